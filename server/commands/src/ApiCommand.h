@@ -1,0 +1,9 @@
+#pragma once
+#include "ApiBase.h"
+
+namespace zelq::commands {
+
+ZELQ_COMMAND(TApiShowCommand);
+ZELQ_COMMAND(TApiShowCommands);
+
+}  // namespace zelq::commands

@@ -1,0 +1,13 @@
+#pragma once
+#include "ApiBase.h"
+
+namespace zelq::commands {
+
+ZELQ_COMMAND(TApiAlive);
+ZELQ_COMMAND(TApiConnect);
+ZELQ_COMMAND(TApiDisconnect);
+ZELQ_COMMAND(TApiPing);
+ZELQ_COMMAND(TApiShowConnection);
+ZELQ_COMMAND(TApiShowConnections);
+
+}  // namespace zelq::commands

@@ -1,0 +1,128 @@
+#pragma once
+// One request being executed, from its creation by the command table until the listener
+// has sent its reply. Owns its line lists, its stream and its parameters; shares the
+// session, database and user it found. A command is used by one thread only.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "zelq/core/CommandParameter.h"
+#include "zelq/core/CommandServices.h"
+#include "zelq/core/CommandStream.h"
+#include "zelq/core/CommandStrings.h"
+#include "zelq/core/Set.h"
+
+namespace zelq::core {
+
+enum TDatabaseLock { dlNone, dlRead, dlWrite };
+enum TCommandNeed { cnAdmin, cnDatabase, cnDesigner, cnSys, cnUID };
+using TCommandNeeded = TSet<TCommandNeed>;
+enum TCommandFormat { cfTCP, cfJSON };
+
+class TDatabase;
+
+class TCommand {
+public:
+  explicit TCommand(TCommandFormat iFormat);
+  virtual ~TCommand();
+  TCommand(const TCommand&) = delete;
+  TCommand& operator=(const TCommand&) = delete;
+
+  // The base body adds the statistic and writes the log; every command ends its Run with it.
+  virtual void Run();
+
+  bool Check();
+  bool LockDatabase();
+  void UnlockDatabase();
+  void SetStatistic();
+  void SetLog();
+  void UnexpectedError(std::string_view iText, int iID);
+
+  void InitRecords();
+  void WriteRecords(std::int32_t iRecords);
+  void WriteFields(std::int32_t iFields);
+  void WriteField(std::string_view iName, TFieldKind iKind);
+  void WriteBoolean(bool iValue);
+  void WriteDouble(double iValue);
+  void WriteInt64(std::int64_t iValue);
+  void WriteInteger(std::int32_t iValue);
+  void WriteString(std::string_view iValue);
+
+  bool Success();
+
+  // Declarations made by constructors.
+  void AddParameter(std::string iName, TParameterKind iKind, TParameterProperties iProperties = {});
+  void SetNeeded(TCommandNeeded iNeeded);
+  TCommandNeeded Needed() const { return FNeeded; }
+  void SetKind(TCommandKind iKind) { FKind = iKind; }
+  TCommandKind Kind() const { return FKind; }
+  void SetDatabaseLock(TDatabaseLock iLock) { FDatabaseLock = iLock; }
+  TDatabaseLock DatabaseLock() const { return FDatabaseLock; }
+  const std::vector<TCommandParameter>& Parameters() const { return FParameters; }
+  std::vector<TCommandParameter>& Parameters() { return FParameters; }
+
+  TCommandFormat Format() const { return FFormat; }
+  const std::string& UID() const { return FUID; }
+  const std::string& ClientIP() const { return FClientIP; }
+  void SetClientIP(std::string iIP) { FClientIP = std::move(iIP); }
+  const std::string& ServerIP() const { return FServerIP; }
+  void SetServerIP(std::string iIP) { FServerIP = std::move(iIP); }
+  std::int32_t ServerPort() const { return FServerPort; }
+  void SetServerPort(std::int32_t iPort) { FServerPort = iPort; }
+  const std::shared_ptr<TSession>& Connection() const { return FConnection; }
+  void SetConnection(std::shared_ptr<TSession> iSession) { FConnection = std::move(iSession); }
+  const std::shared_ptr<TDatabase>& Database() const { return FDatabase; }
+  void SetDatabase(std::shared_ptr<TDatabase> iDatabase) { FDatabase = std::move(iDatabase); }
+  const std::shared_ptr<TUserBase>& User() const { return FUser; }
+  void SetUser(std::shared_ptr<TUserBase> iUser) { FUser = std::move(iUser); }
+  std::chrono::steady_clock::time_point Start() const { return FStart; }
+
+  TCommandStrings& Input() { return FInput; }
+  TCommandStrings& Output() { return FOutput; }
+  TCommandStrings& Statistic() { return FStatistic; }
+  TCommandStream& Stream() { return FStream; }
+  const std::vector<std::string>& Fields() const { return FFields; }
+  const std::vector<std::string>& Kinds() const { return FKinds; }
+  const std::vector<std::string>& Data() const { return FData; }
+
+  // The value of the first input line with that name (empty when there is none).
+  std::string Value(std::string_view iName) const { return FInput.Values(iName); }
+  bool BoolValue(std::string_view iName) const { return FInput.Values(iName) == "TRUE"; }
+
+  // Whether an input line must never be logged or repeated (UID lines, passwords).
+  bool IsSecretLine(std::string_view iLine) const;
+
+private:
+  void AddValueText(std::string iText);
+  bool CheckSession();
+
+  TCommandKind FKind = ckNone;
+  TCommandFormat FFormat;
+  std::string FUID;
+  std::string FClientIP;
+  std::string FServerIP;
+  std::int32_t FServerPort = 0;
+  std::shared_ptr<TSession> FConnection;
+  std::shared_ptr<TDatabase> FDatabase;
+  std::shared_ptr<TUserBase> FUser;
+  std::chrono::steady_clock::time_point FStart;
+  std::vector<TCommandParameter> FParameters;
+  TCommandStrings FInput;
+  TCommandStrings FOutput;
+  TCommandStrings FStatistic;
+  TCommandStream FStream;
+  std::int32_t FFieldCount = 0;
+  std::int32_t FFieldIndex = -1;
+  std::vector<std::string> FFields;
+  std::vector<std::string> FKinds;
+  std::vector<std::string> FData;
+  TDatabaseLock FDatabaseLock = dlNone;
+  TCommandNeeded FNeeded;
+  TDatabaseLock FLockTaken = dlNone;
+  std::shared_ptr<TDatabase> FLockedDatabase;  // the database whose lock we hold
+};
+
+}  // namespace zelq::core

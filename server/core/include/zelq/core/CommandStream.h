@@ -1,0 +1,78 @@
+#pragma once
+// The binary body of a reply: tagged parts of little-endian values. A command writes its
+// result table while it runs; the listener appends Output, Statistic and End. Readers of the
+// same format serve commands that scripts run in-process. Used by one thread at a time.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "zelq/core/TextHelpers.h"
+
+namespace zelq::core {
+
+const char* FieldKindToTypeName(TFieldKind iKind);  // "" for fkNone
+TFieldKind TypeNameToFieldKind(std::string_view iName);  // fkNone when unknown
+
+class TCommandStream {
+public:
+  void WriteFields(std::int32_t iCount);
+  void WriteField(std::string_view iName, TFieldKind iKind);
+  void InitRecords();
+  void WriteRecords(std::int32_t iCount);
+  void WriteBoolean(bool iValue);
+  void WriteDouble(double iValue);
+  void WriteInt64(std::int64_t iValue);
+  void WriteInteger(std::int32_t iValue);
+  void WriteString(std::string_view iValue);
+  void AddPart(std::string_view iTag, const std::vector<std::string>& iLines);
+  void AddEnd();
+
+  // Where the current result table began, so that a table cut short by an unexpected
+  // error can be removed whole and readers never lose step.
+  bool TableStarted() const { return FTableStart >= 0; }
+  void DiscardTable();
+
+  // Readers advance the read position; each returns false when the stream ends too soon.
+  bool ReadBoolean(bool& oValue);
+  bool ReadDouble(double& oValue);
+  bool ReadInt64(std::int64_t& oValue);
+  bool ReadInteger(std::int32_t& oValue);
+  bool ReadString(std::string& oValue);
+  void SeekRead(std::size_t iPosition) { FReadPosition = iPosition; }
+  std::size_t ReadPosition() const { return FReadPosition; }
+
+  const std::vector<std::uint8_t>& Bytes() const { return FBytes; }
+  std::size_t Size() const { return FBytes.size(); }
+  void Clear();
+  void AssignBytes(std::vector<std::uint8_t> iBytes) { Clear(); FBytes = std::move(iBytes); }
+
+private:
+  void Append(const void* iData, std::size_t iSize);
+  bool Take(void* oData, std::size_t iSize);
+
+  std::vector<std::uint8_t> FBytes;
+  std::int64_t FPosition = -1;    // record-count placeholder of the open "Records" part
+  std::int64_t FTableStart = -1;  // first byte of the current "Fields" part
+  std::size_t FReadPosition = 0;
+};
+
+// The parts of a whole reply, read back. Used by in-process callers and tests.
+struct TReplyParts {
+  std::vector<std::string> Output;
+  std::vector<std::string> Statistic;
+  std::vector<std::pair<std::string, TFieldKind>> Fields;
+  struct TValue {
+    TFieldKind Kind = fkNone;
+    bool Boolean = false;
+    double Double = 0;
+    std::int64_t Int = 0;
+    std::string String;
+    std::string Text() const;
+  };
+  std::vector<std::vector<TValue>> Records;
+};
+// Returns false (with oError) for a malformed stream; never reads past its end.
+bool ReadReply(const std::vector<std::uint8_t>& iBytes, TReplyParts& oParts, std::string& oError);
+
+}  // namespace zelq::core

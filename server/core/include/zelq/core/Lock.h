@@ -1,0 +1,59 @@
+#pragma once
+// Reader/writer lock of the server's shared structures (database list, connection list,
+// each database, each log file). Many readers or one writer; a writer that has arrived
+// holds off new readers, so writers are not starved. The writing thread may enter again
+// for writing or reading (calculations run record commands under their own write lock).
+// A stopped lock refuses every entry at once until Reset. Any thread may call it; callers
+// leave only what they entered, and never ask for a write while holding a read.
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+namespace zelq::core {
+
+class TLock {
+public:
+  bool BeginRead();
+  void EndRead();
+  bool BeginWrite();
+  void EndWrite();
+  void Stop();
+  void Reset();
+  bool Stopped() const;
+
+private:
+  mutable std::mutex FMutex;
+  std::condition_variable FChanged;
+  std::thread::id FWriter;     // thread that holds or waits for the write
+  int FWriteDepth = 0;         // entries of that thread (write and nested reads)
+  std::int64_t FReadCount = 0;  // readers inside from other threads
+  bool FStopped = false;
+};
+
+// Scoped read or write of a TLock; Entered() tells whether the lock admitted us.
+class TReadGuard {
+public:
+  explicit TReadGuard(TLock& iLock) : FLock(iLock), FEntered(iLock.BeginRead()) {}
+  ~TReadGuard() { if (FEntered) FLock.EndRead(); }
+  bool Entered() const { return FEntered; }
+  TReadGuard(const TReadGuard&) = delete;
+  TReadGuard& operator=(const TReadGuard&) = delete;
+private:
+  TLock& FLock;
+  bool FEntered;
+};
+
+class TWriteGuard {
+public:
+  explicit TWriteGuard(TLock& iLock) : FLock(iLock), FEntered(iLock.BeginWrite()) {}
+  ~TWriteGuard() { if (FEntered) FLock.EndWrite(); }
+  bool Entered() const { return FEntered; }
+  TWriteGuard(const TWriteGuard&) = delete;
+  TWriteGuard& operator=(const TWriteGuard&) = delete;
+private:
+  TLock& FLock;
+  bool FEntered;
+};
+
+}  // namespace zelq::core

@@ -1,0 +1,60 @@
+#pragma once
+// Taking bracketed, dotted and comma-separated values apart, and checking names, booleans,
+// divisors, field pairs and attribute lists. The checks write the server's error sentence
+// into the running command. Free functions without state.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "zelq/core/TextHelpers.h"
+
+namespace zelq::core {
+
+class TCommand;
+
+using TParseArray = std::vector<TStringArray>;
+struct TParseValue {
+  std::string Field;
+  std::string Value;
+};
+using TParseValueArray = std::vector<TParseValue>;
+struct TParseCopy {
+  std::string Field1;
+  std::string Field2;
+};
+using TParseCopyArray = std::vector<TParseCopy>;
+struct TAttribute {
+  std::string Name;
+  std::string Value;
+};
+using TAttributeArray = std::vector<TAttribute>;
+
+// Characters that names must not hold: TAB, LF, CR, "=", "[" and "]".
+bool HasReservedChar(std::string_view iText);
+bool IsInvalidNameEx(TCommand& iCommand, std::string_view iKey, std::string_view iValue, bool iCheckEmpty,
+                     bool iCheckReserved);
+bool IsInvalidName(TCommand& iCommand, std::string_view iKey, std::string_view iValue);
+bool CheckFileExists(TCommand& iCommand, const std::string& iFileName);
+std::string ReplaceReservedChars(std::string_view iText);
+
+std::string StripBrackets(std::string_view iText);
+void SplitNameValue(std::string_view iText, std::string& oName, std::string& oValue);
+std::string NameOfPair(std::string_view iText);
+std::string ValueOfPair(std::string_view iText);
+std::string ValueOrText(std::string_view iText);
+bool SplitBracketed(std::string_view iText, char iSeparator, TStringArray& oParts);
+bool ParseCommaList(std::string_view iText, TStringArray& oParts);
+void ParseDotCommaList(std::string_view iText, TParseArray& oPaths);
+
+bool ParseBoolean(TCommand& iCommand, std::string_view iText, bool& oValue);
+bool ParseDivision(TCommand& iCommand, std::string_view iText, double& oDivisor);
+bool ParseFieldValues(TCommand& iCommand, std::string_view iText, TParseValueArray& oValues);
+bool ParseCopyFields(TCommand& iCommand, std::string_view iText, TParseCopyArray& oFields);
+bool ParseAttributeList(TCommand& iCommand, std::string_view iText, bool iMakeSafe, TAttributeArray& ioAttributes);
+bool ParseAttributeLines(TCommand& iCommand, bool iMakeSafe, TAttributeArray& ioAttributes);
+bool ParseStandardAttributes(TCommand& iCommand, std::string_view iText, TStringArray& ioNames);
+
+std::string AttributesToText(const TAttributeArray& iAttributes);
+std::string ListToBracketText(const TStringArray& iStrings);
+
+}  // namespace zelq::core

@@ -1,0 +1,70 @@
+#pragma once
+// Free text functions shared by the whole server. They hold no state and may be called
+// from any thread. "Upper-case" changes only a to z; "trim" removes every character of
+// code 32 and below at both ends. Texts are UTF-8.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelq::core {
+
+enum TFieldKind { fkNone, fkBoolean, fkDouble, fkInt64, fkInteger, fkString };
+
+using TStringArray = std::vector<std::string>;
+
+std::string UpperCase(std::string_view iText);
+std::string LowerCase(std::string_view iText);
+std::string Trim(std::string_view iText);
+std::string TrimLeft(std::string_view iText);
+std::string TrimRight(std::string_view iText);
+std::string UpperTrim(std::string_view iText);
+// Case-insensitive for a to z only, then by character code.
+int CompareText(std::string_view iLeft, std::string_view iRight);
+bool SameText(std::string_view iLeft, std::string_view iRight);
+bool StartsText(std::string_view iPrefix, std::string_view iText);
+// Replaces every occurrence of iFind (compared without regard to case) by iWith.
+std::string ReplaceText(std::string_view iText, std::string_view iFind, std::string_view iWith);
+
+bool IsCharInSet(char32_t iChar, std::string_view iSet);
+std::string NormaliseCommandName(std::string_view iText);
+bool TextAtPosition(std::string_view iPart, std::string_view iText, std::size_t iPosition);
+bool IsIntegerText(std::string_view iText);
+bool IsInt64Text(std::string_view iText);
+bool IsFloatText(std::string_view iText);
+bool TryTextToInt(std::string_view iText, std::int32_t& oValue);
+bool TryTextToInt64(std::string_view iText, std::int64_t& oValue);
+bool TryTextToFloat(std::string_view iText, double& oValue);
+std::string RemoveControlChars(std::string_view iText);
+std::string PadLeft(std::string_view iText, std::size_t iWidth, char iFill);
+std::string BracketText(std::string_view iText);
+std::string QuoteText(std::string_view iText);
+
+std::string LineName(std::string_view iLine);
+std::string LineValue(std::string_view iLine);
+std::string ReplaceLineName(std::string_view iLine, std::string_view iName);
+
+std::string BoolToText(bool iValue);
+bool TryTextToBool(std::string_view iText, bool& oValue);
+bool TextToBool(std::string_view iText);
+bool IsBooleanText(std::string_view iText);
+std::string NormaliseBooleanText(std::string_view iText);
+
+// A double in general format: up to 15 significant digits, "." as decimal separator.
+std::string FloatToText(double iValue);
+
+void SplitText(std::string_view iText, TStringArray& oList, std::string_view iSeparator, bool iTrim,
+               bool iRemoveControls, bool iSkipEmpty);
+void SplitQuotedText(std::string_view iText, TStringArray& oList, std::string_view iSeparator, bool iTrim,
+                     bool iRemoveControls, bool iSkipEmpty);
+
+std::string NewGUIDText();
+std::string NewUID();
+std::string NewNumericUID();
+
+// Makes arbitrary bytes valid UTF-8: every byte that does not start a well-formed
+// sequence becomes U+FFFD.
+std::string SanitiseUTF8(std::string_view iBytes);
+bool IsValidUTF8(std::string_view iBytes);
+
+}  // namespace zelq::core

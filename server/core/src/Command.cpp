@@ -1,0 +1,334 @@
+#include "zelq/core/Command.h"
+
+#include <boost/json/serialize.hpp>
+#include <boost/json/string.hpp>
+
+#include "zelq/core/Database.h"
+#include "zelq/core/TextHelpers.h"
+
+namespace zelq::core {
+
+TCommand::TCommand(TCommandFormat iFormat) : FFormat(iFormat), FStart(std::chrono::steady_clock::now()) {}
+
+TCommand::~TCommand() = default;
+
+void TCommand::Run() {
+  SetStatistic();
+  SetLog();
+}
+
+void TCommand::AddParameter(std::string iName, TParameterKind iKind, TParameterProperties iProperties) {
+  FParameters.emplace_back(std::move(iName), iKind, iProperties);
+}
+
+void TCommand::SetNeeded(TCommandNeeded iNeeded) {
+  if (iNeeded == FNeeded) return;
+  FNeeded = iNeeded;
+  if (iNeeded.Has(cnUID)) AddParameter("UID", pkString, {ppNeeded, ppUnique, ppUpper});
+}
+
+bool TCommand::IsSecretLine(std::string_view iLine) const {
+  const std::string name = UpperTrim(LineName(iLine));
+  if (name == "UID" || name == "PASSWORD") return true;
+  if (name == "NEW" || name == "OLD")
+    return !FInput.Empty() && NormaliseCommandName(FInput[0]) == "EDITPASSWORD";
+  return false;
+}
+
+bool TCommand::CheckSession() {
+  if (!FNeeded.Has(cnUID)) {
+    // A session line sent with a command that needs none is dropped before the check.
+    for (std::size_t i = 1; i < FInput.Count(); ++i)
+      if (SameText(Trim(LineName(FInput[i])), "UID")) {
+        FInput.Delete(i);
+        break;
+      }
+    return true;
+  }
+  const int index = FInput.IndexOfName("UID", 1);
+  FUID = index >= 0 ? UpperTrim(LineValue(FInput[index])) : std::string();
+  if (index < 0) {
+    // The name may carry blanks around it; look again the slow way.
+    for (std::size_t i = 1; i < FInput.Count(); ++i)
+      if (SameText(Trim(LineName(FInput[i])), "UID")) {
+        FUID = UpperTrim(LineValue(FInput[i]));
+        break;
+      }
+  }
+  if (FUID.empty()) {
+    FOutput.Error("No UID.");
+    return false;
+  }
+  ISessionDirectory* sessions = SessionDirectory();
+  std::shared_ptr<TSession> session;
+  TSessionLookup found = slNotFound;
+  try {
+    if (sessions) found = sessions->FindSession(FUID, FClientIP, FServerIP, FServerPort, session);
+  } catch (const std::exception& e) {
+    UnexpectedError(e.what(), 1026);
+    return false;
+  }
+  if (found == slRefused) return false;
+  if (found != slFound || !session) {
+    FOutput.Error("Not connected.");
+    return false;
+  }
+  FConnection = session;
+  FDatabase = session->SessionDatabase();
+  FUser = session->SessionUser();
+  return true;
+}
+
+bool TCommand::Check() {
+  if (!CheckSession()) return false;
+  if (FNeeded.Has(cnDatabase) && !FDatabase) {
+    FOutput.Error("Database not selected.");
+    return false;
+  }
+  if (FNeeded.Has(cnSys) && !(FUser && FUser->IsSys())) {
+    FOutput.Error("Not connected as \"Sys\".");
+    return false;
+  }
+  if (FNeeded.Has(cnAdmin) && !(FUser && FUser->IsAdmin())) {
+    FOutput.Error("User is not administrator.");
+    return false;
+  }
+  if (FNeeded.Has(cnDesigner) && !(FUser && FUser->IsDesigner())) {
+    FOutput.Error("User is not designer.");
+    return false;
+  }
+  for (std::size_t n = FInput.Count(); n-- > 0;) {
+    std::string line = Trim(FInput[n]);
+    if (n == 0) {
+      line = UpperCase(line);
+    } else {
+      const auto p = line.find('=');
+      if (p == std::string::npos)
+        line = UpperTrim(line) + "=";
+      else
+        line = UpperTrim(line.substr(0, p)) + "=" + line.substr(p + 1);
+    }
+    FInput[n] = std::move(line);
+  }
+  for (auto& parameter : FParameters) parameter.SetFound(false);
+  for (std::size_t i = 1; i < FInput.Count(); ++i) {
+    std::string& line = FInput[i];
+    const std::string name = LineName(line);
+    if (name == "COMMENT") continue;
+    if (name.empty()) {
+      FOutput.Error("Parameter is empty.");
+      FOutput.Value("Parameter", line);
+      return false;
+    }
+    TCommandParameter* parameter = nullptr;
+    for (auto& p : FParameters)
+      if (p.Name() == name) {
+        parameter = &p;
+        break;
+      }
+    if (!parameter) {
+      FOutput.Error("Wrong parameter.");
+      FOutput.Value("Parameter", line);
+      return false;
+    }
+    if (parameter->Properties().Has(ppUnique) && parameter->Found()) {
+      FOutput.Error("Not unique.");
+      FOutput.Value("Parameter", line);
+      return false;
+    }
+    std::string rewritten = line, error;
+    if (!parameter->CheckParameter(rewritten, error)) {
+      FOutput.Error(error);
+      FOutput.Value("Parameter", line);
+      return false;
+    }
+    line = std::move(rewritten);
+    parameter->SetFound(true);
+  }
+  std::string missing;
+  for (const auto& p : FParameters)
+    if (p.Properties().Has(ppNeeded) && !p.Found()) {
+      if (!missing.empty()) missing += ",";
+      missing += p.Name();
+    }
+  if (!missing.empty()) {
+    FOutput.Error("Parameter needed.");
+    FOutput.Value("Parameter", missing);
+    return false;
+  }
+  return true;
+}
+
+bool TCommand::LockDatabase() {
+  FLockTaken = dlNone;
+  if (FDatabaseLock == dlNone || !FDatabase) return true;
+  const bool entered = FDatabaseLock == dlRead ? FDatabase->Lock().BeginRead() : FDatabase->Lock().BeginWrite();
+  if (entered) {
+    FLockTaken = FDatabaseLock;
+    FLockedDatabase = FDatabase;
+  }
+  return entered;
+}
+
+void TCommand::UnlockDatabase() {
+  // The database may have been dropped by the run (unload); the lock we took is left on
+  // the object we took it from.
+  if (FLockTaken == dlNone) return;
+  if (FLockedDatabase) {
+    if (FLockTaken == dlRead)
+      FLockedDatabase->Lock().EndRead();
+    else
+      FLockedDatabase->Lock().EndWrite();
+  }
+  FLockTaken = dlNone;
+  FLockedDatabase.reset();
+}
+
+void TCommand::SetStatistic() {
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - FStart).count();
+  FStatistic.Value("Server Milliseconds", static_cast<std::int64_t>(ms));
+  FStatistic.Sort();
+}
+
+void TCommand::SetLog() {
+  ICommandLog* log = CommandLog();
+  if (!log || FKind == ckNone || !log->IsLogged(FKind)) return;
+  std::vector<std::string> record;
+  if (FConnection) {
+    record.push_back("[Connection]");
+    record.push_back("  ClientIP=" + FConnection->SessionClientIP());
+    record.push_back("  ServerIP=" + FConnection->SessionServerIP());
+    record.push_back("  ServerPort=" + std::to_string(FConnection->SessionServerPort()));
+    if (FUser) record.push_back("  User=" + FUser->UserName());
+  }
+  record.push_back("[Input]");
+  for (const auto& l : FInput.Lines())
+    if (!l.empty() && !IsSecretLine(l)) record.push_back("  " + l);
+  record.push_back("[Output]");
+  for (const auto& l : FOutput.Lines())
+    if (!l.empty()) record.push_back("  " + l);
+  record.push_back("[Statistic]");
+  for (const auto& l : FStatistic.Lines())
+    if (!l.empty()) record.push_back("  " + l);
+  record.push_back("");
+  log->Add(FDatabase.get(), FKind, record);
+}
+
+void TCommand::UnexpectedError(std::string_view iText, int iID) {
+  std::vector<std::string> lines;
+  lines.push_back("Unexpected error. Please copy this message and send it to the support.");
+  lines.push_back("");
+  lines.push_back("[ID]");
+  lines.push_back("  " + std::to_string(iID));
+  lines.push_back("[Error]");
+  lines.push_back("  " + std::string(iText));
+  lines.push_back("[Input]");
+  for (const auto& l : FInput.Lines())
+    if (!IsSecretLine(l)) lines.push_back("  " + l);
+  if (!FOutput.Empty()) {
+    lines.push_back("[Output]");
+    for (const auto& l : FOutput.Lines())
+      if (!SameText(Trim(LineName(l)), "UID")) lines.push_back("  " + l);
+  }
+  if (!FStatistic.Empty()) {
+    lines.push_back("[Statistic]");
+    for (const auto& l : FStatistic.Lines()) lines.push_back("  " + l);
+  }
+  FOutput.Assign(std::move(lines));
+  // A result table cut short would leave readers out of step with its count.
+  FStream.DiscardTable();
+  if (FFormat == cfJSON && FFieldIndex > 0) {
+    // Drop the values of the unfinished record.
+    while (!FData.empty() && FData.back() != "{") FData.pop_back();
+    if (!FData.empty()) FData.pop_back();
+    FFieldIndex = 0;
+  }
+}
+
+void TCommand::InitRecords() { FStream.InitRecords(); }
+
+void TCommand::WriteRecords(std::int32_t iRecords) { FStream.WriteRecords(iRecords); }
+
+void TCommand::WriteFields(std::int32_t iFields) {
+  if (FFormat == cfTCP) {
+    FStream.WriteFields(iFields);
+    return;
+  }
+  FFieldCount = iFields;
+  FFieldIndex = 0;
+  FFields.clear();
+  FKinds.clear();
+  FData.clear();
+}
+
+void TCommand::WriteField(std::string_view iName, TFieldKind iKind) {
+  if (FFormat == cfTCP) {
+    FStream.WriteField(iName, iKind);
+    return;
+  }
+  FFields.emplace_back(iName);
+  FKinds.emplace_back(FieldKindToTypeName(iKind));
+}
+
+void TCommand::AddValueText(std::string iText) {
+  if (FFieldIndex < 0 || FFieldIndex >= FFieldCount) return;
+  const bool last = FFieldIndex == FFieldCount - 1;
+  std::string line = "  " + boost::json::serialize(boost::json::string(iText));
+  if (!last) line += ",";
+  if (FFieldIndex == 0) {
+    FData.push_back("{");
+    FData.push_back("\"Record\":[");
+  }
+  FData.push_back(std::move(line));
+  if (last) {
+    FData.push_back("  ]");
+    FData.push_back("},");
+  }
+  FFieldIndex = last ? 0 : FFieldIndex + 1;
+}
+
+void TCommand::WriteBoolean(bool iValue) {
+  if (FFormat == cfTCP)
+    FStream.WriteBoolean(iValue);
+  else
+    AddValueText(BoolToText(iValue));
+}
+
+void TCommand::WriteDouble(double iValue) {
+  if (FFormat == cfTCP)
+    FStream.WriteDouble(iValue);
+  else
+    AddValueText(FloatToText(iValue));
+}
+
+void TCommand::WriteInt64(std::int64_t iValue) {
+  if (FFormat == cfTCP)
+    FStream.WriteInt64(iValue);
+  else
+    AddValueText(std::to_string(iValue));
+}
+
+void TCommand::WriteInteger(std::int32_t iValue) {
+  if (FFormat == cfTCP)
+    FStream.WriteInteger(iValue);
+  else
+    AddValueText(std::to_string(iValue));
+}
+
+void TCommand::WriteString(std::string_view iValue) {
+  if (FFormat == cfTCP)
+    FStream.WriteString(iValue);
+  else
+    AddValueText(std::string(iValue));
+}
+
+bool TCommand::Success() {
+  if (FOutput.Empty()) {
+    FOutput.Add("Output is empty");
+    return false;
+  }
+  return FOutput[0] == "OK";
+}
+
+}  // namespace zelq::core

@@ -1,0 +1,175 @@
+#include "zelq/core/CommandTable.h"
+
+#include <unordered_map>
+
+#include "zelq/core/TextHelpers.h"
+
+namespace zelq::core {
+
+namespace {
+
+struct TTable {
+  std::vector<TCommandEntry> Entries;
+  std::unordered_map<std::string, std::size_t> Index;  // normalised word -> entry
+};
+
+TTable& Table() {
+  static TTable table;
+  return table;
+}
+
+// Answers a first line that names no command.
+class TApiUnknown : public TCommand {
+public:
+  explicit TApiUnknown(TCommandFormat iFormat) : TCommand(iFormat) {}
+  void Run() override {
+    auto& input = Input();
+    const std::string first = input.Empty() ? std::string() : input[0];
+    bool onlyUID = true;
+    for (const auto& l : input.Lines())
+      if (!SameText(Trim(LineName(l)), "UID")) onlyUID = false;
+    if (onlyUID) {
+      Output().Error("Empty command.");
+    } else {
+      Output().Error("Unknown command.");
+      Output().Value("Command", first);
+    }
+    TCommand::Run();
+  }
+};
+
+}  // namespace
+
+void RegisterCommands(std::vector<TCommandEntry> iEntries) {
+  TTable& t = Table();
+  t.Entries = std::move(iEntries);
+  t.Index.clear();
+  for (std::size_t i = 0; i < t.Entries.size(); ++i) t.Index.emplace(NormaliseCommandName(t.Entries[i].Name), i);
+}
+
+const std::vector<TCommandEntry>& CommandEntries() { return Table().Entries; }
+
+std::unique_ptr<TCommand> CreateCommand(std::string_view iName, TCommandFormat iFormat) {
+  const std::string word = NormaliseCommandName(iName);
+  if (word.empty()) return nullptr;
+  const TTable& t = Table();
+  const auto it = t.Index.find(word);
+  if (it == t.Index.end()) return nullptr;
+  return t.Entries[it->second].Create(iFormat);
+}
+
+std::unique_ptr<TCommand> CreateUnknownCommand(TCommandFormat iFormat) { return std::make_unique<TApiUnknown>(iFormat); }
+
+std::string CommandKindToText(TCommandKind iKind) {
+  switch (iKind) {
+    case ckNone: return "None";
+    case ckConnect: return "Connect";
+    case ckFile: return "File";
+    case ckRead: return "Read";
+    case ckSystem: return "System";
+    case ckWrite: return "Write";
+  }
+  return "None";
+}
+
+std::string CommandNeedsToText(TCommandNeeded iNeeds) {
+  static const std::pair<TCommandNeed, const char*> kOrder[] = {
+      {cnAdmin, "Admin"}, {cnUID, "Connect"}, {cnDatabase, "Database"}, {cnDesigner, "Designer"}, {cnSys, "Sys"}};
+  std::string r;
+  for (const auto& [need, text] : kOrder)
+    if (iNeeds.Has(need)) {
+      if (!r.empty()) r += ",";
+      r += text;
+    }
+  return r;
+}
+
+std::string ParameterKindToText(TParameterKind iKind) {
+  switch (iKind) {
+    case pkBoolean: return "Boolean";
+    case pkInteger: return "Integer";
+    case pkInteger64: return "Integer64";
+    case pkDouble: return "Double";
+    case pkString: return "String";
+    case pkText: return "Text";
+  }
+  return "String";
+}
+
+std::string ParameterPropertiesToText(TParameterProperties iProperties) {
+  if (iProperties.Has(ppObsolete)) return "Obsolete";
+  static const std::pair<TParameterProperty, const char*> kOrder[] = {
+      {ppFile, "File"}, {ppNeeded, "Needed"}, {ppTrim, "Trim"}, {ppUnique, "Unique"}, {ppUpper, "Upper"}};
+  std::string r;
+  for (const auto& [property, text] : kOrder)
+    if (iProperties.Has(property)) {
+      if (!r.empty()) r += ",";
+      r += text;
+    }
+  return r;
+}
+
+void ShowCommandList(TCommand& iCommand) {
+  try {
+    iCommand.WriteFields(4);
+    iCommand.WriteField("Group", fkString);
+    iCommand.WriteField("Name", fkString);
+    iCommand.WriteField("Kind", fkString);
+    iCommand.WriteField("Needed", fkString);
+    iCommand.InitRecords();
+    std::int32_t count = 0;
+    for (const auto& entry : CommandEntries()) {
+      if (!entry.Listed) continue;
+      auto command = CreateCommand(entry.Name, iCommand.Format());
+      if (!command) continue;
+      iCommand.WriteString(entry.Group);
+      iCommand.WriteString(entry.Name);
+      iCommand.WriteString(CommandKindToText(command->Kind()));
+      iCommand.WriteString(CommandNeedsToText(command->Needed()));
+      ++count;
+    }
+    iCommand.WriteRecords(count);
+    iCommand.Statistic().Value("Records", count);
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1270);
+  }
+}
+
+void ShowCommandParameters(TCommand& iCommand) {
+  try {
+    std::string name;
+    for (char c : UpperTrim(iCommand.Value("COMMAND")))
+      if (c != ' ') name += c;
+    if (name.empty()) {
+      iCommand.Output().Error("Empty command.");
+      return;
+    }
+    auto command = CreateCommand(name, iCommand.Format());
+    if (!command) {
+      iCommand.Output().Error("Invalid command.");
+      iCommand.Output().Value("Command", name);
+      return;
+    }
+    iCommand.WriteFields(3);
+    iCommand.WriteField("Parameter", fkString);
+    iCommand.WriteField("Kind", fkString);
+    iCommand.WriteField("Properties", fkString);
+    iCommand.InitRecords();
+    std::int32_t count = 0;
+    for (const auto& p : command->Parameters()) {
+      if (p.Name() == "UID" || p.Properties().Has(ppObsolete)) continue;
+      iCommand.WriteString(p.Name());
+      iCommand.WriteString(ParameterKindToText(p.Kind()));
+      iCommand.WriteString(ParameterPropertiesToText(p.Properties()));
+      ++count;
+    }
+    iCommand.WriteRecords(count);
+    iCommand.Statistic().Value("Records", count);
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1271);
+  }
+}
+
+}  // namespace zelq::core

@@ -1,0 +1,287 @@
+#include "zelq/core/ParseHelpers.h"
+
+#include <filesystem>
+
+#include "zelq/core/Command.h"
+
+namespace zelq::core {
+
+bool HasReservedChar(std::string_view iText) {
+  for (char c : iText)
+    if (c == '\t' || c == '\n' || c == '\r' || c == '=' || c == '[' || c == ']') return true;
+  return false;
+}
+
+bool IsInvalidNameEx(TCommand& iCommand, std::string_view iKey, std::string_view iValue, bool iCheckEmpty,
+                     bool iCheckReserved) {
+  if (iCheckEmpty && Trim(iValue).empty()) {
+    iCommand.Output().Error("Empty " + std::string(iKey) + ".");
+    return true;
+  }
+  if (iCheckReserved && HasReservedChar(iValue)) {
+    iCommand.Output().Error("Char is reserved: = [ ]");
+    iCommand.Output().Value(iKey, iValue);
+    return true;
+  }
+  return false;
+}
+
+bool IsInvalidName(TCommand& iCommand, std::string_view iKey, std::string_view iValue) {
+  return IsInvalidNameEx(iCommand, iKey, iValue, true, true);
+}
+
+bool CheckFileExists(TCommand& iCommand, const std::string& iFileName) {
+  if (iFileName.empty()) {
+    iCommand.Output().Error("File is empty.");
+    return false;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(iFileName, ec)) {
+    iCommand.Output().Error("File not found.");
+    iCommand.Output().Value("File", iFileName);
+    return false;
+  }
+  return true;
+}
+
+std::string ReplaceReservedChars(std::string_view iText) {
+  std::string r;
+  r.reserve(iText.size());
+  for (char c : iText) {
+    if (c == '[')
+      r += '(';
+    else if (c == ']')
+      r += ')';
+    else if (c == '\t' || c == '\n' || c == '\r' || c == '=')
+      continue;
+    else
+      r += c;
+  }
+  return r;
+}
+
+std::string StripBrackets(std::string_view iText) {
+  std::string s = Trim(iText);
+  if (s.size() >= 2 && s.front() == '[' && s.back() == ']') s = Trim(std::string_view(s).substr(1, s.size() - 2));
+  return s;
+}
+
+void SplitNameValue(std::string_view iText, std::string& oName, std::string& oValue) {
+  const auto p = iText.find('=');
+  if (p == std::string_view::npos) {
+    oName = std::string(iText);
+    oValue.clear();
+  } else {
+    oName = std::string(iText.substr(0, p));
+    oValue = std::string(iText.substr(p + 1));
+  }
+}
+
+std::string NameOfPair(std::string_view iText) { return LineName(iText); }
+std::string ValueOfPair(std::string_view iText) { return LineValue(iText); }
+std::string ValueOrText(std::string_view iText) {
+  return iText.find('=') == std::string_view::npos ? std::string(iText) : LineValue(iText);
+}
+
+namespace {
+
+// Splits at iSeparator outside brackets; brackets do not nest.
+std::vector<std::string_view> SplitOutsideBrackets(std::string_view iText, char iSeparator) {
+  std::vector<std::string_view> parts;
+  bool inside = false;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < iText.size(); ++i) {
+    const char c = iText[i];
+    if (!inside && c == '[')
+      inside = true;
+    else if (inside && c == ']')
+      inside = false;
+    else if (!inside && c == iSeparator) {
+      parts.push_back(iText.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  parts.push_back(iText.substr(start));
+  return parts;
+}
+
+}  // namespace
+
+bool SplitBracketed(std::string_view iText, char iSeparator, TStringArray& oParts) {
+  oParts.clear();
+  bool meaningful = false;
+  for (char c : iText)
+    if (!(static_cast<unsigned char>(c) <= 32 || c == '.' || c == '[' || c == ']')) {
+      meaningful = true;
+      break;
+    }
+  if (!meaningful) return false;
+  for (auto part : SplitOutsideBrackets(iText, iSeparator)) oParts.push_back(StripBrackets(part));
+  return true;
+}
+
+bool ParseCommaList(std::string_view iText, TStringArray& oParts) { return SplitBracketed(iText, ',', oParts); }
+
+void ParseDotCommaList(std::string_view iText, TParseArray& oPaths) {
+  oPaths.clear();
+  if (iText.empty()) return;
+  for (auto segment : SplitOutsideBrackets(iText, ',')) {
+    TStringArray parts;
+    if (SplitBracketed(segment, '.', parts)) oPaths.push_back(std::move(parts));
+  }
+}
+
+bool ParseBoolean(TCommand& iCommand, std::string_view iText, bool& oValue) {
+  if (TryTextToBool(iText, oValue)) return true;
+  iCommand.Output().Error("Invalid boolean.");
+  iCommand.Output().Value("Boolean", iText);
+  return false;
+}
+
+bool ParseDivision(TCommand& iCommand, std::string_view iText, double& oDivisor) {
+  const std::string s = UpperTrim(iText);
+  if (s.empty() || s == "1" || s == "DEFAULT" || s == "NONE") {
+    oDivisor = 1;
+    return true;
+  }
+  double d;
+  if (!TryTextToFloat(s, d)) {
+    iCommand.Output().Error("Invalid division.");
+    iCommand.Output().Value("Division", s);
+    return false;
+  }
+  oDivisor = d == 0 ? 1 : d;
+  return true;
+}
+
+bool ParseFieldValues(TCommand& iCommand, std::string_view iText, TParseValueArray& oValues) {
+  TParseArray paths;
+  ParseDotCommaList(iText, paths);
+  for (const auto& p : paths) {
+    if (p.size() < 2) {
+      iCommand.Output().Error("Invalid value.");
+      return false;
+    }
+    if (p[0].empty()) {
+      iCommand.Output().Error("Empty field.");
+      return false;
+    }
+    oValues.push_back({p[0], p[1]});
+  }
+  return true;
+}
+
+bool ParseCopyFields(TCommand& iCommand, std::string_view iText, TParseCopyArray& oFields) {
+  TParseArray paths;
+  ParseDotCommaList(iText, paths);
+  for (const auto& p : paths) {
+    if (p.size() != 2) {
+      iCommand.Output().Error("Invalid field.");
+      return false;
+    }
+    if (p[0].empty() || p[1].empty()) {
+      iCommand.Output().Error("Empty field.");
+      return false;
+    }
+    oFields.push_back({p[0], p[1]});
+  }
+  return true;
+}
+
+namespace {
+
+// Reads one element [name].[value]; false after writing the error.
+bool ReadAttribute(TCommand& iCommand, TStringArray iParts, bool iMakeSafe, TAttribute& oAttribute) {
+  if (iParts.size() == 1) iParts.emplace_back();
+  if (iParts.size() != 2) {
+    iCommand.Output().Error("Invalid attribute.");
+    return false;
+  }
+  std::string name = RemoveControlChars(iParts[0]);
+  std::string value = RemoveControlChars(iParts[1]);
+  if (iMakeSafe) {
+    name = ReplaceReservedChars(name);
+    value = ReplaceReservedChars(value);
+  }
+  if (IsInvalidNameEx(iCommand, "AttributeName", name, true, true)) return false;
+  if (IsInvalidNameEx(iCommand, "AttributeValue", value, false, true)) return false;
+  oAttribute = {std::move(name), std::move(value)};
+  return true;
+}
+
+}  // namespace
+
+bool ParseAttributeList(TCommand& iCommand, std::string_view iText, bool iMakeSafe, TAttributeArray& ioAttributes) {
+  if (iText.empty()) return true;
+  TParseArray paths;
+  ParseDotCommaList(iText, paths);
+  for (auto& p : paths) {
+    TAttribute a;
+    if (!ReadAttribute(iCommand, p, iMakeSafe, a)) return false;
+    if (a.Value.empty()) continue;
+    bool known = false;
+    for (const auto& e : ioAttributes)
+      if (UpperTrim(e.Name) == UpperTrim(a.Name) && UpperTrim(e.Value) == UpperTrim(a.Value)) known = true;
+    if (!known) ioAttributes.push_back(std::move(a));
+  }
+  return true;
+}
+
+bool ParseAttributeLines(TCommand& iCommand, bool iMakeSafe, TAttributeArray& ioAttributes) {
+  auto& input = iCommand.Input();
+  for (std::size_t i = 1; i < input.Count(); ++i) {
+    if (LineName(input[i]) != "ATTRIBUTE") continue;
+    TParseArray paths;
+    ParseDotCommaList(LineValue(input[i]), paths);
+    for (auto& p : paths) {
+      TAttribute a;
+      if (!ReadAttribute(iCommand, p, iMakeSafe, a)) return false;
+      bool replaced = false;
+      for (auto& e : ioAttributes)
+        if (UpperTrim(e.Name) == UpperTrim(a.Name)) {
+          e.Value = a.Value;
+          replaced = true;
+          break;
+        }
+      if (!replaced) ioAttributes.push_back(std::move(a));
+    }
+  }
+  return true;
+}
+
+bool ParseStandardAttributes(TCommand& iCommand, std::string_view iText, TStringArray& ioNames) {
+  if (iText.empty()) return true;
+  TStringArray names;
+  ParseCommaList(iText, names);
+  for (const auto& n : names) {
+    if (IsInvalidNameEx(iCommand, "StandardAttribute", n, true, true)) return false;
+    for (const auto& e : ioNames)
+      if (UpperTrim(e) == UpperTrim(n)) {
+        iCommand.Output().Error("Standard attribute double.");
+        iCommand.Output().Value("StandardAttribute", n);
+        return false;
+      }
+    ioNames.push_back(n);
+  }
+  return true;
+}
+
+std::string AttributesToText(const TAttributeArray& iAttributes) {
+  std::string r;
+  for (const auto& a : iAttributes) {
+    if (!r.empty()) r += ",";
+    r += "[" + a.Name + "].[" + a.Value + "]";
+  }
+  return r;
+}
+
+std::string ListToBracketText(const TStringArray& iStrings) {
+  std::string r;
+  for (const auto& s : iStrings) {
+    if (!r.empty()) r += ",";
+    r += "[" + s + "]";
+  }
+  return r;
+}
+
+}  // namespace zelq::core

@@ -1,0 +1,397 @@
+#include "zelq/core/TextHelpers.h"
+
+#include <openssl/rand.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace zelq::core {
+
+namespace {
+
+inline char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+inline char LowerChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+inline bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+}  // namespace
+
+std::string UpperCase(std::string_view iText) {
+  std::string r(iText);
+  for (char& c : r) c = UpperChar(c);
+  return r;
+}
+
+std::string LowerCase(std::string_view iText) {
+  std::string r(iText);
+  for (char& c : r) c = LowerChar(c);
+  return r;
+}
+
+std::string Trim(std::string_view iText) {
+  std::size_t b = 0, e = iText.size();
+  while (b < e && IsBlank(iText[b])) ++b;
+  while (e > b && IsBlank(iText[e - 1])) --e;
+  return std::string(iText.substr(b, e - b));
+}
+
+std::string TrimLeft(std::string_view iText) {
+  std::size_t b = 0;
+  while (b < iText.size() && IsBlank(iText[b])) ++b;
+  return std::string(iText.substr(b));
+}
+
+std::string TrimRight(std::string_view iText) {
+  std::size_t e = iText.size();
+  while (e > 0 && IsBlank(iText[e - 1])) --e;
+  return std::string(iText.substr(0, e));
+}
+
+std::string UpperTrim(std::string_view iText) { return UpperCase(Trim(iText)); }
+
+int CompareText(std::string_view iLeft, std::string_view iRight) {
+  const std::size_t n = std::min(iLeft.size(), iRight.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto a = static_cast<unsigned char>(UpperChar(iLeft[i]));
+    const auto b = static_cast<unsigned char>(UpperChar(iRight[i]));
+    if (a != b) return a < b ? -1 : 1;
+  }
+  if (iLeft.size() == iRight.size()) return 0;
+  return iLeft.size() < iRight.size() ? -1 : 1;
+}
+
+bool SameText(std::string_view iLeft, std::string_view iRight) {
+  return iLeft.size() == iRight.size() && CompareText(iLeft, iRight) == 0;
+}
+
+bool StartsText(std::string_view iPrefix, std::string_view iText) {
+  return iText.size() >= iPrefix.size() && SameText(iText.substr(0, iPrefix.size()), iPrefix);
+}
+
+std::string ReplaceText(std::string_view iText, std::string_view iFind, std::string_view iWith) {
+  if (iFind.empty()) return std::string(iText);
+  std::string r;
+  r.reserve(iText.size());
+  std::size_t i = 0;
+  while (i < iText.size()) {
+    if (i + iFind.size() <= iText.size() && SameText(iText.substr(i, iFind.size()), iFind)) {
+      r += iWith;
+      i += iFind.size();
+    } else {
+      r += iText[i++];
+    }
+  }
+  return r;
+}
+
+bool IsCharInSet(char32_t iChar, std::string_view iSet) {
+  if (iChar >= 256) return false;
+  for (char c : iSet)
+    if (static_cast<unsigned char>(c) == iChar) return true;
+  return false;
+}
+
+std::string NormaliseCommandName(std::string_view iText) {
+  std::string r;
+  for (char c : UpperTrim(iText))
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) r += c;
+  return r;
+}
+
+bool TextAtPosition(std::string_view iPart, std::string_view iText, std::size_t iPosition) {
+  if (iPosition < 1 || iPosition - 1 + iPart.size() > iText.size()) return false;
+  return SameText(iText.substr(iPosition - 1, iPart.size()), iPart);
+}
+
+namespace {
+
+// Leading blanks and a sign are allowed, as the class library's integer conversion allows them.
+template <typename T>
+bool TryInteger(std::string_view iText, T& oValue) {
+  std::size_t b = 0;
+  while (b < iText.size() && iText[b] == ' ') ++b;
+  std::string_view s = iText.substr(b);
+  if (s.empty()) return false;
+  bool negative = false;
+  if (s[0] == '+' || s[0] == '-') {
+    negative = s[0] == '-';
+    s.remove_prefix(1);
+  }
+  if (s.empty()) return false;
+  std::uint64_t magnitude = 0;
+  bool hex = false;
+  if (s[0] == '$') {
+    hex = true;
+    s.remove_prefix(1);
+  } else if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+    hex = true;
+    s.remove_prefix(2);
+  }
+  if (s.empty()) return false;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), magnitude, hex ? 16 : 10);
+  if (ec != std::errc() || p != s.data() + s.size()) return false;
+  using U = std::make_unsigned_t<T>;
+  const std::uint64_t limit = static_cast<std::uint64_t>(static_cast<U>(std::numeric_limits<T>::max())) + (negative ? 1 : 0);
+  if (magnitude > limit) return false;
+  if (negative)
+    oValue = static_cast<T>(-static_cast<std::int64_t>(magnitude - 1) - 1);
+  else
+    oValue = static_cast<T>(magnitude);
+  return true;
+}
+
+}  // namespace
+
+bool TryTextToInt(std::string_view iText, std::int32_t& oValue) { return TryInteger(iText, oValue); }
+bool TryTextToInt64(std::string_view iText, std::int64_t& oValue) { return TryInteger(iText, oValue); }
+bool IsIntegerText(std::string_view iText) {
+  std::int32_t v;
+  return TryInteger(iText, v);
+}
+bool IsInt64Text(std::string_view iText) {
+  std::int64_t v;
+  return TryInteger(iText, v);
+}
+
+bool TryTextToFloat(std::string_view iText, double& oValue) {
+  // Blanks around the number are accepted; "." is the only decimal separator.
+  std::string s = Trim(iText);
+  if (s.empty()) return false;
+  for (char c : s)
+    if (!((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E')) return false;
+  const char* b = s.c_str();
+  if (*b == '+') ++b;
+  auto [p, ec] = std::from_chars(b, s.c_str() + s.size(), oValue, std::chars_format::general);
+  if (ec == std::errc::result_out_of_range) return false;
+  return ec == std::errc() && p == s.c_str() + s.size();
+}
+
+bool IsFloatText(std::string_view iText) {
+  double v;
+  return TryTextToFloat(iText, v);
+}
+
+std::string RemoveControlChars(std::string_view iText) {
+  std::string r;
+  r.reserve(iText.size());
+  for (char c : iText)
+    if (static_cast<unsigned char>(c) > 31) r += c;
+  return r;
+}
+
+std::string PadLeft(std::string_view iText, std::size_t iWidth, char iFill) {
+  if (iText.size() >= iWidth) return std::string(iText.substr(iText.size() - iWidth));
+  return std::string(iWidth - iText.size(), iFill) + std::string(iText);
+}
+
+std::string BracketText(std::string_view iText) { return "[" + std::string(iText) + "]"; }
+
+std::string QuoteText(std::string_view iText) {
+  std::string r = "\"";
+  for (char c : iText) {
+    if (c == '"') r += '"';
+    r += c;
+  }
+  return r + "\"";
+}
+
+std::string LineName(std::string_view iLine) {
+  const auto p = iLine.find('=');
+  return std::string(p == std::string_view::npos ? iLine : iLine.substr(0, p));
+}
+
+std::string LineValue(std::string_view iLine) {
+  const auto p = iLine.find('=');
+  return p == std::string_view::npos ? std::string() : std::string(iLine.substr(p + 1));
+}
+
+std::string ReplaceLineName(std::string_view iLine, std::string_view iName) {
+  return std::string(iName) + "=" + LineValue(iLine);
+}
+
+std::string BoolToText(bool iValue) { return iValue ? "True" : "False"; }
+
+bool TryTextToBool(std::string_view iText, bool& oValue) {
+  static const char* const kTrue[] = {"TRUE", "T", "YES", "Y", "ON", "1"};
+  static const char* const kFalse[] = {"FALSE", "F", "NO", "N", "OFF", "0"};
+  const std::string s = UpperTrim(iText);
+  for (const char* w : kTrue)
+    if (s == w) return oValue = true, true;
+  for (const char* w : kFalse)
+    if (s == w) return oValue = false, true;
+  oValue = false;
+  return false;
+}
+
+bool TextToBool(std::string_view iText) {
+  bool v;
+  TryTextToBool(iText, v);
+  return v;
+}
+
+bool IsBooleanText(std::string_view iText) {
+  bool v;
+  return TryTextToBool(iText, v);
+}
+
+std::string NormaliseBooleanText(std::string_view iText) { return TextToBool(iText) ? "TRUE" : "FALSE"; }
+
+std::string FloatToText(double iValue) {
+  if (std::isnan(iValue)) return "NAN";
+  if (std::isinf(iValue)) return iValue > 0 ? "INF" : "-INF";
+  if (iValue == 0) return "0";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.15G", iValue);
+  std::string s = buf;
+  // The general format of the class library writes the exponent without "+" and leading zeros.
+  const auto e = s.find('E');
+  if (e == std::string::npos) return s;
+  std::string mantissa = s.substr(0, e);
+  std::string exponent = s.substr(e + 1);
+  bool negative = !exponent.empty() && exponent[0] == '-';
+  std::size_t i = (exponent[0] == '+' || exponent[0] == '-') ? 1 : 0;
+  while (i + 1 < exponent.size() && exponent[i] == '0') ++i;
+  return mantissa + "E" + (negative ? "-" : "") + exponent.substr(i);
+}
+
+namespace {
+
+void ClosePart(std::string& ioPart, TStringArray& oList, bool iTrim, bool iRemoveControls, bool iSkipEmpty) {
+  std::string p = iTrim ? Trim(ioPart) : ioPart;
+  if (iRemoveControls) p = RemoveControlChars(p);
+  if (!(p.empty() && iSkipEmpty)) oList.push_back(std::move(p));
+  ioPart.clear();
+}
+
+void Split(std::string_view iText, TStringArray& oList, std::string_view iSeparator, bool iTrim, bool iRemoveControls,
+           bool iSkipEmpty, bool iQuoted) {
+  oList.clear();
+  if (iText.empty() || iSeparator.empty()) return;
+  std::string part;
+  bool inQuotes = false;
+  std::size_t i = 0;
+  while (i < iText.size()) {
+    const char c = iText[i];
+    if (iQuoted && c == '"') {
+      if (!inQuotes) {
+        inQuotes = true;
+        ++i;
+      } else if (i + 1 < iText.size() && iText[i + 1] == '"') {
+        part += '"';
+        i += 2;
+      } else {
+        inQuotes = false;
+        ++i;
+      }
+      continue;
+    }
+    if (!inQuotes && i + iSeparator.size() <= iText.size() && SameText(iText.substr(i, iSeparator.size()), iSeparator)) {
+      ClosePart(part, oList, iTrim, iRemoveControls, iSkipEmpty);
+      i += iSeparator.size();
+      continue;
+    }
+    part += c;
+    ++i;
+  }
+  ClosePart(part, oList, iTrim, iRemoveControls, iSkipEmpty);
+}
+
+}  // namespace
+
+void SplitText(std::string_view iText, TStringArray& oList, std::string_view iSeparator, bool iTrim,
+               bool iRemoveControls, bool iSkipEmpty) {
+  Split(iText, oList, iSeparator, iTrim, iRemoveControls, iSkipEmpty, false);
+}
+
+void SplitQuotedText(std::string_view iText, TStringArray& oList, std::string_view iSeparator, bool iTrim,
+                     bool iRemoveControls, bool iSkipEmpty) {
+  Split(iText, oList, iSeparator, iTrim, iRemoveControls, iSkipEmpty, true);
+}
+
+std::string NewUID() {
+  unsigned char bytes[16];
+  if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("No random numbers available.");
+  bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4
+  bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // variant
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string r;
+  r.reserve(32);
+  for (unsigned char b : bytes) {
+    r += kHex[b >> 4];
+    r += kHex[b & 15];
+  }
+  return r;
+}
+
+std::string NewGUIDText() {
+  const std::string u = NewUID();
+  return "{" + u.substr(0, 8) + "-" + u.substr(8, 4) + "-" + u.substr(12, 4) + "-" + u.substr(16, 4) + "-" +
+         u.substr(20, 12) + "}";
+}
+
+std::string NewNumericUID() {
+  std::string u = NewUID();
+  for (char& c : u)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>('0' + (c - 'A') % 10);
+  return u;
+}
+
+namespace {
+
+// Length of the well-formed UTF-8 sequence at iText[i], or 0.
+std::size_t SequenceLength(std::string_view iText, std::size_t i) {
+  const auto b0 = static_cast<unsigned char>(iText[i]);
+  if (b0 < 0x80) return 1;
+  std::size_t n;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (b0 >= 0xC2 && b0 <= 0xDF) n = 2;
+  else if (b0 == 0xE0) n = 3, lo = 0xA0;
+  else if (b0 >= 0xE1 && b0 <= 0xEC) n = 3;
+  else if (b0 == 0xED) n = 3, hi = 0x9F;
+  else if (b0 >= 0xEE && b0 <= 0xEF) n = 3;
+  else if (b0 == 0xF0) n = 4, lo = 0x90;
+  else if (b0 >= 0xF1 && b0 <= 0xF3) n = 4;
+  else if (b0 == 0xF4) n = 4, hi = 0x8F;
+  else return 0;
+  if (i + n > iText.size()) return 0;
+  const auto b1 = static_cast<unsigned char>(iText[i + 1]);
+  if (b1 < lo || b1 > hi) return 0;
+  for (std::size_t k = 2; k < n; ++k) {
+    const auto b = static_cast<unsigned char>(iText[i + k]);
+    if (b < 0x80 || b > 0xBF) return 0;
+  }
+  return n;
+}
+
+}  // namespace
+
+bool IsValidUTF8(std::string_view iBytes) {
+  for (std::size_t i = 0; i < iBytes.size();) {
+    const std::size_t n = SequenceLength(iBytes, i);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+std::string SanitiseUTF8(std::string_view iBytes) {
+  if (IsValidUTF8(iBytes)) return std::string(iBytes);
+  std::string r;
+  r.reserve(iBytes.size() + 8);
+  for (std::size_t i = 0; i < iBytes.size();) {
+    const std::size_t n = SequenceLength(iBytes, i);
+    if (n == 0) {
+      r += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      r.append(iBytes.substr(i, n));
+      i += n;
+    }
+  }
+  return r;
+}
+
+}  // namespace zelq::core

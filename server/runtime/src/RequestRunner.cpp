@@ -1,0 +1,73 @@
+#include "zelq/runtime/RequestRunner.h"
+
+#include "zelq/core/CommandTable.h"
+#include "zelq/core/TextHelpers.h"
+
+namespace zelq::runtime {
+
+using namespace zelq::core;
+
+void CleanRequestLines(std::vector<std::string>& ioLines) {
+  for (auto& line : ioLines) {
+    if (UpperCase(LineName(line)) == "TEXT") continue;
+    line = ReplaceText(line, "<CRLF>", "\r\n");
+    line = ReplaceText(line, "<NewLine>", "\r\n");
+  }
+  for (std::size_t n = ioLines.size(); n-- > 0;) {
+    const std::string t = Trim(ioLines[n]);
+    if (t.empty() || t.rfind("//", 0) == 0) ioLines.erase(ioLines.begin() + static_cast<std::ptrdiff_t>(n));
+  }
+}
+
+bool ExecuteRequest(std::vector<std::string> iLines, const std::string& iClientIP, const std::string& iServerIP,
+                    int iServerPort, TCommandFormat iFormat, TExecuteIDs iIDs, std::unique_ptr<TCommand>& oCommand) {
+  CleanRequestLines(iLines);
+  if (iLines.empty()) return false;
+  std::unique_ptr<TCommand> command = CreateCommand(iLines[0], iFormat);
+  if (command) {
+    command->SetClientIP(iClientIP);
+    command->SetServerIP(iServerIP);
+    command->SetServerPort(iServerPort);
+    command->Input().Assign(std::move(iLines));
+    bool checked = false;
+    try {
+      checked = command->Check() && command->LockDatabase();
+    } catch (const std::exception& e) {
+      command->UnexpectedError(e.what(), iIDs.Known);
+    }
+    if (checked) {
+      try {
+        command->Run();
+      } catch (const std::exception& e) {
+        command->UnexpectedError(e.what(), iIDs.Known);
+      } catch (...) {
+        command->UnexpectedError("Unknown exception.", iIDs.Known);
+      }
+      command->UnlockDatabase();
+    } else {
+      command->SetStatistic();
+      command->SetLog();
+    }
+  } else {
+    command = CreateUnknownCommand(iFormat);
+    command->SetClientIP(iClientIP);
+    command->SetServerIP(iServerIP);
+    command->SetServerPort(iServerPort);
+    command->Input().Assign(std::move(iLines));
+    try {
+      command->Run();
+    } catch (const std::exception& e) {
+      command->UnexpectedError(e.what(), iIDs.Unknown);
+    }
+  }
+  // A run that threw before the base step still owes its statistic line.
+  if (command->Statistic().IndexOfName("Server Milliseconds") < 0) command->SetStatistic();
+  auto& stream = command->Stream();
+  stream.AddPart("Output", command->Output().Lines());
+  stream.AddPart("Statistic", command->Statistic().Lines());
+  stream.AddEnd();
+  oCommand = std::move(command);
+  return true;
+}
+
+}  // namespace zelq::runtime

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "zelq/core/Command.h"
+#include "zelq/core/ParseHelpers.h"
+
+using namespace zelq::core;
+
+TEST(ParseHelpers, DotCommaList) {
+  const std::pair<const char*, TParseArray> cases[] = {
+      {"[D].[I1],[D].[I2]", {{"D", "I1"}, {"D", "I2"}}},
+      {"[a.b].[c]", {{"a.b", "c"}}},
+      {"[a,b]", {{"a,b"}}},
+      {"", {}},
+      {"x, ,y", {{"x"}, {"y"}}},
+      {"[Sales].[Revenue]", {{"Sales", "Revenue"}}},
+  };
+  for (const auto& [text, expected] : cases) {
+    TParseArray paths;
+    ParseDotCommaList(text, paths);
+    EXPECT_EQ(paths, expected) << text;
+  }
+}
+
+TEST(ParseHelpers, CommaListAndBrackets) {
+  TStringArray parts;
+  EXPECT_TRUE(ParseCommaList("a,,b", parts));
+  EXPECT_EQ(parts, (TStringArray{"a", "", "b"}));
+  EXPECT_FALSE(ParseCommaList("[]", parts));
+  EXPECT_TRUE(parts.empty());
+  EXPECT_EQ(StripBrackets(" [ Region ] "), "Region");
+  EXPECT_EQ(StripBrackets("[]"), "");
+  EXPECT_EQ(StripBrackets("[a]b"), "[a]b");
+  EXPECT_EQ(ReplaceReservedChars("a[1]=b"), "a(1)b");
+  EXPECT_EQ(ValueOrText("a=b"), "b");
+  EXPECT_EQ(ValueOrText("ab"), "ab");
+}
+
+TEST(ParseHelpers, NameChecks) {
+  TCommand c(cfTCP);
+  EXPECT_TRUE(IsInvalidName(c, "Name", "a=b"));
+  EXPECT_EQ(c.Output().Lines(), (std::vector<std::string>{"Error: Char is reserved: = [ ]", "Name=a=b"}));
+  TCommand d(cfTCP);
+  EXPECT_TRUE(IsInvalidName(d, "Name", "  "));
+  EXPECT_EQ(d.Output().Lines(), (std::vector<std::string>{"Error: Empty Name."}));
+  TCommand e(cfTCP);
+  EXPECT_FALSE(IsInvalidName(e, "Name", "Revenue 2024"));
+  EXPECT_TRUE(e.Output().Empty());
+}
+
+TEST(ParseHelpers, Division) {
+  const std::tuple<const char*, bool, double> cases[] = {
+      {"NONE", true, 1}, {"0", true, 1}, {"", true, 1}, {"default", true, 1}, {"2.5", true, 2.5}, {"2,5", false, 0},
+  };
+  for (const auto& [text, ok, value] : cases) {
+    TCommand c(cfTCP);
+    double d = 0;
+    EXPECT_EQ(ParseDivision(c, text, d), ok) << text;
+    if (ok) {
+      EXPECT_EQ(d, value) << text;
+    } else {
+      EXPECT_EQ(c.Output().Lines(), (std::vector<std::string>{"Error: Invalid division.", "Division=2,5"}));
+    }
+  }
+}
+
+TEST(ParseHelpers, FieldValuesAndCopyFields) {
+  TCommand c(cfTCP);
+  TParseValueArray values;
+  EXPECT_FALSE(ParseFieldValues(c, "[Price]", values));
+  EXPECT_EQ(c.Output()[0], "Error: Invalid value.");
+  TCommand d(cfTCP);
+  EXPECT_TRUE(ParseFieldValues(d, "[Price].[1.5]", values));
+  ASSERT_EQ(values.size(), 1u);
+  EXPECT_EQ(values[0].Field, "Price");
+  EXPECT_EQ(values[0].Value, "1.5");
+  TCommand e(cfTCP);
+  TParseCopyArray copies;
+  EXPECT_FALSE(ParseCopyFields(e, "[a].[b].[c]", copies));
+  EXPECT_EQ(e.Output()[0], "Error: Invalid field.");
+}
+
+TEST(ParseHelpers, Attributes) {
+  TCommand c(cfTCP);
+  TAttributeArray list;
+  EXPECT_TRUE(ParseAttributeList(c, "[Color].[Red],[Color].[Red]", false, list));
+  EXPECT_EQ(list.size(), 1u);
+  EXPECT_TRUE(ParseAttributeList(c, "[Color].[]", false, list));
+  EXPECT_EQ(list.size(), 1u);
+  EXPECT_EQ(AttributesToText({{"Color", "Red"}, {"Size", "L"}}), "[Color].[Red],[Size].[L]");
+
+  TCommand lines(cfTCP);
+  lines.Input().Assign({"EDIT ITEM", "ATTRIBUTE=[Color].[Red]", "ATTRIBUTE=[Color].[Blue]"});
+  TAttributeArray fromLines;
+  EXPECT_TRUE(ParseAttributeLines(lines, false, fromLines));
+  ASSERT_EQ(fromLines.size(), 1u);
+  EXPECT_EQ(fromLines[0].Value, "Blue");
+
+  TCommand standard(cfTCP);
+  TStringArray names;
+  EXPECT_FALSE(ParseStandardAttributes(standard, "Color,color", names));
+  EXPECT_EQ(standard.Output().Lines(), (std::vector<std::string>{"Error: Standard attribute double.", "StandardAttribute=color"}));
+  EXPECT_EQ(ListToBracketText({"a", "b"}), "[a],[b]");
+}

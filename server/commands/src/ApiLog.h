@@ -1,0 +1,12 @@
+#pragma once
+// The log commands: the server's global log switch and its settings.
+#include "ApiBase.h"
+
+namespace zelq::commands {
+
+ZELQ_COMMAND(TApiEnableLog);
+ZELQ_COMMAND(TApiDisableLog);
+ZELQ_COMMAND(TApiShowLog);
+ZELQ_COMMAND(TApiShowLogDirectory);
+
+}  // namespace zelq::commands

@@ -1,0 +1,38 @@
+#pragma once
+// The table commands: tables, their fields, formula graphs, permissions, import and export.
+#include "ApiBase.h"
+
+namespace zelq::commands {
+
+ZELQ_COMMAND(TApiCleanTable);
+ZELQ_COMMAND(TApiClearTable);
+ZELQ_COMMAND(TApiCreateTable);
+ZELQ_COMMAND(TApiCreateTableDimension);
+ZELQ_COMMAND(TApiCreateTableDouble);
+ZELQ_COMMAND(TApiCreateTableString);
+ZELQ_COMMAND(TApiDeleteTable);
+ZELQ_COMMAND(TApiDeleteTableDimension);
+ZELQ_COMMAND(TApiDeleteTableDouble);
+ZELQ_COMMAND(TApiDeleteTableString);
+ZELQ_COMMAND(TApiEditTable);
+ZELQ_COMMAND(TApiEditTableDouble);
+ZELQ_COMMAND(TApiEditTableString);
+ZELQ_COMMAND(TApiExportTable);
+ZELQ_COMMAND(TApiImportTable);
+ZELQ_COMMAND(TApiMoveTableDimension);
+ZELQ_COMMAND(TApiMoveTableDouble);
+ZELQ_COMMAND(TApiMoveTableString);
+ZELQ_COMMAND(TApiSetTableRolePermission);
+ZELQ_COMMAND(TApiSetTableUserPermission);
+ZELQ_COMMAND(TApiSetTableVisual);
+ZELQ_COMMAND(TApiShowTable);
+ZELQ_COMMAND(TApiShowTableFields);
+ZELQ_COMMAND(TApiShowTableItems);
+ZELQ_COMMAND(TApiShowTableRolePermissions);
+ZELQ_COMMAND(TApiShowTableStructure);
+ZELQ_COMMAND(TApiShowTableTree);
+ZELQ_COMMAND(TApiShowTableUserPermissions);
+ZELQ_COMMAND(TApiShowTableVisual);
+ZELQ_COMMAND(TApiShowTables);
+
+}  // namespace zelq::commands

@@ -1,0 +1,171 @@
+// Runs the command-language cases of tests/commands/*.test against a real server, one
+// server per file. The format is described in tests/commands/README.md.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "E2E.h"
+
+namespace fs = std::filesystem;
+using namespace zelq;
+
+namespace {
+
+struct TCase {
+  std::string Name;
+  int Line = 0;
+  std::vector<std::string> Request;
+  std::vector<std::string> Output;
+  bool HasTable = false;
+  std::vector<std::string> Table;  // header line, then rows
+  int Records = -1;
+};
+
+std::vector<TCase> ReadCases(const fs::path& iFile) {
+  std::ifstream in(iFile);
+  std::vector<TCase> cases;
+  std::string line;
+  int number = 0;
+  enum { sNone, sRequest, sOutput, sTable } state = sNone;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("===", 0) == 0) {
+      cases.push_back({});
+      cases.back().Name = line.size() > 4 ? line.substr(4) : "";
+      cases.back().Line = number;
+      state = sRequest;
+      continue;
+    }
+    if (state == sNone || (state == sRequest && line.rfind("#", 0) == 0)) continue;
+    TCase& c = cases.back();
+    if (line == "---") {
+      state = sOutput;
+    } else if (line == "--- table") {
+      state = sTable;
+      c.HasTable = true;
+    } else if (line.rfind("--- records ", 0) == 0) {
+      c.Records = std::stoi(line.substr(12));
+    } else if (state == sRequest) {
+      c.Request.push_back(line);
+    } else if (state == sOutput) {
+      if (!line.empty() || !c.Output.empty()) c.Output.push_back(line);
+    } else if (state == sTable) {
+      if (!line.empty()) c.Table.push_back(line);
+    }
+  }
+  for (auto& c : cases)
+    while (!c.Output.empty() && c.Output.back().empty()) c.Output.pop_back();
+  return cases;
+}
+
+std::string Substitute(std::string iText, const std::map<std::string, std::string>& iVariables) {
+  for (const auto& [name, value] : iVariables) {
+    const std::string key = "${" + name + "}";
+    for (std::size_t p; (p = iText.find(key)) != std::string::npos;) iText.replace(p, key.size(), value);
+  }
+  return iText;
+}
+
+// "..." matches whatever follows; a line ending in "*" matches by its prefix.
+bool LinesMatch(const std::vector<std::string>& iExpected, const std::vector<std::string>& iActual) {
+  std::size_t i = 0;
+  for (; i < iExpected.size(); ++i) {
+    if (iExpected[i] == "...") return true;
+    if (i >= iActual.size()) return false;
+    const std::string& e = iExpected[i];
+    if (!e.empty() && e.back() == '*') {
+      if (iActual[i].rfind(e.substr(0, e.size() - 1), 0) != 0) return false;
+    } else if (e != iActual[i]) {
+      return false;
+    }
+  }
+  return i == iActual.size();
+}
+
+std::string Join(const std::vector<std::string>& iLines) {
+  std::string r;
+  for (const auto& l : iLines) r += "    " + l + "\n";
+  return r;
+}
+
+std::vector<std::string> TableLines(const client::TCommandTable& iTable) {
+  std::vector<std::string> r;
+  std::string header;
+  for (const auto& f : iTable.Fields()) {
+    if (!header.empty()) header += "|";
+    header += f.Name + ":" + client::FieldTypeName(f.FieldType);
+  }
+  r.push_back(header);
+  for (const auto& record : iTable.Values()) {
+    std::string row;
+    for (std::size_t i = 0; i < record.size(); ++i) {
+      if (i) row += "|";
+      row += record[i].AsString();
+    }
+    r.push_back(row);
+  }
+  return r;
+}
+
+class CommandScript : public ::testing::TestWithParam<std::string> {};
+
+}  // namespace
+
+TEST_P(CommandScript, Cases) {
+  const fs::path file = fs::path(ZELQ_TEST_SOURCE_DIR) / "commands" / GetParam();
+  const auto cases = ReadCases(file);
+  ASSERT_FALSE(cases.empty()) << file;
+  e2e::TServerProcess server;
+  client::TConnection connection = server.Connection();
+  std::map<std::string, std::string> variables{{"PORT", std::to_string(server.Port())}, {"UID", ""}};
+  for (const auto& c : cases) {
+    std::vector<std::string> request;
+    for (const auto& l : c.Request) request.push_back(Substitute(l, variables));
+    std::vector<std::string> output, statistic;
+    client::TCommandTable table;
+    std::string error;
+    client::TSendResult result = client::srOK;
+    connection.Send(request, output, statistic, table, false, error, &result);
+    const std::string where = GetParam() + ":" + std::to_string(c.Line) + " " + c.Name;
+    ASSERT_NE(result, client::srTransport) << where << ": " << error << "\n" << server.Console();
+    if (!request.empty() && client::TConnection::IsLogOn(request) && !connection.UID.empty())
+      variables["UID"] = connection.UID;
+    std::vector<std::string> expectedOutput;
+    for (const auto& l : c.Output) expectedOutput.push_back(Substitute(l, variables));
+    EXPECT_TRUE(LinesMatch(expectedOutput, output))
+        << where << "\n  expected:\n" << Join(expectedOutput) << "  actual:\n" << Join(output);
+    if (c.HasTable) {
+      std::vector<std::string> expected;
+      for (const auto& l : c.Table) expected.push_back(Substitute(l, variables));
+      const auto actual = TableLines(table);
+      EXPECT_TRUE(LinesMatch(expected, actual))
+          << where << "\n  expected table:\n" << Join(expected) << "  actual table:\n" << Join(actual);
+    }
+    if (c.Records >= 0) {
+      EXPECT_EQ(table.RecordCount(), c.Records) << where;
+    }
+  }
+}
+
+namespace {
+
+std::vector<std::string> ScriptFiles() {
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(fs::path(ZELQ_TEST_SOURCE_DIR) / "commands"))
+    if (e.path().extension() == ".test") files.push_back(e.path().filename().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Commands, CommandScript, ::testing::ValuesIn(ScriptFiles()),
+                         [](const ::testing::TestParamInfo<std::string>& i) {
+                           std::string n = fs::path(i.param).stem().string();
+                           for (char& ch : n)
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });

@@ -98,7 +98,9 @@ bool TCommand::Check() {
     return false;
   }
   for (std::size_t n = FInput.Count(); n-- > 0;) {
-    std::string line = Trim(FInput[n]);
+    // The value keeps its blanks here: text parameters take them as they come, all other
+    // kinds trim by their own declaration.
+    std::string line = n == 0 ? Trim(FInput[n]) : FInput[n];
     if (n == 0) {
       line = UpperCase(line);
     } else {

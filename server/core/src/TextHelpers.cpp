@@ -243,16 +243,17 @@ std::string FloatToText(double iValue) {
   if (std::isnan(iValue)) return "NAN";
   if (std::isinf(iValue)) return iValue > 0 ? "INF" : "-INF";
   if (iValue == 0) return "0";
+  // to_chars never looks at the locale, whatever a window program has switched it to.
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15G", iValue);
-  std::string s = buf;
-  // The general format of the class library writes the exponent without "+" and leading zeros.
-  const auto e = s.find('E');
+  const auto result = std::to_chars(buf, buf + sizeof buf, iValue, std::chars_format::general, 15);
+  std::string s(buf, result.ptr);
+  // The general format of the class library writes the exponent as "E20" or "E-7".
+  const auto e = s.find('e');
   if (e == std::string::npos) return s;
   std::string mantissa = s.substr(0, e);
   std::string exponent = s.substr(e + 1);
-  bool negative = !exponent.empty() && exponent[0] == '-';
-  std::size_t i = (exponent[0] == '+' || exponent[0] == '-') ? 1 : 0;
+  const bool negative = !exponent.empty() && exponent[0] == '-';
+  std::size_t i = (!exponent.empty() && (exponent[0] == '+' || exponent[0] == '-')) ? 1 : 0;
   while (i + 1 < exponent.size() && exponent[i] == '0') ++i;
   return mantissa + "E" + (negative ? "-" : "") + exponent.substr(i);
 }

@@ -103,6 +103,7 @@ public:
     AddParameter("FIELD", pkString, {ppNeeded});
     AddParameter("COUNT", pkInteger, {ppUnique});
     AddParameter("PASSWORD", pkString, {ppUnique});
+    AddParameter("TEXT", pkText);
   }
 };
 
@@ -170,6 +171,8 @@ TEST_F(CommandCheck, ParameterLines) {
             (Lines{"Error: Wrong integer parameter.", "Parameter=COUNT=x1"}));
   EXPECT_EQ(Check(none, {"X"}, false), (Lines{"Error: Parameter needed.", "Parameter=TABLE,FIELD"}));
   EXPECT_EQ(Check(none, {"X", "TABLE=T", "  edit = x"}, false), (Lines{"Error: Wrong parameter.", "Parameter=EDIT= x"}));
+  EXPECT_TRUE(Check(none, {"X", "TABLE= T ", "FIELD=F", "text=  keep both ends  "}, true).empty());
+  EXPECT_EQ(Checked, (Lines{"X", "TABLE=T", "FIELD=F", "TEXT=  keep both ends  "}));
 }
 
 TEST_F(CommandCheck, LogLeavesOutSecrets) {

@@ -1,0 +1,137 @@
+#pragma once
+// Hash indexes that find objects by name (without regard to case and to blanks at both
+// ends) or by number. They point to objects they do not own. Buckets are sorted arrays
+// searched by halving, so the bucket count only bounds their length; it never changes
+// except through Init. Not locked: used under the lock of the database that owns the list.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelq::core {
+
+// The key of a name: trimmed (codes 32 and below) and upper-cased (a to z only).
+std::string NameHashKey(std::string_view iName);
+// djb2 over the UTF-16 code units of an already formed key.
+std::uint32_t NameHashCode(std::string_view iKey);
+
+template <typename T>
+class TNameHashList {
+public:
+  explicit TNameHashList(std::int32_t iSize = 1) { Init(iSize); }
+
+  std::int32_t BucketCount() const { return static_cast<std::int32_t>(FList.size()); }
+  std::int32_t NameCount() const { return FNameCount; }
+
+  void Clear() {
+    for (auto& bucket : FList) bucket.clear();
+    FNameCount = 0;
+  }
+  void Init(std::int32_t iSize, std::int32_t iMin = 1) {
+    Clear();
+    FList.assign(static_cast<std::size_t>(std::max({iSize, iMin, std::int32_t{1}})), {});
+  }
+  T* FindObject(std::string_view iName) const {
+    if (FNameCount == 0) return nullptr;
+    const std::string key = NameHashKey(iName);
+    const auto& bucket = FList[Bucket(key)];
+    auto it = Search(bucket, key);
+    return it != bucket.end() && it->Name == key ? it->Object : nullptr;
+  }
+  // Keeps the object that holds the key already.
+  void InsertName(std::string_view iName, T* iObject) {
+    std::string key = NameHashKey(iName);
+    auto& bucket = FList[Bucket(key)];
+    auto it = Search(bucket, key);
+    if (it != bucket.end() && it->Name == key) return;
+    bucket.insert(it, TEntry{std::move(key), iObject});
+    ++FNameCount;
+  }
+  void DeleteName(std::string_view iName) {
+    if (FNameCount == 0) return;
+    const std::string key = NameHashKey(iName);
+    auto& bucket = FList[Bucket(key)];
+    auto it = Search(bucket, key);
+    if (it == bucket.end() || it->Name != key) return;
+    bucket.erase(it);
+    --FNameCount;
+  }
+  std::int32_t BucketOf(std::string_view iName) const { return static_cast<std::int32_t>(Bucket(NameHashKey(iName))); }
+
+private:
+  struct TEntry {
+    std::string Name;
+    T* Object;
+  };
+  using TBucket = std::vector<TEntry>;
+  std::size_t Bucket(const std::string& iKey) const { return NameHashCode(iKey) % static_cast<std::uint32_t>(FList.size()); }
+  static typename TBucket::const_iterator Search(const TBucket& iBucket, const std::string& iKey) {
+    return std::lower_bound(iBucket.begin(), iBucket.end(), iKey,
+                            [](const TEntry& e, const std::string& k) { return e.Name < k; });
+  }
+  static typename TBucket::iterator Search(TBucket& iBucket, const std::string& iKey) {
+    return std::lower_bound(iBucket.begin(), iBucket.end(), iKey,
+                            [](const TEntry& e, const std::string& k) { return e.Name < k; });
+  }
+  std::int32_t FNameCount = 0;
+  std::vector<TBucket> FList;
+};
+
+// Numbers are never negative (item numbers).
+template <typename T>
+class TNumberHashList {
+public:
+  explicit TNumberHashList(std::int32_t iSize = 1) { Init(iSize); }
+
+  std::int32_t BucketCount() const { return static_cast<std::int32_t>(FList.size()); }
+  std::int32_t NumberCount() const { return FNumberCount; }
+  void Clear() {
+    for (auto& bucket : FList) bucket.clear();
+    FNumberCount = 0;
+  }
+  void Init(std::int32_t iSize, std::int32_t iMin = 1) {
+    Clear();
+    FList.assign(static_cast<std::size_t>(std::max({iSize, iMin, std::int32_t{1}})), {});
+  }
+  T* FindObject(std::int32_t iNumber) const {
+    if (FNumberCount == 0) return nullptr;
+    const auto& bucket = FList[Bucket(iNumber)];
+    auto it = Search(bucket, iNumber);
+    return it != bucket.end() && it->Number == iNumber ? it->Object : nullptr;
+  }
+  void InsertNumber(std::int32_t iNumber, T* iObject) {
+    auto& bucket = FList[Bucket(iNumber)];
+    auto it = Search(bucket, iNumber);
+    if (it != bucket.end() && it->Number == iNumber) return;
+    bucket.insert(it, TEntry{iNumber, iObject});
+    ++FNumberCount;
+  }
+  void DeleteNumber(std::int32_t iNumber) {
+    if (FNumberCount == 0) return;
+    auto& bucket = FList[Bucket(iNumber)];
+    auto it = Search(bucket, iNumber);
+    if (it == bucket.end() || it->Number != iNumber) return;
+    bucket.erase(it);
+    --FNumberCount;
+  }
+
+private:
+  struct TEntry {
+    std::int32_t Number;
+    T* Object;
+  };
+  using TBucket = std::vector<TEntry>;
+  std::size_t Bucket(std::int32_t iNumber) const {
+    return static_cast<std::uint32_t>(iNumber) % static_cast<std::uint32_t>(FList.size());
+  }
+  template <typename B>
+  static auto Search(B& iBucket, std::int32_t iNumber) {
+    return std::lower_bound(iBucket.begin(), iBucket.end(), iNumber,
+                            [](const TEntry& e, std::int32_t n) { return e.Number < n; });
+  }
+  std::int32_t FNumberCount = 0;
+  std::vector<TBucket> FList;
+};
+
+}  // namespace zelq::core

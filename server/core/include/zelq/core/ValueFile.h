@@ -1,0 +1,125 @@
+#pragma once
+// Typed value files (".qdat"): a stream of values, each a one-byte tag and its payload,
+// little-endian. Every file is framed as: the version (an integer, 11), sections each
+// opened by its name as a text, and the text "End". TFileWriter writes values into a
+// stream through a buffer; TFileReader reads them back and throws TValueFileError on a
+// wrong tag, a value out of range or the end of the data. Texts are UTF-8 in memory.
+// A reader or writer belongs to one thread.
+#include <cstdint>
+#include <istream>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "zelq/core/Identifier.h"
+
+namespace zelq::core {
+
+inline constexpr std::int32_t ValueFileVersion = 11;
+inline constexpr std::size_t ValueFileBufferSize = 64000;
+
+enum TValueTag : std::uint8_t {
+  vtInt8 = 2,
+  vtInt16 = 3,
+  vtInt32 = 4,
+  vtString = 6,
+  vtFalse = 8,
+  vtTrue = 9,
+  vtLString = 12,
+  vtWString = 18,
+  vtInt64 = 19,
+  vtUTF8String = 20,
+  vtDouble = 21,
+};
+
+// What a reader throws on data it cannot accept; the load procedure turns it into
+// "Reading file." with the text as Message.
+class TValueFileError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+class TFileWriter {
+public:
+  explicit TFileWriter(std::ostream& iStream, std::size_t iBufferSize = ValueFileBufferSize);
+  // Flushes what is left; a failure then is lost, so savers call Flush themselves.
+  ~TFileWriter();
+  TFileWriter(const TFileWriter&) = delete;
+  TFileWriter& operator=(const TFileWriter&) = delete;
+
+  void WriteInteger(std::int32_t iValue);
+  void WriteInteger(std::int64_t iValue);
+  void WriteInt64(std::int64_t iValue) { WriteInteger(iValue); }
+  void WriteDouble(double iValue);
+  void WriteBoolean(bool iValue);
+  void WriteString(std::string_view iValue);
+  // The common sections of named objects: "Captions" / "CaptionTexts" and ten texts.
+  void WriteCaptions(const TCaptionArray& iCaptions);
+  void WriteCaptionTexts(const TCaptionTextArray& iCaptionTexts);
+  // Writes the buffer to the stream; throws TValueFileError when the stream fails.
+  void Flush();
+
+private:
+  void Put(const void* iData, std::size_t iSize);
+  void PutByte(std::uint8_t iByte) { Put(&iByte, 1); }
+  std::ostream& FStream;
+  std::vector<char> FBuffer;
+  std::size_t FUsed = 0;
+};
+
+class TFileReader {
+public:
+  explicit TFileReader(std::istream& iStream, std::size_t iBufferSize = ValueFileBufferSize);
+  TFileReader(const TFileReader&) = delete;
+  TFileReader& operator=(const TFileReader&) = delete;
+
+  // Tags 2, 3, 4.
+  std::int32_t ReadInteger();
+  // Tag 19 and the tags of ReadInteger.
+  std::int64_t ReadInt64();
+  // Tag 21 and the tags of ReadInt64.
+  double ReadDouble();
+  bool ReadBoolean();
+  // Tags 6, 12 (single-byte code page, read as Latin-1), 18 (UTF-16LE), 20 (UTF-8).
+  std::string ReadString();
+  // The tag of the next value without reading it.
+  TValueTag NextValue();
+  bool AtEnd();
+
+  // Checked reads that loaders use so that a corrupt file fails instead of being believed.
+  // A count from 0 to iMax.
+  std::int32_t ReadCount(std::int32_t iMax = 100000000);
+  // An integer from iMin to iMax.
+  std::int32_t ReadInteger(std::int32_t iMin, std::int32_t iMax);
+  // Ten texts (after the section name "Captions" / "CaptionTexts").
+  void ReadCaptions(TCaptionArray& oCaptions);
+  void ReadCaptionTexts(TCaptionTextArray& oCaptionTexts);
+  // Throws the reader's error with that text (unknown section, numbers out of order, ...).
+  [[noreturn]] void Fail(const std::string& iMessage);
+
+  // The first value of a framed file: the version, 1 to 11.
+  std::int32_t ReadVersion();
+  std::int32_t Version() const { return FVersion; }
+  // Bytes read so far (for messages).
+  std::uint64_t Position() const { return FPosition; }
+
+private:
+  std::uint8_t GetByte();
+  void Get(void* oData, std::size_t iSize);
+  bool Fill();
+  std::istream& FStream;
+  std::vector<char> FBuffer;
+  std::size_t FStart = 0;
+  std::size_t FEnd = 0;
+  std::uint64_t FPosition = 0;
+  std::int32_t FVersion = 0;
+};
+
+// Text in UTF-8 <-> number of UTF-16 code units, and the conversions used by the format.
+std::size_t UTF16Length(std::string_view iUTF8);
+std::u16string UTF8ToUTF16(std::string_view iUTF8);
+std::string UTF16ToUTF8(std::u16string_view iUTF16);
+
+}  // namespace zelq::core

@@ -1,0 +1,114 @@
+// The script engine on loop-heavy scripts: arithmetic and string building, 10 million
+// iterations per run, in both syntaxes; plus the cost of building an engine and compiling.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "zelq/script/ScriptEngine.h"
+#include "zelq/script/ScriptLibrary.h"
+
+namespace {
+
+using namespace zelq::script;
+
+constexpr const char* kPascalLoop = R"(
+var
+  i, total: Integer;
+  x: Double;
+  s, line: string;
+begin
+  total := 0;
+  x := 0;
+  s := '';
+  for i := 1 to 10000000 do
+  begin
+    total := (total + i * 3) mod 1000003;
+    x := x + i / 2;
+    line := 'n' + IntToStr(i mod 100);
+    if i mod 1000 = 0 then
+      s := s + line;
+  end;
+  Done(total, Length(s));
+end.
+)";
+
+constexpr const char* kBasicLoop = R"(
+Dim i, total As Integer
+Dim x As Double
+Dim s, line As String
+total = 0
+For i = 1 To 10000000
+  total = (total + i * 3) Mod 1000003
+  x = x + i / 2
+  line = "n" & (i Mod 100)
+  If i Mod 1000 = 0 Then s = s & line
+Next
+Done total, Length(s)
+)";
+
+void Prepare(TScriptEngine& ioEngine, std::int64_t& oTotal) {
+  TScriptLibrary::RegisterConstants(ioEngine);
+  TScriptLibrary::RegisterGeneralFunctions(ioEngine);
+  ioEngine.AddFunction({"Done", 2, 2, [&oTotal](TScriptCall& iCall) {
+                          oTotal = iCall.Int64(0) + iCall.Int64(1);
+                          return TVariant();
+                        }});
+}
+
+void RunLoop(benchmark::State& ioState, TScriptLanguage iLanguage, const char* iSource) {
+  std::int64_t total = 0;
+  TScriptEngine engine(iLanguage);
+  Prepare(engine, total);
+  engine.SetSource(iSource);
+  if (!engine.Compile()) {
+    ioState.SkipWithError(engine.LastError().Message.c_str());
+    return;
+  }
+  for (auto _ : ioState) {
+    auto start = std::chrono::steady_clock::now();
+    if (!engine.Run()) {
+      ioState.SkipWithError(engine.LastError().Message.c_str());
+      return;
+    }
+    auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%s: 10000000 iterations in %.3f s (%.1f M iterations/s), result %lld\n",
+                iLanguage == TScriptLanguage::slBasic ? "Basic" : "Pascal", seconds, 10.0 / seconds,
+                static_cast<long long>(total));
+    benchmark::DoNotOptimize(total);
+  }
+  ioState.SetItemsProcessed(ioState.iterations() * 10000000);
+}
+
+void BM_PascalLoop(benchmark::State& ioState) { RunLoop(ioState, TScriptLanguage::slPascal, kPascalLoop); }
+void BM_BasicLoop(benchmark::State& ioState) { RunLoop(ioState, TScriptLanguage::slBasic, kBasicLoop); }
+
+// What every RUN SCRIPT pays before the script starts: a new engine, the library, a compile.
+void BM_EngineSetupAndCompile(benchmark::State& ioState) {
+  for (auto _ : ioState) {
+    std::int64_t total = 0;
+    TScriptEngine engine(TScriptLanguage::slPascal);
+    Prepare(engine, total);
+    engine.SetSource(kPascalLoop);
+    benchmark::DoNotOptimize(engine.Compile());
+  }
+}
+
+void BM_Recursion(benchmark::State& ioState) {
+  std::int64_t total = 0;
+  TScriptEngine engine(TScriptLanguage::slPascal);
+  Prepare(engine, total);
+  engine.SetSource(
+      "function Fib(n: Integer): Integer; begin if n < 2 then Result := n else Result := Fib(n - 1) + Fib(n - 2); end;"
+      "begin Done(Fib(25), 0); end.");
+  for (auto _ : ioState) benchmark::DoNotOptimize(engine.Run());
+}
+
+}  // namespace
+
+BENCHMARK(BM_PascalLoop)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BasicLoop)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EngineSetupAndCompile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Recursion)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,64 @@
+// Internal state of a TScriptEngine: registrations, the compiled program, the run's objects.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ScriptNodes.h"
+#include "zelq/script/ScriptEngine.h"
+
+namespace zelq::script {
+
+std::string LowerCase(std::string_view iText);
+
+enum class TSymbolKind : std::uint8_t { skGlobal, skConstant, skRoutine };
+
+struct TSymbol {
+  TSymbolKind Kind = TSymbolKind::skGlobal;
+  TVariant* Storage = nullptr;  // skGlobal
+  TVariant Value;               // skConstant
+  TRoutine* Routine = nullptr;  // skRoutine
+};
+
+struct TScriptEngine::TImpl {
+  // registrations
+  std::unordered_map<std::string, TScriptFunction> Functions;
+  std::unordered_map<std::string, TVariant> Constants;
+  struct THostVariable {
+    TVariant* Storage = nullptr;
+    TVariantKind Kind = TVariantKind::vkEmpty;
+  };
+  std::unordered_map<std::string, THostVariable> HostVariables;
+  std::unordered_map<std::string, std::unique_ptr<TScriptClass>> Classes;
+  TScriptClass* ExceptionClass = nullptr;
+
+  // compiled program; globals live in a deque so that their addresses stay valid when
+  // Interpret declares more of them
+  bool Compiled = false;
+  std::unordered_map<std::string, TSymbol> Globals;
+  std::deque<TVariant> GlobalValues;
+  std::vector<TVariant> GlobalInitials;
+  std::vector<std::unique_ptr<TRoutine>> Routines;
+  std::vector<std::unique_ptr<TStmt>> Units;  // the main program, then each Interpret text
+  std::vector<int> UnitLocals;                // local slot count of each unit's main block
+
+  // the run
+  std::vector<TVariant> Objects;      // made in this run; freed at its end
+  std::vector<TVariant> HostObjects;  // handed in by the host; released with the engine
+  TExec* Running = nullptr;
+
+  void ClearProgram() {
+    Globals.clear();
+    GlobalValues.clear();
+    GlobalInitials.clear();
+    Routines.clear();
+    Units.clear();
+    UnitLocals.clear();
+    Compiled = false;
+  }
+};
+
+}  // namespace zelq::script

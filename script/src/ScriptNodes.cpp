@@ -1,0 +1,693 @@
+#include "ScriptNodes.h"
+
+#include "EngineImpl.h"
+#include "ScriptText.h"
+#include "StackBudget.h"
+
+namespace zelq::script {
+
+namespace {
+
+constexpr std::uint64_t kCheckInterval = 4096;
+
+// Runs a host handler; errors without position get the call's position, and foreign
+// exceptions become script errors.
+template <class F>
+TVariant GuardedCall(const TNode& iNode, F&& iCall) {
+  try {
+    return iCall();
+  } catch (TScriptError& error) {
+    iNode.Locate(error);
+    throw;
+  } catch (TScriptAbort&) {
+    throw;
+  } catch (TScriptHalt&) {
+    throw;
+  } catch (const std::bad_alloc&) {
+    throw TScriptError("Out of memory", iNode.Row, iNode.Column);
+  } catch (const std::exception& error) {
+    throw TScriptError(error.what(), iNode.Row, iNode.Column);
+  }
+}
+
+// Arguments of host calls, on the stack for the usual few.
+class TArgBuffer {
+public:
+  explicit TArgBuffer(size_t iCount) : FCount(iCount) {
+    if (iCount > kInline) {
+      FHeap.resize(iCount);
+      FHeapRefs.assign(iCount, nullptr);
+    }
+  }
+  TVariant* Values() { return FCount > kInline ? FHeap.data() : FInline; }
+  TVariant** Refs() { return FCount > kInline ? FHeapRefs.data() : FInlineRefs; }
+
+private:
+  static constexpr size_t kInline = 6;
+  size_t FCount;
+  TVariant FInline[kInline];
+  TVariant* FInlineRefs[kInline] = {};
+  std::vector<TVariant> FHeap;
+  std::vector<TVariant*> FHeapRefs;
+};
+
+// Evaluates arguments; by-reference ones point at their variable, or at the buffer when the
+// argument is a property or another assignable that has no address (written back afterwards).
+void EvalArgs(TExec& iExec, const TExprList& iArgs, const std::vector<bool>& iByRef, TVariant* oValues,
+              TVariant** oRefs) {
+  for (size_t i = 0; i < iArgs.size(); ++i) {
+    if (i < iByRef.size() && iByRef[i]) {
+      if (TVariant* address = iArgs[i]->Address(iExec)) {
+        oValues[i] = *address;
+        oRefs[i] = address;
+        continue;
+      }
+      oValues[i] = iArgs[i]->Eval(iExec);
+      oRefs[i] = &oValues[i];
+    } else {
+      oValues[i] = iArgs[i]->Eval(iExec);
+    }
+  }
+}
+
+void WriteBackArgs(TExec& iExec, const TExprList& iArgs, const std::vector<bool>& iByRef, TVariant* iValues,
+                   TVariant** iRefs) {
+  for (size_t i = 0; i < iArgs.size(); ++i)
+    if (i < iByRef.size() && iByRef[i] && iRefs[i] == &iValues[i] && iArgs[i]->IsAssignable())
+      iArgs[i]->Assign(iExec, iValues[i]);
+}
+
+std::string ExceptionText(const TVariant& iValue) {
+  if (iValue.IsObject()) {
+    TObjectSlot* slot = iValue.RawObject();
+    if (slot && slot->Object)
+      if (auto* exception = dynamic_cast<TExceptionObject*>(slot->Object)) return exception->Message;
+  }
+  return iValue.AsString();
+}
+
+void CheckText(const TNode& iNode, size_t iBytes) {
+  try {
+    CheckTextLength(iBytes);
+  } catch (TScriptError& error) {
+    iNode.Locate(error);
+    throw;
+  }
+}
+
+bool Truth(const TExpr& iExpr, TExec& iExec) {
+  TVariant temp;
+  const TVariant& value = iExpr.Get(iExec, temp);
+  if (value.IsBoolean()) return value.RawInt() != 0;
+  try {
+    return value.AsBoolean();
+  } catch (TScriptError& error) {
+    iExpr.Locate(error);
+    throw;
+  }
+}
+
+}  // namespace
+
+TExec::TExec(TScriptEngine& iEngine) : Engine(iEngine) {
+  char probe;
+  FStackBase = &probe;
+  FStackBudget = StackBudget(std::ptrdiff_t(16) << 20);
+  NextCheck = kCheckInterval;
+  if (iEngine.MaxSteps() > 0 && iEngine.MaxSteps() < NextCheck) NextCheck = iEngine.MaxSteps();
+  if (iEngine.TimeLimit().count() > 0) {
+    FHasDeadline = true;
+    FDeadline = std::chrono::steady_clock::now() + iEngine.TimeLimit();
+  }
+  if (iEngine.StopRequested()) NextCheck = 1;
+}
+
+void TExec::CheckLimits() {
+  if (Engine.StopRequested()) throw TScriptAbort{TScriptError("Script stopped.")};
+  if (Engine.MaxSteps() > 0 && Steps >= Engine.MaxSteps())
+    throw TScriptAbort{TScriptError("Step limit of " + std::to_string(Engine.MaxSteps()) + " reached.")};
+  if (FHasDeadline && std::chrono::steady_clock::now() >= FDeadline)
+    throw TScriptAbort{TScriptError("Time limit of " + std::to_string(Engine.TimeLimit().count()) + " ms reached.")};
+  NextCheck = Steps + kCheckInterval;
+  if (Engine.MaxSteps() > 0 && Engine.MaxSteps() < NextCheck) NextCheck = Engine.MaxSteps();
+}
+
+void TExpr::Assign(TExec&, TVariant) const { throw TScriptError("Left side cannot be assigned to", Row, Column); }
+
+bool TLocalExpr::SameVariable(const TExpr& iOther) const {
+  auto* other = dynamic_cast<const TLocalExpr*>(&iOther);
+  return other && other->FSlot == FSlot;
+}
+
+bool TRefExpr::SameVariable(const TExpr& iOther) const {
+  auto* other = dynamic_cast<const TRefExpr*>(&iOther);
+  return other && other->FIndex == FIndex;
+}
+
+bool TGlobalExpr::SameVariable(const TExpr& iOther) const {
+  auto* other = dynamic_cast<const TGlobalExpr*>(&iOther);
+  return other && other->FStorage == FStorage;
+}
+
+void TTypedVariableExpr::Assign(TExec&, TVariant iValue) const {
+  try {
+    switch (FKind) {
+      case TVariantKind::vkBoolean: *FStorage = TVariant(iValue.AsBoolean()); break;
+      case TVariantKind::vkInteger: *FStorage = TVariant(iValue.AsInteger()); break;
+      case TVariantKind::vkInt64: *FStorage = TVariant::Int64(iValue.AsInt64()); break;
+      case TVariantKind::vkDouble: *FStorage = TVariant(iValue.AsDouble()); break;
+      case TVariantKind::vkDate: *FStorage = TVariant::Date(iValue.AsDouble()); break;
+      case TVariantKind::vkString: *FStorage = TVariant(iValue.AsString()); break;
+      default: *FStorage = std::move(iValue); break;
+    }
+  } catch (TScriptError& error) {
+    Locate(error);
+    throw;
+  }
+}
+
+TVariant TUnaryExpr::Eval(TExec& iExec) const {
+  TVariant temp;
+  const TVariant& value = FOperand->Get(iExec, temp);
+  try {
+    return UnaryOp(FOp, value);
+  } catch (TScriptError& error) {
+    Locate(error);
+    throw;
+  }
+}
+
+TVariant TBinaryExpr::Eval(TExec& iExec) const {
+  TVariant leftTemp, rightTemp;
+  const TVariant& left = FLeft->Get(iExec, leftTemp);
+  if (FCopyLeft && &left != &leftTemp) {
+    leftTemp = left;
+    const TVariant& right = FRight->Get(iExec, rightTemp);
+    try {
+      return BinaryOp(FOp, leftTemp, right);
+    } catch (TScriptError& error) {
+      Locate(error);
+      throw;
+    }
+  }
+  const TVariant& right = FRight->Get(iExec, rightTemp);
+  try {
+    return BinaryOp(FOp, left, right);
+  } catch (TScriptError& error) {
+    Locate(error);
+    throw;
+  }
+}
+
+TVariant TShortCircuitExpr::Eval(TExec& iExec) const {
+  TVariant left = FLeft->Eval(iExec);
+  if (left.IsBoolean()) {
+    bool value = left.RawInt() != 0;
+    if (FIsAnd && !value) return TVariant(false);
+    if (!FIsAnd && value) return TVariant(true);
+  }
+  TVariant temp;
+  const TVariant& right = FRight->Get(iExec, temp);
+  try {
+    return BinaryOp(FIsAnd ? TBinaryOp::boAnd : TBinaryOp::boOr, left, right);
+  } catch (TScriptError& error) {
+    Locate(error);
+    throw;
+  }
+}
+
+TVariant TCallExpr::Eval(TExec& iExec) const {
+  const TRoutine& routine = *FRoutine;
+  if (iExec.Depth >= iExec.Engine.MaxCallDepth())
+    throw TScriptError("Call depth limit of " + std::to_string(iExec.Engine.MaxCallDepth()) + " exceeded", Row,
+                       Column);
+  if (iExec.StackExhausted())
+    throw TScriptError("Stack overflow: the script recursion is too deep", Row, Column);
+  if (!routine.Body) throw TScriptError("Routine '" + routine.Name + "' is declared but not defined", Row, Column);
+  if (FArgs.size() != routine.Parameters.size())
+    throw TScriptError("Wrong number of arguments for '" + routine.Name + "'", Row, Column);
+  std::vector<TVariant> locals(routine.Initials);
+  std::vector<TVariant*> refs(static_cast<size_t>(routine.RefCount), nullptr);
+  std::vector<TVariant> temps;
+  bool writeBack = false;
+  for (size_t i = 0; i < FArgs.size(); ++i) {
+    const TParameter& parameter = routine.Parameters[i];
+    if (parameter.ByRef) {
+      TVariant* address = FArgs[i]->Address(iExec);
+      if (!address) {
+        if (temps.empty()) temps.resize(FArgs.size());
+        temps[i] = FArgs[i]->Eval(iExec);
+        address = &temps[i];
+        writeBack = writeBack || FArgs[i]->IsAssignable();
+      }
+      refs[static_cast<size_t>(parameter.Index)] = address;
+    } else {
+      locals[static_cast<size_t>(parameter.Index)] = FArgs[i]->Eval(iExec);
+    }
+  }
+  struct TFrameGuard {
+    TExec& Exec;
+    TVariant* Locals;
+    TVariant** Refs;
+    ~TFrameGuard() {
+      Exec.Locals = Locals;
+      Exec.Refs = Refs;
+      --Exec.Depth;
+    }
+  } guard{iExec, iExec.Locals, iExec.Refs};
+  iExec.Locals = locals.data();
+  iExec.Refs = refs.data();
+  ++iExec.Depth;
+  routine.Body->Exec(iExec);
+  if (writeBack) {
+    iExec.Locals = guard.Locals;
+    iExec.Refs = guard.Refs;
+    for (size_t i = 0; i < FArgs.size(); ++i)
+      if (routine.Parameters[i].ByRef && !temps.empty() && refs[static_cast<size_t>(routine.Parameters[i].Index)] == &temps[i] &&
+          FArgs[i]->IsAssignable())
+        FArgs[i]->Assign(iExec, temps[i]);
+  }
+  return routine.IsFunction ? std::move(locals[0]) : TVariant();
+}
+
+THostCallExpr::THostCallExpr(const TScriptFunction* iFunction, TExprList iArgs, int iRow, int iColumn)
+    : TExpr(iRow, iColumn), FFunction(iFunction), FArgs(std::move(iArgs)) {
+  for (size_t i = 0; i < FArgs.size(); ++i) FByRef.push_back(FFunction->IsByRef(static_cast<int>(i)));
+}
+
+TVariant THostCallExpr::Eval(TExec& iExec) const {
+  TArgBuffer buffer(FArgs.size());
+  TVariant* values = buffer.Values();
+  TVariant** refs = buffer.Refs();
+  EvalArgs(iExec, FArgs, FByRef, values, refs);
+  TScriptCall call(iExec.Engine, values, refs, static_cast<int>(FArgs.size()), nullptr);
+  TVariant result = GuardedCall(*this, [&] { return FFunction->Handler(call); });
+  WriteBackArgs(iExec, FArgs, FByRef, values, refs);
+  return result;
+}
+
+TObjectSlot* TMemberExpr::Target(TExec& iExec) const {
+  TVariant temp;
+  const TVariant& object = FObject->Get(iExec, temp);
+  if (!object.IsObject()) {
+    if (object.IsEmpty() || object.IsNull())
+      throw TScriptError("Object reference is nil (member '" + FName + "')", Row, Column);
+    throw TScriptError(std::string("Member '") + FName + "' needs an object, not a " + TVariant::KindName(object.Kind()),
+                       Row, Column);
+  }
+  TObjectSlot* slot = object.RawObject();
+  if (!slot) throw TScriptError("Object reference is nil (member '" + FName + "')", Row, Column);
+  if (!slot->Object) throw TScriptError("Object was already freed (member '" + FName + "')", Row, Column);
+  return slot;
+}
+
+void TMemberExpr::Resolve(const TScriptClass* iClass) const {
+  if (FCacheClass == iClass) return;
+  FCacheClass = iClass;
+  FCacheMethod = iClass->FindMethod(FName);
+  FCacheProperty = FCacheMethod ? nullptr : iClass->FindProperty(FName);
+}
+
+TVariant TMemberExpr::Eval(TExec& iExec) const {
+  TObjectSlot* slot = Target(iExec);
+  Resolve(slot->Class);
+  std::vector<bool> noRefs;
+  const std::vector<bool>* byRef = &noRefs;
+  std::vector<bool> methodRefs;
+  TArgBuffer buffer(FArgs.size());
+  TVariant* values = buffer.Values();
+  TVariant** refs = buffer.Refs();
+  if (FCacheMethod) {
+    int count = static_cast<int>(FArgs.size());
+    if (count < FCacheMethod->MinArgs || (FCacheMethod->MaxArgs != TScriptFunction::kVariadic && count > FCacheMethod->MaxArgs))
+      throw TScriptError("Wrong number of arguments for '" + slot->Class->Name() + "." + FCacheMethod->Name + "'", Row,
+                         Column);
+    if (!FCacheMethod->ByRef.empty()) {
+      for (int i = 0; i < count; ++i) methodRefs.push_back(FCacheMethod->IsByRef(i));
+      byRef = &methodRefs;
+    }
+    EvalArgs(iExec, FArgs, *byRef, values, refs);
+    TScriptCall call(iExec.Engine, values, refs, count, slot);
+    const TScriptFunction* method = FCacheMethod;
+    TVariant result = GuardedCall(*this, [&] { return method->Handler(call); });
+    WriteBackArgs(iExec, FArgs, *byRef, values, refs);
+    return result;
+  }
+  if (FCacheProperty) {
+    if (static_cast<int>(FArgs.size()) != FCacheProperty->IndexCount)
+      throw TScriptError("Property '" + FCacheProperty->Name + "' needs " + std::to_string(FCacheProperty->IndexCount) +
+                             " index(es)",
+                         Row, Column);
+    if (!FCacheProperty->Getter) throw TScriptError("Property '" + FCacheProperty->Name + "' cannot be read", Row, Column);
+    EvalArgs(iExec, FArgs, *byRef, values, refs);
+    TScriptCall call(iExec.Engine, values, refs, static_cast<int>(FArgs.size()), slot);
+    const TScriptProperty* property = FCacheProperty;
+    return GuardedCall(*this, [&] { return property->Getter(call); });
+  }
+  if (FName == "free" || FName == "disposeof") {
+    iExec.Engine.FreeObject(slot);
+    return TVariant();
+  }
+  if (FName == "classname") return TVariant(slot->Class->Name());
+  if (!FHasArgs) {
+    TScriptCall call(iExec.Engine, nullptr, nullptr, 0, slot);
+    TVariant value;
+    bool found = false;
+    GuardedCall(*this, [&] {
+      found = slot->Class->GetDynamic(call, FName, value);
+      return TVariant();
+    });
+    if (found) return value;
+  }
+  throw TScriptError("Unknown member '" + FName + "' of class " + slot->Class->Name(), Row, Column);
+}
+
+void TMemberExpr::Assign(TExec& iExec, TVariant iValue) const {
+  TObjectSlot* slot = Target(iExec);
+  Resolve(slot->Class);
+  if (!FCacheProperty && !FHasArgs) {
+    TScriptCall call(iExec.Engine, nullptr, nullptr, 0, slot);
+    bool found = false;
+    GuardedCall(*this, [&] {
+      found = slot->Class->SetDynamic(call, FName, iValue);
+      return TVariant();
+    });
+    if (found) return;
+  }
+  if (!FCacheProperty) throw TScriptError("Unknown property '" + FName + "' of class " + slot->Class->Name(), Row, Column);
+  if (!FCacheProperty->Setter) throw TScriptError("Property '" + FCacheProperty->Name + "' is read only", Row, Column);
+  if (static_cast<int>(FArgs.size()) != FCacheProperty->IndexCount)
+    throw TScriptError("Property '" + FCacheProperty->Name + "' needs " + std::to_string(FCacheProperty->IndexCount) +
+                           " index(es)",
+                       Row, Column);
+  TArgBuffer buffer(FArgs.size() + 1);
+  TVariant* values = buffer.Values();
+  for (size_t i = 0; i < FArgs.size(); ++i) values[i] = FArgs[i]->Eval(iExec);
+  values[FArgs.size()] = std::move(iValue);
+  TScriptCall call(iExec.Engine, values, nullptr, static_cast<int>(FArgs.size() + 1), slot);
+  const TScriptProperty* property = FCacheProperty;
+  GuardedCall(*this, [&] { return property->Setter(call); });
+}
+
+namespace {
+
+size_t ItemIndex(const TVariantArray& iArray, std::int64_t iIndex, const TNode& iAt) {
+  std::int64_t offset = iIndex - iArray.Low;
+  if (offset < 0 || offset >= static_cast<std::int64_t>(iArray.Items.size()))
+    throw TScriptError("Index " + std::to_string(iIndex) + " out of range " + std::to_string(iArray.Low) + " to " +
+                           std::to_string(iArray.Low + static_cast<std::int64_t>(iArray.Items.size()) - 1),
+                       iAt.Row, iAt.Column);
+  return static_cast<size_t>(offset);
+}
+
+std::int64_t IndexValue(const TExpr& iIndex, TExec& iExec) {
+  try {
+    return iIndex.Eval(iExec).AsInt64();
+  } catch (TScriptError& error) {
+    iIndex.Locate(error);
+    throw;
+  }
+}
+
+}  // namespace
+
+TVariant TIndexExpr::Eval(TExec& iExec) const {
+  TVariant baseTemp;
+  const TVariant& base = FBase->Get(iExec, baseTemp);
+  if (base.IsArray()) {
+    TVariant keep = base;  // the index may change the variable
+    std::int64_t index = IndexValue(*FIndex, iExec);
+    return keep.RawArray().Items[ItemIndex(keep.RawArray(), index, *this)];
+  }
+  if (!base.IsString()) throw TScriptError("Only arrays and texts can be indexed", Row, Column);
+  std::string text = base.RawString();
+  std::int64_t index = IndexValue(*FIndex, iExec);
+  std::int64_t length = Utf8Length(text);
+  if (index < 1 || index > length)
+    throw TScriptError("Index " + std::to_string(index) + " out of range 1 to " + std::to_string(length), Row, Column);
+  return TVariant(Utf8Copy(text, index, 1));
+}
+
+TVariant* TIndexExpr::WritableBase(TExec& iExec) const {
+  if (auto* inner = dynamic_cast<const TIndexExpr*>(FBase.get())) return inner->WritableItem(iExec);
+  TVariant* base = FBase->Address(iExec);
+  if (!base) throw TScriptError("Only variables can be indexed for writing", Row, Column);
+  return base;
+}
+
+TVariant* TIndexExpr::WritableItem(TExec& iExec) const {
+  std::int64_t index = IndexValue(*FIndex, iExec);
+  TVariant* base = WritableBase(iExec);
+  if (!base->IsArray()) throw TScriptError("Only arrays can be indexed here", Row, Column);
+  TVariantArray& array = base->MutableArray();
+  return &array.Items[ItemIndex(array, index, *this)];
+}
+
+void TIndexExpr::Assign(TExec& iExec, TVariant iValue) const {
+  std::int64_t index = IndexValue(*FIndex, iExec);
+  TVariant* base = WritableBase(iExec);
+  if (base->IsArray()) {
+    TVariantArray& array = base->MutableArray();
+    array.Items[ItemIndex(array, index, *this)] = std::move(iValue);
+    return;
+  }
+  if (!base->IsString()) throw TScriptError("Only arrays and texts can be indexed", Row, Column);
+  std::string text = base->RawString();
+  std::int64_t length = Utf8Length(text);
+  if (index < 1 || index > length)
+    throw TScriptError("Index " + std::to_string(index) + " out of range 1 to " + std::to_string(length), Row, Column);
+  std::string value = iValue.AsString();
+  *base = TVariant(Utf8Copy(text, 1, index - 1) + value + Utf8Copy(text, index + 1, length));
+}
+
+void ResizeArray(TVariant& ioArray, std::int64_t iCount, const TVariant& iFill) {
+  if (iCount < 0) throw TScriptError("Negative array length");
+  if (iCount > 100000000) throw TScriptError("Array too large");
+  if (!ioArray.IsArray()) {
+    ioArray = TVariant::Array(0, static_cast<size_t>(iCount), iFill);
+    return;
+  }
+  ioArray.MutableArray().Items.resize(static_cast<size_t>(iCount), iFill);
+}
+
+TFlow TReDimStmt::Exec(TExec& iExec) const {
+  std::vector<std::int64_t> bounds;
+  for (const auto& bound : FBounds) bounds.push_back(IndexValue(*bound, iExec) + 1);
+  TVariant* target = FTarget->Address(iExec);
+  if (!target) throw TScriptError("ReDim needs an array variable", Row, Column);
+  try {
+    // build from the innermost dimension outwards
+    TVariant item;
+    for (size_t i = bounds.size(); i-- > 1;) {
+      TVariant next;
+      ResizeArray(next, bounds[i], item);
+      item = std::move(next);
+    }
+    if (FPreserve && target->IsArray()) {
+      ResizeArray(*target, bounds[0], item);
+    } else {
+      TVariant fresh;
+      ResizeArray(fresh, bounds[0], item);
+      *target = std::move(fresh);
+    }
+  } catch (TScriptError& error) {
+    Locate(error);
+    throw;
+  }
+  return TFlow::flNormal;
+}
+
+TFlow TBlockStmt::Exec(TExec& iExec) const {
+  for (const auto& statement : Statements) {
+    iExec.Current = statement.get();
+    iExec.Step();
+    TFlow flow;
+    try {
+      flow = statement->Exec(iExec);
+    } catch (TScriptError& error) {
+      statement->Locate(error);
+      throw;
+    }
+    if (flow != TFlow::flNormal) return flow;
+  }
+  return TFlow::flNormal;
+}
+
+TFlow TExprStmt::Exec(TExec& iExec) const {
+  FExpr->Eval(iExec);
+  return TFlow::flNormal;
+}
+
+TFlow TAssignStmt::Exec(TExec& iExec) const {
+  if (TVariant* address = FTarget->Address(iExec)) {
+    *address = FValue->Eval(iExec);
+  } else {
+    FTarget->Assign(iExec, FValue->Eval(iExec));
+  }
+  return TFlow::flNormal;
+}
+
+TFlow TAppendStmt::Exec(TExec& iExec) const {
+  TVariant temp;
+  const TVariant& value = FValue->Get(iExec, temp);
+  TVariant* target = FTarget->Address(iExec);
+  if (target->IsString()) {
+    if (value.IsString()) {
+      CheckText(*this, target->RawString().size() + value.RawString().size());
+      target->MutableString().append(value.RawString());
+      return TFlow::flNormal;
+    }
+    if (FOp == TBinaryOp::boConcat && !value.IsObject() && !value.IsNull()) {
+      std::string text = value.AsString();
+      CheckText(*this, target->RawString().size() + text.size());
+      target->MutableString().append(text);
+      return TFlow::flNormal;
+    }
+  }
+  try {
+    *target = BinaryOp(FOp, *target, value);
+  } catch (TScriptError& error) {
+    Locate(error);
+    throw;
+  }
+  return TFlow::flNormal;
+}
+
+TFlow TIfStmt::Exec(TExec& iExec) const {
+  if (Truth(*FCondition, iExec)) return FThen ? FThen->Exec(iExec) : TFlow::flNormal;
+  return FElse ? FElse->Exec(iExec) : TFlow::flNormal;
+}
+
+bool TLoopStmt::Continues(TExec& iExec) const {
+  if (!FCondition) return true;
+  return Truth(*FCondition, iExec) != FUntil;
+}
+
+TFlow TLoopStmt::Exec(TExec& iExec) const {
+  if (FTestFirst && !Continues(iExec)) return TFlow::flNormal;
+  for (;;) {
+    iExec.Step();
+    TFlow flow = FBody ? FBody->Exec(iExec) : TFlow::flNormal;
+    if (flow == TFlow::flBreak) break;
+    if (flow == TFlow::flExit) return flow;
+    if (!Continues(iExec)) break;
+  }
+  return TFlow::flNormal;
+}
+
+TFlow TForStmt::Exec(TExec& iExec) const {
+  TVariant from = FFrom->Eval(iExec);
+  TVariant to = FTo->Eval(iExec);
+  TVariant step = FStep ? FStep->Eval(iExec) : TVariant(1);
+  TVariant* variable = FVariable->Address(iExec);
+  if (!variable) throw TScriptError("The loop variable must be a variable", Row, Column);
+  try {
+    if (from.IsNull() || to.IsNull() || step.IsNull()) throw TScriptError("Loop bounds must not be Null");
+    if (FDown && step.IsWhole()) step = TVariant(-step.RawInt());
+    if (from.IsString()) from = UnaryOp(TUnaryOp::uoPlus, from);
+    if (to.IsString()) to = UnaryOp(TUnaryOp::uoPlus, to);
+    if (step.IsString()) step = UnaryOp(TUnaryOp::uoPlus, step);
+  } catch (TScriptError& error) {
+    Locate(error);
+    throw;
+  }
+  bool whole = from.IsWhole() && to.IsWhole() && step.IsWhole();
+  bool upward = step.AsDouble() >= 0;
+  *variable = from;
+  for (;;) {
+    // The body may change the loop variable (Basic allows it), so it is read back each time.
+    if (whole && variable->IsWhole()) {
+      std::int64_t value = variable->RawInt();
+      if (upward ? value > to.RawInt() : value < to.RawInt()) break;
+    } else {
+      int c = VariantCompare(*variable, to);
+      if (upward ? c > 0 : c < 0) break;
+    }
+    iExec.Step();
+    TFlow flow = FBody ? FBody->Exec(iExec) : TFlow::flNormal;
+    if (flow == TFlow::flBreak) return TFlow::flNormal;
+    if (flow == TFlow::flExit) return flow;
+    variable = FVariable->Address(iExec);
+    if (FStopAtLast && (whole && variable->IsWhole() ? variable->RawInt() == to.RawInt() : VariantEquals(*variable, to)))
+      break;
+    if (whole && variable->IsWhole()) {
+      std::int64_t next;
+      if (__builtin_add_overflow(variable->RawInt(), step.RawInt(), &next)) break;
+      variable->SetInteger(next);
+    } else {
+      *variable = BinaryOp(TBinaryOp::boAdd, *variable, step);
+    }
+  }
+  return TFlow::flNormal;
+}
+
+TFlow TCaseStmt::Exec(TExec& iExec) const {
+  TVariant selector = FSelector->Eval(iExec);
+  try {
+    for (const auto& branch : Branches) {
+      for (const auto& label : branch.Labels) {
+        TVariant first = label.First->Eval(iExec);
+        bool match = false;
+        switch (label.Kind) {
+          case TCaseLabel::clValue: match = VariantEquals(selector, first); break;
+          case TCaseLabel::clRange: {
+            TVariant last = label.Last->Eval(iExec);
+            match = !selector.IsNull() && VariantCompare(selector, first) >= 0 && VariantCompare(selector, last) <= 0;
+            break;
+          }
+          case TCaseLabel::clCompare: match = BinaryOp(label.Op, selector, first).AsBoolean(); break;
+        }
+        if (match) return branch.Body ? branch.Body->Exec(iExec) : TFlow::flNormal;
+      }
+    }
+  } catch (TScriptError& error) {
+    Locate(error);
+    throw;
+  }
+  return Else ? Else->Exec(iExec) : TFlow::flNormal;
+}
+
+TFlow TTryStmt::ExecHandled(TExec& iExec) const {
+  if (!Handler) return Body->Exec(iExec);
+  try {
+    return Body->Exec(iExec);
+  } catch (TScriptError& error) {
+    if (HandlerVariable) {
+      auto& impl = iExec.Engine.Impl();
+      TVariant exception = iExec.Engine.NewObject(*impl.ExceptionClass, std::make_unique<TExceptionObject>(error.what()));
+      HandlerVariable->Assign(iExec, exception);
+    }
+    const TScriptError* outer = iExec.CurrentException;
+    iExec.CurrentException = &error;
+    struct TRestore {
+      TExec& Exec;
+      const TScriptError* Outer;
+      ~TRestore() { Exec.CurrentException = Outer; }
+    } restore{iExec, outer};
+    return Handler->Exec(iExec);
+  }
+}
+
+TFlow TTryStmt::Exec(TExec& iExec) const {
+  if (!Finally) return ExecHandled(iExec);
+  TFlow flow;
+  try {
+    flow = ExecHandled(iExec);
+  } catch (TScriptError&) {
+    Finally->Exec(iExec);
+    throw;
+  }
+  TFlow finallyFlow = Finally->Exec(iExec);
+  return finallyFlow != TFlow::flNormal ? finallyFlow : flow;
+}
+
+TFlow TRaiseStmt::Exec(TExec& iExec) const {
+  if (!FValue) {
+    if (!iExec.CurrentException) throw TScriptError("Raise without an exception to raise again", Row, Column);
+    throw TScriptError(*iExec.CurrentException);
+  }
+  TVariant value = FValue->Eval(iExec);
+  throw TScriptError(ExceptionText(value), Row, Column);
+}
+
+}  // namespace zelq::script

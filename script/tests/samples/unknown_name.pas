@@ -1,0 +1,8 @@
+procedure Show;
+begin
+  Print(Missing + 1);
+end;
+
+begin
+  Show;
+end.

@@ -6,6 +6,8 @@
 #include <map>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "E2E.h"
 
 namespace fs = std::filesystem;
@@ -118,9 +120,27 @@ TEST_P(CommandScript, Cases) {
   const fs::path file = fs::path(ZELQ_TEST_SOURCE_DIR) / "commands" / GetParam();
   const auto cases = ReadCases(file);
   ASSERT_FALSE(cases.empty()) << file;
-  e2e::TServerProcess server;
+  std::map<std::string, std::string> variables{{"UID", ""}};
+  // Every file starts with one empty database "Demo" loaded.
+  const fs::path databases = fs::temp_directory_path() / ("zelq-scripts-" + std::to_string(::getpid()) + "-" +
+                                                          fs::path(GetParam()).stem().string());
+  fs::remove_all(databases);
+  const fs::path demo = databases / "Demo";
+  fs::create_directories(demo / "Files");
+  std::ofstream(demo / "Control.txt", std::ios::binary) << "Database=Demo\r\nOffsetMonth=1\r\nVersion=11\r\n";
+  e2e::TServerOptions options;
+  options.ControlLines = {"Directory=" + demo.string()};
+  e2e::TServerProcess server(options);
+  struct TCleanUp {
+    fs::path Folder;
+    ~TCleanUp() {
+      std::error_code ec;
+      fs::remove_all(Folder, ec);
+    }
+  } cleanUp{databases};
   client::TConnection connection = server.Connection();
-  std::map<std::string, std::string> variables{{"PORT", std::to_string(server.Port())}, {"UID", ""}};
+  variables["DEMO"] = demo.string();
+  variables["PORT"] = std::to_string(server.Port());
   for (const auto& c : cases) {
     std::vector<std::string> request;
     for (const auto& l : c.Request) request.push_back(Substitute(l, variables));

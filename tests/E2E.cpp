@@ -54,6 +54,10 @@ TServerProcess::TServerProcess(TServerOptions iOptions) {
       c << "TCPPort=" << FPort << "\r\n";
       for (const auto& a : iOptions.Addresses) c << "TCPIP=" << a << "\r\n";
     }
+    for (const auto& name : iOptions.Databases) {
+      MakeEmptyDatabase(DatabaseFolder(name), name);
+      c << "Directory=" << DatabaseFolder(name).string() << "\r\n";
+    }
     for (const auto& l : iOptions.ControlLines) c << l << "\r\n";
   }
   fs::permissions(FControlFile, fs::perms::owner_read | fs::perms::owner_write);
@@ -81,6 +85,11 @@ TServerProcess::TServerProcess(TServerOptions iOptions) {
     Stop();
     throw std::runtime_error("server did not start:\n" + console);
   }
+}
+
+void TServerProcess::MakeEmptyDatabase(const fs::path& iFolder, const std::string& iName) {
+  fs::create_directories(iFolder / "Files");
+  std::ofstream(iFolder / "Control.txt", std::ios::binary) << "Database=" << iName << "\r\nOffsetMonth=1\r\nVersion=11\r\n";
 }
 
 TServerProcess::~TServerProcess() {

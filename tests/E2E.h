@@ -17,6 +17,8 @@ struct TServerOptions {
   // Extra command-line arguments.
   std::vector<std::string> Arguments;
   bool WritePortLines = true;
+  // Empty databases made in the server's folder and loaded at start (Directory lines).
+  std::vector<std::string> Databases;
 };
 
 class TServerProcess {
@@ -37,11 +39,16 @@ public:
   // A connection to this server (not logged on).
   client::TConnection Connection(const std::string& iHost = "127.0.0.1") const;
 
+  // The folder of a database made through TServerOptions::Databases.
+  std::filesystem::path DatabaseFolder(const std::string& iName) const { return FFolder / "databases" / iName; }
+
   // Logs on; false with the output in oError when the server refused.
   bool Connect(client::TConnection& ioConnection, const std::string& iUser, const std::string& iPassword,
                const std::string& iDatabase, std::string* oError = nullptr) const;
 
   static int FreePort();
+  // Writes the folder of an empty database that the server can load.
+  static void MakeEmptyDatabase(const std::filesystem::path& iFolder, const std::string& iName);
 
 private:
   bool WaitReady();

@@ -1,5 +1,7 @@
 #include "ApiConnection.h"
 
+#include "zelq/runtime/Connection.h"
+
 #include <chrono>
 #include <thread>
 
@@ -26,7 +28,10 @@ TApiConnect::TApiConnect(TCommandFormat iFormat) : TCommand(iFormat) {
   AddParameter("USER", pkString, {ppNeeded, ppUnique, ppUpper});
 }
 
-ZELQ_PENDING_RUN(TApiConnect)
+void TApiConnect::Run() {
+  runtime::ConnectionList().Connect(*this);
+  TCommand::Run();
+}
 
 TApiDisconnect::TApiDisconnect(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlNone);
@@ -34,7 +39,13 @@ TApiDisconnect::TApiDisconnect(TCommandFormat iFormat) : TCommand(iFormat) {
   SetNeeded({cnUID});
 }
 
-ZELQ_PENDING_RUN(TApiDisconnect)
+void TApiDisconnect::Run() {
+  runtime::ConnectionList().DeleteConnection(UID());
+  Output().OK();
+  // The session is gone; its log record has no connection block.
+  SetConnection(nullptr);
+  TCommand::Run();
+}
 
 TApiPing::TApiPing(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlNone);
@@ -54,7 +65,10 @@ TApiShowConnection::TApiShowConnection(TCommandFormat iFormat) : TCommand(iForma
   SetNeeded({cnUID});
 }
 
-ZELQ_PENDING_RUN(TApiShowConnection)
+void TApiShowConnection::Run() {
+  runtime::ConnectionList().ShowConnection(*this);
+  TCommand::Run();
+}
 
 TApiShowConnections::TApiShowConnections(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlNone);
@@ -66,6 +80,9 @@ TApiShowConnections::TApiShowConnections(TCommandFormat iFormat) : TCommand(iFor
   AddParameter("FILTER", pkString, {ppObsolete, ppUnique, ppUpper});
 }
 
-ZELQ_PENDING_RUN(TApiShowConnections)
+void TApiShowConnections::Run() {
+  runtime::ConnectionList().ShowConnections(*this);
+  TCommand::Run();
+}
 
 }  // namespace zelq::commands

@@ -1,5 +1,9 @@
 #include "ApiDatabase.h"
 
+#include <exception>
+
+#include "zelq/core/DatabaseList.h"
+
 namespace zelq::commands {
 
 TApiCopyDatabaseDirectory::TApiCopyDatabaseDirectory(TCommandFormat iFormat) : TCommand(iFormat) {
@@ -11,7 +15,10 @@ TApiCopyDatabaseDirectory::TApiCopyDatabaseDirectory(TCommandFormat iFormat) : T
   AddParameter("SAVE", pkBoolean, {ppUnique});
 }
 
-ZELQ_PENDING_RUN(TApiCopyDatabaseDirectory)
+void TApiCopyDatabaseDirectory::Run() {
+  DatabaseList().CopyDatabaseDirectory(*this);
+  TCommand::Run();
+}
 
 TApiCreateDatabase::TApiCreateDatabase(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlNone);
@@ -23,7 +30,10 @@ TApiCreateDatabase::TApiCreateDatabase(TCommandFormat iFormat) : TCommand(iForma
   AddParameter("OFFSETMONTH", pkInteger, {ppUnique});
 }
 
-ZELQ_PENDING_RUN(TApiCreateDatabase)
+void TApiCreateDatabase::Run() {
+  DatabaseList().CreateDatabase(*this);
+  TCommand::Run();
+}
 
 TApiDisableSaveDatabase::TApiDisableSaveDatabase(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlWrite);
@@ -31,7 +41,15 @@ TApiDisableSaveDatabase::TApiDisableSaveDatabase(TCommandFormat iFormat) : TComm
   SetNeeded({cnAdmin, cnDatabase, cnUID});
 }
 
-ZELQ_PENDING_RUN(TApiDisableSaveDatabase)
+void TApiDisableSaveDatabase::Run() {
+  try {
+    Database()->SetSaveEnabled(false);
+    Output().OK();
+  } catch (const std::exception& e) {
+    UnexpectedError(e.what(), 1309);
+  }
+  TCommand::Run();
+}
 
 TApiEnableSaveDatabase::TApiEnableSaveDatabase(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlRead);
@@ -39,7 +57,15 @@ TApiEnableSaveDatabase::TApiEnableSaveDatabase(TCommandFormat iFormat) : TComman
   SetNeeded({cnAdmin, cnDatabase, cnUID});
 }
 
-ZELQ_PENDING_RUN(TApiEnableSaveDatabase)
+void TApiEnableSaveDatabase::Run() {
+  try {
+    Database()->SetSaveEnabled(true);
+    Output().OK();
+  } catch (const std::exception& e) {
+    UnexpectedError(e.what(), 1310);
+  }
+  TCommand::Run();
+}
 
 TApiLoadDatabase::TApiLoadDatabase(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlNone);
@@ -49,7 +75,10 @@ TApiLoadDatabase::TApiLoadDatabase(TCommandFormat iFormat) : TCommand(iFormat) {
   AddParameter("DIRECTORY", pkString, {ppNeeded, ppUnique});
 }
 
-ZELQ_PENDING_RUN(TApiLoadDatabase)
+void TApiLoadDatabase::Run() {
+  DatabaseList().LoadDatabase(*this);
+  TCommand::Run();
+}
 
 TApiReloadDatabase::TApiReloadDatabase(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlWrite);
@@ -57,7 +86,13 @@ TApiReloadDatabase::TApiReloadDatabase(TCommandFormat iFormat) : TCommand(iForma
   SetNeeded({cnAdmin, cnDatabase, cnUID});
 }
 
-ZELQ_PENDING_RUN(TApiReloadDatabase)
+void TApiReloadDatabase::Run() {
+  DatabaseList().ReloadDatabase(*this);
+  // The database and its sessions are gone; nothing of them may outlive the reply.
+  SetDatabase(nullptr);
+  SetConnection(nullptr);
+  TCommand::Run();
+}
 
 TApiSaveDatabase::TApiSaveDatabase(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlRead);
@@ -65,7 +100,10 @@ TApiSaveDatabase::TApiSaveDatabase(TCommandFormat iFormat) : TCommand(iFormat) {
   SetNeeded({cnAdmin, cnDatabase, cnUID});
 }
 
-ZELQ_PENDING_RUN(TApiSaveDatabase)
+void TApiSaveDatabase::Run() {
+  DatabaseList().SaveDatabase(*this);
+  TCommand::Run();
+}
 
 TApiSaveDatabases::TApiSaveDatabases(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlNone);
@@ -73,7 +111,10 @@ TApiSaveDatabases::TApiSaveDatabases(TCommandFormat iFormat) : TCommand(iFormat)
   SetNeeded({cnSys, cnUID});
 }
 
-ZELQ_PENDING_RUN(TApiSaveDatabases)
+void TApiSaveDatabases::Run() {
+  DatabaseList().SaveDatabases(*this);
+  TCommand::Run();
+}
 
 TApiSetOffset::TApiSetOffset(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlWrite);
@@ -82,7 +123,10 @@ TApiSetOffset::TApiSetOffset(TCommandFormat iFormat) : TCommand(iFormat) {
   AddParameter("MONTH", pkInteger, {ppNeeded});
 }
 
-ZELQ_PENDING_RUN(TApiSetOffset)
+void TApiSetOffset::Run() {
+  Database()->SetOffset(*this);
+  TCommand::Run();
+}
 
 TApiShowDatabase::TApiShowDatabase(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlRead);
@@ -90,7 +134,10 @@ TApiShowDatabase::TApiShowDatabase(TCommandFormat iFormat) : TCommand(iFormat) {
   SetNeeded({cnAdmin, cnDatabase, cnUID});
 }
 
-ZELQ_PENDING_RUN(TApiShowDatabase)
+void TApiShowDatabase::Run() {
+  Database()->ShowDatabase(*this);
+  TCommand::Run();
+}
 
 TApiShowDatabaseTree::TApiShowDatabaseTree(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlRead);
@@ -102,7 +149,10 @@ TApiShowDatabaseTree::TApiShowDatabaseTree(TCommandFormat iFormat) : TCommand(iF
   AddParameter("TABLES", pkBoolean, {ppUnique});
 }
 
-ZELQ_PENDING_RUN(TApiShowDatabaseTree)
+void TApiShowDatabaseTree::Run() {
+  Database()->ShowDatabaseTree(*this);
+  TCommand::Run();
+}
 
 TApiShowDatabases::TApiShowDatabases(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlNone);
@@ -113,7 +163,10 @@ TApiShowDatabases::TApiShowDatabases(TCommandFormat iFormat) : TCommand(iFormat)
   AddParameter("FILTER", pkString, {ppObsolete, ppUnique, ppUpper});
 }
 
-ZELQ_PENDING_RUN(TApiShowDatabases)
+void TApiShowDatabases::Run() {
+  DatabaseList().ShowDatabases(*this);
+  TCommand::Run();
+}
 
 TApiUnloadDatabase::TApiUnloadDatabase(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlWrite);
@@ -122,7 +175,12 @@ TApiUnloadDatabase::TApiUnloadDatabase(TCommandFormat iFormat) : TCommand(iForma
   AddParameter("SAVE", pkBoolean, {ppUnique});
 }
 
-ZELQ_PENDING_RUN(TApiUnloadDatabase)
+void TApiUnloadDatabase::Run() {
+  DatabaseList().UnloadDatabase(*this);
+  SetDatabase(nullptr);
+  SetConnection(nullptr);
+  TCommand::Run();
+}
 
 TApiUnloadDatabases::TApiUnloadDatabases(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlNone);
@@ -131,6 +189,11 @@ TApiUnloadDatabases::TApiUnloadDatabases(TCommandFormat iFormat) : TCommand(iFor
   AddParameter("SAVE", pkBoolean, {ppUnique});
 }
 
-ZELQ_PENDING_RUN(TApiUnloadDatabases)
+void TApiUnloadDatabases::Run() {
+  DatabaseList().UnloadDatabases(*this);
+  SetDatabase(nullptr);
+  SetConnection(nullptr);
+  TCommand::Run();
+}
 
 }  // namespace zelq::commands

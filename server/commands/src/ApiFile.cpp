@@ -1,5 +1,7 @@
 #include "ApiFile.h"
 
+#include "zelq/core/FileRepository.h"
+
 namespace zelq::commands {
 
 TApiCheckFile::TApiCheckFile(TCommandFormat iFormat) : TCommand(iFormat) {
@@ -9,7 +11,10 @@ TApiCheckFile::TApiCheckFile(TCommandFormat iFormat) : TCommand(iFormat) {
   AddParameter("FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique});
 }
 
-ZELQ_PENDING_RUN(TApiCheckFile)
+void TApiCheckFile::Run() {
+  ExecuteCheckFile(*this);
+  TCommand::Run();
+}
 
 TApiCreateDirectory::TApiCreateDirectory(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlWrite);
@@ -18,7 +23,10 @@ TApiCreateDirectory::TApiCreateDirectory(TCommandFormat iFormat) : TCommand(iFor
   AddParameter("DIRECTORY", pkString, {ppBrackets, ppNeeded, ppUnique});
 }
 
-ZELQ_PENDING_RUN(TApiCreateDirectory)
+void TApiCreateDirectory::Run() {
+  ExecuteCreateDirectory(*this);
+  TCommand::Run();
+}
 
 TApiDeleteFile::TApiDeleteFile(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlWrite);
@@ -27,7 +35,10 @@ TApiDeleteFile::TApiDeleteFile(TCommandFormat iFormat) : TCommand(iFormat) {
   AddParameter("FILE", pkString, {ppNeeded});
 }
 
-ZELQ_PENDING_RUN(TApiDeleteFile)
+void TApiDeleteFile::Run() {
+  ExecuteDeleteFile(*this);
+  TCommand::Run();
+}
 
 TApiGetFile::TApiGetFile(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlRead);
@@ -37,7 +48,10 @@ TApiGetFile::TApiGetFile(TCommandFormat iFormat) : TCommand(iFormat) {
   AddParameter("FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique});
 }
 
-ZELQ_PENDING_RUN(TApiGetFile)
+void TApiGetFile::Run() {
+  ExecuteGetFile(*this);
+  TCommand::Run();
+}
 
 TApiMoveFile::TApiMoveFile(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlWrite);
@@ -47,7 +61,10 @@ TApiMoveFile::TApiMoveFile(TCommandFormat iFormat) : TCommand(iFormat) {
   AddParameter("FILE", pkString, {ppNeeded});
 }
 
-ZELQ_PENDING_RUN(TApiMoveFile)
+void TApiMoveFile::Run() {
+  ExecuteMoveFile(*this);
+  TCommand::Run();
+}
 
 TApiRenameFile::TApiRenameFile(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlWrite);
@@ -57,7 +74,10 @@ TApiRenameFile::TApiRenameFile(TCommandFormat iFormat) : TCommand(iFormat) {
   AddParameter("NAME", pkString, {ppBrackets, ppNeeded, ppUnique});
 }
 
-ZELQ_PENDING_RUN(TApiRenameFile)
+void TApiRenameFile::Run() {
+  ExecuteRenameFile(*this);
+  TCommand::Run();
+}
 
 TApiSetFile::TApiSetFile(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlWrite);
@@ -69,7 +89,10 @@ TApiSetFile::TApiSetFile(TCommandFormat iFormat) : TCommand(iFormat) {
   AddParameter("TEXT", pkText);
 }
 
-ZELQ_PENDING_RUN(TApiSetFile)
+void TApiSetFile::Run() {
+  ExecuteSetFile(*this);
+  TCommand::Run();
+}
 
 TApiSetFilePermission::TApiSetFilePermission(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlWrite);
@@ -80,7 +103,10 @@ TApiSetFilePermission::TApiSetFilePermission(TCommandFormat iFormat) : TCommand(
   AddParameter("USER", pkString, {ppUpper});
 }
 
-ZELQ_PENDING_RUN(TApiSetFilePermission)
+void TApiSetFilePermission::Run() {
+  ExecuteSetFilePermission(*this);
+  TCommand::Run();
+}
 
 TApiShowFile::TApiShowFile(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlRead);
@@ -89,7 +115,10 @@ TApiShowFile::TApiShowFile(TCommandFormat iFormat) : TCommand(iFormat) {
   AddParameter("FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique});
 }
 
-ZELQ_PENDING_RUN(TApiShowFile)
+void TApiShowFile::Run() {
+  ExecuteShowFile(*this);
+  TCommand::Run();
+}
 
 TApiShowFiles::TApiShowFiles(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlRead);
@@ -100,7 +129,10 @@ TApiShowFiles::TApiShowFiles(TCommandFormat iFormat) : TCommand(iFormat) {
   AddParameter("SUBDIRECTORIES", pkBoolean, {ppUnique});
 }
 
-ZELQ_PENDING_RUN(TApiShowFiles)
+void TApiShowFiles::Run() {
+  ExecuteShowFiles(*this);
+  TCommand::Run();
+}
 
 TApiShowFilePermission::TApiShowFilePermission(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlRead);
@@ -109,6 +141,9 @@ TApiShowFilePermission::TApiShowFilePermission(TCommandFormat iFormat) : TComman
   AddParameter("FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique});
 }
 
-ZELQ_PENDING_RUN(TApiShowFilePermission)
+void TApiShowFilePermission::Run() {
+  ExecuteShowFilePermission(*this);
+  TCommand::Run();
+}
 
 }  // namespace zelq::commands

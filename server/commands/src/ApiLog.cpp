@@ -1,5 +1,7 @@
 #include "ApiLog.h"
 
+#include "zelq/runtime/ServerGlobals.h"
+
 namespace zelq::commands {
 
 TApiEnableLog::TApiEnableLog(TCommandFormat iFormat) : TCommand(iFormat) {
@@ -8,7 +10,13 @@ TApiEnableLog::TApiEnableLog(TCommandFormat iFormat) : TCommand(iFormat) {
   SetNeeded({cnSys, cnUID});
 }
 
-ZELQ_PENDING_RUN(TApiEnableLog)
+void TApiEnableLog::Run() {
+  if (auto* server = runtime::MainServer())
+    server->EnableLog(*this, true);
+  else
+    Output().Error("Server not available.");
+  TCommand::Run();
+}
 
 TApiDisableLog::TApiDisableLog(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlWrite);
@@ -16,7 +24,13 @@ TApiDisableLog::TApiDisableLog(TCommandFormat iFormat) : TCommand(iFormat) {
   SetNeeded({cnSys, cnUID});
 }
 
-ZELQ_PENDING_RUN(TApiDisableLog)
+void TApiDisableLog::Run() {
+  if (auto* server = runtime::MainServer())
+    server->EnableLog(*this, false);
+  else
+    Output().Error("Server not available.");
+  TCommand::Run();
+}
 
 TApiShowLog::TApiShowLog(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlNone);
@@ -24,7 +38,13 @@ TApiShowLog::TApiShowLog(TCommandFormat iFormat) : TCommand(iFormat) {
   SetNeeded({cnSys, cnUID});
 }
 
-ZELQ_PENDING_RUN(TApiShowLog)
+void TApiShowLog::Run() {
+  if (auto* server = runtime::MainServer())
+    server->ShowLog(*this);
+  else
+    Output().Error("Server not available.");
+  TCommand::Run();
+}
 
 TApiShowLogDirectory::TApiShowLogDirectory(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlNone);
@@ -32,6 +52,12 @@ TApiShowLogDirectory::TApiShowLogDirectory(TCommandFormat iFormat) : TCommand(iF
   SetNeeded({cnSys, cnUID});
 }
 
-ZELQ_PENDING_RUN(TApiShowLogDirectory)
+void TApiShowLogDirectory::Run() {
+  if (auto* server = runtime::MainServer())
+    server->ShowLogDirectory(*this);
+  else
+    Output().Error("Server not available.");
+  TCommand::Run();
+}
 
 }  // namespace zelq::commands

@@ -1,5 +1,8 @@
 #include "ApiRole.h"
 
+#include "zelq/runtime/Role.h"
+#include "zelq/runtime/User.h"
+
 namespace zelq::commands {
 
 TApiCreateRole::TApiCreateRole(TCommandFormat iFormat) : TCommand(iFormat) {
@@ -12,7 +15,10 @@ TApiCreateRole::TApiCreateRole(TCommandFormat iFormat) : TCommand(iFormat) {
   AddParameter("WORKSHEET", pkString, {ppBrackets, ppUnique});
 }
 
-ZELQ_PENDING_RUN(TApiCreateRole)
+void TApiCreateRole::Run() {
+  if (auto* roles = runtime::SessionRoleList(*this)) roles->CreateRole(*this);
+  TCommand::Run();
+}
 
 TApiDeleteRole::TApiDeleteRole(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlWrite);
@@ -21,7 +27,10 @@ TApiDeleteRole::TApiDeleteRole(TCommandFormat iFormat) : TCommand(iFormat) {
   AddParameter("ROLE", pkString, {ppNeeded, ppUpper});
 }
 
-ZELQ_PENDING_RUN(TApiDeleteRole)
+void TApiDeleteRole::Run() {
+  if (auto* roles = runtime::SessionRoleList(*this)) roles->DeleteRole(*this);
+  TCommand::Run();
+}
 
 TApiEditRole::TApiEditRole(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlWrite);
@@ -33,7 +42,10 @@ TApiEditRole::TApiEditRole(TCommandFormat iFormat) : TCommand(iFormat) {
   AddParameter("WORKSHEET", pkString, {ppBrackets, ppUnique});
 }
 
-ZELQ_PENDING_RUN(TApiEditRole)
+void TApiEditRole::Run() {
+  if (auto* roles = runtime::SessionRoleList(*this)) roles->EditRole(*this);
+  TCommand::Run();
+}
 
 TApiShowRole::TApiShowRole(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlRead);
@@ -42,7 +54,10 @@ TApiShowRole::TApiShowRole(TCommandFormat iFormat) : TCommand(iFormat) {
   AddParameter("ROLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
 }
 
-ZELQ_PENDING_RUN(TApiShowRole)
+void TApiShowRole::Run() {
+  if (auto* roles = runtime::SessionRoleList(*this)) roles->ShowRole(*this);
+  TCommand::Run();
+}
 
 TApiShowRoles::TApiShowRoles(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlRead);
@@ -53,7 +68,10 @@ TApiShowRoles::TApiShowRoles(TCommandFormat iFormat) : TCommand(iFormat) {
   AddParameter("FILTER", pkString, {ppObsolete, ppUnique, ppUpper});
 }
 
-ZELQ_PENDING_RUN(TApiShowRoles)
+void TApiShowRoles::Run() {
+  if (auto* roles = runtime::SessionRoleList(*this)) roles->ShowRoles(*this);
+  TCommand::Run();
+}
 
 TApiCopyRole::TApiCopyRole(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlWrite);
@@ -63,6 +81,9 @@ TApiCopyRole::TApiCopyRole(TCommandFormat iFormat) : TCommand(iFormat) {
   AddParameter("ROLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
 }
 
-ZELQ_PENDING_RUN(TApiCopyRole)
+void TApiCopyRole::Run() {
+  if (auto* roles = runtime::SessionRoleList(*this)) roles->CopyRole(*this);
+  TCommand::Run();
+}
 
 }  // namespace zelq::commands

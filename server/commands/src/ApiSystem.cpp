@@ -1,5 +1,7 @@
 #include "ApiSystem.h"
 
+#include "zelq/runtime/ServerGlobals.h"
+
 namespace zelq::commands {
 
 TApiComment::TApiComment(TCommandFormat iFormat) : TCommand(iFormat) {
@@ -20,7 +22,13 @@ TApiShowIPs::TApiShowIPs(TCommandFormat iFormat) : TCommand(iFormat) {
   SetNeeded({cnAdmin, cnUID});
 }
 
-ZELQ_PENDING_RUN(TApiShowIPs)
+void TApiShowIPs::Run() {
+  if (auto* server = runtime::MainServer())
+    server->ShowIPs(*this);
+  else
+    Output().Error("Server not available.");
+  TCommand::Run();
+}
 
 TApiShowSystem::TApiShowSystem(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlNone);
@@ -28,7 +36,13 @@ TApiShowSystem::TApiShowSystem(TCommandFormat iFormat) : TCommand(iFormat) {
   SetNeeded({cnAdmin, cnUID});
 }
 
-ZELQ_PENDING_RUN(TApiShowSystem)
+void TApiShowSystem::Run() {
+  if (auto* server = runtime::MainServer())
+    server->ShowSystem(*this);
+  else
+    Output().Error("Server not available.");
+  TCommand::Run();
+}
 
 TApiTest::TApiTest(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlWrite);

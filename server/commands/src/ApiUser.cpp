@@ -1,5 +1,7 @@
 #include "ApiUser.h"
 
+#include "zelq/runtime/User.h"
+
 namespace zelq::commands {
 
 TApiCreateUser::TApiCreateUser(TCommandFormat iFormat) : TCommand(iFormat) {
@@ -16,7 +18,10 @@ TApiCreateUser::TApiCreateUser(TCommandFormat iFormat) : TCommand(iFormat) {
   AddParameter("WORKSHEET", pkString, {ppBrackets, ppUnique});
 }
 
-ZELQ_PENDING_RUN(TApiCreateUser)
+void TApiCreateUser::Run() {
+  if (auto* users = runtime::SessionUserList(*this)) users->CreateUser(*this);
+  TCommand::Run();
+}
 
 TApiDeleteUser::TApiDeleteUser(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlWrite);
@@ -25,7 +30,10 @@ TApiDeleteUser::TApiDeleteUser(TCommandFormat iFormat) : TCommand(iFormat) {
   AddParameter("USER", pkString, {ppNeeded, ppUpper});
 }
 
-ZELQ_PENDING_RUN(TApiDeleteUser)
+void TApiDeleteUser::Run() {
+  if (auto* users = runtime::SessionUserList(*this)) users->DeleteUser(*this);
+  TCommand::Run();
+}
 
 TApiEditPassword::TApiEditPassword(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlWrite);
@@ -35,7 +43,10 @@ TApiEditPassword::TApiEditPassword(TCommandFormat iFormat) : TCommand(iFormat) {
   AddParameter("OLD", pkString, {ppNeeded, ppUnique});
 }
 
-ZELQ_PENDING_RUN(TApiEditPassword)
+void TApiEditPassword::Run() {
+  if (auto* users = runtime::SessionUserList(*this)) users->EditPassword(*this);
+  TCommand::Run();
+}
 
 TApiEditUser::TApiEditUser(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlWrite);
@@ -50,7 +61,10 @@ TApiEditUser::TApiEditUser(TCommandFormat iFormat) : TCommand(iFormat) {
   AddParameter("WORKSHEET", pkString, {ppBrackets, ppUnique});
 }
 
-ZELQ_PENDING_RUN(TApiEditUser)
+void TApiEditUser::Run() {
+  if (auto* users = runtime::SessionUserList(*this)) users->EditUser(*this);
+  TCommand::Run();
+}
 
 TApiEditUserPassword::TApiEditUserPassword(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlWrite);
@@ -60,7 +74,10 @@ TApiEditUserPassword::TApiEditUserPassword(TCommandFormat iFormat) : TCommand(iF
   AddParameter("USER", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
 }
 
-ZELQ_PENDING_RUN(TApiEditUserPassword)
+void TApiEditUserPassword::Run() {
+  if (auto* users = runtime::SessionUserList(*this)) users->EditUserPassword(*this);
+  TCommand::Run();
+}
 
 TApiShowUser::TApiShowUser(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlRead);
@@ -69,7 +86,10 @@ TApiShowUser::TApiShowUser(TCommandFormat iFormat) : TCommand(iFormat) {
   AddParameter("USER", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
 }
 
-ZELQ_PENDING_RUN(TApiShowUser)
+void TApiShowUser::Run() {
+  if (auto* users = runtime::SessionUserList(*this)) users->ShowUser(*this);
+  TCommand::Run();
+}
 
 TApiShowUsers::TApiShowUsers(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlRead);
@@ -80,7 +100,10 @@ TApiShowUsers::TApiShowUsers(TCommandFormat iFormat) : TCommand(iFormat) {
   AddParameter("FILTER", pkString, {ppObsolete, ppUnique, ppUpper});
 }
 
-ZELQ_PENDING_RUN(TApiShowUsers)
+void TApiShowUsers::Run() {
+  if (auto* users = runtime::SessionUserList(*this)) users->ShowUsers(*this);
+  TCommand::Run();
+}
 
 TApiShowUserHistrory::TApiShowUserHistrory(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlRead);
@@ -89,7 +112,10 @@ TApiShowUserHistrory::TApiShowUserHistrory(TCommandFormat iFormat) : TCommand(iF
   AddParameter("USER", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
 }
 
-ZELQ_PENDING_RUN(TApiShowUserHistrory)
+void TApiShowUserHistrory::Run() {
+  if (auto* users = runtime::SessionUserList(*this)) users->ShowUserHistory(*this);
+  TCommand::Run();
+}
 
 TApiCopyUser::TApiCopyUser(TCommandFormat iFormat) : TCommand(iFormat) {
   SetDatabaseLock(dlWrite);
@@ -100,6 +126,9 @@ TApiCopyUser::TApiCopyUser(TCommandFormat iFormat) : TCommand(iFormat) {
   AddParameter("USER", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
 }
 
-ZELQ_PENDING_RUN(TApiCopyUser)
+void TApiCopyUser::Run() {
+  if (auto* users = runtime::SessionUserList(*this)) users->CopyUser(*this);
+  TCommand::Run();
+}
 
 }  // namespace zelq::commands

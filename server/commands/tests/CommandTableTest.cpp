@@ -333,19 +333,23 @@ TEST(CommandTable, NameMatching) {
     EXPECT_EQ(CreateCommand(name, cfTCP), nullptr) << name;
 }
 
-TEST(CommandTable, RunAnswersPendingOrOK) {
-  const std::set<std::string> answerOK = {"ALIVE", "COMMENT", "PING", "SHOWCOMMANDS", "TEST"};
+// A command's Run always answers a status line (or, for the silent refusals, nothing), and
+// a command whose model is not built names itself in its refusal. Commands that work on a
+// selected database are run by the checked road only and are left out here.
+TEST(CommandTable, RunAnswersWithAStatusLine) {
   for (const auto& e : CommandEntries()) {
     const std::string word = NormaliseCommandName(e.Name);
     if (word == "SHOWCOMMAND") continue;  // needs its COMMAND line, tested above
     auto command = Create(e);
+    if (command->Needed().Has(cnDatabase)) continue;
     command->Input().Assign({e.Name});
     command->Run();
-    if (answerOK.count(word)) {
-      EXPECT_EQ(command->Output().Lines(), Lines{"OK"}) << e.Name;
-    } else {
-      EXPECT_EQ(command->Output().Lines(), (Lines{"Error: Not implemented.", std::string("Command=") + e.Name}))
-          << e.Name;
+    const auto& out = command->Output().Lines();
+    if (!out.empty()) {
+      EXPECT_TRUE(out[0] == "OK" || out[0].rfind("Error: ", 0) == 0) << e.Name << ": " << out[0];
+      if (out[0] == "Error: Not implemented.") {
+        EXPECT_EQ(out, (Lines{out[0], std::string("Command=") + e.Name}));
+      }
     }
     EXPECT_EQ(LineName(command->Statistic().Lines().back()), "Server Milliseconds") << e.Name;
   }
@@ -444,7 +448,7 @@ TEST_F(CommandTableCheck, ValuesReachTheOperationAsDeclared) {
       Check({"SET TREE ITEMS", "DIMENSION=[ Region ]", "TREE=[ Areas ]", "ITEM=  North ", "ITEM= South"}).empty());
   // The request line itself is trimmed; a text value keeps the blanks after its "=".
   EXPECT_EQ(Checked,
-            (Lines{"SET TREE ITEMS", "DIMENSION=REGION", "TREE=Areas", "ITEM=  North", "ITEM= South", "UID=S1"}));
+            (Lines{"SET TREE ITEMS", "DIMENSION=REGION", "TREE=Areas", "ITEM=  North ", "ITEM= South", "UID=S1"}));
   EXPECT_TRUE(Check({"SHOW TABLES", "FILTER=old", "FIND=sa"}).empty());
   EXPECT_EQ(Checked, (Lines{"SHOW TABLES", "FILTER=OLD", "FIND=SA", "UID=S1"}));
   EXPECT_TRUE(Check({"CHECK FILE", "FILE=[ Studio/a.txt ]"}).empty());

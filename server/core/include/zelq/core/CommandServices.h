@@ -2,6 +2,7 @@
 // What the command framework needs of the layers above it: sessions and their users
 // (runtime), and the log. The runtime installs its implementations once at start-up,
 // before any request is served; until then no session is found and nothing is logged.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,11 @@ public:
   virtual TSessionLookup FindSession(const std::string& iUID, const std::string& iClientIP,
                                      const std::string& iServerIP, int iServerPort,
                                      std::shared_ptr<TSession>& oSession) = 0;
+  // The number of sessions that have the database selected (SHOW DATABASE's Connections).
+  virtual std::int32_t DatabaseSessionCount(const TDatabase& iDatabase) { (void)iDatabase; return 0; }
+  // Ends every session that has the database selected (the database is being unloaded).
+  // Called with the database's lock stopped and the database list's lock held for writing.
+  virtual void EndDatabaseSessions(const TDatabase& iDatabase) { (void)iDatabase; }
 };
 
 class ICommandLog {

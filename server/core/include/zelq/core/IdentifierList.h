@@ -49,7 +49,8 @@ public:
   std::shared_ptr<TIdentifier> FindShared(const TIdentifier* iIdentifier) const;
 
   // Appends as it is (loading, built-in members); the caller appends in number order.
-  void AddIdentifier(std::shared_ptr<TIdentifier> iIdentifier);
+  // False (nothing added) when the number or the name is taken already: loaders check it.
+  bool AddIdentifier(std::shared_ptr<TIdentifier> iIdentifier);
   // Gives a new member the lowest free number from 1000 and puts it in its place.
   void InsertIdentifier(std::shared_ptr<TIdentifier> iIdentifier);
   void DeleteIndex(std::int32_t iIndex);

@@ -1,0 +1,62 @@
+#pragma once
+// The server's one list of loaded databases (key Database, numbers from 1000) and the
+// bodies of CREATE, LOAD, SAVE, COPY DIRECTORY, RELOAD, UNLOAD and SHOW DATABASE(S).
+//
+// Locks: the list's Lock() guards membership. A command that holds a database's lock
+// takes the list's lock inside it (database first, then list), never the other way round;
+// operations over all databases copy the members under the list's lock, let go of it, and
+// then take each database's own lock for its save or unload.
+// Directories are compared canonically (absolute, "/" and "\" alike, no trailing
+// separator, symbolic links resolved), so one directory cannot be loaded twice.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "zelq/core/Database.h"
+#include "zelq/core/IdentifierList.h"
+#include "zelq/core/Lock.h"
+
+namespace zelq::core {
+
+class TDatabaseList : public TIdentifierList {
+public:
+  TDatabaseList();
+  ~TDatabaseList() override;
+
+  TLock& Lock() { return FLock; }
+
+  // Server stop: stops the list's lock, then stops and removes every database (unsaved).
+  void Clear();
+  std::shared_ptr<TDatabase> FindDatabase(std::string_view iName);
+  // Whether a loaded database has that directory (canonical comparison).
+  bool DirectoryLoaded(const std::string& iDirectory);
+  // A snapshot of the members in number order.
+  std::vector<std::shared_ptr<TDatabase>> Databases();
+
+  void CopyDatabaseDirectory(TCommand& iCommand);
+  std::shared_ptr<TDatabase> CreateDatabase(TCommand& iCommand);
+  void SaveDatabase(TCommand& iCommand);
+  void SaveDatabases(TCommand& iCommand);
+  std::shared_ptr<TDatabase> LoadDatabase(TCommand& iCommand);
+  void UnloadDatabase(TCommand& iCommand);
+  void ReloadDatabase(TCommand& iCommand);
+  void UnloadDatabases(TCommand& iCommand);
+  void ShowDatabases(TCommand& iCommand);
+
+private:
+  bool DirectoryLoadedLocked(const std::string& iDirectory);
+  void RemoveDatabase(const std::shared_ptr<TDatabase>& iDatabase);
+  std::shared_ptr<TDatabase> LoadDatabaseLocked(TCommand& iCommand);
+  void UnloadDatabaseLocked(TCommand& iCommand);
+  TLock FLock;
+};
+
+// The process-wide list (server start-up, log-on, the database commands).
+TDatabaseList& DatabaseList();
+
+// The canonical form of a directory for comparisons: absolute, "/" separators, no trailing
+// separator, "." and ".." resolved, symbolic links of the existing part resolved.
+std::string CanonicalDirectory(const std::string& iDirectory);
+
+}  // namespace zelq::core

@@ -1,0 +1,379 @@
+#include "zelq/core/DatabaseSave.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "zelq/core/Command.h"
+#include "zelq/core/TextHelpers.h"
+
+namespace zelq::core {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> DatabaseSubdirectories = {
+    "Calculations", "Dimensions", "Distributions", "Files",    "Items",     "Links",  "Permissions", "Roles",
+    "Scripts",      "Steps",      "Storages",      "Subtables", "Subtrees", "Tables", "Trees",       "Users"};
+
+namespace {
+
+std::mutex HookMutex;
+std::function<void(const char*, const std::string&)> Hook;
+
+void FileOperation(const char* iOperation, const std::string& iPath) {
+  std::function<void(const char*, const std::string&)> hook;
+  {
+    std::lock_guard l(HookMutex);
+    hook = Hook;
+  }
+  if (hook) hook(iOperation, iPath);
+}
+
+std::string ErrnoText(int iError) { return std::strerror(iError); }
+
+void SyncPath(const std::string& iPath, bool iDirectory) {
+  const int fd = ::open(iPath.c_str(), (iDirectory ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error(ErrnoText(errno));
+  const int rc = ::fsync(fd);
+  const int error = errno;
+  ::close(fd);
+  // Some file systems cannot sync directories; the rename is still in order there.
+  if (rc != 0 && !(iDirectory && (error == EINVAL || error == EROFS))) throw std::runtime_error(ErrnoText(error));
+}
+
+std::string ParentOf(const std::string& iPath) {
+  const auto p = iPath.rfind('/');
+  return p == std::string::npos ? std::string(".") : (p == 0 ? std::string("/") : iPath.substr(0, p));
+}
+
+void RenameInto(const std::string& iFrom, const std::string& iTo) {
+  FileOperation("rename", iTo);
+  if (::rename(iFrom.c_str(), iTo.c_str()) != 0) throw std::runtime_error(ErrnoText(errno));
+}
+
+bool IsRegularFile(const std::string& iPath) {
+  std::error_code ec;
+  return fs::is_regular_file(fs::symlink_status(iPath, ec));
+}
+
+bool EndsWith(std::string_view iText, std::string_view iEnd) {
+  return iText.size() >= iEnd.size() && iText.substr(iText.size() - iEnd.size()) == iEnd;
+}
+
+// The journal: a header line, Rename=<relative> and Delete=<relative> lines, End.
+constexpr const char* JournalHeader = "ZelqSaveJournal=1";
+
+struct TJournal {
+  std::vector<std::string> Renames;
+  std::vector<std::string> Deletes;
+};
+
+std::string JournalText(const TJournal& iJournal) {
+  std::string text = std::string(JournalHeader) + "\n";
+  for (const auto& r : iJournal.Renames) text += "Rename=" + r + "\n";
+  for (const auto& d : iJournal.Deletes) text += "Delete=" + d + "\n";
+  text += "End\n";
+  return text;
+}
+
+bool SafeRelative(const std::string& iRelative) {
+  if (iRelative.empty() || iRelative.front() == '/') return false;
+  for (std::size_t start = 0; start <= iRelative.size();) {
+    const auto p = iRelative.find('/', start);
+    const std::string part = iRelative.substr(start, p == std::string::npos ? std::string::npos : p - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (p == std::string::npos) break;
+    start = p + 1;
+  }
+  return true;
+}
+
+bool ParseJournal(const std::string& iText, TJournal& oJournal) {
+  std::istringstream in(iText);
+  std::string line;
+  if (!std::getline(in, line) || line != JournalHeader) return false;
+  bool ended = false;
+  while (std::getline(in, line)) {
+    if (line == "End") {
+      ended = true;
+      break;
+    }
+    const auto p = line.find('=');
+    if (p == std::string::npos) return false;
+    const std::string name = line.substr(0, p), value = line.substr(p + 1);
+    // Only paths inside the directory: a planted journal must not move files elsewhere.
+    if (!SafeRelative(value)) return false;
+    if (name == "Rename")
+      oJournal.Renames.push_back(value);
+    else if (name == "Delete")
+      oJournal.Deletes.push_back(value);
+    else
+      return false;
+  }
+  return ended;
+}
+
+// Puts the files of a written journal in place; safe to repeat after a crash.
+void ApplyJournal(const std::string& iDirectory, const TJournal& iJournal) {
+  std::set<std::string> folders;
+  for (const auto& r : iJournal.Renames) {
+    const std::string path = DatabaseFilePath(iDirectory, "", r);
+    const std::string fresh = path + NewFileSuffix;
+    if (IsRegularFile(fresh)) {
+      RenameInto(fresh, path);
+      folders.insert(ParentOf(path));
+    } else if (!IsRegularFile(path)) {
+      throw std::runtime_error("New file missing: " + fresh);
+    }
+  }
+  for (const auto& d : iJournal.Deletes) {
+    const std::string path = DatabaseFilePath(iDirectory, "", d);
+    FileOperation("remove", path);
+    // A stale file that cannot be removed is left; it belongs to no object any more.
+    if (::unlink(path.c_str()) == 0) folders.insert(ParentOf(path));
+  }
+  for (const auto& f : folders) SyncPath(f, true);
+  const std::string journal = DatabaseFilePath(iDirectory, "", SaveJournalName);
+  FileOperation("remove", journal);
+  if (::unlink(journal.c_str()) != 0 && errno != ENOENT) throw std::runtime_error(ErrnoText(errno));
+  SyncPath(iDirectory, true);
+}
+
+void WriteAtomic(const std::string& iPath, std::string_view iContent, unsigned iMode, const std::string& iTempPath = {}) {
+  const std::string fresh = iTempPath.empty() ? iPath + NewFileSuffix : iTempPath;
+  FileOperation("create", fresh);
+  const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, iMode);
+  if (fd < 0) throw std::runtime_error(ErrnoText(errno));
+  // The mode of an existing new file would otherwise survive O_CREAT.
+  ::fchmod(fd, iMode);
+  std::size_t done = 0;
+  while (done < iContent.size()) {
+    const ssize_t n = ::write(fd, iContent.data() + done, iContent.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd);
+      ::unlink(fresh.c_str());
+      throw std::runtime_error(ErrnoText(error));
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  FileOperation("sync", fresh);
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    const int error = errno;
+    ::unlink(fresh.c_str());
+    throw std::runtime_error(ErrnoText(error));
+  }
+  RenameInto(fresh, iPath);
+  SyncPath(ParentOf(iPath), true);
+}
+
+void RemoveNewFiles(const std::string& iDirectory) {
+  std::vector<std::string> folders{iDirectory};
+  for (const auto& s : DatabaseSubdirectories)
+    if (s != "Files") folders.push_back(DatabaseFilePath(iDirectory, s, ""));
+  for (const auto& folder : folders) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) continue;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      if (EndsWith(name, NewFileSuffix) && IsRegularFile(it->path().string())) ::unlink(it->path().c_str());
+    }
+  }
+}
+
+}  // namespace
+
+void SetFileOperationHook(std::function<void(const char*, const std::string&)> iHook) {
+  std::lock_guard l(HookMutex);
+  Hook = std::move(iHook);
+}
+
+std::string DatabaseFilePath(std::string_view iDirectory, std::string_view iSubdirectory, std::string_view iFileName) {
+  std::string path(iDirectory);
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  if (!iSubdirectory.empty()) path += "/" + std::string(iSubdirectory);
+  if (!iFileName.empty()) path += "/" + std::string(iFileName);
+  return path;
+}
+
+bool WriteFileAtomic(const std::string& iPath, std::string_view iContent, std::string& oMessage, unsigned iMode,
+                     const std::string& iTempPath) {
+  try {
+    WriteAtomic(iPath, iContent, iMode, iTempPath);
+    return true;
+  } catch (const std::exception& e) {
+    oMessage = e.what();
+    return false;
+  }
+}
+
+// ---- save ----
+
+TDatabaseSave::TDatabaseSave(std::string iDirectory) : FDirectory(std::move(iDirectory)) {}
+
+TDatabaseSave::~TDatabaseSave() {
+  if (FCommitted) return;
+  for (const auto& r : FWritten) ::unlink((DatabaseFilePath(FDirectory, "", r) + NewFileSuffix).c_str());
+}
+
+bool TDatabaseSave::Write(TCommand& iCommand, std::string_view iSubdirectory, std::string_view iFileName,
+                          const std::function<void(std::ostream&)>& iWrite) {
+  const std::string relative = DatabaseFilePath("", iSubdirectory, iFileName).substr(1);
+  const std::string path = DatabaseFilePath(FDirectory, iSubdirectory, iFileName);
+  const std::string fresh = path + NewFileSuffix;
+  try {
+    FileOperation("create", fresh);
+    {
+      std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
+      if (!out) throw std::runtime_error("Cannot create file: " + ErrnoText(errno));
+      iWrite(out);
+      out.flush();
+      if (!out) throw std::runtime_error("Write error");
+      out.close();
+      if (out.fail()) throw std::runtime_error("Write error");
+    }
+    FileOperation("sync", fresh);
+    SyncPath(fresh, false);
+    std::lock_guard l(FMutex);
+    FWritten.insert(relative);
+    return true;
+  } catch (const std::exception& e) {
+    ::unlink(fresh.c_str());
+    std::lock_guard l(FMutex);
+    iCommand.Output().Error("Writing file.");
+    iCommand.Output().Value("File", path);
+    iCommand.Output().Value("Message", e.what());
+    return false;
+  }
+}
+
+bool TDatabaseSave::WriteValueFile(TCommand& iCommand, std::string_view iSubdirectory, std::string_view iFileName,
+                                   const std::function<void(TFileWriter&)>& iWrite) {
+  return Write(iCommand, iSubdirectory, iFileName, [&](std::ostream& out) {
+    TFileWriter writer(out);
+    writer.WriteInteger(ValueFileVersion);
+    iWrite(writer);
+    writer.WriteString("End");
+    writer.Flush();
+  });
+}
+
+bool TDatabaseSave::WriteFile(TCommand& iCommand, std::string_view iSubdirectory, std::string_view iFileName,
+                              const std::function<void(std::ostream&)>& iWrite) {
+  return Write(iCommand, iSubdirectory, iFileName, iWrite);
+}
+
+void TDatabaseSave::KeepFile(std::string_view iSubdirectory, std::string_view iFileName) {
+  std::lock_guard l(FMutex);
+  FKept.insert(DatabaseFilePath("", iSubdirectory, iFileName).substr(1));
+}
+
+void TDatabaseSave::KeepSubdirectory(std::string_view iSubdirectory) {
+  std::lock_guard l(FMutex);
+  FKeptSubdirectories.insert(std::string(iSubdirectory));
+}
+
+std::vector<std::string> TDatabaseSave::WrittenFiles() const {
+  std::lock_guard l(FMutex);
+  return {FWritten.begin(), FWritten.end()};
+}
+
+bool TDatabaseSave::Commit(TCommand& iCommand) {
+  std::lock_guard l(FMutex);
+  TJournal journal;
+  journal.Renames.assign(FWritten.begin(), FWritten.end());
+  for (const auto& s : DatabaseSubdirectories) {
+    if (s == "Files" || FKeptSubdirectories.count(s)) continue;
+    const std::string folder = DatabaseFilePath(FDirectory, s, "");
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) continue;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      if (name.empty() || name[0] == '.' || !EndsWith(name, ".qdat") || !IsRegularFile(it->path().string())) continue;
+      const std::string relative = s + "/" + name;
+      if (!FWritten.count(relative) && !FKept.count(relative)) journal.Deletes.push_back(relative);
+    }
+  }
+  const std::string journalPath = DatabaseFilePath(FDirectory, "", SaveJournalName);
+  try {
+    WriteAtomic(journalPath, JournalText(journal), 0644);
+  } catch (const std::exception& e) {
+    iCommand.Output().Error("Writing file.");
+    iCommand.Output().Value("File", journalPath);
+    iCommand.Output().Value("Message", e.what());
+    return false;
+  }
+  // From here on the save counts: what a failure leaves undone the next Recover finishes.
+  FCommitted = true;
+  try {
+    ApplyJournal(FDirectory, journal);
+  } catch (const std::exception& e) {
+    iCommand.Output().Error("Writing file.");
+    iCommand.Output().Value("File", journalPath);
+    iCommand.Output().Value("Message", e.what());
+    return false;
+  }
+  return true;
+}
+
+bool RecoverDatabaseDirectory(TCommand& iCommand, const std::string& iDirectory) {
+  const std::string journalPath = DatabaseFilePath(iDirectory, "", SaveJournalName);
+  try {
+    if (IsRegularFile(journalPath)) {
+      std::ifstream in(journalPath, std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      TJournal journal;
+      if (!in.good() && !in.eof()) throw std::runtime_error("Cannot read the save journal");
+      if (ParseJournal(text.str(), journal)) {
+        ApplyJournal(iDirectory, journal);
+      } else {
+        // Journals are put in place whole, so an unreadable one was not written by a save.
+        throw std::runtime_error("Invalid save journal");
+      }
+    }
+    RemoveNewFiles(iDirectory);
+    return true;
+  } catch (const std::exception& e) {
+    iCommand.Output().Error("Reading file.");
+    iCommand.Output().Value("File", journalPath);
+    iCommand.Output().Value("Message", e.what());
+    return false;
+  }
+}
+
+bool LoadValueFile(TCommand& iCommand, const std::string& iPath, const TSectionReader& iRead, bool* oFound) {
+  if (oFound) *oFound = false;
+  std::error_code ec;
+  if (!fs::exists(iPath, ec)) return true;
+  if (oFound) *oFound = true;
+  try {
+    if (!IsRegularFile(iPath)) throw std::runtime_error("Not a file");
+    std::ifstream in(iPath, std::ios::binary);
+    if (!in) throw std::runtime_error("Cannot open file: " + ErrnoText(errno));
+    TFileReader reader(in);
+    reader.ReadVersion();
+    for (;;) {
+      const std::string section = reader.ReadString();
+      if (section == "End") break;
+      if (!iRead(reader, section)) reader.Fail("Unknown section " + section);
+    }
+    if (!reader.AtEnd()) reader.Fail("Data after End");
+    return true;
+  } catch (const std::exception& e) {
+    iCommand.Output().Error("Reading file.");
+    iCommand.Output().Value("File", iPath);
+    iCommand.Output().Value("Message", e.what());
+    return false;
+  }
+}
+
+}  // namespace zelq::core

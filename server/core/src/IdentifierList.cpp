@@ -1,0 +1,458 @@
+#include "zelq/core/IdentifierList.h"
+
+#include <algorithm>
+
+#include "zelq/core/Command.h"
+#include "zelq/core/TextHelpers.h"
+
+namespace zelq::core {
+
+TIdentifierList::TIdentifierList(TIdentifier* iParent, std::string iKey, std::int32_t iHashSize)
+    : FParent(iParent), FKey(std::move(iKey)), FNameHash(std::max(iHashSize, std::int32_t{1})) {}
+
+TIdentifierList::~TIdentifierList() {
+  // Members that others still share must not point back to a list that is gone.
+  for (auto& m : FList) m->SetParent(nullptr);
+}
+
+TIdentifierArray TIdentifierList::List() const {
+  TIdentifierArray result;
+  result.reserve(FList.size());
+  for (const auto& m : FList) result.push_back(m.get());
+  return result;
+}
+
+std::int32_t TIdentifierList::FindIndex(std::int32_t iNumber) const {
+  std::int32_t index;
+  return FindIdentifier(iNumber, index) ? index : -1;
+}
+
+TIdentifier* TIdentifierList::FindIdentifier(std::int32_t iNumber) const {
+  std::int32_t index;
+  return FindIdentifier(iNumber, index);
+}
+
+TIdentifier* TIdentifierList::FindIdentifier(std::int32_t iNumber, std::int32_t& oIndex) const {
+  std::int32_t low = 0, high = Count() - 1;
+  while (low <= high) {
+    const std::int32_t middle = (low + high) / 2;
+    const std::int32_t n = FList[static_cast<std::size_t>(middle)]->Number();
+    if (n == iNumber) {
+      oIndex = middle;
+      return FList[static_cast<std::size_t>(middle)].get();
+    }
+    if (n < iNumber)
+      low = middle + 1;
+    else
+      high = middle - 1;
+  }
+  oIndex = low;
+  return nullptr;
+}
+
+TIdentifier* TIdentifierList::FindNameHashIdentifier(std::string_view iName) const { return FNameHash.FindObject(iName); }
+
+std::shared_ptr<TIdentifier> TIdentifierList::FindShared(const TIdentifier* iIdentifier) const {
+  if (!iIdentifier) return nullptr;
+  const std::int32_t index = FindIndex(iIdentifier->Number());
+  if (index < 0 || FList[static_cast<std::size_t>(index)].get() != iIdentifier) return nullptr;
+  return FList[static_cast<std::size_t>(index)];
+}
+
+bool TIdentifierList::AddIdentifier(std::shared_ptr<TIdentifier> iIdentifier) {
+  if (!iIdentifier) return false;
+  std::int32_t index;
+  if (FindIdentifier(iIdentifier->Number(), index)) return false;
+  if (FNameHash.FindObject(iIdentifier->Name())) return false;
+  iIdentifier->SetParent(this);
+  if (iIdentifier->Number() < FirstUserNumber) {
+    iIdentifier->IncludeOption(ioFixed);
+    ++FFixedCount;
+  }
+  FNameHash.InsertName(iIdentifier->Name(), iIdentifier.get());
+  FList.insert(FList.begin() + index, std::move(iIdentifier));
+  return true;
+}
+
+void TIdentifierList::InsertIdentifier(std::shared_ptr<TIdentifier> iIdentifier) {
+  const std::int32_t n = Count(), f = FFixedCount;
+  std::int32_t number = n - f + FirstUserNumber;
+  std::int32_t index = n;
+  if (n > f && FList.back()->Number() != n - f + FirstUserNumber - 1) {
+    // The lowest free number: the first member that holds more than 1000 + j.
+    for (std::int32_t j = 0; f + j < n; ++j) {
+      if (FList[static_cast<std::size_t>(f + j)]->Number() > FirstUserNumber + j) {
+        number = FirstUserNumber + j;
+        index = f + j;
+        break;
+      }
+    }
+  }
+  iIdentifier->SetNumber(number);
+  iIdentifier->SetParent(this);
+  FNameHash.InsertName(iIdentifier->Name(), iIdentifier.get());
+  FList.insert(FList.begin() + index, std::move(iIdentifier));
+}
+
+void TIdentifierList::DeleteIndex(std::int32_t iIndex) {
+  auto it = FList.begin() + iIndex;
+  TIdentifier* member = it->get();
+  if (FNameHash.FindObject(member->Name()) == member) FNameHash.DeleteName(member->Name());
+  if (member->Number() < FirstUserNumber && FFixedCount > 0) --FFixedCount;
+  member->SetParent(nullptr);
+  FList.erase(it);
+}
+
+bool TIdentifierList::DeleteIdentifier(TIdentifier* iIdentifier) {
+  if (!iIdentifier) return false;
+  const std::int32_t index = FindIndex(iIdentifier->Number());
+  if (index < 0) return false;
+  DeleteIndex(index);
+  return true;
+}
+
+std::int32_t TIdentifierList::DeleteIdentifiers(const TIdentifierArray& iIdentifiers) {
+  std::int32_t count = 0;
+  for (TIdentifier* i : iIdentifiers)
+    if (DeleteIdentifier(i)) ++count;
+  return count;
+}
+
+void TIdentifierList::Clear() {
+  for (auto& m : FList) m->SetParent(nullptr);
+  FList.clear();
+  FNameHash.Init(8192);
+}
+
+void TIdentifierList::UpdateNameHash() {
+  FNameHash.Init(Count(), 8192);
+  for (const auto& m : FList) FNameHash.InsertName(m->Name(), m.get());
+}
+
+// ---- argument parsing ----
+
+std::string TIdentifierList::KeyValue(TCommand& iCommand) const { return iCommand.Value(UpperCase(FKey)); }
+
+bool TIdentifierList::ParseLines(TCommand& iCommand, TCaptionArray& ioCaptions, TCaptionTextArray& ioCaptionTexts,
+                                 TAttributeArray& ioAttributes, TStringArray& ioStandardAttributes) {
+  auto& input = iCommand.Input();
+  for (std::size_t i = 1; i < input.Count(); ++i) {
+    const std::string& line = input[i];
+    const auto p = line.find('=');
+    const std::string name = line.substr(0, p);
+    const std::string value = p == std::string::npos ? std::string() : line.substr(p + 1);
+    if (StartsText("CAPTIONTEXT", name) && name.size() > 11) {
+      std::int32_t k = 0;
+      if (name.compare(0, 11, "CAPTIONTEXT") == 0 && TryTextToInt(name.substr(11), k) && k >= 1 && k <= CaptionCount &&
+          std::to_string(k) == name.substr(11))
+        ioCaptionTexts[static_cast<std::size_t>(k - 1)] = RemoveControlChars(value);
+    } else if (name.size() > 7 && name.compare(0, 7, "CAPTION") == 0) {
+      std::int32_t k = 0;
+      if (TryTextToInt(name.substr(7), k) && k >= 1 && k <= CaptionCount && std::to_string(k) == name.substr(7))
+        ioCaptions[static_cast<std::size_t>(k - 1)] = RemoveControlChars(value);
+    } else if (name == "ATTRIBUTE") {
+      if (!ParseAttributeList(iCommand, value, false, ioAttributes)) return false;
+    } else if (name == "STANDARDATTRIBUTE") {
+      if (!ParseStandardAttributes(iCommand, value, ioStandardAttributes)) return false;
+    }
+  }
+  for (const auto& c : ioCaptions)
+    if (IsInvalidNameEx(iCommand, "Caption", c, false, true)) return false;
+  for (const auto& c : ioCaptionTexts)
+    if (IsInvalidNameEx(iCommand, "Caption", c, false, true)) return false;
+  return true;
+}
+
+bool TIdentifierList::ParseCreate(TCommand& iCommand, std::string& oName, TCaptionArray& oCaptions) {
+  TCaptionTextArray texts;
+  TAttributeArray attributes;
+  TStringArray standard;
+  return ParseCreate(iCommand, oName, oCaptions, texts, attributes, standard);
+}
+
+bool TIdentifierList::ParseCreate(TCommand& iCommand, std::string& oName, TCaptionArray& oCaptions,
+                                  TAttributeArray& oAttributes) {
+  TCaptionTextArray texts;
+  TStringArray standard;
+  return ParseCreate(iCommand, oName, oCaptions, texts, oAttributes, standard);
+}
+
+bool TIdentifierList::ParseCreate(TCommand& iCommand, std::string& oName, TCaptionArray& oCaptions,
+                                  TCaptionTextArray& oCaptionTexts, TAttributeArray& oAttributes,
+                                  TStringArray& oStandardAttributes) {
+  oName.clear();
+  oCaptions = {};
+  oCaptionTexts = {};
+  oAttributes.clear();
+  oStandardAttributes.clear();
+  oName = KeyValue(iCommand);
+  if (IsInvalidName(iCommand, FKey, oName)) return false;
+  if (FindNameHashIdentifier(oName)) {
+    iCommand.Output().Error("Already exists.");
+    iCommand.Output().Value(FKey, oName);
+    return false;
+  }
+  return ParseLines(iCommand, oCaptions, oCaptionTexts, oAttributes, oStandardAttributes);
+}
+
+bool TIdentifierList::ParseEdit(TCommand& iCommand, std::string& oName, TIdentifier*& oIdentifier) {
+  TCaptionArray captions;
+  return ParseEdit(iCommand, oName, captions, oIdentifier);
+}
+
+bool TIdentifierList::ParseEdit(TCommand& iCommand, std::string& oName, TCaptionArray& oCaptions,
+                                TIdentifier*& oIdentifier) {
+  TAttributeArray attributes;
+  return ParseEdit(iCommand, oName, oCaptions, attributes, oIdentifier);
+}
+
+bool TIdentifierList::ParseEdit(TCommand& iCommand, std::string& oName, TCaptionArray& oCaptions,
+                                TAttributeArray& oAttributes, TIdentifier*& oIdentifier) {
+  TCaptionTextArray texts;
+  TStringArray standard;
+  return ParseEdit(iCommand, oName, oCaptions, texts, oAttributes, standard, oIdentifier);
+}
+
+bool TIdentifierList::ParseEdit(TCommand& iCommand, std::string& oName, TCaptionArray& oCaptions,
+                                TCaptionTextArray& oCaptionTexts, TAttributeArray& oAttributes,
+                                TStringArray& oStandardAttributes, TIdentifier*& oIdentifier) {
+  oName.clear();
+  oCaptions = {};
+  oCaptionTexts = {};
+  oAttributes.clear();
+  oStandardAttributes.clear();
+  oIdentifier = nullptr;
+  const std::string key = KeyValue(iCommand);
+  TIdentifier* member = FindNameHashIdentifier(key);
+  if (!member) {
+    iCommand.Output().Error("Not found.");
+    iCommand.Output().Value(FKey, key);
+    return false;
+  }
+  auto& input = iCommand.Input();
+  oName = member->Name();
+  oCaptions = member->Captions;
+  oCaptionTexts = member->CaptionTexts;
+  if (input.IndexOfName("ATTRIBUTE", 1) < 0) oAttributes = member->Attributes;
+  if (const TStringArray* standard = member->StandardAttributes())
+    if (input.IndexOfName("STANDARDATTRIBUTE", 1) < 0) oStandardAttributes = *standard;
+  const int nameLine = input.IndexOfName("NAME", 1);
+  if (nameLine >= 0) {
+    const std::string newName = LineValue(input[static_cast<std::size_t>(nameLine)]);
+    if (UpperCase(newName) != UpperCase(member->Name())) {
+      if (IsInvalidName(iCommand, FKey, newName)) return false;
+      if (FindNameHashIdentifier(newName)) {
+        iCommand.Output().Error("Already exists.");
+        iCommand.Output().Value(FKey, newName);
+        return false;
+      }
+    }
+    oName = newName;
+  }
+  if (!ParseLines(iCommand, oCaptions, oCaptionTexts, oAttributes, oStandardAttributes)) return false;
+  oIdentifier = member;
+  return true;
+}
+
+bool TIdentifierList::ParseCopy(TCommand& iCommand, std::string_view iCopy, TIdentifier*& oIdentifier) {
+  oIdentifier = nullptr;
+  const std::string key = KeyValue(iCommand);
+  TIdentifier* member = FindNameHashIdentifier(key);
+  if (!member) {
+    iCommand.Output().Error("Not found.");
+    iCommand.Output().Value(FKey, key);
+    return false;
+  }
+  if (IsInvalidName(iCommand, FKey, iCopy)) return false;
+  if (FindNameHashIdentifier(iCopy)) {
+    iCommand.Output().Error("Already exists.");
+    iCommand.Output().Value(FKey, iCopy);
+    return false;
+  }
+  oIdentifier = member;
+  return true;
+}
+
+bool TIdentifierList::ParseIdentifier(TCommand& iCommand, bool iFixed, TIdentifier*& oIdentifier) {
+  oIdentifier = nullptr;
+  const std::string key = KeyValue(iCommand);
+  TIdentifier* member = FindNameHashIdentifier(key);
+  if (!member) {
+    iCommand.Output().Error("Not found.");
+    iCommand.Output().Value(FKey, key);
+    return false;
+  }
+  if (iFixed && member->IsFixed()) {
+    iCommand.Output().Error("Fixed.");
+    iCommand.Output().Value(FKey, member->Name());
+    return false;
+  }
+  oIdentifier = member;
+  return true;
+}
+
+bool TIdentifierList::ParseIdentifier(TCommand& iCommand, std::string_view iString, TIdentifier*& oIdentifier) {
+  oIdentifier = FindNameHashIdentifier(iString);
+  if (oIdentifier) return true;
+  iCommand.Output().Error("Not found.");
+  iCommand.Output().Value(FKey, iString);
+  return false;
+}
+
+TIdentifier* TIdentifierList::ParseIdentifier(std::string_view iString) const { return FindNameHashIdentifier(iString); }
+
+bool TIdentifierList::ParseIdentifiers(TCommand& iCommand, bool iFixed, TIdentifierArray& oIdentifiers) {
+  oIdentifiers.clear();
+  const std::string key = UpperCase(FKey);
+  auto& input = iCommand.Input();
+  for (std::size_t i = 1; i < input.Count(); ++i) {
+    const std::string& line = input[i];
+    const auto p = line.find('=');
+    if (p == std::string::npos || line.compare(0, p, key) != 0 || p != key.size()) continue;
+    const std::string value = line.substr(p + 1);
+    if (Trim(value).empty()) continue;
+    TStringArray names;
+    ParseCommaList(value, names);
+    for (const auto& name : names) {
+      TIdentifier* member = FindNameHashIdentifier(name);
+      if (!member) {
+        iCommand.Output().Error("Not found.");
+        iCommand.Output().Value(FKey, name);
+        return false;
+      }
+      if (iFixed && member->IsFixed()) {
+        iCommand.Output().Error("Fixed.");
+        iCommand.Output().Value(FKey, member->Name());
+        return false;
+      }
+      AddSortedIdentifier(member, oIdentifiers);
+    }
+  }
+  return true;
+}
+
+bool TIdentifierList::ParseIdentifiers(TCommand& iCommand, std::string_view iString, TIdentifierArray& oIdentifiers) {
+  oIdentifiers.clear();
+  if (iString.empty()) return true;
+  TStringArray names;
+  ParseCommaList(iString, names);
+  for (const auto& name : names) {
+    TIdentifier* member = FindNameHashIdentifier(name);
+    if (!member) {
+      iCommand.Output().Error("Not found.");
+      iCommand.Output().Value(FKey, name);
+      return false;
+    }
+    if (std::find(oIdentifiers.begin(), oIdentifiers.end(), member) == oIdentifiers.end()) oIdentifiers.push_back(member);
+  }
+  return true;
+}
+
+bool TIdentifierList::ParseIdentifiersOutput(TCommand& iCommand, std::string_view iString,
+                                             TIdentifierOutputArray& oOutputs) {
+  oOutputs.clear();
+  if (iString.empty()) return true;
+  TParseArray paths;
+  ParseDotCommaList(iString, paths);
+  for (const auto& parts : paths) {
+    if (parts.empty() || parts.size() > 3) {
+      iCommand.Output().Error("Invalid name.");
+      return false;
+    }
+    TIdentifier* member = FindNameHashIdentifier(parts[0]);
+    if (!member) {
+      iCommand.Output().Error("Not found.");
+      iCommand.Output().Value(FKey, parts[0]);
+      return false;
+    }
+    std::string caption = parts.size() > 1 ? parts[1] : parts[0];
+    if (caption.empty()) caption = member->Name();
+    const bool present = std::any_of(oOutputs.begin(), oOutputs.end(),
+                                     [member](const TIdentifierOutput& o) { return o.Identifier == member; });
+    if (!present) oOutputs.push_back(TIdentifierOutput{member, caption, parts.size() > 2 ? parts[2] : std::string()});
+  }
+  return true;
+}
+
+// ---- arrays ----
+
+bool FindIdentifierName(const TIdentifier* iIdentifier, const TIdentifierArray& iArray, std::int32_t& oIndex) {
+  std::int32_t low = 0, high = static_cast<std::int32_t>(iArray.size()) - 1;
+  while (low <= high) {
+    const std::int32_t middle = (low + high) / 2;
+    const int c = CompareText(iArray[static_cast<std::size_t>(middle)]->Name(), iIdentifier->Name());
+    if (c == 0) {
+      oIndex = middle;
+      return true;
+    }
+    if (c < 0)
+      low = middle + 1;
+    else
+      high = middle - 1;
+  }
+  oIndex = low;
+  return false;
+}
+
+std::int32_t IdentifierNameIndex(const TIdentifier* iIdentifier, const TIdentifierArray& iArray) {
+  std::int32_t index;
+  FindIdentifierName(iIdentifier, iArray, index);
+  return index;
+}
+
+bool FindIdentifierNumber(std::int32_t iNumber, const TIdentifierArray& iArray, std::int32_t& oIndex) {
+  std::int32_t low = 0, high = static_cast<std::int32_t>(iArray.size()) - 1;
+  while (low <= high) {
+    const std::int32_t middle = (low + high) / 2;
+    const std::int32_t n = iArray[static_cast<std::size_t>(middle)]->Number();
+    if (n == iNumber) {
+      oIndex = middle;
+      return true;
+    }
+    if (n < iNumber)
+      low = middle + 1;
+    else
+      high = middle - 1;
+  }
+  oIndex = low;
+  return false;
+}
+
+bool ContainsIdentifierNumber(std::int32_t iNumber, const TIdentifierArray& iArray) {
+  std::int32_t index;
+  return FindIdentifierNumber(iNumber, iArray, index);
+}
+
+bool AddSortedIdentifier(TIdentifier* iIdentifier, TIdentifierArray& ioArray) {
+  std::int32_t index;
+  if (FindIdentifierNumber(iIdentifier->Number(), ioArray, index)) return false;
+  ioArray.insert(ioArray.begin() + index, iIdentifier);
+  return true;
+}
+
+void SortIdentifiers(TIdentifierSortKind iKind, TIdentifierArray& ioArray) {
+  switch (iKind) {
+    case skName:
+      std::sort(ioArray.begin(), ioArray.end(),
+                [](const TIdentifier* a, const TIdentifier* b) { return CompareText(a->Name(), b->Name()) < 0; });
+      break;
+    case skNumber:
+      std::sort(ioArray.begin(), ioArray.end(), [](const TIdentifier* a, const TIdentifier* b) { return a->Number() < b->Number(); });
+      break;
+    case skSort:
+      std::sort(ioArray.begin(), ioArray.end(), [](const TIdentifier* a, const TIdentifier* b) { return a->Sort() < b->Sort(); });
+      break;
+  }
+}
+
+TIdentifierArray IdentifiersByName(const TIdentifierList& iList) {
+  TIdentifierArray result;
+  result.reserve(static_cast<std::size_t>(iList.Count()));
+  for (std::int32_t i = 0; i < iList.Count(); ++i) {
+    TIdentifier* member = iList.Identifier(i);
+    result.insert(result.begin() + IdentifierNameIndex(member, result), member);
+  }
+  return result;
+}
+
+}  // namespace zelq::core

@@ -1,0 +1,373 @@
+#include "zelq/core/ValueFile.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <limits>
+
+#include "zelq/core/TextHelpers.h"
+
+namespace zelq::core {
+
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "value files are written little-endian");
+
+// Decodes one code point; invalid sequences give U+FFFD and consume one byte.
+char32_t NextCodePoint(std::string_view iText, std::size_t& ioPos) {
+  const auto* p = reinterpret_cast<const unsigned char*>(iText.data());
+  const std::size_t n = iText.size(), i = ioPos;
+  const unsigned char b = p[i];
+  auto cont = [&](std::size_t k) { return i + k < n && (p[i + k] & 0xC0) == 0x80; };
+  if (b < 0x80) {
+    ioPos += 1;
+    return b;
+  }
+  if ((b & 0xE0) == 0xC0 && b >= 0xC2 && cont(1)) {
+    ioPos += 2;
+    return ((b & 0x1Fu) << 6) | (p[i + 1] & 0x3Fu);
+  }
+  if ((b & 0xF0) == 0xE0 && cont(1) && cont(2)) {
+    const char32_t c = ((b & 0x0Fu) << 12) | ((p[i + 1] & 0x3Fu) << 6) | (p[i + 2] & 0x3Fu);
+    if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
+      ioPos += 3;
+      return c;
+    }
+  } else if ((b & 0xF8) == 0xF0 && cont(1) && cont(2) && cont(3)) {
+    const char32_t c =
+        ((b & 0x07u) << 18) | ((p[i + 1] & 0x3Fu) << 12) | ((p[i + 2] & 0x3Fu) << 6) | (p[i + 3] & 0x3Fu);
+    if (c >= 0x10000 && c <= 0x10FFFF) {
+      ioPos += 4;
+      return c;
+    }
+  }
+  ioPos += 1;
+  return 0xFFFD;
+}
+
+void AppendUTF8(std::string& ioText, char32_t c) {
+  if (c < 0x80) {
+    ioText += static_cast<char>(c);
+  } else if (c < 0x800) {
+    ioText += static_cast<char>(0xC0 | (c >> 6));
+    ioText += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    ioText += static_cast<char>(0xE0 | (c >> 12));
+    ioText += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    ioText += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    ioText += static_cast<char>(0xF0 | (c >> 18));
+    ioText += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    ioText += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    ioText += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::u16string UTF8ToUTF16(std::string_view iUTF8) {
+  std::u16string result;
+  result.reserve(iUTF8.size());
+  for (std::size_t i = 0; i < iUTF8.size();) {
+    char32_t c = NextCodePoint(iUTF8, i);
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      result += static_cast<char16_t>(0xD800 + (c >> 10));
+      result += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+    } else {
+      result += static_cast<char16_t>(c);
+    }
+  }
+  return result;
+}
+
+std::string UTF16ToUTF8(std::u16string_view iUTF16) {
+  std::string result;
+  result.reserve(iUTF16.size());
+  for (std::size_t i = 0; i < iUTF16.size(); ++i) {
+    char32_t c = iUTF16[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < iUTF16.size() && iUTF16[i + 1] >= 0xDC00 && iUTF16[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (iUTF16[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    AppendUTF8(result, c);
+  }
+  return result;
+}
+
+std::size_t UTF16Length(std::string_view iUTF8) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < iUTF8.size();) n += NextCodePoint(iUTF8, i) >= 0x10000 ? 2 : 1;
+  return n;
+}
+
+// ---- writer ----
+
+TFileWriter::TFileWriter(std::ostream& iStream, std::size_t iBufferSize)
+    : FStream(iStream), FBuffer(std::max<std::size_t>(iBufferSize, 16)) {}
+
+TFileWriter::~TFileWriter() {
+  try {
+    Flush();
+  } catch (...) {
+  }
+}
+
+void TFileWriter::Flush() {
+  if (FUsed > 0) {
+    FStream.write(FBuffer.data(), static_cast<std::streamsize>(FUsed));
+    FUsed = 0;
+  }
+  FStream.flush();
+  if (!FStream) throw TValueFileError("Stream write error");
+}
+
+void TFileWriter::Put(const void* iData, std::size_t iSize) {
+  const char* p = static_cast<const char*>(iData);
+  while (iSize > 0) {
+    if (FUsed == FBuffer.size()) {
+      FStream.write(FBuffer.data(), static_cast<std::streamsize>(FUsed));
+      FUsed = 0;
+      if (!FStream) throw TValueFileError("Stream write error");
+    }
+    const std::size_t n = std::min(iSize, FBuffer.size() - FUsed);
+    std::memcpy(FBuffer.data() + FUsed, p, n);
+    FUsed += n;
+    p += n;
+    iSize -= n;
+  }
+}
+
+void TFileWriter::WriteInteger(std::int32_t iValue) {
+  if (iValue >= -128 && iValue <= 127) {
+    PutByte(vtInt8);
+    const auto v = static_cast<std::int8_t>(iValue);
+    Put(&v, 1);
+  } else if (iValue >= -32768 && iValue <= 32767) {
+    PutByte(vtInt16);
+    const auto v = static_cast<std::int16_t>(iValue);
+    Put(&v, 2);
+  } else {
+    PutByte(vtInt32);
+    Put(&iValue, 4);
+  }
+}
+
+void TFileWriter::WriteInteger(std::int64_t iValue) {
+  if (iValue >= std::numeric_limits<std::int32_t>::min() && iValue <= std::numeric_limits<std::int32_t>::max()) {
+    WriteInteger(static_cast<std::int32_t>(iValue));
+    return;
+  }
+  PutByte(vtInt64);
+  Put(&iValue, 8);
+}
+
+void TFileWriter::WriteDouble(double iValue) {
+  PutByte(vtDouble);
+  Put(&iValue, 8);
+}
+
+void TFileWriter::WriteBoolean(bool iValue) { PutByte(iValue ? vtTrue : vtFalse); }
+
+void TFileWriter::WriteString(std::string_view iValue) {
+  // Texts that are not valid UTF-8 are stored with U+FFFD, as they would be shown.
+  std::string sanitised;
+  if (!IsValidUTF8(iValue)) {
+    sanitised = SanitiseUTF8(iValue);
+    iValue = sanitised;
+  }
+  const std::size_t units = UTF16Length(iValue);
+  if (iValue.size() < 2 * units) {
+    const bool ascii = std::all_of(iValue.begin(), iValue.end(), [](char c) { return static_cast<unsigned char>(c) < 128; });
+    const auto length = static_cast<std::int32_t>(iValue.size());
+    if (!ascii) {
+      PutByte(vtUTF8String);
+      Put(&length, 4);
+    } else if (iValue.size() <= 255) {
+      PutByte(vtString);
+      PutByte(static_cast<std::uint8_t>(iValue.size()));
+    } else {
+      PutByte(vtLString);
+      Put(&length, 4);
+    }
+    Put(iValue.data(), iValue.size());
+    return;
+  }
+  const std::u16string wide = UTF8ToUTF16(iValue);
+  const auto count = static_cast<std::int32_t>(wide.size());
+  PutByte(vtWString);
+  Put(&count, 4);
+  Put(wide.data(), wide.size() * 2);
+}
+
+void TFileWriter::WriteCaptions(const TCaptionArray& iCaptions) {
+  WriteString("Captions");
+  for (const auto& c : iCaptions) WriteString(c);
+}
+
+void TFileWriter::WriteCaptionTexts(const TCaptionTextArray& iCaptionTexts) {
+  WriteString("CaptionTexts");
+  for (const auto& c : iCaptionTexts) WriteString(c);
+}
+
+// ---- reader ----
+
+TFileReader::TFileReader(std::istream& iStream, std::size_t iBufferSize)
+    : FStream(iStream), FBuffer(std::max<std::size_t>(iBufferSize, 16)) {}
+
+bool TFileReader::Fill() {
+  if (FStart < FEnd) return true;
+  FStart = FEnd = 0;
+  if (!FStream) return false;
+  FStream.read(FBuffer.data(), static_cast<std::streamsize>(FBuffer.size()));
+  FEnd = static_cast<std::size_t>(FStream.gcount());
+  return FEnd > 0;
+}
+
+std::uint8_t TFileReader::GetByte() {
+  if (!Fill()) throw TValueFileError("Stream read error at byte " + std::to_string(FPosition));
+  ++FPosition;
+  return static_cast<std::uint8_t>(FBuffer[FStart++]);
+}
+
+void TFileReader::Get(void* oData, std::size_t iSize) {
+  char* p = static_cast<char*>(oData);
+  while (iSize > 0) {
+    if (!Fill()) throw TValueFileError("Stream read error at byte " + std::to_string(FPosition));
+    const std::size_t n = std::min(iSize, FEnd - FStart);
+    std::memcpy(p, FBuffer.data() + FStart, n);
+    FStart += n;
+    FPosition += n;
+    p += n;
+    iSize -= n;
+  }
+}
+
+TValueTag TFileReader::NextValue() {
+  if (!Fill()) throw TValueFileError("Stream read error at byte " + std::to_string(FPosition));
+  return static_cast<TValueTag>(static_cast<std::uint8_t>(FBuffer[FStart]));
+}
+
+bool TFileReader::AtEnd() { return !Fill(); }
+
+void TFileReader::Fail(const std::string& iMessage) {
+  throw TValueFileError(iMessage + " (byte " + std::to_string(FPosition) + ")");
+}
+
+std::int32_t TFileReader::ReadInteger() {
+  const std::uint64_t at = FPosition;
+  switch (GetByte()) {
+    case vtInt8: {
+      std::int8_t v;
+      Get(&v, 1);
+      return v;
+    }
+    case vtInt16: {
+      std::int16_t v;
+      Get(&v, 2);
+      return v;
+    }
+    case vtInt32: {
+      std::int32_t v;
+      Get(&v, 4);
+      return v;
+    }
+    default:
+      throw TValueFileError("Invalid property value at byte " + std::to_string(at));
+  }
+}
+
+std::int64_t TFileReader::ReadInt64() {
+  if (NextValue() == vtInt64) {
+    GetByte();
+    std::int64_t v;
+    Get(&v, 8);
+    return v;
+  }
+  return ReadInteger();
+}
+
+double TFileReader::ReadDouble() {
+  if (NextValue() == vtDouble) {
+    GetByte();
+    double v;
+    Get(&v, 8);
+    return v;
+  }
+  return static_cast<double>(ReadInt64());
+}
+
+bool TFileReader::ReadBoolean() {
+  const std::uint64_t at = FPosition;
+  const std::uint8_t tag = GetByte();
+  if (tag == vtTrue) return true;
+  if (tag == vtFalse) return false;
+  throw TValueFileError("Invalid property value at byte " + std::to_string(at));
+}
+
+std::string TFileReader::ReadString() {
+  const std::uint64_t at = FPosition;
+  const std::uint8_t tag = GetByte();
+  auto length = [&](std::size_t iUnit) {
+    std::int32_t n;
+    Get(&n, 4);
+    // A length beyond what a stream can hold is corruption, not a request for memory.
+    if (n < 0 || static_cast<std::uint64_t>(n) * iUnit > (std::uint64_t{1} << 31))
+      throw TValueFileError("Invalid text length at byte " + std::to_string(at));
+    return static_cast<std::size_t>(n);
+  };
+  switch (tag) {
+    case vtString:
+    case vtLString: {
+      const std::size_t n = tag == vtString ? GetByte() : length(1);
+      std::string bytes(n, '\0');
+      Get(bytes.data(), n);
+      std::string result;
+      for (char c : bytes) AppendUTF8(result, static_cast<unsigned char>(c));  // Latin-1
+      return result;
+    }
+    case vtUTF8String: {
+      const std::size_t n = length(1);
+      std::string bytes(n, '\0');
+      Get(bytes.data(), n);
+      return IsValidUTF8(bytes) ? bytes : SanitiseUTF8(bytes);
+    }
+    case vtWString: {
+      const std::size_t n = length(2);
+      std::u16string wide(n, u'\0');
+      Get(wide.data(), n * 2);
+      return UTF16ToUTF8(wide);
+    }
+    default:
+      throw TValueFileError("Invalid property value at byte " + std::to_string(at));
+  }
+}
+
+std::int32_t TFileReader::ReadCount(std::int32_t iMax) { return ReadInteger(0, iMax); }
+
+std::int32_t TFileReader::ReadInteger(std::int32_t iMin, std::int32_t iMax) {
+  const std::uint64_t at = FPosition;
+  const std::int32_t v = ReadInteger();
+  if (v < iMin || v > iMax)
+    throw TValueFileError("Value " + std::to_string(v) + " out of range at byte " + std::to_string(at));
+  return v;
+}
+
+void TFileReader::ReadCaptions(TCaptionArray& oCaptions) {
+  for (auto& c : oCaptions) c = ReadString();
+}
+
+void TFileReader::ReadCaptionTexts(TCaptionTextArray& oCaptionTexts) {
+  for (auto& c : oCaptionTexts) c = ReadString();
+}
+
+std::int32_t TFileReader::ReadVersion() {
+  const std::int32_t v = ReadInteger();
+  if (v < 1 || v > ValueFileVersion) throw TValueFileError("Unknown file version " + std::to_string(v));
+  FVersion = v;
+  return v;
+}
+
+}  // namespace zelq::core

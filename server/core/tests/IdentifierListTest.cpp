@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include "DatabaseTestSupport.h"
+#include "zelq/core/IdentifierList.h"
+
+using namespace zelq::core;
+using namespace zelq::core::testing;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+std::shared_ptr<TIdentifier> Named(std::string iName, std::int32_t iNumber = -1) {
+  auto i = std::make_shared<TIdentifier>();
+  i->SetName(std::move(iName));
+  if (iNumber >= 0) i->SetNumber(iNumber);
+  return i;
+}
+
+std::vector<std::int32_t> Numbers(const TIdentifierList& iList) {
+  std::vector<std::int32_t> r;
+  for (auto* i : iList.List()) r.push_back(i->Number());
+  return r;
+}
+
+}  // namespace
+
+TEST(IdentifierList, NumbersTakeTheLowestFreeFrom1000) {
+  // Each case: built-in numbers, user numbers present, deletions, then the number the next member gets.
+  struct TCase {
+    std::vector<std::int32_t> Fixed, Users, Deleted;
+    std::int32_t Expected;
+  };
+  const TCase cases[] = {
+      {{}, {}, {}, 1000},
+      {{}, {1000, 1001, 1002}, {}, 1003},
+      {{}, {1000, 1001, 1002}, {1001}, 1001},
+      {{}, {1000, 1001, 1002}, {1000}, 1000},
+      {{}, {1000, 1001, 1002}, {1002}, 1002},
+      {{}, {1000, 1001, 1002, 1003}, {1001, 1002}, 1001},
+      {{100, 101, 212}, {}, {}, 1000},
+      {{100, 101}, {1000, 1001}, {1000}, 1000},
+      {{100}, {1000, 1001, 1002}, {100}, 1003},
+  };
+  for (const auto& c : cases) {
+    TIdentifierList list(nullptr, "Item", 16);
+    for (auto n : c.Fixed) ASSERT_TRUE(list.AddIdentifier(Named("F" + std::to_string(n), n)));
+    for (std::size_t k = 0; k < c.Users.size(); ++k) list.InsertIdentifier(Named("U" + std::to_string(k)));
+    ASSERT_EQ(Numbers(list).size(), c.Fixed.size() + c.Users.size());
+    for (auto n : c.Deleted) ASSERT_TRUE(list.DeleteIdentifier(list.FindIdentifier(n)));
+    auto added = Named("New");
+    list.InsertIdentifier(added);
+    EXPECT_EQ(added->Number(), c.Expected) << "fixed " << c.Fixed.size() << " users " << c.Users.size();
+    auto numbers = Numbers(list);
+    EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
+    EXPECT_EQ(list.FindIdentifier(c.Expected), added.get());
+    EXPECT_EQ(added->Parent(), &list);
+    EXPECT_FALSE(added->IsFixed());
+  }
+}
+
+TEST(IdentifierList, FindReportsTheInsertionPlaceAndAddRefusesDuplicates) {
+  TIdentifierList list(nullptr, "Dimension", 4);
+  for (auto n : {1000, 1002, 1004}) ASSERT_TRUE(list.AddIdentifier(Named("D" + std::to_string(n), n)));
+  const std::pair<std::int32_t, std::int32_t> misses[] = {{5, 0}, {1001, 1}, {1003, 2}, {2000, 3}};
+  for (auto [number, place] : misses) {
+    std::int32_t index = -7;
+    EXPECT_EQ(list.FindIdentifier(number, index), nullptr);
+    EXPECT_EQ(index, place) << number;
+  }
+  EXPECT_FALSE(list.AddIdentifier(Named("Other", 1002)));  // number taken
+  EXPECT_FALSE(list.AddIdentifier(Named(" d1000 ", 1010)));  // name taken
+  EXPECT_EQ(list.Count(), 3);
+  auto shared = list.SharedIdentifier(0);
+  list.DeleteIndex(0);
+  EXPECT_EQ(shared->Parent(), nullptr);  // a member that outlives its list entry no longer points at it
+}
+
+TEST(IdentifierList, NameIndexIgnoresCaseAndBlanksAtBothEnds) {
+  TIdentifierList list(nullptr, "Dimension", 1);  // one bucket: every key collides
+  auto sales = Named("Sales"), region = Named("Region"), mueller = Named("Müller");
+  for (auto& m : {sales, region, mueller}) list.InsertIdentifier(m);
+  const std::pair<const char*, TIdentifier*> lookups[] = {
+      {"Sales", sales.get()},   {" sales\t", sales.get()}, {"SALES", sales.get()},  {"region ", region.get()},
+      {"Müller", mueller.get()}, {"MüLLER", mueller.get()}, {"MÜLLER", nullptr},   // only a to z change case
+      {"Sale", nullptr},        {"", nullptr},             {"S ales", nullptr},
+  };
+  for (auto [name, expected] : lookups) EXPECT_EQ(list.FindNameHashIdentifier(name), expected) << name;
+  sales->SetName("SALES");  // a change of case moves the entry under the same key
+  EXPECT_EQ(list.FindNameHashIdentifier("sales"), sales.get());
+  EXPECT_EQ(sales->Name(), "SALES");
+  sales->SetName("Revenue");
+  EXPECT_EQ(list.FindNameHashIdentifier("sales"), nullptr);
+  EXPECT_EQ(list.FindNameHashIdentifier("REVENUE"), sales.get());
+  sales->IncludeOption(ioFixedName);
+  sales->SetName("Other");
+  EXPECT_EQ(list.FindNameHashIdentifier("Revenue"), sales.get());
+  list.UpdateNameHash();
+  EXPECT_EQ(list.NameHash().BucketCount(), 8192);
+  EXPECT_EQ(list.FindNameHashIdentifier("region"), region.get());
+}
+
+TEST(HashList, KeysBucketsAndNumbers) {
+  EXPECT_EQ(NameHashCode(""), 5381u);
+  EXPECT_EQ(NameHashCode("A"), 177638u);
+  TNameHashList<int> names(1024);
+  EXPECT_EQ(names.BucketOf(" a "), 486);
+  int a = 1, b = 2;
+  names.InsertName("Sales", &a);
+  names.InsertName("SALES", &b);  // the first object keeps the key
+  EXPECT_EQ(names.FindObject(" sales "), &a);
+  names.DeleteName("sales");
+  EXPECT_EQ(names.NameCount(), 0);
+  const std::string longKey(40, 'Z');  // its hash wraps far beyond 2^31
+  names.InsertName(longKey, &b);
+  EXPECT_EQ(names.FindObject(longKey), &b);
+  EXPECT_LT(names.BucketOf(longKey), 1024);
+  TNameHashList<int> one(0);
+  EXPECT_EQ(one.BucketCount(), 1);
+  TNumberHashList<int> numbers(8);
+  for (int n : {3, 11, 19, 0}) numbers.InsertNumber(n, &a);
+  numbers.InsertNumber(11, &b);
+  EXPECT_EQ(numbers.FindObject(11), &a);
+  numbers.DeleteNumber(11);
+  EXPECT_EQ(numbers.FindObject(11), nullptr);
+  EXPECT_EQ(numbers.FindObject(19), &a);
+  EXPECT_EQ(numbers.NumberCount(), 3);
+}
+
+TEST(Identifier, FindAttributesAndFormats) {
+  TIdentifier i;
+  i.SetName("Sales");
+  i.Captions[1] = "Umsatz";
+  EXPECT_TRUE(i.CheckFind(""));
+  EXPECT_TRUE(i.CheckFind("les"));
+  EXPECT_TRUE(i.CheckFind("UMS"));
+  EXPECT_FALSE(i.CheckFind(" les"));
+  i.SetNumber(999);
+  EXPECT_TRUE(i.IsFixed());
+  i.SetNumber(1000);
+  EXPECT_TRUE(i.IsFixed());
+
+  i.AddAttribute("Color", "Red");
+  i.AddAttribute("Size", "L");
+  i.AddAttribute("color", "Blue");
+  EXPECT_EQ(i.GetAttribute(" COLOR "), "Red,Blue");
+  EXPECT_TRUE(i.CheckAttribute({"size", " l "}));
+  i.SetAttributes({{"Color", ""}, {"Weight", "2"}, {"Size", "XL"}, {"Empty", ""}});
+  ASSERT_EQ(i.AttributeCount(), 3);
+  EXPECT_EQ(i.GetAttribute("color"), "Blue");
+  EXPECT_EQ(i.GetAttribute("size"), "XL");
+  EXPECT_EQ(i.GetAttribute("weight"), "2");
+
+  TIdentifier a;
+  a.SetName("A");
+  a.Captions[0] = "One";
+  a.Captions[9] = "X";
+  const struct {
+    const char* Format;
+    bool AddName;
+    const char* Expected;
+  } formats[] = {
+      {"", true, "A"},
+      {" name ", true, "A"},
+      {"DrillDown", false, "One"},
+      {"drilldown", true, "A=One"},
+      {"attribute=Color", false, ""},  // no attributes: empty, not the name
+      {"CAPTION10 (NAME)", false, "X (A)"},
+      {"CAPTION10 (NAME)", true, "A=X (A)"},
+      {"caption1-caption1", false, "One-One"},
+      {"CAPTION2", false, "A"},  // empty result gives the name
+  };
+  for (const auto& f : formats) EXPECT_EQ(a.Format(f.Format, f.AddName), f.Expected) << f.Format;
+  EXPECT_EQ(i.Format("ATTRIBUTE=Size", true), "Sales=XL");
+}
+
+namespace {
+
+class IdentifierParse : public ::testing::Test {
+protected:
+  void SetUp() override {
+    for (const char* n : {"Sales", "Region", "Time"}) List.InsertIdentifier(Named(n));
+    Fixed = Named("Day", 100);
+    List.AddIdentifier(Fixed);
+  }
+  TIdentifierList List{nullptr, "Dimension", 64};
+  std::shared_ptr<TIdentifier> Fixed;
+};
+
+}  // namespace
+
+TEST_F(IdentifierParse, CreateAndEditErrors) {
+  struct TCase {
+    bool Edit;
+    Lines Input;
+    Lines Output;  // empty: succeeds
+  };
+  const TCase cases[] = {
+      {false, {"CREATE DIMENSION"}, {"Error: Empty Dimension."}},
+      {false, {"CREATE DIMENSION", "DIMENSION=a=b"}, {"Error: Char is reserved: = [ ]", "Dimension=a=b"}},
+      {false, {"CREATE DIMENSION", "DIMENSION=sales"}, {"Error: Already exists.", "Dimension=sales"}},
+      {false, {"CREATE DIMENSION", "DIMENSION=New", "CAPTION1=x]"}, {"Error: Char is reserved: = [ ]", "Caption=x]"}},
+      {false, {"CREATE DIMENSION", "DIMENSION=New", "ATTRIBUTE=[a].[b]"}, {}},
+      {true, {"EDIT DIMENSION", "DIMENSION=Nope"}, {"Error: Not found.", "Dimension=Nope"}},
+      {true, {"EDIT DIMENSION", "DIMENSION=SALES", "NAME=sales"}, {}},
+      {true, {"EDIT DIMENSION", "DIMENSION=SALES", "NAME=Region"}, {"Error: Already exists.", "Dimension=Region"}},
+      {true, {"EDIT DIMENSION", "DIMENSION=SALES", "NAME="}, {"Error: Empty Dimension."}},
+  };
+  for (const auto& c : cases) {
+    auto command = MakeCommand(c.Input);
+    std::string name;
+    TCaptionArray captions;
+    TAttributeArray attributes;
+    TIdentifier* member = nullptr;
+    const bool ok = c.Edit ? List.ParseEdit(*command, name, captions, attributes, member)
+                           : List.ParseCreate(*command, name, captions, attributes);
+    EXPECT_EQ(ok, c.Output.empty()) << c.Input.back();
+    EXPECT_EQ(command->Output().Lines(), c.Output) << c.Input.back();
+  }
+  auto sales = List.FindNameHashIdentifier("Sales");
+  sales->Captions = {"c1", "c2", "c3"};
+  auto command = MakeCommand({"EDIT DIMENSION", "DIMENSION=SALES", "CAPTION3="});
+  std::string name;
+  TCaptionArray captions;
+  TIdentifier* member = nullptr;
+  ASSERT_TRUE(List.ParseEdit(*command, name, captions, member));
+  EXPECT_EQ(member, sales);
+  EXPECT_EQ(name, "Sales");
+  EXPECT_EQ(captions[0], "c1");
+  EXPECT_EQ(captions[2], "");
+}
+
+TEST_F(IdentifierParse, SelectionsAndOutputs) {
+  auto sales = List.FindNameHashIdentifier("Sales"), region = List.FindNameHashIdentifier("Region");
+  auto command = MakeCommand({"X", "DIMENSION=Region", "DIMENSION=Sales,Region", "DIMENSION= "});
+  TIdentifierArray found;
+  ASSERT_TRUE(List.ParseIdentifiers(*command, false, found));
+  EXPECT_EQ(found, (TIdentifierArray{sales, region}));  // by number, each once
+  ASSERT_TRUE(List.ParseIdentifiers(*command, "Region,Sales,Region", found));
+  EXPECT_EQ(found, (TIdentifierArray{region, sales}));  // as given
+  EXPECT_FALSE(List.ParseIdentifiers(*command, "Region,Nope", found));
+  EXPECT_EQ(command->Output().Lines(), (Lines{"Error: Not found.", "Dimension=Nope"}));
+
+  auto fixed = MakeCommand({"DELETE DIMENSION", "DIMENSION=day"});
+  TIdentifier* member = nullptr;
+  EXPECT_FALSE(List.ParseIdentifier(*fixed, true, member));
+  EXPECT_EQ(fixed->Output().Lines(), (Lines{"Error: Fixed.", "Dimension=Day"}));
+
+  auto output = MakeCommand({"X"});
+  TIdentifierOutputArray outputs;
+  ASSERT_TRUE(List.ParseIdentifiersOutput(*output, "[Sales].[Revenue].[CAPTION2],[Sales]", outputs));
+  ASSERT_EQ(outputs.size(), 1u);
+  EXPECT_EQ(outputs[0].Caption, "Revenue");
+  EXPECT_EQ(outputs[0].Format, "CAPTION2");
+  ASSERT_TRUE(List.ParseIdentifiersOutput(*output, "[Sales].[]", outputs));
+  EXPECT_EQ(outputs[0].Caption, "Sales");
+  EXPECT_FALSE(List.ParseIdentifiersOutput(*output, "[a].[b].[c].[d]", outputs));
+  EXPECT_EQ(output->Output().Lines(), (Lines{"Error: Invalid name."}));
+
+  TIdentifierArray byName = IdentifiersByName(List);
+  ASSERT_EQ(byName.size(), 4u);
+  EXPECT_EQ(byName[0]->Name(), "Day");
+  EXPECT_EQ(byName[3]->Name(), "Time");
+}

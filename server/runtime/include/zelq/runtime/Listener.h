@@ -1,0 +1,76 @@
+#pragma once
+// What the TCP and the HTTP listener share: their addresses, port, TLS settings, limits and
+// the switch that makes Start and Stop act at all. Configure only while stopped; Start and
+// Stop are called by the main server's thread, Active and Bindings from any thread.
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "zelq/runtime/ServerTLS.h"
+
+namespace zelq::runtime {
+
+enum TIPVersion { ivIPv4, ivIPv6 };
+
+struct TIP {
+  TIPVersion Version = ivIPv4;
+  std::string Address;
+  std::string Text;  // "IPv4:127.0.0.1"
+};
+using TIPArray = std::vector<TIP>;
+
+std::string IPVersionText(TIPVersion iVersion);
+std::string RemoveIPVersion(const std::string& iText);
+TIP MakeIP(TIPVersion iVersion, const std::string& iAddress);
+
+struct TListenerLimits {
+  std::chrono::milliseconds ReadTimeout{60000};     // without progress
+  std::uint64_t MaxRequestBytes = 256ull << 20;     // whole request
+  std::uint64_t MaxLineBytes = 64ull << 20;         // one line
+  std::uint64_t MaxHeaderBytes = 1ull << 20;        // HTTP request line and header fields
+};
+
+struct TBinding {
+  TIP IP;
+  int Port = 0;
+};
+
+class TListener {
+public:
+  TListener(int iDefaultPort, bool iEnabled) : FEnabled(iEnabled), FPort(iDefaultPort), FDefaultPort(iDefaultPort) {}
+  virtual ~TListener() = default;
+  TListener(const TListener&) = delete;
+  TListener& operator=(const TListener&) = delete;
+
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool iEnabled) { FEnabled = iEnabled; }
+  bool TLS() const { return FTLS; }
+  void SetTLS(bool iTLS) { FTLS = iTLS; }
+  int Port() const { return FPort; }
+  // A port outside 0 to 65535 gives the listener's default port.
+  void SetPort(int iPort);
+  int DefaultPort() const { return FDefaultPort; }
+  const TIPArray& IPs() const { return FIPs; }
+  void ClearIPs() { FIPs.clear(); }
+  bool FindIP(const std::string& iText) const;
+  bool FindIP(const std::string& iText, std::size_t& oIndex) const;
+  void AddIP(const TIP& iIP);
+  void DeleteIP(const TIP& iIP);
+  void ChangeIP(const TIP& iIP);
+  TListenerLimits& Limits() { return FLimits; }
+  const TListenerLimits& Limits() const { return FLimits; }
+  TServerTLS& ServerTLS() { return FServerTLS; }
+  const TServerTLS& ServerTLS() const { return FServerTLS; }
+
+private:
+  bool FEnabled;
+  bool FTLS = false;
+  int FPort;
+  int FDefaultPort;
+  TIPArray FIPs;
+  TListenerLimits FLimits;
+  TServerTLS FServerTLS;
+};
+
+}  // namespace zelq::runtime

@@ -1,0 +1,14 @@
+#pragma once
+// Serving in the foreground, as a windowless process or as a systemd service: start the
+// main server, tell systemd (when built with libsystemd) that it is ready, wait for SIGTERM
+// or SIGINT, stop cleanly. Runs on the main thread.
+namespace zelq::runtime {
+
+// Blocks SIGTERM and SIGINT in the calling thread and every thread it starts later, so that
+// only the wait of RunServerMode receives them. Call first thing in main.
+void BlockStopSignals();
+
+// The exit code: 0 after a clean stop, 1 when nothing could be served.
+int RunServerMode(bool iService);
+
+}  // namespace zelq::runtime

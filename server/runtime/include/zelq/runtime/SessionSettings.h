@@ -1,0 +1,36 @@
+#pragma once
+// What log-on and the session check take from the main server's settings. The start-up
+// fills it from the control file before the first request is served; afterwards only
+// AutoDisconnect may change (the settings window), the functions stay as they were set.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "zelq/runtime/PamLogon.h"
+
+namespace zelq::runtime {
+
+struct TSessionSettings {
+  static constexpr int kMinAutoDisconnect = 5;
+  static constexpr int kMaxAutoDisconnect = 10080;
+  static constexpr int kDefaultAutoDisconnect = 240;
+
+  // Minutes a session may stay unused, 5 to 10080; other values give 240.
+  void SetAutoDisconnect(int iMinutes);
+  int AutoDisconnect() const { return FAutoDisconnect.load(std::memory_order_relaxed); }
+
+  // Whether a password is the server's Sys password (kept by the main server as a hash).
+  // Unset: nobody logs on as Sys.
+  std::function<bool(const std::string&)> CheckSysPassword;
+  // Log-on of users with a domain. Unset: domain users cannot log on.
+  std::shared_ptr<IDomainLogon> DomainLogon;
+
+private:
+  std::atomic<int> FAutoDisconnect{kDefaultAutoDisconnect};
+};
+
+// The one settings object of the process.
+TSessionSettings& SessionSettings();
+
+}  // namespace zelq::runtime

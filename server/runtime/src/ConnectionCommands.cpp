@@ -1,0 +1,279 @@
+// The bodies of CONNECT, SHOW CONNECTION and SHOW CONNECTIONS.
+#include <mutex>
+#include <shared_mutex>
+#include <thread>
+
+#include "zelq/core/Command.h"
+#include "zelq/core/Database.h"
+#include "zelq/core/DatabaseList.h"
+#include "zelq/core/TextHelpers.h"
+#include "zelq/runtime/Connection.h"
+#include "zelq/runtime/PasswordHash.h"
+#include "zelq/runtime/SessionSettings.h"
+#include "zelq/runtime/User.h"
+
+namespace zelq::runtime {
+
+using namespace zelq::core;
+
+namespace {
+
+// A refused log-on is answered only after this pause, so that passwords cannot be tried
+// quickly. The worker thread sleeps; the pool starts another thread for other requests.
+constexpr auto kRefusedLogonDelay = std::chrono::milliseconds(500);
+
+void Refuse() { std::this_thread::sleep_for(kRefusedLogonDelay); }
+
+bool IsLocalAddress(const std::string& iAddress) {
+  return iAddress == "127.0.0.1" || iAddress == "0:0:0:0:0:0:0:1";
+}
+
+struct TLogonUser {
+  std::shared_ptr<TUser> User;
+  bool Sys = false;
+  std::string Name;
+  std::string Domain;
+};
+
+// Finds the user under the rights lock (the log-on holds no database lock) and checks a
+// password user's password there; a domain user's domain log-on is made afterwards,
+// outside every lock.
+bool FindLogonUser(const TDatabase& iDatabase, const std::string& iName, const std::string& iPassword,
+                   TLogonUser& oUser, bool& oPasswordChecked) {
+  oPasswordChecked = false;
+  const TUserList* users = UserListOf(iDatabase);
+  if (!users) return false;
+  std::shared_lock rights(UserRightsLock());
+  TUser* user = users->FindUser(iName);
+  if (!user) return false;
+  oUser.Sys = user->SysRight();
+  if (!oUser.Sys && user->InactiveRight()) return false;
+  oUser.User = users->SharedUser(user);
+  oUser.Name = user->Name();
+  oUser.Domain = user->Domain();
+  if (oUser.Sys) {
+    const auto& check = SessionSettings().CheckSysPassword;
+    oPasswordChecked = true;
+    return check && check(iPassword);
+  }
+  if (oUser.Domain.empty()) {
+    oPasswordChecked = true;
+    return CheckPassword(iPassword, user->Number(), user->Password());
+  }
+  return true;
+}
+
+// After a domain log-on: the user must still be the same active member of the list.
+bool StillLogonUser(const TDatabase& iDatabase, const TLogonUser& iUser) {
+  const TUserList* users = UserListOf(iDatabase);
+  if (!users) return false;
+  std::shared_lock rights(UserRightsLock());
+  const TUser* user = users->FindUserNumber(iUser.User->Number());
+  return user == iUser.User.get() && !user->InactiveRight() && user->Domain() == iUser.Domain;
+}
+
+}  // namespace
+
+void TConnectionList::Connect(TCommand& iCommand) {
+  const std::string databaseName = iCommand.Value("DATABASE");
+  const std::string userName = iCommand.Value("USER");
+  std::string password = iCommand.Value("PASSWORD");
+  struct TForget {
+    std::string& Text;
+    ~TForget() { std::fill(Text.begin(), Text.end(), '\0'); }
+  } forget{password};
+
+  const std::shared_ptr<TDatabase> database = DatabaseList().FindDatabase(databaseName);
+  if (!database || database->Lock().Stopped()) {
+    iCommand.Output().Error("Database not found.");
+    iCommand.Output().Value("Database", databaseName);
+    Refuse();
+    return;
+  }
+
+  TLogonUser logon;
+  bool checked = false;
+  bool accepted = FindLogonUser(*database, userName, password, logon, checked);
+  if (accepted && !checked) {
+    const auto domainLogon = SessionSettings().DomainLogon;
+    accepted = domainLogon && domainLogon->Logon(logon.Name, logon.Domain, password) &&
+               StillLogonUser(*database, logon);
+  }
+  if (!accepted) {
+    iCommand.Output().Error("User or password wrong.");
+    iCommand.Output().Value("User", userName);
+    Refuse();
+    return;
+  }
+  if (userName == "LOCAL" && !IsLocalAddress(iCommand.ClientIP())) {
+    iCommand.Output().Error("User \"Local\" can only connect from \"localhost\".");
+    Refuse();
+    return;
+  }
+
+  DeleteInactive();
+  const std::string uid =
+      CreateConnection(iCommand.ClientIP(), iCommand.ServerIP(), iCommand.ServerPort(), database, logon.User);
+  if (uid.empty()) {
+    iCommand.Output().Error("Not connected.");
+    return;
+  }
+  // An unload that began meanwhile has removed the database's sessions already.
+  if (database->Lock().Stopped()) {
+    DeleteConnection(uid);
+    iCommand.Output().Error("Database not found.");
+    iCommand.Output().Value("Database", databaseName);
+    return;
+  }
+
+  bool admin, designer;
+  std::string worksheet;
+  {
+    std::shared_lock rights(UserRightsLock());
+    admin = logon.User->AdminRight();
+    designer = logon.User->DesignerRight();
+    worksheet = logon.User->CheckWorksheet();
+  }
+  iCommand.WriteFields(13);
+  iCommand.WriteField("User", fkString);
+  iCommand.WriteField("UID", fkString);
+  iCommand.WriteField("Domain", fkString);
+  iCommand.WriteField("Database", fkString);
+  iCommand.WriteField("Worksheet", fkString);
+  iCommand.WriteField("ClientIP", fkString);
+  iCommand.WriteField("ServerIP", fkString);
+  iCommand.WriteField("ServerPort", fkInteger);
+  iCommand.WriteField("Sys", fkBoolean);
+  iCommand.WriteField("Admin", fkBoolean);
+  iCommand.WriteField("Designer", fkBoolean);
+  iCommand.WriteField("MinYear", fkInteger);
+  iCommand.WriteField("MaxYear", fkInteger);
+  iCommand.InitRecords();
+  iCommand.WriteString(userName);
+  iCommand.WriteString(uid);
+  iCommand.WriteString(logon.Domain);
+  iCommand.WriteString(databaseName);
+  iCommand.WriteString(worksheet);
+  iCommand.WriteString(iCommand.ClientIP());
+  iCommand.WriteString(iCommand.ServerIP());
+  iCommand.WriteInteger(iCommand.ServerPort());
+  iCommand.WriteBoolean(logon.Sys);
+  iCommand.WriteBoolean(admin);
+  iCommand.WriteBoolean(designer);
+  iCommand.WriteInteger(1990);
+  iCommand.WriteInteger(2100);
+  iCommand.WriteRecords(1);
+  iCommand.Statistic().Value("Records", std::int32_t{1});
+  iCommand.Output().OK();
+}
+
+void TConnectionList::ShowConnection(TCommand& iCommand) {
+  try {
+    TReadGuard guard(FLock);
+    if (!guard.Entered()) return;
+    const auto& user = iCommand.User();
+    iCommand.WriteFields(9);
+    iCommand.WriteField("User", fkString);
+    iCommand.WriteField("UID", fkString);
+    iCommand.WriteField("Database", fkString);
+    iCommand.WriteField("ClientIP", fkString);
+    iCommand.WriteField("ServerIP", fkString);
+    iCommand.WriteField("ServerPort", fkInteger);
+    iCommand.WriteField("Sys", fkBoolean);
+    iCommand.WriteField("Admin", fkBoolean);
+    iCommand.WriteField("Designer", fkBoolean);
+    iCommand.InitRecords();
+    iCommand.WriteString(user ? user->UserName() : std::string());
+    iCommand.WriteString(iCommand.UID().substr(0, 8) + "...");
+    iCommand.WriteString(iCommand.Database() ? iCommand.Database()->Name() : std::string());
+    iCommand.WriteString(iCommand.ClientIP());
+    iCommand.WriteString(iCommand.ServerIP());
+    iCommand.WriteInteger(iCommand.ServerPort());
+    iCommand.WriteBoolean(user && user->IsSys());
+    iCommand.WriteBoolean(user && user->IsAdmin());
+    iCommand.WriteBoolean(user && user->IsDesigner());
+    iCommand.WriteRecords(1);
+    iCommand.Statistic().Value("Records", std::int32_t{1});
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1027);
+  }
+}
+
+void TConnectionList::ShowConnections(TCommand& iCommand) {
+  try {
+    std::shared_ptr<TDatabase> filter;
+    std::string find;
+    std::int32_t maximum = 500000;
+    const auto& lines = iCommand.Input().Lines();
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      const std::string name = LineName(lines[i]);
+      const std::string value = LineValue(lines[i]);
+      if (name == "DATABASE") {
+        if (Trim(value).empty()) {
+          filter.reset();
+          continue;
+        }
+        filter = DatabaseList().FindDatabase(value);
+        if (!filter) {
+          iCommand.Output().Error("Database not found.");
+          iCommand.Output().Value("Database", value);
+          return;
+        }
+      } else if (name == "FIND" || name == "FILTER") {
+        find = value;
+      } else if (name == "MAXRECORDS") {
+        std::int32_t number = 0;
+        maximum = Trim(value).empty() || !TryTextToInt(Trim(value), number) ? 0 : number;
+      }
+    }
+    const auto& user = iCommand.User();
+    if (!(user && user->IsSys())) {
+      if (!filter)
+        filter = iCommand.Database();
+      else if (filter != iCommand.Database()) {
+        iCommand.Output().Error("Invalid database.");
+        return;
+      }
+    }
+    TReadGuard guard(FLock);
+    if (!guard.Entered()) return;
+    iCommand.WriteFields(10);
+    iCommand.WriteField("User", fkString);
+    iCommand.WriteField("UID", fkString);
+    iCommand.WriteField("Database", fkString);
+    iCommand.WriteField("Last", fkString);
+    iCommand.WriteField("ClientIP", fkString);
+    iCommand.WriteField("ServerIP", fkString);
+    iCommand.WriteField("ServerPort", fkInteger);
+    iCommand.WriteField("Sys", fkBoolean);
+    iCommand.WriteField("Admin", fkBoolean);
+    iCommand.WriteField("Designer", fkBoolean);
+    iCommand.InitRecords();
+    std::int32_t count = 0;
+    for (const auto& connection : FList) {
+      if (maximum > 0 && count >= maximum) break;
+      if (filter && connection->Database() != filter) continue;
+      if (!connection->CheckFind(find)) continue;
+      const auto& owner = connection->User();
+      iCommand.WriteString(owner ? owner->UserName() : std::string());
+      iCommand.WriteString(connection->ShortUID());
+      iCommand.WriteString(connection->Database() ? connection->Database()->Name() : std::string());
+      iCommand.WriteString(DateTimeToText(connection->Last()));
+      iCommand.WriteString(connection->ClientIP());
+      iCommand.WriteString(connection->ServerIP());
+      iCommand.WriteInteger(connection->ServerPort());
+      iCommand.WriteBoolean(owner && owner->IsSys());
+      iCommand.WriteBoolean(owner && owner->IsAdmin());
+      iCommand.WriteBoolean(owner && owner->IsDesigner());
+      ++count;
+    }
+    iCommand.WriteRecords(count);
+    iCommand.Statistic().Value("Records", count);
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1028);
+  }
+}
+
+}  // namespace zelq::runtime

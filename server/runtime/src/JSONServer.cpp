@@ -1,0 +1,364 @@
+#include "zelq/runtime/JSONServer.h"
+
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/json.hpp>
+
+#include <optional>
+#include <type_traits>
+
+#include "ListenerCore.h"
+#include "zelq/core/TextHelpers.h"
+#include "zelq/runtime/RequestRunner.h"
+
+namespace zelq::runtime {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+using TPlainStream = beast::tcp_stream;
+using TTLSStream = beast::ssl_stream<beast::tcp_stream>;
+using namespace zelq::core;
+
+namespace {
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string DecodeParameter(std::string_view iText) {
+  std::string r;
+  r.reserve(iText.size());
+  for (std::size_t i = 0; i < iText.size(); ++i) {
+    const char c = iText[i];
+    if (c == '+') {
+      r += ' ';
+    } else if (c == '%' && i + 2 < iText.size() && HexValue(iText[i + 1]) >= 0 &&
+               HexValue(iText[i + 2]) >= 0) {
+      r += static_cast<char>(HexValue(iText[i + 1]) * 16 + HexValue(iText[i + 2]));
+      i += 2;
+    } else {
+      r += c;  // a stray "%" stays as it came
+    }
+  }
+  return SanitiseUTF8(r);
+}
+
+std::string JSONText(std::string_view iText) { return boost::json::serialize(boost::json::string(iText)); }
+
+// A member that lists lines: its opening, one JSON string a line, and "  ]".
+std::vector<std::string> LineMember(std::string_view iName, const std::vector<std::string>& iLines) {
+  std::vector<std::string> r;
+  r.push_back(JSONText(iName) + ":[");
+  for (std::size_t i = 0; i < iLines.size(); ++i)
+    r.push_back("  " + JSONText(iLines[i]) + (i + 1 < iLines.size() ? "," : ""));
+  r.push_back("  ]");
+  return r;
+}
+
+void AppendNameList(std::vector<std::string>& ioLines, std::string_view iName, const std::vector<std::string>& iItems,
+                    bool iComma) {
+  ioLines.push_back("  {");
+  ioLines.push_back("  " + JSONText(iName) + ":[");
+  for (std::size_t i = 0; i < iItems.size(); ++i)
+    ioLines.push_back("    " + JSONText(iItems[i]) + (i + 1 < iItems.size() ? "," : ""));
+  ioLines.push_back("    ]");
+  ioLines.push_back(iComma ? "  }," : "  }");
+}
+
+}  // namespace
+
+std::vector<std::string> DecodeHTTPParameters(std::string_view iQuery) {
+  std::vector<std::string> r;
+  std::size_t start = 0;
+  while (start <= iQuery.size()) {
+    std::size_t end = iQuery.find('&', start);
+    if (end == std::string_view::npos) end = iQuery.size();
+    if (end > start) r.push_back(DecodeParameter(iQuery.substr(start, end - start)));
+    start = end + 1;
+  }
+  return r;
+}
+
+std::vector<std::string> HTTPRequestLines(std::string_view iMethod, std::string_view iTarget,
+                                          std::string_view iContentType, std::string_view iBody) {
+  std::vector<std::string> lines;
+  const bool post = iMethod == "POST";
+  const bool form = StartsText("application/x-www-form-urlencoded", Trim(iContentType));
+  if (post && form) {
+    lines = DecodeHTTPParameters(iBody);
+  } else if (post && !iBody.empty()) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= iBody.size(); ++i) {
+      if (i < iBody.size() && iBody[i] != '\r' && iBody[i] != '\n') continue;
+      lines.push_back(SanitiseUTF8(iBody.substr(start, i - start)));
+      if (i + 1 < iBody.size() && iBody[i] == '\r' && iBody[i + 1] == '\n') ++i;
+      start = i + 1;
+    }
+  }
+  const std::size_t question = iTarget.find('?');
+  if (question != std::string_view::npos) {
+    std::string_view query = iTarget.substr(question + 1);
+    if (const auto hash = query.find('#'); hash != std::string_view::npos) query = query.substr(0, hash);
+    for (auto& p : DecodeHTTPParameters(query)) lines.push_back(std::move(p));
+  }
+  return lines;
+}
+
+std::vector<std::string> JSONReplyLines(TCommand& iCommand) {
+  std::vector<std::vector<std::string>> members;
+  if (!iCommand.Output().Empty()) members.push_back(LineMember("Output", iCommand.Output().Lines()));
+  if (!iCommand.Statistic().Empty()) members.push_back(LineMember("Statistic", iCommand.Statistic().Lines()));
+  if (!iCommand.Fields().empty() && !iCommand.Kinds().empty()) {
+    std::vector<std::string> m{JSONText("Fields") + ":["};
+    AppendNameList(m, "Names", iCommand.Fields(), true);
+    AppendNameList(m, "Types", iCommand.Kinds(), false);
+    m.push_back("  ]");
+    members.push_back(std::move(m));
+  }
+  if (!iCommand.Data().empty()) {
+    std::vector<std::string> m{JSONText("Data") + ":["};
+    for (const auto& l : iCommand.Data()) m.push_back("  " + l);
+    if (m.back().size() > 2 && m.back().back() == ',') m.back().pop_back();
+    m.push_back("  ]");
+    members.push_back(std::move(m));
+  }
+  std::vector<std::string> r{"{"};
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    if (i + 1 < members.size()) members[i].back() += ",";
+    for (auto& l : members[i]) r.push_back(std::move(l));
+  }
+  r.push_back("}");
+  return r;
+}
+
+struct TJSONServer::TImpl {
+  std::unique_ptr<TListenerCore> Core;
+};
+
+namespace {
+
+tcp::socket& Socket(TPlainStream& iStream) { return iStream.socket(); }
+tcp::socket& Socket(TTLSStream& iStream) { return beast::get_lowest_layer(iStream).socket(); }
+
+template <class TStream>
+class THTTPSession : public std::enable_shared_from_this<THTTPSession<TStream>> {
+  static constexpr bool kTLS = std::is_same_v<TStream, TTLSStream>;
+
+public:
+  THTTPSession(TStream iStream, TListenerCore& iCore) : FStream(std::move(iStream)), FCore(iCore) {
+    FCore.ConnectionOpened();
+  }
+  ~THTTPSession() {
+    if (FReader) FCore.RemoveReader(FReader);
+    FCore.ConnectionClosed();
+  }
+
+  void Begin() {
+    boost::system::error_code ec;
+    const auto peer = Socket(FStream).remote_endpoint(ec);
+    if (ec) return Close();
+    const auto local = Socket(FStream).local_endpoint(ec);
+    if (ec) return Close();
+    FClientIP = AddressText(peer.address());
+    FServerIP = AddressText(local.address());
+    FServerPort = local.port();
+    std::weak_ptr<THTTPSession> weak = this->shared_from_this();
+    FReader = FCore.AddReader([weak] {
+      if (auto self = weak.lock()) asio::post(Socket(self->FStream).get_executor(), [self] { self->Close(); });
+    });
+    if constexpr (kTLS) {
+      Expire();
+      auto self = this->shared_from_this();
+      FStream.async_handshake(asio::ssl::stream_base::server, [self](boost::system::error_code iError) {
+        if (iError) return self->Close();
+        self->ReadHeader();
+      });
+    } else {
+      ReadHeader();
+    }
+  }
+
+private:
+  void Expire() { Expire(FCore.Limits.ReadTimeout); }
+  void Expire(std::chrono::milliseconds iTime) { beast::get_lowest_layer(FStream).expires_after(iTime); }
+
+  void ReadHeader() {
+    FParser.emplace();
+    FParser->header_limit(static_cast<std::uint32_t>(std::min<std::uint64_t>(FCore.Limits.MaxHeaderBytes, UINT32_MAX)));
+    FParser->body_limit(FCore.Limits.MaxRequestBytes);
+    Expire();
+    auto self = this->shared_from_this();
+    http::async_read_header(FStream, FBuffer, *FParser, [self](boost::system::error_code iError, std::size_t) {
+      if (iError) return self->Fail(iError);
+      const auto& request = self->FParser->get();
+      if (beast::iequals(request[http::field::expect], "100-continue") && !self->FParser->is_done()) {
+        auto cont = std::make_shared<http::response<http::empty_body>>(http::status::continue_, request.version());
+        self->Expire();
+        return http::async_write(self->FStream, *cont, [self, cont](boost::system::error_code iWriteError, std::size_t) {
+          if (iWriteError) return self->Close();
+          self->ReadBody();
+        });
+      }
+      self->ReadBody();
+    });
+  }
+
+  // Read piece by piece so that the time-out counts from the last progress, as on TCP.
+  void ReadBody() {
+    if (FParser->is_done()) return Handle();
+    Expire();
+    auto self = this->shared_from_this();
+    http::async_read_some(FStream, FBuffer, *FParser, [self](boost::system::error_code iError, std::size_t) {
+      if (iError) return self->Fail(iError);
+      self->ReadBody();
+    });
+  }
+
+  void Fail(boost::system::error_code iError) {
+    if (iError == http::error::body_limit) return Answer(http::status::payload_too_large, "Request too large.");
+    if (iError == http::error::header_limit)
+      return Answer(http::status::request_header_fields_too_large, "Request header too large.");
+    if (iError.category() == http::make_error_code(http::error::bad_target).category() && iError != http::error::end_of_stream &&
+        iError != http::error::partial_message)
+      return Answer(http::status::bad_request, "Bad request.");
+    Close();  // the peer went, timed out, or the TLS layer failed: nobody to answer
+  }
+
+  void Answer(http::status iStatus, std::string iText) {
+    if (FReader) {
+      FCore.RemoveReader(FReader);
+      FReader = 0;
+    }
+    FResponse = {};
+    FResponse.result(iStatus);
+    FResponse.version(11);
+    FResponse.set(http::field::server, "ZelqServer");
+    FResponse.set(http::field::content_type, "text/plain; charset=utf-8");
+    if (iStatus == http::status::method_not_allowed) FResponse.set(http::field::allow, "GET, HEAD, POST");
+    FResponse.body() = iText.empty() ? std::string() : iText + "\r\n";
+    Write(false);
+  }
+
+  void Handle() {
+    FCore.RemoveReader(FReader);
+    FReader = 0;
+    auto& request = FParser->get();
+    const auto method = request.method();
+    if (method != http::verb::get && method != http::verb::head && method != http::verb::post)
+      return Answer(http::status::method_not_allowed, "Method not allowed.");
+    auto self = this->shared_from_this();
+    FCore.Pool.Post([self] {
+      auto& request = self->FParser->get();
+      std::string body;
+      std::string type = "text/plain; charset=utf-8";
+      try {
+        std::vector<std::string> lines =
+            HTTPRequestLines(std::string_view(request.method_string().data(), request.method_string().size()),
+                             std::string_view(request.target().data(), request.target().size()),
+                             std::string_view(request[http::field::content_type].data(),
+                                              request[http::field::content_type].size()),
+                             request.body());
+        bool tooLong = false;
+        for (const auto& l : lines) tooLong = tooLong || l.size() > self->FCore.Limits.MaxLineBytes;
+        std::unique_ptr<TCommand> command;
+        if (tooLong) {
+          body = "Request line too long.\r\n";
+        } else if (ExecuteRequest(std::move(lines), self->FClientIP, self->FServerIP, self->FServerPort, cfJSON,
+                                  kHTTPIDs, command)) {
+          for (const auto& l : JSONReplyLines(*command)) {
+            body += l;
+            body += "\r\n";
+          }
+        }
+      } catch (...) {
+        body = "Unexpcted error";
+      }
+      asio::post(Socket(self->FStream).get_executor(), [self, body = std::move(body), type]() mutable {
+        self->FResponse = {};
+        self->FResponse.result(http::status::ok);
+        self->FResponse.version(self->FParser->get().version());
+        self->FResponse.set(http::field::server, "ZelqServer");
+        self->FResponse.set(http::field::content_type, type);
+        self->FResponse.body() = std::move(body);
+        self->Write(self->FParser->get().method() == http::verb::head);
+      });
+    });
+  }
+
+  void Write(bool iHead) {
+    FResponse.keep_alive(false);
+    FResponse.prepare_payload();
+    if (iHead) FResponse.body().clear();  // the length stays that of the body a GET would get
+    Expire();
+    auto self = this->shared_from_this();
+    http::async_write(FStream, FResponse, [self](boost::system::error_code iError, std::size_t) {
+      if (iError) return self->Close();
+      self->Finish();
+    });
+  }
+
+  void Finish() {
+    if constexpr (kTLS) {
+      Expire(std::min(FCore.Limits.ReadTimeout, std::chrono::milliseconds(5000)));
+      auto self = this->shared_from_this();
+      FStream.async_shutdown([self](boost::system::error_code) { self->Close(); });
+    } else {
+      Close();
+    }
+  }
+
+  void Close() {
+    boost::system::error_code ec;
+    Socket(FStream).shutdown(tcp::socket::shutdown_both, ec);
+    Socket(FStream).close(ec);
+  }
+
+  TStream FStream;
+  TListenerCore& FCore;
+  beast::flat_buffer FBuffer;
+  std::optional<http::request_parser<http::string_body>> FParser;
+  http::response<http::string_body> FResponse;
+  std::string FClientIP, FServerIP;
+  int FServerPort = 0;
+  std::uint64_t FReader = 0;
+};
+
+}  // namespace
+
+TJSONServer::TJSONServer() : TListener(8701, false), FImpl(std::make_unique<TImpl>()) {}
+
+TJSONServer::~TJSONServer() {
+  std::vector<std::string> log;
+  if (Active()) StopListener(*this, "  --- JSON ---", FImpl->Core, log);
+}
+
+bool TJSONServer::Active() const { return FImpl->Core && FImpl->Core->Accepting; }
+
+std::vector<TBinding> TJSONServer::Bindings() const {
+  if (!FImpl->Core) return {};
+  return FImpl->Core->Bindings();
+}
+
+bool TJSONServer::Start(std::vector<std::string>& ioLog) {
+  return StartListener(
+      *this, "  --- JSON ---", FImpl->Core,
+      [](TListenerCore& iCore, tcp::socket iSocket) {
+        if (iCore.TLSContext)
+          std::make_shared<THTTPSession<TTLSStream>>(TTLSStream(TPlainStream(std::move(iSocket)), *iCore.TLSContext),
+                                                     iCore)
+              ->Begin();
+        else
+          std::make_shared<THTTPSession<TPlainStream>>(TPlainStream(std::move(iSocket)), iCore)->Begin();
+      },
+      ioLog);
+}
+
+bool TJSONServer::Stop(std::vector<std::string>& ioLog) { return StopListener(*this, "  --- JSON ---", FImpl->Core, ioLog); }
+
+}  // namespace zelq::runtime

@@ -1,0 +1,283 @@
+#include "ListenerCore.h"
+
+#include <openssl/ssl.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "zelq/core/TextHelpers.h"
+
+namespace zelq::runtime {
+
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+using zelq::core::CompareText;
+
+std::string IPVersionText(TIPVersion iVersion) { return iVersion == ivIPv6 ? "IPv6" : "IPv4"; }
+
+std::string RemoveIPVersion(const std::string& iText) {
+  if (iText.rfind("IPv4:", 0) == 0 || iText.rfind("IPv6:", 0) == 0) return iText.substr(5);
+  return iText;
+}
+
+TIP MakeIP(TIPVersion iVersion, const std::string& iAddress) {
+  return TIP{iVersion, iAddress, IPVersionText(iVersion) + ":" + iAddress};
+}
+
+std::string AddressText(const asio::ip::address& iAddress) {
+  if (iAddress.is_v4()) return iAddress.to_string();
+  auto v6 = iAddress.to_v6();
+  if (v6.is_v4_mapped()) return asio::ip::make_address_v4(asio::ip::v4_mapped, v6).to_string();
+  const auto bytes = v6.to_bytes();
+  std::string r;
+  for (int i = 0; i < 8; ++i) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%X", (bytes[2 * i] << 8) | bytes[2 * i + 1]);
+    if (i) r += ':';
+    r += buf;
+  }
+  return r;
+}
+
+TIP AddressToIP(const asio::ip::address& iAddress) {
+  const bool v6 = iAddress.is_v6() && !iAddress.to_v6().is_v4_mapped();
+  return MakeIP(v6 ? ivIPv6 : ivIPv4, AddressText(iAddress));
+}
+
+void TListener::SetPort(int iPort) { FPort = (iPort < 0 || iPort > 65535) ? FDefaultPort : iPort; }
+
+bool TListener::FindIP(const std::string& iText) const {
+  std::size_t index;
+  return FindIP(iText, index);
+}
+
+bool TListener::FindIP(const std::string& iText, std::size_t& oIndex) const {
+  auto it = std::lower_bound(FIPs.begin(), FIPs.end(), iText,
+                             [](const TIP& a, const std::string& b) { return CompareText(a.Text, b) < 0; });
+  oIndex = static_cast<std::size_t>(it - FIPs.begin());
+  return it != FIPs.end() && CompareText(it->Text, iText) == 0;
+}
+
+void TListener::AddIP(const TIP& iIP) {
+  std::size_t index;
+  if (!FindIP(iIP.Text, index)) FIPs.insert(FIPs.begin() + static_cast<std::ptrdiff_t>(index), iIP);
+}
+
+void TListener::DeleteIP(const TIP& iIP) {
+  std::size_t index;
+  if (FindIP(iIP.Text, index)) FIPs.erase(FIPs.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void TListener::ChangeIP(const TIP& iIP) {
+  std::size_t index;
+  if (FindIP(iIP.Text, index))
+    FIPs.erase(FIPs.begin() + static_cast<std::ptrdiff_t>(index));
+  else
+    FIPs.insert(FIPs.begin() + static_cast<std::ptrdiff_t>(index), iIP);
+}
+
+namespace {
+
+// Mozilla's "intermediate" list for TLS 1.2: ECDHE key exchange and AEAD only. TLS 1.3 keeps
+// OpenSSL's own (all AEAD) suites.
+constexpr const char* kTLS12Ciphers =
+    "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-GCM-SHA256:"
+    "ECDHE-ECDSA-AES256-GCM-SHA384:ECDHE-RSA-AES256-GCM-SHA384:"
+    "ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-RSA-CHACHA20-POLY1305";
+
+}  // namespace
+
+std::shared_ptr<asio::ssl::context> MakeServerTLSContext(const TServerTLS& iTLS, std::string& oError) {
+  using ssl = asio::ssl::context;
+  if (core::Trim(iTLS.CertFile).empty()) {
+    oError = "No TLS certificate file.";
+    return nullptr;
+  }
+  if (core::Trim(iTLS.KeyFile).empty()) {
+    oError = "No TLS key file.";
+    return nullptr;
+  }
+  auto context = std::make_shared<ssl>(ssl::tls_server);
+  SSL_CTX* native = context->native_handle();
+  context->set_options(ssl::default_workarounds | ssl::no_sslv2 | ssl::no_sslv3 | ssl::no_tlsv1 |
+                       ssl::no_tlsv1_1 | ssl::single_dh_use | ssl::no_compression);
+  SSL_CTX_set_min_proto_version(native, TLS1_2_VERSION);
+  SSL_CTX_set_options(native, SSL_OP_CIPHER_SERVER_PREFERENCE | SSL_OP_NO_RENEGOTIATION);
+  if (SSL_CTX_set_cipher_list(native, kTLS12Ciphers) != 1) {
+    oError = "TLS ciphers not available.";
+    return nullptr;
+  }
+  const std::string password = iTLS.Password;
+  context->set_password_callback([password](std::size_t, ssl::password_purpose) { return password; });
+  const auto step = [&](const char* iWhat, const std::string& iFile, auto&& iLoad) {
+    boost::system::error_code ec;
+    iLoad(ec);
+    if (!ec) return true;
+    oError = std::string(iWhat) + " not loaded (" + ec.message() + "): " + iFile;
+    return false;
+  };
+  if (!step("TLS certificate file", iTLS.CertFile,
+            [&](boost::system::error_code& ec) { context->use_certificate_chain_file(iTLS.CertFile, ec); }))
+    return nullptr;
+  if (!step("TLS key file", iTLS.KeyFile,
+            [&](boost::system::error_code& ec) { context->use_private_key_file(iTLS.KeyFile, ssl::pem, ec); }))
+    return nullptr;
+  if (SSL_CTX_check_private_key(native) != 1) {
+    oError = "TLS key does not fit the certificate: " + iTLS.KeyFile;
+    return nullptr;
+  }
+  // The root file only completes the chain the server sends; clients are not asked for
+  // certificates.
+  if (!core::Trim(iTLS.RootCertFile).empty() &&
+      !step("TLS root certificate file", iTLS.RootCertFile,
+            [&](boost::system::error_code& ec) { context->load_verify_file(iTLS.RootCertFile, ec); }))
+    return nullptr;
+  return context;
+}
+
+bool TListenerCore::Bind(const TIPArray& iIPs, int iPort, std::vector<std::string>& ioLog) {
+  try {
+    for (const auto& ip : iIPs) {
+      ioLog.push_back("  IP=" + ip.Text);
+      const auto address = asio::ip::make_address(ip.Address);
+      tcp::endpoint endpoint(address, static_cast<unsigned short>(iPort));
+      auto acceptor = std::make_unique<tcp::acceptor>(Context);
+      acceptor->open(endpoint.protocol());
+      acceptor->set_option(asio::socket_base::reuse_address(true));
+      if (address.is_v6()) acceptor->set_option(asio::ip::v6_only(true));
+      acceptor->bind(endpoint);
+      acceptor->listen(asio::socket_base::max_listen_connections);
+      Acceptors.push_back(std::move(acceptor));
+    }
+  } catch (const std::exception& e) {
+    ioLog.push_back("[Output]");
+    ioLog.push_back(std::string("  Error: ") + e.what());
+    Acceptors.clear();
+    return false;
+  }
+  if (Acceptors.empty()) {
+    ioLog.push_back("[Output]");
+    ioLog.push_back("  Error: No IPs.");
+    return false;
+  }
+  return true;
+}
+
+void TListenerCore::Accept(tcp::acceptor& iAcceptor) {
+  iAcceptor.async_accept([this, &iAcceptor](boost::system::error_code iError, tcp::socket iSocket) {
+    if (!Accepting || !iAcceptor.is_open()) return;
+    if (!iError) {
+      OnAccept(std::move(iSocket));
+      return Accept(iAcceptor);
+    }
+    // Out of descriptors or a similar passing trouble: try again shortly instead of spinning.
+    auto timer = std::make_shared<asio::steady_timer>(Context, std::chrono::milliseconds(100));
+    timer->async_wait([this, &iAcceptor, timer](boost::system::error_code) {
+      if (Accepting && iAcceptor.is_open()) Accept(iAcceptor);
+    });
+  });
+}
+
+std::uint64_t TListenerCore::AddReader(std::function<void()> iClose) {
+  std::lock_guard l(FReadersMutex);
+  FReaders.emplace(++FNextReader, std::move(iClose));
+  return FNextReader;
+}
+
+void TListenerCore::RemoveReader(std::uint64_t iReader) {
+  std::lock_guard l(FReadersMutex);
+  FReaders.erase(iReader);
+}
+
+void TListenerCore::Run() {
+  Accepting = true;
+  Work.emplace(Context.get_executor());
+  for (auto& a : Acceptors) Accept(*a);
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency() / 2, 2u, 8u);
+  for (unsigned i = 0; i < threads; ++i) Threads.emplace_back([this] { Context.run(); });
+}
+
+void TListenerCore::Shutdown() {
+  // Stop accepting first, then let the requests under way finish and be answered.
+  Accepting = false;
+  asio::post(Context, [this] {
+    for (auto& a : Acceptors) {
+      boost::system::error_code ec;
+      a->close(ec);
+    }
+  });
+  std::map<std::uint64_t, std::function<void()>> readers;
+  {
+    std::lock_guard l(FReadersMutex);
+    readers.swap(FReaders);
+  }
+  for (auto& [id, close] : readers) close();
+  {
+    std::unique_lock l(Mutex);
+    Drained.wait_for(l, std::chrono::seconds(30), [&] { return OpenConnections.load() == 0; });
+  }
+  Work.reset();
+  Context.stop();
+  for (auto& t : Threads) t.join();
+  Threads.clear();
+  Pool.WaitIdle();
+}
+
+std::vector<TBinding> TListenerCore::Bindings() const {
+  std::vector<TBinding> r;
+  for (const auto& a : Acceptors) {
+    boost::system::error_code ec;
+    const auto ep = a->local_endpoint(ec);
+    if (ec) continue;
+    r.push_back({AddressToIP(ep.address()), ep.port()});
+  }
+  return r;
+}
+
+bool StartListener(TListener& iListener, const char* iHeading, std::unique_ptr<TListenerCore>& ioCore,
+                   std::function<void(TListenerCore&, tcp::socket)> iOnAccept, std::vector<std::string>& ioLog) {
+  if (!iListener.Enabled()) return true;
+  ioLog.push_back(iHeading);
+  if (ioCore && ioCore->Accepting) {
+    ioLog.push_back("[Output]");
+    ioLog.push_back("  Error: Server already started.");
+    return true;
+  }
+  ioCore.reset();
+  ioLog.push_back(std::string("  TLS=") + (iListener.TLS() ? "True" : "False"));
+  ioLog.push_back("  Port=" + std::to_string(iListener.Port()));
+  auto core = std::make_unique<TListenerCore>();
+  core->Limits = iListener.Limits();
+  if (!core->Bind(iListener.IPs(), iListener.Port(), ioLog)) return false;
+  if (iListener.TLS()) {
+    std::string error;
+    core->TLSContext = MakeServerTLSContext(iListener.ServerTLS(), error);
+    if (!core->TLSContext) {
+      ioLog.push_back("[Output]");
+      ioLog.push_back("  Error: " + error);
+      return false;
+    }
+  }
+  TListenerCore* raw = core.get();
+  core->OnAccept = [raw, iOnAccept](tcp::socket iSocket) { iOnAccept(*raw, std::move(iSocket)); };
+  core->Run();
+  ioCore = std::move(core);
+  return true;
+}
+
+bool StopListener(TListener& iListener, const char* iHeading, std::unique_ptr<TListenerCore>& ioCore,
+                  std::vector<std::string>& ioLog) {
+  if (!iListener.Enabled() && !(ioCore && ioCore->Accepting)) return true;
+  ioLog.push_back(iHeading);
+  if (!ioCore || !ioCore->Accepting) {
+    ioLog.push_back("[Output]");
+    ioLog.push_back("  Error: Server already stopped.");
+    ioCore.reset();
+    return true;
+  }
+  ioCore->Shutdown();
+  ioCore.reset();
+  return true;
+}
+
+}  // namespace zelq::runtime

@@ -1,0 +1,82 @@
+#pragma once
+// The machinery under both listeners: the I/O threads, the acceptors, the worker pool and
+// the count of open connections that a stop waits for. Private to the runtime.
+#include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "zelq/runtime/Listener.h"
+#include "zelq/runtime/WorkerPool.h"
+
+namespace zelq::runtime {
+
+// Addresses as the clients have always seen them: IPv6 as eight groups without compression
+// ("0:0:0:0:0:0:0:1"), a v4-mapped address as IPv4.
+std::string AddressText(const boost::asio::ip::address& iAddress);
+TIP AddressToIP(const boost::asio::ip::address& iAddress);
+
+// A server TLS context from the settings: TLS 1.2 or later, forward-secret AEAD ciphers,
+// the key's pass phrase handed over on request. Null with oError when a file is missing or
+// does not fit.
+std::shared_ptr<boost::asio::ssl::context> MakeServerTLSContext(const TServerTLS& iTLS, std::string& oError);
+
+struct TListenerCore {
+  // Declared first so that they outlive the handlers the context destroys last.
+  std::atomic<int> OpenConnections{0};
+  std::atomic<bool> Accepting{false};
+  std::mutex Mutex;
+  std::condition_variable Drained;
+  TListenerLimits Limits;
+  std::shared_ptr<boost::asio::ssl::context> TLSContext;  // null without TLS
+  TWorkerPool Pool{100};
+  boost::asio::io_context Context;
+  std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> Work;
+  std::vector<std::unique_ptr<boost::asio::ip::tcp::acceptor>> Acceptors;
+  std::vector<std::thread> Threads;
+  std::function<void(boost::asio::ip::tcp::socket)> OnAccept;
+
+  // Connections still reading their request are closed by a stop; those whose command runs
+  // are let finish. A reader registers how to close it and leaves when its command starts.
+  std::uint64_t AddReader(std::function<void()> iClose);
+  void RemoveReader(std::uint64_t iReader);
+
+  void ConnectionOpened() { ++OpenConnections; }
+  void ConnectionClosed() {
+    if (--OpenConnections == 0) {
+      std::lock_guard l(Mutex);
+      Drained.notify_all();
+    }
+  }
+
+  // One acceptor per address with address reuse; logs "  IP=" per address, or the error.
+  bool Bind(const TIPArray& iIPs, int iPort, std::vector<std::string>& ioLog);
+  void Run();
+  // Stops accepting, waits for the connections under way, then ends the threads.
+  void Shutdown();
+  std::vector<TBinding> Bindings() const;
+
+private:
+  std::mutex FReadersMutex;
+  std::uint64_t FNextReader = 0;
+  std::map<std::uint64_t, std::function<void()>> FReaders;
+  void Accept(boost::asio::ip::tcp::acceptor& iAcceptor);
+};
+
+// The start and stop steps both listeners log alike, under their own heading.
+bool StartListener(TListener& iListener, const char* iHeading, std::unique_ptr<TListenerCore>& ioCore,
+                   std::function<void(TListenerCore&, boost::asio::ip::tcp::socket)> iOnAccept,
+                   std::vector<std::string>& ioLog);
+bool StopListener(TListener& iListener, const char* iHeading, std::unique_ptr<TListenerCore>& ioCore,
+                  std::vector<std::string>& ioLog);
+
+}  // namespace zelq::runtime

@@ -1,0 +1,479 @@
+#include "zelq/runtime/MainServer.h"
+
+#include <fcntl.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ListenerCore.h"
+#include "zelq/core/TextHelpers.h"
+#include "zelq/runtime/PasswordHash.h"
+#include "zelq/runtime/Scramble.h"
+#include "zelq/runtime/ServerLists.h"
+
+namespace zelq::runtime {
+
+namespace fs = std::filesystem;
+using namespace zelq::core;
+
+std::string UserPasswordHash(const std::string& iPassword, int iUserNumber) { return PasswordHash(iPassword, iUserNumber); }
+
+bool IsPasswordHashText(const std::string& iText) {
+  if (iText.size() != 128) return false;
+  for (char c : iText)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
+namespace {
+
+const std::string& DefaultPasswordHash() {
+  static const std::string hash = UserPasswordHash(kDefaultSysPassword, kSysUserNumber);
+  return hash;
+}
+
+// Writes a file so that a crash leaves the old or the new one, never half of one.
+bool WriteFileAtomically(const std::string& iFile, const std::string& iText, mode_t iMode) {
+  const fs::path target(iFile);
+  std::string pattern = (target.parent_path().empty() ? fs::path(".") : target.parent_path()) /
+                        ("." + target.filename().string() + ".XXXXXX");
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) return false;
+  bool ok = ::fchmod(fd, iMode) == 0;
+  const char* p = iText.data();
+  std::size_t left = iText.size();
+  while (ok && left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = ::rename(pattern.c_str(), iFile.c_str()) == 0;
+  if (!ok) ::unlink(pattern.c_str());
+  return ok;
+}
+
+bool ReadWholeFile(const std::string& iFile, std::string& oText) {
+  std::ifstream in(iFile, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  if (in.bad()) return false;
+  oText = s.str();
+  return true;
+}
+
+std::vector<std::string> SplitControlLines(const std::string& iText) {
+  std::string_view text(iText);
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.remove_prefix(3);
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string BoolText(bool iValue) { return iValue ? "True" : "False"; }
+
+int IntOr(const std::string& iText, int iDefault) {
+  std::int32_t v;
+  return TryTextToInt(iText, v) ? v : iDefault;
+}
+
+// The address part in the form the listeners write it, so that "IPv6:::1" finds the
+// machine's "IPv6:0:0:0:0:0:0:0:1".
+std::string CanonicalIPText(const std::string& iText) {
+  const std::string address = RemoveIPVersion(Trim(iText));
+  boost::system::error_code ec;
+  const auto parsed = boost::asio::ip::make_address(address, ec);
+  if (ec) return Trim(iText);
+  return AddressToIP(parsed).Text;
+}
+
+}  // namespace
+
+TMainServer::TMainServer(const std::string& iControlFile, TLog* iGlobalLog)
+    : FPasswordHash(DefaultPasswordHash()),
+      FTCPServer(std::make_unique<TTCPServer>()),
+      FJSONServer(std::make_unique<TJSONServer>()),
+      FGlobalLog(iGlobalLog) {
+  LoadIPs();
+  if (!iControlFile.empty()) LoadControlFile(iControlFile);
+}
+
+TMainServer::~TMainServer() {
+  // Without logging: the global log may already be gone.
+  std::vector<std::string> ignored;
+  FTCPServer->Stop(ignored);
+  FJSONServer->Stop(ignored);
+}
+
+void TMainServer::SetPassword(const std::string& iPassword) {
+  FPasswordHash = UserPasswordHash(iPassword, kSysUserNumber);
+  FDefaultPassword = FPasswordHash == DefaultPasswordHash();
+}
+
+bool TMainServer::CheckSysPassword(const std::string& iPassword) const {
+  return CheckPassword(iPassword, kSysUserNumber, FPasswordHash);
+}
+
+void TMainServer::SetAutoDisconnect(int iMinutes) {
+  FAutoDisconnect = (iMinutes < 5 || iMinutes > 10080) ? kDefaultAutoDisconnect : iMinutes;
+}
+
+std::chrono::system_clock::time_point TMainServer::Started() const {
+  return std::chrono::system_clock::time_point(std::chrono::system_clock::duration(FStarted.load()));
+}
+
+void TMainServer::LoadIPs() {
+  FIPs.clear();
+  const auto add = [this](const TIP& iIP) {
+    auto it = std::lower_bound(FIPs.begin(), FIPs.end(), iIP.Text,
+                               [](const TIP& a, const std::string& b) { return CompareText(a.Text, b) < 0; });
+    if (it == FIPs.end() || CompareText(it->Text, iIP.Text) != 0) FIPs.insert(it, iIP);
+  };
+  add(MakeIP(ivIPv4, "127.0.0.1"));
+  add(MakeIP(ivIPv6, "0:0:0:0:0:0:0:1"));
+  ifaddrs* list = nullptr;
+  if (::getifaddrs(&list) != 0) return;
+  for (ifaddrs* a = list; a; a = a->ifa_next) {
+    if (!a->ifa_addr) continue;
+    if (a->ifa_addr->sa_family == AF_INET) {
+      const auto* in = reinterpret_cast<const sockaddr_in*>(a->ifa_addr);
+      boost::asio::ip::address_v4::bytes_type bytes;
+      std::memcpy(bytes.data(), &in->sin_addr, 4);
+      add(AddressToIP(boost::asio::ip::address_v4(bytes)));
+    } else if (a->ifa_addr->sa_family == AF_INET6) {
+      const auto* in = reinterpret_cast<const sockaddr_in6*>(a->ifa_addr);
+      boost::asio::ip::address_v6::bytes_type bytes;
+      std::memcpy(bytes.data(), &in->sin6_addr, 16);
+      const boost::asio::ip::address_v6 v6(bytes);
+      if (v6.is_link_local()) continue;
+      add(AddressToIP(v6));
+    }
+  }
+  ::freeifaddrs(list);
+}
+
+void TMainServer::ResetSettings() {
+  FDirectories.clear();
+  FParallel = true;
+  FPasswordHash = DefaultPasswordHash();
+  FDefaultPassword = true;
+  FLegacyPassword = false;
+  FPlainTLSPassword = false;
+  FAutoDisconnect = kDefaultAutoDisconnect;
+  FTLSKeyFile.clear();
+  FTLSCertFile.clear();
+  FTLSRootCertFile.clear();
+  FTLSPassword.clear();
+  FLogDirectory.clear();
+  FLog = 0;
+  FPAMService = kDefaultPAMService;
+  FTCPServer->SetEnabled(true);
+  FTCPServer->SetTLS(false);
+  FTCPServer->SetPort(8700);
+  FTCPServer->ClearIPs();
+  FJSONServer->SetEnabled(false);
+  FJSONServer->SetTLS(false);
+  FJSONServer->SetPort(8701);
+  FJSONServer->ClearIPs();
+}
+
+void TMainServer::AddKnownIP(TListener& iListener, const std::string& iText) {
+  const std::string text = CanonicalIPText(iText);
+  for (const auto& ip : FIPs)
+    if (SameText(ip.Text, text)) return iListener.AddIP(ip);
+}
+
+void TMainServer::ApplyControlLine(const std::string& iName, const std::string& iValue, bool (&ioAll)[4]) {
+  const auto setKind = [this, &iValue](TCommandKind iKind) {
+    TCommandKinds kinds = Log();
+    if (TextToBool(iValue))
+      kinds.Include(iKind);
+    else
+      kinds.Exclude(iKind);
+    SetLog(kinds);
+  };
+  const std::string& n = iName;
+  if (n == "PARALLEL") {
+    FParallel = TextToBool(iValue);
+  } else if (n == "DIRECTORY") {
+    if (!iValue.empty()) FDirectories.push_back(iValue);
+  } else if (n == "TCPENABLED" || n == "ENABLED") {
+    FTCPServer->SetEnabled(TextToBool(iValue));
+  } else if (n == "TCPTLS" || n == "TLS") {
+    FTCPServer->SetTLS(TextToBool(iValue));
+  } else if (n == "TCPPORT" || n == "PORT") {
+    FTCPServer->SetPort(IntOr(iValue, 8700));
+  } else if (n == "TCPIP" || n == "IP") {
+    AddKnownIP(*FTCPServer, iValue);
+  } else if (n == "JSONENABLED") {
+    FJSONServer->SetEnabled(TextToBool(iValue));
+  } else if (n == "JSONTLS") {
+    FJSONServer->SetTLS(TextToBool(iValue));
+  } else if (n == "JSONPORT") {
+    FJSONServer->SetPort(IntOr(iValue, 8701));
+  } else if (n == "JSONIP") {
+    AddKnownIP(*FJSONServer, iValue);
+  } else if (n == "PASSWORD") {
+    // Kept as its hash; files of older servers held it scrambled or in clear. An empty
+    // value sets nothing: Sys keeps the default and the start record says so.
+    std::string plain;
+    if (iValue.empty()) {
+      FPasswordHash = DefaultPasswordHash();
+      FLegacyPassword = false;
+    } else if (IsPasswordHashText(iValue)) {
+      FPasswordHash = iValue;
+      FLegacyPassword = false;
+    } else {
+      if (!TryUnscrambleText(iValue, plain) || plain.empty()) plain = iValue;
+      FPasswordHash = UserPasswordHash(plain, kSysUserNumber);
+      FLegacyPassword = true;
+    }
+    FDefaultPassword = FPasswordHash == DefaultPasswordHash();
+  } else if (n == "AUTODISCONNECT") {
+    SetAutoDisconnect(IntOr(iValue, kDefaultAutoDisconnect));
+  } else if (n == "TLSKEYFILE") {
+    FTLSKeyFile = iValue;
+  } else if (n == "TLSCERTFILE") {
+    FTLSCertFile = iValue;
+  } else if (n == "TLSROOTCERTFILE") {
+    FTLSRootCertFile = iValue;
+  } else if (n == "TLSPASSWORD") {
+    FPlainTLSPassword = !TryUnscrambleText(iValue, FTLSPassword);
+    if (FPlainTLSPassword) FTLSPassword = iValue;
+  } else if (n == "PAMSERVICE") {
+    FPAMService = iValue.empty() ? std::string(kDefaultPAMService) : iValue;
+  } else if (n == "LOGDIRECTORY") {
+    FLogDirectory = iValue;
+  } else if (n == "LOGCONNECT") {
+    setKind(ckConnect);
+  } else if (n == "LOGFILE") {
+    setKind(ckFile);
+  } else if (n == "LOGREAD") {
+    setKind(ckRead);
+  } else if (n == "LOGSYSTEM") {
+    setKind(ckSystem);
+  } else if (n == "LOGWRITE") {
+    setKind(ckWrite);
+  } else if (n == "TCPALLIPV4" || n == "ALLIPV4") {
+    ioAll[0] = TextToBool(iValue);
+  } else if (n == "TCPALLIPV6" || n == "ALLIPV6") {
+    ioAll[1] = TextToBool(iValue);
+  } else if (n == "JSONALLIPV4") {
+    ioAll[2] = TextToBool(iValue);
+  } else if (n == "JSONALLIPV6") {
+    ioAll[3] = TextToBool(iValue);
+  }
+}
+
+void TMainServer::ApplyControlText(const std::string& iText) {
+  ResetSettings();
+  bool all[4] = {false, false, false, false};
+  try {
+    for (const auto& line : SplitControlLines(iText))
+      ApplyControlLine(UpperTrim(LineName(line)), Trim(LineValue(line)), all);
+  } catch (...) {
+    // What was applied so far stays.
+  }
+  for (const auto& ip : FIPs) {
+    if ((ip.Version == ivIPv4 && all[0]) || (ip.Version == ivIPv6 && all[1])) FTCPServer->AddIP(ip);
+  }
+  for (const auto& ip : FIPs) {
+    if ((ip.Version == ivIPv4 && all[2]) || (ip.Version == ivIPv6 && all[3])) FJSONServer->AddIP(ip);
+  }
+}
+
+bool TMainServer::LoadControlFile(const std::string& iFile) {
+  std::error_code ec;
+  if (!fs::exists(iFile, ec)) return true;
+  std::string text;
+  if (!ReadWholeFile(iFile, text)) {
+    ResetSettings();
+    return false;
+  }
+  ApplyControlText(text);
+  if (FLegacyPassword || (FPlainTLSPassword && !FTLSPassword.empty())) MigrateLegacySecrets(iFile, text);
+  return true;
+}
+
+void TMainServer::MigrateLegacySecrets(const std::string& iFile, const std::string& iText) {
+  // Only the secret lines change; every other line stays as it was written.
+  std::string out;
+  std::size_t start = 0;
+  while (start < iText.size()) {
+    std::size_t end = iText.find('\n', start);
+    const std::size_t next = end == std::string::npos ? iText.size() : end + 1;
+    std::string_view line(iText.data() + start, (end == std::string::npos ? iText.size() : end) - start);
+    std::string ending = end == std::string::npos ? "" : "\n";
+    if (!line.empty() && line.back() == '\r') {
+      line.remove_suffix(1);
+      ending = "\r" + ending;
+    }
+    std::string_view bare = line;
+    const bool bom = start == 0 && bare.rfind("\xEF\xBB\xBF", 0) == 0;
+    if (bom) bare.remove_prefix(3);
+    const std::string name = UpperTrim(LineName(bare));
+    const bool hasValue = bare.find('=') != std::string_view::npos;
+    if (hasValue && name == "PASSWORD" && !Trim(LineValue(bare)).empty())
+      out += std::string(bom ? "\xEF\xBB\xBF" : "") + "Password=" + FPasswordHash + ending;
+    else if (hasValue && name == "TLSPASSWORD" && !Trim(LineValue(bare)).empty())
+      out += std::string(bom ? "\xEF\xBB\xBF" : "") + "TLSPassword=" + ScrambleText(FTLSPassword) + ending;
+    else
+      out.append(iText, start, next - start);
+    start = next;
+  }
+  if (WriteFileAtomically(iFile, out, 0600)) {
+    FLegacyPassword = false;
+    FPlainTLSPassword = false;
+  }
+}
+
+std::string TMainServer::ControlFileText() const {
+  std::vector<std::string> lines;
+  lines.push_back("Parallel=" + BoolText(FParallel));
+  for (const auto& d : FDirectories) lines.push_back("Directory=" + d);
+  lines.push_back("TCPEnabled=" + BoolText(FTCPServer->Enabled()));
+  lines.push_back("TCPTLS=" + BoolText(FTCPServer->TLS()));
+  lines.push_back("TCPPort=" + std::to_string(FTCPServer->Port()));
+  for (const auto& ip : FTCPServer->IPs()) lines.push_back("TCPIP=" + ip.Text);
+  lines.push_back("JSONEnabled=" + BoolText(FJSONServer->Enabled()));
+  lines.push_back("JSONTLS=" + BoolText(FJSONServer->TLS()));
+  lines.push_back("JSONPort=" + std::to_string(FJSONServer->Port()));
+  for (const auto& ip : FJSONServer->IPs()) lines.push_back("JSONIP=" + ip.Text);
+  lines.push_back("Password=" + FPasswordHash);
+  lines.push_back("AutoDisconnect=" + std::to_string(FAutoDisconnect));
+  lines.push_back("TLSKeyFile=" + FTLSKeyFile);
+  lines.push_back("TLSCertFile=" + FTLSCertFile);
+  lines.push_back("TLSRootCertFile=" + FTLSRootCertFile);
+  lines.push_back("TLSPassword=" + ScrambleText(FTLSPassword));
+  lines.push_back("LogDirectory=" + FLogDirectory);
+  const TCommandKinds kinds = Log();
+  lines.push_back("LogConnect=" + BoolText(kinds.Has(ckConnect)));
+  lines.push_back("LogFile=" + BoolText(kinds.Has(ckFile)));
+  lines.push_back("LogRead=" + BoolText(kinds.Has(ckRead)));
+  lines.push_back("LogSystem=" + BoolText(kinds.Has(ckSystem)));
+  lines.push_back("LogWrite=" + BoolText(kinds.Has(ckWrite)));
+  lines.push_back("PAMService=" + FPAMService);
+  std::string text = "\xEF\xBB\xBF";
+  for (const auto& l : lines) text += l + "\r\n";
+  return text;
+}
+
+bool TMainServer::SaveControlFile(const std::string& iFile) const {
+  try {
+    return WriteFileAtomically(iFile, ControlFileText(), 0600);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool TMainServer::CheckLog() const {
+  if (Log().Empty()) return true;
+  const std::string directory = Trim(FLogDirectory);
+  std::error_code ec;
+  return !directory.empty() && fs::is_directory(directory, ec);
+}
+
+bool TMainServer::Start() {
+  std::vector<std::string> log;
+  return Start(log);
+}
+
+bool TMainServer::Stop() {
+  std::vector<std::string> log;
+  return Stop(log);
+}
+
+bool TMainServer::Start(std::vector<std::string>& ioLog) {
+  ioLog.push_back("[Input]");
+  ioLog.push_back("  Start Server");
+  bool result = false;
+  const auto finish = [&] {
+    if (FDefaultPassword) {
+      ioLog.push_back("[Warning]");
+      ioLog.push_back("  User Sys has the default password. Set Password in the control file.");
+    }
+    if (FGlobalLog) FGlobalLog->Add(ioLog, ckSystem);
+    return result;
+  };
+  if (Active()) {
+    ioLog.push_back("[Output]");
+    ioLog.push_back("  Error: Server already started.");
+    result = true;
+    return finish();
+  }
+  ResetServerLists();
+  ConfigureSessions(*this);
+  if (!FTCPServer->Enabled() && !FJSONServer->Enabled()) {
+    ioLog.push_back("[Output]");
+    ioLog.push_back("  Error: No server enabled");
+    return finish();
+  }
+  if (!CheckLog()) {
+    ioLog.push_back("[Output]");
+    ioLog.push_back("  Error: Invalid or empty log directory");
+    return finish();
+  }
+  for (TListener* listener : {static_cast<TListener*>(FTCPServer.get()), static_cast<TListener*>(FJSONServer.get())}) {
+    listener->ServerTLS().KeyFile = FTLSKeyFile;
+    listener->ServerTLS().CertFile = FTLSCertFile;
+    listener->ServerTLS().RootCertFile = FTLSRootCertFile;
+    listener->ServerTLS().Password = FTLSPassword;
+  }
+  if (!FTCPServer->Start(ioLog)) return finish();
+  if (!FJSONServer->Start(ioLog)) return finish();
+  FStarted = std::chrono::system_clock::now().time_since_epoch().count();
+  ioLog.push_back("  --- Directories ---");
+  bool loaded = true;
+  for (const auto& directory : FDirectories) {
+    std::string error;
+    // A database that does not load leaves the others and the listeners serving.
+    if (LoadServerDatabase(directory, error)) {
+      ioLog.push_back("  " + directory);
+    } else {
+      loaded = false;
+      ioLog.push_back("  " + directory + " (" + ReplaceText(Trim(error), "\r\n", " ") + ")");
+    }
+  }
+  ioLog.push_back("[Output]");
+  ioLog.push_back(loaded ? "  OK" : "  Error: Invalid directory.");
+  result = loaded;
+  return finish();
+}
+
+bool TMainServer::Stop(std::vector<std::string>& ioLog) {
+  ioLog.push_back("[Input]");
+  ioLog.push_back("  Stop Server");
+  // The listeners stop accepting and let the commands under way finish; only then do the
+  // databases and sessions go.
+  const bool tcp = FTCPServer->Stop(ioLog);
+  const bool json = FJSONServer->Stop(ioLog);
+  ClearServerLists();
+  ioLog.push_back("[Output]");
+  ioLog.push_back("  OK");
+  if (FGlobalLog) FGlobalLog->Add(ioLog, ckSystem);
+  return tcp && json;
+}
+
+}  // namespace zelq::runtime

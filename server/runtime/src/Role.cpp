@@ -1,0 +1,278 @@
+#include "zelq/runtime/Role.h"
+
+#include <mutex>
+
+#include "zelq/core/Command.h"
+#include "zelq/core/Database.h"
+#include "zelq/core/DatabaseSave.h"
+#include "zelq/core/ParseHelpers.h"
+#include "zelq/core/TextHelpers.h"
+#include "zelq/runtime/User.h"
+
+namespace zelq::runtime {
+
+using namespace zelq::core;
+
+void TRole::ShowRole(TCommand& iCommand) const {
+  try {
+    iCommand.WriteFields(4);
+    iCommand.WriteField("Role", fkString);
+    iCommand.WriteField("Admin", fkBoolean);
+    iCommand.WriteField("Designer", fkBoolean);
+    iCommand.WriteField("Worksheet", fkString);
+    iCommand.InitRecords();
+    iCommand.WriteString(Name());
+    iCommand.WriteBoolean(IsAdmin());
+    iCommand.WriteBoolean(IsDesigner());
+    iCommand.WriteString(FWorksheet);
+    iCommand.WriteRecords(1);
+    iCommand.Statistic().Value("Records", std::int32_t{1});
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1126);
+  }
+}
+
+TRoleList::TRoleList(TDatabase& iDatabase) : TIdentifierList(&iDatabase, "Role", 1024), TDatabasePart(iDatabase) {}
+
+TRole* TRoleList::FindRole(std::string_view iName) const {
+  return static_cast<TRole*>(FindNameHashIdentifier(iName));
+}
+
+TRole* TRoleList::FindRoleNumber(std::int32_t iNumber) const {
+  return static_cast<TRole*>(FindIdentifier(iNumber));
+}
+
+bool TRoleList::LoadFile(TCommand& iCommand) {
+  const std::string path = DatabaseFilePath(Database().Directory(), "Roles", "List.qdat");
+  std::vector<std::shared_ptr<TRole>> roles;
+  const bool loaded = LoadValueFile(iCommand, path, [&](TFileReader& iReader, const std::string& iSection) {
+    if (iSection != "Roles") return false;
+    const std::int32_t count = iReader.ReadCount();
+    std::int32_t last = FirstUserNumber - 1;
+    for (std::int32_t i = 0; i < count; ++i) {
+      auto role = std::make_shared<TRole>();
+      const std::int32_t number = iReader.ReadInteger(FirstUserNumber, INT32_MAX);
+      if (number <= last) iReader.Fail("Role numbers out of order.");
+      last = number;
+      role->SetNumber(number);
+      const std::int32_t keys = iReader.ReadCount(1000);
+      for (std::int32_t k = 0; k < keys; ++k) {
+        std::string name, value;
+        SplitNameValue(iReader.ReadString(), name, value);
+        const std::string key = UpperTrim(name);
+        if (key == "ROLE")
+          role->SetName(value);
+        else if (key == "WORKSHEET")
+          role->SetWorksheet(value);
+        else if (key == "ADMIN") {
+          if (TextToBool(value)) role->IncludeOption(ioAdmin);
+        } else if (key == "DESIGNER") {
+          if (TextToBool(value)) role->IncludeOption(ioDesigner);
+        }
+      }
+      if (Trim(role->Name()).empty()) iReader.Fail("Role without name.");
+      for (const auto& other : roles)
+        if (NameHashKey(other->Name()) == NameHashKey(role->Name())) iReader.Fail("Role name twice: " + role->Name());
+      // An administrator role is a designer role as well, whatever an old file says.
+      if (role->IsAdmin()) role->IncludeOption(ioDesigner);
+      roles.push_back(std::move(role));
+    }
+    return true;
+  });
+  if (!loaded) return false;
+  std::unique_lock rights(UserRightsLock());
+  for (auto& role : roles) AddIdentifier(std::move(role));
+  return true;
+}
+
+bool TRoleList::SaveFile(TCommand& iCommand, TDatabaseSave& iSave) {
+  return iSave.WriteValueFile(iCommand, "Roles", "List.qdat", [this](TFileWriter& iWriter) {
+    iWriter.WriteString("Roles");
+    iWriter.WriteInteger(UnfixedCount());
+    for (std::int32_t i = 0; i < Count(); ++i) {
+      const TRole* role = Role(i);
+      if (role->IsFixed()) continue;
+      iWriter.WriteInteger(role->Number());
+      iWriter.WriteInteger(std::int32_t{4});
+      iWriter.WriteString("Role=" + role->Name());
+      iWriter.WriteString(std::string("Admin=") + (role->IsAdmin() ? "True" : "False"));
+      iWriter.WriteString(std::string("Designer=") + (role->IsDesigner() ? "True" : "False"));
+      iWriter.WriteString("Worksheet=" + role->Worksheet());
+    }
+  });
+}
+
+namespace {
+
+bool CheckNewRoleName(TCommand& iCommand, const TRoleList& iList, const std::string& iName) {
+  if (IsInvalidName(iCommand, "Role", iName)) return false;
+  if (iList.FindRole(iName)) {
+    iCommand.Output().Error("Role already exists.");
+    iCommand.Output().Value("Role", iName);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void TRoleList::CreateRole(TCommand& iCommand) {
+  try {
+    const std::string name = iCommand.Value("ROLE");
+    const bool admin = iCommand.BoolValue("ADMIN");
+    const bool designer = admin || iCommand.BoolValue("DESIGNER");
+    if (!CheckNewRoleName(iCommand, *this, name)) return;
+    auto role = std::make_shared<TRole>();
+    role->SetName(name);
+    role->SetWorksheet(iCommand.Value("WORKSHEET"));
+    if (admin) role->IncludeOption(ioAdmin);
+    if (designer) role->IncludeOption(ioDesigner);
+    TRole* created = role.get();
+    {
+      std::unique_lock rights(UserRightsLock());
+      InsertIdentifier(std::move(role));
+    }
+    created->ShowRole(iCommand);
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1128);
+  }
+}
+
+void TRoleList::CopyRole(TCommand& iCommand) {
+  try {
+    const std::string source = iCommand.Value("ROLE");
+    const std::string name = iCommand.Value("COPY");
+    TRole* from = FindRole(source);
+    if (!from) {
+      iCommand.Output().Error("Role not found.");
+      iCommand.Output().Value("Role", source);
+      return;
+    }
+    if (!CheckNewRoleName(iCommand, *this, name)) return;
+    auto role = std::make_shared<TRole>();
+    role->SetName(name);
+    role->SetWorksheet(from->Worksheet());
+    TIdentifierOptions options = from->Options();
+    options.Exclude(ioFixed);
+    role->SetOptions(options);
+    TRole* created = role.get();
+    {
+      std::unique_lock rights(UserRightsLock());
+      InsertIdentifier(std::move(role));
+    }
+    // Permissions on dimensions, items, tables, calculations and scripts; file
+    // permissions are not copied, and no user gets the new role.
+    Database().CopyRole(*from, *created);
+    created->ShowRole(iCommand);
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1127);
+  }
+}
+
+void TRoleList::DeleteRole(TCommand& iCommand) {
+  try {
+    TIdentifierArray roles;
+    if (!ParseIdentifiers(iCommand, true, roles)) return;
+    // Every part drops the roles' entries; the user list takes the roles from their users
+    // (under the rights lock) before anything is freed.
+    Database().DeleteRole(roles);
+    {
+      std::unique_lock rights(UserRightsLock());
+      DeleteIdentifiers(roles);
+    }
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1129);
+  }
+}
+
+void TRoleList::EditRole(TCommand& iCommand) {
+  try {
+    const std::string value = iCommand.Value("ROLE");
+    TRole* role = FindRole(value);
+    if (!role) {
+      iCommand.Output().Error("Invalid role.");
+      iCommand.Output().Value("Role", value);
+      return;
+    }
+    if (role->IsFixed()) {
+      iCommand.Output().Error("Role is fixed.");
+      iCommand.Output().Value("Role", value);
+      return;
+    }
+    std::string worksheet = role->Worksheet();
+    bool admin = role->IsAdmin();
+    bool designer = role->IsDesigner();
+    const auto& lines = iCommand.Input().Lines();
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      const std::string name = LineName(lines[i]);
+      if (name == "ADMIN")
+        admin = LineValue(lines[i]) == "TRUE";
+      else if (name == "DESIGNER")
+        designer = LineValue(lines[i]) == "TRUE";
+      else if (name == "WORKSHEET")
+        worksheet = LineValue(lines[i]);
+    }
+    if (admin) designer = true;
+    {
+      std::unique_lock rights(UserRightsLock());
+      TIdentifierOptions options = role->Options();
+      if (admin) options.Include(ioAdmin); else options.Exclude(ioAdmin);
+      if (designer) options.Include(ioDesigner); else options.Exclude(ioDesigner);
+      role->SetOptions(options);
+      role->SetWorksheet(worksheet);
+    }
+    role->ShowRole(iCommand);
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1130);
+  }
+}
+
+void TRoleList::ShowRole(TCommand& iCommand) {
+  try {
+    TIdentifier* role = nullptr;
+    if (!ParseIdentifier(iCommand, false, role)) return;
+    static_cast<TRole*>(role)->ShowRole(iCommand);
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1131);
+  }
+}
+
+void TRoleList::ShowRoles(TCommand& iCommand) {
+  try {
+    std::string find;
+    std::int32_t maximum = 500000;
+    ReadListingOptions(iCommand, find, maximum);
+    iCommand.WriteFields(5);
+    iCommand.WriteField("Number", fkInteger);
+    iCommand.WriteField("Role", fkString);
+    iCommand.WriteField("Admin", fkBoolean);
+    iCommand.WriteField("Designer", fkBoolean);
+    iCommand.WriteField("Worksheet", fkString);
+    iCommand.InitRecords();
+    std::int32_t count = 0;
+    for (std::int32_t i = 0; i < Count(); ++i) {
+      if (maximum > 0 && count >= maximum) break;
+      const TRole* role = Role(i);
+      if (!role->CheckFind(find)) continue;
+      iCommand.WriteInteger(role->Number());
+      iCommand.WriteString(role->Name());
+      iCommand.WriteBoolean(role->IsAdmin());
+      iCommand.WriteBoolean(role->IsDesigner());
+      iCommand.WriteString(role->Worksheet());
+      ++count;
+    }
+    iCommand.WriteRecords(count);
+    iCommand.Statistic().Value("Records", count);
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1132);
+  }
+}
+
+TRoleList* RoleListOf(const TDatabase& iDatabase) {
+  return dynamic_cast<TRoleList*>(iDatabase.Part(dpRoles));
+}
+
+}  // namespace zelq::runtime

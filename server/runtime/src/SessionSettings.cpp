@@ -1,0 +1,16 @@
+#include "zelq/runtime/SessionSettings.h"
+
+namespace zelq::runtime {
+
+void TSessionSettings::SetAutoDisconnect(int iMinutes) {
+  // Like the control file's setting: a value out of range means the default.
+  if (iMinutes < kMinAutoDisconnect || iMinutes > kMaxAutoDisconnect) iMinutes = kDefaultAutoDisconnect;
+  FAutoDisconnect.store(iMinutes, std::memory_order_relaxed);
+}
+
+TSessionSettings& SessionSettings() {
+  static TSessionSettings settings;
+  return settings;
+}
+
+}  // namespace zelq::runtime

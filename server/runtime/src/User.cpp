@@ -1,0 +1,660 @@
+#include "zelq/runtime/User.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <mutex>
+
+#include "zelq/core/Command.h"
+#include "zelq/core/Database.h"
+#include "zelq/core/DatabaseSave.h"
+#include "zelq/core/ParseHelpers.h"
+#include "zelq/core/TextHelpers.h"
+#include "zelq/runtime/Connection.h"
+#include "zelq/runtime/FilePermission.h"
+#include "zelq/runtime/PasswordHash.h"
+#include "zelq/runtime/Role.h"
+#include "zelq/runtime/Scramble.h"
+
+namespace zelq::runtime {
+
+using namespace zelq::core;
+
+std::shared_mutex& UserRightsLock() {
+  static std::shared_mutex lock;
+  return lock;
+}
+
+namespace {
+
+std::string HistoryNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+void SetOption(TIdentifier& ioIdentifier, TIdentifierOption iOption, bool iOn) {
+  TIdentifierOptions options = ioIdentifier.Options();
+  if (iOn)
+    options.Include(iOption);
+  else
+    options.Exclude(iOption);
+  ioIdentifier.SetOptions(options);
+}
+
+void WriteUserFields(TCommand& iCommand, bool iNumber) {
+  iCommand.WriteFields(iNumber ? 9 : 8);
+  if (iNumber) iCommand.WriteField("Number", fkInteger);
+  iCommand.WriteField("User", fkString);
+  iCommand.WriteField("Active", fkBoolean);
+  iCommand.WriteField("Admin", fkBoolean);
+  iCommand.WriteField("Designer", fkBoolean);
+  iCommand.WriteField("Domain", fkString);
+  iCommand.WriteField("Role", fkString);
+  iCommand.WriteField("Fixed", fkBoolean);
+  iCommand.WriteField("Worksheet", fkString);
+}
+
+void WriteUserValues(TCommand& iCommand, const TUser& iUser) {
+  const TIdentifierOptions options = iUser.Options();
+  iCommand.WriteString(iUser.Name());
+  iCommand.WriteBoolean(!options.Has(ioInactive));
+  iCommand.WriteBoolean(options.Has(ioAdmin));
+  iCommand.WriteBoolean(options.Has(ioDesigner));
+  iCommand.WriteString(iUser.Domain());
+  iCommand.WriteString(iUser.Role() ? iUser.Role()->Name() : std::string());
+  iCommand.WriteBoolean(options.Has(ioFixed));
+  iCommand.WriteString(iUser.Worksheet());
+}
+
+// A password that nobody knows, for users that log on only through their domain.
+std::string UnknownPassword() { return NewGUIDText() + NewUID(); }
+
+}  // namespace
+
+void ReadListingOptions(TCommand& iCommand, std::string& oFind, std::int32_t& ioMaximum) {
+  oFind.clear();
+  const auto& lines = iCommand.Input().Lines();
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::string name = LineName(lines[i]);
+    if (name == "FIND" || name == "FILTER") {
+      oFind = LineValue(lines[i]);
+    } else if (name == "MAXRECORDS") {
+      std::int32_t value = 0;
+      const std::string text = Trim(LineValue(lines[i]));
+      ioMaximum = text.empty() || !TryTextToInt(text, value) ? 0 : value;
+    }
+  }
+}
+
+// --- TUser
+
+void TUser::AddHistory(std::string iAction) { History.push_back({HistoryNow(), std::move(iAction)}); }
+
+bool TUser::AdminRight() const { return Options().Has(ioAdmin) || (FRole && FRole->IsAdmin()); }
+
+bool TUser::DesignerRight() const {
+  return AdminRight() || Options().Has(ioDesigner) || (FRole && FRole->IsDesigner());
+}
+
+bool TUser::IsInactive() const {
+  std::shared_lock rights(UserRightsLock());
+  return InactiveRight();
+}
+
+bool TUser::IsSysAdmin() const { return SysRight() || AdminRight(); }
+
+std::string TUser::CheckWorksheet() const {
+  if (!FWorksheet.empty() || !FRole) return FWorksheet;
+  return FRole->Worksheet();
+}
+
+bool TUser::IsSys() const {
+  std::shared_lock rights(UserRightsLock());
+  return SysRight();
+}
+
+bool TUser::IsAdmin() const {
+  std::shared_lock rights(UserRightsLock());
+  return AdminRight();
+}
+
+bool TUser::IsDesigner() const {
+  std::shared_lock rights(UserRightsLock());
+  return DesignerRight();
+}
+
+void TUser::ShowUser(TCommand& iCommand) const {
+  try {
+    WriteUserFields(iCommand, false);
+    iCommand.InitRecords();
+    WriteUserValues(iCommand, *this);
+    iCommand.WriteRecords(1);
+    iCommand.Statistic().Value("Records", std::int32_t{1});
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1274);
+  }
+}
+
+void TUser::ShowUserHistory(TCommand& iCommand) const {
+  try {
+    iCommand.WriteFields(2);
+    iCommand.WriteField("Date", fkString);
+    iCommand.WriteField("Action", fkString);
+    iCommand.InitRecords();
+    for (const auto& entry : History) {
+      iCommand.WriteString(entry.Date);
+      iCommand.WriteString(entry.Action);
+    }
+    iCommand.WriteRecords(HistoryCount());
+    iCommand.Statistic().Value("Records", HistoryCount());
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1296);
+  }
+}
+
+// --- TUserList
+
+TUserList::TUserList(TDatabase& iDatabase)
+    : TIdentifierList(&iDatabase, "User", 8192), TDatabasePart(iDatabase), FSys(std::make_shared<TUser>()) {
+  FSys->SetNumber(SysUserNumber);
+  FSys->SetName("Sys");
+  FSys->SetOptions({ioAdmin, ioDesigner, ioFixed, ioSys});
+  AddIdentifier(FSys);
+}
+
+std::shared_ptr<TUser> TUserList::SharedUser(const TUser* iUser) const {
+  return std::static_pointer_cast<TUser>(FindShared(iUser));
+}
+
+TUser* TUserList::FindUser(std::string_view iName) const {
+  return static_cast<TUser*>(FindNameHashIdentifier(iName));
+}
+
+TUser* TUserList::FindUserNumber(std::int32_t iNumber) const {
+  return static_cast<TUser*>(FindIdentifier(iNumber));
+}
+
+std::int32_t TUserList::UnfixedActiveCount() const {
+  std::int32_t count = 0;
+  for (std::int32_t i = 0; i < Count(); ++i) {
+    const TUser* user = User(i);
+    if (!user->IsFixed() && !user->InactiveRight()) ++count;
+  }
+  return count;
+}
+
+bool TUserList::LoadFile(TCommand& iCommand) {
+  const std::string path = DatabaseFilePath(Database().Directory(), "Users", "List.qdat");
+  const TRoleList* roles = RoleListOf(Database());
+  std::vector<std::shared_ptr<TUser>> users;
+  const bool loaded = LoadValueFile(iCommand, path, [&](TFileReader& iReader, const std::string& iSection) {
+    if (iSection != "Users") return false;
+    const std::int32_t version = iReader.Version();
+    const std::int32_t count = iReader.ReadCount();
+    std::int32_t last = FirstUserNumber - 1;
+    for (std::int32_t i = 0; i < count; ++i) {
+      auto user = std::make_shared<TUser>();
+      const std::int32_t number = iReader.ReadInteger(FirstUserNumber, INT32_MAX);
+      if (number <= last) iReader.Fail("User numbers out of order.");
+      last = number;
+      user->SetNumber(number);
+      const std::int32_t keys = iReader.ReadCount(1000);
+      for (std::int32_t k = 0; k < keys; ++k) {
+        std::string name, value;
+        SplitNameValue(iReader.ReadString(), name, value);
+        const std::string key = UpperTrim(name);
+        if (key == "USER") {
+          user->SetName(value);
+        } else if (key == "DOMAIN") {
+          user->SetDomain(value);
+        } else if (key == "WORKSHEET") {
+          user->SetWorksheet(value);
+        } else if (key == "PASSWORD") {
+          if (version >= 4) {
+            user->SetPassword(value);
+          } else {
+            std::string password;
+            // An old file with a password this build cannot unscramble leaves the user
+            // without a usable password rather than with a guessable one.
+            user->SetPassword(TryUnscrambleText(value, password) && !password.empty()
+                                  ? PasswordHash(password, number)
+                                  : std::string());
+            std::fill(password.begin(), password.end(), '\0');
+          }
+        } else if (key == "ADMIN") {
+          if (TextToBool(value)) user->IncludeOption(ioAdmin);
+        } else if (key == "DESIGNER") {
+          if (TextToBool(value)) user->IncludeOption(ioDesigner);
+        } else if (key == "INACTIVE") {
+          if (TextToBool(value)) user->IncludeOption(ioInactive);
+        } else if (key == "ROLE") {
+          if (!value.empty() && roles) user->SetRole(roles->FindRole(value));
+        }
+      }
+      if (Trim(user->Name()).empty()) iReader.Fail("User without name.");
+      if (NameHashKey(user->Name()) == NameHashKey(FSys->Name())) iReader.Fail("User name is reserved: Sys");
+      for (const auto& other : users)
+        if (NameHashKey(other->Name()) == NameHashKey(user->Name())) iReader.Fail("User name twice: " + user->Name());
+      if (user->Options().Has(ioAdmin)) user->IncludeOption(ioDesigner);
+      if (version >= 8) {
+        const std::int32_t entries = iReader.ReadCount();
+        for (std::int32_t h = 0; h < entries; ++h) {
+          THistory entry;
+          entry.Date = iReader.ReadString();
+          entry.Action = iReader.ReadString();
+          user->History.push_back(std::move(entry));
+        }
+      }
+      users.push_back(std::move(user));
+    }
+    return true;
+  });
+  if (!loaded) return false;
+  std::unique_lock rights(UserRightsLock());
+  for (auto& user : users) AddIdentifier(std::move(user));
+  return true;
+}
+
+bool TUserList::SaveFile(TCommand& iCommand, TDatabaseSave& iSave) {
+  // The users file holds password hashes: readable by the server's account only. The new
+  // file is created with that mode before the save writes into it, so it never exists
+  // with a wider one; the rename keeps the mode.
+  {
+    const std::string fresh = DatabaseFilePath(iSave.Directory(), "Users", "List.qdat") + NewFileSuffix;
+    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0) {
+      ::fchmod(fd, 0600);
+      ::close(fd);
+    }
+  }
+  return iSave.WriteValueFile(iCommand, "Users", "List.qdat", [this](TFileWriter& iWriter) {
+    iWriter.WriteString("Users");
+    iWriter.WriteInteger(UnfixedCount());
+    for (std::int32_t i = 0; i < Count(); ++i) {
+      const TUser* user = User(i);
+      if (user->IsFixed()) continue;
+      const TIdentifierOptions options = user->Options();
+      iWriter.WriteInteger(user->Number());
+      iWriter.WriteInteger(std::int32_t{8});
+      iWriter.WriteString("User=" + user->Name());
+      iWriter.WriteString("Password=" + user->Password());
+      iWriter.WriteString(std::string("Admin=") + (options.Has(ioAdmin) ? "True" : "False"));
+      iWriter.WriteString(std::string("Designer=") + (options.Has(ioDesigner) ? "True" : "False"));
+      iWriter.WriteString("Domain=" + user->Domain());
+      iWriter.WriteString(std::string("Inactive=") + (options.Has(ioInactive) ? "True" : "False"));
+      iWriter.WriteString("Role=" + (user->Role() ? user->Role()->Name() : std::string()));
+      iWriter.WriteString("Worksheet=" + user->Worksheet());
+      iWriter.WriteInteger(user->HistoryCount());
+      for (const auto& entry : user->History) {
+        iWriter.WriteString(entry.Date);
+        iWriter.WriteString(entry.Action);
+      }
+    }
+  });
+}
+
+void TUserList::DeleteRole(const TIdentifierArray& iRoles) {
+  std::unique_lock rights(UserRightsLock());
+  for (std::int32_t i = 0; i < Count(); ++i) {
+    TUser* user = User(i);
+    if (user->Role() && std::find(iRoles.begin(), iRoles.end(), user->Role()) != iRoles.end()) user->SetRole(nullptr);
+  }
+}
+
+namespace {
+
+bool CheckNewUserName(TCommand& iCommand, const TUserList& iList, const std::string& iName) {
+  if (IsInvalidName(iCommand, "User", iName)) return false;
+  if (iList.FindUser(iName)) {
+    iCommand.Output().Error("User already exists.");
+    iCommand.Output().Value("User", iName);
+    return false;
+  }
+  return true;
+}
+
+// The user of EDIT USER and EDIT USER PASSWORD.
+TUser* EditableUser(TCommand& iCommand, const TUserList& iList) {
+  const std::string value = iCommand.Value("USER");
+  TUser* user = iList.FindUser(value);
+  if (!user) {
+    iCommand.Output().Error("Invalid user.");
+    iCommand.Output().Value("User", value);
+    return nullptr;
+  }
+  if (user->IsFixed()) {
+    iCommand.Output().Error("User is fixed.");
+    iCommand.Output().Value("User", value);
+    return nullptr;
+  }
+  return user;
+}
+
+}  // namespace
+
+void TUserList::CreateUser(TCommand& iCommand) {
+  try {
+    const std::string name = iCommand.Value("USER");
+    std::string password = iCommand.Value("PASSWORD");
+    const std::string domain = iCommand.Value("DOMAIN");
+    const std::string roleName = iCommand.Value("ROLE");
+    const bool admin = iCommand.BoolValue("ADMIN");
+    const bool designer = admin || iCommand.BoolValue("DESIGNER");
+    const bool inactive = iCommand.Value("ACTIVE") == "FALSE";
+    if (!CheckNewUserName(iCommand, *this, name)) return;
+    if (password.empty() && domain.empty()) {
+      iCommand.Output().Error("Password and domain are empty.");
+      return;
+    }
+    if (password.empty()) password = UnknownPassword();
+    TRole* role = nullptr;
+    if (!roleName.empty()) {
+      const TRoleList* roles = RoleListOf(Database());
+      role = roles ? roles->FindRole(roleName) : nullptr;
+      if (!role) {
+        iCommand.Output().Error("Role not found.");
+        iCommand.Output().Value("Role", roleName);
+        return;
+      }
+    }
+    auto user = std::make_shared<TUser>();
+    user->SetName(name);
+    user->SetDomain(domain);
+    user->SetRole(role);
+    user->SetWorksheet(iCommand.Value("WORKSHEET"));
+    if (admin) user->IncludeOption(ioAdmin);
+    if (designer) user->IncludeOption(ioDesigner);
+    if (inactive) user->IncludeOption(ioInactive);
+    TUser* created = user.get();
+    {
+      // The hash needs the number that the insert gives; the log-on sees both at once.
+      std::unique_lock rights(UserRightsLock());
+      InsertIdentifier(std::move(user));
+      created->SetPassword(PasswordHash(password, created->Number()));
+    }
+    std::fill(password.begin(), password.end(), '\0');
+    created->AddHistory("Create");
+    created->ShowUser(iCommand);
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1276);
+  }
+}
+
+void TUserList::CopyUser(TCommand& iCommand) {
+  try {
+    const std::string source = iCommand.Value("USER");
+    const std::string name = iCommand.Value("COPY");
+    std::string password = iCommand.Value("PASSWORD");
+    if (source == "SYS") {
+      iCommand.Output().Error("User is not allowed.");
+      iCommand.Output().Value("User", source);
+      return;
+    }
+    TUser* from = FindUser(source);
+    if (!from || from->IsFixed()) {
+      iCommand.Output().Error("User not found.");
+      iCommand.Output().Value("User", source);
+      return;
+    }
+    if (!CheckNewUserName(iCommand, *this, name)) return;
+    if (password.empty() && from->Domain().empty()) {
+      iCommand.Output().Error("Password and domain are empty.");
+      return;
+    }
+    if (password.empty()) password = UnknownPassword();
+    auto user = std::make_shared<TUser>();
+    user->SetName(name);
+    user->SetDomain(from->Domain());
+    user->SetRole(from->Role());
+    user->SetWorksheet(from->Worksheet());
+    TIdentifierOptions options = from->Options();
+    options.Exclude(ioFixed);
+    options.Exclude(ioSys);
+    user->SetOptions(options);
+    TUser* created = user.get();
+    {
+      std::unique_lock rights(UserRightsLock());
+      InsertIdentifier(std::move(user));
+      created->SetPassword(PasswordHash(password, created->Number()));
+    }
+    std::fill(password.begin(), password.end(), '\0');
+    // Permissions on dimensions, items, tables, calculations and scripts; file
+    // permissions are not copied.
+    Database().CopyUser(*from, *created);
+    created->AddHistory("Create");
+    created->ShowUser(iCommand);
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1275);
+  }
+}
+
+void TUserList::DeleteUser(TCommand& iCommand) {
+  try {
+    TIdentifierArray users;
+    if (!ParseIdentifiers(iCommand, true, users)) return;
+    const TUserBase* own = iCommand.User().get();
+    std::vector<const TUserBase*> bases;
+    for (TIdentifier* identifier : users) {
+      const auto* user = static_cast<const TUser*>(identifier);
+      if (static_cast<const TUserBase*>(user) == own) {
+        iCommand.Output().Error("Active user cannot be deleted.");
+        return;
+      }
+      bases.push_back(user);
+    }
+    // Every part drops the users' entries (file permissions included), then their
+    // sessions end; commands still running for them keep them alive until they finish.
+    Database().DeleteUser(users);
+    ConnectionList().DeleteUser(&Database(), bases);
+    {
+      std::unique_lock rights(UserRightsLock());
+      DeleteIdentifiers(users);
+    }
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1277);
+  }
+}
+
+void TUserList::EditUser(TCommand& iCommand) {
+  try {
+    TUser* user = EditableUser(iCommand, *this);
+    if (!user) return;
+    std::string domain = user->Domain();
+    std::string worksheet = user->Worksheet();
+    TRole* role = user->Role();
+    bool admin = user->AdminRight();
+    bool designer = user->DesignerRight();
+    bool inactive = user->InactiveRight();
+    const bool wasInactive = inactive;
+    const auto& lines = iCommand.Input().Lines();
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      const std::string name = LineName(lines[i]);
+      const std::string value = LineValue(lines[i]);
+      if (name == "DOMAIN")
+        domain = value;
+      else if (name == "WORKSHEET")
+        worksheet = value;
+      else if (name == "ACTIVE")
+        inactive = value == "FALSE";
+      else if (name == "ADMIN")
+        admin = value == "TRUE";
+      else if (name == "DESIGNER")
+        designer = value == "TRUE";
+    }
+    if (admin) designer = true;
+    if (iCommand.Input().IndexOfName("ROLE", 1) >= 0) {
+      const std::string roleName = iCommand.Value("ROLE");
+      if (roleName.empty()) {
+        role = nullptr;
+      } else {
+        const TRoleList* roles = RoleListOf(Database());
+        role = roles ? roles->FindRole(roleName) : nullptr;
+        if (!role) {
+          iCommand.Output().Error("Role not found.");
+          iCommand.Output().Value("Role", roleName);
+          return;
+        }
+      }
+    }
+    if (inactive != wasInactive) user->AddHistory(inactive ? "Inactive" : "Active");
+    {
+      std::unique_lock rights(UserRightsLock());
+      SetOption(*user, ioAdmin, admin);
+      SetOption(*user, ioDesigner, designer);
+      SetOption(*user, ioInactive, inactive);
+      user->SetDomain(domain);
+      user->SetRole(role);
+      user->SetWorksheet(worksheet);
+    }
+    user->ShowUser(iCommand);
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1278);
+  }
+}
+
+void TUserList::EditUserPassword(TCommand& iCommand) {
+  try {
+    TUser* user = EditableUser(iCommand, *this);
+    if (!user) return;
+    std::string password = iCommand.Value("PASSWORD");
+    if (password.empty()) {
+      iCommand.Output().Error("Password is empty.");
+      return;
+    }
+    {
+      std::unique_lock rights(UserRightsLock());
+      user->SetPassword(PasswordHash(password, user->Number()));
+    }
+    std::fill(password.begin(), password.end(), '\0');
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1279);
+  }
+}
+
+void TUserList::EditPassword(TCommand& iCommand) {
+  try {
+    if (!iCommand.Connection()) {
+      iCommand.Output().Error("Not connected.");
+      return;
+    }
+    auto* user = dynamic_cast<TUser*>(iCommand.User().get());
+    // A user deleted while this command waited for the lock is no longer one.
+    if (!user || FindUserNumber(user->Number()) != user) {
+      iCommand.Output().Error("Invalid user.");
+      return;
+    }
+    if (user->IsFixed()) {
+      iCommand.Output().Error("User is fixed.");
+      return;
+    }
+    if (SameText(user->Name(), "Demo")) {
+      iCommand.Output().Error("User \"Demo\" can not be changed.");
+      return;
+    }
+    std::string oldPassword = iCommand.Value("OLD");
+    std::string newPassword = iCommand.Value("NEW");
+    const bool right = CheckPassword(oldPassword, user->Number(), user->Password());
+    std::fill(oldPassword.begin(), oldPassword.end(), '\0');
+    if (!right) {
+      iCommand.Output().Error("Old password wrong.");
+      return;
+    }
+    if (newPassword.empty()) {
+      iCommand.Output().Error("New password is empty.");
+      return;
+    }
+    {
+      std::unique_lock rights(UserRightsLock());
+      user->SetPassword(PasswordHash(newPassword, user->Number()));
+    }
+    std::fill(newPassword.begin(), newPassword.end(), '\0');
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1280);
+  }
+}
+
+void TUserList::ShowUser(TCommand& iCommand) {
+  try {
+    TIdentifier* user = nullptr;
+    if (!ParseIdentifier(iCommand, false, user)) return;
+    static_cast<TUser*>(user)->ShowUser(iCommand);
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1281);
+  }
+}
+
+void TUserList::ShowUserHistory(TCommand& iCommand) {
+  try {
+    TIdentifier* user = nullptr;
+    if (!ParseIdentifier(iCommand, false, user)) return;
+    static_cast<TUser*>(user)->ShowUserHistory(iCommand);
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1295);
+  }
+}
+
+void TUserList::ShowUsers(TCommand& iCommand) {
+  try {
+    std::string find;
+    std::int32_t maximum = 500000;
+    ReadListingOptions(iCommand, find, maximum);
+    WriteUserFields(iCommand, true);
+    iCommand.InitRecords();
+    std::int32_t count = 0;
+    for (std::int32_t i = 0; i < Count(); ++i) {
+      if (maximum > 0 && count >= maximum) break;
+      const TUser* user = User(i);
+      if (!user->CheckFind(find)) continue;
+      iCommand.WriteInteger(user->Number());
+      WriteUserValues(iCommand, *user);
+      ++count;
+    }
+    iCommand.WriteRecords(count);
+    iCommand.Statistic().Value("Records", count);
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1282);
+  }
+}
+
+TUserList* UserListOf(const TDatabase& iDatabase) {
+  return dynamic_cast<TUserList*>(iDatabase.Part(dpUsers));
+}
+
+TUserList* SessionUserList(TCommand& iCommand) {
+  TUserList* users = iCommand.Database() ? UserListOf(*iCommand.Database()) : nullptr;
+  const auto* user = dynamic_cast<const TUser*>(iCommand.User().get());
+  if (!users || !user || users->FindUserNumber(user->Number()) != user) {
+    iCommand.Output().Error("Not connected.");
+    return nullptr;
+  }
+  return users;
+}
+
+TRoleList* SessionRoleList(TCommand& iCommand) {
+  if (!SessionUserList(iCommand)) return nullptr;
+  TRoleList* roles = RoleListOf(*iCommand.Database());
+  if (!roles) iCommand.Output().Error("Not connected.");
+  return roles;
+}
+
+void RegisterUserDatabaseParts() {
+  RegisterDatabasePart(dpRoles, [](TDatabase& iDatabase) { return std::make_unique<TRoleList>(iDatabase); });
+  RegisterDatabasePart(dpUsers, [](TDatabase& iDatabase) { return std::make_unique<TUserList>(iDatabase); });
+  RegisterDatabasePart(dpFilePermissions,
+                       [](TDatabase& iDatabase) { return std::make_unique<TFilePermissionList>(iDatabase); });
+}
+
+}  // namespace zelq::runtime

@@ -98,9 +98,12 @@ TServerProcess::~TServerProcess() {
   if (!std::getenv("ZELQ_KEEP_TEST_FOLDERS")) fs::remove_all(FFolder, ec);
 }
 
-bool TServerProcess::Running() const {
+bool TServerProcess::Running() {
   if (FPid <= 0 || FExit >= 0) return false;
-  return ::waitpid(FPid, nullptr, WNOHANG) == 0;
+  int status = 0;
+  if (::waitpid(FPid, &status, WNOHANG) != FPid) return true;
+  FExit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return false;
 }
 
 bool TServerProcess::WaitReady() {

@@ -31,7 +31,8 @@ public:
   int Port() const { return FPort; }
   const std::filesystem::path& Folder() const { return FFolder; }
   const std::filesystem::path& ControlFile() const { return FControlFile; }
-  bool Running() const;
+  // Reaps the process when it has ended, keeping its exit code for Stop.
+  bool Running();
   // SIGTERM and wait; the exit code (or 128 + signal). Idempotent.
   int Stop();
   // What the server wrote to stdout and stderr so far.

@@ -160,14 +160,7 @@ public:
   }
 
   void Begin() {
-    boost::system::error_code ec;
-    const auto peer = Socket(FStream).remote_endpoint(ec);
-    if (ec) return Close();
-    const auto local = Socket(FStream).local_endpoint(ec);
-    if (ec) return Close();
-    FClientIP = AddressText(peer.address());
-    FServerIP = AddressText(local.address());
-    FServerPort = local.port();
+    if (!FPeer.Read(Socket(FStream))) return Close();
     std::weak_ptr<THTTPSession> weak = this->shared_from_this();
     FReader = FCore.AddReader([weak] {
       if (auto self = weak.lock()) asio::post(Socket(self->FStream).get_executor(), [self] { self->Close(); });
@@ -269,7 +262,7 @@ private:
         std::unique_ptr<TCommand> command;
         if (tooLong) {
           body = "Request line too long.\r\n";
-        } else if (ExecuteRequest(std::move(lines), self->FClientIP, self->FServerIP, self->FServerPort, cfJSON,
+        } else if (ExecuteRequest(std::move(lines), self->FPeer.ClientIP, self->FPeer.ServerIP, self->FPeer.ServerPort, cfJSON,
                                   kHTTPIDs, command)) {
           for (const auto& l : JSONReplyLines(*command)) {
             body += l;
@@ -324,8 +317,7 @@ private:
   beast::flat_buffer FBuffer;
   std::optional<http::request_parser<http::string_body>> FParser;
   http::response<http::string_body> FResponse;
-  std::string FClientIP, FServerIP;
-  int FServerPort = 0;
+  TPeerAddresses FPeer;
   std::uint64_t FReader = 0;
 };
 

@@ -39,6 +39,18 @@ std::string AddressText(const asio::ip::address& iAddress) {
   return r;
 }
 
+bool TPeerAddresses::Read(const boost::asio::ip::tcp::socket& iSocket) {
+  boost::system::error_code ec;
+  const auto peer = iSocket.remote_endpoint(ec);
+  if (ec) return false;
+  const auto local = iSocket.local_endpoint(ec);
+  if (ec) return false;
+  ClientIP = AddressText(peer.address());
+  ServerIP = AddressText(local.address());
+  ServerPort = local.port();
+  return true;
+}
+
 TIP AddressToIP(const asio::ip::address& iAddress) {
   const bool v6 = iAddress.is_v6() && !iAddress.to_v6().is_v4_mapped();
   return MakeIP(v6 ? ivIPv6 : ivIPv4, AddressText(iAddress));

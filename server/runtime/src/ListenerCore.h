@@ -25,6 +25,15 @@ namespace zelq::runtime {
 std::string AddressText(const boost::asio::ip::address& iAddress);
 TIP AddressToIP(const boost::asio::ip::address& iAddress);
 
+// The addresses a request is checked against: the peer's and the local socket's.
+struct TPeerAddresses {
+  std::string ClientIP;
+  std::string ServerIP;
+  int ServerPort = 0;
+  // False when the socket has no peer any more.
+  bool Read(const boost::asio::ip::tcp::socket& iSocket);
+};
+
 // A server TLS context from the settings: TLS 1.2 or later, forward-secret AEAD ciphers,
 // the key's pass phrase handed over on request. Null with oError when a file is missing or
 // does not fit.

@@ -46,14 +46,7 @@ public:
   }
 
   void Begin() {
-    boost::system::error_code ec;
-    const auto peer = Socket(FStream).remote_endpoint(ec);
-    if (ec) return Close();
-    const auto local = Socket(FStream).local_endpoint(ec);
-    if (ec) return Close();
-    FClientIP = AddressText(peer.address());
-    FServerIP = AddressText(local.address());
-    FServerPort = local.port();
+    if (!FPeer.Read(Socket(FStream))) return Close();
     std::weak_ptr<TConnectionHandler> weak = this->shared_from_this();
     FReader = FCore.AddReader([weak] {
       if (auto self = weak.lock()) asio::post(Socket(self->FStream).get_executor(), [self] { self->Close(); });
@@ -137,8 +130,8 @@ private:
     auto self = this->shared_from_this();
     FCore.Pool.Post([self] {
       std::unique_ptr<TCommand> command;
-      const bool answered = ExecuteRequest(std::move(self->FLines), self->FClientIP, self->FServerIP,
-                                           self->FServerPort, cfTCP, kTCPIDs, command);
+      const bool answered = ExecuteRequest(std::move(self->FLines), self->FPeer.ClientIP, self->FPeer.ServerIP,
+                                           self->FPeer.ServerPort, cfTCP, kTCPIDs, command);
       std::shared_ptr<TCommand> shared(std::move(command));
       asio::post(Socket(self->FStream).get_executor(), [self, answered, shared] {
         if (!answered) return self->Close();
@@ -192,8 +185,7 @@ private:
   std::uint64_t FTotal = 0;
   std::string FPartial;
   std::vector<std::string> FLines;
-  std::string FClientIP, FServerIP;
-  int FServerPort = 0;
+  TPeerAddresses FPeer;
   std::uint64_t FReader = 0;
 };
 

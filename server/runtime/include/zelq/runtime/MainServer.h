@@ -30,7 +30,7 @@ inline constexpr const char* kDefaultSysPassword = "mork";
 // The number of the built-in user Sys, to which its password hash is bound.
 inline constexpr int kSysUserNumber = 100;
 inline constexpr int kDefaultAutoDisconnect = 240;
-inline constexpr const char* kDefaultPAMService = "zelq";
+inline constexpr const char* kDefaultPAMService = "login";
 
 // Lower-case hex SHA-512 of the UTF-8 text: number, password, number.
 std::string UserPasswordHash(const std::string& iPassword, int iUserNumber);

@@ -19,10 +19,10 @@ using namespace zelq::core;
 namespace {
 
 // A refused log-on is answered only after this pause, so that passwords cannot be tried
-// quickly. The worker thread sleeps; the pool starts another thread for other requests.
+// quickly. The listener holds the reply back on a timer, so no thread waits for it.
 constexpr auto kRefusedLogonDelay = std::chrono::milliseconds(500);
 
-void Refuse() { std::this_thread::sleep_for(kRefusedLogonDelay); }
+void Refuse(TCommand& iCommand) { iCommand.SetReplyDelay(kRefusedLogonDelay); }
 
 bool IsLocalAddress(const std::string& iAddress) {
   return iAddress == "127.0.0.1" || iAddress == "0:0:0:0:0:0:0:1";
@@ -87,7 +87,7 @@ void TConnectionList::Connect(TCommand& iCommand) {
   if (!database || database->Lock().Stopped()) {
     iCommand.Output().Error("Database not found.");
     iCommand.Output().Value("Database", databaseName);
-    Refuse();
+    Refuse(iCommand);
     return;
   }
 
@@ -102,12 +102,12 @@ void TConnectionList::Connect(TCommand& iCommand) {
   if (!accepted) {
     iCommand.Output().Error("User or password wrong.");
     iCommand.Output().Value("User", userName);
-    Refuse();
+    Refuse(iCommand);
     return;
   }
   if (userName == "LOCAL" && !IsLocalAddress(iCommand.ClientIP())) {
     iCommand.Output().Error("User \"Local\" can only connect from \"localhost\".");
-    Refuse();
+    Refuse(iCommand);
     return;
   }
 

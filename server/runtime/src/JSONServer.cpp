@@ -250,6 +250,7 @@ private:
       auto& request = self->FParser->get();
       std::string body;
       std::string type = "text/plain; charset=utf-8";
+      std::chrono::milliseconds delay{0};
       try {
         std::vector<std::string> lines =
             HTTPRequestLines(std::string_view(request.method_string().data(), request.method_string().size()),
@@ -263,7 +264,8 @@ private:
         if (tooLong) {
           body = "Request line too long.\r\n";
         } else if (ExecuteRequest(std::move(lines), self->FPeer.ClientIP, self->FPeer.ServerIP, self->FPeer.ServerPort, cfJSON,
-                                  kHTTPIDs, command)) {
+                                  kHTTPIDs, command, true)) {
+          delay = command->ReplyDelay();
           for (const auto& l : JSONReplyLines(*command)) {
             body += l;
             body += "\r\n";
@@ -272,16 +274,27 @@ private:
       } catch (...) {
         body = "Unexpcted error";
       }
-      asio::post(Socket(self->FStream).get_executor(), [self, body = std::move(body), type]() mutable {
-        self->FResponse = {};
-        self->FResponse.result(http::status::ok);
-        self->FResponse.version(self->FParser->get().version());
-        self->FResponse.set(http::field::server, "ZelqServer");
-        self->FResponse.set(http::field::content_type, type);
-        self->FResponse.body() = std::move(body);
-        self->Write(self->FParser->get().method() == http::verb::head);
+      asio::post(Socket(self->FStream).get_executor(), [self, body = std::move(body), type, delay]() mutable {
+        if (delay.count() > 0) {
+          self->FDelay.expires_after(delay);
+          self->FDelay.async_wait([self, body = std::move(body), type](boost::system::error_code) mutable {
+            self->Respond(std::move(body), type);
+          });
+          return;
+        }
+        self->Respond(std::move(body), type);
       });
     });
+  }
+
+  void Respond(std::string iBody, const std::string& iType) {
+    FResponse = {};
+    FResponse.result(http::status::ok);
+    FResponse.version(FParser->get().version());
+    FResponse.set(http::field::server, "ZelqServer");
+    FResponse.set(http::field::content_type, iType);
+    FResponse.body() = std::move(iBody);
+    Write(FParser->get().method() == http::verb::head);
   }
 
   void Write(bool iHead) {
@@ -318,6 +331,7 @@ private:
   std::optional<http::request_parser<http::string_body>> FParser;
   http::response<http::string_body> FResponse;
   TPeerAddresses FPeer;
+  asio::steady_timer FDelay{Socket(FStream).get_executor()};
   std::uint64_t FReader = 0;
 };
 

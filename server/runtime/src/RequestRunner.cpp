@@ -1,5 +1,7 @@
 #include "zelq/runtime/RequestRunner.h"
 
+#include <thread>
+
 #include "zelq/core/CommandTable.h"
 #include "zelq/core/TextHelpers.h"
 
@@ -20,7 +22,7 @@ void CleanRequestLines(std::vector<std::string>& ioLines) {
 }
 
 bool ExecuteRequest(std::vector<std::string> iLines, const std::string& iClientIP, const std::string& iServerIP,
-                    int iServerPort, TCommandFormat iFormat, TExecuteIDs iIDs, std::unique_ptr<TCommand>& oCommand) {
+                    int iServerPort, TCommandFormat iFormat, TExecuteIDs iIDs, std::unique_ptr<TCommand>& oCommand, bool iCallerDelays) {
   CleanRequestLines(iLines);
   if (iLines.empty()) return false;
   std::unique_ptr<TCommand> command = CreateCommand(iLines[0], iFormat);
@@ -66,6 +68,7 @@ bool ExecuteRequest(std::vector<std::string> iLines, const std::string& iClientI
   stream.AddPart("Output", command->Output().Lines());
   stream.AddPart("Statistic", command->Statistic().Lines());
   stream.AddEnd();
+  if (!iCallerDelays && command->ReplyDelay().count() > 0) std::this_thread::sleep_for(command->ReplyDelay());
   oCommand = std::move(command);
   return true;
 }

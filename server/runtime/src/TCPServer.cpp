@@ -131,11 +131,13 @@ private:
     FCore.Pool.Post([self] {
       std::unique_ptr<TCommand> command;
       const bool answered = ExecuteRequest(std::move(self->FLines), self->FPeer.ClientIP, self->FPeer.ServerIP,
-                                           self->FPeer.ServerPort, cfTCP, kTCPIDs, command);
+                                           self->FPeer.ServerPort, cfTCP, kTCPIDs, command, true);
       std::shared_ptr<TCommand> shared(std::move(command));
       asio::post(Socket(self->FStream).get_executor(), [self, answered, shared] {
         if (!answered) return self->Close();
-        self->WriteReply(shared);
+        if (shared->ReplyDelay().count() <= 0) return self->WriteReply(shared);
+        self->FDelay.expires_after(shared->ReplyDelay());
+        self->FDelay.async_wait([self, shared](boost::system::error_code) { self->WriteReply(shared); });
       });
     });
   }
@@ -176,6 +178,7 @@ private:
 
   TStream FStream;
   asio::steady_timer FTimer;
+  asio::steady_timer FDelay{Socket(FStream).get_executor()};
   TListenerCore& FCore;
   TTCPServer* FOwner;
   unsigned char FCount[4]{};

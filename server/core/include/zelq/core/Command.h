@@ -79,6 +79,9 @@ public:
   const std::shared_ptr<TUserBase>& User() const { return FUser; }
   void SetUser(std::shared_ptr<TUserBase> iUser) { FUser = std::move(iUser); }
   std::chrono::steady_clock::time_point Start() const { return FStart; }
+  // How long the reply is held back (a refused log-on); the listeners wait without a thread.
+  std::chrono::milliseconds ReplyDelay() const { return FReplyDelay; }
+  void SetReplyDelay(std::chrono::milliseconds iDelay) { FReplyDelay = iDelay; }
 
   TCommandStrings& Input() { return FInput; }
   TCommandStrings& Output() { return FOutput; }
@@ -109,6 +112,7 @@ private:
   std::shared_ptr<TDatabase> FDatabase;
   std::shared_ptr<TUserBase> FUser;
   std::chrono::steady_clock::time_point FStart;
+  std::chrono::milliseconds FReplyDelay{0};
   std::vector<TCommandParameter> FParameters;
   TCommandStrings FInput;
   TCommandStrings FOutput;

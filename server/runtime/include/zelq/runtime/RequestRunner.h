@@ -21,8 +21,9 @@ inline constexpr TExecuteIDs kHTTPIDs{1314, 1315};
 void CleanRequestLines(std::vector<std::string>& ioLines);
 
 // False when no line is left after cleaning (no command is made, nothing is answered).
+// A command's reply delay is waited here unless iCallerDelays says the caller waits for it.
 bool ExecuteRequest(std::vector<std::string> iLines, const std::string& iClientIP, const std::string& iServerIP,
                     int iServerPort, core::TCommandFormat iFormat, TExecuteIDs iIDs,
-                    std::unique_ptr<core::TCommand>& oCommand);
+                    std::unique_ptr<core::TCommand>& oCommand, bool iCallerDelays = false);
 
 }  // namespace zelq::runtime

@@ -2,6 +2,7 @@
 // server per file. The format is described in tests/commands/README.md.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -41,7 +42,7 @@ std::vector<TCase> ReadCases(const fs::path& iFile) {
       state = sRequest;
       continue;
     }
-    if (state == sNone || (state == sRequest && line.rfind("#", 0) == 0)) continue;
+    if (state == sNone || line.rfind("#", 0) == 0) continue;
     TCase& c = cases.back();
     if (line == "---") {
       state = sOutput;
@@ -55,11 +56,13 @@ std::vector<TCase> ReadCases(const fs::path& iFile) {
     } else if (state == sOutput) {
       if (!line.empty() || !c.Output.empty()) c.Output.push_back(line);
     } else if (state == sTable) {
-      if (!line.empty()) c.Table.push_back(line);
+      if (!line.empty() || !c.Table.empty()) c.Table.push_back(line);
     }
   }
-  for (auto& c : cases)
+  for (auto& c : cases) {
     while (!c.Output.empty() && c.Output.back().empty()) c.Output.pop_back();
+    while (!c.Table.empty() && c.Table.back().empty()) c.Table.pop_back();
+  }
   return cases;
 }
 
@@ -83,6 +86,35 @@ bool LinesMatch(const std::vector<std::string>& iExpected, const std::vector<std
     } else if (e != iActual[i]) {
       return false;
     }
+  }
+  return i == iActual.size();
+}
+
+// A table row: a cell that is exactly "*" matches any value of that cell; otherwise the
+// rules of LinesMatch for one line.
+bool RowMatches(const std::string& iExpected, const std::string& iActual) {
+  auto cells = [](const std::string& iRow) {
+    std::vector<std::string> r;
+    std::size_t start = 0;
+    for (std::size_t p; (p = iRow.find('|', start)) != std::string::npos; start = p + 1)
+      r.push_back(iRow.substr(start, p - start));
+    r.push_back(iRow.substr(start));
+    return r;
+  };
+  const auto expected = cells(iExpected), actual = cells(iActual);
+  if (std::find(expected.begin(), expected.end(), "*") != expected.end() && expected.size() == actual.size()) {
+    for (std::size_t i = 0; i < expected.size(); ++i)
+      if (expected[i] != "*" && expected[i] != actual[i]) return false;
+    return true;
+  }
+  return LinesMatch({iExpected}, {iActual});
+}
+
+bool RowsMatch(const std::vector<std::string>& iExpected, const std::vector<std::string>& iActual) {
+  std::size_t i = 0;
+  for (; i < iExpected.size(); ++i) {
+    if (iExpected[i] == "...") return true;
+    if (i >= iActual.size() || !RowMatches(iExpected[i], iActual[i])) return false;
   }
   return i == iActual.size();
 }
@@ -140,6 +172,7 @@ TEST_P(CommandScript, Cases) {
   } cleanUp{databases};
   client::TConnection connection = server.Connection();
   variables["DEMO"] = demo.string();
+  variables["ROOT"] = databases.string();
   variables["PORT"] = std::to_string(server.Port());
   for (const auto& c : cases) {
     std::vector<std::string> request;
@@ -161,7 +194,7 @@ TEST_P(CommandScript, Cases) {
       std::vector<std::string> expected;
       for (const auto& l : c.Table) expected.push_back(Substitute(l, variables));
       const auto actual = TableLines(table);
-      EXPECT_TRUE(LinesMatch(expected, actual))
+      EXPECT_TRUE(RowsMatch(expected, actual))
           << where << "\n  expected table:\n" << Join(expected) << "  actual table:\n" << Join(actual);
     }
     if (c.Records >= 0) {

@@ -116,9 +116,13 @@ bool TDatabaseList::DirectoryLoaded(const std::string& iDirectory) {
 }
 
 bool TDatabaseList::DirectoryLoadedLocked(const std::string& iDirectory) {
-  const std::string wanted = CanonicalDirectory(iDirectory);
-  for (std::int32_t i = 0; i < Count(); ++i)
-    if (CanonicalDirectory(static_cast<TDatabase*>(Identifier(i))->Directory()) == wanted) return true;
+  // A directory inside a loaded database's one (or around it) counts as loaded: the outer
+  // database's Files would expose the inner one's users file to the outer's designers, and
+  // deleting that folder would destroy a loaded database.
+  for (std::int32_t i = 0; i < Count(); ++i) {
+    const std::string loaded = static_cast<TDatabase*>(Identifier(i))->Directory();
+    if (PathIsInside(iDirectory, loaded) || PathIsInside(loaded, iDirectory)) return true;
+  }
   return false;
 }
 

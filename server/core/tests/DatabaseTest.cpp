@@ -203,6 +203,19 @@ TEST_F(DatabaseFiles, OneDirectoryUnderTwoSpellingsLoadsOnce) {
   EXPECT_EQ(List.Count(), 1);
 }
 
+TEST_F(DatabaseFiles, NoDatabaseInsideOrAroundALoadedOne) {
+  fs::create_directories(Temp / "outer");
+  ASSERT_TRUE(Create("First", Temp / "outer/one"));
+  for (const std::string& spelling : {Temp / "outer/one/Files/inner", Temp / "outer/one/Users/x", Temp / "outer"}) {
+    EXPECT_EQ(Create("Second", spelling), nullptr) << spelling;
+    EXPECT_EQ(LastOutput, (Lines{"Error: Database directory already loaded.", "Directory=" + spelling})) << spelling;
+    EXPECT_EQ(Load(spelling, {"DATABASE=Second"}), nullptr) << spelling;
+  }
+  EXPECT_FALSE(fs::exists(Temp / "outer/one/Files/inner"));
+  EXPECT_TRUE(Create("Third", Temp / "outer/two"));
+  EXPECT_EQ(List.Count(), 2);
+}
+
 TEST_F(DatabaseFiles, CreateChecksItsArguments) {
   fs::create_directories(Temp / "empty");
   fs::create_directories(Temp / "full");

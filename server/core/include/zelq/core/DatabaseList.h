@@ -29,7 +29,8 @@ public:
   // Server stop: stops the list's lock, then stops and removes every database (unsaved).
   void Clear();
   std::shared_ptr<TDatabase> FindDatabase(std::string_view iName);
-  // Whether a loaded database has that directory (canonical comparison).
+  // Whether a loaded database has that directory, or one inside or around it (canonical
+  // comparison).
   bool DirectoryLoaded(const std::string& iDirectory);
   // A snapshot of the members in number order.
   std::vector<std::shared_ptr<TDatabase>> Databases();

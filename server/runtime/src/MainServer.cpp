@@ -197,6 +197,8 @@ void TMainServer::ResetSettings() {
   FJSONServer->SetTLS(false);
   FJSONServer->SetPort(8701);
   FJSONServer->ClearIPs();
+  FTCPServer->Limits() = TListenerLimits{};
+  FJSONServer->Limits() = TListenerLimits{};
 }
 
 void TMainServer::AddKnownIP(TListener& iListener, const std::string& iText) {
@@ -253,6 +255,14 @@ void TMainServer::ApplyControlLine(const std::string& iName, const std::string& 
     FDefaultPassword = FPasswordHash == DefaultPasswordHash();
   } else if (n == "AUTODISCONNECT") {
     SetAutoDisconnect(IntOr(iValue, kDefaultAutoDisconnect));
+  } else if (n == "READTIMEOUT") {
+    // Seconds without progress before a half-sent request is dropped; both listeners.
+    const auto timeout = std::chrono::seconds(std::max(1, IntOr(iValue, kDefaultReadTimeoutSeconds)));
+    FTCPServer->Limits().ReadTimeout = FJSONServer->Limits().ReadTimeout = timeout;
+  } else if (n == "MAXREQUESTSIZE") {
+    // MiB of one whole request; both listeners.
+    const auto bytes = static_cast<std::uint64_t>(std::max(1, IntOr(iValue, kDefaultMaxRequestMiB))) << 20;
+    FTCPServer->Limits().MaxRequestBytes = FJSONServer->Limits().MaxRequestBytes = bytes;
   } else if (n == "TLSKEYFILE") {
     FTLSKeyFile = iValue;
   } else if (n == "TLSCERTFILE") {
@@ -363,6 +373,10 @@ std::string TMainServer::ControlFileText() const {
   for (const auto& ip : FJSONServer->IPs()) lines.push_back("JSONIP=" + ip.Text);
   lines.push_back("Password=" + FPasswordHash);
   lines.push_back("AutoDisconnect=" + std::to_string(FAutoDisconnect));
+  const TListenerLimits& limits = FTCPServer->Limits();
+  lines.push_back("ReadTimeout=" +
+                  std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limits.ReadTimeout).count()));
+  lines.push_back("MaxRequestSize=" + std::to_string(limits.MaxRequestBytes >> 20));
   lines.push_back("TLSKeyFile=" + FTLSKeyFile);
   lines.push_back("TLSCertFile=" + FTLSCertFile);
   lines.push_back("TLSRootCertFile=" + FTLSRootCertFile);

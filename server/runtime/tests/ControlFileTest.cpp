@@ -72,6 +72,19 @@ INSTANTIATE_TEST_SUITE_P(
         TControlCase{"AutoDisconnectMinimum", "AutoDisconnect=5", [](const TMainServer& s) { EXPECT_EQ(s.AutoDisconnect(), 5); }},
         TControlCase{"AutoDisconnectTooLarge", "AutoDisconnect=10081", [](const TMainServer& s) { EXPECT_EQ(s.AutoDisconnect(), 240); }},
         TControlCase{"AutoDisconnectNoNumber", "AutoDisconnect=often", [](const TMainServer& s) { EXPECT_EQ(s.AutoDisconnect(), 240); }},
+        TControlCase{"ListenerLimitsBothListeners", "ReadTimeout=5\r\nMaxRequestSize=16\r\n",
+                     [](const TMainServer& s) {
+                       for (const TListener* l : {static_cast<const TListener*>(&s.TCPServer()),
+                                                  static_cast<const TListener*>(&s.JSONServer())}) {
+                         EXPECT_EQ(l->Limits().ReadTimeout, std::chrono::seconds(5));
+                         EXPECT_EQ(l->Limits().MaxRequestBytes, 16u << 20);
+                       }
+                     }},
+        TControlCase{"ListenerLimitsThatAreNoNumberOrTooSmall", "ReadTimeout=soon\r\nMaxRequestSize=0\r\n",
+                     [](const TMainServer& s) {
+                       EXPECT_EQ(s.TCPServer().Limits().ReadTimeout, std::chrono::seconds(60));
+                       EXPECT_EQ(s.JSONServer().Limits().MaxRequestBytes, 1u << 20);
+                     }},
         TControlCase{"ShortKeyForms", "ENABLED=no\nTLS=yes\nPORT=1234\nIP=IPv4:127.0.0.1\n",
                      [](const TMainServer& s) {
                        EXPECT_FALSE(s.TCPServer().Enabled());
@@ -196,7 +209,8 @@ TEST_F(ControlFileFiles, SavesInTheKeyOrderAndReadsItBack) {
   TMainServer server;
   server.ApplyControlText(
       "TCPAllIPv4=True\nJSONEnabled=True\nJSONIP=IPv4:127.0.0.1\nDirectory=/d1\nDirectory=/d2\nPassword=secret\n"
-      "AutoDisconnect=60\nTLSPassword=phrase\nLogDirectory=/logs\nLogRead=True\nLogWrite=True\nParallel=False");
+      "AutoDisconnect=60\nTLSPassword=phrase\nLogDirectory=/logs\nLogRead=True\nLogWrite=True\nParallel=False\n"
+      "ReadTimeout=30\nMaxRequestSize=64");
   const std::string file = File("Control.txt");
   ASSERT_TRUE(server.SaveControlFile(file));
   const std::string text = Read(file);
@@ -208,6 +222,7 @@ TEST_F(ControlFileFiles, SavesInTheKeyOrderAndReadsItBack) {
   EXPECT_EQ(text.find("phrase"), std::string::npos);
   EXPECT_NE(text.find("\r\nTLSPassword=" + ScrambleText("phrase") + "\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\nLogRead=True\r\nLogSystem=False\r\nLogWrite=True\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\nReadTimeout=30\r\nMaxRequestSize=64\r\n"), std::string::npos);
 
   struct stat st {};
   ASSERT_EQ(::stat(file.c_str(), &st), 0);

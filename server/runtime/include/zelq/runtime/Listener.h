@@ -24,9 +24,12 @@ std::string IPVersionText(TIPVersion iVersion);
 std::string RemoveIPVersion(const std::string& iText);
 TIP MakeIP(TIPVersion iVersion, const std::string& iAddress);
 
+inline constexpr int kDefaultReadTimeoutSeconds = 60;
+inline constexpr int kDefaultMaxRequestMiB = 256;
+
 struct TListenerLimits {
-  std::chrono::milliseconds ReadTimeout{60000};     // without progress
-  std::uint64_t MaxRequestBytes = 256ull << 20;     // whole request
+  std::chrono::milliseconds ReadTimeout{std::chrono::seconds(kDefaultReadTimeoutSeconds)};  // without progress
+  std::uint64_t MaxRequestBytes = std::uint64_t{kDefaultMaxRequestMiB} << 20;              // whole request
   std::uint64_t MaxLineBytes = 64ull << 20;         // one line
   std::uint64_t MaxHeaderBytes = 1ull << 20;        // HTTP request line and header fields
 };

@@ -87,6 +87,26 @@ TEST_F(Framing, RequestsAnsweredAndNot) {
   }
 }
 
+TEST_F(Framing, LineBreakEscapes) {
+  // PING declares no parameter, so the wrong-parameter answer shows each line as the check saw it.
+  struct TCase {
+    const char* Line;
+    const char* Parameter;
+  };
+  const TCase cases[] = {
+      {"FOO=a<CRLF>b<newline>c", "Parameter=FOO=a\r\nb\r\nc"},
+      {"TEXT=a<CRLF>b<NewLine>c", "Parameter=TEXT=a<CRLF>b<NewLine>c"},
+      {"text=a<crlf>b", "Parameter=TEXT=a<crlf>b"},
+  };
+  for (const auto& c : cases) {
+    core::TReplyParts parts;
+    bool answered = false;
+    ASSERT_TRUE(Send(Frame(2, std::string("PING\r\n") + c.Line + "\r\n"), parts, answered)) << c.Line;
+    ASSERT_TRUE(answered) << c.Line;
+    EXPECT_EQ(parts.Output, (std::vector<std::string>{"Error: Wrong parameter.", c.Parameter})) << c.Line;
+  }
+}
+
 TEST_F(Framing, ServerKeepsServingAfterAbuse) {
   // Clients that stall or vanish mid-request hold nothing that others need.
   std::vector<std::thread> clients;
@@ -110,4 +130,23 @@ TEST_F(Framing, ServerKeepsServingAfterAbuse) {
   for (auto& t : pings) t.join();
   EXPECT_EQ(ok, 30);
   EXPECT_TRUE(Server->Running());
+}
+
+TEST(FramingLimits, AFloodOfEmptyLinesIsCutOffAtTheRequestLimit) {
+  // Each line costs memory beyond its one byte; the limit counts that too, so the server
+  // closes at once instead of storing millions of empty lines and waiting for more.
+  e2e::TServerOptions options;
+  options.ControlLines = {"MaxRequestSize=1"};
+  e2e::TServerProcess server(options);
+  auto c = server.Connection();
+  c.Timeout = std::chrono::milliseconds(5000);
+  Bytes request = Frame(0x7FFFFFFF, std::string(300000, '\n'));
+  Bytes reply;
+  std::string error;
+  const auto start = std::chrono::steady_clock::now();
+  c.SendBytes(request, reply, error);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3000));
+  EXPECT_TRUE(reply.empty());
+  client::TCommand ping(c);
+  EXPECT_TRUE(ping.Run("PING")) << ping.Error();
 }

@@ -4,13 +4,16 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <boost/json.hpp>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -241,7 +244,7 @@ TEST_F(StartupTest, ServesTcpAndHttpLogsEveryKindAndStopsCleanly) {
   EXPECT_EQ(byQuery.at("Data").as_array().size(), 5u);
   EXPECT_EQ(Http("/", "", false, &status), "") << "no line, no command";
   EXPECT_EQ(status, 200);
-  Http("/", "", false, &status, "-X PUT");
+  EXPECT_EQ(Http("/", "", false, &status, "-X PUT"), "Error: Method not allowed.\r\n");
   EXPECT_EQ(status, 405);
 
   EXPECT_EQ(server.Stop(), 0) << server.Console();
@@ -327,15 +330,78 @@ TEST_F(StartupTest, ServesBothOverTlsAndRefusesOldProtocolVersions) {
   EXPECT_EQ(server.Stop(), 0) << server.Console();
 }
 
+// A configured database that does not load is named in the start record; the one that did
+// load is served.
 TEST_F(StartupTest, ADatabaseThatDoesNotLoadLeavesTheOthersServing) {
   e2e::TServerOptions options;
-  options.ControlLines = {"Directory=" + (FFolder / "missing").string(), "Directory=" + (FFolder / "Demo").string(),
-                          "Password=x"};
+  const std::string missing = (FFolder / "missing").string();
+  const std::string demo = (FFolder / "Demo").string();
+  options.ControlLines = {"Directory=" + missing, "Directory=" + demo, "Password=x"};
   e2e::TServerProcess server(options);
   auto tcp = server.Connection();
   EXPECT_TRUE(server.Connect(tcp, "Sys", "x", "Demo"));
-  EXPECT_NE(server.Console().find("  Error: Invalid directory."), std::string::npos) << server.Console();
+  const std::string console = server.Console();
+  EXPECT_NE(console.find("  --- Directories ---\n  " + missing + " ("), std::string::npos) << console;
+  EXPECT_NE(console.find("\n  " + demo + "\n[Output]\n  Error: Invalid directory.\n"), std::string::npos) << console;
   EXPECT_EQ(server.Stop(), 0);
+}
+
+// As a systemd service the server tells the manager when it serves and when it stops.
+TEST_F(StartupTest, AsAServiceTellsSystemdWhenItIsReadyAndWhenItStops) {
+  const std::string path = (FFolder / "notify").string();
+  const int socket = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(socket, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  // Everything the manager was told, until iWanted is among it or 10 s have passed.
+  std::string told;
+  const auto listen = [&](const std::string& iWanted) {
+    for (int i = 0; i < 100 && told.find(iWanted) == std::string::npos; ++i) {
+      pollfd p{socket, POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0) continue;
+      char buf[4096];
+      const ssize_t n = ::recv(socket, buf, sizeof buf, 0);
+      if (n > 0) told.append(buf, static_cast<std::size_t>(n)).append("\n");
+    }
+    return told.find(iWanted) != std::string::npos;
+  };
+  ::setenv("NOTIFY_SOCKET", path.c_str(), 1);
+  e2e::TServerOptions options;
+  options.Arguments = {"/SERVICE=zelq-test"};
+  options.ControlLines = {"Password=x"};
+  {
+    e2e::TServerProcess server(options);
+    ::unsetenv("NOTIFY_SOCKET");
+    EXPECT_TRUE(listen("READY=1")) << told << server.Console();
+    auto tcp = server.Connection();
+    client::TCommand ping(tcp);
+    EXPECT_TRUE(ping.Run("PING")) << ping.Error();
+    EXPECT_EQ(told.find("STOPPING=1"), std::string::npos);
+    EXPECT_EQ(server.Stop(), 0) << server.Console();
+    EXPECT_TRUE(listen("STOPPING=1")) << told;
+  }
+  ::unsetenv("NOTIFY_SOCKET");
+  ::close(socket);
+  EXPECT_LT(told.find("STATUS=Starting"), told.find("READY=1")) << told;
+}
+
+// Over HTTP the request limit counts each line's upkeep as well: a body of nothing but line
+// breaks is refused before it is split, and the listener goes on serving.
+TEST_F(StartupTest, HttpBodyOfOnlyLineBreaksIsRefusedAtTheRequestLimit) {
+  e2e::TServerOptions options;
+  options.ControlLines = ControlLines(false);
+  options.ControlLines.push_back("MaxRequestSize=1");
+  e2e::TServerProcess server(options);
+  ASSERT_TRUE(WaitForPort(FJSONPort)) << server.Console();
+  int status = 0;
+  EXPECT_EQ(Http("/", std::string(200000, '\n'), false, &status), "Error: Request too large.\r\n");
+  EXPECT_EQ(status, 413);
+  EXPECT_NE(Http("/", "PING", false, &status).find("OK"), std::string::npos);
+  EXPECT_EQ(status, 200);
+  EXPECT_EQ(server.Stop(), 0) << server.Console();
 }
 
 TEST_F(StartupTest, ALoggedKindWithoutLogDirectoryDoesNotStart) {

@@ -276,7 +276,8 @@ void TCommand::WriteField(std::string_view iName, TFieldKind iKind) {
 void TCommand::AddValueText(std::string iText) {
   if (FFieldIndex < 0 || FFieldIndex >= FFieldCount) return;
   const bool last = FFieldIndex == FFieldCount - 1;
-  std::string line = "  " + boost::json::serialize(boost::json::string(iText));
+  // JSON holds Unicode text only; a stored value with broken UTF-8 must not spoil the reply.
+  std::string line = "  " + boost::json::serialize(boost::json::string(SanitiseUTF8(iText)));
   if (!last) line += ",";
   if (FFieldIndex == 0) {
     FData.push_back("{");

@@ -164,6 +164,8 @@ bool ReadReply(const std::vector<std::uint8_t>& iBytes, TReplyParts& oParts, std
     } else if (tag == "Records") {
       std::int32_t n;
       if (!s.ReadInteger(n) || n < 0) return fail("Records part is cut short.");
+      // Records without fields take no bytes: a count alone must not make us build millions.
+      if (n > 0 && oParts.Fields.empty()) return fail("Records without fields.");
       for (std::int32_t r = 0; r < n; ++r) {
         std::vector<TReplyParts::TValue> rec;
         for (const auto& f : oParts.Fields) {

@@ -23,16 +23,19 @@ class TApiUnknown : public TCommand {
 public:
   explicit TApiUnknown(TCommandFormat iFormat) : TCommand(iFormat) {}
   void Run() override {
-    auto& input = Input();
-    const std::string first = input.Empty() ? std::string() : input[0];
-    bool onlyUID = true;
-    for (const auto& l : input.Lines())
-      if (!SameText(Trim(LineName(l)), "UID")) onlyUID = false;
-    if (onlyUID) {
+    // The first line is named back as it was sent, but a session id is never echoed: when
+    // the request starts with its UID line, the first other line is the one named.
+    const std::string* first = nullptr;
+    for (const auto& l : Input().Lines())
+      if (!SameText(Trim(LineName(l)), "UID")) {
+        first = &l;
+        break;
+      }
+    if (!first) {
       Output().Error("Empty command.");
     } else {
       Output().Error("Unknown command.");
-      Output().Value("Command", first);
+      Output().Value("Command", *first);
     }
     TCommand::Run();
   }

@@ -157,7 +157,8 @@ std::shared_ptr<TDatabase> TDatabaseList::CreateDatabase(TCommand& iCommand) {
       iCommand.Output().Value("Directory", directory);
       return nullptr;
     };
-    if (Trim(directory).empty()) return directoryError("Directory not found.");
+    // An empty name is a directory that does not exist and cannot be made.
+    if (Trim(directory).empty()) return directoryError(createDirectory ? "Directory not created." : "Directory not found.");
     if (DirectoryLoadedLocked(directory)) return directoryError("Database directory already loaded.");
     std::error_code ec;
     const bool exists = fs::exists(directory, ec);

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <vector>
 
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
@@ -136,8 +138,21 @@ bool IsFolder(const std::string& iPath) {
 
 }  // namespace
 
+namespace {
+
+// One file under two spellings: names compare exactly (the file system tells case apart),
+// and two names of one existing file (links, "." parts) count as the same.
+bool SameEntry(const std::string& iLeft, const std::string& iRight) {
+  if (Trim(iLeft) == Trim(iRight)) return true;
+  std::error_code ec;
+  return fs::exists(iLeft, ec) && fs::exists(iRight, ec) && fs::equivalent(iLeft, iRight, ec) && !ec;
+}
+
+}  // namespace
+
 bool CopyFileStream(const std::string& iSource, const std::string& iTarget, bool iOverwrite, bool iDeleteSource) {
-  if (UpperTrim(iSource) == UpperTrim(iTarget)) return true;
+  // Copying a file onto itself would delete it before reading it.
+  if (SameEntry(iSource, iTarget)) return true;
   std::error_code ec;
   if (!IsFile(iSource)) return false;
   if (fs::exists(fs::symlink_status(iTarget, ec))) {
@@ -148,9 +163,14 @@ bool CopyFileStream(const std::string& iSource, const std::string& iTarget, bool
     if (!in) return false;
     std::ofstream out(iTarget, std::ios::binary | std::ios::trunc);
     if (!out) return false;
-    out << in.rdbuf();
+    // Block by block: streaming a whole streambuf marks an empty source as a failure.
+    std::vector<char> buffer(64 * 1024);
+    while (in) {
+      in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+      if (in.gcount() > 0) out.write(buffer.data(), in.gcount());
+    }
     out.flush();
-    if (!out) {
+    if (in.bad() || !out) {
       out.close();
       fs::remove(iTarget, ec);
       return false;
@@ -175,8 +195,11 @@ bool DeleteDirectory(const std::string& iDirectory) {
 }
 
 bool CopyDirectory(const std::string& iSource, const std::string& iTarget) {
-  if (UpperTrim(iSource) == UpperTrim(iTarget)) return true;
+  if (SameEntry(iSource, iTarget)) return true;
   if (!IsFolder(iSource)) return false;
+  // A target inside the source would be copied into itself without end; one around it
+  // would be deleted with the source.
+  if (PathIsInside(iTarget, iSource) || PathIsInside(iSource, iTarget)) return false;
   if (!DeleteDirectory(iTarget)) return false;
   std::error_code ec;
   if (!fs::create_directory(iTarget, ec)) return false;
@@ -461,6 +484,11 @@ void ExecuteDeleteFile(TCommand& iCommand) {
     IFilePermissions* permissions = iCommand.Database()->FilePermissions();
     for (const auto& e : entries) {
       std::error_code ec;
+      // Named twice, or inside a folder removed before it: already gone, nothing failed.
+      if (!fs::exists(fs::symlink_status(e.Path, ec))) {
+        if (permissions && !e.Folder) permissions->DeleteFilePermission(e.Relative);
+        continue;
+      }
       if (e.Folder) {
         TStringArray inside;
         CollectFiles(e.Path, e.Relative, inside);
@@ -568,16 +596,22 @@ void ExecuteMoveFile(TCommand& iCommand) {
       }
     }
     if (!haveFolder) FilesPath(iCommand, "", folderPath);
-    // A file of the same name in the target folder is not replaced; all are checked first.
-    for (const auto& m : moves) {
+    // A file of the same name in the target folder is not replaced, nor is one file moved
+    // over another of the same list; all are checked first. A file named twice moves once.
+    std::set<std::string> sources, targets;
+    std::vector<TMove> unique;
+    for (auto& m : moves) {
+      if (!sources.insert(m.Path).second) continue;
       const std::string target = folderPath + "/" + m.Name;
       std::error_code ec;
-      if (target != m.Path && fs::exists(fs::symlink_status(target, ec))) {
+      if ((target != m.Path && fs::exists(fs::symlink_status(target, ec))) || !targets.insert(target).second) {
         iCommand.Output().Error("File already exists.");
         iCommand.Output().Value("File", Shown(folderRelative.empty() ? m.Name : folderRelative + "/" + m.Name));
         return;
       }
+      unique.push_back(std::move(m));
     }
+    moves = std::move(unique);
     IFilePermissions* permissions = iCommand.Database()->FilePermissions();
     for (const auto& m : moves) {
       const std::string target = folderPath + "/" + m.Name;
@@ -633,6 +667,10 @@ void ExecuteRenameFile(TCommand& iCommand) {
       iCommand.Output().Value("NewFile", Shown(newRelative.empty() ? wanted : newRelative));
       return;
     }
+    // The files of a renamed folder keep their permissions: left under the old paths the
+    // entries would be dropped as stale and the files opened to all.
+    TStringArray inside;
+    if (isFolder) CollectFiles(path, relative, inside);
     fs::rename(path, newPath, ec);
     if (ec) {
       iCommand.Output().Error("File not renamed.");
@@ -640,9 +678,11 @@ void ExecuteRenameFile(TCommand& iCommand) {
       iCommand.Output().Value("NewFile", Shown(newRelative));
       return;
     }
-    if (!isFolder)
-      if (IFilePermissions* permissions = iCommand.Database()->FilePermissions())
-        permissions->MoveFilePermission(relative, newRelative);
+    if (IFilePermissions* permissions = iCommand.Database()->FilePermissions()) {
+      if (!isFolder) permissions->MoveFilePermission(relative, newRelative);
+      for (const auto& f : inside)
+        if (newPath != path) permissions->MoveFilePermission(f, newRelative + f.substr(relative.size()));
+    }
     AnswerFileRecord(iCommand, newRelative);
   } catch (const std::exception& e) {
     iCommand.Output().Error(e.what());

@@ -121,6 +121,9 @@ std::int32_t TIdentifierList::DeleteIdentifiers(const TIdentifierArray& iIdentif
 void TIdentifierList::Clear() {
   for (auto& m : FList) m->SetParent(nullptr);
   FList.clear();
+  // No member is left, so none is built in: a count kept from before would hand the next
+  // new member a number below 1000, and built-in members added again would count twice.
+  FFixedCount = 0;
   FNameHash.Init(8192);
 }
 

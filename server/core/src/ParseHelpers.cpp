@@ -1,6 +1,9 @@
 #include "zelq/core/ParseHelpers.h"
 
 #include <filesystem>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "zelq/core/Command.h"
 
@@ -155,6 +158,7 @@ bool ParseDivision(TCommand& iCommand, std::string_view iText, double& oDivisor)
 }
 
 bool ParseFieldValues(TCommand& iCommand, std::string_view iText, TParseValueArray& oValues) {
+  oValues.clear();
   TParseArray paths;
   ParseDotCommaList(iText, paths);
   for (const auto& p : paths) {
@@ -172,6 +176,7 @@ bool ParseFieldValues(TCommand& iCommand, std::string_view iText, TParseValueArr
 }
 
 bool ParseCopyFields(TCommand& iCommand, std::string_view iText, TParseCopyArray& oFields) {
+  oFields.clear();
   TParseArray paths;
   ParseDotCommaList(iText, paths);
   for (const auto& p : paths) {
@@ -215,20 +220,23 @@ bool ParseAttributeList(TCommand& iCommand, std::string_view iText, bool iMakeSa
   if (iText.empty()) return true;
   TParseArray paths;
   ParseDotCommaList(iText, paths);
+  // Indexed so that a long list is not compared with itself pair by pair.
+  std::set<std::pair<std::string, std::string>> known;
+  for (const auto& e : ioAttributes) known.emplace(UpperTrim(e.Name), UpperTrim(e.Value));
   for (auto& p : paths) {
     TAttribute a;
     if (!ReadAttribute(iCommand, p, iMakeSafe, a)) return false;
     if (a.Value.empty()) continue;
-    bool known = false;
-    for (const auto& e : ioAttributes)
-      if (UpperTrim(e.Name) == UpperTrim(a.Name) && UpperTrim(e.Value) == UpperTrim(a.Value)) known = true;
-    if (!known) ioAttributes.push_back(std::move(a));
+    if (known.emplace(UpperTrim(a.Name), UpperTrim(a.Value)).second) ioAttributes.push_back(std::move(a));
   }
   return true;
 }
 
 bool ParseAttributeLines(TCommand& iCommand, bool iMakeSafe, TAttributeArray& ioAttributes) {
   auto& input = iCommand.Input();
+  // The first entry of each name, found without walking the array for every attribute.
+  std::unordered_map<std::string, std::size_t> index;
+  for (std::size_t i = 0; i < ioAttributes.size(); ++i) index.emplace(UpperTrim(ioAttributes[i].Name), i);
   for (std::size_t i = 1; i < input.Count(); ++i) {
     if (LineName(input[i]) != "ATTRIBUTE") continue;
     TParseArray paths;
@@ -236,14 +244,11 @@ bool ParseAttributeLines(TCommand& iCommand, bool iMakeSafe, TAttributeArray& io
     for (auto& p : paths) {
       TAttribute a;
       if (!ReadAttribute(iCommand, p, iMakeSafe, a)) return false;
-      bool replaced = false;
-      for (auto& e : ioAttributes)
-        if (UpperTrim(e.Name) == UpperTrim(a.Name)) {
-          e.Value = a.Value;
-          replaced = true;
-          break;
-        }
-      if (!replaced) ioAttributes.push_back(std::move(a));
+      const auto [it, added] = index.emplace(UpperTrim(a.Name), ioAttributes.size());
+      if (added)
+        ioAttributes.push_back(std::move(a));
+      else
+        ioAttributes[it->second].Value = std::move(a.Value);
     }
   }
   return true;
@@ -253,14 +258,15 @@ bool ParseStandardAttributes(TCommand& iCommand, std::string_view iText, TString
   if (iText.empty()) return true;
   TStringArray names;
   ParseCommaList(iText, names);
+  std::unordered_set<std::string> known;
+  for (const auto& e : ioNames) known.insert(UpperTrim(e));
   for (const auto& n : names) {
     if (IsInvalidNameEx(iCommand, "StandardAttribute", n, true, true)) return false;
-    for (const auto& e : ioNames)
-      if (UpperTrim(e) == UpperTrim(n)) {
-        iCommand.Output().Error("Standard attribute double.");
-        iCommand.Output().Value("StandardAttribute", n);
-        return false;
-      }
+    if (!known.insert(UpperTrim(n)).second) {
+      iCommand.Output().Error("Standard attribute double.");
+      iCommand.Output().Value("StandardAttribute", n);
+      return false;
+    }
     ioNames.push_back(n);
   }
   return true;

@@ -162,8 +162,12 @@ bool TryTextToFloat(std::string_view iText, double& oValue) {
   if (s.empty()) return false;
   for (char c : s)
     if (!((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E')) return false;
+  // from_chars takes a minus but no plus; one plus is allowed, and never before a minus.
   const char* b = s.c_str();
-  if (*b == '+') ++b;
+  if (*b == '+') {
+    ++b;
+    if (*b == '+' || *b == '-') return false;
+  }
   auto [p, ec] = std::from_chars(b, s.c_str() + s.size(), oValue, std::chars_format::general);
   if (ec == std::errc::result_out_of_range) return false;
   return ec == std::errc() && p == s.c_str() + s.size();

@@ -318,26 +318,35 @@ std::string TFileReader::ReadString() {
       throw TValueFileError("Invalid text length at byte " + std::to_string(at));
     return static_cast<std::size_t>(n);
   };
+  // The bytes of a text, taken as they arrive: a corrupt length must run into the end of
+  // the data, not make the reader ask for gigabytes up front.
+  auto bytesOf = [&](std::size_t iCount) {
+    constexpr std::size_t chunk = 1 << 20;
+    std::string bytes;
+    while (bytes.size() < iCount) {
+      const std::size_t done = bytes.size(), n = std::min(chunk, iCount - done);
+      bytes.resize(done + n);
+      Get(bytes.data() + done, n);
+    }
+    return bytes;
+  };
   switch (tag) {
     case vtString:
     case vtLString: {
       const std::size_t n = tag == vtString ? GetByte() : length(1);
-      std::string bytes(n, '\0');
-      Get(bytes.data(), n);
+      const std::string bytes = bytesOf(n);
       std::string result;
       for (char c : bytes) AppendUTF8(result, static_cast<unsigned char>(c));  // Latin-1
       return result;
     }
     case vtUTF8String: {
-      const std::size_t n = length(1);
-      std::string bytes(n, '\0');
-      Get(bytes.data(), n);
+      const std::string bytes = bytesOf(length(1));
       return IsValidUTF8(bytes) ? bytes : SanitiseUTF8(bytes);
     }
     case vtWString: {
-      const std::size_t n = length(2);
-      std::u16string wide(n, u'\0');
-      Get(wide.data(), n * 2);
+      const std::string bytes = bytesOf(length(2) * 2);
+      std::u16string wide(bytes.size() / 2, u'\0');
+      std::memcpy(wide.data(), bytes.data(), bytes.size());
       return UTF16ToUTF8(wide);
     }
     default:

@@ -74,6 +74,8 @@ TEST(CommandStream, EmptyTableAndMalformedStreams) {
   }
   const Bytes huge{6, 0, 0, 0, 'O', 'u', 't', 'p', 'u', 't', 0xFF, 0xFF, 0xFF, 0x7F};
   EXPECT_FALSE(ReadReply(huge, parts, error));
+  const Bytes noFields{7, 0, 0, 0, 'R', 'e', 'c', 'o', 'r', 'd', 's', 0xFF, 0xFF, 0xFF, 0x7F, 3, 0, 0, 0, 'E', 'n', 'd'};
+  EXPECT_FALSE(ReadReply(noFields, parts, error));
   const Bytes unknown{3, 0, 0, 0, 'F', 'o', 'o'};
   EXPECT_FALSE(ReadReply(unknown, parts, error));
 }

@@ -252,6 +252,9 @@ TEST(Command, TextReplyRecords) {
   const Lines expected{"{", "\"Record\":[", "  \"a\\\"b\",", "  \"1.5\"", "  ]", "},",
                        "{", "\"Record\":[", "  \"line\\nbreak\",", "  \"-2\"", "  ]", "},"};
   EXPECT_EQ(c.Data(), expected);
+  // A value with broken UTF-8 still gives valid JSON text.
+  c.WriteString("a\xFF");
+  EXPECT_EQ(c.Data().back(), "  \"a\xEF\xBF\xBD\",");
 }
 
 TEST(CommandStrings, StatusAndDetails) {

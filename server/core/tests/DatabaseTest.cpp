@@ -226,6 +226,8 @@ TEST_F(DatabaseFiles, CreateChecksItsArguments) {
   };
   const TCase cases[] = {
       {{"CREATE DATABASE", "DATABASE=A", "DIRECTORY=" + (Temp / "missing")}, {"Error: Directory not found.", "Directory=" + (Temp / "missing")}},
+      {{"CREATE DATABASE", "DATABASE=A", "DIRECTORY="}, {"Error: Directory not found.", "Directory="}},
+      {{"CREATE DATABASE", "DATABASE=A", "DIRECTORY=", "CREATEDIRECTORY=TRUE"}, {"Error: Directory not created.", "Directory="}},
       {{"CREATE DATABASE", "DATABASE=A", "DIRECTORY=" + (Temp / "full")}, {"Error: Not empty.", "Directory=" + (Temp / "full")}},
       {{"CREATE DATABASE", "DATABASE=A", "DIRECTORY=" + (Temp / "a/b"), "CREATEDIRECTORY=TRUE"}, {"Error: Directory not created.", "Directory=" + (Temp / "a/b")}},
       {{"CREATE DATABASE", "DATABASE=A", "DIRECTORY=" + (Temp / "empty"), "OFFSETMONTH=13"}, {"Error: Invalid database offset.", "Month=13"}},

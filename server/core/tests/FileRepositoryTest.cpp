@@ -155,6 +155,32 @@ TEST_F(FileRepository, ChangingCommands) {
   EXPECT_EQ(ReadBytes(Temp / "outside/secret.txt"), "secret");
 }
 
+TEST(FileRepositoryCopies, CopyFilesAndDirectories) {
+  TTempFolder temp;
+  fs::create_directories(temp / "src/sub");
+  WriteBytes(temp / "src/empty.txt", "");
+  WriteBytes(temp / "src/sub/.hidden", "h");
+  WriteBytes(temp / "src/a.txt", "a");
+  // Empty files copy like any other (streaming a whole empty buffer reports a failure).
+  EXPECT_TRUE(CopyFileStream(temp / "src/empty.txt", temp / "e2.txt", false, false));
+  EXPECT_TRUE(fs::exists(temp / "e2.txt"));
+  EXPECT_FALSE(CopyFileStream(temp / "src/a.txt", temp / "e2.txt", false, false));
+  EXPECT_EQ(ReadBytes(temp / "e2.txt"), "");
+  // Onto itself under another spelling: the file stays, even when overwriting is allowed.
+  EXPECT_TRUE(CopyFileStream(temp / "src/a.txt", temp / "src/./a.txt", true, false));
+  EXPECT_EQ(ReadBytes(temp / "src/a.txt"), "a");
+
+  // Names that differ only in case are two directories here.
+  ASSERT_TRUE(CopyDirectory(temp / "src", temp / "SRC"));
+  EXPECT_EQ(Snapshot(temp / "SRC"), Snapshot(temp / "src"));
+  EXPECT_EQ(ReadBytes(temp / "SRC/sub/.hidden"), "h");
+  // Into itself or over the folder around it: refused, nothing lost.
+  EXPECT_FALSE(CopyDirectory(temp / "src", temp / "src/sub/copy"));
+  EXPECT_FALSE(CopyDirectory(temp / "src/sub", temp / "src"));
+  EXPECT_EQ(Snapshot(temp / "src"), Snapshot(temp / "SRC"));
+  EXPECT_TRUE(CopyDirectory(temp / "src", temp / "src/"));
+}
+
 TEST(FileRepositoryPaths, NormaliseRelativePath) {
   const std::pair<const char*, const char*> accepted[] = {
       {"", ""}, {"a", "a"}, {"a\\b", "a/b"}, {"./a//b/", "a/b"}, {"Studio\\Sheet 1.txt", "Studio/Sheet 1.txt"}};

@@ -56,6 +56,21 @@ TEST(IdentifierList, NumbersTakeTheLowestFreeFrom1000) {
     EXPECT_EQ(added->Parent(), &list);
     EXPECT_FALSE(added->IsFixed());
   }
+  // A cleared list starts again: built-in members added anew count once, users from 1000.
+  TIdentifierList list(nullptr, "Item", 16);
+  for (int round = 0; round < 2; ++round) {
+    list.Clear();
+    for (std::int32_t n : {100, 101}) ASSERT_TRUE(list.AddIdentifier(Named("F" + std::to_string(n), n)));
+    auto user = Named("U");
+    list.InsertIdentifier(user);
+    EXPECT_EQ(list.FixedCount(), 2);
+    EXPECT_EQ(user->Number(), 1000);
+  }
+  list.Clear();
+  EXPECT_EQ(list.FixedCount(), 0);
+  auto first = Named("First");
+  list.InsertIdentifier(first);
+  EXPECT_EQ(first->Number(), 1000);
 }
 
 TEST(IdentifierList, FindReportsTheInsertionPlaceAndAddRefusesDuplicates) {

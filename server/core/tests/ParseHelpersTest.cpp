@@ -73,10 +73,19 @@ TEST(ParseHelpers, FieldValuesAndCopyFields) {
   ASSERT_EQ(values.size(), 1u);
   EXPECT_EQ(values[0].Field, "Price");
   EXPECT_EQ(values[0].Value, "1.5");
+  // The array is the result, not an accumulator.
+  EXPECT_TRUE(ParseFieldValues(d, "[Qty].[2]", values));
+  ASSERT_EQ(values.size(), 1u);
+  EXPECT_EQ(values[0].Field, "Qty");
   TCommand e(cfTCP);
   TParseCopyArray copies;
   EXPECT_FALSE(ParseCopyFields(e, "[a].[b].[c]", copies));
   EXPECT_EQ(e.Output()[0], "Error: Invalid field.");
+  TCommand f(cfTCP);
+  EXPECT_TRUE(ParseCopyFields(f, "[a].[b],[c].[d]", copies));
+  EXPECT_TRUE(ParseCopyFields(f, "[x].[y]", copies));
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0].Field2, "y");
 }
 
 TEST(ParseHelpers, Attributes) {
@@ -94,10 +103,18 @@ TEST(ParseHelpers, Attributes) {
   EXPECT_TRUE(ParseAttributeLines(lines, false, fromLines));
   ASSERT_EQ(fromLines.size(), 1u);
   EXPECT_EQ(fromLines[0].Value, "Blue");
+  // Names already in the array count, without regard to case; an empty value replaces too.
+  TCommand more(cfTCP);
+  more.Input().Assign({"EDIT ITEM", "ATTRIBUTE=[ color ].[],[Size].[L]", "ATTRIBUTE=[SIZE].[XL]"});
+  EXPECT_TRUE(ParseAttributeLines(more, false, fromLines));
+  EXPECT_EQ(AttributesToText(fromLines), "[Color].[],[Size].[XL]");
+  EXPECT_TRUE(ParseAttributeList(c, "[COLOR].[red],[Color].[Blue]", false, list));
+  EXPECT_EQ(AttributesToText(list), "[Color].[Red],[Color].[Blue]");
 
   TCommand standard(cfTCP);
   TStringArray names;
   EXPECT_FALSE(ParseStandardAttributes(standard, "Color,color", names));
+  EXPECT_EQ(names, (std::vector<std::string>{"Color"}));
   EXPECT_EQ(standard.Output().Lines(), (std::vector<std::string>{"Error: Standard attribute double.", "StandardAttribute=color"}));
   EXPECT_EQ(ListToBracketText({"a", "b"}), "[a],[b]");
 }

@@ -36,6 +36,9 @@ TEST(TextHelpers, Numbers) {
       {"1,5", false, false, false},
       {"1e3", false, false, true},
       {"-", false, false, false},
+      {"+1.5", false, false, true},
+      {"+-5", false, false, false},
+      {"++5", false, false, false},
   };
   for (const auto& [text, isInt, isInt64, isFloat] : cases) {
     EXPECT_EQ(IsIntegerText(text), isInt) << text;

@@ -98,6 +98,9 @@ TEST(ValueFile, ReaderRefusesCorruptData) {
       {"unknown tag", "\x07", [](TFileReader& r) { r.ReadInteger(); }},
       {"negative length", std::string("\x0C\xFF\xFF\xFF\xFF", 5), [](TFileReader& r) { r.ReadString(); }},
       {"length beyond the data", std::string("\x14\x10\x00\x00\x00" "ab", 7), [](TFileReader& r) { r.ReadString(); }},
+      // A gigabyte claimed by a few bytes: fails at the end of the data, not by reserving it.
+      {"huge length in a short file", std::string("\x14\x00\x00\x00\x40" "ab", 7), [](TFileReader& r) { r.ReadString(); }},
+      {"huge UTF-16 count in a short file", std::string("\x12\x00\x00\x00\x20" "ab", 7), [](TFileReader& r) { r.ReadString(); }},
       {"count below zero", std::string("\x02\xFF", 2), [](TFileReader& r) { r.ReadCount(); }},
       {"version from the future", std::string("\x02\x0C", 2), [](TFileReader& r) { r.ReadVersion(); }},
   };

@@ -202,6 +202,10 @@ void TConnectionList::ShowConnection(TCommand& iCommand) {
 
 void TConnectionList::ShowConnections(TCommand& iCommand) {
   try {
+    // A stopping list answers nothing at all, not even the checks of the request. The
+    // lines are read before the lock is taken, so the database list's lock is never
+    // entered inside this one.
+    if (FLock.Stopped()) return;
     std::shared_ptr<TDatabase> filter;
     std::string find;
     std::int32_t maximum = 500000;

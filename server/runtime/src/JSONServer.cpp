@@ -1,5 +1,6 @@
 #include "zelq/runtime/JSONServer.h"
 
+#include <algorithm>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
@@ -214,12 +215,12 @@ private:
   }
 
   void Fail(boost::system::error_code iError) {
-    if (iError == http::error::body_limit) return Answer(http::status::payload_too_large, "Request too large.");
+    if (iError == http::error::body_limit) return Answer(http::status::payload_too_large, "Error: Request too large.");
     if (iError == http::error::header_limit)
-      return Answer(http::status::request_header_fields_too_large, "Request header too large.");
+      return Answer(http::status::request_header_fields_too_large, "Error: Request header too large.");
     if (iError.category() == http::make_error_code(http::error::bad_target).category() && iError != http::error::end_of_stream &&
         iError != http::error::partial_message)
-      return Answer(http::status::bad_request, "Bad request.");
+      return Answer(http::status::bad_request, "Error: Bad request.");
     Close();  // the peer went, timed out, or the TLS layer failed: nobody to answer
   }
 
@@ -244,25 +245,39 @@ private:
     auto& request = FParser->get();
     const auto method = request.method();
     if (method != http::verb::get && method != http::verb::head && method != http::verb::post)
-      return Answer(http::status::method_not_allowed, "Method not allowed.");
+      return Answer(http::status::method_not_allowed, "Error: Method not allowed.");
     auto self = this->shared_from_this();
     FCore.Pool.Post([self] {
       auto& request = self->FParser->get();
       std::string body;
-      std::string type = "text/plain; charset=utf-8";
+      http::status status = http::status::ok;
       std::chrono::milliseconds delay{0};
       try {
-        std::vector<std::string> lines =
-            HTTPRequestLines(std::string_view(request.method_string().data(), request.method_string().size()),
-                             std::string_view(request.target().data(), request.target().size()),
-                             std::string_view(request[http::field::content_type].data(),
-                                              request[http::field::content_type].size()),
-                             request.body());
+        // Each line costs its string besides its bytes, as on the TCP listener: a body of
+        // nothing but separators must not turn into hundreds of millions of strings.
+        const auto separators = [](std::string_view iText) {
+          return static_cast<std::uint64_t>(
+              std::count_if(iText.begin(), iText.end(), [](char c) { return c == '\n' || c == '\r' || c == '&'; }));
+        };
+        const std::string_view target(request.target().data(), request.target().size());
+        const std::uint64_t cost = request.body().size() + target.size() +
+                                   sizeof(std::string) * (separators(request.body()) + separators(target) + 1);
+        const bool tooLarge = cost > self->FCore.Limits.MaxRequestBytes;
+        std::vector<std::string> lines;
+        if (!tooLarge)
+          lines = HTTPRequestLines(std::string_view(request.method_string().data(), request.method_string().size()), target,
+                                   std::string_view(request[http::field::content_type].data(),
+                                                    request[http::field::content_type].size()),
+                                   request.body());
         bool tooLong = false;
         for (const auto& l : lines) tooLong = tooLong || l.size() > self->FCore.Limits.MaxLineBytes;
         std::unique_ptr<TCommand> command;
-        if (tooLong) {
-          body = "Request line too long.\r\n";
+        if (tooLarge) {
+          status = http::status::payload_too_large;
+          body = "Error: Request too large.\r\n";
+        } else if (tooLong) {
+          status = http::status::payload_too_large;
+          body = "Error: Request line too long.\r\n";
         } else if (ExecuteRequest(std::move(lines), self->FPeer.ClientIP, self->FPeer.ServerIP, self->FPeer.ServerPort, cfJSON,
                                   kHTTPIDs, command, true)) {
           delay = command->ReplyDelay();
@@ -274,25 +289,25 @@ private:
       } catch (...) {
         body = "Unexpcted error";
       }
-      asio::post(Socket(self->FStream).get_executor(), [self, body = std::move(body), type, delay]() mutable {
+      asio::post(Socket(self->FStream).get_executor(), [self, body = std::move(body), status, delay]() mutable {
         if (delay.count() > 0) {
           self->FDelay.expires_after(delay);
-          self->FDelay.async_wait([self, body = std::move(body), type](boost::system::error_code) mutable {
-            self->Respond(std::move(body), type);
+          self->FDelay.async_wait([self, body = std::move(body), status](boost::system::error_code) mutable {
+            self->Respond(std::move(body), status);
           });
           return;
         }
-        self->Respond(std::move(body), type);
+        self->Respond(std::move(body), status);
       });
     });
   }
 
-  void Respond(std::string iBody, const std::string& iType) {
+  void Respond(std::string iBody, http::status iStatus) {
     FResponse = {};
-    FResponse.result(http::status::ok);
+    FResponse.result(iStatus);
     FResponse.version(FParser->get().version());
     FResponse.set(http::field::server, "ZelqServer");
-    FResponse.set(http::field::content_type, iType);
+    FResponse.set(http::field::content_type, "text/plain; charset=utf-8");
     FResponse.body() = std::move(iBody);
     Write(FParser->get().method() == http::verb::head);
   }

@@ -137,7 +137,8 @@ TLog::TLog(const ILogSettings* iSettings, std::optional<std::string> iDatabaseNa
 
 std::string TLog::LogFile() const {
   const ILogSettings* settings = FSettings;
-  return LogFileName(settings ? settings->LogDirectory() : std::string(), FDatabaseName, LocalNow());
+  // Trimmed as Add trims it, so that this is the file that Add writes.
+  return LogFileName(settings ? Trim(settings->LogDirectory()) : std::string(), FDatabaseName, LocalNow());
 }
 
 void TLog::Add(const std::vector<std::string>& iLines, TCommandKind iKind) {
@@ -171,12 +172,13 @@ bool TServerCommandLog::IsLogged(TCommandKind iKind) const { return iKind != ckN
 
 void TServerCommandLog::Add(const TDatabase* iDatabase, TCommandKind iKind, const std::vector<std::string>& iLines) {
   if (!iDatabase) return FGlobalLog.Add(iLines, iKind);
-  std::string name;
+  // A name that cannot be read leaves the database part out of the file name.
+  std::optional<std::string> name;
   try {
     name = iDatabase->Name();
   } catch (...) {
   }
-  TLog(&FSettings, name).Add(iLines, iKind);
+  TLog(&FSettings, std::move(name)).Add(iLines, iKind);
 }
 
 }  // namespace zelq::runtime

@@ -99,13 +99,16 @@ int IntOr(const std::string& iText, int iDefault) {
   return TryTextToInt(iText, v) ? v : iDefault;
 }
 
-// The address part in the form the listeners write it, so that "IPv6:::1" finds the
-// machine's "IPv6:0:0:0:0:0:0:0:1".
+// The address text in the form the listeners write it, so that "IPv6:::1" finds the
+// machine's "IPv6:0:0:0:0:0:0:0:1". The version text is part of the key: a text without it,
+// or with the other version's, names no address of the machine and gives an empty text.
 std::string CanonicalIPText(const std::string& iText) {
-  const std::string address = RemoveIPVersion(Trim(iText));
+  const std::string text = Trim(iText);
+  const std::string version = UpperCase(text.substr(0, 5));
+  if (version != "IPV4:" && version != "IPV6:") return {};
   boost::system::error_code ec;
-  const auto parsed = boost::asio::ip::make_address(address, ec);
-  if (ec) return Trim(iText);
+  const auto parsed = boost::asio::ip::make_address(text.substr(5), ec);
+  if (ec || parsed.is_v6() != (version == "IPV6:")) return {};
   return AddressToIP(parsed).Text;
 }
 
@@ -203,6 +206,7 @@ void TMainServer::ResetSettings() {
 
 void TMainServer::AddKnownIP(TListener& iListener, const std::string& iText) {
   const std::string text = CanonicalIPText(iText);
+  if (text.empty()) return;
   for (const auto& ip : FIPs)
     if (SameText(ip.Text, text)) return iListener.AddIP(ip);
 }
@@ -301,8 +305,11 @@ void TMainServer::ApplyControlText(const std::string& iText) {
   ResetSettings();
   bool all[4] = {false, false, false, false};
   try {
-    for (const auto& line : SplitControlLines(iText))
+    for (const auto& line : SplitControlLines(iText)) {
+      // A line without "=" names no setting: a bare "TCPEnabled" must not switch TCP off.
+      if (line.find('=') == std::string::npos) continue;
       ApplyControlLine(UpperTrim(LineName(line)), Trim(LineValue(line)), all);
+    }
   } catch (...) {
     // What was applied so far stays.
   }

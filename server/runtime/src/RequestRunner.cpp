@@ -1,5 +1,6 @@
 #include "zelq/runtime/RequestRunner.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "zelq/core/CommandTable.h"
@@ -15,10 +16,13 @@ void CleanRequestLines(std::vector<std::string>& ioLines) {
     line = ReplaceText(line, "<CRLF>", "\r\n");
     line = ReplaceText(line, "<NewLine>", "\r\n");
   }
-  for (std::size_t n = ioLines.size(); n-- > 0;) {
-    const std::string t = Trim(ioLines[n]);
-    if (t.empty() || t.rfind("//", 0) == 0) ioLines.erase(ioLines.begin() + static_cast<std::ptrdiff_t>(n));
-  }
+  // One pass: erasing line by line is quadratic in a request of many blank lines.
+  ioLines.erase(std::remove_if(ioLines.begin(), ioLines.end(),
+                               [](const std::string& iLine) {
+                                 const std::string t = Trim(iLine);
+                                 return t.empty() || t.rfind("//", 0) == 0;
+                               }),
+                ioLines.end());
 }
 
 bool ExecuteRequest(std::vector<std::string> iLines, const std::string& iClientIP, const std::string& iServerIP,
@@ -36,6 +40,8 @@ bool ExecuteRequest(std::vector<std::string> iLines, const std::string& iClientI
       checked = command->Check() && command->LockDatabase();
     } catch (const std::exception& e) {
       command->UnexpectedError(e.what(), iIDs.Known);
+    } catch (...) {
+      command->UnexpectedError("Unknown exception.", iIDs.Known);
     }
     if (checked) {
       try {
@@ -60,6 +66,8 @@ bool ExecuteRequest(std::vector<std::string> iLines, const std::string& iClientI
       command->Run();
     } catch (const std::exception& e) {
       command->UnexpectedError(e.what(), iIDs.Unknown);
+    } catch (...) {
+      command->UnexpectedError("Unknown exception.", iIDs.Unknown);
     }
   }
   // A run that threw before the base step still owes its statistic line.

@@ -202,7 +202,8 @@ void TRoleList::EditRole(TCommand& iCommand) {
       return;
     }
     std::string worksheet = role->Worksheet();
-    bool admin = role->IsAdmin();
+    const bool wasAdmin = role->IsAdmin();
+    bool admin = wasAdmin;
     bool designer = role->IsDesigner();
     const auto& lines = iCommand.Input().Lines();
     for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -223,6 +224,7 @@ void TRoleList::EditRole(TCommand& iCommand) {
       role->SetOptions(options);
       role->SetWorksheet(worksheet);
     }
+    if (admin && !wasAdmin) DeleteAdminRolePermissions(Database(), *role);
     role->ShowRole(iCommand);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1130);

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "zelq/runtime/Log.h"
 #include "zelq/runtime/ServerGlobals.h"
 
 #ifdef ZELQ_HAVE_SYSTEMD
@@ -72,8 +73,10 @@ private:
   std::thread FThread;
 };
 
+// Under systemd this is the journal: escaped as the log files are, so that no text of a
+// record can begin a line of its own.
 void PrintRecord(const std::vector<std::string>& iLog) {
-  for (const auto& l : iLog) std::cout << l << "\n";
+  for (const auto& l : iLog) std::cout << EscapeLogText(l) << "\n";
   std::cout.flush();
 }
 
@@ -96,7 +99,10 @@ int RunServerMode(bool iService) {
   PrintRecord(log);
   if (server->DefaultPasswordInForce())
     std::cerr << "Warning: user Sys has the default password. Set Password in the control file.\n";
-  // A database that did not load is in the record; the server still serves the others.
+  // A configured database that did not load is named in the record and fails the start, but
+  // the databases that did load go on serving: one broken directory must not take the others
+  // down (nor have systemd restart the whole server every few seconds). A start that left
+  // nothing listening ends the process.
   if (!server->Active()) {
     Notify(iService, "STATUS=Not started");
     return 1;

@@ -95,6 +95,7 @@ private:
       self->FTotal += iRead;
       if (self->FTotal > self->FCore.Limits.MaxRequestBytes) return self->Close();
       if (!self->TakeLines(iRead)) return self->Close();
+      if (self->FTotal > self->FCore.Limits.MaxRequestBytes) return self->Close();
       if (self->FLines.size() >= self->FExpected) {
         self->FTimer.cancel();
         return self->RunCommand();
@@ -119,6 +120,9 @@ private:
       if (!FPartial.empty() && FPartial.back() == '\r') FPartial.pop_back();
       FLines.push_back(SanitiseUTF8(FPartial));
       FPartial.clear();
+      // Every line costs its string besides its bytes: a flood of empty lines must not
+      // grow the request far beyond its limit.
+      FTotal += sizeof(std::string);
       p = lf + 1;
     }
     return true;

@@ -244,7 +244,8 @@ bool TUserList::LoadFile(TCommand& iCommand) {
       if (NameHashKey(user->Name()) == NameHashKey(FSys->Name())) iReader.Fail("User name is reserved: Sys");
       for (const auto& other : users)
         if (NameHashKey(other->Name()) == NameHashKey(user->Name())) iReader.Fail("User name twice: " + user->Name());
-      if (user->Options().Has(ioAdmin)) user->IncludeOption(ioDesigner);
+      // The options stay as the file has them: the user record shows the own options, and
+      // an administrator is a designer by its rights anyway.
       if (version >= 8) {
         const std::int32_t entries = iReader.ReadCount();
         for (std::int32_t h = 0; h < entries; ++h) {
@@ -457,6 +458,9 @@ void TUserList::DeleteUser(TCommand& iCommand) {
     ConnectionList().DeleteUser(&Database(), bases);
     {
       std::unique_lock rights(UserRightsLock());
+      // A command still running for a deleted user keeps it alive; it must not keep a role
+      // that a later DELETE ROLE frees (that command only takes roles from listed users).
+      for (TIdentifier* identifier : users) static_cast<TUser*>(identifier)->SetRole(nullptr);
       DeleteIdentifiers(users);
     }
     iCommand.Output().OK();
@@ -472,7 +476,8 @@ void TUserList::EditUser(TCommand& iCommand) {
     std::string domain = user->Domain();
     std::string worksheet = user->Worksheet();
     TRole* role = user->Role();
-    bool admin = user->AdminRight();
+    const bool wasAdmin = user->AdminRight();
+    bool admin = wasAdmin;
     bool designer = user->DesignerRight();
     bool inactive = user->InactiveRight();
     const bool wasInactive = inactive;
@@ -516,6 +521,7 @@ void TUserList::EditUser(TCommand& iCommand) {
       user->SetRole(role);
       user->SetWorksheet(worksheet);
     }
+    if (admin && !wasAdmin) DeleteAdminUserPermissions(Database(), *user);
     user->ShowUser(iCommand);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1278);
@@ -631,6 +637,24 @@ void TUserList::ShowUsers(TCommand& iCommand) {
 
 TUserList* UserListOf(const TDatabase& iDatabase) {
   return dynamic_cast<TUserList*>(iDatabase.Part(dpUsers));
+}
+
+namespace {
+
+// The parts whose permission entries an administrator no longer needs. Their delete hooks
+// drop exactly a member's entries (a dimension's with those of its items).
+constexpr TDatabasePartKind kAdminPermissionParts[] = {dpDimensions, dpTables};
+
+}  // namespace
+
+void DeleteAdminUserPermissions(TDatabase& iDatabase, TIdentifier& iUser) {
+  for (const TDatabasePartKind kind : kAdminPermissionParts)
+    if (TDatabasePart* part = iDatabase.Part(kind)) part->DeleteUser(TIdentifierArray{&iUser});
+}
+
+void DeleteAdminRolePermissions(TDatabase& iDatabase, TIdentifier& iRole) {
+  for (const TDatabasePartKind kind : kAdminPermissionParts)
+    if (TDatabasePart* part = iDatabase.Part(kind)) part->DeleteRole(TIdentifierArray{&iRole});
 }
 
 TUserList* SessionUserList(TCommand& iCommand) {

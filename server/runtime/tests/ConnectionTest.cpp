@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/TextHelpers.h"
 #include "zelq/runtime/SessionSettings.h"
@@ -185,6 +186,14 @@ TEST_F(ConnectionListTest, StoppedListRefuses) {
   EXPECT_EQ(Find(uid), core::slRefused);
   EXPECT_EQ(Open(FDatabase, FAnna), "");
   EXPECT_EQ(FList.Count(), 0);
+  // The listings answer nothing at all, not even the refusal of a wrong DATABASE line.
+  for (const char* database : {"DATABASE=Nowhere", "DATABASE="}) {
+    core::TCommand command(core::cfTCP);
+    command.Input().Assign({"SHOW CONNECTIONS", database});
+    FList.ShowConnections(command);
+    FList.ShowConnection(command);
+    EXPECT_TRUE(command.Output().Lines().empty()) << database;
+  }
   FList.Reset();
   EXPECT_EQ(Find(uid), core::slNotFound);
   EXPECT_EQ(Open(FDatabase, FAnna).size(), 96u);

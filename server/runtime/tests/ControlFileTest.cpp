@@ -130,6 +130,22 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(s.TCPServer().IPs()[0].Text, "IPv4:127.0.0.1");
                        EXPECT_TRUE(s.JSONServer().IPs().empty());
                      }},
+        TControlCase{"AddressTextsCarryTheirVersion",
+                     "TCPIP=127.0.0.1\nTCPIP=IPv6:127.0.0.1\nTCPIP=IPv4:0:0:0:0:0:0:0:1\nJSONIP=IPV4:127.0.0.1\n"
+                     "JSONIP= ipv6:::1 \n",
+                     [](const TMainServer& s) {
+                       EXPECT_TRUE(s.TCPServer().IPs().empty());
+                       ASSERT_EQ(s.JSONServer().IPs().size(), 2u);
+                       EXPECT_EQ(s.JSONServer().IPs()[0].Text, "IPv4:127.0.0.1");
+                       EXPECT_EQ(s.JSONServer().IPs()[1].Text, "IPv6:0:0:0:0:0:0:0:1");
+                     }},
+        TControlCase{"LinesWithoutEqualsSignSetNothing", "LogRead=True\r\nTCPEnabled\r\nLogRead\r\nParallel\r\nPassword\r\n",
+                     [](const TMainServer& s) {
+                       EXPECT_TRUE(s.TCPServer().Enabled());
+                       EXPECT_TRUE(s.Log().Has(ckRead));
+                       EXPECT_TRUE(s.Parallel());
+                       EXPECT_TRUE(s.DefaultPasswordInForce());
+                     }},
         TControlCase{"CompressedIPv6IsTheSameAddress", "JSONIP=IPv6:::1",
                      [](const TMainServer& s) {
                        ASSERT_EQ(s.JSONServer().IPs().size(), 1u);

@@ -164,6 +164,17 @@ TEST_F(LogFiles, DatabasesWithTheSameFileNeverInterleave) {
   EXPECT_EQ(count, 2u * kRecords);
 }
 
+TEST_F(LogFiles, TheFileNamedIsTheFileWritten) {
+  FSettings.Kinds = {ckSystem};
+  const std::string folder = FSettings.Directory;
+  FSettings.Directory = " " + folder + "  ";  // as a hand-edited control file may have it
+  TLog log(&FSettings);
+  log.AddInput("kept", ckSystem);
+  EXPECT_EQ(fs::path(log.LogFile()).parent_path(), fs::path(folder));
+  EXPECT_NE(Read(log.LogFile()).find("[Input]\r\n  kept\r\n"), std::string::npos);
+  FSettings.Directory = folder;
+}
+
 TEST_F(LogFiles, AFolderThatIsGoneLosesTheRecordQuietly) {
   FSettings.Kinds = {ckSystem};
   FSettings.Directory += "/missing";

@@ -56,7 +56,7 @@ public:
   void DeleteIndex(std::int32_t iIndex);
   bool DeleteIdentifier(TIdentifier* iIdentifier);
   std::int32_t DeleteIdentifiers(const TIdentifierArray& iIdentifiers);
-  // Drops every member; the name index gets 8192 buckets; the fixed count stays.
+  // Drops every member (the fixed count becomes 0); the name index gets 8192 buckets.
   void Clear();
   // Rebuilds the name index with max(members, 8192) buckets (after bulk imports).
   void UpdateNameHash();

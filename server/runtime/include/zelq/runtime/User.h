@@ -130,4 +130,10 @@ void RegisterUserDatabaseParts();
 // The user list of a database, or null when the database has none of this layer.
 TUserList* UserListOf(const core::TDatabase& iDatabase);
 
+// A user or role that has just become an administrator loses its entries on dimensions
+// (with their items) and tables, where it may now do everything anyway; its entries on
+// calculations and scripts stay. Called under the database's write lock.
+void DeleteAdminUserPermissions(core::TDatabase& iDatabase, core::TIdentifier& iUser);
+void DeleteAdminRolePermissions(core::TDatabase& iDatabase, core::TIdentifier& iRole);
+
 }  // namespace zelq::runtime

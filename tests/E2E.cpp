@@ -114,13 +114,9 @@ bool TServerProcess::WaitReady() {
       FExit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
       return false;
     }
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(FPort));
-    const bool up = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(s);
+    // The addresses are printed once the start is over, configured databases loaded
+    // included; an open port alone would let a test log on before its database is there.
+    const bool up = Console().find("Listening on ") != std::string::npos;
     if (up) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }

@@ -288,7 +288,6 @@ TEST_F(StartupTest, ServesBothOverTlsAndRefusesOldProtocolVersions) {
   MakeCertificate();
   e2e::TServerOptions options;
   options.ControlLines = ControlLines(true);
-  // The TCP fixture's readiness probe connects without a handshake; the server just drops it.
   e2e::TServerProcess server(options);
   ASSERT_TRUE(WaitForPort(FJSONPort)) << server.Console();
   const std::string control = ReadFile(server.ControlFile());

@@ -359,13 +359,6 @@ TJSONServer::~TJSONServer() {
   if (Active()) StopListener(*this, "  --- JSON ---", FImpl->Core, log);
 }
 
-bool TJSONServer::Active() const { return FImpl->Core && FImpl->Core->Accepting; }
-
-std::vector<TBinding> TJSONServer::Bindings() const {
-  if (!FImpl->Core) return {};
-  return FImpl->Core->Bindings();
-}
-
 bool TJSONServer::Start(std::vector<std::string>& ioLog) {
   return StartListener(
       *this, "  --- JSON ---", FImpl->Core,

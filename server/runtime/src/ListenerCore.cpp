@@ -274,6 +274,7 @@ bool StartListener(TListener& iListener, const char* iHeading, std::unique_ptr<T
   core->OnAccept = [raw, iOnAccept](tcp::socket iSocket) { iOnAccept(*raw, std::move(iSocket)); };
   core->Run();
   ioCore = std::move(core);
+  iListener.PublishState(true, ioCore->Bindings());
   return true;
 }
 
@@ -287,6 +288,7 @@ bool StopListener(TListener& iListener, const char* iHeading, std::unique_ptr<TL
     ioCore.reset();
     return true;
   }
+  iListener.PublishState(false, {});
   ioCore->Shutdown();
   ioCore.reset();
   return true;

@@ -205,13 +205,6 @@ TTCPServer::~TTCPServer() {
   if (Active()) StopListener(*this, "  --- TCP/IP ---", FImpl->Core, log);
 }
 
-bool TTCPServer::Active() const { return FImpl->Core && FImpl->Core->Accepting; }
-
-std::vector<TBinding> TTCPServer::Bindings() const {
-  if (!FImpl->Core) return {};
-  return FImpl->Core->Bindings();
-}
-
 bool TTCPServer::Start(std::vector<std::string>& ioLog) {
   TTCPServer* owner = this;
   return StartListener(

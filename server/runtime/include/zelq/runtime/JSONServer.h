@@ -21,8 +21,6 @@ public:
 
   bool Start(std::vector<std::string>& ioLog);
   bool Stop(std::vector<std::string>& ioLog);
-  bool Active() const;
-  std::vector<TBinding> Bindings() const;
 
   struct TImpl;
 

@@ -2,8 +2,10 @@
 // What the TCP and the HTTP listener share: their addresses, port, TLS settings, limits and
 // the switch that makes Start and Stop act at all. Configure only while stopped; Start and
 // Stop are called by the main server's thread, Active and Bindings from any thread.
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,20 @@ public:
   TServerTLS& ServerTLS() { return FServerTLS; }
   const TServerTLS& ServerTLS() const { return FServerTLS; }
 
+  // Whether the listener accepts, and the sockets it is bound to: read by commands on worker
+  // threads while the main thread starts and stops it, so kept apart from the listener's
+  // machinery, which Stop frees.
+  bool Active() const { return FActive.load(); }
+  std::vector<TBinding> Bindings() const {
+    std::lock_guard lock(FStateMutex);
+    return FBindings;
+  }
+  void PublishState(bool iActive, std::vector<TBinding> iBindings) {
+    std::lock_guard lock(FStateMutex);
+    FBindings = std::move(iBindings);
+    FActive = iActive;
+  }
+
 private:
   bool FEnabled;
   bool FTLS = false;
@@ -74,6 +90,9 @@ private:
   TIPArray FIPs;
   TListenerLimits FLimits;
   TServerTLS FServerTLS;
+  std::atomic<bool> FActive{false};
+  mutable std::mutex FStateMutex;
+  std::vector<TBinding> FBindings;
 };
 
 }  // namespace zelq::runtime

@@ -23,9 +23,6 @@ public:
   // the requests under way finish and be answered.
   bool Start(std::vector<std::string>& ioLog);
   bool Stop(std::vector<std::string>& ioLog);
-  bool Active() const;
-  // The sockets actually bound (the port is the real one when 0 was asked for).
-  std::vector<TBinding> Bindings() const;
 
   // Called when a reply could not be written, with the UID the request carried.
   std::function<void(const std::string&)> OnReplyLost;

@@ -1,5 +1,6 @@
 // The script engine on loop-heavy scripts: arithmetic and string building, 10 million
-// iterations per run, in both syntaxes; plus the cost of building an engine and compiling.
+// iterations per run, in both syntaxes; plus the cost of building an engine and compiling, and
+// character access on a long text.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -104,11 +105,27 @@ void BM_Recursion(benchmark::State& ioState) {
   for (auto _ : ioState) benchmark::DoNotOptimize(engine.Run());
 }
 
+// Reading and writing every character of a text of one million characters: each access must
+// cost the same whatever the length of the text.
+void BM_LongTextCharacters(benchmark::State& ioState) {
+  std::int64_t total = 0;
+  TScriptEngine engine(TScriptLanguage::slPascal);
+  Prepare(engine, total);
+  engine.SetSource(
+      "var s: string; i, n: Integer; begin s := 'a'; for i := 1 to 20 do s := s + s; n := 0;"
+      " for i := 1 to Length(s) do begin if s[i] = 'a' then n := n + 1; s[i] := 'b'; end;"
+      " i := 1; while i <= Length(s) do begin if Copy(s, i, 1) = 'b' then n := n + 1; i := i + 1; end;"
+      " Done(n, 0); end.");
+  for (auto _ : ioState) benchmark::DoNotOptimize(engine.Run());
+  ioState.SetItemsProcessed(ioState.iterations() * 2 * 1048576);
+}
+
 }  // namespace
 
 BENCHMARK(BM_PascalLoop)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BasicLoop)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_EngineSetupAndCompile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Recursion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongTextCharacters)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

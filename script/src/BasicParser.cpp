@@ -11,6 +11,12 @@ using TEnds = std::vector<std::pair<std::string_view, std::string_view>>;
 
 }  // namespace
 
+int TBasicParser::OuterLoopsTo(const std::string& iKind) const {
+  for (size_t i = FLoops.size(); i-- > 0;)
+    if (FLoops[i] == iKind) return static_cast<int>(FLoops.size() - 1 - i);
+  return -1;
+}
+
 bool TBasicParser::AtStatementEnd() const {
   const TToken& token = Peek();
   return token.Kind == TTokenKind::tkNewLine || token.Kind == TTokenKind::tkEnd ||
@@ -112,7 +118,7 @@ void TBasicParser::ParseDim(TBlockStmt* ioBlock) {
         for (;;) {
           const TToken& at = Peek();
           std::int64_t bound = ConstantBound(ParseExpression(), at);
-          if (bound < -1 || bound >= 100000000) Fail("Invalid array bound", at);
+          if (bound < -1 || bound >= kMaxArrayItems) Fail("Invalid array bound", at);
           upper.push_back(bound);
           if (AcceptSymbol(")")) break;
           ExpectSymbol(",");
@@ -207,17 +213,22 @@ TStmtPtr TBasicParser::ParseSimpleStatement() {
     const TToken& what = ExpectIdentifier();
     if (what.Lower == "sub" || what.Lower == "function") return std::make_unique<TFlowStmt>(TFlow::flExit, at.Row, at.Column);
     if (what.Lower == "for" || what.Lower == "do" || what.Lower == "while") {
-      if (FLoops.empty() || FLoops.back() != what.Lower)
-        Fail("'Exit " + what.Text + "' outside of a " + what.Text + " loop", what);
-      return std::make_unique<TFlowStmt>(TFlow::flBreak, at.Row, at.Column);
+      int outer = OuterLoopsTo(what.Lower);
+      if (outer < 0) Fail("'Exit " + what.Text + "' outside of a " + what.Text + " loop", what);
+      return std::make_unique<TFlowStmt>(TFlow::flBreak, at.Row, at.Column, outer);
     }
     Fail("Expected 'Sub', 'Function', 'For' or 'Do' after 'Exit'", what);
   }
   if (word == "continue") {
     Next();
-    if (Peek().Kind == TTokenKind::tkIdentifier) Next();
+    int outer = 0;
+    if (IsKeyword("for") || IsKeyword("do") || IsKeyword("while")) {
+      const TToken& what = Next();
+      outer = OuterLoopsTo(what.Lower);
+      if (outer < 0) Fail("'Continue " + what.Text + "' outside of a " + what.Text + " loop", what);
+    }
     if (FLoops.empty()) Fail("'Continue' outside of a loop", at);
-    return std::make_unique<TFlowStmt>(TFlow::flContinue, at.Row, at.Column);
+    return std::make_unique<TFlowStmt>(TFlow::flContinue, at.Row, at.Column, outer);
   }
   if (word == "return") {
     Next();
@@ -348,18 +359,31 @@ TStmtPtr TBasicParser::ParseIf() {
     }
     return std::make_unique<TIfStmt>(std::move(condition), std::move(thenPart), std::move(elsePart), at.Row, at.Column);
   }
+  // ElseIf branches continue the same chain, closed by the one End If, instead of nesting one
+  // level deeper for each branch
   const TEnds ends{{"elseif", ""}, {"else", ""}, {"end", "if"}};
-  auto thenPart = ParseBlock(ends);
-  TStmtPtr elsePart;
-  if (IsKeyword("elseif")) {
-    // ElseIf continues as the If of the Else branch; it closes with the same End If
-    TNesting nesting(*this);
-    elsePart = ParseIf();
-    return std::make_unique<TIfStmt>(std::move(condition), std::move(thenPart), std::move(elsePart), at.Row, at.Column);
+  struct TBranch {
+    TExprPtr Condition;
+    TStmtPtr Then;
+    int Row, Column;
+  };
+  std::vector<TBranch> branches;
+  branches.push_back({std::move(condition), ParseBlock(ends), at.Row, at.Column});
+  while (IsKeyword("elseif")) {
+    const TToken& elseIf = Next();
+    TExprPtr next = ParseExpression();
+    ExpectKeyword("then", "Then");
+    if (Peek().Kind != TTokenKind::tkNewLine && !IsSymbol(":"))
+      FailHere("End of line expected after 'ElseIf ... Then' but found " + Describe(Peek()));
+    branches.push_back({std::move(next), ParseBlock(ends), elseIf.Row, elseIf.Column});
   }
+  TStmtPtr elsePart;
   if (AcceptKeyword("else")) elsePart = ParseBlock({{"end", "if"}});
   ExpectEnd("if", "End If");
-  return std::make_unique<TIfStmt>(std::move(condition), std::move(thenPart), std::move(elsePart), at.Row, at.Column);
+  for (size_t i = branches.size(); i-- > 0;)
+    elsePart = std::make_unique<TIfStmt>(std::move(branches[i].Condition), std::move(branches[i].Then),
+                                         std::move(elsePart), branches[i].Row, branches[i].Column);
+  return elsePart;
 }
 
 TStmtPtr TBasicParser::ParseSelect() {
@@ -639,7 +663,13 @@ TExprPtr TBasicParser::ParsePrimary() {
         if (!create) Fail("Class '" + name.Text + "' has no constructor Create", name);
         TExprList args;
         if (AcceptSymbol("(")) args = ParseArgumentList(")");
-        return std::make_unique<TClassCallExpr>(create, std::move(args), name.Row, name.Column);
+        int count = static_cast<int>(args.size());
+        if (count < create->MinArgs || (create->MaxArgs != TScriptFunction::kVariadic && count > create->MaxArgs))
+          Fail("Wrong number of arguments for '" + klass->second->Name() + ".Create'", name);
+        int depth = DepthOf(args) + 1;
+        TExprPtr call = std::make_unique<TClassCallExpr>(create, std::move(args), name.Row, name.Column);
+        call->Depth = depth;
+        return call;
       }
       if (at.Lower == "not" || at.Lower == "and" || at.Lower == "or" || at.Lower == "then" || at.Lower == "mod" ||
           at.Lower == "xor")

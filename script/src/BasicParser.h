@@ -15,6 +15,9 @@ protected:
 
 private:
   bool AtStatementEnd() const;
+  // How many loops lie inside the innermost loop of that kind ("for", "do", "while"); -1 when
+  // there is none.
+  int OuterLoopsTo(const std::string& iKind) const;
   void SkipSeparators();
   void EndStatement();
   bool AtBlockEnd(const std::vector<std::pair<std::string_view, std::string_view>>& iEnds) const;

@@ -11,6 +11,9 @@ namespace zelq::script {
 
 namespace {
 
+// Format letters are ASCII; the C locale of the process has no say in them.
+char AsciiLower(char iChar) { return iChar >= 'A' && iChar <= 'Z' ? static_cast<char>(iChar - 'A' + 'a') : iChar; }
+
 // Days of 1899-12-30 counted from 1970-01-01.
 constexpr std::int64_t kEpochOffset = 25569;
 
@@ -121,7 +124,7 @@ bool TryEncodeTime(int iHour, int iMinute, int iSecond, int iMillisecond, double
 }
 
 void DecodeDate(double iDate, int& oYear, int& oMonth, int& oDay) noexcept {
-  if (!std::isfinite(iDate) || std::fabs(iDate) > 3.0e6) {
+  if (!IsValidDateTime(iDate)) {
     oYear = oMonth = oDay = 0;
     return;
   }
@@ -129,7 +132,7 @@ void DecodeDate(double iDate, int& oYear, int& oMonth, int& oDay) noexcept {
 }
 
 void DecodeTime(double iDate, int& oHour, int& oMinute, int& oSecond, int& oMillisecond) noexcept {
-  if (!std::isfinite(iDate) || std::fabs(iDate) > 3.0e6) {
+  if (!IsValidDateTime(iDate)) {
     oHour = oMinute = oSecond = oMillisecond = 0;
     return;
   }
@@ -144,26 +147,34 @@ void DecodeTime(double iDate, int& oHour, int& oMinute, int& oSecond, int& oMill
   oHour = static_cast<int>(ms / 60);
 }
 
+bool IsValidDateTime(double iDate) noexcept {
+  // 0001-01-01 is day -693593; 9999-12-31 is day 2958465. Before 1899 the time of day is the
+  // fraction below the whole day, so the first day reaches down to -693594 (exclusive).
+  return std::isfinite(iDate) && iDate > -693594.0 && iDate < 2958466.0;
+}
+
 int DayOfWeek(double iDate) noexcept {
+  if (!IsValidDateTime(iDate)) return 0;
   // 1899-12-30 (day 0) was a Saturday.
   std::int64_t day = DayPart(iDate);
   int weekday = static_cast<int>(((day % 7) + 7 + 6) % 7);  // 0 = Sunday
   return weekday + 1;
 }
 
-double IncMonth(double iDate, int iMonths) noexcept {
+bool TryIncMonth(double iDate, int iMonths, double& oDate) noexcept {
+  if (!IsValidDateTime(iDate)) return false;
   int year, month, day;
   DecodeDate(iDate, year, month, day);
-  if (year == 0) return iDate;
   std::int64_t total = static_cast<std::int64_t>(year) * 12 + (month - 1) + iMonths;
   int newYear = static_cast<int>(total >= 0 ? total / 12 : (total - 11) / 12);
   int newMonth = static_cast<int>(total - static_cast<std::int64_t>(newYear) * 12) + 1;
-  if (newYear < 1 || newYear > 9999) return iDate;
+  if (newYear < 1 || newYear > 9999) return false;
   if (day > DaysInMonth(newYear, newMonth)) day = DaysInMonth(newYear, newMonth);
   double date = 0;
   TryEncodeDate(newYear, newMonth, day, date);
   double time = std::fabs(iDate - std::trunc(iDate));
-  return date >= 0 ? date + time : date - time;
+  oDate = date >= 0 ? date + time : date - time;
+  return true;
 }
 
 double NowLocal() {
@@ -238,26 +249,26 @@ std::string FormatDateTime(std::string_view iFormat, double iDate) {
   {
     // With an am/pm marker the hours are shown on the 12-hour clock.
     std::string lower(iFormat);
-    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (auto& c : lower) c = static_cast<char>(AsciiLower(c));
     ampm = lower.find("am/pm") != std::string::npos || lower.find("a/p") != std::string::npos ||
            lower.find("ampm") != std::string::npos;
   }
   auto count = [&](size_t iPos, char iLower) {
     size_t n = 0;
-    while (iPos + n < iFormat.size() && std::tolower(static_cast<unsigned char>(iFormat[iPos + n])) == iLower) ++n;
+    while (iPos + n < iFormat.size() && AsciiLower(iFormat[iPos + n]) == iLower) ++n;
     return n;
   };
   auto startsWith = [&](size_t iPos, std::string_view iWord) {
     if (iPos + iWord.size() > iFormat.size()) return false;
     for (size_t k = 0; k < iWord.size(); ++k)
-      if (std::tolower(static_cast<unsigned char>(iFormat[iPos + k])) != iWord[k]) return false;
+      if (AsciiLower(iFormat[iPos + k]) != iWord[k]) return false;
     return true;
   };
   bool lastWasHour = false;
   size_t i = 0;
   while (i < iFormat.size()) {
     char c = iFormat[i];
-    char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    char lower = static_cast<char>(AsciiLower(c));
     if (c == '"' || c == '\'') {
       size_t end = iFormat.find(c, i + 1);
       if (end == std::string_view::npos) end = iFormat.size();
@@ -286,8 +297,8 @@ std::string FormatDateTime(std::string_view iFormat, double iDate) {
       size_t n = count(i, 'd');
       if (n == 1) out += std::to_string(day);
       else if (n == 2) out += fmt::format("{:02}", day);
-      else if (n == 3) out += kShortDays[weekday];
-      else if (n == 4) out += kLongDays[weekday];
+      else if (n == 3) out += weekday >= 0 ? kShortDays[weekday] : "";
+      else if (n == 4) out += weekday >= 0 ? kLongDays[weekday] : "";
       else out += DateToText(iDate);
       i += n;
       lastWasHour = false;
@@ -312,10 +323,11 @@ std::string FormatDateTime(std::string_view iFormat, double iDate) {
       out += n < 3 ? std::to_string(millisecond) : fmt::format("{:03}", millisecond);
       i += n;
     } else if (startsWith(i, "am/pm")) {
-      out += hour < 12 ? "am" : "pm";
+      // the marker as the format writes it: AM/PM gives PM, am/pm gives pm
+      out += iFormat.substr(hour < 12 ? i : i + 3, 2);
       i += 5;
     } else if (startsWith(i, "a/p")) {
-      out += hour < 12 ? "a" : "p";
+      out += iFormat[hour < 12 ? i : i + 2];
       i += 3;
     } else if (startsWith(i, "ampm")) {
       out += hour < 12 ? "AM" : "PM";

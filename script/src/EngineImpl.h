@@ -47,6 +47,9 @@ struct TScriptEngine::TImpl {
 
   // the run
   std::vector<TVariant> Objects;      // made in this run; freed at its end
+  // Exception objects that nothing refers to any more are dropped once the list has grown to
+  // this size, so that a loop that catches errors does not pile them up until the run ends.
+  size_t SweepAt = 1024;
   std::vector<TVariant> HostObjects;  // handed in by the host; released with the engine
   TExec* Running = nullptr;
 

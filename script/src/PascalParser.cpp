@@ -65,7 +65,9 @@ TVariant TPascalParser::ParseType() {
         ExpectSymbol("..");
         const TToken& highAt = Peek();
         std::int64_t high = ConstantBound(ParseSimple(), highAt);
-        if (high < low - 1 || high - low >= 100000000) Fail("Invalid array bounds", at);
+        std::int64_t span;
+        if (__builtin_sub_overflow(high, low, &span) || span < -1 || span >= kMaxArrayItems)
+          Fail("Invalid array bounds", at);
         ranges.emplace_back(low, high);
         if (AcceptSymbol("]")) break;
         ExpectSymbol(",");
@@ -256,15 +258,29 @@ TStmtPtr TPascalParser::ParseLoopBody() {
 }
 
 TStmtPtr TPascalParser::ParseIf() {
-  const TToken& at = Next();
-  TExprPtr condition = ParseExpression();
-  ExpectKeyword("then", "then");
-  TStmtPtr thenPart = (IsSymbol(";") || IsKeyword("else")) ? nullptr : ParseStatement();
+  // "else if" continues the same chain instead of nesting one level deeper for each branch
+  struct TBranch {
+    TExprPtr Condition;
+    TStmtPtr Then;
+    int Row, Column;
+  };
+  std::vector<TBranch> branches;
   TStmtPtr elsePart;
-  if (AcceptKeyword("else")) {
+  for (;;) {
+    const TToken& at = Next();
+    TExprPtr condition = ParseExpression();
+    ExpectKeyword("then", "then");
+    TStmtPtr thenPart = (IsSymbol(";") || IsKeyword("else")) ? nullptr : ParseStatement();
+    branches.push_back({std::move(condition), std::move(thenPart), at.Row, at.Column});
+    if (!AcceptKeyword("else")) break;
+    if (IsKeyword("if")) continue;
     if (!IsSymbol(";") && !IsKeyword("end")) elsePart = ParseStatement();
+    break;
   }
-  return std::make_unique<TIfStmt>(std::move(condition), std::move(thenPart), std::move(elsePart), at.Row, at.Column);
+  for (size_t i = branches.size(); i-- > 0;)
+    elsePart = std::make_unique<TIfStmt>(std::move(branches[i].Condition), std::move(branches[i].Then),
+                                         std::move(elsePart), branches[i].Row, branches[i].Column);
+  return elsePart;
 }
 
 TStmtPtr TPascalParser::ParseCase() {

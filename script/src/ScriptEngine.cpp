@@ -5,6 +5,8 @@
 #include "BasicParser.h"
 #include "EngineImpl.h"
 #include "PascalParser.h"
+#include "ScriptText.h"
+#include "zelq/script/DateTime.h"
 
 namespace zelq::script {
 
@@ -19,14 +21,26 @@ std::string LowerCase(std::string_view iText) {
 
 const TVariant& TScriptCall::Arg(int iIndex) const {
   if (iIndex < 0 || iIndex >= FCount) throw TScriptError("Missing argument " + std::to_string(iIndex + 1));
-  return FArgs[iIndex];
+  return *FArgs[iIndex];
+}
+
+double TScriptCall::DateTime(int iIndex) const {
+  const TVariant& value = Arg(iIndex);
+  if (value.IsString()) {
+    double date;
+    if (TryTextToDateTime(value.RawString(), date)) return date;
+    throw TScriptError("'" + value.RawString() + "' is not a valid date and time");
+  }
+  double date = value.AsDouble();
+  if (!IsValidDateTime(date)) throw TScriptError("'" + FormatFloatGeneral(date) + "' is not a valid date and time");
+  return date;
 }
 
 void TScriptCall::SetArg(int iIndex, TVariant iValue) {
   if (iIndex < 0 || iIndex >= FCount || !FRefs || !FRefs[iIndex])
     throw TScriptError("Argument " + std::to_string(iIndex + 1) + " is not a variable");
   *FRefs[iIndex] = std::move(iValue);
-  if (FRefs[iIndex] != &FArgs[iIndex]) FArgs[iIndex] = *FRefs[iIndex];
+  FArgs[iIndex] = FRefs[iIndex];
 }
 
 bool TScriptFunction::IsByRef(int iIndex) const {
@@ -140,9 +154,9 @@ void AddArrayIntrinsics(TScriptEngine& ioEngine) {
     return TVariant(ArrayArg(iCall, 0).Low);
   };
   auto high = [](TScriptCall& iCall) {
-    if (iCall.Arg(0).IsString()) return TVariant(static_cast<std::int64_t>(iCall.Arg(0).RawString().size()));
+    if (iCall.Arg(0).IsString()) return TVariant(Utf8Length(iCall.Arg(0).RawString()));
     const TVariantArray& array = ArrayArg(iCall, 0);
-    return TVariant(array.Low + static_cast<std::int64_t>(array.Items.size()) - 1);
+    return TVariant(array.Low + (static_cast<std::int64_t>(array.Items.size()) - 1));
   };
   ioEngine.AddFunction({"Low", 1, 1, low});
   ioEngine.AddFunction({"High", 1, 1, high});
@@ -236,6 +250,8 @@ bool TScriptEngine::Compile() {
     FLastError = {error.what(), error.Row(), error.Column()};
   } catch (const std::bad_alloc&) {
     FLastError = {"Out of memory", 0, 0};
+  } catch (const std::exception& error) {
+    FLastError = {error.what(), 0, 0};
   }
   FImpl->ClearProgram();
   return false;
@@ -265,6 +281,9 @@ bool TScriptEngine::Run() {
   } catch (const std::bad_alloc&) {
     FLastError = {"Out of memory", exec.Current ? exec.Current->Row : 0, exec.Current ? exec.Current->Column : 0};
     ok = false;
+  } catch (const std::exception& error) {
+    FLastError = {error.what(), exec.Current ? exec.Current->Row : 0, exec.Current ? exec.Current->Column : 0};
+    ok = false;
   }
   FImpl->Running = nullptr;
   FreeRunObjects();
@@ -276,6 +295,7 @@ void TScriptEngine::FreeRunObjects() {
   // objects may release further objects, so the list is taken out first.
   std::vector<TVariant> objects;
   objects.swap(FImpl->Objects);
+  FImpl->SweepAt = 1024;
   for (auto& reference : objects) {
     TObjectSlot* slot = reference.RawObject();
     slot->Object = nullptr;
@@ -286,6 +306,10 @@ void TScriptEngine::FreeRunObjects() {
 void TScriptEngine::Interpret(const std::string& iSource) {
   TExec* exec = FImpl->Running;
   if (!exec) throw TScriptError("Interpret needs a running script");
+  // A text that interprets itself recurses without any script call; it counts as one.
+  if (exec->Depth >= FMaxCallDepth)
+    throw TScriptError("Call depth limit of " + std::to_string(FMaxCallDepth) + " exceeded");
+  if (exec->StackExhausted()) throw TScriptError("Stack overflow: the script recursion is too deep");
   TStmtPtr main;
   try {
     if (FLanguage == TScriptLanguage::slBasic) main = TBasicParser(*this, iSource).ParseUnit();
@@ -303,8 +327,10 @@ void TScriptEngine::Interpret(const std::string& iSource) {
     ~TRestore() {
       Exec.Locals = Locals;
       Exec.Refs = Refs;
+      --Exec.Depth;
     }
   } restore{*exec, exec->Locals, exec->Refs};
+  ++exec->Depth;
   exec->Locals = nullptr;
   exec->Refs = nullptr;
   unit->Exec(*exec);
@@ -318,6 +344,20 @@ TVariant TScriptEngine::NewObject(const TScriptClass& iClass, std::unique_ptr<TS
   slot->Object = iObject.get();
   slot->Owned = std::move(iObject);
   TVariant reference(slot);
+  if (FImpl->Objects.size() >= FImpl->SweepAt) {
+    // Only exception objects: their members make no objects, so none of them can be the object
+    // of a member call that is still going on.
+    auto& objects = FImpl->Objects;
+    objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                 [this](const TVariant& iObject) {
+                                   TObjectSlot* held = iObject.RawObject();
+                                   if (held->Class != FImpl->ExceptionClass || held->RefCount > 1) return false;
+                                   FreeObject(held);
+                                   return true;
+                                 }),
+                  objects.end());
+    FImpl->SweepAt = std::max<size_t>(1024, objects.size() * 2);
+  }
   FImpl->Objects.push_back(reference);
   return reference;
 }

@@ -2,23 +2,24 @@
 
 #include <cctype>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "zelq/script/ScriptError.h"
+#include "zelq/script/Variant.h"
 
 namespace zelq::script {
 
 namespace {
 
+// ASCII letters and every byte of a UTF-8 character, whatever the C locale of the process.
 bool IsIdentStart(char iChar) {
   auto c = static_cast<unsigned char>(iChar);
-  return std::isalpha(c) || c == '_' || c >= 0x80;
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
 }
 
-bool IsIdentChar(char iChar) {
-  auto c = static_cast<unsigned char>(iChar);
-  return std::isalnum(c) || c == '_' || c >= 0x80;
-}
+bool IsIdentChar(char iChar) { return IsIdentStart(iChar) || (iChar >= '0' && iChar <= '9'); }
 
 std::string ToLower(std::string_view iText) {
   std::string result(iText);
@@ -54,8 +55,8 @@ void TScriptLexer::Advance() {
   if (FSource[FPos] == '\n') {
     ++FRow;
     FColumn = 1;
-  } else {
-    ++FColumn;
+  } else if ((static_cast<unsigned char>(FSource[FPos]) & 0xC0) != 0x80) {
+    ++FColumn;  // columns count characters: the later bytes of a UTF-8 character add none
   }
   ++FPos;
 }
@@ -74,13 +75,13 @@ void TScriptLexer::SkipBlanksAndComments() {
       if (p < FSource.size() && FSource[p] != '\n') return;
       while (FPos <= p && FPos < FSource.size()) Advance();
     } else if (FBasic && c == '\'') {
-      while (Peek() != '\n' && Peek() != '\0') Advance();
+      while (Peek() != '\n' && !AtEnd()) Advance();
     } else if (!FBasic && c == '/' && Peek(1) == '/') {
-      while (Peek() != '\n' && Peek() != '\0') Advance();
+      while (Peek() != '\n' && !AtEnd()) Advance();
     } else if (!FBasic && c == '{') {
       int row = FRow, column = FColumn;
       while (Peek() != '}') {
-        if (Peek() == '\0') throw TScriptError("Unterminated comment", row, column);
+        if (AtEnd()) throw TScriptError("Unterminated comment", row, column);
         Advance();
       }
       Advance();
@@ -89,7 +90,7 @@ void TScriptLexer::SkipBlanksAndComments() {
       Advance();
       Advance();
       while (!(Peek() == '*' && Peek(1) == ')')) {
-        if (Peek() == '\0') throw TScriptError("Unterminated comment", row, column);
+        if (AtEnd()) throw TScriptError("Unterminated comment", row, column);
         Advance();
       }
       Advance();
@@ -120,17 +121,18 @@ void TScriptLexer::ReadNumber(TToken& ioToken) {
   std::string text(FSource.substr(start, FPos - start));
   ioToken.Text = text;
   if (!isFloat) {
-    errno = 0;
-    char* end = nullptr;
-    long long value = std::strtoll(text.c_str(), &end, 10);
-    if (errno == 0) {
+    std::int64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc() && end == text.data() + text.size()) {
       ioToken.Kind = TTokenKind::tkInteger;
       ioToken.IntValue = value;
       return;
     }
   }
+  // too large for Int64: a Double
   ioToken.Kind = TTokenKind::tkFloat;
-  ioToken.FloatValue = std::strtod(text.c_str(), nullptr);
+  ioToken.FloatValue = DecimalToDouble(text);
+  if (std::isinf(ioToken.FloatValue)) throw TScriptError("Number out of range: " + text, ioToken.Row, ioToken.Column);
 }
 
 void TScriptLexer::ReadPascalString(TToken& ioToken) {
@@ -142,7 +144,7 @@ void TScriptLexer::ReadPascalString(TToken& ioToken) {
       Advance();
       for (;;) {
         char c = Peek();
-        if (c == '\0' || c == '\n') throw TScriptError("Unterminated string", row, column);
+        if (AtEnd() || c == '\n') throw TScriptError("Unterminated string", row, column);
         if (c == '\'') {
           if (Peek(1) == '\'') {
             ioToken.Text += '\'';
@@ -157,6 +159,8 @@ void TScriptLexer::ReadPascalString(TToken& ioToken) {
         Advance();
       }
     } else if (Peek() == '#') {
+      const int codeRow = FRow, codeColumn = FColumn;
+      auto invalid = [&] { throw TScriptError("Invalid character code", codeRow, codeColumn); };
       Advance();
       std::uint32_t code = 0;
       bool any = false;
@@ -167,17 +171,17 @@ void TScriptLexer::ReadPascalString(TToken& ioToken) {
           code = code * 16 + static_cast<std::uint32_t>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (std::tolower(c) - 'a' + 10));
           any = true;
           Advance();
-          if (code > 0x10FFFF) Fail("Invalid character code");
+          if (code > 0x10FFFF) invalid();
         }
       } else {
         while (std::isdigit(static_cast<unsigned char>(Peek()))) {
           code = code * 10 + static_cast<std::uint32_t>(Peek() - '0');
           any = true;
           Advance();
-          if (code > 0x10FFFF) Fail("Invalid character code");
+          if (code > 0x10FFFF) invalid();
         }
       }
-      if (!any) Fail("Invalid character code");
+      if (!any || (code >= 0xD800 && code <= 0xDFFF)) invalid();
       AppendUtf8(ioToken.Text, code);
     } else {
       return;
@@ -191,7 +195,7 @@ void TScriptLexer::ReadBasicString(TToken& ioToken) {
   Advance();
   for (;;) {
     char c = Peek();
-    if (c == '\0' || c == '\n') throw TScriptError("Unterminated string", row, column);
+    if (AtEnd() || c == '\n') throw TScriptError("Unterminated string", row, column);
     if (c == '"') {
       if (Peek(1) == '"') {
         ioToken.Text += '"';
@@ -215,7 +219,7 @@ std::vector<TToken> TScriptLexer::Tokenize() {
     token.Row = FRow;
     token.Column = FColumn;
     char c = Peek();
-    if (c == '\0') {
+    if (AtEnd()) {
       token.Kind = TTokenKind::tkEnd;
       tokens.push_back(std::move(token));
       return tokens;
@@ -233,7 +237,7 @@ std::vector<TToken> TScriptLexer::Tokenize() {
       token.Text = std::string(FSource.substr(start, FPos - start));
       token.Lower = ToLower(token.Text);
       if (FBasic && token.Lower == "rem") {
-        while (Peek() != '\n' && Peek() != '\0') Advance();
+        while (Peek() != '\n' && !AtEnd()) Advance();
         continue;
       }
       tokens.push_back(std::move(token));
@@ -288,7 +292,11 @@ std::vector<TToken> TScriptLexer::Tokenize() {
       continue;
     }
     static constexpr std::string_view kOneChar = "+-*/\\^&=<>()[],;:.@";
-    if (kOneChar.find(c) == std::string_view::npos) Fail(std::string("Invalid character '") + c + "'");
+    if (c == '\0' || kOneChar.find(c) == std::string_view::npos) {
+      auto code = static_cast<unsigned char>(c);
+      if (code < 0x20 || code == 0x7F) Fail("Invalid character #" + std::to_string(code));
+      Fail(std::string("Invalid character '") + c + "'");
+    }
     token.Text = std::string(1, c);
     Advance();
     tokens.push_back(std::move(token));

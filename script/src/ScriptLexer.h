@@ -28,6 +28,8 @@ public:
   std::vector<TToken> Tokenize();  // throws TScriptError with the position of bad input
 
 private:
+  // A NUL inside the source is a character (an invalid one), not the end.
+  bool AtEnd() const { return FPos >= FSource.size(); }
   char Peek(size_t iAhead = 0) const { return FPos + iAhead < FSource.size() ? FSource[FPos + iAhead] : '\0'; }
   void Advance();
   void SkipBlanksAndComments();

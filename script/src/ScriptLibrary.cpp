@@ -5,6 +5,9 @@
 #include <memory>
 #include <random>
 
+#include <fmt/format.h>
+
+#include "ScriptOps.h"
 #include "ScriptText.h"
 #include "zelq/script/DateTime.h"
 
@@ -48,15 +51,7 @@ int WholeOf(double iValue) {
   return static_cast<int>(iValue);
 }
 
-double DateArg(const TCall& iCall, int iIndex) {
-  const TVariant& value = iCall.Arg(iIndex);
-  if (value.IsString()) {
-    double date;
-    if (TryTextToDateTime(value.RawString(), date)) return date;
-    throw TScriptError("'" + value.RawString() + "' is not a valid date and time");
-  }
-  return value.AsDouble();
-}
+double DateArg(const TCall& iCall, int iIndex) { return iCall.DateTime(iIndex); }
 
 // Code points of UTF-8 text, for comparisons by character code.
 std::u32string CodePoints(std::string_view iText) {
@@ -87,7 +82,15 @@ int CompareCodes(std::string_view iLeft, std::string_view iRight) {
 std::string ReplaceNoCase(const std::string& iText, const std::string& iOld, const std::string& iNew) {
   if (iOld.empty()) return iText;
   std::string lowerText = Lower(iText), lowerOld = Lower(iOld);
+  // the size of the result first: a replacement may not grow it beyond the text limit
+  size_t count = 0;
+  for (size_t at = lowerText.find(lowerOld); at != std::string::npos; at = lowerText.find(lowerOld, at + iOld.size()))
+    ++count;
+  if (iNew.size() > iOld.size() && count > 0 && (iNew.size() - iOld.size()) > kMaxTextBytes / count)
+    CheckTextLength(kMaxTextBytes + 1);
+  CheckTextLength(iText.size() - count * iOld.size() + count * iNew.size());
   std::string result;
+  result.reserve(iText.size() - count * iOld.size() + count * iNew.size());
   size_t start = 0;
   for (;;) {
     size_t at = lowerText.find(lowerOld, start);
@@ -98,6 +101,13 @@ std::string ReplaceNoCase(const std::string& iText, const std::string& iOld, con
   }
   result.append(iText, start, std::string::npos);
   return result;
+}
+
+// Inc and Dec widen as the operators do: beyond the 64-bit range the value becomes a Double.
+TVariant Stepped(std::int64_t iValue, int iStep) {
+  std::int64_t result;
+  if (__builtin_add_overflow(iValue, iStep, &result)) return TVariant(static_cast<double>(iValue) + iStep);
+  return TVariant(result);
 }
 
 TScriptFunction Fn(const char* iName, int iMin, int iMax, TScriptHandler iHandler, std::vector<int> iByRef = {}) {
@@ -138,14 +148,14 @@ void TScriptLibrary::RegisterGeneralFunctions(TScriptEngine& ioEngine) {
   e.AddFunction(Fn("Ceil", 1, 1, [](TCall& c) { return TVariant(WholeOf(std::ceil(c.Double(0)))); }));
   e.AddFunction(Float1("Cos", [](double x) { return std::cos(x); }));
   e.AddFunction(Fn("Dec", 1, 1, [](TCall& c) {
-    c.SetArg(0, TVariant(c.Int64(0) - 1));
+    c.SetArg(0, Stepped(c.Int64(0), -1));
     return TVariant();
   }, {0}));
   e.AddFunction(Float1("Exp", [](double x) { return std::exp(x); }));
   e.AddFunction(Fn("Floor", 1, 1, [](TCall& c) { return TVariant(WholeOf(std::floor(c.Double(0)))); }));
   e.AddFunction(Float1("Frac", [](double x) { return x - std::trunc(x); }));
   e.AddFunction(Fn("Inc", 1, 1, [](TCall& c) {
-    c.SetArg(0, TVariant(c.Int64(0) + 1));
+    c.SetArg(0, Stepped(c.Int64(0), 1));
     return TVariant();
   }, {0}));
   e.AddFunction(Float1("Int", [](double x) { return std::trunc(x); }));
@@ -198,20 +208,39 @@ void TScriptLibrary::RegisterGeneralFunctions(TScriptEngine& ioEngine) {
   // Chars
   e.AddFunction(Fn("Chr", 1, 1, [](TCall& c) {
     std::int64_t code = c.Int64(0);
-    if (code < 0 || code > 0x10FFFF) throw TScriptError("Invalid character code " + std::to_string(code));
+    // surrogate halves are no characters: UTF-8 cannot hold them
+    if (code < 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+      throw TScriptError("Invalid character code " + std::to_string(code));
     return TVariant(Utf8Char(static_cast<std::uint32_t>(code)));
   }));
   e.AddFunction(Fn("CompareStr", 2, 2, [](TCall& c) { return TVariant(CompareCodes(c.String(0), c.String(1))); }));
   // Case counts here as well: scripts rely on that.
   e.AddFunction(Fn("CompareText", 2, 2, [](TCall& c) { return TVariant(CompareCodes(c.String(0), c.String(1))); }));
-  e.AddFunction(Fn("Concat", 2, 2, [](TCall& c) { return TVariant(c.String(0) + c.String(1)); }));
-  e.AddFunction(Fn("Copy", 3, 3, [](TCall& c) { return TVariant(Utf8Copy(c.String(0), c.Int64(1), c.Int64(2))); }));
+  e.AddFunction(Fn("Concat", 2, 2, [](TCall& c) {
+    std::string text = c.String(0), tail = c.String(1);
+    CheckTextLength(text.size() + tail.size());
+    return TVariant(text + tail);
+  }));
+  e.AddFunction(Fn("Copy", 3, 3, [](TCall& c) {
+    const TVariant& text = c.Arg(0);
+    std::int64_t index = c.Int64(1), count = c.Int64(2);
+    if (text.IsString() && text.IsAsciiText()) {
+      // the usual case, without walking the characters of a long text on every call
+      const std::string& bytes = text.RawString();
+      if (index < 1) index = 1;
+      if (count <= 0 || index > static_cast<std::int64_t>(bytes.size())) return TVariant(std::string());
+      return TVariant(bytes.substr(static_cast<size_t>(index - 1), static_cast<size_t>(count)));
+    }
+    return TVariant(Utf8Copy(text.AsString(), index, count));
+  }));
   e.AddFunction(Fn("Delete", 3, 3, [](TCall& c) {
     std::string text = c.String(0);
     std::int64_t index = c.Int64(1), count = c.Int64(2);
     std::int64_t length = Utf8Length(text);
-    if (index >= 1 && index <= length && count > 0)
+    if (index >= 1 && index <= length && count > 0) {
+      if (count > length) count = length;
       c.SetArg(0, TVariant(Utf8Copy(text, 1, index - 1) + Utf8Copy(text, index + count, length)));
+    }
     return TVariant();
   }, {0}));
   e.AddFunction(Fn("ExtractItem", 1, 1, [](TCall& c) {
@@ -235,16 +264,23 @@ void TScriptLibrary::RegisterGeneralFunctions(TScriptEngine& ioEngine) {
     std::int64_t length = Utf8Length(target);
     if (index < 1) index = 1;
     if (index > length + 1) index = length + 1;
+    CheckTextLength(source.size() + target.size());
     c.SetArg(1, TVariant(Utf8Copy(target, 1, index - 1) + source + Utf8Copy(target, index, length)));
     return TVariant();
   }, {1}));
   e.AddFunction(Fn("Length", 1, 1, [](TCall& c) {
     const TVariant& value = c.Arg(0);
     if (value.IsArray()) return TVariant(static_cast<std::int64_t>(value.RawArray().Items.size()));
-    return TVariant(Utf8Length(value.IsString() ? value.RawString() : value.AsString()));
+    if (value.IsString()) return TVariant(value.TextLength());
+    return TVariant(Utf8Length(value.AsString()));
   }));
   e.AddFunction(Fn("LowerCase", 1, 1, [](TCall& c) { return TVariant(Lower(c.String(0))); }));
-  e.AddFunction(Fn("Pos", 2, 2, [](TCall& c) { return TVariant(Utf8Pos(c.String(0), c.String(1))); }));
+  e.AddFunction(Fn("Pos", 2, 2, [](TCall& c) {
+    const TVariant& needle = c.Arg(0);
+    const TVariant& text = c.Arg(1);
+    if (needle.IsString() && text.IsString()) return TVariant(Utf8Pos(needle.RawString(), text.RawString()));
+    return TVariant(Utf8Pos(needle.AsString(), text.AsString()));
+  }));
   e.AddFunction(Fn("StrIn", 2, 256, [](TCall& c) {
     std::string first = Upper(std::string(TrimView(c.String(0))));
     for (int i = 1; i < c.Count(); ++i)
@@ -349,7 +385,11 @@ void TScriptLibrary::RegisterGeneralFunctions(TScriptEngine& ioEngine) {
     return TVariant::Date(time);
   }));
   e.AddFunction(Fn("FormatDateTime", 2, 2, [](TCall& c) { return TVariant(FormatDateTime(c.String(0), DateArg(c, 1))); }));
-  e.AddFunction(Fn("IncMonth", 2, 2, [](TCall& c) { return TVariant::Date(IncMonth(DateArg(c, 0), c.Integer(1))); }));
+  e.AddFunction(Fn("IncMonth", 2, 2, [](TCall& c) {
+    double date;
+    if (!TryIncMonth(DateArg(c, 0), c.Integer(1), date)) throw TScriptError("Invalid argument to date encode");
+    return TVariant::Date(date);
+  }));
   e.AddFunction(Fn("IsLeapYear", 1, 1, [](TCall& c) { return TVariant(IsLeapYear(c.Integer(0))); }));
   e.AddFunction(Fn("Now", 0, 0, [](TCall&) { return TVariant::Date(NowLocal()); }));
   e.AddFunction(Fn("Time", 0, 0, [](TCall&) {
@@ -510,14 +550,13 @@ std::string TScriptLibrary::FormatFloat(std::string_view iFormat, double iValue)
     int intDigits = intZeros > 0 ? intZeros : 1;
     exponent -= intDigits - 1;
     double mantissa = value / std::pow(10.0, exponent);
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", fracDigits, mantissa);
-    if (std::string(buffer).find('.') == static_cast<size_t>(intDigits + 1) || std::atof(buffer) >= std::pow(10.0, intDigits)) {
+    // fmt, not printf: the decimal point must not follow the C locale
+    number = fmt::format("{:.{}f}", mantissa, fracDigits);
+    if (number.find('.') == static_cast<size_t>(intDigits + 1) || DecimalToDouble(number) >= std::pow(10.0, intDigits)) {
       ++exponent;
       mantissa = value / std::pow(10.0, exponent);
-      std::snprintf(buffer, sizeof buffer, "%.*f", fracDigits, mantissa);
+      number = fmt::format("{:.{}f}", mantissa, fracDigits);
     }
-    number = buffer;
     if (fracHashes > 0 && number.find('.') != std::string::npos) {
       while (number.back() == '0' && static_cast<int>(number.size() - number.find('.') - 1) > fracZeros) number.pop_back();
       if (number.back() == '.') number.pop_back();
@@ -528,9 +567,7 @@ std::string TScriptLibrary::FormatFloat(std::string_view iFormat, double iValue)
     number += exponent < 0 ? "-" : (expPlus ? "+" : "");
     number += exp;
   } else {
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.*f", fracDigits, value);
-    std::string digits(buffer);
+    std::string digits = fmt::format("{:.{}f}", value, fracDigits);
     std::string intPart = digits, fracPart;
     if (size_t dot = digits.find('.'); dot != std::string::npos) {
       intPart = digits.substr(0, dot);

@@ -37,44 +37,60 @@ public:
     if (iCount > kInline) {
       FHeap.resize(iCount);
       FHeapRefs.assign(iCount, nullptr);
+      FHeapArgs.assign(iCount, nullptr);
     }
   }
   TVariant* Values() { return FCount > kInline ? FHeap.data() : FInline; }
   TVariant** Refs() { return FCount > kInline ? FHeapRefs.data() : FInlineRefs; }
+  const TVariant** Args() { return FCount > kInline ? FHeapArgs.data() : FInlineArgs; }
 
 private:
   static constexpr size_t kInline = 6;
   size_t FCount;
   TVariant FInline[kInline];
   TVariant* FInlineRefs[kInline] = {};
+  const TVariant* FInlineArgs[kInline] = {};
   std::vector<TVariant> FHeap;
   std::vector<TVariant*> FHeapRefs;
+  std::vector<const TVariant*> FHeapArgs;
 };
 
-// Evaluates arguments; by-reference ones point at their variable, or at the buffer when the
-// argument is a property or another assignable that has no address (written back afterwards).
-void EvalArgs(TExec& iExec, const TExprList& iArgs, const std::vector<bool>& iByRef, TVariant* oValues,
-              TVariant** oRefs) {
+bool AllPure(const TExprList& iArgs) {
+  for (const auto& arg : iArgs)
+    if (!arg->IsPure()) return false;
+  return true;
+}
+
+// Evaluates arguments into oArgs. By-reference ones point at their variable, or at a value in
+// ioTemps when the argument is a property or another assignable that has no address (written
+// back afterwards). With iShare, other arguments that live in a variable are passed as that
+// variable, not as a copy of it: no argument can change another then, as all are pure.
+void EvalArgs(TExec& iExec, const TExprList& iArgs, const std::vector<bool>& iByRef, bool iShare, TVariant* ioTemps,
+              TVariant** oRefs, const TVariant** oArgs) {
   for (size_t i = 0; i < iArgs.size(); ++i) {
     if (i < iByRef.size() && iByRef[i]) {
       if (TVariant* address = iArgs[i]->Address(iExec)) {
-        oValues[i] = *address;
         oRefs[i] = address;
+        oArgs[i] = address;
         continue;
       }
-      oValues[i] = iArgs[i]->Eval(iExec);
-      oRefs[i] = &oValues[i];
+      ioTemps[i] = iArgs[i]->Eval(iExec);
+      oRefs[i] = &ioTemps[i];
+      oArgs[i] = &ioTemps[i];
+    } else if (iShare) {
+      oArgs[i] = &iArgs[i]->Get(iExec, ioTemps[i]);
     } else {
-      oValues[i] = iArgs[i]->Eval(iExec);
+      ioTemps[i] = iArgs[i]->Eval(iExec);
+      oArgs[i] = &ioTemps[i];
     }
   }
 }
 
-void WriteBackArgs(TExec& iExec, const TExprList& iArgs, const std::vector<bool>& iByRef, TVariant* iValues,
+void WriteBackArgs(TExec& iExec, const TExprList& iArgs, const std::vector<bool>& iByRef, TVariant* iTemps,
                    TVariant** iRefs) {
   for (size_t i = 0; i < iArgs.size(); ++i)
-    if (i < iByRef.size() && iByRef[i] && iRefs[i] == &iValues[i] && iArgs[i]->IsAssignable())
-      iArgs[i]->Assign(iExec, iValues[i]);
+    if (i < iByRef.size() && iByRef[i] && iRefs[i] == &iTemps[i] && iArgs[i]->IsAssignable())
+      iArgs[i]->Assign(iExec, iTemps[i]);
 }
 
 std::string ExceptionText(const TVariant& iValue) {
@@ -271,7 +287,7 @@ TVariant TCallExpr::Eval(TExec& iExec) const {
 }
 
 THostCallExpr::THostCallExpr(const TScriptFunction* iFunction, TExprList iArgs, int iRow, int iColumn)
-    : TExpr(iRow, iColumn), FFunction(iFunction), FArgs(std::move(iArgs)) {
+    : TExpr(iRow, iColumn), FFunction(iFunction), FArgs(std::move(iArgs)), FShareArgs(AllPure(FArgs)) {
   for (size_t i = 0; i < FArgs.size(); ++i) FByRef.push_back(FFunction->IsByRef(static_cast<int>(i)));
 }
 
@@ -279,8 +295,8 @@ TVariant THostCallExpr::Eval(TExec& iExec) const {
   TArgBuffer buffer(FArgs.size());
   TVariant* values = buffer.Values();
   TVariant** refs = buffer.Refs();
-  EvalArgs(iExec, FArgs, FByRef, values, refs);
-  TScriptCall call(iExec.Engine, values, refs, static_cast<int>(FArgs.size()), nullptr);
+  EvalArgs(iExec, FArgs, FByRef, FShareArgs, values, refs, buffer.Args());
+  TScriptCall call(iExec.Engine, buffer.Args(), refs, static_cast<int>(FArgs.size()), nullptr);
   TVariant result = GuardedCall(*this, [&] { return FFunction->Handler(call); });
   WriteBackArgs(iExec, FArgs, FByRef, values, refs);
   return result;
@@ -326,8 +342,8 @@ TVariant TMemberExpr::Eval(TExec& iExec) const {
       for (int i = 0; i < count; ++i) methodRefs.push_back(FCacheMethod->IsByRef(i));
       byRef = &methodRefs;
     }
-    EvalArgs(iExec, FArgs, *byRef, values, refs);
-    TScriptCall call(iExec.Engine, values, refs, count, slot);
+    EvalArgs(iExec, FArgs, *byRef, AllPure(FArgs), values, refs, buffer.Args());
+    TScriptCall call(iExec.Engine, buffer.Args(), refs, count, slot);
     const TScriptFunction* method = FCacheMethod;
     TVariant result = GuardedCall(*this, [&] { return method->Handler(call); });
     WriteBackArgs(iExec, FArgs, *byRef, values, refs);
@@ -339,8 +355,8 @@ TVariant TMemberExpr::Eval(TExec& iExec) const {
                              " index(es)",
                          Row, Column);
     if (!FCacheProperty->Getter) throw TScriptError("Property '" + FCacheProperty->Name + "' cannot be read", Row, Column);
-    EvalArgs(iExec, FArgs, *byRef, values, refs);
-    TScriptCall call(iExec.Engine, values, refs, static_cast<int>(FArgs.size()), slot);
+    EvalArgs(iExec, FArgs, *byRef, AllPure(FArgs), values, refs, buffer.Args());
+    TScriptCall call(iExec.Engine, buffer.Args(), refs, static_cast<int>(FArgs.size()), slot);
     const TScriptProperty* property = FCacheProperty;
     return GuardedCall(*this, [&] { return property->Getter(call); });
   }
@@ -382,9 +398,14 @@ void TMemberExpr::Assign(TExec& iExec, TVariant iValue) const {
                        Row, Column);
   TArgBuffer buffer(FArgs.size() + 1);
   TVariant* values = buffer.Values();
-  for (size_t i = 0; i < FArgs.size(); ++i) values[i] = FArgs[i]->Eval(iExec);
+  const TVariant** args = buffer.Args();
+  for (size_t i = 0; i < FArgs.size(); ++i) {
+    values[i] = FArgs[i]->Eval(iExec);
+    args[i] = &values[i];
+  }
   values[FArgs.size()] = std::move(iValue);
-  TScriptCall call(iExec.Engine, values, nullptr, static_cast<int>(FArgs.size() + 1), slot);
+  args[FArgs.size()] = &values[FArgs.size()];
+  TScriptCall call(iExec.Engine, args, nullptr, static_cast<int>(FArgs.size() + 1), slot);
   const TScriptProperty* property = FCacheProperty;
   GuardedCall(*this, [&] { return property->Setter(call); });
 }
@@ -392,10 +413,11 @@ void TMemberExpr::Assign(TExec& iExec, TVariant iValue) const {
 namespace {
 
 size_t ItemIndex(const TVariantArray& iArray, std::int64_t iIndex, const TNode& iAt) {
-  std::int64_t offset = iIndex - iArray.Low;
-  if (offset < 0 || offset >= static_cast<std::int64_t>(iArray.Items.size()))
+  std::int64_t offset;
+  if (__builtin_sub_overflow(iIndex, iArray.Low, &offset) || offset < 0 ||
+      offset >= static_cast<std::int64_t>(iArray.Items.size()))
     throw TScriptError("Index " + std::to_string(iIndex) + " out of range " + std::to_string(iArray.Low) + " to " +
-                           std::to_string(iArray.Low + static_cast<std::int64_t>(iArray.Items.size()) - 1),
+                           std::to_string(iArray.Low + (static_cast<std::int64_t>(iArray.Items.size()) - 1)),
                        iAt.Row, iAt.Column);
   return static_cast<size_t>(offset);
 }
@@ -420,12 +442,15 @@ TVariant TIndexExpr::Eval(TExec& iExec) const {
     return keep.RawArray().Items[ItemIndex(keep.RawArray(), index, *this)];
   }
   if (!base.IsString()) throw TScriptError("Only arrays and texts can be indexed", Row, Column);
-  std::string text = base.RawString();
+  // A variable's text is only copied when the index could change the variable.
+  TVariant keep;
+  const TVariant& text = &base != &baseTemp && !FIndex->IsPure() ? (keep = base) : base;
   std::int64_t index = IndexValue(*FIndex, iExec);
-  std::int64_t length = Utf8Length(text);
+  std::int64_t length = text.TextLength();
   if (index < 1 || index > length)
     throw TScriptError("Index " + std::to_string(index) + " out of range 1 to " + std::to_string(length), Row, Column);
-  return TVariant(Utf8Copy(text, index, 1));
+  if (text.IsAsciiText()) return TVariant(std::string(1, text.RawString()[static_cast<size_t>(index - 1)]));
+  return TVariant(Utf8Copy(text.RawString(), index, 1));
 }
 
 TVariant* TIndexExpr::WritableBase(TExec& iExec) const {
@@ -452,17 +477,22 @@ void TIndexExpr::Assign(TExec& iExec, TVariant iValue) const {
     return;
   }
   if (!base->IsString()) throw TScriptError("Only arrays and texts can be indexed", Row, Column);
-  std::string text = base->RawString();
-  std::int64_t length = Utf8Length(text);
+  std::int64_t length = base->TextLength();
   if (index < 1 || index > length)
     throw TScriptError("Index " + std::to_string(index) + " out of range 1 to " + std::to_string(length), Row, Column);
   std::string value = iValue.AsString();
-  *base = TVariant(Utf8Copy(text, 1, index - 1) + value + Utf8Copy(text, index + 1, length));
+  if (base->IsAsciiText() && value.size() == 1 && static_cast<unsigned char>(value[0]) < 0x80) {
+    base->SetAsciiChar(static_cast<size_t>(index - 1), value[0]);
+    return;
+  }
+  const std::string& text = base->RawString();
+  std::string changed = Utf8Copy(text, 1, index - 1) + value + Utf8Copy(text, index + 1, length);
+  *base = TVariant(std::move(changed));
 }
 
 void ResizeArray(TVariant& ioArray, std::int64_t iCount, const TVariant& iFill) {
   if (iCount < 0) throw TScriptError("Negative array length");
-  if (iCount > 100000000) throw TScriptError("Array too large");
+  if (iCount > kMaxArrayItems) throw TScriptError("Array too large (more than " + std::to_string(kMaxArrayItems) + " items)");
   if (!ioArray.IsArray()) {
     ioArray = TVariant::Array(0, static_cast<size_t>(iCount), iFill);
     return;
@@ -472,7 +502,12 @@ void ResizeArray(TVariant& ioArray, std::int64_t iCount, const TVariant& iFill) 
 
 TFlow TReDimStmt::Exec(TExec& iExec) const {
   std::vector<std::int64_t> bounds;
-  for (const auto& bound : FBounds) bounds.push_back(IndexValue(*bound, iExec) + 1);
+  for (const auto& bound : FBounds) {
+    std::int64_t upper = IndexValue(*bound, iExec);
+    if (upper < -1 || upper >= kMaxArrayItems)
+      throw TScriptError("Invalid array bound " + std::to_string(upper), bound->Row, bound->Column);
+    bounds.push_back(upper + 1);
+  }
   TVariant* target = FTarget->Address(iExec);
   if (!target) throw TScriptError("ReDim needs an array variable", Row, Column);
   try {
@@ -534,13 +569,13 @@ TFlow TAppendStmt::Exec(TExec& iExec) const {
   if (target->IsString()) {
     if (value.IsString()) {
       CheckText(*this, target->RawString().size() + value.RawString().size());
-      target->MutableString().append(value.RawString());
+      target->AppendText(value.RawString());
       return TFlow::flNormal;
     }
     if (FOp == TBinaryOp::boConcat && !value.IsObject() && !value.IsNull()) {
       std::string text = value.AsString();
       CheckText(*this, target->RawString().size() + text.size());
-      target->MutableString().append(text);
+      target->AppendText(text);
       return TFlow::flNormal;
     }
   }
@@ -554,8 +589,12 @@ TFlow TAppendStmt::Exec(TExec& iExec) const {
 }
 
 TFlow TIfStmt::Exec(TExec& iExec) const {
-  if (Truth(*FCondition, iExec)) return FThen ? FThen->Exec(iExec) : TFlow::flNormal;
-  return FElse ? FElse->Exec(iExec) : TFlow::flNormal;
+  const TIfStmt* branch = this;
+  while (!Truth(*branch->FCondition, iExec)) {
+    if (!branch->FElseIf) return branch->FElse ? branch->FElse->Exec(iExec) : TFlow::flNormal;
+    branch = branch->FElseIf;
+  }
+  return branch->FThen ? branch->FThen->Exec(iExec) : TFlow::flNormal;
 }
 
 bool TLoopStmt::Continues(TExec& iExec) const {
@@ -568,6 +607,7 @@ TFlow TLoopStmt::Exec(TExec& iExec) const {
   for (;;) {
     iExec.Step();
     TFlow flow = FBody ? FBody->Exec(iExec) : TFlow::flNormal;
+    if (ForOuterLoop(iExec, flow)) return flow;
     if (flow == TFlow::flBreak) break;
     if (flow == TFlow::flExit) return flow;
     if (!Continues(iExec)) break;
@@ -605,6 +645,7 @@ TFlow TForStmt::Exec(TExec& iExec) const {
     }
     iExec.Step();
     TFlow flow = FBody ? FBody->Exec(iExec) : TFlow::flNormal;
+    if (ForOuterLoop(iExec, flow)) return flow;
     if (flow == TFlow::flBreak) return TFlow::flNormal;
     if (flow == TFlow::flExit) return flow;
     variable = FVariable->Address(iExec);

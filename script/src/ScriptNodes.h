@@ -37,6 +37,7 @@ public:
   std::uint64_t Steps = 0;
   std::uint64_t NextCheck = 0;
   const TScriptError* CurrentException = nullptr;  // inside an except block, for a bare raise
+  int OuterLoops = 0;  // Basic's Exit For inside a Do: further loops that a break or continue leaves
   const TNode* Current = nullptr;                  // the statement being run, for stop positions
 
   void Step() {
@@ -239,6 +240,7 @@ public:
   bool IsPure() const override { return FLeft->IsPure() && FRight->IsPure(); }
   TBinaryOp Op() const { return FOp; }
   const TExpr& Left() const { return *FLeft; }
+  const TExpr& Right() const { return *FRight; }
   TExprPtr TakeRight() { return std::move(FRight); }
 
 private:
@@ -287,6 +289,7 @@ private:
   const TScriptFunction* FFunction;
   TExprList FArgs;
   std::vector<bool> FByRef;
+  bool FShareArgs;  // all arguments pure: variables are passed without copying them
 };
 
 // obj.Name, obj.Name(args), obj.Name[indexes]: a method, a property, or a built-in member.
@@ -393,13 +396,15 @@ private:
 class TIfStmt : public TStmt {
 public:
   TIfStmt(TExprPtr iCondition, TStmtPtr iThen, TStmtPtr iElse, int iRow, int iColumn)
-      : TStmt(iRow, iColumn), FCondition(std::move(iCondition)), FThen(std::move(iThen)), FElse(std::move(iElse)) {}
+      : TStmt(iRow, iColumn), FCondition(std::move(iCondition)), FThen(std::move(iThen)), FElse(std::move(iElse)),
+        FElseIf(dynamic_cast<const TIfStmt*>(FElse.get())) {}
   TFlow Exec(TExec& iExec) const override;
 
 private:
   TExprPtr FCondition;
   TStmtPtr FThen;
   TStmtPtr FElse;
+  const TIfStmt* FElseIf;  // else if ...: run in a loop, so long chains need no deep stack
 };
 
 // while/Do While (test first) and repeat/Do..Loop (test last); iUntil ends the loop when true.
@@ -495,17 +500,36 @@ private:
   bool FPreserve;
 };
 
+// Items of one array at most: an item takes some 48 bytes, and a declaration such as
+// Dim a(99999999) must fail, not take gigabytes while the script is only being checked.
+constexpr std::int64_t kMaxArrayItems = 10000000;
+
 // Resizes an array value to iCount items from its low bound on, keeping the first ones.
 void ResizeArray(TVariant& ioArray, std::int64_t iCount, const TVariant& iFill);
 
 class TFlowStmt : public TStmt {
 public:
-  TFlowStmt(TFlow iFlow, int iRow, int iColumn) : TStmt(iRow, iColumn), FFlow(iFlow) {}
-  TFlow Exec(TExec&) const override { return FFlow; }
+  // iOuterLoops: for a break or continue, how many loops around the innermost one it leaves
+  // first (Basic's Exit For inside a Do inside the For).
+  TFlowStmt(TFlow iFlow, int iRow, int iColumn, int iOuterLoops = 0)
+      : TStmt(iRow, iColumn), FFlow(iFlow), FOuterLoops(iOuterLoops) {}
+  TFlow Exec(TExec& iExec) const override {
+    iExec.OuterLoops = FOuterLoops;
+    return FFlow;
+  }
 
 private:
   TFlow FFlow;
+  int FOuterLoops;
 };
+
+// Whether a break or continue of a loop's body is meant for a loop around it: the loop then ends
+// and hands the flow on.
+inline bool ForOuterLoop(TExec& iExec, TFlow iFlow) {
+  if ((iFlow != TFlow::flBreak && iFlow != TFlow::flContinue) || iExec.OuterLoops == 0) return false;
+  --iExec.OuterLoops;
+  return true;
+}
 
 // Objects of the built-in class Exception.
 class TExceptionObject : public TScriptObject {

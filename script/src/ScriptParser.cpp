@@ -2,10 +2,15 @@
 
 #include <algorithm>
 
+#include "StackBudget.h"
+
 namespace zelq::script {
 
 TScriptParser::TScriptParser(TScriptEngine& iEngine, std::string_view iSource, bool iBasic)
     : FEngine(iEngine), FImpl(iEngine.Impl()), FBasic(iBasic) {
+  char probe;
+  FStackBase = &probe;
+  FStackBudget = StackBudget(std::ptrdiff_t(16) << 20);
   FTokens = TScriptLexer(iSource, iBasic).Tokenize();
 }
 
@@ -80,6 +85,10 @@ TScriptParser::TNesting::TNesting(TScriptParser& iParser) : FParser(iParser) {
   if (++FParser.FNesting > kMaxNesting) {
     --FParser.FNesting;
     FParser.FailHere("Nesting too deep (more than " + std::to_string(kMaxNesting) + " levels)");
+  }
+  if (FParser.StackExhausted()) {
+    --FParser.FNesting;
+    FParser.FailHere("Nesting too deep for the stack of this thread");
   }
 }
 
@@ -436,8 +445,10 @@ TStmtPtr TScriptParser::MakeAssignment(TExprPtr iTarget, TExprPtr iValue, const 
   if (!iTarget->IsAssignable()) Fail("Left side cannot be assigned to", iAt);
   if (iTarget->IsVariable()) {
     if (auto* binary = dynamic_cast<TBinaryExpr*>(iValue.get())) {
+      // only when the right side cannot change the variable: s := s + F must add to s as it
+      // was before F ran
       if ((binary->Op() == TBinaryOp::boAdd || binary->Op() == TBinaryOp::boConcat) &&
-          binary->Left().SameVariable(*iTarget)) {
+          binary->Left().SameVariable(*iTarget) && binary->Right().IsPure()) {
         TBinaryOp op = binary->Op();
         return std::make_unique<TAppendStmt>(std::move(iTarget), op, binary->TakeRight(), iAt.Row, iAt.Column);
       }

@@ -103,8 +103,17 @@ protected:
   // statements shared by both languages
   TStmtPtr MakeAssignment(TExprPtr iTarget, TExprPtr iValue, const TToken& iAt);
 
+  // The parser recurses once per nesting level: on a thread with a small stack the stack ends
+  // before the level limit does.
+  bool StackExhausted() const {
+    char probe;
+    return FStackBase - &probe > FStackBudget;
+  }
+
   TScriptEngine& FEngine;
   TScriptEngine::TImpl& FImpl;
+  const char* FStackBase;
+  std::ptrdiff_t FStackBudget;
   bool FBasic;
   std::vector<TToken> FTokens;
   size_t FPos = 0;

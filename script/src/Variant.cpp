@@ -1,10 +1,14 @@
 #include "zelq/script/Variant.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include <fmt/format.h>
+
+#include "ScriptText.h"
 #include "zelq/script/DateTime.h"
 #include "zelq/script/ScriptEngine.h"
 #include "zelq/script/ScriptError.h"
@@ -80,6 +84,19 @@ void TVariant::ReleaseObject() noexcept {
   TObjectSlot* slot = FObject;
   FKind = TVariantKind::vkEmpty;
   if (--slot->RefCount == 0) delete slot;
+}
+
+std::int64_t TVariant::TextLength() const noexcept {
+  if (FKind != TVariantKind::vkString) return 0;
+  if (FInt == 0) FInt = Utf8Length(FString) + 1;
+  return FInt - 1;
+}
+
+void TVariant::AppendText(std::string_view iText) {
+  // counted before the append: the text may be this string itself (s := s + s)
+  std::int64_t known = FInt == 0 ? 0 : FInt + Utf8Length(iText);
+  FString.append(iText);
+  FInt = known;
 }
 
 TVariantArray& TVariant::MutableArray() {
@@ -185,9 +202,8 @@ std::string FormatFloatGeneral(double iValue) {
   if (std::isnan(iValue)) return "NAN";
   if (std::isinf(iValue)) return iValue > 0 ? "INF" : "-INF";
   if (iValue == 0) return "0";
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.15G", iValue);
-  std::string text(buffer);
+  // fmt, not printf: the decimal point must not follow the C locale
+  std::string text = fmt::format("{:.15G}", iValue);
   auto e = text.find('E');
   if (e == std::string::npos) return text;
   std::string mantissa = text.substr(0, e);
@@ -218,9 +234,22 @@ bool TryParseFloat(std::string_view iText, double& oValue) {
     if (!expDigits) return false;
   }
   if (i != text.size()) return false;
-  std::string copy(text);
-  oValue = std::strtod(copy.c_str(), nullptr);
+  oValue = DecimalToDouble(text);
   return true;
+}
+
+double DecimalToDouble(std::string_view iText) {
+  bool negative = !iText.empty() && iText.front() == '-';
+  if (!iText.empty() && (iText.front() == '+' || iText.front() == '-')) iText.remove_prefix(1);
+  double value = 0;
+  auto [end, error] = std::from_chars(iText.data(), iText.data() + iText.size(), value);
+  (void)end;
+  if (error == std::errc::result_out_of_range) {
+    size_t e = iText.find_first_of("eE");
+    bool tiny = e != std::string_view::npos && e + 1 < iText.size() && iText[e + 1] == '-';
+    value = tiny ? 0.0 : HUGE_VAL;
+  }
+  return negative ? -value : value;
 }
 
 bool TryParseInt64(std::string_view iText, std::int64_t& oValue) {

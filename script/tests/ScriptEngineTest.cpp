@@ -52,6 +52,10 @@ const TErrorCase kCompileErrors[] = {
     {P, "begin\n  while true do until\nend.", "Statement expected but found 'until'", 2, 17},
     {P, "var a: array[0..'x'] of Integer;\nbegin end.", "Constant whole number expected as array bound", 1, 17},
     {B, "Dim a(n)", "Constant whole number expected as array bound", 1, 7},
+    {B, "Dim a(10000000)", "Invalid array bound", 1, 7},
+    {P, "var a: array[-9223372036854775807 - 1 .. 0] of Integer;\nbegin end.", "Invalid array bounds", 1, 14},
+    {P, "var a: array[-5 .. 9223372036854775807] of Integer;\nbegin end.", "Invalid array bounds", 1, 14},
+    {P, "var a: array[0 .. 10000000, 1..2] of Integer;\nbegin end.", "Invalid array bounds", 1, 14},
     {P, "begin\n  if true then break;\nend.", "'break' outside of a loop", 2, 16},
     {P, "procedure P; begin continue; end;\nbegin while true do P; end.", "'continue' outside of a loop", 1, 20},
     {B, "Dim a\na = \"x\nPrint a", "Unterminated string", 2, 5},
@@ -59,10 +63,36 @@ const TErrorCase kCompileErrors[] = {
     {B, "If 1 Then\n  Print 1\n", "Expected 'End If' but found end of source", 3, 1},
     {B, "Sub S(ByRef x)\nEnd Sub\nS", "Wrong number of arguments for 'S'", 3, 1},
     {B, "Exit For", "'Exit For' outside of a For loop", 1, 6},
+    {B, "Do\n  For i = 1 To 2\n    Exit While\n  Next\nLoop", "'Exit While' outside of a While loop", 3, 10},
+    {B, "For i = 1 To 2\n  Continue Do\nNext", "'Continue Do' outside of a Do loop", 2, 12},
     {B, "Print Missing", "Unknown identifier: 'missing'", 1, 7},
     {B, "Dim x\nx = (1 + 2", "Expected ')' but found end of source", 2, 11},
     {B, "Print 1 2", "End of statement expected but found number 2", 1, 9},
+    {B, "Dim l\nSet l = New TList(1)", "Wrong number of arguments for 'TList.Create'", 2, 13},
+    {P, "var l;\nbegin l := TList.Create(1); end.", "Wrong number of arguments for 'TList.Create'", 2, 18},
+    {P, "begin\n  Print('a'#$D800);\nend.", "Invalid character code", 2, 12},
+    {P, "begin\n  Print(#1114112);\nend.", "Invalid character code", 2, 9},
+    {P, "begin\n  Print(#);\nend.", "Invalid character code", 2, 9},
+    {P, "begin\n  Print(1 + 1e400);\nend.", "Number out of range: 1e400", 2, 13},
+    // columns count characters, not bytes
+    {P, "begin\n  Print('äü', x);\nend.", "Unknown identifier: 'x'", 2, 15},
+    {B, "Print \"€\" & y", "Unknown identifier: 'y'", 1, 13},
+    {B, "Print 1\n \x01", "Invalid character #1", 2, 2},
 };
+
+// A NUL byte is an invalid character wherever it stands, not the end of the source.
+TEST(ScriptEngine, NulInsideTheSourceIsACompileError) {
+  const std::string sources[] = {std::string("begin\n  Print(1);\0\nend.", 23),
+                                 std::string("begin end.\0", 11)};
+  for (const auto& source : sources) {
+    TTestHost host(TScriptLanguage::slPascal);
+    host.Engine.SetSource(source);
+    ASSERT_FALSE(host.Engine.Compile());
+    EXPECT_EQ(host.Engine.LastError().Message, "Invalid character #0");
+  }
+  TTestHost host(TScriptLanguage::slPascal);
+  EXPECT_EQ(host.Run(std::string("begin Print('a\0b' + '|'); end.", 30)).size(), 5u);  // a, NUL, b, |, line end
+}
 
 INSTANTIATE_TEST_SUITE_P(ScriptCompileErrors, ScriptCompileError, testing::ValuesIn(kCompileErrors));
 
@@ -273,24 +303,58 @@ TEST(ScriptLimits, EndlessRecursionIsAScriptError) {
   EXPECT_NE(output.find("Call depth limit"), std::string::npos) << output;
 }
 
-// A run on a thread with a small stack and no depth limit still ends with an error.
+// A text that interprets itself recurses without a script call: it is held to the same limits.
+TEST(ScriptLimits, SelfInterpretingTextIsAScriptError) {
+  TTestHost host(TScriptLanguage::slPascal);
+  EXPECT_EQ(host.Run("var s: string;\nbegin\n  s := 'Interpret(s)';\n  Interpret(s);\nend."),
+            "ERROR 1:1 Call depth limit of 400 exceeded\n");
+  TTestHost basic(TScriptLanguage::slBasic);
+  EXPECT_EQ(basic.Run("Dim s\ns = \"Print 1 : Interpret s\"\nInterpret s").substr(0, 8), "1\n1\n1\n1\n");
+  EXPECT_NE(basic.Output.find("ERROR 1:11 Call depth limit of 400 exceeded"), std::string::npos) << basic.Output;
+}
+
+// A run (or a compile) on a thread with a small stack and no depth limit still ends with an
+// error, never with a crash.
 TEST(ScriptLimits, RecursionStopsBeforeTheNativeStackEnds) {
-  std::string output;
-  auto body = [](void* iOutput) -> void* {
-    TTestHost host(TScriptLanguage::slPascal);
-    host.Engine.SetMaxCallDepth(100000000);
-    *static_cast<std::string*>(iOutput) =
-        host.Run("function F(n: Integer): Integer; begin Result := F(n + 1) + 1; end; begin F(0); end.");
-    return nullptr;
+  struct TCase {
+    TScriptLanguage Language;
+    std::string Source;
+    size_t StackBytes;
+    const char* Message;
+    std::string Output;
   };
-  pthread_attr_t attributes;
-  pthread_attr_init(&attributes);
-  pthread_attr_setstacksize(&attributes, 2 * 1024 * 1024);
-  pthread_t thread;
-  ASSERT_EQ(pthread_create(&thread, &attributes, body, &output), 0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attributes);
-  EXPECT_NE(output.find("Stack overflow"), std::string::npos) << output;
+  std::string deep = "begin Print(";
+  for (int i = 0; i < 190; ++i) deep += "1 + (";
+  deep += "1" + std::string(190, ')') + "); end.";
+  std::vector<TCase> cases = {
+      {P, "function F(n: Integer): Integer; begin Result := F(n + 1) + 1; end; begin F(0); end.", 2 << 20,
+       "Stack overflow: the script recursion is too deep", {}},
+      {B, "Function F(n)\n  F = F(n + 1) + 1\nEnd Function\nF 0", 2 << 20,
+       "Stack overflow: the script recursion is too deep", {}},
+      {P, "var s: string; begin s := 'Interpret(s)'; Interpret(s); end.", 2 << 20,
+       "Stack overflow: the script recursion is too deep", {}},
+      {P, deep, 256 << 10, "Nesting too deep for the stack of this thread", {}},
+  };
+  for (auto& c : cases) {
+    auto body = [](void* iCase) -> void* {
+      auto& run = *static_cast<TCase*>(iCase);
+      TTestHost host(run.Language);
+      host.Engine.SetMaxCallDepth(100000000);
+      run.Output = host.Run(run.Source);
+      return nullptr;
+    };
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, c.StackBytes);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attributes, body, &c), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    // How deep a small stack reaches depends on the build's frame sizes: the nesting either
+    // fits and runs, or is refused with the message; it never overflows the stack.
+    const bool ranThrough = c.Source == deep && c.Output.rfind("191", 0) == 0;
+    EXPECT_TRUE(ranThrough || c.Output.find(c.Message) != std::string::npos) << c.Source.substr(0, 60) << ": " << c.Output;
+  }
 }
 
 TEST(ScriptLimits, DeepNestingIsACompileError) {
@@ -323,6 +387,131 @@ TEST(ScriptLimits, DeepNestingIsACompileError) {
     ASSERT_FALSE(host.Engine.Compile()) << c.Source.substr(0, 40);
     EXPECT_NE(host.Engine.LastError().Message.find(c.Message), std::string::npos) << host.Engine.LastError().Message;
   }
+}
+
+// Texts keep their character count between uses (so that s[i] and Length(s) of long texts stay
+// cheap): every way of changing a text must leave the count right.
+TEST(ScriptEngine, TextsKeepTheirCharacterCountAcrossChanges) {
+  TTestHost host(TScriptLanguage::slPascal);
+  EXPECT_EQ(host.Run("var s, t: string;\nbegin\n"
+                     "  s := 'ab'; Print(Length(s)); s := s + 'ü'; Print(Length(s), s[3]);\n"
+                     "  s[1] := 'é'; Print(Length(s), s, High(s));\n"
+                     "  t := s; t := t + 'x'; Print(Length(t), Length(s));\n"
+                     "  s := 'abc'; Print(Length(s)); s[2] := 'X'; s := s + s; Print(Length(s), s[5], s);\n"
+                     "  s[6] := 'ö'; Print(Length(s), s[6], s[5]);\n"
+                     "  SetLength(s, 2); Print(Length(s), s); Delete(s, 1, 1); Print(Length(s), s);\n"
+                     "  Insert('ää', s, 1); Print(Length(s), s, Copy(s, 2, 2)); Insert(s, s, 2); Print(s);\n"
+                     "  s := s + s; Print(Length(s));\n"
+                     "end."),
+            "2\n3ü\n3ébü3\n43\n3\n6XaXcaXc\n6öX\n2aX\n1X\n3ääXäX\näääXäX\n12\n");
+  TTestHost basic(TScriptLanguage::slBasic);
+  EXPECT_EQ(basic.Run("Dim s\ns = \"ü\"\nPrint Length(s)\ns = s & 12\nPrint Length(s), s\ns = s & True\nPrint Length(s)"),
+            "1\n3ü12\n7\n");
+}
+
+// Arguments of host functions are taken left to right, each as it is when it is taken, also when
+// a later argument changes the variable of an earlier one.
+TEST(ScriptEngine, HostArgumentsKeepTheValueTheyWereTakenWith) {
+  TTestHost host(TScriptLanguage::slPascal);
+  EXPECT_EQ(host.Run("var s: string;\nfunction F: string; begin s := 'changed'; Result := '!'; end;\n"
+                     "begin s := 'orig'; Print(Concat(s, F), ' ', s); end."),
+            "orig! changed\n");
+  TTestHost basic(TScriptLanguage::slBasic);
+  EXPECT_EQ(basic.Run("Dim s, n\nFunction F()\n  s = \"changed\"\n  F = 1\nEnd Function\ns = \"orig\"\n"
+                      "Print Copy(s, F(), 2), \" \", s"),
+            "or changed\n");
+}
+
+// Caught exceptions that the script drops are dropped during the run; those it keeps stay.
+TEST(ScriptEngine, CaughtExceptionsThatAreKeptSurviveManyCatches) {
+  TTestHost host(TScriptLanguage::slPascal);
+  EXPECT_EQ(host.Run("var kept: array[0..2999] of Variant; i, n: Integer; E2;\n"
+                     "begin\n"
+                     "  for i := 0 to 5999 do\n"
+                     "    try StrToInt('x' + IntToStr(i)); except on E: Exception do begin"
+                     " if i mod 2 = 0 then kept[i div 2] := E; E2 := E; end; end;\n"
+                     "  n := 0;\n"
+                     "  for i := 0 to 2999 do\n"
+                     "    if kept[i].Message = '''x' + IntToStr(2 * i) + ''' is not a valid integer value' then n := n + 1;\n"
+                     "  Print(n, ' ', E2.Message);\n"
+                     "end."),
+            "3000 'x5999' is not a valid integer value\n");
+}
+
+// Exit For, Exit Do and Continue For leave the loop they name, also from inside other loops.
+TEST(ScriptEngine, BasicExitAndContinueReachTheLoopTheyName) {
+  TTestHost host(TScriptLanguage::slBasic);
+  EXPECT_EQ(host.Run("Dim i, j, s\n"
+                     "For i = 1 To 5\n"
+                     "  j = 0\n"
+                     "  Do While True\n"
+                     "    j = j + 1\n"
+                     "    If i = 2 And j = 2 Then Continue For\n"
+                     "    If i = 4 Then Exit For\n"
+                     "    If j = 3 Then Exit Do\n"
+                     "    s = s & i & j & \" \"\n"
+                     "  Loop\n"
+                     "  s = s & \"| \"\n"
+                     "Next\n"
+                     "Print s, i\n"
+                     "Do\n"
+                     "  For j = 1 To 3\n"
+                     "    While True\n"
+                     "      Try\n"
+                     "        Exit Do\n"
+                     "      Finally\n"
+                     "        s = \"finally \" & j\n"
+                     "      End Try\n"
+                     "    Wend\n"
+                     "  Next\n"
+                     "Loop\n"
+                     "Print s\n"),
+            "11 12 | 21 31 32 | 4\nfinally 1\n");
+}
+
+// The left operand is read before the right one runs, also in s := s + F.
+TEST(ScriptEngine, OperandsAreReadLeftToRight) {
+  TTestHost host(TScriptLanguage::slPascal);
+  EXPECT_EQ(host.Run("var s: string; n: Integer;\n"
+                     "function F: string; begin s := 'X'; Result := '!'; end;\n"
+                     "function G: Integer; begin n := 100; Result := 1; end;\n"
+                     "begin s := 'abc'; s := s + F; n := 1; n := n + G; Print(s, ' ', n, ' ', n + G); end."),
+            "abc! 2 3\n");
+  TTestHost basic(TScriptLanguage::slBasic);
+  EXPECT_EQ(basic.Run("Dim s\nFunction F()\n  s = \"X\"\n  F = \"!\"\nEnd Function\ns = \"abc\"\ns = s & F()\nPrint s"),
+            "abc!\n");
+}
+
+// Bounds and indexes at the ends of the 64-bit range are errors, never overflows.
+TEST(ScriptEngine, ArrayBoundsAtTheEndsOfTheWholeNumbers) {
+  TTestHost host(TScriptLanguage::slPascal);
+  EXPECT_EQ(host.Run("var a: array[9223372036854775806..9223372036854775807] of Integer; i;\n"
+                     "begin for i := Low(a) to High(a) do a[i] := i - Low(a); Print(a[High(a)], ' ', High(a));\n"
+                     "  Print(a[-9223372036854775807 - 1]); end."),
+            "1 9223372036854775807\n"
+            "ERROR 3:10 Index -9223372036854775808 out of range 9223372036854775806 to 9223372036854775807\n");
+  TTestHost basic(TScriptLanguage::slBasic);
+  EXPECT_EQ(basic.Run("Dim a()\nReDim a(2)\nPrint UBound(a)\nReDim a(9223372036854775807)"),
+            "2\nERROR 4:9 Invalid array bound 9223372036854775807\n");
+  EXPECT_EQ(basic.Run("Dim a()\nReDim a(10000000)"), "ERROR 2:9 Invalid array bound 10000000\n");
+}
+
+// Long chains of else if / ElseIf are one statement, not a nesting level per branch.
+TEST(ScriptEngine, LongElseIfChains) {
+  std::string pascal = "var x: Integer;\nbegin\n  x := 1500;\n  if x = 0 then Print(0)\n";
+  std::string basic = "Dim x\nx = 1500\nIf x = 0 Then\n  Print 0\n";
+  for (int i = 1; i < 2000; ++i) {
+    pascal += "  else if x = " + std::to_string(i) + " then Print(" + std::to_string(i) + ")\n";
+    basic += "ElseIf x = " + std::to_string(i) + " Then\n  Print " + std::to_string(i) + "\n";
+  }
+  pascal += "  else Print('none');\nend.";
+  basic += "Else\n  Print \"none\"\nEnd If";
+  TTestHost host(TScriptLanguage::slPascal);
+  EXPECT_EQ(host.Run(pascal), "1500\n");
+  TTestHost other(TScriptLanguage::slBasic);
+  EXPECT_EQ(other.Run(basic), "1500\n");
+  EXPECT_EQ(other.Run("Dim x\nIf x = 1 Then\n  Print 1\nElseIf x = 0 Then Print 0\nEnd If"),
+            "ERROR 4:19 End of line expected after 'ElseIf ... Then' but found 'Print'\n");
 }
 
 TEST(ScriptEngine, EnginesRunInParallel) {

@@ -1,6 +1,7 @@
 // The general function library: each row evaluates one Pascal expression and compares its text.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <set>
 
 #include "ScriptTestHost.h"
@@ -82,6 +83,15 @@ const TLibraryCase kCases[] = {
     {"Chr(252)", "ü"},
     {"Chr(-1)", "ERROR Invalid character code"},
     {"Length(Trim(#9' x '#10))", "1"},
+    {"Length(12345)", "5"},
+    {"High('äöü'), Low('äöü')", "31"},
+    {"Copy('äöü', 2, 5)", "öü"},
+    {"Copy('abc', 0, 2)", "ab"},
+    {"Copy('abc', 2, 0) + '|'", "|"},
+    {"Copy(12345, 2, 2)", "23"},
+    {"Pos('ü', 'aüb'), Pos(3, 12345)", "23"},
+    {"Chr(55296)", "ERROR Invalid character code"},
+    {"Concat('', '') + '|'", "|"},
     // Convert
     {"FloatToStr(1.5)", "1.5"},
     {"FloatToStr(-0.000123)", "-0.000123"},
@@ -122,6 +132,15 @@ const TLibraryCase kCases[] = {
     {"DateToStr(EncodeDate(1800, 1, 1))", "1800-01-01"},
     {"TimeToStr(EncodeDate(1800, 1, 1) - 0.25)", "06:00:00"},
     {"Date = Trunc(Now)", "True"},
+    {"FormatDateTime('h AM/PM a/p am/pm', EncodeTime(13, 5, 0, 0))", "1 PM p pm"},
+    {"FormatDateTime('hh:nn ampm', EncodeTime(9, 5, 0, 0))", "09:05 AM"},
+    // values beyond the years 1 to 9999 are no dates
+    {"DateToStr(-693593), ' ', DateToStr(2958465.5)", "0001-01-01 9999-12-31"},
+    {"DateToStr(-693594)", "ERROR '-693594' is not a valid date and time"},
+    {"DayOfWeek(1e300)", "ERROR '1E300' is not a valid date and time"},
+    {"FormatDateTime('dddd', 1e300)", "ERROR is not a valid date and time"},
+    {"IncMonth(EncodeDate(9999, 12, 1), 1)", "ERROR Invalid argument to date encode"},
+    {"DateToStr(IncMonth(EncodeDate(9999, 12, 1), -119987))", "0001-01-01"},
     // System
     {"RaiseError('custom text')", "ERROR custom text"},
 };
@@ -168,6 +187,46 @@ TEST(ScriptLibraryCatalogue, EveryListedFunctionIsRegistered) {
               std::string::npos)
         << engine.LastError().Message;
   }
+}
+
+// Results beyond the text limit end the run before they are built.
+TEST(ScriptLibraryLimits, TextsBeyondTheLimitAreRunTimeErrors) {
+  TTestHost host(TScriptLanguage::slPascal);
+  const std::string prefix = "var s, t: string; i: Integer;\nbegin\n  s := 'a'; for i := 1 to 20 do s := s + s;\n"
+                             "  t := 'b'; for i := 1 to 10 do t := t + t;\n";
+  EXPECT_EQ(host.Run(prefix + "  s := StrReplace(s, 'A', t);\nend."), "ERROR 5:8 Text too long (more than 512 MB)\n");
+  EXPECT_EQ(host.Run(prefix + "  Print(Length(StrReplace(s, 'a', 'bc')));\nend."), "2097152\n");
+}
+
+// The by-reference functions at the ends of their ranges.
+TEST(ScriptLibraryVariables, IncDecDeleteAtTheEndsOfTheirRanges) {
+  TTestHost host(TScriptLanguage::slPascal);
+  EXPECT_EQ(host.Run("var i, j, s;\nbegin\n  i := 9223372036854775807; Inc(i); j := -9223372036854775807 - 1; Dec(j);\n"
+                     "  s := 'abcdef'; Delete(s, 3, 9223372036854775807); Print(i, ' ', j, ' ', s);\n"
+                     "  i := 2147483647; Inc(i); s := 'äöü'; Delete(s, 2, 1); Print(i, ' ', s);\nend."),
+            "9.22337203685478E18 -9.22337203685478E18 ab\n2147483648 äü\n");
+}
+
+// A host may set the user's locale for the whole process (Qt programs do): numbers in source
+// text, in conversions and in formats keep the "." all the same.
+TEST(ScriptLibraryLocale, NumbersIgnoreTheLocaleOfTheProcess) {
+  const char* const kCommaLocales[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8"};
+  const char* chosen = nullptr;
+  for (const char* name : kCommaLocales)
+    if (std::setlocale(LC_ALL, name) && std::localeconv()->decimal_point[0] == ',') {
+      chosen = name;
+      break;
+    }
+  if (!chosen) {
+    std::setlocale(LC_ALL, "C");
+    GTEST_SKIP() << "no locale with a decimal comma installed";
+  }
+  TTestHost host(TScriptLanguage::slPascal);
+  std::string output = host.Run(
+      "begin Print(1.5, ' ', FloatToStr(2.25), ' ', StrToFloat('1.5') * 2, ' ', FormatFloat('0.00', 3.5), ' ', 1e20, "
+      "' ', FormatFloat('0.0E+00', 12345), ' ', 1.5 + '0.25'); end.");
+  std::setlocale(LC_ALL, "C");
+  EXPECT_EQ(output, "1.5 2.25 3 3.50 1E20 1.2E+04 1.75\n") << chosen;
 }
 
 TEST(ScriptLibraryConstants, AreTheFixedTexts) {

@@ -13,8 +13,12 @@ bool TryEncodeDate(int iYear, int iMonth, int iDay, double& oDate) noexcept;
 bool TryEncodeTime(int iHour, int iMinute, int iSecond, int iMillisecond, double& oTime) noexcept;
 void DecodeDate(double iDate, int& oYear, int& oMonth, int& oDay) noexcept;
 void DecodeTime(double iDate, int& oHour, int& oMinute, int& oSecond, int& oMillisecond) noexcept;
+// Whether the value is a date-time of the years 1 to 9999; the functions below give zeros
+// (DayOfWeek 0) for other values.
+bool IsValidDateTime(double iDate) noexcept;
 int DayOfWeek(double iDate) noexcept;  // 1 = Sunday .. 7 = Saturday
-double IncMonth(double iDate, int iMonths) noexcept;
+// False when the moved date falls outside the years 1 to 9999.
+bool TryIncMonth(double iDate, int iMonths, double& oDate) noexcept;
 double NowLocal();
 
 std::string DateToText(double iDate);      // YYYY-MM-DD

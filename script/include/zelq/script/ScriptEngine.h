@@ -10,7 +10,8 @@
 //   them, at the end of each run, or with the engine. Objects handed in with WrapObject stay the
 //   host's; the host keeps them alive for the run.
 // - Host variables (AddVariable) are storage of the host; the host keeps it alive as long as the
-//   engine is used and serialises access to it.
+//   engine is used and serialises access to it (reading a text also stores its character count in
+//   the value, so a run that only reads counts as access too).
 #pragma once
 
 #include <atomic>
@@ -52,10 +53,12 @@ public:
   int RefCount = 0;
 };
 
-// The arguments of one call of a host function, method or property accessor.
+// The arguments of one call of a host function, method or property accessor. An argument
+// may be the script variable itself rather than a copy: read it before calling back into the
+// script, and copy what must outlive such a call.
 class TScriptCall {
 public:
-  TScriptCall(TScriptEngine& iEngine, TVariant* iArgs, TVariant** iRefs, int iCount, TObjectSlot* iSelf)
+  TScriptCall(TScriptEngine& iEngine, const TVariant** iArgs, TVariant** iRefs, int iCount, TObjectSlot* iSelf)
       : FEngine(iEngine), FArgs(iArgs), FRefs(iRefs), FCount(iCount), FSelf(iSelf) {}
 
   TScriptEngine& Engine() const noexcept { return FEngine; }
@@ -68,6 +71,9 @@ public:
   int Integer(int iIndex) const { return Arg(iIndex).AsInteger(); }
   std::int64_t Int64(int iIndex) const { return Arg(iIndex).AsInt64(); }
   bool Boolean(int iIndex) const { return Arg(iIndex).AsBoolean(); }
+  // A date-time: a number of days, or a text in the fixed date and time formats; values outside
+  // the years 1 to 9999 are script errors.
+  double DateTime(int iIndex) const;
   // Optional trailing arguments: the default when the call leaves them out.
   std::string String(int iIndex, std::string_view iDefault) const { return Has(iIndex) ? String(iIndex) : std::string(iDefault); }
   double Double(int iIndex, double iDefault) const { return Has(iIndex) ? Double(iIndex) : iDefault; }
@@ -88,7 +94,7 @@ public:
 
 private:
   TScriptEngine& FEngine;
-  TVariant* FArgs;
+  const TVariant** FArgs;
   TVariant** FRefs;  // per argument: the variable to write back, or nullptr
   int FCount;
   TObjectSlot* FSelf;

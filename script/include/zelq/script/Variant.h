@@ -86,7 +86,19 @@ public:
   std::int64_t RawInt() const noexcept { return FInt; }
   double RawDouble() const noexcept { return FDouble; }
   const std::string& RawString() const noexcept { return FString; }
-  std::string& MutableString() noexcept { return FString; }
+  // The text for writing; forgets the counted characters.
+  std::string& MutableString() noexcept {
+    FInt = 0;
+    return FString;
+  }
+  // Characters (not bytes) of a string, counted once and kept with the value, so that loops
+  // over s[i] and Length(s) of long texts do not count them again each time.
+  std::int64_t TextLength() const noexcept;
+  bool IsAsciiText() const noexcept { return TextLength() == static_cast<std::int64_t>(FString.size()); }
+  // Appends to a string and keeps its character count.
+  void AppendText(std::string_view iText);
+  // Replaces the ASCII character at iOffset by the ASCII character iChar (the count stays).
+  void SetAsciiChar(size_t iOffset, char iChar) noexcept { FString[iOffset] = iChar; }
   TObjectSlot* RawObject() const noexcept { return FObject; }
   const TVariantArray& RawArray() const noexcept { return *FArray; }
   // The array's items for writing: a shared array is copied first.
@@ -124,7 +136,9 @@ private:
 
   TVariantKind FKind;
   union {
-    std::int64_t FInt;
+    // whole numbers and Booleans; for strings 0 while the characters are not counted, else
+    // their count + 1
+    mutable std::int64_t FInt;
     double FDouble;
     TObjectSlot* FObject;
     TVariantArray* FArray;
@@ -153,6 +167,10 @@ std::string FormatFloatGeneral(double iValue);
 
 // Reads a whole text as a number with "." as decimal separator (blanks around allowed).
 bool TryParseFloat(std::string_view iText, double& oValue);
+// Decimal notation that the caller has checked ("-1.5e3"), read whatever the C locale of the
+// process says (a host such as a Qt program sets the user's); beyond the range of Double it gives
+// INF or 0 with its sign.
+double DecimalToDouble(std::string_view iText);
 bool TryParseInt64(std::string_view iText, std::int64_t& oValue);  // also $hex and 0x hex
 
 // Half to even rounding to a whole number.

@@ -74,10 +74,17 @@ bool StartsText(std::string_view iPrefix, std::string_view iText) {
 
 std::string ReplaceText(std::string_view iText, std::string_view iFind, std::string_view iWith) {
   if (iFind.empty()) return std::string(iText);
+  // Runs on every request line: jump from one possible first character to the next instead
+  // of comparing at every position.
+  const char first[] = {UpperChar(iFind[0]), LowerChar(iFind[0]), '\0'};
   std::string r;
   r.reserve(iText.size());
   std::size_t i = 0;
   while (i < iText.size()) {
+    const std::size_t next = iText.find_first_of(std::string_view(first, first[0] == first[1] ? 1 : 2), i);
+    if (next == std::string_view::npos) break;
+    r.append(iText.substr(i, next - i));
+    i = next;
     if (i + iFind.size() <= iText.size() && SameText(iText.substr(i, iFind.size()), iFind)) {
       r += iWith;
       i += iFind.size();
@@ -85,6 +92,7 @@ std::string ReplaceText(std::string_view iText, std::string_view iFind, std::str
       r += iText[i++];
     }
   }
+  if (i < iText.size()) r.append(iText.substr(i));
   return r;
 }
 

@@ -205,3 +205,18 @@ TEST(TextHelpers, AssignStrings) {
   AssignStrings(target, target);
   EXPECT_EQ(target, (TStringArray{"a", "b"}));
 }
+
+TEST(TextHelpers, ReplaceTextIgnoresCase) {
+  struct TCase {
+    const char *Text, *Find, *With, *Result;
+  };
+  const TCase cases[] = {
+      {"a<CRLF>b", "<CRLF>", "\r\n", "a\r\nb"},   {"<crlf><CrLf>", "<CRLF>", "|", "||"},
+      {"aaa", "aa", "x", "xa"},                    {"", "<X>", "y", ""},
+      {"ab<CRL", "<CRLF>", "!", "ab<CRL"},         {"x", "longer", "y", "x"},
+      {"Demo\\Files", "<Database>", "/d", "Demo\\Files"}, {"1<database>2<DATABASE>", "<Database>", "D", "1D2D"},
+      {"AbAB", "b", "-", "A-A-"},                  {"no match here", "z", "y", "no match here"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReplaceText(c.Text, c.Find, c.With), c.Result) << c.Text << " / " << c.Find;
+  EXPECT_EQ(ReplaceText("abc", "", "x"), "abc");
+}

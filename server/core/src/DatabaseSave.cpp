@@ -225,13 +225,19 @@ TDatabaseSave::~TDatabaseSave() {
 }
 
 bool TDatabaseSave::Write(TCommand& iCommand, std::string_view iSubdirectory, std::string_view iFileName,
-                          const std::function<void(std::ostream&)>& iWrite) {
+                          const std::function<void(std::ostream&)>& iWrite, unsigned iMode) {
   const std::string relative = DatabaseFilePath("", iSubdirectory, iFileName).substr(1);
   const std::string path = DatabaseFilePath(FDirectory, iSubdirectory, iFileName);
   const std::string fresh = path + NewFileSuffix;
   try {
     FileOperation("create", fresh);
     {
+      // Made new with its mode (the umask still narrows it) before the stream writes into
+      // it: a leftover new file would keep a wider mode of its own.
+      ::unlink(fresh.c_str());
+      const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, iMode);
+      if (fd < 0) throw std::runtime_error("Cannot create file: " + ErrnoText(errno));
+      ::close(fd);
       std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
       if (!out) throw std::runtime_error("Cannot create file: " + ErrnoText(errno));
       iWrite(out);
@@ -256,19 +262,19 @@ bool TDatabaseSave::Write(TCommand& iCommand, std::string_view iSubdirectory, st
 }
 
 bool TDatabaseSave::WriteValueFile(TCommand& iCommand, std::string_view iSubdirectory, std::string_view iFileName,
-                                   const std::function<void(TFileWriter&)>& iWrite) {
+                                   const std::function<void(TFileWriter&)>& iWrite, unsigned iMode) {
   return Write(iCommand, iSubdirectory, iFileName, [&](std::ostream& out) {
     TFileWriter writer(out);
     writer.WriteInteger(ValueFileVersion);
     iWrite(writer);
     writer.WriteString("End");
     writer.Flush();
-  });
+  }, iMode);
 }
 
 bool TDatabaseSave::WriteFile(TCommand& iCommand, std::string_view iSubdirectory, std::string_view iFileName,
-                              const std::function<void(std::ostream&)>& iWrite) {
-  return Write(iCommand, iSubdirectory, iFileName, iWrite);
+                              const std::function<void(std::ostream&)>& iWrite, unsigned iMode) {
+  return Write(iCommand, iSubdirectory, iFileName, iWrite, iMode);
 }
 
 void TDatabaseSave::KeepFile(std::string_view iSubdirectory, std::string_view iFileName) {

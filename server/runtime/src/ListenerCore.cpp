@@ -256,7 +256,7 @@ bool StartListener(TListener& iListener, const char* iHeading, std::unique_ptr<T
     return true;
   }
   ioCore.reset();
-  ioLog.push_back(std::string("  TLS=") + (iListener.TLS() ? "True" : "False"));
+  ioLog.push_back("  TLS=" + core::BoolToText(iListener.TLS()));
   ioLog.push_back("  Port=" + std::to_string(iListener.Port()));
   auto core = std::make_unique<TListenerCore>();
   core->Limits = iListener.Limits();

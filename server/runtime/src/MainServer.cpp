@@ -92,8 +92,6 @@ std::vector<std::string> SplitControlLines(const std::string& iText) {
   return lines;
 }
 
-std::string BoolText(bool iValue) { return iValue ? "True" : "False"; }
-
 int IntOr(const std::string& iText, int iDefault) {
   std::int32_t v;
   return TryTextToInt(iText, v) ? v : iDefault;
@@ -140,7 +138,9 @@ bool TMainServer::CheckSysPassword(const std::string& iPassword) const {
 }
 
 void TMainServer::SetAutoDisconnect(int iMinutes) {
-  FAutoDisconnect = (iMinutes < 5 || iMinutes > 10080) ? kDefaultAutoDisconnect : iMinutes;
+  FAutoDisconnect = (iMinutes < TSessionSettings::kMinAutoDisconnect || iMinutes > TSessionSettings::kMaxAutoDisconnect)
+                        ? kDefaultAutoDisconnect
+                        : iMinutes;
 }
 
 std::chrono::system_clock::time_point TMainServer::Started() const {
@@ -368,14 +368,14 @@ void TMainServer::MigrateLegacySecrets(const std::string& iFile, const std::stri
 
 std::string TMainServer::ControlFileText() const {
   std::vector<std::string> lines;
-  lines.push_back("Parallel=" + BoolText(FParallel));
+  lines.push_back("Parallel=" + BoolToText(FParallel));
   for (const auto& d : FDirectories) lines.push_back("Directory=" + d);
-  lines.push_back("TCPEnabled=" + BoolText(FTCPServer->Enabled()));
-  lines.push_back("TCPTLS=" + BoolText(FTCPServer->TLS()));
+  lines.push_back("TCPEnabled=" + BoolToText(FTCPServer->Enabled()));
+  lines.push_back("TCPTLS=" + BoolToText(FTCPServer->TLS()));
   lines.push_back("TCPPort=" + std::to_string(FTCPServer->Port()));
   for (const auto& ip : FTCPServer->IPs()) lines.push_back("TCPIP=" + ip.Text);
-  lines.push_back("JSONEnabled=" + BoolText(FJSONServer->Enabled()));
-  lines.push_back("JSONTLS=" + BoolText(FJSONServer->TLS()));
+  lines.push_back("JSONEnabled=" + BoolToText(FJSONServer->Enabled()));
+  lines.push_back("JSONTLS=" + BoolToText(FJSONServer->TLS()));
   lines.push_back("JSONPort=" + std::to_string(FJSONServer->Port()));
   for (const auto& ip : FJSONServer->IPs()) lines.push_back("JSONIP=" + ip.Text);
   lines.push_back("Password=" + FPasswordHash);
@@ -390,11 +390,11 @@ std::string TMainServer::ControlFileText() const {
   lines.push_back("TLSPassword=" + ScrambleText(FTLSPassword));
   lines.push_back("LogDirectory=" + FLogDirectory);
   const TCommandKinds kinds = Log();
-  lines.push_back("LogConnect=" + BoolText(kinds.Has(ckConnect)));
-  lines.push_back("LogFile=" + BoolText(kinds.Has(ckFile)));
-  lines.push_back("LogRead=" + BoolText(kinds.Has(ckRead)));
-  lines.push_back("LogSystem=" + BoolText(kinds.Has(ckSystem)));
-  lines.push_back("LogWrite=" + BoolText(kinds.Has(ckWrite)));
+  lines.push_back("LogConnect=" + BoolToText(kinds.Has(ckConnect)));
+  lines.push_back("LogFile=" + BoolToText(kinds.Has(ckFile)));
+  lines.push_back("LogRead=" + BoolToText(kinds.Has(ckRead)));
+  lines.push_back("LogSystem=" + BoolToText(kinds.Has(ckSystem)));
+  lines.push_back("LogWrite=" + BoolToText(kinds.Has(ckWrite)));
   lines.push_back("PAMService=" + FPAMService);
   std::string text = "\xEF\xBB\xBF";
   for (const auto& l : lines) text += l + "\r\n";

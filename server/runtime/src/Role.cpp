@@ -96,8 +96,8 @@ bool TRoleList::SaveFile(TCommand& iCommand, TDatabaseSave& iSave) {
       iWriter.WriteInteger(role->Number());
       iWriter.WriteInteger(std::int32_t{4});
       iWriter.WriteString("Role=" + role->Name());
-      iWriter.WriteString(std::string("Admin=") + (role->IsAdmin() ? "True" : "False"));
-      iWriter.WriteString(std::string("Designer=") + (role->IsDesigner() ? "True" : "False"));
+      iWriter.WriteString("Admin=" + BoolToText(role->IsAdmin()));
+      iWriter.WriteString("Designer=" + BoolToText(role->IsDesigner()));
       iWriter.WriteString("Worksheet=" + role->Worksheet());
     }
   });

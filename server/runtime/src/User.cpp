@@ -2,10 +2,6 @@
 
 #include <algorithm>
 #include <ctime>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <mutex>
 
 #include "zelq/core/Command.h"
@@ -266,17 +262,7 @@ bool TUserList::LoadFile(TCommand& iCommand) {
 }
 
 bool TUserList::SaveFile(TCommand& iCommand, TDatabaseSave& iSave) {
-  // The users file holds password hashes: readable by the server's account only. The new
-  // file is created with that mode before the save writes into it, so it never exists
-  // with a wider one; the rename keeps the mode.
-  {
-    const std::string fresh = DatabaseFilePath(iSave.Directory(), "Users", "List.qdat") + NewFileSuffix;
-    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd >= 0) {
-      ::fchmod(fd, 0600);
-      ::close(fd);
-    }
-  }
+  // The users file holds password hashes: readable by the server's account only.
   return iSave.WriteValueFile(iCommand, "Users", "List.qdat", [this](TFileWriter& iWriter) {
     iWriter.WriteString("Users");
     iWriter.WriteInteger(UnfixedCount());
@@ -288,10 +274,10 @@ bool TUserList::SaveFile(TCommand& iCommand, TDatabaseSave& iSave) {
       iWriter.WriteInteger(std::int32_t{8});
       iWriter.WriteString("User=" + user->Name());
       iWriter.WriteString("Password=" + user->Password());
-      iWriter.WriteString(std::string("Admin=") + (options.Has(ioAdmin) ? "True" : "False"));
-      iWriter.WriteString(std::string("Designer=") + (options.Has(ioDesigner) ? "True" : "False"));
+      iWriter.WriteString("Admin=" + BoolToText(options.Has(ioAdmin)));
+      iWriter.WriteString("Designer=" + BoolToText(options.Has(ioDesigner)));
       iWriter.WriteString("Domain=" + user->Domain());
-      iWriter.WriteString(std::string("Inactive=") + (options.Has(ioInactive) ? "True" : "False"));
+      iWriter.WriteString("Inactive=" + BoolToText(options.Has(ioInactive)));
       iWriter.WriteString("Role=" + (user->Role() ? user->Role()->Name() : std::string()));
       iWriter.WriteString("Worksheet=" + user->Worksheet());
       iWriter.WriteInteger(user->HistoryCount());
@@ -300,7 +286,7 @@ bool TUserList::SaveFile(TCommand& iCommand, TDatabaseSave& iSave) {
         iWriter.WriteString(entry.Action);
       }
     }
-  });
+  }, 0600);
 }
 
 void TUserList::DeleteRole(const TIdentifierArray& iRoles) {

@@ -187,5 +187,17 @@ TEST_F(UserFileTest, HistoryAndHashesComeBack) {
   EXPECT_EQ(ReadValues(FDirectory / "Users" / "List.qdat", users), users);
 }
 
+// The users file holds password hashes: only the server's account may read it, also when a
+// save finds a wider new file left over from before.
+TEST_F(UserFileTest, UsersFileIsForTheServerAccountOnly) {
+  ASSERT_TRUE(Load()) << OutputText();
+  const fs::path users = FDirectory / "Users" / "List.qdat";
+  fs::create_directories(users.parent_path());
+  std::ofstream(users.string() + core::NewFileSuffix) << "left over";
+  fs::permissions(users.string() + core::NewFileSuffix, fs::perms(0666));
+  Save();
+  EXPECT_EQ(fs::status(users).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+}
+
 }  // namespace
 }  // namespace zelq::runtime

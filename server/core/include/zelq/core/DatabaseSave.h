@@ -49,12 +49,14 @@ public:
 
   // A framed value file: the version 11, what iWrite writes (the sections), "End".
   // On failure "Writing file." with File=<path> and Message=<text>, false. Several threads
-  // may write files of one save at once; messages into iCommand are serialised here.
+  // may write files of one save at once; messages into iCommand are serialised here. The
+  // file has iMode from its creation on (the rename keeps it), so a secret file never
+  // exists with a wider one.
   bool WriteValueFile(TCommand& iCommand, std::string_view iSubdirectory, std::string_view iFileName,
-                      const std::function<void(TFileWriter&)>& iWrite);
+                      const std::function<void(TFileWriter&)>& iWrite, unsigned iMode = 0644);
   // Any other content (record stores), written by iWrite into the stream.
   bool WriteFile(TCommand& iCommand, std::string_view iSubdirectory, std::string_view iFileName,
-                 const std::function<void(std::ostream&)>& iWrite);
+                 const std::function<void(std::ostream&)>& iWrite, unsigned iMode = 0644);
   // An existing file that this save leaves as it is.
   void KeepFile(std::string_view iSubdirectory, std::string_view iFileName);
   // Every file of a subdirectory stays (parts that this build does not know).
@@ -70,7 +72,7 @@ public:
 
 private:
   bool Write(TCommand& iCommand, std::string_view iSubdirectory, std::string_view iFileName,
-             const std::function<void(std::ostream&)>& iWrite);
+             const std::function<void(std::ostream&)>& iWrite, unsigned iMode);
   std::string FDirectory;
   mutable std::mutex FMutex;
   std::set<std::string> FWritten;  // relative paths

@@ -16,6 +16,7 @@
 #include "zelq/core/CommandServices.h"
 #include "zelq/runtime/JSONServer.h"
 #include "zelq/runtime/Log.h"
+#include "zelq/runtime/SessionSettings.h"
 #include "zelq/runtime/TCPServer.h"
 
 namespace zelq::core {
@@ -29,7 +30,7 @@ namespace zelq::runtime {
 inline constexpr const char* kDefaultSysPassword = "mork";
 // The number of the built-in user Sys, to which its password hash is bound.
 inline constexpr int kSysUserNumber = 100;
-inline constexpr int kDefaultAutoDisconnect = 240;
+inline constexpr int kDefaultAutoDisconnect = TSessionSettings::kDefaultAutoDisconnect;
 inline constexpr const char* kDefaultPAMService = "login";
 
 // Lower-case hex SHA-512 of the UTF-8 text: number, password, number.

@@ -27,26 +27,6 @@ bool TryFieldTypeFromName(std::string_view iName, TFieldType& oType) {
   return false;
 }
 
-std::string FloatToText(double iValue) {
-  if (std::isnan(iValue)) return "NAN";
-  if (std::isinf(iValue)) return iValue > 0 ? "INF" : "-INF";
-  if (iValue == 0) return "0";
-  char buf[64];
-  // to_chars never looks at the locale, unlike printf.
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, iValue, std::chars_format::general, 15);
-  if (ec != std::errc()) return "0";
-  std::string s(buf, end);
-  const auto e = s.find('e');
-  if (e == std::string::npos) return s;
-  // The exponent is written as E20 or E-7: no "+", no leading zeros.
-  std::string mantissa = s.substr(0, e);
-  std::string_view exponent = std::string_view(s).substr(e + 1);
-  const bool negative = !exponent.empty() && exponent[0] == '-';
-  if (!exponent.empty() && (exponent[0] == '+' || exponent[0] == '-')) exponent.remove_prefix(1);
-  while (exponent.size() > 1 && exponent[0] == '0') exponent.remove_prefix(1);
-  return mantissa + "E" + (negative ? "-" : "") + std::string(exponent);
-}
-
 TFieldType TValue::Type() const {
   switch (FValue.index()) {
     case 1: return ftBoolean;

@@ -1,5 +1,7 @@
 #include "ScriptText.h"
 
+#include "zelq/base/UTF8.h"
+
 namespace zelq::script {
 
 namespace {
@@ -52,21 +54,7 @@ std::int64_t Utf8Pos(std::string_view iNeedle, std::string_view iText) {
 
 std::string Utf8Char(std::uint32_t iCode) {
   std::string text;
-  if (iCode < 0x80) {
-    text += static_cast<char>(iCode);
-  } else if (iCode < 0x800) {
-    text += static_cast<char>(0xC0 | (iCode >> 6));
-    text += static_cast<char>(0x80 | (iCode & 0x3F));
-  } else if (iCode < 0x10000) {
-    text += static_cast<char>(0xE0 | (iCode >> 12));
-    text += static_cast<char>(0x80 | ((iCode >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (iCode & 0x3F));
-  } else {
-    text += static_cast<char>(0xF0 | (iCode >> 18));
-    text += static_cast<char>(0x80 | ((iCode >> 12) & 0x3F));
-    text += static_cast<char>(0x80 | ((iCode >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (iCode & 0x3F));
-  }
+  base::AppendUTF8(text, static_cast<char32_t>(iCode));
   return text;
 }
 

@@ -65,17 +65,6 @@ std::string SlashPath(std::string iPath) {
 
 }  // namespace
 
-std::string CanonicalDirectory(const std::string& iDirectory) {
-  std::string text = SlashPath(Trim(iDirectory));
-  if (text.empty()) return {};
-  std::error_code ec;
-  fs::path p = fs::weakly_canonical(fs::absolute(fs::path(text), ec), ec);
-  if (ec) p = fs::absolute(fs::path(text)).lexically_normal();
-  std::string result = p.generic_string();
-  while (result.size() > 1 && result.back() == '/') result.pop_back();
-  return result;
-}
-
 TDatabaseList::TDatabaseList() : TIdentifierList(nullptr, "Database", 1024) {}
 
 TDatabaseList::~TDatabaseList() { Clear(); }

@@ -1,9 +1,5 @@
 #include "zelq/core/DatabaseSave.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "zelq/base/Files.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/TextHelpers.h"
 
@@ -24,44 +21,12 @@ const std::vector<std::string> DatabaseSubdirectories = {
 
 namespace {
 
-std::mutex HookMutex;
-std::function<void(const char*, const std::string&)> Hook;
+using base::ErrnoText;
+using base::ParentOf;
+using base::RenameInto;
+using base::SyncPath;
 
-void FileOperation(const char* iOperation, const std::string& iPath) {
-  std::function<void(const char*, const std::string&)> hook;
-  {
-    std::lock_guard l(HookMutex);
-    hook = Hook;
-  }
-  if (hook) hook(iOperation, iPath);
-}
-
-std::string ErrnoText(int iError) { return std::strerror(iError); }
-
-void SyncPath(const std::string& iPath, bool iDirectory) {
-  const int fd = ::open(iPath.c_str(), (iDirectory ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw std::runtime_error(ErrnoText(errno));
-  const int rc = ::fsync(fd);
-  const int error = errno;
-  ::close(fd);
-  // Some file systems cannot sync directories; the rename is still in order there.
-  if (rc != 0 && !(iDirectory && (error == EINVAL || error == EROFS))) throw std::runtime_error(ErrnoText(error));
-}
-
-std::string ParentOf(const std::string& iPath) {
-  const auto p = iPath.rfind('/');
-  return p == std::string::npos ? std::string(".") : (p == 0 ? std::string("/") : iPath.substr(0, p));
-}
-
-void RenameInto(const std::string& iFrom, const std::string& iTo) {
-  FileOperation("rename", iTo);
-  if (::rename(iFrom.c_str(), iTo.c_str()) != 0) throw std::runtime_error(ErrnoText(errno));
-}
-
-bool IsRegularFile(const std::string& iPath) {
-  std::error_code ec;
-  return fs::is_regular_file(fs::symlink_status(iPath, ec));
-}
+bool IsRegularFile(const std::string& iPath) { return base::IsPlainFile(iPath); }
 
 bool EndsWith(std::string_view iText, std::string_view iEnd) {
   return iText.size() >= iEnd.size() && iText.substr(iText.size() - iEnd.size()) == iEnd;
@@ -135,44 +100,13 @@ void ApplyJournal(const std::string& iDirectory, const TJournal& iJournal) {
   }
   for (const auto& d : iJournal.Deletes) {
     const std::string path = DatabaseFilePath(iDirectory, "", d);
-    FileOperation("remove", path);
     // A stale file that cannot be removed is left; it belongs to no object any more.
-    if (::unlink(path.c_str()) == 0) folders.insert(ParentOf(path));
+    if (base::RemoveEntry(path)) folders.insert(ParentOf(path));
   }
   for (const auto& f : folders) SyncPath(f, true);
   const std::string journal = DatabaseFilePath(iDirectory, "", SaveJournalName);
-  FileOperation("remove", journal);
-  if (::unlink(journal.c_str()) != 0 && errno != ENOENT) throw std::runtime_error(ErrnoText(errno));
+  if (!base::RemoveEntry(journal)) throw std::runtime_error(ErrnoText(errno));
   SyncPath(iDirectory, true);
-}
-
-void WriteAtomic(const std::string& iPath, std::string_view iContent, unsigned iMode, const std::string& iTempPath = {}) {
-  const std::string fresh = iTempPath.empty() ? iPath + NewFileSuffix : iTempPath;
-  FileOperation("create", fresh);
-  const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, iMode);
-  if (fd < 0) throw std::runtime_error(ErrnoText(errno));
-  // The mode of an existing new file would otherwise survive O_CREAT.
-  ::fchmod(fd, iMode);
-  std::size_t done = 0;
-  while (done < iContent.size()) {
-    const ssize_t n = ::write(fd, iContent.data() + done, iContent.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      ::unlink(fresh.c_str());
-      throw std::runtime_error(ErrnoText(error));
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  FileOperation("sync", fresh);
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    const int error = errno;
-    ::unlink(fresh.c_str());
-    throw std::runtime_error(ErrnoText(error));
-  }
-  RenameInto(fresh, iPath);
-  SyncPath(ParentOf(iPath), true);
 }
 
 void RemoveNewFiles(const std::string& iDirectory) {
@@ -184,17 +118,12 @@ void RemoveNewFiles(const std::string& iDirectory) {
     if (!fs::is_directory(folder, ec)) continue;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
       const std::string name = it->path().filename().string();
-      if (EndsWith(name, NewFileSuffix) && IsRegularFile(it->path().string())) ::unlink(it->path().c_str());
+      if (EndsWith(name, NewFileSuffix) && IsRegularFile(it->path().string())) base::DiscardFile(it->path().string());
     }
   }
 }
 
 }  // namespace
-
-void SetFileOperationHook(std::function<void(const char*, const std::string&)> iHook) {
-  std::lock_guard l(HookMutex);
-  Hook = std::move(iHook);
-}
 
 std::string DatabaseFilePath(std::string_view iDirectory, std::string_view iSubdirectory, std::string_view iFileName) {
   std::string path(iDirectory);
@@ -204,24 +133,13 @@ std::string DatabaseFilePath(std::string_view iDirectory, std::string_view iSubd
   return path;
 }
 
-bool WriteFileAtomic(const std::string& iPath, std::string_view iContent, std::string& oMessage, unsigned iMode,
-                     const std::string& iTempPath) {
-  try {
-    WriteAtomic(iPath, iContent, iMode, iTempPath);
-    return true;
-  } catch (const std::exception& e) {
-    oMessage = e.what();
-    return false;
-  }
-}
-
 // ---- save ----
 
 TDatabaseSave::TDatabaseSave(std::string iDirectory) : FDirectory(std::move(iDirectory)) {}
 
 TDatabaseSave::~TDatabaseSave() {
   if (FCommitted) return;
-  for (const auto& r : FWritten) ::unlink((DatabaseFilePath(FDirectory, "", r) + NewFileSuffix).c_str());
+  for (const auto& r : FWritten) base::DiscardFile(DatabaseFilePath(FDirectory, "", r) + NewFileSuffix);
 }
 
 bool TDatabaseSave::Write(TCommand& iCommand, std::string_view iSubdirectory, std::string_view iFileName,
@@ -230,29 +148,12 @@ bool TDatabaseSave::Write(TCommand& iCommand, std::string_view iSubdirectory, st
   const std::string path = DatabaseFilePath(FDirectory, iSubdirectory, iFileName);
   const std::string fresh = path + NewFileSuffix;
   try {
-    FileOperation("create", fresh);
-    {
-      // Made new with its mode (the umask still narrows it) before the stream writes into
-      // it: a leftover new file would keep a wider mode of its own.
-      ::unlink(fresh.c_str());
-      const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, iMode);
-      if (fd < 0) throw std::runtime_error("Cannot create file: " + ErrnoText(errno));
-      ::close(fd);
-      std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-      if (!out) throw std::runtime_error("Cannot create file: " + ErrnoText(errno));
-      iWrite(out);
-      out.flush();
-      if (!out) throw std::runtime_error("Write error");
-      out.close();
-      if (out.fail()) throw std::runtime_error("Write error");
-    }
-    FileOperation("sync", fresh);
-    SyncPath(fresh, false);
+    base::WriteNewFile(fresh, iMode, iWrite);
     std::lock_guard l(FMutex);
     FWritten.insert(relative);
     return true;
   } catch (const std::exception& e) {
-    ::unlink(fresh.c_str());
+    base::DiscardFile(fresh);
     std::lock_guard l(FMutex);
     iCommand.Output().Error("Writing file.");
     iCommand.Output().Value("File", path);
@@ -310,7 +211,7 @@ bool TDatabaseSave::Commit(TCommand& iCommand) {
   }
   const std::string journalPath = DatabaseFilePath(FDirectory, "", SaveJournalName);
   try {
-    WriteAtomic(journalPath, JournalText(journal), 0644);
+    base::WriteFileAtomic(journalPath, JournalText(journal), 0644);
   } catch (const std::exception& e) {
     iCommand.Output().Error("Writing file.");
     iCommand.Output().Value("File", journalPath);

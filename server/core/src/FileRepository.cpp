@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "zelq/base/Files.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseList.h"
@@ -19,6 +20,10 @@
 namespace zelq::core {
 
 namespace fs = std::filesystem;
+
+using base::CollectFiles;
+using base::IsFile;
+using base::IsFolder;
 
 std::string SlashToBackslash(std::string_view iPath) {
   std::string r(iPath);
@@ -51,14 +56,6 @@ bool NormaliseRelativePath(std::string_view iPath, std::string& oPath) {
     oPath += part;
   }
   return true;
-}
-
-bool PathIsInside(const std::string& iInner, const std::string& iOuter) {
-  const std::string inner = CanonicalDirectory(iInner), outer = CanonicalDirectory(iOuter);
-  if (inner.empty() || outer.empty()) return false;
-  if (inner == outer) return true;
-  return inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
-         (outer == "/" || inner[outer.size()] == '/');
 }
 
 std::string FilesFolder(TCommand& iCommand) {
@@ -125,148 +122,6 @@ TFileEncoding GetFileEncoding(const std::string& iFileName) {
   return feANSI;
 }
 
-namespace {
-
-bool IsFile(const std::string& iPath) {
-  std::error_code ec;
-  return fs::is_regular_file(iPath, ec);
-}
-bool IsFolder(const std::string& iPath) {
-  std::error_code ec;
-  return fs::is_directory(iPath, ec);
-}
-
-}  // namespace
-
-namespace {
-
-// One file under two spellings: names compare exactly (the file system tells case apart),
-// and two names of one existing file (links, "." parts) count as the same.
-bool SameEntry(const std::string& iLeft, const std::string& iRight) {
-  if (Trim(iLeft) == Trim(iRight)) return true;
-  std::error_code ec;
-  return fs::exists(iLeft, ec) && fs::exists(iRight, ec) && fs::equivalent(iLeft, iRight, ec) && !ec;
-}
-
-}  // namespace
-
-bool CopyFileStream(const std::string& iSource, const std::string& iTarget, bool iOverwrite, bool iDeleteSource) {
-  // Copying a file onto itself would delete it before reading it.
-  if (SameEntry(iSource, iTarget)) return true;
-  std::error_code ec;
-  if (!IsFile(iSource)) return false;
-  if (fs::exists(fs::symlink_status(iTarget, ec))) {
-    if (!iOverwrite || !fs::remove(iTarget, ec)) return false;
-  }
-  {
-    std::ifstream in(iSource, std::ios::binary);
-    if (!in) return false;
-    std::ofstream out(iTarget, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    // Block by block: streaming a whole streambuf marks an empty source as a failure.
-    std::vector<char> buffer(64 * 1024);
-    while (in) {
-      in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-      if (in.gcount() > 0) out.write(buffer.data(), in.gcount());
-    }
-    out.flush();
-    if (in.bad() || !out) {
-      out.close();
-      fs::remove(iTarget, ec);
-      return false;
-    }
-  }
-  if (IsFile(iTarget) && iDeleteSource && !fs::remove(iSource, ec)) return false;
-  return true;
-}
-
-bool DirectoryIsEmpty(const std::string& iDirectory) {
-  std::error_code ec;
-  if (!fs::exists(iDirectory, ec)) return true;
-  return fs::is_directory(iDirectory, ec) && fs::directory_iterator(iDirectory, ec) == fs::directory_iterator();
-}
-
-bool DeleteDirectory(const std::string& iDirectory) {
-  std::error_code ec;
-  if (!fs::exists(fs::symlink_status(iDirectory, ec))) return true;
-  // remove_all does not follow symbolic links, so nothing outside is touched.
-  fs::remove_all(iDirectory, ec);
-  return !ec && !fs::exists(fs::symlink_status(iDirectory, ec));
-}
-
-bool CopyDirectory(const std::string& iSource, const std::string& iTarget) {
-  if (SameEntry(iSource, iTarget)) return true;
-  if (!IsFolder(iSource)) return false;
-  // A target inside the source would be copied into itself without end; one around it
-  // would be deleted with the source.
-  if (PathIsInside(iTarget, iSource) || PathIsInside(iSource, iTarget)) return false;
-  if (!DeleteDirectory(iTarget)) return false;
-  std::error_code ec;
-  if (!fs::create_directory(iTarget, ec)) return false;
-  for (fs::directory_iterator it(iSource, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string from = it->path().string();
-    const std::string to = iTarget + "/" + it->path().filename().string();
-    const auto status = it->symlink_status(ec);
-    if (fs::is_symlink(status)) {
-      // Kept as a link: its target is not read.
-      fs::copy_symlink(from, to, ec);
-      if (ec) return false;
-    } else if (fs::is_directory(status)) {
-      if (!CopyDirectory(from, to)) return false;
-    } else if (!CopyFileStream(from, to, false, false)) {
-      return false;
-    }
-  }
-  return !ec;
-}
-
-namespace {
-
-bool MatchMask(std::string_view iText, std::string_view iMask) {
-  // "*" and "?", letters compared without regard to case.
-  std::size_t t = 0, m = 0, star = std::string_view::npos, mark = 0;
-  auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
-  while (t < iText.size()) {
-    if (m < iMask.size() && (iMask[m] == '?' || up(iMask[m]) == up(iText[t]))) {
-      ++t;
-      ++m;
-    } else if (m < iMask.size() && iMask[m] == '*') {
-      star = m++;
-      mark = t;
-    } else if (star != std::string_view::npos) {
-      m = star + 1;
-      t = ++mark;
-    } else {
-      return false;
-    }
-  }
-  while (m < iMask.size() && iMask[m] == '*') ++m;
-  return m == iMask.size();
-}
-
-}  // namespace
-
-void ListFiles(TStringArray& ioList, const std::string& iDirectory, std::string_view iMask, bool iClear,
-               bool iWithDirectory) {
-  if (iClear) ioList.clear();
-  std::error_code ec;
-  if (!IsFolder(iDirectory)) return;
-  std::vector<std::string> names;
-  for (fs::directory_iterator it(iDirectory, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.empty() || name[0] == '.' || !fs::is_regular_file(it->symlink_status(ec))) continue;
-    if (MatchMask(name, iMask.empty() ? "*" : iMask)) names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  for (const auto& n : names) ioList.push_back(iWithDirectory ? iDirectory + "/" + n : n);
-}
-
-bool EnsureDirectory(const std::string& iDirectory) {
-  std::error_code ec;
-  if (IsFolder(iDirectory)) return true;
-  return fs::create_directory(iDirectory, ec);
-}
-
 // ---- command bodies ----
 
 namespace {
@@ -286,21 +141,7 @@ std::int32_t PermissionCount(TCommand& iCommand, const std::string& iRelative) {
   return permissions ? permissions->FilePermissionCount(iRelative) : 0;
 }
 
-std::int64_t EntrySize(const std::string& iPath) {
-  std::error_code ec;
-  if (!fs::is_regular_file(iPath, ec)) return 0;
-  const auto size = fs::file_size(iPath, ec);
-  return ec ? 0 : static_cast<std::int64_t>(size);
-}
-
-std::string ReadWholeFile(const std::string& iPath) {
-  std::ifstream in(iPath, std::ios::binary);
-  if (!in) throw std::runtime_error("Cannot open file");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) throw std::runtime_error("Read error");
-  return buffer.str();
-}
+std::int64_t EntrySize(const std::string& iPath) { return base::FileSize(iPath); }
 
 std::string EncodeBase64Lines(const std::string& iBytes, TStringArray& oLines) {
   std::string encoded(4 * ((iBytes.size() + 2) / 3) + 1, '\0');
@@ -372,19 +213,6 @@ bool UserMayRead(TCommand& iCommand, const std::string& iRelative) {
   return permissions->HasFilePermission(*user, iRelative);
 }
 
-// Relative paths of the files below a folder (their permission entries go with it).
-void CollectFiles(const std::string& iFolder, const std::string& iRelative, TStringArray& ioFiles) {
-  std::error_code ec;
-  for (fs::directory_iterator it(iFolder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    const auto status = it->symlink_status(ec);
-    if (fs::is_directory(status))
-      CollectFiles(it->path().string(), iRelative + "/" + name, ioFiles);
-    else
-      ioFiles.push_back(iRelative + "/" + name);
-  }
-}
-
 }  // namespace
 
 void AnswerFileRecord(TCommand& iCommand, const std::string& iRelative) {
@@ -437,7 +265,7 @@ void ExecuteCreateDirectory(TCommand& iCommand) {
     }
     std::string path;
     std::error_code ec;
-    if (!FilesPath(iCommand, given, path) || relative.empty() || (!IsFolder(path) && !fs::create_directory(path, ec))) {
+    if (!FilesPath(iCommand, given, path) || relative.empty() || !EnsureDirectory(path)) {
       iCommand.Output().Error("Directory not created.");
       iCommand.Output().Value("Directory", Shown(relative.empty() ? given : relative));
       return;
@@ -500,7 +328,7 @@ void ExecuteDeleteFile(TCommand& iCommand) {
         if (permissions)
           for (const auto& f : inside) permissions->DeleteFilePermission(f);
       } else {
-        if (!fs::remove(e.Path, ec) || ec) {
+        if (!base::RemoveEntry(e.Path)) {
           iCommand.Output().Error("File not deleted.");
           iCommand.Output().Value("File", Shown(e.Relative));
           return;
@@ -535,19 +363,18 @@ void ExecuteGetFile(TCommand& iCommand) {
       return;
     }
     TStringArray lines;
-    try {
-      std::string bytes = ReadWholeFile(path);
-      if (base64) {
-        EncodeBase64Lines(bytes, lines);
-      } else {
-        if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-        SplitTextLines(IsValidUTF8(bytes) ? bytes : SanitiseUTF8(bytes), lines);
-      }
-    } catch (const std::exception& e) {
+    std::string bytes, message;
+    if (!base::ReadWholeFile(path, bytes, message)) {
       iCommand.Output().Error("File not loaded.");
       iCommand.Output().Value("File", Shown(relative));
-      iCommand.Output().Value("Message", e.what());
+      iCommand.Output().Value("Message", message);
       return;
+    }
+    if (base64) {
+      EncodeBase64Lines(bytes, lines);
+    } else {
+      if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+      SplitTextLines(IsValidUTF8(bytes) ? bytes : SanitiseUTF8(bytes), lines);
     }
     iCommand.WriteFields(1);
     iCommand.WriteField("Text", fkString);
@@ -617,9 +444,7 @@ void ExecuteMoveFile(TCommand& iCommand) {
       const std::string target = folderPath + "/" + m.Name;
       const std::string targetRelative = folderRelative.empty() ? m.Name : folderRelative + "/" + m.Name;
       if (target == m.Path) continue;
-      std::error_code ec;
-      fs::rename(m.Path, target, ec);
-      if (ec && !CopyFileStream(m.Path, target, false, true)) {
+      if (!base::MoveEntry(m.Path, target) && !base::CopyFile(m.Path, target, false, true)) {
         iCommand.Output().Error("File not moved.");
         iCommand.Output().Value("File", Shown(m.Relative));
         return;
@@ -671,8 +496,7 @@ void ExecuteRenameFile(TCommand& iCommand) {
     // entries would be dropped as stale and the files opened to all.
     TStringArray inside;
     if (isFolder) CollectFiles(path, relative, inside);
-    fs::rename(path, newPath, ec);
-    if (ec) {
+    if (!base::MoveEntry(path, newPath)) {
       iCommand.Output().Error("File not renamed.");
       iCommand.Output().Value("OldFile", Shown(relative));
       iCommand.Output().Value("NewFile", Shown(newRelative));
@@ -720,8 +544,7 @@ void ExecuteSetFile(TCommand& iCommand) {
       return;
     }
     const std::string folder = fs::path(path).parent_path().generic_string();
-    std::error_code ec;
-    if (!IsFolder(folder) && !fs::create_directory(folder, ec)) {
+    if (!EnsureDirectory(folder)) {
       iCommand.Output().Error("Directory not created.");
       iCommand.Output().Value("Directory", folder);
       return;
@@ -738,7 +561,7 @@ void ExecuteSetFile(TCommand& iCommand) {
     std::string message;
     // The new file is hidden beside the old one until it replaces it whole.
     const std::string temp = folder + "/." + fs::path(path).filename().string() + ".zelq-new";
-    if (IsFolder(path) || !WriteFileAtomic(path, content, message, 0644, temp)) {
+    if (IsFolder(path) || !base::TryWriteFileAtomic(path, content, message, 0644, temp)) {
       iCommand.Output().Error("File not saved.");
       iCommand.Output().Value("File", Shown(relative));
       iCommand.Output().Value("Message", message.empty() ? "Is a directory" : message);
@@ -855,19 +678,7 @@ void ExecuteShowFiles(TCommand& iCommand) {
       // Entries in name order, so that listings are the same on every file system.
       std::function<void(const std::string&, const std::string&, std::int32_t)> walk =
           [&](const std::string& iFolder, const std::string& iRelative, std::int32_t iLevel) {
-            std::error_code ec;
-            std::vector<std::pair<std::string, bool>> names;
-            for (fs::directory_iterator it(iFolder, ec), end; !ec && it != end; it.increment(ec)) {
-              const std::string name = it->path().filename().string();
-              if (name.empty() || name[0] == '.') continue;
-              const auto status = it->symlink_status(ec);
-              if (fs::is_directory(status))
-                names.emplace_back(name, true);
-              else if (fs::is_regular_file(status))
-                names.emplace_back(name, false);
-            }
-            std::sort(names.begin(), names.end());
-            for (const auto& [name, isFolder] : names) {
+            for (const auto& [name, isFolder] : base::FolderEntries(iFolder)) {
               const std::string relative = iRelative.empty() ? name : iRelative + "/" + name;
               const std::string path = iFolder + "/" + name;
               if (isFolder || !onlyDirectories) {

@@ -10,6 +10,8 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "zelq/base/DayNumber.h"
+
 namespace zelq::core {
 
 namespace {
@@ -117,7 +119,8 @@ bool TextAtPosition(std::string_view iPart, std::string_view iText, std::size_t 
 
 namespace {
 
-// Leading blanks and a sign are allowed, as the class library's integer conversion allows them.
+// Integer texts: leading blanks, then an optional sign, then decimal digits or hexadecimal ones
+// after "$" or "0x"; nothing may follow, and the value must fit the type.
 template <typename T>
 bool TryInteger(std::string_view iText, T& oValue) {
   std::size_t b = 0;
@@ -252,25 +255,6 @@ bool IsBooleanText(std::string_view iText) {
 
 std::string NormaliseBooleanText(std::string_view iText) { return TextToBool(iText) ? "TRUE" : "FALSE"; }
 
-std::string FloatToText(double iValue) {
-  if (std::isnan(iValue)) return "NAN";
-  if (std::isinf(iValue)) return iValue > 0 ? "INF" : "-INF";
-  if (iValue == 0) return "0";
-  // to_chars never looks at the locale, whatever a window program has switched it to.
-  char buf[64];
-  const auto result = std::to_chars(buf, buf + sizeof buf, iValue, std::chars_format::general, 15);
-  std::string s(buf, result.ptr);
-  // The general format of the class library writes the exponent as "E20" or "E-7".
-  const auto e = s.find('e');
-  if (e == std::string::npos) return s;
-  std::string mantissa = s.substr(0, e);
-  std::string exponent = s.substr(e + 1);
-  const bool negative = !exponent.empty() && exponent[0] == '-';
-  std::size_t i = (!exponent.empty() && (exponent[0] == '+' || exponent[0] == '-')) ? 1 : 0;
-  while (i + 1 < exponent.size() && exponent[i] == '0') ++i;
-  return mantissa + "E" + (negative ? "-" : "") + exponent.substr(i);
-}
-
 namespace {
 
 void ClosePart(std::string& ioPart, TStringArray& oList, bool iTrim, bool iRemoveControls, bool iSkipEmpty) {
@@ -373,23 +357,6 @@ bool AtEnd(std::string_view iText, std::size_t iPos) {
   return iPos == iText.size();
 }
 
-bool IsLeapYear(int iYear) { return (iYear % 4 == 0 && iYear % 100 != 0) || iYear % 400 == 0; }
-
-// Days from 30 December 1899 to the date; false for a date outside 1 January 1 to 31 December 9999.
-bool EncodeDate(int iYear, int iMonth, int iDay, double& oDate) {
-  static const int kDays[2][12] = {{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
-                                   {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}};
-  if (iYear < 1 || iYear > 9999 || iMonth < 1 || iMonth > 12) return false;
-  const auto& days = kDays[IsLeapYear(iYear) ? 1 : 0];
-  if (iDay < 1 || iDay > days[iMonth - 1]) return false;
-  long day = iDay;
-  for (int m = 0; m < iMonth - 1; ++m) day += days[m];
-  const long y = iYear - 1;
-  day += y * 365 + y / 4 - y / 100 + y / 400;
-  oDate = static_cast<double>(day - 693594);  // 693594 days lie before 30 December 1899
-  return true;
-}
-
 int CurrentYear() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -464,7 +431,7 @@ double ParseDateText(std::string_view iText, const TFormatSettings& iSettings) {
     if (settings.TwoDigitYearCenturyWindow > 0 && year < start) year += 100;
   }
   double date;
-  if (!EncodeDate(year, month, day, date)) throw invalid();
+  if (!base::TryEncodeDate(year, month, day, date)) throw invalid();
   return date;
 }
 
@@ -512,61 +479,6 @@ std::string NewNumericUID() {
   for (char& c : u)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>('0' + (c - 'A') % 10);
   return u;
-}
-
-namespace {
-
-// Length of the well-formed UTF-8 sequence at iText[i], or 0.
-std::size_t SequenceLength(std::string_view iText, std::size_t i) {
-  const auto b0 = static_cast<unsigned char>(iText[i]);
-  if (b0 < 0x80) return 1;
-  std::size_t n;
-  unsigned char lo = 0x80, hi = 0xBF;
-  if (b0 >= 0xC2 && b0 <= 0xDF) n = 2;
-  else if (b0 == 0xE0) n = 3, lo = 0xA0;
-  else if (b0 >= 0xE1 && b0 <= 0xEC) n = 3;
-  else if (b0 == 0xED) n = 3, hi = 0x9F;
-  else if (b0 >= 0xEE && b0 <= 0xEF) n = 3;
-  else if (b0 == 0xF0) n = 4, lo = 0x90;
-  else if (b0 >= 0xF1 && b0 <= 0xF3) n = 4;
-  else if (b0 == 0xF4) n = 4, hi = 0x8F;
-  else return 0;
-  if (i + n > iText.size()) return 0;
-  const auto b1 = static_cast<unsigned char>(iText[i + 1]);
-  if (b1 < lo || b1 > hi) return 0;
-  for (std::size_t k = 2; k < n; ++k) {
-    const auto b = static_cast<unsigned char>(iText[i + k]);
-    if (b < 0x80 || b > 0xBF) return 0;
-  }
-  return n;
-}
-
-}  // namespace
-
-bool IsValidUTF8(std::string_view iBytes) {
-  for (std::size_t i = 0; i < iBytes.size();) {
-    const std::size_t n = SequenceLength(iBytes, i);
-    if (n == 0) return false;
-    i += n;
-  }
-  return true;
-}
-
-std::string SanitiseUTF8(std::string_view iBytes) {
-  if (IsValidUTF8(iBytes)) return std::string(iBytes);
-  std::string r;
-  r.reserve(iBytes.size() + 8);
-  for (std::size_t i = 0; i < iBytes.size();) {
-    const std::size_t n = SequenceLength(iBytes, i);
-    if (n == 0) {
-      r += "\xEF\xBF\xBD";
-      ++i;
-    } else {
-      r.append(iBytes.substr(i, n));
-      i += n;
-    }
-  }
-  return r;
 }
 
 }  // namespace zelq::core

@@ -13,95 +13,9 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "value files are written little-endian");
 
-// Decodes one code point; invalid sequences give U+FFFD and consume one byte.
-char32_t NextCodePoint(std::string_view iText, std::size_t& ioPos) {
-  const auto* p = reinterpret_cast<const unsigned char*>(iText.data());
-  const std::size_t n = iText.size(), i = ioPos;
-  const unsigned char b = p[i];
-  auto cont = [&](std::size_t k) { return i + k < n && (p[i + k] & 0xC0) == 0x80; };
-  if (b < 0x80) {
-    ioPos += 1;
-    return b;
-  }
-  if ((b & 0xE0) == 0xC0 && b >= 0xC2 && cont(1)) {
-    ioPos += 2;
-    return ((b & 0x1Fu) << 6) | (p[i + 1] & 0x3Fu);
-  }
-  if ((b & 0xF0) == 0xE0 && cont(1) && cont(2)) {
-    const char32_t c = ((b & 0x0Fu) << 12) | ((p[i + 1] & 0x3Fu) << 6) | (p[i + 2] & 0x3Fu);
-    if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
-      ioPos += 3;
-      return c;
-    }
-  } else if ((b & 0xF8) == 0xF0 && cont(1) && cont(2) && cont(3)) {
-    const char32_t c =
-        ((b & 0x07u) << 18) | ((p[i + 1] & 0x3Fu) << 12) | ((p[i + 2] & 0x3Fu) << 6) | (p[i + 3] & 0x3Fu);
-    if (c >= 0x10000 && c <= 0x10FFFF) {
-      ioPos += 4;
-      return c;
-    }
-  }
-  ioPos += 1;
-  return 0xFFFD;
-}
-
-void AppendUTF8(std::string& ioText, char32_t c) {
-  if (c < 0x80) {
-    ioText += static_cast<char>(c);
-  } else if (c < 0x800) {
-    ioText += static_cast<char>(0xC0 | (c >> 6));
-    ioText += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    ioText += static_cast<char>(0xE0 | (c >> 12));
-    ioText += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    ioText += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    ioText += static_cast<char>(0xF0 | (c >> 18));
-    ioText += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    ioText += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    ioText += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
+using base::AppendUTF8;
 
 }  // namespace
-
-std::u16string UTF8ToUTF16(std::string_view iUTF8) {
-  std::u16string result;
-  result.reserve(iUTF8.size());
-  for (std::size_t i = 0; i < iUTF8.size();) {
-    char32_t c = NextCodePoint(iUTF8, i);
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      result += static_cast<char16_t>(0xD800 + (c >> 10));
-      result += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-    } else {
-      result += static_cast<char16_t>(c);
-    }
-  }
-  return result;
-}
-
-std::string UTF16ToUTF8(std::u16string_view iUTF16) {
-  std::string result;
-  result.reserve(iUTF16.size());
-  for (std::size_t i = 0; i < iUTF16.size(); ++i) {
-    char32_t c = iUTF16[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < iUTF16.size() && iUTF16[i + 1] >= 0xDC00 && iUTF16[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (iUTF16[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
-    }
-    AppendUTF8(result, c);
-  }
-  return result;
-}
-
-std::size_t UTF16Length(std::string_view iUTF8) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < iUTF8.size();) n += NextCodePoint(iUTF8, i) >= 0x10000 ? 2 : 1;
-  return n;
-}
 
 // ---- writer ----
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <variant>
 
+#include "zelq/base/NumberText.h"
+
 namespace zelq::client {
 
 enum TFieldType { ftNone, ftBoolean, ftDouble, ftInt64, ftInteger, ftString };
@@ -51,6 +53,6 @@ private:
 };
 
 // A double in the general format of the wire texts described at AsString.
-std::string FloatToText(double iValue);
+using base::FloatToText;
 
 }  // namespace zelq::client

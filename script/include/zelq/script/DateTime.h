@@ -1,35 +1,39 @@
 // Date-time values of scripts: a double counting days since 1899-12-30, the fraction being the
-// time of day. The texts use the fixed formats "YYYY-MM-DD" and "HH:NN:SS".
+// time of day (the day numbers of the base library). The texts use the fixed formats
+// "YYYY-MM-DD" and "HH:NN:SS".
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "zelq/base/DayNumber.h"
+
 namespace zelq::script {
 
-bool IsLeapYear(int iYear) noexcept;
-int DaysInMonth(int iYear, int iMonth) noexcept;
-bool TryEncodeDate(int iYear, int iMonth, int iDay, double& oDate) noexcept;
-bool TryEncodeTime(int iHour, int iMinute, int iSecond, int iMillisecond, double& oTime) noexcept;
-void DecodeDate(double iDate, int& oYear, int& oMonth, int& oDay) noexcept;
-void DecodeTime(double iDate, int& oHour, int& oMinute, int& oSecond, int& oMillisecond) noexcept;
-// Whether the value is a date-time of the years 1 to 9999; the functions below give zeros
-// (DayOfWeek 0) for other values.
-bool IsValidDateTime(double iDate) noexcept;
-int DayOfWeek(double iDate) noexcept;  // 1 = Sunday .. 7 = Saturday
+using base::DateTimeToText;
+using base::DateToText;
+using base::DayOfWeek;
+using base::DaysInMonth;
+using base::DecodeDate;
+using base::DecodeTime;
+using base::IsLeapYear;
+using base::IsValidDateTime;
+using base::TimeToText;
+using base::TryEncodeDate;
+using base::TryEncodeTime;
+using base::TryTextToDate;
+using base::TryTextToDateTime;
+using base::TryTextToTime;
+
 // False when the moved date falls outside the years 1 to 9999.
 bool TryIncMonth(double iDate, int iMonths, double& oDate) noexcept;
 double NowLocal();
 
-std::string DateToText(double iDate);      // YYYY-MM-DD
-std::string TimeToText(double iDate);      // HH:NN:SS
-std::string DateTimeToText(double iDate);  // date, then the time unless it is midnight
-bool TryTextToDate(std::string_view iText, double& oDate);
-bool TryTextToTime(std::string_view iText, double& oTime);
-bool TryTextToDateTime(std::string_view iText, double& oDate);
-
-// Delphi-style format patterns: yyyy yy mmmm mmm mm m dddd ddd dd d hh h nn n ss s zzz z
-// am/pm ampm "c" and quoted literals; "/" and ":" are the fixed separators "-" and ":".
+// Format patterns, letters in any case: yyyy yy (year), mmmm mmm mm m (month name or number;
+// right after an hour, mm and m are minutes), dddd ddd dd d (weekday name or day), ddddd (the
+// date text), hh h, nn n, ss s, zzz z (time parts), am/pm a/p ampm (12-hour clock with that
+// marker), c (date and time text), t tt (short and long time), quoted literals; "/" and ":"
+// are the fixed separators "-" and ":".
 std::string FormatDateTime(std::string_view iFormat, double iDate);
 
 }  // namespace zelq::script

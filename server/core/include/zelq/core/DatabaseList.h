@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "zelq/base/Files.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/IdentifierList.h"
 #include "zelq/core/Lock.h"
@@ -56,8 +57,7 @@ private:
 // The process-wide list (server start-up, log-on, the database commands).
 TDatabaseList& DatabaseList();
 
-// The canonical form of a directory for comparisons: absolute, "/" separators, no trailing
-// separator, "." and ".." resolved, symbolic links of the existing part resolved.
-std::string CanonicalDirectory(const std::string& iDirectory);
+// The canonical form of a directory for comparisons (the file module's).
+using base::CanonicalDirectory;
 
 }  // namespace zelq::core

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "zelq/base/Files.h"
 #include "zelq/core/ValueFile.h"
 
 namespace zelq::core {
@@ -93,15 +94,7 @@ bool RecoverDatabaseDirectory(TCommand& iCommand, const std::string& iDirectory)
 using TSectionReader = std::function<bool(TFileReader& iReader, const std::string& iSection)>;
 bool LoadValueFile(TCommand& iCommand, const std::string& iPath, const TSectionReader& iRead, bool* oFound = nullptr);
 
-// Writes a whole file so that a crash leaves the old or the new one: a new file beside
-// it, flushed, synced and renamed over it. Used for the files outside database saves
-// (control file of the server, repository files). False with oMessage on failure.
-// iTempPath overrides the new file's name ("<path>~new").
-bool WriteFileAtomic(const std::string& iPath, std::string_view iContent, std::string& oMessage,
-                     unsigned iMode = 0644, const std::string& iTempPath = {});
-
-// Test hook: called before every file operation of saves (create, sync, rename, remove)
-// with a short description; a crash test ends the process inside it.
-void SetFileOperationHook(std::function<void(const char* iOperation, const std::string& iPath)> iHook);
+// Test hook of every file operation (the file module's): a crash test ends the process in it.
+using base::SetFileOperationHook;
 
 }  // namespace zelq::core

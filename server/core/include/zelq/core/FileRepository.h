@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "zelq/base/Files.h"
 #include "zelq/core/TextHelpers.h"
 
 namespace zelq::core {
@@ -35,15 +36,16 @@ std::string ExpandDatabasePath(TCommand* iCommand, std::string_view iPath);
 enum TFileEncoding { feNone, feANSI, feUTF8, feUTF16LE, feUTF16BE };
 TFileEncoding GetFileEncoding(const std::string& iFileName);
 
-bool CopyFileStream(const std::string& iSource, const std::string& iTarget, bool iOverwrite, bool iDeleteSource);
-bool CopyDirectory(const std::string& iSource, const std::string& iTarget);
-bool DirectoryIsEmpty(const std::string& iDirectory);
-bool DeleteDirectory(const std::string& iDirectory);
-void ListFiles(TStringArray& ioList, const std::string& iDirectory, std::string_view iMask, bool iClear,
-               bool iWithDirectory);
-bool EnsureDirectory(const std::string& iDirectory);
-// Whether iInner is iOuter or lies inside it (canonical comparison).
-bool PathIsInside(const std::string& iInner, const std::string& iOuter);
+// The file-system helpers are the file module's.
+inline bool CopyFileStream(const std::string& iSource, const std::string& iTarget, bool iOverwrite, bool iDeleteSource) {
+  return base::CopyFile(iSource, iTarget, iOverwrite, iDeleteSource);
+}
+using base::CopyDirectory;
+using base::DeleteDirectory;
+using base::DirectoryIsEmpty;
+using base::EnsureDirectory;
+using base::ListFiles;
+using base::PathIsInside;
 
 void AnswerFileRecord(TCommand& iCommand, const std::string& iRelative);
 

@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "zelq/base/NumberText.h"
+#include "zelq/base/UTF8.h"
+
 namespace zelq::core {
 
 enum TFieldKind { fkNone, fkBoolean, fkDouble, fkInt64, fkInteger, fkString };
@@ -50,8 +53,7 @@ bool TextToBool(std::string_view iText);
 bool IsBooleanText(std::string_view iText);
 std::string NormaliseBooleanText(std::string_view iText);
 
-// A double in general format: up to 15 significant digits, "." as decimal separator.
-std::string FloatToText(double iValue);
+using base::FloatToText;
 
 void SplitText(std::string_view iText, TStringArray& oList, std::string_view iSeparator, bool iTrim,
                bool iRemoveControls, bool iSkipEmpty);
@@ -85,9 +87,7 @@ std::string NewGUIDText();
 std::string NewUID();
 std::string NewNumericUID();
 
-// Makes arbitrary bytes valid UTF-8: every byte that does not start a well-formed
-// sequence becomes U+FFFD.
-std::string SanitiseUTF8(std::string_view iBytes);
-bool IsValidUTF8(std::string_view iBytes);
+using base::IsValidUTF8;
+using base::SanitiseUTF8;
 
 }  // namespace zelq::core

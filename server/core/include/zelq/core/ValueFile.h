@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "zelq/base/UTF8.h"
 #include "zelq/core/Identifier.h"
 
 namespace zelq::core {
@@ -118,8 +119,8 @@ private:
 };
 
 // Text in UTF-8 <-> number of UTF-16 code units, and the conversions used by the format.
-std::size_t UTF16Length(std::string_view iUTF8);
-std::u16string UTF8ToUTF16(std::string_view iUTF8);
-std::string UTF16ToUTF8(std::u16string_view iUTF16);
+using base::UTF16Length;
+using base::UTF16ToUTF8;
+using base::UTF8ToUTF16;
 
 }  // namespace zelq::core

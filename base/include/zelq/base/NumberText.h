@@ -1,0 +1,12 @@
+#pragma once
+// Numbers as the wire and the stored files write them. Free functions without state, for
+// any thread; none looks at the machine's locale.
+#include <string>
+
+namespace zelq::base {
+
+// A double in general format: up to 15 significant digits, "." as decimal separator, the
+// exponent as "E20" or "E-7" (no "+", no leading zeros); "NAN", "INF", "-INF"; zero is "0".
+std::string FloatToText(double iValue);
+
+}  // namespace zelq::base

@@ -140,11 +140,11 @@ void TDatabase::WriteDatabaseFields(TCommand& iCommand) {
 
 void TDatabase::WriteDatabaseValues(TCommand& iCommand) {
   auto count = [this](TDatabasePartKind iKind) -> std::int32_t {
-    TIdentifierList* list = Part(iKind)->Identifiers();
+    TIdentifierListBase* list = Part(iKind)->Identifiers();
     return list ? list->Count() : 0;
   };
   std::int32_t totalUsers = 0, activeUsers = 0;
-  if (TIdentifierList* users = Part(dpUsers)->Identifiers()) {
+  if (TIdentifierListBase* users = Part(dpUsers)->Identifiers()) {
     for (std::int32_t i = 0; i < users->Count(); ++i) {
       const TIdentifier* user = users->Identifier(i);
       if (user->IsFixed()) continue;

@@ -65,7 +65,7 @@ std::string SlashPath(std::string iPath) {
 
 }  // namespace
 
-TDatabaseList::TDatabaseList() : TIdentifierList(nullptr, "Database", 1024) {}
+TDatabaseList::TDatabaseList() : TSharedList<TDatabase>(nullptr, "Database", 1024) {}
 
 TDatabaseList::~TDatabaseList() { Clear(); }
 
@@ -79,7 +79,7 @@ void TDatabaseList::Clear() {
   // The stopped list lock keeps everyone else out; the databases' own locks let running
   // commands finish first.
   for (std::int32_t i = Count(); i-- > 0;) {
-    auto database = std::static_pointer_cast<TDatabase>(SharedIdentifier(i));
+    auto database = SharedItem(i);
     database->Lock().Stop();
     DeleteIndex(i);
   }
@@ -88,14 +88,14 @@ void TDatabaseList::Clear() {
 std::shared_ptr<TDatabase> TDatabaseList::FindDatabase(std::string_view iName) {
   TReadGuard guard(FLock);
   if (!guard.Entered()) return nullptr;
-  return std::static_pointer_cast<TDatabase>(FindShared(FindNameHashIdentifier(iName)));
+  return FindShared(iName);
 }
 
 std::vector<std::shared_ptr<TDatabase>> TDatabaseList::Databases() {
   std::vector<std::shared_ptr<TDatabase>> result;
   TReadGuard guard(FLock);
   if (!guard.Entered()) return result;
-  for (std::int32_t i = 0; i < Count(); ++i) result.push_back(std::static_pointer_cast<TDatabase>(SharedIdentifier(i)));
+  for (std::int32_t i = 0; i < Count(); ++i) result.push_back(SharedItem(i));
   return result;
 }
 
@@ -108,8 +108,8 @@ bool TDatabaseList::DirectoryLoadedLocked(const std::string& iDirectory) {
   // A directory inside a loaded database's one (or around it) counts as loaded: the outer
   // database's Files would expose the inner one's users file to the outer's designers, and
   // deleting that folder would destroy a loaded database.
-  for (std::int32_t i = 0; i < Count(); ++i) {
-    const std::string loaded = static_cast<TDatabase*>(Identifier(i))->Directory();
+  for (const TDatabase* database : *this) {
+    const std::string loaded = database->Directory();
     if (PathIsInside(iDirectory, loaded) || PathIsInside(loaded, iDirectory)) return true;
   }
   return false;
@@ -156,7 +156,7 @@ std::shared_ptr<TDatabase> TDatabaseList::CreateDatabase(TCommand& iCommand) {
     if (!exists && !fs::create_directory(directory, ec)) return directoryError("Directory not created.");
     auto database = std::make_shared<TDatabase>(Now(), offsetMonth);
     database->SetName(name);
-    database->Captions = captions;
+    database->SetCaptions(captions);
     database->SetDirectory(directory);
     if (!database->SaveFile(iCommand)) return nullptr;
     InsertIdentifier(database);
@@ -245,7 +245,7 @@ std::shared_ptr<TDatabase> TDatabaseList::LoadDatabaseLocked(TCommand& iCommand)
   if (!ParseCreate(iCommand, name, captions, captionTexts, attributes, standardAttributes)) return nullptr;
   auto database = std::make_shared<TDatabase>(saved, offsetMonth);
   database->SetName(name);
-  database->Captions = captions;
+  database->SetCaptions(captions);
   database->SetDirectory(directory);
   database->SetHasName(hasName);
   if (!database->LoadFile(iCommand)) return nullptr;
@@ -396,8 +396,8 @@ void TDatabaseList::CopyDatabaseDirectory(TCommand& iCommand) {
     if (Trim(target).empty()) return notCopied();
     // A copy into or over a loaded database (its own included) would destroy it or copy
     // itself without end.
-    for (std::int32_t i = 0; i < Count(); ++i) {
-      const std::string loaded = static_cast<TDatabase*>(Identifier(i))->Directory();
+    for (const TDatabase* loadedDatabase : *this) {
+      const std::string loaded = loadedDatabase->Directory();
       if (PathIsInside(target, loaded) || PathIsInside(loaded, target)) return notCopied();
     }
     std::error_code ec;

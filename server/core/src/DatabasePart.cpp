@@ -32,10 +32,10 @@ public:
   bool SaveFile(TCommand& iCommand, TDatabaseSave& iSave) override {
     return iSave.WriteValueFile(iCommand, FSubdirectory, "List.qdat", [](TFileWriter&) {});
   }
-  TIdentifierList* Identifiers() override { return &FList; }
+  TIdentifierListBase* Identifiers() override { return &FList; }
 
 private:
-  TIdentifierList FList;
+  TOwnedList<TIdentifier> FList;
   std::string FSubdirectory;
 };
 

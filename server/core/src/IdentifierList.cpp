@@ -7,39 +7,29 @@
 
 namespace zelq::core {
 
-TIdentifierList::TIdentifierList(TIdentifier* iParent, std::string iKey, std::int32_t iHashSize)
+TIdentifierListBase::TIdentifierListBase(TIdentifier* iParent, std::string iKey, std::int32_t iHashSize)
     : FParent(iParent), FKey(std::move(iKey)), FNameHash(std::max(iHashSize, std::int32_t{1})) {}
 
-TIdentifierList::~TIdentifierList() {
-  // Members that others still share must not point back to a list that is gone.
-  for (auto& m : FList) m->SetParent(nullptr);
-}
+TIdentifierListBase::~TIdentifierListBase() = default;
 
-TIdentifierArray TIdentifierList::List() const {
-  TIdentifierArray result;
-  result.reserve(FList.size());
-  for (const auto& m : FList) result.push_back(m.get());
-  return result;
-}
-
-std::int32_t TIdentifierList::FindIndex(std::int32_t iNumber) const {
+std::int32_t TIdentifierListBase::FindIndex(std::int32_t iNumber) const {
   std::int32_t index;
   return FindIdentifier(iNumber, index) ? index : -1;
 }
 
-TIdentifier* TIdentifierList::FindIdentifier(std::int32_t iNumber) const {
+TIdentifier* TIdentifierListBase::FindIdentifier(std::int32_t iNumber) const {
   std::int32_t index;
   return FindIdentifier(iNumber, index);
 }
 
-TIdentifier* TIdentifierList::FindIdentifier(std::int32_t iNumber, std::int32_t& oIndex) const {
+TIdentifier* TIdentifierListBase::FindIdentifier(std::int32_t iNumber, std::int32_t& oIndex) const {
   std::int32_t low = 0, high = Count() - 1;
   while (low <= high) {
     const std::int32_t middle = (low + high) / 2;
     const std::int32_t n = FList[static_cast<std::size_t>(middle)]->Number();
     if (n == iNumber) {
       oIndex = middle;
-      return FList[static_cast<std::size_t>(middle)].get();
+      return FList[static_cast<std::size_t>(middle)];
     }
     if (n < iNumber)
       low = middle + 1;
@@ -50,16 +40,9 @@ TIdentifier* TIdentifierList::FindIdentifier(std::int32_t iNumber, std::int32_t&
   return nullptr;
 }
 
-TIdentifier* TIdentifierList::FindNameHashIdentifier(std::string_view iName) const { return FNameHash.FindObject(iName); }
+TIdentifier* TIdentifierListBase::FindNameHashIdentifier(std::string_view iName) const { return FNameHash.FindObject(iName); }
 
-std::shared_ptr<TIdentifier> TIdentifierList::FindShared(const TIdentifier* iIdentifier) const {
-  if (!iIdentifier) return nullptr;
-  const std::int32_t index = FindIndex(iIdentifier->Number());
-  if (index < 0 || FList[static_cast<std::size_t>(index)].get() != iIdentifier) return nullptr;
-  return FList[static_cast<std::size_t>(index)];
-}
-
-bool TIdentifierList::AddIdentifier(std::shared_ptr<TIdentifier> iIdentifier) {
+bool TIdentifierListBase::AddMember(TIdentifier* iIdentifier) {
   if (!iIdentifier) return false;
   std::int32_t index;
   if (FindIdentifier(iIdentifier->Number(), index)) return false;
@@ -69,12 +52,12 @@ bool TIdentifierList::AddIdentifier(std::shared_ptr<TIdentifier> iIdentifier) {
     iIdentifier->IncludeOption(ioFixed);
     ++FFixedCount;
   }
-  FNameHash.InsertName(iIdentifier->Name(), iIdentifier.get());
-  FList.insert(FList.begin() + index, std::move(iIdentifier));
+  FNameHash.InsertName(iIdentifier->Name(), iIdentifier);
+  FList.insert(FList.begin() + index, iIdentifier);
   return true;
 }
 
-void TIdentifierList::InsertIdentifier(std::shared_ptr<TIdentifier> iIdentifier) {
+void TIdentifierListBase::InsertMember(TIdentifier* iIdentifier) {
   const std::int32_t n = Count(), f = FFixedCount;
   std::int32_t number = n - f + FirstUserNumber;
   std::int32_t index = n;
@@ -90,53 +73,95 @@ void TIdentifierList::InsertIdentifier(std::shared_ptr<TIdentifier> iIdentifier)
   }
   iIdentifier->SetNumber(number);
   iIdentifier->SetParent(this);
-  FNameHash.InsertName(iIdentifier->Name(), iIdentifier.get());
-  FList.insert(FList.begin() + index, std::move(iIdentifier));
+  FNameHash.InsertName(iIdentifier->Name(), iIdentifier);
+  FList.insert(FList.begin() + index, iIdentifier);
 }
 
-void TIdentifierList::DeleteIndex(std::int32_t iIndex) {
+void TIdentifierListBase::RemoveMember(std::int32_t iIndex) {
   auto it = FList.begin() + iIndex;
-  TIdentifier* member = it->get();
+  TIdentifier* member = *it;
   if (FNameHash.FindObject(member->Name()) == member) FNameHash.DeleteName(member->Name());
   if (member->Number() < FirstUserNumber && FFixedCount > 0) --FFixedCount;
   member->SetParent(nullptr);
   FList.erase(it);
 }
 
-bool TIdentifierList::DeleteIdentifier(TIdentifier* iIdentifier) {
+void TIdentifierListBase::DeleteIndex(std::int32_t iIndex) {
+  TIdentifier* member = FList[static_cast<std::size_t>(iIndex)];
+  RemoveMember(iIndex);
+  Release(member);
+}
+
+bool TIdentifierListBase::DeleteIdentifier(TIdentifier* iIdentifier) {
   if (!iIdentifier) return false;
   const std::int32_t index = FindIndex(iIdentifier->Number());
-  if (index < 0) return false;
+  if (index < 0 || FList[static_cast<std::size_t>(index)] != iIdentifier) return false;
   DeleteIndex(index);
   return true;
 }
 
-std::int32_t TIdentifierList::DeleteIdentifiers(const TIdentifierArray& iIdentifiers) {
+std::int32_t TIdentifierListBase::DeleteIdentifiers(const TIdentifierArray& iIdentifiers) {
   std::int32_t count = 0;
   for (TIdentifier* i : iIdentifiers)
     if (DeleteIdentifier(i)) ++count;
   return count;
 }
 
-void TIdentifierList::Clear() {
-  for (auto& m : FList) m->SetParent(nullptr);
-  FList.clear();
+void TIdentifierListBase::ReleaseAll() {
+  TIdentifierArray members;
+  members.swap(FList);
+  for (TIdentifier* m : members) m->SetParent(nullptr);
+  FNameHash.Clear();
+  FFixedCount = 0;
+  for (TIdentifier* m : members) Release(m);
+}
+
+void TIdentifierListBase::Clear() {
+  ReleaseAll();
   // No member is left, so none is built in: a count kept from before would hand the next
   // new member a number below 1000, and built-in members added again would count twice.
-  FFixedCount = 0;
   FNameHash.Init(8192);
 }
 
-void TIdentifierList::UpdateNameHash() {
+void TIdentifierListBase::UpdateNameHash() {
   FNameHash.Init(Count(), 8192);
-  for (const auto& m : FList) FNameHash.InsertName(m->Name(), m.get());
+  for (TIdentifier* m : FList) FNameHash.InsertName(m->Name(), m);
+}
+
+// ---- shared members ----
+
+TIdentifierList::~TIdentifierList() {
+  // Members that others still share must not point back to a list that is gone.
+  ReleaseAll();
+}
+
+const std::shared_ptr<TIdentifier>& TIdentifierList::SharedIdentifier(std::int32_t iIndex) const {
+  return FShared.find(Identifier(iIndex))->second;
+}
+
+std::shared_ptr<TIdentifier> TIdentifierList::FindShared(const TIdentifier* iIdentifier) const {
+  if (!iIdentifier) return nullptr;
+  const auto it = FShared.find(iIdentifier);
+  return it == FShared.end() ? nullptr : it->second;
+}
+
+bool TIdentifierList::AddIdentifier(std::shared_ptr<TIdentifier> iIdentifier) {
+  if (!iIdentifier || FShared.count(iIdentifier.get()) || !AddMember(iIdentifier.get())) return false;
+  FShared.emplace(iIdentifier.get(), std::move(iIdentifier));
+  return true;
+}
+
+void TIdentifierList::InsertIdentifier(std::shared_ptr<TIdentifier> iIdentifier) {
+  if (!iIdentifier || FShared.count(iIdentifier.get())) return;
+  InsertMember(iIdentifier.get());
+  FShared.emplace(iIdentifier.get(), std::move(iIdentifier));
 }
 
 // ---- argument parsing ----
 
-std::string TIdentifierList::KeyValue(TCommand& iCommand) const { return iCommand.Value(UpperCase(FKey)); }
+std::string TIdentifierListBase::KeyValue(TCommand& iCommand) const { return iCommand.Value(UpperCase(FKey)); }
 
-bool TIdentifierList::ParseLines(TCommand& iCommand, TCaptionArray& ioCaptions, TCaptionTextArray& ioCaptionTexts,
+bool TIdentifierListBase::ParseLines(TCommand& iCommand, TCaptionArray& ioCaptions, TCaptionTextArray& ioCaptionTexts,
                                  TAttributeArray& ioAttributes, TStringArray& ioStandardAttributes) {
   auto& input = iCommand.Input();
   for (std::size_t i = 1; i < input.Count(); ++i) {
@@ -166,21 +191,21 @@ bool TIdentifierList::ParseLines(TCommand& iCommand, TCaptionArray& ioCaptions, 
   return true;
 }
 
-bool TIdentifierList::ParseCreate(TCommand& iCommand, std::string& oName, TCaptionArray& oCaptions) {
+bool TIdentifierListBase::ParseCreate(TCommand& iCommand, std::string& oName, TCaptionArray& oCaptions) {
   TCaptionTextArray texts;
   TAttributeArray attributes;
   TStringArray standard;
   return ParseCreate(iCommand, oName, oCaptions, texts, attributes, standard);
 }
 
-bool TIdentifierList::ParseCreate(TCommand& iCommand, std::string& oName, TCaptionArray& oCaptions,
+bool TIdentifierListBase::ParseCreate(TCommand& iCommand, std::string& oName, TCaptionArray& oCaptions,
                                   TAttributeArray& oAttributes) {
   TCaptionTextArray texts;
   TStringArray standard;
   return ParseCreate(iCommand, oName, oCaptions, texts, oAttributes, standard);
 }
 
-bool TIdentifierList::ParseCreate(TCommand& iCommand, std::string& oName, TCaptionArray& oCaptions,
+bool TIdentifierListBase::ParseCreate(TCommand& iCommand, std::string& oName, TCaptionArray& oCaptions,
                                   TCaptionTextArray& oCaptionTexts, TAttributeArray& oAttributes,
                                   TStringArray& oStandardAttributes) {
   oName.clear();
@@ -198,25 +223,25 @@ bool TIdentifierList::ParseCreate(TCommand& iCommand, std::string& oName, TCapti
   return ParseLines(iCommand, oCaptions, oCaptionTexts, oAttributes, oStandardAttributes);
 }
 
-bool TIdentifierList::ParseEdit(TCommand& iCommand, std::string& oName, TIdentifier*& oIdentifier) {
+bool TIdentifierListBase::ParseEdit(TCommand& iCommand, std::string& oName, TIdentifier*& oIdentifier) {
   TCaptionArray captions;
   return ParseEdit(iCommand, oName, captions, oIdentifier);
 }
 
-bool TIdentifierList::ParseEdit(TCommand& iCommand, std::string& oName, TCaptionArray& oCaptions,
+bool TIdentifierListBase::ParseEdit(TCommand& iCommand, std::string& oName, TCaptionArray& oCaptions,
                                 TIdentifier*& oIdentifier) {
   TAttributeArray attributes;
   return ParseEdit(iCommand, oName, oCaptions, attributes, oIdentifier);
 }
 
-bool TIdentifierList::ParseEdit(TCommand& iCommand, std::string& oName, TCaptionArray& oCaptions,
+bool TIdentifierListBase::ParseEdit(TCommand& iCommand, std::string& oName, TCaptionArray& oCaptions,
                                 TAttributeArray& oAttributes, TIdentifier*& oIdentifier) {
   TCaptionTextArray texts;
   TStringArray standard;
   return ParseEdit(iCommand, oName, oCaptions, texts, oAttributes, standard, oIdentifier);
 }
 
-bool TIdentifierList::ParseEdit(TCommand& iCommand, std::string& oName, TCaptionArray& oCaptions,
+bool TIdentifierListBase::ParseEdit(TCommand& iCommand, std::string& oName, TCaptionArray& oCaptions,
                                 TCaptionTextArray& oCaptionTexts, TAttributeArray& oAttributes,
                                 TStringArray& oStandardAttributes, TIdentifier*& oIdentifier) {
   oName.clear();
@@ -234,9 +259,9 @@ bool TIdentifierList::ParseEdit(TCommand& iCommand, std::string& oName, TCaption
   }
   auto& input = iCommand.Input();
   oName = member->Name();
-  oCaptions = member->Captions;
-  oCaptionTexts = member->CaptionTexts;
-  if (input.IndexOfName("ATTRIBUTE", 1) < 0) oAttributes = member->Attributes;
+  oCaptions = member->Captions();
+  oCaptionTexts = member->CaptionTexts();
+  if (input.IndexOfName("ATTRIBUTE", 1) < 0) oAttributes = member->Attributes();
   if (const TStringArray* standard = member->StandardAttributes())
     if (input.IndexOfName("STANDARDATTRIBUTE", 1) < 0) oStandardAttributes = *standard;
   const int nameLine = input.IndexOfName("NAME", 1);
@@ -257,7 +282,7 @@ bool TIdentifierList::ParseEdit(TCommand& iCommand, std::string& oName, TCaption
   return true;
 }
 
-bool TIdentifierList::ParseCopy(TCommand& iCommand, std::string_view iCopy, TIdentifier*& oIdentifier) {
+bool TIdentifierListBase::ParseCopy(TCommand& iCommand, std::string_view iCopy, TIdentifier*& oIdentifier) {
   oIdentifier = nullptr;
   const std::string key = KeyValue(iCommand);
   TIdentifier* member = FindNameHashIdentifier(key);
@@ -276,7 +301,7 @@ bool TIdentifierList::ParseCopy(TCommand& iCommand, std::string_view iCopy, TIde
   return true;
 }
 
-bool TIdentifierList::ParseIdentifier(TCommand& iCommand, bool iFixed, TIdentifier*& oIdentifier) {
+bool TIdentifierListBase::ParseIdentifier(TCommand& iCommand, bool iFixed, TIdentifier*& oIdentifier) {
   oIdentifier = nullptr;
   const std::string key = KeyValue(iCommand);
   TIdentifier* member = FindNameHashIdentifier(key);
@@ -294,7 +319,7 @@ bool TIdentifierList::ParseIdentifier(TCommand& iCommand, bool iFixed, TIdentifi
   return true;
 }
 
-bool TIdentifierList::ParseIdentifier(TCommand& iCommand, std::string_view iString, TIdentifier*& oIdentifier) {
+bool TIdentifierListBase::ParseIdentifier(TCommand& iCommand, std::string_view iString, TIdentifier*& oIdentifier) {
   oIdentifier = FindNameHashIdentifier(iString);
   if (oIdentifier) return true;
   iCommand.Output().Error("Not found.");
@@ -302,9 +327,9 @@ bool TIdentifierList::ParseIdentifier(TCommand& iCommand, std::string_view iStri
   return false;
 }
 
-TIdentifier* TIdentifierList::ParseIdentifier(std::string_view iString) const { return FindNameHashIdentifier(iString); }
+TIdentifier* TIdentifierListBase::ParseIdentifier(std::string_view iString) const { return FindNameHashIdentifier(iString); }
 
-bool TIdentifierList::ParseIdentifiers(TCommand& iCommand, bool iFixed, TIdentifierArray& oIdentifiers) {
+bool TIdentifierListBase::ParseIdentifiers(TCommand& iCommand, bool iFixed, TIdentifierArray& oIdentifiers) {
   oIdentifiers.clear();
   const std::string key = UpperCase(FKey);
   auto& input = iCommand.Input();
@@ -334,7 +359,7 @@ bool TIdentifierList::ParseIdentifiers(TCommand& iCommand, bool iFixed, TIdentif
   return true;
 }
 
-bool TIdentifierList::ParseIdentifiers(TCommand& iCommand, std::string_view iString, TIdentifierArray& oIdentifiers) {
+bool TIdentifierListBase::ParseIdentifiers(TCommand& iCommand, std::string_view iString, TIdentifierArray& oIdentifiers) {
   oIdentifiers.clear();
   if (iString.empty()) return true;
   TStringArray names;
@@ -351,7 +376,7 @@ bool TIdentifierList::ParseIdentifiers(TCommand& iCommand, std::string_view iStr
   return true;
 }
 
-bool TIdentifierList::ParseIdentifiersOutput(TCommand& iCommand, std::string_view iString,
+bool TIdentifierListBase::ParseIdentifiersOutput(TCommand& iCommand, std::string_view iString,
                                              TIdentifierOutputArray& oOutputs) {
   oOutputs.clear();
   if (iString.empty()) return true;
@@ -448,7 +473,7 @@ void SortIdentifiers(TIdentifierSortKind iKind, TIdentifierArray& ioArray) {
   }
 }
 
-TIdentifierArray IdentifiersByName(const TIdentifierList& iList) {
+TIdentifierArray IdentifiersByName(const TIdentifierListBase& iList) {
   TIdentifierArray result;
   result.reserve(static_cast<std::size_t>(iList.Count()));
   for (std::int32_t i = 0; i < iList.Count(); ++i) {

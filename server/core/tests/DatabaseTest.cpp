@@ -25,7 +25,7 @@ std::map<std::string, std::string> Normalised(const std::string& iFolder) {
 
 std::vector<std::string> ScriptNames(TDatabase& iDatabase) {
   std::vector<std::string> r;
-  for (auto* m : TestScripts(iDatabase).List()) r.push_back(std::to_string(m->Number()) + ":" + m->Name() + ":" + m->Captions[0]);
+  for (auto* m : TestScripts(iDatabase).List()) r.push_back(std::to_string(m->Number()) + ":" + m->Name() + ":" + m->Caption(0));
   return r;
 }
 
@@ -320,7 +320,7 @@ TEST_F(DatabaseFiles, SaveKilledAtAnyPointLoadsAsTheOldOrTheNewState) {
   ASSERT_TRUE(CopyDirectory(Temp / "plan", Temp / "old"));
   // The new state renames, changes, deletes and adds, so that a mix of the two would show.
   auto& scripts = TestScripts(*d);
-  scripts.FindNameHashIdentifier("B")->Captions[0] = "new";
+  scripts.Find("B")->SetCaption(0, "new");
   scripts.FindNameHashIdentifier("A")->SetName("A2");
   scripts.DeleteIdentifier(scripts.FindNameHashIdentifier("C"));
   AddScript(*d, "D", "new");

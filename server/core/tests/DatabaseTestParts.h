@@ -11,15 +11,15 @@
 
 namespace zelq::core::testing {
 
-class TTestScriptList : public IScriptList, public TIdentifierList {
+class TTestScriptList : public IScriptList, public TOwnedList<TIdentifier> {
 public:
-  explicit TTestScriptList(TDatabase& iDatabase) : IScriptList(iDatabase), TIdentifierList(&iDatabase, "Script", 1024) {}
+  explicit TTestScriptList(TDatabase& iDatabase) : IScriptList(iDatabase), TOwnedList(&iDatabase, "Script", 1024) {}
 
-  TIdentifierList* Identifiers() override { return this; }
+  TIdentifierListBase* Identifiers() override { return this; }
 
   bool LoadFile(TCommand& iCommand) override {
     const std::string directory = IScriptList::Database().Directory();
-    std::vector<std::shared_ptr<TIdentifier>> members;
+    std::vector<std::unique_ptr<TIdentifier>> members;
     bool found = false;
     if (!LoadValueFile(
             iCommand, DatabaseFilePath(directory, "Scripts", "List.qdat"),
@@ -28,7 +28,7 @@ public:
               const std::int32_t count = r.ReadCount(1000000);
               std::int32_t last = FirstUserNumber - 1;
               for (std::int32_t i = 0; i < count; ++i) {
-                auto m = std::make_shared<TIdentifier>();
+                auto m = std::make_unique<TIdentifier>();
                 m->SetNumber(r.ReadInteger(last + 1, 2147483647));
                 last = m->Number();
                 m->SetName(r.ReadString());
@@ -43,20 +43,24 @@ public:
       if (!LoadValueFile(iCommand, DatabaseFilePath(directory, "Scripts", std::to_string(m->Number()) + ".qdat"),
                          [&](TFileReader& r, const std::string& iSection) {
                            if (iSection != "Captions") return false;
-                           r.ReadCaptions(m->Captions);
+                           TCaptionArray captions;
+                           r.ReadCaptions(captions);
+                           m->SetCaptions(captions);
                            return true;
                          }))
         return false;
     }
-    TIdentifierList::Clear();
-    for (auto& m : members)
-      if (!AddIdentifier(m)) {
-        TIdentifierList::Clear();
+    TOwnedList::Clear();
+    for (auto& m : members) {
+      const std::string name = m->Name();
+      if (!Add(std::move(m))) {
+        TOwnedList::Clear();
         iCommand.Output().Error("Reading file.");
         iCommand.Output().Value("File", DatabaseFilePath(directory, "Scripts", "List.qdat"));
-        iCommand.Output().Value("Message", "Name twice: " + m->Name());
+        iCommand.Output().Value("Message", "Name twice: " + name);
         return false;
       }
+    }
     return true;
   }
 
@@ -64,16 +68,15 @@ public:
     if (!iSave.WriteValueFile(iCommand, "Scripts", "List.qdat", [this](TFileWriter& w) {
           w.WriteString("Scripts");
           w.WriteInteger(Count());
-          for (std::int32_t i = 0; i < Count(); ++i) {
-            w.WriteInteger(Identifier(i)->Number());
-            w.WriteString(Identifier(i)->Name());
+          for (const TIdentifier* m : *this) {
+            w.WriteInteger(m->Number());
+            w.WriteString(m->Name());
           }
         }))
       return false;
-    for (std::int32_t i = 0; i < Count(); ++i) {
-      TIdentifier* m = Identifier(i);
+    for (const TIdentifier* m : *this) {
       if (!iSave.WriteValueFile(iCommand, "Scripts", std::to_string(m->Number()) + ".qdat",
-                                [m](TFileWriter& w) { w.WriteCaptions(m->Captions); }))
+                                [m](TFileWriter& w) { w.WriteCaptions(m->Captions()); }))
         return false;
     }
     return true;
@@ -91,10 +94,9 @@ inline TTestScriptList& TestScripts(TDatabase& iDatabase) {
 }
 
 inline void AddScript(TDatabase& iDatabase, const std::string& iName, const std::string& iCaption = {}) {
-  auto m = std::make_shared<TIdentifier>();
-  m->SetName(iName);
-  m->Captions[0] = iCaption;
-  TestScripts(iDatabase).InsertIdentifier(m);
+  auto m = std::make_unique<TIdentifier>(iName);
+  m->SetCaption(0, iCaption);
+  TestScripts(iDatabase).Insert(std::move(m));
 }
 
 // Registers the test part for the life of a fixture.

@@ -144,7 +144,7 @@ TEST(HashList, KeysBucketsAndNumbers) {
 TEST(Identifier, FindAttributesAndFormats) {
   TIdentifier i;
   i.SetName("Sales");
-  i.Captions[1] = "Umsatz";
+  i.SetCaption(1, "Umsatz");
   EXPECT_TRUE(i.CheckFind(""));
   EXPECT_TRUE(i.CheckFind("les"));
   EXPECT_TRUE(i.CheckFind("UMS"));
@@ -167,8 +167,8 @@ TEST(Identifier, FindAttributesAndFormats) {
 
   TIdentifier a;
   a.SetName("A");
-  a.Captions[0] = "One";
-  a.Captions[9] = "X";
+  a.SetCaption(0, "One");
+  a.SetCaption(9, "X");
   const struct {
     const char* Format;
     bool AddName;
@@ -232,7 +232,7 @@ TEST_F(IdentifierParse, CreateAndEditErrors) {
     EXPECT_EQ(command->Output().Lines(), c.Output) << c.Input.back();
   }
   auto sales = List.FindNameHashIdentifier("Sales");
-  sales->Captions = {"c1", "c2", "c3"};
+  sales->SetCaptions({"c1", "c2", "c3"});
   auto command = MakeCommand({"EDIT DIMENSION", "DIMENSION=SALES", "CAPTION3="});
   std::string name;
   TCaptionArray captions;
@@ -275,4 +275,98 @@ TEST_F(IdentifierParse, SelectionsAndOutputs) {
   ASSERT_EQ(byName.size(), 4u);
   EXPECT_EQ(byName[0]->Name(), "Day");
   EXPECT_EQ(byName[3]->Name(), "Time");
+}
+
+TEST(Identifier, CaptionsAndAttributesAreKeptOnlyWhenSet) {
+  TIdentifier i("Sales");
+  EXPECT_FALSE(i.HasCaptions());
+  EXPECT_EQ(i.Caption(0), "");
+  i.SetCaption(9, "Ten");
+  i.SetCaptionText(9, "Text ten");
+  i.SetCaption(10, "ignored");
+  i.SetCaption(-1, "ignored");
+  EXPECT_TRUE(i.HasCaptions());
+  EXPECT_EQ(i.Caption(9), "Ten");
+  EXPECT_EQ(i.CaptionText(9), "Text ten");
+  EXPECT_EQ(i.Caption(10), "");
+  EXPECT_EQ(i.Captions(), (TCaptionArray{"", "", "", "", "", "", "", "", "", "Ten"}));
+  i.SetCaptions({"One"});  // replaces all ten
+  EXPECT_EQ(i.Caption(0), "One");
+  EXPECT_EQ(i.Caption(9), "");
+  EXPECT_EQ(i.CaptionText(9), "Text ten");  // caption texts are apart
+  i.SetCaption(0, "");
+  EXPECT_FALSE(i.HasCaptions());
+  EXPECT_TRUE(i.CheckFind("sal"));
+  EXPECT_FALSE(i.CheckFind("text"));  // caption texts are not searched
+  i.ReplaceAttributes({{"Color", "Red"}});
+  EXPECT_EQ(i.GetAttribute("color"), "Red");
+  i.SetAttributes({{"Color", ""}});
+  EXPECT_EQ(i.AttributeCount(), 0);
+}
+
+namespace {
+
+// Counts its deletions, so that a test sees what the owning list frees.
+class TCountedItem : public TIdentifier {
+public:
+  TCountedItem(std::string iName, int& ioDeleted) : TIdentifier(std::move(iName)), FDeleted(ioDeleted) {}
+  ~TCountedItem() override { ++FDeleted; }
+  int Weight = 0;
+
+private:
+  int& FDeleted;
+};
+
+}  // namespace
+
+TEST(OwnedList, OwnsNumbersAndHandsOutTypedMembers) {
+  int deleted = 0;
+  {
+    TOwnedList<TCountedItem> items(nullptr, "Item", 16);
+    EXPECT_NE(items.Add(std::make_unique<TCountedItem>("Fixed", deleted)), nullptr);  // number -1: built in
+    for (const char* n : {"A", "B", "C"}) items.Insert(std::make_unique<TCountedItem>(n, deleted)).Weight = 7;
+    auto twice = std::make_unique<TCountedItem>(" b ", deleted);
+    twice->SetNumber(2000);
+    EXPECT_EQ(items.Add(std::move(twice)), nullptr);  // the name is taken: refused and freed
+    EXPECT_EQ(deleted, 1);
+    TCountedItem* b = items.Find("b");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Number(), 1001);
+    EXPECT_EQ(b->Weight, 7);
+    EXPECT_EQ(items.FindNumber(1002)->Name(), "C");
+    std::vector<std::string> names;
+    for (TCountedItem* i : items) names.push_back(i->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Fixed", "A", "B", "C"}));
+
+    EXPECT_TRUE(items.DeleteIdentifier(b));
+    EXPECT_EQ(deleted, 2);
+    EXPECT_EQ(items.Insert(std::make_unique<TCountedItem>("D", deleted)).Number(), 1001);  // the freed number
+
+    std::unique_ptr<TCountedItem> moved = items.Extract(items.Find("A"));
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->Parent(), nullptr);
+    EXPECT_EQ(items.Find("A"), nullptr);
+    EXPECT_EQ(items.Extract(moved.get()), nullptr);  // no longer a member
+    EXPECT_EQ(deleted, 2);
+
+    auto command = MakeCommand({"EDIT ITEM", "ITEM=c"});
+    TCountedItem* parsed = nullptr;
+    ASSERT_TRUE(items.ParseIdentifier(*command, false, parsed));
+    EXPECT_EQ(parsed, items.Find("C"));
+  }
+  EXPECT_EQ(deleted, 6);  // the list freed its three members, the extracted one went with its holder
+}
+
+TEST(SharedList, MembersOutliveTheirListWithoutAParent) {
+  std::shared_ptr<TIdentifier> kept;
+  {
+    TSharedList<TIdentifier> list(nullptr, "Database", 16);
+    list.InsertIdentifier(Named("Plan"));
+    kept = list.FindShared("plan");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->Parent(), &list);
+    EXPECT_EQ(list.SharedItem(0), kept);
+  }
+  EXPECT_EQ(kept->Parent(), nullptr);
+  EXPECT_EQ(kept.use_count(), 1);
 }

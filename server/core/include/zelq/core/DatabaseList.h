@@ -20,7 +20,7 @@
 
 namespace zelq::core {
 
-class TDatabaseList : public TIdentifierList {
+class TDatabaseList : public TSharedList<TDatabase> {
 public:
   TDatabaseList();
   ~TDatabaseList() override;

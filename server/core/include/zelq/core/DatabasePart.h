@@ -7,12 +7,13 @@
 //
 // How a higher layer adds its list to every database:
 //
-//   class TUserList : public zelq::core::TIdentifierList, public zelq::core::TDatabasePart { ... };
+//   class TDimensionList : public zelq::core::TOwnedList<TDimension>, public zelq::core::TDatabasePart { ... };
+//   (users, whom sessions share, derive from zelq::core::TIdentifierList instead)
 //
 //   // once at start-up, before any database is created (e.g. from the layer's Register()
 //   // function that the server's main calls):
-//   zelq::core::RegisterDatabasePart(zelq::core::dpUsers, [](zelq::core::TDatabase& iDatabase) {
-//     return std::make_unique<TUserList>(iDatabase);
+//   zelq::core::RegisterDatabasePart(zelq::core::dpDimensions, [](zelq::core::TDatabase& iDatabase) {
+//     return std::make_unique<TDimensionList>(iDatabase);
 //   });
 //
 // Every TDatabase constructed afterwards calls the factory once (in the order of
@@ -39,7 +40,7 @@ namespace zelq::core {
 class TCommand;
 class TDatabase;
 class TDatabaseSave;
-class TIdentifierList;
+class TIdentifierListBase;
 class TUserBase;
 
 // In the order in which a database creates, loads and saves them.
@@ -74,7 +75,7 @@ public:
   virtual bool SaveFile(TCommand& iCommand, TDatabaseSave& iSave) = 0;
 
   // The members when the part is an identifier list (counts of SHOW DATABASE).
-  virtual TIdentifierList* Identifiers() { return nullptr; }
+  virtual TIdentifierListBase* Identifiers() { return nullptr; }
 
   // A user or role was copied: give iCopy the permission entries that iUser / iRole has.
   virtual void CopyUser(const TIdentifier& iUser, const TIdentifier& iCopy) { (void)iUser; (void)iCopy; }

@@ -1,15 +1,33 @@
 #pragma once
-// The owning container of database objects of one kind: sorted by number, numbers handed
-// out from 1000 upward (the lowest free one), names unique without regard to case and to
-// blanks at both ends. Members are held by shared pointers because sessions and commands
-// keep some of them (databases, users) across a lock; a member that leaves the list loses
-// its parent. The list also parses the argument lines shared by all create, edit, copy
-// and selection commands (the key line, NAME, CAPTIONn, CAPTIONTEXTn, ATTRIBUTE, ...).
-// Not locked: used under the lock of the database (or the database list) that owns it.
+// The containers of database objects of one kind: sorted by number, numbers handed out from
+// 1000 upward (the lowest free one), names unique without regard to case and to blanks at
+// both ends. They also parse the argument lines shared by all create, edit, copy and
+// selection commands (the key line, NAME, CAPTIONn, CAPTIONTEXTn, ATTRIBUTE, ...).
+// Not locked: used under the lock of the database (or the database list) that owns them.
+//
+// Which list to use:
+// - TOwnedList<T> for members that nobody holds beyond the list (dimensions, items, trees,
+//   tables, scripts, ...): the list owns them (unique ownership), hands out T* and deletes a
+//   member when it leaves. A new model list is
+//       class TItemList : public TOwnedList<TItem> { ... };
+//       TItemList items(&dimension, "Item", 8192);
+//       TItem& item = items.Insert(std::make_unique<TItem>("Sales"));  // number 1000 up
+//       for (TItem* i : items) ...;                                      // number order
+//       TItem* found = items.Find("sales");
+//   and its commands parse with the typed ParseIdentifier / ParseEdit / ParseCopy.
+// - TSharedList<T> (or the untyped TIdentifierList) for members that sessions and commands
+//   keep across a lock: databases, users (shared_ptr). A member that leaves the list loses
+//   its parent; whoever still shares it re-checks that before use.
+// Both derive from TIdentifierListBase, which holds the order, the numbers, the name index
+// and the parsers, and which a database part hands out to generic code (SHOW DATABASE TREE,
+// deleting users from every part).
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "zelq/core/HashList.h"
@@ -19,12 +37,13 @@ namespace zelq::core {
 
 class TCommand;
 
-class TIdentifierList {
+class TIdentifierListBase {
 public:
-  TIdentifierList(TIdentifier* iParent, std::string iKey, std::int32_t iHashSize);
-  virtual ~TIdentifierList();
-  TIdentifierList(const TIdentifierList&) = delete;
-  TIdentifierList& operator=(const TIdentifierList&) = delete;
+  TIdentifierListBase(TIdentifier* iParent, std::string iKey, std::int32_t iHashSize);
+  // The owning list below has released every member by now.
+  virtual ~TIdentifierListBase();
+  TIdentifierListBase(const TIdentifierListBase&) = delete;
+  TIdentifierListBase& operator=(const TIdentifierListBase&) = delete;
 
   TIdentifier* Parent() const { return FParent; }
   void SetParent(TIdentifier* iParent) { FParent = iParent; }
@@ -32,12 +51,10 @@ public:
   std::int32_t Count() const { return static_cast<std::int32_t>(FList.size()); }
   std::int32_t FixedCount() const { return FFixedCount; }
   std::int32_t UnfixedCount() const { return Count() - FFixedCount; }
-  TIdentifier* Identifier(std::int32_t iIndex) const { return FList[static_cast<std::size_t>(iIndex)].get(); }
-  const std::shared_ptr<TIdentifier>& SharedIdentifier(std::int32_t iIndex) const {
-    return FList[static_cast<std::size_t>(iIndex)];
-  }
+  TIdentifier* Identifier(std::int32_t iIndex) const { return FList[static_cast<std::size_t>(iIndex)]; }
   // The members in number order (a snapshot of pointers the list still owns).
-  TIdentifierArray List() const;
+  TIdentifierArray List() const { return FList; }
+  const TIdentifierArray& Members() const { return FList; }
   TNameHashList<TIdentifier>& NameHash() { return FNameHash; }
 
   std::int32_t FindIndex(std::int32_t iNumber) const;
@@ -45,14 +62,8 @@ public:
   // On a miss oIndex is where a member of that number would be inserted.
   TIdentifier* FindIdentifier(std::int32_t iNumber, std::int32_t& oIndex) const;
   TIdentifier* FindNameHashIdentifier(std::string_view iName) const;
-  // The list's own shared pointer of a member, or null.
-  std::shared_ptr<TIdentifier> FindShared(const TIdentifier* iIdentifier) const;
 
-  // Appends as it is (loading, built-in members); the caller appends in number order.
-  // False (nothing added) when the number or the name is taken already: loaders check it.
-  bool AddIdentifier(std::shared_ptr<TIdentifier> iIdentifier);
-  // Gives a new member the lowest free number from 1000 and puts it in its place.
-  void InsertIdentifier(std::shared_ptr<TIdentifier> iIdentifier);
+  // Removes a member and lets the owning list release it (an owned member is deleted).
   void DeleteIndex(std::int32_t iIndex);
   bool DeleteIdentifier(TIdentifier* iIdentifier);
   std::int32_t DeleteIdentifiers(const TIdentifierArray& iIdentifiers);
@@ -99,16 +110,171 @@ public:
   // [member].[caption].[format] entries in the order given; the first entry of a member wins.
   bool ParseIdentifiersOutput(TCommand& iCommand, std::string_view iString, TIdentifierOutputArray& oOutputs);
 
+protected:
+  // The owning lists put members in through these. AddMember keeps the member's number
+  // (loading, built-in members) and is false, adding nothing, when the number or the name
+  // is taken; InsertMember gives it the lowest free number from 1000.
+  bool AddMember(TIdentifier* iIdentifier);
+  void InsertMember(TIdentifier* iIdentifier);
+  // Takes a member out of the order and the name index without releasing it.
+  void RemoveMember(std::int32_t iIndex);
+  // Called once a member has left (delete, clear): the owning list drops its hold.
+  virtual void Release(TIdentifier* iIdentifier) = 0;
+  // Removes and releases every member; the destructors of the owning lists call it.
+  void ReleaseAll();
+
 private:
   bool ParseLines(TCommand& iCommand, TCaptionArray& ioCaptions, TCaptionTextArray& ioCaptionTexts,
                   TAttributeArray& ioAttributes, TStringArray& ioStandardAttributes);
   std::string KeyValue(TCommand& iCommand) const;
 
   TIdentifier* FParent;
-  std::vector<std::shared_ptr<TIdentifier>> FList;
+  TIdentifierArray FList;
   std::string FKey;
   std::int32_t FFixedCount = 0;
   TNameHashList<TIdentifier> FNameHash;
+};
+
+
+// Iterates the members of a list as T*, in number order.
+template <typename T>
+class TMemberIterator {
+public:
+  using iterator_category = std::random_access_iterator_tag;
+  using value_type = T*;
+  using difference_type = std::ptrdiff_t;
+  using pointer = T* const*;
+  using reference = T*;
+  TMemberIterator() = default;
+  explicit TMemberIterator(TIdentifierArray::const_iterator iAt) : FAt(iAt) {}
+  T* operator*() const { return static_cast<T*>(*FAt); }
+  TMemberIterator& operator++() { ++FAt; return *this; }
+  TMemberIterator operator++(int) { auto r = *this; ++FAt; return r; }
+  TMemberIterator& operator--() { --FAt; return *this; }
+  TMemberIterator& operator+=(difference_type n) { FAt += n; return *this; }
+  TMemberIterator operator+(difference_type n) const { return TMemberIterator(FAt + n); }
+  difference_type operator-(const TMemberIterator& o) const { return FAt - o.FAt; }
+  T* operator[](difference_type n) const { return static_cast<T*>(FAt[n]); }
+  bool operator==(const TMemberIterator& o) const = default;
+  auto operator<=>(const TMemberIterator& o) const = default;
+
+private:
+  TIdentifierArray::const_iterator FAt;
+};
+
+// What both owning lists give typed: lookups and the parsers' results as T*. The one cast
+// from TIdentifier* to T* of a list lives here; members of a TTypedList<T> are always T.
+template <typename T, typename TBase>
+class TTypedList : public TBase {
+  static_assert(std::is_base_of_v<TIdentifier, T>, "list members are identifiers");
+
+public:
+  using TBase::TBase;
+  using TBase::ParseCopy;
+  using TBase::ParseEdit;
+  using TBase::ParseIdentifier;
+
+  T* Item(std::int32_t iIndex) const { return static_cast<T*>(this->Identifier(iIndex)); }
+  T* Find(std::string_view iName) const { return static_cast<T*>(this->FindNameHashIdentifier(iName)); }
+  T* FindNumber(std::int32_t iNumber) const { return static_cast<T*>(this->FindIdentifier(iNumber)); }
+  TMemberIterator<T> begin() const { return TMemberIterator<T>(this->Members().begin()); }
+  TMemberIterator<T> end() const { return TMemberIterator<T>(this->Members().end()); }
+
+  bool ParseIdentifier(TCommand& iCommand, bool iFixed, T*& oItem) {
+    TIdentifier* found = nullptr;
+    const bool ok = TBase::ParseIdentifier(iCommand, iFixed, found);
+    oItem = static_cast<T*>(found);
+    return ok;
+  }
+  bool ParseIdentifier(TCommand& iCommand, std::string_view iName, T*& oItem) {
+    TIdentifier* found = nullptr;
+    const bool ok = TBase::ParseIdentifier(iCommand, iName, found);
+    oItem = static_cast<T*>(found);
+    return ok;
+  }
+  bool ParseCopy(TCommand& iCommand, std::string_view iCopy, T*& oItem) {
+    TIdentifier* found = nullptr;
+    const bool ok = TBase::ParseCopy(iCommand, iCopy, found);
+    oItem = static_cast<T*>(found);
+    return ok;
+  }
+  bool ParseEdit(TCommand& iCommand, std::string& oName, TCaptionArray& oCaptions, TCaptionTextArray& oCaptionTexts,
+                 TAttributeArray& oAttributes, TStringArray& oStandardAttributes, T*& oItem) {
+    TIdentifier* found = nullptr;
+    const bool ok = TBase::ParseEdit(iCommand, oName, oCaptions, oCaptionTexts, oAttributes, oStandardAttributes, found);
+    oItem = static_cast<T*>(found);
+    return ok;
+  }
+};
+
+template <typename T>
+class TOwnedListBase : public TIdentifierListBase {
+public:
+  using TIdentifierListBase::TIdentifierListBase;
+  ~TOwnedListBase() override { ReleaseAll(); }
+
+  // Loading and built-in members: keeps the number; null (the member deleted) when the
+  // number or the name is taken. Loaders add in number order.
+  T* Add(std::unique_ptr<T> iItem) {
+    if (!iItem || !AddMember(iItem.get())) return nullptr;
+    return iItem.release();
+  }
+  // A new member with the lowest free number from 1000.
+  T& Insert(std::unique_ptr<T> iItem) {
+    InsertMember(iItem.get());
+    return *iItem.release();
+  }
+  // Takes a member out without deleting it (moving it to another list); null when it is
+  // not a member.
+  std::unique_ptr<T> Extract(T* iItem) {
+    const std::int32_t index = iItem ? FindIndex(iItem->Number()) : -1;
+    if (index < 0 || Identifier(index) != iItem) return nullptr;
+    RemoveMember(index);
+    return std::unique_ptr<T>(iItem);
+  }
+
+protected:
+  void Release(TIdentifier* iIdentifier) override { delete static_cast<T*>(iIdentifier); }
+};
+
+// The list of members it alone holds (see the top of this file).
+template <typename T>
+class TOwnedList : public TTypedList<T, TOwnedListBase<T>> {
+public:
+  using TTypedList<T, TOwnedListBase<T>>::TTypedList;
+};
+
+// Members shared with sessions and commands (databases, users): the list holds one
+// shared pointer of each.
+class TIdentifierList : public TIdentifierListBase {
+public:
+  using TIdentifierListBase::TIdentifierListBase;
+  ~TIdentifierList() override;
+
+  const std::shared_ptr<TIdentifier>& SharedIdentifier(std::int32_t iIndex) const;
+  // The list's own shared pointer of a member, or null.
+  std::shared_ptr<TIdentifier> FindShared(const TIdentifier* iIdentifier) const;
+  // As AddMember / InsertMember above.
+  bool AddIdentifier(std::shared_ptr<TIdentifier> iIdentifier);
+  void InsertIdentifier(std::shared_ptr<TIdentifier> iIdentifier);
+
+protected:
+  void Release(TIdentifier* iIdentifier) override { FShared.erase(iIdentifier); }
+
+private:
+  std::unordered_map<const TIdentifier*, std::shared_ptr<TIdentifier>> FShared;
+};
+
+// A shared list of one kind, typed.
+template <typename T>
+class TSharedList : public TTypedList<T, TIdentifierList> {
+public:
+  using TTypedList<T, TIdentifierList>::TTypedList;
+  std::shared_ptr<T> SharedItem(std::int32_t iIndex) const { return std::static_pointer_cast<T>(this->SharedIdentifier(iIndex)); }
+  std::shared_ptr<T> FindShared(const TIdentifier* iItem) const {
+    return std::static_pointer_cast<T>(TIdentifierList::FindShared(iItem));
+  }
+  std::shared_ptr<T> FindShared(std::string_view iName) const { return FindShared(this->FindNameHashIdentifier(iName)); }
 };
 
 // Searches of identifier arrays that their callers keep sorted (halving, middle (low+high)/2).
@@ -122,6 +288,6 @@ bool AddSortedIdentifier(TIdentifier* iIdentifier, TIdentifierArray& ioArray);
 enum TIdentifierSortKind { skName = 0, skNumber = 1, skSort = 2 };
 void SortIdentifiers(TIdentifierSortKind iKind, TIdentifierArray& ioArray);
 // The members of a list ordered by name (SHOW DATABASE TREE and similar listings).
-TIdentifierArray IdentifiersByName(const TIdentifierList& iList);
+TIdentifierArray IdentifiersByName(const TIdentifierListBase& iList);
 
 }  // namespace zelq::core

@@ -394,6 +394,18 @@ void TDatabaseList::CopyDatabaseDirectory(TCommand& iCommand) {
       iCommand.Output().Value("Destination", target);
     };
     if (Trim(target).empty()) return notCopied();
+    // Only Sys copies wherever the server may write; a database administrator copies into
+    // the backup folder, so that neither the server's own files nor another database's
+    // folder can be overwritten through this command.
+    const auto& user = iCommand.User();
+    if (!(user && user->IsSys())) {
+      const std::string backups = BackupDirectory();
+      if (!backups.empty()) {
+        if (!PathIsInside(target, backups) || CanonicalDirectory(target) == CanonicalDirectory(backups))
+          return notCopied();
+        if (!EnsureDirectory(backups)) return notCopied();
+      }
+    }
     // A copy into or over a loaded database (its own included) would destroy it or copy
     // itself without end.
     for (const TDatabase* loadedDatabase : *this) {

@@ -545,8 +545,10 @@ void ExecuteSetFile(TCommand& iCommand) {
     }
     const std::string folder = fs::path(path).parent_path().generic_string();
     if (!EnsureDirectory(folder)) {
+      // Named as the request names paths: relative to the Files folder, never the server's own path.
+      const auto slash = relative.rfind('/');
       iCommand.Output().Error("Directory not created.");
-      iCommand.Output().Value("Directory", folder);
+      iCommand.Output().Value("Directory", Shown(slash == std::string::npos ? std::string() : relative.substr(0, slash)));
       return;
     }
     std::string content;

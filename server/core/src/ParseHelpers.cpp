@@ -11,7 +11,7 @@ namespace zelq::core {
 
 bool HasReservedChar(std::string_view iText) {
   for (char c : iText)
-    if (c == '\t' || c == '\n' || c == '\r' || c == '=' || c == '[' || c == ']') return true;
+    if (static_cast<unsigned char>(c) < 32 || c == '=' || c == '[' || c == ']') return true;
   return false;
 }
 
@@ -23,7 +23,8 @@ bool IsInvalidNameEx(TCommand& iCommand, std::string_view iKey, std::string_view
   }
   if (iCheckReserved && HasReservedChar(iValue)) {
     iCommand.Output().Error("Char is reserved: = [ ]");
-    iCommand.Output().Value(iKey, iValue);
+    // Shown without its control characters: a NUL or an escape has no place in a reply.
+    iCommand.Output().Value(iKey, RemoveControlChars(iValue));
     return true;
   }
   return false;

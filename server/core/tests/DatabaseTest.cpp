@@ -459,6 +459,102 @@ TEST_F(DatabaseFiles, CopyDirectoryRefusesLoadedAndForeignTargets) {
   EXPECT_EQ(ScriptNames(*loaded), std::vector<std::string>{"1000:S:"});
 }
 
+namespace {
+
+class TTestUser : public TUserBase {
+public:
+  explicit TTestUser(bool iSys) : FSys(iSys) {}
+  std::string UserName() const override { return FSys ? "Sys" : "Admin"; }
+  bool IsSys() const override { return FSys; }
+  bool IsAdmin() const override { return true; }
+  bool IsDesigner() const override { return false; }
+
+private:
+  bool FSys;
+};
+
+// The server folder and backup setting for one test; a core without them has no backup rule.
+struct TServerFolderScope {
+  explicit TServerFolderScope(const std::string& iFolder) { SetServerFolder(iFolder); }
+  ~TServerFolderScope() {
+    SetServerFolder({});
+    SetBackupDirectorySetting({});
+  }
+};
+
+}  // namespace
+
+TEST_F(DatabaseFiles, AdministratorsCopyOnlyIntoTheBackupFolder) {
+  TServerFolderScope scope(Temp.Path());
+  auto d = Create("Plan", Temp / "plan");
+  ASSERT_TRUE(d);
+  fs::create_directories(Temp / "outside");
+  WriteBytes(Temp / "outside/precious.txt", "keep");
+  auto copy = [&](const std::string& iTarget, bool iSys, Lines iMore = {}) {
+    Lines lines{"COPY DATABASE DIRECTORY", "DIRECTORY=" + iTarget};
+    lines.insert(lines.end(), iMore.begin(), iMore.end());
+    auto c = MakeCommand(lines);
+    c->SetDatabase(d);
+    c->SetUser(std::make_shared<TTestUser>(iSys));
+    List.CopyDatabaseDirectory(*c);
+    const auto out = c->Output().Lines();
+    return out.empty() ? std::string() : out[0];
+  };
+  const std::string refused = "Error: Directory not copied.";
+  EXPECT_EQ(BackupDirectory(), CanonicalDirectory(Temp / "Backups"));
+  const struct {
+    std::string Target;
+    bool Sys;
+    std::string Reply;
+  } cases[] = {
+      {Temp / "copy", false, refused},                  // beside the server's folders
+      {Temp / "outside", false, refused},               // CLEAR may not reach a foreign folder either
+      {Temp / "Backups", false, refused},               // the backup folder itself
+      {Temp / "Backups/../outside", false, refused},    // leaves it again
+      {Temp / "Backups/plan-1", false, "OK"},           // made on first use
+      {Temp / "Backups\\plan-2", false, "OK"},
+      {Temp / "Backups/link/plan", false, refused},     // a link out of it
+      {Temp / "copy", true, "OK"},                      // Sys copies anywhere
+  };
+  fs::create_directories(Temp / "Backups");
+  fs::create_directory_symlink(Temp / "outside", Temp / "Backups/link");
+  for (const auto& c : cases) EXPECT_EQ(copy(c.Target, c.Sys, {"CLEAR=TRUE"}), c.Reply) << c.Target << " " << c.Sys;
+  EXPECT_TRUE(fs::exists(Temp / "outside/precious.txt"));
+  EXPECT_FALSE(fs::exists(Temp / "outside/plan"));
+  EXPECT_TRUE(fs::exists(Temp / "Backups/plan-1/Control.txt"));
+
+  // CLEAR replaces a former copy, but not a folder without a database nor a loaded database.
+  fs::create_directories(Temp / "Backups/notes");
+  WriteBytes(Temp / "Backups/notes/a.txt", "keep");
+  EXPECT_EQ(copy(Temp / "Backups/notes", false, {"CLEAR=TRUE"}), "Error: Directory not empty.");
+  EXPECT_TRUE(fs::exists(Temp / "Backups/notes/a.txt"));
+  EXPECT_EQ(copy(Temp / "Backups/plan-1", false, {"CLEAR=TRUE"}), "OK");
+  ASSERT_TRUE(Load(Temp / "Backups/plan-1", {"DATABASE=Restored"}));
+  EXPECT_EQ(copy(Temp / "Backups/plan-1", false, {"CLEAR=TRUE"}), refused);
+
+  // The setting moves the folder; a relative one lies below the server folder.
+  SetBackupDirectorySetting("Safe");
+  EXPECT_EQ(copy(Temp / "Backups/plan-3", false), refused);
+  EXPECT_EQ(copy(Temp / "Safe/plan-3", false), "OK");
+  SetBackupDirectorySetting(Temp / "outside/kept");
+  EXPECT_EQ(copy(Temp / "outside/kept/plan", false), "OK");
+}
+
+TEST_F(DatabaseFiles, NamesWithControlCharactersAreRefused) {
+  using namespace std::string_literals;
+  EXPECT_FALSE(Create("Pl\0an"s, Temp / "plan"));
+  EXPECT_EQ(LastOutput, (Lines{"Error: Char is reserved: = [ ]", "Database=Plan"}));
+  EXPECT_FALSE(fs::exists(Temp / "plan"));
+  auto d = Create("Plan", Temp / "plan");
+  ASSERT_TRUE(d);
+  AddScript(*d, "S");
+  auto c = MakeCommand({"RENAME SCRIPT", "SCRIPT=S", "NAME=S\x01"});
+  std::string name;
+  TIdentifier* script = nullptr;
+  EXPECT_FALSE(TestScripts(*d).ParseEdit(*c, name, script));
+  EXPECT_EQ(c->Output().Lines(), (Lines{"Error: Char is reserved: = [ ]", "Script=S"}));
+}
+
 TEST_F(DatabaseFiles, OffsetShowAndTree) {
   auto d = Create("Plan", Temp / "plan", {"OFFSETMONTH=4"});
   ASSERT_TRUE(d);

@@ -119,7 +119,11 @@ TEST_F(FileRepository, TextAndBase64RoundTrip) {
   EXPECT_EQ(ReadBytes(Temp / "db/Files/new/a.txt"), "\xEF\xBB\xBF  x  \r\ny\r\n");
   EXPECT_EQ(Run(ExecuteSetFile, {"SET FILE", "FILE=new\\a.txt", "TEXT=z", "OVERWRITE=FALSE"}), Lines{"Error: File already exists."});
   EXPECT_EQ(Run(ExecuteSetFile, {"SET FILE", "FILE=new\\", "TEXT=z"}), Lines{"Error: File is empty."});
-  EXPECT_EQ(Run(ExecuteSetFile, {"SET FILE", "FILE=x\\y\\z.txt", "TEXT=z"})[0], "Error: Directory not created.");
+  // The reply names the folder as the request does, relative to the Files folder.
+  EXPECT_EQ(Run(ExecuteSetFile, {"SET FILE", "FILE=x\\y\\z.txt", "TEXT=z"}),
+            (Lines{"Error: Directory not created.", "Directory=x\\y"}));
+  EXPECT_EQ(Run(ExecuteSetFile, {"SET FILE", "FILE=<Files>/q/r/s.txt", "TEXT=z"}),
+            (Lines{"Error: Directory not created.", "Directory=q\\r"}));
   WriteBytes(Temp / "db/Files/empty.txt", "");
   EXPECT_EQ(Run(ExecuteGetFile, {"GET FILE", "FILE=empty.txt"}, &reply), Lines{"OK"});
   EXPECT_TRUE(reply.Records.empty());

@@ -47,6 +47,21 @@ TEST(ParseHelpers, NameChecks) {
   EXPECT_TRUE(e.Output().Empty());
 }
 
+TEST(ParseHelpers, NamesRefuseEveryControlCharacter) {
+  using namespace std::string_literals;
+  // Each name holds a C0 control character; the reply shows the name without it.
+  for (const std::string& name : {"a\0b"s, "a\x01" "b"s, "a\x1B" "c"s, "a\x7F\x1F" "b"s, "a\tb"s}) {
+    TCommand c(cfTCP);
+    EXPECT_TRUE(IsInvalidName(c, "User", name));
+    const auto lines = c.Output().Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Error: Char is reserved: = [ ]");
+    EXPECT_EQ(lines[1], "User=" + RemoveControlChars(name));
+  }
+  TCommand ok(cfTCP);
+  EXPECT_FALSE(IsInvalidName(ok, "User", "M\xC3\xBC" "ller\x7F"));  // DEL and UTF-8 are no C0 characters
+}
+
 TEST(ParseHelpers, Division) {
   const std::tuple<const char*, bool, double> cases[] = {
       {"NONE", true, 1}, {"0", true, 1}, {"", true, 1}, {"default", true, 1}, {"2.5", true, 2.5}, {"2,5", false, 0},

@@ -190,6 +190,7 @@ void TMainServer::ResetSettings() {
   FTLSRootCertFile.clear();
   FTLSPassword.clear();
   FLogDirectory.clear();
+  core::SetBackupDirectorySetting({});
   FLog = 0;
   FPAMService = kDefaultPAMService;
   FTCPServer->SetEnabled(true);
@@ -280,6 +281,8 @@ void TMainServer::ApplyControlLine(const std::string& iName, const std::string& 
     FPAMService = iValue.empty() ? std::string(kDefaultPAMService) : iValue;
   } else if (n == "LOGDIRECTORY") {
     FLogDirectory = iValue;
+  } else if (n == "BACKUPDIRECTORY") {
+    core::SetBackupDirectorySetting(iValue);
   } else if (n == "LOGCONNECT") {
     setKind(ckConnect);
   } else if (n == "LOGFILE") {

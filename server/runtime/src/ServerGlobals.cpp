@@ -68,6 +68,10 @@ void InitServerGlobals(const std::vector<std::string>& iArguments) {
   // Only the default control file lives there, so a server given its own file leaves the
   // machine's folders alone. One level only; a failure shows when the file is written.
   if (!g->CommandLine.ControlFileGiven) ::mkdir(g->ServerFolder.c_str(), 0700);
+  // Backups go below the folder of the control file in use (the server folder by default).
+  const auto slash = g->ControlFile.rfind('/');
+  SetServerFolder(g->ControlFile.empty() ? g->ServerFolder
+                  : slash == std::string::npos ? std::string(".") : g->ControlFile.substr(0, slash + 1));
   g->GlobalLog = std::make_unique<TLog>();
   // Nothing the server reads or writes may depend on the machine's locale.
   std::setlocale(LC_ALL, "C");

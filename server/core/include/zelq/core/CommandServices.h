@@ -63,6 +63,16 @@ public:
   virtual void Add(const TDatabase* iDatabase, TCommandKind iKind, const std::vector<std::string>& iLines) = 0;
 };
 
+// The backup folder: a database administrator who is not Sys may copy a database directory
+// (COPY DATABASE DIRECTORY) only to a folder inside it. The runtime sets the server folder
+// at start-up and the control-file setting "BackupDirectory" whenever it reads the file;
+// the folder is the setting (a relative one below the server folder), by default "Backups"
+// in the server folder. Empty while no server folder is set: a core run without the runtime
+// (in-process tests) has no backup rule. The server folder is made canonical. Any thread.
+void SetServerFolder(std::string iFolder);
+void SetBackupDirectorySetting(std::string iSetting);
+std::string BackupDirectory();
+
 void SetSessionDirectory(ISessionDirectory* iDirectory);
 ISessionDirectory* SessionDirectory();
 void SetCommandLog(ICommandLog* iLog);

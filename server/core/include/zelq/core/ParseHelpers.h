@@ -29,7 +29,8 @@ struct TAttribute {
 };
 using TAttributeArray = std::vector<TAttribute>;
 
-// Characters that names must not hold: TAB, LF, CR, "=", "[" and "]".
+// Characters that names must not hold: the control characters 0 to 31 (TAB, LF, CR and
+// the rest), "=", "[" and "]".
 bool HasReservedChar(std::string_view iText);
 bool IsInvalidNameEx(TCommand& iCommand, std::string_view iKey, std::string_view iValue, bool iCheckEmpty,
                      bool iCheckReserved);

@@ -277,6 +277,12 @@ bool EnsureDirectory(const std::string& iDirectory) {
   return fs::create_directory(iDirectory, ec);
 }
 
+bool EnsureDirectories(const std::string& iDirectory) {
+  std::error_code ec;
+  fs::create_directories(iDirectory, ec);
+  return IsFolder(iDirectory);
+}
+
 bool CopyDirectory(const std::string& iSource, const std::string& iTarget) {
   if (SameEntry(iSource, iTarget)) return true;
   if (!IsFolder(iSource)) return false;

@@ -264,9 +264,7 @@ bool TDatabase::SaveFile(TCommand& iCommand) {
     bool ok = true;
     for (const auto& s : DatabaseSubdirectories) {
       const std::string folder = DatabaseFilePath(FDirectory, s, "");
-      std::error_code ec;
-      fs::create_directories(folder, ec);
-      if (!fs::is_directory(folder, ec)) {
+      if (!base::EnsureDirectories(folder)) {
         iCommand.Output().Error("Directory not created.");
         iCommand.Output().Value("Directory", folder);
         return false;

@@ -153,7 +153,7 @@ std::shared_ptr<TDatabase> TDatabaseList::CreateDatabase(TCommand& iCommand) {
     const bool exists = fs::exists(directory, ec);
     if (!exists && !createDirectory) return directoryError("Directory not found.");
     if (exists && (!fs::is_directory(directory, ec) || !DirectoryIsEmpty(directory))) return directoryError("Not empty.");
-    if (!exists && !fs::create_directory(directory, ec)) return directoryError("Directory not created.");
+    if (!exists && !EnsureDirectory(directory)) return directoryError("Directory not created.");
     auto database = std::make_shared<TDatabase>(Now(), offsetMonth);
     database->SetName(name);
     database->SetCaptions(captions);

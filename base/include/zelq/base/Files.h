@@ -68,7 +68,10 @@ bool CopyDirectory(const std::string& iSource, const std::string& iTarget);
 bool DirectoryIsEmpty(const std::string& iDirectory);
 // Removes a tree without following links; true when nothing is left.
 bool DeleteDirectory(const std::string& iDirectory);
+// Makes the folder (one level) unless it is there; true when it is a folder then.
 bool EnsureDirectory(const std::string& iDirectory);
+// The same with every missing folder above it.
+bool EnsureDirectories(const std::string& iDirectory);
 
 // "*" and "?" masks, letters compared without regard to case (a to z).
 bool MatchMask(std::string_view iText, std::string_view iMask);

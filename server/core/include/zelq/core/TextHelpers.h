@@ -1,13 +1,14 @@
 #pragma once
-// Free text functions shared by the whole server. They hold no state and may be called
+// Free string functions shared by the whole server. They hold no state and may be called
 // from any thread. "Upper-case" changes only a to z; "trim" removes every character of
-// code 32 and below at both ends. Texts are UTF-8.
+// code 32 and below at both ends. Texts are UTF-8 (base/UTF8.h checks and repairs them).
+// Numbers and booleans as text are in ValueText.h, dates of imports in DateText.h, random
+// ids in UniqueIds.h; this header includes them for the many callers that use all of them.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "zelq/base/NumberText.h"
 #include "zelq/base/UTF8.h"
 
 namespace zelq::core {
@@ -32,12 +33,6 @@ std::string ReplaceText(std::string_view iText, std::string_view iFind, std::str
 bool IsCharInSet(char32_t iChar, std::string_view iSet);
 std::string NormaliseCommandName(std::string_view iText);
 bool TextAtPosition(std::string_view iPart, std::string_view iText, std::size_t iPosition);
-bool IsIntegerText(std::string_view iText);
-bool IsInt64Text(std::string_view iText);
-bool IsFloatText(std::string_view iText);
-bool TryTextToInt(std::string_view iText, std::int32_t& oValue);
-bool TryTextToInt64(std::string_view iText, std::int64_t& oValue);
-bool TryTextToFloat(std::string_view iText, double& oValue);
 std::string RemoveControlChars(std::string_view iText);
 std::string PadLeft(std::string_view iText, std::size_t iWidth, char iFill);
 std::string BracketText(std::string_view iText);
@@ -47,14 +42,6 @@ std::string LineName(std::string_view iLine);
 std::string LineValue(std::string_view iLine);
 std::string ReplaceLineName(std::string_view iLine, std::string_view iName);
 
-std::string BoolToText(bool iValue);
-bool TryTextToBool(std::string_view iText, bool& oValue);
-bool TextToBool(std::string_view iText);
-bool IsBooleanText(std::string_view iText);
-std::string NormaliseBooleanText(std::string_view iText);
-
-using base::FloatToText;
-
 void SplitText(std::string_view iText, TStringArray& oList, std::string_view iSeparator, bool iTrim,
                bool iRemoveControls, bool iSkipEmpty);
 void SplitQuotedText(std::string_view iText, TStringArray& oList, std::string_view iSeparator, bool iTrim,
@@ -63,31 +50,11 @@ void SplitQuotedText(std::string_view iText, TStringArray& oList, std::string_vi
 // The target's whole content replaced by the source's, as one update.
 void AssignStrings(TStringArray& oTarget, const TStringArray& iSource);
 
-// How dates and times are written in an imported text. The formats use the letters D, M, Y
-// and H, N, S in any case; only their order matters to the readers.
-struct TFormatSettings {
-  std::string ShortDateFormat = "yyyy-mm-dd";
-  char DateSeparator = '-';
-  std::string ShortTimeFormat = "hh:nn:ss";
-  char TimeSeparator = ':';
-  char DecimalSeparator = '.';
-  // Two-digit years fall into the 100 years that start this many years before now.
-  int TwoDigitYearCenturyWindow = 50;
-};
-
-// A date as days since 30 December 1899; the compact forms of the short date format
-// (YYYYMMDD, DDMMYY, ...) are expanded first. Throws std::invalid_argument with
-// "'<text>' is not a valid date" for a text it cannot read.
-double ParseDateText(std::string_view iText, const TFormatSettings& iSettings);
-// A time as the fraction of a day; HHMMSS is expanded first. Throws std::invalid_argument
-// with "'<text>' is not a valid time".
-double ParseTimeText(std::string_view iText, const TFormatSettings& iSettings);
-
-std::string NewGUIDText();
-std::string NewUID();
-std::string NewNumericUID();
-
 using base::IsValidUTF8;
 using base::SanitiseUTF8;
 
 }  // namespace zelq::core
+
+#include "zelq/core/DateText.h"
+#include "zelq/core/UniqueIds.h"
+#include "zelq/core/ValueText.h"

@@ -1,0 +1,27 @@
+#pragma once
+// The bodies of the file commands (CHECK FILE, CREATE DIRECTORY, DELETE FILE, GET FILE,
+// MOVE FILE, RENAME FILE, SET FILE, SET FILE PERMISSION, SHOW FILE PERMISSION, SHOW FILE,
+// SHOW FILES). Each runs under the database lock its command declares, answers through the
+// command, names paths relative to the Files folder and never throws.
+#include <string>
+
+namespace zelq::core {
+
+class TCommand;
+
+// The one-record answer (Name, File, Size, Permissions) of a file or folder.
+void AnswerFileRecord(TCommand& iCommand, const std::string& iRelative);
+
+void ExecuteCheckFile(TCommand& iCommand);
+void ExecuteCreateDirectory(TCommand& iCommand);
+void ExecuteDeleteFile(TCommand& iCommand);
+void ExecuteGetFile(TCommand& iCommand);
+void ExecuteMoveFile(TCommand& iCommand);
+void ExecuteRenameFile(TCommand& iCommand);
+void ExecuteSetFile(TCommand& iCommand);
+void ExecuteSetFilePermission(TCommand& iCommand);
+void ExecuteShowFilePermission(TCommand& iCommand);
+void ExecuteShowFile(TCommand& iCommand);
+void ExecuteShowFiles(TCommand& iCommand);
+
+}  // namespace zelq::core

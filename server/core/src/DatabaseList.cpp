@@ -19,11 +19,8 @@ TDateTime Now() { return std::chrono::time_point_cast<std::chrono::seconds>(std:
 
 // The NAME=VALUE lines of a control file (names upper-cased); false when it cannot be read.
 bool ReadControlFile(const std::string& iPath, std::vector<std::pair<std::string, std::string>>& oLines) {
-  std::ifstream in(iPath, std::ios::binary);
-  if (!in) return false;
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  std::string text = buffer.str();
+  std::string text, message;
+  if (!base::ReadWholeFile(iPath, text, message)) return false;
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
   TStringArray lines;
   std::string line;

@@ -114,12 +114,10 @@ void RemoveNewFiles(const std::string& iDirectory) {
   for (const auto& s : DatabaseSubdirectories)
     if (s != "Files") folders.push_back(DatabaseFilePath(iDirectory, s, ""));
   for (const auto& folder : folders) {
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) continue;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-      const std::string name = it->path().filename().string();
-      if (EndsWith(name, NewFileSuffix) && IsRegularFile(it->path().string())) base::DiscardFile(it->path().string());
-    }
+    std::vector<std::string> files;
+    base::ListFiles(files, folder, std::string("*") + NewFileSuffix, true, true);
+    for (const auto& f : files)
+      if (EndsWith(f, NewFileSuffix)) base::DiscardFile(f);
   }
 }
 
@@ -199,12 +197,10 @@ bool TDatabaseSave::Commit(TCommand& iCommand) {
   journal.Renames.assign(FWritten.begin(), FWritten.end());
   for (const auto& s : DatabaseSubdirectories) {
     if (s == "Files" || FKeptSubdirectories.count(s)) continue;
-    const std::string folder = DatabaseFilePath(FDirectory, s, "");
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) continue;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-      const std::string name = it->path().filename().string();
-      if (name.empty() || name[0] == '.' || !EndsWith(name, ".qdat") || !IsRegularFile(it->path().string())) continue;
+    std::vector<std::string> names;
+    base::ListFiles(names, DatabaseFilePath(FDirectory, s, ""), "*.qdat", true, false);
+    for (const auto& name : names) {
+      if (!EndsWith(name, ".qdat")) continue;  // the mask knows no case
       const std::string relative = s + "/" + name;
       if (!FWritten.count(relative) && !FKept.count(relative)) journal.Deletes.push_back(relative);
     }
@@ -235,12 +231,10 @@ bool RecoverDatabaseDirectory(TCommand& iCommand, const std::string& iDirectory)
   const std::string journalPath = DatabaseFilePath(iDirectory, "", SaveJournalName);
   try {
     if (IsRegularFile(journalPath)) {
-      std::ifstream in(journalPath, std::ios::binary);
-      std::stringstream text;
-      text << in.rdbuf();
+      std::string text, message;
+      if (!base::ReadWholeFile(journalPath, text, message)) throw std::runtime_error("Cannot read the save journal");
       TJournal journal;
-      if (!in.good() && !in.eof()) throw std::runtime_error("Cannot read the save journal");
-      if (ParseJournal(text.str(), journal)) {
+      if (ParseJournal(text, journal)) {
         ApplyJournal(iDirectory, journal);
       } else {
         // Journals are put in place whole, so an unreadable one was not written by a save.

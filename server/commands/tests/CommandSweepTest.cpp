@@ -369,9 +369,7 @@ protected:
   // Every request of the sweep for one command word in one session mode.
   void SweepWord(const TCommandEntry& iEntry, TMode iMode) {
     const std::string word = NormaliseCommandName(iEntry.Name);
-    const auto declared = iEntry.Create(cfTCP);
-    ASSERT_NE(declared, nullptr) << iEntry.Name;
-    const std::vector<TCommandParameter> parameters = declared->Parameters();
+    const std::vector<TCommandParameter>& parameters = iEntry.Parameters;
     // The lines every request of this word carries: the session and the needed parameters,
     // all but the one under test.
     auto base = [&](const std::string& iSkip, bool iAll = false) {

@@ -8,23 +8,60 @@
 
 namespace zelq::core {
 
-TCommand::TCommand(TCommandFormat iFormat) : FFormat(iFormat), FStart(std::chrono::steady_clock::now()) {}
+namespace {
+
+const TCommandDeclaration& BareDeclaration() {
+  static const TCommandDeclaration declaration("", "", kUnlisted, dlNone, ckNone, {}, {}, nullptr);
+  return declaration;
+}
+
+}  // namespace
+
+TParameterGroup NumberedParameters(std::string_view iPrefix, int iCount, TParameterKind iKind,
+                                   TParameterProperties iProperties) {
+  TParameterGroup group;
+  for (int i = 1; i <= iCount; ++i) group.Items.emplace_back(std::string(iPrefix) + std::to_string(i), iKind, iProperties);
+  return group;
+}
+
+void TParameterPiece::AppendTo(std::vector<TCommandParameter>& ioList) const {
+  if (FGroup)
+    ioList.insert(ioList.end(), FGroup->Items.begin(), FGroup->Items.end());
+  else
+    ioList.push_back(FOne);
+}
+
+TCommandDeclaration::TCommandDeclaration(const char* iName, const char* iGroup, bool iListed, TDatabaseLock iLock,
+                                         TCommandKind iKind, TCommandNeeded iNeeds,
+                                         std::initializer_list<TParameterPiece> iParameters, TCommandHandler iHandler,
+                                         int iErrorID)
+    : Name(iName), Group(iGroup), Listed(iListed), Lock(iLock), Kind(iKind), Needs(iNeeds), Handler(iHandler),
+      ErrorID(iErrorID) {
+  if (iNeeds.Has(cnUID)) Parameters.emplace_back("UID", pkString, TParameterProperties{ppNeeded, ppUnique, ppUpper});
+  for (const auto& piece : iParameters) piece.AppendTo(Parameters);
+}
+
+std::unique_ptr<TCommand> TCommandDeclaration::Create(TCommandFormat iFormat) const {
+  return Handler ? Handler(*this, iFormat) : nullptr;
+}
+
+const TCommandParameter* TCommandDeclaration::FindParameter(std::string_view iName) const {
+  for (const auto& p : Parameters)
+    if (p.Name() == iName) return &p;
+  return nullptr;
+}
+
+TCommand::TCommand(const TCommandDeclaration& iDeclaration, TCommandFormat iFormat)
+    : FDeclaration(&iDeclaration), FFormat(iFormat), FStart(std::chrono::steady_clock::now()) {}
+
+TCommand::TCommand(TCommandFormat iFormat) : TCommand(BareDeclaration(), iFormat) {}
 
 TCommand::~TCommand() = default;
 
 void TCommand::Run() {
+  Body();
   SetStatistic();
   SetLog();
-}
-
-void TCommand::AddParameter(std::string iName, TParameterKind iKind, TParameterProperties iProperties) {
-  FParameters.emplace_back(std::move(iName), iKind, iProperties);
-}
-
-void TCommand::SetNeeded(TCommandNeeded iNeeded) {
-  if (iNeeded == FNeeded) return;
-  FNeeded = iNeeded;
-  if (iNeeded.Has(cnUID)) AddParameter("UID", pkString, {ppNeeded, ppUnique, ppUpper});
 }
 
 bool TCommand::IsSecretLine(std::string_view iLine) const {
@@ -36,7 +73,8 @@ bool TCommand::IsSecretLine(std::string_view iLine) const {
 }
 
 bool TCommand::CheckSession() {
-  if (!FNeeded.Has(cnUID)) {
+  const TCommandNeeded needed = Needed();
+  if (!needed.Has(cnUID)) {
     // A session line sent with a command that needs none is dropped before the check.
     for (std::size_t i = 1; i < FInput.Count(); ++i)
       if (SameText(Trim(LineName(FInput[i])), "UID")) {
@@ -81,19 +119,20 @@ bool TCommand::CheckSession() {
 
 bool TCommand::Check() {
   if (!CheckSession()) return false;
-  if (FNeeded.Has(cnDatabase) && !FDatabase) {
+  const TCommandNeeded needed = Needed();
+  if (needed.Has(cnDatabase) && !FDatabase) {
     FOutput.Error("Database not selected.");
     return false;
   }
-  if (FNeeded.Has(cnSys) && !(FUser && FUser->IsSys())) {
+  if (needed.Has(cnSys) && !(FUser && FUser->IsSys())) {
     FOutput.Error("Not connected as \"Sys\".");
     return false;
   }
-  if (FNeeded.Has(cnAdmin) && !(FUser && FUser->IsAdmin())) {
+  if (needed.Has(cnAdmin) && !(FUser && FUser->IsAdmin())) {
     FOutput.Error("User is not administrator.");
     return false;
   }
-  if (FNeeded.Has(cnDesigner) && !(FUser && FUser->IsDesigner())) {
+  if (needed.Has(cnDesigner) && !(FUser && FUser->IsDesigner())) {
     FOutput.Error("User is not designer.");
     return false;
   }
@@ -112,7 +151,9 @@ bool TCommand::Check() {
     }
     FInput[n] = std::move(line);
   }
-  for (auto& parameter : FParameters) parameter.SetFound(false);
+  const std::vector<TCommandParameter>& parameters = Parameters();
+  // Which declared parameters the request has given; a command is checked once.
+  std::vector<bool> found(parameters.size(), false);
   for (std::size_t i = 1; i < FInput.Count(); ++i) {
     std::string& line = FInput[i];
     const std::string name = LineName(line);
@@ -122,36 +163,33 @@ bool TCommand::Check() {
       FOutput.Value("Parameter", line);
       return false;
     }
-    TCommandParameter* parameter = nullptr;
-    for (auto& p : FParameters)
-      if (p.Name() == name) {
-        parameter = &p;
-        break;
-      }
-    if (!parameter) {
+    std::size_t index = 0;
+    while (index < parameters.size() && parameters[index].Name() != name) ++index;
+    if (index == parameters.size()) {
       FOutput.Error("Wrong parameter.");
       FOutput.Value("Parameter", line);
       return false;
     }
-    if (parameter->Properties().Has(ppUnique) && parameter->Found()) {
+    const TCommandParameter& parameter = parameters[index];
+    if (parameter.Properties().Has(ppUnique) && found[index]) {
       FOutput.Error("Not unique.");
       FOutput.Value("Parameter", line);
       return false;
     }
     std::string rewritten = line, error;
-    if (!parameter->CheckParameter(rewritten, error)) {
+    if (!parameter.CheckParameter(rewritten, error)) {
       FOutput.Error(error);
       FOutput.Value("Parameter", line);
       return false;
     }
     line = std::move(rewritten);
-    parameter->SetFound(true);
+    found[index] = true;
   }
   std::string missing;
-  for (const auto& p : FParameters)
-    if (p.Properties().Has(ppNeeded) && !p.Found()) {
+  for (std::size_t i = 0; i < parameters.size(); ++i)
+    if (parameters[i].Properties().Has(ppNeeded) && !found[i]) {
       if (!missing.empty()) missing += ",";
-      missing += p.Name();
+      missing += parameters[i].Name();
     }
   if (!missing.empty()) {
     FOutput.Error("Parameter needed.");
@@ -163,10 +201,11 @@ bool TCommand::Check() {
 
 bool TCommand::LockDatabase() {
   FLockTaken = dlNone;
-  if (FDatabaseLock == dlNone || !FDatabase) return true;
-  const bool entered = FDatabaseLock == dlRead ? FDatabase->Lock().BeginRead() : FDatabase->Lock().BeginWrite();
+  const TDatabaseLock lock = DatabaseLock();
+  if (lock == dlNone || !FDatabase) return true;
+  const bool entered = lock == dlRead ? FDatabase->Lock().BeginRead() : FDatabase->Lock().BeginWrite();
   if (entered) {
-    FLockTaken = FDatabaseLock;
+    FLockTaken = lock;
     FLockedDatabase = FDatabase;
   }
   return entered;
@@ -195,7 +234,8 @@ void TCommand::SetStatistic() {
 
 void TCommand::SetLog() {
   ICommandLog* log = CommandLog();
-  if (!log || FKind == ckNone || !log->IsLogged(FKind)) return;
+  const TCommandKind kind = Kind();
+  if (!log || kind == ckNone || !log->IsLogged(kind)) return;
   std::vector<std::string> record;
   if (FConnection) {
     record.push_back("[Connection]");
@@ -214,7 +254,7 @@ void TCommand::SetLog() {
   for (const auto& l : FStatistic.Lines())
     if (!l.empty()) record.push_back("  " + l);
   record.push_back("");
-  log->Add(FDatabase.get(), FKind, record);
+  log->Add(FDatabase.get(), kind, record);
 }
 
 void TCommand::UnexpectedError(std::string_view iText, int iID) {

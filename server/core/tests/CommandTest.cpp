@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "zelq/core/Command.h"
 #include "zelq/core/CommandTable.h"
 #include "zelq/core/Database.h"
@@ -93,17 +95,26 @@ public:
   std::vector<std::vector<std::string>> Records;
 };
 
+// A word declared as the command rows declare theirs; the row outlives its commands.
 class TTestCommand : public TCommand {
 public:
-  TTestCommand(TCommandNeeded iNeeded) : TCommand(cfTCP) {
-    SetDatabaseLock(dlRead);
-    SetKind(ckWrite);
-    SetNeeded(iNeeded);
-    AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique});
-    AddParameter("FIELD", pkString, {ppNeeded});
-    AddParameter("COUNT", pkInteger, {ppUnique});
-    AddParameter("PASSWORD", pkString, {ppUnique});
-    AddParameter("TEXT", pkText);
+  explicit TTestCommand(TCommandNeeded iNeeded) : TCommand(Row(iNeeded), cfTCP) {}
+
+private:
+  static const TCommandDeclaration& Row(TCommandNeeded iNeeded) {
+    static std::map<std::uint32_t, TCommandDeclaration> rows;
+    auto it = rows.find(iNeeded.Bits());
+    if (it == rows.end())
+      it = rows.emplace(iNeeded.Bits(),
+                        TCommandDeclaration("X", "Test", kListed, dlRead, ckWrite, iNeeded,
+                                            {{"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique}},
+                                             {"FIELD", pkString, {ppNeeded}},
+                                             {"COUNT", pkInteger, {ppUnique}},
+                                             {"PASSWORD", pkString, {ppUnique}},
+                                             {"TEXT", pkText}},
+                                            nullptr))
+               .first;
+    return it->second;
   }
 };
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "zelq/core/CommandDeclaration.h"
 #include "zelq/core/CommandParameter.h"
 #include "zelq/core/CommandServices.h"
 #include "zelq/core/CommandStream.h"
@@ -17,22 +18,20 @@
 
 namespace zelq::core {
 
-enum TDatabaseLock { dlNone, dlRead, dlWrite };
-enum TCommandNeed { cnAdmin, cnDatabase, cnDesigner, cnSys, cnUID };
-using TCommandNeeded = TSet<TCommandNeed>;
-enum TCommandFormat { cfTCP, cfJSON };
-
 class TDatabase;
 
 class TCommand {
 public:
+  // A command of a declared word; the row outlives the command.
+  TCommand(const TCommandDeclaration& iDeclaration, TCommandFormat iFormat);
+  // A bare command that declares nothing: operations run in-process and tests use it.
   explicit TCommand(TCommandFormat iFormat);
   virtual ~TCommand();
   TCommand(const TCommand&) = delete;
   TCommand& operator=(const TCommand&) = delete;
 
-  // The base body adds the statistic and writes the log; every command ends its Run with it.
-  virtual void Run();
+  // Runs the word's body, then always adds the statistic and writes the log record.
+  void Run();
 
   bool Check();
   bool LockDatabase();
@@ -53,16 +52,12 @@ public:
 
   bool Success();
 
-  // Declarations made by constructors.
-  void AddParameter(std::string iName, TParameterKind iKind, TParameterProperties iProperties = {});
-  void SetNeeded(TCommandNeeded iNeeded);
-  TCommandNeeded Needed() const { return FNeeded; }
-  void SetKind(TCommandKind iKind) { FKind = iKind; }
-  TCommandKind Kind() const { return FKind; }
-  void SetDatabaseLock(TDatabaseLock iLock) { FDatabaseLock = iLock; }
-  TDatabaseLock DatabaseLock() const { return FDatabaseLock; }
-  const std::vector<TCommandParameter>& Parameters() const { return FParameters; }
-  std::vector<TCommandParameter>& Parameters() { return FParameters; }
+  // What the word's row declares.
+  const TCommandDeclaration& Declaration() const { return *FDeclaration; }
+  TCommandNeeded Needed() const { return FDeclaration->Needs; }
+  TCommandKind Kind() const { return FDeclaration->Kind; }
+  TDatabaseLock DatabaseLock() const { return FDeclaration->Lock; }
+  const std::vector<TCommandParameter>& Parameters() const { return FDeclaration->Parameters; }
 
   TCommandFormat Format() const { return FFormat; }
   const std::string& UID() const { return FUID; }
@@ -98,11 +93,16 @@ public:
   // Whether an input line must never be logged or repeated (UID lines, passwords).
   bool IsSecretLine(std::string_view iLine) const;
 
+protected:
+  // What the word does; a handler class overrides it. Model operations report their
+  // failures in Output; an exception escaping here is answered as an unexpected error.
+  virtual void Body() {}
+
 private:
   void AddValueText(std::string iText);
   bool CheckSession();
 
-  TCommandKind FKind = ckNone;
+  const TCommandDeclaration* FDeclaration;
   TCommandFormat FFormat;
   std::string FUID;
   std::string FClientIP;
@@ -113,7 +113,6 @@ private:
   std::shared_ptr<TUserBase> FUser;
   std::chrono::steady_clock::time_point FStart;
   std::chrono::milliseconds FReplyDelay{0};
-  std::vector<TCommandParameter> FParameters;
   TCommandStrings FInput;
   TCommandStrings FOutput;
   TCommandStrings FStatistic;
@@ -123,8 +122,6 @@ private:
   std::vector<std::string> FFields;
   std::vector<std::string> FKinds;
   std::vector<std::string> FData;
-  TDatabaseLock FDatabaseLock = dlNone;
-  TCommandNeeded FNeeded;
   TDatabaseLock FLockTaken = dlNone;
   std::shared_ptr<TDatabase> FLockedDatabase;  // the database whose lock we hold
 };

@@ -15,8 +15,8 @@ std::vector<TCommandDeclaration> CommandCommands() {
   return {
       {"SHOW COMMAND", "Command", kListed, dlNone, ckRead, {cnUID},
        {{"COMMAND", pkString, {ppBrackets, ppNeeded, ppUpper}}},
-       &MakeCommand<TApiShowCommand>},
-      {"SHOW COMMANDS", "Command", kListed, dlNone, ckRead, {cnUID}, {}, &MakeCommand<TApiShowCommands>},
+       &MakeCommand<TApiShowCommand>, ueShowCommand},
+      {"SHOW COMMANDS", "Command", kListed, dlNone, ckRead, {cnUID}, {}, &MakeCommand<TApiShowCommands>, ueShowCommands},
   };
 }
 

@@ -46,11 +46,11 @@ std::vector<TCommandDeclaration> ConnectionCommands() {
        &MakeCommand<TApiConnect>},
       {"DISCONNECT", "Connection", kListed, dlNone, ckConnect, {cnUID}, {}, &MakeCommand<TApiDisconnect>},
       {"PING", "Connection", kListed, dlNone, ckRead, {}, {}, &MakeCommand<TApiPing>},
-      {"SHOW CONNECTION", "Connection", kListed, dlNone, ckRead, {cnUID}, {}, &MakeCommand<TApiShowConnection>},
+      {"SHOW CONNECTION", "Connection", kListed, dlNone, ckRead, {cnUID}, {}, &MakeCommand<TApiShowConnection>, ueShowConnection},
       {"SHOW CONNECTIONS", "Connection", kListed, dlNone, ckRead, {cnAdmin, cnDatabase, cnUID},
        {{"DATABASE", pkString, {ppUnique, ppUpper}}, {"FIND", pkString, {ppUnique, ppUpper}},
         {"MAXRECORDS", pkInteger, {ppUnique}}, {"FILTER", pkString, {ppObsolete, ppUnique, ppUpper}}},
-       &MakeCommand<TApiShowConnections>},
+       &MakeCommand<TApiShowConnections>, ueShowConnections},
   };
 }
 

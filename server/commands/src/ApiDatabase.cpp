@@ -15,21 +15,13 @@ void TApiCreateDatabase::Body() {
 }
 
 void TApiDisableSaveDatabase::Body() {
-  try {
-    Database()->SetSaveEnabled(false);
-    Output().OK();
-  } catch (const std::exception& e) {
-    UnexpectedError(e.what(), 1309);
-  }
+  Database()->SetSaveEnabled(false);
+  Output().OK();
 }
 
 void TApiEnableSaveDatabase::Body() {
-  try {
-    Database()->SetSaveEnabled(true);
-    Output().OK();
-  } catch (const std::exception& e) {
-    UnexpectedError(e.what(), 1310);
-  }
+  Database()->SetSaveEnabled(true);
+  Output().OK();
 }
 
 void TApiLoadDatabase::Body() {
@@ -85,41 +77,41 @@ std::vector<TCommandDeclaration> DatabaseCommands() {
       {"COPY DATABASE DIRECTORY", "Database", kListed, dlWrite, ckSystem, {cnAdmin, cnDatabase, cnUID},
        {{"CLEAR", pkBoolean, {ppUnique}}, {"DIRECTORY", pkString, {ppNeeded, ppUnique}},
         {"SAVE", pkBoolean, {ppUnique}}},
-       &MakeCommand<TApiCopyDatabaseDirectory>},
+       &MakeCommand<TApiCopyDatabaseDirectory>, ueCopyDatabaseDirectory},
       {"CREATE DATABASE", "Database", kListed, dlNone, ckSystem, {cnSys, cnUID},
        {{"CREATEDIRECTORY", pkBoolean, {ppUnique}}, {"DATABASE", pkString, {ppBrackets, ppNeeded, ppUnique}},
         {"DIRECTORY", pkString, {ppNeeded, ppUnique}}, {"OFFSETMONTH", pkInteger, {ppUnique}}},
-       &MakeCommand<TApiCreateDatabase>},
+       &MakeCommand<TApiCreateDatabase>, ueCreateDatabase},
       {"DISABLE SAVE DATABASE", "Database", kListed, dlWrite, ckSystem, {cnAdmin, cnDatabase, cnUID}, {},
-       &MakeCommand<TApiDisableSaveDatabase>},
+       &MakeCommand<TApiDisableSaveDatabase>, ueDisableSaveDatabase},
       {"ENABLE SAVE DATABASE", "Database", kListed, dlRead, ckSystem, {cnAdmin, cnDatabase, cnUID}, {},
-       &MakeCommand<TApiEnableSaveDatabase>},
+       &MakeCommand<TApiEnableSaveDatabase>, ueEnableSaveDatabase},
       {"LOAD DATABASE", "Database", kListed, dlNone, ckSystem, {cnSys, cnUID},
        {{"DATABASE", pkString, {ppBrackets, ppUnique}}, {"DIRECTORY", pkString, {ppNeeded, ppUnique}}},
-       &MakeCommand<TApiLoadDatabase>},
+       &MakeCommand<TApiLoadDatabase>, ueLoadDatabase},
       {"RELOAD DATABASE", "Database", kListed, dlWrite, ckSystem, {cnAdmin, cnDatabase, cnUID}, {},
-       &MakeCommand<TApiReloadDatabase>},
+       &MakeCommand<TApiReloadDatabase>, ueReloadDatabase},
       {"SAVE DATABASE", "Database", kListed, dlRead, ckSystem, {cnAdmin, cnDatabase, cnUID}, {},
-       &MakeCommand<TApiSaveDatabase>},
-      {"SAVE DATABASES", "Database", kListed, dlNone, ckSystem, {cnSys, cnUID}, {}, &MakeCommand<TApiSaveDatabases>},
+       &MakeCommand<TApiSaveDatabase>, ueSaveDatabase},
+      {"SAVE DATABASES", "Database", kListed, dlNone, ckSystem, {cnSys, cnUID}, {}, &MakeCommand<TApiSaveDatabases>, ueSaveDatabases},
       {"SET OFFSET", "Database", kListed, dlWrite, ckSystem, {cnAdmin, cnDatabase, cnUID},
        {{"MONTH", pkInteger, {ppNeeded}}},
-       &MakeCommand<TApiSetOffset>},
+       &MakeCommand<TApiSetOffset>, ueSetOffset},
       {"SHOW DATABASE", "Database", kListed, dlRead, ckRead, {cnAdmin, cnDatabase, cnUID}, {},
-       &MakeCommand<TApiShowDatabase>},
+       &MakeCommand<TApiShowDatabase>, ueShowDatabase},
       {"SHOW DATABASE TREE", "Database", kListed, dlRead, ckRead, {cnDatabase, cnUID},
        {{"CALCULATIONS", pkBoolean, {ppUnique}}, {"DIMENSIONS", pkBoolean, {ppUnique}},
         {"SCRIPTS", pkBoolean, {ppUnique}}, {"TABLES", pkBoolean, {ppUnique}}},
-       &MakeCommand<TApiShowDatabaseTree>},
+       &MakeCommand<TApiShowDatabaseTree>, ueShowDatabaseTree},
       {"SHOW DATABASES", "Database", kListed, dlNone, ckRead, {cnSys, cnUID},
        {{"FIND", pkString, {ppUnique, ppUpper}}, {"MAXRECORDS", pkInteger, {ppUnique}},
         {"FILTER", pkString, {ppObsolete, ppUnique, ppUpper}}},
-       &MakeCommand<TApiShowDatabases>},
+       &MakeCommand<TApiShowDatabases>, ueShowDatabases},
       {"UNLOAD DATABASE", "Database", kListed, dlWrite, ckSystem, {cnAdmin, cnDatabase, cnUID},
        {{"SAVE", pkBoolean, {ppUnique}}},
-       &MakeCommand<TApiUnloadDatabase>},
+       &MakeCommand<TApiUnloadDatabase>, ueUnloadDatabase},
       {"UNLOAD DATABASES", "Database", kListed, dlNone, ckSystem, {cnSys, cnUID}, {{"SAVE", pkBoolean, {ppUnique}}},
-       &MakeCommand<TApiUnloadDatabases>},
+       &MakeCommand<TApiUnloadDatabases>, ueUnloadDatabases},
   };
 }
 

@@ -53,7 +53,7 @@ std::vector<TCommandDeclaration> FileCommands() {
   return {
       {"CHECK FILE", "File", kListed, dlRead, ckRead, {cnDatabase, cnUID},
        {{"FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique}}},
-       &MakeCommand<TApiCheckFile>},
+       &MakeCommand<TApiCheckFile>, ueCheckFile},
       {"CREATE DIRECTORY", "File", kListed, dlWrite, ckFile, {cnDatabase, cnDesigner, cnUID},
        {{"DIRECTORY", pkString, {ppBrackets, ppNeeded, ppUnique}}},
        &MakeCommand<TApiCreateDirectory>},
@@ -77,7 +77,7 @@ std::vector<TCommandDeclaration> FileCommands() {
       {"SET FILE PERMISSION", "File", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
        {{"FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique}}, {"ROLE", pkString, {ppUpper}},
         {"USER", pkString, {ppUpper}}},
-       &MakeCommand<TApiSetFilePermission>},
+       &MakeCommand<TApiSetFilePermission>, ueSetFilePermission},
       {"SHOW FILE", "File", kListed, dlRead, ckRead, {cnDatabase, cnDesigner, cnUID},
        {{"FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique}}},
        &MakeCommand<TApiShowFile>},
@@ -87,7 +87,7 @@ std::vector<TCommandDeclaration> FileCommands() {
        &MakeCommand<TApiShowFiles>},
       {"SHOW FILE PERMISSION", "File", kListed, dlRead, ckRead, {cnAdmin, cnDatabase, cnUID},
        {{"FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique}}},
-       &MakeCommand<TApiShowFilePermission>},
+       &MakeCommand<TApiShowFilePermission>, ueShowFilePermission},
   };
 }
 

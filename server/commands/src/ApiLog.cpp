@@ -35,10 +35,10 @@ void TApiShowLogDirectory::Body() {
 // The log words, one row each (listed in the order SHOW COMMANDS shows them).
 std::vector<TCommandDeclaration> LogCommands() {
   return {
-      {"ENABLE LOG", "Log", kListed, dlWrite, ckSystem, {cnSys, cnUID}, {}, &MakeCommand<TApiEnableLog>},
-      {"DISABLE LOG", "Log", kListed, dlWrite, ckSystem, {cnSys, cnUID}, {}, &MakeCommand<TApiDisableLog>},
-      {"SHOW LOG", "Log", kListed, dlNone, ckSystem, {cnSys, cnUID}, {}, &MakeCommand<TApiShowLog>},
-      {"SHOW LOG DIRECTORY", "Log", kListed, dlNone, ckSystem, {cnSys, cnUID}, {}, &MakeCommand<TApiShowLogDirectory>},
+      {"ENABLE LOG", "Log", kListed, dlWrite, ckSystem, {cnSys, cnUID}, {}, &MakeCommand<TApiEnableLog>, ueEnableLog},
+      {"DISABLE LOG", "Log", kListed, dlWrite, ckSystem, {cnSys, cnUID}, {}, &MakeCommand<TApiDisableLog>, ueDisableLog},
+      {"SHOW LOG", "Log", kListed, dlNone, ckSystem, {cnSys, cnUID}, {}, &MakeCommand<TApiShowLog>, ueShowLog},
+      {"SHOW LOG DIRECTORY", "Log", kListed, dlNone, ckSystem, {cnSys, cnUID}, {}, &MakeCommand<TApiShowLogDirectory>, ueShowLogDirectory},
   };
 }
 

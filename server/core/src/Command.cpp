@@ -1,5 +1,7 @@
 #include "zelq/core/Command.h"
 
+#include <utility>
+
 #include <boost/json/serialize.hpp>
 #include <boost/json/string.hpp>
 
@@ -58,10 +60,14 @@ TCommand::TCommand(TCommandFormat iFormat) : TCommand(BareDeclaration(), iFormat
 
 TCommand::~TCommand() = default;
 
-void TCommand::Run() {
-  Body();
+void TCommand::Run(int iRoadID) {
+  const int id = FDeclaration->ErrorID != ueNone ? FDeclaration->ErrorID : iRoadID;
+  GuardedRun(*this, id, [this] {
+    if (!FBodyFault.empty()) throw std::runtime_error(std::exchange(FBodyFault, {}));
+    Body();
+  });
   SetStatistic();
-  SetLog();
+  GuardedRun(*this, id, [this] { SetLog(); });
 }
 
 bool TCommand::IsSecretLine(std::string_view iLine) const {
@@ -103,7 +109,7 @@ bool TCommand::CheckSession() {
   try {
     if (sessions) found = sessions->FindSession(FUID, FClientIP, FServerIP, FServerPort, session);
   } catch (const std::exception& e) {
-    UnexpectedError(e.what(), 1026);
+    UnexpectedError(e.what(), ueSessionCheck);
     return false;
   }
   if (found == slRefused) return false;

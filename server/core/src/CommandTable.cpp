@@ -129,64 +129,56 @@ std::string ParameterPropertiesToText(TParameterProperties iProperties) {
 }
 
 void ShowCommandList(TCommand& iCommand) {
-  try {
-    iCommand.WriteFields(4);
-    iCommand.WriteField("Group", fkString);
-    iCommand.WriteField("Name", fkString);
-    iCommand.WriteField("Kind", fkString);
-    iCommand.WriteField("Needed", fkString);
-    iCommand.InitRecords();
-    std::int32_t count = 0;
-    for (const auto& entry : CommandEntries()) {
-      if (!entry.Listed) continue;
-      iCommand.WriteString(entry.Group);
-      iCommand.WriteString(entry.Name);
-      iCommand.WriteString(CommandKindToText(entry.Kind));
-      iCommand.WriteString(CommandNeedsToText(entry.Needs));
-      ++count;
-    }
-    iCommand.WriteRecords(count);
-    iCommand.Statistic().Value("Records", count);
-    iCommand.Output().OK();
-  } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1270);
+  iCommand.WriteFields(4);
+  iCommand.WriteField("Group", fkString);
+  iCommand.WriteField("Name", fkString);
+  iCommand.WriteField("Kind", fkString);
+  iCommand.WriteField("Needed", fkString);
+  iCommand.InitRecords();
+  std::int32_t count = 0;
+  for (const auto& entry : CommandEntries()) {
+    if (!entry.Listed) continue;
+    iCommand.WriteString(entry.Group);
+    iCommand.WriteString(entry.Name);
+    iCommand.WriteString(CommandKindToText(entry.Kind));
+    iCommand.WriteString(CommandNeedsToText(entry.Needs));
+    ++count;
   }
+  iCommand.WriteRecords(count);
+  iCommand.Statistic().Value("Records", count);
+  iCommand.Output().OK();
 }
 
 void ShowCommandParameters(TCommand& iCommand) {
-  try {
-    std::string name;
-    for (char c : UpperTrim(iCommand.Value("COMMAND")))
-      if (c != ' ') name += c;
-    if (name.empty()) {
-      iCommand.Output().Error("Empty command.");
-      return;
-    }
-    const TCommandDeclaration* command = FindCommand(name);
-    if (!command) {
-      iCommand.Output().Error("Invalid command.");
-      iCommand.Output().Value("Command", name);
-      return;
-    }
-    iCommand.WriteFields(3);
-    iCommand.WriteField("Parameter", fkString);
-    iCommand.WriteField("Kind", fkString);
-    iCommand.WriteField("Properties", fkString);
-    iCommand.InitRecords();
-    std::int32_t count = 0;
-    for (const auto& p : command->Parameters) {
-      if (p.Name() == "UID" || p.Properties().Has(ppObsolete)) continue;
-      iCommand.WriteString(p.Name());
-      iCommand.WriteString(ParameterKindToText(p.Kind()));
-      iCommand.WriteString(ParameterPropertiesToText(p.Properties()));
-      ++count;
-    }
-    iCommand.WriteRecords(count);
-    iCommand.Statistic().Value("Records", count);
-    iCommand.Output().OK();
-  } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1271);
+  std::string name;
+  for (char c : UpperTrim(iCommand.Value("COMMAND")))
+    if (c != ' ') name += c;
+  if (name.empty()) {
+    iCommand.Output().Error("Empty command.");
+    return;
   }
+  const TCommandDeclaration* command = FindCommand(name);
+  if (!command) {
+    iCommand.Output().Error("Invalid command.");
+    iCommand.Output().Value("Command", name);
+    return;
+  }
+  iCommand.WriteFields(3);
+  iCommand.WriteField("Parameter", fkString);
+  iCommand.WriteField("Kind", fkString);
+  iCommand.WriteField("Properties", fkString);
+  iCommand.InitRecords();
+  std::int32_t count = 0;
+  for (const auto& p : command->Parameters) {
+    if (p.Name() == "UID" || p.Properties().Has(ppObsolete)) continue;
+    iCommand.WriteString(p.Name());
+    iCommand.WriteString(ParameterKindToText(p.Kind()));
+    iCommand.WriteString(ParameterPropertiesToText(p.Properties()));
+    ++count;
+  }
+  iCommand.WriteRecords(count);
+  iCommand.Statistic().Value("Records", count);
+  iCommand.Output().OK();
 }
 
 }  // namespace zelq::core

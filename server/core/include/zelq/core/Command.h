@@ -3,6 +3,8 @@
 // has sent its reply. Owns its line lists, its stream and its parameters; shares the
 // session, database and user it found. A command is used by one thread only.
 #include <chrono>
+#include <exception>
+#include <stdexcept>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +17,7 @@
 #include "zelq/core/CommandStream.h"
 #include "zelq/core/CommandStrings.h"
 #include "zelq/core/Set.h"
+#include "zelq/core/UnexpectedErrors.h"
 
 namespace zelq::core {
 
@@ -30,8 +33,11 @@ public:
   TCommand(const TCommand&) = delete;
   TCommand& operator=(const TCommand&) = delete;
 
-  // Runs the word's body, then always adds the statistic and writes the log record.
-  void Run();
+  // Runs the word's body, then always adds the statistic and writes the log record. An
+  // exception escaping the body is answered with the row's id, or iRoadID when it has none.
+  void Run(int iRoadID = ueTCPCommand);
+  // Makes the next body throw at its start with iWhat: how tests prove the guard of every word.
+  void FailBodyForTest(std::string iWhat) { FBodyFault = std::move(iWhat); }
 
   bool Check();
   bool LockDatabase();
@@ -103,6 +109,7 @@ private:
   bool CheckSession();
 
   const TCommandDeclaration* FDeclaration;
+  std::string FBodyFault;
   TCommandFormat FFormat;
   std::string FUID;
   std::string FClientIP;
@@ -125,5 +132,20 @@ private:
   TDatabaseLock FLockTaken = dlNone;
   std::shared_ptr<TDatabase> FLockedDatabase;  // the database whose lock we hold
 };
+
+// Runs iWork; an exception escaping it is answered as the unexpected error iID, so nothing
+// crosses the edge. True when iWork ended normally.
+template <typename TWork>
+bool GuardedRun(TCommand& iCommand, int iID, TWork&& iWork) {
+  try {
+    iWork();
+    return true;
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), iID);
+  } catch (...) {
+    iCommand.UnexpectedError("Unknown exception.", iID);
+  }
+  return false;
+}
 
 }  // namespace zelq::core

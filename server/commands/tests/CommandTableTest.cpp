@@ -466,3 +466,15 @@ TEST_F(CommandTableCheck, CommentIsLoggedAsRead) {
   EXPECT_EQ(Last->Output().Lines(), Lines{"OK"});
   EXPECT_EQ(Log.Kinds.size(), 1u);  // TEST is a system command, and only reads are logged here
 }
+
+// A request whose first line is a secret is named back without the value.
+TEST(CommandTable, UnknownFirstLineHidesASecret) {
+  for (const Lines& input : {Lines{"PASSWORD=hush"}, Lines{"UID=hush", " password = hush"}, Lines{"new=hush"}}) {
+    auto command = CreateUnknownCommand(cfTCP);
+    command->Input().Assign(input);
+    command->Run();
+    ASSERT_EQ(command->Output().Count(), 2u);
+    EXPECT_EQ(command->Output()[0], "Error: Unknown command.");
+    EXPECT_EQ(command->Output()[1].find("hush"), std::string::npos) << command->Output()[1];
+  }
+}

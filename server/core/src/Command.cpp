@@ -70,12 +70,17 @@ void TCommand::Run(int iRoadID) {
   GuardedRun(*this, id, [this] { SetLog(); });
 }
 
-bool TCommand::IsSecretLine(std::string_view iLine) const {
-  const std::string name = UpperTrim(LineName(iLine));
-  if (name == "UID" || name == "PASSWORD") return true;
-  if (name == "NEW" || name == "OLD")
-    return !FInput.Empty() && NormaliseCommandName(FInput[0]) == "EDITPASSWORD";
-  return false;
+bool IsSecretParameter(std::string_view iName) {
+  const std::string name = UpperTrim(iName);
+  // NEW and OLD carry the passwords of EDIT PASSWORD; no other word's value is worth the
+  // risk of telling them apart wrongly.
+  return name == "UID" || name == "PASSWORD" || name == "NEW" || name == "OLD";
+}
+
+bool IsSecretLine(std::string_view iLine) { return IsSecretParameter(LineName(iLine)); }
+
+std::string ShownLine(std::string_view iLine) {
+  return IsSecretLine(iLine) ? UpperTrim(LineName(iLine)) : std::string(iLine);
 }
 
 bool TCommand::CheckSession() {
@@ -166,26 +171,26 @@ bool TCommand::Check() {
     if (name == "COMMENT") continue;
     if (name.empty()) {
       FOutput.Error("Parameter is empty.");
-      FOutput.Value("Parameter", line);
+      FOutput.Value("Parameter", ShownLine(line));
       return false;
     }
     std::size_t index = 0;
     while (index < parameters.size() && parameters[index].Name() != name) ++index;
     if (index == parameters.size()) {
       FOutput.Error("Wrong parameter.");
-      FOutput.Value("Parameter", line);
+      FOutput.Value("Parameter", ShownLine(line));
       return false;
     }
     const TCommandParameter& parameter = parameters[index];
     if (parameter.Properties().Has(ppUnique) && found[index]) {
       FOutput.Error("Not unique.");
-      FOutput.Value("Parameter", line);
+      FOutput.Value("Parameter", ShownLine(line));
       return false;
     }
     std::string rewritten = line, error;
     if (!parameter.CheckParameter(rewritten, error)) {
       FOutput.Error(error);
-      FOutput.Value("Parameter", line);
+      FOutput.Value("Parameter", ShownLine(line));
       return false;
     }
     line = std::move(rewritten);
@@ -255,7 +260,7 @@ void TCommand::SetLog() {
     if (!l.empty() && !IsSecretLine(l)) record.push_back("  " + l);
   record.push_back("[Output]");
   for (const auto& l : FOutput.Lines())
-    if (!l.empty()) record.push_back("  " + l);
+    if (!l.empty() && !IsSecretLine(l)) record.push_back("  " + l);
   record.push_back("[Statistic]");
   for (const auto& l : FStatistic.Lines())
     if (!l.empty()) record.push_back("  " + l);
@@ -277,7 +282,7 @@ void TCommand::UnexpectedError(std::string_view iText, int iID) {
   if (!FOutput.Empty()) {
     lines.push_back("[Output]");
     for (const auto& l : FOutput.Lines())
-      if (!SameText(Trim(LineName(l)), "UID")) lines.push_back("  " + l);
+      if (!IsSecretLine(l)) lines.push_back("  " + l);
   }
   if (!FStatistic.Empty()) {
     lines.push_back("[Statistic]");

@@ -28,7 +28,8 @@ public:
 protected:
   void Body() override {
     // The first line is named back as it was sent, but a session id is never echoed: when
-    // the request starts with its UID line, the first other line is the one named.
+    // the request starts with its UID line, the first other line is the one named; a
+    // password line is named without its value.
     const std::string* first = nullptr;
     for (const auto& l : Input().Lines())
       if (!SameText(Trim(LineName(l)), "UID")) {
@@ -39,7 +40,7 @@ protected:
       Output().Error("Empty command.");
     } else {
       Output().Error("Unknown command.");
-      Output().Value("Command", *first);
+      Output().Value("Command", ShownLine(*first));
     }
   }
 };

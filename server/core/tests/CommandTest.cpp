@@ -294,3 +294,38 @@ TEST(CommandTableTexts, KindsNeedsAndProperties) {
   EXPECT_EQ(CommandKindToText(ckFile), "File");
   EXPECT_EQ(ParameterKindToText(pkInteger64), "Integer64");
 }
+
+// A secret sent twice, or where no parameter of its name is declared, is named in the
+// refusal by its name alone; neither the reply nor the log record holds its value.
+TEST_F(CommandCheck, RefusalsNameSecretsWithoutTheirValues) {
+  const TCommandNeeded none{}, session{cnUID};
+  struct TCase {
+    TCommandNeeded Needed;
+    Lines Input;
+    Lines Output;
+  };
+  const TCase cases[] = {
+      {none, {"X", "TABLE=T", "FIELD=F", "PASSWORD=hush1", "PASSWORD=hush2"}, {"Error: Not unique.", "Parameter=PASSWORD"}},
+      {none, {"X", "TABLE=T", "FIELD=F", " password = hush3 "}, {}},
+      {none, {"X", "TABLE=T", "FIELD=F", "NEW=hush4"}, {"Error: Wrong parameter.", "Parameter=NEW"}},
+      {none, {"X", "TABLE=T", "FIELD=F", "old = hush5"}, {"Error: Wrong parameter.", "Parameter=OLD"}},
+      {none, {"X", "TABLE=T", "FIELD=F", "UID=hush6", "UID=hush7"}, {"Error: Wrong parameter.", "Parameter=UID"}},
+      {session, {"X", "TABLE=T", "FIELD=F", "UID=ABC", "uid=hush8"}, {"Error: Not unique.", "Parameter=UID"}},
+  };
+  for (const auto& c : cases) {
+    Log.Records.clear();
+    TTestCommand command(c.Needed);
+    command.SetClientIP(ClientIP);
+    command.Input().Assign(c.Input);
+    const bool passed = command.Check();
+    EXPECT_EQ(passed, c.Output.empty()) << c.Input.back();
+    if (passed) command.Output().OK();
+    if (!passed) {
+      EXPECT_EQ(command.Output().Lines(), c.Output) << c.Input.back();
+    }
+    command.Run();
+    command.UnexpectedError("later", 1);
+    for (const auto* lines : {&command.Output().Lines(), &Log.Records.at(0)})
+      for (const auto& l : *lines) EXPECT_EQ(l.find("hush"), std::string::npos) << l;
+  }
+}

@@ -96,8 +96,6 @@ public:
   std::string Value(std::string_view iName) const { return FInput.Values(iName); }
   bool BoolValue(std::string_view iName) const { return FInput.Values(iName) == "TRUE"; }
 
-  // Whether an input line must never be logged or repeated (UID lines, passwords).
-  bool IsSecretLine(std::string_view iLine) const;
 
 protected:
   // What the word does; a handler class overrides it. Model operations report their
@@ -132,6 +130,12 @@ private:
   TDatabaseLock FLockTaken = dlNone;
   std::shared_ptr<TDatabase> FLockedDatabase;  // the database whose lock we hold
 };
+
+// Secrets (session ids and passwords) never reach a reply or a log: a line that names one is
+// shown by its name alone.
+bool IsSecretParameter(std::string_view iName);
+bool IsSecretLine(std::string_view iLine);
+std::string ShownLine(std::string_view iLine);
 
 // Runs iWork; an exception escaping it is answered as the unexpected error iID, so nothing
 // crosses the edge. True when iWork ended normally.

@@ -298,8 +298,7 @@ protected:
   // Output member is the command's output and whose records have a value for each field.
   template <class TWhat>
   void CheckJSONReply(TCommand& iCommand, const TWhat& iWhat) {
-    std::string body;
-    for (const auto& l : runtime::JSONReplyLines(iCommand)) body += l + "\r\n";
+    const std::string body = runtime::JSONReplyText(iCommand);
     boost::system::error_code ec;
     const boost::json::value v = boost::json::parse(body, ec);
     ASSERT_FALSE(ec) << iWhat() << "\n  JSON: " << ec.message() << "\n" << body.substr(0, 2000);

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include <boost/json/serialize.hpp>
-#include <boost/json/string.hpp>
 
 #include "zelq/core/Database.h"
 #include "zelq/core/TextHelpers.h"
@@ -54,7 +52,10 @@ const TCommandParameter* TCommandDeclaration::FindParameter(std::string_view iNa
 }
 
 TCommand::TCommand(const TCommandDeclaration& iDeclaration, TCommandFormat iFormat)
-    : FDeclaration(&iDeclaration), FFormat(iFormat), FStart(std::chrono::steady_clock::now()) {}
+    : FDeclaration(&iDeclaration),
+      FFormat(iFormat),
+      FStart(std::chrono::steady_clock::now()),
+      FSink(iFormat == cfJSON ? static_cast<IReplySink*>(&FJSONRecords) : &FStream) {}
 
 TCommand::TCommand(TCommandFormat iFormat) : TCommand(BareDeclaration(), iFormat) {}
 
@@ -290,91 +291,7 @@ void TCommand::UnexpectedError(std::string_view iText, int iID) {
   }
   FOutput.Assign(std::move(lines));
   // A result table cut short would leave readers out of step with its count.
-  FStream.DiscardTable();
-  if (FFormat == cfJSON && FFieldIndex > 0) {
-    // Drop the values of the unfinished record.
-    while (!FData.empty() && FData.back() != "{") FData.pop_back();
-    if (!FData.empty()) FData.pop_back();
-    FFieldIndex = 0;
-  }
-}
-
-void TCommand::InitRecords() { FStream.InitRecords(); }
-
-void TCommand::WriteRecords(std::int32_t iRecords) { FStream.WriteRecords(iRecords); }
-
-void TCommand::WriteFields(std::int32_t iFields) {
-  if (FFormat == cfTCP) {
-    FStream.WriteFields(iFields);
-    return;
-  }
-  FFieldCount = iFields;
-  FFieldIndex = 0;
-  FFields.clear();
-  FKinds.clear();
-  FData.clear();
-}
-
-void TCommand::WriteField(std::string_view iName, TFieldKind iKind) {
-  if (FFormat == cfTCP) {
-    FStream.WriteField(iName, iKind);
-    return;
-  }
-  FFields.emplace_back(iName);
-  FKinds.emplace_back(FieldKindToTypeName(iKind));
-}
-
-void TCommand::AddValueText(std::string iText) {
-  if (FFieldIndex < 0 || FFieldIndex >= FFieldCount) return;
-  const bool last = FFieldIndex == FFieldCount - 1;
-  // JSON holds Unicode text only; a stored value with broken UTF-8 must not spoil the reply.
-  std::string line = "  " + boost::json::serialize(boost::json::string(SanitiseUTF8(iText)));
-  if (!last) line += ",";
-  if (FFieldIndex == 0) {
-    FData.push_back("{");
-    FData.push_back("\"Record\":[");
-  }
-  FData.push_back(std::move(line));
-  if (last) {
-    FData.push_back("  ]");
-    FData.push_back("},");
-  }
-  FFieldIndex = last ? 0 : FFieldIndex + 1;
-}
-
-void TCommand::WriteBoolean(bool iValue) {
-  if (FFormat == cfTCP)
-    FStream.WriteBoolean(iValue);
-  else
-    AddValueText(BoolToText(iValue));
-}
-
-void TCommand::WriteDouble(double iValue) {
-  if (FFormat == cfTCP)
-    FStream.WriteDouble(iValue);
-  else
-    AddValueText(FloatToText(iValue));
-}
-
-void TCommand::WriteInt64(std::int64_t iValue) {
-  if (FFormat == cfTCP)
-    FStream.WriteInt64(iValue);
-  else
-    AddValueText(std::to_string(iValue));
-}
-
-void TCommand::WriteInteger(std::int32_t iValue) {
-  if (FFormat == cfTCP)
-    FStream.WriteInteger(iValue);
-  else
-    AddValueText(std::to_string(iValue));
-}
-
-void TCommand::WriteString(std::string_view iValue) {
-  if (FFormat == cfTCP)
-    FStream.WriteString(iValue);
-  else
-    AddValueText(std::string(iValue));
+  FSink->DiscardTable();
 }
 
 bool TCommand::Success() {

@@ -130,23 +130,11 @@ std::string ParameterPropertiesToText(TParameterProperties iProperties) {
 }
 
 void ShowCommandList(TCommand& iCommand) {
-  iCommand.WriteFields(4);
-  iCommand.WriteField("Group", fkString);
-  iCommand.WriteField("Name", fkString);
-  iCommand.WriteField("Kind", fkString);
-  iCommand.WriteField("Needed", fkString);
-  iCommand.InitRecords();
-  std::int32_t count = 0;
-  for (const auto& entry : CommandEntries()) {
-    if (!entry.Listed) continue;
-    iCommand.WriteString(entry.Group);
-    iCommand.WriteString(entry.Name);
-    iCommand.WriteString(CommandKindToText(entry.Kind));
-    iCommand.WriteString(CommandNeedsToText(entry.Needs));
-    ++count;
-  }
-  iCommand.WriteRecords(count);
-  iCommand.Statistic().Value("Records", count);
+  static constexpr TReplySchema kSchema({{"Group", fkString}, {"Name", fkString}, {"Kind", fkString}, {"Needed", fkString}});
+  auto records = iCommand.Records(kSchema);
+  for (const auto& entry : CommandEntries())
+    if (entry.Listed) records.Add(entry.Group, entry.Name, CommandKindToText(entry.Kind), CommandNeedsToText(entry.Needs));
+  records.Finish();
   iCommand.Output().OK();
 }
 
@@ -164,21 +152,12 @@ void ShowCommandParameters(TCommand& iCommand) {
     iCommand.Output().Value("Command", name);
     return;
   }
-  iCommand.WriteFields(3);
-  iCommand.WriteField("Parameter", fkString);
-  iCommand.WriteField("Kind", fkString);
-  iCommand.WriteField("Properties", fkString);
-  iCommand.InitRecords();
-  std::int32_t count = 0;
-  for (const auto& p : command->Parameters) {
-    if (p.Name() == "UID" || p.Properties().Has(ppObsolete)) continue;
-    iCommand.WriteString(p.Name());
-    iCommand.WriteString(ParameterKindToText(p.Kind()));
-    iCommand.WriteString(ParameterPropertiesToText(p.Properties()));
-    ++count;
-  }
-  iCommand.WriteRecords(count);
-  iCommand.Statistic().Value("Records", count);
+  static constexpr TReplySchema kSchema({{"Parameter", fkString}, {"Kind", fkString}, {"Properties", fkString}});
+  auto records = iCommand.Records(kSchema);
+  for (const auto& p : command->Parameters)
+    if (p.Name() != "UID" && !p.Properties().Has(ppObsolete))
+      records.Add(p.Name(), ParameterKindToText(p.Kind()), ParameterPropertiesToText(p.Properties()));
+  records.Finish();
   iCommand.Output().OK();
 }
 

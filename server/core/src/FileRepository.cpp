@@ -296,18 +296,22 @@ std::int64_t EntrySize(const std::string& iPath) {
 std::string ReadWholeFile(const std::string& iPath) {
   std::ifstream in(iPath, std::ios::binary);
   if (!in) throw std::runtime_error("Cannot open file");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
+  // Straight into the one string: a string stream would hold the bytes twice.
+  std::string bytes;
+  std::error_code ec;
+  const auto size = fs::file_size(iPath, ec);
+  if (!ec) bytes.reserve(static_cast<std::size_t>(size));
+  char buffer[65536];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
   if (in.bad()) throw std::runtime_error("Read error");
-  return buffer.str();
+  return bytes;
 }
 
-std::string EncodeBase64Lines(const std::string& iBytes, TStringArray& oLines) {
+std::string EncodeBase64(const std::string& iBytes) {
   std::string encoded(4 * ((iBytes.size() + 2) / 3) + 1, '\0');
   const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
                                 reinterpret_cast<const unsigned char*>(iBytes.data()), static_cast<int>(iBytes.size()));
   encoded.resize(static_cast<std::size_t>(n));
-  for (std::size_t i = 0; i < encoded.size(); i += 76) oLines.push_back(encoded.substr(i, 76));
   return encoded;
 }
 
@@ -337,22 +341,18 @@ std::string DecodeBase64(std::string_view iText) {
   return out;
 }
 
-void SplitTextLines(const std::string& iText, TStringArray& oLines) {
-  std::string line;
-  bool pending = false;
+// Each line of a text, without its CR, LF or CR LF; a last line without an end counts.
+template <typename TVisit>
+void ForEachTextLine(std::string_view iText, TVisit&& iVisit) {
+  std::size_t start = 0;
   for (std::size_t i = 0; i < iText.size(); ++i) {
     const char c = iText[i];
-    if (c == '\r' || c == '\n') {
-      oLines.push_back(line);
-      line.clear();
-      pending = false;
-      if (c == '\r' && i + 1 < iText.size() && iText[i + 1] == '\n') ++i;
-    } else {
-      line += c;
-      pending = true;
-    }
+    if (c != '\r' && c != '\n') continue;
+    iVisit(iText.substr(start, i - start));
+    if (c == '\r' && i + 1 < iText.size() && iText[i + 1] == '\n') ++i;
+    start = i + 1;
   }
-  if (pending) oLines.push_back(line);
+  if (start < iText.size()) iVisit(iText.substr(start));
 }
 
 void WriteFileRecordFields(TCommand& iCommand) {
@@ -534,14 +534,16 @@ void ExecuteGetFile(TCommand& iCommand) {
       iCommand.Output().Value("File", Shown(relative));
       return;
     }
-    TStringArray lines;
+    // The records are written straight from the file's text: a reply costs its own bytes,
+    // not a string and a copy for every line.
+    std::string text;
     try {
-      std::string bytes = ReadWholeFile(path);
+      text = ReadWholeFile(path);
       if (base64) {
-        EncodeBase64Lines(bytes, lines);
+        text = EncodeBase64(text);
       } else {
-        if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-        SplitTextLines(IsValidUTF8(bytes) ? bytes : SanitiseUTF8(bytes), lines);
+        if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+        if (!IsValidUTF8(text)) text = SanitiseUTF8(text);
       }
     } catch (const std::exception& e) {
       iCommand.Output().Error("File not loaded.");
@@ -549,13 +551,14 @@ void ExecuteGetFile(TCommand& iCommand) {
       iCommand.Output().Value("Message", e.what());
       return;
     }
-    iCommand.WriteFields(1);
-    iCommand.WriteField("Text", fkString);
-    iCommand.InitRecords();
-    for (const auto& l : lines) iCommand.WriteString(l);
-    const auto count = static_cast<std::int32_t>(lines.size());
-    iCommand.WriteRecords(count);
-    iCommand.Statistic().Value("Records", count);
+    static constexpr TReplySchema kSchema({{"Text", fkString}});
+    auto records = iCommand.Records(kSchema);
+    if (base64) {
+      for (std::size_t i = 0; i < text.size(); i += 76) records.Put(std::string_view(text).substr(i, 76));
+    } else {
+      ForEachTextLine(text, [&](std::string_view iLine) { records.Put(iLine); });
+    }
+    records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.Output().Error(e.what());

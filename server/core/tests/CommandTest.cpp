@@ -260,12 +260,16 @@ TEST(Command, TextReplyRecords) {
   c.WriteRecords(2);
   EXPECT_EQ(c.Fields(), (Lines{"Name", "Value"}));
   EXPECT_EQ(c.Kinds(), (Lines{"String", "Double"}));
-  const Lines expected{"{", "\"Record\":[", "  \"a\\\"b\",", "  \"1.5\"", "  ]", "},",
-                       "{", "\"Record\":[", "  \"line\\nbreak\",", "  \"-2\"", "  ]", "},"};
-  EXPECT_EQ(c.Data(), expected);
+  const std::string expected =
+      "  {\r\n  \"Record\":[\r\n    \"a\\\"b\",\r\n    \"1.5\"\r\n    ]\r\n  },\r\n"
+      "  {\r\n  \"Record\":[\r\n    \"line\\nbreak\",\r\n    \"-2\"\r\n    ]\r\n  },\r\n";
+  EXPECT_EQ(c.JSONRecords().Text(), expected);
   // A value with broken UTF-8 still gives valid JSON text.
   c.WriteString("a\xFF");
-  EXPECT_EQ(c.Data().back(), "  \"a\xEF\xBF\xBD\",");
+  EXPECT_EQ(c.JSONRecords().Text().substr(expected.size()), "  {\r\n  \"Record\":[\r\n    \"a\xEF\xBF\xBD\",\r\n");
+  // An unexpected error drops the record left unfinished, and only that one.
+  c.UnexpectedError("boom", 1);
+  EXPECT_EQ(c.JSONRecords().Text(), expected);
 }
 
 TEST(CommandStrings, StatusAndDetails) {

@@ -46,15 +46,22 @@ public:
   void SetLog();
   void UnexpectedError(std::string_view iText, int iID);
 
-  void InitRecords();
-  void WriteRecords(std::int32_t iRecords);
-  void WriteFields(std::int32_t iFields);
-  void WriteField(std::string_view iName, TFieldKind iKind);
-  void WriteBoolean(bool iValue);
-  void WriteDouble(double iValue);
-  void WriteInt64(std::int64_t iValue);
-  void WriteInteger(std::int32_t iValue);
-  void WriteString(std::string_view iValue);
+  // The result table: a record writer made from the answer's schema (ReplyWriter.h), or
+  // the single writes below that the writer is made of.
+  template <std::size_t N>
+  TRecordWriter Records(const TReplySchema<N>& iSchema) {
+    return TRecordWriter(*FSink, FStatistic, iSchema);
+  }
+  IReplySink& Sink() { return *FSink; }
+  void InitRecords() { FSink->InitRecords(); }
+  void WriteRecords(std::int32_t iRecords) { FSink->WriteRecords(iRecords); }
+  void WriteFields(std::int32_t iFields) { FSink->WriteFields(iFields); }
+  void WriteField(std::string_view iName, TFieldKind iKind) { FSink->WriteField(iName, iKind); }
+  void WriteBoolean(bool iValue) { FSink->WriteBoolean(iValue); }
+  void WriteDouble(double iValue) { FSink->WriteDouble(iValue); }
+  void WriteInt64(std::int64_t iValue) { FSink->WriteInt64(iValue); }
+  void WriteInteger(std::int32_t iValue) { FSink->WriteInteger(iValue); }
+  void WriteString(std::string_view iValue) { FSink->WriteString(iValue); }
 
   bool Success();
 
@@ -88,9 +95,10 @@ public:
   TCommandStrings& Output() { return FOutput; }
   TCommandStrings& Statistic() { return FStatistic; }
   TCommandStream& Stream() { return FStream; }
-  const std::vector<std::string>& Fields() const { return FFields; }
-  const std::vector<std::string>& Kinds() const { return FKinds; }
-  const std::vector<std::string>& Data() const { return FData; }
+  // The result table of the text form (HTTP).
+  TJSONRecords& JSONRecords() { return FJSONRecords; }
+  const std::vector<std::string>& Fields() const { return FJSONRecords.Fields(); }
+  const std::vector<std::string>& Kinds() const { return FJSONRecords.Kinds(); }
 
   // The value of the first input line with that name (empty when there is none).
   std::string Value(std::string_view iName) const { return FInput.Values(iName); }
@@ -103,7 +111,6 @@ protected:
   virtual void Body() {}
 
 private:
-  void AddValueText(std::string iText);
   bool CheckSession();
 
   const TCommandDeclaration* FDeclaration;
@@ -122,11 +129,8 @@ private:
   TCommandStrings FOutput;
   TCommandStrings FStatistic;
   TCommandStream FStream;
-  std::int32_t FFieldCount = 0;
-  std::int32_t FFieldIndex = -1;
-  std::vector<std::string> FFields;
-  std::vector<std::string> FKinds;
-  std::vector<std::string> FData;
+  TJSONRecords FJSONRecords;
+  IReplySink* FSink;  // the table's wire format, chosen once
   TDatabaseLock FLockTaken = dlNone;
   std::shared_ptr<TDatabase> FLockedDatabase;  // the database whose lock we hold
 };

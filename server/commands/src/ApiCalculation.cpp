@@ -2,151 +2,68 @@
 
 namespace zelq::commands {
 
-TApiCopyCalculation::TApiCopyCalculation(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("COPY", pkString, {ppBrackets, ppNeeded, ppUnique});
+ZELQ_PENDING_BODY(TApiCopyCalculation)
+ZELQ_PENDING_BODY(TApiCreateCalculation)
+ZELQ_PENDING_BODY(TApiDeleteCalculation)
+ZELQ_PENDING_BODY(TApiEditCalculation)
+ZELQ_PENDING_BODY(TApiRunCalculation)
+ZELQ_PENDING_BODY(TApiSetCalculationDimensions)
+ZELQ_PENDING_BODY(TApiSetCalculationRolePermission)
+ZELQ_PENDING_BODY(TApiSetCalculationUserPermission)
+ZELQ_PENDING_BODY(TApiShowCalculation)
+ZELQ_PENDING_BODY(TApiShowCalculationDimensions)
+ZELQ_PENDING_BODY(TApiShowCalculationRolePermissions)
+ZELQ_PENDING_BODY(TApiShowCalculationUserPermissions)
+ZELQ_PENDING_BODY(TApiShowCalculations)
+
+// The calculation words, one row each (listed in the order SHOW COMMANDS shows them).
+std::vector<TCommandDeclaration> CalculationCommands() {
+  return {
+      {"COPY CALCULATION", "Calculation", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"COPY", pkString, {ppBrackets, ppNeeded, ppUnique}}},
+       &MakeCommand<TApiCopyCalculation>},
+      {"CREATE CALCULATION", "Calculation", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique}}, Captions()},
+       &MakeCommand<TApiCreateCalculation>},
+      {"DELETE CALCULATION", "Calculation", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"CALCULATION", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiDeleteCalculation>},
+      {"EDIT CALCULATION", "Calculation", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, Captions(),
+        {"NAME", pkString, {ppBrackets, ppUnique}}},
+       &MakeCommand<TApiEditCalculation>},
+      {"RUN CALCULATION", "Calculation", kListed, dlWrite, ckWrite, {cnDatabase, cnUID},
+       {{"CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"FILTER", pkString, {ppUpper}}},
+       &MakeCommand<TApiRunCalculation>},
+      {"SET CALCULATION DIMENSIONS", "Calculation", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"DIMENSION", pkString, {ppUpper}}},
+       &MakeCommand<TApiSetCalculationDimensions>},
+      {"SET CALCULATION ROLE PERMISSION", "Calculation", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"CALCULATION", pkString, {ppNeeded, ppUpper}},
+        {"PERMISSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"ROLE", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiSetCalculationRolePermission>},
+      {"SET CALCULATION USER PERMISSION", "Calculation", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"CALCULATION", pkString, {ppNeeded, ppUpper}},
+        {"PERMISSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"USER", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiSetCalculationUserPermission>},
+      {"SHOW CALCULATION", "Calculation", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowCalculation>},
+      {"SHOW CALCULATION DIMENSIONS", "Calculation", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowCalculationDimensions>},
+      {"SHOW CALCULATION ROLE PERMISSIONS", "Calculation", kListed, dlRead, ckRead, {cnAdmin, cnDatabase, cnUID},
+       {{"ROLE", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiShowCalculationRolePermissions>},
+      {"SHOW CALCULATION USER PERMISSIONS", "Calculation", kListed, dlRead, ckRead, {cnAdmin, cnDatabase, cnUID},
+       {{"USER", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiShowCalculationUserPermissions>},
+      {"SHOW CALCULATIONS", "Calculation", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"FIND", pkString, {ppUnique, ppUpper}}, {"MAXRECORDS", pkInteger, {ppUnique}},
+        {"FILTER", pkString, {ppObsolete, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowCalculations>},
+  };
 }
-
-ZELQ_PENDING_RUN(TApiCopyCalculation)
-
-TApiCreateCalculation::TApiCreateCalculation(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique});
-  AddParameter("CAPTION1", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION2", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION3", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION4", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION5", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION6", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION7", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION8", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION9", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION10", pkString, {ppBrackets, ppUnique});
-}
-
-ZELQ_PENDING_RUN(TApiCreateCalculation)
-
-TApiDeleteCalculation::TApiDeleteCalculation(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("CALCULATION", pkString, {ppNeeded, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiDeleteCalculation)
-
-TApiEditCalculation::TApiEditCalculation(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("CAPTION1", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION2", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION3", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION4", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION5", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION6", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION7", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION8", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION9", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION10", pkString, {ppBrackets, ppUnique});
-  AddParameter("NAME", pkString, {ppBrackets, ppUnique});
-}
-
-ZELQ_PENDING_RUN(TApiEditCalculation)
-
-TApiRunCalculation::TApiRunCalculation(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("FILTER", pkString, {ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiRunCalculation)
-
-TApiSetCalculationDimensions::TApiSetCalculationDimensions(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("DIMENSION", pkString, {ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiSetCalculationDimensions)
-
-TApiSetCalculationRolePermission::TApiSetCalculationRolePermission(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("CALCULATION", pkString, {ppNeeded, ppUpper});
-  AddParameter("PERMISSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("ROLE", pkString, {ppNeeded, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiSetCalculationRolePermission)
-
-TApiSetCalculationUserPermission::TApiSetCalculationUserPermission(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("CALCULATION", pkString, {ppNeeded, ppUpper});
-  AddParameter("PERMISSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("USER", pkString, {ppNeeded, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiSetCalculationUserPermission)
-
-TApiShowCalculation::TApiShowCalculation(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowCalculation)
-
-TApiShowCalculationDimensions::TApiShowCalculationDimensions(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowCalculationDimensions)
-
-TApiShowCalculationRolePermissions::TApiShowCalculationRolePermissions(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("ROLE", pkString, {ppNeeded, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowCalculationRolePermissions)
-
-TApiShowCalculationUserPermissions::TApiShowCalculationUserPermissions(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("USER", pkString, {ppNeeded, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowCalculationUserPermissions)
-
-TApiShowCalculations::TApiShowCalculations(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("FIND", pkString, {ppUnique, ppUpper});
-  AddParameter("MAXRECORDS", pkInteger, {ppUnique});
-  AddParameter("FILTER", pkString, {ppObsolete, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowCalculations)
 
 }  // namespace zelq::commands

@@ -18,4 +18,6 @@ ZELQ_COMMAND(TApiShowCalculationRolePermissions);
 ZELQ_COMMAND(TApiShowCalculationUserPermissions);
 ZELQ_COMMAND(TApiShowCalculations);
 
+std::vector<TCommandDeclaration> CalculationCommands();
+
 }  // namespace zelq::commands

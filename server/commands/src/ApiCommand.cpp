@@ -2,27 +2,22 @@
 
 namespace zelq::commands {
 
-TApiShowCommand::TApiShowCommand(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlNone);
-  SetKind(ckRead);
-  SetNeeded({cnUID});
-  AddParameter("COMMAND", pkString, {ppBrackets, ppNeeded, ppUpper});
-}
-
-void TApiShowCommand::Run() {
+void TApiShowCommand::Body() {
   ShowCommandParameters(*this);
-  TCommand::Run();
 }
 
-TApiShowCommands::TApiShowCommands(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlNone);
-  SetKind(ckRead);
-  SetNeeded({cnUID});
-}
-
-void TApiShowCommands::Run() {
+void TApiShowCommands::Body() {
   ShowCommandList(*this);
-  TCommand::Run();
+}
+
+// The command words, one row each (listed in the order SHOW COMMANDS shows them).
+std::vector<TCommandDeclaration> CommandCommands() {
+  return {
+      {"SHOW COMMAND", "Command", kListed, dlNone, ckRead, {cnUID},
+       {{"COMMAND", pkString, {ppBrackets, ppNeeded, ppUpper}}},
+       &MakeCommand<TApiShowCommand>, ueShowCommand},
+      {"SHOW COMMANDS", "Command", kListed, dlNone, ckRead, {cnUID}, {}, &MakeCommand<TApiShowCommands>, ueShowCommands},
+  };
 }
 
 }  // namespace zelq::commands

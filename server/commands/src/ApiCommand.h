@@ -6,4 +6,6 @@ namespace zelq::commands {
 ZELQ_COMMAND(TApiShowCommand);
 ZELQ_COMMAND(TApiShowCommands);
 
+std::vector<TCommandDeclaration> CommandCommands();
+
 }  // namespace zelq::commands

@@ -7,82 +7,51 @@
 
 namespace zelq::commands {
 
-TApiAlive::TApiAlive(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlNone);
-  SetKind(ckRead);
-  SetNeeded({cnUID});
-}
-
-void TApiAlive::Run() {
+void TApiAlive::Body() {
   // The session check has already marked the session as used now.
   Output().OK();
-  TCommand::Run();
 }
 
-TApiConnect::TApiConnect(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlNone);
-  SetKind(ckConnect);
-  SetNeeded({});
-  AddParameter("DATABASE", pkString, {ppNeeded, ppUnique, ppUpper});
-  AddParameter("PASSWORD", pkString, {ppNeeded, ppUnique});
-  AddParameter("USER", pkString, {ppNeeded, ppUnique, ppUpper});
-}
-
-void TApiConnect::Run() {
+void TApiConnect::Body() {
   runtime::ConnectionList().Connect(*this);
-  TCommand::Run();
 }
 
-TApiDisconnect::TApiDisconnect(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlNone);
-  SetKind(ckConnect);
-  SetNeeded({cnUID});
-}
-
-void TApiDisconnect::Run() {
+void TApiDisconnect::Body() {
   runtime::ConnectionList().DeleteConnection(UID());
   Output().OK();
   // The session is gone; its log record has no connection block.
   SetConnection(nullptr);
-  TCommand::Run();
 }
 
-TApiPing::TApiPing(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlNone);
-  SetKind(ckRead);
-  SetNeeded({});
-}
-
-void TApiPing::Run() {
+void TApiPing::Body() {
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   Output().OK();
-  TCommand::Run();
 }
 
-TApiShowConnection::TApiShowConnection(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlNone);
-  SetKind(ckRead);
-  SetNeeded({cnUID});
-}
-
-void TApiShowConnection::Run() {
+void TApiShowConnection::Body() {
   runtime::ConnectionList().ShowConnection(*this);
-  TCommand::Run();
 }
 
-TApiShowConnections::TApiShowConnections(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlNone);
-  SetKind(ckRead);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("DATABASE", pkString, {ppUnique, ppUpper});
-  AddParameter("FIND", pkString, {ppUnique, ppUpper});
-  AddParameter("MAXRECORDS", pkInteger, {ppUnique});
-  AddParameter("FILTER", pkString, {ppObsolete, ppUnique, ppUpper});
-}
-
-void TApiShowConnections::Run() {
+void TApiShowConnections::Body() {
   runtime::ConnectionList().ShowConnections(*this);
-  TCommand::Run();
+}
+
+// The connection words, one row each (listed in the order SHOW COMMANDS shows them).
+std::vector<TCommandDeclaration> ConnectionCommands() {
+  return {
+      {"ALIVE", "Connection", kListed, dlNone, ckRead, {cnUID}, {}, &MakeCommand<TApiAlive>},
+      {"CONNECT", "Connection", kListed, dlNone, ckConnect, {},
+       {{"DATABASE", pkString, {ppNeeded, ppUnique, ppUpper}}, {"PASSWORD", pkString, {ppNeeded, ppUnique}},
+        {"USER", pkString, {ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiConnect>},
+      {"DISCONNECT", "Connection", kListed, dlNone, ckConnect, {cnUID}, {}, &MakeCommand<TApiDisconnect>},
+      {"PING", "Connection", kListed, dlNone, ckRead, {}, {}, &MakeCommand<TApiPing>},
+      {"SHOW CONNECTION", "Connection", kListed, dlNone, ckRead, {cnUID}, {}, &MakeCommand<TApiShowConnection>, ueShowConnection},
+      {"SHOW CONNECTIONS", "Connection", kListed, dlNone, ckRead, {cnAdmin, cnDatabase, cnUID},
+       {{"DATABASE", pkString, {ppUnique, ppUpper}}, {"FIND", pkString, {ppUnique, ppUpper}},
+        {"MAXRECORDS", pkInteger, {ppUnique}}, {"FILTER", pkString, {ppObsolete, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowConnections>, ueShowConnections},
+  };
 }
 
 }  // namespace zelq::commands

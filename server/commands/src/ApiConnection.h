@@ -10,4 +10,6 @@ ZELQ_COMMAND(TApiPing);
 ZELQ_COMMAND(TApiShowConnection);
 ZELQ_COMMAND(TApiShowConnections);
 
+std::vector<TCommandDeclaration> ConnectionCommands();
+
 }  // namespace zelq::commands

@@ -6,194 +6,113 @@
 
 namespace zelq::commands {
 
-TApiCopyDatabaseDirectory::TApiCopyDatabaseDirectory(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckSystem);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("CLEAR", pkBoolean, {ppUnique});
-  AddParameter("DIRECTORY", pkString, {ppNeeded, ppUnique});
-  AddParameter("SAVE", pkBoolean, {ppUnique});
-}
-
-void TApiCopyDatabaseDirectory::Run() {
+void TApiCopyDatabaseDirectory::Body() {
   DatabaseList().CopyDatabaseDirectory(*this);
-  TCommand::Run();
 }
 
-TApiCreateDatabase::TApiCreateDatabase(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlNone);
-  SetKind(ckSystem);
-  SetNeeded({cnSys, cnUID});
-  AddParameter("CREATEDIRECTORY", pkBoolean, {ppUnique});
-  AddParameter("DATABASE", pkString, {ppBrackets, ppNeeded, ppUnique});
-  AddParameter("DIRECTORY", pkString, {ppNeeded, ppUnique});
-  AddParameter("OFFSETMONTH", pkInteger, {ppUnique});
-}
-
-void TApiCreateDatabase::Run() {
+void TApiCreateDatabase::Body() {
   DatabaseList().CreateDatabase(*this);
-  TCommand::Run();
 }
 
-TApiDisableSaveDatabase::TApiDisableSaveDatabase(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckSystem);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
+void TApiDisableSaveDatabase::Body() {
+  Database()->SetSaveEnabled(false);
+  Output().OK();
 }
 
-void TApiDisableSaveDatabase::Run() {
-  try {
-    Database()->SetSaveEnabled(false);
-    Output().OK();
-  } catch (const std::exception& e) {
-    UnexpectedError(e.what(), 1309);
-  }
-  TCommand::Run();
+void TApiEnableSaveDatabase::Body() {
+  Database()->SetSaveEnabled(true);
+  Output().OK();
 }
 
-TApiEnableSaveDatabase::TApiEnableSaveDatabase(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckSystem);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-}
-
-void TApiEnableSaveDatabase::Run() {
-  try {
-    Database()->SetSaveEnabled(true);
-    Output().OK();
-  } catch (const std::exception& e) {
-    UnexpectedError(e.what(), 1310);
-  }
-  TCommand::Run();
-}
-
-TApiLoadDatabase::TApiLoadDatabase(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlNone);
-  SetKind(ckSystem);
-  SetNeeded({cnSys, cnUID});
-  AddParameter("DATABASE", pkString, {ppBrackets, ppUnique});
-  AddParameter("DIRECTORY", pkString, {ppNeeded, ppUnique});
-}
-
-void TApiLoadDatabase::Run() {
+void TApiLoadDatabase::Body() {
   DatabaseList().LoadDatabase(*this);
-  TCommand::Run();
 }
 
-TApiReloadDatabase::TApiReloadDatabase(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckSystem);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-}
-
-void TApiReloadDatabase::Run() {
+void TApiReloadDatabase::Body() {
   DatabaseList().ReloadDatabase(*this);
   // The database and its sessions are gone; nothing of them may outlive the reply.
   SetDatabase(nullptr);
   SetConnection(nullptr);
-  TCommand::Run();
 }
 
-TApiSaveDatabase::TApiSaveDatabase(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckSystem);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-}
-
-void TApiSaveDatabase::Run() {
+void TApiSaveDatabase::Body() {
   DatabaseList().SaveDatabase(*this);
-  TCommand::Run();
 }
 
-TApiSaveDatabases::TApiSaveDatabases(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlNone);
-  SetKind(ckSystem);
-  SetNeeded({cnSys, cnUID});
-}
-
-void TApiSaveDatabases::Run() {
+void TApiSaveDatabases::Body() {
   DatabaseList().SaveDatabases(*this);
-  TCommand::Run();
 }
 
-TApiSetOffset::TApiSetOffset(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckSystem);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("MONTH", pkInteger, {ppNeeded});
-}
-
-void TApiSetOffset::Run() {
+void TApiSetOffset::Body() {
   Database()->SetOffset(*this);
-  TCommand::Run();
 }
 
-TApiShowDatabase::TApiShowDatabase(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-}
-
-void TApiShowDatabase::Run() {
+void TApiShowDatabase::Body() {
   Database()->ShowDatabase(*this);
-  TCommand::Run();
 }
 
-TApiShowDatabaseTree::TApiShowDatabaseTree(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("CALCULATIONS", pkBoolean, {ppUnique});
-  AddParameter("DIMENSIONS", pkBoolean, {ppUnique});
-  AddParameter("SCRIPTS", pkBoolean, {ppUnique});
-  AddParameter("TABLES", pkBoolean, {ppUnique});
-}
-
-void TApiShowDatabaseTree::Run() {
+void TApiShowDatabaseTree::Body() {
   Database()->ShowDatabaseTree(*this);
-  TCommand::Run();
 }
 
-TApiShowDatabases::TApiShowDatabases(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlNone);
-  SetKind(ckRead);
-  SetNeeded({cnSys, cnUID});
-  AddParameter("FIND", pkString, {ppUnique, ppUpper});
-  AddParameter("MAXRECORDS", pkInteger, {ppUnique});
-  AddParameter("FILTER", pkString, {ppObsolete, ppUnique, ppUpper});
-}
-
-void TApiShowDatabases::Run() {
+void TApiShowDatabases::Body() {
   DatabaseList().ShowDatabases(*this);
-  TCommand::Run();
 }
 
-TApiUnloadDatabase::TApiUnloadDatabase(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckSystem);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("SAVE", pkBoolean, {ppUnique});
-}
-
-void TApiUnloadDatabase::Run() {
+void TApiUnloadDatabase::Body() {
   DatabaseList().UnloadDatabase(*this);
   SetDatabase(nullptr);
   SetConnection(nullptr);
-  TCommand::Run();
 }
 
-TApiUnloadDatabases::TApiUnloadDatabases(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlNone);
-  SetKind(ckSystem);
-  SetNeeded({cnSys, cnUID});
-  AddParameter("SAVE", pkBoolean, {ppUnique});
-}
-
-void TApiUnloadDatabases::Run() {
+void TApiUnloadDatabases::Body() {
   DatabaseList().UnloadDatabases(*this);
   SetDatabase(nullptr);
   SetConnection(nullptr);
-  TCommand::Run();
+}
+
+// The database words, one row each (listed in the order SHOW COMMANDS shows them).
+std::vector<TCommandDeclaration> DatabaseCommands() {
+  return {
+      {"COPY DATABASE DIRECTORY", "Database", kListed, dlWrite, ckSystem, {cnAdmin, cnDatabase, cnUID},
+       {{"CLEAR", pkBoolean, {ppUnique}}, {"DIRECTORY", pkString, {ppNeeded, ppUnique}},
+        {"SAVE", pkBoolean, {ppUnique}}},
+       &MakeCommand<TApiCopyDatabaseDirectory>, ueCopyDatabaseDirectory},
+      {"CREATE DATABASE", "Database", kListed, dlNone, ckSystem, {cnSys, cnUID},
+       {{"CREATEDIRECTORY", pkBoolean, {ppUnique}}, {"DATABASE", pkString, {ppBrackets, ppNeeded, ppUnique}},
+        {"DIRECTORY", pkString, {ppNeeded, ppUnique}}, {"OFFSETMONTH", pkInteger, {ppUnique}}},
+       &MakeCommand<TApiCreateDatabase>, ueCreateDatabase},
+      {"DISABLE SAVE DATABASE", "Database", kListed, dlWrite, ckSystem, {cnAdmin, cnDatabase, cnUID}, {},
+       &MakeCommand<TApiDisableSaveDatabase>, ueDisableSaveDatabase},
+      {"ENABLE SAVE DATABASE", "Database", kListed, dlRead, ckSystem, {cnAdmin, cnDatabase, cnUID}, {},
+       &MakeCommand<TApiEnableSaveDatabase>, ueEnableSaveDatabase},
+      {"LOAD DATABASE", "Database", kListed, dlNone, ckSystem, {cnSys, cnUID},
+       {{"DATABASE", pkString, {ppBrackets, ppUnique}}, {"DIRECTORY", pkString, {ppNeeded, ppUnique}}},
+       &MakeCommand<TApiLoadDatabase>, ueLoadDatabase},
+      {"RELOAD DATABASE", "Database", kListed, dlWrite, ckSystem, {cnAdmin, cnDatabase, cnUID}, {},
+       &MakeCommand<TApiReloadDatabase>, ueReloadDatabase},
+      {"SAVE DATABASE", "Database", kListed, dlRead, ckSystem, {cnAdmin, cnDatabase, cnUID}, {},
+       &MakeCommand<TApiSaveDatabase>, ueSaveDatabase},
+      {"SAVE DATABASES", "Database", kListed, dlNone, ckSystem, {cnSys, cnUID}, {}, &MakeCommand<TApiSaveDatabases>, ueSaveDatabases},
+      {"SET OFFSET", "Database", kListed, dlWrite, ckSystem, {cnAdmin, cnDatabase, cnUID},
+       {{"MONTH", pkInteger, {ppNeeded}}},
+       &MakeCommand<TApiSetOffset>, ueSetOffset},
+      {"SHOW DATABASE", "Database", kListed, dlRead, ckRead, {cnAdmin, cnDatabase, cnUID}, {},
+       &MakeCommand<TApiShowDatabase>, ueShowDatabase},
+      {"SHOW DATABASE TREE", "Database", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"CALCULATIONS", pkBoolean, {ppUnique}}, {"DIMENSIONS", pkBoolean, {ppUnique}},
+        {"SCRIPTS", pkBoolean, {ppUnique}}, {"TABLES", pkBoolean, {ppUnique}}},
+       &MakeCommand<TApiShowDatabaseTree>, ueShowDatabaseTree},
+      {"SHOW DATABASES", "Database", kListed, dlNone, ckRead, {cnSys, cnUID},
+       {{"FIND", pkString, {ppUnique, ppUpper}}, {"MAXRECORDS", pkInteger, {ppUnique}},
+        {"FILTER", pkString, {ppObsolete, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowDatabases>, ueShowDatabases},
+      {"UNLOAD DATABASE", "Database", kListed, dlWrite, ckSystem, {cnAdmin, cnDatabase, cnUID},
+       {{"SAVE", pkBoolean, {ppUnique}}},
+       &MakeCommand<TApiUnloadDatabase>, ueUnloadDatabase},
+      {"UNLOAD DATABASES", "Database", kListed, dlNone, ckSystem, {cnSys, cnUID}, {{"SAVE", pkBoolean, {ppUnique}}},
+       &MakeCommand<TApiUnloadDatabases>, ueUnloadDatabases},
+  };
 }
 
 }  // namespace zelq::commands

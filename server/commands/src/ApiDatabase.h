@@ -19,4 +19,6 @@ ZELQ_COMMAND(TApiShowDatabases);
 ZELQ_COMMAND(TApiUnloadDatabase);
 ZELQ_COMMAND(TApiUnloadDatabases);
 
+std::vector<TCommandDeclaration> DatabaseCommands();
+
 }  // namespace zelq::commands

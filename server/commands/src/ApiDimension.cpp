@@ -2,234 +2,87 @@
 
 namespace zelq::commands {
 
-TApiCleanDimension::TApiCleanDimension(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("DIMENSION", pkString, {ppNeeded, ppUpper});
+ZELQ_PENDING_BODY(TApiCleanDimension)
+ZELQ_PENDING_BODY(TApiClearDimension)
+ZELQ_PENDING_BODY(TApiCreateDimension)
+ZELQ_PENDING_BODY(TApiCreateDimensions)
+ZELQ_PENDING_BODY(TApiDeleteDimension)
+ZELQ_PENDING_BODY(TApiEditDimension)
+ZELQ_PENDING_BODY(TApiExportDimension)
+ZELQ_PENDING_BODY(TApiImportDimension)
+ZELQ_PENDING_BODY(TApiSetDimensionRolePermission)
+ZELQ_PENDING_BODY(TApiSetDimensionUserPermission)
+ZELQ_PENDING_BODY(TApiShowDimension)
+ZELQ_PENDING_BODY(TApiShowDimensionRolePermissions)
+ZELQ_PENDING_BODY(TApiShowDimensionTables)
+ZELQ_PENDING_BODY(TApiShowDimensionUserPermissions)
+ZELQ_PENDING_BODY(TApiShowDimensions)
+
+// The dimension words, one row each (listed in the order SHOW COMMANDS shows them).
+std::vector<TCommandDeclaration> DimensionCommands() {
+  return {
+      {"CLEAN DIMENSION", "Dimension", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"DIMENSION", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiCleanDimension>},
+      {"CLEAR DIMENSION", "Dimension", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"DIMENSION", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiClearDimension>},
+      {"CREATE DIMENSION", "Dimension", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {Captions(), CaptionTexts(), {"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique}},
+        {"STANDARDATTRIBUTE", pkString}},
+       &MakeCommand<TApiCreateDimension>},
+      {"CREATE DIMENSIONS", "Dimension", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"DIMENSION", pkString, {ppNeeded}}, {"EDIT", pkBoolean, {ppUnique}}},
+       &MakeCommand<TApiCreateDimensions>},
+      {"DELETE DIMENSION", "Dimension", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"DIMENSION", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiDeleteDimension>},
+      {"EDIT DIMENSION", "Dimension", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {Captions(), CaptionTexts(), {"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"NAME", pkString, {ppBrackets, ppUnique}}, {"STANDARDATTRIBUTE", pkString}},
+       &MakeCommand<TApiEditDimension>},
+      {"EXPORT DIMENSION", "Dimension", kListed, dlRead, ckRead, {cnAdmin, cnDatabase, cnUID},
+       {{"ATTRIBUTE", pkBoolean, {ppUnique}}, {"BRACKETS", pkBoolean, {ppUnique}}, CaptionChoices(),
+        {"FIELDSEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique}}, {"HEADER", pkBoolean, {ppUnique}},
+        {"MAXRECORDS", pkInteger, {ppUnique}}, {"QUOTED", pkBoolean, {ppUnique}},
+        {"STARTRECORD", pkInteger, {ppUnique}}, {"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiExportDimension>},
+      {"IMPORT DIMENSION", "Dimension", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"ADJUST", pkBoolean, {ppUnique}}, {"ATTRIBUTE", pkString, {ppBrackets, ppUnique, ppUpper}}, UpperCaptions(),
+        {"CLEAR", pkBoolean, {ppUnique}}, {"CODING", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"CONTAINS", pkString, {ppUnique, ppUpper}}, {"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"EMPTYITEM", pkString, {ppBrackets, ppUnique}}, {"FIELDSEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique}}, {"HEADERS", pkInteger, {ppUnique}},
+        {"ITEM", pkString, {ppBrackets, ppNeeded, ppUnique}}, {"MAXRECORDS", pkInteger, {ppUnique}},
+        {"QUOTED", pkBoolean, {ppUnique}}, {"REPLACE", pkString}, {"SKIP", pkString, {ppUnique, ppUpper}}},
+       &MakeCommand<TApiImportDimension>},
+      {"SET DIMENSION ROLE PERMISSION", "Dimension", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"DIMENSION", pkString, {ppNeeded, ppUpper}},
+        {"PERMISSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"ROLE", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiSetDimensionRolePermission>},
+      {"SET DIMENSION USER PERMISSION", "Dimension", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"DIMENSION", pkString, {ppNeeded, ppUpper}},
+        {"PERMISSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"USER", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiSetDimensionUserPermission>},
+      {"SHOW DIMENSION", "Dimension", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowDimension>},
+      {"SHOW DIMENSION ROLE PERMISSIONS", "Dimension", kListed, dlRead, ckRead, {cnAdmin, cnDatabase, cnUID},
+       {{"ROLE", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiShowDimensionRolePermissions>},
+      {"SHOW DIMENSION TABLES", "Dimension", kListed, dlRead, ckRead, {cnAdmin, cnDatabase, cnUID},
+       {{"BRACKETS", pkBoolean, {ppUnique}}, {"DIMENSION", pkString, {ppUpper}}, {"NULLS", pkBoolean, {ppUnique}},
+        {"TABLE", pkString, {ppUpper}}},
+       &MakeCommand<TApiShowDimensionTables>},
+      {"SHOW DIMENSION USER PERMISSIONS", "Dimension", kListed, dlRead, ckRead, {cnAdmin, cnDatabase, cnUID},
+       {{"USER", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiShowDimensionUserPermissions>},
+      {"SHOW DIMENSIONS", "Dimension", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"FIND", pkString, {ppUnique, ppUpper}}, {"MAXRECORDS", pkInteger, {ppUnique}},
+        {"FILTER", pkString, {ppObsolete, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowDimensions>},
+  };
 }
-
-ZELQ_PENDING_RUN(TApiCleanDimension)
-
-TApiClearDimension::TApiClearDimension(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("DIMENSION", pkString, {ppNeeded, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiClearDimension)
-
-TApiCreateDimension::TApiCreateDimension(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("CAPTION1", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION2", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION3", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION4", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION5", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION6", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION7", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION8", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION9", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION10", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTIONTEXT1", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTIONTEXT2", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTIONTEXT3", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTIONTEXT4", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTIONTEXT5", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTIONTEXT6", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTIONTEXT7", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTIONTEXT8", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTIONTEXT9", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTIONTEXT10", pkString, {ppBrackets, ppUnique});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique});
-  AddParameter("STANDARDATTRIBUTE", pkString);
-}
-
-ZELQ_PENDING_RUN(TApiCreateDimension)
-
-TApiCreateDimensions::TApiCreateDimensions(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("DIMENSION", pkString, {ppNeeded});
-  AddParameter("EDIT", pkBoolean, {ppUnique});
-}
-
-ZELQ_PENDING_RUN(TApiCreateDimensions)
-
-TApiDeleteDimension::TApiDeleteDimension(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("DIMENSION", pkString, {ppNeeded, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiDeleteDimension)
-
-TApiEditDimension::TApiEditDimension(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("CAPTION1", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION2", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION3", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION4", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION5", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION6", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION7", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION8", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION9", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION10", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTIONTEXT1", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTIONTEXT2", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTIONTEXT3", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTIONTEXT4", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTIONTEXT5", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTIONTEXT6", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTIONTEXT7", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTIONTEXT8", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTIONTEXT9", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTIONTEXT10", pkString, {ppBrackets, ppUnique});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("NAME", pkString, {ppBrackets, ppUnique});
-  AddParameter("STANDARDATTRIBUTE", pkString);
-}
-
-ZELQ_PENDING_RUN(TApiEditDimension)
-
-TApiExportDimension::TApiExportDimension(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("ATTRIBUTE", pkBoolean, {ppUnique});
-  AddParameter("BRACKETS", pkBoolean, {ppUnique});
-  AddParameter("CAPTION1", pkBoolean, {ppUnique});
-  AddParameter("CAPTION2", pkBoolean, {ppUnique});
-  AddParameter("CAPTION3", pkBoolean, {ppUnique});
-  AddParameter("CAPTION4", pkBoolean, {ppUnique});
-  AddParameter("CAPTION5", pkBoolean, {ppUnique});
-  AddParameter("CAPTION6", pkBoolean, {ppUnique});
-  AddParameter("CAPTION7", pkBoolean, {ppUnique});
-  AddParameter("CAPTION8", pkBoolean, {ppUnique});
-  AddParameter("CAPTION9", pkBoolean, {ppUnique});
-  AddParameter("CAPTION10", pkBoolean, {ppUnique});
-  AddParameter("FIELDSEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique});
-  AddParameter("HEADER", pkBoolean, {ppUnique});
-  AddParameter("MAXRECORDS", pkInteger, {ppUnique});
-  AddParameter("QUOTED", pkBoolean, {ppUnique});
-  AddParameter("STARTRECORD", pkInteger, {ppUnique});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiExportDimension)
-
-TApiImportDimension::TApiImportDimension(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("ADJUST", pkBoolean, {ppUnique});
-  AddParameter("ATTRIBUTE", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CAPTION1", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CAPTION2", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CAPTION3", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CAPTION4", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CAPTION5", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CAPTION6", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CAPTION7", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CAPTION8", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CAPTION9", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CAPTION10", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CLEAR", pkBoolean, {ppUnique});
-  AddParameter("CODING", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CONTAINS", pkString, {ppUnique, ppUpper});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("EMPTYITEM", pkString, {ppBrackets, ppUnique});
-  AddParameter("FIELDSEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique});
-  AddParameter("HEADERS", pkInteger, {ppUnique});
-  AddParameter("ITEM", pkString, {ppBrackets, ppNeeded, ppUnique});
-  AddParameter("MAXRECORDS", pkInteger, {ppUnique});
-  AddParameter("QUOTED", pkBoolean, {ppUnique});
-  AddParameter("REPLACE", pkString);
-  AddParameter("SKIP", pkString, {ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiImportDimension)
-
-TApiSetDimensionRolePermission::TApiSetDimensionRolePermission(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("DIMENSION", pkString, {ppNeeded, ppUpper});
-  AddParameter("PERMISSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("ROLE", pkString, {ppNeeded, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiSetDimensionRolePermission)
-
-TApiSetDimensionUserPermission::TApiSetDimensionUserPermission(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("DIMENSION", pkString, {ppNeeded, ppUpper});
-  AddParameter("PERMISSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("USER", pkString, {ppNeeded, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiSetDimensionUserPermission)
-
-TApiShowDimension::TApiShowDimension(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowDimension)
-
-TApiShowDimensionRolePermissions::TApiShowDimensionRolePermissions(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("ROLE", pkString, {ppNeeded, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowDimensionRolePermissions)
-
-TApiShowDimensionTables::TApiShowDimensionTables(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("BRACKETS", pkBoolean, {ppUnique});
-  AddParameter("DIMENSION", pkString, {ppUpper});
-  AddParameter("NULLS", pkBoolean, {ppUnique});
-  AddParameter("TABLE", pkString, {ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowDimensionTables)
-
-TApiShowDimensionUserPermissions::TApiShowDimensionUserPermissions(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("USER", pkString, {ppNeeded, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowDimensionUserPermissions)
-
-TApiShowDimensions::TApiShowDimensions(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("FIND", pkString, {ppUnique, ppUpper});
-  AddParameter("MAXRECORDS", pkInteger, {ppUnique});
-  AddParameter("FILTER", pkString, {ppObsolete, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowDimensions)
 
 }  // namespace zelq::commands

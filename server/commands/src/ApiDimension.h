@@ -20,4 +20,6 @@ ZELQ_COMMAND(TApiShowDimensionTables);
 ZELQ_COMMAND(TApiShowDimensionUserPermissions);
 ZELQ_COMMAND(TApiShowDimensions);
 
+std::vector<TCommandDeclaration> DimensionCommands();
+
 }  // namespace zelq::commands

@@ -2,189 +2,84 @@
 
 namespace zelq::commands {
 
-TApiClearDistribution::TApiClearDistribution(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("DISTRIBUTION", pkString, {ppNeeded, ppUpper});
+ZELQ_PENDING_BODY(TApiClearDistribution)
+ZELQ_PENDING_BODY(TApiCopyDistribution)
+ZELQ_PENDING_BODY(TApiCreateDistribution)
+ZELQ_PENDING_BODY(TApiDeleteDistribution)
+ZELQ_PENDING_BODY(TApiEditDistribution)
+ZELQ_PENDING_BODY(TApiExportDistribution)
+ZELQ_PENDING_BODY(TApiImportDistribution)
+ZELQ_PENDING_BODY(TApiSetDistributionItems)
+ZELQ_PENDING_BODY(TApiShowDistribution)
+ZELQ_PENDING_BODY(TApiShowDistributionItems)
+ZELQ_PENDING_BODY(TApiShowDistributions)
+
+// The distribution words, one row each (listed in the order SHOW COMMANDS shows them).
+std::vector<TCommandDeclaration> DistributionCommands() {
+  return {
+      {"CLEAR DISTRIBUTION", "Distribution", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"DISTRIBUTION", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiClearDistribution>},
+      {"COPY DISTRIBUTION", "Distribution", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"COPY", pkString, {ppBrackets, ppNeeded, ppUnique}}, {"DATEOFFSET", pkInteger, {ppUnique}},
+        {"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"DISTRIBUTION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiCopyDistribution>},
+      {"CREATE DISTRIBUTION", "Distribution", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {Captions(), {"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"DISTRIBUTION", pkString, {ppBrackets, ppNeeded, ppUnique}}},
+       &MakeCommand<TApiCreateDistribution>},
+      {"DELETE DISTRIBUTION", "Distribution", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"DISTRIBUTION", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiDeleteDistribution>},
+      {"EDIT DISTRIBUTION", "Distribution", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {Captions(), {"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"DISTRIBUTION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"NAME", pkString, {ppBrackets, ppUnique}}},
+       &MakeCommand<TApiEditDistribution>},
+      {"EXPORT DISTRIBUTION", "Distribution", kListed, dlRead, ckRead, {cnAdmin, cnDatabase, cnUID},
+       {{"ATTRIBUTE", pkBoolean, {ppUnique}}, {"BRACKETS", pkBoolean, {ppUnique}}, CaptionChoices(),
+        {"DECIMALSEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"DISTRIBUTION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"FACTOR", pkBoolean, {ppUnique}},
+        {"FIELDSEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique}}, {"HEADER", pkBoolean, {ppUnique}},
+        {"MAXRECORDS", pkInteger, {ppUnique}}, {"QUOTED", pkBoolean, {ppUnique}}},
+       &MakeCommand<TApiExportDistribution>},
+      {"IMPORT DISTRIBUTION", "Distribution", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"ADJUST", pkBoolean, {ppUnique}}, {"ATTRIBUTE", pkString, {ppBrackets, ppUnique, ppUpper}}, UpperCaptions(),
+        {"CODING", pkString, {ppBrackets, ppUnique, ppUpper}}, {"CONTAINS", pkString, {ppUnique, ppUpper}},
+        {"CREATEITEMS", pkBoolean, {ppUnique}}, {"DATEOFFSET", pkInteger, {ppUnique}},
+        {"DECIMALSEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"DISTRIBUTION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"EDITITEMS", pkBoolean, {ppUnique}},
+        {"FACTOR", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"FIELDSEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique}}, {"HEADERS", pkInteger, {ppUnique}},
+        {"ITEM", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"MAXRECORDS", pkInteger, {ppUnique}},
+        {"QUOTED", pkBoolean, {ppUnique}}, {"REPLACE", pkString}, {"SKIP", pkString, {ppUnique, ppUpper}},
+        {"THOUSANDSEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper}}},
+       &MakeCommand<TApiImportDistribution>},
+      {"SET DISTRIBUTION ITEMS", "Distribution", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"CREATE", pkBoolean, {ppUnique}}, {"DATEOFFSET", pkInteger, {ppUnique}},
+        {"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"DISTRIBUTION", pkString, {ppBrackets, ppNeeded, ppUnique}}, {"ITEM", pkText}},
+       &MakeCommand<TApiSetDistributionItems>},
+      {"SHOW DISTRIBUTION", "Distribution", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"DISTRIBUTION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowDistribution>},
+      {"SHOW DISTRIBUTION ITEMS", "Distribution", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"DISTRIBUTION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowDistributionItems>},
+      {"SHOW DISTRIBUTIONS", "Distribution", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"FIND", pkString, {ppUnique, ppUpper}},
+        {"MAXRECORDS", pkInteger, {ppUnique}}, {"FILTER", pkString, {ppObsolete, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowDistributions>},
+  };
 }
-
-ZELQ_PENDING_RUN(TApiClearDistribution)
-
-TApiCopyDistribution::TApiCopyDistribution(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("COPY", pkString, {ppBrackets, ppNeeded, ppUnique});
-  AddParameter("DATEOFFSET", pkInteger, {ppUnique});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("DISTRIBUTION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiCopyDistribution)
-
-TApiCreateDistribution::TApiCreateDistribution(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("CAPTION1", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION2", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION3", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION4", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION5", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION6", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION7", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION8", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION9", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION10", pkString, {ppBrackets, ppUnique});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("DISTRIBUTION", pkString, {ppBrackets, ppNeeded, ppUnique});
-}
-
-ZELQ_PENDING_RUN(TApiCreateDistribution)
-
-TApiDeleteDistribution::TApiDeleteDistribution(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("DISTRIBUTION", pkString, {ppNeeded, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiDeleteDistribution)
-
-TApiEditDistribution::TApiEditDistribution(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("CAPTION1", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION2", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION3", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION4", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION5", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION6", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION7", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION8", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION9", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION10", pkString, {ppBrackets, ppUnique});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("DISTRIBUTION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("NAME", pkString, {ppBrackets, ppUnique});
-}
-
-ZELQ_PENDING_RUN(TApiEditDistribution)
-
-TApiExportDistribution::TApiExportDistribution(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("ATTRIBUTE", pkBoolean, {ppUnique});
-  AddParameter("BRACKETS", pkBoolean, {ppUnique});
-  AddParameter("CAPTION1", pkBoolean, {ppUnique});
-  AddParameter("CAPTION2", pkBoolean, {ppUnique});
-  AddParameter("CAPTION3", pkBoolean, {ppUnique});
-  AddParameter("CAPTION4", pkBoolean, {ppUnique});
-  AddParameter("CAPTION5", pkBoolean, {ppUnique});
-  AddParameter("CAPTION6", pkBoolean, {ppUnique});
-  AddParameter("CAPTION7", pkBoolean, {ppUnique});
-  AddParameter("CAPTION8", pkBoolean, {ppUnique});
-  AddParameter("CAPTION9", pkBoolean, {ppUnique});
-  AddParameter("CAPTION10", pkBoolean, {ppUnique});
-  AddParameter("DECIMALSEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("DISTRIBUTION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("FACTOR", pkBoolean, {ppUnique});
-  AddParameter("FIELDSEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique});
-  AddParameter("HEADER", pkBoolean, {ppUnique});
-  AddParameter("MAXRECORDS", pkInteger, {ppUnique});
-  AddParameter("QUOTED", pkBoolean, {ppUnique});
-}
-
-ZELQ_PENDING_RUN(TApiExportDistribution)
-
-TApiImportDistribution::TApiImportDistribution(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("ADJUST", pkBoolean, {ppUnique});
-  AddParameter("ATTRIBUTE", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CAPTION1", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CAPTION2", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CAPTION3", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CAPTION4", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CAPTION5", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CAPTION6", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CAPTION7", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CAPTION8", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CAPTION9", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CAPTION10", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CODING", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CONTAINS", pkString, {ppUnique, ppUpper});
-  AddParameter("CREATEITEMS", pkBoolean, {ppUnique});
-  AddParameter("DATEOFFSET", pkInteger, {ppUnique});
-  AddParameter("DECIMALSEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("DISTRIBUTION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("EDITITEMS", pkBoolean, {ppUnique});
-  AddParameter("FACTOR", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("FIELDSEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique});
-  AddParameter("HEADERS", pkInteger, {ppUnique});
-  AddParameter("ITEM", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("MAXRECORDS", pkInteger, {ppUnique});
-  AddParameter("QUOTED", pkBoolean, {ppUnique});
-  AddParameter("REPLACE", pkString);
-  AddParameter("SKIP", pkString, {ppUnique, ppUpper});
-  AddParameter("THOUSANDSEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiImportDistribution)
-
-TApiSetDistributionItems::TApiSetDistributionItems(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("CREATE", pkBoolean, {ppUnique});
-  AddParameter("DATEOFFSET", pkInteger, {ppUnique});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("DISTRIBUTION", pkString, {ppBrackets, ppNeeded, ppUnique});
-  AddParameter("ITEM", pkText);
-}
-
-ZELQ_PENDING_RUN(TApiSetDistributionItems)
-
-TApiShowDistribution::TApiShowDistribution(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("DISTRIBUTION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowDistribution)
-
-TApiShowDistributionItems::TApiShowDistributionItems(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("DISTRIBUTION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowDistributionItems)
-
-TApiShowDistributions::TApiShowDistributions(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("FIND", pkString, {ppUnique, ppUpper});
-  AddParameter("MAXRECORDS", pkInteger, {ppUnique});
-  AddParameter("FILTER", pkString, {ppObsolete, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowDistributions)
 
 }  // namespace zelq::commands

@@ -16,4 +16,6 @@ ZELQ_COMMAND(TApiShowDistribution);
 ZELQ_COMMAND(TApiShowDistributionItems);
 ZELQ_COMMAND(TApiShowDistributions);
 
+std::vector<TCommandDeclaration> DistributionCommands();
+
 }  // namespace zelq::commands

@@ -4,146 +4,91 @@
 
 namespace zelq::commands {
 
-TApiCheckFile::TApiCheckFile(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique});
-}
-
-void TApiCheckFile::Run() {
+void TApiCheckFile::Body() {
   ExecuteCheckFile(*this);
-  TCommand::Run();
 }
 
-TApiCreateDirectory::TApiCreateDirectory(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckFile);
-  SetNeeded({cnDatabase, cnDesigner, cnUID});
-  AddParameter("DIRECTORY", pkString, {ppBrackets, ppNeeded, ppUnique});
-}
-
-void TApiCreateDirectory::Run() {
+void TApiCreateDirectory::Body() {
   ExecuteCreateDirectory(*this);
-  TCommand::Run();
 }
 
-TApiDeleteFile::TApiDeleteFile(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckFile);
-  SetNeeded({cnDatabase, cnDesigner, cnUID});
-  AddParameter("FILE", pkString, {ppNeeded});
-}
-
-void TApiDeleteFile::Run() {
+void TApiDeleteFile::Body() {
   ExecuteDeleteFile(*this);
-  TCommand::Run();
 }
 
-TApiGetFile::TApiGetFile(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("BASE64", pkBoolean, {ppUnique});
-  AddParameter("FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique});
-}
-
-void TApiGetFile::Run() {
+void TApiGetFile::Body() {
   ExecuteGetFile(*this);
-  TCommand::Run();
 }
 
-TApiMoveFile::TApiMoveFile(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckFile);
-  SetNeeded({cnDatabase, cnDesigner, cnUID});
-  AddParameter("DIRECTORY", pkString, {ppBrackets, ppNeeded, ppUnique});
-  AddParameter("FILE", pkString, {ppNeeded});
-}
-
-void TApiMoveFile::Run() {
+void TApiMoveFile::Body() {
   ExecuteMoveFile(*this);
-  TCommand::Run();
 }
 
-TApiRenameFile::TApiRenameFile(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckFile);
-  SetNeeded({cnDatabase, cnDesigner, cnUID});
-  AddParameter("FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique});
-  AddParameter("NAME", pkString, {ppBrackets, ppNeeded, ppUnique});
-}
-
-void TApiRenameFile::Run() {
+void TApiRenameFile::Body() {
   ExecuteRenameFile(*this);
-  TCommand::Run();
 }
 
-TApiSetFile::TApiSetFile(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckFile);
-  SetNeeded({cnDatabase, cnDesigner, cnUID});
-  AddParameter("BASE64", pkBoolean, {ppUnique});
-  AddParameter("FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique});
-  AddParameter("OVERWRITE", pkBoolean, {ppUnique});
-  AddParameter("TEXT", pkText);
-}
-
-void TApiSetFile::Run() {
+void TApiSetFile::Body() {
   ExecuteSetFile(*this);
-  TCommand::Run();
 }
 
-TApiSetFilePermission::TApiSetFilePermission(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique});
-  AddParameter("ROLE", pkString, {ppUpper});
-  AddParameter("USER", pkString, {ppUpper});
-}
-
-void TApiSetFilePermission::Run() {
+void TApiSetFilePermission::Body() {
   ExecuteSetFilePermission(*this);
-  TCommand::Run();
 }
 
-TApiShowFile::TApiShowFile(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnDesigner, cnUID});
-  AddParameter("FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique});
-}
-
-void TApiShowFile::Run() {
+void TApiShowFile::Body() {
   ExecuteShowFile(*this);
-  TCommand::Run();
 }
 
-TApiShowFiles::TApiShowFiles(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnDesigner, cnUID});
-  AddParameter("DIRECTORY", pkString, {ppUnique});
-  AddParameter("ONLYDIRECTORIES", pkBoolean, {ppUnique});
-  AddParameter("SUBDIRECTORIES", pkBoolean, {ppUnique});
-}
-
-void TApiShowFiles::Run() {
+void TApiShowFiles::Body() {
   ExecuteShowFiles(*this);
-  TCommand::Run();
 }
 
-TApiShowFilePermission::TApiShowFilePermission(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique});
-}
-
-void TApiShowFilePermission::Run() {
+void TApiShowFilePermission::Body() {
   ExecuteShowFilePermission(*this);
-  TCommand::Run();
+}
+
+// The file words, one row each (listed in the order SHOW COMMANDS shows them).
+std::vector<TCommandDeclaration> FileCommands() {
+  return {
+      {"CHECK FILE", "File", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique}}},
+       &MakeCommand<TApiCheckFile>, ueCheckFile},
+      {"CREATE DIRECTORY", "File", kListed, dlWrite, ckFile, {cnDatabase, cnDesigner, cnUID},
+       {{"DIRECTORY", pkString, {ppBrackets, ppNeeded, ppUnique}}},
+       &MakeCommand<TApiCreateDirectory>},
+      {"DELETE FILE", "File", kListed, dlWrite, ckFile, {cnDatabase, cnDesigner, cnUID},
+       {{"FILE", pkString, {ppNeeded}}},
+       &MakeCommand<TApiDeleteFile>},
+      {"GET FILE", "File", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"BASE64", pkBoolean, {ppUnique}}, {"FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique}}},
+       &MakeCommand<TApiGetFile>},
+      {"MOVE FILE", "File", kListed, dlWrite, ckFile, {cnDatabase, cnDesigner, cnUID},
+       {{"DIRECTORY", pkString, {ppBrackets, ppNeeded, ppUnique}}, {"FILE", pkString, {ppNeeded}}},
+       &MakeCommand<TApiMoveFile>},
+      {"RENAME FILE", "File", kListed, dlWrite, ckFile, {cnDatabase, cnDesigner, cnUID},
+       {{"FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique}},
+        {"NAME", pkString, {ppBrackets, ppNeeded, ppUnique}}},
+       &MakeCommand<TApiRenameFile>},
+      {"SET FILE", "File", kListed, dlWrite, ckFile, {cnDatabase, cnDesigner, cnUID},
+       {{"BASE64", pkBoolean, {ppUnique}}, {"FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique}},
+        {"OVERWRITE", pkBoolean, {ppUnique}}, {"TEXT", pkText}},
+       &MakeCommand<TApiSetFile>},
+      {"SET FILE PERMISSION", "File", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique}}, {"ROLE", pkString, {ppUpper}},
+        {"USER", pkString, {ppUpper}}},
+       &MakeCommand<TApiSetFilePermission>, ueSetFilePermission},
+      {"SHOW FILE", "File", kListed, dlRead, ckRead, {cnDatabase, cnDesigner, cnUID},
+       {{"FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique}}},
+       &MakeCommand<TApiShowFile>},
+      {"SHOW FILES", "File", kListed, dlRead, ckRead, {cnDatabase, cnDesigner, cnUID},
+       {{"DIRECTORY", pkString, {ppUnique}}, {"ONLYDIRECTORIES", pkBoolean, {ppUnique}},
+        {"SUBDIRECTORIES", pkBoolean, {ppUnique}}},
+       &MakeCommand<TApiShowFiles>},
+      {"SHOW FILE PERMISSION", "File", kListed, dlRead, ckRead, {cnAdmin, cnDatabase, cnUID},
+       {{"FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique}}},
+       &MakeCommand<TApiShowFilePermission>, ueShowFilePermission},
+  };
 }
 
 }  // namespace zelq::commands

@@ -16,4 +16,6 @@ ZELQ_COMMAND(TApiShowFile);
 ZELQ_COMMAND(TApiShowFiles);
 ZELQ_COMMAND(TApiShowFilePermission);
 
+std::vector<TCommandDeclaration> FileCommands();
+
 }  // namespace zelq::commands

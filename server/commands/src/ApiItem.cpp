@@ -2,181 +2,78 @@
 
 namespace zelq::commands {
 
-TApiCreateItem::TApiCreateItem(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("ATTRIBUTE", pkString);
-  AddParameter("CAPTION1", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION2", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION3", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION4", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION5", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION6", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION7", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION8", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION9", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION10", pkString, {ppBrackets, ppUnique});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("ITEM", pkString, {ppBrackets, ppNeeded, ppUnique});
+ZELQ_PENDING_BODY(TApiCreateItem)
+ZELQ_PENDING_BODY(TApiCreateItems)
+ZELQ_PENDING_BODY(TApiDeleteItem)
+ZELQ_PENDING_BODY(TApiEditItem)
+ZELQ_PENDING_BODY(TApiSetAttribute)
+ZELQ_PENDING_BODY(TApiSetItemRolePermission)
+ZELQ_PENDING_BODY(TApiSetItemUserPermission)
+ZELQ_PENDING_BODY(TApiShowActualItem)
+ZELQ_PENDING_BODY(TApiShowItem)
+ZELQ_PENDING_BODY(TApiShowItemRolePermissions)
+ZELQ_PENDING_BODY(TApiShowItemTables)
+ZELQ_PENDING_BODY(TApiShowItemUserPermissions)
+ZELQ_PENDING_BODY(TApiShowItems)
+ZELQ_PENDING_BODY(TApiShowOffsetItem)
+
+// The item words, one row each (listed in the order SHOW COMMANDS shows them).
+std::vector<TCommandDeclaration> ItemCommands() {
+  return {
+      {"CREATE ITEM", "Item", kListed, dlWrite, ckWrite, {cnDatabase, cnUID},
+       {{"ATTRIBUTE", pkString}, Captions(), {"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"ITEM", pkString, {ppBrackets, ppNeeded, ppUnique}}},
+       &MakeCommand<TApiCreateItem>},
+      {"CREATE ITEMS", "Item", kListed, dlWrite, ckWrite, {cnDatabase, cnUID},
+       {{"ADJUST", pkBoolean, {ppUnique}}, {"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"EDIT", pkBoolean, {ppUnique}}, {"ITEM", pkString, {ppNeeded}}},
+       &MakeCommand<TApiCreateItems>},
+      {"DELETE ITEM", "Item", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"ITEM", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiDeleteItem>},
+      {"EDIT ITEM", "Item", kListed, dlWrite, ckWrite, {cnDatabase, cnUID},
+       {{"ATTRIBUTE", pkString}, Captions(), {"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"ITEM", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"NAME", pkString, {ppBrackets, ppUnique}}},
+       &MakeCommand<TApiEditItem>},
+      {"SET ATTRIBUTE", "Item", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"ATTRIBUTE", pkString}, {"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"ITEM", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiSetAttribute>},
+      {"SET ITEM ROLE PERMISSION", "Item", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"ITEM", pkString, {ppUpper}},
+        {"TREE", pkString, {ppUpper}}, {"ROLE", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiSetItemRolePermission>},
+      {"SET ITEM USER PERMISSION", "Item", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"ITEM", pkString, {ppUpper}},
+        {"TREE", pkString, {ppUpper}}, {"USER", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiSetItemUserPermission>},
+      {"SHOW ACTUAL ITEM", "Item", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"OFFSET", pkInteger, {ppUnique}}},
+       &MakeCommand<TApiShowActualItem>},
+      {"SHOW ITEM", "Item", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"ITEM", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowItem>},
+      {"SHOW ITEM ROLE PERMISSIONS", "Item", kListed, dlRead, ckRead, {cnAdmin, cnDatabase, cnUID},
+       {{"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUpper}}, {"ROLE", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiShowItemRolePermissions>},
+      {"SHOW ITEM TABLES", "Item", kListed, dlRead, ckRead, {cnAdmin, cnDatabase, cnUID},
+       {{"BRACKETS", pkBoolean, {ppUnique}}, {"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"ITEM", pkString, {ppUpper}}, {"NULLS", pkBoolean, {ppUnique}}, {"TABLE", pkString, {ppUpper}}},
+       &MakeCommand<TApiShowItemTables>},
+      {"SHOW ITEM USER PERMISSIONS", "Item", kListed, dlRead, ckRead, {cnAdmin, cnDatabase, cnUID},
+       {{"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUpper}}, {"USER", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiShowItemUserPermissions>},
+      {"SHOW ITEMS", "Item", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"FIND", pkString, {ppUnique, ppUpper}},
+        {"MAXRECORDS", pkInteger, {ppUnique}}, {"STARTRECORD", pkInteger, {ppUnique}},
+        {"FILTER", pkString, {ppObsolete, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowItems>},
+      {"SHOW OFFSET ITEM", "Item", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"ITEM", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"OFFSET", pkInteger, {ppNeeded, ppUnique}}},
+       &MakeCommand<TApiShowOffsetItem>},
+  };
 }
-
-ZELQ_PENDING_RUN(TApiCreateItem)
-
-TApiCreateItems::TApiCreateItems(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("ADJUST", pkBoolean, {ppUnique});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("EDIT", pkBoolean, {ppUnique});
-  AddParameter("ITEM", pkString, {ppNeeded});
-}
-
-ZELQ_PENDING_RUN(TApiCreateItems)
-
-TApiDeleteItem::TApiDeleteItem(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("ITEM", pkString, {ppNeeded, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiDeleteItem)
-
-TApiEditItem::TApiEditItem(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("ATTRIBUTE", pkString);
-  AddParameter("CAPTION1", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION2", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION3", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION4", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION5", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION6", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION7", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION8", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION9", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION10", pkString, {ppBrackets, ppUnique});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("ITEM", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("NAME", pkString, {ppBrackets, ppUnique});
-}
-
-ZELQ_PENDING_RUN(TApiEditItem)
-
-TApiSetAttribute::TApiSetAttribute(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("ATTRIBUTE", pkString);
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("ITEM", pkString, {ppNeeded, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiSetAttribute)
-
-TApiSetItemRolePermission::TApiSetItemRolePermission(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("ITEM", pkString, {ppUpper});
-  AddParameter("TREE", pkString, {ppUpper});
-  AddParameter("ROLE", pkString, {ppNeeded, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiSetItemRolePermission)
-
-TApiSetItemUserPermission::TApiSetItemUserPermission(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("ITEM", pkString, {ppUpper});
-  AddParameter("TREE", pkString, {ppUpper});
-  AddParameter("USER", pkString, {ppNeeded, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiSetItemUserPermission)
-
-TApiShowActualItem::TApiShowActualItem(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("OFFSET", pkInteger, {ppUnique});
-}
-
-ZELQ_PENDING_RUN(TApiShowActualItem)
-
-TApiShowItem::TApiShowItem(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("ITEM", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowItem)
-
-TApiShowItemRolePermissions::TApiShowItemRolePermissions(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUpper});
-  AddParameter("ROLE", pkString, {ppNeeded, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowItemRolePermissions)
-
-TApiShowItemTables::TApiShowItemTables(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("BRACKETS", pkBoolean, {ppUnique});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("ITEM", pkString, {ppUpper});
-  AddParameter("NULLS", pkBoolean, {ppUnique});
-  AddParameter("TABLE", pkString, {ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowItemTables)
-
-TApiShowItemUserPermissions::TApiShowItemUserPermissions(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUpper});
-  AddParameter("USER", pkString, {ppNeeded, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowItemUserPermissions)
-
-TApiShowItems::TApiShowItems(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("FIND", pkString, {ppUnique, ppUpper});
-  AddParameter("MAXRECORDS", pkInteger, {ppUnique});
-  AddParameter("STARTRECORD", pkInteger, {ppUnique});
-  AddParameter("FILTER", pkString, {ppObsolete, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowItems)
-
-TApiShowOffsetItem::TApiShowOffsetItem(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("ITEM", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("OFFSET", pkInteger, {ppNeeded, ppUnique});
-}
-
-ZELQ_PENDING_RUN(TApiShowOffsetItem)
 
 }  // namespace zelq::commands

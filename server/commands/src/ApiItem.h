@@ -19,4 +19,6 @@ ZELQ_COMMAND(TApiShowItemUserPermissions);
 ZELQ_COMMAND(TApiShowItems);
 ZELQ_COMMAND(TApiShowOffsetItem);
 
+std::vector<TCommandDeclaration> ItemCommands();
+
 }  // namespace zelq::commands

@@ -11,4 +11,6 @@ ZELQ_COMMAND(TApiShowLink);
 ZELQ_COMMAND(TApiShowLinkFields);
 ZELQ_COMMAND(TApiShowLinks);
 
+std::vector<TCommandDeclaration> LinkCommands();
+
 }  // namespace zelq::commands

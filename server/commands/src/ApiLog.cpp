@@ -4,60 +4,42 @@
 
 namespace zelq::commands {
 
-TApiEnableLog::TApiEnableLog(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckSystem);
-  SetNeeded({cnSys, cnUID});
-}
-
-void TApiEnableLog::Run() {
+void TApiEnableLog::Body() {
   if (auto* server = runtime::MainServer())
     server->EnableLog(*this, true);
   else
     Output().Error("Server not available.");
-  TCommand::Run();
 }
 
-TApiDisableLog::TApiDisableLog(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckSystem);
-  SetNeeded({cnSys, cnUID});
-}
-
-void TApiDisableLog::Run() {
+void TApiDisableLog::Body() {
   if (auto* server = runtime::MainServer())
     server->EnableLog(*this, false);
   else
     Output().Error("Server not available.");
-  TCommand::Run();
 }
 
-TApiShowLog::TApiShowLog(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlNone);
-  SetKind(ckSystem);
-  SetNeeded({cnSys, cnUID});
-}
-
-void TApiShowLog::Run() {
+void TApiShowLog::Body() {
   if (auto* server = runtime::MainServer())
     server->ShowLog(*this);
   else
     Output().Error("Server not available.");
-  TCommand::Run();
 }
 
-TApiShowLogDirectory::TApiShowLogDirectory(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlNone);
-  SetKind(ckSystem);
-  SetNeeded({cnSys, cnUID});
-}
-
-void TApiShowLogDirectory::Run() {
+void TApiShowLogDirectory::Body() {
   if (auto* server = runtime::MainServer())
     server->ShowLogDirectory(*this);
   else
     Output().Error("Server not available.");
-  TCommand::Run();
+}
+
+// The log words, one row each (listed in the order SHOW COMMANDS shows them).
+std::vector<TCommandDeclaration> LogCommands() {
+  return {
+      {"ENABLE LOG", "Log", kListed, dlWrite, ckSystem, {cnSys, cnUID}, {}, &MakeCommand<TApiEnableLog>, ueEnableLog},
+      {"DISABLE LOG", "Log", kListed, dlWrite, ckSystem, {cnSys, cnUID}, {}, &MakeCommand<TApiDisableLog>, ueDisableLog},
+      {"SHOW LOG", "Log", kListed, dlNone, ckSystem, {cnSys, cnUID}, {}, &MakeCommand<TApiShowLog>, ueShowLog},
+      {"SHOW LOG DIRECTORY", "Log", kListed, dlNone, ckSystem, {cnSys, cnUID}, {}, &MakeCommand<TApiShowLogDirectory>, ueShowLogDirectory},
+  };
 }
 
 }  // namespace zelq::commands

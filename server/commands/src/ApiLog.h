@@ -9,4 +9,6 @@ ZELQ_COMMAND(TApiDisableLog);
 ZELQ_COMMAND(TApiShowLog);
 ZELQ_COMMAND(TApiShowLogDirectory);
 
+std::vector<TCommandDeclaration> LogCommands();
+
 }  // namespace zelq::commands

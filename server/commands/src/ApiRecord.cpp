@@ -2,280 +2,98 @@
 
 namespace zelq::commands {
 
-TApiChangeRecords::TApiChangeRecords(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("ADD", pkBoolean, {ppUnique});
-  AddParameter("CHANGE", pkString, {ppNeeded, ppUpper});
-  AddParameter("DATEOFFSET", pkInteger, {ppUnique});
-  AddParameter("FACTOR", pkString);
-  AddParameter("FILTER", pkString, {ppUpper});
-  AddParameter("FILTERATTRIBUTE", pkString, {ppUpper});
-  AddParameter("FILTERFIELD", pkString, {ppUpper});
-  AddParameter("FILTERRANGE", pkString, {ppUpper});
-  AddParameter("FILTERTREE", pkString, {ppUpper});
-  AddParameter("SUBTABLE", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("VALUE", pkString);
+ZELQ_PENDING_BODY(TApiChangeRecords)
+ZELQ_PENDING_BODY(TApiConsolidateRecords)
+ZELQ_PENDING_BODY(TApiCopyRecords)
+ZELQ_PENDING_BODY(TApiCreateRecords)
+ZELQ_PENDING_BODY(TApiDeleteRecords)
+ZELQ_PENDING_BODY(TApiRefreshRecords)
+ZELQ_PENDING_BODY(TApiSetRecord)
+ZELQ_PENDING_BODY(TApiSetRecords)
+ZELQ_PENDING_BODY(TApiSetTreeRecords)
+ZELQ_PENDING_BODY(TApiShowDimensionRecords)
+ZELQ_PENDING_BODY(TApiShowRecords)
+ZELQ_PENDING_BODY(TApiUpdateRecords)
+ZELQ_PENDING_BODY(TApiUpdateRecordsCount)
+
+// The record words, one row each (listed in the order SHOW COMMANDS shows them).
+std::vector<TCommandDeclaration> RecordCommands() {
+  return {
+      {"CHANGE RECORDS", "Record", kListed, dlWrite, ckWrite, {cnDatabase, cnUID},
+       {{"ADD", pkBoolean, {ppUnique}}, {"CHANGE", pkString, {ppNeeded, ppUpper}},
+        {"DATEOFFSET", pkInteger, {ppUnique}}, {"FACTOR", pkString}, Filters(),
+        {"SUBTABLE", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"VALUE", pkString}},
+       &MakeCommand<TApiChangeRecords>},
+      {"CONSOLIDATE RECORDS", "Record", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"CALCDOUBLE", pkString}, {"CALCSTRING", pkString}, {"COUNT", pkString}, {"COUNTITEMS", pkString},
+        {"DIMENSION", pkString}, Filters(), {"GROUPCOUNT", pkString}, {"GROUPCOUNTITEMS", pkString},
+        {"GROUPMAX", pkString}, {"GROUPMIN", pkString}, {"GROUPSTOFILTERS", pkBoolean, {ppUnique}},
+        {"GROUPSUM", pkString}, {"MAX", pkString}, {"MAXRECORDS", pkInteger, {ppUnique}}, {"MIN", pkString},
+        {"NULLS", pkBoolean, {ppUnique}}, {"SORT", pkString}, {"SUBTABLE", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"SUM", pkString}, {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"THREADS", pkBoolean, {ppUnique}}, VisualItems(), {"SCRIPTLANGUAGE", pkString, {ppObsolete}}},
+       &MakeCommand<TApiConsolidateRecords>},
+      {"COPY RECORDS", "Record", kListed, dlWrite, ckWrite, {cnDatabase, cnUID},
+       {{"ADD", pkBoolean, {ppUnique}}, {"COUNT", pkString}, {"DATEOFFSET", pkInteger, {ppUnique}},
+        {"DESTINATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"DIMENSION", pkString},
+        {"FACTOR", pkString}, Filters(), {"MAX", pkString}, {"MIN", pkString},
+        {"SOURCE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"SUM", pkString}, {"TARGET", pkString},
+        {"THREADS", pkBoolean, {ppUnique}}},
+       &MakeCommand<TApiCopyRecords>},
+      {"CREATE RECORDS", "Record", kListed, dlWrite, ckWrite, {cnDatabase, cnUID},
+       {{"ADD", pkBoolean, {ppUnique}}, {"DISTRIBUTION", pkString}, {"FACTOR", pkString},
+        {"FILTER", pkString, {ppUpper}}, {"FILTERATTRIBUTE", pkString, {ppUpper}}, {"FILTERRANGE", pkString, {ppUpper}},
+        {"FILTERTREE", pkString, {ppUpper}}, {"SUBTABLE", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"TARGET", pkString}, {"VALUE", pkString},
+        VisualItems()},
+       &MakeCommand<TApiCreateRecords>},
+      {"DELETE RECORDS", "Record", kListed, dlWrite, ckWrite, {cnDatabase, cnUID},
+       {Filters(), {"SUBTABLE", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiDeleteRecords>},
+      {"REFRESH RECORDS", "Record", kListed, dlWrite, ckWrite, {cnDatabase, cnUID},
+       {{"ADD", pkBoolean, {ppUnique}}, {"COPY", pkString}, {"DISTRIBUTION", pkString}, {"FACTOR", pkString}, Filters(),
+        {"SUBTABLE", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"TARGET", pkString}, {"VALUE", pkString}},
+       &MakeCommand<TApiRefreshRecords>},
+      {"SET RECORD", "Record", kListed, dlWrite, ckWrite, {cnDatabase, cnUID},
+       {{"ADD", pkBoolean, {ppUnique}}, {"DATEOFFSET", pkInteger, {ppUnique}}, {"ITEM", pkString, {ppNeeded, ppUpper}},
+        {"SUBTABLE", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"VALUE", pkString}},
+       &MakeCommand<TApiSetRecord>},
+      {"SET RECORDS", "Record", kListed, dlWrite, ckWrite, {cnDatabase, cnUID},
+       {{"ADD", pkBoolean, {ppUnique}}, {"RECORD", pkString}, {"SUBTABLE", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiSetRecords>},
+      {"SET TREE RECORDS", "Record", kListed, dlWrite, ckWrite, {cnDatabase, cnUID},
+       {{"ADD", pkBoolean, {ppUnique}}, {"CREATE", pkBoolean, {ppUnique}}, {"DATEOFFSET", pkInteger, {ppUnique}},
+        {"DISTRIBUTION", pkString}, {"FACTOR", pkString}, {"ITEM", pkString, {ppNeeded, ppUpper}},
+        {"SUBTABLE", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"TARGET", pkString}, {"VALUE", pkString}},
+       &MakeCommand<TApiSetTreeRecords>},
+      {"SHOW DIMENSION RECORDS", "Record", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"FILTER", pkString, {ppUpper}},
+        {"FIND", pkString, {ppUnique, ppUpper}}, {"MAXRECORDS", pkInteger64, {ppUnique}},
+        {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowDimensionRecords>},
+      {"SHOW RECORDS", "Record", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"CALCDOUBLE", pkString}, {"CALCSTRING", pkString}, {"DIMENSION", pkString}, {"FIELD", pkString}, Filters(),
+        {"MAXRECORDS", pkInteger64, {ppUnique}}, {"NULLS", pkBoolean, {ppUnique}},
+        {"STARTRECORD", pkInteger64, {ppUnique}}, {"SUBTABLE", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, VisualItems(),
+        {"SCRIPTLANGUAGE", pkString, {ppObsolete}}},
+       &MakeCommand<TApiShowRecords>},
+      {"UPDATE RECORDS", "Record", kListed, dlWrite, ckWrite, {cnDatabase, cnUID},
+       {{"ADD", pkBoolean, {ppUnique}}, {"COPY", pkString}, {"DISTRIBUTION", pkString}, {"FACTOR", pkString}, Filters(),
+        {"SUBTABLE", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"TARGET", pkString}, {"VALUE", pkString},
+        VisualItems()},
+       &MakeCommand<TApiUpdateRecords>},
+      {"UPDATE RECORDS COUNT", "Record", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"TABLE", pkString, {ppBrackets, ppNeeded, ppUpper}}},
+       &MakeCommand<TApiUpdateRecordsCount>},
+  };
 }
-
-ZELQ_PENDING_RUN(TApiChangeRecords)
-
-TApiConsolidateRecords::TApiConsolidateRecords(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("CALCDOUBLE", pkString);
-  AddParameter("CALCSTRING", pkString);
-  AddParameter("COUNT", pkString);
-  AddParameter("COUNTITEMS", pkString);
-  AddParameter("DIMENSION", pkString);
-  AddParameter("FILTER", pkString, {ppUpper});
-  AddParameter("FILTERATTRIBUTE", pkString, {ppUpper});
-  AddParameter("FILTERFIELD", pkString, {ppUpper});
-  AddParameter("FILTERRANGE", pkString, {ppUpper});
-  AddParameter("FILTERTREE", pkString, {ppUpper});
-  AddParameter("GROUPCOUNT", pkString);
-  AddParameter("GROUPCOUNTITEMS", pkString);
-  AddParameter("GROUPMAX", pkString);
-  AddParameter("GROUPMIN", pkString);
-  AddParameter("GROUPSTOFILTERS", pkBoolean, {ppUnique});
-  AddParameter("GROUPSUM", pkString);
-  AddParameter("MAX", pkString);
-  AddParameter("MAXRECORDS", pkInteger, {ppUnique});
-  AddParameter("MIN", pkString);
-  AddParameter("NULLS", pkBoolean, {ppUnique});
-  AddParameter("SORT", pkString);
-  AddParameter("SUBTABLE", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("SUM", pkString);
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("THREADS", pkBoolean, {ppUnique});
-  AddParameter("VISUALGROUP", pkString, {ppBrackets});
-  AddParameter("VISUALGROUPINFOS", pkString);
-  AddParameter("VISUALITEM", pkString, {ppBrackets});
-  AddParameter("VISUALITEMCOLOR", pkString);
-  AddParameter("VISUALITEMID", pkString);
-  AddParameter("VISUALITEMINPUT", pkText);
-  AddParameter("VISUALITEMX", pkInteger);
-  AddParameter("VISUALITEMY", pkInteger);
-  AddParameter("SCRIPTLANGUAGE", pkString, {ppObsolete});
-}
-
-ZELQ_PENDING_RUN(TApiConsolidateRecords)
-
-TApiCopyRecords::TApiCopyRecords(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("ADD", pkBoolean, {ppUnique});
-  AddParameter("COUNT", pkString);
-  AddParameter("DATEOFFSET", pkInteger, {ppUnique});
-  AddParameter("DESTINATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("DIMENSION", pkString);
-  AddParameter("FACTOR", pkString);
-  AddParameter("FILTER", pkString, {ppUpper});
-  AddParameter("FILTERATTRIBUTE", pkString, {ppUpper});
-  AddParameter("FILTERFIELD", pkString, {ppUpper});
-  AddParameter("FILTERRANGE", pkString, {ppUpper});
-  AddParameter("FILTERTREE", pkString, {ppUpper});
-  AddParameter("MAX", pkString);
-  AddParameter("MIN", pkString);
-  AddParameter("SOURCE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("SUM", pkString);
-  AddParameter("TARGET", pkString);
-  AddParameter("THREADS", pkBoolean, {ppUnique});
-}
-
-ZELQ_PENDING_RUN(TApiCopyRecords)
-
-TApiCreateRecords::TApiCreateRecords(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("ADD", pkBoolean, {ppUnique});
-  AddParameter("DISTRIBUTION", pkString);
-  AddParameter("FACTOR", pkString);
-  AddParameter("FILTER", pkString, {ppUpper});
-  AddParameter("FILTERATTRIBUTE", pkString, {ppUpper});
-  AddParameter("FILTERRANGE", pkString, {ppUpper});
-  AddParameter("FILTERTREE", pkString, {ppUpper});
-  AddParameter("SUBTABLE", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("TARGET", pkString);
-  AddParameter("VALUE", pkString);
-  AddParameter("VISUALGROUP", pkString, {ppBrackets});
-  AddParameter("VISUALGROUPINFOS", pkString);
-  AddParameter("VISUALITEM", pkString, {ppBrackets});
-  AddParameter("VISUALITEMCOLOR", pkString);
-  AddParameter("VISUALITEMID", pkString);
-  AddParameter("VISUALITEMINPUT", pkText);
-  AddParameter("VISUALITEMX", pkInteger);
-  AddParameter("VISUALITEMY", pkInteger);
-}
-
-ZELQ_PENDING_RUN(TApiCreateRecords)
-
-TApiDeleteRecords::TApiDeleteRecords(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("FILTER", pkString, {ppUpper});
-  AddParameter("FILTERATTRIBUTE", pkString, {ppUpper});
-  AddParameter("FILTERFIELD", pkString, {ppUpper});
-  AddParameter("FILTERRANGE", pkString, {ppUpper});
-  AddParameter("FILTERTREE", pkString, {ppUpper});
-  AddParameter("SUBTABLE", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiDeleteRecords)
-
-TApiRefreshRecords::TApiRefreshRecords(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("ADD", pkBoolean, {ppUnique});
-  AddParameter("COPY", pkString);
-  AddParameter("DISTRIBUTION", pkString);
-  AddParameter("FACTOR", pkString);
-  AddParameter("FILTER", pkString, {ppUpper});
-  AddParameter("FILTERATTRIBUTE", pkString, {ppUpper});
-  AddParameter("FILTERFIELD", pkString, {ppUpper});
-  AddParameter("FILTERRANGE", pkString, {ppUpper});
-  AddParameter("FILTERTREE", pkString, {ppUpper});
-  AddParameter("SUBTABLE", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("TARGET", pkString);
-  AddParameter("VALUE", pkString);
-}
-
-ZELQ_PENDING_RUN(TApiRefreshRecords)
-
-TApiSetRecord::TApiSetRecord(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("ADD", pkBoolean, {ppUnique});
-  AddParameter("DATEOFFSET", pkInteger, {ppUnique});
-  AddParameter("ITEM", pkString, {ppNeeded, ppUpper});
-  AddParameter("SUBTABLE", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("VALUE", pkString);
-}
-
-ZELQ_PENDING_RUN(TApiSetRecord)
-
-TApiSetRecords::TApiSetRecords(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("ADD", pkBoolean, {ppUnique});
-  AddParameter("RECORD", pkString);
-  AddParameter("SUBTABLE", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiSetRecords)
-
-TApiSetTreeRecords::TApiSetTreeRecords(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("ADD", pkBoolean, {ppUnique});
-  AddParameter("CREATE", pkBoolean, {ppUnique});
-  AddParameter("DATEOFFSET", pkInteger, {ppUnique});
-  AddParameter("DISTRIBUTION", pkString);
-  AddParameter("FACTOR", pkString);
-  AddParameter("ITEM", pkString, {ppNeeded, ppUpper});
-  AddParameter("SUBTABLE", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("TARGET", pkString);
-  AddParameter("VALUE", pkString);
-}
-
-ZELQ_PENDING_RUN(TApiSetTreeRecords)
-
-TApiShowDimensionRecords::TApiShowDimensionRecords(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("FILTER", pkString, {ppUpper});
-  AddParameter("FIND", pkString, {ppUnique, ppUpper});
-  AddParameter("MAXRECORDS", pkInteger64, {ppUnique});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowDimensionRecords)
-
-TApiShowRecords::TApiShowRecords(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("CALCDOUBLE", pkString);
-  AddParameter("CALCSTRING", pkString);
-  AddParameter("DIMENSION", pkString);
-  AddParameter("FIELD", pkString);
-  AddParameter("FILTER", pkString, {ppUpper});
-  AddParameter("FILTERATTRIBUTE", pkString, {ppUpper});
-  AddParameter("FILTERFIELD", pkString, {ppUpper});
-  AddParameter("FILTERRANGE", pkString, {ppUpper});
-  AddParameter("FILTERTREE", pkString, {ppUpper});
-  AddParameter("MAXRECORDS", pkInteger64, {ppUnique});
-  AddParameter("NULLS", pkBoolean, {ppUnique});
-  AddParameter("STARTRECORD", pkInteger64, {ppUnique});
-  AddParameter("SUBTABLE", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("VISUALGROUP", pkString, {ppBrackets});
-  AddParameter("VISUALGROUPINFOS", pkString);
-  AddParameter("VISUALITEM", pkString, {ppBrackets});
-  AddParameter("VISUALITEMCOLOR", pkString);
-  AddParameter("VISUALITEMID", pkString);
-  AddParameter("VISUALITEMINPUT", pkText);
-  AddParameter("VISUALITEMX", pkInteger);
-  AddParameter("VISUALITEMY", pkInteger);
-  AddParameter("SCRIPTLANGUAGE", pkString, {ppObsolete});
-}
-
-ZELQ_PENDING_RUN(TApiShowRecords)
-
-TApiUpdateRecords::TApiUpdateRecords(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("ADD", pkBoolean, {ppUnique});
-  AddParameter("COPY", pkString);
-  AddParameter("DISTRIBUTION", pkString);
-  AddParameter("FACTOR", pkString);
-  AddParameter("FILTER", pkString, {ppUpper});
-  AddParameter("FILTERATTRIBUTE", pkString, {ppUpper});
-  AddParameter("FILTERFIELD", pkString, {ppUpper});
-  AddParameter("FILTERRANGE", pkString, {ppUpper});
-  AddParameter("FILTERTREE", pkString, {ppUpper});
-  AddParameter("SUBTABLE", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("TARGET", pkString);
-  AddParameter("VALUE", pkString);
-  AddParameter("VISUALGROUP", pkString, {ppBrackets});
-  AddParameter("VISUALGROUPINFOS", pkString);
-  AddParameter("VISUALITEM", pkString, {ppBrackets});
-  AddParameter("VISUALITEMCOLOR", pkString);
-  AddParameter("VISUALITEMID", pkString);
-  AddParameter("VISUALITEMINPUT", pkText);
-  AddParameter("VISUALITEMX", pkInteger);
-  AddParameter("VISUALITEMY", pkInteger);
-}
-
-ZELQ_PENDING_RUN(TApiUpdateRecords)
-
-TApiUpdateRecordsCount::TApiUpdateRecordsCount(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiUpdateRecordsCount)
 
 }  // namespace zelq::commands

@@ -18,4 +18,6 @@ ZELQ_COMMAND(TApiShowRecords);
 ZELQ_COMMAND(TApiUpdateRecords);
 ZELQ_COMMAND(TApiUpdateRecordsCount);
 
+std::vector<TCommandDeclaration> RecordCommands();
+
 }  // namespace zelq::commands

@@ -5,85 +5,56 @@
 
 namespace zelq::commands {
 
-TApiCreateRole::TApiCreateRole(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("ADMIN", pkBoolean, {ppUnique});
-  AddParameter("DESIGNER", pkBoolean, {ppUnique});
-  AddParameter("ROLE", pkString, {ppBrackets, ppNeeded, ppUnique});
-  AddParameter("WORKSHEET", pkString, {ppBrackets, ppUnique});
-}
-
-void TApiCreateRole::Run() {
+void TApiCreateRole::Body() {
   if (auto* roles = runtime::SessionRoleList(*this)) roles->CreateRole(*this);
-  TCommand::Run();
 }
 
-TApiDeleteRole::TApiDeleteRole(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("ROLE", pkString, {ppNeeded, ppUpper});
-}
-
-void TApiDeleteRole::Run() {
+void TApiDeleteRole::Body() {
   if (auto* roles = runtime::SessionRoleList(*this)) roles->DeleteRole(*this);
-  TCommand::Run();
 }
 
-TApiEditRole::TApiEditRole(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("ADMIN", pkBoolean, {ppUnique});
-  AddParameter("DESIGNER", pkBoolean, {ppUnique});
-  AddParameter("ROLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("WORKSHEET", pkString, {ppBrackets, ppUnique});
-}
-
-void TApiEditRole::Run() {
+void TApiEditRole::Body() {
   if (auto* roles = runtime::SessionRoleList(*this)) roles->EditRole(*this);
-  TCommand::Run();
 }
 
-TApiShowRole::TApiShowRole(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("ROLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-void TApiShowRole::Run() {
+void TApiShowRole::Body() {
   if (auto* roles = runtime::SessionRoleList(*this)) roles->ShowRole(*this);
-  TCommand::Run();
 }
 
-TApiShowRoles::TApiShowRoles(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("FIND", pkString, {ppUnique, ppUpper});
-  AddParameter("MAXRECORDS", pkInteger, {ppUnique});
-  AddParameter("FILTER", pkString, {ppObsolete, ppUnique, ppUpper});
-}
-
-void TApiShowRoles::Run() {
+void TApiShowRoles::Body() {
   if (auto* roles = runtime::SessionRoleList(*this)) roles->ShowRoles(*this);
-  TCommand::Run();
 }
 
-TApiCopyRole::TApiCopyRole(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckSystem);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("COPY", pkString, {ppBrackets, ppNeeded, ppUnique});
-  AddParameter("ROLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-void TApiCopyRole::Run() {
+void TApiCopyRole::Body() {
   if (auto* roles = runtime::SessionRoleList(*this)) roles->CopyRole(*this);
-  TCommand::Run();
+}
+
+// The role words, one row each (listed in the order SHOW COMMANDS shows them).
+std::vector<TCommandDeclaration> RoleCommands() {
+  return {
+      {"CREATE ROLE", "Role", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"ADMIN", pkBoolean, {ppUnique}}, {"DESIGNER", pkBoolean, {ppUnique}},
+        {"ROLE", pkString, {ppBrackets, ppNeeded, ppUnique}}, {"WORKSHEET", pkString, {ppBrackets, ppUnique}}},
+       &MakeCommand<TApiCreateRole>, ueCreateRole},
+      {"DELETE ROLE", "Role", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"ROLE", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiDeleteRole>, ueDeleteRole},
+      {"EDIT ROLE", "Role", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"ADMIN", pkBoolean, {ppUnique}}, {"DESIGNER", pkBoolean, {ppUnique}},
+        {"ROLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"WORKSHEET", pkString, {ppBrackets, ppUnique}}},
+       &MakeCommand<TApiEditRole>, ueEditRole},
+      {"SHOW ROLE", "Role", kListed, dlRead, ckRead, {cnAdmin, cnDatabase, cnUID},
+       {{"ROLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowRole>, ueShowRole},
+      {"SHOW ROLES", "Role", kListed, dlRead, ckRead, {cnAdmin, cnDatabase, cnUID},
+       {{"FIND", pkString, {ppUnique, ppUpper}}, {"MAXRECORDS", pkInteger, {ppUnique}},
+        {"FILTER", pkString, {ppObsolete, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowRoles>, ueShowRoles},
+      {"COPY ROLE", "", kUnlisted, dlWrite, ckSystem, {cnAdmin, cnDatabase, cnUID},
+       {{"COPY", pkString, {ppBrackets, ppNeeded, ppUnique}},
+        {"ROLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiCopyRole>, ueCopyRole},
+  };
 }
 
 }  // namespace zelq::commands

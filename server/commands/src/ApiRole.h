@@ -11,4 +11,6 @@ ZELQ_COMMAND(TApiShowRole);
 ZELQ_COMMAND(TApiShowRoles);
 ZELQ_COMMAND(TApiCopyRole);
 
+std::vector<TCommandDeclaration> RoleCommands();
+
 }  // namespace zelq::commands

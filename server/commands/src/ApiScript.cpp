@@ -4,206 +4,87 @@
 
 namespace zelq::commands {
 
-TApiCheckScript::TApiCheckScript(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("SCRIPT", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("TEXT", pkText);
+ZELQ_PENDING_BODY(TApiCheckScript)
+ZELQ_PENDING_BODY(TApiCopyScript)
+ZELQ_PENDING_BODY(TApiCreateScript)
+ZELQ_PENDING_BODY(TApiDeleteScript)
+ZELQ_PENDING_BODY(TApiEditScript)
+ZELQ_PENDING_BODY(TApiEditScriptFields)
+ZELQ_PENDING_BODY(TApiGetScript)
+ZELQ_PENDING_BODY(TApiRunScript)
+ZELQ_PENDING_BODY(TApiSetScript)
+ZELQ_PENDING_BODY(TApiSetScriptRolePermission)
+ZELQ_PENDING_BODY(TApiSetScriptUserPermission)
+ZELQ_PENDING_BODY(TApiShowScript)
+ZELQ_PENDING_BODY(TApiShowScriptCommands)
+ZELQ_PENDING_BODY(TApiShowScriptFields)
+ZELQ_PENDING_BODY(TApiShowScriptRolePermissions)
+ZELQ_PENDING_BODY(TApiShowScriptUserPermissions)
+ZELQ_PENDING_BODY(TApiShowScripts)
+
+// The script words, one row each (listed in the order SHOW COMMANDS shows them).
+std::vector<TCommandDeclaration> ScriptCommands() {
+  return {
+      {"CHECK SCRIPT", "Script", kListed, dlRead, ckRead, {cnAdmin, cnDatabase, cnUID},
+       {{"SCRIPT", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"TEXT", pkText}},
+       &MakeCommand<TApiCheckScript>},
+      {"COPY SCRIPT", "Script", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"COPY", pkString, {ppBrackets, ppNeeded, ppUnique}},
+        {"SCRIPT", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiCopyScript>},
+      {"CREATE SCRIPT", "Script", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {Captions(), {"DOUBLE", pkString}, {"LANGUAGE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"SCRIPT", pkString, {ppBrackets, ppNeeded, ppUnique}}, {"STRING", pkString}},
+       &MakeCommand<TApiCreateScript>},
+      {"DELETE SCRIPT", "Script", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"SCRIPT", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiDeleteScript>},
+      {"EDIT SCRIPT", "Script", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {Captions(), {"NAME", pkString, {ppBrackets, ppUnique}},
+        {"SCRIPT", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiEditScript>},
+      {"EDIT SCRIPT FIELDS", "Script", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {Captions(), {"DOUBLE", pkString}, {"LANGUAGE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"NAME", pkString, {ppBrackets, ppUnique}}, {"SCRIPT", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"STRING", pkString}},
+       &MakeCommand<TApiEditScriptFields>},
+      {"GET SCRIPT", "Script", kListed, dlRead, ckRead, {cnAdmin, cnDatabase, cnUID},
+       {{"SCRIPT", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiGetScript>},
+      {"RUN SCRIPT", "Script", kListed, dlNone, ckWrite, {cnDatabase, cnUID},
+       {{"SCRIPT", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, DoubleInputs(), StringInputs()},
+       &MakeCommand<TApiRunScript>},
+      {"SET SCRIPT", "Script", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"SCRIPT", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"TEXT", pkText}},
+       &MakeCommand<TApiSetScript>},
+      {"SET SCRIPT ROLE PERMISSION", "Script", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"PERMISSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"SCRIPT", pkString, {ppNeeded, ppUpper}},
+        {"ROLE", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiSetScriptRolePermission>},
+      {"SET SCRIPT USER PERMISSION", "Script", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"PERMISSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"SCRIPT", pkString, {ppNeeded, ppUpper}},
+        {"USER", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiSetScriptUserPermission>},
+      {"SHOW SCRIPT", "Script", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"SCRIPT", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowScript>},
+      {"SHOW SCRIPT COMMANDS", "Script", kListed, dlNone, ckRead, {cnUID},
+       {{"LANGUAGE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowScriptCommands>},
+      {"SHOW SCRIPT FIELDS", "Script", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"SCRIPT", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowScriptFields>},
+      {"SHOW SCRIPT ROLE PERMISSIONS", "Script", kListed, dlRead, ckRead, {cnAdmin, cnDatabase, cnUID},
+       {{"ROLE", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiShowScriptRolePermissions>},
+      {"SHOW SCRIPT USER PERMISSIONS", "Script", kListed, dlRead, ckRead, {cnAdmin, cnDatabase, cnUID},
+       {{"USER", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiShowScriptUserPermissions>},
+      {"SHOW SCRIPTS", "Script", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"FIND", pkString, {ppUnique, ppUpper}}, {"MAXRECORDS", pkInteger, {ppUnique}},
+        {"FILTER", pkString, {ppObsolete, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowScripts>},
+  };
 }
-
-ZELQ_PENDING_RUN(TApiCheckScript)
-
-TApiCopyScript::TApiCopyScript(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("COPY", pkString, {ppBrackets, ppNeeded, ppUnique});
-  AddParameter("SCRIPT", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiCopyScript)
-
-TApiCreateScript::TApiCreateScript(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("CAPTION1", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION2", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION3", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION4", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION5", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION6", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION7", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION8", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION9", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION10", pkString, {ppBrackets, ppUnique});
-  AddParameter("DOUBLE", pkString);
-  AddParameter("LANGUAGE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("SCRIPT", pkString, {ppBrackets, ppNeeded, ppUnique});
-  AddParameter("STRING", pkString);
-}
-
-ZELQ_PENDING_RUN(TApiCreateScript)
-
-TApiDeleteScript::TApiDeleteScript(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("SCRIPT", pkString, {ppNeeded, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiDeleteScript)
-
-TApiEditScript::TApiEditScript(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("CAPTION1", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION2", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION3", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION4", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION5", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION6", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION7", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION8", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION9", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION10", pkString, {ppBrackets, ppUnique});
-  AddParameter("NAME", pkString, {ppBrackets, ppUnique});
-  AddParameter("SCRIPT", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiEditScript)
-
-TApiEditScriptFields::TApiEditScriptFields(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("CAPTION1", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION2", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION3", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION4", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION5", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION6", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION7", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION8", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION9", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION10", pkString, {ppBrackets, ppUnique});
-  AddParameter("DOUBLE", pkString);
-  AddParameter("LANGUAGE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("NAME", pkString, {ppBrackets, ppUnique});
-  AddParameter("SCRIPT", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("STRING", pkString);
-}
-
-ZELQ_PENDING_RUN(TApiEditScriptFields)
-
-TApiGetScript::TApiGetScript(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("SCRIPT", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiGetScript)
-
-TApiRunScript::TApiRunScript(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlNone);
-  SetKind(ckWrite);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("SCRIPT", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  for (int i = 1; i <= 50; ++i) AddParameter("DOUBLEINPUT" + std::to_string(i), pkDouble, {ppUnique});
-  for (int i = 1; i <= 50; ++i) AddParameter("STRINGINPUT" + std::to_string(i), pkString, {ppUnique});
-}
-
-ZELQ_PENDING_RUN(TApiRunScript)
-
-TApiSetScript::TApiSetScript(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("SCRIPT", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("TEXT", pkText);
-}
-
-ZELQ_PENDING_RUN(TApiSetScript)
-
-TApiSetScriptRolePermission::TApiSetScriptRolePermission(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("PERMISSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("SCRIPT", pkString, {ppNeeded, ppUpper});
-  AddParameter("ROLE", pkString, {ppNeeded, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiSetScriptRolePermission)
-
-TApiSetScriptUserPermission::TApiSetScriptUserPermission(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("PERMISSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("SCRIPT", pkString, {ppNeeded, ppUpper});
-  AddParameter("USER", pkString, {ppNeeded, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiSetScriptUserPermission)
-
-TApiShowScript::TApiShowScript(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("SCRIPT", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowScript)
-
-TApiShowScriptCommands::TApiShowScriptCommands(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlNone);
-  SetKind(ckRead);
-  SetNeeded({cnUID});
-  AddParameter("LANGUAGE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowScriptCommands)
-
-TApiShowScriptFields::TApiShowScriptFields(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("SCRIPT", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowScriptFields)
-
-TApiShowScriptRolePermissions::TApiShowScriptRolePermissions(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("ROLE", pkString, {ppNeeded, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowScriptRolePermissions)
-
-TApiShowScriptUserPermissions::TApiShowScriptUserPermissions(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("USER", pkString, {ppNeeded, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowScriptUserPermissions)
-
-TApiShowScripts::TApiShowScripts(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("FIND", pkString, {ppUnique, ppUpper});
-  AddParameter("MAXRECORDS", pkInteger, {ppUnique});
-  AddParameter("FILTER", pkString, {ppObsolete, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowScripts)
 
 }  // namespace zelq::commands

@@ -22,4 +22,6 @@ ZELQ_COMMAND(TApiShowScriptRolePermissions);
 ZELQ_COMMAND(TApiShowScriptUserPermissions);
 ZELQ_COMMAND(TApiShowScripts);
 
+std::vector<TCommandDeclaration> ScriptCommands();
+
 }  // namespace zelq::commands

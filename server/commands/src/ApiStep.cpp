@@ -2,150 +2,71 @@
 
 namespace zelq::commands {
 
-TApiCopyStep::TApiCopyStep(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("COPY", pkString, {ppBrackets, ppNeeded, ppUnique});
-  AddParameter("STEP", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
+ZELQ_PENDING_BODY(TApiCopyStep)
+ZELQ_PENDING_BODY(TApiCreateStep)
+ZELQ_PENDING_BODY(TApiDeleteStep)
+ZELQ_PENDING_BODY(TApiEditStep)
+ZELQ_PENDING_BODY(TApiMoveStep)
+ZELQ_PENDING_BODY(TApiSetStepFilters)
+ZELQ_PENDING_BODY(TApiSetStepVisual)
+ZELQ_PENDING_BODY(TApiShowStep)
+ZELQ_PENDING_BODY(TApiShowStepFilters)
+ZELQ_PENDING_BODY(TApiShowStepVisual)
+ZELQ_PENDING_BODY(TApiShowSteps)
+
+// The step words, one row each (listed in the order SHOW COMMANDS shows them).
+std::vector<TCommandDeclaration> StepCommands() {
+  return {
+      {"COPY STEP", "Step", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"COPY", pkString, {ppBrackets, ppNeeded, ppUnique}},
+        {"STEP", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiCopyStep>},
+      {"CREATE STEP", "Step", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, Captions(),
+        {"CREATERECORDS", pkBoolean, {ppUnique}}, {"STEP", pkString, {ppBrackets, ppNeeded, ppUnique}},
+        {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiCreateStep>},
+      {"DELETE STEP", "Step", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"STEP", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiDeleteStep>},
+      {"EDIT STEP", "Step", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, Captions(),
+        {"CREATERECORDS", pkBoolean, {ppUnique}}, {"NAME", pkString, {ppBrackets, ppUnique}},
+        {"STEP", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"TABLE", pkString, {ppBrackets, ppUnique, ppUpper}}},
+       &MakeCommand<TApiEditStep>},
+      {"MOVE STEP", "Step", kListed, dlWrite, ckWrite, {cnDatabase, cnUID},
+       {{"CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"DIRECTION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"STEP", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiMoveStep>},
+      {"SET STEP FILTERS", "Step", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"DIMENSION", pkString, {ppUpper}},
+        {"FILTER", pkString, {ppUpper}}, {"STEP", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiSetStepFilters>},
+      {"SET STEP VISUAL", "Step", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"GROUP", pkString, {ppBrackets}},
+        {"GROUPINFOS", pkString}, {"ITEM", pkString, {ppBrackets}}, {"ITEMCOLOR", pkString}, {"ITEMID", pkString},
+        {"ITEMINPUT", pkString}, {"ITEMX", pkInteger}, {"ITEMY", pkInteger},
+        {"STEP", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiSetStepVisual>},
+      {"SHOW STEP", "Step", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"STEP", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowStep>},
+      {"SHOW STEP FILTERS", "Step", kListed, dlRead, ckRead, {cnAdmin, cnDatabase, cnUID},
+       {{"CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"STEP", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowStepFilters>},
+      {"SHOW STEP VISUAL", "Step", kListed, dlRead, ckRead, {cnAdmin, cnDatabase, cnUID},
+       {{"CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"STEP", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowStepVisual>},
+      {"SHOW STEPS", "Step", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowSteps>},
+  };
 }
-
-ZELQ_PENDING_RUN(TApiCopyStep)
-
-TApiCreateStep::TApiCreateStep(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("CAPTION1", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION2", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION3", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION4", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION5", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION6", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION7", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION8", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION9", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION10", pkString, {ppBrackets, ppUnique});
-  AddParameter("CREATERECORDS", pkBoolean, {ppUnique});
-  AddParameter("STEP", pkString, {ppBrackets, ppNeeded, ppUnique});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiCreateStep)
-
-TApiDeleteStep::TApiDeleteStep(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("STEP", pkString, {ppNeeded, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiDeleteStep)
-
-TApiEditStep::TApiEditStep(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("CAPTION1", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION2", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION3", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION4", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION5", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION6", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION7", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION8", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION9", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION10", pkString, {ppBrackets, ppUnique});
-  AddParameter("CREATERECORDS", pkBoolean, {ppUnique});
-  AddParameter("NAME", pkString, {ppBrackets, ppUnique});
-  AddParameter("STEP", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("TABLE", pkString, {ppBrackets, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiEditStep)
-
-TApiMoveStep::TApiMoveStep(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("DIRECTION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("STEP", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiMoveStep)
-
-TApiSetStepFilters::TApiSetStepFilters(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("DIMENSION", pkString, {ppUpper});
-  AddParameter("FILTER", pkString, {ppUpper});
-  AddParameter("STEP", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiSetStepFilters)
-
-TApiSetStepVisual::TApiSetStepVisual(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("GROUP", pkString, {ppBrackets});
-  AddParameter("GROUPINFOS", pkString);
-  AddParameter("ITEM", pkString, {ppBrackets});
-  AddParameter("ITEMCOLOR", pkString);
-  AddParameter("ITEMID", pkString);
-  AddParameter("ITEMINPUT", pkString);
-  AddParameter("ITEMX", pkInteger);
-  AddParameter("ITEMY", pkInteger);
-  AddParameter("STEP", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiSetStepVisual)
-
-TApiShowStep::TApiShowStep(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("STEP", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowStep)
-
-TApiShowStepFilters::TApiShowStepFilters(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("STEP", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowStepFilters)
-
-TApiShowStepVisual::TApiShowStepVisual(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("STEP", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowStepVisual)
-
-TApiShowSteps::TApiShowSteps(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowSteps)
 
 }  // namespace zelq::commands

@@ -16,4 +16,6 @@ ZELQ_COMMAND(TApiShowStepFilters);
 ZELQ_COMMAND(TApiShowStepVisual);
 ZELQ_COMMAND(TApiShowSteps);
 
+std::vector<TCommandDeclaration> StepCommands();
+
 }  // namespace zelq::commands

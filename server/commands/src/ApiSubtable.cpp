@@ -2,121 +2,58 @@
 
 namespace zelq::commands {
 
-TApiClearSubtable::TApiClearSubtable(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("SUBTABLE", pkString, {ppNeeded, ppUpper});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
+ZELQ_PENDING_BODY(TApiClearSubtable)
+ZELQ_PENDING_BODY(TApiCopySubtable)
+ZELQ_PENDING_BODY(TApiCreateSubtable)
+ZELQ_PENDING_BODY(TApiDeleteSubtable)
+ZELQ_PENDING_BODY(TApiEditSubtable)
+ZELQ_PENDING_BODY(TApiSetSubtableItems)
+ZELQ_PENDING_BODY(TApiShowSubtable)
+ZELQ_PENDING_BODY(TApiShowSubtableItems)
+ZELQ_PENDING_BODY(TApiShowSubtables)
+
+// The subtable words, one row each (listed in the order SHOW COMMANDS shows them).
+std::vector<TCommandDeclaration> SubtableCommands() {
+  return {
+      {"CLEAR SUBTABLE", "Subtable", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"SUBTABLE", pkString, {ppNeeded, ppUpper}}, {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiClearSubtable>},
+      {"COPY SUBTABLE", "Subtable", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"COPY", pkString, {ppBrackets, ppNeeded, ppUnique}},
+        {"SUBTABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiCopySubtable>},
+      {"CREATE SUBTABLE", "Subtable", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {Captions(), {"SUBTABLE", pkString, {ppBrackets, ppNeeded, ppUnique}},
+        {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiCreateSubtable>},
+      {"DELETE SUBTABLE", "Subtable", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"SUBTABLE", pkString, {ppNeeded, ppUpper}}, {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiDeleteSubtable>},
+      {"EDIT SUBTABLE", "Subtable", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {Captions(), {"NAME", pkString, {ppBrackets, ppUnique}},
+        {"SUBTABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiEditSubtable>},
+      {"SET SUBTABLE ITEMS", "Subtable", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"CREATE", pkBoolean, {ppUnique}}, {"ITEM", pkString, {ppUpper}},
+        {"SUBTABLE", pkString, {ppBrackets, ppNeeded, ppUnique}}, {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique}},
+        {"TREE", pkString, {ppUpper}}},
+       &MakeCommand<TApiSetSubtableItems>},
+      {"SHOW SUBTABLE", "Subtable", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"SUBTABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowSubtable>},
+      {"SHOW SUBTABLE ITEMS", "Subtable", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"SUBTABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowSubtableItems>},
+      {"SHOW SUBTABLES", "Subtable", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"FIND", pkString, {ppUnique, ppUpper}}, {"MAXRECORDS", pkInteger, {ppUnique}},
+        {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"FILTER", pkString, {ppObsolete, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowSubtables>},
+  };
 }
-
-ZELQ_PENDING_RUN(TApiClearSubtable)
-
-TApiCopySubtable::TApiCopySubtable(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("COPY", pkString, {ppBrackets, ppNeeded, ppUnique});
-  AddParameter("SUBTABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiCopySubtable)
-
-TApiCreateSubtable::TApiCreateSubtable(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("CAPTION1", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION2", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION3", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION4", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION5", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION6", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION7", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION8", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION9", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION10", pkString, {ppBrackets, ppUnique});
-  AddParameter("SUBTABLE", pkString, {ppBrackets, ppNeeded, ppUnique});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiCreateSubtable)
-
-TApiDeleteSubtable::TApiDeleteSubtable(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("SUBTABLE", pkString, {ppNeeded, ppUpper});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiDeleteSubtable)
-
-TApiEditSubtable::TApiEditSubtable(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("CAPTION1", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION2", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION3", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION4", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION5", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION6", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION7", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION8", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION9", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION10", pkString, {ppBrackets, ppUnique});
-  AddParameter("NAME", pkString, {ppBrackets, ppUnique});
-  AddParameter("SUBTABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiEditSubtable)
-
-TApiSetSubtableItems::TApiSetSubtableItems(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("CREATE", pkBoolean, {ppUnique});
-  AddParameter("ITEM", pkString, {ppUpper});
-  AddParameter("SUBTABLE", pkString, {ppBrackets, ppNeeded, ppUnique});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique});
-  AddParameter("TREE", pkString, {ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiSetSubtableItems)
-
-TApiShowSubtable::TApiShowSubtable(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("SUBTABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowSubtable)
-
-TApiShowSubtableItems::TApiShowSubtableItems(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("SUBTABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowSubtableItems)
-
-TApiShowSubtables::TApiShowSubtables(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("FIND", pkString, {ppUnique, ppUpper});
-  AddParameter("MAXRECORDS", pkInteger, {ppUnique});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("FILTER", pkString, {ppObsolete, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowSubtables)
 
 }  // namespace zelq::commands

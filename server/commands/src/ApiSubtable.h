@@ -14,4 +14,6 @@ ZELQ_COMMAND(TApiShowSubtable);
 ZELQ_COMMAND(TApiShowSubtableItems);
 ZELQ_COMMAND(TApiShowSubtables);
 
+std::vector<TCommandDeclaration> SubtableCommands();
+
 }  // namespace zelq::commands

@@ -14,4 +14,6 @@ ZELQ_COMMAND(TApiShowSubtree);
 ZELQ_COMMAND(TApiShowSubtreeItems);
 ZELQ_COMMAND(TApiShowSubtrees);
 
+std::vector<TCommandDeclaration> SubtreeCommands();
+
 }  // namespace zelq::commands

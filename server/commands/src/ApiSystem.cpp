@@ -4,57 +4,39 @@
 
 namespace zelq::commands {
 
-TApiComment::TApiComment(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlNone);
-  SetKind(ckRead);
-  SetNeeded({cnUID});
-}
-
-void TApiComment::Run() {
+void TApiComment::Body() {
   // The request itself is the point: being a read command it is logged when LogRead is on.
   Output().OK();
-  TCommand::Run();
 }
 
-TApiShowIPs::TApiShowIPs(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlNone);
-  SetKind(ckRead);
-  SetNeeded({cnAdmin, cnUID});
-}
-
-void TApiShowIPs::Run() {
+void TApiShowIPs::Body() {
   if (auto* server = runtime::MainServer())
     server->ShowIPs(*this);
   else
     Output().Error("Server not available.");
-  TCommand::Run();
 }
 
-TApiShowSystem::TApiShowSystem(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlNone);
-  SetKind(ckRead);
-  SetNeeded({cnAdmin, cnUID});
-}
-
-void TApiShowSystem::Run() {
+void TApiShowSystem::Body() {
   if (auto* server = runtime::MainServer())
     server->ShowSystem(*this);
   else
     Output().Error("Server not available.");
-  TCommand::Run();
 }
 
-TApiTest::TApiTest(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckSystem);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("DO", pkString, {ppNeeded, ppUnique});
-}
-
-void TApiTest::Run() {
+void TApiTest::Body() {
   // Answers whatever DO holds; it only proves that a write lock on the database can be had.
   Output().OK();
-  TCommand::Run();
+}
+
+// The system words, one row each (listed in the order SHOW COMMANDS shows them).
+std::vector<TCommandDeclaration> SystemCommands() {
+  return {
+      {"COMMENT", "System", kListed, dlNone, ckRead, {cnUID}, {}, &MakeCommand<TApiComment>},
+      {"SHOW IPS", "System", kListed, dlNone, ckRead, {cnAdmin, cnUID}, {}, &MakeCommand<TApiShowIPs>},
+      {"SHOW SYSTEM", "System", kListed, dlNone, ckRead, {cnAdmin, cnUID}, {}, &MakeCommand<TApiShowSystem>},
+      {"TEST", "", kUnlisted, dlWrite, ckSystem, {cnDatabase, cnUID}, {{"DO", pkString, {ppNeeded, ppUnique}}},
+       &MakeCommand<TApiTest>},
+  };
 }
 
 }  // namespace zelq::commands

@@ -9,4 +9,6 @@ ZELQ_COMMAND(TApiShowIPs);
 ZELQ_COMMAND(TApiShowSystem);
 ZELQ_COMMAND(TApiTest);
 
+std::vector<TCommandDeclaration> SystemCommands();
+
 }  // namespace zelq::commands

@@ -2,385 +2,180 @@
 
 namespace zelq::commands {
 
-TApiCleanTable::TApiCleanTable(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("TABLE", pkString, {ppNeeded, ppUpper});
+ZELQ_PENDING_BODY(TApiCleanTable)
+ZELQ_PENDING_BODY(TApiClearTable)
+ZELQ_PENDING_BODY(TApiCreateTable)
+ZELQ_PENDING_BODY(TApiCreateTableDimension)
+ZELQ_PENDING_BODY(TApiCreateTableDouble)
+ZELQ_PENDING_BODY(TApiCreateTableString)
+ZELQ_PENDING_BODY(TApiDeleteTable)
+ZELQ_PENDING_BODY(TApiDeleteTableDimension)
+ZELQ_PENDING_BODY(TApiDeleteTableDouble)
+ZELQ_PENDING_BODY(TApiDeleteTableString)
+ZELQ_PENDING_BODY(TApiEditTable)
+ZELQ_PENDING_BODY(TApiEditTableDouble)
+ZELQ_PENDING_BODY(TApiEditTableString)
+ZELQ_PENDING_BODY(TApiExportTable)
+ZELQ_PENDING_BODY(TApiImportTable)
+ZELQ_PENDING_BODY(TApiMoveTableDimension)
+ZELQ_PENDING_BODY(TApiMoveTableDouble)
+ZELQ_PENDING_BODY(TApiMoveTableString)
+ZELQ_PENDING_BODY(TApiSetTableRolePermission)
+ZELQ_PENDING_BODY(TApiSetTableUserPermission)
+ZELQ_PENDING_BODY(TApiSetTableVisual)
+ZELQ_PENDING_BODY(TApiShowTable)
+ZELQ_PENDING_BODY(TApiShowTableFields)
+ZELQ_PENDING_BODY(TApiShowTableItems)
+ZELQ_PENDING_BODY(TApiShowTableRolePermissions)
+ZELQ_PENDING_BODY(TApiShowTableStructure)
+ZELQ_PENDING_BODY(TApiShowTableTree)
+ZELQ_PENDING_BODY(TApiShowTableUserPermissions)
+ZELQ_PENDING_BODY(TApiShowTableVisual)
+ZELQ_PENDING_BODY(TApiShowTables)
+
+// The table words, one row each (listed in the order SHOW COMMANDS shows them).
+std::vector<TCommandDeclaration> TableCommands() {
+  return {
+      {"CLEAN TABLE", "Table", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"TABLE", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiCleanTable>},
+      {"CLEAR TABLE", "Table", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"TABLE", pkString, {ppBrackets, ppNeeded, ppUpper}}},
+       &MakeCommand<TApiClearTable>},
+      {"CREATE TABLE", "Table", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {Captions(), {"DIMENSION", pkString, {ppNeeded, ppUpper}}, {"DOUBLE", pkString}, {"STRING", pkString},
+        {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique}}},
+       &MakeCommand<TApiCreateTable>},
+      {"CREATE TABLE DIMENSION", "Table", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"DIMENSION", pkString, {ppNeeded}}, {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiCreateTableDimension>},
+      {"CREATE TABLE DOUBLE", "Table", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"DOUBLE", pkString, {ppNeeded}}, {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiCreateTableDouble>},
+      {"CREATE TABLE STRING", "Table", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"STRING", pkString, {ppNeeded}}, {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiCreateTableString>},
+      {"DELETE TABLE", "Table", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"TABLE", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiDeleteTable>},
+      {"DELETE TABLE DIMENSION", "Table", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"DIMENSION", pkString, {ppNeeded}}, {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiDeleteTableDimension>},
+      {"DELETE TABLE DOUBLE", "Table", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"DOUBLE", pkString, {ppNeeded}}, {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiDeleteTableDouble>},
+      {"DELETE TABLE STRING", "Table", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"STRING", pkString, {ppNeeded}}, {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiDeleteTableString>},
+      {"EDIT TABLE", "Table", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {Captions(), {"NAME", pkString, {ppBrackets, ppUnique}},
+        {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiEditTable>},
+      {"EDIT TABLE DOUBLE", "Table", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"DOUBLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"NAME", pkString, {ppBrackets, ppNeeded, ppUnique}},
+        {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiEditTableDouble>},
+      {"EDIT TABLE STRING", "Table", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"NAME", pkString, {ppBrackets, ppNeeded, ppUnique}},
+        {"STRING", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiEditTableString>},
+      {"EXPORT TABLE", "Table", kListed, dlRead, ckRead, {cnAdmin, cnDatabase, cnUID},
+       {{"BRACKETS", pkBoolean, {ppUnique}}, {"DATEFORMAT", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"DATESEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"DECIMALSEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"FIELDSEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique}}, {"FILTER", pkString, {ppUpper}},
+        {"HEADER", pkBoolean, {ppUnique}}, {"MAXRECORDS", pkInteger64, {ppUnique}}, {"NULLS", pkBoolean, {ppUnique}},
+        {"QUOTED", pkBoolean, {ppUnique}}, {"STARTRECORD", pkInteger64, {ppUnique}},
+        {"SUBTABLE", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"TIMEFORMAT", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"TIMESEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper}}},
+       &MakeCommand<TApiExportTable>},
+      {"IMPORT TABLE", "Table", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"ADD", pkBoolean, {ppUnique}}, {"ADJUST", pkBoolean, {ppUnique}}, {"CLEAR", pkBoolean, {ppUnique}},
+        {"CODING", pkString, {ppBrackets, ppUnique, ppUpper}}, {"CONTAINS", pkString, {ppUnique, ppUpper}},
+        {"CREATEITEMS", pkBoolean, {ppUnique}}, {"DATEFORMAT", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"DATESEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"DECIMALSEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper}}, {"DIMENSION", pkString, {ppNeeded, ppUpper}},
+        {"EMPTYITEM", pkString, {ppBrackets, ppUnique}}, {"FIELD", pkString, {ppUpper}},
+        {"FIELDSEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique}}, {"HEADERS", pkInteger, {ppUnique}},
+        {"MAXRECORDS", pkInteger, {ppUnique}}, {"QUOTED", pkBoolean, {ppUnique}}, {"REPLACE", pkString},
+        {"ROUND", pkInteger, {ppUnique}}, {"SKIP", pkString, {ppUnique, ppUpper}},
+        {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"THOUSANDSEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"TIMEFORMAT", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"TIMESEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper}}},
+       &MakeCommand<TApiImportTable>},
+      {"MOVE TABLE DIMENSION", "Table", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"DIRECTION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiMoveTableDimension>},
+      {"MOVE TABLE DOUBLE", "Table", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"DIRECTION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"DOUBLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiMoveTableDouble>},
+      {"MOVE TABLE STRING", "Table", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"DIRECTION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"STRING", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiMoveTableString>},
+      {"SET TABLE ROLE PERMISSION", "Table", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"PERMISSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"TABLE", pkString, {ppNeeded, ppUpper}},
+        {"ROLE", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiSetTableRolePermission>},
+      {"SET TABLE USER PERMISSION", "Table", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"PERMISSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"TABLE", pkString, {ppNeeded, ppUpper}},
+        {"USER", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiSetTableUserPermission>},
+      {"SET TABLE VISUAL", "Table", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"GROUP", pkString, {ppBrackets}}, {"GROUPINFOS", pkString}, {"ITEM", pkString, {ppBrackets}},
+        {"ITEMCOLOR", pkString}, {"ITEMID", pkString}, {"ITEMINPUT", pkString}, {"ITEMX", pkInteger},
+        {"ITEMY", pkInteger}, {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiSetTableVisual>},
+      {"SHOW TABLE", "Table", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowTable>},
+      {"SHOW TABLE FIELDS", "Table", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowTableFields>},
+      {"SHOW TABLE ITEMS", "Table", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"DIMENSION", pkString}, {"FILTER", pkString, {ppUpper}}, {"FILTERATTRIBUTE", pkString, {ppUpper}},
+        {"FILTERRANGE", pkString, {ppUpper}}, {"FILTERTREE", pkString, {ppUpper}},
+        {"FIND", pkString, {ppUnique, ppUpper}}, {"MAXRECORDS", pkInteger, {ppUnique}},
+        {"SUBTABLE", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowTableItems>},
+      {"SHOW TABLE ROLE PERMISSIONS", "Table", kListed, dlRead, ckRead, {cnAdmin, cnDatabase, cnUID},
+       {{"ROLE", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiShowTableRolePermissions>},
+      {"SHOW TABLE STRUCTURE", "Table", kListed, dlRead, ckRead, {cnAdmin, cnDatabase, cnUID},
+       {{"TABLE", pkString, {ppBrackets, ppNeeded, ppUpper}}},
+       &MakeCommand<TApiShowTableStructure>},
+      {"SHOW TABLE TREE", "Table", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"FILTER", pkString, {ppUpper}}, {"FILTERATTRIBUTE", pkString, {ppUpper}}, {"FILTERRANGE", pkString, {ppUpper}},
+        {"FILTERTREE", pkString, {ppUpper}}, {"INVISIBLES", pkBoolean, {ppUnique}}, {"LEVEL", pkInteger, {ppUnique}},
+        {"SUBTABLE", pkString, {ppBrackets, ppUnique, ppUpper}}, {"SUBTREE", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"SUBTREEEXPAND", pkBoolean, {ppUnique}}, {"SUMSONLY", pkBoolean, {ppUnique}},
+        {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"TREE", pkString, {ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowTableTree>},
+      {"SHOW TABLE USER PERMISSIONS", "Table", kListed, dlRead, ckRead, {cnAdmin, cnDatabase, cnUID},
+       {{"USER", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiShowTableUserPermissions>},
+      {"SHOW TABLE VISUAL", "Table", kListed, dlRead, ckRead, {cnAdmin, cnDatabase, cnUID},
+       {{"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowTableVisual>},
+      {"SHOW TABLES", "Table", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"FIND", pkString, {ppUnique, ppUpper}}, {"MAXRECORDS", pkInteger, {ppUnique}},
+        {"FILTER", pkString, {ppObsolete, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowTables>},
+  };
 }
-
-ZELQ_PENDING_RUN(TApiCleanTable)
-
-TApiClearTable::TApiClearTable(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiClearTable)
-
-TApiCreateTable::TApiCreateTable(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("CAPTION1", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION2", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION3", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION4", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION5", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION6", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION7", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION8", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION9", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION10", pkString, {ppBrackets, ppUnique});
-  AddParameter("DIMENSION", pkString, {ppNeeded, ppUpper});
-  AddParameter("DOUBLE", pkString);
-  AddParameter("STRING", pkString);
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique});
-}
-
-ZELQ_PENDING_RUN(TApiCreateTable)
-
-TApiCreateTableDimension::TApiCreateTableDimension(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("DIMENSION", pkString, {ppNeeded});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiCreateTableDimension)
-
-TApiCreateTableDouble::TApiCreateTableDouble(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("DOUBLE", pkString, {ppNeeded});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiCreateTableDouble)
-
-TApiCreateTableString::TApiCreateTableString(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("STRING", pkString, {ppNeeded});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiCreateTableString)
-
-TApiDeleteTable::TApiDeleteTable(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("TABLE", pkString, {ppNeeded, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiDeleteTable)
-
-TApiDeleteTableDimension::TApiDeleteTableDimension(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("DIMENSION", pkString, {ppNeeded});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiDeleteTableDimension)
-
-TApiDeleteTableDouble::TApiDeleteTableDouble(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("DOUBLE", pkString, {ppNeeded});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiDeleteTableDouble)
-
-TApiDeleteTableString::TApiDeleteTableString(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("STRING", pkString, {ppNeeded});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiDeleteTableString)
-
-TApiEditTable::TApiEditTable(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("CAPTION1", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION2", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION3", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION4", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION5", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION6", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION7", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION8", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION9", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION10", pkString, {ppBrackets, ppUnique});
-  AddParameter("NAME", pkString, {ppBrackets, ppUnique});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiEditTable)
-
-TApiEditTableDouble::TApiEditTableDouble(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("DOUBLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("NAME", pkString, {ppBrackets, ppNeeded, ppUnique});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiEditTableDouble)
-
-TApiEditTableString::TApiEditTableString(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("NAME", pkString, {ppBrackets, ppNeeded, ppUnique});
-  AddParameter("STRING", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiEditTableString)
-
-TApiExportTable::TApiExportTable(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("BRACKETS", pkBoolean, {ppUnique});
-  AddParameter("DATEFORMAT", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("DATESEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("DECIMALSEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("FIELDSEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique});
-  AddParameter("FILTER", pkString, {ppUpper});
-  AddParameter("HEADER", pkBoolean, {ppUnique});
-  AddParameter("MAXRECORDS", pkInteger64, {ppUnique});
-  AddParameter("NULLS", pkBoolean, {ppUnique});
-  AddParameter("QUOTED", pkBoolean, {ppUnique});
-  AddParameter("STARTRECORD", pkInteger64, {ppUnique});
-  AddParameter("SUBTABLE", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("TIMEFORMAT", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("TIMESEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiExportTable)
-
-TApiImportTable::TApiImportTable(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("ADD", pkBoolean, {ppUnique});
-  AddParameter("ADJUST", pkBoolean, {ppUnique});
-  AddParameter("CLEAR", pkBoolean, {ppUnique});
-  AddParameter("CODING", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CONTAINS", pkString, {ppUnique, ppUpper});
-  AddParameter("CREATEITEMS", pkBoolean, {ppUnique});
-  AddParameter("DATEFORMAT", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("DATESEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("DECIMALSEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("DIMENSION", pkString, {ppNeeded, ppUpper});
-  AddParameter("EMPTYITEM", pkString, {ppBrackets, ppUnique});
-  AddParameter("FIELD", pkString, {ppUpper});
-  AddParameter("FIELDSEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique});
-  AddParameter("HEADERS", pkInteger, {ppUnique});
-  AddParameter("MAXRECORDS", pkInteger, {ppUnique});
-  AddParameter("QUOTED", pkBoolean, {ppUnique});
-  AddParameter("REPLACE", pkString);
-  AddParameter("ROUND", pkInteger, {ppUnique});
-  AddParameter("SKIP", pkString, {ppUnique, ppUpper});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("THOUSANDSEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("TIMEFORMAT", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("TIMESEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiImportTable)
-
-TApiMoveTableDimension::TApiMoveTableDimension(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("DIRECTION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiMoveTableDimension)
-
-TApiMoveTableDouble::TApiMoveTableDouble(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("DIRECTION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("DOUBLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiMoveTableDouble)
-
-TApiMoveTableString::TApiMoveTableString(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("DIRECTION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("STRING", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiMoveTableString)
-
-TApiSetTableRolePermission::TApiSetTableRolePermission(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("PERMISSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("TABLE", pkString, {ppNeeded, ppUpper});
-  AddParameter("ROLE", pkString, {ppNeeded, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiSetTableRolePermission)
-
-TApiSetTableUserPermission::TApiSetTableUserPermission(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("PERMISSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("TABLE", pkString, {ppNeeded, ppUpper});
-  AddParameter("USER", pkString, {ppNeeded, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiSetTableUserPermission)
-
-TApiSetTableVisual::TApiSetTableVisual(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("GROUP", pkString, {ppBrackets});
-  AddParameter("GROUPINFOS", pkString);
-  AddParameter("ITEM", pkString, {ppBrackets});
-  AddParameter("ITEMCOLOR", pkString);
-  AddParameter("ITEMID", pkString);
-  AddParameter("ITEMINPUT", pkString);
-  AddParameter("ITEMX", pkInteger);
-  AddParameter("ITEMY", pkInteger);
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiSetTableVisual)
-
-TApiShowTable::TApiShowTable(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowTable)
-
-TApiShowTableFields::TApiShowTableFields(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowTableFields)
-
-TApiShowTableItems::TApiShowTableItems(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("DIMENSION", pkString);
-  AddParameter("FILTER", pkString, {ppUpper});
-  AddParameter("FILTERATTRIBUTE", pkString, {ppUpper});
-  AddParameter("FILTERRANGE", pkString, {ppUpper});
-  AddParameter("FILTERTREE", pkString, {ppUpper});
-  AddParameter("FIND", pkString, {ppUnique, ppUpper});
-  AddParameter("MAXRECORDS", pkInteger, {ppUnique});
-  AddParameter("SUBTABLE", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowTableItems)
-
-TApiShowTableRolePermissions::TApiShowTableRolePermissions(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("ROLE", pkString, {ppNeeded, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowTableRolePermissions)
-
-TApiShowTableStructure::TApiShowTableStructure(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowTableStructure)
-
-TApiShowTableTree::TApiShowTableTree(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("FILTER", pkString, {ppUpper});
-  AddParameter("FILTERATTRIBUTE", pkString, {ppUpper});
-  AddParameter("FILTERRANGE", pkString, {ppUpper});
-  AddParameter("FILTERTREE", pkString, {ppUpper});
-  AddParameter("INVISIBLES", pkBoolean, {ppUnique});
-  AddParameter("LEVEL", pkInteger, {ppUnique});
-  AddParameter("SUBTABLE", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("SUBTREE", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("SUBTREEEXPAND", pkBoolean, {ppUnique});
-  AddParameter("SUMSONLY", pkBoolean, {ppUnique});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("TREE", pkString, {ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowTableTree)
-
-TApiShowTableUserPermissions::TApiShowTableUserPermissions(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("USER", pkString, {ppNeeded, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowTableUserPermissions)
-
-TApiShowTableVisual::TApiShowTableVisual(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowTableVisual)
-
-TApiShowTables::TApiShowTables(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("FIND", pkString, {ppUnique, ppUpper});
-  AddParameter("MAXRECORDS", pkInteger, {ppUnique});
-  AddParameter("FILTER", pkString, {ppObsolete, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowTables)
 
 }  // namespace zelq::commands

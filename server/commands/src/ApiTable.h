@@ -35,4 +35,6 @@ ZELQ_COMMAND(TApiShowTableUserPermissions);
 ZELQ_COMMAND(TApiShowTableVisual);
 ZELQ_COMMAND(TApiShowTables);
 
+std::vector<TCommandDeclaration> TableCommands();
+
 }  // namespace zelq::commands

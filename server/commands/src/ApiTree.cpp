@@ -2,258 +2,105 @@
 
 namespace zelq::commands {
 
-TApiClearTree::TApiClearTree(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("TREE", pkString, {ppNeeded, ppUpper});
+ZELQ_PENDING_BODY(TApiClearTree)
+ZELQ_PENDING_BODY(TApiConsolidateTree)
+ZELQ_PENDING_BODY(TApiCopyTree)
+ZELQ_PENDING_BODY(TApiCreateTree)
+ZELQ_PENDING_BODY(TApiDeleteTree)
+ZELQ_PENDING_BODY(TApiEditTree)
+ZELQ_PENDING_BODY(TApiExportTree)
+ZELQ_PENDING_BODY(TApiImportTree)
+ZELQ_PENDING_BODY(TApiSetTreeItems)
+ZELQ_PENDING_BODY(TApiShowTree)
+ZELQ_PENDING_BODY(TApiShowTreeItems)
+ZELQ_PENDING_BODY(TApiShowTreeSumItems)
+ZELQ_PENDING_BODY(TApiShowTrees)
+
+// The tree words, one row each (listed in the order SHOW COMMANDS shows them).
+std::vector<TCommandDeclaration> TreeCommands() {
+  return {
+      {"CLEAR TREE", "Tree", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"TREE", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiClearTree>},
+      {"CONSOLIDATE TREE", "Tree", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"CALCDOUBLE", pkString}, {"CALCSTRING", pkString}, {"COUNT", pkString}, {"COUNTITEMS", pkString}, Filters(),
+        {"FORMAT", pkString, {ppBrackets}}, {"GROUPCOUNT", pkString}, {"GROUPCOUNTITEMS", pkString},
+        {"GROUPMAX", pkString}, {"GROUPMIN", pkString}, {"GROUPSTOFILTERS", pkBoolean, {ppUnique}},
+        {"GROUPSUM", pkString}, {"INVISIBLES", pkBoolean, {ppUnique}}, {"LEVEL", pkInteger, {ppUnique}},
+        {"MAX", pkString}, {"MIN", pkString}, {"NULLS", pkBoolean, {ppUnique}},
+        {"SUBTABLE", pkString, {ppBrackets, ppUnique, ppUpper}}, {"SUBTREE", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"SUBTREEEXPAND", pkBoolean, {ppUnique}}, {"SUM", pkString}, {"SUMSONLY", pkBoolean, {ppUnique}},
+        {"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"THREADS", pkBoolean, {ppUnique}},
+        {"TREE", pkString, {ppNeeded, ppUnique, ppUpper}}, VisualItems(), {"SCRIPTLANGUAGE", pkString, {ppObsolete}}},
+       &MakeCommand<TApiConsolidateTree>},
+      {"COPY TREE", "Tree", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"COPY", pkString, {ppBrackets, ppNeeded, ppUnique}},
+        {"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"TREE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiCopyTree>},
+      {"CREATE TREE", "Tree", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"ADDNEWITEMS", pkBoolean, {ppUnique}}, Captions(),
+        {"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"TREE", pkString, {ppBrackets, ppNeeded, ppUnique}}},
+       &MakeCommand<TApiCreateTree>},
+      {"DELETE TREE", "Tree", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"TREE", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiDeleteTree>},
+      {"EDIT TREE", "Tree", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"ADDNEWITEMS", pkBoolean, {ppUnique}}, Captions(),
+        {"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"NAME", pkString, {ppBrackets, ppUnique}},
+        {"TREE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiEditTree>},
+      {"EXPORT TREE", "Tree", kListed, dlRead, ckRead, {cnAdmin, cnDatabase, cnUID},
+       {{"ATTRIBUTE", pkBoolean, {ppUnique}}, {"BRACKETS", pkBoolean, {ppUnique}}, CaptionChoices(),
+        {"DECIMALSEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"FACTOR", pkBoolean, {ppUnique}},
+        {"FIELDSEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique}}, {"HEADER", pkBoolean, {ppUnique}},
+        {"INVISIBLE", pkBoolean, {ppUnique}}, {"MAXRECORDS", pkInteger, {ppUnique}}, {"QUOTED", pkBoolean, {ppUnique}},
+        {"TOP", pkString, {ppUnique}}, {"TREE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiExportTree>},
+      {"IMPORT TREE", "Tree", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"ADJUST", pkBoolean, {ppUnique}}, {"ATTRIBUTE", pkString, {ppBrackets, ppUnique, ppUpper}}, UpperCaptions(),
+        {"CODING", pkString, {ppBrackets, ppUnique, ppUpper}}, {"CONTAINS", pkString, {ppUnique, ppUpper}},
+        {"CREATEITEMS", pkBoolean, {ppUnique}}, {"DECIMALSEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"EDITITEMS", pkBoolean, {ppUnique}},
+        {"FACTOR", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"FIELDSEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique}}, {"HEADERS", pkInteger, {ppUnique}},
+        {"IGNOREERRORS", pkBoolean, {ppUnique}}, {"INVISIBLE", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"ITEM", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"KIND", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"MAXRECORDS", pkInteger, {ppUnique}},
+        {"PARENT", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"QUOTED", pkBoolean, {ppUnique}},
+        {"REPLACE", pkString}, {"SKIP", pkString, {ppUnique, ppUpper}},
+        {"THOUSANDSEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper}}, {"TOP", pkString, {ppUnique, ppUpper}},
+        {"TREE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiImportTree>},
+      {"SET TREE ITEMS", "Tree", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
+       {{"CREATE", pkBoolean, {ppUnique}}, {"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"IGNOREERRORS", pkBoolean, {ppUnique}}, {"ITEM", pkText}, {"SUM", pkText},
+        {"TREE", pkString, {ppBrackets, ppNeeded, ppUnique}}},
+       &MakeCommand<TApiSetTreeItems>},
+      {"SHOW TREE", "Tree", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"TREE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowTree>},
+      {"SHOW TREE ITEMS", "Tree", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"INVISIBLES", pkBoolean, {ppUnique}},
+        {"LEVEL", pkInteger, {ppUnique}}, {"SUMSONLY", pkBoolean, {ppUnique}},
+        {"SUBTREE", pkString, {ppBrackets, ppUnique, ppUpper}},
+        {"TREE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowTreeItems>},
+      {"SHOW TREE SUM ITEMS", "Tree", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"SUM", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
+        {"TREE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowTreeSumItems>},
+      {"SHOW TREES", "Tree", kListed, dlRead, ckRead, {cnDatabase, cnUID},
+       {{"DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"FIND", pkString, {ppUnique, ppUpper}},
+        {"MAXRECORDS", pkInteger, {ppUnique}}, {"FILTER", pkString, {ppObsolete, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowTrees>},
+  };
 }
-
-ZELQ_PENDING_RUN(TApiClearTree)
-
-TApiConsolidateTree::TApiConsolidateTree(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("CALCDOUBLE", pkString);
-  AddParameter("CALCSTRING", pkString);
-  AddParameter("COUNT", pkString);
-  AddParameter("COUNTITEMS", pkString);
-  AddParameter("FILTER", pkString, {ppUpper});
-  AddParameter("FILTERATTRIBUTE", pkString, {ppUpper});
-  AddParameter("FILTERFIELD", pkString, {ppUpper});
-  AddParameter("FILTERRANGE", pkString, {ppUpper});
-  AddParameter("FILTERTREE", pkString, {ppUpper});
-  AddParameter("FORMAT", pkString, {ppBrackets});
-  AddParameter("GROUPCOUNT", pkString);
-  AddParameter("GROUPCOUNTITEMS", pkString);
-  AddParameter("GROUPMAX", pkString);
-  AddParameter("GROUPMIN", pkString);
-  AddParameter("GROUPSTOFILTERS", pkBoolean, {ppUnique});
-  AddParameter("GROUPSUM", pkString);
-  AddParameter("INVISIBLES", pkBoolean, {ppUnique});
-  AddParameter("LEVEL", pkInteger, {ppUnique});
-  AddParameter("MAX", pkString);
-  AddParameter("MIN", pkString);
-  AddParameter("NULLS", pkBoolean, {ppUnique});
-  AddParameter("SUBTABLE", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("SUBTREE", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("SUBTREEEXPAND", pkBoolean, {ppUnique});
-  AddParameter("SUM", pkString);
-  AddParameter("SUMSONLY", pkBoolean, {ppUnique});
-  AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("THREADS", pkBoolean, {ppUnique});
-  AddParameter("TREE", pkString, {ppNeeded, ppUnique, ppUpper});
-  AddParameter("VISUALGROUP", pkString, {ppBrackets});
-  AddParameter("VISUALGROUPINFOS", pkString);
-  AddParameter("VISUALITEM", pkString, {ppBrackets});
-  AddParameter("VISUALITEMCOLOR", pkString);
-  AddParameter("VISUALITEMID", pkString);
-  AddParameter("VISUALITEMINPUT", pkText);
-  AddParameter("VISUALITEMX", pkInteger);
-  AddParameter("VISUALITEMY", pkInteger);
-  AddParameter("SCRIPTLANGUAGE", pkString, {ppObsolete});
-}
-
-ZELQ_PENDING_RUN(TApiConsolidateTree)
-
-TApiCopyTree::TApiCopyTree(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("COPY", pkString, {ppBrackets, ppNeeded, ppUnique});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("TREE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiCopyTree)
-
-TApiCreateTree::TApiCreateTree(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("ADDNEWITEMS", pkBoolean, {ppUnique});
-  AddParameter("CAPTION1", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION2", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION3", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION4", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION5", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION6", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION7", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION8", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION9", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION10", pkString, {ppBrackets, ppUnique});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("TREE", pkString, {ppBrackets, ppNeeded, ppUnique});
-}
-
-ZELQ_PENDING_RUN(TApiCreateTree)
-
-TApiDeleteTree::TApiDeleteTree(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("TREE", pkString, {ppNeeded, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiDeleteTree)
-
-TApiEditTree::TApiEditTree(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("ADDNEWITEMS", pkBoolean, {ppUnique});
-  AddParameter("CAPTION1", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION2", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION3", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION4", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION5", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION6", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION7", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION8", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION9", pkString, {ppBrackets, ppUnique});
-  AddParameter("CAPTION10", pkString, {ppBrackets, ppUnique});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("NAME", pkString, {ppBrackets, ppUnique});
-  AddParameter("TREE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiEditTree)
-
-TApiExportTree::TApiExportTree(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("ATTRIBUTE", pkBoolean, {ppUnique});
-  AddParameter("BRACKETS", pkBoolean, {ppUnique});
-  AddParameter("CAPTION1", pkBoolean, {ppUnique});
-  AddParameter("CAPTION2", pkBoolean, {ppUnique});
-  AddParameter("CAPTION3", pkBoolean, {ppUnique});
-  AddParameter("CAPTION4", pkBoolean, {ppUnique});
-  AddParameter("CAPTION5", pkBoolean, {ppUnique});
-  AddParameter("CAPTION6", pkBoolean, {ppUnique});
-  AddParameter("CAPTION7", pkBoolean, {ppUnique});
-  AddParameter("CAPTION8", pkBoolean, {ppUnique});
-  AddParameter("CAPTION9", pkBoolean, {ppUnique});
-  AddParameter("CAPTION10", pkBoolean, {ppUnique});
-  AddParameter("DECIMALSEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("FACTOR", pkBoolean, {ppUnique});
-  AddParameter("FIELDSEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique});
-  AddParameter("HEADER", pkBoolean, {ppUnique});
-  AddParameter("INVISIBLE", pkBoolean, {ppUnique});
-  AddParameter("MAXRECORDS", pkInteger, {ppUnique});
-  AddParameter("QUOTED", pkBoolean, {ppUnique});
-  AddParameter("TOP", pkString, {ppUnique});
-  AddParameter("TREE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiExportTree)
-
-TApiImportTree::TApiImportTree(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("ADJUST", pkBoolean, {ppUnique});
-  AddParameter("ATTRIBUTE", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CAPTION1", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CAPTION2", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CAPTION3", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CAPTION4", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CAPTION5", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CAPTION6", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CAPTION7", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CAPTION8", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CAPTION9", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CAPTION10", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CODING", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("CONTAINS", pkString, {ppUnique, ppUpper});
-  AddParameter("CREATEITEMS", pkBoolean, {ppUnique});
-  AddParameter("DECIMALSEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("EDITITEMS", pkBoolean, {ppUnique});
-  AddParameter("FACTOR", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("FIELDSEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("FILE", pkString, {ppBrackets, ppFile, ppNeeded, ppUnique});
-  AddParameter("HEADERS", pkInteger, {ppUnique});
-  AddParameter("IGNOREERRORS", pkBoolean, {ppUnique});
-  AddParameter("INVISIBLE", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("ITEM", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("KIND", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("MAXRECORDS", pkInteger, {ppUnique});
-  AddParameter("PARENT", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("QUOTED", pkBoolean, {ppUnique});
-  AddParameter("REPLACE", pkString);
-  AddParameter("SKIP", pkString, {ppUnique, ppUpper});
-  AddParameter("THOUSANDSEPARATOR", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("TOP", pkString, {ppUnique, ppUpper});
-  AddParameter("TREE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiImportTree)
-
-TApiSetTreeItems::TApiSetTreeItems(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckWrite);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("CREATE", pkBoolean, {ppUnique});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("IGNOREERRORS", pkBoolean, {ppUnique});
-  AddParameter("ITEM", pkText);
-  AddParameter("SUM", pkText);
-  AddParameter("TREE", pkString, {ppBrackets, ppNeeded, ppUnique});
-}
-
-ZELQ_PENDING_RUN(TApiSetTreeItems)
-
-TApiShowTree::TApiShowTree(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("TREE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowTree)
-
-TApiShowTreeItems::TApiShowTreeItems(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("INVISIBLES", pkBoolean, {ppUnique});
-  AddParameter("LEVEL", pkInteger, {ppUnique});
-  AddParameter("SUMSONLY", pkBoolean, {ppUnique});
-  AddParameter("SUBTREE", pkString, {ppBrackets, ppUnique, ppUpper});
-  AddParameter("TREE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowTreeItems)
-
-TApiShowTreeSumItems::TApiShowTreeSumItems(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("SUM", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("TREE", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowTreeSumItems)
-
-TApiShowTrees::TApiShowTrees(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnDatabase, cnUID});
-  AddParameter("DIMENSION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("FIND", pkString, {ppUnique, ppUpper});
-  AddParameter("MAXRECORDS", pkInteger, {ppUnique});
-  AddParameter("FILTER", pkString, {ppObsolete, ppUnique, ppUpper});
-}
-
-ZELQ_PENDING_RUN(TApiShowTrees)
 
 }  // namespace zelq::commands

@@ -18,4 +18,6 @@ ZELQ_COMMAND(TApiShowTreeItems);
 ZELQ_COMMAND(TApiShowTreeSumItems);
 ZELQ_COMMAND(TApiShowTrees);
 
+std::vector<TCommandDeclaration> TreeCommands();
+
 }  // namespace zelq::commands

@@ -4,131 +4,80 @@
 
 namespace zelq::commands {
 
-TApiCreateUser::TApiCreateUser(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckSystem);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("ACTIVE", pkBoolean, {ppUnique});
-  AddParameter("ADMIN", pkBoolean, {ppUnique});
-  AddParameter("DESIGNER", pkBoolean, {ppUnique});
-  AddParameter("DOMAIN", pkString, {ppBrackets, ppUnique});
-  AddParameter("PASSWORD", pkString, {ppNeeded, ppUnique});
-  AddParameter("ROLE", pkString, {ppBrackets, ppUnique});
-  AddParameter("USER", pkString, {ppBrackets, ppNeeded, ppUnique});
-  AddParameter("WORKSHEET", pkString, {ppBrackets, ppUnique});
-}
-
-void TApiCreateUser::Run() {
+void TApiCreateUser::Body() {
   if (auto* users = runtime::SessionUserList(*this)) users->CreateUser(*this);
-  TCommand::Run();
 }
 
-TApiDeleteUser::TApiDeleteUser(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckSystem);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("USER", pkString, {ppNeeded, ppUpper});
-}
-
-void TApiDeleteUser::Run() {
+void TApiDeleteUser::Body() {
   if (auto* users = runtime::SessionUserList(*this)) users->DeleteUser(*this);
-  TCommand::Run();
 }
 
-TApiEditPassword::TApiEditPassword(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckSystem);
-  SetNeeded({cnUID});
-  AddParameter("NEW", pkString, {ppNeeded, ppUnique});
-  AddParameter("OLD", pkString, {ppNeeded, ppUnique});
-}
-
-void TApiEditPassword::Run() {
+void TApiEditPassword::Body() {
   if (auto* users = runtime::SessionUserList(*this)) users->EditPassword(*this);
-  TCommand::Run();
 }
 
-TApiEditUser::TApiEditUser(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckSystem);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("ACTIVE", pkBoolean, {ppUnique});
-  AddParameter("ADMIN", pkBoolean, {ppUnique});
-  AddParameter("DESIGNER", pkBoolean, {ppUnique});
-  AddParameter("DOMAIN", pkString, {ppBrackets, ppUnique});
-  AddParameter("ROLE", pkString, {ppBrackets, ppUnique});
-  AddParameter("USER", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-  AddParameter("WORKSHEET", pkString, {ppBrackets, ppUnique});
-}
-
-void TApiEditUser::Run() {
+void TApiEditUser::Body() {
   if (auto* users = runtime::SessionUserList(*this)) users->EditUser(*this);
-  TCommand::Run();
 }
 
-TApiEditUserPassword::TApiEditUserPassword(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckSystem);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("PASSWORD", pkString, {ppNeeded, ppUnique});
-  AddParameter("USER", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-void TApiEditUserPassword::Run() {
+void TApiEditUserPassword::Body() {
   if (auto* users = runtime::SessionUserList(*this)) users->EditUserPassword(*this);
-  TCommand::Run();
 }
 
-TApiShowUser::TApiShowUser(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("USER", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-void TApiShowUser::Run() {
+void TApiShowUser::Body() {
   if (auto* users = runtime::SessionUserList(*this)) users->ShowUser(*this);
-  TCommand::Run();
 }
 
-TApiShowUsers::TApiShowUsers(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("FIND", pkString, {ppUnique, ppUpper});
-  AddParameter("MAXRECORDS", pkInteger, {ppUnique});
-  AddParameter("FILTER", pkString, {ppObsolete, ppUnique, ppUpper});
-}
-
-void TApiShowUsers::Run() {
+void TApiShowUsers::Body() {
   if (auto* users = runtime::SessionUserList(*this)) users->ShowUsers(*this);
-  TCommand::Run();
 }
 
-TApiShowUserHistrory::TApiShowUserHistrory(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlRead);
-  SetKind(ckRead);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("USER", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-void TApiShowUserHistrory::Run() {
+void TApiShowUserHistrory::Body() {
   if (auto* users = runtime::SessionUserList(*this)) users->ShowUserHistory(*this);
-  TCommand::Run();
 }
 
-TApiCopyUser::TApiCopyUser(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlWrite);
-  SetKind(ckSystem);
-  SetNeeded({cnAdmin, cnDatabase, cnUID});
-  AddParameter("COPY", pkString, {ppBrackets, ppNeeded, ppUnique});
-  AddParameter("PASSWORD", pkString, {ppUnique});
-  AddParameter("USER", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper});
-}
-
-void TApiCopyUser::Run() {
+void TApiCopyUser::Body() {
   if (auto* users = runtime::SessionUserList(*this)) users->CopyUser(*this);
-  TCommand::Run();
+}
+
+// The user words, one row each (listed in the order SHOW COMMANDS shows them).
+std::vector<TCommandDeclaration> UserCommands() {
+  return {
+      {"CREATE USER", "User", kListed, dlWrite, ckSystem, {cnAdmin, cnDatabase, cnUID},
+       {{"ACTIVE", pkBoolean, {ppUnique}}, {"ADMIN", pkBoolean, {ppUnique}}, {"DESIGNER", pkBoolean, {ppUnique}},
+        {"DOMAIN", pkString, {ppBrackets, ppUnique}}, {"PASSWORD", pkString, {ppNeeded, ppUnique}},
+        {"ROLE", pkString, {ppBrackets, ppUnique}}, {"USER", pkString, {ppBrackets, ppNeeded, ppUnique}},
+        {"WORKSHEET", pkString, {ppBrackets, ppUnique}}},
+       &MakeCommand<TApiCreateUser>, ueCreateUser},
+      {"DELETE USER", "User", kListed, dlWrite, ckSystem, {cnAdmin, cnDatabase, cnUID},
+       {{"USER", pkString, {ppNeeded, ppUpper}}},
+       &MakeCommand<TApiDeleteUser>, ueDeleteUser},
+      {"EDIT PASSWORD", "User", kListed, dlWrite, ckSystem, {cnUID},
+       {{"NEW", pkString, {ppNeeded, ppUnique}}, {"OLD", pkString, {ppNeeded, ppUnique}}},
+       &MakeCommand<TApiEditPassword>, ueEditPassword},
+      {"EDIT USER", "User", kListed, dlWrite, ckSystem, {cnAdmin, cnDatabase, cnUID},
+       {{"ACTIVE", pkBoolean, {ppUnique}}, {"ADMIN", pkBoolean, {ppUnique}}, {"DESIGNER", pkBoolean, {ppUnique}},
+        {"DOMAIN", pkString, {ppBrackets, ppUnique}}, {"ROLE", pkString, {ppBrackets, ppUnique}},
+        {"USER", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}, {"WORKSHEET", pkString, {ppBrackets, ppUnique}}},
+       &MakeCommand<TApiEditUser>, ueEditUser},
+      {"EDIT USER PASSWORD", "User", kListed, dlWrite, ckSystem, {cnAdmin, cnDatabase, cnUID},
+       {{"PASSWORD", pkString, {ppNeeded, ppUnique}}, {"USER", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiEditUserPassword>, ueEditUserPassword},
+      {"SHOW USER", "User", kListed, dlRead, ckRead, {cnAdmin, cnDatabase, cnUID},
+       {{"USER", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowUser>, ueShowUser},
+      {"SHOW USERS", "User", kListed, dlRead, ckRead, {cnAdmin, cnDatabase, cnUID},
+       {{"FIND", pkString, {ppUnique, ppUpper}}, {"MAXRECORDS", pkInteger, {ppUnique}},
+        {"FILTER", pkString, {ppObsolete, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowUsers>, ueShowUsers},
+      {"SHOW USER HISTORY", "User", kListed, dlRead, ckRead, {cnAdmin, cnDatabase, cnUID},
+       {{"USER", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowUserHistrory>, ueShowUserHistory},
+      {"COPY USER", "", kUnlisted, dlWrite, ckSystem, {cnAdmin, cnDatabase, cnUID},
+       {{"COPY", pkString, {ppBrackets, ppNeeded, ppUnique}}, {"PASSWORD", pkString, {ppUnique}},
+        {"USER", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
+       &MakeCommand<TApiCopyUser>, ueCopyUser},
+  };
 }
 
 }  // namespace zelq::commands

@@ -14,4 +14,6 @@ ZELQ_COMMAND(TApiShowUsers);
 ZELQ_COMMAND(TApiShowUserHistrory);
 ZELQ_COMMAND(TApiCopyUser);
 
+std::vector<TCommandDeclaration> UserCommands();
+
 }  // namespace zelq::commands

@@ -2,13 +2,15 @@
 
 namespace zelq::commands {
 
-TApiShowVisualCommands::TApiShowVisualCommands(TCommandFormat iFormat) : TCommand(iFormat) {
-  SetDatabaseLock(dlNone);
-  SetKind(ckRead);
-  SetNeeded({cnUID});
-  AddParameter("FILTER", pkString, {ppBrackets, ppUnique, ppUpper});
-}
+ZELQ_PENDING_BODY(TApiShowVisualCommands)
 
-ZELQ_PENDING_RUN(TApiShowVisualCommands)
+// The visual words, one row each (listed in the order SHOW COMMANDS shows them).
+std::vector<TCommandDeclaration> VisualCommands() {
+  return {
+      {"SHOW VISUAL COMMANDS", "Visual", kListed, dlNone, ckRead, {cnUID},
+       {{"FILTER", pkString, {ppBrackets, ppUnique, ppUpper}}},
+       &MakeCommand<TApiShowVisualCommands>},
+  };
+}
 
 }  // namespace zelq::commands

@@ -6,4 +6,6 @@ namespace zelq::commands {
 
 ZELQ_COMMAND(TApiShowVisualCommands);
 
+std::vector<TCommandDeclaration> VisualCommands();
+
 }  // namespace zelq::commands

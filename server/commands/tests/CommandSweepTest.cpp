@@ -298,8 +298,7 @@ protected:
   // Output member is the command's output and whose records have a value for each field.
   template <class TWhat>
   void CheckJSONReply(TCommand& iCommand, const TWhat& iWhat) {
-    std::string body;
-    for (const auto& l : runtime::JSONReplyLines(iCommand)) body += l + "\r\n";
+    const std::string body = runtime::JSONReplyText(iCommand);
     boost::system::error_code ec;
     const boost::json::value v = boost::json::parse(body, ec);
     ASSERT_FALSE(ec) << iWhat() << "\n  JSON: " << ec.message() << "\n" << body.substr(0, 2000);
@@ -369,9 +368,7 @@ protected:
   // Every request of the sweep for one command word in one session mode.
   void SweepWord(const TCommandEntry& iEntry, TMode iMode) {
     const std::string word = NormaliseCommandName(iEntry.Name);
-    const auto declared = iEntry.Create(cfTCP);
-    ASSERT_NE(declared, nullptr) << iEntry.Name;
-    const std::vector<TCommandParameter> parameters = declared->Parameters();
+    const std::vector<TCommandParameter>& parameters = iEntry.Parameters;
     // The lines every request of this word carries: the session and the needed parameters,
     // all but the one under test.
     auto base = [&](const std::string& iSkip, bool iAll = false) {

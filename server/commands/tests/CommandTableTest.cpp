@@ -57,27 +57,25 @@ std::string ExpectedClassName(std::string_view iName) {
   return r;
 }
 
-// The records of a text reply, each as its list of values.
-std::vector<Lines> Records(const TCommand& iCommand, std::size_t iFields) {
+// The records of a reply, each as its list of values.
+std::vector<Lines> Records(TCommand& iCommand, std::size_t iFields) {
+  iCommand.Stream().AddPart("Output", iCommand.Output().Lines());
+  iCommand.Stream().AddEnd();
+  TReplyParts parts;
+  std::string error;
+  EXPECT_TRUE(ReadReply(iCommand.Stream().Bytes(), parts, error)) << error;
+  EXPECT_EQ(parts.Fields.size(), iFields);
   std::vector<Lines> records;
-  Lines values;
-  for (const auto& line : iCommand.Data()) {
-    if (line.rfind("  \"", 0) != 0) continue;
-    std::string v = line.substr(3);
-    if (!v.empty() && v.back() == ',') v.pop_back();
-    if (!v.empty() && v.back() == '"') v.pop_back();
-    values.push_back(v);
-    if (values.size() == iFields) {
-      records.push_back(values);
-      values.clear();
-    }
+  for (const auto& r : parts.Records) {
+    Lines values;
+    for (const auto& v : r) values.push_back(v.Text());
+    records.push_back(values);
   }
-  EXPECT_TRUE(values.empty());
   return records;
 }
 
 std::vector<Lines> ShowCommand(const std::string& iCommand) {
-  auto show = CreateCommand("SHOW COMMAND", cfJSON);
+  auto show = CreateCommand("SHOW COMMAND", cfTCP);
   show->Input().Assign({"SHOW COMMAND", "COMMAND=" + iCommand});
   show->Run();
   EXPECT_EQ(show->Output()[0], "OK") << iCommand;
@@ -193,7 +191,7 @@ TEST(CommandTable, ListedInGroupOrder) {
 }
 
 TEST(CommandTable, ShowCommandsListsAllButTheUnlisted) {
-  auto show = CreateCommand("SHOW COMMANDS", cfJSON);
+  auto show = CreateCommand("SHOW COMMANDS", cfTCP);
   show->Input().Assign({"SHOW COMMANDS"});
   show->Run();
   ASSERT_EQ(show->Output()[0], "OK");
@@ -465,4 +463,16 @@ TEST_F(CommandTableCheck, CommentIsLoggedAsRead) {
   Last->Run();
   EXPECT_EQ(Last->Output().Lines(), Lines{"OK"});
   EXPECT_EQ(Log.Kinds.size(), 1u);  // TEST is a system command, and only reads are logged here
+}
+
+// A request whose first line is a secret is named back without the value.
+TEST(CommandTable, UnknownFirstLineHidesASecret) {
+  for (const Lines& input : {Lines{"PASSWORD=hush"}, Lines{"UID=hush", " password = hush"}, Lines{"new=hush"}}) {
+    auto command = CreateUnknownCommand(cfTCP);
+    command->Input().Assign(input);
+    command->Run();
+    ASSERT_EQ(command->Output().Count(), 2u);
+    EXPECT_EQ(command->Output()[0], "Error: Unknown command.");
+    EXPECT_EQ(command->Output()[1].find("hush"), std::string::npos) << command->Output()[1];
+  }
 }

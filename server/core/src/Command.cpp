@@ -1,42 +1,92 @@
 #include "zelq/core/Command.h"
 
-#include <boost/json/serialize.hpp>
-#include <boost/json/string.hpp>
+#include <utility>
+
 
 #include "zelq/core/Database.h"
 #include "zelq/core/TextHelpers.h"
 
 namespace zelq::core {
 
-TCommand::TCommand(TCommandFormat iFormat) : FFormat(iFormat), FStart(std::chrono::steady_clock::now()) {}
+namespace {
+
+const TCommandDeclaration& BareDeclaration() {
+  static const TCommandDeclaration declaration("", "", kUnlisted, dlNone, ckNone, {}, {}, nullptr);
+  return declaration;
+}
+
+}  // namespace
+
+TParameterGroup NumberedParameters(std::string_view iPrefix, int iCount, TParameterKind iKind,
+                                   TParameterProperties iProperties) {
+  TParameterGroup group;
+  for (int i = 1; i <= iCount; ++i) group.Items.emplace_back(std::string(iPrefix) + std::to_string(i), iKind, iProperties);
+  return group;
+}
+
+void TParameterPiece::AppendTo(std::vector<TCommandParameter>& ioList) const {
+  if (FGroup)
+    ioList.insert(ioList.end(), FGroup->Items.begin(), FGroup->Items.end());
+  else
+    ioList.push_back(FOne);
+}
+
+TCommandDeclaration::TCommandDeclaration(const char* iName, const char* iGroup, bool iListed, TDatabaseLock iLock,
+                                         TCommandKind iKind, TCommandNeeded iNeeds,
+                                         std::initializer_list<TParameterPiece> iParameters, TCommandHandler iHandler,
+                                         int iErrorID)
+    : Name(iName), Group(iGroup), Listed(iListed), Lock(iLock), Kind(iKind), Needs(iNeeds), Handler(iHandler),
+      ErrorID(iErrorID) {
+  if (iNeeds.Has(cnUID)) Parameters.emplace_back("UID", pkString, TParameterProperties{ppNeeded, ppUnique, ppUpper});
+  for (const auto& piece : iParameters) piece.AppendTo(Parameters);
+}
+
+std::unique_ptr<TCommand> TCommandDeclaration::Create(TCommandFormat iFormat) const {
+  return Handler ? Handler(*this, iFormat) : nullptr;
+}
+
+const TCommandParameter* TCommandDeclaration::FindParameter(std::string_view iName) const {
+  for (const auto& p : Parameters)
+    if (p.Name() == iName) return &p;
+  return nullptr;
+}
+
+TCommand::TCommand(const TCommandDeclaration& iDeclaration, TCommandFormat iFormat)
+    : FDeclaration(&iDeclaration),
+      FFormat(iFormat),
+      FStart(std::chrono::steady_clock::now()),
+      FSink(iFormat == cfJSON ? static_cast<IReplySink*>(&FJSONRecords) : &FStream) {}
+
+TCommand::TCommand(TCommandFormat iFormat) : TCommand(BareDeclaration(), iFormat) {}
 
 TCommand::~TCommand() = default;
 
-void TCommand::Run() {
+void TCommand::Run(int iRoadID) {
+  const int id = FDeclaration->ErrorID != ueNone ? FDeclaration->ErrorID : iRoadID;
+  GuardedRun(*this, id, [this] {
+    if (!FBodyFault.empty()) throw std::runtime_error(std::exchange(FBodyFault, {}));
+    Body();
+  });
   SetStatistic();
-  SetLog();
+  GuardedRun(*this, id, [this] { SetLog(); });
 }
 
-void TCommand::AddParameter(std::string iName, TParameterKind iKind, TParameterProperties iProperties) {
-  FParameters.emplace_back(std::move(iName), iKind, iProperties);
+bool IsSecretParameter(std::string_view iName) {
+  const std::string name = UpperTrim(iName);
+  // NEW and OLD carry the passwords of EDIT PASSWORD; no other word's value is worth the
+  // risk of telling them apart wrongly.
+  return name == "UID" || name == "PASSWORD" || name == "NEW" || name == "OLD";
 }
 
-void TCommand::SetNeeded(TCommandNeeded iNeeded) {
-  if (iNeeded == FNeeded) return;
-  FNeeded = iNeeded;
-  if (iNeeded.Has(cnUID)) AddParameter("UID", pkString, {ppNeeded, ppUnique, ppUpper});
-}
+bool IsSecretLine(std::string_view iLine) { return IsSecretParameter(LineName(iLine)); }
 
-bool TCommand::IsSecretLine(std::string_view iLine) const {
-  const std::string name = UpperTrim(LineName(iLine));
-  if (name == "UID" || name == "PASSWORD") return true;
-  if (name == "NEW" || name == "OLD")
-    return !FInput.Empty() && NormaliseCommandName(FInput[0]) == "EDITPASSWORD";
-  return false;
+std::string ShownLine(std::string_view iLine) {
+  return IsSecretLine(iLine) ? UpperTrim(LineName(iLine)) : std::string(iLine);
 }
 
 bool TCommand::CheckSession() {
-  if (!FNeeded.Has(cnUID)) {
+  const TCommandNeeded needed = Needed();
+  if (!needed.Has(cnUID)) {
     // A session line sent with a command that needs none is dropped before the check.
     for (std::size_t i = 1; i < FInput.Count(); ++i)
       if (SameText(Trim(LineName(FInput[i])), "UID")) {
@@ -65,7 +115,7 @@ bool TCommand::CheckSession() {
   try {
     if (sessions) found = sessions->FindSession(FUID, FClientIP, FServerIP, FServerPort, session);
   } catch (const std::exception& e) {
-    UnexpectedError(e.what(), 1026);
+    UnexpectedError(e.what(), ueSessionCheck);
     return false;
   }
   if (found == slRefused) return false;
@@ -81,19 +131,20 @@ bool TCommand::CheckSession() {
 
 bool TCommand::Check() {
   if (!CheckSession()) return false;
-  if (FNeeded.Has(cnDatabase) && !FDatabase) {
+  const TCommandNeeded needed = Needed();
+  if (needed.Has(cnDatabase) && !FDatabase) {
     FOutput.Error("Database not selected.");
     return false;
   }
-  if (FNeeded.Has(cnSys) && !(FUser && FUser->IsSys())) {
+  if (needed.Has(cnSys) && !(FUser && FUser->IsSys())) {
     FOutput.Error("Not connected as \"Sys\".");
     return false;
   }
-  if (FNeeded.Has(cnAdmin) && !(FUser && FUser->IsAdmin())) {
+  if (needed.Has(cnAdmin) && !(FUser && FUser->IsAdmin())) {
     FOutput.Error("User is not administrator.");
     return false;
   }
-  if (FNeeded.Has(cnDesigner) && !(FUser && FUser->IsDesigner())) {
+  if (needed.Has(cnDesigner) && !(FUser && FUser->IsDesigner())) {
     FOutput.Error("User is not designer.");
     return false;
   }
@@ -112,46 +163,45 @@ bool TCommand::Check() {
     }
     FInput[n] = std::move(line);
   }
-  for (auto& parameter : FParameters) parameter.SetFound(false);
+  const std::vector<TCommandParameter>& parameters = Parameters();
+  // Which declared parameters the request has given; a command is checked once.
+  std::vector<bool> found(parameters.size(), false);
   for (std::size_t i = 1; i < FInput.Count(); ++i) {
     std::string& line = FInput[i];
     const std::string name = LineName(line);
     if (name == "COMMENT") continue;
     if (name.empty()) {
       FOutput.Error("Parameter is empty.");
-      FOutput.Value("Parameter", line);
+      FOutput.Value("Parameter", ShownLine(line));
       return false;
     }
-    TCommandParameter* parameter = nullptr;
-    for (auto& p : FParameters)
-      if (p.Name() == name) {
-        parameter = &p;
-        break;
-      }
-    if (!parameter) {
+    std::size_t index = 0;
+    while (index < parameters.size() && parameters[index].Name() != name) ++index;
+    if (index == parameters.size()) {
       FOutput.Error("Wrong parameter.");
-      FOutput.Value("Parameter", line);
+      FOutput.Value("Parameter", ShownLine(line));
       return false;
     }
-    if (parameter->Properties().Has(ppUnique) && parameter->Found()) {
+    const TCommandParameter& parameter = parameters[index];
+    if (parameter.Properties().Has(ppUnique) && found[index]) {
       FOutput.Error("Not unique.");
-      FOutput.Value("Parameter", line);
+      FOutput.Value("Parameter", ShownLine(line));
       return false;
     }
     std::string rewritten = line, error;
-    if (!parameter->CheckParameter(rewritten, error)) {
+    if (!parameter.CheckParameter(rewritten, error)) {
       FOutput.Error(error);
-      FOutput.Value("Parameter", line);
+      FOutput.Value("Parameter", ShownLine(line));
       return false;
     }
     line = std::move(rewritten);
-    parameter->SetFound(true);
+    found[index] = true;
   }
   std::string missing;
-  for (const auto& p : FParameters)
-    if (p.Properties().Has(ppNeeded) && !p.Found()) {
+  for (std::size_t i = 0; i < parameters.size(); ++i)
+    if (parameters[i].Properties().Has(ppNeeded) && !found[i]) {
       if (!missing.empty()) missing += ",";
-      missing += p.Name();
+      missing += parameters[i].Name();
     }
   if (!missing.empty()) {
     FOutput.Error("Parameter needed.");
@@ -163,10 +213,11 @@ bool TCommand::Check() {
 
 bool TCommand::LockDatabase() {
   FLockTaken = dlNone;
-  if (FDatabaseLock == dlNone || !FDatabase) return true;
-  const bool entered = FDatabaseLock == dlRead ? FDatabase->Lock().BeginRead() : FDatabase->Lock().BeginWrite();
+  const TDatabaseLock lock = DatabaseLock();
+  if (lock == dlNone || !FDatabase) return true;
+  const bool entered = lock == dlRead ? FDatabase->Lock().BeginRead() : FDatabase->Lock().BeginWrite();
   if (entered) {
-    FLockTaken = FDatabaseLock;
+    FLockTaken = lock;
     FLockedDatabase = FDatabase;
   }
   return entered;
@@ -195,7 +246,8 @@ void TCommand::SetStatistic() {
 
 void TCommand::SetLog() {
   ICommandLog* log = CommandLog();
-  if (!log || FKind == ckNone || !log->IsLogged(FKind)) return;
+  const TCommandKind kind = Kind();
+  if (!log || kind == ckNone || !log->IsLogged(kind)) return;
   std::vector<std::string> record;
   if (FConnection) {
     record.push_back("[Connection]");
@@ -209,12 +261,12 @@ void TCommand::SetLog() {
     if (!l.empty() && !IsSecretLine(l)) record.push_back("  " + l);
   record.push_back("[Output]");
   for (const auto& l : FOutput.Lines())
-    if (!l.empty()) record.push_back("  " + l);
+    if (!l.empty() && !IsSecretLine(l)) record.push_back("  " + l);
   record.push_back("[Statistic]");
   for (const auto& l : FStatistic.Lines())
     if (!l.empty()) record.push_back("  " + l);
   record.push_back("");
-  log->Add(FDatabase.get(), FKind, record);
+  log->Add(FDatabase.get(), kind, record);
 }
 
 void TCommand::UnexpectedError(std::string_view iText, int iID) {
@@ -231,7 +283,7 @@ void TCommand::UnexpectedError(std::string_view iText, int iID) {
   if (!FOutput.Empty()) {
     lines.push_back("[Output]");
     for (const auto& l : FOutput.Lines())
-      if (!SameText(Trim(LineName(l)), "UID")) lines.push_back("  " + l);
+      if (!IsSecretLine(l)) lines.push_back("  " + l);
   }
   if (!FStatistic.Empty()) {
     lines.push_back("[Statistic]");
@@ -239,91 +291,7 @@ void TCommand::UnexpectedError(std::string_view iText, int iID) {
   }
   FOutput.Assign(std::move(lines));
   // A result table cut short would leave readers out of step with its count.
-  FStream.DiscardTable();
-  if (FFormat == cfJSON && FFieldIndex > 0) {
-    // Drop the values of the unfinished record.
-    while (!FData.empty() && FData.back() != "{") FData.pop_back();
-    if (!FData.empty()) FData.pop_back();
-    FFieldIndex = 0;
-  }
-}
-
-void TCommand::InitRecords() { FStream.InitRecords(); }
-
-void TCommand::WriteRecords(std::int32_t iRecords) { FStream.WriteRecords(iRecords); }
-
-void TCommand::WriteFields(std::int32_t iFields) {
-  if (FFormat == cfTCP) {
-    FStream.WriteFields(iFields);
-    return;
-  }
-  FFieldCount = iFields;
-  FFieldIndex = 0;
-  FFields.clear();
-  FKinds.clear();
-  FData.clear();
-}
-
-void TCommand::WriteField(std::string_view iName, TFieldKind iKind) {
-  if (FFormat == cfTCP) {
-    FStream.WriteField(iName, iKind);
-    return;
-  }
-  FFields.emplace_back(iName);
-  FKinds.emplace_back(FieldKindToTypeName(iKind));
-}
-
-void TCommand::AddValueText(std::string iText) {
-  if (FFieldIndex < 0 || FFieldIndex >= FFieldCount) return;
-  const bool last = FFieldIndex == FFieldCount - 1;
-  // JSON holds Unicode text only; a stored value with broken UTF-8 must not spoil the reply.
-  std::string line = "  " + boost::json::serialize(boost::json::string(SanitiseUTF8(iText)));
-  if (!last) line += ",";
-  if (FFieldIndex == 0) {
-    FData.push_back("{");
-    FData.push_back("\"Record\":[");
-  }
-  FData.push_back(std::move(line));
-  if (last) {
-    FData.push_back("  ]");
-    FData.push_back("},");
-  }
-  FFieldIndex = last ? 0 : FFieldIndex + 1;
-}
-
-void TCommand::WriteBoolean(bool iValue) {
-  if (FFormat == cfTCP)
-    FStream.WriteBoolean(iValue);
-  else
-    AddValueText(BoolToText(iValue));
-}
-
-void TCommand::WriteDouble(double iValue) {
-  if (FFormat == cfTCP)
-    FStream.WriteDouble(iValue);
-  else
-    AddValueText(FloatToText(iValue));
-}
-
-void TCommand::WriteInt64(std::int64_t iValue) {
-  if (FFormat == cfTCP)
-    FStream.WriteInt64(iValue);
-  else
-    AddValueText(std::to_string(iValue));
-}
-
-void TCommand::WriteInteger(std::int32_t iValue) {
-  if (FFormat == cfTCP)
-    FStream.WriteInteger(iValue);
-  else
-    AddValueText(std::to_string(iValue));
-}
-
-void TCommand::WriteString(std::string_view iValue) {
-  if (FFormat == cfTCP)
-    FStream.WriteString(iValue);
-  else
-    AddValueText(std::string(iValue));
+  FSink->DiscardTable();
 }
 
 bool TCommand::Success() {

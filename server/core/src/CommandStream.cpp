@@ -1,7 +1,11 @@
 #include "zelq/core/CommandStream.h"
 
 #include <bit>
+#include <charconv>
 #include <cstring>
+
+#include <boost/json/serialize.hpp>
+#include <boost/json/string.hpp>
 
 namespace zelq::core {
 
@@ -110,6 +114,95 @@ bool TCommandStream::ReadString(std::string& oValue) {
   oValue.assign(reinterpret_cast<const char*>(FBytes.data() + FReadPosition), static_cast<std::size_t>(n));
   FReadPosition += static_cast<std::size_t>(n);
   return true;
+}
+
+void AppendJSONString(std::string& ioText, std::string_view iText) {
+  bool plain = true, wide = false;
+  for (const char c : iText) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || c == '"' || c == '\\') {
+      plain = false;
+      break;
+    }
+    wide = wide || b >= 0x80;
+  }
+  if (plain && (!wide || IsValidUTF8(iText))) {
+    ioText += '"';
+    ioText += iText;
+    ioText += '"';
+    return;
+  }
+  // The rare value that needs escapes or repairs takes the library's road.
+  ioText += boost::json::serialize(boost::json::string(SanitiseUTF8(iText)));
+}
+
+void TJSONRecords::WriteFields(std::int32_t iCount) {
+  FCount = iCount;
+  FIndex = 0;
+  FRecordStart = 0;
+  FFields.clear();
+  FKinds.clear();
+  FText.clear();
+}
+
+void TJSONRecords::WriteField(std::string_view iName, TFieldKind iKind) {
+  FFields.emplace_back(iName);
+  FKinds.emplace_back(FieldKindToTypeName(iKind));
+}
+
+void TJSONRecords::BeginValue() {
+  if (FIndex == 0) {
+    FRecordStart = FText.size();
+    FText += "  {\r\n  \"Record\":[\r\n";
+  }
+  FText += "    ";
+}
+
+void TJSONRecords::EndValue() {
+  if (FIndex == FCount - 1) {
+    FText += "\r\n    ]\r\n  },\r\n";
+    FIndex = 0;
+  } else {
+    FText += ",\r\n";
+    ++FIndex;
+  }
+}
+
+void TJSONRecords::WriteBoolean(bool iValue) { WriteString(BoolToText(iValue)); }
+
+void TJSONRecords::WriteDouble(double iValue) { WriteString(FloatToText(iValue)); }
+
+void TJSONRecords::WriteInt64(std::int64_t iValue) {
+  if (FIndex < 0 || FIndex >= FCount) return;
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, iValue).ptr;
+  BeginValue();
+  FText += '"';
+  FText.append(digits, end);
+  FText += '"';
+  EndValue();
+}
+
+void TJSONRecords::WriteInteger(std::int32_t iValue) { WriteInt64(iValue); }
+
+void TJSONRecords::WriteString(std::string_view iValue) {
+  // Values before the head or beyond a table without fields have no place in the text.
+  if (FIndex < 0 || FIndex >= FCount) return;
+  BeginValue();
+  AppendJSONString(FText, iValue);
+  EndValue();
+}
+
+void TJSONRecords::DiscardTable() {
+  if (FIndex <= 0) return;
+  FText.resize(FRecordStart);
+  FIndex = 0;
+}
+
+std::string TJSONRecords::TakeText() {
+  std::string r = std::move(FText);
+  FText.clear();
+  return r;
 }
 
 std::string TReplyParts::TValue::Text() const {

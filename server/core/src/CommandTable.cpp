@@ -1,5 +1,6 @@
 #include "zelq/core/CommandTable.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "zelq/core/TextHelpers.h"
@@ -9,8 +10,9 @@ namespace zelq::core {
 namespace {
 
 struct TTable {
-  std::vector<TCommandEntry> Entries;
+  std::vector<TCommandDeclaration> Entries;
   std::unordered_map<std::string, std::size_t> Index;  // normalised word -> entry
+  std::vector<std::vector<TCommandDeclaration>> Retired;
 };
 
 TTable& Table() {
@@ -21,10 +23,13 @@ TTable& Table() {
 // Answers a first line that names no command.
 class TApiUnknown : public TCommand {
 public:
-  explicit TApiUnknown(TCommandFormat iFormat) : TCommand(iFormat) {}
-  void Run() override {
+  using TCommand::TCommand;
+
+protected:
+  void Body() override {
     // The first line is named back as it was sent, but a session id is never echoed: when
-    // the request starts with its UID line, the first other line is the one named.
+    // the request starts with its UID line, the first other line is the one named; a
+    // password line is named without its value.
     const std::string* first = nullptr;
     for (const auto& l : Input().Lines())
       if (!SameText(Trim(LineName(l)), "UID")) {
@@ -35,33 +40,45 @@ public:
       Output().Error("Empty command.");
     } else {
       Output().Error("Unknown command.");
-      Output().Value("Command", *first);
+      Output().Value("Command", ShownLine(*first));
     }
-    TCommand::Run();
   }
 };
 
 }  // namespace
 
-void RegisterCommands(std::vector<TCommandEntry> iEntries) {
+void RegisterCommands(std::vector<TCommandDeclaration> iEntries) {
   TTable& t = Table();
+  std::stable_partition(iEntries.begin(), iEntries.end(), [](const TCommandDeclaration& e) { return e.Listed; });
+  const auto unlisted = std::find_if(iEntries.begin(), iEntries.end(), [](const TCommandDeclaration& e) { return !e.Listed; });
+  std::stable_sort(unlisted, iEntries.end(), [](const TCommandDeclaration& a, const TCommandDeclaration& b) {
+    return std::string_view(a.Name) < std::string_view(b.Name);
+  });
+  if (!t.Entries.empty()) t.Retired.push_back(std::move(t.Entries));
   t.Entries = std::move(iEntries);
   t.Index.clear();
   for (std::size_t i = 0; i < t.Entries.size(); ++i) t.Index.emplace(NormaliseCommandName(t.Entries[i].Name), i);
 }
 
-const std::vector<TCommandEntry>& CommandEntries() { return Table().Entries; }
+const std::vector<TCommandDeclaration>& CommandEntries() { return Table().Entries; }
 
-std::unique_ptr<TCommand> CreateCommand(std::string_view iName, TCommandFormat iFormat) {
+const TCommandDeclaration* FindCommand(std::string_view iName) {
   const std::string word = NormaliseCommandName(iName);
   if (word.empty()) return nullptr;
   const TTable& t = Table();
   const auto it = t.Index.find(word);
-  if (it == t.Index.end()) return nullptr;
-  return t.Entries[it->second].Create(iFormat);
+  return it == t.Index.end() ? nullptr : &t.Entries[it->second];
 }
 
-std::unique_ptr<TCommand> CreateUnknownCommand(TCommandFormat iFormat) { return std::make_unique<TApiUnknown>(iFormat); }
+std::unique_ptr<TCommand> CreateCommand(std::string_view iName, TCommandFormat iFormat) {
+  const TCommandDeclaration* declaration = FindCommand(iName);
+  return declaration ? declaration->Create(iFormat) : nullptr;
+}
+
+std::unique_ptr<TCommand> CreateUnknownCommand(TCommandFormat iFormat) {
+  static const TCommandDeclaration unknown("", "", kUnlisted, dlNone, ckNone, {}, {}, &MakeCommand<TApiUnknown>);
+  return unknown.Create(iFormat);
+}
 
 std::string CommandKindToText(TCommandKind iKind) {
   switch (iKind) {
@@ -113,66 +130,35 @@ std::string ParameterPropertiesToText(TParameterProperties iProperties) {
 }
 
 void ShowCommandList(TCommand& iCommand) {
-  try {
-    iCommand.WriteFields(4);
-    iCommand.WriteField("Group", fkString);
-    iCommand.WriteField("Name", fkString);
-    iCommand.WriteField("Kind", fkString);
-    iCommand.WriteField("Needed", fkString);
-    iCommand.InitRecords();
-    std::int32_t count = 0;
-    for (const auto& entry : CommandEntries()) {
-      if (!entry.Listed) continue;
-      auto command = CreateCommand(entry.Name, iCommand.Format());
-      if (!command) continue;
-      iCommand.WriteString(entry.Group);
-      iCommand.WriteString(entry.Name);
-      iCommand.WriteString(CommandKindToText(command->Kind()));
-      iCommand.WriteString(CommandNeedsToText(command->Needed()));
-      ++count;
-    }
-    iCommand.WriteRecords(count);
-    iCommand.Statistic().Value("Records", count);
-    iCommand.Output().OK();
-  } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1270);
-  }
+  static constexpr TReplySchema kSchema({{"Group", fkString}, {"Name", fkString}, {"Kind", fkString}, {"Needed", fkString}});
+  auto records = iCommand.Records(kSchema);
+  for (const auto& entry : CommandEntries())
+    if (entry.Listed) records.Add(entry.Group, entry.Name, CommandKindToText(entry.Kind), CommandNeedsToText(entry.Needs));
+  records.Finish();
+  iCommand.Output().OK();
 }
 
 void ShowCommandParameters(TCommand& iCommand) {
-  try {
-    std::string name;
-    for (char c : UpperTrim(iCommand.Value("COMMAND")))
-      if (c != ' ') name += c;
-    if (name.empty()) {
-      iCommand.Output().Error("Empty command.");
-      return;
-    }
-    auto command = CreateCommand(name, iCommand.Format());
-    if (!command) {
-      iCommand.Output().Error("Invalid command.");
-      iCommand.Output().Value("Command", name);
-      return;
-    }
-    iCommand.WriteFields(3);
-    iCommand.WriteField("Parameter", fkString);
-    iCommand.WriteField("Kind", fkString);
-    iCommand.WriteField("Properties", fkString);
-    iCommand.InitRecords();
-    std::int32_t count = 0;
-    for (const auto& p : command->Parameters()) {
-      if (p.Name() == "UID" || p.Properties().Has(ppObsolete)) continue;
-      iCommand.WriteString(p.Name());
-      iCommand.WriteString(ParameterKindToText(p.Kind()));
-      iCommand.WriteString(ParameterPropertiesToText(p.Properties()));
-      ++count;
-    }
-    iCommand.WriteRecords(count);
-    iCommand.Statistic().Value("Records", count);
-    iCommand.Output().OK();
-  } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1271);
+  std::string name;
+  for (char c : UpperTrim(iCommand.Value("COMMAND")))
+    if (c != ' ') name += c;
+  if (name.empty()) {
+    iCommand.Output().Error("Empty command.");
+    return;
   }
+  const TCommandDeclaration* command = FindCommand(name);
+  if (!command) {
+    iCommand.Output().Error("Invalid command.");
+    iCommand.Output().Value("Command", name);
+    return;
+  }
+  static constexpr TReplySchema kSchema({{"Parameter", fkString}, {"Kind", fkString}, {"Properties", fkString}});
+  auto records = iCommand.Records(kSchema);
+  for (const auto& p : command->Parameters)
+    if (p.Name() != "UID" && !p.Properties().Has(ppObsolete))
+      records.Add(p.Name(), ParameterKindToText(p.Kind()), ParameterPropertiesToText(p.Properties()));
+  records.Finish();
+  iCommand.Output().OK();
 }
 
 }  // namespace zelq::core

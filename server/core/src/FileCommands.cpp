@@ -46,12 +46,11 @@ std::int32_t PermissionCount(TCommand& iCommand, const std::string& iRelative) {
 
 std::int64_t EntrySize(const std::string& iPath) { return base::FileSize(iPath); }
 
-std::string EncodeBase64Lines(const std::string& iBytes, TStringArray& oLines) {
+std::string EncodeBase64(const std::string& iBytes) {
   std::string encoded(4 * ((iBytes.size() + 2) / 3) + 1, '\0');
   const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
                                 reinterpret_cast<const unsigned char*>(iBytes.data()), static_cast<int>(iBytes.size()));
   encoded.resize(static_cast<std::size_t>(n));
-  for (std::size_t i = 0; i < encoded.size(); i += 76) oLines.push_back(encoded.substr(i, 76));
   return encoded;
 }
 
@@ -81,22 +80,18 @@ std::string DecodeBase64(std::string_view iText) {
   return out;
 }
 
-void SplitTextLines(const std::string& iText, TStringArray& oLines) {
-  std::string line;
-  bool pending = false;
+// Each line of a text, without its CR, LF or CR LF; a last line without an end counts.
+template <typename TVisit>
+void ForEachTextLine(std::string_view iText, TVisit&& iVisit) {
+  std::size_t start = 0;
   for (std::size_t i = 0; i < iText.size(); ++i) {
     const char c = iText[i];
-    if (c == '\r' || c == '\n') {
-      oLines.push_back(line);
-      line.clear();
-      pending = false;
-      if (c == '\r' && i + 1 < iText.size() && iText[i + 1] == '\n') ++i;
-    } else {
-      line += c;
-      pending = true;
-    }
+    if (c != '\r' && c != '\n') continue;
+    iVisit(iText.substr(start, i - start));
+    if (c == '\r' && i + 1 < iText.size() && iText[i + 1] == '\n') ++i;
+    start = i + 1;
   }
-  if (pending) oLines.push_back(line);
+  if (start < iText.size()) iVisit(iText.substr(start));
 }
 
 void WriteFileRecordFields(TCommand& iCommand) {
@@ -265,27 +260,29 @@ void ExecuteGetFile(TCommand& iCommand) {
       iCommand.Output().Value("File", Shown(relative));
       return;
     }
-    TStringArray lines;
-    std::string bytes, message;
-    if (!base::ReadWholeFile(path, bytes, message)) {
+    // The records are written straight from the file's text: a reply costs its own bytes,
+    // not a string and a copy for every line.
+    std::string text, message;
+    if (!base::ReadWholeFile(path, text, message)) {
       iCommand.Output().Error("File not loaded.");
       iCommand.Output().Value("File", Shown(relative));
       iCommand.Output().Value("Message", message);
       return;
     }
     if (base64) {
-      EncodeBase64Lines(bytes, lines);
+      text = EncodeBase64(text);
     } else {
-      if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-      SplitTextLines(IsValidUTF8(bytes) ? bytes : SanitiseUTF8(bytes), lines);
+      if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+      if (!IsValidUTF8(text)) text = SanitiseUTF8(text);
     }
-    iCommand.WriteFields(1);
-    iCommand.WriteField("Text", fkString);
-    iCommand.InitRecords();
-    for (const auto& l : lines) iCommand.WriteString(l);
-    const auto count = static_cast<std::int32_t>(lines.size());
-    iCommand.WriteRecords(count);
-    iCommand.Statistic().Value("Records", count);
+    static constexpr TReplySchema kSchema({{"Text", fkString}});
+    auto records = iCommand.Records(kSchema);
+    if (base64) {
+      for (std::size_t i = 0; i < text.size(); i += 76) records.Put(std::string_view(text).substr(i, 76));
+    } else {
+      ForEachTextLine(text, [&](std::string_view iLine) { records.Put(iLine); });
+    }
+    records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.Output().Error(e.what());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "zelq/core/Command.h"
 #include "zelq/core/CommandTable.h"
 #include "zelq/core/Database.h"
@@ -93,17 +95,26 @@ public:
   std::vector<std::vector<std::string>> Records;
 };
 
+// A word declared as the command rows declare theirs; the row outlives its commands.
 class TTestCommand : public TCommand {
 public:
-  TTestCommand(TCommandNeeded iNeeded) : TCommand(cfTCP) {
-    SetDatabaseLock(dlRead);
-    SetKind(ckWrite);
-    SetNeeded(iNeeded);
-    AddParameter("TABLE", pkString, {ppBrackets, ppNeeded, ppUnique});
-    AddParameter("FIELD", pkString, {ppNeeded});
-    AddParameter("COUNT", pkInteger, {ppUnique});
-    AddParameter("PASSWORD", pkString, {ppUnique});
-    AddParameter("TEXT", pkText);
+  explicit TTestCommand(TCommandNeeded iNeeded) : TCommand(Row(iNeeded), cfTCP) {}
+
+private:
+  static const TCommandDeclaration& Row(TCommandNeeded iNeeded) {
+    static std::map<std::uint32_t, TCommandDeclaration> rows;
+    auto it = rows.find(iNeeded.Bits());
+    if (it == rows.end())
+      it = rows.emplace(iNeeded.Bits(),
+                        TCommandDeclaration("X", "Test", kListed, dlRead, ckWrite, iNeeded,
+                                            {{"TABLE", pkString, {ppBrackets, ppNeeded, ppUnique}},
+                                             {"FIELD", pkString, {ppNeeded}},
+                                             {"COUNT", pkInteger, {ppUnique}},
+                                             {"PASSWORD", pkString, {ppUnique}},
+                                             {"TEXT", pkText}},
+                                            nullptr))
+               .first;
+    return it->second;
   }
 };
 
@@ -249,12 +260,16 @@ TEST(Command, TextReplyRecords) {
   c.WriteRecords(2);
   EXPECT_EQ(c.Fields(), (Lines{"Name", "Value"}));
   EXPECT_EQ(c.Kinds(), (Lines{"String", "Double"}));
-  const Lines expected{"{", "\"Record\":[", "  \"a\\\"b\",", "  \"1.5\"", "  ]", "},",
-                       "{", "\"Record\":[", "  \"line\\nbreak\",", "  \"-2\"", "  ]", "},"};
-  EXPECT_EQ(c.Data(), expected);
+  const std::string expected =
+      "  {\r\n  \"Record\":[\r\n    \"a\\\"b\",\r\n    \"1.5\"\r\n    ]\r\n  },\r\n"
+      "  {\r\n  \"Record\":[\r\n    \"line\\nbreak\",\r\n    \"-2\"\r\n    ]\r\n  },\r\n";
+  EXPECT_EQ(c.JSONRecords().Text(), expected);
   // A value with broken UTF-8 still gives valid JSON text.
   c.WriteString("a\xFF");
-  EXPECT_EQ(c.Data().back(), "  \"a\xEF\xBF\xBD\",");
+  EXPECT_EQ(c.JSONRecords().Text().substr(expected.size()), "  {\r\n  \"Record\":[\r\n    \"a\xEF\xBF\xBD\",\r\n");
+  // An unexpected error drops the record left unfinished, and only that one.
+  c.UnexpectedError("boom", 1);
+  EXPECT_EQ(c.JSONRecords().Text(), expected);
 }
 
 TEST(CommandStrings, StatusAndDetails) {
@@ -282,4 +297,39 @@ TEST(CommandTableTexts, KindsNeedsAndProperties) {
   EXPECT_EQ(ParameterPropertiesToText({}), "");
   EXPECT_EQ(CommandKindToText(ckFile), "File");
   EXPECT_EQ(ParameterKindToText(pkInteger64), "Integer64");
+}
+
+// A secret sent twice, or where no parameter of its name is declared, is named in the
+// refusal by its name alone; neither the reply nor the log record holds its value.
+TEST_F(CommandCheck, RefusalsNameSecretsWithoutTheirValues) {
+  const TCommandNeeded none{}, session{cnUID};
+  struct TCase {
+    TCommandNeeded Needed;
+    Lines Input;
+    Lines Output;
+  };
+  const TCase cases[] = {
+      {none, {"X", "TABLE=T", "FIELD=F", "PASSWORD=hush1", "PASSWORD=hush2"}, {"Error: Not unique.", "Parameter=PASSWORD"}},
+      {none, {"X", "TABLE=T", "FIELD=F", " password = hush3 "}, {}},
+      {none, {"X", "TABLE=T", "FIELD=F", "NEW=hush4"}, {"Error: Wrong parameter.", "Parameter=NEW"}},
+      {none, {"X", "TABLE=T", "FIELD=F", "old = hush5"}, {"Error: Wrong parameter.", "Parameter=OLD"}},
+      {none, {"X", "TABLE=T", "FIELD=F", "UID=hush6", "UID=hush7"}, {"Error: Wrong parameter.", "Parameter=UID"}},
+      {session, {"X", "TABLE=T", "FIELD=F", "UID=ABC", "uid=hush8"}, {"Error: Not unique.", "Parameter=UID"}},
+  };
+  for (const auto& c : cases) {
+    Log.Records.clear();
+    TTestCommand command(c.Needed);
+    command.SetClientIP(ClientIP);
+    command.Input().Assign(c.Input);
+    const bool passed = command.Check();
+    EXPECT_EQ(passed, c.Output.empty()) << c.Input.back();
+    if (passed) command.Output().OK();
+    if (!passed) {
+      EXPECT_EQ(command.Output().Lines(), c.Output) << c.Input.back();
+    }
+    command.Run();
+    command.UnexpectedError("later", 1);
+    for (const auto* lines : {&command.Output().Lines(), &Log.Records.at(0)})
+      for (const auto& l : *lines) EXPECT_EQ(l.find("hush"), std::string::npos) << l;
+  }
 }

@@ -50,26 +50,20 @@ std::string DecodeParameter(std::string_view iText) {
   return SanitiseUTF8(r);
 }
 
-std::string JSONText(std::string_view iText) { return boost::json::serialize(boost::json::string(iText)); }
-
 // A member that lists lines: its opening, one JSON string a line, and "  ]".
-std::vector<std::string> LineMember(std::string_view iName, const std::vector<std::string>& iLines) {
-  std::vector<std::string> r;
-  r.push_back(JSONText(iName) + ":[");
-  for (std::size_t i = 0; i < iLines.size(); ++i)
-    r.push_back("  " + JSONText(iLines[i]) + (i + 1 < iLines.size() ? "," : ""));
-  r.push_back("  ]");
-  return r;
-}
-
-void AppendNameList(std::vector<std::string>& ioLines, std::string_view iName, const std::vector<std::string>& iItems,
-                    bool iComma) {
-  ioLines.push_back("  {");
-  ioLines.push_back("  " + JSONText(iName) + ":[");
-  for (std::size_t i = 0; i < iItems.size(); ++i)
-    ioLines.push_back("    " + JSONText(iItems[i]) + (i + 1 < iItems.size() ? "," : ""));
-  ioLines.push_back("    ]");
-  ioLines.push_back(iComma ? "  }," : "  }");
+void AppendLineMember(std::string& ioText, std::string_view iName, const std::vector<std::string>& iLines,
+                      std::string_view iIndent) {
+  ioText += iIndent;
+  AppendJSONString(ioText, iName);
+  ioText += ":[\r\n";
+  for (std::size_t i = 0; i < iLines.size(); ++i) {
+    ioText += iIndent;
+    ioText += "  ";
+    AppendJSONString(ioText, iLines[i]);
+    ioText += i + 1 < iLines.size() ? ",\r\n" : "\r\n";
+  }
+  ioText += iIndent;
+  ioText += "  ]";
 }
 
 }  // namespace
@@ -111,31 +105,43 @@ std::vector<std::string> HTTPRequestLines(std::string_view iMethod, std::string_
   return lines;
 }
 
-std::vector<std::string> JSONReplyLines(TCommand& iCommand) {
-  std::vector<std::vector<std::string>> members;
-  if (!iCommand.Output().Empty()) members.push_back(LineMember("Output", iCommand.Output().Lines()));
-  if (!iCommand.Statistic().Empty()) members.push_back(LineMember("Statistic", iCommand.Statistic().Lines()));
+std::string JSONReplyText(TCommand& iCommand) {
+  // The records are most of a large reply: their text is taken over, and the members
+  // before them are put in front of it in place, so the reply is never copied whole.
+  std::string data = iCommand.JSONRecords().TakeText();
+  std::string head = "{\r\n";
+  bool first = true;
+  const auto next = [&] {
+    if (!first) head += ",\r\n";
+    first = false;
+  };
+  if (!iCommand.Output().Empty()) {
+    next();
+    AppendLineMember(head, "Output", iCommand.Output().Lines(), "");
+  }
+  if (!iCommand.Statistic().Empty()) {
+    next();
+    AppendLineMember(head, "Statistic", iCommand.Statistic().Lines(), "");
+  }
   if (!iCommand.Fields().empty() && !iCommand.Kinds().empty()) {
-    std::vector<std::string> m{JSONText("Fields") + ":["};
-    AppendNameList(m, "Names", iCommand.Fields(), true);
-    AppendNameList(m, "Types", iCommand.Kinds(), false);
-    m.push_back("  ]");
-    members.push_back(std::move(m));
+    next();
+    head += "\"Fields\":[\r\n  {\r\n";
+    AppendLineMember(head, "Names", iCommand.Fields(), "  ");
+    head += "\r\n  },\r\n  {\r\n";
+    AppendLineMember(head, "Types", iCommand.Kinds(), "  ");
+    head += "\r\n  }\r\n  ]";
   }
-  if (!iCommand.Data().empty()) {
-    std::vector<std::string> m{JSONText("Data") + ":["};
-    for (const auto& l : iCommand.Data()) m.push_back("  " + l);
-    if (m.back().size() > 2 && m.back().back() == ',') m.back().pop_back();
-    m.push_back("  ]");
-    members.push_back(std::move(m));
+  if (data.empty()) {
+    head += "\r\n}\r\n";
+    return head;
   }
-  std::vector<std::string> r{"{"};
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    if (i + 1 < members.size()) members[i].back() += ",";
-    for (auto& l : members[i]) r.push_back(std::move(l));
-  }
-  r.push_back("}");
-  return r;
+  next();
+  head += "\"Data\":[\r\n";
+  // The last record closes without its comma.
+  data.erase(data.size() - 3, 1);
+  data.insert(0, head);
+  data += "  ]\r\n}\r\n";
+  return data;
 }
 
 struct TJSONServer::TImpl {
@@ -281,10 +287,7 @@ private:
         } else if (ExecuteRequest(std::move(lines), self->FPeer.ClientIP, self->FPeer.ServerIP, self->FPeer.ServerPort, cfJSON,
                                   kHTTPIDs, command, true)) {
           delay = command->ReplyDelay();
-          for (const auto& l : JSONReplyLines(*command)) {
-            body += l;
-            body += "\r\n";
-          }
+          body = JSONReplyText(*command);
         }
       } catch (...) {
         body = "Unexpcted error";

@@ -36,25 +36,13 @@ bool ExecuteRequest(std::vector<std::string> iLines, const std::string& iClientI
     command->SetServerPort(iServerPort);
     command->Input().Assign(std::move(iLines));
     bool checked = false;
-    try {
-      checked = command->Check() && command->LockDatabase();
-    } catch (const std::exception& e) {
-      command->UnexpectedError(e.what(), iIDs.Known);
-    } catch (...) {
-      command->UnexpectedError("Unknown exception.", iIDs.Known);
-    }
+    GuardedRun(*command, iIDs.Known, [&] { checked = command->Check() && command->LockDatabase(); });
     if (checked) {
-      try {
-        command->Run();
-      } catch (const std::exception& e) {
-        command->UnexpectedError(e.what(), iIDs.Known);
-      } catch (...) {
-        command->UnexpectedError("Unknown exception.", iIDs.Known);
-      }
+      command->Run(iIDs.Known);
       command->UnlockDatabase();
     } else {
       command->SetStatistic();
-      command->SetLog();
+      GuardedRun(*command, iIDs.Known, [&] { command->SetLog(); });
     }
   } else {
     command = CreateUnknownCommand(iFormat);
@@ -62,16 +50,8 @@ bool ExecuteRequest(std::vector<std::string> iLines, const std::string& iClientI
     command->SetServerIP(iServerIP);
     command->SetServerPort(iServerPort);
     command->Input().Assign(std::move(iLines));
-    try {
-      command->Run();
-    } catch (const std::exception& e) {
-      command->UnexpectedError(e.what(), iIDs.Unknown);
-    } catch (...) {
-      command->UnexpectedError("Unknown exception.", iIDs.Unknown);
-    }
+    command->Run(iIDs.Unknown);
   }
-  // A run that threw before the base step still owes its statistic line.
-  if (command->Statistic().IndexOfName("Server Milliseconds") < 0) command->SetStatistic();
   auto& stream = command->Stream();
   stream.AddPart("Output", command->Output().Lines());
   stream.AddPart("Statistic", command->Statistic().Lines());

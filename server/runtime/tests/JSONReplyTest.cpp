@@ -13,12 +13,6 @@ namespace {
 
 using namespace zelq::core;
 
-std::string Joined(const std::vector<std::string>& iLines) {
-  std::string r;
-  for (const auto& l : iLines) r += l + "\r\n";
-  return r;
-}
-
 TEST(JSONReplyTest, MembersInOrderAndValidJSON) {
   TCommand command(cfJSON);
   command.WriteFields(2);
@@ -34,11 +28,9 @@ TEST(JSONReplyTest, MembersInOrderAndValidJSON) {
   command.Output().Value("Path", "C:\\x \"y\"");
   command.Statistic().Value("Records", std::int32_t{2});
 
-  const std::vector<std::string> lines = JSONReplyLines(command);
-  EXPECT_EQ(lines.front(), "{");
-  EXPECT_EQ(lines.back(), "}");
-  EXPECT_EQ(lines[1], "\"Output\":[");
-  const std::string text = Joined(lines);
+  const std::string text = JSONReplyText(command);
+  EXPECT_EQ(text.rfind("{\r\n\"Output\":[\r\n", 0), 0u) << text;
+  EXPECT_EQ(text.substr(text.size() - 3), "}\r\n");
   EXPECT_NE(text.find("  ],\r\n\"Statistic\":[\r\n  \"Records=2\"\r\n  ],\r\n\"Fields\":[\r\n  {\r\n  \"Names\":[\r\n"
                       "    \"Name\",\r\n    \"Number\"\r\n    ]\r\n  },\r\n  {\r\n  \"Types\":[\r\n    \"String\",\r\n"
                       "    \"Integer\"\r\n    ]\r\n  }\r\n  ],\r\n\"Data\":["),
@@ -56,9 +48,9 @@ TEST(JSONReplyTest, MembersInOrderAndValidJSON) {
 TEST(JSONReplyTest, ASilentCommandOpensWithItsStatistic) {
   TCommand command(cfJSON);
   command.Statistic().Value("Server Milliseconds", std::int32_t{0});
-  const std::vector<std::string> lines = JSONReplyLines(command);
-  EXPECT_EQ(lines, (std::vector<std::string>{"{", "\"Statistic\":[", "  \"Server Milliseconds=0\"", "  ]", "}"}));
-  EXPECT_NO_THROW(boost::json::parse(Joined(lines)));
+  const std::string text = JSONReplyText(command);
+  EXPECT_EQ(text, "{\r\n\"Statistic\":[\r\n  \"Server Milliseconds=0\"\r\n  ]\r\n}\r\n");
+  EXPECT_NO_THROW(boost::json::parse(text));
 }
 
 struct TLinesCase {

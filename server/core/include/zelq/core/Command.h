@@ -3,36 +3,41 @@
 // has sent its reply. Owns its line lists, its stream and its parameters; shares the
 // session, database and user it found. A command is used by one thread only.
 #include <chrono>
+#include <exception>
+#include <stdexcept>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "zelq/core/CommandDeclaration.h"
 #include "zelq/core/CommandParameter.h"
 #include "zelq/core/CommandServices.h"
 #include "zelq/core/CommandStream.h"
 #include "zelq/core/CommandStrings.h"
 #include "zelq/core/Set.h"
+#include "zelq/core/UnexpectedErrors.h"
 
 namespace zelq::core {
-
-enum TDatabaseLock { dlNone, dlRead, dlWrite };
-enum TCommandNeed { cnAdmin, cnDatabase, cnDesigner, cnSys, cnUID };
-using TCommandNeeded = TSet<TCommandNeed>;
-enum TCommandFormat { cfTCP, cfJSON };
 
 class TDatabase;
 
 class TCommand {
 public:
+  // A command of a declared word; the row outlives the command.
+  TCommand(const TCommandDeclaration& iDeclaration, TCommandFormat iFormat);
+  // A bare command that declares nothing: operations run in-process and tests use it.
   explicit TCommand(TCommandFormat iFormat);
   virtual ~TCommand();
   TCommand(const TCommand&) = delete;
   TCommand& operator=(const TCommand&) = delete;
 
-  // The base body adds the statistic and writes the log; every command ends its Run with it.
-  virtual void Run();
+  // Runs the word's body, then always adds the statistic and writes the log record. An
+  // exception escaping the body is answered with the row's id, or iRoadID when it has none.
+  void Run(int iRoadID = ueTCPCommand);
+  // Makes the next body throw at its start with iWhat: how tests prove the guard of every word.
+  void FailBodyForTest(std::string iWhat) { FBodyFault = std::move(iWhat); }
 
   bool Check();
   bool LockDatabase();
@@ -41,28 +46,31 @@ public:
   void SetLog();
   void UnexpectedError(std::string_view iText, int iID);
 
-  void InitRecords();
-  void WriteRecords(std::int32_t iRecords);
-  void WriteFields(std::int32_t iFields);
-  void WriteField(std::string_view iName, TFieldKind iKind);
-  void WriteBoolean(bool iValue);
-  void WriteDouble(double iValue);
-  void WriteInt64(std::int64_t iValue);
-  void WriteInteger(std::int32_t iValue);
-  void WriteString(std::string_view iValue);
+  // The result table: a record writer made from the answer's schema (ReplyWriter.h), or
+  // the single writes below that the writer is made of.
+  template <std::size_t N>
+  TRecordWriter Records(const TReplySchema<N>& iSchema) {
+    return TRecordWriter(*FSink, FStatistic, iSchema);
+  }
+  IReplySink& Sink() { return *FSink; }
+  void InitRecords() { FSink->InitRecords(); }
+  void WriteRecords(std::int32_t iRecords) { FSink->WriteRecords(iRecords); }
+  void WriteFields(std::int32_t iFields) { FSink->WriteFields(iFields); }
+  void WriteField(std::string_view iName, TFieldKind iKind) { FSink->WriteField(iName, iKind); }
+  void WriteBoolean(bool iValue) { FSink->WriteBoolean(iValue); }
+  void WriteDouble(double iValue) { FSink->WriteDouble(iValue); }
+  void WriteInt64(std::int64_t iValue) { FSink->WriteInt64(iValue); }
+  void WriteInteger(std::int32_t iValue) { FSink->WriteInteger(iValue); }
+  void WriteString(std::string_view iValue) { FSink->WriteString(iValue); }
 
   bool Success();
 
-  // Declarations made by constructors.
-  void AddParameter(std::string iName, TParameterKind iKind, TParameterProperties iProperties = {});
-  void SetNeeded(TCommandNeeded iNeeded);
-  TCommandNeeded Needed() const { return FNeeded; }
-  void SetKind(TCommandKind iKind) { FKind = iKind; }
-  TCommandKind Kind() const { return FKind; }
-  void SetDatabaseLock(TDatabaseLock iLock) { FDatabaseLock = iLock; }
-  TDatabaseLock DatabaseLock() const { return FDatabaseLock; }
-  const std::vector<TCommandParameter>& Parameters() const { return FParameters; }
-  std::vector<TCommandParameter>& Parameters() { return FParameters; }
+  // What the word's row declares.
+  const TCommandDeclaration& Declaration() const { return *FDeclaration; }
+  TCommandNeeded Needed() const { return FDeclaration->Needs; }
+  TCommandKind Kind() const { return FDeclaration->Kind; }
+  TDatabaseLock DatabaseLock() const { return FDeclaration->Lock; }
+  const std::vector<TCommandParameter>& Parameters() const { return FDeclaration->Parameters; }
 
   TCommandFormat Format() const { return FFormat; }
   const std::string& UID() const { return FUID; }
@@ -87,22 +95,26 @@ public:
   TCommandStrings& Output() { return FOutput; }
   TCommandStrings& Statistic() { return FStatistic; }
   TCommandStream& Stream() { return FStream; }
-  const std::vector<std::string>& Fields() const { return FFields; }
-  const std::vector<std::string>& Kinds() const { return FKinds; }
-  const std::vector<std::string>& Data() const { return FData; }
+  // The result table of the text form (HTTP).
+  TJSONRecords& JSONRecords() { return FJSONRecords; }
+  const std::vector<std::string>& Fields() const { return FJSONRecords.Fields(); }
+  const std::vector<std::string>& Kinds() const { return FJSONRecords.Kinds(); }
 
   // The value of the first input line with that name (empty when there is none).
   std::string Value(std::string_view iName) const { return FInput.Values(iName); }
   bool BoolValue(std::string_view iName) const { return FInput.Values(iName) == "TRUE"; }
 
-  // Whether an input line must never be logged or repeated (UID lines, passwords).
-  bool IsSecretLine(std::string_view iLine) const;
+
+protected:
+  // What the word does; a handler class overrides it. Model operations report their
+  // failures in Output; an exception escaping here is answered as an unexpected error.
+  virtual void Body() {}
 
 private:
-  void AddValueText(std::string iText);
   bool CheckSession();
 
-  TCommandKind FKind = ckNone;
+  const TCommandDeclaration* FDeclaration;
+  std::string FBodyFault;
   TCommandFormat FFormat;
   std::string FUID;
   std::string FClientIP;
@@ -113,20 +125,35 @@ private:
   std::shared_ptr<TUserBase> FUser;
   std::chrono::steady_clock::time_point FStart;
   std::chrono::milliseconds FReplyDelay{0};
-  std::vector<TCommandParameter> FParameters;
   TCommandStrings FInput;
   TCommandStrings FOutput;
   TCommandStrings FStatistic;
   TCommandStream FStream;
-  std::int32_t FFieldCount = 0;
-  std::int32_t FFieldIndex = -1;
-  std::vector<std::string> FFields;
-  std::vector<std::string> FKinds;
-  std::vector<std::string> FData;
-  TDatabaseLock FDatabaseLock = dlNone;
-  TCommandNeeded FNeeded;
+  TJSONRecords FJSONRecords;
+  IReplySink* FSink;  // the table's wire format, chosen once
   TDatabaseLock FLockTaken = dlNone;
   std::shared_ptr<TDatabase> FLockedDatabase;  // the database whose lock we hold
 };
+
+// Secrets (session ids and passwords) never reach a reply or a log: a line that names one is
+// shown by its name alone.
+bool IsSecretParameter(std::string_view iName);
+bool IsSecretLine(std::string_view iLine);
+std::string ShownLine(std::string_view iLine);
+
+// Runs iWork; an exception escaping it is answered as the unexpected error iID, so nothing
+// crosses the edge. True when iWork ended normally.
+template <typename TWork>
+bool GuardedRun(TCommand& iCommand, int iID, TWork&& iWork) {
+  try {
+    iWork();
+    return true;
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), iID);
+  } catch (...) {
+    iCommand.UnexpectedError("Unknown exception.", iID);
+  }
+  return false;
+}
 
 }  // namespace zelq::core

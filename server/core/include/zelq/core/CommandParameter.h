@@ -1,6 +1,7 @@
 #pragma once
 // A declared parameter of a command. The check of a request matches each line NAME=VALUE
-// with its parameter, which tests and rewrites the value. Owned by its command.
+// with its parameter, which tests and rewrites the value. Part of a command's declaration
+// row: never changes once declared, so any thread may read it.
 #include <string>
 
 #include "zelq/core/Set.h"
@@ -21,8 +22,6 @@ public:
   // Setting the kind adds the properties that the kind implies.
   void SetKind(TParameterKind iKind);
   TParameterProperties Properties() const { return FProperties; }
-  bool Found() const { return FFound; }
-  void SetFound(bool iFound) { FFound = iFound; }
 
   // ioText is one normalised request line NAME=VALUE; on success it is rebuilt with the
   // rewritten value, on failure it is left unchanged and oError holds the sentence.
@@ -32,7 +31,6 @@ private:
   std::string FName;
   TParameterKind FKind = pkString;
   TParameterProperties FProperties;
-  bool FFound = false;
 };
 
 }  // namespace zelq::core

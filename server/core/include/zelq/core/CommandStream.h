@@ -7,31 +7,29 @@
 #include <string_view>
 #include <vector>
 
+#include "zelq/core/ReplyWriter.h"
 #include "zelq/core/TextHelpers.h"
 
 namespace zelq::core {
 
-const char* FieldKindToTypeName(TFieldKind iKind);  // "" for fkNone
-TFieldKind TypeNameToFieldKind(std::string_view iName);  // fkNone when unknown
-
-class TCommandStream {
+class TCommandStream final : public IReplySink {
 public:
-  void WriteFields(std::int32_t iCount);
-  void WriteField(std::string_view iName, TFieldKind iKind);
-  void InitRecords();
-  void WriteRecords(std::int32_t iCount);
-  void WriteBoolean(bool iValue);
-  void WriteDouble(double iValue);
-  void WriteInt64(std::int64_t iValue);
-  void WriteInteger(std::int32_t iValue);
-  void WriteString(std::string_view iValue);
+  void WriteFields(std::int32_t iCount) override;
+  void WriteField(std::string_view iName, TFieldKind iKind) override;
+  void InitRecords() override;
+  void WriteRecords(std::int32_t iCount) override;
+  void WriteBoolean(bool iValue) override;
+  void WriteDouble(double iValue) override;
+  void WriteInt64(std::int64_t iValue) override;
+  void WriteInteger(std::int32_t iValue) override;
+  void WriteString(std::string_view iValue) override;
   void AddPart(std::string_view iTag, const std::vector<std::string>& iLines);
   void AddEnd();
 
   // Where the current result table began, so that a table cut short by an unexpected
   // error can be removed whole and readers never lose step.
   bool TableStarted() const { return FTableStart >= 0; }
-  void DiscardTable();
+  void DiscardTable() override;
 
   // Readers advance the read position; each returns false when the stream ends too soon.
   bool ReadBoolean(bool& oValue);
@@ -56,6 +54,46 @@ private:
   std::int64_t FTableStart = -1;  // first byte of the current "Fields" part
   std::size_t FReadPosition = 0;
 };
+
+// The result table in the text form of HTTP, written straight into the text of the reply's
+// "Data" member: no string a value, no line list. Only the last table of a reply is kept,
+// as the text form has room for one. Every value is a JSON string of valid UTF-8.
+class TJSONRecords final : public IReplySink {
+public:
+  void WriteFields(std::int32_t iCount) override;
+  void WriteField(std::string_view iName, TFieldKind iKind) override;
+  void InitRecords() override {}
+  void WriteRecords(std::int32_t) override {}
+  void WriteBoolean(bool iValue) override;
+  void WriteDouble(double iValue) override;
+  void WriteInt64(std::int64_t iValue) override;
+  void WriteInteger(std::int32_t iValue) override;
+  void WriteString(std::string_view iValue) override;
+  // Drops the values of a record left unfinished; the finished ones stay.
+  void DiscardTable() override;
+
+  const std::vector<std::string>& Fields() const { return FFields; }
+  const std::vector<std::string>& Kinds() const { return FKinds; }
+  // The records as the members of "Data", each line ending in CR LF, the last record's
+  // closing line with its comma: "  {", "  \"Record\":[", "    \"value\",", ..., "    ]", "  },".
+  const std::string& Text() const { return FText; }
+  // Hands the text over (the reply is being sent); the table is left empty.
+  std::string TakeText();
+
+private:
+  void BeginValue();
+  void EndValue();
+
+  std::int32_t FCount = 0;
+  std::int32_t FIndex = -1;  // the next value's field, -1 before the head
+  std::size_t FRecordStart = 0;
+  std::vector<std::string> FFields;
+  std::vector<std::string> FKinds;
+  std::string FText;
+};
+
+// Appends iText as a JSON string (quoted, escaped, broken UTF-8 replaced).
+void AppendJSONString(std::string& ioText, std::string_view iText);
 
 // The parts of a whole reply, read back. Used by in-process callers and tests.
 struct TReplyParts {

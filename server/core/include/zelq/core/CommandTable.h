@@ -11,18 +11,16 @@
 
 namespace zelq::core {
 
-using TCommandFactory = std::unique_ptr<TCommand> (*)(TCommandFormat);
+// The rows of the table; SHOW COMMANDS and the tests read them as they stand.
+using TCommandEntry = TCommandDeclaration;
 
-struct TCommandEntry {
-  const char* Name;   // the command's words with blanks, as SHOW COMMANDS lists them
-  const char* Group;  // the group SHOW COMMANDS shows
-  bool Listed;        // whether SHOW COMMANDS lists it
-  TCommandFactory Create;
-};
-
-// Replaces the table; the entries keep their order, which is the order of SHOW COMMANDS.
-void RegisterCommands(std::vector<TCommandEntry> iEntries);
-const std::vector<TCommandEntry>& CommandEntries();
+// Replaces the table: the listed words in the order given, which is the order of SHOW
+// COMMANDS, then the unlisted ones by word. Rows of an earlier table are kept, since a
+// command made from one may still be running.
+void RegisterCommands(std::vector<TCommandDeclaration> iEntries);
+const std::vector<TCommandDeclaration>& CommandEntries();
+// The row of a word, however its blanks and case are written, or null.
+const TCommandDeclaration* FindCommand(std::string_view iName);
 
 // A new command for the line, owned by the caller, or null when no word matches.
 std::unique_ptr<TCommand> CreateCommand(std::string_view iName, TCommandFormat iFormat);
@@ -37,10 +35,10 @@ std::string ParameterPropertiesToText(TParameterProperties iProperties);
 void ShowCommandList(TCommand& iCommand);
 void ShowCommandParameters(TCommand& iCommand);
 
-// Makes a factory for a command class: &MakeCommand<TApiPing>.
+// The handler of a row: a new object of the word's class, &MakeCommand<TApiPing>.
 template <typename T>
-std::unique_ptr<TCommand> MakeCommand(TCommandFormat iFormat) {
-  return std::make_unique<T>(iFormat);
+std::unique_ptr<TCommand> MakeCommand(const TCommandDeclaration& iDeclaration, TCommandFormat iFormat) {
+  return std::make_unique<T>(iDeclaration, iFormat);
 }
 
 }  // namespace zelq::core

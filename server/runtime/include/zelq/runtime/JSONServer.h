@@ -34,7 +34,8 @@ std::vector<std::string> HTTPRequestLines(std::string_view iMethod, std::string_
                                           std::string_view iContentType, std::string_view iBody);
 // "a=1&b=x+y" -> "a=1", "b=x y"; percent escapes decoded, "+" a blank.
 std::vector<std::string> DecodeHTTPParameters(std::string_view iQuery);
-// The reply text of a finished command, one entry a line, every string JSON-escaped.
-std::vector<std::string> JSONReplyLines(core::TCommand& iCommand);
+// The reply text of a finished command, each line ending in CR LF, every string
+// JSON-escaped. Takes the command's records over: call it once, when the command is done.
+std::string JSONReplyText(core::TCommand& iCommand);
 
 }  // namespace zelq::runtime

@@ -14,8 +14,8 @@ struct TExecuteIDs {
   int Unknown;  // id of an exception escaping the unknown command
   int Known;    // id of an exception escaping a command's run
 };
-inline constexpr TExecuteIDs kTCPIDs{1246, 1247};
-inline constexpr TExecuteIDs kHTTPIDs{1314, 1315};
+inline constexpr TExecuteIDs kTCPIDs{core::ueTCPUnknownCommand, core::ueTCPCommand};
+inline constexpr TExecuteIDs kHTTPIDs{core::ueHTTPUnknownCommand, core::ueHTTPCommand};
 
 // Replaces the line-break escapes and drops empty and comment lines.
 void CleanRequestLines(std::vector<std::string>& ioLines);

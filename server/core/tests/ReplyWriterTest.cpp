@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <boost/json/serialize.hpp>
+#include <boost/json/string.hpp>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "zelq/core/Command.h"
+
+using namespace zelq::core;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+constexpr TReplySchema kFiles({{"Name", fkString}, {"Size", fkInt64}, {"Folder", fkBoolean}});
+
+// The table of a finished TCP reply, each value as its text.
+std::vector<Lines> ReadTable(TCommand& iCommand, TReplyParts* oParts = nullptr) {
+  iCommand.Stream().AddPart("Output", iCommand.Output().Lines());
+  iCommand.Stream().AddEnd();
+  TReplyParts parts;
+  std::string error;
+  EXPECT_TRUE(ReadReply(iCommand.Stream().Bytes(), parts, error)) << error;
+  std::vector<Lines> r;
+  for (const auto& record : parts.Records) {
+    Lines values;
+    for (const auto& v : record) values.push_back(v.Text());
+    r.push_back(values);
+  }
+  if (oParts) *oParts = parts;
+  return r;
+}
+
+}  // namespace
+
+TEST(ReplyWriter, WritesTheSchemaTheRecordsAndTheirCount) {
+  TCommand c(cfTCP);
+  {
+    auto records = c.Records(kFiles);
+    records.Add("a.txt", std::int64_t{12}, false);
+    records.Put("Sub");
+    records.Put(std::int64_t{0});
+    records.Put(true);
+    EXPECT_EQ(records.Records(), 2);
+  }  // the end of the scope finishes the table
+  EXPECT_EQ(c.Statistic().Lines(), Lines{"Records=2"});
+  TReplyParts parts;
+  EXPECT_EQ(ReadTable(c, &parts), (std::vector<Lines>{{"a.txt", "12", "False"}, {"Sub", "0", "True"}}));
+  ASSERT_EQ(parts.Fields.size(), 3u);
+  EXPECT_EQ(parts.Fields[1], (std::pair<std::string, TFieldKind>{"Size", fkInt64}));
+}
+
+// Both wire formats behind the one writer give the same records.
+TEST(ReplyWriter, TextFormGetsTheSameRecords) {
+  TCommand c(cfJSON);
+  auto records = c.Records(kFiles);
+  records.Add("a\"b", std::int64_t{-3}, true);
+  records.Finish();
+  EXPECT_EQ(c.Fields(), (Lines{"Name", "Size", "Folder"}));
+  EXPECT_EQ(c.Kinds(), (Lines{"String", "Int64", "Boolean"}));
+  EXPECT_EQ(c.JSONRecords().Text(),
+            "  {\r\n  \"Record\":[\r\n    \"a\\\"b\",\r\n    \"-3\",\r\n    \"True\"\r\n    ]\r\n  },\r\n");
+  EXPECT_EQ(c.Statistic().Lines(), Lines{"Records=1"});
+}
+
+#ifdef ZELQ_CHECKED_REPLIES
+TEST(ReplyWriter, ChecksArityAndKinds) {
+  struct TCase {
+    const char* Why;
+    void (*Write)(TRecordWriter&);
+  };
+  const TCase cases[] = {
+      {"too few values", [](TRecordWriter& w) { w.Add("a", std::int64_t{1}); }},
+      {"too many values", [](TRecordWriter& w) { w.Add("a", std::int64_t{1}, true, true); }},
+      {"a string for a number", [](TRecordWriter& w) { w.Add("a", "1", true); }},
+      {"an int32 for an int64", [](TRecordWriter& w) { w.Add("a", 1, true); }},
+      {"a record after a half one", [](TRecordWriter& w) { w.Put("a"); w.Add("b", std::int64_t{1}, true); }},
+      {"a half record at the end", [](TRecordWriter& w) { w.Put("a"); w.Finish(); }},
+      {"a value after the end", [](TRecordWriter& w) { w.Finish(); w.Put("a"); }},
+  };
+  for (const auto& c : cases) {
+    TCommand command(cfTCP);
+    auto records = command.Records(kFiles);
+    EXPECT_THROW(c.Write(records), std::logic_error) << c.Why;
+  }
+}
+#endif
+
+// A body that throws halfway leaves the table to the unexpected-error answer, which
+// removes it whole: the reply still reads back.
+TEST(ReplyWriter, ExceptionLeavesTheTableToBeDiscarded) {
+  TCommand c(cfTCP);
+  try {
+    auto records = c.Records(kFiles);
+    records.Add("a", std::int64_t{1}, true);
+    records.Put("half");
+    throw std::runtime_error("boom");
+  } catch (const std::exception& e) {
+    c.UnexpectedError(e.what(), 1);
+  }
+  EXPECT_TRUE(c.Statistic().Empty());
+  EXPECT_TRUE(ReadTable(c).empty());
+}
+
+// The text form's strings are the library's JSON strings, byte for byte.
+TEST(ReplyWriter, JSONStringsAsTheLibraryWritesThem) {
+  std::vector<std::string> texts = {"", "plain", "a\"b", "back\\slash", "tab\there", "\x7F", "/", "\xC3\xA4\xE2\x82\xAC",
+                                    "\xF0\x9F\x98\x80", "broken \xC3", "\xFF\xFE", std::string("nul\0x", 5)};
+  for (int b = 0; b < 256; ++b) texts.push_back(std::string(1, static_cast<char>(b)) + "x");
+  for (const auto& t : texts) {
+    std::string mine;
+    AppendJSONString(mine, t);
+    EXPECT_EQ(mine, boost::json::serialize(boost::json::string(SanitiseUTF8(t)))) << t;
+  }
+}

@@ -3,7 +3,6 @@
 #include "zelq/runtime/Connection.h"
 
 #include <chrono>
-#include <thread>
 
 namespace zelq::commands {
 
@@ -54,7 +53,8 @@ TApiPing::TApiPing(TCommandFormat iFormat) : TCommand(iFormat) {
 }
 
 void TApiPing::Run() {
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // The pause is the listener's timer: a flood of PING holds no thread.
+  SetReplyDelay(std::chrono::milliseconds(100));
   Output().OK();
   TCommand::Run();
 }

@@ -25,57 +25,88 @@ void CleanRequestLines(std::vector<std::string>& ioLines) {
                 ioLines.end());
 }
 
-bool ExecuteRequest(std::vector<std::string> iLines, const std::string& iClientIP, const std::string& iServerIP,
-                    int iServerPort, TCommandFormat iFormat, TExecuteIDs iIDs, std::unique_ptr<TCommand>& oCommand, bool iCallerDelays) {
+namespace {
+
+// Commands that take no lock and whose run does next to nothing (PING's pause is a timer of
+// the listener): they run on the thread that read them.
+bool IsQuickCommand(const std::string& iFirstLine) {
+  std::string words;
+  for (char c : iFirstLine) {
+    if (c == ' ' || c == '\t') {
+      if (!words.empty() && words.back() != ' ') words += ' ';
+    } else {
+      words += c;
+    }
+  }
+  if (!words.empty() && words.back() == ' ') words.pop_back();
+  return words == "ALIVE" || words == "PING" || words == "DISCONNECT" || words == "SHOW CONNECTION";
+}
+
+template <class TBody>
+void Guarded(TCommand& iCommand, int iID, TBody&& iBody) {
+  try {
+    iBody();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), iID);
+  } catch (...) {
+    iCommand.UnexpectedError("Unknown exception.", iID);
+  }
+}
+
+}  // namespace
+
+bool TRequest::Prepare(std::vector<std::string> iLines, const std::string& iClientIP, const std::string& iServerIP,
+                       int iServerPort, TCommandFormat iFormat, TExecuteIDs iIDs) {
+  FIDs = iIDs;
   CleanRequestLines(iLines);
   if (iLines.empty()) return false;
-  std::unique_ptr<TCommand> command = CreateCommand(iLines[0], iFormat);
-  if (command) {
-    command->SetClientIP(iClientIP);
-    command->SetServerIP(iServerIP);
-    command->SetServerPort(iServerPort);
-    command->Input().Assign(std::move(iLines));
-    bool checked = false;
-    try {
-      checked = command->Check() && command->LockDatabase();
-    } catch (const std::exception& e) {
-      command->UnexpectedError(e.what(), iIDs.Known);
-    } catch (...) {
-      command->UnexpectedError("Unknown exception.", iIDs.Known);
-    }
-    if (checked) {
-      try {
-        command->Run();
-      } catch (const std::exception& e) {
-        command->UnexpectedError(e.what(), iIDs.Known);
-      } catch (...) {
-        command->UnexpectedError("Unknown exception.", iIDs.Known);
-      }
-      command->UnlockDatabase();
-    } else {
-      command->SetStatistic();
-      command->SetLog();
-    }
+  FCommand = CreateCommand(iLines[0], iFormat);
+  FKnown = FCommand != nullptr;
+  if (!FKnown) FCommand = CreateUnknownCommand(iFormat);
+  FCommand->SetClientIP(iClientIP);
+  FCommand->SetServerIP(iServerIP);
+  FCommand->SetServerPort(iServerPort);
+  FCommand->Input().Assign(std::move(iLines));
+  FChecked = false;
+  if (FKnown) Guarded(*FCommand, iIDs.Known, [&] { FChecked = FCommand->Check(); });
+  return true;
+}
+
+bool TRequest::Quick() const {
+  if (!FCommand) return true;
+  if (!FKnown || !FChecked) return true;
+  return FCommand->DatabaseLock() == dlNone && FCommand->Input().Count() > 0 && IsQuickCommand(FCommand->Input()[0]);
+}
+
+void TRequest::Finish() {
+  TCommand& command = *FCommand;
+  if (!FKnown) {
+    Guarded(command, FIDs.Unknown, [&] { command.Run(); });
   } else {
-    command = CreateUnknownCommand(iFormat);
-    command->SetClientIP(iClientIP);
-    command->SetServerIP(iServerIP);
-    command->SetServerPort(iServerPort);
-    command->Input().Assign(std::move(iLines));
-    try {
-      command->Run();
-    } catch (const std::exception& e) {
-      command->UnexpectedError(e.what(), iIDs.Unknown);
-    } catch (...) {
-      command->UnexpectedError("Unknown exception.", iIDs.Unknown);
+    bool locked = false;
+    if (FChecked) Guarded(command, FIDs.Known, [&] { locked = command.LockDatabase(); });
+    if (locked) {
+      Guarded(command, FIDs.Known, [&] { command.Run(); });
+      command.UnlockDatabase();
+    } else {
+      command.SetStatistic();
+      command.SetLog();
     }
   }
   // A run that threw before the base step still owes its statistic line.
-  if (command->Statistic().IndexOfName("Server Milliseconds") < 0) command->SetStatistic();
-  auto& stream = command->Stream();
-  stream.AddPart("Output", command->Output().Lines());
-  stream.AddPart("Statistic", command->Statistic().Lines());
+  if (command.Statistic().IndexOfName("Server Milliseconds") < 0) command.SetStatistic();
+  auto& stream = command.Stream();
+  stream.AddPart("Output", command.Output().Lines());
+  stream.AddPart("Statistic", command.Statistic().Lines());
   stream.AddEnd();
+}
+
+bool ExecuteRequest(std::vector<std::string> iLines, const std::string& iClientIP, const std::string& iServerIP,
+                    int iServerPort, TCommandFormat iFormat, TExecuteIDs iIDs, std::unique_ptr<TCommand>& oCommand, bool iCallerDelays) {
+  TRequest request;
+  if (!request.Prepare(std::move(iLines), iClientIP, iServerIP, iServerPort, iFormat, iIDs)) return false;
+  request.Finish();
+  auto& command = request.Command();
   if (!iCallerDelays && command->ReplyDelay().count() > 0) std::this_thread::sleep_for(command->ReplyDelay());
   oCommand = std::move(command);
   return true;

@@ -1,14 +1,10 @@
 #include "zelq/runtime/WorkerPool.h"
 
+#include <algorithm>
+
 namespace zelq::runtime {
 
-TWorkerPool::TWorkerPool(std::size_t iParked) : FParkedLimit(iParked) {
-  std::unique_lock l(FMutex);
-  for (std::size_t i = 0; i < FParkedLimit; ++i) {
-    ++FThreads;
-    std::thread(&TWorkerPool::Loop, this).detach();
-  }
-}
+TWorkerPool::TWorkerPool(std::size_t iMaxThreads) : FMaxThreads(std::max<std::size_t>(1, iMaxThreads)) {}
 
 TWorkerPool::~TWorkerPool() {
   std::unique_lock l(FMutex);
@@ -17,15 +13,28 @@ TWorkerPool::~TWorkerPool() {
   FExited.wait(l, [&] { return FThreads == 0; });
 }
 
-void TWorkerPool::Post(std::function<void()> iWork) {
-  std::unique_lock l(FMutex);
-  FQueue.push_back(std::move(iWork));
-  // Queued work beyond the parked threads gets a thread of its own at once.
-  if (FParked >= FQueue.size()) {
-    FWork.notify_one();
-  } else {
-    ++FThreads;
+bool TWorkerPool::StartThread() {
+  try {
     std::thread(&TWorkerPool::Loop, this).detach();
+    ++FThreads;
+    return true;
+  } catch (...) {
+    // Out of threads: the queued work waits for one of those there are.
+    return false;
+  }
+}
+
+void TWorkerPool::Post(std::function<void()> iWork) noexcept {
+  try {
+    std::unique_lock l(FMutex);
+    FQueue.push_back(std::move(iWork));
+    if (FParked >= FQueue.size()) {
+      FWork.notify_one();
+      return;
+    }
+    if (FThreads < FMaxThreads && StartThread()) return;
+    if (FParked > 0) FWork.notify_one();
+  } catch (...) {
   }
 }
 
@@ -34,13 +43,29 @@ void TWorkerPool::WaitIdle() {
   FIdle.wait(l, [&] { return FQueue.empty() && FRunning == 0; });
 }
 
+void TWorkerPool::SetMaxThreads(std::size_t iMaxThreads) {
+  std::lock_guard l(FMutex);
+  FMaxThreads = std::max<std::size_t>(1, iMaxThreads);
+  FWork.notify_all();
+}
+
+std::size_t TWorkerPool::MaxThreads() const {
+  std::lock_guard l(FMutex);
+  return FMaxThreads;
+}
+
+std::size_t TWorkerPool::Threads() const {
+  std::lock_guard l(FMutex);
+  return FThreads;
+}
+
 void TWorkerPool::Loop() {
   std::unique_lock l(FMutex);
   for (;;) {
     ++FParked;
-    FWork.wait(l, [&] { return FStopping || !FQueue.empty(); });
+    FWork.wait(l, [&] { return FStopping || !FQueue.empty() || FThreads > FMaxThreads; });
     --FParked;
-    if (FQueue.empty()) break;  // stopping
+    if (FQueue.empty() || FThreads > FMaxThreads) break;  // stopping, or surplus after a lower bound
     auto work = std::move(FQueue.front());
     FQueue.pop_front();
     ++FRunning;
@@ -50,14 +75,24 @@ void TWorkerPool::Loop() {
     } catch (...) {
       // Work reports its own failures; nothing may end the thread.
     }
-    work = nullptr;
+    try {
+      work = nullptr;
+    } catch (...) {
+    }
     l.lock();
     --FRunning;
     if (FQueue.empty() && FRunning == 0) FIdle.notify_all();
-    if (FStopping || FParked >= FParkedLimit) break;
+    if (FStopping && FQueue.empty()) break;
   }
   --FThreads;
+  // Work left behind by a surplus thread goes to a parked one.
+  if (!FQueue.empty()) FWork.notify_one();
   FExited.notify_all();
+}
+
+TWorkerPool& RequestPool() {
+  static TWorkerPool pool;
+  return pool;
 }
 
 }  // namespace zelq::runtime

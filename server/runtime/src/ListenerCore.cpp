@@ -211,6 +211,8 @@ TListenerCore::TListenerCore() {
 }
 
 bool TListenerCore::Bind(const TIPArray& iIPs, int iPort, std::vector<std::string>& ioLog) {
+  // Port 0 takes the port the first address gets for every address.
+  unsigned short port = static_cast<unsigned short>(iPort);
   try {
     for (const auto& ip : iIPs) {
       ioLog.push_back("  IP=" + ip.Text);
@@ -227,7 +229,6 @@ bool TListenerCore::Bind(const TIPArray& iIPs, int iPort, std::vector<std::strin
       };
       // A first socket without port sharing: it fails while anybody listens on the port (a
       // second server too), and it finds the free port when port 0 is asked for.
-      unsigned short port = static_cast<unsigned short>(iPort);
       {
         auto probe = open(IO.front()->Context, port, false);
         port = probe->local_endpoint().port();
@@ -368,9 +369,12 @@ bool StartListener(TListener& iListener, const char* iHeading, std::unique_ptr<T
   ioCore.reset();
   ioLog.push_back("  TLS=" + core::BoolToText(iListener.TLS()));
   ioLog.push_back("  Port=" + std::to_string(iListener.Port()));
+  const std::size_t portLine = ioLog.size() - 1;
   auto core = std::make_unique<TListenerCore>();
   core->Limits = iListener.Limits();
   if (!core->Bind(iListener.IPs(), iListener.Port(), ioLog)) return false;
+  // Port 0 asked the system for one: the record names the port it gave.
+  if (iListener.Port() == 0 && !core->Bound.empty()) ioLog[portLine] = "  Port=" + std::to_string(core->Bound.front().Port);
   if (iListener.TLS()) {
     std::string error;
     core->TLSContext = MakeServerTLSContext(iListener.ServerTLS(), error);

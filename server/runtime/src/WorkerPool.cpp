@@ -1,5 +1,7 @@
 #include "zelq/runtime/WorkerPool.h"
 
+#include <openssl/ssl.h>
+
 #include <algorithm>
 
 namespace zelq::runtime {
@@ -7,15 +9,20 @@ namespace zelq::runtime {
 TWorkerPool::TWorkerPool(std::size_t iMaxThreads) : FMaxThreads(std::max<std::size_t>(1, iMaxThreads)) {}
 
 TWorkerPool::~TWorkerPool() {
-  std::unique_lock l(FMutex);
-  FStopping = true;
-  FWork.notify_all();
-  FExited.wait(l, [&] { return FThreads == 0; });
+  std::vector<std::thread> threads;
+  {
+    std::lock_guard l(FMutex);
+    FStopping = true;
+    FWork.notify_all();
+    threads.swap(FThreadList);
+  }
+  for (auto& t : threads) t.join();
 }
 
 bool TWorkerPool::StartThread() {
   try {
-    std::thread(&TWorkerPool::Loop, this).detach();
+    FThreadList.reserve(FThreadList.size() + 1);
+    FThreadList.emplace_back(&TWorkerPool::Loop, this);
     ++FThreads;
     return true;
   } catch (...) {
@@ -63,9 +70,9 @@ void TWorkerPool::Loop() {
   std::unique_lock l(FMutex);
   for (;;) {
     ++FParked;
-    FWork.wait(l, [&] { return FStopping || !FQueue.empty() || FThreads > FMaxThreads; });
+    FWork.wait(l, [&] { return FStopping || !FQueue.empty(); });
     --FParked;
-    if (FQueue.empty() || FThreads > FMaxThreads) break;  // stopping, or surplus after a lower bound
+    if (FQueue.empty()) break;  // stopping
     auto work = std::move(FQueue.front());
     FQueue.pop_front();
     ++FRunning;
@@ -85,12 +92,11 @@ void TWorkerPool::Loop() {
     if (FStopping && FQueue.empty()) break;
   }
   --FThreads;
-  // Work left behind by a surplus thread goes to a parked one.
-  if (!FQueue.empty()) FWork.notify_one();
-  FExited.notify_all();
 }
 
 TWorkerPool& RequestPool() {
+  static const bool openssl = OPENSSL_init_ssl(0, nullptr) == 1;
+  (void)openssl;
   static TWorkerPool pool;
   return pool;
 }

@@ -3,7 +3,7 @@
 // command). At most a bounded number of threads exist; they start as work needs them and work
 // beyond them queues in arrival order. A thread that cannot be started leaves the work queued
 // for the threads there are. Post and SetMaxThreads may be called from any thread; the
-// destructor waits for running work.
+// destructor waits for running work and joins every thread.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -27,7 +27,7 @@ public:
   void Post(std::function<void()> iWork) noexcept;
   // Waits until no work is queued or running.
   void WaitIdle();
-  // Lowering the bound lets surplus threads end once they are idle.
+  // A lower bound starts no more threads; those there are stay.
   void SetMaxThreads(std::size_t iMaxThreads);
   std::size_t MaxThreads() const;
   std::size_t Threads() const;
@@ -39,8 +39,8 @@ private:
   mutable std::mutex FMutex;
   std::condition_variable FWork;
   std::condition_variable FIdle;
-  std::condition_variable FExited;
   std::deque<std::function<void()>> FQueue;
+  std::vector<std::thread> FThreadList;
   std::size_t FMaxThreads;
   std::size_t FParked = 0;
   std::size_t FRunning = 0;
@@ -48,7 +48,8 @@ private:
   bool FStopping = false;
 };
 
-// The one pool the listeners share, so that its bound holds for the whole server.
+// The one pool the listeners share, so that its bound holds for the whole server. Its threads
+// use OpenSSL (session ids, TLS), so OpenSSL is set up before it and cleaned up after it.
 TWorkerPool& RequestPool();
 
 }  // namespace zelq::runtime

@@ -266,6 +266,10 @@ void TListenerCore::Accept(TIOThread& iThread, tcp::acceptor& iAcceptor) {
         iSocket.close(ec);
       } else {
         try {
+          // Replies leave at once: a TLS reply goes out as several records, and Nagle's wait
+          // for the peer's delayed acknowledgement would add tens of milliseconds.
+          boost::system::error_code ec;
+          iSocket.set_option(tcp::no_delay(true), ec);
           OnAccept(std::move(iSocket));
         } catch (...) {
           // The connection could not be set up; it is closed with its socket.

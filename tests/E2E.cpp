@@ -47,11 +47,12 @@ TServerProcess::TServerProcess(TServerOptions iOptions) {
   fs::create_directories(FFolder);
   FControlFile = FFolder / "Control.txt";
   FConsole = FFolder / "console.txt";
-  FPort = FreePort();
+  // The server picks its own port and prints it: no other process can take it in between.
+  FPort = iOptions.WritePortLines ? 0 : FreePort();
   {
     std::ofstream c(FControlFile, std::ios::binary);
     if (iOptions.WritePortLines) {
-      c << "TCPPort=" << FPort << "\r\n";
+      c << "TCPPort=0\r\n";
       for (const auto& a : iOptions.Addresses) c << "TCPIP=" << a << "\r\n";
     }
     for (const auto& name : iOptions.Databases) {
@@ -116,8 +117,14 @@ bool TServerProcess::WaitReady() {
     }
     // The addresses are printed once the start is over, configured databases loaded
     // included; an open port alone would let a test log on before its database is there.
-    const bool up = Console().find("Listening on ") != std::string::npos;
-    if (up) return true;
+    const std::string console = Console();
+    const auto at = console.find("Listening on ");
+    const auto line = at == std::string::npos ? std::string::npos : console.find('\n', at);
+    if (line != std::string::npos) {
+      const auto port = console.rfind(" port ", line);
+      if (port != std::string::npos && port > at) FPort = std::atoi(console.c_str() + port + 6);
+      return true;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return false;

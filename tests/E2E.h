@@ -29,6 +29,7 @@ public:
   TServerProcess& operator=(const TServerProcess&) = delete;
 
   int Port() const { return FPort; }
+  int Pid() const { return FPid; }
   const std::filesystem::path& Folder() const { return FFolder; }
   const std::filesystem::path& ControlFile() const { return FControlFile; }
   // Reaps the process when it has ended, keeping its exit code for Stop.

@@ -3,7 +3,6 @@
 #include "zelq/runtime/Connection.h"
 
 #include <chrono>
-#include <thread>
 
 namespace zelq::commands {
 
@@ -24,7 +23,8 @@ void TApiDisconnect::Body() {
 }
 
 void TApiPing::Body() {
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // The pause is the listener's timer: a flood of PING holds no thread.
+  SetReplyDelay(std::chrono::milliseconds(100));
   Output().OK();
 }
 

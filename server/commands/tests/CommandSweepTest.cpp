@@ -33,6 +33,7 @@
 #include "zelq/runtime/RequestRunner.h"
 #include "zelq/runtime/ServerGlobals.h"
 #include "zelq/runtime/ServerLists.h"
+#include "zelq/runtime/SessionSettings.h"
 #include "zelq/runtime/User.h"
 
 using namespace zelq;
@@ -347,8 +348,11 @@ protected:
     const Lines& output = command->Output().Lines();
     ASSERT_FALSE(output.empty()) << what();
     EXPECT_TRUE(output[0] == "OK" || output[0].rfind("Error: ", 0) == 0) << what() << "\n  answered: " << output[0];
-    // A refused log-on is held back by the caller; nothing else may ask for a long pause.
-    EXPECT_LE(command->ReplyDelay().count(), 1000) << what();
+    // A refused log-on is held back by the caller, longer as failures repeat; nothing else may
+    // ask for a long pause.
+    EXPECT_LE(command->ReplyDelay(), command->Kind() == ckConnect ? runtime::kMaxRefusedLogonDelay
+                                                                  : std::chrono::milliseconds(1000))
+        << what();
     if (FFormat == cfJSON) {
       CheckJSONReply(*command, what);
     } else {

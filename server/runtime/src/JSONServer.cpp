@@ -150,6 +150,9 @@ struct TJSONServer::TImpl {
 
 namespace {
 
+// Requests up to this size are made and checked on the I/O thread.
+constexpr std::uint64_t kQuickRequestBytes = 64 * 1024;
+
 tcp::socket& Socket(TPlainStream& iStream) { return iStream.socket(); }
 tcp::socket& Socket(TTLSStream& iStream) { return beast::get_lowest_layer(iStream).socket(); }
 
@@ -163,6 +166,7 @@ public:
   }
   ~THTTPSession() {
     if (FReader) FCore.RemoveReader(FReader);
+    ServerLoad().Release(FReserved);
     FCore.ConnectionClosed();
   }
 
@@ -172,8 +176,9 @@ public:
     FReader = FCore.AddReader([weak] {
       if (auto self = weak.lock()) asio::post(Socket(self->FStream).get_executor(), [self] { self->Close(); });
     });
+    // The read time-out is a deadline for the whole request, handshake included.
+    Expire();
     if constexpr (kTLS) {
-      Expire();
       auto self = this->shared_from_this();
       FStream.async_handshake(asio::ssl::stream_base::server, [self](boost::system::error_code iError) {
         if (iError) return self->Close();
@@ -192,14 +197,13 @@ private:
     FParser.emplace();
     FParser->header_limit(static_cast<std::uint32_t>(std::min<std::uint64_t>(FCore.Limits.MaxHeaderBytes, UINT32_MAX)));
     FParser->body_limit(FCore.Limits.MaxRequestBytes);
-    Expire();
     auto self = this->shared_from_this();
     http::async_read_header(FStream, FBuffer, *FParser, [self](boost::system::error_code iError, std::size_t) {
       if (iError) return self->Fail(iError);
+      if (!self->Account()) return self->Close();
       const auto& request = self->FParser->get();
       if (beast::iequals(request[http::field::expect], "100-continue") && !self->FParser->is_done()) {
         auto cont = std::make_shared<http::response<http::empty_body>>(http::status::continue_, request.version());
-        self->Expire();
         return http::async_write(self->FStream, *cont, [self, cont](boost::system::error_code iWriteError, std::size_t) {
           if (iWriteError) return self->Close();
           self->ReadBody();
@@ -209,15 +213,24 @@ private:
     });
   }
 
-  // Read piece by piece so that the time-out counts from the last progress, as on TCP.
+  // Read piece by piece so that what the request holds is counted as it grows.
   void ReadBody() {
     if (FParser->is_done()) return Handle();
-    Expire();
     auto self = this->shared_from_this();
     http::async_read_some(FStream, FBuffer, *FParser, [self](boost::system::error_code iError, std::size_t) {
       if (iError) return self->Fail(iError);
+      if (!self->Account()) return self->Close();
       self->ReadBody();
     });
+  }
+
+  // Counts what the request holds against the server's cap on requests being read.
+  bool Account() {
+    const std::uint64_t held = FBuffer.capacity() + FParser->get().body().capacity();
+    if (held <= FReserved) return true;
+    if (!ServerLoad().Reserve(held - FReserved)) return false;
+    FReserved = held;
+    return true;
   }
 
   void Fail(boost::system::error_code iError) {
@@ -253,56 +266,80 @@ private:
     if (method != http::verb::get && method != http::verb::head && method != http::verb::post)
       return Answer(http::status::method_not_allowed, "Error: Method not allowed.");
     auto self = this->shared_from_this();
-    FCore.Pool.Post([self] {
-      auto& request = self->FParser->get();
-      std::string body;
-      http::status status = http::status::ok;
-      std::chrono::milliseconds delay{0};
-      try {
-        // Each line costs its string besides its bytes, as on the TCP listener: a body of
-        // nothing but separators must not turn into hundreds of millions of strings.
-        const auto separators = [](std::string_view iText) {
-          return static_cast<std::uint64_t>(
-              std::count_if(iText.begin(), iText.end(), [](char c) { return c == '\n' || c == '\r' || c == '&'; }));
-        };
-        const std::string_view target(request.target().data(), request.target().size());
-        const std::uint64_t cost = request.body().size() + target.size() +
-                                   sizeof(std::string) * (separators(request.body()) + separators(target) + 1);
-        const bool tooLarge = cost > self->FCore.Limits.MaxRequestBytes;
-        std::vector<std::string> lines;
-        if (!tooLarge)
-          lines = HTTPRequestLines(std::string_view(request.method_string().data(), request.method_string().size()), target,
-                                   std::string_view(request[http::field::content_type].data(),
-                                                    request[http::field::content_type].size()),
-                                   request.body());
-        bool tooLong = false;
-        for (const auto& l : lines) tooLong = tooLong || l.size() > self->FCore.Limits.MaxLineBytes;
-        std::unique_ptr<TCommand> command;
-        if (tooLarge) {
-          status = http::status::payload_too_large;
-          body = "Error: Request too large.\r\n";
-        } else if (tooLong) {
-          status = http::status::payload_too_large;
-          body = "Error: Request line too long.\r\n";
-        } else if (ExecuteRequest(std::move(lines), self->FPeer.ClientIP, self->FPeer.ServerIP, self->FPeer.ServerPort, cfJSON,
-                                  kHTTPIDs, command, true)) {
-          delay = command->ReplyDelay();
-          body = JSONReplyText(*command);
-        }
-      } catch (...) {
-        body = "Unexpcted error";
+    const std::string_view target(request.target().data(), request.target().size());
+    if (request.body().size() + target.size() > kQuickRequestBytes)
+      return RequestPool().Post([self] {
+        self->Prepare();
+        if (self->FPrepared) self->FRequest.Finish();
+        asio::post(Socket(self->FStream).get_executor(), [self] { self->Reply(); });
+      });
+    Prepare();
+    if (!FPrepared || FRequest.Quick()) {
+      if (FPrepared) FRequest.Finish();
+      return Reply();
+    }
+    RequestPool().Post([self] {
+      self->FRequest.Finish();
+      asio::post(Socket(self->FStream).get_executor(), [self] { self->Reply(); });
+    });
+  }
+
+  // The request's lines and its command, made and checked; or the answer to a request too
+  // large to be made into lines.
+  void Prepare() {
+    FPrepared = false;
+    try {
+      auto& request = FParser->get();
+      // Each line costs its string besides its bytes, as on the TCP listener: a body of
+      // nothing but separators must not turn into hundreds of millions of strings.
+      const auto separators = [](std::string_view iText) {
+        return static_cast<std::uint64_t>(
+            std::count_if(iText.begin(), iText.end(), [](char c) { return c == '\n' || c == '\r' || c == '&'; }));
+      };
+      const std::string_view target(request.target().data(), request.target().size());
+      const std::uint64_t cost = request.body().size() + target.size() +
+                                 sizeof(std::string) * (separators(request.body()) + separators(target) + 1);
+      if (cost > FCore.Limits.MaxRequestBytes) {
+        FStatus = http::status::payload_too_large;
+        FBody = "Error: Request too large.\r\n";
+        return;
       }
-      asio::post(Socket(self->FStream).get_executor(), [self, body = std::move(body), status, delay]() mutable {
-        if (delay.count() > 0) {
-          self->FDelay.expires_after(delay);
-          self->FDelay.async_wait([self, body = std::move(body), status](boost::system::error_code) mutable {
-            self->Respond(std::move(body), status);
-          });
+      std::vector<std::string> lines =
+          HTTPRequestLines(std::string_view(request.method_string().data(), request.method_string().size()), target,
+                           std::string_view(request[http::field::content_type].data(),
+                                            request[http::field::content_type].size()),
+                           request.body());
+      for (const auto& l : lines)
+        if (l.size() > FCore.Limits.MaxLineBytes) {
+          FStatus = http::status::payload_too_large;
+          FBody = "Error: Request line too long.\r\n";
           return;
         }
-        self->Respond(std::move(body), status);
-      });
-    });
+      FPrepared = FRequest.Prepare(std::move(lines), FPeer.ClientIP, FPeer.ServerIP, FPeer.ServerPort, cfJSON, kHTTPIDs);
+    } catch (...) {
+      FBody = "Unexpcted error";
+    }
+  }
+
+  // On this connection's thread; a held-back reply (PING, a refused log-on) waits on a timer.
+  void Reply() {
+    std::chrono::milliseconds delay{0};
+    if (FPrepared) {
+      try {
+        TCommand& command = *FRequest.Command();
+        delay = command.ReplyDelay();
+        FBody = JSONReplyText(command);
+      } catch (...) {
+        FBody = "Unexpcted error";
+      }
+    }
+    if (delay.count() > 0) {
+      auto self = this->shared_from_this();
+      FDelay.expires_after(delay);
+      FDelay.async_wait([self](boost::system::error_code) { self->Respond(std::move(self->FBody), self->FStatus); });
+      return;
+    }
+    Respond(std::move(FBody), FStatus);
   }
 
   void Respond(std::string iBody, http::status iStatus) {
@@ -351,6 +388,11 @@ private:
   TPeerAddresses FPeer;
   asio::steady_timer FDelay{Socket(FStream).get_executor()};
   std::uint64_t FReader = 0;
+  std::uint64_t FReserved = 0;  // of the server's buffered request bytes
+  TRequest FRequest;
+  bool FPrepared = false;
+  std::string FBody;
+  http::status FStatus = http::status::ok;
 };
 
 }  // namespace

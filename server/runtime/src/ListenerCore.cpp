@@ -1,6 +1,7 @@
 #include "ListenerCore.h"
 
 #include <openssl/ssl.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -147,27 +148,106 @@ std::shared_ptr<asio::ssl::context> MakeServerTLSContext(const TServerTLS& iTLS,
   return context;
 }
 
+bool TServerLoad::MayOpen() const {
+  // The descriptors left when the connections have taken theirs: log files, databases, and
+  // the sockets of the listeners themselves.
+  static const std::int64_t descriptors = [] {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return std::int64_t{1} << 40;
+    return static_cast<std::int64_t>(limit.rlim_cur) - 128;
+  }();
+  return FConnections.load(std::memory_order_relaxed) < std::min(FMaxConnections.load(std::memory_order_relaxed), descriptors);
+}
+
+bool TServerLoad::Reserve(std::uint64_t iBytes) {
+  const std::uint64_t before = FBuffered.fetch_add(iBytes);
+  if (before + iBytes <= FMaxBuffered.load(std::memory_order_relaxed)) return true;
+  FBuffered -= iBytes;
+  return false;
+}
+
+TServerLoad& ServerLoad() {
+  static TServerLoad load;
+  return load;
+}
+
+void RunContext(asio::io_context& iContext) {
+  for (;;) {
+    try {
+      iContext.run();
+      return;
+    } catch (...) {
+      // The handler's connection is gone with its last owner; the thread serves on.
+    }
+  }
+}
+
+namespace {
+
+unsigned IOThreadCount() { return std::clamp(std::thread::hardware_concurrency(), 2u, 16u); }
+
+// Raised once to what the system allows, so that the connection cap, not the soft default of
+// 1,024 descriptors, is what limits a busy server.
+void RaiseDescriptorLimit() {
+  static const bool raised = [] {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+      limit.rlim_cur = limit.rlim_max;
+      ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    return true;
+  }();
+  (void)raised;
+}
+
+using TReusePort = asio::detail::socket_option::boolean<SOL_SOCKET, SO_REUSEPORT>;
+
+}  // namespace
+
+TListenerCore::TListenerCore() {
+  RaiseDescriptorLimit();
+  const unsigned threads = IOThreadCount();
+  for (unsigned i = 0; i < threads; ++i) IO.push_back(std::make_unique<TIOThread>());
+}
+
 bool TListenerCore::Bind(const TIPArray& iIPs, int iPort, std::vector<std::string>& ioLog) {
+  // Port 0 takes the port the first address gets for every address.
+  unsigned short port = static_cast<unsigned short>(iPort);
   try {
     for (const auto& ip : iIPs) {
       ioLog.push_back("  IP=" + ip.Text);
       const auto address = asio::ip::make_address(ip.Address);
-      tcp::endpoint endpoint(address, static_cast<unsigned short>(iPort));
-      auto acceptor = std::make_unique<tcp::acceptor>(Context);
-      acceptor->open(endpoint.protocol());
-      acceptor->set_option(asio::socket_base::reuse_address(true));
-      if (address.is_v6()) acceptor->set_option(asio::ip::v6_only(true));
-      acceptor->bind(endpoint);
-      acceptor->listen(asio::socket_base::max_listen_connections);
-      Acceptors.push_back(std::move(acceptor));
+      const auto open = [&](asio::io_context& iContext, unsigned short iPortNumber, bool iShared) {
+        tcp::endpoint endpoint(address, iPortNumber);
+        auto acceptor = std::make_unique<tcp::acceptor>(iContext);
+        acceptor->open(endpoint.protocol());
+        acceptor->set_option(asio::socket_base::reuse_address(true));
+        if (iShared) acceptor->set_option(TReusePort(true));
+        if (address.is_v6()) acceptor->set_option(asio::ip::v6_only(true));
+        acceptor->bind(endpoint);
+        return acceptor;
+      };
+      // A first socket without port sharing: it fails while anybody listens on the port (a
+      // second server too), and it finds the free port when port 0 is asked for.
+      {
+        auto probe = open(IO.front()->Context, port, false);
+        port = probe->local_endpoint().port();
+      }
+      for (auto& thread : IO) {
+        auto acceptor = open(thread->Context, port, true);
+        acceptor->listen(asio::socket_base::max_listen_connections);
+        thread->Acceptors.push_back(std::move(acceptor));
+      }
+      Bound.push_back({AddressToIP(address), port});
     }
   } catch (const std::exception& e) {
     ioLog.push_back("[Output]");
     ioLog.push_back(std::string("  Error: ") + e.what());
-    Acceptors.clear();
+    for (auto& thread : IO) thread->Acceptors.clear();
+    Bound.clear();
     return false;
   }
-  if (Acceptors.empty()) {
+  if (Bound.empty()) {
     ioLog.push_back("[Output]");
     ioLog.push_back("  Error: No IPs.");
     return false;
@@ -175,19 +255,43 @@ bool TListenerCore::Bind(const TIPArray& iIPs, int iPort, std::vector<std::strin
   return true;
 }
 
-void TListenerCore::Accept(tcp::acceptor& iAcceptor) {
-  iAcceptor.async_accept([this, &iAcceptor](boost::system::error_code iError, tcp::socket iSocket) {
-    if (!Accepting || !iAcceptor.is_open()) return;
-    if (!iError) {
-      OnAccept(std::move(iSocket));
-      return Accept(iAcceptor);
-    }
-    // Out of descriptors or a similar passing trouble: try again shortly instead of spinning.
-    auto timer = std::make_shared<asio::steady_timer>(Context, std::chrono::milliseconds(100));
-    timer->async_wait([this, &iAcceptor, timer](boost::system::error_code) {
-      if (Accepting && iAcceptor.is_open()) Accept(iAcceptor);
+void TListenerCore::Accept(TIOThread& iThread, tcp::acceptor& iAcceptor) {
+  try {
+    iAcceptor.async_accept([this, &iThread, &iAcceptor](boost::system::error_code iError, tcp::socket iSocket) {
+      if (!Accepting || !iAcceptor.is_open()) return;
+      if (iError) return Retry(iThread, iAcceptor);
+      if (!ServerLoad().MayOpen()) {
+        // Past the cap: closed at once, so that the server keeps its descriptors and its memory.
+        boost::system::error_code ec;
+        iSocket.close(ec);
+      } else {
+        try {
+          // Replies leave at once: a TLS reply goes out as several records, and Nagle's wait
+          // for the peer's delayed acknowledgement would add tens of milliseconds.
+          boost::system::error_code ec;
+          iSocket.set_option(tcp::no_delay(true), ec);
+          OnAccept(std::move(iSocket));
+        } catch (...) {
+          // The connection could not be set up; it is closed with its socket.
+        }
+      }
+      Accept(iThread, iAcceptor);
     });
-  });
+  } catch (...) {
+    Retry(iThread, iAcceptor);
+  }
+}
+
+void TListenerCore::Retry(TIOThread& iThread, tcp::acceptor& iAcceptor) {
+  // Out of descriptors or memory, or a similar passing trouble: try again shortly instead of
+  // spinning.
+  try {
+    auto timer = std::make_shared<asio::steady_timer>(iThread.Context, std::chrono::milliseconds(100));
+    timer->async_wait([this, &iThread, &iAcceptor, timer](boost::system::error_code) {
+      if (Accepting && iAcceptor.is_open()) Accept(iThread, iAcceptor);
+    });
+  } catch (...) {
+  }
 }
 
 std::uint64_t TListenerCore::AddReader(std::function<void()> iClose) {
@@ -201,23 +305,44 @@ void TListenerCore::RemoveReader(std::uint64_t iReader) {
   FReaders.erase(iReader);
 }
 
-void TListenerCore::Run() {
+bool TListenerCore::Run(std::vector<std::string>& ioLog) {
   Accepting = true;
-  Work.emplace(Context.get_executor());
-  for (auto& a : Acceptors) Accept(*a);
-  const unsigned threads = std::clamp(std::thread::hardware_concurrency() / 2, 2u, 8u);
-  for (unsigned i = 0; i < threads; ++i) Threads.emplace_back([this] { Context.run(); });
+  std::size_t started = 0;
+  for (auto& thread : IO) {
+    thread->Work.emplace(thread->Context.get_executor());
+    for (auto& a : thread->Acceptors) Accept(*thread, *a);
+    try {
+      TIOThread* t = thread.get();
+      thread->Thread = std::thread([t] { RunContext(t->Context); });
+      ++started;
+    } catch (...) {
+      // Fewer threads serve; the connections the kernel gives this thread's acceptors are
+      // taken by none, so its acceptors close.
+      for (auto& a : thread->Acceptors) {
+        boost::system::error_code ec;
+        a->close(ec);
+      }
+    }
+  }
+  if (started > 0) return true;
+  ioLog.push_back("[Output]");
+  ioLog.push_back("  Error: No thread could be started.");
+  Accepting = false;
+  return false;
 }
 
 void TListenerCore::Shutdown() {
   // Stop accepting first, then let the requests under way finish and be answered.
   Accepting = false;
-  asio::post(Context, [this] {
-    for (auto& a : Acceptors) {
-      boost::system::error_code ec;
-      a->close(ec);
-    }
-  });
+  for (auto& thread : IO) {
+    TIOThread* t = thread.get();
+    asio::post(t->Context, [t] {
+      for (auto& a : t->Acceptors) {
+        boost::system::error_code ec;
+        a->close(ec);
+      }
+    });
+  }
   std::map<std::uint64_t, std::function<void()>> readers;
   {
     std::lock_guard l(FReadersMutex);
@@ -228,22 +353,12 @@ void TListenerCore::Shutdown() {
     std::unique_lock l(Mutex);
     Drained.wait_for(l, std::chrono::seconds(30), [&] { return OpenConnections.load() == 0; });
   }
-  Work.reset();
-  Context.stop();
-  for (auto& t : Threads) t.join();
-  Threads.clear();
-  Pool.WaitIdle();
-}
-
-std::vector<TBinding> TListenerCore::Bindings() const {
-  std::vector<TBinding> r;
-  for (const auto& a : Acceptors) {
-    boost::system::error_code ec;
-    const auto ep = a->local_endpoint(ec);
-    if (ec) continue;
-    r.push_back({AddressToIP(ep.address()), ep.port()});
+  for (auto& thread : IO) {
+    thread->Work.reset();
+    thread->Context.stop();
   }
-  return r;
+  for (auto& thread : IO)
+    if (thread->Thread.joinable()) thread->Thread.join();
 }
 
 bool StartListener(TListener& iListener, const char* iHeading, std::unique_ptr<TListenerCore>& ioCore,
@@ -258,9 +373,12 @@ bool StartListener(TListener& iListener, const char* iHeading, std::unique_ptr<T
   ioCore.reset();
   ioLog.push_back("  TLS=" + core::BoolToText(iListener.TLS()));
   ioLog.push_back("  Port=" + std::to_string(iListener.Port()));
+  const std::size_t portLine = ioLog.size() - 1;
   auto core = std::make_unique<TListenerCore>();
   core->Limits = iListener.Limits();
   if (!core->Bind(iListener.IPs(), iListener.Port(), ioLog)) return false;
+  // Port 0 asked the system for one: the record names the port it gave.
+  if (iListener.Port() == 0 && !core->Bound.empty()) ioLog[portLine] = "  Port=" + std::to_string(core->Bound.front().Port);
   if (iListener.TLS()) {
     std::string error;
     core->TLSContext = MakeServerTLSContext(iListener.ServerTLS(), error);
@@ -272,7 +390,7 @@ bool StartListener(TListener& iListener, const char* iHeading, std::unique_ptr<T
   }
   TListenerCore* raw = core.get();
   core->OnAccept = [raw, iOnAccept](tcp::socket iSocket) { iOnAccept(*raw, std::move(iSocket)); };
-  core->Run();
+  if (!core->Run(ioLog)) return false;
   ioCore = std::move(core);
   iListener.PublishState(true, ioCore->Bindings());
   return true;

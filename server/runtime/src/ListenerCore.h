@@ -39,47 +39,66 @@ struct TPeerAddresses {
 // does not fit.
 std::shared_ptr<boost::asio::ssl::context> MakeServerTLSContext(const TServerTLS& iTLS, std::string& oError);
 
+// Each I/O thread runs its own context with its own acceptor per address (the addresses are
+// shared through SO_REUSEPORT, so the kernel spreads new connections over the threads and a
+// connection lives on the thread that accepted it). Work that may wait goes to RequestPool().
 struct TListenerCore {
-  // Declared first so that they outlive the handlers the context destroys last.
+  struct TIOThread {
+    boost::asio::io_context Context{1};
+    std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> Work;
+    std::vector<std::unique_ptr<boost::asio::ip::tcp::acceptor>> Acceptors;
+    std::thread Thread;
+  };
+
+  // Declared first so that they outlive the handlers the contexts destroy last.
   std::atomic<int> OpenConnections{0};
   std::atomic<bool> Accepting{false};
   std::mutex Mutex;
   std::condition_variable Drained;
   TListenerLimits Limits;
   std::shared_ptr<boost::asio::ssl::context> TLSContext;  // null without TLS
-  TWorkerPool Pool{100};
-  boost::asio::io_context Context;
-  std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> Work;
-  std::vector<std::unique_ptr<boost::asio::ip::tcp::acceptor>> Acceptors;
-  std::vector<std::thread> Threads;
+  std::vector<std::unique_ptr<TIOThread>> IO;
+  std::vector<TBinding> Bound;
   std::function<void(boost::asio::ip::tcp::socket)> OnAccept;
+
+  TListenerCore();
 
   // Connections still reading their request are closed by a stop; those whose command runs
   // are let finish. A reader registers how to close it and leaves when its command starts.
   std::uint64_t AddReader(std::function<void()> iClose);
   void RemoveReader(std::uint64_t iReader);
 
-  void ConnectionOpened() { ++OpenConnections; }
+  void ConnectionOpened() {
+    ++OpenConnections;
+    ServerLoad().Opened();
+  }
+  // Under the mutex, so that a stop that sees the last one gone never meets this thread in it.
   void ConnectionClosed() {
-    if (--OpenConnections == 0) {
-      std::lock_guard l(Mutex);
-      Drained.notify_all();
-    }
+    ServerLoad().Closed();
+    std::lock_guard l(Mutex);
+    if (--OpenConnections == 0) Drained.notify_all();
   }
 
-  // One acceptor per address with address reuse; logs "  IP=" per address, or the error.
+  // Acceptors per address and thread; logs "  IP=" per address, or the error. Port 0 takes
+  // a free port, the same for every thread.
   bool Bind(const TIPArray& iIPs, int iPort, std::vector<std::string>& ioLog);
-  void Run();
+  // False when no thread could be started.
+  bool Run(std::vector<std::string>& ioLog);
   // Stops accepting, waits for the connections under way, then ends the threads.
   void Shutdown();
-  std::vector<TBinding> Bindings() const;
+  std::vector<TBinding> Bindings() const { return Bound; }
 
 private:
   std::mutex FReadersMutex;
   std::uint64_t FNextReader = 0;
   std::map<std::uint64_t, std::function<void()>> FReaders;
-  void Accept(boost::asio::ip::tcp::acceptor& iAcceptor);
+  void Accept(TIOThread& iThread, boost::asio::ip::tcp::acceptor& iAcceptor);
+  void Retry(TIOThread& iThread, boost::asio::ip::tcp::acceptor& iAcceptor);
 };
+
+// Runs a context until it is stopped; a handler that throws costs its connection, never the
+// thread or the process.
+void RunContext(boost::asio::io_context& iContext);
 
 // The start and stop steps both listeners log alike, under their own heading.
 bool StartListener(TListener& iListener, const char* iHeading, std::unique_ptr<TListenerCore>& ioCore,

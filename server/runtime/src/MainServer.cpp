@@ -14,6 +14,7 @@
 
 #include "ListenerCore.h"
 #include "zelq/core/TextHelpers.h"
+#include "zelq/runtime/Connection.h"
 #include "zelq/runtime/PasswordHash.h"
 #include "zelq/runtime/Scramble.h"
 #include "zelq/runtime/ServerLists.h"
@@ -119,6 +120,7 @@ TMainServer::TMainServer(const std::string& iControlFile, TLog* iGlobalLog)
       FGlobalLog(iGlobalLog) {
   LoadIPs();
   if (!iControlFile.empty()) LoadControlFile(iControlFile);
+  FTCPServer->OnReplyLost = [](const std::string& iUID) { ConnectionList().DeleteConnection(iUID); };
 }
 
 TMainServer::~TMainServer() {
@@ -203,6 +205,9 @@ void TMainServer::ResetSettings() {
   FJSONServer->ClearIPs();
   FTCPServer->Limits() = TListenerLimits{};
   FJSONServer->Limits() = TListenerLimits{};
+  FMaxThreads = kDefaultMaxThreads;
+  FMaxConnections = kDefaultMaxConnections;
+  FMaxBufferedRequests = kDefaultMaxBufferedRequestsMiB;
 }
 
 void TMainServer::AddKnownIP(TListener& iListener, const std::string& iText) {
@@ -268,6 +273,13 @@ void TMainServer::ApplyControlLine(const std::string& iName, const std::string& 
     // MiB of one whole request; both listeners.
     const auto bytes = static_cast<std::uint64_t>(std::max(1, IntOr(iValue, kDefaultMaxRequestMiB))) << 20;
     FTCPServer->Limits().MaxRequestBytes = FJSONServer->Limits().MaxRequestBytes = bytes;
+  } else if (n == "MAXTHREADS") {
+    FMaxThreads = std::max(1, IntOr(iValue, kDefaultMaxThreads));
+  } else if (n == "MAXCONNECTIONS") {
+    FMaxConnections = std::max(1, IntOr(iValue, kDefaultMaxConnections));
+  } else if (n == "MAXBUFFEREDREQUESTS") {
+    // MiB that all requests still being read may hold together.
+    FMaxBufferedRequests = std::max(1, IntOr(iValue, kDefaultMaxBufferedRequestsMiB));
   } else if (n == "TLSKEYFILE") {
     FTLSKeyFile = iValue;
   } else if (n == "TLSCERTFILE") {
@@ -387,6 +399,9 @@ std::string TMainServer::ControlFileText() const {
   lines.push_back("ReadTimeout=" +
                   std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limits.ReadTimeout).count()));
   lines.push_back("MaxRequestSize=" + std::to_string(limits.MaxRequestBytes >> 20));
+  lines.push_back("MaxThreads=" + std::to_string(FMaxThreads));
+  lines.push_back("MaxConnections=" + std::to_string(FMaxConnections));
+  lines.push_back("MaxBufferedRequests=" + std::to_string(FMaxBufferedRequests));
   lines.push_back("TLSKeyFile=" + FTLSKeyFile);
   lines.push_back("TLSCertFile=" + FTLSCertFile);
   lines.push_back("TLSRootCertFile=" + FTLSRootCertFile);
@@ -465,6 +480,9 @@ bool TMainServer::Start(std::vector<std::string>& ioLog) {
     listener->ServerTLS().RootCertFile = FTLSRootCertFile;
     listener->ServerTLS().Password = FTLSPassword;
   }
+  RequestPool().SetMaxThreads(static_cast<std::size_t>(std::max(1, FMaxThreads)));
+  ServerLoad().SetMaxConnections(std::max(1, FMaxConnections));
+  ServerLoad().SetMaxBufferedBytes(static_cast<std::uint64_t>(std::max(1, FMaxBufferedRequests)) << 20);
   if (!FTCPServer->Start(ioLog)) return finish();
   if (!FJSONServer->Start(ioLog)) return finish();
   FStarted = std::chrono::system_clock::now().time_since_epoch().count();

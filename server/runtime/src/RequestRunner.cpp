@@ -25,37 +25,76 @@ void CleanRequestLines(std::vector<std::string>& ioLines) {
                 ioLines.end());
 }
 
-bool ExecuteRequest(std::vector<std::string> iLines, const std::string& iClientIP, const std::string& iServerIP,
-                    int iServerPort, TCommandFormat iFormat, TExecuteIDs iIDs, std::unique_ptr<TCommand>& oCommand, bool iCallerDelays) {
+namespace {
+
+// Commands that take no lock and whose run does next to nothing (PING's pause is a timer of
+// the listener): they run on the thread that read them.
+bool IsQuickCommand(const std::string& iFirstLine) {
+  std::string words;
+  for (char c : iFirstLine) {
+    if (c == ' ' || c == '\t') {
+      if (!words.empty() && words.back() != ' ') words += ' ';
+    } else {
+      words += c;
+    }
+  }
+  if (!words.empty() && words.back() == ' ') words.pop_back();
+  return words == "ALIVE" || words == "PING" || words == "DISCONNECT" || words == "SHOW CONNECTION";
+}
+
+
+}  // namespace
+
+bool TRequest::Prepare(std::vector<std::string> iLines, const std::string& iClientIP, const std::string& iServerIP,
+                       int iServerPort, TCommandFormat iFormat, TExecuteIDs iIDs) {
+  FIDs = iIDs;
   CleanRequestLines(iLines);
   if (iLines.empty()) return false;
-  std::unique_ptr<TCommand> command = CreateCommand(iLines[0], iFormat);
-  if (command) {
-    command->SetClientIP(iClientIP);
-    command->SetServerIP(iServerIP);
-    command->SetServerPort(iServerPort);
-    command->Input().Assign(std::move(iLines));
-    bool checked = false;
-    GuardedRun(*command, iIDs.Known, [&] { checked = command->Check() && command->LockDatabase(); });
-    if (checked) {
-      command->Run(iIDs.Known);
-      command->UnlockDatabase();
-    } else {
-      command->SetStatistic();
-      GuardedRun(*command, iIDs.Known, [&] { command->SetLog(); });
-    }
+  FCommand = CreateCommand(iLines[0], iFormat);
+  FKnown = FCommand != nullptr;
+  if (!FKnown) FCommand = CreateUnknownCommand(iFormat);
+  FCommand->SetClientIP(iClientIP);
+  FCommand->SetServerIP(iServerIP);
+  FCommand->SetServerPort(iServerPort);
+  FCommand->Input().Assign(std::move(iLines));
+  FChecked = false;
+  if (FKnown) GuardedRun(*FCommand, iIDs.Known, [&] { FChecked = FCommand->Check(); });
+  return true;
+}
+
+bool TRequest::Quick() const {
+  if (!FCommand) return true;
+  if (!FKnown || !FChecked) return true;
+  return FCommand->DatabaseLock() == dlNone && FCommand->Input().Count() > 0 && IsQuickCommand(FCommand->Input()[0]);
+}
+
+void TRequest::Finish() {
+  TCommand& command = *FCommand;
+  if (!FKnown) {
+    command.Run(FIDs.Unknown);
   } else {
-    command = CreateUnknownCommand(iFormat);
-    command->SetClientIP(iClientIP);
-    command->SetServerIP(iServerIP);
-    command->SetServerPort(iServerPort);
-    command->Input().Assign(std::move(iLines));
-    command->Run(iIDs.Unknown);
+    bool locked = false;
+    if (FChecked) GuardedRun(command, FIDs.Known, [&] { locked = command.LockDatabase(); });
+    if (locked) {
+      command.Run(FIDs.Known);
+      command.UnlockDatabase();
+    } else {
+      command.SetStatistic();
+      GuardedRun(command, FIDs.Known, [&] { command.SetLog(); });
+    }
   }
-  auto& stream = command->Stream();
-  stream.AddPart("Output", command->Output().Lines());
-  stream.AddPart("Statistic", command->Statistic().Lines());
+  auto& stream = command.Stream();
+  stream.AddPart("Output", command.Output().Lines());
+  stream.AddPart("Statistic", command.Statistic().Lines());
   stream.AddEnd();
+}
+
+bool ExecuteRequest(std::vector<std::string> iLines, const std::string& iClientIP, const std::string& iServerIP,
+                    int iServerPort, TCommandFormat iFormat, TExecuteIDs iIDs, std::unique_ptr<TCommand>& oCommand, bool iCallerDelays) {
+  TRequest request;
+  if (!request.Prepare(std::move(iLines), iClientIP, iServerIP, iServerPort, iFormat, iIDs)) return false;
+  request.Finish();
+  auto& command = request.Command();
   if (!iCallerDelays && command->ReplyDelay().count() > 0) std::this_thread::sleep_for(command->ReplyDelay());
   oCommand = std::move(command);
   return true;

@@ -26,6 +26,9 @@ std::uint32_t ReadBE32(const unsigned char* p) {
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
 
+// Requests up to this size are made and checked on the I/O thread.
+constexpr std::uint64_t kQuickRequestBytes = 64 * 1024;
+
 tcp::socket& Socket(tcp::socket& iStream) { return iStream; }
 tcp::socket& Socket(TTLSStream& iStream) { return iStream.next_layer(); }
 
@@ -42,6 +45,7 @@ public:
   }
   ~TConnectionHandler() {
     if (FReader) FCore.RemoveReader(FReader);
+    ServerLoad().Release(FReserved);
     FCore.ConnectionClosed();
   }
 
@@ -65,6 +69,8 @@ public:
   }
 
 private:
+  // The read time-out is a deadline for the whole request, from the accept on: a client that
+  // drips a byte now and then holds its socket no longer than one that sends nothing.
   void ArmTimer() { ArmTimer(FCore.Limits.ReadTimeout); }
   void ArmTimer(std::chrono::milliseconds iTime) {
     FTimer.expires_after(iTime);
@@ -76,14 +82,12 @@ private:
   }
 
   void ReadCount() {
-    ArmTimer();
     auto self = this->shared_from_this();
     asio::async_read(FStream, asio::buffer(FCount), [self](boost::system::error_code iError, std::size_t) {
       if (iError) return self->Close();
       const auto count = static_cast<std::int32_t>(ReadBE32(self->FCount));
       if (count <= 0) return self->Close();
       self->FExpected = static_cast<std::uint32_t>(count);
-      self->ArmTimer();
       self->ReadMore();
     });
   }
@@ -96,11 +100,14 @@ private:
       if (self->FTotal > self->FCore.Limits.MaxRequestBytes) return self->Close();
       if (!self->TakeLines(iRead)) return self->Close();
       if (self->FTotal > self->FCore.Limits.MaxRequestBytes) return self->Close();
+      // What all requests being read hold together is capped too: a few huge unfinished
+      // requests must not take the server's memory.
+      if (!ServerLoad().Reserve(self->FTotal - self->FReserved)) return self->Close();
+      self->FReserved = self->FTotal;
       if (self->FLines.size() >= self->FExpected) {
         self->FTimer.cancel();
         return self->RunCommand();
       }
-      self->ArmTimer();
       self->ReadMore();
     });
   }
@@ -111,12 +118,13 @@ private:
     const char* end = p + iRead;
     while (p < end && FLines.size() < FExpected) {
       const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+      // The limit is on the line's text: the CR of a CR LF ending is not part of it.
       if (!lf) {
         FPartial.append(p, end);
-        return FPartial.size() <= FCore.Limits.MaxLineBytes;
+        return WithinLineLimit(FPartial);
       }
       FPartial.append(p, lf);
-      if (FPartial.size() > FCore.Limits.MaxLineBytes) return false;
+      if (!WithinLineLimit(FPartial)) return false;
       if (!FPartial.empty() && FPartial.back() == '\r') FPartial.pop_back();
       FLines.push_back(SanitiseUTF8(FPartial));
       FPartial.clear();
@@ -128,35 +136,68 @@ private:
     return true;
   }
 
+  bool WithinLineLimit(const std::string& iLine) const {
+    const std::uint64_t limit = FCore.Limits.MaxLineBytes;
+    return iLine.size() <= limit || (iLine.size() == limit + 1 && iLine.back() == '\r');
+  }
+
+  // A small request is made and checked on this thread; when what is left can neither wait
+  // nor take long it runs here too, and only the rest goes to the worker pool.
   void RunCommand() {
     FCore.RemoveReader(FReader);
     FReader = 0;
     auto self = this->shared_from_this();
-    FCore.Pool.Post([self] {
-      std::unique_ptr<TCommand> command;
-      const bool answered = ExecuteRequest(std::move(self->FLines), self->FPeer.ClientIP, self->FPeer.ServerIP,
-                                           self->FPeer.ServerPort, cfTCP, kTCPIDs, command, true);
-      std::shared_ptr<TCommand> shared(std::move(command));
-      asio::post(Socket(self->FStream).get_executor(), [self, answered, shared] {
+    if (FTotal <= kQuickRequestBytes) {
+      if (!Prepare()) return Close();
+      if (FRequest.Quick()) {
+        FRequest.Finish();
+        return Reply();
+      }
+      return RequestPool().Post([self] {
+        self->FRequest.Finish();
+        asio::post(Socket(self->FStream).get_executor(), [self] { self->Reply(); });
+      });
+    }
+    RequestPool().Post([self] {
+      const bool answered = self->Prepare();
+      if (answered) self->FRequest.Finish();
+      asio::post(Socket(self->FStream).get_executor(), [self, answered] {
         if (!answered) return self->Close();
-        if (shared->ReplyDelay().count() <= 0) return self->WriteReply(shared);
-        self->FDelay.expires_after(shared->ReplyDelay());
-        self->FDelay.async_wait([self, shared](boost::system::error_code) { self->WriteReply(shared); });
+        self->Reply();
       });
     });
   }
 
-  void WriteReply(const std::shared_ptr<TCommand>& iCommand) {
-    const auto& bytes = iCommand->Stream().Bytes();
+  bool Prepare() {
+    return FRequest.Prepare(std::move(FLines), FPeer.ClientIP, FPeer.ServerIP, FPeer.ServerPort, cfTCP, kTCPIDs);
+  }
+
+  // A held-back reply (PING, a refused log-on) waits on a timer, not on a thread.
+  void Reply() {
+    TCommand& command = *FRequest.Command();
+    if (command.ReplyDelay().count() <= 0) return WriteReply();
+    auto self = this->shared_from_this();
+    FDelay.expires_after(command.ReplyDelay());
+    FDelay.async_wait([self](boost::system::error_code) { self->WriteReply(); });
+  }
+
+  void WriteReply() {
+    TCommand* command = FRequest.Command().get();
+    const auto& bytes = command->Stream().Bytes();
     const std::uint64_t size = bytes.size();
     for (int i = 0; i < 8; ++i) FHeader[i] = static_cast<unsigned char>(size >> (56 - 8 * i));
     std::array<asio::const_buffer, 2> buffers{asio::buffer(FHeader), asio::buffer(bytes)};
     ArmTimer();
     auto self = this->shared_from_this();
-    asio::async_write(FStream, buffers, [self, iCommand](boost::system::error_code iError, std::size_t) {
+    asio::async_write(FStream, buffers, [self, command](boost::system::error_code iError, std::size_t) {
       self->FTimer.cancel();
-      if (iError && !iCommand->UID().empty() && self->FOwner && self->FOwner->OnReplyLost)
-        self->FOwner->OnReplyLost(iCommand->UID());
+      // A session whose reply is lost is ended: its client cannot know it still holds it.
+      if (iError && !command->UID().empty() && self->FOwner && self->FOwner->OnReplyLost) {
+        try {
+          self->FOwner->OnReplyLost(command->UID());
+        } catch (...) {
+        }
+      }
       if (iError) return self->Close();
       self->Finish();
     });
@@ -190,6 +231,8 @@ private:
   std::array<char, 65536> FBuffer{};
   std::uint32_t FExpected = 0;
   std::uint64_t FTotal = 0;
+  std::uint64_t FReserved = 0;  // of the server's buffered request bytes
+  TRequest FRequest;
   std::string FPartial;
   std::vector<std::string> FLines;
   TPeerAddresses FPeer;

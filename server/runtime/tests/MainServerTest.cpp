@@ -84,7 +84,11 @@ TEST_F(MainServerStart, ServesDespiteADirectoryThatDoesNotLoadAndLogsBothRecords
   EXPECT_NE(server.Started().time_since_epoch().count(), 0);
   EXPECT_EQ(log.back(), "  Error: Invalid directory.");
   const std::string record = Joined(log);
-  EXPECT_NE(record.find("  --- TCP/IP ---\n  TLS=False\n  Port=0\n  IP=IPv4:127.0.0.1\n  --- JSON ---\n"),
+  // Port 0 lets the system choose; the record names the port it chose.
+  ASSERT_EQ(server.TCPServer().Bindings().size(), 1u);
+  const std::string port = std::to_string(server.TCPServer().Bindings()[0].Port);
+  EXPECT_NE(port, "0");
+  EXPECT_NE(record.find("  --- TCP/IP ---\n  TLS=False\n  Port=" + port + "\n  IP=IPv4:127.0.0.1\n  --- JSON ---\n"),
             std::string::npos) << record;
   EXPECT_NE(record.find("  --- Directories ---\n  " + (FFolder / "missing").string() + " (Error: "), std::string::npos)
       << record;

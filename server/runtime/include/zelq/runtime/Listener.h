@@ -28,13 +28,40 @@ TIP MakeIP(TIPVersion iVersion, const std::string& iAddress);
 
 inline constexpr int kDefaultReadTimeoutSeconds = 60;
 inline constexpr int kDefaultMaxRequestMiB = 256;
+inline constexpr int kDefaultMaxConnections = 10000;
+inline constexpr int kDefaultMaxBufferedRequestsMiB = 1024;
 
 struct TListenerLimits {
-  std::chrono::milliseconds ReadTimeout{std::chrono::seconds(kDefaultReadTimeoutSeconds)};  // without progress
+  std::chrono::milliseconds ReadTimeout{std::chrono::seconds(kDefaultReadTimeoutSeconds)};  // whole request
   std::uint64_t MaxRequestBytes = std::uint64_t{kDefaultMaxRequestMiB} << 20;              // whole request
   std::uint64_t MaxLineBytes = 64ull << 20;         // one line
   std::uint64_t MaxHeaderBytes = 1ull << 20;        // HTTP request line and header fields
 };
+
+// What both listeners share: open connections (a new one past the cap is closed at once;
+// the descriptor limit lowers the cap) and the bytes of requests still being read (a request
+// that would go past the cap is dropped). Any thread.
+class TServerLoad {
+public:
+  void SetMaxConnections(std::int64_t iMax) { FMaxConnections = iMax; }
+  std::int64_t MaxConnections() const { return FMaxConnections; }
+  void SetMaxBufferedBytes(std::uint64_t iMax) { FMaxBuffered = iMax; }
+  std::uint64_t MaxBufferedBytes() const { return FMaxBuffered; }
+  bool MayOpen() const;
+  void Opened() { ++FConnections; }
+  void Closed() { --FConnections; }
+  std::int64_t Connections() const { return FConnections; }
+  bool Reserve(std::uint64_t iBytes);
+  void Release(std::uint64_t iBytes) { FBuffered -= iBytes; }
+  std::uint64_t BufferedBytes() const { return FBuffered; }
+
+private:
+  std::atomic<std::int64_t> FMaxConnections{kDefaultMaxConnections};
+  std::atomic<std::uint64_t> FMaxBuffered{std::uint64_t{kDefaultMaxBufferedRequestsMiB} << 20};
+  std::atomic<std::int64_t> FConnections{0};
+  std::atomic<std::uint64_t> FBuffered{0};
+};
+TServerLoad& ServerLoad();
 
 struct TBinding {
   TIP IP;

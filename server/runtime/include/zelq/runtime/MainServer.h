@@ -18,6 +18,7 @@
 #include "zelq/runtime/Log.h"
 #include "zelq/runtime/SessionSettings.h"
 #include "zelq/runtime/TCPServer.h"
+#include "zelq/runtime/WorkerPool.h"
 
 namespace zelq::core {
 class TCommand;
@@ -74,6 +75,14 @@ public:
   // The PAM service through which users with a domain log on.
   const std::string& PAMService() const { return FPAMService; }
   void SetPAMService(std::string iService) { FPAMService = std::move(iService); }
+  // Bounds of the whole server, applied at the start: worker threads for requests that may
+  // wait, open connections of both listeners, MiB of requests being read.
+  int MaxThreads() const { return FMaxThreads; }
+  void SetMaxThreads(int iThreads) { FMaxThreads = iThreads; }
+  int MaxConnections() const { return FMaxConnections; }
+  void SetMaxConnections(int iConnections) { FMaxConnections = iConnections; }
+  int MaxBufferedRequests() const { return FMaxBufferedRequests; }
+  void SetMaxBufferedRequests(int iMiB) { FMaxBufferedRequests = iMiB; }
   const std::vector<std::string>& Directories() const { return FDirectories; }
   std::vector<std::string>& Directories() { return FDirectories; }
   const TIPArray& IPs() const { return FIPs; }
@@ -127,6 +136,9 @@ private:
   bool FLegacyPassword = false;     // the file held the password scrambled or in clear
   bool FPlainTLSPassword = false;   // the file held the pass phrase in clear
   int FAutoDisconnect = kDefaultAutoDisconnect;
+  int FMaxThreads = kDefaultMaxThreads;
+  int FMaxConnections = kDefaultMaxConnections;
+  int FMaxBufferedRequests = kDefaultMaxBufferedRequestsMiB;
   std::string FTLSKeyFile;
   std::string FTLSCertFile;
   std::string FTLSRootCertFile;

@@ -20,6 +20,29 @@ inline constexpr TExecuteIDs kHTTPIDs{core::ueHTTPUnknownCommand, core::ueHTTPCo
 // Replaces the line-break escapes and drops empty and comment lines.
 void CleanRequestLines(std::vector<std::string>& ioLines);
 
+// One request in two steps, so that a listener can run a request that cannot wait on the
+// thread that read it and hand only the rest to the worker pool. Prepare never waits for a
+// lock of a database; Finish takes the command's lock, runs it and closes its reply. One
+// thread at a time; the object may move between threads between the steps.
+class TRequest {
+public:
+  // False when no line is left after cleaning (no command is made, nothing is answered).
+  bool Prepare(std::vector<std::string> iLines, const std::string& iClientIP, const std::string& iServerIP,
+               int iServerPort, core::TCommandFormat iFormat, TExecuteIDs iIDs);
+  // Whether Finish can neither wait nor take long: the check refused the request, the command
+  // is unknown, or it is one of the few that take no lock and do next to nothing.
+  bool Quick() const;
+  void Finish();
+  std::unique_ptr<core::TCommand>& Command() { return FCommand; }
+
+private:
+  std::unique_ptr<core::TCommand> FCommand;
+  TExecuteIDs FIDs{0, 0};
+  bool FKnown = false;
+  bool FChecked = false;
+};
+
+// Prepare and Finish at once.
 // False when no line is left after cleaning (no command is made, nothing is answered).
 // A command's reply delay is waited here unless iCallerDelays says the caller waits for it.
 bool ExecuteRequest(std::vector<std::string> iLines, const std::string& iClientIP, const std::string& iServerIP,

@@ -3,6 +3,7 @@
 // fills it from the control file before the first request is served; afterwards only
 // AutoDisconnect may change (the settings window), the functions stay as they were set.
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,11 @@
 #include "zelq/runtime/PamLogon.h"
 
 namespace zelq::runtime {
+
+// The pause before a refused log-on is answered: the first, and the most that repeated
+// failures for one user name or from one address grow it to.
+inline constexpr std::chrono::milliseconds kRefusedLogonDelay{500};
+inline constexpr std::chrono::milliseconds kMaxRefusedLogonDelay{30000};
 
 struct TSessionSettings {
   static constexpr int kMinAutoDisconnect = 5;

@@ -44,7 +44,7 @@ std::vector<TCase> ReadCases(const fs::path& iFile) {
       state = sRequest;
       continue;
     }
-    if (state == sNone || line.rfind("#", 0) == 0) continue;
+    if (state == sNone || line.rfind('#', 0) == 0) continue;
     TCase& c = cases.back();
     if (line == "---") {
       state = sOutput;
@@ -63,7 +63,7 @@ std::vector<TCase> ReadCases(const fs::path& iFile) {
   }
   for (auto& c : cases) {
     // "@anna SHOW USERS": the request goes out in Anna's session.
-    if (!c.Request.empty() && c.Request[0].rfind("@", 0) == 0) {
+    if (!c.Request.empty() && c.Request[0].rfind('@', 0) == 0) {
       const std::size_t blank = c.Request[0].find(' ');
       c.Session = c.Request[0].substr(1, blank == std::string::npos ? std::string::npos : blank - 1);
       c.Request[0] = blank == std::string::npos ? "" : c.Request[0].substr(blank + 1);

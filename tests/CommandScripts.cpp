@@ -19,6 +19,8 @@ namespace {
 struct TCase {
   std::string Name;
   int Line = 0;
+  std::string Session;  // the session that sends the request; empty: the file's first one
+  bool Restart = false;
   std::vector<std::string> Request;
   std::vector<std::string> Output;
   bool HasTable = false;
@@ -42,7 +44,7 @@ std::vector<TCase> ReadCases(const fs::path& iFile) {
       state = sRequest;
       continue;
     }
-    if (state == sNone || line.rfind("#", 0) == 0) continue;
+    if (state == sNone || line.rfind('#', 0) == 0) continue;
     TCase& c = cases.back();
     if (line == "---") {
       state = sOutput;
@@ -60,6 +62,15 @@ std::vector<TCase> ReadCases(const fs::path& iFile) {
     }
   }
   for (auto& c : cases) {
+    // "@anna SHOW USERS": the request goes out in Anna's session.
+    if (!c.Request.empty() && c.Request[0].rfind('@', 0) == 0) {
+      const std::size_t blank = c.Request[0].find(' ');
+      c.Session = c.Request[0].substr(1, blank == std::string::npos ? std::string::npos : blank - 1);
+      c.Request[0] = blank == std::string::npos ? "" : c.Request[0].substr(blank + 1);
+    }
+    // A restart needs no "---" of its own, so the blank line before the next case is no request line.
+    while (c.Output.empty() && !c.HasTable && !c.Request.empty() && c.Request.back().empty()) c.Request.pop_back();
+    c.Restart = c.Request.size() == 1 && c.Request[0] == "!restart";
     while (!c.Output.empty() && c.Output.back().empty()) c.Output.pop_back();
     while (!c.Table.empty() && c.Table.back().empty()) c.Table.pop_back();
   }
@@ -152,7 +163,7 @@ TEST_P(CommandScript, Cases) {
   const fs::path file = fs::path(ZELQ_TEST_SOURCE_DIR) / "commands" / GetParam();
   const auto cases = ReadCases(file);
   ASSERT_FALSE(cases.empty()) << file;
-  std::map<std::string, std::string> variables{{"UID", ""}};
+  std::map<std::string, std::string> variables;
   // Every file starts with one empty database "Demo" loaded.
   const fs::path databases = fs::temp_directory_path() / ("zelq-scripts-" + std::to_string(::getpid()) + "-" +
                                                           fs::path(GetParam()).stem().string());
@@ -170,11 +181,24 @@ TEST_P(CommandScript, Cases) {
       fs::remove_all(Folder, ec);
     }
   } cleanUp{databases};
-  client::TConnection connection = server.Connection();
+  // Every session is a connection of its own, logged on by its own CONNECT.
+  std::map<std::string, client::TConnection> sessions;
   variables["DEMO"] = demo.string();
   variables["ROOT"] = databases.string();
   variables["PORT"] = std::to_string(server.Port());
   for (const auto& c : cases) {
+    const std::string where = GetParam() + ":" + std::to_string(c.Line) + " " + c.Name;
+    if (c.Restart) {
+      // The sessions keep their UIDs, which the new server no longer knows.
+      EXPECT_EQ(server.Restart(), 0) << where << "\n" << server.Console();
+      variables["PORT"] = std::to_string(server.Port());
+      for (auto& [name, connection] : sessions) connection.Port = server.Port();
+      EXPECT_TRUE(c.Output.empty()) << where << ": a restart has no output";
+      continue;
+    }
+    if (!sessions.count(c.Session)) sessions.emplace(c.Session, server.Connection());
+    client::TConnection& connection = sessions.at(c.Session);
+    variables["UID"] = connection.UID;
     std::vector<std::string> request;
     for (const auto& l : c.Request) request.push_back(Substitute(l, variables));
     std::vector<std::string> output, statistic;
@@ -182,10 +206,8 @@ TEST_P(CommandScript, Cases) {
     std::string error;
     client::TSendResult result = client::srOK;
     connection.Send(request, output, statistic, table, false, error, &result);
-    const std::string where = GetParam() + ":" + std::to_string(c.Line) + " " + c.Name;
     ASSERT_NE(result, client::srTransport) << where << ": " << error << "\n" << server.Console();
-    if (!request.empty() && client::TConnection::IsLogOn(request) && !connection.UID.empty())
-      variables["UID"] = connection.UID;
+    variables["UID"] = connection.UID;
     std::vector<std::string> expectedOutput;
     for (const auto& l : c.Output) expectedOutput.push_back(Substitute(l, variables));
     EXPECT_TRUE(LinesMatch(expectedOutput, output))

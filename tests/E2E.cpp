@@ -64,6 +64,17 @@ TServerProcess::TServerProcess(TServerOptions iOptions) {
   fs::permissions(FControlFile, fs::perms::owner_read | fs::perms::owner_write);
   std::vector<std::string> args{ZELQ_SERVER_PATH, "/PROCESS", "/CONTROLFILE=" + FControlFile.string()};
   for (const auto& a : iOptions.Arguments) args.push_back(a);
+  FArguments = std::move(args);
+  Launch();
+  if (iOptions.WritePortLines && !WaitReady()) {
+    const std::string console = Console();
+    Stop();
+    throw std::runtime_error("server did not start:\n" + console);
+  }
+}
+
+void TServerProcess::Launch() {
+  auto args = FArguments;
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -81,11 +92,6 @@ TServerProcess::TServerProcess(TServerOptions iOptions) {
     ::_exit(127);
   }
   FPid = pid;
-  if (iOptions.WritePortLines && !WaitReady()) {
-    const std::string console = Console();
-    Stop();
-    throw std::runtime_error("server did not start:\n" + console);
-  }
 }
 
 void TServerProcess::MakeEmptyDatabase(const fs::path& iFolder, const std::string& iName) {
@@ -150,6 +156,21 @@ int TServerProcess::Stop() {
   }
   FPid = -1;
   return FExit;
+}
+
+int TServerProcess::Restart() {
+  const int code = Stop();
+  FExit = -1;
+  // The old console says "Listening on " too; the new one must not be read before it is there.
+  std::error_code ec;
+  fs::remove(FConsole, ec);
+  Launch();
+  if (!WaitReady()) {
+    const std::string console = Console();
+    Stop();
+    throw std::runtime_error("server did not start again:\n" + console);
+  }
+  return code;
 }
 
 std::string TServerProcess::Console() const {

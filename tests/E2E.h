@@ -36,6 +36,9 @@ public:
   bool Running();
   // SIGTERM and wait; the exit code (or 128 + signal). Idempotent.
   int Stop();
+  // Stops the server (unsaved changes of its databases are lost) and starts it again on the
+  // same folder and control file; the exit code of the stop. Throws when it does not come up.
+  int Restart();
   // What the server wrote to stdout and stderr so far.
   std::string Console() const;
   // A connection to this server (not logged on).
@@ -53,7 +56,9 @@ public:
   static void MakeEmptyDatabase(const std::filesystem::path& iFolder, const std::string& iName);
 
 private:
+  void Launch();
   bool WaitReady();
+  std::vector<std::string> FArguments;
   std::filesystem::path FFolder;
   std::filesystem::path FControlFile;
   std::filesystem::path FConsole;

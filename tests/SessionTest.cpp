@@ -1,4 +1,6 @@
-// Log-on, sessions, users, roles and file permissions against the real server.
+// Log-on and sessions against the real server, where a case file cannot look: the UID's
+// form, the time a refused log-on takes, a second address, the users file on disk. The rest
+// of sessions, users, roles and permissions are cases in tests/commands/.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -6,7 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <iterator>
 #include <random>
 
 #include "E2E.h"
@@ -31,10 +33,9 @@ TReply Send(client::TConnection& ioConnection, const std::vector<std::string>& i
   return r;
 }
 
-std::string Joined(const std::vector<std::string>& iLines) {
-  std::string r;
-  for (const auto& l : iLines) r += l + "\n";
-  return r;
+std::string FileText(const fs::path& iFile) {
+  std::ifstream in(iFile, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // A server that loads one empty database "Sales" and listens on two loopback addresses.
@@ -73,15 +74,6 @@ protected:
     if (oReply) *oReply = std::move(r);
     return c;
   }
-  // The rights the log-on record gives.
-  std::string Rights(const std::string& iUser, const std::string& iPassword) {
-    TReply r;
-    Logon(iUser, iPassword, "127.0.0.1", &r);
-    if (r.Table.RecordCount() != 1) return "?";
-    return std::string(r.Table.Value(0, "Admin").AsBoolean() ? "Admin" : "-") + "," +
-           (r.Table.Value(0, "Designer").AsBoolean() ? "Designer" : "-");
-  }
-
   fs::path FRoot, FDatabase;
   std::unique_ptr<e2e::TServerProcess> FServer;
 };
@@ -157,166 +149,17 @@ TEST_F(SessionTest, SessionBelongsToItsAddresses) {
   EXPECT_EQ(Send(other, {"SHOW COMMANDS"}).Output, std::vector<std::string>{"OK"});
 }
 
-TEST_F(SessionTest, DisconnectEndsTheSession) {
-  client::TConnection a = Logon("Sys", e2e::kSysPassword);
-  client::TConnection b = Logon("Sys", e2e::kSysPassword);
-  EXPECT_NE(a.UID, b.UID);
-  EXPECT_EQ(Send(a, {"SHOW CONNECTIONS"}).Table.RecordCount(), 2);
-  EXPECT_EQ(Send(a, {"DISCONNECT"}).Output, std::vector<std::string>{"OK"});
-  EXPECT_EQ(Send(a, {"ALIVE"}).Output, std::vector<std::string>{"Error: Not connected."});
-  EXPECT_EQ(Send(a, {"DISCONNECT"}).Output, std::vector<std::string>{"Error: Not connected."});
-  EXPECT_EQ(Send(b, {"SHOW CONNECTIONS"}).Table.RecordCount(), 1);
-}
-
-// One step of a scenario: who sends it, the request, the expected output (a last line
-// "..." matches whatever follows) and, when not -1, the number of records.
-struct TStep {
-  const char* Who;
-  std::vector<std::string> Request;
-  std::vector<std::string> Output;
-  int Records = -1;
-};
-
-bool Matches(const std::vector<std::string>& iExpected, const std::vector<std::string>& iActual) {
-  if (!iExpected.empty() && iExpected.back() == "...") {
-    if (iActual.size() < iExpected.size() - 1) return false;
-    return std::equal(iExpected.begin(), iExpected.end() - 1, iActual.begin());
-  }
-  return iExpected == iActual;
-}
-
-TEST_F(SessionTest, UsersRolesAndFilePermissions) {
-  std::map<std::string, client::TConnection> who;
-  who["sys"] = Logon("Sys", e2e::kSysPassword);
-  auto run = [&](const std::vector<TStep>& iSteps) {
-    for (const auto& step : iSteps) {
-      ASSERT_TRUE(who.count(step.Who)) << step.Who;
-      const TReply r = Send(who[step.Who], step.Request);
-      EXPECT_TRUE(Matches(step.Output, r.Output))
-          << step.Who << ": " << step.Request[0] << (step.Request.size() > 1 ? " " + step.Request[1] : "")
-          << "\n  expected:\n" << Joined(step.Output) << "  actual:\n" << Joined(r.Output);
-      if (step.Records >= 0) {
-        EXPECT_EQ(r.Table.RecordCount(), step.Records) << step.Request[0];
-      }
-    }
-  };
-  run({
-      {"sys", {"CREATE ROLE", "ROLE=Sales"}, {"OK"}, 1},
-      {"sys", {"CREATE ROLE", "ROLE=sales"}, {"Error: Role already exists.", "Role=sales"}},
-      {"sys", {"CREATE ROLE", "ROLE=Designers", "DESIGNER=TRUE"}, {"OK"}, 1},
-      {"sys", {"CREATE ROLE", "ROLE=Chiefs", "ADMIN=TRUE", "DESIGNER=FALSE"}, {"OK"}, 1},
-      {"sys", {"COPY ROLE", "ROLE=Sales", "COPY=a=b"}, {"Error: Char is reserved: = [ ]", "Role=a=b"}},
-      {"sys", {"COPY ROLE", "ROLE=Sales", "COPY=Sales2"}, {"OK"}, 1},
-      {"sys", {"EDIT ROLE", "ROLE=Sales2", "NAME=Other"}, {"Error: Wrong parameter.", "..."}},
-      {"sys", {"SHOW ROLES", "FIND=sales"}, {"OK"}, 2},
-      {"sys", {"DELETE ROLE", "ROLE=Sales2"}, {"OK"}},
-      {"sys", {"CREATE USER", "USER=Anna", "PASSWORD=anna1", "ROLE=Sales"}, {"OK"}, 1},
-      {"sys", {"CREATE USER", "USER=Dora", "PASSWORD=dora1", "ROLE=[Designers]"}, {"OK"}, 1},
-      {"sys", {"CREATE USER", "USER=Carl", "PASSWORD=carl1"}, {"OK"}, 1},
-      {"sys", {"CREATE USER", "USER=Ada", "PASSWORD=ada1", "ADMIN=TRUE", "DESIGNER=FALSE"}, {"OK"}, 1},
-      {"sys", {"CREATE USER", "USER=Boss", "PASSWORD=boss1", "ROLE=Chiefs"}, {"OK"}, 1},
-      {"sys", {"CREATE USER", "USER=anna", "PASSWORD=x"}, {"Error: User already exists.", "User=anna"}},
-      {"sys", {"CREATE USER", "USER=Eve", "PASSWORD="}, {"Error: Password and domain are empty."}},
-      {"sys", {"CREATE USER", "USER=Eve", "PASSWORD=x", "ROLE=[Unknown]"}, {"Error: Role not found.", "Role=Unknown"}},
-      {"sys", {"COPY USER", "USER=sys", "COPY=X"}, {"Error: User is not allowed.", "User=SYS"}},
-      {"sys", {"COPY USER", "USER=Carl", "COPY=Carla", "PASSWORD=carla1"}, {"OK"}, 1},
-      {"sys", {"EDIT USER", "USER=Carla", "ACTIVE=FALSE"}, {"OK"}, 1},
-      {"sys", {"EDIT USER", "USER=Carla", "ACTIVE=FALSE"}, {"OK"}, 1},
-      {"sys", {"SHOW USER HISTORY", "USER=Carla"}, {"OK"}, 2},
-      {"sys", {"EDIT USER", "USER=Carl", "NAME=Karl"}, {"Error: Wrong parameter.", "..."}},
-      {"sys", {"EDIT USER", "USER=Sys", "ADMIN=FALSE"}, {"Error: User is fixed.", "User=SYS"}},
-      {"sys", {"EDIT USER", "USER=Anna", "ROLE=[Unknown]"}, {"Error: Role not found.", "Role=Unknown"}},
-      {"sys", {"DELETE USER", "USER=Sys"}, {"Error: Fixed.", "User=Sys"}},
-      {"sys", {"DELETE USER", "USER=Anna,Nobody"}, {"Error: Not found.", "User=NOBODY"}},
-      {"sys", {"SHOW USERS"}, {"OK"}, 7},
-      {"sys", {"SHOW USERS", "FIND=car", "MAXRECORDS=1"}, {"OK"}, 1},
-  });
-  // Sys first, built in.
-  {
-    const TReply users = Send(who["sys"], {"SHOW USERS"});
-    EXPECT_EQ(users.Table.Value(0, "Number").AsInteger(), 100);
-    EXPECT_EQ(users.Table.Value(0, "User").AsString(), "Sys");
-    EXPECT_TRUE(users.Table.Value(0, "Fixed").AsBoolean());
-  }
-  // An inactive user is refused like a wrong password.
-  {
-    client::TConnection c = FServer->Connection();
-    EXPECT_FALSE(FServer->Connect(c, "Carla", "carla1", "Sales"));
-  }
-  who["anna"] = Logon("anna", "anna1");
-  who["dora"] = Logon("Dora", "dora1");
-  who["carl"] = Logon("Carl", "carl1");
-  who["ada"] = Logon("Ada", "ada1");
-  who["boss"] = Logon("Boss", "boss1");
-  EXPECT_EQ(Rights("Anna", "anna1"), "-,-");
-  EXPECT_EQ(Rights("Dora", "dora1"), "-,Designer");  // through its role
-  EXPECT_EQ(Rights("Ada", "ada1"), "Admin,Designer");
-  EXPECT_EQ(Rights("Boss", "boss1"), "Admin,Designer");  // through its role
-  run({
-      // Rights are those of the user and its role.
-      {"anna", {"SHOW USERS"}, {"Error: User is not administrator."}},
-      {"dora", {"CREATE DIRECTORY", "DIRECTORY=Reports"}, {"OK", "..."}},
-      {"dora", {"SET FILE", "FILE=Reports/Q1.txt", "TEXT=first quarter"}, {"OK"}, 1},
-      {"dora", {"SET FILE", "FILE=Reports/Open.txt", "TEXT=for all"}, {"OK"}, 1},
-      {"anna", {"SET FILE", "FILE=Reports/Q2.txt", "TEXT=x"}, {"Error: User is not designer."}},
-      {"boss", {"SHOW USERS"}, {"OK"}, 7},
-      // File permissions.
-      {"sys", {"SET FILE PERMISSION", "FILE=Reports/Q1.txt", "ROLE=Designers,Sales"}, {"OK"}},
-      {"anna", {"GET FILE", "FILE=Reports\\Q1.txt"}, {"OK", "..."}},
-      {"carl", {"GET FILE", "FILE=Reports/Q1.txt"}, {"Error: No file permission.", "..."}},
-      {"carl", {"GET FILE", "FILE=Reports/Open.txt"}, {"OK", "..."}},
-      {"sys", {"SET FILE PERMISSION", "FILE=Reports/Q1.txt", "USER=Carl"}, {"OK"}},
-      {"carl", {"GET FILE", "FILE=Reports/Q1.txt"}, {"OK", "..."}},
-      {"anna", {"GET FILE", "FILE=Reports/Q1.txt"}, {"Error: No file permission.", "..."}},
-      {"dora", {"GET FILE", "FILE=Reports/Q1.txt"}, {"OK", "..."}},  // designers read everything
-      // Own password.
-      {"carl", {"EDIT PASSWORD", "OLD=wrong", "NEW=carl2"}, {"Error: Old password wrong."}},
-      {"carl", {"EDIT PASSWORD", "OLD=carl1", "NEW="}, {"Error: New password is empty."}},
-      {"carl", {"EDIT PASSWORD", "OLD=carl1", "NEW=carl2"}, {"OK"}},
-      {"sys", {"EDIT PASSWORD", "OLD=" + std::string(e2e::kSysPassword), "NEW=x"}, {"Error: User is fixed."}},
-      // Deleting.
-      {"ada", {"DELETE USER", "USER=Anna", "USER=Ada"}, {"Error: Active user cannot be deleted."}},
-      {"anna", {"ALIVE"}, {"OK"}},
-      {"ada", {"DELETE USER", "USER=Carl"}, {"OK"}},
-      {"carl", {"ALIVE"}, {"Error: Not connected."}},
-      // The entry lost its last user but does not open the file to everybody.
-      {"anna", {"GET FILE", "FILE=Reports/Q1.txt"}, {"Error: No file permission.", "..."}},
-      {"sys", {"DELETE ROLE", "ROLE=Designers"}, {"OK"}},
-      {"sys", {"SHOW USER", "USER=Dora"}, {"OK"}, 1},
-      {"sys", {"SAVE DATABASE"}, {"OK"}},
-  });
-  {
-    const TReply dora = Send(who["sys"], {"SHOW USER", "USER=Dora"});
-    EXPECT_EQ(dora.Table.Value(0, "Role").AsString(), "");
-  }
-  {
-    client::TConnection c = FServer->Connection();
-    EXPECT_FALSE(FServer->Connect(c, "Carl", "carl2", "Sales"));
-  }
-
-  // The users file holds hashes only and is readable by the server's account alone.
+// What case files cannot see: the mode of the users file.
+TEST_F(SessionTest, UsersFileIsForTheServerAccountOnly) {
+  client::TConnection sys = Logon("Sys", e2e::kSysPassword);
+  EXPECT_EQ(Send(sys, {"CREATE USER", "USER=Anna", "PASSWORD=anna1"}).Output, std::vector<std::string>{"OK"});
+  EXPECT_EQ(Send(sys, {"SAVE DATABASE"}).Output, std::vector<std::string>{"OK"});
+  // Hashes only, and readable by the server's account alone.
   const fs::path usersFile = FDatabase / "Users" / "List.qdat";
   struct stat st {};
   ASSERT_EQ(::stat(usersFile.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-
-  // Everything comes back with the database.
-  FServer.reset();
-  FServer = StartServer(FDatabase);
-  who.clear();
-  who["sys"] = Logon("Sys", e2e::kSysPassword);
-  who["anna"] = Logon("Anna", "anna1");
-  who["boss"] = Logon("Boss", "boss1");
-  EXPECT_EQ(Rights("Boss", "boss1"), "Admin,Designer");
-  run({
-      {"sys", {"SHOW USERS"}, {"OK"}, 6},
-      {"sys", {"SHOW ROLES"}, {"OK"}, 2},
-      {"sys", {"SHOW USER HISTORY", "USER=Carla"}, {"OK"}, 2},
-      {"anna", {"GET FILE", "FILE=Reports/Q1.txt"}, {"Error: No file permission.", "..."}},
-      {"anna", {"GET FILE", "FILE=Reports/Open.txt"}, {"OK", "..."}},
-  });
-  client::TConnection carla = FServer->Connection();
-  EXPECT_FALSE(FServer->Connect(carla, "Carla", "carla1", "Sales"));
+  EXPECT_EQ(FileText(usersFile).find("anna1"), std::string::npos);
 }
 
 }  // namespace

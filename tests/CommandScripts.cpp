@@ -185,6 +185,7 @@ TEST_P(CommandScript, Cases) {
   std::map<std::string, client::TConnection> sessions;
   variables["DEMO"] = demo.string();
   variables["ROOT"] = databases.string();
+  variables["SERVER"] = server.Folder().string();
   variables["PORT"] = std::to_string(server.Port());
   for (const auto& c : cases) {
     const std::string where = GetParam() + ":" + std::to_string(c.Line) + " " + c.Name;

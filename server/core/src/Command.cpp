@@ -55,7 +55,14 @@ TCommand::TCommand(const TCommandDeclaration& iDeclaration, TCommandFormat iForm
     : FDeclaration(&iDeclaration),
       FFormat(iFormat),
       FStart(std::chrono::steady_clock::now()),
-      FSink(iFormat == cfJSON ? static_cast<IReplySink*>(&FJSONRecords) : &FStream) {}
+#ifdef ZELQ_CHECKED_REPLIES
+      FCheckedSink(iFormat == cfJSON ? static_cast<IReplySink&>(FJSONRecords) : FStream),
+      FSink(&FCheckedSink) {
+}
+#else
+      FSink(iFormat == cfJSON ? static_cast<IReplySink*>(&FJSONRecords) : &FStream) {
+}
+#endif
 
 TCommand::TCommand(TCommandFormat iFormat) : TCommand(BareDeclaration(), iFormat) {}
 

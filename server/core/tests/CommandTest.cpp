@@ -257,7 +257,6 @@ TEST(Command, TextReplyRecords) {
   c.WriteDouble(1.5);
   c.WriteString("line\nbreak");
   c.WriteDouble(-2);
-  c.WriteRecords(2);
   EXPECT_EQ(c.Fields(), (Lines{"Name", "Value"}));
   EXPECT_EQ(c.Kinds(), (Lines{"String", "Double"}));
   const std::string expected =

@@ -130,6 +130,9 @@ private:
   TCommandStrings FStatistic;
   TCommandStream FStream;
   TJSONRecords FJSONRecords;
+#ifdef ZELQ_CHECKED_REPLIES
+  TCheckedSink FCheckedSink;
+#endif
   IReplySink* FSink;  // the table's wire format, chosen once
   TDatabaseLock FLockTaken = dlNone;
   std::shared_ptr<TDatabase> FLockedDatabase;  // the database whose lock we hold

@@ -270,7 +270,7 @@ bool ReadReply(const std::vector<std::uint8_t>& iBytes, TReplyParts& oParts, std
             case fkDouble: ok = s.ReadDouble(v.Double); break;
             case fkInt64: ok = s.ReadInt64(v.Int); break;
             case fkInteger: {
-              std::int32_t i;
+              std::int32_t i = 0;
               ok = s.ReadInteger(i);
               v.Int = i;
               break;

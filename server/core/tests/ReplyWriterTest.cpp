@@ -33,7 +33,7 @@ std::vector<Lines> ReadTable(TCommand& iCommand, TReplyParts* oParts = nullptr) 
   return r;
 }
 
-void WriteHead(TCommand& ioCommand) {
+[[maybe_unused]] void WriteHead(TCommand& ioCommand) {
   ioCommand.WriteFields(2);
   ioCommand.WriteField("Name", fkString);
   ioCommand.WriteField("Count", fkInteger);

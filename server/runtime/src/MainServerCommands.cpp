@@ -55,7 +55,7 @@ void TMainServer::EnableLog(TCommand& iCommand, bool iEnable) {
     if (FGlobalLog) FGlobalLog->SetActive(iEnable);
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), iEnable ? 1311 : 1312);
+    iCommand.UnexpectedError(e.what(), iEnable ? core::ueEnableLog : core::ueDisableLog);
   }
 }
 
@@ -76,7 +76,7 @@ void TMainServer::ShowLog(TCommand& iCommand) {
     iCommand.Statistic().Value("Records", std::int32_t{5});
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1297);
+    iCommand.UnexpectedError(e.what(), core::ueShowLog);
   }
 }
 
@@ -90,7 +90,7 @@ void TMainServer::ShowLogDirectory(TCommand& iCommand) {
     iCommand.Statistic().Value("Records", std::int32_t{1});
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1298);
+    iCommand.UnexpectedError(e.what(), core::ueShowLogDirectory);
   }
 }
 

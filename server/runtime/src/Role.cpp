@@ -29,7 +29,7 @@ void TRole::ShowRole(TCommand& iCommand) const {
     iCommand.Statistic().Value("Records", std::int32_t{1});
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1126);
+    iCommand.UnexpectedError(e.what(), core::ueShowRoleOne);
   }
 }
 
@@ -135,7 +135,7 @@ void TRoleList::CreateRole(TCommand& iCommand) {
     }
     created->ShowRole(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1128);
+    iCommand.UnexpectedError(e.what(), core::ueCreateRole);
   }
 }
 
@@ -166,7 +166,7 @@ void TRoleList::CopyRole(TCommand& iCommand) {
     Database().CopyRole(*from, *created);
     created->ShowRole(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1127);
+    iCommand.UnexpectedError(e.what(), core::ueCopyRole);
   }
 }
 
@@ -183,7 +183,7 @@ void TRoleList::DeleteRole(TCommand& iCommand) {
     }
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1129);
+    iCommand.UnexpectedError(e.what(), core::ueDeleteRole);
   }
 }
 
@@ -227,7 +227,7 @@ void TRoleList::EditRole(TCommand& iCommand) {
     if (admin && !wasAdmin) DeleteAdminRolePermissions(Database(), *role);
     role->ShowRole(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1130);
+    iCommand.UnexpectedError(e.what(), core::ueEditRole);
   }
 }
 
@@ -237,7 +237,7 @@ void TRoleList::ShowRole(TCommand& iCommand) {
     if (!ParseIdentifier(iCommand, false, role)) return;
     static_cast<TRole*>(role)->ShowRole(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1131);
+    iCommand.UnexpectedError(e.what(), core::ueShowRole);
   }
 }
 
@@ -269,7 +269,7 @@ void TRoleList::ShowRoles(TCommand& iCommand) {
     iCommand.Statistic().Value("Records", count);
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1132);
+    iCommand.UnexpectedError(e.what(), core::ueShowRoles);
   }
 }
 

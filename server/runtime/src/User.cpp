@@ -135,7 +135,7 @@ void TUser::ShowUser(TCommand& iCommand) const {
     iCommand.Statistic().Value("Records", std::int32_t{1});
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1274);
+    iCommand.UnexpectedError(e.what(), core::ueShowUserOne);
   }
 }
 
@@ -153,7 +153,7 @@ void TUser::ShowUserHistory(TCommand& iCommand) const {
     iCommand.Statistic().Value("Records", HistoryCount());
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1296);
+    iCommand.UnexpectedError(e.what(), core::ueShowUserHistoryOne);
   }
 }
 
@@ -372,7 +372,7 @@ void TUserList::CreateUser(TCommand& iCommand) {
     created->AddHistory("Create");
     created->ShowUser(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1276);
+    iCommand.UnexpectedError(e.what(), core::ueCreateUser);
   }
 }
 
@@ -420,7 +420,7 @@ void TUserList::CopyUser(TCommand& iCommand) {
     created->AddHistory("Create");
     created->ShowUser(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1275);
+    iCommand.UnexpectedError(e.what(), core::ueCopyUser);
   }
 }
 
@@ -451,7 +451,7 @@ void TUserList::DeleteUser(TCommand& iCommand) {
     }
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1277);
+    iCommand.UnexpectedError(e.what(), core::ueDeleteUser);
   }
 }
 
@@ -510,7 +510,7 @@ void TUserList::EditUser(TCommand& iCommand) {
     if (admin && !wasAdmin) DeleteAdminUserPermissions(Database(), *user);
     user->ShowUser(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1278);
+    iCommand.UnexpectedError(e.what(), core::ueEditUser);
   }
 }
 
@@ -530,7 +530,7 @@ void TUserList::EditUserPassword(TCommand& iCommand) {
     std::fill(password.begin(), password.end(), '\0');
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1279);
+    iCommand.UnexpectedError(e.what(), core::ueEditUserPassword);
   }
 }
 
@@ -573,7 +573,7 @@ void TUserList::EditPassword(TCommand& iCommand) {
     std::fill(newPassword.begin(), newPassword.end(), '\0');
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1280);
+    iCommand.UnexpectedError(e.what(), core::ueEditPassword);
   }
 }
 
@@ -583,7 +583,7 @@ void TUserList::ShowUser(TCommand& iCommand) {
     if (!ParseIdentifier(iCommand, false, user)) return;
     static_cast<TUser*>(user)->ShowUser(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1281);
+    iCommand.UnexpectedError(e.what(), core::ueShowUser);
   }
 }
 
@@ -593,7 +593,7 @@ void TUserList::ShowUserHistory(TCommand& iCommand) {
     if (!ParseIdentifier(iCommand, false, user)) return;
     static_cast<TUser*>(user)->ShowUserHistory(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1295);
+    iCommand.UnexpectedError(e.what(), core::ueShowUserHistory);
   }
 }
 
@@ -617,7 +617,7 @@ void TUserList::ShowUsers(TCommand& iCommand) {
     iCommand.Statistic().Value("Records", count);
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1282);
+    iCommand.UnexpectedError(e.what(), core::ueShowUsers);
   }
 }
 

@@ -132,7 +132,7 @@ std::string JSONReplyText(TCommand& iCommand) {
     head += "\r\n  }\r\n  ]";
   }
   if (data.empty()) {
-    head += "\r\n}\r\n";
+    head += first ? "}\r\n" : "\r\n}\r\n";
     return head;
   }
   next();

@@ -51,6 +51,8 @@ TEST(JSONReplyTest, ASilentCommandOpensWithItsStatistic) {
   const std::string text = JSONReplyText(command);
   EXPECT_EQ(text, "{\r\n\"Statistic\":[\r\n  \"Server Milliseconds=0\"\r\n  ]\r\n}\r\n");
   EXPECT_NO_THROW(boost::json::parse(text));
+  TCommand empty(cfJSON);
+  EXPECT_EQ(JSONReplyText(empty), "{\r\n}\r\n");
 }
 
 struct TLinesCase {

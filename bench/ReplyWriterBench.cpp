@@ -4,7 +4,10 @@
 // HTTP listener joined into its body). Both are measured in the same run; the table at the
 // end gives typed / before, which must not exceed 1.
 //
-//   build/release/bench/zelq_bench_reply_writer [--benchmark_repetitions=5]
+//   build/release/bench/zelq_bench_reply_writer
+//
+// The machines are shared and noisy: by default each benchmark runs nine times, interleaved
+// at random with the others, and the table compares the medians.
 #include <benchmark/benchmark.h>
 
 #include <boost/json/serialize.hpp>
@@ -253,13 +256,13 @@ void BM_Typed(benchmark::State& ioState, TCommandFormat iFormat) {
   ioState.SetItemsProcessed(ioState.iterations() * kRecords * kFields);
 }
 
-// Keeps the mean time of every run, for the ratio table.
+// Keeps the median time of every benchmark, for the ratio table.
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& iRuns) override {
     ConsoleReporter::ReportRuns(iRuns);
     for (const auto& r : iRuns) {
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "mean") continue;
+      if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median") continue;
       auto& [total, count] = FTimes[r.run_name.function_name];
       const double ns = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e9;
       total += ns / static_cast<double>(kRecords * kFields);
@@ -289,7 +292,13 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Typed/TCP", BM_Typed, cfTCP)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Before/HTTP", BM_Before, cfJSON)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Typed/HTTP", BM_Typed, cfJSON)->Unit(benchmark::kMillisecond);
-  benchmark::Initialize(&argc, argv);
+  std::vector<char*> args{argv[0]};
+  std::string repetitions = "--benchmark_repetitions=9", interleave = "--benchmark_enable_random_interleaving=true",
+              aggregates = "--benchmark_report_aggregates_only=true";
+  for (auto* flag : {&repetitions, &interleave, &aggregates}) args.push_back(flag->data());
+  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);  // given flags come later and win
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintTable();

@@ -60,8 +60,8 @@ std::string ReadText(const fs::path& iPath) {
 class TServer {
 public:
   TServer(const std::string& iBinary, const fs::path& iFile, std::uint64_t iLimitBytes) {
-    FFolder = fs::temp_directory_path() / ("zelq-getfile-" + std::to_string(::getpid()) + "-" +
-                                           std::to_string(std::random_device{}()));
+    FFolder = fs::temp_directory_path() /
+              ("zelq-getfile-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
     const fs::path demo = FFolder / "Demo";
     fs::create_directories(demo / "Files");
     std::ofstream(demo / "Control.txt", std::ios::binary) << "Database=Demo\r\nOffsetMonth=1\r\nVersion=11\r\n";

@@ -149,7 +149,8 @@ public:
     std::vector<std::vector<std::string>> members;
     const auto lineMember = [&](std::string_view iName, const std::vector<std::string>& iLines) {
       std::vector<std::string> r{text(iName) + ":["};
-      for (std::size_t i = 0; i < iLines.size(); ++i) r.push_back("  " + text(iLines[i]) + (i + 1 < iLines.size() ? "," : ""));
+      for (std::size_t i = 0; i < iLines.size(); ++i)
+        r.push_back("  " + text(iLines[i]) + (i + 1 < iLines.size() ? "," : ""));
       r.push_back("  ]");
       members.push_back(std::move(r));
     };

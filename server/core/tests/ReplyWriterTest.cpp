@@ -101,11 +101,36 @@ TEST(ReplyWriter, ChecksTablesWrittenValueByValue) {
     void (*Write)(TCommand&);
   };
   const TCase cases[] = {
-      {"a count too high", [](TCommand& c) { WriteHead(c); c.WriteString("a"); c.WriteInteger(1); c.WriteRecords(2); }},
-      {"a count with a half record", [](TCommand& c) { WriteHead(c); c.WriteString("a"); c.WriteRecords(0); }},
-      {"a value of another kind", [](TCommand& c) { WriteHead(c); c.WriteString("a"); c.WriteInt64(1); }},
-      {"a field more than announced", [](TCommand& c) { WriteHead(c); c.WriteField("More", fkString); }},
-      {"fewer fields than announced", [](TCommand& c) { c.WriteFields(2); c.WriteField("Name", fkString); c.InitRecords(); }},
+      {"a count too high",
+       [](TCommand& c) {
+         WriteHead(c);
+         c.WriteString("a");
+         c.WriteInteger(1);
+         c.WriteRecords(2);
+       }},
+      {"a count with a half record",
+       [](TCommand& c) {
+         WriteHead(c);
+         c.WriteString("a");
+         c.WriteRecords(0);
+       }},
+      {"a value of another kind",
+       [](TCommand& c) {
+         WriteHead(c);
+         c.WriteString("a");
+         c.WriteInt64(1);
+       }},
+      {"a field more than announced",
+       [](TCommand& c) {
+         WriteHead(c);
+         c.WriteField("More", fkString);
+       }},
+      {"fewer fields than announced",
+       [](TCommand& c) {
+         c.WriteFields(2);
+         c.WriteField("Name", fkString);
+         c.InitRecords();
+       }},
       {"a value before the head", [](TCommand& c) { c.WriteString("a"); }},
   };
   for (const auto format : {cfTCP, cfJSON})

@@ -128,7 +128,8 @@ private:
   void Check(TFieldKind iKind) {
     if (!FOpen) Fail("a value outside a table");
     if (FKinds.empty()) Fail("a value in a table without fields");
-    if (FKinds[FIndex] != iKind) Fail("a " + std::string(FieldKindToTypeName(iKind)) + " value for a field of another kind");
+    if (FKinds[FIndex] != iKind)
+      Fail("a " + std::string(FieldKindToTypeName(iKind)) + " value for a field of another kind");
     if (++FIndex == FKinds.size()) {
       FIndex = 0;
       ++FRecords;

@@ -169,6 +169,57 @@ TDate ClampToCalendar(const TDate& iDate) {
 const char* ShortDayName(int iIsoWeekday) { return iIsoWeekday >= 1 && iIsoWeekday <= 7 ? kDays[iIsoWeekday - 1] : ""; }
 const char* ShortMonthName(int iMonth) { return iMonth >= 1 && iMonth <= 12 ? kMonths[iMonth - 1] : ""; }
 
+std::int32_t FixedNumberIndex(TDimensionKind iKind, std::int32_t iNumber) {
+  // Weeks before each calendar year, for the position of a week.
+  static const std::array<std::int32_t, LastCalendarYear - FirstCalendarYear + 2> weeksBefore = [] {
+    std::array<std::int32_t, LastCalendarYear - FirstCalendarYear + 2> r{};
+    for (int y = FirstCalendarYear; y <= LastCalendarYear; ++y)
+      r[static_cast<std::size_t>(y - FirstCalendarYear + 1)] = r[static_cast<std::size_t>(y - FirstCalendarYear)] + IsoWeeksInYear(y);
+    return r;
+  }();
+  const auto inYears = [](int iYear) { return iYear >= FirstCalendarYear && iYear <= LastCalendarYear; };
+  const auto in = [](std::int32_t iValue, std::int32_t iLow, std::int32_t iHigh) { return iValue >= iLow && iValue <= iHigh; };
+  switch (iKind) {
+    case dkDay: {
+      const TDate d{iNumber / 10000, iNumber / 100 % 100, iNumber % 100};
+      if (!inYears(d.Year) || !IsValidDate(d)) return -1;
+      return DaysFromDate(d) - DaysFromDate(kFirstDay);
+    }
+    case dkWeek: {
+      const int y = iNumber / 100, w = iNumber % 100;
+      if (!inYears(y) || w < 1 || w > IsoWeeksInYear(y)) return -1;
+      return weeksBefore[static_cast<std::size_t>(y - FirstCalendarYear)] + w - 1;
+    }
+    case dkMonth:
+      return inYears(iNumber / 100) && in(iNumber % 100, 1, 12) ? (iNumber / 100 - FirstCalendarYear) * 12 + iNumber % 100 - 1 : -1;
+    case dkQuarter:
+      return inYears(iNumber / 10) && in(iNumber % 10, 1, 4) ? (iNumber / 10 - FirstCalendarYear) * 4 + iNumber % 10 - 1 : -1;
+    case dkHalfYear:
+      return inYears(iNumber / 10) && in(iNumber % 10, 1, 2) ? (iNumber / 10 - FirstCalendarYear) * 2 + iNumber % 10 - 1 : -1;
+    case dkYear:
+    case dkOffsetYear:
+      return inYears(iNumber) ? iNumber - FirstCalendarYear : -1;
+    case dkDayOfWeek: return in(iNumber, 1, 7) ? iNumber - 1 : -1;
+    case dkDayOfMonth: return in(iNumber, 1, 31) ? iNumber - 1 : -1;
+    case dkDayOfYear: return in(iNumber, 1, 366) ? iNumber - 1 : -1;
+    case dkWeekOfYear: return in(iNumber, 1, 53) ? iNumber - 1 : -1;
+    case dkMonthOfYear: return in(iNumber, 1, 12) ? iNumber - 1 : -1;
+    case dkQuarterOfYear: return in(iNumber, 1, 4) ? iNumber - 1 : -1;
+    case dkHalfYearOfYear: return in(iNumber, 1, 2) ? iNumber - 1 : -1;
+    case dkSecond: {
+      const int h = iNumber / 10000, m = iNumber / 100 % 100, sec = iNumber % 100;
+      return in(iNumber, 0, 235959) && m < 60 && sec < 60 && h < 24 ? h * 3600 + m * 60 + sec : -1;
+    }
+    case dkMinute: return in(iNumber, 0, 2359) && iNumber % 100 < 60 ? iNumber / 100 * 60 + iNumber % 100 : -1;
+    case dkHour: return in(iNumber, 0, 23) ? iNumber : -1;
+    case dkHalfDay: return in(iNumber, 0, 1) ? iNumber : -1;
+    case dkSecondOfMinute:
+    case dkMinuteOfHour: return in(iNumber, 0, 59) ? iNumber : -1;
+    case dkSecondOfHour: return in(iNumber, 0, 3599) ? iNumber : -1;
+    default: return -1;
+  }
+}
+
 std::int32_t FixedItemCount(TDimensionKind iKind) {
   std::int32_t n = 0;
   ForEachFixedNumber(iKind, [&n](std::int32_t) { ++n; });

@@ -6,6 +6,7 @@
 
 #include "DimensionCommon.h"
 #include "zelq/base/Files.h"
+#include "zelq/base/Files.h"
 #include "zelq/core/DatabaseSave.h"
 #include "zelq/core/FileRepository.h"
 #include "zelq/core/HashList.h"

@@ -113,9 +113,15 @@ void TDimensionList::CreateFixedLinks() {
     for (std::int32_t i = 0; i < items.Count(); ++i) {
       auto* item = static_cast<TFixedItem*>(items.Item(i));
       std::int32_t* row = rows.data() + static_cast<std::size_t>(i) * stride;
-      for (std::size_t k = 0; k < stride; ++k) {
-        const std::int32_t number = ConvertNumber(f.Kind, item->Number(), kinds[k], offsetMonth);
-        row[k] = number < 0 ? -1 : FixedDimension(kinds[k])->Items().FindIndex(number);
+      // The representative date or time once, then every related number from it; the
+      // built-in items sit at positions that follow from their numbers.
+      TDate day;
+      std::int32_t seconds = 0;
+      const bool known = date ? NumberToDate(f.Kind, item->Number(), offsetMonth, day)
+                              : NumberToSeconds(f.Kind, item->Number(), seconds);
+      for (std::size_t k = 0; k < stride && known; ++k) {
+        const std::int32_t number = date ? DateToNumber(kinds[k], day, offsetMonth) : SecondsToNumber(kinds[k], seconds);
+        row[k] = FixedNumberIndex(kinds[k], number);
       }
       item->SetLinks(row);
     }

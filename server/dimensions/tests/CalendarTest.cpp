@@ -36,6 +36,19 @@ TEST(Calendar, ItemCountsAndNumbering) {
   EXPECT_GT(total, 135000);
 }
 
+TEST(Calendar, PositionsFollowFromNumbers) {
+  for (const auto& f : FixedDimensions()) {
+    std::int32_t position = 0;
+    bool all = true;
+    ForEachFixedNumber(f.Kind, [&](std::int32_t n) { all = all && FixedNumberIndex(f.Kind, n) == position++; });
+    EXPECT_TRUE(all) << f.Name;
+  }
+  for (const auto& [kind, number] : std::vector<std::pair<TDimensionKind, std::int32_t>>{
+           {dkDay, 21000229}, {dkDay, 19891231}, {dkWeek, 202153}, {dkMonth, 202413}, {dkQuarter, 20245},
+           {dkYear, 2101}, {dkSecond, 126000}, {dkMinute, 1260}, {dkHour, 24}, {dkDefault, 1}})
+    EXPECT_EQ(FixedNumberIndex(kind, number), -1) << kind << " " << number;
+}
+
 TEST(Calendar, NamesAndCaptions) {
   struct Row {
     TDimensionKind Kind;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
@@ -266,6 +267,76 @@ TEST_F(DimensionFileTest, CorruptFilesAreRefused) {
     EXPECT_FALSE(loaded) << r.File;
     EXPECT_EQ(output.rfind("Error: Reading file.|", 0), 0u) << r.File << ": " << output;
   }
+}
+
+}  // namespace
+}  // namespace zelq::dimensions
+
+namespace zelq::dimensions {
+namespace {
+
+TEST_F(DimensionFileTest, AFailedDimensionDoesNotStopTheOthers) {
+  for (const char* name : {"Second1", "Third"}) {
+    auto d = std::make_unique<TDimension>(FDatabase.get(), dkDefault, 8192);
+    d->SetName(name);
+    FList->Insert(std::move(d));
+  }
+  core::SetFileOperationHook([](const char*, const std::string& iPath) {
+    if (iPath.find("Items/1001.qdat") != std::string::npos) throw std::runtime_error("injected failure");
+  });
+  core::TCommand command(core::cfTCP);
+  core::TDatabaseSave save(FDirectory.string());
+  const bool saved = FList->SaveFile(command, save);
+  core::SetFileOperationHook(nullptr);
+  EXPECT_FALSE(saved);
+  const std::string output = Lines(command);
+  EXPECT_EQ(output.rfind("Error: Writing file.|File=", 0), 0u) << output;
+  EXPECT_NE(output.find("1001.qdat"), std::string::npos) << output;
+  const auto written = save.WrittenFiles();
+  for (const char* file : {"Items/1000.qdat", "Items/1002.qdat", "Dimensions/1001.qdat", "Items/100.qdat"})
+    EXPECT_NE(std::find(written.begin(), written.end(), file), written.end()) << file;
+}
+
+// Every dimension and item operation with hostile values answers OK or an error, never
+// a crash, for the server's own user.
+TEST_F(DimensionListTest, HostileValuesAnswerCleanly) {
+  auto* users = runtime::UserListOf(*FDatabase);
+  const std::vector<std::string> values = {"",       "[",          "]]",        "[a].[b].[c].[d]", ",,,",
+                                           "..",     "=",          "\t",        "COLUMN0",         "-2147483648",
+                                           "99999999999", "<Files>/../..", "/etc/passwd", std::string(3000, 'x'),
+                                           "Day",    "[Region].[North]", "*"};
+  const std::vector<std::string> names = {"DIMENSION", "ITEM", "NAME", "CAPTION1", "ATTRIBUTE", "ROLE", "USER",
+                                          "TREE", "OFFSET", "PERMISSION", "FILE", "MAXRECORDS", "STARTRECORD",
+                                          "FIELDSEPARATOR", "REPLACE", "CODING", "EDIT", "ADJUST"};
+  TDimensionList* list = FList;
+  const std::vector<std::function<void(TDimensionList&, core::TCommand&)>> methods = {
+      &TDimensionList::CreateDimensions,   &TDimensionList::EditDimension,   &TDimensionList::DeleteDimension,
+      &TDimensionList::CleanDimension,     &TDimensionList::ShowDimension,   &TDimensionList::ShowDimensions,
+      &TDimensionList::ShowDimensionTables, &TDimensionList::ShowItemTables, &TDimensionList::ShowActualItem,
+      &TDimensionList::ShowOffsetItem,     &TDimensionList::ExportDimension, &TDimensionList::ImportDimension,
+      &TDimensionList::CreateItems,        &TDimensionList::DeleteItem,      &TDimensionList::EditItem,
+      &TDimensionList::SetAttribute,       &TDimensionList::ShowItem,        &TDimensionList::ShowItems,
+      &TDimensionList::SetDimensionRolePermission, &TDimensionList::SetItemUserPermission,
+      &TDimensionList::ShowDimensionUserPermissions, &TDimensionList::ShowItemRolePermissions};
+  int answers = 0;
+  const std::shared_ptr<core::TUserBase> sys = users->SharedUser(&users->Sys());
+  const std::shared_ptr<core::TDatabase> database = FDatabase;
+  for (std::size_t m = 0; m < methods.size(); ++m)
+    for (const auto& name : names)
+      for (const auto& value : values) {
+        core::TCommand command(core::cfTCP);
+        command.SetUser(sys);
+        command.SetDatabase(database);
+        command.Input().Add("COMMAND");
+        command.Input().Add("DIMENSION=Region");
+        command.Input().Add(name + "=" + value);
+        methods[m](*list, command);
+        ASSERT_FALSE(command.Output().Empty()) << m << " " << name << "=" << value;
+        const std::string& first = command.Output()[0];
+        EXPECT_TRUE(first == "OK" || first.rfind("Error: ", 0) == 0) << m << " " << name << "=" << value << ": " << first;
+        ++answers;
+      }
+  EXPECT_GT(answers, 0);
 }
 
 }  // namespace

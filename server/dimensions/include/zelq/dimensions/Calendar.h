@@ -102,6 +102,10 @@ void ForEachFixedNumber(TDimensionKind iKind, F&& iFunction);
 // The number of items of a fixed kind.
 std::int32_t FixedItemCount(TDimensionKind iKind);
 
+// The position of a number among the built-in items of its fixed kind (ascending, as
+// ForEachFixedNumber gives them), or -1 when no built-in item has it. Arithmetic, no search.
+std::int32_t FixedNumberIndex(TDimensionKind iKind, std::int32_t iNumber);
+
 // The item name and the captions of a built-in item (Caption1, Caption2; empty when none).
 std::string FixedItemName(TDimensionKind iKind, std::int32_t iNumber);
 void FixedItemCaptions(TDimensionKind iKind, std::int32_t iNumber, std::string& oCaption1, std::string& oCaption2);

@@ -57,6 +57,19 @@ std::unique_ptr<TDimension> BuildFixed(TDatabase& iDatabase, const TFixedDimensi
   return dimension;
 }
 
+// The fixed dimensions in the order of their size, largest first, for parallel work.
+std::size_t LargestFirst(std::size_t iTask) {
+  static const std::vector<std::size_t> order = [] {
+    std::vector<std::size_t> r(FixedDimensions().size());
+    for (std::size_t i = 0; i < r.size(); ++i) r[i] = i;
+    std::stable_sort(r.begin(), r.end(), [](std::size_t a, std::size_t b) {
+      return FixedItemCount(FixedDimensions()[a].Kind) > FixedItemCount(FixedDimensions()[b].Kind);
+    });
+    return r;
+  }();
+  return order[iTask];
+}
+
 // A parallel loop over 0 .. n-1 on a few threads; each index runs once.
 template <typename F>
 void ParallelFor(std::int32_t iCount, F&& iWork) {
@@ -91,19 +104,28 @@ TDimensionList::~TDimensionList() = default;
 TDimension* TDimensionList::FixedDimension(TDimensionKind iKind) const { return FFixed[static_cast<std::size_t>(iKind)]; }
 
 void TDimensionList::CreateFixed() {
-  for (const auto& f : FixedDimensions()) {
-    auto dimension = BuildFixed(Database(), f);
-    FFixed[static_cast<std::size_t>(f.Kind)] = dimension.get();
-    Add(std::move(dimension));
+  // The dimensions are independent of one another, so they are built at once, the
+  // largest (Second, Day) first; they join the list in number order afterwards.
+  const auto& fixed = FixedDimensions();
+  std::vector<std::unique_ptr<TDimension>> built(fixed.size());
+  ParallelFor(static_cast<std::int32_t>(fixed.size()), [&](std::int32_t i) {
+    const std::size_t k = LargestFirst(static_cast<std::size_t>(i));
+    built[k] = BuildFixed(Database(), fixed[k]);
+  });
+  for (std::size_t k = 0; k < fixed.size(); ++k) {
+    FFixed[static_cast<std::size_t>(fixed[k].Kind)] = built[k].get();
+    Add(std::move(built[k]));
   }
   CreateFixedLinks();
 }
 
 void TDimensionList::CreateFixedLinks() {
   const std::int32_t offsetMonth = Database().OffsetMonth();
-  for (const auto& f : FixedDimensions()) {
+  const auto& fixed = FixedDimensions();
+  ParallelFor(static_cast<std::int32_t>(fixed.size()), [&](std::int32_t iTask) {
+    const auto& f = fixed[LargestFirst(static_cast<std::size_t>(iTask))];
     const bool date = IsDateMainKind(f.Kind), time = IsTimeMainKind(f.Kind);
-    if (!date && !time) continue;
+    if (!date && !time) return;
     TDimension& dimension = *FixedDimension(f.Kind);
     TItemList& items = dimension.Items();
     const std::size_t stride = date ? std::size(DateLinkKinds) : std::size(TimeLinkKinds);
@@ -125,7 +147,7 @@ void TDimensionList::CreateFixedLinks() {
       }
       item->SetLinks(row);
     }
-  }
+  });
 }
 
 // ---- calendar items ----

@@ -23,9 +23,7 @@ namespace {
 using namespace zelq;
 using Clock = std::chrono::steady_clock;
 
-double Ms(Clock::time_point iStart) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - iStart).count();
-}
+double Ms(Clock::time_point iStart) { return std::chrono::duration<double, std::milli>(Clock::now() - iStart).count(); }
 
 template <typename F>
 double Best(int iRuns, F&& iWork) {
@@ -71,7 +69,8 @@ int main() {
     std::vector<std::string> v;
     v.reserve(140000);
     for (const auto& f : dimensions::FixedDimensions())
-      dimensions::ForEachFixedNumber(f.Kind, [&](std::int32_t n) { v.push_back(dimensions::FixedItemName(f.Kind, n)); });
+      dimensions::ForEachFixedNumber(f.Kind,
+                                     [&](std::int32_t n) { v.push_back(dimensions::FixedItemName(f.Kind, n)); });
   });
   Row("new database with 21 fixed dimensions", create, names, "formatting the item names", 50);
   dimensions::TDimensionList* list = dimensions::DimensionListOf(*keep);
@@ -105,8 +104,9 @@ int main() {
 
   std::size_t records = 0;
   const double showFloor = Best(5, [&] { Run(connection, {"SHOW ITEMS", "DIMENSION=DayOfWeek"}); });
-  const double showItems =
-      Best(5, [&] { Run(connection, {"SHOW ITEMS", "DIMENSION=Product", "MAXRECORDS=0"}, &records); });
+  const double showItems = Best(5, [&] {
+    Run(connection, {"SHOW ITEMS", "DIMENSION=Product", "MAXRECORDS=0"}, &records);
+  });
   Row("SHOW ITEMS of 100,000", showItems, showFloor, "SHOW ITEMS of 7 items", 200);
   if (records != 100000) std::fprintf(stderr, "SHOW ITEMS answered %zu records\n", records);
 

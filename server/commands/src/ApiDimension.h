@@ -4,8 +4,8 @@
 #include "zelq/dimensions/DimensionList.h"
 
 // The body of a word that the database's dimension list carries out.
-#define ZELQ_DIMENSION_BODY(Name, Method)                                                  \
-  void Name::Body() {                                                                    \
+#define ZELQ_DIMENSION_BODY(Name, Method)                                                              \
+  void Name::Body() {                                                                                  \
     if (auto* dimensions = ::zelq::dimensions::SessionDimensionList(*this)) dimensions->Method(*this); \
   }
 

@@ -31,8 +31,7 @@ constexpr std::array<TFixedDimension, FixedDimensionCount> kFixed = {{
 }};
 
 constexpr const char* kDays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 std::string Digits(int iValue, int iWidth) {
   std::string s = std::to_string(iValue < 0 ? -iValue : iValue);
@@ -174,11 +173,14 @@ std::int32_t FixedNumberIndex(TDimensionKind iKind, std::int32_t iNumber) {
   static const std::array<std::int32_t, LastCalendarYear - FirstCalendarYear + 2> weeksBefore = [] {
     std::array<std::int32_t, LastCalendarYear - FirstCalendarYear + 2> r{};
     for (int y = FirstCalendarYear; y <= LastCalendarYear; ++y)
-      r[static_cast<std::size_t>(y - FirstCalendarYear + 1)] = r[static_cast<std::size_t>(y - FirstCalendarYear)] + IsoWeeksInYear(y);
+      r[static_cast<std::size_t>(y - FirstCalendarYear + 1)] =
+          r[static_cast<std::size_t>(y - FirstCalendarYear)] + IsoWeeksInYear(y);
     return r;
   }();
   const auto inYears = [](int iYear) { return iYear >= FirstCalendarYear && iYear <= LastCalendarYear; };
-  const auto in = [](std::int32_t iValue, std::int32_t iLow, std::int32_t iHigh) { return iValue >= iLow && iValue <= iHigh; };
+  const auto in = [](std::int32_t iValue, std::int32_t iLow, std::int32_t iHigh) {
+    return iValue >= iLow && iValue <= iHigh;
+  };
   switch (iKind) {
     case dkDay: {
       const TDate d{iNumber / 10000, iNumber / 100 % 100, iNumber % 100};
@@ -191,14 +193,17 @@ std::int32_t FixedNumberIndex(TDimensionKind iKind, std::int32_t iNumber) {
       return weeksBefore[static_cast<std::size_t>(y - FirstCalendarYear)] + w - 1;
     }
     case dkMonth:
-      return inYears(iNumber / 100) && in(iNumber % 100, 1, 12) ? (iNumber / 100 - FirstCalendarYear) * 12 + iNumber % 100 - 1 : -1;
+      return inYears(iNumber / 100) && in(iNumber % 100, 1, 12)
+                 ? (iNumber / 100 - FirstCalendarYear) * 12 + iNumber % 100 - 1
+                 : -1;
     case dkQuarter:
-      return inYears(iNumber / 10) && in(iNumber % 10, 1, 4) ? (iNumber / 10 - FirstCalendarYear) * 4 + iNumber % 10 - 1 : -1;
+      return inYears(iNumber / 10) && in(iNumber % 10, 1, 4) ? (iNumber / 10 - FirstCalendarYear) * 4 + iNumber % 10 - 1
+                                                             : -1;
     case dkHalfYear:
-      return inYears(iNumber / 10) && in(iNumber % 10, 1, 2) ? (iNumber / 10 - FirstCalendarYear) * 2 + iNumber % 10 - 1 : -1;
+      return inYears(iNumber / 10) && in(iNumber % 10, 1, 2) ? (iNumber / 10 - FirstCalendarYear) * 2 + iNumber % 10 - 1
+                                                             : -1;
     case dkYear:
-    case dkOffsetYear:
-      return inYears(iNumber) ? iNumber - FirstCalendarYear : -1;
+    case dkOffsetYear: return inYears(iNumber) ? iNumber - FirstCalendarYear : -1;
     case dkDayOfWeek: return in(iNumber, 1, 7) ? iNumber - 1 : -1;
     case dkDayOfMonth: return in(iNumber, 1, 31) ? iNumber - 1 : -1;
     case dkDayOfYear: return in(iNumber, 1, 366) ? iNumber - 1 : -1;
@@ -231,39 +236,27 @@ std::string FixedItemName(TDimensionKind iKind, std::int32_t iNumber) {
     case dkDay:
       return Digits(iNumber / 10000, 4) + "-" + Digits(iNumber / 100 % 100, 2) + "-" + Digits(iNumber % 100, 2);
     case dkWeek:
-    case dkMonth:
-      return std::to_string(iNumber / 100) + "-" + Digits(iNumber % 100, 2);
+    case dkMonth: return std::to_string(iNumber / 100) + "-" + Digits(iNumber % 100, 2);
     case dkQuarter:
-    case dkHalfYear:
-      return std::to_string(iNumber / 10) + "-" + std::to_string(iNumber % 10);
-    case dkYear:
-      return std::to_string(iNumber);
-    case dkOffsetYear:
-      return std::to_string(iNumber) + "-" + std::to_string(iNumber + 1);
+    case dkHalfYear: return std::to_string(iNumber / 10) + "-" + std::to_string(iNumber % 10);
+    case dkYear: return std::to_string(iNumber);
+    case dkOffsetYear: return std::to_string(iNumber) + "-" + std::to_string(iNumber + 1);
     case dkDayOfWeek:
     case dkQuarterOfYear:
-    case dkHalfYearOfYear:
-      return std::to_string(iNumber);
+    case dkHalfYearOfYear: return std::to_string(iNumber);
     case dkDayOfMonth:
     case dkWeekOfYear:
     case dkMonthOfYear:
     case dkSecondOfMinute:
-    case dkMinuteOfHour:
-      return Digits(iNumber, 2);
-    case dkDayOfYear:
-      return Digits(iNumber, 3);
-    case dkSecondOfHour:
-      return Digits(iNumber, 4);
+    case dkMinuteOfHour: return Digits(iNumber, 2);
+    case dkDayOfYear: return Digits(iNumber, 3);
+    case dkSecondOfHour: return Digits(iNumber, 4);
     case dkSecond:
       return Digits(iNumber / 10000, 2) + ":" + Digits(iNumber / 100 % 100, 2) + ":" + Digits(iNumber % 100, 2);
-    case dkMinute:
-      return Digits(iNumber / 100, 2) + ":" + Digits(iNumber % 100, 2);
-    case dkHour:
-      return Digits(iNumber, 2);
-    case dkHalfDay:
-      return iNumber == 0 ? "1" : "2";
-    default:
-      return std::to_string(iNumber);
+    case dkMinute: return Digits(iNumber / 100, 2) + ":" + Digits(iNumber % 100, 2);
+    case dkHour: return Digits(iNumber, 2);
+    case dkHalfDay: return iNumber == 0 ? "1" : "2";
+    default: return std::to_string(iNumber);
   }
 }
 
@@ -278,32 +271,15 @@ void FixedItemCaptions(TDimensionKind iKind, std::int32_t iNumber, std::string& 
       oCaption2 = FixedItemName(dkDay, iNumber);
       break;
     }
-    case dkMonth:
-      oCaption1 = ShortMonthName(iNumber % 100);
-      break;
-    case dkQuarter:
-      oCaption1 = QuarterCaption(iNumber % 10);
-      break;
-    case dkHalfYear:
-      oCaption1 = HalfCaption(iNumber % 10);
-      break;
-    case dkDayOfWeek:
-      oCaption1 = ShortDayName(iNumber);
-      break;
-    case dkMonthOfYear:
-      oCaption1 = ShortMonthName(iNumber);
-      break;
-    case dkQuarterOfYear:
-      oCaption1 = QuarterCaption(iNumber);
-      break;
-    case dkHalfYearOfYear:
-      oCaption1 = HalfCaption(iNumber);
-      break;
-    case dkHalfDay:
-      oCaption1 = iNumber == 0 ? "AM" : "PM";
-      break;
-    default:
-      break;
+    case dkMonth: oCaption1 = ShortMonthName(iNumber % 100); break;
+    case dkQuarter: oCaption1 = QuarterCaption(iNumber % 10); break;
+    case dkHalfYear: oCaption1 = HalfCaption(iNumber % 10); break;
+    case dkDayOfWeek: oCaption1 = ShortDayName(iNumber); break;
+    case dkMonthOfYear: oCaption1 = ShortMonthName(iNumber); break;
+    case dkQuarterOfYear: oCaption1 = QuarterCaption(iNumber); break;
+    case dkHalfYearOfYear: oCaption1 = HalfCaption(iNumber); break;
+    case dkHalfDay: oCaption1 = iNumber == 0 ? "AM" : "PM"; break;
+    default: break;
   }
 }
 
@@ -315,73 +291,45 @@ bool IsLastDayOfMonth(std::int32_t iDayNumber) {
 bool NumberToDate(TDimensionKind iKind, std::int32_t iNumber, std::int32_t iOffsetMonth, TDate& oDate) {
   if (iNumber < 0) return false;
   switch (iKind) {
-    case dkDay:
-      oDate = TDate{iNumber / 10000, iNumber / 100 % 100, iNumber % 100};
-      return IsValidDate(oDate);
+    case dkDay: oDate = TDate{iNumber / 10000, iNumber / 100 % 100, iNumber % 100}; return IsValidDate(oDate);
     case dkWeek: {
       const int y = iNumber / 100, w = iNumber % 100;
       if (y < 1 || y > 9998 || w < 1 || w > IsoWeeksInYear(y)) return false;
       oDate = IsoWeekMonday(y, w);
       return true;
     }
-    case dkMonth:
-      oDate = TDate{iNumber / 100, iNumber % 100, 1};
-      return IsValidDate(oDate);
+    case dkMonth: oDate = TDate{iNumber / 100, iNumber % 100, 1}; return IsValidDate(oDate);
     case dkQuarter: {
       int q = iNumber % 10;
       if (q < 1 || q > 4) q = 1;
       oDate = TDate{iNumber / 10, (q - 1) * 3 + 1, 1};
       return IsValidDate(oDate);
     }
-    case dkHalfYear:
-      oDate = TDate{iNumber / 10, iNumber % 10 == 2 ? 7 : 1, 1};
-      return IsValidDate(oDate);
-    case dkYear:
-      oDate = TDate{iNumber, 1, 1};
-      return IsValidDate(oDate);
-    case dkOffsetYear:
-      oDate = TDate{iNumber, ValidOffsetMonth(iOffsetMonth), 1};
-      return IsValidDate(oDate);
-    default:
-      return false;
+    case dkHalfYear: oDate = TDate{iNumber / 10, iNumber % 10 == 2 ? 7 : 1, 1}; return IsValidDate(oDate);
+    case dkYear: oDate = TDate{iNumber, 1, 1}; return IsValidDate(oDate);
+    case dkOffsetYear: oDate = TDate{iNumber, ValidOffsetMonth(iOffsetMonth), 1}; return IsValidDate(oDate);
+    default: return false;
   }
 }
 
 std::int32_t DateToNumber(TDimensionKind iKind, const TDate& iDate, std::int32_t iOffsetMonth) {
   int isoYear, week;
   switch (iKind) {
-    case dkDay:
-      return iDate.Year * 10000 + iDate.Month * 100 + iDate.Day;
-    case dkWeek:
-      IsoWeek(iDate, isoYear, week);
-      return isoYear * 100 + week;
-    case dkMonth:
-      return iDate.Year * 100 + iDate.Month;
-    case dkQuarter:
-      return iDate.Year * 10 + QuarterOfMonth(iDate.Month);
-    case dkHalfYear:
-      return iDate.Year * 10 + HalfOfMonth(iDate.Month);
-    case dkYear:
-      return iDate.Year;
-    case dkOffsetYear:
-      return OffsetYearOf(iDate, ValidOffsetMonth(iOffsetMonth));
-    case dkDayOfWeek:
-      return IsoWeekday(iDate);
-    case dkDayOfMonth:
-      return iDate.Day;
-    case dkDayOfYear:
-      return DayOfYear(iDate);
-    case dkWeekOfYear:
-      IsoWeek(iDate, isoYear, week);
-      return week;
-    case dkMonthOfYear:
-      return iDate.Month;
-    case dkQuarterOfYear:
-      return QuarterOfMonth(iDate.Month);
-    case dkHalfYearOfYear:
-      return HalfOfMonth(iDate.Month);
-    default:
-      return -1;
+    case dkDay: return iDate.Year * 10000 + iDate.Month * 100 + iDate.Day;
+    case dkWeek: IsoWeek(iDate, isoYear, week); return isoYear * 100 + week;
+    case dkMonth: return iDate.Year * 100 + iDate.Month;
+    case dkQuarter: return iDate.Year * 10 + QuarterOfMonth(iDate.Month);
+    case dkHalfYear: return iDate.Year * 10 + HalfOfMonth(iDate.Month);
+    case dkYear: return iDate.Year;
+    case dkOffsetYear: return OffsetYearOf(iDate, ValidOffsetMonth(iOffsetMonth));
+    case dkDayOfWeek: return IsoWeekday(iDate);
+    case dkDayOfMonth: return iDate.Day;
+    case dkDayOfYear: return DayOfYear(iDate);
+    case dkWeekOfYear: IsoWeek(iDate, isoYear, week); return week;
+    case dkMonthOfYear: return iDate.Month;
+    case dkQuarterOfYear: return QuarterOfMonth(iDate.Month);
+    case dkHalfYearOfYear: return HalfOfMonth(iDate.Month);
+    default: return -1;
   }
 }
 
@@ -389,20 +337,11 @@ bool NumberToSeconds(TDimensionKind iKind, std::int32_t iNumber, std::int32_t& o
   if (iNumber < 0) return false;
   int h = 0, m = 0, s = 0;
   switch (iKind) {
-    case dkSecond:
-      h = iNumber / 10000, m = iNumber / 100 % 100, s = iNumber % 100;
-      break;
-    case dkMinute:
-      h = iNumber / 100, m = iNumber % 100;
-      break;
-    case dkHour:
-      h = iNumber;
-      break;
-    case dkHalfDay:
-      h = iNumber == 1 ? 12 : 0;
-      break;
-    default:
-      return false;
+    case dkSecond: h = iNumber / 10000, m = iNumber / 100 % 100, s = iNumber % 100; break;
+    case dkMinute: h = iNumber / 100, m = iNumber % 100; break;
+    case dkHour: h = iNumber; break;
+    case dkHalfDay: h = iNumber == 1 ? 12 : 0; break;
+    default: return false;
   }
   if (h == 24) h = 0;
   if (h > 23 || m > 59 || s > 59) return false;
@@ -413,22 +352,14 @@ bool NumberToSeconds(TDimensionKind iKind, std::int32_t iNumber, std::int32_t& o
 std::int32_t SecondsToNumber(TDimensionKind iKind, std::int32_t iSeconds) {
   const int h = iSeconds / 3600, m = iSeconds / 60 % 60, s = iSeconds % 60;
   switch (iKind) {
-    case dkSecond:
-      return h * 10000 + m * 100 + s;
-    case dkMinute:
-      return h * 100 + m;
-    case dkHour:
-      return h;
-    case dkHalfDay:
-      return h > 11 ? 1 : 0;
-    case dkSecondOfMinute:
-      return s;
-    case dkSecondOfHour:
-      return m * 60 + s;
-    case dkMinuteOfHour:
-      return m;
-    default:
-      return -1;
+    case dkSecond: return h * 10000 + m * 100 + s;
+    case dkMinute: return h * 100 + m;
+    case dkHour: return h;
+    case dkHalfDay: return h > 11 ? 1 : 0;
+    case dkSecondOfMinute: return s;
+    case dkSecondOfHour: return m * 60 + s;
+    case dkMinuteOfHour: return m;
+    default: return -1;
   }
 }
 
@@ -454,8 +385,7 @@ TDate ShiftDayByOffset(const TDate& iDate, std::int32_t iOffset) {
   return AddDays(iDate, iOffset);
 }
 
-std::int32_t OffsetNumber(TDimensionKind iKind, std::int32_t iNumber, std::int32_t iOffset,
-                          std::int32_t iOffsetMonth) {
+std::int32_t OffsetNumber(TDimensionKind iKind, std::int32_t iNumber, std::int32_t iOffset, std::int32_t iOffsetMonth) {
   if (iOffset == 0) return iNumber;
   // Offsets beyond a few thousand years land outside the calendar anyway; bounding them
   // keeps the arithmetic far from overflow.
@@ -466,9 +396,12 @@ std::int32_t OffsetNumber(TDimensionKind iKind, std::int32_t iNumber, std::int32
     switch (iKind) {
       case dkDay:
         if (iOffset % 360 != 0 && iOffset % 365 != 0 && iOffset % 30 != 0) {
-          d = DateFromDays(std::clamp(DaysFromDate(d) + iOffset, DaysFromDate(kFirstDay) - 1, DaysFromDate(kLastDay) + 1));
+          d = DateFromDays(
+              std::clamp(DaysFromDate(d) + iOffset, DaysFromDate(kFirstDay) - 1, DaysFromDate(kLastDay) + 1));
         } else {
-          const int months = iOffset % 360 == 0 ? iOffset / 360 * 12 : iOffset % 365 == 0 ? iOffset / 365 * 12 : iOffset / 30;
+          const int months = iOffset % 360 == 0   ? iOffset / 360 * 12
+                             : iOffset % 365 == 0 ? iOffset / 365 * 12
+                                                  : iOffset / 30;
           d = AddMonths(d, std::clamp(months, -200 * 12, 200 * 12));
         }
         break;

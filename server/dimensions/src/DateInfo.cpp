@@ -7,9 +7,12 @@
 namespace zelq::dimensions {
 
 bool ParseDateCalc(std::string_view iText, TDateCalc& oCalc) {
-  static constexpr std::pair<const char*, TDateCalc> words[] = {
-      {"NONE", dcNone},       {"YEAR", dcYear},           {"YEARTODATE", dcYearToDate},
-      {"ROLLING", dcRolling}, {"OFFSETYEAR", dcOffsetYear}, {"OFFSETYEARTODATE", dcOffsetYearToDate}};
+  static constexpr std::pair<const char*, TDateCalc> words[] = {{"NONE", dcNone},
+                                                                {"YEAR", dcYear},
+                                                                {"YEARTODATE", dcYearToDate},
+                                                                {"ROLLING", dcRolling},
+                                                                {"OFFSETYEAR", dcOffsetYear},
+                                                                {"OFFSETYEARTODATE", dcOffsetYearToDate}};
   const std::string word = core::UpperTrim(iText);
   for (const auto& [text, calc] : words)
     if (word == text) {
@@ -47,24 +50,12 @@ void ExpandDateNumber(TDimensionKind iKind, std::int32_t iNumber, std::int32_t i
   if (!NumberToDate(iKind, iNumber, offsetMonth, s)) return;
   iOffset = std::clamp(iOffset, -1000000, 1000000);
   switch (iKind) {
-    case dkDay:
-      s = ShiftDayByOffset(s, iOffset);
-      break;
-    case dkWeek:
-      s = AddDays(s, iOffset * 7);
-      break;
-    case dkMonth:
-      s = AddMonths(s, iOffset);
-      break;
-    case dkQuarter:
-      s = AddMonths(s, std::clamp(iOffset, -100000, 100000) * 3);
-      break;
-    case dkHalfYear:
-      s = AddMonths(s, std::clamp(iOffset, -100000, 100000) * 6);
-      break;
-    default:
-      s = AddMonths(s, std::clamp(iOffset, -50000, 50000) * 12);
-      break;
+    case dkDay: s = ShiftDayByOffset(s, iOffset); break;
+    case dkWeek: s = AddDays(s, iOffset * 7); break;
+    case dkMonth: s = AddMonths(s, iOffset); break;
+    case dkQuarter: s = AddMonths(s, std::clamp(iOffset, -100000, 100000) * 3); break;
+    case dkHalfYear: s = AddMonths(s, std::clamp(iOffset, -100000, 100000) * 6); break;
+    default: s = AddMonths(s, std::clamp(iOffset, -50000, 50000) * 12); break;
   }
   const int y = s.Year;
   const TDate offsetStart{s.Month < offsetMonth ? y - 1 : y, offsetMonth, 1};
@@ -86,10 +77,16 @@ void ExpandDateNumber(TDimensionKind iKind, std::int32_t iNumber, std::int32_t i
     case dkWeek:
       series.StepDays = 7;
       switch (iCalc) {
-        case dcYear: series.First = IsoWeekMonday(y, 1); series.Last = IsoWeekMonday(y, IsoWeeksInYear(y)); break;
+        case dcYear:
+          series.First = IsoWeekMonday(y, 1);
+          series.Last = IsoWeekMonday(y, IsoWeeksInYear(y));
+          break;
         case dcYearToDate: series.First = IsoWeekMonday(y, 1); break;
         case dcRolling: series.First = AddDays(s, -357); break;
-        case dcOffsetYear: series.First = weekMonday(offsetStart); series.Last = weekMonday(offsetEnd); break;
+        case dcOffsetYear:
+          series.First = weekMonday(offsetStart);
+          series.Last = weekMonday(offsetEnd);
+          break;
         case dcOffsetYearToDate: series.First = weekMonday(offsetStart); break;
         default: break;
       }
@@ -98,10 +95,16 @@ void ExpandDateNumber(TDimensionKind iKind, std::int32_t iNumber, std::int32_t i
       series.StepDays = 0;
       series.StepMonths = 1;
       switch (iCalc) {
-        case dcYear: series.First = TDate{y, 1, 1}; series.Last = TDate{y, 12, 1}; break;
+        case dcYear:
+          series.First = TDate{y, 1, 1};
+          series.Last = TDate{y, 12, 1};
+          break;
         case dcYearToDate: series.First = TDate{y, 1, 1}; break;
         case dcRolling: series.First = AddMonths(s, -11); break;
-        case dcOffsetYear: series.First = offsetStart; series.Last = TDate{offsetEnd.Year, offsetEnd.Month, 1}; break;
+        case dcOffsetYear:
+          series.First = offsetStart;
+          series.Last = TDate{offsetEnd.Year, offsetEnd.Month, 1};
+          break;
         case dcOffsetYearToDate: series.First = offsetStart; break;
         default: break;
       }
@@ -110,7 +113,10 @@ void ExpandDateNumber(TDimensionKind iKind, std::int32_t iNumber, std::int32_t i
       series.StepDays = 0;
       series.StepMonths = 3;
       switch (iCalc) {
-        case dcYear: series.First = TDate{y, 1, 1}; series.Last = TDate{y, 10, 1}; break;
+        case dcYear:
+          series.First = TDate{y, 1, 1};
+          series.Last = TDate{y, 10, 1};
+          break;
         case dcYearToDate: series.First = TDate{y, 1, 1}; break;
         case dcRolling: series.First = AddMonths(s, -9); break;
         default: break;
@@ -120,21 +126,23 @@ void ExpandDateNumber(TDimensionKind iKind, std::int32_t iNumber, std::int32_t i
       series.StepDays = 0;
       series.StepMonths = 6;
       switch (iCalc) {
-        case dcYear: series.First = TDate{y, 1, 1}; series.Last = TDate{y, 7, 1}; break;
+        case dcYear:
+          series.First = TDate{y, 1, 1};
+          series.Last = TDate{y, 7, 1};
+          break;
         case dcYearToDate: series.First = TDate{y, 1, 1}; break;
         case dcRolling: series.First = AddMonths(s, -6); break;
         default: break;
       }
       break;
-    default:
-      break;
+    default: break;
   }
 
   const std::size_t start = ioNumbers.size();
   const int last = DaysFromDate(series.Last);
   for (int k = 0;; ++k) {
-    const TDate d = series.StepMonths ? AddMonths(series.First, k * series.StepMonths)
-                                      : AddDays(series.First, k * series.StepDays);
+    const TDate d =
+        series.StepMonths ? AddMonths(series.First, k * series.StepMonths) : AddDays(series.First, k * series.StepDays);
     if (DaysFromDate(d) > last) break;
     AddNumber(DateToNumber(iKind, ClampToCalendar(d), offsetMonth), ioNumbers, start);
     if (k > 400) break;  // a year of days is the longest series

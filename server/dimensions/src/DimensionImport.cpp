@@ -6,7 +6,6 @@
 
 #include "DimensionCommon.h"
 #include "zelq/base/Files.h"
-#include "zelq/base/Files.h"
 #include "zelq/core/DatabaseSave.h"
 #include "zelq/core/FileRepository.h"
 #include "zelq/core/HashList.h"
@@ -94,16 +93,24 @@ void TDimension::ExportDimension(TCommand& iCommand) {
     for (std::size_t i = 1; i < input.Count(); ++i) {
       const std::string name = LineName(input[i]), value = LineValue(input[i]);
       const bool on = value == "TRUE";
-      if (name == "ATTRIBUTE") exporter.Attribute = on;
-      else if (name == "BRACKETS") exporter.Brackets = on;
-      else if (const int c = CaptionIndex(name); c >= 0) exporter.Captions[static_cast<std::size_t>(c)] = on;
+      if (name == "ATTRIBUTE")
+        exporter.Attribute = on;
+      else if (name == "BRACKETS")
+        exporter.Brackets = on;
+      else if (const int c = CaptionIndex(name); c >= 0)
+        exporter.Captions[static_cast<std::size_t>(c)] = on;
       else if (name == "FIELDSEPARATOR") {
         if (!ParseFieldSeparator(iCommand, value, exporter.FieldSeparator)) return;
-      } else if (name == "FILE") file = value;
-      else if (name == "HEADER") exporter.Header = on;
-      else if (name == "MAXRECORDS") exporter.MaxRecords = IntegerValue(value);
-      else if (name == "QUOTED") exporter.Quoted = on;
-      else if (name == "STARTRECORD") exporter.StartRecord = IntegerValue(value);
+      } else if (name == "FILE")
+        file = value;
+      else if (name == "HEADER")
+        exporter.Header = on;
+      else if (name == "MAXRECORDS")
+        exporter.MaxRecords = IntegerValue(value);
+      else if (name == "QUOTED")
+        exporter.Quoted = on;
+      else if (name == "STARTRECORD")
+        exporter.StartRecord = IntegerValue(value);
     }
     std::string path;
     if (!ResolveExportFile(iCommand, file, path)) return;
@@ -161,14 +168,16 @@ bool TDimensionImport::ImportLine(TCommand& iCommand, const std::string& iPath, 
     captions[static_cast<std::size_t>(c)] = std::move(caption);
   }
   TAttributeArray attributes;
-  if (Attribute >= 0 && !ParseAttributeList(iCommand, ioFields[static_cast<std::size_t>(Attribute)], Adjust, attributes))
+  if (Attribute >= 0 &&
+      !ParseAttributeList(iCommand, ioFields[static_cast<std::size_t>(Attribute)], Adjust, attributes))
     return LineError(iCommand, iPath, iLine);
   ++FRecords;
   TItemList& items = FDimension.Items();
   TItem* item = items.FindItem(name);
   if (item) {
     for (int c = 0; c < CaptionCount; ++c)
-      if (Captions[static_cast<std::size_t>(c)] >= 0) SetCaptionOf(*item, c, std::move(captions[static_cast<std::size_t>(c)]));
+      if (Captions[static_cast<std::size_t>(c)] >= 0)
+        SetCaptionOf(*item, c, std::move(captions[static_cast<std::size_t>(c)]));
   } else {
     item = items.NewItem(std::move(name));
     SetCaptionsOf(*item, captions);
@@ -194,7 +203,8 @@ bool TDimensionImport::ImportFile(TCommand& iCommand, const std::string& iPath, 
     const auto estimate = static_cast<std::int64_t>(st.st_size / 16) + items.Count();
     if (estimate > items.NameHash().BucketCount() * 4LL) {
       items.NameHash().Init(static_cast<std::int32_t>(std::min<std::int64_t>(estimate, 1 << 24)), 8192);
-      for (std::int32_t i = 0; i < items.Count(); ++i) items.NameHash().InsertName(items.Identifier(i)->Name(), items.Identifier(i));
+      for (std::int32_t i = 0; i < items.Count(); ++i)
+        items.NameHash().InsertName(items.Identifier(i)->Name(), items.Identifier(i));
     }
   }
   TTextLineReader reader;
@@ -234,27 +244,36 @@ void TDimension::ImportDimension(TCommand& iCommand) {
     for (std::size_t i = 1; i < input.Count(); ++i) {
       const std::string name = LineName(input[i]), value = LineValue(input[i]);
       const bool on = value == "TRUE";
-      if (name == "ADJUST") importer.Adjust = on;
+      if (name == "ADJUST")
+        importer.Adjust = on;
       else if (name == "ATTRIBUTE") {
         if (!ParseColumn(iCommand, value, false, false, importer.Attribute)) return;
       } else if (const int c = CaptionIndex(name); c >= 0) {
         if (!ParseColumn(iCommand, value, false, false, importer.Captions[static_cast<std::size_t>(c)])) return;
-      } else if (name == "CLEAR") importer.Clear = on;
+      } else if (name == "CLEAR")
+        importer.Clear = on;
       else if (name == "CODING") {
         if (!ParseCoding(iCommand, value, importer.Coding)) return;
-      } else if (name == "CONTAINS") importer.Contains = ExpandTabText(value);
-      else if (name == "EMPTYITEM") importer.EmptyItem = value;
+      } else if (name == "CONTAINS")
+        importer.Contains = ExpandTabText(value);
+      else if (name == "EMPTYITEM")
+        importer.EmptyItem = value;
       else if (name == "FIELDSEPARATOR") {
         if (!ParseFieldSeparator(iCommand, value, importer.FieldSeparator)) return;
-      } else if (name == "FILE") file = value;
-      else if (name == "HEADERS") importer.Headers = IntegerValue(value);
+      } else if (name == "FILE")
+        file = value;
+      else if (name == "HEADERS")
+        importer.Headers = IntegerValue(value);
       else if (name == "ITEM") {
         if (!ParseColumn(iCommand, value, false, false, importer.Item)) return;
-      } else if (name == "MAXRECORDS") importer.MaxRecords = IntegerValue(value);
-      else if (name == "QUOTED") importer.Quoted = on;
+      } else if (name == "MAXRECORDS")
+        importer.MaxRecords = IntegerValue(value);
+      else if (name == "QUOTED")
+        importer.Quoted = on;
       else if (name == "REPLACE") {
         if (!ParseReplace(iCommand, value, importer.Replace)) return;
-      } else if (name == "SKIP") importer.Skip = ExpandTabText(value);
+      } else if (name == "SKIP")
+        importer.Skip = ExpandTabText(value);
     }
     TStringArray files;
     if (!ResolveImportFiles(iCommand, file, files)) return;

@@ -101,7 +101,9 @@ TDimensionList::TDimensionList(TDatabase& iDatabase)
 
 TDimensionList::~TDimensionList() = default;
 
-TDimension* TDimensionList::FixedDimension(TDimensionKind iKind) const { return FFixed[static_cast<std::size_t>(iKind)]; }
+TDimension* TDimensionList::FixedDimension(TDimensionKind iKind) const {
+  return FFixed[static_cast<std::size_t>(iKind)];
+}
 
 void TDimensionList::CreateFixed() {
   // The dimensions are independent of one another, so they are built at once, the
@@ -142,7 +144,8 @@ void TDimensionList::CreateFixedLinks() {
       const bool known = date ? NumberToDate(f.Kind, item->Number(), offsetMonth, day)
                               : NumberToSeconds(f.Kind, item->Number(), seconds);
       for (std::size_t k = 0; k < stride && known; ++k) {
-        const std::int32_t number = date ? DateToNumber(kinds[k], day, offsetMonth) : SecondsToNumber(kinds[k], seconds);
+        const std::int32_t number =
+            date ? DateToNumber(kinds[k], day, offsetMonth) : SecondsToNumber(kinds[k], seconds);
         row[k] = FixedNumberIndex(kinds[k], number);
       }
       item->SetLinks(row);
@@ -748,8 +751,9 @@ void TDimensionList::ShowDimensionPermissions(TCommand& iCommand, bool iUsers) {
         for (int c = 0; c < CaptionCount; ++c) iCommand.WriteString(CaptionOf(*d, c));
         iCommand.WriteBoolean(d->IsFixed());
         iCommand.WriteInteger(record ? record->SourceCount() : 0);
-        iCommand.WriteString(iUsers ? d->UserPermissions().PermissionReadWriteName(static_cast<runtime::TUser*>(member))
-                                    : d->RolePermissions().PermissionReadWriteName(static_cast<runtime::TRole*>(member)));
+        iCommand.WriteString(iUsers
+                                 ? d->UserPermissions().PermissionReadWriteName(static_cast<runtime::TUser*>(member))
+                                 : d->RolePermissions().PermissionReadWriteName(static_cast<runtime::TRole*>(member)));
         ++written;
       }
     }

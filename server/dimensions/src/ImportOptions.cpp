@@ -74,8 +74,8 @@ bool ParseCoding(TCommand& iCommand, std::string_view iText, TTextCoding& oCodin
 }
 
 bool ParseFieldSeparator(TCommand& iCommand, std::string_view iText, char& oSeparator) {
-  static constexpr TWord words[] = {{"CIRKUMFLEX", '^'}, {"^", '^'},   {"COMMA", ','},        {",", ','},
-                                    {"SEMICOLON", ';'},  {";", ';'},   {"TABULATOR", '\t'},   {"TAB", '\t'},
+  static constexpr TWord words[] = {{"CIRKUMFLEX", '^'},   {"^", '^'}, {"COMMA", ','},      {",", ','},
+                                    {"SEMICOLON", ';'},    {";", ';'}, {"TABULATOR", '\t'}, {"TAB", '\t'},
                                     {"VERTICALLINE", '|'}, {"|", '|'}};
   return ParseWord(iCommand, iText, words, "FieldSeparator", oSeparator);
 }
@@ -91,8 +91,8 @@ bool ParseThousandSeparator(TCommand& iCommand, std::string_view iText, char& oS
 }
 
 bool ParseDateSeparator(TCommand& iCommand, std::string_view iText, char& oSeparator) {
-  static constexpr TWord words[] = {{"COMMA", ','}, {",", ','}, {"HASH", '#'},  {"#", '#'},  {"MINUS", '-'},
-                                    {"-", '-'},     {"POINT", '.'}, {".", '.'}, {"SLASH", '/'}, {"/", '/'}};
+  static constexpr TWord words[] = {{"COMMA", ','}, {",", ','},     {"HASH", '#'}, {"#", '#'},     {"MINUS", '-'},
+                                    {"-", '-'},     {"POINT", '.'}, {".", '.'},    {"SLASH", '/'}, {"/", '/'}};
   return ParseWord(iCommand, iText, words, "DateSeparator", oSeparator);
 }
 
@@ -337,8 +337,7 @@ bool TTextLineReader::Fill() {
 
 std::string TTextLineReader::Decode(std::string_view iRaw) const {
   switch (FCoding) {
-    case tcANSI:
-      return FromWindows1252(iRaw);
+    case tcANSI: return FromWindows1252(iRaw);
     case tcASCII: {
       std::string r(iRaw);
       for (auto& c : r)
@@ -346,10 +345,8 @@ std::string TTextLineReader::Decode(std::string_view iRaw) const {
       return r;
     }
     case tcUTF8:
-    case tcUTF7:
-      return SanitiseUTF8(iRaw);
-    default:
-      return IsValidUTF8(iRaw) ? std::string(iRaw) : FromWindows1252(iRaw);
+    case tcUTF7: return SanitiseUTF8(iRaw);
+    default: return IsValidUTF8(iRaw) ? std::string(iRaw) : FromWindows1252(iRaw);
   }
 }
 

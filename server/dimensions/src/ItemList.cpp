@@ -16,7 +16,8 @@ namespace zelq::dimensions {
 
 using namespace zelq::core;
 
-TItemList::TItemList(TDimension* iDimension, std::int32_t iHashSize) : TOwnedList<TItem>(iDimension, "Item", iHashSize) {}
+TItemList::TItemList(TDimension* iDimension, std::int32_t iHashSize)
+    : TOwnedList<TItem>(iDimension, "Item", iHashSize) {}
 
 TDimension* TItemList::Dimension() const { return static_cast<TDimension*>(Parent()); }
 TDatabase* TItemList::Database() const { return Dimension()->Database(); }
@@ -175,7 +176,8 @@ void TItemList::CreateItems(TCommand& iCommand) {
           item = NewItem(parts[0]);
           ++created;
         }
-        for (int c = 0; c < CaptionCount; ++c) SetCaptionOf(*item, c, std::move(parts[static_cast<std::size_t>(c + 1)]));
+        for (int c = 0; c < CaptionCount; ++c)
+          SetCaptionOf(*item, c, std::move(parts[static_cast<std::size_t>(c + 1)]));
         if (parts.size() > 1 + CaptionCount) {
           TAttributeArray attributes;
           for (std::size_t p = 1 + CaptionCount; p < parts.size(); p += 2) {
@@ -364,8 +366,8 @@ void TItemList::SetPermission(TCommand& iCommand, const TIdentifierArray& iMembe
     if (!ParseIdentifiers(iCommand, false, items)) return;
     TItemPermissionList& list = iUsers ? FUserPermissions : FRolePermissions;
     for (TIdentifier* member : iMembers) {
-      const bool unrestricted = iUsers ? static_cast<runtime::TUser*>(member)->IsSysAdmin()
-                                       : static_cast<runtime::TRole*>(member)->IsAdmin();
+      const bool unrestricted =
+          iUsers ? static_cast<runtime::TUser*>(member)->IsSysAdmin() : static_cast<runtime::TRole*>(member)->IsAdmin();
       if (unrestricted)
         list.Delete(member);
       else
@@ -395,8 +397,8 @@ void TItemList::ShowPermissions(TCommand& iCommand, const TIdentifierArray& iMem
     std::int32_t rows = 0;
     const TItemPermissionList& list = iUsers ? FUserPermissions : FRolePermissions;
     for (TIdentifier* member : iMembers) {
-      const bool unrestricted = iUsers ? static_cast<runtime::TUser*>(member)->IsSysAdmin()
-                                       : static_cast<runtime::TRole*>(member)->IsAdmin();
+      const bool unrestricted =
+          iUsers ? static_cast<runtime::TUser*>(member)->IsSysAdmin() : static_cast<runtime::TRole*>(member)->IsAdmin();
       const TItemPermission* record = unrestricted ? nullptr : list.FindPermission(member);
       if (!record) continue;
       // Sum rows come first; no tree of this build can name one.
@@ -525,7 +527,8 @@ void ReadRecords(TFileReader& iReader, std::vector<TLoadedRecord>& oRecords) {
 bool TItemList::LoadFile(TCommand& iCommand) {
   TDimension& dimension = *Dimension();
   const bool fixed = dimension.IsFixed();
-  const std::string path = DatabaseFilePath(Database()->Directory(), "Items", std::to_string(dimension.Number()) + ".qdat");
+  const std::string path =
+      DatabaseFilePath(Database()->Directory(), "Items", std::to_string(dimension.Number()) + ".qdat");
   struct TLoadedItem {
     std::int32_t Number;
     std::string Name;

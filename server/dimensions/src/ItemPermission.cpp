@@ -108,9 +108,10 @@ namespace {
 
 void RemoveSorted(TIdentifierArray& ioArray, const TIdentifierArray& iSortedItems) {
   if (ioArray.empty()) return;
-  ioArray.erase(std::remove_if(ioArray.begin(), ioArray.end(),
-                               [&](const TIdentifier* i) { return ContainsIdentifierNumber(i->Number(), iSortedItems); }),
-                ioArray.end());
+  ioArray.erase(
+      std::remove_if(ioArray.begin(), ioArray.end(),
+                     [&](const TIdentifier* i) { return ContainsIdentifierNumber(i->Number(), iSortedItems); }),
+      ioArray.end());
 }
 
 }  // namespace

@@ -110,18 +110,19 @@ TEST_F(DimensionListTest, ConversionsFollowTheLinksAndTheOffsetMonth) {
     const char *Dimension, *Item, *Target, *Expected;
   };
   const Row rows[] = {
-      {"Day", "2024-06-15", "Quarter", "2024-2"},   {"Day", "2024-06-15", "WeekOfYear", "24"},
-      {"Day", "2024-06-15", "Week", "2024-24"},     {"Day", "1990-01-01", "DayOfWeek", "1"},
-      {"Quarter", "2024-3", "Year", "2024"},        {"Week", "1990-01", "Month", "1990-01"},
-      {"Second", "12:34:56", "HalfDay", "2"},       {"Second", "12:34:56", "SecondOfHour", "2096"},
-      {"Minute", "00:59", "Hour", "00"},            {"Day", "2024-06-15", "Hour", "ConvertError"},
-      {"Hour", "05", "Day", "ConvertError"},        {"DayOfWeek", "3", "Day", "ConvertError"},
-      {"Day", "2024-06-15", "Day", "2024-06-15"},   {"Day", "1990-03-01", "OffsetYear", "1990-1991"},
+      {"Day", "2024-06-15", "Quarter", "2024-2"}, {"Day", "2024-06-15", "WeekOfYear", "24"},
+      {"Day", "2024-06-15", "Week", "2024-24"},   {"Day", "1990-01-01", "DayOfWeek", "1"},
+      {"Quarter", "2024-3", "Year", "2024"},      {"Week", "1990-01", "Month", "1990-01"},
+      {"Second", "12:34:56", "HalfDay", "2"},     {"Second", "12:34:56", "SecondOfHour", "2096"},
+      {"Minute", "00:59", "Hour", "00"},          {"Day", "2024-06-15", "Hour", "ConvertError"},
+      {"Hour", "05", "Day", "ConvertError"},      {"DayOfWeek", "3", "Day", "ConvertError"},
+      {"Day", "2024-06-15", "Day", "2024-06-15"}, {"Day", "1990-03-01", "OffsetYear", "1990-1991"},
   };
   for (const auto& r : rows) {
     TItem* item = Item(r.Dimension, r.Item);
     ASSERT_NE(item, nullptr) << r.Item;
-    EXPECT_EQ(FList->ConvertItem(item, FList->FindDimension(r.Target))->Name(), r.Expected) << r.Item << " " << r.Target;
+    EXPECT_EQ(FList->ConvertItem(item, FList->FindDimension(r.Target))->Name(), r.Expected)
+        << r.Item << " " << r.Target;
   }
   EXPECT_EQ(FList->ConvertItemNumber(Item("Day", "2024-06-15"), FList->FindDimension("Hour")), -1);
   EXPECT_EQ(FList->ConvertItem(FRegion->Items().FindItem("North"), FList->FindDimension("Day")), &ConvertErrorItem());
@@ -256,7 +257,9 @@ TEST_F(DimensionFileTest, CorruptFilesAreRefused) {
       {"Dimensions/List.qdat", "garbage"},
       {"Dimensions/List.qdat", std::string("\x04\x0b\x00\x00\x00", 5)},
       {"Items/1000.qdat", good.substr(0, good.size() / 2)},
-      {"Dimensions/1000.qdat", std::string("\x04\x0b\x00\x00\x00\x06\x08\x00\x00\x00" "Captions\x04\xff\xff\xff\x7f", 23)},
+      {"Dimensions/1000.qdat", std::string("\x04\x0b\x00\x00\x00\x06\x08\x00\x00\x00"
+                                           "Captions\x04\xff\xff\xff\x7f",
+                                           23)},
   };
   for (const auto& r : rows) {
     ASSERT_TRUE(Save(command)) << Lines(command);
@@ -301,23 +304,50 @@ TEST_F(DimensionFileTest, AFailedDimensionDoesNotStopTheOthers) {
 // a crash, for the server's own user.
 TEST_F(DimensionListTest, HostileValuesAnswerCleanly) {
   auto* users = runtime::UserListOf(*FDatabase);
-  const std::vector<std::string> values = {"",       "[",          "]]",        "[a].[b].[c].[d]", ",,,",
-                                           "..",     "=",          "\t",        "COLUMN0",         "-2147483648",
-                                           "99999999999", "<Files>/../..", "/etc/passwd", std::string(3000, 'x'),
-                                           "Day",    "[Region].[North]", "*"};
-  const std::vector<std::string> names = {"DIMENSION", "ITEM", "NAME", "CAPTION1", "ATTRIBUTE", "ROLE", "USER",
-                                          "TREE", "OFFSET", "PERMISSION", "FILE", "MAXRECORDS", "STARTRECORD",
-                                          "FIELDSEPARATOR", "REPLACE", "CODING", "EDIT", "ADJUST"};
+  const std::vector<std::string> values = {"",
+                                           "[",
+                                           "]]",
+                                           "[a].[b].[c].[d]",
+                                           ",,,",
+                                           "..",
+                                           "=",
+                                           "\t",
+                                           "COLUMN0",
+                                           "-2147483648",
+                                           "99999999999",
+                                           "<Files>/../..",
+                                           "/etc/passwd",
+                                           std::string(3000, 'x'),
+                                           "Day",
+                                           "[Region].[North]",
+                                           "*"};
+  const std::vector<std::string> names = {
+      "DIMENSION",  "ITEM", "NAME",       "CAPTION1",    "ATTRIBUTE",      "ROLE",    "USER",   "TREE", "OFFSET",
+      "PERMISSION", "FILE", "MAXRECORDS", "STARTRECORD", "FIELDSEPARATOR", "REPLACE", "CODING", "EDIT", "ADJUST"};
   TDimensionList* list = FList;
   const std::vector<std::function<void(TDimensionList&, core::TCommand&)>> methods = {
-      &TDimensionList::CreateDimensions,   &TDimensionList::EditDimension,   &TDimensionList::DeleteDimension,
-      &TDimensionList::CleanDimension,     &TDimensionList::ShowDimension,   &TDimensionList::ShowDimensions,
-      &TDimensionList::ShowDimensionTables, &TDimensionList::ShowItemTables, &TDimensionList::ShowActualItem,
-      &TDimensionList::ShowOffsetItem,     &TDimensionList::ExportDimension, &TDimensionList::ImportDimension,
-      &TDimensionList::CreateItems,        &TDimensionList::DeleteItem,      &TDimensionList::EditItem,
-      &TDimensionList::SetAttribute,       &TDimensionList::ShowItem,        &TDimensionList::ShowItems,
-      &TDimensionList::SetDimensionRolePermission, &TDimensionList::SetItemUserPermission,
-      &TDimensionList::ShowDimensionUserPermissions, &TDimensionList::ShowItemRolePermissions};
+      &TDimensionList::CreateDimensions,
+      &TDimensionList::EditDimension,
+      &TDimensionList::DeleteDimension,
+      &TDimensionList::CleanDimension,
+      &TDimensionList::ShowDimension,
+      &TDimensionList::ShowDimensions,
+      &TDimensionList::ShowDimensionTables,
+      &TDimensionList::ShowItemTables,
+      &TDimensionList::ShowActualItem,
+      &TDimensionList::ShowOffsetItem,
+      &TDimensionList::ExportDimension,
+      &TDimensionList::ImportDimension,
+      &TDimensionList::CreateItems,
+      &TDimensionList::DeleteItem,
+      &TDimensionList::EditItem,
+      &TDimensionList::SetAttribute,
+      &TDimensionList::ShowItem,
+      &TDimensionList::ShowItems,
+      &TDimensionList::SetDimensionRolePermission,
+      &TDimensionList::SetItemUserPermission,
+      &TDimensionList::ShowDimensionUserPermissions,
+      &TDimensionList::ShowItemRolePermissions};
   int answers = 0;
   const std::shared_ptr<core::TUserBase> sys = users->SharedUser(&users->Sys());
   const std::shared_ptr<core::TDatabase> database = FDatabase;
@@ -333,7 +363,8 @@ TEST_F(DimensionListTest, HostileValuesAnswerCleanly) {
         methods[m](*list, command);
         ASSERT_FALSE(command.Output().Empty()) << m << " " << name << "=" << value;
         const std::string& first = command.Output()[0];
-        EXPECT_TRUE(first == "OK" || first.rfind("Error: ", 0) == 0) << m << " " << name << "=" << value << ": " << first;
+        EXPECT_TRUE(first == "OK" || first.rfind("Error: ", 0) == 0)
+            << m << " " << name << "=" << value << ": " << first;
         ++answers;
       }
   EXPECT_GT(answers, 0);

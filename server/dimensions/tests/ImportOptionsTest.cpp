@@ -60,12 +60,12 @@ TEST(ImportOptions, ColumnsCodingsRoundKinds) {
     std::int32_t Column;
   };
   const Row rows[] = {
-      {"COLUMN1", false, false, true, 0},       {"column3", false, false, true, 2},
-      {"COLUMN0", false, false, false, -1},     {"UID", false, false, false, -1},
-      {"UID", true, false, true, UIDColumn},    {"fixed", true, true, true, FixedColumn},
+      {"COLUMN1", false, false, true, 0},           {"column3", false, false, true, 2},
+      {"COLUMN0", false, false, false, -1},         {"UID", false, false, false, -1},
+      {"UID", true, false, true, UIDColumn},        {"fixed", true, true, true, FixedColumn},
       {"COLUMN999998", false, false, true, 999997}, {"COLUMN999999", false, false, false, -1},
       {"COLUMN1000000", false, false, false, -1},   {"COLUMN-1", false, false, false, -1},
-      {"COLUMNX", false, false, false, -1},     {"", false, false, false, -1},
+      {"COLUMNX", false, false, false, -1},         {"", false, false, false, -1},
   };
   for (const auto& r : rows) {
     TProbe p;
@@ -90,8 +90,8 @@ TEST(ImportOptions, ColumnsCodingsRoundKinds) {
     bool Ok;
     const char* Error;
   };
-  for (const RoundRow& r : {RoundRow{"-1", true, ""}, RoundRow{"8", true, ""}, RoundRow{"9", false, "Error: Invalid round.|Round=9|"},
-                            RoundRow{"x", true, ""}}) {
+  for (const RoundRow& r : {RoundRow{"-1", true, ""}, RoundRow{"8", true, ""},
+                            RoundRow{"9", false, "Error: Invalid round.|Round=9|"}, RoundRow{"x", true, ""}}) {
     TProbe q;
     std::int32_t d = 3;
     EXPECT_EQ(ParseRound(q.Command, r.Text, d), r.Ok);

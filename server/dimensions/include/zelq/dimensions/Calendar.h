@@ -135,8 +135,7 @@ TDate ShiftDayByOffset(const TDate& iDate, std::int32_t iOffset);
 // The number shifted by iOffset units of its kind (Day .. OffsetYear, Second .. Hour);
 // calendar results are limited to the calendar range, times wrap around midnight. Other
 // kinds, offset 0 and numbers that are no date or time give iNumber.
-std::int32_t OffsetNumber(TDimensionKind iKind, std::int32_t iNumber, std::int32_t iOffset,
-                          std::int32_t iOffsetMonth);
+std::int32_t OffsetNumber(TDimensionKind iKind, std::int32_t iNumber, std::int32_t iOffset, std::int32_t iOffsetMonth);
 
 // ---- implementation of the template ----
 
@@ -211,8 +210,7 @@ void ForEachFixedNumber(TDimensionKind iKind, F&& iFunction) {
     case dkSecondOfHour:
       for (int i = 0; i < 3600; ++i) iFunction(i);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

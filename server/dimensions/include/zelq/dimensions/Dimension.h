@@ -86,10 +86,10 @@ private:
 };
 
 // Links of calendar items, and of clock items, in their row order.
-inline constexpr TDimensionKind DateLinkKinds[] = {dkDay,       dkWeek,        dkMonth,       dkQuarter,    dkHalfYear,
-                                                   dkYear,      dkOffsetYear,  dkDayOfWeek,   dkDayOfMonth, dkDayOfYear,
-                                                   dkWeekOfYear, dkMonthOfYear, dkQuarterOfYear, dkHalfYearOfYear};
-inline constexpr TDimensionKind TimeLinkKinds[] = {dkSecond, dkMinute, dkHour, dkHalfDay,
+inline constexpr TDimensionKind DateLinkKinds[] = {
+    dkDay,       dkWeek,       dkMonth,     dkQuarter,    dkHalfYear,    dkYear,          dkOffsetYear,
+    dkDayOfWeek, dkDayOfMonth, dkDayOfYear, dkWeekOfYear, dkMonthOfYear, dkQuarterOfYear, dkHalfYearOfYear};
+inline constexpr TDimensionKind TimeLinkKinds[] = {dkSecond,         dkMinute,       dkHour,        dkHalfDay,
                                                    dkSecondOfMinute, dkSecondOfHour, dkMinuteOfHour};
 
 }  // namespace zelq::dimensions

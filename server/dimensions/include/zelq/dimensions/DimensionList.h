@@ -118,7 +118,6 @@ public:
   void DatabaseTree(std::vector<core::TDatabaseTreeRecord>& ioRecords) const override;
   void OffsetMonthChanged() override { CreateFixedLinks(); }
 
-
 private:
   // The one dimension of DIMENSION with the check; null after writing the error.
   TDimension* RouteDimension(core::TCommand& iCommand, bool iRefuseFixed, int iCheck, int iID);

@@ -31,11 +31,15 @@ inline void SetCaptionsOf(core::TIdentifier& iIdentifier, const core::TCaptionAr
   iIdentifier.SetCaptions(iCaptions);
 }
 inline core::TCaptionArray CaptionsOf(const core::TIdentifier& iIdentifier) { return iIdentifier.Captions(); }
-inline core::TCaptionTextArray CaptionTextsOf(const core::TIdentifier& iIdentifier) { return iIdentifier.CaptionTexts(); }
+inline core::TCaptionTextArray CaptionTextsOf(const core::TIdentifier& iIdentifier) {
+  return iIdentifier.CaptionTexts();
+}
 inline void SetCaptionTextsOf(core::TIdentifier& iIdentifier, const core::TCaptionTextArray& iTexts) {
   iIdentifier.SetCaptionTexts(iTexts);
 }
-inline const core::TAttributeArray& AttributesOf(const core::TIdentifier& iIdentifier) { return iIdentifier.Attributes(); }
+inline const core::TAttributeArray& AttributesOf(const core::TIdentifier& iIdentifier) {
+  return iIdentifier.Attributes();
+}
 inline void SetAttributesOf(core::TIdentifier& iIdentifier, core::TAttributeArray iAttributes) {
   iIdentifier.ReplaceAttributes(std::move(iAttributes));
 }

@@ -26,7 +26,7 @@ struct TItemPermission {
   core::TIdentifier* Member = nullptr;  // the role or user
   core::TIdentifierArray List;          // the items it may see, ascending by number
   TSourceTreeSumArray SourceSums;
-  core::TIdentifierArray SourceItems;   // ascending by number
+  core::TIdentifierArray SourceItems;  // ascending by number
   std::int32_t SourceCount() const { return static_cast<std::int32_t>(SourceSums.size() + SourceItems.size()); }
   bool HasItem(const core::TIdentifier* iItem) const;
 };

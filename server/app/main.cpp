@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "zelq/commands/Commands.h"
+#include "zelq/dimensions/DimensionList.h"
 #include "zelq/runtime/ServerGlobals.h"
 #include "zelq/runtime/ServiceMode.h"
 #include "zelq/runtime/User.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     commands::RegisterAllCommands();
     // Roles, users and file permissions in every database; before the first one is made.
     runtime::RegisterUserDatabaseParts();
+    dimensions::RegisterDimensionDatabasePart();
     runtime::InitServerGlobals(std::vector<std::string>(argv + 1, argv + argc));
     const runtime::TServerGlobals& globals = *runtime::ServerGlobals();
     if (globals.CommandLine.ServerMode == runtime::smWindow)

@@ -2,21 +2,21 @@
 
 namespace zelq::commands {
 
-ZELQ_PENDING_BODY(TApiCleanDimension)
-ZELQ_PENDING_BODY(TApiClearDimension)
-ZELQ_PENDING_BODY(TApiCreateDimension)
-ZELQ_PENDING_BODY(TApiCreateDimensions)
-ZELQ_PENDING_BODY(TApiDeleteDimension)
-ZELQ_PENDING_BODY(TApiEditDimension)
-ZELQ_PENDING_BODY(TApiExportDimension)
-ZELQ_PENDING_BODY(TApiImportDimension)
-ZELQ_PENDING_BODY(TApiSetDimensionRolePermission)
-ZELQ_PENDING_BODY(TApiSetDimensionUserPermission)
-ZELQ_PENDING_BODY(TApiShowDimension)
-ZELQ_PENDING_BODY(TApiShowDimensionRolePermissions)
-ZELQ_PENDING_BODY(TApiShowDimensionTables)
-ZELQ_PENDING_BODY(TApiShowDimensionUserPermissions)
-ZELQ_PENDING_BODY(TApiShowDimensions)
+ZELQ_DIMENSION_BODY(TApiCleanDimension, CleanDimension)
+ZELQ_DIMENSION_BODY(TApiClearDimension, ClearDimension)
+ZELQ_DIMENSION_BODY(TApiCreateDimension, CreateDimension)
+ZELQ_DIMENSION_BODY(TApiCreateDimensions, CreateDimensions)
+ZELQ_DIMENSION_BODY(TApiDeleteDimension, DeleteDimension)
+ZELQ_DIMENSION_BODY(TApiEditDimension, EditDimension)
+ZELQ_DIMENSION_BODY(TApiExportDimension, ExportDimension)
+ZELQ_DIMENSION_BODY(TApiImportDimension, ImportDimension)
+ZELQ_DIMENSION_BODY(TApiSetDimensionRolePermission, SetDimensionRolePermission)
+ZELQ_DIMENSION_BODY(TApiSetDimensionUserPermission, SetDimensionUserPermission)
+ZELQ_DIMENSION_BODY(TApiShowDimension, ShowDimension)
+ZELQ_DIMENSION_BODY(TApiShowDimensionRolePermissions, ShowDimensionRolePermissions)
+ZELQ_DIMENSION_BODY(TApiShowDimensionTables, ShowDimensionTables)
+ZELQ_DIMENSION_BODY(TApiShowDimensionUserPermissions, ShowDimensionUserPermissions)
+ZELQ_DIMENSION_BODY(TApiShowDimensions, ShowDimensions)
 
 // The dimension words, one row each (listed in the order SHOW COMMANDS shows them).
 std::vector<TCommandDeclaration> DimensionCommands() {

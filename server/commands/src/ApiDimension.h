@@ -1,6 +1,13 @@
 #pragma once
 // The dimension commands: dimensions of a database, their import, export and permissions.
 #include "ApiBase.h"
+#include "zelq/dimensions/DimensionList.h"
+
+// The body of a word that the database's dimension list carries out.
+#define ZELQ_DIMENSION_BODY(Name, Method)                                                              \
+  void Name::Body() {                                                                                  \
+    if (auto* dimensions = ::zelq::dimensions::SessionDimensionList(*this)) dimensions->Method(*this); \
+  }
 
 namespace zelq::commands {
 

@@ -2,20 +2,20 @@
 
 namespace zelq::commands {
 
-ZELQ_PENDING_BODY(TApiCreateItem)
-ZELQ_PENDING_BODY(TApiCreateItems)
-ZELQ_PENDING_BODY(TApiDeleteItem)
-ZELQ_PENDING_BODY(TApiEditItem)
-ZELQ_PENDING_BODY(TApiSetAttribute)
-ZELQ_PENDING_BODY(TApiSetItemRolePermission)
-ZELQ_PENDING_BODY(TApiSetItemUserPermission)
-ZELQ_PENDING_BODY(TApiShowActualItem)
-ZELQ_PENDING_BODY(TApiShowItem)
-ZELQ_PENDING_BODY(TApiShowItemRolePermissions)
-ZELQ_PENDING_BODY(TApiShowItemTables)
-ZELQ_PENDING_BODY(TApiShowItemUserPermissions)
-ZELQ_PENDING_BODY(TApiShowItems)
-ZELQ_PENDING_BODY(TApiShowOffsetItem)
+ZELQ_DIMENSION_BODY(TApiCreateItem, CreateItem)
+ZELQ_DIMENSION_BODY(TApiCreateItems, CreateItems)
+ZELQ_DIMENSION_BODY(TApiDeleteItem, DeleteItem)
+ZELQ_DIMENSION_BODY(TApiEditItem, EditItem)
+ZELQ_DIMENSION_BODY(TApiSetAttribute, SetAttribute)
+ZELQ_DIMENSION_BODY(TApiSetItemRolePermission, SetItemRolePermission)
+ZELQ_DIMENSION_BODY(TApiSetItemUserPermission, SetItemUserPermission)
+ZELQ_DIMENSION_BODY(TApiShowActualItem, ShowActualItem)
+ZELQ_DIMENSION_BODY(TApiShowItem, ShowItem)
+ZELQ_DIMENSION_BODY(TApiShowItemRolePermissions, ShowItemRolePermissions)
+ZELQ_DIMENSION_BODY(TApiShowItemTables, ShowItemTables)
+ZELQ_DIMENSION_BODY(TApiShowItemUserPermissions, ShowItemUserPermissions)
+ZELQ_DIMENSION_BODY(TApiShowItems, ShowItems)
+ZELQ_DIMENSION_BODY(TApiShowOffsetItem, ShowOffsetItem)
 
 // The item words, one row each (listed in the order SHOW COMMANDS shows them).
 std::vector<TCommandDeclaration> ItemCommands() {

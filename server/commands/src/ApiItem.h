@@ -1,6 +1,6 @@
 #pragma once
 // The item commands: items of a dimension, their attributes and item permissions.
-#include "ApiBase.h"
+#include "ApiDimension.h"
 
 namespace zelq::commands {
 

@@ -1,0 +1,95 @@
+#pragma once
+// An item: one member of a dimension, the thing a table record names once per dimension.
+// The item list of its dimension owns it (ItemList.h). Calendar and clock items of the
+// fixed dimensions are TDateItem / TTimeItem: they reach their related items in the other
+// fixed dimensions through a link row that their dimension keeps (Dimension.h).
+// Not locked: read and changed under the lock of the database.
+#include <cstdint>
+#include <string>
+
+#include "zelq/core/Identifier.h"
+#include "zelq/dimensions/Calendar.h"
+
+namespace zelq::core {
+class TCommand;
+class TDatabase;
+}  // namespace zelq::core
+
+namespace zelq::dimensions {
+
+class TDimension;
+
+// What the dimension layer reads and writes of an identifier's captions and attributes,
+// in one place, so that the identifier's storage may change beneath it.
+inline const std::string& CaptionOf(const core::TIdentifier& iIdentifier, int iIndex) {
+  return iIdentifier.Caption(iIndex);
+}
+inline void SetCaptionOf(core::TIdentifier& iIdentifier, int iIndex, std::string iCaption) {
+  iIdentifier.SetCaption(iIndex, std::move(iCaption));
+}
+inline void SetCaptionsOf(core::TIdentifier& iIdentifier, const core::TCaptionArray& iCaptions) {
+  iIdentifier.SetCaptions(iCaptions);
+}
+inline core::TCaptionArray CaptionsOf(const core::TIdentifier& iIdentifier) { return iIdentifier.Captions(); }
+inline core::TCaptionTextArray CaptionTextsOf(const core::TIdentifier& iIdentifier) {
+  return iIdentifier.CaptionTexts();
+}
+inline void SetCaptionTextsOf(core::TIdentifier& iIdentifier, const core::TCaptionTextArray& iTexts) {
+  iIdentifier.SetCaptionTexts(iTexts);
+}
+inline const core::TAttributeArray& AttributesOf(const core::TIdentifier& iIdentifier) {
+  return iIdentifier.Attributes();
+}
+inline void SetAttributesOf(core::TIdentifier& iIdentifier, core::TAttributeArray iAttributes) {
+  iIdentifier.ReplaceAttributes(std::move(iAttributes));
+}
+
+class TItem : public core::TIdentifier {
+public:
+  explicit TItem(TDimension* iDimension) : FDimension(iDimension) {}
+  TDimension* Dimension() const { return FDimension; }
+  core::TDatabase* Database() const;
+  virtual bool IsDateTime() const { return false; }
+
+  // The 13 fields of the item record (Number, Item, Caption1..10, Attributes), with room
+  // for iMore fields the caller declares after them, and the values.
+  static void WriteItemFields(core::TCommand& iCommand, int iMore = 0);
+  void WriteItemValues(core::TCommand& iCommand) const;
+  // The record alone, with Records=1 and "OK".
+  void ShowItem(core::TCommand& iCommand) const;
+
+private:
+  TDimension* FDimension;
+};
+
+// A calendar or clock item; its links are a row of item positions in the related fixed
+// dimensions that its dimension owns, set when the fixed dimensions are linked.
+class TFixedItem : public TItem {
+public:
+  using TItem::TItem;
+  bool IsDateTime() const override { return true; }
+  void SetLinks(const std::int32_t* iLinks) { FLinks = iLinks; }
+  const std::int32_t* Links() const { return FLinks; }
+
+private:
+  const std::int32_t* FLinks = nullptr;
+};
+
+class TDateItem : public TFixedItem {
+public:
+  using TFixedItem::TFixedItem;
+};
+class TTimeItem : public TFixedItem {
+public:
+  using TFixedItem::TFixedItem;
+};
+
+// The placeholders shared by the whole server (made on first use, never in a database):
+// the default dimension with its item "Default", the item "Top" of every record store's
+// root, and "ConvertError", the answer of every conversion that has none.
+TDimension& DefaultDimension();
+TItem& DefaultItem();
+TItem& TopItem();
+TItem& ConvertErrorItem();
+
+}  // namespace zelq::dimensions

@@ -1,0 +1,82 @@
+#pragma once
+// The items of one dimension, sorted by number and found by name through the list's name
+// index, with the item restrictions of roles and users (ItemPermission.h). Carries out the
+// item commands that the dimension list hands it after it found the dimension and checked
+// the user's right on it, and keeps the item file "Items/<dimension number>.qdat".
+// Not locked: used under the lock of the database; SaveFile and LoadFile of different
+// dimensions run at once on different threads and touch only their own list.
+#include <cstdint>
+#include <string>
+
+#include "zelq/core/IdentifierList.h"
+#include "zelq/dimensions/Item.h"
+#include "zelq/dimensions/ItemPermission.h"
+
+namespace zelq::core {
+class TDatabaseSave;
+class TUserBase;
+}  // namespace zelq::core
+
+namespace zelq::dimensions {
+
+class TDimension;
+
+class TItemList : public core::TOwnedList<TItem> {
+public:
+  TItemList(TDimension* iDimension, std::int32_t iHashSize);
+
+  TDimension* Dimension() const;
+  core::TDatabase* Database() const;
+  TItem* FindItem(std::string_view iName) const { return Find(iName); }
+  TItem* FindItemNumber(std::int32_t iNumber) const { return FindNumber(iNumber); }
+  TItemPermissionList& RolePermissions() { return FRolePermissions; }
+  TItemPermissionList& UserPermissions() { return FUserPermissions; }
+  const TItemPermissionList& RolePermissions() const { return FRolePermissions; }
+  const TItemPermissionList& UserPermissions() const { return FUserPermissions; }
+
+  // A new item by command or import: the lowest free number, handed to the trees that
+  // take new items.
+  TItem* NewItem(std::string iName);
+  // Deletes every item / the given items with everything that refers to them; the count.
+  std::int32_t DeleteItems();
+  std::int32_t DeleteItems(const core::TIdentifierArray& iItems);
+  // Tree hooks (the tree layer calls them after a tree of the dimension changed or went).
+  void ChangeTrees();
+
+  bool AttributeItems(const core::TAttribute& iAttribute, core::TIdentifierArray& oItems) const;
+  void RangeItems(const TItem* iStart, const TItem* iEnd, core::TIdentifierArray& oItems) const;
+  // Whether the user may see the item (restrictions of its role and its own).
+  bool CheckPermission(const core::TUserBase* iUser, const core::TIdentifier* iItem) const;
+
+  TItem* CreateItem(core::TCommand& iCommand);
+  void CreateItems(core::TCommand& iCommand);
+  void DeleteItem(core::TCommand& iCommand);
+  void EditItem(core::TCommand& iCommand);
+  void SetAttribute(core::TCommand& iCommand);
+  void ShowItem(core::TCommand& iCommand);
+  void ShowItems(core::TCommand& iCommand);
+  void ShowOffsetItem(core::TCommand& iCommand);
+  void ShowTables(core::TCommand& iCommand);
+  void SetRolePermission(core::TCommand& iCommand, const core::TIdentifierArray& iRoles);
+  void SetUserPermission(core::TCommand& iCommand, const core::TIdentifierArray& iUsers);
+  void ShowRolePermissions(core::TCommand& iCommand, const core::TIdentifierArray& iRoles);
+  void ShowUserPermissions(core::TCommand& iCommand, const core::TIdentifierArray& iUsers);
+
+  bool LoadFile(core::TCommand& iCommand);
+  bool SaveFile(core::TCommand& iCommand, core::TDatabaseSave& iSave);
+
+  // The items of one source sum (the tree layer answers; none without it).
+  bool SumItems(const TSourceTreeSum& iSum, core::TIdentifierArray& oItems) const;
+
+private:
+  bool ParseSourceSums(core::TCommand& iCommand, TSourceTreeSumArray& oSums);
+  bool ParseItemLines(core::TCommand& iCommand, bool iRefuseFixed, core::TIdentifierArray& oItems);
+  void SetPermission(core::TCommand& iCommand, const core::TIdentifierArray& iMembers, bool iUsers);
+  void ShowPermissions(core::TCommand& iCommand, const core::TIdentifierArray& iMembers, bool iUsers);
+  TSumItems SumItemsFunction() const;
+
+  TItemPermissionList FRolePermissions;
+  TItemPermissionList FUserPermissions;
+};
+
+}  // namespace zelq::dimensions

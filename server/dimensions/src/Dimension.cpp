@@ -1,0 +1,168 @@
+#include "zelq/dimensions/Dimension.h"
+
+#include <algorithm>
+
+#include "DimensionCommon.h"
+#include "zelq/core/Database.h"
+#include "zelq/core/DatabaseSave.h"
+#include "zelq/core/ParseHelpers.h"
+#include "zelq/dimensions/DimensionList.h"
+
+namespace zelq::dimensions {
+
+using namespace zelq::core;
+
+TDimension::TDimension(TDatabase* iDatabase, TDimensionKind iKind, std::int32_t iHashSize)
+    : FDatabase(iDatabase),
+      FKind(iKind),
+      FGroup("Custom"),
+      FRolePermissions(this, iDatabase),
+      FUserPermissions(this, iDatabase),
+      FItems(this, iHashSize) {}
+
+TDimension::~TDimension() = default;
+
+TDimensionList* TDimension::Dimensions() const { return FDatabase ? DimensionListOf(*FDatabase) : nullptr; }
+
+std::int32_t TDimension::LastItemNumber() const {
+  return FItems.Count() > 0 ? FItems.Identifier(FItems.Count() - 1)->Number() : -1;
+}
+
+bool TDimension::CheckRead(TCommand& iCommand) const {
+  const runtime::TUser* user = CommandUser(iCommand);
+  if (user && runtime::UserCanRead(FRolePermissions, FUserPermissions, *user)) return true;
+  iCommand.Output().Error("No read permission.");
+  iCommand.Output().Value("Dimension", Name());
+  return false;
+}
+
+bool TDimension::CheckWrite(TCommand& iCommand) const {
+  const runtime::TUser* user = CommandUser(iCommand);
+  if (user && runtime::UserCanWrite(FRolePermissions, FUserPermissions, *user)) return true;
+  iCommand.Output().Error("No write permission.");
+  iCommand.Output().Value("Dimension", Name());
+  return false;
+}
+
+std::string TDimension::PermissionString(TCommand& iCommand) const {
+  const runtime::TUser* user = CommandUser(iCommand);
+  return user ? runtime::UserReadWriteName(FRolePermissions, FUserPermissions, *user) : "None";
+}
+
+std::int32_t TDimension::Clean() {
+  TIdentifierArray candidates = FItems.List();
+  if (ITableList* tables = FDatabase ? FDatabase->Tables() : nullptr) {
+    // Until the table layer can name the items its records use, a dimension that some
+    // table has keeps all its items: nothing a table still refers to is ever deleted.
+    if (tables->HasDimension(*this)) return 0;
+  }
+  if (candidates.empty()) return 0;
+  return FItems.DeleteItems(candidates);
+}
+
+std::int32_t TDimension::Clear() { return FItems.DeleteItems(); }
+
+void TDimension::WriteDimensionFields(TCommand& iCommand) {
+  iCommand.WriteFields(30);
+  iCommand.WriteField("Number", fkInteger);
+  iCommand.WriteField("Dimension", fkString);
+  iCommand.WriteField("OriginalName", fkString);
+  iCommand.WriteField("Group", fkString);
+  for (int i = 1; i <= CaptionCount; ++i) iCommand.WriteField("Caption" + std::to_string(i), fkString);
+  for (int i = 1; i <= CaptionCount; ++i) iCommand.WriteField("CaptionText" + std::to_string(i), fkString);
+  iCommand.WriteField("StandardAttributes", fkString);
+  iCommand.WriteField("Items", fkInteger);
+  iCommand.WriteField("Trees", fkInteger);
+  iCommand.WriteField("Distributions", fkInteger);
+  iCommand.WriteField("Fixed", fkBoolean);
+  iCommand.WriteField("Permission", fkString);
+}
+
+void TDimension::WriteDimensionValues(TCommand& iCommand) const {
+  iCommand.WriteInteger(Number());
+  iCommand.WriteString(Name());
+  iCommand.WriteString(FOriginalName);
+  iCommand.WriteString(FGroup);
+  for (int i = 0; i < CaptionCount; ++i) iCommand.WriteString(CaptionOf(*this, i));
+  for (int i = 0; i < CaptionCount; ++i) iCommand.WriteString(CaptionText(i));
+  iCommand.WriteString(ListToBracketText(StandardAttributeNames));
+  iCommand.WriteInteger(FItems.Count());
+  iCommand.WriteInteger(TreeCount());
+  iCommand.WriteInteger(DistributionCount());
+  iCommand.WriteBoolean(IsFixed());
+  iCommand.WriteString(PermissionString(iCommand));
+}
+
+void TDimension::ShowDimension(TCommand& iCommand) const {
+  try {
+    WriteDimensionFields(iCommand);
+    iCommand.InitRecords();
+    WriteDimensionValues(iCommand);
+    iCommand.WriteRecords(1);
+    iCommand.Statistic().Value("Records", std::int32_t{1});
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1041);
+  }
+}
+
+bool TDimension::SaveFile(TCommand& iCommand, TDatabaseSave& iSave) {
+  const std::string name = std::to_string(Number()) + ".qdat";
+  const bool saved = iSave.WriteValueFile(iCommand, "Dimensions", name, [this](TFileWriter& iWriter) {
+    iWriter.WriteCaptions(CaptionsOf(*this));
+    iWriter.WriteCaptionTexts(CaptionTextsOf(*this));
+    iWriter.WriteString("StandardAttributes");
+    iWriter.WriteInteger(static_cast<std::int32_t>(StandardAttributeNames.size()));
+    for (const auto& a : StandardAttributeNames) iWriter.WriteString(a);
+    FRolePermissions.WriteSection(iWriter);
+    FUserPermissions.WriteSection(iWriter);
+  });
+  if (!saved) return false;
+  if (!FItems.SaveFile(iCommand, iSave)) return false;
+  // Trees and distributions belong to a layer that is not in this build: their files stay.
+  return true;
+}
+
+bool TDimension::LoadFile(TCommand& iCommand) {
+  const std::string path = DatabaseFilePath(FDatabase->Directory(), "Dimensions", std::to_string(Number()) + ".qdat");
+  TCaptionArray captions = CaptionsOf(*this);
+  TCaptionTextArray texts = CaptionTextsOf(*this);
+  TStringArray standard = StandardAttributeNames;
+  runtime::TRolePermissionList roles(this, FDatabase);
+  runtime::TUserPermissionList users(this, FDatabase);
+  bool found = false;
+  const bool loaded = LoadValueFile(
+      iCommand, path,
+      [&](TFileReader& iReader, const std::string& iSection) {
+        if (iSection == "Captions") {
+          iReader.ReadCaptions(captions);
+        } else if (iSection == "CaptionTexts") {
+          iReader.ReadCaptionTexts(texts);
+        } else if (iSection == "StandardAttributes") {
+          standard.clear();
+          const std::int32_t n = iReader.ReadCount(100000);
+          for (std::int32_t i = 0; i < n; ++i) standard.push_back(iReader.ReadString());
+        } else if (iSection == "RolePermissions") {
+          roles.Clear();
+          roles.ReadSection(iReader, false);
+        } else if (iSection == "UserPermissions" || iSection == "Permissions") {
+          users.Clear();
+          users.ReadSection(iReader, false);
+        }
+        // Sections of later versions are passed over: they hold no values here.
+        return true;
+      },
+      &found);
+  if (!loaded) return false;
+  if (!found) return true;
+  SetCaptionsOf(*this, captions);
+  SetCaptionTextsOf(*this, texts);
+  StandardAttributeNames = std::move(standard);
+  FRolePermissions.Clear();
+  for (const auto& e : roles.List()) FRolePermissions.SetEntry(e.Member, e.Permission);
+  FUserPermissions.Clear();
+  for (const auto& e : users.List()) FUserPermissions.SetEntry(e.Member, e.Permission);
+  return FItems.LoadFile(iCommand);
+}
+
+}  // namespace zelq::dimensions

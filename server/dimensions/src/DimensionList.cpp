@@ -1,0 +1,934 @@
+#include "zelq/dimensions/DimensionList.h"
+
+#include <algorithm>
+#include <atomic>
+#include <ctime>
+#include <thread>
+#include <unordered_set>
+
+#include "DimensionCommon.h"
+#include "zelq/core/Database.h"
+#include "zelq/core/DatabaseSave.h"
+#include "zelq/core/HashList.h"
+#include "zelq/core/ParseHelpers.h"
+#include "zelq/runtime/MainServer.h"
+#include "zelq/runtime/Role.h"
+#include "zelq/runtime/ServerGlobals.h"
+
+namespace zelq::dimensions {
+
+using namespace zelq::core;
+
+namespace {
+
+enum TCheck { ckNoCheck, ckReadCheck, ckWriteCheck };
+
+std::int32_t LinkSlot(TDimensionKind iSource, TDimensionKind iTarget) {
+  if (IsDateMainKind(iSource) && IsDateKind(iTarget)) return static_cast<std::int32_t>(iTarget) - dkDay;
+  if (IsTimeMainKind(iSource) && IsTimeKind(iTarget)) return static_cast<std::int32_t>(iTarget) - dkSecond;
+  return -1;
+}
+
+std::unique_ptr<TDimension> BuildFixed(TDatabase& iDatabase, const TFixedDimension& iFixed) {
+  auto dimension = std::make_unique<TDimension>(&iDatabase, iFixed.Kind, iFixed.HashSize);
+  dimension->SetNumber(iFixed.Number);
+  dimension->SetName(iFixed.Name);
+  dimension->SetOriginalName(iFixed.Name);
+  dimension->SetGroup(DimensionKindGroup(iFixed.Kind));
+  TItemList& items = dimension->Items();
+  std::string c1, c2;
+  ForEachFixedNumber(iFixed.Kind, [&](std::int32_t iNumber) {
+    std::unique_ptr<TItem> item;
+    if (IsDateMainKind(iFixed.Kind))
+      item = std::make_unique<TDateItem>(dimension.get());
+    else if (IsTimeMainKind(iFixed.Kind))
+      item = std::make_unique<TTimeItem>(dimension.get());
+    else
+      item = std::make_unique<TItem>(dimension.get());
+    item->SetNumber(iNumber);
+    item->SetName(FixedItemName(iFixed.Kind, iNumber));
+    item->IncludeOption(ioFixedName);
+    FixedItemCaptions(iFixed.Kind, iNumber, c1, c2);
+    if (!c1.empty()) SetCaptionOf(*item, 0, c1);
+    if (!c2.empty()) SetCaptionOf(*item, 1, c2);
+    if (iFixed.Kind == dkDay) item->AddAttribute("LastDayOfMonth", IsLastDayOfMonth(iNumber) ? "True" : "False");
+    items.Add(std::move(item));
+  });
+  return dimension;
+}
+
+// The fixed dimensions in the order of their size, largest first, for parallel work.
+std::size_t LargestFirst(std::size_t iTask) {
+  static const std::vector<std::size_t> order = [] {
+    std::vector<std::size_t> r(FixedDimensions().size());
+    for (std::size_t i = 0; i < r.size(); ++i) r[i] = i;
+    std::stable_sort(r.begin(), r.end(), [](std::size_t a, std::size_t b) {
+      return FixedItemCount(FixedDimensions()[a].Kind) > FixedItemCount(FixedDimensions()[b].Kind);
+    });
+    return r;
+  }();
+  return order[iTask];
+}
+
+// A parallel loop over 0 .. n-1 on a few threads; each index runs once.
+template <typename F>
+void ParallelFor(std::int32_t iCount, F&& iWork) {
+  const auto threads = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(), 16u));
+  std::atomic<std::int32_t> next{0};
+  auto worker = [&] {
+    for (std::int32_t i; (i = next.fetch_add(1)) < iCount;) iWork(i);
+  };
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads && static_cast<std::int32_t>(t) < iCount; ++t) pool.emplace_back(worker);
+  worker();
+  for (auto& t : pool) t.join();
+}
+
+// The output lines of scratch commands, appended in order to the real command's output.
+void AppendOutputs(TCommand& iCommand, std::vector<std::unique_ptr<TCommand>>& iScratch) {
+  for (auto& scratch : iScratch) {
+    if (!scratch) continue;
+    for (auto& line : scratch->Output().Lines()) iCommand.Output().Add(std::move(line));
+  }
+}
+
+}  // namespace
+
+TDimensionList::TDimensionList(TDatabase& iDatabase)
+    : TOwnedList<TDimension>(&iDatabase, "Dimension", 1024), TDatabasePart(iDatabase) {
+  CreateFixed();
+}
+
+TDimensionList::~TDimensionList() = default;
+
+TDimension* TDimensionList::FixedDimension(TDimensionKind iKind) const {
+  return FFixed[static_cast<std::size_t>(iKind)];
+}
+
+void TDimensionList::CreateFixed() {
+  // The dimensions are independent of one another, so they are built at once, the
+  // largest (Second, Day) first; they join the list in number order afterwards.
+  const auto& fixed = FixedDimensions();
+  std::vector<std::unique_ptr<TDimension>> built(fixed.size());
+  ParallelFor(static_cast<std::int32_t>(fixed.size()), [&](std::int32_t i) {
+    const std::size_t k = LargestFirst(static_cast<std::size_t>(i));
+    built[k] = BuildFixed(Database(), fixed[k]);
+  });
+  for (std::size_t k = 0; k < fixed.size(); ++k) {
+    FFixed[static_cast<std::size_t>(fixed[k].Kind)] = built[k].get();
+    Add(std::move(built[k]));
+  }
+  CreateFixedLinks();
+}
+
+void TDimensionList::CreateFixedLinks() {
+  const std::int32_t offsetMonth = Database().OffsetMonth();
+  const auto& fixed = FixedDimensions();
+  ParallelFor(static_cast<std::int32_t>(fixed.size()), [&](std::int32_t iTask) {
+    const auto& f = fixed[LargestFirst(static_cast<std::size_t>(iTask))];
+    const bool date = IsDateMainKind(f.Kind), time = IsTimeMainKind(f.Kind);
+    if (!date && !time) return;
+    TDimension& dimension = *FixedDimension(f.Kind);
+    TItemList& items = dimension.Items();
+    const std::size_t stride = date ? std::size(DateLinkKinds) : std::size(TimeLinkKinds);
+    const TDimensionKind* kinds = date ? DateLinkKinds : TimeLinkKinds;
+    auto& rows = dimension.LinkRows();
+    rows.assign(static_cast<std::size_t>(items.Count()) * stride, -1);
+    for (std::int32_t i = 0; i < items.Count(); ++i) {
+      auto* item = static_cast<TFixedItem*>(items.Item(i));
+      std::int32_t* row = rows.data() + static_cast<std::size_t>(i) * stride;
+      // The representative date or time once, then every related number from it; the
+      // built-in items sit at positions that follow from their numbers.
+      TDate day;
+      std::int32_t seconds = 0;
+      const bool known = date ? NumberToDate(f.Kind, item->Number(), offsetMonth, day)
+                              : NumberToSeconds(f.Kind, item->Number(), seconds);
+      for (std::size_t k = 0; k < stride && known; ++k) {
+        const std::int32_t number =
+            date ? DateToNumber(kinds[k], day, offsetMonth) : SecondsToNumber(kinds[k], seconds);
+        row[k] = FixedNumberIndex(kinds[k], number);
+      }
+      item->SetLinks(row);
+    }
+  });
+}
+
+// ---- calendar items ----
+
+TItem* TDimensionList::ConvertItem(const TItem* iItem, const TDimension* iTarget) const {
+  if (!iItem || !iTarget) return &ConvertErrorItem();
+  if (iItem->Dimension() == iTarget) return const_cast<TItem*>(iItem);
+  if (!iItem->IsDateTime()) return &ConvertErrorItem();
+  const TDimensionKind kind = iItem->Dimension()->Kind();
+  const std::int32_t slot = LinkSlot(kind, iTarget->Kind());
+  const auto* fixed = static_cast<const TFixedItem*>(iItem);
+  if (slot < 0 || !fixed->Links() || FixedDimension(iTarget->Kind()) != iTarget) return &ConvertErrorItem();
+  const std::int32_t index = fixed->Links()[slot];
+  return index < 0 ? &ConvertErrorItem() : iTarget->Items().Item(index);
+}
+
+std::int32_t TDimensionList::ConvertItemNumber(const TItem* iItem, const TDimension* iTarget) const {
+  const TItem* item = ConvertItem(iItem, iTarget);
+  return item == &ConvertErrorItem() ? -1 : item->Number();
+}
+
+TItem* TDimensionList::OffsetItem(TItem* iItem, std::int32_t iOffset) const {
+  if (!iItem || iOffset == 0 || !iItem->Dimension()) return iItem;
+  TDimension& dimension = *iItem->Dimension();
+  const std::int32_t number = OffsetNumber(dimension.Kind(), iItem->Number(), iOffset, Database().OffsetMonth());
+  if (number == iItem->Number()) return iItem;
+  TItem* result = dimension.Items().FindItemNumber(number);
+  return result ? result : iItem;
+}
+
+void TDimensionList::ExpandDateItems(const TItemArray& iItems, std::int32_t iOffset, TDateCalc iCalc,
+                                     TItemArray& oItems) const {
+  oItems.clear();
+  std::unordered_set<const TIdentifier*> added;
+  std::vector<std::int32_t> numbers;
+  for (TIdentifier* identifier : iItems) {
+    auto* item = static_cast<TItem*>(identifier);
+    TDimension* dimension = item ? item->Dimension() : nullptr;
+    if (!dimension || !dimension->IsDateMain()) {
+      if (item && added.insert(item).second) oItems.push_back(item);
+      continue;
+    }
+    numbers.clear();
+    ExpandDateNumber(dimension->Kind(), item->Number(), iOffset, iCalc, Database().OffsetMonth(), numbers);
+    for (std::int32_t n : numbers)
+      if (TIdentifier* found = dimension->Items().FindIdentifier(n))
+        if (added.insert(found).second) oItems.push_back(found);
+  }
+}
+
+// ---- arguments ----
+
+bool TDimensionList::CheckDimension(TCommand& iCommand, TDimension*& oDimension) {
+  return CheckDimension(iCommand, "DIMENSION", oDimension);
+}
+
+bool TDimensionList::CheckDimension(TCommand& iCommand, std::string_view iName, TDimension*& oDimension) {
+  const std::string value = iCommand.Value(iName);
+  oDimension = FindDimension(value);
+  if (oDimension) return true;
+  iCommand.Output().Error("Dimension not found.");
+  iCommand.Output().Value("Dimension", value);
+  return false;
+}
+
+bool TDimensionList::CheckWrite(TCommand& iCommand, const TIdentifierArray& iDimensions) {
+  for (TIdentifier* d : iDimensions)
+    if (!static_cast<TDimension*>(d)->CheckWrite(iCommand)) return false;
+  return true;
+}
+
+namespace {
+
+bool Fail(TCommand& iCommand, const char* iError) {
+  iCommand.Output().Error(iError);
+  return false;
+}
+
+// The text and array forms of the path resolvers: each path in order, stopping at the
+// first that fails.
+template <typename F>
+bool EachPath(const TParseArray& iPaths, F&& iOne) {
+  for (const auto& path : iPaths)
+    if (!iOne(path)) return false;
+  return true;
+}
+template <typename F>
+bool EachPath(std::string_view iText, F&& iOne) {
+  TParseArray paths;
+  ParseDotCommaList(iText, paths);
+  return EachPath(paths, iOne);
+}
+
+bool NotFound(TCommand& iCommand, const char* iKey, std::string_view iValue) {
+  iCommand.Output().Error("Not found.");
+  iCommand.Output().Value(iKey, iValue);
+  return false;
+}
+
+}  // namespace
+
+bool TDimensionList::ParseItem(TCommand& iCommand, const TStringArray& iPath, TItem*& oItem) {
+  oItem = nullptr;
+  if (iPath.size() != 2) return Fail(iCommand, "Invalid item.");
+  TDimension* dimension = FindDimension(iPath[0]);
+  if (!dimension) return NotFound(iCommand, "Dimension", iPath[0]);
+  oItem = dimension->Items().FindItem(iPath[1]);
+  if (!oItem) return NotFound(iCommand, "Item", iPath[1]);
+  return true;
+}
+
+bool TDimensionList::ParseItems(TCommand& iCommand, std::string_view iText, TItemArray& ioItems) {
+  return EachPath(iText, [&](const TStringArray& iPath) { return ParseItems(iCommand, iPath, ioItems); });
+}
+
+bool TDimensionList::ParseItems(TCommand& iCommand, const TParseArray& iPaths, TItemArray& ioItems) {
+  return EachPath(iPaths, [&](const TStringArray& iPath) { return ParseItems(iCommand, iPath, ioItems); });
+}
+
+bool TDimensionList::ParseItems(TCommand& iCommand, const TStringArray& iPath, TItemArray& ioItems) {
+  if (iPath.empty()) return true;
+  TItem* item;
+  if (!ParseItem(iCommand, iPath, item)) return false;
+  if (std::find(ioItems.begin(), ioItems.end(), item) == ioItems.end()) ioItems.push_back(item);
+  return true;
+}
+
+bool TDimensionList::ParseRange(TCommand& iCommand, const TStringArray& iPath, TItemArray& ioItems) {
+  if (iPath.empty()) return true;
+  if (iPath.size() != 3) return Fail(iCommand, "Invalid range.");
+  TDimension* dimension = FindDimension(iPath[0]);
+  if (!dimension) return NotFound(iCommand, "Dimension", iPath[0]);
+  if (!dimension->IsDateTime()) {
+    iCommand.Output().Error("Not a date or time dimension.");
+    iCommand.Output().Value("Dimension", dimension->Name());
+    return false;
+  }
+  TItem* first = dimension->Items().FindItem(iPath[1]);
+  if (!first) return NotFound(iCommand, "Item", iPath[1]);
+  TItem* last = dimension->Items().FindItem(iPath[2]);
+  if (!last) return NotFound(iCommand, "Item", iPath[2]);
+  TItemArray range;
+  dimension->Items().RangeItems(first, last, range);
+  std::unordered_set<const TIdentifier*> present(ioItems.begin(), ioItems.end());
+  for (TIdentifier* item : range)
+    if (present.insert(item).second) ioItems.push_back(item);
+  return true;
+}
+
+bool TDimensionList::ParseTreeSum(TCommand& iCommand, const TStringArray& iPath, TTreeSum*& oSum) {
+  oSum = nullptr;
+  if (iPath.size() != 2 && iPath.size() != 3) return Fail(iCommand, "Invalid tree.");
+  TDimension* dimension = FindDimension(iPath[0]);
+  if (!dimension) return NotFound(iCommand, "Dimension", iPath[0]);
+  // The dimension's trees arrive with the tree layer; until then none is found.
+  return NotFound(iCommand, "Tree", iPath[1]);
+}
+
+bool TDimensionList::ParseTreeSums(TCommand& iCommand, std::string_view iText, TTreeSumArray& ioSums) {
+  if (Trim(iText).empty()) return true;
+  return EachPath(iText, [&](const TStringArray& iPath) { return ParseTreeSums(iCommand, iPath, ioSums); });
+}
+
+bool TDimensionList::ParseTreeSums(TCommand& iCommand, const TParseArray& iPaths, TTreeSumArray& ioSums) {
+  return EachPath(iPaths, [&](const TStringArray& iPath) { return ParseTreeSums(iCommand, iPath, ioSums); });
+}
+
+bool TDimensionList::ParseTreeSums(TCommand& iCommand, const TStringArray& iPath, TTreeSumArray& ioSums) {
+  if (iPath.empty()) return true;
+  TTreeSum* sum;
+  if (!ParseTreeSum(iCommand, iPath, sum)) return false;
+  if (std::find(ioSums.begin(), ioSums.end(), sum) == ioSums.end()) ioSums.push_back(sum);
+  return true;
+}
+
+bool TDimensionList::ParseTreeSumItems(TCommand& iCommand, const TStringArray& iPath, TItemArray& ioItems) {
+  TTreeSumArray sums;
+  (void)ioItems;
+  return ParseTreeSums(iCommand, iPath, sums);
+}
+
+bool TDimensionList::ParseChanges(TCommand& iCommand, std::string_view iText, TChangeArray& ioChanges) {
+  return EachPath(iText, [&](const TStringArray& iPath) { return ParseChanges(iCommand, iPath, ioChanges); });
+}
+
+bool TDimensionList::ParseChanges(TCommand& iCommand, const TParseArray& iPaths, TChangeArray& ioChanges) {
+  return EachPath(iPaths, [&](const TStringArray& iPath) { return ParseChanges(iCommand, iPath, ioChanges); });
+}
+
+bool TDimensionList::ParseChanges(TCommand& iCommand, const TStringArray& iPath, TChangeArray& ioChanges) {
+  if (iPath.empty()) return true;
+  if (iPath.size() != 2 && iPath.size() != 3) return Fail(iCommand, "Invalid change.");
+  TDimension* dimension = FindDimension(iPath[0]);
+  if (!dimension) return NotFound(iCommand, "Dimension", iPath[0]);
+  TChange change;
+  change.Dimension = dimension;
+  if (iPath.size() == 3) {
+    change.Old = dimension->Items().FindItem(iPath[1]);
+    if (!change.Old) return NotFound(iCommand, "Item", iPath[1]);
+  }
+  change.New = dimension->Items().FindItem(iPath.back());
+  if (!change.New) return NotFound(iCommand, "Item", iPath.back());
+  for (const auto& other : ioChanges) {
+    if (other.Dimension != dimension) continue;
+    if (!change.Old || !other.Old) return Fail(iCommand, "Item already exists.");
+    if (other.Old == change.Old) {
+      iCommand.Output().Error("Item already exists.");
+      iCommand.Output().Value("Old Item", change.Old->Name());
+      return false;
+    }
+    if (other.New == change.New) {
+      iCommand.Output().Error("Item already exists.");
+      iCommand.Output().Value("New Item", change.New->Name());
+      return false;
+    }
+  }
+  if (change.Old == change.New) return true;
+  ioChanges.push_back(change);
+  return true;
+}
+
+// ---- dimension commands ----
+
+TDimension* TDimensionList::RouteDimension(TCommand& iCommand, bool iRefuseFixed, int iCheck, int iID) {
+  try {
+    TIdentifier* found = nullptr;
+    if (!ParseIdentifier(iCommand, iRefuseFixed, found)) return nullptr;
+    auto* dimension = static_cast<TDimension*>(found);
+    if (iCheck == ckReadCheck && !dimension->CheckRead(iCommand)) return nullptr;
+    if (iCheck == ckWriteCheck && !dimension->CheckWrite(iCommand)) return nullptr;
+    return dimension;
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), iID);
+    return nullptr;
+  }
+}
+
+TDimension* TDimensionList::CreateDimension(TCommand& iCommand) {
+  try {
+    std::string name;
+    TCaptionArray captions;
+    TCaptionTextArray texts;
+    TAttributeArray attributes;
+    TStringArray standard;
+    if (!ParseCreate(iCommand, name, captions, texts, attributes, standard)) return nullptr;
+    auto dimension = std::make_unique<TDimension>(&Database(), dkDefault, 8192);
+    dimension->SetName(std::move(name));
+    SetCaptionsOf(*dimension, captions);
+    SetCaptionTextsOf(*dimension, texts);
+    dimension->StandardAttributeNames = std::move(standard);
+    TDimension* result = &Insert(std::move(dimension));
+    result->ShowDimension(iCommand);
+    return result;
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1043);
+    return nullptr;
+  }
+}
+
+void TDimensionList::CreateDimensions(TCommand& iCommand) {
+  try {
+    const bool edit = iCommand.Value("EDIT") != "FALSE";
+    std::int32_t created = 0;
+    auto& input = iCommand.Input();
+    TParseArray specifications;
+    for (std::size_t l = 1; l < input.Count(); ++l) {
+      if (LineName(input[l]) != "DIMENSION") continue;
+      ParseDotCommaList(LineValue(input[l]), specifications);
+      for (auto& parts : specifications) {
+        parts.resize(1 + CaptionCount);
+        if (IsInvalidName(iCommand, "Dimension", parts[0])) return;
+        TCaptionArray captions;
+        for (int c = 0; c < CaptionCount; ++c) {
+          captions[static_cast<std::size_t>(c)] = RemoveControlChars(parts[static_cast<std::size_t>(c + 1)]);
+          if (IsInvalidNameEx(iCommand, "Caption", captions[static_cast<std::size_t>(c)], false, true)) return;
+        }
+        TDimension* dimension = FindDimension(parts[0]);
+        if (dimension && !edit) {
+          iCommand.Output().Error("Dimension already exists.");
+          iCommand.Output().Value("Dimension", dimension->Name());
+          return;
+        }
+        if (!dimension) {
+          auto made = std::make_unique<TDimension>(&Database(), dkDefault, 8192);
+          made->SetName(parts[0]);
+          dimension = &Insert(std::move(made));
+          ++created;
+        }
+        SetCaptionsOf(*dimension, captions);
+      }
+    }
+    iCommand.Statistic().Value("New", created);
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1044);
+  }
+}
+
+void TDimensionList::EditDimension(TCommand& iCommand) {
+  try {
+    std::string name;
+    TCaptionArray captions;
+    TCaptionTextArray texts;
+    TAttributeArray attributes;
+    TStringArray standard;
+    TIdentifier* found = nullptr;
+    if (!ParseEdit(iCommand, name, captions, texts, attributes, standard, found)) return;
+    auto* dimension = static_cast<TDimension*>(found);
+    dimension->SetName(std::move(name));
+    SetCaptionsOf(*dimension, captions);
+    SetCaptionTextsOf(*dimension, texts);
+    dimension->StandardAttributeNames = std::move(standard);
+    dimension->ShowDimension(iCommand);
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1046);
+  }
+}
+
+void TDimensionList::DeleteDimension(TCommand& iCommand) {
+  try {
+    TIdentifierArray dimensions;
+    if (!ParseIdentifiers(iCommand, true, dimensions)) return;
+    ITableList* tables = Database().Tables();
+    for (TIdentifier* d : dimensions) {
+      if (tables) tables->DeleteDimension(*d);
+      DeleteIdentifier(d);
+    }
+    iCommand.Statistic().Value("Records", static_cast<std::int32_t>(dimensions.size()));
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1045);
+  }
+}
+
+void TDimensionList::CleanDimension(TCommand& iCommand) {
+  try {
+    TIdentifierArray dimensions;
+    if (!ParseIdentifiers(iCommand, true, dimensions) || !CheckWrite(iCommand, dimensions)) return;
+    std::int32_t total = 0;
+    for (TIdentifier* d : dimensions) total += static_cast<TDimension*>(d)->Clean();
+    iCommand.Statistic().Value("Records", total);
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1284);
+  }
+}
+
+void TDimensionList::ClearDimension(TCommand& iCommand) {
+  try {
+    TIdentifierArray dimensions;
+    if (!ParseIdentifiers(iCommand, true, dimensions) || !CheckWrite(iCommand, dimensions)) return;
+    std::int32_t total = 0;
+    for (TIdentifier* d : dimensions) total += static_cast<TDimension*>(d)->Clear();
+    iCommand.Statistic().Value("Records", total);
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1042);
+  }
+}
+
+void TDimensionList::ShowDimension(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1049)) d->ShowDimension(iCommand);
+}
+
+void TDimensionList::ShowDimensions(TCommand& iCommand) {
+  try {
+    const TListingOptions options = ReadListingOptions(iCommand);
+    TDimension::WriteDimensionFields(iCommand);
+    iCommand.InitRecords();
+    std::int32_t written = 0;
+    for (std::int32_t i = 0; i < Count(); ++i) {
+      const TDimension* d = Dimension(i);
+      if (!d->CheckFind(options.Find)) continue;
+      d->WriteDimensionValues(iCommand);
+      if (++written == options.MaxRecords && options.MaxRecords > 0) break;
+    }
+    iCommand.WriteRecords(written);
+    iCommand.Statistic().Value("Records", written);
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1050);
+  }
+}
+
+void TDimensionList::ShowDimensionTables(TCommand& iCommand) {
+  try {
+    const bool nulls = iCommand.Value("NULLS") != "FALSE";
+    TIdentifierArray dimensions;
+    if (!ParseIdentifiers(iCommand, false, dimensions)) return;
+    if (dimensions.empty()) dimensions = List();
+    if (dimensions.empty()) {
+      iCommand.Output().Error("No dimensions.");
+      return;
+    }
+    ITableList* tables = Database().Tables();
+    TIdentifierListBase* tableList = tables ? tables->Identifiers() : nullptr;
+    auto& input = iCommand.Input();
+    for (std::size_t i = 1; i < input.Count(); ++i) {
+      if (LineName(input[i]) != "TABLE" || !tableList) continue;
+      TIdentifierArray named;
+      if (!tableList->ParseIdentifiers(iCommand, LineValue(input[i]), named)) return;
+    }
+    iCommand.WriteFields(13);
+    iCommand.WriteField("Number", fkInteger);
+    iCommand.WriteField("Dimension", fkString);
+    for (int c = 1; c <= CaptionCount; ++c) iCommand.WriteField("Caption" + std::to_string(c), fkString);
+    iCommand.WriteField("Tables", fkString);
+    iCommand.InitRecords();
+    std::int32_t written = 0;
+    for (TIdentifier* d : dimensions) {
+      // Which tables' storages hold the dimension is told by the table layer; none here.
+      const std::string text;
+      if (text.empty() && !nulls) continue;
+      iCommand.WriteInteger(d->Number());
+      iCommand.WriteString(d->Name());
+      for (int c = 0; c < CaptionCount; ++c) iCommand.WriteString(CaptionOf(*d, c));
+      iCommand.WriteString(text);
+      ++written;
+    }
+    iCommand.WriteRecords(written);
+    iCommand.Statistic().Value("Records", written);
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1291);
+  }
+}
+
+void TDimensionList::ShowItemTables(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1308)) d->Items().ShowTables(iCommand);
+}
+
+void TDimensionList::ShowActualItem(TCommand& iCommand) {
+  TDimension* dimension = RouteDimension(iCommand, false, ckReadCheck, 1055);
+  if (!dimension) return;
+  try {
+    iCommand.WriteFields(11);
+    iCommand.WriteField("Item", fkString);
+    for (int c = 1; c <= CaptionCount; ++c) iCommand.WriteField("Caption" + std::to_string(c), fkString);
+    iCommand.InitRecords();
+    TItem* item = nullptr;
+    if (dimension->IsDate()) {
+      const std::time_t now = std::time(nullptr);
+      std::tm local{};
+      localtime_r(&now, &local);
+      const std::int32_t day = (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+      if (TItem* today = DayDimension()->Items().FindItemNumber(day)) {
+        item = ConvertItem(today, dimension);
+        if (item == &ConvertErrorItem()) item = nullptr;
+      }
+    }
+    const std::int32_t offset = IntegerValue(iCommand.Value("OFFSET"));
+    if (item && offset != 0) item = OffsetItem(item, offset);
+    std::int32_t records = 0;
+    if (item) {
+      iCommand.WriteString(item->Name());
+      for (int c = 0; c < CaptionCount; ++c) iCommand.WriteString(CaptionOf(*item, c));
+      records = 1;
+    }
+    iCommand.WriteRecords(records);
+    iCommand.Statistic().Value("Records", records);
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1055);
+  }
+}
+
+void TDimensionList::ShowOffsetItem(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1316)) d->Items().ShowOffsetItem(iCommand);
+}
+
+void TDimensionList::ExportDimension(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, true, ckNoCheck, 1047)) d->ExportDimension(iCommand);
+}
+
+void TDimensionList::ImportDimension(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, true, ckNoCheck, 1048)) d->ImportDimension(iCommand);
+}
+
+TItem* TDimensionList::CreateItem(TCommand& iCommand) {
+  TDimension* d = RouteDimension(iCommand, true, ckWriteCheck, 1060);
+  return d ? d->Items().CreateItem(iCommand) : nullptr;
+}
+
+void TDimensionList::CreateItems(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, true, ckWriteCheck, 1061)) d->Items().CreateItems(iCommand);
+}
+
+void TDimensionList::DeleteItem(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, true, ckWriteCheck, 1062)) d->Items().DeleteItem(iCommand);
+}
+
+void TDimensionList::EditItem(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1063)) d->Items().EditItem(iCommand);
+}
+
+void TDimensionList::SetAttribute(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, true, ckWriteCheck, 1293)) d->Items().SetAttribute(iCommand);
+}
+
+void TDimensionList::ShowItem(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1064)) d->Items().ShowItem(iCommand);
+}
+
+void TDimensionList::ShowItems(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1065)) d->Items().ShowItems(iCommand);
+}
+
+// ---- permission commands ----
+
+TIdentifierListBase* TDimensionList::MemberList(bool iUsers) const {
+  return iUsers ? static_cast<TIdentifierListBase*>(runtime::UserListOf(Database()))
+                : static_cast<TIdentifierListBase*>(runtime::RoleListOf(Database()));
+}
+
+void TDimensionList::SetDimensionPermission(TCommand& iCommand, bool iUsers) {
+  try {
+    const std::string text = iCommand.Value("PERMISSION");
+    if (Trim(text).empty()) {
+      iCommand.Output().Error("Permission is empty.");
+      return;
+    }
+    const runtime::TPermission permission = runtime::TextToReadWritePermission(text);
+    if (permission != runtime::pmNone && permission != runtime::pmRead && permission != runtime::pmWrite) {
+      iCommand.Output().Error("Invalid permission.");
+      iCommand.Output().Value("Permission", text);
+      return;
+    }
+    TIdentifierArray dimensions, members;
+    if (!ParseIdentifiers(iCommand, false, dimensions)) return;
+    TIdentifierListBase* list = MemberList(iUsers);
+    if (!list || !list->ParseIdentifiers(iCommand, true, members)) return;
+    for (TIdentifier* d : dimensions) {
+      auto* dimension = static_cast<TDimension*>(d);
+      if (iUsers)
+        dimension->UserPermissions().SetPermission(members, permission);
+      else
+        dimension->RolePermissions().SetPermission(members, permission);
+    }
+    iCommand.Statistic().Value("Records", static_cast<std::int32_t>(dimensions.size()));
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), iUsers ? 1057 : 1056);
+  }
+}
+
+void TDimensionList::SetDimensionRolePermission(TCommand& iCommand) { SetDimensionPermission(iCommand, false); }
+void TDimensionList::SetDimensionUserPermission(TCommand& iCommand) { SetDimensionPermission(iCommand, true); }
+
+void TDimensionList::SetItemRolePermission(TCommand& iCommand) {
+  TDimension* d = RouteDimension(iCommand, true, ckNoCheck, 1058);
+  TIdentifierArray roles;
+  TIdentifierListBase* list = MemberList(false);
+  if (d && list && list->ParseIdentifiers(iCommand, false, roles)) d->Items().SetRolePermission(iCommand, roles);
+}
+
+void TDimensionList::SetItemUserPermission(TCommand& iCommand) {
+  TDimension* d = RouteDimension(iCommand, true, ckNoCheck, 1059);
+  TIdentifierArray users;
+  TIdentifierListBase* list = MemberList(true);
+  if (d && list && list->ParseIdentifiers(iCommand, false, users)) d->Items().SetUserPermission(iCommand, users);
+}
+
+void TDimensionList::ShowItemRolePermissions(TCommand& iCommand) {
+  TDimension* d = RouteDimension(iCommand, false, ckNoCheck, 1053);
+  TIdentifierArray roles;
+  TIdentifierListBase* list = MemberList(false);
+  if (d && list && list->ParseIdentifiers(iCommand, false, roles)) d->Items().ShowRolePermissions(iCommand, roles);
+}
+
+void TDimensionList::ShowItemUserPermissions(TCommand& iCommand) {
+  TDimension* d = RouteDimension(iCommand, false, ckNoCheck, 1054);
+  TIdentifierArray users;
+  TIdentifierListBase* list = MemberList(true);
+  if (d && list && list->ParseIdentifiers(iCommand, false, users)) d->Items().ShowUserPermissions(iCommand, users);
+}
+
+void TDimensionList::ShowDimensionPermissions(TCommand& iCommand, bool iUsers) {
+  try {
+    TIdentifierArray members;
+    TIdentifierListBase* list = MemberList(iUsers);
+    if (!list || !list->ParseIdentifiers(iCommand, false, members)) return;
+    iCommand.WriteFields(15);
+    iCommand.WriteField(iUsers ? "User" : "Role", fkString);
+    iCommand.WriteField("Dimension", fkString);
+    for (int c = 1; c <= CaptionCount; ++c) iCommand.WriteField("Caption" + std::to_string(c), fkString);
+    iCommand.WriteField("Fixed", fkBoolean);
+    iCommand.WriteField("Items", fkInteger);
+    iCommand.WriteField("Permission", fkString);
+    iCommand.InitRecords();
+    std::int32_t written = 0;
+    for (TIdentifier* member : members) {
+      for (std::int32_t i = 0; i < Count(); ++i) {
+        const TDimension* d = Dimension(i);
+        const TItemPermission* record = iUsers ? d->Items().UserPermissions().FindPermission(member)
+                                               : d->Items().RolePermissions().FindPermission(member);
+        iCommand.WriteString(member->Name());
+        iCommand.WriteString(d->Name());
+        for (int c = 0; c < CaptionCount; ++c) iCommand.WriteString(CaptionOf(*d, c));
+        iCommand.WriteBoolean(d->IsFixed());
+        iCommand.WriteInteger(record ? record->SourceCount() : 0);
+        iCommand.WriteString(iUsers
+                                 ? d->UserPermissions().PermissionReadWriteName(static_cast<runtime::TUser*>(member))
+                                 : d->RolePermissions().PermissionReadWriteName(static_cast<runtime::TRole*>(member)));
+        ++written;
+      }
+    }
+    iCommand.WriteRecords(written);
+    iCommand.Statistic().Value("Records", written);
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), iUsers ? 1052 : 1051);
+  }
+}
+
+void TDimensionList::ShowDimensionRolePermissions(TCommand& iCommand) { ShowDimensionPermissions(iCommand, false); }
+void TDimensionList::ShowDimensionUserPermissions(TCommand& iCommand) { ShowDimensionPermissions(iCommand, true); }
+
+// ---- hooks of roles and users ----
+
+void TDimensionList::CopyUser(const TIdentifier& iUser, const TIdentifier& iCopy) {
+  auto* user = static_cast<const runtime::TUser*>(&iUser);
+  auto* copy = const_cast<runtime::TUser*>(static_cast<const runtime::TUser*>(&iCopy));
+  for (std::int32_t i = 0; i < Count(); ++i) {
+    Dimension(i)->UserPermissions().CopyUser(user, copy);
+    Dimension(i)->Items().UserPermissions().Copy(&iUser, copy);
+  }
+}
+
+void TDimensionList::CopyRole(const TIdentifier& iRole, const TIdentifier& iCopy) {
+  auto* role = static_cast<const runtime::TRole*>(&iRole);
+  auto* copy = const_cast<runtime::TRole*>(static_cast<const runtime::TRole*>(&iCopy));
+  for (std::int32_t i = 0; i < Count(); ++i) {
+    Dimension(i)->RolePermissions().CopyRole(role, copy);
+    Dimension(i)->Items().RolePermissions().Copy(&iRole, copy);
+  }
+}
+
+void TDimensionList::DeleteUser(const TIdentifierArray& iUsers) {
+  for (std::int32_t i = 0; i < Count(); ++i) {
+    Dimension(i)->UserPermissions().DeleteUser(iUsers);
+    Dimension(i)->Items().UserPermissions().Delete(iUsers);
+  }
+}
+
+void TDimensionList::DeleteRole(const TIdentifierArray& iRoles) {
+  for (std::int32_t i = 0; i < Count(); ++i) {
+    Dimension(i)->RolePermissions().DeleteRole(iRoles);
+    Dimension(i)->Items().RolePermissions().Delete(iRoles);
+  }
+}
+
+void TDimensionList::DatabaseTree(std::vector<TDatabaseTreeRecord>& ioRecords) const {
+  ioRecords.push_back({1, "HeaderDimensions", -1, "Dimensions", false});
+  const TIdentifierArray byName = IdentifiersByName(*this);
+  if (UnfixedCount() > 0) {
+    ioRecords.push_back({2, "HeaderDimensionsCustom", -1, "Custom", false});
+    for (const TIdentifier* d : byName)
+      if (!d->IsFixed()) ioRecords.push_back({3, "Dimension", d->Number(), d->Name(), false});
+  }
+  ioRecords.push_back({2, "HeaderDimensionsFixed", -1, "Fixed", false});
+  for (const TIdentifier* d : byName)
+    if (d->IsFixed()) ioRecords.push_back({3, "Dimension", d->Number(), d->Name(), true});
+}
+
+// ---- files ----
+
+bool TDimensionList::SaveFile(TCommand& iCommand, TDatabaseSave& iSave) {
+  for (const char* kept : {"Trees", "Subtrees", "Distributions"}) iSave.KeepSubdirectory(kept);
+  const bool saved = iSave.WriteValueFile(iCommand, "Dimensions", "List.qdat", [this](TFileWriter& iWriter) {
+    iWriter.WriteString("Dimensions");
+    iWriter.WriteInteger(Count());
+    for (std::int32_t i = 0; i < Count(); ++i) {
+      iWriter.WriteInteger(Identifier(i)->Number());
+      iWriter.WriteString(Identifier(i)->Name());
+    }
+  });
+  if (!saved) return false;
+  std::vector<std::unique_ptr<TCommand>> scratch(static_cast<std::size_t>(Count()));
+  std::atomic<bool> ok{true};
+  ParallelFor(Count(), [&](std::int32_t i) {
+    auto command = std::make_unique<TCommand>(iCommand.Format());
+    if (!Dimension(i)->SaveFile(*command, iSave)) ok = false;
+    scratch[static_cast<std::size_t>(i)] = std::move(command);
+  });
+  AppendOutputs(iCommand, scratch);
+  return ok;
+}
+
+bool TDimensionList::LoadFile(TCommand& iCommand) {
+  const std::string path = DatabaseFilePath(Database().Directory(), "Dimensions", "List.qdat");
+  struct TEntry {
+    std::int32_t Number;
+    std::string Name;
+  };
+  std::vector<TEntry> entries;
+  bool found = false;
+  const bool loaded = LoadValueFile(
+      iCommand, path,
+      [&](TFileReader& iReader, const std::string& iSection) {
+        if (iSection != "Dimensions") return true;
+        entries.clear();
+        const std::int32_t count = iReader.ReadCount(1000000);
+        std::unordered_set<std::string> names;
+        std::int32_t last = -1;
+        for (std::int32_t i = 0; i < count; ++i) {
+          TEntry e;
+          e.Number = iReader.ReadInteger();
+          e.Name = iReader.ReadString();
+          if (e.Number < 0 || e.Number <= last) iReader.Fail("Dimension numbers out of order.");
+          last = e.Number;
+          if (e.Number >= FirstUserNumber || FixedDimensionOfNumber(e.Number)) {
+            if (Trim(e.Name).empty() || HasReservedChar(e.Name)) iReader.Fail("Invalid dimension name: " + e.Name);
+            if (!names.insert(NameHashKey(e.Name)).second) iReader.Fail("Dimension name twice: " + e.Name);
+          }
+          entries.push_back(std::move(e));
+        }
+        return true;
+      },
+      &found);
+  if (!loaded) return false;
+  if (!found) return true;
+  // Fixed dimensions first take their stored names, so that no user dimension's name is
+  // checked against a built-in name the file no longer uses.
+  bool renamed = false;
+  for (const auto& e : entries) {
+    if (e.Number >= FirstUserNumber) continue;
+    if (TIdentifier* d = FindIdentifier(e.Number)) {
+      renamed = renamed || d->Name() != e.Name;
+      d->SetName(e.Name);
+    }
+  }
+  // Two built-in names may have been swapped: the index is made again from the names.
+  if (renamed) UpdateNameHash();
+  for (auto& e : entries) {
+    if (e.Number < FirstUserNumber) continue;
+    auto dimension = std::make_unique<TDimension>(&Database(), dkDefault, 8192);
+    dimension->SetNumber(e.Number);
+    dimension->SetName(std::move(e.Name));
+    if (!Add(std::move(dimension))) {
+      iCommand.Output().Error("Reading file.");
+      iCommand.Output().Value("File", path);
+      iCommand.Output().Value("Message", "Dimension name twice.");
+      return false;
+    }
+  }
+  const bool parallel = runtime::MainServer() && runtime::MainServer()->Parallel();
+  if (!parallel) {
+    for (std::int32_t i = 0; i < Count(); ++i)
+      if (!Dimension(i)->LoadFile(iCommand)) return false;
+    return true;
+  }
+  std::vector<std::unique_ptr<TCommand>> scratch(static_cast<std::size_t>(Count()));
+  std::atomic<bool> ok{true};
+  ParallelFor(Count(), [&](std::int32_t i) {
+    auto command = std::make_unique<TCommand>(iCommand.Format());
+    if (!Dimension(i)->LoadFile(*command)) ok = false;
+    scratch[static_cast<std::size_t>(i)] = std::move(command);
+  });
+  AppendOutputs(iCommand, scratch);
+  return ok;
+}
+
+// ---- registration ----
+
+TDimensionList* DimensionListOf(const TDatabase& iDatabase) {
+  return dynamic_cast<TDimensionList*>(iDatabase.Part(dpDimensions));
+}
+
+TDimensionList* SessionDimensionList(TCommand& iCommand) {
+  if (!runtime::SessionUserList(iCommand)) return nullptr;
+  if (TDimensionList* list = DimensionListOf(*iCommand.Database())) return list;
+  iCommand.Output().Error("Not implemented.");
+  iCommand.Output().Value("Command", iCommand.Input().Empty() ? std::string() : iCommand.Input()[0]);
+  return nullptr;
+}
+
+void RegisterDimensionDatabasePart() {
+  RegisterDatabasePart(dpDimensions, [](TDatabase& iDatabase) { return std::make_unique<TDimensionList>(iDatabase); });
+}
+
+}  // namespace zelq::dimensions

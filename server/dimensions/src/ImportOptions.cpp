@@ -1,0 +1,375 @@
+#include "zelq/dimensions/ImportOptions.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+#include "zelq/core/Command.h"
+#include "zelq/core/FileRepository.h"
+#include "zelq/core/ParseHelpers.h"
+#include "zelq/core/ValueFile.h"
+
+namespace zelq::dimensions {
+
+using namespace zelq::core;
+
+namespace {
+
+bool Refuse(TCommand& iCommand, const char* iError, const char* iName, std::string_view iText) {
+  iCommand.Output().Error(iError);
+  iCommand.Output().Value(iName, iText);
+  return false;
+}
+
+struct TWord {
+  const char* Word;
+  char Char;
+};
+
+template <std::size_t N>
+bool ParseWord(TCommand& iCommand, std::string_view iText, const TWord (&iWords)[N], const char* iName, char& oChar) {
+  for (const auto& w : iWords)
+    if (iText == w.Word) {
+      oChar = w.Char;
+      return true;
+    }
+  return Refuse(iCommand, "Invalid separator.", iName, iText);
+}
+
+}  // namespace
+
+bool ParseColumn(TCommand& iCommand, std::string_view iText, bool iAllowUID, bool iAllowFixed, std::int32_t& oColumn) {
+  oColumn = -1;
+  const std::string upper = UpperCase(iText);
+  if (iAllowUID && upper == "UID") {
+    oColumn = UIDColumn;
+    return true;
+  }
+  if (iAllowFixed && upper == "FIXED") {
+    oColumn = FixedColumn;
+    return true;
+  }
+  std::int32_t n = 0;
+  if (upper.rfind("COLUMN", 0) == 0 && TryTextToInt(std::string_view(upper).substr(6), n) && n >= 1 &&
+      n - 1 <= MaxColumn) {
+    oColumn = n - 1;
+    return true;
+  }
+  return Refuse(iCommand, "Invalid column.", "Column", iText);
+}
+
+bool ParseCoding(TCommand& iCommand, std::string_view iText, TTextCoding& oCoding) {
+  static constexpr std::pair<const char*, TTextCoding> words[] = {
+      {"ANSI", tcANSI},       {"ASCII", tcASCII}, {"AUTOMATIC", tcNone}, {"BIGENDIANUNICODE", tcBigEndianUnicode},
+      {"UNICODE", tcUnicode}, {"UTF7", tcUTF7},   {"UTF8", tcUTF8}};
+  for (const auto& [word, coding] : words)
+    if (iText == word) {
+      oCoding = coding;
+      return true;
+    }
+  return Refuse(iCommand, "Invalid coding.", "Coding", iText);
+}
+
+bool ParseFieldSeparator(TCommand& iCommand, std::string_view iText, char& oSeparator) {
+  static constexpr TWord words[] = {{"CIRKUMFLEX", '^'},   {"^", '^'}, {"COMMA", ','},      {",", ','},
+                                    {"SEMICOLON", ';'},    {";", ';'}, {"TABULATOR", '\t'}, {"TAB", '\t'},
+                                    {"VERTICALLINE", '|'}, {"|", '|'}};
+  return ParseWord(iCommand, iText, words, "FieldSeparator", oSeparator);
+}
+
+bool ParseDecimalSeparator(TCommand& iCommand, std::string_view iText, char& oSeparator) {
+  static constexpr TWord words[] = {{"COMMA", ','}, {",", ','}, {"POINT", '.'}, {".", '.'}};
+  return ParseWord(iCommand, iText, words, "DecimalSeparator", oSeparator);
+}
+
+bool ParseThousandSeparator(TCommand& iCommand, std::string_view iText, char& oSeparator) {
+  static constexpr TWord words[] = {{"COMMA", ','}, {",", ','}, {"NONE", '\0'}, {"", '\0'}, {"POINT", '.'}, {".", '.'}};
+  return ParseWord(iCommand, iText, words, "ThousandSeparator", oSeparator);
+}
+
+bool ParseDateSeparator(TCommand& iCommand, std::string_view iText, char& oSeparator) {
+  static constexpr TWord words[] = {{"COMMA", ','}, {",", ','},     {"HASH", '#'}, {"#", '#'},     {"MINUS", '-'},
+                                    {"-", '-'},     {"POINT", '.'}, {".", '.'},    {"SLASH", '/'}, {"/", '/'}};
+  return ParseWord(iCommand, iText, words, "DateSeparator", oSeparator);
+}
+
+bool ParseTimeSeparator(TCommand& iCommand, std::string_view iText, char& oSeparator) {
+  static constexpr TWord words[] = {{"COLON", ':'}, {":", ':'}};
+  return ParseWord(iCommand, iText, words, "TimeSeparator", oSeparator);
+}
+
+bool ParseRound(TCommand& iCommand, std::string_view iText, std::int32_t& oDigits) {
+  std::int32_t n = 0;
+  if (!TryTextToInt(Trim(iText), n)) n = 0;
+  if (n < -1 || n > 8) {
+    iCommand.Output().Error("Invalid round.");
+    iCommand.Output().Value("Round", n);
+    return false;
+  }
+  oDigits = n;
+  return true;
+}
+
+bool ParseTreeKind(TCommand& iCommand, std::string_view iText, std::string& oKind) {
+  const std::string t = UpperTrim(iText);
+  if (t == "ITEM" || t == "I" || t == "N") {
+    oKind = "ITEM";
+    return true;
+  }
+  if (t == "SUM" || t == "S" || t == "C") {
+    oKind = "SUM";
+    return true;
+  }
+  return Refuse(iCommand, "Invalid tree kind.", "TreeKind", iText);
+}
+
+std::string ExpandTabText(std::string_view iText) { return ReplaceText(iText, "<Tab>", "\t"); }
+
+bool TReplace::Find(std::string_view iOld, std::int32_t& oIndex) const {
+  std::int32_t low = 0, high = Count() - 1;
+  while (low <= high) {
+    const std::int32_t mid = (low + high) / 2;
+    const int c = CompareText(FList[static_cast<std::size_t>(mid)].Old, iOld);
+    if (c == 0) {
+      oIndex = mid;
+      return true;
+    }
+    if (c < 0)
+      low = mid + 1;
+    else
+      high = mid - 1;
+  }
+  oIndex = low;
+  return false;
+}
+
+void TReplace::Add(std::string iOld, std::string iNew) {
+  if (iOld == iNew) return;
+  std::int32_t index;
+  if (Find(iOld, index)) return;
+  FList.insert(FList.begin() + index, TItem{std::move(iOld), std::move(iNew)});
+}
+
+const std::string& TReplace::Replace(const std::string& iOld) const {
+  std::int32_t index;
+  if (FList.empty() || !Find(iOld, index)) return iOld;
+  return FList[static_cast<std::size_t>(index)].New;
+}
+
+bool ParseReplace(TCommand& iCommand, std::string_view iText, TReplace& ioReplace) {
+  TParseArray pairs;
+  ParseDotCommaList(iText, pairs);
+  for (auto& p : pairs) {
+    if (p.size() != 2) {
+      iCommand.Output().Error("Invalid replace.");
+      return false;
+    }
+    ioReplace.Add(std::move(p[0]), std::move(p[1]));
+  }
+  return true;
+}
+
+namespace {
+
+bool RefuseFile(TCommand& iCommand, std::string_view iValue) {
+  return Refuse(iCommand, "Invalid file.", "File", iValue);
+}
+
+bool HasWildcard(std::string_view iText) { return iText.find_first_of("*?") != std::string_view::npos; }
+
+}  // namespace
+
+bool ResolveImportFiles(TCommand& iCommand, std::string_view iValue, TStringArray& oFiles) {
+  oFiles.clear();
+  const std::string value = BackslashToSlash(Trim(iValue));
+  const auto slash = value.rfind('/');
+  const std::string folderPart = slash == std::string::npos ? std::string() : value.substr(0, slash);
+  const std::string mask = slash == std::string::npos ? value : value.substr(slash + 1);
+  if (mask.empty() || HasWildcard(folderPart)) return RefuseFile(iCommand, iValue);
+  std::string folder;
+  if (!FilesPath(iCommand, folderPart, folder)) return RefuseFile(iCommand, iValue);
+  if (!HasWildcard(mask)) {
+    std::string path;
+    if (!FilesPath(iCommand, value, path)) return RefuseFile(iCommand, iValue);
+    oFiles.push_back(path);
+    return true;
+  }
+  // Symbolic links are left out by the listing, so no match can lead outside the folder.
+  ListFiles(oFiles, folder, mask, true, true);
+  return true;
+}
+
+bool ResolveExportFile(TCommand& iCommand, std::string_view iValue, std::string& oPath) {
+  const std::string value = Trim(iValue);
+  if (value.empty() || HasWildcard(value) || !FilesPath(iCommand, value, oPath) ||
+      BackslashToSlash(oPath) == BackslashToSlash(FilesFolder(iCommand)))
+    return RefuseFile(iCommand, iValue);
+  return true;
+}
+
+std::string ErrorLineText(std::string_view iLine) {
+  std::size_t n = std::min<std::size_t>(iLine.size(), 200);
+  while (n < iLine.size() && n > 0 && (static_cast<unsigned char>(iLine[n]) & 0xC0) == 0x80) --n;
+  std::string r;
+  for (char c : iLine.substr(0, n)) {
+    if (c == '\t')
+      r += "->";
+    else
+      r += c;
+  }
+  return r;
+}
+
+// ---- text line reader ----
+
+namespace {
+
+constexpr char32_t kWindows1252[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+                                       0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+
+void AppendUTF8(std::string& ioText, char32_t iChar) {
+  if (iChar < 0x80) {
+    ioText += static_cast<char>(iChar);
+  } else if (iChar < 0x800) {
+    ioText += static_cast<char>(0xC0 | (iChar >> 6));
+    ioText += static_cast<char>(0x80 | (iChar & 0x3F));
+  } else {
+    ioText += static_cast<char>(0xE0 | (iChar >> 12));
+    ioText += static_cast<char>(0x80 | ((iChar >> 6) & 0x3F));
+    ioText += static_cast<char>(0x80 | (iChar & 0x3F));
+  }
+}
+
+std::string FromWindows1252(std::string_view iRaw) {
+  std::string r;
+  r.reserve(iRaw.size() + 8);
+  for (unsigned char c : iRaw) {
+    if (c < 0x80)
+      r += static_cast<char>(c);
+    else if (c < 0xA0)
+      AppendUTF8(r, kWindows1252[c - 0x80]);
+    else
+      AppendUTF8(r, c);
+  }
+  return r;
+}
+
+}  // namespace
+
+TTextLineReader::~TTextLineReader() {
+  if (FFile >= 0) ::close(FFile);
+}
+
+bool TTextLineReader::Open(const std::string& iPath, TTextCoding iCoding, std::string& oMessage) {
+  FFile = ::open(iPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (FFile < 0) {
+    oMessage = std::strerror(errno);
+    return false;
+  }
+  FCoding = iCoding;
+  FBuffer.resize(ValueFileBufferSize);
+  // A byte order mark decides over the named coding.
+  if (!Fill()) return true;
+  const auto* b = reinterpret_cast<const unsigned char*>(FBuffer.data());
+  const std::size_t n = FEnd - FStart;
+  if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
+    FCoding = tcUTF8;
+    FStart = 3;
+  } else if (n >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
+    FCoding = tcUnicode;
+    FStart = 2;
+  } else if (n >= 2 && b[0] == 0xFE && b[1] == 0xFF) {
+    FCoding = tcBigEndianUnicode;
+    FStart = 2;
+  }
+  if (FCoding == tcUnicode || FCoding == tcBigEndianUnicode) {
+    // Two-byte files are rare: converted whole, then served line by line.
+    std::string raw(FBuffer.data() + FStart, FEnd - FStart);
+    FStart = FEnd = 0;
+    while (Fill()) {
+      raw.append(FBuffer.data(), FEnd);
+      FStart = FEnd = 0;
+    }
+    std::u16string units(raw.size() / 2, u'\0');
+    for (std::size_t i = 0; i < units.size(); ++i) {
+      const auto lo = static_cast<unsigned char>(raw[2 * i + (FCoding == tcUnicode ? 0 : 1)]);
+      const auto hi = static_cast<unsigned char>(raw[2 * i + (FCoding == tcUnicode ? 1 : 0)]);
+      units[i] = static_cast<char16_t>(lo | (hi << 8));
+    }
+    FPending = UTF16ToUTF8(units);
+    FCoding = tcUTF8;
+    FEof = true;
+    FBuffer.assign(FPending.begin(), FPending.end());
+    FPending.clear();
+    FStart = 0;
+    FEnd = FBuffer.size();
+  }
+  return true;
+}
+
+bool TTextLineReader::Fill() {
+  if (FEof) return false;
+  if (FStart > 0) {
+    std::memmove(FBuffer.data(), FBuffer.data() + FStart, FEnd - FStart);
+    FEnd -= FStart;
+    FStart = 0;
+  }
+  if (FEnd == FBuffer.size()) FBuffer.resize(FBuffer.size() * 2);
+  for (;;) {
+    const auto r = ::read(FFile, FBuffer.data() + FEnd, FBuffer.size() - FEnd);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      throw std::runtime_error(std::strerror(errno));
+    }
+    if (r == 0) {
+      FEof = true;
+      return false;
+    }
+    FEnd += static_cast<std::size_t>(r);
+    return true;
+  }
+}
+
+std::string TTextLineReader::Decode(std::string_view iRaw) const {
+  switch (FCoding) {
+    case tcANSI: return FromWindows1252(iRaw);
+    case tcASCII: {
+      std::string r(iRaw);
+      for (auto& c : r)
+        if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+      return r;
+    }
+    case tcUTF8:
+    case tcUTF7: return SanitiseUTF8(iRaw);
+    default: return IsValidUTF8(iRaw) ? std::string(iRaw) : FromWindows1252(iRaw);
+  }
+}
+
+bool TTextLineReader::ReadLine(std::string& oLine) {
+  for (;;) {
+    const void* p = FStart < FEnd ? std::memchr(FBuffer.data() + FStart, '\n', FEnd - FStart) : nullptr;
+    if (p) {
+      const auto end = static_cast<std::size_t>(static_cast<const char*>(p) - FBuffer.data());
+      std::size_t stop = end;
+      if (stop > FStart && FBuffer[stop - 1] == '\r') --stop;
+      oLine = Decode(std::string_view(FBuffer.data() + FStart, stop - FStart));
+      FStart = end + 1;
+      return true;
+    }
+    if (!Fill()) {
+      if (FStart >= FEnd) return false;
+      std::size_t stop = FEnd;
+      if (FBuffer[stop - 1] == '\r') --stop;
+      oLine = Decode(std::string_view(FBuffer.data() + FStart, stop - FStart));
+      FStart = FEnd;
+      return true;
+    }
+  }
+}
+
+}  // namespace zelq::dimensions

@@ -1,0 +1,625 @@
+#include "zelq/dimensions/ItemList.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "DimensionCommon.h"
+#include "zelq/core/Database.h"
+#include "zelq/core/DatabaseSave.h"
+#include "zelq/core/HashList.h"
+#include "zelq/core/ParseHelpers.h"
+#include "zelq/dimensions/Dimension.h"
+#include "zelq/dimensions/DimensionList.h"
+#include "zelq/runtime/Role.h"
+
+namespace zelq::dimensions {
+
+using namespace zelq::core;
+
+TItemList::TItemList(TDimension* iDimension, std::int32_t iHashSize)
+    : TOwnedList<TItem>(iDimension, "Item", iHashSize) {}
+
+TDimension* TItemList::Dimension() const { return static_cast<TDimension*>(Parent()); }
+TDatabase* TItemList::Database() const { return Dimension()->Database(); }
+
+TItem* TItemList::NewItem(std::string iName) {
+  auto item = std::make_unique<TItem>(Dimension());
+  item->SetName(std::move(iName));
+  TItem* result = &Insert(std::move(item));
+  // Trees that take new items arrive with the tree layer.
+  return result;
+}
+
+bool TItemList::SumItems(const TSourceTreeSum&, TIdentifierArray&) const { return false; }
+
+TSumItems TItemList::SumItemsFunction() const {
+  return [this](const TSourceTreeSum& iSum, TIdentifierArray& oItems) { return SumItems(iSum, oItems); };
+}
+
+void TItemList::ChangeTrees() {
+  FRolePermissions.ChangeTrees(SumItemsFunction());
+  FUserPermissions.ChangeTrees(SumItemsFunction());
+}
+
+std::int32_t TItemList::DeleteItems() {
+  const std::int32_t count = Count();
+  TDimension& dimension = *Dimension();
+  if (TDatabase* database = Database()) {
+    if (ILinkList* links = database->Links()) links->DeleteItems(dimension);
+    if (ITableList* tables = database->Tables()) tables->DeleteItems(dimension);
+  }
+  FRolePermissions.DeleteAllItems();
+  FUserPermissions.DeleteAllItems();
+  Clear();
+  return count;
+}
+
+std::int32_t TItemList::DeleteItems(const TIdentifierArray& iItems) {
+  if (iItems.empty()) return 0;
+  TIdentifierArray sorted = iItems;
+  SortIdentifiers(skNumber, sorted);
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  if (static_cast<std::int32_t>(sorted.size()) == Count()) return DeleteItems();
+  TDimension& dimension = *Dimension();
+  if (TDatabase* database = Database()) {
+    if (ILinkList* links = database->Links()) links->DeleteItems(dimension, sorted);
+    if (ITableList* tables = database->Tables()) tables->DeleteItems(dimension, sorted);
+  }
+  FRolePermissions.DeleteItems(sorted);
+  FUserPermissions.DeleteItems(sorted);
+  return DeleteIdentifiers(sorted);
+}
+
+bool TItemList::AttributeItems(const TAttribute& iAttribute, TIdentifierArray& oItems) const {
+  oItems.clear();
+  for (std::int32_t i = 0; i < Count(); ++i)
+    if (Identifier(i)->CheckAttribute(iAttribute)) oItems.push_back(Identifier(i));
+  return !oItems.empty();
+}
+
+void TItemList::RangeItems(const TItem* iStart, const TItem* iEnd, TIdentifierArray& oItems) const {
+  oItems.clear();
+  if (!iStart || !iEnd) return;
+  std::int32_t a = FindIndex(iStart->Number()), b = FindIndex(iEnd->Number());
+  if (a < 0 || b < 0) return;
+  if (a > b) std::swap(a, b);
+  for (std::int32_t i = a; i <= b; ++i) oItems.push_back(Identifier(i));
+}
+
+namespace {
+
+// The restriction records of a user: its role's and its own (null when absent).
+struct TUserRecords {
+  bool All = false;
+  const TItemPermission* Role = nullptr;
+  const TItemPermission* User = nullptr;
+  bool Sees(const TIdentifier* iItem) const {
+    if (All || (!Role && !User)) return true;
+    return (Role && Role->HasItem(iItem)) || (User && User->HasItem(iItem));
+  }
+};
+
+const TItemPermission& EmptyPermission() {
+  static const TItemPermission empty;
+  return empty;
+}
+
+TUserRecords RecordsOf(const TItemList& iList, const TUserBase* iUser) {
+  TUserRecords r;
+  const auto* user = dynamic_cast<const runtime::TUser*>(iUser);
+  if (!user) {
+    // Only an unknown caller lands here; it sees what an unrestricted administrator sees
+    // only when it says it is one.
+    r.All = iUser && (iUser->IsSys() || iUser->IsAdmin());
+    if (!r.All) r.User = &EmptyPermission();
+    return r;
+  }
+  if (user->IsSysAdmin()) {
+    r.All = true;
+    return r;
+  }
+  r.Role = user->Role() ? iList.RolePermissions().FindPermission(user->Role()) : nullptr;
+  r.User = iList.UserPermissions().FindPermission(user);
+  return r;
+}
+
+}  // namespace
+
+bool TItemList::CheckPermission(const TUserBase* iUser, const TIdentifier* iItem) const {
+  if (!iItem) return true;
+  return RecordsOf(*this, iUser).Sees(iItem);
+}
+
+TItem* TItemList::CreateItem(TCommand& iCommand) {
+  try {
+    std::string name;
+    TCaptionArray captions;
+    TAttributeArray attributes;
+    if (!ParseCreate(iCommand, name, captions, attributes)) return nullptr;
+    TItem* item = NewItem(std::move(name));
+    SetCaptionsOf(*item, captions);
+    SetAttributesOf(*item, std::move(attributes));
+    item->ShowItem(iCommand);
+    return item;
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1111);
+    return nullptr;
+  }
+}
+
+void TItemList::CreateItems(TCommand& iCommand) {
+  try {
+    const bool adjust = iCommand.Value("ADJUST") == "TRUE";
+    const bool edit = iCommand.Value("EDIT") != "FALSE";
+    std::int32_t created = 0;
+    auto& input = iCommand.Input();
+    TParseArray entries;
+    for (std::size_t l = 1; l < input.Count(); ++l) {
+      if (LineName(input[l]) != "ITEM") continue;
+      ParseDotCommaList(LineValue(input[l]), entries);
+      for (auto& parts : entries) {
+        if (parts.size() < 1 + CaptionCount) parts.resize(1 + CaptionCount);
+        for (std::size_t p = 0; p < parts.size(); ++p) {
+          std::string text = RemoveControlChars(parts[p]);
+          if (adjust) text = ReplaceReservedChars(text);
+          const char* key = p == 0 ? "Item" : p <= CaptionCount ? "Caption" : "Attribute";
+          if (IsInvalidNameEx(iCommand, key, text, p == 0, true)) return;
+          parts[p] = std::move(text);
+        }
+        TItem* item = FindItem(parts[0]);
+        if (item && !edit) {
+          iCommand.Output().Error("Item already exists.");
+          iCommand.Output().Value("Item", item->Name());
+          return;
+        }
+        if (!item) {
+          item = NewItem(parts[0]);
+          ++created;
+        }
+        for (int c = 0; c < CaptionCount; ++c)
+          SetCaptionOf(*item, c, std::move(parts[static_cast<std::size_t>(c + 1)]));
+        if (parts.size() > 1 + CaptionCount) {
+          TAttributeArray attributes;
+          for (std::size_t p = 1 + CaptionCount; p < parts.size(); p += 2) {
+            if (parts[p].empty()) continue;
+            attributes.push_back({parts[p], p + 1 < parts.size() ? parts[p + 1] : std::string()});
+          }
+          SetAttributesOf(*item, std::move(attributes));
+        }
+      }
+    }
+    iCommand.Statistic().Value("New", created);
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1112);
+  }
+}
+
+void TItemList::DeleteItem(TCommand& iCommand) {
+  try {
+    TIdentifierArray items;
+    if (!ParseIdentifiers(iCommand, true, items)) return;
+    const std::int32_t count = DeleteItems(items);
+    iCommand.Statistic().Value("Records", count);
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1113);
+  }
+}
+
+void TItemList::EditItem(TCommand& iCommand) {
+  try {
+    std::string name;
+    TCaptionArray captions;
+    TAttributeArray attributes;
+    TIdentifier* item = nullptr;
+    if (!ParseEdit(iCommand, name, captions, attributes, item)) return;
+    item->SetName(std::move(name));
+    SetCaptionsOf(*item, captions);
+    SetAttributesOf(*item, std::move(attributes));
+    static_cast<TItem*>(item)->ShowItem(iCommand);
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1114);
+  }
+}
+
+void TItemList::SetAttribute(TCommand& iCommand) {
+  try {
+    TIdentifierArray items;
+    if (!ParseIdentifiers(iCommand, true, items)) return;
+    TAttributeArray attributes;
+    if (!ParseAttributeLines(iCommand, false, attributes)) return;
+    for (TIdentifier* item : items) item->SetAttributes(attributes);
+    iCommand.Statistic().Value("Records", static_cast<std::int32_t>(items.size()));
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1294);
+  }
+}
+
+void TItemList::ShowItem(TCommand& iCommand) {
+  try {
+    TIdentifier* item = nullptr;
+    if (!ParseIdentifier(iCommand, false, item)) return;
+    if (!CheckPermission(iCommand.User().get(), item)) {
+      iCommand.Output().Error("No permission.");
+      iCommand.Output().Value("Item", item->Name());
+      return;
+    }
+    static_cast<TItem*>(item)->ShowItem(iCommand);
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1115);
+  }
+}
+
+void TItemList::ShowItems(TCommand& iCommand) {
+  try {
+    const TListingOptions options = ReadListingOptions(iCommand);
+    const TUserRecords records = RecordsOf(*this, iCommand.User().get());
+    TItem::WriteItemFields(iCommand);
+    iCommand.InitRecords();
+    std::int32_t matches = 0, written = 0;
+    const std::string find = UpperCase(options.Find);
+    for (std::int32_t i = 0; i < Count(); ++i) {
+      const TItem* item = Item(i);
+      if (!records.Sees(item) || !item->CheckFind(find)) continue;
+      if (++matches < options.StartRecord) continue;
+      item->WriteItemValues(iCommand);
+      ++written;
+      if (options.MaxRecords > 0 && written >= options.MaxRecords) break;
+    }
+    iCommand.WriteRecords(written);
+    iCommand.Statistic().Value("Records", written);
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1116);
+  }
+}
+
+void TItemList::ShowOffsetItem(TCommand& iCommand) {
+  try {
+    TIdentifier* found = nullptr;
+    if (!ParseIdentifier(iCommand, false, found)) return;
+    if (!CheckPermission(iCommand.User().get(), found)) {
+      iCommand.Output().Error("No permission.");
+      iCommand.Output().Value("Item", found->Name());
+      return;
+    }
+    TItem* item = static_cast<TItem*>(found);
+    const std::int32_t offset = IntegerValue(iCommand.Value("OFFSET"));
+    TDimensionList* dimensions = Dimension()->Dimensions();
+    if (Dimension()->IsDateTimeMain() && offset != 0 && dimensions) item = dimensions->OffsetItem(item, offset);
+    item->ShowItem(iCommand);
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1317);
+  }
+}
+
+void TItemList::ShowTables(TCommand& iCommand) {
+  try {
+    const bool brackets = iCommand.Value("BRACKETS") == "TRUE";
+    const bool nulls = iCommand.Value("NULLS") != "FALSE";
+    TIdentifierArray items;
+    if (!ParseIdentifiers(iCommand, false, items)) return;
+    if (iCommand.Input().IndexOfName("ITEM", 1) < 0) items = List();
+    if (items.empty()) {
+      iCommand.Output().Error("No items.");
+      return;
+    }
+    // The tables whose records name the items: the table layer tells; without it none.
+    ITableList* tables = Database() ? Database()->Tables() : nullptr;
+    TIdentifierListBase* tableList = tables ? tables->Identifiers() : nullptr;
+    auto& input = iCommand.Input();
+    for (std::size_t i = 1; i < input.Count(); ++i) {
+      if (LineName(input[i]) != "TABLE" || !tableList) continue;
+      TIdentifierArray named;
+      if (!tableList->ParseIdentifiers(iCommand, LineValue(input[i]), named)) return;
+    }
+    (void)brackets;
+    TItem::WriteItemFields(iCommand, 1);
+    iCommand.WriteField("Tables", fkString);
+    iCommand.InitRecords();
+    std::int32_t written = 0;
+    for (TIdentifier* identifier : items) {
+      const std::string text;
+      if (text.empty() && !nulls) continue;
+      static_cast<TItem*>(identifier)->WriteItemValues(iCommand);
+      iCommand.WriteString(text);
+      ++written;
+    }
+    iCommand.WriteRecords(written);
+    iCommand.Statistic().Value("Records", written);
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1308);
+  }
+}
+
+bool TItemList::ParseSourceSums(TCommand& iCommand, TSourceTreeSumArray& oSums) {
+  oSums.clear();
+  auto& input = iCommand.Input();
+  for (std::size_t i = 1; i < input.Count(); ++i) {
+    if (LineName(input[i]) != "TREE") continue;
+    const std::string value = LineValue(input[i]);
+    if (Trim(value).empty()) continue;
+    TParseArray entries;
+    ParseDotCommaList(value, entries);
+    for (const auto& parts : entries) {
+      if (parts.empty() || parts.size() > 2) {
+        iCommand.Output().Error("Invalid tree.");
+        return false;
+      }
+      // The dimension's trees arrive with the tree layer; until then no tree is found.
+      iCommand.Output().Error("Not found.");
+      iCommand.Output().Value("Tree", parts[0]);
+      return false;
+    }
+  }
+  return true;
+}
+
+void TItemList::SetPermission(TCommand& iCommand, const TIdentifierArray& iMembers, bool iUsers) {
+  try {
+    TSourceTreeSumArray sums;
+    if (!ParseSourceSums(iCommand, sums)) return;
+    TIdentifierArray items;
+    if (!ParseIdentifiers(iCommand, false, items)) return;
+    TItemPermissionList& list = iUsers ? FUserPermissions : FRolePermissions;
+    for (TIdentifier* member : iMembers) {
+      const bool unrestricted =
+          iUsers ? static_cast<runtime::TUser*>(member)->IsSysAdmin() : static_cast<runtime::TRole*>(member)->IsAdmin();
+      if (unrestricted)
+        list.Delete(member);
+      else
+        list.Set(member, sums, items, SumItemsFunction());
+    }
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), iUsers ? 1059 : 1058);
+  }
+}
+
+void TItemList::SetRolePermission(TCommand& iCommand, const TIdentifierArray& iRoles) {
+  SetPermission(iCommand, iRoles, false);
+}
+void TItemList::SetUserPermission(TCommand& iCommand, const TIdentifierArray& iUsers) {
+  SetPermission(iCommand, iUsers, true);
+}
+
+void TItemList::ShowPermissions(TCommand& iCommand, const TIdentifierArray& iMembers, bool iUsers) {
+  try {
+    iCommand.WriteFields(13);
+    iCommand.WriteField(iUsers ? "User" : "Role", fkString);
+    iCommand.WriteField("Tree", fkString);
+    iCommand.WriteField("Item", fkString);
+    for (int i = 1; i <= CaptionCount; ++i) iCommand.WriteField("Caption" + std::to_string(i), fkString);
+    iCommand.InitRecords();
+    std::int32_t rows = 0;
+    const TItemPermissionList& list = iUsers ? FUserPermissions : FRolePermissions;
+    for (TIdentifier* member : iMembers) {
+      const bool unrestricted =
+          iUsers ? static_cast<runtime::TUser*>(member)->IsSysAdmin() : static_cast<runtime::TRole*>(member)->IsAdmin();
+      const TItemPermission* record = unrestricted ? nullptr : list.FindPermission(member);
+      if (!record) continue;
+      // Sum rows come first; no tree of this build can name one.
+      for (const TIdentifier* item : record->SourceItems) {
+        iCommand.WriteString(member->Name());
+        iCommand.WriteString("");
+        iCommand.WriteString(item->Name());
+        for (int c = 0; c < CaptionCount; ++c) iCommand.WriteString(CaptionOf(*item, c));
+        ++rows;
+      }
+    }
+    iCommand.WriteRecords(rows);
+    iCommand.Statistic().Value("Records", rows);
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), iUsers ? 1054 : 1053);
+  }
+}
+
+void TItemList::ShowRolePermissions(TCommand& iCommand, const TIdentifierArray& iRoles) {
+  ShowPermissions(iCommand, iRoles, false);
+}
+void TItemList::ShowUserPermissions(TCommand& iCommand, const TIdentifierArray& iUsers) {
+  ShowPermissions(iCommand, iUsers, true);
+}
+
+// ---- the item file ----
+
+namespace {
+
+// Whether a built-in item still has its built-in captions and attributes (such items are
+// not written: the builder makes them again).
+bool IsBuiltInState(const TDimension& iDimension, const TItem& iItem) {
+  std::string c1, c2;
+  FixedItemCaptions(iDimension.Kind(), iItem.Number(), c1, c2);
+  if (CaptionOf(iItem, 0) != c1 || CaptionOf(iItem, 1) != c2) return false;
+  for (int i = 2; i < CaptionCount; ++i)
+    if (!CaptionOf(iItem, i).empty()) return false;
+  const auto& attributes = AttributesOf(iItem);
+  if (iDimension.Kind() != dkDay) return attributes.empty();
+  return attributes.size() == 1 && attributes[0].Name == "LastDayOfMonth" &&
+         attributes[0].Value == (IsLastDayOfMonth(iItem.Number()) ? "True" : "False");
+}
+
+void WriteRecords(TFileWriter& iWriter, const char* iSection, const TItemPermissionList& iList) {
+  iWriter.WriteString(iSection);
+  iWriter.WriteInteger(iList.Count());
+  for (std::int32_t r = 0; r < iList.Count(); ++r) {
+    const TItemPermission& record = iList.Record(r);
+    iWriter.WriteInteger(record.Member->Number());
+    iWriter.WriteInteger(static_cast<std::int32_t>(record.List.size()));
+    for (const TIdentifier* i : record.List) iWriter.WriteInteger(i->Number());
+    iWriter.WriteInteger(static_cast<std::int32_t>(record.SourceSums.size()));
+    for (const auto& s : record.SourceSums) {
+      iWriter.WriteInteger(s.Tree);
+      iWriter.WriteString(s.Sum);
+    }
+    iWriter.WriteInteger(static_cast<std::int32_t>(record.SourceItems.size()));
+    for (const TIdentifier* i : record.SourceItems) iWriter.WriteInteger(i->Number());
+  }
+}
+
+}  // namespace
+
+bool TItemList::SaveFile(TCommand& iCommand, TDatabaseSave& iSave) {
+  TDimension& dimension = *Dimension();
+  const std::string name = std::to_string(dimension.Number()) + ".qdat";
+  return iSave.WriteValueFile(iCommand, "Items", name, [&](TFileWriter& iWriter) {
+    iWriter.WriteString("Items");
+    const bool fixed = dimension.IsFixed();
+    TIdentifierArray items;
+    for (std::int32_t i = 0; i < Count(); ++i)
+      if (!fixed || !IsBuiltInState(dimension, *Item(i))) items.push_back(Identifier(i));
+    iWriter.WriteInteger(static_cast<std::int32_t>(items.size()));
+    for (const TIdentifier* item : items) {
+      iWriter.WriteInteger(item->Number());
+      iWriter.WriteString(item->Name());
+      for (int c = 0; c < CaptionCount; ++c) iWriter.WriteString(CaptionOf(*item, c));
+      const auto& attributes = AttributesOf(*item);
+      iWriter.WriteInteger(static_cast<std::int32_t>(attributes.size()));
+      for (const auto& a : attributes) {
+        iWriter.WriteString(a.Name);
+        iWriter.WriteString(a.Value);
+      }
+    }
+    WriteRecords(iWriter, "RolePermissions", FRolePermissions);
+    WriteRecords(iWriter, "UserPermissions", FUserPermissions);
+  });
+}
+
+namespace {
+
+struct TLoadedRecord {
+  std::int32_t Member = -1;
+  std::vector<std::int32_t> List, SourceItems;
+  TSourceTreeSumArray SourceSums;
+};
+
+void ReadRecords(TFileReader& iReader, std::vector<TLoadedRecord>& oRecords) {
+  oRecords.clear();
+  const std::int32_t count = iReader.ReadCount();
+  for (std::int32_t r = 0; r < count; ++r) {
+    TLoadedRecord record;
+    record.Member = iReader.ReadInteger();
+    const std::int32_t n = iReader.ReadCount();
+    for (std::int32_t i = 0; i < n; ++i) record.List.push_back(iReader.ReadInteger());
+    if (iReader.Version() <= 9) {
+      record.SourceItems = record.List;
+    } else {
+      const std::int32_t sums = iReader.ReadCount();
+      for (std::int32_t i = 0; i < sums; ++i) {
+        TSourceTreeSum s;
+        s.Tree = iReader.ReadInteger();
+        s.Sum = iReader.ReadString();
+        record.SourceSums.push_back(std::move(s));
+      }
+      const std::int32_t items = iReader.ReadCount();
+      for (std::int32_t i = 0; i < items; ++i) record.SourceItems.push_back(iReader.ReadInteger());
+    }
+    oRecords.push_back(std::move(record));
+  }
+}
+
+}  // namespace
+
+bool TItemList::LoadFile(TCommand& iCommand) {
+  TDimension& dimension = *Dimension();
+  const bool fixed = dimension.IsFixed();
+  const std::string path =
+      DatabaseFilePath(Database()->Directory(), "Items", std::to_string(dimension.Number()) + ".qdat");
+  struct TLoadedItem {
+    std::int32_t Number;
+    std::string Name;
+    TCaptionArray Captions;
+    TAttributeArray Attributes;
+  };
+  std::vector<TLoadedItem> items;
+  std::vector<TLoadedRecord> roles, users;
+  bool found = false;
+  const bool loaded = LoadValueFile(
+      iCommand, path,
+      [&](TFileReader& iReader, const std::string& iSection) {
+        if (iSection == "Items") {
+          items.clear();
+          const std::int32_t count = iReader.ReadCount();
+          items.reserve(static_cast<std::size_t>(std::min(count, 1 << 20)));
+          std::unordered_set<std::string> names;
+          std::int32_t last = fixed ? -1 : FirstUserNumber - 1;
+          for (std::int32_t i = 0; i < count; ++i) {
+            TLoadedItem item;
+            item.Number = iReader.ReadInteger();
+            item.Name = iReader.ReadString();
+            for (auto& c : item.Captions) c = iReader.ReadString();
+            const std::int32_t attributes = iReader.ReadCount(1000000);
+            for (std::int32_t a = 0; a < attributes; ++a) {
+              std::string name = iReader.ReadString();
+              item.Attributes.push_back({std::move(name), iReader.ReadString()});
+            }
+            if (!fixed) {
+              if (item.Number <= last) iReader.Fail("Item numbers out of order.");
+              if (Trim(item.Name).empty()) iReader.Fail("Item without name.");
+              if (!names.insert(NameHashKey(item.Name)).second) iReader.Fail("Item name twice: " + item.Name);
+              last = item.Number;
+            }
+            items.push_back(std::move(item));
+          }
+        } else if (iSection == "RolePermissions") {
+          ReadRecords(iReader, roles);
+        } else if (iSection == "UserPermissions" || iSection == "Permissions") {
+          ReadRecords(iReader, users);
+        }
+        return true;
+      },
+      &found);
+  if (!loaded) return false;
+  if (!found) return true;
+
+  if (fixed) {
+    for (auto& loadedItem : items) {
+      TIdentifier* item = FindIdentifier(loadedItem.Number);
+      if (!item) continue;
+      SetCaptionsOf(*item, loadedItem.Captions);
+      TAttributeArray attributes = AttributesOf(*item);
+      for (auto& a : loadedItem.Attributes) {
+        // The builder gives every day this attribute already.
+        if (dimension.Kind() == dkDay && UpperTrim(a.Name) == "LASTDAYOFMONTH") continue;
+        attributes.push_back(std::move(a));
+      }
+      SetAttributesOf(*item, std::move(attributes));
+    }
+  } else {
+    Clear();
+    NameHash().Init(static_cast<std::int32_t>(items.size()), 8192);
+    for (auto& loadedItem : items) {
+      auto item = std::make_unique<TItem>(&dimension);
+      item->SetNumber(loadedItem.Number);
+      item->SetName(std::move(loadedItem.Name));
+      SetCaptionsOf(*item, loadedItem.Captions);
+      SetAttributesOf(*item, std::move(loadedItem.Attributes));
+      Add(std::move(item));
+    }
+  }
+
+  const auto adopt = [&](const std::vector<TLoadedRecord>& iRecords, TItemPermissionList& oList,
+                         const TIdentifierListBase* iMembers) {
+    for (const auto& loadedRecord : iRecords) {
+      TIdentifier* member = iMembers ? iMembers->FindIdentifier(loadedRecord.Member) : nullptr;
+      if (!member) continue;
+      TItemPermission& record = oList.Ensure(member);
+      record.SourceSums = loadedRecord.SourceSums;
+      record.SourceItems.clear();
+      for (std::int32_t n : loadedRecord.SourceItems)
+        if (TIdentifier* item = FindIdentifier(n)) AddSortedIdentifier(item, record.SourceItems);
+      record.List.clear();
+      for (std::int32_t n : loadedRecord.List)
+        if (TIdentifier* item = FindIdentifier(n)) AddSortedIdentifier(item, record.List);
+    }
+  };
+  adopt(roles, FRolePermissions, runtime::RoleListOf(*Database()));
+  adopt(users, FUserPermissions, runtime::UserListOf(*Database()));
+  return true;
+}
+
+}  // namespace zelq::dimensions

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "zelq/core/Command.h"
+#include "zelq/dimensions/ImportOptions.h"
+
+using namespace zelq;
+using namespace zelq::dimensions;
+
+namespace {
+struct TProbe {
+  core::TCommand Command{core::cfTCP};
+  std::string Output() const {
+    std::string r;
+    for (const auto& l : const_cast<core::TCommand&>(Command).Output().Lines()) r += l + "|";
+    return r;
+  }
+};
+}  // namespace
+
+TEST(ImportOptions, Separators) {
+  using Parser = bool (*)(core::TCommand&, std::string_view, char&);
+  struct Row {
+    Parser Parse;
+    const char* Text;
+    bool Ok;
+    char Char;
+    const char* Error;
+  };
+  const Row rows[] = {
+      {ParseFieldSeparator, "SEMICOLON", true, ';', ""},
+      {ParseFieldSeparator, "TAB", true, '\t', ""},
+      {ParseFieldSeparator, "TABULATOR", true, '\t', ""},
+      {ParseFieldSeparator, "|", true, '|', ""},
+      {ParseFieldSeparator, "CIRKUMFLEX", true, '^', ""},
+      {ParseFieldSeparator, ":", false, 0, "Error: Invalid separator.|FieldSeparator=:|"},
+      {ParseDecimalSeparator, "COMMA", true, ',', ""},
+      {ParseDecimalSeparator, "X", false, 0, "Error: Invalid separator.|DecimalSeparator=X|"},
+      {ParseThousandSeparator, "NONE", true, '\0', ""},
+      {ParseThousandSeparator, "", true, '\0', ""},
+      {ParseDateSeparator, "SLASH", true, '/', ""},
+      {ParseDateSeparator, "#", true, '#', ""},
+      {ParseTimeSeparator, "COLON", true, ':', ""},
+      {ParseTimeSeparator, ".", false, 0, "Error: Invalid separator.|TimeSeparator=.|"},
+  };
+  for (const auto& r : rows) {
+    TProbe p;
+    char c = 'x';
+    EXPECT_EQ(r.Parse(p.Command, r.Text, c), r.Ok) << r.Text;
+    if (r.Ok) {
+      EXPECT_EQ(c, r.Char) << r.Text;
+    }
+    EXPECT_EQ(p.Output(), r.Error) << r.Text;
+  }
+}
+
+TEST(ImportOptions, ColumnsCodingsRoundKinds) {
+  struct Row {
+    const char* Text;
+    bool Uid, Fixed, Ok;
+    std::int32_t Column;
+  };
+  const Row rows[] = {
+      {"COLUMN1", false, false, true, 0},           {"column3", false, false, true, 2},
+      {"COLUMN0", false, false, false, -1},         {"UID", false, false, false, -1},
+      {"UID", true, false, true, UIDColumn},        {"fixed", true, true, true, FixedColumn},
+      {"COLUMN999998", false, false, true, 999997}, {"COLUMN999999", false, false, false, -1},
+      {"COLUMN1000000", false, false, false, -1},   {"COLUMN-1", false, false, false, -1},
+      {"COLUMNX", false, false, false, -1},         {"", false, false, false, -1},
+  };
+  for (const auto& r : rows) {
+    TProbe p;
+    std::int32_t c = 5;
+    EXPECT_EQ(ParseColumn(p.Command, r.Text, r.Uid, r.Fixed, c), r.Ok) << r.Text;
+    EXPECT_EQ(c, r.Column) << r.Text;
+    if (!r.Ok) {
+      EXPECT_EQ(p.Output(), std::string("Error: Invalid column.|Column=") + r.Text + "|");
+    }
+  }
+  TProbe p;
+  TTextCoding coding = tcANSI;
+  EXPECT_TRUE(ParseCoding(p.Command, "AUTOMATIC", coding));
+  EXPECT_EQ(coding, tcNone);
+  EXPECT_TRUE(ParseCoding(p.Command, "BIGENDIANUNICODE", coding));
+  EXPECT_EQ(coding, tcBigEndianUnicode);
+  EXPECT_FALSE(ParseCoding(p.Command, "LATIN1", coding));
+  EXPECT_EQ(p.Output(), "Error: Invalid coding.|Coding=LATIN1|");
+
+  struct RoundRow {
+    const char* Text;
+    bool Ok;
+    const char* Error;
+  };
+  for (const RoundRow& r : {RoundRow{"-1", true, ""}, RoundRow{"8", true, ""},
+                            RoundRow{"9", false, "Error: Invalid round.|Round=9|"}, RoundRow{"x", true, ""}}) {
+    TProbe q;
+    std::int32_t d = 3;
+    EXPECT_EQ(ParseRound(q.Command, r.Text, d), r.Ok);
+    EXPECT_EQ(q.Output(), r.Error);
+  }
+  for (const auto& [text, kind] : std::vector<std::pair<const char*, const char*>>{
+           {" s ", "SUM"}, {"item", "ITEM"}, {"N", "ITEM"}, {"c", "SUM"}, {"X", ""}}) {
+    TProbe q;
+    std::string k;
+    EXPECT_EQ(ParseTreeKind(q.Command, text, k), *kind != 0) << text;
+    EXPECT_EQ(k, kind);
+  }
+}
+
+TEST(ImportOptions, ReplaceTable) {
+  TProbe p;
+  TReplace r;
+  EXPECT_TRUE(ParseReplace(p.Command, "[A].[1]", r));
+  EXPECT_TRUE(ParseReplace(p.Command, "[a].[2],[x].[x],[old].[new]", r));
+  EXPECT_EQ(r.Count(), 2);
+  EXPECT_EQ(r.Replace("a"), "1");
+  EXPECT_EQ(r.Replace("OLD"), "new");
+  EXPECT_EQ(r.Replace("other"), "other");
+  EXPECT_FALSE(ParseReplace(p.Command, "[a].[b].[c]", r));
+  EXPECT_EQ(p.Output(), "Error: Invalid replace.|");
+  TProbe q;
+  EXPECT_FALSE(ParseReplace(q.Command, "[a]", r));
+  EXPECT_EQ(ExpandTabText("<tab>2024<TAB>"), "\t2024\t");
+  EXPECT_EQ(ErrorLineText("a\tb"), "a->b");
+  EXPECT_EQ(ErrorLineText(std::string(300, 'x')).size(), 200u);
+  // A cut never splits a character.
+  EXPECT_EQ(ErrorLineText(std::string(199, 'x') + "\xC3\xA4").size(), 199u);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The log-on window of both programs: page "User" (user, password, save password, database,
+// worksheet) and page "Connection" (host, port, time-out, TLS, IPv6), OK, Cancel and the recent
+// connections. OK logs off, copies the fields into the connection, logs on (the log-on notice
+// goes out), keeps the typed worksheet for the settings, stores the settings and the recent
+// list, and closes; a refused log-on keeps the window open with what was typed.
+#include <QDialog>
+#include <functional>
+
+#include "zelq/client/IniStore.h"
+#include "zelq/client/Session.h"
+
+class QCheckBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+
+namespace zelq::widgets {
+
+struct TLogonOptions {
+  QString FormName;               // objectName of the window
+  QString UserCaption = "User";   // the presenter says "Username"
+  bool BlankHostIsLocal = true;   // a blank host becomes "localhost"
+  std::function<client::TIniStore()> LoadStore;
+  std::function<void(const client::TIniStore&)> SaveStore;
+};
+
+class TLogonDialog : public QDialog {
+  Q_OBJECT
+public:
+  TLogonDialog(client::TSession& iSession, TLogonOptions iOptions, QWidget* iParent);
+  void LoadConnection();
+  bool DoOK();
+  void TakeRecent(int iIndex);
+  QLineEdit *EditUser, *EditPassword, *EditDatabase, *EditWorksheet, *EditHost;
+  QCheckBox *CheckSavePassword, *CheckTLS, *CheckIPv6;
+  QSpinBox *SpinPort, *SpinTimeout;
+  QPushButton *ButtonOK, *ButtonCancel, *ButtonRecent;
+  QTabWidget* PageControl;
+  QMenu* MenuRecent;
+
+private:
+  void FillRecent();
+  client::TSession& FSession;
+  TLogonOptions FOptions;
+};
+
+}  // namespace zelq::widgets

@@ -256,6 +256,8 @@ public:
   }
 
   bool Block(TTextBlock& oBlock) {
+    const TDepth depth(*this);
+    if (FDepth > kMaxDepth) return Fail("blocks nested too deeply");
     SkipBlanks();
     const std::string word = Word();
     if (word != "object" && word != "inherited" && word != "inline") return Fail("\"object\" expected");
@@ -310,6 +312,8 @@ private:
   }
 
   bool Value(TTextValue& v) {
+    const TDepth depth(*this);
+    if (FDepth > kMaxDepth) return Fail("values nested too deeply");
     const char c = Peek();
     if (c == '\'' || c == '#') return String(v);
     if (c == '[') return Set(v);
@@ -563,8 +567,17 @@ private:
     return false;
   }
 
+  // Hostile texts must not exhaust the stack: nesting stops at a depth no worksheet reaches.
+  static constexpr int kMaxDepth = 256;
+  struct TDepth {
+    explicit TDepth(TParser& iParser) : FParser(iParser) { ++FParser.FDepth; }
+    ~TDepth() { --FParser.FDepth; }
+    TParser& FParser;
+  };
+
   std::string_view FText;
   std::size_t FAt = 0;
+  int FDepth = 0;
   std::string FError;
 };
 

@@ -36,6 +36,42 @@ TEST(WorksheetText, GoldenFilesRoundTripByteForByte) {
   EXPECT_GT(files, 0);
 }
 
+// Damaged texts: the reader never crashes, and whatever it reads settles after one save.
+TEST(WorksheetText, DamagedTextsReadSafelyAndSettleAfterOneSave) {
+  const std::string base = ReadFile(std::filesystem::path(ZELQ_SOURCE_DIR) / "tests/data/worksheets/studio/Sales.txt");
+  ASSERT_FALSE(base.empty());
+  const char pieces[] = "'#+-=()<>{}[],.:0123456789AEaeZ_ \r\n\t\x80\xFF";
+  std::uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  int readable = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = base;
+    const int edits = 1 + int(next() % 4);
+    for (int e = 0; e < edits && !text.empty(); ++e) {
+      const std::size_t at = next() % text.size();
+      switch (next() % 4) {
+        case 0: text.erase(at, 1 + next() % 8); break;
+        case 1: text.insert(at, 1, pieces[next() % (sizeof pieces - 1)]); break;
+        case 2: text[at] = pieces[next() % (sizeof pieces - 1)]; break;
+        case 3: text.resize(at); break;
+      }
+    }
+    std::vector<TTextBlock> blocks;
+    std::string error;
+    if (!ReadWorksheetText(text, blocks, error)) {
+      EXPECT_FALSE(error.empty());
+      continue;
+    }
+    ++readable;
+    const std::string once = WriteWorksheetBlocks(blocks);
+    std::vector<TTextBlock> again;
+    ASSERT_TRUE(ReadWorksheetText(once, again, error)) << error << "\n" << once;
+    EXPECT_EQ(again, blocks);
+    EXPECT_EQ(WriteWorksheetBlocks(again), once);
+  }
+  EXPECT_GT(readable, 100);  // the damage also reaches texts that still read
+}
+
 TEST(WorksheetText, ValuesAreWrittenInTheirOneForm) {
   struct TCase {
     TTextValue Value;
@@ -128,6 +164,12 @@ TEST(WorksheetText, SyntaxErrorsNameTheirLine) {
   }
   std::vector<TTextBlock> blocks;
   std::string error;
+  // Nesting without end is refused, not followed down the stack.
+  EXPECT_FALSE(ReadWorksheetText("object A: TX\r\n  P = " + std::string(100000, '('), blocks, error));
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "object A: TX\n";
+  EXPECT_FALSE(ReadWorksheetText(deep, blocks, error));
+  EXPECT_NE(error.find("too deeply"), std::string::npos);
   EXPECT_TRUE(ReadWorksheetText("", blocks, error));
   EXPECT_TRUE(blocks.empty());
 }

@@ -126,6 +126,22 @@ private slots:
     QVERIFY(settings.find(e2e::kSysPassword) == std::string::npos);
     QVERIFY(settings.find("[Recent\\0]") != std::string::npos);
 
+    // Sys may not change the password; a wrong repetition sends nothing.
+    ActionOf(w, "MenuDatabaseEditPassword")->trigger();
+    QCOMPARE(prompt.Messages.size(), 1);  // the menu item is disabled for Sys
+    QVERIFY(!ActionOf(w, "MenuDatabaseEditPassword")->isEnabled());
+    w.CommandChangePassword();
+    QCOMPARE(prompt.Messages.last(), QString("Sys can not be changed."));
+    widgets::TPasswordDialog password(w.Globals().Session, prompt, "WinEditPasswordForm", &w);
+    password.EditNew->setText("a");
+    password.EditRepeat->setText("b");
+    const int before = w.Globals().Runner.Requests();
+    QVERIFY(!password.DoOK());
+    QCOMPARE(prompt.Messages.last(), QString("Repeat is wrong."));
+    QCOMPARE(w.Globals().Runner.Requests(), before);
+    prompt.Messages.clear();
+    prompt.Messages << "(log-on)";
+
     // A new worksheet is stored under "Studio\" at once.
     prompt.Texts = {"Sales"};
     w.CommandNew();
@@ -237,6 +253,17 @@ private slots:
     QVERIFY(bytes.contains("  Script=Nothing\r\n"));
     QVERIFY(!bytes.contains(e2e::kSysPassword));
     QVERIFY(bytes.contains("[Message]\r\n  No worksheet.\r\n*** End: "));
+    // A refused log-on is logged, and the run still ends in order.
+    args.replaceInStrings(QString("PASSWORD=") + e2e::kSysPassword, "PASSWORD=wrong");
+    studio.start(ZELQ_STUDIO_PATH, args);
+    QVERIFY(studio.waitForFinished(60000));
+    QCOMPARE(studio.exitCode(), 0);
+    log.close();
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray again = log.readAll();
+    QVERIFY2(again.contains("[Message]\r\n  Error: "), again.constData());
+    QVERIFY(again.endsWith(" ***\r\n"));
+    QCOMPARE(again.count("*** End: "), 2);
   }
 };
 

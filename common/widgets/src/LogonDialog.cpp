@@ -10,7 +10,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "zelq/client/TextHelpers.h"
 #include "zelq/model/Language.h"
+#include "zelq/widgets/WorksheetTabs.h"
 
 namespace zelq::widgets {
 
@@ -20,13 +22,6 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
-
-template <class W>
-W* Named(W* iWidget, const QString& iName, const QString& iCaption = {}) {
-  iWidget->setObjectName(iName);
-  iWidget->setAccessibleName(iCaption.isEmpty() ? iName : iCaption);
-  return iWidget;
-}
 
 }  // namespace
 
@@ -167,6 +162,53 @@ bool TLogonDialog::DoOK() {
   FOptions.SaveStore(store);
   accept();
   return true;
+}
+
+TPasswordDialog::TPasswordDialog(client::TSession& iSession, model::IUserPrompt& iPrompt, const QString& iFormName,
+                                 QWidget* iParent)
+    : QDialog(iParent), FSession(iSession), FPrompt(iPrompt) {
+  Named(this, iFormName, "Change Password");
+  setWindowTitle(LnStr("Change Password"));
+  auto* form = new QFormLayout(this);
+  EditOld = Named(new QLineEdit, "EditOld", "Old Password");
+  EditNew = Named(new QLineEdit, "EditNew", "New Password");
+  EditRepeat = Named(new QLineEdit, "EditRepeat", "Repeat");
+  for (QLineEdit* e : {EditOld, EditNew, EditRepeat}) e->setEchoMode(QLineEdit::Password);
+  form->addRow(LnStr("Old Password"), EditOld);
+  form->addRow(LnStr("New Password"), EditNew);
+  form->addRow(LnStr("Repeat"), EditRepeat);
+  ButtonOK = Named(new QPushButton(LnStr("OK")), "ButtonOK", "OK");
+  ButtonCancel = Named(new QPushButton(LnStr("Cancel")), "ButtonCancel", "Cancel");
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  row->addWidget(ButtonOK);
+  row->addWidget(ButtonCancel);
+  form->addRow(row);
+  connect(ButtonOK, &QPushButton::clicked, this, &TPasswordDialog::DoOK);
+  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+  setAttribute(Qt::WA_DeleteOnClose);
+}
+
+bool TPasswordDialog::DoOK() {
+  if (EditNew->text() != EditRepeat->text()) {
+    FPrompt.ShowMessage(LnStr("Repeat is wrong."));
+    return false;
+  }
+  if (!FSession.EditPassword(S(EditOld->text()), S(EditNew->text()), true)) return false;
+  accept();
+  return true;
+}
+
+void OpenPasswordDialog(client::TSession& iSession, model::IUserPrompt& iPrompt, const QString& iFormName,
+                        QWidget* iParent) {
+  const auto& c = iSession.Connection();
+  if (!c.Active()) return;
+  if (client::UpperTrim(c.User) == "SYS") {
+    iPrompt.ShowMessage(LnStr("Sys can not be changed."));
+    return;
+  }
+  if (!c.Domain.empty()) return;
+  (new TPasswordDialog(iSession, iPrompt, iFormName, iParent))->open();
 }
 
 }  // namespace zelq::widgets

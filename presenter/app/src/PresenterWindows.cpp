@@ -25,12 +25,7 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-template <class W>
-W* Named(W* iWidget, const QString& iName, const QString& iCaption = {}) {
-  iWidget->setObjectName(iName);
-  iWidget->setAccessibleName(iCaption.isEmpty() ? iName : iCaption);
-  return iWidget;
-}
+using widgets::Named;
 
 const QStringList kTiles{"TIntTile"};
 
@@ -46,64 +41,27 @@ void TAppGlobals::SaveStore(const client::TIniStore& iStore) const { iStore.Save
 
 // ---- tabs ----
 
-TDesignTabControl::TDesignTabControl(TAppGlobals& iGlobals, QWidget* iParent) : QTabWidget(iParent), FGlobals(iGlobals) {
+TDesignTabControl::TDesignTabControl(TAppGlobals& iGlobals, QWidget* iParent) : TWorksheetTabs(iParent), FGlobals(iGlobals) {
   setObjectName("DesignTabControl");
   setVisible(false);
 }
 
-TDesignTabControl::~TDesignTabControl() {
-  while (count()) delete widget(0);
-}
-
-model::TFrame* TDesignTabControl::FocusedFrame() const {
-  const int i = currentIndex();
-  return i >= 0 && std::size_t(i) < FFrames.size() ? FFrames[std::size_t(i)].get() : nullptr;
-}
-
-std::vector<QObject*> TDesignTabControl::Frames() const {
-  std::vector<QObject*> list;
-  for (const auto& f : FFrames) list.push_back(f.get());
-  return list;
-}
-
-int TDesignTabControl::AddTab(std::unique_ptr<model::TFrame> iFrame) {
-  model::TFrame* frame = iFrame.get();
-  FFrames.push_back(std::move(iFrame));
-  auto* view = new widgets::TWorksheetView(*frame, FGui, this);
-  const int index = addTab(view, frame->FileCaption());
-  connect(frame, &model::TFrame::CaptionChanged, this, [this, frame] {
-    for (std::size_t i = 0; i < FFrames.size(); ++i)
-      if (FFrames[i].get() == frame) {
-        const QString caption = frame->FileCaption() + (frame->Modified() ? "*" : "");
-        if (tabText(int(i)) != caption) setTabText(int(i), caption);
-      }
-  });
-  setCurrentIndex(index);
-  return index;
-}
-
 bool TDesignTabControl::Load(const QString& iFile, bool iStart) {
   const QString file = Q(client::SlashToBackslash(iFile.toStdString()));
-  for (std::size_t i = 0; i < FFrames.size(); ++i)
-    if (FFrames[i]->FileName().trimmed().compare(file.trimmed(), Qt::CaseInsensitive) == 0) {
-      setCurrentIndex(int(i));
-      return true;
-    }
+  if (const int open = IndexOf(file); open >= 0) {
+    setCurrentIndex(open);
+    return true;
+  }
   auto frame = NewPresenterFrame();
   frame->SetFileName(file);
   model::TFrame* raw = frame.get();
-  const int index = AddTab(std::move(frame));
+  const int index = AddFrame(std::move(frame));
   data::TLoadSteps steps;
   steps.Prepare = PrepareLoadedWorksheet;
   steps.DirectRefreshClasses = kTiles;
-  steps.AdoptName = [this, raw](const QString& iName) {
-    for (const auto& f : FFrames)
-      if (f.get() != raw && f->Name() == iName) return false;
-    return true;
-  };
+  steps.AdoptName = [this, raw](const QString& iName) { return NameFree(raw, iName); };
   if (!data::LoadFrameFile(*raw, "App\\" + file, FGlobals.Connection, FGlobals.Runner, FGlobals.Prompt, steps)) {
-    delete widget(index);
-    FFrames.erase(FFrames.begin() + index);
+    RemoveAt(index);
     return false;
   }
   raw->SetStart(iStart);
@@ -116,7 +74,7 @@ bool TDesignTabControl::New(const QString& iFile) {
   frame->SetFileName(file);
   InitWorksheet(*frame);
   model::TFrame* raw = frame.get();
-  AddTab(std::move(frame));
+  AddFrame(std::move(frame));
   emit raw->Rebuilt();
   return Save();
 }
@@ -140,8 +98,7 @@ bool TDesignTabControl::Close(TCloseKind iKind) {
     if (answer == 0) Save();
   }
   const int index = currentIndex();
-  delete widget(index);
-  FFrames.erase(FFrames.begin() + index);
+  RemoveAt(index);
   // The nearest tab before the closed one becomes active.
   if (count()) setCurrentIndex(std::max(0, index - 1));
   return true;
@@ -244,7 +201,11 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : FGlobals(std::make_unique<TAppGlo
   QMenu* database = Named(menuBar()->addMenu(LnStr("Database")), "MenuDatabase", "Database");
   Action(database, "MenuDatabaseLogon", "Logon");
   Action(database, "MenuDatabaseLogoff", "Logoff");
+  Action(database, "MenuDatabaseEditPassword", "Change Password");
   Action(database, "MenuDatabaseRefresh", "Refresh", QKeySequence("F5"));
+  connect(FActions["MenuDatabaseEditPassword"], &QAction::triggered, this, [this] {
+    widgets::OpenPasswordDialog(FGlobals->Session, *FGlobals->Prompt, "DesktopEditPasswordForm", this);
+  });
   connect(FActions["MenuDatabaseLogon"], &QAction::triggered, this, &TStartForm::MenuLogonClick);
   connect(FActions["MenuDatabaseLogoff"], &QAction::triggered, this, &TStartForm::MenuLogoffClick);
   connect(FActions["MenuDatabaseRefresh"], &QAction::triggered, this, &TStartForm::MenuRefreshClick);
@@ -406,6 +367,8 @@ void TStartForm::UpdateMainMenu() {
   for (const char* n : {"MenuEditUndo", "MenuEditRedo"}) set(n, design, on);
   set("MenuDatabaseLogoff", true, on);
   set("MenuDatabaseRefresh", true, on);
+  const std::string user = client::UpperTrim(c.User);
+  set("MenuDatabaseEditPassword", true, on && c.Domain.empty() && user != "SYS" && user != "DEMO");
   set("MenuViewDesigner", on && c.Designer, on);
   if (QMenu* edit = findChild<QMenu*>("MenuEdit")) edit->menuAction()->setVisible(design);
   FToolBarIcons->setVisible(on);

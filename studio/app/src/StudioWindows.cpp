@@ -38,12 +38,7 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
-template <class W>
-W* Named(W* iWidget, const QString& iName, const QString& iCaption = {}) {
-  iWidget->setObjectName(iName);
-  iWidget->setAccessibleName(iCaption.isEmpty() ? iName : iCaption);
-  return iWidget;
-}
+using widgets::Named;
 
 QLabel* Caption(const QString& iName, const QString& iText, QWidget* iParent) {
   return Named(new QLabel(LnStr(iText), iParent), iName, iText);
@@ -63,14 +58,10 @@ void TStudioGlobals::SaveStore(const client::TIniStore& iStore) const { iStore.S
 
 // ---- pages ----
 
-TDesignPageControl::TDesignPageControl(TStudioGlobals& iGlobals, QWidget* iParent) : QTabWidget(iParent), FGlobals(iGlobals) {
+TDesignPageControl::TDesignPageControl(TStudioGlobals& iGlobals, QWidget* iParent)
+    : TWorksheetTabs(iParent), FGlobals(iGlobals) {
   setObjectName("DesignPageControl");
   setDocumentMode(true);
-}
-
-TDesignPageControl::~TDesignPageControl() {
-  // The views go first: they show the frames.
-  while (count()) delete widget(0);
 }
 
 QString TDesignPageControl::ServerPath(const QString& iFile) {
@@ -78,60 +69,24 @@ QString TDesignPageControl::ServerPath(const QString& iFile) {
   return f.startsWith("Studio\\", Qt::CaseInsensitive) ? f : "Studio\\" + f;
 }
 
-model::TFrame* TDesignPageControl::FrameAt(int iIndex) const {
-  return iIndex >= 0 && std::size_t(iIndex) < FFrames.size() ? FFrames[std::size_t(iIndex)].get() : nullptr;
-}
-
-model::TFrame* TDesignPageControl::FocusedFrame() const { return FrameAt(currentIndex()); }
-
-std::vector<QObject*> TDesignPageControl::Frames() const {
-  std::vector<QObject*> list;
-  for (const auto& f : FFrames) list.push_back(f.get());
-  return list;
-}
-
-void TDesignPageControl::UpdateCaption(model::TFrame* iFrame) {
-  for (std::size_t i = 0; i < FFrames.size(); ++i)
-    if (FFrames[i].get() == iFrame) {
-      const QString caption = iFrame->FileCaption() + (iFrame->Modified() ? "*" : "");
-      if (tabText(int(i)) != caption) setTabText(int(i), caption);
-    }
-}
-
-int TDesignPageControl::AddPage(std::unique_ptr<model::TFrame> iFrame) {
-  model::TFrame* frame = iFrame.get();
-  FFrames.push_back(std::move(iFrame));
-  auto* view = new widgets::TWorksheetView(*frame, FGui, this);
-  const int index = addTab(view, frame->FileCaption());
-  connect(frame, &model::TFrame::CaptionChanged, this, [this, frame] { UpdateCaption(frame); });
-  setCurrentIndex(index);
-  return index;
-}
-
 bool TDesignPageControl::Load(const QString& iFile, bool iStart) {
   const QString path = ServerPath(iFile);
-  for (std::size_t i = 0; i < FFrames.size(); ++i)
-    if (FFrames[i]->FileName().compare(path, Qt::CaseInsensitive) == 0) {
-      setCurrentIndex(int(i));
-      return true;
-    }
+  if (const int open = IndexOf(path); open >= 0) {
+    setCurrentIndex(open);
+    return true;
+  }
   auto frame = NewStudioFrame();
   frame->SetFileName(path);
   frame->SetNeverModified(FGlobals.CommandLine.Batch);
   model::TFrame* raw = frame.get();
-  const int index = AddPage(std::move(frame));
+  const int index = AddFrame(std::move(frame));
   data::TLoadSteps steps;
   steps.Prepare = PrepareLoadedFrame;
   steps.UpdateCharts = true;
   steps.DirectRefreshClasses = {"TIntFlowChart", "TIntRichEdit", "TIntSpreadSheet", "TIntTiles"};
-  steps.AdoptName = [this, raw](const QString& iName) {
-    for (const auto& f : FFrames)
-      if (f.get() != raw && f->Name() == iName) return false;
-    return true;
-  };
+  steps.AdoptName = [this, raw](const QString& iName) { return NameFree(raw, iName); };
   if (!data::LoadFrameFile(*raw, path, FGlobals.Connection, FGlobals.Runner, FGlobals.Prompt, steps)) {
-    delete widget(index);
-    FFrames.erase(FFrames.begin() + index);
+    RemoveAt(index);
     return false;
   }
   raw->SetStart(iStart);
@@ -140,16 +95,15 @@ bool TDesignPageControl::Load(const QString& iFile, bool iStart) {
 
 bool TDesignPageControl::New(const QString& iFile) {
   const QString path = ServerPath(iFile);
-  for (std::size_t i = 0; i < FFrames.size(); ++i)
-    if (FFrames[i]->FileName().compare(path, Qt::CaseInsensitive) == 0) {
-      setCurrentIndex(int(i));
-      return true;
-    }
+  if (const int open = IndexOf(path); open >= 0) {
+    setCurrentIndex(open);
+    return true;
+  }
   auto frame = NewStudioFrame();
   frame->SetFileName(path);
   InitWorksheet(*frame);
   model::TFrame* raw = frame.get();
-  AddPage(std::move(frame));
+  AddFrame(std::move(frame));
   emit raw->Rebuilt();
   return Save();
 }
@@ -182,9 +136,7 @@ bool TDesignPageControl::Close(TCloseKind iKind) {
     if (answer == 2) return false;
     if (answer == 0 && !Save()) return false;
   }
-  const int index = currentIndex();
-  delete widget(index);
-  FFrames.erase(FFrames.begin() + index);
+  RemoveAt(currentIndex());
   return true;
 }
 
@@ -204,39 +156,6 @@ TWinLogonForm::TWinLogonForm(TStudioGlobals& iGlobals, QWidget* iParent)
                     [&iGlobals](const client::TIniStore& iStore) { iGlobals.SaveStore(iStore); }},
                    iParent) {}
 
-TWinEditPasswordForm::TWinEditPasswordForm(TStudioGlobals& iGlobals, QWidget* iParent) : QDialog(iParent), FGlobals(iGlobals) {
-  Named(this, "WinEditPasswordForm", "Change Password");
-  setWindowTitle(LnStr("Change Password"));
-  auto* form = new QFormLayout(this);
-  EditOld = Named(new QLineEdit, "EditOld", "Old Password");
-  EditNew = Named(new QLineEdit, "EditNew", "New Password");
-  EditRepeat = Named(new QLineEdit, "EditRepeat", "Repeat");
-  for (QLineEdit* e : {EditOld, EditNew, EditRepeat}) e->setEchoMode(QLineEdit::Password);
-  form->addRow(LnStr("Old Password"), EditOld);
-  form->addRow(LnStr("New Password"), EditNew);
-  form->addRow(LnStr("Repeat"), EditRepeat);
-  ButtonOK = Named(new QPushButton(LnStr("OK")), "ButtonOK", "OK");
-  ButtonCancel = Named(new QPushButton(LnStr("Cancel")), "ButtonCancel", "Cancel");
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  row->addWidget(ButtonOK);
-  row->addWidget(ButtonCancel);
-  form->addRow(row);
-  connect(ButtonOK, &QPushButton::clicked, this, &TWinEditPasswordForm::DoOK);
-  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-  setAttribute(Qt::WA_DeleteOnClose);
-}
-
-bool TWinEditPasswordForm::DoOK() {
-  if (EditNew->text() != EditRepeat->text()) {
-    FGlobals.Prompt->ShowMessage(LnStr("Repeat is wrong."));
-    return false;
-  }
-  if (!FGlobals.Session.EditPassword(S(EditOld->text()), S(EditNew->text()), true)) return false;
-  accept();
-  return true;
-}
-
 // ---- main window ----
 
 QAction* TWinStartForm::Action(QMenu* iMenu, const QString& iName, const QString& iCaption, void (TWinStartForm::*iSlot)()) {
@@ -255,13 +174,6 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   // The globals in the order of the studio's start.
   g.Folders = StudioFolders();
   CreateFolders(g.Folders);
-  if (iPrompt) {
-    g.Prompt = iPrompt;
-  } else {
-    g.OwnPrompt = std::make_unique<widgets::TWidgetPrompt>("Studio", this);
-    g.Prompt = g.OwnPrompt.get();
-  }
-  g.Runner.SetPrompt(g.Prompt);
   g.Secrets = std::make_unique<data::TKeychainStore>("CalverinStudio");
   g.Session.SetSecretStore(g.Secrets.get());
   g.Session.SetNotify([](client::TSession::TNotice n) {
@@ -271,6 +183,14 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   g.Session.LoadSettings(store);
   g.Log = std::make_unique<TLog>(g.Folders.LogFolder, g.Connection);
   g.CommandLine = ParseCommandLine(iArguments, g.Connection);
+  if (iPrompt)
+    g.Prompt = iPrompt;
+  else if (g.CommandLine.Batch)
+    g.OwnPrompt = std::make_unique<TLogPrompt>(*g.Log);
+  else
+    g.OwnPrompt = std::make_unique<widgets::TWidgetPrompt>("Studio", this);
+  if (!iPrompt) g.Prompt = g.OwnPrompt.get();
+  g.Runner.SetPrompt(g.Prompt);
 
   // Menus.
   QMenu* file = Named(menuBar()->addMenu(LnStr("File")), "MenuFile", "File");
@@ -484,14 +404,7 @@ void TWinStartForm::CommandLogoff() {
 }
 
 void TWinStartForm::CommandChangePassword() {
-  const auto& c = FGlobals->Connection;
-  if (!c.Active()) return;
-  if (client::UpperTrim(c.User) == "SYS") {
-    FGlobals->Prompt->ShowMessage(LnStr("Sys can not be changed."));
-    return;
-  }
-  if (!c.Domain.empty()) return;
-  (new TWinEditPasswordForm(*FGlobals, this))->open();
+  widgets::OpenPasswordDialog(FGlobals->Session, *FGlobals->Prompt, "WinEditPasswordForm", this);
 }
 
 void TWinStartForm::CommandRefresh() {

@@ -9,6 +9,7 @@
 
 #include "zelq/client/IniStore.h"
 #include "zelq/client/Session.h"
+#include "zelq/model/UserPrompt.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -46,5 +47,25 @@ private:
   client::TSession& FSession;
   TLogonOptions FOptions;
 };
+
+// The change-own-password window: old, new and repeated password. A repetition that differs
+// is refused before anything is sent; the remembered password stays as it was.
+class TPasswordDialog : public QDialog {
+  Q_OBJECT
+public:
+  TPasswordDialog(client::TSession& iSession, model::IUserPrompt& iPrompt, const QString& iFormName, QWidget* iParent);
+  bool DoOK();
+  QLineEdit *EditOld, *EditNew, *EditRepeat;
+  QPushButton *ButtonOK, *ButtonCancel;
+
+private:
+  client::TSession& FSession;
+  model::IUserPrompt& FPrompt;
+};
+
+// The Change Password command of both programs: only while logged on; the user Sys is told
+// "Sys can not be changed.", a user of a network domain gets nothing; otherwise the window.
+void OpenPasswordDialog(client::TSession& iSession, model::IUserPrompt& iPrompt, const QString& iFormName,
+                        QWidget* iParent);
 
 }  // namespace zelq::widgets

@@ -16,7 +16,7 @@
 #include "zelq/model/Messenger.h"
 #include "zelq/presenter/PresenterClasses.h"
 #include "zelq/widgets/LogonDialog.h"
-#include "zelq/widgets/WorksheetView.h"
+#include "zelq/widgets/WorksheetTabs.h"
 
 class QAction;
 class QCheckBox;
@@ -45,14 +45,11 @@ struct TAppGlobals {
 
 enum TCloseKind { ckAll, ckDesigner, ckNoStart };
 
-// The worksheet tabs; owns the frames.
-class TDesignTabControl : public QTabWidget {
+// The worksheet tabs.
+class TDesignTabControl : public widgets::TWorksheetTabs {
   Q_OBJECT
 public:
   TDesignTabControl(TAppGlobals& iGlobals, QWidget* iParent);
-  ~TDesignTabControl() override;
-  model::TFrame* FocusedFrame() const;
-  std::vector<QObject*> Frames() const;
   // iFile below "App\"; "/" is taken as "\".
   bool Load(const QString& iFile, bool iStart);
   bool New(const QString& iFile);
@@ -65,10 +62,7 @@ public:
   void Redo();
 
 private:
-  int AddTab(std::unique_ptr<model::TFrame> iFrame);
   TAppGlobals& FGlobals;
-  widgets::TGuiRegistry FGui = widgets::TGuiRegistry::Standard();
-  std::vector<std::unique_ptr<model::TFrame>> FFrames;
 };
 
 class TDesktopLogonForm : public widgets::TLogonDialog {

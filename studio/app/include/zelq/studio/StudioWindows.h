@@ -17,7 +17,7 @@
 #include "zelq/model/Messenger.h"
 #include "zelq/studio/StudioClasses.h"
 #include "zelq/widgets/LogonDialog.h"
-#include "zelq/widgets/WorksheetView.h"
+#include "zelq/widgets/WorksheetTabs.h"
 
 class QAction;
 class QCheckBox;
@@ -51,15 +51,11 @@ struct TStudioGlobals {
 
 enum TCloseKind { ckAll, ckDesigner, ckNoStart, ckNoAsk };
 
-// The open worksheets, one page each. Owns the frames.
-class TDesignPageControl : public QTabWidget {
+// The open worksheets, one page each.
+class TDesignPageControl : public widgets::TWorksheetTabs {
   Q_OBJECT
 public:
   TDesignPageControl(TStudioGlobals& iGlobals, QWidget* iParent);
-  ~TDesignPageControl() override;
-  model::TFrame* FocusedFrame() const;
-  model::TFrame* FrameAt(int iIndex) const;
-  std::vector<QObject*> Frames() const;
   // iFile below "Studio\" (the prefix is added when missing).
   bool Load(const QString& iFile, bool iStart);
   // A new worksheet with its grid panel, saved at once.
@@ -71,11 +67,7 @@ public:
   static QString ServerPath(const QString& iFile);
 
 private:
-  int AddPage(std::unique_ptr<model::TFrame> iFrame);
-  void UpdateCaption(model::TFrame* iFrame);
   TStudioGlobals& FGlobals;
-  widgets::TGuiRegistry FGui = widgets::TGuiRegistry::Standard();
-  std::vector<std::unique_ptr<model::TFrame>> FFrames;  // in page order
 };
 
 // The studio's log-on window.
@@ -83,18 +75,6 @@ class TWinLogonForm : public widgets::TLogonDialog {
   Q_OBJECT
 public:
   TWinLogonForm(TStudioGlobals& iGlobals, QWidget* iParent);
-};
-
-class TWinEditPasswordForm : public QDialog {
-  Q_OBJECT
-public:
-  TWinEditPasswordForm(TStudioGlobals& iGlobals, QWidget* iParent);
-  bool DoOK();
-  QLineEdit *EditOld, *EditNew, *EditRepeat;
-  QPushButton *ButtonOK, *ButtonCancel;
-
-private:
-  TStudioGlobals& FGlobals;
 };
 
 class TWinStartForm : public QMainWindow, public model::IMessengerReceiver {

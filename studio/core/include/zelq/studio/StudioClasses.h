@@ -8,6 +8,7 @@
 
 #include "zelq/client/Connection.h"
 #include "zelq/model/Frame.h"
+#include "zelq/model/UserPrompt.h"
 
 namespace zelq::studio {
 
@@ -56,6 +57,25 @@ private:
   void Append(const QStringList& iLines);
   QString FFolder;
   const client::TConnection& FConnection;
+};
+
+// The batch mode's prompt: messages go to the log under "Message", questions under "Ask" and
+// are answered No; nothing opens a window.
+class TLogPrompt : public model::IUserPrompt {
+public:
+  explicit TLogPrompt(TLog& iLog) : FLog(iLog) {}
+  void ShowMessage(const QString& iText) override { FLog.Add("Message", iText); }
+  int Ask(const QString& iText, bool) override {
+    FLog.Add("Ask", iText);
+    return 1;
+  }
+  bool AskText(const QString& iTitle, const QString&, QString&) override {
+    FLog.Add("Ask", iTitle);
+    return false;
+  }
+
+private:
+  TLog& FLog;
 };
 
 }  // namespace zelq::studio

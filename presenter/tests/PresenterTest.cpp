@@ -140,6 +140,14 @@ private slots:
     QDir().mkpath(dir);
     QVERIFY(w.grab().save(dir + "/MainWindow.png"));
 
+    // German is stored for the next start; the English texts and the check mark stay.
+    w.findChild<QAction*>("MenuLanguageGerman")->trigger();
+    QCOMPARE(prompt.Messages.last(), QString("A restart of the program is required to activate the language."));
+    QVERIFY(w.findChild<QAction*>("MenuLanguageEnglish")->isChecked());
+    QVERIFY(!w.findChild<QAction*>("MenuLanguageGerman")->isChecked());
+    QVERIFY(ReadText(FHome.path() + "/data/CalverinApp/Settings.ini").contains("Language=DE"));
+    prompt.Messages.removeLast();
+
     w.findChild<QAction*>("MenuDatabaseLogoff")->trigger();
     QVERIFY(!w.Globals().Connection.Active());
     QVERIFY(w.findChild<QPushButton*>("ButtonLogon")->isVisible());
@@ -148,6 +156,11 @@ private slots:
     const QString settings = ReadText(FHome.path() + "/data/CalverinApp/Settings.ini");
     QVERIFY(settings.contains("[Recent0]"));
     QVERIFY(!settings.contains(e2e::kSysPassword));
+    // Back to English for the tests that follow.
+    client::TIniStore store;
+    store.LoadFile((FHome.path() + "/data/CalverinApp/Settings.ini").toStdString());
+    store.DeleteKey("StartForm", "Language");
+    store.SaveFile((FHome.path() + "/data/CalverinApp/Settings.ini").toStdString());
   }
 
   void uiTestModeDrivesTheLogon() {

@@ -96,6 +96,26 @@ private slots:
     QCOMPARE(fresh->ToText(), QString::fromUtf8(golden.readAll()));
   }
 
+  void commandLineAndLogNames() {
+    client::TConnection c;
+    const auto line = studio::ParseCommandLine(
+        {"host=\"db 1\"", " PORT=abc ", "Timeout=x", "BATCH=yes", "script=Run", "TLS=1", "nothing", "USER=a", "user=b"}, c);
+    QCOMPARE(QString::fromStdString(c.Host), QString("db 1"));
+    QCOMPARE(c.Port, 8700);
+    QCOMPARE(c.Timeout, std::chrono::milliseconds(60000));
+    QVERIFY(line.Batch);
+    QCOMPARE(line.Script, QString("Run"));
+    QVERIFY(c.TLS);
+    QCOMPARE(QString::fromStdString(c.User), QString("b"));  // later arguments win
+    QCOMPARE(studio::TLog::FileName("Sales 2019!", QDate(2019, 5, 1)), QString("Log_Sales 2019_2019_05_01.txt"));
+    QCOMPARE(studio::TLog::FileName("", QDate(2019, 5, 1)), QString("Log_2019_05_01.txt"));
+    QCOMPARE(studio::SkinNameToCaption(""), QString("Default"));
+    QCOMPARE(studio::SkinNameToCaption("visualstudio2013dark "), QString("Black"));
+    QCOMPARE(studio::SkinNameToCaption("Whatever"), QString("Colorful"));
+    QCOMPARE(studio::CaptionToSkinName("Default"), QString(""));
+    QCOMPARE(studio::CaptionToSkinName("Blak"), QString("Office2019Colorful"));
+  }
+
   void logonEditSaveReopenLogoff() {
     model::TRecordingPrompt prompt;
     studio::TWinStartForm w(Arguments("wrong"), &prompt);
@@ -171,9 +191,19 @@ private slots:
     QCOMPARE(ReadBytes(FServer->DatabaseFolder("Demo") / "Files/Studio/Sales"),
              "\xEF\xBB\xBF" + saved.toStdString());
     SaveShot(w, "MainWindow");
+    QCOMPARE(w.Skin(), QString("Colorful"));
+    ActionOf(w, "MenuSkinBlack")->trigger();
+    QVERIFY(ActionOf(w, "MenuSkinBlack")->isChecked());
+    QVERIFY(!ActionOf(w, "MenuSkinColorful")->isChecked());
+    SaveShot(w, "MainWindowBlack");
+    QVERIFY(QString::fromStdString(ReadBytes(w.Globals().Folders.SettingsFile.toStdString())).contains("[Settings\\Skin]\nName=Black"));
+    ActionOf(w, "MenuSkinColorful")->trigger();
 
-    // Opened again, it is the same text byte for byte.
+    // Opened again, it is the same text byte for byte; closing wrote no view settings.
+    const QString viewSettings = w.PageControl()->SettingsFileOf(*frame);
+    QVERIFY(viewSettings.endsWith("/CalverinStudio/Worksheets/Demo_Studio_Sales"));
     ActionOf(w, "MenuFileClose")->trigger();
+    QVERIFY(!QFile::exists(viewSettings));
     QCOMPARE(w.PageControl()->count(), 0);
     prompt.Texts = {"Sales"};
     w.CommandOpen();

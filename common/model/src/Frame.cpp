@@ -1,6 +1,10 @@
 #include "zelq/model/Frame.h"
 
+#include <QFile>
+
+#include "zelq/client/IniStore.h"
 #include "zelq/client/TextHelpers.h"
+#include "zelq/model/Messenger.h"
 #include "zelq/model/WorksheetFile.h"
 
 namespace zelq::model {
@@ -73,6 +77,27 @@ void TFrame::AddUndo(bool iClearRedo) {
 }
 
 void TFrame::AddRedo() { FRedo = ToText(); }
+
+QString TFrame::SettingsFile(const QString& iFolder, const QString& iDatabase, const QString& iFileName) {
+  QString name = iFileName;
+  name.replace('\\', '_');
+  return iFolder + "/" + iDatabase + "_" + name;
+}
+
+bool TFrame::LoadSettings(const QString& iFile, bool iRefresh) {
+  client::TIniStore store;
+  if (!store.LoadFile(iFile.toStdString())) return false;
+  if (store.ReadInteger("Frame", "Version", -1) != Version()) return false;
+  if (iRefresh) SendLocalMessage(mkFrameRefresh, this);
+  return true;
+}
+
+bool TFrame::SaveSettings(const QString& iFile) {
+  QFile::remove(iFile);
+  client::TIniStore store;
+  store.WriteInteger("Frame", "Version", Version());
+  return store.SaveFile(iFile.toStdString());
+}
 
 int TFrame::UndoCount() const {
   int n = 0;

@@ -203,6 +203,24 @@ private slots:
     SetMessengerTargets({});
   }
 
+  void viewSettingsApplyOnlyToTheirVersion() {
+    QTemporaryDir dir;
+    std::unique_ptr<TFrame> f(NewFrame(20));
+    const QString file = TFrame::SettingsFile(dir.path(), "Demo", "Studio\\Sales");
+    QCOMPARE(QFileInfo(file).fileName(), QString("Demo_Studio_Sales"));
+    QCOMPARE(QFileInfo(TFrame::SettingsFile(dir.path(), "Demo", "Sales\\2020\\Plan")).fileName(),
+             QString("Demo_Sales_2020_Plan"));
+    QVERIFY(!f->LoadSettings(file, false));  // no file yet
+    f->SetValue("Version", 2);
+    QVERIFY(f->SaveSettings(file));
+    QVERIFY(f->LoadSettings(file, false));
+    f->SetValue("Version", 3);
+    QVERIFY(!f->LoadSettings(file, true));  // written under another version: ignored
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray("[Frame]\nVersion=2\n"));
+  }
+
   void languageLookup() {
     TLanguage l;
     QCOMPARE(l.LnStr("Logon to Database"), QString("Logon to Database"));

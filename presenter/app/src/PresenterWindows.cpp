@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -46,6 +47,10 @@ TDesignTabControl::TDesignTabControl(TAppGlobals& iGlobals, QWidget* iParent) : 
   setVisible(false);
 }
 
+QString TDesignTabControl::SettingsFileOf(const model::TFrame& iFrame) const {
+  return model::TFrame::SettingsFile(FGlobals.Folders.WorksheetsFolder, Q(FGlobals.Connection.Database), iFrame.FileName());
+}
+
 bool TDesignTabControl::Load(const QString& iFile, bool iStart) {
   const QString file = Q(client::SlashToBackslash(iFile.toStdString()));
   if (const int open = IndexOf(file); open >= 0) {
@@ -60,6 +65,7 @@ bool TDesignTabControl::Load(const QString& iFile, bool iStart) {
   steps.Prepare = PrepareLoadedWorksheet;
   steps.DirectRefreshClasses = kTiles;
   steps.AdoptName = [this, raw](const QString& iName) { return NameFree(raw, iName); };
+  steps.LoadSettings = [this](model::TFrame& iFrame) { iFrame.LoadSettings(SettingsFileOf(iFrame), false); };
   if (!data::LoadFrameFile(*raw, "App\\" + file, FGlobals.Connection, FGlobals.Runner, FGlobals.Prompt, steps)) {
     RemoveAt(index);
     return false;
@@ -98,6 +104,7 @@ bool TDesignTabControl::Close(TCloseKind iKind) {
     if (answer == 0) Save();
   }
   const int index = currentIndex();
+  if (f->Value("LoadSaveSettings").toBool()) f->SaveSettings(SettingsFileOf(*f));
   RemoveAt(index);
   // The nearest tab before the closed one becomes active.
   if (count()) setCurrentIndex(std::max(0, index - 1));
@@ -212,6 +219,13 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : FGlobals(std::make_unique<TAppGlo
   QMenu* view = Named(menuBar()->addMenu(LnStr("View")), "MenuView", "View");
   Action(view, "MenuViewDesigner", "Designer", QKeySequence("F9"));
   connect(FActions["MenuViewDesigner"], &QAction::triggered, this, [this] { SetDesignMode(!FGlobals->DesignMode); });
+  QMenu* language = Named(view->addMenu(LnStr("Language")), "MenuLanguage", "Language");
+  for (const auto& [name, text, id] : {std::tuple{"MenuLanguageEnglish", "English", "EN"}, std::tuple{"MenuLanguageGerman", "German", "DE"}}) {
+    QAction* a = Action(language, name, text);
+    a->setCheckable(true);
+    const QString chosen = id;
+    connect(a, &QAction::triggered, this, [this, chosen] { ChooseLanguage(chosen); });
+  }
   QMenu* help = Named(menuBar()->addMenu(LnStr("Help")), "MenuHelp", "Help");
   Action(help, "MenuHelpAbout", "About");
   connect(FActions["MenuHelpAbout"], &QAction::triggered, this, [this] { FGlobals->Prompt->ShowMessage("Calverin\nVersion 3.9.0"); });
@@ -259,10 +273,21 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : FGlobals(std::make_unique<TAppGlo
 
   SetMessengerTargets({[this] { return static_cast<QObject*>(this); }, [this] { return FTabs->Frames(); }, true});
   SetDesignMode(false);
+  // The window's place, and the language that the last choice stored.
   const client::TIniStore places = g.LoadStore();
-  resize(places.ReadInteger("StartForm", "Width", 1100), places.ReadInteger("StartForm", "Height", 800));
-  const QString language = QString::fromStdString(places.ReadString("StartForm", "Language", "EN"));
-  Languages().SetID(language);
+  resize(1100, 800);
+  if (places.ReadBool("StartForm", "Maximized", false)) {
+    setWindowState(Qt::WindowMaximized);
+  } else {
+    setGeometry(places.ReadInteger("StartForm", "Left", x()), places.ReadInteger("StartForm", "Top", y()),
+                std::max(200, places.ReadInteger("StartForm", "Width", width())),
+                std::max(150, places.ReadInteger("StartForm", "Height", height())));
+  }
+  const QString fallback = QLocale::system().language() == QLocale::German ? "DE" : Languages().ID();
+  Languages().SetID(QString::fromStdString(places.ReadString("StartForm", "Language", fallback.toStdString())));
+  UpdateLanguage();
+  FPanelLeft->setFixedWidth(int(std::clamp(places.ReadFloat("StartForm", "LeftWidth", 244), 100.0, 2000.0)));
+  FPanelRight->setFixedWidth(int(std::clamp(places.ReadFloat("StartForm", "RightWidth", 244), 100.0, 2000.0)));
   setWindowTitle("Calverin");
   FButtonLogon->setFocus();
   FTimerLogon = new QTimer(this);
@@ -316,6 +341,22 @@ void TStartForm::MenuRefreshClick() {
     frame->SetLoading(false);
     SendLocalMessageEx(mkDirectRefresh, frame, {}, kTiles);
   }
+}
+
+void TStartForm::UpdateLanguage() {
+  FActions["MenuLanguageEnglish"]->setChecked(Languages().ID() == "EN");
+  FActions["MenuLanguageGerman"]->setChecked(Languages().ID() == "DE");
+}
+
+void TStartForm::ChooseLanguage(const QString& iID) {
+  // The language changes at the next start; the check mark stays on the one in use.
+  if (iID != Languages().ID()) {
+    client::TIniStore store = FGlobals->LoadStore();
+    store.WriteString("StartForm", "Language", iID.toStdString());
+    FGlobals->SaveStore(store);
+    FGlobals->Prompt->ShowMessage(LnStr("A restart of the program is required to activate the language."));
+  }
+  UpdateLanguage();
 }
 
 void TStartForm::SetDesignMode(bool iOn) {
@@ -380,9 +421,13 @@ void TStartForm::closeEvent(QCloseEvent* iEvent) {
     return;
   }
   client::TIniStore store = FGlobals->LoadStore();
-  store.WriteInteger("StartForm", "Width", width());
+  store.WriteInteger("StartForm", "Top", y());
+  store.WriteInteger("StartForm", "Left", x());
   store.WriteInteger("StartForm", "Height", height());
+  store.WriteInteger("StartForm", "Width", width());
   store.WriteBool("StartForm", "Maximized", isMaximized());
+  store.WriteFloat("StartForm", "LeftWidth", FPanelLeft->width());
+  store.WriteFloat("StartForm", "RightWidth", FPanelRight->width());
   FGlobals->SaveStore(store);
   FGlobals->Session.Logoff(false);
   iEvent->accept();

@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPalette>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
@@ -64,6 +66,10 @@ TDesignPageControl::TDesignPageControl(TStudioGlobals& iGlobals, QWidget* iParen
   setDocumentMode(true);
 }
 
+QString TDesignPageControl::SettingsFileOf(const model::TFrame& iFrame) const {
+  return model::TFrame::SettingsFile(FGlobals.Folders.WorksheetsFolder, Q(FGlobals.Connection.Database), iFrame.FileName());
+}
+
 QString TDesignPageControl::ServerPath(const QString& iFile) {
   QString f = Q(client::SlashToBackslash(S(iFile.trimmed())));
   return f.startsWith("Studio\\", Qt::CaseInsensitive) ? f : "Studio\\" + f;
@@ -85,6 +91,7 @@ bool TDesignPageControl::Load(const QString& iFile, bool iStart) {
   steps.UpdateCharts = true;
   steps.DirectRefreshClasses = {"TIntFlowChart", "TIntRichEdit", "TIntSpreadSheet", "TIntTiles"};
   steps.AdoptName = [this, raw](const QString& iName) { return NameFree(raw, iName); };
+  steps.LoadSettings = [this](model::TFrame& iFrame) { iFrame.LoadSettings(SettingsFileOf(iFrame), false); };
   if (!data::LoadFrameFile(*raw, path, FGlobals.Connection, FGlobals.Runner, FGlobals.Prompt, steps)) {
     RemoveAt(index);
     return false;
@@ -136,6 +143,7 @@ bool TDesignPageControl::Close(TCloseKind iKind) {
     if (answer == 2) return false;
     if (answer == 0 && !Save()) return false;
   }
+  if (f->Value("LoadSaveSettings").toBool()) f->SaveSettings(SettingsFileOf(*f));
   RemoveAt(currentIndex());
   return true;
 }
@@ -224,6 +232,12 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   QMenu* view = Named(menuBar()->addMenu(LnStr("View")), "MenuView", "View");
   Action(view, "MenuViewDesigner", "Designer", nullptr);
   connect(FActions["MenuViewDesigner"], &QAction::triggered, this, [this] { SetDesignMode(!FGlobals->DesignMode); });
+  QMenu* skin = Named(menuBar()->addMenu(LnStr("Skin")), "MenuSkin", "Skin");
+  for (const char* look : {"Default", "Colorful", "Black"}) {
+    QAction* a = Action(skin, QString("MenuSkin") + look, look, nullptr);
+    a->setCheckable(true);
+    connect(a, &QAction::triggered, this, [this, look] { SetSkin(look, true); });
+  }
   QMenu* help = Named(menuBar()->addMenu(LnStr("Help")), "MenuHelp", "Help");
   Action(help, "MenuHelpInfos", "Worksheet Infos", &TWinStartForm::CommandInfos);
   Action(help, "MenuHelpAbout", "About", nullptr);
@@ -287,6 +301,13 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   resize(1100, 800);
 
   SetMessengerTargets({[this] { return static_cast<QObject*>(this); }, [this] { return FPages->Frames(); }, false});
+  // The look: the stored one, unless "CustomSettings.txt" beside the program names another.
+  QString look = QString::fromStdString(store.ReadString("Settings\\Skin", "Name", "Colorful"));
+  client::TIniStore custom;
+  if (custom.LoadFile((QCoreApplication::applicationDirPath() + "/CustomSettings.txt").toStdString()) &&
+      custom.ValueExists("Layout", "Skin"))
+    look = QString::fromStdString(custom.ReadString("Layout", "Skin", ""));
+  SetSkin(SkinNameToCaption(CaptionToSkinName(look)), false);
   // The start goes on once the window exists, as the posted start message does.
   QTimer::singleShot(0, this, &TWinStartForm::Start);
 }
@@ -460,6 +481,29 @@ void TWinStartForm::CommandInfos() {
     dialog->accept();
   });
   dialog->open();
+}
+
+void TWinStartForm::SetSkin(const QString& iCaption, bool iNotify) {
+  FSkin = SkinNameToCaption(CaptionToSkinName(iCaption));
+  QPalette palette = QApplication::style()->standardPalette();
+  if (FSkin == "Black") {
+    palette = QPalette(QColor(45, 45, 48), QColor(30, 30, 30));
+    palette.setColor(QPalette::WindowText, QColor(241, 241, 241));
+    palette.setColor(QPalette::Text, QColor(241, 241, 241));
+    palette.setColor(QPalette::ButtonText, QColor(241, 241, 241));
+    palette.setColor(QPalette::Base, QColor(37, 37, 38));
+  } else if (FSkin == "Colorful") {
+    palette.setColor(QPalette::Highlight, QColor(43, 87, 154));
+    palette.setColor(QPalette::Window, QColor(243, 243, 243));
+  }
+  setPalette(palette);
+  for (const char* look : {"Default", "Colorful", "Black"}) FActions[QString("MenuSkin") + look]->setChecked(FSkin == look);
+  if (iNotify) {
+    client::TIniStore store = FGlobals->LoadStore();
+    store.WriteString("Settings\\Skin", "Name", FSkin.toStdString());
+    FGlobals->SaveStore(store);
+    SendGlobalMessage(mkSkinChange);
+  }
 }
 
 void TWinStartForm::closeEvent(QCloseEvent* iEvent) {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include "zelq/client/CommandTable.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/Vocabulary.h"
 
@@ -74,6 +75,24 @@ void InitWorksheet(TFrame& ioFrame, int iColumns, int iRows, int iFixed) {
 void PrepareLoadedFrame(TFrame& ioFrame) {
   for (TComponent* c : ioFrame.Tree())
     if (!c->IntOptions().isEmpty() && c->Class().Find("Visible")) c->SetValue("Visible", true);
+}
+
+namespace {
+bool Same(const QString& a, const char* b) {
+  return client::SameTrimmedText(a.toStdString(), b);
+}
+}  // namespace
+
+QString SkinNameToCaption(const QString& iSkinName) {
+  if (iSkinName.trimmed().isEmpty()) return "Default";
+  if (Same(iSkinName, "VisualStudio2013Dark")) return "Black";
+  return "Colorful";
+}
+
+QString CaptionToSkinName(const QString& iCaption) {
+  if (Same(iCaption, "Default")) return "";
+  if (Same(iCaption, "Black")) return "VisualStudio2013Dark";
+  return "Office2019Colorful";
 }
 
 TCommandLine ParseCommandLine(const QStringList& iArguments, client::TConnection& c) {

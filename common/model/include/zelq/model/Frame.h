@@ -52,6 +52,15 @@ public:
   // (the worksheet has been cleared and holds what was read).
   bool Undo(QString* oError = nullptr);
   bool Redo(QString* oError = nullptr);
+  // The user's view settings of the worksheet: a UTF-8 ini file whose [Frame] Version must equal
+  // the frame's. Loading reads nothing when it differs (or the file is missing) and gives false;
+  // with iRefresh the components are told to read again. Saving replaces the file, the
+  // components' sections first and [Frame] last. Components with settings of their own hook
+  // in through SettingsHooks.
+  bool LoadSettings(const QString& iFile, bool iRefresh);
+  bool SaveSettings(const QString& iFile);
+  // <database>_<file name with every "\" as "_">, in iFolder.
+  static QString SettingsFile(const QString& iFolder, const QString& iDatabase, const QString& iFileName);
   int UndoDepth() const { return int(FUndo.size()); }
   int UndoCount() const;
   bool CanRedo() const { return !FRedo.isEmpty(); }

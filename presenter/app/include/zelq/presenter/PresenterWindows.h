@@ -60,6 +60,7 @@ public:
   void AddUndo();
   void Undo();
   void Redo();
+  QString SettingsFileOf(const model::TFrame& iFrame) const;
 
 private:
   TAppGlobals& FGlobals;
@@ -88,6 +89,8 @@ public:
   void MenuLogoffClick();
   void MenuRefreshClick();
   void SetDesignMode(bool iOn);
+  void UpdateLanguage();
+  void ChooseLanguage(const QString& iID);
 
 protected:
   void closeEvent(QCloseEvent* iEvent) override;

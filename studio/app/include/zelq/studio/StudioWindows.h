@@ -65,6 +65,8 @@ public:
   bool Close(TCloseKind iKind);
   bool CloseAll(TCloseKind iKind);
   static QString ServerPath(const QString& iFile);
+  // The user's view settings of a worksheet in the Worksheets folder.
+  QString SettingsFileOf(const model::TFrame& iFrame) const;
 
 private:
   TStudioGlobals& FGlobals;
@@ -100,6 +102,10 @@ public:
   void CommandOpen();
   void CommandInfos();
   void SetDesignMode(bool iOn);
+  // The look ("Default", "Colorful", "Black") as a Qt style and palette; iNotify tells the
+  // windows and worksheets (mkSkinChange).
+  void SetSkin(const QString& iCaption, bool iNotify);
+  QString Skin() const { return FSkin; }
   // The batch run: log on, run the script, write the log; the exit code (always 0).
   int RunBatch();
 
@@ -123,6 +129,7 @@ private:
   QToolBar* FBarIcons = nullptr;
   QPointer<TWinLogonForm> FLogon;
   std::map<QString, QAction*> FActions;
+  QString FSkin;
 };
 
 }  // namespace zelq::studio

@@ -31,6 +31,12 @@ struct TCommandLine {
 };
 TCommandLine ParseCommandLine(const QStringList& iArguments, client::TConnection& ioConnection);
 
+// The three looks of the studio and the skin behind each: "Default" (none: the platform's own
+// style), "Colorful" ("Office2019Colorful"), "Black" ("VisualStudio2013Dark"). Unknown names give
+// the colourful one; names are compared trimmed and without regard to case.
+QString SkinNameToCaption(const QString& iSkinName);
+QString CaptionToSkinName(const QString& iCaption);
+
 // The local folders.
 struct TFolders {
   QString UserFolder, SettingsFolder, WorksheetsFolder, CommonFolder, LogFolder, TempFolder, SettingsFile;

@@ -73,8 +73,8 @@ TTextValue TTextValue::OfStrings(const std::vector<std::string>& iLines) {
 namespace {
 
 constexpr const char* kEol = "\r\n";
-constexpr std::size_t kChunk = 64;     // source characters per line of a long text
-constexpr std::size_t kHexLine = 32;   // bytes per line of byte data
+constexpr std::size_t kChunk = 64;    // source characters per line of a long text
+constexpr std::size_t kHexLine = 32;  // bytes per line of byte data
 
 std::string Indent(int iLevel) { return std::string(static_cast<std::size_t>(iLevel) * 2, ' '); }
 
@@ -86,7 +86,11 @@ std::u16string ToUtf16(std::string_view iText) {
     const auto c = static_cast<unsigned char>(iText[i]);
     char32_t cp = 0xFFFD;
     std::size_t len = 1;
-    const int extra = c < 0x80 ? 0 : c >= 0xC2 && c < 0xE0 ? 1 : c >= 0xE0 && c < 0xF0 ? 2 : c >= 0xF0 && c < 0xF5 ? 3 : -1;
+    const int extra = c < 0x80                ? 0
+                      : c >= 0xC2 && c < 0xE0 ? 1
+                      : c >= 0xE0 && c < 0xF0 ? 2
+                      : c >= 0xF0 && c < 0xF5 ? 3
+                                              : -1;
     if (extra == 0) {
       cp = c;
     } else if (extra > 0 && i + static_cast<std::size_t>(extra) < iText.size()) {
@@ -474,7 +478,10 @@ private:
       const char c = FText[FAt++];
       if (c == '}') break;
       if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
-      int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+      int digit = c >= '0' && c <= '9'   ? c - '0'
+                  : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                  : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                         : -1;
       if (digit < 0) return Fail("a hexadecimal digit expected");
       if (high < 0) {
         high = digit;
@@ -543,7 +550,8 @@ private:
   std::string Word() {
     const std::size_t start = FAt;
     if (FAt < FText.size() && IsWordChar(FText[FAt]) && !(FText[FAt] >= '0' && FText[FAt] <= '9')) {
-      while (FAt < FText.size() && (IsWordChar(FText[FAt]) || (FText[FAt] == '.' && FAt + 1 < FText.size() && IsWordChar(FText[FAt + 1]))))
+      while (FAt < FText.size() &&
+             (IsWordChar(FText[FAt]) || (FText[FAt] == '.' && FAt + 1 < FText.size() && IsWordChar(FText[FAt + 1]))))
         ++FAt;
     }
     return std::string(FText.substr(start, FAt - start));
@@ -637,7 +645,8 @@ bool ReadWorksheetText(std::string_view iText, std::vector<TTextBlock>& oBlocks,
 }
 
 std::string WriteWorksheetText(const TTextBlock& iBlock, int iLevel) {
-  std::string s = Indent(iLevel) + "object " + (iBlock.Name.empty() ? "" : iBlock.Name + ": ") + iBlock.ClassName + kEol;
+  std::string s =
+      Indent(iLevel) + "object " + (iBlock.Name.empty() ? "" : iBlock.Name + ": ") + iBlock.ClassName + kEol;
   for (const TTextProperty& p : iBlock.Properties) WriteProperty(s, p, iLevel + 1);
   for (const TTextBlock& child : iBlock.Children) s += WriteWorksheetText(child, iLevel + 1);
   return s + Indent(iLevel) + "end" + kEol;

@@ -10,7 +10,9 @@ namespace {
 
 TEST(IniStore, ReadsCaseInsensitiveAndWritesItsOneForm) {
   TIniStore s;
-  s.LoadText("\xEF\xBB\xBF[Connection]\r\nUser=Anna\r\n host = server=1 \r\n; comment\r\n\r\n[recent\\0]\r\nPort=x12\r\n[Empty]\r\n");
+  s.LoadText(
+      "\xEF\xBB\xBF[Connection]\r\nUser=Anna\r\n host = server=1 \r\n; "
+      "comment\r\n\r\n[recent\\0]\r\nPort=x12\r\n[Empty]\r\n");
   EXPECT_EQ(s.ReadString("CONNECTION", "user", "-"), "Anna");
   EXPECT_EQ(s.ReadString("connection", "HOST", "-"), " server=1 ");  // the value stays as written
   EXPECT_EQ(s.ReadInteger("Recent\\0", "Port", 8700), 8700);         // not a number: the default
@@ -35,7 +37,7 @@ TEST(IniStore, ReadsCaseInsensitiveAndWritesItsOneForm) {
 TEST(IniStore, BooleansAndIntegersFallBackOnBadText) {
   TIniStore s;
   s.LoadText("[A]\nB=yes\nI= 42\nJ=4.5\nK=99999999999\n");
-  EXPECT_TRUE(s.ReadBool("A", "B", true));    // not an integer: the default
+  EXPECT_TRUE(s.ReadBool("A", "B", true));  // not an integer: the default
   EXPECT_FALSE(s.ReadBool("A", "B", false));
   EXPECT_EQ(s.ReadInteger("A", "I", 0), 42);
   EXPECT_EQ(s.ReadInteger("A", "J", 7), 7);

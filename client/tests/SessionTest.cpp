@@ -23,16 +23,33 @@ TFakeAnswer Answer(const TFakeRequest& iRequest) {
     if (iRequest.Lines.at(2) != "PASSWORD=right")
       return Reply(TReplyBuilder().Output({"Error: Wrong user or password."}).End().Bytes());
     return Reply(TReplyBuilder()
-                     .String("Fields").Integer(6)
-                     .String("UID").String("String").String("Domain").String("String")
-                     .String("Worksheet").String("String").String("Sys").String("Boolean")
-                     .String("Admin").String("Boolean").String("Designer").String("Boolean")
-                     .String("Records").Integer(1)
-                     .String("ABC").String("").String("Reports\\Start").Boolean(0).Boolean(1).Boolean(1)
-                     .Output({"OK"}).End().Bytes());
+                     .String("Fields")
+                     .Integer(6)
+                     .String("UID")
+                     .String("String")
+                     .String("Domain")
+                     .String("String")
+                     .String("Worksheet")
+                     .String("String")
+                     .String("Sys")
+                     .String("Boolean")
+                     .String("Admin")
+                     .String("Boolean")
+                     .String("Designer")
+                     .String("Boolean")
+                     .String("Records")
+                     .Integer(1)
+                     .String("ABC")
+                     .String("")
+                     .String("Reports\\Start")
+                     .Boolean(0)
+                     .Boolean(1)
+                     .Boolean(1)
+                     .Output({"OK"})
+                     .End()
+                     .Bytes());
   }
-  if (word == "ALIVE" && iRequest.Lines.back() == "UID=ABC")
-    return Reply(TReplyBuilder().Output({"OK"}).End().Bytes());
+  if (word == "ALIVE" && iRequest.Lines.back() == "UID=ABC") return Reply(TReplyBuilder().Output({"OK"}).End().Bytes());
   if (word == "DISCONNECT") return Reply(TReplyBuilder().Output({"OK"}).End().Bytes());
   return Reply(TReplyBuilder().Output({"Error: Not logged on."}).End().Bytes());
 }
@@ -154,9 +171,9 @@ TEST(SessionSettings, DemonstrationAccountAndNoPasswordInTheFile) {
   s.SaveRecent(store);
   EXPECT_EQ(store.Text().find("secret"), std::string::npos);
   EXPECT_EQ(store.ReadString("Connection", "Password", "-"), "");
-  EXPECT_EQ(store.Keys("Connection"), (std::vector<std::string>{"User", "Password", "SavePassword", "Database",
-                                                                 "Worksheet", "Phone", "Host", "Port", "Timeout",
-                                                                 "IPv6", "TLS"}));
+  EXPECT_EQ(store.Keys("Connection"),
+            (std::vector<std::string>{"User", "Password", "SavePassword", "Database", "Worksheet", "Phone", "Host",
+                                      "Port", "Timeout", "IPv6", "TLS"}));
   EXPECT_TRUE(store.SectionExists("Recent0"));
 
   TConnection again;

@@ -146,7 +146,7 @@ TEST(WorksheetText, ForeignFormsReadAndSettleAfterOneSave) {
 
 TEST(WorksheetText, SyntaxErrorsNameTheirLine) {
   const char* bad[] = {
-      "object A: TX\r\n  P = \r\nend\r\n",     // "end" read as the value, then no end
+      "object A: TX\r\n  P = \r\nend\r\n",  // "end" read as the value, then no end
       "object A: TX\r\n  P = 'open\r\nend\r\n",
       "object A: TX\r\n  P = {ABC}\r\nend\r\n",
       "object A: TX\r\n  P = #99999\r\nend\r\n",

@@ -47,8 +47,9 @@ class StudioTest : public QObject {
   std::unique_ptr<e2e::TServerProcess> FServer;
 
   QStringList Arguments(const char* iPassword) const {
-    return {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=Sys",
-            QString("PASSWORD=") + iPassword, "DATABASE=Demo", "\"WORKSHEET=\""};
+    return {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()),
+            "USER=Sys",       QString("PASSWORD=") + iPassword,
+            "DATABASE=Demo",  "\"WORKSHEET=\""};
   }
   std::string ServerText(const std::string& iFile) {
     client::TConnection c = FServer->Connection();
@@ -99,7 +100,8 @@ private slots:
   void commandLineAndLogNames() {
     client::TConnection c;
     const auto line = studio::ParseCommandLine(
-        {"host=\"db 1\"", " PORT=abc ", "Timeout=x", "BATCH=yes", "script=Run", "TLS=1", "nothing", "USER=a", "user=b"}, c);
+        {"host=\"db 1\"", " PORT=abc ", "Timeout=x", "BATCH=yes", "script=Run", "TLS=1", "nothing", "USER=a", "user=b"},
+        c);
     QCOMPARE(QString::fromStdString(c.Host), QString("db 1"));
     QCOMPARE(c.Port, 8700);
     QCOMPARE(c.Timeout, std::chrono::milliseconds(60000));
@@ -133,8 +135,7 @@ private slots:
     QTest::mouseClick(logon->ButtonOK, Qt::LeftButton);
     QVERIFY(w.Globals().Connection.Active());
     QTRY_VERIFY(!w.LogonForm());
-    QCOMPARE(w.findChild<QLabel*>("LabelStatus")->text(),
-             QString("Sys@127.0.0.1:%1/Demo").arg(FServer->Port()));
+    QCOMPARE(w.findChild<QLabel*>("LabelStatus")->text(), QString("Sys@127.0.0.1:%1/Demo").arg(FServer->Port()));
     QCOMPARE(prompt.Messages.size(), 1);  // the database tree came without a complaint
     QAbstractItemModelTester tester(w.DatabaseModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QVERIFY(w.Globals().DesignMode);  // Sys is a designer
@@ -188,15 +189,15 @@ private slots:
     QVERIFY(!frame->Modified());
     const QString saved = frame->ToText();
     QCOMPARE(ServerText("Studio\\Sales"), saved.toStdString());
-    QCOMPARE(ReadBytes(FServer->DatabaseFolder("Demo") / "Files/Studio/Sales"),
-             "\xEF\xBB\xBF" + saved.toStdString());
+    QCOMPARE(ReadBytes(FServer->DatabaseFolder("Demo") / "Files/Studio/Sales"), "\xEF\xBB\xBF" + saved.toStdString());
     SaveShot(w, "MainWindow");
     QCOMPARE(w.Skin(), QString("Colorful"));
     ActionOf(w, "MenuSkinBlack")->trigger();
     QVERIFY(ActionOf(w, "MenuSkinBlack")->isChecked());
     QVERIFY(!ActionOf(w, "MenuSkinColorful")->isChecked());
     SaveShot(w, "MainWindowBlack");
-    QVERIFY(QString::fromStdString(ReadBytes(w.Globals().Folders.SettingsFile.toStdString())).contains("[Settings\\Skin]\nName=Black"));
+    QVERIFY(QString::fromStdString(ReadBytes(w.Globals().Folders.SettingsFile.toStdString()))
+                .contains("[Settings\\Skin]\nName=Black"));
     ActionOf(w, "MenuSkinColorful")->trigger();
 
     // Opened again, it is the same text byte for byte; closing wrote no view settings.
@@ -248,9 +249,11 @@ private slots:
     const QJsonObject tree = ask("tree");
     QVERIFY(tree.value("ok").toBool());
     const QByteArray text = QJsonDocument(tree).toJson(QJsonDocument::Compact);
-    QVERIFY2(text.contains(QString("\"name\":\"LabelStatus\",\"text\":\"Sys@127.0.0.1:%1/Demo\"").arg(FServer->Port()).toUtf8()) ||
-                 text.contains(QString("Sys@127.0.0.1:%1/Demo").arg(FServer->Port()).toUtf8()),
-             text.left(2000).constData());
+    QVERIFY2(
+        text.contains(
+            QString("\"name\":\"LabelStatus\",\"text\":\"Sys@127.0.0.1:%1/Demo\"").arg(FServer->Port()).toUtf8()) ||
+            text.contains(QString("Sys@127.0.0.1:%1/Demo").arg(FServer->Port()).toUtf8()),
+        text.left(2000).constData());
     const QString shot = qEnvironmentVariable("ZELQ_ARTIFACTS", QDir::tempPath()) + "/studio/UiTestLoggedOn.png";
     QDir().mkpath(QFileInfo(shot).path());
     QVERIFY(ask("grab WinStartForm " + shot).value("ok").toBool());
@@ -268,7 +271,8 @@ private slots:
     env.insert("XDG_DATA_HOME", FHome.path() + "/batch/data");
     studio.setProcessEnvironment(env);
     QStringList args = Arguments(e2e::kSysPassword);
-    args << "BATCH=True" << "SCRIPT=Nothing";
+    args << "BATCH=True"
+         << "SCRIPT=Nothing";
     studio.start(ZELQ_STUDIO_PATH, args);
     QVERIFY(studio.waitForFinished(60000));
     QCOMPARE(studio.exitCode(), 0);

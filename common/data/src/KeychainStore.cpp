@@ -1,8 +1,8 @@
 #include "zelq/data/KeychainStore.h"
 
+#include <qt6keychain/keychain.h>
 #include <QEventLoop>
 #include <QTimer>
-#include <qt6keychain/keychain.h>
 
 namespace zelq::data {
 

@@ -69,7 +69,9 @@ bool TDatabaseTreeModel::Load(const client::TCommandTable& iTable) {
     std::vector<TNode*> latest;  // the node most recently added at each level
     for (int r = 0; r < iTable.RecordCount(); ++r) {
       const int l = iTable.Value(r, level).AsInteger();
-      TNode* parent = l > 1 && std::size_t(l - 1) <= latest.size() && latest[std::size_t(l - 2)] ? latest[std::size_t(l - 2)] : &FRoot;
+      TNode* parent = l > 1 && std::size_t(l - 1) <= latest.size() && latest[std::size_t(l - 2)]
+                          ? latest[std::size_t(l - 2)]
+                          : &FRoot;
       auto node = std::make_unique<TNode>();
       node->Kind = QString::fromStdString(iTable.Value(r, kind).AsString());
       node->Name = QString::fromStdString(iTable.Value(r, name).AsString());
@@ -144,7 +146,8 @@ TDatabaseTreeModel::TNodePath TDatabaseTreeModel::NodePath(const QModelIndex& iI
   const TNode* n = NodeOf(iIndex.sibling(iIndex.row(), 0));
   path.Kind = n->Kind;
   path.Name = n->Name;
-  static const QStringList owned{"Calculation", "Dimension", "Distribution", "Double", "String", "Tree", "Subtable", "Subtree"};
+  static const QStringList owned{"Calculation", "Dimension", "Distribution", "Double",
+                                 "String",      "Tree",      "Subtable",     "Subtree"};
   auto ownerOf = [](const TNode* iNode) {
     const TNode* p = iNode ? iNode->Parent : nullptr;
     if (!p || !p->Parent || p->Kind.startsWith("Header", Qt::CaseInsensitive)) return QString();

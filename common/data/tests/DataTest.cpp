@@ -23,7 +23,8 @@ client::TCommandTable TreeTable() {
   t.AddField({"Fixed", client::ftBoolean});
   t.AddField({"Extra", client::ftString});
   auto row = [&](int l, const char* k, const char* n, bool f) {
-    t.AddRecord({client::TValue(std::int32_t(l)), client::TValue(k), client::TValue(n), client::TValue(f), client::TValue("")});
+    t.AddRecord(
+        {client::TValue(std::int32_t(l)), client::TValue(k), client::TValue(n), client::TValue(f), client::TValue("")});
   };
   row(1, "HeaderDimensionsFixed", "Fixed Dimensions", false);
   row(2, "Dimension", "Calendar", true);
@@ -80,9 +81,19 @@ private slots:
   void runnerShowsFailuresAndWorksheetsTravelAsLines() {
     TFakeServer server([](const TFakeRequest& r) {
       if (r.Lines[0] == "GET FILE")
-        return Reply(TReplyBuilder().String("Fields").Integer(1).String("Text").String("String")
-                         .String("Records").Integer(3).String("object X: TIntFrame").String("  Version = 4").String("end")
-                         .Output({"OK"}).End().Bytes());
+        return Reply(TReplyBuilder()
+                         .String("Fields")
+                         .Integer(1)
+                         .String("Text")
+                         .String("String")
+                         .String("Records")
+                         .Integer(3)
+                         .String("object X: TIntFrame")
+                         .String("  Version = 4")
+                         .String("end")
+                         .Output({"OK"})
+                         .End()
+                         .Bytes());
       if (r.Lines[0] == "SET FILE") return Reply(TReplyBuilder().Output({"OK"}).End().Bytes());
       return Reply(TReplyBuilder().Output({"Error: Unknown command.", "Detail"}).End().Bytes());
     });

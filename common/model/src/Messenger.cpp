@@ -78,7 +78,8 @@ void TMessenger::SendGlobal() const {
 
 void SendLocalMessage(TMessengerKind iKind, QObject* iSender) { SendLocalMessageEx(iKind, iSender, {}, {}); }
 
-void SendLocalMessageEx(TMessengerKind iKind, QObject* iSender, const QString& iParameter, const QStringList& iClasses) {
+void SendLocalMessageEx(TMessengerKind iKind, QObject* iSender, const QString& iParameter,
+                        const QStringList& iClasses) {
   if (!iSender || SilentSender(iSender)) return;
   TMessenger m;
   m.Sender = iSender;

@@ -35,9 +35,9 @@ TPropertyInfo CollectionProperty(const QString& iName, std::vector<TPropertyInfo
 }
 
 QStringList AlignValues() {
-  return {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom",
-          "alMostTop", "alMostBottom", "alMostLeft", "alMostRight", "alContents", "alCenter",
-          "alVertCenter", "alHorzCenter", "alScale", "alFit", "alFitLeft", "alFitRight"};
+  return {"alNone",       "alTop",        "alBottom",   "alLeft",      "alRight",    "alClient", "alCustom",
+          "alMostTop",    "alMostBottom", "alMostLeft", "alMostRight", "alContents", "alCenter", "alVertCenter",
+          "alHorzCenter", "alScale",      "alFit",      "alFitLeft",   "alFitRight"};
 }
 
 void Append(std::vector<TPropertyInfo>& a, std::vector<TPropertyInfo> b) {
@@ -64,9 +64,9 @@ std::vector<TPropertyInfo> GridCollections() {
   const QStringList sizeStyles{"ssAbsolute", "ssPercent", "ssAuto"};
   const std::vector<TPropertyInfo> size{IdentProperty("SizeStyle", "ssPercent", sizeStyles), FloatProperty("Value")};
   return {CollectionProperty("ColumnCollection", size), CollectionProperty("RowCollection", size),
-          CollectionProperty("ControlCollection", {IntegerProperty("Column"), IntegerProperty("ColumnSpan", 1),
-                                                   ReferenceProperty("Control"), IntegerProperty("Row"),
-                                                   IntegerProperty("RowSpan", 1)})};
+          CollectionProperty("ControlCollection",
+                             {IntegerProperty("Column"), IntegerProperty("ColumnSpan", 1), ReferenceProperty("Control"),
+                              IntegerProperty("Row"), IntegerProperty("RowSpan", 1)})};
 }
 
 }  // namespace zelq::model

@@ -232,8 +232,8 @@ TTextBlock ComponentToBlock(const TComponent& iComponent) {
   TTextBlock block;
   block.Name = Utf8(iComponent.Name());
   block.ClassName = Utf8(iComponent.ClassName());
-  block.Properties = PropertiesToText(iComponent.Class().Properties,
-                                      [&](const TPropertyInfo& p) { return iComponent.Value(p.Name); });
+  block.Properties =
+      PropertiesToText(iComponent.Class().Properties, [&](const TPropertyInfo& p) { return iComponent.Value(p.Name); });
   for (const TComponent* child : iComponent.Children()) block.Children.push_back(ComponentToBlock(*child));
   return block;
 }

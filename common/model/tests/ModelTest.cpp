@@ -17,13 +17,19 @@ class TListener : public TComponent, public IMessengerReceiver {
 public:
   using TComponent::TComponent;
   QStringList Got;
-  void Messenger(const TMessenger& iNotice) override { Got << QString::number(iNotice.Kind) + ":" + iNotice.Parameter1; }
+  void Messenger(const TMessenger& iNotice) override {
+    Got << QString::number(iNotice.Kind) + ":" + iNotice.Parameter1;
+  }
 };
 
 TClassRegistry& Registry() {
   static TClassRegistry r = [] {
     TClassRegistry reg;
-    TComponentClass frame{"TIntFrame", "Worksheet", "ioEdit,ioEditPaste", {IntegerProperty("Version", 1), StringsProperty("Infos")}, nullptr};
+    TComponentClass frame{"TIntFrame",
+                          "Worksheet",
+                          "ioEdit,ioEditPaste",
+                          {IntegerProperty("Version", 1), StringsProperty("Infos")},
+                          nullptr};
     reg.Register(frame);
     TComponentClass grid{"TIntGrid", "Grid", "ioEdit", ControlVocabulary(cfStudio, false), nullptr, true};
     Append(grid.Properties, GridCollections());

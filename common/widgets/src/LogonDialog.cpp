@@ -25,7 +25,6 @@ std::string S(const QString& s) { return s.toStdString(); }
 
 }  // namespace
 
-
 TLogonDialog::TLogonDialog(client::TSession& iSession, TLogonOptions iOptions, QWidget* iParent)
     : QDialog(iParent), FSession(iSession), FOptions(std::move(iOptions)) {
   Named(this, FOptions.FormName, "Logon");

@@ -1,5 +1,6 @@
 #include "zelq/widgets/UiTestDriver.h"
 
+#include <unistd.h>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -16,7 +17,6 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QWindow>
-#include <unistd.h>
 
 namespace zelq::widgets {
 
@@ -122,8 +122,8 @@ QJsonObject TUiTestDriver::Describe(QWidget* w) {
   QJsonArray actions;
   for (QAction* a : w->actions())
     if (!a->objectName().isEmpty())
-      actions.append(QJsonObject{{"name", a->objectName()}, {"text", a->text()}, {"visible", a->isVisible()},
-                                 {"enabled", a->isEnabled()}});
+      actions.append(QJsonObject{
+          {"name", a->objectName()}, {"text", a->text()}, {"visible", a->isVisible()}, {"enabled", a->isEnabled()}});
   if (!actions.isEmpty()) o["actions"] = actions;
   QJsonArray children;
   for (QObject* c : w->children())
@@ -143,7 +143,8 @@ QJsonObject TUiTestDriver::Execute(const QString& iLine) {
       if (top->isVisible())
         windows.append(Describe(top));
       else if (all)
-        windows.append(QJsonObject{{"class", top->metaObject()->className()}, {"name", top->objectName()}, {"visible", false}});
+        windows.append(
+            QJsonObject{{"class", top->metaObject()->className()}, {"name", top->objectName()}, {"visible", false}});
     return {{"ok", true}, {"windows", windows}};
   }
   if (command == "idle") {
@@ -202,7 +203,8 @@ QJsonObject TUiTestDriver::Execute(const QString& iLine) {
   if (command == "select") {
     auto* v = qobject_cast<QAbstractItemView*>(w);
     if (!v || !v->model()) return Fail(path + " is no list");
-    const QModelIndex index = v->model()->index(argument.section(' ', 0, 0).toInt(), argument.section(' ', 1, 1).toInt());
+    const QModelIndex index =
+        v->model()->index(argument.section(' ', 0, 0).toInt(), argument.section(' ', 1, 1).toInt());
     if (!index.isValid()) return Fail("No such cell");
     v->setCurrentIndex(index);
     return {{"ok", true}};

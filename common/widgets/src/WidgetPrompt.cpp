@@ -13,7 +13,8 @@ void TWidgetPrompt::ShowMessage(const QString& iText) {
 
 int TWidgetPrompt::Ask(const QString& iText, bool iCancel) {
   QMessageBox box(QMessageBox::Question, FCaption, iText,
-                  QMessageBox::Yes | QMessageBox::No | (iCancel ? QMessageBox::Cancel : QMessageBox::NoButton), FParent);
+                  QMessageBox::Yes | QMessageBox::No | (iCancel ? QMessageBox::Cancel : QMessageBox::NoButton),
+                  FParent);
   box.setObjectName("WinAskForm");
   box.setEscapeButton(iCancel ? QMessageBox::Cancel : QMessageBox::No);
   const int answer = box.exec();

@@ -68,7 +68,8 @@ QWidget* MakeGrid(TComponent& c, TWorksheetView& iView, QWidget* iParent) {
   auto size = [](QGridLayout* g, bool iColumn, int i, const QVariantMap& m) {
     const double v = m.value("Value").toDouble();
     if (m.value("SizeStyle").toString() == "ssAbsolute") {
-      iColumn ? g->setColumnMinimumWidth(i, int(std::min(v, 10000.0))) : g->setRowMinimumHeight(i, int(std::min(v, 10000.0)));
+      iColumn ? g->setColumnMinimumWidth(i, int(std::min(v, 10000.0)))
+              : g->setRowMinimumHeight(i, int(std::min(v, 10000.0)));
     } else {
       iColumn ? g->setColumnStretch(i, Stretch(v)) : g->setRowStretch(i, Stretch(v));
     }

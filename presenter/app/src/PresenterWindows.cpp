@@ -38,17 +38,21 @@ client::TIniStore TAppGlobals::LoadStore() const {
   return store;
 }
 
-void TAppGlobals::SaveStore(const client::TIniStore& iStore) const { iStore.SaveFile(Folders.SettingsFile.toStdString()); }
+void TAppGlobals::SaveStore(const client::TIniStore& iStore) const {
+  iStore.SaveFile(Folders.SettingsFile.toStdString());
+}
 
 // ---- tabs ----
 
-TDesignTabControl::TDesignTabControl(TAppGlobals& iGlobals, QWidget* iParent) : TWorksheetTabs(iParent), FGlobals(iGlobals) {
+TDesignTabControl::TDesignTabControl(TAppGlobals& iGlobals, QWidget* iParent)
+    : TWorksheetTabs(iParent), FGlobals(iGlobals) {
   setObjectName("DesignTabControl");
   setVisible(false);
 }
 
 QString TDesignTabControl::SettingsFileOf(const model::TFrame& iFrame) const {
-  return model::TFrame::SettingsFile(FGlobals.Folders.WorksheetsFolder, Q(FGlobals.Connection.Database), iFrame.FileName());
+  return model::TFrame::SettingsFile(FGlobals.Folders.WorksheetsFolder, Q(FGlobals.Connection.Database),
+                                     iFrame.FileName());
 }
 
 bool TDesignTabControl::Load(const QString& iFile, bool iStart) {
@@ -88,7 +92,8 @@ bool TDesignTabControl::New(const QString& iFile) {
 bool TDesignTabControl::Save() {
   model::TFrame* f = FocusedFrame();
   if (!f) return false;
-  if (!data::SaveFrameFile(*f, "App\\" + f->FileName(), FGlobals.Connection, FGlobals.Runner, FGlobals.Prompt)) return false;
+  if (!data::SaveFrameFile(*f, "App\\" + f->FileName(), FGlobals.Connection, FGlobals.Runner, FGlobals.Prompt))
+    return false;
   f->SetModified(false);
   return true;
 }
@@ -182,7 +187,8 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : FGlobals(std::make_unique<TAppGlo
   Action(file, "MenuFileExit", "Exit");
   connect(FActions["MenuFileNew"], &QAction::triggered, this, [this] {
     QString name;
-    if (FGlobals->DesignMode && FGlobals->Prompt->AskText(LnStr("New"), LnStr("Worksheet"), name) && !name.trimmed().isEmpty())
+    if (FGlobals->DesignMode && FGlobals->Prompt->AskText(LnStr("New"), LnStr("Worksheet"), name) &&
+        !name.trimmed().isEmpty())
       FTabs->New(name.trimmed());
   });
   connect(FActions["MenuFileOpen"], &QAction::triggered, this, [this] {
@@ -220,7 +226,8 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : FGlobals(std::make_unique<TAppGlo
   Action(view, "MenuViewDesigner", "Designer", QKeySequence("F9"));
   connect(FActions["MenuViewDesigner"], &QAction::triggered, this, [this] { SetDesignMode(!FGlobals->DesignMode); });
   QMenu* language = Named(view->addMenu(LnStr("Language")), "MenuLanguage", "Language");
-  for (const auto& [name, text, id] : {std::tuple{"MenuLanguageEnglish", "English", "EN"}, std::tuple{"MenuLanguageGerman", "German", "DE"}}) {
+  for (const auto& [name, text, id] :
+       {std::tuple{"MenuLanguageEnglish", "English", "EN"}, std::tuple{"MenuLanguageGerman", "German", "DE"}}) {
     QAction* a = Action(language, name, text);
     a->setCheckable(true);
     const QString chosen = id;
@@ -228,7 +235,8 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : FGlobals(std::make_unique<TAppGlo
   }
   QMenu* help = Named(menuBar()->addMenu(LnStr("Help")), "MenuHelp", "Help");
   Action(help, "MenuHelpAbout", "About");
-  connect(FActions["MenuHelpAbout"], &QAction::triggered, this, [this] { FGlobals->Prompt->ShowMessage("Calverin\nVersion 3.9.0"); });
+  connect(FActions["MenuHelpAbout"], &QAction::triggered, this,
+          [this] { FGlobals->Prompt->ShowMessage("Calverin\nVersion 3.9.0"); });
 
   FToolBarIcons = Named(addToolBar("Icons"), "ToolBarIcons", "Icons");
   FToolBarIcons->setFixedHeight(25);

@@ -13,19 +13,29 @@ namespace {
 
 TComponent* CreatePlain(const TComponentClass& c, QObject* p) { return new TComponent(c, p); }
 
-const char* kPlaced = "ioDropToFrame,ioDropToGrid,ioDropToPanel,ioDropToTab,ioEditCut,ioEditCopy,ioEditDuplicate,ioEditClear,ioLayout,ioPopup";
+const char* kPlaced =
+    "ioDropToFrame,ioDropToGrid,ioDropToPanel,ioDropToTab,ioEditCut,ioEditCopy,ioEditDuplicate,ioEditClear,ioLayout,"
+    "ioPopup";
 
 TClassRegistry BuildRegistry() {
   TClassRegistry reg;
-  reg.Register({"TIntFrame", "Worksheet", "ioEditPaste",
-                {IntegerProperty("Version", 1), StringsProperty("Infos"), BoolProperty("LoadSaveSettings")}, nullptr, true});
-  TComponentClass panel{"TIntPanel", "Panel", "ioEditPaste,ioLayout", ControlVocabulary(cfPresenter, false), CreatePlain, true};
+  reg.Register({"TIntFrame",
+                "Worksheet",
+                "ioEditPaste",
+                {IntegerProperty("Version", 1), StringsProperty("Infos"), BoolProperty("LoadSaveSettings")},
+                nullptr,
+                true});
+  TComponentClass panel{"TIntPanel", "Panel", "ioEditPaste,ioLayout", ControlVocabulary(cfPresenter, false),
+                        CreatePlain, true};
   reg.Register(std::move(panel));
   reg.Register({"TIntPanelSplitter", "Splitter", "", ControlVocabulary(cfPresenter, false), CreatePlain});
-  TComponentClass grid{"TIntGrid", "Grid",
+  TComponentClass grid{"TIntGrid",
+                       "Grid",
                        "ioDropToFrame,ioDropToGrid,ioDropToPanel,ioDropToTab,ioEditCut,ioEditCopy,ioEditPaste,"
                        "ioEditDuplicate,ioEditClear,ioLayout,ioPopup",
-                       ControlVocabulary(cfPresenter, false), CreatePlain, true};
+                       ControlVocabulary(cfPresenter, false),
+                       CreatePlain,
+                       true};
   grid.Properties.push_back(BoolProperty("Margin"));
   Append(grid.Properties, GridCollections());
   reg.Register(std::move(grid));

@@ -13,12 +13,12 @@
 #include <QMenuBar>
 #include <QPalette>
 #include <QPlainTextEdit>
-#include <QStyle>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
@@ -67,7 +67,8 @@ TDesignPageControl::TDesignPageControl(TStudioGlobals& iGlobals, QWidget* iParen
 }
 
 QString TDesignPageControl::SettingsFileOf(const model::TFrame& iFrame) const {
-  return model::TFrame::SettingsFile(FGlobals.Folders.WorksheetsFolder, Q(FGlobals.Connection.Database), iFrame.FileName());
+  return model::TFrame::SettingsFile(FGlobals.Folders.WorksheetsFolder, Q(FGlobals.Connection.Database),
+                                     iFrame.FileName());
 }
 
 QString TDesignPageControl::ServerPath(const QString& iFile) {
@@ -166,7 +167,8 @@ TWinLogonForm::TWinLogonForm(TStudioGlobals& iGlobals, QWidget* iParent)
 
 // ---- main window ----
 
-QAction* TWinStartForm::Action(QMenu* iMenu, const QString& iName, const QString& iCaption, void (TWinStartForm::*iSlot)()) {
+QAction* TWinStartForm::Action(QMenu* iMenu, const QString& iName, const QString& iCaption,
+                               void (TWinStartForm::*iSlot)()) {
   QAction* a = iMenu->addAction(LnStr(iCaption));
   a->setObjectName(iName);
   a->setToolTip(LnStr(iCaption));
@@ -175,7 +177,8 @@ QAction* TWinStartForm::Action(QMenu* iMenu, const QString& iName, const QString
   return a;
 }
 
-TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt) : FGlobals(std::make_unique<TStudioGlobals>()) {
+TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt)
+    : FGlobals(std::make_unique<TStudioGlobals>()) {
   Named(this, "WinStartForm", "Studio");
   setWindowTitle("Studio");
   auto& g = *FGlobals;
@@ -378,8 +381,10 @@ void TWinStartForm::LoadDatabaseTree() {
   if (!FGlobals->Connection.Designer) return;
   client::TCommand command(FGlobals->Connection, true);
   command.Input() = client::DatabaseTreeRequest();
-  if (FGlobals->Runner.Run(command, true)) FDatabaseModel->Load(command.Table());
-  else FDatabaseModel->Clear();
+  if (FGlobals->Runner.Run(command, true))
+    FDatabaseModel->Load(command.Table());
+  else
+    FDatabaseModel->Clear();
   FDatabaseTree->expandToDepth(0);
 }
 
@@ -497,7 +502,8 @@ void TWinStartForm::SetSkin(const QString& iCaption, bool iNotify) {
     palette.setColor(QPalette::Window, QColor(243, 243, 243));
   }
   setPalette(palette);
-  for (const char* look : {"Default", "Colorful", "Black"}) FActions[QString("MenuSkin") + look]->setChecked(FSkin == look);
+  for (const char* look : {"Default", "Colorful", "Black"})
+    FActions[QString("MenuSkin") + look]->setChecked(FSkin == look);
   if (iNotify) {
     client::TIniStore store = FGlobals->LoadStore();
     store.WriteString("Settings\\Skin", "Name", FSkin.toStdString());

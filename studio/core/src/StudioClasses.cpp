@@ -20,23 +20,29 @@ TComponent* CreatePlain(const TComponentClass& c, QObject* p) { return new TComp
 
 TClassRegistry BuildRegistry() {
   TClassRegistry reg;
-  TComponentClass frame{"TIntFrame", "Worksheet", "ioEdit,ioEditPaste", ControlVocabulary(cfStudio, false), nullptr, true};
+  TComponentClass frame{"TIntFrame", "Worksheet", "ioEdit,ioEditPaste", ControlVocabulary(cfStudio, false),
+                        nullptr,     true};
   Append(frame.Properties, {IntegerProperty("Version", 1), BoolProperty("LoadSaveSettings"), StringProperty("Printer"),
                             StringProperty("PrinterCaption"), BoolProperty("PrinterPageBreak", true),
                             StringsProperty("PrinterObjects"), StringProperty("Script"), StringsProperty("Infos")});
   reg.Register(std::move(frame));
 
-  TComponentClass grid{"TIntGrid", "Grid",
-                       "ioDropToFrame,ioDropToGrid,ioDropToPage,ioEdit,ioEditCut,ioEditCopy,ioEditPaste,ioEditDuplicate,"
-                       "ioEditClear,ioLayout,ioObject,ioObjectPrint",
-                       ControlVocabulary(cfStudio, false), CreatePlain, true};
+  TComponentClass grid{
+      "TIntGrid",
+      "Grid",
+      "ioDropToFrame,ioDropToGrid,ioDropToPage,ioEdit,ioEditCut,ioEditCopy,ioEditPaste,ioEditDuplicate,"
+      "ioEditClear,ioLayout,ioObject,ioObjectPrint",
+      ControlVocabulary(cfStudio, false),
+      CreatePlain,
+      true};
   Append(grid.Properties, GridCollections());
   Append(grid.Properties, {StringProperty("Printer"), StringProperty("PrinterCaption")});
   reg.Register(std::move(grid));
 
-  TComponentClass label{"TIntLabel", "Label",
-                        "ioDropToFrame,ioDropToGrid,ioDropToPage,ioEdit,ioEditCut,ioEditCopy,ioEditDuplicate,ioEditClear",
-                        ControlVocabulary(cfStudio, true), CreatePlain};
+  TComponentClass label{
+      "TIntLabel", "Label",
+      "ioDropToFrame,ioDropToGrid,ioDropToPage,ioEdit,ioEditCut,ioEditCopy,ioEditDuplicate,ioEditClear",
+      ControlVocabulary(cfStudio, true), CreatePlain};
   Append(label.Properties, {StringProperty("Caption"), BoolProperty("WordWrap")});
   reg.Register(std::move(label));
   return reg;
@@ -78,9 +84,7 @@ void PrepareLoadedFrame(TFrame& ioFrame) {
 }
 
 namespace {
-bool Same(const QString& a, const char* b) {
-  return client::SameTrimmedText(a.toStdString(), b);
-}
+bool Same(const QString& a, const char* b) { return client::SameTrimmedText(a.toStdString(), b); }
 }  // namespace
 
 QString SkinNameToCaption(const QString& iSkinName) {
@@ -105,18 +109,30 @@ TCommandLine ParseCommandLine(const QStringList& iArguments, client::TConnection
     const QString name = arg.left(eq).toUpper();
     const std::string value = arg.mid(eq + 1).toStdString();
     int number = 0;
-    if (name == "BATCH") line.Batch = client::TextToBool(value);
-    else if (name == "SCRIPT") line.Script = QString::fromStdString(value);
-    else if (name == "USER") c.User = value;
-    else if (name == "PASSWORD") c.Password = value;
-    else if (name == "DATABASE") c.Database = value;
-    else if (name == "HOST") c.Host = value;
-    else if (name == "PORT") c.Port = client::TryTextToInt(value, number) ? number : 8700;
-    else if (name == "TIMEOUT") c.Timeout = std::chrono::seconds(client::TryTextToInt(value, number) ? number : 60);
-    else if (name == "IPV6") c.IPv6 = client::TextToBool(value);
-    else if (name == "TLS") c.TLS = client::TextToBool(value);
-    else if (name == "WORKSHEET") c.Worksheet = value;
-    else if (name == "TOUCH") line.Touch = client::TextToBool(value);
+    if (name == "BATCH")
+      line.Batch = client::TextToBool(value);
+    else if (name == "SCRIPT")
+      line.Script = QString::fromStdString(value);
+    else if (name == "USER")
+      c.User = value;
+    else if (name == "PASSWORD")
+      c.Password = value;
+    else if (name == "DATABASE")
+      c.Database = value;
+    else if (name == "HOST")
+      c.Host = value;
+    else if (name == "PORT")
+      c.Port = client::TryTextToInt(value, number) ? number : 8700;
+    else if (name == "TIMEOUT")
+      c.Timeout = std::chrono::seconds(client::TryTextToInt(value, number) ? number : 60);
+    else if (name == "IPV6")
+      c.IPv6 = client::TextToBool(value);
+    else if (name == "TLS")
+      c.TLS = client::TextToBool(value);
+    else if (name == "WORKSHEET")
+      c.Worksheet = value;
+    else if (name == "TOUCH")
+      line.Touch = client::TextToBool(value);
   }
   return line;
 }
@@ -137,7 +153,8 @@ TFolders StudioFolders() {
 }
 
 void CreateFolders(const TFolders& f) {
-  for (const QString& dir : {f.UserFolder, f.SettingsFolder, f.WorksheetsFolder, f.CommonFolder, f.LogFolder, f.TempFolder})
+  for (const QString& dir :
+       {f.UserFolder, f.SettingsFolder, f.WorksheetsFolder, f.CommonFolder, f.LogFolder, f.TempFolder})
     QDir().mkpath(dir);
 }
 
@@ -185,11 +202,12 @@ void TLog::AddEnd() { Add("*** End: " + QDateTime::currentDateTime().toString("y
 
 void TLog::AddConnection(const QString& iScript) {
   const auto& c = FConnection;
-  Add("Connection", QStringList{"User=" + QString::fromStdString(c.User), "Database=" + QString::fromStdString(c.Database),
-                                "Host=" + QString::fromStdString(c.Host), "Port=" + QString::number(c.Port),
-                                "Timeout=" + QString::number(std::chrono::duration_cast<std::chrono::seconds>(c.Timeout).count()),
-                                QString("IPv6=") + (c.IPv6 ? "True" : "False"), QString("TLS=") + (c.TLS ? "True" : "False"),
-                                "Worksheet=" + QString::fromStdString(c.Worksheet), "Script=" + iScript});
+  Add("Connection",
+      QStringList{"User=" + QString::fromStdString(c.User), "Database=" + QString::fromStdString(c.Database),
+                  "Host=" + QString::fromStdString(c.Host), "Port=" + QString::number(c.Port),
+                  "Timeout=" + QString::number(std::chrono::duration_cast<std::chrono::seconds>(c.Timeout).count()),
+                  QString("IPv6=") + (c.IPv6 ? "True" : "False"), QString("TLS=") + (c.TLS ? "True" : "False"),
+                  "Worksheet=" + QString::fromStdString(c.Worksheet), "Script=" + iScript});
 }
 
 }  // namespace zelq::studio

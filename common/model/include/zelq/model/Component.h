@@ -37,9 +37,9 @@ enum TPropKind {
 struct TPropertyInfo {
   QString Name;  // a dotted path for nested objects: Font.Style
   TPropKind Kind = pkString;
-  QVariant Default;              // the value that is not written; invalid: the kind's empty value
-  bool NoDefault = false;        // always written
-  QStringList Values;            // pkIdent and pkSet: the accepted identifiers (empty: any)
+  QVariant Default;                 // the value that is not written; invalid: the kind's empty value
+  bool NoDefault = false;           // always written
+  QStringList Values;               // pkIdent and pkSet: the accepted identifiers (empty: any)
   std::vector<TPropertyInfo> Item;  // pkCollection: the properties of one item
 };
 
@@ -48,8 +48,8 @@ class TClassRegistry;
 
 struct TComponentClass {
   QString ClassName;
-  QString Caption;       // the kind's caption in lists
-  QString IntOptions;    // the capability words, never stored
+  QString Caption;     // the kind's caption in lists
+  QString IntOptions;  // the capability words, never stored
   std::vector<TPropertyInfo> Properties;
   std::function<TComponent*(const TComponentClass&, QObject*)> Create;
   bool Container = false;  // holds other components (grid, panel, page)

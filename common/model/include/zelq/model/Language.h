@@ -27,6 +27,8 @@ private:
 // The program's languages object.
 TLanguage& Languages();
 inline QString LnStr(const QString& iText) { return Languages().LnStr(iText); }
-inline QString LnFormat(const QString& iFormat, const QStringList& iArgs) { return Languages().LnFormat(iFormat, iArgs); }
+inline QString LnFormat(const QString& iFormat, const QStringList& iArgs) {
+  return Languages().LnFormat(iFormat, iArgs);
+}
 
 }  // namespace zelq::model

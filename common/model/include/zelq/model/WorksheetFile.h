@@ -22,7 +22,8 @@ QString ComponentsToText(const std::vector<const TComponent*>& iComponents);
 // Reads the root block's properties into iRoot (its name and class in the text are ignored) and
 // creates its child blocks below it. False and a reason for a syntax error or when the text holds
 // no block; what was read before a failure stays.
-bool TextToComponent(TComponent& iRoot, const QString& iText, const TClassRegistry& iRegistry, QString* oError = nullptr);
+bool TextToComponent(TComponent& iRoot, const QString& iText, const TClassRegistry& iRegistry,
+                     QString* oError = nullptr);
 // Reads every block of the text as a new component below iParent, named uniquely within iRoot.
 // Each block is read on its own, so a name changed in one block redirects references in that
 // block only. oRead receives what was made.

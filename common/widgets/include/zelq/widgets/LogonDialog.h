@@ -21,9 +21,9 @@ class QTabWidget;
 namespace zelq::widgets {
 
 struct TLogonOptions {
-  QString FormName;               // objectName of the window
-  QString UserCaption = "User";   // the presenter says "Username"
-  bool BlankHostIsLocal = true;   // a blank host becomes "localhost"
+  QString FormName;              // objectName of the window
+  QString UserCaption = "User";  // the presenter says "Username"
+  bool BlankHostIsLocal = true;  // a blank host becomes "localhost"
   std::function<client::TIniStore()> LoadStore;
   std::function<void(const client::TIniStore&)> SaveStore;
 };

@@ -10,7 +10,8 @@ namespace zelq::widgets {
 
 class TWidgetPrompt : public model::IUserPrompt {
 public:
-  explicit TWidgetPrompt(QString iCaption, QWidget* iParent = nullptr) : FCaption(std::move(iCaption)), FParent(iParent) {}
+  explicit TWidgetPrompt(QString iCaption, QWidget* iParent = nullptr)
+      : FCaption(std::move(iCaption)), FParent(iParent) {}
   void SetParent(QWidget* iParent) { FParent = iParent; }
   void ShowMessage(const QString& iText) override;
   int Ask(const QString& iText, bool iCancel) override;

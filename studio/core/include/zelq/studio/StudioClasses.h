@@ -49,7 +49,8 @@ void CreateFolders(const TFolders& iFolders);
 // writes never fail visibly and never hold the password.
 class TLog {
 public:
-  TLog(QString iFolder, const client::TConnection& iConnection) : FFolder(std::move(iFolder)), FConnection(iConnection) {}
+  TLog(QString iFolder, const client::TConnection& iConnection)
+      : FFolder(std::move(iFolder)), FConnection(iConnection) {}
   QString LogFile() const;
   static QString FileName(const QString& iDatabase, const QDate& iDate);
   void Add(const QString& iText);

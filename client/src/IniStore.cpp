@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "TextRules.h"
+#include "zelq/base/Files.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/client/Value.h"
 
@@ -66,19 +67,9 @@ bool TIniStore::LoadFile(const std::filesystem::path& iFile) {
 bool TIniStore::SaveFile(const std::filesystem::path& iFile) const {
   std::error_code ec;
   if (iFile.has_parent_path()) std::filesystem::create_directories(iFile.parent_path(), ec);
-  std::filesystem::path temp = iFile;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    const std::string text = Text();
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) return false;
-  }
-  std::filesystem::rename(temp, iFile, ec);
-  if (ec) std::filesystem::remove(temp, ec);
-  return !ec;
+  std::string message;
+  // Settings hold no secret, but they are the user's own: nobody else reads them.
+  return base::TryWriteFileAtomic(iFile.string(), Text(), message, 0600);
 }
 
 const TIniStore::TSection* TIniStore::Find(std::string_view iSection) const {

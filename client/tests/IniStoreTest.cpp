@@ -54,7 +54,9 @@ TEST(IniStore, FilesAreReplacedWhole) {
   TIniStore t;
   ASSERT_TRUE(t.LoadFile(file));
   EXPECT_EQ(t.ReadString("connection", "user", ""), "Ü");
-  EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+  EXPECT_FALSE(std::filesystem::exists(file.string() + "~new"));
+  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::others_read,
+            std::filesystem::perms::none);
   std::filesystem::remove_all(dir);
 }
 

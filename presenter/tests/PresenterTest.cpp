@@ -140,6 +140,21 @@ private slots:
     QDir().mkpath(dir);
     QVERIFY(w.grab().save(dir + "/MainWindow.png"));
 
+    // New worksheets; closing the middle one of three makes the one before it active.
+    prompt.Texts = {"A", "B", "C"};
+    for (int i = 0; i < 3; ++i) w.findChild<QAction*>("MenuFileNew")->trigger();
+    QCOMPARE(w.Tabs()->count(), 4);
+    w.Tabs()->setCurrentIndex(2);
+    QCOMPARE(w.Tabs()->FocusedFrame()->FileName(), QString("B"));
+    w.findChild<QAction*>("MenuFileClose")->trigger();
+    QCOMPARE(w.Tabs()->count(), 3);
+    QCOMPARE(w.Tabs()->FocusedFrame()->FileName(), QString("A"));
+    w.Tabs()->Load("c", false);  // already open, in another letter case: only activated
+    QCOMPARE(w.Tabs()->count(), 3);
+    QCOMPARE(w.Tabs()->FocusedFrame()->FileName(), QString("C"));
+    w.findChild<QAction*>("MenuFileSaveAll")->trigger();
+    QCOMPARE(prompt.Messages.size(), 1);
+
     // German is stored for the next start; the English texts and the check mark stay.
     w.findChild<QAction*>("MenuLanguageGerman")->trigger();
     QCOMPARE(prompt.Messages.last(), QString("A restart of the program is required to activate the language."));

@@ -78,6 +78,13 @@ void TFrame::AddUndo(bool iClearRedo) {
 
 void TFrame::AddRedo() { FRedo = ToText(); }
 
+void TFrame::Refresh(const QStringList& iDirectClasses) {
+  SetLoading(true);
+  SendLocalMessage(mkFrameRefresh, this);
+  SetLoading(false);
+  SendLocalMessageEx(mkDirectRefresh, this, {}, iDirectClasses);
+}
+
 QString TFrame::SettingsFile(const QString& iFolder, const QString& iDatabase, const QString& iFileName) {
   QString name = iFileName;
   name.replace('\\', '_');

@@ -98,6 +98,17 @@ bool TDesignTabControl::Save() {
   return true;
 }
 
+bool TDesignTabControl::SaveAll() {
+  const int keep = currentIndex();
+  bool ok = true;
+  for (int i = 0; i < count(); ++i) {
+    setCurrentIndex(i);
+    ok = Save() && ok;  // a failure changes nothing for the others
+  }
+  setCurrentIndex(keep);
+  return ok;
+}
+
 bool TDesignTabControl::Close(TCloseKind iKind) {
   model::TFrame* f = FocusedFrame();
   if (!f) return true;
@@ -181,6 +192,7 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : FGlobals(std::make_unique<TAppGlo
   Action(file, "MenuFileNew", "New", QKeySequence("Ctrl+N"));
   Action(file, "MenuFileOpen", "Open", QKeySequence("Ctrl+O"));
   Action(file, "MenuFileSave", "Save", QKeySequence("Ctrl+S"));
+  Action(file, "MenuFileSaveAll", "Save All");
   Action(file, "MenuFileClose", "Close", QKeySequence("Ctrl+W"));
   Action(file, "MenuFileCloseAll", "Close All");
   file->addSeparator();
@@ -198,6 +210,9 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : FGlobals(std::make_unique<TAppGlo
   });
   connect(FActions["MenuFileSave"], &QAction::triggered, this, [this] {
     if (FGlobals->DesignMode) FTabs->Save();
+  });
+  connect(FActions["MenuFileSaveAll"], &QAction::triggered, this, [this] {
+    if (FGlobals->DesignMode) FTabs->SaveAll();
   });
   connect(FActions["MenuFileClose"], &QAction::triggered, this, [this] { FTabs->Close(ckDesigner); });
   connect(FActions["MenuFileCloseAll"], &QAction::triggered, this, [this] { FTabs->CloseAll(ckDesigner); });
@@ -342,13 +357,7 @@ void TStartForm::MenuLogoffClick() {
 void TStartForm::MenuRefreshClick() {
   // The database tree asks whether the session still lives before it reloads.
   if (FGlobals->DesignMode && !FGlobals->Session.CheckAlive()) return;
-  for (QObject* o : FTabs->Frames()) {
-    auto* frame = static_cast<model::TFrame*>(o);
-    frame->SetLoading(true);
-    SendLocalMessage(mkFrameRefresh, frame);
-    frame->SetLoading(false);
-    SendLocalMessageEx(mkDirectRefresh, frame, {}, kTiles);
-  }
+  for (QObject* o : FTabs->Frames()) static_cast<model::TFrame*>(o)->Refresh(kTiles);
 }
 
 void TStartForm::UpdateLanguage() {
@@ -411,7 +420,7 @@ void TStartForm::UpdateMainMenu() {
     if (a->isVisible() != iVisible) a->setVisible(iVisible);
     if (a->isEnabled() != iEnabled) a->setEnabled(iEnabled);
   };
-  for (const char* n : {"MenuFileNew", "MenuFileOpen", "MenuFileSave"}) set(n, design, on);
+  for (const char* n : {"MenuFileNew", "MenuFileOpen", "MenuFileSave", "MenuFileSaveAll"}) set(n, design, on);
   for (const char* n : {"MenuFileClose", "MenuFileCloseAll"}) set(n, true, on);
   for (const char* n : {"MenuEditUndo", "MenuEditRedo"}) set(n, design, on);
   set("MenuDatabaseLogoff", true, on);

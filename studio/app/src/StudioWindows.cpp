@@ -42,6 +42,9 @@ std::string S(const QString& s) { return s.toStdString(); }
 
 using widgets::Named;
 
+// Who takes new direct values after a load or a refresh.
+const QStringList kStudioDirectClasses{"TIntFlowChart", "TIntRichEdit", "TIntSpreadSheet", "TIntTiles"};
+
 QLabel* Caption(const QString& iName, const QString& iText, QWidget* iParent) {
   return Named(new QLabel(LnStr(iText), iParent), iName, iText);
 }
@@ -90,7 +93,7 @@ bool TDesignPageControl::Load(const QString& iFile, bool iStart) {
   data::TLoadSteps steps;
   steps.Prepare = PrepareLoadedFrame;
   steps.UpdateCharts = true;
-  steps.DirectRefreshClasses = {"TIntFlowChart", "TIntRichEdit", "TIntSpreadSheet", "TIntTiles"};
+  steps.DirectRefreshClasses = kStudioDirectClasses;
   steps.AdoptName = [this, raw](const QString& iName) { return NameFree(raw, iName); };
   steps.LoadSettings = [this](model::TFrame& iFrame) { iFrame.LoadSettings(SettingsFileOf(iFrame), false); };
   if (!data::LoadFrameFile(*raw, path, FGlobals.Connection, FGlobals.Runner, FGlobals.Prompt, steps)) {
@@ -436,13 +439,7 @@ void TWinStartForm::CommandChangePassword() {
 void TWinStartForm::CommandRefresh() {
   // A session the server no longer knows is noticed here and announced.
   if (!FGlobals->Session.CheckAlive()) return;
-  for (QObject* f : FPages->Frames()) {
-    auto* frame = static_cast<model::TFrame*>(f);
-    frame->SetLoading(true);
-    SendLocalMessage(mkFrameRefresh, frame);
-    frame->SetLoading(false);
-    SendLocalMessageEx(mkDirectRefresh, frame, {}, {"TIntFlowChart", "TIntRichEdit", "TIntSpreadSheet", "TIntTiles"});
-  }
+  for (QObject* f : FPages->Frames()) static_cast<model::TFrame*>(f)->Refresh(kStudioDirectClasses);
   if (FGlobals->DesignMode) SendGlobalMessage(mkDatabaseUpdate);
 }
 

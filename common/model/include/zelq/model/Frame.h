@@ -52,6 +52,9 @@ public:
   // (the worksheet has been cleared and holds what was read).
   bool Undo(QString* oError = nullptr);
   bool Redo(QString* oError = nullptr);
+  // Loading on while the components are told to read again (mkFrameRefresh), then the
+  // components of iDirectClasses take the new direct values (mkDirectRefresh).
+  void Refresh(const QStringList& iDirectClasses);
   // The user's view settings of the worksheet: a UTF-8 ini file whose [Frame] Version must equal
   // the frame's. Loading reads nothing when it differs (or the file is missing) and gives false;
   // with iRefresh the components are told to read again. Saving replaces the file, the

@@ -54,6 +54,7 @@ public:
   bool Load(const QString& iFile, bool iStart);
   bool New(const QString& iFile);
   bool Save();
+  bool SaveAll();
   bool Close(TCloseKind iKind);
   bool CloseAll(TCloseKind iKind);
   void AddModified();

@@ -51,6 +51,7 @@ TTextValue TTextValue::OfIdent(std::string iIdent) {
   v.Text = std::move(iIdent);
   return v;
 }
+TTextValue TTextValue::OfBool(bool iValue) { return OfIdent(iValue ? "True" : "False"); }
 TTextValue TTextValue::OfString(std::string iText) {
   TTextValue v;
   v.Kind = tvString;

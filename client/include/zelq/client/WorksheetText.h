@@ -45,7 +45,7 @@ struct TTextValue {
   static TTextValue OfInteger(std::int64_t iValue);
   static TTextValue OfFloat(double iValue);
   static TTextValue OfIdent(std::string iIdent);
-  static TTextValue OfBool(bool iValue) { return OfIdent(iValue ? "True" : "False"); }
+  static TTextValue OfBool(bool iValue);
   static TTextValue OfString(std::string iText);
   static TTextValue OfSet(std::vector<std::string> iMembers);
   static TTextValue OfStrings(const std::vector<std::string>& iLines);  // a list of texts

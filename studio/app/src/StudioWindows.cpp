@@ -112,7 +112,10 @@ bool TDesignPageControl::New(const QString& iFile) {
   }
   auto frame = NewStudioFrame();
   frame->SetFileName(path);
-  InitWorksheet(*frame);
+  // The size of new grid panels: what the user chose last.
+  const client::TIniStore store = FGlobals.LoadStore();
+  InitWorksheet(*frame, store.ReadInteger("Grid", "Last\\Columns", 10), store.ReadInteger("Grid", "Last\\Rows", 10),
+                int(store.ReadBool("Grid", "Last\\Header", false)) + int(store.ReadBool("Grid", "Last\\Filter", false)));
   model::TFrame* raw = frame.get();
   AddFrame(std::move(frame));
   emit raw->Rebuilt();
@@ -300,7 +303,13 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   splitter->addWidget(FCentre);
   splitter->addWidget(FPanelRight);
   splitter->setStretchFactor(1, 1);
-  splitter->setSizes({244, 612, 244});
+  // The panes' sizes as the window left them, unless in batch mode.
+  int leftWidth = 244, rightWidth = 244;
+  if (!g.CommandLine.Batch) {
+    leftWidth = std::clamp(store.ReadInteger("Form\\WinStartForm", "LeftWidth", 244), 50, 2000);
+    rightWidth = std::clamp(store.ReadInteger("Form\\WinStartForm", "RightWidth", 244), 50, 2000);
+  }
+  splitter->setSizes({leftWidth, 612, rightWidth});
   setCentralWidget(splitter);
   FLabelStatus = Named(new QLabel, "LabelStatus");
   Named(statusBar(), "StatusBar")->addWidget(FLabelStatus, 1);
@@ -513,6 +522,13 @@ void TWinStartForm::closeEvent(QCloseEvent* iEvent) {
   if (!FPages->CloseAll(ckAll)) {
     iEvent->ignore();
     return;
+  }
+  auto* splitter = findChild<QSplitter*>("SplitterLeft");
+  client::TIniStore store = FGlobals->LoadStore();
+  if (splitter && splitter->sizes().size() == 3 && !FGlobals->CommandLine.Batch) {
+    store.WriteInteger("Form\\WinStartForm", "LeftWidth", FPanelLeft->isVisible() ? splitter->sizes()[0] : FPanelLeft->width());
+    store.WriteInteger("Form\\WinStartForm", "RightWidth", FPanelRight->isVisible() ? splitter->sizes()[2] : FPanelRight->width());
+    FGlobals->SaveStore(store);
   }
   FGlobals->Session.Logoff(false);
   iEvent->accept();

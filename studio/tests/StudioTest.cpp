@@ -217,7 +217,8 @@ private slots:
     QVERIFY(!w.Globals().Connection.Active());
     QCOMPARE(w.findChild<QLabel*>("LabelStatus")->text(), QString());
     QVERIFY(w.close());
-    QVERIFY(QString::fromStdString(ReadBytes(w.Globals().Folders.SettingsFile.toStdString())).contains("[Form\\WinStartForm]\nLeftWidth="));
+    QVERIFY(QString::fromStdString(ReadBytes(w.Globals().Folders.SettingsFile.toStdString()))
+                .contains("[Form\\WinStartForm]\nLeftWidth="));
     QVERIFY(!w.findChild<QWidget*>("PanelLeft")->isVisible());
     QCOMPARE(prompt.Messages.size(), 1);
   }

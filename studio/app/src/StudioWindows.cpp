@@ -114,8 +114,9 @@ bool TDesignPageControl::New(const QString& iFile) {
   frame->SetFileName(path);
   // The size of new grid panels: what the user chose last.
   const client::TIniStore store = FGlobals.LoadStore();
-  InitWorksheet(*frame, store.ReadInteger("Grid", "Last\\Columns", 10), store.ReadInteger("Grid", "Last\\Rows", 10),
-                int(store.ReadBool("Grid", "Last\\Header", false)) + int(store.ReadBool("Grid", "Last\\Filter", false)));
+  InitWorksheet(
+      *frame, store.ReadInteger("Grid", "Last\\Columns", 10), store.ReadInteger("Grid", "Last\\Rows", 10),
+      int(store.ReadBool("Grid", "Last\\Header", false)) + int(store.ReadBool("Grid", "Last\\Filter", false)));
   model::TFrame* raw = frame.get();
   AddFrame(std::move(frame));
   emit raw->Rebuilt();
@@ -526,8 +527,10 @@ void TWinStartForm::closeEvent(QCloseEvent* iEvent) {
   auto* splitter = findChild<QSplitter*>("SplitterLeft");
   client::TIniStore store = FGlobals->LoadStore();
   if (splitter && splitter->sizes().size() == 3 && !FGlobals->CommandLine.Batch) {
-    store.WriteInteger("Form\\WinStartForm", "LeftWidth", FPanelLeft->isVisible() ? splitter->sizes()[0] : FPanelLeft->width());
-    store.WriteInteger("Form\\WinStartForm", "RightWidth", FPanelRight->isVisible() ? splitter->sizes()[2] : FPanelRight->width());
+    store.WriteInteger("Form\\WinStartForm", "LeftWidth",
+                       FPanelLeft->isVisible() ? splitter->sizes()[0] : FPanelLeft->width());
+    store.WriteInteger("Form\\WinStartForm", "RightWidth",
+                       FPanelRight->isVisible() ? splitter->sizes()[2] : FPanelRight->width());
     FGlobals->SaveStore(store);
   }
   FGlobals->Session.Logoff(false);

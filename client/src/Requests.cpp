@@ -1,0 +1,51 @@
+#include "zelq/client/Requests.h"
+
+namespace zelq::client {
+
+TLines LogonRequest(std::string_view iUser, std::string_view iPassword, std::string_view iDatabase) {
+  return {"CONNECT", "USER=" + std::string(iUser), "PASSWORD=" + std::string(iPassword),
+          "DATABASE=" + std::string(iDatabase)};
+}
+
+TLines EditPasswordRequest(std::string_view iOld, std::string_view iNew) {
+  return {"EDIT PASSWORD", "OLD=" + std::string(iOld), "NEW=" + std::string(iNew)};
+}
+
+TLines DatabaseTreeRequest() {
+  return {"SHOW DATABASE TREE", "TABLES=True", "DIMENSIONS=True", "CALCULATIONS=True", "SCRIPTS=True"};
+}
+
+TLines GetFileRequest(std::string_view iFile) { return {"GET FILE", "FILE=[" + std::string(iFile) + "]"}; }
+
+TLines SetFileRequest(std::string_view iFile, std::string_view iText) {
+  TLines lines{"SET FILE", "FILE=[" + std::string(iFile) + "]"};
+  for (std::string& line : TextLines(iText)) lines.push_back("TEXT=" + std::move(line));
+  return lines;
+}
+
+TLines ShowFilesRequest(std::string_view iDirectory, bool iSubdirectories) {
+  return {"SHOW FILES", "DIRECTORY=" + std::string(iDirectory),
+          std::string("SUBDIRECTORIES=") + (iSubdirectories ? "True" : "False")};
+}
+
+std::vector<std::string> TextLines(std::string_view iText) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < iText.size()) {
+    auto end = iText.find('\n', start);
+    if (end == std::string_view::npos) end = iText.size();
+    std::string_view line = iText.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string JoinTextLines(const std::vector<std::string>& iLines) {
+  std::string text;
+  for (const std::string& line : iLines) text += line + "\r\n";
+  return text;
+}
+
+}  // namespace zelq::client

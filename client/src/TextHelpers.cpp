@@ -1,0 +1,289 @@
+#include "zelq/client/TextHelpers.h"
+
+#include <openssl/rand.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "TextRules.h"
+
+namespace zelq::client {
+
+using detail::SameTextAscii;
+using detail::TrimView;
+using detail::UpperAscii;
+
+std::string Trim(std::string_view iText) { return std::string(TrimView(iText)); }
+
+std::string UpperTrim(std::string_view iText) { return UpperAscii(TrimView(iText)); }
+
+bool SameTextNoTrim(std::string_view iA, std::string_view iB) { return SameTextAscii(iA, iB); }
+
+std::size_t PosText(std::string_view iSub, std::string_view iText) {
+  if (iSub.empty() || iSub.size() > iText.size()) return std::string_view::npos;
+  for (std::size_t i = 0; i + iSub.size() <= iText.size(); ++i)
+    if (SameTextAscii(iText.substr(i, iSub.size()), iSub)) return i;
+  return std::string_view::npos;
+}
+
+bool StartsText(std::string_view iSub, std::string_view iText) {
+  return iText.size() >= iSub.size() && SameTextAscii(iText.substr(0, iSub.size()), iSub);
+}
+
+std::string BoolToText(bool iValue) { return iValue ? "True" : "False"; }
+
+bool TextToBool(std::string_view iText) {
+  const std::string s = UpperTrim(iText);
+  return s == "TRUE" || s == "T" || s == "YES" || s == "Y" || s == "ON" || s == "1";
+}
+
+bool TryTextToInt(std::string_view iText, int& oValue) {
+  while (!iText.empty() && iText.front() == ' ') iText.remove_prefix(1);
+  if (!iText.empty() && iText.front() == '+') iText.remove_prefix(1);
+  if (iText.empty()) return false;
+  long long v = 0;
+  const auto [end, ec] = std::from_chars(iText.data(), iText.data() + iText.size(), v);
+  if (ec != std::errc() || end != iText.data() + iText.size()) return false;
+  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+  oValue = static_cast<int>(v);
+  return true;
+}
+
+namespace {
+
+void RandomBytes(unsigned char* oBytes, int iCount) {
+  if (RAND_bytes(oBytes, iCount) != 1)
+    for (int i = 0; i < iCount; ++i) oBytes[i] = static_cast<unsigned char>(std::rand());
+}
+
+std::string Hex(const unsigned char* iBytes, int iCount) {
+  static const char* digits = "0123456789ABCDEF";
+  std::string s;
+  for (int i = 0; i < iCount; ++i) {
+    s += digits[iBytes[i] >> 4];
+    s += digits[iBytes[i] & 15];
+  }
+  return s;
+}
+
+// A version-4 GUID's bytes.
+void GuidBytes(unsigned char (&oBytes)[16]) {
+  RandomBytes(oBytes, 16);
+  oBytes[6] = static_cast<unsigned char>((oBytes[6] & 0x0F) | 0x40);
+  oBytes[8] = static_cast<unsigned char>((oBytes[8] & 0x3F) | 0x80);
+}
+
+// Replaces every occurrence of iFrom (any case) by iTo.
+std::string ReplaceText(std::string_view iText, std::string_view iFrom, std::string_view iTo) {
+  std::string s;
+  s.reserve(iText.size());
+  std::size_t i = 0;
+  while (i < iText.size()) {
+    if (i + iFrom.size() <= iText.size() && SameTextAscii(iText.substr(i, iFrom.size()), iFrom)) {
+      s += iTo;
+      i += iFrom.size();
+    } else {
+      s += iText[i++];
+    }
+  }
+  return s;
+}
+
+bool OnlyBlanksDotsBrackets(std::string_view iText) {
+  for (char c : iText)
+    if (c != ' ' && c != '.' && c != '[' && c != ']') return false;
+  return true;
+}
+
+// Cuts at iSeparator outside brackets, untrimmed.
+TStringArray CutOutsideBrackets(std::string_view iText, char iSeparator) {
+  TStringArray parts;
+  std::string part;
+  bool inside = false;
+  for (char c : iText) {
+    if (!inside && c == '[') {
+      inside = true;
+    } else if (inside && c == ']') {
+      inside = false;
+    } else if (!inside && c == iSeparator) {
+      parts.push_back(std::move(part));
+      part.clear();
+      continue;
+    }
+    part += c;
+  }
+  parts.push_back(std::move(part));
+  return parts;
+}
+
+}  // namespace
+
+std::string NewUID() {
+  unsigned char b[16];
+  GuidBytes(b);
+  return Hex(b, 16);
+}
+
+std::string NewGUIDText() {
+  unsigned char b[16];
+  GuidBytes(b);
+  const std::string h = Hex(b, 16);
+  return "{" + h.substr(0, 8) + "-" + h.substr(8, 4) + "-" + h.substr(12, 4) + "-" + h.substr(16, 4) + "-" +
+         h.substr(20) + "}";
+}
+
+std::string EncodeLineBreaks(std::string_view iText) {
+  std::string s;
+  s.reserve(iText.size());
+  for (std::size_t i = 0; i < iText.size(); ++i) {
+    if (iText[i] == '\r' && i + 1 < iText.size() && iText[i + 1] == '\n') {
+      s += "<LineBreak>";
+      ++i;
+    } else if (iText[i] == '\t') {
+      s += "<Tab>";
+    } else {
+      s += iText[i];
+    }
+  }
+  return s;
+}
+
+std::string DecodeLineBreaks(std::string_view iText) {
+  return ReplaceText(ReplaceText(iText, "<LineBreak>", "\r\n"), "<Tab>", "\t");
+}
+
+std::string StripBrackets(std::string_view iText) {
+  std::string_view t = TrimView(iText);
+  if (t.size() >= 2 && t.front() == '[' && t.back() == ']') t = TrimView(t.substr(1, t.size() - 2));
+  return std::string(t);
+}
+
+void SplitAtChar(std::string_view iText, char iChar, std::string& oBefore, std::string& oAfter) {
+  const auto at = iText.find(iChar);
+  if (at == std::string_view::npos) {
+    oBefore = std::string(iText);
+    oAfter.clear();
+  } else {
+    oBefore = std::string(iText.substr(0, at));
+    oAfter = std::string(iText.substr(at + 1));
+  }
+}
+
+std::string NameOfPair(std::string_view iText) { return std::string(iText.substr(0, iText.find('='))); }
+
+std::string ValueOfPair(std::string_view iText) {
+  const auto at = iText.find('=');
+  return at == std::string_view::npos ? std::string() : std::string(iText.substr(at + 1));
+}
+
+std::string ValueOrText(std::string_view iText) {
+  const auto at = iText.find('=');
+  return at == std::string_view::npos ? std::string(iText) : std::string(iText.substr(at + 1));
+}
+
+bool ParseList(std::string_view iText, char iSeparator, TStringArray& oParts) {
+  oParts.clear();
+  if (OnlyBlanksDotsBrackets(iText)) return false;
+  for (const std::string& part : CutOutsideBrackets(iText, iSeparator)) oParts.push_back(StripBrackets(part));
+  return true;
+}
+
+void ParseDotCommaList(std::string_view iText, TParseArray& oParts) {
+  oParts.clear();
+  if (iText.empty()) return;
+  for (const std::string& piece : CutOutsideBrackets(iText, ',')) {
+    TStringArray parts;
+    if (ParseDotList(piece, parts)) oParts.push_back(std::move(parts));
+  }
+}
+
+TStringArray SplitText(std::string_view iText, std::string_view iSeparator, bool iTrim, bool iNoEmpty,
+                       bool iKeepLastEmpty) {
+  TStringArray list;
+  if (iText.empty() || iSeparator.empty()) return list;
+  auto add = [&](std::string part) {
+    if (iTrim) part = Trim(part);
+    if (!(iNoEmpty && part.empty())) list.push_back(std::move(part));
+  };
+  std::string part;
+  std::size_t i = 0;
+  while (i < iText.size()) {
+    if (i + iSeparator.size() <= iText.size() && SameTextAscii(iText.substr(i, iSeparator.size()), iSeparator)) {
+      add(std::move(part));
+      part.clear();
+      i += iSeparator.size();
+    } else {
+      part += iText[i++];
+    }
+  }
+  if (iKeepLastEmpty || !part.empty()) add(std::move(part));
+  return list;
+}
+
+TStringArray SplitCommands(std::string_view iText) {
+  const std::string text = ReplaceText(ReplaceText(iText, "<CRLF>", "\n"), "<NewLine>", "\n");
+  TStringArray requests;
+  std::string current;
+  auto close = [&] {
+    if (!TrimView(current).empty()) requests.push_back(current);
+    current.clear();
+  };
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    auto end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line(text.data() + start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::string_view t = TrimView(line);
+    if (!t.empty()) {
+      if (t.size() >= 2 && t.find_first_not_of('-') == std::string_view::npos) {
+        close();
+      } else {
+        current += line;
+        current += "\r\n";
+      }
+    }
+    start = end + 1;
+  }
+  close();
+  return requests;
+}
+
+std::string BackslashToSlash(std::string_view iPath) {
+  std::string s(iPath);
+  for (char& c : s)
+    if (c == '\\') c = '/';
+  return s;
+}
+
+std::string SlashToBackslash(std::string_view iPath) {
+  std::string s(iPath);
+  for (char& c : s)
+    if (c == '/') c = '\\';
+  return s;
+}
+
+std::string JoinPath(std::string_view iFolder, std::string_view iName) {
+  if (iFolder.empty()) return std::string(iName);
+  return std::string(iFolder) + "\\" + std::string(iName);
+}
+
+std::string FileCaption(std::string_view iPath) {
+  const auto at = iPath.find_last_of("\\/");
+  return std::string(at == std::string_view::npos ? iPath : iPath.substr(at + 1));
+}
+
+std::string TranslationKey(std::string_view iText) {
+  std::string key = "cu";
+  for (char c : iText) {
+    if (c == ' ' || c == '-' || c == '/' || c == '?')
+      key += '_';
+    else if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_')
+      key += c;
+  }
+  return key;
+}
+
+}  // namespace zelq::client

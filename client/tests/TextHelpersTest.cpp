@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "zelq/client/Requests.h"
+#include "zelq/client/TextHelpers.h"
+
+namespace zelq::client {
+namespace {
+
+TEST(TextHelpers, BooleansAndIntegers) {
+  for (const char* yes : {" yes ", "TRUE", "t", "On", "1", "Y"}) EXPECT_TRUE(TextToBool(yes)) << yes;
+  for (const char* no : {"2", "", "nein", "truee"}) EXPECT_FALSE(TextToBool(no)) << no;
+  int v = 0;
+  EXPECT_TRUE(TryTextToInt("  -12", v));
+  EXPECT_EQ(v, -12);
+  EXPECT_FALSE(TryTextToInt("12 ", v));
+  EXPECT_FALSE(TryTextToInt("abc", v));
+  EXPECT_FALSE(TryTextToInt("2147483648", v));
+}
+
+TEST(TextHelpers, IdentifiersAreThirtyTwoHexDigits) {
+  const std::string a = NewUID(), b = NewUID();
+  EXPECT_EQ(a.size(), 32u);
+  EXPECT_EQ(a.find_first_not_of("0123456789ABCDEF"), std::string::npos);
+  EXPECT_NE(a, b);
+  const std::string g = NewGUIDText();
+  EXPECT_EQ(g.size(), 38u);
+  EXPECT_EQ(g.front(), '{');
+  EXPECT_EQ(g[9], '-');
+}
+
+TEST(TextHelpers, LineBreakEscapes) {
+  EXPECT_EQ(EncodeLineBreaks("a\r\nb\tc\nd"), "a<LineBreak>b<Tab>c\nd");
+  EXPECT_EQ(DecodeLineBreaks("a<linebreak>b<TAB>c"), "a\r\nb\tc");
+}
+
+TEST(TextHelpers, BracketedLists) {
+  TStringArray parts;
+  EXPECT_TRUE(ParseCommaList("[a],[b]", parts));
+  EXPECT_EQ(parts, (TStringArray{"a", "b"}));
+  EXPECT_TRUE(ParseDotList("[a.b].[c]", parts));
+  EXPECT_EQ(parts, (TStringArray{"a.b", "c"}));
+  EXPECT_TRUE(ParseCommaList("a,,b", parts));
+  EXPECT_EQ(parts, (TStringArray{"a", "", "b"}));
+  EXPECT_FALSE(ParseCommaList(" [.] ", parts));
+  TParseArray pairs;
+  ParseDotCommaList("[Region].[North],[Year].[2019],[.]", pairs);
+  EXPECT_EQ(pairs, (TParseArray{{"Region", "North"}, {"Year", "2019"}}));
+  EXPECT_EQ(StripBrackets("  [ x ] "), "x");
+  EXPECT_EQ(NameOfPair("A=Alpha=1"), "A");
+  EXPECT_EQ(ValueOfPair("A=Alpha=1"), "Alpha=1");
+  EXPECT_EQ(ValueOfPair("A"), "");
+  EXPECT_EQ(ValueOrText("A"), "A");
+}
+
+TEST(TextHelpers, SplitTextAndCommands) {
+  EXPECT_EQ(SplitText("a;;b", ";", false, true), (TStringArray{"a", "b"}));
+  EXPECT_EQ(SplitText("a;;b", ";", false, false), (TStringArray{"a", "", "b"}));
+  EXPECT_EQ(SplitText("xandy", "AND", false, false), (TStringArray{"x", "y"}));
+  EXPECT_EQ(SplitText("a;;b;", ";", false, false, false), (TStringArray{"a", "", "b"}));
+  EXPECT_TRUE(SplitText("", ";", false, false).empty());
+  EXPECT_EQ(SplitCommands("SHOW TABLES\r\n---\r\n\r\nSHOW DIMENSIONS\r\n-"),
+            (TStringArray{"SHOW TABLES\r\n", "SHOW DIMENSIONS\r\n-\r\n"}));
+  EXPECT_EQ(SplitCommands("A<crlf>B<NewLine>--<CRLF>C"), (TStringArray{"A\r\nB\r\n", "C\r\n"}));
+}
+
+TEST(TextHelpers, PathsAndKeys) {
+  EXPECT_EQ(JoinPath("", "a"), "a");
+  EXPECT_EQ(JoinPath("Studio", "Sales"), "Studio\\Sales");
+  EXPECT_EQ(FileCaption("Studio\\Reports\\2019"), "2019");
+  EXPECT_EQ(SlashToBackslash("a/b"), "a\\b");
+  EXPECT_EQ(TranslationKey("Delete tree?"), "cuDelete_tree_");
+  EXPECT_EQ(TranslationKey("Filter \"%S\" not found."), "cuFilter_S_not_found");
+}
+
+TEST(Requests, LinesAreExact) {
+  EXPECT_EQ(LogonRequest("Sys", "pw", "Demo"), (TLines{"CONNECT", "USER=Sys", "PASSWORD=pw", "DATABASE=Demo"}));
+  EXPECT_EQ(DatabaseTreeRequest(),
+            (TLines{"SHOW DATABASE TREE", "TABLES=True", "DIMENSIONS=True", "CALCULATIONS=True", "SCRIPTS=True"}));
+  EXPECT_EQ(GetFileRequest("Studio\\Sales"), (TLines{"GET FILE", "FILE=[Studio\\Sales]"}));
+  EXPECT_EQ(SetFileRequest("App\\Start", "object A: TX\r\nend\r\n"),
+            (TLines{"SET FILE", "FILE=[App\\Start]", "TEXT=object A: TX", "TEXT=end"}));
+  EXPECT_EQ(EditPasswordRequest("a", "b"), (TLines{"EDIT PASSWORD", "OLD=a", "NEW=b"}));
+  EXPECT_EQ(ShowFilesRequest("App", false), (TLines{"SHOW FILES", "DIRECTORY=App", "SUBDIRECTORIES=False"}));
+  EXPECT_EQ(JoinTextLines(TextLines("a\r\n\r\nb\n")), "a\r\n\r\nb\r\n");
+}
+
+}  // namespace
+}  // namespace zelq::client

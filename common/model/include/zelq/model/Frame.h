@@ -1,0 +1,91 @@
+#pragma once
+// The worksheet frame: the root of one worksheet. It owns every component of the worksheet,
+// knows its server file, whether it has unsaved changes, and keeps the undo snapshots (each the
+// complete text of the frame) and one redo snapshot: the studio keeps 20, the presenter 10.
+// A frame keeps its own name whatever text is read into it. User-interface thread only.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "zelq/model/Component.h"
+
+namespace zelq::model {
+
+class TFrame : public TComponent {
+  Q_OBJECT
+public:
+  TFrame(const TComponentClass& iClass, const TClassRegistry& iRegistry, int iUndoDepth, QObject* iParent = nullptr);
+
+  const TClassRegistry& Registry() const { return FRegistry; }
+
+  // The server path, top directory included for the studio ("Studio\Sales"), below "App\" for
+  // the presenter.
+  QString FileName() const { return FFileName; }
+  void SetFileName(const QString& iFileName);
+  // FileName without its folders.
+  QString FileCaption() const;
+  bool Modified() const { return FModified; }
+  void SetModified(bool iModified);
+  bool Loading() const { return FLoading; }
+  void SetLoading(bool iLoading) { FLoading = iLoading; }
+  bool Start() const { return FStart; }
+  void SetStart(bool iStart) { FStart = iStart; }
+  // Set by the batch mode: then nothing is ever marked modified.
+  void SetNeverModified(bool iNever) { FNeverModified = iNever; }
+
+  // Version turns 0 and less into 1.
+  bool SetValue(const QString& iName, const QVariant& iValue) override;
+  int Version() const { return int(Value("Version").toLongLong()); }
+
+  // Frees every component of the worksheet, last first.
+  void Clear();
+  QString ToText() const;
+  // Clears nothing: callers clear first when they replace the worksheet.
+  bool FromText(const QString& iText, QString* oError = nullptr);
+
+  void AddModified();
+  // A snapshot of the current text at slot 0; iClearRedo forgets the redo snapshot. A text
+  // longer than 10,000,000 characters empties every slot first and is kept alone.
+  void AddUndo(bool iClearRedo = true);
+  void AddRedo();
+  // Nothing without a snapshot; a snapshot that cannot be read leaves the stacks as they were
+  // (the worksheet has been cleared and holds what was read).
+  bool Undo(QString* oError = nullptr);
+  bool Redo(QString* oError = nullptr);
+  // Loading on while the components are told to read again (mkFrameRefresh), then the
+  // components of iDirectClasses take the new direct values (mkDirectRefresh).
+  void Refresh(const QStringList& iDirectClasses);
+  // The user's view settings of the worksheet: a UTF-8 ini file whose [Frame] Version must equal
+  // the frame's. Loading reads nothing when it differs (or the file is missing) and gives false;
+  // with iRefresh the components are told to read again. Saving replaces the file, the
+  // components' sections first and [Frame] last. Components with settings of their own hook
+  // in through SettingsHooks.
+  bool LoadSettings(const QString& iFile, bool iRefresh);
+  bool SaveSettings(const QString& iFile);
+  // <database>_<file name with every "\" as "_">, in iFolder.
+  static QString SettingsFile(const QString& iFolder, const QString& iDatabase, const QString& iFileName);
+  int UndoDepth() const { return int(FUndo.size()); }
+  int UndoCount() const;
+  bool CanRedo() const { return !FRedo.isEmpty(); }
+  const std::vector<QString>& UndoSlots() const { return FUndo; }
+
+signals:
+  void CaptionChanged();
+  // The components were replaced (undo, redo, a read): views rebuild.
+  void Rebuilt();
+
+private:
+  const TClassRegistry& FRegistry;
+  QString FFileName;
+  bool FModified = false;
+  bool FLoading = false;
+  bool FStart = false;
+  bool FNeverModified = false;
+  std::vector<QString> FUndo;
+  QString FRedo;
+};
+
+// "Frame_" and 32 hexadecimal digits.
+QString NewFrameName();
+
+}  // namespace zelq::model

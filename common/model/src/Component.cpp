@@ -1,0 +1,181 @@
+#include "zelq/model/Component.h"
+
+#include <cmath>
+
+namespace zelq::model {
+
+const TPropertyInfo* TComponentClass::Find(const QString& iName) const {
+  for (const TPropertyInfo& p : Properties)
+    if (p.Name == iName) return &p;
+  return nullptr;
+}
+
+void TClassRegistry::Register(TComponentClass iClass) {
+  for (auto& c : FClasses)
+    if (c->ClassName == iClass.ClassName) {
+      *c = std::move(iClass);
+      return;
+    }
+  FClasses.push_back(std::make_unique<TComponentClass>(std::move(iClass)));
+}
+
+const TComponentClass* TClassRegistry::Find(const QString& iClassName) const {
+  for (const auto& c : FClasses)
+    if (c->ClassName == iClassName) return c.get();
+  return nullptr;
+}
+
+QStringList TClassRegistry::ClassNames() const {
+  QStringList names;
+  for (const auto& c : FClasses) names << c->ClassName;
+  return names;
+}
+
+QVariant EmptyValue(TPropKind iKind) {
+  switch (iKind) {
+    case pkInteger: return QVariant(qlonglong(0));
+    case pkFloat: return QVariant(0.0);
+    case pkBool: return QVariant(false);
+    case pkIdent:
+    case pkString:
+    case pkReference: return QVariant(QString());
+    case pkSet:
+    case pkStrings: return QVariant(QStringList());
+    case pkCollection: return QVariant(QVariantList());
+    case pkBinary: return QVariant(QByteArray());
+  }
+  return {};
+}
+
+QVariant DefaultOf(const TPropertyInfo& iInfo) {
+  if (!iInfo.Default.isValid()) return EmptyValue(iInfo.Kind);
+  return iInfo.Default;
+}
+
+namespace {
+
+// The value in the kind's own type, or invalid when it cannot be one.
+QVariant Normalised(const TPropertyInfo& iInfo, const QVariant& iValue) {
+  switch (iInfo.Kind) {
+    case pkInteger: {
+      bool ok = false;
+      const qlonglong v = iValue.toLongLong(&ok);
+      return ok ? QVariant(v) : QVariant();
+    }
+    case pkFloat: {
+      bool ok = false;
+      const double v = iValue.toDouble(&ok);
+      return ok && std::isfinite(v) ? QVariant(v) : QVariant();
+    }
+    case pkBool: return iValue.typeId() == QMetaType::Bool ? iValue : QVariant();
+    case pkIdent: {
+      const QString s = iValue.toString();
+      if (!IsIdentifier(s) || s.isEmpty() || (!iInfo.Values.isEmpty() && !iInfo.Values.contains(s))) return {};
+      return s;
+    }
+    case pkSet: {
+      const QStringList members = iValue.toStringList();
+      for (const QString& m : members)
+        if (!IsIdentifier(m) || m.isEmpty() || (!iInfo.Values.isEmpty() && !iInfo.Values.contains(m))) return {};
+      return members;
+    }
+    case pkString: return iValue.toString();
+    case pkStrings: return iValue.toStringList();
+    case pkReference: {
+      const QString s = iValue.toString();
+      return IsIdentifier(s) ? QVariant(s) : QVariant();
+    }
+    case pkCollection: return iValue.typeId() == QMetaType::QVariantList ? iValue : QVariant();
+    case pkBinary: return iValue.toByteArray();
+  }
+  return {};
+}
+
+}  // namespace
+
+TComponent::TComponent(const TComponentClass& iClass, QObject* iParent) : QObject(iParent), FClass(&iClass) {}
+
+bool TComponent::HasIntOption(const QString& iOption) const {
+  return FClass->IntOptions.contains(QStringLiteral("io") + iOption);
+}
+
+QVariant TComponent::Value(const QString& iName) const {
+  const TPropertyInfo* info = FClass->Find(iName);
+  if (!info) return {};
+  const auto it = FValues.find(iName);
+  return it == FValues.end() ? DefaultOf(*info) : it->second;
+}
+
+bool TComponent::SetValue(const QString& iName, const QVariant& iValue) {
+  const TPropertyInfo* info = FClass->Find(iName);
+  if (!info) return false;
+  const QVariant v = Normalised(*info, iValue);
+  if (!v.isValid()) return false;
+  auto it = FValues.find(iName);
+  if (it != FValues.end() && it->second == v) return true;
+  FValues[iName] = v;
+  emit Changed(iName);
+  return true;
+}
+
+bool TComponent::IsDefault(const QString& iName) const {
+  const TPropertyInfo* info = FClass->Find(iName);
+  return info && Value(iName) == DefaultOf(*info);
+}
+
+std::vector<TComponent*> TComponent::Children() const {
+  std::vector<TComponent*> list;
+  for (QObject* o : children())
+    if (auto* c = qobject_cast<TComponent*>(o)) list.push_back(c);
+  return list;
+}
+
+std::vector<TComponent*> TComponent::Tree() {
+  std::vector<TComponent*> list{this};
+  for (TComponent* c : Children()) {
+    const auto sub = c->Tree();
+    list.insert(list.end(), sub.begin(), sub.end());
+  }
+  return list;
+}
+
+TComponent* TComponent::FindComponent(const QString& iName) const {
+  for (TComponent* c : Children()) {
+    if (c->Name().compare(iName, Qt::CaseInsensitive) == 0) return c;
+    if (TComponent* found = c->FindComponent(iName)) return found;
+  }
+  return nullptr;
+}
+
+bool IsIdentifier(const QString& iText) {
+  for (QChar c : iText) {
+    const char16_t u = c.unicode();
+    if (!((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_')) return false;
+  }
+  return true;
+}
+
+QString UniqueComponentNameFrom(const TComponent* iRoot, const QString& iClassName, const QString& iBase,
+                                const TComponent* iSelf) {
+  QString base = iBase;
+  while (!base.isEmpty() && base.back().isDigit() && base.back().unicode() < 128) base.chop(1);
+  if (base.isEmpty()) {
+    if (iClassName.startsWith("TInt") && !iClassName.startsWith("TInteger"))
+      base = iClassName.mid(4);
+    else
+      base = iClassName.mid(1);
+  }
+  auto taken = [&](const QString& iName) {
+    if (!iRoot) return false;
+    if (iRoot != iSelf && iRoot->Name().compare(iName, Qt::CaseInsensitive) == 0) return true;
+    TComponent* other = iRoot->FindComponent(iName);
+    return other && other != iSelf;
+  };
+  if (!taken(base)) return base;
+  for (int i = 1;; ++i) {
+    const QString name = base + QString::number(i);
+    if (!taken(name)) return name;
+  }
+}
+
+}  // namespace zelq::model

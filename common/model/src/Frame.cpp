@@ -1,0 +1,146 @@
+#include "zelq/model/Frame.h"
+
+#include <QFile>
+
+#include "zelq/client/IniStore.h"
+#include "zelq/client/TextHelpers.h"
+#include "zelq/model/Messenger.h"
+#include "zelq/model/WorksheetFile.h"
+
+namespace zelq::model {
+
+namespace {
+constexpr qsizetype kLongestSnapshot = 10'000'000;
+}
+
+QString NewFrameName() { return "Frame_" + QString::fromStdString(client::NewUID()); }
+
+TFrame::TFrame(const TComponentClass& iClass, const TClassRegistry& iRegistry, int iUndoDepth, QObject* iParent)
+    : TComponent(iClass, iParent), FRegistry(iRegistry), FUndo(std::size_t(std::max(1, iUndoDepth))) {
+  SetName(NewFrameName());
+}
+
+void TFrame::SetFileName(const QString& iFileName) {
+  if (iFileName == FFileName) return;
+  FFileName = iFileName;
+  emit CaptionChanged();
+}
+
+QString TFrame::FileCaption() const { return QString::fromStdString(client::FileCaption(FFileName.toStdString())); }
+
+void TFrame::SetModified(bool iModified) {
+  if (iModified == FModified) return;
+  FModified = iModified;
+  emit CaptionChanged();
+}
+
+bool TFrame::SetValue(const QString& iName, const QVariant& iValue) {
+  if (iName == "Version") {
+    bool ok = false;
+    const qlonglong v = iValue.toLongLong(&ok);
+    if (!ok) return false;
+    return TComponent::SetValue(iName, qlonglong(v <= 0 ? 1 : v));
+  }
+  return TComponent::SetValue(iName, iValue);
+}
+
+void TFrame::Clear() {
+  // Freeing one component may free others: the list is taken again each step.
+  for (;;) {
+    const auto children = Children();
+    if (children.empty()) break;
+    delete children.back();
+  }
+}
+
+QString TFrame::ToText() const { return ComponentToText(*this); }
+
+bool TFrame::FromText(const QString& iText, QString* oError) {
+  const bool ok = TextToComponent(*this, iText, FRegistry, oError);
+  emit Rebuilt();
+  return ok;
+}
+
+void TFrame::AddModified() {
+  if (!FNeverModified) SetModified(true);
+}
+
+void TFrame::AddUndo(bool iClearRedo) {
+  const QString text = ToText();
+  if (text.size() <= kLongestSnapshot) {
+    for (std::size_t i = FUndo.size() - 1; i > 0; --i) FUndo[i] = FUndo[i - 1];
+  } else {
+    for (QString& slot : FUndo) slot.clear();
+  }
+  FUndo[0] = text;
+  if (iClearRedo) FRedo.clear();
+}
+
+void TFrame::AddRedo() { FRedo = ToText(); }
+
+void TFrame::Refresh(const QStringList& iDirectClasses) {
+  SetLoading(true);
+  SendLocalMessage(mkFrameRefresh, this);
+  SetLoading(false);
+  SendLocalMessageEx(mkDirectRefresh, this, {}, iDirectClasses);
+}
+
+QString TFrame::SettingsFile(const QString& iFolder, const QString& iDatabase, const QString& iFileName) {
+  QString name = iFileName;
+  name.replace('\\', '_');
+  return iFolder + "/" + iDatabase + "_" + name;
+}
+
+bool TFrame::LoadSettings(const QString& iFile, bool iRefresh) {
+  client::TIniStore store;
+  if (!store.LoadFile(iFile.toStdString())) return false;
+  if (store.ReadInteger("Frame", "Version", -1) != Version()) return false;
+  if (iRefresh) SendLocalMessage(mkFrameRefresh, this);
+  return true;
+}
+
+bool TFrame::SaveSettings(const QString& iFile) {
+  QFile::remove(iFile);
+  client::TIniStore store;
+  store.WriteInteger("Frame", "Version", Version());
+  return store.SaveFile(iFile.toStdString());
+}
+
+int TFrame::UndoCount() const {
+  int n = 0;
+  for (const QString& s : FUndo) n += s.isEmpty() ? 0 : 1;
+  return n;
+}
+
+bool TFrame::Undo(QString* oError) {
+  if (FUndo[0].isEmpty()) return false;
+  AddRedo();
+  Clear();
+  // The snapshot leaves out what was at its default, so the frame's own values go back first.
+  ResetValues();
+  const QString keep = FUndo[0];
+  if (!TextToComponent(*this, keep, FRegistry, oError)) {
+    emit Rebuilt();
+    return false;
+  }
+  for (std::size_t i = 0; i + 1 < FUndo.size(); ++i) FUndo[i] = FUndo[i + 1];
+  FUndo.back().clear();
+  emit Rebuilt();
+  return true;
+}
+
+bool TFrame::Redo(QString* oError) {
+  if (FRedo.isEmpty()) return false;
+  AddUndo(false);
+  Clear();
+  ResetValues();
+  if (!TextToComponent(*this, FRedo, FRegistry, oError)) {
+    emit Rebuilt();
+    return false;
+  }
+  FRedo.clear();
+  emit Rebuilt();
+  return true;
+}
+
+}  // namespace zelq::model

@@ -1,0 +1,75 @@
+#include "zelq/model/Language.h"
+
+namespace zelq::model {
+
+TLanguage::TLanguage() {
+  FRows = {
+      {"Unable to connect to server.", "Verbindung zu Server konnte nicht hergestellt werden."},
+      {"Please check connection parameters.", "Bitte Verbindungsprameter prüfen."},
+      {"Not connected.", "Nicht angemeldet."},
+      {"Empty command.", "Leerer Befehl."},
+      {"No \"OK\"", "Keine \"OK\""},
+      {"Repeat is wrong.", "Wiederholung ist falsch."},
+      {"Sys can not be changed.", "Sys kann nicht verändert werden."},
+      {"No worksheet.", "Kein Arbeitsblatt."},
+      {"Nothing selected.", "Nichts ausgewählt."},
+      {"Filter \"%S\" not found.", "Filter \"%S\" nicht gefunden."},
+      {"\"%S\" is not a filter.", "\"%S\" ist kein Filter."},
+      {"Filter \"%S\" is empty.", "Filter \"%S\" ist leer."},
+      {"A restart of the program is required to activate the language.",
+       "Ein Neustart der Anwendung ist erforderlich, um die Sprache zu aktivieren."},
+      {"A restart of the app is required to activate the language.",
+       "Ein Neustart der App ist erforderlich, um die Sprache zu aktivieren."},
+      {"About Calverin", "Über Calverin"},
+      {"Quit Calverin", "Calverin beenden"},
+      {"Logon to Database", "An Datenbank anmelden"},
+      {"Worksheet", "Arbeitsblatt"},
+      {"Calculated Number", "Berechnete Zahl"},
+      {"AreaLinesPen", "Rahmen"},
+      {"WrapMode", "Anzeige"},
+      {"* Restart required", "* Neustart erforderlich"},
+      {"Error loading components.", "Fehler beim Laden der Komponenten."},
+      {"Error saving components.", "Fehler beim Speichern der Komponenten."},
+      {"Save worksheet?", "Arbeitsblatt speichern?"},
+      {"Logon", "Anmelden"},
+      {"Logoff", "Abmelden"},
+      {"Cancel", "Abbrechen"},
+      {"Password", "Passwort"},
+      {"Save Password", "Passwort speichern"},
+      {"Database", "Datenbank"},
+      {"Username", "Benutzername"},
+      {"Connection", "Verbindung"},
+      {"Change Password", "Passwort ändern"},
+  };
+}
+
+void TLanguage::SetID(const QString& iID) {
+  if (iID == FID) return;
+  FID = (iID == "EN" || iID == "DE") ? iID : QString("EN");
+}
+
+QString TLanguage::LnStr(const QString& iText) const {
+  if (FID == "EN" || iText.isEmpty() || iText == "-") return iText;
+  for (const auto& [en, de] : FRows)
+    if (en.compare(iText, Qt::CaseInsensitive) == 0) return FID == "DE" ? de : iText;
+  return iText;
+}
+
+QString TLanguage::LnFormat(const QString& iFormat, const QStringList& iArgs) const {
+  QString text = LnStr(iFormat);
+  qsizetype from = 0;
+  for (const QString& arg : iArgs) {
+    const qsizetype at = text.indexOf("%S", from, Qt::CaseInsensitive);
+    if (at < 0) break;
+    text.replace(at, 2, arg);
+    from = at + arg.size();  // an argument's own "%S" stays
+  }
+  return text;
+}
+
+TLanguage& Languages() {
+  static TLanguage languages;
+  return languages;
+}
+
+}  // namespace zelq::model

@@ -1,0 +1,215 @@
+#include <QDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "E2E.h"
+#include "zelq/client/IniStore.h"
+#include "zelq/client/Requests.h"
+#include "zelq/model/UserPrompt.h"
+#include "zelq/presenter/PresenterWindows.h"
+
+using namespace zelq;
+
+namespace {
+
+QString ReadText(const QString& iPath) {
+  QFile f(iPath);
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+QString Golden() { return ReadText(ZELQ_SOURCE_DIR "/tests/data/worksheets/presenter/Start.txt"); }
+
+}  // namespace
+
+class PresenterTest : public QObject {
+  Q_OBJECT
+  QTemporaryDir FHome;
+  std::unique_ptr<e2e::TServerProcess> FServer;
+
+  void WriteSettings(const QString& iDataHome) {
+    client::TIniStore s;
+    s.WriteString("Connection", "User", "Sys");
+    s.WriteString("Connection", "Database", "Demo");
+    s.WriteString("Connection", "Worksheet", "Start");
+    s.WriteString("Connection", "Host", "127.0.0.1");
+    s.WriteInteger("Connection", "Port", FServer->Port());
+    QVERIFY(s.SaveFile((iDataHome + "/CalverinApp/Settings.ini").toStdString()));
+  }
+
+private slots:
+  void initTestCase() {
+    QVERIFY(FHome.isValid());
+    qputenv("HOME", FHome.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (FHome.path() + "/config").toUtf8());
+    qputenv("XDG_DATA_HOME", (FHome.path() + "/data").toUtf8());
+    e2e::TServerOptions options;
+    options.Databases = {"Demo"};
+    FServer = std::make_unique<e2e::TServerProcess>(options);
+    // The user's start worksheet, as the studio or an earlier presenter stored it.
+    client::TConnection c = FServer->Connection();
+    QVERIFY(FServer->Connect(c, "Sys", e2e::kSysPassword, "Demo"));
+    client::TCommand set(c, true);
+    QVERIFY2(set.Run(client::SetFileRequest("App\\Start", Golden().toStdString())), set.Error().c_str());
+    client::TCommand(c, true).Run("DISCONNECT");
+  }
+  void cleanupTestCase() { FServer.reset(); }
+
+  void worksheetTextRoundTrips() {
+    const QString text = Golden();
+    auto frame = presenter::NewPresenterFrame();
+    frame->SetName(text.section(' ', 1, 1).section(':', 0, 0));
+    QString error;
+    QVERIFY2(frame->FromText(text, &error), qPrintable(error));
+    QCOMPARE(frame->ToText(), text);
+    // A new worksheet holds the filter panel, its splitter and the two grids.
+    auto fresh = presenter::NewPresenterFrame();
+    presenter::InitWorksheet(*fresh, 1, 1);
+    QVERIFY(fresh->FindComponent("FilterPanel"));
+    QVERIFY(fresh->FindComponent("GridFilter"));
+    QVERIFY(fresh->FindComponent("GridWorksheet"));
+    QVERIFY(fresh->FindComponent("PanelSplitter"));
+  }
+
+  void logsOnByItselfAndOpensTheStartWorksheet() {
+    WriteSettings(FHome.path() + "/data");
+    model::TRecordingPrompt prompt;
+    presenter::TStartForm w(&prompt);
+    w.show();
+    QVERIFY(w.TimerLogon()->isActive());
+    QCOMPARE(w.TimerLogon()->interval(), 250);
+    QTRY_VERIFY(w.LogonForm());
+    auto* logon = w.LogonForm();
+    QCOMPARE(logon->objectName(), QString("DesktopLogonForm"));
+    QCOMPARE(logon->EditPassword->text(), QString());  // no password in the settings file
+    logon->EditPassword->setText("wrong");
+    QTest::mouseClick(logon->ButtonOK, Qt::LeftButton);
+    QVERIFY(!w.Globals().Connection.Active());
+    QCOMPARE(prompt.Messages.size(), 1);
+    QVERIFY(prompt.Messages[0].startsWith("Error: "));
+    logon->EditPassword->setText(e2e::kSysPassword);
+    QTest::mouseClick(logon->ButtonOK, Qt::LeftButton);
+    QVERIFY(w.Globals().Connection.Active());
+    QCOMPARE(w.findChild<QLabel*>("LabelStatus")->text(), QString("Sys@127.0.0.1:%1/Demo").arg(FServer->Port()));
+    QVERIFY(!w.findChild<QPushButton*>("ButtonLogon")->isVisible());
+
+    model::TFrame* frame = w.Tabs()->FocusedFrame();
+    QVERIFY(frame);
+    QVERIFY(frame->Start());
+    QCOMPARE(frame->FileName(), QString("Start"));
+    QCOMPARE(frame->ToText(), Golden());  // the same text byte for byte
+    QVERIFY(frame->FindComponent("LabelTitle"));
+    auto* label = w.findChild<QLabel*>("LabelTitle");
+    QVERIFY(label);
+    QCOMPARE(label->text(), QString("Welcome"));
+
+    // Undo to the presenter's depth of ten.
+    for (int i = 0; i < 11; ++i) {
+      w.Tabs()->AddUndo();
+      frame->SetValue("Version", 10 + i);
+    }
+    QCOMPARE(frame->UndoCount(), 10);
+    for (int i = 0; i < 10; ++i) w.findChild<QAction*>("MenuEditUndo")->trigger();
+    QCOMPARE(frame->Version(), 10);  // the snapshot of the original text fell out
+    QVERIFY(!frame->Undo());
+    w.findChild<QAction*>("MenuEditRedo")->trigger();
+    QCOMPARE(frame->Version(), 11);
+    QVERIFY(w.findChild<QLabel*>("LabelTitle"));  // the view was rebuilt
+
+    // Saved back under "App\".
+    frame->SetValue("Version", 2);
+    w.findChild<QAction*>("MenuFileSave")->trigger();
+    client::TConnection c = FServer->Connection();
+    QVERIFY(FServer->Connect(c, "Sys", e2e::kSysPassword, "Demo"));
+    client::TCommand get(c, true);
+    QVERIFY(get.Run(client::GetFileRequest("App\\Start")));
+    std::vector<std::string> lines;
+    for (int r = 0; r < get.Table().RecordCount(); ++r) lines.push_back(get.Table().Value(r, "Text").AsString());
+    QCOMPARE(QString::fromStdString(client::JoinTextLines(lines)), Golden());
+    client::TCommand(c, true).Run("DISCONNECT");
+
+    QVERIFY(w.Globals().Session.CheckAlive());
+    w.findChild<QAction*>("MenuDatabaseRefresh")->trigger();
+    QVERIFY(w.Globals().Connection.Active());
+    const QString dir = qEnvironmentVariable("ZELQ_ARTIFACTS", QDir::tempPath()) + "/presenter";
+    QDir().mkpath(dir);
+    QVERIFY(w.grab().save(dir + "/MainWindow.png"));
+
+    // New worksheets; closing the middle one of three makes the one before it active.
+    prompt.Texts = {"A", "B", "C"};
+    for (int i = 0; i < 3; ++i) w.findChild<QAction*>("MenuFileNew")->trigger();
+    QCOMPARE(w.Tabs()->count(), 4);
+    w.Tabs()->setCurrentIndex(2);
+    QCOMPARE(w.Tabs()->FocusedFrame()->FileName(), QString("B"));
+    w.findChild<QAction*>("MenuFileClose")->trigger();
+    QCOMPARE(w.Tabs()->count(), 3);
+    QCOMPARE(w.Tabs()->FocusedFrame()->FileName(), QString("A"));
+    w.Tabs()->Load("c", false);  // already open, in another letter case: only activated
+    QCOMPARE(w.Tabs()->count(), 3);
+    QCOMPARE(w.Tabs()->FocusedFrame()->FileName(), QString("C"));
+    w.findChild<QAction*>("MenuFileSaveAll")->trigger();
+    QCOMPARE(prompt.Messages.size(), 1);
+
+    // German is stored for the next start; the English texts and the check mark stay.
+    w.findChild<QAction*>("MenuLanguageGerman")->trigger();
+    QCOMPARE(prompt.Messages.last(), QString("A restart of the program is required to activate the language."));
+    QVERIFY(w.findChild<QAction*>("MenuLanguageEnglish")->isChecked());
+    QVERIFY(!w.findChild<QAction*>("MenuLanguageGerman")->isChecked());
+    QVERIFY(ReadText(FHome.path() + "/data/CalverinApp/Settings.ini").contains("Language=DE"));
+    prompt.Messages.removeLast();
+
+    w.findChild<QAction*>("MenuDatabaseLogoff")->trigger();
+    QVERIFY(!w.Globals().Connection.Active());
+    QVERIFY(w.findChild<QPushButton*>("ButtonLogon")->isVisible());
+    QCOMPARE(w.Tabs()->count(), 0);
+    QCOMPARE(prompt.Messages.size(), 1);
+    const QString settings = ReadText(FHome.path() + "/data/CalverinApp/Settings.ini");
+    QVERIFY(settings.contains("[Recent0]"));
+    QVERIFY(!settings.contains(e2e::kSysPassword));
+    // Back to English for the tests that follow.
+    client::TIniStore store;
+    store.LoadFile((FHome.path() + "/data/CalverinApp/Settings.ini").toStdString());
+    store.DeleteKey("StartForm", "Language");
+    store.SaveFile((FHome.path() + "/data/CalverinApp/Settings.ini").toStdString());
+  }
+
+  void uiTestModeDrivesTheLogon() {
+    const QString data = FHome.path() + "/ui/data";
+    WriteSettings(data);
+    QProcess app;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", FHome.path() + "/ui");
+    env.insert("XDG_CONFIG_HOME", FHome.path() + "/ui/config");
+    env.insert("XDG_DATA_HOME", data);
+    app.setProcessEnvironment(env);
+    app.start(ZELQ_PRESENTER_PATH, {"--ui-test"});
+    QVERIFY(app.waitForStarted());
+    auto ask = [&](const QString& iCommand) {
+      app.write((iCommand + "\n").toUtf8());
+      for (int i = 0; i < 300 && !app.canReadLine(); ++i) app.waitForReadyRead(100);
+      return QJsonDocument::fromJson(app.readLine()).object();
+    };
+    QJsonObject answer;
+    for (int i = 0; i < 100; ++i) {
+      answer = ask("type DesktopLogonForm/EditPassword " + QString(e2e::kSysPassword));
+      if (answer.value("ok").toBool()) break;
+      QTest::qWait(100);
+    }
+    QVERIFY(answer.value("ok").toBool());
+    QVERIFY(ask("click DesktopLogonForm/ButtonOK").value("ok").toBool());
+    const QByteArray tree = QJsonDocument(ask("tree")).toJson(QJsonDocument::Compact);
+    QVERIFY2(tree.contains("\"text\":\"Welcome\""), tree.left(1500).constData());
+    QVERIFY(ask("quit").value("ok").toBool());
+    QVERIFY(app.waitForFinished(20000));
+    QCOMPARE(app.exitCode(), 0);
+  }
+};
+
+QTEST_MAIN(PresenterTest)
+#include "PresenterTest.moc"

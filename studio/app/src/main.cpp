@@ -1,0 +1,17 @@
+// ZelqStudio: the designers' and administrators' desktop program.
+#include <QApplication>
+
+#include "zelq/studio/StudioWindows.h"
+#include "zelq/widgets/UiTestDriver.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("CalverinStudio");
+  QStringList arguments = QApplication::arguments().mid(1);
+  const bool uiTest = arguments.removeAll("--ui-test") > 0;
+  zelq::studio::TWinStartForm window(arguments);
+  zelq::widgets::TUiTestDriver driver;
+  if (uiTest) driver.Start();
+  window.show();
+  return app.exec();
+}

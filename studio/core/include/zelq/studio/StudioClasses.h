@@ -1,0 +1,88 @@
+#pragma once
+// The studio's worksheet classes and the services of its core around them: the frame with its
+// 20 undo snapshots, the grid panel, the label; the command line, the local folders and the
+// daily log. User-interface thread only, except the pure functions.
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "zelq/client/Connection.h"
+#include "zelq/model/Frame.h"
+#include "zelq/model/UserPrompt.h"
+
+namespace zelq::studio {
+
+const model::TClassRegistry& StudioRegistry();
+inline constexpr int kStudioUndoDepth = 20;
+
+// A frame named "Frame_" + a new identifier.
+std::unique_ptr<model::TFrame> NewStudioFrame();
+// A new worksheet's content: the grid panel "GridWorksheet" filling the frame, iColumns by
+// iRows (each 1..100) equal percentage cells, the first iFixed rows absolute (50 and 100).
+void InitWorksheet(model::TFrame& ioFrame, int iColumns = 10, int iRows = 10, int iFixed = 0);
+// What older files lack: every component that carries capability words becomes visible.
+void PrepareLoadedFrame(model::TFrame& ioFrame);
+
+// The command line: NAME=value arguments, quotes dropped, trimmed, names in any case.
+struct TCommandLine {
+  bool Batch = false;
+  bool Touch = false;
+  QString Script;
+};
+TCommandLine ParseCommandLine(const QStringList& iArguments, client::TConnection& ioConnection);
+
+// The three looks of the studio and the skin behind each: "Default" (none: the platform's own
+// style), "Colorful" ("Office2019Colorful"), "Black" ("VisualStudio2013Dark"). Unknown names give
+// the colourful one; names are compared trimmed and without regard to case.
+QString SkinNameToCaption(const QString& iSkinName);
+QString CaptionToSkinName(const QString& iCaption);
+
+// The local folders.
+struct TFolders {
+  QString UserFolder, SettingsFolder, WorksheetsFolder, CommonFolder, LogFolder, TempFolder, SettingsFile;
+};
+TFolders StudioFolders();
+void CreateFolders(const TFolders& iFolders);
+
+// The daily log: Log_ + the database name (only blanks, digits, letters and "_" kept) and "_"
+// when there is one, then YYYY_MM_DD and ".txt". UTF-8 with a byte order mark, CR LF lines;
+// writes never fail visibly and never hold the password.
+class TLog {
+public:
+  TLog(QString iFolder, const client::TConnection& iConnection)
+      : FFolder(std::move(iFolder)), FConnection(iConnection) {}
+  QString LogFile() const;
+  static QString FileName(const QString& iDatabase, const QDate& iDate);
+  void Add(const QString& iText);
+  void Add(const QString& iHeader, const QStringList& iLines);
+  void Add(const QString& iHeader, const QString& iText);
+  void AddStart();
+  void AddEnd();
+  void AddConnection(const QString& iScript);
+
+private:
+  void Append(const QStringList& iLines);
+  QString FFolder;
+  const client::TConnection& FConnection;
+};
+
+// The batch mode's prompt: messages go to the log under "Message", questions under "Ask" and
+// are answered No; nothing opens a window.
+class TLogPrompt : public model::IUserPrompt {
+public:
+  explicit TLogPrompt(TLog& iLog) : FLog(iLog) {}
+  void ShowMessage(const QString& iText) override { FLog.Add("Message", iText); }
+  int Ask(const QString& iText, bool) override {
+    FLog.Add("Ask", iText);
+    return 1;
+  }
+  bool AskText(const QString& iTitle, const QString&, QString&) override {
+    FLog.Add("Ask", iTitle);
+    return false;
+  }
+
+private:
+  TLog& FLog;
+};
+
+}  // namespace zelq::studio

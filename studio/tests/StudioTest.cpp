@@ -1,0 +1,308 @@
+#include <QAbstractItemModelTester>
+#include <QDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <fstream>
+#include <sstream>
+
+#include "E2E.h"
+#include "zelq/client/Requests.h"
+#include "zelq/model/UserPrompt.h"
+#include "zelq/studio/StudioWindows.h"
+
+using namespace zelq;
+
+namespace {
+
+std::string ReadBytes(const std::filesystem::path& iPath) {
+  std::ifstream in(iPath, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The stored frame name of a worksheet text.
+QString RootName(const QString& iText) { return iText.section(' ', 1, 1).section(':', 0, 0); }
+
+QAction* ActionOf(QWidget& iWindow, const char* iName) { return iWindow.findChild<QAction*>(iName); }
+
+void SaveShot(QWidget& iWidget, const QString& iName) {
+  const QString dir = qEnvironmentVariable("ZELQ_ARTIFACTS", QDir::tempPath()) + "/studio";
+  QDir().mkpath(dir);
+  QVERIFY(iWidget.grab().save(dir + "/" + iName + ".png"));
+}
+
+}  // namespace
+
+class StudioTest : public QObject {
+  Q_OBJECT
+  QTemporaryDir FHome;
+  std::unique_ptr<e2e::TServerProcess> FServer;
+
+  QStringList Arguments(const char* iPassword) const {
+    return {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()),
+            "USER=Sys",       QString("PASSWORD=") + iPassword,
+            "DATABASE=Demo",  "\"WORKSHEET=\""};
+  }
+  std::string ServerText(const std::string& iFile) {
+    client::TConnection c = FServer->Connection();
+    if (!FServer->Connect(c, "Sys", e2e::kSysPassword, "Demo")) return "(no log-on)";
+    client::TCommand get(c, true);
+    if (!get.Run(client::GetFileRequest(iFile))) return "(" + get.Error() + ")";
+    std::vector<std::string> lines;
+    for (int r = 0; r < get.Table().RecordCount(); ++r) lines.push_back(get.Table().Value(r, "Text").AsString());
+    client::TCommand(c, true).Run("DISCONNECT");
+    return client::JoinTextLines(lines);
+  }
+
+private slots:
+  void initTestCase() {
+    QVERIFY(FHome.isValid());
+    qputenv("HOME", FHome.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (FHome.path() + "/config").toUtf8());
+    qputenv("XDG_DATA_HOME", (FHome.path() + "/data").toUtf8());
+    e2e::TServerOptions options;
+    options.Databases = {"Demo"};
+    FServer = std::make_unique<e2e::TServerProcess>(options);
+  }
+  void cleanupTestCase() { FServer.reset(); }
+
+  void studioWorksheetsRoundTripByteForByte() {
+    const QDir dir(ZELQ_SOURCE_DIR "/tests/data/worksheets/studio");
+    const auto files = dir.entryList({"*.txt"}, QDir::Files);
+    QVERIFY(!files.isEmpty());
+    for (const QString& name : files) {
+      QFile file(dir.filePath(name));
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      const QString text = QString::fromUtf8(file.readAll());
+      auto frame = studio::NewStudioFrame();
+      frame->SetName(RootName(text));
+      QString error;
+      QVERIFY2(frame->FromText(text, &error), qPrintable(name + ": " + error));
+      QCOMPARE(frame->ToText(), text);
+    }
+    // A new worksheet is written as the golden new one.
+    auto fresh = studio::NewStudioFrame();
+    fresh->SetName("Frame_0123456789ABCDEF0123456789ABCDEF");
+    studio::InitWorksheet(*fresh, 2, 3);
+    QFile golden(dir.filePath("New.txt"));
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    QCOMPARE(fresh->ToText(), QString::fromUtf8(golden.readAll()));
+  }
+
+  void commandLineAndLogNames() {
+    client::TConnection c;
+    const auto line = studio::ParseCommandLine(
+        {"host=\"db 1\"", " PORT=abc ", "Timeout=x", "BATCH=yes", "script=Run", "TLS=1", "nothing", "USER=a", "user=b"},
+        c);
+    QCOMPARE(QString::fromStdString(c.Host), QString("db 1"));
+    QCOMPARE(c.Port, 8700);
+    QCOMPARE(c.Timeout, std::chrono::milliseconds(60000));
+    QVERIFY(line.Batch);
+    QCOMPARE(line.Script, QString("Run"));
+    QVERIFY(c.TLS);
+    QCOMPARE(QString::fromStdString(c.User), QString("b"));  // later arguments win
+    QCOMPARE(studio::TLog::FileName("Sales 2019!", QDate(2019, 5, 1)), QString("Log_Sales 2019_2019_05_01.txt"));
+    QCOMPARE(studio::TLog::FileName("", QDate(2019, 5, 1)), QString("Log_2019_05_01.txt"));
+    QCOMPARE(studio::SkinNameToCaption(""), QString("Default"));
+    QCOMPARE(studio::SkinNameToCaption("visualstudio2013dark "), QString("Black"));
+    QCOMPARE(studio::SkinNameToCaption("Whatever"), QString("Colorful"));
+    QCOMPARE(studio::CaptionToSkinName("Default"), QString(""));
+    QCOMPARE(studio::CaptionToSkinName("Blak"), QString("Office2019Colorful"));
+  }
+
+  void logonEditSaveReopenLogoff() {
+    model::TRecordingPrompt prompt;
+    studio::TWinStartForm w(Arguments("wrong"), &prompt);
+    w.show();
+    QTRY_VERIFY(w.LogonForm());
+    studio::TWinLogonForm* logon = w.LogonForm();
+    QCOMPARE(logon->EditPassword->text(), QString("wrong"));
+    QTest::mouseClick(logon->ButtonOK, Qt::LeftButton);
+    QVERIFY(!w.Globals().Connection.Active());
+    QCOMPARE(prompt.Messages.size(), 1);
+    QVERIFY2(prompt.Messages[0].startsWith("Error: "), qPrintable(prompt.Messages[0]));
+    QVERIFY(logon->isVisible());  // the window stays with what was typed
+
+    logon->EditPassword->setText(e2e::kSysPassword);
+    QTest::mouseClick(logon->ButtonOK, Qt::LeftButton);
+    QVERIFY(w.Globals().Connection.Active());
+    QTRY_VERIFY(!w.LogonForm());
+    QCOMPARE(w.findChild<QLabel*>("LabelStatus")->text(), QString("Sys@127.0.0.1:%1/Demo").arg(FServer->Port()));
+    QCOMPARE(prompt.Messages.size(), 1);  // the database tree came without a complaint
+    QAbstractItemModelTester tester(w.DatabaseModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QVERIFY(w.Globals().DesignMode);  // Sys is a designer
+    QVERIFY(w.findChild<QWidget*>("PanelLeft")->isVisible());
+    QVERIFY(w.Globals().Session.CheckAlive());
+    // The settings keep the log-on, never the password.
+    const std::string settings = ReadBytes(w.Globals().Folders.SettingsFile.toStdString());
+    QVERIFY(settings.find("[Connection]") != std::string::npos);
+    QVERIFY(settings.find(e2e::kSysPassword) == std::string::npos);
+    QVERIFY(settings.find("[Recent\\0]") != std::string::npos);
+
+    // Sys may not change the password; a wrong repetition sends nothing.
+    ActionOf(w, "MenuDatabaseEditPassword")->trigger();
+    QCOMPARE(prompt.Messages.size(), 1);  // the menu item is disabled for Sys
+    QVERIFY(!ActionOf(w, "MenuDatabaseEditPassword")->isEnabled());
+    w.CommandChangePassword();
+    QCOMPARE(prompt.Messages.last(), QString("Sys can not be changed."));
+    widgets::TPasswordDialog password(w.Globals().Session, prompt, "WinEditPasswordForm", &w);
+    password.EditNew->setText("a");
+    password.EditRepeat->setText("b");
+    const int before = w.Globals().Runner.Requests();
+    QVERIFY(!password.DoOK());
+    QCOMPARE(prompt.Messages.last(), QString("Repeat is wrong."));
+    QCOMPARE(w.Globals().Runner.Requests(), before);
+    prompt.Messages.clear();
+    prompt.Messages << "(log-on)";
+
+    // A new worksheet is stored under "Studio\" at once.
+    prompt.Texts = {"Sales"};
+    w.CommandNew();
+    model::TFrame* frame = w.PageControl()->FocusedFrame();
+    QVERIFY(frame);
+    QCOMPARE(frame->FileName(), QString("Studio\\Sales"));
+    QVERIFY2(prompt.Messages.size() == 1, qPrintable(prompt.Messages.join(" | ")));
+    QCOMPARE(QString::fromStdString(ServerText("Studio\\Sales")), frame->ToText());
+
+    // An edit with undo and redo.
+    w.CommandInfos();
+    auto* editor = w.findChild<QDialog*>("EditorStringsForm");
+    QVERIFY(editor);
+    editor->findChild<QPlainTextEdit*>("MemoStrings")->setPlainText("Plan 2027\nSecond line");
+    QTest::mouseClick(editor->findChild<QPushButton*>("ButtonOK"), Qt::LeftButton);
+    QCOMPARE(frame->Value("Infos").toStringList(), (QStringList{"Plan 2027", "Second line"}));
+    QVERIFY(frame->Modified());
+    QCOMPARE(w.PageControl()->tabText(0), QString("Sales*"));
+    ActionOf(w, "MenuEditUndo")->trigger();
+    QCOMPARE(frame->Value("Infos").toStringList(), QStringList());
+    ActionOf(w, "MenuEditRedo")->trigger();
+    QCOMPARE(frame->Value("Infos").toStringList(), (QStringList{"Plan 2027", "Second line"}));
+    ActionOf(w, "MenuFileSave")->trigger();
+    QVERIFY(!frame->Modified());
+    const QString saved = frame->ToText();
+    QCOMPARE(ServerText("Studio\\Sales"), saved.toStdString());
+    QCOMPARE(ReadBytes(FServer->DatabaseFolder("Demo") / "Files/Studio/Sales"), "\xEF\xBB\xBF" + saved.toStdString());
+    SaveShot(w, "MainWindow");
+    QCOMPARE(w.Skin(), QString("Colorful"));
+    ActionOf(w, "MenuSkinBlack")->trigger();
+    QVERIFY(ActionOf(w, "MenuSkinBlack")->isChecked());
+    QVERIFY(!ActionOf(w, "MenuSkinColorful")->isChecked());
+    SaveShot(w, "MainWindowBlack");
+    QVERIFY(QString::fromStdString(ReadBytes(w.Globals().Folders.SettingsFile.toStdString()))
+                .contains("[Settings\\Skin]\nName=Black"));
+    ActionOf(w, "MenuSkinColorful")->trigger();
+
+    // Opened again, it is the same text byte for byte; closing wrote no view settings.
+    const QString viewSettings = w.PageControl()->SettingsFileOf(*frame);
+    QVERIFY(viewSettings.endsWith("/CalverinStudio/Worksheets/Demo_Studio_Sales"));
+    ActionOf(w, "MenuFileClose")->trigger();
+    QVERIFY(!QFile::exists(viewSettings));
+    QCOMPARE(w.PageControl()->count(), 0);
+    prompt.Texts = {"Sales"};
+    w.CommandOpen();
+    QVERIFY(w.PageControl()->FocusedFrame());
+    QCOMPARE(w.PageControl()->FocusedFrame()->ToText(), saved);
+    ActionOf(w, "MenuFileSave")->trigger();
+    QCOMPARE(ServerText("Studio\\Sales"), saved.toStdString());
+
+    ActionOf(w, "MenuDatabaseLogoff")->trigger();
+    QVERIFY(!w.Globals().Connection.Active());
+    QCOMPARE(w.findChild<QLabel*>("LabelStatus")->text(), QString());
+    QVERIFY(w.close());
+    QVERIFY(QString::fromStdString(ReadBytes(w.Globals().Folders.SettingsFile.toStdString()))
+                .contains("[Form\\WinStartForm]\nLeftWidth="));
+    QVERIFY(!w.findChild<QWidget*>("PanelLeft")->isVisible());
+    QCOMPARE(prompt.Messages.size(), 1);
+  }
+
+  void uiTestModeDrivesTheLogon() {
+    QProcess studio;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", FHome.path() + "/ui");
+    env.insert("XDG_CONFIG_HOME", FHome.path() + "/ui/config");
+    env.insert("XDG_DATA_HOME", FHome.path() + "/ui/data");
+    studio.setProcessEnvironment(env);
+    QStringList args = Arguments("");
+    args.prepend("--ui-test");
+    studio.start(ZELQ_STUDIO_PATH, args);
+    QVERIFY(studio.waitForStarted());
+    auto ask = [&](const QString& iCommand) {
+      studio.write((iCommand + "\n").toUtf8());
+      for (int i = 0; i < 300 && !studio.canReadLine(); ++i) studio.waitForReadyRead(100);
+      return QJsonDocument::fromJson(studio.readLine()).object();
+    };
+    // The log-on window comes up by itself.
+    QJsonObject answer;
+    for (int i = 0; i < 100; ++i) {
+      answer = ask("type WinLogonForm/EditPassword " + QString(e2e::kSysPassword));
+      if (answer.value("ok").toBool()) break;
+      QTest::qWait(100);
+    }
+    QVERIFY2(answer.value("ok").toBool(), qPrintable(QJsonDocument(answer).toJson()));
+    QVERIFY(ask("click WinLogonForm/ButtonOK").value("ok").toBool());
+    const QJsonObject tree = ask("tree");
+    QVERIFY(tree.value("ok").toBool());
+    const QByteArray text = QJsonDocument(tree).toJson(QJsonDocument::Compact);
+    QVERIFY2(
+        text.contains(
+            QString("\"name\":\"LabelStatus\",\"text\":\"Sys@127.0.0.1:%1/Demo\"").arg(FServer->Port()).toUtf8()) ||
+            text.contains(QString("Sys@127.0.0.1:%1/Demo").arg(FServer->Port()).toUtf8()),
+        text.left(2000).constData());
+    const QString shot = qEnvironmentVariable("ZELQ_ARTIFACTS", QDir::tempPath()) + "/studio/UiTestLoggedOn.png";
+    QDir().mkpath(QFileInfo(shot).path());
+    QVERIFY(ask("grab WinStartForm " + shot).value("ok").toBool());
+    QVERIFY(ask("quit").value("ok").toBool());
+    QVERIFY(studio.waitForFinished(20000));
+    QCOMPARE(studio.exitCode(), 0);
+  }
+
+  void batchRunWritesItsLog() {
+    QProcess studio;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", FHome.path() + "/batch");
+    env.insert("XDG_CONFIG_HOME", FHome.path() + "/batch/config");
+    env.insert("XDG_DATA_HOME", FHome.path() + "/batch/data");
+    studio.setProcessEnvironment(env);
+    QStringList args = Arguments(e2e::kSysPassword);
+    args << "BATCH=True"
+         << "SCRIPT=Nothing";
+    studio.start(ZELQ_STUDIO_PATH, args);
+    QVERIFY(studio.waitForFinished(60000));
+    QCOMPARE(studio.exitCode(), 0);
+    const QString logs = FHome.path() + "/batch/data/CalverinStudio/Log";
+    const QStringList files = QDir(logs).entryList({"Log_Demo_*.txt"});
+    QCOMPARE(files.size(), 1);
+    QFile log(logs + "/" + files[0]);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray bytes = log.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF*** Start: "));
+    QVERIFY(bytes.contains("[Connection]\r\n  User=Sys\r\n"));
+    QVERIFY(bytes.contains("  Script=Nothing\r\n"));
+    QVERIFY(!bytes.contains(e2e::kSysPassword));
+    QVERIFY(bytes.contains("[Message]\r\n  No worksheet.\r\n*** End: "));
+    // A refused log-on is logged, and the run still ends in order.
+    args.replaceInStrings(QString("PASSWORD=") + e2e::kSysPassword, "PASSWORD=wrong");
+    studio.start(ZELQ_STUDIO_PATH, args);
+    QVERIFY(studio.waitForFinished(60000));
+    QCOMPARE(studio.exitCode(), 0);
+    log.close();
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray again = log.readAll();
+    QVERIFY2(again.contains("[Message]\r\n  Error: "), again.constData());
+    QVERIFY(again.endsWith(" ***\r\n"));
+    QCOMPARE(again.count("*** End: "), 2);
+  }
+};
+
+QTEST_MAIN(StudioTest)
+#include "StudioTest.moc"

@@ -266,6 +266,9 @@ TTextLineReader::~TTextLineReader() {
 }
 
 bool TTextLineReader::Open(const std::string& iPath, TTextCoding iCoding, std::string& oMessage) {
+  if (FFile >= 0) ::close(FFile);
+  FStart = FEnd = 0;
+  FEof = false;
   FFile = ::open(iPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (FFile < 0) {
     oMessage = std::strerror(errno);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include "zelq/core/Command.h"
 #include "zelq/dimensions/ImportOptions.h"
 
@@ -124,4 +127,46 @@ TEST(ImportOptions, ReplaceTable) {
   EXPECT_EQ(ErrorLineText(std::string(300, 'x')).size(), 200u);
   // A cut never splits a character.
   EXPECT_EQ(ErrorLineText(std::string(199, 'x') + "\xC3\xA4").size(), 199u);
+}
+
+TEST(ImportOptions, TextLinesInEveryCoding) {
+  struct Row {
+    const char* Case;
+    std::string Bytes;
+    TTextCoding Coding;
+    std::vector<std::string> Lines;
+  };
+  const Row rows[] = {
+      {"UTF-8 with a byte order mark", "\xEF\xBB\xBF\x61\xC3\xA4\r\nb", tcNone, {"a\xC3\xA4", "b"}},
+      {"UTF-8 without one", "x\xE2\x82\xAC\n\ny\n", tcNone, {"x\xE2\x82\xAC", "", "y"}},
+      {"Windows-1252 without a mark", "caf\xE9\n\x80", tcNone, {"caf\xC3\xA9", "\xE2\x82\xAC"}},
+      {"ANSI named", "\xC3\xA4", tcANSI, {"\xC3\x83\xC2\xA4"}},
+      {"UTF-16 little-endian", std::string("\xFF\xFE\x61\0\xE4\0\n\0b\0", 10), tcNone, {"a\xC3\xA4", "b"}},
+      {"UTF-16 big-endian", std::string("\xFE\xFF\0a\0\r\0\n\0b", 10), tcNone, {"a", "b"}},
+      {"a mark wins over the named coding", "\xEF\xBB\xBF\xC3\xA4", tcANSI, {"\xC3\xA4"}},
+      {"ASCII keeps 7 bits", "a\xE9", tcASCII, {"a?"}},
+      {"empty", "", tcNone, {}},
+  };
+  const std::string path = ::testing::TempDir() + "zelq-lines.txt";
+  for (const auto& r : rows) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << r.Bytes;
+    TTextLineReader reader;
+    std::string message, line;
+    ASSERT_TRUE(reader.Open(path, r.Coding, message)) << message;
+    std::vector<std::string> lines;
+    while (reader.ReadLine(line)) lines.push_back(line);
+    EXPECT_EQ(lines, r.Lines) << r.Case;
+  }
+  std::remove(path.c_str());
+  // A line longer than the buffer arrives whole.
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(200000, 'z') << "\nend";
+  TTextLineReader reader;
+  std::string message, line;
+  ASSERT_TRUE(reader.Open(path, tcNone, message));
+  ASSERT_TRUE(reader.ReadLine(line));
+  EXPECT_EQ(line.size(), 200000u);
+  ASSERT_TRUE(reader.ReadLine(line));
+  EXPECT_EQ(line, "end");
+  std::remove(path.c_str());
+  EXPECT_FALSE(reader.Open("/nonexistent/zelq", tcNone, message));
 }

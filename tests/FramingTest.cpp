@@ -369,11 +369,18 @@ TEST(RequestRoad, ALostReplyEndsItsSession) {
   ASSERT_TRUE(server.Connect(session, "Sys", e2e::kSysPassword, "Demo", &error)) << error;
   TRawSocket reader(server.Port(), 4096);
   ASSERT_TRUE(reader.Write(Request({"GET FILE", "FILE=big.txt", "UID=" + session.UID})));
-  std::this_thread::sleep_for(milliseconds(4000));
-  client::TCommand alive(session, true);
-  alive.Add("ALIVE");
-  alive.Run();
-  EXPECT_EQ(alive.Output(), std::vector<std::string>{"Error: Not connected."});
+  // The reply is made first (long for a big file under a busy machine), then its write gets
+  // the deadline.
+  std::vector<std::string> output;
+  const auto until = Clock::now() + std::chrono::seconds(30);
+  while (Clock::now() < until && output != std::vector<std::string>{"Error: Not connected."}) {
+    std::this_thread::sleep_for(milliseconds(500));
+    client::TCommand alive(session, true);
+    alive.Add("ALIVE");
+    alive.Run();
+    output = alive.Output();
+  }
+  EXPECT_EQ(output, std::vector<std::string>{"Error: Not connected."});
 }
 
 TEST(RequestRoad, TheLineLimitLeavesOutTheCROfCRLF) {

@@ -161,13 +161,11 @@ class THTTPSession : public std::enable_shared_from_this<THTTPSession<TStream>> 
   static constexpr bool kTLS = std::is_same_v<TStream, TTLSStream>;
 
 public:
-  THTTPSession(TStream iStream, TListenerCore& iCore) : FStream(std::move(iStream)), FCore(iCore) {
-    FCore.ConnectionOpened();
+  THTTPSession(TStream iStream, TListenerCore& iCore) : FOpen(iCore), FStream(std::move(iStream)), FCore(iCore) {
   }
   ~THTTPSession() {
     if (FReader) FCore.RemoveReader(FReader);
     ServerLoad().Release(FReserved);
-    FCore.ConnectionClosed();
   }
 
   void Begin() {
@@ -380,6 +378,7 @@ private:
     Socket(FStream).close(ec);
   }
 
+  TListenerCore::TOpenConnection FOpen;
   TStream FStream;
   TListenerCore& FCore;
   beast::flat_buffer FBuffer;

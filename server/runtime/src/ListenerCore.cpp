@@ -295,14 +295,17 @@ void TListenerCore::Retry(TIOThread& iThread, tcp::acceptor& iAcceptor) {
 }
 
 std::uint64_t TListenerCore::AddReader(std::function<void()> iClose) {
-  std::lock_guard l(FReadersMutex);
-  FReaders.emplace(++FNextReader, std::move(iClose));
-  return FNextReader;
+  const std::uint64_t reader = ++FNextReader;
+  TReaderShard& shard = FReaderShards[reader % kReaderShards];
+  std::lock_guard l(shard.Mutex);
+  shard.Readers.emplace(reader, std::move(iClose));
+  return reader;
 }
 
 void TListenerCore::RemoveReader(std::uint64_t iReader) {
-  std::lock_guard l(FReadersMutex);
-  FReaders.erase(iReader);
+  TReaderShard& shard = FReaderShards[iReader % kReaderShards];
+  std::lock_guard l(shard.Mutex);
+  shard.Readers.erase(iReader);
 }
 
 bool TListenerCore::Run(std::vector<std::string>& ioLog) {
@@ -343,15 +346,17 @@ void TListenerCore::Shutdown() {
       }
     });
   }
-  std::map<std::uint64_t, std::function<void()>> readers;
-  {
-    std::lock_guard l(FReadersMutex);
-    readers.swap(FReaders);
+  for (auto& shard : FReaderShards) {
+    std::unordered_map<std::uint64_t, std::function<void()>> readers;
+    {
+      std::lock_guard l(shard.Mutex);
+      readers.swap(shard.Readers);
+    }
+    for (auto& [id, close] : readers) close();
   }
-  for (auto& [id, close] : readers) close();
   {
-    std::unique_lock l(Mutex);
-    Drained.wait_for(l, std::chrono::seconds(30), [&] { return OpenConnections.load() == 0; });
+    std::unique_lock l(Drain->Mutex);
+    Drain->Drained.wait_for(l, std::chrono::seconds(30), [&] { return Drain->Open.load() == 0; });
   }
   for (auto& thread : IO) {
     thread->Work.reset();

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -50,11 +51,17 @@ struct TListenerCore {
     std::thread Thread;
   };
 
+  // The count of open connections that a stop waits for; shared with the connections, so
+  // that the last one may still be in it while the stop that saw it go frees the core.
+  struct TDrain {
+    std::atomic<int> Open{0};
+    std::mutex Mutex;
+    std::condition_variable Drained;
+  };
+
   // Declared first so that they outlive the handlers the contexts destroy last.
-  std::atomic<int> OpenConnections{0};
+  std::shared_ptr<TDrain> Drain = std::make_shared<TDrain>();
   std::atomic<bool> Accepting{false};
-  std::mutex Mutex;
-  std::condition_variable Drained;
   TListenerLimits Limits;
   std::shared_ptr<boost::asio::ssl::context> TLSContext;  // null without TLS
   std::vector<std::unique_ptr<TIOThread>> IO;
@@ -68,16 +75,27 @@ struct TListenerCore {
   std::uint64_t AddReader(std::function<void()> iClose);
   void RemoveReader(std::uint64_t iReader);
 
-  void ConnectionOpened() {
-    ++OpenConnections;
-    ServerLoad().Opened();
-  }
-  // Under the mutex, so that a stop that sees the last one gone never meets this thread in it.
-  void ConnectionClosed() {
-    ServerLoad().Closed();
-    std::lock_guard l(Mutex);
-    if (--OpenConnections == 0) Drained.notify_all();
-  }
+  // The first member of a connection, so that it counts the connection closed only when
+  // everything else of it (socket, timers) is gone; it keeps the drain it opened on.
+  class TOpenConnection {
+  public:
+    explicit TOpenConnection(TListenerCore& iCore) : FDrain(iCore.Drain) {
+      ++FDrain->Open;
+      ServerLoad().Opened();
+    }
+    ~TOpenConnection() {
+      ServerLoad().Closed();
+      if (--FDrain->Open == 0) {
+        std::lock_guard l(FDrain->Mutex);
+        FDrain->Drained.notify_all();
+      }
+    }
+    TOpenConnection(const TOpenConnection&) = delete;
+    TOpenConnection& operator=(const TOpenConnection&) = delete;
+
+  private:
+    std::shared_ptr<TDrain> FDrain;
+  };
 
   // Acceptors per address and thread; logs "  IP=" per address, or the error. Port 0 takes
   // a free port, the same for every thread.
@@ -89,9 +107,14 @@ struct TListenerCore {
   std::vector<TBinding> Bindings() const { return Bound; }
 
 private:
-  std::mutex FReadersMutex;
-  std::uint64_t FNextReader = 0;
-  std::map<std::uint64_t, std::function<void()>> FReaders;
+  // Readers in shards, so that the I/O threads seldom meet on one lock.
+  struct TReaderShard {
+    std::mutex Mutex;
+    std::unordered_map<std::uint64_t, std::function<void()>> Readers;
+  };
+  static constexpr std::size_t kReaderShards = 32;
+  std::atomic<std::uint64_t> FNextReader{0};
+  TReaderShard FReaderShards[kReaderShards];
   void Accept(TIOThread& iThread, boost::asio::ip::tcp::acceptor& iAcceptor);
   void Retry(TIOThread& iThread, boost::asio::ip::tcp::acceptor& iAcceptor);
 };

@@ -26,6 +26,8 @@ std::uint32_t ReadBE32(const unsigned char* p) {
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
 
+constexpr std::size_t kLargeBuffer = 65536;
+
 // Requests up to this size are made and checked on the I/O thread.
 constexpr std::uint64_t kQuickRequestBytes = 64 * 1024;
 
@@ -40,13 +42,11 @@ class TConnectionHandler : public std::enable_shared_from_this<TConnectionHandle
 
 public:
   TConnectionHandler(TStream iStream, TListenerCore& iCore, TTCPServer* iOwner)
-      : FStream(std::move(iStream)), FTimer(Socket(FStream).get_executor()), FCore(iCore), FOwner(iOwner) {
-    FCore.ConnectionOpened();
+      : FOpen(iCore), FStream(std::move(iStream)), FTimer(Socket(FStream).get_executor()), FCore(iCore), FOwner(iOwner) {
   }
   ~TConnectionHandler() {
     if (FReader) FCore.RemoveReader(FReader);
     ServerLoad().Release(FReserved);
-    FCore.ConnectionClosed();
   }
 
   void Begin() {
@@ -94,8 +94,12 @@ private:
 
   void ReadMore() {
     auto self = this->shared_from_this();
-    FStream.async_read_some(asio::buffer(FBuffer), [self](boost::system::error_code iError, std::size_t iRead) {
+    // Most requests fit the small buffer; one that fills it reads on in a large one.
+    FReading = FLarge ? FLarge.get() : FSmall;
+    const std::size_t size = FLarge ? kLargeBuffer : sizeof FSmall;
+    FStream.async_read_some(asio::buffer(FReading, size), [self](boost::system::error_code iError, std::size_t iRead) {
       if (iError) return self->Close();
+      if (!self->FLarge && iRead == sizeof self->FSmall) self->FLarge.reset(new char[kLargeBuffer]);
       self->FTotal += iRead;
       if (self->FTotal > self->FCore.Limits.MaxRequestBytes) return self->Close();
       if (!self->TakeLines(iRead)) return self->Close();
@@ -114,7 +118,7 @@ private:
 
   // Splits what arrived into lines; false when a line grows past its limit.
   bool TakeLines(std::size_t iRead) {
-    const char* p = FBuffer.data();
+    const char* p = FReading;
     const char* end = p + iRead;
     while (p < end && FLines.size() < FExpected) {
       const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
@@ -221,6 +225,7 @@ private:
     Socket(FStream).close(ec);
   }
 
+  TListenerCore::TOpenConnection FOpen;
   TStream FStream;
   asio::steady_timer FTimer;
   asio::steady_timer FDelay{Socket(FStream).get_executor()};
@@ -228,7 +233,9 @@ private:
   TTCPServer* FOwner;
   unsigned char FCount[4]{};
   unsigned char FHeader[8]{};
-  std::array<char, 65536> FBuffer{};
+  char FSmall[4096];  // left uninitialised: only what was read is looked at
+  std::unique_ptr<char[]> FLarge;
+  char* FReading = FSmall;
   std::uint32_t FExpected = 0;
   std::uint64_t FTotal = 0;
   std::uint64_t FReserved = 0;  // of the server's buffered request bytes

@@ -105,6 +105,8 @@ int main(int argc, char** argv) {
   }
   SSL_CTX* context = SSL_CTX_new(TLS_client_method());
   SSL_CTX_set_verify(context, SSL_VERIFY_NONE, nullptr);  // a self-signed benchmark certificate
+  // The key share browsers and Qt send first, whatever the machine's OpenSSL defaults say.
+  SSL_CTX_set1_groups_list(context, "X25519:P-256");
   std::atomic<long> done{0}, errors{0};
   std::vector<std::vector<uint32_t>> latencies(static_cast<size_t>(clients));
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

@@ -356,6 +356,41 @@ TEST(RequestRoad, ServerWideCapsAndTheRequestDeadline) {
   EXPECT_EQ(Output(reply), std::vector<std::string>{"OK"});
 }
 
+TEST(RequestRoad, TheHTTPDeadlineCoversTheWholeRequest) {
+  e2e::TServerOptions options;
+  options.ControlLines = {"ReadTimeout=2", "JSONEnabled=True", "JSONPort=0", "JSONIP=IPv4:127.0.0.1"};
+  e2e::TServerProcess server(options);
+  const std::string console = server.Console();
+  const auto at = console.find("HTTP listening on ");
+  ASSERT_NE(at, std::string::npos) << console;
+  const int port = std::atoi(console.c_str() + console.find(" port ", at) + 6);
+  const auto bytes = [](const std::string& iText) { return Bytes(iText.begin(), iText.end()); };
+  {
+    TRawSocket drip(port);
+    ASSERT_TRUE(drip.Write(bytes("GET /?PING HTTP/1.1\r\nHost: x\r\nX-Slow: ")));
+    const auto start = Clock::now();
+    std::atomic<bool> done{false};
+    std::thread dripper([&] {
+      while (!done && Clock::now() - start < std::chrono::seconds(8)) {
+        drip.Write(Bytes{'a'});
+        std::this_thread::sleep_for(milliseconds(300));
+      }
+    });
+    Bytes reply;
+    const bool closed = drip.ReadToEnd(milliseconds(6000), reply);
+    const auto after = Clock::now() - start;
+    done = true;
+    dripper.join();
+    EXPECT_TRUE(closed) << "the dripping client kept its socket";
+    EXPECT_LT(after, milliseconds(4500));
+  }
+  TRawSocket ping(port);
+  ASSERT_TRUE(ping.Write(bytes("GET /?PING HTTP/1.1\r\nHost: x\r\n\r\n")));
+  Bytes reply;
+  ASSERT_TRUE(ping.ReadToEnd(milliseconds(5000), reply));
+  EXPECT_EQ(std::string(reply.begin(), reply.end()).rfind("HTTP/1.1 200", 0), 0u);
+}
+
 TEST(RequestRoad, ALostReplyEndsItsSession) {
   // A client that never reads its reply: the write runs into the deadline and fails, and the
   // session it used is ended, for its client cannot know whether it still holds it.

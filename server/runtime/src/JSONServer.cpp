@@ -268,18 +268,32 @@ private:
     if (request.body().size() + target.size() > kQuickRequestBytes)
       return RequestPool().Post([self] {
         self->Prepare();
-        if (self->FPrepared) self->FRequest.Finish();
+        self->RunCommand();
         asio::post(Socket(self->FStream).get_executor(), [self] { self->Reply(); });
       });
     Prepare();
     if (!FPrepared || FRequest.Quick()) {
-      if (FPrepared) FRequest.Finish();
+      RunCommand();
       return Reply();
     }
     RequestPool().Post([self] {
-      self->FRequest.Finish();
+      self->RunCommand();
       asio::post(Socket(self->FStream).get_executor(), [self] { self->Reply(); });
     });
+  }
+
+  // The command's run and the reply's text, on the thread that ran the command: the text of a
+  // long reply is not made on an I/O thread.
+  void RunCommand() {
+    if (!FPrepared) return;
+    try {
+      FRequest.Finish();
+      TCommand& command = *FRequest.Command();
+      FWait = command.ReplyDelay();
+      FBody = JSONReplyText(command);
+    } catch (...) {
+      FBody = "Unexpcted error";
+    }
   }
 
   // The request's lines and its command, made and checked; or the answer to a request too
@@ -321,19 +335,9 @@ private:
 
   // On this connection's thread; a held-back reply (PING, a refused log-on) waits on a timer.
   void Reply() {
-    std::chrono::milliseconds delay{0};
-    if (FPrepared) {
-      try {
-        TCommand& command = *FRequest.Command();
-        delay = command.ReplyDelay();
-        FBody = JSONReplyText(command);
-      } catch (...) {
-        FBody = "Unexpcted error";
-      }
-    }
-    if (delay.count() > 0) {
+    if (FWait.count() > 0) {
       auto self = this->shared_from_this();
-      FDelay.expires_after(delay);
+      FDelay.expires_after(FWait);
       FDelay.async_wait([self](boost::system::error_code) { self->Respond(std::move(self->FBody), self->FStatus); });
       return;
     }
@@ -391,6 +395,7 @@ private:
   TRequest FRequest;
   bool FPrepared = false;
   std::string FBody;
+  std::chrono::milliseconds FWait{0};  // how long the reply is held back
   http::status FStatus = http::status::ok;
 };
 

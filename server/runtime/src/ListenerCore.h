@@ -8,12 +8,12 @@
 #include <condition_variable>
 #include <functional>
 #include <map>
-#include <unordered_map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "zelq/runtime/Listener.h"

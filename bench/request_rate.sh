@@ -104,21 +104,25 @@ redis_rate() {  # CLIENTS
     sed -n 's/^ *PING_INLINE: \([0-9.]*\) requests per second.*/\1/p' | tail -1 | cut -d. -f1
 }
 
-printf '%-22s %7s %9s %8s %8s %9s %9s %9s %9s %6s\n' case clients zelq/s p50_us p99_us floor/s redis/s zelq/floor zelq/redis errors
-row() {  # NAME CLIENTS ZELQ-LINE FLOOR-RATE REDIS-RATE
-  local z; z=$(rate "$3")
-  printf '%-22s %7s %9s %8s %8s %9s %9s %9s %9s %6s\n' "$1" "$2" "$z" "$(field p50 "$3")" "$(field p99 "$3")" \
-    "${4:--}" "${5:--}" "$(ratio "$z" "$4")" "$(ratio "$z" "$5")" "$(errors "$3")"
+printf '%-22s %7s %9s %8s %8s %9s %9s %9s %9s %9s %6s\n' case clients zelq/s p50_us p99_us floor/s floor_p99 redis/s \
+  zelq/floor zelq/redis errors
+row() {  # NAME CLIENTS ZELQ-LINE FLOOR-LINE REDIS-RATE
+  local z f
+  z=$(rate "$3")
+  f=$([[ -n "$4" ]] && rate "$4" || true)
+  printf '%-22s %7s %9s %8s %8s %9s %9s %9s %9s %9s %6s\n' "$1" "$2" "$z" "$(field p50 "$3")" "$(field p99 "$3")" \
+    "${f:--}" "$([[ -n "$4" ]] && field p99 "$4" || echo -)" "${5:--}" "$(ratio "$z" "$f")" "$(ratio "$z" "$5")" \
+    "$(errors "$3")"
 }
 
 for clients in 50 200 500; do
   zelq=$("$WORK/loadgen" "$PLAIN" "$clients" "$SECS" TEST DO=1)
-  floor=$(rate "$("$WORK/loadgen" "$FLOOR" "$clients" "$SECS" TEST DO=1)")
+  floor=$("$WORK/loadgen" "$FLOOR" "$clients" "$SECS" TEST DO=1)
   row "TEST DO=1" "$clients" "$zelq" "$floor" "$(redis_rate "$clients")"
 done
 for clients in 50 200; do
   zelq=$("$WORK/loadgen" "$PLAIN" "$clients" "$SECS" ALIVE "$UID_LINE")
-  floor=$(rate "$("$WORK/loadgen" "$FLOOR" "$clients" "$SECS" ALIVE "$UID_LINE")")
+  floor=$("$WORK/loadgen" "$FLOOR" "$clients" "$SECS" ALIVE "$UID_LINE")
   row "ALIVE with session" "$clients" "$zelq" "$floor" "$(redis_rate "$clients")"
 done
 row "TLS TEST DO=1" 50 "$("$WORK/RequestLoad" tls "$TLS" 50 "$SECS" TEST DO=1)" "" ""

@@ -161,8 +161,7 @@ class THTTPSession : public std::enable_shared_from_this<THTTPSession<TStream>> 
   static constexpr bool kTLS = std::is_same_v<TStream, TTLSStream>;
 
 public:
-  THTTPSession(TStream iStream, TListenerCore& iCore) : FOpen(iCore), FStream(std::move(iStream)), FCore(iCore) {
-  }
+  THTTPSession(TStream iStream, TListenerCore& iCore) : FOpen(iCore), FStream(std::move(iStream)), FCore(iCore) {}
   ~THTTPSession() {
     if (FReader) FCore.RemoveReader(FReader);
     ServerLoad().Release(FReserved);

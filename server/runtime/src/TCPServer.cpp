@@ -42,8 +42,11 @@ class TConnectionHandler : public std::enable_shared_from_this<TConnectionHandle
 
 public:
   TConnectionHandler(TStream iStream, TListenerCore& iCore, TTCPServer* iOwner)
-      : FOpen(iCore), FStream(std::move(iStream)), FTimer(Socket(FStream).get_executor()), FCore(iCore), FOwner(iOwner) {
-  }
+      : FOpen(iCore),
+        FStream(std::move(iStream)),
+        FTimer(Socket(FStream).get_executor()),
+        FCore(iCore),
+        FOwner(iOwner) {}
   ~TConnectionHandler() {
     if (FReader) FCore.RemoveReader(FReader);
     ServerLoad().Release(FReserved);

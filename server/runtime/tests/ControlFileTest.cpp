@@ -67,11 +67,16 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(s.TCPServer().Port(), 8700);
                        EXPECT_EQ(s.JSONServer().Port(), 8701);
                      }},
-        TControlCase{"AutoDisconnectTooSmall", "AutoDisconnect=2", [](const TMainServer& s) { EXPECT_EQ(s.AutoDisconnect(), 240); }},
-        TControlCase{"AutoDisconnectMaximum", "AutoDisconnect=10080", [](const TMainServer& s) { EXPECT_EQ(s.AutoDisconnect(), 10080); }},
-        TControlCase{"AutoDisconnectMinimum", "AutoDisconnect=5", [](const TMainServer& s) { EXPECT_EQ(s.AutoDisconnect(), 5); }},
-        TControlCase{"AutoDisconnectTooLarge", "AutoDisconnect=10081", [](const TMainServer& s) { EXPECT_EQ(s.AutoDisconnect(), 240); }},
-        TControlCase{"AutoDisconnectNoNumber", "AutoDisconnect=often", [](const TMainServer& s) { EXPECT_EQ(s.AutoDisconnect(), 240); }},
+        TControlCase{"AutoDisconnectTooSmall", "AutoDisconnect=2",
+                     [](const TMainServer& s) { EXPECT_EQ(s.AutoDisconnect(), 240); }},
+        TControlCase{"AutoDisconnectMaximum", "AutoDisconnect=10080",
+                     [](const TMainServer& s) { EXPECT_EQ(s.AutoDisconnect(), 10080); }},
+        TControlCase{"AutoDisconnectMinimum", "AutoDisconnect=5",
+                     [](const TMainServer& s) { EXPECT_EQ(s.AutoDisconnect(), 5); }},
+        TControlCase{"AutoDisconnectTooLarge", "AutoDisconnect=10081",
+                     [](const TMainServer& s) { EXPECT_EQ(s.AutoDisconnect(), 240); }},
+        TControlCase{"AutoDisconnectNoNumber", "AutoDisconnect=often",
+                     [](const TMainServer& s) { EXPECT_EQ(s.AutoDisconnect(), 240); }},
         TControlCase{"ListenerLimitsBothListeners", "ReadTimeout=5\r\nMaxRequestSize=16\r\n",
                      [](const TMainServer& s) {
                        for (const TListener* l : {static_cast<const TListener*>(&s.TCPServer()),
@@ -91,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(s.MaxConnections(), 500);
                        EXPECT_EQ(s.MaxBufferedRequests(), 64);
                      }},
-        TControlCase{"ServerBoundsThatAreNoNumberOrTooSmall", "MaxThreads=many\r\nMaxConnections=0\r\nMaxBufferedRequests=-5\r\n",
+        TControlCase{"ServerBoundsThatAreNoNumberOrTooSmall",
+                     "MaxThreads=many\r\nMaxConnections=0\r\nMaxBufferedRequests=-5\r\n",
                      [](const TMainServer& s) {
                        EXPECT_EQ(s.MaxThreads(), kDefaultMaxThreads);
                        EXPECT_EQ(s.MaxConnections(), 1);
@@ -121,12 +127,13 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(s.TCPServer().Port(), 9);
                        EXPECT_TRUE(s.JSONServer().Enabled());
                      }},
-        TControlCase{"NamesInAnyCaseBlanksAndUnknownLines",
-                     "  logwrite = on \r\n[Section]\r\nno equals sign\r\nSomething=else\r\n logdirectory = /var/log/z \r\n",
-                     [](const TMainServer& s) {
-                       EXPECT_TRUE(s.Log().Has(ckWrite));
-                       EXPECT_EQ(s.LogDirectory(), "/var/log/z");
-                     }},
+        TControlCase{
+            "NamesInAnyCaseBlanksAndUnknownLines",
+            "  logwrite = on \r\n[Section]\r\nno equals sign\r\nSomething=else\r\n logdirectory = /var/log/z \r\n",
+            [](const TMainServer& s) {
+              EXPECT_TRUE(s.Log().Has(ckWrite));
+              EXPECT_EQ(s.LogDirectory(), "/var/log/z");
+            }},
         TControlCase{"BooleanTexts", "LogConnect=T\nLogFile=Y\nLogRead=1\nLogSystem=yes\nLogWrite=maybe\nParallel=off",
                      [](const TMainServer& s) {
                        EXPECT_TRUE(s.Log().Has(ckConnect));
@@ -136,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_FALSE(s.Log().Has(ckWrite));
                        EXPECT_FALSE(s.Parallel());
                      }},
-        TControlCase{"AddressesTheMachineLacksAreLeftOut", "TCPIP=IPv4:192.0.2.77\nJSONIP=nonsense\nTCPIP=ipv4:127.0.0.1",
+        TControlCase{"AddressesTheMachineLacksAreLeftOut",
+                     "TCPIP=IPv4:192.0.2.77\nJSONIP=nonsense\nTCPIP=ipv4:127.0.0.1",
                      [](const TMainServer& s) {
                        ASSERT_EQ(s.TCPServer().IPs().size(), 1u);
                        EXPECT_EQ(s.TCPServer().IPs()[0].Text, "IPv4:127.0.0.1");
@@ -151,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(s.JSONServer().IPs()[0].Text, "IPv4:127.0.0.1");
                        EXPECT_EQ(s.JSONServer().IPs()[1].Text, "IPv6:0:0:0:0:0:0:0:1");
                      }},
-        TControlCase{"LinesWithoutEqualsSignSetNothing", "LogRead=True\r\nTCPEnabled\r\nLogRead\r\nParallel\r\nPassword\r\n",
+        TControlCase{"LinesWithoutEqualsSignSetNothing",
+                     "LogRead=True\r\nTCPEnabled\r\nLogRead\r\nParallel\r\nPassword\r\n",
                      [](const TMainServer& s) {
                        EXPECT_TRUE(s.TCPServer().Enabled());
                        EXPECT_TRUE(s.Log().Has(ckRead));

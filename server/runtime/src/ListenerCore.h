@@ -8,7 +8,6 @@
 #include <condition_variable>
 #include <functional>
 #include <map>
-#include <unordered_map>
 #include <memory>
 #include <mutex>
 #include <optional>

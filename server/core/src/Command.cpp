@@ -74,6 +74,9 @@ void TCommand::Run(int iRoadID) {
     if (!FBodyFault.empty()) throw std::runtime_error(std::exchange(FBodyFault, {}));
     Body();
   });
+  // A body that gave up halfway through its table (an error caught inside an operation)
+  // must not leave readers a count that does not match what follows.
+  if (FSink->TableOpen()) FSink->DiscardTable();
   SetStatistic();
   GuardedRun(*this, id, [this] { SetLog(); });
 }

@@ -173,3 +173,40 @@ TEST(ReplyWriter, JSONStringsAsTheLibraryWritesThem) {
     EXPECT_EQ(mine, boost::json::serialize(boost::json::string(SanitiseUTF8(t)))) << t;
   }
 }
+
+namespace {
+
+// An operation that catches its own failure halfway through its table, as file reads do.
+class THalfTable : public TCommand {
+public:
+  using TCommand::TCommand;
+
+protected:
+  void Body() override {
+    try {
+      auto records = Records(kFiles);
+      records.Add("a", std::int64_t{1}, true);
+      records.Put("half");
+      throw std::runtime_error("Read error");
+    } catch (const std::exception& e) {
+      Output().Error(e.what());
+    }
+  }
+};
+
+}  // namespace
+
+// The run removes the table such a body leaves open, so the reply still reads back.
+TEST(ReplyWriter, RunRemovesATableLeftOpen) {
+  for (const auto format : {cfTCP, cfJSON}) {
+    THalfTable c(format);
+    c.Run();
+    EXPECT_EQ(c.Output().Lines(), Lines{"Error: Read error"});
+    if (format == cfTCP) {
+      EXPECT_TRUE(ReadTable(c).empty());
+    } else {
+      EXPECT_EQ(c.JSONRecords().Text(),
+                "  {\r\n  \"Record\":[\r\n    \"a\",\r\n    \"1\",\r\n    \"True\"\r\n    ]\r\n  },\r\n");
+    }
+  }
+}

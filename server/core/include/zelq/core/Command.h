@@ -1,12 +1,13 @@
 #pragma once
 // One request being executed, from its creation by the command table until the listener
-// has sent its reply. Owns its line lists, its stream and its parameters; shares the
-// session, database and user it found. A command is used by one thread only.
+// has sent its reply. Owns its line lists and its reply; points at the declaration row of
+// its word, which outlives it; shares the session, database and user it found. A command is
+// used by one thread only.
 #include <chrono>
-#include <exception>
-#include <stdexcept>
 #include <cstdint>
+#include <exception>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -30,6 +30,7 @@ public:
   // error can be removed whole and readers never lose step.
   bool TableStarted() const { return FTableStart >= 0; }
   void DiscardTable() override;
+  bool TableOpen() const override { return FPosition >= 0; }
 
   // Readers advance the read position; each returns false when the stream ends too soon.
   bool ReadBoolean(bool& oValue);
@@ -71,6 +72,7 @@ public:
   void WriteString(std::string_view iValue) override;
   // Drops the values of a record left unfinished; the finished ones stay.
   void DiscardTable() override;
+  bool TableOpen() const override { return FIndex > 0; }
 
   const std::vector<std::string>& Fields() const { return FFields; }
   const std::vector<std::string>& Kinds() const { return FKinds; }

@@ -65,6 +65,8 @@ public:
   virtual void WriteInteger(std::int32_t iValue) = 0;
   virtual void WriteString(std::string_view iValue) = 0;
   virtual void DiscardTable() = 0;
+  // Whether a table was begun and never ended: its count or its last record is missing.
+  virtual bool TableOpen() const = 0;
 };
 
 #ifdef ZELQ_CHECKED_REPLIES
@@ -123,6 +125,7 @@ public:
     FOpen = false;
     FSink.DiscardTable();
   }
+  bool TableOpen() const override { return FSink.TableOpen(); }
 
 private:
   void Check(TFieldKind iKind) {

@@ -1,0 +1,5 @@
+Sub Show
+  Print Missing + 1
+End Sub
+
+Show

@@ -17,7 +17,6 @@
 #include "zelq/runtime/Connection.h"
 #include "zelq/runtime/PasswordHash.h"
 #include "zelq/runtime/Scramble.h"
-#include "zelq/runtime/ServerLists.h"
 
 namespace zelq::runtime {
 
@@ -114,13 +113,25 @@ std::string CanonicalIPText(const std::string& iText) {
 }  // namespace
 
 TMainServer::TMainServer(const std::string& iControlFile, TLog* iGlobalLog)
-    : FPasswordHash(DefaultPasswordHash()),
-      FTCPServer(std::make_unique<TTCPServer>()),
-      FJSONServer(std::make_unique<TJSONServer>()),
-      FGlobalLog(iGlobalLog) {
+    : FContext(std::make_unique<TRuntimeContext>()),
+      FPasswordHash(DefaultPasswordHash()),
+      FTCPServer(std::make_unique<TTCPServer>(*FContext)),
+      FJSONServer(std::make_unique<TJSONServer>(*FContext)) {
+  FContext->SetMainServer(this);
+  SetGlobalLog(iGlobalLog);
   LoadIPs();
   if (!iControlFile.empty()) LoadControlFile(iControlFile);
-  FTCPServer->OnReplyLost = [](const std::string& iUID) { ConnectionList().DeleteConnection(iUID); };
+  TConnectionList* connections = &FContext->Connections();
+  FTCPServer->OnReplyLost = [connections](const std::string& iUID) { connections->DeleteConnection(iUID); };
+}
+
+void TMainServer::SetGlobalLog(TLog* iLog) {
+  FContext->SetCommandLog(nullptr);
+  FCommandLog.reset();
+  FGlobalLog = iLog;
+  if (!iLog) return;
+  FCommandLog = std::make_unique<TServerCommandLog>(*this, *iLog);
+  FContext->SetCommandLog(FCommandLog.get());
 }
 
 TMainServer::~TMainServer() {
@@ -128,6 +139,8 @@ TMainServer::~TMainServer() {
   std::vector<std::string> ignored;
   FTCPServer->Stop(ignored);
   FJSONServer->Stop(ignored);
+  FContext->SetCommandLog(nullptr);
+  FContext->SetMainServer(nullptr);
 }
 
 void TMainServer::SetPassword(const std::string& iPassword) {
@@ -192,7 +205,7 @@ void TMainServer::ResetSettings() {
   FTLSRootCertFile.clear();
   FTLSPassword.clear();
   FLogDirectory.clear();
-  core::SetBackupDirectorySetting({});
+  FContext->SetBackupDirectorySetting({});
   FLog = 0;
   FPAMService = kDefaultPAMService;
   FTCPServer->SetEnabled(true);
@@ -294,7 +307,7 @@ void TMainServer::ApplyControlLine(const std::string& iName, const std::string& 
   } else if (n == "LOGDIRECTORY") {
     FLogDirectory = iValue;
   } else if (n == "BACKUPDIRECTORY") {
-    core::SetBackupDirectorySetting(iValue);
+    FContext->SetBackupDirectorySetting(iValue);
   } else if (n == "LOGCONNECT") {
     setKind(ckConnect);
   } else if (n == "LOGFILE") {
@@ -462,8 +475,8 @@ bool TMainServer::Start(std::vector<std::string>& ioLog) {
     result = true;
     return finish();
   }
-  ResetServerLists();
-  ConfigureSessions(*this);
+  FContext->ResetLists();
+  FContext->ConfigureSessions(*this);
   if (!FTCPServer->Enabled() && !FJSONServer->Enabled()) {
     ioLog.push_back("[Output]");
     ioLog.push_back("  Error: No server enabled");
@@ -480,9 +493,9 @@ bool TMainServer::Start(std::vector<std::string>& ioLog) {
     listener->ServerTLS().RootCertFile = FTLSRootCertFile;
     listener->ServerTLS().Password = FTLSPassword;
   }
-  RequestPool().SetMaxThreads(static_cast<std::size_t>(std::max(1, FMaxThreads)));
-  ServerLoad().SetMaxConnections(std::max(1, FMaxConnections));
-  ServerLoad().SetMaxBufferedBytes(static_cast<std::uint64_t>(std::max(1, FMaxBufferedRequests)) << 20);
+  FContext->RequestPool().SetMaxThreads(static_cast<std::size_t>(std::max(1, FMaxThreads)));
+  FContext->Load().SetMaxConnections(std::max(1, FMaxConnections));
+  FContext->Load().SetMaxBufferedBytes(static_cast<std::uint64_t>(std::max(1, FMaxBufferedRequests)) << 20);
   if (!FTCPServer->Start(ioLog)) return finish();
   if (!FJSONServer->Start(ioLog)) return finish();
   FStarted = std::chrono::system_clock::now().time_since_epoch().count();
@@ -491,7 +504,7 @@ bool TMainServer::Start(std::vector<std::string>& ioLog) {
   for (const auto& directory : FDirectories) {
     std::string error;
     // A database that does not load leaves the others and the listeners serving.
-    if (LoadServerDatabase(directory, error)) {
+    if (FContext->LoadDatabase(directory, error)) {
       ioLog.push_back("  " + directory);
     } else {
       loaded = false;
@@ -511,7 +524,7 @@ bool TMainServer::Stop(std::vector<std::string>& ioLog) {
   // databases and sessions go.
   const bool tcp = FTCPServer->Stop(ioLog);
   const bool json = FJSONServer->Stop(ioLog);
-  ClearServerLists();
+  FContext->ClearLists();
   ioLog.push_back("[Output]");
   ioLog.push_back("  OK");
   if (FGlobalLog) FGlobalLog->Add(ioLog, ckSystem);

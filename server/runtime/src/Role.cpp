@@ -6,6 +6,7 @@
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
 #include "zelq/core/ParseHelpers.h"
+#include "zelq/core/ServerContext.h"
 #include "zelq/core/TextHelpers.h"
 #include "zelq/runtime/User.h"
 
@@ -81,7 +82,7 @@ bool TRoleList::LoadFile(TCommand& iCommand) {
     return true;
   });
   if (!loaded) return false;
-  std::unique_lock rights(UserRightsLock());
+  std::unique_lock rights(Database().Context().UserRightsLock());
   for (auto& role : roles) AddIdentifier(std::move(role));
   return true;
 }
@@ -130,7 +131,7 @@ void TRoleList::CreateRole(TCommand& iCommand) {
     if (designer) role->IncludeOption(ioDesigner);
     TRole* created = role.get();
     {
-      std::unique_lock rights(UserRightsLock());
+      std::unique_lock rights(Database().Context().UserRightsLock());
       InsertIdentifier(std::move(role));
     }
     created->ShowRole(iCommand);
@@ -158,7 +159,7 @@ void TRoleList::CopyRole(TCommand& iCommand) {
     role->SetOptions(options);
     TRole* created = role.get();
     {
-      std::unique_lock rights(UserRightsLock());
+      std::unique_lock rights(Database().Context().UserRightsLock());
       InsertIdentifier(std::move(role));
     }
     // Permissions on dimensions, items, tables, calculations and scripts; file
@@ -178,7 +179,7 @@ void TRoleList::DeleteRole(TCommand& iCommand) {
     // (under the rights lock) before anything is freed.
     Database().DeleteRole(roles);
     {
-      std::unique_lock rights(UserRightsLock());
+      std::unique_lock rights(Database().Context().UserRightsLock());
       DeleteIdentifiers(roles);
     }
     iCommand.Output().OK();
@@ -217,7 +218,7 @@ void TRoleList::EditRole(TCommand& iCommand) {
     }
     if (admin) designer = true;
     {
-      std::unique_lock rights(UserRightsLock());
+      std::unique_lock rights(Database().Context().UserRightsLock());
       TIdentifierOptions options = role->Options();
       if (admin) options.Include(ioAdmin); else options.Exclude(ioAdmin);
       if (designer) options.Include(ioDesigner); else options.Exclude(ioDesigner);

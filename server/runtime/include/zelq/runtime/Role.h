@@ -6,7 +6,7 @@
 //
 // Threads: read and changed under the database's lock. The rights a role gives (ioAdmin,
 // ioDesigner) are also read by the session check without that lock, so every change of
-// them is made under the exclusive UserRightsLock() (User.h).
+// them is made under the server's user-rights lock held exclusively (User.h).
 #include <memory>
 #include <string>
 

@@ -175,10 +175,10 @@ TEST_F(DimensionListTest, RestrictionsFailClosedWhenTheirItemsGo) {
 
 TEST_F(DimensionListTest, ClearKeepsRestrictionsAndEmptiesThem) {
   auto* roles = runtime::RoleListOf(*FDatabase);
-  auto role = std::make_shared<runtime::TRole>();
-  role->SetName("Readers");
-  roles->InsertIdentifier(role);
-  FRegion->Items().RolePermissions().Set(role.get(), {}, {FRegion->Items().FindItem("East")}, {});
+  auto made = std::make_unique<runtime::TRole>();
+  made->SetName("Readers");
+  runtime::TRole* role = &roles->Insert(std::move(made));
+  FRegion->Items().RolePermissions().Set(role, {}, {FRegion->Items().FindItem("East")}, {});
   EXPECT_EQ(FRegion->Clear(), 3);
   EXPECT_EQ(FRegion->Items().Count(), 0);
   ASSERT_EQ(FRegion->Items().RolePermissions().Count(), 1);

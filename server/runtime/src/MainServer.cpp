@@ -1,18 +1,15 @@
 #include "zelq/runtime/MainServer.h"
 
-#include <fcntl.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "ListenerCore.h"
+#include "zelq/base/Files.h"
 #include "zelq/core/TextHelpers.h"
 #include "zelq/runtime/Connection.h"
 #include "zelq/runtime/PasswordHash.h"
@@ -37,43 +34,6 @@ namespace {
 const std::string& DefaultPasswordHash() {
   static const std::string hash = UserPasswordHash(kDefaultSysPassword, kSysUserNumber);
   return hash;
-}
-
-// Writes a file so that a crash leaves the old or the new one, never half of one.
-bool WriteFileAtomically(const std::string& iFile, const std::string& iText, mode_t iMode) {
-  const fs::path target(iFile);
-  std::string pattern = (target.parent_path().empty() ? fs::path(".") : target.parent_path()) /
-                        ("." + target.filename().string() + ".XXXXXX");
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) return false;
-  bool ok = ::fchmod(fd, iMode) == 0;
-  const char* p = iText.data();
-  std::size_t left = iText.size();
-  while (ok && left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(pattern.c_str(), iFile.c_str()) == 0;
-  if (!ok) ::unlink(pattern.c_str());
-  return ok;
-}
-
-bool ReadWholeFile(const std::string& iFile, std::string& oText) {
-  std::ifstream in(iFile, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return false;
-  oText = s.str();
-  return true;
 }
 
 std::vector<std::string> SplitControlLines(const std::string& iText) {
@@ -352,8 +312,8 @@ void TMainServer::ApplyControlText(const std::string& iText) {
 bool TMainServer::LoadControlFile(const std::string& iFile) {
   std::error_code ec;
   if (!fs::exists(iFile, ec)) return true;
-  std::string text;
-  if (!ReadWholeFile(iFile, text)) {
+  std::string text, message;
+  if (!base::ReadWholeFile(iFile, text, message)) {
     ResetSettings();
     return false;
   }
@@ -388,7 +348,8 @@ void TMainServer::MigrateLegacySecrets(const std::string& iFile, const std::stri
       out.append(iText, start, next - start);
     start = next;
   }
-  if (WriteFileAtomically(iFile, out, 0600)) {
+  std::string message;
+  if (base::TryWriteFileAtomic(iFile, out, message, 0600)) {
     FLegacyPassword = false;
     FPlainTLSPassword = false;
   }
@@ -434,7 +395,8 @@ std::string TMainServer::ControlFileText() const {
 
 bool TMainServer::SaveControlFile(const std::string& iFile) const {
   try {
-    return WriteFileAtomically(iFile, ControlFileText(), 0600);
+    std::string message;
+    return base::TryWriteFileAtomic(iFile, ControlFileText(), message, 0600);
   } catch (...) {
     return false;
   }

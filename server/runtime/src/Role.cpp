@@ -34,25 +34,17 @@ void TRole::ShowRole(TCommand& iCommand) const {
   }
 }
 
-TRoleList::TRoleList(TDatabase& iDatabase) : TIdentifierList(&iDatabase, "Role", 1024), TDatabasePart(iDatabase) {}
-
-TRole* TRoleList::FindRole(std::string_view iName) const {
-  return static_cast<TRole*>(FindNameHashIdentifier(iName));
-}
-
-TRole* TRoleList::FindRoleNumber(std::int32_t iNumber) const {
-  return static_cast<TRole*>(FindIdentifier(iNumber));
-}
+TRoleList::TRoleList(TDatabase& iDatabase) : TOwnedList<TRole>(&iDatabase, "Role", 1024), TDatabasePart(iDatabase) {}
 
 bool TRoleList::LoadFile(TCommand& iCommand) {
   const std::string path = DatabaseFilePath(Database().Directory(), "Roles", "List.qdat");
-  std::vector<std::shared_ptr<TRole>> roles;
+  std::vector<std::unique_ptr<TRole>> roles;
   const bool loaded = LoadValueFile(iCommand, path, [&](TFileReader& iReader, const std::string& iSection) {
     if (iSection != "Roles") return false;
     const std::int32_t count = iReader.ReadCount();
     std::int32_t last = FirstUserNumber - 1;
     for (std::int32_t i = 0; i < count; ++i) {
-      auto role = std::make_shared<TRole>();
+      auto role = std::make_unique<TRole>();
       const std::int32_t number = iReader.ReadInteger(FirstUserNumber, INT32_MAX);
       if (number <= last) iReader.Fail("Role numbers out of order.");
       last = number;
@@ -83,7 +75,7 @@ bool TRoleList::LoadFile(TCommand& iCommand) {
   });
   if (!loaded) return false;
   std::unique_lock rights(Database().Context().UserRightsLock());
-  for (auto& role : roles) AddIdentifier(std::move(role));
+  for (auto& role : roles) Add(std::move(role));
   return true;
 }
 
@@ -124,7 +116,7 @@ void TRoleList::CreateRole(TCommand& iCommand) {
     const bool admin = iCommand.BoolValue("ADMIN");
     const bool designer = admin || iCommand.BoolValue("DESIGNER");
     if (!CheckNewRoleName(iCommand, *this, name)) return;
-    auto role = std::make_shared<TRole>();
+    auto role = std::make_unique<TRole>();
     role->SetName(name);
     role->SetWorksheet(iCommand.Value("WORKSHEET"));
     if (admin) role->IncludeOption(ioAdmin);
@@ -132,7 +124,7 @@ void TRoleList::CreateRole(TCommand& iCommand) {
     TRole* created = role.get();
     {
       std::unique_lock rights(Database().Context().UserRightsLock());
-      InsertIdentifier(std::move(role));
+      Insert(std::move(role));
     }
     created->ShowRole(iCommand);
   } catch (const std::exception& e) {
@@ -151,7 +143,7 @@ void TRoleList::CopyRole(TCommand& iCommand) {
       return;
     }
     if (!CheckNewRoleName(iCommand, *this, name)) return;
-    auto role = std::make_shared<TRole>();
+    auto role = std::make_unique<TRole>();
     role->SetName(name);
     role->SetWorksheet(from->Worksheet());
     TIdentifierOptions options = from->Options();
@@ -160,7 +152,7 @@ void TRoleList::CopyRole(TCommand& iCommand) {
     TRole* created = role.get();
     {
       std::unique_lock rights(Database().Context().UserRightsLock());
-      InsertIdentifier(std::move(role));
+      Insert(std::move(role));
     }
     // Permissions on dimensions, items, tables, calculations and scripts; file
     // permissions are not copied, and no user gets the new role.

@@ -32,12 +32,10 @@ protected:
   }
 
   TRole* AddRole(const char* iName, bool iAdmin) {
-    auto role = std::make_shared<TRole>();
+    auto role = std::make_unique<TRole>();
     role->SetName(iName);
     if (iAdmin) role->SetOptions({core::ioAdmin, core::ioDesigner});
-    TRole* r = role.get();
-    FRoles->InsertIdentifier(role);
-    return r;
+    return &FRoles->Insert(std::move(role));
   }
   TUser* AddUser(const char* iName, TRole* iRole, bool iAdmin) {
     auto user = std::make_shared<TUser>(FServer.UserRightsLock());

@@ -8,7 +8,8 @@
 // sessions, settings, the request pool and the load caps, and the higher layers register
 // their database parts here. Install services and parts before the first request or
 // database; afterwards every accessor may be called from any thread. The context outlives
-// every command and every use of the databases it made.
+// every command and every use of the databases it made. What stays process-wide, and why,
+// is in server/commands/README.md ("Where state lives").
 #include <array>
 #include <memory>
 #include <mutex>

@@ -1,47 +1,114 @@
-// Every file of a database directory the server loads today (the control file, roles,
-// users, file permissions, the dimension list, a dimension, its items) through LOAD
-// DATABASE's own path. The first byte picks the file, the rest replaces it in a directory
-// that a save made whole; the load must then succeed or answer an error, never fault.
+// Every file of a database directory the server loads today, through LOAD DATABASE's own
+// path. The first byte picks the file, the rest replaces it in a directory that a save made
+// whole; the load must then succeed or answer an error, never fault, and an unload must
+// free the directory again.
+//
+// Built twice: zelq_database_files_fuzz takes the control file, roles, users, file
+// permissions and the lists of tables, links, calculations and scripts, in a server without
+// dimensions so that a load takes a moment; with ZELQ_FUZZ_DIMENSION_FILES,
+// zelq_dimension_files_fuzz takes the dimension list, a dimension and item files, in a
+// server whose every load builds the fixed calendar dimensions as well (slow, hence apart).
+// There a dimension's own two files mostly go the quick way instead: a new dimension of the
+// number loads them in a database made once (the whole load, of any of its files, only when
+// the first byte is 0xF0 or more).
 #include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseList.h"
+#include "zelq/core/ValueFile.h"
+#include "zelq/runtime/RuntimeContext.h"
+#ifdef ZELQ_FUZZ_DIMENSION_FILES
 #include "zelq/dimensions/Dimension.h"
 #include "zelq/dimensions/DimensionList.h"
-#include "zelq/runtime/User.h"
+#endif
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kFiles[] = {"Control.txt",         "Roles/List.qdat",      "Users/List.qdat",
-                              "Permissions/Files.qdat", "Dimensions/List.qdat", "Dimensions/1000.qdat",
-                              "Items/1000.qdat",     "Items/100.qdat"};
+#ifdef ZELQ_FUZZ_DIMENSION_FILES
+const char* const kFiles[] = {"Dimensions/List.qdat", "Dimensions/1000.qdat", "Items/1000.qdat", "Items/100.qdat"};
+#else
+const char* const kFiles[] = {"Control.txt",      "Roles/List.qdat", "Users/List.qdat",        "Permissions/Files.qdat",
+                              "Tables/List.qdat", "Links/List.qdat", "Calculations/List.qdat", "Scripts/List.qdat"};
+#endif
 constexpr std::size_t kFileCount = sizeof kFiles / sizeof kFiles[0];
 
-fs::path gFolder, gDatabase;
+// The file that the first byte picks, and whether the quick way loads it.
+std::size_t FileOf(std::uint8_t iByte, bool& oQuick) {
+#ifdef ZELQ_FUZZ_DIMENSION_FILES
+  oQuick = iByte < 0xF0;
+  return oQuick ? 1 + iByte % 2 : iByte % kFileCount;
+#else
+  oQuick = false;
+  return iByte % kFileCount;
+#endif
+}
+
+// The first bytes that pick file iFile: one of each way that loads it.
+std::vector<std::uint8_t> FirstBytesOf(std::size_t iFile) {
+  std::vector<std::uint8_t> r;
+  bool taken[2] = {false, false};
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    bool quick = false;
+    if (FileOf(static_cast<std::uint8_t>(byte), quick) == iFile && !taken[quick]) {
+      taken[quick] = true;
+      r.push_back(static_cast<std::uint8_t>(byte));
+    }
+  }
+  return r;
+}
+
+fs::path gDatabase;
+#ifdef ZELQ_FUZZ_DIMENSION_FILES
+std::shared_ptr<zelq::core::TDatabase> gQuick;  // the database of the quick way, made once
+#endif
 std::map<std::string, std::string> gWhole;  // every file of the saved directory
+// The server whose database list loads the directory; it lives as long as the process.
+zelq::runtime::TRuntimeContext* gServer = nullptr;
+
+using TValue = std::variant<std::int32_t, std::string>;
+
+std::string ValueFile(const std::vector<TValue>& iValues) {
+  std::ostringstream out;
+  zelq::core::TFileWriter writer(out);
+  for (const TValue& v : iValues) {
+    if (const auto* n = std::get_if<std::int32_t>(&v))
+      writer.WriteInteger(*n);
+    else
+      writer.WriteString(std::get<std::string>(v));
+  }
+  writer.Flush();
+  return out.str();
+}
 
 void SaveWholeDatabase() {
   using namespace zelq;
-  auto database = std::make_shared<core::TDatabase>();
+  auto database = std::make_shared<core::TDatabase>(*gServer);
   database->SetName("Fuzz");
   database->SetDirectory(gDatabase.string());
+#ifdef ZELQ_FUZZ_DIMENSION_FILES
   auto region = std::make_unique<dimensions::TDimension>(database.get(), dimensions::dkDefault, 64);
   region->SetName("Region");
   dimensions::TDimension& dimension = dimensions::DimensionListOf(*database)->Insert(std::move(region));
   for (const char* name : {"North", "South", "East"}) dimension.Items().NewItem(name);
+#endif
   core::TCommand command(core::cfTCP);
+  command.SetContext(gServer);
   if (!database->SaveFile(command)) std::abort();
   for (const auto& entry : fs::recursive_directory_iterator(gDatabase))
-    if (entry.is_regular_file())
-      gWhole[fs::relative(entry.path(), gDatabase).string()] = zelq::fuzz::ReadWhole(entry.path());
+    if (entry.is_regular_file()) gWhole[fs::relative(entry.path(), gDatabase).string()] = fuzz::ReadWhole(entry.path());
+  // A file that a file permission names.
+  gWhole["Files/Reports/Q1.txt"] = "x";
 }
 
 void RestoreWholeDatabase() {
@@ -56,16 +123,43 @@ void RestoreWholeDatabase() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  zelq::runtime::RegisterUserDatabaseParts();
-  zelq::dimensions::RegisterDimensionDatabasePart();
-  gFolder = zelq::fuzz::ScratchFolder("database");
-  gDatabase = gFolder / "db";
+  gServer = new zelq::runtime::TRuntimeContext;
+#ifdef ZELQ_FUZZ_DIMENSION_FILES
+  zelq::dimensions::RegisterDimensionDatabasePart(*gServer);
+#endif
+  gDatabase = zelq::fuzz::ScratchFolder("database") / "db";
   SaveWholeDatabase();
+#ifdef ZELQ_FUZZ_DIMENSION_FILES
+  gQuick = std::make_shared<zelq::core::TDatabase>(*gServer);
+  gQuick->SetDirectory(gDatabase.string());
+#endif
   zelq::fuzz::WriteSeedsWhenAsked([](auto iSeed) {
+    auto seed = [&](const char* iFile, const std::string& iBytes) {
+      for (std::size_t k = 0; k < kFileCount; ++k)
+        if (std::string(kFiles[k]) == iFile)
+          for (const auto first : FirstBytesOf(k)) iSeed(std::string(1, static_cast<char>(first)) + iBytes);
+    };
     for (std::size_t k = 0; k < kFileCount; ++k) {
       const auto found = gWhole.find(kFiles[k]);
-      if (found != gWhole.end()) iSeed(std::string(1, static_cast<char>(k)) + found->second);
+      if (found != gWhole.end()) seed(kFiles[k], found->second);
     }
+    // Lists with members, in today's form and an old one (version 3: scrambled passwords).
+    // clang-format off
+    seed("Roles/List.qdat", ValueFile({11, "Roles", 2,
+        1000, 4, "Role=Sales", "Admin=False", "Designer=True", "Worksheet=Sheets/Sales.qws",
+        1001, 5, "Role=Chiefs", "Admin=True", "Designer=False", "Worksheet=", "Colour=Red", "End"}));
+    seed("Users/List.qdat", ValueFile({11, "Users", 2,
+        1000, 8, "User=Anna", "Password=00", "Admin=False", "Designer=False", "Domain=", "Inactive=True",
+        "Role=Sales", "Worksheet=", 2, "2026-01-02 03:04:05", "Create", "2026-02-03 04:05:06", "Inactive",
+        1001, 7, "User=Ben", "Password=", "Admin=True", "Designer=False", "Domain=CORP", "Role=Gone",
+        "Worksheet=W.qws", 0, "End"}));
+    seed("Users/List.qdat", ValueFile({3, "Users", 1,
+        1000, 8, "User=Anna", "Password=\x01\x02", "Admin=False", "Designer=False", "Domain=", "Inactive=True",
+        "Role=sales", "Worksheet=", "End"}));
+    seed("Permissions/Files.qdat", ValueFile({11, "Files", 2,
+        "Reports/Q1.txt", "Users", 2, 1000, 1005, "Roles", 1, 1000, "End",
+        "Gone.txt", "Users", 1, 1001, "Roles", 0, "End", "End"}));
+    // clang-format on
   });
   return 0;
 }
@@ -74,14 +168,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* iData, std::size_t iSi
   using namespace zelq;
   if (iSize == 0) return 0;
   RestoreWholeDatabase();
-  fuzz::WriteWhole(gDatabase / kFiles[iData[0] % kFileCount],
+  bool quick = false;
+  fuzz::WriteWhole(gDatabase / kFiles[FileOf(iData[0], quick)],
                    std::string_view(reinterpret_cast<const char*>(iData) + 1, iSize - 1));
   core::TCommand command(core::cfTCP);
+  command.SetContext(gServer);
+#ifdef ZELQ_FUZZ_DIMENSION_FILES
+  if (quick) {
+    auto dimension = std::make_unique<dimensions::TDimension>(gQuick.get(), dimensions::dkDefault, 64);
+    dimension->SetNumber(1000);
+    dimension->SetName("Region");
+    command.SetDatabase(gQuick);
+    if (!dimension->LoadFile(command) && command.Output().Lines().empty()) std::abort();
+    auto& items = dimension->Items();
+    for (std::int32_t i = 0; i < items.Count(); ++i)
+      if (items.FindItem(items.Identifier(i)->Name()) == nullptr) std::abort();
+    return 0;
+  }
+#endif
   command.Input().Assign({"LOAD DATABASE", "Directory=" + gDatabase.string()});
-  auto& list = core::DatabaseList();
+  auto& list = gServer->Databases();
   const auto database = list.LoadDatabase(command);
   if (database) {
     core::TCommand unload(core::cfTCP);
+    unload.SetContext(gServer);
     unload.Input().Assign({"UNLOAD DATABASE"});
     unload.SetDatabase(database);
     list.UnloadDatabase(unload);

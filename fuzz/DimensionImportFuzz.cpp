@@ -14,11 +14,12 @@
 #include "zelq/core/TextHelpers.h"
 #include "zelq/dimensions/Dimension.h"
 #include "zelq/dimensions/DimensionList.h"
-#include "zelq/runtime/User.h"
+#include "zelq/runtime/RuntimeContext.h"
 
 namespace {
 
 std::filesystem::path gFolder;
+zelq::runtime::TRuntimeContext* gServer = nullptr;  // outlives the database
 // Made once: the fixed dimensions of a database take long to build.
 std::shared_ptr<zelq::core::TDatabase> gDatabase;
 zelq::dimensions::TDimension* gRegion = nullptr;
@@ -33,11 +34,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     iSeed("Coding=UTF16\n\n\xFF\xFEN\0o\0\n\0");
     iSeed("Adjust=True\nEmptyItem=Empty\nContains=o\nMaxRecords=2\n\n\nNo\nYo\nTo\n");
   });
-  zelq::runtime::RegisterUserDatabaseParts();
-  zelq::dimensions::RegisterDimensionDatabasePart();
+  gServer = new zelq::runtime::TRuntimeContext;
+  zelq::dimensions::RegisterDimensionDatabasePart(*gServer);
   gFolder = zelq::fuzz::ScratchFolder("import");
   std::filesystem::create_directories(gFolder / "Files");
-  gDatabase = std::make_shared<zelq::core::TDatabase>();
+  gDatabase = std::make_shared<zelq::core::TDatabase>(*gServer);
   gDatabase->SetDirectory(gFolder.string());
   auto region = std::make_unique<zelq::dimensions::TDimension>(gDatabase.get(), zelq::dimensions::dkDefault, 64);
   region->SetName("Region");
@@ -58,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* iData, std::size_t iSi
   for (const char* name : {"North", "South"}) dimension.Items().NewItem(name);
 
   core::TCommand command(core::cfTCP);
+  command.SetContext(gServer);
   command.SetDatabase(gDatabase);
   std::vector<std::string> lines{"IMPORT DIMENSION"};
   std::string line;

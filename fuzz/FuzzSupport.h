@@ -1,13 +1,13 @@
 #pragma once
 // What the fuzz targets share: a scratch folder of their own (in memory where the machine
-// has one), whole-file writes, and the seed writer that scripts/fuzz's corpora start from.
+// has one), whole-file writes, and the seeds that scripts/fuzz's corpora start from.
+#include <unistd.h>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 namespace zelq::fuzz {
@@ -15,7 +15,8 @@ namespace zelq::fuzz {
 inline std::filesystem::path ScratchFolder(const char* iName) {
   std::error_code ec;
   const std::filesystem::path shm = "/dev/shm";
-  const std::filesystem::path root = std::filesystem::is_directory(shm, ec) ? shm : std::filesystem::temp_directory_path();
+  const std::filesystem::path root =
+      std::filesystem::is_directory(shm, ec) ? shm : std::filesystem::temp_directory_path();
   std::string pattern = (root / (std::string("zelq-fuzz-") + iName + "-XXXXXX")).string();
   if (!::mkdtemp(pattern.data())) std::abort();
   const std::filesystem::path folder = pattern;
@@ -39,14 +40,25 @@ inline std::string ReadWhole(const std::filesystem::path& iPath) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// With ZELQ_FUZZ_SEEDS=<folder> a target writes its hand-made seeds there and ends.
+// The hand-made seeds, when the replay driver (ReplayMain.cpp) runs them with the rest.
+inline bool gKeepSeeds = false;
+inline std::vector<std::string> gSeeds;
+
+// With ZELQ_FUZZ_SEEDS=<folder> a target writes its hand-made seeds there and ends (scripts/fuzz
+// starts libFuzzer from them); under the replay driver it hands them to the driver.
 template <class TMake>
 void WriteSeedsWhenAsked(TMake iMake) {
   const char* folder = std::getenv("ZELQ_FUZZ_SEEDS");
+  if (gKeepSeeds) {
+    iMake([](std::string_view iBytes) { gSeeds.emplace_back(iBytes); });
+    return;
+  }
   if (!folder) return;
   std::filesystem::create_directories(folder);
   int n = 0;
-  iMake([&](std::string_view iBytes) { WriteWhole(std::filesystem::path(folder) / ("seed-" + std::to_string(++n)), iBytes); });
+  iMake([&](std::string_view iBytes) {
+    WriteWhole(std::filesystem::path(folder) / ("seed-" + std::to_string(++n)), iBytes);
+  });
   std::exit(0);
 }
 

@@ -17,16 +17,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
       iSeed(std::string_view(reinterpret_cast<const char*>(iBytes.data()), iBytes.size()));
     };
     put(TReplyBuilder().Output({"OK"}).End().Bytes());
-    put(TReplyBuilder().Output({"Error: Unknown command.", "Command=X"}).Statistic({"Server Milliseconds=0"}).End().Bytes());
     put(TReplyBuilder()
-            .String("Fields").Integer(5)
-            .String("Flag").String("Boolean").String("Amount").String("Double").String("Big").String("Int64")
-            .String("Small").String("Integer").String("Name").String("String")
-            .String("Records").Integer(2)
-            .Boolean(1).Double(-std::numeric_limits<double>::infinity()).Int64(std::numeric_limits<std::int64_t>::min())
-            .Integer(-1).String("")
-            .Boolean(7).Double(0.25).Int64(1).Integer(std::numeric_limits<std::int32_t>::max()).String("\xC3\xA9")
-            .Output({"OK"}).Statistic({"Server Milliseconds=2"}).End().Bytes());
+            .Output({"Error: Unknown command.", "Command=X"})
+            .Statistic({"Server Milliseconds=0"})
+            .End()
+            .Bytes());
+    TReplyBuilder table;
+    table.String("Fields").Integer(5);
+    for (const char* text :
+         {"Flag", "Boolean", "Amount", "Double", "Big", "Int64", "Small", "Integer", "Name", "String"})
+      table.String(text);
+    table.String("Records").Integer(2);
+    // The extremes of the types, then a Boolean byte other than 0 and 1 and a two-byte character.
+    table.Boolean(1).Double(-std::numeric_limits<double>::infinity()).Int64(std::numeric_limits<std::int64_t>::min());
+    table.Integer(-1).String("");
+    table.Boolean(7).Double(0.25).Int64(1).Integer(std::numeric_limits<std::int32_t>::max()).String("\xC3\xA9");
+    put(table.Output({"OK"}).Statistic({"Server Milliseconds=2"}).End().Bytes());
   });
   return 0;
 }

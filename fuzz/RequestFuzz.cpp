@@ -12,6 +12,7 @@
 #include "zelq/base/UTF8.h"
 #include "zelq/core/TextHelpers.h"
 #include "zelq/runtime/RequestRunner.h"
+#include "zelq/runtime/RuntimeContext.h"
 
 namespace {
 
@@ -37,9 +38,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* iData, std::size_t iSize) {
   using namespace zelq;
   if (iSize < 4) return 0;
-  const std::int32_t count =
-      static_cast<std::int32_t>((std::uint32_t{iData[0]} << 24) | (std::uint32_t{iData[1]} << 16) |
-                                (std::uint32_t{iData[2]} << 8) | iData[3]);
+  const std::int32_t count = static_cast<std::int32_t>(
+      (std::uint32_t{iData[0]} << 24) | (std::uint32_t{iData[1]} << 16) | (std::uint32_t{iData[2]} << 8) | iData[3]);
   if (count <= 0) return 0;
   const char* p = reinterpret_cast<const char*>(iData) + 4;
   const char* end = reinterpret_cast<const char*>(iData) + iSize;
@@ -60,8 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* iData, std::size_t iSi
     const std::string t = core::Trim(l);
     if (t.empty() || t.rfind("//", 0) == 0 || !ValidUTF8(l)) std::abort();
   }
+  static runtime::TRuntimeContext server;
   runtime::TRequest request;
-  if (request.Prepare(std::move(lines), "127.0.0.1", "127.0.0.1", 8700, core::cfTCP, runtime::kTCPIDs)) {
+  if (request.Prepare(server, std::move(lines), "127.0.0.1", "127.0.0.1", 8700, core::cfTCP, runtime::kTCPIDs)) {
     request.Quick();
     request.Finish();
   }

@@ -1,5 +1,0 @@
-Sub Show
-  Print Missing + 1
-End Sub
-
-Show

@@ -3,18 +3,19 @@
 // whole; the load must then succeed or answer an error, never fault, and an unload must
 // free the directory again.
 //
-// Built twice: zelq_database_files_fuzz takes the control file, roles, users, file
+// Built three times: zelq_database_files_fuzz takes the control file, roles, users, file
 // permissions and the lists of tables, links, calculations and scripts, in a server without
-// dimensions so that a load takes a moment; with ZELQ_FUZZ_DIMENSION_FILES,
-// zelq_dimension_files_fuzz takes the dimension list, a dimension and item files, in a
-// server whose every load builds the fixed calendar dimensions as well (slow, hence apart).
-// There a dimension's own two files mostly go the quick way instead: a new dimension of the
-// number loads them in a database made once (the whole load, of any of its files, only when
-// the first byte is 0xF0 or more).
+// dimensions so that a load takes a moment. With ZELQ_FUZZ_DIMENSION_FILES and
+// ZELQ_FUZZ_WHOLE_LOAD, zelq_dimension_database_fuzz takes the dimension list, a dimension's
+// file and item files, in a server whose every load builds the fixed calendar dimensions as
+// well (slow, hence apart). With ZELQ_FUZZ_DIMENSION_FILES alone, zelq_dimension_files_fuzz
+// takes a dimension's own two files the quick way: a new dimension of the number loads them
+// in a database made once.
 #include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -45,27 +46,21 @@ constexpr std::size_t kFileCount = sizeof kFiles / sizeof kFiles[0];
 
 // The file that the first byte picks, and whether the quick way loads it.
 std::size_t FileOf(std::uint8_t iByte, bool& oQuick) {
-#ifdef ZELQ_FUZZ_DIMENSION_FILES
-  oQuick = iByte < 0xF0;
-  return oQuick ? 1 + iByte % 2 : iByte % kFileCount;
+#if defined(ZELQ_FUZZ_DIMENSION_FILES) && !defined(ZELQ_FUZZ_WHOLE_LOAD)
+  oQuick = true;
+  return 1 + iByte % 2;
 #else
   oQuick = false;
   return iByte % kFileCount;
 #endif
 }
 
-// The first bytes that pick file iFile: one of each way that loads it.
-std::vector<std::uint8_t> FirstBytesOf(std::size_t iFile) {
-  std::vector<std::uint8_t> r;
-  bool taken[2] = {false, false};
-  for (unsigned byte = 0; byte < 256; ++byte) {
-    bool quick = false;
-    if (FileOf(static_cast<std::uint8_t>(byte), quick) == iFile && !taken[quick]) {
-      taken[quick] = true;
-      r.push_back(static_cast<std::uint8_t>(byte));
-    }
-  }
-  return r;
+// The first byte that picks file iFile, if one does.
+std::optional<char> FirstByteOf(std::size_t iFile) {
+  bool quick = false;
+  for (unsigned byte = 0; byte < 256; ++byte)
+    if (FileOf(static_cast<std::uint8_t>(byte), quick) == iFile) return static_cast<char>(byte);
+  return std::nullopt;
 }
 
 fs::path gDatabase;
@@ -120,6 +115,42 @@ void RestoreWholeDatabase() {
   }
 }
 
+std::shared_ptr<zelq::core::TDatabase> Load(const fs::path& iDirectory, zelq::core::TCommand& ioCommand) {
+  ioCommand.Input().Assign({"LOAD DATABASE", "Directory=" + iDirectory.string()});
+  return gServer->Databases().LoadDatabase(ioCommand);
+}
+
+// Saves the database into iDirectory (emptied first), unloads it and gives the saved files;
+// the control file's time of the save is left out.
+std::map<std::string, std::string> SaveAndUnload(const std::shared_ptr<zelq::core::TDatabase>& iDatabase,
+                                                 const fs::path& iDirectory) {
+  using namespace zelq;
+  std::error_code ec;
+  fs::remove_all(iDirectory, ec);
+  iDatabase->SetDirectory(iDirectory.string());
+  core::TCommand save(core::cfTCP);
+  save.SetContext(gServer);
+  if (!iDatabase->SaveFile(save)) std::abort();
+  core::TCommand unload(core::cfTCP);
+  unload.SetContext(gServer);
+  unload.Input().Assign({"UNLOAD DATABASE", "SAVE=FALSE"});
+  unload.SetDatabase(iDatabase);
+  gServer->Databases().UnloadDatabase(unload);
+  if (gServer->Databases().DirectoryLoaded(iDirectory.string())) std::abort();
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(iDirectory)) {
+    if (!entry.is_regular_file()) continue;
+    std::string bytes = fuzz::ReadWhole(entry.path());
+    const std::string name = fs::relative(entry.path(), iDirectory).string();
+    if (name == "Control.txt") {
+      const auto saved = bytes.find("Saved=");
+      if (saved != std::string::npos) bytes.erase(saved, bytes.find('\n', saved) - saved);
+    }
+    files[name] = std::move(bytes);
+  }
+  return files;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -129,15 +160,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 #endif
   gDatabase = zelq::fuzz::ScratchFolder("database") / "db";
   SaveWholeDatabase();
-#ifdef ZELQ_FUZZ_DIMENSION_FILES
+#if defined(ZELQ_FUZZ_DIMENSION_FILES) && !defined(ZELQ_FUZZ_WHOLE_LOAD)
   gQuick = std::make_shared<zelq::core::TDatabase>(*gServer);
   gQuick->SetDirectory(gDatabase.string());
 #endif
   zelq::fuzz::WriteSeedsWhenAsked([](auto iSeed) {
     auto seed = [&](const char* iFile, const std::string& iBytes) {
       for (std::size_t k = 0; k < kFileCount; ++k)
-        if (std::string(kFiles[k]) == iFile)
-          for (const auto first : FirstBytesOf(k)) iSeed(std::string(1, static_cast<char>(first)) + iBytes);
+        if (const auto first = FirstByteOf(k); first && std::string(kFiles[k]) == iFile) iSeed(*first + iBytes);
     };
     for (std::size_t k = 0; k < kFileCount; ++k) {
       const auto found = gWhole.find(kFiles[k]);
@@ -186,18 +216,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* iData, std::size_t iSi
     return 0;
   }
 #endif
-  command.Input().Assign({"LOAD DATABASE", "Directory=" + gDatabase.string()});
-  auto& list = gServer->Databases();
-  const auto database = list.LoadDatabase(command);
-  if (database) {
-    core::TCommand unload(core::cfTCP);
-    unload.SetContext(gServer);
-    unload.Input().Assign({"UNLOAD DATABASE"});
-    unload.SetDatabase(database);
-    list.UnloadDatabase(unload);
-    if (list.DirectoryLoaded(gDatabase.string())) std::abort();
-  } else if (command.Output().Lines().empty()) {
-    std::abort();  // a refusal always says why
+  const auto database = Load(gDatabase, command);
+  if (!database) {
+    if (command.Output().Lines().empty()) std::abort();  // a refusal always says why
+    return 0;
   }
+  // What loads saves, and loads and saves again to the same files: nothing read is lost or
+  // changed by the way back.
+  const fs::path once = gDatabase.parent_path() / "once", twice = gDatabase.parent_path() / "twice";
+  const auto first = SaveAndUnload(database, once);
+  core::TCommand again(core::cfTCP);
+  again.SetContext(gServer);
+  const auto reloaded = Load(once, again);
+  if (!reloaded) std::abort();
+  if (SaveAndUnload(reloaded, twice) != first) std::abort();
   return 0;
 }

@@ -1,4 +1,5 @@
-# zelq_fuzz_target(<name> SOURCES ... LIBS ... [DEFINES ...] [CORPUS <folder> ...]): a fuzz
+# zelq_fuzz_target(<name> SOURCES ... LIBS ... [DEFINES ...] [CORPUS <folder> ...]
+#                  [SEEDS_NOT_IN_TESTS]): a fuzz
 # target of what reads outside input, defining LLVMFuzzerTestOneInput (and, if it needs
 # one, LLVMFuzzerInitialize).
 #
@@ -8,6 +9,8 @@
 # other build it is <name>_replay, which runs each kept input (fuzz/corpus/<name>: the seeds
 # kept and every input that once found a fault) and each fixture once, as the ctest case
 # FuzzReplay.<name>: so a mended fault stays mended in the ordinary test run, without clang.
+# It runs the target's hand-made seeds too, unless SEEDS_NOT_IN_TESTS says they take too
+# long there (they are then only where scripts/fuzz starts from).
 option(ZELQ_FUZZ "Build the fuzz targets as libFuzzer binaries (needs clang)" OFF)
 set(ZELQ_FUZZ_LIST ${CMAKE_BINARY_DIR}/fuzz-targets.txt)
 file(WRITE ${ZELQ_FUZZ_LIST} "")
@@ -19,7 +22,7 @@ if(ZELQ_FUZZ)
 endif()
 
 function(zelq_fuzz_target name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DEFINES;CORPUS" ${ARGN})
+  cmake_parse_arguments(ARG "SEEDS_NOT_IN_TESTS" "" "SOURCES;LIBS;DEFINES;CORPUS" ${ARGN})
   if(ZELQ_FUZZ)
     add_executable(${name} ${ARG_SOURCES})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
@@ -30,6 +33,9 @@ function(zelq_fuzz_target name)
     set(binary ${name}_replay)
     add_executable(${binary} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp)
     set(folders ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+    if(ARG_SEEDS_NOT_IN_TESTS)
+      list(PREPEND folders --no-seeds)
+    endif()
     foreach(f IN LISTS ARG_CORPUS)
       list(APPEND folders ${PROJECT_SOURCE_DIR}/${f})
     endforeach()

@@ -1,5 +1,5 @@
 // The driver of a fuzz target outside libFuzzer: runs the target once on each of its
-// hand-made seeds and on every file named or found in a folder named on the command line
+// hand-made seeds (unless the first argument is --no-seeds) and on every file named or found in a folder named on the command line
 // (sorted, so that a failure repeats), and says how many it ran. A fault ends the process
 // as it would end the fuzzer.
 #include <algorithm>
@@ -18,12 +18,14 @@ extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* ioArgc, char*** i
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
+  const bool seeds = !(argc > 1 && std::string(argv[1]) == "--no-seeds");
   zelq::fuzz::gKeepSeeds = true;
   if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
+  if (!seeds) zelq::fuzz::gSeeds.clear();
   for (const auto& seed : zelq::fuzz::gSeeds)
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(seed.data()), seed.size());
   std::vector<fs::path> files;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = seeds ? 1 : 2; i < argc; ++i) {
     std::error_code ec;
     if (fs::is_directory(argv[i], ec)) {
       for (const auto& entry : fs::recursive_directory_iterator(argv[i]))

@@ -1,7 +1,7 @@
 // The driver of a fuzz target outside libFuzzer: runs the target once on each of its
-// hand-made seeds (unless the first argument is --no-seeds) and on every file named or found in a folder named on the command line
-// (sorted, so that a failure repeats), and says how many it ran. A fault ends the process
-// as it would end the fuzzer.
+// hand-made seeds (unless the first argument is --no-seeds) and on every file named or
+// found in a folder named on the command line (sorted, so that a failure repeats), and says
+// how many it ran. A fault ends the process as it would end the fuzzer.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>

@@ -82,6 +82,17 @@ TEST(Requests, LinesAreExact) {
   EXPECT_EQ(EditPasswordRequest("a", "b"), (TLines{"EDIT PASSWORD", "OLD=a", "NEW=b"}));
   EXPECT_EQ(ShowFilesRequest("App", false), (TLines{"SHOW FILES", "DIRECTORY=App", "SUBDIRECTORIES=False"}));
   EXPECT_EQ(JoinTextLines(TextLines("a\r\n\r\nb\n")), "a\r\n\r\nb\r\n");
+  EXPECT_EQ(CheckFileRequest("App\\Sales\\Plan"), (TLines{"CHECK FILE", "FILE=App\\Sales\\Plan"}));
+  EXPECT_EQ(SaveDatabaseRequest(), (TLines{"SAVE DATABASE"}));
+}
+
+TEST(Requests, WorksheetNamesAsTheSaveDialogTakesThem) {
+  const std::vector<std::pair<std::string, TFileNameCheck>> cases{
+      {"Plan", fnOK},         {"Sales\\Plan 2027", fnOK}, {"Sales/Plan", fnOK},  {"  ", fnEmpty},
+      {"", fnEmpty},          {"a:b", fnInvalid},         {"a\"b", fnInvalid},   {"a*", fnInvalid},
+      {"Sales\\", fnInvalid}, {"\\Plan", fnInvalid},      {"a\\\\b", fnInvalid}, {"tab\there", fnInvalid},
+  };
+  for (const auto& [name, expected] : cases) EXPECT_EQ(CheckFileName(name), expected) << name;
 }
 
 }  // namespace

@@ -237,6 +237,15 @@ private slots:
     QCOMPARE(l.LnFormat("Filter \"%S\" not found.", {"%S"}), QString("Filter \"%S\" nicht gefunden."));
     l.SetID("FR");
     QCOMPARE(l.ID(), QString("EN"));
+    // The studio's form: found by the key of the text, in any letter case.
+    l.LoadKeyed("[1031]\ncuDelete_Tree_=\"Baum l\xC3\xB6schen?\"\n[1049]\ncuDelete_tree_=\"x\"\n", "1031");
+    QVERIFY(l.Keyed());
+    QCOMPARE(l.LnStr("Delete tree?"), QString::fromUtf8("Baum l\xC3\xB6schen?"));
+    QCOMPARE(l.LnStr("Delete table?"), QString("Delete table?"));
+    QCOMPARE(l.LnFormat("Delete tree?", {}), QString::fromUtf8("Baum l\xC3\xB6schen?"));
+    l.LoadKeyed("[1031]\n", "1049");  // no such section: English
+    QVERIFY(!l.Keyed());
+    QCOMPARE(l.LnStr("Delete tree?"), QString("Delete tree?"));
   }
 };
 

@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -16,6 +18,7 @@
 #include "zelq/data/KeychainStore.h"
 #include "zelq/data/WorksheetStore.h"
 #include "zelq/model/Language.h"
+#include "zelq/widgets/SmallDialogs.h"
 #include "zelq/widgets/WidgetPrompt.h"
 
 namespace zelq::presenter {
@@ -96,6 +99,11 @@ bool TDesignTabControl::Save() {
     return false;
   f->SetModified(false);
   return true;
+}
+
+bool TDesignTabControl::SaveAs(const QString& iFile) {
+  if (!FocusedFrame()) return false;
+  return !RenameFocused(Q(client::SlashToBackslash(iFile.trimmed().toStdString()))) || Save();
 }
 
 bool TDesignTabControl::SaveAll() {
@@ -192,17 +200,14 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : FGlobals(std::make_unique<TAppGlo
   Action(file, "MenuFileNew", "New", QKeySequence("Ctrl+N"));
   Action(file, "MenuFileOpen", "Open", QKeySequence("Ctrl+O"));
   Action(file, "MenuFileSave", "Save", QKeySequence("Ctrl+S"));
+  Action(file, "MenuFileSaveAs", "Save As");
   Action(file, "MenuFileSaveAll", "Save All");
   Action(file, "MenuFileClose", "Close", QKeySequence("Ctrl+W"));
   Action(file, "MenuFileCloseAll", "Close All");
   file->addSeparator();
   Action(file, "MenuFileExit", "Exit");
-  connect(FActions["MenuFileNew"], &QAction::triggered, this, [this] {
-    QString name;
-    if (FGlobals->DesignMode && FGlobals->Prompt->AskText(LnStr("New"), LnStr("Worksheet"), name) &&
-        !name.trimmed().isEmpty())
-      FTabs->New(name.trimmed());
-  });
+  connect(FActions["MenuFileNew"], &QAction::triggered, this, &TStartForm::MenuNewClick);
+  connect(FActions["MenuFileSaveAs"], &QAction::triggered, this, &TStartForm::MenuSaveAsClick);
   connect(FActions["MenuFileOpen"], &QAction::triggered, this, [this] {
     QString name;
     if (FGlobals->Prompt->AskText(LnStr("Open"), LnStr("Worksheet"), name) && !name.trimmed().isEmpty())
@@ -249,15 +254,27 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : FGlobals(std::make_unique<TAppGlo
     connect(a, &QAction::triggered, this, [this, chosen] { ChooseLanguage(chosen); });
   }
   QMenu* help = Named(menuBar()->addMenu(LnStr("Help")), "MenuHelp", "Help");
+  Action(help, "MenuHelpInfos", "Worksheet Infos");
+  connect(FActions["MenuHelpInfos"], &QAction::triggered, this, &TStartForm::MenuInfosClick);
   Action(help, "MenuHelpAbout", "About");
   connect(FActions["MenuHelpAbout"], &QAction::triggered, this,
-          [this] { FGlobals->Prompt->ShowMessage("Calverin\nVersion 3.9.0"); });
+          [this] { (new widgets::TAboutDialog("DesktopAboutForm", "Calverin", this))->open(); });
 
   FToolBarIcons = Named(addToolBar("Icons"), "ToolBarIcons", "Icons");
   FToolBarIcons->setFixedHeight(25);
   for (const char* name : {"MenuFileNew", "MenuFileOpen", "MenuFileSave", "MenuFileClose", "MenuDatabaseLogon",
                            "MenuDatabaseRefresh", "MenuViewDesigner"})
     FToolBarIcons->addAction(FActions[name]);
+
+  // The tabs' own menu: "Close" closes the tab it was opened on.
+  FPopupTabs = Named(new QMenu(this), "PopupTabs");
+  QAction* closeTab = FPopupTabs->addAction(LnStr("Close"));
+  closeTab->setObjectName("PopupTabsClose");
+  connect(closeTab, &QAction::triggered, this, [this, closeTab] {
+    const int tab = closeTab->data().toInt();
+    if (tab >= 0 && tab < FTabs->count()) FTabs->setCurrentIndex(tab);
+    FTabs->Close(ckDesigner);
+  });
 
   auto* client = Named(new QWidget(this), "PanelClient");
   auto* row = new QHBoxLayout(client);
@@ -276,6 +293,13 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : FGlobals(std::make_unique<TAppGlo
   right->addWidget(Named(new QLabel(LnStr("Objects")), "LabelObjects", "Objects"));
   auto* centre = new QVBoxLayout;
   FTabs = new TDesignTabControl(g, client);
+  FTabs->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(FTabs->tabBar(), &QWidget::customContextMenuRequested, this, [this, closeTab](const QPoint& iAt) {
+    const int tab = FTabs->tabBar()->tabAt(iAt);
+    if (tab < 0) return;
+    closeTab->setData(tab);
+    FPopupTabs->popup(FTabs->tabBar()->mapToGlobal(iAt));
+  });
   FButtonLogon = Named(new QPushButton(LnStr("Logon to Database")), "ButtonLogon", "Logon to Database");
   FButtonLogon->setFixedSize(233, 64);
   connect(FButtonLogon, &QPushButton::clicked, this, &TStartForm::ButtonLogonClick);
@@ -360,6 +384,37 @@ void TStartForm::MenuRefreshClick() {
   for (QObject* o : FTabs->Frames()) static_cast<model::TFrame*>(o)->Refresh(kTiles);
 }
 
+void TStartForm::MenuNewClick() {
+  if (!FGlobals->DesignMode) return;
+  auto& g = *FGlobals;
+  QString name = FTabs->FocusedFrame() ? FTabs->FocusedFrame()->FileName() : QString();
+  if (!g.Prompt->AskText(LnStr("New"), LnStr("Worksheet"), name)) return;
+  const QString file = Q(client::SlashToBackslash(name.trimmed().toStdString()));
+  if (!data::MayStoreAt(name, "App\\" + file, data::nuNew, g.Connection, g.Runner, *g.Prompt)) return;
+  FTabs->New(file);
+}
+
+void TStartForm::MenuSaveAsClick() {
+  model::TFrame* frame = FTabs->FocusedFrame();
+  if (!FGlobals->DesignMode || !frame) return;
+  auto& g = *FGlobals;
+  QString name = frame->FileName();
+  if (!g.Prompt->AskText(LnStr("Save As"), LnStr("Worksheet"), name)) return;
+  const QString file = Q(client::SlashToBackslash(name.trimmed().toStdString()));
+  if (FTabs->IndexOf(file) < 0 &&
+      !data::MayStoreAt(name, "App\\" + file, data::nuSaveAs, g.Connection, g.Runner, *g.Prompt))
+    return;
+  FTabs->SaveAs(file);
+}
+
+void TStartForm::MenuInfosClick() {
+  widgets::OpenInfos(FTabs->FocusedFrame(), FGlobals->DesignMode, *FGlobals->Prompt, this);
+}
+
+void TStartForm::keyPressEvent(QKeyEvent* iEvent) {
+  if (!widgets::RestoreDesignSize(*this, *iEvent)) QMainWindow::keyPressEvent(iEvent);
+}
+
 void TStartForm::UpdateLanguage() {
   FActions["MenuLanguageEnglish"]->setChecked(Languages().ID() == "EN");
   FActions["MenuLanguageGerman"]->setChecked(Languages().ID() == "DE");
@@ -420,7 +475,9 @@ void TStartForm::UpdateMainMenu() {
     if (a->isVisible() != iVisible) a->setVisible(iVisible);
     if (a->isEnabled() != iEnabled) a->setEnabled(iEnabled);
   };
-  for (const char* n : {"MenuFileNew", "MenuFileOpen", "MenuFileSave", "MenuFileSaveAll"}) set(n, design, on);
+  for (const char* n : {"MenuFileNew", "MenuFileOpen", "MenuFileSave", "MenuFileSaveAs", "MenuFileSaveAll"})
+    set(n, design, on);
+  set("MenuHelpInfos", true, on);
   for (const char* n : {"MenuFileClose", "MenuFileCloseAll"}) set(n, true, on);
   for (const char* n : {"MenuEditUndo", "MenuEditRedo"}) set(n, design, on);
   set("MenuDatabaseLogoff", true, on);

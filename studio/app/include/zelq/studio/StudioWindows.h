@@ -61,6 +61,9 @@ public:
   // A new worksheet with its grid panel, saved at once.
   bool New(const QString& iFile);
   bool Save();
+  // The focused worksheet under another name and a new frame name; when another tab shows
+  // that file, that tab becomes active and nothing is saved.
+  bool SaveAs(const QString& iFile);
   bool SaveAll();
   bool Close(TCloseKind iKind);
   bool CloseAll(TCloseKind iKind);
@@ -100,7 +103,18 @@ public:
   void CommandRefresh();
   void CommandNew();
   void CommandOpen();
+  void CommandSaveAs();
+  void CommandSaveDatabase();
   void CommandInfos();
+  void CommandAbout();
+  void CommandTest();
+  // The interface language for the next start: -1 the built-in English, else an index of
+  // StudioLanguages(); the one in use keeps its check mark.
+  void ChooseLanguage(int iIndex);
+  int Language() const { return FLanguage; }
+  // Tablet mode: larger rows in the trees; stored as Settings\Skin Touch.
+  void SetTouch(bool iTouch, bool iStore);
+  bool Touch() const { return FTouch; }
   void SetDesignMode(bool iOn);
   // The look ("Default", "Colorful", "Black") as a Qt style and palette; iNotify tells the
   // windows and worksheets (mkSkinChange).
@@ -111,6 +125,7 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* iEvent) override;
+  void keyPressEvent(QKeyEvent* iEvent) override;
 
 private:
   QAction* Action(QMenu* iMenu, const QString& iName, const QString& iCaption, void (TWinStartForm::*iSlot)());
@@ -130,6 +145,8 @@ private:
   QPointer<TWinLogonForm> FLogon;
   std::map<QString, QAction*> FActions;
   QString FSkin;
+  int FLanguage = -1;
+  bool FTouch = false;
 };
 
 }  // namespace zelq::studio

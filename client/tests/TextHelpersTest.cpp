@@ -63,6 +63,47 @@ TEST(TextHelpers, SplitTextAndCommands) {
   EXPECT_EQ(SplitCommands("A<crlf>B<NewLine>--<CRLF>C"), (TStringArray{"A\r\nB\r\n", "C\r\n"}));
 }
 
+TEST(TextHelpers, QuotedSplitsAndListRules) {
+  EXPECT_EQ(SplitQuotedText("\"a;b\";c", ";", false, false), (TStringArray{"a;b", "c"}));
+  EXPECT_EQ(SplitQuotedText("\"say \"\"hi\"\"\";x;", ";", false, false), (TStringArray{"say \"hi\"", "x", ""}));
+  EXPECT_EQ(SplitQuotedText(" a ;; b ", ";", true, true), (TStringArray{"a", "b"}));
+  EXPECT_EQ(SplitQuotedText("", ";", false, false), TStringArray());
+  EXPECT_EQ(StripControlChars("a\tb\r\nc"), "abc");
+  EXPECT_EQ(StripToAlphaNum(" sum(a-b) x "), "SUM(AB)X");
+  EXPECT_EQ(CountChar("aAbA", 'A'), 3);
+  EXPECT_EQ(CountChar("aaa", 'a'), 0);
+  for (const char* yes : {"12", " -5", "+7", "$FF", "0x1f", "x10", "2147483647", "-2147483648", "$FFFFFFFF"})
+    EXPECT_TRUE(IsIntegerText(yes)) << yes;
+  for (const char* no : {"", " ", "1 ", "1.5", "2147483648", "-2147483649", "$", "0x", "$100000000", "12a"})
+    EXPECT_FALSE(IsIntegerText(no)) << no;
+  EXPECT_EQ(DivideOrZero(3, 0), 0);
+  EXPECT_EQ(DivideOrDefault(3, 0, -1), -1);
+  EXPECT_EQ(DivideOrZero(3, 2), 1.5);
+  EXPECT_TRUE(ListContainsText("ale", {"x", "SALES"}));
+  EXPECT_FALSE(ListContainsText("", {"x"}));
+  TStringArray list{"b", " ", "A", "a", "C"};
+  SortStrings(list, true, true);
+  EXPECT_EQ(list, (TStringArray{"A", "a", "b", "C"}));
+  SortStrings(list, false, false);
+  EXPECT_EQ(list, (TStringArray{"C", "b", "a", "A"}));
+  TStringArray trim{" x ", "  ", "y"};
+  TrimStrings(trim);
+  EXPECT_EQ(trim, (TStringArray{"x", "y"}));
+  EXPECT_EQ(EncodingOfBytes("\xEF\xBB\xBF"
+                            "abc"),
+            feUTF8);
+  EXPECT_EQ(EncodingOfBytes(std::string_view("\xFF\xFE"
+                                             "a\0",
+                                             4)),
+            feUnicode);
+  EXPECT_EQ(EncodingOfBytes("\xFE\xFF\0a"), feBigEndianUnicode);
+  EXPECT_EQ(EncodingOfBytes("ab"), feAnsi);
+  EXPECT_EQ(EncodingToName(feBigEndianUnicode), "BigEndianUnicode");
+  EXPECT_EQ(EncodingToName(feNone), "");
+  EXPECT_EQ(NameToEncoding(" unicode "), feUnicode);
+  EXPECT_EQ(NameToEncoding("latin1"), feUTF8);
+}
+
 TEST(TextHelpers, PathsAndKeys) {
   EXPECT_EQ(JoinPath("", "a"), "a");
   EXPECT_EQ(JoinPath("Studio", "Sales"), "Studio\\Sales");

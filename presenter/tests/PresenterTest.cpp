@@ -14,6 +14,7 @@
 #include "zelq/client/Requests.h"
 #include "zelq/model/UserPrompt.h"
 #include "zelq/presenter/PresenterWindows.h"
+#include "zelq/widgets/SmallDialogs.h"
 
 using namespace zelq;
 
@@ -90,6 +91,21 @@ private slots:
     QVERIFY(fresh->FindComponent("GridFilter"));
     QVERIFY(fresh->FindComponent("GridWorksheet"));
     QVERIFY(fresh->FindComponent("PanelSplitter"));
+  }
+
+  void windowsAreKeptOnTheScreen() {
+    const QRect desktop(0, 0, 1920, 1080), work(0, 0, 1920, 1040);
+    struct TCase {
+      QRect Window, Expected;
+    };
+    const TCase cases[] = {
+        {{2120 - 1100, 100, 1100, 800}, {820, 100, 1100, 800}},  // 200 to the right: right edge on the desktop's
+        {{-50, -20, 400, 300}, {0, 0, 400, 300}},
+        {{10, 900, 400, 300}, {10, 740, 400, 300}},    // below the work area
+        {{100, 100, 2500, 1500}, {0, 0, 2500, 1500}},  // larger than the desktop
+        {{300, 200, 400, 300}, {300, 200, 400, 300}},
+    };
+    for (const TCase& c : cases) QCOMPARE(widgets::KeepOnScreen(c.Window, work, desktop), c.Expected);
   }
 
   void logsOnByItselfAndOpensTheStartWorksheet() {

@@ -420,34 +420,38 @@ private slots:
     env.insert("XDG_CONFIG_HOME", FHome.path() + "/batch/config");
     env.insert("XDG_DATA_HOME", FHome.path() + "/batch/data");
     studio.setProcessEnvironment(env);
+    const QString logs = FHome.path() + "/batch/data/CalverinStudio/Log";
+    // One run; the whole day's log of the database afterwards, or the reason there is none.
+    auto run = [&](const QStringList& iArguments) -> QByteArray {
+      studio.start(ZELQ_STUDIO_PATH, iArguments);
+      if (!studio.waitForFinished(60000) || studio.exitCode() != 0) return "(the run did not end with 0)";
+      const QStringList files = QDir(logs).entryList({"Log_Demo_*.txt"});
+      QFile log(logs + "/" + (files.size() == 1 ? files[0] : "(not one log)"));
+      return log.open(QIODevice::ReadOnly) ? log.readAll() : "(no log)";
+    };
     QStringList args = Arguments(e2e::kSysPassword);
     args << "BATCH=True"
          << "SCRIPT=Nothing";
-    studio.start(ZELQ_STUDIO_PATH, args);
-    QVERIFY(studio.waitForFinished(60000));
-    QCOMPARE(studio.exitCode(), 0);
-    const QString logs = FHome.path() + "/batch/data/CalverinStudio/Log";
-    const QStringList files = QDir(logs).entryList({"Log_Demo_*.txt"});
-    QCOMPARE(files.size(), 1);
-    QFile log(logs + "/" + files[0]);
-    QVERIFY(log.open(QIODevice::ReadOnly));
-    const QByteArray bytes = log.readAll();
-    QVERIFY(bytes.startsWith("\xEF\xBB\xBF*** Start: "));
+    const QByteArray bytes = run(args);
+    QVERIFY2(bytes.startsWith("\xEF\xBB\xBF*** Start: "), bytes.constData());
     QVERIFY(bytes.contains("[Connection]\r\n  User=Sys\r\n"));
     QVERIFY(bytes.contains("  Script=Nothing\r\n"));
     QVERIFY(!bytes.contains(e2e::kSysPassword));
     QVERIFY(bytes.contains("[Message]\r\n  No worksheet.\r\n*** End: "));
     // A refused log-on is logged, and the run still ends in order.
     args.replaceInStrings(QString("PASSWORD=") + e2e::kSysPassword, "PASSWORD=wrong");
-    studio.start(ZELQ_STUDIO_PATH, args);
-    QVERIFY(studio.waitForFinished(60000));
-    QCOMPARE(studio.exitCode(), 0);
-    log.close();
-    QVERIFY(log.open(QIODevice::ReadOnly));
-    const QByteArray again = log.readAll();
+    const QByteArray again = run(args);
     QVERIFY2(again.contains("[Message]\r\n  Error: "), again.constData());
     QVERIFY(again.endsWith(" ***\r\n"));
     QCOMPARE(again.count("*** End: "), 2);
+    // With a start worksheet the script is looked for among its components.
+    args.replaceInStrings("PASSWORD=wrong", QString("PASSWORD=") + e2e::kSysPassword);
+    args.replaceInStrings("\"WORKSHEET=\"", "WORKSHEET=Sales");
+    const QByteArray third = run(args);
+    const QByteArray last = third.mid(third.lastIndexOf("*** Start: "));
+    QVERIFY2(last.contains("  Worksheet=Sales\r\n  Script=Nothing\r\n[Message]\r\n  Script not found.\r\n*** End: "),
+             last.constData());
+    QCOMPARE(third.count("*** End: "), 3);
   }
 };
 

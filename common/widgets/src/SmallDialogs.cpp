@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "zelq/model/Language.h"
@@ -63,6 +64,23 @@ bool RestoreDesignSize(QWidget& iWindow, const QKeyEvent& iEvent) {
   iWindow.showNormal();
   iWindow.resize(1100, 800);
   return true;
+}
+
+QRect KeepOnScreen(const QRect& iWindow, const QRect& iWorkArea, const QRect& iDesktop) {
+  int top = iWindow.y(), left = iWindow.x();
+  if (top + iWindow.height() > iWorkArea.y() + iWorkArea.height())
+    top = iWorkArea.y() + iWorkArea.height() - iWindow.height();
+  if (top < iDesktop.y()) top = iDesktop.y();
+  if (left + iWindow.width() > iDesktop.x() + iDesktop.width())
+    left = iDesktop.x() + iDesktop.width() - iWindow.width();
+  if (left < iDesktop.x()) left = iDesktop.x();
+  return {left, top, iWindow.width(), iWindow.height()};
+}
+
+void KeepFormOnScreen(QWidget& iWindow) {
+  const QScreen* screen = iWindow.screen();
+  if (!screen) return;
+  iWindow.setGeometry(KeepOnScreen(iWindow.geometry(), screen->availableGeometry(), screen->virtualGeometry()));
 }
 
 TAboutDialog::TAboutDialog(const QString& iFormName, const QString& iProduct, QWidget* iParent) : QDialog(iParent) {

@@ -329,6 +329,7 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : FGlobals(std::make_unique<TAppGlo
     setGeometry(places.ReadInteger("StartForm", "Left", x()), places.ReadInteger("StartForm", "Top", y()),
                 std::max(200, places.ReadInteger("StartForm", "Width", width())),
                 std::max(150, places.ReadInteger("StartForm", "Height", height())));
+    widgets::KeepFormOnScreen(*this);
   }
   const QString fallback = QLocale::system().language() == QLocale::German ? "DE" : Languages().ID();
   Languages().SetID(QString::fromStdString(places.ReadString("StartForm", "Language", fallback.toStdString())));

@@ -4,6 +4,7 @@
 // press their buttons. User-interface thread only.
 #include <QDialog>
 #include <QPointer>
+#include <QRect>
 
 #include "zelq/model/Frame.h"
 #include "zelq/model/UserPrompt.h"
@@ -37,6 +38,13 @@ void OpenInfos(model::TFrame* iFrame, bool iEditable, model::IUserPrompt& iPromp
 // Shift+F12 (Shift alone) gives a main window its design size back, 1100 by 800, in the normal
 // state; true when the key was that one.
 bool RestoreDesignSize(QWidget& iWindow, const QKeyEvent& iEvent);
+
+// Where a window lies fully on the screen: its bottom no lower than the work area's, its top
+// not above the desktop's, its right edge no further right than the desktop's and its left
+// edge not left of it, in that order (a window larger than the desktop keeps its top left).
+QRect KeepOnScreen(const QRect& iWindow, const QRect& iWorkArea, const QRect& iDesktop);
+// KeepOnScreen with the window's screen.
+void KeepFormOnScreen(QWidget& iWindow);
 
 // The about window: the program's name, "Version 3.9.0" and Close; Enter and Escape close it.
 class TAboutDialog : public QDialog {

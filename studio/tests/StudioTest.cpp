@@ -359,6 +359,21 @@ private slots:
     QTest::mouseClick(w.LogonForm()->ButtonOK, Qt::LeftButton);
     QVERIFY(w.Globals().Connection.Active());
     QVERIFY(w.findChild<QWidget*>("PanelLeft")->isVisible());
+    // A log-on whose save question is cancelled does nothing: no window, the worksheet stays.
+    prompt.Texts = {"Unsaved"};
+    w.CommandNew();
+    model::TFrame* unsaved = w.PageControl()->FocusedFrame();
+    QVERIFY(unsaved);
+    unsaved->AddUndo();
+    unsaved->SetValue("Infos", QStringList{"kept"});
+    unsaved->AddModified();
+    prompt.Answer = 2;
+    QTRY_VERIFY(!w.LogonForm());  // the first one is gone
+    ActionOf(w, "MenuDatabaseLogon")->trigger();
+    QCOMPARE(prompt.Questions, QStringList{"Save form?"});
+    QVERIFY(!w.LogonForm());
+    QCOMPARE(w.PageControl()->count(), 1);
+    QVERIFY(w.Globals().Connection.Active());
     FServer->Restart();
     ActionOf(w, "MenuDatabaseRefresh")->trigger();
     QVERIFY(!w.Globals().Connection.Active());

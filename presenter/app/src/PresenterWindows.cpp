@@ -262,8 +262,9 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : FGlobals(std::make_unique<TAppGlo
 
   FToolBarIcons = Named(addToolBar("Icons"), "ToolBarIcons", "Icons");
   FToolBarIcons->setFixedHeight(25);
-  for (const char* name : {"MenuFileNew", "MenuFileOpen", "MenuFileSave", "MenuFileClose", "MenuDatabaseLogon",
-                           "MenuDatabaseRefresh", "MenuViewDesigner"})
+  // The icons in the order of the bar; those of commands still to come are left out.
+  for (const char* name : {"MenuFileNew", "MenuFileOpen", "MenuFileSave", "MenuFileSaveAll", "MenuFileClose",
+                           "MenuDatabaseLogon", "MenuDatabaseRefresh", "MenuViewDesigner"})
     FToolBarIcons->addAction(FActions[name]);
 
   // The tabs' own menu: "Close" closes the tab it was opened on.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "zelq/client/Colors.h"
 #include "zelq/client/Requests.h"
 #include "zelq/client/TextHelpers.h"
 
@@ -102,6 +103,34 @@ TEST(TextHelpers, QuotedSplitsAndListRules) {
   EXPECT_EQ(EncodingToName(feNone), "");
   EXPECT_EQ(NameToEncoding(" unicode "), feUnicode);
   EXPECT_EQ(NameToEncoding("latin1"), feUTF8);
+}
+
+TEST(Colors, TheNotationOfNamesAndNumbers) {
+  const std::vector<std::pair<std::string, std::uint32_t>> good{
+      {"clRed", 0x0000FF},
+      {" CLRED ", 0x0000FF},
+      {"clSkyBlue", 0xF0CAA6},
+      {"clBtnFace", 0xFF00000F},
+      {"$0000FF00", 0x00FF00},
+      {"$ff", 0xFF},
+      {"255", 0xFF},
+      {"-16777201", 0xFF00000F},
+      {"clDefault", 536870912},
+      {"clNone", 0x1FFFFFFF},
+      {"2147483647", 0x7FFFFFFF},
+  };
+  for (const auto& [text, expected] : good) {
+    std::uint32_t color = 1;
+    EXPECT_TRUE(TextToColor(text, color)) << text;
+    EXPECT_EQ(color, expected) << text;
+  }
+  for (const char* bad : {"", "red", "$", "$123456789", "12x", "2147483648", "--1", "$-1"}) {
+    std::uint32_t color = 7;
+    EXPECT_FALSE(TextToColor(bad, color)) << bad;
+    EXPECT_EQ(color, 7u);
+  }
+  EXPECT_EQ(ColorToText(RGBColor(255, 0, 0)), "clRed");
+  EXPECT_EQ(ColorToText(RGBColor(1, 2, 3)), "$00030201");
 }
 
 TEST(TextHelpers, PathsAndKeys) {

@@ -347,6 +347,7 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   if (custom.LoadFile((QCoreApplication::applicationDirPath() + "/CustomSettings.txt").toStdString()) &&
       custom.ValueExists("Layout", "Skin"))
     look = QString::fromStdString(custom.ReadString("Layout", "Skin", ""));
+  g.Styles.AddCustom(custom.Text());
   SetSkin(SkinNameToCaption(CaptionToSkinName(look)), false);
   // Tablet mode: stored, else as "CustomSettings.txt" says (a value that is no Boolean keeps
   // it); the command line's TOUCH=True wins.

@@ -15,6 +15,7 @@
 #include "zelq/data/RequestRunner.h"
 #include "zelq/data/ResultModels.h"
 #include "zelq/model/Messenger.h"
+#include "zelq/model/Styles.h"
 #include "zelq/studio/StudioClasses.h"
 #include "zelq/widgets/LogonDialog.h"
 #include "zelq/widgets/WorksheetTabs.h"
@@ -44,6 +45,7 @@ struct TStudioGlobals {
   std::unique_ptr<TLog> Log;
   TCommandLine CommandLine;
   bool DesignMode = false;
+  model::TStyleRepository Styles;
 
   client::TIniStore LoadStore() const;
   void SaveStore(const client::TIniStore& iStore) const;

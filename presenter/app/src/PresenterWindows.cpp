@@ -16,6 +16,7 @@
 
 #include "zelq/client/TextHelpers.h"
 #include "zelq/data/KeychainStore.h"
+#include "zelq/data/WaitCursor.h"
 #include "zelq/data/WorksheetStore.h"
 #include "zelq/model/Language.h"
 #include "zelq/widgets/SmallDialogs.h"
@@ -64,6 +65,7 @@ bool TDesignTabControl::Load(const QString& iFile, bool iStart) {
     setCurrentIndex(open);
     return true;
   }
+  data::TKeptWait wait;  // through every request of the load
   auto frame = NewPresenterFrame();
   frame->SetFileName(file);
   model::TFrame* raw = frame.get();
@@ -381,6 +383,7 @@ void TStartForm::MenuLogoffClick() {
 }
 
 void TStartForm::MenuRefreshClick() {
+  data::TKeptWait wait;
   // The database tree asks whether the session still lives before it reloads.
   if (FGlobals->DesignMode && !FGlobals->Session.CheckAlive()) return;
   for (QObject* o : FTabs->Frames()) static_cast<model::TFrame*>(o)->Refresh(kTiles);

@@ -241,6 +241,13 @@ private slots:
     const QString settings = ReadText(FHome.path() + "/data/CalverinApp/Settings.ini");
     QVERIFY(settings.contains("[Recent0]"));
     QVERIFY(!settings.contains(e2e::kSysPassword));
+    // The window keeps its panes' sizes for the next start.
+    QVERIFY(w.close());
+    client::TIniStore places;
+    QVERIFY(places.LoadFile((FHome.path() + "/data/CalverinApp/Settings.ini").toStdString()));
+    QCOMPARE(places.ReadFloat("StartForm", "FilesHeight", 0), 313.0);
+    QCOMPARE(places.ReadFloat("StartForm", "ObjectsHeight", 0), 313.0);
+    QCOMPARE(places.ReadFloat("StartForm", "LeftWidth", 0), 244.0);
     // Back to English for the tests that follow.
     client::TIniStore store;
     store.LoadFile((FHome.path() + "/data/CalverinApp/Settings.ini").toStdString());

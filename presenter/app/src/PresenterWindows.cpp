@@ -284,16 +284,30 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : FGlobals(std::make_unique<TAppGlo
   row->setContentsMargins(0, 0, 0, 0);
   FPanelLeft = Named(new QWidget, "PanelLeft");
   FPanelLeft->setFixedWidth(244);
-  auto* left = new QVBoxLayout(FPanelLeft);
-  left->addWidget(Named(new QLabel(LnStr("Database")), "LabelDatabase", "Database"));
-  left->addStretch(1);
-  left->addWidget(Named(new QLabel(LnStr("Worksheets")), "LabelFiles", "Worksheets"));
+  // Each column: a pane filling the rest above one of 313 pixels at the bottom.
+  auto column = [](QWidget* iColumn, const char* iTop, const char* iTopLabel, const char* iTopText, const char* iBottom,
+                   const char* iBottomLabel, const char* iBottomText) {
+    auto* layout = new QVBoxLayout(iColumn);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* top = Named(new QWidget, iTop);
+    auto* topLayout = new QVBoxLayout(top);
+    topLayout->addWidget(Named(new QLabel(LnStr(iTopText)), iTopLabel, iTopText));
+    topLayout->addStretch(1);
+    auto* bottom = Named(new QWidget, iBottom);
+    bottom->setFixedHeight(313);
+    auto* bottomLayout = new QVBoxLayout(bottom);
+    bottomLayout->addWidget(Named(new QLabel(LnStr(iBottomText)), iBottomLabel, iBottomText));
+    bottomLayout->addStretch(1);
+    layout->addWidget(top, 1);
+    layout->addWidget(bottom);
+    return bottom;
+  };
+  FPanelFiles =
+      column(FPanelLeft, "PanelDatabase", "LabelDatabase", "Database", "PanelFiles", "LabelFiles", "Worksheets");
   FPanelRight = Named(new QWidget, "PanelRight");
   FPanelRight->setFixedWidth(244);
-  auto* right = new QVBoxLayout(FPanelRight);
-  right->addWidget(Named(new QLabel(LnStr("Properties")), "LabelProperties", "Properties"));
-  right->addStretch(1);
-  right->addWidget(Named(new QLabel(LnStr("Objects")), "LabelObjects", "Objects"));
+  FPanelObjects =
+      column(FPanelRight, "PanelInspector", "LabelProperties", "Properties", "PanelObjects", "LabelObjects", "Objects");
   auto* centre = new QVBoxLayout;
   FTabs = new TDesignTabControl(g, client);
   FTabs->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -339,6 +353,8 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : FGlobals(std::make_unique<TAppGlo
   UpdateLanguage();
   FPanelLeft->setFixedWidth(int(std::clamp(places.ReadFloat("StartForm", "LeftWidth", 244), 100.0, 2000.0)));
   FPanelRight->setFixedWidth(int(std::clamp(places.ReadFloat("StartForm", "RightWidth", 244), 100.0, 2000.0)));
+  FPanelFiles->setFixedHeight(int(std::clamp(places.ReadFloat("StartForm", "FilesHeight", 313), 100.0, 2000.0)));
+  FPanelObjects->setFixedHeight(int(std::clamp(places.ReadFloat("StartForm", "ObjectsHeight", 313), 100.0, 2000.0)));
   setWindowTitle("Calverin");
   FButtonLogon->setFocus();
   FTimerLogon = new QTimer(this);
@@ -507,6 +523,8 @@ void TStartForm::closeEvent(QCloseEvent* iEvent) {
   store.WriteBool("StartForm", "Maximized", isMaximized());
   store.WriteFloat("StartForm", "LeftWidth", FPanelLeft->width());
   store.WriteFloat("StartForm", "RightWidth", FPanelRight->width());
+  store.WriteFloat("StartForm", "FilesHeight", FPanelFiles->height());
+  store.WriteFloat("StartForm", "ObjectsHeight", FPanelObjects->height());
   FGlobals->SaveStore(store);
   FGlobals->Session.Logoff(false);
   iEvent->accept();

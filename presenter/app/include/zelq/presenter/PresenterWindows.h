@@ -112,7 +112,7 @@ private:
   QWidget* FLogonPlace = nullptr;
   QLabel* FLabelStatus = nullptr;
   QToolBar* FToolBarIcons = nullptr;
-  QWidget *FPanelLeft = nullptr, *FPanelRight = nullptr;
+  QWidget *FPanelLeft = nullptr, *FPanelRight = nullptr, *FPanelFiles = nullptr, *FPanelObjects = nullptr;
   QTimer* FTimerLogon = nullptr;
   QMenu* FPopupTabs = nullptr;
   QPointer<TDesktopLogonForm> FLogon;

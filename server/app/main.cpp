@@ -1,5 +1,10 @@
 // ZelqServer: the database server program.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -12,7 +17,26 @@
 
 using namespace zelq;
 
+namespace {
+
+// The window mode is a program of its own beside this one, so that this program, which
+// serves windowless and as a service, never loads Qt. Returns only when it cannot be run.
+void RunWindowProgram(char** argv) {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return;
+  const std::string program = (self.parent_path() / "ZelqServerWindow").string();
+  if (::access(program.c_str(), X_OK) != 0) return;
+  argv[0] = const_cast<char*>(program.c_str());
+  ::execv(program.c_str(), argv);
+  std::cerr << "ZelqServer: cannot run " << program << ": " << std::strerror(errno) << "\n";
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (runtime::ParseServerCommandLine(std::vector<std::string>(argv + 1, argv + argc)).ServerMode == runtime::smWindow)
+    RunWindowProgram(argv);
   // Before any thread exists, so that every thread inherits the blocked stop signals.
   runtime::BlockStopSignals();
   try {
@@ -23,8 +47,8 @@ int main(int argc, char** argv) {
     runtime::InitServerGlobals(std::vector<std::string>(argv + 1, argv + argc));
     const runtime::TServerGlobals& globals = *runtime::ServerGlobals();
     if (globals.CommandLine.ServerMode == runtime::smWindow)
-      std::cerr << "The window program is not available in this build; running as a process "
-                   "(start with /PROCESS or /SERVICE=<name> to say so).\n";
+      std::cerr << "The window program ZelqServerWindow is not installed beside ZelqServer; running as a "
+                   "process (start with /PROCESS or /SERVICE=<name> to say so).\n";
     const int code = runtime::RunServerMode(globals.CommandLine.ServerMode == runtime::smService);
     runtime::FreeServerGlobals();
     return code;

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -42,6 +43,9 @@
 #include "zelq/window/WinDatabasesForm.h"
 #include "zelq/window/WinStartForm.h"
 #include "zelq/window/WindowJobs.h"
+
+// Readable failures.
+inline void PrintTo(const QString& iText, std::ostream* oStream) { *oStream << '"' << iText.toStdString() << '"'; }
 
 namespace zelq::window {
 namespace {
@@ -124,6 +128,14 @@ T* WaitForWindow(const char* iName) {
   };
   EXPECT_TRUE(QTest::qWaitFor(find, kWait)) << "no window " << iName;
   return found;
+}
+
+template <typename T>
+bool AnyVisible() {
+  QApplication::processEvents();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<T*>(w) && w->isVisible()) return true;
+  return false;
 }
 
 QMessageBox* WaitForBox(const char* iName, const QString& iText) {
@@ -404,6 +416,107 @@ TEST_F(WindowTest, ReadingAControlFileKeepsTheFieldsWithinTheirRanges) {
   EXPECT_EQ(Checked(Field<QListWidget>("jsonAddresses")), QStringList{"IPv6:0:0:0:0:0:0:0:1"});
 }
 
+TEST_F(WindowTest, TheDirectoryButtonsEditTheList) {
+  const QString a = QString::fromStdString((FFolder / "a").string());
+  const QString b = QString::fromStdString((FFolder / "b").string());
+  const QString c = QString::fromStdString((FFolder / "c").string());
+  for (const auto& d : {"a", "b", "c"}) fs::create_directories(FFolder / d);
+  auto* list = Field<QListWidget>("directories");
+  const auto dialog = [&](const char* iButton, const QString& iCaption, const QString& iShown, const QString& iTyped) {
+    Click(Field<QPushButton>(iButton));
+    auto* d = WaitForWindow<QDialog>("WinDirectoryForm");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle(), iCaption);
+    EXPECT_EQ(Child<QLineEdit>(d, "directory")->text(), iShown);
+    Type(Child<QLineEdit>(d, "directory"), iTyped);
+    QTest::keyClick(Child<QLineEdit>(d, "directory"), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !d->isVisible(); }, kWait));
+  };
+  // Without a selected entry Edit, Copy, Delete, Up and Down do nothing.
+  for (const char* button : {"editDirectory", "copyDirectory", "deleteDirectory", "upDirectory", "downDirectory"})
+    Click(Field<QPushButton>(button));
+  EXPECT_FALSE(AnyVisible<QDialog>());
+  dialog("addDirectory", "Add", "", a);
+  dialog("addDirectory", "Add", "", b);
+  list->setCurrentRow(0);
+  dialog("copyDirectory", "Copy", a, c);
+  EXPECT_EQ(FWindow->Directories(), (QStringList{a, b, c}));
+  Click(Field<QPushButton>("upDirectory"));
+  EXPECT_EQ(FWindow->Directories(), (QStringList{a, c, b}));
+  EXPECT_EQ(list->currentRow(), 1);
+  Click(Field<QPushButton>("downDirectory"));
+  Click(Field<QPushButton>("downDirectory"));  // already last
+  EXPECT_EQ(FWindow->Directories(), (QStringList{a, b, c}));
+  // Editing into a listed directory selects that one and drops the edited entry.
+  list->setCurrentRow(0);
+  dialog("editDirectory", "Edit", a, c);
+  EXPECT_EQ(FWindow->Directories(), (QStringList{b, c}));
+  EXPECT_EQ(list->currentItem()->text(), c);
+  Click(Field<QPushButton>("deleteDirectory"));
+  EXPECT_EQ(FWindow->Directories(), QStringList{b});
+  EXPECT_EQ(list->currentRow(), 0);
+  FWindow->EditDirectory(b, b.toUpper());  // the same directory: only its text changes
+  FWindow->DeleteDirectory(QStringLiteral("/nowhere"));
+  EXPECT_EQ(FWindow->Directories(), QStringList{b.toUpper()});
+
+  // An address goes to the clipboard without its version.
+  ShowTab(QStringLiteral("TCP/IP"));
+  auto* addresses = Field<QListWidget>("tcpAddresses");
+  addresses->setCurrentItem(addresses->findItems(QStringLiteral("IPv4:127.0.0.1"), Qt::MatchExactly).first());
+  Click(Field<QPushButton>("tcpCopy"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("127.0.0.1"));
+}
+
+TEST_F(WindowTest, StoredSecretsStayUntilReplacedOrCleared) {
+  // A file of an older server: Sys's password scrambled, the pass phrase in clear.
+  WriteFile(FFolder / "Old.txt", "Password=" + runtime::ScrambleText("old one") + "\r\nTLSPassword=phrase\r\n");
+  ASSERT_TRUE(FWindow->ReadControlFile(Path("Old.txt")));
+  ShowTab(QStringLiteral("Security"));
+  EXPECT_TRUE(Field<QLineEdit>("sysPassword")->text().isEmpty());
+  EXPECT_TRUE(Field<QLineEdit>("tlsPassword")->text().isEmpty());
+  EXPECT_EQ(Field<QLineEdit>("tlsPassword")->placeholderText(), QStringLiteral("unchanged"));
+  ASSERT_TRUE(FWindow->WriteControlFile(Path("New.txt")));
+  std::string text = ReadFile(FFolder / "New.txt");
+  EXPECT_NE(text.find("\r\nPassword=" + runtime::UserPasswordHash("old one", runtime::kSysUserNumber) + "\r\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("\r\nTLSPassword=" + runtime::ScrambleText("phrase") + "\r\n"), std::string::npos);
+  // A file without the two keys leaves them as they were.
+  WriteFile(FFolder / "Other.txt", "AutoDisconnect=60\r\n");
+  ASSERT_TRUE(FWindow->ReadControlFile(Path("Other.txt")));
+  ASSERT_TRUE(FWindow->WriteControlFile(Path("New.txt")));
+  EXPECT_EQ(ReadFile(FFolder / "New.txt"), std::string(text).replace(text.find("AutoDisconnect=240"), 18, "AutoDisconnect=60"));
+  // Clear removes the pass phrase.
+  Click(Field<QPushButton>("clearTLSPassword"));
+  EXPECT_EQ(Field<QLineEdit>("tlsPassword")->placeholderText(), QStringLiteral("none"));
+  EXPECT_FALSE(Field<QPushButton>("clearTLSPassword")->isEnabled());
+  ASSERT_TRUE(FWindow->WriteControlFile(Path("New.txt")));
+  text = ReadFile(FFolder / "New.txt");
+  EXPECT_NE(text.find("\r\nTLSPassword=\r\n"), std::string::npos) << text;
+  // A file that cannot be written is said so.
+  EXPECT_FALSE(FWindow->WriteControlFile(Path("no/such/folder/Control.txt")));
+  Answer(WaitForWindow<QMessageBox>("message"), QMessageBox::Ok);
+}
+
+TEST_F(WindowTest, WindowPositionsAreKeptInTheIniFile) {
+  QWidget first;
+  first.resize(420, 260);
+  first.showMaximized();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
+  TRegistryIni(QStringLiteral("Form/Probe")).SaveForm(first);
+  QWidget second;
+  second.resize(300, 200);
+  TRegistryIni(QStringLiteral("Form/Probe")).LoadForm(second);
+  EXPECT_TRUE(second.windowState().testFlag(Qt::WindowMaximized));
+  EXPECT_EQ(second.size(), QSize(300, 200));  // its normal size stays the window's own
+  // Nothing saved under a name: nothing changes.
+  QWidget third;
+  third.resize(333, 222);
+  TRegistryIni(QStringLiteral("Form/Never")).LoadForm(third);
+  EXPECT_FALSE(third.windowState().testFlag(Qt::WindowMaximized));
+  EXPECT_EQ(third.size(), QSize(333, 222));
+  EXPECT_TRUE(TRegistryIni::FileName().endsWith(QStringLiteral("/CalverinServer.ini")));
+}
+
 TEST_F(WindowTest, StartsServesAndStopsWithTheTypedPassword) {
   // A database listed on the Directories tab is loaded by the start.
   fs::create_directories(FFolder / "main" / "Files");
@@ -574,6 +687,24 @@ TEST_F(WindowTest, ActiveDatabasesCreatesSavesUnloadsLoadsAndReloads) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return databases->RowCount() == 1; }, kWait));
   EXPECT_EQ(FWindow->FindDirectory(QString::fromStdString(plan.string())), -1);
   EXPECT_TRUE(SysLogOn(port, runtime::kDefaultSysPassword, "Plan"));
+
+  // Unloading what the directory list does not hold asks only the first question (Yes saves);
+  // loading a directory that the list holds asks none.
+  WaitIdle();
+  Click(Child<QPushButton>(databases, "unload"));
+  Answer(WaitForBox("question", QStringLiteral("Save database \"Plan\" before unload?")), QMessageBox::Yes);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return databases->RowCount() == 0; }, kWait));
+  WaitIdle();
+  EXPECT_FALSE(AnyVisible<QMessageBox>());
+  FWindow->AddDirectory(QString::fromStdString(plan.string()));
+  Click(Child<QPushButton>(databases, "load"));
+  load = WaitForWindow<QDialog>("WinDirectoryForm");
+  ASSERT_NE(load, nullptr);
+  Type(Child<QLineEdit>(load, "directory"), QString::fromStdString(plan.string()));
+  QTest::keyClick(Child<QLineEdit>(load, "directory"), Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return databases->RowCount() == 1; }, kWait));
+  WaitIdle();
+  EXPECT_FALSE(AnyVisible<QMessageBox>());
 
   // Reload keeps it listed; F5 refreshes.
   WaitIdle();

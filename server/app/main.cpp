@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -19,9 +20,19 @@ using namespace zelq;
 
 namespace {
 
+// Whether a window can be shown at all: a desktop session, or a Qt platform chosen by hand.
+bool WindowPossible() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
+
 // The window mode is a program of its own beside this one, so that this program, which
 // serves windowless and as a service, never loads Qt. Returns only when it cannot be run.
 void RunWindowProgram(char** argv) {
+  if (!WindowPossible()) return;
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return;
@@ -47,8 +58,8 @@ int main(int argc, char** argv) {
     runtime::InitServerGlobals(std::vector<std::string>(argv + 1, argv + argc));
     const runtime::TServerGlobals& globals = *runtime::ServerGlobals();
     if (globals.CommandLine.ServerMode == runtime::smWindow)
-      std::cerr << "The window program ZelqServerWindow is not installed beside ZelqServer; running as a "
-                   "process (start with /PROCESS or /SERVICE=<name> to say so).\n";
+      std::cerr << "No window can be shown (no desktop session, or ZelqServerWindow is not installed beside "
+                   "ZelqServer); running as a process (start with /PROCESS or /SERVICE=<name> to say so).\n";
     const int code = runtime::RunServerMode(globals.CommandLine.ServerMode == runtime::smService);
     runtime::FreeServerGlobals();
     return code;

@@ -311,17 +311,19 @@ QWidget* TWinStartForm::MakeControlFileTab() {
     const QString file = ChooseControlFile(true);
     if (!file.isEmpty()) WriteControlFile(file);
   });
-  auto* defaultRow = new QHBoxLayout;
-  defaultRow->addWidget(FDefaultFile, 1);
-  defaultRow->addWidget(FDefaultLoad);
-  defaultRow->addWidget(FDefaultSave);
+  // The path has the whole width; its buttons go on the row below.
+  auto* defaultButtons = new QHBoxLayout;
+  defaultButtons->addWidget(FDefaultLoad);
+  defaultButtons->addWidget(FDefaultSave);
+  defaultButtons->addStretch();
   auto* customRow = new QHBoxLayout;
   customRow->addWidget(FCustomLoad);
   customRow->addWidget(FCustomSave);
   customRow->addStretch();
   auto* form = new QFormLayout;
   form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-  form->addRow(QStringLiteral("Default File"), defaultRow);
+  form->addRow(QStringLiteral("Default File"), FDefaultFile);
+  form->addRow(QString(), defaultButtons);
   form->addRow(QStringLiteral("Custom File"), customRow);
   auto* layout = new QVBoxLayout(tab);
   layout->addLayout(form);
@@ -518,6 +520,8 @@ void TWinStartForm::ShowSettings() {
   FClearTLSPassword = false;
   ShowSecrets();
   FDefaultFile->setText(FDefaultControlFile);
+  FDefaultFile->setCursorPosition(0);
+  FDefaultFile->setToolTip(FDefaultControlFile);
 }
 
 void TWinStartForm::StoreSettings() {

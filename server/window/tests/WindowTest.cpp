@@ -326,6 +326,11 @@ TEST_F(WindowTest, SettingsAreSavedAndLoadedAgainThroughTheControlFileTab) {
   Toggle(Field<QCheckBox>("logSystem"));
   Screenshot(FWindow.get(), QStringLiteral("main-log"));
 
+  ShowTab(QStringLiteral("About"));
+  EXPECT_EQ(Field<QLabel>("aboutName")->text(), QStringLiteral("Calverin Server"));
+  EXPECT_EQ(Field<QLabel>("aboutVersion")->text(), QStringLiteral("Version 3.9.1"));
+  Screenshot(FWindow.get(), QStringLiteral("main-about"));
+
   // Saved through "Custom File".
   ShowTab(QStringLiteral("Control File"));
   Screenshot(FWindow.get(), QStringLiteral("main-controlfile"));
@@ -769,7 +774,8 @@ protected:
     return ntohs(a.sin_port);
   }
 
-  void Run(std::vector<std::string> iArguments) {
+  // iDesktop: the child may show a window (offscreen); otherwise it has no desktop at all.
+  void Run(std::vector<std::string> iArguments, bool iDesktop = true) {
     iArguments.insert(iArguments.begin(), ZELQ_SERVER_PATH);
     iArguments.push_back("/CONTROLFILE=" + (FFolder / "Control.txt").string());
     FPid = ::fork();
@@ -778,7 +784,12 @@ protected:
       const int fd = ::open((FFolder / "console.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       ::dup2(fd, 1);
       ::dup2(fd, 2);
-      ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      ::unsetenv("DISPLAY");
+      ::unsetenv("WAYLAND_DISPLAY");
+      if (iDesktop)
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      else
+        ::unsetenv("QT_QPA_PLATFORM");
       ::setenv("XDG_CONFIG_HOME", FFolder.c_str(), 1);
       ::setenv("XDG_DATA_HOME", FFolder.c_str(), 1);
       std::vector<char*> argv;
@@ -814,6 +825,15 @@ TEST_F(ServerProgramTest, ServesWindowlessWithoutQt) {
   EXPECT_EQ(Program(), "ZelqServer");
   EXPECT_FALSE(LoadsQt());
   EXPECT_EQ(Stop(), 0);
+}
+
+TEST_F(ServerProgramTest, WithoutAModeOrADesktopServesWindowless) {
+  Run({}, false);
+  ASSERT_TRUE(WaitServing()) << ReadFile(FFolder / "console.txt");
+  EXPECT_EQ(Program(), "ZelqServer");
+  EXPECT_FALSE(LoadsQt());
+  EXPECT_EQ(Stop(), 0);
+  EXPECT_NE(ReadFile(FFolder / "console.txt").find("No window can be shown"), std::string::npos);
 }
 
 TEST_F(ServerProgramTest, WithoutAModeOpensTheWindowWhichStartsAtOnceAndStopsOnSigterm) {

@@ -38,6 +38,7 @@ using runtime::TMainServer;
 namespace {
 
 constexpr const char* kUnchanged = "unchanged";
+constexpr qint64 kMaxControlFileBytes = 16 << 20;
 constexpr const char* kTLSFilter =
     " (*.cer *.cert *.crt *.csr *.key *.pem *.pub);;All Files (*)";
 constexpr const char* kControlFileFilter = "Control File (*.txt);;All Files (*)";
@@ -501,7 +502,10 @@ void TWinStartForm::ShowSecrets() {
 
 void TWinStartForm::SecretsToShadow() {
   // What was typed replaces the stored secret and leaves the field; the hash is made here.
-  if (!FSysPassword->text().isEmpty()) FShadow->SetPassword(Text(FSysPassword->text()));
+  // The log-on trims the password it is sent, so Sys's is kept trimmed (blanks alone change
+  // nothing); a pass phrase goes to OpenSSL as typed.
+  const QString sys = FSysPassword->text().trimmed();
+  if (!sys.isEmpty()) FShadow->SetPassword(Text(sys));
   if (!FTLSPassword->text().isEmpty())
     FShadow->SetTLSPassword(Text(FTLSPassword->text()));
   else if (FClearTLSPassword)
@@ -536,6 +540,11 @@ bool TWinStartForm::ReadControlFile(const QString& iFile) {
   QFile file(iFile);
   if (!file.open(QIODevice::ReadOnly)) {
     ShowMessage(this, QStringLiteral("Cannot read the control file ") + iFile + QStringLiteral("."));
+    return false;
+  }
+  // A control file is a few hundred bytes; a file this large was picked by mistake.
+  if (file.size() > kMaxControlFileBytes) {
+    ShowMessage(this, QStringLiteral("Not a control file: ") + iFile + QStringLiteral("."));
     return false;
   }
   const QByteArray bytes = file.readAll();

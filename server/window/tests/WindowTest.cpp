@@ -365,6 +365,14 @@ TEST_F(WindowTest, SettingsAreSavedAndLoadedAgainThroughTheControlFileTab) {
   FWindow->ReadControlFile(Path("none")) ;  // unreadable: said so, nothing changes
   auto* refused = WaitForBox("message", QStringLiteral("Cannot read the control file ") + Path("none") + ".");
   Answer(refused, QMessageBox::Ok);
+  {
+    std::ofstream big(FFolder / "Big.txt", std::ios::binary);
+    big.seekp((16 << 20) + 1);
+    big << "Parallel=True\r\n";
+  }
+  EXPECT_FALSE(FWindow->ReadControlFile(Path("Big.txt")));
+  Answer(WaitForBox("message", QStringLiteral("Not a control file: ") + Path("Big.txt") + "."), QMessageBox::Ok);
+  EXPECT_EQ(Controls(), before);
   WriteFile(FFolder / "Other.txt", "Parallel=True\r\nTCPPort=1\r\nJSONEnabled=False\r\nAutoDisconnect=99\r\nLogRead=False\r\n");
   ASSERT_TRUE(FWindow->ReadControlFile(Path("Other.txt")));
   EXPECT_NE(Controls(), before);
@@ -529,7 +537,7 @@ TEST_F(WindowTest, StartsServesAndStopsWithTheTypedPassword) {
   FWindow->AddDirectory(QString::fromStdString((FFolder / "main").string()));
   ListenOnLoopback();
   ShowTab(QStringLiteral("Security"));
-  Type(Field<QLineEdit>("sysPassword"), QStringLiteral("window-secret"));
+  Type(Field<QLineEdit>("sysPassword"), QStringLiteral(" window-secret "));  // kept trimmed, as log-ons are
   StartServer();
   EXPECT_FALSE(Field<QPushButton>("startServer")->isEnabled());
   EXPECT_TRUE(Field<QPushButton>("stopServer")->isEnabled());

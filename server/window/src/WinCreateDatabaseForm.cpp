@@ -34,6 +34,7 @@ TWinCreateDatabaseForm::TWinCreateDatabaseForm(TWinStartForm& iMain, QWidget* iP
   FOffsetMonth->setObjectName(QStringLiteral("offsetMonth"));
   FOffsetMonth->setRange(1, 12);
   FOffsetMonth->setValue(1);
+  FOffsetMonth->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("Name"), FName);
   form->addRow(QStringLiteral("Directory"), MakeBrowseField(FDirectory, [this] { Browse(); }));

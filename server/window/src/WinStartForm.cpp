@@ -57,6 +57,8 @@ QSpinBox* MakeNumberField(const QString& iName, TFieldRange iRange, QWidget* iPa
   auto* s = new QSpinBox(iParent);
   s->setObjectName(iName);
   s->setRange(iRange.Min, iRange.Max);
+  // As wide as its largest value, not as the window.
+  s->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   return s;
 }
 

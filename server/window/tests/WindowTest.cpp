@@ -590,6 +590,18 @@ TEST_F(WindowTest, AFailedStartShowsItsRecord) {
   Answer(WaitForBox("message", QStringLiteral("The server is not running.")), QMessageBox::Ok);
 }
 
+TEST_F(WindowTest, TheStartSwitchStartsAtOnceAndShowsAFailedStart) {
+  Server().TCPServer().SetEnabled(false);
+  FWindow = std::make_unique<TWinStartForm>(Server(), Path("Default.txt"), true);
+  FWindow->show();
+  QMessageBox* box = WaitForWindow<QMessageBox>("message");
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->text().startsWith(QStringLiteral("[Input]\n  Start Server\n[Output]\n  Error: No server enabled")))
+      << box->text().toStdString();
+  Answer(box, QMessageBox::Ok);
+  EXPECT_FALSE(Server().Active());
+}
+
 TEST_F(WindowTest, TheWindowStaysResponsiveAndShowsTheJobThatRuns) {
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();

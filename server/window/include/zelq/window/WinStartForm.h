@@ -17,10 +17,8 @@
 #include <vector>
 
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QListWidget;
-class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
@@ -158,8 +156,6 @@ private:
   QPushButton* FStop = nullptr;
   QPushButton* FDatabases = nullptr;
   QPushButton* FExit = nullptr;
-  QLabel* FBusyText = nullptr;
-  QProgressBar* FBusyBar = nullptr;
 };
 
 }  // namespace zelq::window

@@ -106,7 +106,11 @@ TControlFileForm FormFromServer(const TMainServer& iServer) {
   const TListenerLimits& limits = iServer.TCPServer().Limits();
   f.ReadTimeout = static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(limits.ReadTimeout).count());
   f.MaxRequestSize = static_cast<int>(limits.MaxRequestBytes >> 20);
+  f.MaxThreads = iServer.MaxThreads();
+  f.MaxConnections = iServer.MaxConnections();
+  f.MaxBufferedRequests = iServer.MaxBufferedRequests();
   f.PAMService = iServer.PAMService();
+  f.BackupDirectory = iServer.BackupDirectory();
   f.LogDirectory = iServer.LogDirectory();
   const TCommandKinds log = iServer.Log();
   f.LogConnect = log.Has(ckConnect);
@@ -126,10 +130,15 @@ void FormToServer(const TControlFileForm& iForm, TMainServer& ioServer) {
   ioServer.SetTLSKeyFile(iForm.TLSKeyFile);
   ioServer.SetTLSCertFile(iForm.TLSCertFile);
   ioServer.SetTLSRootCertFile(iForm.TLSRootCertFile);
-  for (TListener* listener : {static_cast<TListener*>(&ioServer.TCPServer()), static_cast<TListener*>(&ioServer.JSONServer())}) {
+  for (TListener* listener :
+       {static_cast<TListener*>(&ioServer.TCPServer()), static_cast<TListener*>(&ioServer.JSONServer())}) {
     listener->Limits().ReadTimeout = std::chrono::seconds(iForm.ReadTimeout);
     listener->Limits().MaxRequestBytes = static_cast<std::uint64_t>(iForm.MaxRequestSize) << 20;
   }
+  ioServer.SetMaxThreads(iForm.MaxThreads);
+  ioServer.SetMaxConnections(iForm.MaxConnections);
+  ioServer.SetMaxBufferedRequests(iForm.MaxBufferedRequests);
+  ioServer.SetBackupDirectory(iForm.BackupDirectory);
   ioServer.SetPAMService(Trim(iForm.PAMService).empty() ? std::string(kDefaultPAMService) : Trim(iForm.PAMService));
   ioServer.SetLogDirectory(iForm.LogDirectory);
   TCommandKinds log;
@@ -141,12 +150,69 @@ void FormToServer(const TControlFileForm& iForm, TMainServer& ioServer) {
   ioServer.SetLog(log);
 }
 
+namespace {
+
+// The fields as the control file's lines set them, with the names the server reads (short
+// forms included). The address lines and the all-address flags need the address list and
+// are applied by ApplyControlText itself.
+struct TFieldRow {
+  const char* Name;
+  void (*Apply)(TControlFileForm&, const std::string&);
+};
+
+using F = TControlFileForm;
+using V = const std::string;
+
+const TFieldRow kFieldRows[] = {
+    {"PARALLEL", [](F& f, V& v) { f.Parallel = TextToBool(v); }},
+    {"DIRECTORY",
+     [](F& f, V& v) {
+       if (!v.empty() && FindDirectory(f.Directories, v) < 0) f.Directories.push_back(v);
+     }},
+    {"TCPENABLED", [](F& f, V& v) { f.TCP.Enabled = TextToBool(v); }},
+    {"ENABLED", [](F& f, V& v) { f.TCP.Enabled = TextToBool(v); }},
+    {"TCPTLS", [](F& f, V& v) { f.TCP.TLS = TextToBool(v); }},
+    {"TLS", [](F& f, V& v) { f.TCP.TLS = TextToBool(v); }},
+    {"TCPPORT", [](F& f, V& v) { f.TCP.Port = ClampedInt(v, 8700, kPortRange); }},
+    {"PORT", [](F& f, V& v) { f.TCP.Port = ClampedInt(v, 8700, kPortRange); }},
+    {"JSONENABLED", [](F& f, V& v) { f.JSON.Enabled = TextToBool(v); }},
+    {"JSONTLS", [](F& f, V& v) { f.JSON.TLS = TextToBool(v); }},
+    {"JSONPORT", [](F& f, V& v) { f.JSON.Port = ClampedInt(v, 8701, kPortRange); }},
+    {"AUTODISCONNECT",
+     [](F& f, V& v) { f.AutoDisconnect = ClampedInt(v, kDefaultAutoDisconnect, kAutoDisconnectRange); }},
+    {"READTIMEOUT", [](F& f, V& v) { f.ReadTimeout = ClampedInt(v, kDefaultReadTimeoutSeconds, kReadTimeoutRange); }},
+    {"MAXREQUESTSIZE",
+     [](F& f, V& v) { f.MaxRequestSize = ClampedInt(v, kDefaultMaxRequestMiB, kMaxRequestSizeRange); }},
+    {"MAXTHREADS", [](F& f, V& v) { f.MaxThreads = ClampedInt(v, kDefaultMaxThreads, kMaxThreadsRange); }},
+    {"MAXCONNECTIONS",
+     [](F& f, V& v) { f.MaxConnections = ClampedInt(v, kDefaultMaxConnections, kMaxConnectionsRange); }},
+    {"MAXBUFFEREDREQUESTS",
+     [](F& f, V& v) {
+       f.MaxBufferedRequests = ClampedInt(v, kDefaultMaxBufferedRequestsMiB, kMaxBufferedRequestsRange);
+     }},
+    {"BACKUPDIRECTORY", [](F& f, V& v) { f.BackupDirectory = v; }},
+    {"TLSKEYFILE", [](F& f, V& v) { f.TLSKeyFile = v; }},
+    {"TLSCERTFILE", [](F& f, V& v) { f.TLSCertFile = v; }},
+    {"TLSROOTCERTFILE", [](F& f, V& v) { f.TLSRootCertFile = v; }},
+    {"PAMSERVICE", [](F& f, V& v) { f.PAMService = v.empty() ? std::string(kDefaultPAMService) : v; }},
+    {"LOGDIRECTORY", [](F& f, V& v) { f.LogDirectory = v; }},
+    {"LOGCONNECT", [](F& f, V& v) { f.LogConnect = TextToBool(v); }},
+    {"LOGFILE", [](F& f, V& v) { f.LogFile = TextToBool(v); }},
+    {"LOGREAD", [](F& f, V& v) { f.LogRead = TextToBool(v); }},
+    {"LOGSYSTEM", [](F& f, V& v) { f.LogSystem = TextToBool(v); }},
+    {"LOGWRITE", [](F& f, V& v) { f.LogWrite = TextToBool(v); }},
+};
+
+}  // namespace
+
 void ApplyControlText(const std::string& iText, const TIPArray& iIPs, TControlFileForm& ioForm) {
   std::string_view text(iText);
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.remove_prefix(3);
   ioForm.Directories.clear();
   ioForm.TCP.Checked.clear();
   ioForm.JSON.Checked.clear();
+  // TCPAllIPv4, TCPAllIPv6, JSONAllIPv4, JSONAllIPv6 (and the short forms of the first two).
+  const char* const allNames[] = {"TCPALLIPV4", "TCPALLIPV6", "JSONALLIPV4", "JSONALLIPV6", "ALLIPV4", "ALLIPV6"};
   bool all[4] = {false, false, false, false};
   std::size_t start = 0;
   while (start < text.size()) {
@@ -158,34 +224,12 @@ void ApplyControlText(const std::string& iText, const TIPArray& iIPs, TControlFi
     if (line.find('=') == std::string_view::npos) continue;
     const std::string n = UpperTrim(LineName(line));
     const std::string v = Trim(LineValue(line));
-    if (n == "PARALLEL") ioForm.Parallel = TextToBool(v);
-    else if (n == "DIRECTORY") {
-      if (!v.empty() && FindDirectory(ioForm.Directories, v) < 0) ioForm.Directories.push_back(v);
-    } else if (n == "TCPENABLED" || n == "ENABLED") ioForm.TCP.Enabled = TextToBool(v);
-    else if (n == "TCPTLS" || n == "TLS") ioForm.TCP.TLS = TextToBool(v);
-    else if (n == "TCPPORT" || n == "PORT") ioForm.TCP.Port = ClampedInt(v, 8700, kPortRange);
-    else if (n == "TCPIP" || n == "IP") Check(ioForm.TCP, iIPs, v);
-    else if (n == "JSONENABLED") ioForm.JSON.Enabled = TextToBool(v);
-    else if (n == "JSONTLS") ioForm.JSON.TLS = TextToBool(v);
-    else if (n == "JSONPORT") ioForm.JSON.Port = ClampedInt(v, 8701, kPortRange);
-    else if (n == "JSONIP") Check(ioForm.JSON, iIPs, v);
-    else if (n == "AUTODISCONNECT") ioForm.AutoDisconnect = ClampedInt(v, kDefaultAutoDisconnect, kAutoDisconnectRange);
-    else if (n == "READTIMEOUT") ioForm.ReadTimeout = ClampedInt(v, kDefaultReadTimeoutSeconds, kReadTimeoutRange);
-    else if (n == "MAXREQUESTSIZE") ioForm.MaxRequestSize = ClampedInt(v, kDefaultMaxRequestMiB, kMaxRequestSizeRange);
-    else if (n == "TLSKEYFILE") ioForm.TLSKeyFile = v;
-    else if (n == "TLSCERTFILE") ioForm.TLSCertFile = v;
-    else if (n == "TLSROOTCERTFILE") ioForm.TLSRootCertFile = v;
-    else if (n == "PAMSERVICE") ioForm.PAMService = v.empty() ? std::string(kDefaultPAMService) : v;
-    else if (n == "LOGDIRECTORY") ioForm.LogDirectory = v;
-    else if (n == "LOGCONNECT") ioForm.LogConnect = TextToBool(v);
-    else if (n == "LOGFILE") ioForm.LogFile = TextToBool(v);
-    else if (n == "LOGREAD") ioForm.LogRead = TextToBool(v);
-    else if (n == "LOGSYSTEM") ioForm.LogSystem = TextToBool(v);
-    else if (n == "LOGWRITE") ioForm.LogWrite = TextToBool(v);
-    else if (n == "TCPALLIPV4" || n == "ALLIPV4") all[0] = TextToBool(v);
-    else if (n == "TCPALLIPV6" || n == "ALLIPV6") all[1] = TextToBool(v);
-    else if (n == "JSONALLIPV4") all[2] = TextToBool(v);
-    else if (n == "JSONALLIPV6") all[3] = TextToBool(v);
+    if (n == "TCPIP" || n == "IP") Check(ioForm.TCP, iIPs, v);
+    if (n == "JSONIP") Check(ioForm.JSON, iIPs, v);
+    for (int i = 0; i < 6; ++i)
+      if (n == allNames[i]) all[i % 4] = TextToBool(v);
+    for (const auto& row : kFieldRows)
+      if (n == row.Name) row.Apply(ioForm, v);
   }
   CheckAll(ioForm.TCP, iIPs, all[0], all[1]);
   CheckAll(ioForm.JSON, iIPs, all[2], all[3]);

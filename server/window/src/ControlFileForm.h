@@ -35,7 +35,11 @@ struct TControlFileForm {
   std::string TLSRootCertFile;
   int ReadTimeout = 60;      // seconds
   int MaxRequestSize = 256;  // MiB
+  int MaxThreads = 64;
+  int MaxConnections = 10000;
+  int MaxBufferedRequests = 1024;  // MiB
   std::string PAMService;
+  std::string BackupDirectory;
   std::string LogDirectory;
   bool LogConnect = false;
   bool LogFile = false;
@@ -53,6 +57,9 @@ inline constexpr TFieldRange kPortRange{0, 65535};
 inline constexpr TFieldRange kAutoDisconnectRange{5, 10080};
 inline constexpr TFieldRange kReadTimeoutRange{1, 86400};
 inline constexpr TFieldRange kMaxRequestSizeRange{1, 1048576};
+inline constexpr TFieldRange kMaxThreadsRange{1, 10000};
+inline constexpr TFieldRange kMaxConnectionsRange{1, 1000000};
+inline constexpr TFieldRange kMaxBufferedRequestsRange{1, 1048576};
 
 // A directory as the window compares it: trimmed, without regard to case, "\\" and "/" alike,
 // no trailing separator.

@@ -63,27 +63,25 @@ void TWinCreateDatabaseForm::Confirm() {
   const QString directory = FDirectory->text().trimmed();
   const std::vector<std::string> parameters{"DATABASE=" + name, "DIRECTORY=" + directory.toStdString(),
                                             "OFFSETMONTH=" + std::to_string(FOffsetMonth->value())};
-  FMain.Jobs().Run(
-      this, QStringLiteral("Creating the database"),
-      [this, parameters, directory] {
-        const TWindowCommandResult result = RunWindowCommand("CREATE DATABASE", parameters);
-        return TJobFinish([this, result, directory] {
-          if (!result.Success) {
-            ShowMessage(this, LinesText(result.Output));
-            return;
-          }
-          const auto finish = [this, directory] {
-            LastDirectory() = directory;
-            accept();
-          };
-          if (FMain.FindDirectory(directory) >= 0) return finish();
-          AskQuestion(this, QStringLiteral("Database created. Add to directories?"),
-                      QMessageBox::Yes | QMessageBox::No, [this, directory, finish](QMessageBox::StandardButton b) {
-                        if (b == QMessageBox::Yes) FMain.AddDirectory(directory);
-                        finish();
-                      });
-        });
-      });
+  FMain.Jobs().Run(this, QStringLiteral("Creating the database"), [this, parameters, directory] {
+    const TWindowCommandResult result = RunWindowCommand("CREATE DATABASE", parameters);
+    return TJobFinish([this, result, directory] {
+      if (!result.Success) {
+        ShowMessage(this, LinesText(result.Output));
+        return;
+      }
+      const auto finish = [this, directory] {
+        LastDirectory() = directory;
+        accept();
+      };
+      if (FMain.FindDirectory(directory) >= 0) return finish();
+      AskQuestion(this, QStringLiteral("Database created. Add to directories?"), QMessageBox::Yes | QMessageBox::No,
+                  [this, directory, finish](QMessageBox::StandardButton b) {
+                    if (b == QMessageBox::Yes) FMain.AddDirectory(directory);
+                    finish();
+                  });
+    });
+  });
 }
 
 void TWinCreateDatabaseForm::Browse() {

@@ -24,7 +24,9 @@ namespace {
 
 const QString kSection = QStringLiteral("Form/WinDatabasesForm");
 
-QString DirectoryKeyText(const QString& iDirectory) { return QString::fromStdString(DirectoryKey(iDirectory.toStdString())); }
+QString DirectoryKeyText(const QString& iDirectory) {
+  return QString::fromStdString(DirectoryKey(iDirectory.toStdString()));
+}
 
 QString Quoted(const QString& iName) { return QLatin1Char('"') + iName + QLatin1Char('"'); }
 
@@ -148,16 +150,18 @@ bool TWinDatabasesForm::SelectedRow(QString& oName, QString& oDirectory) const {
 void TWinDatabasesForm::RunCommand(const QString& iWhat, const std::string& iCommand,
                                    std::vector<std::string> iParameters, const QString& iDatabase,
                                    std::function<void()> iSucceeded) {
-  FMain.Jobs().Run(this, iWhat, [this, iCommand, parameters = std::move(iParameters), database = iDatabase.toStdString(), iSucceeded] {
-    const TWindowCommandResult result = RunWindowCommand(iCommand, parameters, database);
-    return TJobFinish([this, result, iSucceeded] {
-      if (!result.Found) return;
-      if (result.Success)
-        iSucceeded();
-      else
-        ShowMessage(this, LinesText(result.Output));
-    });
-  });
+  FMain.Jobs().Run(
+      this, iWhat,
+      [this, iCommand, parameters = std::move(iParameters), database = iDatabase.toStdString(), iSucceeded] {
+        const TWindowCommandResult result = RunWindowCommand(iCommand, parameters, database);
+        return TJobFinish([this, result, iSucceeded] {
+          if (!result.Found) return;
+          if (result.Success)
+            iSucceeded();
+          else
+            ShowMessage(this, LinesText(result.Output));
+        });
+      });
 }
 
 void TWinDatabasesForm::CreateDatabase() {
@@ -188,12 +192,16 @@ void TWinDatabasesForm::AskAndRun(const QString& iVerb, const QString& iWhat, co
   QString name, directory;
   if (FMain.Jobs().Busy() || !SelectedRow(name, directory)) return;
   AskQuestion(this, iVerb + QStringLiteral(" database ") + Quoted(name) + QStringLiteral("?"),
-              QMessageBox::Yes | QMessageBox::No, [this, name, directory, iWhat, iCommand](QMessageBox::StandardButton b) {
-                if (b == QMessageBox::Yes) RunCommand(iWhat, iCommand, {}, name, [this, directory] { ShowDatabases(directory); });
+              QMessageBox::Yes | QMessageBox::No,
+              [this, name, directory, iWhat, iCommand](QMessageBox::StandardButton b) {
+                if (b == QMessageBox::Yes)
+                  RunCommand(iWhat, iCommand, {}, name, [this, directory] { ShowDatabases(directory); });
               });
 }
 
-void TWinDatabasesForm::SaveDatabase() { AskAndRun(QStringLiteral("Save"), QStringLiteral("Saving the database"), "SAVE DATABASE"); }
+void TWinDatabasesForm::SaveDatabase() {
+  AskAndRun(QStringLiteral("Save"), QStringLiteral("Saving the database"), "SAVE DATABASE");
+}
 
 void TWinDatabasesForm::ReloadDatabase() {
   AskAndRun(QStringLiteral("Reload"), QStringLiteral("Reloading the database"), "RELOAD DATABASE");
@@ -202,24 +210,22 @@ void TWinDatabasesForm::ReloadDatabase() {
 void TWinDatabasesForm::UnloadDatabase() {
   QString name, directory;
   if (FMain.Jobs().Busy() || !SelectedRow(name, directory)) return;
-  AskQuestion(this, QStringLiteral("Save database ") + Quoted(name) + QStringLiteral(" before unload?"),
-              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-              [this, name, directory](QMessageBox::StandardButton b) {
-                if (b == QMessageBox::Cancel) return;
-                const std::string save = b == QMessageBox::Yes ? "SAVE=TRUE" : "SAVE=FALSE";
-                RunCommand(QStringLiteral("Unloading the database"), "UNLOAD DATABASE", {save}, name,
-                           [this, name, directory] {
-                             if (FMain.FindDirectory(directory) >= 0)
-                               AskQuestion(this,
-                                           QStringLiteral("Database ") + Quoted(name) +
-                                               QStringLiteral(" unloaded. Delete from directories?"),
-                                           QMessageBox::Yes | QMessageBox::No,
-                                           [this, directory](QMessageBox::StandardButton iAnswer) {
-                                             if (iAnswer == QMessageBox::Yes) FMain.DeleteDirectory(directory);
-                                           });
-                             ShowDatabases();
-                           });
-              });
+  AskQuestion(
+      this, QStringLiteral("Save database ") + Quoted(name) + QStringLiteral(" before unload?"),
+      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, [this, name, directory](QMessageBox::StandardButton b) {
+        if (b == QMessageBox::Cancel) return;
+        const std::string save = b == QMessageBox::Yes ? "SAVE=TRUE" : "SAVE=FALSE";
+        RunCommand(QStringLiteral("Unloading the database"), "UNLOAD DATABASE", {save}, name, [this, name, directory] {
+          if (FMain.FindDirectory(directory) >= 0)
+            AskQuestion(
+                this,
+                QStringLiteral("Database ") + Quoted(name) + QStringLiteral(" unloaded. Delete from directories?"),
+                QMessageBox::Yes | QMessageBox::No, [this, directory](QMessageBox::StandardButton iAnswer) {
+                  if (iAnswer == QMessageBox::Yes) FMain.DeleteDirectory(directory);
+                });
+          ShowDatabases();
+        });
+      });
 }
 
 }  // namespace zelq::window

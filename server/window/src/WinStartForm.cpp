@@ -39,8 +39,7 @@ namespace {
 
 constexpr const char* kUnchanged = "unchanged";
 constexpr qint64 kMaxControlFileBytes = 16 << 20;
-constexpr const char* kTLSFilter =
-    " (*.cer *.cert *.crt *.csr *.key *.pem *.pub);;All Files (*)";
+constexpr const char* kTLSFilter = " (*.cer *.cert *.crt *.csr *.key *.pem *.pub);;All Files (*)";
 constexpr const char* kControlFileFilter = "Control File (*.txt);;All Files (*)";
 
 QString Text(const std::string& iText) { return QString::fromStdString(iText); }
@@ -93,6 +92,7 @@ TWinStartForm::TWinStartForm(TMainServer& iServer, QString iDefaultControlFile, 
   FTabs->addTab(MakeListenerTab(FTCP, QStringLiteral("tcp")), QStringLiteral("TCP/IP"));
   FTabs->addTab(MakeListenerTab(FJSON, QStringLiteral("json")), QStringLiteral("JSON"));
   FTabs->addTab(MakeSecurityTab(), QStringLiteral("Security"));
+  FTabs->addTab(MakeLimitsTab(), QStringLiteral("Limits"));
   FTabs->addTab(MakeLogTab(), QStringLiteral("Log File"));
   FTabs->addTab(MakeControlFileTab(), QStringLiteral("Control File"));
   FTabs->addTab(MakeAboutTab(), QStringLiteral("About"));
@@ -171,6 +171,14 @@ QWidget* TWinStartForm::MakeDirectoriesTab() {
   label->setBuddy(FDirectories);
   layout->addWidget(label);
   layout->addLayout(list, 1);
+  // Where database administrators other than Sys may copy database directories to.
+  auto* backup = new QFormLayout;
+  backup->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+  backup->addRow(QStringLiteral("Backup Directory"),
+                 MakeFileField(FBackupDirectory, QStringLiteral("backupDirectory"),
+                               [this] { ChooseFolder(FBackupDirectory, QStringLiteral("Backup Directory")); }));
+  FBackupDirectory->setPlaceholderText(QStringLiteral("Backups"));
+  layout->addLayout(backup);
   FSettingControls.insert(FSettingControls.end(), {FParallel, FDirectories});
   FSettingControls.insert(FSettingControls.end(), FDirectoryButtons.begin(), FDirectoryButtons.end());
   return tab;
@@ -244,10 +252,6 @@ QWidget* TWinStartForm::MakeSecurityTab() {
   auto* tlsPassword = new QHBoxLayout;
   tlsPassword->addWidget(FTLSPassword, 1);
   tlsPassword->addWidget(FClearTLSPasswordButton);
-  FReadTimeout = MakeNumberField(QStringLiteral("readTimeout"), kReadTimeoutRange, tab);
-  FReadTimeout->setSuffix(QStringLiteral(" s"));
-  FMaxRequestSize = MakeNumberField(QStringLiteral("maxRequestSize"), kMaxRequestSizeRange, tab);
-  FMaxRequestSize->setSuffix(QStringLiteral(" MiB"));
   FPAMService = new QLineEdit(tab);
   FPAMService->setObjectName(QStringLiteral("pamService"));
 
@@ -255,22 +259,40 @@ QWidget* TWinStartForm::MakeSecurityTab() {
   form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   form->addRow(QStringLiteral("Sys Password"), FSysPassword);
   form->addRow(QStringLiteral("Auto Disconnect"), FAutoDisconnect);
-  form->addRow(QStringLiteral("TLS Key File"),
-               MakeFileField(FTLSKeyFile, QStringLiteral("tlsKeyFile"),
-                             [this] { ChooseTLSFile(FTLSKeyFile, QStringLiteral("KeyFile")); }));
-  form->addRow(QStringLiteral("TLS Cert File"),
-               MakeFileField(FTLSCertFile, QStringLiteral("tlsCertFile"),
-                             [this] { ChooseTLSFile(FTLSCertFile, QStringLiteral("CertFile")); }));
+  form->addRow(QStringLiteral("TLS Key File"), MakeFileField(FTLSKeyFile, QStringLiteral("tlsKeyFile"), [this] {
+                 ChooseTLSFile(FTLSKeyFile, QStringLiteral("KeyFile"));
+               }));
+  form->addRow(QStringLiteral("TLS Cert File"), MakeFileField(FTLSCertFile, QStringLiteral("tlsCertFile"), [this] {
+                 ChooseTLSFile(FTLSCertFile, QStringLiteral("CertFile"));
+               }));
   form->addRow(QStringLiteral("TLS Root Cert File"),
                MakeFileField(FTLSRootCertFile, QStringLiteral("tlsRootCertFile"),
                              [this] { ChooseTLSFile(FTLSRootCertFile, QStringLiteral("Root CertFile")); }));
   form->addRow(QStringLiteral("TLS Password"), tlsPassword);
+  form->addRow(QStringLiteral("PAM Service"), FPAMService);
+  FSettingControls.insert(FSettingControls.end(),
+                          {FSysPassword, FAutoDisconnect, FTLSPassword, FClearTLSPasswordButton, FPAMService});
+  return tab;
+}
+
+QWidget* TWinStartForm::MakeLimitsTab() {
+  auto* tab = new QWidget;
+  FReadTimeout = MakeNumberField(QStringLiteral("readTimeout"), kReadTimeoutRange, tab);
+  FReadTimeout->setSuffix(QStringLiteral(" s"));
+  FMaxRequestSize = MakeNumberField(QStringLiteral("maxRequestSize"), kMaxRequestSizeRange, tab);
+  FMaxRequestSize->setSuffix(QStringLiteral(" MiB"));
+  FMaxThreads = MakeNumberField(QStringLiteral("maxThreads"), kMaxThreadsRange, tab);
+  FMaxConnections = MakeNumberField(QStringLiteral("maxConnections"), kMaxConnectionsRange, tab);
+  FMaxBufferedRequests = MakeNumberField(QStringLiteral("maxBufferedRequests"), kMaxBufferedRequestsRange, tab);
+  FMaxBufferedRequests->setSuffix(QStringLiteral(" MiB"));
+  auto* form = new QFormLayout(tab);
   form->addRow(QStringLiteral("Read Timeout"), FReadTimeout);
   form->addRow(QStringLiteral("Max Request Size"), FMaxRequestSize);
-  form->addRow(QStringLiteral("PAM Service"), FPAMService);
-  FSettingControls.insert(FSettingControls.end(), {FSysPassword, FAutoDisconnect, FTLSPassword,
-                                                   FClearTLSPasswordButton, FReadTimeout, FMaxRequestSize,
-                                                   FPAMService});
+  form->addRow(QStringLiteral("Max Threads"), FMaxThreads);
+  form->addRow(QStringLiteral("Max Connections"), FMaxConnections);
+  form->addRow(QStringLiteral("Max Buffered Requests"), FMaxBufferedRequests);
+  FSettingControls.insert(FSettingControls.end(),
+                          {FReadTimeout, FMaxRequestSize, FMaxThreads, FMaxConnections, FMaxBufferedRequests});
   return tab;
 }
 
@@ -283,8 +305,9 @@ QWidget* TWinStartForm::MakeLogTab() {
   FLogWrite = MakeCheckBox(QStringLiteral("Write"), QStringLiteral("logWrite"), tab);
   auto* form = new QFormLayout;
   form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-  form->addRow(QStringLiteral("Directory"),
-               MakeFileField(FLogDirectory, QStringLiteral("logDirectory"), [this] { ChooseLogDirectory(); }));
+  form->addRow(QStringLiteral("Directory"), MakeFileField(FLogDirectory, QStringLiteral("logDirectory"), [this] {
+                 ChooseFolder(FLogDirectory, QStringLiteral("Log Directory"));
+               }));
   auto* kinds = new QVBoxLayout;
   for (QCheckBox* c : {FLogConnect, FLogFile, FLogRead, FLogSystem, FLogWrite}) kinds->addWidget(c);
   auto* layout = new QVBoxLayout(tab);
@@ -435,7 +458,8 @@ TListenerForm TWinStartForm::ListenerForm(const TListenerTab& iTab) const {
   f.TLS = iTab.TLS->isChecked();
   f.Port = iTab.Port->value();
   for (int i = 0; i < iTab.Addresses->count(); ++i)
-    if (iTab.Addresses->item(i)->checkState() == Qt::Checked) f.Checked.push_back(Text(iTab.Addresses->item(i)->text()));
+    if (iTab.Addresses->item(i)->checkState() == Qt::Checked)
+      f.Checked.push_back(Text(iTab.Addresses->item(i)->text()));
   return f;
 }
 
@@ -445,7 +469,8 @@ void TWinStartForm::ShowListener(TListenerTab& iTab, const TListenerForm& iForm)
   iTab.Port->setValue(iForm.Port);
   for (int i = 0; i < iTab.Addresses->count(); ++i) {
     QListWidgetItem* item = iTab.Addresses->item(i);
-    const bool checked = std::find(iForm.Checked.begin(), iForm.Checked.end(), Text(item->text())) != iForm.Checked.end();
+    const bool checked =
+        std::find(iForm.Checked.begin(), iForm.Checked.end(), Text(item->text())) != iForm.Checked.end();
     item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
   }
   if (iTab.Addresses->count() > 0) iTab.Addresses->setCurrentRow(0);
@@ -463,6 +488,10 @@ TControlFileForm TWinStartForm::Form() const {
   f.TLSRootCertFile = Text(FTLSRootCertFile->text().trimmed());
   f.ReadTimeout = FReadTimeout->value();
   f.MaxRequestSize = FMaxRequestSize->value();
+  f.MaxThreads = FMaxThreads->value();
+  f.MaxConnections = FMaxConnections->value();
+  f.MaxBufferedRequests = FMaxBufferedRequests->value();
+  f.BackupDirectory = Text(FBackupDirectory->text().trimmed());
   f.PAMService = Text(FPAMService->text().trimmed());
   f.LogDirectory = Text(FLogDirectory->text().trimmed());
   f.LogConnect = FLogConnect->isChecked();
@@ -486,6 +515,10 @@ void TWinStartForm::ShowForm(const TControlFileForm& iForm) {
   FTLSRootCertFile->setText(Text(iForm.TLSRootCertFile));
   FReadTimeout->setValue(iForm.ReadTimeout);
   FMaxRequestSize->setValue(iForm.MaxRequestSize);
+  FMaxThreads->setValue(iForm.MaxThreads);
+  FMaxConnections->setValue(iForm.MaxConnections);
+  FMaxBufferedRequests->setValue(iForm.MaxBufferedRequests);
+  FBackupDirectory->setText(Text(iForm.BackupDirectory));
   FPAMService->setText(Text(iForm.PAMService));
   FLogDirectory->setText(Text(iForm.LogDirectory));
   FLogConnect->setChecked(iForm.LogConnect);
@@ -585,14 +618,15 @@ QString TWinStartForm::DefaultChooseControlFile(bool iSave) {
 
 void TWinStartForm::ChooseTLSFile(QLineEdit* iField, const QString& iWord) {
   const QFileInfo current(iField->text().trimmed());
-  const QString file = QFileDialog::getOpenFileName(this, iWord, current.filePath(), iWord + QString::fromUtf8(kTLSFilter));
+  const QString file =
+      QFileDialog::getOpenFileName(this, iWord, current.filePath(), iWord + QString::fromUtf8(kTLSFilter));
   TakeChosenPath(iField, file);
 }
 
-void TWinStartForm::ChooseLogDirectory() {
-  const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Log Directory"),
-                                                           FLogDirectory->text().trimmed(), QFileDialog::ShowDirsOnly);
-  if (!folder.isEmpty()) FLogDirectory->setText(folder);
+void TWinStartForm::ChooseFolder(QLineEdit* iField, const QString& iTitle) {
+  const QString folder =
+      QFileDialog::getExistingDirectory(this, iTitle, iField->text().trimmed(), QFileDialog::ShowDirsOnly);
+  if (!folder.isEmpty()) iField->setText(folder);
 }
 
 // ---- Serving ----
@@ -644,7 +678,8 @@ void TWinStartForm::StopServer() {
   }
   AskQuestion(this, QStringLiteral("Stop the server?\nMake sure that all databases are saved."),
               QMessageBox::Yes | QMessageBox::No, [this](QMessageBox::StandardButton iAnswer) {
-                if (iAnswer == QMessageBox::Yes) RunServerJob(QStringLiteral("Stopping the server"), &TMainServer::Stop);
+                if (iAnswer == QMessageBox::Yes)
+                  RunServerJob(QStringLiteral("Stopping the server"), &TMainServer::Stop);
               });
 }
 

@@ -32,7 +32,8 @@ bool TWindowJobs::Run(QWidget* iContext, const QString& iWhat, std::function<TJo
     }
     if (!error.isEmpty()) finish = [context, error] { ShowMessage(context, QStringLiteral("Error: ") + error); };
     // Queued on this object: dropped when the window is gone before the work ended.
-    QMetaObject::invokeMethod(this, [this, context, finish] { Finished(context, finish); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, context, finish] { Finished(context, finish); }, Qt::QueuedConnection);
   });
   return true;
 }

@@ -27,8 +27,7 @@ QMessageBox* AskQuestion(QWidget* iParent, const QString& iText, QMessageBox::St
   QObject::connect(box, &QMessageBox::finished, box, [box, answer = std::move(iAnswer)](int) {
     QAbstractButton* clicked = box->clickedButton();
     QMessageBox::StandardButton button = clicked ? box->standardButton(clicked) : QMessageBox::NoButton;
-    if (button == QMessageBox::NoButton)
-      button = box->standardButton(box->escapeButton());
+    if (button == QMessageBox::NoButton) button = box->standardButton(box->escapeButton());
     if (answer) answer(button);
   });
   box->open();

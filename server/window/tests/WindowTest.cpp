@@ -1,18 +1,19 @@
 // The server's window driven as a person would: fields typed, buttons clicked, questions
 // answered, against the real main server in this process, with requests over loopback TCP.
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <sys/socket.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -22,12 +23,11 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QDate>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <random>
@@ -229,7 +229,9 @@ protected:
     for (int i = 0; i < tabs->count(); ++i)
       if (tabs->tabText(i) == iTab) tabs->setCurrentIndex(i);
   }
-  void WaitIdle() { ASSERT_TRUE(QTest::qWaitFor([&] { return !FWindow->Jobs().Busy(); }, kWait)); }
+  void WaitIdle() {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !FWindow->Jobs().Busy(); }, kWait));
+  }
 
   // Loopback only, on a port the system picks.
   void ListenOnLoopback() {
@@ -251,13 +253,13 @@ protected:
     return bindings.empty() ? 0 : bindings.front().Port;
   }
 
-
   // Everything the tabs show, as text, for comparing two states of the window.
   std::string Controls() {
     std::ostringstream s;
     s << "Parallel=" << Field<QCheckBox>("parallel")->isChecked() << "\n";
     auto* directories = Field<QListWidget>("directories");
-    for (int i = 0; i < directories->count(); ++i) s << "Directory=" << directories->item(i)->text().toStdString() << "\n";
+    for (int i = 0; i < directories->count(); ++i)
+      s << "Directory=" << directories->item(i)->text().toStdString() << "\n";
     for (const char* l : {"tcp", "json"}) {
       const std::string n(l);
       s << n << "Enabled=" << Field<QCheckBox>((n + "Enabled").c_str())->isChecked() << "\n";
@@ -265,10 +267,11 @@ protected:
       s << n << "Port=" << Field<QSpinBox>((n + "Port").c_str())->value() << "\n";
       s << n << "IP=" << Checked(Field<QListWidget>((n + "Addresses").c_str())).join(',').toStdString() << "\n";
     }
-    for (const char* n : {"autoDisconnect", "readTimeout", "maxRequestSize"})
+    for (const char* n :
+         {"autoDisconnect", "readTimeout", "maxRequestSize", "maxThreads", "maxConnections", "maxBufferedRequests"})
       s << n << "=" << Field<QSpinBox>(n)->value() << "\n";
     for (const char* n : {"tlsKeyFile", "tlsCertFile", "tlsRootCertFile", "pamService", "logDirectory", "sysPassword",
-                          "tlsPassword"})
+                          "tlsPassword", "backupDirectory"})
       s << n << "=" << Field<QLineEdit>(n)->text().toStdString() << "\n";
     for (const char* n : {"logConnect", "logFile", "logRead", "logSystem", "logWrite"})
       s << n << "=" << Field<QCheckBox>(n)->isChecked() << "\n";
@@ -298,6 +301,7 @@ TEST_F(WindowTest, SettingsAreSavedAndLoadedAgainThroughTheControlFileTab) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, kWait));
   FWindow->AddDirectory(directory.toUpper() + QStringLiteral("/"));
   EXPECT_EQ(FWindow->Directories(), QStringList{directory});
+  Type(Field<QLineEdit>("backupDirectory"), QStringLiteral("/srv/backups"));
 
   // Listeners.
   ListenOnLoopback();
@@ -316,9 +320,13 @@ TEST_F(WindowTest, SettingsAreSavedAndLoadedAgainThroughTheControlFileTab) {
   Type(Field<QSpinBox>("autoDisconnect"), 30);
   Type(Field<QLineEdit>("tlsKeyFile"), QStringLiteral("/etc/zelq/key.pem"));
   Type(Field<QLineEdit>("tlsCertFile"), QStringLiteral("/etc/zelq/cert.pem"));
-  Type(Field<QSpinBox>("readTimeout"), 90);
   Type(Field<QLineEdit>("pamService"), QStringLiteral("zelq"));
   Screenshot(FWindow.get(), QStringLiteral("main-security"));
+  ShowTab(QStringLiteral("Limits"));
+  Type(Field<QSpinBox>("readTimeout"), 90);
+  Type(Field<QSpinBox>("maxThreads"), 8);
+  Type(Field<QSpinBox>("maxConnections"), 500);
+  Screenshot(FWindow.get(), QStringLiteral("main-limits"));
   // Log.
   ShowTab(QStringLiteral("Log File"));
   Type(Field<QLineEdit>("logDirectory"), QString::fromStdString(FFolder.string()));
@@ -344,7 +352,12 @@ TEST_F(WindowTest, SettingsAreSavedAndLoadedAgainThroughTheControlFileTab) {
   struct stat st {};
   ASSERT_EQ(::stat(saved.toStdString().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_EQ(text.rfind("\xEF\xBB\xBF" "Parallel=False\r\nDirectory=" + databases.string() + "\r\n", 0), 0u) << text;
+  EXPECT_EQ(text.rfind("\xEF\xBB\xBF"
+                       "Parallel=False\r\nDirectory=" +
+                           databases.string() + "\r\n",
+                       0),
+            0u)
+      << text;
   EXPECT_NE(text.find("\r\nTCPPort=9123\r\nTCPIP=IPv4:127.0.0.1\r\nJSONEnabled=True\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\r\nJSONPort=7000\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\nPassword=" + runtime::UserPasswordHash("Geheim 1", runtime::kSysUserNumber) + "\r\n"),
@@ -352,8 +365,12 @@ TEST_F(WindowTest, SettingsAreSavedAndLoadedAgainThroughTheControlFileTab) {
   EXPECT_NE(text.find("\r\nTLSPassword=" + runtime::ScrambleText("pass phrase") + "\r\n"), std::string::npos);
   EXPECT_EQ(text.find("Geheim"), std::string::npos);
   EXPECT_EQ(text.find("pass phrase"), std::string::npos);
-  EXPECT_NE(text.find("\r\nAutoDisconnect=30\r\nReadTimeout=90\r\n"), std::string::npos);
-  EXPECT_NE(text.find("\r\nLogRead=True\r\nLogSystem=True\r\nLogWrite=False\r\nPAMService=zelq\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\nAutoDisconnect=30\r\nReadTimeout=90\r\nMaxRequestSize=256\r\nMaxThreads=8\r\n"
+                      "MaxConnections=500\r\nMaxBufferedRequests=1024\r\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("\r\nBackupDirectory=/srv/backups\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\nLogRead=True\r\nLogSystem=True\r\nLogWrite=False\r\nPAMService=zelq\r\n"),
+            std::string::npos);
   // The typed secrets left their fields once stored.
   EXPECT_TRUE(Field<QLineEdit>("sysPassword")->text().isEmpty());
   EXPECT_TRUE(Field<QLineEdit>("tlsPassword")->text().isEmpty());
@@ -362,7 +379,7 @@ TEST_F(WindowTest, SettingsAreSavedAndLoadedAgainThroughTheControlFileTab) {
   // Loading it back after changing everything gives the same controls; saving those gives
   // the same bytes.
   const std::string before = Controls();
-  FWindow->ReadControlFile(Path("none")) ;  // unreadable: said so, nothing changes
+  FWindow->ReadControlFile(Path("none"));  // unreadable: said so, nothing changes
   auto* refused = WaitForBox("message", QStringLiteral("Cannot read the control file ") + Path("none") + ".");
   Answer(refused, QMessageBox::Ok);
   {
@@ -373,7 +390,8 @@ TEST_F(WindowTest, SettingsAreSavedAndLoadedAgainThroughTheControlFileTab) {
   EXPECT_FALSE(FWindow->ReadControlFile(Path("Big.txt")));
   Answer(WaitForBox("message", QStringLiteral("Not a control file: ") + Path("Big.txt") + "."), QMessageBox::Ok);
   EXPECT_EQ(Controls(), before);
-  WriteFile(FFolder / "Other.txt", "Parallel=True\r\nTCPPort=1\r\nJSONEnabled=False\r\nAutoDisconnect=99\r\nLogRead=False\r\n");
+  WriteFile(FFolder / "Other.txt",
+            "Parallel=True\r\nTCPPort=1\r\nJSONEnabled=False\r\nAutoDisconnect=99\r\nLogRead=False\r\n");
   ASSERT_TRUE(FWindow->ReadControlFile(Path("Other.txt")));
   EXPECT_NE(Controls(), before);
   EXPECT_TRUE(FWindow->Directories().isEmpty());
@@ -400,11 +418,19 @@ TEST_F(WindowTest, ReadingAControlFileKeepsTheFieldsWithinTheirRanges) {
     int Expected;
   };
   const std::vector<TCase> cases{
-      {"TCPPort=70000", "tcpPort", 65535},   {"Port=-4", "tcpPort", 0},
-      {"tcpport=abc", "tcpPort", 8700},      {"JSONPort=xyz", "jsonPort", 8701},
-      {"AutoDisconnect=3", "autoDisconnect", 5}, {"AutoDisconnect=abc", "autoDisconnect", 240},
-      {"AutoDisconnect=10080", "autoDisconnect", 10080}, {"AutoDisconnect=99999", "autoDisconnect", 10080},
-      {"ReadTimeout=0", "readTimeout", 1},   {"MaxRequestSize=", "maxRequestSize", 256},
+      {"TCPPort=70000", "tcpPort", 65535},
+      {"Port=-4", "tcpPort", 0},
+      {"tcpport=abc", "tcpPort", 8700},
+      {"JSONPort=xyz", "jsonPort", 8701},
+      {"AutoDisconnect=3", "autoDisconnect", 5},
+      {"AutoDisconnect=abc", "autoDisconnect", 240},
+      {"AutoDisconnect=10080", "autoDisconnect", 10080},
+      {"AutoDisconnect=99999", "autoDisconnect", 10080},
+      {"ReadTimeout=0", "readTimeout", 1},
+      {"MaxRequestSize=", "maxRequestSize", 256},
+      {"MaxThreads=0", "maxThreads", 1},
+      {"MaxConnections=abc", "maxConnections", 10000},
+      {"MaxBufferedRequests=99999999", "maxBufferedRequests", 1048576},
   };
   for (const auto& c : cases) {
     WriteFile(FFolder / "Case.txt", c.File + "\r\n");
@@ -418,13 +444,15 @@ TEST_F(WindowTest, ReadingAControlFileKeepsTheFieldsWithinTheirRanges) {
   Type(Field<QLineEdit>("logDirectory"), QStringLiteral("/kept"));
   Check(Field<QListWidget>("jsonAddresses"), QStringLiteral("IPv4:127.0.0.1"), true);
   WriteFile(FFolder / "Case.txt",
-            "\xEF\xBB\xBF" "Directory=/a\r\nDirectory=/A/\r\nDirectory=/b\r\nIP=ipv6:::1\r\nTCPAllIPv4=yes\r\n"
+            "\xEF\xBB\xBF"
+            "Directory=/a\r\nDirectory=/A/\r\nDirectory=/b\r\nIP=ipv6:::1\r\nTCPAllIPv4=yes\r\n"
             "JSONIP=IPv6:::1\r\nJSONIP=IPv4:10.255.255.254\r\nLogFile=on\r\nnoequals\r\n");
   ASSERT_TRUE(FWindow->ReadControlFile(Path("Case.txt")));
   EXPECT_EQ(FWindow->Directories(), (QStringList{"/a", "/b"}));
   EXPECT_EQ(Field<QLineEdit>("logDirectory")->text(), QStringLiteral("/kept"));
   EXPECT_TRUE(Field<QCheckBox>("logFile")->isChecked());
-  for (const QString& ip : Checked(Field<QListWidget>("tcpAddresses"))) EXPECT_TRUE(ip.startsWith("IPv4:")) << ip.toStdString();
+  for (const QString& ip : Checked(Field<QListWidget>("tcpAddresses")))
+    EXPECT_TRUE(ip.startsWith("IPv4:")) << ip.toStdString();
   EXPECT_TRUE(Checked(Field<QListWidget>("tcpAddresses")).contains("IPv4:127.0.0.1"));
   EXPECT_EQ(Checked(Field<QListWidget>("jsonAddresses")), QStringList{"IPv6:0:0:0:0:0:0:0:1"});
 }
@@ -497,7 +525,8 @@ TEST_F(WindowTest, StoredSecretsStayUntilReplacedOrCleared) {
   WriteFile(FFolder / "Other.txt", "AutoDisconnect=60\r\n");
   ASSERT_TRUE(FWindow->ReadControlFile(Path("Other.txt")));
   ASSERT_TRUE(FWindow->WriteControlFile(Path("New.txt")));
-  EXPECT_EQ(ReadFile(FFolder / "New.txt"), std::string(text).replace(text.find("AutoDisconnect=240"), 18, "AutoDisconnect=60"));
+  EXPECT_EQ(ReadFile(FFolder / "New.txt"),
+            std::string(text).replace(text.find("AutoDisconnect=240"), 18, "AutoDisconnect=60"));
   // Clear removes the pass phrase.
   Click(Field<QPushButton>("clearTLSPassword"));
   EXPECT_EQ(Field<QLineEdit>("tlsPassword")->placeholderText(), QStringLiteral("none"));
@@ -555,7 +584,8 @@ TEST_F(WindowTest, StartsServesAndStopsWithTheTypedPassword) {
   EXPECT_TRUE(FWindow->isVisible());
 
   Click(Field<QPushButton>("stopServer"));
-  QMessageBox* stop = WaitForBox("question", QStringLiteral("Stop the server?\nMake sure that all databases are saved."));
+  QMessageBox* stop =
+      WaitForBox("question", QStringLiteral("Stop the server?\nMake sure that all databases are saved."));
   Screenshot(stop, QStringLiteral("question-stop"));
   Answer(stop, QMessageBox::Yes);
   WaitIdle();
@@ -616,7 +646,8 @@ TEST_F(WindowTest, TheWindowStaysResponsiveAndShowsTheJobThatRuns) {
   EXPECT_FALSE(Field<QPushButton>("startServer")->isEnabled());
   EXPECT_FALSE(Field<QLineEdit>("sysPassword")->isEnabled());
   const QList<QLabel*> labels = FWindow->findChildren<QLabel*>();
-  EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel* l) { return l->text() == QStringLiteral("Starting the server\u2026"); }));
+  EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                          [](QLabel* l) { return l->text() == QStringLiteral("Starting the server\u2026"); }));
   Screenshot(FWindow.get(), QStringLiteral("main-busy"));
   EXPECT_FALSE(FWindow->Jobs().Run(FWindow.get(), QStringLiteral("Other"), [] { return TJobFinish{}; }));
   // Closing meanwhile waits for the job.
@@ -690,7 +721,8 @@ TEST_F(WindowTest, ActiveDatabasesCreatesSavesUnloadsLoadsAndReloads) {
   EXPECT_EQ(core::DatabaseList().Databases().size(), 1u);
   Click(Child<QPushButton>(databases, "unload"));
   Answer(WaitForBox("question", QStringLiteral("Save database \"Plan\" before unload?")), QMessageBox::No);
-  Answer(WaitForBox("question", QStringLiteral("Database \"Plan\" unloaded. Delete from directories?")), QMessageBox::Yes);
+  Answer(WaitForBox("question", QStringLiteral("Database \"Plan\" unloaded. Delete from directories?")),
+         QMessageBox::Yes);
   ASSERT_TRUE(QTest::qWaitFor([&] { return databases->RowCount() == 0; }, kWait));
   EXPECT_EQ(FWindow->FindDirectory(QString::fromStdString(plan.string())), -1);
   EXPECT_TRUE(core::DatabaseList().Databases().empty());
@@ -865,7 +897,8 @@ TEST_F(ServerProgramTest, WithoutAModeOpensTheWindowWhichStartsAtOnceAndStopsOnS
 }
 
 TEST(ControlFileForm, FindsAddressesAndDirectoriesAsTheServerComparesThem) {
-  runtime::TIPArray ips{runtime::MakeIP(runtime::ivIPv4, "127.0.0.1"), runtime::MakeIP(runtime::ivIPv6, "0:0:0:0:0:0:0:1")};
+  runtime::TIPArray ips{runtime::MakeIP(runtime::ivIPv4, "127.0.0.1"),
+                        runtime::MakeIP(runtime::ivIPv6, "0:0:0:0:0:0:0:1")};
   EXPECT_EQ(FindIPText(ips, "IPv4:127.0.0.1"), 0);
   EXPECT_EQ(FindIPText(ips, " ipv6:::1 "), 1);
   EXPECT_EQ(FindIPText(ips, "IPv4:::1"), -1);

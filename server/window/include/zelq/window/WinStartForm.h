@@ -90,6 +90,7 @@ private:
   QWidget* MakeDirectoriesTab();
   QWidget* MakeListenerTab(TListenerTab& oTab, const QString& iName);
   QWidget* MakeSecurityTab();
+  QWidget* MakeLimitsTab();
   QWidget* MakeLogTab();
   QWidget* MakeControlFileTab();
   QWidget* MakeAboutTab();
@@ -106,7 +107,8 @@ private:
   // Start or Stop of the main server on the job thread; a failure shows its log record.
   void RunServerJob(const QString& iWhat, bool (runtime::TMainServer::*iStep)(std::vector<std::string>&));
   void ChooseTLSFile(QLineEdit* iField, const QString& iWord);
-  void ChooseLogDirectory();
+  // A folder browser for a folder field, with a button for a new folder.
+  void ChooseFolder(QLineEdit* iField, const QString& iTitle);
   void DirectoryDialog(const QString& iCaption, bool iEdit, bool iCopy);
   void MoveDirectory(int iStep);
   void CopyAddress(const TListenerTab& iTab);
@@ -139,6 +141,10 @@ private:
   QPushButton* FClearTLSPasswordButton = nullptr;
   QSpinBox* FReadTimeout = nullptr;
   QSpinBox* FMaxRequestSize = nullptr;
+  QSpinBox* FMaxThreads = nullptr;
+  QSpinBox* FMaxConnections = nullptr;
+  QSpinBox* FMaxBufferedRequests = nullptr;
+  QLineEdit* FBackupDirectory = nullptr;
   QLineEdit* FPAMService = nullptr;
   QLineEdit* FLogDirectory = nullptr;
   QCheckBox* FLogConnect = nullptr;

@@ -793,6 +793,7 @@ TEST_F(WindowTest, ActiveDatabasesCreatesSavesUnloadsLoadsAndReloads) {
   Server().Stop();
 }
 
+#ifdef ZELQ_SERVER_PATH
 // ZelqServer itself, as the operating system starts it.
 class ServerProgramTest : public ::testing::Test {
 protected:
@@ -895,6 +896,8 @@ TEST_F(ServerProgramTest, WithoutAModeOpensTheWindowWhichStartsAtOnceAndStopsOnS
   EXPECT_TRUE(LoadsQt());
   EXPECT_EQ(Stop(), 0) << ReadFile(FFolder / "console.txt");
 }
+
+#endif  // ZELQ_SERVER_PATH
 
 TEST(ControlFileForm, FindsAddressesAndDirectoriesAsTheServerComparesThem) {
   runtime::TIPArray ips{runtime::MakeIP(runtime::ivIPv4, "127.0.0.1"),

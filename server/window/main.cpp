@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "zelq/commands/Commands.h"
+#include "zelq/dimensions/DimensionList.h"
 #include "zelq/runtime/ServerGlobals.h"
 #include "zelq/runtime/ServiceMode.h"
-#include "zelq/runtime/User.h"
 #include "zelq/window/WinStartForm.h"
 
 using namespace zelq;
@@ -57,26 +57,21 @@ int main(int argc, char** argv) {
   // Qt first: it sets the C locale from the environment, which the server globals then fix.
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ZelqServer"));
-  int code = 0;
   try {
     commands::RegisterAllCommands();
-    runtime::RegisterUserDatabaseParts();
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-    runtime::InitServerGlobals(arguments);
-    const runtime::TServerGlobals& globals = *runtime::ServerGlobals();
-    {
-      window::TWinStartForm window(*globals.MainServer, QString::fromStdString(globals.DefaultControlFile),
-                                   globals.CommandLine.StartServer);
-      window.show();
-      TStopSignalWatcher watcher(window);
-      code = application.exec();
-    }
-    runtime::FreeServerGlobals();
+    // The server's context makes roles, users and file permissions part of every database;
+    // the dimensions join them before the first database is made.
+    runtime::TServerGlobals globals(arguments);
+    dimensions::RegisterDimensionDatabasePart(globals.MainServer->Context());
+    window::TWinStartForm window(*globals.MainServer, QString::fromStdString(globals.DefaultControlFile),
+                                 globals.CommandLine.StartServer);
+    window.show();
+    TStopSignalWatcher watcher(window);
+    return application.exec();
   } catch (const std::exception& e) {
     std::cerr << "ZelqServer: " << e.what() << "\n";
-    runtime::FreeServerGlobals();
     return 1;
   }
-  return code;
 }

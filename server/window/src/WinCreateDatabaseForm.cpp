@@ -13,6 +13,7 @@
 #include "BusyIndicator.h"
 #include "WindowCommand.h"
 #include "WindowMessages.h"
+#include "zelq/runtime/MainServer.h"
 #include "zelq/window/WinDirectoryForm.h"
 #include "zelq/window/WinStartForm.h"
 #include "zelq/window/WindowJobs.h"
@@ -63,8 +64,9 @@ void TWinCreateDatabaseForm::Confirm() {
   const QString directory = FDirectory->text().trimmed();
   const std::vector<std::string> parameters{"DATABASE=" + name, "DIRECTORY=" + directory.toStdString(),
                                             "OFFSETMONTH=" + std::to_string(FOffsetMonth->value())};
-  FMain.Jobs().Run(this, QStringLiteral("Creating the database"), [this, parameters, directory] {
-    const TWindowCommandResult result = RunWindowCommand("CREATE DATABASE", parameters);
+  core::TServerContext& server = FMain.Server().Context();
+  FMain.Jobs().Run(this, QStringLiteral("Creating the database"), [this, &server, parameters, directory] {
+    const TWindowCommandResult result = RunWindowCommand(server, "CREATE DATABASE", parameters);
     return TJobFinish([this, result, directory] {
       if (!result.Success) {
         ShowMessage(this, LinesText(result.Output));

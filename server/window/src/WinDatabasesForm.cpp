@@ -13,6 +13,7 @@
 #include "RegistryIni.h"
 #include "WindowCommand.h"
 #include "WindowMessages.h"
+#include "zelq/runtime/MainServer.h"
 #include "zelq/window/WinCreateDatabaseForm.h"
 #include "zelq/window/WinDirectoryForm.h"
 #include "zelq/window/WinStartForm.h"
@@ -111,8 +112,9 @@ void TWinDatabasesForm::ShowDatabases(const QString& iSelect) {
   QString name;
   if (select.isEmpty()) SelectedRow(name, select);
   // Another job runs (a command of the main window): refill when it has finished.
-  const bool started = FMain.Jobs().Run(this, QStringLiteral("Reading the databases"), [this, select] {
-    const std::vector<TDatabaseRow> rows = ReadDatabaseRows();
+  core::TServerContext& server = FMain.Server().Context();
+  const bool started = FMain.Jobs().Run(this, QStringLiteral("Reading the databases"), [this, &server, select] {
+    const std::vector<TDatabaseRow> rows = ReadDatabaseRows(server);
     return TJobFinish([this, rows, select] { FillGrid(rows, select); });
   });
   FRefillPending = !started;
@@ -150,10 +152,12 @@ bool TWinDatabasesForm::SelectedRow(QString& oName, QString& oDirectory) const {
 void TWinDatabasesForm::RunCommand(const QString& iWhat, const std::string& iCommand,
                                    std::vector<std::string> iParameters, const QString& iDatabase,
                                    std::function<void()> iSucceeded) {
+  core::TServerContext& server = FMain.Server().Context();
   FMain.Jobs().Run(
       this, iWhat,
-      [this, iCommand, parameters = std::move(iParameters), database = iDatabase.toStdString(), iSucceeded] {
-        const TWindowCommandResult result = RunWindowCommand(iCommand, parameters, database);
+      [this, &server, iCommand, parameters = std::move(iParameters), database = iDatabase.toStdString(),
+       iSucceeded] {
+        const TWindowCommandResult result = RunWindowCommand(server, iCommand, parameters, database);
         return TJobFinish([this, result, iSucceeded] {
           if (!result.Found) return;
           if (result.Success)

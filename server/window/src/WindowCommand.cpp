@@ -6,6 +6,7 @@
 #include "zelq/core/CommandTable.h"
 #include "zelq/core/DatabaseList.h"
 #include "zelq/core/Lock.h"
+#include "zelq/core/ServerContext.h"
 
 namespace zelq::window {
 
@@ -16,18 +17,19 @@ namespace {
 constexpr int kWindowCommandID = 1321;
 }  // namespace
 
-TWindowCommandResult RunWindowCommand(const std::string& iCommand, const std::vector<std::string>& iParameters,
-                                      const std::string& iDatabase) {
+TWindowCommandResult RunWindowCommand(TServerContext& iServer, const std::string& iCommand,
+                                      const std::vector<std::string>& iParameters, const std::string& iDatabase) {
   TWindowCommandResult result;
   std::unique_ptr<TCommand> command = CreateCommand(iCommand, cfTCP);
   if (!command) {
     result.Output = {"Error: Unknown command.", "Command=" + iCommand};
     return result;
   }
+  command->SetContext(&iServer);
   command->Input().Add(iCommand);
   for (const auto& line : iParameters) command->Input().Add(line);
   if (!iDatabase.empty()) {
-    std::shared_ptr<TDatabase> database = DatabaseList().FindDatabase(iDatabase);
+    std::shared_ptr<TDatabase> database = iServer.Databases().FindDatabase(iDatabase);
     if (!database) {
       result.Found = false;
       return result;
@@ -57,9 +59,9 @@ TWindowCommandResult RunWindowCommand(const std::string& iCommand, const std::ve
   return result;
 }
 
-std::vector<TDatabaseRow> ReadDatabaseRows() {
+std::vector<TDatabaseRow> ReadDatabaseRows(TServerContext& iServer) {
   std::vector<TDatabaseRow> rows;
-  for (const auto& database : DatabaseList().Databases()) {
+  for (const auto& database : iServer.Databases().Databases()) {
     TReadGuard lock(database->Lock());
     if (!lock.Entered()) continue;  // unloaded meanwhile
     rows.push_back({database->Name(), database->Directory(), DateTimeToText(database->Saved())});

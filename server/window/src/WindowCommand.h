@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace zelq::core {
+class TServerContext;
+}
+
 namespace zelq::window {
 
 struct TWindowCommandResult {
@@ -18,9 +22,9 @@ struct TWindowCommandResult {
 };
 
 // iParameters are NAME=VALUE lines, already in the canonical form the check would make;
-// iDatabase selects a loaded database by its name (none when empty).
-TWindowCommandResult RunWindowCommand(const std::string& iCommand, const std::vector<std::string>& iParameters,
-                                      const std::string& iDatabase = {});
+// iDatabase selects a database of iServer by its name (none when empty).
+TWindowCommandResult RunWindowCommand(core::TServerContext& iServer, const std::string& iCommand,
+                                      const std::vector<std::string>& iParameters, const std::string& iDatabase = {});
 
 // One row of "Active Databases", read under the database's own lock.
 struct TDatabaseRow {
@@ -28,6 +32,6 @@ struct TDatabaseRow {
   std::string Directory;
   std::string Saved;  // "YYYY-MM-DD HH:NN:SS", local time
 };
-std::vector<TDatabaseRow> ReadDatabaseRows();
+std::vector<TDatabaseRow> ReadDatabaseRows(core::TServerContext& iServer);
 
 }  // namespace zelq::window

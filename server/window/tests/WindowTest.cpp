@@ -37,6 +37,7 @@
 #include "RegistryIni.h"
 #include "zelq/core/CommandStream.h"
 #include "zelq/core/DatabaseList.h"
+#include "zelq/dimensions/DimensionList.h"
 #include "zelq/runtime/MainServer.h"
 #include "zelq/runtime/Scramble.h"
 #include "zelq/runtime/ServerGlobals.h"
@@ -200,8 +201,10 @@ protected:
     std::random_device rd;
     FFolder = fs::temp_directory_path() / ("zelq-window-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
     fs::create_directories(FFolder);
-    runtime::InitServerGlobals({"/CONTROLFILE=" + (FFolder / "Control.txt").string()});
-    FWindow = std::make_unique<TWinStartForm>(*runtime::MainServer(), Path("Default.txt"), false);
+    FGlobals = std::make_unique<runtime::TServerGlobals>(
+        std::vector<std::string>{"/CONTROLFILE=" + (FFolder / "Control.txt").string()});
+    dimensions::RegisterDimensionDatabasePart(Server().Context());
+    FWindow = std::make_unique<TWinStartForm>(Server(), Path("Default.txt"), false);
     FWindow->resize(FWindow->sizeHint());
     FWindow->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(FWindow.get()));
@@ -213,13 +216,13 @@ protected:
     if (FWindow) (void)QTest::qWaitFor([&] { return !FWindow->Jobs().Busy(); }, kWait);
     FWindow.reset();
     QApplication::processEvents();
-    runtime::FreeServerGlobals();
+    FGlobals.reset();
     std::error_code ec;
     fs::remove_all(FFolder, ec);
   }
 
   QString Path(const std::string& iName) const { return QString::fromStdString((FFolder / iName).string()); }
-  TMainServer& Server() { return *runtime::MainServer(); }
+  TMainServer& Server() { return *FGlobals->MainServer; }
   template <typename T>
   T* Field(const char* iName) {
     return Child<T>(FWindow.get(), iName);
@@ -279,6 +282,7 @@ protected:
   }
 
   fs::path FFolder;
+  std::unique_ptr<runtime::TServerGlobals> FGlobals;
   std::unique_ptr<TWinStartForm> FWindow;
 };
 
@@ -718,14 +722,14 @@ TEST_F(WindowTest, ActiveDatabasesCreatesSavesUnloadsLoadsAndReloads) {
   Answer(unload, QMessageBox::Cancel);
   QTest::qWait(50);
   WaitIdle();
-  EXPECT_EQ(core::DatabaseList().Databases().size(), 1u);
+  EXPECT_EQ(Server().Context().Databases().Databases().size(), 1u);
   Click(Child<QPushButton>(databases, "unload"));
   Answer(WaitForBox("question", QStringLiteral("Save database \"Plan\" before unload?")), QMessageBox::No);
   Answer(WaitForBox("question", QStringLiteral("Database \"Plan\" unloaded. Delete from directories?")),
          QMessageBox::Yes);
   ASSERT_TRUE(QTest::qWaitFor([&] { return databases->RowCount() == 0; }, kWait));
   EXPECT_EQ(FWindow->FindDirectory(QString::fromStdString(plan.string())), -1);
-  EXPECT_TRUE(core::DatabaseList().Databases().empty());
+  EXPECT_TRUE(Server().Context().Databases().Databases().empty());
 
   // Load: an empty directory field and a missing folder are refused by the dialog.
   WaitIdle();

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "zelq/commands/Commands.h"
-#include "zelq/runtime/User.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -22,7 +21,6 @@ int main(int argc, char** argv) {
     // Tests close the main window and go on.
     application.setQuitOnLastWindowClosed(false);
     zelq::commands::RegisterAllCommands();
-    zelq::runtime::RegisterUserDatabaseParts();
     ::testing::InitGoogleTest(&argc, argv);
     code = RUN_ALL_TESTS();
   }

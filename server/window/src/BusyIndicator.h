@@ -14,7 +14,6 @@ class TBusyIndicator : public QWidget {
   Q_OBJECT
 public:
   TBusyIndicator(TWindowJobs& iJobs, QWidget* iParent);
-  void SetText(const QString& iText);
 
 private:
   void Show(bool iBusy, const QString& iWhat);

@@ -65,7 +65,7 @@ void TWinCreateDatabaseForm::Confirm() {
   const std::vector<std::string> parameters{"DATABASE=" + name, "DIRECTORY=" + directory.toStdString(),
                                             "OFFSETMONTH=" + std::to_string(FOffsetMonth->value())};
   core::TServerContext& server = FMain.Server().Context();
-  FMain.Jobs().Run(this, QStringLiteral("Creating the database"), [this, &server, parameters, directory] {
+  FMain.Jobs().Run(this, jkCreateDatabase, [this, &server, parameters, directory] {
     const TWindowCommandResult result = RunWindowCommand(server, "CREATE DATABASE", parameters);
     return TJobFinish([this, result, directory] {
       if (!result.Success) {

@@ -39,7 +39,6 @@ TWinDatabasesForm::TWinDatabasesForm(TWinStartForm& iMain, QWidget* iParent)
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Active Databases"));
   setSizeGripEnabled(true);
-  setMinimumSize(546, 200);
   FGrid->setObjectName(QStringLiteral("grid"));
   FGrid->setHorizontalHeaderLabels({QStringLiteral("Database"), QStringLiteral("Directory"), QStringLiteral("Saved")});
   FGrid->verticalHeader()->hide();
@@ -67,7 +66,7 @@ TWinDatabasesForm::TWinDatabasesForm(TWinStartForm& iMain, QWidget* iParent)
   add("Reload", "reload", &TWinDatabasesForm::ReloadDatabase);
   add("Unload", "unload", &TWinDatabasesForm::UnloadDatabase);
   add("Refresh", "refresh", [this] { ShowDatabases(); });
-  buttons->addWidget(new TBusyIndicator(FMain.Jobs(), this), 1);
+  buttons->addStretch(1);
   auto* close = new QPushButton(QStringLiteral("Close"), this);
   close->setObjectName(QStringLiteral("close"));
   close->setAutoDefault(false);
@@ -79,12 +78,16 @@ TWinDatabasesForm::TWinDatabasesForm(TWinStartForm& iMain, QWidget* iParent)
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(FGrid, 1);
+  layout->addWidget(new TBusyIndicator(FMain.Jobs(), this));
   layout->addLayout(buttons);
   connect(&FMain.Jobs(), &TWindowJobs::BusyChanged, this, [this](bool iBusy) {
     EnableDisable();
     if (!iBusy && FRefillPending) ShowDatabases(FPendingSelect);
   });
-  resize(sizeHint().expandedTo(QSize(640, 280)));
+  // At least 546 by 200 and never smaller than the buttons need, at any scale.
+  ensurePolished();
+  setMinimumSize(layout->minimumSize().expandedTo(QSize(546, 200)));
+  resize(sizeHint().expandedTo(minimumSize()).expandedTo(QSize(640, 280)));
   TRegistryIni(kSection).LoadForm(*this);
   EnableDisable();
   ShowDatabases();
@@ -113,7 +116,7 @@ void TWinDatabasesForm::ShowDatabases(const QString& iSelect) {
   if (select.isEmpty()) SelectedRow(name, select);
   // Another job runs (a command of the main window): refill when it has finished.
   core::TServerContext& server = FMain.Server().Context();
-  const bool started = FMain.Jobs().Run(this, QStringLiteral("Reading the databases"), [this, &server, select] {
+  const bool started = FMain.Jobs().Run(this, jkReadDatabases, [this, &server, select] {
     const std::vector<TDatabaseRow> rows = ReadDatabaseRows(server);
     return TJobFinish([this, rows, select] { FillGrid(rows, select); });
   });
@@ -149,14 +152,12 @@ bool TWinDatabasesForm::SelectedRow(QString& oName, QString& oDirectory) const {
   return true;
 }
 
-void TWinDatabasesForm::RunCommand(const QString& iWhat, const std::string& iCommand,
-                                   std::vector<std::string> iParameters, const QString& iDatabase,
-                                   std::function<void()> iSucceeded) {
+void TWinDatabasesForm::RunCommand(TJobKind iJob, const std::string& iCommand, std::vector<std::string> iParameters,
+                                   const QString& iDatabase, std::function<void()> iSucceeded) {
   core::TServerContext& server = FMain.Server().Context();
   FMain.Jobs().Run(
-      this, iWhat,
-      [this, &server, iCommand, parameters = std::move(iParameters), database = iDatabase.toStdString(),
-       iSucceeded] {
+      this, iJob,
+      [this, &server, iCommand, parameters = std::move(iParameters), database = iDatabase.toStdString(), iSucceeded] {
         const TWindowCommandResult result = RunWindowCommand(server, iCommand, parameters, database);
         return TJobFinish([this, result, iSucceeded] {
           if (!result.Found) return;
@@ -179,37 +180,32 @@ void TWinDatabasesForm::LoadDatabase() {
   dialog->LoadDirectory(QStringLiteral("Load"), QString(), false);
   connect(dialog, &QDialog::accepted, this, [this, dialog] {
     const QString directory = dialog->Directory();
-    RunCommand(QStringLiteral("Loading the database"), "LOAD DATABASE", {"DIRECTORY=" + directory.toStdString()}, {},
-               [this, directory] {
-                 if (FMain.FindDirectory(directory) < 0)
-                   AskQuestion(this, QStringLiteral("Database loaded. Add to directories?"),
-                               QMessageBox::Yes | QMessageBox::No, [this, directory](QMessageBox::StandardButton b) {
-                                 if (b == QMessageBox::Yes) FMain.AddDirectory(directory);
-                               });
-                 ShowDatabases(directory);
-               });
+    RunCommand(jkLoadDatabase, "LOAD DATABASE", {"DIRECTORY=" + directory.toStdString()}, {}, [this, directory] {
+      if (FMain.FindDirectory(directory) < 0)
+        AskQuestion(this, QStringLiteral("Database loaded. Add to directories?"), QMessageBox::Yes | QMessageBox::No,
+                    [this, directory](QMessageBox::StandardButton b) {
+                      if (b == QMessageBox::Yes) FMain.AddDirectory(directory);
+                    });
+      ShowDatabases(directory);
+    });
   });
   dialog->open();
 }
 
-void TWinDatabasesForm::AskAndRun(const QString& iVerb, const QString& iWhat, const std::string& iCommand) {
+void TWinDatabasesForm::AskAndRun(const QString& iVerb, TJobKind iJob, const std::string& iCommand) {
   QString name, directory;
   if (FMain.Jobs().Busy() || !SelectedRow(name, directory)) return;
   AskQuestion(this, iVerb + QStringLiteral(" database ") + Quoted(name) + QStringLiteral("?"),
               QMessageBox::Yes | QMessageBox::No,
-              [this, name, directory, iWhat, iCommand](QMessageBox::StandardButton b) {
+              [this, name, directory, iJob, iCommand](QMessageBox::StandardButton b) {
                 if (b == QMessageBox::Yes)
-                  RunCommand(iWhat, iCommand, {}, name, [this, directory] { ShowDatabases(directory); });
+                  RunCommand(iJob, iCommand, {}, name, [this, directory] { ShowDatabases(directory); });
               });
 }
 
-void TWinDatabasesForm::SaveDatabase() {
-  AskAndRun(QStringLiteral("Save"), QStringLiteral("Saving the database"), "SAVE DATABASE");
-}
+void TWinDatabasesForm::SaveDatabase() { AskAndRun(QStringLiteral("Save"), jkSaveDatabase, "SAVE DATABASE"); }
 
-void TWinDatabasesForm::ReloadDatabase() {
-  AskAndRun(QStringLiteral("Reload"), QStringLiteral("Reloading the database"), "RELOAD DATABASE");
-}
+void TWinDatabasesForm::ReloadDatabase() { AskAndRun(QStringLiteral("Reload"), jkReloadDatabase, "RELOAD DATABASE"); }
 
 void TWinDatabasesForm::UnloadDatabase() {
   QString name, directory;
@@ -219,7 +215,7 @@ void TWinDatabasesForm::UnloadDatabase() {
       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, [this, name, directory](QMessageBox::StandardButton b) {
         if (b == QMessageBox::Cancel) return;
         const std::string save = b == QMessageBox::Yes ? "SAVE=TRUE" : "SAVE=FALSE";
-        RunCommand(QStringLiteral("Unloading the database"), "UNLOAD DATABASE", {save}, name, [this, name, directory] {
+        RunCommand(jkUnloadDatabase, "UNLOAD DATABASE", {save}, name, [this, name, directory] {
           if (FMain.FindDirectory(directory) >= 0)
             AskQuestion(
                 this,

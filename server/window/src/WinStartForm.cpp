@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDialog>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -20,11 +19,13 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cstdint>
 
 #include "BrowseField.h"
 #include "BusyIndicator.h"
 #include "ControlFileForm.h"
 #include "WindowMessages.h"
+#include "zelq/base/Files.h"
 #include "zelq/runtime/MainServer.h"
 #include "zelq/runtime/ServerGlobals.h"
 #include "zelq/window/WinDatabasesForm.h"
@@ -38,7 +39,7 @@ using runtime::TMainServer;
 namespace {
 
 constexpr const char* kUnchanged = "unchanged";
-constexpr qint64 kMaxControlFileBytes = 16 << 20;
+constexpr std::int64_t kMaxControlFileBytes = 16 << 20;
 constexpr const char* kTLSFilter = " (*.cer *.cert *.crt *.csr *.key *.pem *.pub);;All Files (*)";
 constexpr const char* kControlFileFilter = "Control File (*.txt);;All Files (*)";
 
@@ -572,18 +573,17 @@ void TWinStartForm::StoreSettings() {
 }
 
 bool TWinStartForm::ReadControlFile(const QString& iFile) {
-  QFile file(iFile);
-  if (!file.open(QIODevice::ReadOnly)) {
-    ShowMessage(this, QStringLiteral("Cannot read the control file ") + iFile + QStringLiteral("."));
-    return false;
-  }
+  const std::string path = Text(iFile);
   // A control file is a few hundred bytes; a file this large was picked by mistake.
-  if (file.size() > kMaxControlFileBytes) {
+  if (base::FileSize(path) > kMaxControlFileBytes) {
     ShowMessage(this, QStringLiteral("Not a control file: ") + iFile + QStringLiteral("."));
     return false;
   }
-  const QByteArray bytes = file.readAll();
-  std::string text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  std::string text, message;
+  if (!base::ReadWholeFile(path, text, message)) {
+    ShowMessage(this, QStringLiteral("Cannot read the control file ") + iFile + QStringLiteral("."));
+    return false;
+  }
   TControlFileForm form = Form();
   ApplyControlText(text, FServer.IPs(), form);
   ShowForm(form);
@@ -647,9 +647,9 @@ void TWinStartForm::EnableDisable() {
 
 void TWinStartForm::CheckCaption() { setWindowTitle(QString::fromUtf8(kServerCaption)); }
 
-void TWinStartForm::RunServerJob(const QString& iWhat, bool (TMainServer::*iStep)(std::vector<std::string>&)) {
+void TWinStartForm::RunServerJob(TJobKind iJob, bool (TMainServer::*iStep)(std::vector<std::string>&)) {
   TMainServer* server = &FServer;
-  FJobs->Run(this, iWhat, [this, server, iStep] {
+  FJobs->Run(this, iJob, [this, server, iStep] {
     std::vector<std::string> log;
     const bool done = (server->*iStep)(log);
     return TJobFinish([this, done, log] {
@@ -667,7 +667,7 @@ void TWinStartForm::StartServer() {
     return;
   }
   StoreSettings();
-  RunServerJob(QStringLiteral("Starting the server"), &TMainServer::Start);
+  RunServerJob(jkStartServer, &TMainServer::Start);
 }
 
 void TWinStartForm::StopServer() {
@@ -678,8 +678,7 @@ void TWinStartForm::StopServer() {
   }
   AskQuestion(this, QStringLiteral("Stop the server?\nMake sure that all databases are saved."),
               QMessageBox::Yes | QMessageBox::No, [this](QMessageBox::StandardButton iAnswer) {
-                if (iAnswer == QMessageBox::Yes)
-                  RunServerJob(QStringLiteral("Stopping the server"), &TMainServer::Stop);
+                if (iAnswer == QMessageBox::Yes) RunServerJob(jkStopServer, &TMainServer::Stop);
               });
 }
 

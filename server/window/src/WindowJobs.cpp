@@ -7,6 +7,14 @@
 
 namespace zelq::window {
 
+QString JobCaption(TJobKind iKind) {
+  static const char* const captions[kJobKindCount] = {
+      "Starting the server",  "Stopping the server", "Reading the databases",  "Creating the database",
+      "Loading the database", "Saving the database", "Reloading the database", "Unloading the database",
+  };
+  return QString::fromUtf8(captions[iKind]);
+}
+
 TWindowJobs::TWindowJobs(QObject* iParent) : QObject(iParent) {
   FPool.setMaxThreadCount(1);
   FPool.setExpiryTimeout(-1);
@@ -14,10 +22,10 @@ TWindowJobs::TWindowJobs(QObject* iParent) : QObject(iParent) {
 
 TWindowJobs::~TWindowJobs() { FPool.waitForDone(); }
 
-bool TWindowJobs::Run(QWidget* iContext, const QString& iWhat, std::function<TJobFinish()> iWork) {
+bool TWindowJobs::Run(QWidget* iContext, TJobKind iKind, std::function<TJobFinish()> iWork) {
   if (FBusy) return false;
   FBusy = true;
-  FWhat = iWhat;
+  FWhat = JobCaption(iKind);
   emit BusyChanged(true, FWhat);
   QPointer<QWidget> context(iContext);
   FPool.start([this, context, work = std::move(iWork)] {

@@ -105,9 +105,29 @@ bool SysLogOn(int iPort, const std::string& iPassword, const std::string& iDatab
   return !output.empty() && output.front() == "OK";
 }
 
+// Every caption in sight is whole: no button, check box or label is laid out smaller than
+// its text needs (at any scale factor the layouts must make room).
+void ExpectNothingClipped(QWidget* iWindow) {
+  QApplication::processEvents();
+  for (QWidget* w : iWindow->findChildren<QWidget*>()) {
+    const bool captioned = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w);
+    if (!captioned || !w->isVisibleTo(iWindow) || w->window() != iWindow) continue;
+    const QSize need = w->minimumSizeHint();
+    const QString what = w->metaObject()->className() + QStringLiteral(" ") +
+                         (w->objectName().isEmpty() ? w->property("text").toString() : w->objectName());
+    EXPECT_GE(w->width(), need.width()) << what.toStdString() << " in " << iWindow->objectName().toStdString();
+    EXPECT_GE(w->height(), need.height()) << what.toStdString() << " in " << iWindow->objectName().toStdString();
+  }
+}
+
+// The folder is the build's, or ZELQ_SCREENSHOTS when set (the run at 200 %).
 void Screenshot(QWidget* iWidget, const QString& iName) {
-  QDir().mkpath(QStringLiteral(ZELQ_SCREENSHOT_DIR));
-  iWidget->grab().save(QStringLiteral(ZELQ_SCREENSHOT_DIR "/") + iName + QStringLiteral(".png"));
+  ExpectNothingClipped(iWidget);
+  const QString folder = qEnvironmentVariableIsEmpty("ZELQ_SCREENSHOTS") ? QStringLiteral(ZELQ_SCREENSHOT_DIR)
+                                                                         : qEnvironmentVariable("ZELQ_SCREENSHOTS");
+  QDir().mkpath(folder);
+  EXPECT_TRUE(iWidget->grab().save(folder + QStringLiteral("/") + iName + QStringLiteral(".png")))
+      << iName.toStdString();
 }
 
 template <typename T>
@@ -639,7 +659,7 @@ TEST_F(WindowTest, TheStartSwitchStartsAtOnceAndShowsAFailedStart) {
 TEST_F(WindowTest, TheWindowStaysResponsiveAndShowsTheJobThatRuns) {
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
-  ASSERT_TRUE(FWindow->Jobs().Run(FWindow.get(), QStringLiteral("Starting the server"), [released] {
+  ASSERT_TRUE(FWindow->Jobs().Run(FWindow.get(), jkStartServer, [released] {
     released.wait();
     return TJobFinish{};
   }));
@@ -653,7 +673,7 @@ TEST_F(WindowTest, TheWindowStaysResponsiveAndShowsTheJobThatRuns) {
   EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
                           [](QLabel* l) { return l->text() == QStringLiteral("Starting the server\u2026"); }));
   Screenshot(FWindow.get(), QStringLiteral("main-busy"));
-  EXPECT_FALSE(FWindow->Jobs().Run(FWindow.get(), QStringLiteral("Other"), [] { return TJobFinish{}; }));
+  EXPECT_FALSE(FWindow->Jobs().Run(FWindow.get(), jkReadDatabases, [] { return TJobFinish{}; }));
   // Closing meanwhile waits for the job.
   FWindow->close();
   EXPECT_TRUE(FWindow->isVisible());

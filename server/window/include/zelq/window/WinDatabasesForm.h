@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "zelq/window/WindowJobs.h"
+
 class QTableWidget;
 class QPushButton;
 
@@ -48,10 +50,10 @@ private:
   bool SelectedRow(QString& oName, QString& oDirectory) const;
   // Runs a command on the job thread; iSucceeded runs on the user-interface thread when it
   // succeeded, its output is shown when it failed, nothing happens when the database is gone.
-  void RunCommand(const QString& iWhat, const std::string& iCommand, std::vector<std::string> iParameters,
+  void RunCommand(TJobKind iJob, const std::string& iCommand, std::vector<std::string> iParameters,
                   const QString& iDatabase, std::function<void()> iSucceeded);
   // The question "<verb> database "<name>"?" on the selected row, and the command on Yes.
-  void AskAndRun(const QString& iVerb, const QString& iWhat, const std::string& iCommand);
+  void AskAndRun(const QString& iVerb, TJobKind iJob, const std::string& iCommand);
   void EnableDisable();
 
   TWinStartForm& FMain;

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "zelq/window/WindowJobs.h"
+
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
@@ -29,7 +31,6 @@ class TMainServer;
 
 namespace zelq::window {
 
-class TWindowJobs;
 struct TControlFileForm;
 struct TListenerForm;
 
@@ -105,7 +106,7 @@ private:
   void EnableDisable();
   void CheckCaption();
   // Start or Stop of the main server on the job thread; a failure shows its log record.
-  void RunServerJob(const QString& iWhat, bool (runtime::TMainServer::*iStep)(std::vector<std::string>&));
+  void RunServerJob(TJobKind iJob, bool (runtime::TMainServer::*iStep)(std::vector<std::string>&));
   void ChooseTLSFile(QLineEdit* iField, const QString& iWord);
   // A folder browser for a folder field, with a button for a new folder.
   void ChooseFolder(QLineEdit* iField, const QString& iTitle);

@@ -19,6 +19,20 @@ namespace zelq::window {
 // What a job hands back to the user-interface thread.
 using TJobFinish = std::function<void()>;
 
+// The windows' jobs; their captions ("Starting the server") show while they run.
+enum TJobKind {
+  jkStartServer,
+  jkStopServer,
+  jkReadDatabases,
+  jkCreateDatabase,
+  jkLoadDatabase,
+  jkSaveDatabase,
+  jkReloadDatabase,
+  jkUnloadDatabase,
+};
+inline constexpr int kJobKindCount = jkUnloadDatabase + 1;
+QString JobCaption(TJobKind iKind);
+
 class TWindowJobs : public QObject {
   Q_OBJECT
 public:
@@ -27,7 +41,7 @@ public:
 
   // False (nothing is run) while another job runs. An exception escaping the work is shown
   // as an error message over iContext.
-  bool Run(QWidget* iContext, const QString& iWhat, std::function<TJobFinish()> iWork);
+  bool Run(QWidget* iContext, TJobKind iKind, std::function<TJobFinish()> iWork);
   bool Busy() const { return FBusy; }
   // The caption of the job that runs ("Starting the server"), empty when none.
   const QString& What() const { return FWhat; }

@@ -124,8 +124,10 @@ TWinStartForm::TWinStartForm(TMainServer& iServer, QString iDefaultControlFile, 
     // After the finish of the job that ended has run.
     if (!iBusy && FCloseWhenIdle) QTimer::singleShot(0, this, &QWidget::close);
   });
-  // The desktop's session manager asks before it ends the session.
+  // The desktop's session manager asks before it ends the session; the desktop's quit request
+  // (the session ends, the program is quit from the desktop) reaches the application first.
   connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { FEndSession = true; });
+  qApp->installEventFilter(this);
 
   CheckCaption();
   ShowSettings();
@@ -696,6 +698,12 @@ void TWinStartForm::ShowDatabases() {
 void TWinStartForm::EndSession() {
   FEndSession = true;
   close();
+}
+
+bool TWinStartForm::eventFilter(QObject* iObject, QEvent* iEvent) {
+  // Qt closes every window on a quit request; this one then closes without its question.
+  if (iObject == qApp && iEvent->type() == QEvent::Quit) FEndSession = true;
+  return QMainWindow::eventFilter(iObject, iEvent);
 }
 
 void TWinStartForm::closeEvent(QCloseEvent* iEvent) {

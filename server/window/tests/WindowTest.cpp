@@ -628,6 +628,15 @@ TEST_F(WindowTest, StartsServesAndStopsWithTheTypedPassword) {
   Server().Stop();
 }
 
+TEST_F(WindowTest, TheDesktopsQuitRequestClosesWithoutTheQuestion) {
+  ListenOnLoopback();
+  StartServer();
+  QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !FWindow->isVisible(); }, kWait));
+  EXPECT_FALSE(AnyVisible<QMessageBox>());
+  Server().Stop();
+}
+
 TEST_F(WindowTest, AFailedStartShowsItsRecord) {
   ShowTab(QStringLiteral("TCP/IP"));
   Toggle(Field<QCheckBox>("tcpEnabled"));  // and JSON is off by default

@@ -86,6 +86,7 @@ public slots:
 
 protected:
   void closeEvent(QCloseEvent* iEvent) override;
+  bool eventFilter(QObject* iObject, QEvent* iEvent) override;
 
 private:
   QWidget* MakeDirectoriesTab();

@@ -22,15 +22,21 @@ TItemList::TItemList(TDimension* iDimension, std::int32_t iHashSize)
 TDimension* TItemList::Dimension() const { return static_cast<TDimension*>(Parent()); }
 TDatabase* TItemList::Database() const { return Dimension()->Database(); }
 
-TItem* TItemList::NewItem(std::string iName) {
+TItem* TItemList::NewItem(std::string iName, const TTree* iExcept) {
   auto item = std::make_unique<TItem>(Dimension());
   item->SetName(std::move(iName));
   TItem* result = &Insert(std::move(item));
-  // Trees that take new items arrive with the tree layer.
+  Dimension()->Trees().AddNewItem(result, iExcept);
   return result;
 }
 
-bool TItemList::SumItems(const TSourceTreeSum&, TIdentifierArray&) const { return false; }
+bool TItemList::SumItems(const TSourceTreeSum& iSum, TIdentifierArray& oItems) const {
+  const TTree* tree = Dimension()->Trees().FindTreeNumber(iSum.Tree);
+  const TTreeSum* sum = tree ? tree->FindSum(iSum.Sum) : nullptr;
+  if (!sum) return false;
+  sum->GetItems(oItems);
+  return true;
+}
 
 TSumItems TItemList::SumItemsFunction() const {
   return [this](const TSourceTreeSum& iSum, TIdentifierArray& oItems) { return SumItems(iSum, oItems); };
@@ -50,6 +56,7 @@ std::int32_t TItemList::DeleteItems() {
   }
   FRolePermissions.DeleteAllItems();
   FUserPermissions.DeleteAllItems();
+  dimension.Trees().DeleteItems();
   Clear();
   return count;
 }
@@ -67,6 +74,7 @@ std::int32_t TItemList::DeleteItems(const TIdentifierArray& iItems) {
   }
   FRolePermissions.DeleteItems(sorted);
   FUserPermissions.DeleteItems(sorted);
+  dimension.Trees().DeleteItems(sorted);
   return DeleteIdentifiers(sorted);
 }
 
@@ -349,10 +357,20 @@ bool TItemList::ParseSourceSums(TCommand& iCommand, TSourceTreeSumArray& oSums) 
         iCommand.Output().Error("Invalid tree.");
         return false;
       }
-      // The dimension's trees arrive with the tree layer; until then no tree is found.
-      iCommand.Output().Error("Not found.");
-      iCommand.Output().Value("Tree", parts[0]);
-      return false;
+      const TTree* tree = Dimension()->Trees().FindTree(parts[0]);
+      if (!tree) {
+        iCommand.Output().Error("Not found.");
+        iCommand.Output().Value("Tree", parts[0]);
+        return false;
+      }
+      const std::string sum = parts.size() == 2 ? parts[1] : std::string("Top");
+      if (!tree->FindSum(sum)) {
+        iCommand.Output().Error("Sum not found.");
+        iCommand.Output().Value("Tree", tree->Name());
+        iCommand.Output().Value("Sum", sum);
+        return false;
+      }
+      oSums.push_back({tree->Number(), sum});
     }
   }
   return true;
@@ -401,7 +419,17 @@ void TItemList::ShowPermissions(TCommand& iCommand, const TIdentifierArray& iMem
           iUsers ? static_cast<runtime::TUser*>(member)->IsSysAdmin() : static_cast<runtime::TRole*>(member)->IsAdmin();
       const TItemPermission* record = unrestricted ? nullptr : list.FindPermission(member);
       if (!record) continue;
-      // Sum rows come first; no tree of this build can name one.
+      // Sum rows first, for the sums whose tree and sum still exist.
+      for (const auto& source : record->SourceSums) {
+        const TTree* tree = Dimension()->Trees().FindTreeNumber(source.Tree);
+        const TTreeSum* sum = tree ? tree->FindSum(source.Sum) : nullptr;
+        if (!sum) continue;
+        iCommand.WriteString(member->Name());
+        iCommand.WriteString(tree->Name());
+        iCommand.WriteString(sum->Name());
+        for (int c = 0; c < CaptionCount; ++c) iCommand.WriteString(CaptionOf(*sum, c));
+        ++rows;
+      }
       for (const TIdentifier* item : record->SourceItems) {
         iCommand.WriteString(member->Name());
         iCommand.WriteString("");

@@ -13,6 +13,7 @@
 #include "zelq/core/Identifier.h"
 #include "zelq/dimensions/Calendar.h"
 #include "zelq/dimensions/ItemList.h"
+#include "zelq/dimensions/TreeList.h"
 #include "zelq/runtime/PermissionList.h"
 
 namespace zelq::dimensions {
@@ -50,8 +51,9 @@ public:
   core::TStringArray StandardAttributeNames;
   const core::TStringArray* StandardAttributes() const override { return &StandardAttributeNames; }
   std::int32_t LastItemNumber() const;
-  // Trees and distributions arrive with their own layer; until then none.
-  std::int32_t TreeCount() const { return 0; }
+  TTreeList& Trees() { return FTrees; }
+  const TTreeList& Trees() const { return FTrees; }
+  std::int32_t TreeCount() const { return FTrees.Count(); }
   std::int32_t DistributionCount() const { return 0; }
 
   // Permission checks of the command's user; a refusal writes its error and Dimension=.
@@ -82,6 +84,7 @@ private:
   runtime::TRolePermissionList FRolePermissions;
   runtime::TUserPermissionList FUserPermissions;
   TItemList FItems;
+  TTreeList FTrees;  // after the items: trees point at them and go first
   std::vector<std::int32_t> FLinkRows;
 };
 

@@ -110,6 +110,20 @@ public:
   void ShowDimensionUserPermissions(core::TCommand& iCommand);
   void ShowItemRolePermissions(core::TCommand& iCommand);
   void ShowItemUserPermissions(core::TCommand& iCommand);
+  // The tree commands: the dimension of DIMENSION with the right the command needs, then
+  // its tree list (TreeList.h).
+  void CreateTree(core::TCommand& iCommand);
+  void EditTree(core::TCommand& iCommand);
+  void CopyTree(core::TCommand& iCommand);
+  void DeleteTree(core::TCommand& iCommand);
+  void ClearTree(core::TCommand& iCommand);
+  void SetTreeItems(core::TCommand& iCommand);
+  void ShowTree(core::TCommand& iCommand);
+  void ShowTrees(core::TCommand& iCommand);
+  void ShowTreeItems(core::TCommand& iCommand);
+  void ShowTreeSumItems(core::TCommand& iCommand);
+  void ExportTree(core::TCommand& iCommand);
+  void ImportTree(core::TCommand& iCommand);
 
   // ---- the database part ----
   bool LoadFile(core::TCommand& iCommand) override;

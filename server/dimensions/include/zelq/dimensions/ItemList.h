@@ -20,6 +20,7 @@ class TUserBase;
 namespace zelq::dimensions {
 
 class TDimension;
+class TTree;
 
 class TItemList : public core::TOwnedList<TItem> {
 public:
@@ -36,7 +37,7 @@ public:
 
   // A new item by command or import: the lowest free number, handed to the trees that
   // take new items.
-  TItem* NewItem(std::string iName);
+  TItem* NewItem(std::string iName, const TTree* iExcept = nullptr);
   // Deletes every item / the given items with everything that refers to them; the count.
   std::int32_t DeleteItems();
   std::int32_t DeleteItems(const core::TIdentifierArray& iItems);

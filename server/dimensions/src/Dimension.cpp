@@ -19,7 +19,8 @@ TDimension::TDimension(TDatabase* iDatabase, TDimensionKind iKind, std::int32_t 
       FRolePermissions(this, iDatabase),
       FUserPermissions(this, iDatabase),
       FItems(this, iHashSize),
-      FTrees(this) {}
+      FTrees(this),
+      FDistributions(this) {}
 
 TDimension::~TDimension() = default;
 
@@ -120,7 +121,7 @@ bool TDimension::SaveFile(TCommand& iCommand, TDatabaseSave& iSave) {
   });
   if (!saved) return false;
   if (!FItems.SaveFile(iCommand, iSave)) return false;
-  return FTrees.SaveFile(iCommand, iSave);
+  return FTrees.SaveFile(iCommand, iSave) && FDistributions.SaveFile(iCommand, iSave);
 }
 
 bool TDimension::LoadFile(TCommand& iCommand) {
@@ -162,7 +163,7 @@ bool TDimension::LoadFile(TCommand& iCommand) {
   for (const auto& e : roles.List()) FRolePermissions.SetEntry(e.Member, e.Permission);
   FUserPermissions.Clear();
   for (const auto& e : users.List()) FUserPermissions.SetEntry(e.Member, e.Permission);
-  return FItems.LoadFile(iCommand) && FTrees.LoadFile(iCommand);
+  return FItems.LoadFile(iCommand) && FTrees.LoadFile(iCommand) && FDistributions.LoadFile(iCommand);
 }
 
 }  // namespace zelq::dimensions

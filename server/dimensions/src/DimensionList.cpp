@@ -706,6 +706,78 @@ void TDimensionList::ImportTree(TCommand& iCommand) {
   if (TDimension* d = RouteDimension(iCommand, false, ckNoCheck, 1260)) d->Trees().ImportTree(iCommand);
 }
 
+void TDimensionList::ClearSubtree(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1177)) d->Trees().ClearSubtree(iCommand);
+}
+void TDimensionList::CopySubtree(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1178)) d->Trees().CopySubtree(iCommand);
+}
+void TDimensionList::CreateSubtree(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1179)) d->Trees().CreateSubtree(iCommand);
+}
+void TDimensionList::DeleteSubtree(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1181)) d->Trees().DeleteSubtree(iCommand);
+}
+void TDimensionList::EditSubtree(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1180)) d->Trees().EditSubtree(iCommand);
+}
+void TDimensionList::SetSubtreeItems(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1182)) d->Trees().SetSubtreeItems(iCommand);
+}
+void TDimensionList::ShowSubtree(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1184)) d->Trees().ShowSubtree(iCommand);
+}
+void TDimensionList::ShowSubtreeItems(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1183)) d->Trees().ShowSubtreeItems(iCommand);
+}
+void TDimensionList::ShowSubtrees(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1185)) d->Trees().ShowSubtrees(iCommand);
+}
+
+// ---- distribution commands ----
+
+void TDimensionList::CreateDistribution(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1101))
+    d->Distributions().CreateDistribution(iCommand, true);
+}
+void TDimensionList::ClearDistribution(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1099))
+    d->Distributions().ClearDistribution(iCommand);
+}
+void TDimensionList::CopyDistribution(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1100))
+    d->Distributions().CopyDistribution(iCommand);
+}
+void TDimensionList::DeleteDistribution(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1103))
+    d->Distributions().DeleteDistribution(iCommand);
+}
+void TDimensionList::EditDistribution(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1102))
+    d->Distributions().EditDistribution(iCommand);
+}
+void TDimensionList::SetDistributionItems(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1104))
+    d->Distributions().SetDistributionItems(iCommand);
+}
+void TDimensionList::ShowDistribution(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1106)) d->Distributions().ShowDistribution(iCommand);
+}
+void TDimensionList::ShowDistributionItems(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1105))
+    d->Distributions().ShowDistributionItems(iCommand);
+}
+void TDimensionList::ShowDistributions(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1107))
+    d->Distributions().ShowDistributions(iCommand);
+}
+void TDimensionList::ExportDistribution(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckNoCheck, 1108)) d->Distributions().ExportDistribution(iCommand);
+}
+void TDimensionList::ImportDistribution(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckNoCheck, 1109)) d->Distributions().ImportDistribution(iCommand);
+}
+
 // ---- permission commands ----
 
 TIdentifierListBase* TDimensionList::MemberList(bool iUsers) const {

@@ -57,6 +57,7 @@ std::int32_t TItemList::DeleteItems() {
   FRolePermissions.DeleteAllItems();
   FUserPermissions.DeleteAllItems();
   dimension.Trees().DeleteItems();
+  dimension.Distributions().DeleteItems();
   Clear();
   return count;
 }
@@ -75,6 +76,7 @@ std::int32_t TItemList::DeleteItems(const TIdentifierArray& iItems) {
   FRolePermissions.DeleteItems(sorted);
   FUserPermissions.DeleteItems(sorted);
   dimension.Trees().DeleteItems(sorted);
+  dimension.Distributions().DeleteItems(sorted);
   return DeleteIdentifiers(sorted);
 }
 

@@ -39,7 +39,8 @@ void TTreeSum::AssignValues(const TTreeSum& iSum) {
   SetInvisible(iSum.Invisible());
 }
 
-TTree::TTree(TDimension* iDimension) : FDimension(iDimension), FTop(std::make_unique<TTreeSum>(this)) {}
+TTree::TTree(TDimension* iDimension)
+    : FDimension(iDimension), FTop(std::make_unique<TTreeSum>(this)), FSubtrees(std::make_unique<TSubtreeList>(this)) {}
 
 TTree::~TTree() = default;
 
@@ -173,17 +174,19 @@ void TTree::DeleteItemsBelow(TTreeSum& iSum, const std::unordered_set<const TIde
 void TTree::DeleteItems() {
   DeleteItemsBelow(*FTop, nullptr);
   FItemHash.clear();
+  FSubtrees->DeleteItems();
 }
 
 void TTree::DeleteItems(const TIdentifierArray& iItems) {
   if (iItems.empty()) return;
   const std::unordered_set<const TIdentifier*> gone(iItems.begin(), iItems.end());
   DeleteItemsBelow(*FTop, &gone);
+  FSubtrees->DeleteItems(iItems);
 }
 
 // ---- answers ----
 
-void TTree::WriteTreeFields(TCommand& iCommand) {
+void TTree::WriteListFields(TCommand& iCommand) {
   iCommand.WriteFields(14);
   iCommand.WriteField("Number", fkInteger);
   iCommand.WriteField("Tree", fkString);
@@ -193,7 +196,7 @@ void TTree::WriteTreeFields(TCommand& iCommand) {
   iCommand.InitRecords();
 }
 
-void TTree::WriteTreeValues(TCommand& iCommand) const {
+void TTree::WriteListValues(TCommand& iCommand) const {
   iCommand.WriteInteger(Number());
   iCommand.WriteString(Name());
   for (int c = 0; c < CaptionCount; ++c) iCommand.WriteString(CaptionOf(*this, c));
@@ -203,8 +206,8 @@ void TTree::WriteTreeValues(TCommand& iCommand) const {
 
 void TTree::ShowTree(TCommand& iCommand) const {
   try {
-    WriteTreeFields(iCommand);
-    WriteTreeValues(iCommand);
+    WriteListFields(iCommand);
+    WriteListValues(iCommand);
     iCommand.WriteRecords(1);
     iCommand.Statistic().Value("Records", 1);
     iCommand.Output().OK();
@@ -267,7 +270,8 @@ struct TTreeItemsWriter {
 
 }  // namespace
 
-void TTree::ShowTreeItems(TCommand& iCommand, std::int32_t iMaxLevel, bool iSumsOnly, bool iInvisibles) const {
+void TTree::ShowTreeItems(TCommand& iCommand, std::int32_t iMaxLevel, bool iSumsOnly, bool iInvisibles,
+                          const TSubtree* iSubtree) const {
   iCommand.WriteFields(17);
   iCommand.WriteField("Level", fkInteger);
   iCommand.WriteField("Type", fkString);
@@ -279,7 +283,19 @@ void TTree::ShowTreeItems(TCommand& iCommand, std::int32_t iMaxLevel, bool iSums
   iCommand.WriteField("Invisible", fkBoolean);
   iCommand.InitRecords();
   TTreeItemsWriter writer{iCommand, FDimension->Items(), iMaxLevel, iSumsOnly, iInvisibles};
-  writer.Walk(*FTop, 0);
+  if (!iSubtree) {
+    writer.Walk(*FTop, 0);
+  } else {
+    // The subtree's entries, flat at level 1, in its order.
+    for (const auto& e : iSubtree->Items()) {
+      if (e.Kind == skSum) {
+        const TTreeSum* sum = FindSum(e.Sum);
+        if (sum && (iInvisibles || !sum->Invisible())) writer.WriteSum(*sum, 1);
+      } else if (const TTreeItem* t = FindItem(e.Item)) {
+        writer.WriteItem(*t, 1);
+      }
+    }
+  }
   iCommand.WriteRecords(writer.Rows);
   iCommand.Statistic().Value("Records", writer.Rows);
   iCommand.Output().OK();
@@ -357,7 +373,7 @@ bool TTree::SaveFile(TCommand& iCommand, TDatabaseSave& iSave) const {
     iWriter.WriteBoolean(FAddNewItems);
     iWriter.WriteString("Tree");
     WriteSum(iWriter, *FTop);
-  });
+  }) && FSubtrees->SaveFile(iCommand, iSave);
 }
 
 bool TTree::LoadFile(TCommand& iCommand) {
@@ -413,7 +429,7 @@ bool TTree::LoadFile(TCommand& iCommand) {
   SetAddNewItems(addNew);
   FTop->AssignValues(loaded.Top());
   TakeHierarchy(loaded);
-  return true;
+  return FSubtrees->LoadFile(iCommand);
 }
 
 }  // namespace zelq::dimensions

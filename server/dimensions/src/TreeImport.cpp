@@ -4,7 +4,8 @@
 #include <array>
 #include <filesystem>
 
-#include "DimensionCommon.h"
+#include "MemberListFile.h"
+#include "zelq/base/Files.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/DatabaseSave.h"
 #include "zelq/core/FileRepository.h"
@@ -17,40 +18,6 @@
 namespace zelq::dimensions {
 
 using namespace zelq::core;
-
-namespace {
-
-std::string ShownFile(TCommand& iCommand, const std::string& iPath) {
-  const std::string folder = BackslashToSlash(FilesFolder(iCommand)) + "/";
-  const std::string path = BackslashToSlash(iPath);
-  return SlashToBackslash(path.compare(0, folder.size(), folder) == 0 ? path.substr(folder.size()) : path);
-}
-
-int CaptionNumber(std::string_view iName) {
-  if (iName.size() < 8 || iName.substr(0, 7) != "CAPTION") return -1;
-  std::int32_t k = 0;
-  if (!TryTextToInt(iName.substr(7), k) || k < 1 || k > CaptionCount || std::to_string(k) != iName.substr(7)) return -1;
-  return k - 1;
-}
-
-// A factor text: thousands separators removed, a trailing "-" moved to the front, the
-// decimal separator read as ".".
-bool ReadFactor(std::string iText, char iDecimal, char iThousand, double& oValue) {
-  if (iText.empty()) iText = "0";
-  if (iThousand) std::erase(iText, iThousand);
-  if (!iText.empty() && iText.back() == '-') {
-    iText.pop_back();
-    iText.insert(iText.begin(), '-');
-  }
-  if (iDecimal != '.') {
-    if (iText.find('.') != std::string::npos) return false;
-    for (char& c : iText)
-      if (c == iDecimal) c = '.';
-  }
-  return TryTextToFloat(iText, oValue);
-}
-
-}  // namespace
 
 class TTreeImport {
 public:
@@ -295,29 +262,52 @@ void TTree::ImportTree(TCommand& iCommand) {
     const std::string name = LineName(input[i]), value = LineValue(input[i]);
     const bool on = value == "TRUE";
     bool valid = true;
-    if (name == "FILE") file = value;
-    else if (name == "KIND") valid = column(value, importer.Kind);
-    else if (name == "PARENT") valid = column(value, importer.Parent);
-    else if (name == "ITEM") valid = column(value, importer.Item);
-    else if (name == "ATTRIBUTE") valid = column(value, importer.Attribute);
-    else if (name == "FACTOR") valid = column(value, importer.Factor);
-    else if (name == "INVISIBLE") valid = column(value, importer.Invisible);
-    else if (const int c = CaptionNumber(name); c >= 0) valid = column(value, importer.Captions[static_cast<std::size_t>(c)]);
-    else if (name == "CODING") valid = ParseCoding(iCommand, value, importer.Coding);
-    else if (name == "FIELDSEPARATOR") valid = ParseFieldSeparator(iCommand, value, importer.FieldSeparator);
-    else if (name == "DECIMALSEPARATOR") valid = ParseDecimalSeparator(iCommand, value, importer.DecimalSeparator);
-    else if (name == "THOUSANDSEPARATOR") valid = ParseThousandSeparator(iCommand, value, importer.ThousandSeparator);
-    else if (name == "HEADERS") importer.Headers = IntegerValue(value);
-    else if (name == "MAXRECORDS") importer.MaxRecords = IntegerValue(value);
-    else if (name == "CONTAINS") importer.Contains = ExpandTabText(value);
-    else if (name == "SKIP") importer.Skip = ExpandTabText(value);
-    else if (name == "TOP") importer.Top = value;
-    else if (name == "REPLACE") valid = ParseReplace(iCommand, value, importer.Replace);
-    else if (name == "ADJUST") importer.Adjust = on;
-    else if (name == "CREATEITEMS") importer.CreateItems = on;
-    else if (name == "EDITITEMS") importer.EditItems = on;
-    else if (name == "IGNOREERRORS") importer.IgnoreErrors = on;
-    else if (name == "QUOTED") importer.Quoted = on;
+    if (name == "FILE")
+      file = value;
+    else if (name == "KIND")
+      valid = column(value, importer.Kind);
+    else if (name == "PARENT")
+      valid = column(value, importer.Parent);
+    else if (name == "ITEM")
+      valid = column(value, importer.Item);
+    else if (name == "ATTRIBUTE")
+      valid = column(value, importer.Attribute);
+    else if (name == "FACTOR")
+      valid = column(value, importer.Factor);
+    else if (name == "INVISIBLE")
+      valid = column(value, importer.Invisible);
+    else if (const int c = CaptionNumber(name); c >= 0)
+      valid = column(value, importer.Captions[static_cast<std::size_t>(c)]);
+    else if (name == "CODING")
+      valid = ParseCoding(iCommand, value, importer.Coding);
+    else if (name == "FIELDSEPARATOR")
+      valid = ParseFieldSeparator(iCommand, value, importer.FieldSeparator);
+    else if (name == "DECIMALSEPARATOR")
+      valid = ParseDecimalSeparator(iCommand, value, importer.DecimalSeparator);
+    else if (name == "THOUSANDSEPARATOR")
+      valid = ParseThousandSeparator(iCommand, value, importer.ThousandSeparator);
+    else if (name == "HEADERS")
+      importer.Headers = IntegerValue(value);
+    else if (name == "MAXRECORDS")
+      importer.MaxRecords = IntegerValue(value);
+    else if (name == "CONTAINS")
+      importer.Contains = ExpandTabText(value);
+    else if (name == "SKIP")
+      importer.Skip = ExpandTabText(value);
+    else if (name == "TOP")
+      importer.Top = value;
+    else if (name == "REPLACE")
+      valid = ParseReplace(iCommand, value, importer.Replace);
+    else if (name == "ADJUST")
+      importer.Adjust = on;
+    else if (name == "CREATEITEMS")
+      importer.CreateItems = on;
+    else if (name == "EDITITEMS")
+      importer.EditItems = on;
+    else if (name == "IGNOREERRORS")
+      importer.IgnoreErrors = on;
+    else if (name == "QUOTED")
+      importer.Quoted = on;
     if (!valid) return;
   }
   TStringArray files;
@@ -371,27 +361,34 @@ void TTree::ExportTree(TCommand& iCommand) const {
   for (std::size_t i = 1; i < input.Count(); ++i) {
     const std::string name = LineName(input[i]), value = LineValue(input[i]);
     const bool on = value == "TRUE";
-    if (name == "FILE") file = value;
-    else if (name == "ATTRIBUTE") attribute = on;
-    else if (name == "BRACKETS") brackets = on;
-    else if (name == "FACTOR") factor = on;
-    else if (name == "HEADER") header = on;
-    else if (name == "INVISIBLE") invisible = on;
-    else if (name == "QUOTED") quoted = on;
-    else if (const int c = CaptionNumber(name); c >= 0) captions[static_cast<std::size_t>(c)] = on;
+    if (name == "FILE")
+      file = value;
+    else if (name == "ATTRIBUTE")
+      attribute = on;
+    else if (name == "BRACKETS")
+      brackets = on;
+    else if (name == "FACTOR")
+      factor = on;
+    else if (name == "HEADER")
+      header = on;
+    else if (name == "INVISIBLE")
+      invisible = on;
+    else if (name == "QUOTED")
+      quoted = on;
+    else if (const int c = CaptionNumber(name); c >= 0)
+      captions[static_cast<std::size_t>(c)] = on;
     else if (name == "DECIMALSEPARATOR") {
       if (!ParseDecimalSeparator(iCommand, value, decimal)) return;
     } else if (name == "FIELDSEPARATOR") {
       if (!ParseFieldSeparator(iCommand, value, separator)) return;
-    } else if (name == "MAXRECORDS") maxRecords = IntegerValue(value);
-    else if (name == "TOP") top = value;
+    } else if (name == "MAXRECORDS")
+      maxRecords = IntegerValue(value);
+    else if (name == "TOP")
+      top = value;
   }
   std::string path;
   if (!ResolveExportFile(iCommand, file, path)) return;
-  auto text = [&](std::string_view iText) {
-    std::string r = brackets ? BracketText(iText) : std::string(iText);
-    return quoted ? QuoteText(r) : r;
-  };
+  auto text = [&](std::string_view iText) { return ExportField(iText, brackets, quoted); };
   const std::string sep(1, separator);
   std::string out = "\xEF\xBB\xBF";
   if (header) {
@@ -404,14 +401,8 @@ void TTree::ExportTree(TCommand& iCommand) const {
     out += "\r\n";
   }
   std::int64_t records = 0;
-  auto number = [&](double iValue) {
-    std::string s = FloatToText(iValue);
-    if (decimal != '.')
-      for (char& c : s)
-        if (c == '.') c = decimal;
-    return s;
-  };
-  std::function<bool(const TTreeSum&, const std::string&)> walk = [&](const TTreeSum& iSum, const std::string& iParent) {
+  std::function<bool(const TTreeSum&, const std::string&)> walk = [&](const TTreeSum& iSum,
+                                                                      const std::string& iParent) {
     for (std::int32_t i = 0; i < iSum.Count(); ++i) {
       if (maxRecords > 0 && records >= maxRecords) return false;
       const TTreeNode* node = iSum.Child(i);
@@ -425,7 +416,7 @@ void TTree::ExportTree(TCommand& iCommand) const {
         const std::string a = isSum ? std::string() : AttributesToText(AttributesOf(id));
         out += sep + (quoted ? QuoteText(a) : a);
       }
-      if (factor) out += sep + number(node->Factor());
+      if (factor) out += sep + FactorText(node->Factor(), decimal);
       if (invisible) out += sep + BoolToText(node->Invisible());
       out += "\r\n";
       ++records;
@@ -435,7 +426,7 @@ void TTree::ExportTree(TCommand& iCommand) const {
   };
   walk(*FTop, top);
   std::string message;
-  if (!WriteFileAtomic(path, out, message)) {
+  if (!base::TryWriteFileAtomic(path, out, message)) {
     iCommand.UnexpectedError("Cannot create file " + ShownFile(iCommand, path) + ". " + message, 1259);
     return;
   }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "DimensionCommon.h"
+#include "MemberListFile.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabasePart.h"
@@ -15,7 +15,7 @@ namespace zelq::dimensions {
 
 using namespace zelq::core;
 
-TTreeList::TTreeList(TDimension* iDimension) : TIdentifierList(iDimension, "Tree", 1024) {}
+TTreeList::TTreeList(TDimension* iDimension) : TOwnedList(iDimension, "Tree", 1024) {}
 
 TDimension* TTreeList::Dimension() const { return static_cast<TDimension*>(Parent()); }
 TDatabase* TTreeList::Database() const { return Dimension()->Database(); }
@@ -36,14 +36,15 @@ void TTreeList::DeleteItems(const TIdentifierArray& iItems) {
 }
 
 void TTreeList::ChangeTree(TTree& iTree) {
+  iTree.ChangeTree();
   Dimension()->Items().ChangeTrees();
   if (TDatabase* database = Database())
     if (ITableList* tables = database->Tables()) tables->ChangeTree(iTree);
 }
 
 TTree* TTreeList::RouteTree(TCommand& iCommand) {
-  TIdentifier* found = nullptr;
-  return ParseIdentifier(iCommand, false, found) ? static_cast<TTree*>(found) : nullptr;
+  TTree* found = nullptr;
+  return ParseIdentifier(iCommand, false, found) ? found : nullptr;
 }
 
 TTree* TTreeList::CreateTree(TCommand& iCommand, bool iShow) {
@@ -51,12 +52,11 @@ TTree* TTreeList::CreateTree(TCommand& iCommand, bool iShow) {
     std::string name;
     TCaptionArray captions;
     if (!ParseCreate(iCommand, name, captions)) return nullptr;
-    auto tree = std::make_shared<TTree>(Dimension());
+    auto tree = std::make_unique<TTree>(Dimension());
     tree->SetName(std::move(name));
     SetCaptionsOf(*tree, captions);
     tree->SetAddNewItems(iCommand.Value("ADDNEWITEMS") == "TRUE");
-    TTree* result = tree.get();
-    InsertIdentifier(std::move(tree));
+    TTree* result = &Insert(std::move(tree));
     if (iShow) result->ShowTree(iCommand);
     return result;
   } catch (const std::exception& e) {
@@ -84,15 +84,13 @@ void TTreeList::EditTree(TCommand& iCommand) {
 TTree* TTreeList::CopyTree(TCommand& iCommand) {
   try {
     const std::string copyName = iCommand.Value("COPY");
-    TIdentifier* found = nullptr;
+    TTree* found = nullptr;
     if (!ParseCopy(iCommand, copyName, found)) return nullptr;
-    const auto& source = static_cast<const TTree&>(*found);
-    auto tree = std::make_shared<TTree>(Dimension());
+    auto tree = std::make_unique<TTree>(Dimension());
     tree->SetName(copyName);
-    SetCaptionsOf(*tree, CaptionsOf(source));
-    tree->Assign(source);
-    TTree* result = tree.get();
-    InsertIdentifier(std::move(tree));
+    SetCaptionsOf(*tree, CaptionsOf(*found));
+    tree->Assign(*found);
+    TTree* result = &Insert(std::move(tree));
     result->ShowTree(iCommand);
     return result;
   } catch (const std::exception& e) {
@@ -145,7 +143,7 @@ void TTreeList::SetTreeItems(TCommand& iCommand) {
       if (!tree) return;
     }
     tree->SetTreeItems(iCommand);
-    if (created && !(iCommand.Output().Count() > 0 && iCommand.Output()[0] == "OK")) DeleteIdentifier(created);
+    if (created && !Succeeded(iCommand)) DeleteIdentifier(created);
   } catch (const std::exception& e) {
     if (created) DeleteIdentifier(created);
     iCommand.UnexpectedError(e.what(), 1254);
@@ -158,20 +156,7 @@ void TTreeList::ShowTree(TCommand& iCommand) {
 
 void TTreeList::ShowTrees(TCommand& iCommand) {
   try {
-    const TListingOptions options = ReadListingOptions(iCommand);
-    const std::string find = UpperCase(options.Find);
-    TTree::WriteTreeFields(iCommand);
-    std::int32_t written = 0;
-    for (std::int32_t i = 0; i < Count(); ++i) {
-      if (options.MaxRecords > 0 && written >= options.MaxRecords) break;
-      const TTree* tree = Tree(i);
-      if (!tree->CheckFind(find)) continue;
-      tree->WriteTreeValues(iCommand);
-      ++written;
-    }
-    iCommand.WriteRecords(written);
-    iCommand.Statistic().Value("Records", written);
-    iCommand.Output().OK();
+    ShowMembers<TTree>(iCommand, *this);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1258);
   }
@@ -182,6 +167,7 @@ void TTreeList::ShowTreeItems(TCommand& iCommand) {
     TTree* tree = RouteTree(iCommand);
     if (!tree) return;
     bool invisibles = true, sumsOnly = false;
+    const TSubtree* subtree = nullptr;
     std::int32_t level = 0;
     auto& input = iCommand.Input();
     for (std::size_t i = 1; i < input.Count(); ++i) {
@@ -193,13 +179,15 @@ void TTreeList::ShowTreeItems(TCommand& iCommand) {
       else if (name == "SUMSONLY")
         sumsOnly = value == "TRUE";
       else if (name == "SUBTREE") {
-        // No tree of this build has subtrees.
-        iCommand.Output().Error("Subtree not found.");
-        iCommand.Output().Value("Subtree", value);
-        return;
+        subtree = tree->Subtrees().Find(value);
+        if (!subtree) {
+          iCommand.Output().Error("Subtree not found.");
+          iCommand.Output().Value("Subtree", value);
+          return;
+        }
       }
     }
-    tree->ShowTreeItems(iCommand, level, sumsOnly, invisibles);
+    tree->ShowTreeItems(iCommand, level, sumsOnly, invisibles, subtree);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1255);
   }
@@ -229,52 +217,36 @@ void TTreeList::ImportTree(TCommand& iCommand) {
   }
 }
 
+// ---- subtree commands: the tree of TREE, then its subtree list ----
+
+#define ZELQ_SUBTREE_ROUTE(Method)                                            \
+  void TTreeList::Method(TCommand& iCommand) {                                \
+    if (TTree* tree = RouteTree(iCommand)) tree->Subtrees().Method(iCommand); \
+  }
+ZELQ_SUBTREE_ROUTE(ClearSubtree)
+ZELQ_SUBTREE_ROUTE(CopySubtree)
+ZELQ_SUBTREE_ROUTE(DeleteSubtree)
+ZELQ_SUBTREE_ROUTE(EditSubtree)
+ZELQ_SUBTREE_ROUTE(SetSubtreeItems)
+ZELQ_SUBTREE_ROUTE(ShowSubtree)
+ZELQ_SUBTREE_ROUTE(ShowSubtreeItems)
+ZELQ_SUBTREE_ROUTE(ShowSubtrees)
+#undef ZELQ_SUBTREE_ROUTE
+
+void TTreeList::CreateSubtree(TCommand& iCommand) {
+  if (TTree* tree = RouteTree(iCommand)) tree->Subtrees().CreateSubtree(iCommand, true);
+}
+
 // ---- the list file ----
 
 bool TTreeList::SaveFile(TCommand& iCommand, TDatabaseSave& iSave) {
-  const std::string name = std::to_string(Dimension()->Number()) + "_List.qdat";
-  const bool saved = iSave.WriteValueFile(iCommand, "Trees", name, [this](TFileWriter& iWriter) {
-    iWriter.WriteString("Trees");
-    iWriter.WriteInteger(Count());
-    for (std::int32_t i = 0; i < Count(); ++i) {
-      iWriter.WriteInteger(Tree(i)->Number());
-      iWriter.WriteString(Tree(i)->Name());
-    }
-  });
-  if (!saved) return false;
-  for (std::int32_t i = 0; i < Count(); ++i)
-    if (!Tree(i)->SaveFile(iCommand, iSave)) return false;
-  return true;
+  return SaveMemberList(iCommand, iSave, "Trees", std::to_string(Dimension()->Number()) + "_List.qdat", "Trees", *this);
 }
 
 bool TTreeList::LoadFile(TCommand& iCommand) {
   const std::string path =
       DatabaseFilePath(Database()->Directory(), "Trees", std::to_string(Dimension()->Number()) + "_List.qdat");
-  std::vector<std::pair<std::int32_t, std::string>> entries;
-  const bool read = LoadValueFile(iCommand, path, [&](TFileReader& iReader, const std::string& iSection) {
-    if (iSection == "Trees") {
-      entries.clear();
-      const std::int32_t n = iReader.ReadCount(1000000);
-      for (std::int32_t i = 0; i < n; ++i) {
-        const std::int32_t number = iReader.ReadInteger();
-        entries.emplace_back(number, iReader.ReadString());
-      }
-    }
-    return true;
-  });
-  if (!read) return false;
-  Clear();
-  for (auto& [number, name] : entries) {
-    // Out of order, repeated or fixed numbers and repeated names are passed over.
-    if (number < 1000 || (Count() > 0 && number <= Tree(Count() - 1)->Number())) continue;
-    auto tree = std::make_shared<TTree>(Dimension());
-    tree->SetNumber(number);
-    tree->SetName(std::move(name));
-    AddIdentifier(std::move(tree));
-  }
-  for (std::int32_t i = 0; i < Count(); ++i)
-    if (!Tree(i)->LoadFile(iCommand)) return false;
-  return true;
+  return LoadMemberList(iCommand, path, "Trees", *this, [this] { return std::make_unique<TTree>(Dimension()); });
 }
 
 }  // namespace zelq::dimensions

@@ -12,6 +12,7 @@
 
 #include "zelq/core/Identifier.h"
 #include "zelq/dimensions/Calendar.h"
+#include "zelq/dimensions/DistributionList.h"
 #include "zelq/dimensions/ItemList.h"
 #include "zelq/dimensions/TreeList.h"
 #include "zelq/runtime/PermissionList.h"
@@ -54,7 +55,9 @@ public:
   TTreeList& Trees() { return FTrees; }
   const TTreeList& Trees() const { return FTrees; }
   std::int32_t TreeCount() const { return FTrees.Count(); }
-  std::int32_t DistributionCount() const { return 0; }
+  TDistributionList& Distributions() { return FDistributions; }
+  const TDistributionList& Distributions() const { return FDistributions; }
+  std::int32_t DistributionCount() const { return FDistributions.Count(); }
 
   // Permission checks of the command's user; a refusal writes its error and Dimension=.
   bool CheckRead(core::TCommand& iCommand) const;
@@ -85,6 +88,7 @@ private:
   runtime::TUserPermissionList FUserPermissions;
   TItemList FItems;
   TTreeList FTrees;  // after the items: trees point at them and go first
+  TDistributionList FDistributions;
   std::vector<std::int32_t> FLinkRows;
 };
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "zelq/core/Identifier.h"
+#include "zelq/dimensions/SubtreeList.h"
 
 namespace zelq::core {
 class TCommand;
@@ -93,7 +94,11 @@ public:
   bool AddNewItems() const { return FAddNewItems; }
   // Ignored on the fixed calendar and clock dimensions.
   void SetAddNewItems(bool iValue);
-  std::int32_t SubtreeCount() const { return 0; }
+  TSubtreeList& Subtrees() { return *FSubtrees; }
+  const TSubtreeList& Subtrees() const { return *FSubtrees; }
+  std::int32_t SubtreeCount() const { return FSubtrees->Count(); }
+  // The hierarchy changed: the subtrees drop what it no longer has.
+  void ChangeTree() { FSubtrees->ChangeTree(); }
 
   // Appends a new child under iParent and registers it; null when a sum of that name
   // exists (the name is the key and never changes afterwards).
@@ -120,9 +125,10 @@ public:
   void DeleteItems(const core::TIdentifierArray& iItems);
 
   void ShowTree(core::TCommand& iCommand) const;
-  static void WriteTreeFields(core::TCommand& iCommand);
-  void WriteTreeValues(core::TCommand& iCommand) const;
-  void ShowTreeItems(core::TCommand& iCommand, std::int32_t iMaxLevel, bool iSumsOnly, bool iInvisibles) const;
+  static void WriteListFields(core::TCommand& iCommand);
+  void WriteListValues(core::TCommand& iCommand) const;
+  void ShowTreeItems(core::TCommand& iCommand, std::int32_t iMaxLevel, bool iSumsOnly, bool iInvisibles,
+                     const TSubtree* iSubtree = nullptr) const;
   void ShowTreeSumItems(core::TCommand& iCommand, std::string_view iSumName) const;
   void SetTreeItems(core::TCommand& iCommand);
   void ImportTree(core::TCommand& iCommand);
@@ -142,6 +148,7 @@ private:
 
   TDimension* FDimension;
   std::unique_ptr<TTreeSum> FTop;
+  std::unique_ptr<TSubtreeList> FSubtrees;
   bool FAddNewItems = false;
   std::unordered_map<std::string, TTreeSum*> FSumHash;
   std::unordered_multimap<std::int32_t, TTreeItem*> FItemHash;

@@ -15,15 +15,15 @@
 
 namespace zelq::dimensions {
 
-class TTreeList : public core::TIdentifierList {
+class TTreeList : public core::TOwnedList<TTree> {
 public:
   explicit TTreeList(TDimension* iDimension);
 
   TDimension* Dimension() const;
   core::TDatabase* Database() const;
-  TTree* Tree(std::int32_t iIndex) const { return static_cast<TTree*>(Identifier(iIndex)); }
-  TTree* FindTree(std::string_view iName) const { return static_cast<TTree*>(FindNameHashIdentifier(iName)); }
-  TTree* FindTreeNumber(std::int32_t iNumber) const { return static_cast<TTree*>(FindIdentifier(iNumber)); }
+  TTree* Tree(std::int32_t iIndex) const { return Item(iIndex); }
+  TTree* FindTree(std::string_view iName) const { return Find(iName); }
+  TTree* FindTreeNumber(std::int32_t iNumber) const { return FindNumber(iNumber); }
 
   // An item was created in the dimension: it goes under the top sum of every tree that
   // takes new items (except iExcept, which an import is rebuilding).
@@ -45,6 +45,16 @@ public:
   void ShowTreeSumItems(core::TCommand& iCommand);
   void ExportTree(core::TCommand& iCommand);
   void ImportTree(core::TCommand& iCommand);
+  // The subtree commands: the tree of TREE, then its subtree list (SubtreeList.h).
+  void ClearSubtree(core::TCommand& iCommand);
+  void CopySubtree(core::TCommand& iCommand);
+  void CreateSubtree(core::TCommand& iCommand);
+  void DeleteSubtree(core::TCommand& iCommand);
+  void EditSubtree(core::TCommand& iCommand);
+  void SetSubtreeItems(core::TCommand& iCommand);
+  void ShowSubtree(core::TCommand& iCommand);
+  void ShowSubtreeItems(core::TCommand& iCommand);
+  void ShowSubtrees(core::TCommand& iCommand);
 
   bool LoadFile(core::TCommand& iCommand);
   bool SaveFile(core::TCommand& iCommand, core::TDatabaseSave& iSave);

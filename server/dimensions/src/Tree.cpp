@@ -24,7 +24,7 @@ constexpr int MaxTreeDepth = 10000;
 }  // namespace
 
 void TTreeSum::GetItems(TIdentifierArray& ioItems) const {
-  for (const auto& child : FList) {
+  for (const TTreeNode* child : FList) {
     if (child->IsSum())
       static_cast<const TTreeSum&>(*child).GetItems(ioItems);
     else
@@ -53,23 +53,33 @@ void TTree::SetAddNewItems(bool iValue) {
 
 std::string TTree::SumKey(std::string_view iName) { return UpperCase(Trim(iName)); }
 
-void TTree::Register(TTreeNode* iNode) {
-  if (iNode->IsSum()) {
-    auto* sum = static_cast<TTreeSum*>(iNode);
-    FSumHash.emplace(SumKey(sum->Name()), sum);
-  } else {
-    auto* item = static_cast<TTreeItem*>(iNode);
-    FItemHash.emplace(item->Item()->Number(), item);
-  }
+void TTree::Register(TTreeItem* iItem) {
+  const std::int32_t number = iItem->Item()->Number();
+  if (!FFirstItems.emplace(number, iItem->FSlot).second) FMoreItems.emplace(number, iItem->FSlot);
 }
 
 void TTree::Unregister(TTreeItem* iItem) {
-  auto [first, last] = FItemHash.equal_range(iItem->Item()->Number());
-  for (auto i = first; i != last; ++i)
-    if (i->second == iItem) {
-      FItemHash.erase(i);
-      return;
+  const std::int32_t number = iItem->Item()->Number();
+  const auto first = FFirstItems.find(number);
+  if (first != FFirstItems.end() && first->second == iItem->FSlot) {
+    const auto more = FMoreItems.find(number);
+    if (more == FMoreItems.end()) {
+      FFirstItems.erase(first);
+    } else {
+      // Another placement of the item stays found.
+      first->second = more->second;
+      FMoreItems.erase(more);
     }
+  } else {
+    auto [from, to] = FMoreItems.equal_range(number);
+    for (auto i = from; i != to; ++i)
+      if (i->second == iItem->FSlot) {
+        FMoreItems.erase(i);
+        break;
+      }
+  }
+  FFreeSlots.push_back(iItem->FSlot);
+  iItem->FItem = nullptr;
 }
 
 TTreeSum* TTree::AddSum(TTreeSum& iParent, std::string iName) {
@@ -79,18 +89,26 @@ TTreeSum* TTree::AddSum(TTreeSum& iParent, std::string iName) {
   sum->SetName(std::move(iName));
   TTreeSum* result = sum.get();
   FSumHash.emplace(key, result);
-  iParent.FList.push_back(std::move(sum));
+  FSums.push_back(std::move(sum));
+  iParent.FList.push_back(result);
   return result;
 }
 
 TTreeItem* TTree::AddItem(TTreeSum& iParent, TItem* iItem, double iFactor, bool iInvisible) {
-  auto node = std::make_unique<TTreeItem>(iItem);
+  TTreeItem* node;
+  if (!FFreeSlots.empty()) {
+    node = &FItemStore[FFreeSlots.back()];
+    FFreeSlots.pop_back();
+    node->FItem = iItem;
+  } else {
+    node = &FItemStore.emplace_back(iItem);
+    node->FSlot = static_cast<std::uint32_t>(FItemStore.size() - 1);
+  }
   node->SetFactor(iFactor);
   node->SetInvisible(iInvisible);
-  TTreeItem* result = node.get();
-  Register(result);
-  iParent.FList.push_back(std::move(node));
-  return result;
+  Register(node);
+  iParent.FList.push_back(node);
+  return node;
 }
 
 TTreeSum* TTree::FindSum(std::string_view iName, bool iTop) const {
@@ -101,8 +119,8 @@ TTreeSum* TTree::FindSum(std::string_view iName, bool iTop) const {
 }
 
 TTreeItem* TTree::FindItem(std::int32_t iNumber) const {
-  const auto i = FItemHash.find(iNumber);
-  return i == FItemHash.end() ? nullptr : i->second;
+  const auto i = FFirstItems.find(iNumber);
+  return i == FFirstItems.end() ? nullptr : const_cast<TTreeItem*>(&FItemStore[i->second]);
 }
 
 TTreeItem* TTree::FindItem(std::string_view iName) const {
@@ -112,19 +130,24 @@ TTreeItem* TTree::FindItem(std::string_view iName) const {
 
 std::vector<TTreeItem*> TTree::FindItems(std::int32_t iNumber) const {
   std::vector<TTreeItem*> r;
-  auto [first, last] = FItemHash.equal_range(iNumber);
-  for (auto i = first; i != last; ++i) r.push_back(i->second);
+  if (TTreeItem* first = FindItem(iNumber)) r.push_back(first);
+  auto [from, to] = FMoreItems.equal_range(iNumber);
+  for (auto i = from; i != to; ++i) r.push_back(const_cast<TTreeItem*>(&FItemStore[i->second]));
   return r;
 }
 
 void TTree::Clear() {
   FTop->FList.clear();
   FSumHash.clear();
-  FItemHash.clear();
+  FSums.clear();
+  FItemStore.clear();
+  FFreeSlots.clear();
+  FFirstItems.clear();
+  FMoreItems.clear();
 }
 
 void TTree::CopyChildren(const TTreeSum& iSource, TTreeSum& iTarget) {
-  for (const auto& child : iSource.FList) {
+  for (const TTreeNode* child : iSource.FList) {
     if (child->IsSum()) {
       const auto& s = static_cast<const TTreeSum&>(*child);
       TTreeSum* copy = AddSum(iTarget, s.Name());
@@ -144,20 +167,23 @@ void TTree::Assign(const TTree& iTree) {
 }
 
 void TTree::TakeHierarchy(TTree& iTree) {
-  FTop->FList = std::move(iTree.FTop->FList);
-  iTree.FTop->FList.clear();
-  FSumHash = std::move(iTree.FSumHash);
-  FItemHash = std::move(iTree.FItemHash);
-  iTree.FSumHash.clear();
-  iTree.FItemHash.clear();
-  for (auto& [key, sum] : FSumHash) sum->FTree = this;
+  // Moving the containers moves no node: every pointer into them stays valid.
+  Clear();
+  std::swap(FTop->FList, iTree.FTop->FList);
+  std::swap(FSums, iTree.FSums);
+  std::swap(FItemStore, iTree.FItemStore);
+  std::swap(FFreeSlots, iTree.FFreeSlots);
+  std::swap(FSumHash, iTree.FSumHash);
+  std::swap(FFirstItems, iTree.FFirstItems);
+  std::swap(FMoreItems, iTree.FMoreItems);
+  for (auto& sum : FSums) sum->FTree = this;
 }
 
 void TTree::DeleteItemsBelow(TTreeSum& iSum, const std::unordered_set<const TIdentifier*>* iItems) {
   auto& list = iSum.FList;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < list.size(); ++i) {
-    TTreeNode* node = list[i].get();
+    TTreeNode* node = list[i];
     bool drop = false;
     if (node->IsSum()) {
       DeleteItemsBelow(static_cast<TTreeSum&>(*node), iItems);
@@ -166,14 +192,17 @@ void TTree::DeleteItemsBelow(TTreeSum& iSum, const std::unordered_set<const TIde
       drop = !iItems || iItems->count(t->Item()) > 0;
       if (drop) Unregister(t);
     }
-    if (!drop) list[kept++] = std::move(list[i]);
+    if (!drop) list[kept++] = list[i];
   }
   list.resize(kept);
 }
 
 void TTree::DeleteItems() {
   DeleteItemsBelow(*FTop, nullptr);
-  FItemHash.clear();
+  FItemStore.clear();
+  FFreeSlots.clear();
+  FFirstItems.clear();
+  FMoreItems.clear();
   FSubtrees->DeleteItems();
 }
 

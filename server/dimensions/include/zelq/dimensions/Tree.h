@@ -16,6 +16,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include <boost/unordered/unordered_flat_map.hpp>
+#include <deque>
+
 #include "zelq/core/Identifier.h"
 #include "zelq/dimensions/SubtreeList.h"
 
@@ -34,11 +37,12 @@ class TItem;
 class TTree;
 class TTreeSum;
 
-// A child of a sum: a sum or a tree item. Sums and tree items may stand side by side.
+// A child of a sum: a sum or a tree item. Sums and tree items may stand side by side. The
+// tree owns every node (sums one by one, tree items packed in a store of its own, so that a
+// placement costs its 24 bytes and an index entry rather than a heap block).
 class TTreeNode {
 public:
   explicit TTreeNode(bool iIsSum) : FIsSum(iIsSum) {}
-  virtual ~TTreeNode() = default;
   TTreeNode(const TTreeNode&) = delete;
   TTreeNode& operator=(const TTreeNode&) = delete;
   bool IsSum() const { return FIsSum; }
@@ -47,8 +51,13 @@ public:
   bool Invisible() const { return FInvisible; }
   void SetInvisible(bool iInvisible) { FInvisible = iInvisible; }
 
+protected:
+  ~TTreeNode() = default;
+
 private:
+  friend class TTree;
   double FFactor = 1.0;
+  std::uint32_t FSlot = 0;  // a tree item's place in its tree's store
   bool FIsSum;
   bool FInvisible = false;
 };
@@ -60,6 +69,7 @@ public:
   TItem* Item() const { return FItem; }
 
 private:
+  friend class TTree;
   TItem* FItem;
 };
 
@@ -70,7 +80,7 @@ public:
   explicit TTreeSum(TTree* iTree) : TTreeNode(true), FTree(iTree) {}
   TTree* Tree() const { return FTree; }
   std::int32_t Count() const { return static_cast<std::int32_t>(FList.size()); }
-  TTreeNode* Child(std::int32_t iIndex) const { return FList[static_cast<std::size_t>(iIndex)].get(); }
+  TTreeNode* Child(std::int32_t iIndex) const { return FList[static_cast<std::size_t>(iIndex)]; }
   // Every item below, depth first in the order of the tree, through all sub-sums.
   void GetItems(core::TIdentifierArray& ioItems) const;
   // Name, captions, factor and flag of another sum.
@@ -79,7 +89,7 @@ public:
 private:
   friend class TTree;
   TTree* FTree;
-  std::vector<std::unique_ptr<TTreeNode>> FList;
+  std::vector<TTreeNode*> FList;  // owned by the tree
 };
 
 class TTree : public core::TIdentifier {
@@ -112,7 +122,7 @@ public:
   TTreeItem* FindItem(std::string_view iName) const;
   std::vector<TTreeItem*> FindItems(std::int32_t iNumber) const;
   std::int32_t SumCount() const { return static_cast<std::int32_t>(FSumHash.size()); }
-  std::int64_t PlacementCount() const { return static_cast<std::int64_t>(FItemHash.size()); }
+  std::int64_t PlacementCount() const { return static_cast<std::int64_t>(FFirstItems.size() + FMoreItems.size()); }
 
   // All sums and tree items go; name, captions, AddNewItems and the top's values stay.
   void Clear();
@@ -140,7 +150,7 @@ public:
   std::string FileName() const;
 
 private:
-  void Register(TTreeNode* iNode);
+  void Register(TTreeItem* iItem);
   void Unregister(TTreeItem* iItem);
   void DeleteItemsBelow(TTreeSum& iSum, const std::unordered_set<const core::TIdentifier*>* iItems);
   void CopyChildren(const TTreeSum& iSource, TTreeSum& iTarget);
@@ -150,8 +160,14 @@ private:
   std::unique_ptr<TTreeSum> FTop;
   std::unique_ptr<TSubtreeList> FSubtrees;
   bool FAddNewItems = false;
+  std::vector<std::unique_ptr<TTreeSum>> FSums;  // every sum below the top
+  std::deque<TTreeItem> FItemStore;              // every tree item, freed slots included
+  std::vector<std::uint32_t> FFreeSlots;
   std::unordered_map<std::string, TTreeSum*> FSumHash;
-  std::unordered_multimap<std::int32_t, TTreeItem*> FItemHash;
+  // The item index: the first placement of each item number in a flat table (slots of the
+  // store), further placements of the same number beside it.
+  boost::unordered_flat_map<std::int32_t, std::uint32_t> FFirstItems;
+  std::unordered_multimap<std::int32_t, std::uint32_t> FMoreItems;
 };
 
 }  // namespace zelq::dimensions

@@ -15,7 +15,7 @@
 #include "E2E.h"
 #include "zelq/core/Database.h"
 #include "zelq/dimensions/DimensionList.h"
-#include "zelq/runtime/User.h"
+#include "zelq/runtime/RuntimeContext.h"
 
 namespace {
 
@@ -83,8 +83,8 @@ void WriteItems(const std::filesystem::path& iPath, int iCount) {
 }  // namespace
 
 int main() {
-  runtime::RegisterUserDatabaseParts();
-  dimensions::RegisterDimensionDatabasePart();
+  runtime::TRuntimeContext context;
+  dimensions::RegisterDimensionDatabasePart(context);
   std::printf("| what | time | floor | floor is | ratio | target | |\n|---|---|---|---|---|---|---|\n");
 
   e2e::TServerOptions options;
@@ -151,7 +151,7 @@ int main() {
   server.Stop();
 
   // The heap of one placement, in-process: a million tree items under 100 sums.
-  auto database = std::make_shared<core::TDatabase>();
+  auto database = std::make_shared<core::TDatabase>(context);
   dimensions::TDimensionList* list = dimensions::DimensionListOf(*database);
   auto& dimension = list->Insert(std::make_unique<dimensions::TDimension>(database.get(), dimensions::dkDefault, 8192));
   std::vector<dimensions::TItem*> items;

@@ -4,7 +4,7 @@
 
 #include "zelq/core/Database.h"
 #include "zelq/dimensions/DimensionList.h"
-#include "zelq/runtime/User.h"
+#include "zelq/runtime/RuntimeContext.h"
 
 namespace zelq::dimensions {
 namespace {
@@ -13,14 +13,14 @@ namespace {
 class TreeTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    runtime::RegisterUserDatabaseParts();
-    RegisterDimensionDatabasePart();
-    FDatabase = std::make_shared<core::TDatabase>();
+    RegisterDimensionDatabasePart(FServer);
+    FDatabase = std::make_shared<core::TDatabase>(FServer);
     auto region = std::make_unique<TDimension>(FDatabase.get(), dkDefault, 8192);
     region->SetName("Region");
     FRegion = &DimensionListOf(*FDatabase)->Insert(std::move(region));
     for (const char* name : {"North", "South", "East"}) FItems.push_back(FRegion->Items().NewItem(name));
   }
+  runtime::TRuntimeContext FServer;  // before the database, which it outlives
   std::shared_ptr<core::TDatabase> FDatabase;
   TDimension* FRegion = nullptr;
   std::vector<TItem*> FItems;

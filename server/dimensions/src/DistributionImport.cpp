@@ -342,7 +342,7 @@ void TDistribution::ExportDistribution(TCommand& iCommand) const {
       out += sep + (quoted ? QuoteText(a) : a);
     }
     if (factor) {
-      out += sep + FactorText(e.Factor, decimal);
+      out += sep + ExportFactor(e.Factor, decimal, separator, quoted);
     }
     out += "\r\n";
     ++records;

@@ -130,6 +130,13 @@ inline std::string FactorText(double iValue, char iDecimal) {
   return s;
 }
 
+// The factor field of an export: bare, but quoted when quoting is on and the decimal
+// separator is also the field separator, so that the file reads back.
+inline std::string ExportFactor(double iValue, char iDecimal, char iSeparator, bool iQuoted) {
+  std::string s = FactorText(iValue, iDecimal);
+  return iQuoted && s.find(iSeparator) != std::string::npos ? core::QuoteText(s) : s;
+}
+
 // A text field of an export: bracketed and then quoted as the options say.
 inline std::string ExportField(std::string_view iText, bool iBrackets, bool iQuoted) {
   std::string r = iBrackets ? core::BracketText(iText) : std::string(iText);

@@ -416,7 +416,7 @@ void TTree::ExportTree(TCommand& iCommand) const {
         const std::string a = isSum ? std::string() : AttributesToText(AttributesOf(id));
         out += sep + (quoted ? QuoteText(a) : a);
       }
-      if (factor) out += sep + FactorText(node->Factor(), decimal);
+      if (factor) out += sep + ExportFactor(node->Factor(), decimal, separator, quoted);
       if (invisible) out += sep + BoolToText(node->Invisible());
       out += "\r\n";
       ++records;

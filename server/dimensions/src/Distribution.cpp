@@ -15,26 +15,39 @@ namespace zelq::dimensions {
 
 using namespace zelq::core;
 
+namespace {
+// Factors that cancel leave a rounding residue that a spread would divide by: within
+// 1e-12 of their magnitudes the sum is 0.
+double CancelledSum(double iTotal, double iMagnitude) { return std::fabs(iTotal) <= 1e-12 * iMagnitude ? 0.0 : iTotal; }
+}  // namespace
+
 void TDistribution::UpdateSum() {
-  double sum = 0, magnitude = 0;
+  FTotal = FMagnitude = 0;
   for (const auto& e : FList) {
-    sum += e.Factor;
-    magnitude += std::fabs(e.Factor);
+    FTotal += e.Factor;
+    FMagnitude += std::fabs(e.Factor);
   }
-  FSum = std::fabs(sum) <= 1e-12 * magnitude ? 0.0 : sum;
+  FSum = CancelledSum(FTotal, FMagnitude);
 }
 
 bool TDistribution::AddItem(TItem* iItem, double iFactor) {
   for (const auto& e : FList)
     if (e.Item == iItem) return false;
-  FList.push_back({iItem, iFactor});
-  UpdateSum();
+  AppendItem(iItem, iFactor);
   return true;
+}
+
+void TDistribution::AppendItem(TItem* iItem, double iFactor) {
+  // Adds in list order, as UpdateSum does: the same sum to the last bit.
+  FList.push_back({iItem, iFactor});
+  FTotal += iFactor;
+  FMagnitude += std::fabs(iFactor);
+  FSum = CancelledSum(FTotal, FMagnitude);
 }
 
 void TDistribution::DeleteItems() {
   FList.clear();
-  FSum = 0;
+  FSum = FTotal = FMagnitude = 0;
 }
 
 void TDistribution::DeleteItems(const TIdentifierArray& iItems) {
@@ -64,7 +77,7 @@ void TDistribution::Assign(const TDistribution& iDistribution, std::int32_t iDat
 void TDistribution::TakeEntries(TDistribution& iDistribution) {
   FList = std::move(iDistribution.FList);
   iDistribution.FList.clear();
-  iDistribution.FSum = 0;
+  iDistribution.UpdateSum();
   UpdateSum();
 }
 

@@ -108,6 +108,7 @@ private:
   std::int64_t FLineCount = 0, FRecords = 0;
   bool FStop = false;
   TStringArray FFields;
+  std::unordered_set<const TItem*> FSeen;  // the items of FBuild
 };
 
 bool TDistributionImport::Line(TCommand& iCommand, const std::string& iLine) {
@@ -170,11 +171,12 @@ bool TDistributionImport::Line(TCommand& iCommand, const std::string& iLine) {
   }
   if (DateOffset != 0 && dimension.IsDateTimeMain())
     if (TDimensionList* dimensions = dimension.Dimensions()) item = dimensions->OffsetItem(item, DateOffset);
-  if (!item || !FBuild.AddItem(item, factor)) {
+  if (!item || !FSeen.insert(item).second) {
     iCommand.Output().Error("Item already exists.");
     iCommand.Output().Value("Item", name);
     return Fail(iCommand, iLine);
   }
+  FBuild.AppendItem(item, factor);
   ++FRecords;
   return true;
 }

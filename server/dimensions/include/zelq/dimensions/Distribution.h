@@ -37,6 +37,9 @@ public:
 
   // False (nothing changed) when the item has an entry already.
   bool AddItem(TItem* iItem, double iFactor);
+  // The same for a caller that knows the item has no entry yet (an import keeps its own
+  // index, so that a long list is not searched once a line).
+  void AppendItem(TItem* iItem, double iFactor);
   void DeleteItems();
   void DeleteItems(const core::TIdentifierArray& iItems);
   // The entries of another distribution, shifted by iDateOffset on the calendar
@@ -62,6 +65,9 @@ private:
   TDimension* FDimension;
   TDistributionItemArray FList;
   double FSum = 0;
+  // The plain sum of the factors and of their magnitudes, in list order, so that an
+  // appended entry costs no walk.
+  double FTotal = 0, FMagnitude = 0;
 };
 
 }  // namespace zelq::dimensions

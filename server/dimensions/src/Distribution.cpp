@@ -116,10 +116,10 @@ void TDistribution::ShowDistributionItems(TCommand& iCommand) const {
   for (int i = 1; i <= CaptionCount; ++i) iCommand.WriteField("Caption" + std::to_string(i), fkString);
   iCommand.WriteField("Factor", fkDouble);
   iCommand.InitRecords();
-  const TItemList& items = FDimension->Items();
+  const TUserRecords visible = FDimension->Items().Visibility(iCommand.User().get());
   std::int32_t rows = 0;
   for (const auto& e : FList) {
-    if (!items.CheckPermission(iCommand.User().get(), e.Item)) continue;
+    if (!visible.Sees(e.Item)) continue;
     iCommand.WriteInteger(e.Item->Number());
     iCommand.WriteString(e.Item->Name());
     for (int c = 0; c < CaptionCount; ++c) iCommand.WriteString(CaptionOf(*e.Item, c));

@@ -98,17 +98,6 @@ void TItemList::RangeItems(const TItem* iStart, const TItem* iEnd, TIdentifierAr
 
 namespace {
 
-// The restriction records of a user: its role's and its own (null when absent).
-struct TUserRecords {
-  bool All = false;
-  const TItemPermission* Role = nullptr;
-  const TItemPermission* User = nullptr;
-  bool Sees(const TIdentifier* iItem) const {
-    if (All || (!Role && !User)) return true;
-    return (Role && Role->HasItem(iItem)) || (User && User->HasItem(iItem));
-  }
-};
-
 const TItemPermission& EmptyPermission() {
   static const TItemPermission empty;
   return empty;
@@ -139,6 +128,8 @@ bool TItemList::CheckPermission(const TUserBase* iUser, const TIdentifier* iItem
   if (!iItem) return true;
   return RecordsOf(*this, iUser).Sees(iItem);
 }
+
+TUserRecords TItemList::Visibility(const TUserBase* iUser) const { return RecordsOf(*this, iUser); }
 
 TItem* TItemList::CreateItem(TCommand& iCommand) {
   try {

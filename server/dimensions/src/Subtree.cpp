@@ -104,7 +104,7 @@ void TSubtree::ShowSubtreeItems(TCommand& iCommand, bool iSumsOnly) const {
   iCommand.WriteField("Name", fkString);
   for (int i = 1; i <= CaptionCount; ++i) iCommand.WriteField("Caption" + std::to_string(i), fkString);
   iCommand.InitRecords();
-  const TItemList& items = FTree->Dimension()->Items();
+  const TUserRecords visible = FTree->Dimension()->Items().Visibility(iCommand.User().get());
   std::int32_t rows = 0;
   for (const auto& e : FItems) {
     const TIdentifier* shown = nullptr;
@@ -112,7 +112,7 @@ void TSubtree::ShowSubtreeItems(TCommand& iCommand, bool iSumsOnly) const {
       shown = FTree->FindSum(e.Sum);
     } else if (!iSumsOnly) {
       const TTreeItem* t = FTree->FindItem(e.Item);
-      if (t && items.CheckPermission(iCommand.User().get(), t->Item())) shown = t->Item();
+      if (t && visible.Sees(t->Item())) shown = t->Item();
     }
     if (!shown) continue;
     iCommand.WriteString(e.Kind == skSum ? "Sum" : "Item");

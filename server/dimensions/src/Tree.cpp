@@ -249,7 +249,7 @@ namespace {
 
 struct TTreeItemsWriter {
   TCommand& Command;
-  const TItemList& Items;
+  const TUserRecords Visible;
   std::int32_t MaxLevel;
   bool SumsOnly;
   bool Invisibles;
@@ -271,7 +271,7 @@ struct TTreeItemsWriter {
   void WriteItem(const TTreeItem& iNode, std::int32_t iLevel) {
     if ((!Invisibles && iNode.Invisible()) || SumsOnly || !LevelShown(iLevel)) return;
     const TItem& item = *iNode.Item();
-    if (!Items.CheckPermission(Command.User().get(), &item)) return;
+    if (!Visible.Sees(&item)) return;
     Command.WriteInteger(iLevel);
     Command.WriteString("Item");
     Command.WriteInteger(item.Number());
@@ -311,7 +311,8 @@ void TTree::ShowTreeItems(TCommand& iCommand, std::int32_t iMaxLevel, bool iSums
   iCommand.WriteField("Factor", fkDouble);
   iCommand.WriteField("Invisible", fkBoolean);
   iCommand.InitRecords();
-  TTreeItemsWriter writer{iCommand, FDimension->Items(), iMaxLevel, iSumsOnly, iInvisibles};
+  TTreeItemsWriter writer{iCommand, FDimension->Items().Visibility(iCommand.User().get()), iMaxLevel, iSumsOnly,
+                          iInvisibles};
   if (!iSubtree) {
     writer.Walk(*FTop, 0);
   } else {
@@ -345,13 +346,13 @@ void TTree::ShowTreeSumItems(TCommand& iCommand, std::string_view iSumName) cons
   iCommand.WriteField("Invisible", fkBoolean);
   iCommand.InitRecords();
   std::int32_t rows = 0;
-  const TItemList& items = FDimension->Items();
+  const TUserRecords visible = FDimension->Items().Visibility(iCommand.User().get());
   for (std::int32_t i = 0; i < sum->Count(); ++i) {
     const TTreeNode* child = sum->Child(i);
     if (child->IsSum()) continue;
     const auto& node = static_cast<const TTreeItem&>(*child);
     const TItem& item = *node.Item();
-    if (!items.CheckPermission(iCommand.User().get(), &item)) continue;
+    if (!visible.Sees(&item)) continue;
     iCommand.WriteInteger(item.Number());
     iCommand.WriteString(item.Name());
     for (int c = 0; c < CaptionCount; ++c) iCommand.WriteString(CaptionOf(item, c));

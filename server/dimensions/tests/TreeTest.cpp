@@ -176,6 +176,47 @@ TEST_F(TreeTest, TablesHearOfEveryTreeChangeBeforeTheTreeGoes) {
   EXPECT_EQ(Tables().Heard, heard);
 }
 
+TEST_F(TreeTest, TreeSumPathsFindTheirSumsAndTheItemsBelow) {
+  ASSERT_EQ(Run(&TDimensionList::SetTreeItems,
+                {"DIMENSION=Region", "TREE=Standard", "CREATE=TRUE", Node("SUM", "<Top>", "All"),
+                 Node("ITEM", "All", "South"), Node("SUM", "All", "Inner"), Node("ITEM", "Inner", "North"),
+                 Node("ITEM", "<Top>", "South")}),
+            "OK");
+  TDimensionList& list = *DimensionListOf(*FDatabase);
+  const TTree& tree = *FRegion->Trees().FindTree("Standard");
+  struct Row {
+    const char* Text;
+    const char* Error;
+    std::vector<const TTreeSum*> Sums;
+  };
+  const Row rows[] = {
+      {"[Region].[Standard]", "", {&tree.Top()}},
+      {"Region.standard.[ top ]", "", {&tree.Top()}},
+      {"[Region].[Standard].[inner],[Region].[Standard].[Inner],[Region].[Standard].[All]",
+       "",
+       {tree.FindSum("Inner"), tree.FindSum("All")}},
+      {"[Region].[Standard].[Nothing]", "Error: Sum not found.|Dimension=Region|Tree=Standard|Sum=Nothing", {}},
+      {"[Region].[Nowhere].[All]", "Error: Not found.|Tree=Nowhere", {}},
+      {"[Region]", "Error: Invalid tree.", {}},
+  };
+  for (const auto& r : rows) {
+    core::TCommand command(core::cfTCP);
+    TTreeSumArray sums;
+    EXPECT_EQ(list.ParseTreeSums(command, r.Text, sums), *r.Error == 0) << r.Text;
+    std::string lines;
+    for (const auto& l : command.Output().Lines()) lines += (lines.empty() ? "" : "|") + l;
+    EXPECT_EQ(lines, r.Error) << r.Text;
+    EXPECT_EQ(std::vector<const TTreeSum*>(sums.begin(), sums.end()), r.Sums) << r.Text;
+  }
+  // The items below a sum, depth first through the sums under it; every placement counts.
+  core::TCommand command(core::cfTCP);
+  core::TParseArray paths;
+  core::ParseDotCommaList("[Region].[Standard]", paths);
+  TItemArray items;
+  ASSERT_TRUE(list.ParseTreeSumItems(command, paths.at(0), items));
+  EXPECT_EQ(items, (TItemArray{FItems[1], FItems[0], FItems[1]}));
+}
+
 // Every tree, subtree and distribution command with hostile values answers OK or an
 // error, never a crash.
 TEST_F(TreeTest, HostileValuesAnswerCleanly) {

@@ -324,33 +324,35 @@ void TDistribution::ExportDistribution(TCommand& iCommand) const {
   if (!ResolveExportFile(iCommand, file, path)) return;
   auto text = [&](std::string_view iText) { return ExportField(iText, brackets, quoted); };
   const std::string sep(1, separator);
-  std::string out = "\xEF\xBB\xBF";
-  if (header) {
-    out += text("Item");
-    for (int c = 0; c < CaptionCount; ++c)
-      if (captions[static_cast<std::size_t>(c)]) out += sep + text("Caption" + std::to_string(c + 1));
-    if (attribute) out += sep + text("Attribute");
-    if (factor) out += sep + text("Factor");
-    out += "\r\n";
-  }
   std::int64_t records = 0;
-  for (const auto& e : List()) {
-    if (maxRecords > 0 && records >= maxRecords) break;
-    out += text(e.Item->Name());
-    for (int c = 0; c < CaptionCount; ++c)
-      if (captions[static_cast<std::size_t>(c)]) out += sep + text(CaptionOf(*e.Item, c));
-    if (attribute) {
-      const std::string a = AttributesToText(AttributesOf(*e.Item));
-      out += sep + (quoted ? QuoteText(a) : a);
-    }
-    if (factor) {
-      out += sep + ExportFactor(e.Factor, decimal, separator, quoted);
-    }
-    out += "\r\n";
-    ++records;
-  }
   std::string message;
-  if (!base::TryWriteFileAtomic(path, out, message)) {
+  const bool written = WriteExportFile(path, message, [&](TExportText& iText) {
+    std::string& out = iText.Text();
+    if (header) {
+      out += text("Item");
+      for (int c = 0; c < CaptionCount; ++c)
+        if (captions[static_cast<std::size_t>(c)]) out += sep + text("Caption" + std::to_string(c + 1));
+      if (attribute) out += sep + text("Attribute");
+      if (factor) out += sep + text("Factor");
+      iText.EndLine();
+    }
+    for (const auto& e : List()) {
+      if (maxRecords > 0 && records >= maxRecords) break;
+      out += text(e.Item->Name());
+      for (int c = 0; c < CaptionCount; ++c)
+        if (captions[static_cast<std::size_t>(c)]) out += sep + text(CaptionOf(*e.Item, c));
+      if (attribute) {
+        const std::string a = AttributesToText(AttributesOf(*e.Item));
+        out += sep + (quoted ? QuoteText(a) : a);
+      }
+      if (factor) {
+        out += sep + ExportFactor(e.Factor, decimal, separator, quoted);
+      }
+      iText.EndLine();
+      ++records;
+    }
+  });
+  if (!written) {
     iCommand.UnexpectedError("Cannot create file " + ShownFile(iCommand, path) + ". " + message, 1108);
     return;
   }

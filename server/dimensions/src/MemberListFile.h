@@ -3,11 +3,14 @@
 // number and name pairs, each member's own file after it), the listing of SHOW TREES and
 // its kin, and the text helpers of their imports and exports.
 #include <cstdint>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "DimensionCommon.h"
+#include "zelq/base/Files.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/DatabaseSave.h"
 #include "zelq/core/FileRepository.h"
@@ -141,6 +144,49 @@ inline std::string ExportFactor(double iValue, char iDecimal, char iSeparator, b
 inline std::string ExportField(std::string_view iText, bool iBrackets, bool iQuoted) {
   std::string r = iBrackets ? core::BracketText(iText) : std::string(iText);
   return iQuoted ? core::QuoteText(r) : r;
+}
+
+// The text of an export, written out every 64000 bytes so that no export holds its whole
+// file in memory.
+class TExportText {
+public:
+  explicit TExportText(std::ostream& iOut) : FOut(iOut) { FText.reserve(2 * BufferSize); }
+  // Append a line's fields here, then end it.
+  std::string& Text() { return FText; }
+  void EndLine() {
+    FText += "\r\n";
+    if (FText.size() >= BufferSize) Flush();
+  }
+  void Flush() {
+    FOut.write(FText.data(), static_cast<std::streamsize>(FText.size()));
+    FText.clear();
+  }
+
+private:
+  static constexpr std::size_t BufferSize = 64000;
+  std::ostream& FOut;
+  std::string FText;
+};
+
+// Writes an export file (UTF-8 with a byte order mark) into a new file beside iPath and puts
+// it in place only when it is whole, so that a failed export leaves the old file.
+inline bool WriteExportFile(const std::string& iPath, std::string& oMessage,
+                            const std::function<void(TExportText&)>& iWrite) {
+  const std::string fresh = iPath + "~new";
+  try {
+    base::WriteNewFile(fresh, 0644, [&](std::ostream& iOut) {
+      TExportText text(iOut);
+      text.Text() = "\xEF\xBB\xBF";
+      iWrite(text);
+      text.Flush();
+    });
+    base::RenameInto(fresh, iPath);
+    return true;
+  } catch (const std::exception& e) {
+    base::DiscardFile(fresh);
+    oMessage = e.what();
+    return false;
+  }
 }
 
 }  // namespace zelq::dimensions

@@ -390,43 +390,45 @@ void TTree::ExportTree(TCommand& iCommand) const {
   if (!ResolveExportFile(iCommand, file, path)) return;
   auto text = [&](std::string_view iText) { return ExportField(iText, brackets, quoted); };
   const std::string sep(1, separator);
-  std::string out = "\xEF\xBB\xBF";
-  if (header) {
-    out += text("Kind") + sep + text("Item") + sep + text("Parent");
-    for (int c = 0; c < CaptionCount; ++c)
-      if (captions[static_cast<std::size_t>(c)]) out += sep + text("Caption" + std::to_string(c + 1));
-    if (attribute) out += sep + text("Attribute");
-    if (factor) out += sep + text("Factor");
-    if (invisible) out += sep + text("Invisible");
-    out += "\r\n";
-  }
   std::int64_t records = 0;
-  std::function<bool(const TTreeSum&, const std::string&)> walk = [&](const TTreeSum& iSum,
-                                                                      const std::string& iParent) {
-    for (std::int32_t i = 0; i < iSum.Count(); ++i) {
-      if (maxRecords > 0 && records >= maxRecords) return false;
-      const TTreeNode* node = iSum.Child(i);
-      const bool isSum = node->IsSum();
-      const TIdentifier& id = isSum ? static_cast<const TIdentifier&>(static_cast<const TTreeSum&>(*node))
-                                    : static_cast<const TIdentifier&>(*static_cast<const TTreeItem&>(*node).Item());
-      out += text(isSum ? "SUM" : "ITEM") + sep + text(id.Name()) + sep + text(iParent);
-      for (int c = 0; c < CaptionCount; ++c)
-        if (captions[static_cast<std::size_t>(c)]) out += sep + text(CaptionOf(id, c));
-      if (attribute) {
-        const std::string a = isSum ? std::string() : AttributesToText(AttributesOf(id));
-        out += sep + (quoted ? QuoteText(a) : a);
-      }
-      if (factor) out += sep + ExportFactor(node->Factor(), decimal, separator, quoted);
-      if (invisible) out += sep + BoolToText(node->Invisible());
-      out += "\r\n";
-      ++records;
-      if (isSum && !walk(static_cast<const TTreeSum&>(*node), id.Name())) return false;
-    }
-    return true;
-  };
-  walk(*FTop, top);
   std::string message;
-  if (!base::TryWriteFileAtomic(path, out, message)) {
+  const bool written = WriteExportFile(path, message, [&](TExportText& iText) {
+    std::string& out = iText.Text();
+    if (header) {
+      out += text("Kind") + sep + text("Item") + sep + text("Parent");
+      for (int c = 0; c < CaptionCount; ++c)
+        if (captions[static_cast<std::size_t>(c)]) out += sep + text("Caption" + std::to_string(c + 1));
+      if (attribute) out += sep + text("Attribute");
+      if (factor) out += sep + text("Factor");
+      if (invisible) out += sep + text("Invisible");
+      iText.EndLine();
+    }
+    std::function<bool(const TTreeSum&, const std::string&)> walk = [&](const TTreeSum& iSum,
+                                                                        const std::string& iParent) {
+      for (std::int32_t i = 0; i < iSum.Count(); ++i) {
+        if (maxRecords > 0 && records >= maxRecords) return false;
+        const TTreeNode* node = iSum.Child(i);
+        const bool isSum = node->IsSum();
+        const TIdentifier& id = isSum ? static_cast<const TIdentifier&>(static_cast<const TTreeSum&>(*node))
+                                      : static_cast<const TIdentifier&>(*static_cast<const TTreeItem&>(*node).Item());
+        out += text(isSum ? "SUM" : "ITEM") + sep + text(id.Name()) + sep + text(iParent);
+        for (int c = 0; c < CaptionCount; ++c)
+          if (captions[static_cast<std::size_t>(c)]) out += sep + text(CaptionOf(id, c));
+        if (attribute) {
+          const std::string a = isSum ? std::string() : AttributesToText(AttributesOf(id));
+          out += sep + (quoted ? QuoteText(a) : a);
+        }
+        if (factor) out += sep + ExportFactor(node->Factor(), decimal, separator, quoted);
+        if (invisible) out += sep + BoolToText(node->Invisible());
+        iText.EndLine();
+        ++records;
+        if (isSum && !walk(static_cast<const TTreeSum&>(*node), id.Name())) return false;
+      }
+      return true;
+    };
+    walk(*FTop, top);
+  });
+  if (!written) {
     iCommand.UnexpectedError("Cannot create file " + ShownFile(iCommand, path) + ". " + message, 1259);
     return;
   }

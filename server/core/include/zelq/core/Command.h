@@ -50,8 +50,8 @@ public:
   // The result table: a record writer made from the answer's schema (ReplyWriter.h), or
   // the single writes below that the writer is made of.
   template <std::size_t N>
-  TRecordWriter Records(const TReplySchema<N>& iSchema) {
-    return TRecordWriter(*FSink, FStatistic, iSchema);
+  TRecordWriter Records(const TReplySchema<N>& iSchema, TRecordsStatistic iWithStatistic = rsStatistic) {
+    return TRecordWriter(*FSink, FStatistic, iSchema, iWithStatistic);
   }
   IReplySink& Sink() { return *FSink; }
   void InitRecords() { FSink->InitRecords(); }

@@ -50,6 +50,16 @@ struct TReplySchema {
 template <std::size_t N>
 TReplySchema(const TFieldSchema (&)[N]) -> TReplySchema<N>;
 
+// Answers that share a run of fields (the captions of an identifier) are written as the
+// sum of their parts, still constants.
+template <std::size_t A, std::size_t B>
+constexpr TReplySchema<A + B> operator+(const TReplySchema<A>& iLeft, const TReplySchema<B>& iRight) {
+  TFieldSchema fields[A + B]{};
+  for (std::size_t i = 0; i < A; ++i) fields[i] = iLeft.Fields[i];
+  for (std::size_t i = 0; i < B; ++i) fields[A + i] = iRight.Fields[i];
+  return TReplySchema<A + B>(fields);
+}
+
 // One wire format of a result table: the head, then the values in record order, then the
 // count. A table cut short by an unexpected error is discarded so readers never lose step.
 class IReplySink {
@@ -151,11 +161,20 @@ private:
 };
 #endif
 
+// Whether the end of a table also writes the "Records" statistic: every answer does except
+// the few whose readers expect the count alone.
+enum TRecordsStatistic { rsStatistic, rsNoStatistic };
+
 class TRecordWriter {
 public:
   template <std::size_t N>
-  TRecordWriter(IReplySink& iSink, TCommandStrings& iStatistic, const TReplySchema<N>& iSchema)
-      : FSink(iSink), FStatistic(iStatistic), FFields(iSchema.Fields.data()), FCount(N) {
+  TRecordWriter(IReplySink& iSink, TCommandStrings& iStatistic, const TReplySchema<N>& iSchema,
+                TRecordsStatistic iWithStatistic = rsStatistic)
+      : FSink(iSink),
+        FStatistic(iStatistic),
+        FFields(iSchema.Fields.data()),
+        FCount(N),
+        FWithStatistic(iWithStatistic == rsStatistic) {
     static_assert(N > 0, "a table has at least one field");
     FSink.WriteFields(static_cast<std::int32_t>(N));
     for (const auto& f : iSchema.Fields) FSink.WriteField(f.Name, f.Kind);
@@ -226,7 +245,7 @@ public:
     if (FIndex != 0) Fail("the last record has " + std::to_string(FIndex) + " values");
 #endif
     FSink.WriteRecords(FRecords);
-    FStatistic.Value("Records", FRecords);
+    if (FWithStatistic) FStatistic.Value("Records", FRecords);
   }
 
 private:
@@ -252,6 +271,7 @@ private:
   TCommandStrings& FStatistic;
   const TFieldSchema* FFields;
   std::size_t FCount;
+  bool FWithStatistic;
   std::size_t FIndex = 0;
   std::int32_t FRecords = 0;
   mutable bool FFinished = false;

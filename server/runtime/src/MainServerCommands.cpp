@@ -10,7 +10,6 @@
 #include "zelq/core/Command.h"
 #include "zelq/core/TextHelpers.h"
 #include "zelq/runtime/MainServer.h"
-#include "zelq/runtime/ServerLists.h"
 
 namespace zelq::runtime {
 
@@ -116,8 +115,9 @@ void TMainServer::ShowSystem(TCommand& iCommand) {
                                          {"CPUs", fkInteger},
                                          {"UsedMemory", fkString}});
   auto records = iCommand.Records(kSchema);
-  records.Add("Calverin", "3.9.1", LoadedDatabaseCount(), 11, FGlobalLog && FGlobalLog->Active(), OpenSessionCount(),
-              FAutoDisconnect, FTCPServer->Active(), FJSONServer->Active(), DateTimeText(Started()), SystemText(),
+  records.Add("Calverin", "3.9.1", FContext->LoadedDatabaseCount(), 11, FGlobalLog && FGlobalLog->Active(),
+              FContext->OpenSessionCount(), FAutoDisconnect, FTCPServer->Active(), FJSONServer->Active(),
+              DateTimeText(Started()), SystemText(),
               static_cast<std::int32_t>(cpus > 0 ? cpus : std::thread::hardware_concurrency()),
               std::to_string(static_cast<std::uint64_t>(std::llround(static_cast<double>(bytes) / 1000.0))) + " KB");
   records.Finish();

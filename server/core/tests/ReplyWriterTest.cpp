@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "zelq/core/Command.h"
+#include "zelq/core/IdentifierFields.h"
 
 using namespace zelq::core;
 using Lines = std::vector<std::string>;
@@ -70,6 +71,30 @@ TEST(ReplyWriter, TextFormGetsTheSameRecords) {
   EXPECT_EQ(c.JSONRecords().Text(),
             "  {\r\n  \"Record\":[\r\n    \"a\\\"b\",\r\n    \"-3\",\r\n    \"True\"\r\n    ]\r\n  },\r\n");
   EXPECT_EQ(c.Statistic().Lines(), Lines{"Records=1"});
+}
+
+// The captions of an identifier fill their ten fields as one value of the record, and
+// count as ten when the record's arity is checked.
+TEST(ReplyWriter, CaptionsFillTheirRunOfFields) {
+  static constexpr auto kSchema = TReplySchema({{"Item", fkString}}) + kCaptionFields;
+  TIdentifier item("North");
+  item.SetCaption(0, "The north");
+  item.SetCaption(9, "Last");
+  TCommand c(cfTCP);
+  {
+    auto records = c.Records(kSchema);
+    records.Add(item.Name(), TCaptionValues{item});
+  }
+  TReplyParts parts;
+  EXPECT_EQ(ReadTable(c, &parts), (std::vector<Lines>{{"North", "The north", "", "", "", "", "", "", "", "", "Last"}}));
+  ASSERT_EQ(parts.Fields.size(), 11u);
+  EXPECT_EQ(parts.Fields[10].first, "Caption10");
+#ifdef ZELQ_CHECKED_REPLIES
+  TCommand wrong(cfTCP);
+  auto records = wrong.Records(kSchema);
+  EXPECT_THROW(records.Add(TCaptionValues{item}), std::logic_error);
+  EXPECT_THROW(records.Add(item.Name(), TCaptionValues{item}, "more"), std::logic_error);
+#endif
 }
 
 #ifdef ZELQ_CHECKED_REPLIES

@@ -12,6 +12,7 @@
 //   for (const auto& f : files) records.Add(f.Name, f.Size);
 //   records.Finish();  // or leave it to the end of the scope
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -165,6 +166,16 @@ private:
 // the few whose readers expect the count alone.
 enum TRecordsStatistic { rsStatistic, rsNoStatistic };
 
+class TRecordWriter;
+
+// A value that stands for a run of fields (the ten captions of an identifier) says how many
+// fields it fills and puts their values itself, so that a record is still one Add.
+template <typename T>
+concept CFieldRun = requires(const T& iRun, TRecordWriter& ioRecords) {
+  { T::Width } -> std::convertible_to<std::size_t>;
+  iRun.PutInto(ioRecords);
+};
+
 class TRecordWriter {
 public:
   template <std::size_t N>
@@ -201,7 +212,8 @@ public:
   template <typename... TValues>
   void Add(const TValues&... iValues) {
 #ifdef ZELQ_CHECKED_REPLIES
-    if (sizeof...(TValues) != FCount || FIndex != 0) Fail("a record has " + std::to_string(sizeof...(TValues)) + " values");
+    constexpr std::size_t width = (WidthOf<TValues>() + ... + 0);
+    if (width != FCount || FIndex != 0) Fail("a record has " + std::to_string(width) + " values");
 #endif
     (Put(iValues), ...);
   }
@@ -234,6 +246,10 @@ public:
   }
   void Put(const std::string& iValue) { Put(std::string_view(iValue)); }
   void Put(const char* iValue) { Put(std::string_view(iValue)); }
+  template <CFieldRun TRun>
+  void Put(const TRun& iRun) {
+    iRun.PutInto(*this);
+  }
 
   std::int32_t Records() const { return FRecords; }
 
@@ -249,6 +265,13 @@ public:
   }
 
 private:
+  template <typename T>
+  static constexpr std::size_t WidthOf() {
+    if constexpr (CFieldRun<T>)
+      return T::Width;
+    else
+      return 1;
+  }
   void Check([[maybe_unused]] TFieldKind iKind) const {
 #ifdef ZELQ_CHECKED_REPLIES
     if (FFinished) Fail("a value after the end of the table");

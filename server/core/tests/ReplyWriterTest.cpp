@@ -34,13 +34,6 @@ std::vector<Lines> ReadTable(TCommand& iCommand, TReplyParts* oParts = nullptr) 
   return r;
 }
 
-[[maybe_unused]] void WriteHead(TCommand& ioCommand) {
-  ioCommand.WriteFields(2);
-  ioCommand.WriteField("Name", fkString);
-  ioCommand.WriteField("Count", fkInteger);
-  ioCommand.InitRecords();
-}
-
 }  // namespace
 
 TEST(ReplyWriter, WritesTheSchemaTheRecordsAndTheirCount) {
@@ -119,56 +112,6 @@ TEST(ReplyWriter, ChecksArityAndKinds) {
   }
 }
 
-// Tables written value by value without a record writer are held to their head too.
-TEST(ReplyWriter, ChecksTablesWrittenValueByValue) {
-  struct TCase {
-    const char* Why;
-    void (*Write)(TCommand&);
-  };
-  const TCase cases[] = {
-      {"a count too high",
-       [](TCommand& c) {
-         WriteHead(c);
-         c.WriteString("a");
-         c.WriteInteger(1);
-         c.WriteRecords(2);
-       }},
-      {"a count with a half record",
-       [](TCommand& c) {
-         WriteHead(c);
-         c.WriteString("a");
-         c.WriteRecords(0);
-       }},
-      {"a value of another kind",
-       [](TCommand& c) {
-         WriteHead(c);
-         c.WriteString("a");
-         c.WriteInt64(1);
-       }},
-      {"a field more than announced",
-       [](TCommand& c) {
-         WriteHead(c);
-         c.WriteField("More", fkString);
-       }},
-      {"fewer fields than announced",
-       [](TCommand& c) {
-         c.WriteFields(2);
-         c.WriteField("Name", fkString);
-         c.InitRecords();
-       }},
-      {"a value before the head", [](TCommand& c) { c.WriteString("a"); }},
-  };
-  for (const auto format : {cfTCP, cfJSON})
-    for (const auto& c : cases) {
-      TCommand command(format);
-      EXPECT_THROW(c.Write(command), std::logic_error) << c.Why;
-    }
-  TCommand ok(cfTCP);
-  WriteHead(ok);
-  ok.WriteString("a");
-  ok.WriteInteger(1);
-  EXPECT_NO_THROW(ok.WriteRecords(1));
-}
 #endif
 
 // A body that throws halfway leaves the table to the unexpected-error answer, which

@@ -21,7 +21,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "zelq/core/CommandStrings.h"
 #include "zelq/core/TextHelpers.h"
@@ -79,88 +78,6 @@ public:
   // Whether a table was begun and never ended: its count or its last record is missing.
   virtual bool TableOpen() const = 0;
 };
-
-#ifdef ZELQ_CHECKED_REPLIES
-// Stands between a command and its sink in debug and test builds, so that tables written
-// value by value, without a record writer, are held to their head all the same: each value
-// of its field's kind, and the count the number of whole records written.
-class TCheckedSink final : public IReplySink {
-public:
-  explicit TCheckedSink(IReplySink& iSink) : FSink(iSink) {}
-  void WriteFields(std::int32_t iCount) override {
-    FKinds.clear();
-    FExpected = iCount;
-    FIndex = 0;
-    FRecords = 0;
-    FOpen = false;
-    FSink.WriteFields(iCount);
-  }
-  void WriteField(std::string_view iName, TFieldKind iKind) override {
-    if (FOpen || static_cast<std::int32_t>(FKinds.size()) >= FExpected) Fail("more fields than the head announced");
-    FKinds.push_back(iKind);
-    FSink.WriteField(iName, iKind);
-  }
-  void InitRecords() override {
-    if (static_cast<std::int32_t>(FKinds.size()) != FExpected) Fail("fewer fields than the head announced");
-    FOpen = true;
-    FSink.InitRecords();
-  }
-  void WriteRecords(std::int32_t iCount) override {
-    if (FOpen && (FIndex != 0 || iCount != FRecords))
-      Fail("a count of " + std::to_string(iCount) + " for " + std::to_string(FRecords) + " records and " +
-           std::to_string(FIndex) + " values");
-    FOpen = false;
-    FSink.WriteRecords(iCount);
-  }
-  void WriteBoolean(bool iValue) override {
-    Check(fkBoolean);
-    FSink.WriteBoolean(iValue);
-  }
-  void WriteDouble(double iValue) override {
-    Check(fkDouble);
-    FSink.WriteDouble(iValue);
-  }
-  void WriteInt64(std::int64_t iValue) override {
-    Check(fkInt64);
-    FSink.WriteInt64(iValue);
-  }
-  void WriteInteger(std::int32_t iValue) override {
-    Check(fkInteger);
-    FSink.WriteInteger(iValue);
-  }
-  void WriteString(std::string_view iValue) override {
-    Check(fkString);
-    FSink.WriteString(iValue);
-  }
-  void DiscardTable() override {
-    FOpen = false;
-    FSink.DiscardTable();
-  }
-  bool TableOpen() const override { return FSink.TableOpen(); }
-
-private:
-  void Check(TFieldKind iKind) {
-    if (!FOpen) Fail("a value outside a table");
-    if (FKinds.empty()) Fail("a value in a table without fields");
-    if (FKinds[FIndex] != iKind)
-      Fail("a " + std::string(FieldKindToTypeName(iKind)) + " value for a field of another kind");
-    if (++FIndex == FKinds.size()) {
-      FIndex = 0;
-      ++FRecords;
-    }
-  }
-  [[noreturn]] void Fail(const std::string& iWhy) {
-    FOpen = false;
-    throw std::logic_error("Reply does not match its head: " + iWhy + ".");
-  }
-  IReplySink& FSink;
-  std::vector<TFieldKind> FKinds;
-  std::int32_t FExpected = 0;
-  std::size_t FIndex = 0;
-  std::int32_t FRecords = 0;
-  bool FOpen = false;
-};
-#endif
 
 // Whether the end of a table also writes the "Records" statistic: every answer does except
 // the few whose readers expect the count alone.

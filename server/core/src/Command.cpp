@@ -56,14 +56,7 @@ TCommand::TCommand(const TCommandDeclaration& iDeclaration, TCommandFormat iForm
     : FDeclaration(&iDeclaration),
       FFormat(iFormat),
       FStart(std::chrono::steady_clock::now()),
-#ifdef ZELQ_CHECKED_REPLIES
-      FCheckedSink(iFormat == cfJSON ? static_cast<IReplySink&>(FJSONRecords) : FStream),
-      FSink(&FCheckedSink) {
-}
-#else
-      FSink(iFormat == cfJSON ? static_cast<IReplySink*>(&FJSONRecords) : &FStream) {
-}
-#endif
+      FSink(iFormat == cfJSON ? static_cast<IReplySink*>(&FJSONRecords) : &FStream) {}
 
 TCommand::TCommand(TCommandFormat iFormat) : TCommand(BareDeclaration(), iFormat) {}
 

@@ -121,26 +121,26 @@ void TDatabase::SetOffset(TCommand& iCommand) {
   }
 }
 
-void TDatabase::WriteDatabaseFields(TCommand& iCommand) {
-  iCommand.WriteFields(15);
-  iCommand.WriteField("Database", fkString);
-  iCommand.WriteField("Directory", fkString);
-  iCommand.WriteField("OffsetMonth", fkInteger);
-  iCommand.WriteField("Loaded", fkString);
-  iCommand.WriteField("Saved", fkString);
-  iCommand.WriteField("SaveEnabled", fkBoolean);
-  iCommand.WriteField("Dimensions", fkInteger);
-  iCommand.WriteField("Tables", fkInteger);
-  iCommand.WriteField("Links", fkInteger);
-  iCommand.WriteField("Calculations", fkInteger);
-  iCommand.WriteField("Scripts", fkInteger);
-  iCommand.WriteField("TotalUsers", fkInteger);
-  iCommand.WriteField("ActiveUsers", fkInteger);
-  iCommand.WriteField("Roles", fkInteger);
-  iCommand.WriteField("Connections", fkInteger);
+TRecordWriter TDatabase::DatabaseRecords(TCommand& iCommand) {
+  static constexpr TReplySchema kSchema({{"Database", fkString},
+                                         {"Directory", fkString},
+                                         {"OffsetMonth", fkInteger},
+                                         {"Loaded", fkString},
+                                         {"Saved", fkString},
+                                         {"SaveEnabled", fkBoolean},
+                                         {"Dimensions", fkInteger},
+                                         {"Tables", fkInteger},
+                                         {"Links", fkInteger},
+                                         {"Calculations", fkInteger},
+                                         {"Scripts", fkInteger},
+                                         {"TotalUsers", fkInteger},
+                                         {"ActiveUsers", fkInteger},
+                                         {"Roles", fkInteger},
+                                         {"Connections", fkInteger}});
+  return iCommand.Records(kSchema);
 }
 
-void TDatabase::WriteDatabaseValues(TCommand& iCommand) {
+void TDatabase::WriteDatabaseValues(TRecordWriter& ioRecords) {
   auto count = [this](TDatabasePartKind iKind) -> std::int32_t {
     TIdentifierListBase* list = Part(iKind)->Identifiers();
     return list ? list->Count() : 0;
@@ -156,30 +156,16 @@ void TDatabase::WriteDatabaseValues(TCommand& iCommand) {
   }
   std::int32_t connections = 0;
   if (ISessionDirectory* sessions = FContext.SessionDirectory()) connections = sessions->DatabaseSessionCount(*this);
-  iCommand.WriteString(Name());
-  iCommand.WriteString(FDirectory);
-  iCommand.WriteInteger(FOffsetMonth);
-  iCommand.WriteString(DateTimeToText(FLoaded));
-  iCommand.WriteString(DateTimeToText(FSaved));
-  iCommand.WriteBoolean(FSaveEnabled);
-  iCommand.WriteInteger(count(dpDimensions));
-  iCommand.WriteInteger(count(dpTables));
-  iCommand.WriteInteger(count(dpLinks));
-  iCommand.WriteInteger(count(dpCalculations));
-  iCommand.WriteInteger(count(dpScripts));
-  iCommand.WriteInteger(totalUsers);
-  iCommand.WriteInteger(activeUsers);
-  iCommand.WriteInteger(count(dpRoles));
-  iCommand.WriteInteger(connections);
+  ioRecords.Add(Name(), FDirectory, FOffsetMonth, DateTimeToText(FLoaded), DateTimeToText(FSaved), FSaveEnabled,
+                count(dpDimensions), count(dpTables), count(dpLinks), count(dpCalculations), count(dpScripts),
+                totalUsers, activeUsers, count(dpRoles), connections);
 }
 
 void TDatabase::ShowDatabase(TCommand& iCommand) {
   try {
-    WriteDatabaseFields(iCommand);
-    iCommand.InitRecords();
-    WriteDatabaseValues(iCommand);
-    iCommand.WriteRecords(1);
-    iCommand.Statistic().Value("Records", std::int32_t{1});
+    auto records = DatabaseRecords(iCommand);
+    WriteDatabaseValues(records);
+    records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1030);
@@ -203,23 +189,11 @@ void TDatabase::ShowDatabaseTree(TCommand& iCommand) {
     if (dimensions) Part(dpDimensions)->DatabaseTree(records);
     if (calculations) Part(dpCalculations)->DatabaseTree(records);
     if (scripts) Part(dpScripts)->DatabaseTree(records);
-    iCommand.WriteFields(5);
-    iCommand.WriteField("Level", fkInteger);
-    iCommand.WriteField("Kind", fkString);
-    iCommand.WriteField("Number", fkInteger);
-    iCommand.WriteField("Name", fkString);
-    iCommand.WriteField("Fixed", fkBoolean);
-    iCommand.InitRecords();
-    for (const auto& r : records) {
-      iCommand.WriteInteger(r.Level);
-      iCommand.WriteString(r.Kind);
-      iCommand.WriteInteger(r.Number);
-      iCommand.WriteString(r.Name);
-      iCommand.WriteBoolean(r.Fixed);
-    }
-    const auto count = static_cast<std::int32_t>(records.size());
-    iCommand.WriteRecords(count);
-    iCommand.Statistic().Value("Records", count);
+    static constexpr TReplySchema kSchema(
+        {{"Level", fkInteger}, {"Kind", fkString}, {"Number", fkInteger}, {"Name", fkString}, {"Fixed", fkBoolean}});
+    auto table = iCommand.Records(kSchema);
+    for (const auto& r : records) table.Add(r.Level, r.Kind, r.Number, r.Name, r.Fixed);
+    table.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1031);

@@ -353,20 +353,16 @@ void TDatabaseList::ShowDatabases(TCommand& iCommand) {
     }
     const auto databases = Databases();
     if (FLock.Stopped()) return;
-    TDatabase::WriteDatabaseFields(iCommand);
-    iCommand.InitRecords();
-    std::int32_t count = 0;
+    auto records = TDatabase::DatabaseRecords(iCommand);
     for (const auto& database : databases) {
-      if (maxRecords > 0 && count >= maxRecords) break;
+      if (maxRecords > 0 && records.Records() >= maxRecords) break;
       // Read under the database's own lock: a writer may be changing its lists.
       TReadGuard lock(database->Lock());
       if (!lock.Entered()) continue;
       if (!database->CheckFind(find)) continue;
-      database->WriteDatabaseValues(iCommand);
-      ++count;
+      database->WriteDatabaseValues(records);
     }
-    iCommand.WriteRecords(count);
-    iCommand.Statistic().Value("Records", count);
+    records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1040);

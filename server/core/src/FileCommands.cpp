@@ -94,14 +94,6 @@ void ForEachTextLine(std::string_view iText, TVisit&& iVisit) {
   if (start < iText.size()) iVisit(iText.substr(start));
 }
 
-void WriteFileRecordFields(TCommand& iCommand) {
-  iCommand.WriteFields(4);
-  iCommand.WriteField("Name", fkString);
-  iCommand.WriteField("File", fkString);
-  iCommand.WriteField("Size", fkInt64);
-  iCommand.WriteField("Permissions", fkInteger);
-}
-
 bool UserMayRead(TCommand& iCommand, const std::string& iRelative) {
   const auto& user = iCommand.User();
   if (user && (user->IsAdmin() || user->IsDesigner())) return true;
@@ -123,14 +115,12 @@ void AnswerFileRecord(TCommand& iCommand, const std::string& iRelative) {
       return;
     }
     const std::string relative = StoredRelative(iCommand, iRelative);
-    WriteFileRecordFields(iCommand);
-    iCommand.InitRecords();
-    iCommand.WriteString(fs::path(path).filename().string());
-    iCommand.WriteString(Shown(relative));
-    iCommand.WriteInt64(EntrySize(path));
-    iCommand.WriteInteger(IsFile(path) ? PermissionCount(iCommand, relative) : 0);
-    iCommand.WriteRecords(1);
-    iCommand.Statistic().Value("Records", std::int32_t{1});
+    static constexpr TReplySchema kSchema(
+        {{"Name", fkString}, {"File", fkString}, {"Size", fkInt64}, {"Permissions", fkInteger}});
+    auto records = iCommand.Records(kSchema);
+    records.Add(fs::path(path).filename().string(), Shown(relative), EntrySize(path),
+                IsFile(path) ? PermissionCount(iCommand, relative) : 0);
+    records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.Output().Error(e.what());
@@ -141,12 +131,10 @@ void ExecuteCheckFile(TCommand& iCommand) {
   try {
     std::string path;
     const bool exists = FilesPath(iCommand, iCommand.Value("FILE"), path) && IsFile(path);
-    iCommand.WriteFields(1);
-    iCommand.WriteField("Exists", fkBoolean);
-    iCommand.InitRecords();
-    iCommand.WriteBoolean(exists);
-    iCommand.WriteRecords(1);
-    iCommand.Statistic().Value("Records", std::int32_t{1});
+    static constexpr TReplySchema kSchema({{"Exists", fkBoolean}});
+    auto records = iCommand.Records(kSchema);
+    records.Add(exists);
+    records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1320);
@@ -168,12 +156,10 @@ void ExecuteCreateDirectory(TCommand& iCommand) {
       iCommand.Output().Value("Directory", Shown(relative.empty() ? given : relative));
       return;
     }
-    iCommand.WriteFields(1);
-    iCommand.WriteField("Directory", fkString);
-    iCommand.InitRecords();
-    iCommand.WriteString(Shown(relative));
-    iCommand.WriteRecords(1);
-    iCommand.Statistic().Value("Records", std::int32_t{1});
+    static constexpr TReplySchema kSchema({{"Directory", fkString}});
+    auto records = iCommand.Records(kSchema);
+    records.Add(Shown(relative));
+    records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.Output().Error(e.what());
@@ -530,17 +516,10 @@ void ExecuteShowFilePermission(TCommand& iCommand) {
     std::vector<std::pair<std::string, std::string>> entries;
     if (IFilePermissions* permissions = iCommand.Database()->FilePermissions())
       entries = permissions->FilePermissionEntries(relative);
-    iCommand.WriteFields(2);
-    iCommand.WriteField("Kind", fkString);
-    iCommand.WriteField("Name", fkString);
-    iCommand.InitRecords();
-    for (const auto& e : entries) {
-      iCommand.WriteString(e.first);
-      iCommand.WriteString(e.second);
-    }
-    const auto count = static_cast<std::int32_t>(entries.size());
-    iCommand.WriteRecords(count);
-    iCommand.Statistic().Value("Records", count);
+    static constexpr TReplySchema kSchema({{"Kind", fkString}, {"Name", fkString}});
+    auto records = iCommand.Records(kSchema);
+    for (const auto& e : entries) records.Add(e.first, e.second);
+    records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1319);
@@ -566,15 +545,14 @@ void ExecuteShowFiles(TCommand& iCommand) {
     const bool onlyDirectories = iCommand.BoolValue("ONLYDIRECTORIES");
     const bool subdirectories = iCommand.Value("SUBDIRECTORIES") != "FALSE";
     const std::string start = StoredRelative(iCommand, given);
-    iCommand.WriteFields(6);
-    iCommand.WriteField("Level", fkInteger);
-    iCommand.WriteField("Kind", fkString);
-    iCommand.WriteField("Name", fkString);
-    iCommand.WriteField("File", fkString);
-    iCommand.WriteField("Size", fkInt64);
-    iCommand.WriteField("Permissions", fkInteger);
-    iCommand.InitRecords();
-    std::int32_t count = 0;
+    static constexpr TReplySchema kSchema({{"Level", fkInteger},
+                                           {"Kind", fkString},
+                                           {"Name", fkString},
+                                           {"File", fkString},
+                                           {"Size", fkInt64},
+                                           {"Permissions", fkInteger}});
+    // The count alone: readers of this listing take no statistic.
+    auto records = iCommand.Records(kSchema, rsNoStatistic);
     std::string folder;
     if (FilesPath(iCommand, given, folder) && IsFolder(folder)) {
       // Entries in name order, so that listings are the same on every file system.
@@ -584,21 +562,17 @@ void ExecuteShowFiles(TCommand& iCommand) {
               const std::string relative = iRelative.empty() ? name : iRelative + "/" + name;
               const std::string path = iFolder + "/" + name;
               if (isFolder || !onlyDirectories) {
-                iCommand.WriteInteger(iLevel);
-                iCommand.WriteString(isFolder ? "Directory" : "File");
-                iCommand.WriteString(name);
-                iCommand.WriteString(Shown(relative));
-                iCommand.WriteInt64(isFolder ? 0 : EntrySize(path));
-                iCommand.WriteInteger(
+                records.Add(
+                    iLevel, isFolder ? "Directory" : "File", name, Shown(relative),
+                    isFolder ? std::int64_t{0} : EntrySize(path),
                     isFolder ? 0 : PermissionCount(iCommand, start.empty() ? relative : start + "/" + relative));
-                ++count;
               }
               if (isFolder && subdirectories) walk(path, relative, iLevel + 1);
             }
           };
       walk(folder, "", 1);
     }
-    iCommand.WriteRecords(count);
+    records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.Output().Error(e.what());

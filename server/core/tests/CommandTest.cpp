@@ -226,11 +226,14 @@ TEST(Command, UnexpectedErrorHidesSecretsAndCutsTheTable) {
   c.Input().Assign({"CONNECT", "USER=SYS", "PASSWORD=mork", "UID=1234"});
   c.Output().Value("UID", "1234");
   c.Output().Value("Step", "2");
-  c.WriteFields(1);
-  c.WriteField("Name", fkString);
-  c.InitRecords();
-  c.WriteString("half");
-  c.UnexpectedError("boom", 1247);
+  try {
+    static constexpr TReplySchema kSchema({{"Name", fkString}, {"Size", fkInt64}});
+    auto records = c.Records(kSchema);
+    records.Put("half");
+    throw std::runtime_error("boom");
+  } catch (const std::exception& e) {
+    c.UnexpectedError(e.what(), 1247);
+  }
   const Lines expected{"Unexpected error. Please copy this message and send it to the support.",
                        "",
                        "[ID]",
@@ -249,25 +252,26 @@ TEST(Command, UnexpectedErrorHidesSecretsAndCutsTheTable) {
 
 TEST(Command, TextReplyRecords) {
   TCommand c(cfJSON);
-  c.WriteFields(2);
-  c.WriteField("Name", fkString);
-  c.WriteField("Value", fkDouble);
-  c.InitRecords();
-  c.WriteString("a\"b");
-  c.WriteDouble(1.5);
-  c.WriteString("line\nbreak");
-  c.WriteDouble(-2);
-  EXPECT_EQ(c.Fields(), (Lines{"Name", "Value"}));
-  EXPECT_EQ(c.Kinds(), (Lines{"String", "Double"}));
-  const std::string expected =
-      "  {\r\n  \"Record\":[\r\n    \"a\\\"b\",\r\n    \"1.5\"\r\n    ]\r\n  },\r\n"
-      "  {\r\n  \"Record\":[\r\n    \"line\\nbreak\",\r\n    \"-2\"\r\n    ]\r\n  },\r\n";
-  EXPECT_EQ(c.JSONRecords().Text(), expected);
-  // A value with broken UTF-8 still gives valid JSON text.
-  c.WriteString("a\xFF");
-  EXPECT_EQ(c.JSONRecords().Text().substr(expected.size()), "  {\r\n  \"Record\":[\r\n    \"a\xEF\xBF\xBD\",\r\n");
-  // An unexpected error drops the record left unfinished, and only that one.
-  c.UnexpectedError("boom", 1);
+  static constexpr TReplySchema kSchema({{"Name", fkString}, {"Value", fkDouble}});
+  std::string expected;
+  try {
+    auto records = c.Records(kSchema);
+    records.Add("a\"b", 1.5);
+    records.Add("line\nbreak", -2.0);
+    EXPECT_EQ(c.Fields(), (Lines{"Name", "Value"}));
+    EXPECT_EQ(c.Kinds(), (Lines{"String", "Double"}));
+    expected =
+        "  {\r\n  \"Record\":[\r\n    \"a\\\"b\",\r\n    \"1.5\"\r\n    ]\r\n  },\r\n"
+        "  {\r\n  \"Record\":[\r\n    \"line\\nbreak\",\r\n    \"-2\"\r\n    ]\r\n  },\r\n";
+    EXPECT_EQ(c.JSONRecords().Text(), expected);
+    // A value with broken UTF-8 still gives valid JSON text.
+    records.Put("a\xFF");
+    EXPECT_EQ(c.JSONRecords().Text().substr(expected.size()), "  {\r\n  \"Record\":[\r\n    \"a\xEF\xBF\xBD\",\r\n");
+    throw std::runtime_error("boom");
+  } catch (const std::exception& e) {
+    // An unexpected error drops the record left unfinished, and only that one.
+    c.UnexpectedError(e.what(), 1);
+  }
   EXPECT_EQ(c.JSONRecords().Text(), expected);
 }
 

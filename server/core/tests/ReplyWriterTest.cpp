@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "zelq/core/Command.h"
+#include "zelq/core/IdentifierFields.h"
 
 using namespace zelq::core;
 using Lines = std::vector<std::string>;
@@ -31,13 +32,6 @@ std::vector<Lines> ReadTable(TCommand& iCommand, TReplyParts* oParts = nullptr) 
   }
   if (oParts) *oParts = parts;
   return r;
-}
-
-[[maybe_unused]] void WriteHead(TCommand& ioCommand) {
-  ioCommand.WriteFields(2);
-  ioCommand.WriteField("Name", fkString);
-  ioCommand.WriteField("Count", fkInteger);
-  ioCommand.InitRecords();
 }
 
 }  // namespace
@@ -72,6 +66,30 @@ TEST(ReplyWriter, TextFormGetsTheSameRecords) {
   EXPECT_EQ(c.Statistic().Lines(), Lines{"Records=1"});
 }
 
+// The captions of an identifier fill their ten fields as one value of the record, and
+// count as ten when the record's arity is checked.
+TEST(ReplyWriter, CaptionsFillTheirRunOfFields) {
+  static constexpr auto kSchema = TReplySchema({{"Item", fkString}}) + kCaptionFields;
+  TIdentifier item("North");
+  item.SetCaption(0, "The north");
+  item.SetCaption(9, "Last");
+  TCommand c(cfTCP);
+  {
+    auto records = c.Records(kSchema);
+    records.Add(item.Name(), TCaptionValues{item});
+  }
+  TReplyParts parts;
+  EXPECT_EQ(ReadTable(c, &parts), (std::vector<Lines>{{"North", "The north", "", "", "", "", "", "", "", "", "Last"}}));
+  ASSERT_EQ(parts.Fields.size(), 11u);
+  EXPECT_EQ(parts.Fields[10].first, "Caption10");
+#ifdef ZELQ_CHECKED_REPLIES
+  TCommand wrong(cfTCP);
+  auto records = wrong.Records(kSchema);
+  EXPECT_THROW(records.Add(TCaptionValues{item}), std::logic_error);
+  EXPECT_THROW(records.Add(item.Name(), TCaptionValues{item}, "more"), std::logic_error);
+#endif
+}
+
 #ifdef ZELQ_CHECKED_REPLIES
 TEST(ReplyWriter, ChecksArityAndKinds) {
   struct TCase {
@@ -94,56 +112,6 @@ TEST(ReplyWriter, ChecksArityAndKinds) {
   }
 }
 
-// Tables written value by value without a record writer are held to their head too.
-TEST(ReplyWriter, ChecksTablesWrittenValueByValue) {
-  struct TCase {
-    const char* Why;
-    void (*Write)(TCommand&);
-  };
-  const TCase cases[] = {
-      {"a count too high",
-       [](TCommand& c) {
-         WriteHead(c);
-         c.WriteString("a");
-         c.WriteInteger(1);
-         c.WriteRecords(2);
-       }},
-      {"a count with a half record",
-       [](TCommand& c) {
-         WriteHead(c);
-         c.WriteString("a");
-         c.WriteRecords(0);
-       }},
-      {"a value of another kind",
-       [](TCommand& c) {
-         WriteHead(c);
-         c.WriteString("a");
-         c.WriteInt64(1);
-       }},
-      {"a field more than announced",
-       [](TCommand& c) {
-         WriteHead(c);
-         c.WriteField("More", fkString);
-       }},
-      {"fewer fields than announced",
-       [](TCommand& c) {
-         c.WriteFields(2);
-         c.WriteField("Name", fkString);
-         c.InitRecords();
-       }},
-      {"a value before the head", [](TCommand& c) { c.WriteString("a"); }},
-  };
-  for (const auto format : {cfTCP, cfJSON})
-    for (const auto& c : cases) {
-      TCommand command(format);
-      EXPECT_THROW(c.Write(command), std::logic_error) << c.Why;
-    }
-  TCommand ok(cfTCP);
-  WriteHead(ok);
-  ok.WriteString("a");
-  ok.WriteInteger(1);
-  EXPECT_NO_THROW(ok.WriteRecords(1));
-}
 #endif
 
 // A body that throws halfway leaves the table to the unexpected-error answer, which

@@ -64,44 +64,17 @@ std::int32_t TDimension::Clean() {
 
 std::int32_t TDimension::Clear() { return FItems.DeleteItems(); }
 
-void TDimension::WriteDimensionFields(TCommand& iCommand) {
-  iCommand.WriteFields(30);
-  iCommand.WriteField("Number", fkInteger);
-  iCommand.WriteField("Dimension", fkString);
-  iCommand.WriteField("OriginalName", fkString);
-  iCommand.WriteField("Group", fkString);
-  for (int i = 1; i <= CaptionCount; ++i) iCommand.WriteField("Caption" + std::to_string(i), fkString);
-  for (int i = 1; i <= CaptionCount; ++i) iCommand.WriteField("CaptionText" + std::to_string(i), fkString);
-  iCommand.WriteField("StandardAttributes", fkString);
-  iCommand.WriteField("Items", fkInteger);
-  iCommand.WriteField("Trees", fkInteger);
-  iCommand.WriteField("Distributions", fkInteger);
-  iCommand.WriteField("Fixed", fkBoolean);
-  iCommand.WriteField("Permission", fkString);
-}
-
-void TDimension::WriteDimensionValues(TCommand& iCommand) const {
-  iCommand.WriteInteger(Number());
-  iCommand.WriteString(Name());
-  iCommand.WriteString(FOriginalName);
-  iCommand.WriteString(FGroup);
-  for (int i = 0; i < CaptionCount; ++i) iCommand.WriteString(CaptionOf(*this, i));
-  for (int i = 0; i < CaptionCount; ++i) iCommand.WriteString(CaptionText(i));
-  iCommand.WriteString(ListToBracketText(StandardAttributeNames));
-  iCommand.WriteInteger(FItems.Count());
-  iCommand.WriteInteger(TreeCount());
-  iCommand.WriteInteger(DistributionCount());
-  iCommand.WriteBoolean(IsFixed());
-  iCommand.WriteString(PermissionString(iCommand));
+void TDimension::WriteDimensionValues(TCommand& iCommand, TRecordWriter& ioRecords) const {
+  ioRecords.Add(Number(), Name(), FOriginalName, FGroup, TCaptionValues{*this}, TCaptionTextValues{*this},
+                ListToBracketText(StandardAttributeNames), FItems.Count(), TreeCount(), DistributionCount(), IsFixed(),
+                PermissionString(iCommand));
 }
 
 void TDimension::ShowDimension(TCommand& iCommand) const {
   try {
-    WriteDimensionFields(iCommand);
-    iCommand.InitRecords();
-    WriteDimensionValues(iCommand);
-    iCommand.WriteRecords(1);
-    iCommand.Statistic().Value("Records", std::int32_t{1});
+    auto records = iCommand.Records(kDimensionFields);
+    WriteDimensionValues(iCommand, records);
+    records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1041);

@@ -13,6 +13,10 @@ inline const runtime::TUser* CommandUser(core::TCommand& iCommand) {
   return dynamic_cast<const runtime::TUser*>(iCommand.User().get());
 }
 
+// The first field of the permission answers: whom the record is about.
+inline constexpr core::TReplySchema kRoleField({{"Role", core::fkString}});
+inline constexpr core::TReplySchema kUserField({{"User", core::fkString}});
+
 // An option line's integer: 0 when the text is no number.
 inline std::int32_t IntegerValue(std::string_view iText) {
   std::int32_t n = 0;

@@ -527,17 +527,14 @@ void TDimensionList::ShowDimension(TCommand& iCommand) {
 void TDimensionList::ShowDimensions(TCommand& iCommand) {
   try {
     const TListingOptions options = ReadListingOptions(iCommand);
-    TDimension::WriteDimensionFields(iCommand);
-    iCommand.InitRecords();
-    std::int32_t written = 0;
+    auto records = iCommand.Records(TDimension::kDimensionFields);
     for (std::int32_t i = 0; i < Count(); ++i) {
       const TDimension* d = Dimension(i);
       if (!d->CheckFind(options.Find)) continue;
-      d->WriteDimensionValues(iCommand);
-      if (++written == options.MaxRecords && options.MaxRecords > 0) break;
+      d->WriteDimensionValues(iCommand, records);
+      if (options.MaxRecords > 0 && records.Records() == options.MaxRecords) break;
     }
-    iCommand.WriteRecords(written);
-    iCommand.Statistic().Value("Records", written);
+    records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1050);
@@ -562,25 +559,16 @@ void TDimensionList::ShowDimensionTables(TCommand& iCommand) {
       TIdentifierArray named;
       if (!tableList->ParseIdentifiers(iCommand, LineValue(input[i]), named)) return;
     }
-    iCommand.WriteFields(13);
-    iCommand.WriteField("Number", fkInteger);
-    iCommand.WriteField("Dimension", fkString);
-    for (int c = 1; c <= CaptionCount; ++c) iCommand.WriteField("Caption" + std::to_string(c), fkString);
-    iCommand.WriteField("Tables", fkString);
-    iCommand.InitRecords();
-    std::int32_t written = 0;
+    static constexpr auto kSchema = TReplySchema({{"Number", fkInteger}, {"Dimension", fkString}}) + kCaptionFields +
+                                    TReplySchema({{"Tables", fkString}});
+    auto records = iCommand.Records(kSchema);
     for (TIdentifier* d : dimensions) {
       // Which tables' storages hold the dimension is told by the table layer; none here.
       const std::string text;
       if (text.empty() && !nulls) continue;
-      iCommand.WriteInteger(d->Number());
-      iCommand.WriteString(d->Name());
-      for (int c = 0; c < CaptionCount; ++c) iCommand.WriteString(CaptionOf(*d, c));
-      iCommand.WriteString(text);
-      ++written;
+      records.Add(d->Number(), d->Name(), TCaptionValues{*d}, text);
     }
-    iCommand.WriteRecords(written);
-    iCommand.Statistic().Value("Records", written);
+    records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1291);
@@ -595,10 +583,8 @@ void TDimensionList::ShowActualItem(TCommand& iCommand) {
   TDimension* dimension = RouteDimension(iCommand, false, ckReadCheck, 1055);
   if (!dimension) return;
   try {
-    iCommand.WriteFields(11);
-    iCommand.WriteField("Item", fkString);
-    for (int c = 1; c <= CaptionCount; ++c) iCommand.WriteField("Caption" + std::to_string(c), fkString);
-    iCommand.InitRecords();
+    static constexpr auto kSchema = TReplySchema({{"Item", fkString}}) + kCaptionFields;
+    auto records = iCommand.Records(kSchema);
     TItem* item = nullptr;
     if (dimension->IsDate()) {
       const std::time_t now = std::time(nullptr);
@@ -612,14 +598,8 @@ void TDimensionList::ShowActualItem(TCommand& iCommand) {
     }
     const std::int32_t offset = IntegerValue(iCommand.Value("OFFSET"));
     if (item && offset != 0) item = OffsetItem(item, offset);
-    std::int32_t records = 0;
-    if (item) {
-      iCommand.WriteString(item->Name());
-      for (int c = 0; c < CaptionCount; ++c) iCommand.WriteString(CaptionOf(*item, c));
-      records = 1;
-    }
-    iCommand.WriteRecords(records);
-    iCommand.Statistic().Value("Records", records);
+    if (item) records.Add(item->Name(), TCaptionValues{*item});
+    records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1055);
@@ -852,33 +832,22 @@ void TDimensionList::ShowDimensionPermissions(TCommand& iCommand, bool iUsers) {
     TIdentifierArray members;
     TIdentifierListBase* list = MemberList(iUsers);
     if (!list || !list->ParseIdentifiers(iCommand, false, members)) return;
-    iCommand.WriteFields(15);
-    iCommand.WriteField(iUsers ? "User" : "Role", fkString);
-    iCommand.WriteField("Dimension", fkString);
-    for (int c = 1; c <= CaptionCount; ++c) iCommand.WriteField("Caption" + std::to_string(c), fkString);
-    iCommand.WriteField("Fixed", fkBoolean);
-    iCommand.WriteField("Items", fkInteger);
-    iCommand.WriteField("Permission", fkString);
-    iCommand.InitRecords();
-    std::int32_t written = 0;
+    static constexpr auto kFields =
+        TReplySchema({{"Dimension", fkString}}) + kCaptionFields +
+        TReplySchema({{"Fixed", fkBoolean}, {"Items", fkInteger}, {"Permission", fkString}});
+    static constexpr auto kUsers = kUserField + kFields, kRoles = kRoleField + kFields;
+    auto records = iCommand.Records(iUsers ? kUsers : kRoles);
     for (TIdentifier* member : members) {
       for (std::int32_t i = 0; i < Count(); ++i) {
         const TDimension* d = Dimension(i);
         const TItemPermission* record = iUsers ? d->Items().UserPermissions().FindPermission(member)
                                                : d->Items().RolePermissions().FindPermission(member);
-        iCommand.WriteString(member->Name());
-        iCommand.WriteString(d->Name());
-        for (int c = 0; c < CaptionCount; ++c) iCommand.WriteString(CaptionOf(*d, c));
-        iCommand.WriteBoolean(d->IsFixed());
-        iCommand.WriteInteger(record ? record->SourceCount() : 0);
-        iCommand.WriteString(iUsers
-                                 ? d->UserPermissions().PermissionReadWriteName(static_cast<runtime::TUser*>(member))
-                                 : d->RolePermissions().PermissionReadWriteName(static_cast<runtime::TRole*>(member)));
-        ++written;
+        records.Add(member->Name(), d->Name(), TCaptionValues{*d}, d->IsFixed(), record ? record->SourceCount() : 0,
+                    iUsers ? d->UserPermissions().PermissionReadWriteName(static_cast<runtime::TUser*>(member))
+                           : d->RolePermissions().PermissionReadWriteName(static_cast<runtime::TRole*>(member)));
       }
     }
-    iCommand.WriteRecords(written);
-    iCommand.Statistic().Value("Records", written);
+    records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), iUsers ? 1052 : 1051);

@@ -81,28 +81,15 @@ void TDistribution::TakeEntries(TDistribution& iDistribution) {
   UpdateSum();
 }
 
-void TDistribution::WriteListFields(TCommand& iCommand) {
-  iCommand.WriteFields(13);
-  iCommand.WriteField("Number", fkInteger);
-  iCommand.WriteField("Distribution", fkString);
-  for (int i = 1; i <= CaptionCount; ++i) iCommand.WriteField("Caption" + std::to_string(i), fkString);
-  iCommand.WriteField("Items", fkInteger);
-  iCommand.InitRecords();
-}
-
-void TDistribution::WriteListValues(TCommand& iCommand) const {
-  iCommand.WriteInteger(Number());
-  iCommand.WriteString(Name());
-  for (int c = 0; c < CaptionCount; ++c) iCommand.WriteString(CaptionOf(*this, c));
-  iCommand.WriteInteger(Count());
+void TDistribution::WriteListValues(TRecordWriter& ioRecords) const {
+  ioRecords.Add(Number(), Name(), TCaptionValues{*this}, Count());
 }
 
 void TDistribution::ShowDistribution(TCommand& iCommand) const {
   try {
-    WriteListFields(iCommand);
-    WriteListValues(iCommand);
-    iCommand.WriteRecords(1);
-    iCommand.Statistic().Value("Records", 1);
+    auto records = iCommand.Records(kListFields);
+    WriteListValues(records);
+    records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1098);
@@ -110,24 +97,15 @@ void TDistribution::ShowDistribution(TCommand& iCommand) const {
 }
 
 void TDistribution::ShowDistributionItems(TCommand& iCommand) const {
-  iCommand.WriteFields(13);
-  iCommand.WriteField("Number", fkInteger);
-  iCommand.WriteField("Name", fkString);
-  for (int i = 1; i <= CaptionCount; ++i) iCommand.WriteField("Caption" + std::to_string(i), fkString);
-  iCommand.WriteField("Factor", fkDouble);
-  iCommand.InitRecords();
+  static constexpr auto kSchema =
+      TReplySchema({{"Number", fkInteger}, {"Name", fkString}}) + kCaptionFields + TReplySchema({{"Factor", fkDouble}});
+  auto records = iCommand.Records(kSchema);
   const TUserRecords visible = FDimension->Items().Visibility(iCommand.User().get());
-  std::int32_t rows = 0;
   for (const auto& e : FList) {
     if (!visible.Sees(e.Item)) continue;
-    iCommand.WriteInteger(e.Item->Number());
-    iCommand.WriteString(e.Item->Name());
-    for (int c = 0; c < CaptionCount; ++c) iCommand.WriteString(CaptionOf(*e.Item, c));
-    iCommand.WriteDouble(e.Factor);
-    ++rows;
+    records.Add(e.Item->Number(), e.Item->Name(), TCaptionValues{*e.Item}, e.Factor);
   }
-  iCommand.WriteRecords(rows);
-  iCommand.Statistic().Value("Records", rows);
+  records.Finish();
   iCommand.Output().OK();
 }
 

@@ -10,28 +10,18 @@ using namespace zelq::core;
 
 TDatabase* TItem::Database() const { return FDimension ? FDimension->Database() : nullptr; }
 
-void TItem::WriteItemFields(TCommand& iCommand, int iMore) {
-  iCommand.WriteFields(13 + iMore);
-  iCommand.WriteField("Number", fkInteger);
-  iCommand.WriteField("Item", fkString);
-  for (int i = 1; i <= CaptionCount; ++i) iCommand.WriteField("Caption" + std::to_string(i), fkString);
-  iCommand.WriteField("Attributes", fkString);
-}
-
-void TItem::WriteItemValues(TCommand& iCommand) const {
-  iCommand.WriteInteger(Number());
-  iCommand.WriteString(Name());
-  for (int i = 0; i < CaptionCount; ++i) iCommand.WriteString(CaptionOf(*this, i));
-  iCommand.WriteString(AttributesToText(AttributesOf(*this)));
+void TItemValues::PutInto(TRecordWriter& ioRecords) const {
+  ioRecords.Put(Item.Number());
+  ioRecords.Put(Item.Name());
+  ioRecords.Put(TCaptionValues{Item});
+  ioRecords.Put(AttributesToText(AttributesOf(Item)));
 }
 
 void TItem::ShowItem(TCommand& iCommand) const {
   try {
-    WriteItemFields(iCommand);
-    iCommand.InitRecords();
-    WriteItemValues(iCommand);
-    iCommand.WriteRecords(1);
-    iCommand.Statistic().Value("Records", std::int32_t{1});
+    auto records = iCommand.Records(kItemFields);
+    records.Add(TItemValues{*this});
+    records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1110);

@@ -257,20 +257,17 @@ void TItemList::ShowItems(TCommand& iCommand) {
   try {
     const TListingOptions options = ReadListingOptions(iCommand);
     const TUserRecords records = RecordsOf(*this, iCommand.User().get());
-    TItem::WriteItemFields(iCommand);
-    iCommand.InitRecords();
-    std::int32_t matches = 0, written = 0;
+    auto table = iCommand.Records(TItem::kItemFields);
+    std::int32_t matches = 0;
     const std::string find = UpperCase(options.Find);
     for (std::int32_t i = 0; i < Count(); ++i) {
       const TItem* item = Item(i);
       if (!records.Sees(item) || !item->CheckFind(find)) continue;
       if (++matches < options.StartRecord) continue;
-      item->WriteItemValues(iCommand);
-      ++written;
-      if (options.MaxRecords > 0 && written >= options.MaxRecords) break;
+      table.Add(TItemValues{*item});
+      if (options.MaxRecords > 0 && table.Records() >= options.MaxRecords) break;
     }
-    iCommand.WriteRecords(written);
-    iCommand.Statistic().Value("Records", written);
+    table.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1116);
@@ -317,19 +314,14 @@ void TItemList::ShowTables(TCommand& iCommand) {
       if (!tableList->ParseIdentifiers(iCommand, LineValue(input[i]), named)) return;
     }
     (void)brackets;
-    TItem::WriteItemFields(iCommand, 1);
-    iCommand.WriteField("Tables", fkString);
-    iCommand.InitRecords();
-    std::int32_t written = 0;
+    static constexpr auto kSchema = TItem::kItemFields + TReplySchema({{"Tables", fkString}});
+    auto records = iCommand.Records(kSchema);
     for (TIdentifier* identifier : items) {
       const std::string text;
       if (text.empty() && !nulls) continue;
-      static_cast<TItem*>(identifier)->WriteItemValues(iCommand);
-      iCommand.WriteString(text);
-      ++written;
+      records.Add(TItemValues{*static_cast<TItem*>(identifier)}, text);
     }
-    iCommand.WriteRecords(written);
-    iCommand.Statistic().Value("Records", written);
+    records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1308);
@@ -399,13 +391,9 @@ void TItemList::SetUserPermission(TCommand& iCommand, const TIdentifierArray& iU
 
 void TItemList::ShowPermissions(TCommand& iCommand, const TIdentifierArray& iMembers, bool iUsers) {
   try {
-    iCommand.WriteFields(13);
-    iCommand.WriteField(iUsers ? "User" : "Role", fkString);
-    iCommand.WriteField("Tree", fkString);
-    iCommand.WriteField("Item", fkString);
-    for (int i = 1; i <= CaptionCount; ++i) iCommand.WriteField("Caption" + std::to_string(i), fkString);
-    iCommand.InitRecords();
-    std::int32_t rows = 0;
+    static constexpr auto kFields = TReplySchema({{"Tree", fkString}, {"Item", fkString}}) + kCaptionFields;
+    static constexpr auto kUsers = kUserField + kFields, kRoles = kRoleField + kFields;
+    auto records = iCommand.Records(iUsers ? kUsers : kRoles);
     const TItemPermissionList& list = iUsers ? FUserPermissions : FRolePermissions;
     for (TIdentifier* member : iMembers) {
       const bool unrestricted =
@@ -416,23 +404,12 @@ void TItemList::ShowPermissions(TCommand& iCommand, const TIdentifierArray& iMem
       for (const auto& source : record->SourceSums) {
         const TTree* tree = Dimension()->Trees().FindTreeNumber(source.Tree);
         const TTreeSum* sum = tree ? tree->FindSum(source.Sum) : nullptr;
-        if (!sum) continue;
-        iCommand.WriteString(member->Name());
-        iCommand.WriteString(tree->Name());
-        iCommand.WriteString(sum->Name());
-        for (int c = 0; c < CaptionCount; ++c) iCommand.WriteString(CaptionOf(*sum, c));
-        ++rows;
+        if (sum) records.Add(member->Name(), tree->Name(), sum->Name(), TCaptionValues{*sum});
       }
-      for (const TIdentifier* item : record->SourceItems) {
-        iCommand.WriteString(member->Name());
-        iCommand.WriteString("");
-        iCommand.WriteString(item->Name());
-        for (int c = 0; c < CaptionCount; ++c) iCommand.WriteString(CaptionOf(*item, c));
-        ++rows;
-      }
+      for (const TIdentifier* item : record->SourceItems)
+        records.Add(member->Name(), "", item->Name(), TCaptionValues{*item});
     }
-    iCommand.WriteRecords(rows);
-    iCommand.Statistic().Value("Records", rows);
+    records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), iUsers ? 1054 : 1053);

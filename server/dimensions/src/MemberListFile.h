@@ -77,16 +77,13 @@ template <typename TMember, typename TList>
 void ShowMembers(core::TCommand& iCommand, const TList& iList) {
   const TListingOptions options = ReadListingOptions(iCommand);
   const std::string find = core::UpperCase(options.Find);
-  TMember::WriteListFields(iCommand);
-  std::int32_t written = 0;
+  auto records = iCommand.Records(TMember::kListFields);
   for (const TMember* member : iList) {
-    if (options.MaxRecords > 0 && written >= options.MaxRecords) break;
+    if (options.MaxRecords > 0 && records.Records() >= options.MaxRecords) break;
     if (!member->CheckFind(find)) continue;
-    member->WriteListValues(iCommand);
-    ++written;
+    member->WriteListValues(records);
   }
-  iCommand.WriteRecords(written);
-  iCommand.Statistic().Value("Records", written);
+  records.Finish();
   iCommand.Output().OK();
 }
 

@@ -69,28 +69,15 @@ void TSubtree::SetSubtreeItems(TCommand& iCommand) {
   iCommand.Output().OK();
 }
 
-void TSubtree::WriteListFields(TCommand& iCommand) {
-  iCommand.WriteFields(13);
-  iCommand.WriteField("Number", fkInteger);
-  iCommand.WriteField("Subtree", fkString);
-  for (int i = 1; i <= CaptionCount; ++i) iCommand.WriteField("Caption" + std::to_string(i), fkString);
-  iCommand.WriteField("Items", fkInteger);
-  iCommand.InitRecords();
-}
-
-void TSubtree::WriteListValues(TCommand& iCommand) const {
-  iCommand.WriteInteger(Number());
-  iCommand.WriteString(Name());
-  for (int c = 0; c < CaptionCount; ++c) iCommand.WriteString(CaptionOf(*this, c));
-  iCommand.WriteInteger(static_cast<std::int32_t>(FItems.size()));
+void TSubtree::WriteListValues(TRecordWriter& ioRecords) const {
+  ioRecords.Add(Number(), Name(), TCaptionValues{*this}, static_cast<std::int32_t>(FItems.size()));
 }
 
 void TSubtree::ShowSubtree(TCommand& iCommand) const {
   try {
-    WriteListFields(iCommand);
-    WriteListValues(iCommand);
-    iCommand.WriteRecords(1);
-    iCommand.Statistic().Value("Records", 1);
+    auto records = iCommand.Records(kListFields);
+    WriteListValues(records);
+    records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1176);
@@ -98,14 +85,10 @@ void TSubtree::ShowSubtree(TCommand& iCommand) const {
 }
 
 void TSubtree::ShowSubtreeItems(TCommand& iCommand, bool iSumsOnly) const {
-  iCommand.WriteFields(13);
-  iCommand.WriteField("Type", fkString);
-  iCommand.WriteField("Number", fkInteger);
-  iCommand.WriteField("Name", fkString);
-  for (int i = 1; i <= CaptionCount; ++i) iCommand.WriteField("Caption" + std::to_string(i), fkString);
-  iCommand.InitRecords();
+  static constexpr auto kSchema =
+      TReplySchema({{"Type", fkString}, {"Number", fkInteger}, {"Name", fkString}}) + kCaptionFields;
+  auto records = iCommand.Records(kSchema);
   const TUserRecords visible = FTree->Dimension()->Items().Visibility(iCommand.User().get());
-  std::int32_t rows = 0;
   for (const auto& e : FItems) {
     const TIdentifier* shown = nullptr;
     if (e.Kind == skSum) {
@@ -115,14 +98,9 @@ void TSubtree::ShowSubtreeItems(TCommand& iCommand, bool iSumsOnly) const {
       if (t && visible.Sees(t->Item())) shown = t->Item();
     }
     if (!shown) continue;
-    iCommand.WriteString(e.Kind == skSum ? "Sum" : "Item");
-    iCommand.WriteInteger(shown->Number());
-    iCommand.WriteString(shown->Name());
-    for (int c = 0; c < CaptionCount; ++c) iCommand.WriteString(CaptionOf(*shown, c));
-    ++rows;
+    records.Add(e.Kind == skSum ? "Sum" : "Item", shown->Number(), shown->Name(), TCaptionValues{*shown});
   }
-  iCommand.WriteRecords(rows);
-  iCommand.Statistic().Value("Records", rows);
+  records.Finish();
   iCommand.Output().OK();
 }
 

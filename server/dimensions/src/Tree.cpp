@@ -215,30 +215,15 @@ void TTree::DeleteItems(const TIdentifierArray& iItems) {
 
 // ---- answers ----
 
-void TTree::WriteListFields(TCommand& iCommand) {
-  iCommand.WriteFields(14);
-  iCommand.WriteField("Number", fkInteger);
-  iCommand.WriteField("Tree", fkString);
-  for (int i = 1; i <= CaptionCount; ++i) iCommand.WriteField("Caption" + std::to_string(i), fkString);
-  iCommand.WriteField("Subtrees", fkInteger);
-  iCommand.WriteField("AddNewItems", fkBoolean);
-  iCommand.InitRecords();
-}
-
-void TTree::WriteListValues(TCommand& iCommand) const {
-  iCommand.WriteInteger(Number());
-  iCommand.WriteString(Name());
-  for (int c = 0; c < CaptionCount; ++c) iCommand.WriteString(CaptionOf(*this, c));
-  iCommand.WriteInteger(SubtreeCount());
-  iCommand.WriteBoolean(FAddNewItems);
+void TTree::WriteListValues(TRecordWriter& ioRecords) const {
+  ioRecords.Add(Number(), Name(), TCaptionValues{*this}, SubtreeCount(), FAddNewItems);
 }
 
 void TTree::ShowTree(TCommand& iCommand) const {
   try {
-    WriteListFields(iCommand);
-    WriteListValues(iCommand);
-    iCommand.WriteRecords(1);
-    iCommand.Statistic().Value("Records", 1);
+    auto records = iCommand.Records(kListFields);
+    WriteListValues(records);
+    records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1248);
@@ -248,39 +233,23 @@ void TTree::ShowTree(TCommand& iCommand) const {
 namespace {
 
 struct TTreeItemsWriter {
-  TCommand& Command;
+  TRecordWriter& Records;
   const TUserRecords Visible;
   std::int32_t MaxLevel;
   bool SumsOnly;
   bool Invisibles;
-  std::int32_t Rows = 0;
 
   bool LevelShown(std::int32_t iLevel) const { return MaxLevel <= 0 || iLevel <= MaxLevel; }
   void WriteSum(const TTreeSum& iSum, std::int32_t iLevel) {
     if (!LevelShown(iLevel)) return;
-    Command.WriteInteger(iLevel);
-    Command.WriteString("Sum");
-    Command.WriteInteger(iSum.Number());
-    Command.WriteString(iSum.Name());
-    for (int c = 0; c < CaptionCount; ++c) Command.WriteString(CaptionOf(iSum, c));
-    Command.WriteString("");
-    Command.WriteDouble(iSum.Factor());
-    Command.WriteBoolean(iSum.Invisible());
-    ++Rows;
+    Records.Add(iLevel, "Sum", iSum.Number(), iSum.Name(), TCaptionValues{iSum}, "", iSum.Factor(), iSum.Invisible());
   }
   void WriteItem(const TTreeItem& iNode, std::int32_t iLevel) {
     if ((!Invisibles && iNode.Invisible()) || SumsOnly || !LevelShown(iLevel)) return;
     const TItem& item = *iNode.Item();
     if (!Visible.Sees(&item)) return;
-    Command.WriteInteger(iLevel);
-    Command.WriteString("Item");
-    Command.WriteInteger(item.Number());
-    Command.WriteString(item.Name());
-    for (int c = 0; c < CaptionCount; ++c) Command.WriteString(CaptionOf(item, c));
-    Command.WriteString(AttributesToText(AttributesOf(item)));
-    Command.WriteDouble(iNode.Factor());
-    Command.WriteBoolean(iNode.Invisible());
-    ++Rows;
+    Records.Add(iLevel, "Item", item.Number(), item.Name(), TCaptionValues{item}, AttributesToText(AttributesOf(item)),
+                iNode.Factor(), iNode.Invisible());
   }
   void Walk(const TTreeSum& iSum, std::int32_t iDepth) {
     if (!Invisibles && iSum.Invisible()) return;
@@ -301,17 +270,11 @@ struct TTreeItemsWriter {
 
 void TTree::ShowTreeItems(TCommand& iCommand, std::int32_t iMaxLevel, bool iSumsOnly, bool iInvisibles,
                           const TSubtree* iSubtree) const {
-  iCommand.WriteFields(17);
-  iCommand.WriteField("Level", fkInteger);
-  iCommand.WriteField("Type", fkString);
-  iCommand.WriteField("Number", fkInteger);
-  iCommand.WriteField("Name", fkString);
-  for (int i = 1; i <= CaptionCount; ++i) iCommand.WriteField("Caption" + std::to_string(i), fkString);
-  iCommand.WriteField("Attributes", fkString);
-  iCommand.WriteField("Factor", fkDouble);
-  iCommand.WriteField("Invisible", fkBoolean);
-  iCommand.InitRecords();
-  TTreeItemsWriter writer{iCommand, FDimension->Items().Visibility(iCommand.User().get()), iMaxLevel, iSumsOnly,
+  static constexpr auto kSchema =
+      TReplySchema({{"Level", fkInteger}, {"Type", fkString}, {"Number", fkInteger}, {"Name", fkString}}) +
+      kCaptionFields + TReplySchema({{"Attributes", fkString}, {"Factor", fkDouble}, {"Invisible", fkBoolean}});
+  auto records = iCommand.Records(kSchema);
+  TTreeItemsWriter writer{records, FDimension->Items().Visibility(iCommand.User().get()), iMaxLevel, iSumsOnly,
                           iInvisibles};
   if (!iSubtree) {
     writer.Walk(*FTop, 0);
@@ -326,8 +289,7 @@ void TTree::ShowTreeItems(TCommand& iCommand, std::int32_t iMaxLevel, bool iSums
       }
     }
   }
-  iCommand.WriteRecords(writer.Rows);
-  iCommand.Statistic().Value("Records", writer.Rows);
+  records.Finish();
   iCommand.Output().OK();
 }
 
@@ -338,14 +300,9 @@ void TTree::ShowTreeSumItems(TCommand& iCommand, std::string_view iSumName) cons
     iCommand.Output().Value("Sum", iSumName);
     return;
   }
-  iCommand.WriteFields(14);
-  iCommand.WriteField("Number", fkInteger);
-  iCommand.WriteField("Name", fkString);
-  for (int i = 1; i <= CaptionCount; ++i) iCommand.WriteField("Caption" + std::to_string(i), fkString);
-  iCommand.WriteField("Factor", fkDouble);
-  iCommand.WriteField("Invisible", fkBoolean);
-  iCommand.InitRecords();
-  std::int32_t rows = 0;
+  static constexpr auto kSchema = TReplySchema({{"Number", fkInteger}, {"Name", fkString}}) + kCaptionFields +
+                                  TReplySchema({{"Factor", fkDouble}, {"Invisible", fkBoolean}});
+  auto records = iCommand.Records(kSchema);
   const TUserRecords visible = FDimension->Items().Visibility(iCommand.User().get());
   for (std::int32_t i = 0; i < sum->Count(); ++i) {
     const TTreeNode* child = sum->Child(i);
@@ -353,15 +310,9 @@ void TTree::ShowTreeSumItems(TCommand& iCommand, std::string_view iSumName) cons
     const auto& node = static_cast<const TTreeItem&>(*child);
     const TItem& item = *node.Item();
     if (!visible.Sees(&item)) continue;
-    iCommand.WriteInteger(item.Number());
-    iCommand.WriteString(item.Name());
-    for (int c = 0; c < CaptionCount; ++c) iCommand.WriteString(CaptionOf(item, c));
-    iCommand.WriteDouble(node.Factor());
-    iCommand.WriteBoolean(node.Invisible());
-    ++rows;
+    records.Add(item.Number(), item.Name(), TCaptionValues{item}, node.Factor(), node.Invisible());
   }
-  iCommand.WriteRecords(rows);
-  iCommand.Statistic().Value("Records", rows);
+  records.Finish();
   iCommand.Output().OK();
 }
 

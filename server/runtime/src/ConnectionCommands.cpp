@@ -22,6 +22,15 @@ using namespace zelq::core;
 
 namespace {
 
+// SHOW CONNECTION answers who and where; SHOW CONNECTIONS puts the last request between them.
+constexpr TReplySchema kConnectionWho({{"User", fkString}, {"UID", fkString}, {"Database", fkString}});
+constexpr TReplySchema kConnectionPeer({{"ClientIP", fkString},
+                                        {"ServerIP", fkString},
+                                        {"ServerPort", fkInteger},
+                                        {"Sys", fkBoolean},
+                                        {"Admin", fkBoolean},
+                                        {"Designer", fkBoolean}});
+
 void Refuse(TLogonFailures& ioFailures, TCommand& iCommand, const std::string& iUser = {}) {
   iCommand.SetReplyDelay(ioFailures.Fail(iUser, iCommand.ClientIP()));
 }
@@ -137,36 +146,23 @@ void TConnectionList::Connect(TCommand& iCommand) {
     designer = logon.User->DesignerRight();
     worksheet = logon.User->CheckWorksheet();
   }
-  iCommand.WriteFields(13);
-  iCommand.WriteField("User", fkString);
-  iCommand.WriteField("UID", fkString);
-  iCommand.WriteField("Domain", fkString);
-  iCommand.WriteField("Database", fkString);
-  iCommand.WriteField("Worksheet", fkString);
-  iCommand.WriteField("ClientIP", fkString);
-  iCommand.WriteField("ServerIP", fkString);
-  iCommand.WriteField("ServerPort", fkInteger);
-  iCommand.WriteField("Sys", fkBoolean);
-  iCommand.WriteField("Admin", fkBoolean);
-  iCommand.WriteField("Designer", fkBoolean);
-  iCommand.WriteField("MinYear", fkInteger);
-  iCommand.WriteField("MaxYear", fkInteger);
-  iCommand.InitRecords();
-  iCommand.WriteString(userName);
-  iCommand.WriteString(uid);
-  iCommand.WriteString(logon.Domain);
-  iCommand.WriteString(databaseName);
-  iCommand.WriteString(worksheet);
-  iCommand.WriteString(iCommand.ClientIP());
-  iCommand.WriteString(iCommand.ServerIP());
-  iCommand.WriteInteger(iCommand.ServerPort());
-  iCommand.WriteBoolean(logon.Sys);
-  iCommand.WriteBoolean(admin);
-  iCommand.WriteBoolean(designer);
-  iCommand.WriteInteger(1990);
-  iCommand.WriteInteger(2100);
-  iCommand.WriteRecords(1);
-  iCommand.Statistic().Value("Records", std::int32_t{1});
+  static constexpr TReplySchema kSchema({{"User", fkString},
+                                         {"UID", fkString},
+                                         {"Domain", fkString},
+                                         {"Database", fkString},
+                                         {"Worksheet", fkString},
+                                         {"ClientIP", fkString},
+                                         {"ServerIP", fkString},
+                                         {"ServerPort", fkInteger},
+                                         {"Sys", fkBoolean},
+                                         {"Admin", fkBoolean},
+                                         {"Designer", fkBoolean},
+                                         {"MinYear", fkInteger},
+                                         {"MaxYear", fkInteger}});
+  auto records = iCommand.Records(kSchema);
+  records.Add(userName, uid, logon.Domain, databaseName, worksheet, iCommand.ClientIP(), iCommand.ServerIP(),
+              iCommand.ServerPort(), logon.Sys, admin, designer, 1990, 2100);
+  records.Finish();
   iCommand.Output().OK();
 }
 
@@ -175,28 +171,13 @@ void TConnectionList::ShowConnection(TCommand& iCommand) {
     TReadGuard guard(FLock);
     if (!guard.Entered()) return;
     const auto& user = iCommand.User();
-    iCommand.WriteFields(9);
-    iCommand.WriteField("User", fkString);
-    iCommand.WriteField("UID", fkString);
-    iCommand.WriteField("Database", fkString);
-    iCommand.WriteField("ClientIP", fkString);
-    iCommand.WriteField("ServerIP", fkString);
-    iCommand.WriteField("ServerPort", fkInteger);
-    iCommand.WriteField("Sys", fkBoolean);
-    iCommand.WriteField("Admin", fkBoolean);
-    iCommand.WriteField("Designer", fkBoolean);
-    iCommand.InitRecords();
-    iCommand.WriteString(user ? user->UserName() : std::string());
-    iCommand.WriteString(iCommand.UID().substr(0, 8) + "...");
-    iCommand.WriteString(iCommand.Database() ? iCommand.Database()->Name() : std::string());
-    iCommand.WriteString(iCommand.ClientIP());
-    iCommand.WriteString(iCommand.ServerIP());
-    iCommand.WriteInteger(iCommand.ServerPort());
-    iCommand.WriteBoolean(user && user->IsSys());
-    iCommand.WriteBoolean(user && user->IsAdmin());
-    iCommand.WriteBoolean(user && user->IsDesigner());
-    iCommand.WriteRecords(1);
-    iCommand.Statistic().Value("Records", std::int32_t{1});
+    static constexpr auto kSchema = kConnectionWho + kConnectionPeer;
+    auto records = iCommand.Records(kSchema);
+    records.Add(user ? user->UserName() : std::string(), iCommand.UID().substr(0, 8) + "...",
+                iCommand.Database() ? iCommand.Database()->Name() : std::string(), iCommand.ClientIP(),
+                iCommand.ServerIP(), iCommand.ServerPort(), user && user->IsSys(), user && user->IsAdmin(),
+                user && user->IsDesigner());
+    records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1027);
@@ -245,38 +226,20 @@ void TConnectionList::ShowConnections(TCommand& iCommand) {
     }
     TReadGuard guard(FLock);
     if (!guard.Entered()) return;
-    iCommand.WriteFields(10);
-    iCommand.WriteField("User", fkString);
-    iCommand.WriteField("UID", fkString);
-    iCommand.WriteField("Database", fkString);
-    iCommand.WriteField("Last", fkString);
-    iCommand.WriteField("ClientIP", fkString);
-    iCommand.WriteField("ServerIP", fkString);
-    iCommand.WriteField("ServerPort", fkInteger);
-    iCommand.WriteField("Sys", fkBoolean);
-    iCommand.WriteField("Admin", fkBoolean);
-    iCommand.WriteField("Designer", fkBoolean);
-    iCommand.InitRecords();
-    std::int32_t count = 0;
+    static constexpr auto kSchema = kConnectionWho + TReplySchema({{"Last", fkString}}) + kConnectionPeer;
+    auto records = iCommand.Records(kSchema);
     for (const auto& connection : FList) {
-      if (maximum > 0 && count >= maximum) break;
+      if (maximum > 0 && records.Records() >= maximum) break;
       if (filter && connection->Database() != filter) continue;
       if (!connection->CheckFind(find)) continue;
       const auto& owner = connection->User();
-      iCommand.WriteString(owner ? owner->UserName() : std::string());
-      iCommand.WriteString(connection->ShortUID());
-      iCommand.WriteString(connection->Database() ? connection->Database()->Name() : std::string());
-      iCommand.WriteString(DateTimeToText(connection->Last()));
-      iCommand.WriteString(connection->ClientIP());
-      iCommand.WriteString(connection->ServerIP());
-      iCommand.WriteInteger(connection->ServerPort());
-      iCommand.WriteBoolean(owner && owner->IsSys());
-      iCommand.WriteBoolean(owner && owner->IsAdmin());
-      iCommand.WriteBoolean(owner && owner->IsDesigner());
-      ++count;
+      records.Add(owner ? owner->UserName() : std::string(), connection->ShortUID(),
+                  connection->Database() ? connection->Database()->Name() : std::string(),
+                  DateTimeToText(connection->Last()), connection->ClientIP(), connection->ServerIP(),
+                  connection->ServerPort(), owner && owner->IsSys(), owner && owner->IsAdmin(),
+                  owner && owner->IsDesigner());
     }
-    iCommand.WriteRecords(count);
-    iCommand.Statistic().Value("Records", count);
+    records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1028);

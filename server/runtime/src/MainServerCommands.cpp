@@ -63,16 +63,10 @@ void TMainServer::ShowLog(TCommand& iCommand) {
     static const std::pair<const char*, TCommandKind> kKinds[] = {
         {"Connect", ckConnect}, {"File", ckFile}, {"Read", ckRead}, {"System", ckSystem}, {"Write", ckWrite}};
     const TCommandKinds kinds = Log();
-    iCommand.WriteFields(2);
-    iCommand.WriteField("Kind", fkString);
-    iCommand.WriteField("Log", fkBoolean);
-    iCommand.InitRecords();
-    for (const auto& [text, kind] : kKinds) {
-      iCommand.WriteString(text);
-      iCommand.WriteBoolean(kinds.Has(kind));
-    }
-    iCommand.WriteRecords(5);
-    iCommand.Statistic().Value("Records", std::int32_t{5});
+    static constexpr TReplySchema kSchema({{"Kind", fkString}, {"Log", fkBoolean}});
+    auto records = iCommand.Records(kSchema);
+    for (const auto& [text, kind] : kKinds) records.Add(text, kinds.Has(kind));
+    records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), core::ueShowLog);
@@ -81,12 +75,10 @@ void TMainServer::ShowLog(TCommand& iCommand) {
 
 void TMainServer::ShowLogDirectory(TCommand& iCommand) {
   try {
-    iCommand.WriteFields(1);
-    iCommand.WriteField("Directory", fkString);
-    iCommand.InitRecords();
-    iCommand.WriteString(FLogDirectory);
-    iCommand.WriteRecords(1);
-    iCommand.Statistic().Value("Records", std::int32_t{1});
+    static constexpr TReplySchema kSchema({{"Directory", fkString}});
+    auto records = iCommand.Records(kSchema);
+    records.Add(FLogDirectory);
+    records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), core::ueShowLogDirectory);
@@ -94,63 +86,41 @@ void TMainServer::ShowLogDirectory(TCommand& iCommand) {
 }
 
 void TMainServer::ShowIPs(TCommand& iCommand) {
-  iCommand.WriteFields(4);
-  iCommand.WriteField("Protocol", fkString);
-  iCommand.WriteField("Version", fkString);
-  iCommand.WriteField("IP", fkString);
-  iCommand.WriteField("Port", fkInteger);
-  iCommand.InitRecords();
-  std::int32_t count = 0;
+  static constexpr TReplySchema kSchema(
+      {{"Protocol", fkString}, {"Version", fkString}, {"IP", fkString}, {"Port", fkInteger}});
+  auto records = iCommand.Records(kSchema);
   const auto write = [&](const char* iProtocol, const std::vector<TBinding>& iBindings) {
-    for (const auto& b : iBindings) {
-      iCommand.WriteString(iProtocol);
-      iCommand.WriteString(IPVersionText(b.IP.Version));
-      iCommand.WriteString(b.IP.Address);
-      iCommand.WriteInteger(b.Port);
-      ++count;
-    }
+    for (const auto& b : iBindings) records.Add(iProtocol, IPVersionText(b.IP.Version), b.IP.Address, b.Port);
   };
   if (FTCPServer->Active()) write("TCP/IP", FTCPServer->Bindings());
   if (FJSONServer->Active()) write("JSON", FJSONServer->Bindings());
-  iCommand.WriteRecords(count);
-  iCommand.Statistic().Value("Records", count);
+  records.Finish();
   iCommand.Output().OK();
 }
 
 void TMainServer::ShowSystem(TCommand& iCommand) {
   const std::uint64_t bytes = ResidentBytes();
   const long cpus = ::sysconf(_SC_NPROCESSORS_ONLN);
-  iCommand.WriteFields(13);
-  iCommand.WriteField("Server", fkString);
-  iCommand.WriteField("Version", fkString);
-  iCommand.WriteField("Databases", fkInteger);
-  iCommand.WriteField("DatabaseVersion", fkInteger);
-  iCommand.WriteField("LogEnabled", fkBoolean);
-  iCommand.WriteField("Connections", fkInteger);
-  iCommand.WriteField("AutoDisconnect", fkInteger);
-  iCommand.WriteField("TCP/IP", fkBoolean);
-  iCommand.WriteField("JSON", fkBoolean);
-  iCommand.WriteField("Started", fkString);
-  iCommand.WriteField("System", fkString);
-  iCommand.WriteField("CPUs", fkInteger);
-  iCommand.WriteField("UsedMemory", fkString);
-  iCommand.InitRecords();
-  iCommand.WriteString("Calverin");
-  iCommand.WriteString("3.9.1");
-  iCommand.WriteInteger(FContext->LoadedDatabaseCount());
-  iCommand.WriteInteger(11);
-  iCommand.WriteBoolean(FGlobalLog && FGlobalLog->Active());
-  iCommand.WriteInteger(FContext->OpenSessionCount());
-  iCommand.WriteInteger(FAutoDisconnect);
-  iCommand.WriteBoolean(FTCPServer->Active());
-  iCommand.WriteBoolean(FJSONServer->Active());
-  iCommand.WriteString(DateTimeText(Started()));
-  iCommand.WriteString(SystemText());
-  iCommand.WriteInteger(static_cast<std::int32_t>(cpus > 0 ? cpus : std::thread::hardware_concurrency()));
-  iCommand.WriteString(std::to_string(static_cast<std::uint64_t>(std::llround(static_cast<double>(bytes) / 1000.0))) +
-                       " KB");
-  iCommand.WriteRecords(1);
-  iCommand.Statistic().Value("Records", std::int32_t{1});
+  static constexpr TReplySchema kSchema({{"Server", fkString},
+                                         {"Version", fkString},
+                                         {"Databases", fkInteger},
+                                         {"DatabaseVersion", fkInteger},
+                                         {"LogEnabled", fkBoolean},
+                                         {"Connections", fkInteger},
+                                         {"AutoDisconnect", fkInteger},
+                                         {"TCP/IP", fkBoolean},
+                                         {"JSON", fkBoolean},
+                                         {"Started", fkString},
+                                         {"System", fkString},
+                                         {"CPUs", fkInteger},
+                                         {"UsedMemory", fkString}});
+  auto records = iCommand.Records(kSchema);
+  records.Add("Calverin", "3.9.1", FContext->LoadedDatabaseCount(), 11, FGlobalLog && FGlobalLog->Active(),
+              FContext->OpenSessionCount(), FAutoDisconnect, FTCPServer->Active(), FJSONServer->Active(),
+              DateTimeText(Started()), SystemText(),
+              static_cast<std::int32_t>(cpus > 0 ? cpus : std::thread::hardware_concurrency()),
+              std::to_string(static_cast<std::uint64_t>(std::llround(static_cast<double>(bytes) / 1000.0))) + " KB");
+  records.Finish();
   iCommand.Output().OK();
 }
 

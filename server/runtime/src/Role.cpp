@@ -16,18 +16,11 @@ using namespace zelq::core;
 
 void TRole::ShowRole(TCommand& iCommand) const {
   try {
-    iCommand.WriteFields(4);
-    iCommand.WriteField("Role", fkString);
-    iCommand.WriteField("Admin", fkBoolean);
-    iCommand.WriteField("Designer", fkBoolean);
-    iCommand.WriteField("Worksheet", fkString);
-    iCommand.InitRecords();
-    iCommand.WriteString(Name());
-    iCommand.WriteBoolean(IsAdmin());
-    iCommand.WriteBoolean(IsDesigner());
-    iCommand.WriteString(FWorksheet);
-    iCommand.WriteRecords(1);
-    iCommand.Statistic().Value("Records", std::int32_t{1});
+    static constexpr TReplySchema kSchema(
+        {{"Role", fkString}, {"Admin", fkBoolean}, {"Designer", fkBoolean}, {"Worksheet", fkString}});
+    auto records = iCommand.Records(kSchema);
+    records.Add(Name(), IsAdmin(), IsDesigner(), FWorksheet);
+    records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), core::ueShowRoleOne);
@@ -239,27 +232,19 @@ void TRoleList::ShowRoles(TCommand& iCommand) {
     std::string find;
     std::int32_t maximum = 500000;
     ReadListingOptions(iCommand, find, maximum);
-    iCommand.WriteFields(5);
-    iCommand.WriteField("Number", fkInteger);
-    iCommand.WriteField("Role", fkString);
-    iCommand.WriteField("Admin", fkBoolean);
-    iCommand.WriteField("Designer", fkBoolean);
-    iCommand.WriteField("Worksheet", fkString);
-    iCommand.InitRecords();
-    std::int32_t count = 0;
+    static constexpr TReplySchema kSchema({{"Number", fkInteger},
+                                           {"Role", fkString},
+                                           {"Admin", fkBoolean},
+                                           {"Designer", fkBoolean},
+                                           {"Worksheet", fkString}});
+    auto records = iCommand.Records(kSchema);
     for (std::int32_t i = 0; i < Count(); ++i) {
-      if (maximum > 0 && count >= maximum) break;
+      if (maximum > 0 && records.Records() >= maximum) break;
       const TRole* role = Role(i);
       if (!role->CheckFind(find)) continue;
-      iCommand.WriteInteger(role->Number());
-      iCommand.WriteString(role->Name());
-      iCommand.WriteBoolean(role->IsAdmin());
-      iCommand.WriteBoolean(role->IsDesigner());
-      iCommand.WriteString(role->Worksheet());
-      ++count;
+      records.Add(role->Number(), role->Name(), role->IsAdmin(), role->IsDesigner(), role->Worksheet());
     }
-    iCommand.WriteRecords(count);
-    iCommand.Statistic().Value("Records", count);
+    records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), core::ueShowRoles);

@@ -40,29 +40,26 @@ void SetOption(TIdentifier& ioIdentifier, TIdentifierOption iOption, bool iOn) {
   ioIdentifier.SetOptions(options);
 }
 
-void WriteUserFields(TCommand& iCommand, bool iNumber) {
-  iCommand.WriteFields(iNumber ? 9 : 8);
-  if (iNumber) iCommand.WriteField("Number", fkInteger);
-  iCommand.WriteField("User", fkString);
-  iCommand.WriteField("Active", fkBoolean);
-  iCommand.WriteField("Admin", fkBoolean);
-  iCommand.WriteField("Designer", fkBoolean);
-  iCommand.WriteField("Domain", fkString);
-  iCommand.WriteField("Role", fkString);
-  iCommand.WriteField("Fixed", fkBoolean);
-  iCommand.WriteField("Worksheet", fkString);
-}
+// SHOW USER answers these fields; SHOW USERS puts the number before them.
+constexpr TReplySchema kUserFields({{"User", fkString},
+                                    {"Active", fkBoolean},
+                                    {"Admin", fkBoolean},
+                                    {"Designer", fkBoolean},
+                                    {"Domain", fkString},
+                                    {"Role", fkString},
+                                    {"Fixed", fkBoolean},
+                                    {"Worksheet", fkString}});
 
-void WriteUserValues(TCommand& iCommand, const TUser& iUser) {
+void WriteUserValues(TRecordWriter& ioRecords, const TUser& iUser) {
   const TIdentifierOptions options = iUser.Options();
-  iCommand.WriteString(iUser.Name());
-  iCommand.WriteBoolean(!options.Has(ioInactive));
-  iCommand.WriteBoolean(options.Has(ioAdmin));
-  iCommand.WriteBoolean(options.Has(ioDesigner));
-  iCommand.WriteString(iUser.Domain());
-  iCommand.WriteString(iUser.Role() ? iUser.Role()->Name() : std::string());
-  iCommand.WriteBoolean(options.Has(ioFixed));
-  iCommand.WriteString(iUser.Worksheet());
+  ioRecords.Put(iUser.Name());
+  ioRecords.Put(!options.Has(ioInactive));
+  ioRecords.Put(options.Has(ioAdmin));
+  ioRecords.Put(options.Has(ioDesigner));
+  ioRecords.Put(iUser.Domain());
+  ioRecords.Put(iUser.Role() ? iUser.Role()->Name() : std::string());
+  ioRecords.Put(options.Has(ioFixed));
+  ioRecords.Put(iUser.Worksheet());
 }
 
 // A password that nobody knows, for users that log on only through their domain.
@@ -124,11 +121,9 @@ bool TUser::IsDesigner() const {
 
 void TUser::ShowUser(TCommand& iCommand) const {
   try {
-    WriteUserFields(iCommand, false);
-    iCommand.InitRecords();
-    WriteUserValues(iCommand, *this);
-    iCommand.WriteRecords(1);
-    iCommand.Statistic().Value("Records", std::int32_t{1});
+    auto records = iCommand.Records(kUserFields);
+    WriteUserValues(records, *this);
+    records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), core::ueShowUserOne);
@@ -137,16 +132,10 @@ void TUser::ShowUser(TCommand& iCommand) const {
 
 void TUser::ShowUserHistory(TCommand& iCommand) const {
   try {
-    iCommand.WriteFields(2);
-    iCommand.WriteField("Date", fkString);
-    iCommand.WriteField("Action", fkString);
-    iCommand.InitRecords();
-    for (const auto& entry : History) {
-      iCommand.WriteString(entry.Date);
-      iCommand.WriteString(entry.Action);
-    }
-    iCommand.WriteRecords(HistoryCount());
-    iCommand.Statistic().Value("Records", HistoryCount());
+    static constexpr TReplySchema kSchema({{"Date", fkString}, {"Action", fkString}});
+    auto records = iCommand.Records(kSchema);
+    for (const auto& entry : History) records.Add(entry.Date, entry.Action);
+    records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), core::ueShowUserHistoryOne);
@@ -601,19 +590,16 @@ void TUserList::ShowUsers(TCommand& iCommand) {
     std::string find;
     std::int32_t maximum = 500000;
     ReadListingOptions(iCommand, find, maximum);
-    WriteUserFields(iCommand, true);
-    iCommand.InitRecords();
-    std::int32_t count = 0;
+    static constexpr auto kSchema = TReplySchema({{"Number", fkInteger}}) + kUserFields;
+    auto records = iCommand.Records(kSchema);
     for (std::int32_t i = 0; i < Count(); ++i) {
-      if (maximum > 0 && count >= maximum) break;
+      if (maximum > 0 && records.Records() >= maximum) break;
       const TUser* user = User(i);
       if (!user->CheckFind(find)) continue;
-      iCommand.WriteInteger(user->Number());
-      WriteUserValues(iCommand, *user);
-      ++count;
+      records.Put(user->Number());
+      WriteUserValues(records, *user);
     }
-    iCommand.WriteRecords(count);
-    iCommand.Statistic().Value("Records", count);
+    records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), core::ueShowUsers);

@@ -15,18 +15,13 @@ using namespace zelq::core;
 
 TEST(JSONReplyTest, MembersInOrderAndValidJSON) {
   TCommand command(cfJSON);
-  command.WriteFields(2);
-  command.WriteField("Name", fkString);
-  command.WriteField("Number", fkInteger);
-  command.InitRecords();
-  command.WriteString("say \"hi\" \\ \x01");
-  command.WriteInteger(7);
-  command.WriteString("second");
-  command.WriteInteger(8);
-  command.WriteRecords(2);
+  static constexpr TReplySchema kSchema({{"Name", fkString}, {"Number", fkInteger}});
+  auto records = command.Records(kSchema);
+  records.Add("say \"hi\" \\ \x01", 7);
+  records.Add("second", 8);
+  records.Finish();  // with the statistic Records=2
   command.Output().OK();
   command.Output().Value("Path", "C:\\x \"y\"");
-  command.Statistic().Value("Records", std::int32_t{2});
 
   const std::string text = JSONReplyText(command);
   EXPECT_EQ(text.rfind("{\r\n\"Output\":[\r\n", 0), 0u) << text;

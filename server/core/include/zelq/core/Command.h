@@ -52,22 +52,12 @@ public:
   void SetLog();
   void UnexpectedError(std::string_view iText, int iID);
 
-  // The result table: a record writer made from the answer's schema (ReplyWriter.h), or
-  // the single writes below that the writer is made of.
+  // The result table: the only way an answer writes one is a record writer made from the
+  // answer's schema (ReplyWriter.h), which counts and checks what it writes.
   template <std::size_t N>
-  TRecordWriter Records(const TReplySchema<N>& iSchema) {
-    return TRecordWriter(*FSink, FStatistic, iSchema);
+  TRecordWriter Records(const TReplySchema<N>& iSchema, TRecordsStatistic iWithStatistic = rsStatistic) {
+    return TRecordWriter(*FSink, FStatistic, iSchema, iWithStatistic);
   }
-  IReplySink& Sink() { return *FSink; }
-  void InitRecords() { FSink->InitRecords(); }
-  void WriteRecords(std::int32_t iRecords) { FSink->WriteRecords(iRecords); }
-  void WriteFields(std::int32_t iFields) { FSink->WriteFields(iFields); }
-  void WriteField(std::string_view iName, TFieldKind iKind) { FSink->WriteField(iName, iKind); }
-  void WriteBoolean(bool iValue) { FSink->WriteBoolean(iValue); }
-  void WriteDouble(double iValue) { FSink->WriteDouble(iValue); }
-  void WriteInt64(std::int64_t iValue) { FSink->WriteInt64(iValue); }
-  void WriteInteger(std::int32_t iValue) { FSink->WriteInteger(iValue); }
-  void WriteString(std::string_view iValue) { FSink->WriteString(iValue); }
 
   bool Success();
 
@@ -142,9 +132,6 @@ private:
   TCommandStrings FStatistic;
   TCommandStream FStream;
   TJSONRecords FJSONRecords;
-#ifdef ZELQ_CHECKED_REPLIES
-  TCheckedSink FCheckedSink;
-#endif
   IReplySink* FSink;  // the table's wire format, chosen once
   TDatabaseLock FLockTaken = dlNone;
   std::shared_ptr<TDatabase> FLockedDatabase;  // the database whose lock we hold

@@ -20,6 +20,7 @@
 namespace zelq::core {
 
 class TCommand;
+class TRecordWriter;
 class TDatabaseSave;
 class TServerContext;
 
@@ -81,9 +82,9 @@ public:
   void SetOffset(TCommand& iCommand);
   void ShowDatabase(TCommand& iCommand);
   void ShowDatabaseTree(TCommand& iCommand);
-  // The fields of SHOW DATABASE(S) and one record's values.
-  static void WriteDatabaseFields(TCommand& iCommand);
-  void WriteDatabaseValues(TCommand& iCommand);
+  // The table of SHOW DATABASE(S) and one record's values.
+  static TRecordWriter DatabaseRecords(TCommand& iCommand);
+  void WriteDatabaseValues(TRecordWriter& ioRecords);
   // The control file's text.
   std::string ControlFileText() const;
   bool SaveControlFile(TCommand& iCommand, TDatabaseSave& iSave);

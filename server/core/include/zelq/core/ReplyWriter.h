@@ -12,6 +12,7 @@
 //   for (const auto& f : files) records.Add(f.Name, f.Size);
 //   records.Finish();  // or leave it to the end of the scope
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -20,7 +21,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "zelq/core/CommandStrings.h"
 #include "zelq/core/TextHelpers.h"
@@ -50,6 +50,16 @@ struct TReplySchema {
 template <std::size_t N>
 TReplySchema(const TFieldSchema (&)[N]) -> TReplySchema<N>;
 
+// Answers that share a run of fields (the captions of an identifier) are written as the
+// sum of their parts, still constants.
+template <std::size_t A, std::size_t B>
+constexpr TReplySchema<A + B> operator+(const TReplySchema<A>& iLeft, const TReplySchema<B>& iRight) {
+  TFieldSchema fields[A + B]{};
+  for (std::size_t i = 0; i < A; ++i) fields[i] = iLeft.Fields[i];
+  for (std::size_t i = 0; i < B; ++i) fields[A + i] = iRight.Fields[i];
+  return TReplySchema<A + B>(fields);
+}
+
 // One wire format of a result table: the head, then the values in record order, then the
 // count. A table cut short by an unexpected error is discarded so readers never lose step.
 class IReplySink {
@@ -69,93 +79,30 @@ public:
   virtual bool TableOpen() const = 0;
 };
 
-#ifdef ZELQ_CHECKED_REPLIES
-// Stands between a command and its sink in debug and test builds, so that tables written
-// value by value, without a record writer, are held to their head all the same: each value
-// of its field's kind, and the count the number of whole records written.
-class TCheckedSink final : public IReplySink {
-public:
-  explicit TCheckedSink(IReplySink& iSink) : FSink(iSink) {}
-  void WriteFields(std::int32_t iCount) override {
-    FKinds.clear();
-    FExpected = iCount;
-    FIndex = 0;
-    FRecords = 0;
-    FOpen = false;
-    FSink.WriteFields(iCount);
-  }
-  void WriteField(std::string_view iName, TFieldKind iKind) override {
-    if (FOpen || static_cast<std::int32_t>(FKinds.size()) >= FExpected) Fail("more fields than the head announced");
-    FKinds.push_back(iKind);
-    FSink.WriteField(iName, iKind);
-  }
-  void InitRecords() override {
-    if (static_cast<std::int32_t>(FKinds.size()) != FExpected) Fail("fewer fields than the head announced");
-    FOpen = true;
-    FSink.InitRecords();
-  }
-  void WriteRecords(std::int32_t iCount) override {
-    if (FOpen && (FIndex != 0 || iCount != FRecords))
-      Fail("a count of " + std::to_string(iCount) + " for " + std::to_string(FRecords) + " records and " +
-           std::to_string(FIndex) + " values");
-    FOpen = false;
-    FSink.WriteRecords(iCount);
-  }
-  void WriteBoolean(bool iValue) override {
-    Check(fkBoolean);
-    FSink.WriteBoolean(iValue);
-  }
-  void WriteDouble(double iValue) override {
-    Check(fkDouble);
-    FSink.WriteDouble(iValue);
-  }
-  void WriteInt64(std::int64_t iValue) override {
-    Check(fkInt64);
-    FSink.WriteInt64(iValue);
-  }
-  void WriteInteger(std::int32_t iValue) override {
-    Check(fkInteger);
-    FSink.WriteInteger(iValue);
-  }
-  void WriteString(std::string_view iValue) override {
-    Check(fkString);
-    FSink.WriteString(iValue);
-  }
-  void DiscardTable() override {
-    FOpen = false;
-    FSink.DiscardTable();
-  }
-  bool TableOpen() const override { return FSink.TableOpen(); }
+// Whether the end of a table also writes the "Records" statistic: every answer does except
+// the few whose readers expect the count alone.
+enum TRecordsStatistic { rsStatistic, rsNoStatistic };
 
-private:
-  void Check(TFieldKind iKind) {
-    if (!FOpen) Fail("a value outside a table");
-    if (FKinds.empty()) Fail("a value in a table without fields");
-    if (FKinds[FIndex] != iKind)
-      Fail("a " + std::string(FieldKindToTypeName(iKind)) + " value for a field of another kind");
-    if (++FIndex == FKinds.size()) {
-      FIndex = 0;
-      ++FRecords;
-    }
-  }
-  [[noreturn]] void Fail(const std::string& iWhy) {
-    FOpen = false;
-    throw std::logic_error("Reply does not match its head: " + iWhy + ".");
-  }
-  IReplySink& FSink;
-  std::vector<TFieldKind> FKinds;
-  std::int32_t FExpected = 0;
-  std::size_t FIndex = 0;
-  std::int32_t FRecords = 0;
-  bool FOpen = false;
+class TRecordWriter;
+
+// A value that stands for a run of fields (the ten captions of an identifier) says how many
+// fields it fills and puts their values itself, so that a record is still one Add.
+template <typename T>
+concept CFieldRun = requires(const T& iRun, TRecordWriter& ioRecords) {
+  { T::Width } -> std::convertible_to<std::size_t>;
+  iRun.PutInto(ioRecords);
 };
-#endif
 
 class TRecordWriter {
 public:
   template <std::size_t N>
-  TRecordWriter(IReplySink& iSink, TCommandStrings& iStatistic, const TReplySchema<N>& iSchema)
-      : FSink(iSink), FStatistic(iStatistic), FFields(iSchema.Fields.data()), FCount(N) {
+  TRecordWriter(IReplySink& iSink, TCommandStrings& iStatistic, const TReplySchema<N>& iSchema,
+                TRecordsStatistic iWithStatistic = rsStatistic)
+      : FSink(iSink),
+        FStatistic(iStatistic),
+        FFields(iSchema.Fields.data()),
+        FCount(N),
+        FWithStatistic(iWithStatistic == rsStatistic) {
     static_assert(N > 0, "a table has at least one field");
     FSink.WriteFields(static_cast<std::int32_t>(N));
     for (const auto& f : iSchema.Fields) FSink.WriteField(f.Name, f.Kind);
@@ -182,7 +129,8 @@ public:
   template <typename... TValues>
   void Add(const TValues&... iValues) {
 #ifdef ZELQ_CHECKED_REPLIES
-    if (sizeof...(TValues) != FCount || FIndex != 0) Fail("a record has " + std::to_string(sizeof...(TValues)) + " values");
+    constexpr std::size_t width = (WidthOf<TValues>() + ... + 0);
+    if (width != FCount || FIndex != 0) Fail("a record has " + std::to_string(width) + " values");
 #endif
     (Put(iValues), ...);
   }
@@ -215,6 +163,10 @@ public:
   }
   void Put(const std::string& iValue) { Put(std::string_view(iValue)); }
   void Put(const char* iValue) { Put(std::string_view(iValue)); }
+  template <CFieldRun TRun>
+  void Put(const TRun& iRun) {
+    iRun.PutInto(*this);
+  }
 
   std::int32_t Records() const { return FRecords; }
 
@@ -226,10 +178,17 @@ public:
     if (FIndex != 0) Fail("the last record has " + std::to_string(FIndex) + " values");
 #endif
     FSink.WriteRecords(FRecords);
-    FStatistic.Value("Records", FRecords);
+    if (FWithStatistic) FStatistic.Value("Records", FRecords);
   }
 
 private:
+  template <typename T>
+  static constexpr std::size_t WidthOf() {
+    if constexpr (CFieldRun<T>)
+      return T::Width;
+    else
+      return 1;
+  }
   void Check([[maybe_unused]] TFieldKind iKind) const {
 #ifdef ZELQ_CHECKED_REPLIES
     if (FFinished) Fail("a value after the end of the table");
@@ -252,6 +211,7 @@ private:
   TCommandStrings& FStatistic;
   const TFieldSchema* FFields;
   std::size_t FCount;
+  bool FWithStatistic;
   std::size_t FIndex = 0;
   std::int32_t FRecords = 0;
   mutable bool FFinished = false;

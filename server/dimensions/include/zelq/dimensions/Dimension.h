@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "zelq/core/Identifier.h"
+#include "zelq/core/IdentifierFields.h"
 #include "zelq/dimensions/Calendar.h"
 #include "zelq/dimensions/DistributionList.h"
 #include "zelq/dimensions/ItemList.h"
@@ -66,8 +67,20 @@ public:
 
   std::int32_t Clean();
   std::int32_t Clear();
-  static void WriteDimensionFields(core::TCommand& iCommand);
-  void WriteDimensionValues(core::TCommand& iCommand) const;
+  // The fields of SHOW DIMENSION(S) and one record's values, its permission that of the
+  // command's user.
+  static constexpr auto kDimensionFields = core::TReplySchema({{"Number", core::fkInteger},
+                                                               {"Dimension", core::fkString},
+                                                               {"OriginalName", core::fkString},
+                                                               {"Group", core::fkString}}) +
+                                           core::kCaptionFields + core::kCaptionTextFields +
+                                           core::TReplySchema({{"StandardAttributes", core::fkString},
+                                                               {"Items", core::fkInteger},
+                                                               {"Trees", core::fkInteger},
+                                                               {"Distributions", core::fkInteger},
+                                                               {"Fixed", core::fkBoolean},
+                                                               {"Permission", core::fkString}});
+  void WriteDimensionValues(core::TCommand& iCommand, core::TRecordWriter& ioRecords) const;
   void ShowDimension(core::TCommand& iCommand) const;
   void ExportDimension(core::TCommand& iCommand);
   void ImportDimension(core::TCommand& iCommand);

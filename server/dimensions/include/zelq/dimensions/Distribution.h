@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "zelq/core/Identifier.h"
+#include "zelq/core/IdentifierFields.h"
 
 namespace zelq::core {
 class TCommand;
@@ -49,8 +50,11 @@ public:
   void TakeEntries(TDistribution& iDistribution);
 
   void SetDistributionItems(core::TCommand& iCommand);
-  static void WriteListFields(core::TCommand& iCommand);
-  void WriteListValues(core::TCommand& iCommand) const;
+  // The fields of SHOW DISTRIBUTION and the listing of its list, and one record's values.
+  static constexpr auto kListFields =
+      core::TReplySchema({{"Number", core::fkInteger}, {"Distribution", core::fkString}}) + core::kCaptionFields +
+      core::TReplySchema({{"Items", core::fkInteger}});
+  void WriteListValues(core::TRecordWriter& ioRecords) const;
   void ShowDistribution(core::TCommand& iCommand) const;
   void ShowDistributionItems(core::TCommand& iCommand) const;
   void ImportDistribution(core::TCommand& iCommand);

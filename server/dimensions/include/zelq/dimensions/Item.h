@@ -4,10 +4,12 @@
 // fixed dimensions are TDateItem / TTimeItem: they reach their related items in the other
 // fixed dimensions through a link row that their dimension keeps (Dimension.h).
 // Not locked: read and changed under the lock of the database.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "zelq/core/Identifier.h"
+#include "zelq/core/IdentifierFields.h"
 #include "zelq/dimensions/Calendar.h"
 
 namespace zelq::core {
@@ -51,15 +53,22 @@ public:
   core::TDatabase* Database() const;
   virtual bool IsDateTime() const { return false; }
 
-  // The 13 fields of the item record (Number, Item, Caption1..10, Attributes), with room
-  // for iMore fields the caller declares after them, and the values.
-  static void WriteItemFields(core::TCommand& iCommand, int iMore = 0);
-  void WriteItemValues(core::TCommand& iCommand) const;
+  // The 13 fields of the item record (Number, Item, Caption1..10, Attributes), which answers
+  // that say more of an item add their fields to; TItemValues fills them.
+  static constexpr auto kItemFields = core::TReplySchema({{"Number", core::fkInteger}, {"Item", core::fkString}}) +
+                                      core::kCaptionFields + core::TReplySchema({{"Attributes", core::fkString}});
   // The record alone, with Records=1 and "OK".
   void ShowItem(core::TCommand& iCommand) const;
 
 private:
   TDimension* FDimension;
+};
+
+// An item's values in the fields of TItem::kItemFields, as one value of a record.
+struct TItemValues {
+  static constexpr std::size_t Width = TItem::kItemFields.Fields.size();
+  const TItem& Item;
+  void PutInto(core::TRecordWriter& ioRecords) const;
 };
 
 // A calendar or clock item; its links are a row of item positions in the related fixed

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "zelq/core/Identifier.h"
+#include "zelq/core/IdentifierFields.h"
 
 namespace zelq::core {
 class TCommand;
@@ -40,8 +41,10 @@ public:
   void DeleteItems(const core::TIdentifierArray& iItems);
 
   void SetSubtreeItems(core::TCommand& iCommand);
-  static void WriteListFields(core::TCommand& iCommand);
-  void WriteListValues(core::TCommand& iCommand) const;
+  // The fields of SHOW SUBTREE and the listing of its list, and one record's values.
+  static constexpr auto kListFields = core::TReplySchema({{"Number", core::fkInteger}, {"Subtree", core::fkString}}) +
+                                      core::kCaptionFields + core::TReplySchema({{"Items", core::fkInteger}});
+  void WriteListValues(core::TRecordWriter& ioRecords) const;
   void ShowSubtree(core::TCommand& iCommand) const;
   void ShowSubtreeItems(core::TCommand& iCommand, bool iSumsOnly) const;
 

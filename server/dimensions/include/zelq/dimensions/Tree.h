@@ -20,6 +20,7 @@
 #include <deque>
 
 #include "zelq/core/Identifier.h"
+#include "zelq/core/IdentifierFields.h"
 #include "zelq/dimensions/SubtreeList.h"
 
 namespace zelq::core {
@@ -135,8 +136,11 @@ public:
   void DeleteItems(const core::TIdentifierArray& iItems);
 
   void ShowTree(core::TCommand& iCommand) const;
-  static void WriteListFields(core::TCommand& iCommand);
-  void WriteListValues(core::TCommand& iCommand) const;
+  // The fields of SHOW TREE and the listing of its list, and one record's values.
+  static constexpr auto kListFields =
+      core::TReplySchema({{"Number", core::fkInteger}, {"Tree", core::fkString}}) + core::kCaptionFields +
+      core::TReplySchema({{"Subtrees", core::fkInteger}, {"AddNewItems", core::fkBoolean}});
+  void WriteListValues(core::TRecordWriter& ioRecords) const;
   void ShowTreeItems(core::TCommand& iCommand, std::int32_t iMaxLevel, bool iSumsOnly, bool iInvisibles,
                      const TSubtree* iSubtree = nullptr) const;
   void ShowTreeSumItems(core::TCommand& iCommand, std::string_view iSumName) const;

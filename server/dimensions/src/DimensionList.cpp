@@ -36,10 +36,13 @@ std::unique_ptr<TDimension> BuildFixed(TDatabase& iDatabase, const TFixedDimensi
   dimension->SetOriginalName(iFixed.Name);
   dimension->SetGroup(DimensionKindGroup(iFixed.Kind));
   TItemList& items = dimension->Items();
+  items.Reserve(FixedItemCount(iFixed.Kind));
   std::string c1, c2;
   ForEachFixedNumber(iFixed.Kind, [&](std::int32_t iNumber) {
     std::unique_ptr<TItem> item;
-    if (IsDateMainKind(iFixed.Kind))
+    if (iFixed.Kind == dkDay)
+      item = std::make_unique<TDayItem>(dimension.get());
+    else if (IsDateMainKind(iFixed.Kind))
       item = std::make_unique<TDateItem>(dimension.get());
     else if (IsTimeMainKind(iFixed.Kind))
       item = std::make_unique<TTimeItem>(dimension.get());
@@ -48,10 +51,13 @@ std::unique_ptr<TDimension> BuildFixed(TDatabase& iDatabase, const TFixedDimensi
     item->SetNumber(iNumber);
     item->SetName(FixedItemName(iFixed.Kind, iNumber));
     item->IncludeOption(ioFixedName);
-    FixedItemCaptions(iFixed.Kind, iNumber, c1, c2);
-    if (!c1.empty()) SetCaptionOf(*item, 0, c1);
-    if (!c2.empty()) SetCaptionOf(*item, 1, c2);
-    if (iFixed.Kind == dkDay) item->AddAttribute("LastDayOfMonth", IsLastDayOfMonth(iNumber) ? "True" : "False");
+    if (iFixed.Kind == dkDay) {
+      item->UseBuiltInDetails();
+    } else {
+      FixedItemCaptions(iFixed.Kind, iNumber, c1, c2);
+      if (!c1.empty()) SetCaptionOf(*item, 0, c1);
+      if (!c2.empty()) SetCaptionOf(*item, 1, c2);
+    }
     items.Add(std::move(item));
   });
   return dimension;
@@ -126,27 +132,26 @@ void TDimensionList::CreateFixedLinks() {
   const auto& fixed = FixedDimensions();
   ParallelFor(static_cast<std::int32_t>(fixed.size()), [&](std::int32_t iTask) {
     const auto& f = fixed[LargestFirst(static_cast<std::size_t>(iTask))];
-    const bool date = IsDateMainKind(f.Kind), time = IsTimeMainKind(f.Kind);
-    if (!date && !time) return;
+    // Clock items keep no rows: their related positions are a few divisions away, cheaper
+    // than the memory of 86,400 rows. Calendar arithmetic is not, so days, weeks, months
+    // and years keep theirs.
+    if (!IsDateMainKind(f.Kind)) return;
     TDimension& dimension = *FixedDimension(f.Kind);
     TItemList& items = dimension.Items();
-    const std::size_t stride = date ? std::size(DateLinkKinds) : std::size(TimeLinkKinds);
-    const TDimensionKind* kinds = date ? DateLinkKinds : TimeLinkKinds;
+    constexpr std::size_t stride = std::size(DateLinkKinds);
     auto& rows = dimension.LinkRows();
-    rows.assign(static_cast<std::size_t>(items.Count()) * stride, -1);
+    rows.assign(static_cast<std::size_t>(items.Count()) * stride, NoLink);
     for (std::int32_t i = 0; i < items.Count(); ++i) {
       auto* item = static_cast<TFixedItem*>(items.Item(i));
-      std::int32_t* row = rows.data() + static_cast<std::size_t>(i) * stride;
-      // The representative date or time once, then every related number from it; the
-      // built-in items sit at positions that follow from their numbers.
+      TLinkIndex* row = rows.data() + static_cast<std::size_t>(i) * stride;
+      // The representative date once, then every related number from it; the built-in
+      // items sit at positions that follow from their numbers.
       TDate day;
-      std::int32_t seconds = 0;
-      const bool known = date ? NumberToDate(f.Kind, item->Number(), offsetMonth, day)
-                              : NumberToSeconds(f.Kind, item->Number(), seconds);
+      const bool known = NumberToDate(f.Kind, item->Number(), offsetMonth, day);
       for (std::size_t k = 0; k < stride && known; ++k) {
-        const std::int32_t number =
-            date ? DateToNumber(kinds[k], day, offsetMonth) : SecondsToNumber(kinds[k], seconds);
-        row[k] = FixedNumberIndex(kinds[k], number);
+        const std::int32_t index = FixedNumberIndex(DateLinkKinds[k], DateToNumber(DateLinkKinds[k], day, offsetMonth));
+        // A position beyond the row's width stays NoLink and is worked out when asked for.
+        if (index >= 0 && index < NoLink) row[k] = static_cast<TLinkIndex>(index);
       }
       item->SetLinks(row);
     }
@@ -162,9 +167,12 @@ TItem* TDimensionList::ConvertItem(const TItem* iItem, const TDimension* iTarget
   const TDimensionKind kind = iItem->Dimension()->Kind();
   const std::int32_t slot = LinkSlot(kind, iTarget->Kind());
   const auto* fixed = static_cast<const TFixedItem*>(iItem);
-  if (slot < 0 || !fixed->Links() || FixedDimension(iTarget->Kind()) != iTarget) return &ConvertErrorItem();
-  const std::int32_t index = fixed->Links()[slot];
-  return index < 0 ? &ConvertErrorItem() : iTarget->Items().Item(index);
+  if (slot < 0 || FixedDimension(iTarget->Kind()) != iTarget) return &ConvertErrorItem();
+  std::int32_t index = fixed->Links() ? fixed->Links()[slot] : NoLink;
+  if (index == NoLink)
+    index = FixedNumberIndex(iTarget->Kind(), ConvertNumber(kind, iItem->Number(), iTarget->Kind(), Database().OffsetMonth()));
+  const TItemList& items = iTarget->Items();
+  return index < 0 || index >= items.Count() ? &ConvertErrorItem() : items.Item(index);
 }
 
 std::int32_t TDimensionList::ConvertItemNumber(const TItem* iItem, const TDimension* iTarget) const {

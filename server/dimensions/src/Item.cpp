@@ -1,5 +1,7 @@
 #include "zelq/dimensions/Item.h"
 
+#include <array>
+
 #include "zelq/core/Command.h"
 #include "zelq/core/ParseHelpers.h"
 #include "zelq/dimensions/Dimension.h"
@@ -75,5 +77,25 @@ TDimension& DefaultDimension() { return Placeholders().Default; }
 TItem& DefaultItem() { return *Placeholders().DefaultMember; }
 TItem& TopItem() { return Placeholders().Top; }
 TItem& ConvertErrorItem() { return Placeholders().ConvertError; }
+
+const std::string& TDayItem::BuiltInText(int iSlot) const {
+  static const std::array<std::string, 7> days = [] {
+    std::array<std::string, 7> r;
+    for (int d = 1; d <= 7; ++d) r[static_cast<std::size_t>(d - 1)] = ShortDayName(d);
+    return r;
+  }();
+  static const std::string empty;
+  const std::int32_t n = Number();
+  const TDate date{n / 10000, n / 100 % 100, n % 100};
+  // Caption2 is the date in the server's fixed format, which the name of a day is.
+  if (iSlot == 0 && IsValidDate(date)) return days[static_cast<std::size_t>(IsoWeekday(date) - 1)];
+  if (iSlot == 1) return Name();
+  return empty;
+}
+
+const core::TAttributeArray& TDayItem::BuiltInAttributes() const {
+  static const core::TAttributeArray last{{"LastDayOfMonth", "True"}}, other{{"LastDayOfMonth", "False"}};
+  return IsLastDayOfMonth(Number()) ? last : other;
+}
 
 }  // namespace zelq::dimensions

@@ -21,6 +21,7 @@
 // Both derive from TIdentifierListBase, which holds the order, the numbers, the name index
 // and the parsers, and which a database part hands out to generic code (SHOW DATABASE TREE,
 // deleting users from every part).
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -71,6 +72,8 @@ public:
   void Clear();
   // Rebuilds the name index with max(members, 8192) buckets (after bulk imports).
   void UpdateNameHash();
+  // Room for that many members in the order (builders that know how many will come).
+  void Reserve(std::int32_t iCount) { FList.reserve(static_cast<std::size_t>(std::max(iCount, std::int32_t{0}))); }
 
   // Argument parsing. Each writes one error sentence and its detail lines at the first
   // failure and returns false; none changes the list.

@@ -70,9 +70,10 @@ public:
   bool LoadFile(core::TCommand& iCommand);
   bool SaveFile(core::TCommand& iCommand, core::TDatabaseSave& iSave);
 
-  // Fixed dimensions: the link row of every item (positions of the related items in the
-  // fixed dimensions, in the order of TDateLink / TTimeLink) is rebuilt by the list.
-  std::vector<std::int32_t>& LinkRows() { return FLinkRows; }
+  // Fixed calendar dimensions: the link row of every item (positions of the related items in
+  // the fixed dimensions, in the order of DateLinkKinds), rebuilt by the list. Clock items
+  // have none: their links are worked out from their numbers.
+  std::vector<TLinkIndex>& LinkRows() { return FLinkRows; }
 
 private:
   core::TDatabase* FDatabase;
@@ -82,7 +83,7 @@ private:
   runtime::TRolePermissionList FRolePermissions;
   runtime::TUserPermissionList FUserPermissions;
   TItemList FItems;
-  std::vector<std::int32_t> FLinkRows;
+  std::vector<TLinkIndex> FLinkRows;
 };
 
 // Links of calendar items, and of clock items, in their row order.

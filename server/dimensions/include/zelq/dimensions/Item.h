@@ -62,22 +62,38 @@ private:
   TDimension* FDimension;
 };
 
+// A position in a link row; NoLink where the row holds none (no related item, or one
+// whose position the row is too narrow for, which is then worked out from the numbers).
+using TLinkIndex = std::uint16_t;
+inline constexpr TLinkIndex NoLink = 0xFFFF;
+
 // A calendar or clock item; its links are a row of item positions in the related fixed
 // dimensions that its dimension owns, set when the fixed dimensions are linked.
 class TFixedItem : public TItem {
 public:
   using TItem::TItem;
   bool IsDateTime() const override { return true; }
-  void SetLinks(const std::int32_t* iLinks) { FLinks = iLinks; }
-  const std::int32_t* Links() const { return FLinks; }
+  void SetLinks(const TLinkIndex* iLinks) { FLinks = iLinks; }
+  const TLinkIndex* Links() const { return FLinks; }
 
 private:
-  const std::int32_t* FLinks = nullptr;
+  const TLinkIndex* FLinks = nullptr;
 };
 
 class TDateItem : public TFixedItem {
 public:
   using TFixedItem::TFixedItem;
+};
+// A built-in day: its captions (short day name, the date) and its attribute
+// "LastDayOfMonth" follow from its number, so they are computed, not stored, until a user
+// changes them (forty thousand days of every database spend nothing on them).
+class TDayItem : public TDateItem {
+public:
+  using TDateItem::TDateItem;
+
+protected:
+  const std::string& BuiltInText(int iSlot) const override;
+  const core::TAttributeArray& BuiltInAttributes() const override;
 };
 class TTimeItem : public TFixedItem {
 public:

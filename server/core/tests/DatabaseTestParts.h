@@ -8,6 +8,7 @@
 #include "zelq/core/DatabasePart.h"
 #include "zelq/core/DatabaseSave.h"
 #include "zelq/core/IdentifierList.h"
+#include "zelq/core/ServerContext.h"
 
 namespace zelq::core::testing {
 
@@ -43,9 +44,7 @@ public:
       if (!LoadValueFile(iCommand, DatabaseFilePath(directory, "Scripts", std::to_string(m->Number()) + ".qdat"),
                          [&](TFileReader& r, const std::string& iSection) {
                            if (iSection != "Captions") return false;
-                           TCaptionArray captions;
-                           r.ReadCaptions(captions);
-                           m->SetCaptions(captions);
+                           r.ReadCaptions(*m);
                            return true;
                          }))
         return false;
@@ -76,7 +75,7 @@ public:
       return false;
     for (const TIdentifier* m : *this) {
       if (!iSave.WriteValueFile(iCommand, "Scripts", std::to_string(m->Number()) + ".qdat",
-                                [m](TFileWriter& w) { w.WriteCaptions(m->Captions()); }))
+                                [m](TFileWriter& w) { w.WriteCaptions(*m); }))
         return false;
     }
     return true;
@@ -99,13 +98,12 @@ inline void AddScript(TDatabase& iDatabase, const std::string& iName, const std:
   TestScripts(iDatabase).Insert(std::move(m));
 }
 
-// Registers the test part for the life of a fixture.
-class TTestPartRegistration {
+// A server whose databases have the test part.
+class TTestContext : public TServerContext {
 public:
-  TTestPartRegistration() {
+  TTestContext() {
     RegisterDatabasePart(dpScripts, [](TDatabase& d) { return std::make_unique<TTestScriptList>(d); });
   }
-  ~TTestPartRegistration() { RegisterDatabasePart(dpScripts, nullptr); }
 };
 
 }  // namespace zelq::core::testing

@@ -30,36 +30,14 @@ std::int32_t LinkSlot(TDimensionKind iSource, TDimensionKind iTarget) {
 }
 
 std::unique_ptr<TDimension> BuildFixed(TDatabase& iDatabase, const TFixedDimension& iFixed) {
-  auto dimension = std::make_unique<TDimension>(&iDatabase, iFixed.Kind, iFixed.HashSize);
+  // The built-in items are found by their numbers, so the name index starts empty and
+  // small; it grows only if other items ever join.
+  auto dimension = std::make_unique<TDimension>(&iDatabase, iFixed.Kind, 1);
   dimension->SetNumber(iFixed.Number);
   dimension->SetName(iFixed.Name);
   dimension->SetOriginalName(iFixed.Name);
   dimension->SetGroup(DimensionKindGroup(iFixed.Kind));
-  TItemList& items = dimension->Items();
-  items.Reserve(FixedItemCount(iFixed.Kind));
-  std::string c1, c2;
-  ForEachFixedNumber(iFixed.Kind, [&](std::int32_t iNumber) {
-    std::unique_ptr<TItem> item;
-    if (iFixed.Kind == dkDay)
-      item = std::make_unique<TDayItem>(dimension.get());
-    else if (IsDateMainKind(iFixed.Kind))
-      item = std::make_unique<TDateItem>(dimension.get());
-    else if (IsTimeMainKind(iFixed.Kind))
-      item = std::make_unique<TTimeItem>(dimension.get());
-    else
-      item = std::make_unique<TItem>(dimension.get());
-    item->SetNumber(iNumber);
-    item->SetName(FixedItemName(iFixed.Kind, iNumber));
-    item->IncludeOption(ioFixedName);
-    if (iFixed.Kind == dkDay) {
-      item->UseBuiltInDetails();
-    } else {
-      FixedItemCaptions(iFixed.Kind, iNumber, c1, c2);
-      if (!c1.empty()) SetCaptionOf(*item, 0, c1);
-      if (!c2.empty()) SetCaptionOf(*item, 1, c2);
-    }
-    items.Add(std::move(item));
-  });
+  dimension->Items().CreateFixedItems();
   return dimension;
 }
 
@@ -129,31 +107,45 @@ void TDimensionList::CreateFixed() {
 
 void TDimensionList::CreateFixedLinks() {
   const std::int32_t offsetMonth = Database().OffsetMonth();
-  const auto& fixed = FixedDimensions();
-  ParallelFor(static_cast<std::int32_t>(fixed.size()), [&](std::int32_t iTask) {
-    const auto& f = fixed[LargestFirst(static_cast<std::size_t>(iTask))];
+  constexpr std::size_t stride = std::size(DateLinkKinds);
+  // Rows of a few thousand items each, so that the forty thousand days do not keep one
+  // thread busy while the others are done.
+  constexpr std::int32_t chunk = 4096;
+  struct TTask {
+    TDimension* Dimension;
+    std::int32_t First, Last;
+  };
+  std::vector<TTask> tasks;
+  for (const auto& f : FixedDimensions()) {
     // Clock items keep no rows: their related positions are a few divisions away, cheaper
     // than the memory of 86,400 rows. Calendar arithmetic is not, so days, weeks, months
     // and years keep theirs.
-    if (!IsDateMainKind(f.Kind)) return;
+    if (!IsDateMainKind(f.Kind)) continue;
     TDimension& dimension = *FixedDimension(f.Kind);
-    TItemList& items = dimension.Items();
-    constexpr std::size_t stride = std::size(DateLinkKinds);
-    auto& rows = dimension.LinkRows();
-    rows.assign(static_cast<std::size_t>(items.Count()) * stride, NoLink);
-    for (std::int32_t i = 0; i < items.Count(); ++i) {
-      auto* item = static_cast<TFixedItem*>(items.Item(i));
-      TLinkIndex* row = rows.data() + static_cast<std::size_t>(i) * stride;
-      // The representative date once, then every related number from it; the built-in
-      // items sit at positions that follow from their numbers.
+    dimension.LinkRows().assign(static_cast<std::size_t>(FixedItemCount(f.Kind)) * stride, NoLink);
+    const std::int32_t count = dimension.Items().Count();
+    for (std::int32_t first = 0; first < count; first += chunk)
+      tasks.push_back({&dimension, first, std::min(count, first + chunk)});
+  }
+  ParallelFor(static_cast<std::int32_t>(tasks.size()), [&](std::int32_t iTask) {
+    const TTask& task = tasks[static_cast<std::size_t>(iTask)];
+    const TDimensionKind kind = task.Dimension->Kind();
+    const TItemList& items = task.Dimension->Items();
+    TLinkIndex* rows = task.Dimension->LinkRows().data();
+    const std::int32_t rowCount = FixedItemCount(kind);
+    for (std::int32_t i = task.First; i < task.Last; ++i) {
+      // A row sits at the position of its item's number among the built-in ones.
+      const std::int32_t number = items.Item(i)->Number();
+      const std::int32_t position = FixedNumberIndex(kind, number);
       TDate day;
-      const bool known = NumberToDate(f.Kind, item->Number(), offsetMonth, day);
-      for (std::size_t k = 0; k < stride && known; ++k) {
+      if (position < 0 || position >= rowCount || !NumberToDate(kind, number, offsetMonth, day)) continue;
+      TLinkIndex* row = rows + static_cast<std::size_t>(position) * stride;
+      // The representative date once, then every related number from it.
+      for (std::size_t k = 0; k < stride; ++k) {
         const std::int32_t index = FixedNumberIndex(DateLinkKinds[k], DateToNumber(DateLinkKinds[k], day, offsetMonth));
         // A position beyond the row's width stays NoLink and is worked out when asked for.
         if (index >= 0 && index < NoLink) row[k] = static_cast<TLinkIndex>(index);
       }
-      item->SetLinks(row);
     }
   });
 }

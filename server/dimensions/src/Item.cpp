@@ -1,6 +1,6 @@
 #include "zelq/dimensions/Item.h"
 
-#include <array>
+#include <iterator>
 
 #include "zelq/core/Command.h"
 #include "zelq/core/ParseHelpers.h"
@@ -78,23 +78,27 @@ TItem& DefaultItem() { return *Placeholders().DefaultMember; }
 TItem& TopItem() { return Placeholders().Top; }
 TItem& ConvertErrorItem() { return Placeholders().ConvertError; }
 
-const std::string& TDayItem::BuiltInText(int iSlot) const {
-  static const std::array<std::string, 7> days = [] {
-    std::array<std::string, 7> r;
-    for (int d = 1; d <= 7; ++d) r[static_cast<std::size_t>(d - 1)] = ShortDayName(d);
-    return r;
-  }();
-  static const std::string empty;
-  const std::int32_t n = Number();
-  const TDate date{n / 10000, n / 100 % 100, n % 100};
-  // Caption2 is the date in the server's fixed format, which the name of a day is.
-  if (iSlot == 0 && IsValidDate(date)) return days[static_cast<std::size_t>(IsoWeekday(date) - 1)];
-  if (iSlot == 1) return Name();
-  return empty;
+const TLinkIndex* TFixedItem::Links() const {
+  const TDimension* dimension = Dimension();
+  if (!dimension) return nullptr;
+  const auto& rows = dimension->LinkRows();
+  constexpr std::size_t stride = std::size(DateLinkKinds);
+  const std::int32_t index = FixedNumberIndex(dimension->Kind(), Number());
+  if (index < 0 || (static_cast<std::size_t>(index) + 1) * stride > rows.size()) return nullptr;
+  return rows.data() + static_cast<std::size_t>(index) * stride;
 }
 
-const core::TAttributeArray& TDayItem::BuiltInAttributes() const {
-  static const core::TAttributeArray last{{"LastDayOfMonth", "True"}}, other{{"LastDayOfMonth", "False"}};
+const std::string& TFixedItem::BuiltInText(int iSlot) const {
+  const TDimensionKind kind = Dimension() ? Dimension()->Kind() : dkDefault;
+  if (iSlot == 0) return FixedItemCaption1(kind, Number());
+  // Caption2 of a day is the date in the server's fixed format, which its name is.
+  if (iSlot == 1 && kind == dkDay) return Name();
+  return TItem::BuiltInText(iSlot);
+}
+
+const TAttributeArray& TFixedItem::BuiltInAttributes() const {
+  if (!Dimension() || Dimension()->Kind() != dkDay) return TItem::BuiltInAttributes();
+  static const TAttributeArray last{{"LastDayOfMonth", "True"}}, other{{"LastDayOfMonth", "False"}};
   return IsLastDayOfMonth(Number()) ? last : other;
 }
 

@@ -1,6 +1,9 @@
 #include "zelq/dimensions/ItemList.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <new>
 #include <unordered_set>
 
 #include "DimensionCommon.h"
@@ -16,8 +19,101 @@ namespace zelq::dimensions {
 
 using namespace zelq::core;
 
+// Objects of one item type side by side in one allocation, made in order and destroyed
+// together.
+class TItemList::TItemBlock {
+public:
+  template <typename T>
+  static std::unique_ptr<TItemBlock> Of(std::int32_t iCapacity) {
+    auto block = std::unique_ptr<TItemBlock>(new TItemBlock(sizeof(T), iCapacity));
+    block->FMake = [](std::byte* iAt, TDimension* iDimension) -> TItem* { return new (iAt) T(iDimension); };
+    block->FDestroy = [](std::byte* iAt) { std::destroy_at(std::launder(reinterpret_cast<T*>(iAt))); };
+    return block;
+  }
+  ~TItemBlock() {
+    for (std::int32_t i = FCount; i-- > 0;) FDestroy(At(i));
+  }
+  TItemBlock(const TItemBlock&) = delete;
+  TItemBlock& operator=(const TItemBlock&) = delete;
+
+  // Null when the block is full.
+  TItem* Make(TDimension* iDimension) {
+    if (FCount == FCapacity) return nullptr;
+    TItem* item = FMake(At(FCount), iDimension);
+    ++FCount;
+    return item;
+  }
+  bool Holds(const void* iObject) const {
+    const auto* p = static_cast<const std::byte*>(iObject);
+    return p >= FData.get() && p < FData.get() + FStride * static_cast<std::size_t>(FCapacity);
+  }
+
+private:
+  TItemBlock(std::size_t iStride, std::int32_t iCapacity)
+      : FData(new std::byte[iStride * static_cast<std::size_t>(iCapacity)]), FStride(iStride), FCapacity(iCapacity) {}
+  std::byte* At(std::int32_t iIndex) const { return FData.get() + FStride * static_cast<std::size_t>(iIndex); }
+
+  std::unique_ptr<std::byte[]> FData;
+  std::size_t FStride;
+  std::int32_t FCapacity;
+  std::int32_t FCount = 0;
+  TItem* (*FMake)(std::byte*, TDimension*) = nullptr;
+  void (*FDestroy)(std::byte*) = nullptr;
+};
+
 TItemList::TItemList(TDimension* iDimension, std::int32_t iHashSize)
     : TOwnedList<TItem>(iDimension, "Item", iHashSize) {}
+
+// The items go while the block that may hold them is still there.
+TItemList::~TItemList() { ReleaseAll(); }
+
+void TItemList::Release(TIdentifier* iIdentifier) {
+  if (FBlock && FBlock->Holds(iIdentifier)) return;
+  TOwnedList<TItem>::Release(iIdentifier);
+}
+
+void TItemList::CreateFixedItems() {
+  TDimension& dimension = *Dimension();
+  const TDimensionKind kind = dimension.Kind();
+  if (Count() > 0 || FBlock || !FixedDimensionOfKind(kind)) return;
+  const std::int32_t count = FixedItemCount(kind);
+  // Calendar and clock items compute their captions; the few items of the other fixed
+  // dimensions that have one (day and month names, quarters, halves) store it.
+  const bool main = IsDateMainKind(kind) || IsTimeMainKind(kind);
+  if (IsDateMainKind(kind))
+    FBlock = TItemBlock::Of<TDateItem>(count);
+  else if (IsTimeMainKind(kind))
+    FBlock = TItemBlock::Of<TTimeItem>(count);
+  else
+    FBlock = TItemBlock::Of<TItem>(count);
+  Reserve(count);
+  ForEachFixedNumber(kind, [&](std::int32_t iNumber) {
+    TItem* item = FBlock->Make(&dimension);
+    if (!item) return;
+    item->SetNumber(iNumber);
+    item->SetName(FixedItemName(kind, iNumber));
+    item->IncludeOption(ioFixedName);
+    if (main) {
+      item->UseBuiltInDetails();
+    } else if (const std::string& caption = FixedItemCaption1(kind, iNumber); !caption.empty()) {
+      SetCaptionOf(*item, 0, caption);
+    }
+    AppendBuiltIn(item);
+  });
+}
+
+TIdentifier* TItemList::FindBuiltInName(std::string_view iName) const {
+  const TDimension* dimension = Dimension();
+  if (!dimension) return nullptr;
+  const std::int32_t number = FixedNameNumber(dimension->Kind(), iName);
+  if (number < 0) return nullptr;
+  // Built-in items sit at the positions their numbers give, unless others came before.
+  const std::int32_t index = FixedNumberIndex(dimension->Kind(), number);
+  TIdentifier* item = index >= 0 && index < Count() && Identifier(index)->Number() == number
+                          ? Identifier(index)
+                          : FindIdentifier(number);
+  return item && SameNameKey(item->Name(), iName) ? item : nullptr;
+}
 
 TDimension* TItemList::Dimension() const { return static_cast<TDimension*>(Parent()); }
 TDatabase* TItemList::Database() const { return Dimension()->Database(); }

@@ -122,6 +122,13 @@ protected:
   // is taken; InsertMember gives it the lowest free number from 1000.
   bool AddMember(TIdentifier* iIdentifier);
   void InsertMember(TIdentifier* iIdentifier);
+  // Built-in members whose names follow from their numbers (the calendar and clock items)
+  // join without the name index: AppendBuiltIn puts one after every member (false, adding
+  // nothing, when its number is not above the last one's), and FindBuiltInName finds it
+  // again by its name. Names of such members never change (ioFixedName).
+  bool AppendBuiltIn(TIdentifier* iIdentifier);
+  // The member appended by AppendBuiltIn that holds the name, or null.
+  virtual TIdentifier* FindBuiltInName(std::string_view iName) const;
   // Takes a member out of the order and the name index without releasing it.
   void RemoveMember(std::int32_t iIndex);
   // Called once a member has left (delete, clear): the owning list drops its hold.
@@ -138,6 +145,7 @@ private:
   TIdentifierArray FList;
   std::string FKey;
   std::int32_t FFixedCount = 0;
+  bool FBuiltInNames = false;  // some member joined through AppendBuiltIn
   TNameHashList<TIdentifier> FNameHash;
 };
 

@@ -74,6 +74,7 @@ public:
   // the fixed dimensions, in the order of DateLinkKinds), rebuilt by the list. Clock items
   // have none: their links are worked out from their numbers.
   std::vector<TLinkIndex>& LinkRows() { return FLinkRows; }
+  const std::vector<TLinkIndex>& LinkRows() const { return FLinkRows; }
 
 private:
   core::TDatabase* FDatabase;

@@ -67,33 +67,27 @@ private:
 using TLinkIndex = std::uint16_t;
 inline constexpr TLinkIndex NoLink = 0xFFFF;
 
-// A calendar or clock item; its links are a row of item positions in the related fixed
-// dimensions that its dimension owns, set when the fixed dimensions are linked.
+// A calendar or clock item of a fixed dimension. Its dimension keeps the items in one block
+// (ItemList.h) and the link rows of calendar items (Dimension.h); the item stores neither:
+// its row follows from its number. Its built-in captions and the attribute
+// "LastDayOfMonth" of days follow from its number too, so they are computed, not stored,
+// until a user changes them (UseBuiltInDetails).
 class TFixedItem : public TItem {
 public:
   using TItem::TItem;
   bool IsDateTime() const override { return true; }
-  void SetLinks(const TLinkIndex* iLinks) { FLinks = iLinks; }
-  const TLinkIndex* Links() const { return FLinks; }
+  // The positions of the related items in the fixed dimensions, in the order of
+  // DateLinkKinds; null for clock items, whose links are worked out from their numbers.
+  const TLinkIndex* Links() const;
 
-private:
-  const TLinkIndex* FLinks = nullptr;
+protected:
+  const std::string& BuiltInText(int iSlot) const override;
+  const core::TAttributeArray& BuiltInAttributes() const override;
 };
 
 class TDateItem : public TFixedItem {
 public:
   using TFixedItem::TFixedItem;
-};
-// A built-in day: its captions (short day name, the date) and its attribute
-// "LastDayOfMonth" follow from its number, so they are computed, not stored, until a user
-// changes them (forty thousand days of every database spend nothing on them).
-class TDayItem : public TDateItem {
-public:
-  using TDateItem::TDateItem;
-
-protected:
-  const std::string& BuiltInText(int iSlot) const override;
-  const core::TAttributeArray& BuiltInAttributes() const override;
 };
 class TTimeItem : public TFixedItem {
 public:

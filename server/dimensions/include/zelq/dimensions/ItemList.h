@@ -6,7 +6,9 @@
 // Not locked: used under the lock of the database; SaveFile and LoadFile of different
 // dimensions run at once on different threads and touch only their own list.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "zelq/core/IdentifierList.h"
 #include "zelq/dimensions/Item.h"
@@ -24,6 +26,12 @@ class TDimension;
 class TItemList : public core::TOwnedList<TItem> {
 public:
   TItemList(TDimension* iDimension, std::int32_t iHashSize);
+  ~TItemList() override;
+
+  // The built-in items of the list's fixed dimension, into an empty list: made at once, in
+  // number order, in one block the list keeps (no allocation of its own each), and found by
+  // name through their numbers, not through the name index.
+  void CreateFixedItems();
 
   TDimension* Dimension() const;
   core::TDatabase* Database() const;
@@ -68,7 +76,14 @@ public:
   // The items of one source sum (the tree layer answers; none without it).
   bool SumItems(const TSourceTreeSum& iSum, core::TIdentifierArray& oItems) const;
 
+protected:
+  // Items of the block are destroyed with it, not one by one.
+  void Release(core::TIdentifier* iIdentifier) override;
+  core::TIdentifier* FindBuiltInName(std::string_view iName) const override;
+
 private:
+  class TItemBlock;
+
   bool ParseSourceSums(core::TCommand& iCommand, TSourceTreeSumArray& oSums);
   bool ParseItemLines(core::TCommand& iCommand, bool iRefuseFixed, core::TIdentifierArray& oItems);
   void SetPermission(core::TCommand& iCommand, const core::TIdentifierArray& iMembers, bool iUsers);
@@ -77,6 +92,7 @@ private:
 
   TItemPermissionList FRolePermissions;
   TItemPermissionList FUserPermissions;
+  std::unique_ptr<TItemBlock> FBlock;
 };
 
 }  // namespace zelq::dimensions

@@ -74,94 +74,111 @@ bool SameNameKey(std::string_view iA, std::string_view iB) { return SameTrimmedK
 
 // ---- the name index of identifiers ----
 
+namespace {
+// A stored hash of 0 marks a free slot, so a key whose hash is 0 is kept as 1.
+inline std::uint32_t StoredHash(std::uint32_t iHash) { return iHash ? iHash : 1; }
+}  // namespace
+
 void TNameHashList<TIdentifier>::Clear() {
-  std::fill(FObjects.begin(), FObjects.end(), nullptr);
+  std::fill(FSlots.begin(), FSlots.end(), TSlot{});
   FNameCount = 0;
 }
 
 void TNameHashList<TIdentifier>::Init(std::int32_t iSize, std::int32_t iMin) {
   FBucketCount = std::max({iSize, iMin, std::int32_t{1}});
-  FObjects.clear();
-  FObjects.shrink_to_fit();
-  FHashes.clear();
-  FHashes.shrink_to_fit();
+  FSlots.clear();
+  FSlots.shrink_to_fit();
   FNameCount = 0;
-  // Sizes beyond the usual ones are estimates of what is coming (fixed dimensions, bulk
-  // loads): room for them at once spares the rehashing on the way.
+  // Sizes beyond the usual ones are estimates of what is coming (bulk loads and imports):
+  // room for them at once spares the rehashing on the way.
   if (iSize > 8192) Reserve(static_cast<std::size_t>(std::min(iSize, std::int32_t{1} << 24)));
 }
 
-void TNameHashList<TIdentifier>::Reserve(std::size_t iNames) {
+void TNameHashList<TIdentifier>::Resize(std::int32_t iSize, std::int32_t iMin) {
+  FBucketCount = std::max({iSize, iMin, std::int32_t{1}});
+  if (FNameCount == 0) {
+    FSlots.clear();
+    FSlots.shrink_to_fit();
+    return;
+  }
+  const std::size_t capacity = Capacity(static_cast<std::size_t>(FNameCount));
+  if (FSlots.size() > 2 * capacity) Rehash(capacity);
+}
+
+std::size_t TNameHashList<TIdentifier>::Capacity(std::size_t iNames) {
+  // At most half full: a search for a name that is not there (every new name) then reads
+  // two or three slots on average, where three quarters would read eight.
   std::size_t capacity = 16;
-  while (capacity * 3 < iNames * 4) capacity *= 2;
-  if (capacity > FObjects.size()) Rehash(capacity);
+  while (capacity < iNames * 2) capacity *= 2;
+  return capacity;
+}
+
+void TNameHashList<TIdentifier>::Reserve(std::size_t iNames) {
+  const std::size_t capacity = Capacity(iNames);
+  if (capacity > FSlots.size()) Rehash(capacity);
 }
 
 void TNameHashList<TIdentifier>::Rehash(std::size_t iCapacity) {
-  std::vector<TIdentifier*> objects(iCapacity, nullptr);
-  std::vector<std::uint32_t> hashes(iCapacity, 0);
+  std::vector<TSlot> slots(iCapacity);
   int bits = 0;
   while ((std::size_t{1} << bits) < iCapacity) ++bits;
   FShift = 32 - bits;
   const std::size_t mask = iCapacity - 1;
-  for (std::size_t i = 0; i < FObjects.size(); ++i) {
-    if (!FObjects[i]) continue;
-    std::size_t s = Home(FHashes[i]);
-    while (objects[s]) s = (s + 1) & mask;
-    objects[s] = FObjects[i];
-    hashes[s] = FHashes[i];
+  for (const TSlot& slot : FSlots) {
+    if (!slot.Hash) continue;
+    std::size_t s = Home(slot.Hash);
+    while (slots[s].Hash) s = (s + 1) & mask;
+    slots[s] = slot;
   }
-  FObjects.swap(objects);
-  FHashes.swap(hashes);
+  FSlots.swap(slots);
 }
 
 std::size_t TNameHashList<TIdentifier>::Slot(std::string_view iTrimmed, std::uint32_t iHash) const {
   if (FNameCount == 0) return NoSlot;
-  const std::size_t mask = FObjects.size() - 1;
+  // The hashes are read until one matches, the object's name only then.
+  const std::size_t mask = FSlots.size() - 1;
   for (std::size_t s = Home(iHash);; s = (s + 1) & mask) {
-    const TIdentifier* object = FObjects[s];
-    if (!object) return NoSlot;
-    if (FHashes[s] == iHash && SameTrimmedKey(TrimKey(object->Name()), iTrimmed)) return s;
+    const TSlot& slot = FSlots[s];
+    if (!slot.Hash) return NoSlot;
+    if (slot.Hash == iHash && SameTrimmedKey(TrimKey(slot.Object->Name()), iTrimmed)) return s;
   }
 }
 
 TIdentifier* TNameHashList<TIdentifier>::FindObject(std::string_view iName) const {
   if (FNameCount == 0) return nullptr;
   const std::string_view trimmed = TrimKey(iName);
-  const std::size_t s = Slot(trimmed, HashCode<true>(trimmed));
-  return s == NoSlot ? nullptr : FObjects[s];
+  const std::size_t s = Slot(trimmed, StoredHash(HashCode<true>(trimmed)));
+  return s == NoSlot ? nullptr : FSlots[s].Object;
 }
 
 void TNameHashList<TIdentifier>::InsertName(std::string_view iName, TIdentifier* iObject) {
   if (!iObject) return;
   const std::string_view trimmed = TrimKey(iName);
-  const std::uint32_t hash = HashCode<true>(trimmed);
+  const std::uint32_t hash = StoredHash(HashCode<true>(trimmed));
   if (Slot(trimmed, hash) != NoSlot) return;
   Reserve(static_cast<std::size_t>(FNameCount) + 1);
-  const std::size_t mask = FObjects.size() - 1;
+  const std::size_t mask = FSlots.size() - 1;
   std::size_t s = Home(hash);
-  while (FObjects[s]) s = (s + 1) & mask;
-  FObjects[s] = iObject;
-  FHashes[s] = hash;
+  while (FSlots[s].Hash) s = (s + 1) & mask;
+  FSlots[s] = TSlot{hash, iObject};
   ++FNameCount;
 }
 
 void TNameHashList<TIdentifier>::DeleteName(std::string_view iName) {
   const std::string_view trimmed = TrimKey(iName);
-  std::size_t hole = Slot(trimmed, HashCode<true>(trimmed));
+  std::size_t hole = Slot(trimmed, StoredHash(HashCode<true>(trimmed)));
   if (hole == NoSlot) return;
   // Backward shift: every later entry of the run that may move into the hole does, so that
   // no search stops short at a free slot.
-  const std::size_t mask = FObjects.size() - 1;
-  for (std::size_t s = (hole + 1) & mask; FObjects[s]; s = (s + 1) & mask) {
-    const std::size_t home = Home(FHashes[s]);
+  const std::size_t mask = FSlots.size() - 1;
+  for (std::size_t s = (hole + 1) & mask; FSlots[s].Hash; s = (s + 1) & mask) {
+    const std::size_t home = Home(FSlots[s].Hash);
     const bool stays = hole <= s ? (home > hole && home <= s) : (home > hole || home <= s);
     if (stays) continue;
-    FObjects[hole] = FObjects[s];
-    FHashes[hole] = FHashes[s];
+    FSlots[hole] = FSlots[s];
     hole = s;
   }
-  FObjects[hole] = nullptr;
+  FSlots[hole] = TSlot{};
   --FNameCount;
 }
 

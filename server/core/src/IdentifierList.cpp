@@ -142,6 +142,12 @@ void TIdentifierListBase::Clear() {
 }
 
 void TIdentifierListBase::UpdateNameHash() {
+  // The index holds each member at most once, under the member's own name, so when it holds
+  // as many as the list, it holds them all: only its size may want changing.
+  if (FNameHash.NameCount() == Count()) {
+    FNameHash.Resize(Count(), 8192);
+    return;
+  }
   FNameHash.Init(Count(), 8192);
   for (TIdentifier* m : FList) FNameHash.InsertName(m->Name(), m);
 }

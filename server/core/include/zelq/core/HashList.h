@@ -87,8 +87,8 @@ private:
 };
 
 // The name index of identifier lists: an open-addressing table of the objects themselves
-// and the hash of each one's key, so that an entry costs 12 bytes at most three quarters
-// full, whatever the name. The name given to InsertName is the object's own name
+// and the hash of each one's key, side by side, so that a slot costs 16 bytes, at most
+// half of them taken, whatever the name, and a search reads one slot before the name. The name given to InsertName is the object's own name
 // (Name()), and a member is taken out under its old name before it is renamed (SetName).
 // BucketCount is the size asked for through Init, kept for the callers that size imports by
 // it; the table itself grows with the names it holds.
@@ -101,6 +101,9 @@ public:
   std::int32_t NameCount() const { return FNameCount; }
   void Clear();
   void Init(std::int32_t iSize, std::int32_t iMin = 1);
+  // As Init, but keeps the names it holds; gives back the room of a table more than twice
+  // as large as they need (an estimate that was too high).
+  void Resize(std::int32_t iSize, std::int32_t iMin = 1);
   TIdentifier* FindObject(std::string_view iName) const;
   // Keeps the object that holds the key already.
   void InsertName(std::string_view iName, TIdentifier* iObject);
@@ -111,14 +114,18 @@ private:
   static constexpr std::size_t NoSlot = ~std::size_t{0};
   std::size_t Home(std::uint32_t iHash) const { return (iHash * 0x9E3779B1u) >> FShift; }
   std::size_t Slot(std::string_view iName, std::uint32_t iHash) const;
+  static std::size_t Capacity(std::size_t iNames);
   void Reserve(std::size_t iNames);
   void Rehash(std::size_t iCapacity);
 
   std::int32_t FBucketCount = 1;
   std::int32_t FNameCount = 0;
   int FShift = 32;
-  std::vector<TIdentifier*> FObjects;  // null: a free slot
-  std::vector<std::uint32_t> FHashes;
+  struct TSlot {
+    std::uint32_t Hash = 0;  // 0: a free slot
+    TIdentifier* Object = nullptr;
+  };
+  std::vector<TSlot> FSlots;
 };
 
 // Numbers are never negative (item numbers).

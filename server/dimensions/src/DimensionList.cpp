@@ -37,21 +37,8 @@ std::unique_ptr<TDimension> BuildFixed(TDatabase& iDatabase, const TFixedDimensi
   dimension->SetName(iFixed.Name);
   dimension->SetOriginalName(iFixed.Name);
   dimension->SetGroup(DimensionKindGroup(iFixed.Kind));
-  dimension->Items().CreateFixedItems();
+  dimension->Items().MakeFixedItems();
   return dimension;
-}
-
-// The fixed dimensions in the order of their size, largest first, for parallel work.
-std::size_t LargestFirst(std::size_t iTask) {
-  static const std::vector<std::size_t> order = [] {
-    std::vector<std::size_t> r(FixedDimensions().size());
-    for (std::size_t i = 0; i < r.size(); ++i) r[i] = i;
-    std::stable_sort(r.begin(), r.end(), [](std::size_t a, std::size_t b) {
-      return FixedItemCount(FixedDimensions()[a].Kind) > FixedItemCount(FixedDimensions()[b].Kind);
-    });
-    return r;
-  }();
-  return order[iTask];
 }
 
 // A parallel loop over 0 .. n-1 on a few threads; each index runs once.
@@ -90,15 +77,29 @@ TDimension* TDimensionList::FixedDimension(TDimensionKind iKind) const {
 }
 
 void TDimensionList::CreateFixed() {
-  // The dimensions are independent of one another, so they are built at once, the
-  // largest (Second, Day) first; they join the list in number order afterwards.
+  // Naming the items is the work; their dimensions are independent of one another, so
+  // the items are named at once, a few thousand to a task, so that the 86,400 seconds do
+  // not keep one thread busy while the others are done. They join in number order after.
   const auto& fixed = FixedDimensions();
+  constexpr std::int32_t chunk = 8192;
+  struct TTask {
+    TItemList* Items;
+    std::int32_t First, Last;
+  };
   std::vector<std::unique_ptr<TDimension>> built(fixed.size());
-  ParallelFor(static_cast<std::int32_t>(fixed.size()), [&](std::int32_t i) {
-    const std::size_t k = LargestFirst(static_cast<std::size_t>(i));
+  std::vector<TTask> tasks;
+  for (std::size_t k = 0; k < fixed.size(); ++k) {
     built[k] = BuildFixed(Database(), fixed[k]);
+    const std::int32_t count = FixedItemCount(fixed[k].Kind);
+    for (std::int32_t first = 0; first < count; first += chunk)
+      tasks.push_back({&built[k]->Items(), first, std::min(count, first + chunk)});
+  }
+  ParallelFor(static_cast<std::int32_t>(tasks.size()), [&](std::int32_t i) {
+    const TTask& task = tasks[static_cast<std::size_t>(i)];
+    task.Items->NameFixedItems(task.First, task.Last);
   });
   for (std::size_t k = 0; k < fixed.size(); ++k) {
+    built[k]->Items().AddFixedItems();
     FFixed[static_cast<std::size_t>(fixed[k].Kind)] = built[k].get();
     Add(std::move(built[k]));
   }

@@ -19,15 +19,16 @@ namespace zelq::dimensions {
 
 using namespace zelq::core;
 
-// Objects of one item type side by side in one allocation, made in order and destroyed
+// Objects of one item type side by side in one allocation, all made at once and destroyed
 // together.
-class TItemList::TItemBlock {
+class TItemBlock {
 public:
   template <typename T>
-  static std::unique_ptr<TItemBlock> Of(std::int32_t iCapacity) {
-    auto block = std::unique_ptr<TItemBlock>(new TItemBlock(sizeof(T), iCapacity));
-    block->FMake = [](std::byte* iAt, TDimension* iDimension) -> TItem* { return new (iAt) T(iDimension); };
+  static std::unique_ptr<TItemBlock> Of(std::int32_t iCount, TDimension* iDimension) {
+    auto block = std::unique_ptr<TItemBlock>(new TItemBlock(sizeof(T), iCount));
+    block->FItem = [](std::byte* iAt) -> TItem* { return std::launder(reinterpret_cast<T*>(iAt)); };
     block->FDestroy = [](std::byte* iAt) { std::destroy_at(std::launder(reinterpret_cast<T*>(iAt))); };
+    for (; block->FCount < iCount; ++block->FCount) new (block->At(block->FCount)) T(iDimension);
     return block;
   }
   ~TItemBlock() {
@@ -36,28 +37,22 @@ public:
   TItemBlock(const TItemBlock&) = delete;
   TItemBlock& operator=(const TItemBlock&) = delete;
 
-  // Null when the block is full.
-  TItem* Make(TDimension* iDimension) {
-    if (FCount == FCapacity) return nullptr;
-    TItem* item = FMake(At(FCount), iDimension);
-    ++FCount;
-    return item;
-  }
+  std::int32_t Count() const { return FCount; }
+  TItem* Item(std::int32_t iIndex) const { return FItem(At(iIndex)); }
   bool Holds(const void* iObject) const {
     const auto* p = static_cast<const std::byte*>(iObject);
-    return p >= FData.get() && p < FData.get() + FStride * static_cast<std::size_t>(FCapacity);
+    return p >= FData.get() && p < FData.get() + FStride * static_cast<std::size_t>(FCount);
   }
 
 private:
-  TItemBlock(std::size_t iStride, std::int32_t iCapacity)
-      : FData(new std::byte[iStride * static_cast<std::size_t>(iCapacity)]), FStride(iStride), FCapacity(iCapacity) {}
+  TItemBlock(std::size_t iStride, std::int32_t iCount)
+      : FData(new std::byte[iStride * static_cast<std::size_t>(iCount)]), FStride(iStride) {}
   std::byte* At(std::int32_t iIndex) const { return FData.get() + FStride * static_cast<std::size_t>(iIndex); }
 
   std::unique_ptr<std::byte[]> FData;
   std::size_t FStride;
-  std::int32_t FCapacity;
   std::int32_t FCount = 0;
-  TItem* (*FMake)(std::byte*, TDimension*) = nullptr;
+  TItem* (*FItem)(std::byte*) = nullptr;
   void (*FDestroy)(std::byte*) = nullptr;
 };
 
@@ -73,33 +68,50 @@ void TItemList::Release(TIdentifier* iIdentifier) {
 }
 
 void TItemList::CreateFixedItems() {
+  MakeFixedItems();
+  NameFixedItems(0, FixedItemCount(Dimension()->Kind()));
+  AddFixedItems();
+}
+
+void TItemList::MakeFixedItems() {
   TDimension& dimension = *Dimension();
   const TDimensionKind kind = dimension.Kind();
   if (Count() > 0 || FBlock || !FixedDimensionOfKind(kind)) return;
   const std::int32_t count = FixedItemCount(kind);
+  if (IsDateMainKind(kind))
+    FBlock = TItemBlock::Of<TDateItem>(count, &dimension);
+  else if (IsTimeMainKind(kind))
+    FBlock = TItemBlock::Of<TTimeItem>(count, &dimension);
+  else
+    FBlock = TItemBlock::Of<TItem>(count, &dimension);
+  std::int32_t i = 0;
+  ForEachFixedNumber(kind, [&](std::int32_t iNumber) {
+    if (i < count) FBlock->Item(i++)->SetNumber(iNumber);
+  });
+}
+
+void TItemList::NameFixedItems(std::int32_t iFirst, std::int32_t iLast) {
+  if (!FBlock) return;
+  const TDimensionKind kind = Dimension()->Kind();
   // Calendar and clock items compute their captions; the few items of the other fixed
   // dimensions that have one (day and month names, quarters, halves) store it.
   const bool main = IsDateMainKind(kind) || IsTimeMainKind(kind);
-  if (IsDateMainKind(kind))
-    FBlock = TItemBlock::Of<TDateItem>(count);
-  else if (IsTimeMainKind(kind))
-    FBlock = TItemBlock::Of<TTimeItem>(count);
-  else
-    FBlock = TItemBlock::Of<TItem>(count);
-  Reserve(count);
-  ForEachFixedNumber(kind, [&](std::int32_t iNumber) {
-    TItem* item = FBlock->Make(&dimension);
-    if (!item) return;
-    item->SetNumber(iNumber);
-    item->SetName(FixedItemName(kind, iNumber));
+  for (std::int32_t i = std::max(iFirst, 0); i < std::min(iLast, FBlock->Count()); ++i) {
+    TItem* item = FBlock->Item(i);
+    item->SetName(FixedItemName(kind, item->Number()));
     item->IncludeOption(ioFixedName);
     if (main) {
       item->UseBuiltInDetails();
-    } else if (const std::string& caption = FixedItemCaption1(kind, iNumber); !caption.empty()) {
+    } else if (const std::string& caption = FixedItemCaption1(kind, item->Number()); !caption.empty()) {
       SetCaptionOf(*item, 0, caption);
     }
-    AppendBuiltIn(item);
-  });
+  }
+}
+
+void TItemList::AddFixedItems() {
+  if (!FBlock || Count() > 0) return;
+  Reserve(FBlock->Count());
+  for (std::int32_t i = 0; i < FBlock->Count(); ++i) AppendBuiltIn(FBlock->Item(i));
 }
 
 TIdentifier* TItemList::FindBuiltInName(std::string_view iName) const {

@@ -10,7 +10,7 @@
 // kept apart and only once one of them is set, so a dimension of a million items without
 // captions spends nothing on them. Read them through Caption(i) / Attributes(); change them
 // through SetCaption / SetCaptions / SetAttributes / ReplaceAttributes. Objects whose
-// captions and attributes follow from what they are (the days of the calendar) compute them
+// captions and attributes follow from what they are (the built-in calendar and clock items) compute them
 // instead (UseBuiltInDetails); the first change that differs from them copies them into the
 // object's own storage, which holds from then on.
 #include <array>

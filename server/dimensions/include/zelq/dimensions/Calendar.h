@@ -47,7 +47,8 @@ constexpr bool IsDateKind(TDimensionKind k) { return IsDateMainKind(k) || IsDate
 constexpr bool IsTimeKind(TDimensionKind k) { return IsTimeMainKind(k) || IsTimeNumberKind(k); }
 
 // One built-in dimension: its number (100 to 212), built-in name, kind and the bucket count
-// of its item name index.
+// a name index of its items would want (the built-in items themselves are found by their
+// numbers and take none).
 struct TFixedDimension {
   std::int32_t Number;
   const char* Name;

@@ -22,6 +22,7 @@ class TUserBase;
 namespace zelq::dimensions {
 
 class TDimension;
+class TItemBlock;
 
 class TItemList : public core::TOwnedList<TItem> {
 public:
@@ -32,6 +33,13 @@ public:
   // number order, in one block the list keeps (no allocation of its own each), and found by
   // name through their numbers, not through the name index.
   void CreateFixedItems();
+  // The same in three steps, so that several threads may name the items of one large
+  // dimension at once: MakeFixedItems makes and numbers them all; NameFixedItems names the
+  // positions first .. last - 1 (disjoint ranges on any threads; the list is not touched);
+  // AddFixedItems then adds them all, in number order. The count is FixedItemCount.
+  void MakeFixedItems();
+  void NameFixedItems(std::int32_t iFirst, std::int32_t iLast);
+  void AddFixedItems();
 
   TDimension* Dimension() const;
   core::TDatabase* Database() const;
@@ -82,7 +90,6 @@ protected:
   core::TIdentifier* FindBuiltInName(std::string_view iName) const override;
 
 private:
-  class TItemBlock;
 
   bool ParseSourceSums(core::TCommand& iCommand, TSourceTreeSumArray& oSums);
   bool ParseItemLines(core::TCommand& iCommand, bool iRefuseFixed, core::TIdentifierArray& oItems);

@@ -192,7 +192,8 @@ void TIdentifier::SetAttributes(const TAttributeArray& iAttributes) {
     TAttributeArray merged = BuiltInAttributes();
     for (const auto& a : iAttributes) {
       const std::string key = UpperTrim(a.Name);
-      const auto it = std::find_if(merged.begin(), merged.end(), [&](const TAttribute& m) { return UpperTrim(m.Name) == key; });
+      const auto it =
+          std::find_if(merged.begin(), merged.end(), [&](const TAttribute& m) { return UpperTrim(m.Name) == key; });
       if (it == merged.end()) {
         if (!a.Value.empty()) merged.push_back(a);
       } else if (!a.Value.empty()) {

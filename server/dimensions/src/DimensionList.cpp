@@ -163,7 +163,8 @@ TItem* TDimensionList::ConvertItem(const TItem* iItem, const TDimension* iTarget
   if (slot < 0 || FixedDimension(iTarget->Kind()) != iTarget) return &ConvertErrorItem();
   std::int32_t index = fixed->Links() ? fixed->Links()[slot] : NoLink;
   if (index == NoLink)
-    index = FixedNumberIndex(iTarget->Kind(), ConvertNumber(kind, iItem->Number(), iTarget->Kind(), Database().OffsetMonth()));
+    index = FixedNumberIndex(iTarget->Kind(),
+                             ConvertNumber(kind, iItem->Number(), iTarget->Kind(), Database().OffsetMonth()));
   const TItemList& items = iTarget->Items();
   return index < 0 || index >= items.Count() ? &ConvertErrorItem() : items.Item(index);
 }

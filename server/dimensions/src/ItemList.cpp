@@ -121,9 +121,8 @@ TIdentifier* TItemList::FindBuiltInName(std::string_view iName) const {
   if (number < 0) return nullptr;
   // Built-in items sit at the positions their numbers give, unless others came before.
   const std::int32_t index = FixedNumberIndex(dimension->Kind(), number);
-  TIdentifier* item = index >= 0 && index < Count() && Identifier(index)->Number() == number
-                          ? Identifier(index)
-                          : FindIdentifier(number);
+  TIdentifier* item = index >= 0 && index < Count() && Identifier(index)->Number() == number ? Identifier(index)
+                                                                                             : FindIdentifier(number);
   return item && SameNameKey(item->Name(), iName) ? item : nullptr;
 }
 

@@ -156,13 +156,26 @@ TEST_F(DimensionListTest, BuiltInItemsReadAsStoredOnes) {
     const char *Dimension, *Name, *Found;
   };
   const Row rows[] = {
-      {"Day", " 2024-02-29 ", "2024-02-29"}, {"Day", "2024-2-29", nullptr},  {"Day", "2023-02-29", nullptr},
-      {"Day", "20240229", nullptr},          {"Day", "2024-02-29x", nullptr}, {"Day", "", nullptr},
-      {"Week", "2024-01", "2024-01"},        {"Week", "2024-1", nullptr},     {"Quarter", "2024-4", "2024-4"},
-      {"OffsetYear", "2024-2025", "2024-2025"}, {"OffsetYear", "2024-2026", nullptr},
-      {"OffsetYear", "2024", nullptr},       {"HalfDay", "2", "2"},           {"HalfDay", "0", nullptr},
-      {"Second", "23:59:59", "23:59:59"},    {"Second", "235959", nullptr},   {"Minute", "00:00", "00:00"},
-      {"DayOfYear", "001", "001"},           {"DayOfYear", "1", nullptr},     {"Hour", "99999999999", nullptr},
+      {"Day", " 2024-02-29 ", "2024-02-29"},
+      {"Day", "2024-2-29", nullptr},
+      {"Day", "2023-02-29", nullptr},
+      {"Day", "20240229", nullptr},
+      {"Day", "2024-02-29x", nullptr},
+      {"Day", "", nullptr},
+      {"Week", "2024-01", "2024-01"},
+      {"Week", "2024-1", nullptr},
+      {"Quarter", "2024-4", "2024-4"},
+      {"OffsetYear", "2024-2025", "2024-2025"},
+      {"OffsetYear", "2024-2026", nullptr},
+      {"OffsetYear", "2024", nullptr},
+      {"HalfDay", "2", "2"},
+      {"HalfDay", "0", nullptr},
+      {"Second", "23:59:59", "23:59:59"},
+      {"Second", "235959", nullptr},
+      {"Minute", "00:00", "00:00"},
+      {"DayOfYear", "001", "001"},
+      {"DayOfYear", "1", nullptr},
+      {"Hour", "99999999999", nullptr},
   };
   for (const auto& r : rows) {
     TItem* item = Item(r.Dimension, r.Name);

@@ -87,11 +87,12 @@ private:
 };
 
 // The name index of identifier lists: an open-addressing table of the objects themselves
-// and the hash of each one's key, side by side, so that a slot costs 16 bytes, at most
-// half of them taken, whatever the name, and a search reads one slot before the name. The name given to InsertName is the object's own name
-// (Name()), and a member is taken out under its old name before it is renamed (SetName).
-// BucketCount is the size asked for through Init, kept for the callers that size imports by
-// it; the table itself grows with the names it holds.
+// and the hash of each one's key, side by side, so that a slot costs 16 bytes, at most half
+// of them taken, whatever the name, and a search reads one slot before it reads a name.
+// The name given to InsertName is the object's own name (Name()), and a member is taken
+// out under its old name before it is renamed (SetName). BucketCount is the size asked for
+// through Init, kept for the callers that size imports by it; the table itself grows with
+// the names it holds.
 template <>
 class TNameHashList<TIdentifier> {
 public:

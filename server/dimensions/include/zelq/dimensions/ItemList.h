@@ -90,7 +90,6 @@ protected:
   core::TIdentifier* FindBuiltInName(std::string_view iName) const override;
 
 private:
-
   bool ParseSourceSums(core::TCommand& iCommand, TSourceTreeSumArray& oSums);
   bool ParseItemLines(core::TCommand& iCommand, bool iRefuseFixed, core::TIdentifierArray& oItems);
   void SetPermission(core::TCommand& iCommand, const core::TIdentifierArray& iMembers, bool iUsers);

@@ -63,9 +63,15 @@ int main() {
   const double create = Best(5, [&] { keep = std::make_shared<core::TDatabase>(context); });
   keep.reset();
   malloc_trim(0);
-  const std::size_t before = mallinfo2().uordblks;
+  // Blocks above malloc's mmap threshold (the item blocks of the large fixed dimensions)
+  // are counted apart from the arenas' chunks: both are the database's heap.
+  const auto heapInUse = [] {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+  };
+  const std::size_t before = heapInUse();
   keep = std::make_shared<core::TDatabase>(context);
-  const double heapMB = static_cast<double>(mallinfo2().uordblks - before) / (1024.0 * 1024.0);
+  const double heapMB = static_cast<double>(heapInUse() - before) / (1024.0 * 1024.0);
   const double names = Best(5, [] {
     std::vector<std::string> v;
     v.reserve(140000);

@@ -28,7 +28,22 @@ const TAttributeArray EmptyAttributes;
 constexpr int TextSlot = CaptionCount;  // caption texts follow the captions
 }  // namespace
 
+const std::string& TIdentifier::BuiltInText(int) const { return EmptyText; }
+const TAttributeArray& TIdentifier::BuiltInAttributes() const { return EmptyAttributes; }
+
+void TIdentifier::StoreBuiltInDetails() {
+  if (!FBuiltIn) return;
+  FBuiltIn = false;
+  auto details = std::make_unique<TDetails>();
+  for (int slot = 0; slot < 2 * CaptionCount; ++slot)
+    if (const std::string& text = BuiltInText(slot); !text.empty())
+      details->Texts.emplace_back(static_cast<std::uint8_t>(slot), text);
+  details->Attributes = BuiltInAttributes();
+  if (!details->Texts.empty() || !details->Attributes.empty()) FDetails = std::move(details);
+}
+
 TIdentifier::TDetails& TIdentifier::Details() {
+  StoreBuiltInDetails();
   if (!FDetails) FDetails = std::make_unique<TDetails>();
   return *FDetails;
 }
@@ -38,6 +53,7 @@ void TIdentifier::DropEmptyDetails() {
 }
 
 const std::string& TIdentifier::Text(int iSlot) const {
+  if (FBuiltIn) return BuiltInText(iSlot);
   if (!FDetails) return EmptyText;
   for (const auto& [slot, text] : FDetails->Texts)
     if (slot == iSlot) return text;
@@ -45,7 +61,8 @@ const std::string& TIdentifier::Text(int iSlot) const {
 }
 
 void TIdentifier::SetText(int iSlot, std::string iText) {
-  if (iText.empty() && !FDetails) return;
+  if (FBuiltIn && Text(iSlot) == iText) return;
+  if (iText.empty() && !FDetails && !FBuiltIn) return;
   auto& texts = Details().Texts;
   auto it = std::find_if(texts.begin(), texts.end(), [iSlot](const auto& e) { return e.first >= iSlot; });
   if (it != texts.end() && it->first == iSlot) {
@@ -77,7 +94,9 @@ void TIdentifier::SetCaptionText(int iIndex, std::string iText) {
 
 TCaptionArray TIdentifier::Captions() const {
   TCaptionArray result;
-  if (FDetails)
+  if (FBuiltIn)
+    for (int i = 0; i < CaptionCount; ++i) result[static_cast<std::size_t>(i)] = BuiltInText(i);
+  else if (FDetails)
     for (const auto& [slot, text] : FDetails->Texts)
       if (slot < TextSlot) result[slot] = text;
   return result;
@@ -89,7 +108,9 @@ void TIdentifier::SetCaptions(const TCaptionArray& iCaptions) {
 
 TCaptionTextArray TIdentifier::CaptionTexts() const {
   TCaptionTextArray result;
-  if (FDetails)
+  if (FBuiltIn)
+    for (int i = 0; i < CaptionCount; ++i) result[static_cast<std::size_t>(i)] = BuiltInText(TextSlot + i);
+  else if (FDetails)
     for (const auto& [slot, text] : FDetails->Texts)
       if (slot >= TextSlot) result[slot - TextSlot] = text;
   return result;
@@ -100,13 +121,29 @@ void TIdentifier::SetCaptionTexts(const TCaptionTextArray& iCaptionTexts) {
 }
 
 bool TIdentifier::HasCaptions() const {
+  if (FBuiltIn) {
+    for (int i = 0; i < CaptionCount; ++i)
+      if (!BuiltInText(i).empty()) return true;
+    return false;
+  }
   return FDetails && std::any_of(FDetails->Texts.begin(), FDetails->Texts.end(), [](const auto& e) { return e.first < TextSlot; });
 }
 
-const TAttributeArray& TIdentifier::Attributes() const { return FDetails ? FDetails->Attributes : EmptyAttributes; }
+const TAttributeArray& TIdentifier::Attributes() const {
+  if (FBuiltIn) return BuiltInAttributes();
+  return FDetails ? FDetails->Attributes : EmptyAttributes;
+}
+
+namespace {
+bool SameAttributes(const TAttributeArray& iA, const TAttributeArray& iB) {
+  return std::equal(iA.begin(), iA.end(), iB.begin(), iB.end(),
+                    [](const TAttribute& a, const TAttribute& b) { return a.Name == b.Name && a.Value == b.Value; });
+}
+}  // namespace
 
 void TIdentifier::ReplaceAttributes(TAttributeArray iAttributes) {
-  if (iAttributes.empty() && !FDetails) return;
+  if (FBuiltIn && SameAttributes(iAttributes, BuiltInAttributes())) return;
+  if (iAttributes.empty() && !FDetails && !FBuiltIn) return;
   Details().Attributes = std::move(iAttributes);
   DropEmptyDetails();
 }
@@ -115,7 +152,10 @@ bool TIdentifier::CheckFind(std::string_view iFind) const {
   if (iFind.empty()) return true;
   const std::string find = UpperCase(iFind);
   if (UpperCase(FName).find(find) != std::string::npos) return true;
-  if (FDetails)
+  if (FBuiltIn) {
+    for (int i = 0; i < CaptionCount; ++i)
+      if (UpperCase(BuiltInText(i)).find(find) != std::string::npos) return true;
+  } else if (FDetails)
     for (const auto& [slot, caption] : FDetails->Texts)
       if (slot < TextSlot && UpperCase(caption).find(find) != std::string::npos) return true;
   return false;
@@ -147,6 +187,24 @@ std::string TIdentifier::GetAttribute(std::string_view iName) const {
 }
 
 void TIdentifier::SetAttributes(const TAttributeArray& iAttributes) {
+  if (FBuiltIn) {
+    // Merged on a copy, so that a merge that changes nothing keeps them built in.
+    TAttributeArray merged = BuiltInAttributes();
+    for (const auto& a : iAttributes) {
+      const std::string key = UpperTrim(a.Name);
+      const auto it =
+          std::find_if(merged.begin(), merged.end(), [&](const TAttribute& m) { return UpperTrim(m.Name) == key; });
+      if (it == merged.end()) {
+        if (!a.Value.empty()) merged.push_back(a);
+      } else if (!a.Value.empty()) {
+        it->Value = a.Value;
+      } else {
+        merged.erase(it);
+      }
+    }
+    ReplaceAttributes(std::move(merged));
+    return;
+  }
   for (const auto& a : iAttributes) {
     const int i = FindAttribute(a.Name);
     if (i < 0) {

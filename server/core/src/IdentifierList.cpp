@@ -40,13 +40,30 @@ TIdentifier* TIdentifierListBase::FindIdentifier(std::int32_t iNumber, std::int3
   return nullptr;
 }
 
-TIdentifier* TIdentifierListBase::FindNameHashIdentifier(std::string_view iName) const { return FNameHash.FindObject(iName); }
+TIdentifier* TIdentifierListBase::FindNameHashIdentifier(std::string_view iName) const {
+  if (TIdentifier* found = FNameHash.FindObject(iName)) return found;
+  return FBuiltInNames ? FindBuiltInName(iName) : nullptr;
+}
+
+TIdentifier* TIdentifierListBase::FindBuiltInName(std::string_view) const { return nullptr; }
+
+bool TIdentifierListBase::AppendBuiltIn(TIdentifier* iIdentifier) {
+  if (!iIdentifier || (!FList.empty() && FList.back()->Number() >= iIdentifier->Number())) return false;
+  iIdentifier->SetParent(this);
+  if (iIdentifier->Number() < FirstUserNumber) {
+    iIdentifier->IncludeOption(ioFixed);
+    ++FFixedCount;
+  }
+  FList.push_back(iIdentifier);
+  FBuiltInNames = true;
+  return true;
+}
 
 bool TIdentifierListBase::AddMember(TIdentifier* iIdentifier) {
   if (!iIdentifier) return false;
   std::int32_t index;
   if (FindIdentifier(iIdentifier->Number(), index)) return false;
-  if (FNameHash.FindObject(iIdentifier->Name())) return false;
+  if (FindNameHashIdentifier(iIdentifier->Name())) return false;
   iIdentifier->SetParent(this);
   if (iIdentifier->Number() < FirstUserNumber) {
     iIdentifier->IncludeOption(ioFixed);
@@ -113,6 +130,7 @@ void TIdentifierListBase::ReleaseAll() {
   for (TIdentifier* m : members) m->SetParent(nullptr);
   FNameHash.Clear();
   FFixedCount = 0;
+  FBuiltInNames = false;
   for (TIdentifier* m : members) Release(m);
 }
 
@@ -124,6 +142,12 @@ void TIdentifierListBase::Clear() {
 }
 
 void TIdentifierListBase::UpdateNameHash() {
+  // The index holds each member at most once, under the member's own name, so when it holds
+  // as many as the list, it holds them all: only its size may want changing.
+  if (FNameHash.NameCount() == Count()) {
+    FNameHash.Resize(Count(), 8192);
+    return;
+  }
   FNameHash.Init(Count(), 8192);
   for (TIdentifier* m : FList) FNameHash.InsertName(m->Name(), m);
 }

@@ -2,6 +2,7 @@
 
 #include "DatabaseTestSupport.h"
 #include "zelq/core/IdentifierList.h"
+#include "zelq/core/TextHelpers.h"
 
 using namespace zelq::core;
 using namespace zelq::core::testing;
@@ -369,4 +370,49 @@ TEST(SharedList, MembersOutliveTheirListWithoutAParent) {
   }
   EXPECT_EQ(kept->Parent(), nullptr);
   EXPECT_EQ(kept.use_count(), 1);
+}
+
+// The name index of identifiers probes past taken slots and closes the gap a deletion
+// leaves: after many inserts, deletions and renames (through the table's growth and its
+// wrap-around) every member must be found under its name and no other.
+TEST(HashList, IdentifierIndexSurvivesDeletionsAndRenames) {
+  TNameHashList<TIdentifier> index;
+  std::vector<std::unique_ptr<TIdentifier>> members;
+  for (int i = 0; i < 5000; ++i) {
+    members.push_back(std::make_unique<TIdentifier>("Item " + std::to_string(i * 7919 % 100003)));
+    index.InsertName(members.back()->Name(), members.back().get());
+  }
+  std::vector<bool> present(members.size(), true);
+  for (std::size_t i = 0; i < members.size(); i += 3) {
+    index.DeleteName(members[i]->Name());
+    present[i] = false;
+  }
+  for (std::size_t i = 1; i < members.size(); i += 5) {
+    if (!present[i]) continue;
+    index.DeleteName(members[i]->Name());
+    members[i] = std::make_unique<TIdentifier>(" renamed " + std::to_string(i) + " ");
+    index.InsertName(members[i]->Name(), members[i].get());
+  }
+  std::int32_t count = 0;
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    const TIdentifier* found = index.FindObject(LowerCase(members[i]->Name()));
+    ASSERT_EQ(found, present[i] ? members[i].get() : nullptr) << members[i]->Name();
+    count += present[i] ? 1 : 0;
+  }
+  EXPECT_EQ(index.NameCount(), count);
+  EXPECT_EQ(index.FindObject("renamed 1"), members[1].get());
+  index.Clear();
+  EXPECT_EQ(index.FindObject("renamed 1"), nullptr);
+
+  // Two members that swap names leave one of them out of the index for a while (the other
+  // held its new name), which UpdateNameHash must notice and mend.
+  TOwnedList<TIdentifier> list(nullptr, "Item", 8192);
+  TIdentifier& a = list.Insert(std::make_unique<TIdentifier>("A"));
+  TIdentifier& b = list.Insert(std::make_unique<TIdentifier>("B"));
+  a.SetName("B");
+  b.SetName("A");
+  list.UpdateNameHash();
+  EXPECT_EQ(list.Find("a"), &b);
+  EXPECT_EQ(list.Find("b"), &a);
+  EXPECT_EQ(list.NameHash().NameCount(), 2);
 }

@@ -261,26 +261,76 @@ std::string FixedItemName(TDimensionKind iKind, std::int32_t iNumber) {
 }
 
 void FixedItemCaptions(TDimensionKind iKind, std::int32_t iNumber, std::string& oCaption1, std::string& oCaption2) {
-  oCaption1.clear();
-  oCaption2.clear();
+  oCaption1 = FixedItemCaption1(iKind, iNumber);
+  // The short date of the captions is the server's fixed date format.
+  if (iKind == dkDay)
+    oCaption2 = FixedItemName(dkDay, iNumber);
+  else
+    oCaption2.clear();
+}
+
+const std::string& FixedItemCaption1(TDimensionKind iKind, std::int32_t iNumber) {
+  // Every caption there is, once: the seven days, the twelve months, four quarters, two
+  // halves, AM and PM.
+  struct TTexts {
+    std::array<std::string, 7> Days;
+    std::array<std::string, 12> Months;
+    std::array<std::string, 4> Quarters;
+    std::array<std::string, 2> Halves;
+    std::array<std::string, 2> HalfDays{"AM", "PM"};
+    std::string None;
+    TTexts() {
+      for (int i = 1; i <= 7; ++i) Days[static_cast<std::size_t>(i - 1)] = ShortDayName(i);
+      for (int i = 1; i <= 12; ++i) Months[static_cast<std::size_t>(i - 1)] = ShortMonthName(i);
+      for (int i = 1; i <= 4; ++i) Quarters[static_cast<std::size_t>(i - 1)] = QuarterCaption(i);
+      for (int i = 1; i <= 2; ++i) Halves[static_cast<std::size_t>(i - 1)] = HalfCaption(i);
+    }
+  };
+  static const TTexts texts;
+  const auto pick = [&](const auto& iArray, std::int32_t iOne) -> const std::string& {
+    return iOne >= 1 && iOne <= static_cast<std::int32_t>(iArray.size()) ? iArray[static_cast<std::size_t>(iOne - 1)]
+                                                                         : texts.None;
+  };
   switch (iKind) {
     case dkDay: {
       const TDate d{iNumber / 10000, iNumber / 100 % 100, iNumber % 100};
-      oCaption1 = ShortDayName(IsoWeekday(d));
-      // The short date of the captions is the server's fixed date format.
-      oCaption2 = FixedItemName(dkDay, iNumber);
-      break;
+      return pick(texts.Days, IsoWeekday(d));
     }
-    case dkMonth: oCaption1 = ShortMonthName(iNumber % 100); break;
-    case dkQuarter: oCaption1 = QuarterCaption(iNumber % 10); break;
-    case dkHalfYear: oCaption1 = HalfCaption(iNumber % 10); break;
-    case dkDayOfWeek: oCaption1 = ShortDayName(iNumber); break;
-    case dkMonthOfYear: oCaption1 = ShortMonthName(iNumber); break;
-    case dkQuarterOfYear: oCaption1 = QuarterCaption(iNumber); break;
-    case dkHalfYearOfYear: oCaption1 = HalfCaption(iNumber); break;
-    case dkHalfDay: oCaption1 = iNumber == 0 ? "AM" : "PM"; break;
-    default: break;
+    case dkMonth: return pick(texts.Months, iNumber % 100);
+    case dkQuarter: return pick(texts.Quarters, iNumber % 10);
+    // A half other than 2 reads as the first one.
+    case dkHalfYear: return texts.Halves[iNumber % 10 == 2 ? 1 : 0];
+    case dkDayOfWeek: return pick(texts.Days, iNumber);
+    case dkMonthOfYear: return pick(texts.Months, iNumber);
+    case dkQuarterOfYear: return pick(texts.Quarters, iNumber);
+    case dkHalfYearOfYear: return texts.Halves[iNumber == 2 ? 1 : 0];
+    case dkHalfDay: return texts.HalfDays[iNumber == 0 ? 0 : 1];
+    default: return texts.None;
   }
+}
+
+std::int32_t FixedNameNumber(TDimensionKind iKind, std::string_view iName) {
+  std::size_t b = 0, e = iName.size();
+  while (b < e && static_cast<unsigned char>(iName[b]) <= 32) ++b;
+  while (e > b && static_cast<unsigned char>(iName[e - 1]) <= 32) --e;
+  std::int32_t number = 0;
+  int digits = 0;
+  for (std::size_t i = b; i < e; ++i) {
+    const char c = iName[i];
+    if (c >= '0' && c <= '9') {
+      // No built-in number has more than eight digits.
+      if (++digits > 8) return -1;
+      number = number * 10 + (c - '0');
+    } else if (c == '-' || c == ':') {
+      // An offset year is named by the years it spans and numbered by the first.
+      if (iKind == dkOffsetYear) break;
+    } else {
+      return -1;
+    }
+  }
+  if (digits == 0) return -1;
+  // The two halves of the day are named 1 and 2 and numbered 0 and 1.
+  return iKind == dkHalfDay ? number - 1 : number;
 }
 
 bool IsLastDayOfMonth(std::int32_t iDayNumber) {

@@ -30,44 +30,15 @@ std::int32_t LinkSlot(TDimensionKind iSource, TDimensionKind iTarget) {
 }
 
 std::unique_ptr<TDimension> BuildFixed(TDatabase& iDatabase, const TFixedDimension& iFixed) {
-  auto dimension = std::make_unique<TDimension>(&iDatabase, iFixed.Kind, iFixed.HashSize);
+  // The built-in items are found by their numbers, so the name index starts empty and
+  // small; it grows only if other items ever join.
+  auto dimension = std::make_unique<TDimension>(&iDatabase, iFixed.Kind, 1);
   dimension->SetNumber(iFixed.Number);
   dimension->SetName(iFixed.Name);
   dimension->SetOriginalName(iFixed.Name);
   dimension->SetGroup(DimensionKindGroup(iFixed.Kind));
-  TItemList& items = dimension->Items();
-  std::string c1, c2;
-  ForEachFixedNumber(iFixed.Kind, [&](std::int32_t iNumber) {
-    std::unique_ptr<TItem> item;
-    if (IsDateMainKind(iFixed.Kind))
-      item = std::make_unique<TDateItem>(dimension.get());
-    else if (IsTimeMainKind(iFixed.Kind))
-      item = std::make_unique<TTimeItem>(dimension.get());
-    else
-      item = std::make_unique<TItem>(dimension.get());
-    item->SetNumber(iNumber);
-    item->SetName(FixedItemName(iFixed.Kind, iNumber));
-    item->IncludeOption(ioFixedName);
-    FixedItemCaptions(iFixed.Kind, iNumber, c1, c2);
-    if (!c1.empty()) SetCaptionOf(*item, 0, c1);
-    if (!c2.empty()) SetCaptionOf(*item, 1, c2);
-    if (iFixed.Kind == dkDay) item->AddAttribute("LastDayOfMonth", IsLastDayOfMonth(iNumber) ? "True" : "False");
-    items.Add(std::move(item));
-  });
+  dimension->Items().MakeFixedItems();
   return dimension;
-}
-
-// The fixed dimensions in the order of their size, largest first, for parallel work.
-std::size_t LargestFirst(std::size_t iTask) {
-  static const std::vector<std::size_t> order = [] {
-    std::vector<std::size_t> r(FixedDimensions().size());
-    for (std::size_t i = 0; i < r.size(); ++i) r[i] = i;
-    std::stable_sort(r.begin(), r.end(), [](std::size_t a, std::size_t b) {
-      return FixedItemCount(FixedDimensions()[a].Kind) > FixedItemCount(FixedDimensions()[b].Kind);
-    });
-    return r;
-  }();
-  return order[iTask];
 }
 
 // A parallel loop over 0 .. n-1 on a few threads; each index runs once.
@@ -106,15 +77,29 @@ TDimension* TDimensionList::FixedDimension(TDimensionKind iKind) const {
 }
 
 void TDimensionList::CreateFixed() {
-  // The dimensions are independent of one another, so they are built at once, the
-  // largest (Second, Day) first; they join the list in number order afterwards.
+  // Naming the items is the work; their dimensions are independent of one another, so
+  // the items are named at once, a few thousand to a task, so that the 86,400 seconds do
+  // not keep one thread busy while the others are done. They join in number order after.
   const auto& fixed = FixedDimensions();
+  constexpr std::int32_t chunk = 8192;
+  struct TTask {
+    TItemList* Items;
+    std::int32_t First, Last;
+  };
   std::vector<std::unique_ptr<TDimension>> built(fixed.size());
-  ParallelFor(static_cast<std::int32_t>(fixed.size()), [&](std::int32_t i) {
-    const std::size_t k = LargestFirst(static_cast<std::size_t>(i));
+  std::vector<TTask> tasks;
+  for (std::size_t k = 0; k < fixed.size(); ++k) {
     built[k] = BuildFixed(Database(), fixed[k]);
+    const std::int32_t count = FixedItemCount(fixed[k].Kind);
+    for (std::int32_t first = 0; first < count; first += chunk)
+      tasks.push_back({&built[k]->Items(), first, std::min(count, first + chunk)});
+  }
+  ParallelFor(static_cast<std::int32_t>(tasks.size()), [&](std::int32_t i) {
+    const TTask& task = tasks[static_cast<std::size_t>(i)];
+    task.Items->NameFixedItems(task.First, task.Last);
   });
   for (std::size_t k = 0; k < fixed.size(); ++k) {
+    built[k]->Items().AddFixedItems();
     FFixed[static_cast<std::size_t>(fixed[k].Kind)] = built[k].get();
     Add(std::move(built[k]));
   }
@@ -123,32 +108,45 @@ void TDimensionList::CreateFixed() {
 
 void TDimensionList::CreateFixedLinks() {
   const std::int32_t offsetMonth = Database().OffsetMonth();
-  const auto& fixed = FixedDimensions();
-  ParallelFor(static_cast<std::int32_t>(fixed.size()), [&](std::int32_t iTask) {
-    const auto& f = fixed[LargestFirst(static_cast<std::size_t>(iTask))];
-    const bool date = IsDateMainKind(f.Kind), time = IsTimeMainKind(f.Kind);
-    if (!date && !time) return;
+  constexpr std::size_t stride = std::size(DateLinkKinds);
+  // Rows of a few thousand items each, so that the forty thousand days do not keep one
+  // thread busy while the others are done.
+  constexpr std::int32_t chunk = 4096;
+  struct TTask {
+    TDimension* Dimension;
+    std::int32_t First, Last;
+  };
+  std::vector<TTask> tasks;
+  for (const auto& f : FixedDimensions()) {
+    // Clock items keep no rows: their related positions are a few divisions away, cheaper
+    // than the memory of 86,400 rows. Calendar arithmetic is not, so days, weeks, months
+    // and years keep theirs.
+    if (!IsDateMainKind(f.Kind)) continue;
     TDimension& dimension = *FixedDimension(f.Kind);
-    TItemList& items = dimension.Items();
-    const std::size_t stride = date ? std::size(DateLinkKinds) : std::size(TimeLinkKinds);
-    const TDimensionKind* kinds = date ? DateLinkKinds : TimeLinkKinds;
-    auto& rows = dimension.LinkRows();
-    rows.assign(static_cast<std::size_t>(items.Count()) * stride, -1);
-    for (std::int32_t i = 0; i < items.Count(); ++i) {
-      auto* item = static_cast<TFixedItem*>(items.Item(i));
-      std::int32_t* row = rows.data() + static_cast<std::size_t>(i) * stride;
-      // The representative date or time once, then every related number from it; the
-      // built-in items sit at positions that follow from their numbers.
+    dimension.LinkRows().assign(static_cast<std::size_t>(FixedItemCount(f.Kind)) * stride, NoLink);
+    const std::int32_t count = dimension.Items().Count();
+    for (std::int32_t first = 0; first < count; first += chunk)
+      tasks.push_back({&dimension, first, std::min(count, first + chunk)});
+  }
+  ParallelFor(static_cast<std::int32_t>(tasks.size()), [&](std::int32_t iTask) {
+    const TTask& task = tasks[static_cast<std::size_t>(iTask)];
+    const TDimensionKind kind = task.Dimension->Kind();
+    const TItemList& items = task.Dimension->Items();
+    TLinkIndex* rows = task.Dimension->LinkRows().data();
+    const std::int32_t rowCount = FixedItemCount(kind);
+    for (std::int32_t i = task.First; i < task.Last; ++i) {
+      // A row sits at the position of its item's number among the built-in ones.
+      const std::int32_t number = items.Item(i)->Number();
+      const std::int32_t position = FixedNumberIndex(kind, number);
       TDate day;
-      std::int32_t seconds = 0;
-      const bool known = date ? NumberToDate(f.Kind, item->Number(), offsetMonth, day)
-                              : NumberToSeconds(f.Kind, item->Number(), seconds);
-      for (std::size_t k = 0; k < stride && known; ++k) {
-        const std::int32_t number =
-            date ? DateToNumber(kinds[k], day, offsetMonth) : SecondsToNumber(kinds[k], seconds);
-        row[k] = FixedNumberIndex(kinds[k], number);
+      if (position < 0 || position >= rowCount || !NumberToDate(kind, number, offsetMonth, day)) continue;
+      TLinkIndex* row = rows + static_cast<std::size_t>(position) * stride;
+      // The representative date once, then every related number from it.
+      for (std::size_t k = 0; k < stride; ++k) {
+        const std::int32_t index = FixedNumberIndex(DateLinkKinds[k], DateToNumber(DateLinkKinds[k], day, offsetMonth));
+        // A position beyond the row's width stays NoLink and is worked out when asked for.
+        if (index >= 0 && index < NoLink) row[k] = static_cast<TLinkIndex>(index);
       }
-      item->SetLinks(row);
     }
   });
 }
@@ -162,9 +160,13 @@ TItem* TDimensionList::ConvertItem(const TItem* iItem, const TDimension* iTarget
   const TDimensionKind kind = iItem->Dimension()->Kind();
   const std::int32_t slot = LinkSlot(kind, iTarget->Kind());
   const auto* fixed = static_cast<const TFixedItem*>(iItem);
-  if (slot < 0 || !fixed->Links() || FixedDimension(iTarget->Kind()) != iTarget) return &ConvertErrorItem();
-  const std::int32_t index = fixed->Links()[slot];
-  return index < 0 ? &ConvertErrorItem() : iTarget->Items().Item(index);
+  if (slot < 0 || FixedDimension(iTarget->Kind()) != iTarget) return &ConvertErrorItem();
+  std::int32_t index = fixed->Links() ? fixed->Links()[slot] : NoLink;
+  if (index == NoLink)
+    index = FixedNumberIndex(iTarget->Kind(),
+                             ConvertNumber(kind, iItem->Number(), iTarget->Kind(), Database().OffsetMonth()));
+  const TItemList& items = iTarget->Items();
+  return index < 0 || index >= items.Count() ? &ConvertErrorItem() : items.Item(index);
 }
 
 std::int32_t TDimensionList::ConvertItemNumber(const TItem* iItem, const TDimension* iTarget) const {

@@ -1,5 +1,7 @@
 #include "zelq/dimensions/Item.h"
 
+#include <iterator>
+
 #include "zelq/core/Command.h"
 #include "zelq/core/ParseHelpers.h"
 #include "zelq/dimensions/Dimension.h"
@@ -65,5 +67,29 @@ TDimension& DefaultDimension() { return Placeholders().Default; }
 TItem& DefaultItem() { return *Placeholders().DefaultMember; }
 TItem& TopItem() { return Placeholders().Top; }
 TItem& ConvertErrorItem() { return Placeholders().ConvertError; }
+
+const TLinkIndex* TFixedItem::Links() const {
+  const TDimension* dimension = Dimension();
+  if (!dimension) return nullptr;
+  const auto& rows = dimension->LinkRows();
+  constexpr std::size_t stride = std::size(DateLinkKinds);
+  const std::int32_t index = FixedNumberIndex(dimension->Kind(), Number());
+  if (index < 0 || (static_cast<std::size_t>(index) + 1) * stride > rows.size()) return nullptr;
+  return rows.data() + static_cast<std::size_t>(index) * stride;
+}
+
+const std::string& TFixedItem::BuiltInText(int iSlot) const {
+  const TDimensionKind kind = Dimension() ? Dimension()->Kind() : dkDefault;
+  if (iSlot == 0) return FixedItemCaption1(kind, Number());
+  // Caption2 of a day is the date in the server's fixed format, which its name is.
+  if (iSlot == 1 && kind == dkDay) return Name();
+  return TItem::BuiltInText(iSlot);
+}
+
+const TAttributeArray& TFixedItem::BuiltInAttributes() const {
+  if (!Dimension() || Dimension()->Kind() != dkDay) return TItem::BuiltInAttributes();
+  static const TAttributeArray last{{"LastDayOfMonth", "True"}}, other{{"LastDayOfMonth", "False"}};
+  return IsLastDayOfMonth(Number()) ? last : other;
+}
 
 }  // namespace zelq::dimensions

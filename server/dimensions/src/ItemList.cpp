@@ -1,6 +1,9 @@
 #include "zelq/dimensions/ItemList.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <new>
 #include <unordered_set>
 
 #include "DimensionCommon.h"
@@ -16,8 +19,112 @@ namespace zelq::dimensions {
 
 using namespace zelq::core;
 
+// Objects of one item type side by side in one allocation, all made at once and destroyed
+// together.
+class TItemBlock {
+public:
+  template <typename T>
+  static std::unique_ptr<TItemBlock> Of(std::int32_t iCount, TDimension* iDimension) {
+    auto block = std::unique_ptr<TItemBlock>(new TItemBlock(sizeof(T), iCount));
+    block->FItem = [](std::byte* iAt) -> TItem* { return std::launder(reinterpret_cast<T*>(iAt)); };
+    block->FDestroy = [](std::byte* iAt) { std::destroy_at(std::launder(reinterpret_cast<T*>(iAt))); };
+    for (; block->FCount < iCount; ++block->FCount) new (block->At(block->FCount)) T(iDimension);
+    return block;
+  }
+  ~TItemBlock() {
+    for (std::int32_t i = FCount; i-- > 0;) FDestroy(At(i));
+  }
+  TItemBlock(const TItemBlock&) = delete;
+  TItemBlock& operator=(const TItemBlock&) = delete;
+
+  std::int32_t Count() const { return FCount; }
+  TItem* Item(std::int32_t iIndex) const { return FItem(At(iIndex)); }
+  bool Holds(const void* iObject) const {
+    const auto* p = static_cast<const std::byte*>(iObject);
+    return p >= FData.get() && p < FData.get() + FStride * static_cast<std::size_t>(FCount);
+  }
+
+private:
+  TItemBlock(std::size_t iStride, std::int32_t iCount)
+      : FData(new std::byte[iStride * static_cast<std::size_t>(iCount)]), FStride(iStride) {}
+  std::byte* At(std::int32_t iIndex) const { return FData.get() + FStride * static_cast<std::size_t>(iIndex); }
+
+  std::unique_ptr<std::byte[]> FData;
+  std::size_t FStride;
+  std::int32_t FCount = 0;
+  TItem* (*FItem)(std::byte*) = nullptr;
+  void (*FDestroy)(std::byte*) = nullptr;
+};
+
 TItemList::TItemList(TDimension* iDimension, std::int32_t iHashSize)
     : TOwnedList<TItem>(iDimension, "Item", iHashSize) {}
+
+// The items go while the block that may hold them is still there.
+TItemList::~TItemList() { ReleaseAll(); }
+
+void TItemList::Release(TIdentifier* iIdentifier) {
+  if (FBlock && FBlock->Holds(iIdentifier)) return;
+  TOwnedList<TItem>::Release(iIdentifier);
+}
+
+void TItemList::CreateFixedItems() {
+  MakeFixedItems();
+  NameFixedItems(0, FixedItemCount(Dimension()->Kind()));
+  AddFixedItems();
+}
+
+void TItemList::MakeFixedItems() {
+  TDimension& dimension = *Dimension();
+  const TDimensionKind kind = dimension.Kind();
+  if (Count() > 0 || FBlock || !FixedDimensionOfKind(kind)) return;
+  const std::int32_t count = FixedItemCount(kind);
+  if (IsDateMainKind(kind))
+    FBlock = TItemBlock::Of<TDateItem>(count, &dimension);
+  else if (IsTimeMainKind(kind))
+    FBlock = TItemBlock::Of<TTimeItem>(count, &dimension);
+  else
+    FBlock = TItemBlock::Of<TItem>(count, &dimension);
+  std::int32_t i = 0;
+  ForEachFixedNumber(kind, [&](std::int32_t iNumber) {
+    if (i < count) FBlock->Item(i++)->SetNumber(iNumber);
+  });
+}
+
+void TItemList::NameFixedItems(std::int32_t iFirst, std::int32_t iLast) {
+  if (!FBlock) return;
+  const TDimensionKind kind = Dimension()->Kind();
+  // Calendar and clock items compute their captions; the few items of the other fixed
+  // dimensions that have one (day and month names, quarters, halves) store it.
+  const bool main = IsDateMainKind(kind) || IsTimeMainKind(kind);
+  for (std::int32_t i = std::max(iFirst, 0); i < std::min(iLast, FBlock->Count()); ++i) {
+    TItem* item = FBlock->Item(i);
+    item->SetName(FixedItemName(kind, item->Number()));
+    item->IncludeOption(ioFixedName);
+    if (main) {
+      item->UseBuiltInDetails();
+    } else if (const std::string& caption = FixedItemCaption1(kind, item->Number()); !caption.empty()) {
+      SetCaptionOf(*item, 0, caption);
+    }
+  }
+}
+
+void TItemList::AddFixedItems() {
+  if (!FBlock || Count() > 0) return;
+  Reserve(FBlock->Count());
+  for (std::int32_t i = 0; i < FBlock->Count(); ++i) AppendBuiltIn(FBlock->Item(i));
+}
+
+TIdentifier* TItemList::FindBuiltInName(std::string_view iName) const {
+  const TDimension* dimension = Dimension();
+  if (!dimension) return nullptr;
+  const std::int32_t number = FixedNameNumber(dimension->Kind(), iName);
+  if (number < 0) return nullptr;
+  // Built-in items sit at the positions their numbers give, unless others came before.
+  const std::int32_t index = FixedNumberIndex(dimension->Kind(), number);
+  TIdentifier* item = index >= 0 && index < Count() && Identifier(index)->Number() == number ? Identifier(index)
+                                                                                             : FindIdentifier(number);
+  return item && SameNameKey(item->Name(), iName) ? item : nullptr;
+}
 
 TDimension* TItemList::Dimension() const { return static_cast<TDimension*>(Parent()); }
 TDatabase* TItemList::Database() const { return Dimension()->Database(); }

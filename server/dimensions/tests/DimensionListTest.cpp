@@ -137,6 +137,67 @@ TEST_F(DimensionListTest, ConversionsFollowTheLinksAndTheOffsetMonth) {
   EXPECT_EQ(FList->ConvertItem(Item("Day", "2024-06-15"), offsetYear)->Name(), "2024-2025");
 }
 
+// Built-in items are found through their numbers and compute their captions; both must
+// read exactly as names and captions stored item by item would.
+TEST_F(DimensionListTest, BuiltInItemsReadAsStoredOnes) {
+  for (const auto& f : FixedDimensions()) {
+    const TItemList& items = FList->FixedDimension(f.Kind)->Items();
+    ASSERT_EQ(items.Count(), FixedItemCount(f.Kind)) << f.Name;
+    std::string c1, c2;
+    for (TItem* item : items) {
+      FixedItemCaptions(f.Kind, item->Number(), c1, c2);
+      ASSERT_EQ(items.FindItem(item->Name()), item) << f.Name << " " << item->Name();
+      ASSERT_EQ(CaptionOf(*item, 0), c1) << f.Name << " " << item->Name();
+      ASSERT_EQ(CaptionOf(*item, 1), c2) << f.Name << " " << item->Name();
+      ASSERT_EQ(item->AttributeCount(), f.Kind == dkDay ? 1 : 0) << item->Name();
+    }
+  }
+  struct Row {
+    const char *Dimension, *Name, *Found;
+  };
+  const Row rows[] = {
+      {"Day", " 2024-02-29 ", "2024-02-29"},
+      {"Day", "2024-2-29", nullptr},
+      {"Day", "2023-02-29", nullptr},
+      {"Day", "20240229", nullptr},
+      {"Day", "2024-02-29x", nullptr},
+      {"Day", "", nullptr},
+      {"Week", "2024-01", "2024-01"},
+      {"Week", "2024-1", nullptr},
+      {"Quarter", "2024-4", "2024-4"},
+      {"OffsetYear", "2024-2025", "2024-2025"},
+      {"OffsetYear", "2024-2026", nullptr},
+      {"OffsetYear", "2024", nullptr},
+      {"HalfDay", "2", "2"},
+      {"HalfDay", "0", nullptr},
+      {"Second", "23:59:59", "23:59:59"},
+      {"Second", "235959", nullptr},
+      {"Minute", "00:00", "00:00"},
+      {"DayOfYear", "001", "001"},
+      {"DayOfYear", "1", nullptr},
+      {"Hour", "99999999999", nullptr},
+  };
+  for (const auto& r : rows) {
+    TItem* item = Item(r.Dimension, r.Name);
+    EXPECT_EQ(item ? item->Name() : std::string("(none)"), r.Found ? r.Found : "(none)")
+        << r.Dimension << " '" << r.Name << "'";
+  }
+  // A change sets an item apart from its built-in texts; setting what it reads already does not.
+  TItem* day = Item("Day", "2024-01-31");
+  SetCaptionOf(*day, 0, "Payday");
+  day->SetAttributes({{"Colour", "Red"}});
+  EXPECT_EQ(CaptionOf(*day, 0), "Payday");
+  EXPECT_EQ(CaptionOf(*day, 1), "2024-01-31");
+  EXPECT_EQ(core::AttributesToText(AttributesOf(*day)),
+            core::AttributesToText({{"LastDayOfMonth", "True"}, {"Colour", "Red"}}));
+  EXPECT_EQ(CaptionOf(*Item("Day", "2024-02-01"), 0), "Thu");
+  TItem* month = Item("Month", "2024-05");
+  SetCaptionOf(*month, 0, "May");
+  month->SetAttributes({{"LastDayOfMonth", ""}});
+  EXPECT_EQ(CaptionOf(*month, 0), "May");
+  EXPECT_EQ(month->AttributeCount(), 0);
+}
+
 TEST_F(DimensionListTest, ExpandedItemsAppearOnce) {
   TItemArray items{Item("Month", "2024-03"), Item("Month", "2024-07"), FRegion->Items().FindItem("North")};
   TItemArray result;

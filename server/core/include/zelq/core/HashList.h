@@ -2,7 +2,9 @@
 // Hash indexes that find objects by name (without regard to case and to blanks at both
 // ends) or by number. They point to objects they do not own. Buckets are sorted arrays
 // searched by halving, so the bucket count only bounds their length; it never changes
-// except through Init. Not locked: used under the lock of the database that owns the list.
+// except through Init. The index of identifiers (the name index of every list) keeps no
+// copy of a name: it reads the object's own (see TNameHashList<TIdentifier> below).
+// Not locked: used under the lock of the database that owns the list.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -15,6 +17,12 @@ namespace zelq::core {
 std::string NameHashKey(std::string_view iName);
 // djb2 over the UTF-16 code units of an already formed key.
 std::uint32_t NameHashCode(std::string_view iKey);
+// NameHashCode(NameHashKey(iName)) and NameHashKey(a) == NameHashKey(b), without forming
+// the keys.
+std::uint32_t NameKeyHashCode(std::string_view iName);
+bool SameNameKey(std::string_view iA, std::string_view iB);
+
+class TIdentifier;
 
 template <typename T>
 class TNameHashList {
@@ -76,6 +84,49 @@ private:
   }
   std::int32_t FNameCount = 0;
   std::vector<TBucket> FList;
+};
+
+// The name index of identifier lists: an open-addressing table of the objects themselves
+// and the hash of each one's key, side by side, so that a slot costs 16 bytes, at most half
+// of them taken, whatever the name, and a search reads one slot before it reads a name.
+// The name given to InsertName is the object's own name (Name()), and a member is taken
+// out under its old name before it is renamed (SetName). BucketCount is the size asked for
+// through Init, kept for the callers that size imports by it; the table itself grows with
+// the names it holds.
+template <>
+class TNameHashList<TIdentifier> {
+public:
+  explicit TNameHashList(std::int32_t iSize = 1) { Init(iSize); }
+
+  std::int32_t BucketCount() const { return FBucketCount; }
+  std::int32_t NameCount() const { return FNameCount; }
+  void Clear();
+  void Init(std::int32_t iSize, std::int32_t iMin = 1);
+  // As Init, but keeps the names it holds; gives back the room of a table more than twice
+  // as large as they need (an estimate that was too high).
+  void Resize(std::int32_t iSize, std::int32_t iMin = 1);
+  TIdentifier* FindObject(std::string_view iName) const;
+  // Keeps the object that holds the key already.
+  void InsertName(std::string_view iName, TIdentifier* iObject);
+  void DeleteName(std::string_view iName);
+  std::int32_t BucketOf(std::string_view iName) const;
+
+private:
+  static constexpr std::size_t NoSlot = ~std::size_t{0};
+  std::size_t Home(std::uint32_t iHash) const { return (iHash * 0x9E3779B1u) >> FShift; }
+  std::size_t Slot(std::string_view iName, std::uint32_t iHash) const;
+  static std::size_t Capacity(std::size_t iNames);
+  void Reserve(std::size_t iNames);
+  void Rehash(std::size_t iCapacity);
+
+  std::int32_t FBucketCount = 1;
+  std::int32_t FNameCount = 0;
+  int FShift = 32;
+  struct TSlot {
+    std::uint32_t Hash = 0;  // 0: a free slot
+    TIdentifier* Object = nullptr;
+  };
+  std::vector<TSlot> FSlots;
 };
 
 // Numbers are never negative (item numbers).

@@ -9,7 +9,10 @@
 // 64-bit Linux, see bench/IdentifierBench.cpp). Captions, caption texts and attributes are
 // kept apart and only once one of them is set, so a dimension of a million items without
 // captions spends nothing on them. Read them through Caption(i) / Attributes(); change them
-// through SetCaption / SetCaptions / SetAttributes / ReplaceAttributes.
+// through SetCaption / SetCaptions / SetAttributes / ReplaceAttributes. Objects whose
+// captions and attributes follow from what they are (the built-in calendar and clock items) compute them
+// instead (UseBuiltInDetails); the first change that differs from them copies them into the
+// object's own storage, which holds from then on.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -96,6 +99,15 @@ public:
   // Standard attribute names that ParseEdit keeps as defaults; only dimensions have them.
   virtual const TStringArray* StandardAttributes() const { return nullptr; }
 
+  // From now on captions, caption texts and attributes read as BuiltInText / BuiltInAttributes
+  // until a change sets them apart; only for an object that has set none of its own.
+  void UseBuiltInDetails() { FBuiltIn = !FDetails; }
+
+protected:
+  // Slots 0..9 captions, 10..19 caption texts. What they return lives as long as the object.
+  virtual const std::string& BuiltInText(int iSlot) const;
+  virtual const TAttributeArray& BuiltInAttributes() const;
+
 private:
   // What most objects never set, held apart. Texts are kept by slot (0..9 captions,
   // 10..19 caption texts), sorted, only the ones that are not empty.
@@ -107,12 +119,15 @@ private:
   void SetText(int iSlot, std::string iText);
   TDetails& Details();
   void DropEmptyDetails();
+  // Turns built-in details into stored ones (before a change that differs from them).
+  void StoreBuiltInDetails();
 
   TIdentifierListBase* FParent = nullptr;
   std::int32_t FNumber = -1;
   std::int32_t FSort = -1;
   std::string FName;
   TIdentifierOptions FOptions;
+  bool FBuiltIn = false;
   std::unique_ptr<TDetails> FDetails;
 };
 

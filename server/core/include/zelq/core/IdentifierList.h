@@ -24,6 +24,7 @@
 // Both derive from TIdentifierListBase, which holds the order, the numbers, the name index
 // and the parsers, and which a database part hands out to generic code (SHOW DATABASE TREE,
 // deleting users from every part).
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -74,6 +75,8 @@ public:
   void Clear();
   // Rebuilds the name index with max(members, 8192) buckets (after bulk imports).
   void UpdateNameHash();
+  // Room for that many members in the order (builders that know how many will come).
+  void Reserve(std::int32_t iCount) { FList.reserve(static_cast<std::size_t>(std::max(iCount, std::int32_t{0}))); }
 
   // Argument parsing. Each writes one error sentence and its detail lines at the first
   // failure and returns false; none changes the list.
@@ -119,6 +122,13 @@ protected:
   // is taken; InsertMember gives it the lowest free number from 1000.
   bool AddMember(TIdentifier* iIdentifier);
   void InsertMember(TIdentifier* iIdentifier);
+  // Built-in members whose names follow from their numbers (the calendar and clock items)
+  // join without the name index: AppendBuiltIn puts one after every member (false, adding
+  // nothing, when its number is not above the last one's), and FindBuiltInName finds it
+  // again by its name. Names of such members never change (ioFixedName).
+  bool AppendBuiltIn(TIdentifier* iIdentifier);
+  // The member appended by AppendBuiltIn that holds the name, or null.
+  virtual TIdentifier* FindBuiltInName(std::string_view iName) const;
   // Takes a member out of the order and the name index without releasing it.
   void RemoveMember(std::int32_t iIndex);
   // Called once a member has left (delete, clear): the owning list drops its hold.
@@ -135,6 +145,7 @@ private:
   TIdentifierArray FList;
   std::string FKey;
   std::int32_t FFixedCount = 0;
+  bool FBuiltInNames = false;  // some member joined through AppendBuiltIn
   TNameHashList<TIdentifier> FNameHash;
 };
 

@@ -47,7 +47,8 @@ constexpr bool IsDateKind(TDimensionKind k) { return IsDateMainKind(k) || IsDate
 constexpr bool IsTimeKind(TDimensionKind k) { return IsTimeMainKind(k) || IsTimeNumberKind(k); }
 
 // One built-in dimension: its number (100 to 212), built-in name, kind and the bucket count
-// of its item name index.
+// a name index of its items would want (the built-in items themselves are found by their
+// numbers and take none).
 struct TFixedDimension {
   std::int32_t Number;
   const char* Name;
@@ -109,6 +110,14 @@ std::int32_t FixedNumberIndex(TDimensionKind iKind, std::int32_t iNumber);
 // The item name and the captions of a built-in item (Caption1, Caption2; empty when none).
 std::string FixedItemName(TDimensionKind iKind, std::int32_t iNumber);
 void FixedItemCaptions(TDimensionKind iKind, std::int32_t iNumber, std::string& oCaption1, std::string& oCaption2);
+// Caption1 of a built-in item as one copy shared by every item that has it (the captions
+// repeat: day and month names, quarters, halves); empty when it has none. Caption2 is the
+// name of a day and empty otherwise.
+const std::string& FixedItemCaption1(TDimensionKind iKind, std::int32_t iNumber);
+// The number of the built-in item that a name may be, read from its digits (blanks at both
+// ends ignored), or -1 when the name cannot be one. The caller compares the name of the item
+// of that number: "2024-1-5" reads as a number too.
+std::int32_t FixedNameNumber(TDimensionKind iKind, std::string_view iName);
 // Whether a Day number is the last day of its month (the attribute "LastDayOfMonth").
 bool IsLastDayOfMonth(std::int32_t iDayNumber);
 

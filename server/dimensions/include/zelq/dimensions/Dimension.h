@@ -88,9 +88,11 @@ public:
   bool LoadFile(core::TCommand& iCommand);
   bool SaveFile(core::TCommand& iCommand, core::TDatabaseSave& iSave);
 
-  // Fixed dimensions: the link row of every item (positions of the related items in the
-  // fixed dimensions, in the order of TDateLink / TTimeLink) is rebuilt by the list.
-  std::vector<std::int32_t>& LinkRows() { return FLinkRows; }
+  // Fixed calendar dimensions: the link row of every item (positions of the related items in
+  // the fixed dimensions, in the order of DateLinkKinds), rebuilt by the list. Clock items
+  // have none: their links are worked out from their numbers.
+  std::vector<TLinkIndex>& LinkRows() { return FLinkRows; }
+  const std::vector<TLinkIndex>& LinkRows() const { return FLinkRows; }
 
 private:
   core::TDatabase* FDatabase;
@@ -102,7 +104,7 @@ private:
   TItemList FItems;
   TTreeList FTrees;  // after the items: trees point at them and go first
   TDistributionList FDistributions;
-  std::vector<std::int32_t> FLinkRows;
+  std::vector<TLinkIndex> FLinkRows;
 };
 
 // Links of calendar items, and of clock items, in their row order.

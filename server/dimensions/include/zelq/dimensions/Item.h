@@ -71,17 +71,27 @@ struct TItemValues {
   void PutInto(core::TRecordWriter& ioRecords) const;
 };
 
-// A calendar or clock item; its links are a row of item positions in the related fixed
-// dimensions that its dimension owns, set when the fixed dimensions are linked.
+// A position in a link row; NoLink where the row holds none (no related item, or one
+// whose position the row is too narrow for, which is then worked out from the numbers).
+using TLinkIndex = std::uint16_t;
+inline constexpr TLinkIndex NoLink = 0xFFFF;
+
+// A calendar or clock item of a fixed dimension. Its dimension keeps the items in one block
+// (ItemList.h) and the link rows of calendar items (Dimension.h); the item stores neither:
+// its row follows from its number. Its built-in captions and the attribute
+// "LastDayOfMonth" of days follow from its number too, so they are computed, not stored,
+// until a user changes them (UseBuiltInDetails).
 class TFixedItem : public TItem {
 public:
   using TItem::TItem;
   bool IsDateTime() const override { return true; }
-  void SetLinks(const std::int32_t* iLinks) { FLinks = iLinks; }
-  const std::int32_t* Links() const { return FLinks; }
+  // The positions of the related items in the fixed dimensions, in the order of
+  // DateLinkKinds; null for clock items, whose links are worked out from their numbers.
+  const TLinkIndex* Links() const;
 
-private:
-  const std::int32_t* FLinks = nullptr;
+protected:
+  const std::string& BuiltInText(int iSlot) const override;
+  const core::TAttributeArray& BuiltInAttributes() const override;
 };
 
 class TDateItem : public TFixedItem {

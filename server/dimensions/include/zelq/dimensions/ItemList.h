@@ -6,7 +6,9 @@
 // Not locked: used under the lock of the database; SaveFile and LoadFile of different
 // dimensions run at once on different threads and touch only their own list.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "zelq/core/IdentifierList.h"
 #include "zelq/dimensions/Item.h"
@@ -20,6 +22,7 @@ class TUserBase;
 namespace zelq::dimensions {
 
 class TDimension;
+class TItemBlock;
 class TTree;
 
 // The restriction records of a user: its role's and its own (null when absent).
@@ -36,6 +39,19 @@ struct TUserRecords {
 class TItemList : public core::TOwnedList<TItem> {
 public:
   TItemList(TDimension* iDimension, std::int32_t iHashSize);
+  ~TItemList() override;
+
+  // The built-in items of the list's fixed dimension, into an empty list: made at once, in
+  // number order, in one block the list keeps (no allocation of its own each), and found by
+  // name through their numbers, not through the name index.
+  void CreateFixedItems();
+  // The same in three steps, so that several threads may name the items of one large
+  // dimension at once: MakeFixedItems makes and numbers them all; NameFixedItems names the
+  // positions first .. last - 1 (disjoint ranges on any threads; the list is not touched);
+  // AddFixedItems then adds them all, in number order. The count is FixedItemCount.
+  void MakeFixedItems();
+  void NameFixedItems(std::int32_t iFirst, std::int32_t iLast);
+  void AddFixedItems();
 
   TDimension* Dimension() const;
   core::TDatabase* Database() const;
@@ -82,6 +98,11 @@ public:
   // The items of one source sum (the tree layer answers; none without it).
   bool SumItems(const TSourceTreeSum& iSum, core::TIdentifierArray& oItems) const;
 
+protected:
+  // Items of the block are destroyed with it, not one by one.
+  void Release(core::TIdentifier* iIdentifier) override;
+  core::TIdentifier* FindBuiltInName(std::string_view iName) const override;
+
 private:
   bool ParseSourceSums(core::TCommand& iCommand, TSourceTreeSumArray& oSums);
   bool ParseItemLines(core::TCommand& iCommand, bool iRefuseFixed, core::TIdentifierArray& oItems);
@@ -91,6 +112,7 @@ private:
 
   TItemPermissionList FRolePermissions;
   TItemPermissionList FUserPermissions;
+  std::unique_ptr<TItemBlock> FBlock;
 };
 
 }  // namespace zelq::dimensions

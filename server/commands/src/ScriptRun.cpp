@@ -126,7 +126,7 @@ std::int32_t TScriptCommand::FindIndex(std::string_view iField) const {
 }
 
 bool TScriptCommand::Run() {
-  if (!FSource) return false;
+  if (!FSource || !FSource->HasContext()) return false;
   // The request runs as the session that started the script: a UID line the script wrote
   // would let it act as another session opened from the same address.
   std::vector<std::string> lines;
@@ -135,8 +135,8 @@ bool TScriptCommand::Run() {
     if (UpperCase(Trim(LineName(line))) != "UID") lines.push_back(line);
   lines.push_back("UID=" + FSource->UID());
   std::unique_ptr<TCommand> executed;
-  if (!runtime::ExecuteRequest(std::move(lines), FSource->ClientIP(), FSource->ServerIP(), FSource->ServerPort(), cfTCP,
-                               runtime::kTCPIDs, executed))
+  if (!runtime::ExecuteRequest(FSource->Context(), std::move(lines), FSource->ClientIP(), FSource->ServerIP(),
+                               FSource->ServerPort(), cfTCP, runtime::kTCPIDs, executed))
     return false;
   Output.clear();
   Statistic.clear();

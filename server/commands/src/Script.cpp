@@ -580,7 +580,8 @@ TScriptList* SessionScriptList(TCommand& iCommand) {
 }
 
 void RegisterScriptDatabasePart(TServerContext& iContext) {
-  iContext.RegisterDatabasePart(dpScripts, [](TDatabase& iDatabase) { return std::make_unique<TScriptList>(iDatabase); });
+  iContext.RegisterDatabasePart(dpScripts,
+                                [](TDatabase& iDatabase) { return std::make_unique<TScriptList>(iDatabase); });
 }
 
 }  // namespace zelq::commands

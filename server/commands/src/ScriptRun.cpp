@@ -15,6 +15,7 @@
 #include "zelq/core/TextHelpers.h"
 #include "zelq/core/ValueText.h"
 #include "zelq/runtime/RequestRunner.h"
+#include "zelq/runtime/RuntimeContext.h"
 #include "zelq/script/ScriptError.h"
 #include "zelq/script/ScriptLibrary.h"
 
@@ -25,10 +26,6 @@ using script::TScriptCall;
 using script::TScriptClass;
 using script::TScriptError;
 using script::TVariant;
-
-// The control-file setting that would let scripts start programs; it does not exist yet,
-// so Shell and ShellWait are always refused.
-inline constexpr const char* ShellSetting = "ScriptShell";
 
 // ---- TScriptOutput ----
 
@@ -592,12 +589,7 @@ void TScripter::RegisterLibrary() {
   FEngine.AddConstant("ServerPort", TVariant(static_cast<int>(FCommand.ServerPort())));
   FEngine.AddConstant("User", TVariant(FCommand.User() ? FCommand.User()->UserName() : std::string()));
   script::TScriptLibrary::RegisterGeneralFunctions(FEngine);
-  for (const char* name : {"Shell", "ShellWait"}) {
-    FEngine.AddFunction({name, 1, 3, [name](TScriptCall&) -> TVariant {
-                           throw TScriptError(std::string(name) + " is switched off (control file setting " +
-                                              ShellSetting + ").");
-                         }});
-  }
+  RegisterShellFunctions(*this);
   RegisterFileFunctions(*this);
   RegisterInputOutput(*this);
   RegisterCommandClass(*this);
@@ -622,7 +614,14 @@ bool TScripter::CompileScript(TCommand& iCommand) {
 }
 
 bool TScripter::RunScript(TCommand& iCommand) {
-  if (FEngine.Run()) return true;
+  // A stop of the server ends the run; the listeners wait for it.
+  runtime::TRunStops* stops = nullptr;
+  if (iCommand.HasContext())
+    if (auto* context = dynamic_cast<runtime::TRuntimeContext*>(&iCommand.Context())) stops = &context->Runs();
+  const std::uint64_t run = stops ? stops->Add([this] { FEngine.Stop(); }) : 0;
+  const bool done = FEngine.Run();
+  if (stops) stops->Remove(run);
+  if (done) return true;
   WriteError(iCommand);
   return false;
 }

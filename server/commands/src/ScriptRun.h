@@ -67,6 +67,12 @@ private:
   script::TScriptEngine FEngine;
 };
 
+// Shell and ShellWait, refused unless the server's control file switches them on.
+void RegisterShellFunctions(TScripter& iScripter);
+// A parameter text as program arguments: blanks separate, double quotes group, nothing else
+// has a meaning.
+std::vector<std::string> SplitShellArguments(std::string_view iText);
+
 // RUN SCRIPT without a database lock of its own: the script, the right and the inputs are
 // read under the read lock, the run goes on without it.
 void RunStoredScript(core::TCommand& iCommand);

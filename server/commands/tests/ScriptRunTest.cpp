@@ -1,11 +1,14 @@
 // One run of a stored script in-process: its budgets, its inputs and its result records.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ScriptRun.h"
 #include "zelq/core/Command.h"
+#include "zelq/runtime/RuntimeContext.h"
 
 using namespace zelq::commands;
 using zelq::core::TCommand;
@@ -50,6 +53,45 @@ TEST(ScriptRun, StopEndsARun) {
   TScripter scripter(run.Command, run.Copy, run.Doubles, run.Strings);
   scripter.Engine().Stop();
   EXPECT_FALSE(scripter.RunScript(run.Command));
+}
+
+TEST(ScriptRun, AStopOfTheServerEndsTheRunsUnderWay) {
+  zelq::runtime::TRuntimeContext context;
+  TRun run("begin while True do ; end.");
+  run.Command.SetContext(&context);
+  TScripter scripter(run.Command, run.Copy, run.Doubles, run.Strings);
+  bool result = true;
+  std::thread runner([&] { result = scripter.RunScript(run.Command); });
+  // The stop may come before the run has begun: it is then asked at its start.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const auto start = std::chrono::steady_clock::now();
+  context.Runs().StopAll();
+  runner.join();
+  EXPECT_FALSE(result);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(ScriptTimeLimitSeconds / 2));
+  // Until the next start, a new run ends at once.
+  TRun later("begin while True do ; end.");
+  later.Command.SetContext(&context);
+  TScripter again(later.Command, later.Copy, later.Doubles, later.Strings);
+  EXPECT_FALSE(again.RunScript(later.Command));
+  context.Runs().Reset();
+  TRun after("begin end.");
+  after.Command.SetContext(&context);
+  TScripter third(after.Command, after.Copy, after.Doubles, after.Strings);
+  EXPECT_TRUE(third.RunScript(after.Command));
+}
+
+TEST(ScriptRun, ShellArgumentsAreSplitAtBlanksAndGroupedByQuotes) {
+  using V = std::vector<std::string>;
+  // {parameter text, arguments}
+  const std::vector<std::pair<std::string, V>> cases = {
+      {"", V{}},
+      {"  a   b ", V{"a", "b"}},
+      {"a;b $(x) `y` | z", V{"a;b", "$(x)", "`y`", "|", "z"}},
+      {"\"two words\" x\"y z\"", V{"two words", "xy z"}},
+      {"\"\"", V{""}},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(SplitShellArguments(text), expected) << text;
 }
 
 TEST(ScriptRun, GetInputByName) {

@@ -212,6 +212,7 @@ TEST_P(CommandScript, Cases) {
     }
     if (!sessions.count(c.Session)) sessions.emplace(c.Session, server.Connection());
     client::TConnection& connection = sessions.at(c.Session);
+    for (const auto& [name, session] : sessions) variables["UID:" + name] = session.UID;
     variables["UID"] = connection.UID;
     std::vector<std::string> request;
     for (const auto& l : c.Request) request.push_back(Substitute(l, variables));

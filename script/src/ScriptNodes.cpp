@@ -210,6 +210,16 @@ TVariant TUnaryExpr::Eval(TExec& iExec) const {
 }
 
 TVariant TBinaryExpr::Eval(TExec& iExec) const {
+  if (FRightConstant) {
+    TVariant leftTemp;
+    const TVariant& left = FLeft->Get(iExec, leftTemp);
+    try {
+      return BinaryOp(FOp, left, *FRightConstant);
+    } catch (TScriptError& error) {
+      Locate(error);
+      throw;
+    }
+  }
   TVariant leftTemp, rightTemp;
   const TVariant& left = FLeft->Get(iExec, leftTemp);
   if (FCopyLeft && &left != &leftTemp) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "E2E.h"
 #include "zelq/core/Database.h"
 #include "zelq/dimensions/DimensionList.h"
@@ -22,20 +23,9 @@
 namespace {
 
 using namespace zelq;
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point iStart) { return std::chrono::duration<double, std::milli>(Clock::now() - iStart).count(); }
-
-template <typename F>
-double Best(int iRuns, F&& iWork) {
-  double best = 1e300;
-  for (int i = 0; i < iRuns; ++i) {
-    const auto start = Clock::now();
-    iWork();
-    best = std::min(best, Ms(start));
-  }
-  return best;
-}
+using bench::Best;
+using bench::Clock;
+using bench::Ms;
 
 void Row(const char* iWhat, double iMs, double iFloorMs, const char* iFloor, double iTargetMs) {
   std::printf("| %-44s | %9.1f ms | %9.1f ms | %-28s | %5.2f | %7.0f ms | %s |\n", iWhat, iMs, iFloorMs, iFloor,

@@ -1,10 +1,13 @@
 // The script engine on loop-heavy scripts: arithmetic and string building, 10 million
-// iterations per run, in both syntaxes; plus the cost of building an engine and compiling, and
+// iterations per run, in both syntaxes, beside Lua 5.4 (lua5.4 on the PATH) running the same
+// loop in the same run; plus the cost of building an engine and compiling, and
 // character access on a long text.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 #include "zelq/script/ScriptEngine.h"
 #include "zelq/script/ScriptLibrary.h"
@@ -81,6 +84,37 @@ void RunLoop(benchmark::State& ioState, TScriptLanguage iLanguage, const char* i
   ioState.SetItemsProcessed(ioState.iterations() * 10000000);
 }
 
+// The same loop in Lua 5.4, the peer of the two syntaxes above.
+constexpr const char* kLuaLoop = R"(
+local total, x, s = 0, 0.0, {}
+for i = 1, 10000000 do
+  total = (total + i * 3) % 1000003
+  x = x + i / 2
+  local line = "n" .. tostring(i % 100)
+  if i % 1000 == 0 then s[#s + 1] = line end
+end
+print(total + #table.concat(s))
+)";
+
+void BM_LuaLoop(benchmark::State& ioState) {
+  if (std::system("command -v lua5.4 >/dev/null 2>&1") != 0) {
+    ioState.SkipWithError("lua5.4 is not installed (apt-get install lua5.4)");
+    return;
+  }
+  const std::string file = "/tmp/zelq_bench_loop.lua";
+  std::ofstream(file) << kLuaLoop;
+  for (auto _ : ioState) {
+    auto start = std::chrono::steady_clock::now();
+    if (std::system(("lua5.4 " + file + " >/dev/null").c_str()) != 0) {
+      ioState.SkipWithError("lua5.4 failed");
+      return;
+    }
+    auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("Lua 5.4: 10000000 iterations in %.3f s (%.1f M iterations/s)\n", seconds, 10.0 / seconds);
+  }
+  ioState.SetItemsProcessed(ioState.iterations() * 10000000);
+}
+
 void BM_PascalLoop(benchmark::State& ioState) { RunLoop(ioState, TScriptLanguage::slPascal, kPascalLoop); }
 void BM_BasicLoop(benchmark::State& ioState) { RunLoop(ioState, TScriptLanguage::slBasic, kBasicLoop); }
 
@@ -124,6 +158,7 @@ void BM_LongTextCharacters(benchmark::State& ioState) {
 
 BENCHMARK(BM_PascalLoop)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BasicLoop)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LuaLoop)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_EngineSetupAndCompile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Recursion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongTextCharacters)->Unit(benchmark::kMillisecond);

@@ -77,6 +77,17 @@ std::vector<TCase> ReadCases(const fs::path& iFile) {
   return cases;
 }
 
+// Lines "%control NAME=VALUE" before the first case: further lines of the server's control file.
+std::vector<std::string> ReadControlLines(const fs::path& iFile) {
+  std::ifstream in(iFile);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line) && line.rfind("===", 0) != 0;) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("%control ", 0) == 0) lines.push_back(line.substr(9));
+  }
+  return lines;
+}
+
 std::string Substitute(std::string iText, const std::map<std::string, std::string>& iVariables) {
   for (const auto& [name, value] : iVariables) {
     const std::string key = "${" + name + "}";
@@ -173,6 +184,8 @@ TEST_P(CommandScript, Cases) {
   std::ofstream(demo / "Control.txt", std::ios::binary) << "Database=Demo\r\nOffsetMonth=1\r\nVersion=11\r\n";
   e2e::TServerOptions options;
   options.ControlLines = {"Directory=" + demo.string()};
+  for (const auto& line : ReadControlLines(file))
+    options.ControlLines.push_back(Substitute(line, {{"DEMO", demo.string()}}));
   e2e::TServerProcess server(options);
   struct TCleanUp {
     fs::path Folder;
@@ -199,6 +212,7 @@ TEST_P(CommandScript, Cases) {
     }
     if (!sessions.count(c.Session)) sessions.emplace(c.Session, server.Connection());
     client::TConnection& connection = sessions.at(c.Session);
+    for (const auto& [name, session] : sessions) variables["UID:" + name] = session.UID;
     variables["UID"] = connection.UID;
     std::vector<std::string> request;
     for (const auto& l : c.Request) request.push_back(Substitute(l, variables));

@@ -177,9 +177,11 @@ void TScriptLibrary::RegisterGeneralFunctions(TScriptEngine& ioEngine) {
     double first = c.Double(0);
     return TVariant(first == 0 ? 0.0 : (c.Double(1) - first) * 100 / first);
   }));
-  auto generator = std::make_shared<std::mt19937_64>(std::random_device{}());
+  // Seeded at the first call: most runs never draw, and seeding reads the system's source.
+  auto generator = std::make_shared<std::unique_ptr<std::mt19937_64>>();
   e.AddFunction(Fn("Random", 0, 0, [generator](TCall&) {
-    return TVariant(std::uniform_real_distribution<double>(0.0, 1.0)(*generator));
+    if (!*generator) *generator = std::make_unique<std::mt19937_64>(std::random_device{}());
+    return TVariant(std::uniform_real_distribution<double>(0.0, 1.0)(**generator));
   }));
   e.AddFunction(Fn("Round", 1, 1, [](TCall& c) { return TVariant(WholeOf(RoundHalfEven(c.Double(0)))); }));
   e.AddFunction(Fn("RoundTo", 2, 2, [](TCall& c) {

@@ -4,6 +4,8 @@
 #include "ScriptText.h"
 #include "StackBudget.h"
 
+#include <new>
+
 namespace zelq::script {
 
 namespace {
@@ -33,23 +35,37 @@ TVariant GuardedCall(const TNode& iNode, F&& iCall) {
 // Arguments of host calls, on the stack for the usual few.
 class TArgBuffer {
 public:
+  // Only the values a call has are made: a call costs no more than its arguments.
   explicit TArgBuffer(size_t iCount) : FCount(iCount) {
     if (iCount > kInline) {
       FHeap.resize(iCount);
       FHeapRefs.assign(iCount, nullptr);
       FHeapArgs.assign(iCount, nullptr);
+      return;
+    }
+    for (size_t i = 0; i < iCount; ++i) {
+      new (&FInline[i * sizeof(TVariant)]) TVariant();
+      FInlineRefs[i] = nullptr;
+      FInlineArgs[i] = nullptr;
     }
   }
-  TVariant* Values() { return FCount > kInline ? FHeap.data() : FInline; }
+  ~TArgBuffer() {
+    if (FCount > kInline) return;
+    TVariant* values = Values();
+    for (size_t i = 0; i < FCount; ++i) values[i].~TVariant();
+  }
+  TArgBuffer(const TArgBuffer&) = delete;
+  TArgBuffer& operator=(const TArgBuffer&) = delete;
+  TVariant* Values() { return FCount > kInline ? FHeap.data() : std::launder(reinterpret_cast<TVariant*>(FInline)); }
   TVariant** Refs() { return FCount > kInline ? FHeapRefs.data() : FInlineRefs; }
   const TVariant** Args() { return FCount > kInline ? FHeapArgs.data() : FInlineArgs; }
 
 private:
   static constexpr size_t kInline = 6;
   size_t FCount;
-  TVariant FInline[kInline];
-  TVariant* FInlineRefs[kInline] = {};
-  const TVariant* FInlineArgs[kInline] = {};
+  alignas(TVariant) unsigned char FInline[kInline * sizeof(TVariant)];
+  TVariant* FInlineRefs[kInline];
+  const TVariant* FInlineArgs[kInline];
   std::vector<TVariant> FHeap;
   std::vector<TVariant*> FHeapRefs;
   std::vector<const TVariant*> FHeapArgs;
@@ -194,6 +210,16 @@ TVariant TUnaryExpr::Eval(TExec& iExec) const {
 }
 
 TVariant TBinaryExpr::Eval(TExec& iExec) const {
+  if (FRightConstant) {
+    TVariant leftTemp;
+    const TVariant& left = FLeft->Get(iExec, leftTemp);
+    try {
+      return BinaryOp(FOp, left, *FRightConstant);
+    } catch (TScriptError& error) {
+      Locate(error);
+      throw;
+    }
+  }
   TVariant leftTemp, rightTemp;
   const TVariant& left = FLeft->Get(iExec, leftTemp);
   if (FCopyLeft && &left != &leftTemp) {

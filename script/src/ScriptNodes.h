@@ -234,20 +234,30 @@ private:
 class TBinaryExpr : public TExpr {
 public:
   TBinaryExpr(TBinaryOp iOp, TExprPtr iLeft, TExprPtr iRight, int iRow, int iColumn)
-      : TExpr(iRow, iColumn), FOp(iOp), FLeft(std::move(iLeft)), FRight(std::move(iRight)),
-        FCopyLeft(!FRight->IsPure()) {}
+      : TExpr(iRow, iColumn),
+        FOp(iOp),
+        FLeft(std::move(iLeft)),
+        FRight(std::move(iRight)),
+        FCopyLeft(!FRight->IsPure()) {
+    if (const auto* constant = dynamic_cast<const TConstExpr*>(FRight.get())) FRightConstant = &constant->Value();
+  }
   TVariant Eval(TExec& iExec) const override;
   bool IsPure() const override { return FLeft->IsPure() && FRight->IsPure(); }
   TBinaryOp Op() const { return FOp; }
   const TExpr& Left() const { return *FLeft; }
   const TExpr& Right() const { return *FRight; }
-  TExprPtr TakeRight() { return std::move(FRight); }
+  TExprPtr TakeRight() {
+    FRightConstant = nullptr;
+    return std::move(FRight);
+  }
 
 private:
   TBinaryOp FOp;
   TExprPtr FLeft;
   TExprPtr FRight;
   bool FCopyLeft;  // the right side may change the variable that the left side reads
+  // The right side's value when it is a constant (i mod 100): read without a call.
+  const TVariant* FRightConstant = nullptr;
 };
 
 // "and" / "or" that skip the right side once the left side of Booleans decides.

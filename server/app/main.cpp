@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "zelq/commands/Commands.h"
+#include "zelq/commands/Script.h"
 #include "zelq/dimensions/DimensionList.h"
 #include "zelq/runtime/ServerGlobals.h"
 #include "zelq/runtime/ServiceMode.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     // the dimensions join them before the first database is made.
     runtime::TServerGlobals globals(std::vector<std::string>(argv + 1, argv + argc));
     dimensions::RegisterDimensionDatabasePart(globals.MainServer->Context());
+    commands::RegisterScriptDatabasePart(globals.MainServer->Context());
     if (globals.CommandLine.ServerMode == runtime::smWindow)
       std::cerr << "No window can be shown (no desktop session, or ZelqServerWindow is not installed beside "
                    "ZelqServer); running as a process (start with /PROCESS or /SERVICE=<name> to say so).\n";

@@ -62,8 +62,6 @@ std::unique_ptr<TDatabasePart> CreateStandInPart(TDatabasePartKind iKind, TDatab
       return std::make_unique<TEmptyListPart<ILinkList>>(iDatabase, "Link", "Links");
     case dpCalculations:
       return std::make_unique<TEmptyListPart<ICalculationList>>(iDatabase, "Calculation", "Calculations");
-    case dpScripts:
-      return std::make_unique<TEmptyListPart<IScriptList>>(iDatabase, "Script", "Scripts");
     default:
       return std::make_unique<TKeptPart>(iDatabase, iKind);
   }

@@ -168,6 +168,8 @@ void TMainServer::ResetSettings() {
   FBackupDirectory.clear();
   FLog = 0;
   FPAMService = kDefaultPAMService;
+  FScriptShell = false;
+  FScriptShellTimeout = kDefaultScriptShellTimeout;
   FTCPServer->SetEnabled(true);
   FTCPServer->SetTLS(false);
   FTCPServer->SetPort(8700);
@@ -181,6 +183,10 @@ void TMainServer::ResetSettings() {
   FMaxThreads = kDefaultMaxThreads;
   FMaxConnections = kDefaultMaxConnections;
   FMaxBufferedRequests = kDefaultMaxBufferedRequestsMiB;
+}
+
+void TMainServer::SetScriptShellTimeout(int iSeconds) {
+  FScriptShellTimeout = iSeconds >= 1 && iSeconds <= 86400 ? iSeconds : kDefaultScriptShellTimeout;
 }
 
 void TMainServer::AddKnownIP(TListener& iListener, const std::string& iText) {
@@ -262,6 +268,10 @@ void TMainServer::ApplyControlLine(const std::string& iName, const std::string& 
   } else if (n == "TLSPASSWORD") {
     FPlainTLSPassword = !TryUnscrambleText(iValue, FTLSPassword);
     if (FPlainTLSPassword) FTLSPassword = iValue;
+  } else if (n == "SCRIPTSHELL") {
+    FScriptShell = TextToBool(iValue);
+  } else if (n == "SCRIPTSHELLTIMEOUT") {
+    SetScriptShellTimeout(IntOr(iValue, kDefaultScriptShellTimeout));
   } else if (n == "PAMSERVICE") {
     FPAMService = iValue.empty() ? std::string(kDefaultPAMService) : iValue;
   } else if (n == "LOGDIRECTORY") {
@@ -389,6 +399,8 @@ std::string TMainServer::ControlFileText() const {
   lines.push_back("LogWrite=" + BoolToText(kinds.Has(ckWrite)));
   lines.push_back("PAMService=" + FPAMService);
   lines.push_back("BackupDirectory=" + FBackupDirectory);
+  lines.push_back("ScriptShell=" + BoolToText(FScriptShell));
+  lines.push_back("ScriptShellTimeout=" + std::to_string(FScriptShellTimeout));
   std::string text = "\xEF\xBB\xBF";
   for (const auto& l : lines) text += l + "\r\n";
   return text;
@@ -487,7 +499,8 @@ bool TMainServer::Stop(std::vector<std::string>& ioLog) {
   ioLog.push_back("[Input]");
   ioLog.push_back("  Stop Server");
   // The listeners stop accepting and let the commands under way finish; only then do the
-  // databases and sessions go.
+  // databases and sessions go. Script runs are asked to end first, so that the wait is short.
+  FContext->Runs().StopAll();
   const bool tcp = FTCPServer->Stop(ioLog);
   const bool json = FJSONServer->Stop(ioLog);
   FContext->ClearLists();

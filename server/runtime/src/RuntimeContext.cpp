@@ -34,7 +34,36 @@ void TRuntimeContext::ConfigureSessions(const TMainServer& iServer) {
   FSettings.DomainLogon = std::make_shared<TPamLogon>(iServer.PAMService());
 }
 
+std::uint64_t TRunStops::Add(std::function<void()> iStop) {
+  std::lock_guard guard(FMutex);
+  if (FStopping) iStop();
+  FRuns.emplace(++FNext, std::move(iStop));
+  return FNext;
+}
+
+void TRunStops::Remove(std::uint64_t iRun) {
+  std::lock_guard guard(FMutex);
+  FRuns.erase(iRun);
+}
+
+void TRunStops::StopAll() {
+  std::lock_guard guard(FMutex);
+  FStopping = true;
+  for (auto& [run, stop] : FRuns) stop();
+}
+
+void TRunStops::Reset() {
+  std::lock_guard guard(FMutex);
+  FStopping = false;
+}
+
+bool TRunStops::Stopping() const {
+  std::lock_guard guard(FMutex);
+  return FStopping;
+}
+
 void TRuntimeContext::ResetLists() {
+  FRuns.Reset();
   Databases().Lock().Reset();
   FConnections.Reset();
 }

@@ -56,7 +56,16 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_TRUE(s.Log().Empty());
                        EXPECT_TRUE(s.DefaultPasswordInForce());
                        EXPECT_TRUE(s.CheckSysPassword(kDefaultSysPassword));
+                       EXPECT_FALSE(s.ScriptShell());
+                       EXPECT_EQ(s.ScriptShellTimeout(), kDefaultScriptShellTimeout);
                      }},
+        TControlCase{"ScriptShellOn", "ScriptShell=True\r\nScriptShellTimeout=5\r\n",
+                     [](const TMainServer& s) {
+                       EXPECT_TRUE(s.ScriptShell());
+                       EXPECT_EQ(s.ScriptShellTimeout(), 5);
+                     }},
+        TControlCase{"ScriptShellTimeoutOutOfRange", "ScriptShell=yes\r\nScriptShellTimeout=0\r\n",
+                     [](const TMainServer& s) { EXPECT_EQ(s.ScriptShellTimeout(), kDefaultScriptShellTimeout); }},
         TControlCase{"PortThatIsNoNumber", "tcpport=abc\r\nJSONPort=x1\r\n",
                      [](const TMainServer& s) {
                        EXPECT_EQ(s.TCPServer().Port(), 8700);

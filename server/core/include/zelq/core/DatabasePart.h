@@ -19,9 +19,10 @@
 // Every TDatabase of that context constructed afterwards calls the factory once (in the order of
 // TDatabasePartKind) and owns the part; parts are destroyed in reverse order. Reach a
 // part with TDatabase::Part(dpUsers) and static_cast it to the type you registered.
-// Kinds nobody registered get a stand-in: for tables, links, calculations and scripts an
-// empty list that reads and writes its "List.qdat"; for the others a part that reads
-// nothing and keeps its subdirectories' files untouched when the database is saved.
+// Kinds nobody registered get a stand-in: for tables, links and calculations an empty list
+// that reads and writes its "List.qdat"; for the others (scripts are the command layer's
+// TScriptList) a part that reads nothing and keeps its subdirectories' files untouched
+// when the database is saved.
 //
 // Threads: parts are read and changed under the database's lock (TDatabase::Lock());
 // LoadFile runs before the database is shared; SaveFile runs under the save lock with the

@@ -46,6 +46,27 @@ enum TUnexpectedID : int {
   ueShowRole = 1131,
   ueShowRoles = 1132,
 
+  // Stored scripts.
+  ueShowScriptOne = 1134,
+  ueShowScriptFieldsOne = 1135,
+  ueCopyScript = 1136,
+  ueCreateScript = 1137,
+  ueDeleteScript = 1138,
+  ueEditScript = 1139,
+  ueEditScriptFields = 1140,
+  ueShowScript = 1141,
+  ueShowScriptFields = 1142,
+  ueShowScripts = 1143,
+  ueShowScriptRolePermissions = 1144,
+  ueShowScriptUserPermissions = 1145,
+  ueSetScriptRolePermission = 1146,
+  ueSetScriptUserPermission = 1147,
+  ueGetScript = 1148,
+  ueSetScript = 1149,
+  ueCheckScript = 1150,
+  ueRunScript = 1151,
+  ueShowScriptCommands = 1272,
+
   // The command catalogue.
   ueShowCommands = 1270,
   ueShowCommand = 1271,

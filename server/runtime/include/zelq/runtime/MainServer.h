@@ -35,6 +35,7 @@ inline constexpr const char* kDefaultSysPassword = "mork";
 inline constexpr int kSysUserNumber = 100;
 inline constexpr int kDefaultAutoDisconnect = TSessionSettings::kDefaultAutoDisconnect;
 inline constexpr const char* kDefaultPAMService = "login";
+inline constexpr int kDefaultScriptShellTimeout = 60;
 
 // Lower-case hex SHA-512 of the UTF-8 text: number, password, number.
 std::string UserPasswordHash(const std::string& iPassword, int iUserNumber);
@@ -81,6 +82,13 @@ public:
   // The PAM service through which users with a domain log on.
   const std::string& PAMService() const { return FPAMService; }
   void SetPAMService(std::string iService) { FPAMService = std::move(iService); }
+  // Whether scripts may start programs (Shell, ShellWait); off unless the control file says
+  // "ScriptShell=True". A program started so is ended after the time-out in seconds (1 to
+  // 86400, else 60).
+  bool ScriptShell() const { return FScriptShell; }
+  void SetScriptShell(bool iOn) { FScriptShell = iOn; }
+  int ScriptShellTimeout() const { return FScriptShellTimeout; }
+  void SetScriptShellTimeout(int iSeconds);
   // Bounds of the whole server, applied at the start: worker threads for requests that may
   // wait, open connections of both listeners, MiB of requests being read.
   int MaxThreads() const { return FMaxThreads; }
@@ -148,6 +156,8 @@ private:
   bool FLegacyPassword = false;     // the file held the password scrambled or in clear
   bool FPlainTLSPassword = false;   // the file held the pass phrase in clear
   int FAutoDisconnect = kDefaultAutoDisconnect;
+  std::atomic<bool> FScriptShell{false};
+  std::atomic<int> FScriptShellTimeout{kDefaultScriptShellTimeout};
   int FMaxThreads = kDefaultMaxThreads;
   int FMaxConnections = kDefaultMaxConnections;
   int FMaxBufferedRequests = kDefaultMaxBufferedRequestsMiB;

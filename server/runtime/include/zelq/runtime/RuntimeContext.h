@@ -5,7 +5,11 @@
 // servers in one process are two servers that see neither the other's databases nor its
 // sessions. The lists' accessors may be used from any thread; Reset, Clear and
 // LoadDatabase run on the main server's thread while no request is served.
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "zelq/core/ServerContext.h"
@@ -22,6 +26,25 @@ namespace zelq::runtime {
 
 class TMainServer;
 
+// Long runs inside requests (script runs) that a stop of the server must end, since the
+// listeners wait for the requests under way. Each run adds the function that asks it to end
+// and removes it when it ends; a run added while the server stops is asked at once.
+class TRunStops {
+public:
+  std::uint64_t Add(std::function<void()> iStop);
+  void Remove(std::uint64_t iRun);
+  // Asks every run to end, and every run added later until Reset.
+  void StopAll();
+  void Reset();
+  bool Stopping() const;
+
+private:
+  mutable std::mutex FMutex;
+  std::map<std::uint64_t, std::function<void()>> FRuns;
+  std::uint64_t FNext = 0;
+  bool FStopping = false;
+};
+
 class TRuntimeContext : public core::TServerContext {
 public:
   // Installs the session list as the core's session directory and the roles, users and
@@ -32,6 +55,7 @@ public:
   TConnectionList& Connections() { return FConnections; }
   TSessionSettings& SessionSettings() { return FSettings; }
   TServerLoad& Load() { return FLoad; }
+  TRunStops& Runs() { return FRuns; }
   // Its threads use OpenSSL (session ids, TLS), so OpenSSL is set up before it and cleaned
   // up after it.
   TWorkerPool& RequestPool() { return FPool; }
@@ -54,6 +78,7 @@ public:
 private:
   TSessionSettings FSettings;
   TServerLoad FLoad;
+  TRunStops FRuns;
   TConnectionList FConnections{*this, FSettings};
   TMainServer* FMainServer = nullptr;
   // Last, so that work still running ends before the lists it reaches go.

@@ -1,0 +1,587 @@
+#include "zelq/commands/Script.h"
+
+#include <exception>
+
+#include "ScriptRun.h"
+#include "zelq/core/Command.h"
+#include "zelq/core/Database.h"
+#include "zelq/core/DatabaseSave.h"
+#include "zelq/core/ParseHelpers.h"
+#include "zelq/core/ReplyWriter.h"
+#include "zelq/core/ServerContext.h"
+#include "zelq/core/TextHelpers.h"
+#include "zelq/core/UnexpectedErrors.h"
+#include "zelq/runtime/Role.h"
+#include "zelq/runtime/User.h"
+
+namespace zelq::commands {
+
+using namespace zelq::core;
+using runtime::TRole;
+using runtime::TUser;
+
+std::string LanguageToText(TLanguage iLanguage) { return iLanguage == laBasic ? "Basic" : "Pascal"; }
+
+TLanguage TextToLanguage(std::string_view iText) { return UpperCase(Trim(iText)) == "BASIC" ? laBasic : laPascal; }
+
+bool ParseLanguage(TCommand& iCommand, std::string_view iValue, TLanguage& oLanguage) {
+  if (iValue == "BASIC") {
+    oLanguage = laBasic;
+    return true;
+  }
+  if (iValue == "PASCAL") {
+    oLanguage = laPascal;
+    return true;
+  }
+  iCommand.Output().Error("Invalid language.");
+  iCommand.Output().Value("Language", iValue);
+  return false;
+}
+
+namespace {
+
+const TUser* CommandUser(TCommand& iCommand) { return dynamic_cast<const TUser*>(iCommand.User().get()); }
+
+// The language and the two result name lists of CREATE SCRIPT and EDIT SCRIPT FIELDS, in
+// request order; nothing is given back unless every line passed.
+bool ParseFields(TCommand& iCommand, TLanguage& ioLanguage, TStringArray& oDoubles, TStringArray& oStrings) {
+  oDoubles.clear();
+  oStrings.clear();
+  const auto& lines = iCommand.Input().Lines();
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::string name = UpperCase(LineName(lines[i]));
+    const std::string value = LineValue(lines[i]);
+    if (name == "LANGUAGE") {
+      if (!ParseLanguage(iCommand, value, ioLanguage)) return false;
+      continue;
+    }
+    if (name != "DOUBLE" && name != "STRING") continue;
+    TStringArray& target = name == "DOUBLE" ? oDoubles : oStrings;
+    TStringArray parts;
+    ParseCommaList(value, parts);
+    for (const std::string& part : parts) {
+      if (IsInvalidName(iCommand, "Field", part)) return false;
+      for (const std::string& known : target) {
+        if (SameText(Trim(known), Trim(part))) {
+          iCommand.Output().Error("Field already exists.");
+          iCommand.Output().Value("Field", part);
+          return false;
+        }
+      }
+      target.push_back(part);
+    }
+  }
+  return true;
+}
+
+// The record of SHOW SCRIPT and SHOW SCRIPTS, and, with the role or user in place of the
+// number, of the permission listings.
+constexpr TReplySchema<14> ScriptSchema(std::string_view iKey, TFieldKind iKind) {
+  return TReplySchema<14>({{iKey, iKind},
+                           {"Script", fkString},
+                           {"Caption1", fkString},
+                           {"Caption2", fkString},
+                           {"Caption3", fkString},
+                           {"Caption4", fkString},
+                           {"Caption5", fkString},
+                           {"Caption6", fkString},
+                           {"Caption7", fkString},
+                           {"Caption8", fkString},
+                           {"Caption9", fkString},
+                           {"Caption10", fkString},
+                           {"Language", fkString},
+                           {"Permission", fkString}});
+}
+constexpr auto kScriptSchema = ScriptSchema("Number", fkInteger);
+constexpr auto kRoleSchema = ScriptSchema("Role", fkString);
+constexpr auto kUserSchema = ScriptSchema("User", fkString);
+
+template <typename TKey>
+void AddScriptRecord(TRecordWriter& ioRecords, const TKey& iKey, const TScript& iScript,
+                     const std::string& iPermission) {
+  ioRecords.Add(iKey, iScript.Name(), iScript.Caption(0), iScript.Caption(1), iScript.Caption(2), iScript.Caption(3),
+                iScript.Caption(4), iScript.Caption(5), iScript.Caption(6), iScript.Caption(7), iScript.Caption(8),
+                iScript.Caption(9), LanguageToText(iScript.Language()), iPermission);
+}
+
+// Runs an operation; an exception escaping it is answered with its id.
+template <typename TWork>
+void Guard(TCommand& iCommand, int iID, TWork&& iWork) {
+  try {
+    iWork();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), iID);
+  }
+}
+
+}  // namespace
+
+// ---- TScript ----
+
+TScript::TScript(TDatabase& iDatabase, std::string iName)
+    : TIdentifier(std::move(iName)),
+      FDatabase(iDatabase),
+      FRolePermissions(this, &iDatabase),
+      FUserPermissions(this, &iDatabase) {}
+
+void TScript::Assign(const TScript& iScript) {
+  FLanguage = iScript.FLanguage;
+  FText = iScript.FText;
+  FDoubleOutputs = iScript.FDoubleOutputs;
+  FStringOutputs = iScript.FStringOutputs;
+  SetCaptions(iScript.Captions());
+}
+
+bool TScript::HasRun(TCommand& iCommand) const {
+  const TUser* user = CommandUser(iCommand);
+  return user && runtime::UserCanRun(FRolePermissions, FUserPermissions, *user);
+}
+
+std::string TScript::PermissionString(TCommand& iCommand) const {
+  const TUser* user = CommandUser(iCommand);
+  return user ? runtime::UserRunName(FRolePermissions, FUserPermissions, *user) : "None";
+}
+
+bool TScript::CheckRun(TCommand& iCommand) const {
+  if (HasRun(iCommand)) return true;
+  iCommand.Output().Error("No run permission.");
+  iCommand.Output().Value("Script", Name());
+  return false;
+}
+
+void TScript::ShowScript(TCommand& iCommand) const {
+  auto records = iCommand.Records(kScriptSchema);
+  AddScriptRecord(records, Number(), *this, PermissionString(iCommand));
+  records.Finish();
+  iCommand.Output().OK();
+}
+
+void TScript::ShowScriptFields(TCommand& iCommand) const {
+  static constexpr TReplySchema kSchema({{"Kind", fkString}, {"Name", fkString}});
+  auto records = iCommand.Records(kSchema);
+  for (const auto& name : FDoubleOutputs) records.Add("Double", name);
+  for (const auto& name : FStringOutputs) records.Add("String", name);
+  records.Finish();
+  iCommand.Output().OK();
+}
+
+void TScript::GetScript(TCommand& iCommand) const {
+  static constexpr TReplySchema kSchema({{"Text", fkString}});
+  auto records = iCommand.Records(kSchema);
+  for (const auto& line : FText) records.Add(line);
+  records.Finish();
+  iCommand.Output().OK();
+}
+
+namespace {
+// The TEXT lines joined with CR LF, trailing blanks and line breaks removed, as lines.
+TStringArray CollectText(TCommand& iCommand) {
+  std::string text;
+  bool first = true;
+  for (std::size_t i = 1; i < iCommand.Input().Count(); ++i) {
+    const std::string& line = iCommand.Input()[i];
+    if (UpperCase(LineName(line)) != "TEXT") continue;
+    if (!first) text += "\r\n";
+    text += LineValue(line);
+    first = false;
+  }
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\n' || text.back() == '\t'))
+    text.pop_back();
+  return SplitLines(text);
+}
+}  // namespace
+
+TStringArray SplitLines(std::string_view iText) {
+  TStringArray lines;
+  if (iText.empty()) return lines;
+  std::string line;
+  for (std::size_t i = 0; i < iText.size(); ++i) {
+    const char c = iText[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(std::move(line));
+      line.clear();
+      if (c == '\r' && i + 1 < iText.size() && iText[i + 1] == '\n') ++i;
+    } else {
+      line += c;
+    }
+  }
+  lines.push_back(std::move(line));
+  return lines;
+}
+
+std::string JoinLines(const TStringArray& iLines) {
+  std::string text;
+  for (const auto& line : iLines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+void TScript::SetScript(TCommand& iCommand) {
+  FText = CollectText(iCommand);
+  iCommand.Output().OK();
+}
+
+void TScript::CheckScript(TCommand& iCommand) const {
+  TScriptRunCopy copy;
+  copy.Language = FLanguage;
+  copy.DoubleOutputs = FDoubleOutputs;
+  copy.StringOutputs = FStringOutputs;
+  std::string source;
+  bool any = false;
+  for (std::size_t i = 1; i < iCommand.Input().Count(); ++i) {
+    const std::string& line = iCommand.Input()[i];
+    if (UpperCase(LineName(line)) != "TEXT") continue;
+    source += LineValue(line);
+    source += "\r\n";
+    any = true;
+  }
+  if (!any) {
+    iCommand.Output().OK();
+    return;
+  }
+  copy.Source = std::move(source);
+  TScripter scripter(iCommand, copy, TDoubleInputs{}, TStringInputs{});
+  if (scripter.CompileScript(iCommand)) iCommand.Output().OK();
+}
+
+bool TScript::LoadFile(TCommand& iCommand) {
+  const std::string path = DatabaseFilePath(FDatabase.Directory(), "Scripts", std::to_string(Number()) + ".qdat");
+  TCaptionArray captions = Captions();
+  TLanguage language = laPascal;
+  TStringArray doubles, strings, text;
+  runtime::TRolePermissionList roles(this, &FDatabase);
+  runtime::TUserPermissionList users(this, &FDatabase);
+  const bool loaded = LoadValueFile(iCommand, path, [&](TFileReader& iReader, const std::string& iSection) {
+    if (iSection == "Captions") {
+      iReader.ReadCaptions(captions);
+    } else if (iSection == "Language") {
+      language = TextToLanguage(iReader.ReadString());
+    } else if (iSection == "DoubleOutputs" || iSection == "StringOutputs") {
+      TStringArray& target = iSection == "DoubleOutputs" ? doubles : strings;
+      target.clear();
+      const std::int32_t count = iReader.ReadCount(1000000);
+      for (std::int32_t i = 0; i < count; ++i) target.push_back(iReader.ReadString());
+    } else if (iSection == "Text") {
+      text = SplitLines(iReader.ReadString());
+      // The writer ends every line with CR LF: the last break opens no line of its own.
+      if (!text.empty() && text.back().empty()) text.pop_back();
+    } else if (iSection == "RolePermissions") {
+      roles.ReadSection(iReader, true);
+    } else if (iSection == "UserPermissions" || iSection == "Permissions") {
+      users.ReadSection(iReader, true);
+    } else {
+      return false;
+    }
+    return true;
+  });
+  if (!loaded) return false;
+  SetCaptions(captions);
+  FLanguage = language;
+  FDoubleOutputs = std::move(doubles);
+  FStringOutputs = std::move(strings);
+  FText = std::move(text);
+  FRolePermissions.Clear();
+  for (const auto& e : roles.List())
+    FRolePermissions.SetEntry(e.Member, e.Permission == runtime::pmRun ? e.Permission : runtime::pmNone);
+  FUserPermissions.Clear();
+  for (const auto& e : users.List())
+    FUserPermissions.SetEntry(e.Member, e.Permission == runtime::pmRun ? e.Permission : runtime::pmNone);
+  return true;
+}
+
+bool TScript::SaveFile(TCommand& iCommand, TDatabaseSave& iSave) const {
+  return iSave.WriteValueFile(iCommand, "Scripts", std::to_string(Number()) + ".qdat", [this](TFileWriter& iWriter) {
+    iWriter.WriteCaptions(Captions());
+    iWriter.WriteString("Language");
+    iWriter.WriteString(LanguageToText(FLanguage));
+    iWriter.WriteString("DoubleOutputs");
+    iWriter.WriteInteger(static_cast<std::int32_t>(FDoubleOutputs.size()));
+    for (const auto& name : FDoubleOutputs) iWriter.WriteString(name);
+    iWriter.WriteString("StringOutputs");
+    iWriter.WriteInteger(static_cast<std::int32_t>(FStringOutputs.size()));
+    for (const auto& name : FStringOutputs) iWriter.WriteString(name);
+    iWriter.WriteString("Text");
+    iWriter.WriteString(JoinLines(FText));
+    FRolePermissions.WriteSection(iWriter);
+    FUserPermissions.WriteSection(iWriter);
+  });
+}
+
+// ---- TScriptList ----
+
+TScriptList::TScriptList(TDatabase& iDatabase)
+    : TOwnedList<TScript>(&iDatabase, "Script", 1024), IScriptList(iDatabase) {}
+
+TScript* TScriptList::CreateScript(TCommand& iCommand) {
+  TScript* created = nullptr;
+  Guard(iCommand, ueCreateScript, [&] {
+    std::string name;
+    TCaptionArray captions;
+    if (!ParseCreate(iCommand, name, captions)) return;
+    TLanguage language = laPascal;
+    TStringArray doubles, strings;
+    if (!ParseFields(iCommand, language, doubles, strings)) return;
+    auto script = std::make_unique<TScript>(Database(), name);
+    script->SetCaptions(captions);
+    script->SetLanguage(language);
+    script->SetOutputs(std::move(doubles), std::move(strings));
+    created = &Insert(std::move(script));
+    created->ShowScript(iCommand);
+  });
+  return created;
+}
+
+void TScriptList::EditScript(TCommand& iCommand) {
+  Guard(iCommand, ueEditScript, [&] {
+    std::string name;
+    TCaptionArray captions;
+    TScript* script = nullptr;
+    TIdentifier* found = nullptr;
+    if (!ParseEdit(iCommand, name, captions, found)) return;
+    script = static_cast<TScript*>(found);
+    if (name != script->Name()) script->SetName(name);
+    script->SetCaptions(captions);
+    script->ShowScript(iCommand);
+  });
+}
+
+void TScriptList::EditScriptFields(TCommand& iCommand) {
+  Guard(iCommand, ueEditScriptFields, [&] {
+    std::string name;
+    TCaptionArray captions;
+    TIdentifier* found = nullptr;
+    if (!ParseEdit(iCommand, name, captions, found)) return;
+    auto* script = static_cast<TScript*>(found);
+    TLanguage language = script->Language();
+    TStringArray doubles, strings;
+    if (!ParseFields(iCommand, language, doubles, strings)) return;
+    if (name != script->Name()) script->SetName(name);
+    script->SetCaptions(captions);
+    script->SetLanguage(language);
+    script->SetOutputs(std::move(doubles), std::move(strings));
+    script->ShowScript(iCommand);
+  });
+}
+
+void TScriptList::CopyScript(TCommand& iCommand) {
+  Guard(iCommand, ueCopyScript, [&] {
+    TScript* source = nullptr;
+    if (!ParseIdentifier(iCommand, iCommand.Value("SCRIPT"), source)) return;
+    TIdentifier* clash = nullptr;
+    const std::string copyName = iCommand.Value("COPY");
+    if (!ParseCopy(iCommand, copyName, clash)) return;
+    auto script = std::make_unique<TScript>(Database(), Trim(copyName));
+    script->Assign(*source);
+    TScript& copy = Insert(std::move(script));
+    copy.ShowScript(iCommand);
+  });
+}
+
+void TScriptList::DeleteScript(TCommand& iCommand) {
+  Guard(iCommand, ueDeleteScript, [&] {
+    TIdentifierArray scripts;
+    if (!ParseIdentifiers(iCommand, true, scripts)) return;
+    DeleteIdentifiers(scripts);
+    iCommand.Output().OK();
+  });
+}
+
+void TScriptList::ShowScript(TCommand& iCommand) {
+  Guard(iCommand, ueShowScript, [&] {
+    TScript* script = nullptr;
+    if (!ParseIdentifier(iCommand, false, script) || !script->CheckRun(iCommand)) return;
+    script->ShowScript(iCommand);
+  });
+}
+
+void TScriptList::ShowScriptFields(TCommand& iCommand) {
+  Guard(iCommand, ueShowScriptFields, [&] {
+    TScript* script = nullptr;
+    if (ParseIdentifier(iCommand, false, script)) script->ShowScriptFields(iCommand);
+  });
+}
+
+void TScriptList::ShowScripts(TCommand& iCommand) {
+  Guard(iCommand, ueShowScripts, [&] {
+    std::string find;
+    std::int32_t maximum = 500000;
+    runtime::ReadListingOptions(iCommand, find, maximum);
+    auto records = iCommand.Records(kScriptSchema);
+    std::int32_t written = 0;
+    for (TScript* script : *this) {
+      if (!script->CheckFind(find)) continue;
+      AddScriptRecord(records, script->Number(), *script, script->PermissionString(iCommand));
+      if (maximum > 0 && ++written >= maximum) break;
+    }
+    records.Finish();
+    iCommand.Output().OK();
+  });
+}
+
+void TScriptList::ShowPermissions(TCommand& iCommand, bool iUsers) {
+  Guard(iCommand, iUsers ? ueShowScriptUserPermissions : ueShowScriptRolePermissions, [&] {
+    TIdentifierListBase* members = iUsers ? static_cast<TIdentifierListBase*>(runtime::UserListOf(Database()))
+                                          : static_cast<TIdentifierListBase*>(runtime::RoleListOf(Database()));
+    TIdentifierArray named;
+    if (!members || !members->ParseIdentifiers(iCommand, false, named)) return;
+    auto records = iUsers ? iCommand.Records(kUserSchema) : iCommand.Records(kRoleSchema);
+    for (TIdentifier* member : named) {
+      for (TScript* script : *this) {
+        const std::string permission =
+            iUsers ? script->UserPermissions().PermissionRunName(static_cast<const TUser*>(member))
+                   : script->RolePermissions().PermissionRunName(static_cast<const TRole*>(member));
+        AddScriptRecord(records, member->Name(), *script, permission);
+      }
+    }
+    records.Finish();
+    iCommand.Output().OK();
+  });
+}
+
+void TScriptList::ShowScriptRolePermissions(TCommand& iCommand) { ShowPermissions(iCommand, false); }
+void TScriptList::ShowScriptUserPermissions(TCommand& iCommand) { ShowPermissions(iCommand, true); }
+
+void TScriptList::SetPermission(TCommand& iCommand, bool iUsers) {
+  Guard(iCommand, iUsers ? ueSetScriptUserPermission : ueSetScriptRolePermission, [&] {
+    const std::string text = iCommand.Value("PERMISSION");
+    if (Trim(text).empty()) {
+      iCommand.Output().Error("Permission is empty.");
+      return;
+    }
+    const runtime::TPermission permission = runtime::TextToRunPermission(text);
+    if (permission != runtime::pmNone && permission != runtime::pmRun) {
+      iCommand.Output().Error("Invalid permission.");
+      iCommand.Output().Value("Permission", text);
+      return;
+    }
+    TIdentifierArray scripts, members;
+    if (!ParseIdentifiers(iCommand, false, scripts)) return;
+    TIdentifierListBase* list = iUsers ? static_cast<TIdentifierListBase*>(runtime::UserListOf(Database()))
+                                       : static_cast<TIdentifierListBase*>(runtime::RoleListOf(Database()));
+    if (!list || !list->ParseIdentifiers(iCommand, true, members)) return;
+    for (TIdentifier* s : scripts) {
+      auto* script = static_cast<TScript*>(s);
+      if (iUsers)
+        script->UserPermissions().SetPermission(members, permission);
+      else
+        script->RolePermissions().SetPermission(members, permission);
+    }
+    iCommand.Statistic().Value("Records", static_cast<std::int32_t>(scripts.size()));
+    iCommand.Output().OK();
+  });
+}
+
+void TScriptList::SetScriptRolePermission(TCommand& iCommand) { SetPermission(iCommand, false); }
+void TScriptList::SetScriptUserPermission(TCommand& iCommand) { SetPermission(iCommand, true); }
+
+void TScriptList::GetScript(TCommand& iCommand) {
+  Guard(iCommand, ueGetScript, [&] {
+    TScript* script = nullptr;
+    if (ParseIdentifier(iCommand, false, script)) script->GetScript(iCommand);
+  });
+}
+
+void TScriptList::SetScript(TCommand& iCommand) {
+  Guard(iCommand, ueSetScript, [&] {
+    TScript* script = nullptr;
+    if (ParseIdentifier(iCommand, false, script)) script->SetScript(iCommand);
+  });
+}
+
+void TScriptList::CheckScript(TCommand& iCommand) {
+  Guard(iCommand, ueCheckScript, [&] {
+    TScript* script = nullptr;
+    if (ParseIdentifier(iCommand, false, script) && script->CheckRun(iCommand)) script->CheckScript(iCommand);
+  });
+}
+
+bool TScriptList::LoadFile(TCommand& iCommand) {
+  const std::string path = DatabaseFilePath(Database().Directory(), "Scripts", "List.qdat");
+  std::vector<std::pair<std::int32_t, std::string>> entries;
+  const bool loaded = LoadValueFile(iCommand, path, [&](TFileReader& iReader, const std::string& iSection) {
+    if (iSection != "Scripts") return false;
+    entries.clear();
+    const std::int32_t count = iReader.ReadCount(1000000);
+    for (std::int32_t i = 0; i < count; ++i) {
+      const std::int32_t number = iReader.ReadInteger();
+      entries.emplace_back(number, iReader.ReadString());
+    }
+    return true;
+  });
+  if (!loaded) return false;
+  for (auto& [number, name] : entries) {
+    auto script = std::make_unique<TScript>(Database(), name);
+    script->SetNumber(number);
+    if (!Add(std::move(script))) {
+      iCommand.Output().Error("Reading file.");
+      iCommand.Output().Value("File", path);
+      iCommand.Output().Value("Message", "Script " + std::to_string(number) + " is listed twice.");
+      return false;
+    }
+  }
+  // Scripts are small: read one by one, stopping at the first failure.
+  for (TScript* script : *this)
+    if (!script->LoadFile(iCommand)) return false;
+  return true;
+}
+
+bool TScriptList::SaveFile(TCommand& iCommand, TDatabaseSave& iSave) {
+  const bool saved = iSave.WriteValueFile(iCommand, "Scripts", "List.qdat", [this](TFileWriter& iWriter) {
+    iWriter.WriteString("Scripts");
+    iWriter.WriteInteger(Count());
+    for (TScript* script : *this) {
+      iWriter.WriteInteger(script->Number());
+      iWriter.WriteString(script->Name());
+    }
+  });
+  if (!saved) return false;
+  bool ok = true;
+  for (TScript* script : *this)
+    if (!script->SaveFile(iCommand, iSave)) ok = false;
+  return ok;
+}
+
+void TScriptList::CopyUser(const TIdentifier& iUser, const TIdentifier& iCopy) {
+  for (TScript* script : *this)
+    script->UserPermissions().CopyUser(static_cast<const TUser*>(&iUser),
+                                       const_cast<TUser*>(static_cast<const TUser*>(&iCopy)));
+}
+
+void TScriptList::CopyRole(const TIdentifier& iRole, const TIdentifier& iCopy) {
+  for (TScript* script : *this)
+    script->RolePermissions().CopyRole(static_cast<const TRole*>(&iRole),
+                                       const_cast<TRole*>(static_cast<const TRole*>(&iCopy)));
+}
+
+void TScriptList::DeleteUser(const TIdentifierArray& iUsers) {
+  for (TScript* script : *this) script->UserPermissions().DeleteUser(iUsers);
+}
+
+void TScriptList::DeleteRole(const TIdentifierArray& iRoles) {
+  for (TScript* script : *this) script->RolePermissions().DeleteRole(iRoles);
+}
+
+void TScriptList::DatabaseTree(std::vector<TDatabaseTreeRecord>& ioRecords) const {
+  ioRecords.push_back({1, "HeaderScripts", -1, "Scripts", false});
+  for (const TIdentifier* script : IdentifiersByName(*this))
+    ioRecords.push_back({2, "Script", script->Number(), script->Name(), false});
+}
+
+TScriptList* ScriptListOf(const TDatabase& iDatabase) { return dynamic_cast<TScriptList*>(iDatabase.Part(dpScripts)); }
+
+TScriptList* SessionScriptList(TCommand& iCommand) {
+  if (!runtime::SessionUserList(iCommand)) return nullptr;
+  if (TScriptList* list = ScriptListOf(*iCommand.Database())) return list;
+  iCommand.Output().Error("Not implemented.");
+  iCommand.Output().Value("Command", iCommand.Input().Empty() ? std::string() : iCommand.Input()[0]);
+  return nullptr;
+}
+
+void RegisterScriptDatabasePart(TServerContext& iContext) {
+  iContext.RegisterDatabasePart(dpScripts,
+                                [](TDatabase& iDatabase) { return std::make_unique<TScriptList>(iDatabase); });
+}
+
+}  // namespace zelq::commands

@@ -1,0 +1,105 @@
+#pragma once
+// One compile or run of a stored script: the engine object with the server's library, this
+// run's inputs and result records, and the server commands a script sends in-process.
+// Everything here lives for one request on the thread that serves it.
+#include <string>
+#include <vector>
+
+#include "zelq/commands/Script.h"
+#include "zelq/core/CommandStream.h"
+#include "zelq/script/ScriptEngine.h"
+
+namespace zelq::commands {
+
+std::vector<std::string> SplitLines(std::string_view iText);
+std::string JoinLines(const std::vector<std::string>& iLines);
+
+// The result records of one run: first one value per numeric name, then one per text name.
+class TScriptOutput {
+public:
+  void SetNames(core::TStringArray iDoubles, core::TStringArray iStrings);
+  std::int32_t AddRecord();
+  void Clear();
+  std::int32_t RecordIndex() const { return FRecordIndex; }
+  std::int32_t RecordsCount() const { return static_cast<std::int32_t>(FValues.size()); }
+  script::TVariant GetOutput(std::string_view iField, std::int32_t iRecord) const;
+  bool SetOutput(std::string_view iField, std::int32_t iRecord, const script::TVariant& iValue);
+  void Output(core::TCommand& iCommand) const;
+
+private:
+  struct TValue {
+    double Double = 0;
+    std::string String;
+  };
+  core::TStringArray FDoubles;
+  core::TStringArray FStrings;
+  std::vector<std::vector<TValue>> FValues;
+  std::int32_t FRecordIndex = -1;
+};
+
+// Budgets of every run: an endless loop ends with the error line, the thread is freed.
+inline constexpr std::uint64_t ScriptMaxSteps = 500000000;
+inline constexpr int ScriptTimeLimitSeconds = 120;
+
+class TScripter {
+public:
+  TScripter(core::TCommand& iCommand, const TScriptRunCopy& iScript, const TDoubleInputs& iDoubles,
+            const TStringInputs& iStrings);
+  ~TScripter();
+  bool CompileScript(core::TCommand& iCommand);
+  bool RunScript(core::TCommand& iCommand);
+  TScriptOutput& Output() { return FOutput; }
+  core::TCommand& ScriptCommand() { return FCommand; }
+  script::TScriptEngine& Engine() { return FEngine; }
+  double DoubleInput(int iIndex) const { return iIndex >= 1 && iIndex <= ScriptInputCount ? FDoubles[iIndex - 1] : 0; }
+  std::string StringInput(int iIndex) const {
+    return iIndex >= 1 && iIndex <= ScriptInputCount ? FStrings[iIndex - 1] : std::string();
+  }
+
+private:
+  void WriteError(core::TCommand& iCommand);
+  void RegisterLibrary();
+
+  core::TCommand& FCommand;
+  TDoubleInputs FDoubles;
+  TStringInputs FStrings;
+  TScriptOutput FOutput;
+  script::TScriptEngine FEngine;
+};
+
+// Shell and ShellWait, refused unless the server's control file switches them on.
+void RegisterShellFunctions(TScripter& iScripter);
+// A parameter text as program arguments: blanks separate, double quotes group, nothing else
+// has a meaning.
+std::vector<std::string> SplitShellArguments(std::string_view iText);
+
+// RUN SCRIPT without a database lock of its own: the script, the right and the inputs are
+// read under the read lock, the run goes on without it.
+void RunStoredScript(core::TCommand& iCommand);
+// SHOW SCRIPT COMMANDS.
+void ShowScriptCommands(core::TCommand& iCommand);
+
+// A server command sent from a script, run in-process in the session of iSource.
+class TScriptCommand : public script::TScriptObject {
+public:
+  explicit TScriptCommand(core::TCommand* iSource) : FSource(iSource) {}
+  struct TField {
+    std::string Name;
+    std::string Type;  // "None", "Boolean", "Double", "Int64", "Integer", "String"
+  };
+  core::TStringArray Input;
+  core::TStringArray Output;
+  core::TStringArray Statistic;
+  std::vector<TField> Fields;
+  std::vector<std::vector<script::TVariant>> Values;
+
+  void Clear();
+  bool Run();
+  std::int32_t FindIndex(std::string_view iField) const;
+
+private:
+  void ReadReply(core::TCommandStream& iStream);
+  core::TCommand* FSource;
+};
+
+}  // namespace zelq::commands

@@ -89,17 +89,18 @@ bool TScriptOutput::SetOutput(std::string_view iField, std::int32_t iRecord, con
 }
 
 void TScriptOutput::Output(TCommand& iCommand) const {
-  const auto fields = static_cast<std::int32_t>(FDoubles.size() + FStrings.size());
-  if (fields > 0) {
-    iCommand.WriteFields(fields);
-    for (const auto& name : FDoubles) iCommand.WriteField(name, fkDouble);
-    for (const auto& name : FStrings) iCommand.WriteField(name, fkString);
-    iCommand.InitRecords();
+  if (!FDoubles.empty() || !FStrings.empty()) {
+    // The fields are the script's own outputs, known only when it has run.
+    std::vector<TFieldSchema> schema;
+    schema.reserve(FDoubles.size() + FStrings.size());
+    for (const auto& name : FDoubles) schema.push_back({name, fkDouble});
+    for (const auto& name : FStrings) schema.push_back({name, fkString});
+    auto records = iCommand.Records(schema, rsNoStatistic);
     for (const auto& record : FValues) {
-      for (std::size_t i = 0; i < FDoubles.size(); ++i) iCommand.WriteDouble(record[i].Double);
-      for (std::size_t i = 0; i < FStrings.size(); ++i) iCommand.WriteString(record[FDoubles.size() + i].String);
+      for (std::size_t i = 0; i < FDoubles.size(); ++i) records.Put(record[i].Double);
+      for (std::size_t i = 0; i < FStrings.size(); ++i) records.Put(record[FDoubles.size() + i].String);
     }
-    iCommand.WriteRecords(RecordsCount());
+    records.Finish();
   }
   iCommand.Statistic().Value("Records", RecordsCount());
   iCommand.Output().OK();

@@ -58,6 +58,9 @@ public:
   TRecordWriter Records(const TReplySchema<N>& iSchema, TRecordsStatistic iWithStatistic = rsStatistic) {
     return TRecordWriter(*FSink, FStatistic, iSchema, iWithStatistic);
   }
+  TRecordWriter Records(std::span<const TFieldSchema> iSchema, TRecordsStatistic iWithStatistic = rsStatistic) {
+    return TRecordWriter(*FSink, FStatistic, iSchema, iWithStatistic);
+  }
 
   bool Success();
 

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -98,14 +99,21 @@ public:
   template <std::size_t N>
   TRecordWriter(IReplySink& iSink, TCommandStrings& iStatistic, const TReplySchema<N>& iSchema,
                 TRecordsStatistic iWithStatistic = rsStatistic)
+      : TRecordWriter(iSink, iStatistic, std::span<const TFieldSchema>(iSchema.Fields), iWithStatistic) {
+    static_assert(N > 0, "a table has at least one field");
+  }
+  // A schema known only at run time (a table's dimensions and fields, a script's outputs);
+  // the caller keeps it, names included, alive as long as the writer.
+  TRecordWriter(IReplySink& iSink, TCommandStrings& iStatistic, std::span<const TFieldSchema> iSchema,
+                TRecordsStatistic iWithStatistic = rsStatistic)
       : FSink(iSink),
         FStatistic(iStatistic),
-        FFields(iSchema.Fields.data()),
-        FCount(N),
+        FFields(iSchema.data()),
+        FCount(iSchema.size()),
         FWithStatistic(iWithStatistic == rsStatistic) {
-    static_assert(N > 0, "a table has at least one field");
-    FSink.WriteFields(static_cast<std::int32_t>(N));
-    for (const auto& f : iSchema.Fields) FSink.WriteField(f.Name, f.Kind);
+    if (FCount == 0) Fail("a table without fields");
+    FSink.WriteFields(static_cast<std::int32_t>(FCount));
+    for (const auto& f : iSchema) FSink.WriteField(f.Name, f.Kind);
     FSink.InitRecords();
   }
   TRecordWriter(const TRecordWriter&) = delete;

@@ -11,6 +11,11 @@ namespace zelq::tables {
 
 namespace {
 
+void PrefetchRange(const std::int32_t* iBegin, std::size_t iCount) {
+  const char* p = reinterpret_cast<const char*>(iBegin);
+  for (std::size_t b = 0; b < iCount * sizeof(std::int32_t); b += 64) __builtin_prefetch(p + b);
+}
+
 // Lexicographic order of packed keys.
 inline int CompareKeys(const std::int32_t* iLeft, const std::int32_t* iRight, std::size_t iWidth) {
   for (std::size_t d = 0; d < iWidth; ++d) {
@@ -201,28 +206,55 @@ std::int32_t TStorage::FindChunk(const std::int32_t* iKey) const {
       high = middle - 1;
     }
   }
-  FLastChunk = result;
   return result;
 }
 
 bool TStorage::FindInChunk(const TStorageChunk& iChunk, const std::int32_t* iKey, std::int32_t& oOffset) const {
-  // Branch-free halving that prefetches both possible next probes: a point access into a
-  // large table waits on memory, and this overlaps the waits of two levels.
   const std::size_t width = FDimensions.size();
-  const std::int32_t* keys = iChunk.Keys.data();
-  std::int32_t base = 0;
-  std::int32_t n = iChunk.Count;
-  while (n > 1) {
-    const std::int32_t half = n / 2;
-    __builtin_prefetch(keys + (base + half / 2) * width);
-    __builtin_prefetch(keys + (base + half + half / 2) * width);
-    base = CompareKeys(keys + (base + half) * width, iKey, width) < 0 ? base + half : base;
-    n -= half;
+  // The block: after the last fence not greater than the key.
+  const std::int32_t* fences = iChunk.Fences.data();
+  const auto fenceCount = static_cast<std::int32_t>(iChunk.Fences.size() / std::max<std::size_t>(width, 1));
+  PrefetchRange(fences, iChunk.Fences.size());
+  std::int32_t low = 0, high = fenceCount - 1, block = 0;
+  while (low <= high) {
+    const std::int32_t middle = (low + high) / 2;
+    if (CompareKeys(fences + middle * width, iKey, width) <= 0) {
+      block = middle;
+      low = middle + 1;
+    } else {
+      high = middle - 1;
+    }
   }
-  // The first key not less than the wanted one.
-  if (iChunk.Count > 0 && CompareKeys(keys + base * width, iKey, width) < 0) ++base;
-  oOffset = base;
-  return base < iChunk.Count && CompareKeys(keys + base * width, iKey, width) == 0;
+  // The first key of the block not less than the wanted one.
+  const std::int32_t first = block * FenceStep;
+  const std::int32_t last = std::min(iChunk.Count, first + FenceStep);
+  const std::int32_t* keys = iChunk.Keys.data();
+  PrefetchRange(keys + first * width, (last - first) * width);
+  low = first;
+  high = last - 1;
+  while (low <= high) {
+    const std::int32_t middle = (low + high) / 2;
+    const int c = CompareKeys(keys + middle * width, iKey, width);
+    if (c == 0) {
+      oOffset = middle;
+      return true;
+    }
+    if (c < 0)
+      low = middle + 1;
+    else
+      high = middle - 1;
+  }
+  oOffset = low;
+  return false;
+}
+
+void TStorage::RefreshFences(TStorageChunk& iChunk, std::int32_t iOffset) const {
+  const std::size_t width = FDimensions.size();
+  const std::int32_t from = iOffset / FenceStep;
+  const std::int32_t count = (iChunk.Count + FenceStep - 1) / FenceStep;
+  iChunk.Fences.resize(count * width);
+  for (std::int32_t f = from; f < count; ++f)
+    std::copy_n(iChunk.Keys.data() + f * FenceStep * width, width, iChunk.Fences.data() + f * width);
 }
 
 void TStorage::SetFirstKey(std::int32_t iChunk) {
@@ -252,6 +284,7 @@ TStorageRecord TStorage::Insert(std::int32_t iChunk, std::int32_t iOffset, const
   if (!chunk.Derivations.empty()) chunk.Derivations.insert(chunk.Derivations.begin() + iOffset, 0);
   ++chunk.Count;
   ++FCount;
+  RefreshFences(chunk, iOffset);
   if (iOffset == 0) SetFirstKey(iChunk);
   FLastChunk = iChunk;
   return TStorageRecord{iChunk, iOffset};
@@ -280,6 +313,8 @@ void TStorage::Split(std::int32_t iChunk) {
     left.Derivations.resize(half);
   }
   left.Count = half;
+  RefreshFences(left, 0);
+  RefreshFences(*right, 0);
   FFirstKeys.insert(FFirstKeys.begin() + (iChunk + 1) * width, right->Keys.begin(), right->Keys.begin() + width);
   FChunks.insert(FChunks.begin() + iChunk + 1, std::move(right));
 }
@@ -299,6 +334,7 @@ bool TStorage::SetRecord(std::span<const std::int32_t> iItems, std::span<const T
   bool isNew = false;
   std::int32_t offset = 0;
   const std::int32_t chunk = FChunks.empty() ? 0 : FindChunk(iItems.data());
+  FLastChunk = chunk;
   if (!FChunks.empty() && FindInChunk(*FChunks[chunk], iItems.data(), offset)) {
     record = TStorageRecord{chunk, offset};
   } else {
@@ -379,6 +415,7 @@ bool TStorage::DeleteRecord(std::span<const std::int32_t> iItems) {
   if (!chunk.Derivations.empty()) chunk.Derivations.erase(chunk.Derivations.begin() + at);
   --chunk.Count;
   --FCount;
+  RefreshFences(chunk, at);
   if (chunk.Count == 0)
     RemoveChunk(record.Chunk);
   else if (at == 0)
@@ -399,6 +436,7 @@ TStorageRecord TStorage::AppendRecord(std::span<const std::int32_t> iItems) {
   for (auto& column : chunk.Doubles) column.push_back(0.0);
   for (auto& column : chunk.Strings) column.emplace_back();
   if (!chunk.Derivations.empty()) chunk.Derivations.push_back(0);
+  if (chunk.Count % FenceStep == 0) chunk.Fences.insert(chunk.Fences.end(), iItems.begin(), iItems.end());
   ++FCount;
   return TStorageRecord{ChunksCount() - 1, chunk.Count++};
 }
@@ -443,7 +481,7 @@ std::vector<std::int64_t> TStorage::LevelCounts() const {
 std::size_t TStorage::MemoryBytes() const {
   std::size_t bytes = FFirstKeys.capacity() * sizeof(std::int32_t) + FChunks.capacity() * sizeof(void*);
   for (const auto& chunk : FChunks) {
-    bytes += sizeof(TStorageChunk) + chunk->Keys.capacity() * sizeof(std::int32_t) +
+    bytes += sizeof(TStorageChunk) + (chunk->Keys.capacity() + chunk->Fences.capacity()) * sizeof(std::int32_t) +
              chunk->Derivations.capacity() * sizeof(std::int64_t);
     for (const auto& column : chunk->Doubles) bytes += sizeof(column) + column.capacity() * sizeof(double);
     for (const auto& column : chunk->Strings) {

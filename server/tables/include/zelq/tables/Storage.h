@@ -76,6 +76,7 @@ struct TStorageChunk {
   std::vector<std::vector<double>> Doubles;       // per field, Count values
   std::vector<std::vector<std::string>> Strings;  // per field, Count values
   std::vector<std::int64_t> Derivations;          // empty while every count is 0
+  std::vector<std::int32_t> Fences;               // the key of every FenceStep-th record
   const std::int32_t* Key(std::int32_t iRecord, std::size_t iWidth) const { return Keys.data() + iRecord * iWidth; }
   std::int64_t Derivation(std::int32_t iRecord) const { return Derivations.empty() ? 0 : Derivations[iRecord]; }
 };
@@ -98,6 +99,9 @@ struct TStorageRecord {
 class TStorage {
 public:
   static constexpr std::int32_t ChunkCapacity = 1024;
+  // A point access reads the fences of a chunk, then one block of FenceStep keys: each a
+  // few adjacent cache lines fetched at once instead of a chain of scattered probes.
+  static constexpr std::int32_t FenceStep = 32;
 
   TStorage();
   ~TStorage();
@@ -201,6 +205,8 @@ private:
   void Split(std::int32_t iChunk);
   void RemoveChunk(std::int32_t iChunk);
   void SetFirstKey(std::int32_t iChunk);
+  // Rebuilds the fences from the block of iOffset on (keys there moved).
+  void RefreshFences(TStorageChunk& iChunk, std::int32_t iOffset) const;
   void ApplyRules(TStorageRecord iRecord, bool iNew, std::span<const TStorageDouble> iDoubles,
                   std::span<const TStorageString> iStrings, bool iAdd);
 
@@ -210,7 +216,7 @@ private:
   std::vector<std::unique_ptr<TStorageChunk>> FChunks;
   std::vector<std::int32_t> FFirstKeys;  // chunk i's first key at i x width
   std::int64_t FCount = 0;
-  mutable std::int32_t FLastChunk = 0;  // where the last write went: runs of near keys skip the search
+  std::int32_t FLastChunk = 0;  // where the last write went: runs of near keys skip the search
 };
 
 template <class F>
@@ -236,6 +242,7 @@ std::int64_t TStorage::DeleteRecords(F&& iRemove) {
     for (auto& column : chunk.Doubles) column.resize(kept);
     for (auto& column : chunk.Strings) column.resize(kept);
     if (!chunk.Derivations.empty()) chunk.Derivations.resize(kept);
+    RefreshFences(chunk, 0);
   }
   FCount -= removed;
   // Empty chunks go; first keys follow the survivors.

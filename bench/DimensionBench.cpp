@@ -16,6 +16,7 @@
 #include "E2E.h"
 #include "zelq/core/Database.h"
 #include "zelq/dimensions/DimensionList.h"
+#include "zelq/runtime/RuntimeContext.h"
 #include "zelq/runtime/User.h"
 
 namespace {
@@ -53,17 +54,17 @@ bool Run(client::TConnection& iConnection, const std::vector<std::string>& iLine
 }  // namespace
 
 int main() {
-  runtime::RegisterUserDatabaseParts();
-  dimensions::RegisterDimensionDatabasePart();
+  runtime::TRuntimeContext context;
+  dimensions::RegisterDimensionDatabasePart(context);
   std::printf("| what | time | floor | floor is | ratio | target | |\n|---|---|---|---|---|---|---|\n");
 
   // A database with its fixed dimensions, in-process.
   std::shared_ptr<core::TDatabase> keep;
-  const double create = Best(5, [&] { keep = std::make_shared<core::TDatabase>(); });
+  const double create = Best(5, [&] { keep = std::make_shared<core::TDatabase>(context); });
   keep.reset();
   malloc_trim(0);
   const std::size_t before = mallinfo2().uordblks;
-  keep = std::make_shared<core::TDatabase>();
+  keep = std::make_shared<core::TDatabase>(context);
   const double heapMB = static_cast<double>(mallinfo2().uordblks - before) / (1024.0 * 1024.0);
   const double names = Best(5, [] {
     std::vector<std::string> v;

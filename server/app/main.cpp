@@ -8,7 +8,6 @@
 #include "zelq/dimensions/DimensionList.h"
 #include "zelq/runtime/ServerGlobals.h"
 #include "zelq/runtime/ServiceMode.h"
-#include "zelq/runtime/User.h"
 
 using namespace zelq;
 
@@ -17,20 +16,16 @@ int main(int argc, char** argv) {
   runtime::BlockStopSignals();
   try {
     commands::RegisterAllCommands();
-    // Roles, users and file permissions in every database; before the first one is made.
-    runtime::RegisterUserDatabaseParts();
-    dimensions::RegisterDimensionDatabasePart();
-    runtime::InitServerGlobals(std::vector<std::string>(argv + 1, argv + argc));
-    const runtime::TServerGlobals& globals = *runtime::ServerGlobals();
+    // The server's context makes roles, users and file permissions part of every database;
+    // the dimensions join them before the first database is made.
+    runtime::TServerGlobals globals(std::vector<std::string>(argv + 1, argv + argc));
+    dimensions::RegisterDimensionDatabasePart(globals.MainServer->Context());
     if (globals.CommandLine.ServerMode == runtime::smWindow)
       std::cerr << "The window program is not available in this build; running as a process "
                    "(start with /PROCESS or /SERVICE=<name> to say so).\n";
-    const int code = runtime::RunServerMode(globals.CommandLine.ServerMode == runtime::smService);
-    runtime::FreeServerGlobals();
-    return code;
+    return runtime::RunServerMode(*globals.MainServer, globals.CommandLine.ServerMode == runtime::smService);
   } catch (const std::exception& e) {
     std::cerr << "ZelqServer: " << e.what() << "\n";
-    runtime::FreeServerGlobals();
     return 1;
   }
 }

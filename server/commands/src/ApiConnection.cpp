@@ -1,6 +1,7 @@
 #include "ApiConnection.h"
 
 #include "zelq/runtime/Connection.h"
+#include "zelq/runtime/RuntimeContext.h"
 
 #include <chrono>
 
@@ -11,12 +12,10 @@ void TApiAlive::Body() {
   Output().OK();
 }
 
-void TApiConnect::Body() {
-  runtime::ConnectionList().Connect(*this);
-}
+void TApiConnect::Body() { runtime::RuntimeContext(*this).Connections().Connect(*this); }
 
 void TApiDisconnect::Body() {
-  runtime::ConnectionList().DeleteConnection(UID());
+  runtime::RuntimeContext(*this).Connections().DeleteConnection(UID());
   Output().OK();
   // The session is gone; its log record has no connection block.
   SetConnection(nullptr);
@@ -28,13 +27,9 @@ void TApiPing::Body() {
   Output().OK();
 }
 
-void TApiShowConnection::Body() {
-  runtime::ConnectionList().ShowConnection(*this);
-}
+void TApiShowConnection::Body() { runtime::RuntimeContext(*this).Connections().ShowConnection(*this); }
 
-void TApiShowConnections::Body() {
-  runtime::ConnectionList().ShowConnections(*this);
-}
+void TApiShowConnections::Body() { runtime::RuntimeContext(*this).Connections().ShowConnections(*this); }
 
 // The connection words, one row each (listed in the order SHOW COMMANDS shows them).
 std::vector<TCommandDeclaration> ConnectionCommands() {

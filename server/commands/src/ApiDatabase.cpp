@@ -3,16 +3,13 @@
 #include <exception>
 
 #include "zelq/core/DatabaseList.h"
+#include "zelq/core/ServerContext.h"
 
 namespace zelq::commands {
 
-void TApiCopyDatabaseDirectory::Body() {
-  DatabaseList().CopyDatabaseDirectory(*this);
-}
+void TApiCopyDatabaseDirectory::Body() { Context().Databases().CopyDatabaseDirectory(*this); }
 
-void TApiCreateDatabase::Body() {
-  DatabaseList().CreateDatabase(*this);
-}
+void TApiCreateDatabase::Body() { Context().Databases().CreateDatabase(*this); }
 
 void TApiDisableSaveDatabase::Body() {
   Database()->SetSaveEnabled(false);
@@ -24,24 +21,18 @@ void TApiEnableSaveDatabase::Body() {
   Output().OK();
 }
 
-void TApiLoadDatabase::Body() {
-  DatabaseList().LoadDatabase(*this);
-}
+void TApiLoadDatabase::Body() { Context().Databases().LoadDatabase(*this); }
 
 void TApiReloadDatabase::Body() {
-  DatabaseList().ReloadDatabase(*this);
+  Context().Databases().ReloadDatabase(*this);
   // The database and its sessions are gone; nothing of them may outlive the reply.
   SetDatabase(nullptr);
   SetConnection(nullptr);
 }
 
-void TApiSaveDatabase::Body() {
-  DatabaseList().SaveDatabase(*this);
-}
+void TApiSaveDatabase::Body() { Context().Databases().SaveDatabase(*this); }
 
-void TApiSaveDatabases::Body() {
-  DatabaseList().SaveDatabases(*this);
-}
+void TApiSaveDatabases::Body() { Context().Databases().SaveDatabases(*this); }
 
 void TApiSetOffset::Body() {
   Database()->SetOffset(*this);
@@ -55,18 +46,16 @@ void TApiShowDatabaseTree::Body() {
   Database()->ShowDatabaseTree(*this);
 }
 
-void TApiShowDatabases::Body() {
-  DatabaseList().ShowDatabases(*this);
-}
+void TApiShowDatabases::Body() { Context().Databases().ShowDatabases(*this); }
 
 void TApiUnloadDatabase::Body() {
-  DatabaseList().UnloadDatabase(*this);
+  Context().Databases().UnloadDatabase(*this);
   SetDatabase(nullptr);
   SetConnection(nullptr);
 }
 
 void TApiUnloadDatabases::Body() {
-  DatabaseList().UnloadDatabases(*this);
+  Context().Databases().UnloadDatabases(*this);
   SetDatabase(nullptr);
   SetConnection(nullptr);
 }

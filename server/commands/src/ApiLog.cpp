@@ -1,32 +1,32 @@
 #include "ApiLog.h"
 
-#include "zelq/runtime/ServerGlobals.h"
+#include "zelq/runtime/MainServer.h"
 
 namespace zelq::commands {
 
 void TApiEnableLog::Body() {
-  if (auto* server = runtime::MainServer())
+  if (auto* server = runtime::MainServerOf(*this))
     server->EnableLog(*this, true);
   else
     Output().Error("Server not available.");
 }
 
 void TApiDisableLog::Body() {
-  if (auto* server = runtime::MainServer())
+  if (auto* server = runtime::MainServerOf(*this))
     server->EnableLog(*this, false);
   else
     Output().Error("Server not available.");
 }
 
 void TApiShowLog::Body() {
-  if (auto* server = runtime::MainServer())
+  if (auto* server = runtime::MainServerOf(*this))
     server->ShowLog(*this);
   else
     Output().Error("Server not available.");
 }
 
 void TApiShowLogDirectory::Body() {
-  if (auto* server = runtime::MainServer())
+  if (auto* server = runtime::MainServerOf(*this))
     server->ShowLogDirectory(*this);
   else
     Output().Error("Server not available.");

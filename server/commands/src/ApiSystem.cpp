@@ -1,6 +1,6 @@
 #include "ApiSystem.h"
 
-#include "zelq/runtime/ServerGlobals.h"
+#include "zelq/runtime/MainServer.h"
 
 namespace zelq::commands {
 
@@ -10,14 +10,14 @@ void TApiComment::Body() {
 }
 
 void TApiShowIPs::Body() {
-  if (auto* server = runtime::MainServer())
+  if (auto* server = runtime::MainServerOf(*this))
     server->ShowIPs(*this);
   else
     Output().Error("Server not available.");
 }
 
 void TApiShowSystem::Body() {
-  if (auto* server = runtime::MainServer())
+  if (auto* server = runtime::MainServerOf(*this))
     server->ShowSystem(*this);
   else
     Output().Error("Server not available.");

@@ -31,8 +31,8 @@
 #include "zelq/core/TextHelpers.h"
 #include "zelq/runtime/JSONServer.h"
 #include "zelq/runtime/RequestRunner.h"
+#include "zelq/runtime/RuntimeContext.h"
 #include "zelq/runtime/ServerGlobals.h"
-#include "zelq/runtime/ServerLists.h"
 #include "zelq/runtime/SessionSettings.h"
 #include "zelq/runtime/User.h"
 
@@ -189,10 +189,7 @@ const char* ModeName(TMode iMode) { return iMode == mNone ? "no session" : iMode
 
 class CommandSweep : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() {
-    commands::RegisterAllCommands();
-    runtime::RegisterUserDatabaseParts();
-  }
+  static void SetUpTestSuite() { commands::RegisterAllCommands(); }
 
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "zelq-sweep-XXXXXX").string();
@@ -212,9 +209,7 @@ protected:
     fs::remove_all(FRoot, ec);
   }
 
-  void FreeServer() {
-    if (runtime::ServerGlobals()) runtime::FreeServerGlobals();
-  }
+  void FreeServer() { FGlobals.reset(); }
 
   // A fresh server with one loaded database "Demo", a role, a plain user, a file, and a
   // session of Sys and of the plain user.
@@ -225,12 +220,12 @@ protected:
     const fs::path demo = folder / "Demo";
     fs::create_directories(demo);
     std::ofstream(demo / "Control.txt", std::ios::binary) << "Database=Demo\r\nOffsetMonth=1\r\nVersion=11\r\n";
-    runtime::InitServerGlobals({"/PROCESS", "/CONTROLFILE=" + (folder / "Control.txt").string()});
-    runtime::ConfigureSessions(*runtime::MainServer());
-    // As a start does: the lists of an earlier server were stopped by its end.
-    runtime::ResetServerLists();
+    FGlobals = std::make_unique<runtime::TServerGlobals>(
+        std::vector<std::string>{"/PROCESS", "/CONTROLFILE=" + (folder / "Control.txt").string()});
+    runtime::TRuntimeContext& context = FGlobals->MainServer->Context();
+    context.ConfigureSessions(*FGlobals->MainServer);
     std::string error;
-    ASSERT_TRUE(runtime::LoadServerDatabase(demo.string(), error)) << error;
+    ASSERT_TRUE(context.LoadDatabase(demo.string(), error)) << error;
     FSysUID = Connect("SYS", "mork");
     ASSERT_FALSE(FSysUID.empty());
     ASSERT_EQ(First({"CREATE ROLE", "ROLE=Readers", "UID=" + FSysUID}), "OK");
@@ -247,7 +242,8 @@ protected:
 
   std::unique_ptr<TCommand> Execute(const Lines& iLines) {
     std::unique_ptr<TCommand> command;
-    runtime::ExecuteRequest(iLines, kClientIP, kClientIP, kServerPort, cfTCP, runtime::kTCPIDs, command, true);
+    runtime::ExecuteRequest(FGlobals->MainServer->Context(), iLines, kClientIP, kClientIP, kServerPort, cfTCP,
+                            runtime::kTCPIDs, command, true);
     return command;
   }
 
@@ -335,8 +331,9 @@ protected:
     // The HTTP listener hands on only valid UTF-8.
     if (FFormat == cfJSON)
       for (auto& l : lines) l = SanitiseUTF8(l);
-    const bool answered = runtime::ExecuteRequest(std::move(lines), kClientIP, kClientIP, kServerPort, FFormat,
-                                                  FFormat == cfJSON ? runtime::kHTTPIDs : runtime::kTCPIDs, command, true);
+    const bool answered =
+        runtime::ExecuteRequest(FGlobals->MainServer->Context(), std::move(lines), kClientIP, kClientIP, kServerPort,
+                                FFormat, FFormat == cfJSON ? runtime::kHTTPIDs : runtime::kTCPIDs, command, true);
     const auto took = std::chrono::steady_clock::now() - start;
     FWatchdog.End();
     if (took > FSlowest) {
@@ -445,6 +442,7 @@ protected:
 
   fs::path FRoot, FWork, FOldWorking;
   int FServers = 0;
+  std::unique_ptr<runtime::TServerGlobals> FGlobals;
   std::string FSysUID, FPlainUID;
   TWatchdog FWatchdog;
   std::size_t FRequests = 0;

@@ -12,7 +12,9 @@
 #include "ApiUser.h"
 #include "zelq/commands/Commands.h"
 #include "zelq/core/Database.h"
+#include "zelq/core/ServerContext.h"
 #include "zelq/core/TextHelpers.h"
+#include "zelq/runtime/RuntimeContext.h"
 
 using namespace zelq::core;
 using namespace zelq::commands;
@@ -335,11 +337,13 @@ TEST(CommandTable, NameMatching) {
 // a command whose model is not built names itself in its refusal. Commands that work on a
 // selected database are run by the checked road only and are left out here.
 TEST(CommandTable, RunAnswersWithAStatusLine) {
+  zelq::runtime::TRuntimeContext context;
   for (const auto& e : CommandEntries()) {
     const std::string word = NormaliseCommandName(e.Name);
     if (word == "SHOWCOMMAND") continue;  // needs its COMMAND line, tested above
     auto command = Create(e);
     if (command->Needed().Has(cnDatabase)) continue;
+    command->SetContext(&context);
     command->Input().Assign({e.Name});
     command->Run();
     const auto& out = command->Output().Lines();
@@ -370,7 +374,7 @@ class TFakeSession : public TSession {
   std::string SessionClientIP() const override { return "127.0.0.1"; }
   std::string SessionServerIP() const override { return "127.0.0.1"; }
   int SessionServerPort() const override { return 8700; }
-  std::shared_ptr<TDatabase> Database = std::make_shared<TDatabase>();
+  std::shared_ptr<TDatabase> Database;
   std::shared_ptr<TUserBase> User = std::make_shared<TFakeUser>();
 };
 
@@ -396,18 +400,16 @@ class TFakeLog : public ICommandLog {
 class CommandTableCheck : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetSessionDirectory(&Directory);
-    SetCommandLog(&Log);
-  }
-  void TearDown() override {
-    SetSessionDirectory(nullptr);
-    SetCommandLog(nullptr);
+    Directory.Session->Database = std::make_shared<TDatabase>(Context);
+    Context.SetSessionDirectory(&Directory);
+    Context.SetCommandLog(&Log);
   }
   // The output of the check (empty when it passed); the checked input is kept in Checked.
   Lines Check(Lines iInput) {
     auto command = CreateCommand(iInput.at(0), cfTCP);
     EXPECT_NE(command, nullptr) << iInput[0];
     if (!command) return {};
+    command->SetContext(&Context);
     command->SetClientIP("127.0.0.1");
     iInput.push_back("UID=S1");
     command->Input().Assign(std::move(iInput));
@@ -416,6 +418,7 @@ class CommandTableCheck : public ::testing::Test {
     Last = std::move(command);
     return Last->Output().Lines();
   }
+  TServerContext Context;
   TFakeDirectory Directory;
   TFakeLog Log;
   Lines Checked;

@@ -9,6 +9,7 @@
 
 #include "zelq/commands/Commands.h"
 #include "zelq/core/CommandTable.h"
+#include "zelq/core/ServerContext.h"
 #include "zelq/core/TextHelpers.h"
 #include "zelq/runtime/RequestRunner.h"
 
@@ -27,9 +28,9 @@ public:
 class UnexpectedErrors : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { zelq::commands::RegisterAllCommands(); }
-  void SetUp() override { SetCommandLog(&Log); }
-  void TearDown() override { SetCommandLog(nullptr); }
+  void SetUp() override { Context.SetCommandLog(&Log); }
   TRecordingLog Log;
+  TServerContext Context;
 };
 
 // The id line of an unexpected-error answer, or -1.
@@ -47,6 +48,7 @@ TEST_F(UnexpectedErrors, EveryBodyAnswersItsID) {
     for (const auto& row : CommandEntries()) {
       auto command = row.Create(format);
       ASSERT_NE(command, nullptr) << row.Name;
+      command->SetContext(&Context);
       command->Input().Assign({row.Name, "PASSWORD=never shown"});
       command->FailBodyForTest("forced failure");
       Log.Records.clear();
@@ -93,11 +95,11 @@ TEST_F(UnexpectedErrors, ThrowingCheckAnswersItsID) {
       throw std::runtime_error("directory broken");
     }
   } directory;
-  SetSessionDirectory(&directory);
+  Context.SetSessionDirectory(&directory);
   std::unique_ptr<TCommand> command;
-  ASSERT_TRUE(zelq::runtime::ExecuteRequest({"SHOW TABLES", "UID=X"}, "127.0.0.1", "127.0.0.1", 8700, cfTCP,
+  ASSERT_TRUE(zelq::runtime::ExecuteRequest(Context, {"SHOW TABLES", "UID=X"}, "127.0.0.1", "127.0.0.1", 8700, cfTCP,
                                             zelq::runtime::kTCPIDs, command, true));
-  SetSessionDirectory(nullptr);
+  Context.SetSessionDirectory(nullptr);
   EXPECT_EQ(AnsweredID(*command), ueSessionCheck);
   EXPECT_EQ(LineName(command->Statistic().Lines().back()), "Server Milliseconds");
 }

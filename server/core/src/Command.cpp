@@ -4,6 +4,7 @@
 
 
 #include "zelq/core/Database.h"
+#include "zelq/core/ServerContext.h"
 #include "zelq/core/TextHelpers.h"
 
 namespace zelq::core {
@@ -119,7 +120,7 @@ bool TCommand::CheckSession() {
     FOutput.Error("No UID.");
     return false;
   }
-  ISessionDirectory* sessions = SessionDirectory();
+  ISessionDirectory* sessions = FContext ? FContext->SessionDirectory() : nullptr;
   std::shared_ptr<TSession> session;
   TSessionLookup found = slNotFound;
   try {
@@ -255,7 +256,7 @@ void TCommand::SetStatistic() {
 }
 
 void TCommand::SetLog() {
-  ICommandLog* log = CommandLog();
+  ICommandLog* log = FContext ? FContext->CommandLog() : nullptr;
   const TCommandKind kind = Kind();
   if (!log || kind == ckNone || !log->IsLogged(kind)) return;
   std::vector<std::string> record;
@@ -310,6 +311,11 @@ bool TCommand::Success() {
     return false;
   }
   return FOutput[0] == "OK";
+}
+
+TServerContext& TCommand::Context() const {
+  if (!FContext) throw std::logic_error("The command belongs to no server.");
+  return *FContext;
 }
 
 }  // namespace zelq::core

@@ -6,6 +6,7 @@
 #include "zelq/core/Command.h"
 #include "zelq/core/DatabaseSave.h"
 #include "zelq/core/IdentifierList.h"
+#include "zelq/core/ServerContext.h"
 #include "zelq/core/TextHelpers.h"
 
 namespace zelq::core {
@@ -53,9 +54,10 @@ namespace {
 TDateTime Now() { return std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now()); }
 }  // namespace
 
-TDatabase::TDatabase() : TDatabase(Now(), 1) {}
+TDatabase::TDatabase(TServerContext& iContext) : TDatabase(iContext, Now(), 1) {}
 
-TDatabase::TDatabase(TDateTime iSaved, std::int32_t iOffsetMonth) : FOffsetMonth(iOffsetMonth), FSaved(iSaved) {
+TDatabase::TDatabase(TServerContext& iContext, TDateTime iSaved, std::int32_t iOffsetMonth)
+    : FContext(iContext), FOffsetMonth(iOffsetMonth), FSaved(iSaved) {
   CreateParts();
 }
 
@@ -67,7 +69,7 @@ TDatabase::~TDatabase() {
 
 void TDatabase::CreateParts() {
   for (int k = 0; k < DatabasePartCount; ++k)
-    FParts[static_cast<std::size_t>(k)] = CreateDatabasePart(static_cast<TDatabasePartKind>(k), *this);
+    FParts[static_cast<std::size_t>(k)] = FContext.CreateDatabasePart(static_cast<TDatabasePartKind>(k), *this);
 }
 
 void TDatabase::SetDirectory(std::string iDirectory) {
@@ -153,7 +155,7 @@ void TDatabase::WriteDatabaseValues(TCommand& iCommand) {
     }
   }
   std::int32_t connections = 0;
-  if (ISessionDirectory* sessions = SessionDirectory()) connections = sessions->DatabaseSessionCount(*this);
+  if (ISessionDirectory* sessions = FContext.SessionDirectory()) connections = sessions->DatabaseSessionCount(*this);
   iCommand.WriteString(Name());
   iCommand.WriteString(FDirectory);
   iCommand.WriteInteger(FOffsetMonth);

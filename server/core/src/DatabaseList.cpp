@@ -7,6 +7,7 @@
 #include "zelq/core/Command.h"
 #include "zelq/core/DatabaseSave.h"
 #include "zelq/core/FileRepository.h"
+#include "zelq/core/ServerContext.h"
 #include "zelq/core/TextHelpers.h"
 
 namespace zelq::core {
@@ -62,14 +63,10 @@ std::string SlashPath(std::string iPath) {
 
 }  // namespace
 
-TDatabaseList::TDatabaseList() : TSharedList<TDatabase>(nullptr, "Database", 1024) {}
+TDatabaseList::TDatabaseList(TServerContext& iContext)
+    : TSharedList<TDatabase>(nullptr, "Database", 1024), FContext(iContext) {}
 
 TDatabaseList::~TDatabaseList() { Clear(); }
-
-TDatabaseList& DatabaseList() {
-  static TDatabaseList list;
-  return list;
-}
 
 void TDatabaseList::Clear() {
   FLock.Stop();
@@ -115,7 +112,7 @@ bool TDatabaseList::DirectoryLoadedLocked(const std::string& iDirectory) {
 void TDatabaseList::RemoveDatabase(const std::shared_ptr<TDatabase>& iDatabase) {
   if (FindShared(iDatabase.get()) != iDatabase) return;
   iDatabase->Lock().Stop();
-  if (ISessionDirectory* sessions = SessionDirectory()) sessions->EndDatabaseSessions(*iDatabase);
+  if (ISessionDirectory* sessions = FContext.SessionDirectory()) sessions->EndDatabaseSessions(*iDatabase);
   DeleteIdentifier(iDatabase.get());
 }
 
@@ -151,7 +148,7 @@ std::shared_ptr<TDatabase> TDatabaseList::CreateDatabase(TCommand& iCommand) {
     if (!exists && !createDirectory) return directoryError("Directory not found.");
     if (exists && (!fs::is_directory(directory, ec) || !DirectoryIsEmpty(directory))) return directoryError("Not empty.");
     if (!exists && !EnsureDirectory(directory)) return directoryError("Directory not created.");
-    auto database = std::make_shared<TDatabase>(Now(), offsetMonth);
+    auto database = std::make_shared<TDatabase>(FContext, Now(), offsetMonth);
     database->SetName(name);
     database->SetCaptions(captions);
     database->SetDirectory(directory);
@@ -240,7 +237,7 @@ std::shared_ptr<TDatabase> TDatabaseList::LoadDatabaseLocked(TCommand& iCommand)
   TAttributeArray attributes;
   TStringArray standardAttributes;
   if (!ParseCreate(iCommand, name, captions, captionTexts, attributes, standardAttributes)) return nullptr;
-  auto database = std::make_shared<TDatabase>(saved, offsetMonth);
+  auto database = std::make_shared<TDatabase>(FContext, saved, offsetMonth);
   database->SetName(name);
   database->SetCaptions(captions);
   database->SetDirectory(directory);
@@ -396,7 +393,7 @@ void TDatabaseList::CopyDatabaseDirectory(TCommand& iCommand) {
     // folder can be overwritten through this command.
     const auto& user = iCommand.User();
     if (!(user && user->IsSys())) {
-      const std::string backups = BackupDirectory();
+      const std::string backups = FContext.BackupDirectory();
       if (!backups.empty()) {
         if (!PathIsInside(target, backups) || CanonicalDirectory(target) == CanonicalDirectory(backups))
           return notCopied();

@@ -1,7 +1,6 @@
 #include "zelq/core/DatabasePart.h"
 
 #include <array>
-#include <mutex>
 
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
@@ -11,12 +10,6 @@
 namespace zelq::core {
 
 namespace {
-
-std::mutex RegistryMutex;
-std::array<TDatabasePartFactory, DatabasePartCount>& Registry() {
-  static std::array<TDatabasePartFactory, DatabasePartCount> registry;
-  return registry;
-}
 
 // An empty list of a kind whose layer is not in this build: it writes its list file with no
 // section and refuses a list file that holds anything, so that no member is silently lost.
@@ -61,20 +54,7 @@ private:
 
 }  // namespace
 
-void RegisterDatabasePart(TDatabasePartKind iKind, TDatabasePartFactory iFactory) {
-  std::lock_guard l(RegistryMutex);
-  Registry()[static_cast<std::size_t>(iKind)] = std::move(iFactory);
-}
-
-std::unique_ptr<TDatabasePart> CreateDatabasePart(TDatabasePartKind iKind, TDatabase& iDatabase) {
-  TDatabasePartFactory factory;
-  {
-    std::lock_guard l(RegistryMutex);
-    factory = Registry()[static_cast<std::size_t>(iKind)];
-  }
-  if (factory) {
-    if (auto part = factory(iDatabase)) return part;
-  }
+std::unique_ptr<TDatabasePart> CreateStandInPart(TDatabasePartKind iKind, TDatabase& iDatabase) {
   switch (iKind) {
     case dpTables:
       return std::make_unique<TEmptyListPart<ITableList>>(iDatabase, "Table", "Tables");

@@ -5,6 +5,7 @@
 #include "zelq/core/Command.h"
 #include "zelq/core/CommandTable.h"
 #include "zelq/core/Database.h"
+#include "zelq/core/ServerContext.h"
 
 using namespace zelq::core;
 using Lines = std::vector<std::string>;
@@ -122,21 +123,18 @@ class CommandCheck : public ::testing::Test {
 protected:
   void SetUp() override {
     auto session = std::make_shared<TFakeSession>();
-    session->Database = std::make_shared<TDatabase>();
+    session->Database = std::make_shared<TDatabase>(Context);
     session->User = std::make_shared<TFakeUser>("Ann", false, false, true);
     Directory.Sessions["ABC"] = session;
     auto noDatabase = std::make_shared<TFakeSession>();
     noDatabase->User = session->User;
     Directory.Sessions["NODB"] = noDatabase;
-    SetSessionDirectory(&Directory);
-    SetCommandLog(&Log);
-  }
-  void TearDown() override {
-    SetSessionDirectory(nullptr);
-    SetCommandLog(nullptr);
+    Context.SetSessionDirectory(&Directory);
+    Context.SetCommandLog(&Log);
   }
   Lines Check(TCommandNeeded iNeeded, Lines iInput, bool iExpected) {
     TTestCommand c(iNeeded);
+    c.SetContext(&Context);
     c.SetClientIP(ClientIP);
     c.Input().Assign(std::move(iInput));
     EXPECT_EQ(c.Check(), iExpected);
@@ -145,6 +143,7 @@ protected:
   }
   TFakeDirectory Directory;
   TFakeLog Log;
+  TServerContext Context;
   std::string ClientIP = "127.0.0.1";
   Lines Checked;
 };
@@ -188,6 +187,7 @@ TEST_F(CommandCheck, ParameterLines) {
 
 TEST_F(CommandCheck, LogLeavesOutSecrets) {
   TTestCommand c(TCommandNeeded{cnUID});
+  c.SetContext(&Context);
   c.SetClientIP("127.0.0.1");
   c.Input().Assign({"CONNECT", "TABLE=T", "FIELD=F", "PASSWORD=secret", "UID=ABC"});
   ASSERT_TRUE(c.Check());
@@ -318,6 +318,7 @@ TEST_F(CommandCheck, RefusalsNameSecretsWithoutTheirValues) {
   for (const auto& c : cases) {
     Log.Records.clear();
     TTestCommand command(c.Needed);
+    command.SetContext(&Context);
     command.SetClientIP(ClientIP);
     command.Input().Assign(c.Input);
     const bool passed = command.Check();

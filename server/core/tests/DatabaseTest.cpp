@@ -65,9 +65,9 @@ protected:
     return Save(*d) ? d : nullptr;
   }
 
-  TTestPartRegistration Registration;
+  TTestContext Context;
   TTempFolder Temp;
-  TDatabaseList List;
+  TDatabaseList& List = Context.Databases();
   Lines LastOutput;
 };
 
@@ -94,7 +94,7 @@ TEST_F(DatabaseFiles, DirectoryWrittenByTheServerIsByteStableAndRoundTrips) {
 
   // The golden directory as stored (without its empty folders) loads and saves to the same bytes.
   ASSERT_TRUE(CopyDirectory(golden, Temp / "copy"));
-  TDatabaseList other;
+  TDatabaseList other(Context);
   auto c = MakeCommand({"LOAD DATABASE", "DIRECTORY=" + (Temp / "copy")});
   auto loaded = other.LoadDatabase(*c);
   ASSERT_TRUE(loaded) << ::testing::PrintToString(c->Output().Lines());
@@ -122,7 +122,7 @@ TEST_F(DatabaseFiles, CorruptFilesFailTheLoadAndLeaveTheListAlone) {
       fs::remove_all(folder);
       ASSERT_TRUE(CopyDirectory(Temp / "golden", folder));
       WriteBytes(folder + "/" + name, bytes);
-      TDatabaseList other;
+      TDatabaseList other(Context);
       auto c = MakeCommand({"LOAD DATABASE", "DIRECTORY=" + folder, "DATABASE=Other"});
       EXPECT_EQ(other.LoadDatabase(*c), nullptr) << name << " " << damage;
       ASSERT_GE(c->Output().Count(), 2u) << name << " " << damage;
@@ -159,7 +159,7 @@ TEST_F(DatabaseFiles, LoadReadsTheControlFile) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     if (!c.Control.empty()) WriteBytes(folder + "/Control.txt", c.Control);
-    TDatabaseList list;
+    TDatabaseList list(Context);
     Lines lines{"LOAD DATABASE", "DIRECTORY=" + folder};
     lines.insert(lines.end(), c.Request.begin(), c.Request.end());
     auto command = MakeCommand(lines);
@@ -296,7 +296,7 @@ TEST_F(DatabaseFiles, FailedWriteKeepsTheOldStateAndReportsIt) {
     if (ok) continue;  // the failure hit the removal of a stale file or after the journal: the save stands
     EXPECT_FALSE(LastOutput.empty());
     EXPECT_EQ(LastOutput[0], "Error: Writing file.") << failAt;
-    TDatabaseList other;
+    TDatabaseList other(Context);
     auto c = MakeCommand({"LOAD DATABASE", "DIRECTORY=" + (Temp / "plan")});
     auto loaded = other.LoadDatabase(*c);
     ASSERT_TRUE(loaded) << failAt << ::testing::PrintToString(c->Output().Lines());
@@ -347,7 +347,7 @@ TEST_F(DatabaseFiles, SaveKilledAtAnyPointLoadsAsTheOldOrTheNewState) {
     const int code = WEXITSTATUS(status);
     ASSERT_TRUE(code == 0 || code == 9) << killAt;
     reachedEnd = code == 0;
-    TDatabaseList other;
+    TDatabaseList other(Context);
     auto c = MakeCommand({"LOAD DATABASE", "DIRECTORY=" + (Temp / "plan")});
     auto loaded = other.LoadDatabase(*c);
     ASSERT_TRUE(loaded) << killAt << ::testing::PrintToString(c->Output().Lines());
@@ -473,19 +473,12 @@ private:
   bool FSys;
 };
 
-// The server folder and backup setting for one test; a core without them has no backup rule.
-struct TServerFolderScope {
-  explicit TServerFolderScope(const std::string& iFolder) { SetServerFolder(iFolder); }
-  ~TServerFolderScope() {
-    SetServerFolder({});
-    SetBackupDirectorySetting({});
-  }
-};
-
 }  // namespace
 
 TEST_F(DatabaseFiles, AdministratorsCopyOnlyIntoTheBackupFolder) {
-  TServerFolderScope scope(Temp.Path());
+  // A context without a server folder has no backup rule.
+  EXPECT_EQ(Context.BackupDirectory(), "");
+  Context.SetServerFolder(Temp.Path());
   auto d = Create("Plan", Temp / "plan");
   ASSERT_TRUE(d);
   fs::create_directories(Temp / "outside");
@@ -501,7 +494,7 @@ TEST_F(DatabaseFiles, AdministratorsCopyOnlyIntoTheBackupFolder) {
     return out.empty() ? std::string() : out[0];
   };
   const std::string refused = "Error: Directory not copied.";
-  EXPECT_EQ(BackupDirectory(), CanonicalDirectory(Temp / "Backups"));
+  EXPECT_EQ(Context.BackupDirectory(), CanonicalDirectory(Temp / "Backups"));
   const struct {
     std::string Target;
     bool Sys;
@@ -533,10 +526,10 @@ TEST_F(DatabaseFiles, AdministratorsCopyOnlyIntoTheBackupFolder) {
   EXPECT_EQ(copy(Temp / "Backups/plan-1", false, {"CLEAR=TRUE"}), refused);
 
   // The setting moves the folder; a relative one lies below the server folder.
-  SetBackupDirectorySetting("Safe");
+  Context.SetBackupDirectorySetting("Safe");
   EXPECT_EQ(copy(Temp / "Backups/plan-3", false), refused);
   EXPECT_EQ(copy(Temp / "Safe/plan-3", false), "OK");
-  SetBackupDirectorySetting(Temp / "outside/kept");
+  Context.SetBackupDirectorySetting(Temp / "outside/kept");
   EXPECT_EQ(copy(Temp / "outside/kept/plan", false), "OK");
 }
 

@@ -8,6 +8,7 @@
 #include "zelq/core/DatabasePart.h"
 #include "zelq/core/DatabaseSave.h"
 #include "zelq/core/IdentifierList.h"
+#include "zelq/core/ServerContext.h"
 
 namespace zelq::core::testing {
 
@@ -99,13 +100,12 @@ inline void AddScript(TDatabase& iDatabase, const std::string& iName, const std:
   TestScripts(iDatabase).Insert(std::move(m));
 }
 
-// Registers the test part for the life of a fixture.
-class TTestPartRegistration {
+// A server whose databases have the test part.
+class TTestContext : public TServerContext {
 public:
-  TTestPartRegistration() {
+  TTestContext() {
     RegisterDatabasePart(dpScripts, [](TDatabase& d) { return std::make_unique<TTestScriptList>(d); });
   }
-  ~TTestPartRegistration() { RegisterDatabasePart(dpScripts, nullptr); }
 };
 
 }  // namespace zelq::core::testing

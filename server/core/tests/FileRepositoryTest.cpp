@@ -3,6 +3,7 @@
 #include "DatabaseTestSupport.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/FileRepository.h"
+#include "zelq/core/ServerContext.h"
 
 using namespace zelq::core;
 using namespace zelq::core::testing;
@@ -13,7 +14,7 @@ namespace {
 class FileRepository : public ::testing::Test {
 protected:
   void SetUp() override {
-    Database = std::make_shared<TDatabase>();
+    Database = std::make_shared<TDatabase>(Context);
     Database->SetDirectory(Temp / "db");
     fs::create_directories(Temp / "db/Files/Studio");
     fs::create_directories(Temp / "outside");
@@ -36,6 +37,7 @@ protected:
     return c->Output().Lines();
   }
   TTempFolder Temp;
+  TServerContext Context;
   std::shared_ptr<TDatabase> Database;
 };
 

@@ -13,7 +13,7 @@
 #include "zelq/core/ParseHelpers.h"
 #include "zelq/runtime/MainServer.h"
 #include "zelq/runtime/Role.h"
-#include "zelq/runtime/ServerGlobals.h"
+#include "zelq/runtime/RuntimeContext.h"
 
 namespace zelq::dimensions {
 
@@ -896,7 +896,8 @@ bool TDimensionList::LoadFile(TCommand& iCommand) {
       return false;
     }
   }
-  const bool parallel = runtime::MainServer() && runtime::MainServer()->Parallel();
+  const runtime::TMainServer* server = runtime::MainServerOf(Database().Context());
+  const bool parallel = server && server->Parallel();
   if (!parallel) {
     for (std::int32_t i = 0; i < Count(); ++i)
       if (!Dimension(i)->LoadFile(iCommand)) return false;
@@ -927,8 +928,9 @@ TDimensionList* SessionDimensionList(TCommand& iCommand) {
   return nullptr;
 }
 
-void RegisterDimensionDatabasePart() {
-  RegisterDatabasePart(dpDimensions, [](TDatabase& iDatabase) { return std::make_unique<TDimensionList>(iDatabase); });
+void RegisterDimensionDatabasePart(core::TServerContext& iContext) {
+  iContext.RegisterDatabasePart(dpDimensions,
+                                [](TDatabase& iDatabase) { return std::make_unique<TDimensionList>(iDatabase); });
 }
 
 }  // namespace zelq::dimensions

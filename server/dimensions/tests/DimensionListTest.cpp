@@ -10,6 +10,7 @@
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
 #include "zelq/runtime/Role.h"
+#include "zelq/runtime/RuntimeContext.h"
 #include "zelq/runtime/User.h"
 
 namespace zelq::dimensions {
@@ -28,9 +29,8 @@ std::string Lines(core::TCommand& iCommand) {
 class DimensionListTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    runtime::RegisterUserDatabaseParts();
-    RegisterDimensionDatabasePart();
-    FDatabase = std::make_shared<core::TDatabase>();
+    RegisterDimensionDatabasePart(FServer);
+    FDatabase = std::make_shared<core::TDatabase>(FServer);
     FList = DimensionListOf(*FDatabase);
     ASSERT_NE(FList, nullptr);
     auto region = std::make_unique<TDimension>(FDatabase.get(), dkDefault, 8192);
@@ -43,6 +43,7 @@ protected:
     return FList->FindDimension(iDimension)->Items().FindItem(iName);
   }
 
+  runtime::TRuntimeContext FServer;  // before the database, which it outlives
   std::shared_ptr<core::TDatabase> FDatabase;
   TDimensionList* FList = nullptr;
   TDimension* FRegion = nullptr;
@@ -174,10 +175,10 @@ TEST_F(DimensionListTest, RestrictionsFailClosedWhenTheirItemsGo) {
 
 TEST_F(DimensionListTest, ClearKeepsRestrictionsAndEmptiesThem) {
   auto* roles = runtime::RoleListOf(*FDatabase);
-  auto role = std::make_shared<runtime::TRole>();
-  role->SetName("Readers");
-  roles->InsertIdentifier(role);
-  FRegion->Items().RolePermissions().Set(role.get(), {}, {FRegion->Items().FindItem("East")}, {});
+  auto made = std::make_unique<runtime::TRole>();
+  made->SetName("Readers");
+  runtime::TRole* role = &roles->Insert(std::move(made));
+  FRegion->Items().RolePermissions().Set(role, {}, {FRegion->Items().FindItem("East")}, {});
   EXPECT_EQ(FRegion->Clear(), 3);
   EXPECT_EQ(FRegion->Items().Count(), 0);
   ASSERT_EQ(FRegion->Items().RolePermissions().Count(), 1);
@@ -203,7 +204,7 @@ protected:
     return FList->SaveFile(iCommand, save) && save.Commit(iCommand);
   }
   std::shared_ptr<core::TDatabase> Reload(bool& oLoaded, std::string& oOutput) {
-    auto database = std::make_shared<core::TDatabase>();
+    auto database = std::make_shared<core::TDatabase>(FServer);
     database->SetDirectory(FDirectory.string());
     core::TCommand command(core::cfTCP);
     oLoaded = DimensionListOf(*database)->LoadFile(command);

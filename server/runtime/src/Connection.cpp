@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "LogonFailures.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/TextHelpers.h"
 #include "zelq/runtime/SessionSettings.h"
@@ -52,7 +53,10 @@ bool TConnection::CheckFind(const std::string& iFind) const {
          (FUser && Contains(FUser->UserName(), find));
 }
 
-TConnectionList::TConnectionList() { FNameHash.reserve(32768); }
+TConnectionList::TConnectionList(core::TServerContext& iServer, TSessionSettings& iSettings)
+    : FServer(iServer), FSettings(iSettings), FLogonFailures(std::make_unique<TLogonFailures>()) {
+  FNameHash.reserve(32768);
+}
 
 TConnectionList::~TConnectionList() = default;
 
@@ -150,7 +154,7 @@ void TConnectionList::DeleteUser(const TDatabase* iDatabase, const std::vector<c
 }
 
 bool TConnectionList::IsExpired(const TConnection& iConnection, TTime iNow) const {
-  const auto cutoff = iNow - std::chrono::minutes(SessionSettings().AutoDisconnect());
+  const auto cutoff = iNow - std::chrono::minutes(FSettings.AutoDisconnect());
   return iConnection.Last() <= cutoff;
 }
 
@@ -199,11 +203,6 @@ TSessionLookup TConnectionList::FindSession(const std::string& iUID, const std::
   connection->SetLast(now);
   oSession = connection;
   return slFound;
-}
-
-TConnectionList& ConnectionList() {
-  static TConnectionList list;
-  return list;
 }
 
 }  // namespace zelq::runtime

@@ -5,9 +5,11 @@
 #include <shared_mutex>
 #include <thread>
 
+#include "LogonFailures.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseList.h"
+#include "zelq/core/ServerContext.h"
 #include "zelq/core/TextHelpers.h"
 #include "zelq/runtime/Connection.h"
 #include "zelq/runtime/PasswordHash.h"
@@ -20,67 +22,8 @@ using namespace zelq::core;
 
 namespace {
 
-// A refused log-on is answered only after a pause, so that passwords cannot be tried
-// quickly. The listener holds the reply back on a timer, so no thread waits for it. The
-// pause is counted per user name and per client address, not per connection: after a few
-// failures it doubles with each further one, up to a cap, so that many connections guess no
-// faster than one. A success resets both counts; a quiet spell forgets them. An unknown user
-// counts like a wrong password, so the two stay alike.
-constexpr int kFailuresAtFirstDelay = 5;
-constexpr auto kForgetFailures = std::chrono::minutes(15);
-constexpr std::size_t kMaxFailureEntries = 100000;
-
-class TLogonFailures {
-public:
-  std::chrono::milliseconds Fail(const std::string& iUser, const std::string& iAddress) {
-    std::lock_guard lock(FMutex);
-    const auto now = std::chrono::steady_clock::now();
-    int count = Count(FAddresses, iAddress, now);
-    if (!iUser.empty()) count = std::max(count, Count(FUsers, iUser, now));
-    const int doublings = std::min(count - kFailuresAtFirstDelay, 16);
-    if (doublings <= 0) return kRefusedLogonDelay;
-    return std::min(kRefusedLogonDelay * (1 << doublings), kMaxRefusedLogonDelay);
-  }
-
-  void Succeed(const std::string& iUser, const std::string& iAddress) {
-    std::lock_guard lock(FMutex);
-    FUsers.erase(iUser);
-    FAddresses.erase(iAddress);
-  }
-
-private:
-  struct TEntry {
-    int Count = 0;
-    std::chrono::steady_clock::time_point Last;
-  };
-  using TMap = std::unordered_map<std::string, TEntry>;
-
-  static int Count(TMap& ioMap, const std::string& iKey, std::chrono::steady_clock::time_point iNow) {
-    if (ioMap.size() >= kMaxFailureEntries) {
-      // Many names or addresses at once: the stale ones go first, then all; the other map
-      // still counts what this one forgot.
-      std::erase_if(ioMap, [&](const auto& e) { return iNow - e.second.Last > kForgetFailures; });
-      if (ioMap.size() >= kMaxFailureEntries) ioMap.clear();
-    }
-    TEntry& entry = ioMap[iKey];
-    if (entry.Count > 0 && iNow - entry.Last > kForgetFailures) entry.Count = 0;
-    entry.Count = std::min(entry.Count + 1, 1000);
-    entry.Last = iNow;
-    return entry.Count;
-  }
-
-  std::mutex FMutex;
-  TMap FUsers;
-  TMap FAddresses;
-};
-
-TLogonFailures& LogonFailures() {
-  static TLogonFailures failures;
-  return failures;
-}
-
-void Refuse(TCommand& iCommand, const std::string& iUser = {}) {
-  iCommand.SetReplyDelay(LogonFailures().Fail(iUser, iCommand.ClientIP()));
+void Refuse(TLogonFailures& ioFailures, TCommand& iCommand, const std::string& iUser = {}) {
+  iCommand.SetReplyDelay(ioFailures.Fail(iUser, iCommand.ClientIP()));
 }
 
 bool IsLocalAddress(const std::string& iAddress) {
@@ -97,12 +40,12 @@ struct TLogonUser {
 // Finds the user under the rights lock (the log-on holds no database lock) and checks a
 // password user's password there; a domain user's domain log-on is made afterwards,
 // outside every lock.
-bool FindLogonUser(const TDatabase& iDatabase, const std::string& iName, const std::string& iPassword,
-                   TLogonUser& oUser, bool& oPasswordChecked) {
+bool FindLogonUser(const TSessionSettings& iSettings, const TDatabase& iDatabase, const std::string& iName,
+                   const std::string& iPassword, TLogonUser& oUser, bool& oPasswordChecked) {
   oPasswordChecked = false;
   const TUserList* users = UserListOf(iDatabase);
   if (!users) return false;
-  std::shared_lock rights(UserRightsLock());
+  std::shared_lock rights(iDatabase.Context().UserRightsLock());
   TUser* user = users->FindUser(iName);
   if (!user) return false;
   oUser.Sys = user->SysRight();
@@ -111,7 +54,7 @@ bool FindLogonUser(const TDatabase& iDatabase, const std::string& iName, const s
   oUser.Name = user->Name();
   oUser.Domain = user->Domain();
   if (oUser.Sys) {
-    const auto& check = SessionSettings().CheckSysPassword;
+    const auto& check = iSettings.CheckSysPassword;
     oPasswordChecked = true;
     return check && check(iPassword);
   }
@@ -126,7 +69,7 @@ bool FindLogonUser(const TDatabase& iDatabase, const std::string& iName, const s
 bool StillLogonUser(const TDatabase& iDatabase, const TLogonUser& iUser) {
   const TUserList* users = UserListOf(iDatabase);
   if (!users) return false;
-  std::shared_lock rights(UserRightsLock());
+  std::shared_lock rights(iDatabase.Context().UserRightsLock());
   const TUser* user = users->FindUserNumber(iUser.User->Number());
   return user == iUser.User.get() && !user->InactiveRight() && user->Domain() == iUser.Domain;
 }
@@ -142,35 +85,35 @@ void TConnectionList::Connect(TCommand& iCommand) {
     ~TForget() { std::fill(Text.begin(), Text.end(), '\0'); }
   } forget{password};
 
-  const std::shared_ptr<TDatabase> database = DatabaseList().FindDatabase(databaseName);
+  const std::shared_ptr<TDatabase> database = FServer.Databases().FindDatabase(databaseName);
   if (!database || database->Lock().Stopped()) {
     iCommand.Output().Error("Database not found.");
     iCommand.Output().Value("Database", databaseName);
-    Refuse(iCommand);
+    Refuse(*FLogonFailures, iCommand);
     return;
   }
 
   TLogonUser logon;
   bool checked = false;
-  bool accepted = FindLogonUser(*database, userName, password, logon, checked);
+  bool accepted = FindLogonUser(FSettings, *database, userName, password, logon, checked);
   if (accepted && !checked) {
-    const auto domainLogon = SessionSettings().DomainLogon;
+    const auto domainLogon = FSettings.DomainLogon;
     accepted = domainLogon && domainLogon->Logon(logon.Name, logon.Domain, password) &&
                StillLogonUser(*database, logon);
   }
   if (!accepted) {
     iCommand.Output().Error("User or password wrong.");
     iCommand.Output().Value("User", userName);
-    Refuse(iCommand, userName);
+    Refuse(*FLogonFailures, iCommand, userName);
     return;
   }
   if (userName == "LOCAL" && !IsLocalAddress(iCommand.ClientIP())) {
     iCommand.Output().Error("User \"Local\" can only connect from \"localhost\".");
-    Refuse(iCommand);
+    Refuse(*FLogonFailures, iCommand);
     return;
   }
 
-  LogonFailures().Succeed(userName, iCommand.ClientIP());
+  FLogonFailures->Succeed(userName, iCommand.ClientIP());
   DeleteInactive();
   const std::string uid =
       CreateConnection(iCommand.ClientIP(), iCommand.ServerIP(), iCommand.ServerPort(), database, logon.User);
@@ -189,7 +132,7 @@ void TConnectionList::Connect(TCommand& iCommand) {
   bool admin, designer;
   std::string worksheet;
   {
-    std::shared_lock rights(UserRightsLock());
+    std::shared_lock rights(database->Context().UserRightsLock());
     admin = logon.User->AdminRight();
     designer = logon.User->DesignerRight();
     worksheet = logon.User->CheckWorksheet();
@@ -278,7 +221,7 @@ void TConnectionList::ShowConnections(TCommand& iCommand) {
           filter.reset();
           continue;
         }
-        filter = DatabaseList().FindDatabase(value);
+        filter = FServer.Databases().FindDatabase(value);
         if (!filter) {
           iCommand.Output().Error("Database not found.");
           iCommand.Output().Value("Database", value);

@@ -164,7 +164,7 @@ public:
   THTTPSession(TStream iStream, TListenerCore& iCore) : FOpen(iCore), FStream(std::move(iStream)), FCore(iCore) {}
   ~THTTPSession() {
     if (FReader) FCore.RemoveReader(FReader);
-    ServerLoad().Release(FReserved);
+    FCore.Context->Load().Release(FReserved);
   }
 
   void Begin() {
@@ -225,7 +225,7 @@ private:
   bool Account() {
     const std::uint64_t held = FBuffer.capacity() + FParser->get().body().capacity();
     if (held <= FReserved) return true;
-    if (!ServerLoad().Reserve(held - FReserved)) return false;
+    if (!FCore.Context->Load().Reserve(held - FReserved)) return false;
     FReserved = held;
     return true;
   }
@@ -265,7 +265,7 @@ private:
     auto self = this->shared_from_this();
     const std::string_view target(request.target().data(), request.target().size());
     if (request.body().size() + target.size() > kQuickRequestBytes)
-      return RequestPool().Post([self] {
+      return FCore.Context->RequestPool().Post([self] {
         self->Prepare();
         self->RunCommand();
         asio::post(Socket(self->FStream).get_executor(), [self] { self->Reply(); });
@@ -275,7 +275,7 @@ private:
       RunCommand();
       return Reply();
     }
-    RequestPool().Post([self] {
+    FCore.Context->RequestPool().Post([self] {
       self->RunCommand();
       asio::post(Socket(self->FStream).get_executor(), [self] { self->Reply(); });
     });
@@ -326,7 +326,8 @@ private:
           FBody = "Error: Request line too long.\r\n";
           return;
         }
-      FPrepared = FRequest.Prepare(std::move(lines), FPeer.ClientIP, FPeer.ServerIP, FPeer.ServerPort, cfJSON, kHTTPIDs);
+      FPrepared = FRequest.Prepare(*FCore.Context, std::move(lines), FPeer.ClientIP, FPeer.ServerIP, FPeer.ServerPort,
+                                   cfJSON, kHTTPIDs);
     } catch (...) {
       FBody = "Unexpcted error";
     }
@@ -400,7 +401,8 @@ private:
 
 }  // namespace
 
-TJSONServer::TJSONServer() : TListener(8701, false), FImpl(std::make_unique<TImpl>()) {}
+TJSONServer::TJSONServer(TRuntimeContext& iContext)
+    : TListener(iContext, 8701, false), FImpl(std::make_unique<TImpl>()) {}
 
 TJSONServer::~TJSONServer() {
   std::vector<std::string> log;

@@ -166,11 +166,6 @@ bool TServerLoad::Reserve(std::uint64_t iBytes) {
   return false;
 }
 
-TServerLoad& ServerLoad() {
-  static TServerLoad load;
-  return load;
-}
-
 void RunContext(asio::io_context& iContext) {
   for (;;) {
     try {
@@ -260,7 +255,7 @@ void TListenerCore::Accept(TIOThread& iThread, tcp::acceptor& iAcceptor) {
     iAcceptor.async_accept([this, &iThread, &iAcceptor](boost::system::error_code iError, tcp::socket iSocket) {
       if (!Accepting || !iAcceptor.is_open()) return;
       if (iError) return Retry(iThread, iAcceptor);
-      if (!ServerLoad().MayOpen()) {
+      if (!Context->Load().MayOpen()) {
         // Past the cap: closed at once, so that the server keeps its descriptors and its memory.
         boost::system::error_code ec;
         iSocket.close(ec);
@@ -380,6 +375,7 @@ bool StartListener(TListener& iListener, const char* iHeading, std::unique_ptr<T
   ioLog.push_back("  Port=" + std::to_string(iListener.Port()));
   const std::size_t portLine = ioLog.size() - 1;
   auto core = std::make_unique<TListenerCore>();
+  core->Context = &iListener.Context();
   core->Limits = iListener.Limits();
   if (!core->Bind(iListener.IPs(), iListener.Port(), ioLog)) return false;
   // Port 0 asked the system for one: the record names the port it gave.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "zelq/runtime/Listener.h"
+#include "zelq/runtime/RuntimeContext.h"
 #include "zelq/runtime/WorkerPool.h"
 
 namespace zelq::runtime {
@@ -42,7 +43,8 @@ std::shared_ptr<boost::asio::ssl::context> MakeServerTLSContext(const TServerTLS
 
 // Each I/O thread runs its own context with its own acceptor per address (the addresses are
 // shared through SO_REUSEPORT, so the kernel spreads new connections over the threads and a
-// connection lives on the thread that accepted it). Work that may wait goes to RequestPool().
+// connection lives on the thread that accepted it). Work that may wait goes to the server's
+// request pool.
 struct TListenerCore {
   struct TIOThread {
     boost::asio::io_context Context{1};
@@ -60,6 +62,7 @@ struct TListenerCore {
   };
 
   // Declared first so that they outlive the handlers the contexts destroy last.
+  TRuntimeContext* Context = nullptr;  // the listener's server, set before Run
   std::shared_ptr<TDrain> Drain = std::make_shared<TDrain>();
   std::atomic<bool> Accepting{false};
   TListenerLimits Limits;
@@ -79,12 +82,12 @@ struct TListenerCore {
   // everything else of it (socket, timers) is gone; it keeps the drain it opened on.
   class TOpenConnection {
   public:
-    explicit TOpenConnection(TListenerCore& iCore) : FDrain(iCore.Drain) {
+    explicit TOpenConnection(TListenerCore& iCore) : FDrain(iCore.Drain), FLoad(iCore.Context->Load()) {
       ++FDrain->Open;
-      ServerLoad().Opened();
+      FLoad.Opened();
     }
     ~TOpenConnection() {
-      ServerLoad().Closed();
+      FLoad.Closed();
       if (--FDrain->Open == 0) {
         std::lock_guard l(FDrain->Mutex);
         FDrain->Drained.notify_all();
@@ -95,6 +98,7 @@ struct TListenerCore {
 
   private:
     std::shared_ptr<TDrain> FDrain;
+    TServerLoad& FLoad;  // of the listener's server, which outlives its connections
   };
 
   // Acceptors per address and thread; logs "  IP=" per address, or the error. Port 0 takes

@@ -1,23 +1,19 @@
 #include "zelq/runtime/MainServer.h"
 
-#include <fcntl.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "ListenerCore.h"
+#include "zelq/base/Files.h"
 #include "zelq/core/TextHelpers.h"
 #include "zelq/runtime/Connection.h"
 #include "zelq/runtime/PasswordHash.h"
 #include "zelq/runtime/Scramble.h"
-#include "zelq/runtime/ServerLists.h"
 
 namespace zelq::runtime {
 
@@ -38,43 +34,6 @@ namespace {
 const std::string& DefaultPasswordHash() {
   static const std::string hash = UserPasswordHash(kDefaultSysPassword, kSysUserNumber);
   return hash;
-}
-
-// Writes a file so that a crash leaves the old or the new one, never half of one.
-bool WriteFileAtomically(const std::string& iFile, const std::string& iText, mode_t iMode) {
-  const fs::path target(iFile);
-  std::string pattern = (target.parent_path().empty() ? fs::path(".") : target.parent_path()) /
-                        ("." + target.filename().string() + ".XXXXXX");
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) return false;
-  bool ok = ::fchmod(fd, iMode) == 0;
-  const char* p = iText.data();
-  std::size_t left = iText.size();
-  while (ok && left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(pattern.c_str(), iFile.c_str()) == 0;
-  if (!ok) ::unlink(pattern.c_str());
-  return ok;
-}
-
-bool ReadWholeFile(const std::string& iFile, std::string& oText) {
-  std::ifstream in(iFile, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return false;
-  oText = s.str();
-  return true;
 }
 
 std::vector<std::string> SplitControlLines(const std::string& iText) {
@@ -114,13 +73,25 @@ std::string CanonicalIPText(const std::string& iText) {
 }  // namespace
 
 TMainServer::TMainServer(const std::string& iControlFile, TLog* iGlobalLog)
-    : FPasswordHash(DefaultPasswordHash()),
-      FTCPServer(std::make_unique<TTCPServer>()),
-      FJSONServer(std::make_unique<TJSONServer>()),
-      FGlobalLog(iGlobalLog) {
+    : FContext(std::make_unique<TRuntimeContext>()),
+      FPasswordHash(DefaultPasswordHash()),
+      FTCPServer(std::make_unique<TTCPServer>(*FContext)),
+      FJSONServer(std::make_unique<TJSONServer>(*FContext)) {
+  FContext->SetMainServer(this);
+  SetGlobalLog(iGlobalLog);
   LoadIPs();
   if (!iControlFile.empty()) LoadControlFile(iControlFile);
-  FTCPServer->OnReplyLost = [](const std::string& iUID) { ConnectionList().DeleteConnection(iUID); };
+  TConnectionList* connections = &FContext->Connections();
+  FTCPServer->OnReplyLost = [connections](const std::string& iUID) { connections->DeleteConnection(iUID); };
+}
+
+void TMainServer::SetGlobalLog(TLog* iLog) {
+  FContext->SetCommandLog(nullptr);
+  FCommandLog.reset();
+  FGlobalLog = iLog;
+  if (!iLog) return;
+  FCommandLog = std::make_unique<TServerCommandLog>(*this, *iLog);
+  FContext->SetCommandLog(FCommandLog.get());
 }
 
 TMainServer::~TMainServer() {
@@ -128,6 +99,8 @@ TMainServer::~TMainServer() {
   std::vector<std::string> ignored;
   FTCPServer->Stop(ignored);
   FJSONServer->Stop(ignored);
+  FContext->SetCommandLog(nullptr);
+  FContext->SetMainServer(nullptr);
 }
 
 void TMainServer::SetPassword(const std::string& iPassword) {
@@ -192,7 +165,7 @@ void TMainServer::ResetSettings() {
   FTLSRootCertFile.clear();
   FTLSPassword.clear();
   FLogDirectory.clear();
-  core::SetBackupDirectorySetting({});
+  FContext->SetBackupDirectorySetting({});
   FLog = 0;
   FPAMService = kDefaultPAMService;
   FTCPServer->SetEnabled(true);
@@ -294,7 +267,7 @@ void TMainServer::ApplyControlLine(const std::string& iName, const std::string& 
   } else if (n == "LOGDIRECTORY") {
     FLogDirectory = iValue;
   } else if (n == "BACKUPDIRECTORY") {
-    core::SetBackupDirectorySetting(iValue);
+    FContext->SetBackupDirectorySetting(iValue);
   } else if (n == "LOGCONNECT") {
     setKind(ckConnect);
   } else if (n == "LOGFILE") {
@@ -339,8 +312,8 @@ void TMainServer::ApplyControlText(const std::string& iText) {
 bool TMainServer::LoadControlFile(const std::string& iFile) {
   std::error_code ec;
   if (!fs::exists(iFile, ec)) return true;
-  std::string text;
-  if (!ReadWholeFile(iFile, text)) {
+  std::string text, message;
+  if (!base::ReadWholeFile(iFile, text, message)) {
     ResetSettings();
     return false;
   }
@@ -375,7 +348,8 @@ void TMainServer::MigrateLegacySecrets(const std::string& iFile, const std::stri
       out.append(iText, start, next - start);
     start = next;
   }
-  if (WriteFileAtomically(iFile, out, 0600)) {
+  std::string message;
+  if (base::TryWriteFileAtomic(iFile, out, message, 0600)) {
     FLegacyPassword = false;
     FPlainTLSPassword = false;
   }
@@ -421,7 +395,8 @@ std::string TMainServer::ControlFileText() const {
 
 bool TMainServer::SaveControlFile(const std::string& iFile) const {
   try {
-    return WriteFileAtomically(iFile, ControlFileText(), 0600);
+    std::string message;
+    return base::TryWriteFileAtomic(iFile, ControlFileText(), message, 0600);
   } catch (...) {
     return false;
   }
@@ -462,8 +437,8 @@ bool TMainServer::Start(std::vector<std::string>& ioLog) {
     result = true;
     return finish();
   }
-  ResetServerLists();
-  ConfigureSessions(*this);
+  FContext->ResetLists();
+  FContext->ConfigureSessions(*this);
   if (!FTCPServer->Enabled() && !FJSONServer->Enabled()) {
     ioLog.push_back("[Output]");
     ioLog.push_back("  Error: No server enabled");
@@ -480,9 +455,9 @@ bool TMainServer::Start(std::vector<std::string>& ioLog) {
     listener->ServerTLS().RootCertFile = FTLSRootCertFile;
     listener->ServerTLS().Password = FTLSPassword;
   }
-  RequestPool().SetMaxThreads(static_cast<std::size_t>(std::max(1, FMaxThreads)));
-  ServerLoad().SetMaxConnections(std::max(1, FMaxConnections));
-  ServerLoad().SetMaxBufferedBytes(static_cast<std::uint64_t>(std::max(1, FMaxBufferedRequests)) << 20);
+  FContext->RequestPool().SetMaxThreads(static_cast<std::size_t>(std::max(1, FMaxThreads)));
+  FContext->Load().SetMaxConnections(std::max(1, FMaxConnections));
+  FContext->Load().SetMaxBufferedBytes(static_cast<std::uint64_t>(std::max(1, FMaxBufferedRequests)) << 20);
   if (!FTCPServer->Start(ioLog)) return finish();
   if (!FJSONServer->Start(ioLog)) return finish();
   FStarted = std::chrono::system_clock::now().time_since_epoch().count();
@@ -491,7 +466,7 @@ bool TMainServer::Start(std::vector<std::string>& ioLog) {
   for (const auto& directory : FDirectories) {
     std::string error;
     // A database that does not load leaves the others and the listeners serving.
-    if (LoadServerDatabase(directory, error)) {
+    if (FContext->LoadDatabase(directory, error)) {
       ioLog.push_back("  " + directory);
     } else {
       loaded = false;
@@ -511,7 +486,7 @@ bool TMainServer::Stop(std::vector<std::string>& ioLog) {
   // databases and sessions go.
   const bool tcp = FTCPServer->Stop(ioLog);
   const bool json = FJSONServer->Stop(ioLog);
-  ClearServerLists();
+  FContext->ClearLists();
   ioLog.push_back("[Output]");
   ioLog.push_back("  OK");
   if (FGlobalLog) FGlobalLog->Add(ioLog, ckSystem);

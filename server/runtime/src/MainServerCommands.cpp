@@ -10,7 +10,6 @@
 #include "zelq/core/Command.h"
 #include "zelq/core/TextHelpers.h"
 #include "zelq/runtime/MainServer.h"
-#include "zelq/runtime/ServerLists.h"
 
 namespace zelq::runtime {
 
@@ -138,10 +137,10 @@ void TMainServer::ShowSystem(TCommand& iCommand) {
   iCommand.InitRecords();
   iCommand.WriteString("Calverin");
   iCommand.WriteString("3.9.1");
-  iCommand.WriteInteger(LoadedDatabaseCount());
+  iCommand.WriteInteger(FContext->LoadedDatabaseCount());
   iCommand.WriteInteger(11);
   iCommand.WriteBoolean(FGlobalLog && FGlobalLog->Active());
-  iCommand.WriteInteger(OpenSessionCount());
+  iCommand.WriteInteger(FContext->OpenSessionCount());
   iCommand.WriteInteger(FAutoDisconnect);
   iCommand.WriteBoolean(FTCPServer->Active());
   iCommand.WriteBoolean(FJSONServer->Active());

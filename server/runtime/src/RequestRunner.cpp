@@ -45,14 +45,15 @@ bool IsQuickCommand(const std::string& iFirstLine) {
 
 }  // namespace
 
-bool TRequest::Prepare(std::vector<std::string> iLines, const std::string& iClientIP, const std::string& iServerIP,
-                       int iServerPort, TCommandFormat iFormat, TExecuteIDs iIDs) {
+bool TRequest::Prepare(TServerContext& iContext, std::vector<std::string> iLines, const std::string& iClientIP,
+                       const std::string& iServerIP, int iServerPort, TCommandFormat iFormat, TExecuteIDs iIDs) {
   FIDs = iIDs;
   CleanRequestLines(iLines);
   if (iLines.empty()) return false;
   FCommand = CreateCommand(iLines[0], iFormat);
   FKnown = FCommand != nullptr;
   if (!FKnown) FCommand = CreateUnknownCommand(iFormat);
+  FCommand->SetContext(&iContext);
   FCommand->SetClientIP(iClientIP);
   FCommand->SetServerIP(iServerIP);
   FCommand->SetServerPort(iServerPort);
@@ -89,10 +90,11 @@ void TRequest::Finish() {
   stream.AddEnd();
 }
 
-bool ExecuteRequest(std::vector<std::string> iLines, const std::string& iClientIP, const std::string& iServerIP,
-                    int iServerPort, TCommandFormat iFormat, TExecuteIDs iIDs, std::unique_ptr<TCommand>& oCommand, bool iCallerDelays) {
+bool ExecuteRequest(TServerContext& iContext, std::vector<std::string> iLines, const std::string& iClientIP,
+                    const std::string& iServerIP, int iServerPort, TCommandFormat iFormat, TExecuteIDs iIDs,
+                    std::unique_ptr<TCommand>& oCommand, bool iCallerDelays) {
   TRequest request;
-  if (!request.Prepare(std::move(iLines), iClientIP, iServerIP, iServerPort, iFormat, iIDs)) return false;
+  if (!request.Prepare(iContext, std::move(iLines), iClientIP, iServerIP, iServerPort, iFormat, iIDs)) return false;
   request.Finish();
   auto& command = request.Command();
   if (!iCallerDelays && command->ReplyDelay().count() > 0) std::this_thread::sleep_for(command->ReplyDelay());

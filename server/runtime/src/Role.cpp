@@ -6,6 +6,7 @@
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
 #include "zelq/core/ParseHelpers.h"
+#include "zelq/core/ServerContext.h"
 #include "zelq/core/TextHelpers.h"
 #include "zelq/runtime/User.h"
 
@@ -33,25 +34,17 @@ void TRole::ShowRole(TCommand& iCommand) const {
   }
 }
 
-TRoleList::TRoleList(TDatabase& iDatabase) : TIdentifierList(&iDatabase, "Role", 1024), TDatabasePart(iDatabase) {}
-
-TRole* TRoleList::FindRole(std::string_view iName) const {
-  return static_cast<TRole*>(FindNameHashIdentifier(iName));
-}
-
-TRole* TRoleList::FindRoleNumber(std::int32_t iNumber) const {
-  return static_cast<TRole*>(FindIdentifier(iNumber));
-}
+TRoleList::TRoleList(TDatabase& iDatabase) : TOwnedList<TRole>(&iDatabase, "Role", 1024), TDatabasePart(iDatabase) {}
 
 bool TRoleList::LoadFile(TCommand& iCommand) {
   const std::string path = DatabaseFilePath(Database().Directory(), "Roles", "List.qdat");
-  std::vector<std::shared_ptr<TRole>> roles;
+  std::vector<std::unique_ptr<TRole>> roles;
   const bool loaded = LoadValueFile(iCommand, path, [&](TFileReader& iReader, const std::string& iSection) {
     if (iSection != "Roles") return false;
     const std::int32_t count = iReader.ReadCount();
     std::int32_t last = FirstUserNumber - 1;
     for (std::int32_t i = 0; i < count; ++i) {
-      auto role = std::make_shared<TRole>();
+      auto role = std::make_unique<TRole>();
       const std::int32_t number = iReader.ReadInteger(FirstUserNumber, INT32_MAX);
       if (number <= last) iReader.Fail("Role numbers out of order.");
       last = number;
@@ -81,8 +74,8 @@ bool TRoleList::LoadFile(TCommand& iCommand) {
     return true;
   });
   if (!loaded) return false;
-  std::unique_lock rights(UserRightsLock());
-  for (auto& role : roles) AddIdentifier(std::move(role));
+  std::unique_lock rights(Database().Context().UserRightsLock());
+  for (auto& role : roles) Add(std::move(role));
   return true;
 }
 
@@ -123,15 +116,15 @@ void TRoleList::CreateRole(TCommand& iCommand) {
     const bool admin = iCommand.BoolValue("ADMIN");
     const bool designer = admin || iCommand.BoolValue("DESIGNER");
     if (!CheckNewRoleName(iCommand, *this, name)) return;
-    auto role = std::make_shared<TRole>();
+    auto role = std::make_unique<TRole>();
     role->SetName(name);
     role->SetWorksheet(iCommand.Value("WORKSHEET"));
     if (admin) role->IncludeOption(ioAdmin);
     if (designer) role->IncludeOption(ioDesigner);
     TRole* created = role.get();
     {
-      std::unique_lock rights(UserRightsLock());
-      InsertIdentifier(std::move(role));
+      std::unique_lock rights(Database().Context().UserRightsLock());
+      Insert(std::move(role));
     }
     created->ShowRole(iCommand);
   } catch (const std::exception& e) {
@@ -150,7 +143,7 @@ void TRoleList::CopyRole(TCommand& iCommand) {
       return;
     }
     if (!CheckNewRoleName(iCommand, *this, name)) return;
-    auto role = std::make_shared<TRole>();
+    auto role = std::make_unique<TRole>();
     role->SetName(name);
     role->SetWorksheet(from->Worksheet());
     TIdentifierOptions options = from->Options();
@@ -158,8 +151,8 @@ void TRoleList::CopyRole(TCommand& iCommand) {
     role->SetOptions(options);
     TRole* created = role.get();
     {
-      std::unique_lock rights(UserRightsLock());
-      InsertIdentifier(std::move(role));
+      std::unique_lock rights(Database().Context().UserRightsLock());
+      Insert(std::move(role));
     }
     // Permissions on dimensions, items, tables, calculations and scripts; file
     // permissions are not copied, and no user gets the new role.
@@ -178,7 +171,7 @@ void TRoleList::DeleteRole(TCommand& iCommand) {
     // (under the rights lock) before anything is freed.
     Database().DeleteRole(roles);
     {
-      std::unique_lock rights(UserRightsLock());
+      std::unique_lock rights(Database().Context().UserRightsLock());
       DeleteIdentifiers(roles);
     }
     iCommand.Output().OK();
@@ -217,7 +210,7 @@ void TRoleList::EditRole(TCommand& iCommand) {
     }
     if (admin) designer = true;
     {
-      std::unique_lock rights(UserRightsLock());
+      std::unique_lock rights(Database().Context().UserRightsLock());
       TIdentifierOptions options = role->Options();
       if (admin) options.Include(ioAdmin); else options.Exclude(ioAdmin);
       if (designer) options.Include(ioDesigner); else options.Exclude(ioDesigner);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "zelq/base/UTF8.h"
 #include "zelq/core/TextHelpers.h"
 
 namespace zelq::runtime {
@@ -44,19 +45,6 @@ constexpr std::array<std::uint32_t, 200> kScrambleKey = {
 
 std::uint16_t KeyAt(std::size_t iPosition) {  // 1-based position
   return static_cast<std::uint16_t>(kScrambleKey[iPosition % kScrambleKey.size()] & 0xFFFF);
-}
-
-void AppendUTF8(std::string& ioText, std::uint32_t iCode) {
-  if (iCode < 0x80) {
-    ioText += static_cast<char>(iCode);
-  } else if (iCode < 0x800) {
-    ioText += static_cast<char>(0xC0 | (iCode >> 6));
-    ioText += static_cast<char>(0x80 | (iCode & 0x3F));
-  } else {
-    ioText += static_cast<char>(0xE0 | (iCode >> 12));
-    ioText += static_cast<char>(0x80 | ((iCode >> 6) & 0x3F));
-    ioText += static_cast<char>(0x80 | (iCode & 0x3F));
-  }
 }
 
 // Reads the code points of a text of at most 16-bit characters; false on anything else.
@@ -107,7 +95,7 @@ std::string ScrambleText(const std::string& iText) {
   std::string r;
   r.reserve(base64.size() * 3);
   for (std::size_t i = 0; i < base64.size(); ++i)
-    AppendUTF8(r, static_cast<unsigned char>(base64[i]) ^ KeyAt(i + 1));
+    base::AppendUTF8(r, static_cast<char32_t>(static_cast<unsigned char>(base64[i]) ^ KeyAt(i + 1)));
   return r;
 }
 

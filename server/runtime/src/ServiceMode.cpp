@@ -88,9 +88,8 @@ void BlockStopSignals() {
   pthread_sigmask(SIG_BLOCK, &s, nullptr);
 }
 
-int RunServerMode(bool iService) {
-  TMainServer* server = MainServer();
-  if (!server) return 1;
+int RunServerMode(TMainServer& iServer, bool iService) {
+  TMainServer* server = &iServer;
   std::vector<std::string> log;
   {
     TStatusTicker ticker(iService, "STATUS=Starting");

@@ -8,9 +8,4 @@ void TSessionSettings::SetAutoDisconnect(int iMinutes) {
   FAutoDisconnect.store(iMinutes, std::memory_order_relaxed);
 }
 
-TSessionSettings& SessionSettings() {
-  static TSessionSettings settings;
-  return settings;
-}
-
 }  // namespace zelq::runtime

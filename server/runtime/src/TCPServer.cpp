@@ -49,7 +49,7 @@ public:
         FOwner(iOwner) {}
   ~TConnectionHandler() {
     if (FReader) FCore.RemoveReader(FReader);
-    ServerLoad().Release(FReserved);
+    FCore.Context->Load().Release(FReserved);
   }
 
   void Begin() {
@@ -109,7 +109,7 @@ private:
       if (self->FTotal > self->FCore.Limits.MaxRequestBytes) return self->Close();
       // What all requests being read hold together is capped too: a few huge unfinished
       // requests must not take the server's memory.
-      if (!ServerLoad().Reserve(self->FTotal - self->FReserved)) return self->Close();
+      if (!self->FCore.Context->Load().Reserve(self->FTotal - self->FReserved)) return self->Close();
       self->FReserved = self->FTotal;
       if (self->FLines.size() >= self->FExpected) {
         self->FTimer.cancel();
@@ -160,12 +160,12 @@ private:
         FRequest.Finish();
         return Reply();
       }
-      return RequestPool().Post([self] {
+      return FCore.Context->RequestPool().Post([self] {
         self->FRequest.Finish();
         asio::post(Socket(self->FStream).get_executor(), [self] { self->Reply(); });
       });
     }
-    RequestPool().Post([self] {
+    FCore.Context->RequestPool().Post([self] {
       const bool answered = self->Prepare();
       if (answered) self->FRequest.Finish();
       asio::post(Socket(self->FStream).get_executor(), [self, answered] {
@@ -176,7 +176,8 @@ private:
   }
 
   bool Prepare() {
-    return FRequest.Prepare(std::move(FLines), FPeer.ClientIP, FPeer.ServerIP, FPeer.ServerPort, cfTCP, kTCPIDs);
+    return FRequest.Prepare(*FCore.Context, std::move(FLines), FPeer.ClientIP, FPeer.ServerIP, FPeer.ServerPort, cfTCP,
+                            kTCPIDs);
   }
 
   // A held-back reply (PING, a refused log-on) waits on a timer, not on a thread.
@@ -251,7 +252,9 @@ private:
 
 }  // namespace
 
-TTCPServer::TTCPServer() : TListener(8700, true), FImpl(std::make_unique<TImpl>()) { FImpl->Owner = this; }
+TTCPServer::TTCPServer(TRuntimeContext& iContext) : TListener(iContext, 8700, true), FImpl(std::make_unique<TImpl>()) {
+  FImpl->Owner = this;
+}
 
 TTCPServer::~TTCPServer() {
   std::vector<std::string> log;

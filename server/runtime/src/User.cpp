@@ -8,6 +8,7 @@
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
 #include "zelq/core/ParseHelpers.h"
+#include "zelq/core/ServerContext.h"
 #include "zelq/core/TextHelpers.h"
 #include "zelq/runtime/Connection.h"
 #include "zelq/runtime/FilePermission.h"
@@ -18,11 +19,6 @@
 namespace zelq::runtime {
 
 using namespace zelq::core;
-
-std::shared_mutex& UserRightsLock() {
-  static std::shared_mutex lock;
-  return lock;
-}
 
 namespace {
 
@@ -100,7 +96,7 @@ bool TUser::DesignerRight() const {
 }
 
 bool TUser::IsInactive() const {
-  std::shared_lock rights(UserRightsLock());
+  std::shared_lock rights(*FRights);
   return InactiveRight();
 }
 
@@ -112,17 +108,17 @@ std::string TUser::CheckWorksheet() const {
 }
 
 bool TUser::IsSys() const {
-  std::shared_lock rights(UserRightsLock());
+  std::shared_lock rights(*FRights);
   return SysRight();
 }
 
 bool TUser::IsAdmin() const {
-  std::shared_lock rights(UserRightsLock());
+  std::shared_lock rights(*FRights);
   return AdminRight();
 }
 
 bool TUser::IsDesigner() const {
-  std::shared_lock rights(UserRightsLock());
+  std::shared_lock rights(*FRights);
   return DesignerRight();
 }
 
@@ -160,7 +156,9 @@ void TUser::ShowUserHistory(TCommand& iCommand) const {
 // --- TUserList
 
 TUserList::TUserList(TDatabase& iDatabase)
-    : TIdentifierList(&iDatabase, "User", 8192), TDatabasePart(iDatabase), FSys(std::make_shared<TUser>()) {
+    : TIdentifierList(&iDatabase, "User", 8192),
+      TDatabasePart(iDatabase),
+      FSys(std::make_shared<TUser>(Database().Context().UserRightsLock())) {
   FSys->SetNumber(SysUserNumber);
   FSys->SetName("Sys");
   FSys->SetOptions({ioAdmin, ioDesigner, ioFixed, ioSys});
@@ -198,7 +196,7 @@ bool TUserList::LoadFile(TCommand& iCommand) {
     const std::int32_t count = iReader.ReadCount();
     std::int32_t last = FirstUserNumber - 1;
     for (std::int32_t i = 0; i < count; ++i) {
-      auto user = std::make_shared<TUser>();
+      auto user = std::make_shared<TUser>(Database().Context().UserRightsLock());
       const std::int32_t number = iReader.ReadInteger(FirstUserNumber, INT32_MAX);
       if (number <= last) iReader.Fail("User numbers out of order.");
       last = number;
@@ -256,7 +254,7 @@ bool TUserList::LoadFile(TCommand& iCommand) {
     return true;
   });
   if (!loaded) return false;
-  std::unique_lock rights(UserRightsLock());
+  std::unique_lock rights(Database().Context().UserRightsLock());
   for (auto& user : users) AddIdentifier(std::move(user));
   return true;
 }
@@ -290,7 +288,7 @@ bool TUserList::SaveFile(TCommand& iCommand, TDatabaseSave& iSave) {
 }
 
 void TUserList::DeleteRole(const TIdentifierArray& iRoles) {
-  std::unique_lock rights(UserRightsLock());
+  std::unique_lock rights(Database().Context().UserRightsLock());
   for (std::int32_t i = 0; i < Count(); ++i) {
     TUser* user = User(i);
     if (user->Role() && std::find(iRoles.begin(), iRoles.end(), user->Role()) != iRoles.end()) user->SetRole(nullptr);
@@ -353,7 +351,7 @@ void TUserList::CreateUser(TCommand& iCommand) {
         return;
       }
     }
-    auto user = std::make_shared<TUser>();
+    auto user = std::make_shared<TUser>(Database().Context().UserRightsLock());
     user->SetName(name);
     user->SetDomain(domain);
     user->SetRole(role);
@@ -364,7 +362,7 @@ void TUserList::CreateUser(TCommand& iCommand) {
     TUser* created = user.get();
     {
       // The hash needs the number that the insert gives; the log-on sees both at once.
-      std::unique_lock rights(UserRightsLock());
+      std::unique_lock rights(Database().Context().UserRightsLock());
       InsertIdentifier(std::move(user));
       created->SetPassword(PasswordHash(password, created->Number()));
     }
@@ -398,7 +396,7 @@ void TUserList::CopyUser(TCommand& iCommand) {
       return;
     }
     if (password.empty()) password = UnknownPassword();
-    auto user = std::make_shared<TUser>();
+    auto user = std::make_shared<TUser>(Database().Context().UserRightsLock());
     user->SetName(name);
     user->SetDomain(from->Domain());
     user->SetRole(from->Role());
@@ -409,7 +407,7 @@ void TUserList::CopyUser(TCommand& iCommand) {
     user->SetOptions(options);
     TUser* created = user.get();
     {
-      std::unique_lock rights(UserRightsLock());
+      std::unique_lock rights(Database().Context().UserRightsLock());
       InsertIdentifier(std::move(user));
       created->SetPassword(PasswordHash(password, created->Number()));
     }
@@ -441,9 +439,10 @@ void TUserList::DeleteUser(TCommand& iCommand) {
     // Every part drops the users' entries (file permissions included), then their
     // sessions end; commands still running for them keep them alive until they finish.
     Database().DeleteUser(users);
-    ConnectionList().DeleteUser(&Database(), bases);
+    if (ISessionDirectory* sessions = Database().Context().SessionDirectory())
+      sessions->EndUserSessions(Database(), bases);
     {
-      std::unique_lock rights(UserRightsLock());
+      std::unique_lock rights(Database().Context().UserRightsLock());
       // A command still running for a deleted user keeps it alive; it must not keep a role
       // that a later DELETE ROLE frees (that command only takes roles from listed users).
       for (TIdentifier* identifier : users) static_cast<TUser*>(identifier)->SetRole(nullptr);
@@ -499,7 +498,7 @@ void TUserList::EditUser(TCommand& iCommand) {
     }
     if (inactive != wasInactive) user->AddHistory(inactive ? "Inactive" : "Active");
     {
-      std::unique_lock rights(UserRightsLock());
+      std::unique_lock rights(Database().Context().UserRightsLock());
       SetOption(*user, ioAdmin, admin);
       SetOption(*user, ioDesigner, designer);
       SetOption(*user, ioInactive, inactive);
@@ -524,7 +523,7 @@ void TUserList::EditUserPassword(TCommand& iCommand) {
       return;
     }
     {
-      std::unique_lock rights(UserRightsLock());
+      std::unique_lock rights(Database().Context().UserRightsLock());
       user->SetPassword(PasswordHash(password, user->Number()));
     }
     std::fill(password.begin(), password.end(), '\0');
@@ -567,7 +566,7 @@ void TUserList::EditPassword(TCommand& iCommand) {
       return;
     }
     {
-      std::unique_lock rights(UserRightsLock());
+      std::unique_lock rights(Database().Context().UserRightsLock());
       user->SetPassword(PasswordHash(newPassword, user->Number()));
     }
     std::fill(newPassword.begin(), newPassword.end(), '\0');
@@ -660,11 +659,11 @@ TRoleList* SessionRoleList(TCommand& iCommand) {
   return roles;
 }
 
-void RegisterUserDatabaseParts() {
-  RegisterDatabasePart(dpRoles, [](TDatabase& iDatabase) { return std::make_unique<TRoleList>(iDatabase); });
-  RegisterDatabasePart(dpUsers, [](TDatabase& iDatabase) { return std::make_unique<TUserList>(iDatabase); });
-  RegisterDatabasePart(dpFilePermissions,
-                       [](TDatabase& iDatabase) { return std::make_unique<TFilePermissionList>(iDatabase); });
+void RegisterUserDatabaseParts(TServerContext& iContext) {
+  iContext.RegisterDatabasePart(dpRoles, [](TDatabase& iDatabase) { return std::make_unique<TRoleList>(iDatabase); });
+  iContext.RegisterDatabasePart(dpUsers, [](TDatabase& iDatabase) { return std::make_unique<TUserList>(iDatabase); });
+  iContext.RegisterDatabasePart(dpFilePermissions,
+                                [](TDatabase& iDatabase) { return std::make_unique<TFilePermissionList>(iDatabase); });
 }
 
 }  // namespace zelq::runtime

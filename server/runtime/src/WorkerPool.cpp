@@ -94,11 +94,4 @@ void TWorkerPool::Loop() {
   --FThreads;
 }
 
-TWorkerPool& RequestPool() {
-  static const bool openssl = OPENSSL_init_ssl(0, nullptr) == 1;
-  (void)openssl;
-  static TWorkerPool pool;
-  return pool;
-}
-
 }  // namespace zelq::runtime

@@ -7,6 +7,7 @@
 
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
+#include "zelq/core/ServerContext.h"
 #include "zelq/core/TextHelpers.h"
 #include "zelq/runtime/SessionSettings.h"
 
@@ -28,11 +29,10 @@ private:
 class ConnectionListTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    SessionSettings().SetAutoDisconnect(240);
     FList.SetClock([this] { return FNow; });
-    FDatabase = std::make_shared<core::TDatabase>();
+    FDatabase = std::make_shared<core::TDatabase>(FServer);
     FDatabase->SetName("Sales");
-    FOther = std::make_shared<core::TDatabase>();
+    FOther = std::make_shared<core::TDatabase>(FServer);
     FOther->SetName("Budget");
     FAnna = std::make_shared<TFakeUser>("Anna");
     FBob = std::make_shared<TFakeUser>("Bob");
@@ -50,7 +50,9 @@ protected:
   }
 
   TTime FNow = TClock::now();
-  TConnectionList FList;
+  core::TServerContext FServer;
+  TSessionSettings FSettings;
+  TConnectionList FList{FServer, FSettings};
   std::shared_ptr<core::TDatabase> FDatabase, FOther;
   std::shared_ptr<TFakeUser> FAnna, FBob;
 };
@@ -116,10 +118,9 @@ TEST_F(ConnectionListTest, AutoDisconnectOutOfRangeIsTheDefault) {
     int Set, Got;
   } cases[] = {{5, 5}, {10080, 10080}, {4, 240}, {10081, 240}, {-1, 240}, {60, 60}};
   for (const auto& c : cases) {
-    SessionSettings().SetAutoDisconnect(c.Set);
-    EXPECT_EQ(SessionSettings().AutoDisconnect(), c.Got) << c.Set;
+    FSettings.SetAutoDisconnect(c.Set);
+    EXPECT_EQ(FSettings.AutoDisconnect(), c.Got) << c.Set;
   }
-  SessionSettings().SetAutoDisconnect(240);
 }
 
 TEST_F(ConnectionListTest, Deletions) {

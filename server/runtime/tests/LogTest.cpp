@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "zelq/core/ServerContext.h"
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -128,7 +130,8 @@ TEST_F(LogFiles, WritesOnlyTheSwitchedOnKinds) {
 
 TEST_F(LogFiles, DatabasesWithTheSameFileNeverInterleave) {
   FSettings.Kinds = {ckWrite};
-  TDatabase first, second;
+  TServerContext server;
+  TDatabase first(server), second(server);
   first.SetName("A-B");
   second.SetName("AB");
   TLog global(&FSettings);

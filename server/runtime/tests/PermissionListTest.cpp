@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "zelq/runtime/RuntimeContext.h"
+
 #include "zelq/core/Database.h"
 #include "zelq/runtime/FilePermission.h"
 #include "zelq/runtime/Role.h"
@@ -14,9 +16,10 @@ namespace {
 // cover every kind: plain with and without role, own administrator, administrator by role.
 class PermissionListTest : public ::testing::Test {
 protected:
+  // Before the database, which it outlives.
+  TRuntimeContext FServer;
   void SetUp() override {
-    RegisterUserDatabaseParts();
-    FDatabase = std::make_shared<core::TDatabase>();
+    FDatabase = std::make_shared<core::TDatabase>(FServer);
     FRoles = RoleListOf(*FDatabase);
     FUsers = UserListOf(*FDatabase);
     ASSERT_TRUE(FRoles && FUsers);
@@ -29,15 +32,13 @@ protected:
   }
 
   TRole* AddRole(const char* iName, bool iAdmin) {
-    auto role = std::make_shared<TRole>();
+    auto role = std::make_unique<TRole>();
     role->SetName(iName);
     if (iAdmin) role->SetOptions({core::ioAdmin, core::ioDesigner});
-    TRole* r = role.get();
-    FRoles->InsertIdentifier(role);
-    return r;
+    return &FRoles->Insert(std::move(role));
   }
   TUser* AddUser(const char* iName, TRole* iRole, bool iAdmin) {
-    auto user = std::make_shared<TUser>();
+    auto user = std::make_shared<TUser>(FServer.UserRightsLock());
     user->SetName(iName);
     user->SetRole(iRole);
     if (iAdmin) user->SetOptions({core::ioAdmin, core::ioDesigner});

@@ -2,6 +2,8 @@
 // stood in for by parts that note what they are told.
 #include <gtest/gtest.h>
 
+#include "zelq/runtime/RuntimeContext.h"
+
 #include <string>
 #include <vector>
 
@@ -47,15 +49,15 @@ const struct {
 
 class UserCommandTest : public ::testing::Test {
 protected:
+  // Before the database, which it outlives.
+  TRuntimeContext FServer;
   void SetUp() override {
-    RegisterUserDatabaseParts();
     for (const auto& owner : kOwners) {
       const std::string name = owner.Name;
-      core::RegisterDatabasePart(owner.Kind, [name](core::TDatabase& iDatabase) {
-        return std::make_unique<TRecordingPart>(iDatabase, name);
-      });
+      FServer.RegisterDatabasePart(
+          owner.Kind, [name](core::TDatabase& iDatabase) { return std::make_unique<TRecordingPart>(iDatabase, name); });
     }
-    FDatabase = std::make_shared<core::TDatabase>();
+    FDatabase = std::make_shared<core::TDatabase>(FServer);
     FRoles = RoleListOf(*FDatabase);
     FUsers = UserListOf(*FDatabase);
     ASSERT_TRUE(FRoles && FUsers);
@@ -64,9 +66,6 @@ protected:
     Run({"CREATE USER", "USER=Plain", "PASSWORD=p"});
     Run({"CREATE USER", "USER=Boss", "PASSWORD=b", "ADMIN=TRUE"});
     Run({"CREATE USER", "USER=Chief", "PASSWORD=c", "ROLE=Chiefs"});
-  }
-  void TearDown() override {
-    for (const auto& owner : kOwners) core::RegisterDatabasePart(owner.Kind, {});
   }
 
   // Runs a user or role command body; gives the first output line and the calls it made

@@ -2,6 +2,8 @@
 // into, and the exact value sequence a save writes.
 #include <gtest/gtest.h>
 
+#include "zelq/runtime/RuntimeContext.h"
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -57,12 +59,13 @@ TValues ReadValues(const fs::path& iPath, const TValues& iExpected) {
 
 class UserFileTest : public ::testing::Test {
 protected:
+  // Before the database, which it outlives.
+  TRuntimeContext FServer;
   void SetUp() override {
     std::random_device rd;
     FDirectory = fs::temp_directory_path() / ("zelq-userfile-" + std::to_string(rd()));
     fs::create_directories(FDirectory);
-    RegisterUserDatabaseParts();
-    FDatabase = std::make_shared<core::TDatabase>();
+    FDatabase = std::make_shared<core::TDatabase>(FServer);
     FDatabase->SetDirectory(FDirectory.string());
     FRoles = RoleListOf(*FDatabase);
     FUsers = UserListOf(*FDatabase);

@@ -23,6 +23,7 @@
 namespace zelq::core {
 
 class TDatabase;
+class TServerContext;
 
 class TCommand {
 public:
@@ -74,6 +75,11 @@ public:
   const std::vector<TCommandParameter>& Parameters() const { return FDeclaration->Parameters; }
 
   TCommandFormat Format() const { return FFormat; }
+  // The server whose listener made the command (set before the check); a bare command
+  // without one finds no session and logs nothing, and Context() throws for it.
+  TServerContext& Context() const;
+  bool HasContext() const { return FContext != nullptr; }
+  void SetContext(TServerContext* iContext) { FContext = iContext; }
   const std::string& UID() const { return FUID; }
   const std::string& ClientIP() const { return FClientIP; }
   void SetClientIP(std::string iIP) { FClientIP = std::move(iIP); }
@@ -115,6 +121,7 @@ private:
   bool CheckSession();
 
   const TCommandDeclaration* FDeclaration;
+  TServerContext* FContext = nullptr;
   std::string FBodyFault;
   TCommandFormat FFormat;
   std::string FUID;

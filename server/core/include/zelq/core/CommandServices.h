@@ -1,7 +1,7 @@
 #pragma once
 // What the command framework needs of the layers above it: sessions and their users
-// (runtime), and the log. The runtime installs its implementations once at start-up,
-// before any request is served; until then no session is found and nothing is logged.
+// (runtime), and the log. The runtime installs its implementations into its server
+// context (ServerContext.h) before any request is served.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,6 +53,11 @@ public:
   // Ends every session that has the database selected (the database is being unloaded).
   // Called with the database's lock stopped and the database list's lock held for writing.
   virtual void EndDatabaseSessions(const TDatabase& iDatabase) { (void)iDatabase; }
+  // Ends the sessions of the users of the database (they are being deleted).
+  virtual void EndUserSessions(const TDatabase& iDatabase, const std::vector<const TUserBase*>& iUsers) {
+    (void)iDatabase;
+    (void)iUsers;
+  }
 };
 
 class ICommandLog {
@@ -62,20 +67,5 @@ public:
   // One finished record; iDatabase null means the server's global log.
   virtual void Add(const TDatabase* iDatabase, TCommandKind iKind, const std::vector<std::string>& iLines) = 0;
 };
-
-// The backup folder: a database administrator who is not Sys may copy a database directory
-// (COPY DATABASE DIRECTORY) only to a folder inside it. The runtime sets the server folder
-// at start-up and the control-file setting "BackupDirectory" whenever it reads the file;
-// the folder is the setting (a relative one below the server folder), by default "Backups"
-// in the server folder. Empty while no server folder is set: a core run without the runtime
-// (in-process tests) has no backup rule. The server folder is made canonical. Any thread.
-void SetServerFolder(std::string iFolder);
-void SetBackupDirectorySetting(std::string iSetting);
-std::string BackupDirectory();
-
-void SetSessionDirectory(ISessionDirectory* iDirectory);
-ISessionDirectory* SessionDirectory();
-void SetCommandLog(ICommandLog* iLog);
-ICommandLog* CommandLog();
 
 }  // namespace zelq::core

@@ -21,6 +21,7 @@ namespace zelq::core {
 
 class TCommand;
 class TDatabaseSave;
+class TServerContext;
 
 using TDateTime = std::chrono::system_clock::time_point;
 // The empty date-time (shown as 1899-12-30).
@@ -33,10 +34,13 @@ inline constexpr std::int32_t DatabaseVersion = 11;
 
 class TDatabase : public TIdentifier {
 public:
-  // Saved now, offset month 1.
-  TDatabase();
-  TDatabase(TDateTime iSaved, std::int32_t iOffsetMonth);
+  // Saved now, offset month 1. The parts come from the context's factories.
+  explicit TDatabase(TServerContext& iContext);
+  TDatabase(TServerContext& iContext, TDateTime iSaved, std::int32_t iOffsetMonth);
   ~TDatabase() override;
+
+  // The server the database belongs to.
+  TServerContext& Context() const { return FContext; }
 
   // Held by commands for their run; stopped when the database is unloaded.
   TLock& Lock() { return FLock; }
@@ -90,6 +94,7 @@ public:
 
 private:
   void CreateParts();
+  TServerContext& FContext;
   TLock FLock;
   TLock FSaveLock;
   std::string FDirectory;

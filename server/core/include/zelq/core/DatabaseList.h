@@ -1,5 +1,5 @@
 #pragma once
-// The server's one list of loaded databases (key Database, numbers from 1000) and the
+// A server's list of loaded databases (its context owns it) (key Database, numbers from 1000) and the
 // bodies of CREATE, LOAD, SAVE, COPY DIRECTORY, RELOAD, UNLOAD and SHOW DATABASE(S).
 //
 // Locks: the list's Lock() guards membership. A command that holds a database's lock
@@ -20,10 +20,14 @@
 
 namespace zelq::core {
 
+class TServerContext;
+
 class TDatabaseList : public TSharedList<TDatabase> {
 public:
-  TDatabaseList();
+  explicit TDatabaseList(TServerContext& iContext);
   ~TDatabaseList() override;
+
+  TServerContext& Context() const { return FContext; }
 
   TLock& Lock() { return FLock; }
 
@@ -51,11 +55,9 @@ private:
   void RemoveDatabase(const std::shared_ptr<TDatabase>& iDatabase);
   std::shared_ptr<TDatabase> LoadDatabaseLocked(TCommand& iCommand);
   void UnloadDatabaseLocked(TCommand& iCommand);
+  TServerContext& FContext;
   TLock FLock;
 };
-
-// The process-wide list (server start-up, log-on, the database commands).
-TDatabaseList& DatabaseList();
 
 // The canonical form of a directory for comparisons (the file module's).
 using base::CanonicalDirectory;

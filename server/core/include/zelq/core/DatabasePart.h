@@ -10,13 +10,13 @@
 //   class TDimensionList : public zelq::core::TOwnedList<TDimension>, public zelq::core::TDatabasePart { ... };
 //   (users, whom sessions share, derive from zelq::core::TIdentifierList instead)
 //
-//   // once at start-up, before any database is created (e.g. from the layer's Register()
-//   // function that the server's main calls):
-//   zelq::core::RegisterDatabasePart(zelq::core::dpDimensions, [](zelq::core::TDatabase& iDatabase) {
+//   // once per server context, before any database is created (e.g. from the layer's
+//   // Register(TServerContext&) function that the server's main calls):
+//   iContext.RegisterDatabasePart(zelq::core::dpDimensions, [](zelq::core::TDatabase& iDatabase) {
 //     return std::make_unique<TDimensionList>(iDatabase);
 //   });
 //
-// Every TDatabase constructed afterwards calls the factory once (in the order of
+// Every TDatabase of that context constructed afterwards calls the factory once (in the order of
 // TDatabasePartKind) and owns the part; parts are destroyed in reverse order. Reach a
 // part with TDatabase::Part(dpUsers) and static_cast it to the type you registered.
 // Kinds nobody registered get a stand-in: for tables, links, calculations and scripts an
@@ -95,10 +95,9 @@ private:
 };
 
 using TDatabasePartFactory = std::function<std::unique_ptr<TDatabasePart>(TDatabase&)>;
-// Replaces the factory of a kind; an empty factory restores the stand-in. Call at start-up
-// (or in tests between databases); databases that exist keep their parts.
-void RegisterDatabasePart(TDatabasePartKind iKind, TDatabasePartFactory iFactory);
-std::unique_ptr<TDatabasePart> CreateDatabasePart(TDatabasePartKind iKind, TDatabase& iDatabase);
+// The factories live in the server context (TServerContext::RegisterDatabasePart). The
+// part that stands in for a kind nobody registered:
+std::unique_ptr<TDatabasePart> CreateStandInPart(TDatabasePartKind iKind, TDatabase& iDatabase);
 // The subdirectories whose files belong to a kind ("Dimensions", "Items", ...).
 const std::vector<std::string>& DatabasePartSubdirectories(TDatabasePartKind iKind);
 

@@ -24,6 +24,10 @@
 #include "zelq/dimensions/DateInfo.h"
 #include "zelq/dimensions/Dimension.h"
 
+namespace zelq::core {
+class TServerContext;
+}
+
 namespace zelq::dimensions {
 
 class TTreeSum;
@@ -131,7 +135,7 @@ private:
 // The dimension list of a database, or null.
 TDimensionList* DimensionListOf(const core::TDatabase& iDatabase);
 // Makes every database created afterwards own a dimension list. Called once at start-up.
-void RegisterDimensionDatabasePart();
+void RegisterDimensionDatabasePart(core::TServerContext& iContext);
 // The dimension list of the command's database when the command's user is still one of
 // its users; otherwise "Not connected." (or, in a server built without this layer's
 // registration, "Not implemented.") and null. Called after the database's lock is taken.

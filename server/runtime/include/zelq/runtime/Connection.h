@@ -3,7 +3,7 @@
 // with every later request and is checked by the command framework through the
 // connection list, which implements core::ISessionDirectory. Sessions live in memory only.
 //
-// Ownership and threads: the one list of the process (ConnectionList()) owns its sessions
+// Ownership and threads: the list of a server (TRuntimeContext::Connections()) owns its sessions
 // through shared pointers; a command that passed the session check shares its session,
 // database and user for its run, so closing a session never frees what a running command
 // uses. Every operation may be called from any thread; the list's lock guards the list,
@@ -23,6 +23,7 @@
 namespace zelq::core {
 class TCommand;
 class TDatabase;
+class TServerContext;
 }  // namespace zelq::core
 
 namespace zelq::runtime {
@@ -70,11 +71,15 @@ private:
 // 96 upper-case hexadecimal digits: three random GUIDs without braces and dashes.
 std::string NewConnectionUID();
 
+class TLogonFailures;
+struct TSessionSettings;
+
 using TConnectionArray = std::vector<std::shared_ptr<TConnection>>;
 
 class TConnectionList : public core::ISessionDirectory {
 public:
-  TConnectionList();
+  // The server whose databases CONNECT looks in, and the settings log-on takes.
+  TConnectionList(core::TServerContext& iServer, TSessionSettings& iSettings);
   ~TConnectionList() override;
   TConnectionList(const TConnectionList&) = delete;
   TConnectionList& operator=(const TConnectionList&) = delete;
@@ -118,6 +123,9 @@ public:
                                    std::shared_ptr<core::TSession>& oSession) override;
   std::int32_t DatabaseSessionCount(const core::TDatabase& iDatabase) override { return CountDatabase(&iDatabase); }
   void EndDatabaseSessions(const core::TDatabase& iDatabase) override { DeleteDatabase(&iDatabase); }
+  void EndUserSessions(const core::TDatabase& iDatabase, const std::vector<const core::TUserBase*>& iUsers) override {
+    DeleteUser(&iDatabase, iUsers);
+  }
 
   // The time source; tests replace it before use.
   void SetClock(std::function<TTime()> iNow) { FNow = std::move(iNow); }
@@ -126,14 +134,13 @@ public:
 private:
   bool IsExpired(const TConnection& iConnection, TTime iNow) const;
 
+  core::TServerContext& FServer;
+  TSessionSettings& FSettings;
+  std::unique_ptr<TLogonFailures> FLogonFailures;  // refused log-ons of this server
   core::TLock FLock;
   TConnectionArray FList;                                             // by UID, ascending
   std::unordered_map<std::string, std::shared_ptr<TConnection>> FNameHash;  // upper-cased UID
   std::function<TTime()> FNow;
 };
-
-// The one connection list of the process; the start-up installs it with
-// core::SetSessionDirectory(&ConnectionList()).
-TConnectionList& ConnectionList();
 
 }  // namespace zelq::runtime

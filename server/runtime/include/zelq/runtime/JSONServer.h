@@ -16,7 +16,7 @@ namespace zelq::runtime {
 
 class TJSONServer : public TListener {
 public:
-  TJSONServer();
+  explicit TJSONServer(TRuntimeContext& iContext);
   ~TJSONServer() override;
 
   bool Start(std::vector<std::string>& ioLog);

@@ -61,7 +61,8 @@ private:
   std::atomic<std::int64_t> FConnections{0};
   std::atomic<std::uint64_t> FBuffered{0};
 };
-TServerLoad& ServerLoad();
+
+class TRuntimeContext;
 
 struct TBinding {
   TIP IP;
@@ -70,11 +71,14 @@ struct TBinding {
 
 class TListener {
 public:
-  TListener(int iDefaultPort, bool iEnabled) : FEnabled(iEnabled), FPort(iDefaultPort), FDefaultPort(iDefaultPort) {}
+  // The server whose load caps, request pool and commands the listener uses.
+  TListener(TRuntimeContext& iContext, int iDefaultPort, bool iEnabled)
+      : FContext(iContext), FEnabled(iEnabled), FPort(iDefaultPort), FDefaultPort(iDefaultPort) {}
   virtual ~TListener() = default;
   TListener(const TListener&) = delete;
   TListener& operator=(const TListener&) = delete;
 
+  TRuntimeContext& Context() const { return FContext; }
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool iEnabled) { FEnabled = iEnabled; }
   bool TLS() const { return FTLS; }
@@ -110,6 +114,7 @@ public:
   }
 
 private:
+  TRuntimeContext& FContext;
   bool FEnabled;
   bool FTLS = false;
   int FPort;

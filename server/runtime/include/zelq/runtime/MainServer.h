@@ -1,5 +1,6 @@
 #pragma once
-// The one object that holds the server's settings and starts and stops serving: the
+// The object that is one server: it owns the server's context (its databases, sessions and
+// request pool, RuntimeContext.h), holds the server's settings and starts and stops serving: the
 // database directories to load, both listeners, the TLS files, the Sys password (kept only
 // as its hash), the session idle limit, the log directory and the logged kinds. It reads and
 // writes them as the control file "Control.txt".
@@ -16,6 +17,7 @@
 #include "zelq/core/CommandServices.h"
 #include "zelq/runtime/JSONServer.h"
 #include "zelq/runtime/Log.h"
+#include "zelq/runtime/RuntimeContext.h"
 #include "zelq/runtime/SessionSettings.h"
 #include "zelq/runtime/TCPServer.h"
 #include "zelq/runtime/WorkerPool.h"
@@ -94,7 +96,10 @@ public:
   const TJSONServer& JSONServer() const { return *FJSONServer; }
   bool Active() const { return FTCPServer->Active() || FJSONServer->Active(); }
   TLog* GlobalLog() const { return FGlobalLog; }
-  void SetGlobalLog(TLog* iLog) { FGlobalLog = iLog; }
+  // The log gets the start and stop records and, through the context, the commands' records.
+  void SetGlobalLog(TLog* iLog);
+  TRuntimeContext& Context() { return *FContext; }
+  const TRuntimeContext& Context() const { return *FContext; }
 
   // The machine's addresses: the two loopback addresses and every address the network
   // stack lists (IPv6 link-local ones left out: they cannot be bound without a scope).
@@ -130,6 +135,9 @@ private:
   void AddKnownIP(TListener& iListener, const std::string& iText);
   void MigrateLegacySecrets(const std::string& iFile, const std::string& iText);
 
+  // Before the context, which points to it, and the context before the listeners.
+  std::unique_ptr<TServerCommandLog> FCommandLog;
+  std::unique_ptr<TRuntimeContext> FContext;
   bool FParallel = true;
   std::string FPasswordHash;
   bool FDefaultPassword = true;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "zelq/core/Command.h"
+#include "zelq/core/ServerContext.h"
 
 namespace zelq::runtime {
 
@@ -27,8 +28,9 @@ void CleanRequestLines(std::vector<std::string>& ioLines);
 class TRequest {
 public:
   // False when no line is left after cleaning (no command is made, nothing is answered).
-  bool Prepare(std::vector<std::string> iLines, const std::string& iClientIP, const std::string& iServerIP,
-               int iServerPort, core::TCommandFormat iFormat, TExecuteIDs iIDs);
+  // The command belongs to iContext's server.
+  bool Prepare(core::TServerContext& iContext, std::vector<std::string> iLines, const std::string& iClientIP,
+               const std::string& iServerIP, int iServerPort, core::TCommandFormat iFormat, TExecuteIDs iIDs);
   // Whether Finish can neither wait nor take long: the check refused the request, the command
   // is unknown, or it is one of the few that take no lock and do next to nothing.
   bool Quick() const;
@@ -45,8 +47,8 @@ private:
 // Prepare and Finish at once.
 // False when no line is left after cleaning (no command is made, nothing is answered).
 // A command's reply delay is waited here unless iCallerDelays says the caller waits for it.
-bool ExecuteRequest(std::vector<std::string> iLines, const std::string& iClientIP, const std::string& iServerIP,
-                    int iServerPort, core::TCommandFormat iFormat, TExecuteIDs iIDs,
+bool ExecuteRequest(core::TServerContext& iContext, std::vector<std::string> iLines, const std::string& iClientIP,
+                    const std::string& iServerIP, int iServerPort, core::TCommandFormat iFormat, TExecuteIDs iIDs,
                     std::unique_ptr<core::TCommand>& oCommand, bool iCallerDelays = false);
 
 }  // namespace zelq::runtime

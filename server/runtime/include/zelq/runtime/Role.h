@@ -6,7 +6,7 @@
 //
 // Threads: read and changed under the database's lock. The rights a role gives (ioAdmin,
 // ioDesigner) are also read by the session check without that lock, so every change of
-// them is made under the exclusive UserRightsLock() (User.h).
+// them is made under the server's user-rights lock held exclusively (User.h).
 #include <memory>
 #include <string>
 
@@ -28,18 +28,20 @@ private:
   std::string FWorksheet;
 };
 
-class TRoleList : public core::TIdentifierList, public core::TDatabasePart {
+// The list alone owns its roles: users borrow theirs (TUser::Role()) and nothing holds a
+// role across a lock, since a command re-reads a user's role under the database's lock.
+class TRoleList : public core::TOwnedList<TRole>, public core::TDatabasePart {
 public:
   explicit TRoleList(core::TDatabase& iDatabase);
 
-  TRole* Role(std::int32_t iIndex) const { return static_cast<TRole*>(Identifier(iIndex)); }
+  TRole* Role(std::int32_t iIndex) const { return Item(iIndex); }
   // The role of that name (without regard to case), or null.
-  TRole* FindRole(std::string_view iName) const;
-  TRole* FindRoleNumber(std::int32_t iNumber) const;
+  TRole* FindRole(std::string_view iName) const { return Find(iName); }
+  TRole* FindRoleNumber(std::int32_t iNumber) const { return FindNumber(iNumber); }
 
   bool LoadFile(core::TCommand& iCommand) override;
   bool SaveFile(core::TCommand& iCommand, core::TDatabaseSave& iSave) override;
-  core::TIdentifierList* Identifiers() override { return this; }
+  core::TIdentifierListBase* Identifiers() override { return this; }
 
   using core::TDatabasePart::CopyRole;
   using core::TDatabasePart::DeleteRole;

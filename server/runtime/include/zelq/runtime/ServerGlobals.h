@@ -1,9 +1,8 @@
 #pragma once
-// The life of the ZelqServer process: its process-wide objects, made by InitServerGlobals
-// in a fixed order on the main thread before anything serves and freed by
-// FreeServerGlobals in the reverse order after serving has stopped; the command line; and
-// the modes in which the server runs. Between the two calls the accessors may be used from
-// any thread.
+// The life of the ZelqServer program: the objects of its one server, made in a fixed order
+// on the main thread before anything serves and freed in the reverse order after serving
+// has stopped (the program's main owns them; nothing reaches them through a global); the
+// command line; and the modes in which the server runs.
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +35,14 @@ TServerCommandLine ParseServerCommandLine(const std::vector<std::string>& iArgum
 std::string DefaultServerFolder(bool iSystemWide);
 
 struct TServerGlobals {
+  // Reads the command line (arguments without the program name), sets the process to the
+  // classic locale, and makes the global log and the main server.
+  explicit TServerGlobals(const std::vector<std::string>& iArguments);
+  // Stops the server when it still serves.
+  ~TServerGlobals();
+  TServerGlobals(const TServerGlobals&) = delete;
+  TServerGlobals& operator=(const TServerGlobals&) = delete;
+
   std::string ProductWord;
   std::string ServerFolder;
   std::string DefaultControlFile;
@@ -43,14 +50,6 @@ struct TServerGlobals {
   TServerCommandLine CommandLine;
   std::unique_ptr<TLog> GlobalLog;
   std::unique_ptr<TMainServer> MainServer;
-  std::unique_ptr<TServerCommandLog> CommandLog;
 };
-
-void InitServerGlobals(const std::vector<std::string>& iArguments);
-void FreeServerGlobals();
-// Null outside InitServerGlobals .. FreeServerGlobals.
-TServerGlobals* ServerGlobals();
-TMainServer* MainServer();
-TLog* GlobalLog();
 
 }  // namespace zelq::runtime

@@ -4,11 +4,13 @@
 // or SIGINT, stop cleanly. Runs on the main thread.
 namespace zelq::runtime {
 
+class TMainServer;
+
 // Blocks SIGTERM and SIGINT in the calling thread and every thread it starts later, so that
 // only the wait of RunServerMode receives them. Call first thing in main.
 void BlockStopSignals();
 
 // The exit code: 0 after a clean stop, 1 when nothing could be served.
-int RunServerMode(bool iService);
+int RunServerMode(TMainServer& iServer, bool iService);
 
 }  // namespace zelq::runtime

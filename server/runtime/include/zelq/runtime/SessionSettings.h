@@ -36,7 +36,4 @@ private:
   std::atomic<int> FAutoDisconnect{kDefaultAutoDisconnect};
 };
 
-// The one settings object of the process.
-TSessionSettings& SessionSettings();
-
 }  // namespace zelq::runtime

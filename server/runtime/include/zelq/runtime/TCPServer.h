@@ -16,7 +16,7 @@ namespace zelq::runtime {
 
 class TTCPServer : public TListener {
 public:
-  TTCPServer();
+  explicit TTCPServer(TRuntimeContext& iContext);
   ~TTCPServer() override;
 
   // Both append the lines of the start or stop record; Stop stops accepting first and lets

@@ -11,8 +11,8 @@
 //
 // Threads: users are read and changed under the database's lock. The log-on and the
 // session check read the list, passwords and rights without that lock; they take
-// UserRightsLock() for reading, and every change of what they read (members, password,
-// domain, options, role, a role's options) is made under it for writing.
+// the server's user-rights lock (core::TServerContext::UserRightsLock()) for reading, and every change of what they
+// read (members, password, domain, options, role, a role's options) is made under it for writing.
 #include <memory>
 #include <shared_mutex>
 #include <string>
@@ -22,12 +22,14 @@
 #include "zelq/core/DatabasePart.h"
 #include "zelq/core/IdentifierList.h"
 
+namespace zelq::core {
+class TServerContext;
+}
+
 namespace zelq::runtime {
 
 class TRole;
 class TRoleList;
-
-std::shared_mutex& UserRightsLock();
 
 struct THistory {
   std::string Date;    // "YYYY-MM-DD HH:NN:SS"
@@ -39,6 +41,9 @@ inline constexpr std::int32_t SysUserNumber = 100;
 
 class TUser : public core::TIdentifier, public core::TUserBase {
 public:
+  // The user-rights lock of the user's server, which its rights are read under.
+  explicit TUser(std::shared_mutex& iRights) : FRights(&iRights) {}
+
   // The password hash: 128 lower-case hexadecimal digits.
   const std::string& Password() const { return FPassword; }
   void SetPassword(std::string iHash) { FPassword = std::move(iHash); }
@@ -75,6 +80,7 @@ public:
 private:
   std::string FPassword;
   std::string FDomain;
+  std::shared_mutex* FRights;
   TRole* FRole = nullptr;
   std::string FWorksheet;
 };
@@ -124,8 +130,8 @@ TUserList* SessionUserList(core::TCommand& iCommand);
 TRoleList* SessionRoleList(core::TCommand& iCommand);
 
 // Makes every database created afterwards have a role list, a user list and a file
-// permission list of this layer. Called once at start-up, before the first database.
-void RegisterUserDatabaseParts();
+// permission list of this layer; the runtime's context calls it when it is made.
+void RegisterUserDatabaseParts(core::TServerContext& iContext);
 
 // The user list of a database, or null when the database has none of this layer.
 TUserList* UserListOf(const core::TDatabase& iDatabase);

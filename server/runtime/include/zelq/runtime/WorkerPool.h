@@ -48,8 +48,4 @@ private:
   bool FStopping = false;
 };
 
-// The one pool the listeners share, so that its bound holds for the whole server. Its threads
-// use OpenSSL (session ids, TLS), so OpenSSL is set up before it and cleaned up after it.
-TWorkerPool& RequestPool();
-
 }  // namespace zelq::runtime

@@ -4,9 +4,10 @@
 
 #include <map>
 
-#include "../DatabaseTestSupport.h"
+#include "../../core/tests/DatabaseTestSupport.h"
 #include "zelq/commands/Commands.h"
 #include "zelq/core/DatabaseList.h"
+#include "zelq/core/ServerContext.h"
 #include "zelq/runtime/RequestRunner.h"
 
 using namespace zelq::core;
@@ -67,27 +68,24 @@ protected:
     auto user = std::make_shared<TSessionStub>();
     user->User = std::make_shared<TUser>(false, false);
     Directory.Sessions["USER"] = user;
-    SetSessionDirectory(&Directory);
-  }
-  void TearDown() override {
-    Run({"UNLOAD DATABASES", "UID=SYS"});
-    SetSessionDirectory(nullptr);
+    Context.SetSessionDirectory(&Directory);
   }
   Lines Run(Lines iLines) {
     std::unique_ptr<TCommand> command;
-    EXPECT_TRUE(zelq::runtime::ExecuteRequest(iLines, "127.0.0.1", "127.0.0.1", 8700, cfTCP, zelq::runtime::kTCPIDs,
-                                              command));
+    EXPECT_TRUE(zelq::runtime::ExecuteRequest(Context, iLines, "127.0.0.1", "127.0.0.1", 8700, cfTCP,
+                                              zelq::runtime::kTCPIDs, command));
     return command ? command->Output().Lines() : Lines{};
   }
   // A session of an administrator on the database.
   void Select(const std::string& iUID, const std::string& iDatabase, bool iAdmin = true) {
     auto s = std::make_shared<TSessionStub>();
     s->User = std::make_shared<TUser>(false, iAdmin);
-    s->Database = DatabaseList().FindDatabase(iDatabase);
+    s->Database = Context.Databases().FindDatabase(iDatabase);
     ASSERT_TRUE(s->Database);
     Directory.Sessions[iUID] = s;
   }
   TDirectory Directory;
+  TServerContext Context;  // after the directory, which it points to
   TTempFolder Temp;
 };
 
@@ -102,7 +100,8 @@ TEST_F(DatabaseCommands, DatabaseCommandsAndTheirErrors) {
   const TCase before[] = {
       {{"LOAD DATABASE", "DIRECTORY=" + dir, "UID=USER"}, {"Error: Not connected as \"Sys\"."}},
       {{"CREATE DATABASE", "DATABASE=Plan", "UID=SYS"}, {"Error: Parameter needed.", "Parameter=DIRECTORY"}},
-      {{"CREATE DATABASE", "DATABASE=Plan", "DIRECTORY=" + dir, "UID=SYS"}, {"Error: Directory not found.", "Directory=" + dir}},
+      {{"CREATE DATABASE", "DATABASE=Plan", "DIRECTORY=" + dir, "UID=SYS"},
+       {"Error: Directory not found.", "Directory=" + dir}},
       {{"CREATE DATABASE", "DATABASE=[Plan]", "DIRECTORY=" + dir, "CREATEDIRECTORY=yes", "OFFSETMONTH=x", "UID=SYS"},
        {"Error: Wrong integer parameter.", "Parameter=OFFSETMONTH=x"}},
       {{"CREATE DATABASE", "DATABASE=[Plan]", "DIRECTORY=" + dir, "CREATEDIRECTORY=yes", "UID=SYS"}, {"OK"}},
@@ -132,14 +131,14 @@ TEST_F(DatabaseCommands, DatabaseCommandsAndTheirErrors) {
       {{"LOAD DATABASE", "DIRECTORY=" + dir, "UID=SYS"}, {"OK"}},
   };
   for (const auto& c : after) EXPECT_EQ(Run(c.Request), c.Output) << c.Request[0] << " " << c.Request[1];
-  auto reloaded = DatabaseList().FindDatabase("Plan");
+  auto reloaded = Context.Databases().FindDatabase("Plan");
   ASSERT_TRUE(reloaded);
   EXPECT_EQ(reloaded->OffsetMonth(), 3);
   Select("ADM", "Plan");
   EXPECT_EQ(Run({"RELOAD DATABASE", "UID=ADM"}), Lines{"OK"});
-  EXPECT_NE(DatabaseList().FindDatabase("Plan"), reloaded);
+  EXPECT_NE(Context.Databases().FindDatabase("Plan"), reloaded);
   EXPECT_EQ(Run({"UNLOAD DATABASES", "SAVE=TRUE", "UID=SYS"}), Lines{"OK"});
-  EXPECT_EQ(DatabaseList().Count(), 0);
+  EXPECT_EQ(Context.Databases().Count(), 0);
 }
 
 TEST_F(DatabaseCommands, FileCommandsOverTheRequestPath) {

@@ -1,0 +1,72 @@
+#pragma once
+// One server's state: its databases, the factories of the lists every database owns, the
+// services the layers above install (sessions, the log), the backup folder and the lock of
+// user rights. Two contexts in one process are two servers that share nothing; a command
+// reaches its server through TCommand::Context(), a database through TDatabase::Context().
+//
+// The core declares what it needs; the runtime extends it (runtime::TRuntimeContext) with
+// sessions, settings, the request pool and the load caps, and the higher layers register
+// their database parts here. Install services and parts before the first request or
+// database; afterwards every accessor may be called from any thread. The context outlives
+// every command and every use of the databases it made. What stays process-wide, and why,
+// is in server/commands/README.md ("Where state lives").
+#include <array>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+
+#include "zelq/core/CommandServices.h"
+#include "zelq/core/DatabasePart.h"
+
+namespace zelq::core {
+
+class TDatabaseList;
+
+class TServerContext {
+public:
+  TServerContext();
+  virtual ~TServerContext();
+  TServerContext(const TServerContext&) = delete;
+  TServerContext& operator=(const TServerContext&) = delete;
+
+  TDatabaseList& Databases() { return *FDatabases; }
+
+  // Replaces the factory of a kind; an empty factory restores the stand-in. Databases that
+  // exist keep their parts.
+  void RegisterDatabasePart(TDatabasePartKind iKind, TDatabasePartFactory iFactory);
+  std::unique_ptr<TDatabasePart> CreateDatabasePart(TDatabasePartKind iKind, TDatabase& iDatabase);
+
+  // Null until the runtime installs them: no session is found and nothing is logged.
+  void SetSessionDirectory(ISessionDirectory* iDirectory) { FSessions = iDirectory; }
+  ISessionDirectory* SessionDirectory() const { return FSessions; }
+  void SetCommandLog(ICommandLog* iLog) { FLog = iLog; }
+  ICommandLog* CommandLog() const { return FLog; }
+
+  // The backup folder: a database administrator who is not Sys may copy a database directory
+  // (COPY DATABASE DIRECTORY) only to a folder inside it. The runtime sets the server folder
+  // at start-up and the control-file setting "BackupDirectory" whenever it reads the file;
+  // the folder is the setting (a relative one below the server folder), by default "Backups"
+  // in the server folder. Empty while no server folder is set: a context without the runtime
+  // (in-process tests) has no backup rule. The server folder is made canonical.
+  void SetServerFolder(std::string iFolder);
+  void SetBackupDirectorySetting(std::string iSetting);
+  std::string BackupDirectory() const;
+
+  // The log-on and the session check read users, passwords and rights without a database's
+  // lock; they take this lock for reading, and every change of what they read (members,
+  // password, domain, options, role, a role's options) is made under it for writing.
+  std::shared_mutex& UserRightsLock() { return FUserRights; }
+
+private:
+  std::shared_mutex FUserRights;
+  mutable std::mutex FMutex;  // the factories and the folders
+  std::array<TDatabasePartFactory, DatabasePartCount> FFactories;
+  std::string FServerFolder, FBackupSetting;
+  ISessionDirectory* FSessions = nullptr;
+  ICommandLog* FLog = nullptr;
+  // Last, so that the databases go first, while everything they may reach is still there.
+  std::unique_ptr<TDatabaseList> FDatabases;
+};
+
+}  // namespace zelq::core

@@ -7,6 +7,7 @@
 #include "zelq/commands/Commands.h"
 #include "zelq/dimensions/DimensionList.h"
 #include "zelq/runtime/ServerGlobals.h"
+#include "zelq/tables/TableList.h"
 #include "zelq/runtime/ServiceMode.h"
 
 using namespace zelq;
@@ -17,9 +18,10 @@ int main(int argc, char** argv) {
   try {
     commands::RegisterAllCommands();
     // The server's context makes roles, users and file permissions part of every database;
-    // the dimensions join them before the first database is made.
+    // the dimensions and tables join them before the first database is made.
     runtime::TServerGlobals globals(std::vector<std::string>(argv + 1, argv + argc));
     dimensions::RegisterDimensionDatabasePart(globals.MainServer->Context());
+    tables::RegisterTableDatabasePart(globals.MainServer->Context());
     if (globals.CommandLine.ServerMode == runtime::smWindow)
       std::cerr << "The window program is not available in this build; running as a process "
                    "(start with /PROCESS or /SERVICE=<name> to say so).\n";

@@ -22,10 +22,15 @@ double Ms(Clock::time_point iFrom) {
   return std::chrono::duration<double, std::milli>(Clock::now() - iFrom).count();
 }
 
+// The server's own milliseconds of the requests run (its statistic), summed.
+double GServerMs = 0;
+
 bool Run(client::TConnection& iConnection, const std::vector<std::string>& iLines, std::string* oFirst = nullptr) {
   client::TCommand c(iConnection, true);
   const bool ok = c.Run(iLines);
   if (oFirst) *oFirst = c.Output().empty() ? c.Error() : c.Output()[0];
+  for (const auto& l : c.Statistic())
+    if (l.rfind("Server Milliseconds=", 0) == 0) GServerMs += std::atof(l.c_str() + 20);
   return ok;
 }
 
@@ -85,9 +90,11 @@ int main(int argc, char** argv) {
   }
   auto floor = requests;
   for (auto& r : floor) r[1] = "TABLE=Nowhere";
+  GServerMs = 0;
   auto t = Clock::now();
   for (const auto& r : floor) Run(connection, r);
-  const double floorMs = Ms(t);
+  const double floorMs = Ms(t), floorServerMs = GServerMs;
+  GServerMs = 0;
   t = Clock::now();
   for (const auto& r : requests) {
     Run(connection, r, &first);
@@ -96,12 +103,14 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  const double setMs = Ms(t);
+  const double setMs = Ms(t), setServerMs = GServerMs;
   const double total = static_cast<double>(requests.size()) * kBatch;
   const double rate = total / (setMs / 1000.0), floorRate = total / (floorMs / 1000.0);
   std::printf("| what | time | records/s | floor (refused table) | ratio | target | |\n|---|---|---|---|---|---|---|\n");
   std::printf("| SET RECORDS, %.0f records in requests of %d | %.0f ms | %.0f | %.0f /s (%.0f ms) | %.2f | 2,000,000/s | %s |\n",
               total, kBatch, setMs, rate, floorRate, floorMs, setMs / floorMs, rate >= 2000000 ? "met" : "MISSED");
+  std::printf("| ... of which inside the server's commands | %.0f ms | %.0f | %.0f ms | | | |\n", setServerMs,
+              total / (setServerMs / 1000.0), floorServerMs);
   t = Clock::now();
   Run(connection, {"SAVE DATABASE"}, &first);
   const double saveMs = Ms(t);

@@ -607,24 +607,34 @@ void TTable::SetRecords(TCommand& iCommand) {
     std::vector<TStorageString> strings;
     std::vector<std::int32_t> key;
     core::TParseArray parts;
+    // The dimension named at each place of the previous line: lines of a batch name their
+    // dimensions alike, so a text compare replaces most of the name lookups.
+    std::vector<std::pair<std::string, TDimension*>> named;
     for (std::size_t i = 1; i < input.Count(); ++i) {
-      if (core::UpperTrim(core::LineName(input[i])) != "RECORD") continue;
+      // The check has upper-cased and trimmed every name.
+      const std::string_view line = input[i];
+      if (!line.starts_with("RECORD=")) continue;
       ++n;
       parts.clear();
-      core::ParseDotCommaList(core::LineValue(input[i]), parts);
+      core::ParseDotCommaList(line.substr(7), parts);
       std::erase_if(parts, [](const core::TStringArray& p) { return p.empty() || (p.size() == 1 && p[0].empty()); });
       if (parts.empty()) continue;
       doubles.clear();
       strings.clear();
-      for (const auto& part : parts) {
+      if (named.size() < parts.size()) named.resize(parts.size());
+      for (std::size_t p = 0; p < parts.size(); ++p) {
+        const auto& part = parts[p];
         if (part.size() != 3) {
           iCommand.Output().Error("Invalid record.");
           iCommand.Output().Value("Record", n);
           return;
         }
-        const std::string kind = core::UpperCase(part[0]);
-        if (kind == "ITEM" || kind == "I") {
-          TDimension* d = list.FindDimension(part[1]);
+        const std::string& kind = part[0];
+        if (core::SameText(kind, "ITEM") || core::SameText(kind, "I")) {
+          auto& [text, cached] = named[p];
+          TDimension* d = cached && text == part[1] ? cached : list.FindDimension(part[1]);
+          text = part[1];
+          cached = d;
           if (!d) {
             Fail(iCommand, "Not found.", "Dimension", part[1]);
             return;
@@ -640,7 +650,7 @@ void TTable::SetRecords(TCommand& iCommand) {
             return;
           }
           slots.Items[static_cast<std::size_t>(level)] = item;
-        } else if (kind == "VALUE" || kind == "V") {
+        } else if (core::SameText(kind, "VALUE") || core::SameText(kind, "V")) {
           if (!AddValue(iCommand, FStorage, part[1], part[2], doubles, strings, n)) return;
         } else {
           iCommand.Output().Error("Invalid kind.");

@@ -15,7 +15,7 @@ ZELQ_PENDING_BODY(TApiSetTreeRecords)
 ZELQ_PENDING_BODY(TApiShowDimensionRecords)
 ZELQ_TABLE_BODY(TApiShowRecords, ShowRecords)
 ZELQ_PENDING_BODY(TApiUpdateRecords)
-ZELQ_PENDING_BODY(TApiUpdateRecordsCount)
+ZELQ_TABLE_BODY(TApiUpdateRecordsCount, UpdateRecordsCount)
 
 // The record words, one row each (listed in the order SHOW COMMANDS shows them).
 std::vector<TCommandDeclaration> RecordCommands() {

@@ -2,7 +2,7 @@
 
 namespace zelq::commands {
 
-ZELQ_PENDING_BODY(TApiCleanTable)
+ZELQ_TABLE_BODY(TApiCleanTable, CleanTable)
 ZELQ_TABLE_BODY(TApiClearTable, ClearTable)
 ZELQ_TABLE_BODY(TApiCreateTable, CreateTable)
 ZELQ_TABLE_BODY(TApiCreateTableDimension, CreateTableDimension)

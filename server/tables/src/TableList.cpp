@@ -193,7 +193,7 @@ void TTableList::DeleteTable(TCommand& iCommand) {
   }
 }
 
-void TTableList::ClearTable(TCommand& iCommand) {
+void TTableList::ClearTables(TCommand& iCommand, bool iClean) {
   try {
     TIdentifierArray tables;
     if (!ParseIdentifiers(iCommand, true, tables)) return;
@@ -202,11 +202,27 @@ void TTableList::ClearTable(TCommand& iCommand) {
     for (TIdentifier* t : tables)
       if (static_cast<TTable*>(t)->CheckDerivation(iCommand)) return;
     std::int64_t removed = 0;
-    for (TIdentifier* t : tables) removed += static_cast<TTable*>(t)->Clear();
+    for (TIdentifier* t : tables) {
+      auto* table = static_cast<TTable*>(t);
+      removed += iClean ? table->Clean() : table->Clear();
+    }
     iCommand.Statistic().Value("Records", removed);
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1205);
+    iCommand.UnexpectedError(e.what(), iClean ? 1204 : 1205);
+  }
+}
+
+void TTableList::UpdateRecordsCount(TCommand& iCommand) {
+  try {
+    TIdentifierArray tables;
+    if (!ParseIdentifiers(iCommand, true, tables)) return;
+    for (TIdentifier* t : tables)
+      if (!static_cast<TTable*>(t)->CheckWrite(iCommand)) return;
+    // The store counts its records on every change: there is nothing to recount.
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1216);
   }
 }
 

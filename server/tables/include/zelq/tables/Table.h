@@ -58,6 +58,8 @@ public:
   // Derivation links belong to the link layer: until it exists none feeds a table.
   bool CheckDerivation(core::TCommand& iCommand) const { (void)iCommand; return false; }
   std::int64_t Clear();
+  // Removes the records whose doubles are all 0.0 and whose texts are all empty.
+  std::int64_t Clean();
 
   static void WriteTableFields(core::TCommand& iCommand);
   void WriteTableValues(core::TCommand& iCommand) const;

@@ -31,7 +31,9 @@ public:
   TTable* CreateTable(core::TCommand& iCommand);
   void EditTable(core::TCommand& iCommand);
   void DeleteTable(core::TCommand& iCommand);
-  void ClearTable(core::TCommand& iCommand);
+  void ClearTable(core::TCommand& iCommand) { ClearTables(iCommand, false); }
+  void CleanTable(core::TCommand& iCommand) { ClearTables(iCommand, true); }
+  void UpdateRecordsCount(core::TCommand& iCommand);
   void ShowTables(core::TCommand& iCommand);
   void ShowTable(core::TCommand& iCommand);
   void ShowTableFields(core::TCommand& iCommand);
@@ -90,6 +92,8 @@ private:
   void OnTable(core::TCommand& iCommand, int iCheck, int iID, F&& iWork);
   template <typename F>
   void OnSubtables(core::TCommand& iCommand, int iCheck, int iID, F&& iWork);
+  // CLEAR TABLE and CLEAN TABLE: every named table checked before any changes.
+  void ClearTables(core::TCommand& iCommand, bool iClean);
   void SetTablePermission(core::TCommand& iCommand, bool iUsers);
   void ShowTablePermissions(core::TCommand& iCommand, bool iUsers);
 };

@@ -18,9 +18,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Ms(Clock::time_point iFrom) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - iFrom).count();
-}
+double Ms(Clock::time_point iFrom) { return std::chrono::duration<double, std::milli>(Clock::now() - iFrom).count(); }
 
 // The server's own milliseconds of the requests run (its statistic), summed.
 double GServerMs = 0;
@@ -106,9 +104,12 @@ int main(int argc, char** argv) {
   const double setMs = Ms(t), setServerMs = GServerMs;
   const double total = static_cast<double>(requests.size()) * kBatch;
   const double rate = total / (setMs / 1000.0), floorRate = total / (floorMs / 1000.0);
-  std::printf("| what | time | records/s | floor (refused table) | ratio | target | |\n|---|---|---|---|---|---|---|\n");
-  std::printf("| SET RECORDS, %.0f records in requests of %d | %.0f ms | %.0f | %.0f /s (%.0f ms) | %.2f | 2,000,000/s | %s |\n",
-              total, kBatch, setMs, rate, floorRate, floorMs, setMs / floorMs, rate >= 2000000 ? "met" : "MISSED");
+  std::printf(
+      "| what | time | records/s | floor (refused table) | ratio | target | |\n|---|---|---|---|---|---|---|\n");
+  std::printf(
+      "| SET RECORDS, %.0f records in requests of %d | %.0f ms | %.0f | %.0f /s (%.0f ms) | %.2f | 2,000,000/s | %s "
+      "|\n",
+      total, kBatch, setMs, rate, floorRate, floorMs, setMs / floorMs, rate >= 2000000 ? "met" : "MISSED");
   std::printf("| ... of which inside the server's commands | %.0f ms | %.0f | %.0f ms | | | |\n", setServerMs,
               total / (setServerMs / 1000.0), floorServerMs);
   t = Clock::now();

@@ -230,7 +230,8 @@ TEST_P(CommandScript, Cases) {
     }
     for (const auto& l : c.Statistic)
       EXPECT_NE(std::find(statistic.begin(), statistic.end(), l), statistic.end())
-          << where << "\n  statistic without " << l << ":\n" << Join(statistic);
+          << where << "\n  statistic without " << l << ":\n"
+          << Join(statistic);
   }
 }
 

@@ -7,8 +7,8 @@
 #include "zelq/commands/Commands.h"
 #include "zelq/dimensions/DimensionList.h"
 #include "zelq/runtime/ServerGlobals.h"
-#include "zelq/tables/TableList.h"
 #include "zelq/runtime/ServiceMode.h"
+#include "zelq/tables/TableList.h"
 
 using namespace zelq;
 

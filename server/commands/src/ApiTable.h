@@ -5,8 +5,8 @@
 
 // The body of a word that the database's table list carries out (table, subtable and
 // record words alike).
-#define ZELQ_TABLE_BODY(Name, Method)                                                      \
-  void Name::Body() {                                                                      \
+#define ZELQ_TABLE_BODY(Name, Method)                                                        \
+  void Name::Body() {                                                                        \
     if (auto* tables = ::zelq::tables::SessionTableList(*this)) (void)tables->Method(*this); \
   }
 

@@ -13,13 +13,27 @@ bool TextToCompare(std::string_view iText, TCompare& oCompare) {
   static const struct {
     const char* Word;
     TCompare Compare;
-  } kWords[] = {{"CONTAINS", cpContains},   {"CO", cpContains},   {"ENDS", cpEnds},
-                {"EN", cpEnds},             {"EQUAL", cpEqual},   {"EQ", cpEqual},
-                {"GREATER", cpGreater},     {"GR", cpGreater},    {"GREATEREQUAL", cpGreaterEqual},
-                {"GE", cpGreaterEqual},     {"LESS", cpLess},     {"LS", cpLess},
-                {"LESSEQUAL", cpLessEqual}, {"LE", cpLessEqual},  {"NOTCONTAINS", cpNotContains},
-                {"NC", cpNotContains},      {"STARTS", cpStarts}, {"ST", cpStarts},
-                {"UNEQUAL", cpUnequal},     {"NOTEQUAL", cpUnequal}, {"UE", cpUnequal},
+  } kWords[] = {{"CONTAINS", cpContains},
+                {"CO", cpContains},
+                {"ENDS", cpEnds},
+                {"EN", cpEnds},
+                {"EQUAL", cpEqual},
+                {"EQ", cpEqual},
+                {"GREATER", cpGreater},
+                {"GR", cpGreater},
+                {"GREATEREQUAL", cpGreaterEqual},
+                {"GE", cpGreaterEqual},
+                {"LESS", cpLess},
+                {"LS", cpLess},
+                {"LESSEQUAL", cpLessEqual},
+                {"LE", cpLessEqual},
+                {"NOTCONTAINS", cpNotContains},
+                {"NC", cpNotContains},
+                {"STARTS", cpStarts},
+                {"ST", cpStarts},
+                {"UNEQUAL", cpUnequal},
+                {"NOTEQUAL", cpUnequal},
+                {"UE", cpUnequal},
                 {"NE", cpUnequal}};
   const std::string word = core::UpperTrim(iText);
   for (const auto& w : kWords)

@@ -76,8 +76,9 @@ TFilter* TFilterList::FindFilter(const TDimension* iDimension) const {
 }
 
 TFilter& TFilterList::FindOrCreateFilter(TDimension* iDimension) {
-  auto at = std::lower_bound(FList.begin(), FList.end(), iDimension->Number(),
-                             [](const std::unique_ptr<TFilter>& f, std::int32_t n) { return f->Dimension->Number() < n; });
+  auto at =
+      std::lower_bound(FList.begin(), FList.end(), iDimension->Number(),
+                       [](const std::unique_ptr<TFilter>& f, std::int32_t n) { return f->Dimension->Number() < n; });
   if (at != FList.end() && (*at)->Dimension == iDimension) return **at;
   return **FList.insert(at, std::make_unique<TFilter>(iDimension));
 }

@@ -448,14 +448,15 @@ void TSubtableList::RebuildFilters() {
 }
 
 bool TSubtableList::SaveFile(TCommand& iCommand, core::TDatabaseSave& iSave) const {
-  const bool saved = iSave.WriteValueFile(iCommand, "Subtables", SubtableListFileName(FTable), [this](core::TFileWriter& w) {
-    w.WriteString("Subtables");
-    w.WriteInteger(Count());
-    for (const TSubtable* s : *this) {
-      w.WriteInteger(s->Number());
-      w.WriteString(s->Name());
-    }
-  });
+  const bool saved =
+      iSave.WriteValueFile(iCommand, "Subtables", SubtableListFileName(FTable), [this](core::TFileWriter& w) {
+        w.WriteString("Subtables");
+        w.WriteInteger(Count());
+        for (const TSubtable* s : *this) {
+          w.WriteInteger(s->Number());
+          w.WriteString(s->Name());
+        }
+      });
   if (!saved) return false;
   for (const TSubtable* s : *this)
     if (!s->SaveFile(iCommand, iSave)) return false;

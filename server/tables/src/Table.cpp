@@ -478,7 +478,8 @@ struct TRecordSlots {
       return Fail(iCommand, "Dimension not in table.", "Dimension", iItem->Dimension()->Name());
     }
     TItem*& slot = Items[static_cast<std::size_t>(level)];
-    if (slot && slot != iItem) return Fail(iCommand, "Dimension already exists.", "Dimension", iItem->Dimension()->Name());
+    if (slot && slot != iItem)
+      return Fail(iCommand, "Dimension already exists.", "Dimension", iItem->Dimension()->Name());
     slot = iItem;
     return true;
   }
@@ -736,7 +737,8 @@ void TTable::ShowRecords(TCommand& iCommand) {
           selected = true;
           std::int32_t level = -1;
           for (std::size_t d = 0; d < dims.size() && level < 0 && name == "DIMENSION"; ++d)
-            if (dims[d] && core::SameText(core::Trim(dims[d]->Name()), core::Trim(n))) level = static_cast<std::int32_t>(d);
+            if (dims[d] && core::SameText(core::Trim(dims[d]->Name()), core::Trim(n)))
+              level = static_cast<std::int32_t>(d);
           if (level >= 0) {
             selDims.push_back(level);
           } else if (name == "FIELD" && FStorage.FindDouble(n) >= 0) {
@@ -806,7 +808,9 @@ void TTable::ShowRecords(TCommand& iCommand) {
             if (!nulls) {
               bool empty = true;
               for (std::int32_t f : selDoubles)
-                empty = empty && std::nearbyint(chunk.Doubles[static_cast<std::size_t>(f)][static_cast<std::size_t>(r)] * 1e8) == 0.0;
+                empty = empty &&
+                        std::nearbyint(chunk.Doubles[static_cast<std::size_t>(f)][static_cast<std::size_t>(r)] * 1e8) ==
+                            0.0;
               for (std::int32_t f : selStrings)
                 empty = empty && chunk.Strings[static_cast<std::size_t>(f)][static_cast<std::size_t>(r)].empty();
               if (empty) continue;

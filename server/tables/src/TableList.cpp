@@ -392,8 +392,9 @@ void TTableList::ShowTablePermissions(TCommand& iCommand, bool iUsers) {
         iCommand.WriteString(member->Name());
         iCommand.WriteString(t->Name());
         for (int c = 0; c < core::CaptionCount; ++c) iCommand.WriteString(t->Caption(c));
-        iCommand.WriteString(iUsers ? t->UserPermissions().PermissionReadWriteName(static_cast<runtime::TUser*>(member))
-                                    : t->RolePermissions().PermissionReadWriteName(static_cast<runtime::TRole*>(member)));
+        iCommand.WriteString(iUsers
+                                 ? t->UserPermissions().PermissionReadWriteName(static_cast<runtime::TUser*>(member))
+                                 : t->RolePermissions().PermissionReadWriteName(static_cast<runtime::TRole*>(member)));
         ++written;
       }
     iCommand.WriteRecords(written);
@@ -426,7 +427,8 @@ void TTableList::DeleteRole(const TIdentifierArray& iRoles) {
 
 void TTableList::DatabaseTree(std::vector<core::TDatabaseTreeRecord>& ioRecords) const {
   ioRecords.push_back({1, "HeaderTables", -1, "Tables", false});
-  for (const TIdentifier* t : core::IdentifiersByName(*this)) ioRecords.push_back({2, "Table", t->Number(), t->Name(), false});
+  for (const TIdentifier* t : core::IdentifiersByName(*this))
+    ioRecords.push_back({2, "Table", t->Number(), t->Name(), false});
 }
 
 // ---- notices of the model ----
@@ -445,7 +447,8 @@ void TTableList::DeleteDimension(const TIdentifier& iDimension) {
 }
 
 bool TTableList::HasDimension(const TIdentifier& iDimension) const {
-  return std::any_of(begin(), end(), [&](const TTable* t) { return t->Storage().FindDimension(iDimension.Number()) >= 0; });
+  return std::any_of(begin(), end(),
+                     [&](const TTable* t) { return t->Storage().FindDimension(iDimension.Number()) >= 0; });
 }
 
 void TTableList::DeleteItems(const TIdentifier& iDimension) {

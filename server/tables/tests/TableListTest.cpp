@@ -45,7 +45,8 @@ protected:
     auto table = std::make_unique<TTable>(*FDatabase);
     table->SetName("Sales");
     FTable = &TableListOf(*FDatabase)->Insert(std::move(table));
-    for (const char* name : {"Region", "Product", "Month"}) FTable->Storage().AddDimension(dims.FindDimension(name)->Number());
+    for (const char* name : {"Region", "Product", "Month"})
+      FTable->Storage().AddDimension(dims.FindDimension(name)->Number());
     FTable->Storage().CreateDoubles({"Amount", "Price"});
     FTable->Storage().CreateStrings({"Note"});
   }
@@ -62,7 +63,10 @@ protected:
     auto& dims = *dimensions::DimensionListOf(iDatabase);
     return {dims.FindDimension("Region")->Items().Item(iRegion)->Number(),
             dims.FindDimension("Product")->Items().Item(iProduct)->Number(),
-            dims.FindDimension("Month")->Items().FindItem("2024-0" + std::to_string(1 + (iRegion + iProduct) % 9))->Number()};
+            dims.FindDimension("Month")
+                ->Items()
+                .FindItem("2024-0" + std::to_string(1 + (iRegion + iProduct) % 9))
+                ->Number()};
   }
 
   runtime::TRuntimeContext FServer;

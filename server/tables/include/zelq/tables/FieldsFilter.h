@@ -19,7 +19,18 @@ class TDimension;
 
 namespace zelq::tables {
 
-enum TCompare { cpContains, cpEnds, cpEqual, cpGreater, cpGreaterEqual, cpLess, cpLessEqual, cpNotContains, cpStarts, cpUnequal };
+enum TCompare {
+  cpContains,
+  cpEnds,
+  cpEqual,
+  cpGreater,
+  cpGreaterEqual,
+  cpLess,
+  cpLessEqual,
+  cpNotContains,
+  cpStarts,
+  cpUnequal
+};
 enum TFilterFieldKind { ffDimension, ffDouble, ffString };
 
 // The compare of a word ("GR", "Greater", ...), trimmed and in any case; false when unknown.

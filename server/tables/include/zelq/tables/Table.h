@@ -56,7 +56,10 @@ public:
   bool CheckRead(core::TCommand& iCommand) const;
   bool CheckWrite(core::TCommand& iCommand) const;
   // Derivation links belong to the link layer: until it exists none feeds a table.
-  bool CheckDerivation(core::TCommand& iCommand) const { (void)iCommand; return false; }
+  bool CheckDerivation(core::TCommand& iCommand) const {
+    (void)iCommand;
+    return false;
+  }
   std::int64_t Clear();
   // Removes the records whose doubles are all 0.0 and whose texts are all empty.
   std::int64_t Clean();

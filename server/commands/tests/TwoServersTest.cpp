@@ -1,37 +1,28 @@
 // Two servers in one process: each main server owns its context, so neither sees the other's
-// databases or sessions, and both listen on ports the system picked. The requests go over
-// the wire as framed requests (the client library is built with other Asio options, so it
-// cannot share a binary with the listeners).
+// databases or sessions, and both listen on ports the system picked.
 #include <gtest/gtest.h>
 
-#include <boost/asio.hpp>
-
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
-#include <vector>
 
+#include "InProcessServer.h"
 #include "zelq/commands/Commands.h"
 #include "zelq/core/DatabaseList.h"
-#include "zelq/runtime/MainServer.h"
 
 namespace zelq {
 namespace {
 
 namespace fs = std::filesystem;
-using Lines = std::vector<std::string>;
+using inprocess::Says;
+using inprocess::Send;
 
 class TwoServers : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { commands::RegisterAllCommands(); }
   void SetUp() override {
     FFolder = fs::temp_directory_path() / ("zelq-two-" + std::to_string(std::random_device{}()));
-    for (auto* name : {"Alpha", "Beta"}) {
-      fs::create_directories(FFolder / name);
-      std::ofstream(FFolder / name / "Control.txt", std::ios::binary)
-          << "Database=" << name << "\r\nOffsetMonth=1\r\nVersion=11\r\n";
-    }
+    for (auto* name : {"Alpha", "Beta"}) inprocess::MakeDatabaseFolder(FFolder / name, name);
   }
   void TearDown() override {
     FAlpha.reset();
@@ -40,36 +31,7 @@ protected:
   }
 
   std::unique_ptr<runtime::TMainServer> Start(const std::string& iDatabase, const std::string& iPassword) {
-    auto server = std::make_unique<runtime::TMainServer>();
-    server->ApplyControlText("TCPPort=0\nTCPIP=IPv4:127.0.0.1\nPassword=" + iPassword +
-                             "\nDirectory=" + (FFolder / iDatabase).string());
-    std::vector<std::string> log;
-    EXPECT_TRUE(server->Start(log)) << ::testing::PrintToString(log);
-    return server;
-  }
-
-  // The reply stream of one request to the server's TCP port, as text.
-  static std::string Send(const runtime::TMainServer& iServer, const Lines& iLines) {
-    namespace asio = boost::asio;
-    asio::io_context io;
-    asio::ip::tcp::socket socket(io);
-    const auto bindings = iServer.TCPServer().Bindings();
-    if (bindings.empty()) return {};
-    socket.connect({asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(bindings.front().Port)});
-    std::string request(4, '\0');
-    for (int i = 0; i < 4; ++i) request[i] = static_cast<char>(iLines.size() >> (24 - 8 * i));
-    for (const auto& l : iLines) request += l + "\r\n";
-    asio::write(socket, asio::buffer(request));
-    unsigned char length[8];
-    asio::read(socket, asio::buffer(length));
-    std::uint64_t size = 0;
-    for (unsigned char b : length) size = (size << 8) | b;
-    std::string reply(size, '\0');
-    asio::read(socket, asio::buffer(reply));
-    return reply;
-  }
-  static bool Says(const std::string& iReply, const std::string& iText) {
-    return iReply.find(iText) != std::string::npos;
+    return inprocess::StartServer(FFolder / iDatabase, iPassword);
   }
 
   fs::path FFolder;

@@ -234,6 +234,19 @@ bool TCommand::LockDatabase() {
   return entered;
 }
 
+TLockTry TCommand::TryLockDatabase(std::function<void()> iWhenFree) {
+  FLockTaken = dlNone;
+  const TDatabaseLock lock = DatabaseLock();
+  if (lock == dlNone || !FDatabase) return TLockTry::Entered;
+  const TLockTry result = lock == dlRead ? FDatabase->Lock().TryBeginRead(std::move(iWhenFree))
+                                         : FDatabase->Lock().TryBeginWrite(std::move(iWhenFree));
+  if (result == TLockTry::Entered) {
+    FLockTaken = lock;
+    FLockedDatabase = FDatabase;
+  }
+  return result;
+}
+
 void TCommand::UnlockDatabase() {
   // The database may have been dropped by the run (unload); the lock we took is left on
   // the object we took it from.

@@ -1,5 +1,7 @@
 #include "zelq/core/Lock.h"
 
+#include <utility>
+
 namespace zelq::core {
 
 // A read entered by the thread that holds the write counts as one more write entry: it
@@ -20,14 +22,19 @@ bool TLock::BeginRead() {
 }
 
 void TLock::EndRead() {
-  std::unique_lock l(FMutex);
-  if (FWriteDepth > 0 && FWriter == std::this_thread::get_id()) {
-    --FWriteDepth;
-    if (FWriteDepth == 0) FWriter = {};
-  } else if (FReadCount > 0) {
-    --FReadCount;
+  std::vector<std::function<void()>> waiters;
+  {
+    std::unique_lock l(FMutex);
+    if (FWriteDepth > 0 && FWriter == std::this_thread::get_id()) {
+      --FWriteDepth;
+      if (FWriteDepth == 0) FWriter = {};
+    } else if (FReadCount > 0) {
+      --FReadCount;
+    }
+    FChanged.notify_all();
+    waiters = TakeWaiters();
   }
-  FChanged.notify_all();
+  Wake(std::move(waiters));
 }
 
 bool TLock::BeginWrite() {
@@ -47,12 +54,62 @@ bool TLock::BeginWrite() {
 }
 
 void TLock::EndWrite() {
-  std::unique_lock l(FMutex);
-  if (FWriteDepth > 0 && FWriter == std::this_thread::get_id()) {
-    --FWriteDepth;
-    if (FWriteDepth == 0) FWriter = {};
+  std::vector<std::function<void()>> waiters;
+  {
+    std::unique_lock l(FMutex);
+    if (FWriteDepth > 0 && FWriter == std::this_thread::get_id()) {
+      --FWriteDepth;
+      if (FWriteDepth == 0) FWriter = {};
+    }
+    FChanged.notify_all();
+    waiters = TakeWaiters();
   }
-  FChanged.notify_all();
+  Wake(std::move(waiters));
+}
+
+TLockTry TLock::TryBeginRead(std::function<void()> iWhenFree) { return TryBegin(false, std::move(iWhenFree)); }
+
+TLockTry TLock::TryBeginWrite(std::function<void()> iWhenFree) { return TryBegin(true, std::move(iWhenFree)); }
+
+TLockTry TLock::TryBegin(bool iWrite, std::function<void()> iWhenFree) {
+  std::unique_lock l(FMutex);
+  if (FStopped) return TLockTry::Refused;
+  const auto me = std::this_thread::get_id();
+  if (FWriteDepth > 0 && FWriter == me) {
+    ++FWriteDepth;
+    return TLockTry::Entered;
+  }
+  if (FWriteDepth == 0 && (iWrite ? FReadCount == 0 : FParkedWriters == 0)) {
+    if (iWrite) {
+      FWriter = me;
+      FWriteDepth = 1;
+    } else {
+      ++FReadCount;
+    }
+    return TLockTry::Entered;
+  }
+  FParked.push_back(std::move(iWhenFree));
+  if (iWrite) ++FParkedWriters;
+  return TLockTry::Parked;
+}
+
+std::vector<std::function<void()>> TLock::TakeWaiters() {
+  // Readers wait only for a writer; a writer also for the readers inside. Waking everybody
+  // when either may go in is simplest: who loses the race parks again.
+  if (FParked.empty()) return {};
+  if (!FStopped && !(FWriteDepth == 0 && (FReadCount == 0 || FParkedWriters == 0))) return {};
+  FParkedWriters = 0;
+  return std::exchange(FParked, {});
+}
+
+void TLock::Wake(std::vector<std::function<void()>> iWaiters) {
+  for (auto& waiter : iWaiters) {
+    try {
+      waiter();
+    } catch (...) {
+      // A waiter that cannot be resumed is its own caller's loss, never the releasing thread's.
+    }
+  }
 }
 
 void TLock::Stop() {
@@ -75,6 +132,9 @@ void TLock::Stop() {
     FWriter = {};
   }
   FChanged.notify_all();
+  auto waiters = TakeWaiters();
+  l.unlock();
+  Wake(std::move(waiters));
 }
 
 void TLock::Reset() {
@@ -82,6 +142,9 @@ void TLock::Reset() {
   std::unique_lock l(FMutex);
   FStopped = false;
   FChanged.notify_all();
+  auto waiters = TakeWaiters();
+  l.unlock();
+  Wake(std::move(waiters));
 }
 
 bool TLock::Stopped() const {

@@ -126,6 +126,16 @@ void TFileWriter::WriteCaptionTexts(const TCaptionTextArray& iCaptionTexts) {
   for (const auto& c : iCaptionTexts) WriteString(c);
 }
 
+void TFileWriter::WriteCaptions(const TIdentifier& iIdentifier) {
+  WriteString("Captions");
+  for (int i = 0; i < CaptionCount; ++i) WriteString(iIdentifier.Caption(i));
+}
+
+void TFileWriter::WriteCaptionTexts(const TIdentifier& iIdentifier) {
+  WriteString("CaptionTexts");
+  for (int i = 0; i < CaptionCount; ++i) WriteString(iIdentifier.CaptionText(i));
+}
+
 // ---- reader ----
 
 TFileReader::TFileReader(std::istream& iStream, std::size_t iBufferSize)
@@ -284,6 +294,14 @@ void TFileReader::ReadCaptions(TCaptionArray& oCaptions) {
 
 void TFileReader::ReadCaptionTexts(TCaptionTextArray& oCaptionTexts) {
   for (auto& c : oCaptionTexts) c = ReadString();
+}
+
+void TFileReader::ReadCaptions(TIdentifier& ioIdentifier) {
+  for (int i = 0; i < CaptionCount; ++i) ioIdentifier.SetCaption(i, ReadString());
+}
+
+void TFileReader::ReadCaptionTexts(TIdentifier& ioIdentifier) {
+  for (int i = 0; i < CaptionCount; ++i) ioIdentifier.SetCaptionText(i, ReadString());
 }
 
 std::int32_t TFileReader::ReadVersion() {

@@ -44,9 +44,7 @@ public:
       if (!LoadValueFile(iCommand, DatabaseFilePath(directory, "Scripts", std::to_string(m->Number()) + ".qdat"),
                          [&](TFileReader& r, const std::string& iSection) {
                            if (iSection != "Captions") return false;
-                           TCaptionArray captions;
-                           r.ReadCaptions(captions);
-                           m->SetCaptions(captions);
+                           r.ReadCaptions(*m);
                            return true;
                          }))
         return false;
@@ -77,7 +75,7 @@ public:
       return false;
     for (const TIdentifier* m : *this) {
       if (!iSave.WriteValueFile(iCommand, "Scripts", std::to_string(m->Number()) + ".qdat",
-                                [m](TFileWriter& w) { w.WriteCaptions(m->Captions()); }))
+                                [m](TFileWriter& w) { w.WriteCaptions(*m); }))
         return false;
     }
     return true;

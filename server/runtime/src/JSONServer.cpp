@@ -267,32 +267,47 @@ private:
     if (request.body().size() + target.size() > kQuickRequestBytes)
       return FCore.Context->RequestPool().Post([self] {
         self->Prepare();
-        self->RunCommand();
-        asio::post(Socket(self->FStream).get_executor(), [self] { self->Reply(); });
+        self->RunOnWorker();
       });
     Prepare();
     if (!FPrepared || FRequest.Quick()) {
-      RunCommand();
+      RunCommand(false);
       return Reply();
     }
-    FCore.Context->RequestPool().Post([self] {
-      self->RunCommand();
-      asio::post(Socket(self->FStream).get_executor(), [self] { self->Reply(); });
-    });
+    RunOnPool();
+  }
+
+  void RunOnPool() {
+    auto self = this->shared_from_this();
+    FCore.Context->RequestPool().Post([self] { self->RunOnWorker(); });
+  }
+
+  // A request whose database is locked waits parked on the lock, holding no thread; the
+  // lock's release puts it back on the pool.
+  void RunOnWorker() {
+    if (!RunCommand(true)) return;
+    auto self = this->shared_from_this();
+    asio::post(Socket(FStream).get_executor(), [self] { self->Reply(); });
   }
 
   // The command's run and the reply's text, on the thread that ran the command: the text of a
-  // long reply is not made on an I/O thread.
-  void RunCommand() {
-    if (!FPrepared) return;
+  // long reply is not made on an I/O thread. False when the request was parked (iMayPark).
+  bool RunCommand(bool iMayPark) {
+    if (!FPrepared) return true;
     try {
-      FRequest.Finish();
+      if (iMayPark) {
+        auto self = this->shared_from_this();
+        if (!FRequest.FinishOrPark([self] { self->RunOnPool(); })) return false;
+      } else {
+        FRequest.Finish();
+      }
       TCommand& command = *FRequest.Command();
       FWait = command.ReplyDelay();
       FBody = JSONReplyText(command);
     } catch (...) {
       FBody = "Unexpcted error";
     }
+    return true;
   }
 
   // The request's lines and its command, made and checked; or the answer to a request too

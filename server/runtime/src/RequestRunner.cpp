@@ -70,19 +70,29 @@ bool TRequest::Quick() const {
 }
 
 void TRequest::Finish() {
+  bool locked = false;
+  if (FKnown && FChecked) GuardedRun(*FCommand, FIDs.Known, [&] { locked = FCommand->LockDatabase(); });
+  RunLocked(locked);
+}
+
+bool TRequest::FinishOrPark(const std::function<void()>& iWhenFree) {
+  TLockTry result = TLockTry::Refused;
+  if (FKnown && FChecked) GuardedRun(*FCommand, FIDs.Known, [&] { result = FCommand->TryLockDatabase(iWhenFree); });
+  if (result == TLockTry::Parked) return false;
+  RunLocked(result == TLockTry::Entered);
+  return true;
+}
+
+void TRequest::RunLocked(bool iLocked) {
   TCommand& command = *FCommand;
   if (!FKnown) {
     command.Run(FIDs.Unknown);
+  } else if (iLocked) {
+    command.Run(FIDs.Known);
+    command.UnlockDatabase();
   } else {
-    bool locked = false;
-    if (FChecked) GuardedRun(command, FIDs.Known, [&] { locked = command.LockDatabase(); });
-    if (locked) {
-      command.Run(FIDs.Known);
-      command.UnlockDatabase();
-    } else {
-      command.SetStatistic();
-      GuardedRun(command, FIDs.Known, [&] { command.SetLog(); });
-    }
+    command.SetStatistic();
+    GuardedRun(command, FIDs.Known, [&] { command.SetLog(); });
   }
   auto& stream = command.Stream();
   stream.AddPart("Output", command.Output().Lines());

@@ -160,19 +160,25 @@ private:
         FRequest.Finish();
         return Reply();
       }
-      return FCore.Context->RequestPool().Post([self] {
-        self->FRequest.Finish();
-        asio::post(Socket(self->FStream).get_executor(), [self] { self->Reply(); });
-      });
+      return FinishOnPool();
     }
     FCore.Context->RequestPool().Post([self] {
-      const bool answered = self->Prepare();
-      if (answered) self->FRequest.Finish();
-      asio::post(Socket(self->FStream).get_executor(), [self, answered] {
-        if (!answered) return self->Close();
-        self->Reply();
-      });
+      if (self->Prepare()) return self->FinishOnWorker();
+      asio::post(Socket(self->FStream).get_executor(), [self] { self->Close(); });
     });
+  }
+
+  void FinishOnPool() {
+    auto self = this->shared_from_this();
+    FCore.Context->RequestPool().Post([self] { self->FinishOnWorker(); });
+  }
+
+  // A request whose database is locked waits parked on the lock, holding no thread; the
+  // lock's release puts it back on the pool.
+  void FinishOnWorker() {
+    auto self = this->shared_from_this();
+    if (!FRequest.FinishOrPark([self] { self->FinishOnPool(); })) return;
+    asio::post(Socket(FStream).get_executor(), [self] { self->Reply(); });
   }
 
   bool Prepare() {

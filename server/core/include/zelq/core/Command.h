@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,7 @@
 #include "zelq/core/CommandServices.h"
 #include "zelq/core/CommandStream.h"
 #include "zelq/core/CommandStrings.h"
+#include "zelq/core/Lock.h"
 #include "zelq/core/Set.h"
 #include "zelq/core/UnexpectedErrors.h"
 
@@ -43,6 +45,8 @@ public:
 
   bool Check();
   bool LockDatabase();
+  // LockDatabase without waiting: Parked keeps iWhenFree on the database's lock (TLock).
+  TLockTry TryLockDatabase(std::function<void()> iWhenFree);
   void UnlockDatabase();
   void SetStatistic();
   void SetLog();

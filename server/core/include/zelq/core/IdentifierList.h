@@ -9,7 +9,10 @@
 // - TOwnedList<T> for members that nobody holds beyond the list (dimensions, items, trees,
 //   tables, scripts, ...): the list owns them (unique ownership), hands out T* and deletes a
 //   member when it leaves. A new model list is
-//       class TItemList : public TOwnedList<TItem> { ... };
+//       class TItemList : public TOwnedList<TItem> {
+//       public:
+//         using TOwnedList::TOwnedList;  // (parent, key of the list, buckets of the name index)
+//       };
 //       TItemList items(&dimension, "Item", 8192);
 //       TItem& item = items.Insert(std::make_unique<TItem>("Sales"));  // number 1000 up
 //       for (TItem* i : items) ...;                                      // number order

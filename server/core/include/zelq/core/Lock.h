@@ -7,10 +7,14 @@
 // leave only what they entered, and never ask for a write while holding a read.
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace zelq::core {
+
+enum class TLockTry { Entered, Refused, Parked };
 
 class TLock {
 public:
@@ -18,17 +22,31 @@ public:
   void EndRead();
   bool BeginWrite();
   void EndWrite();
+  // Enter at once when the lock admits us; else keep iWhenFree and return Parked. A parked
+  // caller holds no thread: iWhenFree is called once, on the thread that next frees the
+  // lock (or stops or resets it), outside the lock, and the caller tries again; it must not
+  // wait for anything itself. While a writer is parked, new readers park too, so a stream
+  // of readers cannot hold a writer off for ever.
+  TLockTry TryBeginRead(std::function<void()> iWhenFree);
+  TLockTry TryBeginWrite(std::function<void()> iWhenFree);
   void Stop();
   void Reset();
   bool Stopped() const;
 
 private:
+  TLockTry TryBegin(bool iWrite, std::function<void()> iWhenFree);
+  // The callers to wake when the lock may admit them; taken under FMutex, called outside.
+  std::vector<std::function<void()>> TakeWaiters();
+  static void Wake(std::vector<std::function<void()>> iWaiters);
+
   mutable std::mutex FMutex;
   std::condition_variable FChanged;
   std::thread::id FWriter;     // thread that holds or waits for the write
   int FWriteDepth = 0;         // entries of that thread (write and nested reads)
   std::int64_t FReadCount = 0;  // readers inside from other threads
   bool FStopped = false;
+  std::vector<std::function<void()>> FParked;
+  int FParkedWriters = 0;
 };
 
 // Scoped read or write of a TLock; Entered() tells whether the lock admitted us.

@@ -59,6 +59,9 @@ public:
   // The common sections of named objects: "Captions" / "CaptionTexts" and ten texts.
   void WriteCaptions(const TCaptionArray& iCaptions);
   void WriteCaptionTexts(const TCaptionTextArray& iCaptionTexts);
+  // The same sections straight from an object (no copy of its texts).
+  void WriteCaptions(const TIdentifier& iIdentifier);
+  void WriteCaptionTexts(const TIdentifier& iIdentifier);
   // Writes the buffer to the stream; throws TValueFileError when the stream fails.
   void Flush();
 
@@ -97,6 +100,9 @@ public:
   // Ten texts (after the section name "Captions" / "CaptionTexts").
   void ReadCaptions(TCaptionArray& oCaptions);
   void ReadCaptionTexts(TCaptionTextArray& oCaptionTexts);
+  // The same into an object (only the texts that are not empty are kept).
+  void ReadCaptions(TIdentifier& ioIdentifier);
+  void ReadCaptionTexts(TIdentifier& ioIdentifier);
   // Throws the reader's error with that text (unknown section, numbers out of order, ...).
   [[noreturn]] void Fail(const std::string& iMessage);
 

@@ -2,6 +2,7 @@
 // The road of one request shared by the listeners and by scripts that run server
 // commands in-process: escapes, cleaning, the command table, check, lock, run, and the
 // closing parts of the reply. Re-entrant; may be called from any thread.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,9 +36,15 @@ public:
   // is unknown, or it is one of the few that take no lock and do next to nothing.
   bool Quick() const;
   void Finish();
+  // Finish unless the command's database lock is taken: then the request is parked on the
+  // lock, false is returned, and iWhenFree is called (from the thread that frees the lock)
+  // so that the caller tries FinishOrPark again on a thread of its choice.
+  bool FinishOrPark(const std::function<void()>& iWhenFree);
   std::unique_ptr<core::TCommand>& Command() { return FCommand; }
 
 private:
+  void RunLocked(bool iLocked);
+
   std::unique_ptr<core::TCommand> FCommand;
   TExecuteIDs FIDs{0, 0};
   bool FKnown = false;

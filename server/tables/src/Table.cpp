@@ -483,8 +483,10 @@ struct TRecordSlots {
     slot = iItem;
     return true;
   }
-  // The first empty slot, or -1.
+  // The first empty slot, or -1. A table that lost its dimensions (its storage file was
+  // missing) takes no record: its one key would be empty.
   std::int32_t Missing() const {
+    if (Items.empty()) return 0;
     for (std::size_t i = 0; i < Items.size(); ++i)
       if (!Items[i]) return static_cast<std::int32_t>(i);
     return -1;
@@ -574,7 +576,7 @@ void TTable::SetRecord(TCommand& iCommand) {
       }
     }
     if (const std::int32_t missing = slots.Missing(); missing >= 0) {
-      const TDimension* d = slots.Dimensions[static_cast<std::size_t>(missing)];
+      const TDimension* d = slots.Dimensions.empty() ? nullptr : slots.Dimensions[static_cast<std::size_t>(missing)];
       Fail(iCommand, "Dimension is missing.", "Dimension", d ? d->Name() : std::string());
       return;
     }

@@ -150,6 +150,12 @@ TTable* TTableList::CreateTable(TCommand& iCommand) {
         }
       }
     }
+    if (dims.empty()) {
+      // A record is keyed by one item a dimension: a table without any could hold one
+      // record under an empty key, which no command could name again.
+      iCommand.Output().Error("One dimension must exists.");
+      return nullptr;
+    }
     auto table = std::make_unique<TTable>(Database());
     table->SetName(std::move(name));
     table->SetCaptions(captions);

@@ -87,13 +87,13 @@ TEST(FieldCompare, TextAndNumberCompares) {
     bool Number_;
   };
   const Row rows[] = {
-      {"CO", "Apple", "PP", true, 1, 2, true},       {"contains", "Apple", "x", false, 1, 2, true},
-      {"EN", "yz", "XYZ", false, 1, 1, true},        {"Ends", "xyz", "YZ", true, 1, 1, true},
-      {"EQ", "abc", "ABC", true, 2, 2, true},        {"GR", "b", "A", true, 3, 2, true},
-      {"GE", "a", "A", true, 2, 2, true},            {"LS", "a", "B", true, 1, 2, true},
-      {"LE", "b", "A", false, 3, 2, false},          {"NC", "abc", "D", true, 1, 2, true},
-      {"ST", "Apple", "AP", true, 1, 2, true},       {"NotEqual", "a", "A", false, 1, 2, true},
-      {"NE", "a", "B", true, 2, 2, false},           {"UE", "a", "B", true, std::nan(""), 2, true},
+      {"CO", "Apple", "PP", true, 1, 2, true},  {"contains", "Apple", "x", false, 1, 2, true},
+      {"EN", "yz", "XYZ", false, 1, 1, true},   {"Ends", "xyz", "YZ", true, 1, 1, true},
+      {"EQ", "abc", "ABC", true, 2, 2, true},   {"GR", "b", "A", true, 3, 2, true},
+      {"GE", "a", "A", true, 2, 2, true},       {"LS", "a", "B", true, 1, 2, true},
+      {"LE", "b", "A", false, 3, 2, false},     {"NC", "abc", "D", true, 1, 2, true},
+      {"ST", "Apple", "AP", true, 1, 2, true},  {"NotEqual", "a", "A", false, 1, 2, true},
+      {"NE", "a", "B", true, 2, 2, false},      {"UE", "a", "B", true, std::nan(""), 2, true},
       {"Unequal", "a", "B", true, 1, 1, false},
   };
   for (const Row& r : rows) {

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   const long records = argc > 1 ? std::atol(argv[1]) : 2000000;
   constexpr int kBatch = 10000;
   e2e::TServerOptions options;
-  options.Databases = {"Bench"};
+  options.Databases = {"Bench", "Spare"};
   e2e::TServerProcess server(options);
   client::TConnection connection = server.Connection();
   std::string error;
@@ -118,6 +118,11 @@ int main(int argc, char** argv) {
   std::printf("| SAVE DATABASE with %.0f records | %.0f ms | %.0f | | | | %s |\n", total, saveMs,
               total / (saveMs / 1000.0), first.c_str());
   Run(connection, {"UNLOAD DATABASE", "SAVE=FALSE"}, &first);
+  // The session went with its database: the server's user logs on to the other one.
+  if (!server.Connect(connection, "SYS", e2e::kSysPassword, "Spare", &error)) {
+    std::fprintf(stderr, "log-on failed: %s\n", error.c_str());
+    return 1;
+  }
   t = Clock::now();
   Run(connection, {"LOAD DATABASE", "DIRECTORY=" + server.DatabaseFolder("Bench").string()}, &first);
   const double loadMs = Ms(t);

@@ -512,9 +512,66 @@ std::vector<TItem*> SubtableItems(const TSubtable& iSubtable) {
   return r;
 }
 
+std::string_view TrimView(std::string_view iText) {
+  while (!iText.empty() && static_cast<unsigned char>(iText.front()) <= 32) iText.remove_prefix(1);
+  while (!iText.empty() && static_cast<unsigned char>(iText.back()) <= 32) iText.remove_suffix(1);
+  return iText;
+}
+
+// The parts of a RECORD value as ParseDotCommaList makes them (commas, then dots, split
+// outside brackets; a segment of nothing but blanks, dots and brackets dropped; each part
+// trimmed and freed of one enclosing pair of brackets), as views into the line: a batch of
+// records allocates nothing per part. oParts holds every part, oCounts each segment's size.
+void SplitRecordParts(std::string_view iText, std::vector<std::string_view>& oParts, std::vector<std::int32_t>& oCounts) {
+  oParts.clear();
+  oCounts.clear();
+  auto part = [&](std::string_view iPart) {
+    iPart = TrimView(iPart);
+    if (iPart.size() >= 2 && iPart.front() == '[' && iPart.back() == ']') iPart = TrimView(iPart.substr(1, iPart.size() - 2));
+    oParts.push_back(iPart);
+  };
+  auto segment = [&](std::string_view iSegment) {
+    const bool meaningful = std::any_of(iSegment.begin(), iSegment.end(), [](char c) {
+      return !(static_cast<unsigned char>(c) <= 32 || c == '.' || c == '[' || c == ']');
+    });
+    if (!meaningful) return;
+    const std::size_t before = oParts.size();
+    bool inside = false;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < iSegment.size(); ++i) {
+      const char c = iSegment[i];
+      if (!inside && c == '[')
+        inside = true;
+      else if (inside && c == ']')
+        inside = false;
+      else if (!inside && c == '.') {
+        part(iSegment.substr(start, i - start));
+        start = i + 1;
+      }
+    }
+    part(iSegment.substr(start));
+    oCounts.push_back(static_cast<std::int32_t>(oParts.size() - before));
+  };
+  if (iText.empty()) return;
+  bool inside = false;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < iText.size(); ++i) {
+    const char c = iText[i];
+    if (!inside && c == '[')
+      inside = true;
+    else if (inside && c == ']')
+      inside = false;
+    else if (!inside && c == ',') {
+      segment(iText.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  segment(iText.substr(start));
+}
+
 // One field.value pair of VALUE (SET RECORD) or of a RECORD part (SET RECORDS, with the
 // record's number on its errors).
-bool AddValue(TCommand& iCommand, const TStorage& iStorage, const std::string& iField, const std::string& iValue,
+bool AddValue(TCommand& iCommand, const TStorage& iStorage, std::string_view iField, std::string_view iValue,
               std::vector<TStorageDouble>& ioDoubles, std::vector<TStorageString>& ioStrings, std::int32_t iRecord) {
   if (const std::int32_t d = iStorage.FindDouble(iField); d >= 0) {
     double value = 0.0;
@@ -528,7 +585,7 @@ bool AddValue(TCommand& iCommand, const TStorage& iStorage, const std::string& i
     return true;
   }
   if (const std::int32_t s = iStorage.FindString(iField); s >= 0) {
-    ioStrings.push_back({s, iValue});
+    ioStrings.push_back({s, std::string(iValue)});
     return true;
   }
   iCommand.Output().Error("Field not in table.");
@@ -619,42 +676,40 @@ void TTable::SetRecords(TCommand& iCommand) {
     std::vector<TStorageDouble> doubles;
     std::vector<TStorageString> strings;
     std::vector<std::int32_t> key;
-    core::TParseArray parts;
+    std::vector<std::string_view> parts;
+    std::vector<std::int32_t> counts;
     // The dimension named at each place of the previous line: lines of a batch name their
     // dimensions alike, so a text compare replaces most of the name lookups.
-    std::vector<std::pair<std::string, TDimension*>> named;
+    std::vector<std::pair<std::string_view, TDimension*>> named;
     for (std::size_t i = 1; i < input.Count(); ++i) {
       // The check has upper-cased and trimmed every name.
       const std::string_view line = input[i];
       if (!line.starts_with("RECORD=")) continue;
       ++n;
-      parts.clear();
-      core::ParseDotCommaList(line.substr(7), parts);
-      std::erase_if(parts, [](const core::TStringArray& p) { return p.empty() || (p.size() == 1 && p[0].empty()); });
-      if (parts.empty()) continue;
+      SplitRecordParts(line.substr(7), parts, counts);
+      if (counts.empty()) continue;
       doubles.clear();
       strings.clear();
-      if (named.size() < parts.size()) named.resize(parts.size());
-      for (std::size_t p = 0; p < parts.size(); ++p) {
-        const auto& part = parts[p];
-        if (part.size() != 3) {
+      if (named.size() < counts.size()) named.resize(counts.size());
+      for (std::size_t p = 0; p < counts.size(); ++p) {
+        if (counts[p] != 3) {
           iCommand.Output().Error("Invalid record.");
           iCommand.Output().Value("Record", n);
           return;
         }
-        const std::string& kind = part[0];
+        const std::string_view kind = parts[3 * p], name = parts[3 * p + 1], value = parts[3 * p + 2];
         if (core::SameText(kind, "ITEM") || core::SameText(kind, "I")) {
           auto& [text, cached] = named[p];
-          TDimension* d = cached && text == part[1] ? cached : list.FindDimension(part[1]);
-          text = part[1];
+          TDimension* d = cached && text == name ? cached : list.FindDimension(name);
+          text = name;
           cached = d;
           if (!d) {
-            Fail(iCommand, "Not found.", "Dimension", part[1]);
+            Fail(iCommand, "Not found.", "Dimension", name);
             return;
           }
-          TItem* item = d->Items().FindItem(part[2]);
+          TItem* item = d->Items().FindItem(value);
           if (!item) {
-            Fail(iCommand, "Not found.", "Item", part[2]);
+            Fail(iCommand, "Not found.", "Item", value);
             return;
           }
           const std::int32_t level = slots.Level(d);
@@ -664,10 +719,10 @@ void TTable::SetRecords(TCommand& iCommand) {
           }
           slots.Items[static_cast<std::size_t>(level)] = item;
         } else if (core::SameText(kind, "VALUE") || core::SameText(kind, "V")) {
-          if (!AddValue(iCommand, FStorage, part[1], part[2], doubles, strings, n)) return;
+          if (!AddValue(iCommand, FStorage, name, value, doubles, strings, n)) return;
         } else {
           iCommand.Output().Error("Invalid kind.");
-          iCommand.Output().Value("Kind", part[0]);
+          iCommand.Output().Value("Kind", kind);
           iCommand.Output().Value("Record", n);
           return;
         }

@@ -518,6 +518,22 @@ std::string_view TrimView(std::string_view iText) {
   return iText;
 }
 
+// Calls iPiece with every piece of iText between separators outside brackets.
+template <typename F>
+void EachOutsideBrackets(std::string_view iText, char iSeparator, F&& iPiece) {
+  bool inside = false;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < iText.size(); ++i) {
+    if (iText[i] == '[' || iText[i] == ']')
+      inside = iText[i] == '[';
+    else if (!inside && iText[i] == iSeparator) {
+      iPiece(iText.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  iPiece(iText.substr(start));
+}
+
 // The parts of a RECORD value as ParseDotCommaList makes them (commas, then dots, split
 // outside brackets; a segment of nothing but blanks, dots and brackets dropped; each part
 // trimmed and freed of one enclosing pair of brackets), as views into the line: a batch of
@@ -525,48 +541,21 @@ std::string_view TrimView(std::string_view iText) {
 void SplitRecordParts(std::string_view iText, std::vector<std::string_view>& oParts, std::vector<std::int32_t>& oCounts) {
   oParts.clear();
   oCounts.clear();
-  auto part = [&](std::string_view iPart) {
-    iPart = TrimView(iPart);
-    if (iPart.size() >= 2 && iPart.front() == '[' && iPart.back() == ']') iPart = TrimView(iPart.substr(1, iPart.size() - 2));
-    oParts.push_back(iPart);
-  };
-  auto segment = [&](std::string_view iSegment) {
+  if (iText.empty()) return;
+  EachOutsideBrackets(iText, ',', [&](std::string_view iSegment) {
     const bool meaningful = std::any_of(iSegment.begin(), iSegment.end(), [](char c) {
       return !(static_cast<unsigned char>(c) <= 32 || c == '.' || c == '[' || c == ']');
     });
     if (!meaningful) return;
     const std::size_t before = oParts.size();
-    bool inside = false;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < iSegment.size(); ++i) {
-      const char c = iSegment[i];
-      if (!inside && c == '[')
-        inside = true;
-      else if (inside && c == ']')
-        inside = false;
-      else if (!inside && c == '.') {
-        part(iSegment.substr(start, i - start));
-        start = i + 1;
-      }
-    }
-    part(iSegment.substr(start));
+    EachOutsideBrackets(iSegment, '.', [&](std::string_view iPart) {
+      iPart = TrimView(iPart);
+      if (iPart.size() >= 2 && iPart.front() == '[' && iPart.back() == ']')
+        iPart = TrimView(iPart.substr(1, iPart.size() - 2));
+      oParts.push_back(iPart);
+    });
     oCounts.push_back(static_cast<std::int32_t>(oParts.size() - before));
-  };
-  if (iText.empty()) return;
-  bool inside = false;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < iText.size(); ++i) {
-    const char c = iText[i];
-    if (!inside && c == '[')
-      inside = true;
-    else if (inside && c == ']')
-      inside = false;
-    else if (!inside && c == ',') {
-      segment(iText.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  segment(iText.substr(start));
+  });
 }
 
 // One field.value pair of VALUE (SET RECORD) or of a RECORD part (SET RECORDS, with the

@@ -538,7 +538,8 @@ void EachOutsideBrackets(std::string_view iText, char iSeparator, F&& iPiece) {
 // outside brackets; a segment of nothing but blanks, dots and brackets dropped; each part
 // trimmed and freed of one enclosing pair of brackets), as views into the line: a batch of
 // records allocates nothing per part. oParts holds every part, oCounts each segment's size.
-void SplitRecordParts(std::string_view iText, std::vector<std::string_view>& oParts, std::vector<std::int32_t>& oCounts) {
+void SplitRecordParts(std::string_view iText, std::vector<std::string_view>& oParts,
+                      std::vector<std::int32_t>& oCounts) {
   oParts.clear();
   oCounts.clear();
   if (iText.empty()) return;

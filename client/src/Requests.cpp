@@ -23,6 +23,26 @@ TLines SetFileRequest(std::string_view iFile, std::string_view iText) {
   return lines;
 }
 
+TLines CheckFileRequest(std::string_view iFile) { return {"CHECK FILE", "FILE=" + std::string(iFile)}; }
+
+TLines SaveDatabaseRequest() { return {"SAVE DATABASE"}; }
+
+TFileNameCheck CheckFileName(std::string_view iName) {
+  const auto first = iName.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return fnEmpty;
+  for (const char c : iName)
+    if (static_cast<unsigned char>(c) < 32 || std::string_view("\"<>:|?*").find(c) != std::string_view::npos)
+      return fnInvalid;
+  // No part may be empty: two separators in a row, or one at either end.
+  char before = '\\';
+  for (const char c : iName.substr(first)) {
+    const bool separator = c == '\\' || c == '/';
+    if (separator && before == '\\') return fnInvalid;
+    before = separator ? '\\' : c;
+  }
+  return before == '\\' ? fnInvalid : fnOK;
+}
+
 TLines ShowFilesRequest(std::string_view iDirectory, bool iSubdirectories) {
   return {"SHOW FILES", "DIRECTORY=" + std::string(iDirectory),
           std::string("SUBDIRECTORIES=") + (iSubdirectories ? "True" : "False")};

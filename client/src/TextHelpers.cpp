@@ -1,5 +1,7 @@
 #include "zelq/client/TextHelpers.h"
 
+#include <algorithm>
+
 #include <openssl/rand.h>
 
 #include <charconv>
@@ -199,8 +201,12 @@ void ParseDotCommaList(std::string_view iText, TParseArray& oParts) {
   }
 }
 
-TStringArray SplitText(std::string_view iText, std::string_view iSeparator, bool iTrim, bool iNoEmpty,
-                       bool iKeepLastEmpty) {
+namespace {
+
+// The split routines: with iQuotes a double quote switches quoting and is not copied, a
+// doubled one inside quotes gives one, and the separator does not cut inside quotes.
+TStringArray SplitParts(std::string_view iText, std::string_view iSeparator, bool iTrim, bool iNoEmpty,
+                        bool iKeepLastEmpty, bool iQuotes) {
   TStringArray list;
   if (iText.empty() || iSeparator.empty()) return list;
   auto add = [&](std::string part) {
@@ -208,9 +214,19 @@ TStringArray SplitText(std::string_view iText, std::string_view iSeparator, bool
     if (!(iNoEmpty && part.empty())) list.push_back(std::move(part));
   };
   std::string part;
+  bool quoted = false;
   std::size_t i = 0;
   while (i < iText.size()) {
-    if (i + iSeparator.size() <= iText.size() && SameTextAscii(iText.substr(i, iSeparator.size()), iSeparator)) {
+    if (iQuotes && iText[i] == '"') {
+      if (quoted && i + 1 < iText.size() && iText[i + 1] == '"') {
+        part += '"';
+        i += 2;
+      } else {
+        quoted = !quoted;
+        ++i;
+      }
+    } else if (!quoted && i + iSeparator.size() <= iText.size() &&
+               SameTextAscii(iText.substr(i, iSeparator.size()), iSeparator)) {
       add(std::move(part));
       part.clear();
       i += iSeparator.size();
@@ -220,6 +236,117 @@ TStringArray SplitText(std::string_view iText, std::string_view iSeparator, bool
   }
   if (iKeepLastEmpty || !part.empty()) add(std::move(part));
   return list;
+}
+
+}  // namespace
+
+TStringArray SplitText(std::string_view iText, std::string_view iSeparator, bool iTrim, bool iNoEmpty,
+                       bool iKeepLastEmpty) {
+  return SplitParts(iText, iSeparator, iTrim, iNoEmpty, iKeepLastEmpty, false);
+}
+
+TStringArray SplitQuotedText(std::string_view iText, std::string_view iSeparator, bool iTrim, bool iNoEmpty) {
+  return SplitParts(iText, iSeparator, iTrim, iNoEmpty, true, true);
+}
+
+std::string StripControlChars(std::string_view iText) {
+  std::string s;
+  for (const char c : iText)
+    if (static_cast<unsigned char>(c) >= 32) s += c;
+  return s;
+}
+
+std::string StripToAlphaNum(std::string_view iText) {
+  std::string s;
+  for (const char c : UpperAscii(TrimView(iText)))
+    if (c == '(' || c == ')' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) s += c;
+  return s;
+}
+
+int CountChar(std::string_view iText, char iChar) {
+  int n = 0;
+  for (const char c : iText)
+    if (UpperAscii(c) == iChar) ++n;
+  return n;
+}
+
+bool IsIntegerText(std::string_view iText) {
+  std::size_t i = 0;
+  while (i < iText.size() && static_cast<unsigned char>(iText[i]) <= ' ') ++i;
+  bool negative = false;
+  if (i < iText.size() && (iText[i] == '+' || iText[i] == '-')) negative = iText[i++] == '-';
+  unsigned base = 10;
+  if (i < iText.size() && iText[i] == '$') {
+    base = 16;
+    ++i;
+  } else if (i + 1 < iText.size() && iText[i] == '0' && (iText[i + 1] == 'x' || iText[i + 1] == 'X')) {
+    base = 16;
+    i += 2;
+  } else if (i < iText.size() && (iText[i] == 'x' || iText[i] == 'X')) {
+    base = 16;
+    ++i;
+  }
+  if (i == iText.size()) return false;
+  unsigned long long value = 0;
+  for (; i < iText.size(); ++i) {
+    const char c = UpperAscii(iText[i]);
+    unsigned digit;
+    if (c >= '0' && c <= '9')
+      digit = unsigned(c - '0');
+    else if (base == 16 && c >= 'A' && c <= 'F')
+      digit = unsigned(c - 'A' + 10);
+    else
+      return false;
+    value = value * base + digit;
+    if (value > 0xFFFFFFFFull) return false;
+  }
+  if (base == 16) return true;  // all 32 bits, the sign bit included
+  return value <= (negative ? 2147483648ull : 2147483647ull);
+}
+
+bool ListContainsText(std::string_view iText, const TStringArray& iList) {
+  if (iText.empty()) return false;
+  for (const std::string& line : iList)
+    if (PosText(iText, line) != std::string::npos) return true;
+  return false;
+}
+
+void SortStrings(TStringArray& ioList, bool iDeleteBlank, bool iAscending) {
+  if (iDeleteBlank) std::erase_if(ioList, [](const std::string& s) { return TrimView(s).empty(); });
+  std::stable_sort(ioList.begin(), ioList.end(), [iAscending](const std::string& a, const std::string& b) {
+    const std::string ua = UpperAscii(a), ub = UpperAscii(b);
+    return iAscending ? (ua != ub ? ua < ub : a < b) : (ua != ub ? ua > ub : a > b);
+  });
+}
+
+void TrimStrings(TStringArray& ioList) {
+  for (std::string& s : ioList) s = Trim(s);
+  std::erase_if(ioList, [](const std::string& s) { return s.empty(); });
+}
+
+TFileEncoding EncodingOfBytes(std::string_view iFirstBytes) {
+  if (iFirstBytes.substr(0, 3) == "\xEF\xBB\xBF") return feUTF8;
+  if (iFirstBytes.substr(0, 2) == "\xFF\xFE") return feUnicode;
+  if (iFirstBytes.substr(0, 2) == "\xFE\xFF") return feBigEndianUnicode;
+  return feAnsi;
+}
+
+namespace {
+constexpr std::pair<TFileEncoding, std::string_view> kEncodingNames[] = {
+    {feAnsi, "ANSI"},       {feAscii, "ASCII"}, {feBigEndianUnicode, "BigEndianUnicode"},
+    {feUnicode, "Unicode"}, {feUTF7, "UTF7"},   {feUTF8, "UTF8"}};
+}  // namespace
+
+std::string EncodingToName(TFileEncoding iEncoding) {
+  for (const auto& [e, name] : kEncodingNames)
+    if (e == iEncoding) return std::string(name);
+  return {};
+}
+
+TFileEncoding NameToEncoding(std::string_view iName) {
+  for (const auto& [e, name] : kEncodingNames)
+    if (SameTextAscii(TrimView(iName), name)) return e;
+  return feUTF8;
 }
 
 TStringArray SplitCommands(std::string_view iText) {

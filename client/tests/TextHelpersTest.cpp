@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "zelq/client/Colors.h"
 #include "zelq/client/Requests.h"
 #include "zelq/client/TextHelpers.h"
 
@@ -63,6 +64,75 @@ TEST(TextHelpers, SplitTextAndCommands) {
   EXPECT_EQ(SplitCommands("A<crlf>B<NewLine>--<CRLF>C"), (TStringArray{"A\r\nB\r\n", "C\r\n"}));
 }
 
+TEST(TextHelpers, QuotedSplitsAndListRules) {
+  EXPECT_EQ(SplitQuotedText("\"a;b\";c", ";", false, false), (TStringArray{"a;b", "c"}));
+  EXPECT_EQ(SplitQuotedText("\"say \"\"hi\"\"\";x;", ";", false, false), (TStringArray{"say \"hi\"", "x", ""}));
+  EXPECT_EQ(SplitQuotedText(" a ;; b ", ";", true, true), (TStringArray{"a", "b"}));
+  EXPECT_EQ(SplitQuotedText("", ";", false, false), TStringArray());
+  EXPECT_EQ(StripControlChars("a\tb\r\nc"), "abc");
+  EXPECT_EQ(StripToAlphaNum(" sum(a-b) x "), "SUM(AB)X");
+  EXPECT_EQ(CountChar("aAbA", 'A'), 3);
+  EXPECT_EQ(CountChar("aaa", 'a'), 0);
+  for (const char* yes : {"12", " -5", "+7", "$FF", "0x1f", "x10", "2147483647", "-2147483648", "$FFFFFFFF"})
+    EXPECT_TRUE(IsIntegerText(yes)) << yes;
+  for (const char* no : {"", " ", "1 ", "1.5", "2147483648", "-2147483649", "$", "0x", "$100000000", "12a"})
+    EXPECT_FALSE(IsIntegerText(no)) << no;
+  EXPECT_EQ(DivideOrZero(3, 0), 0);
+  EXPECT_EQ(DivideOrDefault(3, 0, -1), -1);
+  EXPECT_EQ(DivideOrZero(3, 2), 1.5);
+  EXPECT_TRUE(ListContainsText("ale", {"x", "SALES"}));
+  EXPECT_FALSE(ListContainsText("", {"x"}));
+  TStringArray list{"b", " ", "A", "a", "C"};
+  SortStrings(list, true, true);
+  EXPECT_EQ(list, (TStringArray{"A", "a", "b", "C"}));
+  SortStrings(list, false, false);
+  EXPECT_EQ(list, (TStringArray{"C", "b", "a", "A"}));
+  TStringArray trim{" x ", "  ", "y"};
+  TrimStrings(trim);
+  EXPECT_EQ(trim, (TStringArray{"x", "y"}));
+  EXPECT_EQ(EncodingOfBytes("\xEF\xBB\xBF"
+                            "abc"),
+            feUTF8);
+  EXPECT_EQ(EncodingOfBytes(std::string_view("\xFF\xFE"
+                                             "a\0",
+                                             4)),
+            feUnicode);
+  EXPECT_EQ(EncodingOfBytes("\xFE\xFF\0a"), feBigEndianUnicode);
+  EXPECT_EQ(EncodingOfBytes("ab"), feAnsi);
+  EXPECT_EQ(EncodingToName(feBigEndianUnicode), "BigEndianUnicode");
+  EXPECT_EQ(EncodingToName(feNone), "");
+  EXPECT_EQ(NameToEncoding(" unicode "), feUnicode);
+  EXPECT_EQ(NameToEncoding("latin1"), feUTF8);
+}
+
+TEST(Colors, TheNotationOfNamesAndNumbers) {
+  const std::vector<std::pair<std::string, std::uint32_t>> good{
+      {"clRed", 0x0000FF},
+      {" CLRED ", 0x0000FF},
+      {"clSkyBlue", 0xF0CAA6},
+      {"clBtnFace", 0xFF00000F},
+      {"$0000FF00", 0x00FF00},
+      {"$ff", 0xFF},
+      {"255", 0xFF},
+      {"-16777201", 0xFF00000F},
+      {"clDefault", 536870912},
+      {"clNone", 0x1FFFFFFF},
+      {"2147483647", 0x7FFFFFFF},
+  };
+  for (const auto& [text, expected] : good) {
+    std::uint32_t color = 1;
+    EXPECT_TRUE(TextToColor(text, color)) << text;
+    EXPECT_EQ(color, expected) << text;
+  }
+  for (const char* bad : {"", "red", "$", "$123456789", "12x", "2147483648", "--1", "$-1"}) {
+    std::uint32_t color = 7;
+    EXPECT_FALSE(TextToColor(bad, color)) << bad;
+    EXPECT_EQ(color, 7u);
+  }
+  EXPECT_EQ(ColorToText(RGBColor(255, 0, 0)), "clRed");
+  EXPECT_EQ(ColorToText(RGBColor(1, 2, 3)), "$00030201");
+}
+
 TEST(TextHelpers, PathsAndKeys) {
   EXPECT_EQ(JoinPath("", "a"), "a");
   EXPECT_EQ(JoinPath("Studio", "Sales"), "Studio\\Sales");
@@ -82,6 +152,17 @@ TEST(Requests, LinesAreExact) {
   EXPECT_EQ(EditPasswordRequest("a", "b"), (TLines{"EDIT PASSWORD", "OLD=a", "NEW=b"}));
   EXPECT_EQ(ShowFilesRequest("App", false), (TLines{"SHOW FILES", "DIRECTORY=App", "SUBDIRECTORIES=False"}));
   EXPECT_EQ(JoinTextLines(TextLines("a\r\n\r\nb\n")), "a\r\n\r\nb\r\n");
+  EXPECT_EQ(CheckFileRequest("App\\Sales\\Plan"), (TLines{"CHECK FILE", "FILE=App\\Sales\\Plan"}));
+  EXPECT_EQ(SaveDatabaseRequest(), (TLines{"SAVE DATABASE"}));
+}
+
+TEST(Requests, WorksheetNamesAsTheSaveDialogTakesThem) {
+  const std::vector<std::pair<std::string, TFileNameCheck>> cases{
+      {"Plan", fnOK},         {"Sales\\Plan 2027", fnOK}, {"Sales/Plan", fnOK},  {"  ", fnEmpty},
+      {"", fnEmpty},          {"a:b", fnInvalid},         {"a\"b", fnInvalid},   {"a*", fnInvalid},
+      {"Sales\\", fnInvalid}, {"\\Plan", fnInvalid},      {"a\\\\b", fnInvalid}, {"tab\there", fnInvalid},
+  };
+  for (const auto& [name, expected] : cases) EXPECT_EQ(CheckFileName(name), expected) << name;
 }
 
 }  // namespace

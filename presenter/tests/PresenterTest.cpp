@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 #include "zelq/client/Requests.h"
 #include "zelq/model/UserPrompt.h"
 #include "zelq/presenter/PresenterWindows.h"
+#include "zelq/widgets/SmallDialogs.h"
 
 using namespace zelq;
 
@@ -32,14 +34,26 @@ class PresenterTest : public QObject {
   QTemporaryDir FHome;
   std::unique_ptr<e2e::TServerProcess> FServer;
 
-  void WriteSettings(const QString& iDataHome) {
+  void WriteSettings(const QString& iDataHome, const char* iUser = "Sys", const char* iWorksheet = "Start") {
     client::TIniStore s;
-    s.WriteString("Connection", "User", "Sys");
+    s.WriteString("Connection", "User", iUser);
     s.WriteString("Connection", "Database", "Demo");
-    s.WriteString("Connection", "Worksheet", "Start");
+    s.WriteString("Connection", "Worksheet", iWorksheet);
     s.WriteString("Connection", "Host", "127.0.0.1");
     s.WriteInteger("Connection", "Port", FServer->Port());
     QVERIFY(s.SaveFile((iDataHome + "/CalverinApp/Settings.ini").toStdString()));
+  }
+
+  // A file as the server keeps it, read in a session of its own.
+  QString ServerText(const std::string& iFile) {
+    client::TConnection c = FServer->Connection();
+    if (!FServer->Connect(c, "Sys", e2e::kSysPassword, "Demo")) return "(no log-on)";
+    client::TCommand get(c, true);
+    if (!get.Run(client::GetFileRequest(iFile))) return QString::fromStdString("(" + get.Error() + ")");
+    std::vector<std::string> lines;
+    for (int r = 0; r < get.Table().RecordCount(); ++r) lines.push_back(get.Table().Value(r, "Text").AsString());
+    client::TCommand(c, true).Run("DISCONNECT");
+    return QString::fromStdString(client::JoinTextLines(lines));
   }
 
 private slots:
@@ -56,6 +70,9 @@ private slots:
     QVERIFY(FServer->Connect(c, "Sys", e2e::kSysPassword, "Demo"));
     client::TCommand set(c, true);
     QVERIFY2(set.Run(client::SetFileRequest("App\\Start", Golden().toStdString())), set.Error().c_str());
+    // A user who is no designer, with that worksheet as her start worksheet.
+    client::TCommand user(c, true);
+    QVERIFY2(user.Run({"CREATE USER", "USER=Anna", "PASSWORD=anna1", "WORKSHEET=Start"}), user.Error().c_str());
     client::TCommand(c, true).Run("DISCONNECT");
   }
   void cleanupTestCase() { FServer.reset(); }
@@ -76,6 +93,21 @@ private slots:
     QVERIFY(fresh->FindComponent("PanelSplitter"));
   }
 
+  void windowsAreKeptOnTheScreen() {
+    const QRect desktop(0, 0, 1920, 1080), work(0, 0, 1920, 1040);
+    struct TCase {
+      QRect Window, Expected;
+    };
+    const TCase cases[] = {
+        {{2120 - 1100, 100, 1100, 800}, {820, 100, 1100, 800}},  // 200 to the right: right edge on the desktop's
+        {{-50, -20, 400, 300}, {0, 0, 400, 300}},
+        {{10, 900, 400, 300}, {10, 740, 400, 300}},    // below the work area
+        {{100, 100, 2500, 1500}, {0, 0, 2500, 1500}},  // larger than the desktop
+        {{300, 200, 400, 300}, {300, 200, 400, 300}},
+    };
+    for (const TCase& c : cases) QCOMPARE(widgets::KeepOnScreen(c.Window, work, desktop), c.Expected);
+  }
+
   void logsOnByItselfAndOpensTheStartWorksheet() {
     WriteSettings(FHome.path() + "/data");
     model::TRecordingPrompt prompt;
@@ -90,8 +122,9 @@ private slots:
     logon->EditPassword->setText("wrong");
     QTest::mouseClick(logon->ButtonOK, Qt::LeftButton);
     QVERIFY(!w.Globals().Connection.Active());
-    QCOMPARE(prompt.Messages.size(), 1);
-    QVERIFY(prompt.Messages[0].startsWith("Error: "));
+    // The server's own answer, untranslated and whole.
+    QCOMPARE(prompt.Messages, QStringList{"Error: User or password wrong.\nUser=SYS"});
+    QVERIFY(logon->isVisible());
     logon->EditPassword->setText(e2e::kSysPassword);
     QTest::mouseClick(logon->ButtonOK, Qt::LeftButton);
     QVERIFY(w.Globals().Connection.Active());
@@ -124,14 +157,7 @@ private slots:
     // Saved back under "App\".
     frame->SetValue("Version", 2);
     w.findChild<QAction*>("MenuFileSave")->trigger();
-    client::TConnection c = FServer->Connection();
-    QVERIFY(FServer->Connect(c, "Sys", e2e::kSysPassword, "Demo"));
-    client::TCommand get(c, true);
-    QVERIFY(get.Run(client::GetFileRequest("App\\Start")));
-    std::vector<std::string> lines;
-    for (int r = 0; r < get.Table().RecordCount(); ++r) lines.push_back(get.Table().Value(r, "Text").AsString());
-    QCOMPARE(QString::fromStdString(client::JoinTextLines(lines)), Golden());
-    client::TCommand(c, true).Run("DISCONNECT");
+    QCOMPARE(ServerText("App\\Start"), Golden());
 
     QVERIFY(w.Globals().Session.CheckAlive());
     w.findChild<QAction*>("MenuDatabaseRefresh")->trigger();
@@ -155,6 +181,50 @@ private slots:
     w.findChild<QAction*>("MenuFileSaveAll")->trigger();
     QCOMPARE(prompt.Messages.size(), 1);
 
+    // New refuses a name that is taken; Save As onto the file of another tab only activates it.
+    prompt.Texts = {"Start"};
+    w.findChild<QAction*>("MenuFileNew")->trigger();
+    QCOMPARE(prompt.Messages.last(), QString("File already exists."));
+    QCOMPARE(w.Tabs()->count(), 3);
+    prompt.Messages.removeLast();
+    prompt.Texts = {"a"};
+    w.findChild<QAction*>("MenuFileSaveAs")->trigger();
+    QCOMPARE(w.Tabs()->FocusedFrame()->FileName(), QString("A"));
+    QCOMPARE(w.Tabs()->count(), 3);
+    w.Tabs()->setCurrentIndex(2);
+    const QString before = w.Tabs()->FocusedFrame()->Name();
+    prompt.Texts = {"Reports/C 2"};
+    w.findChild<QAction*>("MenuFileSaveAs")->trigger();
+    model::TFrame* moved = w.Tabs()->FocusedFrame();
+    QCOMPARE(moved->FileName(), QString("Reports\\C 2"));
+    QVERIFY(moved->Name() != before);
+    QCOMPARE(w.Tabs()->tabText(2), QString("C 2"));
+    QCOMPARE(ServerText("App\\Reports\\C 2"), moved->ToText());
+    // The worksheet's infos, edited in design mode; the tabs' menu closes the tab it was opened on.
+    w.findChild<QAction*>("MenuHelpInfos")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* infos = w.findChild<QDialog*>("EditorStringsForm");
+    QVERIFY(infos);
+    infos->findChild<QPlainTextEdit*>("MemoStrings")->setPlainText("Quarterly");
+    QTest::mouseClick(infos->findChild<QPushButton*>("ButtonOK"), Qt::LeftButton);
+    QCOMPARE(moved->Value("Infos").toStringList(), QStringList{"Quarterly"});
+    QVERIFY(moved->Modified());
+    QCOMPARE(w.Tabs()->tabText(2), QString("C 2*"));
+    w.findChild<QAction*>("MenuEditUndo")->trigger();
+    QCOMPARE(moved->Value("Infos").toStringList(), QStringList());
+    QAction* closeTab = w.findChild<QAction*>("PopupTabsClose");
+    closeTab->setData(1);
+    closeTab->trigger();
+    QCOMPARE(w.Tabs()->count(), 2);
+    QCOMPARE(w.Tabs()->FocusedFrame()->FileName(), QString("Start"));
+    w.findChild<QAction*>("MenuHelpAbout")->trigger();
+    auto* about = w.findChild<QDialog*>("DesktopAboutForm");
+    QVERIFY(about && about->isVisible());
+    QCOMPARE(about->findChild<QLabel*>("LabelApp")->text(), QString("Calverin"));
+    QTest::keyClick(about, Qt::Key_Return);
+    QVERIFY(!about->isVisible());
+    QCOMPARE(prompt.Messages.size(), 1);
+
     // German is stored for the next start; the English texts and the check mark stay.
     w.findChild<QAction*>("MenuLanguageGerman")->trigger();
     QCOMPARE(prompt.Messages.last(), QString("A restart of the program is required to activate the language."));
@@ -171,11 +241,69 @@ private slots:
     const QString settings = ReadText(FHome.path() + "/data/CalverinApp/Settings.ini");
     QVERIFY(settings.contains("[Recent0]"));
     QVERIFY(!settings.contains(e2e::kSysPassword));
+    // The window keeps its panes' sizes for the next start.
+    QVERIFY(w.close());
+    client::TIniStore places;
+    QVERIFY(places.LoadFile((FHome.path() + "/data/CalverinApp/Settings.ini").toStdString()));
+    QCOMPARE(places.ReadFloat("StartForm", "FilesHeight", 0), 313.0);
+    QCOMPARE(places.ReadFloat("StartForm", "ObjectsHeight", 0), 313.0);
+    QCOMPARE(places.ReadFloat("StartForm", "LeftWidth", 0), 244.0);
     // Back to English for the tests that follow.
     client::TIniStore store;
     store.LoadFile((FHome.path() + "/data/CalverinApp/Settings.ini").toStdString());
     store.DeleteKey("StartForm", "Language");
     store.SaveFile((FHome.path() + "/data/CalverinApp/Settings.ini").toStdString());
+  }
+
+  // With no worksheet of its own the log-on opens the one the server names for the user; the
+  // settings keep the empty field. A user who is no designer sees no designer's menus or panes.
+  void opensTheUsersStartWorksheet() {
+    WriteSettings(FHome.path() + "/data", "Anna", "");
+    model::TRecordingPrompt prompt;
+    presenter::TStartForm w(&prompt);
+    w.show();
+    QTRY_VERIFY(w.LogonForm());
+    w.LogonForm()->EditPassword->setText("anna1");
+    QTest::mouseClick(w.LogonForm()->ButtonOK, Qt::LeftButton);
+    QVERIFY2(w.Globals().Connection.Active(), qPrintable(prompt.Messages.join(" | ")));
+    model::TFrame* frame = w.Tabs()->FocusedFrame();
+    QVERIFY(frame);
+    QVERIFY(frame->Start());
+    QCOMPARE(frame->FileName(), QString("Start"));
+    QCOMPARE(frame->ToText(), Golden());
+    QVERIFY(!w.Globals().DesignMode);
+    QVERIFY(!w.findChild<QWidget*>("PanelLeft")->isVisible());
+    QVERIFY(!w.findChild<QAction*>("MenuViewDesigner")->isVisible());
+    QVERIFY(!w.findChild<QAction*>("MenuEditUndo")->isVisible());
+    QVERIFY(w.findChild<QAction*>("MenuDatabaseEditPassword")->isEnabled());
+    client::TIniStore settings;
+    QVERIFY(settings.LoadFile((FHome.path() + "/data/CalverinApp/Settings.ini").toStdString()));
+    QCOMPARE(settings.ReadString("Connection", "Worksheet", "?"), std::string());
+    QCOMPARE(settings.ReadString("Connection", "User", "?"), std::string("Anna"));
+    w.findChild<QAction*>("MenuDatabaseLogoff")->trigger();
+    QVERIFY(!w.Globals().Connection.Active());
+    QVERIFY(prompt.Messages.isEmpty());
+  }
+
+  // A designer's refresh asks whether the session still lives; a session the server no longer
+  // knows logs the presenter off, silently.
+  void aLostSessionLogsOff() {
+    WriteSettings(FHome.path() + "/data");
+    model::TRecordingPrompt prompt;
+    presenter::TStartForm w(&prompt);
+    w.show();
+    QTRY_VERIFY(w.LogonForm());
+    w.LogonForm()->EditPassword->setText(e2e::kSysPassword);
+    QTest::mouseClick(w.LogonForm()->ButtonOK, Qt::LeftButton);
+    QVERIFY(w.Globals().Connection.Active());
+    FServer->Restart();
+    w.findChild<QAction*>("MenuDatabaseRefresh")->trigger();
+    QVERIFY(!w.Globals().Connection.Active());
+    QVERIFY(prompt.Messages.isEmpty());
+    QCOMPARE(w.findChild<QLabel*>("LabelStatus")->text(), QString());
+    QVERIFY(w.findChild<QPushButton*>("ButtonLogon")->isVisible());
+    QVERIFY(!w.Tabs()->isVisible());
+    QVERIFY(!w.Globals().DesignMode);
   }
 
   void uiTestModeDrivesTheLogon() {

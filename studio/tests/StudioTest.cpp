@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <sstream>
 
 #include "E2E.h"
+#include "zelq/client/IniStore.h"
 #include "zelq/client/Requests.h"
 #include "zelq/model/UserPrompt.h"
 #include "zelq/studio/StudioWindows.h"
@@ -60,6 +62,16 @@ class StudioTest : public QObject {
     for (int r = 0; r < get.Table().RecordCount(); ++r) lines.push_back(get.Table().Value(r, "Text").AsString());
     client::TCommand(c, true).Run("DISCONNECT");
     return client::JoinTextLines(lines);
+  }
+
+  // Stores a file as another program would; the error, empty on success.
+  std::string ServerSet(const std::string& iFile, const std::string& iText) {
+    client::TConnection c = FServer->Connection();
+    if (!FServer->Connect(c, "Sys", e2e::kSysPassword, "Demo")) return "(no log-on)";
+    client::TCommand set(c, true);
+    const bool ok = set.Run(client::SetFileRequest(iFile, iText));
+    client::TCommand(c, true).Run("DISCONNECT");
+    return ok ? std::string() : set.Error();
   }
 
 private slots:
@@ -127,8 +139,8 @@ private slots:
     QCOMPARE(logon->EditPassword->text(), QString("wrong"));
     QTest::mouseClick(logon->ButtonOK, Qt::LeftButton);
     QVERIFY(!w.Globals().Connection.Active());
-    QCOMPARE(prompt.Messages.size(), 1);
-    QVERIFY2(prompt.Messages[0].startsWith("Error: "), qPrintable(prompt.Messages[0]));
+    // The server's own answer, untranslated and whole.
+    QCOMPARE(prompt.Messages, QStringList{"Error: User or password wrong.\nUser=SYS"});
     QVERIFY(logon->isVisible());  // the window stays with what was typed
 
     logon->EditPassword->setText(e2e::kSysPassword);
@@ -213,6 +225,92 @@ private slots:
     ActionOf(w, "MenuFileSave")->trigger();
     QCOMPARE(ServerText("Studio\\Sales"), saved.toStdString());
 
+    // Twenty-one edits through the window: the twenty newest snapshots stay, the first falls out.
+    model::TFrame* again = w.PageControl()->FocusedFrame();
+    for (int i = 1; i <= 21; ++i) {
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the closed editors
+      w.CommandInfos();
+      auto* strings = w.findChild<QDialog*>("EditorStringsForm");
+      QVERIFY(strings);
+      strings->findChild<QPlainTextEdit*>("MemoStrings")->setPlainText("Edit " + QString::number(i));
+      QTest::mouseClick(strings->findChild<QPushButton*>("ButtonOK"), Qt::LeftButton);
+    }
+    QCOMPARE(again->UndoCount(), 20);
+    for (int i = 0; i < 20; ++i) ActionOf(w, "MenuEditUndo")->trigger();
+    QCOMPARE(again->Value("Infos").toStringList(), QStringList{"Edit 1"});
+    ActionOf(w, "MenuEditUndo")->trigger();  // nothing left
+    QCOMPARE(again->Value("Infos").toStringList(), QStringList{"Edit 1"});
+    ActionOf(w, "MenuEditRedo")->trigger();
+    QCOMPARE(again->Value("Infos").toStringList(), QStringList{"Edit 2"});
+    prompt.Answer = 1;  // closing asks to save: No
+    ActionOf(w, "MenuFileClose")->trigger();
+    QCOMPARE(prompt.Questions, QStringList{"Save form?"});
+    QCOMPARE(ServerText("Studio\\Sales"), saved.toStdString());
+
+    // New refuses a name that is taken or empty; Save As asks before it overwrites a file.
+    prompt.Messages.clear();
+    prompt.Texts = {"Sales", "  ", "Plan"};
+    w.CommandNew();
+    w.CommandNew();
+    QCOMPARE(prompt.Messages, (QStringList{"File already exists.", "File name is empty."}));
+    QCOMPARE(w.PageControl()->count(), 0);
+    w.CommandNew();
+    model::TFrame* plan = w.PageControl()->FocusedFrame();
+    QVERIFY(plan);
+    QCOMPARE(plan->FileName(), QString("Studio\\Plan"));
+    const QString planName = plan->Name();
+    prompt.Texts = {"Sales"};
+    w.CommandSaveAs();
+    QCOMPARE(prompt.Questions.last(), QString("File already exists. Overwrite?"));
+    QCOMPARE(plan->FileName(), QString("Studio\\Plan"));
+    QCOMPARE(ServerText("Studio\\Sales"), saved.toStdString());
+    prompt.Texts = {"Archive/Plan 2027"};
+    w.CommandSaveAs();
+    QCOMPARE(plan->FileName(), QString("Studio\\Archive\\Plan 2027"));
+    QVERIFY(plan->Name() != planName);
+    QCOMPARE(w.PageControl()->tabText(0), QString("Plan 2027"));
+    QCOMPARE(ServerText("Studio\\Archive\\Plan 2027"), plan->ToText().toStdString());
+    QCOMPARE(prompt.Messages.size(), 2);
+
+    // An empty server file opens as an empty worksheet, without a complaint.
+    QCOMPARE(ServerSet("Studio\\Empty", ""), std::string());
+    prompt.Texts = {"Empty"};
+    w.CommandOpen();
+    QVERIFY(w.PageControl()->FocusedFrame());
+    QCOMPARE(w.PageControl()->FocusedFrame()->FileName(), QString("Studio\\Empty"));
+    QVERIFY(w.PageControl()->FocusedFrame()->Children().empty());
+    QCOMPARE(prompt.Messages.size(), 2);
+    ActionOf(w, "MenuFileClose")->trigger();
+    w.PageControl()->setCurrentIndex(0);
+
+    // Save Database asks, saves the database and then every worksheet.
+    prompt.Answer = 0;
+    ActionOf(w, "MenuDatabaseSave")->trigger();
+    QCOMPARE(prompt.Questions.last(), QString("Save \"Demo\" database?"));
+    QCOMPARE(prompt.Messages.size(), 2);
+    prompt.Answer = 1;
+    ActionOf(w, "MenuFileClose")->trigger();
+
+    // The small windows of the menus.
+    ActionOf(w, "MenuHelpAbout")->trigger();
+    auto* about = w.findChild<QDialog*>("WinAboutForm");
+    QVERIFY(about && about->isVisible());
+    QCOMPARE(about->findChild<QLabel*>("LabelApp")->text(), QString("Calverin Studio"));
+    QCOMPARE(about->findChild<QLabel*>("LabelVersion")->text(), QString("Version 3.9.0"));
+    QTest::keyClick(about, Qt::Key_Escape);
+    QVERIFY(!about->isVisible());
+    ActionOf(w, "MenuHelpTest")->trigger();
+    auto* test = w.findChild<QDialog*>("WinTestForm");
+    QVERIFY(test && test->windowTitle() == "Test");
+    test->close();
+    ActionOf(w, "MenuViewTouch")->trigger();
+    QVERIFY(w.Touch() && ActionOf(w, "MenuViewTouch")->isChecked());
+    QVERIFY(QString::fromStdString(ReadBytes(w.Globals().Folders.SettingsFile.toStdString())).contains("Touch=1"));
+    ActionOf(w, "MenuViewTouch")->trigger();
+    QVERIFY(!w.Touch());
+    prompt.Messages.clear();
+    prompt.Messages << "(log-on)";
+
     ActionOf(w, "MenuDatabaseLogoff")->trigger();
     QVERIFY(!w.Globals().Connection.Active());
     QCOMPARE(w.findChild<QLabel*>("LabelStatus")->text(), QString());
@@ -221,6 +319,70 @@ private slots:
                 .contains("[Form\\WinStartForm]\nLeftWidth="));
     QVERIFY(!w.findChild<QWidget*>("PanelLeft")->isVisible());
     QCOMPARE(prompt.Messages.size(), 1);
+  }
+
+  // The language chosen applies from the next start on, with the check mark on the one in use.
+  void languageOfTheNextStart() {
+    client::TIniStore store;
+    store.LoadFile((FHome.path() + "/config/CalverinStudio/CalverinStudio.ini").toStdString());
+    store.WriteInteger("Settings\\Language", "Index", 0);
+    QVERIFY(store.SaveFile((FHome.path() + "/config/CalverinStudio/CalverinStudio.ini").toStdString()));
+    {
+      model::TRecordingPrompt prompt;
+      studio::TWinStartForm w(Arguments(e2e::kSysPassword), &prompt);
+      QCOMPARE(w.Language(), 0);
+      QCOMPARE(w.findChild<QMenu*>("MenuFile")->title(), QString("Datei"));
+      QCOMPARE(ActionOf(w, "MenuLanguageList1")->text(), QString("Deutsch"));
+      QVERIFY(ActionOf(w, "MenuLanguageList1")->isChecked());
+      w.CommandInfos();
+      QCOMPARE(prompt.Messages, QStringList{"Kein Arbeitsblatt."});
+      ActionOf(w, "MenuLanguageList0")->trigger();
+      QCOMPARE(prompt.Messages.last(),
+               QString("Ein Neustart der Anwendung ist erforderlich, um die Sprache zu aktivieren."));
+      QVERIFY(ActionOf(w, "MenuLanguageList1")->isChecked());
+      QVERIFY(!ActionOf(w, "MenuLanguageList0")->isChecked());
+    }
+    model::TRecordingPrompt prompt;
+    studio::TWinStartForm w(Arguments(e2e::kSysPassword), &prompt);
+    QCOMPARE(w.Language(), -1);
+    QCOMPARE(w.findChild<QMenu*>("MenuFile")->title(), QString("File"));
+    QVERIFY(ActionOf(w, "MenuLanguageList0")->isChecked());
+  }
+
+  // The session is checked before the server is asked again; a session the server no longer
+  // knows logs the studio off, silently.
+  void aLostSessionLogsOff() {
+    model::TRecordingPrompt prompt;
+    studio::TWinStartForm w(Arguments(e2e::kSysPassword), &prompt);
+    w.show();
+    QTRY_VERIFY(w.LogonForm());
+    QTest::mouseClick(w.LogonForm()->ButtonOK, Qt::LeftButton);
+    QVERIFY(w.Globals().Connection.Active());
+    QVERIFY(w.findChild<QWidget*>("PanelLeft")->isVisible());
+    // A log-on whose save question is cancelled does nothing: no window, the worksheet stays.
+    prompt.Texts = {"Unsaved"};
+    w.CommandNew();
+    model::TFrame* unsaved = w.PageControl()->FocusedFrame();
+    QVERIFY(unsaved);
+    unsaved->AddUndo();
+    unsaved->SetValue("Infos", QStringList{"kept"});
+    unsaved->AddModified();
+    prompt.Answer = 2;
+    QTRY_VERIFY(!w.LogonForm());  // the first one is gone
+    ActionOf(w, "MenuDatabaseLogon")->trigger();
+    QCOMPARE(prompt.Questions, QStringList{"Save form?"});
+    QVERIFY(!w.LogonForm());
+    QCOMPARE(w.PageControl()->count(), 1);
+    QVERIFY(w.Globals().Connection.Active());
+    FServer->Restart();
+    ActionOf(w, "MenuDatabaseRefresh")->trigger();
+    QVERIFY(!w.Globals().Connection.Active());
+    QVERIFY(prompt.Messages.isEmpty());
+    QCOMPARE(w.findChild<QLabel*>("LabelStatus")->text(), QString());
+    QVERIFY(w.findChild<QWidget*>("ButtonLogon")->isVisible());
+    QVERIFY(!w.findChild<QWidget*>("PanelLeft")->isVisible());
+    QVERIFY(!ActionOf(w, "MenuDatabaseLogoff")->isEnabled());
+    SaveShot(w, "LoggedOff");
   }
 
   void uiTestModeDrivesTheLogon() {
@@ -273,34 +435,38 @@ private slots:
     env.insert("XDG_CONFIG_HOME", FHome.path() + "/batch/config");
     env.insert("XDG_DATA_HOME", FHome.path() + "/batch/data");
     studio.setProcessEnvironment(env);
+    const QString logs = FHome.path() + "/batch/data/CalverinStudio/Log";
+    // One run; the whole day's log of the database afterwards, or the reason there is none.
+    auto run = [&](const QStringList& iArguments) -> QByteArray {
+      studio.start(ZELQ_STUDIO_PATH, iArguments);
+      if (!studio.waitForFinished(60000) || studio.exitCode() != 0) return "(the run did not end with 0)";
+      const QStringList files = QDir(logs).entryList({"Log_Demo_*.txt"});
+      QFile log(logs + "/" + (files.size() == 1 ? files[0] : "(not one log)"));
+      return log.open(QIODevice::ReadOnly) ? log.readAll() : "(no log)";
+    };
     QStringList args = Arguments(e2e::kSysPassword);
     args << "BATCH=True"
          << "SCRIPT=Nothing";
-    studio.start(ZELQ_STUDIO_PATH, args);
-    QVERIFY(studio.waitForFinished(60000));
-    QCOMPARE(studio.exitCode(), 0);
-    const QString logs = FHome.path() + "/batch/data/CalverinStudio/Log";
-    const QStringList files = QDir(logs).entryList({"Log_Demo_*.txt"});
-    QCOMPARE(files.size(), 1);
-    QFile log(logs + "/" + files[0]);
-    QVERIFY(log.open(QIODevice::ReadOnly));
-    const QByteArray bytes = log.readAll();
-    QVERIFY(bytes.startsWith("\xEF\xBB\xBF*** Start: "));
+    const QByteArray bytes = run(args);
+    QVERIFY2(bytes.startsWith("\xEF\xBB\xBF*** Start: "), bytes.constData());
     QVERIFY(bytes.contains("[Connection]\r\n  User=Sys\r\n"));
     QVERIFY(bytes.contains("  Script=Nothing\r\n"));
     QVERIFY(!bytes.contains(e2e::kSysPassword));
     QVERIFY(bytes.contains("[Message]\r\n  No worksheet.\r\n*** End: "));
     // A refused log-on is logged, and the run still ends in order.
     args.replaceInStrings(QString("PASSWORD=") + e2e::kSysPassword, "PASSWORD=wrong");
-    studio.start(ZELQ_STUDIO_PATH, args);
-    QVERIFY(studio.waitForFinished(60000));
-    QCOMPARE(studio.exitCode(), 0);
-    log.close();
-    QVERIFY(log.open(QIODevice::ReadOnly));
-    const QByteArray again = log.readAll();
+    const QByteArray again = run(args);
     QVERIFY2(again.contains("[Message]\r\n  Error: "), again.constData());
     QVERIFY(again.endsWith(" ***\r\n"));
     QCOMPARE(again.count("*** End: "), 2);
+    // With a start worksheet the script is looked for among its components.
+    args.replaceInStrings("PASSWORD=wrong", QString("PASSWORD=") + e2e::kSysPassword);
+    args.replaceInStrings("\"WORKSHEET=\"", "WORKSHEET=Sales");
+    const QByteArray third = run(args);
+    const QByteArray last = third.mid(third.lastIndexOf("*** Start: "));
+    QVERIFY2(last.contains("  Worksheet=Sales\r\n  Script=Nothing\r\n[Message]\r\n  Script not found.\r\n*** End: "),
+             last.constData());
+    QCOMPARE(third.count("*** End: "), 3);
   }
 };
 

@@ -1,8 +1,6 @@
 #include "zelq/data/RequestRunner.h"
 
-#include <QCursor>
-#include <QGuiApplication>
-
+#include "zelq/data/WaitCursor.h"
 #include "zelq/model/Language.h"
 
 namespace zelq::data {
@@ -24,11 +22,13 @@ QString FailureMessage(const client::TCommand& iCommand) {
 
 bool TUiRunner::Run(client::TCommand& ioCommand, bool iMessage) {
   ++FRequests;
-  const bool cursor = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-  if (cursor) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  TWaitCursor::Begin();
   const bool ok = ioCommand.Run();
-  if (cursor) QGuiApplication::restoreOverrideCursor();
-  if (!ok && iMessage && FPrompt) FPrompt->ShowMessage(FailureMessage(ioCommand));
+  TWaitCursor::End();
+  if (!ok && iMessage && FPrompt) {
+    TWaitCursor::Off(true);  // the message is read with the normal cursor
+    FPrompt->ShowMessage(FailureMessage(ioCommand));
+  }
   return ok;
 }
 

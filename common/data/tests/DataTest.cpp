@@ -4,6 +4,7 @@
 #include "FakeServer.h"
 #include "zelq/data/RequestRunner.h"
 #include "zelq/data/ResultModels.h"
+#include "zelq/data/WaitCursor.h"
 #include "zelq/data/WorksheetStore.h"
 #include "zelq/model/Vocabulary.h"
 
@@ -124,6 +125,42 @@ private slots:
     QCOMPARE(requests.back().Lines.at(2), std::string("TEXT=object ") + frame.Name().toStdString() + ": TIntFrame");
     QCOMPARE(requests.back().Lines.at(3), std::string("TEXT=  Version = 4"));
     QCOMPARE(requests.back().Lines.back(), std::string("UID=U"));
+  }
+
+  void aKeptHourglassOutlivesTheRequestsInside() {
+    using data::TWaitCursor;
+    TWaitCursor::On(true);
+    TWaitCursor::Begin();
+    TWaitCursor::End();
+    QVERIFY(TWaitCursor::Shown() && TWaitCursor::Kept());
+    TWaitCursor::Off(true);
+    QVERIFY(!TWaitCursor::Shown() && !TWaitCursor::Kept());
+    TWaitCursor::Begin();
+    QVERIFY(TWaitCursor::Shown() && !TWaitCursor::Kept());
+    TWaitCursor::End();
+    QVERIFY(!TWaitCursor::Shown());
+    // A failure shown during a kept wait removes the hourglass first.
+    TFakeServer server([](const TFakeRequest&) { return Reply(TReplyBuilder().Output({"Error: no"}).End().Bytes()); });
+    client::TConnection conn;
+    conn.Host = "127.0.0.1";
+    conn.Port = server.Port();
+    struct TCheckingPrompt : model::TRecordingPrompt {
+      bool ShownDuringMessage = true;
+      void ShowMessage(const QString& iText) override {
+        ShownDuringMessage = TWaitCursor::Shown();
+        TRecordingPrompt::ShowMessage(iText);
+      }
+    } prompt;
+    data::TUiRunner runner(&prompt);
+    {
+      data::TKeptWait wait;
+      client::TCommand c(conn, false);
+      c.Input() = {"TEST"};
+      QVERIFY(!runner.Run(c, true));
+    }
+    QCOMPARE(prompt.Messages, QStringList{"Error: no"});
+    QVERIFY(!prompt.ShownDuringMessage);
+    QVERIFY(!TWaitCursor::Shown());
   }
 };
 

@@ -1,5 +1,8 @@
 #include "zelq/model/Language.h"
 
+#include "zelq/client/IniStore.h"
+#include "zelq/client/TextHelpers.h"
+
 namespace zelq::model {
 
 TLanguage::TLanguage() {
@@ -48,7 +51,23 @@ void TLanguage::SetID(const QString& iID) {
   FID = (iID == "EN" || iID == "DE") ? iID : QString("EN");
 }
 
+void TLanguage::LoadKeyed(std::string_view iResource, std::string_view iSection) {
+  FKeyed.clear();
+  client::TIniStore resource;
+  resource.LoadText(iResource);
+  for (const std::string& key : resource.Keys(iSection)) {
+    QString value = QString::fromStdString(resource.ReadString(iSection, key, ""));
+    if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"')) value = value.mid(1, value.size() - 2);
+    FKeyed.insert(QString::fromStdString(key).toLower(), value);
+  }
+}
+
 QString TLanguage::LnStr(const QString& iText) const {
+  if (!FKeyed.isEmpty()) {
+    if (iText.isEmpty()) return iText;
+    const auto found = FKeyed.constFind(QString::fromStdString(client::TranslationKey(iText.toStdString())).toLower());
+    return found == FKeyed.constEnd() ? iText : *found;
+  }
   if (FID == "EN" || iText.isEmpty() || iText == "-") return iText;
   for (const auto& [en, de] : FRows)
     if (en.compare(iText, Qt::CaseInsensitive) == 0) return FID == "DE" ? de : iText;

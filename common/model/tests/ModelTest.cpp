@@ -1,8 +1,10 @@
 #include <QtTest>
 
+#include "zelq/client/Colors.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/Messenger.h"
+#include "zelq/model/Styles.h"
 #include "zelq/model/Vocabulary.h"
 #include "zelq/model/WorksheetFile.h"
 
@@ -227,6 +229,28 @@ private slots:
     QCOMPARE(written.readAll(), QByteArray("[Frame]\nVersion=2\n"));
   }
 
+  void namedStylesAndCustomOnes() {
+    TStyleRepository styles;
+    QCOMPARE(styles.Styles().size(), std::size_t(4 + 20 + 32 + 3 + 8));
+    QCOMPARE(*styles.Find("styleoffice1")->Background, zelq::client::RGBColor(68, 114, 196));
+    QCOMPARE(*styles.Find("StyleOffice32")->Background, zelq::client::RGBColor(132, 60, 12));
+    QCOMPARE(*styles.Find("StyleSkyBlue")->Background, zelq::client::RGBColor(166, 202, 240));
+    QVERIFY(!styles.Find("StyleMainBlue")->Background);
+    QCOMPARE(*styles.Find("StyleMainBlue")->TextColor, zelq::client::RGBColor(0, 120, 212));
+    QVERIFY(styles.Find("StyleBold")->Bold && styles.Find("StyleBold")->FontName == "Tahoma");
+    QVERIFY(!styles.Find("NoSuchStyle"));
+    // The custom lines: a name already taken gets the next free one, what is no colour or no
+    // name is passed over.
+    styles.AddCustom("[Color]\nWarn=clRed\nStyleRed=$0000FF00\nBad=reddish\n[TextColor]\nWarn=255\n1x=clRed\n");
+    QCOMPARE(*styles.Find("Warn")->Background, zelq::client::RGBColor(255, 0, 0));
+    QCOMPARE(*styles.Find("StyleRed1")->Background, zelq::client::RGBColor(0, 255, 0));
+    QCOMPARE(*styles.Find("StyleRed")->Background, zelq::client::RGBColor(255, 0, 0));
+    QVERIFY(!styles.Find("Bad"));
+    QCOMPARE(*styles.Find("Warn1")->TextColor, zelq::client::RGBColor(255, 0, 0));
+    QVERIFY(!styles.Find("Warn1")->Background);
+    QCOMPARE(styles.Styles().size(), std::size_t(67 + 3));
+  }
+
   void languageLookup() {
     TLanguage l;
     QCOMPARE(l.LnStr("Logon to Database"), QString("Logon to Database"));
@@ -237,6 +261,15 @@ private slots:
     QCOMPARE(l.LnFormat("Filter \"%S\" not found.", {"%S"}), QString("Filter \"%S\" nicht gefunden."));
     l.SetID("FR");
     QCOMPARE(l.ID(), QString("EN"));
+    // The studio's form: found by the key of the text, in any letter case.
+    l.LoadKeyed("[1031]\ncuDelete_Tree_=\"Baum l\xC3\xB6schen?\"\n[1049]\ncuDelete_tree_=\"x\"\n", "1031");
+    QVERIFY(l.Keyed());
+    QCOMPARE(l.LnStr("Delete tree?"), QString::fromUtf8("Baum l\xC3\xB6schen?"));
+    QCOMPARE(l.LnStr("Delete table?"), QString("Delete table?"));
+    QCOMPARE(l.LnFormat("Delete tree?", {}), QString::fromUtf8("Baum l\xC3\xB6schen?"));
+    l.LoadKeyed("[1031]\n", "1049");  // no such section: English
+    QVERIFY(!l.Keyed());
+    QCOMPARE(l.LnStr("Delete tree?"), QString("Delete tree?"));
   }
 };
 

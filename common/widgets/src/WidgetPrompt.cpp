@@ -1,17 +1,21 @@
 #include "zelq/widgets/WidgetPrompt.h"
 
+#include "zelq/data/WaitCursor.h"
+
 #include <QInputDialog>
 #include <QMessageBox>
 
 namespace zelq::widgets {
 
 void TWidgetPrompt::ShowMessage(const QString& iText) {
+  data::TWaitCursor::Off(true);
   QMessageBox box(QMessageBox::NoIcon, FCaption, iText, QMessageBox::Ok, FParent);
   box.setObjectName("WinMessageForm");
   box.exec();
 }
 
 int TWidgetPrompt::Ask(const QString& iText, bool iCancel) {
+  data::TWaitCursor::Off(true);
   QMessageBox box(QMessageBox::Question, FCaption, iText,
                   QMessageBox::Yes | QMessageBox::No | (iCancel ? QMessageBox::Cancel : QMessageBox::NoButton),
                   FParent);

@@ -47,6 +47,18 @@ void TWorksheetTabs::RemoveAt(int iIndex) {
   FFrames.erase(FFrames.begin() + iIndex);
 }
 
+bool TWorksheetTabs::RenameFocused(const QString& iFile) {
+  model::TFrame* f = FocusedFrame();
+  if (!f) return false;
+  if (const int open = IndexOf(iFile); open >= 0 && open != currentIndex()) {
+    setCurrentIndex(open);
+    return false;
+  }
+  f->SetFileName(iFile);
+  f->SetName(model::NewFrameName());
+  return true;
+}
+
 bool TWorksheetTabs::NameFree(const model::TFrame* iSelf, const QString& iName) const {
   for (const auto& f : FFrames)
     if (f.get() != iSelf && f->Name() == iName) return false;

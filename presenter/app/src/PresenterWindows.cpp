@@ -3,19 +3,23 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include "zelq/client/TextHelpers.h"
 #include "zelq/data/KeychainStore.h"
+#include "zelq/data/WaitCursor.h"
 #include "zelq/data/WorksheetStore.h"
 #include "zelq/model/Language.h"
+#include "zelq/widgets/SmallDialogs.h"
 #include "zelq/widgets/WidgetPrompt.h"
 
 namespace zelq::presenter {
@@ -61,6 +65,7 @@ bool TDesignTabControl::Load(const QString& iFile, bool iStart) {
     setCurrentIndex(open);
     return true;
   }
+  data::TKeptWait wait;  // through every request of the load
   auto frame = NewPresenterFrame();
   frame->SetFileName(file);
   model::TFrame* raw = frame.get();
@@ -96,6 +101,11 @@ bool TDesignTabControl::Save() {
     return false;
   f->SetModified(false);
   return true;
+}
+
+bool TDesignTabControl::SaveAs(const QString& iFile) {
+  if (!FocusedFrame()) return false;
+  return !RenameFocused(Q(client::SlashToBackslash(iFile.trimmed().toStdString()))) || Save();
 }
 
 bool TDesignTabControl::SaveAll() {
@@ -192,17 +202,14 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : FGlobals(std::make_unique<TAppGlo
   Action(file, "MenuFileNew", "New", QKeySequence("Ctrl+N"));
   Action(file, "MenuFileOpen", "Open", QKeySequence("Ctrl+O"));
   Action(file, "MenuFileSave", "Save", QKeySequence("Ctrl+S"));
+  Action(file, "MenuFileSaveAs", "Save As");
   Action(file, "MenuFileSaveAll", "Save All");
   Action(file, "MenuFileClose", "Close", QKeySequence("Ctrl+W"));
   Action(file, "MenuFileCloseAll", "Close All");
   file->addSeparator();
   Action(file, "MenuFileExit", "Exit");
-  connect(FActions["MenuFileNew"], &QAction::triggered, this, [this] {
-    QString name;
-    if (FGlobals->DesignMode && FGlobals->Prompt->AskText(LnStr("New"), LnStr("Worksheet"), name) &&
-        !name.trimmed().isEmpty())
-      FTabs->New(name.trimmed());
-  });
+  connect(FActions["MenuFileNew"], &QAction::triggered, this, &TStartForm::MenuNewClick);
+  connect(FActions["MenuFileSaveAs"], &QAction::triggered, this, &TStartForm::MenuSaveAsClick);
   connect(FActions["MenuFileOpen"], &QAction::triggered, this, [this] {
     QString name;
     if (FGlobals->Prompt->AskText(LnStr("Open"), LnStr("Worksheet"), name) && !name.trimmed().isEmpty())
@@ -249,33 +256,67 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : FGlobals(std::make_unique<TAppGlo
     connect(a, &QAction::triggered, this, [this, chosen] { ChooseLanguage(chosen); });
   }
   QMenu* help = Named(menuBar()->addMenu(LnStr("Help")), "MenuHelp", "Help");
+  Action(help, "MenuHelpInfos", "Worksheet Infos");
+  connect(FActions["MenuHelpInfos"], &QAction::triggered, this, &TStartForm::MenuInfosClick);
   Action(help, "MenuHelpAbout", "About");
   connect(FActions["MenuHelpAbout"], &QAction::triggered, this,
-          [this] { FGlobals->Prompt->ShowMessage("Calverin\nVersion 3.9.0"); });
+          [this] { (new widgets::TAboutDialog("DesktopAboutForm", "Calverin", this))->open(); });
 
   FToolBarIcons = Named(addToolBar("Icons"), "ToolBarIcons", "Icons");
   FToolBarIcons->setFixedHeight(25);
-  for (const char* name : {"MenuFileNew", "MenuFileOpen", "MenuFileSave", "MenuFileClose", "MenuDatabaseLogon",
-                           "MenuDatabaseRefresh", "MenuViewDesigner"})
+  // The icons in the order of the bar; those of commands still to come are left out.
+  for (const char* name : {"MenuFileNew", "MenuFileOpen", "MenuFileSave", "MenuFileSaveAll", "MenuFileClose",
+                           "MenuDatabaseLogon", "MenuDatabaseRefresh", "MenuViewDesigner"})
     FToolBarIcons->addAction(FActions[name]);
+
+  // The tabs' own menu: "Close" closes the tab it was opened on.
+  FPopupTabs = Named(new QMenu(this), "PopupTabs");
+  QAction* closeTab = FPopupTabs->addAction(LnStr("Close"));
+  closeTab->setObjectName("PopupTabsClose");
+  connect(closeTab, &QAction::triggered, this, [this, closeTab] {
+    const int tab = closeTab->data().toInt();
+    if (tab >= 0 && tab < FTabs->count()) FTabs->setCurrentIndex(tab);
+    FTabs->Close(ckDesigner);
+  });
 
   auto* client = Named(new QWidget(this), "PanelClient");
   auto* row = new QHBoxLayout(client);
   row->setContentsMargins(0, 0, 0, 0);
   FPanelLeft = Named(new QWidget, "PanelLeft");
   FPanelLeft->setFixedWidth(244);
-  auto* left = new QVBoxLayout(FPanelLeft);
-  left->addWidget(Named(new QLabel(LnStr("Database")), "LabelDatabase", "Database"));
-  left->addStretch(1);
-  left->addWidget(Named(new QLabel(LnStr("Worksheets")), "LabelFiles", "Worksheets"));
+  // Each column: a pane filling the rest above one of 313 pixels at the bottom.
+  auto column = [](QWidget* iColumn, const char* iTop, const char* iTopLabel, const char* iTopText, const char* iBottom,
+                   const char* iBottomLabel, const char* iBottomText) {
+    auto* layout = new QVBoxLayout(iColumn);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* top = Named(new QWidget, iTop);
+    auto* topLayout = new QVBoxLayout(top);
+    topLayout->addWidget(Named(new QLabel(LnStr(iTopText)), iTopLabel, iTopText));
+    topLayout->addStretch(1);
+    auto* bottom = Named(new QWidget, iBottom);
+    bottom->setFixedHeight(313);
+    auto* bottomLayout = new QVBoxLayout(bottom);
+    bottomLayout->addWidget(Named(new QLabel(LnStr(iBottomText)), iBottomLabel, iBottomText));
+    bottomLayout->addStretch(1);
+    layout->addWidget(top, 1);
+    layout->addWidget(bottom);
+    return bottom;
+  };
+  FPanelFiles =
+      column(FPanelLeft, "PanelDatabase", "LabelDatabase", "Database", "PanelFiles", "LabelFiles", "Worksheets");
   FPanelRight = Named(new QWidget, "PanelRight");
   FPanelRight->setFixedWidth(244);
-  auto* right = new QVBoxLayout(FPanelRight);
-  right->addWidget(Named(new QLabel(LnStr("Properties")), "LabelProperties", "Properties"));
-  right->addStretch(1);
-  right->addWidget(Named(new QLabel(LnStr("Objects")), "LabelObjects", "Objects"));
+  FPanelObjects =
+      column(FPanelRight, "PanelInspector", "LabelProperties", "Properties", "PanelObjects", "LabelObjects", "Objects");
   auto* centre = new QVBoxLayout;
   FTabs = new TDesignTabControl(g, client);
+  FTabs->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(FTabs->tabBar(), &QWidget::customContextMenuRequested, this, [this, closeTab](const QPoint& iAt) {
+    const int tab = FTabs->tabBar()->tabAt(iAt);
+    if (tab < 0) return;
+    closeTab->setData(tab);
+    FPopupTabs->popup(FTabs->tabBar()->mapToGlobal(iAt));
+  });
   FButtonLogon = Named(new QPushButton(LnStr("Logon to Database")), "ButtonLogon", "Logon to Database");
   FButtonLogon->setFixedSize(233, 64);
   connect(FButtonLogon, &QPushButton::clicked, this, &TStartForm::ButtonLogonClick);
@@ -305,12 +346,15 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : FGlobals(std::make_unique<TAppGlo
     setGeometry(places.ReadInteger("StartForm", "Left", x()), places.ReadInteger("StartForm", "Top", y()),
                 std::max(200, places.ReadInteger("StartForm", "Width", width())),
                 std::max(150, places.ReadInteger("StartForm", "Height", height())));
+    widgets::KeepFormOnScreen(*this);
   }
   const QString fallback = QLocale::system().language() == QLocale::German ? "DE" : Languages().ID();
   Languages().SetID(QString::fromStdString(places.ReadString("StartForm", "Language", fallback.toStdString())));
   UpdateLanguage();
   FPanelLeft->setFixedWidth(int(std::clamp(places.ReadFloat("StartForm", "LeftWidth", 244), 100.0, 2000.0)));
   FPanelRight->setFixedWidth(int(std::clamp(places.ReadFloat("StartForm", "RightWidth", 244), 100.0, 2000.0)));
+  FPanelFiles->setFixedHeight(int(std::clamp(places.ReadFloat("StartForm", "FilesHeight", 313), 100.0, 2000.0)));
+  FPanelObjects->setFixedHeight(int(std::clamp(places.ReadFloat("StartForm", "ObjectsHeight", 313), 100.0, 2000.0)));
   setWindowTitle("Calverin");
   FButtonLogon->setFocus();
   FTimerLogon = new QTimer(this);
@@ -355,9 +399,41 @@ void TStartForm::MenuLogoffClick() {
 }
 
 void TStartForm::MenuRefreshClick() {
+  data::TKeptWait wait;
   // The database tree asks whether the session still lives before it reloads.
   if (FGlobals->DesignMode && !FGlobals->Session.CheckAlive()) return;
   for (QObject* o : FTabs->Frames()) static_cast<model::TFrame*>(o)->Refresh(kTiles);
+}
+
+void TStartForm::MenuNewClick() {
+  if (!FGlobals->DesignMode) return;
+  auto& g = *FGlobals;
+  QString name = FTabs->FocusedFrame() ? FTabs->FocusedFrame()->FileName() : QString();
+  if (!g.Prompt->AskText(LnStr("New"), LnStr("Worksheet"), name)) return;
+  const QString file = Q(client::SlashToBackslash(name.trimmed().toStdString()));
+  if (!data::MayStoreAt(name, "App\\" + file, data::nuNew, g.Connection, g.Runner, *g.Prompt)) return;
+  FTabs->New(file);
+}
+
+void TStartForm::MenuSaveAsClick() {
+  model::TFrame* frame = FTabs->FocusedFrame();
+  if (!FGlobals->DesignMode || !frame) return;
+  auto& g = *FGlobals;
+  QString name = frame->FileName();
+  if (!g.Prompt->AskText(LnStr("Save As"), LnStr("Worksheet"), name)) return;
+  const QString file = Q(client::SlashToBackslash(name.trimmed().toStdString()));
+  if (FTabs->IndexOf(file) < 0 &&
+      !data::MayStoreAt(name, "App\\" + file, data::nuSaveAs, g.Connection, g.Runner, *g.Prompt))
+    return;
+  FTabs->SaveAs(file);
+}
+
+void TStartForm::MenuInfosClick() {
+  widgets::OpenInfos(FTabs->FocusedFrame(), FGlobals->DesignMode, *FGlobals->Prompt, this);
+}
+
+void TStartForm::keyPressEvent(QKeyEvent* iEvent) {
+  if (!widgets::RestoreDesignSize(*this, *iEvent)) QMainWindow::keyPressEvent(iEvent);
 }
 
 void TStartForm::UpdateLanguage() {
@@ -420,7 +496,9 @@ void TStartForm::UpdateMainMenu() {
     if (a->isVisible() != iVisible) a->setVisible(iVisible);
     if (a->isEnabled() != iEnabled) a->setEnabled(iEnabled);
   };
-  for (const char* n : {"MenuFileNew", "MenuFileOpen", "MenuFileSave", "MenuFileSaveAll"}) set(n, design, on);
+  for (const char* n : {"MenuFileNew", "MenuFileOpen", "MenuFileSave", "MenuFileSaveAs", "MenuFileSaveAll"})
+    set(n, design, on);
+  set("MenuHelpInfos", true, on);
   for (const char* n : {"MenuFileClose", "MenuFileCloseAll"}) set(n, true, on);
   for (const char* n : {"MenuEditUndo", "MenuEditRedo"}) set(n, design, on);
   set("MenuDatabaseLogoff", true, on);
@@ -445,6 +523,8 @@ void TStartForm::closeEvent(QCloseEvent* iEvent) {
   store.WriteBool("StartForm", "Maximized", isMaximized());
   store.WriteFloat("StartForm", "LeftWidth", FPanelLeft->width());
   store.WriteFloat("StartForm", "RightWidth", FPanelRight->width());
+  store.WriteFloat("StartForm", "FilesHeight", FPanelFiles->height());
+  store.WriteFloat("StartForm", "ObjectsHeight", FPanelObjects->height());
   FGlobals->SaveStore(store);
   FGlobals->Session.Logoff(false);
   iEvent->accept();

@@ -165,7 +165,7 @@ void TMainServer::ResetSettings() {
   FTLSRootCertFile.clear();
   FTLSPassword.clear();
   FLogDirectory.clear();
-  FContext->SetBackupDirectorySetting({});
+  FBackupDirectory.clear();
   FLog = 0;
   FPAMService = kDefaultPAMService;
   FTCPServer->SetEnabled(true);
@@ -267,7 +267,7 @@ void TMainServer::ApplyControlLine(const std::string& iName, const std::string& 
   } else if (n == "LOGDIRECTORY") {
     FLogDirectory = iValue;
   } else if (n == "BACKUPDIRECTORY") {
-    FContext->SetBackupDirectorySetting(iValue);
+    FBackupDirectory = iValue;
   } else if (n == "LOGCONNECT") {
     setKind(ckConnect);
   } else if (n == "LOGFILE") {
@@ -388,6 +388,7 @@ std::string TMainServer::ControlFileText() const {
   lines.push_back("LogSystem=" + BoolToText(kinds.Has(ckSystem)));
   lines.push_back("LogWrite=" + BoolToText(kinds.Has(ckWrite)));
   lines.push_back("PAMService=" + FPAMService);
+  lines.push_back("BackupDirectory=" + FBackupDirectory);
   std::string text = "\xEF\xBB\xBF";
   for (const auto& l : lines) text += l + "\r\n";
   return text;
@@ -439,6 +440,9 @@ bool TMainServer::Start(std::vector<std::string>& ioLog) {
   }
   FContext->ResetLists();
   FContext->ConfigureSessions(*this);
+  // Settings reach the commands only at a start: a control file read meanwhile (the window
+  // reads and writes them) changes nothing while the server serves.
+  FContext->SetBackupDirectorySetting(FBackupDirectory);
   if (!FTCPServer->Enabled() && !FJSONServer->Enabled()) {
     ioLog.push_back("[Output]");
     ioLog.push_back("  Error: No server enabled");

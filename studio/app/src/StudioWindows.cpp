@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,6 +30,7 @@
 #include "zelq/data/KeychainStore.h"
 #include "zelq/data/WorksheetStore.h"
 #include "zelq/model/Language.h"
+#include "zelq/widgets/SmallDialogs.h"
 #include "zelq/widgets/WidgetPrompt.h"
 
 namespace zelq::studio {
@@ -131,6 +133,11 @@ bool TDesignPageControl::Save() {
   return true;
 }
 
+bool TDesignPageControl::SaveAs(const QString& iFile) {
+  if (!FocusedFrame()) return false;
+  return !RenameFocused(ServerPath(iFile)) || Save();
+}
+
 bool TDesignPageControl::SaveAll() {
   bool ok = true;
   const int keep = currentIndex();
@@ -209,6 +216,9 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
     g.OwnPrompt = std::make_unique<widgets::TWidgetPrompt>("Studio", this);
   if (!iPrompt) g.Prompt = g.OwnPrompt.get();
   g.Runner.SetPrompt(g.Prompt);
+  // The language chosen last applies from the start, so every caption below is translated.
+  FLanguage =
+      ApplyStudioLanguage(store.ReadInteger("Settings\\Language", "Index", DefaultLanguageIndex(QLocale::system())));
 
   // Menus.
   QMenu* file = Named(menuBar()->addMenu(LnStr("File")), "MenuFile", "File");
@@ -216,6 +226,7 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   Action(file, "MenuFileOpen", "Open", &TWinStartForm::CommandOpen);
   Action(file, "MenuFileSave", "Save", nullptr);
   connect(FActions["MenuFileSave"], &QAction::triggered, this, [this] { FPages->Save(); });
+  Action(file, "MenuFileSaveAs", "Save As", &TWinStartForm::CommandSaveAs);
   Action(file, "MenuFileSaveAll", "Save All", nullptr);
   connect(FActions["MenuFileSaveAll"], &QAction::triggered, this, [this] { FPages->SaveAll(); });
   Action(file, "MenuFileClose", "Close", nullptr);
@@ -239,20 +250,33 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   Action(database, "MenuDatabaseLogoff", "Logoff", &TWinStartForm::CommandLogoff);
   Action(database, "MenuDatabaseEditPassword", "Change Password", &TWinStartForm::CommandChangePassword);
   Action(database, "MenuDatabaseRefresh", "Refresh", &TWinStartForm::CommandRefresh);
+  Action(database, "MenuDatabaseSave", "Save Database", &TWinStartForm::CommandSaveDatabase);
   QMenu* view = Named(menuBar()->addMenu(LnStr("View")), "MenuView", "View");
   Action(view, "MenuViewDesigner", "Designer", nullptr);
   connect(FActions["MenuViewDesigner"], &QAction::triggered, this, [this] { SetDesignMode(!FGlobals->DesignMode); });
+  view->addSeparator()->setObjectName("MenuViewSettings");
+  QAction* touch = Action(view, "MenuViewTouch", "Tablet Mode", nullptr);
+  touch->setCheckable(true);
+  connect(touch, &QAction::triggered, this, [this] { SetTouch(!FTouch, true); });
   QMenu* skin = Named(menuBar()->addMenu(LnStr("Skin")), "MenuSkin", "Skin");
   for (const char* look : {"Default", "Colorful", "Black"}) {
     QAction* a = Action(skin, QString("MenuSkin") + look, look, nullptr);
     a->setCheckable(true);
     connect(a, &QAction::triggered, this, [this, look] { SetSkin(look, true); });
   }
+  QMenu* language = Named(menuBar()->addMenu(LnStr("Language")), "MenuLanguage", "Language");
+  QStringList languages{"English"};
+  for (const TStudioLanguage& l : StudioLanguages()) languages << l.Caption;
+  for (int i = 0; i < languages.size(); ++i) {
+    QAction* a = Action(language, "MenuLanguageList" + QString::number(i), languages[i], nullptr);
+    a->setCheckable(true);
+    a->setChecked(i == FLanguage + 1);
+    connect(a, &QAction::triggered, this, [this, i] { ChooseLanguage(i - 1); });
+  }
   QMenu* help = Named(menuBar()->addMenu(LnStr("Help")), "MenuHelp", "Help");
   Action(help, "MenuHelpInfos", "Worksheet Infos", &TWinStartForm::CommandInfos);
-  Action(help, "MenuHelpAbout", "About", nullptr);
-  connect(FActions["MenuHelpAbout"], &QAction::triggered, this,
-          [this] { FGlobals->Prompt->ShowMessage("Calverin Studio\nVersion 3.9.0"); });
+  Action(help, "MenuHelpAbout", "About", &TWinStartForm::CommandAbout);
+  Action(help, "MenuHelpTest", "Test", &TWinStartForm::CommandTest);
 
   FBarIcons = Named(addToolBar("Icons"), "BarIcons", "Icons");
   for (const char* name : {"MenuFileNew", "MenuFileOpen", "MenuFileSave", "MenuFileClose", "MenuDatabaseLogon",
@@ -323,7 +347,13 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   if (custom.LoadFile((QCoreApplication::applicationDirPath() + "/CustomSettings.txt").toStdString()) &&
       custom.ValueExists("Layout", "Skin"))
     look = QString::fromStdString(custom.ReadString("Layout", "Skin", ""));
+  g.Styles.AddCustom(custom.Text());
   SetSkin(SkinNameToCaption(CaptionToSkinName(look)), false);
+  // Tablet mode: stored, else as "CustomSettings.txt" says (a value that is no Boolean keeps
+  // it); the command line's TOUCH=True wins.
+  bool tablet = store.ReadBool("Settings\\Skin", "Touch", false);
+  if (custom.ValueExists("Layout", "Touch")) tablet = custom.ReadBool("Layout", "Touch", tablet);
+  SetTouch(g.CommandLine.Touch || tablet, false);
   // The start goes on once the window exists, as the posted start message does.
   QTimer::singleShot(0, this, &TWinStartForm::Start);
 }
@@ -414,7 +444,9 @@ void TWinStartForm::UpdateMenus() {
     if (a->isVisible() != iVisible) a->setVisible(iVisible);
     if (a->isEnabled() != iEnabled) a->setEnabled(iEnabled);
   };
-  for (const char* n : {"MenuFileNew", "MenuFileOpen", "MenuFileSave", "MenuFileSaveAll"}) set(n, design, on);
+  for (const char* n : {"MenuFileNew", "MenuFileOpen", "MenuFileSave", "MenuFileSaveAs", "MenuFileSaveAll"})
+    set(n, design, on);
+  set("MenuDatabaseSave", on && c.Admin && design, on);
   for (const char* n : {"MenuFileClose", "MenuFileCloseAll"}) set(n, true, on);
   for (const char* n : {"MenuEditUndo", "MenuEditRedo"}) set(n, design, on);
   set("MenuDatabaseLogoff", true, on);
@@ -455,8 +487,37 @@ void TWinStartForm::CommandRefresh() {
 
 void TWinStartForm::CommandNew() {
   QString name;
-  if (!FGlobals->Prompt->AskText(LnStr("New"), LnStr("Worksheet"), name) || name.trimmed().isEmpty()) return;
+  auto& g = *FGlobals;
+  if (!g.Prompt->AskText(LnStr("New"), LnStr("Worksheet"), name)) return;
+  const QString path = TDesignPageControl::ServerPath(name);
+  if (!data::MayStoreAt(name, path, data::nuNew, g.Connection, g.Runner, *g.Prompt)) return;
   FPages->New(name);
+}
+
+void TWinStartForm::CommandSaveAs() {
+  model::TFrame* frame = FPages->FocusedFrame();
+  if (!frame) return;
+  auto& g = *FGlobals;
+  QString name = frame->FileName().mid(QString("Studio\\").size());
+  if (!g.Prompt->AskText(LnStr("Save As"), LnStr("Worksheet"), name)) return;
+  const QString path = TDesignPageControl::ServerPath(name);
+  if (FPages->IndexOf(path) < 0 && !data::MayStoreAt(name, path, data::nuSaveAs, g.Connection, g.Runner, *g.Prompt))
+    return;
+  FPages->SaveAs(name);
+}
+
+void TWinStartForm::CommandSaveDatabase() {
+  auto& g = *FGlobals;
+  if (!g.Session.CheckAlive()) {
+    g.Prompt->ShowMessage(LnStr("Not connected."));
+    return;
+  }
+  if (g.Prompt->Ask(LnFormat("Save \"%S\" database?", {Q(g.Connection.Database)}), false) == 0) {
+    client::TCommand save(g.Connection, true);
+    save.Input() = client::SaveDatabaseRequest();
+    g.Runner.Run(save, true);
+  }
+  FPages->SaveAll();
 }
 
 void TWinStartForm::CommandOpen() {
@@ -466,33 +527,41 @@ void TWinStartForm::CommandOpen() {
 }
 
 void TWinStartForm::CommandInfos() {
-  model::TFrame* frame = FPages->FocusedFrame();
-  if (!frame) {
-    FGlobals->Prompt->ShowMessage(LnStr("No worksheet."));
-    return;
+  widgets::OpenInfos(FPages->FocusedFrame(), FGlobals->DesignMode, *FGlobals->Prompt, this);
+}
+
+void TWinStartForm::CommandAbout() { (new widgets::TAboutDialog("WinAboutForm", "Calverin Studio", this))->open(); }
+
+void TWinStartForm::CommandTest() {
+  auto* test = Named(new QDialog(this), "WinTestForm", "Test");
+  test->setWindowTitle(LnStr("Test"));
+  test->setAttribute(Qt::WA_DeleteOnClose);
+  test->open();
+}
+
+void TWinStartForm::ChooseLanguage(int iIndex) {
+  client::TIniStore store = FGlobals->LoadStore();
+  store.WriteInteger("Settings\\Language", "Index", iIndex);
+  FGlobals->SaveStore(store);
+  FGlobals->Prompt->ShowMessage(LnStr("A restart of the program is required to activate the language."));
+  for (int i = 0; i <= int(StudioLanguages().size()); ++i)
+    FActions["MenuLanguageList" + QString::number(i)]->setChecked(i == FLanguage + 1);
+}
+
+void TWinStartForm::SetTouch(bool iTouch, bool iStore) {
+  FTouch = iTouch;
+  FActions["MenuViewTouch"]->setChecked(iTouch);
+  // Rows a finger can hit.
+  FDatabaseTree->setStyleSheet(iTouch ? "QTreeView::item { min-height: 32px; }" : QString());
+  if (iStore) {
+    client::TIniStore store = FGlobals->LoadStore();
+    store.WriteBool("Settings\\Skin", "Touch", iTouch);
+    FGlobals->SaveStore(store);
   }
-  auto* dialog = Named(new QDialog(this), "EditorStringsForm", "Infos");
-  dialog->setWindowTitle(LnStr("Infos"));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  auto* layout = new QVBoxLayout(dialog);
-  auto* memo = Named(new QPlainTextEdit(frame->Value("Infos").toStringList().join('\n')), "MemoStrings", "Infos");
-  memo->setReadOnly(!FGlobals->DesignMode);
-  layout->addWidget(memo);
-  auto* ok = Named(new QPushButton(LnStr("OK")), "ButtonOK", "OK");
-  layout->addWidget(ok);
-  QPointer<model::TFrame> target(frame);
-  connect(ok, &QPushButton::clicked, dialog, [this, dialog, memo, target] {
-    if (target && FGlobals->DesignMode) {
-      const QStringList lines = memo->toPlainText().split('\n');
-      if (lines != target->Value("Infos").toStringList()) {
-        target->AddUndo();
-        target->SetValue("Infos", lines);
-        target->AddModified();
-      }
-    }
-    dialog->accept();
-  });
-  dialog->open();
+}
+
+void TWinStartForm::keyPressEvent(QKeyEvent* iEvent) {
+  if (!widgets::RestoreDesignSize(*this, *iEvent)) QMainWindow::keyPressEvent(iEvent);
 }
 
 void TWinStartForm::SetSkin(const QString& iCaption, bool iNotify) {

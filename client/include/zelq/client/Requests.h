@@ -19,6 +19,15 @@ TLines GetFileRequest(std::string_view iFile);
 // One TEXT= line per line of iText (CR LF or LF separated; a final line break adds no line).
 TLines SetFileRequest(std::string_view iFile, std::string_view iText);
 TLines ShowFilesRequest(std::string_view iDirectory, bool iSubdirectories);
+// Whether a file exists (field "Exists"); the path as it stands, not bracketed.
+TLines CheckFileRequest(std::string_view iFile);
+TLines SaveDatabaseRequest();
+
+// A worksheet name typed by the user, with folders below the program's top directory
+// ("Sales\Plan"): empty after trimming, or holding a control character or one of
+// " < > : | ? *, it may not be used. "/" and "\" separate folders.
+enum TFileNameCheck { fnOK, fnEmpty, fnInvalid };
+TFileNameCheck CheckFileName(std::string_view iName);
 
 // The lines of a worksheet text as SET FILE sends them, and the text that GET FILE's records
 // give back (joined by CR LF, each line ended by one).

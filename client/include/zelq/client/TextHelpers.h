@@ -58,6 +58,40 @@ void ParseDotCommaList(std::string_view iText, TParseArray& oParts);
 TStringArray SplitText(std::string_view iText, std::string_view iSeparator, bool iTrim, bool iNoEmpty,
                        bool iKeepLastEmpty = true);
 
+// As SplitText (the last empty part kept), but a double quote switches between outside and
+// inside quotes and is not copied; inside quotes the separator does not cut, and two double
+// quotes in a row give one that is copied.
+TStringArray SplitQuotedText(std::string_view iText, std::string_view iSeparator, bool iTrim, bool iNoEmpty);
+// iNoControls of the split routines: every character below 32 removed.
+std::string StripControlChars(std::string_view iText);
+// Upper-cased and trimmed, then only "(", ")", 0-9 and A-Z kept.
+std::string StripToAlphaNum(std::string_view iText);
+// Occurrences of iChar in the upper-cased text (a lower-case letter is never counted).
+int CountChar(std::string_view iText, char iChar);
+// A 32-bit integer: leading blanks, an optional sign, then decimal digits, or hexadecimal ones
+// after "$", "x" or "0x" (up to FFFFFFFF); nothing may follow.
+bool IsIntegerText(std::string_view iText);
+inline double DivideOrDefault(double iValue, double iDivisor, double iDefault) {
+  return iDivisor == 0 ? iDefault : iValue / iDivisor;
+}
+inline double DivideOrZero(double iValue, double iDivisor) { return DivideOrDefault(iValue, iDivisor, 0); }
+// Some line holds iText without regard to case; false for an empty text or list.
+bool ListContainsText(std::string_view iText, const TStringArray& iList);
+// Lines blank after trimming go when iDeleteBlank; the rest sorted without regard to case
+// (ties in byte order), ascending or in the reverse order.
+void SortStrings(TStringArray& ioList, bool iDeleteBlank, bool iAscending);
+// Every line trimmed; lines that become empty go.
+void TrimStrings(TStringArray& ioList);
+
+// The encoding of a text file by its first bytes: EF BB BF UTF-8, FF FE UTF-16 little-endian
+// ("Unicode"), FE FF big-endian; without a mark the system's 8-bit code page ("ANSI").
+enum TFileEncoding { feNone, feAnsi, feAscii, feBigEndianUnicode, feUnicode, feUTF7, feUTF8 };
+TFileEncoding EncodingOfBytes(std::string_view iFirstBytes);
+// "ANSI", "ASCII", "BigEndianUnicode", "Unicode", "UTF7", "UTF8"; empty for feNone.
+std::string EncodingToName(TFileEncoding iEncoding);
+// The encoding of one of those names (trimmed, any case); UTF-8 for any other.
+TFileEncoding NameToEncoding(std::string_view iName);
+
 // The requests of a console text: "<CRLF>" and "<NewLine>" (any case) become line breaks,
 // blank lines are dropped, a line of two or more "-" alone (trimmed) ends a request. Each
 // request is its lines, each ended by a line break; blank requests are left out.

@@ -32,6 +32,10 @@ public:
   // Adds the frame's tab and makes it the active one.
   int AddFrame(std::unique_ptr<model::TFrame> iFrame);
   void RemoveAt(int iIndex);
+  // Save As without the saving: the focused frame takes the file name iFile and a new frame
+  // name, unless another tab shows iFile, which then becomes the active one. True when the
+  // focused frame was renamed.
+  bool RenameFocused(const QString& iFile);
   // No other open frame bears the name.
   bool NameFree(const model::TFrame* iSelf, const QString& iName) const;
 

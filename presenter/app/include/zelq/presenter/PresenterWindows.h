@@ -54,6 +54,9 @@ public:
   bool Load(const QString& iFile, bool iStart);
   bool New(const QString& iFile);
   bool Save();
+  // The focused worksheet under another name and a new frame name; when another tab shows
+  // that file, that tab becomes active and nothing is saved.
+  bool SaveAs(const QString& iFile);
   bool SaveAll();
   bool Close(TCloseKind iKind);
   bool CloseAll(TCloseKind iKind);
@@ -89,12 +92,16 @@ public:
   void MenuLogonClick();
   void MenuLogoffClick();
   void MenuRefreshClick();
+  void MenuNewClick();
+  void MenuSaveAsClick();
+  void MenuInfosClick();
   void SetDesignMode(bool iOn);
   void UpdateLanguage();
   void ChooseLanguage(const QString& iID);
 
 protected:
   void closeEvent(QCloseEvent* iEvent) override;
+  void keyPressEvent(QKeyEvent* iEvent) override;
 
 private:
   QAction* Action(QMenu* iMenu, const QString& iName, const QString& iText, const QKeySequence& iKey = {});
@@ -105,8 +112,9 @@ private:
   QWidget* FLogonPlace = nullptr;
   QLabel* FLabelStatus = nullptr;
   QToolBar* FToolBarIcons = nullptr;
-  QWidget *FPanelLeft = nullptr, *FPanelRight = nullptr;
+  QWidget *FPanelLeft = nullptr, *FPanelRight = nullptr, *FPanelFiles = nullptr, *FPanelObjects = nullptr;
   QTimer* FTimerLogon = nullptr;
+  QMenu* FPopupTabs = nullptr;
   QPointer<TDesktopLogonForm> FLogon;
   std::map<QString, QAction*> FActions;
 };

@@ -45,7 +45,7 @@ public:
 
   // The backup folder: a database administrator who is not Sys may copy a database directory
   // (COPY DATABASE DIRECTORY) only to a folder inside it. The runtime sets the server folder
-  // at start-up and the control-file setting "BackupDirectory" whenever it reads the file;
+  // at start-up and the control-file setting "BackupDirectory" at each start of the server;
   // the folder is the setting (a relative one below the server folder), by default "Backups"
   // in the server folder. Empty while no server folder is set: a context without the runtime
   // (in-process tests) has no backup rule. The server folder is made canonical.

@@ -71,6 +71,10 @@ public:
   void SetTLSPassword(std::string iPassword) { FTLSPassword = std::move(iPassword); }
   std::string LogDirectory() const override { return FLogDirectory; }
   void SetLogDirectory(std::string iDirectory) { FLogDirectory = std::move(iDirectory); }
+  // The setting "BackupDirectory" (empty: "Backups" in the server folder); in force from the
+  // next start.
+  const std::string& BackupDirectory() const { return FBackupDirectory; }
+  void SetBackupDirectory(std::string iDirectory) { FBackupDirectory = std::move(iDirectory); }
   core::TCommandKinds Log() const { return core::TCommandKinds::FromBits(FLog.load()); }
   void SetLog(core::TCommandKinds iKinds) { FLog = iKinds.Bits(); }
   bool IsLogged(core::TCommandKind iKind) const override { return iKind != core::ckNone && Log().Has(iKind); }
@@ -152,6 +156,7 @@ private:
   std::string FTLSRootCertFile;
   std::string FTLSPassword;
   std::string FLogDirectory;
+  std::string FBackupDirectory;
   std::atomic<std::uint32_t> FLog{0};
   std::string FPAMService = kDefaultPAMService;
   TIPArray FIPs;

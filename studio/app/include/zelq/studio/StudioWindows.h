@@ -15,6 +15,7 @@
 #include "zelq/data/RequestRunner.h"
 #include "zelq/data/ResultModels.h"
 #include "zelq/model/Messenger.h"
+#include "zelq/model/Styles.h"
 #include "zelq/studio/StudioClasses.h"
 #include "zelq/widgets/LogonDialog.h"
 #include "zelq/widgets/WorksheetTabs.h"
@@ -44,6 +45,7 @@ struct TStudioGlobals {
   std::unique_ptr<TLog> Log;
   TCommandLine CommandLine;
   bool DesignMode = false;
+  model::TStyleRepository Styles;
 
   client::TIniStore LoadStore() const;
   void SaveStore(const client::TIniStore& iStore) const;
@@ -61,6 +63,9 @@ public:
   // A new worksheet with its grid panel, saved at once.
   bool New(const QString& iFile);
   bool Save();
+  // The focused worksheet under another name and a new frame name; when another tab shows
+  // that file, that tab becomes active and nothing is saved.
+  bool SaveAs(const QString& iFile);
   bool SaveAll();
   bool Close(TCloseKind iKind);
   bool CloseAll(TCloseKind iKind);
@@ -100,7 +105,18 @@ public:
   void CommandRefresh();
   void CommandNew();
   void CommandOpen();
+  void CommandSaveAs();
+  void CommandSaveDatabase();
   void CommandInfos();
+  void CommandAbout();
+  void CommandTest();
+  // The interface language for the next start: -1 the built-in English, else an index of
+  // StudioLanguages(); the one in use keeps its check mark.
+  void ChooseLanguage(int iIndex);
+  int Language() const { return FLanguage; }
+  // Tablet mode: larger rows in the trees; stored as Settings\Skin Touch.
+  void SetTouch(bool iTouch, bool iStore);
+  bool Touch() const { return FTouch; }
   void SetDesignMode(bool iOn);
   // The look ("Default", "Colorful", "Black") as a Qt style and palette; iNotify tells the
   // windows and worksheets (mkSkinChange).
@@ -111,6 +127,7 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* iEvent) override;
+  void keyPressEvent(QKeyEvent* iEvent) override;
 
 private:
   QAction* Action(QMenu* iMenu, const QString& iName, const QString& iCaption, void (TWinStartForm::*iSlot)());
@@ -130,6 +147,8 @@ private:
   QPointer<TWinLogonForm> FLogon;
   std::map<QString, QAction*> FActions;
   QString FSkin;
+  int FLanguage = -1;
+  bool FTouch = false;
 };
 
 }  // namespace zelq::studio

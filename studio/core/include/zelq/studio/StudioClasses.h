@@ -2,9 +2,12 @@
 // The studio's worksheet classes and the services of its core around them: the frame with its
 // 20 undo snapshots, the grid panel, the label; the command line, the local folders and the
 // daily log. User-interface thread only, except the pure functions.
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "zelq/client/Connection.h"
 #include "zelq/model/Frame.h"
@@ -36,6 +39,20 @@ TCommandLine ParseCommandLine(const QStringList& iArguments, client::TConnection
 // the colourful one; names are compared trimmed and without regard to case.
 QString SkinNameToCaption(const QString& iSkinName);
 QString CaptionToSkinName(const QString& iCaption);
+
+// The studio's interface languages beside its built-in English (index -1): 0 German (locale
+// 1031, shown as "Deutsch"), 1 Russian (1049). Settings\Language Index keeps the choice.
+struct TStudioLanguage {
+  int Locale;
+  QString Caption;
+};
+const std::vector<TStudioLanguage>& StudioLanguages();
+std::string_view StudioTranslations();
+// The language of the user's locale (German of Germany, Russian of Russia), else -1.
+int DefaultLanguageIndex(const QLocale& iLocale);
+// Makes the language of iIndex the program's translation; an index out of range gives the
+// built-in English. The index in use.
+int ApplyStudioLanguage(int iIndex);
 
 // The local folders.
 struct TFolders {

@@ -1,0 +1,58 @@
+#pragma once
+// Small windows that both programs open from their main menus: the editor of a worksheet's
+// Infos and the about window. They free themselves when closed; tests find them by name and
+// press their buttons. User-interface thread only.
+#include <QDialog>
+#include <QPointer>
+#include <QRect>
+
+#include "zelq/model/Frame.h"
+#include "zelq/model/UserPrompt.h"
+
+class QKeyEvent;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace zelq::widgets {
+
+// The string list window "EditorStringsForm" (caption "Infos") over the frame's Infos, read-only
+// unless iEditable. OK writes a changed list back as one undoable step that marks the worksheet
+// modified; a frame freed meanwhile is left alone.
+class TInfosDialog : public QDialog {
+  Q_OBJECT
+public:
+  TInfosDialog(model::TFrame& iFrame, bool iEditable, QWidget* iParent);
+  QPlainTextEdit* MemoStrings;
+  QPushButton *ButtonOK, *ButtonCancel;
+
+private:
+  void DoOK();
+  QPointer<model::TFrame> FFrame;
+  bool FEditable;
+};
+
+// The main menus' "Worksheet Infos": the window for the focused worksheet, or "No worksheet."
+void OpenInfos(model::TFrame* iFrame, bool iEditable, model::IUserPrompt& iPrompt, QWidget* iParent);
+
+// Shift+F12 (Shift alone) gives a main window its design size back, 1100 by 800, in the normal
+// state; true when the key was that one.
+bool RestoreDesignSize(QWidget& iWindow, const QKeyEvent& iEvent);
+
+// Where a window lies fully on the screen: its bottom no lower than the work area's, its top
+// not above the desktop's, its right edge no further right than the desktop's and its left
+// edge not left of it, in that order (a window larger than the desktop keeps its top left).
+QRect KeepOnScreen(const QRect& iWindow, const QRect& iWorkArea, const QRect& iDesktop);
+// KeepOnScreen with the window's screen.
+void KeepFormOnScreen(QWidget& iWindow);
+
+// The about window: the program's name, "Version 3.9.0" and Close; Enter and Escape close it.
+class TAboutDialog : public QDialog {
+  Q_OBJECT
+public:
+  TAboutDialog(const QString& iFormName, const QString& iProduct, QWidget* iParent);
+  QLabel *LabelApp, *LabelVersion;
+  QPushButton* ButtonClose;
+};
+
+}  // namespace zelq::widgets

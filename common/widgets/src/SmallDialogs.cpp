@@ -1,0 +1,106 @@
+#include "zelq/widgets/SmallDialogs.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "zelq/model/Language.h"
+#include "zelq/widgets/WorksheetTabs.h"
+
+namespace zelq::widgets {
+
+using model::LnStr;
+
+TInfosDialog::TInfosDialog(model::TFrame& iFrame, bool iEditable, QWidget* iParent)
+    : QDialog(iParent), FFrame(&iFrame), FEditable(iEditable) {
+  Named(this, "EditorStringsForm", "Infos");
+  setWindowTitle(LnStr("Infos"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  auto* layout = new QVBoxLayout(this);
+  MemoStrings = Named(new QPlainTextEdit(iFrame.Value("Infos").toStringList().join('\n')), "MemoStrings", "Infos");
+  MemoStrings->setReadOnly(!iEditable);
+  layout->addWidget(MemoStrings);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  ButtonOK = Named(new QPushButton(LnStr("OK")), "ButtonOK", "OK");
+  ButtonOK->setDefault(true);
+  ButtonCancel = Named(new QPushButton(LnStr("Cancel")), "ButtonCancel", "Cancel");
+  buttons->addWidget(ButtonOK);
+  buttons->addWidget(ButtonCancel);
+  layout->addLayout(buttons);
+  connect(ButtonOK, &QPushButton::clicked, this, &TInfosDialog::DoOK);
+  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+  resize(400, 300);
+}
+
+void TInfosDialog::DoOK() {
+  if (FFrame && FEditable) {
+    // A text typed without a line break at its end has no empty last line.
+    QStringList lines = MemoStrings->toPlainText().split('\n');
+    if (lines.size() == 1 && lines[0].isEmpty()) lines.clear();
+    if (lines != FFrame->Value("Infos").toStringList()) {
+      FFrame->AddUndo();
+      FFrame->SetValue("Infos", lines);
+      FFrame->AddModified();
+    }
+  }
+  accept();
+}
+
+void OpenInfos(model::TFrame* iFrame, bool iEditable, model::IUserPrompt& iPrompt, QWidget* iParent) {
+  if (!iFrame) {
+    iPrompt.ShowMessage(LnStr("No worksheet."));
+    return;
+  }
+  (new TInfosDialog(*iFrame, iEditable, iParent))->open();
+}
+
+bool RestoreDesignSize(QWidget& iWindow, const QKeyEvent& iEvent) {
+  if (iEvent.key() != Qt::Key_F12 || iEvent.modifiers() != Qt::ShiftModifier) return false;
+  iWindow.showNormal();
+  iWindow.resize(1100, 800);
+  return true;
+}
+
+QRect KeepOnScreen(const QRect& iWindow, const QRect& iWorkArea, const QRect& iDesktop) {
+  int top = iWindow.y(), left = iWindow.x();
+  if (top + iWindow.height() > iWorkArea.y() + iWorkArea.height())
+    top = iWorkArea.y() + iWorkArea.height() - iWindow.height();
+  if (top < iDesktop.y()) top = iDesktop.y();
+  if (left + iWindow.width() > iDesktop.x() + iDesktop.width())
+    left = iDesktop.x() + iDesktop.width() - iWindow.width();
+  if (left < iDesktop.x()) left = iDesktop.x();
+  return {left, top, iWindow.width(), iWindow.height()};
+}
+
+void KeepFormOnScreen(QWidget& iWindow) {
+  const QScreen* screen = iWindow.screen();
+  if (!screen) return;
+  iWindow.setGeometry(KeepOnScreen(iWindow.geometry(), screen->availableGeometry(), screen->virtualGeometry()));
+}
+
+TAboutDialog::TAboutDialog(const QString& iFormName, const QString& iProduct, QWidget* iParent) : QDialog(iParent) {
+  Named(this, iFormName, "About");
+  setWindowTitle(LnStr("About"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowFlag(Qt::WindowStaysOnTopHint);
+  auto* layout = new QVBoxLayout(this);
+  LabelApp = Named(new QLabel(iProduct), "LabelApp", iProduct);
+  QFont bold = LabelApp->font();
+  bold.setBold(true);
+  LabelApp->setFont(bold);
+  LabelVersion = Named(new QLabel("Version 3.9.0"), "LabelVersion", "Version 3.9.0");
+  layout->addWidget(LabelApp);
+  layout->addWidget(LabelVersion);
+  ButtonClose = Named(new QPushButton(LnStr("Close")), "ButtonClose", "Close");
+  ButtonClose->setDefault(true);
+  layout->addWidget(ButtonClose, 0, Qt::AlignRight);
+  connect(ButtonClose, &QPushButton::clicked, this, &QDialog::accept);
+  setFixedSize(272, 112);
+}
+
+}  // namespace zelq::widgets

@@ -1,18 +1,20 @@
 #include "ApiDistribution.h"
 
+#include "ApiDimension.h"
+
 namespace zelq::commands {
 
-ZELQ_PENDING_BODY(TApiClearDistribution)
-ZELQ_PENDING_BODY(TApiCopyDistribution)
-ZELQ_PENDING_BODY(TApiCreateDistribution)
-ZELQ_PENDING_BODY(TApiDeleteDistribution)
-ZELQ_PENDING_BODY(TApiEditDistribution)
-ZELQ_PENDING_BODY(TApiExportDistribution)
-ZELQ_PENDING_BODY(TApiImportDistribution)
-ZELQ_PENDING_BODY(TApiSetDistributionItems)
-ZELQ_PENDING_BODY(TApiShowDistribution)
-ZELQ_PENDING_BODY(TApiShowDistributionItems)
-ZELQ_PENDING_BODY(TApiShowDistributions)
+ZELQ_DIMENSION_BODY(TApiClearDistribution, ClearDistribution)
+ZELQ_DIMENSION_BODY(TApiCopyDistribution, CopyDistribution)
+ZELQ_DIMENSION_BODY(TApiCreateDistribution, CreateDistribution)
+ZELQ_DIMENSION_BODY(TApiDeleteDistribution, DeleteDistribution)
+ZELQ_DIMENSION_BODY(TApiEditDistribution, EditDistribution)
+ZELQ_DIMENSION_BODY(TApiExportDistribution, ExportDistribution)
+ZELQ_DIMENSION_BODY(TApiImportDistribution, ImportDistribution)
+ZELQ_DIMENSION_BODY(TApiSetDistributionItems, SetDistributionItems)
+ZELQ_DIMENSION_BODY(TApiShowDistribution, ShowDistribution)
+ZELQ_DIMENSION_BODY(TApiShowDistributionItems, ShowDistributionItems)
+ZELQ_DIMENSION_BODY(TApiShowDistributions, ShowDistributions)
 
 // The distribution words, one row each (listed in the order SHOW COMMANDS shows them).
 std::vector<TCommandDeclaration> DistributionCommands() {

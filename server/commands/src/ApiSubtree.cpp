@@ -1,16 +1,18 @@
 #include "ApiSubtree.h"
 
+#include "ApiDimension.h"
+
 namespace zelq::commands {
 
-ZELQ_PENDING_BODY(TApiClearSubtree)
-ZELQ_PENDING_BODY(TApiCopySubtree)
-ZELQ_PENDING_BODY(TApiCreateSubtree)
-ZELQ_PENDING_BODY(TApiDeleteSubtree)
-ZELQ_PENDING_BODY(TApiEditSubtree)
-ZELQ_PENDING_BODY(TApiSetSubtreeItems)
-ZELQ_PENDING_BODY(TApiShowSubtree)
-ZELQ_PENDING_BODY(TApiShowSubtreeItems)
-ZELQ_PENDING_BODY(TApiShowSubtrees)
+ZELQ_DIMENSION_BODY(TApiClearSubtree, ClearSubtree)
+ZELQ_DIMENSION_BODY(TApiCopySubtree, CopySubtree)
+ZELQ_DIMENSION_BODY(TApiCreateSubtree, CreateSubtree)
+ZELQ_DIMENSION_BODY(TApiDeleteSubtree, DeleteSubtree)
+ZELQ_DIMENSION_BODY(TApiEditSubtree, EditSubtree)
+ZELQ_DIMENSION_BODY(TApiSetSubtreeItems, SetSubtreeItems)
+ZELQ_DIMENSION_BODY(TApiShowSubtree, ShowSubtree)
+ZELQ_DIMENSION_BODY(TApiShowSubtreeItems, ShowSubtreeItems)
+ZELQ_DIMENSION_BODY(TApiShowSubtrees, ShowSubtrees)
 
 // The subtree words, one row each (listed in the order SHOW COMMANDS shows them).
 std::vector<TCommandDeclaration> SubtreeCommands() {

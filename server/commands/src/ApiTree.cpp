@@ -1,20 +1,22 @@
 #include "ApiTree.h"
 
+#include "ApiDimension.h"
+
 namespace zelq::commands {
 
-ZELQ_PENDING_BODY(TApiClearTree)
+ZELQ_DIMENSION_BODY(TApiClearTree, ClearTree)
 ZELQ_PENDING_BODY(TApiConsolidateTree)
-ZELQ_PENDING_BODY(TApiCopyTree)
-ZELQ_PENDING_BODY(TApiCreateTree)
-ZELQ_PENDING_BODY(TApiDeleteTree)
-ZELQ_PENDING_BODY(TApiEditTree)
-ZELQ_PENDING_BODY(TApiExportTree)
-ZELQ_PENDING_BODY(TApiImportTree)
-ZELQ_PENDING_BODY(TApiSetTreeItems)
-ZELQ_PENDING_BODY(TApiShowTree)
-ZELQ_PENDING_BODY(TApiShowTreeItems)
-ZELQ_PENDING_BODY(TApiShowTreeSumItems)
-ZELQ_PENDING_BODY(TApiShowTrees)
+ZELQ_DIMENSION_BODY(TApiCopyTree, CopyTree)
+ZELQ_DIMENSION_BODY(TApiCreateTree, CreateTree)
+ZELQ_DIMENSION_BODY(TApiDeleteTree, DeleteTree)
+ZELQ_DIMENSION_BODY(TApiEditTree, EditTree)
+ZELQ_DIMENSION_BODY(TApiExportTree, ExportTree)
+ZELQ_DIMENSION_BODY(TApiImportTree, ImportTree)
+ZELQ_DIMENSION_BODY(TApiSetTreeItems, SetTreeItems)
+ZELQ_DIMENSION_BODY(TApiShowTree, ShowTree)
+ZELQ_DIMENSION_BODY(TApiShowTreeItems, ShowTreeItems)
+ZELQ_DIMENSION_BODY(TApiShowTreeSumItems, ShowTreeSumItems)
+ZELQ_DIMENSION_BODY(TApiShowTrees, ShowTrees)
 
 // The tree words, one row each (listed in the order SHOW COMMANDS shows them).
 std::vector<TCommandDeclaration> TreeCommands() {

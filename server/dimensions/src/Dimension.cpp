@@ -18,7 +18,9 @@ TDimension::TDimension(TDatabase* iDatabase, TDimensionKind iKind, std::int32_t 
       FGroup("Custom"),
       FRolePermissions(this, iDatabase),
       FUserPermissions(this, iDatabase),
-      FItems(this, iHashSize) {}
+      FItems(this, iHashSize),
+      FTrees(this),
+      FDistributions(this) {}
 
 TDimension::~TDimension() = default;
 
@@ -119,8 +121,7 @@ bool TDimension::SaveFile(TCommand& iCommand, TDatabaseSave& iSave) {
   });
   if (!saved) return false;
   if (!FItems.SaveFile(iCommand, iSave)) return false;
-  // Trees and distributions belong to a layer that is not in this build: their files stay.
-  return true;
+  return FTrees.SaveFile(iCommand, iSave) && FDistributions.SaveFile(iCommand, iSave);
 }
 
 bool TDimension::LoadFile(TCommand& iCommand) {
@@ -162,7 +163,7 @@ bool TDimension::LoadFile(TCommand& iCommand) {
   for (const auto& e : roles.List()) FRolePermissions.SetEntry(e.Member, e.Permission);
   FUserPermissions.Clear();
   for (const auto& e : users.List()) FUserPermissions.SetEntry(e.Member, e.Permission);
-  return FItems.LoadFile(iCommand);
+  return FItems.LoadFile(iCommand) && FTrees.LoadFile(iCommand) && FDistributions.LoadFile(iCommand);
 }
 
 }  // namespace zelq::dimensions

@@ -305,8 +305,16 @@ bool TDimensionList::ParseTreeSum(TCommand& iCommand, const TStringArray& iPath,
   if (iPath.size() != 2 && iPath.size() != 3) return Fail(iCommand, "Invalid tree.");
   TDimension* dimension = FindDimension(iPath[0]);
   if (!dimension) return NotFound(iCommand, "Dimension", iPath[0]);
-  // The dimension's trees arrive with the tree layer; until then none is found.
-  return NotFound(iCommand, "Tree", iPath[1]);
+  const TTree* tree = dimension->Trees().FindTree(iPath[1]);
+  if (!tree) return NotFound(iCommand, "Tree", iPath[1]);
+  const std::string name = iPath.size() == 3 ? iPath[2] : std::string("Top");
+  oSum = tree->FindSum(name, true);
+  if (oSum) return true;
+  iCommand.Output().Error("Sum not found.");
+  iCommand.Output().Value("Dimension", dimension->Name());
+  iCommand.Output().Value("Tree", tree->Name());
+  iCommand.Output().Value("Sum", name);
+  return false;
 }
 
 bool TDimensionList::ParseTreeSums(TCommand& iCommand, std::string_view iText, TTreeSumArray& ioSums) {
@@ -328,8 +336,9 @@ bool TDimensionList::ParseTreeSums(TCommand& iCommand, const TStringArray& iPath
 
 bool TDimensionList::ParseTreeSumItems(TCommand& iCommand, const TStringArray& iPath, TItemArray& ioItems) {
   TTreeSumArray sums;
-  (void)ioItems;
-  return ParseTreeSums(iCommand, iPath, sums);
+  if (!ParseTreeSums(iCommand, iPath, sums)) return false;
+  for (const TTreeSum* sum : sums) sum->GetItems(ioItems);
+  return true;
 }
 
 bool TDimensionList::ParseChanges(TCommand& iCommand, std::string_view iText, TChangeArray& ioChanges) {
@@ -656,6 +665,117 @@ void TDimensionList::ShowItem(TCommand& iCommand) {
 
 void TDimensionList::ShowItems(TCommand& iCommand) {
   if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1065)) d->Items().ShowItems(iCommand);
+}
+
+// ---- tree commands ----
+
+void TDimensionList::CreateTree(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1251)) d->Trees().CreateTree(iCommand, true);
+}
+void TDimensionList::EditTree(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1252)) d->Trees().EditTree(iCommand);
+}
+void TDimensionList::CopyTree(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1250)) d->Trees().CopyTree(iCommand);
+}
+void TDimensionList::DeleteTree(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1253)) d->Trees().DeleteTree(iCommand);
+}
+void TDimensionList::ClearTree(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1249)) d->Trees().ClearTree(iCommand);
+}
+void TDimensionList::SetTreeItems(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1254)) d->Trees().SetTreeItems(iCommand);
+}
+void TDimensionList::ShowTree(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1257)) d->Trees().ShowTree(iCommand);
+}
+void TDimensionList::ShowTrees(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1258)) d->Trees().ShowTrees(iCommand);
+}
+void TDimensionList::ShowTreeItems(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1255)) d->Trees().ShowTreeItems(iCommand);
+}
+void TDimensionList::ShowTreeSumItems(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1256)) d->Trees().ShowTreeSumItems(iCommand);
+}
+void TDimensionList::ExportTree(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckNoCheck, 1259)) d->Trees().ExportTree(iCommand);
+}
+void TDimensionList::ImportTree(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckNoCheck, 1260)) d->Trees().ImportTree(iCommand);
+}
+
+void TDimensionList::ClearSubtree(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1177)) d->Trees().ClearSubtree(iCommand);
+}
+void TDimensionList::CopySubtree(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1178)) d->Trees().CopySubtree(iCommand);
+}
+void TDimensionList::CreateSubtree(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1179)) d->Trees().CreateSubtree(iCommand);
+}
+void TDimensionList::DeleteSubtree(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1181)) d->Trees().DeleteSubtree(iCommand);
+}
+void TDimensionList::EditSubtree(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1180)) d->Trees().EditSubtree(iCommand);
+}
+void TDimensionList::SetSubtreeItems(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1182)) d->Trees().SetSubtreeItems(iCommand);
+}
+void TDimensionList::ShowSubtree(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1184)) d->Trees().ShowSubtree(iCommand);
+}
+void TDimensionList::ShowSubtreeItems(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1183)) d->Trees().ShowSubtreeItems(iCommand);
+}
+void TDimensionList::ShowSubtrees(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1185)) d->Trees().ShowSubtrees(iCommand);
+}
+
+// ---- distribution commands ----
+
+void TDimensionList::CreateDistribution(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1101))
+    d->Distributions().CreateDistribution(iCommand, true);
+}
+void TDimensionList::ClearDistribution(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1099))
+    d->Distributions().ClearDistribution(iCommand);
+}
+void TDimensionList::CopyDistribution(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1100))
+    d->Distributions().CopyDistribution(iCommand);
+}
+void TDimensionList::DeleteDistribution(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1103))
+    d->Distributions().DeleteDistribution(iCommand);
+}
+void TDimensionList::EditDistribution(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1102))
+    d->Distributions().EditDistribution(iCommand);
+}
+void TDimensionList::SetDistributionItems(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1104))
+    d->Distributions().SetDistributionItems(iCommand);
+}
+void TDimensionList::ShowDistribution(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1106)) d->Distributions().ShowDistribution(iCommand);
+}
+void TDimensionList::ShowDistributionItems(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1105))
+    d->Distributions().ShowDistributionItems(iCommand);
+}
+void TDimensionList::ShowDistributions(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1107))
+    d->Distributions().ShowDistributions(iCommand);
+}
+void TDimensionList::ExportDistribution(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckNoCheck, 1108)) d->Distributions().ExportDistribution(iCommand);
+}
+void TDimensionList::ImportDistribution(TCommand& iCommand) {
+  if (TDimension* d = RouteDimension(iCommand, false, ckNoCheck, 1109)) d->Distributions().ImportDistribution(iCommand);
 }
 
 // ---- permission commands ----

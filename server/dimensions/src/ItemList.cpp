@@ -22,15 +22,21 @@ TItemList::TItemList(TDimension* iDimension, std::int32_t iHashSize)
 TDimension* TItemList::Dimension() const { return static_cast<TDimension*>(Parent()); }
 TDatabase* TItemList::Database() const { return Dimension()->Database(); }
 
-TItem* TItemList::NewItem(std::string iName) {
+TItem* TItemList::NewItem(std::string iName, const TTree* iExcept) {
   auto item = std::make_unique<TItem>(Dimension());
   item->SetName(std::move(iName));
   TItem* result = &Insert(std::move(item));
-  // Trees that take new items arrive with the tree layer.
+  Dimension()->Trees().AddNewItem(result, iExcept);
   return result;
 }
 
-bool TItemList::SumItems(const TSourceTreeSum&, TIdentifierArray&) const { return false; }
+bool TItemList::SumItems(const TSourceTreeSum& iSum, TIdentifierArray& oItems) const {
+  const TTree* tree = Dimension()->Trees().FindTreeNumber(iSum.Tree);
+  const TTreeSum* sum = tree ? tree->FindSum(iSum.Sum) : nullptr;
+  if (!sum) return false;
+  sum->GetItems(oItems);
+  return true;
+}
 
 TSumItems TItemList::SumItemsFunction() const {
   return [this](const TSourceTreeSum& iSum, TIdentifierArray& oItems) { return SumItems(iSum, oItems); };
@@ -50,6 +56,8 @@ std::int32_t TItemList::DeleteItems() {
   }
   FRolePermissions.DeleteAllItems();
   FUserPermissions.DeleteAllItems();
+  dimension.Trees().DeleteItems();
+  dimension.Distributions().DeleteItems();
   Clear();
   return count;
 }
@@ -67,6 +75,8 @@ std::int32_t TItemList::DeleteItems(const TIdentifierArray& iItems) {
   }
   FRolePermissions.DeleteItems(sorted);
   FUserPermissions.DeleteItems(sorted);
+  dimension.Trees().DeleteItems(sorted);
+  dimension.Distributions().DeleteItems(sorted);
   return DeleteIdentifiers(sorted);
 }
 
@@ -87,17 +97,6 @@ void TItemList::RangeItems(const TItem* iStart, const TItem* iEnd, TIdentifierAr
 }
 
 namespace {
-
-// The restriction records of a user: its role's and its own (null when absent).
-struct TUserRecords {
-  bool All = false;
-  const TItemPermission* Role = nullptr;
-  const TItemPermission* User = nullptr;
-  bool Sees(const TIdentifier* iItem) const {
-    if (All || (!Role && !User)) return true;
-    return (Role && Role->HasItem(iItem)) || (User && User->HasItem(iItem));
-  }
-};
 
 const TItemPermission& EmptyPermission() {
   static const TItemPermission empty;
@@ -129,6 +128,8 @@ bool TItemList::CheckPermission(const TUserBase* iUser, const TIdentifier* iItem
   if (!iItem) return true;
   return RecordsOf(*this, iUser).Sees(iItem);
 }
+
+TUserRecords TItemList::Visibility(const TUserBase* iUser) const { return RecordsOf(*this, iUser); }
 
 TItem* TItemList::CreateItem(TCommand& iCommand) {
   try {
@@ -349,10 +350,20 @@ bool TItemList::ParseSourceSums(TCommand& iCommand, TSourceTreeSumArray& oSums) 
         iCommand.Output().Error("Invalid tree.");
         return false;
       }
-      // The dimension's trees arrive with the tree layer; until then no tree is found.
-      iCommand.Output().Error("Not found.");
-      iCommand.Output().Value("Tree", parts[0]);
-      return false;
+      const TTree* tree = Dimension()->Trees().FindTree(parts[0]);
+      if (!tree) {
+        iCommand.Output().Error("Not found.");
+        iCommand.Output().Value("Tree", parts[0]);
+        return false;
+      }
+      const std::string sum = parts.size() == 2 ? parts[1] : std::string("Top");
+      if (!tree->FindSum(sum)) {
+        iCommand.Output().Error("Sum not found.");
+        iCommand.Output().Value("Tree", tree->Name());
+        iCommand.Output().Value("Sum", sum);
+        return false;
+      }
+      oSums.push_back({tree->Number(), sum});
     }
   }
   return true;
@@ -401,7 +412,17 @@ void TItemList::ShowPermissions(TCommand& iCommand, const TIdentifierArray& iMem
           iUsers ? static_cast<runtime::TUser*>(member)->IsSysAdmin() : static_cast<runtime::TRole*>(member)->IsAdmin();
       const TItemPermission* record = unrestricted ? nullptr : list.FindPermission(member);
       if (!record) continue;
-      // Sum rows come first; no tree of this build can name one.
+      // Sum rows first, for the sums whose tree and sum still exist.
+      for (const auto& source : record->SourceSums) {
+        const TTree* tree = Dimension()->Trees().FindTreeNumber(source.Tree);
+        const TTreeSum* sum = tree ? tree->FindSum(source.Sum) : nullptr;
+        if (!sum) continue;
+        iCommand.WriteString(member->Name());
+        iCommand.WriteString(tree->Name());
+        iCommand.WriteString(sum->Name());
+        for (int c = 0; c < CaptionCount; ++c) iCommand.WriteString(CaptionOf(*sum, c));
+        ++rows;
+      }
       for (const TIdentifier* item : record->SourceItems) {
         iCommand.WriteString(member->Name());
         iCommand.WriteString("");

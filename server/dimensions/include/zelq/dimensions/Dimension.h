@@ -12,7 +12,9 @@
 
 #include "zelq/core/Identifier.h"
 #include "zelq/dimensions/Calendar.h"
+#include "zelq/dimensions/DistributionList.h"
 #include "zelq/dimensions/ItemList.h"
+#include "zelq/dimensions/TreeList.h"
 #include "zelq/runtime/PermissionList.h"
 
 namespace zelq::dimensions {
@@ -50,9 +52,12 @@ public:
   core::TStringArray StandardAttributeNames;
   const core::TStringArray* StandardAttributes() const override { return &StandardAttributeNames; }
   std::int32_t LastItemNumber() const;
-  // Trees and distributions arrive with their own layer; until then none.
-  std::int32_t TreeCount() const { return 0; }
-  std::int32_t DistributionCount() const { return 0; }
+  TTreeList& Trees() { return FTrees; }
+  const TTreeList& Trees() const { return FTrees; }
+  std::int32_t TreeCount() const { return FTrees.Count(); }
+  TDistributionList& Distributions() { return FDistributions; }
+  const TDistributionList& Distributions() const { return FDistributions; }
+  std::int32_t DistributionCount() const { return FDistributions.Count(); }
 
   // Permission checks of the command's user; a refusal writes its error and Dimension=.
   bool CheckRead(core::TCommand& iCommand) const;
@@ -82,6 +87,8 @@ private:
   runtime::TRolePermissionList FRolePermissions;
   runtime::TUserPermissionList FUserPermissions;
   TItemList FItems;
+  TTreeList FTrees;  // after the items: trees point at them and go first
+  TDistributionList FDistributions;
   std::vector<std::int32_t> FLinkRows;
 };
 

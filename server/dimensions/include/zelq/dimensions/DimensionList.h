@@ -110,6 +110,41 @@ public:
   void ShowDimensionUserPermissions(core::TCommand& iCommand);
   void ShowItemRolePermissions(core::TCommand& iCommand);
   void ShowItemUserPermissions(core::TCommand& iCommand);
+  // The tree commands: the dimension of DIMENSION with the right the command needs, then
+  // its tree list (TreeList.h).
+  void CreateTree(core::TCommand& iCommand);
+  void EditTree(core::TCommand& iCommand);
+  void CopyTree(core::TCommand& iCommand);
+  void DeleteTree(core::TCommand& iCommand);
+  void ClearTree(core::TCommand& iCommand);
+  void SetTreeItems(core::TCommand& iCommand);
+  void ShowTree(core::TCommand& iCommand);
+  void ShowTrees(core::TCommand& iCommand);
+  void ShowTreeItems(core::TCommand& iCommand);
+  void ShowTreeSumItems(core::TCommand& iCommand);
+  void ExportTree(core::TCommand& iCommand);
+  void ImportTree(core::TCommand& iCommand);
+  void ClearSubtree(core::TCommand& iCommand);
+  void CopySubtree(core::TCommand& iCommand);
+  void CreateSubtree(core::TCommand& iCommand);
+  void DeleteSubtree(core::TCommand& iCommand);
+  void EditSubtree(core::TCommand& iCommand);
+  void SetSubtreeItems(core::TCommand& iCommand);
+  void ShowSubtree(core::TCommand& iCommand);
+  void ShowSubtreeItems(core::TCommand& iCommand);
+  void ShowSubtrees(core::TCommand& iCommand);
+  // The distribution commands, handed to the dimension's distribution list.
+  void CreateDistribution(core::TCommand& iCommand);
+  void ClearDistribution(core::TCommand& iCommand);
+  void CopyDistribution(core::TCommand& iCommand);
+  void DeleteDistribution(core::TCommand& iCommand);
+  void EditDistribution(core::TCommand& iCommand);
+  void SetDistributionItems(core::TCommand& iCommand);
+  void ShowDistribution(core::TCommand& iCommand);
+  void ShowDistributionItems(core::TCommand& iCommand);
+  void ShowDistributions(core::TCommand& iCommand);
+  void ExportDistribution(core::TCommand& iCommand);
+  void ImportDistribution(core::TCommand& iCommand);
 
   // ---- the database part ----
   bool LoadFile(core::TCommand& iCommand) override;

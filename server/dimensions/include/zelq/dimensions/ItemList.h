@@ -20,6 +20,18 @@ class TUserBase;
 namespace zelq::dimensions {
 
 class TDimension;
+class TTree;
+
+// The restriction records of a user: its role's and its own (null when absent).
+struct TUserRecords {
+  bool All = false;
+  const TItemPermission* Role = nullptr;
+  const TItemPermission* User = nullptr;
+  bool Sees(const core::TIdentifier* iItem) const {
+    if (All || (!Role && !User)) return true;
+    return (Role && Role->HasItem(iItem)) || (User && User->HasItem(iItem));
+  }
+};
 
 class TItemList : public core::TOwnedList<TItem> {
 public:
@@ -36,7 +48,7 @@ public:
 
   // A new item by command or import: the lowest free number, handed to the trees that
   // take new items.
-  TItem* NewItem(std::string iName);
+  TItem* NewItem(std::string iName, const TTree* iExcept = nullptr);
   // Deletes every item / the given items with everything that refers to them; the count.
   std::int32_t DeleteItems();
   std::int32_t DeleteItems(const core::TIdentifierArray& iItems);
@@ -47,6 +59,8 @@ public:
   void RangeItems(const TItem* iStart, const TItem* iEnd, core::TIdentifierArray& oItems) const;
   // Whether the user may see the item (restrictions of its role and its own).
   bool CheckPermission(const core::TUserBase* iUser, const core::TIdentifier* iItem) const;
+  // The same answer for many items: the user's records found once.
+  TUserRecords Visibility(const core::TUserBase* iUser) const;
 
   TItem* CreateItem(core::TCommand& iCommand);
   void CreateItems(core::TCommand& iCommand);

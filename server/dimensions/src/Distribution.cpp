@@ -1,0 +1,179 @@
+#include "zelq/dimensions/Distribution.h"
+
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "zelq/core/Command.h"
+#include "zelq/core/Database.h"
+#include "zelq/core/DatabaseSave.h"
+#include "zelq/core/ValueFile.h"
+#include "zelq/dimensions/Dimension.h"
+#include "zelq/dimensions/DimensionList.h"
+
+namespace zelq::dimensions {
+
+using namespace zelq::core;
+
+namespace {
+// Factors that cancel leave a rounding residue that a spread would divide by: within
+// 1e-12 of their magnitudes the sum is 0.
+double CancelledSum(double iTotal, double iMagnitude) { return std::fabs(iTotal) <= 1e-12 * iMagnitude ? 0.0 : iTotal; }
+}  // namespace
+
+void TDistribution::UpdateSum() {
+  FTotal = FMagnitude = 0;
+  for (const auto& e : FList) {
+    FTotal += e.Factor;
+    FMagnitude += std::fabs(e.Factor);
+  }
+  FSum = CancelledSum(FTotal, FMagnitude);
+}
+
+bool TDistribution::AddItem(TItem* iItem, double iFactor) {
+  for (const auto& e : FList)
+    if (e.Item == iItem) return false;
+  AppendItem(iItem, iFactor);
+  return true;
+}
+
+void TDistribution::AppendItem(TItem* iItem, double iFactor) {
+  // Adds in list order, as UpdateSum does: the same sum to the last bit.
+  FList.push_back({iItem, iFactor});
+  FTotal += iFactor;
+  FMagnitude += std::fabs(iFactor);
+  FSum = CancelledSum(FTotal, FMagnitude);
+}
+
+void TDistribution::DeleteItems() {
+  FList.clear();
+  FSum = FTotal = FMagnitude = 0;
+}
+
+void TDistribution::DeleteItems(const TIdentifierArray& iItems) {
+  if (iItems.empty()) return;
+  const std::unordered_set<const TIdentifier*> gone(iItems.begin(), iItems.end());
+  std::erase_if(FList, [&](const TDistributionItem& e) { return gone.count(e.Item) > 0; });
+  UpdateSum();
+}
+
+void TDistribution::Assign(const TDistribution& iDistribution, std::int32_t iDateOffset) {
+  FList.clear();
+  TDimensionList* dimensions = FDimension->Dimensions();
+  const bool shift = iDateOffset != 0 && FDimension->IsDateMain() && dimensions;
+  std::unordered_map<const TItem*, std::size_t> at;
+  for (const auto& e : iDistribution.FList) {
+    TItem* item = shift ? dimensions->OffsetItem(e.Item, iDateOffset) : e.Item;
+    if (!item) continue;
+    if (auto [i, added] = at.emplace(item, FList.size()); !added) {
+      FList[i->second].Factor += e.Factor;
+      continue;
+    }
+    FList.push_back({item, e.Factor});
+  }
+  UpdateSum();
+}
+
+void TDistribution::TakeEntries(TDistribution& iDistribution) {
+  FList = std::move(iDistribution.FList);
+  iDistribution.FList.clear();
+  iDistribution.UpdateSum();
+  UpdateSum();
+}
+
+void TDistribution::WriteListFields(TCommand& iCommand) {
+  iCommand.WriteFields(13);
+  iCommand.WriteField("Number", fkInteger);
+  iCommand.WriteField("Distribution", fkString);
+  for (int i = 1; i <= CaptionCount; ++i) iCommand.WriteField("Caption" + std::to_string(i), fkString);
+  iCommand.WriteField("Items", fkInteger);
+  iCommand.InitRecords();
+}
+
+void TDistribution::WriteListValues(TCommand& iCommand) const {
+  iCommand.WriteInteger(Number());
+  iCommand.WriteString(Name());
+  for (int c = 0; c < CaptionCount; ++c) iCommand.WriteString(CaptionOf(*this, c));
+  iCommand.WriteInteger(Count());
+}
+
+void TDistribution::ShowDistribution(TCommand& iCommand) const {
+  try {
+    WriteListFields(iCommand);
+    WriteListValues(iCommand);
+    iCommand.WriteRecords(1);
+    iCommand.Statistic().Value("Records", 1);
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1098);
+  }
+}
+
+void TDistribution::ShowDistributionItems(TCommand& iCommand) const {
+  iCommand.WriteFields(13);
+  iCommand.WriteField("Number", fkInteger);
+  iCommand.WriteField("Name", fkString);
+  for (int i = 1; i <= CaptionCount; ++i) iCommand.WriteField("Caption" + std::to_string(i), fkString);
+  iCommand.WriteField("Factor", fkDouble);
+  iCommand.InitRecords();
+  const TUserRecords visible = FDimension->Items().Visibility(iCommand.User().get());
+  std::int32_t rows = 0;
+  for (const auto& e : FList) {
+    if (!visible.Sees(e.Item)) continue;
+    iCommand.WriteInteger(e.Item->Number());
+    iCommand.WriteString(e.Item->Name());
+    for (int c = 0; c < CaptionCount; ++c) iCommand.WriteString(CaptionOf(*e.Item, c));
+    iCommand.WriteDouble(e.Factor);
+    ++rows;
+  }
+  iCommand.WriteRecords(rows);
+  iCommand.Statistic().Value("Records", rows);
+  iCommand.Output().OK();
+}
+
+std::string TDistribution::FileName() const {
+  return std::to_string(FDimension->Number()) + "_" + std::to_string(Number()) + ".qdat";
+}
+
+bool TDistribution::SaveFile(TCommand& iCommand, TDatabaseSave& iSave) const {
+  return iSave.WriteValueFile(iCommand, "Distributions", FileName(), [this](TFileWriter& iWriter) {
+    iWriter.WriteCaptions(CaptionsOf(*this));
+    iWriter.WriteString("DistributionItems");
+    iWriter.WriteInteger(Count());
+    for (const auto& e : FList) {
+      iWriter.WriteInteger(e.Item->Number());
+      iWriter.WriteDouble(e.Factor);
+    }
+  });
+}
+
+bool TDistribution::LoadFile(TCommand& iCommand) {
+  const std::string path = DatabaseFilePath(FDimension->Database()->Directory(), "Distributions", FileName());
+  TCaptionArray captions = CaptionsOf(*this);
+  TDistributionItemArray entries = FList;
+  const TItemList& items = FDimension->Items();
+  const bool read = LoadValueFile(iCommand, path, [&](TFileReader& iReader, const std::string& iSection) {
+    if (iSection == "Captions") {
+      iReader.ReadCaptions(captions);
+    } else if (iSection == "DistributionItems") {
+      entries.clear();
+      std::unordered_set<const TItem*> seen;
+      const std::int32_t n = iReader.ReadCount();
+      for (std::int32_t i = 0; i < n; ++i) {
+        const std::int32_t number = iReader.ReadInteger();
+        const double factor = iReader.ReadDouble();
+        // A number that names no item (or one listed before) is dropped; the rest is read.
+        TItem* item = items.FindItemNumber(number);
+        if (item && seen.insert(item).second) entries.push_back({item, factor});
+      }
+    }
+    return true;
+  });
+  if (!read) return false;
+  SetCaptionsOf(*this, captions);
+  FList = std::move(entries);
+  UpdateSum();
+  return true;
+}
+
+}  // namespace zelq::dimensions

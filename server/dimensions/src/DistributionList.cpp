@@ -1,0 +1,173 @@
+#include "zelq/dimensions/DistributionList.h"
+
+#include "MemberListFile.h"
+#include "zelq/core/Command.h"
+#include "zelq/core/Database.h"
+#include "zelq/core/DatabaseSave.h"
+#include "zelq/core/ParseHelpers.h"
+#include "zelq/core/ValueFile.h"
+#include "zelq/dimensions/Dimension.h"
+
+namespace zelq::dimensions {
+
+using namespace zelq::core;
+
+TDistributionList::TDistributionList(TDimension* iDimension) : TOwnedList(iDimension, "Distribution", 1024) {}
+
+TDimension* TDistributionList::Dimension() const { return static_cast<TDimension*>(Parent()); }
+
+void TDistributionList::DeleteItems() {
+  for (TDistribution* d : *this) d->DeleteItems();
+}
+void TDistributionList::DeleteItems(const TIdentifierArray& iItems) {
+  for (TDistribution* d : *this) d->DeleteItems(iItems);
+}
+
+TDistribution* TDistributionList::Route(TCommand& iCommand) {
+  TDistribution* found = nullptr;
+  return ParseIdentifier(iCommand, false, found) ? found : nullptr;
+}
+
+TDistribution* TDistributionList::CreateDistribution(TCommand& iCommand, bool iShow) {
+  try {
+    std::string name;
+    TCaptionArray captions;
+    if (!ParseCreate(iCommand, name, captions)) return nullptr;
+    auto distribution = std::make_unique<TDistribution>(Dimension());
+    distribution->SetName(std::move(name));
+    SetCaptionsOf(*distribution, captions);
+    TDistribution* result = &Insert(std::move(distribution));
+    if (iShow) result->ShowDistribution(iCommand);
+    return result;
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1101);
+    return nullptr;
+  }
+}
+
+void TDistributionList::EditDistribution(TCommand& iCommand) {
+  try {
+    std::string name;
+    TCaptionArray captions;
+    TIdentifier* found = nullptr;
+    if (!TIdentifierListBase::ParseEdit(iCommand, name, captions, found)) return;
+    if (name != found->Name()) found->SetName(std::move(name));
+    SetCaptionsOf(*found, captions);
+    static_cast<TDistribution*>(found)->ShowDistribution(iCommand);
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1102);
+  }
+}
+
+TDistribution* TDistributionList::CopyDistribution(TCommand& iCommand) {
+  try {
+    const std::string copyName = iCommand.Value("COPY");
+    TDistribution* source = nullptr;
+    if (!ParseCopy(iCommand, copyName, source)) return nullptr;
+    const std::int32_t offset = Dimension()->IsDateMain() ? IntegerValue(iCommand.Value("DATEOFFSET")) : 0;
+    auto distribution = std::make_unique<TDistribution>(Dimension());
+    distribution->SetName(copyName);
+    SetCaptionsOf(*distribution, CaptionsOf(*source));
+    distribution->Assign(*source, offset);
+    TDistribution* result = &Insert(std::move(distribution));
+    result->ShowDistribution(iCommand);
+    return result;
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1100);
+    return nullptr;
+  }
+}
+
+void TDistributionList::DeleteDistribution(TCommand& iCommand) {
+  try {
+    TIdentifierArray distributions;
+    if (!ParseIdentifiers(iCommand, false, distributions)) return;
+    DeleteIdentifiers(distributions);
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1103);
+  }
+}
+
+void TDistributionList::ClearDistribution(TCommand& iCommand) {
+  try {
+    TIdentifierArray distributions;
+    if (!ParseIdentifiers(iCommand, false, distributions)) return;
+    for (TIdentifier* d : distributions) static_cast<TDistribution*>(d)->DeleteItems();
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1099);
+  }
+}
+
+void TDistributionList::SetDistributionItems(TCommand& iCommand) {
+  TDistribution* created = nullptr;
+  try {
+    const std::string name = iCommand.Value("DISTRIBUTION");
+    TDistribution* distribution = Find(name);
+    if (!distribution) {
+      if (iCommand.Value("CREATE") != "TRUE") {
+        iCommand.Output().Error("Distribution not found.");
+        iCommand.Output().Value("Distribution", name);
+        return;
+      }
+      distribution = created = CreateDistribution(iCommand, false);
+      if (!distribution) return;
+    }
+    distribution->SetDistributionItems(iCommand);
+    if (created && !Succeeded(iCommand)) DeleteIdentifier(created);
+  } catch (const std::exception& e) {
+    if (created) DeleteIdentifier(created);
+    iCommand.UnexpectedError(e.what(), 1104);
+  }
+}
+
+void TDistributionList::ShowDistribution(TCommand& iCommand) {
+  if (TDistribution* d = Route(iCommand)) d->ShowDistribution(iCommand);
+}
+
+void TDistributionList::ShowDistributionItems(TCommand& iCommand) {
+  try {
+    if (TDistribution* d = Route(iCommand)) d->ShowDistributionItems(iCommand);
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1105);
+  }
+}
+
+void TDistributionList::ShowDistributions(TCommand& iCommand) {
+  try {
+    ShowMembers<TDistribution>(iCommand, *this);
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1107);
+  }
+}
+
+void TDistributionList::ExportDistribution(TCommand& iCommand) {
+  try {
+    if (TDistribution* d = Route(iCommand)) d->ExportDistribution(iCommand);
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1108);
+  }
+}
+
+void TDistributionList::ImportDistribution(TCommand& iCommand) {
+  try {
+    if (TDistribution* d = Route(iCommand)) d->ImportDistribution(iCommand);
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1109);
+  }
+}
+
+bool TDistributionList::SaveFile(TCommand& iCommand, TDatabaseSave& iSave) {
+  return SaveMemberList(iCommand, iSave, "Distributions", std::to_string(Dimension()->Number()) + "_List.qdat",
+                        "Distributions", *this);
+}
+
+bool TDistributionList::LoadFile(TCommand& iCommand) {
+  const std::string path = DatabaseFilePath(Dimension()->Database()->Directory(), "Distributions",
+                                            std::to_string(Dimension()->Number()) + "_List.qdat");
+  return LoadMemberList(iCommand, path, "Distributions", *this,
+                        [this] { return std::make_unique<TDistribution>(Dimension()); });
+}
+
+}  // namespace zelq::dimensions

@@ -1,0 +1,159 @@
+#include "zelq/dimensions/SubtreeList.h"
+
+#include "MemberListFile.h"
+#include "zelq/core/Command.h"
+#include "zelq/core/Database.h"
+#include "zelq/core/DatabaseSave.h"
+#include "zelq/core/ParseHelpers.h"
+#include "zelq/core/ValueFile.h"
+#include "zelq/dimensions/Dimension.h"
+#include "zelq/dimensions/Tree.h"
+
+namespace zelq::dimensions {
+
+using namespace zelq::core;
+
+TSubtreeList::TSubtreeList(TTree* iTree) : TOwnedList(iTree, "Subtree", 1024), FTree(iTree) {}
+
+void TSubtreeList::ChangeTree() {
+  for (TSubtree* s : *this) s->ChangeTree();
+}
+void TSubtreeList::DeleteItems() {
+  for (TSubtree* s : *this) s->DeleteItems();
+}
+void TSubtreeList::DeleteItems(const TIdentifierArray& iItems) {
+  for (TSubtree* s : *this) s->DeleteItems(iItems);
+}
+
+TSubtree* TSubtreeList::CreateSubtree(TCommand& iCommand, bool iShow) {
+  try {
+    std::string name;
+    TCaptionArray captions;
+    if (!ParseCreate(iCommand, name, captions)) return nullptr;
+    auto subtree = std::make_unique<TSubtree>(FTree);
+    subtree->SetName(std::move(name));
+    SetCaptionsOf(*subtree, captions);
+    TSubtree* result = &Insert(std::move(subtree));
+    if (iShow) result->ShowSubtree(iCommand);
+    return result;
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1179);
+    return nullptr;
+  }
+}
+
+void TSubtreeList::EditSubtree(TCommand& iCommand) {
+  try {
+    std::string name;
+    TCaptionArray captions;
+    TIdentifier* found = nullptr;
+    if (!TIdentifierListBase::ParseEdit(iCommand, name, captions, found)) return;
+    if (name != found->Name()) found->SetName(std::move(name));
+    SetCaptionsOf(*found, captions);
+    static_cast<TSubtree*>(found)->ShowSubtree(iCommand);
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1180);
+  }
+}
+
+TSubtree* TSubtreeList::CopySubtree(TCommand& iCommand) {
+  try {
+    const std::string copyName = iCommand.Value("COPY");
+    TSubtree* source = nullptr;
+    if (!ParseCopy(iCommand, copyName, source)) return nullptr;
+    auto subtree = std::make_unique<TSubtree>(FTree);
+    subtree->SetName(copyName);
+    SetCaptionsOf(*subtree, CaptionsOf(*source));
+    subtree->Assign(*source);
+    TSubtree* result = &Insert(std::move(subtree));
+    result->ShowSubtree(iCommand);
+    return result;
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1178);
+    return nullptr;
+  }
+}
+
+void TSubtreeList::DeleteSubtree(TCommand& iCommand) {
+  try {
+    TIdentifierArray subtrees;
+    if (!ParseIdentifiers(iCommand, false, subtrees)) return;
+    DeleteIdentifiers(subtrees);
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1181);
+  }
+}
+
+void TSubtreeList::ClearSubtree(TCommand& iCommand) {
+  try {
+    TIdentifierArray subtrees;
+    if (!ParseIdentifiers(iCommand, false, subtrees)) return;
+    for (TIdentifier* s : subtrees) static_cast<TSubtree*>(s)->Clear();
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1177);
+  }
+}
+
+void TSubtreeList::SetSubtreeItems(TCommand& iCommand) {
+  TSubtree* created = nullptr;
+  try {
+    const std::string name = iCommand.Value("SUBTREE");
+    TSubtree* subtree = Find(name);
+    if (!subtree) {
+      if (iCommand.Value("CREATE") != "TRUE") {
+        iCommand.Output().Error("Subtree not found.");
+        iCommand.Output().Value("Subtree", name);
+        return;
+      }
+      subtree = created = CreateSubtree(iCommand, false);
+      if (!subtree) return;
+    }
+    subtree->SetSubtreeItems(iCommand);
+    if (created && !Succeeded(iCommand)) DeleteIdentifier(created);
+  } catch (const std::exception& e) {
+    if (created) DeleteIdentifier(created);
+    iCommand.UnexpectedError(e.what(), 1182);
+  }
+}
+
+void TSubtreeList::ShowSubtree(TCommand& iCommand) {
+  TSubtree* subtree = nullptr;
+  if (ParseIdentifier(iCommand, false, subtree)) subtree->ShowSubtree(iCommand);
+}
+
+void TSubtreeList::ShowSubtreeItems(TCommand& iCommand) {
+  try {
+    TSubtree* subtree = nullptr;
+    if (ParseIdentifier(iCommand, false, subtree))
+      subtree->ShowSubtreeItems(iCommand, iCommand.Value("SUMSONLY") == "TRUE");
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1183);
+  }
+}
+
+void TSubtreeList::ShowSubtrees(TCommand& iCommand) {
+  try {
+    ShowMembers<TSubtree>(iCommand, *this);
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1185);
+  }
+}
+
+namespace {
+std::string ListFileName(const TTree& iTree) {
+  return std::to_string(iTree.Dimension()->Number()) + "_" + std::to_string(iTree.Number()) + "_List.qdat";
+}
+}  // namespace
+
+bool TSubtreeList::SaveFile(TCommand& iCommand, TDatabaseSave& iSave) {
+  return SaveMemberList(iCommand, iSave, "Subtrees", ListFileName(*FTree), "Subtrees", *this);
+}
+
+bool TSubtreeList::LoadFile(TCommand& iCommand) {
+  const std::string path = DatabaseFilePath(FTree->Database()->Directory(), "Subtrees", ListFileName(*FTree));
+  return LoadMemberList(iCommand, path, "Subtrees", *this, [this] { return std::make_unique<TSubtree>(FTree); });
+}
+
+}  // namespace zelq::dimensions

@@ -1,0 +1,465 @@
+#include "zelq/dimensions/Tree.h"
+
+#include <algorithm>
+#include <functional>
+#include <unordered_set>
+
+#include "zelq/core/Command.h"
+#include "zelq/core/Database.h"
+#include "zelq/core/DatabaseSave.h"
+#include "zelq/core/ParseHelpers.h"
+#include "zelq/core/ValueFile.h"
+#include "zelq/dimensions/Dimension.h"
+#include "zelq/dimensions/Item.h"
+
+namespace zelq::dimensions {
+
+using namespace zelq::core;
+
+namespace {
+constexpr std::int32_t TreeFileVersion = 11;
+// Deeper hierarchies than this are refused when read: a hostile file must not exhaust the
+// stack of the loader.
+constexpr int MaxTreeDepth = 10000;
+}  // namespace
+
+void TTreeSum::GetItems(TIdentifierArray& ioItems) const {
+  for (const TTreeNode* child : FList) {
+    if (child->IsSum())
+      static_cast<const TTreeSum&>(*child).GetItems(ioItems);
+    else
+      ioItems.push_back(static_cast<const TTreeItem&>(*child).Item());
+  }
+}
+
+void TTreeSum::AssignValues(const TTreeSum& iSum) {
+  SetName(iSum.Name());
+  SetCaptionsOf(*this, CaptionsOf(iSum));
+  SetFactor(iSum.Factor());
+  SetInvisible(iSum.Invisible());
+}
+
+TTree::TTree(TDimension* iDimension)
+    : FDimension(iDimension), FTop(std::make_unique<TTreeSum>(this)), FSubtrees(std::make_unique<TSubtreeList>(this)) {}
+
+TTree::~TTree() = default;
+
+TDatabase* TTree::Database() const { return FDimension ? FDimension->Database() : nullptr; }
+
+void TTree::SetAddNewItems(bool iValue) {
+  if (FDimension && FDimension->IsFixed()) return;
+  FAddNewItems = iValue;
+}
+
+std::string TTree::SumKey(std::string_view iName) { return UpperCase(Trim(iName)); }
+
+void TTree::Register(TTreeItem* iItem) {
+  const std::int32_t number = iItem->Item()->Number();
+  if (!FFirstItems.emplace(number, iItem->FSlot).second) FMoreItems.emplace(number, iItem->FSlot);
+}
+
+void TTree::Unregister(TTreeItem* iItem) {
+  const std::int32_t number = iItem->Item()->Number();
+  const auto first = FFirstItems.find(number);
+  if (first != FFirstItems.end() && first->second == iItem->FSlot) {
+    const auto more = FMoreItems.find(number);
+    if (more == FMoreItems.end()) {
+      FFirstItems.erase(first);
+    } else {
+      // Another placement of the item stays found.
+      first->second = more->second;
+      FMoreItems.erase(more);
+    }
+  } else {
+    auto [from, to] = FMoreItems.equal_range(number);
+    for (auto i = from; i != to; ++i)
+      if (i->second == iItem->FSlot) {
+        FMoreItems.erase(i);
+        break;
+      }
+  }
+  FFreeSlots.push_back(iItem->FSlot);
+  iItem->FItem = nullptr;
+}
+
+TTreeSum* TTree::AddSum(TTreeSum& iParent, std::string iName) {
+  const std::string key = SumKey(iName);
+  if (FSumHash.count(key)) return nullptr;
+  auto sum = std::make_unique<TTreeSum>(this);
+  sum->SetName(std::move(iName));
+  TTreeSum* result = sum.get();
+  FSumHash.emplace(key, result);
+  FSums.push_back(std::move(sum));
+  iParent.FList.push_back(result);
+  return result;
+}
+
+TTreeItem* TTree::AddItem(TTreeSum& iParent, TItem* iItem, double iFactor, bool iInvisible) {
+  TTreeItem* node;
+  if (!FFreeSlots.empty()) {
+    node = &FItemStore[FFreeSlots.back()];
+    FFreeSlots.pop_back();
+    node->FItem = iItem;
+  } else {
+    node = &FItemStore.emplace_back(iItem);
+    node->FSlot = static_cast<std::uint32_t>(FItemStore.size() - 1);
+  }
+  node->SetFactor(iFactor);
+  node->SetInvisible(iInvisible);
+  Register(node);
+  iParent.FList.push_back(node);
+  return node;
+}
+
+TTreeSum* TTree::FindSum(std::string_view iName, bool iTop) const {
+  const std::string key = SumKey(iName);
+  if (iTop && (key.empty() || key == "TOP")) return FTop.get();
+  const auto i = FSumHash.find(key);
+  return i == FSumHash.end() ? nullptr : i->second;
+}
+
+TTreeItem* TTree::FindItem(std::int32_t iNumber) const {
+  const auto i = FFirstItems.find(iNumber);
+  return i == FFirstItems.end() ? nullptr : const_cast<TTreeItem*>(&FItemStore[i->second]);
+}
+
+TTreeItem* TTree::FindItem(std::string_view iName) const {
+  const TItem* item = FDimension ? FDimension->Items().FindItem(iName) : nullptr;
+  return item ? FindItem(item->Number()) : nullptr;
+}
+
+std::vector<TTreeItem*> TTree::FindItems(std::int32_t iNumber) const {
+  std::vector<TTreeItem*> r;
+  if (TTreeItem* first = FindItem(iNumber)) r.push_back(first);
+  auto [from, to] = FMoreItems.equal_range(iNumber);
+  for (auto i = from; i != to; ++i) r.push_back(const_cast<TTreeItem*>(&FItemStore[i->second]));
+  return r;
+}
+
+void TTree::Clear() {
+  FTop->FList.clear();
+  FSumHash.clear();
+  FSums.clear();
+  FItemStore.clear();
+  FFreeSlots.clear();
+  FFirstItems.clear();
+  FMoreItems.clear();
+}
+
+void TTree::CopyChildren(const TTreeSum& iSource, TTreeSum& iTarget) {
+  for (const TTreeNode* child : iSource.FList) {
+    if (child->IsSum()) {
+      const auto& s = static_cast<const TTreeSum&>(*child);
+      TTreeSum* copy = AddSum(iTarget, s.Name());
+      if (!copy) continue;
+      copy->AssignValues(s);
+      CopyChildren(s, *copy);
+    } else {
+      const auto& t = static_cast<const TTreeItem&>(*child);
+      AddItem(iTarget, t.Item(), t.Factor(), t.Invisible());
+    }
+  }
+}
+
+void TTree::Assign(const TTree& iTree) {
+  FTop->AssignValues(*iTree.FTop);
+  CopyChildren(*iTree.FTop, *FTop);
+}
+
+void TTree::TakeHierarchy(TTree& iTree) {
+  // Moving the containers moves no node: every pointer into them stays valid.
+  Clear();
+  std::swap(FTop->FList, iTree.FTop->FList);
+  std::swap(FSums, iTree.FSums);
+  std::swap(FItemStore, iTree.FItemStore);
+  std::swap(FFreeSlots, iTree.FFreeSlots);
+  std::swap(FSumHash, iTree.FSumHash);
+  std::swap(FFirstItems, iTree.FFirstItems);
+  std::swap(FMoreItems, iTree.FMoreItems);
+  for (auto& sum : FSums) sum->FTree = this;
+}
+
+void TTree::DeleteItemsBelow(TTreeSum& iSum, const std::unordered_set<const TIdentifier*>* iItems) {
+  auto& list = iSum.FList;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    TTreeNode* node = list[i];
+    bool drop = false;
+    if (node->IsSum()) {
+      DeleteItemsBelow(static_cast<TTreeSum&>(*node), iItems);
+    } else {
+      auto* t = static_cast<TTreeItem*>(node);
+      drop = !iItems || iItems->count(t->Item()) > 0;
+      if (drop) Unregister(t);
+    }
+    if (!drop) list[kept++] = list[i];
+  }
+  list.resize(kept);
+}
+
+void TTree::DeleteItems() {
+  DeleteItemsBelow(*FTop, nullptr);
+  FItemStore.clear();
+  FFreeSlots.clear();
+  FFirstItems.clear();
+  FMoreItems.clear();
+  FSubtrees->DeleteItems();
+}
+
+void TTree::DeleteItems(const TIdentifierArray& iItems) {
+  if (iItems.empty()) return;
+  const std::unordered_set<const TIdentifier*> gone(iItems.begin(), iItems.end());
+  DeleteItemsBelow(*FTop, &gone);
+  FSubtrees->DeleteItems(iItems);
+}
+
+// ---- answers ----
+
+void TTree::WriteListFields(TCommand& iCommand) {
+  iCommand.WriteFields(14);
+  iCommand.WriteField("Number", fkInteger);
+  iCommand.WriteField("Tree", fkString);
+  for (int i = 1; i <= CaptionCount; ++i) iCommand.WriteField("Caption" + std::to_string(i), fkString);
+  iCommand.WriteField("Subtrees", fkInteger);
+  iCommand.WriteField("AddNewItems", fkBoolean);
+  iCommand.InitRecords();
+}
+
+void TTree::WriteListValues(TCommand& iCommand) const {
+  iCommand.WriteInteger(Number());
+  iCommand.WriteString(Name());
+  for (int c = 0; c < CaptionCount; ++c) iCommand.WriteString(CaptionOf(*this, c));
+  iCommand.WriteInteger(SubtreeCount());
+  iCommand.WriteBoolean(FAddNewItems);
+}
+
+void TTree::ShowTree(TCommand& iCommand) const {
+  try {
+    WriteListFields(iCommand);
+    WriteListValues(iCommand);
+    iCommand.WriteRecords(1);
+    iCommand.Statistic().Value("Records", 1);
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1248);
+  }
+}
+
+namespace {
+
+struct TTreeItemsWriter {
+  TCommand& Command;
+  const TUserRecords Visible;
+  std::int32_t MaxLevel;
+  bool SumsOnly;
+  bool Invisibles;
+  std::int32_t Rows = 0;
+
+  bool LevelShown(std::int32_t iLevel) const { return MaxLevel <= 0 || iLevel <= MaxLevel; }
+  void WriteSum(const TTreeSum& iSum, std::int32_t iLevel) {
+    if (!LevelShown(iLevel)) return;
+    Command.WriteInteger(iLevel);
+    Command.WriteString("Sum");
+    Command.WriteInteger(iSum.Number());
+    Command.WriteString(iSum.Name());
+    for (int c = 0; c < CaptionCount; ++c) Command.WriteString(CaptionOf(iSum, c));
+    Command.WriteString("");
+    Command.WriteDouble(iSum.Factor());
+    Command.WriteBoolean(iSum.Invisible());
+    ++Rows;
+  }
+  void WriteItem(const TTreeItem& iNode, std::int32_t iLevel) {
+    if ((!Invisibles && iNode.Invisible()) || SumsOnly || !LevelShown(iLevel)) return;
+    const TItem& item = *iNode.Item();
+    if (!Visible.Sees(&item)) return;
+    Command.WriteInteger(iLevel);
+    Command.WriteString("Item");
+    Command.WriteInteger(item.Number());
+    Command.WriteString(item.Name());
+    for (int c = 0; c < CaptionCount; ++c) Command.WriteString(CaptionOf(item, c));
+    Command.WriteString(AttributesToText(AttributesOf(item)));
+    Command.WriteDouble(iNode.Factor());
+    Command.WriteBoolean(iNode.Invisible());
+    ++Rows;
+  }
+  void Walk(const TTreeSum& iSum, std::int32_t iDepth) {
+    if (!Invisibles && iSum.Invisible()) return;
+    if (iDepth > 0) WriteSum(iSum, iDepth);
+    // Nothing deeper than the level limit is written, so the walk need not go there.
+    if (MaxLevel > 0 && iDepth >= MaxLevel) return;
+    for (std::int32_t i = 0; i < iSum.Count(); ++i) {
+      const TTreeNode* child = iSum.Child(i);
+      if (child->IsSum())
+        Walk(static_cast<const TTreeSum&>(*child), iDepth + 1);
+      else
+        WriteItem(static_cast<const TTreeItem&>(*child), iDepth + 1);
+    }
+  }
+};
+
+}  // namespace
+
+void TTree::ShowTreeItems(TCommand& iCommand, std::int32_t iMaxLevel, bool iSumsOnly, bool iInvisibles,
+                          const TSubtree* iSubtree) const {
+  iCommand.WriteFields(17);
+  iCommand.WriteField("Level", fkInteger);
+  iCommand.WriteField("Type", fkString);
+  iCommand.WriteField("Number", fkInteger);
+  iCommand.WriteField("Name", fkString);
+  for (int i = 1; i <= CaptionCount; ++i) iCommand.WriteField("Caption" + std::to_string(i), fkString);
+  iCommand.WriteField("Attributes", fkString);
+  iCommand.WriteField("Factor", fkDouble);
+  iCommand.WriteField("Invisible", fkBoolean);
+  iCommand.InitRecords();
+  TTreeItemsWriter writer{iCommand, FDimension->Items().Visibility(iCommand.User().get()), iMaxLevel, iSumsOnly,
+                          iInvisibles};
+  if (!iSubtree) {
+    writer.Walk(*FTop, 0);
+  } else {
+    // The subtree's entries, flat at level 1, in its order.
+    for (const auto& e : iSubtree->Items()) {
+      if (e.Kind == skSum) {
+        const TTreeSum* sum = FindSum(e.Sum);
+        if (sum && (iInvisibles || !sum->Invisible())) writer.WriteSum(*sum, 1);
+      } else if (const TTreeItem* t = FindItem(e.Item)) {
+        writer.WriteItem(*t, 1);
+      }
+    }
+  }
+  iCommand.WriteRecords(writer.Rows);
+  iCommand.Statistic().Value("Records", writer.Rows);
+  iCommand.Output().OK();
+}
+
+void TTree::ShowTreeSumItems(TCommand& iCommand, std::string_view iSumName) const {
+  const TTreeSum* sum = FindSum(iSumName, true);
+  if (!sum) {
+    iCommand.Output().Error("Sum not found.");
+    iCommand.Output().Value("Sum", iSumName);
+    return;
+  }
+  iCommand.WriteFields(14);
+  iCommand.WriteField("Number", fkInteger);
+  iCommand.WriteField("Name", fkString);
+  for (int i = 1; i <= CaptionCount; ++i) iCommand.WriteField("Caption" + std::to_string(i), fkString);
+  iCommand.WriteField("Factor", fkDouble);
+  iCommand.WriteField("Invisible", fkBoolean);
+  iCommand.InitRecords();
+  std::int32_t rows = 0;
+  const TUserRecords visible = FDimension->Items().Visibility(iCommand.User().get());
+  for (std::int32_t i = 0; i < sum->Count(); ++i) {
+    const TTreeNode* child = sum->Child(i);
+    if (child->IsSum()) continue;
+    const auto& node = static_cast<const TTreeItem&>(*child);
+    const TItem& item = *node.Item();
+    if (!visible.Sees(&item)) continue;
+    iCommand.WriteInteger(item.Number());
+    iCommand.WriteString(item.Name());
+    for (int c = 0; c < CaptionCount; ++c) iCommand.WriteString(CaptionOf(item, c));
+    iCommand.WriteDouble(node.Factor());
+    iCommand.WriteBoolean(node.Invisible());
+    ++rows;
+  }
+  iCommand.WriteRecords(rows);
+  iCommand.Statistic().Value("Records", rows);
+  iCommand.Output().OK();
+}
+
+// ---- the tree file ----
+
+std::string TTree::FileName() const {
+  return std::to_string(FDimension->Number()) + "_" + std::to_string(Number()) + ".qdat";
+}
+
+namespace {
+
+void WriteSum(TFileWriter& iWriter, const TTreeSum& iSum) {
+  iWriter.WriteString("Sum");
+  iWriter.WriteString(iSum.Name());
+  for (int c = 0; c < CaptionCount; ++c) iWriter.WriteString(CaptionOf(iSum, c));
+  iWriter.WriteDouble(iSum.Factor());
+  iWriter.WriteBoolean(iSum.Invisible());
+  iWriter.WriteInteger(iSum.Count());
+  for (std::int32_t i = 0; i < iSum.Count(); ++i) {
+    const TTreeNode* child = iSum.Child(i);
+    if (child->IsSum()) {
+      WriteSum(iWriter, static_cast<const TTreeSum&>(*child));
+    } else {
+      const auto& t = static_cast<const TTreeItem&>(*child);
+      iWriter.WriteString("Item");
+      iWriter.WriteInteger(t.Item()->Number());
+      iWriter.WriteDouble(t.Factor());
+      iWriter.WriteBoolean(t.Invisible());
+    }
+  }
+}
+
+}  // namespace
+
+bool TTree::SaveFile(TCommand& iCommand, TDatabaseSave& iSave) const {
+  return iSave.WriteValueFile(iCommand, "Trees", FileName(), [this](TFileWriter& iWriter) {
+    iWriter.WriteCaptions(CaptionsOf(*this));
+    iWriter.WriteString("AddNewItems");
+    iWriter.WriteBoolean(FAddNewItems);
+    iWriter.WriteString("Tree");
+    WriteSum(iWriter, *FTop);
+  }) && FSubtrees->SaveFile(iCommand, iSave);
+}
+
+bool TTree::LoadFile(TCommand& iCommand) {
+  const std::string path = DatabaseFilePath(Database()->Directory(), "Trees", FileName());
+  // Read apart and adopted only when the whole file was read.
+  TTree loaded(FDimension);
+  TCaptionArray captions = CaptionsOf(*this);
+  bool addNew = FAddNewItems;
+  const TItemList& items = FDimension->Items();
+  std::function<void(TFileReader&, TTreeSum&, int)> readBody = [&](TFileReader& iReader, TTreeSum& iSum, int iDepth) {
+    if (iDepth > MaxTreeDepth) iReader.Fail("Tree too deep");
+    iSum.SetFactor(iReader.ReadDouble());
+    if (iReader.Version() > 8) iSum.SetInvisible(iReader.ReadBoolean());
+    const std::int32_t n = iReader.ReadCount();
+    for (std::int32_t i = 0; i < n; ++i) {
+      const std::string tag = iReader.ReadString();
+      if (tag == "Sum") {
+        std::string name = iReader.ReadString();
+        TCaptionArray c;
+        for (auto& caption : c) caption = iReader.ReadString();
+        TTreeSum* child = loaded.AddSum(iSum, name);
+        if (!child) iReader.Fail("Sum already exists: " + name);
+        SetCaptionsOf(*child, c);
+        readBody(iReader, *child, iDepth + 1);
+      } else {
+        const std::int32_t number = iReader.ReadInteger();
+        const double factor = iReader.ReadDouble();
+        const bool invisible = iReader.Version() > 8 ? iReader.ReadBoolean() : false;
+        // Items deleted since the save are dropped.
+        if (TItem* item = items.FindItemNumber(number)) loaded.AddItem(iSum, item, factor, invisible);
+      }
+    }
+  };
+  const bool read = LoadValueFile(iCommand, path, [&](TFileReader& iReader, const std::string& iSection) {
+    if (iSection == "Captions") {
+      iReader.ReadCaptions(captions);
+    } else if (iSection == "AddNewItems") {
+      addNew = iReader.ReadBoolean();
+    } else if (iSection == "Tree") {
+      iReader.ReadString();
+      TTreeSum& top = loaded.Top();
+      top.SetName(iReader.ReadString());
+      TCaptionArray c;
+      for (auto& caption : c) caption = iReader.ReadString();
+      SetCaptionsOf(top, c);
+      readBody(iReader, top, 0);
+    }
+    // Sections of later versions are passed over.
+    return true;
+  });
+  if (!read) return false;
+  SetCaptionsOf(*this, captions);
+  SetAddNewItems(addNew);
+  FTop->AssignValues(loaded.Top());
+  TakeHierarchy(loaded);
+  return FSubtrees->LoadFile(iCommand);
+}
+
+}  // namespace zelq::dimensions

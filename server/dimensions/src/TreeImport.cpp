@@ -1,0 +1,439 @@
+// Delimited text import and export of a tree (IMPORT TREE, SET TREE ITEMS, EXPORT TREE).
+// An import builds the new hierarchy in a tree of its own and puts it in place only when
+// it succeeded, so a missing file or a failing line leaves the old tree as it was.
+#include <array>
+#include <filesystem>
+
+#include "MemberListFile.h"
+#include "zelq/base/Files.h"
+#include "zelq/core/Command.h"
+#include "zelq/core/DatabaseSave.h"
+#include "zelq/core/FileRepository.h"
+#include "zelq/core/ParseHelpers.h"
+#include "zelq/dimensions/Dimension.h"
+#include "zelq/dimensions/ImportOptions.h"
+#include "zelq/dimensions/Tree.h"
+#include "zelq/dimensions/TreeList.h"
+
+namespace zelq::dimensions {
+
+using namespace zelq::core;
+
+class TTreeImport {
+public:
+  TTreeImport(TTree& iTree) : FTree(iTree), FBuild(iTree.Dimension()) {}
+  bool Adjust = false;
+  std::int32_t Attribute = -1;
+  std::array<std::int32_t, CaptionCount> Captions{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  TTextCoding Coding = tcNone;
+  std::string Contains;
+  bool CreateItems = false;
+  char DecimalSeparator = '.';
+  bool EditItems = false;
+  std::int32_t Factor = -1;
+  char FieldSeparator = '\t';
+  std::int32_t Headers = 0;
+  bool IgnoreErrors = false;
+  std::int32_t Invisible = -1;
+  std::int32_t Item = -1;
+  std::int32_t Kind = -1;
+  std::int32_t MaxRecords = 0;
+  std::int32_t Parent = -1;
+  bool Quoted = false;
+  TReplace Replace;
+  std::string Skip;
+  char ThousandSeparator = 0;
+  std::string Top = "<Top>";
+
+  void ImportFile(TCommand& iCommand, const std::string& iPath);
+  void ImportList(TCommand& iCommand, const TStringArray& iLines);
+
+private:
+  void Start();
+  bool Line(TCommand& iCommand, const std::string& iLine);
+  bool Fail(TCommand& iCommand, const std::string& iLine);
+  bool ReadCaptions(TCommand& iCommand, TCaptionArray& oCaptions);
+  void Finish(TCommand& iCommand, bool iSucceeded);
+
+  TTree& FTree;
+  TTree FBuild;
+  std::int32_t FMaxColumn = -1;
+  std::int64_t FLineCount = 0, FRecords = 0;
+  TStringArray FFields;
+  std::vector<TItem*> FCreated;
+};
+
+void TTreeImport::Start() {
+  FLineCount = FRecords = 0;
+  FMaxColumn = std::max({Attribute, Factor, Invisible, Item, Kind, Parent});
+  for (std::int32_t c : Captions) FMaxColumn = std::max(FMaxColumn, c);
+  FBuild.Top().AssignValues(FTree.Top());
+}
+
+bool TTreeImport::Fail(TCommand& iCommand, const std::string& iLine) {
+  iCommand.Output().Value("Line", FLineCount);
+  iCommand.Output().Add("");
+  iCommand.Output().Add(ErrorLineText(iLine));
+  return false;
+}
+
+bool TTreeImport::ReadCaptions(TCommand& iCommand, TCaptionArray& oCaptions) {
+  for (int c = 0; c < CaptionCount; ++c) {
+    const std::int32_t column = Captions[static_cast<std::size_t>(c)];
+    if (column < 0) continue;
+    std::string caption = StripBrackets(FFields[static_cast<std::size_t>(column)]);
+    if (Adjust) caption = ReplaceReservedChars(caption);
+    if (IsInvalidNameEx(iCommand, "Caption", caption, false, true)) return false;
+    oCaptions[static_cast<std::size_t>(c)] = std::move(caption);
+  }
+  return true;
+}
+
+bool TTreeImport::Line(TCommand& iCommand, const std::string& iLine) {
+  if (iLine.empty()) return true;
+  if (!Contains.empty() || !Skip.empty()) {
+    const std::string upper = UpperCase(iLine);
+    if (!Contains.empty() && upper.find(UpperCase(Contains)) == std::string::npos) return true;
+    if (!Skip.empty() && upper.find(UpperCase(Skip)) != std::string::npos) return true;
+  }
+  const std::string separator(1, FieldSeparator);
+  if (Quoted)
+    SplitQuotedText(iLine, FFields, separator, true, true, false);
+  else
+    SplitText(iLine, FFields, separator, true, true, false);
+  if (static_cast<std::int64_t>(FFields.size()) <= FMaxColumn) {
+    iCommand.Output().Error("Columns are missing.");
+    return Fail(iCommand, iLine);
+  }
+  auto field = [&](std::int32_t iColumn) -> const std::string& { return FFields[static_cast<std::size_t>(iColumn)]; };
+  std::string kind;
+  if (!ParseTreeKind(iCommand, Kind >= 0 ? StripBrackets(UpperCase(Trim(field(Kind)))) : std::string(), kind))
+    return false;
+  const std::string parentText = Parent >= 0 ? StripBrackets(field(Parent)) : std::string();
+  TTreeSum* parent = UpperCase(Trim(parentText)) == UpperCase(Trim(Top)) ? &FBuild.Top() : FBuild.FindSum(parentText);
+  if (!parent) {
+    iCommand.Output().Error("Invalid parent.");
+    iCommand.Output().Value("Parent", parentText);
+    return Fail(iCommand, iLine);
+  }
+  double factor = 1.0;
+  if (Factor >= 0 && !ReadFactor(field(Factor), DecimalSeparator, ThousandSeparator, factor)) {
+    iCommand.Output().Error("Invalid factor.");
+    iCommand.Output().Value("Factor", field(Factor));
+    return Fail(iCommand, iLine);
+  }
+  bool invisible = false;
+  if (Invisible >= 0 && !TryTextToBool(field(Invisible).empty() ? "False" : field(Invisible), invisible)) {
+    iCommand.Output().Error("Invalid invisible.");
+    // The detail line keeps the name that clients know.
+    iCommand.Output().Value("Invisisble", field(Invisible));
+    return Fail(iCommand, iLine);
+  }
+  std::string name = Item >= 0 ? StripBrackets(field(Item)) : std::string();
+  if (Adjust) name = ReplaceReservedChars(name);
+  if (kind == "SUM") {
+    if (IsInvalidName(iCommand, "Sum", name)) return false;
+    if (FBuild.FindSum(name)) {
+      iCommand.Output().Error("Sum already exists.");
+      iCommand.Output().Value("Sum", name);
+      return Fail(iCommand, iLine);
+    }
+    TCaptionArray captions;
+    if (!ReadCaptions(iCommand, captions)) return false;
+    TTreeSum* sum = FBuild.AddSum(*parent, std::move(name));
+    SetCaptionsOf(*sum, captions);
+    sum->SetFactor(factor);
+    sum->SetInvisible(invisible);
+  } else {
+    name = Replace.Replace(name);
+    if (IsInvalidName(iCommand, "Item", name)) return false;
+    TDimension& dimension = *FTree.Dimension();
+    TItem* item = dimension.Items().FindItem(name);
+    if (item ? EditItems : CreateItems && !dimension.IsFixed()) {
+      TCaptionArray captions;
+      if (!ReadCaptions(iCommand, captions)) return false;
+      TAttributeArray attributes;
+      if (Attribute >= 0 && !ParseAttributeList(iCommand, field(Attribute), Adjust, attributes))
+        return Fail(iCommand, iLine);
+      if (!item) {
+        // The item list hands a new item to every tree that takes new items; this tree is
+        // being rebuilt, so the build takes it instead.
+        item = dimension.Items().NewItem(name, &FTree);
+        SetCaptionsOf(*item, captions);
+        FCreated.push_back(item);
+        if (FTree.AddNewItems()) FBuild.AddItem(FBuild.Top(), item);
+      } else {
+        for (int c = 0; c < CaptionCount; ++c)
+          if (Captions[static_cast<std::size_t>(c)] >= 0)
+            SetCaptionOf(*item, c, std::move(captions[static_cast<std::size_t>(c)]));
+      }
+      if (Attribute >= 0) SetAttributesOf(*item, std::move(attributes));
+    } else if (!item) {
+      if (dimension.IsFixed()) {
+        iCommand.Output().Error("Dimension is fixed.");
+        iCommand.Output().Value("Dimension", dimension.Name());
+        iCommand.Output().Value("Item", name);
+      } else {
+        iCommand.Output().Error("Item not found.");
+        iCommand.Output().Value("Item", name);
+      }
+      return Fail(iCommand, iLine);
+    }
+    FBuild.AddItem(*parent, item, factor, invisible);
+  }
+  ++FRecords;
+  return true;
+}
+
+void TTreeImport::Finish(TCommand& iCommand, bool iSucceeded) {
+  if (iSucceeded) {
+    FTree.Clear();
+    FTree.TakeHierarchy(FBuild);
+    iCommand.Statistic().Value("Records", FRecords);
+    iCommand.Output().OK();
+  } else if (FTree.AddNewItems()) {
+    // The old hierarchy stays, and takes the items this import created as any new item.
+    for (TItem* item : FCreated) FTree.AddItem(FTree.Top(), item);
+  }
+  if (TTreeList* trees = FTree.Dimension() ? &FTree.Dimension()->Trees() : nullptr) trees->ChangeTree(FTree);
+}
+
+void TTreeImport::ImportList(TCommand& iCommand, const TStringArray& iLines) {
+  Start();
+  bool ok = true;
+  for (const auto& line : iLines) {
+    ++FLineCount;
+    if (FLineCount <= Headers) continue;
+    if (MaxRecords > 0 && FLineCount > static_cast<std::int64_t>(MaxRecords) + Headers) break;
+    if (!Line(iCommand, line) && !IgnoreErrors) {
+      ok = false;
+      break;
+    }
+  }
+  Finish(iCommand, ok);
+}
+
+void TTreeImport::ImportFile(TCommand& iCommand, const std::string& iPath) {
+  Start();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(iPath, ec)) {
+    iCommand.Output().Error("File not found.");
+    iCommand.Output().Value("File", ShownFile(iCommand, iPath));
+    Finish(iCommand, false);
+    return;
+  }
+  TTextLineReader reader;
+  std::string message;
+  if (!reader.Open(iPath, Coding, message)) {
+    iCommand.Output().Error("Reading file.");
+    iCommand.Output().Value("File", ShownFile(iCommand, iPath));
+    iCommand.Output().Add(message);
+    Finish(iCommand, false);
+    return;
+  }
+  bool ok = true;
+  try {
+    std::string line;
+    while (reader.ReadLine(line)) {
+      ++FLineCount;
+      if (FLineCount <= Headers) continue;
+      if (MaxRecords > 0 && FLineCount > static_cast<std::int64_t>(MaxRecords) + Headers) break;
+      if (!Line(iCommand, line) && !IgnoreErrors) {
+        ok = false;
+        break;
+      }
+    }
+  } catch (const std::exception&) {
+    iCommand.Output().Error("Reading file.");
+    iCommand.Output().Value("File", ShownFile(iCommand, iPath));
+    ok = false;
+  }
+  Finish(iCommand, ok);
+}
+
+void TTree::ImportTree(TCommand& iCommand) {
+  TTreeImport importer(*this);
+  std::string file;
+  auto& input = iCommand.Input();
+  auto column = [&](const std::string& iValue, std::int32_t& oColumn) {
+    return ParseColumn(iCommand, iValue, false, false, oColumn);
+  };
+  for (std::size_t i = 1; i < input.Count(); ++i) {
+    const std::string name = LineName(input[i]), value = LineValue(input[i]);
+    const bool on = value == "TRUE";
+    bool valid = true;
+    if (name == "FILE")
+      file = value;
+    else if (name == "KIND")
+      valid = column(value, importer.Kind);
+    else if (name == "PARENT")
+      valid = column(value, importer.Parent);
+    else if (name == "ITEM")
+      valid = column(value, importer.Item);
+    else if (name == "ATTRIBUTE")
+      valid = column(value, importer.Attribute);
+    else if (name == "FACTOR")
+      valid = column(value, importer.Factor);
+    else if (name == "INVISIBLE")
+      valid = column(value, importer.Invisible);
+    else if (const int c = CaptionNumber(name); c >= 0)
+      valid = column(value, importer.Captions[static_cast<std::size_t>(c)]);
+    else if (name == "CODING")
+      valid = ParseCoding(iCommand, value, importer.Coding);
+    else if (name == "FIELDSEPARATOR")
+      valid = ParseFieldSeparator(iCommand, value, importer.FieldSeparator);
+    else if (name == "DECIMALSEPARATOR")
+      valid = ParseDecimalSeparator(iCommand, value, importer.DecimalSeparator);
+    else if (name == "THOUSANDSEPARATOR")
+      valid = ParseThousandSeparator(iCommand, value, importer.ThousandSeparator);
+    else if (name == "HEADERS")
+      importer.Headers = IntegerValue(value);
+    else if (name == "MAXRECORDS")
+      importer.MaxRecords = IntegerValue(value);
+    else if (name == "CONTAINS")
+      importer.Contains = ExpandTabText(value);
+    else if (name == "SKIP")
+      importer.Skip = ExpandTabText(value);
+    else if (name == "TOP")
+      importer.Top = value;
+    else if (name == "REPLACE")
+      valid = ParseReplace(iCommand, value, importer.Replace);
+    else if (name == "ADJUST")
+      importer.Adjust = on;
+    else if (name == "CREATEITEMS")
+      importer.CreateItems = on;
+    else if (name == "EDITITEMS")
+      importer.EditItems = on;
+    else if (name == "IGNOREERRORS")
+      importer.IgnoreErrors = on;
+    else if (name == "QUOTED")
+      importer.Quoted = on;
+    if (!valid) return;
+  }
+  TStringArray files;
+  if (!ResolveImportFiles(iCommand, file, files)) return;
+  if (files.empty()) {
+    iCommand.Output().Error("File not found.");
+    iCommand.Output().Value("File", file);
+    return;
+  }
+  importer.ImportFile(iCommand, files.front());
+}
+
+void TTree::SetTreeItems(TCommand& iCommand) {
+  TTreeImport importer(*this);
+  importer.Kind = 0;
+  importer.Parent = 1;
+  importer.Item = 2;
+  for (int c = 0; c < CaptionCount; ++c) importer.Captions[static_cast<std::size_t>(c)] = 3 + c;
+  importer.Attribute = 13;
+  importer.Factor = 14;
+  importer.Invisible = 15;
+  importer.Adjust = true;
+  importer.IgnoreErrors = iCommand.Value("IGNOREERRORS") == "TRUE";
+  TStringArray lines, fields;
+  auto& input = iCommand.Input();
+  for (std::size_t i = 1; i < input.Count(); ++i) {
+    const std::string name = LineName(input[i]);
+    if (name != "SUM" && name != "ITEM") continue;
+    SplitText(LineValue(input[i]), fields, "\t", true, true, false);
+    if (fields.size() > 15) fields.resize(15);
+    std::string line = name + "\t";
+    for (std::size_t f = 0; f < 13; ++f) line += (f < fields.size() ? fields[f] : std::string()) + "\t";
+    if (fields.size() > 13) line += fields[13] + "\t";
+    if (fields.size() > 14) line += fields[14];
+    lines.push_back(std::move(line));
+  }
+  // The attribute column is read only for items that are created or edited, which this
+  // request never does.
+  importer.ImportList(iCommand, lines);
+}
+
+// ---- export ----
+
+void TTree::ExportTree(TCommand& iCommand) const {
+  bool attribute = true, brackets = true, factor = true, header = true, invisible = true, quoted = false;
+  std::array<bool, CaptionCount> captions{true, true, true, true, true, true, true, true, true, true};
+  char decimal = '.', separator = '\t';
+  std::int32_t maxRecords = 0;
+  std::string top = "<Top>", file;
+  auto& input = iCommand.Input();
+  for (std::size_t i = 1; i < input.Count(); ++i) {
+    const std::string name = LineName(input[i]), value = LineValue(input[i]);
+    const bool on = value == "TRUE";
+    if (name == "FILE")
+      file = value;
+    else if (name == "ATTRIBUTE")
+      attribute = on;
+    else if (name == "BRACKETS")
+      brackets = on;
+    else if (name == "FACTOR")
+      factor = on;
+    else if (name == "HEADER")
+      header = on;
+    else if (name == "INVISIBLE")
+      invisible = on;
+    else if (name == "QUOTED")
+      quoted = on;
+    else if (const int c = CaptionNumber(name); c >= 0)
+      captions[static_cast<std::size_t>(c)] = on;
+    else if (name == "DECIMALSEPARATOR") {
+      if (!ParseDecimalSeparator(iCommand, value, decimal)) return;
+    } else if (name == "FIELDSEPARATOR") {
+      if (!ParseFieldSeparator(iCommand, value, separator)) return;
+    } else if (name == "MAXRECORDS")
+      maxRecords = IntegerValue(value);
+    else if (name == "TOP")
+      top = value;
+  }
+  std::string path;
+  if (!ResolveExportFile(iCommand, file, path)) return;
+  auto text = [&](std::string_view iText) { return ExportField(iText, brackets, quoted); };
+  const std::string sep(1, separator);
+  std::int64_t records = 0;
+  std::string message;
+  const bool written = WriteExportFile(path, message, [&](TExportText& iText) {
+    std::string& out = iText.Text();
+    if (header) {
+      out += text("Kind") + sep + text("Item") + sep + text("Parent");
+      for (int c = 0; c < CaptionCount; ++c)
+        if (captions[static_cast<std::size_t>(c)]) out += sep + text("Caption" + std::to_string(c + 1));
+      if (attribute) out += sep + text("Attribute");
+      if (factor) out += sep + text("Factor");
+      if (invisible) out += sep + text("Invisible");
+      iText.EndLine();
+    }
+    std::function<bool(const TTreeSum&, const std::string&)> walk = [&](const TTreeSum& iSum,
+                                                                        const std::string& iParent) {
+      for (std::int32_t i = 0; i < iSum.Count(); ++i) {
+        if (maxRecords > 0 && records >= maxRecords) return false;
+        const TTreeNode* node = iSum.Child(i);
+        const bool isSum = node->IsSum();
+        const TIdentifier& id = isSum ? static_cast<const TIdentifier&>(static_cast<const TTreeSum&>(*node))
+                                      : static_cast<const TIdentifier&>(*static_cast<const TTreeItem&>(*node).Item());
+        out += text(isSum ? "SUM" : "ITEM") + sep + text(id.Name()) + sep + text(iParent);
+        for (int c = 0; c < CaptionCount; ++c)
+          if (captions[static_cast<std::size_t>(c)]) out += sep + text(CaptionOf(id, c));
+        if (attribute) {
+          const std::string a = isSum ? std::string() : AttributesToText(AttributesOf(id));
+          out += sep + (quoted ? QuoteText(a) : a);
+        }
+        if (factor) out += sep + ExportFactor(node->Factor(), decimal, separator, quoted);
+        if (invisible) out += sep + BoolToText(node->Invisible());
+        iText.EndLine();
+        ++records;
+        if (isSum && !walk(static_cast<const TTreeSum&>(*node), id.Name())) return false;
+      }
+      return true;
+    };
+    walk(*FTop, top);
+  });
+  if (!written) {
+    iCommand.UnexpectedError("Cannot create file " + ShownFile(iCommand, path) + ". " + message, 1259);
+    return;
+  }
+  iCommand.Statistic().Value("Records", records);
+  iCommand.Output().OK();
+}
+
+}  // namespace zelq::dimensions

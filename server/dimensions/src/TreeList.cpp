@@ -1,0 +1,252 @@
+#include "zelq/dimensions/TreeList.h"
+
+#include <algorithm>
+
+#include "MemberListFile.h"
+#include "zelq/core/Command.h"
+#include "zelq/core/Database.h"
+#include "zelq/core/DatabasePart.h"
+#include "zelq/core/DatabaseSave.h"
+#include "zelq/core/ParseHelpers.h"
+#include "zelq/core/ValueFile.h"
+#include "zelq/dimensions/Dimension.h"
+
+namespace zelq::dimensions {
+
+using namespace zelq::core;
+
+TTreeList::TTreeList(TDimension* iDimension) : TOwnedList(iDimension, "Tree", 1024) {}
+
+TDimension* TTreeList::Dimension() const { return static_cast<TDimension*>(Parent()); }
+TDatabase* TTreeList::Database() const { return Dimension()->Database(); }
+
+void TTreeList::AddNewItem(TItem* iItem, const TTree* iExcept) {
+  for (std::int32_t i = 0; i < Count(); ++i) {
+    TTree* tree = Tree(i);
+    if (tree != iExcept && tree->AddNewItems()) tree->AddItem(tree->Top(), iItem);
+  }
+}
+
+void TTreeList::DeleteItems() {
+  for (std::int32_t i = 0; i < Count(); ++i) Tree(i)->DeleteItems();
+}
+
+void TTreeList::DeleteItems(const TIdentifierArray& iItems) {
+  for (std::int32_t i = 0; i < Count(); ++i) Tree(i)->DeleteItems(iItems);
+}
+
+void TTreeList::ChangeTree(TTree& iTree) {
+  iTree.ChangeTree();
+  Dimension()->Items().ChangeTrees();
+  if (TDatabase* database = Database())
+    if (ITableList* tables = database->Tables()) tables->ChangeTree(iTree);
+}
+
+TTree* TTreeList::RouteTree(TCommand& iCommand) {
+  TTree* found = nullptr;
+  return ParseIdentifier(iCommand, false, found) ? found : nullptr;
+}
+
+TTree* TTreeList::CreateTree(TCommand& iCommand, bool iShow) {
+  try {
+    std::string name;
+    TCaptionArray captions;
+    if (!ParseCreate(iCommand, name, captions)) return nullptr;
+    auto tree = std::make_unique<TTree>(Dimension());
+    tree->SetName(std::move(name));
+    SetCaptionsOf(*tree, captions);
+    tree->SetAddNewItems(iCommand.Value("ADDNEWITEMS") == "TRUE");
+    TTree* result = &Insert(std::move(tree));
+    if (iShow) result->ShowTree(iCommand);
+    return result;
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1251);
+    return nullptr;
+  }
+}
+
+void TTreeList::EditTree(TCommand& iCommand) {
+  try {
+    std::string name;
+    TCaptionArray captions;
+    TIdentifier* found = nullptr;
+    if (!ParseEdit(iCommand, name, captions, found)) return;
+    auto* tree = static_cast<TTree*>(found);
+    if (name != tree->Name()) tree->SetName(std::move(name));
+    SetCaptionsOf(*tree, captions);
+    if (iCommand.Input().IndexOfName("ADDNEWITEMS") >= 0) tree->SetAddNewItems(iCommand.Value("ADDNEWITEMS") == "TRUE");
+    tree->ShowTree(iCommand);
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1252);
+  }
+}
+
+TTree* TTreeList::CopyTree(TCommand& iCommand) {
+  try {
+    const std::string copyName = iCommand.Value("COPY");
+    TTree* found = nullptr;
+    if (!ParseCopy(iCommand, copyName, found)) return nullptr;
+    auto tree = std::make_unique<TTree>(Dimension());
+    tree->SetName(copyName);
+    SetCaptionsOf(*tree, CaptionsOf(*found));
+    tree->Assign(*found);
+    TTree* result = &Insert(std::move(tree));
+    result->ShowTree(iCommand);
+    return result;
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1250);
+    return nullptr;
+  }
+}
+
+void TTreeList::DeleteTree(TCommand& iCommand) {
+  try {
+    TIdentifierArray trees;
+    if (!ParseIdentifiers(iCommand, false, trees)) return;
+    if (TDatabase* database = Database())
+      if (ITableList* tables = database->Tables()) tables->DeleteTree(trees);
+    DeleteIdentifiers(trees);
+    Dimension()->Items().ChangeTrees();
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1253);
+  }
+}
+
+void TTreeList::ClearTree(TCommand& iCommand) {
+  try {
+    TIdentifierArray trees;
+    if (!ParseIdentifiers(iCommand, false, trees)) return;
+    for (TIdentifier* tree : trees) {
+      static_cast<TTree*>(tree)->Clear();
+      // The same notices as an import: nothing may keep a sum that is gone.
+      ChangeTree(*static_cast<TTree*>(tree));
+    }
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1249);
+  }
+}
+
+void TTreeList::SetTreeItems(TCommand& iCommand) {
+  TTree* created = nullptr;
+  try {
+    const std::string name = iCommand.Value("TREE");
+    TTree* tree = FindTree(name);
+    if (!tree) {
+      if (iCommand.Value("CREATE") != "TRUE") {
+        iCommand.Output().Error("Tree not found.");
+        iCommand.Output().Value("Tree", name);
+        return;
+      }
+      tree = created = CreateTree(iCommand, false);
+      if (!tree) return;
+    }
+    tree->SetTreeItems(iCommand);
+    if (created && !Succeeded(iCommand)) DeleteIdentifier(created);
+  } catch (const std::exception& e) {
+    if (created) DeleteIdentifier(created);
+    iCommand.UnexpectedError(e.what(), 1254);
+  }
+}
+
+void TTreeList::ShowTree(TCommand& iCommand) {
+  if (TTree* tree = RouteTree(iCommand)) tree->ShowTree(iCommand);
+}
+
+void TTreeList::ShowTrees(TCommand& iCommand) {
+  try {
+    ShowMembers<TTree>(iCommand, *this);
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1258);
+  }
+}
+
+void TTreeList::ShowTreeItems(TCommand& iCommand) {
+  try {
+    TTree* tree = RouteTree(iCommand);
+    if (!tree) return;
+    bool invisibles = true, sumsOnly = false;
+    const TSubtree* subtree = nullptr;
+    std::int32_t level = 0;
+    auto& input = iCommand.Input();
+    for (std::size_t i = 1; i < input.Count(); ++i) {
+      const std::string name = LineName(input[i]), value = LineValue(input[i]);
+      if (name == "INVISIBLES")
+        invisibles = value == "TRUE";
+      else if (name == "LEVEL")
+        level = IntegerValue(value);
+      else if (name == "SUMSONLY")
+        sumsOnly = value == "TRUE";
+      else if (name == "SUBTREE") {
+        subtree = tree->Subtrees().Find(value);
+        if (!subtree) {
+          iCommand.Output().Error("Subtree not found.");
+          iCommand.Output().Value("Subtree", value);
+          return;
+        }
+      }
+    }
+    tree->ShowTreeItems(iCommand, level, sumsOnly, invisibles, subtree);
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1255);
+  }
+}
+
+void TTreeList::ShowTreeSumItems(TCommand& iCommand) {
+  try {
+    if (TTree* tree = RouteTree(iCommand)) tree->ShowTreeSumItems(iCommand, iCommand.Value("SUM"));
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1256);
+  }
+}
+
+void TTreeList::ExportTree(TCommand& iCommand) {
+  try {
+    if (TTree* tree = RouteTree(iCommand)) tree->ExportTree(iCommand);
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1259);
+  }
+}
+
+void TTreeList::ImportTree(TCommand& iCommand) {
+  try {
+    if (TTree* tree = RouteTree(iCommand)) tree->ImportTree(iCommand);
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1260);
+  }
+}
+
+// ---- subtree commands: the tree of TREE, then its subtree list ----
+
+#define ZELQ_SUBTREE_ROUTE(Method)                                            \
+  void TTreeList::Method(TCommand& iCommand) {                                \
+    if (TTree* tree = RouteTree(iCommand)) tree->Subtrees().Method(iCommand); \
+  }
+ZELQ_SUBTREE_ROUTE(ClearSubtree)
+ZELQ_SUBTREE_ROUTE(CopySubtree)
+ZELQ_SUBTREE_ROUTE(DeleteSubtree)
+ZELQ_SUBTREE_ROUTE(EditSubtree)
+ZELQ_SUBTREE_ROUTE(SetSubtreeItems)
+ZELQ_SUBTREE_ROUTE(ShowSubtree)
+ZELQ_SUBTREE_ROUTE(ShowSubtreeItems)
+ZELQ_SUBTREE_ROUTE(ShowSubtrees)
+#undef ZELQ_SUBTREE_ROUTE
+
+void TTreeList::CreateSubtree(TCommand& iCommand) {
+  if (TTree* tree = RouteTree(iCommand)) tree->Subtrees().CreateSubtree(iCommand, true);
+}
+
+// ---- the list file ----
+
+bool TTreeList::SaveFile(TCommand& iCommand, TDatabaseSave& iSave) {
+  return SaveMemberList(iCommand, iSave, "Trees", std::to_string(Dimension()->Number()) + "_List.qdat", "Trees", *this);
+}
+
+bool TTreeList::LoadFile(TCommand& iCommand) {
+  const std::string path =
+      DatabaseFilePath(Database()->Directory(), "Trees", std::to_string(Dimension()->Number()) + "_List.qdat");
+  return LoadMemberList(iCommand, path, "Trees", *this, [this] { return std::make_unique<TTree>(Dimension()); });
+}
+
+}  // namespace zelq::dimensions

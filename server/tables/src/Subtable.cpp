@@ -7,6 +7,8 @@
 #include "zelq/core/DatabaseSave.h"
 #include "zelq/core/ValueFile.h"
 #include "zelq/dimensions/DimensionList.h"
+#include "zelq/dimensions/Tree.h"
+#include "zelq/dimensions/TreeList.h"
 #include "zelq/runtime/Role.h"
 #include "zelq/runtime/User.h"
 #include "zelq/tables/ItemsFilter.h"
@@ -97,12 +99,56 @@ auto TSubtableSourceItem::operator<=>(const TSubtableSourceItem& o) const {
   return Number <=> o.Number;
 }
 
+namespace {
+
+// The sum a source names in its dimension's tree: "Top" is the tree's top sum, which
+// stands for every item of the tree; null when the tree or the sum is gone.
+const dimensions::TTreeSum* FindSourceSum(const TSubtableSourceSum& iSource, const dimensions::TTree** oTree = nullptr) {
+  const dimensions::TTree* tree = iSource.Dimension->Trees().FindNumber(iSource.Tree);
+  if (oTree) *oTree = tree;
+  return tree ? tree->FindSum(iSource.Sum, true) : nullptr;
+}
+
+}  // namespace
+
 void TSubtable::FiltersFromSource() {
   FFilters.Clear();
-  // Source sums expand through the trees of their dimensions; a sum whose tree is not
-  // (or no longer) there adds nothing. Then the single items, each on its own: an item
-  // whose dimension the table lacks is skipped, not the rest of the list.
+  // Source sums expand through the trees of their dimensions, then the single items; an
+  // item whose dimension the table lacks is skipped, not the rest of the list.
+  for (const TSubtableSourceSum& s : SourceSums) {
+    const dimensions::TTreeSum* sum = FindSourceSum(s);
+    if (!sum) continue;
+    TIdentifierArray items;
+    sum->GetItems(items);
+    for (TIdentifier* i : items) {
+      auto* item = static_cast<TItem*>(i);
+      FFilters.AddItem(nullptr, item->Dimension(), item->Number());
+    }
+  }
   for (const TSubtableSourceItem& s : SourceItems) FFilters.AddItem(nullptr, s.Dimension, s.Number);
+}
+
+void TSubtable::ChangeTree(const TIdentifier& iTree) {
+  const auto& tree = static_cast<const dimensions::TTree&>(iTree);
+  bool changed = false;
+  for (std::size_t i = SourceSums.size(); i-- > 0;) {
+    const TSubtableSourceSum& s = SourceSums[i];
+    if (s.Dimension != tree.Dimension() || s.Tree != tree.Number()) continue;
+    changed = true;
+    if (!FindSourceSum(s)) SourceSums.erase(SourceSums.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  if (changed) FiltersFromSource();
+}
+
+void TSubtable::DeleteTrees(const TIdentifierArray& iTrees) {
+  const auto before = SourceSums.size();
+  std::erase_if(SourceSums, [&](const TSubtableSourceSum& s) {
+    return std::any_of(iTrees.begin(), iTrees.end(), [&](const TIdentifier* t) {
+      const auto* tree = static_cast<const dimensions::TTree*>(t);
+      return tree->Dimension() == s.Dimension && tree->Number() == s.Tree;
+    });
+  });
+  if (SourceSums.size() != before) FiltersFromSource();
 }
 
 void WriteSubtableFields(TCommand& iCommand) {
@@ -141,6 +187,16 @@ void TSubtable::ShowSubtableItems(TCommand& iCommand) const {
   for (int c = 1; c <= core::CaptionCount; ++c) iCommand.WriteField("Caption" + std::to_string(c), core::fkString);
   iCommand.InitRecords();
   std::int32_t written = 0;
+  for (const TSubtableSourceSum& s : SourceSums) {
+    const dimensions::TTree* tree = nullptr;
+    const dimensions::TTreeSum* sum = FindSourceSum(s, &tree);
+    if (!sum) continue;
+    iCommand.WriteString(s.Dimension->Name());
+    iCommand.WriteString(tree->Name());
+    iCommand.WriteString(sum == &tree->Top() ? std::string("Top") : sum->Name());
+    for (int c = 0; c < core::CaptionCount; ++c) iCommand.WriteString(sum->Caption(c));
+    ++written;
+  }
   for (const TSubtableSourceItem& s : SourceItems) {
     const TItem* item = s.Dimension->Items().FindItemNumber(s.Number);
     if (!item || !s.Dimension->Items().CheckPermission(iCommand.User().get(), item)) continue;
@@ -180,7 +236,22 @@ void TSubtable::SetSubtableItems(TCommand& iCommand) {
     } else if (name == "TREE") {
       dimensions::TTreeSumArray parsed;
       if (!list.ParseTreeSums(iCommand, value, parsed)) return;
-      // Sums resolve only where the dimension has trees; none are kept until then.
+      for (const dimensions::TTreeSum* sum : parsed) {
+        const dimensions::TTree* tree = sum->Tree();
+        TDimension* dimension = tree->Dimension();
+        if (!FFilters.Accepts(dimension)) {
+          iCommand.Output().Error("Dimension not in table.");
+          iCommand.Output().Value("Dimension", dimension->Name());
+          return;
+        }
+        // [dimension].[tree] names the tree's top sum, kept as "Top".
+        TSubtableSourceSum source{dimension, tree->Number(), sum == &tree->Top() ? std::string("Top") : sum->Name()};
+        const bool twice = std::any_of(sums.begin(), sums.end(), [&](const TSubtableSourceSum& o) {
+          return o.Dimension == source.Dimension && o.Tree == source.Tree &&
+                 core::SameText(core::Trim(o.Sum), core::Trim(source.Sum));
+        });
+        if (!twice) sums.push_back(std::move(source));
+      }
     }
   }
   SourceItems = std::move(items);
@@ -443,8 +514,12 @@ void TSubtableList::DeleteItems(const TDimension* iDimension, const std::vector<
   for (TSubtable* s : *this) s->DeleteItems(iDimension, iSorted);
 }
 
-void TSubtableList::RebuildFilters() {
-  for (TSubtable* s : *this) s->FiltersFromSource();
+void TSubtableList::ChangeTree(const TIdentifier& iTree) {
+  for (TSubtable* s : *this) s->ChangeTree(iTree);
+}
+
+void TSubtableList::DeleteTrees(const TIdentifierArray& iTrees) {
+  for (TSubtable* s : *this) s->DeleteTrees(iTrees);
 }
 
 bool TSubtableList::SaveFile(TCommand& iCommand, core::TDatabaseSave& iSave) const {

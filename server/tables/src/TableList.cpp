@@ -483,13 +483,11 @@ void TTableList::DeleteItems(const TIdentifier& iDimension, const TIdentifierArr
 }
 
 void TTableList::ChangeTree(const TIdentifier& iTree) {
-  (void)iTree;
-  for (TTable* t : *this) t->Subtables().RebuildFilters();
+  for (TTable* t : *this) t->Subtables().ChangeTree(iTree);
 }
 
 void TTableList::DeleteTree(const TIdentifierArray& iTrees) {
-  (void)iTrees;
-  for (TTable* t : *this) t->Subtables().RebuildFilters();
+  for (TTable* t : *this) t->Subtables().DeleteTrees(iTrees);
 }
 
 // ---- files ----

@@ -94,6 +94,10 @@ public:
   void ShowSubtableItems(core::TCommand& iCommand) const;
   void DeleteDimension(const dimensions::TDimension* iDimension);
   void DeleteItems(const dimensions::TDimension* iDimension, const std::vector<std::int32_t>& iSorted);
+  // A tree was replaced: sources of sums it no longer has go, the filters are rebuilt.
+  void ChangeTree(const core::TIdentifier& iTree);
+  // Trees are deleted: their source sums go.
+  void DeleteTrees(const core::TIdentifierArray& iTrees);
   bool LoadFile(core::TCommand& iCommand);
   bool SaveFile(core::TCommand& iCommand, core::TDatabaseSave& iSave) const;
 
@@ -121,8 +125,8 @@ public:
   // All items of a dimension are gone (sources and filters of it are dropped).
   void DeleteAllItems(const dimensions::TDimension* iDimension);
   void DeleteItems(const dimensions::TDimension* iDimension, const std::vector<std::int32_t>& iSorted);
-  // The sources changed (trees): every subtable rebuilds its filters.
-  void RebuildFilters();
+  void ChangeTree(const core::TIdentifier& iTree);
+  void DeleteTrees(const core::TIdentifierArray& iTrees);
 
   bool LoadFile(core::TCommand& iCommand);
   bool SaveFile(core::TCommand& iCommand, core::TDatabaseSave& iSave) const;

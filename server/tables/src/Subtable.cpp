@@ -103,7 +103,8 @@ namespace {
 
 // The sum a source names in its dimension's tree: "Top" is the tree's top sum, which
 // stands for every item of the tree; null when the tree or the sum is gone.
-const dimensions::TTreeSum* FindSourceSum(const TSubtableSourceSum& iSource, const dimensions::TTree** oTree = nullptr) {
+const dimensions::TTreeSum* FindSourceSum(const TSubtableSourceSum& iSource,
+                                          const dimensions::TTree** oTree = nullptr) {
   const dimensions::TTree* tree = iSource.Dimension->Trees().FindNumber(iSource.Tree);
   if (oTree) *oTree = tree;
   return tree ? tree->FindSum(iSource.Sum, true) : nullptr;

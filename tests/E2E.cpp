@@ -158,6 +158,16 @@ int TServerProcess::Stop() {
   return FExit;
 }
 
+int TServerProcess::Kill() {
+  if (FPid > 0 && FExit < 0) {
+    ::kill(FPid, SIGKILL);
+    int status = 0;
+    ::waitpid(FPid, &status, 0);
+    FExit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  return Stop();
+}
+
 int TServerProcess::Restart() {
   const int code = Stop();
   FExit = -1;

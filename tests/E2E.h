@@ -36,6 +36,9 @@ public:
   bool Running();
   // SIGTERM and wait; the exit code (or 128 + signal). Idempotent.
   int Stop();
+  // SIGKILL at once (the server can neither finish nor clean up anything) and wait; then
+  // as Stop. Restart starts it again.
+  int Kill();
   // Stops the server (unsaved changes of its databases are lost) and starts it again on the
   // same folder and control file; the exit code of the stop. Throws when it does not come up.
   int Restart();

@@ -26,6 +26,7 @@ struct TCase {
   bool HasTable = false;
   std::vector<std::string> Table;  // header line, then rows
   int Records = -1;
+  std::vector<std::string> Statistic;  // lines the statistic must hold, in any order
 };
 
 std::vector<TCase> ReadCases(const fs::path& iFile) {
@@ -33,7 +34,7 @@ std::vector<TCase> ReadCases(const fs::path& iFile) {
   std::vector<TCase> cases;
   std::string line;
   int number = 0;
-  enum { sNone, sRequest, sOutput, sTable } state = sNone;
+  enum { sNone, sRequest, sOutput, sTable, sStatistic } state = sNone;
   while (std::getline(in, line)) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -51,6 +52,8 @@ std::vector<TCase> ReadCases(const fs::path& iFile) {
     } else if (line == "--- table") {
       state = sTable;
       c.HasTable = true;
+    } else if (line == "--- statistic") {
+      state = sStatistic;
     } else if (line.rfind("--- records ", 0) == 0) {
       c.Records = std::stoi(line.substr(12));
     } else if (state == sRequest) {
@@ -59,6 +62,8 @@ std::vector<TCase> ReadCases(const fs::path& iFile) {
       if (!line.empty() || !c.Output.empty()) c.Output.push_back(line);
     } else if (state == sTable) {
       if (!line.empty() || !c.Table.empty()) c.Table.push_back(line);
+    } else if (state == sStatistic) {
+      if (!line.empty()) c.Statistic.push_back(line);
     }
   }
   for (auto& c : cases) {
@@ -237,6 +242,10 @@ TEST_P(CommandScript, Cases) {
     if (c.Records >= 0) {
       EXPECT_EQ(table.RecordCount(), c.Records) << where;
     }
+    for (const auto& l : c.Statistic)
+      EXPECT_NE(std::find(statistic.begin(), statistic.end(), l), statistic.end())
+          << where << "\n  statistic without " << l << ":\n"
+          << Join(statistic);
   }
 }
 

@@ -11,8 +11,6 @@
 #include <vector>
 
 #include "zelq/commands/Commands.h"
-#include "zelq/commands/Script.h"
-#include "zelq/dimensions/DimensionList.h"
 #include "zelq/runtime/ServerGlobals.h"
 #include "zelq/runtime/ServiceMode.h"
 
@@ -53,10 +51,9 @@ int main(int argc, char** argv) {
   try {
     commands::RegisterAllCommands();
     // The server's context makes roles, users and file permissions part of every database;
-    // the dimensions join them before the first database is made.
+    // dimensions, tables and scripts join them before the first database is made.
     runtime::TServerGlobals globals(std::vector<std::string>(argv + 1, argv + argc));
-    dimensions::RegisterDimensionDatabasePart(globals.MainServer->Context());
-    commands::RegisterScriptDatabasePart(globals.MainServer->Context());
+    commands::RegisterDatabaseParts(globals.MainServer->Context());
     if (globals.CommandLine.ServerMode == runtime::smWindow)
       std::cerr << "No window can be shown (no desktop session, or ZelqServerWindow is not installed beside "
                    "ZelqServer); running as a process (start with /PROCESS or /SERVICE=<name> to say so).\n";

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "zelq/commands/Commands.h"
-#include "zelq/dimensions/DimensionList.h"
 #include "zelq/runtime/ServerGlobals.h"
 #include "zelq/runtime/ServiceMode.h"
 #include "zelq/window/WinStartForm.h"
@@ -62,9 +61,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
     // The server's context makes roles, users and file permissions part of every database;
-    // the dimensions join them before the first database is made.
+    // dimensions, tables and scripts join them before the first database is made.
     runtime::TServerGlobals globals(arguments);
-    dimensions::RegisterDimensionDatabasePart(globals.MainServer->Context());
+    commands::RegisterDatabaseParts(globals.MainServer->Context());
     window::TWinStartForm window(*globals.MainServer, QString::fromStdString(globals.DefaultControlFile),
                                  globals.CommandLine.StartServer);
     window.show();

@@ -1,4 +1,5 @@
 #include "ApiRecord.h"
+#include "ApiTable.h"
 
 namespace zelq::commands {
 
@@ -8,13 +9,13 @@ ZELQ_PENDING_BODY(TApiCopyRecords)
 ZELQ_PENDING_BODY(TApiCreateRecords)
 ZELQ_PENDING_BODY(TApiDeleteRecords)
 ZELQ_PENDING_BODY(TApiRefreshRecords)
-ZELQ_PENDING_BODY(TApiSetRecord)
-ZELQ_PENDING_BODY(TApiSetRecords)
+ZELQ_TABLE_BODY(TApiSetRecord, SetRecord)
+ZELQ_TABLE_BODY(TApiSetRecords, SetRecords)
 ZELQ_PENDING_BODY(TApiSetTreeRecords)
 ZELQ_PENDING_BODY(TApiShowDimensionRecords)
-ZELQ_PENDING_BODY(TApiShowRecords)
+ZELQ_TABLE_BODY(TApiShowRecords, ShowRecords)
 ZELQ_PENDING_BODY(TApiUpdateRecords)
-ZELQ_PENDING_BODY(TApiUpdateRecordsCount)
+ZELQ_TABLE_BODY(TApiUpdateRecordsCount, UpdateRecordsCount)
 
 // The record words, one row each (listed in the order SHOW COMMANDS shows them).
 std::vector<TCommandDeclaration> RecordCommands() {

@@ -1,16 +1,17 @@
 #include "ApiSubtable.h"
+#include "ApiTable.h"
 
 namespace zelq::commands {
 
-ZELQ_PENDING_BODY(TApiClearSubtable)
-ZELQ_PENDING_BODY(TApiCopySubtable)
-ZELQ_PENDING_BODY(TApiCreateSubtable)
-ZELQ_PENDING_BODY(TApiDeleteSubtable)
-ZELQ_PENDING_BODY(TApiEditSubtable)
-ZELQ_PENDING_BODY(TApiSetSubtableItems)
-ZELQ_PENDING_BODY(TApiShowSubtable)
-ZELQ_PENDING_BODY(TApiShowSubtableItems)
-ZELQ_PENDING_BODY(TApiShowSubtables)
+ZELQ_TABLE_BODY(TApiClearSubtable, ClearSubtable)
+ZELQ_TABLE_BODY(TApiCopySubtable, CopySubtable)
+ZELQ_TABLE_BODY(TApiCreateSubtable, CreateSubtable)
+ZELQ_TABLE_BODY(TApiDeleteSubtable, DeleteSubtable)
+ZELQ_TABLE_BODY(TApiEditSubtable, EditSubtable)
+ZELQ_TABLE_BODY(TApiSetSubtableItems, SetSubtableItems)
+ZELQ_TABLE_BODY(TApiShowSubtable, ShowSubtable)
+ZELQ_TABLE_BODY(TApiShowSubtableItems, ShowSubtableItems)
+ZELQ_TABLE_BODY(TApiShowSubtables, ShowSubtables)
 
 // The subtable words, one row each (listed in the order SHOW COMMANDS shows them).
 std::vector<TCommandDeclaration> SubtableCommands() {

@@ -21,6 +21,9 @@
 #include "ApiTree.h"
 #include "ApiUser.h"
 #include "ApiVisual.h"
+#include "zelq/commands/Script.h"
+#include "zelq/dimensions/DimensionList.h"
+#include "zelq/tables/TableList.h"
 
 namespace zelq::commands {
 
@@ -36,6 +39,12 @@ void RegisterAllCommands() {
     rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
   }
   RegisterCommands(std::move(rows));
+}
+
+void RegisterDatabaseParts(core::TServerContext& iContext) {
+  dimensions::RegisterDimensionDatabasePart(iContext);
+  tables::RegisterTableDatabasePart(iContext);
+  RegisterScriptDatabasePart(iContext);
 }
 
 }  // namespace zelq::commands

@@ -35,9 +35,9 @@
 
 #include "ControlFileForm.h"
 #include "RegistryIni.h"
+#include "zelq/commands/Commands.h"
 #include "zelq/core/CommandStream.h"
 #include "zelq/core/DatabaseList.h"
-#include "zelq/dimensions/DimensionList.h"
 #include "zelq/runtime/MainServer.h"
 #include "zelq/runtime/Scramble.h"
 #include "zelq/runtime/ServerGlobals.h"
@@ -223,7 +223,7 @@ protected:
     fs::create_directories(FFolder);
     FGlobals = std::make_unique<runtime::TServerGlobals>(
         std::vector<std::string>{"/CONTROLFILE=" + (FFolder / "Control.txt").string()});
-    dimensions::RegisterDimensionDatabasePart(Server().Context());
+    commands::RegisterDatabaseParts(Server().Context());
     FWindow = std::make_unique<TWinStartForm>(Server(), Path("Default.txt"), false);
     FWindow->resize(FWindow->sizeHint());
     FWindow->show();

@@ -111,7 +111,6 @@ public:
         FFields(iSchema.data()),
         FCount(iSchema.size()),
         FWithStatistic(iWithStatistic == rsStatistic) {
-    if (FCount == 0) Fail("a table without fields");
     FSink.WriteFields(static_cast<std::int32_t>(FCount));
     for (const auto& f : iSchema) FSink.WriteField(f.Name, f.Kind);
     FSink.InitRecords();
@@ -200,6 +199,7 @@ private:
   void Check([[maybe_unused]] TFieldKind iKind) const {
 #ifdef ZELQ_CHECKED_REPLIES
     if (FFinished) Fail("a value after the end of the table");
+    if (FCount == 0) Fail("a value in a table without fields");
     if (FFields[FIndex].Kind != iKind)
       Fail("field \"" + std::string(FFields[FIndex].Name) + "\" is no " + FieldKindToTypeName(iKind));
 #endif

@@ -1,0 +1,133 @@
+// SET RECORDS over the wire: a real server, a table of five dimensions (one the calendar's
+// Month) and two doubles, requests of 10,000 records each, as a client sees them (request
+// sent, reply read). Beside it, in the same run, the floor: the same requests to a table
+// that does not exist, which the server reads, checks and refuses without storing. Then
+// SAVE DATABASE and LOAD DATABASE of what was stored, as a client sees them.
+// Usage: zelq_bench_records_wire [records, default 2000000]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "E2E.h"
+
+using namespace zelq;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point iFrom) { return std::chrono::duration<double, std::milli>(Clock::now() - iFrom).count(); }
+
+// The server's own milliseconds of the requests run (its statistic), summed.
+double GServerMs = 0;
+
+bool Run(client::TConnection& iConnection, const std::vector<std::string>& iLines, std::string* oFirst = nullptr) {
+  client::TCommand c(iConnection, true);
+  const bool ok = c.Run(iLines);
+  if (oFirst) *oFirst = c.Output().empty() ? c.Error() : c.Output()[0];
+  for (const auto& l : c.Statistic())
+    if (l.rfind("Server Milliseconds=", 0) == 0) GServerMs += std::atof(l.c_str() + 20);
+  return ok;
+}
+
+std::vector<std::string> Items(const char* iDimension, const char* iPrefix, int iCount) {
+  std::vector<std::string> r{"CREATE ITEMS", std::string("DIMENSION=") + iDimension};
+  for (int i = 0; i < iCount; ++i) r.push_back(std::string("ITEM=") + iPrefix + std::to_string(i));
+  return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const long records = argc > 1 ? std::atol(argv[1]) : 2000000;
+  constexpr int kBatch = 10000;
+  e2e::TServerOptions options;
+  options.Databases = {"Bench", "Spare"};
+  e2e::TServerProcess server(options);
+  client::TConnection connection = server.Connection();
+  std::string error;
+  if (!server.Connect(connection, "SYS", e2e::kSysPassword, "Bench", &error)) {
+    std::fprintf(stderr, "log-on failed: %s\n", error.c_str());
+    return 1;
+  }
+  Run(connection, {"CREATE DIMENSIONS", "DIMENSION=Product,Region,Customer,Version"});
+  Run(connection, Items("Product", "P", 10000));
+  Run(connection, Items("Region", "R", 100));
+  Run(connection, Items("Customer", "C", 1000));
+  Run(connection, Items("Version", "V", 10));
+  std::string first;
+  Run(connection,
+      {"CREATE TABLE", "TABLE=Sales", "DIMENSION=Product,Region,Customer,Version,Month", "DOUBLE=Value,Quantity"},
+      &first);
+  if (first != "OK") {
+    std::fprintf(stderr, "CREATE TABLE answered %s\n", first.c_str());
+    return 1;
+  }
+  // Deterministic keys spread over every dimension; every line names all its items.
+  std::vector<std::vector<std::string>> requests;
+  std::uint64_t state = 20261231;
+  for (long done = 0; done < records; done += kBatch) {
+    std::vector<std::string> r{"SET RECORDS", "TABLE=Sales"};
+    r.reserve(kBatch + 2);
+    for (int i = 0; i < kBatch; ++i) {
+      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+      const auto x = state >> 20;
+      const int month = 2020 + static_cast<int>(x % 7);
+      char line[200];
+      std::snprintf(line, sizeof line,
+                    "RECORD=I.[Product].[P%d],I.[Region].[R%d],I.[Customer].[C%d],I.[Version].[V%d],"
+                    "I.[Month].[%d-%02d],V.[Value].[%d.25],V.[Quantity].[%d]",
+                    static_cast<int>(x % 10000), static_cast<int>((x >> 14) % 100), static_cast<int>((x >> 21) % 1000),
+                    static_cast<int>((x >> 31) % 10), month, 1 + static_cast<int>((x >> 35) % 12),
+                    static_cast<int>((x >> 40) % 1000), static_cast<int>((x >> 50) % 50));
+      r.emplace_back(line);
+    }
+    requests.push_back(std::move(r));
+  }
+  auto floor = requests;
+  for (auto& r : floor) r[1] = "TABLE=Nowhere";
+  GServerMs = 0;
+  auto t = Clock::now();
+  for (const auto& r : floor) Run(connection, r);
+  const double floorMs = Ms(t), floorServerMs = GServerMs;
+  GServerMs = 0;
+  t = Clock::now();
+  for (const auto& r : requests) {
+    Run(connection, r, &first);
+    if (first != "OK") {
+      std::fprintf(stderr, "SET RECORDS answered %s\n", first.c_str());
+      return 1;
+    }
+  }
+  const double setMs = Ms(t), setServerMs = GServerMs;
+  const double total = static_cast<double>(requests.size()) * kBatch;
+  const double rate = total / (setMs / 1000.0), floorRate = total / (floorMs / 1000.0);
+  std::printf(
+      "| what | time | records/s | floor (refused table) | ratio | target | |\n|---|---|---|---|---|---|---|\n");
+  std::printf(
+      "| SET RECORDS, %.0f records in requests of %d | %.0f ms | %.0f | %.0f /s (%.0f ms) | %.2f | 2,000,000/s | %s "
+      "|\n",
+      total, kBatch, setMs, rate, floorRate, floorMs, setMs / floorMs, rate >= 2000000 ? "met" : "MISSED");
+  std::printf("| ... of which inside the server's commands | %.0f ms | %.0f | %.0f ms | | | |\n", setServerMs,
+              total / (setServerMs / 1000.0), floorServerMs);
+  t = Clock::now();
+  Run(connection, {"SAVE DATABASE"}, &first);
+  const double saveMs = Ms(t);
+  std::printf("| SAVE DATABASE with %.0f records | %.0f ms | %.0f | | | | %s |\n", total, saveMs,
+              total / (saveMs / 1000.0), first.c_str());
+  Run(connection, {"UNLOAD DATABASE", "SAVE=FALSE"}, &first);
+  // The session went with its database: the server's user logs on to the other one.
+  if (!server.Connect(connection, "SYS", e2e::kSysPassword, "Spare", &error)) {
+    std::fprintf(stderr, "log-on failed: %s\n", error.c_str());
+    return 1;
+  }
+  t = Clock::now();
+  Run(connection, {"LOAD DATABASE", "DIRECTORY=" + server.DatabaseFolder("Bench").string()}, &first);
+  const double loadMs = Ms(t);
+  std::printf("| LOAD DATABASE with %.0f records | %.0f ms | %.0f | | | | %s |\n", total, loadMs,
+              total / (loadMs / 1000.0), first.c_str());
+  server.Stop();
+  return 0;
+}

@@ -1,0 +1,259 @@
+#pragma once
+// TStorage: the in-memory record store of a table (and of a query's result). A record is
+// keyed by one item number per dimension, in the store's dimension order, and holds one
+// double per double field, one text per string field and a derivation count.
+//
+// Layout (RecordStore.md beside this folder has the costs): the records are kept sorted
+// by key, lexicographic in dimension order, in chunks of at most ChunkCapacity records.
+// Inside a chunk everything is columnar: the keys packed (DimensionsCount numbers a
+// record), one contiguous array per double field, one per string field, and the
+// derivation counts (absent while all are 0). A flat array of every chunk's first key
+// finds the chunk of a key by binary search; the chunk by binary search again. Scans walk
+// the chunks in order and read the arrays directly (Chunk(i)).
+//
+// Invariants: records ascending and unique by key; no chunk empty; every chunk holds
+// DoublesCount and StringsCount columns of its Count values; no stored value is a null
+// marker; Count() is the number of records.
+//
+// Owner and threads: a table owns its store; it is read and changed under the database's
+// lock (readers in parallel, one writer). The store takes no lock. A TStorageRecord stays
+// valid until the next change of the store.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelq::tables {
+
+// How a stored value meets an incoming one (the order is that of the files and menus).
+enum TRule : std::uint8_t { ruCount, ruCountItems, ruFactor, ruMax, ruMin, ruScript, ruSet, ruSum, ruTarget };
+
+// "Set" for the rules that have no text of their own (factor, target).
+std::string RuleToText(TRule iRule);
+// Exact and case-sensitive; any other text is ruSet.
+TRule TextToRule(std::string_view iText);
+
+struct TField {
+  std::string Name;
+  TRule Rule = ruSet;
+  // Group fields that a consolidation adds; never stored in files.
+  bool IsGroup = false;
+};
+
+// The null double (minus infinity) and the null text: a pair holding one means "no value",
+// and the field keeps what it has.
+inline constexpr double NullDouble = -std::numeric_limits<double>::infinity();
+inline constexpr std::string_view NullString = "{39233DA8-B471-47A3-8BDD-B416985B04B6}";
+inline bool IsNullDouble(double iValue) { return iValue == NullDouble; }
+inline bool IsNullString(std::string_view iValue) { return iValue == NullString; }
+
+// One incoming value: the field's index and the value.
+struct TStorageDouble {
+  std::int32_t Index = 0;
+  double Value = 0.0;
+};
+struct TStorageString {
+  std::int32_t Index = 0;
+  std::string Value;
+};
+
+// A copy of one record's values (the old values that a store hands back).
+struct TStorageValues {
+  std::vector<double> Doubles;
+  std::vector<std::string> Strings;
+  bool IsEmpty() const;  // every double 0.0 (a NaN is not) and every text empty
+};
+
+// Columnar block of consecutive records.
+struct TStorageChunk {
+  std::int32_t Count = 0;
+  std::vector<std::int32_t> Keys;                 // Count x dimensions
+  std::vector<std::vector<double>> Doubles;       // per field, Count values
+  std::vector<std::vector<std::string>> Strings;  // per field, Count values
+  std::vector<std::int64_t> Derivations;          // empty while every count is 0
+  std::vector<std::int32_t> Fences;               // the key of every FenceStep-th record
+  const std::int32_t* Key(std::int32_t iRecord, std::size_t iWidth) const { return Keys.data() + iRecord * iWidth; }
+  std::int64_t Derivation(std::int32_t iRecord) const { return Derivations.empty() ? 0 : Derivations[iRecord]; }
+};
+
+// How many leading items two keys share: the level at which the later one opens new
+// entries of the equivalent trie.
+inline std::size_t SharedPrefix(const std::int32_t* iKey, const std::int32_t* iPrevious, std::size_t iWidth) {
+  std::size_t level = 0;
+  while (level < iWidth && iKey[level] == iPrevious[level]) ++level;
+  return level;
+}
+
+// A place of one record; valid until the next change of the store.
+struct TStorageRecord {
+  std::int32_t Chunk = -1;
+  std::int32_t Offset = -1;
+  explicit operator bool() const { return Chunk >= 0; }
+};
+
+class TStorage {
+public:
+  static constexpr std::int32_t ChunkCapacity = 1024;
+  // A point access reads the fences of a chunk, then one block of FenceStep keys: each a
+  // few adjacent cache lines fetched at once instead of a chain of scattered probes.
+  static constexpr std::int32_t FenceStep = 32;
+
+  TStorage();
+  ~TStorage();
+  TStorage(const TStorage&) = delete;
+  TStorage& operator=(const TStorage&) = delete;
+  TStorage(TStorage&&) noexcept;
+  TStorage& operator=(TStorage&&) noexcept;
+
+  // ---- definitions ----
+  // Dimensions are numbers of the database's dimensions; they change only while the
+  // store is empty (callers check "Table not empty.").
+  const std::vector<std::int32_t>& Dimensions() const { return FDimensions; }
+  std::int32_t DimensionsCount() const { return static_cast<std::int32_t>(FDimensions.size()); }
+  std::int32_t AddDimension(std::int32_t iDimension);
+  // The former index, -1 when absent.
+  std::int32_t DeleteDimension(std::int32_t iDimension);
+  std::int32_t FindDimension(std::int32_t iDimension) const;
+  // Moves a dimension to another position (empty store only).
+  void MoveDimension(std::int32_t iFrom, std::int32_t iTo);
+
+  const std::vector<TField>& Doubles() const { return FDoubles; }
+  const std::vector<TField>& Strings() const { return FStrings; }
+  std::int32_t DoublesCount() const { return static_cast<std::int32_t>(FDoubles.size()); }
+  std::int32_t StringsCount() const { return static_cast<std::int32_t>(FStrings.size()); }
+  // Appends a field; every record gets 0.0 or the empty text in it. Returns its index.
+  std::int32_t AddDouble(std::string iName, TRule iRule = ruSet, bool iIsGroup = false);
+  std::int32_t AddString(std::string iName, TRule iRule = ruSet, bool iIsGroup = false);
+  // Removes fields and their values; indexes ascending and valid.
+  void DeleteDoubles(std::span<const std::int32_t> iIndexes);
+  void DeleteStrings(std::span<const std::int32_t> iIndexes);
+  void MoveDouble(std::int32_t iFrom, std::int32_t iTo);
+  void MoveString(std::int32_t iFrom, std::int32_t iTo);
+  void RenameDouble(std::int32_t iIndex, std::string iName) { FDoubles[iIndex].Name = std::move(iName); }
+  void RenameString(std::int32_t iIndex, std::string iName) { FStrings[iIndex].Name = std::move(iName); }
+  // By name, trimmed and compared without case; -1 when absent.
+  std::int32_t FindDouble(std::string_view iName) const;
+  std::int32_t FindString(std::string_view iName) const;
+
+  // ---- records ----
+  std::int64_t Count() const { return FCount; }
+  std::int64_t CellsCount() const { return (static_cast<std::int64_t>(DoublesCount()) + StringsCount()) * FCount; }
+  // Removes every record; returns how many there were.
+  std::int64_t Clear();
+
+  // Stores one record (iItems: one number a dimension). Pairs holding a null marker are
+  // passed over; the others meet the stored value by the field's rule, or with iAdd are
+  // added (doubles) and appended (texts). oOld, when given, receives the values before
+  // (zeros and empty texts for a new record). Returns whether the record is new.
+  bool SetRecord(std::span<const std::int32_t> iItems, std::span<const TStorageDouble> iDoubles,
+                 std::span<const TStorageString> iStrings, bool iAdd = false, TStorageValues* oOld = nullptr,
+                 TStorageRecord* oRecord = nullptr);
+  TStorageRecord GetRecord(std::span<const std::int32_t> iItems) const;
+  bool DeleteRecord(std::span<const std::int32_t> iItems);
+  // Removes the records for which iRemove(chunk, offset) holds, in one pass.
+  template <class F>
+  std::int64_t DeleteRecords(F&& iRemove);
+
+  // Appends a record after every stored one (loading a file, whose order is checked by
+  // the caller): its key must be greater than the last. Values start at 0.0 / empty.
+  TStorageRecord AppendRecord(std::span<const std::int32_t> iItems);
+
+  // Values of a found record.
+  double DoubleValue(TStorageRecord iRecord, std::int32_t iField) const {
+    return FChunks[iRecord.Chunk]->Doubles[iField][iRecord.Offset];
+  }
+  const std::string& StringValue(TStorageRecord iRecord, std::int32_t iField) const {
+    return FChunks[iRecord.Chunk]->Strings[iField][iRecord.Offset];
+  }
+  void SetDoubleValue(TStorageRecord iRecord, std::int32_t iField, double iValue) {
+    FChunks[iRecord.Chunk]->Doubles[iField][iRecord.Offset] = iValue;
+  }
+  void SetStringValue(TStorageRecord iRecord, std::int32_t iField, std::string iValue) {
+    FChunks[iRecord.Chunk]->Strings[iField][iRecord.Offset] = std::move(iValue);
+  }
+  const std::int32_t* Key(TStorageRecord iRecord) const {
+    return FChunks[iRecord.Chunk]->Key(iRecord.Offset, FDimensions.size());
+  }
+  std::int64_t DerivationCount(TStorageRecord iRecord) const {
+    return FChunks[iRecord.Chunk]->Derivation(iRecord.Offset);
+  }
+  void SetDerivationCount(TStorageRecord iRecord, std::int64_t iCount);
+  TStorageValues Values(TStorageRecord iRecord) const;
+
+  // ---- scans ----
+  std::int32_t ChunksCount() const { return static_cast<std::int32_t>(FChunks.size()); }
+  const TStorageChunk& Chunk(std::int32_t iIndex) const { return *FChunks[iIndex]; }
+  // Entries per level of the equivalent trie: level d counts the distinct key prefixes of
+  // length d + 1 (the last level counts the records).
+  std::vector<std::int64_t> LevelCounts() const;
+  // Bytes held by records (keys, values, chunk bookkeeping; texts by their heap size).
+  std::size_t MemoryBytes() const;
+
+private:
+  std::int32_t Width() const { return static_cast<std::int32_t>(FDimensions.size()); }
+  // The chunk where a key belongs (the last whose first key is not greater), or 0.
+  std::int32_t FindChunk(const std::int32_t* iKey) const;
+  // Position in a chunk: found, or the insertion point.
+  bool FindInChunk(const TStorageChunk& iChunk, const std::int32_t* iKey, std::int32_t& oOffset) const;
+  TStorageRecord Insert(std::int32_t iChunk, std::int32_t iOffset, const std::int32_t* iKey);
+  std::unique_ptr<TStorageChunk> NewChunk(std::int32_t iReserve) const;
+  void Split(std::int32_t iChunk);
+  void RemoveChunk(std::int32_t iChunk);
+  void SetFirstKey(std::int32_t iChunk);
+  // Rebuilds the fences from the block of iOffset on (keys there moved).
+  void RefreshFences(TStorageChunk& iChunk, std::int32_t iOffset) const;
+  void ApplyRules(TStorageRecord iRecord, bool iNew, std::span<const TStorageDouble> iDoubles,
+                  std::span<const TStorageString> iStrings, bool iAdd);
+
+  std::vector<std::int32_t> FDimensions;
+  std::vector<TField> FDoubles;
+  std::vector<TField> FStrings;
+  std::vector<std::unique_ptr<TStorageChunk>> FChunks;
+  std::vector<std::int32_t> FFirstKeys;  // chunk i's first key at i x width
+  std::int64_t FCount = 0;
+  std::int32_t FLastChunk = 0;  // where the last write went: runs of near keys skip the search
+};
+
+template <class F>
+std::int64_t TStorage::DeleteRecords(F&& iRemove) {
+  const std::size_t width = FDimensions.size();
+  std::int64_t removed = 0;
+  for (std::int32_t c = 0; c < ChunksCount(); ++c) {
+    TStorageChunk& chunk = *FChunks[c];
+    std::int32_t kept = 0;
+    for (std::int32_t i = 0; i < chunk.Count; ++i) {
+      if (iRemove(static_cast<const TStorageChunk&>(chunk), i)) continue;
+      if (kept != i) {
+        std::copy_n(chunk.Keys.begin() + i * width, width, chunk.Keys.begin() + kept * width);
+        for (auto& column : chunk.Doubles) column[kept] = column[i];
+        for (auto& column : chunk.Strings) column[kept] = std::move(column[i]);
+        if (!chunk.Derivations.empty()) chunk.Derivations[kept] = chunk.Derivations[i];
+      }
+      ++kept;
+    }
+    removed += chunk.Count - kept;
+    chunk.Count = kept;
+    chunk.Keys.resize(kept * width);
+    for (auto& column : chunk.Doubles) column.resize(kept);
+    for (auto& column : chunk.Strings) column.resize(kept);
+    if (!chunk.Derivations.empty()) chunk.Derivations.resize(kept);
+    RefreshFences(chunk, 0);
+  }
+  FCount -= removed;
+  // Empty chunks go; first keys follow the survivors.
+  for (std::int32_t c = ChunksCount() - 1; c >= 0; --c) {
+    if (FChunks[c]->Count == 0)
+      RemoveChunk(c);
+    else
+      SetFirstKey(c);
+  }
+  FLastChunk = 0;
+  return removed;
+}
+
+}  // namespace zelq::tables

@@ -1,0 +1,496 @@
+#include "zelq/tables/Storage.h"
+
+#include "zelq/core/TextHelpers.h"
+
+#include <algorithm>
+#include <cassert>
+#include <charconv>
+#include <cstring>
+
+namespace zelq::tables {
+
+namespace {
+
+void PrefetchRange(const std::int32_t* iBegin, std::size_t iCount) {
+  const char* p = reinterpret_cast<const char*>(iBegin);
+  for (std::size_t b = 0; b < iCount * sizeof(std::int32_t); b += 64) __builtin_prefetch(p + b);
+}
+
+// Lexicographic order of packed keys.
+inline int CompareKeys(const std::int32_t* iLeft, const std::int32_t* iRight, std::size_t iWidth) {
+  for (std::size_t d = 0; d < iWidth; ++d) {
+    if (iLeft[d] != iRight[d]) return iLeft[d] < iRight[d] ? -1 : 1;
+  }
+  return 0;
+}
+
+std::int32_t FindField(const std::vector<TField>& iFields, std::string_view iName) {
+  const std::string wanted = core::UpperTrim(iName);
+  for (std::size_t i = 0; i < iFields.size(); ++i) {
+    if (core::UpperTrim(iFields[i].Name) == wanted) return static_cast<std::int32_t>(i);
+  }
+  return -1;
+}
+
+// The counting rule on a text: the old text read as a whole number (0 when it is none) plus one.
+std::string CountText(const std::string& iOld) {
+  std::int64_t value = 0;
+  const char* b = iOld.data();
+  const char* e = b + iOld.size();
+  if (!iOld.empty() && *b == '+') ++b;
+  const auto [p, ec] = std::from_chars(b, e, value);
+  if (ec != std::errc() || p != e || b == e) value = 0;
+  return std::to_string(value + 1);
+}
+
+// The summing rule on texts: the first non-empty text, then "..." once.
+void SumText(std::string& ioOld, const std::string& iValue) {
+  if (iValue.empty()) return;
+  if (ioOld.empty()) {
+    ioOld = iValue;
+    return;
+  }
+  const auto position = static_cast<std::int64_t>(ioOld.size()) - 3;  // 1-based start of the search
+  if (position >= 1 && ioOld.find("...", static_cast<std::size_t>(position - 1)) != std::string::npos) return;
+  ioOld += "...";
+}
+
+template <class T>
+void MoveEntry(std::vector<T>& ioVector, std::int32_t iFrom, std::int32_t iTo) {
+  if (iFrom == iTo) return;
+  if (iFrom < iTo)
+    std::rotate(ioVector.begin() + iFrom, ioVector.begin() + iFrom + 1, ioVector.begin() + iTo + 1);
+  else
+    std::rotate(ioVector.begin() + iTo, ioVector.begin() + iFrom, ioVector.begin() + iFrom + 1);
+}
+
+template <class T>
+void EraseIndexes(std::vector<T>& ioVector, std::span<const std::int32_t> iIndexes) {
+  for (auto it = iIndexes.rbegin(); it != iIndexes.rend(); ++it) ioVector.erase(ioVector.begin() + *it);
+}
+
+}  // namespace
+
+std::string RuleToText(TRule iRule) {
+  switch (iRule) {
+    case ruCount: return "Count";
+    case ruCountItems: return "CountItems";
+    case ruMax: return "Max";
+    case ruMin: return "Min";
+    case ruScript: return "Script";
+    case ruSum: return "Sum";
+    default: return "Set";
+  }
+}
+
+TRule TextToRule(std::string_view iText) {
+  if (iText == "Count") return ruCount;
+  if (iText == "CountItems") return ruCountItems;
+  if (iText == "Max") return ruMax;
+  if (iText == "Min") return ruMin;
+  if (iText == "Script") return ruScript;
+  if (iText == "Sum") return ruSum;
+  return ruSet;
+}
+
+bool TStorageValues::IsEmpty() const {
+  return std::all_of(Doubles.begin(), Doubles.end(), [](double d) { return d == 0.0; }) &&
+         std::all_of(Strings.begin(), Strings.end(), [](const std::string& s) { return s.empty(); });
+}
+
+TStorage::TStorage() = default;
+TStorage::~TStorage() = default;
+TStorage::TStorage(TStorage&&) noexcept = default;
+TStorage& TStorage::operator=(TStorage&&) noexcept = default;
+
+// ---- definitions ----
+
+std::int32_t TStorage::AddDimension(std::int32_t iDimension) {
+  assert(FCount == 0);
+  Clear();
+  FDimensions.push_back(iDimension);
+  return DimensionsCount() - 1;
+}
+
+std::int32_t TStorage::DeleteDimension(std::int32_t iDimension) {
+  const std::int32_t index = FindDimension(iDimension);
+  if (index < 0) return -1;
+  assert(FCount == 0);
+  Clear();
+  FDimensions.erase(FDimensions.begin() + index);
+  return index;
+}
+
+std::int32_t TStorage::FindDimension(std::int32_t iDimension) const {
+  const auto it = std::find(FDimensions.begin(), FDimensions.end(), iDimension);
+  return it == FDimensions.end() ? -1 : static_cast<std::int32_t>(it - FDimensions.begin());
+}
+
+void TStorage::MoveDimension(std::int32_t iFrom, std::int32_t iTo) {
+  assert(FCount == 0);
+  MoveEntry(FDimensions, iFrom, iTo);
+}
+
+std::int32_t TStorage::AddDouble(std::string iName, TRule iRule, bool iIsGroup) {
+  FDoubles.push_back(TField{std::move(iName), iRule, iIsGroup});
+  for (auto& chunk : FChunks) chunk->Doubles.emplace_back(chunk->Count, 0.0);
+  return DoublesCount() - 1;
+}
+
+std::int32_t TStorage::AddString(std::string iName, TRule iRule, bool iIsGroup) {
+  FStrings.push_back(TField{std::move(iName), iRule, iIsGroup});
+  for (auto& chunk : FChunks) chunk->Strings.emplace_back(chunk->Count);
+  return StringsCount() - 1;
+}
+
+void TStorage::DeleteDoubles(std::span<const std::int32_t> iIndexes) {
+  EraseIndexes(FDoubles, iIndexes);
+  for (auto& chunk : FChunks) EraseIndexes(chunk->Doubles, iIndexes);
+}
+
+void TStorage::DeleteStrings(std::span<const std::int32_t> iIndexes) {
+  EraseIndexes(FStrings, iIndexes);
+  for (auto& chunk : FChunks) EraseIndexes(chunk->Strings, iIndexes);
+}
+
+void TStorage::MoveDouble(std::int32_t iFrom, std::int32_t iTo) {
+  MoveEntry(FDoubles, iFrom, iTo);
+  for (auto& chunk : FChunks) MoveEntry(chunk->Doubles, iFrom, iTo);
+}
+
+void TStorage::MoveString(std::int32_t iFrom, std::int32_t iTo) {
+  MoveEntry(FStrings, iFrom, iTo);
+  for (auto& chunk : FChunks) MoveEntry(chunk->Strings, iFrom, iTo);
+}
+
+std::int32_t TStorage::FindDouble(std::string_view iName) const { return FindField(FDoubles, iName); }
+std::int32_t TStorage::FindString(std::string_view iName) const { return FindField(FStrings, iName); }
+
+// ---- records ----
+
+std::int64_t TStorage::Clear() {
+  const std::int64_t count = FCount;
+  FChunks.clear();
+  FFirstKeys.clear();
+  FCount = 0;
+  FLastChunk = 0;
+  return count;
+}
+
+std::unique_ptr<TStorageChunk> TStorage::NewChunk(std::int32_t iReserve) const {
+  auto chunk = std::make_unique<TStorageChunk>();
+  chunk->Keys.reserve(static_cast<std::size_t>(iReserve) * FDimensions.size());
+  chunk->Doubles.resize(FDoubles.size());
+  for (auto& column : chunk->Doubles) column.reserve(iReserve);
+  chunk->Strings.resize(FStrings.size());
+  for (auto& column : chunk->Strings) column.reserve(iReserve);
+  return chunk;
+}
+
+std::int32_t TStorage::FindChunk(const std::int32_t* iKey) const {
+  const std::size_t width = FDimensions.size();
+  const std::int32_t chunks = ChunksCount();
+  // Runs of writes and reads land in the same chunk: try the last one first.
+  const std::int32_t last = FLastChunk;
+  if (last < chunks && CompareKeys(FFirstKeys.data() + last * width, iKey, width) <= 0 &&
+      (last + 1 == chunks || CompareKeys(iKey, FFirstKeys.data() + (last + 1) * width, width) < 0))
+    return last;
+  // The last chunk whose first key is not greater than the key.
+  std::int32_t low = 0, high = chunks - 1, result = 0;
+  while (low <= high) {
+    const std::int32_t middle = (low + high) / 2;
+    if (CompareKeys(FFirstKeys.data() + middle * width, iKey, width) <= 0) {
+      result = middle;
+      low = middle + 1;
+    } else {
+      high = middle - 1;
+    }
+  }
+  return result;
+}
+
+bool TStorage::FindInChunk(const TStorageChunk& iChunk, const std::int32_t* iKey, std::int32_t& oOffset) const {
+  const std::size_t width = FDimensions.size();
+  // The block: after the last fence not greater than the key.
+  const std::int32_t* fences = iChunk.Fences.data();
+  const auto fenceCount = static_cast<std::int32_t>(iChunk.Fences.size() / std::max<std::size_t>(width, 1));
+  PrefetchRange(fences, iChunk.Fences.size());
+  std::int32_t low = 0, high = fenceCount - 1, block = 0;
+  while (low <= high) {
+    const std::int32_t middle = (low + high) / 2;
+    if (CompareKeys(fences + middle * width, iKey, width) <= 0) {
+      block = middle;
+      low = middle + 1;
+    } else {
+      high = middle - 1;
+    }
+  }
+  // The first key of the block not less than the wanted one.
+  const std::int32_t first = block * FenceStep;
+  const std::int32_t last = std::min(iChunk.Count, first + FenceStep);
+  const std::int32_t* keys = iChunk.Keys.data();
+  PrefetchRange(keys + first * width, (last - first) * width);
+  low = first;
+  high = last - 1;
+  while (low <= high) {
+    const std::int32_t middle = (low + high) / 2;
+    const int c = CompareKeys(keys + middle * width, iKey, width);
+    if (c == 0) {
+      oOffset = middle;
+      return true;
+    }
+    if (c < 0)
+      low = middle + 1;
+    else
+      high = middle - 1;
+  }
+  oOffset = low;
+  return false;
+}
+
+void TStorage::RefreshFences(TStorageChunk& iChunk, std::int32_t iOffset) const {
+  const std::size_t width = FDimensions.size();
+  const std::int32_t from = iOffset / FenceStep;
+  const std::int32_t count = (iChunk.Count + FenceStep - 1) / FenceStep;
+  iChunk.Fences.resize(count * width);
+  for (std::int32_t f = from; f < count; ++f)
+    std::copy_n(iChunk.Keys.data() + f * FenceStep * width, width, iChunk.Fences.data() + f * width);
+}
+
+void TStorage::SetFirstKey(std::int32_t iChunk) {
+  const std::size_t width = FDimensions.size();
+  std::copy_n(FChunks[iChunk]->Keys.data(), width, FFirstKeys.begin() + iChunk * width);
+}
+
+TStorageRecord TStorage::Insert(std::int32_t iChunk, std::int32_t iOffset, const std::int32_t* iKey) {
+  const std::size_t width = FDimensions.size();
+  if (FChunks.empty()) {
+    FChunks.push_back(NewChunk(16));
+    FFirstKeys.assign(iKey, iKey + width);
+    iChunk = 0;
+    iOffset = 0;
+  } else if (FChunks[iChunk]->Count >= ChunkCapacity) {
+    Split(iChunk);
+    const std::int32_t half = FChunks[iChunk]->Count;
+    if (iOffset > half) {
+      ++iChunk;
+      iOffset -= half;
+    }
+  }
+  TStorageChunk& chunk = *FChunks[iChunk];
+  chunk.Keys.insert(chunk.Keys.begin() + iOffset * width, iKey, iKey + width);
+  for (auto& column : chunk.Doubles) column.insert(column.begin() + iOffset, 0.0);
+  for (auto& column : chunk.Strings) column.emplace(column.begin() + iOffset);
+  if (!chunk.Derivations.empty()) chunk.Derivations.insert(chunk.Derivations.begin() + iOffset, 0);
+  ++chunk.Count;
+  ++FCount;
+  RefreshFences(chunk, iOffset);
+  if (iOffset == 0) SetFirstKey(iChunk);
+  FLastChunk = iChunk;
+  return TStorageRecord{iChunk, iOffset};
+}
+
+void TStorage::Split(std::int32_t iChunk) {
+  const std::size_t width = FDimensions.size();
+  TStorageChunk& left = *FChunks[iChunk];
+  const std::int32_t half = left.Count / 2;
+  const std::int32_t moved = left.Count - half;
+  auto right = NewChunk(ChunkCapacity);
+  right->Count = moved;
+  right->Keys.assign(left.Keys.begin() + half * width, left.Keys.end());
+  left.Keys.resize(half * width);
+  for (std::size_t f = 0; f < left.Doubles.size(); ++f) {
+    right->Doubles[f].assign(left.Doubles[f].begin() + half, left.Doubles[f].end());
+    left.Doubles[f].resize(half);
+  }
+  for (std::size_t f = 0; f < left.Strings.size(); ++f) {
+    right->Strings[f].assign(std::make_move_iterator(left.Strings[f].begin() + half),
+                             std::make_move_iterator(left.Strings[f].end()));
+    left.Strings[f].resize(half);
+  }
+  if (!left.Derivations.empty()) {
+    right->Derivations.assign(left.Derivations.begin() + half, left.Derivations.end());
+    left.Derivations.resize(half);
+  }
+  left.Count = half;
+  RefreshFences(left, 0);
+  RefreshFences(*right, 0);
+  FFirstKeys.insert(FFirstKeys.begin() + (iChunk + 1) * width, right->Keys.begin(), right->Keys.begin() + width);
+  FChunks.insert(FChunks.begin() + iChunk + 1, std::move(right));
+}
+
+void TStorage::RemoveChunk(std::int32_t iChunk) {
+  const std::size_t width = FDimensions.size();
+  FChunks.erase(FChunks.begin() + iChunk);
+  FFirstKeys.erase(FFirstKeys.begin() + iChunk * width, FFirstKeys.begin() + (iChunk + 1) * width);
+  FLastChunk = 0;
+}
+
+bool TStorage::SetRecord(std::span<const std::int32_t> iItems, std::span<const TStorageDouble> iDoubles,
+                         std::span<const TStorageString> iStrings, bool iAdd, TStorageValues* oOld,
+                         TStorageRecord* oRecord) {
+  assert(static_cast<std::int32_t>(iItems.size()) == Width() && Width() > 0);
+  TStorageRecord record;
+  bool isNew = false;
+  std::int32_t offset = 0;
+  const std::int32_t chunk = FChunks.empty() ? 0 : FindChunk(iItems.data());
+  FLastChunk = chunk;
+  if (!FChunks.empty() && FindInChunk(*FChunks[chunk], iItems.data(), offset)) {
+    record = TStorageRecord{chunk, offset};
+  } else {
+    record = Insert(chunk, offset, iItems.data());
+    isNew = true;
+  }
+  if (oOld) *oOld = Values(record);
+  ApplyRules(record, isNew, iDoubles, iStrings, iAdd);
+  if (oRecord) *oRecord = record;
+  return isNew;
+}
+
+void TStorage::ApplyRules(TStorageRecord iRecord, bool iNew, std::span<const TStorageDouble> iDoubles,
+                          std::span<const TStorageString> iStrings, bool iAdd) {
+  TStorageChunk& chunk = *FChunks[iRecord.Chunk];
+  const std::int32_t at = iRecord.Offset;
+  for (const auto& pair : iDoubles) {
+    if (IsNullDouble(pair.Value)) continue;
+    double& value = chunk.Doubles[pair.Index][at];
+    if (iAdd) {
+      value += pair.Value;
+      continue;
+    }
+    switch (FDoubles[pair.Index].Rule) {
+      case ruCount: value = iNew ? 1.0 : value + 1.0; break;
+      case ruCountItems: value = 0.0; break;
+      case ruMax: value = iNew ? pair.Value : std::max(value, pair.Value); break;
+      case ruMin: value = iNew ? pair.Value : std::min(value, pair.Value); break;
+      case ruSet: value = pair.Value; break;
+      case ruSum: value += pair.Value; break;
+      case ruFactor:
+      case ruScript:
+      case ruTarget: break;
+    }
+  }
+  for (const auto& pair : iStrings) {
+    if (IsNullString(pair.Value)) continue;
+    std::string& value = chunk.Strings[pair.Index][at];
+    if (iAdd) {
+      value += pair.Value;
+      continue;
+    }
+    switch (FStrings[pair.Index].Rule) {
+      case ruCount: value = iNew ? std::string("1") : CountText(value); break;
+      case ruCountItems: value = "1"; break;
+      case ruMax:
+        if (!pair.Value.empty() && (value.empty() || core::CompareText(pair.Value, value) > 0)) value = pair.Value;
+        break;
+      case ruMin:
+        if (!pair.Value.empty() && (value.empty() || core::CompareText(pair.Value, value) < 0)) value = pair.Value;
+        break;
+      case ruSet: value = pair.Value; break;
+      case ruSum: SumText(value, pair.Value); break;
+      case ruFactor:
+      case ruScript:
+      case ruTarget: break;
+    }
+  }
+}
+
+TStorageRecord TStorage::GetRecord(std::span<const std::int32_t> iItems) const {
+  if (FChunks.empty() || static_cast<std::int32_t>(iItems.size()) != Width()) return {};
+  const std::int32_t chunk = FindChunk(iItems.data());
+  std::int32_t offset = 0;
+  if (!FindInChunk(*FChunks[chunk], iItems.data(), offset)) return {};
+  return TStorageRecord{chunk, offset};
+}
+
+bool TStorage::DeleteRecord(std::span<const std::int32_t> iItems) {
+  const TStorageRecord record = GetRecord(iItems);
+  if (!record) return false;
+  const std::size_t width = FDimensions.size();
+  TStorageChunk& chunk = *FChunks[record.Chunk];
+  const std::int32_t at = record.Offset;
+  chunk.Keys.erase(chunk.Keys.begin() + at * width, chunk.Keys.begin() + (at + 1) * width);
+  for (auto& column : chunk.Doubles) column.erase(column.begin() + at);
+  for (auto& column : chunk.Strings) column.erase(column.begin() + at);
+  if (!chunk.Derivations.empty()) chunk.Derivations.erase(chunk.Derivations.begin() + at);
+  --chunk.Count;
+  --FCount;
+  RefreshFences(chunk, at);
+  if (chunk.Count == 0)
+    RemoveChunk(record.Chunk);
+  else if (at == 0)
+    SetFirstKey(record.Chunk);
+  return true;
+}
+
+TStorageRecord TStorage::AppendRecord(std::span<const std::int32_t> iItems) {
+  const std::size_t width = FDimensions.size();
+  assert(iItems.size() == width && width > 0);
+  if (FChunks.empty() || FChunks.back()->Count >= ChunkCapacity) {
+    FChunks.push_back(NewChunk(ChunkCapacity));
+    FFirstKeys.insert(FFirstKeys.end(), iItems.begin(), iItems.end());
+  }
+  TStorageChunk& chunk = *FChunks.back();
+  assert(chunk.Count == 0 || CompareKeys(chunk.Key(chunk.Count - 1, width), iItems.data(), width) < 0);
+  chunk.Keys.insert(chunk.Keys.end(), iItems.begin(), iItems.end());
+  for (auto& column : chunk.Doubles) column.push_back(0.0);
+  for (auto& column : chunk.Strings) column.emplace_back();
+  if (!chunk.Derivations.empty()) chunk.Derivations.push_back(0);
+  if (chunk.Count % FenceStep == 0) chunk.Fences.insert(chunk.Fences.end(), iItems.begin(), iItems.end());
+  ++FCount;
+  return TStorageRecord{ChunksCount() - 1, chunk.Count++};
+}
+
+void TStorage::SetDerivationCount(TStorageRecord iRecord, std::int64_t iCount) {
+  TStorageChunk& chunk = *FChunks[iRecord.Chunk];
+  if (chunk.Derivations.empty()) {
+    if (iCount == 0) return;
+    chunk.Derivations.assign(chunk.Count, 0);
+  }
+  chunk.Derivations[iRecord.Offset] = iCount;
+}
+
+TStorageValues TStorage::Values(TStorageRecord iRecord) const {
+  const TStorageChunk& chunk = *FChunks[iRecord.Chunk];
+  TStorageValues values;
+  values.Doubles.reserve(chunk.Doubles.size());
+  for (const auto& column : chunk.Doubles) values.Doubles.push_back(column[iRecord.Offset]);
+  values.Strings.reserve(chunk.Strings.size());
+  for (const auto& column : chunk.Strings) values.Strings.push_back(column[iRecord.Offset]);
+  return values;
+}
+
+// ---- scans ----
+
+std::vector<std::int64_t> TStorage::LevelCounts() const {
+  const std::size_t width = FDimensions.size();
+  std::vector<std::int64_t> counts(width, 0);
+  const std::int32_t* previous = nullptr;
+  for (const auto& chunk : FChunks) {
+    for (std::int32_t i = 0; i < chunk->Count; ++i) {
+      const std::int32_t* key = chunk->Key(i, width);
+      const std::size_t level = previous ? SharedPrefix(key, previous, width) : 0;
+      // A record that first differs at level l opens one new entry at every level from l on.
+      for (std::size_t d = level; d < width; ++d) ++counts[d];
+      previous = key;
+    }
+  }
+  return counts;
+}
+
+std::size_t TStorage::MemoryBytes() const {
+  std::size_t bytes = FFirstKeys.capacity() * sizeof(std::int32_t) + FChunks.capacity() * sizeof(void*);
+  for (const auto& chunk : FChunks) {
+    bytes += sizeof(TStorageChunk) + (chunk->Keys.capacity() + chunk->Fences.capacity()) * sizeof(std::int32_t) +
+             chunk->Derivations.capacity() * sizeof(std::int64_t);
+    for (const auto& column : chunk->Doubles) bytes += sizeof(column) + column.capacity() * sizeof(double);
+    for (const auto& column : chunk->Strings) {
+      bytes += sizeof(column) + column.capacity() * sizeof(std::string);
+      for (const auto& text : column)
+        if (text.capacity() > 15) bytes += text.capacity() + 1;
+    }
+  }
+  return bytes;
+}
+
+}  // namespace zelq::tables

@@ -1,0 +1,940 @@
+#include "zelq/tables/Table.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "zelq/core/Command.h"
+#include "zelq/core/Database.h"
+#include "zelq/core/DatabaseSave.h"
+#include "zelq/core/IdentifierFields.h"
+#include "zelq/core/ParseHelpers.h"
+#include "zelq/core/ValueFile.h"
+#include "zelq/core/ValueText.h"
+#include "zelq/dimensions/DimensionList.h"
+#include "zelq/runtime/Role.h"
+#include "zelq/runtime/User.h"
+#include "zelq/tables/FieldsFilter.h"
+#include "zelq/tables/ItemsFilter.h"
+#include "zelq/tables/StorageFile.h"
+
+namespace zelq::tables {
+
+using core::TCommand;
+using core::TIdentifier;
+using core::TIdentifierArray;
+using dimensions::TDimension;
+using dimensions::TItem;
+
+namespace {
+
+const runtime::TUser* CommandUser(TCommand& iCommand) {
+  return dynamic_cast<const runtime::TUser*>(iCommand.User().get());
+}
+
+bool Fail(TCommand& iCommand, const char* iError) {
+  iCommand.Output().Error(iError);
+  return false;
+}
+
+bool Fail(TCommand& iCommand, const char* iError, std::string_view iKey, std::string_view iValue) {
+  iCommand.Output().Error(iError);
+  iCommand.Output().Value(iKey, iValue);
+  return false;
+}
+
+std::int64_t Int64Value(std::string_view iText) {
+  std::int64_t n = 0;
+  return core::TryTextToInt64(core::Trim(iText), n) ? n : 0;
+}
+
+// The dimensions of the database as the storage file's reader sees them.
+class TStorageDimensions : public IStorageDimensions {
+public:
+  explicit TStorageDimensions(const dimensions::TDimensionList& iList) : FList(iList) {}
+  bool HasDimension(std::int32_t iDimension) const override { return FList.FindNumber(iDimension) != nullptr; }
+  std::string DimensionName(std::int32_t iDimension) const override {
+    const TDimension* d = FList.FindNumber(iDimension);
+    return d ? d->Name() : std::string();
+  }
+  bool HasItem(std::int32_t iDimension, std::int32_t iItem) const override {
+    const TDimension* d = FList.FindNumber(iDimension);
+    return d && d->Items().FindItemNumber(iItem) != nullptr;
+  }
+
+private:
+  const dimensions::TDimensionList& FList;
+};
+
+}  // namespace
+
+dimensions::TDimensionList& DimensionListOf(core::TDatabase& iDatabase) {
+  return *dimensions::DimensionListOf(iDatabase);
+}
+
+TTable::TTable(core::TDatabase& iDatabase)
+    : FDatabase(iDatabase),
+      FRolePermissions(this, &iDatabase),
+      FStorage(),
+      FSubtables(*this),
+      FUserPermissions(this, &iDatabase) {}
+
+TTable::~TTable() = default;
+
+dimensions::TDimensionList& TTable::DimensionList() const { return DimensionListOf(FDatabase); }
+
+std::vector<TDimension*> TTable::Dimensions() const {
+  std::vector<TDimension*> r;
+  const dimensions::TDimensionList& list = DimensionList();
+  for (std::int32_t n : FStorage.Dimensions()) r.push_back(list.FindNumber(n));
+  return r;
+}
+
+bool TTable::HasDateDimension() const {
+  for (const TDimension* d : Dimensions())
+    if (d && d->IsDate()) return true;
+  return false;
+}
+
+bool TTable::HasTimeDimension() const {
+  for (const TDimension* d : Dimensions())
+    if (d && d->IsTime()) return true;
+  return false;
+}
+
+bool TTable::IsFieldName(std::string_view iName) const {
+  const std::string name = core::Trim(iName);
+  for (const TDimension* d : Dimensions())
+    if (d && core::SameText(core::Trim(d->Name()), name)) return true;
+  return FStorage.FindDouble(name) >= 0 || FStorage.FindString(name) >= 0;
+}
+
+// ---- permissions ----
+
+std::string TTable::PermissionString(TCommand& iCommand) const {
+  const runtime::TUser* user = CommandUser(iCommand);
+  return user ? runtime::UserReadWriteName(FRolePermissions, FUserPermissions, *user) : "None";
+}
+
+bool TTable::CheckRead(TCommand& iCommand) const {
+  const runtime::TUser* user = CommandUser(iCommand);
+  if (!user || !runtime::UserCanRead(FRolePermissions, FUserPermissions, *user))
+    return Fail(iCommand, "No read permission.", "Table", Name());
+  for (const TDimension* d : Dimensions())
+    if (d && !d->CheckRead(iCommand)) return false;
+  return true;
+}
+
+bool TTable::CheckWrite(TCommand& iCommand) const {
+  const runtime::TUser* user = CommandUser(iCommand);
+  if (!user || !runtime::UserCanWrite(FRolePermissions, FUserPermissions, *user))
+    return Fail(iCommand, "No write permission.", "Table", Name());
+  for (const TDimension* d : Dimensions())
+    if (d && !d->CheckRead(iCommand)) return false;
+  return true;
+}
+
+std::int64_t TTable::Clear() {
+  try {
+    return FStorage.Clear();
+  } catch (...) {
+    return 0;
+  }
+}
+
+std::int64_t TTable::Clean() {
+  return FStorage.DeleteRecords([](const TStorageChunk& iChunk, std::int32_t iOffset) {
+    for (const auto& column : iChunk.Doubles)
+      if (!(column[static_cast<std::size_t>(iOffset)] == 0.0)) return false;
+    for (const auto& column : iChunk.Strings)
+      if (!column[static_cast<std::size_t>(iOffset)].empty()) return false;
+    return true;
+  });
+}
+
+// ---- records that describe the table ----
+
+namespace {
+
+constexpr auto kTableFields = core::TReplySchema({{"Number", core::fkInteger}, {"Table", core::fkString}}) +
+                              core::kCaptionFields +
+                              core::TReplySchema({{"Records", core::fkInt64},
+                                                  {"Cells", core::fkInt64},
+                                                  {"Subtables", core::fkInteger},
+                                                  {"Visual", core::fkBoolean},
+                                                  {"Derivation", core::fkBoolean},
+                                                  {"SourceLinks", core::fkInteger},
+                                                  {"DestinationLinks", core::fkInteger},
+                                                  {"Permission", core::fkString}});
+
+}  // namespace
+
+core::TRecordWriter TTable::TableRecords(TCommand& iCommand) {
+  return iCommand.Records(kTableFields, core::rsNoStatistic);
+}
+
+void TTable::WriteTableValues(TCommand& iCommand, core::TRecordWriter& ioRecords) const {
+  ioRecords.Put(Number());
+  ioRecords.Put(Name());
+  for (int c = 0; c < core::CaptionCount; ++c) ioRecords.Put(Caption(c));
+  ioRecords.Put(FStorage.Count());
+  ioRecords.Put(FStorage.CellsCount());
+  ioRecords.Put(FSubtables.Count());
+  // Formula graphs and links belong to the layer above; until it joins, none.
+  ioRecords.Put(false);
+  ioRecords.Put(false);
+  ioRecords.Put(0);
+  ioRecords.Put(0);
+  ioRecords.Put(PermissionString(iCommand));
+}
+
+void TTable::ShowTable(TCommand& iCommand) const {
+  try {
+    auto records = TableRecords(iCommand);
+    WriteTableValues(iCommand, records);
+    records.Finish();
+    iCommand.Statistic().Value("Records", 1);
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1199);
+  }
+}
+
+void TTable::ShowTableFields(TCommand& iCommand) const {
+  try {
+    static constexpr core::TReplySchema kFields({{"Kind", core::fkString},
+                                                 {"Name", core::fkString},
+                                                 {"OriginalName", core::fkString},
+                                                 {"Group", core::fkString},
+                                                 {"Fixed", core::fkBoolean}});
+    auto records = iCommand.Records(kFields, core::rsNoStatistic);
+    std::int32_t written = 0;
+    for (const TDimension* d : Dimensions()) {
+      records.Put("Dimension");
+      records.Put(d ? d->Name() : std::string());
+      records.Put(d ? d->OriginalName() : std::string());
+      records.Put(d ? d->Group() : std::string());
+      records.Put(d && d->IsFixed());
+      ++written;
+    }
+    auto fields = [&](const std::vector<TField>& iFields, const char* iKind) {
+      for (const TField& f : iFields) {
+        records.Put(iKind);
+        records.Put(f.Name);
+        records.Put("");
+        records.Put("");
+        records.Put(false);
+        ++written;
+      }
+    };
+    fields(FStorage.Doubles(), "Double");
+    fields(FStorage.Strings(), "String");
+    records.Finish();
+    iCommand.Statistic().Value("Records", written);
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1200);
+  }
+}
+
+void TTable::ShowTableStructure(TCommand& iCommand) const {
+  const std::vector<std::int64_t> nodes = FStorage.LevelCounts();
+  const std::vector<TDimension*> dims = Dimensions();
+  static constexpr core::TReplySchema kFields(
+      {{"Dimension", core::fkString}, {"Nodes", core::fkInt64}, {"Average", core::fkDouble}});
+  auto records = iCommand.Records(kFields, core::rsNoStatistic);
+  std::int64_t sum = 0;
+  double weighted = 0.0;
+  for (std::size_t d = 0; d < dims.size(); ++d) {
+    const std::int64_t n = d < nodes.size() ? nodes[d] : 0;
+    const std::int64_t above = d == 0 ? 0 : (d - 1 < nodes.size() ? nodes[d - 1] : 0);
+    const double average = d == 0 ? static_cast<double>(n) : (above == 0 ? 0.0 : static_cast<double>(n) / above);
+    records.Put(dims[d] ? dims[d]->Name() : std::string());
+    records.Put(n);
+    records.Put(average);
+    sum += n;
+    weighted += static_cast<double>(n) * average;
+  }
+  records.Put("[Sum]");
+  records.Put(sum);
+  records.Put(sum == 0 ? 0.0 : weighted / static_cast<double>(sum));
+  const auto rows = static_cast<std::int32_t>(dims.size() + 1);
+  records.Finish();
+  iCommand.Statistic().Value("Records", rows);
+  iCommand.Output().OK();
+}
+
+// ---- structure ----
+
+void TTable::CreateDimensions(TCommand& iCommand) {
+  if (FStorage.Count() > 0) {
+    Fail(iCommand, "Table not empty.");
+    return;
+  }
+  TIdentifierArray named;
+  if (!DimensionList().ParseIdentifiers(iCommand, false, named)) return;
+  bool date = HasDateDimension(), time = HasTimeDimension();
+  for (TIdentifier* i : named) {
+    auto* d = static_cast<TDimension*>(i);
+    if (FStorage.FindDimension(d->Number()) >= 0) {
+      Fail(iCommand, "Dimension already exists.", "Dimension", d->Name());
+      return;
+    }
+    if (d->IsDate() && date) {
+      Fail(iCommand, "More than one date dimension.", "Dimension", d->Name());
+      return;
+    }
+    if (d->IsTime() && time) {
+      Fail(iCommand, "More than one time dimension.", "Dimension", d->Name());
+      return;
+    }
+    date = date || d->IsDate();
+    time = time || d->IsTime();
+  }
+  for (TIdentifier* i : named) FStorage.AddDimension(i->Number());
+  iCommand.Statistic().Value("Records", static_cast<std::int32_t>(named.size()));
+  iCommand.Output().OK();
+}
+
+void TTable::CreateFields(TCommand& iCommand, bool iStrings) {
+  const char* key = iStrings ? "String" : "Double";
+  const std::string line = iStrings ? "STRING" : "DOUBLE";
+  std::vector<std::string> names;
+  auto& input = iCommand.Input();
+  for (std::size_t i = 1; i < input.Count(); ++i) {
+    if (core::UpperTrim(core::LineName(input[i])) != line) continue;
+    core::TStringArray parts;
+    core::ParseCommaList(core::LineValue(input[i]), parts);
+    for (const std::string& part : parts) {
+      if (core::IsInvalidName(iCommand, key, part)) return;
+      if (IsFieldName(part)) {
+        Fail(iCommand, "Field already exists.", key, part);
+        return;
+      }
+      const bool twice = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+        return core::SameText(core::Trim(n), core::Trim(part));
+      });
+      if (!twice) names.push_back(core::Trim(part));
+    }
+  }
+  if (iStrings)
+    FStorage.CreateStrings(names);
+  else
+    FStorage.CreateDoubles(names);
+  iCommand.Statistic().Value("Records", static_cast<std::int32_t>(names.size()));
+  iCommand.Output().OK();
+}
+
+void TTable::DeleteDimensions(TCommand& iCommand) {
+  if (FStorage.Count() > 0) {
+    Fail(iCommand, "Table not empty.");
+    return;
+  }
+  TIdentifierArray named;
+  if (!DimensionList().ParseIdentifiers(iCommand, false, named)) return;
+  std::vector<std::int32_t> numbers;
+  for (TIdentifier* d : named) {
+    if (FStorage.FindDimension(d->Number()) < 0) {
+      Fail(iCommand, "Dimension not in table.", "Dimension", d->Name());
+      return;
+    }
+    numbers.push_back(d->Number());
+  }
+  if (static_cast<std::int32_t>(numbers.size()) == FStorage.DimensionsCount()) {
+    Fail(iCommand, "One dimension must exists.");
+    return;
+  }
+  FStorage.DeleteTableDimensions(numbers);
+  for (TIdentifier* d : named) FSubtables.DeleteDimension(static_cast<TDimension*>(d));
+  iCommand.Statistic().Value("Records", static_cast<std::int32_t>(named.size()));
+  iCommand.Output().OK();
+}
+
+void TTable::DeleteFields(TCommand& iCommand, bool iStrings) {
+  const std::string line = iStrings ? "STRING" : "DOUBLE";
+  std::vector<std::int32_t> indexes;
+  auto& input = iCommand.Input();
+  for (std::size_t i = 1; i < input.Count(); ++i) {
+    if (core::UpperTrim(core::LineName(input[i])) != line) continue;
+    core::TStringArray parts;
+    core::ParseCommaList(core::LineValue(input[i]), parts);
+    for (const std::string& part : parts) {
+      const std::int32_t index = iStrings ? FStorage.FindString(part) : FStorage.FindDouble(part);
+      if (index < 0) {
+        Fail(iCommand, "Field not found.", iStrings ? "Stringx" : "Double", part);
+        return;
+      }
+      indexes.push_back(index);
+    }
+  }
+  std::sort(indexes.begin(), indexes.end());
+  indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+  if (iStrings)
+    FStorage.DeleteTableStrings(indexes);
+  else
+    FStorage.DeleteTableDoubles(indexes);
+  iCommand.Statistic().Value("Records", static_cast<std::int32_t>(indexes.size()));
+  iCommand.Output().OK();
+}
+
+void TTable::EditField(TCommand& iCommand, bool iStrings) {
+  try {
+    const char* key = iStrings ? "String" : "Double";
+    const std::string value = iCommand.Value(iStrings ? "STRING" : "DOUBLE");
+    const std::int32_t index = iStrings ? FStorage.FindString(value) : FStorage.FindDouble(value);
+    if (index < 0) {
+      Fail(iCommand, "Field not found.", key, value);
+      return;
+    }
+    const std::string name = iCommand.Value("NAME");
+    if (core::IsInvalidName(iCommand, key, name)) return;
+    const std::int32_t same = iStrings ? FStorage.FindString(name) : FStorage.FindDouble(name);
+    if (IsFieldName(name) && same != index) {
+      Fail(iCommand, "Field already exists.", key, name);
+      return;
+    }
+    if (iStrings)
+      FStorage.EditString(index, core::Trim(name));
+    else
+      FStorage.EditDouble(index, core::Trim(name));
+    iCommand.Statistic().Value("Records", 1);
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), iStrings ? 1193 : 1306);
+  }
+}
+
+namespace {
+
+// DIRECTION: UP (also when absent) or DOWN.
+bool ReadDirection(TCommand& iCommand, bool& oUp) {
+  const int at = iCommand.Input().IndexOfName("DIRECTION", 1);
+  const std::string direction = at < 0 ? "UP" : core::UpperTrim(core::LineValue(iCommand.Input()[at]));
+  if (direction != "UP" && direction != "DOWN") return Fail(iCommand, "Invalid direction.", "Direction", direction);
+  oUp = direction == "UP";
+  return true;
+}
+
+}  // namespace
+
+void TTable::MoveDimension(TCommand& iCommand) {
+  if (FStorage.Count() > 0) {
+    Fail(iCommand, "Table not empty.");
+    return;
+  }
+  bool up = true;
+  if (!ReadDirection(iCommand, up)) return;
+  const std::string value = iCommand.Value("DIMENSION");
+  const TDimension* d = DimensionList().FindDimension(value);
+  if (!d) {
+    Fail(iCommand, "Not found.", "Dimension", value);
+    return;
+  }
+  const std::int32_t index = FStorage.FindDimension(d->Number());
+  if (index < 0) {
+    Fail(iCommand, "Dimension not in table.", "Dimension", d->Name());
+    return;
+  }
+  FStorage.MoveTableDimension(up, index);
+  iCommand.Output().OK();
+}
+
+void TTable::MoveField(TCommand& iCommand, bool iStrings) {
+  bool up = true;
+  if (!ReadDirection(iCommand, up)) return;
+  const std::string value = iCommand.Value(iStrings ? "STRING" : "DOUBLE");
+  const std::int32_t index = iStrings ? FStorage.FindString(value) : FStorage.FindDouble(value);
+  if (index < 0) {
+    Fail(iCommand, "Field not found.", iStrings ? "String" : "Double", value);
+    return;
+  }
+  if (iStrings)
+    FStorage.MoveTableString(up, index);
+  else
+    FStorage.MoveTableDouble(up, index);
+  iCommand.Output().OK();
+}
+
+// ---- storing records ----
+
+namespace {
+
+// The items of one record being assembled, one slot per table dimension.
+struct TRecordSlots {
+  const TTable& Table;
+  std::vector<TDimension*> Dimensions;
+  std::vector<TItem*> Items;
+  explicit TRecordSlots(const TTable& iTable) : Table(iTable), Dimensions(iTable.Dimensions()) {
+    Items.assign(Dimensions.size(), nullptr);
+  }
+  std::int32_t Level(const TDimension* iDimension) const {
+    for (std::size_t i = 0; i < Dimensions.size(); ++i)
+      if (Dimensions[i] == iDimension) return static_cast<std::int32_t>(i);
+    return -1;
+  }
+  // SET RECORD's placing: a calendar or clock item the table does not take is passed over.
+  bool Place(TCommand& iCommand, TItem* iItem) {
+    const std::int32_t level = Level(iItem->Dimension());
+    if (level < 0) {
+      if (iItem->Dimension()->IsDateTime()) return true;
+      return Fail(iCommand, "Dimension not in table.", "Dimension", iItem->Dimension()->Name());
+    }
+    TItem*& slot = Items[static_cast<std::size_t>(level)];
+    if (slot && slot != iItem)
+      return Fail(iCommand, "Dimension already exists.", "Dimension", iItem->Dimension()->Name());
+    slot = iItem;
+    return true;
+  }
+  // The first empty slot, or -1. A table that lost its dimensions (its storage file was
+  // missing) takes no record: its one key would be empty.
+  std::int32_t Missing() const {
+    if (Items.empty()) return 0;
+    for (std::size_t i = 0; i < Items.size(); ++i)
+      if (!Items[i]) return static_cast<std::int32_t>(i);
+    return -1;
+  }
+  bool CheckPermissions(TCommand& iCommand) const {
+    for (const TItem* item : Items)
+      if (!item->Dimension()->Items().CheckPermission(iCommand.User().get(), item))
+        return Fail(iCommand, "No permission.", "Item", item->Name());
+    return true;
+  }
+  void Key(std::vector<std::int32_t>& oKey) const {
+    oKey.resize(Items.size());
+    for (std::size_t i = 0; i < Items.size(); ++i) oKey[i] = Items[i]->Number();
+  }
+};
+
+// The items of every filter of a subtable.
+std::vector<TItem*> SubtableItems(const TSubtable& iSubtable) {
+  std::vector<TItem*> r;
+  for (const auto& f : iSubtable.Filters().Filters())
+    for (std::int32_t n : f->Numbers)
+      if (TItem* item = f->Dimension->Items().FindItemNumber(n)) r.push_back(item);
+  return r;
+}
+
+std::string_view TrimView(std::string_view iText) {
+  while (!iText.empty() && static_cast<unsigned char>(iText.front()) <= 32) iText.remove_prefix(1);
+  while (!iText.empty() && static_cast<unsigned char>(iText.back()) <= 32) iText.remove_suffix(1);
+  return iText;
+}
+
+// Calls iPiece with every piece of iText between separators outside brackets.
+template <typename F>
+void EachOutsideBrackets(std::string_view iText, char iSeparator, F&& iPiece) {
+  bool inside = false;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < iText.size(); ++i) {
+    if (iText[i] == '[' || iText[i] == ']')
+      inside = iText[i] == '[';
+    else if (!inside && iText[i] == iSeparator) {
+      iPiece(iText.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  iPiece(iText.substr(start));
+}
+
+// The parts of a RECORD value as ParseDotCommaList makes them (commas, then dots, split
+// outside brackets; a segment of nothing but blanks, dots and brackets dropped; each part
+// trimmed and freed of one enclosing pair of brackets), as views into the line: a batch of
+// records allocates nothing per part. oParts holds every part, oCounts each segment's size.
+void SplitRecordParts(std::string_view iText, std::vector<std::string_view>& oParts,
+                      std::vector<std::int32_t>& oCounts) {
+  oParts.clear();
+  oCounts.clear();
+  if (iText.empty()) return;
+  EachOutsideBrackets(iText, ',', [&](std::string_view iSegment) {
+    const bool meaningful = std::any_of(iSegment.begin(), iSegment.end(), [](char c) {
+      return !(static_cast<unsigned char>(c) <= 32 || c == '.' || c == '[' || c == ']');
+    });
+    if (!meaningful) return;
+    const std::size_t before = oParts.size();
+    EachOutsideBrackets(iSegment, '.', [&](std::string_view iPart) {
+      iPart = TrimView(iPart);
+      if (iPart.size() >= 2 && iPart.front() == '[' && iPart.back() == ']')
+        iPart = TrimView(iPart.substr(1, iPart.size() - 2));
+      oParts.push_back(iPart);
+    });
+    oCounts.push_back(static_cast<std::int32_t>(oParts.size() - before));
+  });
+}
+
+// One field.value pair of VALUE (SET RECORD) or of a RECORD part (SET RECORDS, with the
+// record's number on its errors).
+bool AddValue(TCommand& iCommand, const TStorage& iStorage, std::string_view iField, std::string_view iValue,
+              std::vector<TStorageDouble>& ioDoubles, std::vector<TStorageString>& ioStrings, std::int32_t iRecord) {
+  if (const std::int32_t d = iStorage.FindDouble(iField); d >= 0) {
+    double value = 0.0;
+    if (!core::TryTextToFloat(iValue, value)) {
+      iCommand.Output().Error("Value is not a number.");
+      iCommand.Output().Value("Number", iValue);
+      if (iRecord > 0) iCommand.Output().Value("Record", iRecord);
+      return false;
+    }
+    ioDoubles.push_back({d, value});
+    return true;
+  }
+  if (const std::int32_t s = iStorage.FindString(iField); s >= 0) {
+    ioStrings.push_back({s, std::string(iValue)});
+    return true;
+  }
+  iCommand.Output().Error("Field not in table.");
+  iCommand.Output().Value("Field", iField);
+  if (iRecord > 0) iCommand.Output().Value("Record", iRecord);
+  return false;
+}
+
+}  // namespace
+
+void TTable::SetRecord(TCommand& iCommand) {
+  try {
+    TRecordSlots slots(*this);
+    std::vector<TStorageDouble> doubles;
+    std::vector<TStorageString> strings;
+    bool add = false;
+    std::int32_t offset = 0;
+    auto& input = iCommand.Input();
+    for (std::size_t i = 1; i < input.Count(); ++i) {
+      const std::string name = core::UpperTrim(core::LineName(input[i]));
+      const std::string value = core::LineValue(input[i]);
+      if (name == "ADD") {
+        add = core::UpperTrim(value) == "TRUE";
+      } else if (name == "DATEOFFSET") {
+        if (!core::TryTextToInt(core::Trim(value), offset)) offset = 0;
+      } else if (name == "ITEM") {
+        TIdentifierArray items;
+        if (!DimensionList().ParseItems(iCommand, value, items)) return;
+        for (TIdentifier* item : items)
+          if (!slots.Place(iCommand, static_cast<TItem*>(item))) return;
+      } else if (name == "SUBTABLE") {
+        if (core::Trim(value).empty()) continue;
+        const TSubtable* subtable = FSubtables.Find(value);
+        if (!subtable) {
+          Fail(iCommand, "Not found.", "Subtable", value);
+          return;
+        }
+        for (TItem* item : SubtableItems(*subtable))
+          if (!slots.Place(iCommand, item)) return;
+      } else if (name == "VALUE") {
+        core::TParseValueArray pairs;
+        if (!core::ParseFieldValues(iCommand, value, pairs)) return;
+        for (const auto& p : pairs)
+          if (!AddValue(iCommand, FStorage, p.Field, p.Value, doubles, strings, 0)) return;
+      }
+    }
+    if (const std::int32_t missing = slots.Missing(); missing >= 0) {
+      const TDimension* d = slots.Dimensions.empty() ? nullptr : slots.Dimensions[static_cast<std::size_t>(missing)];
+      Fail(iCommand, "Dimension is missing.", "Dimension", d ? d->Name() : std::string());
+      return;
+    }
+    if (!slots.CheckPermissions(iCommand)) return;
+    if (offset != 0)
+      for (TItem*& item : slots.Items)
+        if (item->Dimension()->IsDateMain()) item = DimensionList().OffsetItem(item, offset);
+    std::vector<std::int32_t> key;
+    slots.Key(key);
+    const bool isNew = FStorage.SetTableRecord(key, doubles, strings, add);
+    iCommand.Statistic().Value("New", isNew);
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1195);
+  }
+}
+
+void TTable::SetRecords(TCommand& iCommand) {
+  try {
+    TRecordSlots slots(*this);
+    auto& input = iCommand.Input();
+    std::vector<TItem*> fixed;
+    const int subtableLine = input.IndexOfName("SUBTABLE", 1);
+    if (subtableLine >= 0) {
+      const std::string value = core::LineValue(input[subtableLine]);
+      if (!core::Trim(value).empty()) {
+        const TSubtable* subtable = FSubtables.Find(value);
+        if (!subtable) {
+          Fail(iCommand, "Not found.", "Subtable", value);
+          return;
+        }
+        fixed = SubtableItems(*subtable);
+      }
+    }
+    const int addLine = input.IndexOfName("ADD", 1);
+    const bool add = addLine >= 0 && core::UpperTrim(core::LineValue(input[addLine])) == "TRUE";
+    dimensions::TDimensionList& list = DimensionList();
+    std::int32_t n = 0;
+    std::int64_t created = 0;
+    std::vector<TStorageDouble> doubles;
+    std::vector<TStorageString> strings;
+    std::vector<std::int32_t> key;
+    std::vector<std::string_view> parts;
+    std::vector<std::int32_t> counts;
+    // The dimension named at each place of the previous line: lines of a batch name their
+    // dimensions alike, so a text compare replaces most of the name lookups.
+    std::vector<std::pair<std::string_view, TDimension*>> named;
+    for (std::size_t i = 1; i < input.Count(); ++i) {
+      // The check has upper-cased and trimmed every name.
+      const std::string_view line = input[i];
+      if (!line.starts_with("RECORD=")) continue;
+      ++n;
+      SplitRecordParts(line.substr(7), parts, counts);
+      if (counts.empty()) continue;
+      doubles.clear();
+      strings.clear();
+      if (named.size() < counts.size()) named.resize(counts.size());
+      for (std::size_t p = 0; p < counts.size(); ++p) {
+        if (counts[p] != 3) {
+          iCommand.Output().Error("Invalid record.");
+          iCommand.Output().Value("Record", n);
+          return;
+        }
+        const std::string_view kind = parts[3 * p], name = parts[3 * p + 1], value = parts[3 * p + 2];
+        if (core::SameText(kind, "ITEM") || core::SameText(kind, "I")) {
+          auto& [text, cached] = named[p];
+          TDimension* d = cached && text == name ? cached : list.FindDimension(name);
+          text = name;
+          cached = d;
+          if (!d) {
+            Fail(iCommand, "Not found.", "Dimension", name);
+            return;
+          }
+          TItem* item = d->Items().FindItem(value);
+          if (!item) {
+            Fail(iCommand, "Not found.", "Item", value);
+            return;
+          }
+          const std::int32_t level = slots.Level(d);
+          if (level < 0) {
+            Fail(iCommand, "Dimension not in table.", "Dimension", d->Name());
+            return;
+          }
+          slots.Items[static_cast<std::size_t>(level)] = item;
+        } else if (core::SameText(kind, "VALUE") || core::SameText(kind, "V")) {
+          if (!AddValue(iCommand, FStorage, name, value, doubles, strings, n)) return;
+        } else {
+          iCommand.Output().Error("Invalid kind.");
+          iCommand.Output().Value("Kind", kind);
+          iCommand.Output().Value("Record", n);
+          return;
+        }
+      }
+      for (TItem* item : fixed) {
+        const std::int32_t level = slots.Level(item->Dimension());
+        if (level < 0) {
+          Fail(iCommand, "Dimension not in table.", "Dimension", item->Dimension()->Name());
+          return;
+        }
+        slots.Items[static_cast<std::size_t>(level)] = item;
+      }
+      if (slots.Missing() >= 0) {
+        iCommand.Output().Error("Dimension is missing.");
+        iCommand.Output().Value("Record", n);
+        return;
+      }
+      if (!slots.CheckPermissions(iCommand)) return;
+      slots.Key(key);
+      if (FStorage.SetTableRecord(key, doubles, strings, add)) ++created;
+    }
+    iCommand.Statistic().Value("Records", n);
+    iCommand.Statistic().Value("New", created);
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1196);
+  }
+}
+
+// ---- reading records ----
+
+void TTable::ShowRecords(TCommand& iCommand) {
+  try {
+    const std::vector<TDimension*> dims = Dimensions();
+    TStorageItemsFilter items(iCommand, DimensionList(), dims);
+    TStorageFieldsFilter fields(iCommand, FStorage, dims);
+    std::int64_t maxRecords = 500000, startRecord = 0;
+    bool nulls = true;
+    // The chosen columns: dimension levels, then double and string field indexes, each in
+    // the order named; none named shows every column.
+    std::vector<std::int32_t> selDims, selDoubles, selStrings;
+    bool selected = false;
+    auto& input = iCommand.Input();
+    for (std::size_t i = 1; i < input.Count(); ++i) {
+      const std::string name = core::UpperTrim(core::LineName(input[i]));
+      const std::string value = core::LineValue(input[i]);
+      if (name == "FILTER" || name == "FILTERRANGE" || name == "FILTERTREE" || name == "FILTERATTRIBUTE") {
+        if (!items.ReadLine(name, value)) return;
+      } else if (name == "FILTERFIELD") {
+        if (!fields.AddField(value)) return;
+      } else if (name == "SUBTABLE") {
+        if (core::Trim(value).empty()) continue;
+        const TSubtable* subtable = FSubtables.Find(value);
+        if (!subtable) {
+          Fail(iCommand, "Not found.", "Subtable", value);
+          return;
+        }
+        items.SetSubtable(subtable);
+      } else if (name == "MAXRECORDS") {
+        maxRecords = Int64Value(value);
+      } else if (name == "STARTRECORD") {
+        startRecord = Int64Value(value);
+      } else if (name == "NULLS") {
+        nulls = core::UpperTrim(value) == "TRUE";
+      } else if (name == "DIMENSION" || name == "FIELD") {
+        core::TStringArray names;
+        core::ParseCommaList(value, names);
+        for (const std::string& n : names) {
+          selected = true;
+          std::int32_t level = -1;
+          for (std::size_t d = 0; d < dims.size() && level < 0 && name == "DIMENSION"; ++d)
+            if (dims[d] && core::SameText(core::Trim(dims[d]->Name()), core::Trim(n)))
+              level = static_cast<std::int32_t>(d);
+          if (level >= 0) {
+            selDims.push_back(level);
+          } else if (name == "FIELD" && FStorage.FindDouble(n) >= 0) {
+            selDoubles.push_back(FStorage.FindDouble(n));
+          } else if (name == "FIELD" && FStorage.FindString(n) >= 0) {
+            selStrings.push_back(FStorage.FindString(n));
+          } else {
+            Fail(iCommand, name == "DIMENSION" ? "Dimension not in table." : "Field not in table.",
+                 name == "DIMENSION" ? "Dimension" : "Field", n);
+            return;
+          }
+        }
+      } else if (name == "CALCDOUBLE" || name == "CALCSTRING" || name.rfind("VISUAL", 0) == 0) {
+        // Computed columns need the formula layer; refused rather than left out of the answer.
+        Fail(iCommand, "Not implemented.", "Parameter", name);
+        return;
+      }
+    }
+    items.CheckAttributeDimensions();
+    if (!selected) {
+      for (std::size_t d = 0; d < dims.size(); ++d) selDims.push_back(static_cast<std::int32_t>(d));
+      for (std::int32_t f = 0; f < FStorage.DoublesCount(); ++f) selDoubles.push_back(f);
+      for (std::int32_t f = 0; f < FStorage.StringsCount(); ++f) selStrings.push_back(f);
+    }
+    // The columns are the table's own dimensions and fields, named in the request or all.
+    std::vector<core::TFieldSchema> schema;
+    schema.reserve(selDims.size() + selDoubles.size() + selStrings.size());
+    for (std::int32_t d : selDims) schema.push_back({dims[static_cast<std::size_t>(d)]->Name(), core::fkString});
+    for (std::int32_t f : selDoubles)
+      schema.push_back({FStorage.Doubles()[static_cast<std::size_t>(f)].Name, core::fkDouble});
+    for (std::int32_t f : selStrings)
+      schema.push_back({FStorage.Strings()[static_cast<std::size_t>(f)].Name, core::fkString});
+    auto records = iCommand.Records(schema, core::rsNoStatistic);
+    std::int64_t written = 0;
+    if (items.Valid()) {
+      items.LoadAndOptimize();
+      if (!items.SelectsNothing()) {
+        const std::size_t width = dims.size();
+        // The level results of the previous record: a record repeating a prefix repeats
+        // its checks, so a level is tested once per distinct entry as in a trie walk.
+        std::vector<std::int32_t> lastItem(width, -1);
+        std::vector<char> lastPass(width, 0);
+        std::vector<const TItem*> rowItems(width, nullptr);
+        std::vector<const std::string*> names(width, nullptr);
+        std::int64_t taking = 0;
+        bool stop = false;
+        for (std::int32_t c = 0; c < FStorage.ChunksCount() && !stop; ++c) {
+          const TStorageChunk& chunk = FStorage.Chunk(c);
+          for (std::int32_t r = 0; r < chunk.Count && !stop; ++r) {
+            const std::int32_t* key = chunk.Key(r, width);
+            bool pass = true;
+            for (std::size_t l = 0; l < width && pass; ++l) {
+              if (key[l] != lastItem[l]) {
+                lastItem[l] = key[l];
+                lastPass[l] = items.List(static_cast<std::int32_t>(l)).CheckNumber(key[l]);
+                rowItems[l] = dims[l]->Items().FindItemNumber(key[l]);
+                for (std::size_t k = l + 1; k < width; ++k) lastItem[k] = -1;
+              }
+              pass = lastPass[l] != 0;
+            }
+            if (!pass) continue;
+            if (fields.Count() > 0) {
+              for (std::size_t l = 0; l < width; ++l) {
+                static const std::string kEmpty;
+                names[l] = rowItems[l] ? &rowItems[l]->Name() : &kEmpty;
+              }
+              if (!fields.CheckFields(names, chunk, r)) continue;
+            }
+            if (!nulls) {
+              bool empty = true;
+              for (std::int32_t f : selDoubles)
+                empty = empty &&
+                        std::nearbyint(chunk.Doubles[static_cast<std::size_t>(f)][static_cast<std::size_t>(r)] * 1e8) ==
+                            0.0;
+              for (std::int32_t f : selStrings)
+                empty = empty && chunk.Strings[static_cast<std::size_t>(f)][static_cast<std::size_t>(r)].empty();
+              if (empty) continue;
+            }
+            if (++taking < startRecord) continue;
+            for (std::int32_t d : selDims) {
+              const TItem* item = rowItems[static_cast<std::size_t>(d)];
+              records.Put(item ? item->Name() : std::string());
+            }
+            for (std::int32_t f : selDoubles)
+              records.Put(chunk.Doubles[static_cast<std::size_t>(f)][static_cast<std::size_t>(r)]);
+            for (std::int32_t f : selStrings)
+              records.Put(chunk.Strings[static_cast<std::size_t>(f)][static_cast<std::size_t>(r)]);
+            ++written;
+            if (maxRecords > 0 && written >= maxRecords) stop = true;
+          }
+        }
+      }
+    }
+    records.Finish();
+    iCommand.Statistic().Value("Records", written);
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1194);
+  }
+}
+
+// ---- files ----
+
+bool TTable::SaveFile(TCommand& iCommand, core::TDatabaseSave& iSave) const {
+  const bool saved =
+      iSave.WriteValueFile(iCommand, "Tables", std::to_string(Number()) + ".qdat", [this](core::TFileWriter& w) {
+        w.WriteCaptions(Captions());
+        FRolePermissions.WriteSection(w);
+        FUserPermissions.WriteSection(w);
+      });
+  if (!saved) return false;
+  if (!SaveStorageFile(iCommand, iSave, FStorage, Number())) return false;
+  return FSubtables.SaveFile(iCommand, iSave);
+}
+
+bool TTable::LoadFile(TCommand& iCommand) {
+  const std::string path = core::DatabaseFilePath(FDatabase.Directory(), "Tables", std::to_string(Number()) + ".qdat");
+  core::TCaptionArray captions = Captions();
+  runtime::TRolePermissionList roles(this, &FDatabase);
+  runtime::TUserPermissionList users(this, &FDatabase);
+  bool found = false;
+  const bool loaded = core::LoadValueFile(
+      iCommand, path,
+      [&](core::TFileReader& r, const std::string& iSection) {
+        if (iSection == "Captions") {
+          r.ReadCaptions(captions);
+        } else if (iSection == "RolePermissions") {
+          roles.Clear();
+          roles.ReadSection(r, false);
+        } else if (iSection == "UserPermissions" || iSection == "Permissions") {
+          users.Clear();
+          users.ReadSection(r, false);
+        }
+        return true;
+      },
+      &found);
+  if (!loaded) return false;
+  if (!found) return true;
+  SetCaptions(captions);
+  FRolePermissions.Clear();
+  for (const auto& e : roles.List()) FRolePermissions.SetEntry(e.Member, e.Permission);
+  FUserPermissions.Clear();
+  for (const auto& e : users.List()) FUserPermissions.SetEntry(e.Member, e.Permission);
+  TStorageDimensions known(DimensionList());
+  TStorage loadedStorage;
+  if (!LoadStorageFile(iCommand, FDatabase.Directory(), Number(), known, loadedStorage)) return false;
+  static_cast<TStorage&>(FStorage) = std::move(loadedStorage);
+  return FSubtables.LoadFile(iCommand);
+}
+
+}  // namespace zelq::tables

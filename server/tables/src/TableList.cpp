@@ -1,0 +1,573 @@
+#include "zelq/tables/TableList.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "zelq/core/Command.h"
+#include "zelq/core/Database.h"
+#include "zelq/core/DatabaseSave.h"
+#include "zelq/core/IdentifierFields.h"
+#include "zelq/core/ParseHelpers.h"
+#include "zelq/core/ServerContext.h"
+#include "zelq/core/ValueFile.h"
+#include "zelq/core/ValueText.h"
+#include "zelq/dimensions/DimensionList.h"
+#include "zelq/runtime/MainServer.h"
+#include "zelq/runtime/Role.h"
+#include "zelq/runtime/RuntimeContext.h"
+#include "zelq/runtime/User.h"
+
+namespace zelq::tables {
+
+using core::TCommand;
+using core::TIdentifier;
+using core::TIdentifierArray;
+using core::TIdentifierListBase;
+using dimensions::TDimension;
+
+namespace {
+
+enum TEntryCheck { ecNone, ecRead, ecWrite };
+
+template <typename F>
+void ParallelFor(std::int32_t iCount, F&& iWork) {
+  const auto threads = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(), 16u));
+  std::atomic<std::int32_t> next{0};
+  auto worker = [&] {
+    for (std::int32_t i; (i = next.fetch_add(1)) < iCount;) iWork(i);
+  };
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads && static_cast<std::int32_t>(t) < iCount; ++t) pool.emplace_back(worker);
+  worker();
+  for (auto& t : pool) t.join();
+}
+
+// Error lines of the parallel workers, appended in table order.
+void AppendOutputs(TCommand& iCommand, std::vector<std::unique_ptr<TCommand>>& iScratch) {
+  for (auto& scratch : iScratch)
+    if (scratch)
+      for (auto& line : scratch->Output().Lines()) iCommand.Output().Add(std::move(line));
+}
+
+}  // namespace
+
+TTableList::TTableList(core::TDatabase& iDatabase)
+    : TOwnedList<TTable>(&iDatabase, "Table", 1024), ITableList(iDatabase) {}
+
+TTableList::~TTableList() = default;
+
+// ---- finding the table ----
+
+TTable* TTableList::FindTable(TCommand& iCommand, std::string_view iParameter) {
+  const std::string value = iCommand.Value(iParameter);
+  TTable* table = Find(value);
+  if (!table) {
+    iCommand.Output().Error("Table not found.");
+    iCommand.Output().Value("Table", value);
+  }
+  return table;
+}
+
+TTable* TTableList::ParseTable(TCommand& iCommand) {
+  TTable* table = nullptr;
+  return ParseIdentifier(iCommand, false, table) ? table : nullptr;
+}
+
+template <typename F>
+void TTableList::OnTable(TCommand& iCommand, int iCheck, int iID, F&& iWork) {
+  try {
+    TTable* table = FindTable(iCommand);
+    if (!table) return;
+    if (iCheck == ecRead && !table->CheckRead(iCommand)) return;
+    if (iCheck == ecWrite && !table->CheckWrite(iCommand)) return;
+    iWork(*table);
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), iID);
+  }
+}
+
+template <typename F>
+void TTableList::OnSubtables(TCommand& iCommand, int iCheck, int iID, F&& iWork) {
+  try {
+    TTable* table = ParseTable(iCommand);
+    if (!table) return;
+    if (iCheck == ecRead && !table->CheckRead(iCommand)) return;
+    if (iCheck == ecWrite && !table->CheckWrite(iCommand)) return;
+    iWork(table->Subtables());
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), iID);
+  }
+}
+
+// ---- table commands ----
+
+TTable* TTableList::CreateTable(TCommand& iCommand) {
+  try {
+    std::string name;
+    core::TCaptionArray captions;
+    if (!ParseCreate(iCommand, name, captions)) return nullptr;
+    dimensions::TDimensionList& list = DimensionListOf(Database());
+    std::vector<TDimension*> dims;
+    std::vector<std::string> doubles, strings;
+    auto taken = [&](std::string_view iName) {
+      const std::string n = core::Trim(iName);
+      for (const TDimension* d : dims)
+        if (core::SameText(core::Trim(d->Name()), n)) return true;
+      for (const auto* names : {&doubles, &strings})
+        for (const std::string& f : *names)
+          if (core::SameText(f, n)) return true;
+      return false;
+    };
+    auto fail = [&](const char* iError, std::string_view iKey, std::string_view iValue) {
+      iCommand.Output().Error(iError);
+      iCommand.Output().Value(iKey, iValue);
+      return nullptr;
+    };
+    auto& input = iCommand.Input();
+    for (std::size_t i = 1; i < input.Count(); ++i) {
+      const std::string line = core::UpperTrim(core::LineName(input[i]));
+      const std::string value = core::LineValue(input[i]);
+      if (line == "DIMENSION") {
+        TIdentifierArray named;
+        if (!list.ParseIdentifiers(iCommand, value, named)) return nullptr;
+        for (TIdentifier* n : named) {
+          auto* d = static_cast<TDimension*>(n);
+          if (std::find(dims.begin(), dims.end(), d) != dims.end())
+            return fail("Dimension already exists.", "Dimension", d->Name());
+          const bool date = std::any_of(dims.begin(), dims.end(), [](const TDimension* x) { return x->IsDate(); });
+          const bool time = std::any_of(dims.begin(), dims.end(), [](const TDimension* x) { return x->IsTime(); });
+          if (d->IsDate() && date) return fail("More than one date dimension.", "Dimension", d->Name());
+          if (d->IsTime() && time) return fail("More than one time dimension.", "Dimension", d->Name());
+          dims.push_back(d);
+        }
+      } else if (line == "DOUBLE" || line == "STRING") {
+        core::TStringArray parts;
+        core::ParseCommaList(value, parts);
+        for (const std::string& part : parts) {
+          if (core::IsInvalidName(iCommand, "Field", part)) return nullptr;
+          if (taken(part)) return fail("Field already exists.", "Field", part);
+          (line == "DOUBLE" ? doubles : strings).push_back(core::Trim(part));
+        }
+      }
+    }
+    if (dims.empty()) {
+      // A record is keyed by one item a dimension: a table without any could hold one
+      // record under an empty key, which no command could name again.
+      iCommand.Output().Error("One dimension must exists.");
+      return nullptr;
+    }
+    auto table = std::make_unique<TTable>(Database());
+    table->SetName(std::move(name));
+    table->SetCaptions(captions);
+    for (const TDimension* d : dims) table->Storage().AddDimension(d->Number());
+    table->Storage().CreateDoubles(doubles);
+    table->Storage().CreateStrings(strings);
+    TTable& inserted = Insert(std::move(table));
+    inserted.ShowTable(iCommand);
+    return &inserted;
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1206);
+    return nullptr;
+  }
+}
+
+void TTableList::EditTable(TCommand& iCommand) {
+  try {
+    std::string name;
+    core::TCaptionArray captions;
+    TIdentifier* found = nullptr;
+    if (!ParseEdit(iCommand, name, captions, found)) return;
+    found->SetName(std::move(name));
+    found->SetCaptions(captions);
+    static_cast<TTable*>(found)->ShowTable(iCommand);
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1210);
+  }
+}
+
+void TTableList::DeleteTable(TCommand& iCommand) {
+  try {
+    TIdentifierArray tables;
+    if (!ParseIdentifiers(iCommand, true, tables)) return;
+    if (core::ILinkList* links = Database().Links())
+      for (TIdentifier* t : tables) links->DeleteTable(*t);
+    DeleteIdentifiers(tables);
+    iCommand.Statistic().Value("Records", static_cast<std::int32_t>(tables.size()));
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1208);
+  }
+}
+
+void TTableList::ClearTables(TCommand& iCommand, bool iClean) {
+  try {
+    TIdentifierArray tables;
+    if (!ParseIdentifiers(iCommand, true, tables)) return;
+    for (TIdentifier* t : tables)
+      if (!static_cast<TTable*>(t)->CheckWrite(iCommand)) return;
+    for (TIdentifier* t : tables)
+      if (static_cast<TTable*>(t)->CheckDerivation(iCommand)) return;
+    std::int64_t removed = 0;
+    for (TIdentifier* t : tables) {
+      auto* table = static_cast<TTable*>(t);
+      removed += iClean ? table->Clean() : table->Clear();
+    }
+    iCommand.Statistic().Value("Records", removed);
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), iClean ? 1204 : 1205);
+  }
+}
+
+void TTableList::UpdateRecordsCount(TCommand& iCommand) {
+  try {
+    TIdentifierArray tables;
+    if (!ParseIdentifiers(iCommand, true, tables)) return;
+    for (TIdentifier* t : tables)
+      if (!static_cast<TTable*>(t)->CheckWrite(iCommand)) return;
+    // The store counts its records on every change: there is nothing to recount.
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1216);
+  }
+}
+
+void TTableList::ShowTables(TCommand& iCommand) {
+  try {
+    std::string find;
+    std::int32_t max = 500000;
+    auto& input = iCommand.Input();
+    for (std::size_t i = 1; i < input.Count(); ++i) {
+      const std::string name = core::UpperTrim(core::LineName(input[i]));
+      if (name == "FIND" || name == "FILTER") find = core::LineValue(input[i]);
+      if (name == "MAXRECORDS" && !core::TryTextToInt(core::Trim(core::LineValue(input[i])), max)) max = 0;
+    }
+    auto records = TTable::TableRecords(iCommand);
+    std::int32_t written = 0;
+    for (const TTable* t : *this) {
+      if (max > 0 && written >= max) break;
+      if (!t->CheckFind(find)) continue;
+      t->WriteTableValues(iCommand, records);
+      ++written;
+    }
+    records.Finish();
+    iCommand.Statistic().Value("Records", written);
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1223);
+  }
+}
+
+void TTableList::ShowTable(TCommand& iCommand) {
+  OnTable(iCommand, ecNone, 1217, [&](TTable& t) { t.ShowTable(iCommand); });
+}
+void TTableList::ShowTableFields(TCommand& iCommand) {
+  OnTable(iCommand, ecNone, 1218, [&](TTable& t) { t.ShowTableFields(iCommand); });
+}
+void TTableList::ShowTableStructure(TCommand& iCommand) {
+  OnTable(iCommand, ecNone, 1224, [&](TTable& t) { t.ShowTableStructure(iCommand); });
+}
+void TTableList::CreateTableDimension(TCommand& iCommand) {
+  OnTable(iCommand, ecNone, 1300, [&](TTable& t) { t.CreateDimensions(iCommand); });
+}
+void TTableList::CreateTableDouble(TCommand& iCommand) {
+  OnTable(iCommand, ecNone, 1304, [&](TTable& t) { t.CreateDoubles(iCommand); });
+}
+void TTableList::CreateTableString(TCommand& iCommand) {
+  OnTable(iCommand, ecNone, 1207, [&](TTable& t) { t.CreateStrings(iCommand); });
+}
+void TTableList::DeleteTableDimension(TCommand& iCommand) {
+  OnTable(iCommand, ecNone, 1301, [&](TTable& t) { t.DeleteDimensions(iCommand); });
+}
+void TTableList::DeleteTableDouble(TCommand& iCommand) {
+  OnTable(iCommand, ecNone, 1305, [&](TTable& t) { t.DeleteDoubles(iCommand); });
+}
+void TTableList::DeleteTableString(TCommand& iCommand) {
+  OnTable(iCommand, ecNone, 1209, [&](TTable& t) { t.DeleteStrings(iCommand); });
+}
+void TTableList::EditTableDouble(TCommand& iCommand) {
+  OnTable(iCommand, ecNone, 1307, [&](TTable& t) { t.EditDouble(iCommand); });
+}
+void TTableList::EditTableString(TCommand& iCommand) {
+  OnTable(iCommand, ecNone, 1211, [&](TTable& t) { t.EditString(iCommand); });
+}
+void TTableList::MoveTableDimension(TCommand& iCommand) {
+  OnTable(iCommand, ecNone, 1302, [&](TTable& t) { t.MoveDimension(iCommand); });
+}
+void TTableList::MoveTableDouble(TCommand& iCommand) {
+  OnTable(iCommand, ecNone, 1303, [&](TTable& t) { t.MoveDouble(iCommand); });
+}
+void TTableList::MoveTableString(TCommand& iCommand) {
+  OnTable(iCommand, ecNone, 1214, [&](TTable& t) { t.MoveString(iCommand); });
+}
+void TTableList::SetRecord(TCommand& iCommand) {
+  OnTable(iCommand, ecWrite, 1243, [&](TTable& t) { t.SetRecord(iCommand); });
+}
+void TTableList::SetRecords(TCommand& iCommand) {
+  OnTable(iCommand, ecWrite, 1244, [&](TTable& t) { t.SetRecords(iCommand); });
+}
+void TTableList::ShowRecords(TCommand& iCommand) {
+  OnTable(iCommand, ecRead, 1242, [&](TTable& t) { t.ShowRecords(iCommand); });
+}
+
+void TTableList::CreateSubtable(TCommand& iCommand) {
+  OnSubtables(iCommand, ecWrite, 1227, [&](TSubtableList& s) { s.CreateSubtable(iCommand, true); });
+}
+void TTableList::EditSubtable(TCommand& iCommand) {
+  OnSubtables(iCommand, ecWrite, 1229, [&](TSubtableList& s) { s.EditSubtable(iCommand); });
+}
+void TTableList::CopySubtable(TCommand& iCommand) {
+  OnSubtables(iCommand, ecWrite, 1226, [&](TSubtableList& s) { s.CopySubtable(iCommand); });
+}
+void TTableList::DeleteSubtable(TCommand& iCommand) {
+  OnSubtables(iCommand, ecWrite, 1228, [&](TSubtableList& s) { s.DeleteSubtable(iCommand); });
+}
+void TTableList::ClearSubtable(TCommand& iCommand) {
+  OnSubtables(iCommand, ecWrite, 1225, [&](TSubtableList& s) { s.ClearSubtable(iCommand); });
+}
+void TTableList::SetSubtableItems(TCommand& iCommand) {
+  OnSubtables(iCommand, ecWrite, 1230, [&](TSubtableList& s) { s.SetSubtableItems(iCommand); });
+}
+void TTableList::ShowSubtable(TCommand& iCommand) {
+  OnSubtables(iCommand, ecRead, 1232, [&](TSubtableList& s) { s.ShowSubtable(iCommand); });
+}
+void TTableList::ShowSubtableItems(TCommand& iCommand) {
+  OnSubtables(iCommand, ecRead, 1231, [&](TSubtableList& s) { s.ShowSubtableItems(iCommand); });
+}
+void TTableList::ShowSubtables(TCommand& iCommand) {
+  OnSubtables(iCommand, ecRead, 1233, [&](TSubtableList& s) { s.ShowSubtables(iCommand); });
+}
+
+// ---- permissions ----
+
+namespace {
+
+TIdentifierListBase* MemberList(const core::TDatabase& iDatabase, bool iUsers) {
+  return iUsers ? static_cast<TIdentifierListBase*>(runtime::UserListOf(iDatabase))
+                : static_cast<TIdentifierListBase*>(runtime::RoleListOf(iDatabase));
+}
+
+}  // namespace
+
+void TTableList::SetTablePermission(TCommand& iCommand, bool iUsers) {
+  try {
+    const std::string text = iCommand.Value("PERMISSION");
+    if (core::Trim(text).empty()) {
+      iCommand.Output().Error("Permission is empty.");
+      return;
+    }
+    const runtime::TPermission permission = runtime::TextToReadWritePermission(text);
+    if (permission != runtime::pmNone && permission != runtime::pmRead && permission != runtime::pmWrite) {
+      iCommand.Output().Error("Invalid permission.");
+      iCommand.Output().Value("Permission", text);
+      return;
+    }
+    TIdentifierArray tables, members;
+    if (!ParseIdentifiers(iCommand, false, tables)) return;
+    TIdentifierListBase* list = MemberList(Database(), iUsers);
+    if (!list || !list->ParseIdentifiers(iCommand, true, members)) return;
+    for (TIdentifier* t : tables) {
+      auto* table = static_cast<TTable*>(t);
+      if (iUsers)
+        table->UserPermissions().SetPermission(members, permission);
+      else
+        table->RolePermissions().SetPermission(members, permission);
+    }
+    iCommand.Statistic().Value("Records", static_cast<std::int32_t>(tables.size()));
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), iUsers ? 1235 : 1234);
+  }
+}
+
+void TTableList::ShowTablePermissions(TCommand& iCommand, bool iUsers) {
+  try {
+    TIdentifierArray members;
+    TIdentifierListBase* list = MemberList(Database(), iUsers);
+    if (!list || !list->ParseIdentifiers(iCommand, false, members)) return;
+    static constexpr auto kUserFields = core::TReplySchema({{"User", core::fkString}, {"Table", core::fkString}}) +
+                                        core::kCaptionFields + core::TReplySchema({{"Permission", core::fkString}});
+    static constexpr auto kRoleFields = core::TReplySchema({{"Role", core::fkString}, {"Table", core::fkString}}) +
+                                        core::kCaptionFields + core::TReplySchema({{"Permission", core::fkString}});
+    auto records = iCommand.Records(iUsers ? kUserFields : kRoleFields, core::rsNoStatistic);
+    std::int32_t written = 0;
+    for (TIdentifier* member : members)
+      for (TTable* t : *this) {
+        records.Add(member->Name(), t->Name(), core::TCaptionValues{*t},
+                    iUsers ? t->UserPermissions().PermissionReadWriteName(static_cast<runtime::TUser*>(member))
+                           : t->RolePermissions().PermissionReadWriteName(static_cast<runtime::TRole*>(member)));
+        ++written;
+      }
+    records.Finish();
+    iCommand.Statistic().Value("Records", written);
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), iUsers ? 1221 : 1220);
+  }
+}
+
+void TTableList::CopyUser(const TIdentifier& iUser, const TIdentifier& iCopy) {
+  for (TTable* t : *this)
+    t->UserPermissions().CopyUser(static_cast<const runtime::TUser*>(&iUser),
+                                  static_cast<runtime::TUser*>(const_cast<TIdentifier*>(&iCopy)));
+}
+
+void TTableList::CopyRole(const TIdentifier& iRole, const TIdentifier& iCopy) {
+  for (TTable* t : *this)
+    t->RolePermissions().CopyRole(static_cast<const runtime::TRole*>(&iRole),
+                                  static_cast<runtime::TRole*>(const_cast<TIdentifier*>(&iCopy)));
+}
+
+void TTableList::DeleteUser(const TIdentifierArray& iUsers) {
+  for (TTable* t : *this) t->UserPermissions().DeleteUser(iUsers);
+}
+
+void TTableList::DeleteRole(const TIdentifierArray& iRoles) {
+  for (TTable* t : *this) t->RolePermissions().DeleteRole(iRoles);
+}
+
+void TTableList::DatabaseTree(std::vector<core::TDatabaseTreeRecord>& ioRecords) const {
+  ioRecords.push_back({1, "HeaderTables", -1, "Tables", false});
+  for (const TIdentifier* t : core::IdentifiersByName(*this))
+    ioRecords.push_back({2, "Table", t->Number(), t->Name(), false});
+}
+
+// ---- notices of the model ----
+
+void TTableList::DeleteDimension(const TIdentifier& iDimension) {
+  for (std::int32_t i = Count() - 1; i >= 0; --i) {
+    TTable* t = Item(i);
+    if (t->Storage().FindDimension(iDimension.Number()) < 0) {
+      // A subtable may still name items of that dimension (a calendar family member).
+      t->Subtables().DeleteDimension(static_cast<const TDimension*>(&iDimension));
+      continue;
+    }
+    if (core::ILinkList* links = Database().Links()) links->DeleteTable(*t);
+    DeleteIndex(i);
+  }
+}
+
+bool TTableList::HasDimension(const TIdentifier& iDimension) const {
+  return std::any_of(begin(), end(),
+                     [&](const TTable* t) { return t->Storage().FindDimension(iDimension.Number()) >= 0; });
+}
+
+void TTableList::DeleteItems(const TIdentifier& iDimension) {
+  const auto* dimension = static_cast<const TDimension*>(&iDimension);
+  for (TTable* t : *this) {
+    if (t->Storage().FindDimension(iDimension.Number()) >= 0) t->Clear();
+    t->Subtables().DeleteAllItems(dimension);
+  }
+}
+
+void TTableList::DeleteItems(const TIdentifier& iDimension, const TIdentifierArray& iItems) {
+  const auto* dimension = static_cast<const TDimension*>(&iDimension);
+  std::vector<std::int32_t> numbers;
+  for (const TIdentifier* i : iItems) numbers.push_back(i->Number());
+  std::sort(numbers.begin(), numbers.end());
+  for (TTable* t : *this) {
+    const std::int32_t level = t->Storage().FindDimension(iDimension.Number());
+    if (level >= 0) {
+      const std::size_t width = static_cast<std::size_t>(t->Storage().DimensionsCount());
+      t->Storage().DeleteRecords([&](const TStorageChunk& iChunk, std::int32_t iOffset) {
+        return std::binary_search(numbers.begin(), numbers.end(), iChunk.Key(iOffset, width)[level]);
+      });
+    }
+    t->Subtables().DeleteItems(dimension, numbers);
+  }
+}
+
+void TTableList::ChangeTree(const TIdentifier& iTree) {
+  for (TTable* t : *this) t->Subtables().ChangeTree(iTree);
+}
+
+void TTableList::DeleteTree(const TIdentifierArray& iTrees) {
+  for (TTable* t : *this) t->Subtables().DeleteTrees(iTrees);
+}
+
+// ---- files ----
+
+bool TTableList::SaveFile(TCommand& iCommand, core::TDatabaseSave& iSave) {
+  const bool saved = iSave.WriteValueFile(iCommand, "Tables", "List.qdat", [this](core::TFileWriter& w) {
+    w.WriteString("Tables");
+    w.WriteInteger(Count());
+    for (const TTable* t : *this) {
+      w.WriteInteger(t->Number());
+      w.WriteString(t->Name());
+    }
+  });
+  if (!saved) return false;
+  std::vector<std::unique_ptr<TCommand>> scratch(static_cast<std::size_t>(Count()));
+  std::atomic<bool> ok{true};
+  ParallelFor(Count(), [&](std::int32_t i) {
+    auto command = std::make_unique<TCommand>(iCommand.Format());
+    if (!Item(i)->SaveFile(*command, iSave)) ok = false;
+    scratch[static_cast<std::size_t>(i)] = std::move(command);
+  });
+  AppendOutputs(iCommand, scratch);
+  return ok;
+}
+
+bool TTableList::LoadFile(TCommand& iCommand) {
+  const std::string path = core::DatabaseFilePath(Database().Directory(), "Tables", "List.qdat");
+  std::vector<std::pair<std::int32_t, std::string>> entries;
+  const bool loaded = core::LoadValueFile(iCommand, path, [&](core::TFileReader& r, const std::string& iSection) {
+    if (iSection != "Tables") return true;
+    entries.clear();
+    const std::int32_t n = r.ReadCount(1000000);
+    for (std::int32_t i = 0; i < n; ++i) {
+      const std::int32_t number = r.ReadInteger();
+      entries.emplace_back(number, r.ReadString());
+    }
+    return true;
+  });
+  if (!loaded) return false;
+  for (auto& [number, name] : entries) {
+    auto table = std::make_unique<TTable>(Database());
+    table->SetNumber(number);
+    table->SetName(std::move(name));
+    if (!Add(std::move(table))) {
+      iCommand.Output().Error("Reading file.");
+      iCommand.Output().Value("File", path);
+      iCommand.Output().Value("Message", "Table number or name twice.");
+      return false;
+    }
+  }
+  const runtime::TMainServer* server = runtime::MainServerOf(Database().Context());
+  if (!server || !server->Parallel()) {
+    for (TTable* t : *this)
+      if (!t->LoadFile(iCommand)) return false;
+    return true;
+  }
+  std::vector<std::unique_ptr<TCommand>> scratch(static_cast<std::size_t>(Count()));
+  std::atomic<bool> ok{true};
+  ParallelFor(Count(), [&](std::int32_t i) {
+    auto command = std::make_unique<TCommand>(iCommand.Format());
+    if (!Item(i)->LoadFile(*command)) ok = false;
+    scratch[static_cast<std::size_t>(i)] = std::move(command);
+  });
+  AppendOutputs(iCommand, scratch);
+  return ok;
+}
+
+// ---- registration ----
+
+TTableList* TableListOf(const core::TDatabase& iDatabase) {
+  return dynamic_cast<TTableList*>(iDatabase.Part(core::dpTables));
+}
+
+TTableList* SessionTableList(TCommand& iCommand) {
+  if (!runtime::SessionUserList(iCommand)) return nullptr;
+  if (TTableList* list = TableListOf(*iCommand.Database())) return list;
+  iCommand.Output().Error("Not implemented.");
+  iCommand.Output().Value("Command", iCommand.Input().Empty() ? std::string() : iCommand.Input()[0]);
+  return nullptr;
+}
+
+void RegisterTableDatabasePart(core::TServerContext& iContext) {
+  iContext.RegisterDatabasePart(core::dpTables,
+                                [](core::TDatabase& iDatabase) { return std::make_unique<TTableList>(iDatabase); });
+}
+
+}  // namespace zelq::tables

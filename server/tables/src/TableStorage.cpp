@@ -1,0 +1,129 @@
+#include "zelq/tables/TableStorage.h"
+
+namespace zelq::tables {
+
+namespace {
+
+TTableStorageHooks& NoHooks() {
+  static TTableStorageHooks hooks;
+  return hooks;
+}
+
+// The place of a neighbour one step up or down, or -1 past either end.
+std::int32_t Neighbour(bool iUp, std::int32_t iOld, std::int32_t iCount) {
+  const std::int32_t to = iUp ? iOld - 1 : iOld + 1;
+  return iOld < 0 || iOld >= iCount || to < 0 || to >= iCount ? -1 : to;
+}
+
+// Every record with its key, in key order (the key is copied: hooks may change values).
+template <class F>
+void ForEachRecord(const TStorage& iStorage, F&& iDo) {
+  const std::size_t width = iStorage.Dimensions().size();
+  std::vector<std::int32_t> key(width);
+  for (std::int32_t c = 0; c < iStorage.ChunksCount(); ++c) {
+    for (std::int32_t i = 0; i < iStorage.Chunk(c).Count; ++i) {
+      const std::int32_t* k = iStorage.Chunk(c).Key(i, width);
+      key.assign(k, k + width);
+      iDo(std::span<const std::int32_t>(key), TStorageRecord{c, i});
+    }
+  }
+}
+
+}  // namespace
+
+TTableStorage::TTableStorage(TTableStorageHooks* iHooks) : FHooks(iHooks ? iHooks : &NoHooks()) {}
+
+void TTableStorage::SetHooks(TTableStorageHooks* iHooks) { FHooks = iHooks ? iHooks : &NoHooks(); }
+
+bool TTableStorage::SetTableRecord(std::span<const std::int32_t> iItems, std::span<const TStorageDouble> iDoubles,
+                                   std::span<const TStorageString> iStrings, bool iAdd, const void* iLink) {
+  TStorageValues old;
+  TStorageRecord record;
+  const bool isNew = SetRecord(iItems, iDoubles, iStrings, iAdd, &old, &record);
+  AfterSetTableRecord(iLink, iItems, &old, record, isNew);
+  return isNew;
+}
+
+void TTableStorage::AfterSetTableRecord(const void* iLink, std::span<const std::int32_t> iItems,
+                                        const TStorageValues* iOld, TStorageRecord iRecord, bool iNew) {
+  if (iNew) FHooks->PullDestinationLinks(*this, iLink, iItems, iRecord);
+  FHooks->RunVisual(*this, iItems, iRecord, iNew);
+  if (!FHooks->HasSourceLinks(*this)) return;
+  // The difference carries every double's change (also a change of nothing) and the texts.
+  TStorageValues difference = Values(iRecord);
+  if (iOld)
+    for (std::size_t f = 0; f < difference.Doubles.size() && f < iOld->Doubles.size(); ++f)
+      difference.Doubles[f] -= iOld->Doubles[f];
+  FHooks->PushSourceLinks(*this, iLink, iItems, difference, iNew ? 1 : 0);
+}
+
+void TTableStorage::CreateDoubles(const std::vector<std::string>& iNames) {
+  for (const auto& name : iNames) AddDouble(name);
+}
+
+void TTableStorage::CreateStrings(const std::vector<std::string>& iNames) {
+  for (const auto& name : iNames) AddString(name);
+}
+
+bool TTableStorage::MoveTableDimension(bool iUp, std::int32_t iOld) {
+  const std::int32_t to = Neighbour(iUp, iOld, DimensionsCount());
+  if (to < 0 || Count() > 0) return false;
+  MoveDimension(iOld, to);
+  FHooks->MoveField(*this, tfDimension, iOld, to);
+  return true;
+}
+
+bool TTableStorage::MoveTableDouble(bool iUp, std::int32_t iOld) {
+  const std::int32_t to = Neighbour(iUp, iOld, DoublesCount());
+  if (to < 0) return false;
+  MoveDouble(iOld, to);
+  FHooks->MoveField(*this, tfDouble, iOld, to);
+  return true;
+}
+
+bool TTableStorage::MoveTableString(bool iUp, std::int32_t iOld) {
+  const std::int32_t to = Neighbour(iUp, iOld, StringsCount());
+  if (to < 0) return false;
+  MoveString(iOld, to);
+  FHooks->MoveField(*this, tfString, iOld, to);
+  return true;
+}
+
+void TTableStorage::DeleteTableDimensions(std::span<const std::int32_t> iDimensions) {
+  for (std::int32_t dimension : iDimensions) {
+    const std::int32_t index = DeleteDimension(dimension);
+    if (index >= 0) {
+      const std::int32_t indexes[] = {index};
+      FHooks->DeleteFields(*this, tfDimension, indexes);
+    }
+  }
+}
+
+void TTableStorage::DeleteTableDoubles(std::span<const std::int32_t> iIndexes) {
+  if (iIndexes.empty()) return;
+  DeleteDoubles(iIndexes);
+  FHooks->DeleteFields(*this, tfDouble, iIndexes);
+  RunVisualOnEveryRecord();
+}
+
+void TTableStorage::DeleteTableStrings(std::span<const std::int32_t> iIndexes) {
+  if (iIndexes.empty()) return;
+  DeleteStrings(iIndexes);
+  FHooks->DeleteFields(*this, tfString, iIndexes);
+  RunVisualOnEveryRecord();
+}
+
+void TTableStorage::RunVisualOnEveryRecord() {
+  ForEachRecord(*this, [&](std::span<const std::int32_t> iItems, TStorageRecord iRecord) {
+    FHooks->RunVisual(*this, iItems, iRecord, false);
+  });
+}
+
+void TTableStorage::InitVisual() {
+  ForEachRecord(*this, [&](std::span<const std::int32_t> iItems, TStorageRecord iRecord) {
+    const TStorageValues old = Values(iRecord);
+    AfterSetTableRecord(nullptr, iItems, &old, iRecord, false);
+  });
+}
+
+}  // namespace zelq::tables

@@ -1,0 +1,239 @@
+#include "zelq/tables/Storage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <random>
+#include <set>
+
+namespace zelq::tables {
+namespace {
+
+using Key = std::vector<std::int32_t>;
+
+TStorage MakeStorage(int iDimensions, std::vector<TRule> iDoubleRules = {ruSet}, std::vector<TRule> iStringRules = {}) {
+  TStorage s;
+  for (int d = 0; d < iDimensions; ++d) s.AddDimension(1000 + d);
+  for (std::size_t i = 0; i < iDoubleRules.size(); ++i) s.AddDouble("D" + std::to_string(i), iDoubleRules[i]);
+  for (std::size_t i = 0; i < iStringRules.size(); ++i) s.AddString("S" + std::to_string(i), iStringRules[i]);
+  return s;
+}
+
+// Every record in scan order.
+std::vector<Key> Keys(const TStorage& iStorage) {
+  std::vector<Key> keys;
+  const std::size_t width = iStorage.Dimensions().size();
+  for (std::int32_t c = 0; c < iStorage.ChunksCount(); ++c) {
+    const auto& chunk = iStorage.Chunk(c);
+    EXPECT_GT(chunk.Count, 0);
+    for (std::int32_t i = 0; i < chunk.Count; ++i) keys.emplace_back(chunk.Key(i, width), chunk.Key(i, width) + width);
+  }
+  return keys;
+}
+
+TEST(RuleText, TextsAndTheirReading) {
+  const std::vector<std::pair<TRule, std::string>> rows{
+      {ruCount, "Count"}, {ruCountItems, "CountItems"}, {ruFactor, "Set"}, {ruMax, "Max"},
+      {ruMin, "Min"},     {ruScript, "Script"},         {ruSet, "Set"},    {ruSum, "Sum"},
+      {ruTarget, "Set"}};
+  for (const auto& [rule, text] : rows) EXPECT_EQ(RuleToText(rule), text);
+  EXPECT_EQ(TextToRule("Sum"), ruSum);
+  EXPECT_EQ(TextToRule("sum"), ruSet);  // exact comparison
+  EXPECT_EQ(TextToRule("Factor"), ruSet);
+  EXPECT_EQ(TextToRule("CountItems"), ruCountItems);
+}
+
+// One row: the rule, the values stored one after another into one record, the result.
+struct DoubleRuleCase {
+  TRule Rule;
+  std::vector<double> Values;
+  double Expected;
+};
+
+TEST(StorageRules, DoublesOfATableStore) {
+  const std::vector<DoubleRuleCase> rows{
+      {ruSet, {5, 3}, 3},          {ruSum, {5, 3}, 8},    {ruCount, {5, 3, 9}, 3},     {ruCountItems, {5, 3}, 0},
+      {ruMax, {-5, -7}, -5},       {ruMin, {5, 3, 4}, 3}, {ruMax, {-2}, -2},           {ruFactor, {5, 3}, 0},
+      {ruScript, {5}, 0},          {ruTarget, {5}, 0},    {ruSet, {5, NullDouble}, 5}, {ruSum, {NullDouble, 2}, 2},
+      {ruMin, {NullDouble, 4}, 0},  // the null made the record: 0.0, and 4 is not smaller
+  };
+  for (const auto& row : rows) {
+    TStorage s = MakeStorage(2, {row.Rule});
+    const Key key{3, 4};
+    for (double v : row.Values) s.SetRecord(key, std::vector<TStorageDouble>{{0, v}}, {});
+    EXPECT_EQ(s.Count(), 1);
+    EXPECT_EQ(s.DoubleValue(s.GetRecord(key), 0), row.Expected) << RuleToText(row.Rule);
+  }
+}
+
+struct StringRuleCase {
+  TRule Rule;
+  std::vector<std::string> Values;
+  std::string Expected;
+};
+
+TEST(StorageRules, TextsOfATableStore) {
+  const std::string null(NullString);
+  const std::vector<StringRuleCase> rows{
+      {ruSet, {"a", ""}, ""},
+      {ruSet, {"a", null}, "a"},
+      {ruSum, {"a", "b", "c"}, "a..."},
+      {ruSum, {"", "b", "c"}, "b..."},
+      {ruSum, {"abc", "d"}, "abc..."},
+      {ruSum, {"...", "d"}, "......"},  // the search for "..." starts at position 0: found nothing
+      {ruSum, {"x...", "d"}, "x..."},
+      {ruCount, {"z", "z", "z"}, "3"},
+      {ruCountItems, {"z", "z"}, "1"},
+      {ruMax, {"abc", "ABD"}, "ABD"},
+      {ruMax, {"abd", "ABC"}, "abd"},
+      {ruMax, {"", "b"}, "b"},
+      {ruMin, {"b", "", "A"}, "A"},
+      {ruMin, {"b", "a", "C"}, "a"},
+      {ruFactor, {"a"}, ""},
+      {ruTarget, {"a"}, ""},
+  };
+  for (const auto& row : rows) {
+    TStorage s = MakeStorage(1, {}, {row.Rule});
+    for (const auto& v : row.Values) s.SetRecord(Key{7}, {}, std::vector<TStorageString>{{0, v}});
+    EXPECT_EQ(s.StringValue(s.GetRecord(Key{7}), 0), row.Expected) << RuleToText(row.Rule);
+  }
+}
+
+TEST(StorageRules, CountTextReadsTheOldTextAsANumber) {
+  TStorage s = MakeStorage(1, {}, {ruCount});
+  s.SetRecord(Key{1}, {}, std::vector<TStorageString>{{0, "x"}});
+  s.SetStringValue(s.GetRecord(Key{1}), 0, "41");
+  s.SetRecord(Key{1}, {}, std::vector<TStorageString>{{0, "x"}});
+  EXPECT_EQ(s.StringValue(s.GetRecord(Key{1}), 0), "42");
+  s.SetStringValue(s.GetRecord(Key{1}), 0, "4a");
+  s.SetRecord(Key{1}, {}, std::vector<TStorageString>{{0, "x"}});
+  EXPECT_EQ(s.StringValue(s.GetRecord(Key{1}), 0), "1");
+}
+
+TEST(StorageRecords, AddingConcatenatesAndAddsWhateverTheRule) {
+  TStorage s = MakeStorage(1, {ruMax}, {ruSet});
+  s.SetRecord(Key{1}, std::vector<TStorageDouble>{{0, 5}}, std::vector<TStorageString>{{0, "a"}}, true);
+  s.SetRecord(Key{1}, std::vector<TStorageDouble>{{0, 2}}, std::vector<TStorageString>{{0, "b"}}, true);
+  s.SetRecord(Key{1}, std::vector<TStorageDouble>{{0, NullDouble}},
+              std::vector<TStorageString>{{0, std::string(NullString)}}, true);
+  EXPECT_EQ(s.DoubleValue(s.GetRecord(Key{1}), 0), 7);
+  EXPECT_EQ(s.StringValue(s.GetRecord(Key{1}), 0), "ab");
+}
+
+TEST(StorageRecords, NullMarkersOnANewRecordLeaveZerosAndNaNIsAValue) {
+  TStorage s = MakeStorage(2, {ruSet, ruSet}, {ruSet});
+  TStorageValues old;
+  EXPECT_TRUE(s.SetRecord(Key{1, 2}, std::vector<TStorageDouble>{{0, NullDouble}, {1, std::nan("")}},
+                          std::vector<TStorageString>{{0, std::string(NullString)}}, false, &old));
+  EXPECT_TRUE(old.IsEmpty());
+  const auto values = s.Values(s.GetRecord(Key{1, 2}));
+  EXPECT_EQ(values.Doubles[0], 0.0);
+  EXPECT_TRUE(std::isnan(values.Doubles[1]));
+  EXPECT_EQ(values.Strings[0], "");
+  EXPECT_FALSE(values.IsEmpty());  // a NaN is not empty
+  EXPECT_FALSE(s.SetRecord(Key{1, 2}, std::vector<TStorageDouble>{{0, 3}}, {}, false, &old));
+  EXPECT_EQ(old.Doubles[0], 0.0);
+  EXPECT_EQ(s.Count(), 1);
+}
+
+TEST(StorageRecords, FieldsAddedDeletedAndMovedKeepEveryRecordsValues) {
+  TStorage s = MakeStorage(1, {ruSet, ruSet, ruSet, ruSet}, {ruSet});
+  for (int i = 0; i < 5000; ++i)
+    s.SetRecord(Key{i}, std::vector<TStorageDouble>{{0, i + 0.0}, {1, i + 0.1}, {2, i + 0.2}, {3, i + 0.3}},
+                std::vector<TStorageString>{{0, std::to_string(i)}});
+  const std::vector<std::int32_t> gone{1, 3};
+  s.DeleteDoubles(gone);
+  ASSERT_EQ(s.DoublesCount(), 2);
+  EXPECT_EQ(s.Doubles()[1].Name, "D2");
+  s.AddDouble("New");
+  s.MoveDouble(2, 0);
+  s.AddString("T");
+  for (int i : {0, 2047, 2048, 4999}) {
+    const auto r = s.GetRecord(Key{i});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(s.DoubleValue(r, 0), 0.0);
+    EXPECT_EQ(s.DoubleValue(r, 1), i + 0.0);
+    EXPECT_EQ(s.DoubleValue(r, 2), i + 0.2);
+    EXPECT_EQ(s.StringValue(r, 0), std::to_string(i));
+    EXPECT_EQ(s.StringValue(r, 1), "");
+  }
+  EXPECT_EQ(s.FindDouble(" new "), 0);
+  EXPECT_EQ(s.FindString("t"), 1);
+  EXPECT_EQ(s.FindDouble("D1"), -1);
+}
+
+// Random writes and deletes against an ordered map: same records, same order, the trie's
+// counts per level, derivation counts kept per record.
+TEST(StorageRecords, RandomWritesAndDeletesMatchAnOrderedMap) {
+  for (int width : {1, 2, 4}) {
+    TStorage s = MakeStorage(width, {ruSum}, {ruSet});
+    std::map<Key, std::pair<double, std::int64_t>> reference;
+    std::mt19937 random(width);
+    const int range = width == 1 ? 20000 : (width == 2 ? 150 : 12);
+    for (int step = 0; step < 30000; ++step) {
+      Key key(width);
+      for (auto& k : key) k = static_cast<std::int32_t>(random() % range) + 1;
+      if (random() % 4 == 0) {
+        EXPECT_EQ(s.DeleteRecord(key), reference.erase(key) == 1);
+        continue;
+      }
+      TStorageRecord record;
+      const bool isNew = s.SetRecord(key, std::vector<TStorageDouble>{{0, 1.5}}, {}, false, nullptr, &record);
+      EXPECT_EQ(isNew, !reference.contains(key));
+      auto& [value, derivation] = reference[key];
+      value += 1.5;
+      if (step % 7 == 0) {
+        derivation = step;
+        s.SetDerivationCount(record, step);
+      }
+    }
+    ASSERT_EQ(s.Count(), static_cast<std::int64_t>(reference.size()));
+    const auto keys = Keys(s);
+    ASSERT_EQ(keys.size(), reference.size());
+    auto it = reference.begin();
+    for (const auto& key : keys) {
+      ASSERT_EQ(key, it->first);
+      const auto r = s.GetRecord(key);
+      EXPECT_EQ(s.DoubleValue(r, 0), it->second.first);
+      EXPECT_EQ(s.DerivationCount(r), it->second.second);
+      ++it;
+    }
+    // Level d of the trie has one entry per distinct prefix of length d + 1.
+    const auto counts = s.LevelCounts();
+    for (int d = 0; d < width; ++d) {
+      std::set<Key> prefixes;
+      for (const auto& [key, value] : reference) prefixes.emplace(key.begin(), key.begin() + d + 1);
+      EXPECT_EQ(counts[d], static_cast<std::int64_t>(prefixes.size())) << width << " " << d;
+    }
+  }
+}
+
+TEST(StorageRecords, DeletingEveryRecordLeavesNoChunkAndPredicateDeletes) {
+  TStorage s = MakeStorage(2);
+  for (int a = 1; a <= 100; ++a)
+    for (int b = 1; b <= 50; ++b) s.SetRecord(Key{a, b}, std::vector<TStorageDouble>{{0, a * 100.0 + b}}, {});
+  const std::size_t width = 2;
+  EXPECT_EQ(s.DeleteRecords([&](const TStorageChunk& c, std::int32_t i) { return c.Key(i, width)[1] % 2 == 0; }), 2500);
+  EXPECT_EQ(s.Count(), 2500);
+  EXPECT_FALSE(s.GetRecord(Key{3, 4}));
+  EXPECT_EQ(s.DoubleValue(s.GetRecord(Key{3, 5}), 0), 305);
+  EXPECT_TRUE(s.SetRecord(Key{3, 4}, {}, {}));
+  EXPECT_EQ(s.DeleteRecords([](const TStorageChunk&, std::int32_t) { return true; }), 2501);
+  EXPECT_EQ(s.ChunksCount(), 0);
+  EXPECT_EQ(s.LevelCounts(), (std::vector<std::int64_t>{0, 0}));
+  EXPECT_FALSE(s.GetRecord(Key{3, 5}));
+  EXPECT_TRUE(s.SetRecord(Key{9, 9}, {}, {}));
+  EXPECT_EQ(s.Count(), 1);
+}
+
+TEST(StorageRecords, WrongKeyWidthFindsNothing) {
+  TStorage s = MakeStorage(2);
+  s.SetRecord(Key{1, 1}, {}, {});
+  EXPECT_FALSE(s.GetRecord(Key{1}));
+  EXPECT_FALSE(s.GetRecord(Key{}));
+  EXPECT_FALSE(s.DeleteRecord(Key{1, 1, 1}));
+}
+
+}  // namespace
+}  // namespace zelq::tables

@@ -1,0 +1,179 @@
+#include "zelq/tables/TableList.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "zelq/core/Command.h"
+#include "zelq/core/Database.h"
+#include "zelq/dimensions/DimensionList.h"
+#include "zelq/runtime/RuntimeContext.h"
+#include "zelq/tables/StorageFile.h"
+
+namespace zelq::tables {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Lines(core::TCommand& iCommand) {
+  std::string r;
+  for (const auto& l : iCommand.Output().Lines()) r += l + "|";
+  return r;
+}
+
+// A database directory with the dimensions Region and Product of 1000 items each and a
+// table Sales (Region, Product, Month; two doubles, one string) filled by the test.
+class TableListTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dimensions::RegisterDimensionDatabasePart(FServer);
+    RegisterTableDatabasePart(FServer);
+    FDirectory = fs::temp_directory_path() / ("zelq_tables_" + std::to_string(::getpid()) + "_" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(FDirectory);
+    fs::create_directories(FDirectory);
+    FDatabase = NewDatabase();
+    auto& dims = *dimensions::DimensionListOf(*FDatabase);
+    for (const char* name : {"Region", "Product"}) {
+      auto d = std::make_unique<dimensions::TDimension>(FDatabase.get(), dimensions::dkDefault, 8192);
+      d->SetName(name);
+      auto& inserted = dims.Insert(std::move(d));
+      for (int i = 0; i < 1000; ++i) inserted.Items().NewItem(std::string(name) + std::to_string(i));
+    }
+    auto table = std::make_unique<TTable>(*FDatabase);
+    table->SetName("Sales");
+    FTable = &TableListOf(*FDatabase)->Insert(std::move(table));
+    for (const char* name : {"Region", "Product", "Month"})
+      FTable->Storage().AddDimension(dims.FindDimension(name)->Number());
+    FTable->Storage().CreateDoubles({"Amount", "Price"});
+    FTable->Storage().CreateStrings({"Note"});
+  }
+  void TearDown() override { fs::remove_all(FDirectory); }
+
+  std::shared_ptr<core::TDatabase> NewDatabase() {
+    auto database = std::make_shared<core::TDatabase>(FServer);
+    database->SetDirectory(FDirectory.string());
+    return database;
+  }
+
+  // Item numbers of the n-th record: every region and product, 2024's months in turn.
+  std::vector<std::int32_t> Key(const core::TDatabase& iDatabase, std::int32_t iRegion, std::int32_t iProduct) {
+    auto& dims = *dimensions::DimensionListOf(iDatabase);
+    return {dims.FindDimension("Region")->Items().Item(iRegion)->Number(),
+            dims.FindDimension("Product")->Items().Item(iProduct)->Number(),
+            dims.FindDimension("Month")
+                ->Items()
+                .FindItem("2024-0" + std::to_string(1 + (iRegion + iProduct) % 9))
+                ->Number()};
+  }
+
+  runtime::TRuntimeContext FServer;
+  fs::path FDirectory;
+  std::shared_ptr<core::TDatabase> FDatabase;
+  TTable* FTable = nullptr;
+};
+
+TEST_F(TableListTest, MillionRecordsComeBackFromASavedDatabase) {
+  std::mt19937 random(7);
+  const std::vector<std::int32_t> first = Key(*FDatabase, 0, 0);
+  std::vector<std::int32_t> key(3);
+  std::vector<TStorageString> strings;
+  for (std::int32_t r = 0; r < 1000; ++r)
+    for (std::int32_t p = 0; p < 1000; ++p) {
+      const TStorageDouble doubles[] = {{0, static_cast<double>(random() % 100000) / 8}, {1, r * 0.5 - p}};
+      strings.clear();
+      if (p % 97 == 0) strings.push_back({0, "note " + std::to_string(r)});
+      // Items of a user dimension are numbered from 1000 in creation order.
+      key = {first[0] + r, first[1] + p, first[2] + (r + p) % 9};
+      FTable->Storage().SetTableRecord(key, doubles, strings);
+    }
+  ASSERT_EQ(FTable->Storage().Count(), 1000000);
+  core::TCommand save(core::cfTCP);
+  ASSERT_TRUE(FDatabase->SaveFile(save)) << Lines(save);
+
+  auto loaded = NewDatabase();
+  core::TCommand load(core::cfTCP);
+  ASSERT_TRUE(loaded->LoadFile(load)) << Lines(load);
+  const TTable* table = TableListOf(*loaded)->Find("Sales");
+  ASSERT_NE(table, nullptr);
+  const TStorage& a = FTable->Storage();
+  const TStorage& b = table->Storage();
+  ASSERT_EQ(b.Count(), a.Count());
+  ASSERT_EQ(b.Dimensions(), a.Dimensions());
+  ASSERT_EQ(b.DoublesCount(), 2);
+  ASSERT_EQ(b.StringsCount(), 1);
+  // Walk both stores side by side: same keys, same values, same order.
+  std::int32_t ca = 0, ra = 0;
+  std::int64_t seen = 0;
+  for (std::int32_t cb = 0; cb < b.ChunksCount(); ++cb) {
+    const TStorageChunk& chunk = b.Chunk(cb);
+    for (std::int32_t rb = 0; rb < chunk.Count; ++rb, ++seen) {
+      while (ra >= a.Chunk(ca).Count) ++ca, ra = 0;
+      const TStorageChunk& other = a.Chunk(ca);
+      ASSERT_TRUE(std::equal(chunk.Key(rb, 3), chunk.Key(rb, 3) + 3, other.Key(ra, 3))) << seen;
+      for (int f = 0; f < 2; ++f) ASSERT_EQ(chunk.Doubles[f][rb], other.Doubles[f][ra]) << seen;
+      ASSERT_EQ(chunk.Strings[0][rb], other.Strings[0][ra]) << seen;
+      ++ra;
+    }
+  }
+  EXPECT_EQ(seen, 1000000);
+}
+
+TEST_F(TableListTest, DamagedStorageFileFailsTheLoadAndFillsNoTable) {
+  for (std::int32_t r = 0; r < 50; ++r)
+    for (std::int32_t p = 0; p < 50; ++p) {
+      const TStorageDouble doubles[] = {{0, 1.0 + r}};
+      FTable->Storage().SetTableRecord(Key(*FDatabase, r, p), doubles, {});
+    }
+  core::TCommand save(core::cfTCP);
+  ASSERT_TRUE(FDatabase->SaveFile(save)) << Lines(save);
+  const fs::path storage = FDirectory / "Storages" / StorageFileName(FTable->Number());
+  ASSERT_TRUE(fs::exists(storage));
+  const auto size = fs::file_size(storage);
+  for (const auto cut : {size - 1, size / 2, std::uintmax_t{12}}) {
+    fs::resize_file(storage, cut);
+    auto loaded = NewDatabase();
+    core::TCommand load(core::cfTCP);
+    EXPECT_FALSE(loaded->LoadFile(load)) << cut;
+    EXPECT_NE(Lines(load).find("Error: Reading file."), std::string::npos) << Lines(load);
+    const TTable* table = TableListOf(*loaded)->Find("Sales");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->Storage().Count(), 0) << "a failed load leaves no half of the records";
+  }
+}
+
+TEST_F(TableListTest, DeletedItemsLeaveRecordsAndSubtables) {
+  for (std::int32_t r = 0; r < 3; ++r)
+    for (std::int32_t p = 0; p < 3; ++p) {
+      const TStorageDouble doubles[] = {{0, 1.0}};
+      FTable->Storage().SetTableRecord(Key(*FDatabase, r, p), doubles, {});
+    }
+  auto& dims = *dimensions::DimensionListOf(*FDatabase);
+  dimensions::TDimension* region = dims.FindDimension("Region");
+  auto subtable = std::make_unique<TSubtable>(*FTable);
+  subtable->SetName("S");
+  TSubtable& s = FTable->Subtables().Insert(std::move(subtable));
+  for (int i = 0; i < 3; ++i) s.SourceItems.push_back({region, region->Items().Item(i)->Number()});
+  s.FiltersFromSource();
+  ASSERT_EQ(s.Filters().ItemsCount(), 3);
+
+  core::TIdentifierArray gone = {region->Items().Item(1)};
+  region->Items().DeleteItems(gone);
+  EXPECT_EQ(FTable->Storage().Count(), 6);
+  EXPECT_EQ(s.SourceItems.size(), 2u);
+  EXPECT_EQ(s.Filters().ItemsCount(), 2);
+
+  region->Items().DeleteItems();
+  EXPECT_EQ(FTable->Storage().Count(), 0);
+  EXPECT_TRUE(s.SourceItems.empty());
+  EXPECT_EQ(s.Filters().ItemsCount(), 0) << "no subtable keeps an item of a cleared dimension";
+
+  auto* list = TableListOf(*FDatabase);
+  list->DeleteDimension(*region);
+  EXPECT_EQ(list->Count(), 0) << "the table of a deleted dimension goes";
+}
+
+}  // namespace
+}  // namespace zelq::tables

@@ -17,7 +17,6 @@ namespace zelq::dimensions {
 using namespace zelq::core;
 
 namespace {
-constexpr std::int32_t TreeFileVersion = 11;
 // Deeper hierarchies than this are refused when read: a hostile file must not exhaust the
 // stack of the loader.
 constexpr int MaxTreeDepth = 10000;

@@ -1,9 +1,9 @@
 // Stored scripts through a real server on a loopback port: RUN SCRIPT of a script that does
 // nothing beside ALIVE (a session check) through the same road (the difference is what a run costs inside the
 // server: a new engine, the library, a compile and the run), and a script that sends 10,000
-// commands in-process beside the same script sending none. SET RECORD is not in this server
-// yet; ALIVE (a session check and nothing else) and SHOW USERS (the read lock and a table)
-// stand in for it.
+// commands in-process beside the same script sending none: ALIVE (a session check and
+// nothing else), SHOW USERS (the read lock and a table) and SET RECORD (a write into a table
+// of 100 × 100 keys, beside a loop that builds the same requests and sends none).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -41,6 +41,29 @@ std::vector<std::string> Loop(const std::string& iCommand) {
           "end."};
 }
 
+// 10,000 SET RECORD requests over 100 × 100 keys; without iSend the same lines are built and
+// not sent.
+std::vector<std::string> RecordLoop(bool iSend) {
+  return {"var c: TCommand; i: Integer;",
+          "begin",
+          "  c := TCommand.Create;",
+          "  for i := 0 to 9999 do begin",
+          "    c.Clear;",
+          "    c.Add('SET RECORD');",
+          "    c.Add('TABLE=Sales');",
+          "    c.Add('ITEM=[Region].[R' + IntToStr(i div 100) + '],[Product].[P' + IntToStr(i mod 100) + ']');",
+          "    c.Add('VALUE=[Amount].[' + IntToStr(i) + ']');",
+          iSend ? "    c.Run;" : "",
+          "  end;",
+          "end."};
+}
+
+std::string Names(const char* iPrefix) {
+  std::string names;
+  for (int i = 0; i < 100; ++i) names += (i ? "," : "") + std::string(iPrefix) + std::to_string(i);
+  return names;
+}
+
 }  // namespace
 
 int main() {
@@ -57,6 +80,13 @@ int main() {
   Script(connection, "Alive", Loop("ALIVE"));
   Script(connection, "Users", Loop("SHOW USERS"));
   Script(connection, "Empty", Loop(""));
+  Run(connection, {"CREATE DIMENSION", "DIMENSION=Region"});
+  Run(connection, {"CREATE DIMENSION", "DIMENSION=Product"});
+  Run(connection, {"CREATE ITEMS", "DIMENSION=Region", "ITEM=" + Names("R")});
+  Run(connection, {"CREATE ITEMS", "DIMENSION=Product", "ITEM=" + Names("P")});
+  Run(connection, {"CREATE TABLE", "TABLE=Sales", "DIMENSION=Region,Product", "DOUBLE=Amount"});
+  Script(connection, "Records", RecordLoop(true));
+  Script(connection, "RecordsBuilt", RecordLoop(false));
 
   const double ping = Best(200, [&] { Run(connection, {"ALIVE"}); });
   const double trivial = Best(200, [&] { Run(connection, {"RUN SCRIPT", "SCRIPT=Trivial"}); });
@@ -74,6 +104,18 @@ int main() {
         "| 10,000 in-process %s commands | %.0f commands/s | %.1f ms | the loop without commands | 200000/s | %s |\n",
         name[0] == 'A' ? "ALIVE" : "SHOW USERS", rate, empty, rate >= 200000 ? "met" : "MISSED");
   }
+  const double built = Best(5, [&] { Run(connection, {"RUN SCRIPT", "SCRIPT=RecordsBuilt"}); });
+  const double records = Best(5, [&] { Run(connection, {"RUN SCRIPT", "SCRIPT=Records"}); });
+  const double recordRate = 10000.0 / (std::max(records - built, 1e-3) / 1000.0);
+  std::printf(
+      "| 10,000 in-process SET RECORD commands | %.0f commands/s | %.1f ms | the loop building them unsent | 200000/s "
+      "| %s |\n",
+      recordRate, built, recordRate >= 200000 ? "met" : "MISSED");
+  // The writes must have happened: a refused SET RECORD is as quick as a stored one.
+  client::TCommand shown(connection, true);
+  shown.Run({"SHOW RECORDS", "TABLE=Sales"});
+  for (const auto& line : shown.Statistic())
+    if (line.rfind("Records=", 0) == 0) std::printf("(the table holds %s records)\n", line.c_str() + 8);
   server.Stop();
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "DimensionCommon.h"
+#include "TableNames.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
 #include "zelq/core/HashList.h"
@@ -553,20 +554,17 @@ void TDimensionList::ShowDimensionTables(TCommand& iCommand) {
       iCommand.Output().Error("No dimensions.");
       return;
     }
+    const bool brackets = iCommand.Value("BRACKETS") == "TRUE";
     ITableList* tables = Database().Tables();
-    TIdentifierListBase* tableList = tables ? tables->Identifiers() : nullptr;
-    auto& input = iCommand.Input();
-    for (std::size_t i = 1; i < input.Count(); ++i) {
-      if (LineName(input[i]) != "TABLE" || !tableList) continue;
-      TIdentifierArray named;
-      if (!tableList->ParseIdentifiers(iCommand, LineValue(input[i]), named)) return;
-    }
+    TIdentifierArray taken;
+    if (!TakeTables(iCommand, tables, taken)) return;
     static constexpr auto kSchema = TReplySchema({{"Number", fkInteger}, {"Dimension", fkString}}) + kCaptionFields +
                                     TReplySchema({{"Tables", fkString}});
     auto records = iCommand.Records(kSchema);
     for (TIdentifier* d : dimensions) {
-      // Which tables' storages hold the dimension is told by the table layer; none here.
-      const std::string text;
+      std::string text;
+      for (const TIdentifier* t : taken)
+        if (tables->TableHasDimension(*t, *d)) AppendTableName(text, t->Name(), brackets);
       if (text.empty() && !nulls) continue;
       records.Add(d->Number(), d->Name(), TCaptionValues{*d}, text);
     }

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "DimensionCommon.h"
+#include "TableNames.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
 #include "zelq/core/HashList.h"
@@ -411,22 +412,26 @@ void TItemList::ShowTables(TCommand& iCommand) {
       iCommand.Output().Error("No items.");
       return;
     }
-    // The tables whose records name the items: the table layer tells; without it none.
+    // The tables whose records name the items, in name order; each table's store tells.
     ITableList* tables = Database() ? Database()->Tables() : nullptr;
-    TIdentifierListBase* tableList = tables ? tables->Identifiers() : nullptr;
-    auto& input = iCommand.Input();
-    for (std::size_t i = 1; i < input.Count(); ++i) {
-      if (LineName(input[i]) != "TABLE" || !tableList) continue;
-      TIdentifierArray named;
-      if (!tableList->ParseIdentifiers(iCommand, LineValue(input[i]), named)) return;
+    TIdentifierArray taken;
+    if (!TakeTables(iCommand, tables, taken)) return;
+    std::vector<std::int32_t> numbers;
+    numbers.reserve(items.size());
+    for (const TIdentifier* item : items) numbers.push_back(item->Number());
+    std::vector<std::string> texts(items.size());
+    std::vector<char> occurs;
+    for (const TIdentifier* t : taken) {
+      if (!tables->TableHasDimension(*t, *Dimension())) continue;
+      tables->ItemsInTable(*t, *Dimension(), numbers, occurs);
+      for (std::size_t i = 0; i < items.size(); ++i)
+        if (occurs[i]) AppendTableName(texts[i], t->Name(), brackets);
     }
-    (void)brackets;
     static constexpr auto kSchema = TItem::kItemFields + TReplySchema({{"Tables", fkString}});
     auto records = iCommand.Records(kSchema);
-    for (TIdentifier* identifier : items) {
-      const std::string text;
-      if (text.empty() && !nulls) continue;
-      records.Add(TItemValues{*static_cast<TItem*>(identifier)}, text);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (texts[i].empty() && !nulls) continue;
+      records.Add(TItemValues{*static_cast<TItem*>(items[i])}, texts[i]);
     }
     records.Finish();
     iCommand.Output().OK();

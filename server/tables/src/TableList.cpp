@@ -453,6 +453,37 @@ bool TTableList::HasDimension(const TIdentifier& iDimension) const {
                      [&](const TTable* t) { return t->Storage().FindDimension(iDimension.Number()) >= 0; });
 }
 
+bool TTableList::TableHasDimension(const TIdentifier& iTable, const TIdentifier& iDimension) const {
+  return static_cast<const TTable&>(iTable).Storage().FindDimension(iDimension.Number()) >= 0;
+}
+
+void TTableList::ItemsInTable(const TIdentifier& iTable, const TIdentifier& iDimension,
+                              const std::vector<std::int32_t>& iNumbers, std::vector<char>& oOccurs) const {
+  oOccurs.assign(iNumbers.size(), 0);
+  const auto& storage = static_cast<const TTable&>(iTable).Storage();
+  const std::int32_t level = storage.FindDimension(iDimension.Number());
+  if (level < 0 || iNumbers.empty()) return;
+  // One pass over the keys, each looked up among the sorted asked numbers.
+  std::vector<std::pair<std::int32_t, std::size_t>> asked;
+  asked.reserve(iNumbers.size());
+  for (std::size_t i = 0; i < iNumbers.size(); ++i) asked.emplace_back(iNumbers[i], i);
+  std::sort(asked.begin(), asked.end());
+  const std::size_t width = static_cast<std::size_t>(storage.DimensionsCount());
+  std::size_t left = asked.size();
+  for (std::int32_t c = 0; c < storage.ChunksCount() && left > 0; ++c) {
+    const TStorageChunk& chunk = storage.Chunk(c);
+    for (std::int32_t r = 0; r < chunk.Count && left > 0; ++r) {
+      const std::int32_t number = chunk.Key(r, width)[level];
+      auto at = std::lower_bound(asked.begin(), asked.end(), std::make_pair(number, std::size_t{0}));
+      for (; at != asked.end() && at->first == number; ++at)
+        if (!oOccurs[at->second]) {
+          oOccurs[at->second] = 1;
+          --left;
+        }
+    }
+  }
+}
+
 void TTableList::DeleteItems(const TIdentifier& iDimension) {
   const auto* dimension = static_cast<const TDimension*>(&iDimension);
   for (TTable* t : *this) {

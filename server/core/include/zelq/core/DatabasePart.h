@@ -131,6 +131,20 @@ public:
   virtual void DeleteDimension(const TIdentifier& iDimension) { (void)iDimension; }
   // Whether some table uses the dimension.
   virtual bool HasDimension(const TIdentifier& iDimension) const { (void)iDimension; return false; }
+  // Whether the table (a member of Identifiers()) has the dimension among its own.
+  virtual bool TableHasDimension(const TIdentifier& iTable, const TIdentifier& iDimension) const {
+    (void)iTable;
+    (void)iDimension;
+    return false;
+  }
+  // Marks in oOccurs[i] whether item number iNumbers[i] of the dimension occurs in a record of
+  // the table; oOccurs is as long as iNumbers, false where the table lacks the dimension.
+  virtual void ItemsInTable(const TIdentifier& iTable, const TIdentifier& iDimension,
+                            const std::vector<std::int32_t>& iNumbers, std::vector<char>& oOccurs) const {
+    (void)iTable;
+    (void)iDimension;
+    oOccurs.assign(iNumbers.size(), 0);
+  }
   // Clears the tables that use the dimension / removes records of the items.
   virtual void DeleteItems(const TIdentifier& iDimension) { (void)iDimension; }
   virtual void DeleteItems(const TIdentifier& iDimension, const TIdentifierArray& iItems) { (void)iDimension; (void)iItems; }

@@ -77,6 +77,9 @@ public:
   void DatabaseTree(std::vector<core::TDatabaseTreeRecord>& ioRecords) const override;
   void DeleteDimension(const core::TIdentifier& iDimension) override;
   bool HasDimension(const core::TIdentifier& iDimension) const override;
+  bool TableHasDimension(const core::TIdentifier& iTable, const core::TIdentifier& iDimension) const override;
+  void ItemsInTable(const core::TIdentifier& iTable, const core::TIdentifier& iDimension,
+                    const std::vector<std::int32_t>& iNumbers, std::vector<char>& oOccurs) const override;
   void DeleteItems(const core::TIdentifier& iDimension) override;
   void DeleteItems(const core::TIdentifier& iDimension, const core::TIdentifierArray& iItems) override;
   void ChangeTree(const core::TIdentifier& iTree) override;

@@ -53,12 +53,27 @@ std::string TDimension::PermissionString(TCommand& iCommand) const {
 
 std::int32_t TDimension::Clean() {
   TIdentifierArray candidates = FItems.List();
-  if (ITableList* tables = FDatabase ? FDatabase->Tables() : nullptr) {
-    // Until the table layer can name the items its records use, a dimension that some
-    // table has keeps all its items: nothing a table still refers to is ever deleted.
-    if (tables->HasDimension(*this)) return 0;
-  }
   if (candidates.empty()) return 0;
+  if (ITableList* tables = FDatabase ? FDatabase->Tables() : nullptr) {
+    TIdentifierListBase* list = tables->Identifiers();
+    // A table layer that cannot name its tables keeps every item of a dimension it uses:
+    // nothing a record still refers to is ever deleted.
+    if (!list) return tables->HasDimension(*this) ? 0 : FItems.DeleteItems(candidates);
+    std::vector<std::int32_t> numbers;
+    numbers.reserve(candidates.size());
+    for (const TIdentifier* item : candidates) numbers.push_back(item->Number());
+    std::vector<char> used(candidates.size(), 0), occurs;
+    for (const TIdentifier* table : list->List()) {
+      if (!tables->TableHasDimension(*table, *this)) continue;
+      tables->ItemsInTable(*table, *this, numbers, occurs);
+      for (std::size_t i = 0; i < used.size(); ++i) used[i] = used[i] || occurs[i];
+    }
+    TIdentifierArray unused;
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+      if (!used[i]) unused.push_back(candidates[i]);
+    if (unused.empty()) return 0;
+    candidates.swap(unused);
+  }
   return FItems.DeleteItems(candidates);
 }
 

@@ -427,11 +427,11 @@ void TDimensionList::CreateDimensions(TCommand& iCommand) {
     const bool edit = iCommand.Value("EDIT") != "FALSE";
     std::int32_t created = 0;
     auto& input = iCommand.Input();
-    TParseArray specifications;
+    TParseArray dimensionEntries;
     for (std::size_t l = 1; l < input.Count(); ++l) {
       if (LineName(input[l]) != "DIMENSION") continue;
-      ParseDotCommaList(LineValue(input[l]), specifications);
-      for (auto& parts : specifications) {
+      ParseDotCommaList(LineValue(input[l]), dimensionEntries);
+      for (auto& parts : dimensionEntries) {
         parts.resize(1 + CaptionCount);
         if (IsInvalidName(iCommand, "Dimension", parts[0])) return;
         TCaptionArray captions;

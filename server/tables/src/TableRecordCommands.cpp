@@ -462,6 +462,7 @@ void TTable::ChangeRecords(TCommand& iCommand) {
   std::vector<TStorageDouble> doubles;
   std::vector<TStorageString> strings;
   std::vector<std::int32_t> key;
+  TStorageValues old;
   try {
     const std::vector<TDimension*> dims = Dimensions();
     dimensions::TDimensionList& list = DimensionList();
@@ -562,10 +563,11 @@ void TTable::ChangeRecords(TCommand& iCommand) {
           key[static_cast<std::size_t>(c.Index)] = c.New->Number();
       if (dateLevel >= 0) key[static_cast<std::size_t>(dateLevel)] = shift(key[static_cast<std::size_t>(dateLevel)]);
       TStorageRecord place;
-      const bool isNew = FStorage.SetRecord(key, doubles, strings, reader.Changes.Add, nullptr, &place);
+      // The links learn what changed where the record landed (a record met there included).
+      const bool isNew = FStorage.SetRecord(key, doubles, strings, reader.Changes.Add, &old, &place);
       // Stored: from here on a failure keeps the record where it went.
       taken.pop_back();
-      FStorage.AfterSetTableRecord(nullptr, key, nullptr, place, isNew);
+      FStorage.AfterSetTableRecord(nullptr, key, &old, place, isNew);
     }
     Answer(iCommand, moved);
   } catch (const std::exception& e) {

@@ -151,6 +151,13 @@ TEST_F(RecordChangesTest, LinksSeeEveryChangeDeletionAndRefresh) {
                 {"CHANGE RECORDS", "TABLE=Sales", "CHANGE=[Region].[Region2].[Region3]", "FACTOR=[Amount].[2]"}),
             "OK|");
   EXPECT_EQ(FHooks.Pushes, (std::vector<std::string>{"-1 -7 0", "1 14 0"}));
+  FHooks.Pushes.clear();
+  // A record that meets another passes on only what it changed there.
+  EXPECT_EQ(
+      Run(&TTable::ChangeRecords, {"CHANGE RECORDS", "TABLE=Sales", "CHANGE=[Region].[Region3].[Region0]", "ADD=TRUE"}),
+      "OK|");
+  EXPECT_EQ(FHooks.Pushes, (std::vector<std::string>{"-1 -14 0", "0 14 0"}));
+  EXPECT_EQ(Amount(0, 0), 15.0);
 }
 
 }  // namespace

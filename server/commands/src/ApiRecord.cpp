@@ -3,18 +3,18 @@
 
 namespace zelq::commands {
 
-ZELQ_PENDING_BODY(TApiChangeRecords)
+ZELQ_TABLE_BODY(TApiChangeRecords, ChangeRecords)
 ZELQ_PENDING_BODY(TApiConsolidateRecords)
 ZELQ_PENDING_BODY(TApiCopyRecords)
-ZELQ_PENDING_BODY(TApiCreateRecords)
-ZELQ_PENDING_BODY(TApiDeleteRecords)
-ZELQ_PENDING_BODY(TApiRefreshRecords)
+ZELQ_TABLE_BODY(TApiCreateRecords, CreateRecords)
+ZELQ_TABLE_BODY(TApiDeleteRecords, DeleteRecords)
+ZELQ_TABLE_BODY(TApiRefreshRecords, RefreshRecords)
 ZELQ_TABLE_BODY(TApiSetRecord, SetRecord)
 ZELQ_TABLE_BODY(TApiSetRecords, SetRecords)
-ZELQ_PENDING_BODY(TApiSetTreeRecords)
+ZELQ_TABLE_BODY(TApiSetTreeRecords, SetTreeRecords)
 ZELQ_PENDING_BODY(TApiShowDimensionRecords)
 ZELQ_TABLE_BODY(TApiShowRecords, ShowRecords)
-ZELQ_PENDING_BODY(TApiUpdateRecords)
+ZELQ_TABLE_BODY(TApiUpdateRecords, UpdateRecords)
 ZELQ_TABLE_BODY(TApiUpdateRecordsCount, UpdateRecordsCount)
 
 // The record words, one row each (listed in the order SHOW COMMANDS shows them).

@@ -183,6 +183,7 @@ void TMainServer::ResetSettings() {
   FMaxThreads = kDefaultMaxThreads;
   FMaxConnections = kDefaultMaxConnections;
   FMaxBufferedRequests = kDefaultMaxBufferedRequestsMiB;
+  FMaxCreateRecords = kDefaultMaxCreateRecords;
 }
 
 void TMainServer::SetScriptShellTimeout(int iSeconds) {
@@ -259,6 +260,8 @@ void TMainServer::ApplyControlLine(const std::string& iName, const std::string& 
   } else if (n == "MAXBUFFEREDREQUESTS") {
     // MiB that all requests still being read may hold together.
     FMaxBufferedRequests = std::max(1, IntOr(iValue, kDefaultMaxBufferedRequestsMiB));
+  } else if (n == "MAXCREATERECORDS") {
+    FMaxCreateRecords = std::max(1, IntOr(iValue, kDefaultMaxCreateRecords));
   } else if (n == "TLSKEYFILE") {
     FTLSKeyFile = iValue;
   } else if (n == "TLSCERTFILE") {
@@ -386,6 +389,7 @@ std::string TMainServer::ControlFileText() const {
   lines.push_back("MaxThreads=" + std::to_string(FMaxThreads));
   lines.push_back("MaxConnections=" + std::to_string(FMaxConnections));
   lines.push_back("MaxBufferedRequests=" + std::to_string(FMaxBufferedRequests));
+  lines.push_back("MaxCreateRecords=" + std::to_string(FMaxCreateRecords));
   lines.push_back("TLSKeyFile=" + FTLSKeyFile);
   lines.push_back("TLSCertFile=" + FTLSCertFile);
   lines.push_back("TLSRootCertFile=" + FTLSRootCertFile);

@@ -310,6 +310,30 @@ void TTableList::SetRecords(TCommand& iCommand) {
 void TTableList::ShowRecords(TCommand& iCommand) {
   OnTable(iCommand, ecRead, 1242, [&](TTable& t) { t.ShowRecords(iCommand); });
 }
+void TTableList::CreateRecords(TCommand& iCommand) {
+  OnTable(iCommand, ecWrite, 1240, [&](TTable& t) {
+    if (!t.CheckDerivation(iCommand)) t.CreateRecords(iCommand);
+  });
+}
+void TTableList::UpdateRecords(TCommand& iCommand) {
+  OnTable(iCommand, ecWrite, 1245, [&](TTable& t) { t.UpdateRecords(iCommand); });
+}
+void TTableList::SetTreeRecords(TCommand& iCommand) {
+  OnTable(iCommand, ecWrite, 1288, [&](TTable& t) { t.SetTreeRecords(iCommand); });
+}
+void TTableList::DeleteRecords(TCommand& iCommand) {
+  OnTable(iCommand, ecWrite, 1241, [&](TTable& t) {
+    if (!t.CheckDerivation(iCommand)) t.DeleteRecords(iCommand);
+  });
+}
+void TTableList::RefreshRecords(TCommand& iCommand) {
+  OnTable(iCommand, ecWrite, 1321, [&](TTable& t) { t.RefreshRecords(iCommand); });
+}
+void TTableList::ChangeRecords(TCommand& iCommand) {
+  OnTable(iCommand, ecWrite, 1238, [&](TTable& t) {
+    if (!t.CheckDerivation(iCommand)) t.ChangeRecords(iCommand);
+  });
+}
 
 void TTableList::CreateSubtable(TCommand& iCommand) {
   OnSubtables(iCommand, ecWrite, 1227, [&](TSubtableList& s) { s.CreateSubtable(iCommand, true); });

@@ -36,6 +36,7 @@ inline constexpr int kSysUserNumber = 100;
 inline constexpr int kDefaultAutoDisconnect = TSessionSettings::kDefaultAutoDisconnect;
 inline constexpr const char* kDefaultPAMService = "login";
 inline constexpr int kDefaultScriptShellTimeout = 60;
+inline constexpr int kDefaultMaxCreateRecords = 10000000;
 
 // Lower-case hex SHA-512 of the UTF-8 text: number, password, number.
 std::string UserPasswordHash(const std::string& iPassword, int iUserNumber);
@@ -97,6 +98,10 @@ public:
   void SetMaxConnections(int iConnections) { FMaxConnections = iConnections; }
   int MaxBufferedRequests() const { return FMaxBufferedRequests; }
   void SetMaxBufferedRequests(int iMiB) { FMaxBufferedRequests = iMiB; }
+  // The most item combinations one CREATE RECORDS may write; a request over it is refused
+  // before it creates anything.
+  int MaxCreateRecords() const { return FMaxCreateRecords; }
+  void SetMaxCreateRecords(int iRecords) { FMaxCreateRecords = iRecords; }
   const std::vector<std::string>& Directories() const { return FDirectories; }
   std::vector<std::string>& Directories() { return FDirectories; }
   const TIPArray& IPs() const { return FIPs; }
@@ -161,6 +166,7 @@ private:
   int FMaxThreads = kDefaultMaxThreads;
   int FMaxConnections = kDefaultMaxConnections;
   int FMaxBufferedRequests = kDefaultMaxBufferedRequestsMiB;
+  int FMaxCreateRecords = kDefaultMaxCreateRecords;
   std::string FTLSKeyFile;
   std::string FTLSCertFile;
   std::string FTLSRootCertFile;

@@ -89,6 +89,15 @@ public:
   void SetRecord(core::TCommand& iCommand);
   void SetRecords(core::TCommand& iCommand);
   void ShowRecords(core::TCommand& iCommand);
+  // Over a selection (TableRecordCommands.cpp).
+  void CreateRecords(core::TCommand& iCommand);
+  void UpdateRecords(core::TCommand& iCommand);
+  void SetTreeRecords(core::TCommand& iCommand);
+  void DeleteRecords(core::TCommand& iCommand);
+  void RefreshRecords(core::TCommand& iCommand);
+  // Takes the selected records out and stores them again under other items; a failure
+  // half way puts back what was taken out and not yet stored.
+  void ChangeRecords(core::TCommand& iCommand);
 
   // ---- files ----
   bool LoadFile(core::TCommand& iCommand);

@@ -56,6 +56,12 @@ public:
   void SetRecord(core::TCommand& iCommand);
   void SetRecords(core::TCommand& iCommand);
   void ShowRecords(core::TCommand& iCommand);
+  void CreateRecords(core::TCommand& iCommand);
+  void UpdateRecords(core::TCommand& iCommand);
+  void SetTreeRecords(core::TCommand& iCommand);
+  void DeleteRecords(core::TCommand& iCommand);
+  void RefreshRecords(core::TCommand& iCommand);
+  void ChangeRecords(core::TCommand& iCommand);
   void CreateSubtable(core::TCommand& iCommand);
   void EditSubtable(core::TCommand& iCommand);
   void CopySubtable(core::TCommand& iCommand);

@@ -59,6 +59,67 @@ public:
   virtual void DeleteFields(TTableStorage& iStorage, TTableFieldKind iKind, std::span<const std::int32_t> iIndexes) {
     (void)iStorage, (void)iKind, (void)iIndexes;
   }
+  // Whether a link writes into a double field of the table: such a field is the link's, and
+  // a record command may not write it. oLink receives the link's name.
+  virtual bool IsLinkedDouble(const TTableStorage& iStorage, std::int32_t iDouble, std::string& oLink) const {
+    (void)iStorage, (void)iDouble, (void)oLink;
+    return false;
+  }
+};
+
+class TStorageItemsFilter;
+class TStorageFieldsFilter;
+
+// A field-to-field copy of UPDATE RECORDS: field Index1 (a text field when String1) takes
+// the value of field Index2 (a text field when String2).
+struct TStorageCopy {
+  bool String1 = false;
+  bool String2 = false;
+  std::int32_t Index1 = 0;
+  std::int32_t Index2 = 0;
+};
+
+// What a record command writes into each record it reaches, applied in this order: VALUE
+// doubles, VALUE texts, FACTOR, DISTRIBUTION, TARGET, COPY. With Add a value is added (a
+// text appended), a factor grows the field by itself times the factor, a distribution's
+// share or a target's scaling is added.
+struct TRecordChanges {
+  std::vector<TStorageDouble> Doubles;
+  std::vector<TStorageString> Strings;
+  std::vector<TStorageDouble> Factors;
+  std::vector<TStorageDouble> Distributions;
+  std::vector<TStorageDouble> Targets;
+  std::vector<TStorageCopy> Copies;
+  bool Add = false;
+};
+
+// The formula graph a record command brings in its VISUAL lines: it recomputes every record
+// the command writes, after the values and before the storing sequence's steps.
+class TRecordVisual {
+public:
+  virtual ~TRecordVisual() = default;
+  virtual void Run(TTableStorage& iStorage, std::span<const std::int32_t> iItems, TStorageRecord iRecord) = 0;
+};
+
+// One record taken out of a table: its items and its values.
+struct TTakenRecord {
+  std::vector<std::int32_t> Items;
+  TStorageValues Values;
+};
+
+inline constexpr std::int32_t kFixedNothing = -2;
+
+// The records a command reaches: those the items filter passes (a level with a fixed item
+// passes that item alone, where a command narrowed it) and, where there is one, the fields
+// filter.
+struct TRecordSelection {
+  TStorageItemsFilter& Items;
+  const TStorageFieldsFilter* Fields = nullptr;
+  // Per level the one item number it passes, -1 where the items filter decides, or
+  // kFixedNothing where it passes none.
+  std::vector<std::int32_t> Fixed;
+  // The items filter had its subtable and permissions put in already.
+  bool Prepared = false;
 };
 
 class TTableStorage : public TStorage {
@@ -92,6 +153,25 @@ public:
   void DeleteTableStrings(std::span<const std::int32_t> iIndexes);
   // A new formula graph took its place: every record runs the steps after a change.
   void InitVisual();
+
+  // ---- record commands over a selection (RecordChanges.cpp) ----
+  // Each prepares the items filter (subtable, permissions) and walks the selected records
+  // once in key order; every record written goes through the storing sequence. A filter
+  // that is not valid reaches nothing.
+  // iLevels: per level the item numbers to create, ascending; every combination of them
+  // is found or created and written (a target scales by the sum over the records that
+  // iSelection passes). oNew: how many were created. Returns the records written.
+  std::int64_t CreateRecords(const std::vector<std::vector<std::int32_t>>& iLevels, TRecordSelection& iSelection,
+                             const TRecordChanges& iChanges, TRecordVisual* iVisual, std::int64_t& oNew);
+  std::int64_t UpdateRecords(TRecordSelection& iSelection, const TRecordChanges& iChanges, TRecordVisual* iVisual);
+  // Removes the selected records, passing their negated values to the links reading from
+  // the table; with iKeepDerived a record a derivation link made stays. oTaken, when given,
+  // receives a copy of every removed record (its values before the negation).
+  std::int64_t DeleteRecords(TRecordSelection& iSelection, bool iKeepDerived, std::vector<TTakenRecord>* oTaken);
+  using TStorage::DeleteRecords;
+  // Recomputes the selected records and passes each one whole to the links reading from
+  // the table.
+  std::int64_t RefreshRecords(TRecordSelection& iSelection);
 
 private:
   void RunVisualOnEveryRecord();

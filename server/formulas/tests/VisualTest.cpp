@@ -314,7 +314,7 @@ TEST_F(VisualTest, StructureChangesFollowTheFields) {
   const std::int32_t deleted[] = {0};
   FVisual.DeleteFields(vkDouble, deleted);  // the field at 0 (formerly B) goes
   ASSERT_EQ(FVisual.GroupsCount(), 2);
-  EXPECT_EQ(FVisual.Group(0).Field().Index, 0);                    // A moved down
+  EXPECT_EQ(FVisual.Group(0).Field().Index, 0);                        // A moved down
   EXPECT_EQ(FVisual.Group(0).Item(0).FieldReference()->Kind, vkNone);  // its Field of B cleared
   EXPECT_EQ(FVisual.Group(1).Field().Kind, vkString);
 }

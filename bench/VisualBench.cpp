@@ -34,9 +34,12 @@ using bench::Ms;
 namespace {
 
 bool MathBuilt() {
-  const auto* row = formulas::VisualKinds().FindNormalised("Multiplication");
-  return row && row->Factory && formulas::VisualKinds().FindNormalised("Subtraction")->Factory &&
-         formulas::VisualKinds().FindNormalised("Number")->Factory;
+  static const bool built = [] {
+    const auto& kinds = formulas::VisualKinds();
+    return kinds.FindNormalised("Multiplication")->Factory && kinds.FindNormalised("Subtraction")->Factory &&
+           kinds.FindNormalised("Number")->Factory;
+  }();
+  return built;
 }
 
 std::vector<std::string> VisualLines() {
@@ -74,10 +77,13 @@ std::vector<std::string> Items(const char* iDimension, const char* iPrefix, int 
 void Row(const char* iWhat, double iMs, double iPeerMs, const char* iPeer, double iTargetRatio, double iTargetMs) {
   const double ratio = iPeerMs > 0 ? iMs / iPeerMs : 0;
   const bool met = iTargetRatio > 0 ? ratio <= iTargetRatio : iMs <= iTargetMs;
+  char target[40] = "";
+  if (iTargetRatio > 0)
+    std::snprintf(target, sizeof target, "<= %.1f x", iTargetRatio);
+  else if (iTargetMs > 0)
+    std::snprintf(target, sizeof target, "<= %.0f ms", iTargetMs);
   std::printf("| %-52s | %8.0f ms | %8.0f ms | %-34s | %5.2f | %-12s | %s |\n", iWhat, iMs, iPeerMs, iPeer, ratio,
-              iTargetRatio > 0 ? ("<= " + std::to_string(iTargetRatio).substr(0, 3) + " x").c_str()
-                               : ("<= " + std::to_string(static_cast<int>(iTargetMs)) + " ms").c_str(),
-              met ? "met" : "MISSED");
+              target, target[0] == 0 ? "" : met ? "met" : "MISSED");
 }
 
 int Wire(long iRecords) {
@@ -227,7 +233,7 @@ int InProcess(long iRecords) {
                 std::thread::hardware_concurrency());
   Row(what, all, floor, "hand-written loop, 1 thread", 0, 1000);
   std::snprintf(what, sizeof what, "the same recomputation on 1 thread, %ld records", count);
-  Row(what, one, floor, "hand-written loop, 1 thread", 0, 1e300);
+  Row(what, one, floor, "hand-written loop, 1 thread", 0, 0);
   return sink < 0 ? 2 : 0;
 }
 

@@ -44,16 +44,23 @@ bool MathBuilt() {
 
 std::vector<std::string> VisualLines() {
   if (MathBuilt())
-    return {"GROUP=Total",   "ITEM=Multiplication", "ITEMID=r",        "ITEMINPUT=pq",   "ITEMINPUT=rest",
-            "ITEM=Multiplication", "ITEMID=pq",     "ITEMINPUT=p",     "ITEMINPUT=q",    "ITEM=Field",
-            "ITEMID=p",      "ITEMINPUT=Price",     "ITEM=Field",      "ITEMID=q",       "ITEMINPUT=Quantity",
-            "ITEM=Subtraction", "ITEMID=rest",      "ITEMINPUT=one",   "ITEMINPUT=d",    "ITEM=Number",
-            "ITEMID=one",    "ITEMINPUT=1",         "ITEM=Field",      "ITEMID=d",       "ITEMINPUT=Discount"};
-  return {"GROUP=Total", "ITEM=IfThenElse", "ITEMID=r",        "ITEMINPUT=c",        "ITEMINPUT=p",
-          "ITEMINPUT=d", "ITEM=Greater",    "ITEMID=c",        "ITEMINPUT=p2",       "ITEMINPUT=q",
-          "ITEM=Field",  "ITEMID=p",        "ITEMINPUT=Price", "ITEM=Field",         "ITEMID=p2",
-          "ITEMINPUT=Price", "ITEM=Field",  "ITEMID=q",        "ITEMINPUT=Quantity", "ITEM=Field",
-          "ITEMID=d",    "ITEMINPUT=Discount"};
+    return {"GROUP=Total",        "ITEM=Multiplication",
+            "ITEMID=r",           "ITEMINPUT=pq",
+            "ITEMINPUT=rest",     "ITEM=Multiplication",
+            "ITEMID=pq",          "ITEMINPUT=p",
+            "ITEMINPUT=q",        "ITEM=Field",
+            "ITEMID=p",           "ITEMINPUT=Price",
+            "ITEM=Field",         "ITEMID=q",
+            "ITEMINPUT=Quantity", "ITEM=Subtraction",
+            "ITEMID=rest",        "ITEMINPUT=one",
+            "ITEMINPUT=d",        "ITEM=Number",
+            "ITEMID=one",         "ITEMINPUT=1",
+            "ITEM=Field",         "ITEMID=d",
+            "ITEMINPUT=Discount"};
+  return {"GROUP=Total",        "ITEM=IfThenElse", "ITEMID=r",     "ITEMINPUT=c",       "ITEMINPUT=p", "ITEMINPUT=d",
+          "ITEM=Greater",       "ITEMID=c",        "ITEMINPUT=p2", "ITEMINPUT=q",       "ITEM=Field",  "ITEMID=p",
+          "ITEMINPUT=Price",    "ITEM=Field",      "ITEMID=p2",    "ITEMINPUT=Price",   "ITEM=Field",  "ITEMID=q",
+          "ITEMINPUT=Quantity", "ITEM=Field",      "ITEMID=d",     "ITEMINPUT=Discount"};
 }
 
 double Formula(double iPrice, double iQuantity, double iDiscount) {
@@ -83,7 +90,10 @@ void Row(const char* iWhat, double iMs, double iPeerMs, const char* iPeer, doubl
   else if (iTargetMs > 0)
     std::snprintf(target, sizeof target, "<= %.0f ms", iTargetMs);
   std::printf("| %-52s | %8.0f ms | %8.0f ms | %-34s | %5.2f | %-12s | %s |\n", iWhat, iMs, iPeerMs, iPeer, ratio,
-              target, target[0] == 0 ? "" : met ? "met" : "MISSED");
+              target,
+              target[0] == 0 ? ""
+              : met          ? "met"
+                             : "MISSED");
 }
 
 int Wire(long iRecords) {
@@ -173,7 +183,8 @@ int InProcess(long iRecords) {
     auto dimension = std::make_unique<dimensions::TDimension>(database.get(), dimensions::dkDefault, 8192);
     dimension->SetName(names[d]);
     auto& inserted = dims.Insert(std::move(dimension));
-    for (int i = 0; i < sizes[d]; ++i) numbers[d].push_back(inserted.Items().NewItem("I" + std::to_string(i))->Number());
+    for (int i = 0; i < sizes[d]; ++i)
+      numbers[d].push_back(inserted.Items().NewItem("I" + std::to_string(i))->Number());
     sales.Storage().AddDimension(inserted.Number());
   }
   sales.Storage().CreateDoubles({"Price", "Quantity", "Discount", "Total"});
@@ -242,8 +253,9 @@ int InProcess(long iRecords) {
 int main(int argc, char** argv) {
   const long wire = argc > 1 ? std::atol(argv[1]) : 1000000;
   const long inProcess = argc > 2 ? std::atol(argv[2]) : 10000000;
-  std::printf("Graph: %s\n\n", MathBuilt() ? "Total = Price x Quantity x (1 - Discount), 7 items"
-                                         : "math kinds not built: IfThenElse(Greater(Price, Quantity), Price, Discount)");
+  std::printf("Graph: %s\n\n", MathBuilt()
+                                   ? "Total = Price x Quantity x (1 - Discount), 7 items"
+                                   : "math kinds not built: IfThenElse(Greater(Price, Quantity), Price, Discount)");
   std::printf("| what | time | peer | peer is | ratio | target | |\n|---|---|---|---|---|---|---|\n");
   if (wire > 0 && Wire(wire) != 0) return 1;
   if (inProcess > 0) return InProcess(inProcess);

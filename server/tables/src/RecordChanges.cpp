@@ -289,7 +289,7 @@ std::int64_t TTableStorage::RefreshRecords(TRecordSelection& iSelection) {
       if (!check.Pass(Chunk(c), i)) continue;
       const TStorageRecord record{c, i};
       const auto key = KeyOf(*this, record);
-      FHooks->RunVisual(*this, key, record, false);
+      RunVisual(key, record, false);
       if (links) FHooks->PushSourceLinks(*this, nullptr, key, Values(record), 0);
       ++count;
     }

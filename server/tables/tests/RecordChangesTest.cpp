@@ -25,9 +25,6 @@ struct LinkHooks : TTableStorageHooks {
   bool AmountLinked = false;
   int FailOnRun = -1;
   int Runs = 0;
-  void RunVisual(TTableStorage&, std::span<const std::int32_t>, TStorageRecord, bool) override {
-    if (++Runs == FailOnRun) throw std::runtime_error("graph failed");
-  }
   bool HasSourceLinks(const TTableStorage&) const override { return true; }
   void PushSourceLinks(TTableStorage&, const void*, std::span<const std::int32_t>, const TStorageValues& d,
                        int iMode) override {
@@ -39,6 +36,26 @@ struct LinkHooks : TTableStorageHooks {
     oLink = "Feed";
     return AmountLinked && iDouble == 0;
   }
+};
+
+// The table's formula graph, failing on the run the hooks name.
+struct FailingVisual : TTableVisual {
+  explicit FailingVisual(LinkHooks& iHooks) : Hooks(iHooks) {}
+  LinkHooks& Hooks;
+  bool HasGroups() const override { return true; }
+  bool Parse(core::TCommand&) override { return true; }
+  void Run(TTableStorage&, std::span<const std::int32_t>, TStorageRecord, bool) override {
+    if (++Hooks.Runs == Hooks.FailOnRun) throw std::runtime_error("graph failed");
+  }
+  bool RunsInParallel() const override { return false; }
+  std::unique_ptr<TTableVisual> CloneForThread() const override { return nullptr; }
+  void MoveField(TTableFieldKind, std::int32_t, std::int32_t) override {}
+  void DeleteFields(TTableFieldKind, std::span<const std::int32_t>) override {}
+  bool ComputesField(std::string_view) const override { return false; }
+  std::int32_t FileVersion() const override { return 11; }
+  void SaveFile(core::TFileWriter&) const override {}
+  void LoadFile(core::TFileReader&, std::int32_t, const TStorage&) override {}
+  void ShowVisual(core::TCommand&) const override {}
 };
 
 // A table Sales (Region, Product of 5 items each; Amount, Price) with the hooks above.
@@ -61,6 +78,7 @@ protected:
     for (const char* name : {"Region", "Product"}) FTable->Storage().AddDimension(dims.FindDimension(name)->Number());
     FTable->Storage().CreateDoubles({"Amount", "Price"});
     FTable->Storage().SetHooks(&FHooks);
+    FTable->Storage().SetVisual(std::make_unique<FailingVisual>(FHooks));
     // Region0 holds Amount 1 .. 5 and Price 10 .. 50 on the five products.
     for (int p = 0; p < 5; ++p) {
       const TStorageDouble values[] = {{0, p + 1.0}, {1, 10.0 * (p + 1)}};

@@ -59,6 +59,23 @@ public:
   virtual void DeleteFields(TTableStorage& iStorage, TTableFieldKind iKind, std::span<const std::int32_t> iIndexes) {
     (void)iStorage, (void)iKind, (void)iIndexes;
   }
+  // Whether a link writes into a double field of the table: such a field is the link's, and
+  // a record command may not write it. oLink receives the link's name.
+  virtual bool IsLinkedDouble(const TTableStorage& iStorage, std::int32_t iDouble, std::string& oLink) const {
+    (void)iStorage, (void)iDouble, (void)oLink;
+    return false;
+  }
+  // Whether any link writes into the table, and whether one of them derives it.
+  virtual bool HasDestinationLinks(const TTableStorage& iStorage) const {
+    (void)iStorage;
+    return false;
+  }
+  virtual bool IsDerived(const TTableStorage& iStorage) const {
+    (void)iStorage;
+    return false;
+  }
+  // Every record went: what the links reading from the table carried goes too.
+  virtual void Cleared(TTableStorage& iStorage) { (void)iStorage; }
 };
 
 class TTableStorage : public TStorage {
@@ -92,6 +109,12 @@ public:
   void DeleteTableStrings(std::span<const std::int32_t> iIndexes);
   // A new formula graph took its place: every record runs the steps after a change.
   void InitVisual();
+  // Removes every record, then what the links reading from the table carried. Returns how
+  // many records there were.
+  std::int64_t ClearTable();
+  // Removes the records that hold one of the items (ascending numbers) at a level, but a
+  // record a derivation still feeds; the links reading from the table lose their values.
+  std::int64_t DeleteItems(std::int32_t iLevel, std::span<const std::int32_t> iNumbers);
 
 private:
   void RunVisualOnEveryRecord();

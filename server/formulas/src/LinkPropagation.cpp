@@ -6,6 +6,7 @@
 // (a seek from each distinct item to the next): a push or a pull costs searches for the
 // records it reaches, never a walk of the whole store while an item narrows it.
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <unordered_map>
 
@@ -69,6 +70,32 @@ struct TLevel {
   const TDimension* Target = nullptr;
 };
 
+// A short array of one entry per dimension of a table: inline up to 16 entries (every table
+// of real use), on the heap beyond; a push makes a few of them per record it stores.
+template <class T>
+class TShort {
+public:
+  explicit TShort(std::size_t iSize, T iValue = T{}) : FSize(iSize) {
+    if (iSize > FInline.size())
+      FHeap.assign(iSize, iValue);
+    else
+      std::fill_n(FInline.begin(), iSize, iValue);
+  }
+  T* data() { return FSize > FInline.size() ? FHeap.data() : FInline.data(); }
+  const T* data() const { return FSize > FInline.size() ? FHeap.data() : FInline.data(); }
+  std::size_t size() const { return FSize; }
+  T& operator[](std::size_t i) { return data()[i]; }
+  const T& operator[](std::size_t i) const { return data()[i]; }
+  T* begin() { return data(); }
+  T* end() { return data() + FSize; }
+  operator std::span<const T>() const { return {data(), FSize}; }
+
+private:
+  std::size_t FSize;
+  std::array<T, 16> FInline{};
+  std::vector<T> FHeap;
+};
+
 struct TPosition {
   std::int32_t Chunk = 0;
   std::int32_t Offset = 0;
@@ -76,7 +103,7 @@ struct TPosition {
 
 class TWalk {
 public:
-  TWalk(const TStorage& iStorage, const std::vector<TLevel>& iLevels)
+  TWalk(const TStorage& iStorage, std::span<const TLevel> iLevels)
       : FStorage(iStorage), FLevels(iLevels), FWidth(iStorage.Dimensions().size()), FPrefix(FWidth) {
     FOpen = FWidth;
     while (FOpen > 0 && FLevels[FOpen - 1].Mode == TLevel::Any) --FOpen;
@@ -93,6 +120,11 @@ public:
 private:
   template <class F>
   void Level(std::size_t iLevel, F& iVisit) {
+    if (iLevel == FWidth) {
+      // Every level took one item: one record at most.
+      if (const TStorageRecord r = FStorage.GetRecord(FPrefix)) iVisit(r, FStorage.Key(r));
+      return;
+    }
     if (iLevel == FOpen) {
       // Every level from here on takes every item: one run of records.
       for (TPosition p = Lower(iLevel); p.Chunk < FStorage.ChunksCount(); Next(p)) {
@@ -131,40 +163,16 @@ private:
     }
   }
 
-  // Whether a key's first iLength items come before the prefix's.
-  bool Less(const std::int32_t* iKey, std::size_t iLength) const {
-    return std::lexicographical_compare(iKey, iKey + iLength, FPrefix.begin(), FPrefix.begin() + iLength);
-  }
-
-  // The first record whose key does not come before the prefix's first iLength items.
   TPosition Lower(std::size_t iLength) const {
-    std::int32_t low = 0, high = FStorage.ChunksCount();
-    while (low < high) {  // the first chunk whose last key does not come before the prefix
-      const std::int32_t middle = (low + high) / 2;
-      const auto& chunk = FStorage.Chunk(middle);
-      if (Less(chunk.Key(chunk.Count - 1, FWidth), iLength))
-        low = middle + 1;
-      else
-        high = middle;
-    }
-    if (low >= FStorage.ChunksCount()) return {low, 0};
-    const auto& chunk = FStorage.Chunk(low);
-    std::int32_t a = 0, b = chunk.Count;
-    while (a < b) {
-      const std::int32_t middle = (a + b) / 2;
-      if (Less(chunk.Key(middle, FWidth), iLength))
-        a = middle + 1;
-      else
-        b = middle;
-    }
-    return {low, a};
+    const TStorageRecord r = FStorage.LowerBound(std::span<const std::int32_t>(FPrefix.data(), iLength));
+    return {r.Chunk, r.Offset};
   }
 
   const TStorage& FStorage;
-  const std::vector<TLevel>& FLevels;
+  std::span<const TLevel> FLevels;
   std::size_t FWidth;
   std::size_t FOpen;
-  std::vector<std::int32_t> FPrefix;
+  TShort<std::int32_t> FPrefix;
 };
 
 TStorageLinks* LinksOf(TTableStorage& iStorage) { return dynamic_cast<TStorageLinks*>(&iStorage.Hooks()); }
@@ -213,10 +221,9 @@ void SetSourceValue(TLink& iLink, std::span<const std::int32_t> iKey, const TSto
 }
 
 // The levels of a value link's destination that a source record's items reach.
-bool DestinationLevels(const TLink& iLink, std::span<const std::int32_t> iSourceItems, std::vector<TLevel>& oLevels) {
+bool DestinationLevels(const TLink& iLink, std::span<const std::int32_t> iSourceItems, TShort<TLevel>& oLevels) {
   const auto& sourceDims = iLink.SourceDimensions();
   const auto& destDims = iLink.DestinationDimensions();
-  oLevels.assign(destDims.size(), TLevel{});
   for (std::size_t i = 0; i < iLink.Dimensions().size(); ++i) {
     const TLinkDimension& d = iLink.Dimensions()[i];
     if (d.Kind != lkDest) continue;
@@ -245,7 +252,7 @@ void PushThroughLink(TLinkList& iList, TLink& iLink, std::span<const std::int32_
     if (iLink.Derivation()) {
       const auto& sourceDims = iLink.SourceDimensions();
       const auto& destDims = iLink.DestinationDimensions();
-      std::vector<std::int32_t> key(destDims.size(), -1);
+      TShort<std::int32_t> key(destDims.size(), -1);
       for (std::size_t i = 0; i < dims.size(); ++i) {
         if (dims[i].Kind != lkDest) continue;
         const auto at = static_cast<std::size_t>(dims[i].Destination);
@@ -256,12 +263,15 @@ void PushThroughLink(TLinkList& iList, TLink& iLink, std::span<const std::int32_
       SetSourceValue(iLink, key, iChange, iMode);
       return;
     }
-    std::vector<TLevel> levels;
-    if (!DestinationLevels(iLink, iSourceItems, levels)) return;
     TTableStorage& storage = iLink.Destination()->Storage();
-    std::vector<std::int32_t> key;
+    TShort<TLevel> levels(static_cast<std::size_t>(storage.DimensionsCount()));
+    if (!DestinationLevels(iLink, iSourceItems, levels)) return;
+    TShort<std::int32_t> key(static_cast<std::size_t>(storage.DimensionsCount()));
+    // The old values make the change that goes on; without links further on none is made.
+    const bool passesOn = storage.Hooks().HasSourceLinks(storage);
     TWalk(storage, levels).Run([&](TStorageRecord iRecord, const std::int32_t* iKey) {
-      key.assign(iKey, iKey + storage.DimensionsCount());
+      std::copy_n(iKey, key.size(), key.begin());
+      if (!passesOn) return AddChange(iLink, storage, iRecord, key, iChange, false, nullptr);
       const TStorageValues old = storage.Values(iRecord);
       AddChange(iLink, storage, iRecord, key, iChange, false, &old);
     });
@@ -272,7 +282,7 @@ void PullThroughLink(TLink& iLink, TTableStorage& iDestination, std::span<const 
                      TStorageRecord iRecord) {
   const auto& sourceDims = iLink.SourceDimensions();
   const auto& destDims = iLink.DestinationDimensions();
-  std::vector<TLevel> levels(sourceDims.size());
+  TShort<TLevel> levels(sourceDims.size());
   for (std::size_t i = 0; i < sourceDims.size(); ++i) {
     const TLinkDimension& d = iLink.Dimensions()[i];
     if (d.Kind == lkFixed) {
@@ -426,9 +436,7 @@ void TStorageLinks::PushSourceLinks(TTableStorage& iStorage, const void* iLink, 
                                     const TStorageValues& iDifference, int iMode) {
   const int mode = Removing ? -1 : iMode;
   Removing = false;
-  // A link may go while the change travels (never during one command's push): a copy.
-  const std::vector<TLink*> sources = Sources;
-  for (TLink* link : sources)
+  for (TLink* link : Sources)
     if (link != iLink) PushThroughLink(List, *link, iItems, iDifference, mode);
   Previous->PushSourceLinks(iStorage, iLink, iItems, iDifference, iMode);
 }

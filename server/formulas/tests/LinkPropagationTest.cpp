@@ -140,6 +140,22 @@ TEST_F(LinkTest, ADerivedRecordThatLosesItsLastSourceLeavesTheNextDerivationToo)
   EXPECT_EQ(years.Storage().Count(), 0);
 }
 
+TEST_F(LinkTest, CleaningASourceCountsItsEmptyRecordsOutOfTheDerivation) {
+  TTable& days = Table("Days", {"Region", "Day"}, {"Amount"});
+  TTable& months = Table("Months", {"Region", "Month"}, {"Amount"});
+  Link({"LINK=DM", "SOURCE=DAYS", "DESTINATION=MONTHS", "FIELD=[AMOUNT].[AMOUNT]", "DERIVATION=TRUE"});
+  const std::int32_t r = Region(3), march = Item("Month", "2024-03");
+  Set(days, {r, Item("Day", "2024-03-01")}, 0);
+  Set(days, {r, Item("Day", "2024-03-02")}, 5);
+  EXPECT_EQ(Count(months, {r, march}), 2);
+  EXPECT_EQ(days.Clean(), 1);
+  EXPECT_EQ(Count(months, {r, march}), 1);
+  EXPECT_EQ(Value(months, {r, march}), 5);
+  Set(days, {r, Item("Day", "2024-03-02")}, 0);
+  EXPECT_EQ(days.Clean(), 1);
+  EXPECT_EQ(months.Storage().Count(), 0);
+}
+
 TEST_F(LinkTest, ALoadDropsALinkWithoutItsFileOrItsFixedItemAndKeepsTheOthers) {
   TTable& sales = Table("Sales", {"Region", "Day"}, {"Amount"});
   TTable& totals = Table("Totals", {"Month"}, {"A", "B", "C"});

@@ -142,7 +142,7 @@ std::int64_t TTable::Clear() {
 }
 
 std::int64_t TTable::Clean() {
-  return FStorage.DeleteRecords([](const TStorageChunk& iChunk, std::int32_t iOffset) {
+  return FStorage.DeleteTableRecords([](const TStorageChunk& iChunk, std::int32_t iOffset) {
     for (const auto& column : iChunk.Doubles)
       if (!(column[static_cast<std::size_t>(iOffset)] == 0.0)) return false;
     for (const auto& column : iChunk.Strings)

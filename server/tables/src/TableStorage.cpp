@@ -136,25 +136,10 @@ std::int64_t TTableStorage::ClearTable() {
 
 std::int64_t TTableStorage::DeleteItems(std::int32_t iLevel, std::span<const std::int32_t> iNumbers) {
   const std::size_t width = Dimensions().size();
-  auto goes = [&](const TStorageChunk& iChunk, std::int32_t iOffset) {
+  return DeleteTableRecords([&](const TStorageChunk& iChunk, std::int32_t iOffset) {
     return std::binary_search(iNumbers.begin(), iNumbers.end(), iChunk.Key(iOffset, width)[iLevel]) &&
            iChunk.Derivation(iOffset) <= 0;
-  };
-  // The values leave the destinations as a deletion of each record.
-  std::vector<std::pair<std::vector<std::int32_t>, TStorageValues>> taken;
-  if (FHooks->HasSourceLinks(*this))
-    for (std::int32_t c = 0; c < ChunksCount(); ++c)
-      for (std::int32_t i = 0; i < Chunk(c).Count; ++i)
-        if (goes(Chunk(c), i)) {
-          const std::int32_t* k = Chunk(c).Key(i, width);
-          taken.emplace_back(std::vector<std::int32_t>(k, k + width), Values(TStorageRecord{c, i}));
-        }
-  const std::int64_t removed = DeleteRecords(goes);
-  for (auto& [items, values] : taken) {
-    for (double& d : values.Doubles) d = -d;
-    FHooks->PushSourceLinks(*this, nullptr, items, values, -1);
-  }
-  return removed;
+  });
 }
 
 }  // namespace zelq::tables

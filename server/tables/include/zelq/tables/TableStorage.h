@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "zelq/tables/Storage.h"
@@ -115,10 +116,33 @@ public:
   // Removes the records that hold one of the items (ascending numbers) at a level, but a
   // record a derivation still feeds; the links reading from the table lose their values.
   std::int64_t DeleteItems(std::int32_t iLevel, std::span<const std::int32_t> iNumbers);
+  // Removes the records for which iGoes(chunk, offset) holds; the links reading from the
+  // table take each one out as a deletion (its negated values, mode -1).
+  template <class F>
+  std::int64_t DeleteTableRecords(F&& iGoes);
 
 private:
   void RunVisualOnEveryRecord();
   TTableStorageHooks* FHooks;
 };
+
+template <class F>
+std::int64_t TTableStorage::DeleteTableRecords(F&& iGoes) {
+  if (!FHooks->HasSourceLinks(*this)) return DeleteRecords(iGoes);
+  const std::size_t width = Dimensions().size();
+  std::vector<std::pair<std::vector<std::int32_t>, TStorageValues>> taken;
+  for (std::int32_t c = 0; c < ChunksCount(); ++c)
+    for (std::int32_t i = 0; i < Chunk(c).Count; ++i)
+      if (iGoes(Chunk(c), i)) {
+        const std::int32_t* k = Chunk(c).Key(i, width);
+        taken.emplace_back(std::vector<std::int32_t>(k, k + width), Values(TStorageRecord{c, i}));
+      }
+  const std::int64_t removed = DeleteRecords(iGoes);
+  for (auto& [items, values] : taken) {
+    for (double& d : values.Doubles) d = -d;
+    FHooks->PushSourceLinks(*this, nullptr, items, values, -1);
+  }
+  return removed;
+}
 
 }  // namespace zelq::tables

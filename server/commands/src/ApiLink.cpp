@@ -1,13 +1,20 @@
 #include "ApiLink.h"
 
+#include "zelq/formulas/LinkList.h"
+
 namespace zelq::commands {
 
-ZELQ_PENDING_BODY(TApiCreateLink)
-ZELQ_PENDING_BODY(TApiDeleteLink)
-ZELQ_PENDING_BODY(TApiEditLink)
-ZELQ_PENDING_BODY(TApiShowLink)
-ZELQ_PENDING_BODY(TApiShowLinkFields)
-ZELQ_PENDING_BODY(TApiShowLinks)
+#define ZELQ_LINK_BODY(Name, Method)                                                        \
+  void Name::Body() {                                                                       \
+    if (auto* links = ::zelq::formulas::SessionLinkList(*this)) (void)links->Method(*this); \
+  }
+
+ZELQ_LINK_BODY(TApiCreateLink, CreateLink)
+ZELQ_LINK_BODY(TApiDeleteLink, DeleteLink)
+ZELQ_LINK_BODY(TApiEditLink, EditLink)
+ZELQ_LINK_BODY(TApiShowLink, ShowLink)
+ZELQ_LINK_BODY(TApiShowLinkFields, ShowLinkFields)
+ZELQ_LINK_BODY(TApiShowLinks, ShowLinks)
 
 // The link words, one row each (listed in the order SHOW COMMANDS shows them).
 std::vector<TCommandDeclaration> LinkCommands() {

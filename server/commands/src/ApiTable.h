@@ -1,13 +1,16 @@
 #pragma once
 // The table commands: tables, their fields, formula graphs, permissions, import and export.
 #include "ApiBase.h"
+#include "zelq/formulas/LinkList.h"
 #include "zelq/tables/TableList.h"
 
 // The body of a word that the database's table list carries out (table, subtable and
 // record words alike).
 #define ZELQ_TABLE_BODY(Name, Method)                                                        \
   void Name::Body() {                                                                        \
+    ::zelq::formulas::DropLinkErrors(*this);                                                 \
     if (auto* tables = ::zelq::tables::SessionTableList(*this)) (void)tables->Method(*this); \
+    ::zelq::formulas::ReportLinkErrors(*this);                                               \
   }
 
 namespace zelq::commands {

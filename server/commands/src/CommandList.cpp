@@ -24,6 +24,7 @@
 #include "zelq/commands/Script.h"
 #include "zelq/dimensions/DimensionList.h"
 #include "zelq/formulas/TableVisual.h"
+#include "zelq/formulas/LinkList.h"
 #include "zelq/tables/TableList.h"
 
 namespace zelq::commands {
@@ -45,6 +46,7 @@ void RegisterAllCommands() {
 void RegisterDatabaseParts(core::TServerContext& iContext) {
   dimensions::RegisterDimensionDatabasePart(iContext);
   tables::RegisterTableDatabasePart(iContext, formulas::TableVisualFactory());
+  formulas::RegisterLinkDatabasePart(iContext);
   RegisterScriptDatabasePart(iContext);
 }
 

@@ -248,6 +248,44 @@ bool TStorage::FindInChunk(const TStorageChunk& iChunk, const std::int32_t* iKey
   return false;
 }
 
+TStorageRecord TStorage::LowerBound(std::span<const std::int32_t> iPrefix) const {
+  const std::size_t width = FDimensions.size(), length = std::min(iPrefix.size(), width);
+  auto before = [&](const std::int32_t* iKey) {
+    return std::lexicographical_compare(iKey, iKey + length, iPrefix.begin(), iPrefix.begin() + length);
+  };
+  // The first chunk whose first key does not come before the prefix; the one before it
+  // may still hold records that do not.
+  std::int32_t low = 0, high = ChunksCount();
+  while (low < high) {
+    const std::int32_t middle = (low + high) / 2;
+    if (before(FFirstKeys.data() + middle * width))
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  if (low == 0) return TStorageRecord{0, 0};
+  const std::int32_t c = low - 1;
+  const TStorageChunk& chunk = *FChunks[c];
+  const auto fenceCount = static_cast<std::int32_t>(chunk.Fences.size() / std::max<std::size_t>(width, 1));
+  std::int32_t f = 1, g = fenceCount;  // fence 0 is the first key, which comes before
+  while (f < g) {
+    const std::int32_t middle = (f + g) / 2;
+    if (before(chunk.Fences.data() + middle * width))
+      f = middle + 1;
+    else
+      g = middle;
+  }
+  std::int32_t a = (f - 1) * FenceStep, b = std::min(chunk.Count, f * FenceStep);
+  while (a < b) {
+    const std::int32_t middle = (a + b) / 2;
+    if (before(chunk.Key(middle, width)))
+      a = middle + 1;
+    else
+      b = middle;
+  }
+  return a < chunk.Count ? TStorageRecord{c, a} : TStorageRecord{c + 1, 0};
+}
+
 void TStorage::RefreshFences(TStorageChunk& iChunk, std::int32_t iOffset) const {
   const std::size_t width = FDimensions.size();
   const std::int32_t from = iOffset / FenceStep;

@@ -136,20 +136,38 @@ bool TTable::CheckWrite(TCommand& iCommand) const {
 
 std::int64_t TTable::Clear() {
   try {
-    return FStorage.Clear();
+    return FStorage.ClearTable();
   } catch (...) {
     return 0;
   }
 }
 
 std::int64_t TTable::Clean() {
-  return FStorage.DeleteRecords([](const TStorageChunk& iChunk, std::int32_t iOffset) {
+  return FStorage.DeleteTableRecords([](const TStorageChunk& iChunk, std::int32_t iOffset) {
     for (const auto& column : iChunk.Doubles)
       if (!(column[static_cast<std::size_t>(iOffset)] == 0.0)) return false;
     for (const auto& column : iChunk.Strings)
       if (!column[static_cast<std::size_t>(iOffset)].empty()) return false;
     return true;
   });
+}
+
+bool TTable::CheckDerivation(TCommand& iCommand) const {
+  if (!FStorage.Hooks().IsDerived(FStorage)) return false;
+  Fail(iCommand, "Derivation is aktive.", "Table", Name());
+  return true;
+}
+
+bool TTable::CheckDestinationLinks(TCommand& iCommand, std::span<const TStorageDouble> iDoubles) const {
+  std::string link;
+  for (const TStorageDouble& d : iDoubles)
+    if (FStorage.Hooks().IsLinkedDouble(FStorage, d.Index, link)) {
+      iCommand.Output().Error("Link is active.");
+      iCommand.Output().Value("Double", FStorage.Doubles()[static_cast<std::size_t>(d.Index)].Name);
+      iCommand.Output().Value("Link", link);
+      return false;
+    }
+  return true;
 }
 
 // ---- records that describe the table ----
@@ -271,6 +289,10 @@ void TTable::CreateDimensions(TCommand& iCommand) {
     Fail(iCommand, "Table not empty.");
     return;
   }
+  if (HasLinks()) {
+    Fail(iCommand, "Link is active.");
+    return;
+  }
   TIdentifierArray named;
   if (!DimensionList().ParseIdentifiers(iCommand, false, named)) return;
   bool date = HasDateDimension(), time = HasTimeDimension();
@@ -328,6 +350,10 @@ void TTable::CreateFields(TCommand& iCommand, bool iStrings) {
 void TTable::DeleteDimensions(TCommand& iCommand) {
   if (FStorage.Count() > 0) {
     Fail(iCommand, "Table not empty.");
+    return;
+  }
+  if (HasLinks()) {
+    Fail(iCommand, "Link is active.");
     return;
   }
   TIdentifierArray named;
@@ -420,6 +446,10 @@ bool ReadDirection(TCommand& iCommand, bool& oUp) {
 void TTable::MoveDimension(TCommand& iCommand) {
   if (FStorage.Count() > 0) {
     Fail(iCommand, "Table not empty.");
+    return;
+  }
+  if (HasLinks()) {
+    Fail(iCommand, "Link is active.");
     return;
   }
   bool up = true;
@@ -630,6 +660,7 @@ void TTable::SetRecord(TCommand& iCommand) {
       return;
     }
     if (!slots.CheckPermissions(iCommand)) return;
+    if (!CheckDestinationLinks(iCommand, doubles)) return;
     if (offset != 0)
       for (TItem*& item : slots.Items)
         if (item->Dimension()->IsDateMain()) item = DimensionList().OffsetItem(item, offset);
@@ -733,6 +764,7 @@ void TTable::SetRecords(TCommand& iCommand) {
         return;
       }
       if (!slots.CheckPermissions(iCommand)) return;
+      if (!CheckDestinationLinks(iCommand, doubles)) return;
       slots.Key(key);
       if (FStorage.SetTableRecord(key, doubles, strings, add)) ++created;
     }

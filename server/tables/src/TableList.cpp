@@ -529,12 +529,7 @@ void TTableList::DeleteItems(const TIdentifier& iDimension, const TIdentifierArr
   std::sort(numbers.begin(), numbers.end());
   for (TTable* t : *this) {
     const std::int32_t level = t->Storage().FindDimension(iDimension.Number());
-    if (level >= 0) {
-      const std::size_t width = static_cast<std::size_t>(t->Storage().DimensionsCount());
-      t->Storage().DeleteRecords([&](const TStorageChunk& iChunk, std::int32_t iOffset) {
-        return std::binary_search(numbers.begin(), numbers.end(), iChunk.Key(iOffset, width)[level]);
-      });
-    }
+    if (level >= 0) t->Storage().DeleteItems(level, numbers);
     t->Subtables().DeleteItems(dimension, numbers);
   }
 }

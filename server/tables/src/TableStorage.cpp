@@ -191,4 +191,18 @@ void TTableStorage::ShowVisual(core::TCommand& iCommand) const {
   iCommand.Output().OK();
 }
 
+std::int64_t TTableStorage::ClearTable() {
+  const std::int64_t removed = Clear();
+  FHooks->Cleared(*this);
+  return removed;
+}
+
+std::int64_t TTableStorage::DeleteItems(std::int32_t iLevel, std::span<const std::int32_t> iNumbers) {
+  const std::size_t width = Dimensions().size();
+  return DeleteTableRecords([&](const TStorageChunk& iChunk, std::int32_t iOffset) {
+    return std::binary_search(iNumbers.begin(), iNumbers.end(), iChunk.Key(iOffset, width)[iLevel]) &&
+           iChunk.Derivation(iOffset) <= 0;
+  });
+}
+
 }  // namespace zelq::tables

@@ -235,5 +235,32 @@ TEST(StorageRecords, WrongKeyWidthFindsNothing) {
   EXPECT_FALSE(s.DeleteRecord(Key{1, 1, 1}));
 }
 
+TEST(StorageRecords, LowerBoundOfEveryPrefixLengthAcrossChunks) {
+  TStorage s = MakeStorage(3);
+  std::mt19937 random(11);
+  for (int i = 0; i < 20000; ++i) {
+    const Key k = {static_cast<std::int32_t>(random() % 40), static_cast<std::int32_t>(random() % 40),
+                   static_cast<std::int32_t>(random() % 40)};
+    s.SetRecord(k, {}, {});
+  }
+  ASSERT_GT(s.ChunksCount(), 4);
+  const std::vector<Key> keys = Keys(s);
+  auto position = [&](TStorageRecord r) {
+    std::size_t p = 0;
+    for (std::int32_t c = 0; c < r.Chunk; ++c) p += static_cast<std::size_t>(s.Chunk(c).Count);
+    return p + static_cast<std::size_t>(r.Chunk < s.ChunksCount() ? r.Offset : 0);
+  };
+  for (int i = 0; i < 3000; ++i) {
+    const std::size_t length = static_cast<std::size_t>(i % 4);
+    Key prefix;
+    for (std::size_t l = 0; l < length; ++l) prefix.push_back(static_cast<std::int32_t>(random() % 42) - 1);
+    const auto expected = std::lower_bound(keys.begin(), keys.end(), prefix, [&](const Key& k, const Key& p) {
+      return std::lexicographical_compare(k.begin(), k.begin() + static_cast<std::ptrdiff_t>(p.size()), p.begin(),
+                                          p.end());
+    });
+    ASSERT_EQ(position(s.LowerBound(prefix)), static_cast<std::size_t>(expected - keys.begin())) << i;
+  }
+}
+
 }  // namespace
 }  // namespace zelq::tables

@@ -154,6 +154,9 @@ public:
                  std::span<const TStorageString> iStrings, bool iAdd = false, TStorageValues* oOld = nullptr,
                  TStorageRecord* oRecord = nullptr);
   TStorageRecord GetRecord(std::span<const std::int32_t> iItems) const;
+  // The first record whose key does not come before iPrefix (its first items compared):
+  // the start of the run of records that begin with it. Chunk == ChunksCount() past the end.
+  TStorageRecord LowerBound(std::span<const std::int32_t> iPrefix) const;
   bool DeleteRecord(std::span<const std::int32_t> iItems);
   // Removes the records for which iRemove(chunk, offset) holds, in one pass.
   template <class F>

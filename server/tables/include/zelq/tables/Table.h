@@ -14,6 +14,7 @@
 // or writing as the command declares. LoadFile / SaveFile of different tables may run at
 // once and touch only their own table.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -57,11 +58,15 @@ public:
   std::string PermissionString(core::TCommand& iCommand) const;
   bool CheckRead(core::TCommand& iCommand) const;
   bool CheckWrite(core::TCommand& iCommand) const;
-  // Derivation links belong to the link layer: until it exists none feeds a table.
-  bool CheckDerivation(core::TCommand& iCommand) const {
-    (void)iCommand;
-    return false;
+  // True, after "Derivation is aktive.", when a derivation link feeds the table.
+  bool CheckDerivation(core::TCommand& iCommand) const;
+  // Whether a link reads from the table or writes into it.
+  bool HasLinks() const {
+    return FStorage.Hooks().HasSourceLinks(FStorage) || FStorage.Hooks().HasDestinationLinks(FStorage);
   }
+  // False, after "Link is active." with Double= and Link=, when a link writes one of the
+  // doubles.
+  bool CheckDestinationLinks(core::TCommand& iCommand, std::span<const TStorageDouble> iDoubles) const;
   std::int64_t Clear();
   // Removes the records whose doubles are all 0.0 and whose texts are all empty.
   std::int64_t Clean();

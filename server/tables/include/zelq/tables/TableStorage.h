@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "zelq/tables/Storage.h"
@@ -72,6 +73,17 @@ public:
     (void)iStorage, (void)iDouble, (void)oLink;
     return false;
   }
+  // Whether any link writes into the table, and whether one of them derives it.
+  virtual bool HasDestinationLinks(const TTableStorage& iStorage) const {
+    (void)iStorage;
+    return false;
+  }
+  virtual bool IsDerived(const TTableStorage& iStorage) const {
+    (void)iStorage;
+    return false;
+  }
+  // Every record went: what the links reading from the table carried goes too.
+  virtual void Cleared(TTableStorage& iStorage) { (void)iStorage; }
 };
 
 class TStorageItemsFilter;
@@ -217,6 +229,16 @@ public:
   // Recomputes the selected records and passes each one whole to the links reading from
   // the table.
   std::int64_t RefreshRecords(TRecordSelection& iSelection);
+  // Removes every record, then what the links reading from the table carried. Returns how
+  // many records there were.
+  std::int64_t ClearTable();
+  // Removes the records that hold one of the items (ascending numbers) at a level, but a
+  // record a derivation still feeds; the links reading from the table lose their values.
+  std::int64_t DeleteItems(std::int32_t iLevel, std::span<const std::int32_t> iNumbers);
+  // Removes the records for which iGoes(chunk, offset) holds; the links reading from the
+  // table take each one out as a deletion (its negated values, mode -1).
+  template <class F>
+  std::int64_t DeleteTableRecords(F&& iGoes);
 
 private:
   void RunVisualOnEveryRecord();
@@ -227,5 +249,24 @@ private:
   TTableStorageHooks* FHooks;
   std::unique_ptr<TTableVisual> FVisual;
 };
+
+template <class F>
+std::int64_t TTableStorage::DeleteTableRecords(F&& iGoes) {
+  if (!FHooks->HasSourceLinks(*this)) return DeleteRecords(iGoes);
+  const std::size_t width = Dimensions().size();
+  std::vector<std::pair<std::vector<std::int32_t>, TStorageValues>> taken;
+  for (std::int32_t c = 0; c < ChunksCount(); ++c)
+    for (std::int32_t i = 0; i < Chunk(c).Count; ++i)
+      if (iGoes(Chunk(c), i)) {
+        const std::int32_t* k = Chunk(c).Key(i, width);
+        taken.emplace_back(std::vector<std::int32_t>(k, k + width), Values(TStorageRecord{c, i}));
+      }
+  const std::int64_t removed = DeleteRecords(iGoes);
+  for (auto& [items, values] : taken) {
+    for (double& d : values.Doubles) d = -d;
+    FHooks->PushSourceLinks(*this, nullptr, items, values, -1);
+  }
+  return removed;
+}
 
 }  // namespace zelq::tables

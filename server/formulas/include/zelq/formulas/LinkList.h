@@ -1,0 +1,93 @@
+#pragma once
+// The links of one database: its part dpLinks (DatabasePart.h) and the door of the link
+// commands. It owns the links, attaches each to its two tables (a TStorageLinks per table
+// storage that a link touches, installed as the storage's hooks in front of the hooks that
+// were there, which it keeps calling), and reacts to the model: a deleted table, fixed item
+// or double field takes its links with it. It loads and saves "Links/List.qdat" and one
+// "Links/<number>.qdat" per link (one after another: attaching changes the tables' link
+// arrays, and a link's file is small).
+//
+// An exception while a value travels along a link is kept here and reported by the command
+// that stored the record (ReportLinkErrors); the record that was stored stays.
+//
+// Threads: used under the database's lock.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "zelq/core/DatabasePart.h"
+#include "zelq/core/IdentifierList.h"
+#include "zelq/formulas/Link.h"
+
+namespace zelq::core {
+class TServerContext;
+}
+
+namespace zelq::formulas {
+
+class TStorageLinks;
+
+class TLinkList : public core::TOwnedList<TLink>, public core::ILinkList {
+public:
+  explicit TLinkList(core::TDatabase& iDatabase);
+  ~TLinkList() override;
+
+  // ---- commands ----
+  TLink* CreateLink(core::TCommand& iCommand);
+  void EditLink(core::TCommand& iCommand);
+  void DeleteLink(core::TCommand& iCommand);
+  void ShowLink(core::TCommand& iCommand);
+  void ShowLinkFields(core::TCommand& iCommand);
+  void ShowLinks(core::TCommand& iCommand);
+
+  // ---- the database part ----
+  bool LoadFile(core::TCommand& iCommand) override;
+  bool SaveFile(core::TCommand& iCommand, core::TDatabaseSave& iSave) override;
+  core::TIdentifierListBase* Identifiers() override { return this; }
+  void DeleteTable(const core::TIdentifier& iTable) override;
+  void DeleteItems(const core::TIdentifier& iDimension) override;
+  void DeleteItems(const core::TIdentifier& iDimension, const core::TIdentifierArray& iItems) override;
+
+  // ---- reactions of the tables' hooks ----
+  void MoveDouble(const tables::TTable& iTable, std::int32_t iOld, std::int32_t iNew);
+  void DeleteDoubles(const tables::TTable& iTable, std::span<const std::int32_t> iIndexes);
+  // The links attached to a table (empty when none).
+  const std::vector<TLink*>& SourceLinks(const tables::TTable& iTable) const;
+  const std::vector<TLink*>& DestinationLinks(const tables::TTable& iTable) const;
+
+  // A failure of a push, pull or clear, kept for the command that stored the record.
+  void AddError(const TLink& iLink, std::string iMessage);
+  std::vector<std::pair<std::string, std::string>> TakeErrors() { return std::move(FErrors); }
+
+private:
+  template <typename F>
+  void OnLink(core::TCommand& iCommand, int iID, F&& iWork);
+  TStorageLinks& LinksOf(tables::TTable& iTable);
+  void Attach(TLink& iLink);
+  void Detach(TLink& iLink);
+  // Detaches and frees the link at an index.
+  void RemoveLink(std::int32_t iIndex);
+  // Whether a chain of links leads from iFrom to iTo.
+  bool Reaches(const tables::TTable& iFrom, const tables::TTable& iTo) const;
+
+  std::unordered_map<const tables::TTable*, std::unique_ptr<TStorageLinks>> FStorages;
+  std::vector<std::pair<std::string, std::string>> FErrors;
+};
+
+// The link list of a database, or null.
+TLinkList* LinkListOf(const core::TDatabase& iDatabase);
+// Makes every database created afterwards own a link list. Called once at start-up.
+void RegisterLinkDatabasePart(core::TServerContext& iContext);
+// The link list of the command's database when the command's user is still one of its
+// users; otherwise the error and null. Called after the database's lock is taken.
+TLinkList* SessionLinkList(core::TCommand& iCommand);
+// Puts the failures of links that the command's storing met in front of its output
+// ("Error: Link failed." with Link= and Message= each).
+void ReportLinkErrors(core::TCommand& iCommand);
+// Forgets failures that an earlier command met outside the table commands.
+void DropLinkErrors(core::TCommand& iCommand);
+
+}  // namespace zelq::formulas

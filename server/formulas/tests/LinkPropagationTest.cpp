@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "zelq/core/Command.h"
+#include "zelq/core/Database.h"
+#include "zelq/core/ValueFile.h"
+#include "zelq/dimensions/DimensionList.h"
+#include "zelq/formulas/LinkList.h"
+#include "zelq/runtime/RuntimeContext.h"
+#include "zelq/tables/TableList.h"
+
+namespace zelq::formulas {
+namespace {
+
+namespace fs = std::filesystem;
+using tables::TStorageDouble;
+using tables::TTable;
+
+std::string Lines(core::TCommand& iCommand) {
+  std::string r;
+  for (const auto& l : iCommand.Output().Lines()) r += l + "|";
+  return r;
+}
+
+// A database with the dimension Region of 3000 items and the tables a test makes.
+class LinkTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dimensions::RegisterDimensionDatabasePart(FServer);
+    tables::RegisterTableDatabasePart(FServer);
+    RegisterLinkDatabasePart(FServer);
+    FDirectory = fs::temp_directory_path() / ("zelq_links_" + std::to_string(::getpid()) + "_" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(FDirectory);
+    fs::create_directories(FDirectory);
+    FDatabase = NewDatabase();
+    auto d = std::make_unique<dimensions::TDimension>(FDatabase.get(), dimensions::dkDefault, 8192);
+    d->SetName("Region");
+    auto& region = dimensions::DimensionListOf(*FDatabase)->Insert(std::move(d));
+    for (int i = 0; i < 3000; ++i) region.Items().NewItem("R" + std::to_string(i));
+  }
+  void TearDown() override { fs::remove_all(FDirectory); }
+
+  std::shared_ptr<core::TDatabase> NewDatabase() {
+    auto database = std::make_shared<core::TDatabase>(FServer);
+    database->SetDirectory(FDirectory.string());
+    return database;
+  }
+  dimensions::TDimensionList& Dimensions() { return *dimensions::DimensionListOf(*FDatabase); }
+  std::int32_t Item(const char* iDimension, const std::string& iItem) {
+    return Dimensions().FindDimension(iDimension)->Items().FindItem(iItem)->Number();
+  }
+  std::int32_t Region(int i) { return Item("Region", "R" + std::to_string(i)); }
+
+  TTable& Table(const char* iName, std::vector<const char*> iDimensions, std::vector<std::string> iDoubles) {
+    auto table = std::make_unique<TTable>(*FDatabase);
+    table->SetName(iName);
+    TTable& t = tables::TableListOf(*FDatabase)->Insert(std::move(table));
+    for (const char* d : iDimensions) t.Storage().AddDimension(Dimensions().FindDimension(d)->Number());
+    t.Storage().CreateDoubles(iDoubles);
+    return t;
+  }
+  // CREATE LINK with its lines as the command check leaves them (upper-cased values).
+  void Link(std::vector<std::string> iLines) {
+    core::TCommand command(core::cfTCP);
+    iLines.insert(iLines.begin(), "CREATE LINK");
+    command.Input().Assign(iLines);
+    ASSERT_NE(LinkListOf(*FDatabase)->CreateLink(command), nullptr) << Lines(command);
+  }
+  void Set(TTable& iTable, std::vector<std::int32_t> iKey, double iValue) {
+    const TStorageDouble doubles[] = {{0, iValue}};
+    iTable.Storage().SetTableRecord(iKey, doubles, {});
+  }
+  double Value(const TTable& iTable, std::vector<std::int32_t> iKey, std::int32_t iField = 0) {
+    const auto record = iTable.Storage().GetRecord(iKey);
+    return record ? iTable.Storage().DoubleValue(record, iField) : -1.0;
+  }
+  std::int64_t Count(const TTable& iTable, std::vector<std::int32_t> iKey) {
+    const auto record = iTable.Storage().GetRecord(iKey);
+    return record ? iTable.Storage().DerivationCount(record) : -1;
+  }
+
+  runtime::TRuntimeContext FServer;
+  fs::path FDirectory;
+  std::shared_ptr<core::TDatabase> FDatabase;
+};
+
+TEST_F(LinkTest, AMonthReachesItsDaysInEveryChunkAndANewDayPullsItsMonth) {
+  TTable& sales = Table("Sales", {"Region", "Day"}, {"Price"});
+  TTable& prices = Table("Prices", {"Month"}, {"Price"});
+  const std::int32_t days[] = {Item("Day", "2024-03-01"), Item("Day", "2024-03-31"), Item("Day", "2024-04-01")};
+  for (int r = 0; r < 3000; ++r)
+    for (std::int32_t day : days) Set(sales, {Region(r), day}, 0.0);
+  ASSERT_GT(sales.Storage().ChunksCount(), 5);
+  Link({"LINK=P", "SOURCE=PRICES", "DESTINATION=SALES", "FIELD=[PRICE].[PRICE]"});
+  Set(prices, {Item("Month", "2024-03")}, 2.5);
+  double march = 0, april = 0;
+  for (int r = 0; r < 3000; ++r) {
+    march += Value(sales, {Region(r), days[0]}) + Value(sales, {Region(r), days[1]});
+    april += Value(sales, {Region(r), days[2]});
+  }
+  EXPECT_EQ(march, 2.5 * 6000);
+  EXPECT_EQ(april, 0.0);
+  // A record new in the destination starts with its month's price.
+  const TStorageDouble none[] = {{0, tables::NullDouble}};
+  sales.Storage().SetTableRecord(std::vector<std::int32_t>{Region(7), Item("Day", "2024-03-15")}, none, {});
+  EXPECT_EQ(Value(sales, {Region(7), Item("Day", "2024-03-15")}), 2.5);
+}
+
+TEST_F(LinkTest, ADerivedRecordThatLosesItsLastSourceLeavesTheNextDerivationToo) {
+  TTable& days = Table("Days", {"Region", "Day"}, {"Amount"});
+  TTable& months = Table("Months", {"Region", "Month"}, {"Amount"});
+  TTable& years = Table("Years", {"Region", "Year"}, {"Amount"});
+  // The second link of the chain first: a derived table is no source of a new link.
+  Link({"LINK=MY", "SOURCE=MONTHS", "DESTINATION=YEARS", "FIELD=[AMOUNT].[AMOUNT]", "DERIVATION=TRUE"});
+  Link({"LINK=DM", "SOURCE=DAYS", "DESTINATION=MONTHS", "FIELD=[AMOUNT].[AMOUNT]", "DERIVATION=TRUE"});
+  const std::int32_t r = Region(0), march = Item("Month", "2024-03"), april = Item("Month", "2024-04"),
+                     year = Item("Year", "2024");
+  Set(days, {r, Item("Day", "2024-03-01")}, 1);
+  Set(days, {r, Item("Day", "2024-03-02")}, 2);
+  Set(days, {r, Item("Day", "2024-04-01")}, 4);
+  EXPECT_EQ(Value(months, {r, march}), 3);
+  EXPECT_EQ(Count(months, {r, march}), 2);
+  EXPECT_EQ(Value(years, {r, year}), 7);
+  EXPECT_EQ(Count(years, {r, year}), 2);
+  // Storing the same value again changes nothing but still reaches the records.
+  Set(days, {r, Item("Day", "2024-03-01")}, 1);
+  EXPECT_EQ(Count(months, {r, march}), 2);
+
+  const std::int32_t april1[] = {Item("Day", "2024-04-01")};
+  days.Storage().DeleteItems(1, april1);
+  EXPECT_EQ(Count(months, {r, april}), -1);
+  EXPECT_EQ(Value(years, {r, year}), 3);
+  EXPECT_EQ(Count(years, {r, year}), 1);
+  const std::int32_t marchDays[] = {Item("Day", "2024-03-01"), Item("Day", "2024-03-02")};
+  days.Storage().DeleteItems(1, marchDays);
+  EXPECT_EQ(months.Storage().Count(), 0);
+  EXPECT_EQ(years.Storage().Count(), 0);
+}
+
+TEST_F(LinkTest, CleaningASourceCountsItsEmptyRecordsOutOfTheDerivation) {
+  TTable& days = Table("Days", {"Region", "Day"}, {"Amount"});
+  TTable& months = Table("Months", {"Region", "Month"}, {"Amount"});
+  Link({"LINK=DM", "SOURCE=DAYS", "DESTINATION=MONTHS", "FIELD=[AMOUNT].[AMOUNT]", "DERIVATION=TRUE"});
+  const std::int32_t r = Region(3), march = Item("Month", "2024-03");
+  Set(days, {r, Item("Day", "2024-03-01")}, 0);
+  Set(days, {r, Item("Day", "2024-03-02")}, 5);
+  EXPECT_EQ(Count(months, {r, march}), 2);
+  EXPECT_EQ(days.Clean(), 1);
+  EXPECT_EQ(Count(months, {r, march}), 1);
+  EXPECT_EQ(Value(months, {r, march}), 5);
+  Set(days, {r, Item("Day", "2024-03-02")}, 0);
+  EXPECT_EQ(days.Clean(), 1);
+  EXPECT_EQ(months.Storage().Count(), 0);
+}
+
+TEST_F(LinkTest, ALoadDropsALinkWithoutItsFileOrItsFixedItemAndKeepsTheOthers) {
+  TTable& sales = Table("Sales", {"Region", "Day"}, {"Amount"});
+  TTable& totals = Table("Totals", {"Month"}, {"A", "B", "C"});
+  Link({"LINK=A", "SOURCE=SALES", "DESTINATION=TOTALS", "FIELD=[AMOUNT].[A]", "FIXED=[REGION].[R1]"});
+  Link({"LINK=B", "SOURCE=SALES", "DESTINATION=TOTALS", "FIELD=[AMOUNT].[B]", "SUM=REGION"});
+  Link({"LINK=C", "SOURCE=SALES", "DESTINATION=TOTALS", "FIELD=[AMOUNT].[C]", "FIXED=[REGION].[R2]"});
+  Set(totals, {Item("Month", "2024-03")}, 0);
+  Set(sales, {Region(1), Item("Day", "2024-03-05")}, 5);
+  EXPECT_EQ(Value(totals, {Item("Month", "2024-03")}, 0), 5);
+  EXPECT_EQ(Value(totals, {Item("Month", "2024-03")}, 1), 5);
+  core::TCommand save(core::cfTCP);
+  ASSERT_TRUE(FDatabase->SaveFile(save)) << Lines(save);
+
+  // Link A loses its file; link C names a fixed item that is no more.
+  fs::remove(FDirectory / "Links" / "1000.qdat");
+  {
+    std::ofstream file(FDirectory / "Links" / "1002.qdat", std::ios::binary | std::ios::trunc);
+    core::TFileWriter w(file);
+    w.WriteInteger(11);
+    w.WriteString("Tables");
+    w.WriteInteger(sales.Number());
+    w.WriteInteger(totals.Number());
+    w.WriteString("Dimensions");
+    w.WriteInteger(2);
+    for (auto [kind, fixed, destination] : {std::tuple{"Fixed", 999999, -1}, std::tuple{"Dest", -1, 0}}) {
+      w.WriteString(kind);
+      w.WriteInteger(fixed);
+      w.WriteInteger(destination);
+    }
+    w.WriteString("Doubles");
+    w.WriteInteger(1);
+    w.WriteInteger(0);
+    w.WriteInteger(2);
+    w.WriteString("End");
+  }
+  auto loaded = NewDatabase();
+  core::TCommand load(core::cfTCP);
+  ASSERT_TRUE(loaded->LoadFile(load)) << Lines(load);
+  const std::string lines = Lines(load);
+  EXPECT_NE(lines.find("Error: File not found.|Link=A|"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("Error: Number not found.|Link=C|Number=999999|"), std::string::npos) << lines;
+  TLinkList& links = *LinkListOf(*loaded);
+  ASSERT_EQ(links.Count(), 1);
+  EXPECT_EQ(links.Item(0)->Name(), "B");
+  // B still carries values, the dropped links do not.
+  TTable& salesAgain = *tables::TableListOf(*loaded)->Find("Sales");
+  const TTable& totalsAgain = *tables::TableListOf(*loaded)->Find("Totals");
+  const std::int32_t key[] = {Region(1), Item("Day", "2024-03-06")};
+  const TStorageDouble doubles[] = {{0, 2.0}};
+  salesAgain.Storage().SetTableRecord(key, doubles, {});
+  const std::int32_t month[] = {Item("Month", "2024-03")};
+  const auto record = totalsAgain.Storage().GetRecord(month);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(totalsAgain.Storage().DoubleValue(record, 0), 5);
+  EXPECT_EQ(totalsAgain.Storage().DoubleValue(record, 1), 7);
+  EXPECT_EQ(totalsAgain.Storage().DoubleValue(record, 2), 0);
+}
+
+}  // namespace
+}  // namespace zelq::formulas

@@ -1,8 +1,10 @@
 #include "ApiVisual.h"
 
+#include "zelq/formulas/VisualKinds.h"
+
 namespace zelq::commands {
 
-ZELQ_PENDING_BODY(TApiShowVisualCommands)
+void TApiShowVisualCommands::Body() { formulas::ShowVisualCommands(*this); }
 
 // The visual words, one row each (listed in the order SHOW COMMANDS shows them).
 std::vector<TCommandDeclaration> VisualCommands() {

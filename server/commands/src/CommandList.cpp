@@ -23,6 +23,7 @@
 #include "ApiVisual.h"
 #include "zelq/commands/Script.h"
 #include "zelq/dimensions/DimensionList.h"
+#include "zelq/formulas/TableVisual.h"
 #include "zelq/tables/TableList.h"
 
 namespace zelq::commands {
@@ -43,7 +44,7 @@ void RegisterAllCommands() {
 
 void RegisterDatabaseParts(core::TServerContext& iContext) {
   dimensions::RegisterDimensionDatabasePart(iContext);
-  tables::RegisterTableDatabasePart(iContext);
+  tables::RegisterTableDatabasePart(iContext, formulas::TableVisualFactory());
   RegisterScriptDatabasePart(iContext);
 }
 

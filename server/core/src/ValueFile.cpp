@@ -304,9 +304,9 @@ void TFileReader::ReadCaptionTexts(TIdentifier& ioIdentifier) {
   for (int i = 0; i < CaptionCount; ++i) ioIdentifier.SetCaptionText(i, ReadString());
 }
 
-std::int32_t TFileReader::ReadVersion() {
+std::int32_t TFileReader::ReadVersion(std::int32_t iNewest) {
   const std::int32_t v = ReadInteger();
-  if (v < 1 || v > ValueFileVersion) throw TValueFileError("Unknown file version " + std::to_string(v));
+  if (v < 1 || v > iNewest) throw TValueFileError("Unknown file version " + std::to_string(v));
   FVersion = v;
   return v;
 }

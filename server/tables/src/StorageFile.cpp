@@ -149,7 +149,7 @@ std::string StorageFileName(std::int32_t iStorageNumber) { return std::to_string
 
 void WriteStorageFile(std::ostream& iStream, const TStorage& iStorage, const TStorageVisualFile& iVisual) {
   TFileWriter writer(iStream);
-  writer.WriteInteger(core::ValueFileVersion);
+  writer.WriteInteger(iVisual.Write ? iVisual.Version : core::ValueFileVersion);
   writer.WriteString("Dimensions");
   writer.WriteInteger(iStorage.DimensionsCount());
   for (std::int32_t number : iStorage.Dimensions()) writer.WriteInteger(number);
@@ -167,7 +167,7 @@ void WriteStorageFile(std::ostream& iStream, const TStorage& iStorage, const TSt
 void ReadStorageFile(std::istream& iStream, const IStorageDimensions& iDimensions, TStorage& oStorage,
                      const TStorageVisualFile& iVisual) {
   TFileReader reader(iStream);
-  const std::int32_t version = reader.ReadVersion();
+  const std::int32_t version = reader.ReadVersion(StorageFileNewestVersion);
   TStorage storage;
   std::vector<std::int32_t> dimensions;
   std::vector<TField> doubles, strings;
@@ -199,7 +199,7 @@ void ReadStorageFile(std::istream& iStream, const IStorageDimensions& iDimension
       for (auto& field : strings) storage.AddString(field.Name, field.Rule);
       TRecordsReader(reader, iDimensions, storage).ReadRoot();
     } else if (section == "Visual" && iVisual.Read) {
-      iVisual.Read(reader, version);
+      iVisual.Read(reader, version, storage);
     }
     // Any other name stands alone: only the name is read.
   }

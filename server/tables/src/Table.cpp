@@ -16,6 +16,7 @@
 #include "zelq/tables/FieldsFilter.h"
 #include "zelq/tables/ItemsFilter.h"
 #include "zelq/tables/StorageFile.h"
+#include "zelq/tables/TableList.h"
 
 namespace zelq::tables {
 
@@ -179,8 +180,8 @@ void TTable::WriteTableValues(TCommand& iCommand, core::TRecordWriter& ioRecords
   ioRecords.Put(FStorage.Count());
   ioRecords.Put(FStorage.CellsCount());
   ioRecords.Put(FSubtables.Count());
-  // Formula graphs and links belong to the layer above; until it joins, none.
-  ioRecords.Put(false);
+  ioRecords.Put(FStorage.Visual() != nullptr && FStorage.Visual()->HasGroups());
+  // Links belong to the layer above; until it joins, none.
   ioRecords.Put(false);
   ioRecords.Put(0);
   ioRecords.Put(0);
@@ -888,6 +889,41 @@ void TTable::ShowRecords(TCommand& iCommand) {
   }
 }
 
+// ---- formula graph ----
+
+std::unique_ptr<TTableVisual> TTable::NewVisual() {
+  const TTableList* list = TableListOf(FDatabase);
+  return list && list->VisualFactory() ? list->VisualFactory()(*this) : nullptr;
+}
+
+void TTable::SetVisual(TCommand& iCommand) {
+  std::unique_ptr<TTableVisual> fresh = NewVisual();
+  if (!fresh) {
+    iCommand.Output().Error("Not implemented.");
+    return;
+  }
+  (void)FStorage.LoadVisual(iCommand, std::move(fresh));
+}
+
+// The "Visual" section: a table without a graph keeps an empty one (no groups) and reads
+// back only an empty one.
+TStorageVisualFile TTable::VisualFile(TTableVisual* iVisual) {
+  TStorageVisualFile file;
+  if (iVisual) {
+    file.Version = iVisual->FileVersion();
+    file.Write = [iVisual](core::TFileWriter& w) { iVisual->SaveFile(w); };
+    file.Read = [iVisual](core::TFileReader& r, std::int32_t iVersion, const TStorage& iLoaded) {
+      iVisual->LoadFile(r, iVersion, iLoaded);
+    };
+  } else {
+    file.Write = [](core::TFileWriter& w) { w.WriteInteger(std::int32_t{0}); };
+    file.Read = [](core::TFileReader& r, std::int32_t, const TStorage&) {
+      if (r.ReadInteger() != 0) r.Fail("Formula graph without the formula layer");
+    };
+  }
+  return file;
+}
+
 // ---- files ----
 
 bool TTable::SaveFile(TCommand& iCommand, core::TDatabaseSave& iSave) const {
@@ -898,7 +934,7 @@ bool TTable::SaveFile(TCommand& iCommand, core::TDatabaseSave& iSave) const {
         FUserPermissions.WriteSection(w);
       });
   if (!saved) return false;
-  if (!SaveStorageFile(iCommand, iSave, FStorage, Number())) return false;
+  if (!SaveStorageFile(iCommand, iSave, FStorage, Number(), VisualFile(FStorage.Visual()))) return false;
   return FSubtables.SaveFile(iCommand, iSave);
 }
 
@@ -932,8 +968,11 @@ bool TTable::LoadFile(TCommand& iCommand) {
   for (const auto& e : users.List()) FUserPermissions.SetEntry(e.Member, e.Permission);
   TStorageDimensions known(DimensionList());
   TStorage loadedStorage;
-  if (!LoadStorageFile(iCommand, FDatabase.Directory(), Number(), known, loadedStorage)) return false;
+  std::unique_ptr<TTableVisual> visual = NewVisual();
+  if (!LoadStorageFile(iCommand, FDatabase.Directory(), Number(), known, loadedStorage, VisualFile(visual.get())))
+    return false;
   static_cast<TStorage&>(FStorage) = std::move(loadedStorage);
+  FStorage.SetVisual(std::move(visual));
   return FSubtables.LoadFile(iCommand);
 }
 

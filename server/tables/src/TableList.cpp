@@ -268,6 +268,12 @@ void TTableList::ShowTableFields(TCommand& iCommand) {
 void TTableList::ShowTableStructure(TCommand& iCommand) {
   OnTable(iCommand, ecNone, 1224, [&](TTable& t) { t.ShowTableStructure(iCommand); });
 }
+void TTableList::SetTableVisual(TCommand& iCommand) {
+  OnTable(iCommand, ecNone, 1215, [&](TTable& t) { t.SetVisual(iCommand); });
+}
+void TTableList::ShowTableVisual(TCommand& iCommand) {
+  OnTable(iCommand, ecNone, 1222, [&](TTable& t) { t.Storage().ShowVisual(iCommand); });
+}
 void TTableList::CreateTableDimension(TCommand& iCommand) {
   OnTable(iCommand, ecNone, 1300, [&](TTable& t) { t.CreateDimensions(iCommand); });
 }
@@ -596,9 +602,12 @@ TTableList* SessionTableList(TCommand& iCommand) {
   return nullptr;
 }
 
-void RegisterTableDatabasePart(core::TServerContext& iContext) {
-  iContext.RegisterDatabasePart(core::dpTables,
-                                [](core::TDatabase& iDatabase) { return std::make_unique<TTableList>(iDatabase); });
+void RegisterTableDatabasePart(core::TServerContext& iContext, TTableVisualFactory iVisuals) {
+  iContext.RegisterDatabasePart(core::dpTables, [iVisuals](core::TDatabase& iDatabase) {
+    auto list = std::make_unique<TTableList>(iDatabase);
+    list->SetVisualFactory(iVisuals);
+    return list;
+  });
 }
 
 }  // namespace zelq::tables

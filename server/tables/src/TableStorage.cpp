@@ -1,5 +1,12 @@
 #include "zelq/tables/TableStorage.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "zelq/core/Command.h"
+#include "zelq/core/ReplyWriter.h"
+
 namespace zelq::tables {
 
 namespace {
@@ -47,7 +54,7 @@ bool TTableStorage::SetTableRecord(std::span<const std::int32_t> iItems, std::sp
 void TTableStorage::AfterSetTableRecord(const void* iLink, std::span<const std::int32_t> iItems,
                                         const TStorageValues* iOld, TStorageRecord iRecord, bool iNew) {
   if (iNew) FHooks->PullDestinationLinks(*this, iLink, iItems, iRecord);
-  FHooks->RunVisual(*this, iItems, iRecord, iNew);
+  RunVisual(iItems, iRecord, iNew);
   if (!FHooks->HasSourceLinks(*this)) return;
   // The difference carries every double's change (also a change of nothing) and the texts.
   TStorageValues difference = Values(iRecord);
@@ -70,6 +77,7 @@ bool TTableStorage::MoveTableDimension(bool iUp, std::int32_t iOld) {
   if (to < 0 || Count() > 0) return false;
   MoveDimension(iOld, to);
   FHooks->MoveField(*this, tfDimension, iOld, to);
+  if (FVisual) FVisual->MoveField(tfDimension, iOld, to);
   return true;
 }
 
@@ -78,6 +86,7 @@ bool TTableStorage::MoveTableDouble(bool iUp, std::int32_t iOld) {
   if (to < 0) return false;
   MoveDouble(iOld, to);
   FHooks->MoveField(*this, tfDouble, iOld, to);
+  if (FVisual) FVisual->MoveField(tfDouble, iOld, to);
   return true;
 }
 
@@ -86,6 +95,7 @@ bool TTableStorage::MoveTableString(bool iUp, std::int32_t iOld) {
   if (to < 0) return false;
   MoveString(iOld, to);
   FHooks->MoveField(*this, tfString, iOld, to);
+  if (FVisual) FVisual->MoveField(tfString, iOld, to);
   return true;
 }
 
@@ -95,6 +105,7 @@ void TTableStorage::DeleteTableDimensions(std::span<const std::int32_t> iDimensi
     if (index >= 0) {
       const std::int32_t indexes[] = {index};
       FHooks->DeleteFields(*this, tfDimension, indexes);
+      if (FVisual) FVisual->DeleteFields(tfDimension, indexes);
     }
   }
 }
@@ -103,6 +114,7 @@ void TTableStorage::DeleteTableDoubles(std::span<const std::int32_t> iIndexes) {
   if (iIndexes.empty()) return;
   DeleteDoubles(iIndexes);
   FHooks->DeleteFields(*this, tfDouble, iIndexes);
+  if (FVisual) FVisual->DeleteFields(tfDouble, iIndexes);
   RunVisualOnEveryRecord();
 }
 
@@ -110,20 +122,73 @@ void TTableStorage::DeleteTableStrings(std::span<const std::int32_t> iIndexes) {
   if (iIndexes.empty()) return;
   DeleteStrings(iIndexes);
   FHooks->DeleteFields(*this, tfString, iIndexes);
+  if (FVisual) FVisual->DeleteFields(tfString, iIndexes);
   RunVisualOnEveryRecord();
 }
 
 void TTableStorage::RunVisualOnEveryRecord() {
+  if (!FVisual || !FVisual->HasGroups()) return;
+  // Below a few chunks starting threads costs more than it saves.
+  if (FVisual->RunsInParallel() && ChunksCount() >= 64 && std::thread::hardware_concurrency() > 1) {
+    RunVisualInParallel();
+    return;
+  }
   ForEachRecord(*this, [&](std::span<const std::int32_t> iItems, TStorageRecord iRecord) {
-    FHooks->RunVisual(*this, iItems, iRecord, false);
+    FVisual->Run(*this, iItems, iRecord, false);
   });
 }
 
+// Chunks hold disjoint records and the graph carries nothing from one record to the next,
+// so the chunks are recomputed on every core at once, each worker with its own copy of the
+// graph; each claims the next chunk.
+void TTableStorage::RunVisualInParallel() {
+  const std::int32_t chunks = ChunksCount();
+  const unsigned threads = std::min<unsigned>(std::thread::hardware_concurrency(), static_cast<unsigned>(chunks));
+  std::vector<std::unique_ptr<TTableVisual>> copies;
+  for (unsigned t = 1; t < threads; ++t) copies.push_back(FVisual->CloneForThread());
+  std::atomic<std::int32_t> next{0};
+  auto worker = [&](TTableVisual& iVisual) {
+    const std::size_t width = Dimensions().size();
+    for (std::int32_t c = next++; c < chunks; c = next++) {
+      const TStorageChunk& chunk = Chunk(c);
+      for (std::int32_t i = 0; i < chunk.Count; ++i)
+        iVisual.Run(*this, std::span<const std::int32_t>(chunk.Key(i, width), width), TStorageRecord{c, i}, false);
+    }
+  };
+  std::vector<std::thread> pool;
+  for (auto& copy : copies) pool.emplace_back(worker, std::ref(*copy));
+  worker(*FVisual);
+  for (auto& t : pool) t.join();
+}
+
 void TTableStorage::InitVisual() {
+  // Without links reading from the table the steps after a change are the graph alone.
+  if (!FHooks->HasSourceLinks(*this)) {
+    RunVisualOnEveryRecord();
+    return;
+  }
   ForEachRecord(*this, [&](std::span<const std::int32_t> iItems, TStorageRecord iRecord) {
     const TStorageValues old = Values(iRecord);
     AfterSetTableRecord(nullptr, iItems, &old, iRecord, false);
   });
+}
+
+bool TTableStorage::LoadVisual(core::TCommand& iCommand, std::unique_ptr<TTableVisual> iFresh) {
+  if (!iFresh || !iFresh->Parse(iCommand)) return false;
+  FVisual = std::move(iFresh);
+  InitVisual();
+  iCommand.Output().OK();
+  return true;
+}
+
+void TTableStorage::ShowVisual(core::TCommand& iCommand) const {
+  if (FVisual) {
+    FVisual->ShowVisual(iCommand);
+    return;
+  }
+  static constexpr auto kFields = core::TReplySchema({{"Name", core::fkString}, {"Value", core::fkString}});
+  iCommand.Records(kFields).Finish();
+  iCommand.Output().OK();
 }
 
 }  // namespace zelq::tables

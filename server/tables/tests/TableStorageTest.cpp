@@ -7,19 +7,37 @@ namespace {
 
 using Key = std::vector<std::int32_t>;
 
-// Records what the storing sequence asks of links and the formula graph, in order; its
-// formula graph writes D0 * 2 into D1.
+// A formula graph that writes D0 * 2 into D1 and records its runs.
+struct RecordingVisual : TTableVisual {
+  explicit RecordingVisual(std::vector<std::string>& iCalls) : Calls(iCalls) {}
+  std::vector<std::string>& Calls;
+  bool HasGroups() const override { return true; }
+  bool Parse(core::TCommand&) override { return true; }
+  void Run(TTableStorage& s, std::span<const std::int32_t>, TStorageRecord r, bool iNew) override {
+    Calls.push_back(iNew ? "visual new" : "visual");
+    if (s.DoublesCount() > 1) s.SetDoubleValue(r, 1, s.DoubleValue(r, 0) * 2);
+  }
+  bool RunsInParallel() const override { return false; }
+  std::unique_ptr<TTableVisual> CloneForThread() const override { return nullptr; }
+  void MoveField(TTableFieldKind, std::int32_t, std::int32_t) override {}
+  void DeleteFields(TTableFieldKind, std::span<const std::int32_t>) override {}
+  bool ComputesField(std::string_view) const override { return false; }
+  std::int32_t FileVersion() const override { return 11; }
+  void SaveFile(core::TFileWriter&) const override {}
+  void LoadFile(core::TFileReader&, std::int32_t, const TStorage&) override {}
+  void ShowVisual(core::TCommand&) const override {}
+};
+
+// Records what the storing sequence asks of links and the formula graph, in order.
 struct RecordingHooks : TTableStorageHooks {
   std::vector<std::string> Calls;
   bool SourceLinks = true;
+  // The store's formula graph, recording into the same calls.
+  void Attach(TTableStorage& s) { s.SetVisual(std::make_unique<RecordingVisual>(Calls)); }
   void PullDestinationLinks(TTableStorage& s, const void* iLink, std::span<const std::int32_t>,
                             TStorageRecord r) override {
     Calls.push_back(std::string("pull") + (iLink ? " via link" : ""));
     s.SetDoubleValue(r, 0, s.DoubleValue(r, 0) + 100);
-  }
-  void RunVisual(TTableStorage& s, std::span<const std::int32_t>, TStorageRecord r, bool iNew) override {
-    Calls.push_back(iNew ? "visual new" : "visual");
-    if (s.DoublesCount() > 1) s.SetDoubleValue(r, 1, s.DoubleValue(r, 0) * 2);
   }
   bool HasSourceLinks(const TTableStorage&) const override { return SourceLinks; }
   void PushSourceLinks(TTableStorage&, const void*, std::span<const std::int32_t>, const TStorageValues& d,
@@ -39,6 +57,7 @@ struct RecordingHooks : TTableStorageHooks {
 TEST(TableStorage, StoringSequencePullsRunsTheGraphAndPushesTheDifference) {
   RecordingHooks hooks;
   TTableStorage s(&hooks);
+  hooks.Attach(s);
   s.AddDimension(1000);
   s.CreateDoubles({"A", "B"});
   EXPECT_TRUE(s.SetTableRecord(Key{1}, std::vector<TStorageDouble>{{0, 5}}, {}));
@@ -62,6 +81,7 @@ TEST(TableStorage, StoringSequencePullsRunsTheGraphAndPushesTheDifference) {
 TEST(TableStorage, StructureChangesKeepRecordsAndTellTheHooks) {
   RecordingHooks hooks;
   TTableStorage s(&hooks);
+  hooks.Attach(s);
   s.AddDimension(1000);
   s.AddDimension(1001);
   s.CreateDoubles({"A", "B", "C"});
@@ -91,6 +111,7 @@ TEST(TableStorage, StructureChangesKeepRecordsAndTellTheHooks) {
 TEST(TableStorage, InitVisualRunsEveryRecordAsAChange) {
   RecordingHooks hooks;
   TTableStorage s(&hooks);
+  hooks.Attach(s);
   s.AddDimension(1000);
   s.CreateDoubles({"A", "B"});
   for (int i = 1; i <= 3; ++i) s.SetRecord(Key{i}, std::vector<TStorageDouble>{{0, i * 1.0}}, {});

@@ -106,8 +106,9 @@ public:
   // Throws the reader's error with that text (unknown section, numbers out of order, ...).
   [[noreturn]] void Fail(const std::string& iMessage);
 
-  // The first value of a framed file: the version, 1 to 11.
-  std::int32_t ReadVersion();
+  // The first value of a framed file: the version, 1 to 11 (to iNewest for a file kind
+  // that has newer versions of its own).
+  std::int32_t ReadVersion(std::int32_t iNewest = ValueFileVersion);
   std::int32_t Version() const { return FVersion; }
   // Bytes read so far (for messages).
   std::uint64_t Position() const { return FPosition; }

@@ -40,10 +40,14 @@ public:
   virtual bool HasItem(std::int32_t iDimension, std::int32_t iItem) const = 0;
 };
 
-// The formula graph's own section; empty functions mean the owner keeps none.
+// The formula graph's own section; empty functions mean the owner keeps none. Version is
+// the file's: a graph that holds more than older files did asks for a newer one.
+inline constexpr std::int32_t StorageFileNewestVersion = 12;
 struct TStorageVisualFile {
+  std::int32_t Version = core::ValueFileVersion;
   std::function<void(core::TFileWriter&)> Write;
-  std::function<void(core::TFileReader&, std::int32_t iVersion)> Read;
+  // iLoaded: the store as read so far (its definitions bound the graph's references).
+  std::function<void(core::TFileReader&, std::int32_t iVersion, const TStorage& iLoaded)> Read;
 };
 
 // A dimension or item number the database does not know ("Number not found.").

@@ -20,6 +20,7 @@
 #include "zelq/core/Identifier.h"
 #include "zelq/core/ReplyWriter.h"
 #include "zelq/runtime/PermissionList.h"
+#include "zelq/tables/StorageFile.h"
 #include "zelq/tables/Subtable.h"
 #include "zelq/tables/TableStorage.h"
 
@@ -89,6 +90,9 @@ public:
   void SetRecord(core::TCommand& iCommand);
   void SetRecords(core::TCommand& iCommand);
   void ShowRecords(core::TCommand& iCommand);
+  // SET TABLE VISUAL: the request's formula graph replaces the table's ("Not implemented."
+  // while no layer builds formula graphs).
+  void SetVisual(core::TCommand& iCommand);
 
   // ---- files ----
   bool LoadFile(core::TCommand& iCommand);
@@ -99,6 +103,8 @@ private:
   void DeleteFields(core::TCommand& iCommand, bool iStrings);
   void EditField(core::TCommand& iCommand, bool iStrings);
   void MoveField(core::TCommand& iCommand, bool iStrings);
+  std::unique_ptr<TTableVisual> NewVisual();
+  static TStorageVisualFile VisualFile(TTableVisual* iVisual);
   // Whether a name is a dimension or a field of the table (trimmed, any case).
   bool IsFieldName(std::string_view iName) const;
 

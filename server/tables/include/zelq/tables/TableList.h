@@ -65,6 +65,12 @@ public:
   void ShowSubtable(core::TCommand& iCommand);
   void ShowSubtableItems(core::TCommand& iCommand);
   void ShowSubtables(core::TCommand& iCommand);
+  void SetTableVisual(core::TCommand& iCommand);
+  void ShowTableVisual(core::TCommand& iCommand);
+
+  // Makes the formula graphs of the tables (none: tables compute nothing).
+  const TTableVisualFactory& VisualFactory() const { return FVisualFactory; }
+  void SetVisualFactory(TTableVisualFactory iFactory) { FVisualFactory = std::move(iFactory); }
 
   // ---- the database part ----
   bool LoadFile(core::TCommand& iCommand) override;
@@ -99,12 +105,15 @@ private:
   void ClearTables(core::TCommand& iCommand, bool iClean);
   void SetTablePermission(core::TCommand& iCommand, bool iUsers);
   void ShowTablePermissions(core::TCommand& iCommand, bool iUsers);
+
+  TTableVisualFactory FVisualFactory;
 };
 
 // The table list of a database, or null.
 TTableList* TableListOf(const core::TDatabase& iDatabase);
-// Makes every database created afterwards own a table list. Called once at start-up.
-void RegisterTableDatabasePart(core::TServerContext& iContext);
+// Makes every database created afterwards own a table list, whose tables get their formula
+// graphs from iVisuals. Called once at start-up.
+void RegisterTableDatabasePart(core::TServerContext& iContext, TTableVisualFactory iVisuals = {});
 // The table list of the command's database when the command's user is still one of its
 // users; otherwise the error and null. Called after the database's lock is taken.
 TTableList* SessionTableList(core::TCommand& iCommand);

@@ -4,7 +4,9 @@
 // fields' rules; a new record takes the values of the links that write into the table;
 // the table's formula graph recomputes it; the change (new minus old doubles) goes on
 // through the links that read from the table. Links and formula graphs are layers above:
-// they join through TTableStorageHooks, which does nothing until they fill it.
+// links join through TTableStorageHooks, which does nothing until they fill it; the
+// table's own formula graph is a TTableVisual that the store owns (none: nothing is
+// computed, and the file keeps an empty graph).
 //
 // Also the structure changes of a table's fields and dimensions, with what they mean for
 // the records and the hooks. Callers check names, indexes and the empty-table conditions
@@ -13,14 +15,24 @@
 // Owner and threads: the table owns it; all of it runs under the database's write lock the
 // command holds (link propagation into other tables on the same thread, same command).
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "zelq/tables/Storage.h"
 
+namespace zelq::core {
+class TCommand;
+class TFileReader;
+class TFileWriter;
+}  // namespace zelq::core
+
 namespace zelq::tables {
 
+class TTable;
 class TTableStorage;
 
 // The field kinds that structure changes name to the formula graph.
@@ -36,11 +48,6 @@ public:
   virtual void PullDestinationLinks(TTableStorage& iStorage, const void* iLink, std::span<const std::int32_t> iItems,
                                     TStorageRecord iRecord) {
     (void)iStorage, (void)iLink, (void)iItems, (void)iRecord;
-  }
-  // The formula graph recomputes one record.
-  virtual void RunVisual(TTableStorage& iStorage, std::span<const std::int32_t> iItems, TStorageRecord iRecord,
-                         bool iNew) {
-    (void)iStorage, (void)iItems, (void)iRecord, (void)iNew;
   }
   // Whether any link reads from the table (the difference is built only then).
   virtual bool HasSourceLinks(const TTableStorage& iStorage) const {
@@ -60,6 +67,36 @@ public:
     (void)iStorage, (void)iKind, (void)iIndexes;
   }
 };
+
+// The table's own formula graph (the formulas layer builds it). Run recomputes one record
+// in place; the structure changes keep its field references pointing at the same fields.
+class TTableVisual {
+public:
+  virtual ~TTableVisual() = default;
+  virtual bool HasGroups() const = 0;
+  // Reads the visual text of the request; false after the parser's error.
+  virtual bool Parse(core::TCommand& iCommand) = 0;
+  virtual void Run(TTableStorage& iStorage, std::span<const std::int32_t> iItems, TStorageRecord iRecord,
+                   bool iNew) = 0;
+  // Whether records may be recomputed on several threads at once (nothing carried from
+  // one record to the next), each thread with a copy of its own.
+  virtual bool RunsInParallel() const = 0;
+  virtual std::unique_ptr<TTableVisual> CloneForThread() const = 0;
+  virtual void MoveField(TTableFieldKind iKind, std::int32_t iOld, std::int32_t iNew) = 0;
+  virtual void DeleteFields(TTableFieldKind iKind, std::span<const std::int32_t> iIndexes) = 0;
+  // Whether a group computes the double or string field of that name.
+  virtual bool ComputesField(std::string_view iName) const = 0;
+  // The "Visual" section of the storage file. LoadFile reads it for the store iLoaded
+  // (whose definitions bound the references) and throws core::TValueFileError on what it
+  // cannot accept: an unknown item kind, a group that does not link, a reference outside.
+  virtual std::int32_t FileVersion() const = 0;
+  virtual void SaveFile(core::TFileWriter& iWriter) const = 0;
+  virtual void LoadFile(core::TFileReader& iReader, std::int32_t iVersion, const TStorage& iLoaded) = 0;
+  // SHOW TABLE VISUAL.
+  virtual void ShowVisual(core::TCommand& iCommand) const = 0;
+};
+// Makes the empty formula graph of a table (given to the table list at registration).
+using TTableVisualFactory = std::function<std::unique_ptr<TTableVisual>(TTable& iTable)>;
 
 class TTableStorage : public TStorage {
 public:
@@ -92,10 +129,23 @@ public:
   void DeleteTableStrings(std::span<const std::int32_t> iIndexes);
   // A new formula graph took its place: every record runs the steps after a change.
   void InitVisual();
+  // The table's formula graph (null: none).
+  TTableVisual* Visual() const { return FVisual.get(); }
+  void SetVisual(std::unique_ptr<TTableVisual> iVisual) { FVisual = std::move(iVisual); }
+  // SET TABLE VISUAL: a fresh graph parses the request; only then it replaces the old one,
+  // every record is recomputed and "OK" written. False (old graph kept) after the error.
+  bool LoadVisual(core::TCommand& iCommand, std::unique_ptr<TTableVisual> iFresh);
+  // SHOW TABLE VISUAL (an empty graph without one).
+  void ShowVisual(core::TCommand& iCommand) const;
 
 private:
   void RunVisualOnEveryRecord();
+  void RunVisualInParallel();
+  void RunVisual(std::span<const std::int32_t> iItems, TStorageRecord iRecord, bool iNew) {
+    if (FVisual) FVisual->Run(*this, iItems, iRecord, iNew);
+  }
   TTableStorageHooks* FHooks;
+  std::unique_ptr<TTableVisual> FVisual;
 };
 
 }  // namespace zelq::tables

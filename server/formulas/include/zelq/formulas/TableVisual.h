@@ -1,0 +1,19 @@
+#pragma once
+// The table's own formula graph: a TVisual over the records of a table's store, run by the
+// storing sequence after every stored record, kept in the "Visual" section of the table's
+// storage file, set by SET TABLE VISUAL and shown by SHOW TABLE VISUAL. It refuses Lookup
+// items when it is parsed (a table's records are computed without a command's user).
+//
+// The tables layer owns it through tables::TTableVisual; the factory below is given to
+// the table list when the server registers its database parts.
+//
+// Threads: used under the database's lock of the command that stores or shows; a
+// recomputation of every record may run on copies, one a thread (TTableVisual).
+#include "zelq/tables/TableStorage.h"
+
+namespace zelq::formulas {
+
+// Makes the empty formula graph of a table.
+tables::TTableVisualFactory TableVisualFactory();
+
+}  // namespace zelq::formulas

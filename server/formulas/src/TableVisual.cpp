@@ -1,0 +1,173 @@
+#include "zelq/formulas/TableVisual.h"
+
+#include <sstream>
+
+#include "zelq/core/TextHelpers.h"
+#include "zelq/core/ValueFile.h"
+#include "zelq/dimensions/Dimension.h"
+#include "zelq/dimensions/Item.h"
+#include "zelq/dimensions/ItemList.h"
+#include "zelq/formulas/Visual.h"
+#include "zelq/tables/Table.h"
+
+namespace zelq::formulas {
+
+namespace {
+
+TVisualKind KindOf(tables::TTableFieldKind iKind) {
+  switch (iKind) {
+    case tables::tfDimension: return vkDimension;
+    case tables::tfDouble: return vkDouble;
+    default: return vkString;
+  }
+}
+
+// The names of a table's fields and the texts of its items.
+class TTableReference : public IVisualReference {
+public:
+  explicit TTableReference(tables::TTable& iTable) : FTable(iTable) {}
+
+  bool FindField(std::string_view iName, TVisualKind& oKind, std::int32_t& oIndex) const override {
+    const std::string name = core::Trim(iName);
+    const auto dimensions = FTable.Dimensions();
+    for (std::size_t d = 0; d < dimensions.size(); ++d)
+      if (dimensions[d] && core::SameText(core::Trim(dimensions[d]->Name()), name)) {
+        oKind = vkDimension;
+        oIndex = static_cast<std::int32_t>(d);
+        return true;
+      }
+    if (const std::int32_t f = FTable.Storage().FindDouble(name); f >= 0) {
+      oKind = vkDouble;
+      oIndex = f;
+      return true;
+    }
+    if (const std::int32_t f = FTable.Storage().FindString(name); f >= 0) {
+      oKind = vkString;
+      oIndex = f;
+      return true;
+    }
+    return false;
+  }
+
+  std::string FieldName(TVisualKind iKind, std::int32_t iIndex) const override {
+    const tables::TTableStorage& storage = FTable.Storage();
+    if (iIndex < 0) return std::string();
+    const auto at = static_cast<std::size_t>(iIndex);
+    switch (iKind) {
+      case vkDimension: {
+        const auto dimensions = FTable.Dimensions();
+        return at < dimensions.size() && dimensions[at] ? dimensions[at]->Name() : std::string();
+      }
+      case vkDouble: return at < storage.Doubles().size() ? storage.Doubles()[at].Name : std::string();
+      case vkString: return at < storage.Strings().size() ? storage.Strings()[at].Name : std::string();
+      default: return std::string();
+    }
+  }
+
+  std::string ItemText(std::int32_t iLevel, std::int32_t iItem, std::string_view iFormat) const override {
+    const auto dimensions = FTable.Dimensions();
+    if (iLevel < 0 || static_cast<std::size_t>(iLevel) >= dimensions.size() || !dimensions[iLevel]) return {};
+    const dimensions::TItem* item = dimensions[iLevel]->Items().FindItemNumber(iItem);
+    return item ? item->Format(iFormat, false) : std::string();
+  }
+
+private:
+  tables::TTable& FTable;
+};
+
+class TTableVisualGraph : public tables::TTableVisual {
+public:
+  explicit TTableVisualGraph(tables::TTable& iTable)
+      : FTable(iTable), FReference(iTable), FVisual(vsTable, &FReference) {
+    FVisual.SetRefusesLookup(true);
+  }
+
+  bool HasGroups() const override { return FVisual.GroupsCount() > 0; }
+  bool Parse(core::TCommand& iCommand) override { return FVisual.Parse(iCommand); }
+
+  void Run(tables::TTableStorage& iStorage, std::span<const std::int32_t> iItems, tables::TStorageRecord iRecord,
+           bool iNew) override {
+    if (FVisual.GroupsCount() == 0) return;
+    // The store is the caller's and not const; its chunks are written in place.
+    auto& chunk = const_cast<tables::TStorageChunk&>(iStorage.Chunk(iRecord.Chunk));
+    FVisual.BindColumns(iItems.data(), chunk.Doubles.data(), chunk.Strings.data(), iRecord.Offset, iNew);
+    FVisual.Run(true);
+  }
+
+  // Nothing may pass from one record to the next: no variable is written or read, and no
+  // item keeps a cache.
+  bool RunsInParallel() const override {
+    if (FVisual.HasLookup()) return false;
+    for (std::int32_t g = 0; g < FVisual.GroupsCount(); ++g) {
+      const TVisualGroup& group = FVisual.Group(g);
+      if (group.Field().Kind == vkVariable) return false;
+      for (std::int32_t i = 0; i < group.ItemsCount(); ++i) {
+        const TVisualField* f = group.Item(i).FieldReference();
+        if (f && f->Kind == vkVariable) return false;
+      }
+    }
+    return true;
+  }
+
+  std::unique_ptr<tables::TTableVisual> CloneForThread() const override {
+    std::stringstream stream;
+    {
+      core::TFileWriter writer(stream);
+      FVisual.SaveFile(writer);
+      writer.Flush();
+    }
+    auto copy = std::make_unique<TTableVisualGraph>(FTable);
+    core::TFileReader reader(stream);
+    copy->FVisual.LoadFile(FVisual.FileVersion(), reader);
+    return copy;
+  }
+
+  void MoveField(tables::TTableFieldKind iKind, std::int32_t iOld, std::int32_t iNew) override {
+    FVisual.MoveField(KindOf(iKind), iOld, iNew);
+  }
+  void DeleteFields(tables::TTableFieldKind iKind, std::span<const std::int32_t> iIndexes) override {
+    FVisual.DeleteFields(KindOf(iKind), iIndexes);
+  }
+  bool ComputesField(std::string_view iName) const override { return FVisual.FindGroup(iName) != nullptr; }
+
+  std::int32_t FileVersion() const override { return FVisual.FileVersion(); }
+  void SaveFile(core::TFileWriter& iWriter) const override { FVisual.SaveFile(iWriter); }
+  void LoadFile(core::TFileReader& iReader, std::int32_t iVersion, const tables::TStorage& iLoaded) override {
+    FVisual.Clear();
+    FVisual.LoadFile(iVersion, iReader);
+    // A reference outside the store's fields would read or write outside the record.
+    auto fits = [&](const TVisualField& f) {
+      switch (f.Kind) {
+        case vkDimension: return f.Index >= 0 && f.Index < iLoaded.DimensionsCount();
+        case vkDouble: return f.Index >= 0 && f.Index < iLoaded.DoublesCount();
+        case vkString: return f.Index >= 0 && f.Index < iLoaded.StringsCount();
+        case vkVariable: return f.Index >= 0 && f.Index < VisualVariablesCount;
+        default: return true;
+      }
+    };
+    for (std::int32_t g = 0; g < FVisual.GroupsCount(); ++g) {
+      const TVisualGroup& group = FVisual.Group(g);
+      bool ok = fits(group.Field());
+      for (std::int32_t i = 0; ok && i < group.ItemsCount(); ++i)
+        if (const TVisualField* f = group.Item(i).FieldReference()) ok = fits(*f);
+      if (!ok) iReader.Fail("Formula group " + std::to_string(g + 1) + " names a field the table does not have");
+    }
+  }
+
+  void ShowVisual(core::TCommand& iCommand) const override { FVisual.ShowVisual(iCommand); }
+
+private:
+  tables::TTable& FTable;
+  TTableReference FReference;
+  TVisual FVisual;
+};
+
+}  // namespace
+
+tables::TTableVisualFactory TableVisualFactory() {
+  return [](tables::TTable& iTable) -> std::unique_ptr<tables::TTableVisual> {
+    return std::make_unique<TTableVisualGraph>(iTable);
+  };
+}
+
+}  // namespace zelq::formulas

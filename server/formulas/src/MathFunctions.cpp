@@ -7,21 +7,6 @@ namespace zelq::formulas {
 namespace {
 
 constexpr double kTwoTo52 = 4503599627370496.0;
-constexpr double kTwoTo63 = 9223372036854775808.0;
-
-[[noreturn]] void InvalidOperation() { throw TArithmeticError("Invalid floating point operation"); }
-[[noreturn]] void DivisionByZero() { throw TArithmeticError("Floating point division by zero"); }
-[[noreturn]] void Overflow() { throw TArithmeticError("Floating point overflow"); }
-
-// A NaN made from two numbers is an invalid operation; a NaN operand passes quietly, as a
-// quiet NaN does through the hardware.
-inline void CheckResult(double iResult, double iLeft, double iRight) {
-  if (std::isnan(iResult)) {
-    if (!std::isnan(iLeft) && !std::isnan(iRight)) InvalidOperation();
-  } else if (std::isinf(iResult) && std::isfinite(iLeft) && std::isfinite(iRight)) {
-    Overflow();
-  }
-}
 
 // The doubles nearest to 10^-20 ... 10^20 (literals, so each is correctly rounded).
 constexpr double kPowersOfTen[41] = {1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10,
@@ -32,52 +17,6 @@ constexpr double kPowersOfTen[41] = {1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1
 inline double PowerOfTen(int iExponent) { return kPowersOfTen[iExponent + 20]; }
 
 }  // namespace
-
-double CheckedAdd(double iLeft, double iRight) {
-  const double r = iLeft + iRight;
-  CheckResult(r, iLeft, iRight);
-  return r;
-}
-
-double CheckedSubtract(double iLeft, double iRight) {
-  const double r = iLeft - iRight;
-  CheckResult(r, iLeft, iRight);
-  return r;
-}
-
-double CheckedMultiply(double iLeft, double iRight) {
-  const double r = iLeft * iRight;
-  CheckResult(r, iLeft, iRight);
-  return r;
-}
-
-double CheckedDivide(double iDividend, double iDivisor) {
-  // An infinite dividend over zero is exactly infinite; a finite one is a fault.
-  if (iDivisor == 0 && std::isfinite(iDividend)) {
-    if (iDividend == 0) InvalidOperation();
-    DivisionByZero();
-  }
-  const double r = iDividend / iDivisor;
-  if (std::isnan(r)) {
-    if (!std::isnan(iDividend) && !std::isnan(iDivisor)) InvalidOperation();
-  } else if (std::isinf(r) && std::isfinite(iDividend) && std::isfinite(iDivisor)) {
-    Overflow();
-  }
-  return r;
-}
-
-std::int64_t TruncToInt64(double iValue) {
-  const double t = std::trunc(iValue);
-  if (!(t >= -kTwoTo63 && t < kTwoTo63)) InvalidOperation();
-  return static_cast<std::int64_t>(t);
-}
-
-std::int64_t RoundToInt64(double iValue) {
-  // The default rounding mode is to nearest, ties to even; nothing here changes it.
-  const double r = std::nearbyint(iValue);
-  if (!(r >= -kTwoTo63 && r < kTwoTo63)) InvalidOperation();
-  return static_cast<std::int64_t>(r);
-}
 
 double MathAbs(double iValue) { return std::fabs(iValue); }
 
@@ -97,29 +36,29 @@ double MathFrac(double iValue) {
   return iValue - std::trunc(iValue);
 }
 
-double MathTrunc(double iValue) { return static_cast<double>(TruncToInt64(iValue)); }
+double MathTrunc(double iValue) { return static_cast<double>(CheckedTrunc(iValue)); }
 
-double MathRound(double iValue) { return static_cast<double>(RoundToInt64(iValue)); }
+double MathRound(double iValue) { return static_cast<double>(CheckedRound(iValue)); }
 
 double MathCeil(double iValue) {
-  std::int64_t r = TruncToInt64(iValue);
+  std::int64_t r = CheckedTrunc(iValue);
   if (MathFrac(iValue) > 0) ++r;
   return static_cast<double>(r);
 }
 
 double MathFloor(double iValue) {
-  std::int64_t r = TruncToInt64(iValue);
+  std::int64_t r = CheckedTrunc(iValue);
   if (MathFrac(iValue) < 0) --r;
   return static_cast<double>(r);
 }
 
 double MathMod(double iDividend, double iDivisor) {
-  const std::int64_t t = TruncToInt64(CheckedDivide(iDividend, iDivisor));
+  const std::int64_t t = CheckedTrunc(CheckedDivide(iDividend, iDivisor));
   return CheckedSubtract(iDividend, CheckedMultiply(static_cast<double>(t), iDivisor));
 }
 
 double MathRoundTo(double iValue, double iDecimals) {
-  const std::int64_t places = RoundToInt64(iDecimals);
+  const std::int64_t places = CheckedRound(iDecimals);
   const int n = places < -20 ? -20 : places > 20 ? 20 : static_cast<int>(places);
   double x = CheckedMultiply(iValue, PowerOfTen(n));
   if (std::fabs(x) < kTwoTo52) x = std::nearbyint(x);

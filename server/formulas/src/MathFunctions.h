@@ -1,37 +1,14 @@
 #pragma once
-// The arithmetic of the math formula items over plain doubles. IEEE double precision with
-// rounding to nearest; an invalid operation (a NaN made from numbers, such as infinity minus
-// infinity or zero times infinity), a division of a non-zero number by zero and an overflow
-// of finite operands throw TArithmeticError instead of giving a value, as do conversions to
-// integers that cannot be made. Operations with an exact infinite or zero result pass, so the
-// null double (minus infinity) goes through an addition. The checks are plain comparisons
-// after the operation: no floating-point traps, no signals, nothing allocated. Free
+// The rules of the math formula items over plain doubles, built on the checked arithmetic of
+// VisualValue.h: an invalid operation, a division of a non-zero number by zero, an overflow
+// and a conversion to an integer that cannot be made raise TVisualArithmeticError; exact
+// results with infinite operands pass. Nothing is allocated unless an error is raised. Free
 // functions without state, for any thread.
 #include <cstdint>
-#include <exception>
+
+#include "zelq/formulas/VisualValue.h"
 
 namespace zelq::formulas {
-
-// Ends the run of a formula for the current record or row (the visual's run catches it).
-class TArithmeticError : public std::exception {
-public:
-  explicit TArithmeticError(const char* iWhat) noexcept : FWhat(iWhat) {}
-  const char* what() const noexcept override { return FWhat; }
-
-private:
-  const char* FWhat;  // a literal
-};
-
-double CheckedAdd(double iLeft, double iRight);
-double CheckedSubtract(double iLeft, double iRight);
-double CheckedMultiply(double iLeft, double iRight);
-double CheckedDivide(double iDividend, double iDivisor);
-
-// Toward zero / to the nearest with ties to even; infinities and values outside the 64-bit
-// range throw.
-std::int64_t TruncToInt64(double iValue);
-std::int64_t RoundToInt64(double iValue);
-
 // The item rules of the math kinds.
 double MathAbs(double iValue);
 double MathInvert(double iValue);

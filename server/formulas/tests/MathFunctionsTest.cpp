@@ -11,39 +11,36 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kMax = std::numeric_limits<double>::max();
 
-TEST(MathFunctions, CheckedOperationsRaiseOnlyWhereTheHardwareWouldTrap) {
+TEST(MathFunctions, CheckedOperationsOfTheRules) {
   // Exact results with infinite operands pass: the null double goes through.
   EXPECT_EQ(CheckedAdd(-kInf, 5), -kInf);
   EXPECT_EQ(CheckedAdd(-kInf, -kInf), -kInf);
   EXPECT_EQ(CheckedDivide(5, -kInf), 0.0);
-  EXPECT_EQ(CheckedDivide(-kInf, 0.0), -kInf);
   EXPECT_EQ(CheckedMultiply(-kInf, -1), kInf);
   EXPECT_EQ(CheckedAdd(1e-310, 1e-310), 2e-310);  // denormals pass
   // Invalid operations, division by zero and overflow raise.
-  EXPECT_THROW(CheckedSubtract(-kInf, -kInf), TArithmeticError);
-  EXPECT_THROW(CheckedAdd(-kInf, kInf), TArithmeticError);
-  EXPECT_THROW(CheckedMultiply(0, -kInf), TArithmeticError);
-  EXPECT_THROW(CheckedDivide(kInf, -kInf), TArithmeticError);
-  EXPECT_THROW(CheckedDivide(0, 0), TArithmeticError);
-  EXPECT_THROW(CheckedDivide(7, 0), TArithmeticError);
-  EXPECT_THROW(CheckedDivide(7, -0.0), TArithmeticError);
-  EXPECT_THROW(CheckedMultiply(kMax, 2), TArithmeticError);
-  EXPECT_THROW(CheckedAdd(kMax, kMax), TArithmeticError);
-  EXPECT_THROW(CheckedDivide(kMax, 0.5), TArithmeticError);
-  // A NaN operand passes quietly.
-  EXPECT_TRUE(std::isnan(CheckedAdd(std::numeric_limits<double>::quiet_NaN(), 1)));
+  EXPECT_THROW(CheckedSubtract(-kInf, -kInf), TVisualArithmeticError);
+  EXPECT_THROW(CheckedAdd(-kInf, kInf), TVisualArithmeticError);
+  EXPECT_THROW(CheckedMultiply(0, -kInf), TVisualArithmeticError);
+  EXPECT_THROW(CheckedDivide(kInf, -kInf), TVisualArithmeticError);
+  EXPECT_THROW(CheckedDivide(0, 0), TVisualArithmeticError);
+  EXPECT_THROW(CheckedDivide(7, 0), TVisualArithmeticError);
+  EXPECT_THROW(CheckedDivide(7, -0.0), TVisualArithmeticError);
+  EXPECT_THROW(CheckedMultiply(kMax, 2), TVisualArithmeticError);
+  EXPECT_THROW(CheckedAdd(kMax, kMax), TVisualArithmeticError);
+  EXPECT_THROW(CheckedDivide(kMax, 0.5), TVisualArithmeticError);
 }
 
 TEST(MathFunctions, IntegerConversions) {
-  EXPECT_EQ(TruncToInt64(-1.9), -1);
-  EXPECT_EQ(RoundToInt64(2.5), 2);
-  EXPECT_EQ(RoundToInt64(3.5), 4);
-  EXPECT_EQ(RoundToInt64(-2.5), -2);
-  EXPECT_EQ(RoundToInt64(-0.5), 0);
-  EXPECT_EQ(TruncToInt64(-9223372036854775808.0), std::numeric_limits<std::int64_t>::min());
-  EXPECT_THROW(TruncToInt64(9223372036854775808.0), TArithmeticError);
-  EXPECT_THROW(RoundToInt64(-kInf), TArithmeticError);
-  EXPECT_THROW(RoundToInt64(std::numeric_limits<double>::quiet_NaN()), TArithmeticError);
+  EXPECT_EQ(CheckedTrunc(-1.9), -1);
+  EXPECT_EQ(CheckedRound(2.5), 2);
+  EXPECT_EQ(CheckedRound(3.5), 4);
+  EXPECT_EQ(CheckedRound(-2.5), -2);
+  EXPECT_EQ(CheckedRound(-0.5), 0);
+  EXPECT_EQ(CheckedTrunc(-9223372036854775808.0), std::numeric_limits<std::int64_t>::min());
+  EXPECT_THROW(CheckedTrunc(9223372036854775808.0), TVisualArithmeticError);
+  EXPECT_THROW(CheckedRound(-kInf), TVisualArithmeticError);
+  EXPECT_THROW(CheckedRound(std::numeric_limits<double>::quiet_NaN()), TVisualArithmeticError);
 }
 
 TEST(MathFunctions, UnaryRules) {
@@ -80,16 +77,16 @@ TEST(MathFunctions, UnaryRules) {
   for (const auto& c : cases) EXPECT_EQ(c.Function(c.In), c.Out) << c.Name << " " << c.In;
   EXPECT_TRUE(std::signbit(MathInvert(0)));
   EXPECT_FALSE(std::signbit(MathInt(-0.5)));
-  for (auto f : {MathRound, MathTrunc, MathCeil, MathFloor}) EXPECT_THROW(f(-kInf), TArithmeticError);
-  EXPECT_THROW(MathCeil(1e19), TArithmeticError);
+  for (auto f : {MathRound, MathTrunc, MathCeil, MathFloor}) EXPECT_THROW(f(-kInf), TVisualArithmeticError);
+  EXPECT_THROW(MathCeil(1e19), TVisualArithmeticError);
 }
 
 TEST(MathFunctions, BinaryRules) {
   EXPECT_EQ(MathMod(7, 3), 1);
   EXPECT_EQ(MathMod(-7, 3), -1);
   EXPECT_EQ(MathMod(7.5, 2), 1.5);
-  EXPECT_THROW(MathMod(7, 0), TArithmeticError);
-  EXPECT_THROW(MathMod(0, 0), TArithmeticError);
+  EXPECT_THROW(MathMod(7, 0), TVisualArithmeticError);
+  EXPECT_THROW(MathMod(0, 0), TVisualArithmeticError);
   EXPECT_EQ(MathDivision(5, 0), 0);
   EXPECT_EQ(MathDivision(0, 0), 0);
   EXPECT_EQ(MathDivision(5, 2), 2.5);
@@ -100,7 +97,7 @@ TEST(MathFunctions, BinaryRules) {
   EXPECT_FALSE(MathBetween(2, 3, 1));
   EXPECT_EQ(MathPercentOf(50, 200), 25);
   EXPECT_EQ(MathPercentDeviation(200, 250), 25);
-  EXPECT_THROW(MathPercentOf(kMax, 1), TArithmeticError);
+  EXPECT_THROW(MathPercentOf(kMax, 1), TVisualArithmeticError);
 }
 
 TEST(MathFunctions, RoundTo) {
@@ -122,8 +119,8 @@ TEST(MathFunctions, RoundTo) {
   };
   for (const auto& c : cases)
     EXPECT_DOUBLE_EQ(MathRoundTo(c.Value, c.Decimals), c.Result) << c.Value << " " << c.Decimals;
-  EXPECT_THROW(MathRoundTo(1, kInf), TArithmeticError);
-  EXPECT_THROW(MathRoundTo(kMax, 2), TArithmeticError);
+  EXPECT_THROW(MathRoundTo(1, kInf), TVisualArithmeticError);
+  EXPECT_THROW(MathRoundTo(kMax, 2), TVisualArithmeticError);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "zelq/core/TextHelpers.h"
 #include "zelq/core/ValueFile.h"
 #include "zelq/dimensions/Dimension.h"
+#include "zelq/dimensions/DimensionList.h"
 #include "zelq/dimensions/Item.h"
 #include "zelq/dimensions/ItemList.h"
 #include "zelq/formulas/Visual.h"
@@ -65,9 +66,10 @@ public:
   }
 
   std::string ItemText(std::int32_t iLevel, std::int32_t iItem, std::string_view iFormat) const override {
-    const auto dimensions = FTable.Dimensions();
-    if (iLevel < 0 || static_cast<std::size_t>(iLevel) >= dimensions.size() || !dimensions[iLevel]) return {};
-    const dimensions::TItem* item = dimensions[iLevel]->Items().FindItemNumber(iItem);
+    const auto& numbers = FTable.Storage().Dimensions();
+    if (iLevel < 0 || static_cast<std::size_t>(iLevel) >= numbers.size()) return {};
+    const dimensions::TDimension* dimension = FTable.DimensionList().FindNumber(numbers[iLevel]);
+    const dimensions::TItem* item = dimension ? dimension->Items().FindItemNumber(iItem) : nullptr;
     return item ? item->Format(iFormat, false) : std::string();
   }
 

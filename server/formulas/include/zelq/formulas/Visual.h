@@ -165,8 +165,10 @@ public:
   // The item's own values in the file. Plain: one String a slot. iVersion is the file's.
   virtual void LoadFile(core::TFileReader& iReader, std::int32_t iVersion);
   virtual void SaveFile(core::TFileWriter& iWriter) const;
-  // The file version that SaveFile needs (a kind that writes more than older files held
-  // asks for a newer one).
+  // The file version that SaveFile needs: a kind that writes more than older files held
+  // asks for a newer one and reads the addition only from files of that version (the
+  // storage file is version 11; 12 keeps the third input of Percent and PercentDeviation,
+  // tables::StorageFileNewestVersion).
   virtual std::int32_t FileVersion() const;
 
   TVisual* Visual() const { return FVisual; }

@@ -44,11 +44,13 @@ private:
 inline char16_t UpperUnit(char16_t iUnit) { return iUnit >= u'a' && iUnit <= u'z' ? iUnit - (u'a' - u'A') : iUnit; }
 
 // The part of the text at units [iFrom, iFrom + iCount), both inside the text.
-std::string UnitSlice(std::string_view iText, std::int64_t iFrom, std::int64_t iCount) {
-  if (IsASCII(iText))
-    return std::string(iText.substr(static_cast<std::size_t>(iFrom), static_cast<std::size_t>(iCount)));
+void UnitSlice(std::string_view iText, std::int64_t iFrom, std::int64_t iCount, std::string& oText) {
+  if (IsASCII(iText)) {
+    oText.assign(iText.substr(static_cast<std::size_t>(iFrom), static_cast<std::size_t>(iCount)));
+    return;
+  }
   const std::u16string units = base::UTF8ToUTF16(iText);
-  return base::UTF16ToUTF8(
+  oText = base::UTF16ToUTF8(
       std::u16string_view(units).substr(static_cast<std::size_t>(iFrom), static_cast<std::size_t>(iCount)));
 }
 
@@ -58,27 +60,46 @@ std::int64_t TextLength(std::string_view iText) {
   return IsASCII(iText) ? static_cast<std::int64_t>(iText.size()) : static_cast<std::int64_t>(base::UTF16Length(iText));
 }
 
-std::string TextCopy(std::string_view iText, std::int64_t iStart, std::int64_t iCount) {
+void TextCopy(std::string_view iText, std::int64_t iStart, std::int64_t iCount, std::string& oText) {
   const std::int64_t length = TextLength(iText);
   const std::int64_t start = std::clamp<std::int64_t>(iStart, 1, length + 1);
   const std::int64_t count = std::clamp<std::int64_t>(iCount, 0, length - start + 1);
-  if (count == 0) return {};
-  if (count == length) return std::string(iText);
-  return UnitSlice(iText, start - 1, count);
+  if (count == 0)
+    oText.clear();
+  else if (count == length)
+    oText.assign(iText);
+  else
+    UnitSlice(iText, start - 1, count, oText);
 }
 
-std::string TextDelete(std::string_view iText, std::int64_t iStart, std::int64_t iCount) {
+std::string TextCopy(std::string_view iText, std::int64_t iStart, std::int64_t iCount) {
+  std::string r;
+  TextCopy(iText, iStart, iCount, r);
+  return r;
+}
+
+void TextDelete(std::string_view iText, std::int64_t iStart, std::int64_t iCount, std::string& oText) {
   const std::int64_t length = TextLength(iText);
-  if (iStart < 1 || iStart > length || iCount <= 0) return std::string(iText);
+  if (iStart < 1 || iStart > length || iCount <= 0) {
+    oText.assign(iText);
+    return;
+  }
   const std::int64_t count = std::min(iCount, length - iStart + 1);
   if (IsASCII(iText)) {
-    std::string r(iText);
-    r.erase(static_cast<std::size_t>(iStart - 1), static_cast<std::size_t>(count));
-    return r;
+    const auto from = static_cast<std::size_t>(iStart - 1);
+    oText.assign(iText.substr(0, from));
+    oText.append(iText.substr(from + static_cast<std::size_t>(count)));
+    return;
   }
   std::u16string units = base::UTF8ToUTF16(iText);
   units.erase(static_cast<std::size_t>(iStart - 1), static_cast<std::size_t>(count));
-  return base::UTF16ToUTF8(units);
+  oText = base::UTF16ToUTF8(units);
+}
+
+std::string TextDelete(std::string_view iText, std::int64_t iStart, std::int64_t iCount) {
+  std::string r;
+  TextDelete(iText, iStart, iCount, r);
+  return r;
 }
 
 std::int64_t TextPos(std::string_view iPart, std::string_view iWhole) {

@@ -13,9 +13,12 @@ namespace zelq::formulas {
 // The code units from iStart on, at most iCount of them: a start below 1 counts as 1, one
 // beyond the end gives the empty text, a negative count none.
 std::string TextCopy(std::string_view iText, std::int64_t iStart, std::int64_t iCount);
+// The same into a text that keeps its capacity (iText must not be oText).
+void TextCopy(std::string_view iText, std::int64_t iStart, std::int64_t iCount, std::string& oText);
 // The text without at most iCount units from iStart on; unchanged for a start outside the
 // text or a count of 0 or below.
 std::string TextDelete(std::string_view iText, std::int64_t iStart, std::int64_t iCount);
+void TextDelete(std::string_view iText, std::int64_t iStart, std::int64_t iCount, std::string& oText);
 // Position of the first occurrence of iPart in iWhole (exact units), 0 when there is none or
 // either text is empty.
 std::int64_t TextPos(std::string_view iPart, std::string_view iWhole);

@@ -92,7 +92,10 @@ public:
     const std::int64_t start = CheckedRound(ValueToFloat(iInputs[1]));
     const std::int64_t count = CheckedRound(ValueToFloat(iInputs[2]));
     oResult.Kind = vvString;
-    oResult.String = Deleting ? TextDelete(FText, start, count) : TextCopy(FText, start, count);
+    if (Deleting)
+      TextDelete(FText, start, count, oResult.String);
+    else
+      TextCopy(FText, start, count, oResult.String);
   }
 
 private:

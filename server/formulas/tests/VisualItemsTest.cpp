@@ -314,6 +314,11 @@ TEST_F(VisualItems, ConversionDateAndSystemKinds) {
   EXPECT_EQ(Number("VarToFloat", {""}), 0);
   EXPECT_EQ(Text("VarToStr", {"#0.1"}), "0.1");
   EXPECT_EQ(Text("VarToStr", {""}), "");
+  // Numbers as texts: 15 significant digits, "." and an exponent without "+".
+  EXPECT_EQ(Text("VarToStr", {"#1e15"}), "1E15");
+  EXPECT_EQ(Text("VarToStr", {"#0.00000015"}), "1.5E-7");
+  EXPECT_EQ(Text("VarToStr", {"#123456789012345678"}), "1.23456789012346E17");
+  EXPECT_EQ(Text("Concat", {"#0.1", "#-2.5", "#100000000000000"}), "0.1-2.5100000000000000");
   EXPECT_EQ(Text("NumberChars", {"'A-12.50\xE2\x82\xAC"}), "1250");
   EXPECT_EQ(Text("NumberChars", {"#12.5"}), "125");
   EXPECT_EQ(Text("FormatFloat", {"'#,##0", "#1234567"}), "1,234,567");

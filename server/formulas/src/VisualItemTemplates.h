@@ -9,15 +9,18 @@
 
 namespace zelq::formulas {
 
+// ValueToFloat with the common case, a Double, inline: math items read numbers per record.
+inline double NumberOf(const TVisualValue& iValue) {
+  return iValue.Kind == vvDouble ? iValue.Double : ValueToFloat(iValue);
+}
+
 // A number of one input's number.
 template <const char* KindName, double (*Rule)(double)>
 class TVisualItemOfNumber final : public TVisualItem {
 public:
   TVisualItemOfNumber() : TVisualItem(1) {}
   std::string_view GetName() const override { return KindName; }
-  void Run(TVisualInputs& iInputs, TVisualValue& oResult) override {
-    oResult.SetDouble(Rule(ValueToFloat(iInputs[0])));
-  }
+  void Run(TVisualInputs& iInputs, TVisualValue& oResult) override { oResult.SetDouble(Rule(NumberOf(iInputs[0]))); }
 };
 
 // A number of two inputs' numbers.
@@ -27,8 +30,8 @@ public:
   TVisualItemOfNumbers() : TVisualItem(2) {}
   std::string_view GetName() const override { return KindName; }
   void Run(TVisualInputs& iInputs, TVisualValue& oResult) override {
-    const double left = ValueToFloat(iInputs[0]);
-    const double right = ValueToFloat(iInputs[1]);
+    const double left = NumberOf(iInputs[0]);
+    const double right = NumberOf(iInputs[1]);
     oResult.SetDouble(Rule(left, right));
   }
 };

@@ -51,7 +51,7 @@ public:
   TVisualItemSum() : TVisualItem(3) {}
   std::string_view GetName() const override { return "Sum"; }
   void Run(TVisualInputs& iInputs, TVisualValue& oResult) override {
-    const double a = ValueToFloat(iInputs[0]), b = ValueToFloat(iInputs[1]), c = ValueToFloat(iInputs[2]);
+    const double a = NumberOf(iInputs[0]), b = NumberOf(iInputs[1]), c = NumberOf(iInputs[2]);
     oResult.SetDouble(CheckedAdd(CheckedAdd(a, b), c));
   }
 };
@@ -61,7 +61,7 @@ public:
   TVisualItemBetween() : TVisualItem(3) {}
   std::string_view GetName() const override { return "Between"; }
   void Run(TVisualInputs& iInputs, TVisualValue& oResult) override {
-    const double value = ValueToFloat(iInputs[0]), lower = ValueToFloat(iInputs[1]), upper = ValueToFloat(iInputs[2]);
+    const double value = NumberOf(iInputs[0]), lower = NumberOf(iInputs[1]), upper = NumberOf(iInputs[2]);
     oResult.SetBoolean(MathBetween(value, lower, upper));
   }
 };
@@ -73,8 +73,8 @@ public:
   std::string_view GetName() const override { return "NullDiv"; }
   bool LazyInputs() const override { return true; }
   void Run(TVisualInputs& iInputs, TVisualValue& oResult) override {
-    const double divisor = ValueToFloat(iInputs[1]);
-    oResult.SetDouble(divisor == 0 ? ValueToFloat(iInputs[2]) : CheckedDivide(ValueToFloat(iInputs[0]), divisor));
+    const double divisor = NumberOf(iInputs[1]);
+    oResult.SetDouble(divisor == 0 ? NumberOf(iInputs[2]) : CheckedDivide(NumberOf(iInputs[0]), divisor));
   }
 };
 
@@ -110,12 +110,12 @@ class TVisualItemPercent final : public TVisualItemPercentBase {
 public:
   std::string_view GetName() const override { return "Percent"; }
   void Run(TVisualInputs& iInputs, TVisualValue& oResult) override {
-    const double value = ValueToFloat(iInputs[0]);
-    const double base = ValueToFloat(iInputs[SecondLinked() ? 1 : 2]);
+    const double value = NumberOf(iInputs[0]);
+    const double base = NumberOf(iInputs[SecondLinked() ? 1 : 2]);
     if (base != 0)
       oResult.SetDouble(MathPercentOf(value, base));
     else if (SecondLinked())
-      oResult.SetDouble(ValueToFloat(iInputs[2]));
+      oResult.SetDouble(NumberOf(iInputs[2]));
     else
       SetIntegerZero(oResult);
   }
@@ -125,8 +125,8 @@ class TVisualItemPercentDeviation final : public TVisualItemPercentBase {
 public:
   std::string_view GetName() const override { return "PercentDeviation"; }
   void Run(TVisualInputs& iInputs, TVisualValue& oResult) override {
-    const double base = ValueToFloat(iInputs[0]);
-    const double second = ValueToFloat(iInputs[1]), third = ValueToFloat(iInputs[2]);
+    const double base = NumberOf(iInputs[0]);
+    const double second = NumberOf(iInputs[1]), third = NumberOf(iInputs[2]);
     if (base != 0)
       oResult.SetDouble(MathPercentDeviation(base, SecondLinked() ? second : third));
     else if (SecondLinked())

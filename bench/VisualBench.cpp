@@ -34,23 +34,33 @@ using bench::Ms;
 namespace {
 
 bool MathBuilt() {
-  const auto* row = formulas::VisualKinds().FindNormalised("Multiplication");
-  return row && row->Factory && formulas::VisualKinds().FindNormalised("Subtraction")->Factory &&
-         formulas::VisualKinds().FindNormalised("Number")->Factory;
+  static const bool built = [] {
+    const auto& kinds = formulas::VisualKinds();
+    return kinds.FindNormalised("Multiplication")->Factory && kinds.FindNormalised("Subtraction")->Factory &&
+           kinds.FindNormalised("Number")->Factory;
+  }();
+  return built;
 }
 
 std::vector<std::string> VisualLines() {
   if (MathBuilt())
-    return {"GROUP=Total",   "ITEM=Multiplication", "ITEMID=r",        "ITEMINPUT=pq",   "ITEMINPUT=rest",
-            "ITEM=Multiplication", "ITEMID=pq",     "ITEMINPUT=p",     "ITEMINPUT=q",    "ITEM=Field",
-            "ITEMID=p",      "ITEMINPUT=Price",     "ITEM=Field",      "ITEMID=q",       "ITEMINPUT=Quantity",
-            "ITEM=Subtraction", "ITEMID=rest",      "ITEMINPUT=one",   "ITEMINPUT=d",    "ITEM=Number",
-            "ITEMID=one",    "ITEMINPUT=1",         "ITEM=Field",      "ITEMID=d",       "ITEMINPUT=Discount"};
-  return {"GROUP=Total", "ITEM=IfThenElse", "ITEMID=r",        "ITEMINPUT=c",        "ITEMINPUT=p",
-          "ITEMINPUT=d", "ITEM=Greater",    "ITEMID=c",        "ITEMINPUT=p2",       "ITEMINPUT=q",
-          "ITEM=Field",  "ITEMID=p",        "ITEMINPUT=Price", "ITEM=Field",         "ITEMID=p2",
-          "ITEMINPUT=Price", "ITEM=Field",  "ITEMID=q",        "ITEMINPUT=Quantity", "ITEM=Field",
-          "ITEMID=d",    "ITEMINPUT=Discount"};
+    return {"GROUP=Total",        "ITEM=Multiplication",
+            "ITEMID=r",           "ITEMINPUT=pq",
+            "ITEMINPUT=rest",     "ITEM=Multiplication",
+            "ITEMID=pq",          "ITEMINPUT=p",
+            "ITEMINPUT=q",        "ITEM=Field",
+            "ITEMID=p",           "ITEMINPUT=Price",
+            "ITEM=Field",         "ITEMID=q",
+            "ITEMINPUT=Quantity", "ITEM=Subtraction",
+            "ITEMID=rest",        "ITEMINPUT=one",
+            "ITEMINPUT=d",        "ITEM=Number",
+            "ITEMID=one",         "ITEMINPUT=1",
+            "ITEM=Field",         "ITEMID=d",
+            "ITEMINPUT=Discount"};
+  return {"GROUP=Total",        "ITEM=IfThenElse", "ITEMID=r",     "ITEMINPUT=c",       "ITEMINPUT=p", "ITEMINPUT=d",
+          "ITEM=Greater",       "ITEMID=c",        "ITEMINPUT=p2", "ITEMINPUT=q",       "ITEM=Field",  "ITEMID=p",
+          "ITEMINPUT=Price",    "ITEM=Field",      "ITEMID=p2",    "ITEMINPUT=Price",   "ITEM=Field",  "ITEMID=q",
+          "ITEMINPUT=Quantity", "ITEM=Field",      "ITEMID=d",     "ITEMINPUT=Discount"};
 }
 
 double Formula(double iPrice, double iQuantity, double iDiscount) {
@@ -74,10 +84,16 @@ std::vector<std::string> Items(const char* iDimension, const char* iPrefix, int 
 void Row(const char* iWhat, double iMs, double iPeerMs, const char* iPeer, double iTargetRatio, double iTargetMs) {
   const double ratio = iPeerMs > 0 ? iMs / iPeerMs : 0;
   const bool met = iTargetRatio > 0 ? ratio <= iTargetRatio : iMs <= iTargetMs;
+  char target[40] = "";
+  if (iTargetRatio > 0)
+    std::snprintf(target, sizeof target, "<= %.1f x", iTargetRatio);
+  else if (iTargetMs > 0)
+    std::snprintf(target, sizeof target, "<= %.0f ms", iTargetMs);
   std::printf("| %-52s | %8.0f ms | %8.0f ms | %-34s | %5.2f | %-12s | %s |\n", iWhat, iMs, iPeerMs, iPeer, ratio,
-              iTargetRatio > 0 ? ("<= " + std::to_string(iTargetRatio).substr(0, 3) + " x").c_str()
-                               : ("<= " + std::to_string(static_cast<int>(iTargetMs)) + " ms").c_str(),
-              met ? "met" : "MISSED");
+              target,
+              target[0] == 0 ? ""
+              : met          ? "met"
+                             : "MISSED");
 }
 
 int Wire(long iRecords) {
@@ -167,7 +183,8 @@ int InProcess(long iRecords) {
     auto dimension = std::make_unique<dimensions::TDimension>(database.get(), dimensions::dkDefault, 8192);
     dimension->SetName(names[d]);
     auto& inserted = dims.Insert(std::move(dimension));
-    for (int i = 0; i < sizes[d]; ++i) numbers[d].push_back(inserted.Items().NewItem("I" + std::to_string(i))->Number());
+    for (int i = 0; i < sizes[d]; ++i)
+      numbers[d].push_back(inserted.Items().NewItem("I" + std::to_string(i))->Number());
     sales.Storage().AddDimension(inserted.Number());
   }
   sales.Storage().CreateDoubles({"Price", "Quantity", "Discount", "Total"});
@@ -227,7 +244,7 @@ int InProcess(long iRecords) {
                 std::thread::hardware_concurrency());
   Row(what, all, floor, "hand-written loop, 1 thread", 0, 1000);
   std::snprintf(what, sizeof what, "the same recomputation on 1 thread, %ld records", count);
-  Row(what, one, floor, "hand-written loop, 1 thread", 0, 1e300);
+  Row(what, one, floor, "hand-written loop, 1 thread", 0, 0);
   return sink < 0 ? 2 : 0;
 }
 
@@ -236,8 +253,9 @@ int InProcess(long iRecords) {
 int main(int argc, char** argv) {
   const long wire = argc > 1 ? std::atol(argv[1]) : 1000000;
   const long inProcess = argc > 2 ? std::atol(argv[2]) : 10000000;
-  std::printf("Graph: %s\n\n", MathBuilt() ? "Total = Price x Quantity x (1 - Discount), 7 items"
-                                         : "math kinds not built: IfThenElse(Greater(Price, Quantity), Price, Discount)");
+  std::printf("Graph: %s\n\n", MathBuilt()
+                                   ? "Total = Price x Quantity x (1 - Discount), 7 items"
+                                   : "math kinds not built: IfThenElse(Greater(Price, Quantity), Price, Discount)");
   std::printf("| what | time | peer | peer is | ratio | target | |\n|---|---|---|---|---|---|---|\n");
   if (wire > 0 && Wire(wire) != 0) return 1;
   if (inProcess > 0) return InProcess(inProcess);

@@ -237,6 +237,7 @@ std::int32_t TVisualGroup::CompileItem(TVisualItem& iItem, std::int32_t iDepth) 
   FSlots.insert(FSlots.end(), roots.begin(), roots.end());
   const auto self = static_cast<std::int32_t>(FSteps.size());
   FSteps.push_back({&iItem, first, slots, lazy});
+  RefreshStep(FSteps.back());
   if (lazy) FSteps[static_cast<std::size_t>(first)].Inputs = self;
   return self;
 }
@@ -248,6 +249,10 @@ void TVisualGroup::RunSteps(std::int32_t iFrom, std::int32_t iTo) {
     const TStep& step = FSteps[static_cast<std::size_t>(pc)];
     if (!step.Item) {
       pc = step.Inputs - 1;  // over a lazy item's inputs, to the item
+      continue;
+    }
+    if (step.Double >= 0) {
+      FValues[static_cast<std::size_t>(pc)].SetDouble(FVisual.GetDouble(step.Double));
       continue;
     }
     inputs.FStep = pc;
@@ -268,13 +273,22 @@ void TVisualGroup::Run() {
   }
 }
 
+// The commonest item, a Field of a double, needs no call of its own: its step reads the
+// record itself, and follows the item's reference when the fields move.
+void TVisualGroup::RefreshStep(TStep& ioStep) {
+  const TVisualField* f = ioStep.Item ? ioStep.Item->FieldReference() : nullptr;
+  ioStep.Double = f && f->Kind == vkDouble && ioStep.Item->GetName() == "Field" ? f->Index : -1;
+}
+
 void TVisualGroup::MoveField(TVisualKind iKind, std::int32_t iOld, std::int32_t iNew) {
   MoveVisualField(FField, iKind, iOld, iNew);
   for (const auto& item : FItems) item->MoveField(iKind, iOld, iNew);
+  for (auto& step : FSteps) RefreshStep(step);
 }
 
 void TVisualGroup::DeleteField(TVisualKind iKind, std::int32_t iIndex) {
   for (const auto& item : FItems) item->DeleteField(iKind, iIndex);
+  for (auto& step : FSteps) RefreshStep(step);
 }
 
 void TVisualGroup::LoadTreeSum() {

@@ -92,7 +92,7 @@ public:
   std::string_view GetName() const override { return "IfThenElse"; }
   bool LazyInputs() const override { return true; }
   void Run(TVisualInputs& iInputs, TVisualValue& oResult) override {
-    oResult = iInputs[ValueToBoolean(iInputs[0]) ? 1 : 2];
+    oResult.Assign(iInputs[ValueToBoolean(iInputs[0]) ? 1 : 2]);
   }
 };
 

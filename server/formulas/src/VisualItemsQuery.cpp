@@ -44,7 +44,7 @@ public:
                               ? visual.Reference()->ItemText(FField.Index, visual.Items()[FField.Index], FField.Format)
                               : std::string());
         break;
-      case vkVariable: oResult = visual.GetVariables(FField.Index); break;
+      case vkVariable: oResult.Assign(visual.GetVariables(FField.Index)); break;
       default: oResult.SetNull();
     }
   }
@@ -78,7 +78,7 @@ public:
     switch (target.Kind) {
       case vkDouble: oResult.SetDouble(visual.GetDouble(target.Index)); break;
       case vkString: oResult.SetString(visual.GetString(target.Index)); break;
-      case vkVariable: oResult = visual.GetVariables(target.Index); break;
+      case vkVariable: oResult.Assign(visual.GetVariables(target.Index)); break;
       default: oResult.SetNull();
     }
   }

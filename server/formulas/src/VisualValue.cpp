@@ -14,7 +14,7 @@ double TextToVisualFloat(std::string_view iText) {
   return core::TryTextToFloat(iText, value) ? value : 0.0;
 }
 
-double ValueToFloat(const TVisualValue& iValue) {
+double ValueToFloatOfOther(const TVisualValue& iValue) {
   switch (iValue.Kind) {
     case vvDouble: return iValue.Double;
     case vvBoolean: return iValue.Boolean ? 1.0 : 0.0;

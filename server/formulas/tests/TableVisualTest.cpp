@@ -67,8 +67,8 @@ protected:
 };
 
 TEST_F(TableVisualTest, SettingAGraphRecomputesEveryRecordOnEveryThread) {
-  ASSERT_TRUE(Set({"GROUP=Y", "ITEM=Not", "ITEMID=n", "ITEMINPUT=x", "ITEM=Field", "ITEMID=x", "ITEMINPUT=X",
-                   "GROUP=S", "ITEM=Field", "ITEMINPUT=b"}));
+  ASSERT_TRUE(Set({"GROUP=Y", "ITEM=Not", "ITEMID=n", "ITEMINPUT=x", "ITEM=Field", "ITEMID=x", "ITEMINPUT=X", "GROUP=S",
+                   "ITEM=Field", "ITEMINPUT=b"}));
   ASSERT_TRUE(Storage().Visual()->RunsInParallel());
   int wrong = 0;
   EachRecord([&](int n, tables::TStorageRecord r) {

@@ -256,12 +256,14 @@ private:
   friend class TVisualInputs;
   struct TStep {
     TVisualItem* Item = nullptr;
-    std::int32_t First = 0;   // the first step of the item's subtree
-    std::int32_t Inputs = 0;  // its slots' steps in FSlots (-1 for an unconnected slot)
-    bool Lazy = false;        // computed only on demand (a lazy item's input)
+    std::int32_t First = 0;    // the first step of the item's subtree
+    std::int32_t Inputs = 0;   // its slots' steps in FSlots (-1 for an unconnected slot)
+    bool Lazy = false;         // the item computes its inputs on demand
+    std::int32_t Double = -1;  // a Field of a double field: read straight from the record
   };
   std::int32_t CompileItem(TVisualItem& iItem, std::int32_t iDepth);
   void RunSteps(std::int32_t iFrom, std::int32_t iTo);
+  static void RefreshStep(TStep& ioStep);
 
   TVisual& FVisual;
   std::string FInfos;

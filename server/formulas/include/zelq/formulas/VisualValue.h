@@ -70,11 +70,24 @@ struct TVisualValue {
     String.assign(iValue);
   }
   bool IsNull() const { return Kind == vvNull; }
+  // A copy that touches the text only when the value is one (the program's slots reuse
+  // their texts' capacity).
+  void Assign(const TVisualValue& iOther) {
+    Kind = iOther.Kind;
+    Boolean = iOther.Boolean;
+    Double = iOther.Double;
+    Integer = iOther.Integer;
+    if (Kind == vvString) String.assign(iOther.String);
+  }
 };
+
+double ValueToFloatOfOther(const TVisualValue& iValue);
 
 // Null 0; Double as is; Boolean 1 or 0; String the number it spells in the fixed format
 // (blanks around allowed, "." the decimal separator, an exponent allowed) or 0; others 0.
-double ValueToFloat(const TVisualValue& iValue);
+inline double ValueToFloat(const TVisualValue& iValue) {
+  return iValue.Kind == vvDouble ? iValue.Double : ValueToFloatOfOther(iValue);
+}
 // Null True; Double True only for exactly 1; Boolean as is; String trimmed and upper-cased
 // one of TRUE, T, YES, Y, ON, 1; others True.
 bool ValueToBoolean(const TVisualValue& iValue);

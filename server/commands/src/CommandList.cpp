@@ -23,8 +23,8 @@
 #include "ApiVisual.h"
 #include "zelq/commands/Script.h"
 #include "zelq/dimensions/DimensionList.h"
-#include "zelq/formulas/TableVisual.h"
 #include "zelq/formulas/LinkList.h"
+#include "zelq/formulas/TableVisual.h"
 #include "zelq/tables/TableList.h"
 
 namespace zelq::commands {

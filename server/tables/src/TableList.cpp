@@ -310,6 +310,12 @@ void TTableList::SetRecords(TCommand& iCommand) {
 void TTableList::ShowRecords(TCommand& iCommand) {
   OnTable(iCommand, ecRead, 1242, [&](TTable& t) { t.ShowRecords(iCommand); });
 }
+void TTableList::ImportTable(TCommand& iCommand) {
+  OnTable(iCommand, ecNone, 1213, [&](TTable& t) { t.ImportTable(iCommand); });
+}
+void TTableList::ExportTable(TCommand& iCommand) {
+  OnTable(iCommand, ecNone, 1212, [&](TTable& t) { t.ExportTable(iCommand); });
+}
 
 void TTableList::CreateSubtable(TCommand& iCommand) {
   OnSubtables(iCommand, ecWrite, 1227, [&](TSubtableList& s) { s.CreateSubtable(iCommand, true); });

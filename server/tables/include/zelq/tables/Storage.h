@@ -153,6 +153,12 @@ public:
   bool SetRecord(std::span<const std::int32_t> iItems, std::span<const TStorageDouble> iDoubles,
                  std::span<const TStorageString> iStrings, bool iAdd = false, TStorageValues* oOld = nullptr,
                  TStorageRecord* oRecord = nullptr);
+  // The rules of SetRecord on a record already found or appended (bulk writers that place
+  // their records themselves).
+  void SetRecordValues(TStorageRecord iRecord, bool iNew, std::span<const TStorageDouble> iDoubles,
+                       std::span<const TStorageString> iStrings, bool iAdd) {
+    ApplyRules(iRecord, iNew, iDoubles, iStrings, iAdd);
+  }
   TStorageRecord GetRecord(std::span<const std::int32_t> iItems) const;
   bool DeleteRecord(std::span<const std::int32_t> iItems);
   // Removes the records for which iRemove(chunk, offset) holds, in one pass.

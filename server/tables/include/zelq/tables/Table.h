@@ -90,6 +90,10 @@ public:
   void SetRecords(core::TCommand& iCommand);
   void ShowRecords(core::TCommand& iCommand);
 
+  // ---- import and export (TableImport.cpp, TableExport.cpp) ----
+  void ImportTable(core::TCommand& iCommand);
+  void ExportTable(core::TCommand& iCommand) const;
+
   // ---- files ----
   bool LoadFile(core::TCommand& iCommand);
   bool SaveFile(core::TCommand& iCommand, core::TDatabaseSave& iSave) const;

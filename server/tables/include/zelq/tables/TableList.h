@@ -56,6 +56,9 @@ public:
   void SetRecord(core::TCommand& iCommand);
   void SetRecords(core::TCommand& iCommand);
   void ShowRecords(core::TCommand& iCommand);
+  void ImportTable(core::TCommand& iCommand);
+  void ExportTable(core::TCommand& iCommand);
+  void CopyRecords(core::TCommand& iCommand);
   void CreateSubtable(core::TCommand& iCommand);
   void EditSubtable(core::TCommand& iCommand);
   void CopySubtable(core::TCommand& iCommand);

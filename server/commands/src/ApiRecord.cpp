@@ -5,7 +5,7 @@ namespace zelq::commands {
 
 ZELQ_PENDING_BODY(TApiChangeRecords)
 ZELQ_PENDING_BODY(TApiConsolidateRecords)
-ZELQ_PENDING_BODY(TApiCopyRecords)
+ZELQ_TABLE_BODY(TApiCopyRecords, CopyRecords)
 ZELQ_PENDING_BODY(TApiCreateRecords)
 ZELQ_PENDING_BODY(TApiDeleteRecords)
 ZELQ_PENDING_BODY(TApiRefreshRecords)

@@ -3,7 +3,8 @@
 // database in a temporary folder, beside DuckDB's read_csv of the same file in the same run
 // (node and the @duckdb/node-api that ../shared/bench/run.sh installs in /tmp/zelq-bench-node,
 // or $ZELQ_BENCH_NODE). Targets: the import at most DuckDB's time, the export at most twice
-// the import's. Prints one table; a target missed says MISSED.
+// the import's, COPY RECORDS of the 10M records into a table without Customer within 1 s.
+// Prints one table; a target missed says MISSED.
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "zelq/core/Database.h"
 #include "zelq/dimensions/DimensionList.h"
 #include "zelq/runtime/RuntimeContext.h"
+#include "zelq/runtime/User.h"
 #include "zelq/tables/TableList.h"
 
 namespace {
@@ -31,10 +33,13 @@ std::string Env(const char* iName, const char* iDefault) {
 }
 
 // A bare command on the database with the given lines; its first output line.
+std::shared_ptr<runtime::TUser> Sys;
+
 std::string Run(const std::shared_ptr<core::TDatabase>& iDatabase, const std::vector<std::string>& iLines,
                 void (*iWork)(tables::TTableList&, core::TCommand&), std::string* oStatistic = nullptr) {
   core::TCommand command(core::cfTCP);
   command.SetDatabase(iDatabase);
+  command.SetUser(Sys);
   for (const auto& l : iLines) command.Input().Add(l);
   iWork(*tables::TableListOf(*iDatabase), command);
   if (oStatistic)
@@ -86,6 +91,8 @@ int main() {
   runtime::TRuntimeContext context;
   dimensions::RegisterDimensionDatabasePart(context);
   tables::RegisterTableDatabasePart(context);
+  Sys = std::make_shared<runtime::TUser>(context.UserRightsLock());
+  Sys->IncludeOption(core::ioSys);
   const fs::path folder = fs::temp_directory_path() / ("zelq_import_bench_" + std::to_string(::getpid()));
   fs::create_directories(folder / "Files");
   // The records as a file of the database (a hard link where the file system allows one).
@@ -139,6 +146,16 @@ int main() {
   });
   Row("EXPORT TABLE of the records", exportMs, "IMPORT TABLE of them", importMs, 2 * importMs,
       first + ", " + statistic);
+
+  const std::vector<std::string> copy{"COPY RECORDS", "SOURCE=FACTS", "DESTINATION=LESS", "SUM=[Value].[Value]",
+                                      "SUM=[Quantity].[Quantity]"};
+  const double copyMs = bench::Best(runs, [&] {
+    list.Find("Less")->Storage().Clear();
+    statistic.clear();
+    first = Run(database, copy, [](tables::TTableList& l, core::TCommand& c) { l.CopyRecords(c); }, &statistic);
+  });
+  Row("COPY RECORDS into one dimension fewer", copyMs, "IMPORT TABLE of the source", importMs, 1000,
+      first + ", " + statistic + std::to_string(list.Find("Less")->Storage().Count()) + " records stored");
   fs::remove_all(folder);
   return 0;
 }

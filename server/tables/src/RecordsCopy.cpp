@@ -218,6 +218,10 @@ bool TRecordsCopy::Run() {
     const std::int32_t from = static_cast<std::int32_t>(static_cast<std::int64_t>(chunks) * p / parts);
     const std::int32_t to = static_cast<std::int32_t>(static_cast<std::int64_t>(chunks) * (p + 1) / parts);
     std::vector<std::int32_t> key(keyWidth);
+    std::size_t most = 0;
+    for (std::int32_t c = from; c < to; ++c) most += static_cast<std::size_t>(source.Chunk(c).Count);
+    part.Keys.reserve(most * keyWidth);
+    part.Doubles.reserve(most * doubles);
     for (std::int32_t c = from; c < to; ++c) {
       const TStorageChunk& chunk = source.Chunk(c);
       for (std::int32_t i = 0; i < chunk.Count; ++i) {

@@ -38,6 +38,7 @@ struct TTableImport::TBlock {
   const char* Begin = nullptr;
   const char* End = nullptr;
   std::int64_t FirstLine = 0;  // the number of the block's first line, counted from 1
+  std::int64_t Lines = 0;      // lines in the block
   std::int64_t Count = 0;      // records parsed (every line that was not skipped)
   std::vector<std::int32_t> Keys;
   std::vector<double> Doubles;
@@ -431,6 +432,11 @@ void TTableImport::ParseBlock(TBlock& ioBlock) {
   const std::int64_t last = MaxRecords > 0 ? static_cast<std::int64_t>(Headers) + MaxRecords : INT64_MAX;
   std::int64_t line = ioBlock.FirstLine;
   const std::string noFile;
+  // Room for every line at once: the arrays never grow by copying.
+  const auto lines = static_cast<std::size_t>(ioBlock.Lines);
+  ioBlock.Keys.reserve(lines * width);
+  ioBlock.Doubles.reserve(lines * doubles);
+  ioBlock.Strings.reserve(lines * strings);
   for (const char* p = ioBlock.Begin; p < ioBlock.End && line <= last; ++line) {
     const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(ioBlock.End - p)));
     const char* stop = lf ? lf : ioBlock.End;
@@ -532,10 +538,13 @@ bool TTableImport::ImportFile(TCommand& iCommand, const std::string& iPath, bool
       const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(blocks[b].End - p));
       p = lf ? static_cast<const char*>(lf) + 1 : blocks[b].End;
     }
-    blocks[b].FirstLine = lines;  // the count, for now
+    blocks[b].Lines = lines;
   });
   std::int64_t first = 1;
-  for (auto& block : blocks) std::swap(first, block.FirstLine), first += block.FirstLine;
+  for (auto& block : blocks) {
+    block.FirstLine = first;
+    first += block.Lines;
+  }
   RunParallel(static_cast<std::int32_t>(blocks.size()), [&](std::int32_t b) { ParseBlock(blocks[b]); });
 
   // The lines the workers left, on this thread in file order; the first failure cuts the file there.

@@ -11,6 +11,7 @@
 #include "zelq/core/Database.h"
 #include "zelq/dimensions/DimensionList.h"
 #include "zelq/runtime/RuntimeContext.h"
+#include "../src/TableWork.h"
 #include "zelq/tables/TableList.h"
 
 namespace zelq::tables {
@@ -200,6 +201,66 @@ TEST_F(TableImportTest, RecordsBeyondTheStoredOnesAreAppendedAndOthersPlaced) {
   ASSERT_TRUE(Import(3).ImportFile(FCommand, path, true)) << Lines(FCommand);
   StoreExpected(lines);
   ExpectSameStores();
+}
+
+}  // namespace
+}  // namespace zelq::tables
+
+namespace zelq::tables {
+namespace {
+
+// Runs stored in key order equal the records stored one by one in file order, whether the
+// keys pack into a code (narrow item ranges) or not (three dimensions of 30 bits each), into
+// an empty store or one that holds records already.
+TEST(StoreRunsInKeyOrder, EqualsStoringOneByOneInFileOrder) {
+  for (const std::int32_t range : {50, 1 << 30}) {
+    for (const bool prefilled : {false, true}) {
+      std::mt19937 random(static_cast<unsigned>(range) + prefilled);
+      TTableStorage ordered, oneByOne;
+      for (TTableStorage* s : {&ordered, &oneByOne}) {
+        for (std::int32_t d = 0; d < 3; ++d) s->AddDimension(100 + d);
+        s->AddDouble("Set", ruSet);
+        s->AddDouble("Sum", ruSum);
+        s->AddString("Text", ruSet);
+      }
+      auto draw = [&] { return static_cast<std::int32_t>(random() % static_cast<unsigned>(range)); };
+      if (prefilled)
+        for (int i = 0; i < 500; ++i) {
+          const std::vector<std::int32_t> key{draw(), draw(), draw()};
+          const std::vector<TStorageDouble> values{{0, 1.0}, {1, 1.0}};
+          for (TTableStorage* s : {&ordered, &oneByOne}) s->SetTableRecord(key, values, {});
+        }
+      std::vector<std::vector<std::int32_t>> keys(3);
+      std::vector<std::vector<double>> doubles(3);
+      std::vector<std::vector<std::string>> strings(3);
+      for (int run = 0; run < 3; ++run)
+        for (int i = 0; i < 3000; ++i) {
+          // Few distinct keys, so that many repeat within and across runs.
+          const std::vector<std::int32_t> key{draw() % 7 * (range / 8), draw(), draw() % 5 * (range / 8)};
+          keys[run].insert(keys[run].end(), key.begin(), key.end());
+          doubles[run].push_back(run * 10000 + i);
+          doubles[run].push_back(1.0);
+          strings[run].push_back("t" + std::to_string(run * 10000 + i));
+          const std::vector<TStorageDouble> values{{0, doubles[run][doubles[run].size() - 2]}, {1, 1.0}};
+          const std::vector<TStorageString> texts{{0, strings[run].back()}};
+          oneByOne.SetTableRecord(key, values, texts);
+        }
+      std::vector<TRecordRun> runs;
+      for (int run = 0; run < 3; ++run)
+        runs.push_back(TRecordRun{3000, keys[run].data(), doubles[run].data(), strings[run].data()});
+      StoreRunsInKeyOrder(ordered, runs, {0, 1}, {0}, false, 3);
+      ASSERT_EQ(ordered.Count(), oneByOne.Count());
+      for (std::int32_t c = 0; c < oneByOne.ChunksCount(); ++c)
+        for (std::int32_t i = 0; i < oneByOne.Chunk(c).Count; ++i) {
+          const std::int32_t* k = oneByOne.Chunk(c).Key(i, 3);
+          const TStorageRecord r = ordered.GetRecord(std::span<const std::int32_t>(k, 3));
+          ASSERT_TRUE(r);
+          EXPECT_EQ(ordered.DoubleValue(r, 0), oneByOne.Chunk(c).Doubles[0][i]);
+          EXPECT_EQ(ordered.DoubleValue(r, 1), oneByOne.Chunk(c).Doubles[1][i]);
+          EXPECT_EQ(ordered.StringValue(r, 0), oneByOne.Chunk(c).Strings[0][i]);
+        }
+    }
+  }
 }
 
 }  // namespace

@@ -168,6 +168,10 @@ public:
   // Appends a record after every stored one (loading a file, whose order is checked by
   // the caller): its key must be greater than the last. Values start at 0.0 / empty.
   TStorageRecord AppendRecord(std::span<const std::int32_t> iItems);
+  // Moves every record of a store of the same dimensions and fields after the stored ones
+  // (stores built in parts at once, each part's keys above the one before); iOther is left
+  // empty.
+  void AppendStorage(TStorage&& iOther);
 
   // Values of a found record.
   double DoubleValue(TStorageRecord iRecord, std::int32_t iField) const {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -49,10 +50,46 @@ struct TTableImport::TBlock {
   std::vector<std::string_view> DeferredTexts;
 };
 
+// The item numbers a worker found for the short texts of one dimension column: what a text
+// turns into does not change while the workers run (nothing is created then), and most
+// columns repeat a few names, so most lines skip the name index.
+class TItemCache {
+public:
+  static constexpr std::size_t Size = 8192;
+  TItemCache() : FEntries(Size) {}
+  // -1 when not cached.
+  std::int32_t Find(std::string_view iText) const {
+    if (iText.size() >= sizeof(TEntry::Text)) return -1;
+    const TEntry& e = FEntries[Slot(iText)];
+    return e.Size == iText.size() && std::memcmp(e.Text, iText.data(), iText.size()) == 0 ? e.Number : -1;
+  }
+  void Add(std::string_view iText, std::int32_t iNumber) {
+    if (iText.size() >= sizeof(TEntry::Text)) return;
+    TEntry& e = FEntries[Slot(iText)];
+    std::memcpy(e.Text, iText.data(), iText.size());
+    e.Size = static_cast<std::uint8_t>(iText.size());
+    e.Number = iNumber;
+  }
+
+private:
+  struct TEntry {
+    char Text[15];
+    std::uint8_t Size = 0xFF;
+    std::int32_t Number = -1;
+  };
+  static std::size_t Slot(std::string_view iText) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (char c : iText) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return static_cast<std::size_t>(h ^ (h >> 29)) & (Size - 1);
+  }
+  std::vector<TEntry> FEntries;
+};
+
 struct TTableImport::TScratch {
   core::TStringArray Owned;
   std::vector<std::string_view> Parts;
   std::string Text;
+  std::vector<TItemCache> Items;  // one a table dimension (workers only)
 };
 
 namespace {
@@ -257,6 +294,20 @@ bool TTableImport::AddReplace(TCommand& iCommand, std::string_view iValue) {
 // ---- one line ----
 
 bool TTableImport::ParseNumber(std::string iText, double& oValue) const {
+  // The plain form (digits, one sign in front, "." and an exponent) read in place.
+  if (!ThousandSeparator && DecimalSeparator == '.' && Round < 0 && !iText.empty() && iText.back() != '-') {
+    bool plain = true;
+    for (char c : iText) plain = plain && ((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E');
+    double value = 0.0;
+    const char* end = iText.data() + iText.size();
+    if (plain) {
+      const auto [at, ec] = std::from_chars(iText.data(), end, value, std::chars_format::general);
+      if (ec == std::errc() && at == end) {
+        oValue = value;
+        return true;
+      }
+    }
+  }
   if (ThousandSeparator) iText.erase(std::remove(iText.begin(), iText.end(), ThousandSeparator), iText.end());
   std::string_view t = TrimView(iText);
   std::string text = t.empty() ? std::string("0") : std::string(t);
@@ -391,7 +442,20 @@ TTableImport::TLineResult TTableImport::ParseLine(TCommand* iCommand, const std:
     } else if (mapping.Dimension == FixedColumn) {
       text = mapping.Fixed;
     } else {
-      text = FReplaces[d].Replace(StripOneBracketPair(parts[static_cast<std::size_t>(mapping.Dimension)]));
+      const std::string_view part = parts[static_cast<std::size_t>(mapping.Dimension)];
+      if (!iCommand) {
+        if (ioScratch.Items.size() != FDimensions.size()) ioScratch.Items.resize(FDimensions.size());
+        if (const std::int32_t number = ioScratch.Items[d].Find(part); number >= 0) {
+          oKey[d] = number;
+          continue;
+        }
+      }
+      text = FReplaces[d].Replace(StripOneBracketPair(part));
+      if (!iCommand) {
+        if (!ParseItem(nullptr, iFile, d, std::move(text), iLineNumber, oKey[d])) return lrDefer;
+        ioScratch.Items[d].Add(part, oKey[d]);
+        continue;
+      }
     }
     if (!ParseItem(iCommand, iFile, d, std::move(text), iLineNumber, oKey[d])) {
       if (!iCommand) return lrDefer;

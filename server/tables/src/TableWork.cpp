@@ -162,6 +162,55 @@ private:
   std::vector<std::int32_t> FPreviousKey;
 };
 
+// One part of an empty store built from records in key order (equal keys adjacent):
+// iRecord(i) gives the run and index of the i-th. Returns the records made.
+template <class F>
+std::int64_t BuildPart(const TTableStorage& iShape, TStorage& oPart, const std::vector<std::int32_t>& iDoubleIndexes,
+                       const std::vector<std::int32_t>& iStringIndexes, bool iAdd, std::size_t iCount, F&& iRecord) {
+  const std::size_t width = iShape.Dimensions().size();
+  for (std::int32_t d : iShape.Dimensions()) oPart.AddDimension(d);
+  for (const auto& f : iShape.Doubles()) oPart.AddDouble(f.Name, f.Rule, f.IsGroup);
+  for (const auto& f : iShape.Strings()) oPart.AddString(f.Name, f.Rule, f.IsGroup);
+  TRecordValues values(iDoubleIndexes, iStringIndexes);
+  TStorageRecord record;
+  const std::int32_t* previous = nullptr;
+  std::int64_t created = 0;
+  for (std::size_t i = 0; i < iCount; ++i) {
+    const auto [run, index] = iRecord(i);
+    const std::int32_t* key = run->Keys + index * width;
+    values.Take(*run, index);
+    const bool same = previous && CompareKey(previous, key, width) == 0;
+    if (!same) {
+      record = oPart.AppendRecord(std::span<const std::int32_t>(key, width));
+      ++created;
+    }
+    oPart.SetRecordValues(record, !same, values.Doubles, values.Strings, iAdd);
+    previous = key;
+  }
+  return created;
+}
+
+// The parts joined into the empty store, then the rest of the storing sequence for records
+// that were all new (nothing was stored before them).
+std::int64_t JoinParts(TTableStorage& ioStorage, std::vector<TStorage>& ioParts, const std::vector<std::int64_t>& iCreated) {
+  const std::size_t width = ioStorage.Dimensions().size();
+  for (auto& part : ioParts) ioStorage.AppendStorage(std::move(part));
+  const bool hasSourceLinks = ioStorage.Hooks().HasSourceLinks(ioStorage);
+  TStorageValues zeros;
+  zeros.Doubles.assign(static_cast<std::size_t>(ioStorage.DoublesCount()), 0.0);
+  zeros.Strings.assign(static_cast<std::size_t>(ioStorage.StringsCount()), std::string());
+  std::vector<std::int32_t> key(width);
+  for (std::int32_t c = 0; c < ioStorage.ChunksCount(); ++c)
+    for (std::int32_t i = 0; i < ioStorage.Chunk(c).Count; ++i) {
+      const std::int32_t* k = ioStorage.Chunk(c).Key(i, width);
+      key.assign(k, k + width);
+      ioStorage.AfterSetTableRecord(nullptr, key, hasSourceLinks ? &zeros : nullptr, TStorageRecord{c, i}, true);
+    }
+  std::int64_t n = 0;
+  for (std::int64_t c : iCreated) n += c;
+  return n;
+}
+
 // The records sorted as a whole: spread into buckets by the high bits of their codes (in
 // parallel, keeping file order), then bucket ranges of about equal size sorted each on a
 // thread of its own. An empty store is built the same way, one part a thread, and the parts
@@ -242,42 +291,14 @@ std::int64_t StoreCoded(TTableStorage& ioStorage, const std::vector<TRecordRun>&
     // Bucket by bucket: each is a run of whole codes.
     std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(from), sorted.begin() + static_cast<std::ptrdiff_t>(to));
     if (!build) return;
-    TStorage& part = built[static_cast<std::size_t>(p)];
-    for (std::int32_t d : ioStorage.Dimensions()) part.AddDimension(d);
-    for (const auto& f : ioStorage.Doubles()) part.AddDouble(f.Name, f.Rule, f.IsGroup);
-    for (const auto& f : ioStorage.Strings()) part.AddString(f.Name, f.Rule, f.IsGroup);
-    TRecordValues values(iDoubleIndexes, iStringIndexes);
-    TStorageRecord record;
-    for (std::size_t i = from; i < to; ++i) {
-      const TCodedRecord& c = sorted[i];
-      const TRecordRun& run = iRuns[c.Run];
-      values.Take(run, c.Index);
-      const bool same = i > from && sorted[i - 1].Code == c.Code;
-      if (!same) {
-        record = part.AppendRecord(std::span<const std::int32_t>(run.Keys + c.Index * width, width));
-        ++created[static_cast<std::size_t>(p)];
-      }
-      part.SetRecordValues(record, !same, values.Doubles, values.Strings, iAdd);
-    }
+    created[static_cast<std::size_t>(p)] =
+        BuildPart(ioStorage, built[static_cast<std::size_t>(p)], iDoubleIndexes, iStringIndexes, iAdd, to - from,
+                  [&](std::size_t i) {
+                    const TCodedRecord& c = sorted[from + i];
+                    return std::pair<const TRecordRun*, std::size_t>{&iRuns[c.Run], c.Index};
+                  });
   });
-  if (build) {
-    for (auto& part : built) ioStorage.AppendStorage(std::move(part));
-    // The rest of the sequence for records that were all new (nothing stored before them).
-    const bool hasSourceLinks = ioStorage.Hooks().HasSourceLinks(ioStorage);
-    TStorageValues zeros;
-    zeros.Doubles.assign(static_cast<std::size_t>(ioStorage.DoublesCount()), 0.0);
-    zeros.Strings.assign(static_cast<std::size_t>(ioStorage.StringsCount()), std::string());
-    std::vector<std::int32_t> key(width);
-    for (std::int32_t c = 0; c < ioStorage.ChunksCount(); ++c)
-      for (std::int32_t i = 0; i < ioStorage.Chunk(c).Count; ++i) {
-        const std::int32_t* k = ioStorage.Chunk(c).Key(i, width);
-        key.assign(k, k + width);
-        ioStorage.AfterSetTableRecord(nullptr, key, hasSourceLinks ? &zeros : nullptr, TStorageRecord{c, i}, true);
-      }
-    std::int64_t n = 0;
-    for (std::int64_t c : created) n += c;
-    return n;
-  }
+  if (build) return JoinParts(ioStorage, built, created);
   TOrderedWriter writer(ioStorage, iAdd);
   TRecordValues values(iDoubleIndexes, iStringIndexes);
   std::int64_t n = 0;
@@ -327,6 +348,34 @@ std::int64_t StoreRunsInKeyOrder(TTableStorage& ioStorage, const std::vector<TRe
   std::int64_t total = 0;
   for (const auto& run : iRuns) total += run.Count;
   if (total == 0) return 0;
+
+  // Runs already in key order (a copy's grouped records mostly are) need no sort; an empty
+  // store is then built one run a thread when no key spans two runs.
+  std::vector<char> ascending(iRuns.size(), 1);
+  RunParallel(runCount, [&](std::int32_t r) {
+    const TRecordRun& run = iRuns[static_cast<std::size_t>(r)];
+    for (std::int64_t i = 1; i < run.Count && ascending[static_cast<std::size_t>(r)]; ++i)
+      ascending[static_cast<std::size_t>(r)] = CompareKey(run.Keys + (i - 1) * width, run.Keys + i * width, width) <= 0;
+  });
+  bool inOrder = std::all_of(ascending.begin(), ascending.end(), [](char a) { return a != 0; });
+  const std::int32_t* last = nullptr;
+  for (const auto& run : iRuns) {
+    if (run.Count == 0 || !inOrder) continue;
+    if (last && CompareKey(last, run.Keys, width) >= 0) inOrder = false;
+    last = run.Keys + (run.Count - 1) * width;
+  }
+  if (inOrder && ioStorage.Count() == 0) {
+    std::vector<TStorage> built(iRuns.size());
+    std::vector<std::int64_t> created(iRuns.size(), 0);
+    RunParallel(runCount, [&](std::int32_t r) {
+      const TRecordRun& run = iRuns[static_cast<std::size_t>(r)];
+      created[static_cast<std::size_t>(r)] =
+          BuildPart(ioStorage, built[static_cast<std::size_t>(r)], iDoubleIndexes, iStringIndexes, iAdd,
+                    static_cast<std::size_t>(run.Count),
+                    [&](std::size_t i) { return std::pair<const TRecordRun*, std::size_t>{&run, i}; });
+    });
+    return JoinParts(ioStorage, built, created);
+  }
   if (bits <= 64 && total < (std::int64_t{1} << 32))
     return StoreCoded(ioStorage, iRuns, iDoubleIndexes, iStringIndexes, iAdd, iThreads, low, shifts, bits);
 

@@ -152,7 +152,8 @@ int main() {
   const double copyMs = bench::Best(runs, [&] {
     list.Find("Less")->Storage().Clear();
     statistic.clear();
-    first = Run(database, copy, [](tables::TTableList& l, core::TCommand& c) { l.CopyRecords(c); }, &statistic);
+    first = Run(
+        database, copy, [](tables::TTableList& l, core::TCommand& c) { l.CopyRecords(c); }, &statistic);
   });
   Row("COPY RECORDS into one dimension fewer", copyMs, "IMPORT TABLE of the source", importMs, 1000,
       first + ", " + statistic + std::to_string(list.Find("Less")->Storage().Count()) + " records stored");

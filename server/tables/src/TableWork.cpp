@@ -123,7 +123,9 @@ struct TRecordValues {
 class TOrderedWriter {
 public:
   TOrderedWriter(TTableStorage& ioStorage, bool iAdd)
-      : FStorage(ioStorage), FWidth(ioStorage.Dimensions().size()), FAdd(iAdd),
+      : FStorage(ioStorage),
+        FWidth(ioStorage.Dimensions().size()),
+        FAdd(iAdd),
         FHasSourceLinks(ioStorage.Hooks().HasSourceLinks(ioStorage)) {}
   bool Store(const std::int32_t* iKey, const TRecordValues& iValues) {
     const std::span<const std::int32_t> items(iKey, FWidth);
@@ -139,8 +141,8 @@ public:
       FStorage.SetRecordValues(record, true, iValues.Doubles, iValues.Strings, FAdd);
       isNew = true;
     } else {
-      isNew = FStorage.SetRecord(items, iValues.Doubles, iValues.Strings, FAdd, FHasSourceLinks ? &FOld : nullptr,
-                                 &record);
+      isNew =
+          FStorage.SetRecord(items, iValues.Doubles, iValues.Strings, FAdd, FHasSourceLinks ? &FOld : nullptr, &record);
     }
     FStorage.AfterSetTableRecord(nullptr, items, FHasSourceLinks ? &FOld : nullptr, record, isNew);
     FPrevious = record;
@@ -192,7 +194,8 @@ std::int64_t BuildPart(const TTableStorage& iShape, TStorage& oPart, const std::
 
 // The parts joined into the empty store, then the rest of the storing sequence for records
 // that were all new (nothing was stored before them).
-std::int64_t JoinParts(TTableStorage& ioStorage, std::vector<TStorage>& ioParts, const std::vector<std::int64_t>& iCreated) {
+std::int64_t JoinParts(TTableStorage& ioStorage, std::vector<TStorage>& ioParts,
+                       const std::vector<std::int64_t>& iCreated) {
   const std::size_t width = ioStorage.Dimensions().size();
   for (auto& part : ioParts) ioStorage.AppendStorage(std::move(part));
   const bool hasSourceLinks = ioStorage.Hooks().HasSourceLinks(ioStorage);
@@ -239,11 +242,13 @@ std::int64_t StoreCoded(TTableStorage& ioStorage, const std::vector<TRecordRun>&
   const int bucketBits = std::min(iBits, 12);
   const int bucketShift = iBits - bucketBits;
   const std::size_t buckets = std::size_t{1} << bucketBits;
-  const std::int32_t slices = std::max(1, std::min<std::int32_t>(iThreads, static_cast<std::int32_t>(total / 65536) + 1));
+  const std::int32_t slices =
+      std::max(1, std::min<std::int32_t>(iThreads, static_cast<std::int32_t>(total / 65536) + 1));
   std::vector<std::vector<std::size_t>> counts(static_cast<std::size_t>(slices), std::vector<std::size_t>(buckets, 0));
   auto sliceRange = [&](std::int32_t iSlice) {
-    return std::pair<std::size_t, std::size_t>{total * static_cast<std::size_t>(iSlice) / static_cast<std::size_t>(slices),
-                                               total * static_cast<std::size_t>(iSlice + 1) / static_cast<std::size_t>(slices)};
+    return std::pair<std::size_t, std::size_t>{
+        total * static_cast<std::size_t>(iSlice) / static_cast<std::size_t>(slices),
+        total * static_cast<std::size_t>(iSlice + 1) / static_cast<std::size_t>(slices)};
   };
   RunParallel(slices, [&](std::int32_t t) {
     const auto [from, to] = sliceRange(t);
@@ -342,8 +347,7 @@ std::int64_t StoreRunsInKeyOrder(TTableStorage& ioStorage, const std::vector<TRe
       high = std::max(high, maxima[r][d]);
     }
     shifts[d] = bits;
-    if (high >= low[d])
-      bits += std::bit_width(static_cast<std::uint64_t>(static_cast<std::int64_t>(high) - low[d]));
+    if (high >= low[d]) bits += std::bit_width(static_cast<std::uint64_t>(static_cast<std::int64_t>(high) - low[d]));
   }
   std::int64_t total = 0;
   for (const auto& run : iRuns) total += run.Count;
@@ -371,8 +375,9 @@ std::int64_t StoreRunsInKeyOrder(TTableStorage& ioStorage, const std::vector<TRe
       const TRecordRun& run = iRuns[static_cast<std::size_t>(r)];
       created[static_cast<std::size_t>(r)] =
           BuildPart(ioStorage, built[static_cast<std::size_t>(r)], iDoubleIndexes, iStringIndexes, iAdd,
-                    static_cast<std::size_t>(run.Count),
-                    [&](std::size_t i) { return std::pair<const TRecordRun*, std::size_t>{&run, i}; });
+                    static_cast<std::size_t>(run.Count), [&](std::size_t i) {
+                      return std::pair<const TRecordRun*, std::size_t>{&run, i};
+                    });
     });
     return JoinParts(ioStorage, built, created);
   }

@@ -7,11 +7,11 @@
 #include <map>
 #include <random>
 
+#include "../src/TableWork.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/dimensions/DimensionList.h"
 #include "zelq/runtime/RuntimeContext.h"
-#include "../src/TableWork.h"
 #include "zelq/tables/TableList.h"
 
 namespace zelq::tables {

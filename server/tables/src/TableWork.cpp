@@ -198,6 +198,9 @@ std::int64_t JoinParts(TTableStorage& ioStorage, std::vector<TStorage>& ioParts,
                        const std::vector<std::int64_t>& iCreated) {
   const std::size_t width = ioStorage.Dimensions().size();
   for (auto& part : ioParts) ioStorage.AppendStorage(std::move(part));
+  std::int64_t n = 0;
+  for (std::int64_t c : iCreated) n += c;
+  if (!ioStorage.HasHooks()) return n;
   const bool hasSourceLinks = ioStorage.Hooks().HasSourceLinks(ioStorage);
   TStorageValues zeros;
   zeros.Doubles.assign(static_cast<std::size_t>(ioStorage.DoublesCount()), 0.0);
@@ -209,8 +212,6 @@ std::int64_t JoinParts(TTableStorage& ioStorage, std::vector<TStorage>& ioParts,
       key.assign(k, k + width);
       ioStorage.AfterSetTableRecord(nullptr, key, hasSourceLinks ? &zeros : nullptr, TStorageRecord{c, i}, true);
     }
-  std::int64_t n = 0;
-  for (std::int64_t c : iCreated) n += c;
   return n;
 }
 

@@ -5,7 +5,7 @@ namespace zelq::commands {
 
 ZELQ_TABLE_BODY(TApiChangeRecords, ChangeRecords)
 ZELQ_PENDING_BODY(TApiConsolidateRecords)
-ZELQ_PENDING_BODY(TApiCopyRecords)
+ZELQ_TABLE_BODY(TApiCopyRecords, CopyRecords)
 ZELQ_TABLE_BODY(TApiCreateRecords, CreateRecords)
 ZELQ_TABLE_BODY(TApiDeleteRecords, DeleteRecords)
 ZELQ_TABLE_BODY(TApiRefreshRecords, RefreshRecords)

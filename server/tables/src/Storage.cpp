@@ -479,6 +479,15 @@ TStorageRecord TStorage::AppendRecord(std::span<const std::int32_t> iItems) {
   return TStorageRecord{ChunksCount() - 1, chunk.Count++};
 }
 
+void TStorage::AppendStorage(TStorage&& iOther) {
+  assert(iOther.FDimensions == FDimensions && iOther.DoublesCount() == DoublesCount() &&
+         iOther.StringsCount() == StringsCount());
+  for (auto& chunk : iOther.FChunks) FChunks.push_back(std::move(chunk));
+  FFirstKeys.insert(FFirstKeys.end(), iOther.FFirstKeys.begin(), iOther.FFirstKeys.end());
+  FCount += iOther.FCount;
+  iOther.Clear();
+}
+
 void TStorage::SetDerivationCount(TStorageRecord iRecord, std::int64_t iCount) {
   TStorageChunk& chunk = *FChunks[iRecord.Chunk];
   if (chunk.Derivations.empty()) {

@@ -340,6 +340,12 @@ void TTableList::ChangeRecords(TCommand& iCommand) {
     if (!t.CheckDerivation(iCommand)) t.ChangeRecords(iCommand);
   });
 }
+void TTableList::ImportTable(TCommand& iCommand) {
+  OnTable(iCommand, ecNone, 1213, [&](TTable& t) { t.ImportTable(iCommand); });
+}
+void TTableList::ExportTable(TCommand& iCommand) {
+  OnTable(iCommand, ecNone, 1212, [&](TTable& t) { t.ExportTable(iCommand); });
+}
 
 void TTableList::CreateSubtable(TCommand& iCommand) {
   OnSubtables(iCommand, ecWrite, 1227, [&](TSubtableList& s) { s.CreateSubtable(iCommand, true); });

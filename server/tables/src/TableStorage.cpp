@@ -42,6 +42,8 @@ TTableStorage::TTableStorage(TTableStorageHooks* iHooks) : FHooks(iHooks ? iHook
 
 void TTableStorage::SetHooks(TTableStorageHooks* iHooks) { FHooks = iHooks ? iHooks : &NoHooks(); }
 
+bool TTableStorage::HasHooks() const { return FHooks != &NoHooks(); }
+
 bool TTableStorage::SetTableRecord(std::span<const std::int32_t> iItems, std::span<const TStorageDouble> iDoubles,
                                    std::span<const TStorageString> iStrings, bool iAdd, const void* iLink) {
   TStorageValues old;

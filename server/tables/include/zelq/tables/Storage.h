@@ -153,6 +153,12 @@ public:
   bool SetRecord(std::span<const std::int32_t> iItems, std::span<const TStorageDouble> iDoubles,
                  std::span<const TStorageString> iStrings, bool iAdd = false, TStorageValues* oOld = nullptr,
                  TStorageRecord* oRecord = nullptr);
+  // The rules of SetRecord on a record already found or appended (bulk writers that place
+  // their records themselves).
+  void SetRecordValues(TStorageRecord iRecord, bool iNew, std::span<const TStorageDouble> iDoubles,
+                       std::span<const TStorageString> iStrings, bool iAdd) {
+    ApplyRules(iRecord, iNew, iDoubles, iStrings, iAdd);
+  }
   TStorageRecord GetRecord(std::span<const std::int32_t> iItems) const;
   // The first record whose key does not come before iPrefix (its first items compared):
   // the start of the run of records that begin with it. Chunk == ChunksCount() past the end.
@@ -165,6 +171,10 @@ public:
   // Appends a record after every stored one (loading a file, whose order is checked by
   // the caller): its key must be greater than the last. Values start at 0.0 / empty.
   TStorageRecord AppendRecord(std::span<const std::int32_t> iItems);
+  // Moves every record of a store of the same dimensions and fields after the stored ones
+  // (stores built in parts at once, each part's keys above the one before); iOther is left
+  // empty.
+  void AppendStorage(TStorage&& iOther);
 
   // Values of a found record.
   double DoubleValue(TStorageRecord iRecord, std::int32_t iField) const {

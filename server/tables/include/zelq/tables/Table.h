@@ -108,6 +108,10 @@ public:
   // while no layer builds formula graphs).
   void SetVisual(core::TCommand& iCommand);
 
+  // ---- import and export (TableImport.cpp, TableExport.cpp) ----
+  void ImportTable(core::TCommand& iCommand);
+  void ExportTable(core::TCommand& iCommand) const;
+
   // ---- files ----
   bool LoadFile(core::TCommand& iCommand);
   bool SaveFile(core::TCommand& iCommand, core::TDatabaseSave& iSave) const;

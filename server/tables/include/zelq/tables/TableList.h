@@ -62,6 +62,9 @@ public:
   void DeleteRecords(core::TCommand& iCommand);
   void RefreshRecords(core::TCommand& iCommand);
   void ChangeRecords(core::TCommand& iCommand);
+  void ImportTable(core::TCommand& iCommand);
+  void ExportTable(core::TCommand& iCommand);
+  void CopyRecords(core::TCommand& iCommand);
   void CreateSubtable(core::TCommand& iCommand);
   void EditSubtable(core::TCommand& iCommand);
   void CopySubtable(core::TCommand& iCommand);

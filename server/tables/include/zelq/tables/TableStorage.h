@@ -178,6 +178,8 @@ public:
   TTableStorageHooks& Hooks() const { return *FHooks; }
   // nullptr restores the hooks that do nothing.
   void SetHooks(TTableStorageHooks* iHooks);
+  // Whether hooks of a layer above are set (bulk writers skip the sequence's calls without).
+  bool HasHooks() const;
 
   // Stores one record through the whole sequence; true when it is new.
   bool SetTableRecord(std::span<const std::int32_t> iItems, std::span<const TStorageDouble> iDoubles,

@@ -1,0 +1,124 @@
+#pragma once
+// TTableImport: delimited text files read into a table, one record a line (IMPORT TABLE).
+// The table fills it from the request's option lines (TableImport.cpp) and runs it once per
+// matching file of the database's Files folder (ImportOptions.h confines the paths).
+//
+// A file is cut into blocks of whole lines that threads parse at once: items are looked up
+// by name (read only), numbers and texts converted. A line that needs more than a lookup
+// (an item to create, an error to report) is marked and done again on the command's thread,
+// in file order, once every block is parsed; the first line that fails there ends the
+// file, and only the lines before it are stored. The records then reach the table's
+// storing sequence (TTableStorage) in key order, equal keys in file order, so the table
+// ends exactly as a line-by-line import would leave it.
+//
+// Owner and threads: one command makes and owns it, under the database's write lock; the
+// worker threads of ImportFile end before it returns and touch no shared state but the
+// blocks they were given.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "zelq/dimensions/ImportOptions.h"
+#include "zelq/tables/Storage.h"
+
+namespace zelq::core {
+class TCommand;
+}
+namespace zelq::dimensions {
+class TDimension;
+}
+
+namespace zelq::tables {
+
+class TTable;
+
+class TTableImport {
+public:
+  // One per table dimension: the 0-based column, UIDColumn, FixedColumn or -1.
+  struct TDimensionColumn {
+    std::int32_t Dimension = -1;
+    std::string Fixed;
+  };
+  // One per mapped field.
+  struct TFieldColumn {
+    std::int32_t Index = 0;
+    std::int32_t Column = 0;
+    std::string Fixed;
+  };
+
+  explicit TTableImport(TTable& iTable);
+  ~TTableImport();
+  TTableImport(const TTableImport&) = delete;
+  TTableImport& operator=(const TTableImport&) = delete;
+
+  bool Add = false;
+  bool Adjust = false;
+  bool Clear = false;
+  dimensions::TTextCoding Coding = dimensions::tcNone;
+  bool CreateItems = false;
+  std::string DateFormat;
+  char DateSeparator = '-';
+  char DecimalSeparator = '.';
+  std::string EmptyItem;
+  char FieldSeparator = '\t';
+  std::int32_t Headers = 0;
+  std::int32_t MaxRecords = 0;
+  bool Quoted = false;
+  std::int32_t Round = -1;
+  char ThousandSeparator = '\0';
+  std::string TimeFormat;
+  char TimeSeparator = ':';
+  // Worker threads of the parse; 0 for one a core (at most 16).
+  std::int32_t Threads = 0;
+  // Files below this size are parsed in one block (threads cost more than they save).
+  std::size_t MinBlockBytes = std::size_t{1} << 20;
+  // "<Tab>" becomes a TAB character.
+  void SetContains(std::string_view iText);
+  void SetSkip(std::string_view iText);
+
+  // One DIMENSION, FIELD or REPLACE value; false with the error in the command.
+  bool AddDimension(core::TCommand& iCommand, const std::string& iFile, std::string_view iName, std::string_view iValue,
+                    bool iCheckUID, bool iCheckFixed);
+  bool AddField(core::TCommand& iCommand, const std::string& iFile, std::string_view iValue);
+  bool AddReplace(core::TCommand& iCommand, std::string_view iValue);
+
+  // One file (a path inside Files); false with the error in the command. iFirst: the first
+  // file of the command (CLEAR acts only then).
+  bool ImportFile(core::TCommand& iCommand, const std::string& iPath, bool iFirst);
+
+  // The double fields every line sets (what the link guard looks at).
+  const std::vector<TStorageDouble>& SetDoubles() const { return FSetDoubles; }
+  std::int64_t NewRecords() const { return FNewRecords; }
+  std::int64_t Records() const { return FRecords; }
+  double Double() const { return FDouble; }
+
+  struct TBlock;
+  struct TScratch;
+
+private:
+  enum TLineResult { lrSkip, lrStored, lrDefer, lrFail };
+  // One line into the record at oKey / oDoubles / oStrings. Without a command (a worker)
+  // nothing is written or created: whatever needs that gives lrDefer.
+  TLineResult ParseLine(core::TCommand* iCommand, const std::string& iFile, std::string_view iLine,
+                        std::int64_t iLineNumber, TScratch& ioScratch, std::int32_t* oKey, double* oDoubles,
+                        std::string* oStrings);
+  bool ParseItem(core::TCommand* iCommand, const std::string& iFile, std::size_t iDimension, std::string iText,
+                 std::int64_t iLineNumber, std::int32_t& oNumber);
+  bool ParseNumber(std::string iText, double& oValue) const;
+  void ParseBlock(TBlock& ioBlock);
+  void StoreRecords(std::vector<TBlock>& ioBlocks);
+
+  TTable& FTable;
+  std::vector<dimensions::TDimension*> FTableDimensions;
+  std::vector<TDimensionColumn> FDimensions;
+  std::vector<TFieldColumn> FDoubles, FStrings;
+  std::vector<dimensions::TReplace> FReplaces;
+  std::string FContains, FSkip;
+  std::int32_t FMaxColumn = -1;
+  std::vector<TStorageDouble> FSetDoubles;
+  std::int64_t FNewRecords = 0, FRecords = 0;
+  double FDouble = 0.0;
+};
+
+}  // namespace zelq::tables

@@ -56,6 +56,9 @@ public:
   void SetRecord(core::TCommand& iCommand);
   void SetRecords(core::TCommand& iCommand);
   void ShowRecords(core::TCommand& iCommand);
+  void ConsolidateRecords(core::TCommand& iCommand);
+  void ShowTableItems(core::TCommand& iCommand);
+  void ShowDimensionRecords(core::TCommand& iCommand);
   void CreateSubtable(core::TCommand& iCommand);
   void EditSubtable(core::TCommand& iCommand);
   void CopySubtable(core::TCommand& iCommand);

@@ -192,6 +192,42 @@ TEST_F(ConsolidationTest, SumsAreThoseOfTheRecordsInSourceOrder) {
   }
 }
 
+TEST_F(ConsolidationTest, FiltersThatSeekSkipOrScanPassTheSameRecords) {
+  // Three quarters of the products (their runs walked and the others passed over), a
+  // range of days (scanned) and two regions (sought), checked against every record.
+  std::string products;
+  for (int p = 0; p < 1500; ++p)
+    products += (p ? ",[Product].[Product" : "[Product].[Product") + std::to_string(p) + "]";
+  const TResult result = Run({{"DIMENSION", "[Product]"},
+                              {"FILTER", products},
+                              {"FILTER", "[Region].[Region4],[Region].[Region11]"},
+                              {"FILTERRANGE", "[Day].[2024-03-01].[2025-02-28]"},
+                              {"SUM", "Value"}},
+                             1);
+  const std::int32_t low = 20240301, high = 20250228;
+  std::vector<double> sums(2000, 0.0);
+  std::vector<char> seen(2000, 0);
+  for (std::int32_t c = 0; c < FStorage->ChunksCount(); ++c) {
+    const TStorageChunk& chunk = FStorage->Chunk(c);
+    for (std::int32_t r = 0; r < chunk.Count; ++r) {
+      const std::int32_t* key = chunk.Key(r, 4);
+      const std::int32_t product = key[1] - 1000;
+      if (product >= 1500 || (key[0] != 1004 && key[0] != 1011) || key[3] < low || key[3] > high) continue;
+      sums[static_cast<std::size_t>(product)] += chunk.Doubles[0][static_cast<std::size_t>(r)];
+      seen[static_cast<std::size_t>(product)] = 1;
+    }
+  }
+  std::size_t row = 0;
+  for (std::size_t p = 0; p < 2000; ++p) {
+    if (!seen[p]) continue;
+    ASSERT_LT(row, static_cast<std::size_t>(result.Count));
+    EXPECT_EQ(result.Items[row]->Name(), "Product" + std::to_string(p));
+    EXPECT_EQ(std::memcmp(&result.Doubles[row], &sums[p], sizeof(double)), 0) << p;
+    ++row;
+  }
+  EXPECT_EQ(row, static_cast<std::size_t>(result.Count));
+}
+
 TEST_F(ConsolidationTest, OneItemPerLevelIsSoughtNotScanned) {
   // The first stored record, asked for by its four items: exactly its values come back.
   const TStorageChunk& chunk = FStorage->Chunk(0);

@@ -454,7 +454,6 @@ protected:
   TCommandFormat FFormat = cfTCP;
   // Only the words whose operation is built (known from the Sys sweep, which comes first).
   bool FBuiltOnly = false;
-
 };
 
 TEST_F(CommandSweep, EveryWordAnswersHostileValues) {

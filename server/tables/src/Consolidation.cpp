@@ -82,6 +82,10 @@ public:
     return PositionOf(FDimension, iNumber);
   }
 
+  // The direct table (empty when there is none) and its first number.
+  const std::vector<std::int32_t>& Direct() const { return FDirect; }
+  std::int32_t Low() const { return FLow; }
+
 private:
   const TDimension& FDimension;
   std::int32_t FLow = 0;
@@ -364,7 +368,8 @@ struct TConsolidationStorage::TEngine {
   };
 
   // The record's group key, -1 when the filters refuse it.
-  std::int64_t RecordKey(const TStorageChunk& iChunk, std::int32_t iRecord, TScanState& ioState) const {
+  [[gnu::always_inline]] std::int64_t RecordKey(const TStorageChunk& iChunk, std::int32_t iRecord,
+                                                TScanState& ioState) const {
     const std::int32_t* key = iChunk.Key(iRecord, static_cast<std::size_t>(Width));
     std::int64_t result = 0;
     for (std::size_t a = 0; a < Levels.size(); ++a) {
@@ -943,6 +948,53 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
   };
 
   std::vector<std::unique_ptr<TAccumulator>> accumulators;
+  // Plain sums of stored doubles (no groups, counters or texts) add straight from the
+  // columns; stored values are never the null marker, so the rule gives the same bits.
+  bool plainSums = ns == 0 && !iItemsOnly;
+  for (const auto& d : engine.Doubles) plainSums = plainSums && d.Rule == ruSum && !d.Counter && !d.Groups.Grouped;
+  // Plain sums into a dense key space: one cell of a count and the sums per key, so a
+  // record touches one cache line, and no call in the loop.
+  const bool cells = plainSums && engine.Dense && !(ordered && !parallel);
+  TZeroArray<double> cellValues;
+  const std::size_t cellWidth = static_cast<std::size_t>(nd) + 1;
+  if (cells) cellValues.Assign(static_cast<std::size_t>(engine.KeySpace) * cellWidth);
+  // Where every level has a direct table, a record's key is a few loads from tables of
+  // key parts by number: no call and no branch that the data decides but the refusal.
+  struct TFastLevel {
+    std::int32_t Level;
+    std::int32_t Low;
+    std::uint32_t Size;
+    const std::int64_t* Table;
+  };
+  std::vector<TFastLevel> fast;
+  std::vector<std::vector<std::int64_t>> fastTables;
+  auto FastKey = [&fast, width](const std::int32_t* iKeys, std::int32_t iRecord) {
+    const std::int32_t* k = iKeys + static_cast<std::size_t>(iRecord) * static_cast<std::size_t>(width);
+    std::int64_t key = 0;
+    for (const TFastLevel& l : fast) {
+      const auto at = static_cast<std::uint32_t>(k[l.Level] - l.Low);
+      const std::int64_t part = at < l.Size ? l.Table[at] : -1;
+      if (part < 0) return std::int64_t{-1};
+      key += part;
+    }
+    return key;
+  };
+  if (cells && !engine.FieldsFilter) {
+    bool direct = true;
+    for (const TActiveLevel& a : engine.Levels) direct = direct && !a.Map->Direct().empty();
+    if (direct) {
+      for (const TActiveLevel& a : engine.Levels) {
+        std::vector<std::int64_t> table(a.Map->Direct().size());
+        for (std::size_t i = 0; i < table.size(); ++i) {
+          const std::int32_t p = a.Map->Direct()[i];
+          table[i] = p < 0 ? -1 : a.Key[static_cast<std::size_t>(p)];
+        }
+        fastTables.push_back(std::move(table));
+        fast.push_back(
+            {a.Level, a.Map->Low(), static_cast<std::uint32_t>(fastTables.back().size()), fastTables.back().data()});
+      }
+    }
+  }
   if (!parallel) {
     accumulators.push_back(makeAccumulator());
     TAccumulator& acc = *accumulators.front();
@@ -950,6 +1002,7 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
     const bool stop = ordered;
     std::int64_t lastKey = -1;
     bool done = false;
+    std::vector<const double*> columns(static_cast<std::size_t>(nd));
     for (const auto& seg : segments) {
       std::int32_t c = engine.ChunkOf(seg.Low);
       std::int64_t at = seg.Low;
@@ -958,6 +1011,23 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
         const std::int64_t start = engine.ChunkStart[static_cast<std::size_t>(c)];
         const std::int32_t from = static_cast<std::int32_t>(at - start);
         const std::int32_t to = static_cast<std::int32_t>(std::min<std::int64_t>(seg.High - start, chunk.Count));
+        for (std::int32_t f = 0; f < nd && plainSums; ++f)
+          columns[static_cast<std::size_t>(f)] =
+              chunk.Doubles[static_cast<std::size_t>(engine.Doubles[static_cast<std::size_t>(f)].Source)].data();
+        if (cells) {
+          double* base = cellValues.data();
+          const std::int32_t* keys = chunk.Keys.data();
+          for (std::int32_t r = from; r < to; ++r) {
+            const std::int64_t key = fast.empty() ? engine.RecordKey(chunk, r, state) : FastKey(keys, r);
+            if (key < 0) continue;
+            double* cell = base + static_cast<std::size_t>(key) * cellWidth;
+            cell[0] += 1.0;
+            for (std::int32_t f = 0; f < nd; ++f) cell[1 + f] += columns[static_cast<std::size_t>(f)][r];
+          }
+          at = start + to;
+          ++c;
+          continue;
+        }
         for (std::int32_t r = from; r < to; ++r) {
           const std::int64_t key = engine.RecordKey(chunk, r, state);
           if (key < 0) continue;
@@ -970,6 +1040,11 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
           }
           const std::int64_t slot = acc.Slot(key);
           if (iItemsOnly) continue;
+          if (plainSums) {
+            double* sums = acc.Values->data() + slot * nd;
+            for (std::int32_t f = 0; f < nd; ++f) sums[f] += columns[static_cast<std::size_t>(f)][r];
+            continue;
+          }
           engine.RecordValues(chunk, r, state);
           Apply(engine.Doubles, engine.Strings, acc, slot, state.Values.data(), &chunk, r,
                 ns ? engine.StringMask(state) : 0);
@@ -1042,7 +1117,7 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
           const std::int32_t from = static_cast<std::int32_t>(at - start);
           const std::int32_t to = static_cast<std::int32_t>(std::min<std::int64_t>(seg.High - start, chunk.Count));
           for (std::int32_t r = from; r < to; ++r) {
-            const std::int64_t key = engine.RecordKey(chunk, r, state);
+            const std::int64_t key = fast.empty() ? engine.RecordKey(chunk, r, state) : FastKey(chunk.Keys.data(), r);
             if (key < 0) continue;
             std::vector<std::uint64_t>& out = buckets[k][owner(key)];
             out.push_back(static_cast<std::uint64_t>(key));
@@ -1050,7 +1125,11 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
               out.push_back(static_cast<std::uint64_t>(c) << 10 | static_cast<std::uint64_t>(r));
               out.push_back(engine.StringMask(state));
             }
-            if (nd) {
+            if (plainSums) {
+              for (const auto& d : engine.Doubles)
+                out.push_back(std::bit_cast<std::uint64_t>(
+                    chunk.Doubles[static_cast<std::size_t>(d.Source)][static_cast<std::size_t>(r)]));
+            } else if (nd) {
               engine.RecordValues(chunk, r, state);
               for (double v : state.Values) out.push_back(std::bit_cast<std::uint64_t>(v));
             }
@@ -1067,8 +1146,21 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
       for (std::size_t from = 0; from < t; ++from) {
         std::vector<std::uint64_t>& in = buckets[from][k];
         for (std::size_t e = 0; e < in.size(); e += entryWidth) {
+          if (cells) {
+            double* cell = cellValues.data() + in[e] * cellWidth;
+            cell[0] += 1.0;
+            for (std::int32_t f = 0; f < nd; ++f)
+              cell[1 + f] += std::bit_cast<double>(in[e + 1 + static_cast<std::size_t>(f)]);
+            continue;
+          }
           const std::int64_t slot = acc.Slot(static_cast<std::int64_t>(in[e]));
           if (iItemsOnly) continue;
+          if (plainSums) {
+            double* sums = acc.Values->data() + slot * nd;
+            for (std::int32_t f = 0; f < nd; ++f)
+              sums[f] += std::bit_cast<double>(in[e + 1 + static_cast<std::size_t>(f)]);
+            continue;
+          }
           const TStorageChunk* chunk = nullptr;
           std::int32_t record = 0;
           std::uint64_t mask = 0;
@@ -1088,6 +1180,14 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
     });
   }
 
+  if (cells) {
+    for (std::int64_t k = 0; k < engine.KeySpace; ++k) {
+      const double* cell = cellValues.data() + static_cast<std::size_t>(k) * cellWidth;
+      if (cell[0] == 0.0) continue;
+      exists[static_cast<std::size_t>(k)] = 1;
+      for (std::int32_t f = 0; f < nd; ++f) values[static_cast<std::size_t>(k * nd + f)] = cell[1 + f];
+    }
+  }
   // ---- the result in key order ----
   struct TFound {
     std::int64_t Key;

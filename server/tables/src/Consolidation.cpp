@@ -1,6 +1,8 @@
 #include "zelq/tables/Consolidation.h"
 
 #include <algorithm>
+#include <atomic>
+#include <barrier>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -1057,29 +1059,24 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
   } else {
     FThreads = true;
     const auto t = static_cast<std::size_t>(threads);
-    // Pieces of equal record counts, in source order.
-    std::vector<std::vector<TEngine::TSegment>> pieces(t);
-    {
-      const std::int64_t per = (scanned + threads - 1) / threads;
-      std::size_t piece = 0;
-      std::int64_t left = per;
-      for (auto seg : segments) {
-        while (seg.Low < seg.High) {
-          const std::int64_t take = std::min(left, seg.High - seg.Low);
-          pieces[piece].push_back({seg.Low, seg.Low + take});
-          seg.Low += take;
-          left -= take;
-          if (left == 0) {
-            if (piece + 1 < t) {
-              ++piece;
-              left = per;
-            } else {
-              left = std::numeric_limits<std::int64_t>::max();
-            }
-          }
-        }
+    // The records go in rounds of about a million, each cut into one piece per thread in
+    // source order: every thread files the records of its piece by the owner of their
+    // group, then every owner applies what the pieces filed for it, piece by piece. Each
+    // group so sees its records in source order, and the filed records of one round stay
+    // small enough for the cache.
+    const std::int64_t roundRecords = std::max<std::int64_t>(std::int64_t{1} << 20, scanned / 64);
+    const std::int64_t rounds = (scanned + roundRecords - 1) / roundRecords;
+    auto slice = [&](std::int64_t iFrom, std::int64_t iTo, std::vector<TEngine::TSegment>& oOut) {
+      oOut.clear();
+      std::int64_t passed = 0;
+      for (const auto& seg : segments) {
+        const std::int64_t low = std::max(seg.Low, seg.Low + (iFrom - passed));
+        const std::int64_t high = std::min(seg.High, seg.Low + (iTo - passed));
+        passed += seg.High - seg.Low;
+        if (low < high) oOut.push_back({low, high});
+        if (passed >= iTo) break;
       }
-    }
+    };
     // An entry: group key, [record position, string mask,] then one value per double.
     const std::size_t entryWidth = 1 + (ns ? 2 : 0) + static_cast<std::size_t>(nd);
     std::vector<std::vector<std::vector<std::uint64_t>>> buckets(t, std::vector<std::vector<std::uint64_t>>(t));
@@ -1087,28 +1084,10 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
       if (engine.Dense) return static_cast<std::size_t>((iKey >> 6) % threads);
       return static_cast<std::size_t>((static_cast<std::uint64_t>(iKey) * 0x9E3779B97F4A7C15ull >> 40) % t);
     };
-    std::vector<std::exception_ptr> errors(t);
-    auto runAll = [&](auto&& iWork) {
-      std::vector<std::thread> workers;
-      workers.reserve(t);
-      for (std::size_t k = 0; k < t; ++k)
-        workers.emplace_back([&, k] {
-          try {
-            iWork(k);
-          } catch (...) {
-            errors[k] = std::current_exception();
-          }
-        });
-      for (auto& w : workers) w.join();
-      for (auto& e : errors)
-        if (e) std::rethrow_exception(e);
-    };
-    runAll([&](std::size_t k) {
-      TEngine::TScanState state(engine);
-      std::int64_t mine = 0;
-      for (const auto& seg : pieces[k]) mine += seg.High - seg.Low;
-      for (auto& b : buckets[k]) b.reserve(static_cast<std::size_t>(mine / threads + 64) * entryWidth);
-      for (const auto& seg : pieces[k]) {
+    for (std::size_t k = 0; k < t; ++k) accumulators.push_back(makeAccumulator());
+    auto file = [&](std::size_t k, const std::vector<TEngine::TSegment>& iPiece, TEngine::TScanState& ioState) {
+      for (auto& b : buckets[k]) b.clear();
+      for (const auto& seg : iPiece) {
         std::int32_t c = engine.ChunkOf(seg.Low);
         std::int64_t at = seg.Low;
         while (at < seg.High) {
@@ -1117,34 +1096,32 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
           const std::int32_t from = static_cast<std::int32_t>(at - start);
           const std::int32_t to = static_cast<std::int32_t>(std::min<std::int64_t>(seg.High - start, chunk.Count));
           for (std::int32_t r = from; r < to; ++r) {
-            const std::int64_t key = fast.empty() ? engine.RecordKey(chunk, r, state) : FastKey(chunk.Keys.data(), r);
+            const std::int64_t key = fast.empty() ? engine.RecordKey(chunk, r, ioState) : FastKey(chunk.Keys.data(), r);
             if (key < 0) continue;
             std::vector<std::uint64_t>& out = buckets[k][owner(key)];
             out.push_back(static_cast<std::uint64_t>(key));
             if (ns) {
               out.push_back(static_cast<std::uint64_t>(c) << 10 | static_cast<std::uint64_t>(r));
-              out.push_back(engine.StringMask(state));
+              out.push_back(engine.StringMask(ioState));
             }
             if (plainSums) {
               for (const auto& d : engine.Doubles)
                 out.push_back(std::bit_cast<std::uint64_t>(
                     chunk.Doubles[static_cast<std::size_t>(d.Source)][static_cast<std::size_t>(r)]));
             } else if (nd) {
-              engine.RecordValues(chunk, r, state);
-              for (double v : state.Values) out.push_back(std::bit_cast<std::uint64_t>(v));
+              engine.RecordValues(chunk, r, ioState);
+              for (double v : ioState.Values) out.push_back(std::bit_cast<std::uint64_t>(v));
             }
           }
           at = start + to;
           ++c;
         }
       }
-    });
-    for (std::size_t k = 0; k < t; ++k) accumulators.push_back(makeAccumulator());
-    runAll([&](std::size_t k) {
+    };
+    auto apply = [&](std::size_t k, std::vector<double>& ioIncoming) {
       TAccumulator& acc = *accumulators[k];
-      std::vector<double> incoming(static_cast<std::size_t>(nd));
       for (std::size_t from = 0; from < t; ++from) {
-        std::vector<std::uint64_t>& in = buckets[from][k];
+        const std::vector<std::uint64_t>& in = buckets[from][k];
         for (std::size_t e = 0; e < in.size(); e += entryWidth) {
           if (cells) {
             double* cell = cellValues.data() + in[e] * cellWidth;
@@ -1172,14 +1149,49 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
             v += 2;
           }
           for (std::int32_t f = 0; f < nd; ++f)
-            incoming[static_cast<std::size_t>(f)] = std::bit_cast<double>(in[v + f]);
-          Apply(engine.Doubles, engine.Strings, acc, slot, incoming.data(), chunk, record, mask);
+            ioIncoming[static_cast<std::size_t>(f)] = std::bit_cast<double>(in[v + f]);
+          Apply(engine.Doubles, engine.Strings, acc, slot, ioIncoming.data(), chunk, record, mask);
         }
-        std::vector<std::uint64_t>().swap(in);
       }
-    });
+    };
+    std::barrier sync(static_cast<std::ptrdiff_t>(t));
+    std::vector<std::exception_ptr> errors(t);
+    std::atomic<bool> failed{false};
+    std::vector<std::thread> workers;
+    workers.reserve(t);
+    for (std::size_t k = 0; k < t; ++k) {
+      workers.emplace_back([&, k] {
+        TEngine::TScanState state(engine);
+        std::vector<double> incoming(static_cast<std::size_t>(nd));
+        std::vector<TEngine::TSegment> piece;
+        // Every thread meets every barrier, also after a failure, so that none waits forever.
+        for (std::int64_t round = 0; round < rounds; ++round) {
+          const std::int64_t low = round * roundRecords, high = std::min(scanned, low + roundRecords);
+          try {
+            if (!failed) {
+              slice(low + (high - low) * static_cast<std::int64_t>(k) / threads,
+                    low + (high - low) * static_cast<std::int64_t>(k + 1) / threads, piece);
+              file(k, piece, state);
+            }
+          } catch (...) {
+            errors[k] = std::current_exception();
+            failed = true;
+          }
+          sync.arrive_and_wait();
+          try {
+            if (!failed) apply(k, incoming);
+          } catch (...) {
+            errors[k] = std::current_exception();
+            failed = true;
+          }
+          sync.arrive_and_wait();
+        }
+      });
+    }
+    for (auto& w : workers) w.join();
+    for (auto& e : errors)
+      if (e) std::rethrow_exception(e);
   }
-
   if (cells) {
     for (std::int64_t k = 0; k < engine.KeySpace; ++k) {
       const double* cell = cellValues.data() + static_cast<std::size_t>(k) * cellWidth;

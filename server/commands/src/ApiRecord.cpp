@@ -4,7 +4,7 @@
 namespace zelq::commands {
 
 ZELQ_TABLE_BODY(TApiChangeRecords, ChangeRecords)
-ZELQ_PENDING_BODY(TApiConsolidateRecords)
+ZELQ_TABLE_BODY(TApiConsolidateRecords, ConsolidateRecords)
 ZELQ_TABLE_BODY(TApiCopyRecords, CopyRecords)
 ZELQ_TABLE_BODY(TApiCreateRecords, CreateRecords)
 ZELQ_TABLE_BODY(TApiDeleteRecords, DeleteRecords)
@@ -12,7 +12,7 @@ ZELQ_TABLE_BODY(TApiRefreshRecords, RefreshRecords)
 ZELQ_TABLE_BODY(TApiSetRecord, SetRecord)
 ZELQ_TABLE_BODY(TApiSetRecords, SetRecords)
 ZELQ_TABLE_BODY(TApiSetTreeRecords, SetTreeRecords)
-ZELQ_PENDING_BODY(TApiShowDimensionRecords)
+ZELQ_TABLE_BODY(TApiShowDimensionRecords, ShowDimensionRecords)
 ZELQ_TABLE_BODY(TApiShowRecords, ShowRecords)
 ZELQ_TABLE_BODY(TApiUpdateRecords, UpdateRecords)
 ZELQ_TABLE_BODY(TApiUpdateRecordsCount, UpdateRecordsCount)

@@ -146,27 +146,6 @@ private:
   std::string FFirst;
 };
 
-// FILTER, FILTERATTRIBUTE, FILTERFIELD (when the command has a fields filter), FILTERRANGE,
-// FILTERTREE and SUBTABLE. oHandled: the line was one of them.
-bool ReadSelectionLine(TCommand& iCommand, TTable& iTable, const std::string& iName, const std::string& iValue,
-                       TStorageItemsFilter& ioItems, TStorageFieldsFilter* ioFields, const TSubtable** oSubtable,
-                       bool& oHandled) {
-  oHandled = true;
-  if (iName == "FILTER" || iName == "FILTERRANGE" || iName == "FILTERTREE" || iName == "FILTERATTRIBUTE")
-    return ioItems.ReadLine(iName, iValue);
-  if (iName == "FILTERFIELD" && ioFields) return ioFields->AddField(iValue);
-  if (iName == "SUBTABLE") {
-    if (core::Trim(iValue).empty()) return true;
-    const TSubtable* subtable = iTable.Subtables().Find(iValue);
-    if (!subtable) return Fail(iCommand, "Not found.", "Subtable", iValue);
-    ioItems.SetSubtable(subtable);
-    if (oSubtable) *oSubtable = subtable;
-    return true;
-  }
-  oHandled = false;
-  return true;
-}
-
 std::int64_t MaxCreateRecords(TCommand& iCommand) {
   const runtime::TMainServer* server = runtime::MainServerOf(iCommand);
   return server ? server->MaxCreateRecords() : runtime::kDefaultMaxCreateRecords;
@@ -256,7 +235,7 @@ void TTable::CreateRecords(TCommand& iCommand) {
       else if (iName == "VALUE" || iName == "FACTOR" || iName == "DISTRIBUTION" || iName == "TARGET")
         ok = reader.ReadList(iName, iValue);
       else if (!visual.ReadLine(iName, iLine))
-        ok = ReadSelectionLine(iCommand, *this, iName, iValue, items, nullptr, nullptr, handled);
+        ok = ReadSelectionLine(iCommand, items, nullptr, iName, iValue, handled);
       return ok;
     });
     if (!ok) return;
@@ -287,7 +266,7 @@ void TTable::UpdateRecords(TCommand& iCommand) {
       else if (iName == "VALUE" || iName == "FACTOR" || iName == "DISTRIBUTION" || iName == "TARGET")
         ok = reader.ReadList(iName, iValue);
       else if (!visual.ReadLine(iName, iLine))
-        ok = ReadSelectionLine(iCommand, *this, iName, iValue, items, &fields, nullptr, handled);
+        ok = ReadSelectionLine(iCommand, items, &fields, iName, iValue, handled);
       return ok;
     });
     if (!ok) return;
@@ -403,7 +382,7 @@ bool ReadFullSelection(TCommand& iCommand, TTable& iTable, TStorageItemsFilter& 
   bool ok = true;
   EachLine(iCommand, [&](const std::string& iName, const std::string& iValue, const std::string&) {
     bool handled = false;
-    ok = ReadSelectionLine(iCommand, iTable, iName, iValue, ioItems, &ioFields, nullptr, handled);
+    ok = iTable.ReadSelectionLine(iCommand, ioItems, &ioFields, iName, iValue, handled);
     return ok;
   });
   if (ok) ioItems.CheckAttributeDimensions();
@@ -491,7 +470,7 @@ void TTable::ChangeRecords(TCommand& iCommand) {
       } else if (iName == "VALUE" || iName == "FACTOR") {
         ok = reader.ReadList(iName, iValue);
       } else {
-        ok = ReadSelectionLine(iCommand, *this, iName, iValue, items, &fields, &subtable, handled);
+        ok = ReadSelectionLine(iCommand, items, &fields, iName, iValue, handled, &subtable);
       }
       return ok;
     });

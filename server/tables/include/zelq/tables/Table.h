@@ -37,6 +37,9 @@ class TDimensionList;
 
 namespace zelq::tables {
 
+class TStorageItemsFilter;
+class TStorageFieldsFilter;
+
 class TTable : public core::TIdentifier {
 public:
   explicit TTable(core::TDatabase& iDatabase);
@@ -112,9 +115,21 @@ public:
   void ImportTable(core::TCommand& iCommand);
   void ExportTable(core::TCommand& iCommand) const;
 
+  // ---- queries (TableQueries.cpp) ----
+  void ConsolidateRecords(core::TCommand& iCommand);
+  void ShowTableItems(core::TCommand& iCommand);
+  void ShowDimensionRecords(core::TCommand& iCommand);
+
   // ---- files ----
   bool LoadFile(core::TCommand& iCommand);
   bool SaveFile(core::TCommand& iCommand, core::TDatabaseSave& iSave) const;
+
+  // FILTER…, FILTERFIELD (when ioFields is given) and SUBTABLE lines; oHandled tells
+  // whether the line was one of them, oSubtable (when given) receives the subtable named.
+  // False after writing the error.
+  bool ReadSelectionLine(core::TCommand& iCommand, TStorageItemsFilter& ioItems, TStorageFieldsFilter* ioFields,
+                         const std::string& iName, const std::string& iValue, bool& oHandled,
+                         const TSubtable** oSubtable = nullptr) const;
 
 private:
   void CreateFields(core::TCommand& iCommand, bool iStrings);

@@ -65,6 +65,9 @@ public:
   void ImportTable(core::TCommand& iCommand);
   void ExportTable(core::TCommand& iCommand);
   void CopyRecords(core::TCommand& iCommand);
+  void ConsolidateRecords(core::TCommand& iCommand);
+  void ShowTableItems(core::TCommand& iCommand);
+  void ShowDimensionRecords(core::TCommand& iCommand);
   void CreateSubtable(core::TCommand& iCommand);
   void EditSubtable(core::TCommand& iCommand);
   void CopySubtable(core::TCommand& iCommand);

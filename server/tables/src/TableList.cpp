@@ -310,6 +310,9 @@ void TTableList::SetRecords(TCommand& iCommand) {
 void TTableList::ShowRecords(TCommand& iCommand) {
   OnTable(iCommand, ecRead, 1242, [&](TTable& t) { t.ShowRecords(iCommand); });
 }
+void TTableList::ShowTableTree(TCommand& iCommand) {
+  OnTable(iCommand, ecRead, 1201, [&](TTable& t) { t.ShowTableTree(iCommand); });
+}
 
 void TTableList::CreateSubtable(TCommand& iCommand) {
   OnSubtables(iCommand, ecWrite, 1227, [&](TSubtableList& s) { s.CreateSubtable(iCommand, true); });

@@ -89,6 +89,8 @@ public:
   void SetRecord(core::TCommand& iCommand);
   void SetRecords(core::TCommand& iCommand);
   void ShowRecords(core::TCommand& iCommand);
+  // ---- tree queries (TableTreeQueries.cpp) ----
+  void ShowTableTree(core::TCommand& iCommand);
 
   // ---- files ----
   bool LoadFile(core::TCommand& iCommand);

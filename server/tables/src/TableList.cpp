@@ -313,6 +313,9 @@ void TTableList::ShowRecords(TCommand& iCommand) {
 void TTableList::ShowTableTree(TCommand& iCommand) {
   OnTable(iCommand, ecRead, 1201, [&](TTable& t) { t.ShowTableTree(iCommand); });
 }
+void TTableList::ConsolidateTree(TCommand& iCommand) {
+  OnTable(iCommand, ecRead, 1190, [&](TTable& t) { t.ConsolidateTree(iCommand); });
+}
 
 void TTableList::CreateSubtable(TCommand& iCommand) {
   OnSubtables(iCommand, ecWrite, 1227, [&](TSubtableList& s) { s.CreateSubtable(iCommand, true); });

@@ -279,7 +279,9 @@ TEST_F(TreeAxisTest, ParallelConsolidationEqualsTheSinglePath) {
   ConsolidateTreeItems(source, slots, columns, false, single, found, &used);
   EXPECT_FALSE(used);
   ConsolidateTreeItems(source, slots, columns, true, parallel, found, &used);
-  if (std::thread::hardware_concurrency() > 1) EXPECT_TRUE(used);
+  if (std::thread::hardware_concurrency() > 1) {
+    EXPECT_TRUE(used);
+  }
   for (std::size_t s = 0; s < slots.size(); ++s) EXPECT_EQ(single[s].Doubles[0], parallel[s].Doubles[0]) << s;
 }
 

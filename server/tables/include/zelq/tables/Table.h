@@ -91,6 +91,7 @@ public:
   void ShowRecords(core::TCommand& iCommand);
   // ---- tree queries (TableTreeQueries.cpp) ----
   void ShowTableTree(core::TCommand& iCommand);
+  void ConsolidateTree(core::TCommand& iCommand);
 
   // ---- files ----
   bool LoadFile(core::TCommand& iCommand);

@@ -57,6 +57,7 @@ public:
   void SetRecords(core::TCommand& iCommand);
   void ShowRecords(core::TCommand& iCommand);
   void ShowTableTree(core::TCommand& iCommand);
+  void ConsolidateTree(core::TCommand& iCommand);
   void CreateSubtable(core::TCommand& iCommand);
   void EditSubtable(core::TCommand& iCommand);
   void CopySubtable(core::TCommand& iCommand);

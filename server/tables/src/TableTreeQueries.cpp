@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "zelq/core/Command.h"
+#include "zelq/core/Database.h"
 #include "zelq/core/ParseHelpers.h"
 #include "zelq/core/TextHelpers.h"
 #include "zelq/dimensions/Dimension.h"
 #include "zelq/dimensions/DimensionList.h"
 #include "zelq/dimensions/Item.h"
-#include "zelq/core/Database.h"
 #include "zelq/tables/FieldsFilter.h"
 #include "zelq/tables/ItemsFilter.h"
 #include "zelq/tables/StorageSelect.h"
@@ -120,12 +120,12 @@ void TTable::ShowTableTree(TCommand& iCommand) {
     if (!axis.Load(iCommand, DimensionList(), dims, tree, subtree, expand)) return;
     items.CheckAttributeDimensions();
 
-    static constexpr auto kSchema =
-        core::TReplySchema({{"Level", core::fkInteger},
-                            {"Type", core::fkString},
-                            {"Number", core::fkInteger},
-                            {"Name", core::fkString}}) +
-        core::kCaptionFields + core::TReplySchema({{"Attributes", core::fkString}, {"Factor", core::fkDouble}});
+    static constexpr auto kSchema = core::TReplySchema({{"Level", core::fkInteger},
+                                                        {"Type", core::fkString},
+                                                        {"Number", core::fkInteger},
+                                                        {"Name", core::fkString}}) +
+                                    core::kCaptionFields +
+                                    core::TReplySchema({{"Attributes", core::fkString}, {"Factor", core::fkDouble}});
     std::vector<std::int32_t> occurring;
     if (items.Valid()) {
       items.LoadAndOptimize();

@@ -143,8 +143,7 @@ std::vector<TTreeAxisRow> TTreeAxis::OutputRows(const TTreeAxisChoice& iChoice, 
     if (!shown(top) || !visible(top)) continue;
     rows.push_back({found, 0});
     if (!FSubtreeExpand) continue;
-    for (std::size_t i = static_cast<std::size_t>(found) + 1; i < FValues.size() && FValues[i].Level > top.Level;
-         ++i) {
+    for (std::size_t i = static_cast<std::size_t>(found) + 1; i < FValues.size() && FValues[i].Level > top.Level; ++i) {
       const TTreeAxisValue& v = FValues[i];
       const std::int32_t d = v.Level - top.Level;
       if (iChoice.Level > 0 && d > iChoice.Level - 1) continue;

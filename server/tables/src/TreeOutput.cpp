@@ -40,8 +40,7 @@ struct TPosition {
 };
 
 // Whether a key sorts before the prefix iPrefix[0 .. iLevel - 1] followed by iValue.
-inline bool KeyBefore(const std::int32_t* iKey, const std::int32_t* iPrefix, std::int32_t iLevel,
-                      std::int64_t iValue) {
+inline bool KeyBefore(const std::int32_t* iKey, const std::int32_t* iPrefix, std::int32_t iLevel, std::int64_t iValue) {
   for (std::int32_t l = 0; l < iLevel; ++l)
     if (iKey[l] != iPrefix[l]) return iKey[l] < iPrefix[l];
   return iKey[iLevel] < iValue;
@@ -311,9 +310,9 @@ struct TAccumulator {
   const std::vector<TTreeColumn>& Columns;
   std::vector<std::int32_t> DoubleColumns, StringColumns;
   std::size_t Doubles = 0, Strings = 0;
-  std::vector<double> Numbers;                // slot x doubles
-  std::vector<std::string> Texts;             // slot x strings
-  std::vector<char> Found;                    // a record reached the slot
+  std::vector<double> Numbers;                             // slot x doubles
+  std::vector<std::string> Texts;                          // slot x strings
+  std::vector<char> Found;                                 // a record reached the slot
   std::vector<std::unordered_set<std::int32_t>> Counters;  // slot x doubles, item counters only
 
   TAccumulator(const std::vector<TTreeColumn>& iColumns, std::size_t iSlots) : Columns(iColumns) {
@@ -330,9 +329,8 @@ struct TAccumulator {
   }
 
   // A run of records of one slot: [iFrom, iTo) of a chunk.
-  void AddRun(const TStorageChunk& iChunk, std::int32_t iFrom, std::int32_t iTo, std::int32_t iSlot,
-              std::size_t iWidth, const dimensions::TDimensionList* iList,
-              const std::vector<TDimension*>& iDimensions) {
+  void AddRun(const TStorageChunk& iChunk, std::int32_t iFrom, std::int32_t iTo, std::int32_t iSlot, std::size_t iWidth,
+              const dimensions::TDimensionList* iList, const std::vector<TDimension*>& iDimensions) {
     const std::size_t slot = static_cast<std::size_t>(iSlot);
     const bool isNew = !Found[slot];
     Found[slot] = 1;
@@ -363,12 +361,8 @@ struct TAccumulator {
         switch (column.Rule) {
           case ruSum:
           case ruFactor:
-          case ruTarget:
-            acc += RunSum(v + iFrom, n);
-            break;
-          case ruCount:
-            acc = isNew ? n : acc + n;
-            break;
+          case ruTarget: acc += RunSum(v + iFrom, n); break;
+          case ruCount: acc = isNew ? n : acc + n; break;
           case ruMax:
           case ruMin: {
             const bool max = column.Rule == ruMax;
@@ -377,11 +371,8 @@ struct TAccumulator {
             for (; r < iTo; ++r) acc = max ? std::max(acc, v[r]) : std::min(acc, v[r]);
             break;
           }
-          case ruSet:
-            acc = v[iTo - 1];
-            break;
-          default:
-            break;
+          case ruSet: acc = v[iTo - 1]; break;
+          default: break;
         }
         continue;
       }
@@ -394,23 +385,12 @@ struct TAccumulator {
         switch (column.Rule) {
           case ruSum:
           case ruFactor:
-          case ruTarget:
-            acc += x;
-            break;
-          case ruCount:
-            acc = first ? 1 : acc + 1;
-            break;
-          case ruMax:
-            acc = first ? x : std::max(acc, x);
-            break;
-          case ruMin:
-            acc = first ? x : std::min(acc, x);
-            break;
-          case ruSet:
-            acc = x;
-            break;
-          default:
-            break;
+          case ruTarget: acc += x; break;
+          case ruCount: acc = first ? 1 : acc + 1; break;
+          case ruMax: acc = first ? x : std::max(acc, x); break;
+          case ruMin: acc = first ? x : std::min(acc, x); break;
+          case ruSet: acc = x; break;
+          default: break;
         }
       }
     }
@@ -429,25 +409,18 @@ struct TAccumulator {
             acc = std::to_string(old + 1);
             break;
           }
-          case ruCountItems:
-            acc = "0";
-            break;
+          case ruCountItems: acc = "0"; break;
           case ruMax:
             if (!s.empty() && (acc.empty() || CompareTexts(s, acc) > 0)) acc = s;
             break;
           case ruMin:
             if (!s.empty() && (acc.empty() || CompareTexts(s, acc) < 0)) acc = s;
             break;
-          case ruSet:
-            acc = s;
-            break;
+          case ruSet: acc = s; break;
           case ruSum:
           case ruFactor:
-          case ruTarget:
-            AddTreeText(acc, s);
-            break;
-          default:
-            break;
+          case ruTarget: AddTreeText(acc, s); break;
+          default: break;
         }
       }
     }

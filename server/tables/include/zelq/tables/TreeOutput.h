@@ -61,7 +61,7 @@ struct TTreeSource {
   const TStorage* Storage = nullptr;
   const std::vector<dimensions::TDimension*>* Dimensions = nullptr;  // the store's, in store order
   const dimensions::TDimensionList* DimensionList = nullptr;
-  TStorageItemsFilter* ItemsFilter = nullptr;         // prepared (LoadAndOptimize done)
+  TStorageItemsFilter* ItemsFilter = nullptr;          // prepared (LoadAndOptimize done)
   const TStorageFieldsFilter* FieldsFilter = nullptr;  // may be null
   std::int32_t Level = 0;                              // the store level of the tree's dimension
   const dimensions::TDimension* TreeDimension = nullptr;

@@ -229,8 +229,10 @@ void TTable::ConsolidateTree(TCommand& iCommand) {
     std::sort(slots.begin(), slots.end());
     slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
     const std::int32_t level = axis.StoreLevel();
+    // A tree that holds every item of the dimension restricts nothing: the filter is left as it is.
+    const bool everyItem = static_cast<std::int64_t>(slots.size()) == treeDimension->Items().Count();
     if (dims[static_cast<std::size_t>(level)] == treeDimension && !items.List(level).FindFilter(treeDimension) &&
-        !below.empty() && !items.AddItems(below))
+        !below.empty() && !everyItem && !items.AddItems(below))
       return;
 
     std::vector<TTreeColumn> columns;

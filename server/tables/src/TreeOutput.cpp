@@ -53,7 +53,9 @@ inline bool KeyBefore(const std::int32_t* iKey, const std::int32_t* iPrefix, std
 // search: the walk touches what passes, not the whole store.
 class TRecordWalk {
 public:
-  explicit TRecordWalk(const TTreeSource& iSource) : FSource(iSource), FStorage(*iSource.Storage) {
+  // iFirstKeys: every chunk's first key side by side (FirstKeys below), or null.
+  TRecordWalk(const TTreeSource& iSource, const std::vector<std::int32_t>* iFirstKeys)
+      : FSource(iSource), FStorage(*iSource.Storage), FFirstKeys(iFirstKeys) {
     FWidth = FStorage.DimensionsCount();
     const TStorageItemsFilter& items = *iSource.ItemsFilter;
     for (std::int32_t l = 0; l < FWidth && l < items.Count(); ++l) {
@@ -87,6 +89,7 @@ public:
       const TStorageChunk& chunk = FStorage.Chunk(p.Chunk);
       const std::int32_t end = p.Chunk == iTo.Chunk ? iTo.Offset : chunk.Count;
       if (FLevels.empty() && !FFields) {
+        Prefetch(p.Chunk);
         if (p.Offset < end) iRun(chunk, p.Offset, end);
         p = {p.Chunk + 1, 0};
         continue;
@@ -123,6 +126,20 @@ public:
   }
 
 private:
+  // A whole-chunk walk is bound by memory: the next chunk's arrays are asked for while this
+  // one is read (chunks lie apart in memory, each array is a stream of its own).
+  void Prefetch(std::int32_t iChunk) const {
+    if (iChunk + 2 < FStorage.ChunksCount()) __builtin_prefetch(&FStorage.Chunk(iChunk + 2));
+    if (iChunk + 1 >= FStorage.ChunksCount()) return;
+    const TStorageChunk& next = FStorage.Chunk(iChunk + 1);
+    const std::size_t width = static_cast<std::size_t>(FWidth);
+    __builtin_prefetch(next.Keys.data());
+    __builtin_prefetch(next.Key(next.Count - 1, width));
+    for (const auto& column : next.Doubles)
+      for (std::size_t line = 0; line < 4 && line * 8 < column.size(); ++line)
+        __builtin_prefetch(column.data() + line * 8);
+  }
+
   struct TLevel {
     std::int32_t Level;
     const TFilterList* List;
@@ -152,6 +169,27 @@ private:
     return FFields->CheckFields(FNames, iChunk, iOffset);
   }
 
+  // The first record at or after iFrom of a chunk that is not before the target (Count when
+  // none is): the chunk's fences, the key of every FenceStep-th record side by side, are
+  // read in a row, then the one block between two of them is searched.
+  template <class F>
+  static std::int32_t SeekInChunk(const TStorageChunk& iChunk, std::size_t iWidth, std::int32_t iFrom, F&& iBefore) {
+    if (iFrom >= iChunk.Count) return iChunk.Count;
+    constexpr std::int32_t step = TStorage::FenceStep;
+    const auto fences = static_cast<std::int32_t>(iChunk.Fences.size() / std::max<std::size_t>(iWidth, 1));
+    std::int32_t f = iFrom / step + 1;
+    while (f < fences && iBefore(iChunk.Fences.data() + static_cast<std::size_t>(f) * iWidth)) ++f;
+    std::int32_t lo = std::max(iFrom, (f - 1) * step), hi = std::min(iChunk.Count, f * step);
+    while (lo < hi) {
+      const std::int32_t mid = lo + (hi - lo) / 2;
+      if (iBefore(iChunk.Key(mid, iWidth)))
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    return lo;
+  }
+
   // The first place at or after iFrom whose key passes the refused level's item.
   TPosition Seek(TPosition iFrom, const std::int32_t* iKey, std::int32_t iRefused) {
     const TLevel& level = FLevels[static_cast<std::size_t>(iRefused)];
@@ -165,35 +203,29 @@ private:
     std::copy_n(iKey, l, FPrefix.begin());
     const std::int32_t* prefix = FPrefix.data();
     const std::size_t width = static_cast<std::size_t>(FWidth);
-    auto before = [&](const TStorageChunk& c, std::int32_t r) { return KeyBefore(c.Key(r, width), prefix, l, value); };
+    auto beforeKey = [&](const std::int32_t* iOther) { return KeyBefore(iOther, prefix, l, value); };
+    auto before = [&](const TStorageChunk& c, std::int32_t r) { return beforeKey(c.Key(r, width)); };
     const TStorageChunk& chunk = FStorage.Chunk(iFrom.Chunk);
-    if (!before(chunk, chunk.Count - 1)) {
-      // The answer lies in [lo, hi]; gallop first, as the next accepted record is usually near.
-      std::int32_t lo = iFrom.Offset + 1, hi = chunk.Count - 1, step = 1;
-      while (lo < hi) {
-        const std::int32_t probe = std::min(hi, lo + step - 1);
-        if (!before(chunk, probe)) {
-          hi = probe;
-          break;
-        }
-        lo = probe + 1;
-        step *= 2;
-      }
-      while (lo < hi) {
-        const std::int32_t mid = lo + (hi - lo) / 2;
-        if (before(chunk, mid))
-          lo = mid + 1;
-        else
-          hi = mid;
-      }
-      return {iFrom.Chunk, lo};
-    }
+    if (!before(chunk, chunk.Count - 1)) return {iFrom.Chunk, SeekInChunk(chunk, width, iFrom.Offset + 1, beforeKey)};
     // Another chunk: the last one whose first key sorts before the target holds it or ends
-    // just before it.
+    // just before it. Galloping again: the target is usually in the next chunk or so.
+    // The chunks' first keys lie side by side when the walk was given them.
+    auto firstBefore = [&](std::int32_t iChunk) {
+      return FFirstKeys ? beforeKey(FFirstKeys->data() + static_cast<std::size_t>(iChunk) * width)
+                        : before(FStorage.Chunk(iChunk), 0);
+    };
     std::int32_t lo = iFrom.Chunk + 1, hi = FStorage.ChunksCount();
+    for (std::int32_t step = 1; lo < hi; step *= 2) {
+      const std::int32_t probe = std::min(hi - 1, lo + step - 1);
+      if (!firstBefore(probe)) {
+        hi = probe;
+        break;
+      }
+      lo = probe + 1;
+    }
     while (lo < hi) {
       const std::int32_t mid = lo + (hi - lo) / 2;
-      if (before(FStorage.Chunk(mid), 0))
+      if (firstBefore(mid))
         lo = mid + 1;
       else
         hi = mid;
@@ -202,19 +234,13 @@ private:
     const std::int32_t c = lo - 1;
     if (c <= iFrom.Chunk) return {lo, 0};
     const TStorageChunk& inside = FStorage.Chunk(c);
-    std::int32_t a = 0, b = inside.Count;
-    while (a < b) {
-      const std::int32_t mid = a + (b - a) / 2;
-      if (before(inside, mid))
-        a = mid + 1;
-      else
-        b = mid;
-    }
+    const std::int32_t a = SeekInChunk(inside, width, 0, beforeKey);
     return a < inside.Count ? TPosition{c, a} : TPosition{lo, 0};
   }
 
   const TTreeSource& FSource;
   const TStorage& FStorage;
+  const std::vector<std::int32_t>* FFirstKeys;
   std::int32_t FWidth = 0;
   std::vector<TLevel> FLevels;
   std::vector<std::int32_t> FLast;
@@ -225,6 +251,22 @@ private:
   std::vector<const std::string*> FNames;
   const std::string FEmptyName;
 };
+
+// Every chunk's first key side by side, for walks that skip: finding the chunk of a far key
+// then reads one array instead of every chunk on the way. Empty when no level is filtered.
+std::vector<std::int32_t> FirstKeys(const TTreeSource& iSource) {
+  std::vector<std::int32_t> keys;
+  bool filtered = false;
+  for (std::int32_t l = 0; l < iSource.ItemsFilter->Count(); ++l)
+    filtered = filtered || !iSource.ItemsFilter->List(l).Empty();
+  if (!filtered) return keys;
+  const TStorage& storage = *iSource.Storage;
+  const std::size_t width = static_cast<std::size_t>(storage.DimensionsCount());
+  keys.resize(static_cast<std::size_t>(storage.ChunksCount()) * width);
+  for (std::int32_t c = 0; c < storage.ChunksCount(); ++c)
+    std::copy_n(storage.Chunk(c).Key(0, width), width, keys.begin() + static_cast<std::ptrdiff_t>(c * width));
+  return keys;
+}
 
 // Item numbers of the stored dimension to slots (positions in the list of tree items).
 class TSlotMap {
@@ -429,8 +471,9 @@ struct TAccumulator {
 
 // Hands the runs of one walk to iSlotRun(chunk, from, to, slot), split where the slot changes.
 template <class F>
-void WalkSlots(const TTreeSource& iSource, TSlotMap& ioSlots, TPosition iFrom, TPosition iTo, F&& iSlotRun) {
-  TRecordWalk walk(iSource);
+void WalkSlots(const TTreeSource& iSource, const std::vector<std::int32_t>* iFirstKeys, TSlotMap& ioSlots,
+               TPosition iFrom, TPosition iTo, F&& iSlotRun) {
+  TRecordWalk walk(iSource, iFirstKeys);
   const std::size_t width = static_cast<std::size_t>(iSource.Storage->DimensionsCount());
   const std::int32_t level = iSource.Level;
   std::int32_t lastNumber = INT_MIN, lastSlot = -1;
@@ -442,10 +485,27 @@ void WalkSlots(const TTreeSource& iSource, TSlotMap& ioSlots, TPosition iFrom, T
     return lastSlot;
   };
   walk.Walk(iFrom, iTo, [&](const TStorageChunk& iChunk, std::int32_t iRunFrom, std::int32_t iRunTo) {
-    // The usual case on a store led by the tree's dimension: one item fills the run.
-    if (iChunk.Key(iRunFrom, width)[level] == iChunk.Key(iRunTo - 1, width)[level] && level == 0) {
-      const std::int32_t slot = slotOf(iChunk.Key(iRunFrom, width)[level]);
-      if (slot >= 0) iSlotRun(iChunk, iRunFrom, iRunTo, slot);
+    if (level == 0) {
+      // The store is sorted by its first level: each item's records lie together and their
+      // ends are found by binary search, without reading every key.
+      for (std::int32_t from = iRunFrom; from < iRunTo;) {
+        const std::int32_t number = iChunk.Key(from, width)[0];
+        std::int32_t lo = from + 1, hi = iRunTo;
+        if (iChunk.Key(iRunTo - 1, width)[0] == number) {
+          lo = iRunTo;
+        } else {
+          while (lo < hi) {
+            const std::int32_t mid = lo + (hi - lo) / 2;
+            if (iChunk.Key(mid, width)[0] == number)
+              lo = mid + 1;
+            else
+              hi = mid;
+          }
+        }
+        const std::int32_t slot = slotOf(number);
+        if (slot >= 0) iSlotRun(iChunk, from, lo, slot);
+        from = lo;
+      }
       return;
     }
     std::int32_t from = iRunFrom;
@@ -470,7 +530,8 @@ std::vector<std::int32_t> OccurringTreeItems(const TTreeSource& iSource) {
   const std::size_t width = static_cast<std::size_t>(storage.DimensionsCount());
   std::unordered_set<std::int32_t> numbers;
   std::int32_t last = INT_MIN;
-  TRecordWalk walk(iSource);
+  const std::vector<std::int32_t> firstKeys = FirstKeys(iSource);
+  TRecordWalk walk(iSource, firstKeys.empty() ? nullptr : &firstKeys);
   walk.Walk({0, 0}, walk.End(), [&](const TStorageChunk& iChunk, std::int32_t iFrom, std::int32_t iTo) {
     for (std::int32_t r = iFrom; r < iTo; ++r) {
       const std::int32_t n = iChunk.Key(r, width)[iSource.Level];
@@ -506,6 +567,8 @@ void ConsolidateTreeItems(const TTreeSource& iSource, const std::vector<std::int
   if (oParallel) *oParallel = false;
   if (!iItems.empty() && storage.Count() > 0) {
     TSlotMap slots(iSource, iItems);
+    const std::vector<std::int32_t> firstKeys = FirstKeys(iSource);
+    const std::vector<std::int32_t>* firsts = firstKeys.empty() ? nullptr : &firstKeys;
     // Several threads only where each item's records lie together (the store's first
     // level, read as stored or grouped into whole calendar or clock periods): every slot
     // is then written by one thread, in the order one thread would.
@@ -517,7 +580,7 @@ void ConsolidateTreeItems(const TTreeSource& iSource, const std::vector<std::int
             ? static_cast<std::int32_t>(std::min<std::int64_t>(cores, storage.ChunksCount()))
             : 1;
     if (threads <= 1) {
-      WalkSlots(iSource, slots, {0, 0}, {storage.ChunksCount(), 0}, addRun);
+      WalkSlots(iSource, firsts, slots, {0, 0}, {storage.ChunksCount(), 0}, addRun);
     } else {
       // Cut points: near equal shares of the chunks, moved forward to where the slot of the
       // first level changes, so that no item's records are cut apart.
@@ -544,7 +607,7 @@ void ConsolidateTreeItems(const TTreeSource& iSource, const std::vector<std::int
       for (std::size_t t = 0; t + 1 < cuts.size(); ++t)
         pool.emplace_back([&, t] {
           TSlotMap own(iSource, iItems);
-          WalkSlots(iSource, own, cuts[t], cuts[t + 1], addRun);
+          WalkSlots(iSource, firsts, own, cuts[t], cuts[t + 1], addRun);
         });
       for (auto& thread : pool) thread.join();
       if (oParallel) *oParallel = true;

@@ -4,7 +4,7 @@
 namespace zelq::commands {
 
 ZELQ_PENDING_BODY(TApiChangeRecords)
-ZELQ_PENDING_BODY(TApiConsolidateRecords)
+ZELQ_TABLE_BODY(TApiConsolidateRecords, ConsolidateRecords)
 ZELQ_PENDING_BODY(TApiCopyRecords)
 ZELQ_PENDING_BODY(TApiCreateRecords)
 ZELQ_PENDING_BODY(TApiDeleteRecords)
@@ -12,7 +12,7 @@ ZELQ_PENDING_BODY(TApiRefreshRecords)
 ZELQ_TABLE_BODY(TApiSetRecord, SetRecord)
 ZELQ_TABLE_BODY(TApiSetRecords, SetRecords)
 ZELQ_PENDING_BODY(TApiSetTreeRecords)
-ZELQ_PENDING_BODY(TApiShowDimensionRecords)
+ZELQ_TABLE_BODY(TApiShowDimensionRecords, ShowDimensionRecords)
 ZELQ_TABLE_BODY(TApiShowRecords, ShowRecords)
 ZELQ_PENDING_BODY(TApiUpdateRecords)
 ZELQ_TABLE_BODY(TApiUpdateRecordsCount, UpdateRecordsCount)

@@ -317,6 +317,18 @@ void TTableList::ConsolidateTree(TCommand& iCommand) {
   OnTable(iCommand, ecRead, 1190, [&](TTable& t) { t.ConsolidateTree(iCommand); });
 }
 
+void TTableList::ConsolidateRecords(TCommand& iCommand) {
+  OnTable(iCommand, ecRead, 1236, [&](TTable& t) { t.ConsolidateRecords(iCommand); });
+}
+
+void TTableList::ShowTableItems(TCommand& iCommand) {
+  OnTable(iCommand, ecRead, 1219, [&](TTable& t) { t.ShowTableItems(iCommand); });
+}
+
+void TTableList::ShowDimensionRecords(TCommand& iCommand) {
+  OnTable(iCommand, ecRead, 1286, [&](TTable& t) { t.ShowDimensionRecords(iCommand); });
+}
+
 void TTableList::CreateSubtable(TCommand& iCommand) {
   OnSubtables(iCommand, ecWrite, 1227, [&](TSubtableList& s) { s.CreateSubtable(iCommand, true); });
 }

@@ -35,6 +35,9 @@ class TDimensionList;
 
 namespace zelq::tables {
 
+class TStorageItemsFilter;
+class TStorageFieldsFilter;
+
 class TTable : public core::TIdentifier {
 public:
   explicit TTable(core::TDatabase& iDatabase);
@@ -93,6 +96,11 @@ public:
   void ShowTableTree(core::TCommand& iCommand);
   void ConsolidateTree(core::TCommand& iCommand);
 
+  // ---- queries (TableQueries.cpp) ----
+  void ConsolidateRecords(core::TCommand& iCommand);
+  void ShowTableItems(core::TCommand& iCommand);
+  void ShowDimensionRecords(core::TCommand& iCommand);
+
   // ---- files ----
   bool LoadFile(core::TCommand& iCommand);
   bool SaveFile(core::TCommand& iCommand, core::TDatabaseSave& iSave) const;
@@ -102,6 +110,10 @@ private:
   void DeleteFields(core::TCommand& iCommand, bool iStrings);
   void EditField(core::TCommand& iCommand, bool iStrings);
   void MoveField(core::TCommand& iCommand, bool iStrings);
+  // FILTER…, FILTERFIELD (when ioFields is given) and SUBTABLE lines; oHandled tells
+  // whether the line was one of them. False after writing the error.
+  bool ReadSelectionLine(core::TCommand& iCommand, TStorageItemsFilter& ioItems, TStorageFieldsFilter* ioFields,
+                         const std::string& iName, const std::string& iValue, bool& oHandled) const;
   // Whether a name is a dimension or a field of the table (trimmed, any case).
   bool IsFieldName(std::string_view iName) const;
 

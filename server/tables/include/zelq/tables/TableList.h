@@ -58,6 +58,9 @@ public:
   void ShowRecords(core::TCommand& iCommand);
   void ShowTableTree(core::TCommand& iCommand);
   void ConsolidateTree(core::TCommand& iCommand);
+  void ConsolidateRecords(core::TCommand& iCommand);
+  void ShowTableItems(core::TCommand& iCommand);
+  void ShowDimensionRecords(core::TCommand& iCommand);
   void CreateSubtable(core::TCommand& iCommand);
   void EditSubtable(core::TCommand& iCommand);
   void CopySubtable(core::TCommand& iCommand);

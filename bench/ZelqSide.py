@@ -1,0 +1,271 @@
+#!/usr/bin/env python3
+"""The Zelq side of the shared consolidation benchmark (run.sh's ZELQ_SIDE contract).
+
+    ZELQ_SIDE=bench/ZelqSide.py /work/shared/bench/run.sh
+    DATA=/tmp/zelq-bench-data-wide-10000000-20261231 OUT=/tmp/out QUERIES=b,one bench/ZelqSide.py
+
+Builds the release server (unless ZELQ_SERVER names one), starts it in a temporary folder,
+loads DATA through the command language (CREATE DIMENSIONS, CREATE ITEMS, CREATE TABLE, SET
+RECORDS in large batches) and times each query as a client sees it: request sent, whole reply
+read, one TCP connection per request; once cold, then RUNS warm, at one thread (THREADS=FALSE)
+and at all threads. Writes one JSON line per query and thread count to $OUT/zelq.jsonl and
+the load time to stderr.
+
+A query is one entry of QUERIES below: its request lines (without TABLE and UID) and the
+function that turns the reply's rows into the checksums. Add one there.
+"""
+import json
+import os
+import re
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+# ---- the wire ----
+
+def request(port, lines):
+    """Sends the lines, returns (seconds until the whole reply was read, reply bytes)."""
+    payload = struct.pack(">I", len(lines)) + "".join(l + "\r\n" for l in lines).encode()
+    start = time.perf_counter()
+    s = socket.create_connection(("127.0.0.1", port))
+    s.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+    s.sendall(payload)
+    head = b""
+    while len(head) < 8:
+        chunk = s.recv(8 - len(head))
+        if not chunk:
+            raise RuntimeError("connection closed before the reply length")
+        head += chunk
+    (size,) = struct.unpack(">Q", head)
+    body = bytearray(size)
+    view = memoryview(body)
+    got = 0
+    while got < size:
+        n = s.recv_into(view[got:], size - got)
+        if n == 0:
+            raise RuntimeError("connection closed inside the reply")
+        got += n
+    elapsed = time.perf_counter() - start
+    s.close()
+    return elapsed, bytes(body)
+
+
+def parse(body):
+    """The reply's output lines, statistic lines, field list and rows."""
+    at = 0
+
+    def count():
+        nonlocal at
+        (n,) = struct.unpack_from("<i", body, at)
+        at += 4
+        return n
+
+    def text():
+        nonlocal at
+        n = count()
+        s = body[at:at + n].decode()
+        at += n
+        return s
+
+    output, statistic, fields, rows = [], [], [], []
+    while True:
+        tag = text()
+        if tag == "End":
+            break
+        if tag in ("Output", "Statistic"):
+            lines = [text() for _ in range(count())]
+            (output if tag == "Output" else statistic).extend(lines)
+        elif tag == "Fields":
+            fields += [(text(), text()) for _ in range(count())]
+        elif tag == "Records":
+            for _ in range(count()):
+                row = []
+                for _, kind in fields:
+                    if kind == "String":
+                        row.append(text())
+                    elif kind == "Double":
+                        row.append(struct.unpack_from("<d", body, at)[0]); at += 8
+                    elif kind == "Int64":
+                        row.append(struct.unpack_from("<q", body, at)[0]); at += 8
+                    elif kind == "Integer":
+                        row.append(count())
+                    elif kind == "Boolean":
+                        row.append(body[at] != 0); at += 1
+                rows.append(row)
+        else:
+            raise RuntimeError("unknown part " + tag)
+    return output, statistic, fields, rows
+
+
+class Server:
+    def __init__(self, binary):
+        self.folder = tempfile.mkdtemp(prefix="zelq-side-")
+        db = os.path.join(self.folder, "db")
+        os.makedirs(os.path.join(db, "Files"))
+        with open(os.path.join(db, "Control.txt"), "w", newline="") as f:
+            f.write("Database=Bench\r\nOffsetMonth=1\r\nVersion=11\r\n")
+        control = os.path.join(self.folder, "Control.txt")
+        with open(control, "w", newline="") as f:
+            f.write("TCPPort=0\r\nTCPIP=IPv4:127.0.0.1\r\nDirectory=%s\r\n" % db)
+        os.chmod(control, 0o600)
+        env = dict(os.environ, XDG_DATA_HOME=self.folder, HOME=self.folder)
+        self.console = open(os.path.join(self.folder, "console.txt"), "w")
+        self.process = subprocess.Popen([binary, "/PROCESS", "/CONTROLFILE=" + control], env=env,
+                                        stdout=self.console, stderr=subprocess.STDOUT)
+        self.port = None
+        for _ in range(300):
+            with open(os.path.join(self.folder, "console.txt")) as f:
+                m = re.search(r"^Listening on.* port (\d+)", f.read(), re.M)
+            if m:
+                self.port = int(m.group(1))
+                break
+            time.sleep(0.1)
+        if not self.port:
+            self.stop()
+            raise RuntimeError("the server did not start")
+        out, _, _, rows = self.send(["CONNECT", "USER=SYS", "PASSWORD=mork", "DATABASE=Bench"], uid=False)
+        self.uid = next(v for row in rows for v in row if isinstance(v, str) and re.fullmatch(r"[0-9A-F]{64,}", v))
+
+    def send(self, lines, uid=True, check=True):
+        _, body = request(self.port, lines + (["UID=" + self.uid] if uid else []))
+        result = parse(body)
+        if check and (not result[0] or result[0][0] != "OK"):
+            raise RuntimeError("%s: %s" % (lines[0], result[0][:3]))
+        return result
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait()
+        self.console.close()
+
+
+# ---- loading ----
+
+def read_meta(data):
+    meta = {}
+    with open(os.path.join(data, "meta.env")) as f:
+        for line in f:
+            if "=" in line:
+                k, v = line.strip().split("=", 1)
+                meta[k] = v
+    return meta
+
+
+def load(server, data, meta):
+    d4 = meta.get("D4", "Version")
+    dims = ["Product", "Region", "Customer", d4]
+    server.send(["CREATE DIMENSIONS", "DIMENSION=" + ",".join(dims)])
+    for d in dims:
+        names = []
+        with open(os.path.join(data, "items_%s.csv" % d)) as f:
+            next(f)
+            for line in f:
+                names.append(line.split(",")[1])
+        # Items take the numbers from 1000 in the order made, so names and numbers agree.
+        for i in range(0, len(names), 5000):
+            server.send(["CREATE ITEMS", "DIMENSION=" + d, "ITEM=" + ",".join(names[i:i + 5000])])
+    server.send(["CREATE TABLE", "TABLE=Bench", "DIMENSION=" + ",".join(dims + ["Month"]),
+                 "DOUBLE=Value,Quantity"])
+    batch = []
+    with open(os.path.join(data, "records.csv")) as f:
+        next(f)
+        for line in f:
+            p, r, c, v, m, value, quantity = line.rstrip("\n").split(",")
+            batch.append("RECORD=I.[Product].[%s],I.[Region].[%s],I.[Customer].[%s],I.[%s].[%s],I.[Month].[%s],"
+                         "V.[Value].[%s],V.[Quantity].[%s]" % (p, r, c, d4, v, m, value, quantity))
+            if len(batch) == 200000:
+                server.send(["SET RECORDS", "TABLE=Bench"] + batch)
+                batch = []
+    if batch:
+        server.send(["SET RECORDS", "TABLE=Bench"] + batch)
+
+
+# ---- queries ----
+
+def sums_b(fields, rows):
+    names = [f for f, _ in fields]
+    ir, iv, im, ival, iq = (names.index(n) for n in ("Region", "D4", "Month", "Value", "Quantity"))
+    value = sum(r[ival] for r in rows)
+    quantity = sum(r[iq] for r in rows)
+    wsum = 0.0
+    for r in rows:
+        key = int(r[ir]) + 3 * int(r[iv]) + 5 * int(r[im].replace("-", ""))
+        wsum += (r[ival] + r[iq]) * (key % 7 + 1)
+    return value, quantity, wsum
+
+
+def sums_plain(fields, rows):
+    names = [f for f, _ in fields]
+    value = sum(r[names.index("Value")] for r in rows)
+    quantity = sum(r[names.index("Quantity")] for r in rows)
+    return value, quantity, value + quantity
+
+
+def queries(meta):
+    d4 = meta.get("D4", "Version")
+    first_month = "%s-01" % meta.get("FIRST_YEAR", "2024")
+    return {
+        # group by Region, Version (Channel), Month with both sums
+        "b": (["CONSOLIDATE RECORDS", "DIMENSION=[Region],[%s].[D4],[Month]" % d4, "SUM=Value,Quantity"], sums_b),
+        # one cell: every dimension filtered to one item
+        "one": (["CONSOLIDATE RECORDS",
+                 "FILTER=[Product].[1000],[Region].[1000],[Customer].[1000],[%s].[1000],[Month].[%s]" % (d4, first_month),
+                 "SUM=Value,Quantity"], sums_plain),
+    }
+
+
+def main():
+    data = os.environ["DATA"]
+    out = os.environ.get("OUT", data)
+    runs = int(os.environ.get("RUNS", "5"))
+    threads_all = int(os.environ.get("THREADS_ALL", str(os.cpu_count())))
+    meta = read_meta(data)
+    table = queries(meta)
+    wanted = [q for q in os.environ.get("QUERIES", "b").split(",") if q in table]
+    if "b" in wanted and "one" not in wanted:
+        wanted.append("one")
+    binary = os.environ.get("ZELQ_SERVER")
+    if not binary:
+        print("building the release server...", file=sys.stderr)
+        subprocess.run(["cmake", "--preset", "release"], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["cmake", "--build", "--preset", "release", "--target", "ZelqServer", "-j3"], cwd=ROOT,
+                       check=True, stdout=subprocess.DEVNULL)
+        binary = os.path.join(ROOT, "build", "release", "server", "app", "ZelqServer")
+    server = Server(binary)
+    try:
+        start = time.perf_counter()
+        load(server, data, meta)
+        print("zelq load: %.1f s" % (time.perf_counter() - start), file=sys.stderr)
+        with open(os.path.join(out, "zelq.jsonl"), "w") as f:
+            for name in wanted:
+                lines, sums = table[name]
+                for threads in (1, threads_all):
+                    request_lines = lines + ["TABLE=Bench", "THREADS=" + ("FALSE" if threads == 1 else "TRUE"),
+                                             "UID=" + server.uid]
+                    times, body = [], None
+                    for _ in range(runs + 1):
+                        elapsed, body = request(server.port, request_lines)
+                        times.append(elapsed * 1000)
+                    output, statistic, fields, rows = parse(body)
+                    if not output or output[0] != "OK":
+                        raise RuntimeError("%s: %s" % (name, output[:3]))
+                    warm = sorted(times[1:])
+                    value, quantity, wsum = sums(fields, rows)
+                    line = {"engine": "zelq", "query": name, "threads": threads, "ms_best": round(warm[0], 3),
+                            "ms_median": round(warm[len(warm) // 2], 3), "rows": len(rows),
+                            "sum": round(value + quantity, 2), "sum_value": value, "sum_quantity": quantity,
+                            "wsum": wsum}
+                    f.write(json.dumps(line) + "\n")
+                    print(json.dumps(line), file=sys.stderr)
+    finally:
+        server.stop()
+
+
+if __name__ == "__main__":
+    main()

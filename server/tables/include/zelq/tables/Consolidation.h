@@ -1,0 +1,179 @@
+#pragma once
+// TConsolidationStorage: groups the records of a table's store by the items of the
+// selection's dimension columns and combines every selected field over each group by its
+// rule (CONSOLIDATE RECORDS; the item listing of SHOW TABLE ITEMS; the tree outputs and
+// records copy read the result too).
+//
+// How it runs (Consolidation.cpp has the details):
+// - Every store level that matters (filtered, grouped on, or read by a column) gets a map
+//   from item number to the item's position in its dimension, and per position whether the
+//   filter passes and what the item adds to the group key. A group key is one integer: the
+//   mixed-radix number of the result items' positions (0 standing for the conversion-error
+//   item), so ascending keys are the result's item-number order on every level.
+// - Levels whose filter passes few items are not scanned but sought: the store is sorted
+//   by key, so the records of one item form a run found by binary search.
+// - Accumulators are flat arrays indexed by group slot: a dense array over all keys when
+//   the key space is small, an open-addressing table otherwise.
+// - The parallel path splits the records into contiguous pieces; each thread computes the
+//   group keys and values of its piece and hands every record to the thread that owns its
+//   group; owners then apply the records piece by piece, so every group sees its records
+//   in source order and the rows equal those of the single path bit for bit.
+//
+// Owner and threads: one command makes and owns it; it reads the source store, the filters
+// and the selection (all unchanged under the command's database lock) and may run worker
+// threads of its own during ConsolidateRecords, joined before it returns.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "zelq/tables/Storage.h"
+#include "zelq/tables/StorageSelect.h"
+
+namespace zelq::core {
+class TCommand;
+}
+namespace zelq::dimensions {
+class TDimension;
+class TItem;
+}  // namespace zelq::dimensions
+
+namespace zelq::tables {
+
+class TStorageItemsFilter;
+class TStorageFieldsFilter;
+class TConsolidationSort;
+
+// The query lines a formula graph would run over the consolidated rows (VISUAL…), kept as
+// read until the formula layer takes them.
+struct TQueryVisual {
+  std::vector<std::string> Lines;
+  bool Empty() const { return Lines.empty(); }
+};
+
+// How the consolidation may use threads; the defaults are the server's.
+struct TConsolidationThreads {
+  bool Allowed = true;               // the THREADS switch
+  std::int32_t Threads = 0;          // 0: the machine's processor count
+  std::int64_t MinRecords = 100000;  // smaller sources stay on the command's thread
+};
+
+// Output rows: per row one item per dimension column, one number per double column, one
+// text per string column, each by the column's KindIndex.
+struct TConsolidationRows {
+  std::int32_t DimensionsCount = 0, DoublesCount = 0, StringsCount = 0;
+  std::vector<const dimensions::TItem*> Items;
+  std::vector<double> Doubles;
+  std::vector<std::string> Strings;
+  std::int64_t Count() const { return FCount; }
+  void Resize(std::int64_t iCount);
+  const dimensions::TItem*& Item(std::int64_t iRow, std::int32_t iKind) {
+    return Items[static_cast<std::size_t>(iRow * DimensionsCount + iKind)];
+  }
+  double& Double(std::int64_t iRow, std::int32_t iKind) {
+    return Doubles[static_cast<std::size_t>(iRow * DoublesCount + iKind)];
+  }
+  std::string& String(std::int64_t iRow, std::int32_t iKind) {
+    return Strings[static_cast<std::size_t>(iRow * StringsCount + iKind)];
+  }
+  const dimensions::TItem* Item(std::int64_t iRow, std::int32_t iKind) const {
+    return Items[static_cast<std::size_t>(iRow * DimensionsCount + iKind)];
+  }
+  double Double(std::int64_t iRow, std::int32_t iKind) const {
+    return Doubles[static_cast<std::size_t>(iRow * DoublesCount + iKind)];
+  }
+  const std::string& String(std::int64_t iRow, std::int32_t iKind) const {
+    return Strings[static_cast<std::size_t>(iRow * StringsCount + iKind)];
+  }
+
+private:
+  std::int64_t FCount = 0;
+};
+
+class TConsolidationStorage {
+public:
+  TConsolidationStorage(const TStorage& iSource, std::vector<dimensions::TDimension*> iDimensions,
+                        dimensions::TDimensionList& iDimensionList);
+  ~TConsolidationStorage();
+  TConsolidationStorage(const TConsolidationStorage&) = delete;
+  TConsolidationStorage& operator=(const TConsolidationStorage&) = delete;
+
+  void SetThreads(const TConsolidationThreads& iThreads) { FThreadsOptions = iThreads; }
+  // Stop once this many result records are complete, when the result's order allows it
+  // (0: no limit).
+  void SetStopAfter(std::int64_t iRecords) { FStopAfter = iRecords; }
+
+  // ---- filling ----
+  // The records that the filters pass, grouped by the selection's dimension columns. Sets
+  // NewActive / NewStorageIndex of the columns. iFieldsFilter may be null.
+  void ConsolidateRecords(core::TCommand& iCommand, TStorageItemsFilter& iItemsFilter,
+                          const TStorageFieldsFilter* iFieldsFilter, TStorageSelect& iSelect, bool iThreads);
+  // The distinct combinations of the dimension columns' items (no values); combinations
+  // whose item of the selection's last dimension does not match iFind are left out.
+  void ConsolidateItems(core::TCommand& iCommand, TStorageItemsFilter& iItemsFilter, TStorageSelect& iSelect,
+                        std::string_view iFind);
+
+  // ---- the result ----
+  bool Threads() const { return FThreads; }
+  std::int64_t Count() const;  // result records
+  // Result dimensions in result order: the dimension whose items a record holds.
+  const std::vector<dimensions::TDimension*>& ResultDimensions() const { return FResultDimensions; }
+  std::int32_t ResultDoublesCount() const { return static_cast<std::int32_t>(FResultDoubles.size()); }
+  std::int32_t ResultStringsCount() const { return static_cast<std::int32_t>(FResultStrings.size()); }
+  // Record i in key order: its item of result dimension r (the conversion-error item where
+  // a conversion had none; the built-in "Default" item without dimension columns), its
+  // values by result field.
+  const dimensions::TItem* ResultItem(std::int64_t iRecord, std::int32_t iDimension) const;
+  double ResultDouble(std::int64_t iRecord, std::int32_t iField) const;
+  const std::string& ResultString(std::int64_t iRecord, std::int32_t iField) const;
+
+  // Rows of the selection's columns (after CopyToNewStorage they read this result).
+  void BuildRows(const TStorageSelect& iSelect, TConsolidationRows& oRows) const;
+
+  // ---- the commands' outputs ----
+  void ConsolidateRecordsToOutput(core::TCommand& iCommand, TStorageItemsFilter& iItemsFilter,
+                                  const TStorageFieldsFilter* iFieldsFilter, TStorageSelect& iSelect,
+                                  TConsolidationSort* iSort, const TQueryVisual& iVisual, std::int64_t iMaxRecords,
+                                  bool iNulls, bool iThreads);
+  void ConsolidateItemsToOutput(core::TCommand& iCommand, TStorageItemsFilter& iItemsFilter, TStorageSelect& iSelect,
+                                std::string_view iFind, std::int64_t iMaxRecords);
+
+  // Totals over the rows, per double column (what a formula graph reads as TotalCount,
+  // TotalMax, TotalMin and TotalSum).
+  std::int64_t TotalCount() const { return FTotalCount; }
+  const std::vector<double>& TotalMax() const { return FTotalMax; }
+  const std::vector<double>& TotalMin() const { return FTotalMin; }
+  const std::vector<double>& TotalSum() const { return FTotalSum; }
+
+private:
+  struct TEngine;
+  void Run(core::TCommand& iCommand, TStorageItemsFilter& iItemsFilter, const TStorageFieldsFilter* iFieldsFilter,
+           TStorageSelect& iSelect, bool iThreads, bool iItemsOnly, std::string_view iFind);
+  void ComputeTotals(TConsolidationRows& iRows);
+  // Where the query's formula graph runs over the sorted rows; the formula layer fills it.
+  bool RunVisualOnRows(core::TCommand& iCommand, const TQueryVisual& iVisual, TConsolidationRows& ioRows);
+  void WriteRows(core::TCommand& iCommand, const TStorageSelect& iSelect, TConsolidationRows& iRows,
+                 const std::vector<std::int64_t>& iOrder, std::int64_t iMaxRecords, bool iNulls);
+
+  const TStorage& FSource;
+  std::vector<dimensions::TDimension*> FDimensions;
+  dimensions::TDimensionList& FDimensionList;
+  TConsolidationThreads FThreadsOptions;
+  std::int64_t FStopAfter = 0;
+  bool FThreads = false;
+
+  // The result: dimensions, fields (with their rules), records in key order.
+  std::vector<dimensions::TDimension*> FResultDimensions;
+  std::vector<std::int64_t> FStrides;  // of each result dimension in the group key
+  std::vector<TField> FResultDoubles;
+  std::vector<TField> FResultStrings;
+  std::vector<std::int64_t> FKeys;         // group key of every result record, ascending
+  std::vector<double> FDoubleValues;       // record x result double field
+  std::vector<std::string> FStringValues;  // record x result string field
+
+  std::int64_t FTotalCount = 0;
+  std::vector<double> FTotalMax, FTotalMin, FTotalSum;
+};
+
+}  // namespace zelq::tables

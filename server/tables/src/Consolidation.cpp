@@ -1,0 +1,1132 @@
+#include "zelq/tables/Consolidation.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <limits>
+#include <new>
+#include <thread>
+#include <unordered_map>
+
+#include "zelq/core/Command.h"
+#include "zelq/core/TextHelpers.h"
+#include "zelq/dimensions/Calendar.h"
+#include "zelq/dimensions/DimensionList.h"
+#include "zelq/dimensions/Item.h"
+#include "zelq/tables/ConsolidationSort.h"
+#include "zelq/tables/FieldsFilter.h"
+#include "zelq/tables/ItemsFilter.h"
+
+namespace zelq::tables {
+
+using dimensions::TDimension;
+using dimensions::TItem;
+
+namespace {
+
+// The position of an item number in its dimension's item list (number order), -1 when no
+// item has it.
+std::int32_t PositionOf(const TDimension& iDimension, std::int32_t iNumber) {
+  const auto& items = iDimension.Items();
+  // The calendar and clock dimensions hold every item of their range in number order.
+  if (iDimension.IsDateTime()) {
+    const std::int32_t at = dimensions::FixedNumberIndex(iDimension.Kind(), iNumber);
+    if (at >= 0 && at < items.Count() && items.Item(at)->Number() == iNumber) return at;
+  }
+  std::int32_t low = 0, high = items.Count() - 1;
+  while (low <= high) {
+    const std::int32_t middle = low + (high - low) / 2;
+    const std::int32_t n = items.Item(middle)->Number();
+    if (n == iNumber) return middle;
+    if (n < iNumber)
+      low = middle + 1;
+    else
+      high = middle - 1;
+  }
+  return -1;
+}
+
+// From item number to position at one store level, by a direct table where the numbers
+// lie close together, else by arithmetic (calendar) or binary search.
+class TNumberMap {
+public:
+  explicit TNumberMap(const TDimension& iDimension) : FDimension(iDimension) {
+    const auto& items = iDimension.Items();
+    if (items.Count() == 0 || iDimension.IsDateTime()) return;
+    const std::int64_t low = items.Item(0)->Number(), high = items.Item(items.Count() - 1)->Number();
+    const std::int64_t span = high - low + 1;
+    if (span > 4 * static_cast<std::int64_t>(items.Count()) + 4096) return;
+    FLow = static_cast<std::int32_t>(low);
+    FDirect.assign(static_cast<std::size_t>(span), -1);
+    for (std::int32_t i = 0; i < items.Count(); ++i)
+      FDirect[static_cast<std::size_t>(items.Item(i)->Number() - FLow)] = i;
+  }
+  std::int32_t operator()(std::int32_t iNumber) const {
+    if (!FDirect.empty()) {
+      const std::uint32_t at = static_cast<std::uint32_t>(iNumber - FLow);
+      return at < FDirect.size() ? FDirect[at] : -1;
+    }
+    return PositionOf(FDimension, iNumber);
+  }
+
+private:
+  const TDimension& FDimension;
+  std::int32_t FLow = 0;
+  std::vector<std::int32_t> FDirect;
+};
+
+// One group of a grouped column: whether each position of a store level passes.
+struct TGroupTest {
+  std::int32_t Level = 0;
+  std::vector<std::uint8_t> Pass;
+};
+
+struct TGroupSet {
+  bool Grouped = false;
+  bool Never = false;  // grouped, but no item left to match
+  std::vector<TGroupTest> Tests;
+};
+
+// A double field of the result: a stored field or a distinct-item counter.
+struct TResultDouble {
+  TRule Rule = ruSum;
+  std::int32_t Source = -1;  // field index; for counters the store level
+  bool Counter = false;
+  std::vector<std::int32_t> CounterNumbers;  // per position of Source's level; -1 nothing
+  TGroupSet Groups;
+};
+
+struct TResultString {
+  TRule Rule = ruMin;
+  std::int32_t Source = -1;
+  TGroupSet Groups;
+};
+
+struct TResultDimension {
+  std::int32_t Level = 0;
+  TDimension* Dimension = nullptr;  // whose items the result holds
+  bool Convert = false;
+  std::int64_t Size = 1;  // items + 1 (0 stands for the conversion-error item)
+  std::int64_t Stride = 1;
+};
+
+// What a level of the source contributes to a record's test and key.
+struct TActiveLevel {
+  std::int32_t Level = 0;
+  const TDimension* Dimension = nullptr;
+  std::unique_ptr<TNumberMap> Map;
+  std::vector<std::int64_t> Key;      // per position: key part, -1 rejected
+  bool Restricted = false;            // some item is rejected
+  std::vector<std::int32_t> Passing;  // the numbers that pass, ascending (when restricted)
+};
+
+// The summing rule on texts: the first non-empty text, then "..." once.
+void SumText(std::string& ioOld, const std::string& iValue) {
+  if (iValue.empty()) return;
+  if (ioOld.empty()) {
+    ioOld = iValue;
+    return;
+  }
+  const auto position = static_cast<std::int64_t>(ioOld.size()) - 3;
+  if (position >= 1 && ioOld.find("...", static_cast<std::size_t>(position - 1)) != std::string::npos) return;
+  ioOld += "...";
+}
+
+// A zeroed array of plain values from calloc: pages never written are never touched, so
+// a dense key space costs only the groups that occur.
+template <class T>
+class TZeroArray {
+public:
+  TZeroArray() = default;
+  TZeroArray(const TZeroArray&) = delete;
+  TZeroArray& operator=(const TZeroArray&) = delete;
+  ~TZeroArray() { std::free(FData); }
+  void Assign(std::size_t iCount) {
+    std::free(FData);
+    FData = iCount ? static_cast<T*>(std::calloc(iCount, sizeof(T))) : nullptr;
+    if (iCount && !FData) throw std::bad_alloc();
+    FSize = FCapacity = iCount;
+  }
+  void Resize(std::size_t iCount) {
+    if (iCount > FCapacity) {
+      const std::size_t capacity = std::max(iCount, FCapacity * 2 + 64);
+      T* data = static_cast<T*>(std::realloc(FData, capacity * sizeof(T)));
+      if (!data) throw std::bad_alloc();
+      std::memset(static_cast<void*>(data + FCapacity), 0, (capacity - FCapacity) * sizeof(T));
+      FData = data;
+      FCapacity = capacity;
+    }
+    FSize = iCount;
+  }
+  T* data() { return FData; }
+  std::size_t size() const { return FSize; }
+  T& operator[](std::size_t iIndex) { return FData[iIndex]; }
+
+private:
+  T* FData = nullptr;
+  std::size_t FSize = 0, FCapacity = 0;
+};
+
+// Open addressing from group key to slot.
+class TSlotTable {
+public:
+  std::int64_t FindOrAdd(std::int64_t iKey, bool& oNew) {
+    if ((FCount + 1) * 2 > static_cast<std::int64_t>(FKeys.size())) Grow();
+    std::size_t at = Hash(iKey) & FMask;
+    for (;;) {
+      if (FSlots[at] < 0) {
+        FKeys[at] = iKey;
+        FSlots[at] = FCount;
+        oNew = true;
+        return FCount++;
+      }
+      if (FKeys[at] == iKey) {
+        oNew = false;
+        return FSlots[at];
+      }
+      at = (at + 1) & FMask;
+    }
+  }
+
+private:
+  static std::size_t Hash(std::int64_t iKey) {
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(iKey) * 0x9E3779B97F4A7C15ull) >> 17);
+  }
+  void Grow() {
+    const std::size_t size = FKeys.empty() ? 1024 : FKeys.size() * 2;
+    std::vector<std::int64_t> keys(size), slots(size, -1);
+    const std::size_t mask = size - 1;
+    for (std::size_t i = 0; i < FKeys.size(); ++i) {
+      if (FSlots[i] < 0) continue;
+      std::size_t at = Hash(FKeys[i]) & mask;
+      while (slots[at] >= 0) at = (at + 1) & mask;
+      keys[at] = FKeys[i];
+      slots[at] = FSlots[i];
+    }
+    FKeys.swap(keys);
+    FSlots.swap(slots);
+    FMask = mask;
+  }
+  std::vector<std::int64_t> FKeys, FSlots;
+  std::size_t FMask = 0;
+  std::int64_t FCount = 0;
+};
+
+}  // namespace
+
+void TConsolidationRows::Resize(std::int64_t iCount) {
+  FCount = iCount;
+  Items.assign(static_cast<std::size_t>(iCount * DimensionsCount), nullptr);
+  Doubles.assign(static_cast<std::size_t>(iCount * DoublesCount), 0.0);
+  Strings.assign(static_cast<std::size_t>(iCount * StringsCount), std::string());
+}
+
+// The work of one consolidation: the prepared levels and fields, the accumulators and the
+// walk.
+struct TConsolidationStorage::TEngine {
+  const TStorage& Source;
+  const TStorageFieldsFilter* FieldsFilter = nullptr;
+  std::int32_t Width = 0;
+  std::vector<TActiveLevel> Levels;         // ascending by level
+  std::vector<std::int32_t> ActiveOfLevel;  // level -> index in Levels, -1
+  std::vector<TResultDimension> ResultDimensions;
+  std::vector<TResultDouble> Doubles;
+  std::vector<TResultString> Strings;
+  std::int64_t KeySpace = 1;
+  bool Dense = true;
+  bool NeedPositions = false;            // groups, counters, strings or field conditions read positions
+  bool NeedNames = false;                // field conditions on item names
+  std::vector<std::int64_t> ChunkStart;  // global index of every chunk's first record
+
+  explicit TEngine(const TStorage& iSource) : Source(iSource), Width(iSource.DimensionsCount()) {
+    ChunkStart.resize(static_cast<std::size_t>(iSource.ChunksCount()) + 1, 0);
+    for (std::int32_t c = 0; c < iSource.ChunksCount(); ++c)
+      ChunkStart[static_cast<std::size_t>(c) + 1] = ChunkStart[static_cast<std::size_t>(c)] + iSource.Chunk(c).Count;
+  }
+
+  std::int32_t ChunkOf(std::int64_t iRecord) const {
+    return static_cast<std::int32_t>(std::upper_bound(ChunkStart.begin(), ChunkStart.end(), iRecord) -
+                                     ChunkStart.begin()) -
+           1;
+  }
+  std::int32_t KeyAt(std::int64_t iRecord, std::int32_t iLevel) const {
+    const std::int32_t c = ChunkOf(iRecord);
+    const TStorageChunk& chunk = Source.Chunk(c);
+    return chunk.Key(static_cast<std::int32_t>(iRecord - ChunkStart[static_cast<std::size_t>(c)]),
+                     static_cast<std::size_t>(Width))[iLevel];
+  }
+  // The first record in [iLow, iHigh) whose item at iLevel is not below iNumber (the
+  // records of the range share their items above iLevel, so they ascend there).
+  std::int64_t LowerBound(std::int64_t iLow, std::int64_t iHigh, std::int32_t iLevel, std::int32_t iNumber) const {
+    while (iLow < iHigh) {
+      const std::int64_t middle = iLow + (iHigh - iLow) / 2;
+      if (KeyAt(middle, iLevel) < iNumber)
+        iLow = middle + 1;
+      else
+        iHigh = middle;
+    }
+    return iLow;
+  }
+  // The end of the run of iNumber starting at iLow, by galloping (runs are often short).
+  std::int64_t RunEnd(std::int64_t iLow, std::int64_t iHigh, std::int32_t iLevel, std::int32_t iNumber) const {
+    std::int64_t step = 1, last = iLow;
+    while (last + step < iHigh && KeyAt(last + step, iLevel) == iNumber) {
+      last += step;
+      step *= 2;
+    }
+    return LowerBound(last + 1, std::min(iHigh, last + step), iLevel, iNumber + 1);
+  }
+
+  // ---- the walk: which ranges of records are scanned ----
+  struct TSegment {
+    std::int64_t Low, High;
+  };
+  std::vector<std::int32_t> RestrictedBelow;  // per level: some level at or below is restricted
+
+  void Segments(std::int64_t iLow, std::int64_t iHigh, std::int32_t iLevel, std::vector<TSegment>& ioOut) const {
+    if (iLow >= iHigh) return;
+    if (iLevel >= Width || !RestrictedBelow[static_cast<std::size_t>(iLevel)] || iHigh - iLow <= 64) {
+      Emit(iLow, iHigh, ioOut);
+      return;
+    }
+    const std::int32_t active = ActiveOfLevel[static_cast<std::size_t>(iLevel)];
+    const TActiveLevel* level = active >= 0 ? &Levels[static_cast<std::size_t>(active)] : nullptr;
+    if (level && level->Restricted) {
+      const double n = static_cast<double>(iHigh - iLow);
+      if (static_cast<double>(level->Passing.size()) * 2.0 * std::log2(n + 1) < n / 4) {
+        // Few items pass: seek each one's run.
+        std::int64_t at = iLow;
+        for (std::int32_t number : level->Passing) {
+          at = LowerBound(at, iHigh, iLevel, number);
+          if (at >= iHigh) break;
+          if (KeyAt(at, iLevel) != number) continue;
+          const std::int64_t end = RunEnd(at, iHigh, iLevel, number);
+          Segments(at, end, iLevel + 1, ioOut);
+          at = end;
+        }
+        return;
+      }
+    }
+    // Walk the runs of this level while they are long enough to pay for the search.
+    std::int64_t at = iLow, runs = 0;
+    while (at < iHigh) {
+      if (runs >= 16 && (at - iLow) / runs < 48) {
+        Emit(at, iHigh, ioOut);
+        return;
+      }
+      const std::int32_t number = KeyAt(at, iLevel);
+      const std::int64_t end = RunEnd(at, iHigh, iLevel, number);
+      ++runs;
+      const std::int32_t p = level ? (*level->Map)(number) : 0;
+      // A rejected item's whole run is passed over.
+      if (!level || (p >= 0 && level->Key[static_cast<std::size_t>(p)] >= 0)) Segments(at, end, iLevel + 1, ioOut);
+      at = end;
+    }
+  }
+  static void Emit(std::int64_t iLow, std::int64_t iHigh, std::vector<TSegment>& ioOut) {
+    if (!ioOut.empty() && ioOut.back().High == iLow)
+      ioOut.back().High = iHigh;
+    else
+      ioOut.push_back({iLow, iHigh});
+  }
+
+  // ---- the scan of one record ----
+  struct TScanState {
+    std::vector<std::int32_t> LastNumber, Position;
+    std::vector<std::int64_t> LastKey;
+    std::vector<const std::string*> Names;
+    std::vector<double> Values;
+    explicit TScanState(const TEngine& iEngine) {
+      const std::size_t n = iEngine.Levels.size();
+      LastNumber.assign(n, std::numeric_limits<std::int32_t>::min());
+      Position.assign(n, -1);
+      LastKey.assign(n, -1);
+      Names.assign(static_cast<std::size_t>(iEngine.Width), nullptr);
+      Values.assign(iEngine.Doubles.size(), 0.0);
+    }
+  };
+
+  // The record's group key, -1 when the filters refuse it.
+  std::int64_t RecordKey(const TStorageChunk& iChunk, std::int32_t iRecord, TScanState& ioState) const {
+    const std::int32_t* key = iChunk.Key(iRecord, static_cast<std::size_t>(Width));
+    std::int64_t result = 0;
+    for (std::size_t a = 0; a < Levels.size(); ++a) {
+      const TActiveLevel& level = Levels[a];
+      const std::int32_t number = key[level.Level];
+      if (number != ioState.LastNumber[a]) {
+        ioState.LastNumber[a] = number;
+        const std::int32_t p = (*level.Map)(number);
+        ioState.Position[a] = p;
+        ioState.LastKey[a] = p < 0 ? -1 : level.Key[static_cast<std::size_t>(p)];
+      }
+      if (ioState.LastKey[a] < 0) return -1;
+      result += ioState.LastKey[a];
+    }
+    if (FieldsFilter) {
+      if (NeedNames) {
+        static const std::string kEmpty;
+        for (std::size_t a = 0; a < Levels.size(); ++a) {
+          const std::int32_t p = ioState.Position[a];
+          ioState.Names[static_cast<std::size_t>(Levels[a].Level)] =
+              p >= 0 ? &Levels[a].Dimension->Items().Item(p)->Name() : &kEmpty;
+        }
+      }
+      if (!FieldsFilter->CheckFields(ioState.Names, iChunk, iRecord)) return -1;
+    }
+    return result;
+  }
+
+  bool Matches(const TGroupSet& iGroups, const TScanState& iState) const {
+    if (!iGroups.Grouped) return true;
+    if (iGroups.Never) return false;
+    for (const TGroupTest& t : iGroups.Tests) {
+      const std::int32_t p =
+          iState.Position[static_cast<std::size_t>(ActiveOfLevel[static_cast<std::size_t>(t.Level)])];
+      if (p < 0 || !t.Pass[static_cast<std::size_t>(p)]) return false;
+    }
+    return true;
+  }
+
+  // The incoming double values of a record (minus infinity: nothing; counters: the item).
+  void RecordValues(const TStorageChunk& iChunk, std::int32_t iRecord, TScanState& ioState) const {
+    for (std::size_t f = 0; f < Doubles.size(); ++f) {
+      const TResultDouble& d = Doubles[f];
+      double value;
+      if (!Matches(d.Groups, ioState)) {
+        value = d.Counter ? -1.0 : NullDouble;
+      } else if (d.Counter) {
+        const std::int32_t p =
+            ioState.Position[static_cast<std::size_t>(ActiveOfLevel[static_cast<std::size_t>(d.Source)])];
+        value = p < 0 ? -1.0 : d.CounterNumbers[static_cast<std::size_t>(p)];
+      } else {
+        value = iChunk.Doubles[static_cast<std::size_t>(d.Source)][static_cast<std::size_t>(iRecord)];
+      }
+      ioState.Values[f] = value;
+    }
+  }
+  std::uint64_t StringMask(const TScanState& iState) const {
+    std::uint64_t mask = 0;
+    for (std::size_t s = 0; s < Strings.size() && s < 64; ++s)
+      if (Matches(Strings[s].Groups, iState)) mask |= std::uint64_t{1} << s;
+    return mask;
+  }
+};
+
+namespace {
+
+// The values of the result's groups; one per thread in the parallel path (its slots shared
+// when dense: every slot has one owner).
+struct TAccumulator {
+  bool Dense = true;
+  std::int32_t DoublesCount = 0, StringsCount = 0;
+  TZeroArray<std::uint8_t>* Exists = nullptr;  // dense: shared
+  TZeroArray<double>* Values = nullptr;        // dense: shared
+  TZeroArray<std::uint8_t>* Has = nullptr;     // dense: shared (min / max seen)
+  std::vector<std::string>* Texts = nullptr;   // dense: shared
+  TZeroArray<std::int64_t>* TextCounts = nullptr;
+  // sparse: own
+  TSlotTable Table;
+  std::vector<std::int64_t> Keys;
+  TZeroArray<std::uint8_t> OwnExists, OwnHas;
+  TZeroArray<double> OwnValues;
+  std::vector<std::string> OwnTexts;
+  TZeroArray<std::int64_t> OwnTextCounts;
+  // distinct-item counters: (slot, item) pairs per counter field
+  std::vector<std::vector<std::pair<std::int64_t, std::int32_t>>> Pairs;
+  std::int64_t NewGroups = 0;
+
+  void Bind() {
+    if (Dense) return;
+    Exists = &OwnExists;
+    Values = &OwnValues;
+    Has = &OwnHas;
+    Texts = &OwnTexts;
+    TextCounts = &OwnTextCounts;
+  }
+  std::int64_t Slot(std::int64_t iKey) {
+    if (Dense) {
+      std::uint8_t& e = (*Exists)[static_cast<std::size_t>(iKey)];
+      if (!e) {
+        e = 1;
+        ++NewGroups;
+      }
+      return iKey;
+    }
+    bool isNew = false;
+    const std::int64_t slot = Table.FindOrAdd(iKey, isNew);
+    if (isNew) {
+      ++NewGroups;
+      Keys.push_back(iKey);
+      OwnExists.Resize(OwnExists.size() + 1);
+      OwnExists[OwnExists.size() - 1] = 1;
+      OwnValues.Resize(OwnValues.size() + static_cast<std::size_t>(DoublesCount));
+      OwnHas.Resize(OwnHas.size() + static_cast<std::size_t>(DoublesCount));
+      OwnTexts.resize(OwnTexts.size() + static_cast<std::size_t>(StringsCount));
+      OwnTextCounts.Resize(OwnTextCounts.size() + static_cast<std::size_t>(StringsCount));
+    }
+    return slot;
+  }
+};
+
+}  // namespace
+
+namespace {
+
+// Applies one record's values to its group: the one place where the rules combine, used
+// alike by the single and the parallel path so that both give the same bits.
+void Apply(const std::vector<TResultDouble>& iDoubles, const std::vector<TResultString>& iStrings, TAccumulator& ioAcc,
+           std::int64_t iSlot, const double* iValues, const TStorageChunk* iChunk, std::int32_t iRecord,
+           std::uint64_t iStringMask) {
+  double* values = ioAcc.Values->data() + iSlot * ioAcc.DoublesCount;
+  std::uint8_t* has = ioAcc.Has->data() + iSlot * ioAcc.DoublesCount;
+  for (std::size_t f = 0; f < iDoubles.size(); ++f) {
+    const double v = iValues[f];
+    const TResultDouble& d = iDoubles[f];
+    if (d.Counter) {
+      if (v >= 0) ioAcc.Pairs[f].emplace_back(iSlot, static_cast<std::int32_t>(v));
+      continue;
+    }
+    if (IsNullDouble(v)) continue;
+    double& value = values[f];
+    switch (d.Rule) {
+      case ruCount: value += 1.0; break;
+      case ruMax:
+        value = has[f] ? std::max(value, v) : v;
+        has[f] = 1;
+        break;
+      case ruMin:
+        value = has[f] ? std::min(value, v) : v;
+        has[f] = 1;
+        break;
+      case ruSet: value = v; break;
+      case ruSum: value += v; break;
+      default: break;
+    }
+  }
+  if (iStrings.empty()) return;
+  std::string* texts = ioAcc.Texts->data() + iSlot * ioAcc.StringsCount;
+  std::int64_t* counts = ioAcc.TextCounts->data() + iSlot * ioAcc.StringsCount;
+  for (std::size_t s = 0; s < iStrings.size(); ++s) {
+    if (s < 64 && !(iStringMask >> s & 1)) continue;
+    const TResultString& r = iStrings[s];
+    const std::string& v = iChunk->Strings[static_cast<std::size_t>(r.Source)][static_cast<std::size_t>(iRecord)];
+    std::string& value = texts[s];
+    switch (r.Rule) {
+      case ruCount: ++counts[s]; break;
+      case ruCountItems: value = "1"; break;
+      case ruMax:
+        if (!v.empty() && (value.empty() || core::CompareText(v, value) > 0)) value = v;
+        break;
+      case ruMin:
+        if (!v.empty() && (value.empty() || core::CompareText(v, value) < 0)) value = v;
+        break;
+      case ruSet: value = v; break;
+      case ruSum: SumText(value, v); break;
+      default: break;
+    }
+  }
+}
+
+}  // namespace
+
+TConsolidationStorage::TConsolidationStorage(const TStorage& iSource, std::vector<TDimension*> iDimensions,
+                                             dimensions::TDimensionList& iDimensionList)
+    : FSource(iSource), FDimensions(std::move(iDimensions)), FDimensionList(iDimensionList) {}
+
+TConsolidationStorage::~TConsolidationStorage() = default;
+
+std::int64_t TConsolidationStorage::Count() const { return static_cast<std::int64_t>(FKeys.size()); }
+
+const TItem* TConsolidationStorage::ResultItem(std::int64_t iRecord, std::int32_t iDimension) const {
+  if (FResultDimensions.empty()) return &dimensions::DefaultItem();
+  const std::size_t r = static_cast<std::size_t>(iDimension);
+  const TDimension* d = FResultDimensions[r];
+  const std::int64_t size = d->Items().Count() + 1;
+  const std::int64_t code = FKeys[static_cast<std::size_t>(iRecord)] / FStrides[r] % size;
+  return code == 0 ? &dimensions::ConvertErrorItem() : d->Items().Item(static_cast<std::int32_t>(code - 1));
+}
+
+double TConsolidationStorage::ResultDouble(std::int64_t iRecord, std::int32_t iField) const {
+  return FDoubleValues[static_cast<std::size_t>(iRecord * ResultDoublesCount() + iField)];
+}
+
+const std::string& TConsolidationStorage::ResultString(std::int64_t iRecord, std::int32_t iField) const {
+  return FStringValues[static_cast<std::size_t>(iRecord * ResultStringsCount() + iField)];
+}
+
+void TConsolidationStorage::ConsolidateRecords(core::TCommand& iCommand, TStorageItemsFilter& iItemsFilter,
+                                               const TStorageFieldsFilter* iFieldsFilter, TStorageSelect& iSelect,
+                                               bool iThreads) {
+  Run(iCommand, iItemsFilter, iFieldsFilter, iSelect, iThreads, false, {});
+}
+
+void TConsolidationStorage::ConsolidateItems(core::TCommand& iCommand, TStorageItemsFilter& iItemsFilter,
+                                             TStorageSelect& iSelect, std::string_view iFind) {
+  Run(iCommand, iItemsFilter, nullptr, iSelect, false, true, iFind);
+}
+
+void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& iItemsFilter,
+                                const TStorageFieldsFilter* iFieldsFilter, TStorageSelect& iSelect, bool iThreads,
+                                bool iItemsOnly, std::string_view iFind) {
+  (void)iCommand;
+  FThreads = false;
+  FKeys.clear();
+  FDoubleValues.clear();
+  FStringValues.clear();
+  FResultDimensions.clear();
+  FStrides.clear();
+  FResultDoubles.clear();
+  FResultStrings.clear();
+  TEngine engine(FSource);
+  const std::int32_t width = engine.Width;
+  engine.ActiveOfLevel.assign(static_cast<std::size_t>(width), -1);
+
+  // ---- result dimensions, in level order ----
+  for (std::int32_t level = 0; level < width; ++level) {
+    TSelect* plain = iSelect.FindNoConvertDimension(level);
+    auto add = [&](TDimension* iDimension, bool iConvert) {
+      engine.ResultDimensions.push_back({level, iDimension, iConvert, iDimension->Items().Count() + 1, 1});
+      FResultDimensions.push_back(iDimension);
+      return static_cast<std::int32_t>(engine.ResultDimensions.size()) - 1;
+    };
+    if (plain) {
+      plain->NewActive = true;
+      plain->NewStorageIndex = add(FDimensions[static_cast<std::size_t>(level)], false);
+    }
+    for (const auto& s : iSelect.List()) {
+      if (s->Kind != skDimension || s->StorageIndex != level || s.get() == plain) continue;
+      TDimension* target = s->Convert ? s->Convert : FDimensions[static_cast<std::size_t>(level)];
+      std::int32_t found = -1;
+      for (std::size_t r = 0; r < engine.ResultDimensions.size(); ++r)
+        if (engine.ResultDimensions[r].Level == level && engine.ResultDimensions[r].Dimension == target)
+          found = static_cast<std::int32_t>(r);
+      s->NewActive = found < 0;
+      s->NewStorageIndex = found >= 0 ? found : add(target, target != FDimensions[static_cast<std::size_t>(level)]);
+    }
+  }
+  // Strides: the last result dimension varies fastest.
+  constexpr std::int64_t kMaxKey = std::int64_t{1} << 62;
+  bool overflow = false;
+  for (std::size_t r = engine.ResultDimensions.size(); r-- > 0;) {
+    engine.ResultDimensions[r].Stride = engine.KeySpace;
+    if (engine.KeySpace > kMaxKey / engine.ResultDimensions[r].Size) overflow = true;
+    engine.KeySpace *= engine.ResultDimensions[r].Size;
+    if (overflow) break;
+  }
+  if (overflow) throw std::runtime_error("Too many item combinations to consolidate.");
+  for (const auto& r : engine.ResultDimensions) FStrides.push_back(r.Stride);
+
+  // ---- result fields ----
+  auto groupSet = [&](const TSelect& iColumn) {
+    TGroupSet set;
+    set.Grouped = iColumn.IsGroup;
+    set.Never = iColumn.IsGroup && iColumn.Groups.empty();
+    for (const TSelectGroup& g : iColumn.Groups) {
+      if (g.Index < 0) {
+        set.Never = true;
+        continue;
+      }
+      TGroupTest test;
+      test.Level = g.Index;
+      const TDimension& source = *FDimensions[static_cast<std::size_t>(g.Index)];
+      test.Pass.resize(static_cast<std::size_t>(source.Items().Count()), 0);
+      for (std::int32_t p = 0; p < source.Items().Count(); ++p) {
+        const TItem* item = source.Items().Item(p);
+        const std::int32_t n = g.Convert ? FDimensionList.ConvertItemNumber(item, g.Dimension) : item->Number();
+        test.Pass[static_cast<std::size_t>(p)] = g.HasNumber(n) ? 1 : 0;
+      }
+      set.Tests.push_back(std::move(test));
+    }
+    return set;
+  };
+  // A column shares the result field of an earlier one of the same name and rule unless
+  // either is grouped; true when it made a new one.
+  auto placeField = [](TSelect& ioColumn, std::vector<TField>& ioFields) {
+    for (std::size_t f = 0; f < ioFields.size() && !ioColumn.IsGroup; ++f) {
+      if (!ioFields[f].IsGroup && ioFields[f].Rule == ioColumn.Rule &&
+          core::SameText(ioFields[f].Name, ioColumn.Name)) {
+        ioColumn.NewActive = false;
+        ioColumn.NewStorageIndex = static_cast<std::int32_t>(f);
+        return false;
+      }
+    }
+    ioFields.push_back({ioColumn.Name, ioColumn.Rule, ioColumn.IsGroup});
+    ioColumn.NewActive = true;
+    ioColumn.NewStorageIndex = static_cast<std::int32_t>(ioFields.size()) - 1;
+    return true;
+  };
+  for (const auto& s : iSelect.List()) {
+    if (iItemsOnly || s->Kind != skDouble || s->IsCalc() || !placeField(*s, FResultDoubles)) continue;
+    TResultDouble d;
+    d.Rule = s->Rule;
+    d.Source = s->StorageIndex;
+    d.Counter = s->Rule == ruCountItems;
+    d.Groups = groupSet(*s);
+    if (d.Counter) {
+      const TDimension& source = *FDimensions[static_cast<std::size_t>(s->StorageIndex)];
+      d.CounterNumbers.resize(static_cast<std::size_t>(source.Items().Count()));
+      for (std::int32_t p = 0; p < source.Items().Count(); ++p) {
+        const TItem* item = source.Items().Item(p);
+        d.CounterNumbers[static_cast<std::size_t>(p)] =
+            s->Convert ? FDimensionList.ConvertItemNumber(item, s->Convert) : item->Number();
+      }
+    }
+    engine.Doubles.push_back(std::move(d));
+  }
+  for (const auto& s : iSelect.List())
+    if (!iItemsOnly && s->Kind == skString && !s->IsCalc() && placeField(*s, FResultStrings))
+      engine.Strings.push_back({s->Rule, s->StorageIndex, groupSet(*s)});
+
+  if (!iItemsFilter.Valid() || FSource.Count() == 0) return;
+  iItemsFilter.LoadAndOptimize();
+  if (iItemsFilter.SelectsNothing()) return;
+
+  // ---- active levels ----
+  engine.FieldsFilter = iFieldsFilter && iFieldsFilter->Count() > 0 ? iFieldsFilter : nullptr;
+  engine.NeedNames = engine.FieldsFilter && engine.FieldsFilter->HasDimensionConditions();
+  std::vector<char> needed(static_cast<std::size_t>(width), 0);
+  for (const auto& r : engine.ResultDimensions) needed[static_cast<std::size_t>(r.Level)] = 1;
+  for (const auto& d : engine.Doubles) {
+    if (d.Counter) needed[static_cast<std::size_t>(d.Source)] = 1;
+    for (const auto& t : d.Groups.Tests) needed[static_cast<std::size_t>(t.Level)] = 1;
+  }
+  for (const auto& s : engine.Strings)
+    for (const auto& t : s.Groups.Tests) needed[static_cast<std::size_t>(t.Level)] = 1;
+  const TDimension* findDimension = iItemsOnly && !iFind.empty() ? iSelect.LastDimension() : nullptr;
+  for (std::int32_t level = 0; level < width; ++level) {
+    const TFilterList& list = iItemsFilter.List(level);
+    if (!needed[static_cast<std::size_t>(level)] && list.Empty() && !engine.NeedNames) continue;
+    const TDimension& dimension = *FDimensions[static_cast<std::size_t>(level)];
+    TActiveLevel a;
+    a.Level = level;
+    a.Dimension = &dimension;
+    a.Map = std::make_unique<TNumberMap>(dimension);
+    const std::int32_t count = dimension.Items().Count();
+    a.Key.assign(static_cast<std::size_t>(count), 0);
+    for (std::int32_t p = 0; p < count; ++p) {
+      const TItem* item = dimension.Items().Item(p);
+      bool pass = list.Empty() || list.CheckNumber(item->Number());
+      std::int64_t key = 0;
+      for (const auto& r : engine.ResultDimensions) {
+        if (r.Level != level) continue;
+        const TItem* target = r.Convert ? FDimensionList.ConvertItem(item, r.Dimension) : item;
+        const std::int32_t at =
+            target == &dimensions::ConvertErrorItem() ? -1 : PositionOf(*r.Dimension, target->Number());
+        if (findDimension && r.Dimension == findDimension && (at < 0 || !target->CheckFind(iFind))) pass = false;
+        key += (at + 1) * r.Stride;
+      }
+      a.Key[static_cast<std::size_t>(p)] = pass ? key : -1;
+      if (!pass)
+        a.Restricted = true;
+      else
+        a.Passing.push_back(item->Number());
+    }
+    if (!a.Restricted) a.Passing.clear();
+    engine.ActiveOfLevel[static_cast<std::size_t>(level)] = static_cast<std::int32_t>(engine.Levels.size());
+    engine.Levels.push_back(std::move(a));
+  }
+  engine.RestrictedBelow.assign(static_cast<std::size_t>(width) + 1, 0);
+  for (std::int32_t level = width; level-- > 0;) {
+    const std::int32_t a = engine.ActiveOfLevel[static_cast<std::size_t>(level)];
+    engine.RestrictedBelow[static_cast<std::size_t>(level)] =
+        engine.RestrictedBelow[static_cast<std::size_t>(level) + 1] ||
+        (a >= 0 && engine.Levels[static_cast<std::size_t>(a)].Restricted);
+  }
+
+  std::vector<TEngine::TSegment> segments;
+  engine.Segments(0, FSource.Count(), 0, segments);
+  std::int64_t scanned = 0;
+  for (const auto& s : segments) scanned += s.High - s.Low;
+
+  // ---- accumulators ----
+  const std::int32_t nd = static_cast<std::int32_t>(engine.Doubles.size());
+  const std::int32_t ns = static_cast<std::int32_t>(engine.Strings.size());
+  const std::int64_t perSlot = 1 + nd * 9 + ns * 40;
+  // Texts are objects: a dense array of them is built in full, so it must stay small.
+  engine.Dense = engine.KeySpace <= std::max<std::int64_t>(65536, (ns ? 1 : 4) * scanned) &&
+                 engine.KeySpace * perSlot <= (std::int64_t{1} << 28);
+  TZeroArray<std::uint8_t> exists, has;
+  TZeroArray<double> values;
+  std::vector<std::string> texts;
+  TZeroArray<std::int64_t> textCounts;
+  if (engine.Dense) {
+    exists.Assign(static_cast<std::size_t>(engine.KeySpace));
+    values.Assign(static_cast<std::size_t>(engine.KeySpace * nd));
+    has.Assign(static_cast<std::size_t>(engine.KeySpace * nd));
+    texts.resize(static_cast<std::size_t>(engine.KeySpace * ns));
+    textCounts.Assign(static_cast<std::size_t>(engine.KeySpace * ns));
+  }
+  auto makeAccumulator = [&]() {
+    auto acc = std::make_unique<TAccumulator>();
+    acc->Dense = engine.Dense;
+    acc->DoublesCount = nd;
+    acc->StringsCount = ns;
+    acc->Exists = &exists;
+    acc->Values = &values;
+    acc->Has = &has;
+    acc->Texts = &texts;
+    acc->TextCounts = &textCounts;
+    acc->Pairs.resize(static_cast<std::size_t>(nd));
+    acc->Bind();
+    return acc;
+  };
+
+  // ---- which path ----
+  std::int32_t threads = FThreadsOptions.Threads > 0 ? FThreadsOptions.Threads
+                                                     : static_cast<std::int32_t>(std::thread::hardware_concurrency());
+  threads = std::min(threads, 64);
+  const bool firstHasItems =
+      !engine.ResultDimensions.empty() && engine.ResultDimensions.front().Dimension->Items().Count() > 1;
+  // Results that grow in source order (each result level reads the same store level
+  // unconverted, or days as coarser calendar items) are complete group by group, so the
+  // walk may stop once enough groups have begun.
+  bool ordered = FStopAfter > 0;
+  for (std::size_t r = 0; r < engine.ResultDimensions.size() && ordered; ++r) {
+    const auto& d = engine.ResultDimensions[r];
+    ordered = d.Level == static_cast<std::int32_t>(r) &&
+              (!d.Convert || (FDimensions[static_cast<std::size_t>(d.Level)]->Kind() == dimensions::dkDay &&
+                              d.Dimension->IsDateMain()));
+  }
+  const bool parallel = iThreads && FThreadsOptions.Allowed && threads > 1 &&
+                        FSource.Count() >= FThreadsOptions.MinRecords && scanned >= FThreadsOptions.MinRecords &&
+                        firstHasItems && !(ordered && FStopAfter * 100 < scanned);
+
+  std::vector<std::unique_ptr<TAccumulator>> accumulators;
+  if (!parallel) {
+    accumulators.push_back(makeAccumulator());
+    TAccumulator& acc = *accumulators.front();
+    TEngine::TScanState state(engine);
+    const bool stop = ordered;
+    std::int64_t lastKey = -1;
+    bool done = false;
+    for (const auto& seg : segments) {
+      std::int32_t c = engine.ChunkOf(seg.Low);
+      std::int64_t at = seg.Low;
+      while (at < seg.High && !done) {
+        const TStorageChunk& chunk = FSource.Chunk(c);
+        const std::int64_t start = engine.ChunkStart[static_cast<std::size_t>(c)];
+        const std::int32_t from = static_cast<std::int32_t>(at - start);
+        const std::int32_t to = static_cast<std::int32_t>(std::min<std::int64_t>(seg.High - start, chunk.Count));
+        for (std::int32_t r = from; r < to; ++r) {
+          const std::int64_t key = engine.RecordKey(chunk, r, state);
+          if (key < 0) continue;
+          if (stop && key != lastKey) {
+            if (acc.NewGroups >= FStopAfter) {
+              done = true;
+              break;
+            }
+            lastKey = key;
+          }
+          const std::int64_t slot = acc.Slot(key);
+          if (iItemsOnly) continue;
+          engine.RecordValues(chunk, r, state);
+          Apply(engine.Doubles, engine.Strings, acc, slot, state.Values.data(), &chunk, r,
+                ns ? engine.StringMask(state) : 0);
+        }
+        at = start + to;
+        ++c;
+      }
+      if (done) break;
+    }
+  } else {
+    FThreads = true;
+    const auto t = static_cast<std::size_t>(threads);
+    // Pieces of equal record counts, in source order.
+    std::vector<std::vector<TEngine::TSegment>> pieces(t);
+    {
+      const std::int64_t per = (scanned + threads - 1) / threads;
+      std::size_t piece = 0;
+      std::int64_t left = per;
+      for (auto seg : segments) {
+        while (seg.Low < seg.High) {
+          const std::int64_t take = std::min(left, seg.High - seg.Low);
+          pieces[piece].push_back({seg.Low, seg.Low + take});
+          seg.Low += take;
+          left -= take;
+          if (left == 0) {
+            if (piece + 1 < t) {
+              ++piece;
+              left = per;
+            } else {
+              left = std::numeric_limits<std::int64_t>::max();
+            }
+          }
+        }
+      }
+    }
+    // An entry: group key, [record position, string mask,] then one value per double.
+    const std::size_t entryWidth = 1 + (ns ? 2 : 0) + static_cast<std::size_t>(nd);
+    std::vector<std::vector<std::vector<std::uint64_t>>> buckets(t, std::vector<std::vector<std::uint64_t>>(t));
+    auto owner = [&](std::int64_t iKey) -> std::size_t {
+      if (engine.Dense) return static_cast<std::size_t>((iKey >> 6) % threads);
+      return static_cast<std::size_t>((static_cast<std::uint64_t>(iKey) * 0x9E3779B97F4A7C15ull >> 40) % t);
+    };
+    std::vector<std::exception_ptr> errors(t);
+    auto runAll = [&](auto&& iWork) {
+      std::vector<std::thread> workers;
+      workers.reserve(t);
+      for (std::size_t k = 0; k < t; ++k)
+        workers.emplace_back([&, k] {
+          try {
+            iWork(k);
+          } catch (...) {
+            errors[k] = std::current_exception();
+          }
+        });
+      for (auto& w : workers) w.join();
+      for (auto& e : errors)
+        if (e) std::rethrow_exception(e);
+    };
+    runAll([&](std::size_t k) {
+      TEngine::TScanState state(engine);
+      std::int64_t mine = 0;
+      for (const auto& seg : pieces[k]) mine += seg.High - seg.Low;
+      for (auto& b : buckets[k]) b.reserve(static_cast<std::size_t>(mine / threads + 64) * entryWidth);
+      for (const auto& seg : pieces[k]) {
+        std::int32_t c = engine.ChunkOf(seg.Low);
+        std::int64_t at = seg.Low;
+        while (at < seg.High) {
+          const TStorageChunk& chunk = FSource.Chunk(c);
+          const std::int64_t start = engine.ChunkStart[static_cast<std::size_t>(c)];
+          const std::int32_t from = static_cast<std::int32_t>(at - start);
+          const std::int32_t to = static_cast<std::int32_t>(std::min<std::int64_t>(seg.High - start, chunk.Count));
+          for (std::int32_t r = from; r < to; ++r) {
+            const std::int64_t key = engine.RecordKey(chunk, r, state);
+            if (key < 0) continue;
+            std::vector<std::uint64_t>& out = buckets[k][owner(key)];
+            out.push_back(static_cast<std::uint64_t>(key));
+            if (ns) {
+              out.push_back(static_cast<std::uint64_t>(c) << 10 | static_cast<std::uint64_t>(r));
+              out.push_back(engine.StringMask(state));
+            }
+            if (nd) {
+              engine.RecordValues(chunk, r, state);
+              for (double v : state.Values) out.push_back(std::bit_cast<std::uint64_t>(v));
+            }
+          }
+          at = start + to;
+          ++c;
+        }
+      }
+    });
+    for (std::size_t k = 0; k < t; ++k) accumulators.push_back(makeAccumulator());
+    runAll([&](std::size_t k) {
+      TAccumulator& acc = *accumulators[k];
+      std::vector<double> incoming(static_cast<std::size_t>(nd));
+      for (std::size_t from = 0; from < t; ++from) {
+        std::vector<std::uint64_t>& in = buckets[from][k];
+        for (std::size_t e = 0; e < in.size(); e += entryWidth) {
+          const std::int64_t slot = acc.Slot(static_cast<std::int64_t>(in[e]));
+          if (iItemsOnly) continue;
+          const TStorageChunk* chunk = nullptr;
+          std::int32_t record = 0;
+          std::uint64_t mask = 0;
+          std::size_t v = e + 1;
+          if (ns) {
+            chunk = &FSource.Chunk(static_cast<std::int32_t>(in[e + 1] >> 10));
+            record = static_cast<std::int32_t>(in[e + 1] & 1023);
+            mask = in[e + 2];
+            v += 2;
+          }
+          for (std::int32_t f = 0; f < nd; ++f)
+            incoming[static_cast<std::size_t>(f)] = std::bit_cast<double>(in[v + f]);
+          Apply(engine.Doubles, engine.Strings, acc, slot, incoming.data(), chunk, record, mask);
+        }
+        std::vector<std::uint64_t>().swap(in);
+      }
+    });
+  }
+
+  // ---- the result in key order ----
+  struct TFound {
+    std::int64_t Key;
+    std::size_t Accumulator;
+    std::int64_t Slot;
+  };
+  std::vector<TFound> found;
+  if (engine.Dense) {
+    for (std::int64_t k = 0; k < engine.KeySpace; ++k)
+      if (exists[static_cast<std::size_t>(k)]) found.push_back({k, 0, k});
+  } else {
+    for (std::size_t a = 0; a < accumulators.size(); ++a)
+      for (std::size_t s = 0; s < accumulators[a]->Keys.size(); ++s)
+        found.push_back({accumulators[a]->Keys[s], a, static_cast<std::int64_t>(s)});
+    std::sort(found.begin(), found.end(), [](const TFound& a, const TFound& b) { return a.Key < b.Key; });
+  }
+  // Distinct items of the counters, per group.
+  for (std::int32_t f = 0; f < nd; ++f) {
+    if (!engine.Doubles[static_cast<std::size_t>(f)].Counter) continue;
+    for (auto& acc : accumulators) {
+      auto& pairs = acc->Pairs[static_cast<std::size_t>(f)];
+      std::sort(pairs.begin(), pairs.end());
+      pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+      for (const auto& p : pairs) (*acc->Values)[static_cast<std::size_t>(p.first * nd + f)] += 1.0;
+    }
+  }
+  FKeys.reserve(found.size());
+  FDoubleValues.reserve(found.size() * static_cast<std::size_t>(nd));
+  FStringValues.reserve(found.size() * static_cast<std::size_t>(ns));
+  for (const TFound& g : found) {
+    TAccumulator& acc = *accumulators[g.Accumulator];
+    FKeys.push_back(g.Key);
+    for (std::int32_t f = 0; f < nd; ++f)
+      FDoubleValues.push_back((*acc.Values)[static_cast<std::size_t>(g.Slot * nd + f)]);
+    for (std::int32_t s = 0; s < ns; ++s) {
+      const std::size_t at = static_cast<std::size_t>(g.Slot * ns + s);
+      if (engine.Strings[static_cast<std::size_t>(s)].Rule == ruCount)
+        FStringValues.push_back((*acc.TextCounts)[at] ? std::to_string((*acc.TextCounts)[at]) : std::string());
+      else
+        FStringValues.push_back(std::move((*acc.Texts)[at]));
+    }
+  }
+}
+
+void TConsolidationStorage::BuildRows(const TStorageSelect& iSelect, TConsolidationRows& oRows) const {
+  oRows.DimensionsCount = iSelect.DimensionsCount();
+  oRows.DoublesCount = iSelect.DoublesCount();
+  oRows.StringsCount = iSelect.StringsCount();
+  oRows.Resize(Count());
+  for (std::int64_t i = 0; i < Count(); ++i) {
+    for (const auto& s : iSelect.List()) {
+      if (s->IsCalc() || s->StorageIndex < 0) continue;
+      switch (s->Kind) {
+        case skDimension: oRows.Item(i, s->KindIndex) = ResultItem(i, s->StorageIndex); break;
+        case skDouble: oRows.Double(i, s->KindIndex) = ResultDouble(i, s->StorageIndex); break;
+        case skString: oRows.String(i, s->KindIndex) = ResultString(i, s->StorageIndex); break;
+      }
+    }
+  }
+}
+
+void TConsolidationStorage::ComputeTotals(TConsolidationRows& iRows) {
+  FTotalCount = iRows.Count();
+  const auto n = static_cast<std::size_t>(iRows.DoublesCount);
+  FTotalMax.assign(n, 0.0);
+  FTotalMin.assign(n, 0.0);
+  FTotalSum.assign(n, 0.0);
+  for (std::int64_t i = 0; i < iRows.Count(); ++i) {
+    for (std::int32_t f = 0; f < iRows.DoublesCount; ++f) {
+      const double v = iRows.Double(i, f);
+      const auto k = static_cast<std::size_t>(f);
+      if (i == 0) {
+        FTotalMax[k] = FTotalMin[k] = FTotalSum[k] = v;
+      } else {
+        FTotalMax[k] = std::max(FTotalMax[k], v);
+        FTotalMin[k] = std::min(FTotalMin[k], v);
+        FTotalSum[k] += v;
+      }
+    }
+  }
+}
+
+bool TConsolidationStorage::RunVisualOnRows(core::TCommand& iCommand, const TQueryVisual& iVisual,
+                                            TConsolidationRows& ioRows) {
+  (void)ioRows;
+  if (iVisual.Empty()) return true;
+  // The formula graph over consolidated rows belongs to the formula layer; until it is
+  // there a query that asks for one is refused rather than answered without it.
+  iCommand.Output().Error("Not implemented.");
+  return false;
+}
+
+namespace {
+
+// The texts of a dimension column's items, each formatted once.
+class TItemTexts {
+public:
+  explicit TItemTexts(const std::string& iFormat)
+      : FFormat(iFormat), FPlain(iFormat.empty() || core::SameText(core::Trim(iFormat), "NAME")) {}
+  const std::string& Text(const TItem* iItem) {
+    if (!iItem) return FEmpty;
+    if (FPlain) return iItem->Name();
+    auto [at, added] = FCache.try_emplace(iItem);
+    if (added) at->second = iItem->Format(FFormat, true);
+    return at->second;
+  }
+
+private:
+  std::string FFormat;
+  bool FPlain;
+  std::unordered_map<const TItem*, std::string> FCache;
+  std::string FEmpty;
+};
+
+}  // namespace
+
+void TConsolidationStorage::WriteRows(core::TCommand& iCommand, const TStorageSelect& iSelect,
+                                      TConsolidationRows& iRows, const std::vector<std::int64_t>& iOrder,
+                                      std::int64_t iMaxRecords, bool iNulls) {
+  std::vector<core::TFieldSchema> schema;
+  schema.reserve(iSelect.List().size());
+  for (const auto& s : iSelect.List())
+    schema.push_back({s->Caption, s->Kind == skDouble ? core::fkDouble : core::fkString});
+  std::vector<TItemTexts> texts;
+  for (const auto& s : iSelect.List()) texts.emplace_back(s->Kind == skDimension ? s->Format : std::string());
+  auto records = iCommand.Records(schema, core::rsNoStatistic);
+  std::int64_t written = 0;
+  for (std::size_t position = 0; position < iOrder.size(); ++position) {
+    const std::int64_t row = iOrder[position];
+    if (!iNulls) {
+      bool empty = true;
+      for (std::int32_t f = 0; f < iRows.DoublesCount && empty; ++f)
+        empty = std::nearbyint(iRows.Double(row, f) * 1e8) == 0.0;
+      for (std::int32_t f = 0; f < iRows.StringsCount && empty; ++f) empty = iRows.String(row, f).empty();
+      if (empty) continue;
+    }
+    for (const auto& s : iSelect.List()) {
+      switch (s->Kind) {
+        case skDimension:
+          records.Put(texts[static_cast<std::size_t>(s->Index)].Text(iRows.Item(row, s->KindIndex)));
+          break;
+        case skDouble: records.Put(iRows.Double(row, s->KindIndex) / s->Division); break;
+        case skString: records.Put(iRows.String(row, s->KindIndex)); break;
+      }
+    }
+    ++written;
+    if (iMaxRecords > 0 && static_cast<std::int64_t>(position) >= iMaxRecords - 1) break;
+  }
+  records.Finish();
+  iCommand.Statistic().Value("Records", written);
+  iCommand.Output().OK();
+}
+
+void TConsolidationStorage::ConsolidateRecordsToOutput(core::TCommand& iCommand, TStorageItemsFilter& iItemsFilter,
+                                                       const TStorageFieldsFilter* iFieldsFilter,
+                                                       TStorageSelect& iSelect, TConsolidationSort* iSort,
+                                                       const TQueryVisual& iVisual, std::int64_t iMaxRecords,
+                                                       bool iNulls, bool iThreads) {
+  iSelect.CreateAll(true);
+  if (iSort && !iSort->CheckSort()) return;
+  const bool sorted = iSort && iSort->Count() > 0;
+  if (!sorted && iVisual.Empty() && iMaxRecords > 0) SetStopAfter(iMaxRecords);
+  ConsolidateRecords(iCommand, iItemsFilter, iFieldsFilter, iSelect, iThreads);
+  iSelect.CopyToNewStorage();
+  TConsolidationRows rows;
+  BuildRows(iSelect, rows);
+  std::vector<std::int64_t> order(static_cast<std::size_t>(rows.Count()));
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::int64_t>(i);
+  if (sorted && rows.Count() > 0) iSort->Sort(rows, order);
+  ComputeTotals(rows);
+  if (!RunVisualOnRows(iCommand, iVisual, rows)) return;
+  if (FThreads) iCommand.Statistic().Value("Threads", true);
+  WriteRows(iCommand, iSelect, rows, order, iMaxRecords, iNulls);
+}
+
+void TConsolidationStorage::ConsolidateItemsToOutput(core::TCommand& iCommand, TStorageItemsFilter& iItemsFilter,
+                                                     TStorageSelect& iSelect, std::string_view iFind,
+                                                     std::int64_t iMaxRecords) {
+  iSelect.CreateAllDimensions();
+  if (iMaxRecords > 0) SetStopAfter(iMaxRecords);
+  ConsolidateItems(iCommand, iItemsFilter, iSelect, iFind);
+  iSelect.CopyToNewStorage();
+  TConsolidationRows rows;
+  BuildRows(iSelect, rows);
+  std::vector<std::int64_t> order(static_cast<std::size_t>(rows.Count()));
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::int64_t>(i);
+  WriteRows(iCommand, iSelect, rows, order, iMaxRecords, true);
+}
+
+}  // namespace zelq::tables

@@ -1,0 +1,249 @@
+// The query commands of a table that consolidate or list: CONSOLIDATE RECORDS, SHOW TABLE
+// ITEMS and SHOW DIMENSION RECORDS. Each reads its lines in order into the query objects
+// (item filter, field filter, output selection, sort), then calls one output operation.
+#include <cmath>
+
+#include "zelq/core/Command.h"
+#include "zelq/core/Database.h"
+#include "zelq/core/ParseHelpers.h"
+#include "zelq/core/TextHelpers.h"
+#include "zelq/core/ValueText.h"
+#include "zelq/dimensions/DimensionList.h"
+#include "zelq/tables/Consolidation.h"
+#include "zelq/tables/ConsolidationSort.h"
+#include "zelq/tables/FieldsFilter.h"
+#include "zelq/tables/ItemsFilter.h"
+#include "zelq/tables/StorageSelect.h"
+#include "zelq/tables/Table.h"
+
+namespace zelq::tables {
+
+using core::TCommand;
+using dimensions::TDimension;
+using dimensions::TItem;
+
+namespace {
+
+bool Fail(TCommand& iCommand, const char* iError, std::string_view iKey, std::string_view iValue) {
+  iCommand.Output().Error(iError);
+  iCommand.Output().Value(iKey, iValue);
+  return false;
+}
+
+std::int64_t Int64Value(std::string_view iText) {
+  std::int64_t n = 0;
+  return core::TryTextToInt64(core::Trim(iText), n) ? n : 0;
+}
+
+bool IsVisualLine(const std::string& iName) { return iName.rfind("VISUAL", 0) == 0; }
+
+// Every parameter line after the command word, by its upper-cased name and its value, in
+// order; stops at the first one iLine refuses.
+template <class F>
+bool ForEachLine(TCommand& iCommand, F&& iLine) {
+  auto& input = iCommand.Input();
+  for (std::size_t i = 1; i < input.Count(); ++i)
+    if (!iLine(core::UpperTrim(core::LineName(input[i])), core::LineValue(input[i]), input[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+bool TTable::ReadSelectionLine(TCommand& iCommand, TStorageItemsFilter& ioItems, TStorageFieldsFilter* ioFields,
+                               const std::string& iName, const std::string& iValue, bool& oHandled) const {
+  oHandled = true;
+  if (iName == "FILTER" || iName == "FILTERRANGE" || iName == "FILTERTREE" || iName == "FILTERATTRIBUTE")
+    return ioItems.ReadLine(iName, iValue);
+  if (iName == "FILTERFIELD" && ioFields) return ioFields->AddField(iValue);
+  if (iName == "SUBTABLE") {
+    if (core::Trim(iValue).empty()) return true;
+    const TSubtable* subtable = FSubtables.Find(iValue);
+    if (!subtable) return Fail(iCommand, "Not found.", "Subtable", iValue);
+    ioItems.SetSubtable(subtable);
+    return true;
+  }
+  oHandled = false;
+  return true;
+}
+
+void TTable::ConsolidateRecords(TCommand& iCommand) {
+  try {
+    const std::vector<TDimension*> dims = Dimensions();
+    TStorageItemsFilter items(iCommand, DimensionList(), dims);
+    TStorageFieldsFilter fields(iCommand, FStorage, dims);
+    TStorageSelect select(iCommand, FStorage, dims, DimensionList(), &items);
+    TConsolidationSort sort(iCommand, select);
+    TQueryVisual visual;
+    std::int64_t maxRecords = 500000;
+    bool nulls = true, threads = true;
+    const std::int32_t offsetMonth = FDatabase.OffsetMonth();
+    const bool groupsToFilters = core::UpperTrim(iCommand.Value("GROUPSTOFILTERS")) == "TRUE";
+    const bool read =
+        ForEachLine(iCommand, [&](const std::string& name, const std::string& value, const std::string& iLine) {
+          bool handled = false;
+          if (!ReadSelectionLine(iCommand, items, &fields, name, value, handled)) return false;
+          if (handled) return true;
+          if (!select.ReadLine(name, value, offsetMonth, groupsToFilters, false, handled)) return false;
+          if (handled) return true;
+          if (name == "MAXRECORDS") {
+            maxRecords = Int64Value(value);
+          } else if (name == "NULLS") {
+            nulls = core::UpperTrim(value) == "TRUE";
+          } else if (name == "THREADS") {
+            threads = core::UpperTrim(value) == "TRUE";
+          } else if (name == "SORT") {
+            return sort.AddSort(value);
+          } else if (IsVisualLine(name)) {
+            visual.Lines.push_back(iLine);
+          }
+          return true;
+        });
+    if (!read) return;
+    items.CheckAttributeDimensions();
+    if (!select.CreateDateGroups()) return;
+    // Calculated columns are filled by the query's formula graph (RunVisualOnRows), which
+    // the formula layer provides; without it the request is refused, not half answered.
+    if (!visual.Empty() || select.HasCalc()) {
+      iCommand.Output().Error("Not implemented.");
+      return;
+    }
+    TConsolidationStorage consolidation(FStorage, dims, DimensionList());
+    consolidation.ConsolidateRecordsToOutput(iCommand, items, &fields, select, &sort, visual, maxRecords, nulls,
+                                             threads);
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1188);
+  }
+}
+
+void TTable::ShowTableItems(TCommand& iCommand) {
+  try {
+    const std::vector<TDimension*> dims = Dimensions();
+    TStorageItemsFilter items(iCommand, DimensionList(), dims);
+    TStorageSelect select(iCommand, FStorage, dims, DimensionList(), &items);
+    std::string find;
+    std::int64_t maxRecords = 500000;
+    const bool read = ForEachLine(iCommand, [&](const std::string& name, const std::string& value, const std::string&) {
+      bool handled = false;
+      if (!ReadSelectionLine(iCommand, items, nullptr, name, value, handled)) return false;
+      if (handled) return true;
+      if (name == "DIMENSION") return select.AddDimension(value);
+      if (name == "FIND") find = value;
+      if (name == "MAXRECORDS") maxRecords = Int64Value(value);
+      return true;
+    });
+    if (!read) return;
+    items.CheckAttributeDimensions();
+    TConsolidationStorage consolidation(FStorage, dims, DimensionList());
+    consolidation.ConsolidateItemsToOutput(iCommand, items, select, find, maxRecords);
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1201);
+  }
+}
+
+void TTable::ShowDimensionRecords(TCommand& iCommand) {
+  try {
+    const std::vector<TDimension*> dims = Dimensions();
+    dimensions::TDimensionList& list = DimensionList();
+    std::vector<const TItem*> slots(dims.size(), nullptr);
+    TDimension* shown = nullptr;
+    if (!list.CheckDimension(iCommand, shown)) return;
+    if (!shown->CheckRead(iCommand)) return;
+    const auto levelOf = [&](const TDimension* iDimension) {
+      for (std::size_t d = 0; d < dims.size(); ++d)
+        if (dims[d] == iDimension) return static_cast<std::int32_t>(d);
+      return -1;
+    };
+    const std::int32_t shownLevel = levelOf(shown);
+    if (shownLevel < 0) {
+      Fail(iCommand, "Dimension not in table.", "Dimension", shown->Name());
+      return;
+    }
+    std::string find;
+    std::int64_t maxRecords = 500000;
+    auto& input = iCommand.Input();
+    for (std::size_t i = 1; i < input.Count(); ++i) {
+      const std::string name = core::UpperTrim(core::LineName(input[i]));
+      const std::string value = core::LineValue(input[i]);
+      if (name == "FIND") {
+        find = value;
+      } else if (name == "MAXRECORDS") {
+        maxRecords = Int64Value(value);
+      } else if (name == "FILTER") {
+        core::TParseArray paths;
+        core::ParseDotCommaList(value, paths);
+        for (const auto& path : paths) {
+          if (path.size() != 2) {
+            iCommand.Output().Error("Invalid item.");
+            return;
+          }
+          TItem* item = nullptr;
+          if (!list.ParseItem(iCommand, path, item)) return;
+          if (!item) continue;
+          TDimension* dimension = item->Dimension();
+          const std::int32_t level = levelOf(dimension);
+          if (level < 0) {
+            Fail(iCommand, "Dimension not in table.", "Dimension", dimension->Name());
+            return;
+          }
+          const core::TUserBase* user = iCommand.User().get();
+          if (user && !dimension->Items().CheckPermission(user, item)) {
+            Fail(iCommand, "No permission.", "Item", item->Name());
+            return;
+          }
+          if (slots[static_cast<std::size_t>(level)]) {
+            Fail(iCommand, "Dimension double.", "Dimension", dimension->Name());
+            return;
+          }
+          if (level == shownLevel) {
+            Fail(iCommand, "Invalid dimension.", "Dimension", dimension->Name());
+            return;
+          }
+          slots[static_cast<std::size_t>(level)] = item;
+        }
+      }
+    }
+    for (std::size_t d = 0; d < dims.size(); ++d) {
+      if (static_cast<std::int32_t>(d) != shownLevel && !slots[d]) {
+        Fail(iCommand, "Dimension is missing.", "Dimension", dims[d]->Name());
+        return;
+      }
+    }
+    // The visible items of the dimension, in item order, each looked up directly.
+    std::vector<core::TFieldSchema> schema{{"RecordExists", core::fkBoolean}, {"Item", core::fkString}};
+    for (const TField& f : FStorage.Doubles()) schema.push_back({f.Name, core::fkDouble});
+    for (const TField& f : FStorage.Strings()) schema.push_back({f.Name, core::fkString});
+    auto records = iCommand.Records(schema, core::rsNoStatistic);
+    std::vector<std::int32_t> key(dims.size(), 0);
+    for (std::size_t d = 0; d < dims.size(); ++d)
+      if (slots[d]) key[d] = slots[d]->Number();
+    const core::TUserBase* user = iCommand.User().get();
+    const auto& itemList = shown->Items();
+    std::int32_t listed = 0;
+    for (std::int32_t p = 0; p < itemList.Count(); ++p) {
+      const TItem* item = itemList.Item(p);
+      if (user && !itemList.CheckPermission(user, item)) continue;
+      if (!item->CheckFind(find)) continue;
+      key[static_cast<std::size_t>(shownLevel)] = item->Number();
+      const TStorageRecord record = FStorage.GetRecord(key);
+      records.Put(static_cast<bool>(record));
+      records.Put(item->Format("Caption1", true));
+      for (std::int32_t f = 0; f < FStorage.DoublesCount(); ++f)
+        records.Put(record ? FStorage.DoubleValue(record, f) : 0.0);
+      for (std::int32_t f = 0; f < FStorage.StringsCount(); ++f) {
+        if (record)
+          records.Put(FStorage.StringValue(record, f));
+        else
+          records.Put(std::string_view());
+      }
+      ++listed;
+      if (maxRecords > 0 && listed >= maxRecords) break;
+    }
+    records.Finish();
+    iCommand.Statistic().Value("Records", listed);
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), 1287);
+  }
+}
+
+}  // namespace zelq::tables

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "zelq/core/Command.h"
+#include "zelq/core/Database.h"
+#include "zelq/dimensions/DimensionList.h"
+#include "zelq/runtime/RuntimeContext.h"
+#include "zelq/tables/Consolidation.h"
+#include "zelq/tables/FieldsFilter.h"
+#include "zelq/tables/ItemsFilter.h"
+#include "zelq/tables/StorageSelect.h"
+
+namespace zelq::tables {
+namespace {
+
+std::string Lines(core::TCommand& iCommand) {
+  std::string r;
+  for (const auto& l : iCommand.Output().Lines()) r += l + "|";
+  return r;
+}
+
+// A generated table of Region (20 items), Product (2000), Customer (3000) and Day (three
+// years), 200,000 records with values that do not add up exactly, so that any change of the
+// order of additions shows in the bits.
+class ConsolidationTest : public ::testing::Test {
+protected:
+  static constexpr int kRecords = 200000;
+
+  static dimensions::TDimension* NewDimension(const char* iName, int iItems) {
+    auto d = std::make_unique<dimensions::TDimension>(FDatabase.get(), dimensions::dkDefault, 4096);
+    d->SetName(iName);
+    dimensions::TDimension* dimension = &FList->Insert(std::move(d));
+    for (int i = 0; i < iItems; ++i) dimension->Items().NewItem(std::string(iName) + std::to_string(i));
+    return dimension;
+  }
+
+  // The table is made once for all cases: they only read it.
+  static void SetUpTestSuite() {
+    FServer = new runtime::TRuntimeContext;
+    FStorage = new TStorage;
+    dimensions::RegisterDimensionDatabasePart(*FServer);
+    FDatabase = std::make_shared<core::TDatabase>(*FServer);
+    FList = dimensions::DimensionListOf(*FDatabase);
+    FDimensions = {NewDimension("Region", 20), NewDimension("Product", 2000), NewDimension("Customer", 3000),
+                   FList->DayDimension()};
+    for (auto* d : FDimensions) FStorage->AddDimension(d->Number());
+    FStorage->AddDouble("Value");
+    FStorage->AddDouble("Quantity");
+    FStorage->AddString("Note");
+    std::mt19937 random(20261231);
+    const auto& days = FDimensions[3]->Items();
+    const std::int32_t firstDay = days.FindItem("2024-01-01")->Number();
+    std::int32_t dayAt = 0;
+    for (std::int32_t p = 0; p < days.Count(); ++p)
+      if (days.Item(p)->Number() == firstDay) dayAt = p;
+    while (FStorage->Count() < kRecords) {
+      const std::int32_t key[] = {1000 + static_cast<std::int32_t>(random() % 20),
+                                  1000 + static_cast<std::int32_t>(random() % 2000),
+                                  1000 + static_cast<std::int32_t>(random() % 3000),
+                                  days.Item(dayAt + static_cast<std::int32_t>(random() % 1095))->Number()};
+      const TStorageDouble values[] = {{0, (static_cast<double>(random() % 100000) - 30000.0) / 7.0},
+                                       {1, 1.0 / static_cast<double>(1 + random() % 97)}};
+      const TStorageString texts[] = {{0, random() % 3 ? std::string(1, static_cast<char>('a' + random() % 26)) : ""}};
+      FStorage->SetRecord(key, values, texts);
+    }
+  }
+
+  struct TResult {
+    std::int64_t Count = 0;
+    std::vector<const dimensions::TItem*> Items;
+    std::vector<double> Doubles;
+    std::vector<std::string> Strings;
+    bool Threads = false;
+  };
+
+  // One query: its column lines and filter lines as a command would read them.
+  static void TearDownTestSuite() {
+    FDatabase.reset();
+    delete FStorage;
+    delete FServer;
+  }
+
+  TResult Run(const std::vector<std::pair<std::string, std::string>>& iLines, std::int32_t iThreads) {
+    core::TCommand command(core::cfTCP);
+    TStorageItemsFilter items(command, *FList, FDimensions);
+    TStorageFieldsFilter fields(command, *FStorage, FDimensions);
+    TStorageSelect select(command, *FStorage, FDimensions, *FList, &items);
+    for (const auto& [name, value] : iLines) {
+      bool handled = false;
+      if (name == "FILTERFIELD") {
+        EXPECT_TRUE(fields.AddField(value)) << Lines(command);
+      } else if (name.rfind("FILTER", 0) == 0) {
+        EXPECT_TRUE(items.ReadLine(name, value)) << Lines(command);
+      } else {
+        EXPECT_TRUE(select.ReadLine(name, value, 1, false, false, handled)) << Lines(command);
+        EXPECT_TRUE(handled) << name;
+      }
+    }
+    items.CheckAttributeDimensions();
+    EXPECT_TRUE(select.CreateDateGroups());
+    select.CreateAll(true);
+    TConsolidationStorage consolidation(*FStorage, FDimensions, *FList);
+    consolidation.SetThreads({iThreads > 1, iThreads, 1000});
+    consolidation.ConsolidateRecords(command, items, &fields, select, iThreads > 1);
+    TResult r;
+    r.Count = consolidation.Count();
+    r.Threads = consolidation.Threads();
+    for (std::int64_t i = 0; i < r.Count; ++i) {
+      for (std::int32_t d = 0; d < static_cast<std::int32_t>(consolidation.ResultDimensions().size()); ++d)
+        r.Items.push_back(consolidation.ResultItem(i, d));
+      for (std::int32_t f = 0; f < consolidation.ResultDoublesCount(); ++f)
+        r.Doubles.push_back(consolidation.ResultDouble(i, f));
+      for (std::int32_t f = 0; f < consolidation.ResultStringsCount(); ++f)
+        r.Strings.push_back(consolidation.ResultString(i, f));
+    }
+    return r;
+  }
+
+  static inline runtime::TRuntimeContext* FServer = nullptr;
+  static inline std::shared_ptr<core::TDatabase> FDatabase;
+  static inline dimensions::TDimensionList* FList = nullptr;
+  static inline std::vector<dimensions::TDimension*> FDimensions;
+  static inline TStorage* FStorage = nullptr;
+};
+
+TEST_F(ConsolidationTest, ParallelPathGivesTheRowsOfTheSinglePathBitForBit) {
+  using TLines = std::vector<std::pair<std::string, std::string>>;
+  const std::vector<TLines> queries = {
+      // dense keys, a converted calendar level, every rule
+      {{"DIMENSION", "[Region],[Month]"},
+       {"SUM", "Value,Quantity"},
+       {"MAX", "Value.Top"},
+       {"MIN", "Quantity.Low"},
+       {"COUNT", "Value.N"},
+       {"COUNTITEMS", "Customer.Customers"},
+       {"MAX", "Note.LastNote"},
+       {"SUM", "Note.Notes"},
+       {"COUNT", "Note.NoteCount"}},
+      // sparse keys (Product x Customer), grouped columns, the last value kept
+      {{"DIMENSION", "Product,Customer"},
+       {"SUM", "Value"},
+       {"GROUPSUM", "Value.North,0,[Region].[Region0],[Region].[Region3]"},
+       {"GROUPMAX", "Quantity.Q,0,[Region].[Region5]"}},
+      // filters of every level kind and a field condition
+      {{"DIMENSION", "[Customer],[Quarter]"},
+       {"FILTER", "[Region].[Region1],[Region].[Region2]"},
+       {"FILTERRANGE", "[Day].[2024-01-01].[2025-06-30]"},
+       {"FILTERFIELD", "[Value].[GR].[0]"},
+       {"SUM", "Value,Quantity"}},
+      // a year offset group with its widened filter, one result dimension of few items
+      {{"DIMENSION", "[Year]"},
+       {"FILTER", "[Month].[2025-05]"},
+       {"SUM", "Value"},
+       {"GROUPSUM", "Value.Before,-12.YEARTODATE"}},
+  };
+  for (std::size_t q = 0; q < queries.size(); ++q) {
+    const TResult single = Run(queries[q], 1);
+    for (std::int32_t threads : {2, 5, 8}) {
+      const TResult parallel = Run(queries[q], threads);
+      ASSERT_FALSE(single.Threads);
+      EXPECT_TRUE(parallel.Threads) << "query " << q;
+      ASSERT_EQ(single.Count, parallel.Count) << "query " << q;
+      EXPECT_GT(single.Count, 0) << "query " << q;
+      EXPECT_EQ(single.Items, parallel.Items) << "query " << q;
+      ASSERT_EQ(single.Doubles.size(), parallel.Doubles.size());
+      EXPECT_EQ(std::memcmp(single.Doubles.data(), parallel.Doubles.data(), single.Doubles.size() * sizeof(double)), 0)
+          << "query " << q << " threads " << threads;
+      EXPECT_EQ(single.Strings, parallel.Strings) << "query " << q;
+    }
+  }
+}
+
+TEST_F(ConsolidationTest, SumsAreThoseOfTheRecordsInSourceOrder) {
+  // The same sums by hand, record by record in store order.
+  const TResult result = Run({{"DIMENSION", "[Region]"}, {"SUM", "Value"}, {"COUNT", "Value.N"}}, 1);
+  std::vector<double> sums(20, 0.0), counts(20, 0.0);
+  for (std::int32_t c = 0; c < FStorage->ChunksCount(); ++c) {
+    const TStorageChunk& chunk = FStorage->Chunk(c);
+    for (std::int32_t r = 0; r < chunk.Count; ++r) {
+      const std::size_t region = static_cast<std::size_t>(chunk.Key(r, 4)[0] - 1000);
+      sums[region] += chunk.Doubles[0][static_cast<std::size_t>(r)];
+      counts[region] += 1.0;
+    }
+  }
+  ASSERT_EQ(result.Count, 20);
+  for (std::size_t i = 0; i < 20; ++i) {
+    EXPECT_EQ(result.Items[i]->Name(), "Region" + std::to_string(i));
+    EXPECT_EQ(std::memcmp(&result.Doubles[i * 2], &sums[i], sizeof(double)), 0) << i;
+    EXPECT_EQ(result.Doubles[i * 2 + 1], counts[i]) << i;
+  }
+}
+
+TEST_F(ConsolidationTest, FiltersThatSeekSkipOrScanPassTheSameRecords) {
+  // Three quarters of the products (their runs walked and the others passed over), a
+  // range of days (scanned) and two regions (sought), checked against every record.
+  std::string products;
+  for (int p = 0; p < 1500; ++p)
+    products += (p ? ",[Product].[Product" : "[Product].[Product") + std::to_string(p) + "]";
+  const TResult result = Run({{"DIMENSION", "[Product]"},
+                              {"FILTER", products},
+                              {"FILTER", "[Region].[Region4],[Region].[Region11]"},
+                              {"FILTERRANGE", "[Day].[2024-03-01].[2025-02-28]"},
+                              {"SUM", "Value"}},
+                             1);
+  const std::int32_t low = 20240301, high = 20250228;
+  std::vector<double> sums(2000, 0.0);
+  std::vector<char> seen(2000, 0);
+  for (std::int32_t c = 0; c < FStorage->ChunksCount(); ++c) {
+    const TStorageChunk& chunk = FStorage->Chunk(c);
+    for (std::int32_t r = 0; r < chunk.Count; ++r) {
+      const std::int32_t* key = chunk.Key(r, 4);
+      const std::int32_t product = key[1] - 1000;
+      if (product >= 1500 || (key[0] != 1004 && key[0] != 1011) || key[3] < low || key[3] > high) continue;
+      sums[static_cast<std::size_t>(product)] += chunk.Doubles[0][static_cast<std::size_t>(r)];
+      seen[static_cast<std::size_t>(product)] = 1;
+    }
+  }
+  std::size_t row = 0;
+  for (std::size_t p = 0; p < 2000; ++p) {
+    if (!seen[p]) continue;
+    ASSERT_LT(row, static_cast<std::size_t>(result.Count));
+    EXPECT_EQ(result.Items[row]->Name(), "Product" + std::to_string(p));
+    EXPECT_EQ(std::memcmp(&result.Doubles[row], &sums[p], sizeof(double)), 0) << p;
+    ++row;
+  }
+  EXPECT_EQ(row, static_cast<std::size_t>(result.Count));
+}
+
+TEST_F(ConsolidationTest, OneItemPerLevelIsSoughtNotScanned) {
+  // The first stored record, asked for by its four items: exactly its values come back.
+  const TStorageChunk& chunk = FStorage->Chunk(0);
+  const std::int32_t* key = chunk.Key(0, 4);
+  std::string filter;
+  for (std::size_t d = 0; d < 4; ++d) {
+    const dimensions::TItem* item = FDimensions[d]->Items().FindItemNumber(key[d]);
+    filter += (d ? "," : "") + std::string("[") + FDimensions[d]->Name() + "].[" + item->Name() + "]";
+  }
+  const TResult result = Run({{"FILTER", filter}, {"SUM", "Value"}}, 1);
+  ASSERT_EQ(result.Count, 1);
+  EXPECT_EQ(result.Items.size(), 0u) << "no dimension column: the one cell";
+  EXPECT_EQ(result.Doubles[0], chunk.Doubles[0][0]);
+}
+
+}  // namespace
+}  // namespace zelq::tables

@@ -53,9 +53,7 @@ inline bool KeyBefore(const std::int32_t* iKey, const std::int32_t* iPrefix, std
 // search: the walk touches what passes, not the whole store.
 class TRecordWalk {
 public:
-  // iFirstKeys: every chunk's first key side by side (FirstKeys below), or null.
-  TRecordWalk(const TTreeSource& iSource, const std::vector<std::int32_t>* iFirstKeys)
-      : FSource(iSource), FStorage(*iSource.Storage), FFirstKeys(iFirstKeys) {
+  explicit TRecordWalk(const TTreeSource& iSource) : FSource(iSource), FStorage(*iSource.Storage) {
     FWidth = FStorage.DimensionsCount();
     const TStorageItemsFilter& items = *iSource.ItemsFilter;
     for (std::int32_t l = 0; l < FWidth && l < items.Count(); ++l) {
@@ -84,6 +82,7 @@ public:
   // iRun(chunk, from, to) for each run of passing records in [iFrom, iTo).
   template <class F>
   void Walk(TPosition iFrom, TPosition iTo, F&& iRun) {
+    if (!FLevels.empty()) CopyFirstKeys(iFrom.Chunk, std::min(iTo.Chunk + 1, FStorage.ChunksCount()));
     TPosition p = iFrom;
     while (p < iTo) {
       const TStorageChunk& chunk = FStorage.Chunk(p.Chunk);
@@ -126,6 +125,15 @@ public:
   }
 
 private:
+  void CopyFirstKeys(std::int32_t iFrom, std::int32_t iTo) {
+    const std::size_t width = static_cast<std::size_t>(FWidth);
+    FFirstFrom = iFrom;
+    FFirstKeys.resize(static_cast<std::size_t>(std::max(iTo - iFrom, 0)) * width);
+    for (std::int32_t c = iFrom; c < iTo; ++c)
+      std::copy_n(FStorage.Chunk(c).Key(0, width), width,
+                  FFirstKeys.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(c - iFrom) * width));
+  }
+
   // A whole-chunk walk is bound by memory: the next chunk's arrays are asked for while this
   // one is read (chunks lie apart in memory, each array is a stream of its own).
   void Prefetch(std::int32_t iChunk) const {
@@ -211,8 +219,10 @@ private:
     // just before it. Galloping again: the target is usually in the next chunk or so.
     // The chunks' first keys lie side by side when the walk was given them.
     auto firstBefore = [&](std::int32_t iChunk) {
-      return FFirstKeys ? beforeKey(FFirstKeys->data() + static_cast<std::size_t>(iChunk) * width)
-                        : before(FStorage.Chunk(iChunk), 0);
+      const std::int32_t at = iChunk - FFirstFrom;
+      return at >= 0 && static_cast<std::size_t>(at) * width < FFirstKeys.size()
+                 ? beforeKey(FFirstKeys.data() + static_cast<std::size_t>(at) * width)
+                 : before(FStorage.Chunk(iChunk), 0);
     };
     std::int32_t lo = iFrom.Chunk + 1, hi = FStorage.ChunksCount();
     for (std::int32_t step = 1; lo < hi; step *= 2) {
@@ -240,7 +250,10 @@ private:
 
   const TTreeSource& FSource;
   const TStorage& FStorage;
-  const std::vector<std::int32_t>* FFirstKeys;
+  // The first keys of the chunks the walk covers, from FFirstFrom on, side by side: finding
+  // the chunk of a far key then reads one array instead of every chunk on the way.
+  std::vector<std::int32_t> FFirstKeys;
+  std::int32_t FFirstFrom = 0;
   std::int32_t FWidth = 0;
   std::vector<TLevel> FLevels;
   std::vector<std::int32_t> FLast;
@@ -251,22 +264,6 @@ private:
   std::vector<const std::string*> FNames;
   const std::string FEmptyName;
 };
-
-// Every chunk's first key side by side, for walks that skip: finding the chunk of a far key
-// then reads one array instead of every chunk on the way. Empty when no level is filtered.
-std::vector<std::int32_t> FirstKeys(const TTreeSource& iSource) {
-  std::vector<std::int32_t> keys;
-  bool filtered = false;
-  for (std::int32_t l = 0; l < iSource.ItemsFilter->Count(); ++l)
-    filtered = filtered || !iSource.ItemsFilter->List(l).Empty();
-  if (!filtered) return keys;
-  const TStorage& storage = *iSource.Storage;
-  const std::size_t width = static_cast<std::size_t>(storage.DimensionsCount());
-  keys.resize(static_cast<std::size_t>(storage.ChunksCount()) * width);
-  for (std::int32_t c = 0; c < storage.ChunksCount(); ++c)
-    std::copy_n(storage.Chunk(c).Key(0, width), width, keys.begin() + static_cast<std::ptrdiff_t>(c * width));
-  return keys;
-}
 
 // Item numbers of the stored dimension to slots (positions in the list of tree items).
 class TSlotMap {
@@ -471,9 +468,8 @@ struct TAccumulator {
 
 // Hands the runs of one walk to iSlotRun(chunk, from, to, slot), split where the slot changes.
 template <class F>
-void WalkSlots(const TTreeSource& iSource, const std::vector<std::int32_t>* iFirstKeys, TSlotMap& ioSlots,
-               TPosition iFrom, TPosition iTo, F&& iSlotRun) {
-  TRecordWalk walk(iSource, iFirstKeys);
+void WalkSlots(const TTreeSource& iSource, TSlotMap& ioSlots, TPosition iFrom, TPosition iTo, F&& iSlotRun) {
+  TRecordWalk walk(iSource);
   const std::size_t width = static_cast<std::size_t>(iSource.Storage->DimensionsCount());
   const std::int32_t level = iSource.Level;
   std::int32_t lastNumber = INT_MIN, lastSlot = -1;
@@ -530,8 +526,7 @@ std::vector<std::int32_t> OccurringTreeItems(const TTreeSource& iSource) {
   const std::size_t width = static_cast<std::size_t>(storage.DimensionsCount());
   std::unordered_set<std::int32_t> numbers;
   std::int32_t last = INT_MIN;
-  const std::vector<std::int32_t> firstKeys = FirstKeys(iSource);
-  TRecordWalk walk(iSource, firstKeys.empty() ? nullptr : &firstKeys);
+  TRecordWalk walk(iSource);
   walk.Walk({0, 0}, walk.End(), [&](const TStorageChunk& iChunk, std::int32_t iFrom, std::int32_t iTo) {
     for (std::int32_t r = iFrom; r < iTo; ++r) {
       const std::int32_t n = iChunk.Key(r, width)[iSource.Level];
@@ -567,8 +562,6 @@ void ConsolidateTreeItems(const TTreeSource& iSource, const std::vector<std::int
   if (oParallel) *oParallel = false;
   if (!iItems.empty() && storage.Count() > 0) {
     TSlotMap slots(iSource, iItems);
-    const std::vector<std::int32_t> firstKeys = FirstKeys(iSource);
-    const std::vector<std::int32_t>* firsts = firstKeys.empty() ? nullptr : &firstKeys;
     // Several threads only where each item's records lie together (the store's first
     // level, read as stored or grouped into whole calendar or clock periods): every slot
     // is then written by one thread, in the order one thread would.
@@ -580,7 +573,7 @@ void ConsolidateTreeItems(const TTreeSource& iSource, const std::vector<std::int
             ? static_cast<std::int32_t>(std::min<std::int64_t>(cores, storage.ChunksCount()))
             : 1;
     if (threads <= 1) {
-      WalkSlots(iSource, firsts, slots, {0, 0}, {storage.ChunksCount(), 0}, addRun);
+      WalkSlots(iSource, slots, {0, 0}, {storage.ChunksCount(), 0}, addRun);
     } else {
       // Cut points: near equal shares of the chunks, moved forward to where the slot of the
       // first level changes, so that no item's records are cut apart.
@@ -607,7 +600,7 @@ void ConsolidateTreeItems(const TTreeSource& iSource, const std::vector<std::int
       for (std::size_t t = 0; t + 1 < cuts.size(); ++t)
         pool.emplace_back([&, t] {
           TSlotMap own(iSource, iItems);
-          WalkSlots(iSource, firsts, own, cuts[t], cuts[t + 1], addRun);
+          WalkSlots(iSource, own, cuts[t], cuts[t + 1], addRun);
         });
       for (auto& thread : pool) thread.join();
       if (oParallel) *oParallel = true;

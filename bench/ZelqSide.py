@@ -104,12 +104,13 @@ def parse(body):
 
 
 class Server:
-    def __init__(self, binary):
+    def __init__(self, binary, db=None):
         self.folder = tempfile.mkdtemp(prefix="zelq-side-")
-        db = os.path.join(self.folder, "db")
-        os.makedirs(os.path.join(db, "Files"))
-        with open(os.path.join(db, "Control.txt"), "w", newline="") as f:
-            f.write("Database=Bench\r\nOffsetMonth=1\r\nVersion=11\r\n")
+        db = db or os.path.join(self.folder, "db")
+        if not os.path.exists(os.path.join(db, "Control.txt")):
+            os.makedirs(os.path.join(db, "Files"), exist_ok=True)
+            with open(os.path.join(db, "Control.txt"), "w", newline="") as f:
+                f.write("Database=Bench\r\nOffsetMonth=1\r\nVersion=11\r\n")
         control = os.path.join(self.folder, "Control.txt")
         with open(control, "w", newline="") as f:
             f.write("TCPPort=0\r\nTCPIP=IPv4:127.0.0.1\r\nDirectory=%s\r\n" % db)
@@ -241,9 +242,11 @@ def sums_tree(fields, rows):
 NODE_IDS = None
 
 
-def queries(meta):
+def queries(meta, data):
     d4 = meta.get("D4", "Version")
-    first_month = "%s-01" % meta.get("FIRST_YEAR", "2024")
+    with open(os.path.join(data, "records.csv")) as f:
+        next(f)
+        one = next(f).split(",")  # the first record's items
     tree = ["CONSOLIDATE TREE", "SUM=[Value],[Quantity]", "NULLS=FALSE"]
     month_from, month_to = meta.get("FILTER_MONTH_FROM", "202601"), meta.get("FILTER_MONTH_TO", "202612")
     c_filter = ["FILTER=[Region].[%s]" % meta.get("FILTER_REGION", "1000"),
@@ -259,7 +262,8 @@ def queries(meta):
         "b": (["CONSOLIDATE RECORDS", "DIMENSION=[Region],[%s].[D4],[Month]" % d4, "SUM=Value,Quantity"], sums_b),
         # one cell: every dimension filtered to one item
         "one": (["CONSOLIDATE RECORDS",
-                 "FILTER=[Product].[1000],[Region].[1000],[Customer].[1000],[%s].[1000],[Month].[%s]" % (d4, first_month),
+                 "FILTER=[Product].[%s],[Region].[%s],[Customer].[%s],[%s].[%s],[Month].[%s]" % (one[0], one[1], one[2], d4,
+                                                                                         one[3], one[4]),
                  "SUM=Value,Quantity"], sums_plain),
     }
 
@@ -270,7 +274,7 @@ def main():
     runs = int(os.environ.get("RUNS", "5"))
     threads_all = int(os.environ.get("THREADS_ALL", str(os.cpu_count())))
     meta = read_meta(data)
-    table = queries(meta)
+    table = queries(meta, data)
     wanted = [q for q in os.environ.get("QUERIES", "b").split(",") if q in table]
     if "b" in wanted and "one" not in wanted:
         wanted.append("one")
@@ -281,11 +285,17 @@ def main():
         subprocess.run(["cmake", "--build", "--preset", "release", "--target", "ZelqServer", "-j3"], cwd=ROOT,
                        check=True, stdout=subprocess.DEVNULL)
         binary = os.path.join(ROOT, "build", "release", "server", "app", "ZelqServer")
-    server = Server(binary)
+    # ZELQ_DB keeps the loaded database between runs (saved after the first load).
+    db = os.environ.get("ZELQ_DB")
+    loaded = bool(db) and os.path.isdir(os.path.join(db, "Tables"))
+    server = Server(binary, db)
     try:
-        start = time.perf_counter()
-        load(server, data, meta)
-        print("zelq load: %.1f s" % (time.perf_counter() - start), file=sys.stderr)
+        if not loaded:
+            start = time.perf_counter()
+            load(server, data, meta)
+            print("zelq load: %.1f s" % (time.perf_counter() - start), file=sys.stderr)
+            if db:
+                server.send(["SAVE DATABASE"])
         with open(os.path.join(out, "zelq.jsonl"), "w") as f:
             for name in wanted:
                 lines, sums = table[name]

@@ -64,17 +64,32 @@ public:
     for (std::int32_t i = 0; i < items.Count(); ++i)
       FDirect[static_cast<std::size_t>(items.Item(i)->Number() - FLow)] = i;
   }
+  // A direct table over the numbers from iLow to iHigh only (the ones that occur).
+  TNumberMap(const TDimension& iDimension, std::int32_t iLow, std::int32_t iHigh) : FDimension(iDimension) {
+    if (iHigh < iLow || static_cast<std::int64_t>(iHigh) - iLow >= (1 << 22)) return;
+    FLow = iLow;
+    FDirect.resize(static_cast<std::size_t>(iHigh - iLow) + 1);
+    for (std::int32_t n = iLow; n <= iHigh; ++n)
+      FDirect[static_cast<std::size_t>(n - iLow)] = PositionOf(iDimension, n);
+    FFallback = true;
+  }
   std::int32_t operator()(std::int32_t iNumber) const {
     if (!FDirect.empty()) {
       const std::uint32_t at = static_cast<std::uint32_t>(iNumber - FLow);
-      return at < FDirect.size() ? FDirect[at] : -1;
+      if (at < FDirect.size()) return FDirect[at];
+      return FFallback ? PositionOf(FDimension, iNumber) : -1;
     }
     return PositionOf(FDimension, iNumber);
   }
 
+  // The direct table (empty when there is none) and its first number.
+  const std::vector<std::int32_t>& Direct() const { return FDirect; }
+  std::int32_t Low() const { return FLow; }
+
 private:
   const TDimension& FDimension;
   std::int32_t FLow = 0;
+  bool FFallback = false;
   std::vector<std::int32_t> FDirect;
 };
 
@@ -109,8 +124,11 @@ struct TResultDimension {
   std::int32_t Level = 0;
   TDimension* Dimension = nullptr;  // whose items the result holds
   bool Convert = false;
-  std::int64_t Size = 1;  // items + 1 (0 stands for the conversion-error item)
+  std::int64_t Size = 1;  // codes: 0 stands for the conversion-error item
   std::int64_t Stride = 1;
+  std::vector<std::int32_t> TargetOfPosition;  // per source position: its item's position in Dimension, -1
+  std::vector<std::int32_t> CodeOfPosition;    // per source position: its code
+  std::vector<std::int32_t> PositionOfCode;    // per code: the position in Dimension, -1 (code 0)
 };
 
 // What a level of the source contributes to a record's test and key.
@@ -350,7 +368,8 @@ struct TConsolidationStorage::TEngine {
   };
 
   // The record's group key, -1 when the filters refuse it.
-  std::int64_t RecordKey(const TStorageChunk& iChunk, std::int32_t iRecord, TScanState& ioState) const {
+  [[gnu::always_inline]] std::int64_t RecordKey(const TStorageChunk& iChunk, std::int32_t iRecord,
+                                                TScanState& ioState) const {
     const std::int32_t* key = iChunk.Key(iRecord, static_cast<std::size_t>(Width));
     std::int64_t result = 0;
     for (std::size_t a = 0; a < Levels.size(); ++a) {
@@ -543,10 +562,11 @@ std::int64_t TConsolidationStorage::Count() const { return static_cast<std::int6
 const TItem* TConsolidationStorage::ResultItem(std::int64_t iRecord, std::int32_t iDimension) const {
   if (FResultDimensions.empty()) return &dimensions::DefaultItem();
   const std::size_t r = static_cast<std::size_t>(iDimension);
-  const TDimension* d = FResultDimensions[r];
-  const std::int64_t size = d->Items().Count() + 1;
-  const std::int64_t code = FKeys[static_cast<std::size_t>(iRecord)] / FStrides[r] % size;
-  return code == 0 ? &dimensions::ConvertErrorItem() : d->Items().Item(static_cast<std::int32_t>(code - 1));
+  const std::vector<std::int32_t>& positions = FCodePositions[r];
+  const std::int64_t code =
+      FKeys[static_cast<std::size_t>(iRecord)] / FStrides[r] % static_cast<std::int64_t>(positions.size());
+  const std::int32_t at = positions[static_cast<std::size_t>(code)];
+  return at < 0 ? &dimensions::ConvertErrorItem() : FResultDimensions[r]->Items().Item(at);
 }
 
 double TConsolidationStorage::ResultDouble(std::int64_t iRecord, std::int32_t iField) const {
@@ -578,6 +598,7 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
   FStringValues.clear();
   FResultDimensions.clear();
   FStrides.clear();
+  FCodePositions.clear();
   FResultDoubles.clear();
   FResultStrings.clear();
   TEngine engine(FSource);
@@ -588,7 +609,11 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
   for (std::int32_t level = 0; level < width; ++level) {
     TSelect* plain = iSelect.FindNoConvertDimension(level);
     auto add = [&](TDimension* iDimension, bool iConvert) {
-      engine.ResultDimensions.push_back({level, iDimension, iConvert, iDimension->Items().Count() + 1, 1});
+      TResultDimension r;
+      r.Level = level;
+      r.Dimension = iDimension;
+      r.Convert = iConvert;
+      engine.ResultDimensions.push_back(std::move(r));
       FResultDimensions.push_back(iDimension);
       return static_cast<std::int32_t>(engine.ResultDimensions.size()) - 1;
     };
@@ -607,18 +632,6 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
       s->NewStorageIndex = found >= 0 ? found : add(target, target != FDimensions[static_cast<std::size_t>(level)]);
     }
   }
-  // Strides: the last result dimension varies fastest.
-  constexpr std::int64_t kMaxKey = std::int64_t{1} << 62;
-  bool overflow = false;
-  for (std::size_t r = engine.ResultDimensions.size(); r-- > 0;) {
-    engine.ResultDimensions[r].Stride = engine.KeySpace;
-    if (engine.KeySpace > kMaxKey / engine.ResultDimensions[r].Size) overflow = true;
-    engine.KeySpace *= engine.ResultDimensions[r].Size;
-    if (overflow) break;
-  }
-  if (overflow) throw std::runtime_error("Too many item combinations to consolidate.");
-  for (const auto& r : engine.ResultDimensions) FStrides.push_back(r.Stride);
-
   // ---- result fields ----
   auto groupSet = [&](const TSelect& iColumn) {
     TGroupSet set;
@@ -706,19 +719,20 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
     a.Map = std::make_unique<TNumberMap>(dimension);
     const std::int32_t count = dimension.Items().Count();
     a.Key.assign(static_cast<std::size_t>(count), 0);
+    for (auto& r : engine.ResultDimensions)
+      if (r.Level == level) r.TargetOfPosition.assign(static_cast<std::size_t>(count), -1);
     for (std::int32_t p = 0; p < count; ++p) {
       const TItem* item = dimension.Items().Item(p);
       bool pass = list.Empty() || list.CheckNumber(item->Number());
-      std::int64_t key = 0;
-      for (const auto& r : engine.ResultDimensions) {
+      for (auto& r : engine.ResultDimensions) {
         if (r.Level != level) continue;
         const TItem* target = r.Convert ? FDimensionList.ConvertItem(item, r.Dimension) : item;
         const std::int32_t at =
             target == &dimensions::ConvertErrorItem() ? -1 : PositionOf(*r.Dimension, target->Number());
         if (findDimension && r.Dimension == findDimension && (at < 0 || !target->CheckFind(iFind))) pass = false;
-        key += (at + 1) * r.Stride;
+        r.TargetOfPosition[static_cast<std::size_t>(p)] = at;
       }
-      a.Key[static_cast<std::size_t>(p)] = pass ? key : -1;
+      a.Key[static_cast<std::size_t>(p)] = pass ? 0 : -1;
       if (!pass)
         a.Restricted = true;
       else
@@ -740,6 +754,165 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
   engine.Segments(0, FSource.Count(), 0, segments);
   std::int64_t scanned = 0;
   for (const auto& s : segments) scanned += s.High - s.Low;
+
+  // ---- which path ----
+  std::int32_t threads = FThreadsOptions.Threads > 0 ? FThreadsOptions.Threads
+                                                     : static_cast<std::int32_t>(std::thread::hardware_concurrency());
+  threads = std::min(threads, 64);
+  const bool firstHasItems =
+      !engine.ResultDimensions.empty() && engine.ResultDimensions.front().Dimension->Items().Count() > 1;
+  // Results that grow in source order (each result level reads the same store level
+  // unconverted, or days as coarser calendar items) are complete group by group, so the
+  // walk may stop once enough groups have begun.
+  bool ordered = FStopAfter > 0;
+  for (std::size_t r = 0; r < engine.ResultDimensions.size() && ordered; ++r) {
+    const auto& d = engine.ResultDimensions[r];
+    ordered = d.Level == static_cast<std::int32_t>(r) &&
+              (!d.Convert || (FDimensions[static_cast<std::size_t>(d.Level)]->Kind() == dimensions::dkDay &&
+                              d.Dimension->IsDateMain()));
+  }
+  const bool parallel = iThreads && FThreadsOptions.Allowed && threads > 1 &&
+                        FSource.Count() >= FThreadsOptions.MinRecords && scanned >= FThreadsOptions.MinRecords &&
+                        firstHasItems && !(ordered && FStopAfter * 100 < scanned);
+
+  // ---- the codes of the result items ----
+  // Calendar and clock levels hold few of their dimension's many items: the items that
+  // occur are found first, so that the group keys stay compact (and the accumulators in
+  // the cache) while ascending keys still follow the item order.
+  std::vector<char> compact(static_cast<std::size_t>(width), 0);
+  for (const auto& r : engine.ResultDimensions)
+    if (FDimensions[static_cast<std::size_t>(r.Level)]->IsDateTime()) compact[static_cast<std::size_t>(r.Level)] = 1;
+  std::vector<std::vector<std::int32_t>> occurring(static_cast<std::size_t>(width));
+  for (std::int32_t level = 0; level < width; ++level) {
+    if (!compact[static_cast<std::size_t>(level)]) continue;
+    const std::int32_t parts = parallel ? threads : 1;
+    std::vector<std::vector<std::int32_t>> found(static_cast<std::size_t>(parts));
+    auto collect = [&](std::int32_t iPart) {
+      // The records of this part: an equal share of the scanned ones, in order.
+      const std::int64_t from = scanned * iPart / parts, to = scanned * (iPart + 1) / parts;
+      std::vector<std::int32_t> table(64, std::numeric_limits<std::int32_t>::min());
+      std::size_t used = 0;
+      std::int32_t last = std::numeric_limits<std::int32_t>::min();
+      auto insert = [&](std::int32_t iNumber) {
+        if ((used + 1) * 2 > table.size()) {
+          std::vector<std::int32_t> old(table.size() * 2, std::numeric_limits<std::int32_t>::min());
+          old.swap(table);
+          used = 0;
+          for (std::int32_t n : old)
+            if (n != std::numeric_limits<std::int32_t>::min()) {
+              std::size_t at = static_cast<std::uint32_t>(n) * 2654435761u & (table.size() - 1);
+              while (table[at] != std::numeric_limits<std::int32_t>::min()) at = (at + 1) & (table.size() - 1);
+              table[at] = n;
+              ++used;
+            }
+        }
+        std::size_t at = static_cast<std::uint32_t>(iNumber) * 2654435761u & (table.size() - 1);
+        while (table[at] != std::numeric_limits<std::int32_t>::min()) {
+          if (table[at] == iNumber) return;
+          at = (at + 1) & (table.size() - 1);
+        }
+        table[at] = iNumber;
+        ++used;
+      };
+      std::int64_t passed = 0;
+      for (const auto& seg : segments) {
+        const std::int64_t low = std::max(seg.Low, seg.Low + (from - passed));
+        const std::int64_t high = std::min(seg.High, seg.Low + (to - passed));
+        passed += seg.High - seg.Low;
+        if (low >= high) continue;
+        std::int32_t c = engine.ChunkOf(low);
+        for (std::int64_t at = low; at < high; ++c) {
+          const TStorageChunk& chunk = FSource.Chunk(c);
+          const std::int64_t start = engine.ChunkStart[static_cast<std::size_t>(c)];
+          const auto end = static_cast<std::int32_t>(std::min<std::int64_t>(high - start, chunk.Count));
+          for (auto r = static_cast<std::int32_t>(at - start); r < end; ++r) {
+            const std::int32_t n = chunk.Key(r, static_cast<std::size_t>(width))[level];
+            if (n != last) insert(last = n);
+          }
+          at = start + end;
+        }
+      }
+      for (std::int32_t n : table)
+        if (n != std::numeric_limits<std::int32_t>::min()) found[static_cast<std::size_t>(iPart)].push_back(n);
+    };
+    if (parts == 1) {
+      collect(0);
+    } else {
+      std::vector<std::thread> workers;
+      std::vector<std::exception_ptr> errors(static_cast<std::size_t>(parts));
+      for (std::int32_t k = 0; k < parts; ++k)
+        workers.emplace_back([&, k] {
+          try {
+            collect(k);
+          } catch (...) {
+            errors[static_cast<std::size_t>(k)] = std::current_exception();
+          }
+        });
+      for (auto& w : workers) w.join();
+      for (auto& e : errors)
+        if (e) std::rethrow_exception(e);
+    }
+    std::vector<std::int32_t>& numbers = occurring[static_cast<std::size_t>(level)];
+    for (const auto& f : found) numbers.insert(numbers.end(), f.begin(), f.end());
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    const std::int32_t a = engine.ActiveOfLevel[static_cast<std::size_t>(level)];
+    if (!numbers.empty())
+      engine.Levels[static_cast<std::size_t>(a)].Map =
+          std::make_unique<TNumberMap>(*FDimensions[static_cast<std::size_t>(level)], numbers.front(), numbers.back());
+  }
+  for (auto& r : engine.ResultDimensions) {
+    const std::size_t positions = r.TargetOfPosition.size();
+    r.CodeOfPosition.assign(positions, 0);
+    r.PositionOfCode.assign(1, -1);
+    if (compact[static_cast<std::size_t>(r.Level)]) {
+      const TActiveLevel& a =
+          engine.Levels[static_cast<std::size_t>(engine.ActiveOfLevel[static_cast<std::size_t>(r.Level)])];
+      std::vector<std::int32_t> sources, targets;
+      for (std::int32_t n : occurring[static_cast<std::size_t>(r.Level)]) {
+        const std::int32_t p = (*a.Map)(n);
+        if (p < 0) continue;
+        sources.push_back(p);
+        if (r.TargetOfPosition[static_cast<std::size_t>(p)] >= 0)
+          targets.push_back(r.TargetOfPosition[static_cast<std::size_t>(p)]);
+      }
+      std::sort(targets.begin(), targets.end());
+      targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
+      r.PositionOfCode.insert(r.PositionOfCode.end(), targets.begin(), targets.end());
+      for (std::int32_t p : sources) {
+        const std::int32_t t = r.TargetOfPosition[static_cast<std::size_t>(p)];
+        if (t >= 0)
+          r.CodeOfPosition[static_cast<std::size_t>(p)] =
+              static_cast<std::int32_t>(std::lower_bound(targets.begin(), targets.end(), t) - targets.begin()) + 1;
+      }
+    } else {
+      const std::int32_t items = r.Dimension->Items().Count();
+      for (std::int32_t t = 0; t < items; ++t) r.PositionOfCode.push_back(t);
+      for (std::size_t p = 0; p < positions; ++p) r.CodeOfPosition[p] = r.TargetOfPosition[p] + 1;
+    }
+    r.Size = static_cast<std::int64_t>(r.PositionOfCode.size());
+  }
+  // Strides: the last result dimension varies fastest.
+  constexpr std::int64_t kMaxKey = std::int64_t{1} << 62;
+  for (std::size_t r = engine.ResultDimensions.size(); r-- > 0;) {
+    engine.ResultDimensions[r].Stride = engine.KeySpace;
+    if (engine.KeySpace > kMaxKey / engine.ResultDimensions[r].Size)
+      throw std::runtime_error("Too many item combinations to consolidate.");
+    engine.KeySpace *= engine.ResultDimensions[r].Size;
+  }
+  for (const auto& r : engine.ResultDimensions) {
+    FStrides.push_back(r.Stride);
+    FCodePositions.push_back(r.PositionOfCode);
+  }
+  for (TActiveLevel& a : engine.Levels) {
+    for (std::size_t p = 0; p < a.Key.size(); ++p) {
+      if (a.Key[p] < 0) continue;
+      std::int64_t key = 0;
+      for (const auto& r : engine.ResultDimensions)
+        if (r.Level == a.Level) key += r.CodeOfPosition[p] * r.Stride;
+      a.Key[p] = key;
+    }
+  }
 
   // ---- accumulators ----
   const std::int32_t nd = static_cast<std::int32_t>(engine.Doubles.size());
@@ -774,27 +947,54 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
     return acc;
   };
 
-  // ---- which path ----
-  std::int32_t threads = FThreadsOptions.Threads > 0 ? FThreadsOptions.Threads
-                                                     : static_cast<std::int32_t>(std::thread::hardware_concurrency());
-  threads = std::min(threads, 64);
-  const bool firstHasItems =
-      !engine.ResultDimensions.empty() && engine.ResultDimensions.front().Dimension->Items().Count() > 1;
-  // Results that grow in source order (each result level reads the same store level
-  // unconverted, or days as coarser calendar items) are complete group by group, so the
-  // walk may stop once enough groups have begun.
-  bool ordered = FStopAfter > 0;
-  for (std::size_t r = 0; r < engine.ResultDimensions.size() && ordered; ++r) {
-    const auto& d = engine.ResultDimensions[r];
-    ordered = d.Level == static_cast<std::int32_t>(r) &&
-              (!d.Convert || (FDimensions[static_cast<std::size_t>(d.Level)]->Kind() == dimensions::dkDay &&
-                              d.Dimension->IsDateMain()));
-  }
-  const bool parallel = iThreads && FThreadsOptions.Allowed && threads > 1 &&
-                        FSource.Count() >= FThreadsOptions.MinRecords && scanned >= FThreadsOptions.MinRecords &&
-                        firstHasItems && !(ordered && FStopAfter * 100 < scanned);
-
   std::vector<std::unique_ptr<TAccumulator>> accumulators;
+  // Plain sums of stored doubles (no groups, counters or texts) add straight from the
+  // columns; stored values are never the null marker, so the rule gives the same bits.
+  bool plainSums = ns == 0 && !iItemsOnly;
+  for (const auto& d : engine.Doubles) plainSums = plainSums && d.Rule == ruSum && !d.Counter && !d.Groups.Grouped;
+  // Plain sums into a dense key space: one cell of a count and the sums per key, so a
+  // record touches one cache line, and no call in the loop.
+  const bool cells = plainSums && engine.Dense && !(ordered && !parallel);
+  TZeroArray<double> cellValues;
+  const std::size_t cellWidth = static_cast<std::size_t>(nd) + 1;
+  if (cells) cellValues.Assign(static_cast<std::size_t>(engine.KeySpace) * cellWidth);
+  // Where every level has a direct table, a record's key is a few loads from tables of
+  // key parts by number: no call and no branch that the data decides but the refusal.
+  struct TFastLevel {
+    std::int32_t Level;
+    std::int32_t Low;
+    std::uint32_t Size;
+    const std::int64_t* Table;
+  };
+  std::vector<TFastLevel> fast;
+  std::vector<std::vector<std::int64_t>> fastTables;
+  auto FastKey = [&fast, width](const std::int32_t* iKeys, std::int32_t iRecord) {
+    const std::int32_t* k = iKeys + static_cast<std::size_t>(iRecord) * static_cast<std::size_t>(width);
+    std::int64_t key = 0;
+    for (const TFastLevel& l : fast) {
+      const auto at = static_cast<std::uint32_t>(k[l.Level] - l.Low);
+      const std::int64_t part = at < l.Size ? l.Table[at] : -1;
+      if (part < 0) return std::int64_t{-1};
+      key += part;
+    }
+    return key;
+  };
+  if (cells && !engine.FieldsFilter) {
+    bool direct = true;
+    for (const TActiveLevel& a : engine.Levels) direct = direct && !a.Map->Direct().empty();
+    if (direct) {
+      for (const TActiveLevel& a : engine.Levels) {
+        std::vector<std::int64_t> table(a.Map->Direct().size());
+        for (std::size_t i = 0; i < table.size(); ++i) {
+          const std::int32_t p = a.Map->Direct()[i];
+          table[i] = p < 0 ? -1 : a.Key[static_cast<std::size_t>(p)];
+        }
+        fastTables.push_back(std::move(table));
+        fast.push_back(
+            {a.Level, a.Map->Low(), static_cast<std::uint32_t>(fastTables.back().size()), fastTables.back().data()});
+      }
+    }
+  }
   if (!parallel) {
     accumulators.push_back(makeAccumulator());
     TAccumulator& acc = *accumulators.front();
@@ -802,6 +1002,7 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
     const bool stop = ordered;
     std::int64_t lastKey = -1;
     bool done = false;
+    std::vector<const double*> columns(static_cast<std::size_t>(nd));
     for (const auto& seg : segments) {
       std::int32_t c = engine.ChunkOf(seg.Low);
       std::int64_t at = seg.Low;
@@ -810,6 +1011,23 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
         const std::int64_t start = engine.ChunkStart[static_cast<std::size_t>(c)];
         const std::int32_t from = static_cast<std::int32_t>(at - start);
         const std::int32_t to = static_cast<std::int32_t>(std::min<std::int64_t>(seg.High - start, chunk.Count));
+        for (std::int32_t f = 0; f < nd && plainSums; ++f)
+          columns[static_cast<std::size_t>(f)] =
+              chunk.Doubles[static_cast<std::size_t>(engine.Doubles[static_cast<std::size_t>(f)].Source)].data();
+        if (cells) {
+          double* base = cellValues.data();
+          const std::int32_t* keys = chunk.Keys.data();
+          for (std::int32_t r = from; r < to; ++r) {
+            const std::int64_t key = fast.empty() ? engine.RecordKey(chunk, r, state) : FastKey(keys, r);
+            if (key < 0) continue;
+            double* cell = base + static_cast<std::size_t>(key) * cellWidth;
+            cell[0] += 1.0;
+            for (std::int32_t f = 0; f < nd; ++f) cell[1 + f] += columns[static_cast<std::size_t>(f)][r];
+          }
+          at = start + to;
+          ++c;
+          continue;
+        }
         for (std::int32_t r = from; r < to; ++r) {
           const std::int64_t key = engine.RecordKey(chunk, r, state);
           if (key < 0) continue;
@@ -822,6 +1040,11 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
           }
           const std::int64_t slot = acc.Slot(key);
           if (iItemsOnly) continue;
+          if (plainSums) {
+            double* sums = acc.Values->data() + slot * nd;
+            for (std::int32_t f = 0; f < nd; ++f) sums[f] += columns[static_cast<std::size_t>(f)][r];
+            continue;
+          }
           engine.RecordValues(chunk, r, state);
           Apply(engine.Doubles, engine.Strings, acc, slot, state.Values.data(), &chunk, r,
                 ns ? engine.StringMask(state) : 0);
@@ -894,7 +1117,7 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
           const std::int32_t from = static_cast<std::int32_t>(at - start);
           const std::int32_t to = static_cast<std::int32_t>(std::min<std::int64_t>(seg.High - start, chunk.Count));
           for (std::int32_t r = from; r < to; ++r) {
-            const std::int64_t key = engine.RecordKey(chunk, r, state);
+            const std::int64_t key = fast.empty() ? engine.RecordKey(chunk, r, state) : FastKey(chunk.Keys.data(), r);
             if (key < 0) continue;
             std::vector<std::uint64_t>& out = buckets[k][owner(key)];
             out.push_back(static_cast<std::uint64_t>(key));
@@ -902,7 +1125,11 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
               out.push_back(static_cast<std::uint64_t>(c) << 10 | static_cast<std::uint64_t>(r));
               out.push_back(engine.StringMask(state));
             }
-            if (nd) {
+            if (plainSums) {
+              for (const auto& d : engine.Doubles)
+                out.push_back(std::bit_cast<std::uint64_t>(
+                    chunk.Doubles[static_cast<std::size_t>(d.Source)][static_cast<std::size_t>(r)]));
+            } else if (nd) {
               engine.RecordValues(chunk, r, state);
               for (double v : state.Values) out.push_back(std::bit_cast<std::uint64_t>(v));
             }
@@ -919,8 +1146,21 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
       for (std::size_t from = 0; from < t; ++from) {
         std::vector<std::uint64_t>& in = buckets[from][k];
         for (std::size_t e = 0; e < in.size(); e += entryWidth) {
+          if (cells) {
+            double* cell = cellValues.data() + in[e] * cellWidth;
+            cell[0] += 1.0;
+            for (std::int32_t f = 0; f < nd; ++f)
+              cell[1 + f] += std::bit_cast<double>(in[e + 1 + static_cast<std::size_t>(f)]);
+            continue;
+          }
           const std::int64_t slot = acc.Slot(static_cast<std::int64_t>(in[e]));
           if (iItemsOnly) continue;
+          if (plainSums) {
+            double* sums = acc.Values->data() + slot * nd;
+            for (std::int32_t f = 0; f < nd; ++f)
+              sums[f] += std::bit_cast<double>(in[e + 1 + static_cast<std::size_t>(f)]);
+            continue;
+          }
           const TStorageChunk* chunk = nullptr;
           std::int32_t record = 0;
           std::uint64_t mask = 0;
@@ -940,6 +1180,14 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
     });
   }
 
+  if (cells) {
+    for (std::int64_t k = 0; k < engine.KeySpace; ++k) {
+      const double* cell = cellValues.data() + static_cast<std::size_t>(k) * cellWidth;
+      if (cell[0] == 0.0) continue;
+      exists[static_cast<std::size_t>(k)] = 1;
+      for (std::int32_t f = 0; f < nd; ++f) values[static_cast<std::size_t>(k * nd + f)] = cell[1 + f];
+    }
+  }
   // ---- the result in key order ----
   struct TFound {
     std::int64_t Key;

@@ -138,6 +138,8 @@ TEST_F(ConsolidationTest, ParallelPathGivesTheRowsOfTheSinglePathBitForBit) {
        {"MAX", "Note.LastNote"},
        {"SUM", "Note.Notes"},
        {"COUNT", "Note.NoteCount"}},
+      // plain sums, the cells of the dense key space
+      {{"DIMENSION", "[Region],[Month]"}, {"SUM", "Value,Quantity"}},
       // sparse keys (Product x Customer), grouped columns, the last value kept
       {{"DIMENSION", "Product,Customer"},
        {"SUM", "Value"},

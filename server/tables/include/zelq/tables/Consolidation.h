@@ -165,7 +165,8 @@ private:
 
   // The result: dimensions, fields (with their rules), records in key order.
   std::vector<dimensions::TDimension*> FResultDimensions;
-  std::vector<std::int64_t> FStrides;  // of each result dimension in the group key
+  std::vector<std::int64_t> FStrides;                     // of each result dimension in the group key
+  std::vector<std::vector<std::int32_t>> FCodePositions;  // per result dimension: code -> item position, -1
   std::vector<TField> FResultDoubles;
   std::vector<TField> FResultStrings;
   std::vector<std::int64_t> FKeys;         // group key of every result record, ascending

@@ -185,6 +185,24 @@ def load(server, data, meta):
                 batch = []
     if batch:
         server.send(["SET RECORDS", "TABLE=Bench"] + batch)
+    load_trees(server, data)
+
+
+def tree_lines(data, name):
+    """The nodes of a tree file, parents first: (kind, parent, name, factor, NodeId)."""
+    with open(os.path.join(data, name)) as f:
+        next(f)
+        for line in f:
+            kind, parent, node, factor, node_id = line.rstrip("\n").split(",")[:5]
+            yield kind, parent, node, factor, int(node_id)
+
+
+def load_trees(server, data):
+    """The product tree of tree.csv as Main, that of tree_neg.csv (other factors) as Neg."""
+    for tree, name in (("Main", "tree.csv"), ("Neg", "tree_neg.csv")):
+        lines = [("SUM=" if kind == "SUM" else "ITEM=") + "\t".join([parent, node] + [""] * 11 + [factor])
+                 for kind, parent, node, factor, _ in tree_lines(data, name)]
+        server.send(["SET TREE ITEMS", "DIMENSION=Product", "TREE=" + tree, "CREATE=TRUE"] + lines)
 
 
 # ---- queries ----
@@ -208,12 +226,38 @@ def sums_plain(fields, rows):
     return value, quantity, value + quantity
 
 
+def sums_tree(fields, rows):
+    """A tree row's key is its node's NodeId, found by the node's name (TreeItem)."""
+    global NODE_IDS
+    if NODE_IDS is None:
+        NODE_IDS = {node: node_id for _, _, node, _, node_id in tree_lines(os.environ["DATA"], "tree.csv")}
+    names = [f for f, _ in fields]
+    ii, ival, iq = (names.index(n) for n in ("TreeItem", "Value", "Quantity"))
+    value = sum(r[ival] for r in rows)
+    quantity = sum(r[iq] for r in rows)
+    wsum = sum((r[ival] + r[iq]) * (NODE_IDS[r[ii]] % 7 + 1) for r in rows)
+    return value, quantity, wsum
+
+
+NODE_IDS = None
+
+
 def queries(meta, data):
     d4 = meta.get("D4", "Version")
     with open(os.path.join(data, "records.csv")) as f:
         next(f)
         one = next(f).split(",")  # the first record's items
+    tree = ["CONSOLIDATE TREE", "SUM=[Value],[Quantity]", "NULLS=FALSE"]
+    month_from, month_to = meta.get("FILTER_MONTH_FROM", "202601"), meta.get("FILTER_MONTH_TO", "202612")
+    c_filter = ["FILTER=[Region].[%s]" % meta.get("FILTER_REGION", "1000"),
+                "FILTERRANGE=[Month].[%s-%s].[%s-%s]" % (month_from[:4], month_from[4:], month_to[:4], month_to[4:])]
     return {
+        # every node of the product tree with records below it (sums carry the factors below them)
+        "a": (tree + ["TREE=[Product].[Main]"], sums_tree),
+        # (a) on tree_neg.csv
+        "a_neg": (tree + ["TREE=[Product].[Neg]"], sums_tree),
+        # (a) for one region and the twelve months of a year
+        "c": (tree + ["TREE=[Product].[Main]"] + c_filter, sums_tree),
         # group by Region, Version (Channel), Month with both sums
         "b": (["CONSOLIDATE RECORDS", "DIMENSION=[Region],[%s].[D4],[Month]" % d4, "SUM=Value,Quantity"], sums_b),
         # one cell: every dimension filtered to one item

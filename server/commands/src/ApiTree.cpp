@@ -1,11 +1,12 @@
 #include "ApiTree.h"
 
 #include "ApiDimension.h"
+#include "ApiTable.h"
 
 namespace zelq::commands {
 
 ZELQ_DIMENSION_BODY(TApiClearTree, ClearTree)
-ZELQ_PENDING_BODY(TApiConsolidateTree)
+ZELQ_TABLE_BODY(TApiConsolidateTree, ConsolidateTree)
 ZELQ_DIMENSION_BODY(TApiCopyTree, CopyTree)
 ZELQ_DIMENSION_BODY(TApiCreateTree, CreateTree)
 ZELQ_DIMENSION_BODY(TApiDeleteTree, DeleteTree)

@@ -196,6 +196,35 @@ void TTree::DeleteItemsBelow(TTreeSum& iSum, const std::unordered_set<const TIde
   list.resize(kept);
 }
 
+void TTree::DeleteBelow(TTreeSum& iSum, std::unordered_set<const TTreeSum*>& ioSums) {
+  for (TTreeNode* node : iSum.FList) {
+    if (node->IsSum()) {
+      auto& sum = static_cast<TTreeSum&>(*node);
+      DeleteBelow(sum, ioSums);
+      FSumHash.erase(SumKey(sum.Name()));
+      ioSums.insert(&sum);
+    } else {
+      Unregister(static_cast<TTreeItem*>(node));
+    }
+  }
+  iSum.FList.clear();
+}
+
+void TTree::DeleteChild(TTreeSum& iParent, std::int32_t iIndex) {
+  if (iIndex < 0 || iIndex >= iParent.Count()) return;
+  TTreeNode* node = iParent.FList[static_cast<std::size_t>(iIndex)];
+  iParent.FList.erase(iParent.FList.begin() + iIndex);
+  if (!node->IsSum()) {
+    Unregister(static_cast<TTreeItem*>(node));
+    return;
+  }
+  auto& sum = static_cast<TTreeSum&>(*node);
+  std::unordered_set<const TTreeSum*> gone{&sum};
+  DeleteBelow(sum, gone);
+  FSumHash.erase(SumKey(sum.Name()));
+  std::erase_if(FSums, [&](const std::unique_ptr<TTreeSum>& s) { return gone.count(s.get()) > 0; });
+}
+
 void TTree::DeleteItems() {
   DeleteItemsBelow(*FTop, nullptr);
   FItemStore.clear();

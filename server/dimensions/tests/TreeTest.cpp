@@ -110,6 +110,29 @@ TEST_F(TreeTest, EveryPlacementStaysFoundWhenAnotherGoes) {
   EXPECT_EQ(tree.FindItem(FItems[2]->Number())->Item(), FItems[2]);
 }
 
+TEST_F(TreeTest, ADeletedChildLeavesTheIndexesWithEverythingBelowIt) {
+  TTree tree(FRegion);
+  TTreeSum* a = tree.AddSum(tree.Top(), "A");
+  TTreeSum* inner = tree.AddSum(*a, "Inner");
+  tree.AddItem(*inner, FItems[0]);
+  tree.AddItem(*a, FItems[1]);
+  TTreeSum* b = tree.AddSum(tree.Top(), "B");
+  tree.AddItem(*b, FItems[0]);
+  tree.DeleteChild(*a, 1);  // South under A
+  EXPECT_EQ(tree.FindItem(FItems[1]->Number()), nullptr);
+  EXPECT_EQ(a->Count(), 1);
+  tree.DeleteChild(tree.Top(), 0);  // A with Inner and its North
+  EXPECT_EQ(tree.FindSum("A"), nullptr);
+  EXPECT_EQ(tree.FindSum("Inner"), nullptr);
+  EXPECT_EQ(tree.SumCount(), 1);
+  EXPECT_EQ(tree.PlacementCount(), 1) << "North under B stays";
+  EXPECT_EQ(tree.FindItem(FItems[0]->Number())->Item(), FItems[0]);
+  // The names are free again; an index out of range changes nothing.
+  EXPECT_NE(tree.AddSum(tree.Top(), "a"), nullptr);
+  tree.DeleteChild(tree.Top(), 5);
+  EXPECT_EQ(tree.Top().Count(), 2);
+}
+
 TEST_F(TreeTest, TakenHierarchyKeepsItsIndexesAndCopiesAreDeep) {
   TTree built(FRegion), tree(FRegion);
   TTreeSum* s = built.AddSum(built.Top(), "S");

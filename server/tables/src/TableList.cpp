@@ -346,6 +346,12 @@ void TTableList::ImportTable(TCommand& iCommand) {
 void TTableList::ExportTable(TCommand& iCommand) {
   OnTable(iCommand, ecNone, 1212, [&](TTable& t) { t.ExportTable(iCommand); });
 }
+void TTableList::ShowTableTree(TCommand& iCommand) {
+  OnTable(iCommand, ecRead, 1201, [&](TTable& t) { t.ShowTableTree(iCommand); });
+}
+void TTableList::ConsolidateTree(TCommand& iCommand) {
+  OnTable(iCommand, ecRead, 1190, [&](TTable& t) { t.ConsolidateTree(iCommand); });
+}
 
 void TTableList::ConsolidateRecords(TCommand& iCommand) {
   OnTable(iCommand, ecRead, 1236, [&](TTable& t) { t.ConsolidateRecords(iCommand); });

@@ -115,6 +115,9 @@ public:
   // exists (the name is the key and never changes afterwards).
   TTreeSum* AddSum(TTreeSum& iParent, std::string iName);
   TTreeItem* AddItem(TTreeSum& iParent, TItem* iItem, double iFactor = 1.0, bool iInvisible = false);
+  // Removes the child at iIndex of iParent with everything below it, out of the indexes
+  // too; the subtrees are not told (ChangeTree).
+  void DeleteChild(TTreeSum& iParent, std::int32_t iIndex);
 
   // With iTop an empty name or "Top" gives the top sum; otherwise sums below the top only.
   TTreeSum* FindSum(std::string_view iName, bool iTop = false) const;
@@ -156,6 +159,7 @@ public:
 private:
   void Register(TTreeItem* iItem);
   void Unregister(TTreeItem* iItem);
+  void DeleteBelow(TTreeSum& iSum, std::unordered_set<const TTreeSum*>& ioSums);
   void DeleteItemsBelow(TTreeSum& iSum, const std::unordered_set<const core::TIdentifier*>* iItems);
   void CopyChildren(const TTreeSum& iSource, TTreeSum& iTarget);
   static std::string SumKey(std::string_view iName);

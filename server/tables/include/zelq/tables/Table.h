@@ -114,6 +114,9 @@ public:
   // ---- import and export (TableImport.cpp, TableExport.cpp) ----
   void ImportTable(core::TCommand& iCommand);
   void ExportTable(core::TCommand& iCommand) const;
+  // ---- tree queries (TableTreeQueries.cpp) ----
+  void ShowTableTree(core::TCommand& iCommand);
+  void ConsolidateTree(core::TCommand& iCommand);
 
   // ---- queries (TableQueries.cpp) ----
   void ConsolidateRecords(core::TCommand& iCommand);

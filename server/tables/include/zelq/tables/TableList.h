@@ -65,6 +65,8 @@ public:
   void ImportTable(core::TCommand& iCommand);
   void ExportTable(core::TCommand& iCommand);
   void CopyRecords(core::TCommand& iCommand);
+  void ShowTableTree(core::TCommand& iCommand);
+  void ConsolidateTree(core::TCommand& iCommand);
   void ConsolidateRecords(core::TCommand& iCommand);
   void ShowTableItems(core::TCommand& iCommand);
   void ShowDimensionRecords(core::TCommand& iCommand);

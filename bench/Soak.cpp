@@ -12,7 +12,7 @@
 // program built with ThreadSanitizer starts the ThreadSanitizer server). Exits 1 when an
 // error was seen.
 //
-// CONSOLIDATE RECORDS counts "Not implemented." as an expected answer as long as the
+// CONSOLIDATE RECORDS counts "Error: Not implemented." as an expected answer as long as the
 // command is not built; "OK" is expected too.
 //
 // Usage: zelq_bench_soak [--clients N (1000)] [--seconds S (60)] [--save-every S (5)]
@@ -77,9 +77,7 @@ std::int64_t ResidentKB(int iPid) {
 }
 
 std::string Month(int iMonth) {
-  char text[16];
-  std::snprintf(text, sizeof text, "2024-%02d", iMonth + 1);
-  return text;
+  return std::string(iMonth < 9 ? "2024-0" : "2024-") + std::to_string(iMonth + 1);
 }
 
 // A random key of the table, each item written as iPrefix[Dimension].[Item].
@@ -141,7 +139,7 @@ public:
     const auto us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
     ++FStats.Count[iKind];
     bool expected = ok;
-    if (!ok && iKind == kConsolidate && !output.empty() && output[0] == "Not implemented.") {
+    if (!ok && iKind == kConsolidate && !output.empty() && output[0] == "Error: Not implemented.") {
       expected = true;
       ++FStats.NotImplemented;
     }
@@ -197,9 +195,9 @@ bool Setup(client::TConnection& ioSession) {
   for (int i = 0; i < kRegions; ++i) regions.push_back("ITEM=R" + std::to_string(i));
   requests.insert(requests.begin() + 1, {products, regions});
   std::vector<std::string> tree{"SET TREE ITEMS", "DIMENSION=Product", "TREE=Groups"};
-  for (int g = 0; g < 10; ++g) tree.push_back("SUM=<Top>\tG" + std::to_string(g) + "\t\t\t\t\t\t\t\t\t\t\t1\t");
+  for (int g = 0; g < 10; ++g) tree.push_back("SUM=<Top>\tG" + std::to_string(g) + "\t\t\t\t\t\t\t\t\t\t\t\t1\t");
   for (int i = 0; i < kProducts; ++i)
-    tree.push_back("ITEM=G" + std::to_string(i % 10) + "\tP" + std::to_string(i) + "\t\t\t\t\t\t\t\t\t\t\t1");
+    tree.push_back("ITEM=G" + std::to_string(i % 10) + "\tP" + std::to_string(i) + "\t\t\t\t\t\t\t\t\t\t\t\t1");
   requests.push_back(tree);
   requests.push_back({"CREATE TABLE", "TABLE=Sales", "DIMENSION=Product,Region,Month", "DOUBLE=Amount,Price"});
   for (int p = 0; p < kProducts; p += 20) {
@@ -302,7 +300,7 @@ int main(int argc, char** argv) {
   }
   std::printf("| all | %lld | %.0f | %lld | | | |\n\n", static_cast<long long>(total),
               static_cast<double>(total) / elapsed, static_cast<long long>(errors));
-  std::printf("CONSOLIDATE RECORDS answered \"Not implemented.\" %lld times (expected while it is not built)\n",
+  std::printf("CONSOLIDATE RECORDS answered \"Error: Not implemented.\" %lld times (expected while it is not built)\n",
               static_cast<long long>(stats.NotImplemented.load()));
   for (const auto& e : stats.FirstErrors) std::printf("error: %s\n", e.c_str());
   std::printf("\n| s | server RSS MB |\n|---|---|\n");

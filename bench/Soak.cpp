@@ -76,9 +76,7 @@ std::int64_t ResidentKB(int iPid) {
   return -1;
 }
 
-std::string Month(int iMonth) {
-  return std::string(iMonth < 9 ? "2024-0" : "2024-") + std::to_string(iMonth + 1);
-}
+std::string Month(int iMonth) { return std::string(iMonth < 9 ? "2024-0" : "2024-") + std::to_string(iMonth + 1); }
 
 // A random key of the table, each item written as iPrefix[Dimension].[Item].
 std::string RecordItems(std::mt19937& ioRandom, const std::string& iPrefix) {

@@ -15,7 +15,11 @@
 // CONSOLIDATE RECORDS counts "Error: Not implemented." as an expected answer as long as the
 // command is not built; "OK" is expected too.
 //
+// Then the floor: the same clients send only PING for a few seconds, and the report sets the
+// mix's rate beside it.
+//
 // Usage: zelq_bench_soak [--clients N (1000)] [--seconds S (60)] [--save-every S (5)]
+//                        [--floor-seconds S (10)]
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -51,11 +55,12 @@ enum TKind {
   kLogOff,
   kConsolidate,
   kSave,
+  kPing,
   kKindCount
 };
-const char* const kKindNames[kKindCount] = {"SHOW RECORDS",        "SHOW DIMENSIONS", "SHOW ITEMS", "SHOW TREE ITEMS",
-                                            "SET RECORD",          "SET RECORDS",     "CONNECT",    "DISCONNECT",
-                                            "CONSOLIDATE RECORDS", "SAVE DATABASE"};
+const char* const kKindNames[kKindCount] = {"SHOW RECORDS",        "SHOW DIMENSIONS", "SHOW ITEMS",  "SHOW TREE ITEMS",
+                                            "SET RECORD",          "SET RECORDS",     "CONNECT",     "DISCONNECT",
+                                            "CONSOLIDATE RECORDS", "SAVE DATABASE",   "PING (floor)"};
 
 constexpr int kProducts = 200, kRegions = 20, kMonths = 12;
 
@@ -105,6 +110,7 @@ std::vector<std::string> Request(TKind iKind, std::mt19937& ioRandom) {
     }
     case kConsolidate: return {"CONSOLIDATE RECORDS", "TABLE=Sales", "DIMENSION=[Region]", "SUM=[Amount]"};
     case kSave: return {"SAVE DATABASE"};
+    case kPing: return {"PING"};
     default: return {};
   }
 }
@@ -152,11 +158,12 @@ public:
     return expected;
   }
 
-  void Client(unsigned iSeed, Clock::time_point iUntil) {
+  // With iFloor the client sends only PING: the cheapest request, the floor of the mix.
+  void Client(unsigned iSeed, Clock::time_point iUntil, bool iFloor) {
     std::mt19937 random(iSeed);
     client::TConnection session = FSession;
     while (Clock::now() < iUntil) {
-      const TKind kind = Draw(random);
+      const TKind kind = iFloor ? kPing : Draw(random);
       if (kind == kLogOn) {
         client::TConnection own = FSession;
         own.UID.clear();
@@ -229,7 +236,7 @@ std::uint32_t Percentile(std::vector<std::uint32_t>& ioValues, double iShare) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int clients = 1000, seconds = 60, saveEvery = 5;
+  int clients = 1000, seconds = 60, saveEvery = 5, floorSeconds = 10;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string name = argv[i];
     const int value = std::atoi(argv[i + 1]);
@@ -239,6 +246,8 @@ int main(int argc, char** argv) {
       seconds = value;
     else if (name == "--save-every")
       saveEvery = value;
+    else if (name == "--floor-seconds")
+      floorSeconds = value;
   }
   // Every client thread holds a socket at a time, the server one more for each.
   rlimit files{};
@@ -264,7 +273,7 @@ int main(int argc, char** argv) {
   std::vector<std::thread> threads;
   threads.reserve(static_cast<std::size_t>(clients) + 1);
   for (int c = 0; c < clients; ++c)
-    threads.emplace_back([&soak, c, until] { soak.Client(20261231u + static_cast<unsigned>(c), until); });
+    threads.emplace_back([&soak, c, until] { soak.Client(20261231u + static_cast<unsigned>(c), until, false); });
   threads.emplace_back([&soak, saveEvery, until] { soak.Saver(std::chrono::seconds(saveEvery), until); });
   for (int t = 5; t <= seconds; t += 5) {
     std::this_thread::sleep_until(start + std::chrono::seconds(t));
@@ -272,6 +281,13 @@ int main(int argc, char** argv) {
   }
   for (auto& t : threads) t.join();
   const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  threads.clear();
+  const auto floorStart = Clock::now();
+  const auto floorUntil = floorStart + std::chrono::seconds(floorSeconds);
+  for (int c = 0; c < clients; ++c)
+    threads.emplace_back([&soak, c, floorUntil] { soak.Client(static_cast<unsigned>(c), floorUntil, true); });
+  for (auto& t : threads) t.join();
+  const double floorElapsed = std::chrono::duration<double>(Clock::now() - floorStart).count();
   // The server must still answer after the load.
   std::vector<std::string> output, statistic;
   client::TCommandTable table;
@@ -288,16 +304,21 @@ int main(int argc, char** argv) {
   std::printf("| request | count | per s | errors | p50 ms | p99 ms | max ms |\n|---|---|---|---|---|---|---|\n");
   for (int k = 0; k < kKindCount; ++k) {
     auto& l = stats.Latencies[k];
+    const double seconds = k == kPing ? floorElapsed : elapsed;
     const std::uint32_t max = l.empty() ? 0 : *std::max_element(l.begin(), l.end());
     const std::uint32_t p50 = Percentile(l, 0.5), p99 = Percentile(l, 0.99);
     std::printf("| %s | %lld | %.0f | %lld | %.1f | %.1f | %.1f |\n", kKindNames[k],
-                static_cast<long long>(stats.Count[k].load()), static_cast<double>(stats.Count[k]) / elapsed,
+                static_cast<long long>(stats.Count[k].load()), static_cast<double>(stats.Count[k]) / seconds,
                 static_cast<long long>(stats.Errors[k].load()), p50 / 1000.0, p99 / 1000.0, max / 1000.0);
-    total += stats.Count[k];
+    if (k != kPing) total += stats.Count[k];
     errors += stats.Errors[k];
   }
-  std::printf("| all | %lld | %.0f | %lld | | | |\n\n", static_cast<long long>(total),
-              static_cast<double>(total) / elapsed, static_cast<long long>(errors));
+  const double rate = static_cast<double>(total) / elapsed;
+  const double floorRate = static_cast<double>(stats.Count[kPing]) / floorElapsed;
+  std::printf("| the mix | %lld | %.0f | %lld | | | |\n\n", static_cast<long long>(total), rate,
+              static_cast<long long>(errors - stats.Errors[kPing]));
+  std::printf("the mix's rate / the PING floor's (%d s, same clients): %.2f\n", floorSeconds,
+              floorRate > 0 ? rate / floorRate : 0.0);
   std::printf("CONSOLIDATE RECORDS answered \"Error: Not implemented.\" %lld times (expected while it is not built)\n",
               static_cast<long long>(stats.NotImplemented.load()));
   for (const auto& e : stats.FirstErrors) std::printf("error: %s\n", e.c_str());

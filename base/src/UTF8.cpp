@@ -1,5 +1,8 @@
 #include "zelq/base/UTF8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace zelq::base {
 
 namespace {
@@ -33,6 +36,15 @@ std::size_t SequenceLength(std::string_view iText, std::size_t i) {
 
 bool IsValidUTF8(std::string_view iBytes) {
   for (std::size_t i = 0; i < iBytes.size();) {
+    // Every request line passes here and most are ASCII: eight bytes at a time while no
+    // byte has its high bit set.
+    while (i + 8 <= iBytes.size()) {
+      std::uint64_t word;
+      std::memcpy(&word, iBytes.data() + i, 8);
+      if (word & 0x8080808080808080ull) break;
+      i += 8;
+    }
+    if (i >= iBytes.size()) break;
     const std::size_t n = SequenceLength(iBytes, i);
     if (n == 0) return false;
     i += n;

@@ -72,8 +72,16 @@ std::string ReplaceText(std::string_view iText, std::string_view iFind, std::str
   std::string r;
   r.reserve(iText.size());
   std::size_t i = 0;
+  // find_first_of calls memchr once per character of the text: a set of one is a plain find,
+  // and two are tested inline.
+  const auto findFirst = [&](std::size_t iFrom) {
+    if (first[0] == first[1]) return iText.find(first[0], iFrom);
+    for (std::size_t k = iFrom; k < iText.size(); ++k)
+      if (iText[k] == first[0] || iText[k] == first[1]) return k;
+    return std::string_view::npos;
+  };
   while (i < iText.size()) {
-    const std::size_t next = iText.find_first_of(std::string_view(first, first[0] == first[1] ? 1 : 2), i);
+    const std::size_t next = findFirst(i);
     if (next == std::string_view::npos) break;
     r.append(iText.substr(i, next - i));
     i = next;

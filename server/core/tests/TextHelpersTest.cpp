@@ -132,6 +132,12 @@ TEST(TextHelpers, SanitiseUTF8) {
   EXPECT_EQ(SanitiseUTF8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");  // surrogate
   EXPECT_TRUE(IsValidUTF8("\xF0\x9F\x98\x80"));
   EXPECT_FALSE(IsValidUTF8("\xC0\x80"));  // overlong
+  // Long ASCII runs are read a word at a time: faults after them and sequences that straddle
+  // a word's end are still found.
+  EXPECT_EQ(SanitiseUTF8("0123456789abcdef\xFF"), "0123456789abcdef\xEF\xBF\xBD");
+  EXPECT_TRUE(IsValidUTF8("0123456\xC3\xA9xyzabcdefgh"));
+  EXPECT_FALSE(IsValidUTF8("0123456\xC3xyzabcdefgh"));
+  EXPECT_TRUE(IsValidUTF8("01234567"));
 }
 
 TEST(TextHelpers, ParseDateText) {

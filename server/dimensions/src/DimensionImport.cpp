@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "DimensionCommon.h"
+#include "MemberListFile.h"
 #include "zelq/base/Files.h"
 #include "zelq/core/DatabaseSave.h"
 #include "zelq/core/FileRepository.h"
@@ -24,14 +25,6 @@ std::string Shown(TCommand& iCommand, const std::string& iPath) {
   const std::string folder = BackslashToSlash(FilesFolder(iCommand)) + "/";
   const std::string path = BackslashToSlash(iPath);
   return SlashToBackslash(path.compare(0, folder.size(), folder) == 0 ? path.substr(folder.size()) : path);
-}
-
-// CAPTION1 .. CAPTION10 as 0 .. 9; -1 for other names.
-int CaptionIndex(std::string_view iName) {
-  if (iName.size() < 8 || iName.substr(0, 7) != "CAPTION") return -1;
-  std::int32_t k = 0;
-  if (!TryTextToInt(iName.substr(7), k) || k < 1 || k > CaptionCount || std::to_string(k) != iName.substr(7)) return -1;
-  return k - 1;
 }
 
 }  // namespace
@@ -88,32 +81,13 @@ void TDimensionExport::ExportFile(TCommand& iCommand, const std::string& iPath) 
 void TDimension::ExportDimension(TCommand& iCommand) {
   try {
     TDimensionExport exporter(*this);
-    std::string file;
-    auto& input = iCommand.Input();
-    for (std::size_t i = 1; i < input.Count(); ++i) {
-      const std::string name = LineName(input[i]), value = LineValue(input[i]);
-      const bool on = value == "TRUE";
-      if (name == "ATTRIBUTE")
-        exporter.Attribute = on;
-      else if (name == "BRACKETS")
-        exporter.Brackets = on;
-      else if (const int c = CaptionIndex(name); c >= 0)
-        exporter.Captions[static_cast<std::size_t>(c)] = on;
-      else if (name == "FIELDSEPARATOR") {
-        if (!ParseFieldSeparator(iCommand, value, exporter.FieldSeparator)) return;
-      } else if (name == "FILE")
-        file = value;
-      else if (name == "HEADER")
-        exporter.Header = on;
-      else if (name == "MAXRECORDS")
-        exporter.MaxRecords = IntegerValue(value);
-      else if (name == "QUOTED")
-        exporter.Quoted = on;
-      else if (name == "STARTRECORD")
-        exporter.StartRecord = IntegerValue(value);
-    }
     std::string path;
-    if (!ResolveExportFile(iCommand, file, path)) return;
+    const bool read =
+        ReadExportOptions(iCommand, exporter, path, [&](const std::string& iName, const std::string& iValue) {
+          if (iName == "STARTRECORD") exporter.StartRecord = IntegerValue(iValue);
+          return true;
+        });
+    if (!read) return;
     exporter.ExportFile(iCommand, path);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1047);
@@ -248,7 +222,7 @@ void TDimension::ImportDimension(TCommand& iCommand) {
         importer.Adjust = on;
       else if (name == "ATTRIBUTE") {
         if (!ParseColumn(iCommand, value, false, false, importer.Attribute)) return;
-      } else if (const int c = CaptionIndex(name); c >= 0) {
+      } else if (const int c = CaptionNumber(name); c >= 0) {
         if (!ParseColumn(iCommand, value, false, false, importer.Captions[static_cast<std::size_t>(c)])) return;
       } else if (name == "CLEAR")
         importer.Clear = on;

@@ -290,38 +290,10 @@ void TDistribution::ImportDistribution(TCommand& iCommand) {
 }
 
 void TDistribution::ExportDistribution(TCommand& iCommand) const {
-  bool attribute = true, brackets = true, factor = true, header = true, quoted = false;
-  std::array<bool, CaptionCount> captions{true, true, true, true, true, true, true, true, true, true};
-  char decimal = '.', separator = '\t';
-  std::int32_t maxRecords = 0;
-  std::string file;
-  auto& input = iCommand.Input();
-  for (std::size_t i = 1; i < input.Count(); ++i) {
-    const std::string name = LineName(input[i]), value = LineValue(input[i]);
-    const bool on = value == "TRUE";
-    if (name == "ATTRIBUTE")
-      attribute = on;
-    else if (name == "BRACKETS")
-      brackets = on;
-    else if (name == "FACTOR")
-      factor = on;
-    else if (name == "HEADER")
-      header = on;
-    else if (name == "QUOTED")
-      quoted = on;
-    else if (const int c = CaptionNumber(name); c >= 0)
-      captions[static_cast<std::size_t>(c)] = on;
-    else if (name == "DECIMALSEPARATOR") {
-      if (!ParseDecimalSeparator(iCommand, value, decimal)) return;
-    } else if (name == "FIELDSEPARATOR") {
-      if (!ParseFieldSeparator(iCommand, value, separator)) return;
-    } else if (name == "MAXRECORDS")
-      maxRecords = IntegerValue(value);
-    else if (name == "FILE")
-      file = value;
-  }
+  TExportOptions options;
   std::string path;
-  if (!ResolveExportFile(iCommand, file, path)) return;
+  if (!ReadExportOptions(iCommand, options, path)) return;
+  const auto& [attribute, brackets, factor, header, quoted, captions, decimal, separator, maxRecords] = options;
   auto text = [&](std::string_view iText) { return ExportField(iText, brackets, quoted); };
   const std::string sep(1, separator);
   std::int64_t records = 0;

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "DimensionCommon.h"
+#include "MemberListFile.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/FileRepository.h"
 #include "zelq/core/ParseHelpers.h"
@@ -208,6 +210,38 @@ bool ResolveExportFile(TCommand& iCommand, std::string_view iValue, std::string&
       BackslashToSlash(oPath) == BackslashToSlash(FilesFolder(iCommand)))
     return RefuseFile(iCommand, iValue);
   return true;
+}
+
+bool ReadExportOptions(TCommand& iCommand, TExportOptions& ioOptions, std::string& oPath, const TExportWord& iOther) {
+  std::string file;
+  auto& input = iCommand.Input();
+  for (std::size_t i = 1; i < input.Count(); ++i) {
+    const std::string name = LineName(input[i]), value = LineValue(input[i]);
+    const bool on = value == "TRUE";
+    if (name == "ATTRIBUTE")
+      ioOptions.Attribute = on;
+    else if (name == "BRACKETS")
+      ioOptions.Brackets = on;
+    else if (name == "FACTOR")
+      ioOptions.Factor = on;
+    else if (name == "HEADER")
+      ioOptions.Header = on;
+    else if (name == "QUOTED")
+      ioOptions.Quoted = on;
+    else if (const int c = CaptionNumber(name); c >= 0)
+      ioOptions.Captions[static_cast<std::size_t>(c)] = on;
+    else if (name == "DECIMALSEPARATOR") {
+      if (!ParseDecimalSeparator(iCommand, value, ioOptions.DecimalSeparator)) return false;
+    } else if (name == "FIELDSEPARATOR") {
+      if (!ParseFieldSeparator(iCommand, value, ioOptions.FieldSeparator)) return false;
+    } else if (name == "MAXRECORDS")
+      ioOptions.MaxRecords = IntegerValue(value);
+    else if (name == "FILE")
+      file = value;
+    else if (iOther && !iOther(name, value))
+      return false;
+  }
+  return ResolveExportFile(iCommand, file, oPath);
 }
 
 std::string ErrorLineText(std::string_view iLine) {

@@ -352,42 +352,19 @@ void TTree::SetTreeItems(TCommand& iCommand) {
 // ---- export ----
 
 void TTree::ExportTree(TCommand& iCommand) const {
-  bool attribute = true, brackets = true, factor = true, header = true, invisible = true, quoted = false;
-  std::array<bool, CaptionCount> captions{true, true, true, true, true, true, true, true, true, true};
-  char decimal = '.', separator = '\t';
-  std::int32_t maxRecords = 0;
-  std::string top = "<Top>", file;
-  auto& input = iCommand.Input();
-  for (std::size_t i = 1; i < input.Count(); ++i) {
-    const std::string name = LineName(input[i]), value = LineValue(input[i]);
-    const bool on = value == "TRUE";
-    if (name == "FILE")
-      file = value;
-    else if (name == "ATTRIBUTE")
-      attribute = on;
-    else if (name == "BRACKETS")
-      brackets = on;
-    else if (name == "FACTOR")
-      factor = on;
-    else if (name == "HEADER")
-      header = on;
-    else if (name == "INVISIBLE")
-      invisible = on;
-    else if (name == "QUOTED")
-      quoted = on;
-    else if (const int c = CaptionNumber(name); c >= 0)
-      captions[static_cast<std::size_t>(c)] = on;
-    else if (name == "DECIMALSEPARATOR") {
-      if (!ParseDecimalSeparator(iCommand, value, decimal)) return;
-    } else if (name == "FIELDSEPARATOR") {
-      if (!ParseFieldSeparator(iCommand, value, separator)) return;
-    } else if (name == "MAXRECORDS")
-      maxRecords = IntegerValue(value);
-    else if (name == "TOP")
-      top = value;
-  }
-  std::string path;
-  if (!ResolveExportFile(iCommand, file, path)) return;
+  TExportOptions options;
+  bool invisible = true;
+  std::string top = "<Top>", path;
+  const bool read =
+      ReadExportOptions(iCommand, options, path, [&](const std::string& iName, const std::string& iValue) {
+        if (iName == "INVISIBLE")
+          invisible = iValue == "TRUE";
+        else if (iName == "TOP")
+          top = iValue;
+        return true;
+      });
+  if (!read) return;
+  const auto& [attribute, brackets, factor, header, quoted, captions, decimal, separator, maxRecords] = options;
   auto text = [&](std::string_view iText) { return ExportField(iText, brackets, quoted); };
   const std::string sep(1, separator);
   std::int64_t records = 0;

@@ -12,7 +12,8 @@ using namespace zelq::core;
 
 void CleanRequestLines(std::vector<std::string>& ioLines) {
   for (auto& line : ioLines) {
-    if (UpperCase(LineName(line)) == "TEXT") continue;
+    // Both marks start with "<": most lines have none and are left as they are.
+    if (line.find('<') == std::string::npos || UpperCase(LineName(line)) == "TEXT") continue;
     line = ReplaceText(line, "<CRLF>", "\r\n");
     line = ReplaceText(line, "<NewLine>", "\r\n");
   }

@@ -319,8 +319,14 @@ bool TSubtable::LoadFile(TCommand& iCommand) {
       for (std::int32_t i = 0; i < n; ++i) {
         const std::int32_t d = r.ReadInteger(), number = r.ReadInteger();
         // What no longer resolves, or what the table no longer holds, is dropped.
-        if (TItem* item = resolve(d, number)) filters.AddItem(nullptr, item->Dimension(), number);
+        TItem* item = resolve(d, number);
+        if (!item) continue;
+        filters.AddItem(nullptr, item->Dimension(), number);
+        // Files before version 10 had no sources: their items are the sources too.
+        if (r.Version() <= 9) items.push_back({item->Dimension(), number});
       }
+      std::sort(items.begin(), items.end());
+      items.erase(std::unique(items.begin(), items.end()), items.end());
     } else if (iSection == "SourceSums") {
       sums.clear();
       const std::int32_t n = r.ReadCount();

@@ -8,6 +8,7 @@
 
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
+#include "zelq/core/ValueFile.h"
 #include "zelq/dimensions/DimensionList.h"
 #include "zelq/runtime/RuntimeContext.h"
 #include "zelq/tables/StorageFile.h"
@@ -173,6 +174,43 @@ TEST_F(TableListTest, DeletedItemsLeaveRecordsAndSubtables) {
   auto* list = TableListOf(*FDatabase);
   list->DeleteDimension(*region);
   EXPECT_EQ(list->Count(), 0) << "the table of a deleted dimension goes";
+}
+
+TEST_F(TableListTest, SubtableFilesBeforeVersionTenTakeTheirItemsAsSources) {
+  auto& dims = *dimensions::DimensionListOf(*FDatabase);
+  dimensions::TDimension* region = dims.FindDimension("Region");
+  auto subtable = std::make_unique<TSubtable>(*FTable);
+  subtable->SetName("S");
+  TSubtable& s = FTable->Subtables().Insert(std::move(subtable));
+  const std::int32_t number = s.Number();
+  core::TCommand save(core::cfTCP);
+  ASSERT_TRUE(FDatabase->SaveFile(save)) << Lines(save);
+  for (const std::int32_t version : {9, 11}) {
+    {
+      // The file as an older server wrote it: captions and items, no source sections.
+      std::ofstream out(
+          FDirectory / "Subtables" / (std::to_string(FTable->Number()) + "_" + std::to_string(number) + ".qdat"),
+          std::ios::binary | std::ios::trunc);
+      core::TFileWriter w(out);
+      w.WriteInteger(version);
+      w.WriteCaptions(core::TCaptionArray{});
+      w.WriteString("Items");
+      w.WriteInteger(std::int32_t{2});
+      for (const int i : {4, 2}) {
+        w.WriteInteger(region->Number());
+        w.WriteInteger(region->Items().Item(i)->Number());
+      }
+      w.WriteString("End");
+      w.Flush();
+    }
+    auto loaded = NewDatabase();
+    core::TCommand load(core::cfTCP);
+    ASSERT_TRUE(loaded->LoadFile(load)) << Lines(load);
+    const TSubtable* read = TableListOf(*loaded)->Find("Sales")->Subtables().Find("S");
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->Filters().ItemsCount(), 2) << version;
+    EXPECT_EQ(read->SourceItems.size(), version <= 9 ? 2u : 0u) << version;
+  }
 }
 
 }  // namespace

@@ -18,17 +18,11 @@ namespace zelq::dimensions {
 
 class TDimension;
 
-class TDimensionExport {
+// The option words are those of every export (TExportOptions); STARTRECORD is its own.
+class TDimensionExport : public TExportOptions {
 public:
   explicit TDimensionExport(TDimension& iDimension) : FDimension(iDimension) {}
-  bool Attribute = true;
-  bool Brackets = true;
-  std::array<bool, core::CaptionCount> Captions{true, true, true, true, true, true, true, true, true, true};
-  char FieldSeparator = '\t';
-  bool Header = true;
   std::int32_t StartRecord = 0;
-  std::int32_t MaxRecords = 0;
-  bool Quoted = false;
   // Writes the file (UTF-8 with a byte order mark, CR LF) and answers the command.
   void ExportFile(core::TCommand& iCommand, const std::string& iPath);
   // The text of one export, without writing it (the file's content).

@@ -5,11 +5,14 @@
 // Each parser writes its error sentence and value line into the running command and
 // returns false; the caller then stops reading options and touches no file.
 // No state beyond the objects themselves; a TReplace belongs to one importer.
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "zelq/core/Identifier.h"
 #include "zelq/core/TextHelpers.h"
 
 namespace zelq::core {
@@ -71,6 +74,25 @@ bool ParseReplace(core::TCommand& iCommand, std::string_view iText, TReplace& io
 // Anything else answers "Invalid file." with File=<value> and gives false.
 bool ResolveImportFiles(core::TCommand& iCommand, std::string_view iValue, core::TStringArray& oFiles);
 bool ResolveExportFile(core::TCommand& iCommand, std::string_view iValue, std::string& oPath);
+
+// The option words that every delimited-text export reads alike. A word that only one
+// export knows goes to that export's iOther, which gives false after writing its error.
+struct TExportOptions {
+  bool Attribute = true;
+  bool Brackets = true;
+  bool Factor = true;
+  bool Header = true;
+  bool Quoted = false;
+  std::array<bool, core::CaptionCount> Captions{true, true, true, true, true, true, true, true, true, true};
+  char DecimalSeparator = '.';
+  char FieldSeparator = '\t';
+  std::int32_t MaxRecords = 0;
+};
+using TExportWord = std::function<bool(const std::string& iName, const std::string& iValue)>;
+// Reads the request's option lines into ioOptions and resolves FILE into oPath
+// (ResolveExportFile); false when a line or the file was refused, with the command's error.
+bool ReadExportOptions(core::TCommand& iCommand, TExportOptions& ioOptions, std::string& oPath,
+                       const TExportWord& iOther = {});
 
 // A line of an imported file as it may appear in an error: at most 200 characters (cut on
 // a character boundary) with TAB shown as "->".

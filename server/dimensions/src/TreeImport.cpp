@@ -364,7 +364,13 @@ void TTree::ExportTree(TCommand& iCommand) const {
         return true;
       });
   if (!read) return;
-  const auto& [attribute, brackets, factor, header, quoted, captions, decimal, separator, maxRecords] = options;
+  // Named one by one, not as a structured binding: clang 14 (the fuzz build) cannot capture
+  // a binding in a lambda.
+  const bool attribute = options.Attribute, brackets = options.Brackets, factor = options.Factor,
+             header = options.Header, quoted = options.Quoted;
+  const auto& captions = options.Captions;
+  const char decimal = options.DecimalSeparator, separator = options.FieldSeparator;
+  const std::int32_t maxRecords = options.MaxRecords;
   auto text = [&](std::string_view iText) { return ExportField(iText, brackets, quoted); };
   const std::string sep(1, separator);
   std::int64_t records = 0;

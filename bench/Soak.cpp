@@ -293,6 +293,9 @@ int main(int argc, char** argv) {
   client::TCommandTable table;
   const bool alive =
       session.Send({"SHOW RECORDS", "TABLE=Sales", "MAXRECORDS=1"}, output, statistic, table, true, error);
+  // Every log-on of the load logged off again: the sessions left are the soak's own.
+  client::TCommandTable connections;
+  session.Send({"SHOW CONNECTIONS"}, output, statistic, connections, true, error);
   memory.emplace_back(static_cast<int>(elapsed + 0.5), ResidentKB(server.Pid()));
   const int exit = server.Stop();
   const std::string console = server.Console();
@@ -325,11 +328,11 @@ int main(int argc, char** argv) {
   std::printf("\n| s | server RSS MB |\n|---|---|\n");
   for (const auto& [t, kb] : memory) std::printf("| %d | %.1f |\n", t, static_cast<double>(kb) / 1024.0);
   const bool sanitizer = console.find("Sanitizer") != std::string::npos;
-  std::printf("\nserver answered after the load: %s; exit code at stop: %d; sanitizer report: %s\n",
-              alive ? "yes" : "NO", exit, sanitizer ? "YES" : "none");
+  std::printf("\nserver answered after the load: %s; sessions left: %d; exit code at stop: %d; sanitizer report: %s\n",
+              alive ? "yes" : "NO", connections.RecordCount(), exit, sanitizer ? "YES" : "none");
   if (sanitizer) {
     const auto at = console.find("WARNING: ");
     std::printf("%s\n", console.substr(at == std::string::npos ? 0 : at, 6000).c_str());
   }
-  return errors == 0 && alive && exit == 0 && !sanitizer ? 0 : 1;
+  return errors == 0 && alive && connections.RecordCount() == 1 && exit == 0 && !sanitizer ? 0 : 1;
 }

@@ -19,7 +19,9 @@
 // mix's rate beside it.
 //
 // Usage: zelq_bench_soak [--clients N (1000)] [--seconds S (60)] [--save-every S (5)]
-//                        [--floor-seconds S (10)]
+//                        [--floor-seconds S (10)] [--only WORD]
+// With --only, every request of the mix is the one kind whose name starts with WORD (CONNECT
+// for log-ons with their log-offs): to find which kind a memory curve's growth comes from.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -116,7 +118,10 @@ std::vector<std::string> Request(TKind iKind, std::mt19937& ioRandom) {
 }
 
 // The mix of a client's requests, in parts of 100.
+int gOnly = -1;  // --only: the one kind of the mix
+
 TKind Draw(std::mt19937& ioRandom) {
+  if (gOnly >= 0) return static_cast<TKind>(gOnly);
   const unsigned r = ioRandom() % 100;
   if (r < 25) return kShowRecords;
   if (r < 35) return kShowDimensions;
@@ -239,6 +244,15 @@ int main(int argc, char** argv) {
   int clients = 1000, seconds = 60, saveEvery = 5, floorSeconds = 10;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string name = argv[i];
+    if (name == "--only") {
+      for (int k = 0; k < kKindCount; ++k)
+        if (std::string(kKindNames[k]).rfind(argv[i + 1], 0) == 0 && k != kLogOff) gOnly = k;
+      if (gOnly < 0) {
+        std::fprintf(stderr, "--only %s: no such request\n", argv[i + 1]);
+        return 2;
+      }
+      continue;
+    }
     const int value = std::atoi(argv[i + 1]);
     if (name == "--clients")
       clients = value;

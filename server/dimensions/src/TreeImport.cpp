@@ -364,8 +364,7 @@ void TTree::ExportTree(TCommand& iCommand) const {
         return true;
       });
   if (!read) return;
-  // Named one by one, not as a structured binding: clang 14 (the fuzz build) cannot capture
-  // a binding in a lambda.
+  // Plain names, since lambdas below capture them.
   const bool attribute = options.Attribute, brackets = options.Brackets, factor = options.Factor,
              header = options.Header, quoted = options.Quoted;
   const auto& captions = options.Captions;

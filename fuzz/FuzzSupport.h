@@ -3,6 +3,7 @@
 // has one), whole-file writes, and the seeds that scripts/fuzz's corpora start from.
 #include <unistd.h>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,16 @@ inline void WriteWhole(const std::filesystem::path& iPath, std::string_view iByt
 inline std::string ReadWhole(const std::filesystem::path& iPath) {
   std::ifstream in(iPath, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// With ZELQ_FUZZ_SHOW set, a target prints the reply lines of each input (to see what its
+// seeds reach: a seed that only ever meets an error tests little).
+template <class TLines>
+void ShowWhenAsked(bool iLoaded, const TLines& iLines) {
+  if (!std::getenv("ZELQ_FUZZ_SHOW")) return;
+  std::fprintf(stderr, "%s:", iLoaded ? "loaded" : "refused");
+  for (const auto& l : iLines) std::fprintf(stderr, " %s |", l.c_str());
+  std::fprintf(stderr, "\n");
 }
 
 // The hand-made seeds, when the replay driver (ReplayMain.cpp) runs them with the rest.

@@ -16,6 +16,7 @@ function that turns the reply's rows into the checksums. Add one there.
 """
 import json
 import os
+import shutil
 import re
 import socket
 import struct
@@ -107,6 +108,7 @@ class Server:
     def __init__(self, binary, db=None):
         self.folder = tempfile.mkdtemp(prefix="zelq-side-")
         db = db or os.path.join(self.folder, "db")
+        self.db = db
         if not os.path.exists(os.path.join(db, "Control.txt")):
             os.makedirs(os.path.join(db, "Files"), exist_ok=True)
             with open(os.path.join(db, "Control.txt"), "w", newline="") as f:
@@ -173,18 +175,21 @@ def load(server, data, meta):
             server.send(["CREATE ITEMS", "DIMENSION=" + d, "ITEM=" + ",".join(names[i:i + 5000])])
     server.send(["CREATE TABLE", "TABLE=Bench", "DIMENSION=" + ",".join(dims + ["Month"]),
                  "DOUBLE=Value,Quantity"])
-    batch = []
-    with open(os.path.join(data, "records.csv")) as f:
-        next(f)
-        for line in f:
-            p, r, c, v, m, value, quantity = line.rstrip("\n").split(",")
-            batch.append("RECORD=I.[Product].[%s],I.[Region].[%s],I.[Customer].[%s],I.[%s].[%s],I.[Month].[%s],"
-                         "V.[Value].[%s],V.[Quantity].[%s]" % (p, r, c, d4, v, m, value, quantity))
-            if len(batch) == 200000:
-                server.send(["SET RECORDS", "TABLE=Bench"] + batch)
-                batch = []
-    if batch:
-        server.send(["SET RECORDS", "TABLE=Bench"] + batch)
+    # The records come in through IMPORT TABLE from the database's Files folder (a hard link
+    # where the file system allows, else a copy).
+    files = os.path.join(server.db, "Files")
+    os.makedirs(files, exist_ok=True)
+    target = os.path.join(files, "records.csv")
+    if not os.path.exists(target):
+        try:
+            os.link(os.path.join(data, "records.csv"), target)
+        except OSError:
+            shutil.copyfile(os.path.join(data, "records.csv"), target)
+    start = time.perf_counter()
+    server.send(["IMPORT TABLE", "TABLE=Bench", "FILE=records.csv", "HEADERS=1", "FIELDSEPARATOR=COMMA",
+                 "DIMENSION=[Product].[COLUMN1],[Region].[COLUMN2],[Customer].[COLUMN3],[%s].[COLUMN4]" % d4,
+                 "DIMENSION=[Month].[COLUMN5]", "FIELD=[Value].[COLUMN6],[Quantity].[COLUMN7]"])
+    print("zelq IMPORT TABLE: %.1f s" % (time.perf_counter() - start), file=sys.stderr)
     load_trees(server, data)
 
 

@@ -45,7 +45,7 @@ void RegisterAllCommands() {
 
 void RegisterDatabaseParts(core::TServerContext& iContext) {
   dimensions::RegisterDimensionDatabasePart(iContext);
-  tables::RegisterTableDatabasePart(iContext, formulas::TableVisualFactory());
+  tables::RegisterTableDatabasePart(iContext, formulas::TableVisualFactory(), formulas::RecordVisualFactory());
   formulas::RegisterLinkDatabasePart(iContext);
   RegisterScriptDatabasePart(iContext);
 }

@@ -143,8 +143,9 @@ TLink* TLinkList::CreateLink(TCommand& iCommand) {
           if (s < 0) return Fail(iCommand, "Field not found.", "Double", path[0]), nullptr;
           const std::int32_t d = to.FindDouble(path[1]);
           if (d < 0) return Fail(iCommand, "Field not found.", "Double", path[1]), nullptr;
-          // The place where a field the destination's formula graph computes is refused
-          // ("Calculation active.") once formula graphs exist.
+          // A field the destination's own formula graph computes would be overwritten by it.
+          if (const tables::TTableVisual* visual = to.Visual(); visual && visual->ComputesField(to.Doubles()[d].Name))
+            return Fail(iCommand, "Calculation active.", "Double", path[1]), nullptr;
           const bool taken = link->WritesDouble(d) ||
                              std::any_of(DestinationLinks(*destination).begin(), DestinationLinks(*destination).end(),
                                          [&](const TLink* l) { return l->WritesDouble(d); });

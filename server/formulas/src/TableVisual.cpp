@@ -73,6 +73,13 @@ public:
     return item ? item->Format(iFormat, false) : std::string();
   }
 
+  bool IsDestinationLinkField(std::string_view iName) const override {
+    const tables::TTableStorage& storage = FTable.Storage();
+    const std::int32_t d = storage.FindDouble(core::Trim(iName));
+    std::string link;
+    return d >= 0 && storage.Hooks().IsLinkedDouble(storage, d, link);
+  }
+
 private:
   tables::TTable& FTable;
 };
@@ -164,7 +171,36 @@ private:
   TVisual FVisual;
 };
 
+// The formula graph of a record command: parsed from its request's visual lines, it
+// recomputes each record the command writes (as stored, never as new).
+class TRecordVisualGraph : public tables::TRecordVisual {
+public:
+  explicit TRecordVisualGraph(tables::TTable& iTable) : FReference(iTable), FVisual(vsTable, &FReference) {}
+
+  bool Parse(core::TCommand& iCommand) { return FVisual.Parse(iCommand); }
+
+  void Run(tables::TTableStorage& iStorage, std::span<const std::int32_t> iItems,
+           tables::TStorageRecord iRecord) override {
+    if (FVisual.GroupsCount() == 0) return;
+    auto& chunk = const_cast<tables::TStorageChunk&>(iStorage.Chunk(iRecord.Chunk));
+    FVisual.BindColumns(iItems.data(), chunk.Doubles.data(), chunk.Strings.data(), iRecord.Offset, false);
+    FVisual.Run(true);
+  }
+
+private:
+  TTableReference FReference;
+  TVisual FVisual;
+};
+
 }  // namespace
+
+tables::TRecordVisualFactory RecordVisualFactory() {
+  return [](tables::TTable& iTable, core::TCommand& iCommand) -> std::unique_ptr<tables::TRecordVisual> {
+    auto visual = std::make_unique<TRecordVisualGraph>(iTable);
+    if (!visual->Parse(iCommand)) return nullptr;
+    return visual;
+  };
+}
 
 tables::TTableVisualFactory TableVisualFactory() {
   return [](tables::TTable& iTable) -> std::unique_ptr<tables::TTableVisual> {

@@ -645,10 +645,12 @@ TTableList* SessionTableList(TCommand& iCommand) {
   return nullptr;
 }
 
-void RegisterTableDatabasePart(core::TServerContext& iContext, TTableVisualFactory iVisuals) {
-  iContext.RegisterDatabasePart(core::dpTables, [iVisuals](core::TDatabase& iDatabase) {
+void RegisterTableDatabasePart(core::TServerContext& iContext, TTableVisualFactory iVisuals,
+                               TRecordVisualFactory iRecordVisuals) {
+  iContext.RegisterDatabasePart(core::dpTables, [iVisuals, iRecordVisuals](core::TDatabase& iDatabase) {
     auto list = std::make_unique<TTableList>(iDatabase);
     list->SetVisualFactory(iVisuals);
+    list->SetRecordVisualFactory(iRecordVisuals);
     return list;
   });
 }

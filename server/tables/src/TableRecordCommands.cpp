@@ -15,6 +15,7 @@
 #include "zelq/tables/FieldsFilter.h"
 #include "zelq/tables/ItemsFilter.h"
 #include "zelq/tables/Table.h"
+#include "zelq/tables/TableList.h"
 
 namespace zelq::tables {
 
@@ -123,26 +124,27 @@ private:
   std::vector<char> FStringNamed;
 };
 
-// The VISUAL lines of a command: its own formula graph, kept as sent. The formula engine
-// turns them into the TRecordVisual that runs on every record the command writes; until it
-// is there a request that brings one is refused.
+// The VISUAL lines of a command: its own formula graph. The formula engine (the table
+// list's record visual factory) parses them into the TRecordVisual that runs on every
+// record the command writes; a server without one refuses them.
 class TCommandVisual {
 public:
-  bool ReadLine(const std::string& iName, const std::string& iLine) {
+  bool ReadLine(const std::string& iName) {
     if (iName.rfind("VISUAL", 0) != 0) return false;
-    FLines.push_back(iLine);
     if (FFirst.empty()) FFirst = iName;
     return true;
   }
   // Null when the command brings no visual; false after the error.
-  bool Make(TCommand& iCommand, std::unique_ptr<TRecordVisual>& oVisual) const {
+  bool Make(TCommand& iCommand, TTable& iTable, std::unique_ptr<TRecordVisual>& oVisual) const {
     oVisual.reset();
-    if (FLines.empty()) return true;
-    return Fail(iCommand, "Not implemented.", "Parameter", FFirst);
+    if (FFirst.empty()) return true;
+    const TTableList* list = TableListOf(iTable.Database());
+    if (!list || !list->RecordVisualFactory()) return Fail(iCommand, "Not implemented.", "Parameter", FFirst);
+    oVisual = list->RecordVisualFactory()(iTable, iCommand);
+    return oVisual != nullptr;
   }
 
 private:
-  std::vector<std::string> FLines;
   std::string FFirst;
 };
 
@@ -228,19 +230,19 @@ void TTable::CreateRecords(TCommand& iCommand) {
     TChangesReader reader(iCommand, FStorage);
     TCommandVisual visual;
     bool ok = true;
-    EachLine(iCommand, [&](const std::string& iName, const std::string& iValue, const std::string& iLine) {
+    EachLine(iCommand, [&](const std::string& iName, const std::string& iValue, const std::string&) {
       bool handled = false;
       if (iName == "ADD")
         reader.Changes.Add = core::UpperTrim(iValue) == "TRUE";
       else if (iName == "VALUE" || iName == "FACTOR" || iName == "DISTRIBUTION" || iName == "TARGET")
         ok = reader.ReadList(iName, iValue);
-      else if (!visual.ReadLine(iName, iLine))
+      else if (!visual.ReadLine(iName))
         ok = ReadSelectionLine(iCommand, items, nullptr, iName, iValue, handled);
       return ok;
     });
     if (!ok) return;
     std::unique_ptr<TRecordVisual> run;
-    if (!visual.Make(iCommand, run)) return;
+    if (!visual.Make(iCommand, *this, run)) return;
     // Every field a created record receives is guarded, the spread ones as well.
     if (!reader.GuardLinks()) return;
     CreateFromFilter(iCommand, *this, dims, items, reader.Changes, run.get());
@@ -257,7 +259,7 @@ void TTable::UpdateRecords(TCommand& iCommand) {
     TChangesReader reader(iCommand, FStorage);
     TCommandVisual visual;
     bool ok = true;
-    EachLine(iCommand, [&](const std::string& iName, const std::string& iValue, const std::string& iLine) {
+    EachLine(iCommand, [&](const std::string& iName, const std::string& iValue, const std::string&) {
       bool handled = false;
       if (iName == "ADD")
         reader.Changes.Add = core::UpperTrim(iValue) == "TRUE";
@@ -265,14 +267,14 @@ void TTable::UpdateRecords(TCommand& iCommand) {
         ok = reader.ReadCopy(iValue);
       else if (iName == "VALUE" || iName == "FACTOR" || iName == "DISTRIBUTION" || iName == "TARGET")
         ok = reader.ReadList(iName, iValue);
-      else if (!visual.ReadLine(iName, iLine))
+      else if (!visual.ReadLine(iName))
         ok = ReadSelectionLine(iCommand, items, &fields, iName, iValue, handled);
       return ok;
     });
     if (!ok) return;
     items.CheckAttributeDimensions();
     std::unique_ptr<TRecordVisual> run;
-    if (!visual.Make(iCommand, run)) return;
+    if (!visual.Make(iCommand, *this, run)) return;
     if (!reader.GuardLinks()) return;
     TRecordSelection selection{items, &fields, {}, false};
     Answer(iCommand, FStorage.UpdateRecords(selection, reader.Changes, run.get()));

@@ -15,5 +15,8 @@ namespace zelq::formulas {
 
 // Makes the empty formula graph of a table.
 tables::TTableVisualFactory TableVisualFactory();
+// Makes the formula graph of a record command (CREATE RECORDS, UPDATE RECORDS) from its
+// request's visual lines; null after the parser's error, which the command then answers.
+tables::TRecordVisualFactory RecordVisualFactory();
 
 }  // namespace zelq::formulas

@@ -85,6 +85,9 @@ public:
   // Makes the formula graphs of the tables (none: tables compute nothing).
   const TTableVisualFactory& VisualFactory() const { return FVisualFactory; }
   void SetVisualFactory(TTableVisualFactory iFactory) { FVisualFactory = std::move(iFactory); }
+  // Makes the formula graphs that record commands bring (none: they are refused).
+  const TRecordVisualFactory& RecordVisualFactory() const { return FRecordVisualFactory; }
+  void SetRecordVisualFactory(TRecordVisualFactory iFactory) { FRecordVisualFactory = std::move(iFactory); }
 
   // ---- the database part ----
   bool LoadFile(core::TCommand& iCommand) override;
@@ -121,13 +124,16 @@ private:
   void ShowTablePermissions(core::TCommand& iCommand, bool iUsers);
 
   TTableVisualFactory FVisualFactory;
+  TRecordVisualFactory FRecordVisualFactory;
 };
 
 // The table list of a database, or null.
 TTableList* TableListOf(const core::TDatabase& iDatabase);
 // Makes every database created afterwards own a table list, whose tables get their formula
-// graphs from iVisuals. Called once at start-up.
-void RegisterTableDatabasePart(core::TServerContext& iContext, TTableVisualFactory iVisuals = {});
+// graphs from iVisuals and their record commands' from iRecordVisuals. Called once at
+// start-up.
+void RegisterTableDatabasePart(core::TServerContext& iContext, TTableVisualFactory iVisuals = {},
+                               TRecordVisualFactory iRecordVisuals = {});
 // The table list of the command's database when the command's user is still one of its
 // users; otherwise the error and null. Called after the database's lock is taken.
 TTableList* SessionTableList(core::TCommand& iCommand);

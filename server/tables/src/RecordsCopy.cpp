@@ -4,6 +4,7 @@
 #include <functional>
 #include <unordered_map>
 
+#include "CommandAnswers.h"
 #include "TableWork.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/ParseHelpers.h"
@@ -23,12 +24,6 @@ using dimensions::TDimension;
 using dimensions::TItem;
 
 namespace {
-
-bool Fail(TCommand& iCommand, const char* iError, const char* iKey, std::string_view iValue) {
-  iCommand.Output().Error(iError);
-  iCommand.Output().Value(iKey, iValue);
-  return false;
-}
 
 // A consolidation keeps factors and targets as sums; the copy multiplies them afterwards.
 TRule GroupRule(TRule iRule) { return iRule == ruFactor || iRule == ruTarget ? ruSum : iRule; }

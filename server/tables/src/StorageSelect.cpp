@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CommandAnswers.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/IdentifierList.h"
 #include "zelq/core/ParseHelpers.h"
@@ -19,17 +20,6 @@ using dimensions::TDimension;
 using dimensions::TItem;
 
 namespace {
-
-bool Fail(TCommand& iCommand, const char* iError) {
-  iCommand.Output().Error(iError);
-  return false;
-}
-
-bool Fail(TCommand& iCommand, const char* iError, std::string_view iKey, std::string_view iValue) {
-  iCommand.Output().Error(iError);
-  iCommand.Output().Value(iKey, iValue);
-  return false;
-}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CommandAnswers.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
@@ -30,22 +31,6 @@ namespace {
 
 const runtime::TUser* CommandUser(TCommand& iCommand) {
   return dynamic_cast<const runtime::TUser*>(iCommand.User().get());
-}
-
-bool Fail(TCommand& iCommand, const char* iError) {
-  iCommand.Output().Error(iError);
-  return false;
-}
-
-bool Fail(TCommand& iCommand, const char* iError, std::string_view iKey, std::string_view iValue) {
-  iCommand.Output().Error(iError);
-  iCommand.Output().Value(iKey, iValue);
-  return false;
-}
-
-std::int64_t Int64Value(std::string_view iText) {
-  std::int64_t n = 0;
-  return core::TryTextToInt64(core::Trim(iText), n) ? n : 0;
 }
 
 // The dimensions of the database as the storage file's reader sees them.

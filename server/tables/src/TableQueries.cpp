@@ -3,6 +3,7 @@
 // (item filter, field filter, output selection, sort), then calls one output operation.
 #include <cmath>
 
+#include "CommandAnswers.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/ParseHelpers.h"
@@ -23,17 +24,6 @@ using dimensions::TDimension;
 using dimensions::TItem;
 
 namespace {
-
-bool Fail(TCommand& iCommand, const char* iError, std::string_view iKey, std::string_view iValue) {
-  iCommand.Output().Error(iError);
-  iCommand.Output().Value(iKey, iValue);
-  return false;
-}
-
-std::int64_t Int64Value(std::string_view iText) {
-  std::int64_t n = 0;
-  return core::TryTextToInt64(core::Trim(iText), n) ? n : 0;
-}
 
 bool IsVisualLine(const std::string& iName) { return iName.rfind("VISUAL", 0) == 0; }
 

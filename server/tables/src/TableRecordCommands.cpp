@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include "CommandAnswers.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/ParseHelpers.h"
 #include "zelq/core/ValueText.h"
@@ -24,12 +25,6 @@ using dimensions::TDimension;
 using dimensions::TItem;
 
 namespace {
-
-bool Fail(TCommand& iCommand, const char* iError, std::string_view iKey, std::string_view iValue) {
-  iCommand.Output().Error(iError);
-  iCommand.Output().Value(iKey, iValue);
-  return false;
-}
 
 void Answer(TCommand& iCommand, std::int64_t iRecords) {
   iCommand.Statistic().Value("Records", iRecords);

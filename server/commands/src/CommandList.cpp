@@ -23,8 +23,9 @@
 #include "ApiVisual.h"
 #include "zelq/commands/Script.h"
 #include "zelq/dimensions/DimensionList.h"
-#include "zelq/formulas/TableVisual.h"
+#include "zelq/formulas/CalculationList.h"
 #include "zelq/formulas/LinkList.h"
+#include "zelq/formulas/TableVisual.h"
 #include "zelq/tables/TableList.h"
 
 namespace zelq::commands {
@@ -47,6 +48,7 @@ void RegisterDatabaseParts(core::TServerContext& iContext) {
   dimensions::RegisterDimensionDatabasePart(iContext);
   tables::RegisterTableDatabasePart(iContext, formulas::TableVisualFactory());
   formulas::RegisterLinkDatabasePart(iContext);
+  formulas::RegisterCalculationDatabasePart(iContext);
   RegisterScriptDatabasePart(iContext);
 }
 

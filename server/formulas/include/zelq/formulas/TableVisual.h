@@ -9,11 +9,22 @@
 //
 // Threads: used under the database's lock of the command that stores or shows; a
 // recomputation of every record may run on copies, one a thread (TTableVisual).
+#include <string>
+#include <vector>
+
 #include "zelq/tables/TableStorage.h"
+
+namespace zelq::tables {
+class TTable;
+}
 
 namespace zelq::formulas {
 
 // Makes the empty formula graph of a table.
 tables::TTableVisualFactory TableVisualFactory();
+
+// Reads the command's visual lines as a visual over the table's fields (its own errors on
+// failure) and gives the lines it accepted; the visual itself is not kept.
+bool ParseTableVisualText(core::TCommand& iCommand, tables::TTable& iTable, std::vector<std::string>& oText);
 
 }  // namespace zelq::formulas

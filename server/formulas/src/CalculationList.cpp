@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "NamedList.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
@@ -511,14 +512,7 @@ void TCalculationList::DatabaseTree(std::vector<core::TDatabaseTreeRecord>& ioRe
 // ---- files ----
 
 bool TCalculationList::SaveFile(TCommand& iCommand, core::TDatabaseSave& iSave) {
-  const bool saved = iSave.WriteValueFile(iCommand, "Calculations", "List.qdat", [this](core::TFileWriter& w) {
-    w.WriteString("Calculations");
-    w.WriteInteger(Count());
-    for (const TCalculation* c : *this) {
-      w.WriteInteger(c->Number());
-      w.WriteString(c->Name());
-    }
-  });
+  const bool saved = WriteNamedList(iCommand, iSave, "Calculations", "List.qdat", "Calculations", *this);
   if (!saved) return false;
   // A calculation's file is small: one thread writes them all, every one attempted.
   bool ok = true;
@@ -532,17 +526,8 @@ bool TCalculationList::SaveFile(TCommand& iCommand, core::TDatabaseSave& iSave) 
 
 bool TCalculationList::LoadFile(TCommand& iCommand) {
   const std::string path = core::DatabaseFilePath(Database().Directory(), "Calculations", "List.qdat");
-  std::vector<std::pair<std::int32_t, std::string>> entries;
-  const bool loaded = core::LoadValueFile(iCommand, path, [&](core::TFileReader& r, const std::string& iSection) {
-    if (iSection != "Calculations") return false;
-    entries.clear();
-    const std::int32_t n = r.ReadCount(1000000);
-    for (std::int32_t i = 0; i < n; ++i) {
-      const std::int32_t number = r.ReadInteger();
-      entries.emplace_back(number, r.ReadString());
-    }
-    return true;
-  });
+  TNamedEntries entries;
+  const bool loaded = LoadNamedList(iCommand, path, "Calculations", entries);
   if (!loaded) return false;
   for (auto& [number, name] : entries) {
     auto calculation = std::make_unique<TCalculation>(Database());

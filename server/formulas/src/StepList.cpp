@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "NamedList.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
@@ -438,14 +439,7 @@ void TStepList::ShowSteps(TCommand& iCommand) {
 
 bool TStepList::SaveFile(TCommand& iCommand, core::TDatabaseSave& iSave) const {
   const std::string calculation = std::to_string(FCalculation.Number());
-  const bool saved = iSave.WriteValueFile(iCommand, "Steps", calculation + ".qdat", [this](core::TFileWriter& w) {
-    w.WriteString("Steps");
-    w.WriteInteger(Count());
-    for (const TStep* s : *this) {
-      w.WriteInteger(s->Number());
-      w.WriteString(s->Name());
-    }
-  });
+  const bool saved = WriteNamedList(iCommand, iSave, "Steps", calculation + ".qdat", "Steps", *this);
   if (!saved) return false;
   for (const TStep* step : *this)
     if (!iSave.WriteValueFile(iCommand, "Steps", calculation + "_" + std::to_string(step->Number()) + ".qdat",
@@ -458,17 +452,8 @@ bool TStepList::LoadFile(TCommand& iCommand) {
   const std::string directory = FCalculation.Database().Directory();
   const std::string calculation = std::to_string(FCalculation.Number());
   const std::string path = core::DatabaseFilePath(directory, "Steps", calculation + ".qdat");
-  std::vector<std::pair<std::int32_t, std::string>> entries;
-  const bool loaded = core::LoadValueFile(iCommand, path, [&](core::TFileReader& r, const std::string& iSection) {
-    if (iSection != "Steps") return false;
-    entries.clear();
-    const std::int32_t n = r.ReadCount(1000000);
-    for (std::int32_t i = 0; i < n; ++i) {
-      const std::int32_t number = r.ReadInteger();
-      entries.emplace_back(number, r.ReadString());
-    }
-    return true;
-  });
+  TNamedEntries entries;
+  const bool loaded = LoadNamedList(iCommand, path, "Steps", entries);
   if (!loaded) return false;
   for (auto& [number, name] : entries) {
     auto step = std::make_unique<TStep>(FCalculation);

@@ -23,6 +23,7 @@ ZELQ_STEP_BODY(TApiShowSteps, ShowSteps)
 
 // The step words, one row each (listed in the order SHOW COMMANDS shows them).
 std::vector<TCommandDeclaration> StepCommands() {
+  // clang-format off
   return {
       {"COPY STEP", "Step", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
        {{"CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
@@ -74,6 +75,7 @@ std::vector<TCommandDeclaration> StepCommands() {
        {{"CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
        &MakeCommand<TApiShowSteps>},
   };
+  // clang-format on
 }
 
 }  // namespace zelq::commands

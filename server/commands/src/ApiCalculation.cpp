@@ -1,20 +1,27 @@
 #include "ApiCalculation.h"
 
+#include "zelq/formulas/CalculationList.h"
+
 namespace zelq::commands {
 
-ZELQ_PENDING_BODY(TApiCopyCalculation)
-ZELQ_PENDING_BODY(TApiCreateCalculation)
-ZELQ_PENDING_BODY(TApiDeleteCalculation)
-ZELQ_PENDING_BODY(TApiEditCalculation)
-ZELQ_PENDING_BODY(TApiRunCalculation)
-ZELQ_PENDING_BODY(TApiSetCalculationDimensions)
-ZELQ_PENDING_BODY(TApiSetCalculationRolePermission)
-ZELQ_PENDING_BODY(TApiSetCalculationUserPermission)
-ZELQ_PENDING_BODY(TApiShowCalculation)
-ZELQ_PENDING_BODY(TApiShowCalculationDimensions)
-ZELQ_PENDING_BODY(TApiShowCalculationRolePermissions)
-ZELQ_PENDING_BODY(TApiShowCalculationUserPermissions)
-ZELQ_PENDING_BODY(TApiShowCalculations)
+#define ZELQ_CALCULATION_BODY(Name, Method)                                                                      \
+  void Name::Body() {                                                                                            \
+    if (auto* calculations = ::zelq::formulas::SessionCalculationList(*this)) (void)calculations->Method(*this); \
+  }
+
+ZELQ_CALCULATION_BODY(TApiCopyCalculation, CopyCalculation)
+ZELQ_CALCULATION_BODY(TApiCreateCalculation, CreateCalculation)
+ZELQ_CALCULATION_BODY(TApiDeleteCalculation, DeleteCalculation)
+ZELQ_CALCULATION_BODY(TApiEditCalculation, EditCalculation)
+ZELQ_CALCULATION_BODY(TApiRunCalculation, RunCalculation)
+ZELQ_CALCULATION_BODY(TApiSetCalculationDimensions, SetCalculationDimensions)
+ZELQ_CALCULATION_BODY(TApiSetCalculationRolePermission, SetCalculationRolePermission)
+ZELQ_CALCULATION_BODY(TApiSetCalculationUserPermission, SetCalculationUserPermission)
+ZELQ_CALCULATION_BODY(TApiShowCalculation, ShowCalculation)
+ZELQ_CALCULATION_BODY(TApiShowCalculationDimensions, ShowCalculationDimensions)
+ZELQ_CALCULATION_BODY(TApiShowCalculationRolePermissions, ShowCalculationRolePermissions)
+ZELQ_CALCULATION_BODY(TApiShowCalculationUserPermissions, ShowCalculationUserPermissions)
+ZELQ_CALCULATION_BODY(TApiShowCalculations, ShowCalculations)
 
 // The calculation words, one row each (listed in the order SHOW COMMANDS shows them).
 std::vector<TCommandDeclaration> CalculationCommands() {

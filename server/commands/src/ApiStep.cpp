@@ -1,21 +1,29 @@
 #include "ApiStep.h"
 
+#include "zelq/formulas/CalculationList.h"
+
 namespace zelq::commands {
 
-ZELQ_PENDING_BODY(TApiCopyStep)
-ZELQ_PENDING_BODY(TApiCreateStep)
-ZELQ_PENDING_BODY(TApiDeleteStep)
-ZELQ_PENDING_BODY(TApiEditStep)
-ZELQ_PENDING_BODY(TApiMoveStep)
-ZELQ_PENDING_BODY(TApiSetStepFilters)
-ZELQ_PENDING_BODY(TApiSetStepVisual)
-ZELQ_PENDING_BODY(TApiShowStep)
-ZELQ_PENDING_BODY(TApiShowStepFilters)
-ZELQ_PENDING_BODY(TApiShowStepVisual)
-ZELQ_PENDING_BODY(TApiShowSteps)
+#define ZELQ_STEP_BODY(Name, Method)                                                                       \
+  void Name::Body() {                                                                                      \
+    if (auto* calculations = ::zelq::formulas::SessionCalculationList(*this)) calculations->Method(*this); \
+  }
+
+ZELQ_STEP_BODY(TApiCopyStep, CopyStep)
+ZELQ_STEP_BODY(TApiCreateStep, CreateStep)
+ZELQ_STEP_BODY(TApiDeleteStep, DeleteStep)
+ZELQ_STEP_BODY(TApiEditStep, EditStep)
+ZELQ_STEP_BODY(TApiMoveStep, MoveStep)
+ZELQ_STEP_BODY(TApiSetStepFilters, SetStepFilters)
+ZELQ_STEP_BODY(TApiSetStepVisual, SetStepVisual)
+ZELQ_STEP_BODY(TApiShowStep, ShowStep)
+ZELQ_STEP_BODY(TApiShowStepFilters, ShowStepFilters)
+ZELQ_STEP_BODY(TApiShowStepVisual, ShowStepVisual)
+ZELQ_STEP_BODY(TApiShowSteps, ShowSteps)
 
 // The step words, one row each (listed in the order SHOW COMMANDS shows them).
 std::vector<TCommandDeclaration> StepCommands() {
+  // clang-format off
   return {
       {"COPY STEP", "Step", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
        {{"CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
@@ -36,7 +44,7 @@ std::vector<TCommandDeclaration> StepCommands() {
         {"STEP", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
         {"TABLE", pkString, {ppBrackets, ppUnique, ppUpper}}},
        &MakeCommand<TApiEditStep>},
-      {"MOVE STEP", "Step", kListed, dlWrite, ckWrite, {cnDatabase, cnUID},
+      {"MOVE STEP", "Step", kListed, dlWrite, ckWrite, {cnAdmin, cnDatabase, cnUID},
        {{"CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
         {"DIRECTION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}},
         {"STEP", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
@@ -67,6 +75,7 @@ std::vector<TCommandDeclaration> StepCommands() {
        {{"CALCULATION", pkString, {ppBrackets, ppNeeded, ppUnique, ppUpper}}},
        &MakeCommand<TApiShowSteps>},
   };
+  // clang-format on
 }
 
 }  // namespace zelq::commands

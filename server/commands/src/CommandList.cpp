@@ -23,6 +23,7 @@
 #include "ApiVisual.h"
 #include "zelq/commands/Script.h"
 #include "zelq/dimensions/DimensionList.h"
+#include "zelq/formulas/CalculationList.h"
 #include "zelq/formulas/LinkList.h"
 #include "zelq/formulas/TableVisual.h"
 #include "zelq/tables/TableList.h"
@@ -47,6 +48,7 @@ void RegisterDatabaseParts(core::TServerContext& iContext) {
   dimensions::RegisterDimensionDatabasePart(iContext);
   tables::RegisterTableDatabasePart(iContext, formulas::TableVisualFactory(), formulas::RecordVisualFactory());
   formulas::RegisterLinkDatabasePart(iContext);
+  formulas::RegisterCalculationDatabasePart(iContext);
   RegisterScriptDatabasePart(iContext);
 }
 

@@ -133,9 +133,9 @@ TEST(CommandTable, LockAndKindTotals) {
                                                {"Connect", 9},
                                                {"Admin,Connect", 2},
                                                {"Connect,Sys", 9},
-                                               {"Connect,Database", 58},
+                                               {"Connect,Database", 57},
                                                {"Connect,Database,Designer", 7},
-                                               {"Admin,Connect,Database", 131}}));
+                                               {"Admin,Connect,Database", 132}}));
 }
 
 TEST(CommandTable, SessionParameterComesFirst) {

@@ -208,4 +208,12 @@ tables::TTableVisualFactory TableVisualFactory() {
   };
 }
 
+bool ParseTableVisualText(core::TCommand& iCommand, tables::TTable& iTable, std::vector<std::string>& oText) {
+  TTableReference reference(iTable);
+  TVisual visual(vsTable, &reference);
+  if (!visual.Parse(iCommand)) return false;
+  oText = visual.Text();
+  return true;
+}
+
 }  // namespace zelq::formulas

@@ -9,7 +9,14 @@
 //
 // Threads: used under the database's lock of the command that stores or shows; a
 // recomputation of every record may run on copies, one a thread (TTableVisual).
+#include <string>
+#include <vector>
+
 #include "zelq/tables/TableStorage.h"
+
+namespace zelq::tables {
+class TTable;
+}
 
 namespace zelq::formulas {
 
@@ -18,5 +25,9 @@ tables::TTableVisualFactory TableVisualFactory();
 // Makes the formula graph of a record command (CREATE RECORDS, UPDATE RECORDS) from its
 // request's visual lines; null after the parser's error, which the command then answers.
 tables::TRecordVisualFactory RecordVisualFactory();
+
+// Reads the command's visual lines as a visual over the table's fields (its own errors on
+// failure) and gives the lines it accepted; the visual itself is not kept.
+bool ParseTableVisualText(core::TCommand& iCommand, tables::TTable& iTable, std::vector<std::string>& oText);
 
 }  // namespace zelq::formulas

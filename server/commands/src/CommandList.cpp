@@ -45,7 +45,8 @@ void RegisterAllCommands() {
 
 void RegisterDatabaseParts(core::TServerContext& iContext) {
   dimensions::RegisterDimensionDatabasePart(iContext);
-  tables::RegisterTableDatabasePart(iContext, formulas::TableVisualFactory(), formulas::RecordVisualFactory());
+  tables::RegisterTableDatabasePart(iContext, formulas::TableVisualFactory(), formulas::RecordVisualFactory(),
+                                    formulas::RowVisualFactory());
   formulas::RegisterLinkDatabasePart(iContext);
   RegisterScriptDatabasePart(iContext);
 }

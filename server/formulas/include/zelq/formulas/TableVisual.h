@@ -9,6 +9,7 @@
 //
 // Threads: used under the database's lock of the command that stores or shows; a
 // recomputation of every record may run on copies, one a thread (TTableVisual).
+#include "zelq/tables/Consolidation.h"
 #include "zelq/tables/TableStorage.h"
 
 namespace zelq::formulas {
@@ -18,5 +19,9 @@ tables::TTableVisualFactory TableVisualFactory();
 // Makes the formula graph of a record command (CREATE RECORDS, UPDATE RECORDS) from its
 // request's visual lines; null after the parser's error, which the command then answers.
 tables::TRecordVisualFactory RecordVisualFactory();
+// Makes the formula graph of a query (CONSOLIDATE RECORDS) from its request's visual lines,
+// over its output rows: the fields are the output columns, named by caption; null after
+// the parser's error.
+tables::TRowVisualFactory RowVisualFactory();
 
 }  // namespace zelq::formulas

@@ -46,7 +46,8 @@ void RegisterAllCommands() {
 
 void RegisterDatabaseParts(core::TServerContext& iContext) {
   dimensions::RegisterDimensionDatabasePart(iContext);
-  tables::RegisterTableDatabasePart(iContext, formulas::TableVisualFactory(), formulas::RecordVisualFactory());
+  tables::RegisterTableDatabasePart(iContext, formulas::TableVisualFactory(), formulas::RecordVisualFactory(),
+                                    formulas::RowVisualFactory());
   formulas::RegisterLinkDatabasePart(iContext);
   formulas::RegisterCalculationDatabasePart(iContext);
   RegisterScriptDatabasePart(iContext);

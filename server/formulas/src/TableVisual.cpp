@@ -9,6 +9,7 @@
 #include "zelq/dimensions/Item.h"
 #include "zelq/dimensions/ItemList.h"
 #include "zelq/formulas/Visual.h"
+#include "zelq/tables/StorageSelect.h"
 #include "zelq/tables/Table.h"
 
 namespace zelq::formulas {
@@ -192,7 +193,93 @@ private:
   TVisual FVisual;
 };
 
+// The output columns of a query, named by caption, and the texts of the current row's items.
+class TSelectReference : public IVisualReference {
+public:
+  explicit TSelectReference(const tables::TStorageSelect& iSelect) : FSelect(iSelect) {}
+
+  bool FindField(std::string_view iName, TVisualKind& oKind, std::int32_t& oIndex) const override {
+    tables::TSelect* select = nullptr;
+    if (!FSelect.FindCaption(iName, select) || !select) return false;
+    oKind = KindOf(select->Kind);
+    oIndex = select->KindIndex;
+    return true;
+  }
+
+  std::string FieldName(TVisualKind iKind, std::int32_t iIndex) const override {
+    for (const auto& s : FSelect.List())
+      if (KindOf(s->Kind) == iKind && s->KindIndex == iIndex) return s->Caption;
+    return std::string();
+  }
+
+  // iLevel is the dimension column's KindIndex; the item comes from the row being run.
+  std::string ItemText(std::int32_t iLevel, std::int32_t iItem, std::string_view iFormat) const override {
+    if (!FRowItems || iLevel < 0 || iLevel >= FDimensionsCount) return {};
+    const dimensions::TItem* item = FRowItems[iLevel];
+    if (item && item->Number() != iItem)
+      item = item->Dimension() ? item->Dimension()->Items().FindItemNumber(iItem) : nullptr;
+    return item ? item->Format(iFormat, false) : std::string();
+  }
+
+  bool IsTableStorage() const override { return false; }
+
+  void SetRow(const dimensions::TItem* const* iItems, std::int32_t iCount) {
+    FRowItems = iItems;
+    FDimensionsCount = iCount;
+  }
+
+private:
+  static TVisualKind KindOf(tables::TSelectKind iKind) {
+    switch (iKind) {
+      case tables::skDimension: return vkDimension;
+      case tables::skDouble: return vkDouble;
+      default: return vkString;
+    }
+  }
+
+  const tables::TStorageSelect& FSelect;
+  const dimensions::TItem* const* FRowItems = nullptr;
+  std::int32_t FDimensionsCount = 0;
+};
+
+// The formula graph of a query: run on each output row, it fills the calculated columns.
+class TRowVisualGraph : public tables::TRowVisual {
+public:
+  explicit TRowVisualGraph(const tables::TStorageSelect& iSelect)
+      : FReference(iSelect), FVisual(vsSelect, &FReference) {}
+
+  bool Parse(core::TCommand& iCommand) { return FVisual.Parse(iCommand); }
+
+  void Run(tables::TConsolidationRows& ioRows, std::int64_t iRow) override {
+    if (FVisual.GroupsCount() == 0) return;
+    const auto items = static_cast<std::size_t>(iRow * ioRows.DimensionsCount);
+    FNumbers.resize(static_cast<std::size_t>(ioRows.DimensionsCount));
+    for (std::int32_t d = 0; d < ioRows.DimensionsCount; ++d) {
+      const dimensions::TItem* item = ioRows.Items[items + static_cast<std::size_t>(d)];
+      FNumbers[static_cast<std::size_t>(d)] = item ? item->Number() : -1;
+    }
+    FReference.SetRow(ioRows.Items.data() + items, ioRows.DimensionsCount);
+    FVisual.BindRow(FNumbers.data(), ioRows.Doubles.data() + iRow * ioRows.DoublesCount,
+                    ioRows.Strings.data() + iRow * ioRows.StringsCount);
+    FVisual.Run(true);
+    FReference.SetRow(nullptr, 0);
+  }
+
+private:
+  TSelectReference FReference;
+  TVisual FVisual;
+  std::vector<std::int32_t> FNumbers;
+};
+
 }  // namespace
+
+tables::TRowVisualFactory RowVisualFactory() {
+  return [](const tables::TStorageSelect& iSelect, core::TCommand& iCommand) -> std::unique_ptr<tables::TRowVisual> {
+    auto visual = std::make_unique<TRowVisualGraph>(iSelect);
+    if (!visual->Parse(iCommand)) return nullptr;
+    return visual;
+  };
+}
 
 tables::TRecordVisualFactory RecordVisualFactory() {
   return [](tables::TTable& iTable, core::TCommand& iCommand) -> std::unique_ptr<tables::TRecordVisual> {

@@ -1283,13 +1283,14 @@ void TConsolidationStorage::ComputeTotals(TConsolidationRows& iRows) {
 }
 
 bool TConsolidationStorage::RunVisualOnRows(core::TCommand& iCommand, const TQueryVisual& iVisual,
-                                            TConsolidationRows& ioRows) {
-  (void)ioRows;
+                                            TConsolidationRows& ioRows, const std::vector<std::int64_t>& iOrder) {
   if (iVisual.Empty()) return true;
-  // The formula graph over consolidated rows belongs to the formula layer; until it is
-  // there a query that asks for one is refused rather than answered without it.
-  iCommand.Output().Error("Not implemented.");
-  return false;
+  if (!iVisual.Graph) {
+    iCommand.Output().Error("Not implemented.");
+    return false;
+  }
+  for (const std::int64_t row : iOrder) iVisual.Graph->Run(ioRows, row);
+  return true;
 }
 
 namespace {
@@ -1370,7 +1371,7 @@ void TConsolidationStorage::ConsolidateRecordsToOutput(core::TCommand& iCommand,
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::int64_t>(i);
   if (sorted && rows.Count() > 0) iSort->Sort(rows, order);
   ComputeTotals(rows);
-  if (!RunVisualOnRows(iCommand, iVisual, rows)) return;
+  if (!RunVisualOnRows(iCommand, iVisual, rows, order)) return;
   if (FThreads) iCommand.Statistic().Value("Threads", true);
   WriteRows(iCommand, iSelect, rows, order, iMaxRecords, iNulls);
 }

@@ -646,11 +646,12 @@ TTableList* SessionTableList(TCommand& iCommand) {
 }
 
 void RegisterTableDatabasePart(core::TServerContext& iContext, TTableVisualFactory iVisuals,
-                               TRecordVisualFactory iRecordVisuals) {
-  iContext.RegisterDatabasePart(core::dpTables, [iVisuals, iRecordVisuals](core::TDatabase& iDatabase) {
+                               TRecordVisualFactory iRecordVisuals, TRowVisualFactory iRowVisuals) {
+  iContext.RegisterDatabasePart(core::dpTables, [iVisuals, iRecordVisuals, iRowVisuals](core::TDatabase& iDatabase) {
     auto list = std::make_unique<TTableList>(iDatabase);
     list->SetVisualFactory(iVisuals);
     list->SetRecordVisualFactory(iRecordVisuals);
+    list->SetRowVisualFactory(iRowVisuals);
     return list;
   });
 }

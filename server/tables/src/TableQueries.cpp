@@ -16,6 +16,7 @@
 #include "zelq/tables/ItemsFilter.h"
 #include "zelq/tables/StorageSelect.h"
 #include "zelq/tables/Table.h"
+#include "zelq/tables/TableList.h"
 
 namespace zelq::tables {
 
@@ -92,13 +93,18 @@ void TTable::ConsolidateRecords(TCommand& iCommand) {
         });
     if (!read) return;
     items.CheckAttributeDimensions();
-    if (!select.CreateDateGroups()) return;
-    // Calculated columns are filled by the query's formula graph (RunVisualOnRows), which
-    // the formula layer provides; without it the request is refused, not half answered.
-    if (!visual.Empty() || select.HasCalc()) {
-      iCommand.Output().Error("Not implemented.");
-      return;
+    // The graph is parsed over the output columns before any work, so that its errors
+    // come first; without a formula layer the request is refused, not half answered.
+    if (!visual.Empty()) {
+      const TTableList* list = TableListOf(FDatabase);
+      if (!list || !list->RowVisualFactory()) {
+        iCommand.Output().Error("Not implemented.");
+        return;
+      }
+      visual.Graph = list->RowVisualFactory()(select, iCommand);
+      if (!visual.Graph) return;
     }
+    if (!select.CreateDateGroups()) return;
     TConsolidationStorage consolidation(FStorage, dims, DimensionList());
     consolidation.ConsolidateRecordsToOutput(iCommand, items, &fields, select, &sort, visual, maxRecords, nulls,
                                              threads);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "zelq/tables/Consolidation.h"
 #include "zelq/tables/TableStorage.h"
 
 namespace zelq::tables {
@@ -25,6 +26,10 @@ tables::TTableVisualFactory TableVisualFactory();
 // Makes the formula graph of a record command (CREATE RECORDS, UPDATE RECORDS) from its
 // request's visual lines; null after the parser's error, which the command then answers.
 tables::TRecordVisualFactory RecordVisualFactory();
+// Makes the formula graph of a query (CONSOLIDATE RECORDS) from its request's visual lines,
+// over its output rows: the fields are the output columns, named by caption; null after
+// the parser's error.
+tables::TRowVisualFactory RowVisualFactory();
 
 // Reads the command's visual lines as a visual over the table's fields (its own errors on
 // failure) and gives the lines it accepted; the visual itself is not kept.

@@ -23,6 +23,7 @@
 // and the selection (all unchanged under the command's database lock) and may run worker
 // threads of its own during ConsolidateRecords, joined before it returns.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,13 +45,6 @@ namespace zelq::tables {
 class TStorageItemsFilter;
 class TStorageFieldsFilter;
 class TConsolidationSort;
-
-// The query lines a formula graph would run over the consolidated rows (VISUAL…), kept as
-// read until the formula layer takes them.
-struct TQueryVisual {
-  std::vector<std::string> Lines;
-  bool Empty() const { return Lines.empty(); }
-};
 
 // How the consolidation may use threads; the defaults are the server's.
 struct TConsolidationThreads {
@@ -89,6 +83,26 @@ struct TConsolidationRows {
 
 private:
   std::int64_t FCount = 0;
+};
+
+// The formula graph of a query over its output rows, made by the formula layer from the
+// request's visual lines; its field names are the captions of the output columns.
+class TRowVisual {
+public:
+  virtual ~TRowVisual() = default;
+  // Computes one output row in place (calculated columns, and any column it targets).
+  virtual void Run(TConsolidationRows& ioRows, std::int64_t iRow) = 0;
+};
+// Parses the request's visual lines over the output selection; null after the parser's
+// error, which it has answered.
+using TRowVisualFactory =
+    std::function<std::unique_ptr<TRowVisual>(const TStorageSelect& iSelect, core::TCommand& iCommand)>;
+
+// The visual lines of a query (VISUAL…) and the graph parsed from them.
+struct TQueryVisual {
+  std::vector<std::string> Lines;
+  std::unique_ptr<TRowVisual> Graph;
+  bool Empty() const { return Lines.empty(); }
 };
 
 class TConsolidationStorage {
@@ -151,8 +165,9 @@ private:
   void Run(core::TCommand& iCommand, TStorageItemsFilter& iItemsFilter, const TStorageFieldsFilter* iFieldsFilter,
            TStorageSelect& iSelect, bool iThreads, bool iItemsOnly, std::string_view iFind);
   void ComputeTotals(TConsolidationRows& iRows);
-  // Where the query's formula graph runs over the sorted rows; the formula layer fills it.
-  bool RunVisualOnRows(core::TCommand& iCommand, const TQueryVisual& iVisual, TConsolidationRows& ioRows);
+  // Runs the query's formula graph over the rows in output order (after sorting).
+  bool RunVisualOnRows(core::TCommand& iCommand, const TQueryVisual& iVisual, TConsolidationRows& ioRows,
+                       const std::vector<std::int64_t>& iOrder);
   void WriteRows(core::TCommand& iCommand, const TStorageSelect& iSelect, TConsolidationRows& iRows,
                  const std::vector<std::int64_t>& iOrder, std::int64_t iMaxRecords, bool iNulls);
 

@@ -14,6 +14,7 @@
 
 #include "zelq/core/DatabasePart.h"
 #include "zelq/core/IdentifierList.h"
+#include "zelq/tables/Consolidation.h"
 #include "zelq/tables/Table.h"
 
 namespace zelq::core {
@@ -88,6 +89,9 @@ public:
   // Makes the formula graphs that record commands bring (none: they are refused).
   const TRecordVisualFactory& RecordVisualFactory() const { return FRecordVisualFactory; }
   void SetRecordVisualFactory(TRecordVisualFactory iFactory) { FRecordVisualFactory = std::move(iFactory); }
+  // Makes the formula graphs that queries run over their output rows (none: refused).
+  const TRowVisualFactory& RowVisualFactory() const { return FRowVisualFactory; }
+  void SetRowVisualFactory(TRowVisualFactory iFactory) { FRowVisualFactory = std::move(iFactory); }
 
   // ---- the database part ----
   bool LoadFile(core::TCommand& iCommand) override;
@@ -125,15 +129,16 @@ private:
 
   TTableVisualFactory FVisualFactory;
   TRecordVisualFactory FRecordVisualFactory;
+  TRowVisualFactory FRowVisualFactory;
 };
 
 // The table list of a database, or null.
 TTableList* TableListOf(const core::TDatabase& iDatabase);
 // Makes every database created afterwards own a table list, whose tables get their formula
-// graphs from iVisuals and their record commands' from iRecordVisuals. Called once at
-// start-up.
+// graphs from iVisuals, their record commands' from iRecordVisuals and their queries' from
+// iRowVisuals. Called once at start-up.
 void RegisterTableDatabasePart(core::TServerContext& iContext, TTableVisualFactory iVisuals = {},
-                               TRecordVisualFactory iRecordVisuals = {});
+                               TRecordVisualFactory iRecordVisuals = {}, TRowVisualFactory iRowVisuals = {});
 // The table list of the command's database when the command's user is still one of its
 // users; otherwise the error and null. Called after the database's lock is taken.
 TTableList* SessionTableList(core::TCommand& iCommand);

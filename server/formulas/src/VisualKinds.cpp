@@ -108,6 +108,7 @@ const TVisualKindTable& VisualKinds() {
   static const TVisualKindTable table = [] {
     TVisualKindTable t;
     RegisterQueryItems(t);
+    RegisterLookupItem(t);
     RegisterLogicItems(t);
     RegisterMathItems(t);
     RegisterTextItems(t);

@@ -169,6 +169,7 @@ std::int32_t TStorage::FindString(std::string_view iName) const { return FindFie
 // ---- records ----
 
 std::int64_t TStorage::Clear() {
+  ++FChanges;
   const std::int64_t count = FCount;
   FChunks.clear();
   FFirstKeys.clear();
@@ -367,6 +368,7 @@ void TStorage::RemoveChunk(std::int32_t iChunk) {
 bool TStorage::SetRecord(std::span<const std::int32_t> iItems, std::span<const TStorageDouble> iDoubles,
                          std::span<const TStorageString> iStrings, bool iAdd, TStorageValues* oOld,
                          TStorageRecord* oRecord) {
+  ++FChanges;
   assert(static_cast<std::int32_t>(iItems.size()) == Width() && Width() > 0);
   TStorageRecord record;
   bool isNew = false;
@@ -442,6 +444,7 @@ TStorageRecord TStorage::GetRecord(std::span<const std::int32_t> iItems) const {
 }
 
 bool TStorage::DeleteRecord(std::span<const std::int32_t> iItems) {
+  ++FChanges;
   const TStorageRecord record = GetRecord(iItems);
   if (!record) return false;
   const std::size_t width = FDimensions.size();
@@ -462,6 +465,7 @@ bool TStorage::DeleteRecord(std::span<const std::int32_t> iItems) {
 }
 
 TStorageRecord TStorage::AppendRecord(std::span<const std::int32_t> iItems) {
+  ++FChanges;
   const std::size_t width = FDimensions.size();
   assert(iItems.size() == width && width > 0);
   if (FChunks.empty() || FChunks.back()->Count >= ChunkCapacity) {
@@ -480,6 +484,7 @@ TStorageRecord TStorage::AppendRecord(std::span<const std::int32_t> iItems) {
 }
 
 void TStorage::AppendStorage(TStorage&& iOther) {
+  ++FChanges;
   assert(iOther.FDimensions == FDimensions && iOther.DoublesCount() == DoublesCount() &&
          iOther.StringsCount() == StringsCount());
   for (auto& chunk : iOther.FChunks) FChunks.push_back(std::move(chunk));

@@ -142,6 +142,11 @@ public:
 
   // ---- records ----
   std::int64_t Count() const { return FCount; }
+  // Grows with every write and removal of records (readers that keep results of a scan,
+  // such as the lookup cache of the formulas, compare it to know the scan is stale).
+  // Values written straight into a chunk's columns are not counted.
+  std::uint64_t Changes() const { return FChanges; }
+  void Changed() { ++FChanges; }
   std::int64_t CellsCount() const { return (static_cast<std::int64_t>(DoublesCount()) + StringsCount()) * FCount; }
   // Removes every record; returns how many there were.
   std::int64_t Clear();
@@ -157,6 +162,7 @@ public:
   // their records themselves).
   void SetRecordValues(TStorageRecord iRecord, bool iNew, std::span<const TStorageDouble> iDoubles,
                        std::span<const TStorageString> iStrings, bool iAdd) {
+    ++FChanges;
     ApplyRules(iRecord, iNew, iDoubles, iStrings, iAdd);
   }
   TStorageRecord GetRecord(std::span<const std::int32_t> iItems) const;
@@ -184,9 +190,11 @@ public:
     return FChunks[iRecord.Chunk]->Strings[iField][iRecord.Offset];
   }
   void SetDoubleValue(TStorageRecord iRecord, std::int32_t iField, double iValue) {
+    ++FChanges;
     FChunks[iRecord.Chunk]->Doubles[iField][iRecord.Offset] = iValue;
   }
   void SetStringValue(TStorageRecord iRecord, std::int32_t iField, std::string iValue) {
+    ++FChanges;
     FChunks[iRecord.Chunk]->Strings[iField][iRecord.Offset] = std::move(iValue);
   }
   const std::int32_t* Key(TStorageRecord iRecord) const {
@@ -229,6 +237,7 @@ private:
   std::vector<std::unique_ptr<TStorageChunk>> FChunks;
   std::vector<std::int32_t> FFirstKeys;  // chunk i's first key at i x width
   std::int64_t FCount = 0;
+  std::uint64_t FChanges = 0;
   std::int32_t FLastChunk = 0;  // where the last write went: runs of near keys skip the search
 };
 
@@ -236,6 +245,7 @@ template <class F>
 std::int64_t TStorage::DeleteRecords(F&& iRemove) {
   const std::size_t width = FDimensions.size();
   std::int64_t removed = 0;
+  ++FChanges;
   for (std::int32_t c = 0; c < ChunksCount(); ++c) {
     TStorageChunk& chunk = *FChunks[c];
     std::int32_t kept = 0;

@@ -1,0 +1,254 @@
+// The Lookup item: an aggregate (count, maximum, minimum or sum) of one field of another
+// table over the records that an item filter built for the record being computed selects.
+// Its ten ITEMINPUT lines are settings, by position: 1 the id of the item whose value is a
+// FILTER value of the other table, 2 and 3 unused, 4 the table, 5 the field, 6 the rule, 7
+// a date offset, 8 fields of the own record whose values restrict the lookup, 9 and 10
+// fixed FILTER values. Results are cached by the filter's texts (VisualLookupCache.h).
+//
+// The records are read on behalf of the command that parsed the visual (the record
+// commands and steps parse their visual within the command that runs it), whose user's
+// read right on the table is checked when the table is named and again on every run.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "zelq/core/Command.h"
+#include "zelq/core/ParseHelpers.h"
+#include "zelq/core/ReplyWriter.h"
+#include "zelq/core/TextHelpers.h"
+#include "zelq/core/ValueText.h"
+#include "zelq/formulas/VisualKinds.h"
+#include "zelq/formulas/VisualLookupCache.h"
+#include "zelq/tables/ItemsFilter.h"
+#include "zelq/tables/Table.h"
+#include "zelq/tables/TableList.h"
+
+namespace zelq::formulas {
+
+namespace {
+
+bool Fail(core::TCommand& iCommand, std::string_view iError, std::string_view iName, std::string_view iValue) {
+  iCommand.Output().Error(iError);
+  iCommand.Output().Value(iName, iValue);
+  return false;
+}
+
+class TVisualItemLookup : public TVisualItem {
+public:
+  TVisualItemLookup() : TVisualItem(1) {}
+  std::string_view GetName() const override { return "Lookup"; }
+
+  bool AddInput(core::TCommand& iCommand, std::string_view iValue) override {
+    if (!CheckInput(iCommand, 10)) return false;
+    const std::int32_t line = LastInput() + 1;
+    if (!AddLine(iCommand, line, iValue)) return false;
+    CountInput();
+    return true;
+  }
+
+  void Run(TVisualInputs& iInputs, TVisualValue& oResult) override {
+    oResult.SetNull();
+    const TVisualValue& input = iInputs[0];
+    if (!FTable || FFieldIndex < 0 || !FCommand) return;
+    // Rights may differ between the command that parsed and a later run; never read a
+    // table the running user may not read.
+    if (!FTable->CheckRead(*FCommand)) return;
+    std::vector<std::string> texts;
+    std::string text = ValueToString(input);
+    if (!text.empty()) texts.push_back(std::move(text));
+    const TVisual& visual = *Visual();
+    for (const TSelectField& select : FSelects) {
+      switch (select.Kind) {
+        case vkDimension: {
+          const IVisualReference* reference = visual.Reference();
+          if (!reference || !visual.Items()) break;
+          texts.push_back("[" + reference->FieldName(vkDimension, select.Index) + "].[" +
+                          reference->ItemText(select.Index, visual.Items()[select.Index], "NAME") + "]");
+          break;
+        }
+        case vkString: texts.push_back(visual.GetString(select.Index)); break;
+        case vkVariable: texts.push_back(ValueToString(visual.GetVariables(select.Index))); break;
+        default: break;
+      }
+    }
+    std::string key = FKey;
+    for (const std::string& t : texts) key += "\t[Item].[" + t + "]";
+    double number = 0.0;
+    std::string string;
+    const std::uint64_t changes = FTable->Storage().Changes();
+    if (!FCache.Load(key, changes, number, string)) {
+      Aggregate(texts, number, string);
+      FCache.Save(key, number, string);
+    }
+    if (FFieldKind == vkDouble)
+      oResult.SetDouble(number);
+    else
+      oResult.SetString(std::move(string));
+  }
+
+  std::int32_t ShowVisual(core::TRecordWriter& ioRecords) const override {
+    ShowVisualRecord(ioRecords, "ItemInput", Inputs()[0].Name);
+    return 1;
+  }
+  // Nothing of the settings is stored: a Lookup loaded from a file gives Null.
+  void LoadFile(core::TFileReader& iReader, std::int32_t iVersion) override { (void)iReader, (void)iVersion; }
+  void SaveFile(core::TFileWriter& iWriter) const override { (void)iWriter; }
+
+private:
+  struct TSelectField {
+    TVisualKind Kind = vkNone;
+    std::int32_t Index = -1;
+  };
+
+  void AddKey(std::string_view iLabel, std::string_view iText) {
+    if (!FKey.empty()) FKey += '\t';
+    FKey += "[" + std::string(iLabel) + "].[" + std::string(iText) + "]";
+  }
+
+  bool AddLine(core::TCommand& iCommand, std::int32_t iLine, std::string_view iValue) {
+    switch (iLine) {
+      case 1: Inputs()[0].Name = std::string(iValue); return true;
+      case 2:
+      case 3: return true;
+      case 4: {
+        tables::TTableList* list = iCommand.Database() ? tables::TableListOf(*iCommand.Database()) : nullptr;
+        tables::TTable* table = list ? list->Find(std::string(iValue)) : nullptr;
+        if (!table) return Fail(iCommand, "Table not found.", "Table", iValue);
+        if (!table->CheckRead(iCommand)) return false;
+        FTable = table;
+        FCommand = &iCommand;
+        AddKey("Table", std::to_string(table->Number()));
+        return true;
+      }
+      case 5: {
+        if (!FTable) return Fail(iCommand, "Field not found.", "Field", iValue);
+        const tables::TTableStorage& storage = FTable->Storage();
+        if (const std::int32_t d = storage.FindDouble(iValue); d >= 0) {
+          FFieldKind = vkDouble;
+          FFieldIndex = d;
+        } else if (const std::int32_t s = storage.FindString(iValue); s >= 0) {
+          FFieldKind = vkString;
+          FFieldIndex = s;
+        } else {
+          return Fail(iCommand, "Field not found.", "Field", iValue);
+        }
+        AddKey("Field", std::to_string(FFieldIndex));
+        return true;
+      }
+      case 6: {
+        static constexpr struct {
+          std::string_view Text;
+          tables::TRule Rule;
+        } rules[] = {
+            {"Count", tables::ruCount}, {"Max", tables::ruMax}, {"Min", tables::ruMin}, {"Sum", tables::ruSum}};
+        for (const auto& r : rules)
+          if (core::SameText(r.Text, iValue)) {
+            FRule = r.Rule;
+            AddKey("Rule", r.Text);
+            return true;
+          }
+        return Fail(iCommand, "Invalid rule.", "Rule", iValue);
+      }
+      case 7: {
+        if (iValue.empty()) {
+          AddKey("DateOffset", "None");
+          return true;
+        }
+        if (!core::TryTextToInt(iValue, FDateOffset))
+          return Fail(iCommand, "Invalid date offset.", "DateOffset", iValue);
+        AddKey("DateOffset", iValue);
+        return true;
+      }
+      case 8: {
+        core::TStringArray names;
+        core::ParseCommaList(iValue, names);
+        for (const std::string& name : names) {
+          TSelectField select;
+          if (!Visual()->FindField(name, select.Kind, select.Index))
+            return Fail(iCommand, "Field not found.", "Field", name);
+          if (select.Kind == vkDouble) return Fail(iCommand, "Invalid field.", "Field", name);
+          FSelects.push_back(select);
+        }
+        return true;
+      }
+      default: {
+        // A fixed FILTER value: checked now against the table, placed on every lookup.
+        if (!FTable) return true;
+        tables::TStorageItemsFilter filter(iCommand, FTable->DimensionList(), FTable->Dimensions());
+        if (!filter.AddItem(iValue)) return false;
+        FItems.emplace_back(iValue);
+        return true;
+      }
+    }
+  }
+
+  // The aggregate of the field over the records that the texts and the fixed items select.
+  void Aggregate(const std::vector<std::string>& iTexts, double& oDouble, std::string& oString) {
+    oDouble = 0.0;
+    oString.clear();
+    tables::TStorageItemsFilter filter(*FCommand, FTable->DimensionList(), FTable->Dimensions());
+    // A text that names nothing of the table writes its error and is left out.
+    for (const std::string& t : iTexts) filter.AddItem(t);
+    for (const std::string& t : FItems) filter.AddItem(t);
+    filter.LoadAndOptimize();
+    if (!filter.Valid() || filter.SelectsNothing()) return;
+    const tables::TTableStorage& storage = FTable->Storage();
+    const std::size_t width = static_cast<std::size_t>(storage.DimensionsCount());
+    std::int64_t count = 0, texts = 0;
+    for (std::int32_t c = 0; c < storage.ChunksCount(); ++c) {
+      const tables::TStorageChunk& chunk = storage.Chunk(c);
+      for (std::int32_t i = 0; i < chunk.Count; ++i) {
+        const std::int32_t* k = chunk.Key(i, width);
+        bool passes = true;
+        for (std::size_t d = 0; d < width && passes; ++d) {
+          const tables::TFilterList& list = filter.List(static_cast<std::int32_t>(d));
+          passes = list.Empty() || list.CheckNumber(k[d]);
+        }
+        if (!passes) continue;
+        ++count;
+        if (FFieldKind == vkDouble) {
+          const double v = chunk.Doubles[static_cast<std::size_t>(FFieldIndex)][static_cast<std::size_t>(i)];
+          if (FRule == tables::ruMax)
+            oDouble = count == 1 ? v : std::max(oDouble, v);
+          else if (FRule == tables::ruMin)
+            oDouble = count == 1 ? v : std::min(oDouble, v);
+          else if (FRule == tables::ruSum)
+            oDouble += v;
+        } else {
+          const std::string& v = chunk.Strings[static_cast<std::size_t>(FFieldIndex)][static_cast<std::size_t>(i)];
+          if (v.empty()) continue;
+          ++texts;
+          if (texts == 1)
+            oString = v;
+          else if (FRule == tables::ruMax && core::CompareText(v, oString) > 0)
+            oString = v;
+          else if (FRule == tables::ruMin && core::CompareText(v, oString) < 0)
+            oString = v;
+        }
+      }
+    }
+    if (FRule == tables::ruCount) {
+      oDouble = static_cast<double>(count);
+      if (FFieldKind == vkString) oString = std::to_string(count);
+    } else if (FFieldKind == vkString && FRule == tables::ruSum && texts > 1) {
+      oString += "...";
+    }
+  }
+
+  core::TCommand* FCommand = nullptr;
+  std::string FKey;
+  tables::TTable* FTable = nullptr;
+  TVisualKind FFieldKind = vkNone;
+  std::int32_t FFieldIndex = -1;
+  tables::TRule FRule = tables::ruSum;
+  std::int32_t FDateOffset = 0;
+  std::vector<std::string> FItems;
+  std::vector<TSelectField> FSelects;
+  TVisualLookupCache FCache;
+};
+
+}  // namespace
+
+void RegisterLookupItem(TVisualKindTable& ioKinds) { ioKinds.Register("Lookup", &MakeVisualItem<TVisualItemLookup>); }
+
+}  // namespace zelq::formulas

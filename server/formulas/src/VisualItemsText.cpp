@@ -142,6 +142,16 @@ private:
 using TVisualItemPos = TVisualItemOfTwoTexts<false>;
 using TVisualItemCompareText = TVisualItemOfTwoTexts<true>;
 
+// Case labels and In entries are kept in the file as one text of lines: one holding a
+// line break would come back as two after a save and load, so it is refused.
+namespace {
+bool RefuseLineBreak(core::TCommand& iCommand, std::string_view iValue) {
+  if (iValue.find_first_of("\r\n") == std::string_view::npos) return false;
+  iCommand.Output().Error("Invalid input.");
+  return true;
+}
+}  // namespace
+
 // A table of labels: the first ITEMINPUT line names the key's item, the second the
 // default's, every later non-empty one is a label line "label=text".
 class TVisualItemCase final : public TVisualItem {
@@ -150,9 +160,10 @@ public:
   std::string_view GetName() const override { return "Case"; }
   bool LazyInputs() const override { return true; }
   bool AddInput(core::TCommand& iCommand, std::string_view iValue) override {
-    (void)iCommand;
     if (LastInput() < 2)
       Inputs()[static_cast<std::size_t>(LastInput())].Name = std::string(iValue);
+    else if (RefuseLineBreak(iCommand, iValue))
+      return false;
     else if (!iValue.empty())
       FList.Add(iValue);
     CountInput();
@@ -195,9 +206,10 @@ public:
   TVisualItemIn() : TVisualItem(1) {}
   std::string_view GetName() const override { return "In"; }
   bool AddInput(core::TCommand& iCommand, std::string_view iValue) override {
-    (void)iCommand;
     if (LastInput() < 1)
       Inputs()[0].Name = std::string(iValue);
+    else if (RefuseLineBreak(iCommand, iValue))
+      return false;
     else if (!iValue.empty())
       FList.emplace_back(iValue);
     CountInput();

@@ -91,7 +91,7 @@ TEST_F(StorageSelectTest, ColumnsTakeTheirKindLevelAndConversion) {
   EXPECT_EQ(FSelect->FindNoConvertDimension(1), nullptr);
 }
 
-TEST_F(StorageSelectTest, BadSpecificationsGiveTheirErrors) {
+TEST_F(StorageSelectTest, BadFieldTextsGiveTheirErrors) {
   struct Case {
     const char* Line;
     const char* Value;

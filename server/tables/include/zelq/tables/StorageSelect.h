@@ -172,7 +172,7 @@ public:
   void AssignAndPack(const TStorageSelect& iSelect);
 
 private:
-  // One field specification: [name].[caption].[division].
+  // One field as a request names it: [name].[caption].[division].
   bool AddFieldPath(const core::TStringArray& iPath, TRule iRule, std::int32_t iDateOffset,
                     dimensions::TDateCalc iDateCalc, const core::TIdentifierArray& iGroupItems);
 

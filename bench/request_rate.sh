@@ -2,25 +2,49 @@
 # Request rate of ZelqServer beside the floor (../shared/bench/floor.cpp, the cheapest server
 # of the same framing) and redis-server when it is installed, all driven by the same load
 # generator (../shared/bench/loadgen.cpp: a new connection per request), in one run.
-#   bench/request_rate.sh                 # 5 s a case, 60 s memory run
-#   SECS=3 MEMORY_SECS=20 bench/request_rate.sh
-# Prints one table: rate, p50, p99 per case, the peers' rates and the ratios; then the PING
-# flood (ordinary requests beside 1,000 clients sending PING, and the server's threads) and
-# the memory run (resident size at 500 clients, sampled every 10 s).
+#   bench/request_rate.sh                 # 5 s a case, 3 rounds, 60 s memory run
+#   bench/request_rate.sh --quick         # 2 s a case, 1 round, no memory run
+#   SECS=3 ROUNDS=5 MEMORY_SECS=20 bench/request_rate.sh
+#   SERVER_CPUS=0-6 CLIENT_CPUS=7-14 bench/request_rate.sh
+# Every server runs on the same cores (SERVER_CPUS, default the lower half of the machine),
+# every load generator on the others (CLIENT_CPUS), so that the ratios compare the servers and
+# not how the scheduler happened to mix them with their clients. Each case is measured in
+# ROUNDS rounds, the servers taking turns within a round, and the median round is shown, so a
+# burst of load from elsewhere on a shared machine moves a figure less.
+# Prints one table: rate, p50, p99 for each server and the ratios; then how the rate holds
+# from 50 to 500 clients, the PING flood (ordinary requests beside 1,000 clients sending
+# PING, and the server's threads) and the memory run (resident size at 500 clients).
 set -euo pipefail
+QUICK=false
+for arg in "$@"; do
+  case $arg in
+    --quick) QUICK=true ;;
+    *) echo "usage: $0 [--quick]" >&2; exit 2 ;;
+  esac
+done
 cd "$(dirname "$0")/.."
 ROOT=$PWD
-SECS=${SECS:-5}
-MEMORY_SECS=${MEMORY_SECS:-60}
+if $QUICK; then
+  SECS=${SECS:-2} ROUNDS=${ROUNDS:-1} MEMORY_SECS=${MEMORY_SECS:-0}
+else
+  SECS=${SECS:-5} ROUNDS=${ROUNDS:-3} MEMORY_SECS=${MEMORY_SECS:-60}
+fi
+CORES=$(nproc)
+HALF=$(( CORES / 2 > 0 ? CORES / 2 : 1 ))
+SERVER_CPUS=${SERVER_CPUS:-0-$(( HALF - 1 ))}
+CLIENT_CPUS=${CLIENT_CPUS:-$(( CORES > 1 ? HALF : 0 ))-$(( CORES - 1 ))}
+# The floor gets a thread per server core, as ZelqServer does.
+SERVER_CORES=$(taskset -c "$SERVER_CPUS" nproc)
 SHARED=${SHARED_BENCH:-}
 for candidate in "$SHARED" "$ROOT/../shared/bench" "$ROOT/../../shared/bench" /work/shared/bench; do
   if [[ -n "$candidate" && -f "$candidate/loadgen.cpp" ]]; then SHARED=$candidate; break; fi
 done
 [[ -f "$SHARED/loadgen.cpp" ]] || { echo "loadgen.cpp not found (set SHARED_BENCH)" >&2; exit 1; }
+on_client() { taskset -c "$CLIENT_CPUS" "$@"; }
 
 echo "building the release server..." >&2
 cmake --preset release >/dev/null
-cmake --build --preset release --target ZelqServer >/dev/null
+cmake --build --preset release --target ZelqServer -j "${JOBS:-3}" >/dev/null
 SERVER=$ROOT/build/release/server/app/ZelqServer
 
 WORK=$(mktemp -d /tmp/zelq-rate-XXXXXX)
@@ -51,7 +75,7 @@ start_zelq() {
     for line in "$@"; do printf '%s\r\n' "$line"; done
   } >"$folder/Control.txt"
   chmod 600 "$folder/Control.txt"
-  XDG_DATA_HOME=$folder HOME=$folder "$SERVER" /PROCESS "/CONTROLFILE=$folder/Control.txt" >"$folder/console.txt" 2>&1 &
+  XDG_DATA_HOME=$folder HOME=$folder taskset -c "$SERVER_CPUS" "$SERVER" /PROCESS "/CONTROLFILE=$folder/Control.txt" >"$folder/console.txt" 2>&1 &
   ZPID=$!
   PIDS+=("$ZPID")
   for _ in $(seq 100); do grep -q '^Listening on' "$folder/console.txt" && break; sleep 0.1; done
@@ -85,12 +109,12 @@ PLAIN_PID=$ZPID PLAIN=$ZPORT HTTP=$ZHTTP
 start_zelq tls TCPTLS=True "TLSCertFile=$WORK/cert.pem" "TLSKeyFile=$WORK/key.pem"
 TLS=$ZPORT
 FLOOR=$(free_port)
-"$WORK/floor" "$FLOOR" 8 &
+taskset -c "$SERVER_CPUS" "$WORK/floor" "$FLOOR" "$SERVER_CORES" &
 PIDS+=($!)
 REDIS=""
 if command -v redis-server >/dev/null && command -v redis-benchmark >/dev/null; then
   REDIS=$(free_port)
-  redis-server --port "$REDIS" --bind 127.0.0.1 --save "" --appendonly no >"$WORK/redis.log" 2>&1 &
+  taskset -c "$SERVER_CPUS" redis-server --port "$REDIS" --bind 127.0.0.1 --save "" --appendonly no >"$WORK/redis.log" 2>&1 &
   PIDS+=($!)
 else
   echo "redis-server or redis-benchmark is not installed: the redis column stays empty" >&2
@@ -98,43 +122,78 @@ fi
 sleep 0.5
 UID_LINE="UID=$(connect_uid "$PLAIN")"
 
-redis_rate() {  # CLIENTS
+# redis_line CLIENTS: redis-benchmark's PING, reconnecting per request, in the load
+# generator's words ("<rate> req/s, ..., p50 <us> us, p99 <us> us"); empty without redis.
+redis_line() {
   [[ -n "$REDIS" ]] || return 0
-  redis-benchmark -p "$REDIS" -k 0 -c "$1" -n $(( 15000 * SECS )) -t ping -q 2>/dev/null | tr '\r' '\n' |
-    sed -n 's/^ *PING_INLINE: \([0-9.]*\) requests per second.*/\1/p' | tail -1 | cut -d. -f1
+  on_client redis-benchmark -p "$REDIS" -k 0 -c "$1" -n $(( 15000 * SECS )) -t ping --csv 2>/dev/null |
+    awk -F, '/PING_INLINE/ { gsub(/"/, ""); printf "%d req/s, 0 requests, 0 errors, p50 %d us, p99 %d us\n", $2, $5 * 1000, $7 * 1000 }'
 }
 
-printf '%-22s %7s %9s %8s %8s %9s %9s %9s %9s %9s %6s\n' case clients zelq/s p50_us p99_us floor/s floor_p99 redis/s \
-  zelq/floor zelq/redis errors
-row() {  # NAME CLIENTS ZELQ-LINE FLOOR-LINE REDIS-RATE
-  local z f
-  z=$(rate "$3")
-  f=$([[ -n "$4" ]] && rate "$4" || true)
-  printf '%-22s %7s %9s %8s %8s %9s %9s %9s %9s %9s %6s\n' "$1" "$2" "$z" "$(field p50 "$3")" "$(field p99 "$3")" \
-    "${f:--}" "$([[ -n "$4" ]] && field p99 "$4" || echo -)" "${5:--}" "$(ratio "$z" "$f")" "$(ratio "$z" "$5")" \
+field() { sed -n "s/.*$1 \([0-9]*\) us.*/\1/p" <<<"$2"; }   # field p50 "<loadgen line>"
+rate() { sed -n 's/^\([0-9]*\) req\/s.*/\1/p' <<<"$1"; }
+errors() { sed -n 's/.* \([0-9]*\) errors.*/\1/p' <<<"$1"; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0 && a != "") printf "%.2f", a / b; else printf "-" }'; }
+# The median of the lines given by their rate (the middle round).
+median() { [[ $# -gt 0 ]] || return 0; printf '%s\n' "$@" | sort -n | awk '{ l[NR] = $0 } END { print l[int((NR + 1) / 2)] }'; }
+
+echo "server cores $SERVER_CPUS, client cores $CLIENT_CPUS, $SECS s a case, median of $ROUNDS rounds"
+format='%-20s %7s %8s %7s %7s %8s %7s %7s %8s %7s %7s %6s %6s %6s\n'
+printf "$format" case clients zelq/s p50_us p99_us floor/s p50_us p99_us redis/s p50_us p99_us z/flr z/rds errors
+row() {  # NAME CLIENTS ZELQ-LINE FLOOR-LINE REDIS-LINE
+  local z f r
+  z=$(rate "$3") f=$(rate "$4") r=$(rate "$5")
+  printf "$format" "$1" "$2" "$z" "$(field p50 "$3")" "$(field p99 "$3")" "${f:--}" "$(field p50 "$4")" \
+    "$(field p99 "$4")" "${r:--}" "$(field p50 "$5")" "$(field p99 "$5")" "$(ratio "$z" "$f")" "$(ratio "$z" "$r")" \
     "$(errors "$3")"
 }
 
+# measure NAME CLIENTS LINE...: ROUNDS rounds of ZelqServer, the floor and redis in turn.
+declare -A RATE
+measure() {
+  local name=$1 clients=$2; shift 2
+  local zs=() fs=() rs=()
+  for _ in $(seq "$ROUNDS"); do
+    zs+=("$(on_client "$WORK/loadgen" "$PLAIN" "$clients" "$SECS" "$@")")
+    fs+=("$(on_client "$WORK/loadgen" "$FLOOR" "$clients" "$SECS" "$@")")
+    [[ -z "$REDIS" ]] || rs+=("$(redis_line "$clients")")
+  done
+  local z f
+  z=$(median "${zs[@]}") f=$(median "${fs[@]}")
+  RATE[$name,$clients]="$(rate "$z") $(rate "$f")"
+  row "$name" "$clients" "$z" "$f" "$(median "${rs[@]+"${rs[@]}"}")"
+}
+# measure_alone NAME CLIENTS COMMAND...: a road only ZelqServer has.
+measure_alone() {
+  local name=$1 clients=$2; shift 2
+  local zs=()
+  for _ in $(seq "$ROUNDS"); do zs+=("$(on_client "$@")"); done
+  row "$name" "$clients" "$(median "${zs[@]}")" "" ""
+}
+
 for clients in 50 200 500; do
-  zelq=$("$WORK/loadgen" "$PLAIN" "$clients" "$SECS" TEST DO=1)
-  floor=$("$WORK/loadgen" "$FLOOR" "$clients" "$SECS" TEST DO=1)
-  row "TEST DO=1" "$clients" "$zelq" "$floor" "$(redis_rate "$clients")"
+  $QUICK && [[ $clients == 200 ]] && continue
+  measure "TEST DO=1" "$clients" TEST DO=1
 done
 for clients in 50 200; do
-  zelq=$("$WORK/loadgen" "$PLAIN" "$clients" "$SECS" ALIVE "$UID_LINE")
-  floor=$("$WORK/loadgen" "$FLOOR" "$clients" "$SECS" ALIVE "$UID_LINE")
-  row "ALIVE with session" "$clients" "$zelq" "$floor" "$(redis_rate "$clients")"
+  $QUICK && [[ $clients == 200 ]] && continue
+  measure "ALIVE with session" "$clients" ALIVE "$UID_LINE"
 done
-row "TLS TEST DO=1" 50 "$("$WORK/RequestLoad" tls "$TLS" 50 "$SECS" TEST DO=1)" "" ""
-row "HTTP GET ?TEST&DO=1" 50 "$("$WORK/RequestLoad" http "$HTTP" 50 "$SECS" '/?TEST&DO=1')" "" ""
+measure_alone "TLS TEST DO=1" 50 "$WORK/RequestLoad" tls "$TLS" 50 "$SECS" TEST DO=1
+measure_alone "HTTP GET ?TEST&DO=1" 50 "$WORK/RequestLoad" http "$HTTP" 50 "$SECS" '/?TEST&DO=1'
+
+echo
+read -r z50 f50 <<<"${RATE[TEST DO=1,50]}"
+read -r z500 f500 <<<"${RATE[TEST DO=1,500]}"
+echo "TEST DO=1 from 50 to 500 clients: zelq $(ratio "$z500" "$z50") x, floor $(ratio "$f500" "$f50") x"
 
 echo
 echo "PING flood: 1,000 clients sending PING, 10 clients sending TEST DO=1 beside them"
 threads_max=0
-"$WORK/loadgen" "$PLAIN" 1000 "$((SECS + 2))" PING >"$WORK/ping.txt" &
+taskset -c "$CLIENT_CPUS" "$WORK/loadgen" "$PLAIN" 1000 "$((SECS + 2))" PING >"$WORK/ping.txt" &
 FLOOD=$!
 sleep 1
-"$WORK/loadgen" "$PLAIN" 10 "$SECS" TEST DO=1 >"$WORK/beside.txt" &
+taskset -c "$CLIENT_CPUS" "$WORK/loadgen" "$PLAIN" 10 "$SECS" TEST DO=1 >"$WORK/beside.txt" &
 BESIDE=$!
 while kill -0 "$BESIDE" 2>/dev/null; do
   t=$(sed -n 's/^Threads:\s*//p' "/proc/$PLAIN_PID/status")
@@ -146,9 +205,10 @@ echo "  PING:      $(cat "$WORK/ping.txt")"
 echo "  TEST:      $(cat "$WORK/beside.txt")"
 echo "  threads:   at most $threads_max in the server (bound: MaxThreads=64 workers + I/O threads + a few)"
 
+(( MEMORY_SECS >= 10 )) || exit 0
 echo
 echo "Memory: TEST DO=1 from 500 clients for $MEMORY_SECS s (resident MiB every 10 s)"
-"$WORK/loadgen" "$PLAIN" 500 "$MEMORY_SECS" TEST DO=1 >"$WORK/memory.txt" &
+taskset -c "$CLIENT_CPUS" "$WORK/loadgen" "$PLAIN" 500 "$MEMORY_SECS" TEST DO=1 >"$WORK/memory.txt" &
 MEM=$!
 samples=""
 for _ in $(seq $(( MEMORY_SECS / 10 ))); do

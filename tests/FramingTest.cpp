@@ -418,6 +418,47 @@ TEST(RequestRoad, ALostReplyEndsItsSession) {
   EXPECT_EQ(output, std::vector<std::string>{"Error: Not connected."});
 }
 
+TEST(RequestRoad, RequestsInPiecesAndRepliesLargerThanTheSocketTakes) {
+  // Most requests are there whole when their connection is taken and are answered at once;
+  // these are not, or their reply does not fit the socket, and must come out the same.
+  e2e::TServerProcess server;
+  const std::string big(3 << 20, 'x');
+  struct TCase {
+    const char* Name;
+    Bytes Request;
+    std::vector<std::size_t> Cuts;  // where the request is split, with a pause between
+    int ReceiveBuffer;              // small: the reply waits for the client to read
+    std::string Command;            // as the unknown-command answer shows it
+  };
+  const Bytes foo = Frame(2, "FOO\r\nA=1\r\n");
+  std::vector<std::size_t> everyByte;
+  for (std::size_t i = 1; i < foo.size(); ++i) everyByte.push_back(i);
+  const TCase cases[] = {
+      {"whole", foo, {}, 0, "FOO"},
+      {"the count in two", foo, {2}, 0, "FOO"},
+      {"the count, then the lines", foo, {4}, 0, "FOO"},
+      {"a line in pieces", foo, {6, 9}, 0, "FOO"},
+      {"every byte alone", foo, everyByte, 0, "FOO"},
+      {"a reply of megabytes read late", Frame(1, "FOO " + big + "\r\n"), {}, 4096, "FOO " + big},
+  };
+  for (const auto& c : cases) {
+    TRawSocket s(server.Port(), c.ReceiveBuffer);
+    std::size_t from = 0;
+    for (std::size_t cut : c.Cuts) {
+      ASSERT_TRUE(s.Write(Bytes(c.Request.begin() + static_cast<std::ptrdiff_t>(from),
+                                c.Request.begin() + static_cast<std::ptrdiff_t>(cut))))
+          << c.Name;
+      from = cut;
+      std::this_thread::sleep_for(milliseconds(c.Cuts.size() > 3 ? 5 : 60));
+    }
+    ASSERT_TRUE(s.Write(Bytes(c.Request.begin() + static_cast<std::ptrdiff_t>(from), c.Request.end()))) << c.Name;
+    if (c.ReceiveBuffer > 0) std::this_thread::sleep_for(milliseconds(300));
+    Bytes reply;
+    ASSERT_TRUE(s.ReadToEnd(milliseconds(20000), reply)) << c.Name;
+    EXPECT_EQ(Output(reply), (std::vector<std::string>{"Error: Unknown command.", "Command=" + c.Command})) << c.Name;
+  }
+}
+
 TEST(RequestRoad, TheLineLimitLeavesOutTheCROfCRLF) {
   // A line of exactly the limit is one line, whether it ends in LF or in CR LF; one byte more
   // is refused either way.

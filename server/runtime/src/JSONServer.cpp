@@ -161,14 +161,14 @@ class THTTPSession : public std::enable_shared_from_this<THTTPSession<TStream>> 
   static constexpr bool kTLS = std::is_same_v<TStream, TTLSStream>;
 
 public:
-  THTTPSession(TStream iStream, TListenerCore& iCore) : FOpen(iCore), FStream(std::move(iStream)), FCore(iCore) {}
+  THTTPSession(TStream iStream, TPeerAddresses iPeer, TListenerCore& iCore)
+      : FOpen(iCore), FStream(std::move(iStream)), FCore(iCore), FPeer(std::move(iPeer)) {}
   ~THTTPSession() {
     if (FReader) FCore.RemoveReader(FReader);
     FCore.Context->Load().Release(FReserved);
   }
 
   void Begin() {
-    if (!FPeer.Read(Socket(FStream))) return Close();
     std::weak_ptr<THTTPSession> weak = this->shared_from_this();
     FReader = FCore.AddReader([weak] {
       if (auto self = weak.lock()) asio::post(Socket(self->FStream).get_executor(), [self] { self->Close(); });
@@ -400,10 +400,10 @@ private:
   TListenerCore::TOpenConnection FOpen;
   TStream FStream;
   TListenerCore& FCore;
+  TPeerAddresses FPeer;
   beast::flat_buffer FBuffer;
   std::optional<http::request_parser<http::string_body>> FParser;
   http::response<http::string_body> FResponse;
-  TPeerAddresses FPeer;
   asio::steady_timer FDelay{Socket(FStream).get_executor()};
   std::uint64_t FReader = 0;
   std::uint64_t FReserved = 0;  // of the server's buffered request bytes
@@ -427,13 +427,17 @@ TJSONServer::~TJSONServer() {
 bool TJSONServer::Start(std::vector<std::string>& ioLog) {
   return StartListener(
       *this, "  --- JSON ---", FImpl->Core,
-      [](TListenerCore& iCore, tcp::socket iSocket) {
+      [](TListenerCore& iCore, TAccepted iAccepted) {
+        tcp::socket socket(*iAccepted.Context);
+        if (!iAccepted.Adopt(socket)) return;
         if (iCore.TLSContext)
-          std::make_shared<THTTPSession<TTLSStream>>(TTLSStream(TPlainStream(std::move(iSocket)), *iCore.TLSContext),
-                                                     iCore)
+          std::make_shared<THTTPSession<TTLSStream>>(TTLSStream(TPlainStream(std::move(socket)), *iCore.TLSContext),
+                                                     std::move(iAccepted.Peer), iCore)
               ->Begin();
         else
-          std::make_shared<THTTPSession<TPlainStream>>(TPlainStream(std::move(iSocket)), iCore)->Begin();
+          std::make_shared<THTTPSession<TPlainStream>>(TPlainStream(std::move(socket)), std::move(iAccepted.Peer),
+                                                       iCore)
+              ->Begin();
       },
       ioLog);
 }

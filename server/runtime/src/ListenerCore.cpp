@@ -1,10 +1,18 @@
 #include "ListenerCore.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <openssl/ssl.h>
+#include <sched.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 
 #include "zelq/core/TextHelpers.h"
 
@@ -40,15 +48,24 @@ std::string AddressText(const asio::ip::address& iAddress) {
   return r;
 }
 
-bool TPeerAddresses::Read(const boost::asio::ip::tcp::socket& iSocket) {
+TAccepted::TAccepted(TAccepted&& iOther) noexcept
+    : Handle(std::exchange(iOther.Handle, -1)),
+      Context(iOther.Context),
+      Protocol(iOther.Protocol),
+      Peer(std::move(iOther.Peer)) {}
+
+TAccepted::~TAccepted() {
+  if (Handle >= 0) ::close(Handle);
+}
+
+bool TAccepted::Adopt(tcp::socket& oSocket) {
   boost::system::error_code ec;
-  const auto peer = iSocket.remote_endpoint(ec);
-  if (ec) return false;
-  const auto local = iSocket.local_endpoint(ec);
-  if (ec) return false;
-  ClientIP = AddressText(peer.address());
-  ServerIP = AddressText(local.address());
-  ServerPort = local.port();
+  oSocket.assign(Protocol, Handle, ec);
+  if (ec) {
+    ::close(std::exchange(Handle, -1));
+    return false;
+  }
+  Handle = -1;
   return true;
 }
 
@@ -179,7 +196,19 @@ void RunContext(asio::io_context& iContext) {
 
 namespace {
 
-unsigned IOThreadCount() { return std::clamp(std::thread::hardware_concurrency(), 2u, 16u); }
+// One thread per core the process may run on (a server started on a share of the machine
+// gets as many threads as its share has cores), within bounds.
+unsigned IOThreadCount() {
+  unsigned cores = 0;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) cores = static_cast<unsigned>(CPU_COUNT(&set));
+  if (cores == 0) cores = std::thread::hardware_concurrency();
+  return std::clamp(cores, 2u, 16u);
+}
+
+// How many connections a thread takes in one go before it serves those it has.
+constexpr int kAcceptBatch = 16;
 
 // Raised once to what the system allows, so that the connection cap, not the soft default of
 // 1,024 descriptors, is what limits a busy server.
@@ -195,7 +224,13 @@ void RaiseDescriptorLimit() {
   (void)raised;
 }
 
-using TReusePort = asio::detail::socket_option::boolean<SOL_SOCKET, SO_REUSEPORT>;
+tcp::endpoint ToEndpoint(const sockaddr_storage& iAddress, socklen_t iLength) {
+  tcp::endpoint endpoint;
+  const std::size_t length = std::min<std::size_t>(iLength, endpoint.capacity());
+  std::memcpy(static_cast<void*>(endpoint.data()), &iAddress, length);
+  endpoint.resize(length);
+  return endpoint;
+}
 
 }  // namespace
 
@@ -212,26 +247,32 @@ bool TListenerCore::Bind(const TIPArray& iIPs, int iPort, std::vector<std::strin
     for (const auto& ip : iIPs) {
       ioLog.push_back("  IP=" + ip.Text);
       const auto address = asio::ip::make_address(ip.Address);
-      const auto open = [&](asio::io_context& iContext, unsigned short iPortNumber, bool iShared) {
-        tcp::endpoint endpoint(address, iPortNumber);
-        auto acceptor = std::make_unique<tcp::acceptor>(iContext);
-        acceptor->open(endpoint.protocol());
-        acceptor->set_option(asio::socket_base::reuse_address(true));
-        if (iShared) acceptor->set_option(TReusePort(true));
-        if (address.is_v6()) acceptor->set_option(asio::ip::v6_only(true));
-        acceptor->bind(endpoint);
-        return acceptor;
-      };
-      // A first socket without port sharing: it fails while anybody listens on the port (a
-      // second server too), and it finds the free port when port 0 is asked for.
-      {
-        auto probe = open(IO.front()->Context, port, false);
-        port = probe->local_endpoint().port();
-      }
-      for (auto& thread : IO) {
-        auto acceptor = open(thread->Context, port, true);
-        acceptor->listen(asio::socket_base::max_listen_connections);
-        thread->Acceptors.push_back(std::move(acceptor));
+      // One listening socket, without port sharing: it fails while anybody listens on the
+      // port (a second server too), and it finds the free port when port 0 is asked for.
+      // The other threads watch it through duplicates of its descriptor.
+      const tcp::endpoint endpoint(address, port);
+      auto listening = std::make_unique<tcp::acceptor>(IO.front()->Context);
+      listening->open(endpoint.protocol());
+      listening->set_option(asio::socket_base::reuse_address(true));
+      if (address.is_v6()) listening->set_option(asio::ip::v6_only(true));
+      listening->bind(endpoint);
+      listening->listen(asio::socket_base::max_listen_connections);
+      listening->non_blocking(true);
+      const tcp::endpoint local = listening->local_endpoint();
+      port = local.port();
+      const int handle = listening->native_handle();
+      IO.front()->Acceptors.push_back({std::move(listening), local, address.is_unspecified()});
+      for (std::size_t i = 1; i < IO.size(); ++i) {
+        auto acceptor = std::make_unique<tcp::acceptor>(IO[i]->Context);
+        const int copy = ::dup(handle);
+        if (copy < 0) throw std::runtime_error(std::string("Socket not shared: ") + std::strerror(errno));
+        boost::system::error_code ec;
+        acceptor->assign(local.protocol(), copy, ec);
+        if (ec) {
+          ::close(copy);
+          throw boost::system::system_error(ec);
+        }
+        IO[i]->Acceptors.push_back({std::move(acceptor), local, address.is_unspecified()});
       }
       Bound.push_back({AddressToIP(address), port});
     }
@@ -250,41 +291,79 @@ bool TListenerCore::Bind(const TIPArray& iIPs, int iPort, std::vector<std::strin
   return true;
 }
 
-void TListenerCore::Accept(TIOThread& iThread, tcp::acceptor& iAcceptor) {
+void TListenerCore::Accept(TIOThread& iThread, TAcceptor& iAcceptor) {
   try {
-    iAcceptor.async_accept([this, &iThread, &iAcceptor](boost::system::error_code iError, tcp::socket iSocket) {
-      if (!Accepting || !iAcceptor.is_open()) return;
-      if (iError) return Retry(iThread, iAcceptor);
-      if (!Context->Load().MayOpen()) {
-        // Past the cap: closed at once, so that the server keeps its descriptors and its memory.
-        boost::system::error_code ec;
-        iSocket.close(ec);
-      } else {
-        try {
-          // Replies leave at once: a TLS reply goes out as several records, and Nagle's wait
-          // for the peer's delayed acknowledgement would add tens of milliseconds.
-          boost::system::error_code ec;
-          iSocket.set_option(tcp::no_delay(true), ec);
-          OnAccept(std::move(iSocket));
-        } catch (...) {
-          // The connection could not be set up; it is closed with its socket.
-        }
-      }
-      Accept(iThread, iAcceptor);
-    });
+    iAcceptor.Socket->async_wait(tcp::acceptor::wait_read,
+                                 [this, &iThread, &iAcceptor](boost::system::error_code iError) {
+                                   if (!Accepting || !iAcceptor.Socket->is_open()) return;
+                                   if (iError) return Retry(iThread, iAcceptor);
+                                   TakeWaiting(iThread, iAcceptor);
+                                 });
   } catch (...) {
     Retry(iThread, iAcceptor);
   }
 }
 
-void TListenerCore::Retry(TIOThread& iThread, tcp::acceptor& iAcceptor) {
-  // Out of descriptors or memory, or a similar passing trouble: try again shortly instead of
-  // spinning.
+void TListenerCore::TakeWaiting(TIOThread& iThread, TAcceptor& iAcceptor) {
+  if (!Accepting || !iAcceptor.Socket->is_open()) return;
+  for (int taken = 0; taken < kAcceptBatch; ++taken) {
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    TAccepted accepted;
+    accepted.Handle = ::accept4(iAcceptor.Socket->native_handle(), reinterpret_cast<sockaddr*>(&peer), &length,
+                                SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (accepted.Handle < 0) {
+      const int error = errno;
+      // Nothing left (another thread may have taken it): wait for the next.
+      if (error == EAGAIN || error == EWOULDBLOCK) return Accept(iThread, iAcceptor);
+      // That connection failed on its own (gone before it was taken, refused by a filter).
+      if (error == EINTR || error == ECONNABORTED || error == EPROTO || error == EPERM || error == ENETDOWN ||
+          error == ENETUNREACH || error == EHOSTDOWN || error == EHOSTUNREACH || error == ENONET ||
+          error == ENOPROTOOPT || error == EOPNOTSUPP)
+        continue;
+      // Out of descriptors or memory, or a similar passing trouble: try again shortly
+      // instead of spinning.
+      return Retry(iThread, iAcceptor);
+    }
+    // Past the cap: closed at once, so that the server keeps its descriptors and its memory.
+    if (!Context->Load().MayOpen()) continue;
+    try {
+      // Replies leave at once: a TLS reply goes out as several records, and Nagle's wait for
+      // the peer's delayed acknowledgement would add tens of milliseconds.
+      const int one = 1;
+      ::setsockopt(accepted.Handle, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+      const tcp::endpoint client = ToEndpoint(peer, length);
+      tcp::endpoint local = iAcceptor.Local;
+      if (iAcceptor.AnyAddress) {
+        sockaddr_storage own{};
+        socklen_t ownLength = sizeof own;
+        if (::getsockname(accepted.Handle, reinterpret_cast<sockaddr*>(&own), &ownLength) != 0) continue;
+        local = ToEndpoint(own, ownLength);
+      }
+      accepted.Context = &iThread.Context;
+      accepted.Protocol = iAcceptor.Local.protocol();
+      accepted.Peer.ClientIP = AddressText(client.address());
+      accepted.Peer.ServerIP = AddressText(local.address());
+      accepted.Peer.ServerPort = local.port();
+      OnAccept(std::move(accepted));
+    } catch (...) {
+      // The connection could not be set up; it is closed with its descriptor.
+    }
+  }
+  // More may be waiting: taken after what else this thread has to do.
+  try {
+    asio::post(iThread.Context, [this, &iThread, &iAcceptor] { TakeWaiting(iThread, iAcceptor); });
+  } catch (...) {
+    Retry(iThread, iAcceptor);
+  }
+}
+
+void TListenerCore::Retry(TIOThread& iThread, TAcceptor& iAcceptor) {
+  // The connections still wait in the queue; the next look takes them.
   try {
     auto timer = std::make_shared<asio::steady_timer>(iThread.Context, std::chrono::milliseconds(100));
-    timer->async_wait([this, &iThread, &iAcceptor, timer](boost::system::error_code) {
-      if (Accepting && iAcceptor.is_open()) Accept(iThread, iAcceptor);
-    });
+    timer->async_wait(
+        [this, &iThread, &iAcceptor, timer](boost::system::error_code) { TakeWaiting(iThread, iAcceptor); });
   } catch (...) {
   }
 }
@@ -308,7 +387,12 @@ bool TListenerCore::Run(std::vector<std::string>& ioLog) {
   std::size_t started = 0;
   for (auto& thread : IO) {
     thread->Work.emplace(thread->Context.get_executor());
-    for (auto& a : thread->Acceptors) Accept(*thread, *a);
+    // A first look takes what came before this thread's reactor knew of the socket.
+    for (auto& a : thread->Acceptors) {
+      TIOThread* t = thread.get();
+      TAcceptor* acceptor = &a;
+      asio::post(t->Context, [this, t, acceptor] { TakeWaiting(*t, *acceptor); });
+    }
     try {
       TIOThread* t = thread.get();
       thread->Thread = std::thread([t] { RunContext(t->Context); });
@@ -318,7 +402,7 @@ bool TListenerCore::Run(std::vector<std::string>& ioLog) {
       // taken by none, so its acceptors close.
       for (auto& a : thread->Acceptors) {
         boost::system::error_code ec;
-        a->close(ec);
+        a.Socket->close(ec);
       }
     }
   }
@@ -337,7 +421,7 @@ void TListenerCore::Shutdown() {
     asio::post(t->Context, [t] {
       for (auto& a : t->Acceptors) {
         boost::system::error_code ec;
-        a->close(ec);
+        a.Socket->close(ec);
       }
     });
   }
@@ -362,7 +446,7 @@ void TListenerCore::Shutdown() {
 }
 
 bool StartListener(TListener& iListener, const char* iHeading, std::unique_ptr<TListenerCore>& ioCore,
-                   std::function<void(TListenerCore&, tcp::socket)> iOnAccept, std::vector<std::string>& ioLog) {
+                   std::function<void(TListenerCore&, TAccepted)> iOnAccept, std::vector<std::string>& ioLog) {
   if (!iListener.Enabled()) return true;
   ioLog.push_back(iHeading);
   if (ioCore && ioCore->Accepting) {
@@ -390,7 +474,7 @@ bool StartListener(TListener& iListener, const char* iHeading, std::unique_ptr<T
     }
   }
   TListenerCore* raw = core.get();
-  core->OnAccept = [raw, iOnAccept](tcp::socket iSocket) { iOnAccept(*raw, std::move(iSocket)); };
+  core->OnAccept = [raw, iOnAccept](TAccepted iAccepted) { iOnAccept(*raw, std::move(iAccepted)); };
   if (!core->Run(ioLog)) return false;
   ioCore = std::move(core);
   iListener.PublishState(true, ioCore->Bindings());

@@ -32,8 +32,23 @@ struct TPeerAddresses {
   std::string ClientIP;
   std::string ServerIP;
   int ServerPort = 0;
-  // False when the socket has no peer any more.
-  bool Read(const boost::asio::ip::tcp::socket& iSocket);
+};
+
+// A connection just accepted, not yet known to its thread's reactor: its descriptor
+// (non-blocking, replies sent without delay), the context of the I/O thread that took it and
+// the addresses it is checked against. Whoever takes it closes the descriptor or adopts it.
+struct TAccepted {
+  TAccepted() = default;
+  TAccepted(TAccepted&& iOther) noexcept;
+  TAccepted& operator=(TAccepted&&) = delete;
+  ~TAccepted();
+  int Handle = -1;
+  boost::asio::io_context* Context = nullptr;
+  boost::asio::ip::tcp Protocol = boost::asio::ip::tcp::v4();
+  TPeerAddresses Peer;
+  // Hands the descriptor to an unopened asio socket of the connection's thread; false (the
+  // descriptor closed) when it cannot take it.
+  bool Adopt(boost::asio::ip::tcp::socket& oSocket);
 };
 
 // A server TLS context from the settings: TLS 1.2 or later, forward-secret AEAD ciphers,
@@ -41,15 +56,22 @@ struct TPeerAddresses {
 // does not fit.
 std::shared_ptr<boost::asio::ssl::context> MakeServerTLSContext(const TServerTLS& iTLS, std::string& oError);
 
-// Each I/O thread runs its own context with its own acceptor per address (the addresses are
-// shared through SO_REUSEPORT, so the kernel spreads new connections over the threads and a
-// connection lives on the thread that accepted it). Work that may wait goes to the server's
-// request pool.
+// Each I/O thread runs its own context, one per core the process may run on. All threads
+// watch the same listening socket per address and take what is waiting whenever they look, so
+// a connection goes to whichever thread is free: a thread that is busy or not scheduled holds
+// up nobody (with a socket per thread the kernel would queue a fixed share of connections
+// behind it). A connection lives on the thread that accepted it; work that may wait goes to
+// the server's request pool.
 struct TListenerCore {
+  struct TAcceptor {
+    std::unique_ptr<boost::asio::ip::tcp::acceptor> Socket;
+    boost::asio::ip::tcp::endpoint Local;  // the address it is bound to
+    bool AnyAddress = false;               // the local address is asked of each connection
+  };
   struct TIOThread {
     boost::asio::io_context Context{1};
     std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> Work;
-    std::vector<std::unique_ptr<boost::asio::ip::tcp::acceptor>> Acceptors;
+    std::vector<TAcceptor> Acceptors;
     std::thread Thread;
   };
 
@@ -69,7 +91,7 @@ struct TListenerCore {
   std::shared_ptr<boost::asio::ssl::context> TLSContext;  // null without TLS
   std::vector<std::unique_ptr<TIOThread>> IO;
   std::vector<TBinding> Bound;
-  std::function<void(boost::asio::ip::tcp::socket)> OnAccept;
+  std::function<void(TAccepted)> OnAccept;
 
   TListenerCore();
 
@@ -119,8 +141,9 @@ private:
   static constexpr std::size_t kReaderShards = 32;
   std::atomic<std::uint64_t> FNextReader{0};
   TReaderShard FReaderShards[kReaderShards];
-  void Accept(TIOThread& iThread, boost::asio::ip::tcp::acceptor& iAcceptor);
-  void Retry(TIOThread& iThread, boost::asio::ip::tcp::acceptor& iAcceptor);
+  void Accept(TIOThread& iThread, TAcceptor& iAcceptor);
+  void TakeWaiting(TIOThread& iThread, TAcceptor& iAcceptor);
+  void Retry(TIOThread& iThread, TAcceptor& iAcceptor);
 };
 
 // Runs a context until it is stopped; a handler that throws costs its connection, never the
@@ -129,8 +152,7 @@ void RunContext(boost::asio::io_context& iContext);
 
 // The start and stop steps both listeners log alike, under their own heading.
 bool StartListener(TListener& iListener, const char* iHeading, std::unique_ptr<TListenerCore>& ioCore,
-                   std::function<void(TListenerCore&, boost::asio::ip::tcp::socket)> iOnAccept,
-                   std::vector<std::string>& ioLog);
+                   std::function<void(TListenerCore&, TAccepted)> iOnAccept, std::vector<std::string>& ioLog);
 bool StopListener(TListener& iListener, const char* iHeading, std::unique_ptr<TListenerCore>& ioCore,
                   std::vector<std::string>& ioLog);
 

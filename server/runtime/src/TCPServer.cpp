@@ -1,8 +1,13 @@
 #include "zelq/runtime/TCPServer.h"
 
+#include <sys/socket.h>
+#include <sys/uio.h>
+
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "ListenerCore.h"
 #include "zelq/core/TextHelpers.h"
@@ -34,17 +39,29 @@ constexpr std::uint64_t kQuickRequestBytes = 64 * 1024;
 tcp::socket& Socket(tcp::socket& iStream) { return iStream; }
 tcp::socket& Socket(TTLSStream& iStream) { return iStream.next_layer(); }
 
+tcp::socket MakeStream(asio::io_context& iContext, TListenerCore&, tcp::socket*) { return tcp::socket(iContext); }
+TTLSStream MakeStream(asio::io_context& iContext, TListenerCore& iCore, TTLSStream*) {
+  return TTLSStream(tcp::socket(iContext), *iCore.TLSContext);
+}
+
 // One request on one connection, plain or TLS. The handler keeps itself alive through the
 // completion handlers it has outstanding; the server's core outlives every handler.
+//
+// A plain request that has come in whole by the time its connection is taken is read, run
+// and answered at once on the descriptor, without the reactor: no registration, no timer, no
+// wake-up. Whatever has to wait (the rest of a request, a reply held back or too large to go
+// at once, a command for the pool) hands the descriptor to the reactor and goes on there.
 template <class TStream>
 class TConnectionHandler : public std::enable_shared_from_this<TConnectionHandler<TStream>> {
   static constexpr bool kTLS = std::is_same_v<TStream, TTLSStream>;
 
 public:
-  TConnectionHandler(TStream iStream, TListenerCore& iCore, TTCPServer* iOwner)
+  TConnectionHandler(TAccepted iAccepted, TListenerCore& iCore, TTCPServer* iOwner)
       : FOpen(iCore),
-        FStream(std::move(iStream)),
-        FTimer(Socket(FStream).get_executor()),
+        FAccepted(std::move(iAccepted)),
+        FStream(MakeStream(*FAccepted.Context, iCore, static_cast<TStream*>(nullptr))),
+        FTimer(*FAccepted.Context),
+        FDelay(*FAccepted.Context),
         FCore(iCore),
         FOwner(iOwner) {}
   ~TConnectionHandler() {
@@ -53,7 +70,10 @@ public:
   }
 
   void Begin() {
-    if (!FPeer.Read(Socket(FStream))) return Close();
+    if constexpr (!kTLS) {
+      if (ReadAtOnce()) return;
+    }
+    if (!Adopt()) return;
     std::weak_ptr<TConnectionHandler> weak = this->shared_from_this();
     FReader = FCore.AddReader([weak] {
       if (auto self = weak.lock()) asio::post(Socket(self->FStream).get_executor(), [self] { self->Close(); });
@@ -64,10 +84,10 @@ public:
       auto self = this->shared_from_this();
       FStream.async_handshake(asio::ssl::stream_base::server, [self](boost::system::error_code iError) {
         if (iError) return self->Close();
-        self->ReadCount();
+        self->ReadMore();
       });
     } else {
-      ReadCount();
+      ReadMore();
     }
   }
 
@@ -84,15 +104,26 @@ private:
     });
   }
 
-  void ReadCount() {
-    auto self = this->shared_from_this();
-    asio::async_read(FStream, asio::buffer(FCount), [self](boost::system::error_code iError, std::size_t) {
-      if (iError) return self->Close();
-      const auto count = static_cast<std::int32_t>(ReadBE32(self->FCount));
-      if (count <= 0) return self->Close();
-      self->FExpected = static_cast<std::uint32_t>(count);
-      self->ReadMore();
-    });
+  bool Adopt() {
+    if (FAdopted) return true;
+    if (!FAccepted.Adopt(Socket(FStream))) return false;
+    FAdopted = true;
+    return true;
+  }
+
+  // What has come already; true when the connection goes on without the reactor (answered,
+  // handed to the pool, or closed), false when the rest is to be read through it.
+  bool ReadAtOnce() {
+    const ssize_t got = ::recv(FAccepted.Handle, FReading, sizeof FSmall, 0);
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return false;
+    bool complete = false;
+    if (got <= 0 || !Take(static_cast<std::size_t>(got), complete)) {
+      Close();
+      return true;
+    }
+    if (!complete) return false;
+    RunCommand();
+    return true;
   }
 
   void ReadMore() {
@@ -101,28 +132,46 @@ private:
     FReading = FLarge ? FLarge.get() : FSmall;
     const std::size_t size = FLarge ? kLargeBuffer : sizeof FSmall;
     FStream.async_read_some(asio::buffer(FReading, size), [self](boost::system::error_code iError, std::size_t iRead) {
-      if (iError) return self->Close();
-      if (!self->FLarge && iRead == sizeof self->FSmall) self->FLarge.reset(new char[kLargeBuffer]);
-      self->FTotal += iRead;
-      if (self->FTotal > self->FCore.Limits.MaxRequestBytes) return self->Close();
-      if (!self->TakeLines(iRead)) return self->Close();
-      if (self->FTotal > self->FCore.Limits.MaxRequestBytes) return self->Close();
-      // What all requests being read hold together is capped too: a few huge unfinished
-      // requests must not take the server's memory.
-      if (!self->FCore.Context->Load().Reserve(self->FTotal - self->FReserved)) return self->Close();
-      self->FReserved = self->FTotal;
-      if (self->FLines.size() >= self->FExpected) {
-        self->FTimer.cancel();
-        return self->RunCommand();
-      }
-      self->ReadMore();
+      bool complete = false;
+      if (iError || !self->Take(iRead, complete)) return self->Close();
+      if (!complete) return self->ReadMore();
+      self->FTimer.cancel();
+      self->RunCommand();
     });
   }
 
-  // Splits what arrived into lines; false when a line grows past its limit.
-  bool TakeLines(std::size_t iRead) {
+  // Takes what one read brought: the line count first, then the lines. False when the
+  // request breaks a limit or announces no line; oComplete when all its lines are in.
+  bool Take(std::size_t iRead, bool& oComplete) {
+    if (!FLarge && iRead == sizeof FSmall) FLarge.reset(new char[kLargeBuffer]);
     const char* p = FReading;
-    const char* end = p + iRead;
+    std::size_t left = iRead;
+    if (FCountRead < sizeof FCount) {
+      const std::size_t part = std::min(left, sizeof FCount - FCountRead);
+      std::memcpy(FCount + FCountRead, p, part);
+      FCountRead += part;
+      p += part;
+      left -= part;
+      if (FCountRead < sizeof FCount) return true;
+      const auto count = static_cast<std::int32_t>(ReadBE32(FCount));
+      if (count <= 0) return false;
+      FExpected = static_cast<std::uint32_t>(count);
+    }
+    FTotal += left;
+    if (FTotal > FCore.Limits.MaxRequestBytes) return false;
+    if (!TakeLines(p, left)) return false;
+    if (FTotal > FCore.Limits.MaxRequestBytes) return false;
+    // What all requests being read hold together is capped too: a few huge unfinished
+    // requests must not take the server's memory.
+    if (!FCore.Context->Load().Reserve(FTotal - FReserved)) return false;
+    FReserved = FTotal;
+    oComplete = FLines.size() >= FExpected;
+    return true;
+  }
+
+  // Splits what arrived into lines; false when a line grows past its limit.
+  bool TakeLines(const char* p, std::size_t iSize) {
+    const char* end = p + iSize;
     while (p < end && FLines.size() < FExpected) {
       const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
       // The limit is on the line's text: the CR of a CR LF ending is not part of it.
@@ -151,7 +200,7 @@ private:
   // A small request is made and checked on this thread; when what is left can neither wait
   // nor take long it runs here too, and only the rest goes to the worker pool.
   void RunCommand() {
-    FCore.RemoveReader(FReader);
+    if (FReader) FCore.RemoveReader(FReader);
     FReader = 0;
     auto self = this->shared_from_this();
     if (FTotal <= kQuickRequestBytes) {
@@ -182,8 +231,8 @@ private:
   }
 
   bool Prepare() {
-    return FRequest.Prepare(*FCore.Context, std::move(FLines), FPeer.ClientIP, FPeer.ServerIP, FPeer.ServerPort, cfTCP,
-                            kTCPIDs);
+    return FRequest.Prepare(*FCore.Context, std::move(FLines), FAccepted.Peer.ClientIP, FAccepted.Peer.ServerIP,
+                            FAccepted.Peer.ServerPort, cfTCP, kTCPIDs);
   }
 
   // A held-back reply (PING, a refused log-on) waits on a timer, not on a thread.
@@ -200,21 +249,44 @@ private:
     const auto& bytes = command->Stream().Bytes();
     const std::uint64_t size = bytes.size();
     for (int i = 0; i < 8; ++i) FHeader[i] = static_cast<unsigned char>(size >> (56 - 8 * i));
-    std::array<asio::const_buffer, 2> buffers{asio::buffer(FHeader), asio::buffer(bytes)};
+    std::size_t sent = 0;
+    if (!FAdopted) {
+      // Most replies fit the socket's buffer and leave in one call.
+      iovec parts[2] = {{FHeader, sizeof FHeader}, {const_cast<unsigned char*>(bytes.data()), bytes.size()}};
+      msghdr message{};
+      message.msg_iov = parts;
+      message.msg_iovlen = 2;
+      const ssize_t result = ::sendmsg(FAccepted.Handle, &message, MSG_NOSIGNAL);
+      if (result < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+        ReplyLost(*command);
+        return Close();
+      }
+      sent = result > 0 ? static_cast<std::size_t>(result) : 0;
+      if (sent == sizeof FHeader + bytes.size()) return Finish();
+      if (!Adopt()) return ReplyLost(*command);
+    }
+    const std::size_t headerSent = std::min(sent, sizeof FHeader);
+    std::array<asio::const_buffer, 2> buffers{asio::buffer(FHeader + headerSent, sizeof FHeader - headerSent),
+                                              asio::buffer(bytes) + (sent - headerSent)};
     ArmTimer();
     auto self = this->shared_from_this();
     asio::async_write(FStream, buffers, [self, command](boost::system::error_code iError, std::size_t) {
       self->FTimer.cancel();
-      // A session whose reply is lost is ended: its client cannot know it still holds it.
-      if (iError && !command->UID().empty() && self->FOwner && self->FOwner->OnReplyLost) {
-        try {
-          self->FOwner->OnReplyLost(command->UID());
-        } catch (...) {
-        }
+      if (iError) {
+        self->ReplyLost(*command);
+        return self->Close();
       }
-      if (iError) return self->Close();
       self->Finish();
     });
+  }
+
+  // A session whose reply is lost is ended: its client cannot know it still holds it.
+  void ReplyLost(TCommand& iCommand) {
+    if (iCommand.UID().empty() || !FOwner || !FOwner->OnReplyLost) return;
+    try {
+      FOwner->OnReplyLost(iCommand.UID());
+    } catch (...) {
+    }
   }
 
   // The reply is out; a TLS connection says goodbye properly, but never waits long for it.
@@ -231,17 +303,25 @@ private:
   void Close() {
     boost::system::error_code ec;
     FTimer.cancel();
+    if (!FAdopted) {
+      // Closing sends what is left and the end; the descriptor was never the reactor's.
+      if (FAccepted.Handle >= 0) ::close(std::exchange(FAccepted.Handle, -1));
+      return;
+    }
     Socket(FStream).shutdown(tcp::socket::shutdown_both, ec);
     Socket(FStream).close(ec);
   }
 
   TListenerCore::TOpenConnection FOpen;
+  TAccepted FAccepted;  // holds the descriptor until the reactor takes it
   TStream FStream;
   asio::steady_timer FTimer;
-  asio::steady_timer FDelay{Socket(FStream).get_executor()};
+  asio::steady_timer FDelay;
   TListenerCore& FCore;
   TTCPServer* FOwner;
+  bool FAdopted = false;
   unsigned char FCount[4]{};
+  std::size_t FCountRead = 0;
   unsigned char FHeader[8]{};
   char FSmall[4096];  // left uninitialised: only what was read is looked at
   std::unique_ptr<char[]> FLarge;
@@ -252,7 +332,6 @@ private:
   TRequest FRequest;
   std::string FPartial;
   std::vector<std::string> FLines;
-  TPeerAddresses FPeer;
   std::uint64_t FReader = 0;
 };
 
@@ -271,13 +350,11 @@ bool TTCPServer::Start(std::vector<std::string>& ioLog) {
   TTCPServer* owner = this;
   return StartListener(
       *this, "  --- TCP/IP ---", FImpl->Core,
-      [owner](TListenerCore& iCore, tcp::socket iSocket) {
+      [owner](TListenerCore& iCore, TAccepted iAccepted) {
         if (iCore.TLSContext)
-          std::make_shared<TConnectionHandler<TTLSStream>>(TTLSStream(std::move(iSocket), *iCore.TLSContext), iCore,
-                                                           owner)
-              ->Begin();
+          std::make_shared<TConnectionHandler<TTLSStream>>(std::move(iAccepted), iCore, owner)->Begin();
         else
-          std::make_shared<TConnectionHandler<tcp::socket>>(std::move(iSocket), iCore, owner)->Begin();
+          std::make_shared<TConnectionHandler<tcp::socket>>(std::move(iAccepted), iCore, owner)->Begin();
       },
       ioLog);
 }

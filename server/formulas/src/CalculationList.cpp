@@ -425,26 +425,13 @@ void TCalculationList::SetPermission(TCommand& iCommand, bool iUsers) {
 
 void TCalculationList::ShowPermissions(TCommand& iCommand, bool iUsers) {
   try {
-    TIdentifierArray members;
-    core::TIdentifierListBase* list = runtime::MemberListOf(Database(), iUsers);
-    if (!list || !list->ParseIdentifiers(iCommand, false, members)) return;
     static constexpr auto kUserFields =
         core::TReplySchema({{"User", core::fkString}, {"Calculation", core::fkString}}) + core::kCaptionFields +
         core::TReplySchema({{"Permission", core::fkString}});
     static constexpr auto kRoleFields =
         core::TReplySchema({{"Role", core::fkString}, {"Calculation", core::fkString}}) + core::kCaptionFields +
         core::TReplySchema({{"Permission", core::fkString}});
-    auto records = iCommand.Records(iUsers ? kUserFields : kRoleFields, core::rsNoStatistic);
-    std::int32_t written = 0;
-    for (TIdentifier* member : members)
-      for (TCalculation* c : *this) {
-        records.Add(member->Name(), c->Name(), core::TCaptionValues{*c},
-                    runtime::MemberPermissionName(*c, *member, iUsers, runtime::plRun));
-        ++written;
-      }
-    records.Finish();
-    iCommand.Statistic().Value("Records", written);
-    iCommand.Output().OK();
+    runtime::ShowObjectPermissions(iCommand, *this, Database(), iUsers, runtime::plRun, kUserFields, kRoleFields);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), iUsers ? 1011 : 1010);
   }

@@ -402,24 +402,11 @@ void TTableList::SetTablePermission(TCommand& iCommand, bool iUsers) {
 
 void TTableList::ShowTablePermissions(TCommand& iCommand, bool iUsers) {
   try {
-    TIdentifierArray members;
-    TIdentifierListBase* list = runtime::MemberListOf(Database(), iUsers);
-    if (!list || !list->ParseIdentifiers(iCommand, false, members)) return;
     static constexpr auto kUserFields = core::TReplySchema({{"User", core::fkString}, {"Table", core::fkString}}) +
                                         core::kCaptionFields + core::TReplySchema({{"Permission", core::fkString}});
     static constexpr auto kRoleFields = core::TReplySchema({{"Role", core::fkString}, {"Table", core::fkString}}) +
                                         core::kCaptionFields + core::TReplySchema({{"Permission", core::fkString}});
-    auto records = iCommand.Records(iUsers ? kUserFields : kRoleFields, core::rsNoStatistic);
-    std::int32_t written = 0;
-    for (TIdentifier* member : members)
-      for (TTable* t : *this) {
-        records.Add(member->Name(), t->Name(), core::TCaptionValues{*t},
-                    runtime::MemberPermissionName(*t, *member, iUsers, runtime::plReadWrite));
-        ++written;
-      }
-    records.Finish();
-    iCommand.Statistic().Value("Records", written);
-    iCommand.Output().OK();
+    runtime::ShowObjectPermissions(iCommand, *this, Database(), iUsers, runtime::plReadWrite, kUserFields, kRoleFields);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), iUsers ? 1221 : 1220);
   }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "zelq/core/Command.h"
+#include "zelq/core/IdentifierFields.h"
 #include "zelq/core/IdentifierList.h"
 #include "zelq/runtime/PermissionList.h"
 #include "zelq/runtime/Role.h"
@@ -57,6 +58,28 @@ std::string MemberPermissionName(TObject& iObject, const core::TIdentifier& iMem
   const auto* role = static_cast<const TRole*>(&iMember);
   return iLevels == plRun ? iObject.RolePermissions().PermissionRunName(role)
                           : iObject.RolePermissions().PermissionReadWriteName(role);
+}
+
+// SHOW ... USER/ROLE PERMISSIONS where a record is (member, object, its captions, the
+// permission): one per member named and object, in list order; Records is their number.
+template <typename TObjects, typename TSchema>
+void ShowObjectPermissions(core::TCommand& iCommand, const TObjects& iObjects, const core::TDatabase& iDatabase,
+                           bool iUsers, TPermissionLevels iLevels, const TSchema& iUserFields,
+                           const TSchema& iRoleFields) {
+  core::TIdentifierArray members;
+  core::TIdentifierListBase* list = MemberListOf(iDatabase, iUsers);
+  if (!list || !list->ParseIdentifiers(iCommand, false, members)) return;
+  auto records = iCommand.Records(iUsers ? iUserFields : iRoleFields, core::rsNoStatistic);
+  std::int32_t written = 0;
+  for (core::TIdentifier* member : members)
+    for (auto* object : iObjects) {
+      records.Add(member->Name(), object->Name(), core::TCaptionValues{*object},
+                  MemberPermissionName(*object, *member, iUsers, iLevels));
+      ++written;
+    }
+  records.Finish();
+  iCommand.Statistic().Value("Records", written);
+  iCommand.Output().OK();
 }
 
 // The user and role hooks over every object of a list.

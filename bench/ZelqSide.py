@@ -265,6 +265,14 @@ def queries(meta, data):
         "c": (tree + ["TREE=[Product].[Main]"] + c_filter, sums_tree),
         # group by Region, Version (Channel), Month with both sums
         "b": (["CONSOLIDATE RECORDS", "DIMENSION=[Region],[%s].[D4],[Month]" % d4, "SUM=Value,Quantity"], sums_b),
+        # (b) with a formula graph of 5 items over its rows: X = Value * (1 - Quantity)
+        "b_visual": (["CONSOLIDATE RECORDS", "DIMENSION=[Region],[%s].[D4],[Month]" % d4, "SUM=Value,Quantity",
+                      "CALCDOUBLE=[X].[X]", "VISUALGROUP=X",
+                      "VISUALITEM=Multiplication", "VISUALITEMID=m", "VISUALITEMINPUT=v", "VISUALITEMINPUT=s",
+                      "VISUALITEM=Field", "VISUALITEMID=v", "VISUALITEMINPUT=Value",
+                      "VISUALITEM=Subtraction", "VISUALITEMID=s", "VISUALITEMINPUT=n", "VISUALITEMINPUT=q",
+                      "VISUALITEM=Number", "VISUALITEMID=n", "VISUALITEMINPUT=1",
+                      "VISUALITEM=Field", "VISUALITEMID=q", "VISUALITEMINPUT=Quantity"], sums_b),
         # one cell: every dimension filtered to one item
         "one": (["CONSOLIDATE RECORDS",
                  "FILTER=[Product].[%s],[Region].[%s],[Customer].[%s],[%s].[%s],[Month].[%s]" % (one[0], one[1], one[2], d4,
@@ -301,6 +309,7 @@ def main():
             print("zelq load: %.1f s" % (time.perf_counter() - start), file=sys.stderr)
             if db:
                 server.send(["SAVE DATABASE"])
+        best = {}
         with open(os.path.join(out, "zelq.jsonl"), "w") as f:
             for name in wanted:
                 lines, sums = table[name]
@@ -322,6 +331,13 @@ def main():
                             "wsum": wsum}
                     f.write(json.dumps(line) + "\n")
                     print(json.dumps(line), file=sys.stderr)
+                    best[(name, threads)] = warm[0]
+        # The formula graph's cost: (b) with and without it, measured in this same run.
+        for threads in (1, threads_all):
+            if ("b", threads) in best and ("b_visual", threads) in best:
+                plain, graph = best[("b", threads)], best[("b_visual", threads)]
+                print("b_visual vs b at %d thread(s): %.3f ms vs %.3f ms, the graph adds %.3f ms (target <= 5 ms)" %
+                      (threads, graph, plain, graph - plain), file=sys.stderr)
     finally:
         server.stop()
 

@@ -9,6 +9,8 @@
 #include "zelq/dimensions/Item.h"
 #include "zelq/dimensions/ItemList.h"
 #include "zelq/formulas/Visual.h"
+#include "zelq/tables/Consolidation.h"
+#include "zelq/tables/ItemsFilter.h"
 #include "zelq/tables/StorageSelect.h"
 #include "zelq/tables/Table.h"
 
@@ -246,9 +248,14 @@ private:
 class TRowVisualGraph : public tables::TRowVisual {
 public:
   explicit TRowVisualGraph(const tables::TStorageSelect& iSelect)
-      : FReference(iSelect), FVisual(vsSelect, &FReference) {}
+      : FReference(iSelect), FVisual(vsSelect, &FReference) {
+    if (const tables::TStorageItemsFilter* filter = iSelect.ItemsFilter())
+      FVisual.AddFilterDates(filter->FilterDates());
+  }
 
   bool Parse(core::TCommand& iCommand) { return FVisual.Parse(iCommand); }
+
+  void SetTotals(const tables::TRowTotals* iTotals) override { FVisual.SetTotals(iTotals); }
 
   void Run(tables::TConsolidationRows& ioRows, std::int64_t iRow) override {
     if (FVisual.GroupsCount() == 0) return;

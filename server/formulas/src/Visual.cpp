@@ -480,6 +480,16 @@ void TVisual::SetVariables(std::int32_t iIndex, const TVisualValue& iValue) {
   if (iIndex >= 0 && iIndex < VisualVariablesCount) FVariables[iIndex] = iValue;
 }
 
+void TVisual::AddFilterDates(const std::vector<std::string>& iNames) {
+  for (const std::string& name : iNames) FFilterDates.push_back(core::UpperCase(name));
+  std::sort(FFilterDates.begin(), FFilterDates.end());
+  FFilterDates.erase(std::unique(FFilterDates.begin(), FFilterDates.end()), FFilterDates.end());
+}
+
+bool TVisual::InFilterDates(std::string_view iName) const {
+  return !FFilterDates.empty() && std::binary_search(FFilterDates.begin(), FFilterDates.end(), core::UpperCase(iName));
+}
+
 void TVisual::Run(bool iAll) {
   try {
     for (const auto& group : FGroups) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "CommandAnswers.h"
+#include "ItemTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
@@ -14,9 +15,11 @@
 #include "zelq/dimensions/DimensionList.h"
 #include "zelq/runtime/Role.h"
 #include "zelq/runtime/User.h"
+#include "zelq/tables/Consolidation.h"
 #include "zelq/tables/FieldsFilter.h"
 #include "zelq/tables/ItemsFilter.h"
 #include "zelq/tables/StorageFile.h"
+#include "zelq/tables/StorageSelect.h"
 #include "zelq/tables/TableList.h"
 
 namespace zelq::tables {
@@ -767,81 +770,52 @@ void TTable::ShowRecords(TCommand& iCommand) {
   try {
     const std::vector<TDimension*> dims = Dimensions();
     TStorageItemsFilter items(iCommand, DimensionList(), dims);
+    items.SetFromFilter(true);
     TStorageFieldsFilter fields(iCommand, FStorage, dims);
+    TStorageSelect select(iCommand, FStorage, dims, DimensionList(), &items);
+    TQueryVisual visual;
     std::int64_t maxRecords = 500000, startRecord = 0;
     bool nulls = true;
-    // The chosen columns: dimension levels, then double and string field indexes, each in
-    // the order named; none named shows every column.
-    std::vector<std::int32_t> selDims, selDoubles, selStrings;
-    bool selected = false;
     auto& input = iCommand.Input();
     for (std::size_t i = 1; i < input.Count(); ++i) {
       const std::string name = core::UpperTrim(core::LineName(input[i]));
       const std::string value = core::LineValue(input[i]);
-      if (name == "FILTER" || name == "FILTERRANGE" || name == "FILTERTREE" || name == "FILTERATTRIBUTE") {
-        if (!items.ReadLine(name, value)) return;
-      } else if (name == "FILTERFIELD") {
-        if (!fields.AddField(value)) return;
-      } else if (name == "SUBTABLE") {
-        if (core::Trim(value).empty()) continue;
-        const TSubtable* subtable = FSubtables.Find(value);
-        if (!subtable) {
-          Fail(iCommand, "Not found.", "Subtable", value);
-          return;
-        }
-        items.SetSubtable(subtable);
-      } else if (name == "MAXRECORDS") {
+      bool handled = false;
+      if (!ReadSelectionLine(iCommand, items, &fields, name, value, handled)) return;
+      if (handled) continue;
+      if (!select.ReadLine(name, value, FDatabase.OffsetMonth(), false, true, handled)) return;
+      if (handled) continue;
+      if (name == "MAXRECORDS") {
         maxRecords = Int64Value(value);
       } else if (name == "STARTRECORD") {
         startRecord = Int64Value(value);
       } else if (name == "NULLS") {
         nulls = core::UpperTrim(value) == "TRUE";
-      } else if (name == "DIMENSION" || name == "FIELD") {
-        core::TStringArray names;
-        core::ParseCommaList(value, names);
-        for (const std::string& n : names) {
-          selected = true;
-          std::int32_t level = -1;
-          for (std::size_t d = 0; d < dims.size() && level < 0 && name == "DIMENSION"; ++d)
-            if (dims[d] && core::SameText(core::Trim(dims[d]->Name()), core::Trim(n)))
-              level = static_cast<std::int32_t>(d);
-          if (level >= 0) {
-            selDims.push_back(level);
-          } else if (name == "FIELD" && FStorage.FindDouble(n) >= 0) {
-            selDoubles.push_back(FStorage.FindDouble(n));
-          } else if (name == "FIELD" && FStorage.FindString(n) >= 0) {
-            selStrings.push_back(FStorage.FindString(n));
-          } else {
-            Fail(iCommand, name == "DIMENSION" ? "Dimension not in table." : "Field not in table.",
-                 name == "DIMENSION" ? "Dimension" : "Field", n);
-            return;
-          }
-        }
-      } else if (name == "CALCDOUBLE" || name == "CALCSTRING" || name.rfind("VISUAL", 0) == 0) {
-        // Computed columns need the formula layer; refused rather than left out of the answer.
-        Fail(iCommand, "Not implemented.", "Parameter", name);
-        return;
+      } else if (name.rfind("VISUAL", 0) == 0) {
+        visual.Lines.push_back(input[i]);
       }
     }
     items.CheckAttributeDimensions();
-    if (!selected) {
-      for (std::size_t d = 0; d < dims.size(); ++d) selDims.push_back(static_cast<std::int32_t>(d));
-      for (std::int32_t f = 0; f < FStorage.DoublesCount(); ++f) selDoubles.push_back(f);
-      for (std::int32_t f = 0; f < FStorage.StringsCount(); ++f) selStrings.push_back(f);
-    }
-    // The columns are the table's own dimensions and fields, named in the request or all.
+    if (!ParseQueryVisual(iCommand, select, visual)) return;
+    select.CreateAll(false);
     std::vector<core::TFieldSchema> schema;
-    schema.reserve(selDims.size() + selDoubles.size() + selStrings.size());
-    for (std::int32_t d : selDims) schema.push_back({dims[static_cast<std::size_t>(d)]->Name(), core::fkString});
-    for (std::int32_t f : selDoubles)
-      schema.push_back({FStorage.Doubles()[static_cast<std::size_t>(f)].Name, core::fkDouble});
-    for (std::int32_t f : selStrings)
-      schema.push_back({FStorage.Strings()[static_cast<std::size_t>(f)].Name, core::fkString});
+    schema.reserve(select.List().size());
+    for (const auto& s : select.List())
+      schema.push_back({s->Caption, s->Kind == skDouble ? core::fkDouble : core::fkString});
     auto records = iCommand.Records(schema, core::rsNoStatistic);
     std::int64_t written = 0;
     if (items.Valid()) {
       items.LoadAndOptimize();
       if (!items.SelectsNothing()) {
+        // One output row serves every record: the columns' values, then what the formula
+        // graph computes on them.
+        TConsolidationRows row;
+        row.DimensionsCount = select.DimensionsCount();
+        row.DoublesCount = select.DoublesCount();
+        row.StringsCount = select.StringsCount();
+        row.Resize(1);
+        std::vector<TItemTexts> texts;
+        for (const auto& s : select.List()) texts.emplace_back(s->Kind == skDimension ? s->Format : std::string());
         const std::size_t width = dims.size();
         // The level results of the previous record: a record repeating a prefix repeats
         // its checks, so a level is tested once per distinct entry as in a trie walk.
@@ -873,25 +847,51 @@ void TTable::ShowRecords(TCommand& iCommand) {
               }
               if (!fields.CheckFields(names, chunk, r)) continue;
             }
+            const auto at = static_cast<std::size_t>(r);
             if (!nulls) {
+              // Only the stored values count, before their division.
               bool empty = true;
-              for (std::int32_t f : selDoubles)
-                empty = empty &&
-                        std::nearbyint(chunk.Doubles[static_cast<std::size_t>(f)][static_cast<std::size_t>(r)] * 1e8) ==
-                            0.0;
-              for (std::int32_t f : selStrings)
-                empty = empty && chunk.Strings[static_cast<std::size_t>(f)][static_cast<std::size_t>(r)].empty();
+              for (const auto& s : select.List()) {
+                if (s->IsCalc() || !empty) continue;
+                if (s->Kind == skDouble)
+                  empty = std::nearbyint(chunk.Doubles[static_cast<std::size_t>(s->StorageIndex)][at] * 1e8) == 0.0;
+                else if (s->Kind == skString)
+                  empty = chunk.Strings[static_cast<std::size_t>(s->StorageIndex)][at].empty();
+              }
               if (empty) continue;
             }
             if (++taking < startRecord) continue;
-            for (std::int32_t d : selDims) {
-              const TItem* item = rowItems[static_cast<std::size_t>(d)];
-              records.Put(item ? item->Name() : std::string());
+            for (const auto& s : select.List()) {
+              const bool calc = s->IsCalc();
+              switch (s->Kind) {
+                case skDimension: {
+                  const TItem* item = calc ? nullptr : rowItems[static_cast<std::size_t>(s->StorageIndex)];
+                  if (item && s->Convert) item = DimensionList().ConvertItem(item, s->Convert);
+                  row.Item(0, s->KindIndex) = item;
+                  break;
+                }
+                case skDouble:
+                  row.Double(0, s->KindIndex) =
+                      calc ? 0.0 : chunk.Doubles[static_cast<std::size_t>(s->StorageIndex)][at] / s->Division;
+                  break;
+                case skString:
+                  if (calc)
+                    row.String(0, s->KindIndex).clear();
+                  else
+                    row.String(0, s->KindIndex) = chunk.Strings[static_cast<std::size_t>(s->StorageIndex)][at];
+                  break;
+              }
             }
-            for (std::int32_t f : selDoubles)
-              records.Put(chunk.Doubles[static_cast<std::size_t>(f)][static_cast<std::size_t>(r)]);
-            for (std::int32_t f : selStrings)
-              records.Put(chunk.Strings[static_cast<std::size_t>(f)][static_cast<std::size_t>(r)]);
+            if (visual.Graph) visual.Graph->Run(row, 0);
+            for (const auto& s : select.List()) {
+              switch (s->Kind) {
+                case skDimension:
+                  records.Put(texts[static_cast<std::size_t>(s->Index)].Text(row.Item(0, s->KindIndex)));
+                  break;
+                case skDouble: records.Put(row.Double(0, s->KindIndex)); break;
+                case skString: records.Put(row.String(0, s->KindIndex)); break;
+              }
+            }
             ++written;
             if (maxRecords > 0 && written >= maxRecords) stop = true;
           }

@@ -54,6 +54,10 @@ class TFileWriter;
 class TRecordWriter;
 }  // namespace zelq::core
 
+namespace zelq::tables {
+struct TRowTotals;
+}
+
 namespace zelq::formulas {
 
 class TVisual;
@@ -89,6 +93,11 @@ std::int32_t ShowVisualField(const TVisual& iVisual, const TVisualField& iField,
 
 // One display record of ShowVisual.
 void ShowVisualRecord(core::TRecordWriter& ioRecords, std::string_view iName, std::string_view iValue);
+
+// The running and total values that a consolidating query gives the graph of its rows
+// (tables::TRowTotals); outside such a query there are none and the items that read them
+// give 0.
+using TVisualTotals = tables::TRowTotals;
 
 // What a visual knows of its setting: the names of the record's fields and the texts of its
 // items. The table's own visual and the record commands' visuals get a table's; queries
@@ -355,6 +364,12 @@ public:
   std::string& StringRef(std::int32_t iIndex) {
     return FStringColumns ? FStringColumns[iIndex][static_cast<std::size_t>(FOffset)] : FStrings[iIndex];
   }
+  // The running and total values of the row being run (null: none); the caller keeps them.
+  const TVisualTotals* Totals() const { return FTotals; }
+  void SetTotals(const TVisualTotals* iTotals) { FTotals = iTotals; }
+  // The calendar items that the query's own filter lines named, any case.
+  void AddFilterDates(const std::vector<std::string>& iNames);
+  bool InFilterDates(std::string_view iName) const;
   // Null outside 0 to 19; a store outside is ignored.
   const TVisualValue& GetVariables(std::int32_t iIndex) const;
   void SetVariables(std::int32_t iIndex, const TVisualValue& iValue);
@@ -393,6 +408,8 @@ private:
   std::string* FStrings = nullptr;
   bool FNew = false;
   TVisualValue FVariables[VisualVariablesCount];
+  const TVisualTotals* FTotals = nullptr;
+  std::vector<std::string> FFilterDates;  // upper case, sorted, unique
 };
 
 }  // namespace zelq::formulas

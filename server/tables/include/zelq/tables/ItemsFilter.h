@@ -98,6 +98,12 @@ public:
   ~TStorageItemsFilter();
 
   void SetSubtable(const TSubtable* iSubtable) { FSubtable = iSubtable; }
+  // A query's own filter lines (AddItem, AddRange, AddTree, AddAttribute) record the main
+  // calendar items they name, for the query's formula graph; items added as given
+  // (AddItems: groups widening the filter, record commands) never count.
+  void SetFromFilter(bool iFromFilter) { FFromFilter = iFromFilter; }
+  // The names of those items, in the order first named, each once (any case).
+  const std::vector<std::string>& FilterDates() const { return FFilterDates; }
   bool Valid() const { return FValid; }
   std::int32_t Count() const { return static_cast<std::int32_t>(FList.size()); }
   const TFilterList& List(std::int32_t iLevel) const { return *FList[static_cast<std::size_t>(iLevel)]; }
@@ -120,7 +126,8 @@ public:
   std::int32_t FindLevel(const dimensions::TDimension* iDimension) const;
 
 private:
-  bool Place(const dimensions::TItem* iItem);
+  bool Place(const dimensions::TItem* iItem, bool iFromFilter);
+  bool PlaceAll(const core::TIdentifierArray& iItems, bool iFromFilter);
   bool CheckDateTime(const dimensions::TDimension* iDimension);
 
   core::TCommand& FCommand;
@@ -132,6 +139,8 @@ private:
   const dimensions::TDimension* FTimeDimension = nullptr;
   std::vector<dimensions::TDimension*> FAttributeDimensions;
   bool FValid = true;
+  bool FFromFilter = false;
+  std::vector<std::string> FFilterDates;
 };
 
 // The store level of a dimension among iDimensions: the dimension itself, or for a

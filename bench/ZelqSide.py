@@ -8,8 +8,9 @@ Builds the release server (unless ZELQ_SERVER names one), starts it in a tempora
 loads DATA through the command language (CREATE DIMENSIONS, CREATE ITEMS, CREATE TABLE, SET
 RECORDS in large batches) and times each query as a client sees it: request sent, whole reply
 read, one TCP connection per request; once cold, then RUNS warm, at one thread (THREADS=FALSE)
-and at all threads. Writes one JSON line per query and thread count to $OUT/zelq.jsonl and
-the load time to stderr.
+and at all threads, the queries taking turns run by run. Writes one JSON line per query and
+thread count to $OUT/zelq.jsonl and the load time to stderr; with b and b_visual both asked
+for, also what the formula graph of b_visual adds to query b.
 
 A query is one entry of QUERIES below: its request lines (without TABLE and UID) and the
 function that turns the reply's rows into the checksums. Add one there.
@@ -311,20 +312,22 @@ def main():
                 server.send(["SAVE DATABASE"])
         best = {}
         with open(os.path.join(out, "zelq.jsonl"), "w") as f:
-            for name in wanted:
-                lines, sums = table[name]
-                for threads in (1, threads_all):
-                    request_lines = lines + ["TABLE=Bench", "THREADS=" + ("FALSE" if threads == 1 else "TRUE"),
-                                             "UID=" + server.uid]
-                    times, body = [], None
-                    for _ in range(runs + 1):
-                        elapsed, body = request(server.port, request_lines)
-                        times.append(elapsed * 1000)
-                    output, statistic, fields, rows = parse(body)
+            for threads in (1, threads_all):
+                # The queries take turns, run by run, so that a busy machine weighs on all
+                # of them alike and their differences stay readable.
+                times, bodies = {name: [] for name in wanted}, {}
+                for _ in range(runs + 1):
+                    for name in wanted:
+                        request_lines = table[name][0] + ["TABLE=Bench", "THREADS=" + ("FALSE" if threads == 1 else
+                                                                                        "TRUE"), "UID=" + server.uid]
+                        elapsed, bodies[name] = request(server.port, request_lines)
+                        times[name].append(elapsed * 1000)
+                for name in wanted:
+                    output, statistic, fields, rows = parse(bodies[name])
                     if not output or output[0] != "OK":
                         raise RuntimeError("%s: %s" % (name, output[:3]))
-                    warm = sorted(times[1:])
-                    value, quantity, wsum = sums(fields, rows)
+                    warm = sorted(times[name][1:])
+                    value, quantity, wsum = table[name][1](fields, rows)
                     line = {"engine": "zelq", "query": name, "threads": threads, "ms_best": round(warm[0], 3),
                             "ms_median": round(warm[len(warm) // 2], 3), "rows": len(rows),
                             "sum": round(value + quantity, 2), "sum_value": value, "sum_quantity": quantity,

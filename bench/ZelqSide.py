@@ -147,6 +147,8 @@ class Server:
         self.process.terminate()
         self.process.wait()
         self.console.close()
+        # The temporary folder goes (with its database, unless ZELQ_DB kept that elsewhere).
+        shutil.rmtree(self.folder, ignore_errors=True)
 
 
 # ---- loading ----
@@ -335,12 +337,18 @@ def main():
                     f.write(json.dumps(line) + "\n")
                     print(json.dumps(line), file=sys.stderr)
                     best[(name, threads)] = warm[0]
+                if "b" in times and "b_visual" in times:
+                    # Run by run the two were timed one after the other: the median of those
+                    # differences is steadier than the difference of the bests on a busy machine.
+                    diffs = sorted(v - p for p, v in zip(times["b"][1:], times["b_visual"][1:]))
+                    best[("diff", threads)] = diffs[len(diffs) // 2]
         # The formula graph's cost: (b) with and without it, measured in this same run.
         for threads in (1, threads_all):
             if ("b", threads) in best and ("b_visual", threads) in best:
                 plain, graph = best[("b", threads)], best[("b_visual", threads)]
-                print("b_visual vs b at %d thread(s): %.3f ms vs %.3f ms, the graph adds %.3f ms (target <= 5 ms)" %
-                      (threads, graph, plain, graph - plain), file=sys.stderr)
+                print("b_visual vs b at %d thread(s): best %.3f ms vs %.3f ms, the graph adds %.3f ms; median of the "
+                      "run-by-run differences %.3f ms (target <= 5 ms)" %
+                      (threads, graph, plain, graph - plain, best[("diff", threads)]), file=sys.stderr)
     finally:
         server.stop()
 

@@ -176,7 +176,7 @@ bool TStorageItemsFilter::CheckDateTime(const TDimension* iDimension) {
          check(iDimension->IsTimeMain(), FTimeDimension, "More than one time dimension.");
 }
 
-bool TStorageItemsFilter::Place(const TItem* iItem) {
+bool TStorageItemsFilter::Place(const TItem* iItem, std::int32_t iDateOffset) {
   TDimension* dimension = iItem->Dimension();
   const std::int32_t level = FindLevel(dimension);
   if (level < 0) {
@@ -185,17 +185,24 @@ bool TStorageItemsFilter::Place(const TItem* iItem) {
     return false;
   }
   if (!CheckDateTime(dimension)) return false;
+  // An offset that leaves the calendar keeps the item (the calendar's own rule).
+  if (iDateOffset != 0 && dimension->IsDateMain())
+    iItem = FDimensionList.OffsetItem(const_cast<TItem*>(iItem), iDateOffset);
   FList[static_cast<std::size_t>(level)]->AddItem(iItem);
   return true;
 }
 
-bool TStorageItemsFilter::AddItems(const core::TIdentifierArray& iItems) {
+bool TStorageItemsFilter::AddItems(const core::TIdentifierArray& iItems, std::int32_t iDateOffset) {
   for (const core::TIdentifier* i : iItems)
-    if (!Place(static_cast<const TItem*>(i))) return false;
+    if (!Place(static_cast<const TItem*>(i), iDateOffset)) return false;
   return true;
 }
 
-bool TStorageItemsFilter::AddItem(std::string_view iText) {
+bool TStorageItemsFilter::AddItem(const TItem* iItem, std::int32_t iDateOffset) {
+  return iItem && Place(iItem, iDateOffset);
+}
+
+bool TStorageItemsFilter::AddItem(std::string_view iText, std::int32_t iDateOffset) {
   core::TParseArray paths;
   core::ParseDotCommaList(iText, paths);
   core::TIdentifierArray items;
@@ -210,7 +217,7 @@ bool TStorageItemsFilter::AddItem(std::string_view iText) {
       return false;
     }
   }
-  return AddItems(items);
+  return AddItems(items, iDateOffset);
 }
 
 bool TStorageItemsFilter::AddRange(std::string_view iText) {

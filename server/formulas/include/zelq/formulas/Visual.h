@@ -53,6 +53,12 @@ class TFileReader;
 class TFileWriter;
 class TRecordWriter;
 }  // namespace zelq::core
+namespace zelq::dimensions {
+class TItem;
+}
+namespace zelq::tables {
+struct TTreeAxisValue;
+}
 
 namespace zelq::formulas {
 
@@ -110,6 +116,12 @@ public:
   }
   // Whether ShowVisual shows this visual (only visuals of a table are shown).
   virtual bool IsTableStorage() const { return true; }
+  // The item of the record or row being computed at dimension position iLevel whose
+  // number is iItem (null when there is none).
+  virtual const dimensions::TItem* RowItem(std::int32_t iLevel, std::int32_t iItem) const {
+    (void)iLevel, (void)iItem;
+    return nullptr;
+  }
 };
 
 // An input slot: the id of the feeding item of the same group (empty: unconnected), and
@@ -355,6 +367,10 @@ public:
   std::string& StringRef(std::int32_t iIndex) {
     return FStringColumns ? FStringColumns[iIndex][static_cast<std::size_t>(FOffset)] : FStrings[iIndex];
   }
+  // The axis row of a tree output being computed (vsTreeSelect; null elsewhere): its sum
+  // or tree item, level and Empty flag, which a tree-sum group's non-zero result clears.
+  tables::TTreeAxisValue* TreeRow() const { return FTreeRow; }
+  void SetTreeRow(tables::TTreeAxisValue* iRow) { FTreeRow = iRow; }
   // Null outside 0 to 19; a store outside is ignored.
   const TVisualValue& GetVariables(std::int32_t iIndex) const;
   void SetVariables(std::int32_t iIndex, const TVisualValue& iValue);
@@ -392,6 +408,7 @@ private:
   double* FDoubles = nullptr;
   std::string* FStrings = nullptr;
   bool FNew = false;
+  tables::TTreeAxisValue* FTreeRow = nullptr;
   TVisualValue FVariables[VisualVariablesCount];
 };
 

@@ -1,6 +1,7 @@
 // The kinds that read the record or output row being computed (Field, Value, New), the
 // running and total values of a consolidating query (FieldMax, FieldMin, FieldSum,
 // CumulatedSum, CumulatedIndex, Records) and the query's filter (Filter, InDateFilter).
+#include "VisualTreeRow.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/ValueFile.h"
 #include "zelq/formulas/VisualKinds.h"
@@ -66,6 +67,11 @@ public:
       case vkDouble: oResult.SetDouble(visual.GetDouble(FField.Index)); break;
       case vkString: oResult.SetString(visual.GetString(FField.Index)); break;
       case vkDimension:
+        // A tree row stands for a sum or an item of the tree dimension, not a record's items.
+        if (visual.Source() == vsTreeSelect) {
+          oResult.SetString(TreeRowText(visual, FField.Format));
+          break;
+        }
         oResult.SetString(visual.Reference()
                               ? visual.Reference()->ItemText(FField.Index, visual.Items()[FField.Index], FField.Format)
                               : std::string());

@@ -177,7 +177,7 @@ bool TStorageItemsFilter::CheckDateTime(const TDimension* iDimension) {
          check(iDimension->IsTimeMain(), FTimeDimension, "More than one time dimension.");
 }
 
-bool TStorageItemsFilter::Place(const TItem* iItem, bool iFromFilter) {
+bool TStorageItemsFilter::Place(const TItem* iItem, bool iFromFilter, std::int32_t iDateOffset) {
   TDimension* dimension = iItem->Dimension();
   const std::int32_t level = FindLevel(dimension);
   if (level < 0) {
@@ -186,6 +186,9 @@ bool TStorageItemsFilter::Place(const TItem* iItem, bool iFromFilter) {
     return false;
   }
   if (!CheckDateTime(dimension)) return false;
+  // An offset that leaves the calendar keeps the item (the calendar's own rule).
+  if (iDateOffset != 0 && dimension->IsDateMain())
+    iItem = FDimensionList.OffsetItem(const_cast<TItem*>(iItem), iDateOffset);
   FList[static_cast<std::size_t>(level)]->AddItem(iItem);
   if (iFromFilter && dimension->IsDateMain() &&
       std::none_of(FFilterDates.begin(), FFilterDates.end(),
@@ -194,15 +197,21 @@ bool TStorageItemsFilter::Place(const TItem* iItem, bool iFromFilter) {
   return true;
 }
 
-bool TStorageItemsFilter::PlaceAll(const core::TIdentifierArray& iItems, bool iFromFilter) {
+bool TStorageItemsFilter::PlaceAll(const core::TIdentifierArray& iItems, bool iFromFilter, std::int32_t iDateOffset) {
   for (const core::TIdentifier* i : iItems)
-    if (!Place(static_cast<const TItem*>(i), iFromFilter)) return false;
+    if (!Place(static_cast<const TItem*>(i), iFromFilter, iDateOffset)) return false;
   return true;
 }
 
-bool TStorageItemsFilter::AddItems(const core::TIdentifierArray& iItems) { return PlaceAll(iItems, false); }
+bool TStorageItemsFilter::AddItems(const core::TIdentifierArray& iItems, std::int32_t iDateOffset) {
+  return PlaceAll(iItems, false, iDateOffset);
+}
 
-bool TStorageItemsFilter::AddItem(std::string_view iText) {
+bool TStorageItemsFilter::AddItem(const TItem* iItem, std::int32_t iDateOffset) {
+  return iItem && Place(iItem, false, iDateOffset);
+}
+
+bool TStorageItemsFilter::AddItem(std::string_view iText, std::int32_t iDateOffset) {
   core::TParseArray paths;
   core::ParseDotCommaList(iText, paths);
   core::TIdentifierArray items;
@@ -217,7 +226,7 @@ bool TStorageItemsFilter::AddItem(std::string_view iText) {
       return false;
     }
   }
-  return PlaceAll(items, FFromFilter);
+  return PlaceAll(items, FFromFilter, iDateOffset);
 }
 
 bool TStorageItemsFilter::AddRange(std::string_view iText) {

@@ -53,6 +53,12 @@ class TFileReader;
 class TFileWriter;
 class TRecordWriter;
 }  // namespace zelq::core
+namespace zelq::dimensions {
+class TItem;
+}
+namespace zelq::tables {
+struct TTreeAxisValue;
+}
 
 namespace zelq::tables {
 struct TRowTotals;
@@ -119,6 +125,12 @@ public:
   }
   // Whether ShowVisual shows this visual (only visuals of a table are shown).
   virtual bool IsTableStorage() const { return true; }
+  // The item of the record or row being computed at dimension position iLevel whose
+  // number is iItem (null when there is none).
+  virtual const dimensions::TItem* RowItem(std::int32_t iLevel, std::int32_t iItem) const {
+    (void)iLevel, (void)iItem;
+    return nullptr;
+  }
 };
 
 // An input slot: the id of the feeding item of the same group (empty: unconnected), and
@@ -370,6 +382,10 @@ public:
   // The calendar items that the query's own filter lines named, any case.
   void AddFilterDates(const std::vector<std::string>& iNames);
   bool InFilterDates(std::string_view iName) const;
+  // The axis row of a tree output being computed (vsTreeSelect; null elsewhere): its sum
+  // or tree item, level and Empty flag, which a tree-sum group's non-zero result clears.
+  tables::TTreeAxisValue* TreeRow() const { return FTreeRow; }
+  void SetTreeRow(tables::TTreeAxisValue* iRow) { FTreeRow = iRow; }
   // Null outside 0 to 19; a store outside is ignored.
   const TVisualValue& GetVariables(std::int32_t iIndex) const;
   void SetVariables(std::int32_t iIndex, const TVisualValue& iValue);
@@ -407,6 +423,7 @@ private:
   double* FDoubles = nullptr;
   std::string* FStrings = nullptr;
   bool FNew = false;
+  tables::TTreeAxisValue* FTreeRow = nullptr;
   TVisualValue FVariables[VisualVariablesCount];
   const TVisualTotals* FTotals = nullptr;
   std::vector<std::string> FFilterDates;  // upper case, sorted, unique

@@ -108,12 +108,15 @@ public:
   std::int32_t Count() const { return static_cast<std::int32_t>(FList.size()); }
   const TFilterList& List(std::int32_t iLevel) const { return *FList[static_cast<std::size_t>(iLevel)]; }
 
-  // The parameter values; false after writing the error.
-  bool AddItem(std::string_view iText);
+  // The parameter values; false after writing the error. A date offset moves every item
+  // of a main calendar dimension that many of its periods (a month item of -1 becomes the
+  // month before); the query parameters pass none.
+  bool AddItem(std::string_view iText, std::int32_t iDateOffset = 0);
+  bool AddItem(const dimensions::TItem* iItem, std::int32_t iDateOffset = 0);
   bool AddRange(std::string_view iText);
   bool AddTree(std::string_view iText);
   bool AddAttribute(std::string_view iText);
-  bool AddItems(const core::TIdentifierArray& iItems);
+  bool AddItems(const core::TIdentifierArray& iItems, std::int32_t iDateOffset = 0);
   // Reads FILTER, FILTERRANGE, FILTERTREE, FILTERATTRIBUTE and SUBTABLE lines (the last
   // against iSubtables' names); false after the first failing line.
   bool ReadLine(const std::string& iName, const std::string& iValue);
@@ -126,8 +129,8 @@ public:
   std::int32_t FindLevel(const dimensions::TDimension* iDimension) const;
 
 private:
-  bool Place(const dimensions::TItem* iItem, bool iFromFilter);
-  bool PlaceAll(const core::TIdentifierArray& iItems, bool iFromFilter);
+  bool Place(const dimensions::TItem* iItem, bool iFromFilter, std::int32_t iDateOffset = 0);
+  bool PlaceAll(const core::TIdentifierArray& iItems, bool iFromFilter, std::int32_t iDateOffset = 0);
   bool CheckDateTime(const dimensions::TDimension* iDimension);
 
   core::TCommand& FCommand;

@@ -6,6 +6,7 @@
 #include "zelq/core/ValueFile.h"
 #include "zelq/formulas/VisualKinds.h"
 #include "zelq/tables/Consolidation.h"
+#include "zelq/tables/StorageFile.h"
 
 namespace zelq::formulas {
 
@@ -148,7 +149,11 @@ public:
 };
 
 // A text of the editors: of its four ITEMINPUT lines the 4th is the text, the others are
-// taken and mean nothing. The text is not kept in files.
+// taken and mean nothing.
+// The storage file version whose graphs keep the text of a Filter item.
+constexpr std::int32_t kFilterTextVersion = 13;
+static_assert(kFilterTextVersion <= tables::StorageFileNewestVersion);
+
 class TVisualItemFilter : public TVisualItem {
 public:
   std::string_view GetName() const override { return "Filter"; }
@@ -161,6 +166,18 @@ public:
   void Run(TVisualInputs& iInputs, TVisualValue& oResult) override {
     (void)iInputs;
     oResult.SetString(FFilter);
+  }
+  // Older files kept no text for Filter, so a table's graph answered the empty text after a
+  // restart. A graph whose Filter holds a text asks for the version that keeps it; other
+  // graphs keep the form older servers read.
+  std::int32_t FileVersion() const override {
+    return FFilter.empty() ? TVisualItem::FileVersion() : kFilterTextVersion;
+  }
+  void SaveFile(core::TFileWriter& iWriter) const override {
+    if (Visual() ? Visual()->FileVersion() >= kFilterTextVersion : !FFilter.empty()) iWriter.WriteString(FFilter);
+  }
+  void LoadFile(core::TFileReader& iReader, std::int32_t iVersion) override {
+    FFilter = iVersion >= kFilterTextVersion ? iReader.ReadString() : std::string();
   }
 
 private:

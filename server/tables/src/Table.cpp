@@ -722,7 +722,10 @@ void TTable::SetRecords(TCommand& iCommand) {
     // Who may see which items, asked once per level and not once per record.
     std::vector<dimensions::TUserRecords> visibility;
     visibility.reserve(slots.Dimensions.size());
-    for (const TDimension* d : slots.Dimensions) visibility.push_back(d->Items().Visibility(iCommand.User().get()));
+    // A dimension the table lost has no place any record could fill (the record is missing
+    // it before any permission is asked).
+    for (const TDimension* d : slots.Dimensions)
+      visibility.push_back(d ? d->Items().Visibility(iCommand.User().get()) : dimensions::TUserRecords{});
     // Whether a link owns a double field: the same for every record of the request.
     std::vector<signed char> linkFree(static_cast<std::size_t>(FStorage.DoublesCount()), 0);
     // Without links and formula graph the storing sequence is the store's alone: the

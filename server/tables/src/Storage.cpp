@@ -196,9 +196,15 @@ std::int32_t TStorage::FindChunk(const std::int32_t* iKey) const {
   if (last < chunks && CompareKeys(FFirstKeys.data() + last * width, iKey, width) <= 0 &&
       (last + 1 == chunks || CompareKeys(iKey, FFirstKeys.data() + (last + 1) * width, width) < 0))
     return last;
-  // The last chunk whose first key is not greater than the key.
+  // The last chunk whose first key is not greater than the key. The chunks still in question
+  // in the last steps are fetched meanwhile: the search then no longer waits for its chunk.
   std::int32_t low = 0, high = chunks - 1, result = 0;
+  bool fetched = false;
   while (low <= high) {
+    if (!fetched && high - low < 8) {
+      for (std::int32_t c = std::max(low - 1, 0); c <= high; ++c) __builtin_prefetch(FChunks[c].get());
+      fetched = true;
+    }
     const std::int32_t middle = (low + high) / 2;
     if (CompareKeys(FFirstKeys.data() + middle * width, iKey, width) <= 0) {
       result = middle;

@@ -538,45 +538,48 @@ std::string_view TrimView(std::string_view iText) {
   return iText;
 }
 
-// Calls iPiece with every piece of iText between separators outside brackets.
-template <typename F>
-void EachOutsideBrackets(std::string_view iText, char iSeparator, F&& iPiece) {
-  bool inside = false;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < iText.size(); ++i) {
-    if (iText[i] == '[' || iText[i] == ']')
-      inside = iText[i] == '[';
-    else if (!inside && iText[i] == iSeparator) {
-      iPiece(iText.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  iPiece(iText.substr(start));
-}
-
 // The parts of a RECORD value as ParseDotCommaList makes them (commas, then dots, split
 // outside brackets; a segment of nothing but blanks, dots and brackets dropped; each part
 // trimmed and freed of one enclosing pair of brackets), as views into the line: a batch of
-// records allocates nothing per part. oParts holds every part, oCounts each segment's size.
+// records allocates nothing per part. One pass: a segment starts outside brackets, so the
+// dots of a segment see the brackets as the commas of the line do. oParts holds every
+// part, oCounts each segment's size.
 void SplitRecordParts(std::string_view iText, std::vector<std::string_view>& oParts,
                       std::vector<std::int32_t>& oCounts) {
   oParts.clear();
   oCounts.clear();
   if (iText.empty()) return;
-  EachOutsideBrackets(iText, ',', [&](std::string_view iSegment) {
-    const bool meaningful = std::any_of(iSegment.begin(), iSegment.end(), [](char c) {
-      return !(static_cast<unsigned char>(c) <= 32 || c == '.' || c == '[' || c == ']');
-    });
-    if (!meaningful) return;
-    const std::size_t before = oParts.size();
-    EachOutsideBrackets(iSegment, '.', [&](std::string_view iPart) {
-      iPart = TrimView(iPart);
-      if (iPart.size() >= 2 && iPart.front() == '[' && iPart.back() == ']')
-        iPart = TrimView(iPart.substr(1, iPart.size() - 2));
-      oParts.push_back(iPart);
-    });
-    oCounts.push_back(static_cast<std::int32_t>(oParts.size() - before));
-  });
+  bool inside = false, meaningful = false;
+  std::size_t partStart = 0, segmentParts = 0;
+  auto closePart = [&](std::size_t iEnd) {
+    std::string_view part = TrimView(iText.substr(partStart, iEnd - partStart));
+    if (part.size() >= 2 && part.front() == '[' && part.back() == ']') part = TrimView(part.substr(1, part.size() - 2));
+    oParts.push_back(part);
+    partStart = iEnd + 1;
+  };
+  auto closeSegment = [&] {
+    if (meaningful)
+      oCounts.push_back(static_cast<std::int32_t>(oParts.size() - segmentParts));
+    else
+      oParts.resize(segmentParts);
+    segmentParts = oParts.size();
+    meaningful = false;
+  };
+  for (std::size_t i = 0; i < iText.size(); ++i) {
+    const char c = iText[i];
+    if (c == '[' || c == ']') {
+      inside = c == '[';
+    } else if (!inside && c == ',') {
+      closePart(i);
+      closeSegment();
+    } else if (!inside && c == '.') {
+      closePart(i);
+    } else if (!(static_cast<unsigned char>(c) <= 32 || c == '.')) {
+      meaningful = true;
+    }
+  }
+  closePart(iText.size());
+  closeSegment();
 }
 
 // One field.value pair of VALUE (SET RECORD) or of a RECORD part (SET RECORDS, with the
@@ -689,9 +692,53 @@ void TTable::SetRecords(TCommand& iCommand) {
     std::vector<std::int32_t> key;
     std::vector<std::string_view> parts;
     std::vector<std::int32_t> counts;
-    // The dimension named at each place of the previous line: lines of a batch name their
-    // dimensions alike, so a text compare replaces most of the name lookups.
-    std::vector<std::pair<std::string_view, TDimension*>> named;
+    // What each place of the previous line named: lines of a batch name their dimensions
+    // and fields alike, so a text compare replaces most of the name lookups.
+    // The items met at a place, by their text: a dimension of few items (versions,
+    // months) is asked for each of them once, not once a record.
+    struct TNamedDimension {
+      std::string_view Text;
+      TDimension* Dimension = nullptr;
+      std::int32_t Level = -1;
+      std::vector<std::pair<std::string_view, TItem*>> Recent;
+      TItem* FindItem(std::string_view iText) {
+        std::uint32_t hash = 2166136261u;
+        for (char c : iText) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        auto& [text, item] = Recent[hash & 255u];
+        if (item && text == iText) return item;
+        TItem* found = Dimension->Items().FindItem(iText);
+        if (found) {
+          text = iText;
+          item = found;
+        }
+        return found;
+      }
+    };
+    struct TNamedField {
+      std::string_view Text;
+      bool Known = false;
+      std::int32_t Double = -1;
+      std::int32_t String = -1;
+    };
+    std::vector<TNamedDimension> named;
+    std::vector<TNamedField> fieldNames;
+    // Who may see which items, asked once per level and not once per record.
+    std::vector<dimensions::TUserRecords> visibility;
+    visibility.reserve(slots.Dimensions.size());
+    // A dimension the table lost has no place any record could fill (the record is missing
+    // it before any permission is asked).
+    for (const TDimension* d : slots.Dimensions)
+      visibility.push_back(d ? d->Items().Visibility(iCommand.User().get()) : dimensions::TUserRecords{});
+    // Whether a link owns a double field: the same for every record of the request.
+    std::vector<signed char> linkFree(static_cast<std::size_t>(FStorage.DoublesCount()), 0);
+    // Without links and formula graph the storing sequence is the store's alone: the
+    // records are collected and stored at once, in key order (what is stored before an
+    // error stays, as it would one by one).
+    const bool batch = !FStorage.HasHooks() && !FStorage.Visual();
+    TStorageBatch pending;
+    auto flush = [&] {
+      if (batch && pending.Count() > 0) created += FStorage.SetRecords(pending, add);
+    };
     for (std::size_t i = 1; i < input.Count(); ++i) {
       // The check has upper-cased and trimmed every name.
       const std::string_view line = input[i];
@@ -702,36 +749,60 @@ void TTable::SetRecords(TCommand& iCommand) {
       doubles.clear();
       strings.clear();
       if (named.size() < counts.size()) named.resize(counts.size());
+      if (fieldNames.size() < counts.size()) fieldNames.resize(counts.size());
       for (std::size_t p = 0; p < counts.size(); ++p) {
         if (counts[p] != 3) {
+          flush();
           iCommand.Output().Error("Invalid record.");
           iCommand.Output().Value("Record", n);
           return;
         }
         const std::string_view kind = parts[3 * p], name = parts[3 * p + 1], value = parts[3 * p + 2];
         if (core::SameText(kind, "ITEM") || core::SameText(kind, "I")) {
-          auto& [text, cached] = named[p];
-          TDimension* d = cached && text == name ? cached : list.FindDimension(name);
-          text = name;
-          cached = d;
+          TNamedDimension& cached = named[p];
+          if (!cached.Dimension || cached.Text != name) {
+            cached.Text = name;
+            cached.Dimension = list.FindDimension(name);
+            cached.Level = cached.Dimension ? slots.Level(cached.Dimension) : -1;
+            cached.Recent.assign(256, {});
+          }
+          TDimension* d = cached.Dimension;
           if (!d) {
+            flush();
             Fail(iCommand, "Not found.", "Dimension", name);
             return;
           }
-          TItem* item = d->Items().FindItem(value);
+          TItem* item = cached.FindItem(value);
           if (!item) {
+            flush();
             Fail(iCommand, "Not found.", "Item", value);
             return;
           }
-          const std::int32_t level = slots.Level(d);
-          if (level < 0) {
+          if (cached.Level < 0) {
+            flush();
             Fail(iCommand, "Dimension not in table.", "Dimension", d->Name());
             return;
           }
-          slots.Items[static_cast<std::size_t>(level)] = item;
+          slots.Items[static_cast<std::size_t>(cached.Level)] = item;
         } else if (core::SameText(kind, "VALUE") || core::SameText(kind, "V")) {
-          if (!AddValue(iCommand, FStorage, name, value, doubles, strings, n)) return;
+          TNamedField& field = fieldNames[p];
+          if (!field.Known || field.Text != name) {
+            field.Text = name;
+            field.Known = true;
+            field.Double = FStorage.FindDouble(name);
+            field.String = field.Double >= 0 ? -1 : FStorage.FindString(name);
+          }
+          double number = 0.0;
+          if (field.Double >= 0 && core::TryTextToFloat(value, number)) {
+            doubles.push_back({field.Double, number});
+          } else if (field.String >= 0) {
+            strings.push_back({field.String, std::string(value)});
+          } else if (!AddValue(iCommand, FStorage, name, value, doubles, strings, n)) {
+            flush();
+            return;
+          }
         } else {
+          flush();
           iCommand.Output().Error("Invalid kind.");
           iCommand.Output().Value("Kind", kind);
           iCommand.Output().Value("Record", n);
@@ -741,21 +812,39 @@ void TTable::SetRecords(TCommand& iCommand) {
       for (TItem* item : fixed) {
         const std::int32_t level = slots.Level(item->Dimension());
         if (level < 0) {
+          flush();
           Fail(iCommand, "Dimension not in table.", "Dimension", item->Dimension()->Name());
           return;
         }
         slots.Items[static_cast<std::size_t>(level)] = item;
       }
       if (slots.Missing() >= 0) {
+        flush();
         iCommand.Output().Error("Dimension is missing.");
         iCommand.Output().Value("Record", n);
         return;
       }
-      if (!slots.CheckPermissions(iCommand)) return;
-      if (!CheckDestinationLinks(iCommand, doubles)) return;
+      for (std::size_t level = 0; level < slots.Items.size(); ++level)
+        if (!visibility[level].Sees(slots.Items[level])) {
+          flush();
+          Fail(iCommand, "No permission.", "Item", slots.Items[level]->Name());
+          return;
+        }
+      for (const TStorageDouble& d : doubles) {
+        signed char& free = linkFree[static_cast<std::size_t>(d.Index)];
+        if (free == 0) free = CheckDestinationLinks(iCommand, std::span<const TStorageDouble>(&d, 1)) ? 1 : -1;
+        if (free < 0) {
+          flush();
+          return;
+        }
+      }
       slots.Key(key);
-      if (FStorage.SetTableRecord(key, doubles, strings, add)) ++created;
+      if (batch)
+        pending.Add(key, doubles, strings);
+      else if (FStorage.SetTableRecord(key, doubles, strings, add))
+        ++created;
     }
+    flush();
     iCommand.Statistic().Value("Records", n);
     iCommand.Statistic().Value("New", created);
     iCommand.Output().OK();

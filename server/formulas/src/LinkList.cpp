@@ -388,6 +388,14 @@ bool TLinkList::LoadFile(TCommand& iCommand) {
       iCommand.Output().Value("Message", "The link does not fit its tables.");
       return false;
     }
+    // A hand-edited file may close a circle that CREATE LINK refuses: a stored record would
+    // travel round it for ever.
+    if (link->Source() == link->Destination() || Reaches(*link->Destination(), *link->Source())) {
+      iCommand.Output().Error("Reading file.");
+      iCommand.Output().Value("File", file);
+      iCommand.Output().Value("Message", "Link is recursion.");
+      return false;
+    }
     TLink* added = Add(std::move(link));
     if (!added) {
       iCommand.Output().Error("Reading file.");

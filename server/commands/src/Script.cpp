@@ -11,6 +11,7 @@
 #include "zelq/core/ServerContext.h"
 #include "zelq/core/TextHelpers.h"
 #include "zelq/core/UnexpectedErrors.h"
+#include "zelq/runtime/PermissionCommands.h"
 #include "zelq/runtime/Role.h"
 #include "zelq/runtime/User.h"
 
@@ -422,17 +423,14 @@ void TScriptList::ShowScripts(TCommand& iCommand) {
 
 void TScriptList::ShowPermissions(TCommand& iCommand, bool iUsers) {
   Guard(iCommand, iUsers ? ueShowScriptUserPermissions : ueShowScriptRolePermissions, [&] {
-    TIdentifierListBase* members = iUsers ? static_cast<TIdentifierListBase*>(runtime::UserListOf(Database()))
-                                          : static_cast<TIdentifierListBase*>(runtime::RoleListOf(Database()));
+    TIdentifierListBase* members = runtime::MemberListOf(Database(), iUsers);
     TIdentifierArray named;
     if (!members || !members->ParseIdentifiers(iCommand, false, named)) return;
     auto records = iUsers ? iCommand.Records(kUserSchema) : iCommand.Records(kRoleSchema);
     for (TIdentifier* member : named) {
       for (TScript* script : *this) {
-        const std::string permission =
-            iUsers ? script->UserPermissions().PermissionRunName(static_cast<const TUser*>(member))
-                   : script->RolePermissions().PermissionRunName(static_cast<const TRole*>(member));
-        AddScriptRecord(records, member->Name(), *script, permission);
+        AddScriptRecord(records, member->Name(), *script,
+                        runtime::MemberPermissionName(*script, *member, iUsers, runtime::plRun));
       }
     }
     records.Finish();
@@ -445,31 +443,9 @@ void TScriptList::ShowScriptUserPermissions(TCommand& iCommand) { ShowPermission
 
 void TScriptList::SetPermission(TCommand& iCommand, bool iUsers) {
   Guard(iCommand, iUsers ? ueSetScriptUserPermission : ueSetScriptRolePermission, [&] {
-    const std::string text = iCommand.Value("PERMISSION");
-    if (Trim(text).empty()) {
-      iCommand.Output().Error("Permission is empty.");
-      return;
-    }
-    const runtime::TPermission permission = runtime::TextToRunPermission(text);
-    if (permission != runtime::pmNone && permission != runtime::pmRun) {
-      iCommand.Output().Error("Invalid permission.");
-      iCommand.Output().Value("Permission", text);
-      return;
-    }
-    TIdentifierArray scripts, members;
-    if (!ParseIdentifiers(iCommand, false, scripts)) return;
-    TIdentifierListBase* list = iUsers ? static_cast<TIdentifierListBase*>(runtime::UserListOf(Database()))
-                                       : static_cast<TIdentifierListBase*>(runtime::RoleListOf(Database()));
-    if (!list || !list->ParseIdentifiers(iCommand, true, members)) return;
-    for (TIdentifier* s : scripts) {
-      auto* script = static_cast<TScript*>(s);
-      if (iUsers)
-        script->UserPermissions().SetPermission(members, permission);
-      else
-        script->RolePermissions().SetPermission(members, permission);
-    }
-    iCommand.Statistic().Value("Records", static_cast<std::int32_t>(scripts.size()));
-    iCommand.Output().OK();
+    runtime::TPermission permission = runtime::pmNone;
+    if (!runtime::ReadPermissionValue(iCommand, runtime::plRun, permission)) return;
+    runtime::SetObjectPermissions<TScript>(iCommand, *this, Database(), iUsers, permission);
   });
 }
 
@@ -544,24 +520,13 @@ bool TScriptList::SaveFile(TCommand& iCommand, TDatabaseSave& iSave) {
 }
 
 void TScriptList::CopyUser(const TIdentifier& iUser, const TIdentifier& iCopy) {
-  for (TScript* script : *this)
-    script->UserPermissions().CopyUser(static_cast<const TUser*>(&iUser),
-                                       const_cast<TUser*>(static_cast<const TUser*>(&iCopy)));
+  runtime::CopyUserPermissions(*this, iUser, iCopy);
 }
-
 void TScriptList::CopyRole(const TIdentifier& iRole, const TIdentifier& iCopy) {
-  for (TScript* script : *this)
-    script->RolePermissions().CopyRole(static_cast<const TRole*>(&iRole),
-                                       const_cast<TRole*>(static_cast<const TRole*>(&iCopy)));
+  runtime::CopyRolePermissions(*this, iRole, iCopy);
 }
-
-void TScriptList::DeleteUser(const TIdentifierArray& iUsers) {
-  for (TScript* script : *this) script->UserPermissions().DeleteUser(iUsers);
-}
-
-void TScriptList::DeleteRole(const TIdentifierArray& iRoles) {
-  for (TScript* script : *this) script->RolePermissions().DeleteRole(iRoles);
-}
+void TScriptList::DeleteUser(const TIdentifierArray& iUsers) { runtime::DeleteUserPermissions(*this, iUsers); }
+void TScriptList::DeleteRole(const TIdentifierArray& iRoles) { runtime::DeleteRolePermissions(*this, iRoles); }
 
 void TScriptList::DatabaseTree(std::vector<TDatabaseTreeRecord>& ioRecords) const {
   ioRecords.push_back({1, "HeaderScripts", -1, "Scripts", false});

@@ -247,6 +247,16 @@ bool TIdentifierListBase::ParseCreate(TCommand& iCommand, std::string& oName, TC
   return ParseLines(iCommand, oCaptions, oCaptionTexts, oAttributes, oStandardAttributes);
 }
 
+TIdentifier* TIdentifierListBase::EditNamed(TCommand& iCommand) {
+  std::string name;
+  TCaptionArray captions;
+  TIdentifier* found = nullptr;
+  if (!ParseEdit(iCommand, name, captions, found)) return nullptr;
+  found->SetName(std::move(name));
+  found->SetCaptions(captions);
+  return found;
+}
+
 bool TIdentifierListBase::ParseEdit(TCommand& iCommand, std::string& oName, TIdentifier*& oIdentifier) {
   TCaptionArray captions;
   return ParseEdit(iCommand, oName, captions, oIdentifier);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "DelimitedImport.h"
 #include "DimensionCommon.h"
 #include "MemberListFile.h"
 #include "zelq/base/Files.h"
@@ -16,18 +17,6 @@
 namespace zelq::dimensions {
 
 using namespace zelq::core;
-
-namespace {
-
-// A file as the answers name it: relative to the Files folder, with "\\" as the clients
-// write it; the server's own folders are not shown.
-std::string Shown(TCommand& iCommand, const std::string& iPath) {
-  const std::string folder = BackslashToSlash(FilesFolder(iCommand)) + "/";
-  const std::string path = BackslashToSlash(iPath);
-  return SlashToBackslash(path.compare(0, folder.size(), folder) == 0 ? path.substr(folder.size()) : path);
-}
-
-}  // namespace
 
 // ---- export ----
 
@@ -71,7 +60,7 @@ void TDimensionExport::ExportFile(TCommand& iCommand, const std::string& iPath) 
   const std::string text = ExportText();
   std::string message;
   if (!base::TryWriteFileAtomic(iPath, text, message)) {
-    iCommand.UnexpectedError("Cannot create file " + Shown(iCommand, iPath) + ". " + message, 1047);
+    iCommand.UnexpectedError("Cannot create file " + ShownFile(iCommand, iPath) + ". " + message, 1047);
     return;
   }
   iCommand.Statistic().Value("Records", FRecords);
@@ -103,7 +92,7 @@ void TDimensionImport::Init() {
 }
 
 bool TDimensionImport::LineError(TCommand& iCommand, const std::string& iPath, const std::string& iLine) {
-  iCommand.Output().Value("File", Shown(iCommand, iPath));
+  iCommand.Output().Value("File", ShownFile(iCommand, iPath));
   iCommand.Output().Value("Line", FLineCount);
   iCommand.Output().Add("");
   iCommand.Output().Add(ErrorLineText(iLine));
@@ -112,17 +101,7 @@ bool TDimensionImport::LineError(TCommand& iCommand, const std::string& iPath, c
 
 bool TDimensionImport::ImportLine(TCommand& iCommand, const std::string& iPath, const std::string& iLine,
                                   TStringArray& ioFields) {
-  if (iLine.empty()) return true;
-  if (!Contains.empty() || !Skip.empty()) {
-    const std::string upper = UpperCase(iLine);
-    if (!Contains.empty() && upper.find(UpperCase(Contains)) == std::string::npos) return true;
-    if (!Skip.empty() && upper.find(UpperCase(Skip)) != std::string::npos) return true;
-  }
-  const std::string separator(1, FieldSeparator);
-  if (Quoted)
-    SplitQuotedText(iLine, ioFields, separator, true, true, false);
-  else
-    SplitText(iLine, ioFields, separator, true, true, false);
+  if (!SplitImportLine(iLine, Contains, Skip, Quoted, FieldSeparator, ioFields)) return true;
   if (static_cast<std::int64_t>(ioFields.size()) < static_cast<std::int64_t>(FMaxColumn) + 1) {
     iCommand.Output().Error("Columns are missing.");
     return LineError(iCommand, iPath, iLine);
@@ -166,7 +145,7 @@ bool TDimensionImport::ImportFile(TCommand& iCommand, const std::string& iPath, 
   std::error_code ec;
   if (!std::filesystem::is_regular_file(iPath, ec)) {
     iCommand.Output().Error("File not found.");
-    iCommand.Output().Value("File", Shown(iCommand, iPath));
+    iCommand.Output().Value("File", ShownFile(iCommand, iPath));
     return false;
   }
   if (Clear && iFirst) FDimension.Clear();
@@ -185,7 +164,7 @@ bool TDimensionImport::ImportFile(TCommand& iCommand, const std::string& iPath, 
   std::string message;
   if (!reader.Open(iPath, Coding, message)) {
     iCommand.Output().Error("Reading file.");
-    iCommand.Output().Value("File", Shown(iCommand, iPath));
+    iCommand.Output().Value("File", ShownFile(iCommand, iPath));
     iCommand.Output().Add(message);
     return false;
   }
@@ -200,7 +179,7 @@ bool TDimensionImport::ImportFile(TCommand& iCommand, const std::string& iPath, 
     }
   } catch (const std::exception&) {
     iCommand.Output().Error("Reading file.");
-    iCommand.Output().Value("File", Shown(iCommand, iPath));
+    iCommand.Output().Value("File", ShownFile(iCommand, iPath));
     return false;
   }
   const std::string shown = std::filesystem::path(iPath).filename().string();

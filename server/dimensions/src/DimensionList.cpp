@@ -13,6 +13,7 @@
 #include "zelq/core/HashList.h"
 #include "zelq/core/ParseHelpers.h"
 #include "zelq/runtime/MainServer.h"
+#include "zelq/runtime/PermissionCommands.h"
 #include "zelq/runtime/Role.h"
 #include "zelq/runtime/RuntimeContext.h"
 
@@ -760,37 +761,13 @@ void TDimensionList::ImportDistribution(TCommand& iCommand) {
 
 // ---- permission commands ----
 
-TIdentifierListBase* TDimensionList::MemberList(bool iUsers) const {
-  return iUsers ? static_cast<TIdentifierListBase*>(runtime::UserListOf(Database()))
-                : static_cast<TIdentifierListBase*>(runtime::RoleListOf(Database()));
-}
+TIdentifierListBase* TDimensionList::MemberList(bool iUsers) const { return runtime::MemberListOf(Database(), iUsers); }
 
 void TDimensionList::SetDimensionPermission(TCommand& iCommand, bool iUsers) {
   try {
-    const std::string text = iCommand.Value("PERMISSION");
-    if (Trim(text).empty()) {
-      iCommand.Output().Error("Permission is empty.");
-      return;
-    }
-    const runtime::TPermission permission = runtime::TextToReadWritePermission(text);
-    if (permission != runtime::pmNone && permission != runtime::pmRead && permission != runtime::pmWrite) {
-      iCommand.Output().Error("Invalid permission.");
-      iCommand.Output().Value("Permission", text);
-      return;
-    }
-    TIdentifierArray dimensions, members;
-    if (!ParseIdentifiers(iCommand, false, dimensions)) return;
-    TIdentifierListBase* list = MemberList(iUsers);
-    if (!list || !list->ParseIdentifiers(iCommand, true, members)) return;
-    for (TIdentifier* d : dimensions) {
-      auto* dimension = static_cast<TDimension*>(d);
-      if (iUsers)
-        dimension->UserPermissions().SetPermission(members, permission);
-      else
-        dimension->RolePermissions().SetPermission(members, permission);
-    }
-    iCommand.Statistic().Value("Records", static_cast<std::int32_t>(dimensions.size()));
-    iCommand.Output().OK();
+    runtime::TPermission permission = runtime::pmNone;
+    if (!runtime::ReadPermissionValue(iCommand, runtime::plReadWrite, permission)) return;
+    runtime::SetObjectPermissions<TDimension>(iCommand, *this, Database(), iUsers, permission);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), iUsers ? 1057 : 1056);
   }
@@ -843,8 +820,7 @@ void TDimensionList::ShowDimensionPermissions(TCommand& iCommand, bool iUsers) {
         const TItemPermission* record = iUsers ? d->Items().UserPermissions().FindPermission(member)
                                                : d->Items().RolePermissions().FindPermission(member);
         records.Add(member->Name(), d->Name(), TCaptionValues{*d}, d->IsFixed(), record ? record->SourceCount() : 0,
-                    iUsers ? d->UserPermissions().PermissionReadWriteName(static_cast<runtime::TUser*>(member))
-                           : d->RolePermissions().PermissionReadWriteName(static_cast<runtime::TRole*>(member)));
+                    runtime::MemberPermissionName(*d, *member, iUsers, runtime::plReadWrite));
       }
     }
     records.Finish();

@@ -47,13 +47,7 @@ TDistribution* TDistributionList::CreateDistribution(TCommand& iCommand, bool iS
 
 void TDistributionList::EditDistribution(TCommand& iCommand) {
   try {
-    std::string name;
-    TCaptionArray captions;
-    TIdentifier* found = nullptr;
-    if (!TIdentifierListBase::ParseEdit(iCommand, name, captions, found)) return;
-    if (name != found->Name()) found->SetName(std::move(name));
-    SetCaptionsOf(*found, captions);
-    static_cast<TDistribution*>(found)->ShowDistribution(iCommand);
+    if (TIdentifier* found = EditNamed(iCommand)) static_cast<TDistribution*>(found)->ShowDistribution(iCommand);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1102);
   }

@@ -44,13 +44,7 @@ TSubtree* TSubtreeList::CreateSubtree(TCommand& iCommand, bool iShow) {
 
 void TSubtreeList::EditSubtree(TCommand& iCommand) {
   try {
-    std::string name;
-    TCaptionArray captions;
-    TIdentifier* found = nullptr;
-    if (!TIdentifierListBase::ParseEdit(iCommand, name, captions, found)) return;
-    if (name != found->Name()) found->SetName(std::move(name));
-    SetCaptionsOf(*found, captions);
-    static_cast<TSubtree*>(found)->ShowSubtree(iCommand);
+    if (TIdentifier* found = EditNamed(iCommand)) static_cast<TSubtree*>(found)->ShowSubtree(iCommand);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1180);
   }

@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 
+#include "DelimitedImport.h"
 #include "MemberListFile.h"
 #include "zelq/base/Files.h"
 #include "zelq/core/Command.h"
@@ -19,97 +20,43 @@ namespace zelq::dimensions {
 
 using namespace zelq::core;
 
-class TTreeImport {
+class TTreeImport : public TDelimitedImport {
 public:
   TTreeImport(TTree& iTree) : FTree(iTree), FBuild(iTree.Dimension()) {}
-  bool Adjust = false;
-  std::int32_t Attribute = -1;
-  std::array<std::int32_t, CaptionCount> Captions{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-  TTextCoding Coding = tcNone;
-  std::string Contains;
-  bool CreateItems = false;
-  char DecimalSeparator = '.';
-  bool EditItems = false;
-  std::int32_t Factor = -1;
-  char FieldSeparator = '\t';
-  std::int32_t Headers = 0;
-  bool IgnoreErrors = false;
   std::int32_t Invisible = -1;
-  std::int32_t Item = -1;
   std::int32_t Kind = -1;
-  std::int32_t MaxRecords = 0;
   std::int32_t Parent = -1;
-  bool Quoted = false;
-  TReplace Replace;
-  std::string Skip;
-  char ThousandSeparator = 0;
   std::string Top = "<Top>";
 
-  void ImportFile(TCommand& iCommand, const std::string& iPath);
-  void ImportList(TCommand& iCommand, const TStringArray& iLines);
+  void File(TCommand& iCommand, const std::string& iPath) {
+    Start();
+    Finish(iCommand, ImportFile(iCommand, iPath));
+  }
+  void Lines(TCommand& iCommand, const TStringArray& iLines) {
+    Start();
+    Finish(iCommand, ImportList(iCommand, iLines));
+  }
 
 private:
-  void Start();
-  bool Line(TCommand& iCommand, const std::string& iLine);
-  bool Fail(TCommand& iCommand, const std::string& iLine);
-  bool ReadCaptions(TCommand& iCommand, TCaptionArray& oCaptions);
+  void Start() {
+    StartLines(std::max({Invisible, Kind, Parent}));
+    FBuild.Top().AssignValues(FTree.Top());
+  }
+  bool Line(TCommand& iCommand, const std::string& iLine) override;
   void Finish(TCommand& iCommand, bool iSucceeded);
 
   TTree& FTree;
   TTree FBuild;
-  std::int32_t FMaxColumn = -1;
-  std::int64_t FLineCount = 0, FRecords = 0;
-  TStringArray FFields;
   std::vector<TItem*> FCreated;
 };
 
-void TTreeImport::Start() {
-  FLineCount = FRecords = 0;
-  FMaxColumn = std::max({Attribute, Factor, Invisible, Item, Kind, Parent});
-  for (std::int32_t c : Captions) FMaxColumn = std::max(FMaxColumn, c);
-  FBuild.Top().AssignValues(FTree.Top());
-}
-
-bool TTreeImport::Fail(TCommand& iCommand, const std::string& iLine) {
-  iCommand.Output().Value("Line", FLineCount);
-  iCommand.Output().Add("");
-  iCommand.Output().Add(ErrorLineText(iLine));
-  return false;
-}
-
-bool TTreeImport::ReadCaptions(TCommand& iCommand, TCaptionArray& oCaptions) {
-  for (int c = 0; c < CaptionCount; ++c) {
-    const std::int32_t column = Captions[static_cast<std::size_t>(c)];
-    if (column < 0) continue;
-    std::string caption = StripBrackets(FFields[static_cast<std::size_t>(column)]);
-    if (Adjust) caption = ReplaceReservedChars(caption);
-    if (IsInvalidNameEx(iCommand, "Caption", caption, false, true)) return false;
-    oCaptions[static_cast<std::size_t>(c)] = std::move(caption);
-  }
-  return true;
-}
-
 bool TTreeImport::Line(TCommand& iCommand, const std::string& iLine) {
-  if (iLine.empty()) return true;
-  if (!Contains.empty() || !Skip.empty()) {
-    const std::string upper = UpperCase(iLine);
-    if (!Contains.empty() && upper.find(UpperCase(Contains)) == std::string::npos) return true;
-    if (!Skip.empty() && upper.find(UpperCase(Skip)) != std::string::npos) return true;
-  }
-  const std::string separator(1, FieldSeparator);
-  if (Quoted)
-    SplitQuotedText(iLine, FFields, separator, true, true, false);
-  else
-    SplitText(iLine, FFields, separator, true, true, false);
-  if (static_cast<std::int64_t>(FFields.size()) <= FMaxColumn) {
-    iCommand.Output().Error("Columns are missing.");
-    return Fail(iCommand, iLine);
-  }
-  auto field = [&](std::int32_t iColumn) -> const std::string& { return FFields[static_cast<std::size_t>(iColumn)]; };
+  bool failed = false;
+  if (!SplitLine(iCommand, iLine, failed)) return !failed;
   std::string kind;
-  if (!ParseTreeKind(iCommand, Kind >= 0 ? StripBrackets(UpperCase(Trim(field(Kind)))) : std::string(), kind))
+  if (!ParseTreeKind(iCommand, Kind >= 0 ? StripBrackets(UpperCase(Trim(Field(Kind)))) : std::string(), kind))
     return false;
-  const std::string parentText = Parent >= 0 ? StripBrackets(field(Parent)) : std::string();
+  const std::string parentText = Parent >= 0 ? StripBrackets(Field(Parent)) : std::string();
   TTreeSum* parent = UpperCase(Trim(parentText)) == UpperCase(Trim(Top)) ? &FBuild.Top() : FBuild.FindSum(parentText);
   if (!parent) {
     iCommand.Output().Error("Invalid parent.");
@@ -117,19 +64,19 @@ bool TTreeImport::Line(TCommand& iCommand, const std::string& iLine) {
     return Fail(iCommand, iLine);
   }
   double factor = 1.0;
-  if (Factor >= 0 && !ReadFactor(field(Factor), DecimalSeparator, ThousandSeparator, factor)) {
+  if (Factor >= 0 && !ReadFactor(Field(Factor), DecimalSeparator, ThousandSeparator, factor)) {
     iCommand.Output().Error("Invalid factor.");
-    iCommand.Output().Value("Factor", field(Factor));
+    iCommand.Output().Value("Factor", Field(Factor));
     return Fail(iCommand, iLine);
   }
   bool invisible = false;
-  if (Invisible >= 0 && !TryTextToBool(field(Invisible).empty() ? "False" : field(Invisible), invisible)) {
+  if (Invisible >= 0 && !TryTextToBool(Field(Invisible).empty() ? "False" : Field(Invisible), invisible)) {
     iCommand.Output().Error("Invalid invisible.");
     // The detail line keeps the name that clients know.
-    iCommand.Output().Value("Invisisble", field(Invisible));
+    iCommand.Output().Value("Invisisble", Field(Invisible));
     return Fail(iCommand, iLine);
   }
-  std::string name = Item >= 0 ? StripBrackets(field(Item)) : std::string();
+  std::string name = Item >= 0 ? StripBrackets(Field(Item)) : std::string();
   if (Adjust) name = ReplaceReservedChars(name);
   if (kind == "SUM") {
     if (IsInvalidName(iCommand, "Sum", name)) return false;
@@ -153,7 +100,7 @@ bool TTreeImport::Line(TCommand& iCommand, const std::string& iLine) {
       TCaptionArray captions;
       if (!ReadCaptions(iCommand, captions)) return false;
       TAttributeArray attributes;
-      if (Attribute >= 0 && !ParseAttributeList(iCommand, field(Attribute), Adjust, attributes))
+      if (Attribute >= 0 && !ParseAttributeList(iCommand, Field(Attribute), Adjust, attributes))
         return Fail(iCommand, iLine);
       if (!item) {
         // The item list hands a new item to every tree that takes new items; this tree is
@@ -198,59 +145,6 @@ void TTreeImport::Finish(TCommand& iCommand, bool iSucceeded) {
   if (TTreeList* trees = FTree.Dimension() ? &FTree.Dimension()->Trees() : nullptr) trees->ChangeTree(FTree);
 }
 
-void TTreeImport::ImportList(TCommand& iCommand, const TStringArray& iLines) {
-  Start();
-  bool ok = true;
-  for (const auto& line : iLines) {
-    ++FLineCount;
-    if (FLineCount <= Headers) continue;
-    if (MaxRecords > 0 && FLineCount > static_cast<std::int64_t>(MaxRecords) + Headers) break;
-    if (!Line(iCommand, line) && !IgnoreErrors) {
-      ok = false;
-      break;
-    }
-  }
-  Finish(iCommand, ok);
-}
-
-void TTreeImport::ImportFile(TCommand& iCommand, const std::string& iPath) {
-  Start();
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(iPath, ec)) {
-    iCommand.Output().Error("File not found.");
-    iCommand.Output().Value("File", ShownFile(iCommand, iPath));
-    Finish(iCommand, false);
-    return;
-  }
-  TTextLineReader reader;
-  std::string message;
-  if (!reader.Open(iPath, Coding, message)) {
-    iCommand.Output().Error("Reading file.");
-    iCommand.Output().Value("File", ShownFile(iCommand, iPath));
-    iCommand.Output().Add(message);
-    Finish(iCommand, false);
-    return;
-  }
-  bool ok = true;
-  try {
-    std::string line;
-    while (reader.ReadLine(line)) {
-      ++FLineCount;
-      if (FLineCount <= Headers) continue;
-      if (MaxRecords > 0 && FLineCount > static_cast<std::int64_t>(MaxRecords) + Headers) break;
-      if (!Line(iCommand, line) && !IgnoreErrors) {
-        ok = false;
-        break;
-      }
-    }
-  } catch (const std::exception&) {
-    iCommand.Output().Error("Reading file.");
-    iCommand.Output().Value("File", ShownFile(iCommand, iPath));
-    ok = false;
-  }
-  Finish(iCommand, ok);
-}
-
 void TTree::ImportTree(TCommand& iCommand) {
   TTreeImport importer(*this);
   std::string file;
@@ -260,54 +154,21 @@ void TTree::ImportTree(TCommand& iCommand) {
   };
   for (std::size_t i = 1; i < input.Count(); ++i) {
     const std::string name = LineName(input[i]), value = LineValue(input[i]);
-    const bool on = value == "TRUE";
     bool valid = true;
-    if (name == "FILE")
+    if (importer.ReadOption(iCommand, name, value, valid)) {
+    } else if (name == "FILE") {
       file = value;
-    else if (name == "KIND")
+    } else if (name == "KIND") {
       valid = column(value, importer.Kind);
-    else if (name == "PARENT")
+    } else if (name == "PARENT") {
       valid = column(value, importer.Parent);
-    else if (name == "ITEM")
-      valid = column(value, importer.Item);
-    else if (name == "ATTRIBUTE")
-      valid = column(value, importer.Attribute);
-    else if (name == "FACTOR")
-      valid = column(value, importer.Factor);
-    else if (name == "INVISIBLE")
+    } else if (name == "INVISIBLE") {
       valid = column(value, importer.Invisible);
-    else if (const int c = CaptionNumber(name); c >= 0)
-      valid = column(value, importer.Captions[static_cast<std::size_t>(c)]);
-    else if (name == "CODING")
-      valid = ParseCoding(iCommand, value, importer.Coding);
-    else if (name == "FIELDSEPARATOR")
-      valid = ParseFieldSeparator(iCommand, value, importer.FieldSeparator);
-    else if (name == "DECIMALSEPARATOR")
-      valid = ParseDecimalSeparator(iCommand, value, importer.DecimalSeparator);
-    else if (name == "THOUSANDSEPARATOR")
-      valid = ParseThousandSeparator(iCommand, value, importer.ThousandSeparator);
-    else if (name == "HEADERS")
-      importer.Headers = IntegerValue(value);
-    else if (name == "MAXRECORDS")
-      importer.MaxRecords = IntegerValue(value);
-    else if (name == "CONTAINS")
-      importer.Contains = ExpandTabText(value);
-    else if (name == "SKIP")
-      importer.Skip = ExpandTabText(value);
-    else if (name == "TOP")
+    } else if (name == "TOP") {
       importer.Top = value;
-    else if (name == "REPLACE")
-      valid = ParseReplace(iCommand, value, importer.Replace);
-    else if (name == "ADJUST")
-      importer.Adjust = on;
-    else if (name == "CREATEITEMS")
-      importer.CreateItems = on;
-    else if (name == "EDITITEMS")
-      importer.EditItems = on;
-    else if (name == "IGNOREERRORS")
-      importer.IgnoreErrors = on;
-    else if (name == "QUOTED")
-      importer.Quoted = on;
+    } else if (name == "IGNOREERRORS") {
+      importer.IgnoreErrors = value == "TRUE";
+    }
     if (!valid) return;
   }
   TStringArray files;
@@ -317,7 +178,7 @@ void TTree::ImportTree(TCommand& iCommand) {
     iCommand.Output().Value("File", file);
     return;
   }
-  importer.ImportFile(iCommand, files.front());
+  importer.File(iCommand, files.front());
 }
 
 void TTree::SetTreeItems(TCommand& iCommand) {
@@ -346,7 +207,7 @@ void TTree::SetTreeItems(TCommand& iCommand) {
   }
   // The attribute column is read only for items that are created or edited, which this
   // request never does.
-  importer.ImportList(iCommand, lines);
+  importer.Lines(iCommand, lines);
 }
 
 // ---- export ----

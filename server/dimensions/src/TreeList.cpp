@@ -67,13 +67,9 @@ TTree* TTreeList::CreateTree(TCommand& iCommand, bool iShow) {
 
 void TTreeList::EditTree(TCommand& iCommand) {
   try {
-    std::string name;
-    TCaptionArray captions;
-    TIdentifier* found = nullptr;
-    if (!ParseEdit(iCommand, name, captions, found)) return;
+    TIdentifier* found = EditNamed(iCommand);
+    if (!found) return;
     auto* tree = static_cast<TTree*>(found);
-    if (name != tree->Name()) tree->SetName(std::move(name));
-    SetCaptionsOf(*tree, captions);
     if (iCommand.Input().IndexOfName("ADDNEWITEMS") >= 0) tree->SetAddNewItems(iCommand.Value("ADDNEWITEMS") == "TRUE");
     tree->ShowTree(iCommand);
   } catch (const std::exception& e) {

@@ -17,6 +17,7 @@
 #include "zelq/dimensions/Item.h"
 #include "zelq/dimensions/Tree.h"
 #include "zelq/formulas/StepFilter.h"
+#include "zelq/runtime/PermissionCommands.h"
 #include "zelq/runtime/RequestRunner.h"
 #include "zelq/runtime/Role.h"
 #include "zelq/runtime/User.h"
@@ -297,13 +298,7 @@ TCalculation* TCalculationList::CreateCalculation(TCommand& iCommand) {
 
 void TCalculationList::EditCalculation(TCommand& iCommand) {
   try {
-    std::string name;
-    core::TCaptionArray captions;
-    TIdentifier* found = nullptr;
-    if (!ParseEdit(iCommand, name, captions, found)) return;
-    found->SetName(std::move(name));
-    found->SetCaptions(captions);
-    static_cast<TCalculation*>(found)->ShowCalculation(iCommand);
+    if (TIdentifier* found = EditNamed(iCommand)) static_cast<TCalculation*>(found)->ShowCalculation(iCommand);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1005);
   }
@@ -418,35 +413,11 @@ void TCalculationList::ShowSteps(TCommand& iCommand) {
   OnCalculation(iCommand, 1024, [&](TCalculation& c) { c.Steps().ShowSteps(iCommand); });
 }
 
-namespace {
-
-core::TIdentifierListBase* MemberList(const core::TDatabase& iDatabase, bool iUsers) {
-  return iUsers ? static_cast<core::TIdentifierListBase*>(runtime::UserListOf(iDatabase))
-                : static_cast<core::TIdentifierListBase*>(runtime::RoleListOf(iDatabase));
-}
-
-}  // namespace
-
 void TCalculationList::SetPermission(TCommand& iCommand, bool iUsers) {
   try {
-    const std::string text = iCommand.Value("PERMISSION");
-    if (core::Trim(text).empty()) return (void)Fail(iCommand, "Permission is empty.");
-    const runtime::TPermission permission = runtime::TextToRunPermission(text);
-    if (permission != runtime::pmNone && permission != runtime::pmRun)
-      return (void)Fail(iCommand, "Invalid permission.", "Permission", text);
-    TIdentifierArray calculations, members;
-    if (!ParseIdentifiers(iCommand, false, calculations)) return;
-    core::TIdentifierListBase* list = MemberList(Database(), iUsers);
-    if (!list || !list->ParseIdentifiers(iCommand, true, members)) return;
-    for (TIdentifier* identifier : calculations) {
-      auto* calculation = static_cast<TCalculation*>(identifier);
-      if (iUsers)
-        calculation->UserPermissions().SetPermission(members, permission);
-      else
-        calculation->RolePermissions().SetPermission(members, permission);
-    }
-    iCommand.Statistic().Value("Records", static_cast<std::int32_t>(calculations.size()));
-    iCommand.Output().OK();
+    runtime::TPermission permission = runtime::pmNone;
+    if (!runtime::ReadPermissionValue(iCommand, runtime::plRun, permission)) return;
+    runtime::SetObjectPermissions<TCalculation>(iCommand, *this, Database(), iUsers, permission);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), iUsers ? 1014 : 1013);
   }
@@ -454,27 +425,13 @@ void TCalculationList::SetPermission(TCommand& iCommand, bool iUsers) {
 
 void TCalculationList::ShowPermissions(TCommand& iCommand, bool iUsers) {
   try {
-    TIdentifierArray members;
-    core::TIdentifierListBase* list = MemberList(Database(), iUsers);
-    if (!list || !list->ParseIdentifiers(iCommand, false, members)) return;
     static constexpr auto kUserFields =
         core::TReplySchema({{"User", core::fkString}, {"Calculation", core::fkString}}) + core::kCaptionFields +
         core::TReplySchema({{"Permission", core::fkString}});
     static constexpr auto kRoleFields =
         core::TReplySchema({{"Role", core::fkString}, {"Calculation", core::fkString}}) + core::kCaptionFields +
         core::TReplySchema({{"Permission", core::fkString}});
-    auto records = iCommand.Records(iUsers ? kUserFields : kRoleFields, core::rsNoStatistic);
-    std::int32_t written = 0;
-    for (TIdentifier* member : members)
-      for (TCalculation* c : *this) {
-        records.Add(member->Name(), c->Name(), core::TCaptionValues{*c},
-                    iUsers ? c->UserPermissions().PermissionRunName(static_cast<runtime::TUser*>(member))
-                           : c->RolePermissions().PermissionRunName(static_cast<runtime::TRole*>(member)));
-        ++written;
-      }
-    records.Finish();
-    iCommand.Statistic().Value("Records", written);
-    iCommand.Output().OK();
+    runtime::ShowObjectPermissions(iCommand, *this, Database(), iUsers, runtime::plRun, kUserFields, kRoleFields);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), iUsers ? 1011 : 1010);
   }
@@ -483,24 +440,13 @@ void TCalculationList::ShowPermissions(TCommand& iCommand, bool iUsers) {
 // ---- hooks ----
 
 void TCalculationList::CopyUser(const TIdentifier& iUser, const TIdentifier& iCopy) {
-  for (TCalculation* c : *this)
-    c->UserPermissions().CopyUser(static_cast<const runtime::TUser*>(&iUser),
-                                  static_cast<runtime::TUser*>(const_cast<TIdentifier*>(&iCopy)));
+  runtime::CopyUserPermissions(*this, iUser, iCopy);
 }
-
 void TCalculationList::CopyRole(const TIdentifier& iRole, const TIdentifier& iCopy) {
-  for (TCalculation* c : *this)
-    c->RolePermissions().CopyRole(static_cast<const runtime::TRole*>(&iRole),
-                                  static_cast<runtime::TRole*>(const_cast<TIdentifier*>(&iCopy)));
+  runtime::CopyRolePermissions(*this, iRole, iCopy);
 }
-
-void TCalculationList::DeleteUser(const TIdentifierArray& iUsers) {
-  for (TCalculation* c : *this) c->UserPermissions().DeleteUser(iUsers);
-}
-
-void TCalculationList::DeleteRole(const TIdentifierArray& iRoles) {
-  for (TCalculation* c : *this) c->RolePermissions().DeleteRole(iRoles);
-}
+void TCalculationList::DeleteUser(const TIdentifierArray& iUsers) { runtime::DeleteUserPermissions(*this, iUsers); }
+void TCalculationList::DeleteRole(const TIdentifierArray& iRoles) { runtime::DeleteRolePermissions(*this, iRoles); }
 
 void TCalculationList::DatabaseTree(std::vector<core::TDatabaseTreeRecord>& ioRecords) const {
   if (Count() == 0) return;

@@ -203,13 +203,7 @@ TLink* TLinkList::CreateLink(TCommand& iCommand) {
 
 void TLinkList::EditLink(TCommand& iCommand) {
   try {
-    std::string name;
-    core::TCaptionArray captions;
-    TIdentifier* found = nullptr;
-    if (!ParseEdit(iCommand, name, captions, found)) return;
-    found->SetName(std::move(name));
-    found->SetCaptions(captions);
-    static_cast<TLink*>(found)->ShowLink(iCommand);
+    if (TIdentifier* found = EditNamed(iCommand)) static_cast<TLink*>(found)->ShowLink(iCommand);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1121);
   }

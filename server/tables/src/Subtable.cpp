@@ -395,13 +395,7 @@ void TSubtableList::CopySubtable(TCommand& iCommand) {
 
 void TSubtableList::EditSubtable(TCommand& iCommand) {
   try {
-    std::string name;
-    core::TCaptionArray captions;
-    TIdentifier* found = nullptr;
-    if (!ParseEdit(iCommand, name, captions, found)) return;
-    found->SetName(std::move(name));
-    found->SetCaptions(captions);
-    static_cast<TSubtable*>(found)->ShowSubtable(iCommand);
+    if (TIdentifier* found = EditNamed(iCommand)) static_cast<TSubtable*>(found)->ShowSubtable(iCommand);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1170);
   }

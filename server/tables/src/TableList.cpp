@@ -14,6 +14,7 @@
 #include "zelq/core/ValueText.h"
 #include "zelq/dimensions/DimensionList.h"
 #include "zelq/runtime/MainServer.h"
+#include "zelq/runtime/PermissionCommands.h"
 #include "zelq/runtime/Role.h"
 #include "zelq/runtime/RuntimeContext.h"
 #include "zelq/runtime/User.h"
@@ -174,13 +175,7 @@ TTable* TTableList::CreateTable(TCommand& iCommand) {
 
 void TTableList::EditTable(TCommand& iCommand) {
   try {
-    std::string name;
-    core::TCaptionArray captions;
-    TIdentifier* found = nullptr;
-    if (!ParseEdit(iCommand, name, captions, found)) return;
-    found->SetName(std::move(name));
-    found->SetCaptions(captions);
-    static_cast<TTable*>(found)->ShowTable(iCommand);
+    if (TIdentifier* found = EditNamed(iCommand)) static_cast<TTable*>(found)->ShowTable(iCommand);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1210);
   }
@@ -395,41 +390,11 @@ void TTableList::ShowSubtables(TCommand& iCommand) {
 
 // ---- permissions ----
 
-namespace {
-
-TIdentifierListBase* MemberList(const core::TDatabase& iDatabase, bool iUsers) {
-  return iUsers ? static_cast<TIdentifierListBase*>(runtime::UserListOf(iDatabase))
-                : static_cast<TIdentifierListBase*>(runtime::RoleListOf(iDatabase));
-}
-
-}  // namespace
-
 void TTableList::SetTablePermission(TCommand& iCommand, bool iUsers) {
   try {
-    const std::string text = iCommand.Value("PERMISSION");
-    if (core::Trim(text).empty()) {
-      iCommand.Output().Error("Permission is empty.");
-      return;
-    }
-    const runtime::TPermission permission = runtime::TextToReadWritePermission(text);
-    if (permission != runtime::pmNone && permission != runtime::pmRead && permission != runtime::pmWrite) {
-      iCommand.Output().Error("Invalid permission.");
-      iCommand.Output().Value("Permission", text);
-      return;
-    }
-    TIdentifierArray tables, members;
-    if (!ParseIdentifiers(iCommand, false, tables)) return;
-    TIdentifierListBase* list = MemberList(Database(), iUsers);
-    if (!list || !list->ParseIdentifiers(iCommand, true, members)) return;
-    for (TIdentifier* t : tables) {
-      auto* table = static_cast<TTable*>(t);
-      if (iUsers)
-        table->UserPermissions().SetPermission(members, permission);
-      else
-        table->RolePermissions().SetPermission(members, permission);
-    }
-    iCommand.Statistic().Value("Records", static_cast<std::int32_t>(tables.size()));
-    iCommand.Output().OK();
+    runtime::TPermission permission = runtime::pmNone;
+    if (!runtime::ReadPermissionValue(iCommand, runtime::plReadWrite, permission)) return;
+    runtime::SetObjectPermissions<TTable>(iCommand, *this, Database(), iUsers, permission);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), iUsers ? 1235 : 1234);
   }
@@ -437,49 +402,24 @@ void TTableList::SetTablePermission(TCommand& iCommand, bool iUsers) {
 
 void TTableList::ShowTablePermissions(TCommand& iCommand, bool iUsers) {
   try {
-    TIdentifierArray members;
-    TIdentifierListBase* list = MemberList(Database(), iUsers);
-    if (!list || !list->ParseIdentifiers(iCommand, false, members)) return;
     static constexpr auto kUserFields = core::TReplySchema({{"User", core::fkString}, {"Table", core::fkString}}) +
                                         core::kCaptionFields + core::TReplySchema({{"Permission", core::fkString}});
     static constexpr auto kRoleFields = core::TReplySchema({{"Role", core::fkString}, {"Table", core::fkString}}) +
                                         core::kCaptionFields + core::TReplySchema({{"Permission", core::fkString}});
-    auto records = iCommand.Records(iUsers ? kUserFields : kRoleFields, core::rsNoStatistic);
-    std::int32_t written = 0;
-    for (TIdentifier* member : members)
-      for (TTable* t : *this) {
-        records.Add(member->Name(), t->Name(), core::TCaptionValues{*t},
-                    iUsers ? t->UserPermissions().PermissionReadWriteName(static_cast<runtime::TUser*>(member))
-                           : t->RolePermissions().PermissionReadWriteName(static_cast<runtime::TRole*>(member)));
-        ++written;
-      }
-    records.Finish();
-    iCommand.Statistic().Value("Records", written);
-    iCommand.Output().OK();
+    runtime::ShowObjectPermissions(iCommand, *this, Database(), iUsers, runtime::plReadWrite, kUserFields, kRoleFields);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), iUsers ? 1221 : 1220);
   }
 }
 
 void TTableList::CopyUser(const TIdentifier& iUser, const TIdentifier& iCopy) {
-  for (TTable* t : *this)
-    t->UserPermissions().CopyUser(static_cast<const runtime::TUser*>(&iUser),
-                                  static_cast<runtime::TUser*>(const_cast<TIdentifier*>(&iCopy)));
+  runtime::CopyUserPermissions(*this, iUser, iCopy);
 }
-
 void TTableList::CopyRole(const TIdentifier& iRole, const TIdentifier& iCopy) {
-  for (TTable* t : *this)
-    t->RolePermissions().CopyRole(static_cast<const runtime::TRole*>(&iRole),
-                                  static_cast<runtime::TRole*>(const_cast<TIdentifier*>(&iCopy)));
+  runtime::CopyRolePermissions(*this, iRole, iCopy);
 }
-
-void TTableList::DeleteUser(const TIdentifierArray& iUsers) {
-  for (TTable* t : *this) t->UserPermissions().DeleteUser(iUsers);
-}
-
-void TTableList::DeleteRole(const TIdentifierArray& iRoles) {
-  for (TTable* t : *this) t->RolePermissions().DeleteRole(iRoles);
-}
+void TTableList::DeleteUser(const TIdentifierArray& iUsers) { runtime::DeleteUserPermissions(*this, iUsers); }
+void TTableList::DeleteRole(const TIdentifierArray& iRoles) { runtime::DeleteRolePermissions(*this, iRoles); }
 
 void TTableList::DatabaseTree(std::vector<core::TDatabaseTreeRecord>& ioRecords) const {
   ioRecords.push_back({1, "HeaderTables", -1, "Tables", false});

@@ -91,6 +91,9 @@ public:
   bool ParseEdit(TCommand& iCommand, std::string& oName, TCaptionArray& oCaptions, TCaptionTextArray& oCaptionTexts,
                  TAttributeArray& oAttributes, TStringArray& oStandardAttributes, TIdentifier*& oIdentifier);
   bool ParseCopy(TCommand& iCommand, std::string_view iCopy, TIdentifier*& oIdentifier);
+  // EDIT of a member's NAME and captions: the member, renamed and recaptioned, or null after
+  // the parse's error.
+  TIdentifier* EditNamed(TCommand& iCommand);
   // The member named by the key line; with iFixed a built-in member is refused ("Fixed.").
   bool ParseIdentifier(TCommand& iCommand, bool iFixed, TIdentifier*& oIdentifier);
   bool ParseIdentifier(TCommand& iCommand, std::string_view iString, TIdentifier*& oIdentifier);

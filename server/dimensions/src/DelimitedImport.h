@@ -1,0 +1,82 @@
+#pragma once
+// What the delimited-text imports of trees and distributions read alike: the option words
+// they share, which lines count (HEADERS, MAXRECORDS), how a line is passed over or split
+// and checked for its columns, its captions, the error lines of a failed line, and the
+// walk over a file or a request's lines. Each import keeps only what its own rows mean.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "zelq/core/Identifier.h"
+#include "zelq/core/TextHelpers.h"
+#include "zelq/dimensions/ImportOptions.h"
+
+namespace zelq::core {
+class TCommand;
+}
+
+namespace zelq::dimensions {
+
+// Splits iLine into oFields unless the line is passed over: empty, not holding iContains, or
+// holding iSkip (any case; an empty text tests nothing).
+bool SplitImportLine(const std::string& iLine, const std::string& iContains, const std::string& iSkip, bool iQuoted,
+                     char iSeparator, core::TStringArray& oFields);
+
+class TDelimitedImport {
+public:
+  virtual ~TDelimitedImport() = default;
+
+  bool Adjust = false;
+  std::int32_t Attribute = -1;
+  std::array<std::int32_t, core::CaptionCount> Captions{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  TTextCoding Coding = tcNone;
+  std::string Contains;
+  bool CreateItems = false;
+  char DecimalSeparator = '.';
+  bool EditItems = false;
+  std::int32_t Factor = -1;
+  char FieldSeparator = '\t';
+  std::int32_t Headers = 0;
+  bool IgnoreErrors = false;
+  std::int32_t Item = -1;
+  std::int32_t MaxRecords = 0;
+  bool Quoted = false;
+  TReplace Replace;
+  std::string Skip;
+  char ThousandSeparator = 0;
+
+  // One option line of the request. False when iName is none of the shared words; oValid
+  // is false when the word's value was refused (its error written).
+  bool ReadOption(core::TCommand& iCommand, const std::string& iName, const std::string& iValue, bool& oValid);
+
+protected:
+  // Resets the counts before a walk; iOwnColumn is the highest column only the import reads.
+  void StartLines(std::int32_t iOwnColumn);
+  // Every line in order; false when a line failed (unless IGNOREERRORS) or the file could
+  // not be read, with the command's error written.
+  bool ImportList(core::TCommand& iCommand, const core::TStringArray& iLines);
+  bool ImportFile(core::TCommand& iCommand, const std::string& iPath);
+  // One counted line after HEADERS; false when it failed.
+  virtual bool Line(core::TCommand& iCommand, const std::string& iLine) = 0;
+
+  // Splits iLine into the fields. False when the line is passed over (empty, not holding
+  // CONTAINS, holding SKIP) or misses columns; oFailed tells the two apart.
+  bool SplitLine(core::TCommand& iCommand, const std::string& iLine, bool& oFailed);
+  const std::string& Field(std::int32_t iColumn) const { return FFields[static_cast<std::size_t>(iColumn)]; }
+  // The caption columns, checked as names; false after the error.
+  bool ReadCaptions(core::TCommand& iCommand, core::TCaptionArray& oCaptions);
+  // The line's number and text below the error that the caller wrote; gives false.
+  bool Fail(core::TCommand& iCommand, const std::string& iLine);
+
+  std::int64_t FRecords = 0;
+
+private:
+  // False when the walk stops; oFailed when it stops at a failed line.
+  bool Take(core::TCommand& iCommand, const std::string& iLine, bool& oFailed);
+
+  std::int32_t FMaxColumn = -1;
+  std::int64_t FLineCount = 0;
+  core::TStringArray FFields;
+};
+
+}  // namespace zelq::dimensions

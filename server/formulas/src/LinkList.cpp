@@ -103,7 +103,13 @@ bool TLinkList::Reaches(const TTable& iFrom, const TTable& iTo) const {
 }
 
 void TLinkList::AddError(const TLink& iLink, std::string iMessage) {
+  std::lock_guard lock(FErrorsMutex);
   FErrors.emplace_back(iLink.Name(), std::move(iMessage));
+}
+
+std::vector<std::pair<std::string, std::string>> TLinkList::TakeErrors() {
+  std::lock_guard lock(FErrorsMutex);
+  return std::exchange(FErrors, {});
 }
 
 // ---- commands ----

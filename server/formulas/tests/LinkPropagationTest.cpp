@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
@@ -256,6 +259,28 @@ TEST_F(LinkTest, ALoadRefusesALinkFileThatClosesACircle) {
               std::string::npos)
         << lines;
   }
+}
+
+// Every table command takes the kept link failures, the reading ones under the shared lock
+// side by side: failures kept and taken on many threads at once each reach one taker.
+TEST_F(LinkTest, ParallelTakersOfTheKeptFailuresEachGetTheirOwn) {
+  Table("Sales", {"Region", "Month"}, {"Amount"});
+  Table("Totals", {"Month"}, {"Amount"});
+  Link({"LINK=T", "SOURCE=SALES", "DESTINATION=TOTALS", "FIELD=[AMOUNT].[AMOUNT]", "SUM=REGION"});
+  TLinkList& links = *LinkListOf(*FDatabase);
+  const TLink& link = *links.Find("T");
+  constexpr int kThreads = 8, kRounds = 2000;
+  std::atomic<int> taken{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&] {
+      for (int r = 0; r < kRounds; ++r) {
+        links.AddError(link, "failed");
+        taken += static_cast<int>(links.TakeErrors().size());
+      }
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(taken + static_cast<int>(links.TakeErrors().size()), kThreads * kRounds);
 }
 
 }  // namespace

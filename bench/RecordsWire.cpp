@@ -4,9 +4,15 @@
 // that does not exist, which the server reads, checks and refuses without storing. Then
 // SAVE DATABASE and LOAD DATABASE of what was stored, as a client sees them.
 // Usage: zelq_bench_records_wire [records, default 2000000]
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +28,32 @@ double Ms(Clock::time_point iFrom) { return std::chrono::duration<double, std::m
 
 // The server's own milliseconds of the requests run (its statistic), summed.
 double GServerMs = 0;
+
+// CPU milliseconds a process has used (user and system), from /proc: on a loaded machine the
+// wall times above also hold the waits for a core, this does not.
+double CpuMs(int iPid) {
+  std::ifstream in("/proc/" + std::to_string(iPid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  double utime = 0, stime = 0;
+  for (int i = 3; fields >> field; ++i) {
+    if (i == 14) utime = std::atof(field.c_str());
+    if (i == 15) {
+      stime = std::atof(field.c_str());
+      break;
+    }
+  }
+  return (utime + stime) * 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+double SelfCpuMs() {
+  std::timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 bool Run(client::TConnection& iConnection, const std::vector<std::string>& iLines, std::string* oFirst = nullptr) {
   client::TCommand c(iConnection, true);
@@ -89,10 +121,14 @@ int main(int argc, char** argv) {
   auto floor = requests;
   for (auto& r : floor) r[1] = "TABLE=Nowhere";
   GServerMs = 0;
+  double serverCpu = CpuMs(server.Pid()), clientCpu = SelfCpuMs();
   auto t = Clock::now();
   for (const auto& r : floor) Run(connection, r);
   const double floorMs = Ms(t), floorServerMs = GServerMs;
+  const double floorServerCpu = CpuMs(server.Pid()) - serverCpu, floorClientCpu = SelfCpuMs() - clientCpu;
   GServerMs = 0;
+  serverCpu = CpuMs(server.Pid());
+  clientCpu = SelfCpuMs();
   t = Clock::now();
   for (const auto& r : requests) {
     Run(connection, r, &first);
@@ -102,6 +138,7 @@ int main(int argc, char** argv) {
     }
   }
   const double setMs = Ms(t), setServerMs = GServerMs;
+  const double setServerCpu = CpuMs(server.Pid()) - serverCpu, setClientCpu = SelfCpuMs() - clientCpu;
   const double total = static_cast<double>(requests.size()) * kBatch;
   const double rate = total / (setMs / 1000.0), floorRate = total / (floorMs / 1000.0);
   std::printf(
@@ -112,6 +149,10 @@ int main(int argc, char** argv) {
       total, kBatch, setMs, rate, floorRate, floorMs, setMs / floorMs, rate >= 2000000 ? "met" : "MISSED");
   std::printf("| ... of which inside the server's commands | %.0f ms | %.0f | %.0f ms | | | |\n", setServerMs,
               total / (setServerMs / 1000.0), floorServerMs);
+  std::printf("| ... CPU of the server process | %.0f ms | %.0f | %.0f ms | %.2f | | |\n", setServerCpu,
+              total / (setServerCpu / 1000.0), floorServerCpu, setServerCpu / floorServerCpu);
+  std::printf("| ... CPU of the client (this program) | %.0f ms | %.0f | %.0f ms | %.2f | | |\n", setClientCpu,
+              total / (setClientCpu / 1000.0), floorClientCpu, setClientCpu / floorClientCpu);
   t = Clock::now();
   Run(connection, {"SAVE DATABASE"}, &first);
   const double saveMs = Ms(t);

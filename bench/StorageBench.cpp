@@ -204,6 +204,28 @@ void BM_BuildRandom_Storage(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildRandom_Storage)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The same records stored as SET RECORDS stores them: batches of 10,000, each sorted and
+// merged into the chunks at once.
+void BM_BuildBatches_Storage(benchmark::State& state) {
+  const Data& d = TheData();
+  const std::size_t n = std::min<std::size_t>(d.Keys.size(), state.range(0));
+  for (auto _ : state) {
+    TStorage s;
+    Define(s);
+    TStorageBatch batch;
+    std::vector<TStorageDouble> pairs{{0, 0}, {1, 0}};
+    for (std::size_t i = 0; i < n; ++i) {
+      pairs[0].Value = d.Values[i];
+      pairs[1].Value = d.Quantities[i];
+      batch.Add(d.Keys[i], pairs, {});
+      if (batch.Count() == 10000 || i + 1 == n) s.SetRecords(batch);
+    }
+    benchmark::DoNotOptimize(s.Count());
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_BuildBatches_Storage)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_BuildRandom_UnorderedMap(benchmark::State& state) {
   const Data& d = TheData();
   const std::size_t n = std::min<std::size_t>(d.Keys.size(), state.range(0));

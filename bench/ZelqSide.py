@@ -8,8 +8,9 @@ Builds the release server (unless ZELQ_SERVER names one), starts it in a tempora
 loads DATA through the command language (CREATE DIMENSIONS, CREATE ITEMS, CREATE TABLE, SET
 RECORDS in large batches) and times each query as a client sees it: request sent, whole reply
 read, one TCP connection per request; once cold, then RUNS warm, at one thread (THREADS=FALSE)
-and at all threads. Writes one JSON line per query and thread count to $OUT/zelq.jsonl and
-the load time to stderr.
+and at all threads, the queries taking turns run by run. Writes one JSON line per query and
+thread count to $OUT/zelq.jsonl and the load time to stderr; with b and b_visual both asked
+for, also what the formula graph of b_visual adds to query b.
 
 A query is one entry of QUERIES below: its request lines (without TABLE and UID) and the
 function that turns the reply's rows into the checksums. Add one there.
@@ -146,6 +147,8 @@ class Server:
         self.process.terminate()
         self.process.wait()
         self.console.close()
+        # The temporary folder goes (with its database, unless ZELQ_DB kept that elsewhere).
+        shutil.rmtree(self.folder, ignore_errors=True)
 
 
 # ---- loading ----
@@ -265,6 +268,14 @@ def queries(meta, data):
         "c": (tree + ["TREE=[Product].[Main]"] + c_filter, sums_tree),
         # group by Region, Version (Channel), Month with both sums
         "b": (["CONSOLIDATE RECORDS", "DIMENSION=[Region],[%s].[D4],[Month]" % d4, "SUM=Value,Quantity"], sums_b),
+        # (b) with a formula graph of 5 items over its rows: X = Value * (1 - Quantity)
+        "b_visual": (["CONSOLIDATE RECORDS", "DIMENSION=[Region],[%s].[D4],[Month]" % d4, "SUM=Value,Quantity",
+                      "CALCDOUBLE=[X].[X]", "VISUALGROUP=X",
+                      "VISUALITEM=Multiplication", "VISUALITEMID=m", "VISUALITEMINPUT=v", "VISUALITEMINPUT=s",
+                      "VISUALITEM=Field", "VISUALITEMID=v", "VISUALITEMINPUT=Value",
+                      "VISUALITEM=Subtraction", "VISUALITEMID=s", "VISUALITEMINPUT=n", "VISUALITEMINPUT=q",
+                      "VISUALITEM=Number", "VISUALITEMID=n", "VISUALITEMINPUT=1",
+                      "VISUALITEM=Field", "VISUALITEMID=q", "VISUALITEMINPUT=Quantity"], sums_b),
         # one cell: every dimension filtered to one item
         "one": (["CONSOLIDATE RECORDS",
                  "FILTER=[Product].[%s],[Region].[%s],[Customer].[%s],[%s].[%s],[Month].[%s]" % (one[0], one[1], one[2], d4,
@@ -301,27 +312,43 @@ def main():
             print("zelq load: %.1f s" % (time.perf_counter() - start), file=sys.stderr)
             if db:
                 server.send(["SAVE DATABASE"])
+        best = {}
         with open(os.path.join(out, "zelq.jsonl"), "w") as f:
-            for name in wanted:
-                lines, sums = table[name]
-                for threads in (1, threads_all):
-                    request_lines = lines + ["TABLE=Bench", "THREADS=" + ("FALSE" if threads == 1 else "TRUE"),
-                                             "UID=" + server.uid]
-                    times, body = [], None
-                    for _ in range(runs + 1):
-                        elapsed, body = request(server.port, request_lines)
-                        times.append(elapsed * 1000)
-                    output, statistic, fields, rows = parse(body)
+            for threads in (1, threads_all):
+                # The queries take turns, run by run, so that a busy machine weighs on all
+                # of them alike and their differences stay readable.
+                times, bodies = {name: [] for name in wanted}, {}
+                for _ in range(runs + 1):
+                    for name in wanted:
+                        request_lines = table[name][0] + ["TABLE=Bench", "THREADS=" + ("FALSE" if threads == 1 else
+                                                                                        "TRUE"), "UID=" + server.uid]
+                        elapsed, bodies[name] = request(server.port, request_lines)
+                        times[name].append(elapsed * 1000)
+                for name in wanted:
+                    output, statistic, fields, rows = parse(bodies[name])
                     if not output or output[0] != "OK":
                         raise RuntimeError("%s: %s" % (name, output[:3]))
-                    warm = sorted(times[1:])
-                    value, quantity, wsum = sums(fields, rows)
+                    warm = sorted(times[name][1:])
+                    value, quantity, wsum = table[name][1](fields, rows)
                     line = {"engine": "zelq", "query": name, "threads": threads, "ms_best": round(warm[0], 3),
                             "ms_median": round(warm[len(warm) // 2], 3), "rows": len(rows),
                             "sum": round(value + quantity, 2), "sum_value": value, "sum_quantity": quantity,
                             "wsum": wsum}
                     f.write(json.dumps(line) + "\n")
                     print(json.dumps(line), file=sys.stderr)
+                    best[(name, threads)] = warm[0]
+                if "b" in times and "b_visual" in times:
+                    # Run by run the two were timed one after the other: the median of those
+                    # differences is steadier than the difference of the bests on a busy machine.
+                    diffs = sorted(v - p for p, v in zip(times["b"][1:], times["b_visual"][1:]))
+                    best[("diff", threads)] = diffs[len(diffs) // 2]
+        # The formula graph's cost: (b) with and without it, measured in this same run.
+        for threads in (1, threads_all):
+            if ("b", threads) in best and ("b_visual", threads) in best:
+                plain, graph = best[("b", threads)], best[("b_visual", threads)]
+                print("b_visual vs b at %d thread(s): best %.3f ms vs %.3f ms, the graph adds %.3f ms; median of the "
+                      "run-by-run differences %.3f ms (target <= 5 ms)" %
+                      (threads, graph, plain, graph - plain, best[("diff", threads)]), file=sys.stderr)
     finally:
         server.stop()
 

@@ -1,5 +1,6 @@
 #include "zelq/client/Connection.h"
 
+#include <cstring>
 #include <limits>
 
 #include "TextRules.h"
@@ -52,7 +53,9 @@ bool TConnection::FrameRequest(const std::vector<std::string>& iLines, std::vect
   std::size_t size = 4;
   for (std::size_t i = 0; i < iLines.size(); ++i) {
     // The line's text is not quoted: it may hold a password.
-    if (iLines[i].find_first_of("\r\n") != std::string::npos) {
+    // Two memchr passes: find_first_of tests each character against the set one call at a time.
+    const std::string& line = iLines[i];
+    if (std::memchr(line.data(), '\r', line.size()) || std::memchr(line.data(), '\n', line.size())) {
       oError = "Line " + std::to_string(i + 1) +
                " of the request holds a line break; write line breaks in a value as <CRLF>.";
       return false;

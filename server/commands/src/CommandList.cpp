@@ -47,7 +47,7 @@ void RegisterAllCommands() {
 void RegisterDatabaseParts(core::TServerContext& iContext) {
   dimensions::RegisterDimensionDatabasePart(iContext);
   tables::RegisterTableDatabasePart(iContext, formulas::TableVisualFactory(), formulas::RecordVisualFactory(),
-                                    formulas::RowVisualFactory());
+                                    formulas::RowVisualFactory(), formulas::TreeVisualFactory());
   formulas::RegisterLinkDatabasePart(iContext);
   formulas::RegisterCalculationDatabasePart(iContext);
   RegisterScriptDatabasePart(iContext);

@@ -1,5 +1,7 @@
 #include "zelq/core/Command.h"
 
+#include <algorithm>
+#include <string_view>
 #include <utility>
 
 
@@ -155,50 +157,61 @@ bool TCommand::Check() {
   for (std::size_t n = FInput.Count(); n-- > 0;) {
     // The value keeps its blanks here: text parameters take them as they come, all other
     // kinds trim by their own declaration.
-    std::string line = n == 0 ? Trim(FInput[n]) : FInput[n];
+    std::string& line = FInput[n];
     if (n == 0) {
-      line = UpperCase(line);
-    } else {
-      const auto p = line.find('=');
-      if (p == std::string::npos)
-        line = UpperTrim(line) + "=";
-      else
-        line = UpperTrim(line.substr(0, p)) + "=" + line.substr(p + 1);
+      line = UpperCase(Trim(line));
+      continue;
     }
-    FInput[n] = std::move(line);
+    const auto p = line.find('=');
+    if (p == std::string::npos) {
+      line = UpperTrim(line) + "=";
+      continue;
+    }
+    // Most names come upper-cased and without blanks: the line is then already what the
+    // normalising makes of it.
+    const std::string_view name = std::string_view(line).substr(0, p);
+    const bool normal = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+      return static_cast<unsigned char>(c) > 32 && !(c >= 'a' && c <= 'z');
+    });
+    if (!normal) line = UpperTrim(name) + "=" + line.substr(p + 1);
   }
   const std::vector<TCommandParameter>& parameters = Parameters();
   // Which declared parameters the request has given; a command is checked once.
   std::vector<bool> found(parameters.size(), false);
+  std::size_t last = parameters.size();  // lines of a batch name the same parameter
+  std::string error;
   for (std::size_t i = 1; i < FInput.Count(); ++i) {
     std::string& line = FInput[i];
-    const std::string name = LineName(line);
+    const std::string_view name = std::string_view(line).substr(0, line.find('='));
     if (name == "COMMENT") continue;
     if (name.empty()) {
       FOutput.Error("Parameter is empty.");
       FOutput.Value("Parameter", ShownLine(line));
       return false;
     }
-    std::size_t index = 0;
-    while (index < parameters.size() && parameters[index].Name() != name) ++index;
+    std::size_t index = last;
+    if (index == parameters.size() || parameters[index].Name() != name) {
+      index = 0;
+      while (index < parameters.size() && parameters[index].Name() != name) ++index;
+    }
     if (index == parameters.size()) {
       FOutput.Error("Wrong parameter.");
       FOutput.Value("Parameter", ShownLine(line));
       return false;
     }
+    last = index;
     const TCommandParameter& parameter = parameters[index];
     if (parameter.Properties().Has(ppUnique) && found[index]) {
       FOutput.Error("Not unique.");
       FOutput.Value("Parameter", ShownLine(line));
       return false;
     }
-    std::string rewritten = line, error;
-    if (!parameter.CheckParameter(rewritten, error)) {
+    // The parameter rewrites the line in place only on success.
+    if (!parameter.CheckParameter(line, error)) {
       FOutput.Error(error);
       FOutput.Value("Parameter", ShownLine(line));
       return false;
     }
-    line = std::move(rewritten);
     found[index] = true;
   }
   std::string missing;

@@ -38,6 +38,15 @@ TEST(CommandParameter, RewritesAndTestsValues) {
       {pkString, {ppBrackets, ppFile}, "S=[ a/b ]", true, "S=a\\b"},
       {pkString, {ppBrackets, ppUpper}, "S=[ Region ]", true, "S=REGION"},
       {pkString, {}, "S", true, "S="},
+      // Values the rules leave alone stand as they came; the others are rebuilt.
+      {pkString, {}, "S=as it is", true, "S=as it is"},
+      {pkString, {ppUpper}, "S=UPPER ALREADY", true, "S=UPPER ALREADY"},
+      {pkString, {ppFile}, "S= c:/a/b ", true, "S=c:\\a\\b"},
+      {pkString, {ppBrackets}, "S=  [ inner ]  ", true, "S=inner"},
+      {pkString, {ppBrackets}, "S=[only the front", true, "S=[only the front"},
+      {pkText, {ppBrackets}, "T= [ a ] ", true, "T=a"},
+      {pkInteger, {}, "I=7", true, "I=7"},
+      {pkDouble, {}, "D= 2.5 ", true, "D=2.5"},
   };
   for (const auto& c : cases) {
     TCommandParameter p(LineName(c.Line), c.Kind, c.Properties);

@@ -9,8 +9,11 @@
 #include "zelq/dimensions/Item.h"
 #include "zelq/dimensions/ItemList.h"
 #include "zelq/formulas/Visual.h"
+#include "zelq/tables/Consolidation.h"
+#include "zelq/tables/ItemsFilter.h"
 #include "zelq/tables/StorageSelect.h"
 #include "zelq/tables/Table.h"
+#include "zelq/tables/TreeAxis.h"
 
 namespace zelq::formulas {
 
@@ -67,11 +70,15 @@ public:
   }
 
   std::string ItemText(std::int32_t iLevel, std::int32_t iItem, std::string_view iFormat) const override {
-    const auto& numbers = FTable.Storage().Dimensions();
-    if (iLevel < 0 || static_cast<std::size_t>(iLevel) >= numbers.size()) return {};
-    const dimensions::TDimension* dimension = FTable.DimensionList().FindNumber(numbers[iLevel]);
-    const dimensions::TItem* item = dimension ? dimension->Items().FindItemNumber(iItem) : nullptr;
+    const dimensions::TItem* item = RowItem(iLevel, iItem);
     return item ? item->Format(iFormat, false) : std::string();
+  }
+
+  const dimensions::TItem* RowItem(std::int32_t iLevel, std::int32_t iItem) const override {
+    const auto& numbers = FTable.Storage().Dimensions();
+    if (iLevel < 0 || static_cast<std::size_t>(iLevel) >= numbers.size()) return nullptr;
+    const dimensions::TDimension* dimension = FTable.DimensionList().FindNumber(numbers[iLevel]);
+    return dimension ? dimension->Items().FindItemNumber(iItem) : nullptr;
   }
 
   bool IsDestinationLinkField(std::string_view iName) const override {
@@ -214,11 +221,16 @@ public:
 
   // iLevel is the dimension column's KindIndex; the item comes from the row being run.
   std::string ItemText(std::int32_t iLevel, std::int32_t iItem, std::string_view iFormat) const override {
-    if (!FRowItems || iLevel < 0 || iLevel >= FDimensionsCount) return {};
+    const dimensions::TItem* item = RowItem(iLevel, iItem);
+    return item ? item->Format(iFormat, false) : std::string();
+  }
+
+  const dimensions::TItem* RowItem(std::int32_t iLevel, std::int32_t iItem) const override {
+    if (!FRowItems || iLevel < 0 || iLevel >= FDimensionsCount) return nullptr;
     const dimensions::TItem* item = FRowItems[iLevel];
     if (item && item->Number() != iItem)
       item = item->Dimension() ? item->Dimension()->Items().FindItemNumber(iItem) : nullptr;
-    return item ? item->Format(iFormat, false) : std::string();
+    return item;
   }
 
   bool IsTableStorage() const override { return false; }
@@ -246,9 +258,14 @@ private:
 class TRowVisualGraph : public tables::TRowVisual {
 public:
   explicit TRowVisualGraph(const tables::TStorageSelect& iSelect)
-      : FReference(iSelect), FVisual(vsSelect, &FReference) {}
+      : FReference(iSelect), FVisual(vsSelect, &FReference) {
+    if (const tables::TStorageItemsFilter* filter = iSelect.ItemsFilter())
+      FVisual.AddFilterDates(filter->FilterDates());
+  }
 
   bool Parse(core::TCommand& iCommand) { return FVisual.Parse(iCommand); }
+
+  void SetTotals(const tables::TRowTotals* iTotals) override { FVisual.SetTotals(iTotals); }
 
   void Run(tables::TConsolidationRows& ioRows, std::int64_t iRow) override {
     if (FVisual.GroupsCount() == 0) return;
@@ -271,7 +288,79 @@ private:
   std::vector<std::int32_t> FNumbers;
 };
 
+// The columns of a tree output: a tree row holds no item of another dimension, so the
+// caption of such a column names nothing (a cleared reference: a group targeting it drops
+// its value, a Field of it gives Null). The tree dimension itself is named by the visual.
+class TTreeSelectReference : public TSelectReference {
+public:
+  using TSelectReference::TSelectReference;
+
+  bool FindField(std::string_view iName, TVisualKind& oKind, std::int32_t& oIndex) const override {
+    if (!TSelectReference::FindField(iName, oKind, oIndex)) return false;
+    if (oKind == vkDimension) {
+      oKind = vkNone;
+      oIndex = -1;
+    }
+    return true;
+  }
+
+  // The one item of a tree row is the item that an item row stands for.
+  const dimensions::TItem* RowItem(std::int32_t iLevel, std::int32_t iItem) const override {
+    (void)iItem;
+    return iLevel == 0 ? FItem : nullptr;
+  }
+
+  void SetItem(const dimensions::TItem* iItem) { FItem = iItem; }
+
+private:
+  const dimensions::TItem* FItem = nullptr;
+};
+
+// The formula graph of a tree output: run on each axis row, items first, then the sums.
+class TTreeVisualGraph : public tables::TTreeVisual {
+public:
+  TTreeVisualGraph(const tables::TStorageSelect& iSelect, const std::string& iTreeDimension)
+      : FReference(iSelect), FVisual(vsTreeSelect, &FReference) {
+    FVisual.SetTreeDimension(iTreeDimension);
+    if (const tables::TStorageItemsFilter* filter = iSelect.ItemsFilter())
+      FVisual.AddFilterDates(filter->FilterDates());
+  }
+
+  bool Parse(core::TCommand& iCommand) {
+    if (!FVisual.Parse(iCommand)) return false;
+    FVisual.LoadTreeSum();
+    return true;
+  }
+
+  void Run(tables::TTreeAxisValue& ioRow, tables::TStorageTreeValue& ioValue, bool iAll) override {
+    if (FVisual.GroupsCount() == 0) return;
+    const dimensions::TTreeItem* treeItem = ioRow.TreeItem();
+    const dimensions::TItem* item = treeItem ? treeItem->Item() : nullptr;
+    FNumber = item ? item->Number() : -1;
+    FReference.SetItem(item);
+    FVisual.BindRow(&FNumber, ioValue.Doubles.data(), ioValue.Strings.data());
+    FVisual.SetTreeRow(&ioRow);
+    FVisual.Run(iAll);
+    FVisual.SetTreeRow(nullptr);
+    FReference.SetItem(nullptr);
+  }
+
+private:
+  TTreeSelectReference FReference;
+  TVisual FVisual;
+  std::int32_t FNumber = -1;
+};
+
 }  // namespace
+
+tables::TTreeVisualFactory TreeVisualFactory() {
+  return [](const tables::TStorageSelect& iSelect, const std::string& iTreeDimension,
+            core::TCommand& iCommand) -> std::unique_ptr<tables::TTreeVisual> {
+    auto visual = std::make_unique<TTreeVisualGraph>(iSelect, iTreeDimension);
+    if (!visual->Parse(iCommand)) return nullptr;
+    return visual;
+  };
+}
 
 tables::TRowVisualFactory RowVisualFactory() {
   return [](const tables::TStorageSelect& iSelect, core::TCommand& iCommand) -> std::unique_ptr<tables::TRowVisual> {

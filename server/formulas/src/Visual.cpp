@@ -8,6 +8,7 @@
 #include "zelq/core/ValueFile.h"
 #include "zelq/core/ValueText.h"
 #include "zelq/formulas/VisualKinds.h"
+#include "zelq/tables/TreeAxis.h"
 
 namespace zelq::formulas {
 
@@ -265,9 +266,22 @@ void TVisualGroup::Run() {
   if (!FRunItem) return;
   RunSteps(0, static_cast<std::int32_t>(FSteps.size()));
   const TVisualValue& value = FValues.back();
+  // What a tree-sum group writes on a tree row is a value of that row: the row is no
+  // longer empty (not-a-number counts as a value).
+  tables::TTreeAxisValue* row = FTreeSum ? FVisual.TreeRow() : nullptr;
   switch (FField.Kind) {
-    case vkDouble: FVisual.SetDouble(FField.Index, ValueToFloat(value)); break;
-    case vkString: ValueToString(value, FVisual.StringRef(FField.Index)); break;
+    case vkDouble: {
+      const double number = ValueToFloat(value);
+      FVisual.SetDouble(FField.Index, number);
+      if (row && number != 0.0) row->Empty = false;
+      break;
+    }
+    case vkString: {
+      std::string& text = FVisual.StringRef(FField.Index);
+      ValueToString(value, text);
+      if (row && !text.empty()) row->Empty = false;
+      break;
+    }
     case vkVariable: FVisual.SetVariables(FField.Index, value); break;
     default: break;
   }
@@ -348,6 +362,14 @@ std::unique_ptr<TVisualItem> TVisual::CreateItem(std::string_view iName) {
 }
 
 bool TVisual::FindField(std::string_view iField, TVisualKind& oKind, std::int32_t& oIndex) const {
+  // A tree row holds one item, the tree dimension's: its name (any case, blanks count)
+  // names it before the columns' captions.
+  if (FSource == vsTreeSelect && !FTreeDimension.empty() &&
+      core::UpperCase(iField) == core::UpperCase(FTreeDimension)) {
+    oKind = vkDimension;
+    oIndex = 0;
+    return true;
+  }
   if (FReference && FReference->FindField(iField, oKind, oIndex)) return true;
   const std::string name = core::UpperTrim(iField);
   if (name.size() > 3 && name.starts_with("VAR")) {
@@ -478,6 +500,16 @@ const TVisualValue& TVisual::GetVariables(std::int32_t iIndex) const {
 
 void TVisual::SetVariables(std::int32_t iIndex, const TVisualValue& iValue) {
   if (iIndex >= 0 && iIndex < VisualVariablesCount) FVariables[iIndex] = iValue;
+}
+
+void TVisual::AddFilterDates(const std::vector<std::string>& iNames) {
+  for (const std::string& name : iNames) FFilterDates.push_back(core::UpperCase(name));
+  std::sort(FFilterDates.begin(), FFilterDates.end());
+  FFilterDates.erase(std::unique(FFilterDates.begin(), FFilterDates.end()), FFilterDates.end());
+}
+
+bool TVisual::InFilterDates(std::string_view iName) const {
+  return !FFilterDates.empty() && std::binary_search(FFilterDates.begin(), FFilterDates.end(), core::UpperCase(iName));
 }
 
 void TVisual::Run(bool iAll) {

@@ -3,11 +3,14 @@
 // Its ten ITEMINPUT lines are settings, by position: 1 the id of the item whose value is a
 // FILTER value of the other table, 2 and 3 unused, 4 the table, 5 the field, 6 the rule, 7
 // a date offset, 8 fields of the own record whose values restrict the lookup, 9 and 10
-// fixed FILTER values. Results are cached by the filter's texts (VisualLookupCache.h).
+// fixed FILTER values. The offset moves the calendar items of the own record's fields and
+// the fixed values (an offset of -1 reads the month before the record's month), never the
+// input's. Results are cached by the filter's texts and items (VisualLookupCache.h).
 //
 // The records are read on behalf of the command that parsed the visual (the record
-// commands and steps parse their visual within the command that runs it), whose user's
-// read right on the table is checked when the table is named and again on every run.
+// commands, queries, tree outputs and steps parse their visual within the command that
+// runs it), whose user's read right on the table is checked when the table is named and
+// again on every run.
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +20,8 @@
 #include "zelq/core/ReplyWriter.h"
 #include "zelq/core/TextHelpers.h"
 #include "zelq/core/ValueText.h"
+#include "zelq/dimensions/Dimension.h"
+#include "zelq/dimensions/Item.h"
 #include "zelq/formulas/VisualKinds.h"
 #include "zelq/formulas/VisualLookupCache.h"
 #include "zelq/tables/ItemsFilter.h"
@@ -53,31 +58,39 @@ public:
     // Rights may differ between the command that parsed and a later run; never read a
     // table the running user may not read.
     if (!FTable->CheckRead(*FCommand)) return;
-    std::vector<std::string> texts;
+    // The input names items as given; the record's own items and texts are moved by the
+    // date offset, as the fixed items are.
+    TLookupKeys keys;
     std::string text = ValueToString(input);
-    if (!text.empty()) texts.push_back(std::move(text));
+    if (!text.empty()) keys.Texts.push_back({std::move(text), 0});
     const TVisual& visual = *Visual();
     for (const TSelectField& select : FSelects) {
       switch (select.Kind) {
         case vkDimension: {
+          // In a tree output the row stands for one item of the tree dimension, a sum row
+          // for none: it adds nothing.
           const IVisualReference* reference = visual.Reference();
           if (!reference || !visual.Items()) break;
-          texts.push_back("[" + reference->FieldName(vkDimension, select.Index) + "].[" +
-                          reference->ItemText(select.Index, visual.Items()[select.Index], "NAME") + "]");
+          if (const dimensions::TItem* item = reference->RowItem(select.Index, visual.Items()[select.Index]))
+            keys.Items.push_back(item);
           break;
         }
-        case vkString: texts.push_back(visual.GetString(select.Index)); break;
-        case vkVariable: texts.push_back(ValueToString(visual.GetVariables(select.Index))); break;
+        case vkString: keys.Texts.push_back({visual.GetString(select.Index), FDateOffset}); break;
+        case vkVariable: keys.Texts.push_back({ValueToString(visual.GetVariables(select.Index)), FDateOffset}); break;
         default: break;
       }
     }
     std::string key = FKey;
-    for (const std::string& t : texts) key += "\t[Item].[" + t + "]";
+    for (const TLookupText& t : keys.Texts) key += "\t[Text].[" + std::to_string(t.DateOffset) + "].[" + t.Text + "]";
+    for (const dimensions::TItem* item : keys.Items) {
+      const std::int32_t dimension = item->Dimension() ? item->Dimension()->Number() : -1;
+      key += "\t[Item].[" + std::to_string(dimension) + "].[" + std::to_string(item->Number()) + "]";
+    }
     double number = 0.0;
     std::string string;
     const std::uint64_t changes = FTable->Storage().Changes();
     if (!FCache.Load(key, changes, number, string)) {
-      Aggregate(texts, number, string);
+      Aggregate(keys, number, string);
       FCache.Save(key, number, string);
     }
     if (FFieldKind == vkDouble)
@@ -98,6 +111,16 @@ private:
   struct TSelectField {
     TVisualKind Kind = vkNone;
     std::int32_t Index = -1;
+  };
+  // A FILTER value of the looked-up table and the date offset it is read with.
+  struct TLookupText {
+    std::string Text;
+    std::int32_t DateOffset = 0;
+  };
+  // What restricts one lookup besides the fixed items.
+  struct TLookupKeys {
+    std::vector<TLookupText> Texts;
+    std::vector<const dimensions::TItem*> Items;  // moved by the date offset
   };
 
   void AddKey(std::string_view iLabel, std::string_view iText) {
@@ -166,7 +189,9 @@ private:
           TSelectField select;
           if (!Visual()->FindField(name, select.Kind, select.Index))
             return Fail(iCommand, "Field not found.", "Field", name);
-          if (select.Kind == vkDouble) return Fail(iCommand, "Invalid field.", "Field", name);
+          // A double restricts nothing, nor does a name that holds no value here (a tree
+          // row's column of another dimension).
+          if (select.Kind == vkDouble || select.Kind == vkNone) return Fail(iCommand, "Invalid field.", "Field", name);
           FSelects.push_back(select);
         }
         return true;
@@ -175,21 +200,22 @@ private:
         // A fixed FILTER value: checked now against the table, placed on every lookup.
         if (!FTable) return true;
         tables::TStorageItemsFilter filter(iCommand, FTable->DimensionList(), FTable->Dimensions());
-        if (!filter.AddItem(iValue)) return false;
+        if (!filter.AddItem(iValue, FDateOffset)) return false;
         FItems.emplace_back(iValue);
         return true;
       }
     }
   }
 
-  // The aggregate of the field over the records that the texts and the fixed items select.
-  void Aggregate(const std::vector<std::string>& iTexts, double& oDouble, std::string& oString) {
+  // The aggregate of the field over the records that the keys and the fixed items select.
+  void Aggregate(const TLookupKeys& iKeys, double& oDouble, std::string& oString) {
     oDouble = 0.0;
     oString.clear();
     tables::TStorageItemsFilter filter(*FCommand, FTable->DimensionList(), FTable->Dimensions());
-    // A text that names nothing of the table writes its error and is left out.
-    for (const std::string& t : iTexts) filter.AddItem(t);
-    for (const std::string& t : FItems) filter.AddItem(t);
+    // A text or item that names nothing of the table writes its error and is left out.
+    for (const TLookupText& t : iKeys.Texts) filter.AddItem(t.Text, t.DateOffset);
+    for (const dimensions::TItem* item : iKeys.Items) filter.AddItem(item, FDateOffset);
+    for (const std::string& t : FItems) filter.AddItem(t, FDateOffset);
     filter.LoadAndOptimize();
     if (!filter.Valid() || filter.SelectsNothing()) return;
     const tables::TTableStorage& storage = FTable->Storage();

@@ -109,6 +109,7 @@ const TVisualKindTable& VisualKinds() {
     TVisualKindTable t;
     RegisterQueryItems(t);
     RegisterLookupItem(t);
+    RegisterTreeItems(t);
     RegisterLogicItems(t);
     RegisterMathItems(t);
     RegisterTextItems(t);

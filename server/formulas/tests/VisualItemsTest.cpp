@@ -349,7 +349,7 @@ TEST_F(VisualItems, ConversionDateAndSystemKinds) {
   EXPECT_NE(first, second);
 }
 
-TEST_F(VisualItems, FileFormKeepsSettingsAndTheThirdPercentInput) {
+TEST_F(VisualItems, FileFormKeepsSettingsTheThirdPercentInputAndTheFilterText) {
   // A third Percent input asks for the newer file version, which holds all three.
   ASSERT_TRUE(Parse(Lines("Var1", "Percent", {"#50", "", "#200"})));
   std::int32_t version = 0;
@@ -364,6 +364,12 @@ TEST_F(VisualItems, FileFormKeepsSettingsAndTheThirdPercentInput) {
   EXPECT_EQ(version, 11);
   copy->Run();
   EXPECT_EQ(copy->GetVariables(0).Double, 25);
+  // So does the text of a Filter, which older files did not keep.
+  ASSERT_TRUE(Parse(Lines("Var1", "Filter", {}, {"1", "2", "3", "kept"})));
+  copy = RoundTrip(version);
+  EXPECT_EQ(version, 13);
+  copy->Run();
+  EXPECT_EQ(copy->GetVariables(0).String, "kept");
 
   ASSERT_TRUE(Parse(Lines("Var1", "Case", {"'b", "'none"}, {"a=1", "B=2"})));
   copy = RoundTrip(version);

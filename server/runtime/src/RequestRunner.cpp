@@ -17,11 +17,13 @@ void CleanRequestLines(std::vector<std::string>& ioLines) {
     line = ReplaceText(line, "<CRLF>", "\r\n");
     line = ReplaceText(line, "<NewLine>", "\r\n");
   }
-  // One pass: erasing line by line is quadratic in a request of many blank lines.
+  // One pass: erasing line by line is quadratic in a request of many blank lines. The test
+  // looks at the first character that is not blank; the line is never copied.
   ioLines.erase(std::remove_if(ioLines.begin(), ioLines.end(),
                                [](const std::string& iLine) {
-                                 const std::string t = Trim(iLine);
-                                 return t.empty() || t.rfind("//", 0) == 0;
+                                 std::size_t b = 0;
+                                 while (b < iLine.size() && static_cast<unsigned char>(iLine[b]) <= 32) ++b;
+                                 return b == iLine.size() || iLine.compare(b, 2, "//") == 0;
                                }),
                 ioLines.end());
 }

@@ -13,6 +13,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "ItemTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/TextHelpers.h"
 #include "zelq/dimensions/Calendar.h"
@@ -1289,33 +1290,26 @@ bool TConsolidationStorage::RunVisualOnRows(core::TCommand& iCommand, const TQue
     iCommand.Output().Error("Not implemented.");
     return false;
   }
-  for (const std::int64_t row : iOrder) iVisual.Graph->Run(ioRows, row);
+  // The running sums take each row's values before its graph runs on it, so the running
+  // sum of a calculated column stays 0.
+  std::vector<double> cumulated(static_cast<std::size_t>(ioRows.DoublesCount), 0.0);
+  TRowTotals totals;
+  totals.CumulatedSum = cumulated.data();
+  totals.TotalCount = FTotalCount;
+  totals.TotalMin = FTotalMin.data();
+  totals.TotalMax = FTotalMax.data();
+  totals.TotalSum = FTotalSum.data();
+  totals.DoublesCount = ioRows.DoublesCount;
+  iVisual.Graph->SetTotals(&totals);
+  for (const std::int64_t row : iOrder) {
+    for (std::int32_t f = 0; f < ioRows.DoublesCount; ++f)
+      cumulated[static_cast<std::size_t>(f)] += ioRows.Double(row, f);
+    ++totals.CumulatedIndex;
+    iVisual.Graph->Run(ioRows, row);
+  }
+  iVisual.Graph->SetTotals(nullptr);
   return true;
 }
-
-namespace {
-
-// The texts of a dimension column's items, each formatted once.
-class TItemTexts {
-public:
-  explicit TItemTexts(const std::string& iFormat)
-      : FFormat(iFormat), FPlain(iFormat.empty() || core::SameText(core::Trim(iFormat), "NAME")) {}
-  const std::string& Text(const TItem* iItem) {
-    if (!iItem) return FEmpty;
-    if (FPlain) return iItem->Name();
-    auto [at, added] = FCache.try_emplace(iItem);
-    if (added) at->second = iItem->Format(FFormat, true);
-    return at->second;
-  }
-
-private:
-  std::string FFormat;
-  bool FPlain;
-  std::unordered_map<const TItem*, std::string> FCache;
-  std::string FEmpty;
-};
-
-}  // namespace
 
 void TConsolidationStorage::WriteRows(core::TCommand& iCommand, const TStorageSelect& iSelect,
                                       TConsolidationRows& iRows, const std::vector<std::int64_t>& iOrder,

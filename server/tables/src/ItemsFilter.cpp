@@ -4,6 +4,7 @@
 
 #include "zelq/core/Command.h"
 #include "zelq/core/ParseHelpers.h"
+#include "zelq/core/TextHelpers.h"
 #include "zelq/dimensions/DimensionList.h"
 #include "zelq/runtime/Role.h"
 #include "zelq/runtime/User.h"
@@ -176,7 +177,7 @@ bool TStorageItemsFilter::CheckDateTime(const TDimension* iDimension) {
          check(iDimension->IsTimeMain(), FTimeDimension, "More than one time dimension.");
 }
 
-bool TStorageItemsFilter::Place(const TItem* iItem) {
+bool TStorageItemsFilter::Place(const TItem* iItem, bool iFromFilter, std::int32_t iDateOffset) {
   TDimension* dimension = iItem->Dimension();
   const std::int32_t level = FindLevel(dimension);
   if (level < 0) {
@@ -185,17 +186,32 @@ bool TStorageItemsFilter::Place(const TItem* iItem) {
     return false;
   }
   if (!CheckDateTime(dimension)) return false;
+  // An offset that leaves the calendar keeps the item (the calendar's own rule).
+  if (iDateOffset != 0 && dimension->IsDateMain())
+    iItem = FDimensionList.OffsetItem(const_cast<TItem*>(iItem), iDateOffset);
   FList[static_cast<std::size_t>(level)]->AddItem(iItem);
+  if (iFromFilter && dimension->IsDateMain() &&
+      std::none_of(FFilterDates.begin(), FFilterDates.end(),
+                   [&](const std::string& n) { return core::SameText(n, iItem->Name()); }))
+    FFilterDates.push_back(iItem->Name());
   return true;
 }
 
-bool TStorageItemsFilter::AddItems(const core::TIdentifierArray& iItems) {
+bool TStorageItemsFilter::PlaceAll(const core::TIdentifierArray& iItems, bool iFromFilter, std::int32_t iDateOffset) {
   for (const core::TIdentifier* i : iItems)
-    if (!Place(static_cast<const TItem*>(i))) return false;
+    if (!Place(static_cast<const TItem*>(i), iFromFilter, iDateOffset)) return false;
   return true;
 }
 
-bool TStorageItemsFilter::AddItem(std::string_view iText) {
+bool TStorageItemsFilter::AddItems(const core::TIdentifierArray& iItems, std::int32_t iDateOffset) {
+  return PlaceAll(iItems, false, iDateOffset);
+}
+
+bool TStorageItemsFilter::AddItem(const TItem* iItem, std::int32_t iDateOffset) {
+  return iItem && Place(iItem, false, iDateOffset);
+}
+
+bool TStorageItemsFilter::AddItem(std::string_view iText, std::int32_t iDateOffset) {
   core::TParseArray paths;
   core::ParseDotCommaList(iText, paths);
   core::TIdentifierArray items;
@@ -210,7 +226,7 @@ bool TStorageItemsFilter::AddItem(std::string_view iText) {
       return false;
     }
   }
-  return AddItems(items);
+  return PlaceAll(items, FFromFilter, iDateOffset);
 }
 
 bool TStorageItemsFilter::AddRange(std::string_view iText) {
@@ -225,7 +241,7 @@ bool TStorageItemsFilter::AddRange(std::string_view iText) {
     }
     if (!FDimensionList.ParseRange(FCommand, path, items)) return false;
   }
-  return AddItems(items);
+  return PlaceAll(items, FFromFilter);
 }
 
 bool TStorageItemsFilter::AddTree(std::string_view iText) {
@@ -235,7 +251,7 @@ bool TStorageItemsFilter::AddTree(std::string_view iText) {
   core::TIdentifierArray items;
   for (const auto& path : paths)
     if (!path.empty() && !FDimensionList.ParseTreeSumItems(FCommand, path, items)) return false;
-  return AddItems(items);
+  return PlaceAll(items, FFromFilter);
 }
 
 bool TStorageItemsFilter::AddAttribute(std::string_view iText) {
@@ -263,7 +279,7 @@ bool TStorageItemsFilter::AddAttribute(std::string_view iText) {
       FAttributeDimensions.push_back(dimension);
     core::TIdentifierArray items;
     dimension->Items().AttributeItems(core::TAttribute{path[1], path[2]}, items);
-    if (!AddItems(items)) return false;
+    if (!PlaceAll(items, FFromFilter)) return false;
   }
   return true;
 }

@@ -196,9 +196,15 @@ std::int32_t TStorage::FindChunk(const std::int32_t* iKey) const {
   if (last < chunks && CompareKeys(FFirstKeys.data() + last * width, iKey, width) <= 0 &&
       (last + 1 == chunks || CompareKeys(iKey, FFirstKeys.data() + (last + 1) * width, width) < 0))
     return last;
-  // The last chunk whose first key is not greater than the key.
+  // The last chunk whose first key is not greater than the key. The chunks still in question
+  // in the last steps are fetched meanwhile: the search then no longer waits for its chunk.
   std::int32_t low = 0, high = chunks - 1, result = 0;
+  bool fetched = false;
   while (low <= high) {
+    if (!fetched && high - low < 8) {
+      for (std::int32_t c = std::max(low - 1, 0); c <= high; ++c) __builtin_prefetch(FChunks[c].get());
+      fetched = true;
+    }
     const std::int32_t middle = (low + high) / 2;
     if (CompareKeys(FFirstKeys.data() + middle * width, iKey, width) <= 0) {
       result = middle;
@@ -216,6 +222,10 @@ bool TStorage::FindInChunk(const TStorageChunk& iChunk, const std::int32_t* iKey
   const std::int32_t* fences = iChunk.Fences.data();
   const auto fenceCount = static_cast<std::int32_t>(iChunk.Fences.size() / std::max<std::size_t>(width, 1));
   PrefetchRange(fences, iChunk.Fences.size());
+  // The columns' own headers come with the fences: their values can then be fetched with
+  // the block of keys instead of after it.
+  const std::size_t prefetched = std::min<std::size_t>(iChunk.Doubles.size(), PrefetchedColumns);
+  if (prefetched > 0) __builtin_prefetch(iChunk.Doubles.data());
   std::int32_t low = 0, high = fenceCount - 1, block = 0;
   while (low <= high) {
     const std::int32_t middle = (low + high) / 2;
@@ -231,6 +241,10 @@ bool TStorage::FindInChunk(const TStorageChunk& iChunk, const std::int32_t* iKey
   const std::int32_t last = std::min(iChunk.Count, first + FenceStep);
   const std::int32_t* keys = iChunk.Keys.data();
   PrefetchRange(keys + first * width, (last - first) * width);
+  for (std::size_t f = 0; f < prefetched; ++f) {
+    const double* column = iChunk.Doubles[f].data() + first;
+    for (std::int32_t i = 0; i < last - first; i += 8) __builtin_prefetch(column + i);
+  }
   low = first;
   high = last - 1;
   while (low <= high) {
@@ -510,6 +524,153 @@ TStorageValues TStorage::Values(TStorageRecord iRecord) const {
   values.Strings.reserve(chunk.Strings.size());
   for (const auto& column : chunk.Strings) values.Strings.push_back(column[iRecord.Offset]);
   return values;
+}
+
+// ---- batches ----
+
+void TStorageBatch::Clear() {
+  FKeys.clear();
+  FDoubles.clear();
+  FStrings.clear();
+  FDoubleEnds.clear();
+  FStringEnds.clear();
+}
+
+void TStorageBatch::Add(std::span<const std::int32_t> iKey, std::span<const TStorageDouble> iDoubles,
+                        std::span<TStorageString> iStrings) {
+  FKeys.insert(FKeys.end(), iKey.begin(), iKey.end());
+  FDoubles.insert(FDoubles.end(), iDoubles.begin(), iDoubles.end());
+  for (auto& pair : iStrings) FStrings.push_back({pair.Index, std::move(pair.Value)});
+  FDoubleEnds.push_back(static_cast<std::uint32_t>(FDoubles.size()));
+  FStringEnds.push_back(static_cast<std::uint32_t>(FStrings.size()));
+}
+
+namespace {
+
+// Room for iRecords records of iWidth entries, growing by halves at least (a chunk takes
+// batch after batch), never past a full chunk when fewer are wanted.
+template <class T>
+void ReserveRecords(std::vector<T>& ioColumn, std::size_t iRecords, std::size_t iWidth, std::size_t iCapacity) {
+  if (ioColumn.capacity() >= iRecords * iWidth) return;
+  const std::size_t grown = std::min(ioColumn.capacity() / iWidth * 3 / 2, iCapacity);
+  ioColumn.reserve(std::max(iRecords, grown) * iWidth);
+}
+
+// Opens one slot of iWidth entries before each insertion point (old record offsets,
+// ascending): records move once, from the back, each as far as the slots before it.
+template <class T>
+void OpenSlots(std::vector<T>& ioColumn, std::size_t iWidth, std::size_t iOld, const std::vector<std::int32_t>& iPoints,
+               std::size_t iCapacity) {
+  const std::size_t m = iPoints.size();
+  ReserveRecords(ioColumn, iOld + m, iWidth, iCapacity);
+  ioColumn.resize((iOld + m) * iWidth);
+  std::size_t source = iOld;
+  for (std::size_t j = m; j-- > 0;) {
+    const auto point = static_cast<std::size_t>(iPoints[j]);
+    std::move_backward(ioColumn.begin() + point * iWidth, ioColumn.begin() + source * iWidth,
+                       ioColumn.begin() + (source + j + 1) * iWidth);
+    for (std::size_t e = 0; e < iWidth; ++e) ioColumn[(point + j) * iWidth + e] = T();
+    source = point;
+  }
+}
+
+}  // namespace
+
+std::int64_t TStorage::SetRecords(TStorageBatch& ioBatch, bool iAdd) {
+  const std::size_t width = FDimensions.size();
+  const std::size_t n = ioBatch.Count();
+  if (n == 0) return 0;
+  assert(width > 0 && ioBatch.FKeys.size() == n * width);
+  FChanges += n;
+  const std::int32_t* keys = ioBatch.FKeys.data();
+  // Key order; equal keys keep the batch's order, so the rules meet them as they came.
+  std::vector<std::uint32_t> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(i);
+  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return CompareKeys(keys + a * width, keys + b * width, width) < 0;
+  });
+  if (FChunks.empty()) {
+    FChunks.push_back(NewChunk(static_cast<std::int32_t>(std::min<std::size_t>(n, ChunkCapacity))));
+    FFirstKeys.assign(keys + order[0] * width, keys + order[0] * width + width);
+  }
+  std::int64_t created = 0;
+  // Chunk by chunk: the run of records that fall into one chunk's range is merged at once.
+  for (std::size_t from = 0; from < n;) {
+    const std::int32_t chunk = FindChunk(keys + order[from] * width);
+    std::size_t to = n;
+    if (chunk + 1 < ChunksCount()) {
+      const std::int32_t* next = FFirstKeys.data() + (chunk + 1) * width;
+      to = from + 1;
+      while (to < n && CompareKeys(keys + order[to] * width, next, width) < 0) ++to;
+    }
+    created += MergeIntoChunk(chunk, ioBatch, order.data() + from, to - from, iAdd);
+    from = to;
+  }
+  FLastChunk = 0;
+  ioBatch.Clear();
+  return created;
+}
+
+std::int64_t TStorage::MergeIntoChunk(std::int32_t iChunk, const TStorageBatch& iBatch, const std::uint32_t* iOrder,
+                                      std::size_t iCount, bool iAdd) {
+  const std::size_t width = FDimensions.size();
+  const std::int32_t* keys = iBatch.FKeys.data();
+  auto doublesOf = [&](std::uint32_t iRecord) {
+    const std::uint32_t from = iRecord == 0 ? 0 : iBatch.FDoubleEnds[iRecord - 1];
+    return std::span<const TStorageDouble>(iBatch.FDoubles.data() + from, iBatch.FDoubleEnds[iRecord] - from);
+  };
+  auto stringsOf = [&](std::uint32_t iRecord) {
+    const std::uint32_t from = iRecord == 0 ? 0 : iBatch.FStringEnds[iRecord - 1];
+    return std::span<const TStorageString>(iBatch.FStrings.data() + from, iBatch.FStringEnds[iRecord] - from);
+  };
+  TStorageChunk& chunk = *FChunks[iChunk];
+  // Keys already stored take their records' values now (no offset moves before the slots
+  // open); new keys note where they go and where their run of equal keys starts and ends.
+  std::vector<std::int32_t> points;
+  std::vector<std::pair<std::size_t, std::size_t>> runs;  // new key j's records: iOrder[first, second)
+  for (std::size_t i = 0; i < iCount;) {
+    const std::int32_t* key = keys + iOrder[i] * width;
+    std::size_t j = i + 1;
+    while (j < iCount && CompareKeys(keys + iOrder[j] * width, key, width) == 0) ++j;
+    std::int32_t offset = 0;
+    if (FindInChunk(chunk, key, offset)) {
+      for (std::size_t k = i; k < j; ++k)
+        ApplyRules(TStorageRecord{iChunk, offset}, false, doublesOf(iOrder[k]), stringsOf(iOrder[k]), iAdd);
+    } else {
+      points.push_back(offset);
+      runs.emplace_back(i, j);
+    }
+    i = j;
+  }
+  const std::size_t m = points.size();
+  if (m == 0) return 0;
+  const auto old = static_cast<std::size_t>(chunk.Count);
+  const auto capacity = static_cast<std::size_t>(ChunkCapacity);
+  OpenSlots(chunk.Keys, width, old, points, capacity);
+  for (auto& column : chunk.Doubles) OpenSlots(column, 1, old, points, capacity);
+  for (auto& column : chunk.Strings) OpenSlots(column, 1, old, points, capacity);
+  if (!chunk.Derivations.empty()) OpenSlots(chunk.Derivations, 1, old, points, capacity);
+  chunk.Count += static_cast<std::int32_t>(m);
+  FCount += static_cast<std::int64_t>(m);
+  for (std::size_t j = 0; j < m; ++j) {
+    const auto at = static_cast<std::int32_t>(points[j] + static_cast<std::int32_t>(j));
+    const auto [first, end] = runs[j];
+    std::copy_n(keys + iOrder[first] * width, width, chunk.Keys.data() + static_cast<std::size_t>(at) * width);
+    for (std::size_t k = first; k < end; ++k)
+      ApplyRules(TStorageRecord{iChunk, at}, k == first, doublesOf(iOrder[k]), stringsOf(iOrder[k]), iAdd);
+  }
+  RefreshFences(chunk, points[0]);
+  if (points[0] == 0) SetFirstKey(iChunk);
+  // A chunk past its capacity is halved until every part fits.
+  for (std::int32_t at = iChunk, end = iChunk + 1; at < end;) {
+    if (FChunks[at]->Count > ChunkCapacity) {
+      Split(at);
+      ++end;
+    } else {
+      ++at;
+    }
+  }
+  return static_cast<std::int64_t>(m);
 }
 
 // ---- scans ----

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "CommandAnswers.h"
+#include "ItemTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
@@ -14,9 +15,11 @@
 #include "zelq/dimensions/DimensionList.h"
 #include "zelq/runtime/Role.h"
 #include "zelq/runtime/User.h"
+#include "zelq/tables/Consolidation.h"
 #include "zelq/tables/FieldsFilter.h"
 #include "zelq/tables/ItemsFilter.h"
 #include "zelq/tables/StorageFile.h"
+#include "zelq/tables/StorageSelect.h"
 #include "zelq/tables/TableList.h"
 
 namespace zelq::tables {
@@ -535,45 +538,48 @@ std::string_view TrimView(std::string_view iText) {
   return iText;
 }
 
-// Calls iPiece with every piece of iText between separators outside brackets.
-template <typename F>
-void EachOutsideBrackets(std::string_view iText, char iSeparator, F&& iPiece) {
-  bool inside = false;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < iText.size(); ++i) {
-    if (iText[i] == '[' || iText[i] == ']')
-      inside = iText[i] == '[';
-    else if (!inside && iText[i] == iSeparator) {
-      iPiece(iText.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  iPiece(iText.substr(start));
-}
-
 // The parts of a RECORD value as ParseDotCommaList makes them (commas, then dots, split
 // outside brackets; a segment of nothing but blanks, dots and brackets dropped; each part
 // trimmed and freed of one enclosing pair of brackets), as views into the line: a batch of
-// records allocates nothing per part. oParts holds every part, oCounts each segment's size.
+// records allocates nothing per part. One pass: a segment starts outside brackets, so the
+// dots of a segment see the brackets as the commas of the line do. oParts holds every
+// part, oCounts each segment's size.
 void SplitRecordParts(std::string_view iText, std::vector<std::string_view>& oParts,
                       std::vector<std::int32_t>& oCounts) {
   oParts.clear();
   oCounts.clear();
   if (iText.empty()) return;
-  EachOutsideBrackets(iText, ',', [&](std::string_view iSegment) {
-    const bool meaningful = std::any_of(iSegment.begin(), iSegment.end(), [](char c) {
-      return !(static_cast<unsigned char>(c) <= 32 || c == '.' || c == '[' || c == ']');
-    });
-    if (!meaningful) return;
-    const std::size_t before = oParts.size();
-    EachOutsideBrackets(iSegment, '.', [&](std::string_view iPart) {
-      iPart = TrimView(iPart);
-      if (iPart.size() >= 2 && iPart.front() == '[' && iPart.back() == ']')
-        iPart = TrimView(iPart.substr(1, iPart.size() - 2));
-      oParts.push_back(iPart);
-    });
-    oCounts.push_back(static_cast<std::int32_t>(oParts.size() - before));
-  });
+  bool inside = false, meaningful = false;
+  std::size_t partStart = 0, segmentParts = 0;
+  auto closePart = [&](std::size_t iEnd) {
+    std::string_view part = TrimView(iText.substr(partStart, iEnd - partStart));
+    if (part.size() >= 2 && part.front() == '[' && part.back() == ']') part = TrimView(part.substr(1, part.size() - 2));
+    oParts.push_back(part);
+    partStart = iEnd + 1;
+  };
+  auto closeSegment = [&] {
+    if (meaningful)
+      oCounts.push_back(static_cast<std::int32_t>(oParts.size() - segmentParts));
+    else
+      oParts.resize(segmentParts);
+    segmentParts = oParts.size();
+    meaningful = false;
+  };
+  for (std::size_t i = 0; i < iText.size(); ++i) {
+    const char c = iText[i];
+    if (c == '[' || c == ']') {
+      inside = c == '[';
+    } else if (!inside && c == ',') {
+      closePart(i);
+      closeSegment();
+    } else if (!inside && c == '.') {
+      closePart(i);
+    } else if (!(static_cast<unsigned char>(c) <= 32 || c == '.')) {
+      meaningful = true;
+    }
+  }
+  closePart(iText.size());
+  closeSegment();
 }
 
 // One field.value pair of VALUE (SET RECORD) or of a RECORD part (SET RECORDS, with the
@@ -686,9 +692,53 @@ void TTable::SetRecords(TCommand& iCommand) {
     std::vector<std::int32_t> key;
     std::vector<std::string_view> parts;
     std::vector<std::int32_t> counts;
-    // The dimension named at each place of the previous line: lines of a batch name their
-    // dimensions alike, so a text compare replaces most of the name lookups.
-    std::vector<std::pair<std::string_view, TDimension*>> named;
+    // What each place of the previous line named: lines of a batch name their dimensions
+    // and fields alike, so a text compare replaces most of the name lookups.
+    // The items met at a place, by their text: a dimension of few items (versions,
+    // months) is asked for each of them once, not once a record.
+    struct TNamedDimension {
+      std::string_view Text;
+      TDimension* Dimension = nullptr;
+      std::int32_t Level = -1;
+      std::vector<std::pair<std::string_view, TItem*>> Recent;
+      TItem* FindItem(std::string_view iText) {
+        std::uint32_t hash = 2166136261u;
+        for (char c : iText) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        auto& [text, item] = Recent[hash & 255u];
+        if (item && text == iText) return item;
+        TItem* found = Dimension->Items().FindItem(iText);
+        if (found) {
+          text = iText;
+          item = found;
+        }
+        return found;
+      }
+    };
+    struct TNamedField {
+      std::string_view Text;
+      bool Known = false;
+      std::int32_t Double = -1;
+      std::int32_t String = -1;
+    };
+    std::vector<TNamedDimension> named;
+    std::vector<TNamedField> fieldNames;
+    // Who may see which items, asked once per level and not once per record.
+    std::vector<dimensions::TUserRecords> visibility;
+    visibility.reserve(slots.Dimensions.size());
+    // A dimension the table lost has no place any record could fill (the record is missing
+    // it before any permission is asked).
+    for (const TDimension* d : slots.Dimensions)
+      visibility.push_back(d ? d->Items().Visibility(iCommand.User().get()) : dimensions::TUserRecords{});
+    // Whether a link owns a double field: the same for every record of the request.
+    std::vector<signed char> linkFree(static_cast<std::size_t>(FStorage.DoublesCount()), 0);
+    // Without links and formula graph the storing sequence is the store's alone: the
+    // records are collected and stored at once, in key order (what is stored before an
+    // error stays, as it would one by one).
+    const bool batch = !FStorage.HasHooks() && !FStorage.Visual();
+    TStorageBatch pending;
+    auto flush = [&] {
+      if (batch && pending.Count() > 0) created += FStorage.SetRecords(pending, add);
+    };
     for (std::size_t i = 1; i < input.Count(); ++i) {
       // The check has upper-cased and trimmed every name.
       const std::string_view line = input[i];
@@ -699,36 +749,60 @@ void TTable::SetRecords(TCommand& iCommand) {
       doubles.clear();
       strings.clear();
       if (named.size() < counts.size()) named.resize(counts.size());
+      if (fieldNames.size() < counts.size()) fieldNames.resize(counts.size());
       for (std::size_t p = 0; p < counts.size(); ++p) {
         if (counts[p] != 3) {
+          flush();
           iCommand.Output().Error("Invalid record.");
           iCommand.Output().Value("Record", n);
           return;
         }
         const std::string_view kind = parts[3 * p], name = parts[3 * p + 1], value = parts[3 * p + 2];
         if (core::SameText(kind, "ITEM") || core::SameText(kind, "I")) {
-          auto& [text, cached] = named[p];
-          TDimension* d = cached && text == name ? cached : list.FindDimension(name);
-          text = name;
-          cached = d;
+          TNamedDimension& cached = named[p];
+          if (!cached.Dimension || cached.Text != name) {
+            cached.Text = name;
+            cached.Dimension = list.FindDimension(name);
+            cached.Level = cached.Dimension ? slots.Level(cached.Dimension) : -1;
+            cached.Recent.assign(256, {});
+          }
+          TDimension* d = cached.Dimension;
           if (!d) {
+            flush();
             Fail(iCommand, "Not found.", "Dimension", name);
             return;
           }
-          TItem* item = d->Items().FindItem(value);
+          TItem* item = cached.FindItem(value);
           if (!item) {
+            flush();
             Fail(iCommand, "Not found.", "Item", value);
             return;
           }
-          const std::int32_t level = slots.Level(d);
-          if (level < 0) {
+          if (cached.Level < 0) {
+            flush();
             Fail(iCommand, "Dimension not in table.", "Dimension", d->Name());
             return;
           }
-          slots.Items[static_cast<std::size_t>(level)] = item;
+          slots.Items[static_cast<std::size_t>(cached.Level)] = item;
         } else if (core::SameText(kind, "VALUE") || core::SameText(kind, "V")) {
-          if (!AddValue(iCommand, FStorage, name, value, doubles, strings, n)) return;
+          TNamedField& field = fieldNames[p];
+          if (!field.Known || field.Text != name) {
+            field.Text = name;
+            field.Known = true;
+            field.Double = FStorage.FindDouble(name);
+            field.String = field.Double >= 0 ? -1 : FStorage.FindString(name);
+          }
+          double number = 0.0;
+          if (field.Double >= 0 && core::TryTextToFloat(value, number)) {
+            doubles.push_back({field.Double, number});
+          } else if (field.String >= 0) {
+            strings.push_back({field.String, std::string(value)});
+          } else if (!AddValue(iCommand, FStorage, name, value, doubles, strings, n)) {
+            flush();
+            return;
+          }
         } else {
+          flush();
           iCommand.Output().Error("Invalid kind.");
           iCommand.Output().Value("Kind", kind);
           iCommand.Output().Value("Record", n);
@@ -738,21 +812,39 @@ void TTable::SetRecords(TCommand& iCommand) {
       for (TItem* item : fixed) {
         const std::int32_t level = slots.Level(item->Dimension());
         if (level < 0) {
+          flush();
           Fail(iCommand, "Dimension not in table.", "Dimension", item->Dimension()->Name());
           return;
         }
         slots.Items[static_cast<std::size_t>(level)] = item;
       }
       if (slots.Missing() >= 0) {
+        flush();
         iCommand.Output().Error("Dimension is missing.");
         iCommand.Output().Value("Record", n);
         return;
       }
-      if (!slots.CheckPermissions(iCommand)) return;
-      if (!CheckDestinationLinks(iCommand, doubles)) return;
+      for (std::size_t level = 0; level < slots.Items.size(); ++level)
+        if (!visibility[level].Sees(slots.Items[level])) {
+          flush();
+          Fail(iCommand, "No permission.", "Item", slots.Items[level]->Name());
+          return;
+        }
+      for (const TStorageDouble& d : doubles) {
+        signed char& free = linkFree[static_cast<std::size_t>(d.Index)];
+        if (free == 0) free = CheckDestinationLinks(iCommand, std::span<const TStorageDouble>(&d, 1)) ? 1 : -1;
+        if (free < 0) {
+          flush();
+          return;
+        }
+      }
       slots.Key(key);
-      if (FStorage.SetTableRecord(key, doubles, strings, add)) ++created;
+      if (batch)
+        pending.Add(key, doubles, strings);
+      else if (FStorage.SetTableRecord(key, doubles, strings, add))
+        ++created;
     }
+    flush();
     iCommand.Statistic().Value("Records", n);
     iCommand.Statistic().Value("New", created);
     iCommand.Output().OK();
@@ -767,81 +859,52 @@ void TTable::ShowRecords(TCommand& iCommand) {
   try {
     const std::vector<TDimension*> dims = Dimensions();
     TStorageItemsFilter items(iCommand, DimensionList(), dims);
+    items.SetFromFilter(true);
     TStorageFieldsFilter fields(iCommand, FStorage, dims);
+    TStorageSelect select(iCommand, FStorage, dims, DimensionList(), &items);
+    TQueryVisual visual;
     std::int64_t maxRecords = 500000, startRecord = 0;
     bool nulls = true;
-    // The chosen columns: dimension levels, then double and string field indexes, each in
-    // the order named; none named shows every column.
-    std::vector<std::int32_t> selDims, selDoubles, selStrings;
-    bool selected = false;
     auto& input = iCommand.Input();
     for (std::size_t i = 1; i < input.Count(); ++i) {
       const std::string name = core::UpperTrim(core::LineName(input[i]));
       const std::string value = core::LineValue(input[i]);
-      if (name == "FILTER" || name == "FILTERRANGE" || name == "FILTERTREE" || name == "FILTERATTRIBUTE") {
-        if (!items.ReadLine(name, value)) return;
-      } else if (name == "FILTERFIELD") {
-        if (!fields.AddField(value)) return;
-      } else if (name == "SUBTABLE") {
-        if (core::Trim(value).empty()) continue;
-        const TSubtable* subtable = FSubtables.Find(value);
-        if (!subtable) {
-          Fail(iCommand, "Not found.", "Subtable", value);
-          return;
-        }
-        items.SetSubtable(subtable);
-      } else if (name == "MAXRECORDS") {
+      bool handled = false;
+      if (!ReadSelectionLine(iCommand, items, &fields, name, value, handled)) return;
+      if (handled) continue;
+      if (!select.ReadLine(name, value, FDatabase.OffsetMonth(), false, true, handled)) return;
+      if (handled) continue;
+      if (name == "MAXRECORDS") {
         maxRecords = Int64Value(value);
       } else if (name == "STARTRECORD") {
         startRecord = Int64Value(value);
       } else if (name == "NULLS") {
         nulls = core::UpperTrim(value) == "TRUE";
-      } else if (name == "DIMENSION" || name == "FIELD") {
-        core::TStringArray names;
-        core::ParseCommaList(value, names);
-        for (const std::string& n : names) {
-          selected = true;
-          std::int32_t level = -1;
-          for (std::size_t d = 0; d < dims.size() && level < 0 && name == "DIMENSION"; ++d)
-            if (dims[d] && core::SameText(core::Trim(dims[d]->Name()), core::Trim(n)))
-              level = static_cast<std::int32_t>(d);
-          if (level >= 0) {
-            selDims.push_back(level);
-          } else if (name == "FIELD" && FStorage.FindDouble(n) >= 0) {
-            selDoubles.push_back(FStorage.FindDouble(n));
-          } else if (name == "FIELD" && FStorage.FindString(n) >= 0) {
-            selStrings.push_back(FStorage.FindString(n));
-          } else {
-            Fail(iCommand, name == "DIMENSION" ? "Dimension not in table." : "Field not in table.",
-                 name == "DIMENSION" ? "Dimension" : "Field", n);
-            return;
-          }
-        }
-      } else if (name == "CALCDOUBLE" || name == "CALCSTRING" || name.rfind("VISUAL", 0) == 0) {
-        // Computed columns need the formula layer; refused rather than left out of the answer.
-        Fail(iCommand, "Not implemented.", "Parameter", name);
-        return;
+      } else if (name.rfind("VISUAL", 0) == 0) {
+        visual.Lines.push_back(input[i]);
       }
     }
     items.CheckAttributeDimensions();
-    if (!selected) {
-      for (std::size_t d = 0; d < dims.size(); ++d) selDims.push_back(static_cast<std::int32_t>(d));
-      for (std::int32_t f = 0; f < FStorage.DoublesCount(); ++f) selDoubles.push_back(f);
-      for (std::int32_t f = 0; f < FStorage.StringsCount(); ++f) selStrings.push_back(f);
-    }
-    // The columns are the table's own dimensions and fields, named in the request or all.
+    if (!ParseQueryVisual(iCommand, select, visual)) return;
+    select.CreateAll(false);
     std::vector<core::TFieldSchema> schema;
-    schema.reserve(selDims.size() + selDoubles.size() + selStrings.size());
-    for (std::int32_t d : selDims) schema.push_back({dims[static_cast<std::size_t>(d)]->Name(), core::fkString});
-    for (std::int32_t f : selDoubles)
-      schema.push_back({FStorage.Doubles()[static_cast<std::size_t>(f)].Name, core::fkDouble});
-    for (std::int32_t f : selStrings)
-      schema.push_back({FStorage.Strings()[static_cast<std::size_t>(f)].Name, core::fkString});
+    schema.reserve(select.List().size());
+    for (const auto& s : select.List())
+      schema.push_back({s->Caption, s->Kind == skDouble ? core::fkDouble : core::fkString});
     auto records = iCommand.Records(schema, core::rsNoStatistic);
     std::int64_t written = 0;
     if (items.Valid()) {
       items.LoadAndOptimize();
       if (!items.SelectsNothing()) {
+        // One output row serves every record: the columns' values, then what the formula
+        // graph computes on them.
+        TConsolidationRows row;
+        row.DimensionsCount = select.DimensionsCount();
+        row.DoublesCount = select.DoublesCount();
+        row.StringsCount = select.StringsCount();
+        row.Resize(1);
+        std::vector<TItemTexts> texts;
+        for (const auto& s : select.List()) texts.emplace_back(s->Kind == skDimension ? s->Format : std::string());
         const std::size_t width = dims.size();
         // The level results of the previous record: a record repeating a prefix repeats
         // its checks, so a level is tested once per distinct entry as in a trie walk.
@@ -873,25 +936,51 @@ void TTable::ShowRecords(TCommand& iCommand) {
               }
               if (!fields.CheckFields(names, chunk, r)) continue;
             }
+            const auto at = static_cast<std::size_t>(r);
             if (!nulls) {
+              // Only the stored values count, before their division.
               bool empty = true;
-              for (std::int32_t f : selDoubles)
-                empty = empty &&
-                        std::nearbyint(chunk.Doubles[static_cast<std::size_t>(f)][static_cast<std::size_t>(r)] * 1e8) ==
-                            0.0;
-              for (std::int32_t f : selStrings)
-                empty = empty && chunk.Strings[static_cast<std::size_t>(f)][static_cast<std::size_t>(r)].empty();
+              for (const auto& s : select.List()) {
+                if (s->IsCalc() || !empty) continue;
+                if (s->Kind == skDouble)
+                  empty = std::nearbyint(chunk.Doubles[static_cast<std::size_t>(s->StorageIndex)][at] * 1e8) == 0.0;
+                else if (s->Kind == skString)
+                  empty = chunk.Strings[static_cast<std::size_t>(s->StorageIndex)][at].empty();
+              }
               if (empty) continue;
             }
             if (++taking < startRecord) continue;
-            for (std::int32_t d : selDims) {
-              const TItem* item = rowItems[static_cast<std::size_t>(d)];
-              records.Put(item ? item->Name() : std::string());
+            for (const auto& s : select.List()) {
+              const bool calc = s->IsCalc();
+              switch (s->Kind) {
+                case skDimension: {
+                  const TItem* item = calc ? nullptr : rowItems[static_cast<std::size_t>(s->StorageIndex)];
+                  if (item && s->Convert) item = DimensionList().ConvertItem(item, s->Convert);
+                  row.Item(0, s->KindIndex) = item;
+                  break;
+                }
+                case skDouble:
+                  row.Double(0, s->KindIndex) =
+                      calc ? 0.0 : chunk.Doubles[static_cast<std::size_t>(s->StorageIndex)][at] / s->Division;
+                  break;
+                case skString:
+                  if (calc)
+                    row.String(0, s->KindIndex).clear();
+                  else
+                    row.String(0, s->KindIndex) = chunk.Strings[static_cast<std::size_t>(s->StorageIndex)][at];
+                  break;
+              }
             }
-            for (std::int32_t f : selDoubles)
-              records.Put(chunk.Doubles[static_cast<std::size_t>(f)][static_cast<std::size_t>(r)]);
-            for (std::int32_t f : selStrings)
-              records.Put(chunk.Strings[static_cast<std::size_t>(f)][static_cast<std::size_t>(r)]);
+            if (visual.Graph) visual.Graph->Run(row, 0);
+            for (const auto& s : select.List()) {
+              switch (s->Kind) {
+                case skDimension:
+                  records.Put(texts[static_cast<std::size_t>(s->Index)].Text(row.Item(0, s->KindIndex)));
+                  break;
+                case skDouble: records.Put(row.Double(0, s->KindIndex)); break;
+                case skString: records.Put(row.String(0, s->KindIndex)); break;
+              }
+            }
             ++written;
             if (maxRecords > 0 && written >= maxRecords) stop = true;
           }

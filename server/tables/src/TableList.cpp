@@ -586,14 +586,17 @@ TTableList* SessionTableList(TCommand& iCommand) {
 }
 
 void RegisterTableDatabasePart(core::TServerContext& iContext, TTableVisualFactory iVisuals,
-                               TRecordVisualFactory iRecordVisuals, TRowVisualFactory iRowVisuals) {
-  iContext.RegisterDatabasePart(core::dpTables, [iVisuals, iRecordVisuals, iRowVisuals](core::TDatabase& iDatabase) {
-    auto list = std::make_unique<TTableList>(iDatabase);
-    list->SetVisualFactory(iVisuals);
-    list->SetRecordVisualFactory(iRecordVisuals);
-    list->SetRowVisualFactory(iRowVisuals);
-    return list;
-  });
+                               TRecordVisualFactory iRecordVisuals, TRowVisualFactory iRowVisuals,
+                               TTreeVisualFactory iTreeVisuals) {
+  iContext.RegisterDatabasePart(core::dpTables,
+                                [iVisuals, iRecordVisuals, iRowVisuals, iTreeVisuals](core::TDatabase& iDatabase) {
+                                  auto list = std::make_unique<TTableList>(iDatabase);
+                                  list->SetVisualFactory(iVisuals);
+                                  list->SetRecordVisualFactory(iRecordVisuals);
+                                  list->SetRowVisualFactory(iRowVisuals);
+                                  list->SetTreeVisualFactory(iTreeVisuals);
+                                  return list;
+                                });
 }
 
 }  // namespace zelq::tables

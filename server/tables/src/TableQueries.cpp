@@ -59,10 +59,21 @@ bool TTable::ReadSelectionLine(TCommand& iCommand, TStorageItemsFilter& ioItems,
   return true;
 }
 
+// The graph is parsed over the output columns before any work, so that its errors come
+// first; without a formula layer the request is refused, not half answered.
+bool TTable::ParseQueryVisual(TCommand& iCommand, const TStorageSelect& iSelect, TQueryVisual& ioVisual) const {
+  if (ioVisual.Empty()) return true;
+  const TTableList* list = TableListOf(FDatabase);
+  if (!list || !list->RowVisualFactory()) return Fail(iCommand, "Not implemented.");
+  ioVisual.Graph = list->RowVisualFactory()(iSelect, iCommand);
+  return ioVisual.Graph != nullptr;
+}
+
 void TTable::ConsolidateRecords(TCommand& iCommand) {
   try {
     const std::vector<TDimension*> dims = Dimensions();
     TStorageItemsFilter items(iCommand, DimensionList(), dims);
+    items.SetFromFilter(true);
     TStorageFieldsFilter fields(iCommand, FStorage, dims);
     TStorageSelect select(iCommand, FStorage, dims, DimensionList(), &items);
     TConsolidationSort sort(iCommand, select);
@@ -93,17 +104,7 @@ void TTable::ConsolidateRecords(TCommand& iCommand) {
         });
     if (!read) return;
     items.CheckAttributeDimensions();
-    // The graph is parsed over the output columns before any work, so that its errors
-    // come first; without a formula layer the request is refused, not half answered.
-    if (!visual.Empty()) {
-      const TTableList* list = TableListOf(FDatabase);
-      if (!list || !list->RowVisualFactory()) {
-        iCommand.Output().Error("Not implemented.");
-        return;
-      }
-      visual.Graph = list->RowVisualFactory()(select, iCommand);
-      if (!visual.Graph) return;
-    }
+    if (!ParseQueryVisual(iCommand, select, visual)) return;
     if (!select.CreateDateGroups()) return;
     TConsolidationStorage consolidation(FStorage, dims, DimensionList());
     consolidation.ConsolidateRecordsToOutput(iCommand, items, &fields, select, &sort, visual, maxRecords, nulls,

@@ -46,10 +46,13 @@ bool TTableStorage::HasHooks() const { return FHooks != &NoHooks(); }
 
 bool TTableStorage::SetTableRecord(std::span<const std::int32_t> iItems, std::span<const TStorageDouble> iDoubles,
                                    std::span<const TStorageString> iStrings, bool iAdd, const void* iLink) {
+  // The old values are wanted only by the links reading from the table: without them the
+  // copy would be two allocations a record for nothing.
+  const bool sourceLinks = FHooks->HasSourceLinks(*this);
   TStorageValues old;
   TStorageRecord record;
-  const bool isNew = SetRecord(iItems, iDoubles, iStrings, iAdd, &old, &record);
-  AfterSetTableRecord(iLink, iItems, &old, record, isNew);
+  const bool isNew = SetRecord(iItems, iDoubles, iStrings, iAdd, sourceLinks ? &old : nullptr, &record);
+  AfterSetTableRecord(iLink, iItems, sourceLinks ? &old : nullptr, record, isNew);
   return isNew;
 }
 

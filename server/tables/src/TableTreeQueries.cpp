@@ -13,6 +13,7 @@
 #include "zelq/tables/ItemsFilter.h"
 #include "zelq/tables/StorageSelect.h"
 #include "zelq/tables/Table.h"
+#include "zelq/tables/TableList.h"
 #include "zelq/tables/TreeAxis.h"
 #include "zelq/tables/TreeOutput.h"
 
@@ -72,15 +73,6 @@ TTreeColumn TreeColumn(const TSelect& iSelect) {
   }
   if (iSelect.IsGroup) c.Groups = [&iSelect](const std::int32_t* iKey) { return iSelect.MatchGroups(iKey); };
   return c;
-}
-
-// The query's visual over the rows of a tree output: with iAll on an item row, without on
-// a sum row after the roll-up. Visual lines are refused while reading the request until
-// formulas run, so nothing reaches this yet; the rows' values stay as consolidated.
-void RunTreeVisual(TTreeAxisValue& ioRow, TStorageTreeValue& ioValue, bool iAll) {
-  (void)ioRow;
-  (void)ioValue;
-  (void)iAll;
 }
 
 }  // namespace
@@ -163,6 +155,7 @@ void TTable::ConsolidateTree(TCommand& iCommand) {
   try {
     const std::vector<TDimension*> dims = Dimensions();
     TStorageItemsFilter items(iCommand, DimensionList(), dims);
+    items.SetFromFilter(true);
     TStorageFieldsFilter fields(iCommand, FStorage, dims);
     TStorageSelect select(iCommand, FStorage, dims, DimensionList(), &items);
     TTreeAxisChoice choice;
@@ -170,7 +163,7 @@ void TTable::ConsolidateTree(TCommand& iCommand) {
     std::string tree, subtree, format;
     const bool groupsToFilters = IsTrue(iCommand.Value("GROUPSTOFILTERS"));
     const std::int32_t offsetMonth = FDatabase.OffsetMonth();
-    // The visual's lines are kept in the request for the formula layer.
+    // The visual's lines stay in the request for the formula layer's parser.
     bool visual = false;
     auto& input = iCommand.Input();
     for (std::size_t i = 1; i < input.Count(); ++i) {
@@ -211,12 +204,20 @@ void TTable::ConsolidateTree(TCommand& iCommand) {
     if (!axis.Load(iCommand, DimensionList(), dims, tree, subtree, expand)) return;
     items.CheckAttributeDimensions();
     if (!select.CreateDateGroups()) return;
-    if (visual) {
-      iCommand.Output().Error("Not implemented.");
-      iCommand.Output().Value("Parameter", "VISUAL");
-      return;
-    }
     TDimension* treeDimension = axis.Dimension();
+    // The graph is parsed over the value columns before any work, so that its errors come
+    // first; without a formula layer the request is refused, not half answered.
+    std::unique_ptr<TTreeVisual> graph;
+    if (visual) {
+      const TTableList* list = TableListOf(FDatabase);
+      if (!list || !list->TreeVisualFactory()) {
+        iCommand.Output().Error("Not implemented.");
+        iCommand.Output().Value("Parameter", "VISUAL");
+        return;
+      }
+      graph = list->TreeVisualFactory()(select, treeDimension->Name(), iCommand);
+      if (!graph) return;
+    }
     if (!select.AddDimension(treeDimension, format)) return;
 
     // The items below the axis's sum are the slots of the consolidation; without a filter
@@ -278,11 +279,13 @@ void TTable::ConsolidateTree(TCommand& iCommand) {
           }
         }
       }
-      RunTreeVisual(row, values[i], true);
+      // The item rows are computed wholly; their tree-sum groups' values are carried up.
+      if (graph) graph->Run(row, values[i], true);
     }
     CarryTreeValues(axis, values);
-    for (std::size_t i = 0; i < axis.Values().size(); ++i)
-      if (axis.Values()[i].IsSum()) RunTreeVisual(axis.Values()[i], values[i], false);
+    if (graph)
+      for (std::size_t i = 0; i < axis.Values().size(); ++i)
+        if (axis.Values()[i].IsSum()) graph->Run(axis.Values()[i], values[i], false);
     if (!axis.Subtree() && hasInvisibles && !choice.Invisibles) axis.CarryInvisibles();
 
     std::vector<core::TFieldSchema> schema{

@@ -2,8 +2,11 @@
 
 #include <cmath>
 
+#include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
+#include "zelq/dimensions/Dimension.h"
 #include "zelq/dimensions/DimensionList.h"
+#include "zelq/dimensions/Item.h"
 #include "zelq/runtime/RuntimeContext.h"
 #include "zelq/tables/FieldsFilter.h"
 #include "zelq/tables/ItemsFilter.h"
@@ -52,6 +55,37 @@ TEST_F(FilterTest, OptimizedFiltersPassExactlyTheirItems) {
     EXPECT_EQ(list.CheckNumber(999), r.Dropped) << r.Count;
     EXPECT_EQ(list.CheckNumber(1010), r.Dropped) << r.Count;
   }
+}
+
+TEST_F(FilterTest, ADateOffsetMovesTheItemsOfMainCalendarDimensionsOnly) {
+  dimensions::TDimension* month = FList->FixedDimension(dimensions::dkMonth);
+  dimensions::TDimension* monthOfYear = FList->FixedDimension(dimensions::dkMonthOfYear);
+  ASSERT_TRUE(month && monthOfYear);
+  struct {
+    const char* Text;
+    std::int32_t Offset;
+    const dimensions::TDimension* Filed;  // the filter that holds the item
+    std::int32_t Number;
+  } cases[] = {
+      {"[Month].[2024-03]", 0, month, 202403},   {"[Month].[2024-03]", -1, month, 202402},
+      {"[Month].[2024-01]", -1, month, 202312},  {"[Month].[2024-03]", 12, month, 202503},
+      {"[MonthOfYear].[03]", 1, monthOfYear, 3}, {"[Ten].[i2]", 5, FTen, 1002},
+  };
+  for (const auto& c : cases) {
+    core::TCommand command(core::cfTCP);
+    TStorageItemsFilter items(command, *FList, {FTen, month});
+    ASSERT_TRUE(items.AddItem(c.Text, c.Offset)) << c.Text;
+    const TFilter* filter = items.List(c.Filed == FTen ? 0 : 1).FindFilter(c.Filed);
+    ASSERT_TRUE(filter) << c.Text;
+    EXPECT_EQ(filter->Numbers, std::vector<std::int32_t>{c.Number}) << c.Text << " " << c.Offset;
+  }
+  // A given item is moved the same way; the query parameters pass no offset.
+  core::TCommand command(core::cfTCP);
+  TStorageItemsFilter items(command, *FList, {FTen, month});
+  ASSERT_TRUE(items.AddItem(month->Items().FindItemNumber(202403), -3));
+  EXPECT_EQ(items.List(1).FindFilter(month)->Numbers, std::vector<std::int32_t>{202312});
+  ASSERT_TRUE(items.ReadLine("FILTER", "[Month].[2024-05]"));
+  EXPECT_EQ(items.List(1).FindFilter(month)->Numbers, (std::vector<std::int32_t>{202312, 202405}));
 }
 
 TEST_F(FilterTest, SubtableIntersectionsEmptyIsNothingNotAPlaceholder) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <random>
@@ -205,6 +206,111 @@ TEST(StorageRecords, RandomWritesAndDeletesMatchAnOrderedMap) {
       std::set<Key> prefixes;
       for (const auto& [key, value] : reference) prefixes.emplace(key.begin(), key.begin() + d + 1);
       EXPECT_EQ(counts[d], static_cast<std::int64_t>(prefixes.size())) << width << " " << d;
+    }
+  }
+}
+
+// Everything a store holds, in scan order, compared field by field.
+void ExpectSameStore(const TStorage& iExpected, const TStorage& iActual, const std::string& iCase) {
+  ASSERT_EQ(iActual.Count(), iExpected.Count()) << iCase;
+  const auto keys = Keys(iExpected);
+  ASSERT_EQ(Keys(iActual), keys) << iCase;
+  for (const auto& key : keys) {
+    const auto e = iExpected.GetRecord(key), a = iActual.GetRecord(key);
+    ASSERT_TRUE(a) << iCase;
+    for (std::int32_t f = 0; f < iExpected.DoublesCount(); ++f) {
+      const double x = iExpected.DoubleValue(e, f), y = iActual.DoubleValue(a, f);
+      EXPECT_TRUE(x == y || (std::isnan(x) && std::isnan(y))) << iCase << " double " << f;
+    }
+    for (std::int32_t f = 0; f < iExpected.StringsCount(); ++f)
+      EXPECT_EQ(iActual.StringValue(a, f), iExpected.StringValue(e, f)) << iCase << " text " << f;
+    EXPECT_EQ(iActual.DerivationCount(a), iExpected.DerivationCount(e)) << iCase;
+  }
+  EXPECT_EQ(iActual.LevelCounts(), iExpected.LevelCounts()) << iCase;
+  // Every chunk's fences are the keys of every FenceStep-th record, and chunks stay in bounds.
+  const std::size_t width = iActual.Dimensions().size();
+  for (std::int32_t c = 0; c < iActual.ChunksCount(); ++c) {
+    const auto& chunk = iActual.Chunk(c);
+    ASSERT_LE(chunk.Count, TStorage::ChunkCapacity) << iCase;
+    ASSERT_EQ(chunk.Fences.size(), (chunk.Count + TStorage::FenceStep - 1) / TStorage::FenceStep * width) << iCase;
+    for (std::int32_t f = 0; f * TStorage::FenceStep < chunk.Count; ++f)
+      ASSERT_TRUE(std::equal(chunk.Fences.begin() + f * width, chunk.Fences.begin() + (f + 1) * width,
+                             chunk.Key(f * TStorage::FenceStep, width)))
+          << iCase;
+  }
+}
+
+// A batch stores what the same records stored one by one in the batch's order would:
+// repeated keys meet by the rules in their order, keys already stored, keys before the first
+// and after the last, texts, null markers, adding, and batches that overfill chunks.
+TEST(StorageRecords, BatchesStoreWhatOneByOneWould) {
+  struct Case {
+    const char* Name;
+    int Width;
+    int Range;   // item numbers 1..Range on every level
+    int Stored;  // records stored one by one before the batches
+    int Batches;
+    int BatchSize;
+    bool Add;
+  };
+  const std::vector<Case> cases{
+      {"empty store, one large batch", 2, 200, 0, 1, 5000, false},
+      {"many repeats of few keys", 1, 30, 0, 3, 400, false},
+      {"batches into a filled store", 3, 40, 20000, 4, 3000, false},
+      {"adding", 2, 60, 1500, 3, 2000, true},
+      {"small batches", 4, 9, 3000, 40, 7, false},
+  };
+  for (const Case& c : cases) {
+    const std::vector<TRule> doubleRules{ruSet, ruSum, ruCount, ruMax, ruMin};
+    const std::vector<TRule> stringRules{ruSet, ruSum, ruCount};
+    TStorage one = MakeStorage(c.Width, doubleRules, stringRules);
+    TStorage batched = MakeStorage(c.Width, doubleRules, stringRules);
+    std::mt19937 random(c.Width * 1000 + c.Range);
+    auto randomKey = [&] {
+      Key key(c.Width);
+      for (auto& k : key) k = static_cast<std::int32_t>(random() % c.Range) + 1;
+      return key;
+    };
+    auto randomValues = [&](std::vector<TStorageDouble>& oDoubles, std::vector<TStorageString>& oStrings) {
+      oDoubles.clear();
+      oStrings.clear();
+      for (std::int32_t f = 0; f < 5; ++f) {
+        if (random() % 3 == 0) continue;
+        const int pick = static_cast<int>(random() % 20);
+        const double value = pick == 0 ? NullDouble : (pick == 1 ? std::nan("") : pick - 7.5);
+        oDoubles.push_back({f, value});
+      }
+      for (std::int32_t f = 0; f < 3; ++f) {
+        if (random() % 2 == 0) continue;
+        const int pick = static_cast<int>(random() % 6);
+        oStrings.push_back({f, pick == 0 ? std::string(NullString) : "t" + std::to_string(pick)});
+      }
+    };
+    std::vector<TStorageDouble> doubles;
+    std::vector<TStorageString> strings;
+    for (int i = 0; i < c.Stored; ++i) {
+      const Key key = randomKey();
+      randomValues(doubles, strings);
+      TStorageRecord record;
+      one.SetRecord(key, doubles, strings, c.Add);
+      batched.SetRecord(key, doubles, strings, c.Add, nullptr, &record);
+      if (i % 5 == 0) {
+        one.SetDerivationCount(one.GetRecord(key), i);
+        batched.SetDerivationCount(record, i);
+      }
+    }
+    TStorageBatch batch;
+    for (int b = 0; b < c.Batches; ++b) {
+      std::int64_t created = 0;
+      for (int i = 0; i < c.BatchSize; ++i) {
+        const Key key = randomKey();
+        randomValues(doubles, strings);
+        created += one.SetRecord(key, doubles, strings, c.Add) ? 1 : 0;
+        batch.Add(key, doubles, strings);
+      }
+      EXPECT_EQ(batched.SetRecords(batch, c.Add), created) << c.Name << " batch " << b;
+      EXPECT_EQ(batch.Count(), 0u) << c.Name;
+      ExpectSameStore(one, batched, std::string(c.Name) + " batch " + std::to_string(b));
     }
   }
 }

@@ -14,6 +14,7 @@
 
 #include "zelq/tables/Consolidation.h"
 #include "zelq/tables/TableStorage.h"
+#include "zelq/tables/TreeOutput.h"
 
 namespace zelq::tables {
 class TTable;
@@ -30,6 +31,10 @@ tables::TRecordVisualFactory RecordVisualFactory();
 // over its output rows: the fields are the output columns, named by caption; null after
 // the parser's error.
 tables::TRowVisualFactory RowVisualFactory();
+// Makes the formula graph of a tree output (CONSOLIDATE TREE) over its rows: the fields are
+// the value columns by caption and the tree dimension by its name; null after the parser's
+// error.
+tables::TTreeVisualFactory TreeVisualFactory();
 
 // Reads the command's visual lines as a visual over the table's fields (its own errors on
 // failure) and gives the lines it accepted; the visual itself is not kept.

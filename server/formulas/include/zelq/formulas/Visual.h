@@ -53,6 +53,16 @@ class TFileReader;
 class TFileWriter;
 class TRecordWriter;
 }  // namespace zelq::core
+namespace zelq::dimensions {
+class TItem;
+}
+namespace zelq::tables {
+struct TTreeAxisValue;
+}
+
+namespace zelq::tables {
+struct TRowTotals;
+}
 
 namespace zelq::formulas {
 
@@ -90,6 +100,11 @@ std::int32_t ShowVisualField(const TVisual& iVisual, const TVisualField& iField,
 // One display record of ShowVisual.
 void ShowVisualRecord(core::TRecordWriter& ioRecords, std::string_view iName, std::string_view iValue);
 
+// The running and total values that a consolidating query gives the graph of its rows
+// (tables::TRowTotals); outside such a query there are none and the items that read them
+// give 0.
+using TVisualTotals = tables::TRowTotals;
+
 // What a visual knows of its setting: the names of the record's fields and the texts of its
 // items. The table's own visual and the record commands' visuals get a table's; queries
 // give their output selection's.
@@ -110,6 +125,12 @@ public:
   }
   // Whether ShowVisual shows this visual (only visuals of a table are shown).
   virtual bool IsTableStorage() const { return true; }
+  // The item of the record or row being computed at dimension position iLevel whose
+  // number is iItem (null when there is none).
+  virtual const dimensions::TItem* RowItem(std::int32_t iLevel, std::int32_t iItem) const {
+    (void)iLevel, (void)iItem;
+    return nullptr;
+  }
 };
 
 // An input slot: the id of the feeding item of the same group (empty: unconnected), and
@@ -355,6 +376,16 @@ public:
   std::string& StringRef(std::int32_t iIndex) {
     return FStringColumns ? FStringColumns[iIndex][static_cast<std::size_t>(FOffset)] : FStrings[iIndex];
   }
+  // The running and total values of the row being run (null: none); the caller keeps them.
+  const TVisualTotals* Totals() const { return FTotals; }
+  void SetTotals(const TVisualTotals* iTotals) { FTotals = iTotals; }
+  // The calendar items that the query's own filter lines named, any case.
+  void AddFilterDates(const std::vector<std::string>& iNames);
+  bool InFilterDates(std::string_view iName) const;
+  // The axis row of a tree output being computed (vsTreeSelect; null elsewhere): its sum
+  // or tree item, level and Empty flag, which a tree-sum group's non-zero result clears.
+  tables::TTreeAxisValue* TreeRow() const { return FTreeRow; }
+  void SetTreeRow(tables::TTreeAxisValue* iRow) { FTreeRow = iRow; }
   // Null outside 0 to 19; a store outside is ignored.
   const TVisualValue& GetVariables(std::int32_t iIndex) const;
   void SetVariables(std::int32_t iIndex, const TVisualValue& iValue);
@@ -392,7 +423,10 @@ private:
   double* FDoubles = nullptr;
   std::string* FStrings = nullptr;
   bool FNew = false;
+  tables::TTreeAxisValue* FTreeRow = nullptr;
   TVisualValue FVariables[VisualVariablesCount];
+  const TVisualTotals* FTotals = nullptr;
+  std::vector<std::string> FFilterDates;  // upper case, sorted, unique
 };
 
 }  // namespace zelq::formulas

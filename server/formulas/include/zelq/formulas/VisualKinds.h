@@ -69,6 +69,7 @@ const TVisualKindTable& VisualKinds();
 // The families. Each lives in a source file of its own.
 void RegisterQueryItems(TVisualKindTable& ioKinds);    // Field, Value, New, and the query kinds
 void RegisterLookupItem(TVisualKindTable& ioKinds);    // Lookup
+void RegisterTreeItems(TVisualKindTable& ioKinds);     // IsSum, Level, FillSum
 void RegisterLogicItems(TVisualKindTable& ioKinds);    // And ... IfThenElse
 void RegisterMathItems(TVisualKindTable& ioKinds);     // Abs ... Trunc
 void RegisterTextItems(TVisualKindTable& ioKinds);     // Case ... UpperCase

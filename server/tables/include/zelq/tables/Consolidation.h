@@ -85,6 +85,18 @@ private:
   std::int64_t FCount = 0;
 };
 
+// The running and total values of a consolidating query while its graph runs on a row, one
+// entry a double column of the rows (by KindIndex).
+struct TRowTotals {
+  std::int64_t CumulatedIndex = 0;       // the row's position in the output, from 1
+  const double* CumulatedSum = nullptr;  // running sums up to and including the row
+  std::int64_t TotalCount = 0;
+  const double* TotalMin = nullptr;
+  const double* TotalMax = nullptr;
+  const double* TotalSum = nullptr;
+  std::int32_t DoublesCount = 0;
+};
+
 // The formula graph of a query over its output rows, made by the formula layer from the
 // request's visual lines; its field names are the captions of the output columns.
 class TRowVisual {
@@ -92,6 +104,9 @@ public:
   virtual ~TRowVisual() = default;
   // Computes one output row in place (calculated columns, and any column it targets).
   virtual void Run(TConsolidationRows& ioRows, std::int64_t iRow) = 0;
+  // The running and total values that the following runs read (null: none); the caller
+  // keeps them alive and current.
+  virtual void SetTotals(const TRowTotals* iTotals) { (void)iTotals; }
 };
 // Parses the request's visual lines over the output selection; null after the parser's
 // error, which it has answered.

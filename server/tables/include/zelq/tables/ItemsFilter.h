@@ -98,16 +98,25 @@ public:
   ~TStorageItemsFilter();
 
   void SetSubtable(const TSubtable* iSubtable) { FSubtable = iSubtable; }
+  // A query's own filter lines (AddItem, AddRange, AddTree, AddAttribute) record the main
+  // calendar items they name, for the query's formula graph; items added as given
+  // (AddItems: groups widening the filter, record commands) never count.
+  void SetFromFilter(bool iFromFilter) { FFromFilter = iFromFilter; }
+  // The names of those items, in the order first named, each once (any case).
+  const std::vector<std::string>& FilterDates() const { return FFilterDates; }
   bool Valid() const { return FValid; }
   std::int32_t Count() const { return static_cast<std::int32_t>(FList.size()); }
   const TFilterList& List(std::int32_t iLevel) const { return *FList[static_cast<std::size_t>(iLevel)]; }
 
-  // The parameter values; false after writing the error.
-  bool AddItem(std::string_view iText);
+  // The parameter values; false after writing the error. A date offset moves every item
+  // of a main calendar dimension that many of its periods (a month item of -1 becomes the
+  // month before); the query parameters pass none.
+  bool AddItem(std::string_view iText, std::int32_t iDateOffset = 0);
+  bool AddItem(const dimensions::TItem* iItem, std::int32_t iDateOffset = 0);
   bool AddRange(std::string_view iText);
   bool AddTree(std::string_view iText);
   bool AddAttribute(std::string_view iText);
-  bool AddItems(const core::TIdentifierArray& iItems);
+  bool AddItems(const core::TIdentifierArray& iItems, std::int32_t iDateOffset = 0);
   // Reads FILTER, FILTERRANGE, FILTERTREE, FILTERATTRIBUTE and SUBTABLE lines (the last
   // against iSubtables' names); false after the first failing line.
   bool ReadLine(const std::string& iName, const std::string& iValue);
@@ -120,7 +129,8 @@ public:
   std::int32_t FindLevel(const dimensions::TDimension* iDimension) const;
 
 private:
-  bool Place(const dimensions::TItem* iItem);
+  bool Place(const dimensions::TItem* iItem, bool iFromFilter, std::int32_t iDateOffset = 0);
+  bool PlaceAll(const core::TIdentifierArray& iItems, bool iFromFilter, std::int32_t iDateOffset = 0);
   bool CheckDateTime(const dimensions::TDimension* iDimension);
 
   core::TCommand& FCommand;
@@ -132,6 +142,8 @@ private:
   const dimensions::TDimension* FTimeDimension = nullptr;
   std::vector<dimensions::TDimension*> FAttributeDimensions;
   bool FValid = true;
+  bool FFromFilter = false;
+  std::vector<std::string> FFilterDates;
 };
 
 // The store level of a dimension among iDimensions: the dimension itself, or for a

@@ -96,12 +96,34 @@ struct TStorageRecord {
   explicit operator bool() const { return Chunk >= 0; }
 };
 
+// Records collected to be stored at once (SetRecords): each a key, its double and text
+// pairs, in the order they came.
+class TStorageBatch {
+public:
+  std::size_t Count() const { return FDoubleEnds.size(); }
+  void Clear();
+  // The texts are moved into the batch.
+  void Add(std::span<const std::int32_t> iKey, std::span<const TStorageDouble> iDoubles,
+           std::span<TStorageString> iStrings);
+
+private:
+  friend class TStorage;
+  std::vector<std::int32_t> FKeys;  // Count x width
+  std::vector<TStorageDouble> FDoubles;
+  std::vector<TStorageString> FStrings;
+  std::vector<std::uint32_t> FDoubleEnds;  // record i's pairs end here
+  std::vector<std::uint32_t> FStringEnds;
+};
+
 class TStorage {
 public:
   static constexpr std::int32_t ChunkCapacity = 1024;
   // A point access reads the fences of a chunk, then one block of FenceStep keys: each a
   // few adjacent cache lines fetched at once instead of a chain of scattered probes.
   static constexpr std::int32_t FenceStep = 32;
+  // A point access fetches the block's values of this many double fields beside its keys:
+  // one wait on memory less for the usual reader of a value or two.
+  static constexpr std::size_t PrefetchedColumns = 2;
 
   TStorage();
   ~TStorage();
@@ -165,6 +187,10 @@ public:
     ++FChanges;
     ApplyRules(iRecord, iNew, iDoubles, iStrings, iAdd);
   }
+  // Stores every record of the batch as SetRecord one by one in the batch's order would
+  // (equal keys meet in that order), but sorted by key and merged into each chunk in one
+  // pass; the batch is left empty. Returns how many records were new.
+  std::int64_t SetRecords(TStorageBatch& ioBatch, bool iAdd = false);
   TStorageRecord GetRecord(std::span<const std::int32_t> iItems) const;
   // The first record whose key does not come before iPrefix (its first items compared):
   // the start of the run of records that begin with it. Chunk == ChunksCount() past the end.
@@ -224,6 +250,10 @@ private:
   TStorageRecord Insert(std::int32_t iChunk, std::int32_t iOffset, const std::int32_t* iKey);
   std::unique_ptr<TStorageChunk> NewChunk(std::int32_t iReserve) const;
   void Split(std::int32_t iChunk);
+  // The batch's records iOrder[iFrom, iTo) (ascending keys, all of chunk iChunk's range)
+  // merged into that chunk; returns how many were new.
+  std::int64_t MergeIntoChunk(std::int32_t iChunk, const TStorageBatch& iBatch, const std::uint32_t* iOrder,
+                              std::size_t iCount, bool iAdd);
   void RemoveChunk(std::int32_t iChunk);
   void SetFirstKey(std::int32_t iChunk);
   // Rebuilds the fences from the block of iOffset on (keys there moved).

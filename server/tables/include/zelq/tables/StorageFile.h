@@ -42,7 +42,7 @@ public:
 
 // The formula graph's own section; empty functions mean the owner keeps none. Version is
 // the file's: a graph that holds more than older files did asks for a newer one.
-inline constexpr std::int32_t StorageFileNewestVersion = 12;
+inline constexpr std::int32_t StorageFileNewestVersion = 13;
 struct TStorageVisualFile {
   std::int32_t Version = core::ValueFileVersion;
   std::function<void(core::TFileWriter&)> Write;

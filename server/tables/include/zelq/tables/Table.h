@@ -39,6 +39,8 @@ namespace zelq::tables {
 
 class TStorageItemsFilter;
 class TStorageFieldsFilter;
+class TStorageSelect;
+struct TQueryVisual;
 
 class TTable : public core::TIdentifier {
 public:
@@ -143,6 +145,9 @@ private:
   static TStorageVisualFile VisualFile(TTableVisual* iVisual);
   // Whether a name is a dimension or a field of the table (trimmed, any case).
   bool IsFieldName(std::string_view iName) const;
+  // The query's visual lines parsed over its output columns by the formula layer; false
+  // after the parser's error ("Not implemented." without a formula layer).
+  bool ParseQueryVisual(core::TCommand& iCommand, const TStorageSelect& iSelect, TQueryVisual& ioVisual) const;
 
   core::TDatabase& FDatabase;
   runtime::TRolePermissionList FRolePermissions;

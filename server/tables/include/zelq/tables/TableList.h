@@ -16,6 +16,7 @@
 #include "zelq/core/IdentifierList.h"
 #include "zelq/tables/Consolidation.h"
 #include "zelq/tables/Table.h"
+#include "zelq/tables/TreeOutput.h"
 
 namespace zelq::core {
 class TServerContext;
@@ -92,6 +93,9 @@ public:
   // Makes the formula graphs that queries run over their output rows (none: refused).
   const TRowVisualFactory& RowVisualFactory() const { return FRowVisualFactory; }
   void SetRowVisualFactory(TRowVisualFactory iFactory) { FRowVisualFactory = std::move(iFactory); }
+  // Makes the formula graphs that tree outputs run over their rows (none: refused).
+  const TTreeVisualFactory& TreeVisualFactory() const { return FTreeVisualFactory; }
+  void SetTreeVisualFactory(TTreeVisualFactory iFactory) { FTreeVisualFactory = std::move(iFactory); }
 
   // ---- the database part ----
   bool LoadFile(core::TCommand& iCommand) override;
@@ -130,15 +134,17 @@ private:
   TTableVisualFactory FVisualFactory;
   TRecordVisualFactory FRecordVisualFactory;
   TRowVisualFactory FRowVisualFactory;
+  TTreeVisualFactory FTreeVisualFactory;
 };
 
 // The table list of a database, or null.
 TTableList* TableListOf(const core::TDatabase& iDatabase);
 // Makes every database created afterwards own a table list, whose tables get their formula
 // graphs from iVisuals, their record commands' from iRecordVisuals and their queries' from
-// iRowVisuals. Called once at start-up.
+// iRowVisuals, their tree outputs' from iTreeVisuals. Called once at start-up.
 void RegisterTableDatabasePart(core::TServerContext& iContext, TTableVisualFactory iVisuals = {},
-                               TRecordVisualFactory iRecordVisuals = {}, TRowVisualFactory iRowVisuals = {});
+                               TRecordVisualFactory iRecordVisuals = {}, TRowVisualFactory iRowVisuals = {},
+                               TTreeVisualFactory iTreeVisuals = {});
 // The table list of the command's database when the command's user is still one of its
 // users; otherwise the error and null. Called after the database's lock is taken.
 TTableList* SessionTableList(core::TCommand& iCommand);

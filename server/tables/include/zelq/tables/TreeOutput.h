@@ -16,6 +16,7 @@
 // Owner and threads: made and run by one command under the database's read lock.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ namespace zelq::tables {
 
 class TStorageItemsFilter;
 class TStorageFieldsFilter;
+class TStorageSelect;
 
 // One value column of a tree output.
 struct TTreeColumn {
@@ -55,6 +57,21 @@ struct TStorageTreeValue {
   std::vector<double> Doubles;
   std::vector<std::string> Strings;
 };
+
+// The formula graph of a tree output, made by the formula layer from the request's visual
+// lines: its field names are the output columns' captions and the tree dimension's name.
+class TTreeVisual {
+public:
+  virtual ~TTreeVisual() = default;
+  // Computes one axis row in place: an item row with iAll, a sum row without (its tree-sum
+  // groups are passed over, so the sum keeps what its items carried up). A tree-sum group
+  // that writes a value clears the row's Empty.
+  virtual void Run(TTreeAxisValue& ioRow, TStorageTreeValue& ioValue, bool iAll) = 0;
+};
+// Parses the request's visual lines over the columns with the tree dimension's name; null
+// after the parser's error, which it has answered.
+using TTreeVisualFactory = std::function<std::unique_ptr<TTreeVisual>(
+    const TStorageSelect& iSelect, const std::string& iTreeDimension, core::TCommand& iCommand)>;
 
 // Where the walk of the records may look and what it adds up.
 struct TTreeSource {

@@ -12,8 +12,8 @@
 // program built with ThreadSanitizer starts the ThreadSanitizer server). Exits 1 when an
 // error was seen.
 //
-// CONSOLIDATE RECORDS counts "Error: Not implemented." as an expected answer as long as the
-// command is not built; "OK" is expected too.
+// CONSOLIDATE RECORDS is expected to answer "OK" with its table whole: the columns Region and
+// Amount, one row per region (every region has records from the start and none goes).
 //
 // Then the floor: the same clients send only PING for a few seconds, and the report sets the
 // mix's rate beside it.
@@ -69,7 +69,6 @@ constexpr int kProducts = 200, kRegions = 20, kMonths = 12;
 struct TStats {
   std::atomic<std::int64_t> Count[kKindCount]{};
   std::atomic<std::int64_t> Errors[kKindCount]{};
-  std::atomic<std::int64_t> NotImplemented{0};
   std::mutex Mutex;
   std::vector<std::string> FirstErrors;              // the first few, for the report
   std::vector<std::uint32_t> Latencies[kKindCount];  // microseconds, under Mutex
@@ -133,6 +132,12 @@ TKind Draw(std::mt19937& ioRandom) {
   return kConsolidate;
 }
 
+// The answer of the mix's CONSOLIDATE RECORDS (by Region, summing Amount).
+bool WholeConsolidation(const client::TCommandTable& iTable) {
+  return iTable.FieldCount() == 2 && iTable.FindIndex("Region") == 0 && iTable.FindIndex("Amount") == 1 &&
+         iTable.RecordCount() == kRegions;
+}
+
 class TSoak {
 public:
   explicit TSoak(client::TConnection iSession) : FSession(std::move(iSession)) {}
@@ -148,17 +153,22 @@ public:
     const auto us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
     ++FStats.Count[iKind];
     bool expected = ok;
-    if (!ok && iKind == kConsolidate && !output.empty() && output[0] == "Error: Not implemented.") {
-      expected = true;
-      ++FStats.NotImplemented;
+    std::string wrong;
+    if (ok && iKind == kConsolidate && !WholeConsolidation(table)) {
+      expected = false;
+      wrong = "OK with " + std::to_string(table.FieldCount()) + " columns and " + std::to_string(table.RecordCount()) +
+              " rows";
     }
     std::lock_guard lock(FStats.Mutex);
     FStats.Latencies[iKind].push_back(static_cast<std::uint32_t>(us));
     if (!expected) {
       ++FStats.Errors[iKind];
       if (FStats.FirstErrors.size() < 10)
-        FStats.FirstErrors.push_back(std::string(kKindNames[iKind]) + ": " + (output.empty() ? error : output[0]) +
-                                     (output.size() > 1 ? " | " + output[1] : std::string()));
+        FStats.FirstErrors.push_back(std::string(kKindNames[iKind]) + ": " +
+                                     (!wrong.empty()   ? wrong
+                                      : output.empty() ? error
+                                                       : output[0]) +
+                                     (wrong.empty() && output.size() > 1 ? " | " + output[1] : std::string()));
     }
     return expected;
   }
@@ -336,8 +346,6 @@ int main(int argc, char** argv) {
               static_cast<long long>(errors - stats.Errors[kPing]));
   std::printf("the mix's rate / the PING floor's (%d s, same clients): %.2f\n", floorSeconds,
               floorRate > 0 ? rate / floorRate : 0.0);
-  std::printf("CONSOLIDATE RECORDS answered \"Error: Not implemented.\" %lld times (expected while it is not built)\n",
-              static_cast<long long>(stats.NotImplemented.load()));
   for (const auto& e : stats.FirstErrors) std::printf("error: %s\n", e.c_str());
   std::printf("\n| s | server RSS MB |\n|---|---|\n");
   for (const auto& [t, kb] : memory) std::printf("| %d | %.1f |\n", t, static_cast<double>(kb) / 1024.0);

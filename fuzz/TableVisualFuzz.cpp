@@ -1,10 +1,9 @@
 // A table's own formula graph from its visual text, as SET TABLE VISUAL takes it: each input
-// line is one request line (names upper-cased and trimmed, values trimmed, as the command
-// check hands them on; lines of other names are left out, as are ITEMX and ITEMY values that
-// are no integer, which the check refuses). The real parser reads them against a small
-// table's store; a graph that parses is run on every record and on a stored one, shown, and
-// saved and loaded through its storage-file section, which must give back the same section.
-// A graph that does not parse must say why.
+// line is one request line (valid UTF-8 as the request reader makes it; names upper-cased and
+// trimmed, values trimmed, as the command check hands them on; lines of other names are left out, as are ITEMX and
+// ITEMY values that are no integer, which the check refuses). The real parser reads them against a small table's store;
+// a graph that parses is run on every record and on a stored one, shown, and saved and loaded through its storage-file
+// section, which must give back the same section. A graph that does not parse must say why.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -88,7 +87,8 @@ std::vector<std::string> RequestLines(const std::string& iText) {
   while (start < iText.size()) {
     auto end = iText.find('\n', start);
     if (end == std::string::npos) end = iText.size();
-    const std::string line = iText.substr(start, end - start);
+    // The server's request reader hands on valid UTF-8 only (U+FFFD in place of the rest).
+    const std::string line = core::SanitiseUTF8(iText.substr(start, end - start));
     start = end + 1;
     if (line.find('=') == std::string::npos) continue;
     const std::string name = core::UpperTrim(core::LineName(line));

@@ -103,7 +103,13 @@ bool TLinkList::Reaches(const TTable& iFrom, const TTable& iTo) const {
 }
 
 void TLinkList::AddError(const TLink& iLink, std::string iMessage) {
+  std::lock_guard lock(FErrorsMutex);
   FErrors.emplace_back(iLink.Name(), std::move(iMessage));
+}
+
+std::vector<std::pair<std::string, std::string>> TLinkList::TakeErrors() {
+  std::lock_guard lock(FErrorsMutex);
+  return std::exchange(FErrors, {});
 }
 
 // ---- commands ----
@@ -380,6 +386,14 @@ bool TLinkList::LoadFile(TCommand& iCommand) {
       iCommand.Output().Error("Reading file.");
       iCommand.Output().Value("File", file);
       iCommand.Output().Value("Message", "The link does not fit its tables.");
+      return false;
+    }
+    // A hand-edited file may close a circle that CREATE LINK refuses: a stored record would
+    // travel round it for ever.
+    if (link->Source() == link->Destination() || Reaches(*link->Destination(), *link->Source())) {
+      iCommand.Output().Error("Reading file.");
+      iCommand.Output().Value("File", file);
+      iCommand.Output().Value("Message", "Link is recursion.");
       return false;
     }
     TLink* added = Add(std::move(link));

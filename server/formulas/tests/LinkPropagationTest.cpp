@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
@@ -212,6 +215,72 @@ TEST_F(LinkTest, ALoadDropsALinkWithoutItsFileOrItsFixedItemAndKeepsTheOthers) {
   EXPECT_EQ(totalsAgain.Storage().DoubleValue(record, 0), 5);
   EXPECT_EQ(totalsAgain.Storage().DoubleValue(record, 1), 7);
   EXPECT_EQ(totalsAgain.Storage().DoubleValue(record, 2), 0);
+}
+
+// A hand-edited link file that leads back to its own source (or straight into it) would send
+// the first stored record round for ever: the load refuses it and says which file.
+TEST_F(LinkTest, ALoadRefusesALinkFileThatClosesACircle) {
+  TTable& sales = Table("Sales", {"Region", "Month"}, {"Amount"});
+  TTable& prices = Table("Prices", {"Region", "Month"}, {"Price"});
+  Table("Totals", {"Month"}, {"Amount"});
+  Link({"LINK=P", "SOURCE=PRICES", "DESTINATION=SALES", "FIELD=[PRICE].[AMOUNT]"});
+  Link({"LINK=T", "SOURCE=SALES", "DESTINATION=TOTALS", "FIELD=[AMOUNT].[AMOUNT]", "SUM=REGION"});
+  core::TCommand save(core::cfTCP);
+  ASSERT_TRUE(FDatabase->SaveFile(save)) << Lines(save);
+  const std::int32_t second = LinkListOf(*FDatabase)->Find("T")->Number();
+  for (const TTable* destination : {&prices, &sales}) {
+    SCOPED_TRACE(destination->Name());
+    {
+      std::ofstream file(FDirectory / "Links" / (std::to_string(second) + ".qdat"), std::ios::binary | std::ios::trunc);
+      core::TFileWriter w(file);
+      w.WriteInteger(11);
+      w.WriteString("Tables");
+      w.WriteInteger(sales.Number());
+      w.WriteInteger(destination->Number());
+      w.WriteString("Dimensions");
+      w.WriteInteger(2);
+      for (std::int32_t d = 0; d < 2; ++d) {
+        w.WriteString("Dest");
+        w.WriteInteger(-1);
+        w.WriteInteger(d);
+      }
+      w.WriteString("Doubles");
+      w.WriteInteger(1);
+      w.WriteInteger(0);
+      w.WriteInteger(0);
+      w.WriteString("End");
+    }
+    auto loaded = NewDatabase();
+    core::TCommand load(core::cfTCP);
+    EXPECT_FALSE(loaded->LoadFile(load));
+    const std::string lines = Lines(load);
+    EXPECT_NE(lines.find("Error: Reading file.|File=" + (FDirectory / "Links").string() + "/" + std::to_string(second) +
+                         ".qdat|Message=Link is recursion.|"),
+              std::string::npos)
+        << lines;
+  }
+}
+
+// Every table command takes the kept link failures, the reading ones under the shared lock
+// side by side: failures kept and taken on many threads at once each reach one taker.
+TEST_F(LinkTest, ParallelTakersOfTheKeptFailuresEachGetTheirOwn) {
+  Table("Sales", {"Region", "Month"}, {"Amount"});
+  Table("Totals", {"Month"}, {"Amount"});
+  Link({"LINK=T", "SOURCE=SALES", "DESTINATION=TOTALS", "FIELD=[AMOUNT].[AMOUNT]", "SUM=REGION"});
+  TLinkList& links = *LinkListOf(*FDatabase);
+  const TLink& link = *links.Find("T");
+  constexpr int kThreads = 8, kRounds = 2000;
+  std::atomic<int> taken{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&] {
+      for (int r = 0; r < kRounds; ++r) {
+        links.AddError(link, "failed");
+        taken += static_cast<int>(links.TakeErrors().size());
+      }
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(taken + static_cast<int>(links.TakeErrors().size()), kThreads * kRounds);
 }
 
 }  // namespace

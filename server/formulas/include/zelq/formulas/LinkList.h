@@ -10,9 +10,11 @@
 // An exception while a value travels along a link is kept here and reported by the command
 // that stored the record (ReportLinkErrors); the record that was stored stays.
 //
-// Threads: used under the database's lock.
+// Threads: used under the database's lock. The kept failures have a lock of their own: every
+// table command takes them, the reading ones under the shared lock, side by side.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -60,7 +62,7 @@ public:
 
   // A failure of a push, pull or clear, kept for the command that stored the record.
   void AddError(const TLink& iLink, std::string iMessage);
-  std::vector<std::pair<std::string, std::string>> TakeErrors() { return std::move(FErrors); }
+  std::vector<std::pair<std::string, std::string>> TakeErrors();
 
 private:
   template <typename F>
@@ -74,7 +76,8 @@ private:
   bool Reaches(const tables::TTable& iFrom, const tables::TTable& iTo) const;
 
   std::unordered_map<const tables::TTable*, std::unique_ptr<TStorageLinks>> FStorages;
-  std::vector<std::pair<std::string, std::string>> FErrors;
+  std::mutex FErrorsMutex;
+  std::vector<std::pair<std::string, std::string>> FErrors;  // under FErrorsMutex
 };
 
 // The link list of a database, or null.

@@ -2,10 +2,13 @@
 // database whole, in the state of the save before or of the one it was killed in, never a mix
 // and never a refusal. The database holds every kind of object the server keeps: dimensions
 // with items, captions and attributes, a renamed fixed dimension and a calendar item's own
-// caption, roles, users, dimension and item permissions and a file permission. Each round
-// changes all of them, so that a mix would show.
+// caption, roles, users, dimension and item permissions and a file permission, a tree with a
+// subtree, a distribution, tables with records, a subtable and a formula graph, a link
+// between them, a calculation with a step, and a script. Each round changes all of them, so
+// that a mix would show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <random>
@@ -81,6 +84,19 @@ protected:
         {"SHOW DIMENSION USER PERMISSIONS", users},
         {"SHOW ITEM ROLE PERMISSIONS", "DIMENSION=Product", roles},
         {"SHOW FILE PERMISSION", "FILE=Plan.txt"},
+        {"SHOW TREE ITEMS", "DIMENSION=Region", "TREE=Areas"},
+        {"SHOW SUBTREE ITEMS", "DIMENSION=Region", "TREE=Areas", "SUBTREE=Pick"},
+        {"SHOW DISTRIBUTION ITEMS", "DIMENSION=Product", "DISTRIBUTION=Mix"},
+        {"SHOW TABLES"},
+        {"SHOW RECORDS", "TABLE=Sales"},
+        {"SHOW RECORDS", "TABLE=Totals"},
+        {"SHOW SUBTABLES", "TABLE=Sales"},
+        {"SHOW TABLE VISUAL", "TABLE=Sales"},
+        {"SHOW LINKS"},
+        {"SHOW CALCULATIONS"},
+        {"SHOW STEPS", "CALCULATION=Plan"},
+        {"SHOW SCRIPTS"},
+        {"GET SCRIPT", "SCRIPT=Tally"},
     };
     for (const auto& show : shows) {
       r += show[0] + "\n";
@@ -89,6 +105,11 @@ protected:
       for (const auto& line : output) r += line + "\n";
     }
     return r;
+  }
+
+  // A SUM or ITEM line of SET TREE ITEMS: parent, name, ten captions, attribute, factor 1.
+  static std::string TreeLine(const std::string& iKind, const std::string& iParent, const std::string& iName) {
+    return iKind + "=" + iParent + "\t" + iName + std::string(12, '\t') + "1";
   }
 
   // Round iRound's changes of every kind of object.
@@ -108,6 +129,19 @@ protected:
         "PERMISSION=" + std::string(iRound % 2 ? "Read" : "Write")});
     Ok({"SET ITEM ROLE PERMISSION", "DIMENSION=Product", "ITEM=Apple", "ROLE=Role" + n});
     Ok({"SET FILE PERMISSION", "FILE=Plan.txt", "USER=User" + n});
+    Ok({"SET TREE ITEMS", "DIMENSION=Region", "TREE=Areas", TreeLine("SUM", "<Top>", "All"),
+        TreeLine("ITEM", "All", "North"), TreeLine("ITEM", "All", "R" + n)});
+    Ok({"SET SUBTREE ITEMS", "DIMENSION=Region", "TREE=Areas", "SUBTREE=Pick", "ITEM=[R" + n + "]"});
+    Ok({"SET DISTRIBUTION ITEMS", "DIMENSION=Product", "DISTRIBUTION=Mix", "ITEM=Apple\t" + n});
+    // Through the link the record reaches Totals as well.
+    Ok({"SET RECORD", "TABLE=Sales", "ITEM=[Product].[P" + n + "],[Region].[R" + n + "]",
+        "VALUE=[Amount].[" + n + "]"});
+    Ok({"SET SUBTABLE ITEMS", "TABLE=Sales", "SUBTABLE=Fruit", "ITEM=[Product].[P" + n + "]"});
+    Ok({"EDIT TABLE", "TABLE=Totals", "CAPTION1=Round " + n});
+    Ok({"EDIT LINK", "LINK=Roll", "CAPTION1=Round " + n});
+    Ok({"EDIT CALCULATION", "CALCULATION=Plan", "CAPTION1=Round " + n});
+    Ok({"EDIT STEP", "CALCULATION=Plan", "STEP=Fill", "CAPTION1=Round " + n});
+    Ok({"SET SCRIPT", "SCRIPT=Tally", "TEXT=begin", "TEXT=  // round " + n, "TEXT=end."});
   }
 
   e2e::TServerProcess FServer{PlanServer()};
@@ -126,10 +160,30 @@ TEST_F(CrashSafety, KilledDuringSaveLoadsTheOldOrTheNewStateWhole) {
   Ok({"SET DIMENSION USER PERMISSION", "DIMENSION=Product", "USER=Plain", "PERMISSION=Read"});
   std::ofstream(FServer.DatabaseFolder("Plan") / "Files" / "Plan.txt") << "plan";
   Ok({"SET FILE PERMISSION", "FILE=Plan.txt", "ROLE=Readers"});
-  const auto begin = std::chrono::steady_clock::now();
-  Ok({"SAVE DATABASE"});
-  // The kills fall anywhere from just before the request to a little after a save's usual end.
-  const auto saveTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
+  Ok({"CREATE ITEMS", "DIMENSION=Region", "ITEM=North"});
+  Ok({"SET TREE ITEMS", "DIMENSION=Region", "TREE=Areas", "CREATE=TRUE", TreeLine("SUM", "<Top>", "All"),
+      TreeLine("ITEM", "All", "North")});
+  Ok({"SET SUBTREE ITEMS", "DIMENSION=Region", "TREE=Areas", "SUBTREE=Pick", "CREATE=TRUE", "ITEM=[North]"});
+  Ok({"SET DISTRIBUTION ITEMS", "DIMENSION=Product", "DISTRIBUTION=Mix", "CREATE=TRUE", "ITEM=Apple\t0.5"});
+  Ok({"CREATE TABLE", "TABLE=Sales", "DIMENSION=Product,Region", "DOUBLE=Amount", "STRING=Note"});
+  Ok({"CREATE TABLE", "TABLE=Totals", "DIMENSION=Product,Region", "DOUBLE=Amount"});
+  Ok({"SET RECORD", "TABLE=Sales", "ITEM=[Product].[Apple],[Region].[North]", "VALUE=[Amount].[1]"});
+  Ok({"SET TABLE VISUAL", "TABLE=Sales", "GROUP=Note", "ITEM=Text", "ITEMID=t", "ITEMINPUT=seen"});
+  Ok({"CREATE LINK", "LINK=Roll", "SOURCE=Sales", "DESTINATION=Totals", "FIELD=[Amount].[Amount]"});
+  Ok({"CREATE SUBTABLE", "TABLE=Sales", "SUBTABLE=Fruit"});
+  Ok({"CREATE CALCULATION", "CALCULATION=Plan"});
+  Ok({"CREATE STEP", "CALCULATION=Plan", "STEP=Fill", "TABLE=Totals"});
+  Ok({"CREATE SCRIPT", "SCRIPT=[Tally]", "LANGUAGE=PASCAL"});
+  Ok({"SET SCRIPT", "SCRIPT=Tally", "TEXT=begin", "TEXT=end."});
+  // The kills fall anywhere from just before the request to a little after a save's usual end;
+  // the longer of two saves, since one on a busy machine may be quick by luck.
+  std::chrono::microseconds saveTime{0};
+  for (int i = 0; i < 2; ++i) {
+    const auto begin = std::chrono::steady_clock::now();
+    Ok({"SAVE DATABASE"});
+    saveTime = std::max(
+        saveTime, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin));
+  }
   std::string saved = State();
 
   std::mt19937 random(std::random_device{}());

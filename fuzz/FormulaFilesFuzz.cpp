@@ -49,6 +49,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace zelq;
 using fuzz::Require;
+using fuzz::TValue;
+using fuzz::ValueFile;
 
 #if defined(ZELQ_FUZZ_LINKS)
 constexpr const char* kFolder = "Links/";
@@ -224,25 +226,6 @@ char FirstByteOf(const std::string& iFile) {
   for (std::size_t k = 0; k < gFiles.size(); ++k)
     if (gFiles[k] == iFile) return static_cast<char>(k);
   std::abort();
-}
-
-using TValue = std::variant<std::int32_t, std::string, bool>;
-
-std::string ValueFile(const std::vector<TValue>& iValues) {
-  std::ostringstream out;
-  core::TFileWriter writer(out);
-  writer.WriteInteger(core::ValueFileVersion);
-  for (const TValue& v : iValues) {
-    if (const auto* n = std::get_if<std::int32_t>(&v))
-      writer.WriteInteger(*n);
-    else if (const auto* b = std::get_if<bool>(&v))
-      writer.WriteBoolean(*b);
-    else
-      writer.WriteString(std::get<std::string>(v));
-  }
-  writer.WriteString("End");
-  writer.Flush();
-  return out.str();
 }
 
 std::vector<TValue> Captions() { return std::vector<TValue>(11, std::string()); }

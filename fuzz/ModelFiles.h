@@ -4,9 +4,13 @@
 // (abort), which the fuzzer and the replay driver report as a fault.
 #include <cstdint>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <unordered_set>
+#include <variant>
+#include <vector>
 
+#include "zelq/core/ValueFile.h"
 #include "zelq/dimensions/Dimension.h"
 #include "zelq/dimensions/Distribution.h"
 #include "zelq/dimensions/DistributionList.h"
@@ -18,6 +22,29 @@
 #include "zelq/dimensions/TreeList.h"
 
 namespace zelq::fuzz {
+
+// One value of a hand-made seed file.
+using TValue = std::variant<std::int32_t, double, bool, std::string>;
+
+// A typed value file holding iValues in order, as a seed: the version first, "End" last.
+inline std::string ValueFile(const std::vector<TValue>& iValues) {
+  std::ostringstream out;
+  core::TFileWriter writer(out);
+  writer.WriteInteger(core::ValueFileVersion);
+  for (const TValue& v : iValues) {
+    if (const auto* n = std::get_if<std::int32_t>(&v))
+      writer.WriteInteger(*n);
+    else if (const auto* d = std::get_if<double>(&v))
+      writer.WriteDouble(*d);
+    else if (const auto* b = std::get_if<bool>(&v))
+      writer.WriteBoolean(*b);
+    else
+      writer.WriteString(std::get<std::string>(v));
+  }
+  writer.WriteString("End");
+  writer.Flush();
+  return out.str();
+}
 
 inline void Require(bool iHolds) {
   if (!iHolds) std::abort();

@@ -29,6 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace zelq;
+using fuzz::TValue;
+using fuzz::ValueFile;
 
 fs::path gDirectory;
 runtime::TRuntimeContext* gServer = nullptr;  // outlives the database
@@ -42,25 +44,6 @@ std::map<std::string, std::string> gSaved;
 
 bool IsTableFile(const std::string& iFile) {
   return iFile.starts_with("Tables/") || iFile.starts_with("Storages/") || iFile.starts_with("Subtables/");
-}
-
-using TValue = std::variant<std::int32_t, double, std::string>;
-
-std::string ValueFile(const std::vector<TValue>& iValues) {
-  std::ostringstream out;
-  core::TFileWriter writer(out);
-  writer.WriteInteger(core::ValueFileVersion);
-  for (const TValue& v : iValues) {
-    if (const auto* n = std::get_if<std::int32_t>(&v))
-      writer.WriteInteger(*n);
-    else if (const auto* d = std::get_if<double>(&v))
-      writer.WriteDouble(*d);
-    else
-      writer.WriteString(std::get<std::string>(v));
-  }
-  writer.WriteString("End");
-  writer.Flush();
-  return out.str();
 }
 
 // Region (six items) with a tree of two levels and a subtree, a distribution, and the

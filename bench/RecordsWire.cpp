@@ -14,6 +14,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "E2E.h"
@@ -55,9 +56,10 @@ double SelfCpuMs() {
   return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-bool Run(client::TConnection& iConnection, const std::vector<std::string>& iLines, std::string* oFirst = nullptr) {
+// The lines are handed over, as a client that builds a request to send it does.
+bool Run(client::TConnection& iConnection, std::vector<std::string> iLines, std::string* oFirst = nullptr) {
   client::TCommand c(iConnection, true);
-  const bool ok = c.Run(iLines);
+  const bool ok = c.Run(std::move(iLines));
   if (oFirst) *oFirst = c.Output().empty() ? c.Error() : c.Output()[0];
   for (const auto& l : c.Statistic())
     if (l.rfind("Server Milliseconds=", 0) == 0) GServerMs += std::atof(l.c_str() + 20);
@@ -123,15 +125,15 @@ int main(int argc, char** argv) {
   GServerMs = 0;
   double serverCpu = CpuMs(server.Pid()), clientCpu = SelfCpuMs();
   auto t = Clock::now();
-  for (const auto& r : floor) Run(connection, r);
+  for (auto& r : floor) Run(connection, std::move(r));
   const double floorMs = Ms(t), floorServerMs = GServerMs;
   const double floorServerCpu = CpuMs(server.Pid()) - serverCpu, floorClientCpu = SelfCpuMs() - clientCpu;
   GServerMs = 0;
   serverCpu = CpuMs(server.Pid());
   clientCpu = SelfCpuMs();
   t = Clock::now();
-  for (const auto& r : requests) {
-    Run(connection, r, &first);
+  for (auto& r : requests) {
+    Run(connection, std::move(r), &first);
     if (first != "OK") {
       std::fprintf(stderr, "SET RECORDS answered %s\n", first.c_str());
       return 1;

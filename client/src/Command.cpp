@@ -54,6 +54,11 @@ bool TCommand::Run(const std::vector<std::string>& iLines) {
   return Run();
 }
 
+bool TCommand::Run(std::vector<std::string>&& iLines) {
+  FInput = std::move(iLines);
+  return Run();
+}
+
 bool TCommand::Success() {
   if (FOutput.empty()) {
     FOutput.push_back("Output is empty.");

@@ -43,14 +43,19 @@ std::string TConnection::ConnectErrorText(bool iLogOn, std::string_view iFailure
   return s;
 }
 
-bool TConnection::FrameRequest(const std::vector<std::string>& iLines, std::vector<std::uint8_t>& oBytes,
-                               std::string& oError) {
+namespace {
+
+// The framing of FrameRequest, with an optional last line (the session's) taken apart from the
+// caller's lines so that they need not be copied to gain it.
+bool FrameLines(const std::vector<std::string>& iLines, std::string_view iLast, std::vector<std::uint8_t>& oBytes,
+                std::string& oError) {
   oBytes.clear();
-  if (iLines.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+  const std::size_t count = iLines.size() + (iLast.empty() ? 0 : 1);
+  if (count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
     oError = "The request has too many lines.";
     return false;
   }
-  std::size_t size = 4;
+  std::size_t size = 4 + iLast.size() + 2;
   for (std::size_t i = 0; i < iLines.size(); ++i) {
     // The line's text is not quoted: it may hold a password.
     // Two memchr passes: find_first_of tests each character against the set one call at a time.
@@ -60,17 +65,30 @@ bool TConnection::FrameRequest(const std::vector<std::string>& iLines, std::vect
                " of the request holds a line break; write line breaks in a value as <CRLF>.";
       return false;
     }
-    size += iLines[i].size() + 2;
+    size += line.size() + 2;
   }
-  oBytes.reserve(size);
-  const auto count = static_cast<std::uint32_t>(iLines.size());
-  for (int shift = 24; shift >= 0; shift -= 8) oBytes.push_back(static_cast<std::uint8_t>(count >> shift));
-  for (const std::string& line : iLines) {
-    oBytes.insert(oBytes.end(), line.begin(), line.end());
-    oBytes.push_back('\r');
-    oBytes.push_back('\n');
-  }
+  // Written through a pointer: inserting line by line costs a capacity check per byte range
+  // and is the larger part of framing a request of many short lines.
+  oBytes.resize(size);
+  std::uint8_t* out = oBytes.data();
+  for (int shift = 24; shift >= 0; shift -= 8) *out++ = static_cast<std::uint8_t>(count >> shift);
+  auto put = [&](std::string_view iLine) {
+    std::memcpy(out, iLine.data(), iLine.size());
+    out += iLine.size();
+    *out++ = '\r';
+    *out++ = '\n';
+  };
+  for (const std::string& line : iLines) put(line);
+  if (!iLast.empty()) put(iLast);
+  oBytes.resize(static_cast<std::size_t>(out - oBytes.data()));
   return true;
+}
+
+}  // namespace
+
+bool TConnection::FrameRequest(const std::vector<std::string>& iLines, std::vector<std::uint8_t>& oBytes,
+                               std::string& oError) {
+  return FrameLines(iLines, {}, oBytes, oError);
 }
 
 bool TConnection::SendBytes(std::span<const std::uint8_t> iRequest, std::vector<std::uint8_t>& oReply,
@@ -103,16 +121,12 @@ bool TConnection::Send(const std::vector<std::string>& iInput, std::vector<std::
   if (iNeedUID && !Active()) return finish(srNotConnected, "Not connected.");
   const bool logOn = IsLogOn(iInput);
 
-  // The caller's lines stay as they are; the session line goes only into the sent copy.
-  std::vector<std::string> withUID;
-  if (iNeedUID) {
-    withUID.reserve(iInput.size() + 1);
-    withUID = iInput;
-    withUID.push_back("UID=" + UID);
-  }
-  std::vector<std::uint8_t> reply;
+  // The caller's lines stay as they are; the session line goes only into the framed bytes.
+  std::vector<std::uint8_t> request, reply;
   std::string failure;
-  if (!SendLines(iNeedUID ? withUID : iInput, reply, failure)) return finish(srTransport, std::move(failure));
+  if (!FrameLines(iInput, iNeedUID ? "UID=" + UID : std::string(), request, failure) ||
+      !SendBytes(request, reply, failure))
+    return finish(srTransport, std::move(failure));
   if (reply.empty()) return finish(srTransport, "The server closed the connection without a reply.");
 
   TConnectionStream stream(std::move(reply));

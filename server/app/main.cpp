@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
     RunWindowProgram(argv);
   // Before any thread exists, so that every thread inherits the blocked stop signals.
   runtime::BlockStopSignals();
+  runtime::KeepFreedHeap();
   try {
     commands::RegisterAllCommands();
     // The server's context makes roles, users and file permissions part of every database;

@@ -53,6 +53,7 @@ private:
 int main(int argc, char** argv) {
   // Before any thread exists, so that only the watcher receives the stop signals.
   runtime::BlockStopSignals();
+  runtime::KeepFreedHeap();
   // Qt first: it sets the C locale from the environment, which the server globals then fix.
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ZelqServer"));

@@ -1,5 +1,6 @@
 #include "zelq/runtime/ServiceMode.h"
 
+#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
 
@@ -81,6 +82,13 @@ void PrintRecord(const std::vector<std::string>& iLog) {
 }
 
 }  // namespace
+
+void KeepFreedHeap() {
+  // Blocks up to 32 MB come from the heap, not from a mapping of their own, and up to
+  // 256 MB of free room at a heap's top stay with the process.
+  ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
+}
 
 void BlockStopSignals() {
   std::signal(SIGPIPE, SIG_IGN);

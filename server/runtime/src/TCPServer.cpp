@@ -179,11 +179,19 @@ private:
         FPartial.append(p, end);
         return WithinLineLimit(FPartial);
       }
-      FPartial.append(p, lf);
-      if (!WithinLineLimit(FPartial)) return false;
-      if (!FPartial.empty() && FPartial.back() == '\r') FPartial.pop_back();
-      FLines.push_back(SanitiseUTF8(FPartial));
-      FPartial.clear();
+      if (FPartial.empty()) {
+        // The whole line came in this read (most do): it is taken straight from the buffer.
+        std::string_view line(p, static_cast<std::size_t>(lf - p));
+        if (!WithinLineLimit(line)) return false;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        FLines.push_back(SanitiseUTF8(line));
+      } else {
+        FPartial.append(p, lf);
+        if (!WithinLineLimit(FPartial)) return false;
+        if (!FPartial.empty() && FPartial.back() == '\r') FPartial.pop_back();
+        FLines.push_back(SanitiseUTF8(FPartial));
+        FPartial.clear();
+      }
       // Every line costs its string besides its bytes: a flood of empty lines must not
       // grow the request far beyond its limit.
       FTotal += sizeof(std::string);
@@ -192,7 +200,7 @@ private:
     return true;
   }
 
-  bool WithinLineLimit(const std::string& iLine) const {
+  bool WithinLineLimit(std::string_view iLine) const {
     const std::uint64_t limit = FCore.Limits.MaxLineBytes;
     return iLine.size() <= limit || (iLine.size() == limit + 1 && iLine.back() == '\r');
   }

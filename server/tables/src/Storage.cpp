@@ -1,11 +1,15 @@
 #include "zelq/tables/Storage.h"
 
+#include "TableWork.h"
 #include "zelq/core/TextHelpers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <charconv>
 #include <cstring>
+#include <iterator>
+#include <limits>
 
 namespace zelq::tables {
 
@@ -545,6 +549,31 @@ void TStorageBatch::Add(std::span<const std::int32_t> iKey, std::span<const TSto
   FStringEnds.push_back(static_cast<std::uint32_t>(FStrings.size()));
 }
 
+void TStorageBatch::Append(std::span<TStorageBatch> iOthers) {
+  std::size_t keys = FKeys.size(), doubles = FDoubles.size(), strings = FStrings.size(), records = Count();
+  for (const TStorageBatch& other : iOthers) {
+    keys += other.FKeys.size();
+    doubles += other.FDoubles.size();
+    strings += other.FStrings.size();
+    records += other.Count();
+  }
+  FKeys.reserve(keys);
+  FDoubles.reserve(doubles);
+  FStrings.reserve(strings);
+  FDoubleEnds.reserve(records);
+  FStringEnds.reserve(records);
+  for (TStorageBatch& other : iOthers) {
+    const auto doubleBase = static_cast<std::uint32_t>(FDoubles.size());
+    const auto stringBase = static_cast<std::uint32_t>(FStrings.size());
+    FKeys.insert(FKeys.end(), other.FKeys.begin(), other.FKeys.end());
+    FDoubles.insert(FDoubles.end(), other.FDoubles.begin(), other.FDoubles.end());
+    std::move(other.FStrings.begin(), other.FStrings.end(), std::back_inserter(FStrings));
+    for (std::uint32_t end : other.FDoubleEnds) FDoubleEnds.push_back(doubleBase + end);
+    for (std::uint32_t end : other.FStringEnds) FStringEnds.push_back(stringBase + end);
+    other.Clear();
+  }
+}
+
 namespace {
 
 // Room for iRecords records of iWidth entries, growing by halves at least (a chunk takes
@@ -574,6 +603,54 @@ void OpenSlots(std::vector<T>& ioColumn, std::size_t iWidth, std::size_t iOld, c
   }
 }
 
+// The records of a batch in key order, equal keys in the order they came. When the keys'
+// spans of item numbers fit 64 bits together, each key is packed into one number (level 0
+// highest) and the numbers are sorted by their digits, without comparing keys at all.
+std::vector<std::uint32_t> BatchOrder(const std::int32_t* iKeys, std::size_t iCount, std::size_t iWidth) {
+  std::vector<std::uint32_t> order(iCount);
+  std::vector<std::int64_t> low(iWidth, std::numeric_limits<std::int64_t>::max()), high(iWidth, 0);
+  for (std::size_t i = 0; i < iCount; ++i)
+    for (std::size_t d = 0; d < iWidth; ++d) {
+      low[d] = std::min<std::int64_t>(low[d], iKeys[i * iWidth + d]);
+      high[d] = std::max<std::int64_t>(high[d], iKeys[i * iWidth + d]);
+    }
+  std::vector<int> bits(iWidth);
+  int total = 0;
+  for (std::size_t d = 0; d < iWidth; ++d)
+    total += bits[d] = static_cast<int>(std::bit_width(static_cast<std::uint64_t>(high[d] - low[d])));
+  if (total > 64) {
+    for (std::size_t i = 0; i < iCount; ++i) order[i] = static_cast<std::uint32_t>(i);
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return CompareKeys(iKeys + a * iWidth, iKeys + b * iWidth, iWidth) < 0;
+    });
+    return order;
+  }
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> packed(iCount);
+  for (std::size_t i = 0; i < iCount; ++i) {
+    std::uint64_t value = 0;
+    for (std::size_t d = 0; d < iWidth; ++d)
+      value = (bits[d] == 64 ? 0 : value << bits[d]) | static_cast<std::uint64_t>(iKeys[i * iWidth + d] - low[d]);
+    packed[i] = {value, static_cast<std::uint32_t>(i)};
+  }
+  // Least significant digit first: every pass is stable, so equal keys keep their order.
+  constexpr int kDigit = 11;
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> other(iCount);
+  for (int shift = 0; shift < total; shift += kDigit) {
+    std::vector<std::uint32_t> counts((1u << kDigit) + 1, 0);
+    for (const auto& p : packed) ++counts[((p.first >> shift) & ((1u << kDigit) - 1)) + 1];
+    for (std::size_t c = 1; c < counts.size(); ++c) counts[c] += counts[c - 1];
+    for (const auto& p : packed) other[counts[(p.first >> shift) & ((1u << kDigit) - 1)]++] = p;
+    packed.swap(other);
+  }
+  for (std::size_t i = 0; i < iCount; ++i) order[i] = packed[i].second;
+  return order;
+}
+
+// Below this many records a batch is merged on the caller's thread alone, and a thread
+// takes at least this many chunks: starting threads costs more than they save.
+constexpr std::size_t kParallelRecords = 4096;
+constexpr std::size_t kRunsPerThread = 8;
+
 }  // namespace
 
 std::int64_t TStorage::SetRecords(TStorageBatch& ioBatch, bool iAdd) {
@@ -584,17 +661,18 @@ std::int64_t TStorage::SetRecords(TStorageBatch& ioBatch, bool iAdd) {
   FChanges += n;
   const std::int32_t* keys = ioBatch.FKeys.data();
   // Key order; equal keys keep the batch's order, so the rules meet them as they came.
-  std::vector<std::uint32_t> order(n);
-  for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(i);
-  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    return CompareKeys(keys + a * width, keys + b * width, width) < 0;
-  });
+  std::vector<std::uint32_t> order = BatchOrder(keys, n, width);
   if (FChunks.empty()) {
     FChunks.push_back(NewChunk(static_cast<std::int32_t>(std::min<std::size_t>(n, ChunkCapacity))));
     FFirstKeys.assign(keys + order[0] * width, keys + order[0] * width + width);
   }
-  std::int64_t created = 0;
   // Chunk by chunk: the run of records that fall into one chunk's range is merged at once.
+  struct TRun {
+    std::int32_t Chunk;
+    std::size_t From, To;
+    std::int64_t Created = 0;
+  };
+  std::vector<TRun> runs;
   for (std::size_t from = 0; from < n;) {
     const std::int32_t chunk = FindChunk(keys + order[from] * width);
     std::size_t to = n;
@@ -603,9 +681,39 @@ std::int64_t TStorage::SetRecords(TStorageBatch& ioBatch, bool iAdd) {
       to = from + 1;
       while (to < n && CompareKeys(keys + order[to] * width, next, width) < 0) ++to;
     }
-    created += MergeIntoChunk(chunk, ioBatch, order.data() + from, to - from, iAdd);
+    runs.push_back({chunk, from, to});
     from = to;
   }
+  // A merge touches its own chunk and its slot of first keys only, so the runs of a large
+  // batch are merged on several threads; overfull chunks are split afterwards, from the last
+  // back, so that the chunks still to be split keep their numbers.
+  auto merge = [&](TRun& ioRun) {
+    ioRun.Created = MergeIntoChunk(ioRun.Chunk, ioBatch, order.data() + ioRun.From, ioRun.To - ioRun.From, iAdd);
+  };
+  const auto threads = static_cast<std::int32_t>(
+      std::min<std::size_t>(static_cast<std::size_t>(WorkerThreads()), runs.size() / kRunsPerThread));
+  if (n >= kParallelRecords && threads > 1)
+    RunOnPool(threads, [&](std::int32_t iThread) {
+      const std::size_t from = runs.size() * static_cast<std::size_t>(iThread) / static_cast<std::size_t>(threads);
+      const std::size_t to = runs.size() * static_cast<std::size_t>(iThread + 1) / static_cast<std::size_t>(threads);
+      for (std::size_t r = from; r < to; ++r) merge(runs[r]);
+    });
+  else
+    for (TRun& run : runs) merge(run);
+  std::int64_t created = 0;
+  for (std::size_t r = runs.size(); r-- > 0;) {
+    created += runs[r].Created;
+    // A chunk past its capacity is halved until every part fits.
+    for (std::int32_t at = runs[r].Chunk, end = at + 1; at < end;) {
+      if (FChunks[at]->Count > ChunkCapacity) {
+        Split(at);
+        ++end;
+      } else {
+        ++at;
+      }
+    }
+  }
+  FCount += created;
   FLastChunk = 0;
   ioBatch.Clear();
   return created;
@@ -651,7 +759,6 @@ std::int64_t TStorage::MergeIntoChunk(std::int32_t iChunk, const TStorageBatch& 
   for (auto& column : chunk.Strings) OpenSlots(column, 1, old, points, capacity);
   if (!chunk.Derivations.empty()) OpenSlots(chunk.Derivations, 1, old, points, capacity);
   chunk.Count += static_cast<std::int32_t>(m);
-  FCount += static_cast<std::int64_t>(m);
   for (std::size_t j = 0; j < m; ++j) {
     const auto at = static_cast<std::int32_t>(points[j] + static_cast<std::int32_t>(j));
     const auto [first, end] = runs[j];
@@ -661,15 +768,6 @@ std::int64_t TStorage::MergeIntoChunk(std::int32_t iChunk, const TStorageBatch& 
   }
   RefreshFences(chunk, points[0]);
   if (points[0] == 0) SetFirstKey(iChunk);
-  // A chunk past its capacity is halved until every part fits.
-  for (std::int32_t at = iChunk, end = iChunk + 1; at < end;) {
-    if (FChunks[at]->Count > ChunkCapacity) {
-      Split(at);
-      ++end;
-    } else {
-      ++at;
-    }
-  }
   return static_cast<std::int64_t>(m);
 }
 

@@ -5,6 +5,7 @@
 
 #include "CommandAnswers.h"
 #include "ItemTexts.h"
+#include "TableWork.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
@@ -665,9 +666,154 @@ void TTable::SetRecord(TCommand& iCommand) {
   }
 }
 
+namespace {
+
+// Reads the RECORD lines of SET RECORDS into keys and value pairs, remembering from line to
+// line what each place named: lines of a batch name their dimensions and fields alike, so a
+// text compare replaces most of the name lookups. Only reads the table and the dimensions,
+// so several readers may take parts of one request at once.
+class TRecordLineReader {
+public:
+  TRecordLineReader(const TTable& iTable, dimensions::TDimensionList& iList, const std::vector<TItem*>& iFixed,
+                    const std::vector<dimensions::TUserRecords>& iVisibility)
+      : FTable(iTable),
+        FStorage(iTable.Storage()),
+        FList(iList),
+        FFixed(iFixed),
+        FVisibility(iVisibility),
+        FSlots(iTable),
+        FLinkFree(static_cast<std::size_t>(FStorage.DoublesCount()), 0) {}
+
+  // The record after "RECORD=", number iRecord of the request. False with the error in the
+  // command's output; oSkip for a line that names nothing.
+  bool Read(TCommand& iCommand, std::string_view iValue, std::int32_t iRecord, bool& oSkip) {
+    SplitRecordParts(iValue, FParts, FCounts);
+    oSkip = FCounts.empty();
+    if (oSkip) return true;
+    Doubles.clear();
+    Strings.clear();
+    if (FNamed.size() < FCounts.size()) FNamed.resize(FCounts.size());
+    if (FFieldNames.size() < FCounts.size()) FFieldNames.resize(FCounts.size());
+    for (std::size_t p = 0; p < FCounts.size(); ++p) {
+      if (FCounts[p] != 3) {
+        iCommand.Output().Error("Invalid record.");
+        iCommand.Output().Value("Record", iRecord);
+        return false;
+      }
+      const std::string_view kind = FParts[3 * p], name = FParts[3 * p + 1], value = FParts[3 * p + 2];
+      if (core::SameText(kind, "ITEM") || core::SameText(kind, "I")) {
+        TNamedDimension& cached = FNamed[p];
+        if (!cached.Dimension || cached.Text != name) {
+          cached.Text = name;
+          cached.Dimension = FList.FindDimension(name);
+          cached.Level = cached.Dimension ? FSlots.Level(cached.Dimension) : -1;
+          cached.Recent.assign(256, {});
+        }
+        TDimension* d = cached.Dimension;
+        if (!d) return Fail(iCommand, "Not found.", "Dimension", name);
+        TItem* item = cached.FindItem(value);
+        if (!item) return Fail(iCommand, "Not found.", "Item", value);
+        if (cached.Level < 0) return Fail(iCommand, "Dimension not in table.", "Dimension", d->Name());
+        FSlots.Items[static_cast<std::size_t>(cached.Level)] = item;
+      } else if (core::SameText(kind, "VALUE") || core::SameText(kind, "V")) {
+        TNamedField& field = FFieldNames[p];
+        if (!field.Known || field.Text != name) {
+          field.Text = name;
+          field.Known = true;
+          field.Double = FStorage.FindDouble(name);
+          field.String = field.Double >= 0 ? -1 : FStorage.FindString(name);
+        }
+        double number = 0.0;
+        if (field.Double >= 0 && core::TryTextToFloat(value, number)) {
+          Doubles.push_back({field.Double, number});
+        } else if (field.String >= 0) {
+          Strings.push_back({field.String, std::string(value)});
+        } else if (!AddValue(iCommand, FStorage, name, value, Doubles, Strings, iRecord)) {
+          return false;
+        }
+      } else {
+        iCommand.Output().Error("Invalid kind.");
+        iCommand.Output().Value("Kind", kind);
+        iCommand.Output().Value("Record", iRecord);
+        return false;
+      }
+    }
+    for (TItem* item : FFixed) {
+      const std::int32_t level = FSlots.Level(item->Dimension());
+      if (level < 0) return Fail(iCommand, "Dimension not in table.", "Dimension", item->Dimension()->Name());
+      FSlots.Items[static_cast<std::size_t>(level)] = item;
+    }
+    if (FSlots.Missing() >= 0) {
+      iCommand.Output().Error("Dimension is missing.");
+      iCommand.Output().Value("Record", iRecord);
+      return false;
+    }
+    for (std::size_t level = 0; level < FSlots.Items.size(); ++level)
+      if (!FVisibility[level].Sees(FSlots.Items[level]))
+        return Fail(iCommand, "No permission.", "Item", FSlots.Items[level]->Name());
+    // Whether a link owns a double field is the same for every record of the request.
+    for (const TStorageDouble& d : Doubles) {
+      signed char& free = FLinkFree[static_cast<std::size_t>(d.Index)];
+      if (free == 0) free = FTable.CheckDestinationLinks(iCommand, std::span<const TStorageDouble>(&d, 1)) ? 1 : -1;
+      if (free < 0) return false;
+    }
+    FSlots.Key(Key);
+    return true;
+  }
+
+  std::vector<TStorageDouble> Doubles;
+  std::vector<TStorageString> Strings;
+  std::vector<std::int32_t> Key;
+
+private:
+  // The items met at a place, by their text: a dimension of few items (versions, months) is
+  // asked for each of them once, not once a record.
+  struct TNamedDimension {
+    std::string_view Text;
+    TDimension* Dimension = nullptr;
+    std::int32_t Level = -1;
+    std::vector<std::pair<std::string_view, TItem*>> Recent;
+    TItem* FindItem(std::string_view iText) {
+      std::uint32_t hash = 2166136261u;
+      for (char c : iText) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+      auto& [text, item] = Recent[hash & 255u];
+      if (item && text == iText) return item;
+      TItem* found = Dimension->Items().FindItem(iText);
+      if (found) {
+        text = iText;
+        item = found;
+      }
+      return found;
+    }
+  };
+  struct TNamedField {
+    std::string_view Text;
+    bool Known = false;
+    std::int32_t Double = -1;
+    std::int32_t String = -1;
+  };
+
+  const TTable& FTable;
+  const TStorage& FStorage;
+  dimensions::TDimensionList& FList;
+  const std::vector<TItem*>& FFixed;
+  const std::vector<dimensions::TUserRecords>& FVisibility;
+  TRecordSlots FSlots;
+  std::vector<signed char> FLinkFree;
+  std::vector<std::string_view> FParts;
+  std::vector<std::int32_t> FCounts;
+  std::vector<TNamedDimension> FNamed;
+  std::vector<TNamedField> FFieldNames;
+};
+
+// A part of a request read on a thread of its own holds at least this many records:
+// starting a thread costs more than reading fewer.
+constexpr std::size_t kRecordsPerPart = 512;
+
+}  // namespace
+
 void TTable::SetRecords(TCommand& iCommand) {
   try {
-    TRecordSlots slots(*this);
     auto& input = iCommand.Input();
     std::vector<TItem*> fixed;
     const int subtableLine = input.IndexOfName("SUBTABLE", 1);
@@ -684,168 +830,73 @@ void TTable::SetRecords(TCommand& iCommand) {
     }
     const int addLine = input.IndexOfName("ADD", 1);
     const bool add = addLine >= 0 && core::UpperTrim(core::LineValue(input[addLine])) == "TRUE";
-    dimensions::TDimensionList& list = DimensionList();
-    std::int32_t n = 0;
-    std::int64_t created = 0;
-    std::vector<TStorageDouble> doubles;
-    std::vector<TStorageString> strings;
-    std::vector<std::int32_t> key;
-    std::vector<std::string_view> parts;
-    std::vector<std::int32_t> counts;
-    // What each place of the previous line named: lines of a batch name their dimensions
-    // and fields alike, so a text compare replaces most of the name lookups.
-    // The items met at a place, by their text: a dimension of few items (versions,
-    // months) is asked for each of them once, not once a record.
-    struct TNamedDimension {
-      std::string_view Text;
-      TDimension* Dimension = nullptr;
-      std::int32_t Level = -1;
-      std::vector<std::pair<std::string_view, TItem*>> Recent;
-      TItem* FindItem(std::string_view iText) {
-        std::uint32_t hash = 2166136261u;
-        for (char c : iText) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-        auto& [text, item] = Recent[hash & 255u];
-        if (item && text == iText) return item;
-        TItem* found = Dimension->Items().FindItem(iText);
-        if (found) {
-          text = iText;
-          item = found;
-        }
-        return found;
-      }
-    };
-    struct TNamedField {
-      std::string_view Text;
-      bool Known = false;
-      std::int32_t Double = -1;
-      std::int32_t String = -1;
-    };
-    std::vector<TNamedDimension> named;
-    std::vector<TNamedField> fieldNames;
-    // Who may see which items, asked once per level and not once per record.
+    // Who may see which items, asked once per level and not once per record. A dimension the
+    // table lost has no place any record could fill (the record is missing it before any
+    // permission is asked).
     std::vector<dimensions::TUserRecords> visibility;
-    visibility.reserve(slots.Dimensions.size());
-    // A dimension the table lost has no place any record could fill (the record is missing
-    // it before any permission is asked).
-    for (const TDimension* d : slots.Dimensions)
+    const std::vector<TDimension*> dimensions = Dimensions();
+    visibility.reserve(dimensions.size());
+    for (const TDimension* d : dimensions)
       visibility.push_back(d ? d->Items().Visibility(iCommand.User().get()) : dimensions::TUserRecords{});
-    // Whether a link owns a double field: the same for every record of the request.
-    std::vector<signed char> linkFree(static_cast<std::size_t>(FStorage.DoublesCount()), 0);
-    // Without links and formula graph the storing sequence is the store's alone: the
-    // records are collected and stored at once, in key order (what is stored before an
-    // error stays, as it would one by one).
+    // The check has upper-cased and trimmed every name.
+    std::vector<std::string_view> records;
+    for (std::size_t i = 1; i < input.Count(); ++i)
+      if (std::string_view line = input[i]; line.starts_with("RECORD=")) records.push_back(line.substr(7));
+    // Without links and formula graph the storing sequence is the store's alone: the records
+    // are collected and stored at once, in key order (what is stored before an error stays,
+    // as it would one by one). Then the lines can be read in parts on several threads; each
+    // part stops at its first error, and only the first error counts.
     const bool batch = !FStorage.HasHooks() && !FStorage.Visual();
-    TStorageBatch pending;
-    auto flush = [&] {
-      if (batch && pending.Count() > 0) created += FStorage.SetRecords(pending, add);
+    const auto parts = static_cast<std::int32_t>(
+        batch ? std::clamp<std::size_t>(records.size() / kRecordsPerPart, 1, static_cast<std::size_t>(WorkerThreads()))
+              : 1);
+    struct TPart {
+      bool Failed = false;
+      std::unique_ptr<TCommand> Errors;  // a part's own output when the request is read in parts
+      std::int64_t Created = 0;
     };
-    for (std::size_t i = 1; i < input.Count(); ++i) {
-      // The check has upper-cased and trimmed every name.
-      const std::string_view line = input[i];
-      if (!line.starts_with("RECORD=")) continue;
-      ++n;
-      SplitRecordParts(line.substr(7), parts, counts);
-      if (counts.empty()) continue;
-      doubles.clear();
-      strings.clear();
-      if (named.size() < counts.size()) named.resize(counts.size());
-      if (fieldNames.size() < counts.size()) fieldNames.resize(counts.size());
-      for (std::size_t p = 0; p < counts.size(); ++p) {
-        if (counts[p] != 3) {
-          flush();
-          iCommand.Output().Error("Invalid record.");
-          iCommand.Output().Value("Record", n);
+    std::vector<TPart> read(static_cast<std::size_t>(parts));
+    std::vector<TStorageBatch> batches(static_cast<std::size_t>(parts));
+    auto readPart = [&](std::int32_t iPart) {
+      TPart& part = read[static_cast<std::size_t>(iPart)];
+      TRecordLineReader reader(*this, DimensionList(), fixed, visibility);
+      const std::size_t from = records.size() * static_cast<std::size_t>(iPart) / static_cast<std::size_t>(parts);
+      const std::size_t to = records.size() * static_cast<std::size_t>(iPart + 1) / static_cast<std::size_t>(parts);
+      if (parts > 1) part.Errors = std::make_unique<TCommand>(iCommand.Format());
+      TCommand& errors = part.Errors ? *part.Errors : iCommand;
+      for (std::size_t r = from; r < to; ++r) {
+        bool skip = false;
+        if (!reader.Read(errors, records[r], static_cast<std::int32_t>(r + 1), skip)) {
+          part.Failed = true;
           return;
         }
-        const std::string_view kind = parts[3 * p], name = parts[3 * p + 1], value = parts[3 * p + 2];
-        if (core::SameText(kind, "ITEM") || core::SameText(kind, "I")) {
-          TNamedDimension& cached = named[p];
-          if (!cached.Dimension || cached.Text != name) {
-            cached.Text = name;
-            cached.Dimension = list.FindDimension(name);
-            cached.Level = cached.Dimension ? slots.Level(cached.Dimension) : -1;
-            cached.Recent.assign(256, {});
-          }
-          TDimension* d = cached.Dimension;
-          if (!d) {
-            flush();
-            Fail(iCommand, "Not found.", "Dimension", name);
-            return;
-          }
-          TItem* item = cached.FindItem(value);
-          if (!item) {
-            flush();
-            Fail(iCommand, "Not found.", "Item", value);
-            return;
-          }
-          if (cached.Level < 0) {
-            flush();
-            Fail(iCommand, "Dimension not in table.", "Dimension", d->Name());
-            return;
-          }
-          slots.Items[static_cast<std::size_t>(cached.Level)] = item;
-        } else if (core::SameText(kind, "VALUE") || core::SameText(kind, "V")) {
-          TNamedField& field = fieldNames[p];
-          if (!field.Known || field.Text != name) {
-            field.Text = name;
-            field.Known = true;
-            field.Double = FStorage.FindDouble(name);
-            field.String = field.Double >= 0 ? -1 : FStorage.FindString(name);
-          }
-          double number = 0.0;
-          if (field.Double >= 0 && core::TryTextToFloat(value, number)) {
-            doubles.push_back({field.Double, number});
-          } else if (field.String >= 0) {
-            strings.push_back({field.String, std::string(value)});
-          } else if (!AddValue(iCommand, FStorage, name, value, doubles, strings, n)) {
-            flush();
-            return;
-          }
-        } else {
-          flush();
-          iCommand.Output().Error("Invalid kind.");
-          iCommand.Output().Value("Kind", kind);
-          iCommand.Output().Value("Record", n);
-          return;
-        }
+        if (skip) continue;
+        if (batch)
+          batches[static_cast<std::size_t>(iPart)].Add(reader.Key, reader.Doubles, reader.Strings);
+        else if (FStorage.SetTableRecord(reader.Key, reader.Doubles, reader.Strings, add))
+          ++part.Created;
       }
-      for (TItem* item : fixed) {
-        const std::int32_t level = slots.Level(item->Dimension());
-        if (level < 0) {
-          flush();
-          Fail(iCommand, "Dimension not in table.", "Dimension", item->Dimension()->Name());
-          return;
-        }
-        slots.Items[static_cast<std::size_t>(level)] = item;
+    };
+    RunOnPool(parts, readPart);
+    // What is stored is what reading one by one up to the first error would have stored.
+    std::int64_t created = 0;
+    std::size_t stored = read.size();
+    bool failed = false;
+    for (std::size_t p = 0; p < read.size(); ++p) {
+      created += read[p].Created;
+      if (read[p].Failed) {
+        failed = true;
+        stored = p + 1;
+        if (read[p].Errors)
+          for (auto& line : read[p].Errors->Output().Lines()) iCommand.Output().Add(std::move(line));
+        break;
       }
-      if (slots.Missing() >= 0) {
-        flush();
-        iCommand.Output().Error("Dimension is missing.");
-        iCommand.Output().Value("Record", n);
-        return;
-      }
-      for (std::size_t level = 0; level < slots.Items.size(); ++level)
-        if (!visibility[level].Sees(slots.Items[level])) {
-          flush();
-          Fail(iCommand, "No permission.", "Item", slots.Items[level]->Name());
-          return;
-        }
-      for (const TStorageDouble& d : doubles) {
-        signed char& free = linkFree[static_cast<std::size_t>(d.Index)];
-        if (free == 0) free = CheckDestinationLinks(iCommand, std::span<const TStorageDouble>(&d, 1)) ? 1 : -1;
-        if (free < 0) {
-          flush();
-          return;
-        }
-      }
-      slots.Key(key);
-      if (batch)
-        pending.Add(key, doubles, strings);
-      else if (FStorage.SetTableRecord(key, doubles, strings, add))
-        ++created;
     }
-    flush();
-    iCommand.Statistic().Value("Records", n);
+    TStorageBatch& pending = batches.front();
+    pending.Append(std::span<TStorageBatch>(batches).subspan(1, stored - 1));
+    if (batch && pending.Count() > 0) created += FStorage.SetRecords(pending, add);
+    if (failed) return;
+    iCommand.Statistic().Value("Records", static_cast<std::int32_t>(records.size()));
     iCommand.Statistic().Value("New", created);
     iCommand.Output().OK();
   } catch (const std::exception& e) {

@@ -1,9 +1,12 @@
 #include "TableWork.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <climits>
+#include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -39,6 +42,103 @@ void RunParallel(std::int32_t iCount, const std::function<void(std::int32_t)>& i
   guarded(0);
   for (auto& t : threads) t.join();
   if (failure) std::rethrow_exception(failure);
+}
+
+namespace {
+
+// One call of RunOnPool: its indices are taken one at a time by whoever comes first.
+struct TPoolJob {
+  const std::function<void(std::int32_t)>* Work = nullptr;
+  std::int32_t Count = 0;
+  std::atomic<std::int32_t> Next{0};
+  std::int32_t Done = 0;  // under the pool's mutex
+  std::exception_ptr Failure;
+};
+
+class TTaskPool {
+public:
+  TTaskPool() {
+    for (std::int32_t i = 1; i < WorkerThreads(); ++i) FThreads.emplace_back([this] { Loop(); });
+  }
+  ~TTaskPool() {
+    {
+      const std::lock_guard lock(FMutex);
+      FStopping = true;
+    }
+    FWake.notify_all();
+    for (auto& t : FThreads) t.join();
+  }
+
+  void Run(std::int32_t iCount, const std::function<void(std::int32_t)>& iWork) {
+    auto job = std::make_shared<TPoolJob>();
+    job->Work = &iWork;
+    job->Count = iCount;
+    {
+      const std::lock_guard lock(FMutex);
+      FJobs.push_back(job);
+    }
+    FWake.notify_all();
+    Take(*job);
+    std::unique_lock lock(FMutex);
+    // Only indices others have begun are left: they end without waiting for anything.
+    FFinished.wait(lock, [&] { return job->Done == job->Count; });
+    std::erase(FJobs, job);
+    if (job->Failure) std::rethrow_exception(job->Failure);
+  }
+
+private:
+  // Runs indices of the job until none is left to begin.
+  void Take(TPoolJob& ioJob) {
+    for (std::int32_t i; (i = ioJob.Next.fetch_add(1)) < ioJob.Count;) {
+      std::exception_ptr failure;
+      try {
+        (*ioJob.Work)(i);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      const std::lock_guard lock(FMutex);
+      if (failure && !ioJob.Failure) ioJob.Failure = failure;
+      if (++ioJob.Done == ioJob.Count) FFinished.notify_all();
+    }
+  }
+
+  void Loop() {
+    std::unique_lock lock(FMutex);
+    for (;;) {
+      // Indices are taken without the mutex: the job found open is the one worked on.
+      std::shared_ptr<TPoolJob> job;
+      FWake.wait(lock, [&] { return FStopping || (job = Open()) != nullptr; });
+      if (FStopping) return;
+      lock.unlock();
+      Take(*job);
+      lock.lock();
+    }
+  }
+
+  // A job with indices still to begin.
+  std::shared_ptr<TPoolJob> Open() const {
+    for (const auto& job : FJobs)
+      if (job->Next.load() < job->Count) return job;
+    return nullptr;
+  }
+
+  std::mutex FMutex;
+  std::condition_variable FWake, FFinished;
+  std::vector<std::shared_ptr<TPoolJob>> FJobs;
+  bool FStopping = false;
+  std::vector<std::thread> FThreads;
+};
+
+}  // namespace
+
+void RunOnPool(std::int32_t iCount, const std::function<void(std::int32_t)>& iWork) {
+  if (iCount <= 0) return;
+  if (iCount == 1) {
+    iWork(0);
+    return;
+  }
+  static TTaskPool pool;
+  pool.Run(iCount, iWork);
 }
 
 bool AllValidUTF8(std::string_view iText, std::int32_t iThreads) {

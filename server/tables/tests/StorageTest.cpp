@@ -256,9 +256,12 @@ TEST(StorageRecords, BatchesStoreWhatOneByOneWould) {
   const std::vector<Case> cases{
       {"empty store, one large batch", 2, 200, 0, 1, 5000, false},
       {"many repeats of few keys", 1, 30, 0, 3, 400, false},
-      {"batches into a filled store", 3, 40, 20000, 4, 3000, false},
+      // Batches this large into this many chunks are merged on several threads.
+      {"batches into a filled store", 3, 40, 20000, 2, 6000, false},
       {"adding", 2, 60, 1500, 3, 2000, true},
       {"small batches", 4, 9, 3000, 40, 7, false},
+      // Keys whose item numbers span more than 64 bits together are sorted as keys.
+      {"keys too wide to pack", 5, 40000, 3000, 2, 5000, false},
   };
   for (const Case& c : cases) {
     const std::vector<TRule> doubleRules{ruSet, ruSum, ruCount, ruMax, ruMin};

@@ -11,6 +11,7 @@
 #include "zelq/core/ValueFile.h"
 #include "zelq/dimensions/DimensionList.h"
 #include "zelq/runtime/RuntimeContext.h"
+#include "zelq/runtime/User.h"
 #include "zelq/tables/StorageFile.h"
 
 namespace zelq::tables {
@@ -120,6 +121,76 @@ TEST_F(TableListTest, MillionRecordsComeBackFromASavedDatabase) {
     }
   }
   EXPECT_EQ(seen, 1000000);
+}
+
+// A request of many RECORD lines is read in parts on several threads (where the machine has
+// them): it must leave the table as reading its lines one by one would, records of one key
+// meeting in the order of their lines, and with errors in several parts answer the first and
+// keep exactly what came before it.
+TEST_F(TableListTest, ParallelSetRecordsStoreWhatReadingLineByLineWould) {
+  std::mt19937 random(11);
+  std::vector<std::string> lines;
+  for (int i = 0; i < 6000; ++i)
+    lines.push_back("RECORD=I.[Region].[Region" + std::to_string(random() % 50) + "],I.[Product].[Product" +
+                    std::to_string(random() % 40) + "],I.[Month].[2024-0" + std::to_string(1 + random() % 9) +
+                    "],V.[Amount].[" + std::to_string(random() % 100) + ".5],V.[Note].[n" + std::to_string(i) + "]");
+  struct Case {
+    const char* Name;
+    std::vector<std::pair<std::size_t, std::string>> Damaged;  // line index and its new text
+    std::string Answer;                                        // of the whole request
+  };
+  const std::vector<Case> cases{
+      {"no error", {}, "OK|"},
+      {"errors in two late parts: the first counts",
+       {{4000, "RECORD=I.[Region].[Nowhere]"}, {5500, "RECORD=X.[Region].[Region1]"}},
+       "Error: Not found.|Item=Nowhere|"},
+      {"errors early and late",
+       {{10, "RECORD=I.[Region].[Region1],V.[Amount].[abc]"}, {3000, "RECORD=I.[Region]"}},
+       "Error: Value is not a number.|Number=abc|Record=11|"},
+  };
+  auto& list = *TableListOf(*FDatabase);
+  auto& dims = *dimensions::DimensionListOf(*FDatabase);
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    std::vector<std::string> request = lines;
+    for (const auto& [at, text] : cases[c].Damaged) request[at] = text;
+    TTable* tables[2];
+    for (int t = 0; t < 2; ++t) {
+      auto table = std::make_unique<TTable>(*FDatabase);
+      table->SetName("Case" + std::to_string(c) + "_" + std::to_string(t));
+      tables[t] = &list.Insert(std::move(table));
+      for (const char* name : {"Region", "Product", "Month"})
+        tables[t]->Storage().AddDimension(dims.FindDimension(name)->Number());
+      tables[t]->Storage().CreateDoubles({"Amount"});
+      tables[t]->Storage().CreateStrings({"Note"});
+    }
+    auto run = [&](TTable& iTable, std::size_t iFrom, std::size_t iTo) {
+      core::TCommand command(core::cfTCP);
+      auto* users = runtime::UserListOf(*FDatabase);
+      command.SetUser(users->SharedUser(&users->Sys()));
+      std::vector<std::string> input{"SET RECORDS", "TABLE=" + iTable.Name(), "ADD=TRUE"};
+      input.insert(input.end(), request.begin() + static_cast<std::ptrdiff_t>(iFrom),
+                   request.begin() + static_cast<std::ptrdiff_t>(iTo));
+      command.Input().Assign(std::move(input));
+      iTable.SetRecords(command);
+      return Lines(command);
+    };
+    EXPECT_EQ(run(*tables[0], 0, request.size()), cases[c].Answer) << cases[c].Name;
+    // Requests of 50 lines are read on one thread; the one with the first error stops it all.
+    for (std::size_t from = 0; from < request.size(); from += 50)
+      if (run(*tables[1], from, std::min(request.size(), from + 50)) != "OK|") break;
+    const TStorage& a = tables[0]->Storage();
+    const TStorage& b = tables[1]->Storage();
+    ASSERT_EQ(a.Count(), b.Count()) << cases[c].Name;
+    ASSERT_GT(a.Count(), 0) << cases[c].Name;
+    for (std::int32_t k = 0; k < a.ChunksCount(); ++k)
+      for (std::int32_t r = 0; r < a.Chunk(k).Count; ++r) {
+        const std::int32_t* key = a.Chunk(k).Key(r, 3);
+        const TStorageRecord other = b.GetRecord(std::span<const std::int32_t>(key, 3));
+        ASSERT_TRUE(other) << cases[c].Name;
+        EXPECT_EQ(a.Chunk(k).Doubles[0][r], b.DoubleValue(other, 0)) << cases[c].Name;
+        EXPECT_EQ(a.Chunk(k).Strings[0][r], b.StringValue(other, 0)) << cases[c].Name;
+      }
+  }
 }
 
 TEST_F(TableListTest, DamagedStorageFileFailsTheLoadAndFillsNoTable) {

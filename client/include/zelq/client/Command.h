@@ -42,6 +42,7 @@ public:
   bool Run();
   bool Run(std::string_view iLine);                    // the input becomes this one line
   bool Run(const std::vector<std::string>& iLines);    // the input becomes these lines
+  bool Run(std::vector<std::string>&& iLines);         // the same, taking them over
   bool Run(std::initializer_list<std::string> iLines) { return Run(std::vector<std::string>(iLines)); }
 
   TSendResult Result() const { return FResult; }

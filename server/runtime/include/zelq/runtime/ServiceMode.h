@@ -10,6 +10,11 @@ class TMainServer;
 // only the wait of RunServerMode receives them. Call first thing in main.
 void BlockStopSignals();
 
+// Keeps the heap's freed memory for the next request instead of giving it back at once: a
+// request of many lines allocates and frees megabytes, and memory handed back to the system
+// is faulted in again page by page. Call before any thread exists.
+void KeepFreedHeap();
+
 // The exit code: 0 after a clean stop, 1 when nothing could be served.
 int RunServerMode(TMainServer& iServer, bool iService);
 

@@ -105,6 +105,8 @@ public:
   // The texts are moved into the batch.
   void Add(std::span<const std::int32_t> iKey, std::span<const TStorageDouble> iDoubles,
            std::span<TStorageString> iStrings);
+  // Takes the records of the other batches after its own, in their order, and empties them.
+  void Append(std::span<TStorageBatch> iOthers);
 
 private:
   friend class TStorage;

@@ -1,11 +1,14 @@
 // SET RECORDS over the wire: a real server, a table of five dimensions (one the calendar's
 // Month) and two doubles, requests of 10,000 records each, as a client sees them (request
 // sent, reply read). Beside it, in the same run, the floor: the same requests to a table
-// that does not exist, which the server reads, checks and refuses without storing. Then
-// SAVE DATABASE and LOAD DATABASE of what was stored, as a client sees them.
+// that does not exist, which the server reads, checks and refuses without storing. Then the
+// same requests into a second table from two clients at once, as a loader with two
+// connections sends them: one request travels and is checked while the other is stored.
+// Then SAVE DATABASE and LOAD DATABASE of what was stored, as a client sees them.
 // Usage: zelq_bench_records_wire [records, default 2000000]
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +17,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -57,12 +61,13 @@ double SelfCpuMs() {
 }
 
 // The lines are handed over, as a client that builds a request to send it does.
-bool Run(client::TConnection& iConnection, std::vector<std::string> iLines, std::string* oFirst = nullptr) {
+bool Run(client::TConnection& iConnection, std::vector<std::string> iLines, std::string* oFirst = nullptr,
+         double* ioServerMs = &GServerMs) {
   client::TCommand c(iConnection, true);
   const bool ok = c.Run(std::move(iLines));
   if (oFirst) *oFirst = c.Output().empty() ? c.Error() : c.Output()[0];
   for (const auto& l : c.Statistic())
-    if (l.rfind("Server Milliseconds=", 0) == 0) GServerMs += std::atof(l.c_str() + 20);
+    if (ioServerMs && l.rfind("Server Milliseconds=", 0) == 0) *ioServerMs += std::atof(l.c_str() + 20);
   return ok;
 }
 
@@ -99,6 +104,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "CREATE TABLE answered %s\n", first.c_str());
     return 1;
   }
+  Run(connection,
+      {"CREATE TABLE", "TABLE=Pairs", "DIMENSION=Product,Region,Customer,Version,Month", "DOUBLE=Value,Quantity"});
   // Deterministic keys spread over every dimension; every line names all its items.
   std::vector<std::vector<std::string>> requests;
   std::uint64_t state = 20261231;
@@ -122,6 +129,8 @@ int main(int argc, char** argv) {
   }
   auto floor = requests;
   for (auto& r : floor) r[1] = "TABLE=Nowhere";
+  auto pairs = requests;
+  for (auto& r : pairs) r[1] = "TABLE=Pairs";
   GServerMs = 0;
   double serverCpu = CpuMs(server.Pid()), clientCpu = SelfCpuMs();
   auto t = Clock::now();
@@ -141,6 +150,27 @@ int main(int argc, char** argv) {
   }
   const double setMs = Ms(t), setServerMs = GServerMs;
   const double setServerCpu = CpuMs(server.Pid()) - serverCpu, setClientCpu = SelfCpuMs() - clientCpu;
+  client::TConnection second = server.Connection();
+  if (!server.Connect(second, "SYS", e2e::kSysPassword, "Bench", &error)) {
+    std::fprintf(stderr, "log-on failed: %s\n", error.c_str());
+    return 1;
+  }
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> failed{false};
+  auto sendPairs = [&](client::TConnection& iConnection) {
+    std::string answer;
+    for (std::size_t i; !failed && (i = next.fetch_add(1)) < pairs.size();)
+      if (!Run(iConnection, std::move(pairs[i]), &answer, nullptr)) {
+        std::fprintf(stderr, "SET RECORDS from two clients answered %s\n", answer.c_str());
+        failed = true;
+      }
+  };
+  t = Clock::now();
+  std::thread other([&] { sendPairs(second); });
+  sendPairs(connection);
+  other.join();
+  const double pairMs = Ms(t);
+  if (failed) return 1;
   const double total = static_cast<double>(requests.size()) * kBatch;
   const double rate = total / (setMs / 1000.0), floorRate = total / (floorMs / 1000.0);
   std::printf(
@@ -155,11 +185,14 @@ int main(int argc, char** argv) {
               total / (setServerCpu / 1000.0), floorServerCpu, setServerCpu / floorServerCpu);
   std::printf("| ... CPU of the client (this program) | %.0f ms | %.0f | %.0f ms | %.2f | | |\n", setClientCpu,
               total / (setClientCpu / 1000.0), floorClientCpu, setClientCpu / floorClientCpu);
+  std::printf(
+      "| SET RECORDS from two clients at once, the same requests | %.0f ms | %.0f | | %.2f | 2,000,000/s | %s |\n",
+      pairMs, total / (pairMs / 1000.0), pairMs / floorMs, total / (pairMs / 1000.0) >= 2000000 ? "met" : "MISSED");
   t = Clock::now();
   Run(connection, {"SAVE DATABASE"}, &first);
   const double saveMs = Ms(t);
-  std::printf("| SAVE DATABASE with %.0f records | %.0f ms | %.0f | | | | %s |\n", total, saveMs,
-              total / (saveMs / 1000.0), first.c_str());
+  std::printf("| SAVE DATABASE with %.0f records | %.0f ms | %.0f | | | | %s |\n", 2 * total, saveMs,
+              2 * total / (saveMs / 1000.0), first.c_str());
   Run(connection, {"UNLOAD DATABASE", "SAVE=FALSE"}, &first);
   // The session went with its database: the server's user logs on to the other one.
   if (!server.Connect(connection, "SYS", e2e::kSysPassword, "Spare", &error)) {
@@ -169,8 +202,8 @@ int main(int argc, char** argv) {
   t = Clock::now();
   Run(connection, {"LOAD DATABASE", "DIRECTORY=" + server.DatabaseFolder("Bench").string()}, &first);
   const double loadMs = Ms(t);
-  std::printf("| LOAD DATABASE with %.0f records | %.0f ms | %.0f | | | | %s |\n", total, loadMs,
-              total / (loadMs / 1000.0), first.c_str());
+  std::printf("| LOAD DATABASE with %.0f records | %.0f ms | %.0f | | | | %s |\n", 2 * total, loadMs,
+              2 * total / (loadMs / 1000.0), first.c_str());
   server.Stop();
   return 0;
 }

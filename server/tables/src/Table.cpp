@@ -1,7 +1,10 @@
 #include "zelq/tables/Table.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "CommandAnswers.h"
 #include "ItemTexts.h"
@@ -568,8 +571,18 @@ void SplitRecordParts(std::string_view iText, std::vector<std::string_view>& oPa
   };
   for (std::size_t i = 0; i < iText.size(); ++i) {
     const char c = iText[i];
-    if (c == '[' || c == ']') {
-      inside = c == '[';
+    if (c == '[') {
+      // A bracket ends at the next "]", whatever it holds (a "[" inside changes nothing): most
+      // of a line is bracketed names, passed over at once.
+      const void* close = std::memchr(iText.data() + i + 1, ']', iText.size() - i - 1);
+      const std::size_t end =
+          close ? static_cast<std::size_t>(static_cast<const char*>(close) - iText.data()) : iText.size();
+      for (std::size_t k = i + 1; !meaningful && k < end; ++k)
+        meaningful = !(static_cast<unsigned char>(iText[k]) <= 32 || iText[k] == '.' || iText[k] == '[');
+      inside = !close;
+      i = close ? end : iText.size() - 1;
+    } else if (c == ']') {
+      inside = false;
     } else if (!inside && c == ',') {
       closePart(i);
       closeSegment();

@@ -31,7 +31,11 @@ std::uint32_t ReadBE32(const unsigned char* p) {
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
 
+// A large request is read in a buffer of 64 KB that doubles, up to 1 MB, while reads fill
+// it: a request of megabytes then takes a few reads, and a client that sends little at a
+// time never makes the server hold more than 64 KB for it.
 constexpr std::size_t kLargeBuffer = 65536;
+constexpr std::size_t kLargestBuffer = 1 << 20;
 
 // Requests up to this size are made and checked on the I/O thread.
 constexpr std::uint64_t kQuickRequestBytes = 64 * 1024;
@@ -128,9 +132,14 @@ private:
 
   void ReadMore() {
     auto self = this->shared_from_this();
-    // Most requests fit the small buffer; one that fills it reads on in a large one.
+    // Most requests fit the small buffer; one that fills it reads on in a large one, which
+    // grows while reads fill it (what it held is taken by now).
+    if (FFilled && FLargeSize < kLargestBuffer) {
+      FLargeSize = FLarge ? 2 * FLargeSize : kLargeBuffer;
+      FLarge.reset(new char[FLargeSize]);
+    }
     FReading = FLarge ? FLarge.get() : FSmall;
-    const std::size_t size = FLarge ? kLargeBuffer : sizeof FSmall;
+    const std::size_t size = FLarge ? FLargeSize : sizeof FSmall;
     FStream.async_read_some(asio::buffer(FReading, size), [self](boost::system::error_code iError, std::size_t iRead) {
       bool complete = false;
       if (iError || !self->Take(iRead, complete)) return self->Close();
@@ -143,7 +152,7 @@ private:
   // Takes what one read brought: the line count first, then the lines. False when the
   // request breaks a limit or announces no line; oComplete when all its lines are in.
   bool Take(std::size_t iRead, bool& oComplete) {
-    if (!FLarge && iRead == sizeof FSmall) FLarge.reset(new char[kLargeBuffer]);
+    FFilled = iRead == (FReading == FSmall ? sizeof FSmall : FLargeSize);
     const char* p = FReading;
     std::size_t left = iRead;
     if (FCountRead < sizeof FCount) {
@@ -333,6 +342,8 @@ private:
   unsigned char FHeader[8]{};
   char FSmall[4096];  // left uninitialised: only what was read is looked at
   std::unique_ptr<char[]> FLarge;
+  std::size_t FLargeSize = 0;
+  bool FFilled = false;  // the last read filled its buffer
   char* FReading = FSmall;
   std::uint32_t FExpected = 0;
   std::uint64_t FTotal = 0;

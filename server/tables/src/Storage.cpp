@@ -8,6 +8,7 @@
 #include <cassert>
 #include <charconv>
 #include <cstring>
+#include <exception>
 #include <iterator>
 #include <limits>
 
@@ -692,14 +693,21 @@ std::int64_t TStorage::SetRecords(TStorageBatch& ioBatch, bool iAdd) {
   };
   const auto threads = static_cast<std::int32_t>(
       std::min<std::size_t>(static_cast<std::size_t>(WorkerThreads()), runs.size() / kRunsPerThread));
-  if (n >= kParallelRecords && threads > 1)
-    RunOnPool(threads, [&](std::int32_t iThread) {
-      const std::size_t from = runs.size() * static_cast<std::size_t>(iThread) / static_cast<std::size_t>(threads);
-      const std::size_t to = runs.size() * static_cast<std::size_t>(iThread + 1) / static_cast<std::size_t>(threads);
-      for (std::size_t r = from; r < to; ++r) merge(runs[r]);
-    });
-  else
-    for (TRun& run : runs) merge(run);
+  // A merge that fails (out of memory) still leaves the counts and chunk sizes of the merges
+  // that were done right before the failure is passed on.
+  std::exception_ptr failure;
+  try {
+    if (n >= kParallelRecords && threads > 1)
+      RunOnPool(threads, [&](std::int32_t iThread) {
+        const std::size_t from = runs.size() * static_cast<std::size_t>(iThread) / static_cast<std::size_t>(threads);
+        const std::size_t to = runs.size() * static_cast<std::size_t>(iThread + 1) / static_cast<std::size_t>(threads);
+        for (std::size_t r = from; r < to; ++r) merge(runs[r]);
+      });
+    else
+      for (TRun& run : runs) merge(run);
+  } catch (...) {
+    failure = std::current_exception();
+  }
   std::int64_t created = 0;
   for (std::size_t r = runs.size(); r-- > 0;) {
     created += runs[r].Created;
@@ -716,6 +724,7 @@ std::int64_t TStorage::SetRecords(TStorageBatch& ioBatch, bool iAdd) {
   FCount += created;
   FLastChunk = 0;
   ioBatch.Clear();
+  if (failure) std::rethrow_exception(failure);
   return created;
 }
 

@@ -1,9 +1,7 @@
 #include "zelq/tables/Table.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "CommandAnswers.h"

@@ -8,6 +8,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "zelq/core/FilePaths.h"
@@ -58,7 +59,11 @@ struct TPoolJob {
 class TTaskPool {
 public:
   TTaskPool() {
-    for (std::int32_t i = 1; i < WorkerThreads(); ++i) FThreads.emplace_back([this] { Loop(); });
+    // A system that gives fewer threads leaves more of the work to the callers.
+    try {
+      for (std::int32_t i = 1; i < WorkerThreads(); ++i) FThreads.emplace_back([this] { Loop(); });
+    } catch (const std::system_error&) {
+    }
   }
   ~TTaskPool() {
     {

@@ -459,6 +459,45 @@ TEST(RequestRoad, RequestsInPiecesAndRepliesLargerThanTheSocketTakes) {
   }
 }
 
+// A request of megabytes and tens of thousands of lines, in no key order, read through the
+// growing buffer and stored in parts on several threads: every record arrives as it was sent.
+TEST(RequestRoad, ARequestOfMegabytesOfRecordsStoresEveryLine) {
+  e2e::TServerOptions options;
+  options.Databases = {"Big"};
+  e2e::TServerProcess server(options);
+  client::TConnection connection = server.Connection();
+  std::string error;
+  ASSERT_TRUE(server.Connect(connection, "SYS", e2e::kSysPassword, "Big", &error)) << error;
+  auto run = [&](std::vector<std::string> iLines) {
+    client::TCommand c(connection, true);
+    EXPECT_TRUE(c.Run(std::move(iLines))) << c.Error();
+    return c;
+  };
+  constexpr int kSide = 200;
+  run({"CREATE DIMENSIONS", "DIMENSION=A,B"});
+  for (const char* d : {"A", "B"}) {
+    std::string items = "ITEM=";
+    for (int i = 0; i < kSide; ++i) items += (i ? "," : "") + std::string(d) + std::to_string(i);
+    run({"CREATE ITEMS", std::string("DIMENSION=") + d, items});
+  }
+  run({"CREATE TABLE", "TABLE=T", "DIMENSION=A,B", "DOUBLE=V"});
+  std::vector<int> order(kSide * kSide);
+  for (int i = 0; i < kSide * kSide; ++i) order[static_cast<std::size_t>(i)] = (i * 7919) % (kSide * kSide);
+  std::vector<std::string> request{"SET RECORDS", "TABLE=T"};
+  for (int k : order)
+    request.push_back("RECORD=I.[A].[A" + std::to_string(k / kSide) + "],I.[B].[B" + std::to_string(k % kSide) +
+                      "],V.[V].[" + std::to_string(k) + ".5]");
+  client::TCommand set = run(std::move(request));
+  EXPECT_NE(std::find(set.Statistic().begin(), set.Statistic().end(), "New=40000"), set.Statistic().end());
+  client::TCommand show = run({"SHOW RECORDS", "TABLE=T"});
+  ASSERT_EQ(show.Table().RecordCount(), kSide * kSide);
+  for (int r = 0; r < kSide * kSide; ++r) {
+    ASSERT_EQ(show.Table().Value(r, "A").AsString(), "A" + std::to_string(r / kSide)) << r;
+    ASSERT_EQ(show.Table().Value(r, "B").AsString(), "B" + std::to_string(r % kSide)) << r;
+    ASSERT_EQ(show.Table().Value(r, "V").AsDouble(), r + 0.5) << r;
+  }
+}
+
 TEST(RequestRoad, TheLineLimitLeavesOutTheCROfCRLF) {
   // A line of exactly the limit is one line, whether it ends in LF or in CR LF; one byte more
   // is refused either way.

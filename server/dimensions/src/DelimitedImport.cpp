@@ -94,30 +94,39 @@ bool TDelimitedImport::ImportList(TCommand& iCommand, const TStringArray& iLines
   return !failed;
 }
 
-bool TDelimitedImport::ImportFile(TCommand& iCommand, const std::string& iPath) {
+bool ImportFileExists(TCommand& iCommand, const std::string& iPath) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(iPath, ec)) {
-    iCommand.Output().Error("File not found.");
-    iCommand.Output().Value("File", ShownFile(iCommand, iPath));
-    return false;
-  }
-  TTextLineReader reader;
+  if (std::filesystem::is_regular_file(iPath, ec)) return true;
+  iCommand.Output().Error("File not found.");
+  iCommand.Output().Value("File", ShownFile(iCommand, iPath));
+  return false;
+}
+
+bool OpenImportFile(TCommand& iCommand, TTextLineReader& oReader, const std::string& iPath, TTextCoding iCoding) {
   std::string message;
-  if (!reader.Open(iPath, Coding, message)) {
-    iCommand.Output().Error("Reading file.");
-    iCommand.Output().Value("File", ShownFile(iCommand, iPath));
-    iCommand.Output().Add(message);
-    return false;
-  }
+  if (oReader.Open(iPath, iCoding, message)) return true;
+  iCommand.Output().Error("Reading file.");
+  iCommand.Output().Value("File", ShownFile(iCommand, iPath));
+  iCommand.Output().Add(message);
+  return false;
+}
+
+bool ImportReadFailed(TCommand& iCommand, const std::string& iPath) {
+  iCommand.Output().Error("Reading file.");
+  iCommand.Output().Value("File", ShownFile(iCommand, iPath));
+  return false;
+}
+
+bool TDelimitedImport::ImportFile(TCommand& iCommand, const std::string& iPath) {
+  TTextLineReader reader;
+  if (!ImportFileExists(iCommand, iPath) || !OpenImportFile(iCommand, reader, iPath, Coding)) return false;
   bool failed = false;
   try {
     std::string line;
     while (reader.ReadLine(line))
       if (!Take(iCommand, line, failed)) break;
   } catch (const std::exception&) {
-    iCommand.Output().Error("Reading file.");
-    iCommand.Output().Value("File", ShownFile(iCommand, iPath));
-    return false;
+    return ImportReadFailed(iCommand, iPath);
   }
   return !failed;
 }

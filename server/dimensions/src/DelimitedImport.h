@@ -22,6 +22,13 @@ namespace zelq::dimensions {
 bool SplitImportLine(const std::string& iLine, const std::string& iContains, const std::string& iSkip, bool iQuoted,
                      char iSeparator, core::TStringArray& oFields);
 
+// The file checks every import of a text file makes, each false with its error written:
+// iPath names a regular file ("File not found."), it opens in iCoding ("Reading file." with
+// the reason), and a read that failed on the way ("Reading file.").
+bool ImportFileExists(core::TCommand& iCommand, const std::string& iPath);
+bool OpenImportFile(core::TCommand& iCommand, TTextLineReader& oReader, const std::string& iPath, TTextCoding iCoding);
+bool ImportReadFailed(core::TCommand& iCommand, const std::string& iPath);
+
 class TDelimitedImport {
 public:
   virtual ~TDelimitedImport() = default;

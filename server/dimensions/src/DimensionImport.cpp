@@ -142,12 +142,7 @@ bool TDimensionImport::ImportLine(TCommand& iCommand, const std::string& iPath, 
 
 bool TDimensionImport::ImportFile(TCommand& iCommand, const std::string& iPath, bool iFirst) {
   Init();
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(iPath, ec)) {
-    iCommand.Output().Error("File not found.");
-    iCommand.Output().Value("File", ShownFile(iCommand, iPath));
-    return false;
-  }
+  if (!ImportFileExists(iCommand, iPath)) return false;
   if (Clear && iFirst) FDimension.Clear();
   TItemList& items = FDimension.Items();
   // The name index grows once, to about the file's lines, instead of with every item.
@@ -161,13 +156,7 @@ bool TDimensionImport::ImportFile(TCommand& iCommand, const std::string& iPath, 
     }
   }
   TTextLineReader reader;
-  std::string message;
-  if (!reader.Open(iPath, Coding, message)) {
-    iCommand.Output().Error("Reading file.");
-    iCommand.Output().Value("File", ShownFile(iCommand, iPath));
-    iCommand.Output().Add(message);
-    return false;
-  }
+  if (!OpenImportFile(iCommand, reader, iPath, Coding)) return false;
   try {
     std::string line;
     TStringArray fields;
@@ -178,9 +167,7 @@ bool TDimensionImport::ImportFile(TCommand& iCommand, const std::string& iPath, 
       if (!ImportLine(iCommand, iPath, line, fields)) return false;
     }
   } catch (const std::exception&) {
-    iCommand.Output().Error("Reading file.");
-    iCommand.Output().Value("File", ShownFile(iCommand, iPath));
-    return false;
+    return ImportReadFailed(iCommand, iPath);
   }
   const std::string shown = std::filesystem::path(iPath).filename().string();
   iCommand.Statistic().Value(shown + ": New", FNewRecords);

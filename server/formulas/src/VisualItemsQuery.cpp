@@ -148,12 +148,12 @@ public:
   std::string_view GetName() const override { return "Records"; }
 };
 
-// A text of the editors: of its four ITEMINPUT lines the 4th is the text, the others are
-// taken and mean nothing.
 // The storage file version whose graphs keep the text of a Filter item.
 constexpr std::int32_t kFilterTextVersion = 13;
 static_assert(kFilterTextVersion <= tables::StorageFileNewestVersion);
 
+// A text of the editors: of its four ITEMINPUT lines the 4th is the text, the others are
+// taken and mean nothing.
 class TVisualItemFilter : public TVisualItem {
 public:
   std::string_view GetName() const override { return "Filter"; }

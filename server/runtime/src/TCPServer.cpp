@@ -188,19 +188,13 @@ private:
         FPartial.append(p, end);
         return WithinLineLimit(FPartial);
       }
-      if (FPartial.empty()) {
-        // The whole line came in this read (most do): it is taken straight from the buffer.
-        std::string_view line(p, static_cast<std::size_t>(lf - p));
-        if (!WithinLineLimit(line)) return false;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        FLines.push_back(SanitiseUTF8(line));
-      } else {
-        FPartial.append(p, lf);
-        if (!WithinLineLimit(FPartial)) return false;
-        if (!FPartial.empty() && FPartial.back() == '\r') FPartial.pop_back();
-        FLines.push_back(SanitiseUTF8(FPartial));
-        FPartial.clear();
-      }
+      // A line that came whole in this read (most do) is taken straight from the buffer.
+      std::string_view line(p, static_cast<std::size_t>(lf - p));
+      if (!FPartial.empty()) line = FPartial.append(line);
+      if (!WithinLineLimit(line)) return false;
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      FLines.push_back(SanitiseUTF8(line));
+      FPartial.clear();
       // Every line costs its string besides its bytes: a flood of empty lines must not
       // grow the request far beyond its limit.
       FTotal += sizeof(std::string);

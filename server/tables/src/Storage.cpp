@@ -606,7 +606,8 @@ void OpenSlots(std::vector<T>& ioColumn, std::size_t iWidth, std::size_t iOld, c
 
 // The records of a batch in key order, equal keys in the order they came. When the keys'
 // spans of item numbers fit 64 bits together, each key is packed into one number (level 0
-// highest) and the numbers are sorted by their digits, without comparing keys at all.
+// highest; a level's span of 32-bit numbers takes at most 32 bits) and the numbers are
+// sorted by their digits, without comparing keys at all.
 std::vector<std::uint32_t> BatchOrder(const std::int32_t* iKeys, std::size_t iCount, std::size_t iWidth) {
   std::vector<std::uint32_t> order(iCount);
   std::vector<std::int64_t> low(iWidth, std::numeric_limits<std::int64_t>::max()), high(iWidth, 0);
@@ -630,7 +631,7 @@ std::vector<std::uint32_t> BatchOrder(const std::int32_t* iKeys, std::size_t iCo
   for (std::size_t i = 0; i < iCount; ++i) {
     std::uint64_t value = 0;
     for (std::size_t d = 0; d < iWidth; ++d)
-      value = (bits[d] == 64 ? 0 : value << bits[d]) | static_cast<std::uint64_t>(iKeys[i * iWidth + d] - low[d]);
+      value = (value << bits[d]) | static_cast<std::uint64_t>(iKeys[i * iWidth + d] - low[d]);
     packed[i] = {value, static_cast<std::uint32_t>(i)};
   }
   // Least significant digit first: every pass is stable, so equal keys keep their order.

@@ -44,9 +44,6 @@ std::string S(const QString& s) { return s.toStdString(); }
 
 using widgets::Named;
 
-// Who takes new direct values after a load or a refresh.
-const QStringList kStudioDirectClasses{"TIntFlowChart", "TIntRichEdit", "TIntSpreadSheet", "TIntTiles"};
-
 QLabel* Caption(const QString& iName, const QString& iText, QWidget* iParent) {
   return Named(new QLabel(LnStr(iText), iParent), iName, iText);
 }
@@ -66,7 +63,7 @@ void TStudioGlobals::SaveStore(const client::TIniStore& iStore) const { iStore.S
 // ---- pages ----
 
 TDesignPageControl::TDesignPageControl(TStudioGlobals& iGlobals, QWidget* iParent)
-    : TWorksheetTabs(iParent), FGlobals(iGlobals) {
+    : TWorksheetTabs(iParent, StudioGui()), FGlobals(iGlobals) {
   setObjectName("DesignPageControl");
   setDocumentMode(true);
 }
@@ -95,7 +92,7 @@ bool TDesignPageControl::Load(const QString& iFile, bool iStart) {
   data::TLoadSteps steps;
   steps.Prepare = PrepareLoadedFrame;
   steps.UpdateCharts = true;
-  steps.DirectRefreshClasses = kStudioDirectClasses;
+  steps.DirectRefreshClasses = StudioDirectClasses();
   steps.AdoptName = [this, raw](const QString& iName) { return NameFree(raw, iName); };
   steps.LoadSettings = [this](model::TFrame& iFrame) { iFrame.LoadSettings(SettingsFileOf(iFrame), false); };
   if (!data::LoadFrameFile(*raw, path, FGlobals.Connection, FGlobals.Runner, FGlobals.Prompt, steps)) {
@@ -481,7 +478,7 @@ void TWinStartForm::CommandChangePassword() {
 void TWinStartForm::CommandRefresh() {
   // A session the server no longer knows is noticed here and announced.
   if (!FGlobals->Session.CheckAlive()) return;
-  for (QObject* f : FPages->Frames()) static_cast<model::TFrame*>(f)->Refresh(kStudioDirectClasses);
+  for (QObject* f : FPages->Frames()) static_cast<model::TFrame*>(f)->Refresh(StudioDirectClasses());
   if (FGlobals->DesignMode) SendGlobalMessage(mkDatabaseUpdate);
 }
 

@@ -17,6 +17,7 @@
 #include "zelq/model/Messenger.h"
 #include "zelq/model/Styles.h"
 #include "zelq/studio/StudioClasses.h"
+#include "zelq/studio/StudioKinds.h"
 #include "zelq/widgets/LogonDialog.h"
 #include "zelq/widgets/WorksheetTabs.h"
 

@@ -44,6 +44,22 @@ bool TCommand::Run() {
   return ok;
 }
 
+void TCommand::TakeResult(TCommand&& iOther) {
+  FOutput = std::move(iOther.FOutput);
+  FStatistic = std::move(iOther.FStatistic);
+  FTable = std::move(iOther.FTable);
+  FResult = iOther.FResult;
+  FError = std::move(iOther.FError);
+}
+
+void TCommand::SetCancelled(std::string iWhy) {
+  FOutput.clear();
+  FStatistic.clear();
+  FTable.Clear();
+  FResult = srCancelled;
+  FError = std::move(iWhy);
+}
+
 bool TCommand::Run(std::string_view iLine) {
   FInput.assign(1, std::string(iLine));
   return Run();

@@ -30,6 +30,12 @@ public:
   const TCommandTable& Table() const { return FTable; }
   TCommandTable& Table() { return FTable; }
   bool NeedUID() const { return FNeedUID; }
+  TConnection& Connection() const { return *FConnection; }
+  // The output, statistic, table, result and error of the same request run elsewhere (a copy
+  // run on another thread against a copy of the connection).
+  void TakeResult(TCommand&& iOther);
+  // The run's reply was dropped (srCancelled): output, statistic and table are empty.
+  void SetCancelled(std::string iWhy);
   void SetNeedUID(bool iNeedUID) { FNeedUID = iNeedUID; }
   std::string StringTag;  // free for the caller
 

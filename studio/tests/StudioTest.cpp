@@ -419,6 +419,20 @@ private slots:
             QString("\"name\":\"LabelStatus\",\"text\":\"Sys@127.0.0.1:%1/Demo\"").arg(FServer->Port()).toUtf8()) ||
             text.contains(QString("Sys@127.0.0.1:%1/Demo").arg(FServer->Port()).toUtf8()),
         text.left(2000).constData());
+    // What was sent, secrets masked.
+    const QByteArray sent = QJsonDocument(ask("sent")).toJson(QJsonDocument::Compact);
+    QVERIFY2(sent.contains("[\"CONNECT\",\"USER=Sys\",\"PASSWORD=***\",\"DATABASE=Demo\"]"), sent.constData());
+    QVERIFY(!sent.contains(e2e::kSysPassword));
+    // A command that opens a message box answers first; the next ones drive the box.
+    QVERIFY(ask("trigger MenuDatabaseSave").value("ok").toBool());
+    QByteArray boxes;
+    for (int i = 0; i < 50 && !boxes.contains("WinAskForm"); ++i)
+      boxes = QJsonDocument(ask("tree")).toJson(QJsonDocument::Compact);
+    QVERIFY2(boxes.contains("Save \\\"Demo\\\" database?"), boxes.left(3000).constData());
+    QVERIFY(ask("key WinAskForm Escape").value("ok").toBool());  // No
+    for (int i = 0; i < 50 && boxes.contains("WinAskForm"); ++i)
+      boxes = QJsonDocument(ask("tree")).toJson(QJsonDocument::Compact);
+    QVERIFY(!boxes.contains("WinAskForm"));
     const QString shot = qEnvironmentVariable("ZELQ_ARTIFACTS", QDir::tempPath()) + "/studio/UiTestLoggedOn.png";
     QDir().mkpath(QFileInfo(shot).path());
     QVERIFY(ask("grab WinStartForm " + shot).value("ok").toBool());

@@ -111,6 +111,12 @@ std::set<QThread*>& Abandoned() {
 
 }  // namespace
 
+namespace {
+int gWaiting = 0;
+}
+
+int RequestsWaiting() { return gWaiting; }
+
 std::vector<std::vector<std::string>> TakeSentRequests() { return std::exchange(Sent(), {}); }
 
 bool TUiRunner::RunOnWorker(client::TCommand& ioCommand) {
@@ -126,7 +132,9 @@ bool TUiRunner::RunOnWorker(client::TCommand& ioCommand) {
     });
     TWaitCursor::Begin();
     worker->start();
+    ++gWaiting;
     loop.exec();
+    --gWaiting;
     TWaitCursor::End();
   }
   if (abandoned && !worker->isFinished()) {

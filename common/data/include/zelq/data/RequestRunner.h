@@ -42,6 +42,9 @@ private:
 // 1000 requests), with the values of UID, PASSWORD, NEW and OLD masked (--ui-test's "sent").
 std::vector<std::vector<std::string>> TakeSentRequests();
 
+// How many waits for a reply are open now (nested ones counted).
+int RequestsWaiting();
+
 // The translated text of a failed command (the server's own output stays as it came).
 QString FailureMessage(const client::TCommand& iCommand);
 

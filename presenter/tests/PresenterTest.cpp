@@ -248,6 +248,17 @@ private slots:
     QCOMPARE(places.ReadFloat("StartForm", "FilesHeight", 0), 313.0);
     QCOMPARE(places.ReadFloat("StartForm", "ObjectsHeight", 0), 313.0);
     QCOMPARE(places.ReadFloat("StartForm", "LeftWidth", 0), 244.0);
+    QVERIFY(places.ReadInteger("StartForm", "Top", -1) >= 0);
+    // A window stored above and left of the screen comes back with its title bar on it.
+    places.WriteInteger("StartForm", "Top", -20);
+    places.WriteInteger("StartForm", "Left", -30);
+    QVERIFY(places.SaveFile((FHome.path() + "/data/CalverinApp/Settings.ini").toStdString()));
+    {
+      model::TRecordingPrompt quiet;
+      presenter::TStartForm again(&quiet);
+      QVERIFY(again.frameGeometry().top() >= again.screen()->virtualGeometry().top());
+      QVERIFY(again.frameGeometry().left() >= again.screen()->virtualGeometry().left());
+    }
     // Back to English for the tests that follow.
     client::TIniStore store;
     store.LoadFile((FHome.path() + "/data/CalverinApp/Settings.ini").toStdString());

@@ -316,9 +316,47 @@ private slots:
     QCOMPARE(w.findChild<QLabel*>("LabelStatus")->text(), QString());
     QVERIFY(w.close());
     QVERIFY(QString::fromStdString(ReadBytes(w.Globals().Folders.SettingsFile.toStdString()))
-                .contains("[Form\\WinStartForm]\nLeftWidth="));
+                .contains("[Form\\WinStartForm]\nPanelLeft\\Width="));
     QVERIFY(!w.findChild<QWidget*>("PanelLeft")->isVisible());
     QCOMPARE(prompt.Messages.size(), 1);
+  }
+
+  // An exit while logged off (the panes hidden) keeps the panes' sizes, and the look, the
+  // tablet mode and the colour theme are written.
+  void panesAndLooksSurviveAnExitWhileLoggedOff() {
+    const QString ini = FHome.path() + "/config/CalverinStudio/CalverinStudio.ini";
+    {
+      client::TIniStore store;
+      store.LoadFile(ini.toStdString());
+      store.WriteInteger("Form\\WinStartForm", "PanelLeft\\Width", 0);  // what the old exit left
+      store.WriteInteger("Form\\WinStartForm", "PanelRight\\Width", 300);
+      store.SaveFile(ini.toStdString());
+    }
+    int leftAfterFirst = -1;
+    for (int run = 0; run < 2; ++run) {
+      model::TRecordingPrompt prompt;
+      studio::TWinStartForm w(Arguments("wrong"), &prompt);
+      w.show();
+      QTRY_VERIFY(w.LogonForm());
+      w.LogonForm()->reject();
+      QVERIFY(!w.findChild<QWidget*>("PanelLeft")->isVisible());
+      QVERIFY(w.close());
+      client::TIniStore first;
+      first.LoadFile(ini.toStdString());
+      if (run == 0) leftAfterFirst = first.ReadInteger("Form\\WinStartForm", "PanelLeft\\Width", -1);
+    }
+    client::TIniStore store;
+    QVERIFY(store.LoadFile(ini.toStdString()));
+    // Never less than 50 (the pane's own least width may ask for more), and the same twice.
+    const int left = store.ReadInteger("Form\\WinStartForm", "PanelLeft\\Width", -1);
+    QVERIFY(left >= 50);
+    QCOMPARE(left, leftAfterFirst);
+    QCOMPARE(store.ReadInteger("Form\\WinStartForm", "PanelRight\\Width", -1), 300);
+    QCOMPARE(store.ReadInteger("Form\\WinStartForm", "PanelFiles\\Height", -1), 313);
+    QCOMPARE(store.ReadInteger("Form\\WinStartForm", "PanelObjects\\Height", -1), 313);
+    QVERIFY(store.ValueExists("Settings\\Skin", "Touch"));
+    QCOMPARE(QString::fromStdString(store.ReadString("Settings\\Theme", "Name", "")), QString("Default"));
+    QCOMPARE(QString::fromStdString(store.ReadString("Settings\\Skin", "Name", "")), QString("Colorful"));
   }
 
   // The language chosen applies from the next start on, with the check mark on the one in use.

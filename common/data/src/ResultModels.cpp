@@ -137,7 +137,7 @@ QVariant TDatabaseTreeModel::data(const QModelIndex& iIndex, int iRole) const {
 
 QVariant TDatabaseTreeModel::headerData(int iSection, Qt::Orientation iOrientation, int iRole) const {
   if (iOrientation != Qt::Horizontal || iRole != Qt::DisplayRole) return {};
-  return iSection == 0 ? QString("Name") : QString("Kind");
+  return model::LnStr(iSection == 0 ? QString("Name") : QString("Kind"));
 }
 
 TDatabaseTreeModel::TNodePath TDatabaseTreeModel::NodePath(const QModelIndex& iIndex) const {

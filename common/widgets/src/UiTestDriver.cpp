@@ -3,26 +3,26 @@
 #include <unistd.h>
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QClipboard>
-#include <QHeaderView>
-#include <QMimeData>
-#include <QPointer>
-#include <QStyle>
-#include <QTimer>
-#include <QTreeView>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
+#include <QTreeView>
 #include <QWindow>
 
 #include "zelq/data/RequestRunner.h"
@@ -355,8 +355,9 @@ QJsonObject TUiTestDriver::Execute(const QString& iLine) {
       QPoint at = from;
       QPointer<QWidget> pressed = MouseTarget(source, at);
       SendMouse(pressed, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, modifiers);
-      if (pressed) SendMouse(pressed, QEvent::MouseMove, at + QPoint(QApplication::startDragDistance() + 1, 0),
-                             Qt::NoButton, Qt::LeftButton, modifiers);
+      if (pressed)
+        SendMouse(pressed, QEvent::MouseMove, at + QPoint(QApplication::startDragDistance() + 1, 0), Qt::NoButton,
+                  Qt::LeftButton, modifiers);
       std::unique_ptr<QMimeData> data(source ? DragData(source, from) : nullptr);
       if (pressed) SendMouse(pressed, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, modifiers);
       if (!data || !target) return;

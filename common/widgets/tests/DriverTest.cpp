@@ -21,14 +21,21 @@ public:
 
 protected:
   void mousePressEvent(QMouseEvent* e) override {
-    Got << QString("press %1,%2 b%3 m%4").arg(e->position().x()).arg(e->position().y()).arg(int(e->button())).arg(int(e->modifiers()));
+    Got << QString("press %1,%2 b%3 m%4")
+               .arg(e->position().x())
+               .arg(e->position().y())
+               .arg(int(e->button()))
+               .arg(int(e->modifiers()));
   }
   void mouseDoubleClickEvent(QMouseEvent*) override { Got << "double"; }
   void contextMenuEvent(QContextMenuEvent*) override { Got << "menu"; }
   void dragEnterEvent(QDragEnterEvent* e) override { e->acceptProposedAction(); }
   void dragMoveEvent(QDragMoveEvent* e) override { e->acceptProposedAction(); }
   void dropEvent(QDropEvent* e) override {
-    Got << QString("drop %1,%2 %3 %4").arg(e->position().x()).arg(e->position().y()).arg(e->mimeData()->formats().join(";"))
+    Got << QString("drop %1,%2 %3 %4")
+               .arg(e->position().x())
+               .arg(e->position().y())
+               .arg(e->mimeData()->formats().join(";"))
                .arg(e->dropAction() == Qt::CopyAction ? "copy" : "move");
   }
 };
@@ -76,8 +83,9 @@ private slots:
     QTRY_COMPARE(clicks, 1);
     QVERIFY(driver.Execute("click Pad 10 20 right shift").value("ok").toBool());
     QTRY_COMPARE(pad->Got.size(), 2);
-    QCOMPARE(pad->Got, (QStringList{QString("press 10,20 b%1 m%2").arg(int(Qt::RightButton)).arg(int(Qt::ShiftModifier)),
-                                    "menu"}));
+    QCOMPARE(
+        pad->Got,
+        (QStringList{QString("press 10,20 b%1 m%2").arg(int(Qt::RightButton)).arg(int(Qt::ShiftModifier)), "menu"}));
     pad->Got.clear();
     QVERIFY(driver.Execute("click Pad 5 5 double").value("ok").toBool());
     QTRY_VERIFY(pad->Got.contains("double"));

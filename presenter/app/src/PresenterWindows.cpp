@@ -343,9 +343,10 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : FGlobals(std::make_unique<TAppGlo
   if (places.ReadBool("StartForm", "Maximized", false)) {
     setWindowState(Qt::WindowMaximized);
   } else {
-    setGeometry(places.ReadInteger("StartForm", "Left", x()), places.ReadInteger("StartForm", "Top", y()),
-                std::max(200, places.ReadInteger("StartForm", "Width", width())),
-                std::max(150, places.ReadInteger("StartForm", "Height", height())));
+    // Left and Top are the frame's place, Width and Height the client area's size, as stored.
+    resize(std::max(200, places.ReadInteger("StartForm", "Width", width())),
+           std::max(150, places.ReadInteger("StartForm", "Height", height())));
+    move(places.ReadInteger("StartForm", "Left", pos().x()), places.ReadInteger("StartForm", "Top", pos().y()));
     widgets::KeepFormOnScreen(*this);
   }
   const QString fallback = QLocale::system().language() == QLocale::German ? "DE" : Languages().ID();
@@ -516,10 +517,13 @@ void TStartForm::closeEvent(QCloseEvent* iEvent) {
     return;
   }
   client::TIniStore store = FGlobals->LoadStore();
-  store.WriteInteger("StartForm", "Top", y());
-  store.WriteInteger("StartForm", "Left", x());
-  store.WriteInteger("StartForm", "Height", height());
-  store.WriteInteger("StartForm", "Width", width());
+  // The normal place, also of a maximized window; the frame's top left with the client size.
+  const QRect normal = isMaximized() ? normalGeometry() : geometry();
+  const QPoint frameShift = pos() - geometry().topLeft();
+  store.WriteInteger("StartForm", "Top", normal.y() + frameShift.y());
+  store.WriteInteger("StartForm", "Left", normal.x() + frameShift.x());
+  store.WriteInteger("StartForm", "Height", normal.height());
+  store.WriteInteger("StartForm", "Width", normal.width());
   store.WriteBool("StartForm", "Maximized", isMaximized());
   store.WriteFloat("StartForm", "LeftWidth", FPanelLeft->width());
   store.WriteFloat("StartForm", "RightWidth", FPanelRight->width());

@@ -321,9 +321,13 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   auto* splitterObjects = Named(new QSplitter(Qt::Vertical, FPanelRight), "SplitterObjects");
   right->addWidget(splitterObjects);
   auto* inspector = Named(new QWidget, "PanelInspector");
-  (new QVBoxLayout(inspector))->addWidget(Caption("LabelProperties", "Properties", inspector));
+  auto* inspectorLayout = new QVBoxLayout(inspector);
+  inspectorLayout->addWidget(Caption("LabelProperties", "Properties", inspector));
+  inspectorLayout->addStretch(1);
   auto* objects = Named(new QWidget, "PanelObjects");
-  (new QVBoxLayout(objects))->addWidget(Caption("LabelObjects", "Objects", objects));
+  auto* objectsLayout = new QVBoxLayout(objects);
+  objectsLayout->addWidget(Caption("LabelObjects", "Objects", objects));
+  objectsLayout->addStretch(1);
   splitterObjects->addWidget(inspector);
   splitterObjects->addWidget(objects);
   splitterObjects->setStretchFactor(0, 1);

@@ -78,12 +78,19 @@ private slots:
   void cleanupTestCase() { FServer.reset(); }
 
   void worksheetTextRoundTrips() {
-    const QString text = Golden();
-    auto frame = presenter::NewPresenterFrame();
-    frame->SetName(text.section(' ', 1, 1).section(':', 0, 0));
-    QString error;
-    QVERIFY2(frame->FromText(text, &error), qPrintable(error));
-    QCOMPARE(frame->ToText(), text);
+    // The golden worksheet and those that the demonstration database ships.
+    const QDir demo(ZELQ_SOURCE_DIR "/demo/Files/App");
+    QStringList files{ZELQ_SOURCE_DIR "/tests/data/worksheets/presenter/Start.txt"};
+    for (const QString& name : demo.entryList(QDir::Files)) files << demo.filePath(name);
+    QVERIFY(files.size() > 1);
+    for (const QString& file : files) {
+      const QString text = ReadText(file);
+      auto frame = presenter::NewPresenterFrame();
+      frame->SetName(text.section(' ', 1, 1).section(':', 0, 0));
+      QString error;
+      QVERIFY2(frame->FromText(text, &error), qPrintable(file + ": " + error));
+      QCOMPARE(frame->ToText(), text);
+    }
     // A new worksheet holds the filter panel, its splitter and the two grids.
     auto fresh = presenter::NewPresenterFrame();
     presenter::InitWorksheet(*fresh, 1, 1);

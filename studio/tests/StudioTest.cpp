@@ -87,11 +87,14 @@ private slots:
   void cleanupTestCase() { FServer.reset(); }
 
   void studioWorksheetsRoundTripByteForByte() {
-    const QDir dir(ZELQ_SOURCE_DIR "/tests/data/worksheets/studio");
-    const auto files = dir.entryList({"*.txt"}, QDir::Files);
-    QVERIFY(!files.isEmpty());
+    // The golden worksheets and those that the demonstration database ships.
+    const QDir dir(ZELQ_SOURCE_DIR "/tests/data/worksheets/studio"), demo(ZELQ_SOURCE_DIR "/demo/Files/Studio");
+    QStringList files;
+    for (const QString& name : dir.entryList({"*.txt"}, QDir::Files)) files << dir.filePath(name);
+    for (const QString& name : demo.entryList(QDir::Files)) files << demo.filePath(name);
+    QVERIFY(files.size() > 2);
     for (const QString& name : files) {
-      QFile file(dir.filePath(name));
+      QFile file(name);
       QVERIFY(file.open(QIODevice::ReadOnly));
       const QString text = QString::fromUtf8(file.readAll());
       auto frame = studio::NewStudioFrame();

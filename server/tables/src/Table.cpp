@@ -189,10 +189,11 @@ void TTable::WriteTableValues(TCommand& iCommand, core::TRecordWriter& ioRecords
   ioRecords.Put(FStorage.CellsCount());
   ioRecords.Put(FSubtables.Count());
   ioRecords.Put(FStorage.Visual() != nullptr && FStorage.Visual()->HasGroups());
-  // Links belong to the layer above; until it joins, none.
-  ioRecords.Put(false);
-  ioRecords.Put(0);
-  ioRecords.Put(0);
+  // Links belong to the layer above, which answers through the store's hooks.
+  const TTableStorageHooks& links = FStorage.Hooks();
+  ioRecords.Put(links.IsDerived(FStorage));
+  ioRecords.Put(links.SourceLinksCount(FStorage));
+  ioRecords.Put(links.DestinationLinksCount(FStorage));
   ioRecords.Put(PermissionString(iCommand));
 }
 

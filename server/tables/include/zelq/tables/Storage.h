@@ -168,7 +168,7 @@ public:
   std::int64_t Count() const { return FCount; }
   // Grows with every write and removal of records (readers that keep results of a scan,
   // such as the lookup cache of the formulas, compare it to know the scan is stale).
-  // Values written straight into a chunk's columns are not counted.
+  // Whoever writes straight into a chunk's columns (a formula graph) calls Changed().
   std::uint64_t Changes() const { return FChanges; }
   void Changed() { ++FChanges; }
   std::int64_t CellsCount() const { return (static_cast<std::int64_t>(DoublesCount()) + StringsCount()) * FCount; }

@@ -115,6 +115,14 @@ bool TTable::CheckRead(TCommand& iCommand) const {
   return true;
 }
 
+bool TTable::MayRead(TCommand& iCommand) const {
+  const runtime::TUser* user = CommandUser(iCommand);
+  if (!user || !runtime::UserCanRead(FRolePermissions, FUserPermissions, *user)) return false;
+  return std::ranges::all_of(Dimensions(), [&](const TDimension* d) {
+    return !d || runtime::UserCanRead(d->RolePermissions(), d->UserPermissions(), *user);
+  });
+}
+
 bool TTable::CheckWrite(TCommand& iCommand) const {
   const runtime::TUser* user = CommandUser(iCommand);
   if (!user || !runtime::UserCanWrite(FRolePermissions, FUserPermissions, *user))

@@ -709,7 +709,13 @@ public:
   bool Read(TCommand& iCommand, std::string_view iValue, std::int32_t iRecord, bool& oSkip) {
     SplitRecordParts(iValue, FParts, FCounts);
     oSkip = FCounts.empty();
-    if (oSkip) return true;
+    if (oSkip) {
+      // An empty line names nothing; brackets, dots and commas alone are no record either.
+      if (TrimView(iValue).empty()) return true;
+      iCommand.Output().Error("Invalid record.");
+      iCommand.Output().Value("Record", iRecord);
+      return false;
+    }
     Doubles.clear();
     Strings.clear();
     if (FNamed.size() < FCounts.size()) FNamed.resize(FCounts.size());

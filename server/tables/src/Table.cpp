@@ -634,6 +634,7 @@ void TTable::SetRecord(TCommand& iCommand) {
   try {
     TRecordSlots slots(*this);
     std::vector<TStorageDouble> doubles;
+    std::vector<std::string> texts;  // each double as given
     std::vector<TStorageString> strings;
     bool add = false;
     std::int32_t offset = 0;
@@ -662,8 +663,10 @@ void TTable::SetRecord(TCommand& iCommand) {
       } else if (name == "VALUE") {
         core::TParseValueArray pairs;
         if (!core::ParseFieldValues(iCommand, value, pairs)) return;
-        for (const auto& p : pairs)
+        for (const auto& p : pairs) {
           if (!AddValue(iCommand, FStorage, p.Field, p.Value, doubles, strings, 0)) return;
+          if (texts.size() < doubles.size()) texts.push_back(p.Value);
+        }
       }
     }
     if (const std::int32_t missing = slots.Missing(); missing >= 0) {
@@ -678,6 +681,11 @@ void TTable::SetRecord(TCommand& iCommand) {
         if (item->Dimension()->IsDateMain()) item = DimensionList().OffsetItem(item, offset);
     std::vector<std::int32_t> key;
     slots.Key(key);
+    // A value that would make the stored one infinite is refused as a number that is none.
+    if (const std::int32_t refused = FStorage.RefusedDouble(key, doubles, add); refused >= 0) {
+      Fail(iCommand, "Value is not a number.", "Number", texts[static_cast<std::size_t>(refused)]);
+      return;
+    }
     const bool isNew = FStorage.SetTableRecord(key, doubles, strings, add);
     iCommand.Statistic().Value("New", isNew);
     iCommand.Output().OK();
@@ -717,6 +725,7 @@ public:
       return false;
     }
     Doubles.clear();
+    DoubleTexts.clear();
     Strings.clear();
     if (FNamed.size() < FCounts.size()) FNamed.resize(FCounts.size());
     if (FFieldNames.size() < FCounts.size()) FFieldNames.resize(FCounts.size());
@@ -757,6 +766,7 @@ public:
         } else if (!AddValue(iCommand, FStorage, name, value, Doubles, Strings, iRecord)) {
           return false;
         }
+        if (DoubleTexts.size() < Doubles.size()) DoubleTexts.push_back(value);
       } else {
         iCommand.Output().Error("Invalid kind.");
         iCommand.Output().Value("Kind", kind);
@@ -788,6 +798,7 @@ public:
   }
 
   std::vector<TStorageDouble> Doubles;
+  std::vector<std::string_view> DoubleTexts;  // as the line gives them
   std::vector<TStorageString> Strings;
   std::vector<std::int32_t> Key;
 
@@ -872,17 +883,16 @@ void TTable::SetRecords(TCommand& iCommand) {
     // are collected and stored at once, in key order (what is stored before an error stays,
     // as it would one by one). Then the lines can be read in parts on several threads; each
     // part stops at its first error, and only the first error counts.
-    const bool batch = !FStorage.HasHooks() && !FStorage.Visual();
-    const auto parts = static_cast<std::int32_t>(
-        batch ? std::clamp<std::size_t>(records.size() / kRecordsPerPart, 1, static_cast<std::size_t>(WorkerThreads()))
-              : 1);
+    bool batch = !FStorage.HasHooks() && !FStorage.Visual();
     struct TPart {
       bool Failed = false;
+      bool MayRefuse = false;            // holds a value whose sum may not be finite
       std::unique_ptr<TCommand> Errors;  // a part's own output when the request is read in parts
       std::int64_t Created = 0;
     };
-    std::vector<TPart> read(static_cast<std::size_t>(parts));
-    std::vector<TStorageBatch> batches(static_cast<std::size_t>(parts));
+    std::vector<TPart> read;
+    std::vector<TStorageBatch> batches;
+    std::int32_t parts = 1;
     auto readPart = [&](std::int32_t iPart) {
       TPart& part = read[static_cast<std::size_t>(iPart)];
       TRecordLineReader reader(*this, DimensionList(), fixed, visibility);
@@ -897,13 +907,38 @@ void TTable::SetRecords(TCommand& iCommand) {
           return;
         }
         if (skip) continue;
-        if (batch)
+        if (batch) {
           batches[static_cast<std::size_t>(iPart)].Add(reader.Key, reader.Doubles, reader.Strings);
-        else if (FStorage.SetTableRecord(reader.Key, reader.Doubles, reader.Strings, add))
-          ++part.Created;
+          if (FStorage.MayRefuse(reader.Doubles, add)) part.MayRefuse = true;
+          continue;
+        }
+        // A value that would make the stored one infinite ends the request as SET RECORD's.
+        if (const std::int32_t refused = FStorage.RefusedDouble(reader.Key, reader.Doubles, add); refused >= 0) {
+          errors.Output().Error("Value is not a number.");
+          errors.Output().Value("Number", reader.DoubleTexts[static_cast<std::size_t>(refused)]);
+          errors.Output().Value("Record", static_cast<std::int32_t>(r + 1));
+          part.Failed = true;
+          return;
+        }
+        if (FStorage.SetTableRecord(reader.Key, reader.Doubles, reader.Strings, add)) ++part.Created;
       }
     };
-    RunOnPool(parts, readPart);
+    for (;;) {
+      parts = static_cast<std::int32_t>(batch ? std::clamp<std::size_t>(records.size() / kRecordsPerPart, 1,
+                                                                        static_cast<std::size_t>(WorkerThreads()))
+                                              : 1);
+      read = std::vector<TPart>(static_cast<std::size_t>(parts));
+      batches = std::vector<TStorageBatch>(static_cast<std::size_t>(parts));
+      RunOnPool(parts, readPart);
+      // A batch is merged without a look at the stored values; one whose sums may leave the
+      // finite range (never with values below 2^970) is read again and stored record by record,
+      // each checked. Nothing was stored yet.
+      if (batch && std::any_of(read.begin(), read.end(), [](const TPart& p) { return p.MayRefuse; })) {
+        batch = false;
+        continue;
+      }
+      break;
+    }
     // What is stored is what reading one by one up to the first error would have stored.
     std::int64_t created = 0;
     std::size_t stored = read.size();

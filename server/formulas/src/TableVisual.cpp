@@ -109,8 +109,6 @@ public:
     auto& chunk = const_cast<tables::TStorageChunk&>(iStorage.Chunk(iRecord.Chunk));
     FVisual.BindColumns(iItems.data(), chunk.Doubles.data(), chunk.Strings.data(), iRecord.Offset, iNew);
     FVisual.Run(true);
-    // Written past the store's setters: readers that keep results of a scan must learn it.
-    iStorage.Changed();
   }
 
   // Nothing may pass from one record to the next: no variable is written or read, and no
@@ -195,8 +193,6 @@ public:
     auto& chunk = const_cast<tables::TStorageChunk&>(iStorage.Chunk(iRecord.Chunk));
     FVisual.BindColumns(iItems.data(), chunk.Doubles.data(), chunk.Strings.data(), iRecord.Offset, false);
     FVisual.Run(true);
-    // A Lookup of this very table later in the run must see what this record got.
-    iStorage.Changed();
   }
 
 private:

@@ -251,8 +251,19 @@ public:
 private:
   void RunVisualOnEveryRecord();
   void RunVisualInParallel();
+  // A graph writes straight into the chunks: the change is counted here (once for a run
+  // over every record, whose chunks the threads share), so that a Lookup of the table later
+  // in the same command sees what the record got.
   void RunVisual(std::span<const std::int32_t> iItems, TStorageRecord iRecord, bool iNew) {
-    if (FVisual) FVisual->Run(*this, iItems, iRecord, iNew);
+    if (!FVisual) return;
+    FVisual->Run(*this, iItems, iRecord, iNew);
+    Changed();
+  }
+  // The command's own formula graph recomputes a record it writes.
+  void RunRecordVisual(TRecordVisual* iVisual, std::span<const std::int32_t> iItems, TStorageRecord iRecord) {
+    if (!iVisual) return;
+    iVisual->Run(*this, iItems, iRecord);
+    Changed();
   }
   TTableStorageHooks* FHooks;
   std::unique_ptr<TTableVisual> FVisual;

@@ -898,7 +898,8 @@ void TTable::SetRecords(TCommand& iCommand) {
       TRecordLineReader reader(*this, DimensionList(), fixed, visibility);
       const std::size_t from = records.size() * static_cast<std::size_t>(iPart) / static_cast<std::size_t>(parts);
       const std::size_t to = records.size() * static_cast<std::size_t>(iPart + 1) / static_cast<std::size_t>(parts);
-      if (parts > 1) part.Errors = std::make_unique<TCommand>(iCommand.Format());
+      // A batch may be read again (below): its errors wait in the part until it counts.
+      if (batch || parts > 1) part.Errors = std::make_unique<TCommand>(iCommand.Format());
       TCommand& errors = part.Errors ? *part.Errors : iCommand;
       for (std::size_t r = from; r < to; ++r) {
         bool skip = false;

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -197,5 +198,14 @@ private slots:
   }
 };
 
-QTEST_MAIN(PrintTest)
 #include "PrintTest.moc"
+
+int RunGridRecordsTest(int iArgc, char** iArgv);
+
+int main(int iArgc, char** iArgv) {
+  QApplication app(iArgc, iArgv);
+  PrintTest print;
+  int failed = QTest::qExec(&print, iArgc, iArgv);
+  failed += RunGridRecordsTest(iArgc, iArgv);
+  return failed;
+}

@@ -47,12 +47,6 @@ int TCommandTable::AddField(TField iField) {
   return FieldCount() - 1;
 }
 
-bool TCommandTable::CellNull(const TColumn& iColumn, int iRecord) const {
-  if (iColumn.Type == ftNone) return true;
-  const std::size_t word = static_cast<std::size_t>(iRecord) / 64;
-  return word < iColumn.Nulls.size() && (iColumn.Nulls[word] >> (iRecord % 64) & 1) != 0;
-}
-
 void TCommandTable::SetNull(TColumn& iColumn, int iRecord, bool iNull) {
   const std::size_t word = static_cast<std::size_t>(iRecord) / 64;
   if (word >= iColumn.Nulls.size()) {
@@ -70,13 +64,6 @@ std::uint64_t TCommandTable::AddText(std::string_view iText) {
   FArena.insert(FArena.end(), length, length + 4);
   FArena.insert(FArena.end(), iText.data(), iText.data() + n);
   return offset;
-}
-
-std::string_view TCommandTable::TextAt(std::uint64_t iOffset) const {
-  const auto* p = reinterpret_cast<const std::uint8_t*>(FArena.data() + iOffset);
-  const std::uint32_t n = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-                          std::uint32_t(p[3]) << 24;
-  return {FArena.data() + iOffset + 4, n};
 }
 
 namespace {
@@ -145,11 +132,7 @@ void TCommandTable::SetValue(int iRecord, int iField, const TValue& iValue) {
   PutValue(FColumns[static_cast<std::size_t>(iField)], iRecord, iValue);
 }
 
-bool TCommandTable::IsNull(int iRecord, int iField) const {
-  return CellNull(FColumns[static_cast<std::size_t>(iField)], iRecord);
-}
-
-double TCommandTable::Number(int iRecord, int iField) const {
+double TCommandTable::SlowNumber(int iRecord, int iField) const {
   const TColumn& c = FColumns[static_cast<std::size_t>(iField)];
   if (CellNull(c, iRecord)) return 0;
   switch (c.Type) {
@@ -161,12 +144,6 @@ double TCommandTable::Number(int iRecord, int iField) const {
     case ftNone: break;
   }
   return 0;
-}
-
-std::string_view TCommandTable::Text(int iRecord, int iField) const {
-  const TColumn& c = FColumns[static_cast<std::size_t>(iField)];
-  if (c.Type != ftString || CellNull(c, iRecord)) return {};
-  return TextAt(Load<std::uint64_t>(c.Data, iRecord));
 }
 
 std::string_view TCommandTable::AsText(int iRecord, int iField, std::string& iScratch) const {

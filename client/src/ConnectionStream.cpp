@@ -1,10 +1,10 @@
 #include "zelq/client/ConnectionStream.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
 #include <string_view>
-#include <algorithm>
 
 namespace zelq::client {
 
@@ -187,7 +187,8 @@ bool ReadRecords(TReader& r, TCommandTable& oTable) {
           if (size - pos < 4) return r.FailAt(pos, "The reply ends inside a String value");
           const std::uint32_t len = std::uint32_t(base[pos]) | std::uint32_t(base[pos + 1]) << 8 |
                                     std::uint32_t(base[pos + 2]) << 16 | std::uint32_t(base[pos + 3]) << 24;
-          if (len > 0x7FFFFFFF) return r.FailAt(pos, "Negative length " + std::to_string(std::int32_t(len)) + " of a String value");
+          if (len > 0x7FFFFFFF)
+            return r.FailAt(pos, "Negative length " + std::to_string(std::int32_t(len)) + " of a String value");
           if (len > size - pos - 4)
             return r.FailAt(pos, "Length " + std::to_string(len) + " of a String value exceeds the " +
                                      std::to_string(size - pos - 4) + " bytes left");
@@ -198,7 +199,9 @@ bool ReadRecords(TReader& r, TCommandTable& oTable) {
         case ftNone: append.Empty(f); continue;
       }
       if (size - pos < w)
-        return r.FailAt(pos, std::string("The reply ends inside ") + (t == ftInteger ? "an Integer value" : t == ftDouble ? "a Double value" : "an Int64 value"));
+        return r.FailAt(pos, std::string("The reply ends inside ") + (t == ftInteger  ? "an Integer value"
+                                                                      : t == ftDouble ? "a Double value"
+                                                                                      : "an Int64 value"));
       // The wire is little-endian, as the columns are on the machines this runs on.
       static_assert(std::endian::native == std::endian::little);
       append.Fixed(f, base + pos, w);

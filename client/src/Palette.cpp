@@ -10,14 +10,14 @@ namespace zelq::client {
 
 namespace {
 
-constexpr std::uint32_t kPalette[32] = {
-    0x4472C4, 0xED7D31, 0xA5A5A5, 0xFFC000, 0x5B9BD5, 0x70AD47, 0x264478, 0x9E480E, 0x636363, 0x997300, 0x255E91,
-    0x43682B, 0x698ED0, 0xF1975A, 0xB7B7B7, 0xFFCD33, 0x7CAFDD, 0x8CC168, 0x335AA1, 0xD26012, 0x848484, 0xCC9A00,
-    0x327DC2, 0x5A8A39, 0x8FAADC, 0xF4B183, 0xC9C9C9, 0xFFD966, 0x9DC3E6, 0xA9D18E, 0x203864, 0x843C0C};
+constexpr std::uint32_t kPalette[32] = {0x4472C4, 0xED7D31, 0xA5A5A5, 0xFFC000, 0x5B9BD5, 0x70AD47, 0x264478, 0x9E480E,
+                                        0x636363, 0x997300, 0x255E91, 0x43682B, 0x698ED0, 0xF1975A, 0xB7B7B7, 0xFFCD33,
+                                        0x7CAFDD, 0x8CC168, 0x335AA1, 0xD26012, 0x848484, 0xCC9A00, 0x327DC2, 0x5A8A39,
+                                        0x8FAADC, 0xF4B183, 0xC9C9C9, 0xFFD966, 0x9DC3E6, 0xA9D18E, 0x203864, 0x843C0C};
 
 constexpr std::pair<std::string_view, std::uint32_t> kMainColors[] = {
-    {"Default", 0xDDA000}, {"Blue", 0x0078D4},   {"Green", 0x107C10}, {"Magenta", 0xB4009E}, {"Orange", 0xD83B01},
-    {"Purple", 0x5C2D91},  {"Red", 0xE81123},    {"Teal", 0x008272},  {"Yellow", 0xDDA000}};
+    {"Default", 0xDDA000}, {"Blue", 0x0078D4}, {"Green", 0x107C10}, {"Magenta", 0xB4009E}, {"Orange", 0xD83B01},
+    {"Purple", 0x5C2D91},  {"Red", 0xE81123},  {"Teal", 0x008272},  {"Yellow", 0xDDA000}};
 
 // The colour keywords of HTML and CSS, gray spelt GRAY, then the program's seven more.
 constexpr std::pair<std::string_view, std::uint32_t> kNames[] = {
@@ -215,10 +215,10 @@ std::vector<TColorEntry> ColorComboEntries() {
   r.push_back({"Office Yellow", 0, SwapRGB(0xFFC100)});
   r.push_back({"Office Red", 0, SwapRGB(0xC00000)});
   constexpr std::pair<std::string_view, std::uint32_t> kNamed[] = {
-      {"Black", 0x000000},  {"Maroon", 0x800000},      {"Green", 0x008000},    {"Olive", 0x808000},
-      {"Navy", 0x000080},   {"Purple", 0x800080},      {"Teal", 0x008080},     {"Gray", 0x808080},
-      {"Silver", 0xC0C0C0}, {"Red", 0xFF0000},         {"Lime", 0x00FF00},     {"Yellow", 0xFFFF00},
-      {"Blue", 0x0000FF},   {"Fuchsia", 0xFF00FF},     {"Aqua", 0x00FFFF},     {"White", 0xFFFFFF},
+      {"Black", 0x000000},       {"Maroon", 0x800000},   {"Green", 0x008000}, {"Olive", 0x808000},
+      {"Navy", 0x000080},        {"Purple", 0x800080},   {"Teal", 0x008080},  {"Gray", 0x808080},
+      {"Silver", 0xC0C0C0},      {"Red", 0xFF0000},      {"Lime", 0x00FF00},  {"Yellow", 0xFFFF00},
+      {"Blue", 0x0000FF},        {"Fuchsia", 0xFF00FF},  {"Aqua", 0x00FFFF},  {"White", 0xFFFFFF},
       {"Money Green", 0xC0DCC0}, {"Sky Blue", 0xA6CAF0}, {"Cream", 0xFFFBF0}, {"Med Gray", 0xA0A0A4}};
   for (const auto& [n, rgb] : kNamed) r.push_back({std::string(n), 0, SwapRGB(rgb)});
   return r;
@@ -270,7 +270,8 @@ std::string AdaptSVGToSkin(std::string_view iText, bool iDarkSkin) {
 
 std::string BuildColorIconSVG(int iTemplate, std::uint32_t iColor, bool iDarkSkin) {
   std::string text;
-  const std::string rect = "    <rect x=\"1\" y=\"25\" height=\"8\" width=\"31\" fill=\"<ImageColor>\" stroke=\"<ImageColor>\"/>\r\n";
+  const std::string rect =
+      "    <rect x=\"1\" y=\"25\" height=\"8\" width=\"31\" fill=\"<ImageColor>\" stroke=\"<ImageColor>\"/>\r\n";
   const std::string head =
       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
       "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 32 32\" width=\"16\" height=\"16\">\r\n"

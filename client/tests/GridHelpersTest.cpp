@@ -7,10 +7,10 @@
 namespace zelq::client {
 namespace {
 
-using ::testing::ElementsAre;
 using test::TFakeRequest;
 using test::TFakeServer;
 using test::TReplyBuilder;
+using ::testing::ElementsAre;
 
 TEST(ClientGridHelpers, AddMissingStringsKeepsSourceOrderAndTwins) {
   EXPECT_THAT(AddMissingStrings({"B", "x"}, {"a", "b", "c"}, {"c", "X", "d"}), ElementsAre("a", "c", "c", "d"));
@@ -22,7 +22,9 @@ TEST(ClientGridHelpers, IsDateDimensionAsksTheServerQuietly) {
     const std::string& name = r.Lines.at(1);
     if (name == "DIMENSION=[Unknown]")
       return test::Reply(TReplyBuilder().Output({"Error: Dimension \"Unknown\" not found."}).End().Bytes());
-    const std::string original = name == "DIMENSION=[Months]" ? "Month" : name == "DIMENSION=[Lower]" ? "month" : "Region";
+    const std::string original = name == "DIMENSION=[Months]"  ? "Month"
+                                 : name == "DIMENSION=[Lower]" ? "month"
+                                                               : "Region";
     TReplyBuilder b;
     b.String("Fields").Integer(2).String("Name").String("String").String("OriginalName").String("String");
     b.String("Records").Integer(1).String("x").String(original).Output({"OK"}).End();

@@ -42,10 +42,17 @@ TEST(ClientPalette, MainColorsAndColorNames) {
   const struct {
     const char* Name;
     std::uint32_t Color;
-  } names[] = {{" navy ", SwapRGB(0x000080)}, {"GREY", kColorDefault},  {"REBECCAPURPLE", kColorDefault},
-               {"NULL", 0},                   {"", kColorDefault},       {"aliceblue", SwapRGB(0xF0F8FF)},
-               {"YellowGreen", SwapRGB(0x9ACD32)}, {"medgray", SwapRGB(0xA0A0A4)}, {"LegacySkyBlue", SwapRGB(0xA6CAF0)},
-               {"darkgray", SwapRGB(0xA9A9A9)}, {"darkgrey", kColorDefault}};
+  } names[] = {{" navy ", SwapRGB(0x000080)},
+               {"GREY", kColorDefault},
+               {"REBECCAPURPLE", kColorDefault},
+               {"NULL", 0},
+               {"", kColorDefault},
+               {"aliceblue", SwapRGB(0xF0F8FF)},
+               {"YellowGreen", SwapRGB(0x9ACD32)},
+               {"medgray", SwapRGB(0xA0A0A4)},
+               {"LegacySkyBlue", SwapRGB(0xA6CAF0)},
+               {"darkgray", SwapRGB(0xA9A9A9)},
+               {"darkgrey", kColorDefault}};
   for (const auto& n : names) EXPECT_EQ(ColorNameToColor(n.Name), n.Color) << n.Name;
 }
 

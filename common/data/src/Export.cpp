@@ -23,7 +23,8 @@ TExportRowKind TRowViewExportSource::RowKind(int iRow) const {
 bool TRowViewExportSource::Shown(int iRow, const TExportColumn& iColumn) const {
   const client::TCommandTable* t = FView.Table();
   if (!t || iColumn.Field < 0 || iColumn.Field >= t->FieldCount()) return false;
-  if (FView.IsGroup(iRow)) return !(iColumn.Kind == vkNumber && !iColumn.ShowInGroups) && !FView.Value(iRow, iColumn.Field).IsNull();
+  if (FView.IsGroup(iRow))
+    return !(iColumn.Kind == vkNumber && !iColumn.ShowInGroups) && !FView.Value(iRow, iColumn.Field).IsNull();
   const int r = FView.Record(iRow);
   return r >= 0 && !t->IsNull(r, iColumn.Field);
 }
@@ -113,12 +114,25 @@ private:
   bool FOpen = false, FOk = true;
 };
 
+// One scan for the few bytes that need care (find_first_of tests a set per byte: slow).
+template <typename F>
+bool Any(std::string_view iText, F&& iSpecial) {
+  for (const char c : iText)
+    if (iSpecial(c)) return true;
+  return false;
+}
+
 void AppendBlanked(std::string& oOut, std::string_view iText) {
-  for (const char c : iText) oOut += c == '\t' || c == '\r' || c == '\n' ? ' ' : c;
+  const auto breaks = [](char c) { return c == '\t' || c == '\r' || c == '\n'; };
+  if (!Any(iText, breaks)) {
+    oOut.append(iText);
+    return;
+  }
+  for (const char c : iText) oOut += breaks(c) ? ' ' : c;
 }
 
 void AppendCsv(std::string& oOut, std::string_view iText) {
-  if (iText.find_first_of(",\"\r\n") == std::string_view::npos) {
+  if (!Any(iText, [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; })) {
     oOut.append(iText);
     return;
   }
@@ -133,6 +147,12 @@ void AppendCsv(std::string& oOut, std::string_view iText) {
 // HTML and XML: markup characters as references; control characters XML 1.0 cannot hold become
 // blanks.
 void AppendEscaped(std::string& oOut, std::string_view iText) {
+  if (!Any(iText, [](char c) {
+        return c == '&' || c == '<' || c == '>' || c == '"' || c == '\'' || static_cast<unsigned char>(c) < 0x20;
+      })) {
+    oOut.append(iText);
+    return;
+  }
   for (const char c : iText) switch (c) {
       case '&': oOut += "&amp;"; break;
       case '<': oOut += "&lt;"; break;
@@ -168,9 +188,7 @@ bool WriteDelimited(const IExportSource& iSource, const QString& iPath, char iSe
   return sink.Commit();
 }
 
-const char* KindName(TExportRowKind iKind) {
-  return iKind == erTotal ? "total" : iKind == erGroup ? "group" : "data";
-}
+const char* KindName(TExportRowKind iKind) { return iKind == erTotal ? "total" : iKind == erGroup ? "group" : "data"; }
 
 }  // namespace
 
@@ -187,12 +205,13 @@ bool WriteHtmlFile(const IExportSource& iSource, const QString& iPath, const QSt
   std::string& out = sink.Buffer();
   out += "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title>";
   AppendEscaped(out, iTitle.toStdString());
-  out += "</title>\r\n<style>\r\n"
-         "table { border-collapse: collapse; }\r\n"
-         "th, td { border: 1px solid #A0A0A0; padding: 2px 4px; }\r\n"
-         "td.number { text-align: right; }\r\n"
-         "tr.group td, tr.total td { font-weight: bold; background: #E8E8E8; }\r\n"
-         "</style>\r\n</head>\r\n<body>\r\n<table>\r\n<thead>\r\n<tr>";
+  out +=
+      "</title>\r\n<style>\r\n"
+      "table { border-collapse: collapse; }\r\n"
+      "th, td { border: 1px solid #A0A0A0; padding: 2px 4px; }\r\n"
+      "td.number { text-align: right; }\r\n"
+      "tr.group td, tr.total td { font-weight: bold; background: #E8E8E8; }\r\n"
+      "</style>\r\n</head>\r\n<body>\r\n<table>\r\n<thead>\r\n<tr>";
   const int columns = iSource.ColumnCount();
   for (int c = 0; c < columns; ++c) {
     out += "<th>";
@@ -271,7 +290,8 @@ bool WriteXlsxFile(const IExportSource& iSource, const QString& iPath, const QSt
   bool ok = sheet != nullptr;
   const int columns = iSource.ColumnCount();
   std::string text, scratch;
-  for (int c = 0; ok && c < columns; ++c) ok = worksheet_write_string(sheet, 0, lxw_col_t(c), iSource.Header(c).c_str(), bold) == LXW_NO_ERROR;
+  for (int c = 0; ok && c < columns; ++c)
+    ok = worksheet_write_string(sheet, 0, lxw_col_t(c), iSource.Header(c).c_str(), bold) == LXW_NO_ERROR;
   // A sheet holds 1,048,576 rows; what lies beyond is not written rather than failing the file.
   const int rows = std::min(iSource.RowCount(), 1048575);
   for (int r = 0; ok && r < rows; ++r) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <numeric>
@@ -23,11 +24,39 @@ int CompareNoCase(std::string_view iA, std::string_view iB) {
   return iA.size() == iB.size() ? 0 : iA.size() < iB.size() ? -1 : 1;
 }
 
-bool SameNoCase(std::string_view iA, std::string_view iB) { return iA.size() == iB.size() && CompareNoCase(iA, iB) == 0; }
+bool SameNoCase(std::string_view iA, std::string_view iB) {
+  return iA.size() == iB.size() && CompareNoCase(iA, iB) == 0;
+}
+
+// Eight bytes at a time: ASCII capitals get their lower-case bit, other bytes stay.
+inline std::uint64_t FoldWord(std::uint64_t iWord) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  const std::uint64_t seven = iWord & ~kHigh;
+  const std::uint64_t atLeastA = seven + (0x80 - 'A') * kOnes;
+  const std::uint64_t aboveZ = seven + (0x80 - 'Z' - 1) * kOnes;
+  const std::uint64_t upper = atLeastA & ~aboveZ & ~iWord & kHigh;
+  return iWord | (upper >> 2);
+}
 
 std::uint64_t HashNoCase(std::string_view iText, std::uint64_t iSeed) {
-  std::uint64_t h = 1469598103934665603ull ^ (iSeed * 0x9E3779B97F4A7C15ull);
-  for (const char c : iText) h = (h ^ Fold(static_cast<unsigned char>(c))) * 1099511628211ull;
+  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ (iSeed * 0xC2B2AE3D27D4EB4Full) ^ iText.size();
+  const char* p = iText.data();
+  std::size_t n = iText.size();
+  auto mix = [&h](std::uint64_t iWord) {
+    h ^= FoldWord(iWord);
+    h *= 0x9FB21C651E98DF25ull;
+    h ^= h >> 32;
+  };
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    mix(w);
+  }
+  if (n > 0) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, n);
+    mix(w);
+  }
   return h ^ (h >> 29);
 }
 
@@ -71,11 +100,11 @@ public:
   explicit TGroupIndex(std::size_t iExpected) {
     std::size_t n = 16;
     while (n < iExpected * 2) n *= 2;
-    FSlots.assign(n, {0, -1});
+    FSlots.assign(n, TSlot{});
   }
-  // The group of the key below iParent, or -1 and the slot to fill.
-  std::int32_t Find(std::int32_t iParent, std::string_view iKey, std::uint64_t iHash, std::size_t& oSlot,
-                    const std::vector<std::string_view>& iKeys, const std::vector<std::int32_t>& iParents) const {
+  // The group of the key below iParent, or -1 and the slot to fill. A slot holds all it is
+  // compared by, so that a probe touches one place and the key's text.
+  std::int32_t Find(std::int32_t iParent, std::string_view iKey, std::uint64_t iHash, std::size_t& oSlot) const {
     std::size_t i = iHash & (FSlots.size() - 1);
     for (;;) {
       const TSlot& s = FSlots[i];
@@ -83,24 +112,29 @@ public:
         oSlot = i;
         return -1;
       }
-      if (s.Hash == iHash && iParents[static_cast<std::size_t>(s.Group)] == iParent &&
-          SameNoCase(iKeys[static_cast<std::size_t>(s.Group)], iKey))
-        return s.Group;
+      if (s.Hash == iHash && s.Parent == iParent) {
+        const std::string_view k(s.Key, s.Length);
+        // Most records spell their key as the group's first record did.
+        if (k == iKey || SameNoCase(k, iKey)) return s.Group;
+      }
       i = (i + 1) & (FSlots.size() - 1);
     }
   }
-  void Put(std::size_t iSlot, std::uint64_t iHash, std::int32_t iGroup) {
-    FSlots[iSlot] = {iHash, iGroup};
+  void Put(std::size_t iSlot, std::uint64_t iHash, std::int32_t iGroup, std::int32_t iParent, std::string_view iKey) {
+    FSlots[iSlot] = {iHash, iKey.data(), static_cast<std::uint32_t>(iKey.size()), iGroup, iParent};
     if (++FUsed * 2 > FSlots.size()) Grow();
   }
 
 private:
   struct TSlot {
-    std::uint64_t Hash;
-    std::int32_t Group;
+    std::uint64_t Hash = 0;
+    const char* Key = nullptr;
+    std::uint32_t Length = 0;
+    std::int32_t Group = -1;
+    std::int32_t Parent = -1;
   };
   void Grow() {
-    std::vector<TSlot> old(FSlots.size() * 2, TSlot{0, -1});
+    std::vector<TSlot> old(FSlots.size() * 2, TSlot{});
     old.swap(FSlots);
     for (const TSlot& s : old)
       if (s.Group >= 0) {
@@ -236,7 +270,8 @@ int TRowView::Load(std::shared_ptr<const client::TCommandTable> iTable, const TV
     }
   }
   if (FGroupFields.empty() && FSumFields.empty()) calcs.clear();
-  for (std::size_t k = 0; k < calcs.size(); ++k) FCalcSlot[static_cast<std::size_t>(calcs[k].Field)] = static_cast<int>(k);
+  for (std::size_t k = 0; k < calcs.size(); ++k)
+    FCalcSlot[static_cast<std::size_t>(calcs[k].Field)] = static_cast<int>(k);
 
   // 2. The view filter.
   for (const std::string& line : iOptions.Filter) {
@@ -278,10 +313,9 @@ int TRowView::Load(std::shared_ptr<const client::TCommandTable> iTable, const TV
   const std::size_t sums = FSumFields.size();
   FGroups.assign(1, TGroup{});
   std::vector<std::int32_t> leaf(records.size(), 0);
+  std::vector<std::string_view> keys{std::string_view()};  // a group's key text
+  std::deque<std::string> owned;  // key texts of fields that are no texts (stable places)
   if (!FGroupFields.empty()) {
-    std::vector<std::string_view> keys{std::string_view()};
-    std::vector<std::int32_t> parents{-1};
-    std::deque<std::string> owned;  // key texts of fields that are no texts (stable places)
     TGroupIndex index(1024);
     std::string scratch;
     for (std::size_t level = 0; level < FGroupFields.size(); ++level) {
@@ -293,7 +327,7 @@ int TRowView::Load(std::shared_ptr<const client::TCommandTable> iTable, const TV
         const std::int32_t parent = leaf[i];
         const std::uint64_t h = HashNoCase(key, static_cast<std::uint64_t>(parent));
         std::size_t slot;
-        std::int32_t g = index.Find(parent, key, h, slot, keys, parents);
+        std::int32_t g = index.Find(parent, key, h, slot);
         if (g < 0) {
           if (!text) {
             owned.emplace_back(key);
@@ -302,8 +336,7 @@ int TRowView::Load(std::shared_ptr<const client::TCommandTable> iTable, const TV
           g = static_cast<std::int32_t>(FGroups.size());
           FGroups.push_back({parent, static_cast<std::int32_t>(level + 1), r});
           keys.push_back(key);
-          parents.push_back(parent);
-          index.Put(slot, h, g);
+          index.Put(slot, h, g, parent, key);
         }
         leaf[i] = g;
       }
@@ -312,13 +345,15 @@ int TRowView::Load(std::shared_ptr<const client::TCommandTable> iTable, const TV
   FSums.assign(FGroups.size() * sums, 0);
   if (sums > 0) {
     std::vector<const double*> direct(sums);
-    for (std::size_t s = 0; s < sums; ++s) direct[s] = t.Doubles(FSumFields[s]);
+    for (std::size_t s = 0; s < sums; ++s)
+      direct[s] = t.HasNulls(FSumFields[s]) ? nullptr : t.Doubles(FSumFields[s]);
+    double* const acc = FSums.data();
+    const TGroup* const groups = FGroups.data();
     for (std::size_t i = 0; i < records.size(); ++i) {
       const std::int32_t r = records[i];
-      for (std::size_t s = 0; s < sums; ++s) {
-        const double v = direct[s] && !t.IsNull(r, FSumFields[s]) ? direct[s][r] : t.Number(r, FSumFields[s]);
-        for (std::int32_t g = leaf[i]; g >= 0; g = FGroups[static_cast<std::size_t>(g)].Parent)
-          FSums[static_cast<std::size_t>(g) * sums + s] += v;
+      for (std::int32_t g = leaf[i]; g >= 0; g = groups[g].Parent) {
+        double* line = acc + static_cast<std::size_t>(g) * sums;
+        for (std::size_t s = 0; s < sums; ++s) line[s] += direct[s] ? direct[s][r] : t.Number(r, FSumFields[s]);
       }
     }
   }
@@ -375,12 +410,13 @@ int TRowView::Load(std::shared_ptr<const client::TCommandTable> iTable, const TV
       std::int32_t* b = children.data() + childStart[g];
       std::int32_t* e = children.data() + childStart[g + 1];
       if (e - b > 1) {
-        const int f = FGroupFields[static_cast<std::size_t>(FGroups[static_cast<std::size_t>(*b)].Level) - 1];
-        std::sort(b, e, [&](std::int32_t x, std::int32_t y) {
-          bool nx, ny;
-          const std::string_view kx = GroupText(x, f, sa, nx), ky = GroupText(y, f, sb, ny);
-          return CompareNoCase(kx, ky) < 0;
-        });
+        // Siblings have distinct keys (without case): sort them by their key texts.
+        std::vector<std::pair<std::string_view, std::int32_t>> byKey;
+        byKey.reserve(static_cast<std::size_t>(e - b));
+        for (const std::int32_t* c = b; c != e; ++c) byKey.push_back({keys[static_cast<std::size_t>(*c)], *c});
+        std::sort(byKey.begin(), byKey.end(),
+                  [](const auto& x, const auto& y) { return CompareNoCase(x.first, y.first) < 0; });
+        for (std::size_t k = 0; k < byKey.size(); ++k) b[k] = byKey[k].second;
         if (!FSorts.empty()) {
           // Group rows sort as rows: encode them as negative numbers.
           for (std::int32_t* p = b; p != e; ++p) *p = -(*p + 1);
@@ -400,8 +436,7 @@ int TRowView::Load(std::shared_ptr<const client::TCommandTable> iTable, const TV
   while (!stack.empty()) {
     auto& [g, next] = stack.back();
     const std::size_t gi = static_cast<std::size_t>(g);
-    if (next == 0)
-      FRows.insert(FRows.end(), members.begin() + memberStart[gi], members.begin() + memberStart[gi + 1]);
+    if (next == 0) FRows.insert(FRows.end(), members.begin() + memberStart[gi], members.begin() + memberStart[gi + 1]);
     if (childStart[gi] + next < childStart[gi + 1]) {
       const std::int32_t c = children[static_cast<std::size_t>(childStart[gi] + next++)];
       FRows.push_back(-(c + 1));
@@ -423,9 +458,11 @@ void TRowView::SortRows(std::int32_t* iBegin, std::int32_t* iEnd) const {
       for (std::int32_t* p = iBegin; p != iEnd && !nulls; ++p) nulls = t.IsNull(*p, f);
       if (!nulls) {
         if (FSorts[0].Desc)
-          std::stable_sort(iBegin, iEnd, [d](std::int32_t a, std::int32_t b) { return CompareNumbers(d[a], d[b]) > 0; });
+          std::stable_sort(iBegin, iEnd,
+                           [d](std::int32_t a, std::int32_t b) { return CompareNumbers(d[a], d[b]) > 0; });
         else
-          std::stable_sort(iBegin, iEnd, [d](std::int32_t a, std::int32_t b) { return CompareNumbers(d[a], d[b]) < 0; });
+          std::stable_sort(iBegin, iEnd,
+                           [d](std::int32_t a, std::int32_t b) { return CompareNumbers(d[a], d[b]) < 0; });
         return;
       }
     }
@@ -461,8 +498,10 @@ int TRowView::Compare(std::int32_t iA, std::int32_t iB, std::string& iSa, std::s
 double TRowView::GroupNumber(int iGroup, int iField) const {
   const std::size_t f = static_cast<std::size_t>(iField);
   if (FCalcSlot[f] >= 0 && !FCalcs.empty())
-    return FCalcs[static_cast<std::size_t>(iGroup) * (FCalcs.size() / FGroups.size()) + static_cast<std::size_t>(FCalcSlot[f])];
-  if (FSumSlot[f] >= 0) return FSums[static_cast<std::size_t>(iGroup) * FSumFields.size() + static_cast<std::size_t>(FSumSlot[f])];
+    return FCalcs[static_cast<std::size_t>(iGroup) * (FCalcs.size() / FGroups.size()) +
+                  static_cast<std::size_t>(FCalcSlot[f])];
+  if (FSumSlot[f] >= 0)
+    return FSums[static_cast<std::size_t>(iGroup) * FSumFields.size() + static_cast<std::size_t>(FSumSlot[f])];
   std::string scratch;
   bool null;
   const std::string_view text = GroupText(iGroup, iField, scratch, null);

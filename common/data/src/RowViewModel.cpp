@@ -59,7 +59,8 @@ QVariant TRowViewModel::data(const QModelIndex& iIndex, int iRole) const {
   switch (iRole) {
     case Qt::DisplayRole: return CellText(row, iIndex.column());
     case Qt::TextAlignmentRole:
-      return QVariant::fromValue(Qt::Alignment((c.Kind == vkNumber ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+      return QVariant::fromValue(
+          Qt::Alignment((c.Kind == vkNumber ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
     case GroupRole: return FView->IsGroup(row);
     case RecordRole: return FView->Record(row);
     case LevelRole: return FView->Level(row);

@@ -51,7 +51,9 @@ QByteArray Read(const QString& iPath) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QString GoldenPath(const QString& iName) { return QString(ZELQ_SOURCE_DIR) + "/common/data/tests/data/export/" + iName; }
+QString GoldenPath(const QString& iName) {
+  return QString(ZELQ_SOURCE_DIR) + "/common/data/tests/data/export/" + iName;
+}
 
 QByteArray Unzipped(const QString& iZip, const QString& iMember) {
   QProcess unzip;
@@ -144,13 +146,14 @@ private slots:
     const auto grid = data::ExportKinds(data::erGrid);
     QCOMPARE(grid.size(), std::size_t(5));
     QCOMPARE(grid[0].Extension, QString(".xlsx"));
-    for (const data::TExportRoutine r : {data::erChart, data::erGrid, data::erGridChartView, data::erSpreadSheet,
-                                         data::erPivot, data::erRichEdit})
+    for (const data::TExportRoutine r :
+         {data::erChart, data::erGrid, data::erGridChartView, data::erSpreadSheet, data::erPivot, data::erRichEdit})
       for (const data::TExportKind& k : data::ExportKinds(r))
         for (const char* dropped : {".xls", ".xlt", ".wmf", ".emf", ".doc"}) QVERIFY(k.Extension != dropped);
     QCOMPARE(data::ExportFilter(data::ExportKinds(data::erDataSet), {}), QString("Text File (*.txt)|*.txt"));
-    QCOMPARE(data::ExportFilter({{"CSV File", ".csv"}, {"XML File", ".xml"}}, [](const QString& s) { return s.toUpper(); }),
-             QString("CSV FILE (*.csv)|*.csv|XML FILE (*.xml)|*.xml"));
+    QCOMPARE(
+        data::ExportFilter({{"CSV File", ".csv"}, {"XML File", ".xml"}}, [](const QString& s) { return s.toUpper(); }),
+        QString("CSV FILE (*.csv)|*.csv|XML FILE (*.xml)|*.xml"));
   }
 
   void pictures() {

@@ -92,19 +92,19 @@ private slots:
                        "D N=North|Gamma|2|0"};
     QTest::newRow("grouping by a text without case, no total without sums")
         << L{1, 0, 0, 0, 0, 1, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0} << QStringList()
-        << QStringList{"G (All)|Alpha||",    "D N=North|Alpha|1|2", "D S=South|alpha|8|4", "G (All)|beta||",
-                       "D S=South|beta|4|1", "D W=West|Beta|16|8",  "D N=North|beta|32|16", "G (All)|Gamma||",
-                       "D N=North|Gamma|2|0"};
+        << QStringList{"G (All)|Alpha||",      "D N=North|Alpha|1|2", "D S=South|alpha|8|4",
+                       "G (All)|beta||",       "D S=South|beta|4|1",  "D W=West|Beta|16|8",
+                       "D N=North|beta|32|16", "G (All)|Gamma||",     "D N=North|Gamma|2|0"};
     QTest::newRow("two levels with sums, a filtered record adds to nothing")
         << L{1, 1, 0, 0, 0, 1, 0, 0, 2, 0, 1, 0, 2, 0, 0, 0} << QStringList{"Product\tNot equal\tGamma"}
-        << QStringList{"G (All)||61|",          "G N=North||33|",       "G N=North|Alpha|1|", "D N=North|Alpha|1|2",
-                       "G N=North|beta|32|",    "D N=North|beta|32|16", "G S=South||12|",     "G S=South|alpha|8|",
-                       "D S=South|alpha|8|4",   "G S=South|beta|4|",    "D S=South|beta|4|1", "G W=West||16|",
-                       "G W=West|Beta|16|",     "D W=West|Beta|16|8"};
+        << QStringList{"G (All)||61|",        "G N=North||33|",       "G N=North|Alpha|1|", "D N=North|Alpha|1|2",
+                       "G N=North|beta|32|",  "D N=North|beta|32|16", "G S=South||12|",     "G S=South|alpha|8|",
+                       "D S=South|alpha|8|4", "G S=South|beta|4|",    "D S=South|beta|4|1", "G W=West||16|",
+                       "G W=West|Beta|16|",   "D W=West|Beta|16|8"};
     QTest::newRow("descending by a summed column: groups by sums, records by value")
         << L{1, 1, 0, 0, 0, 0, 0, 0, 2, 0, 1, 2, 2, 0, 0, 0} << QStringList()
-        << QStringList{"G (All)||63|",        "G N=North||35|",       "D N=North|beta|32|16", "D N=North|Gamma|2|0",
-                       "D N=North|Alpha|1|2", "G W=West||16|",        "D W=West|Beta|16|8",   "G S=South||12|",
+        << QStringList{"G (All)||63|",        "G N=North||35|",    "D N=North|beta|32|16", "D N=North|Gamma|2|0",
+                       "D N=North|Alpha|1|2", "G W=West||16|",     "D W=West|Beta|16|8",   "G S=South||12|",
                        "D S=South|alpha|8|4", "D S=South|beta|4|1"};
     QTest::newRow("a dimension sorts by its caption part")
         << L{1, 0, 0, 1, 0, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0} << QStringList{"Region\tContains\tth"}
@@ -172,7 +172,8 @@ private slots:
   void dataRowsHoldRecordNumbersAndTheTableIsShared() {
     auto t = Sales();
     TViewOptions o;
-    o.Columns = {Col(data::vkDimension, true), Col(data::vkText), Col(data::vkNumber, false, true), Col(data::vkNumber)};
+    o.Columns = {Col(data::vkDimension, true), Col(data::vkText), Col(data::vkNumber, false, true),
+                 Col(data::vkNumber)};
     TRowView v;
     v.Load(t, o);
     QCOMPARE(v.SharedTable().get(), t.get());
@@ -249,7 +250,8 @@ private slots:
 
   void modelOverTheView() {
     TViewOptions o;
-    o.Columns = {Col(data::vkDimension, true), Col(data::vkText), Col(data::vkNumber, false, true), Col(data::vkNumber)};
+    o.Columns = {Col(data::vkDimension, true), Col(data::vkText), Col(data::vkNumber, false, true),
+                 Col(data::vkNumber)};
     TRowView v;
     v.Load(Sales(), o);
     data::TRowViewModel m;

@@ -55,9 +55,15 @@ QImage FuchsiaGround(const QSize& iSize) {
 }  // namespace
 
 const QStringList& ColumnLayoutNames() {
-  static const QStringList k{"clText",           "clArrow",       "clCircle",
-                             "clPercent",        "clPercentPoint", "clPercentPositive",
-                             "clPercentPositivePoint", "clSparkBars", "clSparkLines"};
+  static const QStringList k{"clText",
+                             "clArrow",
+                             "clCircle",
+                             "clPercent",
+                             "clPercentPoint",
+                             "clPercentPositive",
+                             "clPercentPositivePoint",
+                             "clSparkBars",
+                             "clSparkLines"};
   return k;
 }
 const QStringList& ArrowNames() {
@@ -73,9 +79,10 @@ const QStringList& ArrowSizeNames() {
   return k;
 }
 const QStringList& PatternNames() {
-  static const QStringList k{"ptNone",      "ptCross",         "ptCrossDark",    "ptBDiagonal",     "ptBDiagonalDark",
-                             "ptFDiagonal", "ptFDiagonalDark", "ptDiagonalCross", "ptDiagonalCrossDark", "ptEmpty",
-                             "ptFilled",    "ptHorizontal",    "ptHorizontalDark", "ptVertical",     "ptVerticalDark"};
+  static const QStringList k{
+      "ptNone",      "ptCross",         "ptCrossDark",      "ptBDiagonal",         "ptBDiagonalDark",
+      "ptFDiagonal", "ptFDiagonalDark", "ptDiagonalCross",  "ptDiagonalCrossDark", "ptEmpty",
+      "ptFilled",    "ptHorizontal",    "ptHorizontalDark", "ptVertical",          "ptVerticalDark"};
   return k;
 }
 const QStringList& SparkLayoutNames() {
@@ -221,12 +228,12 @@ void DrawPercentBar(QPainter& iPainter, const QRectF& iRect, const QColor& iColo
     length = RoundEven(half * std::abs(p) / 100);
   }
   const double centre = r.left() + half;
-  Fill(iPainter, p >= 0 ? QRectF(centre, r.top(), length, r.height()) : QRectF(centre - length, r.top(), length, r.height()),
+  Fill(iPainter,
+       p >= 0 ? QRectF(centre, r.top(), length, r.height()) : QRectF(centre - length, r.top(), length, r.height()),
        iColor);
 }
 
-void DrawPercentPoint(QPainter& iPainter, const QRectF& iRect, const QColor& iColor, double iValue,
-                      TCellRules iRules) {
+void DrawPercentPoint(QPainter& iPainter, const QRectF& iRect, const QColor& iColor, double iValue, TCellRules iRules) {
   QRectF r;
   if (!BarRect(iRect, iValue, iRules, r)) return;
   TStateGuard guard(iPainter);
@@ -336,8 +343,8 @@ void DrawColumnHeader(QPainter& iPainter, const QRectF& iRect, const QString& iT
   if (text.width() > 0) {
     iPainter.setPen(iTextColor);
     const QString shown = iWrap ? iText : iPainter.fontMetrics().elidedText(iText, Qt::ElideRight, int(text.width()));
-    iPainter.drawText(text, int((iHorzAlign & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter | (iWrap ? Qt::TextWordWrap : 0)),
-                      shown);
+    iPainter.drawText(
+        text, int((iHorzAlign & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter | (iWrap ? Qt::TextWordWrap : 0)), shown);
   }
   if (iSort != smNone) {
     const double s = h / 3;
@@ -490,7 +497,8 @@ QImage DrawMiniBars(const QSize& iSize, bool iBorder, const std::vector<double>&
       top = y0;
       bottom = y0 + int(d);
     }
-    const QRect bar = QRect(QPoint(int(i) * w, top), QPoint((int(i) + 1) * w - 1, bottom - 1)).intersected(image.rect());
+    const QRect bar =
+        QRect(QPoint(int(i) * w, top), QPoint((int(i) + 1) * w - 1, bottom - 1)).intersected(image.rect());
     const QColor c = MarkerColor(iColors, i);
     if (bar.isEmpty()) continue;
     p.fillRect(bar, c);
@@ -530,7 +538,8 @@ QImage DrawMiniBarsRange(const QSize& iSize, bool iBorder, const std::vector<dou
     const double v = std::clamp(std::isnan(iValues[i]) ? 0.0 : iValues[i], lo, hi);
     const int r = int(std::floor(v * scale));
     const int top = v >= 0 ? int(y0) - r : int(y0), bottom = v >= 0 ? int(y0) : int(y0) + std::abs(r);
-    const QRect bar = QRect(QPoint(int(i) * w, top), QPoint((int(i) + 1) * w - 1, bottom - 1)).intersected(image.rect());
+    const QRect bar =
+        QRect(QPoint(int(i) * w, top), QPoint((int(i) + 1) * w - 1, bottom - 1)).intersected(image.rect());
     const QColor c = MarkerColor(iColors, i);
     if (bar.isEmpty()) continue;
     p.fillRect(bar, c);

@@ -58,10 +58,10 @@ private slots:
     QTest::newRow("presenter down") << 1 << int(model::arDown) << P{{30, 38}, {11, 0}, {49, 0}} << P{{12, 38}};
     QTest::newRow("presenter left") << 1 << int(model::arLeft) << P{{11, 20}, {49, 1}, {49, 38}} << P{{11, 2}};
     QTest::newRow("presenter right") << 1 << int(model::arRight) << P{{48, 20}, {10, 1}} << P{{48, 2}};
-    QTest::newRow("presenter none fills the square") << 1 << int(model::arNone) << P{{10, 0}, {49, 39}}
-                                                     << P{{9, 20}, {50, 20}};
-    QTest::newRow("studio up keeps its margin") << 0 << int(model::arUp) << P{{30, 5}, {13, 37}, {47, 37}}
-                                                << P{{30, 1}, {30, 38}, {11, 37}};
+    QTest::newRow("presenter none fills the square")
+        << 1 << int(model::arNone) << P{{10, 0}, {49, 39}} << P{{9, 20}, {50, 20}};
+    QTest::newRow("studio up keeps its margin")
+        << 0 << int(model::arUp) << P{{30, 5}, {13, 37}, {47, 37}} << P{{30, 1}, {30, 38}, {11, 37}};
     QTest::newRow("studio none") << 0 << int(model::arNone) << P{{12, 2}, {47, 37}} << P{{11, 20}, {48, 20}, {30, 38}};
   }
   void arrowsFillTheirTriangleInTheCentredSquare() {
@@ -73,12 +73,15 @@ private slots:
       model::DrawArrow(p, r, kInk, model::TArrow(arrow), rules ? TCellRules::Presenter : TCellRules::Studio);
     });
     Keep(image, QString("arrow-%1-%2").arg(rules).arg(arrow));
-    for (const QPoint& q : inked) QVERIFY2(Inked(image, q.x(), q.y()), qPrintable(QString("%1,%2").arg(q.x()).arg(q.y())));
-    for (const QPoint& q : blank) QVERIFY2(White(image, q.x(), q.y()), qPrintable(QString("%1,%2").arg(q.x()).arg(q.y())));
+    for (const QPoint& q : inked)
+      QVERIFY2(Inked(image, q.x(), q.y()), qPrintable(QString("%1,%2").arg(q.x()).arg(q.y())));
+    for (const QPoint& q : blank)
+      QVERIFY2(White(image, q.x(), q.y()), qPrintable(QString("%1,%2").arg(q.x()).arg(q.y())));
   }
 
   void circleIsInscribed() {
-    const QImage image = Cell(QSize(60, 40), [](QPainter& p, QRectF r) { model::DrawCircle(p, r, kInk, TCellRules::Presenter); });
+    const QImage image =
+        Cell(QSize(60, 40), [](QPainter& p, QRectF r) { model::DrawCircle(p, r, kInk, TCellRules::Presenter); });
     QVERIFY(Inked(image, 30, 20));
     QVERIFY(Inked(image, 30, 1));
     QVERIFY(White(image, 11, 1));
@@ -149,7 +152,8 @@ private slots:
     up.Color = QColor(0, 0, 255);
     up.Add(1, kInk);
     up.Add(2, kInk);
-    QImage image = Cell(QSize(100, 20), [&](QPainter& p, QRectF r) { model::DrawGridSpark(up, model::clSparkBars, p, r); });
+    QImage image =
+        Cell(QSize(100, 20), [&](QPainter& p, QRectF r) { model::DrawGridSpark(up, model::clSparkBars, p, r); });
     Keep(image, "spark-bars");
     // n 2: b 30, g 13.33; bar 0 x 13.3 … 43.3 half high, bar 1 x 56.7 … 86.7 full high.
     QVERIFY(Inked(image, 20, 19));
@@ -172,7 +176,8 @@ private slots:
     model::TGridSpark lines;
     lines.Add(0, kInk);
     lines.Add(10, QColor(0, 160, 0));
-    image = Cell(QSize(100, 20), [&](QPainter& p, QRectF r) { model::DrawGridSpark(lines, model::clSparkLines, p, r); });
+    image =
+        Cell(QSize(100, 20), [&](QPainter& p, QRectF r) { model::DrawGridSpark(lines, model::clSparkLines, p, r); });
     Keep(image, "spark-lines");
     QVERIFY(image.pixelColor(50, 10).green() > 100);
     QVERIFY(image.pixelColor(50, 10).red() < 100);
@@ -215,7 +220,8 @@ private slots:
       model::SetPatternBrush(p, model::ptEmpty, r.toRect(), kInk, QColor(0, 0, 255));
     });
     QCOMPARE(s.pixelColor(8, 8), QColor(0, 0, 255));
-    s = Cell(QSize(16, 16), [](QPainter& p, QRectF r) { model::SetPatternBrush(p, model::ptFilled, r.toRect(), kInk, Qt::blue); });
+    s = Cell(QSize(16, 16),
+             [](QPainter& p, QRectF r) { model::SetPatternBrush(p, model::ptFilled, r.toRect(), kInk, Qt::blue); });
     QVERIFY(Inked(s, 8, 8));
     s = Cell(QSize(16, 16), [](QPainter& p, QRectF r) {
       model::SetPatternBrush(p, model::ptHorizontalDark, r.toRect(), kInk, QColor(0, 0, 255));
@@ -266,7 +272,8 @@ private slots:
   void miniPictures() {
     const QColor fuchsia(255, 0, 255);
     // Values 2 and -2: the zero line in the middle.
-    QImage bars = model::DrawMiniBars(QSize(20, 20), false, {2, -2}, {client::kColorDefault, client::RGBColor(0, 0, 255)});
+    QImage bars =
+        model::DrawMiniBars(QSize(20, 20), false, {2, -2}, {client::kColorDefault, client::RGBColor(0, 0, 255)});
     Keep(bars, "mini-bars");
     QCOMPARE(bars.pixelColor(4, 2), model::PaletteQColor(0));
     QCOMPARE(bars.pixelColor(4, 12), fuchsia);
@@ -284,8 +291,8 @@ private slots:
     const QImage ground = model::DrawMiniBarsRange(QSize(20, 20), false, {4}, 0, 0, {});
     QCOMPARE(ground.pixelColor(5, 15), fuchsia);
     // Two equal slices: the upper and the lower half circle.
-    const QImage pie = model::DrawMiniPie(QSize(40, 40), false, {1, 0, 1}, {client::RGBColor(255, 0, 0), 0,
-                                                                           client::RGBColor(0, 0, 255)});
+    const QImage pie = model::DrawMiniPie(QSize(40, 40), false, {1, 0, 1},
+                                          {client::RGBColor(255, 0, 0), 0, client::RGBColor(0, 0, 255)});
     Keep(pie, "mini-pie");
     QCOMPARE(pie.pixelColor(20, 8), QColor(255, 0, 0));
     QCOMPARE(pie.pixelColor(20, 32), QColor(0, 0, 255));

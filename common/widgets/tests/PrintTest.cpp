@@ -72,16 +72,15 @@ private slots:
     s.Header = "Planning 'Q1'";
     s.PageBreak = false;
     const std::string text = s.ToText();
-    QCOMPARE(QString::fromStdString(text),
-             QString("object PageSetup: TPageSetup\r\n"
-                     "  Orientation = poPortrait\r\n"
-                     "  Paper = 'Letter'\r\n"
-                     "  MarginLeft = 15.000000000000000000\r\n"
-                     "  MarginRight = 12.500000000000000000\r\n"
-                     "  FitWide = 1\r\n"
-                     "  Header = 'Planning '#39'Q1'#39\r\n"
-                     "  PageBreak = False\r\n"
-                     "end\r\n"));
+    QCOMPARE(QString::fromStdString(text), QString("object PageSetup: TPageSetup\r\n"
+                                                   "  Orientation = poPortrait\r\n"
+                                                   "  Paper = 'Letter'\r\n"
+                                                   "  MarginLeft = 15.000000000000000000\r\n"
+                                                   "  MarginRight = 12.500000000000000000\r\n"
+                                                   "  FitWide = 1\r\n"
+                                                   "  Header = 'Planning '#39'Q1'#39\r\n"
+                                                   "  PageBreak = False\r\n"
+                                                   "end\r\n"));
     TPageSetup back;
     QVERIFY(back.FromText(text));
     s.Paper = "Letter";
@@ -92,8 +91,9 @@ private slots:
 
   void brokenPageSetupsAreClampedOrRefused() {
     TPageSetup s;
-    QVERIFY(s.FromText("object P: TPageSetup\r\n  MarginLeft = -5\r\n  MarginTop = 1000\r\n  Scale = 5000\r\n"
-                       "  FitTall = -3\r\n  Paper = 'Papyrus'\r\n  Colour = clRed\r\nend\r\n"));
+    QVERIFY(
+        s.FromText("object P: TPageSetup\r\n  MarginLeft = -5\r\n  MarginTop = 1000\r\n  Scale = 5000\r\n"
+                   "  FitTall = -3\r\n  Paper = 'Papyrus'\r\n  Colour = clRed\r\nend\r\n"));
     QCOMPARE(s.Margins.left(), 0.0);
     QCOMPARE(s.Margins.top(), 100.0);
     QCOMPARE(s.Scale, 400);
@@ -174,8 +174,8 @@ private slots:
     QTemporaryDir dir;
     const QString pdf = dir.filePath("secret.pdf");
     TTableSource source(10);
-    QVERIFY(widgets::WritePdf(source, pdf, TPageSetup(),
-                              widgets::TPdfOptions::FromText("Password=s3cret;Compress=Yes")));
+    QVERIFY(
+        widgets::WritePdf(source, pdf, TPageSetup(), widgets::TPdfOptions::FromText("Password=s3cret;Compress=Yes")));
     QCOMPARE(Pages(pdf), -1);
     QCOMPARE(Pages(pdf, {"-upw", "s3cret"}), 1);
     QFile f(pdf);

@@ -58,11 +58,30 @@ public:
   void SetValue(int iRecord, int iField, const TValue& iValue);
 
   // Typed reads without a TValue, for the views and writers. Both indexes must be in range.
-  bool IsNull(int iRecord, int iField) const;
+  bool IsNull(int iRecord, int iField) const { return CellNull(FColumns[static_cast<std::size_t>(iField)], iRecord); }
   // The cell as a number: texts parsed as by TValue::AsDouble, Null 0.
-  double Number(int iRecord, int iField) const;
+  double Number(int iRecord, int iField) const {
+    const TColumn& c = FColumns[static_cast<std::size_t>(iField)];
+    if (c.Type == ftDouble && c.Nulls.empty()) {
+      double v;
+      std::memcpy(&v, c.Data.data() + static_cast<std::size_t>(iRecord) * 8, 8);
+      return v;
+    }
+    return SlowNumber(iRecord, iField);
+  }
   // A text field's text (valid until the table changes); any other type gives "".
-  std::string_view Text(int iRecord, int iField) const;
+  std::string_view Text(int iRecord, int iField) const {
+    const TColumn& c = FColumns[static_cast<std::size_t>(iField)];
+    if (c.Type != ftString || CellNull(c, iRecord)) return {};
+    std::uint64_t offset;
+    std::memcpy(&offset, c.Data.data() + static_cast<std::size_t>(iRecord) * 8, 8);
+    return TextAt(offset);
+  }
+  // True when some cell of the field is Null (a field without type always).
+  bool HasNulls(int iField) const {
+    const TColumn& c = FColumns[static_cast<std::size_t>(iField)];
+    return c.Type == ftNone || !c.Nulls.empty();
+  }
   // The cell as text, as TValue::AsString would give it; texts without a copy into iScratch.
   std::string_view AsText(int iRecord, int iField, std::string& iScratch) const;
   // Direct column access for tight loops: the doubles of an ftDouble field (null otherwise).
@@ -103,15 +122,25 @@ private:
   friend class TRecordAppender;
   struct TColumn {
     TFieldType Type = ftNone;
-    std::vector<std::uint8_t> Data;  // Width() bytes a record; texts: arena offsets
+    std::vector<std::uint8_t> Data;    // Width() bytes a record; texts: arena offsets
     std::vector<std::uint64_t> Nulls;  // a bit a record, empty while no cell is Null
     std::size_t Width() const;
   };
-  bool CellNull(const TColumn& iColumn, int iRecord) const;
+  bool CellNull(const TColumn& iColumn, int iRecord) const {
+    if (iColumn.Type == ftNone) return true;
+    const std::size_t word = static_cast<std::size_t>(iRecord) / 64;
+    return word < iColumn.Nulls.size() && (iColumn.Nulls[word] >> (iRecord % 64) & 1) != 0;
+  }
+  std::string_view TextAt(std::uint64_t iOffset) const {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(FArena.data() + iOffset);
+    const std::uint32_t n = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+                            std::uint32_t(p[3]) << 24;
+    return {FArena.data() + iOffset + 4, n};
+  }
+  double SlowNumber(int iRecord, int iField) const;
   void SetNull(TColumn& iColumn, int iRecord, bool iNull);
   void PutValue(TColumn& iColumn, int iRecord, const TValue& iValue);
   std::uint64_t AddText(std::string_view iText);
-  std::string_view TextAt(std::uint64_t iOffset) const;
 
   std::vector<TField> FFields;
   std::vector<TColumn> FColumns;

@@ -10,10 +10,14 @@ namespace zelq::widgets {
 
 namespace {
 
-const std::pair<const char*, QPageSize::PageSizeId> kPapers[] = {
-    {"A3", QPageSize::A3},         {"A4", QPageSize::A4},       {"A5", QPageSize::A5},
-    {"B5", QPageSize::B5},         {"Letter", QPageSize::Letter}, {"Legal", QPageSize::Legal},
-    {"Executive", QPageSize::Executive}, {"Tabloid", QPageSize::Tabloid}};
+const std::pair<const char*, QPageSize::PageSizeId> kPapers[] = {{"A3", QPageSize::A3},
+                                                                 {"A4", QPageSize::A4},
+                                                                 {"A5", QPageSize::A5},
+                                                                 {"B5", QPageSize::B5},
+                                                                 {"Letter", QPageSize::Letter},
+                                                                 {"Legal", QPageSize::Legal},
+                                                                 {"Executive", QPageSize::Executive},
+                                                                 {"Tabloid", QPageSize::Tabloid}};
 
 QPageSize::PageSizeId PaperId(const QString& iPaper) {
   for (const auto& [name, id] : kPapers)
@@ -100,8 +104,9 @@ bool TPageSetup::FromText(std::string_view iText, QString* oError) {
 }
 
 QPageLayout TPageSetup::PageLayout() const {
-  return QPageLayout(QPageSize(PaperId(Paper)), Orientation == poPortrait ? QPageLayout::Portrait : QPageLayout::Landscape,
-                     Margins, QPageLayout::Millimeter);
+  return QPageLayout(QPageSize(PaperId(Paper)),
+                     Orientation == poPortrait ? QPageLayout::Portrait : QPageLayout::Landscape, Margins,
+                     QPageLayout::Millimeter);
 }
 
 }  // namespace zelq::widgets

@@ -56,13 +56,15 @@ QString Escaped(const QString& iText) { return iText.toHtmlEscaped(); }
 // Author, subject and keywords as XMP (the PDF information dictionary of the writer holds only
 // title and creator).
 QByteArray Xmp(const TPdfOptions& iOptions) {
-  QString x = "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
-              "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
-              "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
-              "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
-              "xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">\n";
+  QString x =
+      "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+      "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+      "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+      "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+      "xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">\n";
   if (!iOptions.Title.isEmpty())
-    x += "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">" + Escaped(iOptions.Title) + "</rdf:li></rdf:Alt></dc:title>\n";
+    x += "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">" + Escaped(iOptions.Title) +
+         "</rdf:li></rdf:Alt></dc:title>\n";
   if (!iOptions.Author.isEmpty())
     x += "<dc:creator><rdf:Seq><rdf:li>" + Escaped(iOptions.Author) + "</rdf:li></rdf:Seq></dc:creator>\n";
   if (!iOptions.Subject.isEmpty())

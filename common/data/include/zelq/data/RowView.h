@@ -88,8 +88,8 @@ public:
 
 private:
   struct TGroup {
-    std::int32_t Parent = -1;  // -1 for the root
-    std::int32_t Level = 0;    // 0 for the root
+    std::int32_t Parent = -1;     // -1 for the root
+    std::int32_t Level = 0;       // 0 for the root
     std::int32_t KeyRecord = -1;  // the first record of the group gives its key text
   };
   struct TCondition {
@@ -122,9 +122,9 @@ private:
   std::vector<TCondition> FFilters;
   std::vector<TSortKey> FSorts;
   std::string FAllText;
-  std::vector<TGroup> FGroups;     // [0] is the root
-  std::vector<double> FSums;       // group × sum
-  std::vector<double> FCalcs;      // group × calculation
+  std::vector<TGroup> FGroups;      // [0] is the root
+  std::vector<double> FSums;        // group × sum
+  std::vector<double> FCalcs;       // group × calculation
   std::vector<std::int32_t> FRows;  // record number, or -(group + 1)
 };
 

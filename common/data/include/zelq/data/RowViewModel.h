@@ -27,7 +27,7 @@ public:
     int Field = -1;
     QString Header;
     TViewKind Kind = vkText;
-    bool ShowInGroups = true;  // number columns that are not summed show nothing in group rows
+    bool ShowInGroups = true;               // number columns that are not summed show nothing in group rows
     std::function<QString(double)> Format;  // number columns; empty: the general format
   };
 

@@ -91,8 +91,7 @@ void DrawCircle(QPainter& iPainter, const QRectF& iRect, const QColor& iColor, T
 void DrawPercentBar(QPainter& iPainter, const QRectF& iRect, const QColor& iColor, double iValue, TCellRules iRules);
 void DrawPercentPoint(QPainter& iPainter, const QRectF& iRect, const QColor& iColor, double iValue, TCellRules iRules);
 void DrawPositiveBar(QPainter& iPainter, const QRectF& iRect, const QColor& iColor, double iValue, TCellRules iRules);
-void DrawPositivePoint(QPainter& iPainter, const QRectF& iRect, const QColor& iColor, double iValue,
-                       TCellRules iRules);
+void DrawPositivePoint(QPainter& iPainter, const QRectF& iRect, const QColor& iColor, double iValue, TCellRules iRules);
 
 // The values of one small spark chart in a cell or tile.
 class TGridSpark {

@@ -26,7 +26,7 @@ namespace zelq::widgets {
 struct TPageSetup {
   enum TOrientation { poPortrait, poLandscape };
   TOrientation Orientation = poLandscape;
-  QString Paper = "A4";  // A3, A4, A5, B5, Letter, Legal, Executive, Tabloid
+  QString Paper = "A4";               // A3, A4, A5, B5, Letter, Legal, Executive, Tabloid
   QMarginsF Margins{10, 10, 10, 10};  // millimetres
   int Scale = 100;                    // percent, when no fit is set
   int FitWide = 0, FitTall = 0;       // pages across and down; 0: no fit

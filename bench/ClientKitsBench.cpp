@@ -6,6 +6,8 @@
 #include <xlsxwriter.h>
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QTableView>
 #include <QFile>
 #include <QFileInfo>
 #include <QPdfWriter>
@@ -27,6 +29,7 @@
 #include "zelq/client/ConnectionStream.h"
 #include "zelq/data/Export.h"
 #include "zelq/data/RowView.h"
+#include "zelq/data/RowViewModel.h"
 #include "zelq/widgets/print/Printing.h"
 
 using namespace zelq;
@@ -198,6 +201,57 @@ int main(int argc, char** argv) {
       table->HeapBytes() / 1e6, view.HeapBytes() / 1e6, used / double(recordBytes),
       (used - 2.0 * double(recordBytes)) / n, limit / 1e6, double(variantBytes) / double(recordBytes));
   Row("view of all rows, no grouping", plainMs, copyMs, "one copy of the reply bytes", "");
+
+  // 2b. The grid: attaching the model and painting the first screen, beside 1,000 rows; a full
+  // screen at rows 0, 500,000 and n - 40, beside the same screen of a 100-row grid.
+  if (part("grid")) {
+    auto paintAt = [](QTableView& iView, int iRow) {
+      iView.scrollTo(iView.model()->index(iRow, 0), QAbstractItemView::PositionAtTop);
+      QImage image(iView.size(), QImage::Format_ARGB32);
+      iView.render(&image);
+    };
+    auto attach = [&](const data::TRowView& iRows, int iTimes) {
+      return Best(iTimes, [&] {
+        data::TRowViewModel model;
+        QTableView grid;
+        grid.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        grid.verticalHeader()->setDefaultSectionSize(21);
+        grid.verticalHeader()->hide();  // the data grids show no row numbers
+        grid.resize(1000, 860);
+        model.SetView(&iRows);
+        grid.setModel(&model);
+        paintAt(grid, 0);
+      });
+    };
+    data::TRowView small;
+    std::vector<std::int32_t> thousand(1000), hundred(100);
+    std::iota(thousand.begin(), thousand.end(), 0);
+    std::iota(hundred.begin(), hundred.end(), 0);
+    small.LoadOrder(table, thousand);
+    const double big = attach(view, 3), few = attach(small, 3);
+    Row("attach the model to a grid, paint the first screen", big, few, "the same for 1,000 rows", "<=20ms,1.5x");
+    data::TRowViewModel model, model100;
+    data::TRowView rows100;
+    rows100.LoadOrder(table, hundred);
+    QTableView grid, grid100;
+    for (QTableView* g : {&grid, &grid100}) {
+      g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+      g->verticalHeader()->setDefaultSectionSize(21);
+      g->verticalHeader()->hide();
+      g->resize(1000, 860);
+    }
+    model.SetView(&view);
+    grid.setModel(&model);
+    model100.SetView(&rows100);
+    grid100.setModel(&model100);
+    const double base = Best(5, [&] { paintAt(grid100, 0); });
+    for (const int at : {0, n / 2, n - 40}) {
+      const double ms = Best(5, [&] { paintAt(grid, at); });
+      char what[64];
+      std::snprintf(what, sizeof what, "paint a full screen at row %d", at);
+      Row(what, ms, base, "the same screen of a 100-row grid", "<=1.2x");
+    }
+  }
 
   // 3. Grouping by 1,000 and 100,000 keys with two sums.
   for (const int keys : {1000, 100000}) {

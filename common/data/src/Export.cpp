@@ -83,6 +83,10 @@ QString ExportFilter(const std::vector<TExportKind>& iKinds, const std::function
   return parts.join("|");
 }
 
+QString WithKindExtension(const QString& iName, const TExportKind& iKind) {
+  return QFileInfo(iName).suffix().isEmpty() ? iName + iKind.Extension : iName;
+}
+
 namespace {
 
 // Streams bytes to a temporary beside the target, renamed over it on Commit.

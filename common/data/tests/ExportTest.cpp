@@ -128,6 +128,13 @@ private slots:
     QCOMPARE(data::ExportRows(source, dir.filePath("a.pdf")), data::esUnknownKind);
     QVERIFY(!QFile::exists(dir.filePath("a.pdf")));
     QCOMPARE(data::ExportRows(source, dir.filePath("noext")), data::esUnknownKind);
+    // A table's rows are no picture; the dialog's kind gives a bare name its extension.
+    QCOMPARE(data::ExportRows(source, dir.filePath("rows.bmp")), data::esUnknownKind);
+    QVERIFY(!QFile::exists(dir.filePath("rows.bmp")));
+    const QString chosen = data::WithKindExtension(dir.filePath("chosen"), {"CSV File", ".csv"});
+    QCOMPARE(chosen, dir.filePath("chosen.csv"));
+    QCOMPARE(data::ExportRows(source, chosen), data::esWritten);
+    QCOMPARE(data::WithKindExtension("a.txt", {"CSV File", ".csv"}), QString("a.txt"));
     QCOMPARE(data::ExportRows(source, dir.filePath("A.CSV")), data::esWritten);
     // What cannot be deleted (here a folder of that name, whatever the rights) stays, and
     // nothing is written.

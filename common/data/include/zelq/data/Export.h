@@ -98,6 +98,9 @@ std::vector<TExportKind> ExportKinds(TExportRoutine iRoutine);
 // The save dialog's filter: "Name (*.ext)|*.ext" joined by "|", names passed through iTranslate.
 QString ExportFilter(const std::vector<TExportKind>& iKinds, const std::function<QString(const QString&)>& iTranslate);
 
+// The name chosen in a save dialog: without an extension it gets the chosen kind's.
+QString WithKindExtension(const QString& iName, const TExportKind& iKind);
+
 // The writers; false (and the target untouched) when the file cannot be written.
 bool WriteTextFile(const IExportSource& iSource, const QString& iPath);
 bool WriteCsvFile(const IExportSource& iSource, const QString& iPath);

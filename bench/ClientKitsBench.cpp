@@ -196,10 +196,10 @@ int main(int argc, char** argv) {
   const double limit = 2.0 * double(recordBytes) + 16.0 * n;
   const double used = double(table->HeapBytes() + view.HeapBytes());
   std::printf(
-      "|   memory: table %.1f MB + view %.1f MB = %.2f x record bytes + %.1f B/row "
-      "(limit 2 x + 16 B/row: %.1f MB; a variant a cell: %.2f x)\n",
-      table->HeapBytes() / 1e6, view.HeapBytes() / 1e6, used / double(recordBytes),
-      (used - 2.0 * double(recordBytes)) / n, limit / 1e6, double(variantBytes) / double(recordBytes));
+      "|   memory: table %.1f MB + view %.1f MB = %.1f MB, %.2f x the %.1f MB of record bytes; limit 2 x + 16 B a "
+      "row = %.1f MB (used/limit %.2f); a variant a cell would take %.2f x\n",
+      table->HeapBytes() / 1e6, view.HeapBytes() / 1e6, used / 1e6, used / double(recordBytes),
+      double(recordBytes) / 1e6, limit / 1e6, used / limit, double(variantBytes) / double(recordBytes));
   Row("view of all rows, no grouping", plainMs, copyMs, "one copy of the reply bytes", "");
 
   // 2b. The grid: attaching the model and painting the first screen, beside 1,000 rows; a full

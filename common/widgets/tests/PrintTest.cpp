@@ -170,6 +170,34 @@ private slots:
     QVERIFY(!second.contains("Row "));
   }
 
+  void aViewPrintsItsGroupRows() {
+    auto t = std::make_shared<client::TCommandTable>();
+    t->AddField({"Region", client::ftString});
+    t->AddField({"Amount", client::ftDouble});
+    for (int i = 0; i < 30; ++i)
+      t->AddRecord({client::TValue(i % 3 ? "N=North" : "S=South"), client::TValue(double(i))});
+    data::TViewOptions o;
+    o.Columns.resize(2);
+    o.Columns[0].Kind = data::vkDimension;
+    o.Columns[0].IsGroup = true;
+    o.Columns[1].Kind = data::vkNumber;
+    o.Columns[1].IsSum = true;
+    data::TRowView view;
+    view.Load(t, o);
+    widgets::TRowViewPageSource source(view, {{0, "Region", data::vkDimension, true, {}}, {1, "Amount", data::vkNumber, true, {}}},
+                                       {120, -4}, "By region", {"Year: 2026"});
+    QCOMPARE(source.RowCount(), 33);
+    QVERIFY(source.IsGroupRow(0));
+    QCOMPARE(source.Text(1, 0), QString("North"));
+    QCOMPARE(source.ColumnWidth(1), 80.0);
+    QTemporaryDir dir;
+    QVERIFY(widgets::WritePdf(source, dir.filePath("view.pdf"), TPageSetup(), {}));
+    const QString text = Run("pdftotext", {"-layout", dir.filePath("view.pdf"), "-"});
+    QVERIFY(text.contains("By region"));
+    QVERIFY(text.contains("Year: 2026"));
+    QVERIFY(text.contains("435"));  // the total of 0 … 29
+  }
+
   void passwordProtectsTheFile() {
     QTemporaryDir dir;
     const QString pdf = dir.filePath("secret.pdf");

@@ -20,6 +20,25 @@
 
 namespace zelq::widgets {
 
+TRowViewPageSource::TRowViewPageSource(const data::TRowView& iView, std::vector<data::TExportColumn> iColumns,
+                                       std::vector<double> iWidths, QString iCaption, QStringList iFilterLines)
+    : FRows(iView, std::move(iColumns)),
+      FWidths(std::move(iWidths)),
+      FCaption(std::move(iCaption)),
+      FFilterLines(std::move(iFilterLines)) {}
+
+double TRowViewPageSource::ColumnWidth(int iColumn) const {
+  // A missing or broken width counts as the default column width.
+  const std::size_t c = static_cast<std::size_t>(iColumn);
+  return c < FWidths.size() && FWidths[c] > 0 && std::isfinite(FWidths[c]) ? FWidths[c] : 80;
+}
+
+QString TRowViewPageSource::Text(int iRow, int iColumn) const {
+  std::string scratch;
+  const std::string_view t = FRows.Text(iRow, iColumn, scratch);
+  return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+}
+
 TPdfOptions TPdfOptions::FromText(const QString& iText) {
   TPdfOptions o;
   QString text = iText;

@@ -33,8 +33,9 @@ public:
 
   using QAbstractTableModel::QAbstractTableModel;
 
-  // Takes the rows the view holds now (the view must outlive the model or be set again).
-  // Without columns, one column per field, headed by its name.
+  // Shows the rows the view holds now; after each Load of the view, call it again (it resets the
+  // model). The view must outlive the model or be replaced by another call. Without columns,
+  // one column per field, headed by its name.
   void SetView(const TRowView* iView, std::vector<TColumn> iColumns = {});
   const TRowView* View() const { return FView; }
   const std::vector<TColumn>& Columns() const { return FColumns; }

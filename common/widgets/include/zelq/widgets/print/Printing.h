@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "zelq/data/Export.h"
 #include "zelq/widgets/print/PageSetup.h"
 
 class QPagedPaintDevice;
@@ -43,6 +44,29 @@ public:
   virtual bool PaintCell(QPainter& /*iPainter*/, const QRectF& /*iRect*/, int /*iRow*/, int /*iColumn*/) const {
     return false;
   }
+};
+
+// The rows of a client-side view as the grid shows them (group and total rows inverted),
+// through the same columns as its exports; widths are the columns' weights.
+class TRowViewPageSource : public IPageSource {
+public:
+  TRowViewPageSource(const data::TRowView& iView, std::vector<data::TExportColumn> iColumns,
+                     std::vector<double> iWidths, QString iCaption = {}, QStringList iFilterLines = {});
+  QString Caption() const override { return FCaption; }
+  QStringList FilterLines() const override { return FFilterLines; }
+  int ColumnCount() const override { return FRows.ColumnCount(); }
+  QString Header(int iColumn) const override { return QString::fromStdString(FRows.Header(iColumn)); }
+  double ColumnWidth(int iColumn) const override;
+  bool IsNumber(int iColumn) const override { return FRows.IsNumber(iColumn); }
+  int RowCount() const override { return FRows.RowCount(); }
+  bool IsGroupRow(int iRow) const override { return FRows.RowKind(iRow) != data::erData; }
+  QString Text(int iRow, int iColumn) const override;
+
+private:
+  data::TRowViewExportSource FRows;
+  std::vector<double> FWidths;
+  QString FCaption;
+  QStringList FFilterLines;
 };
 
 // The PDF settings text of a component: name=value pairs separated by tabs, "," or ";"

@@ -290,6 +290,8 @@ TVariant TCallExpr::Eval(TExec& iExec) const {
       iExec.Charge(local);
     }
   }
+  // The frame is listed before the guard that takes it off again exists.
+  iExec.Frames.push_back({locals.data(), locals.size()});
   struct TFrameGuard {
     TExec& Exec;
     TVariant* Locals;
@@ -301,7 +303,6 @@ TVariant TCallExpr::Eval(TExec& iExec) const {
       --Exec.Depth;
     }
   } guard{iExec, iExec.Locals, iExec.Refs};
-  iExec.Frames.push_back({locals.data(), locals.size()});
   iExec.Locals = locals.data();
   iExec.Refs = refs.data();
   ++iExec.Depth;

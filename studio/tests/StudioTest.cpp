@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "E2E.h"
+#include "MenuRules.h"
 #include "zelq/client/IniStore.h"
 #include "zelq/client/Requests.h"
 #include "zelq/model/UserPrompt.h"
@@ -421,6 +422,102 @@ private slots:
     QVERIFY(!w.findChild<QWidget*>("PanelLeft")->isVisible());
     QVERIFY(!ActionOf(w, "MenuDatabaseLogoff")->isEnabled());
     SaveShot(w, "LoggedOff");
+  }
+
+  // Every entry of the menus is shown and enabled as its rule says, in every state.
+  void menusFollowTheirRules() {
+    model::TRecordingPrompt prompt;
+    studio::TWinStartForm w(Arguments(e2e::kSysPassword), &prompt);
+    using C = const widgets::testing::TMenuCase&;
+    auto always = [](C) { return true; };
+    auto design = [](C c) { return c.Design; };
+    auto on = [](C c) { return c.On; };
+    widgets::testing::CheckMenus(
+        w, widgets::testing::MenuCases(),
+        {
+            {{"MenuFileNew", "MenuFileOpen", "MenuFileSave", "MenuFileSaveAs", "MenuFileSaveAll",
+              "MenuFilePrinterSettings"},
+             design,
+             on},
+            {{"MenuFileClose", "MenuFileCloseAll", "MenuFilePrint"}, always, on},
+            {{"MenuFile", "MenuFileExit", "MenuDatabase", "MenuDatabaseLogon", "MenuHelpAbout", "MenuHelpTest",
+              "MenuView", "MenuSkin", "MenuSkinDefault", "MenuSkinColorful", "MenuSkinBlack", "MenuLanguage",
+              "MenuLanguageList0", "MenuLanguageList1", "MenuLanguageList2", "MenuHelp", "MenuViewTouch"},
+             always,
+             always},
+            {{"MenuEdit"}, design, always},
+            {{"MenuEditUndo", "MenuEditRedo", "MenuEditCut", "MenuEditCopy", "MenuEditPaste", "MenuEditDuplicate",
+              "MenuEditClear", "MenuEditSelectParent"},
+             design,
+             on},
+            {{"MenuDatabaseLogoff", "MenuDatabaseRefresh", "MenuHelpHelp", "MenuHelpInfos"}, always, on},
+            {{"MenuDatabaseEditPassword"}, always, [](C c) { return c.MayChangePassword(); }},
+            {{"MenuDatabaseSave"}, [](C c) { return c.On && c.Admin && c.Design; }, on},
+            {{"MenuViewObjects", "MenuViewOverview"}, design, on},
+            {{"MenuViewDesigner"}, [](C c) { return c.On && c.Designer; }, on},
+            {{"KeyDelete"}, always, design},
+        });
+    // The shortcuts and pictures of the entries, and the icon bar.
+    widgets::testing::CheckLooks(
+        w, widgets::plStudioMenus,
+        {{"MenuFileNew", "Ctrl+N", 17},      {"MenuFileOpen", "Ctrl+O", 18},      {"MenuFileSave", "Ctrl+S", 7},
+         {"MenuFileSaveAs", "", -1},         {"MenuFileSaveAll", "", 8},          {"MenuFileClose", "Ctrl+W", 19},
+         {"MenuFilePrint", "Ctrl+P", 9},     {"MenuFileExit", "Alt+F4", 63},      {"MenuEditUndo", "Ctrl+Z", 0},
+         {"MenuEditRedo", "Ctrl+Y", 1},      {"MenuEditCut", "Ctrl+X", 2},        {"MenuEditCopy", "Ctrl+C", 3},
+         {"MenuEditPaste", "Ctrl+V", 4},     {"MenuEditDuplicate", "Ctrl+D", 34}, {"MenuEditClear", "", 5},
+         {"MenuEditSelectParent", "F2", 24}, {"MenuDatabaseLogon", "", 31},       {"MenuDatabaseEditPassword", "", 64},
+         {"MenuDatabaseRefresh", "F5", 6},   {"MenuViewObjects", "", 60},         {"MenuViewOverview", "F8", 22},
+         {"MenuViewDesigner", "F9", 23},     {"MenuHelpInfos", "", 61},           {"KeyDelete", "Delete", -1}},
+        studio::StudioIconBar());
+    QCOMPARE(w.IconBar()->objectName(), QString("BarIcons"));
+    QCOMPARE(w.Action("MenuFileNew")->toolTip(), QString("New (Ctrl+N)"));
+  }
+
+  // The selection's commands run once the current event has been handled; the designer's
+  // windows and printing need a worksheet; Delete leaves text fields alone.
+  void commandsReachTheDesignerAndPrinting() {
+    model::TRecordingPrompt prompt;
+    studio::TWinStartForm w(Arguments(e2e::kSysPassword), &prompt);
+    w.show();
+    QTRY_VERIFY(w.LogonForm());
+    w.LogonForm()->reject();
+    const auto [calls, printed] = widgets::testing::InstallRecorders(w);
+    widgets::testing::ApplyCase(w, {"a designer", true, true, true, false, "Anna", ""});
+    for (const char* name : {"MenuEditCut", "MenuEditCopy", "MenuEditPaste", "MenuEditDuplicate", "MenuEditClear"})
+      w.Action(name)->trigger();
+    QVERIFY(calls->isEmpty());
+    QCoreApplication::processEvents();
+    QCOMPARE(*calls, (QStringList{"EditCut", "EditCopy", "EditPaste", "EditDuplicate", "EditClear"}));
+    calls->clear();
+    w.Action("MenuEditSelectParent")->trigger();
+    QCOMPARE(*calls, QStringList{"SelectParent"});
+    calls->clear();
+    for (const char* name : {"MenuViewObjects", "MenuViewOverview", "MenuHelpHelp", "MenuFilePrint"})
+      w.Action(name)->trigger();
+    QCOMPARE(prompt.Messages, QStringList(4, "No worksheet."));
+    QVERIFY(calls->isEmpty() && printed->isEmpty());
+    auto frame = studio::NewStudioFrame();
+    frame->SetFileName("Studio\\Plan");
+    w.PageControl()->AddFrame(std::move(frame));
+    for (const char* name :
+         {"MenuViewObjects", "MenuViewOverview", "MenuHelpHelp", "MenuFilePrint", "MenuFilePrinterSettings"})
+      w.Action(name)->trigger();
+    QCOMPARE(*calls, (QStringList{"ShowObjects Studio\\Plan", "ShowOverview Studio\\Plan", "StartHelp Studio\\Plan"}));
+    QCOMPARE(*printed, (QStringList{"Print Studio\\Plan", "PrinterSettings Studio\\Plan"}));
+    calls->clear();
+    // Delete: the selection's Clear, but a text field keeps its key.
+    QLineEdit edit(&w);
+    edit.show();
+    QApplication::setActiveWindow(&w);
+    edit.setFocus();
+    w.Action("KeyDelete")->trigger();
+    QCoreApplication::processEvents();
+    QVERIFY(calls->isEmpty());
+    w.PageControl()->setFocus();
+    w.Action("KeyDelete")->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(*calls, QStringList{"EditClear"});
+    widgets::testing::ApplyCase(w, {"off", false, false, false, false, "", ""});
   }
 
   void uiTestModeDrivesTheLogon() {

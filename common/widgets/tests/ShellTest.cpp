@@ -2,6 +2,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QToolButton>
 #include <QtTest>
 
@@ -60,6 +61,36 @@ private slots:
       SetDarkPictures(false);
       QVERIFY(Picture(list, -1).isNull());
       QVERIFY(Picture(list, 100000).isNull());
+    }
+  }
+
+  // A sheet of every picture with its index and icon, light and dark, for people to look at.
+  void pictureSheets() {
+    const QString dir = qEnvironmentVariable("ZELQ_ARTIFACTS", QDir::tempPath()) + "/shell";
+    QDir().mkpath(dir);
+    for (TPictureList list : {plStudioMenus, plPresenterMenus}) {
+      const std::vector<int> indexes = PictureIndexes(list);
+      const int columns = 4, rowHeight = 28, width = 300;
+      const int rows = int(indexes.size() + columns - 1) / columns;
+      for (bool dark : {false, true}) {
+        SetDarkPictures(dark);
+        QImage sheet(columns * width, rows * rowHeight, QImage::Format_ARGB32);
+        sheet.fill(dark ? QColor(45, 45, 48) : QColor(250, 250, 250));
+        QPainter p(&sheet);
+        p.setPen(dark ? Qt::white : Qt::black);
+        for (std::size_t i = 0; i < indexes.size(); ++i) {
+          const int x = int(i) / rows * width, y = int(i) % rows * rowHeight;
+          const QIcon icon = Picture(list, indexes[i]);
+          p.drawPixmap(x + 4, y + 3, icon.pixmap(22));
+          p.drawPixmap(x + 30, y + 6, icon.pixmap(16));
+          p.drawText(QRect(x + 52, y, width - 52, rowHeight), Qt::AlignVCenter,
+                     QString::number(indexes[i]) + " " + PictureName(list, indexes[i]));
+        }
+        p.end();
+        const QString name = QString(list == plStudioMenus ? "StudioMenus" : "PresenterMenus") + (dark ? "Dark" : "");
+        QVERIFY(sheet.save(dir + "/" + name + ".png"));
+      }
+      SetDarkPictures(false);
     }
   }
 

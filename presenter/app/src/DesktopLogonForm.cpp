@@ -4,7 +4,7 @@ namespace zelq::presenter {
 
 TDesktopLogonForm::TDesktopLogonForm(TAppGlobals& iGlobals, QWidget* iParent)
     : TLogonDialog(iGlobals.Session,
-                   {"DesktopLogonForm", "Username", false, [&iGlobals] { return iGlobals.LoadStore(); },
+                   {"DesktopLogonForm", "Username", false, true, [&iGlobals] { return iGlobals.LoadStore(); },
                     [&iGlobals](const client::TIniStore& iStore) { iGlobals.SaveStore(iStore); }},
                    iParent) {}
 

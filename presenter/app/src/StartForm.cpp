@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
@@ -105,6 +106,7 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : TShellWindow(std::make_unique<TAp
   setCentralWidget(client);
 
   // Menus, icon bar, the tabs' menu and keys from the rows.
+  Named(menuBar(), "MainMenu");
   BuildActions(PresenterActionRows(*this), new widgets::TIconBar("ToolBarIcons", "Icons", 25, true, this),
                PresenterIconBar());
   tabs->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -4,7 +4,7 @@ namespace zelq::studio {
 
 TWinLogonForm::TWinLogonForm(TStudioGlobals& iGlobals, QWidget* iParent)
     : TLogonDialog(iGlobals.Session,
-                   {"WinLogonForm", "User", true, [&iGlobals] { return iGlobals.LoadStore(); },
+                   {"WinLogonForm", "User", true, false, [&iGlobals] { return iGlobals.LoadStore(); },
                     [&iGlobals](const client::TIniStore& iStore) { iGlobals.SaveStore(iStore); }},
                    iParent) {}
 

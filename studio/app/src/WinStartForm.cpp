@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPalette>
 #include <QPushButton>
 #include <QSplitter>
@@ -151,6 +152,7 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   setCentralWidget(splitter);
 
   // Menus, icon bar and keys from the rows.
+  Named(menuBar(), "BarMain", "Main");
   BuildActions(StudioActionRows(*this), new widgets::TIconBar("BarIcons", "Icons", 25, false, this), StudioIconBar());
   Action("MenuLanguageList" + QString::number(FLanguage + 1))->setChecked(true);
 

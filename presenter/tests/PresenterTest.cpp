@@ -11,6 +11,7 @@
 
 #include "E2E.h"
 #include "MenuRules.h"
+#include "ShownTexts.h"
 #include "zelq/client/IniStore.h"
 #include "zelq/client/Requests.h"
 #include "zelq/model/Language.h"
@@ -417,6 +418,39 @@ private slots:
     w.Action("KeyDelete")->trigger();
     QCOMPARE(*calls, QStringList{"EditClear"});
     widgets::testing::ApplyCase(w, {"off", false, false, false, false, "", ""});
+  }
+
+  // Every text the windows show, and every text the code hands to the translation, has its
+  // German text, but for those that are the same in German.
+  void everyTextIsGerman() {
+    const std::set<QString> same{"OK",       "Designer",      "Infos", "Host", "Port",   "TLS",
+                                 "Calverin", "Version 3.9.0", "Zelq",  "Name", "Deutsch"};
+    auto texts = [] {
+      model::TRecordingPrompt prompt;
+      presenter::TStartForm w(&prompt);
+      w.TimerLogon()->stop();
+      std::map<QString, QString> all = widgets::testing::ShownTexts(w);
+      auto merge = [&all](QWidget* iDialog) {
+        const auto shown = widgets::testing::ShownTexts(*iDialog);
+        all.insert(shown.begin(), shown.end());
+        delete iDialog;
+      };
+      merge(new presenter::TDesktopLogonForm(w.Globals(), &w));
+      merge(new widgets::TPasswordDialog(w.Globals().Session, prompt, "DesktopEditPasswordForm", &w));
+      auto frame = presenter::NewPresenterFrame();
+      merge(new widgets::TInfosDialog(*frame, true, &w));
+      merge(new widgets::TAboutDialog("DesktopAboutForm", "Calverin", &w));
+      return all;
+    };
+    const auto english = texts();
+    model::Languages().SetID("DE");
+    const auto german = texts();
+    QStringList missing = widgets::testing::Untranslated(english, german, same);
+    for (const QString& text :
+         widgets::testing::TranslatedLiterals({ZELQ_SOURCE_DIR "/common", ZELQ_SOURCE_DIR "/presenter"}))
+      if (model::LnStr(text) == text && !same.count(text)) missing << text;
+    model::Languages().SetID("EN");
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));
   }
 
   void uiTestModeDrivesTheLogon() {

@@ -9,16 +9,20 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
 #include <fstream>
 #include <sstream>
 
 #include "E2E.h"
 #include "MenuRules.h"
+#include "ShownTexts.h"
 #include "zelq/client/IniStore.h"
 #include "zelq/client/Requests.h"
+#include "zelq/model/Language.h"
 #include "zelq/model/UserPrompt.h"
 #include "zelq/studio/StudioWindows.h"
+#include "zelq/widgets/SmallDialogs.h"
 
 using namespace zelq;
 
@@ -151,6 +155,8 @@ private slots:
     QCOMPARE(w.findChild<QLabel*>("LabelStatus")->text(), QString("Sys@127.0.0.1:%1/Demo").arg(FServer->Port()));
     QCOMPARE(prompt.Messages.size(), 1);  // the database tree came without a complaint
     QAbstractItemModelTester tester(w.DatabaseModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    // The nodes show the pictures of their kinds.
+    QVERIFY(qobject_cast<widgets::TPictureDelegate*>(w.DatabaseTree()->itemDelegate()));
     QVERIFY(w.Globals().DesignMode);  // Sys is a designer
     QVERIFY(w.findChild<QWidget*>("PanelLeft")->isVisible());
     QVERIFY(w.Globals().Session.CheckAlive());
@@ -518,6 +524,47 @@ private slots:
     QCoreApplication::processEvents();
     QCOMPARE(*calls, QStringList{"EditClear"});
     widgets::testing::ApplyCase(w, {"off", false, false, false, false, "", ""});
+  }
+
+  // Every text the windows show, and every text the code hands to the translation, has its
+  // German text, but for those that are the same in German.
+  void everyTextIsGerman() {
+    const std::set<QString> same{"OK",     "Designer",        "Infos",         "Host", "Port", "TLS",    "Test",
+                                 "Studio", "Calverin Studio", "Version 3.9.0", "Zelq", "Name", "Deutsch"};
+    const std::string ini = (FHome.path() + "/config/CalverinStudio/CalverinStudio.ini").toStdString();
+    auto texts = [&](int iLanguage) {
+      client::TIniStore store;
+      store.LoadFile(ini);
+      store.WriteInteger("Settings\\Language", "Index", iLanguage);
+      store.SaveFile(ini);
+      model::TRecordingPrompt prompt;
+      studio::TWinStartForm w(Arguments(e2e::kSysPassword), &prompt);
+      std::map<QString, QString> all = widgets::testing::ShownTexts(w);
+      auto merge = [&all](QWidget* iDialog) {
+        const auto shown = widgets::testing::ShownTexts(*iDialog);
+        all.insert(shown.begin(), shown.end());
+        delete iDialog;
+      };
+      merge(new studio::TWinLogonForm(w.Globals(), &w));
+      merge(new widgets::TPasswordDialog(w.Globals().Session, prompt, "WinEditPasswordForm", &w));
+      auto frame = studio::NewStudioFrame();
+      merge(new widgets::TInfosDialog(*frame, true, &w));
+      merge(new widgets::TAboutDialog("WinAboutForm", "Calverin Studio", &w));
+      merge(new studio::TWinTestForm(&w));
+      return all;
+    };
+    const auto english = texts(-1);
+    const auto german = texts(0);
+    QStringList missing = widgets::testing::Untranslated(english, german, same);
+    for (const QString& text :
+         widgets::testing::TranslatedLiterals({ZELQ_SOURCE_DIR "/common", ZELQ_SOURCE_DIR "/studio"}))
+      if (model::LnStr(text) == text && !same.count(text)) missing << text;
+    studio::ApplyStudioLanguage(-1);
+    client::TIniStore store;
+    store.LoadFile(ini);
+    store.DeleteKey("Settings\\Language", "Index");
+    store.SaveFile(ini);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));
   }
 
   void uiTestModeDrivesTheLogon() {

@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QStandardItemModel>
 #include <QToolButton>
 #include <QtTest>
 
@@ -105,6 +106,31 @@ private slots:
     // The menus' pictures of the studio take the presenter's indexes and icons.
     for (int index : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 17, 18, 19, 22, 23, 24, 31, 34, 60, 61, 63, 64})
       QCOMPARE(PictureName(plStudioMenus, index), PictureName(plPresenterMenus, index));
+  }
+
+  // A tree's nodes show the picture of the index their model gives; none for -1 or no index.
+  void nodesShowTheirPictures() {
+    struct TProbe : TPictureDelegate {
+      using TPictureDelegate::TPictureDelegate;
+      QIcon IconOf(const QModelIndex& iIndex) const {
+        QStyleOptionViewItem option;
+        initStyleOption(&option, iIndex);
+        return option.icon;
+      }
+    };
+    const int role = Qt::UserRole + 2;
+    QStandardItemModel model;
+    for (int image : {157, 180, -1}) {
+      auto* item = new QStandardItem("Node");
+      item->setData(image, role);
+      model.appendRow(item);
+    }
+    model.appendRow(new QStandardItem("Plain"));
+    TProbe probe(plStudioMenus, role, nullptr);
+    QCOMPARE(probe.IconOf(model.index(0, 0)).pixmap(16).toImage(), Picture(plStudioMenus, 157).pixmap(16).toImage());
+    QCOMPARE(probe.IconOf(model.index(1, 0)).pixmap(16).toImage(), Picture(plStudioMenus, 180).pixmap(16).toImage());
+    QVERIFY(probe.IconOf(model.index(2, 0)).isNull());
+    QVERIFY(probe.IconOf(model.index(3, 0)).isNull());
   }
 
   // The colours of the colour pictures are their own: purple is no black, orange no yellow.

@@ -48,6 +48,7 @@ void TShellWindow::SetTabs(TShellTabs* iTabs) {
   FTabs = iTabs;
   // Rules over the focused worksheet follow it.
   connect(FTabs, &QTabWidget::currentChanged, this, [this] { UpdateMenus(); });
+  connect(FTabs, &TWorksheetTabs::FrameStateChanged, this, [this] { UpdateMenus(); });
 }
 
 void TShellWindow::BuildActions(std::vector<TActionRow> iRows, TIconBar* iBar,

@@ -241,6 +241,8 @@ QJsonObject TUiTestDriver::Describe(QWidget* w) {
                 {"visible", w->isVisible()},
                 {"enabled", w->isEnabled()}};
   if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) o["checked"] = b->isChecked();
+  if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->icon().isNull()) o["icon"] = true;
+  if (!w->toolTip().isEmpty()) o["hint"] = w->toolTip();
   if (auto* t = qobject_cast<QTabWidget*>(w)) o["currentIndex"] = t->currentIndex();
   if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model()) {
     o["rows"] = v->model()->rowCount();
@@ -250,8 +252,12 @@ QJsonObject TUiTestDriver::Describe(QWidget* w) {
   QJsonArray actions;
   for (QAction* a : w->actions())
     if (!a->objectName().isEmpty())
-      actions.append(QJsonObject{
-          {"name", a->objectName()}, {"text", a->text()}, {"visible", a->isVisible()}, {"enabled", a->isEnabled()}});
+      actions.append(QJsonObject{{"name", a->objectName()},
+                                 {"text", a->text()},
+                                 {"visible", a->isVisible()},
+                                 {"enabled", a->isEnabled()},
+                                 {"shortcut", a->shortcut().toString()},
+                                 {"icon", !a->icon().isNull()}});
   if (!actions.isEmpty()) o["actions"] = actions;
   QJsonArray children;
   for (QObject* c : w->children())

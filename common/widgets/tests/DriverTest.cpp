@@ -2,6 +2,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -60,7 +61,12 @@ private slots:
     int clicks = 0, triggers = 0;
     connect(behind, &QPushButton::clicked, [&] { ++clicks; });
     connect(action, &QAction::triggered, [&] { ++triggers; });
+    action->setShortcut(QKeySequence("Ctrl+G"));
+    action->setIcon(QIcon(QPixmap(16, 16)));
     window.show();
+    // The tree tells an action's shortcut and whether it shows an icon.
+    const QByteArray tree = QJsonDocument(TUiTestDriver().Execute("tree")).toJson(QJsonDocument::Compact);
+    QVERIFY2(tree.contains("\"icon\":true,\"name\":\"ActionGo\",\"shortcut\":\"Ctrl+G\""), tree.constData());
     QDialog modal(&window);
     modal.setObjectName("Modal");
     auto* ok = new QPushButton("OK", &modal);

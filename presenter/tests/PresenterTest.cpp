@@ -376,6 +376,7 @@ private slots:
                                  {"MenuFileNew", "MenuFileOpen", "MenuFileSave", "MenuFileSaveAll", "MenuFileClose",
                                   "MenuFilePrint", "MenuEditSelectParent", "MenuDatabaseLogon", "MenuDatabaseRefresh",
                                   "MenuViewObjects", "MenuViewOverview", "MenuViewDesigner"});
+    widgets::testing::SaveMenuShots(w, {"Sys", true, true, true, true, "Sys", ""}, "presenter");
     // Hidden icons leave their gap: each keeps its place in the bar.
     widgets::testing::ApplyCase(w, {"a user", true, false, false, false, "Anna", ""});
     const auto buttons = w.IconBar()->Buttons();

@@ -475,6 +475,7 @@ private slots:
          {"MenuDatabaseRefresh", "F5", 6},   {"MenuViewObjects", "", 60},         {"MenuViewOverview", "F8", 22},
          {"MenuViewDesigner", "F9", 23},     {"MenuHelpInfos", "", 61},           {"KeyDelete", "Delete", -1}},
         studio::StudioIconBar());
+    widgets::testing::SaveMenuShots(w, {"Sys", true, true, true, true, "Sys", ""}, "studio");
     QCOMPARE(w.IconBar()->objectName(), QString("BarIcons"));
     QCOMPARE(w.Action("MenuFileNew")->toolTip(), QString("New (Ctrl+N)"));
   }
@@ -565,6 +566,16 @@ private slots:
     store.DeleteKey("Settings\\Language", "Index");
     store.SaveFile(ini);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));
+  }
+
+  // A window that goes while its session is open ends the session without serving the events
+  // still waiting for it (its start, here) on a window half gone.
+  void aWindowLeftLoggedOnEndsItsSessionAtOnce() {
+    model::TRecordingPrompt prompt;
+    auto w = std::make_unique<studio::TWinStartForm>(Arguments(e2e::kSysPassword), &prompt);
+    widgets::testing::ApplyCase(*w, {"a designer", true, true, true, false, "Anna", ""});
+    w.reset();
+    QVERIFY(prompt.Messages.isEmpty());
   }
 
   void uiTestModeDrivesTheLogon() {

@@ -28,11 +28,19 @@ TShellWindow::TShellWindow(std::unique_ptr<TShellGlobals> iGlobals, TShellOption
 }
 
 TShellWindow::~TShellWindow() {
-  // The children go after this: their last signals find nobody here.
-  if (FTabs) disconnect(FTabs, nullptr, this, nullptr);
   model::SetMessengerTargets({});
   FShell->Session.SetNotify({});
+  // A session the close left open ends here without a nested event loop: none may serve the
+  // events of a window that is half gone.
+  FShell->Runner.SetThreaded(false);
   FShell->Session.Logoff(false);
+  // The worksheets go before the globals they were made with; the other children go after this,
+  // and their last signals find nobody here.
+  if (FTabs) {
+    disconnect(FTabs, nullptr, this, nullptr);
+    delete FTabs;
+    FTabs = nullptr;
+  }
 }
 
 void TShellWindow::InstallMessenger() {

@@ -4,6 +4,7 @@
 // enabled; every entry is checked in every case. A hidden entry is never enabled. And a
 // designer that records what the menus asked of it.
 #include <QAction>
+#include <QMenu>
 #include <QToolButton>
 #include <QtTest>
 #include <functional>
@@ -133,6 +134,21 @@ inline void CheckLooks(TShellWindow& ioWindow, TPictureList iList, const std::ve
     QCOMPARE(b->size(), QSize(25, 25));
   }
   QCOMPARE(shown, iBar);
+}
+
+// Every menu of the window as a picture for people to look at, in the state of iCase:
+// <ZELQ_ARTIFACTS>/<iSuite>/<menu name>.png.
+inline void SaveMenuShots(TShellWindow& ioWindow, const TMenuCase& iCase, const QString& iSuite) {
+  const QString dir = qEnvironmentVariable("ZELQ_ARTIFACTS", QDir::tempPath()) + "/" + iSuite;
+  QDir().mkpath(dir);
+  ApplyCase(ioWindow, iCase);
+  for (const TActionRow& row : ioWindow.Actions()->Rows())
+    if (QMenu* menu = row.Kind == akMenu || row.Kind == akPopup ? ioWindow.Actions()->Menu(row.Name) : nullptr) {
+      menu->adjustSize();
+      QVERIFY(menu->grab().save(dir + "/" + row.Name + ".png"));
+    }
+  QVERIFY(ioWindow.IconBar()->grab().save(dir + "/" + ioWindow.IconBar()->objectName() + ".png"));
+  ApplyCase(ioWindow, {"off", false, false, false, false, "", ""});
 }
 
 }  // namespace zelq::widgets::testing

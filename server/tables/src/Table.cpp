@@ -856,8 +856,9 @@ void TTable::SetRecords(TCommand& iCommand) {
     // Without links and formula graph the storing sequence is the store's alone: the records
     // are collected and stored at once, in key order (what is stored before an error stays,
     // as it would one by one). Then the lines can be read in parts on several threads; each
-    // part stops at its first error, and only the first error counts.
-    const bool batch = !FStorage.HasHooks() && !FStorage.Visual();
+    // part stops at its first error, and only the first error counts. A loaded table keeps
+    // an empty graph, which takes no part in storing.
+    const bool batch = !FStorage.HasHooks() && (!FStorage.Visual() || !FStorage.Visual()->HasGroups());
     const auto parts = static_cast<std::int32_t>(
         batch ? std::clamp<std::size_t>(records.size() / kRecordsPerPart, 1, static_cast<std::size_t>(WorkerThreads()))
               : 1);

@@ -199,6 +199,7 @@ int RunLarge(long iRecords, int iRounds, int iPerRound) {
     std::fprintf(stderr, "log-on failed: %s\n", error.c_str());
     return 1;
   }
+  if (iRounds <= 0) return 0;
   // Rounds: the requests refused, then the same requests stored, into the table as it grows.
   std::printf(
       "\n| round | table holds | stored ms | refused ms | rate ratio (refused ms / stored ms) | target | "

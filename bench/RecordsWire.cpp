@@ -203,7 +203,8 @@ int RunLarge(long iRecords, int iRounds, int iPerRound) {
   // Rounds: the requests refused, then the same requests stored, into the table as it grows.
   std::printf(
       "\n| round | table holds | stored ms | refused ms | rate ratio (refused ms / stored ms) | target | "
-      "server CPU stored / refused | load average |\n|---|---|---|---|---|---|---|---|\n");
+      "inside the commands stored / refused ms | server CPU stored / refused | load average |\n"
+      "|---|---|---|---|---|---|---|---|---|\n");
   double storedSum = 0, refusedSum = 0;
   long held = iRecords;
   for (int round = 0; round < iRounds; ++round) {
@@ -212,20 +213,22 @@ int RunLarge(long iRecords, int iRounds, int iPerRound) {
     auto refused = requests;
     for (auto& r : refused) r[1] = "TABLE=Nowhere";
     double cpu = CpuMs(server.Pid());
+    GServerMs = 0;
     t = Clock::now();
     for (auto& r : refused) Run(connection, std::move(r));
-    const double refusedMs = Ms(t), refusedCpu = CpuMs(server.Pid()) - cpu;
+    const double refusedMs = Ms(t), refusedCpu = CpuMs(server.Pid()) - cpu, refusedInside = GServerMs;
     cpu = CpuMs(server.Pid());
+    GServerMs = 0;
     t = Clock::now();
     if (!StoreAll(connection, requests)) return 1;
-    const double storedMs = Ms(t), storedCpu = CpuMs(server.Pid()) - cpu;
+    const double storedMs = Ms(t), storedCpu = CpuMs(server.Pid()) - cpu, storedInside = GServerMs;
     storedSum += storedMs;
     refusedSum += refusedMs;
-    std::printf("| %d | %ld | %.0f | %.0f | %.2f | 0.80 | %.1f | %.1f |\n", round + 1, held, storedMs, refusedMs,
-                refusedMs / storedMs, storedCpu / refusedCpu, LoadAverage());
+    std::printf("| %d | %ld | %.0f | %.0f | %.2f | 0.80 | %.0f / %.0f | %.1f | %.1f |\n", round + 1, held, storedMs,
+                refusedMs, refusedMs / storedMs, storedInside, refusedInside, storedCpu / refusedCpu, LoadAverage());
     held += static_cast<long>(iPerRound) * kBatch;
   }
-  std::printf("| all | | %.0f | %.0f | %.2f | 0.80 | %s | |\n", storedSum, refusedSum, refusedSum / storedSum,
+  std::printf("| all | | %.0f | %.0f | %.2f | 0.80 | %s | | |\n", storedSum, refusedSum, refusedSum / storedSum,
               refusedSum / storedSum >= 0.8 ? "met" : "MISSED");
   server.Stop();
   return 0;

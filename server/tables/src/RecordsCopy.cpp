@@ -284,80 +284,99 @@ bool TRecordsCopy::Run() {
   for (std::size_t d = 0; d < destinationDimensions.size() && FDateIndex < 0; ++d)
     if (destinationDimensions[d]->IsDateMain()) FDateIndex = static_cast<std::int32_t>(d);
 
-  // 10. The destination records, in the grouped order, spread over the distributions.
+  // 10. The destination records, in the grouped order, spread over the distributions: the
+  // grouped chunks in parts, each part's records made on a thread of its own.
   const std::size_t destinationWidth = destinationDimensions.size();
   const std::size_t destinationDoubles = FDoubles.size(), destinationStrings = FStrings.size();
-  std::vector<std::int32_t> keys;
-  std::vector<double> values;
-  std::vector<std::string> texts;
-  std::vector<std::int32_t> item(destinationWidth);
-  std::unordered_map<std::int32_t, std::int32_t> shifted;
-  std::vector<double> vector(destinationDoubles);
-  std::int64_t count = 0;
-  auto emit = [&](const std::vector<double>& iScaled, const std::vector<double>& iRaw,
-                  const std::vector<std::string>& iTexts) {
-    keys.insert(keys.end(), item.begin(), item.end());
-    for (std::size_t f = 0; f < destinationDoubles; ++f) {
-      const TFieldColumn& column = FDoubles[f];
-      const bool scaled = column.Rule == ruSum || column.Rule == ruFactor || column.Rule == ruTarget;
-      double v = scaled ? iScaled[f] : iRaw[f];
-      if (column.Rule == ruFactor || column.Rule == ruTarget) v *= column.Change;
-      values.push_back(v);
-    }
-    texts.insert(texts.end(), iTexts.begin(), iTexts.end());
-    ++count;
+  struct TOut {
+    std::vector<std::int32_t> Keys;
+    std::vector<double> Values;
+    std::vector<std::string> Texts;
+    std::int64_t Count = 0;
   };
-  std::function<void(std::size_t, const std::vector<double>&, const std::vector<double>&,
-                     const std::vector<std::string>&)>
-      spread = [&](std::size_t iLevel, const std::vector<double>& iScaled, const std::vector<double>& iRaw,
-                   const std::vector<std::string>& iTexts) {
-        if (iLevel == FDistributions.size()) {
-          emit(iScaled, iRaw, iTexts);
-          return;
-        }
-        const std::int32_t d = FDistributions[iLevel];
-        const auto* distribution = FDimensions[static_cast<std::size_t>(d)].Distribution;
-        const double sum = distribution->Sum();
-        std::vector<double> next(iScaled.size());
-        for (const auto& entry : distribution->List()) {
-          item[static_cast<std::size_t>(d)] = entry.Item->Number();
-          const double factor = sum == 0.0 ? 0.0 : entry.Factor / sum;
-          for (std::size_t f = 0; f < next.size(); ++f) next[f] = iScaled[f] * factor;
-          spread(iLevel + 1, next, iRaw, iTexts);
-        }
-      };
-  std::vector<std::string> recordTexts(destinationStrings);
-  for (std::int32_t c = 0; c < groups.ChunksCount(); ++c) {
-    const TStorageChunk& chunk = groups.Chunk(c);
-    for (std::int32_t i = 0; i < chunk.Count; ++i) {
-      const std::int32_t* k = chunk.Key(i, keyWidth);
-      bool skip = false;
-      for (std::size_t d = 0; d < destinationWidth; ++d) {
-        const TDimensionColumn& column = FDimensions[d];
-        if (column.SelectIndex == TDimensionColumn::FixedIndex)
-          item[d] = column.Fixed->Number();
-        else if (column.SelectIndex != TDimensionColumn::DistributionIndex)
-          item[d] = k[column.StorageIndex];
-      }
-      if (FDateIndex >= 0 && FDateOffset != 0) {
-        const auto at = static_cast<std::size_t>(FDateIndex);
-        auto found = shifted.find(item[at]);
-        if (found == shifted.end()) {
-          TItem* from = destinationDimensions[at]->Items().FindItemNumber(item[at]);
-          TItem* to = from ? dimensionList.OffsetItem(from, FDateOffset) : nullptr;
-          found = shifted.emplace(item[at], to ? to->Number() : -1).first;
-        }
-        item[at] = found->second;
-        skip = item[at] < 0;
-      }
-      if (skip) continue;
-      for (std::size_t f = 0; f < destinationDoubles; ++f)
-        vector[f] = chunk.Doubles[static_cast<std::size_t>(FDoubles[f].KindIndex)][i];
-      for (std::size_t f = 0; f < destinationStrings; ++f)
-        recordTexts[f] = chunk.Strings[static_cast<std::size_t>(FStrings[f].KindIndex)][i];
-      spread(0, vector, vector, recordTexts);
+  const std::int32_t groupChunks = groups.ChunksCount();
+  const std::int32_t outParts = std::max(1, std::min(groupChunks, groups.Count() < 65536 ? 1 : threads));
+  std::vector<TOut> outs(static_cast<std::size_t>(outParts));
+  RunParallel(outParts, [&](std::int32_t iPart) {
+    TOut& out = outs[static_cast<std::size_t>(iPart)];
+    const std::int32_t from = static_cast<std::int32_t>(static_cast<std::int64_t>(groupChunks) * iPart / outParts);
+    const std::int32_t to = static_cast<std::int32_t>(static_cast<std::int64_t>(groupChunks) * (iPart + 1) / outParts);
+    std::size_t most = 0;
+    for (std::int32_t c = from; c < to; ++c) most += static_cast<std::size_t>(groups.Chunk(c).Count);
+    if (FDistributions.empty()) {
+      out.Keys.reserve(most * destinationWidth);
+      out.Values.reserve(most * destinationDoubles);
     }
-  }
+    std::vector<std::int32_t> item(destinationWidth);
+    std::unordered_map<std::int32_t, std::int32_t> shifted;
+    std::vector<double> vector(destinationDoubles);
+    auto emit = [&](const std::vector<double>& iScaled, const std::vector<double>& iRaw,
+                    const std::vector<std::string>& iTexts) {
+      out.Keys.insert(out.Keys.end(), item.begin(), item.end());
+      for (std::size_t f = 0; f < destinationDoubles; ++f) {
+        const TFieldColumn& column = FDoubles[f];
+        const bool scaled = column.Rule == ruSum || column.Rule == ruFactor || column.Rule == ruTarget;
+        double v = scaled ? iScaled[f] : iRaw[f];
+        if (column.Rule == ruFactor || column.Rule == ruTarget) v *= column.Change;
+        out.Values.push_back(v);
+      }
+      out.Texts.insert(out.Texts.end(), iTexts.begin(), iTexts.end());
+      ++out.Count;
+    };
+    std::function<void(std::size_t, const std::vector<double>&, const std::vector<double>&,
+                       const std::vector<std::string>&)>
+        spread = [&](std::size_t iLevel, const std::vector<double>& iScaled, const std::vector<double>& iRaw,
+                     const std::vector<std::string>& iTexts) {
+          if (iLevel == FDistributions.size()) {
+            emit(iScaled, iRaw, iTexts);
+            return;
+          }
+          const std::int32_t d = FDistributions[iLevel];
+          const auto* distribution = FDimensions[static_cast<std::size_t>(d)].Distribution;
+          const double sum = distribution->Sum();
+          std::vector<double> next(iScaled.size());
+          for (const auto& entry : distribution->List()) {
+            item[static_cast<std::size_t>(d)] = entry.Item->Number();
+            const double factor = sum == 0.0 ? 0.0 : entry.Factor / sum;
+            for (std::size_t f = 0; f < next.size(); ++f) next[f] = iScaled[f] * factor;
+            spread(iLevel + 1, next, iRaw, iTexts);
+          }
+        };
+    std::vector<std::string> recordTexts(destinationStrings);
+    for (std::int32_t c = from; c < to; ++c) {
+      const TStorageChunk& chunk = groups.Chunk(c);
+      for (std::int32_t i = 0; i < chunk.Count; ++i) {
+        const std::int32_t* k = chunk.Key(i, keyWidth);
+        bool skip = false;
+        for (std::size_t d = 0; d < destinationWidth; ++d) {
+          const TDimensionColumn& column = FDimensions[d];
+          if (column.SelectIndex == TDimensionColumn::FixedIndex)
+            item[d] = column.Fixed->Number();
+          else if (column.SelectIndex != TDimensionColumn::DistributionIndex)
+            item[d] = k[column.StorageIndex];
+        }
+        if (FDateIndex >= 0 && FDateOffset != 0) {
+          const auto at = static_cast<std::size_t>(FDateIndex);
+          auto found = shifted.find(item[at]);
+          if (found == shifted.end()) {
+            TItem* fromItem = destinationDimensions[at]->Items().FindItemNumber(item[at]);
+            TItem* toItem = fromItem ? dimensionList.OffsetItem(fromItem, FDateOffset) : nullptr;
+            found = shifted.emplace(item[at], toItem ? toItem->Number() : -1).first;
+          }
+          item[at] = found->second;
+          skip = item[at] < 0;
+        }
+        if (skip) continue;
+        for (std::size_t f = 0; f < destinationDoubles; ++f)
+          vector[f] = chunk.Doubles[static_cast<std::size_t>(FDoubles[f].KindIndex)][i];
+        for (std::size_t f = 0; f < destinationStrings; ++f)
+          recordTexts[f] = chunk.Strings[static_cast<std::size_t>(FStrings[f].KindIndex)][i];
+        spread(0, vector, vector, recordTexts);
+      }
+    }
+  });
+  std::int64_t count = 0;
+  for (const TOut& out : outs) count += out.Count;
 
   // The user writes only items the permissions let them see.
   for (std::size_t d = 0; d < destinationWidth; ++d) {
@@ -365,8 +384,9 @@ bool TRecordsCopy::Run() {
     const dimensions::TUserRecords visible = list.Visibility(FCommand.User().get());
     if (visible.All || (!visible.Role && !visible.User)) continue;
     std::vector<std::int32_t> numbers;
-    for (std::int64_t r = 0; r < count; ++r)
-      numbers.push_back(keys[static_cast<std::size_t>(r) * destinationWidth + d]);
+    for (const TOut& out : outs)
+      for (std::int64_t r = 0; r < out.Count; ++r)
+        numbers.push_back(out.Keys[static_cast<std::size_t>(r) * destinationWidth + d]);
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     for (std::int32_t n : numbers) {
@@ -375,15 +395,11 @@ bool TRecordsCopy::Run() {
     }
   }
 
-  // Stored through the destination's sequence, in key order, in parts sorted at once.
+  // Stored through the destination's sequence, in key order, in parts sorted at once: one
+  // part a thread, as they were made.
   std::vector<TRecordRun> runs;
-  const std::int64_t step = std::max<std::int64_t>(count / threads + 1, 65536);
-  for (std::int64_t from = 0; from < count; from += step) {
-    const std::int64_t n = std::min(step, count - from);
-    runs.push_back(TRecordRun{n, keys.data() + from * static_cast<std::int64_t>(destinationWidth),
-                              values.data() + from * static_cast<std::int64_t>(destinationDoubles),
-                              texts.data() + from * static_cast<std::int64_t>(destinationStrings)});
-  }
+  for (TOut& out : outs)
+    if (out.Count > 0) runs.push_back(TRecordRun{out.Count, out.Keys.data(), out.Values.data(), out.Texts.data()});
   std::vector<std::int32_t> doubleIndexes, stringIndexes;
   for (const auto& c : FDoubles) doubleIndexes.push_back(c.DestinationIndex);
   for (const auto& c : FStrings) stringIndexes.push_back(c.DestinationIndex);

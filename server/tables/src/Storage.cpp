@@ -764,12 +764,11 @@ std::vector<std::uint32_t> BatchOrder(const std::int32_t* iKeys, std::size_t iCo
   return order;
 }
 
-// Below this many records a batch is merged on the caller's thread alone, and a thread
-// takes at least this many chunks: starting threads costs more than they save.
+// Below this many records a batch is merged on the caller's thread alone, and a slice that
+// one thread finds and merges holds at least this many: handing out work costs more than it
+// saves.
 constexpr std::size_t kParallelRecords = 4096;
-constexpr std::size_t kRunsPerThread = 8;
-// A slice of a batch whose chunks one thread finds.
-constexpr std::size_t kRecordsPerSlice = 512;
+constexpr std::size_t kRecordsPerSlice = 256;
 
 }  // namespace
 
@@ -811,71 +810,69 @@ std::int64_t TStorage::SetRecords(TStorageBatch& ioBatch, bool iAdd) {
       from = to;
     }
   };
-  const auto slices = static_cast<std::int32_t>(
-      std::clamp<std::size_t>(n / kRecordsPerSlice, 1, static_cast<std::size_t>(WorkerThreads())));
-  std::vector<std::vector<TRun>> sliceRuns(static_cast<std::size_t>(slices));
-  auto slice = [&](std::int32_t iSlice) {
-    findRuns(n * static_cast<std::size_t>(iSlice) / static_cast<std::size_t>(slices),
-             n * static_cast<std::size_t>(iSlice + 1) / static_cast<std::size_t>(slices),
-             sliceRuns[static_cast<std::size_t>(iSlice)]);
-  };
-  if (slices > 1)
-    RunOnPool(slices, slice);
-  else
-    slice(0);
-  // A chunk whose records two slices share is one run.
-  std::vector<TRun> runs;
-  for (auto& part : sliceRuns)
-    for (TRun& run : part) {
-      if (!runs.empty() && runs.back().Chunk == run.Chunk)
-        runs.back().To = run.To;
-      else
-        runs.push_back(std::move(run));
-    }
-  // A merge touches its own chunk and its slot of first keys only, so the runs of a large
-  // batch are merged on several threads; a chunk grown past its capacity is cut into parts
-  // on the same thread, and the parts take their places in the index in one pass after.
+  // A merge touches its own chunk and its slot of first keys only, so the slices of a large
+  // batch are taken on several threads, each finding the runs of its records and merging
+  // them; a chunk grown past its capacity is cut into parts on the same thread, and the parts
+  // take their places in the index in one pass after. A slice begins at a chunk's first run:
+  // the records of the chunk of the record before its nominal start belong to the slice
+  // before, so that no chunk is merged by two.
   auto merge = [&](TRun& ioRun, TMergeScratch& ioScratch) {
     ioRun.Created = MergeIntoChunk(ioRun.Chunk, ioBatch, order.data() + ioRun.From, ioRun.To - ioRun.From, iAdd,
                                    ioRun.Parts, ioScratch);
   };
   // More slices than threads: a thread the machine holds back leaves its slices to the others.
-  const auto threads = static_cast<std::int32_t>(
-      std::min<std::size_t>(static_cast<std::size_t>(WorkerThreads()) * 4, runs.size() / kRunsPerThread));
+  const auto slices = static_cast<std::int32_t>(
+      n < kParallelRecords
+          ? 1
+          : std::clamp<std::size_t>(n / kRecordsPerSlice, 1, static_cast<std::size_t>(WorkerThreads()) * 4));
+  auto sliceStart = [&](std::int32_t iSlice) {
+    std::size_t from = n * static_cast<std::size_t>(iSlice) / static_cast<std::size_t>(slices);
+    if (from == 0 || from == n) return from;
+    const std::int32_t before = FindChunk(keys + order[from - 1] * width);
+    if (before + 1 >= ChunksCount()) return n;
+    const std::int32_t* next = FFirstKeys.data() + static_cast<std::size_t>(before + 1) * width;
+    while (from < n && CompareKeys(keys + order[from] * width, next, width) < 0) ++from;
+    return from;
+  };
+  std::vector<std::vector<TRun>> sliceRuns(static_cast<std::size_t>(slices));
+  auto slice = [&](std::int32_t iSlice) {
+    std::vector<TRun>& runs = sliceRuns[static_cast<std::size_t>(iSlice)];
+    findRuns(sliceStart(iSlice), sliceStart(iSlice + 1), runs);
+    TMergeScratch scratch;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+      // The chunks of the next runs are fetched while this one merges, each step on what
+      // the steps before brought: the chunk's address six ahead, the chunk three ahead, the
+      // fences of the next.
+      if (r + 6 < runs.size()) __builtin_prefetch(FChunks.data() + runs[r + 6].Chunk);
+      if (r + 3 < runs.size()) __builtin_prefetch(FChunks[runs[r + 3].Chunk].get());
+      if (r + 1 < runs.size()) {
+        const TStorageChunk& next = *FChunks[runs[r + 1].Chunk];
+        PrefetchRange(next.Fences.data(), next.Fences.size());
+      }
+      merge(runs[r], scratch);
+    }
+  };
   // A merge that fails (out of memory) still leaves the counts, chunk sizes and index of the
   // merges that were done right before the failure is passed on.
   std::exception_ptr failure;
   try {
-    if (n >= kParallelRecords && threads > 1)
-      RunOnPool(threads, [&](std::int32_t iThread) {
-        TMergeScratch scratch;
-        const std::size_t from = runs.size() * static_cast<std::size_t>(iThread) / static_cast<std::size_t>(threads);
-        const std::size_t to = runs.size() * static_cast<std::size_t>(iThread + 1) / static_cast<std::size_t>(threads);
-        for (std::size_t r = from; r < to; ++r) {
-          // The chunks of the next runs are fetched while this one merges, each step on what
-          // the step before brought: the chunk's address three ahead, the chunk two ahead,
-          // the fences of the next.
-          if (r + 3 < to) __builtin_prefetch(FChunks.data() + runs[r + 3].Chunk);
-          if (r + 2 < to) __builtin_prefetch(FChunks[runs[r + 2].Chunk].get());
-          if (r + 1 < to) {
-            const TStorageChunk& next = *FChunks[runs[r + 1].Chunk];
-            PrefetchRange(next.Fences.data(), next.Fences.size());
-          }
-          merge(runs[r], scratch);
-        }
-      });
-    else {
-      TMergeScratch scratch;
-      for (TRun& run : runs) merge(run, scratch);
-    }
+    if (slices > 1)
+      RunOnPool(slices, slice);
+    else
+      slice(0);
   } catch (...) {
     failure = std::current_exception();
   }
+  std::vector<TRun> runs;
+  for (auto& part : sliceRuns) std::move(part.begin(), part.end(), std::back_inserter(runs));
+  // The first keys are taken now, not while other slices search them.
   std::int64_t created = 0;
   std::size_t parts = 0;
   for (TRun& run : runs) {
     created += run.Created;
     parts += run.Parts.size();
+    std::copy_n(FChunks[run.Chunk]->Keys.data(), width,
+                FFirstKeys.data() + static_cast<std::size_t>(run.Chunk) * width);
   }
   if (parts > 0) {
     std::vector<std::unique_ptr<TStorageChunk>> chunks;
@@ -1003,7 +1000,6 @@ std::int64_t TStorage::MergeIntoChunk(std::int32_t iChunk, const TStorageBatch& 
     }
     RefreshFences(chunk, std::min<std::int32_t>(points[0], chunk.Count));
     for (auto& part : oParts) RefreshFences(*part, 0);
-    if (points[0] == 0) SetFirstKey(iChunk);
     return static_cast<std::int64_t>(m);
   }
   OpenSlots(chunk.Keys, width, old, points, capacity);
@@ -1019,7 +1015,6 @@ std::int64_t TStorage::MergeIntoChunk(std::int32_t iChunk, const TStorageBatch& 
       ApplyRules(chunk, at, k == first, doublesOf(iOrder[k]), stringsOf(iOrder[k]), iAdd);
   }
   RefreshFences(chunk, points[0]);
-  if (points[0] == 0) SetFirstKey(iChunk);
   return static_cast<std::int64_t>(m);
 }
 

@@ -121,7 +121,7 @@ private:
 
 class TStorage {
 public:
-  static constexpr std::int32_t ChunkCapacity = 128;
+  static constexpr std::int32_t ChunkCapacity = 256;
   // A point access reads the fences of a chunk, then one block of FenceStep keys: each a
   // few adjacent cache lines fetched at once instead of a chain of scattered probes.
   static constexpr std::int32_t FenceStep = 16;
@@ -241,7 +241,28 @@ public:
 
   // ---- scans ----
   std::int32_t ChunksCount() const { return static_cast<std::int32_t>(FChunks.size()); }
-  const TStorageChunk& Chunk(std::int32_t iIndex) const { return *FChunks[iIndex]; }
+  // Scans ask for the chunks in order: each call fetches, on what the calls before brought,
+  // the chunk ScanAhead further on, the keys and the column list of the one half as far, and
+  // the first values of the columns of the one a quarter as far. A scan of small chunks then
+  // waits for none of them, where it would wait on every chunk for its header, then its
+  // column list, then its arrays.
+  static constexpr std::int32_t ScanAhead = 8;
+  static constexpr std::size_t ScanLines = 4;
+  const TStorageChunk& Chunk(std::int32_t iIndex) const {
+    const auto at = static_cast<std::size_t>(iIndex);
+    if (at + ScanAhead < FChunks.size()) {
+      __builtin_prefetch(FChunks[at + ScanAhead].get());
+      const TStorageChunk& half = *FChunks[at + ScanAhead / 2];
+      __builtin_prefetch(half.Keys.data());
+      __builtin_prefetch(half.Doubles.data());
+      // A few lines of each array: the hardware's own fetching goes on from there.
+      const TStorageChunk& quarter = *FChunks[at + ScanAhead / 4];
+      for (const auto& column : quarter.Doubles)
+        for (std::size_t line = 0; line < ScanLines; ++line)
+          __builtin_prefetch(reinterpret_cast<const char*>(column.data()) + line * 64);
+    }
+    return *FChunks[iIndex];
+  }
   // Entries per level of the equivalent trie: level d counts the distinct key prefixes of
   // length d + 1 (the last level counts the records).
   std::vector<std::int64_t> LevelCounts() const;
@@ -260,9 +281,10 @@ private:
   std::unique_ptr<TStorageChunk> NewChunk(std::int32_t iReserve) const;
   void Split(std::int32_t iChunk);
   // The batch's records iOrder[iFrom, iTo) (ascending keys, all of chunk iChunk's range)
-  // merged into that chunk; returns how many were new. Past ChunkCapacity the chunk keeps
-  // the first piece of the merged records and oParts receives the others, in key order, to
-  // be placed behind it in the index (by the caller).
+  // merged into that chunk (its slot of first keys is left to the caller); returns how many
+  // were new. Past ChunkCapacity the chunk keeps the first piece of the merged records and
+  // oParts receives the others, in key order, to be placed behind it in the index (by the
+  // caller).
   struct TMergeScratch;
   std::int64_t MergeIntoChunk(std::int32_t iChunk, const TStorageBatch& iBatch, const std::uint32_t* iOrder,
                               std::size_t iCount, bool iAdd, std::vector<std::unique_ptr<TStorageChunk>>& oParts,

@@ -193,6 +193,57 @@ TEST_F(TableListTest, ParallelSetRecordsStoreWhatReadingLineByLineWould) {
   }
 }
 
+// COPY RECORDS of a source large enough to be grouped and made on several threads stores
+// what the same copy on one thread (THREADS=FALSE) stores, shifted months included (the
+// destination's dimensions in another order, so that its records are sorted anew).
+TEST_F(TableListTest, ParallelCopyRecordsStoreWhatOneThreadStores) {
+  std::mt19937 random(5);
+  for (std::int32_t i = 0; i < 150000; ++i) {
+    const TStorageDouble doubles[] = {{0, static_cast<double>(random() % 1000) / 4}, {1, 1.0 + i % 7}};
+    FTable->Storage().SetTableRecord(
+        Key(*FDatabase, static_cast<std::int32_t>(random() % 1000), static_cast<std::int32_t>(random() % 1000)),
+        doubles, {});
+  }
+  auto& list = *TableListOf(*FDatabase);
+  auto& dims = *dimensions::DimensionListOf(*FDatabase);
+  auto copy = [&](const std::string& iName, std::vector<std::string> iLines) {
+    auto table = std::make_unique<TTable>(*FDatabase);
+    table->SetName(iName);
+    TTable& destination = list.Insert(std::move(table));
+    for (const char* name : {"Product", "Region", "Month"})
+      destination.Storage().AddDimension(dims.FindDimension(name)->Number());
+    destination.Storage().CreateDoubles({"Amount", "Price"});
+    core::TCommand command(core::cfTCP);
+    auto* users = runtime::UserListOf(*FDatabase);
+    command.SetUser(users->SharedUser(&users->Sys()));
+    std::vector<std::string> input{"COPY RECORDS", "SOURCE=Sales", "DESTINATION=" + iName};
+    input.insert(input.end(), iLines.begin(), iLines.end());
+    command.Input().Assign(std::move(input));
+    list.CopyRecords(command);
+    EXPECT_EQ(Lines(command), "OK|") << iName;
+    return &destination.Storage();
+  };
+  const std::vector<std::vector<std::string>> cases{
+      {"SUM=[Amount].[Amount]", "MAX=[Price].[Price]"},
+      {"SUM=[Amount].[Amount]", "DATEOFFSET=2"},
+  };
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    auto lines = cases[c];
+    const TTableStorage* parallel = copy("Parallel" + std::to_string(c), lines);
+    lines.push_back("THREADS=FALSE");
+    const TTableStorage* single = copy("Single" + std::to_string(c), lines);
+    ASSERT_GT(single->Count(), 65536) << c;
+    ASSERT_EQ(parallel->Count(), single->Count()) << c;
+    for (std::int32_t k = 0; k < single->ChunksCount(); ++k)
+      for (std::int32_t r = 0; r < single->Chunk(k).Count; ++r) {
+        const TStorageRecord other = parallel->GetRecord(std::span<const std::int32_t>(single->Chunk(k).Key(r, 3), 3));
+        ASSERT_TRUE(other) << c;
+        EXPECT_EQ(parallel->DoubleValue(other, 0), single->Chunk(k).Doubles[0][r]) << c;
+        EXPECT_EQ(parallel->DoubleValue(other, 1), single->Chunk(k).Doubles[1][r]) << c;
+      }
+  }
+}
+
 TEST_F(TableListTest, DamagedStorageFileFailsTheLoadAndFillsNoTable) {
   for (std::int32_t r = 0; r < 50; ++r)
     for (std::int32_t p = 0; p < 50; ++p) {

@@ -78,12 +78,19 @@ private slots:
   void cleanupTestCase() { FServer.reset(); }
 
   void worksheetTextRoundTrips() {
-    const QString text = Golden();
-    auto frame = presenter::NewPresenterFrame();
-    frame->SetName(text.section(' ', 1, 1).section(':', 0, 0));
-    QString error;
-    QVERIFY2(frame->FromText(text, &error), qPrintable(error));
-    QCOMPARE(frame->ToText(), text);
+    // The golden worksheet and those that the demonstration database ships.
+    const QDir demo(ZELQ_SOURCE_DIR "/demo/Files/App");
+    QStringList files{ZELQ_SOURCE_DIR "/tests/data/worksheets/presenter/Start.txt"};
+    for (const QString& name : demo.entryList(QDir::Files)) files << demo.filePath(name);
+    QVERIFY(files.size() > 1);
+    for (const QString& file : files) {
+      const QString text = ReadText(file);
+      auto frame = presenter::NewPresenterFrame();
+      frame->SetName(text.section(' ', 1, 1).section(':', 0, 0));
+      QString error;
+      QVERIFY2(frame->FromText(text, &error), qPrintable(file + ": " + error));
+      QCOMPARE(frame->ToText(), text);
+    }
     // A new worksheet holds the filter panel, its splitter and the two grids.
     auto fresh = presenter::NewPresenterFrame();
     presenter::InitWorksheet(*fresh, 1, 1);
@@ -248,6 +255,17 @@ private slots:
     QCOMPARE(places.ReadFloat("StartForm", "FilesHeight", 0), 313.0);
     QCOMPARE(places.ReadFloat("StartForm", "ObjectsHeight", 0), 313.0);
     QCOMPARE(places.ReadFloat("StartForm", "LeftWidth", 0), 244.0);
+    QVERIFY(places.ReadInteger("StartForm", "Top", -1) >= 0);
+    // A window stored above and left of the screen comes back with its title bar on it.
+    places.WriteInteger("StartForm", "Top", -20);
+    places.WriteInteger("StartForm", "Left", -30);
+    QVERIFY(places.SaveFile((FHome.path() + "/data/CalverinApp/Settings.ini").toStdString()));
+    {
+      model::TRecordingPrompt quiet;
+      presenter::TStartForm again(&quiet);
+      QVERIFY(again.frameGeometry().top() >= again.screen()->virtualGeometry().top());
+      QVERIFY(again.frameGeometry().left() >= again.screen()->virtualGeometry().left());
+    }
     // Back to English for the tests that follow.
     client::TIniStore store;
     store.LoadFile((FHome.path() + "/data/CalverinApp/Settings.ini").toStdString());

@@ -87,11 +87,14 @@ private slots:
   void cleanupTestCase() { FServer.reset(); }
 
   void studioWorksheetsRoundTripByteForByte() {
-    const QDir dir(ZELQ_SOURCE_DIR "/tests/data/worksheets/studio");
-    const auto files = dir.entryList({"*.txt"}, QDir::Files);
-    QVERIFY(!files.isEmpty());
+    // The golden worksheets and those that the demonstration database ships.
+    const QDir dir(ZELQ_SOURCE_DIR "/tests/data/worksheets/studio"), demo(ZELQ_SOURCE_DIR "/demo/Files/Studio");
+    QStringList files;
+    for (const QString& name : dir.entryList({"*.txt"}, QDir::Files)) files << dir.filePath(name);
+    for (const QString& name : demo.entryList(QDir::Files)) files << demo.filePath(name);
+    QVERIFY(files.size() > 2);
     for (const QString& name : files) {
-      QFile file(dir.filePath(name));
+      QFile file(name);
       QVERIFY(file.open(QIODevice::ReadOnly));
       const QString text = QString::fromUtf8(file.readAll());
       auto frame = studio::NewStudioFrame();
@@ -316,9 +319,47 @@ private slots:
     QCOMPARE(w.findChild<QLabel*>("LabelStatus")->text(), QString());
     QVERIFY(w.close());
     QVERIFY(QString::fromStdString(ReadBytes(w.Globals().Folders.SettingsFile.toStdString()))
-                .contains("[Form\\WinStartForm]\nLeftWidth="));
+                .contains("[Form\\WinStartForm]\nPanelLeft\\Width="));
     QVERIFY(!w.findChild<QWidget*>("PanelLeft")->isVisible());
     QCOMPARE(prompt.Messages.size(), 1);
+  }
+
+  // An exit while logged off (the panes hidden) keeps the panes' sizes, and the look, the
+  // tablet mode and the colour theme are written.
+  void panesAndLooksSurviveAnExitWhileLoggedOff() {
+    const QString ini = FHome.path() + "/config/CalverinStudio/CalverinStudio.ini";
+    {
+      client::TIniStore store;
+      store.LoadFile(ini.toStdString());
+      store.WriteInteger("Form\\WinStartForm", "PanelLeft\\Width", 0);  // what the old exit left
+      store.WriteInteger("Form\\WinStartForm", "PanelRight\\Width", 300);
+      store.SaveFile(ini.toStdString());
+    }
+    int leftAfterFirst = -1;
+    for (int run = 0; run < 2; ++run) {
+      model::TRecordingPrompt prompt;
+      studio::TWinStartForm w(Arguments("wrong"), &prompt);
+      w.show();
+      QTRY_VERIFY(w.LogonForm());
+      w.LogonForm()->reject();
+      QVERIFY(!w.findChild<QWidget*>("PanelLeft")->isVisible());
+      QVERIFY(w.close());
+      client::TIniStore first;
+      first.LoadFile(ini.toStdString());
+      if (run == 0) leftAfterFirst = first.ReadInteger("Form\\WinStartForm", "PanelLeft\\Width", -1);
+    }
+    client::TIniStore store;
+    QVERIFY(store.LoadFile(ini.toStdString()));
+    // Never less than 50 (the pane's own least width may ask for more), and the same twice.
+    const int left = store.ReadInteger("Form\\WinStartForm", "PanelLeft\\Width", -1);
+    QVERIFY(left >= 50);
+    QCOMPARE(left, leftAfterFirst);
+    QCOMPARE(store.ReadInteger("Form\\WinStartForm", "PanelRight\\Width", -1), 300);
+    QCOMPARE(store.ReadInteger("Form\\WinStartForm", "PanelFiles\\Height", -1), 313);
+    QCOMPARE(store.ReadInteger("Form\\WinStartForm", "PanelObjects\\Height", -1), 313);
+    QVERIFY(store.ValueExists("Settings\\Skin", "Touch"));
+    QCOMPARE(QString::fromStdString(store.ReadString("Settings\\Theme", "Name", "")), QString("Default"));
+    QCOMPARE(QString::fromStdString(store.ReadString("Settings\\Skin", "Name", "")), QString("Colorful"));
   }
 
   // The language chosen applies from the next start on, with the check mark on the one in use.
@@ -419,6 +460,20 @@ private slots:
             QString("\"name\":\"LabelStatus\",\"text\":\"Sys@127.0.0.1:%1/Demo\"").arg(FServer->Port()).toUtf8()) ||
             text.contains(QString("Sys@127.0.0.1:%1/Demo").arg(FServer->Port()).toUtf8()),
         text.left(2000).constData());
+    // What was sent, secrets masked.
+    const QByteArray sent = QJsonDocument(ask("sent")).toJson(QJsonDocument::Compact);
+    QVERIFY2(sent.contains("[\"CONNECT\",\"USER=Sys\",\"PASSWORD=***\",\"DATABASE=Demo\"]"), sent.constData());
+    QVERIFY(!sent.contains(e2e::kSysPassword));
+    // A command that opens a message box answers first; the next ones drive the box.
+    QVERIFY(ask("trigger MenuDatabaseSave").value("ok").toBool());
+    QByteArray boxes;
+    for (int i = 0; i < 50 && !boxes.contains("WinAskForm"); ++i)
+      boxes = QJsonDocument(ask("tree")).toJson(QJsonDocument::Compact);
+    QVERIFY2(boxes.contains("Save \\\"Demo\\\" database?"), boxes.left(3000).constData());
+    QVERIFY(ask("key WinAskForm Escape").value("ok").toBool());  // No
+    for (int i = 0; i < 50 && boxes.contains("WinAskForm"); ++i)
+      boxes = QJsonDocument(ask("tree")).toJson(QJsonDocument::Compact);
+    QVERIFY(!boxes.contains("WinAskForm"));
     const QString shot = qEnvironmentVariable("ZELQ_ARTIFACTS", QDir::tempPath()) + "/studio/UiTestLoggedOn.png";
     QDir().mkpath(QFileInfo(shot).path());
     QVERIFY(ask("grab WinStartForm " + shot).value("ok").toBool());

@@ -43,6 +43,14 @@ TLanguage::TLanguage() {
       {"Username", "Benutzername"},
       {"Connection", "Verbindung"},
       {"Change Password", "Passwort ändern"},
+      {"OK", "OK"},
+      {"Yes", "Ja"},
+      {"No", "Nein"},
+      {"Name", "Name"},
+      {"Kind", "Art"},
+      {"New", "Neu"},
+      {"Open", "Öffnen"},
+      {"Save As", "Speichern unter"},
   };
 }
 

@@ -2,7 +2,7 @@
 
 namespace zelq::widgets {
 
-TWorksheetTabs::TWorksheetTabs(QWidget* iParent) : QTabWidget(iParent) {}
+TWorksheetTabs::TWorksheetTabs(QWidget* iParent, const TGuiRegistry& iGui) : QTabWidget(iParent), FGui(iGui) {}
 
 TWorksheetTabs::~TWorksheetTabs() {
   // The views go first: they show the frames.

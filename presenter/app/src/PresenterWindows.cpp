@@ -32,8 +32,6 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 using widgets::Named;
 
-const QStringList kTiles{"TIntTile"};
-
 }  // namespace
 
 client::TIniStore TAppGlobals::LoadStore() const {
@@ -49,7 +47,7 @@ void TAppGlobals::SaveStore(const client::TIniStore& iStore) const {
 // ---- tabs ----
 
 TDesignTabControl::TDesignTabControl(TAppGlobals& iGlobals, QWidget* iParent)
-    : TWorksheetTabs(iParent), FGlobals(iGlobals) {
+    : TWorksheetTabs(iParent, PresenterGui()), FGlobals(iGlobals) {
   setObjectName("DesignTabControl");
   setVisible(false);
 }
@@ -68,11 +66,12 @@ bool TDesignTabControl::Load(const QString& iFile, bool iStart) {
   data::TKeptWait wait;  // through every request of the load
   auto frame = NewPresenterFrame();
   frame->SetFileName(file);
+  frame->SetModifyRule([this] { return FGlobals.Connection.Designer && FGlobals.Desktop; });
   model::TFrame* raw = frame.get();
   const int index = AddFrame(std::move(frame));
   data::TLoadSteps steps;
   steps.Prepare = PrepareLoadedWorksheet;
-  steps.DirectRefreshClasses = kTiles;
+  steps.DirectRefreshClasses = PresenterDirectClasses();
   steps.AdoptName = [this, raw](const QString& iName) { return NameFree(raw, iName); };
   steps.LoadSettings = [this](model::TFrame& iFrame) { iFrame.LoadSettings(SettingsFileOf(iFrame), false); };
   if (!data::LoadFrameFile(*raw, "App\\" + file, FGlobals.Connection, FGlobals.Runner, FGlobals.Prompt, steps)) {
@@ -87,6 +86,7 @@ bool TDesignTabControl::New(const QString& iFile) {
   const QString file = Q(client::SlashToBackslash(iFile.toStdString()));
   auto frame = NewPresenterFrame();
   frame->SetFileName(file);
+  frame->SetModifyRule([this] { return FGlobals.Connection.Designer && FGlobals.Desktop; });
   InitWorksheet(*frame);
   model::TFrame* raw = frame.get();
   AddFrame(std::move(frame));
@@ -146,7 +146,7 @@ bool TDesignTabControl::CloseAll(TCloseKind iKind) {
 }
 
 void TDesignTabControl::AddModified() {
-  if (model::TFrame* f = FocusedFrame(); f && FGlobals.Connection.Designer && FGlobals.Desktop) f->AddModified();
+  if (model::TFrame* f = FocusedFrame()) f->AddModified();  // the frame's rule: a designer on a desktop
 }
 void TDesignTabControl::AddUndo() {
   if (model::TFrame* f = FocusedFrame()) f->AddUndo();
@@ -343,9 +343,10 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : FGlobals(std::make_unique<TAppGlo
   if (places.ReadBool("StartForm", "Maximized", false)) {
     setWindowState(Qt::WindowMaximized);
   } else {
-    setGeometry(places.ReadInteger("StartForm", "Left", x()), places.ReadInteger("StartForm", "Top", y()),
-                std::max(200, places.ReadInteger("StartForm", "Width", width())),
-                std::max(150, places.ReadInteger("StartForm", "Height", height())));
+    // Left and Top are the frame's place, Width and Height the client area's size, as stored.
+    resize(std::max(200, places.ReadInteger("StartForm", "Width", width())),
+           std::max(150, places.ReadInteger("StartForm", "Height", height())));
+    move(places.ReadInteger("StartForm", "Left", pos().x()), places.ReadInteger("StartForm", "Top", pos().y()));
     widgets::KeepFormOnScreen(*this);
   }
   const QString fallback = QLocale::system().language() == QLocale::German ? "DE" : Languages().ID();
@@ -402,7 +403,7 @@ void TStartForm::MenuRefreshClick() {
   data::TKeptWait wait;
   // The database tree asks whether the session still lives before it reloads.
   if (FGlobals->DesignMode && !FGlobals->Session.CheckAlive()) return;
-  for (QObject* o : FTabs->Frames()) static_cast<model::TFrame*>(o)->Refresh(kTiles);
+  for (QObject* o : FTabs->Frames()) static_cast<model::TFrame*>(o)->Refresh(PresenterDirectClasses());
 }
 
 void TStartForm::MenuNewClick() {
@@ -516,10 +517,13 @@ void TStartForm::closeEvent(QCloseEvent* iEvent) {
     return;
   }
   client::TIniStore store = FGlobals->LoadStore();
-  store.WriteInteger("StartForm", "Top", y());
-  store.WriteInteger("StartForm", "Left", x());
-  store.WriteInteger("StartForm", "Height", height());
-  store.WriteInteger("StartForm", "Width", width());
+  // The normal place, also of a maximized window; the frame's top left with the client size.
+  const QRect normal = isMaximized() ? normalGeometry() : geometry();
+  const QPoint frameShift = pos() - geometry().topLeft();
+  store.WriteInteger("StartForm", "Top", normal.y() + frameShift.y());
+  store.WriteInteger("StartForm", "Left", normal.x() + frameShift.x());
+  store.WriteInteger("StartForm", "Height", normal.height());
+  store.WriteInteger("StartForm", "Width", normal.width());
   store.WriteBool("StartForm", "Maximized", isMaximized());
   store.WriteFloat("StartForm", "LeftWidth", FPanelLeft->width());
   store.WriteFloat("StartForm", "RightWidth", FPanelRight->width());

@@ -44,9 +44,6 @@ std::string S(const QString& s) { return s.toStdString(); }
 
 using widgets::Named;
 
-// Who takes new direct values after a load or a refresh.
-const QStringList kStudioDirectClasses{"TIntFlowChart", "TIntRichEdit", "TIntSpreadSheet", "TIntTiles"};
-
 QLabel* Caption(const QString& iName, const QString& iText, QWidget* iParent) {
   return Named(new QLabel(LnStr(iText), iParent), iName, iText);
 }
@@ -66,7 +63,7 @@ void TStudioGlobals::SaveStore(const client::TIniStore& iStore) const { iStore.S
 // ---- pages ----
 
 TDesignPageControl::TDesignPageControl(TStudioGlobals& iGlobals, QWidget* iParent)
-    : TWorksheetTabs(iParent), FGlobals(iGlobals) {
+    : TWorksheetTabs(iParent, StudioGui()), FGlobals(iGlobals) {
   setObjectName("DesignPageControl");
   setDocumentMode(true);
 }
@@ -95,7 +92,7 @@ bool TDesignPageControl::Load(const QString& iFile, bool iStart) {
   data::TLoadSteps steps;
   steps.Prepare = PrepareLoadedFrame;
   steps.UpdateCharts = true;
-  steps.DirectRefreshClasses = kStudioDirectClasses;
+  steps.DirectRefreshClasses = StudioDirectClasses();
   steps.AdoptName = [this, raw](const QString& iName) { return NameFree(raw, iName); };
   steps.LoadSettings = [this](model::TFrame& iFrame) { iFrame.LoadSettings(SettingsFileOf(iFrame), false); };
   if (!data::LoadFrameFile(*raw, path, FGlobals.Connection, FGlobals.Runner, FGlobals.Prompt, steps)) {
@@ -287,6 +284,9 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   auto* splitter = Named(new QSplitter(this), "SplitterLeft");
   FPanelLeft = Named(new QWidget, "PanelLeft");
   auto* left = new QVBoxLayout(FPanelLeft);
+  left->setContentsMargins(0, 0, 0, 0);
+  auto* splitterFiles = Named(new QSplitter(Qt::Vertical, FPanelLeft), "SplitterFiles");
+  left->addWidget(splitterFiles);
   auto* panelDatabase = Named(new QWidget, "PanelDatabase");
   auto* db = new QVBoxLayout(panelDatabase);
   db->addWidget(Caption("LabelDatabase", "Database", panelDatabase));
@@ -300,9 +300,9 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   auto* files = new QVBoxLayout(panelFiles);
   files->addWidget(Caption("LabelFiles", "Worksheets", panelFiles));
   files->addStretch(1);
-  left->addWidget(panelDatabase, 2);
-  left->addWidget(panelFiles, 1);
-  FPanelLeft->resize(244, FPanelLeft->height());
+  splitterFiles->addWidget(panelDatabase);
+  splitterFiles->addWidget(panelFiles);
+  splitterFiles->setStretchFactor(0, 1);
   FCentre = Named(new QStackedWidget, "Centre");
   FStartPanel = Named(new QWidget, "WorkFormsFrame");
   auto* startLayout = new QVBoxLayout(FStartPanel);
@@ -317,24 +317,48 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   FCentre->addWidget(FPages);
   FPanelRight = Named(new QWidget, "PanelRight");
   auto* right = new QVBoxLayout(FPanelRight);
+  right->setContentsMargins(0, 0, 0, 0);
+  auto* splitterObjects = Named(new QSplitter(Qt::Vertical, FPanelRight), "SplitterObjects");
+  right->addWidget(splitterObjects);
   auto* inspector = Named(new QWidget, "PanelInspector");
-  (new QVBoxLayout(inspector))->addWidget(Caption("LabelProperties", "Properties", inspector));
+  auto* inspectorLayout = new QVBoxLayout(inspector);
+  inspectorLayout->addWidget(Caption("LabelProperties", "Properties", inspector));
+  inspectorLayout->addStretch(1);
   auto* objects = Named(new QWidget, "PanelObjects");
-  (new QVBoxLayout(objects))->addWidget(Caption("LabelObjects", "Objects", objects));
-  right->addWidget(inspector, 2);
-  right->addWidget(objects, 1);
-  right->addStretch(1);
+  auto* objectsLayout = new QVBoxLayout(objects);
+  objectsLayout->addWidget(Caption("LabelObjects", "Objects", objects));
+  objectsLayout->addStretch(1);
+  splitterObjects->addWidget(inspector);
+  splitterObjects->addWidget(objects);
+  splitterObjects->setStretchFactor(0, 1);
   splitter->addWidget(FPanelLeft);
   splitter->addWidget(FCentre);
   splitter->addWidget(FPanelRight);
   splitter->setStretchFactor(1, 1);
-  // The panes' sizes as the window left them, unless in batch mode.
-  int leftWidth = 244, rightWidth = 244;
+  // The panes' sizes as the window left them, unless in batch mode. A pane is never narrower
+  // (or lower) than 50 pixels, so that a stored size of 0 cannot make it vanish.
   if (!g.CommandLine.Batch) {
-    leftWidth = std::clamp(store.ReadInteger("Form\\WinStartForm", "LeftWidth", 244), 50, 2000);
-    rightWidth = std::clamp(store.ReadInteger("Form\\WinStartForm", "RightWidth", 244), 50, 2000);
+    const char* form = "Form\\WinStartForm";
+    FPaneSizes = {std::clamp(store.ReadInteger(form, "PanelLeft\\Width", 244), 50, 2000),
+                  std::clamp(store.ReadInteger(form, "PanelRight\\Width", 244), 50, 2000),
+                  std::clamp(store.ReadInteger(form, "PanelFiles\\Height", 313), 50, 2000),
+                  std::clamp(store.ReadInteger(form, "PanelObjects\\Height", 313), 50, 2000)};
   }
-  splitter->setSizes({leftWidth, 612, rightWidth});
+  splitter->setSizes({FPaneSizes[0], 612, FPaneSizes[1]});
+  splitterFiles->setSizes({400, FPaneSizes[2]});
+  splitterObjects->setSizes({400, FPaneSizes[3]});
+  // The sizes are taken while the panes are shown: hidden panes measure 0.
+  auto keep = [this, splitter, splitterFiles, splitterObjects] {
+    if (!FPanelLeft->isVisible()) return;
+    const QList<int> across = splitter->sizes(), files = splitterFiles->sizes(), objects = splitterObjects->sizes();
+    if (across.size() == 3 && across[0] > 0) FPaneSizes[0] = across[0];
+    if (across.size() == 3 && across[2] > 0) FPaneSizes[1] = across[2];
+    if (files.size() == 2 && files[1] > 0) FPaneSizes[2] = files[1];
+    if (objects.size() == 2 && objects[1] > 0) FPaneSizes[3] = objects[1];
+  };
+  connect(splitter, &QSplitter::splitterMoved, this, keep);
+  connect(splitterFiles, &QSplitter::splitterMoved, this, keep);
+  connect(splitterObjects, &QSplitter::splitterMoved, this, keep);
   setCentralWidget(splitter);
   FLabelStatus = Named(new QLabel, "LabelStatus");
   Named(statusBar(), "StatusBar")->addWidget(FLabelStatus, 1);
@@ -354,6 +378,7 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   bool tablet = store.ReadBool("Settings\\Skin", "Touch", false);
   if (custom.ValueExists("Layout", "Touch")) tablet = custom.ReadBool("Layout", "Touch", tablet);
   SetTouch(g.CommandLine.Touch || tablet, false);
+  FTheme = QString::fromStdString(store.ReadString("Settings\\Theme", "Name", "Default"));
   // The start goes on once the window exists, as the posted start message does.
   QTimer::singleShot(0, this, &TWinStartForm::Start);
 }
@@ -412,8 +437,20 @@ void TWinStartForm::Messenger(const TMessenger& iNotice) {
       if (c.Designer) LoadDatabaseTree();
       break;
     case mkDesignerChange:
+      if (FPanelLeft->isVisible() && !FGlobals->DesignMode) {
+        auto* across = findChild<QSplitter*>("SplitterLeft");
+        auto* files = findChild<QSplitter*>("SplitterFiles");
+        auto* objects = findChild<QSplitter*>("SplitterObjects");
+        FPaneSizes = {across->sizes()[0], across->sizes()[2], files->sizes()[1], objects->sizes()[1]};
+      }
       FPanelLeft->setVisible(FGlobals->DesignMode);
       FPanelRight->setVisible(FGlobals->DesignMode);
+      if (FGlobals->DesignMode) {
+        auto* across = findChild<QSplitter*>("SplitterLeft");
+        QList<int> sizes = across->sizes();
+        const int total = sizes[0] + sizes[1] + sizes[2];
+        across->setSizes({FPaneSizes[0], std::max(50, total - FPaneSizes[0] - FPaneSizes[1]), FPaneSizes[1]});
+      }
       UpdateMenus();
       break;
     default: break;
@@ -481,7 +518,7 @@ void TWinStartForm::CommandChangePassword() {
 void TWinStartForm::CommandRefresh() {
   // A session the server no longer knows is noticed here and announced.
   if (!FGlobals->Session.CheckAlive()) return;
-  for (QObject* f : FPages->Frames()) static_cast<model::TFrame*>(f)->Refresh(kStudioDirectClasses);
+  for (QObject* f : FPages->Frames()) static_cast<model::TFrame*>(f)->Refresh(StudioDirectClasses());
   if (FGlobals->DesignMode) SendGlobalMessage(mkDatabaseUpdate);
 }
 
@@ -593,15 +630,25 @@ void TWinStartForm::closeEvent(QCloseEvent* iEvent) {
     iEvent->ignore();
     return;
   }
-  auto* splitter = findChild<QSplitter*>("SplitterLeft");
   client::TIniStore store = FGlobals->LoadStore();
-  if (splitter && splitter->sizes().size() == 3 && !FGlobals->CommandLine.Batch) {
-    store.WriteInteger("Form\\WinStartForm", "LeftWidth",
-                       FPanelLeft->isVisible() ? splitter->sizes()[0] : FPanelLeft->width());
-    store.WriteInteger("Form\\WinStartForm", "RightWidth",
-                       FPanelRight->isVisible() ? splitter->sizes()[2] : FPanelRight->width());
-    FGlobals->SaveStore(store);
+  if (!FGlobals->CommandLine.Batch) {
+    if (FPanelLeft->isVisible()) {
+      auto* across = findChild<QSplitter*>("SplitterLeft");
+      auto* files = findChild<QSplitter*>("SplitterFiles");
+      auto* objects = findChild<QSplitter*>("SplitterObjects");
+      FPaneSizes = {across->sizes()[0], across->sizes()[2], files->sizes()[1], objects->sizes()[1]};
+    }
+    const char* form = "Form\\WinStartForm";
+    store.WriteInteger(form, "PanelLeft\\Width", std::max(50, FPaneSizes[0]));
+    store.WriteInteger(form, "PanelRight\\Width", std::max(50, FPaneSizes[1]));
+    store.WriteInteger(form, "PanelFiles\\Height", std::max(50, FPaneSizes[2]));
+    store.WriteInteger(form, "PanelObjects\\Height", std::max(50, FPaneSizes[3]));
   }
+  // The look, the tablet mode and the colour theme as they are now.
+  store.WriteString("Settings\\Skin", "Name", FSkin.toStdString());
+  store.WriteBool("Settings\\Skin", "Touch", FTouch);
+  store.WriteString("Settings\\Theme", "Name", FTheme.toStdString());
+  FGlobals->SaveStore(store);
   FGlobals->Session.Logoff(false);
   iEvent->accept();
 }

@@ -87,6 +87,8 @@ cuDimensions="Dimensionen"
 cuCalculations="Berechnungen"
 cuScripts="Skripte"
 cuYes="Ja"
+cuName="Name"
+cuKind="Art"
 cuNo="Nein"
 [1049]
 cuFile="Файл"

@@ -22,7 +22,8 @@ W* Named(W* iWidget, const QString& iName, const QString& iCaption = {}) {
 class TWorksheetTabs : public QTabWidget {
   Q_OBJECT
 public:
-  explicit TWorksheetTabs(QWidget* iParent);
+  // iGui: the program's GUI registry, which makes every view of the tabs.
+  TWorksheetTabs(QWidget* iParent, const TGuiRegistry& iGui);
   ~TWorksheetTabs() override;
   model::TFrame* FocusedFrame() const { return FrameAt(currentIndex()); }
   model::TFrame* FrameAt(int iIndex) const;
@@ -40,7 +41,7 @@ public:
   bool NameFree(const model::TFrame* iSelf, const QString& iName) const;
 
 private:
-  TGuiRegistry FGui = TGuiRegistry::Standard();
+  const TGuiRegistry& FGui;
   std::vector<std::unique_ptr<model::TFrame>> FFrames;  // in tab order
 };
 

@@ -1,12 +1,16 @@
 #pragma once
-// Shows a worksheet frame: one widget per component, made by a GUI registry beside the class
-// registry, laid out by the components' alignments and the grid panels' cells. The view is
-// rebuilt whenever the frame's components are replaced (read, undo, redo). Widgets carry the
-// component's name as objectName. User-interface thread only.
+// Shows a worksheet frame: one widget per component, made by the view factory that the
+// program's GUI registry (beside its class registry) holds for the component's class, laid out
+// by the components' alignments and the grid panels' cells. The view is rebuilt whenever the
+// frame's components are replaced (read, undo, redo) at once, and after an edit on its next
+// loop turn, so that the widget whose handler made the edit is not freed under it. Widgets
+// carry the component's name as objectName. Views never change a component: they call the
+// frame's edit API (Frame.h). User-interface thread only.
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "zelq/model/Frame.h"
 
@@ -15,15 +19,34 @@ namespace zelq::widgets {
 class TWorksheetView;
 using TWidgetFactory = std::function<QWidget*(model::TComponent&, TWorksheetView&, QWidget*)>;
 
+// A property editor of the inspector: opened for a row with the component and the row's path;
+// false when it changed nothing. Editors change the worksheet through the frame's edit API.
+using TEditorFactory = std::function<bool(model::TComponent&, const QString& iPath, QWidget* iParent)>;
+
+// One registration of a property editor (the inspector's matching rule): for a class and a
+// property, or, with both empty, for every property of a type that nothing more specific covers.
+struct TEditorRow {
+  QString TypeName;   // the property's type ("TStrings", "TCollection", "TComponentName" ...)
+  QString ClassName;  // with Property: that property of the class and of its descendants
+  QString Property;
+  QString Editor;       // the editor's name ("TInspectorStrings")
+  TEditorFactory Open;  // null: the editor is not built yet (the row shows its value text)
+};
+
 class TGuiRegistry {
 public:
   void Register(const QString& iClassName, TWidgetFactory iFactory) { FFactories[iClassName] = std::move(iFactory); }
   const TWidgetFactory* Find(const QString& iClassName) const;
-  // The grid panel, the label (Caption or Text), the panel and the splitter.
-  static TGuiRegistry Standard();
+  void RegisterEditor(TEditorRow iRow);
+  // The editor for a property of an object of iClass: a row for the class (or an ancestor,
+  // nearest first) and the property's path, else a row for the property's type; null when
+  // none. Paths and class names are compared exactly.
+  const TEditorRow* FindEditor(const model::TComponentClass& iClass, const model::TPropertyInfo& iInfo) const;
+  const std::vector<TEditorRow>& Editors() const { return FEditors; }
 
 private:
   std::map<QString, TWidgetFactory> FFactories;
+  std::vector<TEditorRow> FEditors;
 };
 
 class TWorksheetView : public QWidget {
@@ -31,14 +54,28 @@ class TWorksheetView : public QWidget {
 public:
   TWorksheetView(model::TFrame& iFrame, const TGuiRegistry& iRegistry, QWidget* iParent = nullptr);
   model::TFrame& Frame() const { return *FFrame; }
+  const TGuiRegistry& Registry() const { return FRegistry; }
   // The widget of one component, made by its factory (a plain frame for an unknown class).
   QWidget* Build(model::TComponent& iComponent, QWidget* iParent);
   void Rebuild();
+  // A rebuild that an edit asked for, done now (tests, the designer before it measures).
+  void Flush();
+  // The widget that shows a component, or null.
+  QWidget* WidgetOf(const model::TComponent& iComponent) const;
+  // The children of iOwner side by side by their alignment: the left ones, then one column of
+  // the top ones, the client one (which takes the rest) and the bottom ones, then the right ones.
+  void LayOutChildren(model::TComponent& iOwner, QWidget* iHost);
 
 private:
   model::TFrame* FFrame;
   const TGuiRegistry& FRegistry;
   QPointer<QWidget> FContent;
+  bool FPending = false;
 };
+
+// What every view factory gives its widget: the component's name (objectName and accessible
+// name), its hint, its fixed width and height where its alignment does not stretch it, and
+// its visibility.
+void ApplyCommon(QWidget* iWidget, model::TComponent& iComponent);
 
 }  // namespace zelq::widgets

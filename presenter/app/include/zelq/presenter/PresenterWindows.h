@@ -15,6 +15,7 @@
 #include "zelq/data/RequestRunner.h"
 #include "zelq/model/Messenger.h"
 #include "zelq/presenter/PresenterClasses.h"
+#include "zelq/presenter/PresenterKinds.h"
 #include "zelq/widgets/LogonDialog.h"
 #include "zelq/widgets/WorksheetTabs.h"
 

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QTabWidget>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "zelq/model/Messenger.h"
 #include "zelq/model/Styles.h"
 #include "zelq/studio/StudioClasses.h"
+#include "zelq/studio/StudioKinds.h"
 #include "zelq/widgets/LogonDialog.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
@@ -147,6 +149,9 @@ private:
   QPointer<TWinLogonForm> FLogon;
   std::map<QString, QAction*> FActions;
   QString FSkin;
+  QString FTheme = "Default";  // Settings\Theme Name, kept as read
+  // PanelLeft and PanelRight widths, PanelFiles and PanelObjects heights, taken while shown.
+  std::array<int, 4> FPaneSizes{244, 244, 313, 313};
   int FLanguage = -1;
   bool FTouch = false;
 };

@@ -1,0 +1,65 @@
+#include "zelq/studio/StudioKinds.h"
+
+#include "Catalogue/Catalogue.h"
+#include "Frame/Frame.h"
+#include "Grid/Grid.h"
+#include "Label/Label.h"
+
+namespace zelq::studio {
+
+using namespace zelq::model;
+
+void RegisterStudioKinds(widgets::TKindTable& ioTable) {
+  components::AddCatalogue(ioTable);
+  ioTable.Add(components::FrameKind());
+  ioTable.Add(components::GridKind());
+  ioTable.Add(components::LabelKind());
+}
+
+void RegisterStudioEditors(widgets::TGuiRegistry& ioGui) {
+  // The generic editors by type, then the class properties that need one of their own; the
+  // editors' windows join as they are built.
+  for (const auto& [type, editor] :
+       {std::pair{"TStrings", "TInspectorStrings"}, std::pair{"TCollection", "TInspectorCollection"},
+        std::pair{"TComponentName", "TInspectorName"}, std::pair{"TAlphaColor", "TInspectorAlphaColor"},
+        std::pair{"TIntGroupCollection", "TInspectorGroups"}, std::pair{"TIntDirectLink", "TInspectorDirectLink"},
+        std::pair{"TPattern", "TInspectorPattern"}, std::pair{"TIntStyleCollection", "TInspectorStyles"}})
+    ioGui.RegisterEditor({type, "", "", editor, nullptr});
+  ioGui.RegisterEditor({"String", "TIntFrame", "Script", "TInspectorScriptReference", nullptr});
+  ioGui.RegisterEditor({"String", "TIntFilter", "Script", "TInspectorScriptReference", nullptr});
+}
+
+const widgets::TProgramKinds& StudioKinds() {
+  static const widgets::TProgramKinds kinds = [] {
+    widgets::TProgramKinds k;
+    widgets::TKindTable table;
+    RegisterStudioKinds(table);
+    table.Install(widgets::prStudio, k.Classes, k.Gui);
+    RegisterStudioEditors(k.Gui);
+    return k;
+  }();
+  return kinds;
+}
+
+const TClassRegistry& StudioRegistry() { return StudioKinds().Classes; }
+const widgets::TGuiRegistry& StudioGui() { return StudioKinds().Gui; }
+
+QStringList StudioDirectClasses() { return StudioRegistry().ClassesWith(&TComponentClass::DirectRefresh); }
+
+std::unique_ptr<TFrame> NewStudioFrame() {
+  return std::make_unique<TFrame>(*StudioRegistry().Find("TIntFrame"), StudioRegistry(), kStudioUndoDepth);
+}
+
+void InitWorksheet(TFrame& ioFrame, int iColumns, int iRows, int iFixed) {
+  const TComponentClass& cls = *StudioRegistry().Find("TIntGrid");
+  auto* grid = static_cast<components::TIntGrid*>(cls.Create(cls, &ioFrame));
+  grid->SetName(UniqueComponentNameFrom(&ioFrame, cls.ClassName, "GridWorksheet", grid));
+  grid->Init(iColumns, iRows, iFixed);
+}
+
+void PrepareLoadedFrame(TFrame& ioFrame) {
+  for (TComponent* c : ioFrame.Tree())
+    if (!c->IntOptions().isEmpty() && c->Class().Find("Visible")) c->SetValue("Visible", true);
+}
+
+}  // namespace zelq::studio

@@ -262,7 +262,6 @@ public:
   // waits for none of them, where it would wait on every chunk for its header, then its
   // column list, then its arrays.
   static constexpr std::int32_t ScanAhead = 8;
-  static constexpr std::size_t ScanLines = 4;
   const TStorageChunk& Chunk(std::int32_t iIndex) const {
     const auto at = static_cast<std::size_t>(iIndex);
     if (at + ScanAhead < FChunks.size()) {
@@ -270,11 +269,7 @@ public:
       const TStorageChunk& half = *FChunks[at + ScanAhead / 2];
       __builtin_prefetch(half.Keys.data());
       __builtin_prefetch(half.Doubles.data());
-      // A few lines of each array: the hardware's own fetching goes on from there.
-      const TStorageChunk& quarter = *FChunks[at + ScanAhead / 4];
-      for (const auto& column : quarter.Doubles)
-        for (std::size_t line = 0; line < ScanLines; ++line)
-          __builtin_prefetch(reinterpret_cast<const char*>(column.data()) + line * 64);
+      for (const auto& column : FChunks[at + ScanAhead / 4]->Doubles) __builtin_prefetch(column.data());
     }
     return *FChunks[iIndex];
   }

@@ -455,6 +455,8 @@ void TStartForm::ChooseLanguage(const QString& iID) {
 
 void TStartForm::SetDesignMode(bool iOn) {
   FGlobals->DesignMode = iOn;
+  // The worksheets show their grid lines in design mode.
+  FTabs->SetDesignMode(iOn);
   SendGlobalMessage(mkDesignerChange);
 }
 

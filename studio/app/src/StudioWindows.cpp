@@ -470,6 +470,8 @@ void TWinStartForm::LoadDatabaseTree() {
 
 void TWinStartForm::SetDesignMode(bool iOn) {
   FGlobals->DesignMode = iOn;
+  // The worksheets show their grid lines in design mode.
+  FPages->SetDesignMode(iOn);
   SendGlobalMessage(mkDesignerChange);
 }
 

@@ -17,12 +17,15 @@ constexpr int kCells = 20;
 constexpr const char* kSection = "Grid";
 }  // namespace
 
-TGridChoice TGridChoice::Remembered(const client::TIniStore& iStore) {
+std::string TGridChoice::Key(const char* iName) const { return (Presenter ? "" : "Last\\") + std::string(iName); }
+
+TGridChoice TGridChoice::Remembered(const client::TIniStore& iStore, bool iPresenter) {
   TGridChoice c;
-  c.Columns = std::clamp(iStore.ReadInteger(kSection, "Last\\Columns", 10), 1, kCells);
-  c.Rows = std::clamp(iStore.ReadInteger(kSection, "Last\\Rows", 10), 1, kCells);
-  c.Header = iStore.ReadBool(kSection, "Last\\Header", false);
-  c.Filter = iStore.ReadBool(kSection, "Last\\Filter", false);
+  c.Presenter = iPresenter;
+  c.Columns = std::clamp(iStore.ReadInteger(kSection, c.Key("Columns"), 10), 1, kCells);
+  c.Rows = std::clamp(iStore.ReadInteger(kSection, c.Key("Rows"), 10), 1, kCells);
+  c.Header = iStore.ReadBool(kSection, c.Key("Header"), false);
+  c.Filter = !iPresenter && iStore.ReadBool(kSection, c.Key("Filter"), false);
   return c;
 }
 
@@ -32,18 +35,18 @@ void TGridChoice::Click(int iColumn, int iRow) {
 }
 
 void TGridChoice::Remember(client::TIniStore& ioStore) const {
-  ioStore.WriteInteger(kSection, "Last\\Columns", Columns);
-  ioStore.WriteInteger(kSection, "Last\\Rows", Rows);
-  ioStore.WriteBool(kSection, "Last\\Header", Header);
-  ioStore.WriteBool(kSection, "Last\\Filter", Filter);
+  ioStore.WriteInteger(kSection, Key("Columns"), Columns);
+  ioStore.WriteInteger(kSection, Key("Rows"), Rows);
+  ioStore.WriteBool(kSection, Key("Header"), Header);
+  if (!Presenter) ioStore.WriteBool(kSection, Key("Filter"), Filter);
 }
 
 QString TGridChoice::Caption() const {
   return LnStr("Grid") + ": " + QString::number(Columns) + "x" + QString::number(Rows);
 }
 
-TDesignGridForm::TDesignGridForm(client::TIniStore& ioStore, QWidget* iParent)
-    : QDialog(iParent), FStore(ioStore), FChoice(TGridChoice::Remembered(ioStore)) {
+TDesignGridForm::TDesignGridForm(client::TIniStore& ioStore, bool iPresenter, QWidget* iParent)
+    : QDialog(iParent), FStore(ioStore), FChoice(TGridChoice::Remembered(ioStore, iPresenter)) {
   setObjectName("DesignGridForm");
   auto* layout = new QVBoxLayout(this);
   // The buttons lie at 8 + 17 i, 8 + 17 j of their panel, 16 by 16, as a table picker's do.
@@ -65,12 +68,14 @@ TDesignGridForm::TDesignGridForm(client::TIniStore& ioStore, QWidget* iParent)
   EditHeader = new QCheckBox(LnStr("Header"), this);
   EditHeader->setObjectName("EditHeader");
   EditHeader->setChecked(FChoice.Header);
-  EditFilter = new QCheckBox(LnStr("Filter"), this);
-  EditFilter->setObjectName("EditFilter");
-  EditFilter->setChecked(FChoice.Filter);
   auto* boxes = new QHBoxLayout;
   boxes->addWidget(EditHeader);
-  boxes->addWidget(EditFilter);
+  if (!iPresenter) {
+    EditFilter = new QCheckBox(LnStr("Filter"), this);
+    EditFilter->setObjectName("EditFilter");
+    EditFilter->setChecked(FChoice.Filter);
+    boxes->addWidget(EditFilter);
+  }
   boxes->addStretch(1);
   layout->addLayout(boxes);
   ButtonOK = new QPushButton(LnStr("OK"), this);
@@ -112,14 +117,16 @@ void TDesignGridForm::Show() {
 
 void TDesignGridForm::ButtonOKClick() {
   FChoice.Header = EditHeader->isChecked();
-  FChoice.Filter = EditFilter->isChecked();
+  FChoice.Filter = EditFilter && EditFilter->isChecked();
   FChoice.Remember(FStore);
   accept();
 }
 
-bool RunGridDialog(client::TIniStore& ioStore, QWidget* iParent) {
-  TDesignGridForm form(ioStore, iParent);
-  return form.exec() == QDialog::Accepted;
+bool RunGridDialog(client::TIniStore& ioStore, bool iPresenter, QWidget* iParent, TGridChoice* oChoice) {
+  TDesignGridForm form(ioStore, iPresenter, iParent);
+  if (form.exec() != QDialog::Accepted) return false;
+  if (oChoice) *oChoice = form.Choice();
+  return true;
 }
 
 }  // namespace zelq::components

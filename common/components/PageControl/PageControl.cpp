@@ -116,6 +116,11 @@ std::vector<TComponent*> TIntPageControl::Pages() const {
 
 TComponent* TIntPageControl::ActivePage() const { return StoredPage(*this); }
 
+bool TIntPageControl::AcceptsDrop(const TDropSource& iSource) const {
+  const TComponent* page = FPresenter ? ActivePage() : nullptr;
+  return page && page->AcceptsDrop(iSource);
+}
+
 TComponent* TIntPageControl::CreatePage(IDesignHost& iHost, const QString& iCaption) {
   TFrame* frame = FrameOfComponent(this);
   if (!frame) return nullptr;
@@ -136,6 +141,10 @@ void TIntPage::Init(IDesignHost& iHost) {
   TFrame* frame = FrameOfComponent(this);
   if (!frame) return;
   if (TComponent* grid = frame->CreateComponent("TIntGrid", *this)) grid->Init(iHost);
+}
+
+bool TIntPage::AcceptsDrop(const TDropSource& iSource) const {
+  return iSource.Kind != dkServerFile && TComponent::AcceptsDrop(iSource);
 }
 
 bool TIntPage::DoubleClick(IDesignHost& iHost) {

@@ -18,6 +18,9 @@ public:
   // Asks for the first page's caption ("Caption"; the presenter's dialog "Text").
   void AfterDrop(model::IDesignHost& iHost, bool iData) override;
   bool OpenEditor(model::IDesignHost& iHost) override;
+  // The presenter's tab control takes what its shown tab takes, while that tab is empty; the
+  // studio's page control takes nothing itself (its pages do).
+  bool AcceptsDrop(const model::TDropSource& iSource) const override;
   // A new page owned by the worksheet, named Page, Page1 ... (the presenter's Tab, Tab1 ...),
   // captioned iCaption, with its grid, made the shown page; null outside a worksheet.
   model::TComponent* CreatePage(model::IDesignHost& iHost, const QString& iCaption);
@@ -39,6 +42,8 @@ public:
   void Init(model::IDesignHost& iHost) override;
   // Its page control's editor.
   bool DoubleClick(model::IDesignHost& iHost) override;
+  // While it is empty: what its drop rule lets in, but no server file.
+  bool AcceptsDrop(const model::TDropSource& iSource) const override;
   // Nothing lies on the page, not even a grid.
   bool IsEmpty() const { return Children().empty(); }
 };

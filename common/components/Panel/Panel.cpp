@@ -87,6 +87,10 @@ bool TIntPanel::IsEmpty() const {
   return true;
 }
 
+bool TIntPanel::AcceptsDrop(const TDropSource& iSource) const {
+  return IsEmpty() && iSource.Kind != dkServerFile && TComponent::AcceptsDrop(iSource);
+}
+
 widgets::TKindDescriptor PanelKind() {
   TComponentClass panel{"TIntPanel",
                         "Panel",

@@ -13,6 +13,8 @@ public:
   void Init(model::IDesignHost& iHost) override;
   // No component of the worksheet's own classes (TInt...) lies directly on it.
   bool IsEmpty() const;
+  // Only while it is empty, and no server file.
+  bool AcceptsDrop(const model::TDropSource& iSource) const override;
 };
 
 widgets::TKindDescriptor PanelKind();

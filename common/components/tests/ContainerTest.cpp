@@ -234,6 +234,19 @@ void ContainerTest::gridDialog() {
   components::TGridChoice both;
   both.Header = both.Filter = true;
   QCOMPARE(both.Fixed(), 2);
+
+  // The presenter's: its own keys, Header only.
+  client::TIniStore app;
+  app.WriteInteger("Grid", "Columns", 25);
+  app.WriteBool("Grid", "Header", true);
+  components::TDesignGridForm appForm(app, true);
+  QVERIFY(!appForm.EditFilter && appForm.EditHeader->isChecked());
+  QCOMPARE(appForm.windowTitle(), QString("Grid: 20x10"));
+  QTest::mouseClick(appForm.Cell(2, 4), Qt::LeftButton);
+  appForm.ButtonOKClick();
+  QCOMPARE(appForm.Choice().Fixed(), 1);
+  QCOMPARE(QString::fromStdString(app.Text()), QString("[Grid]\nColumns=2\nHeader=1\nRows=4\n"));
+  LayoutTest::SaveShot(appForm, "presenter-grid-dialog");
 }
 
 void ContainerTest::labelHooks() {
@@ -388,6 +401,48 @@ void ContainerTest::pageControlsMakeTheirPages() {
   QVERIFY(pt->OpenEditor(host));
   QCOMPARE(host.Editors.last(), QString("TEditorTabControlForm:TabControl"));
   QVERIFY(!static_cast<components::TIntPage*>(pt->Pages().at(1))->IsEmpty());
+}
+
+void ContainerTest::dropsOntoContainers() {
+  using model::TDropSource;
+  // The studio: a page while it is empty, never a server file; the page control itself nothing.
+  const model::TClassRegistry& s = studio::StudioRegistry();
+  const TDropSource palette{model::dkPalette, s.Find("TIntLabel"), {}};
+  const TDropSource moved{model::dkComponent, s.Find("TIntLabel"), {}};
+  const TDropSource file{model::dkServerFile, nullptr, {}};
+  const TDropSource table{model::dkDatabaseObject, nullptr, "Table"};
+  auto f = studio::NewStudioFrame();
+  TComponent* tabs = f->CreateComponent("TIntPageControl", *f);
+  TComponent* page = f->CreateComponent("TIntPage", *tabs);
+  QVERIFY(page->AcceptsDrop(palette) && page->AcceptsDrop(moved) && page->AcceptsDrop(table));
+  QVERIFY(!page->AcceptsDrop(file));
+  QVERIFY(!tabs->AcceptsDrop(palette) && !tabs->AcceptsDrop(moved));
+  TComponent* grid = f->CreateComponent("TIntGrid", *page);
+  QVERIFY(!page->AcceptsDrop(palette));
+  QVERIFY(grid->AcceptsDrop(file) && grid->AcceptsDrop(palette) && grid->AcceptsDrop(moved));
+  // The presenter: a tab control takes what its shown tab takes while that is empty; the filter
+  // panel only while no worksheet component lies on it.
+  const model::TClassRegistry& r = presenter::PresenterRegistry();
+  const TDropSource label{model::dkComponent, r.Find("TIntLabel"), {}};
+  const TDropSource entry{model::dkPalette, r.Find("TIntLabel"), {}};
+  auto p = presenter::NewPresenterFrame();
+  TComponent* control = p->CreateComponent("TIntTabControl", *p);
+  QVERIFY(!control->AcceptsDrop(entry));  // no tab yet
+  TComponent* first = p->CreateComponent("TIntTab", *control);
+  TComponent* second = p->CreateComponent("TIntTab", *control);
+  p->CreateComponent("TIntGrid", *first);
+  QVERIFY(!control->AcceptsDrop(entry));  // the first tab holds its grid
+  QVERIFY(control->SetValue("TabIndex", 1));
+  QVERIFY(control->AcceptsDrop(entry) && control->AcceptsDrop(label));
+  QVERIFY(!control->AcceptsDrop({model::dkServerFile, nullptr, {}}));
+  QVERIFY(second->AcceptsDrop(label));
+  auto* panel = qobject_cast<components::TIntPanel*>(p->CreateComponent("TIntPanel", *p));
+  QVERIFY(panel->IsEmpty() && panel->AcceptsDrop(entry) && !panel->AcceptsDrop({model::dkServerFile, nullptr, {}}));
+  p->CreateComponent("TIntGrid", *panel);
+  QVERIFY(!panel->IsEmpty() && !panel->AcceptsDrop(entry));
+  THost host;
+  panel->Init(host);
+  QCOMPARE(panel->Value("Align").toString(), QString("alMostLeft"));
 }
 
 void ContainerTest::imagesBySizeMode() {

@@ -30,6 +30,7 @@ private slots:
   void gridDialog();
   void labelHooks();
   void pageControlsMakeTheirPages();
+  void dropsOntoContainers();
   void imagesBySizeMode();
   void badPicturesShowThePlaceholder();
   void brokenCollectionsLoad();

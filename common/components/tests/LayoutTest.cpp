@@ -235,12 +235,15 @@ void LayoutTest::designModeDrawsTheCellLines() {
   struct TRow {
     bool Studio;
     QColor Fill, Lines;  // invalid fill: none
+    bool Black = false;  // the presenter's Color opaque black: no fill of its own
   };
-  for (const TRow& r :
-       {TRow{true, {}, QColor(0xA0, 0xA0, 0xA0)}, TRow{false, QColor(0xD3, 0xD3, 0xD3), QColor(0xC0, 0xC0, 0xC0)}}) {
+  for (const TRow& r : {TRow{true, {}, QColor(0xA0, 0xA0, 0xA0)},
+                        TRow{false, QColor(0xD3, 0xD3, 0xD3), QColor(0xC0, 0xC0, 0xC0)},
+                        TRow{false, {}, QColor(0xC0, 0xC0, 0xC0), true}}) {
     auto f = r.Studio ? studio::NewStudioFrame() : presenter::NewPresenterFrame();
     auto* grid = f->CreateComponent("TIntGrid", *f, "G");
     static_cast<components::TIntGrid*>(grid)->Init(3, 2, 0);
+    if (r.Black) QVERIFY(grid->SetValue("Color", qlonglong(std::int32_t(0xFF000000u))));
     widgets::TWorksheetView view(*f, GuiOf(r.Studio));
     view.resize(300, 200);
     view.show();
@@ -252,6 +255,7 @@ void LayoutTest::designModeDrawsTheCellLines() {
     };
     const QColor background = pixel(50, 50);
     if (r.Fill.isValid()) QCOMPARE(background, r.Fill);
+    if (!r.Fill.isValid()) QCOMPARE(background, view.palette().color(QPalette::Window));
     QCOMPARE(pixel(100, 50), background);  // no lines outside design mode
     view.SetDesignMode(true);
     QCOMPARE(pixel(100, 50), r.Lines);
@@ -259,6 +263,6 @@ void LayoutTest::designModeDrawsTheCellLines() {
     QCOMPARE(pixel(50, 100), r.Lines);
     QCOMPARE(pixel(50, 50), background);
     QCOMPARE(pixel(299, 50), background);  // the outer edges have none
-    SaveShot(view, QString(r.Studio ? "studio" : "presenter") + "-grid-lines");
+    SaveShot(view, QString(r.Studio ? "studio" : "presenter") + (r.Black ? "-black" : "") + "-grid-lines");
   }
 }

@@ -237,9 +237,9 @@ void LayoutTest::designModeDrawsTheCellLines() {
     QColor Fill, Lines;  // invalid fill: none
     bool Black = false;  // the presenter's Color opaque black: no fill of its own
   };
-  for (const TRow& r : {TRow{true, {}, QColor(0xA0, 0xA0, 0xA0)},
-                        TRow{false, QColor(0xD3, 0xD3, 0xD3), QColor(0xC0, 0xC0, 0xC0)},
-                        TRow{false, {}, QColor(0xC0, 0xC0, 0xC0), true}}) {
+  for (const TRow& r :
+       {TRow{true, {}, QColor(0xA0, 0xA0, 0xA0)}, TRow{false, QColor(0xD3, 0xD3, 0xD3), QColor(0xC0, 0xC0, 0xC0)},
+        TRow{false, {}, QColor(0xC0, 0xC0, 0xC0), true}}) {
     auto f = r.Studio ? studio::NewStudioFrame() : presenter::NewPresenterFrame();
     auto* grid = f->CreateComponent("TIntGrid", *f, "G");
     static_cast<components::TIntGrid*>(grid)->Init(3, 2, 0);

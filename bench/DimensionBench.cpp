@@ -17,10 +17,10 @@
 
 #include "BenchTiming.h"
 #include "E2E.h"
+#include "zelq/access/User.h"
 #include "zelq/core/Database.h"
 #include "zelq/dimensions/DimensionList.h"
 #include "zelq/runtime/RuntimeContext.h"
-#include "zelq/runtime/User.h"
 
 namespace {
 

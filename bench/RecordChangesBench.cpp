@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "BenchTiming.h"
+#include "zelq/access/AccessContext.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/dimensions/DimensionList.h"
-#include "zelq/runtime/RuntimeContext.h"
 #include "zelq/tables/TableList.h"
 
 using namespace zelq;
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     std::cerr << "no " << folder << "/records.csv\n";
     return 1;
   }
-  runtime::TRuntimeContext server;
+  access::TAccessContext server;
   dimensions::RegisterDimensionDatabasePart(server);
   tables::RegisterTableDatabasePart(server);
   auto database = std::make_shared<core::TDatabase>(server);

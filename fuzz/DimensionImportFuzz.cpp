@@ -17,17 +17,17 @@
 
 #include "FuzzSupport.h"
 #include "ModelFiles.h"
+#include "zelq/access/AccessContext.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/TextHelpers.h"
 #include "zelq/dimensions/Dimension.h"
 #include "zelq/dimensions/DimensionList.h"
-#include "zelq/runtime/RuntimeContext.h"
 
 namespace {
 
 std::filesystem::path gFolder;
-zelq::runtime::TRuntimeContext* gServer = nullptr;  // outlives the database
+zelq::access::TAccessContext* gServer = nullptr;  // outlives the database
 // Made once: the fixed dimensions of a database take long to build.
 std::shared_ptr<zelq::core::TDatabase> gDatabase;
 zelq::dimensions::TDimension* gRegion = nullptr;
@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     iSeed("Item=Column1\nAdjust=True\nEmptyItem=Empty\nContains=o\nMaxRecords=2\n\n\nNo\nYo\nTo\n");
 #endif
   });
-  gServer = new zelq::runtime::TRuntimeContext;
+  gServer = new zelq::access::TAccessContext;
   zelq::dimensions::RegisterDimensionDatabasePart(*gServer);
   gFolder = zelq::fuzz::ScratchFolder("import");
   std::filesystem::create_directories(gFolder / "Files");

@@ -25,6 +25,8 @@
 
 #include "FuzzSupport.h"
 #include "ModelFiles.h"
+#include "zelq/access/Role.h"
+#include "zelq/access/User.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
@@ -38,9 +40,7 @@
 #include "zelq/formulas/CalculationList.h"
 #include "zelq/formulas/LinkList.h"
 #include "zelq/formulas/TableVisual.h"
-#include "zelq/runtime/Role.h"
 #include "zelq/runtime/RuntimeContext.h"
-#include "zelq/runtime/User.h"
 #include "zelq/tables/Table.h"
 #include "zelq/tables/TableList.h"
 
@@ -169,9 +169,9 @@ void MakeAndSave() {
        "FIXED=[PRODUCT].[APPLE]"},
       links);
 
-  Run({"CREATE ROLE", "ROLE=Planners"}, [](core::TCommand& c) { runtime::RoleListOf(*gDatabase)->CreateRole(c); });
+  Run({"CREATE ROLE", "ROLE=Planners"}, [](core::TCommand& c) { access::RoleListOf(*gDatabase)->CreateRole(c); });
   Run({"CREATE USER", "USER=Paula", "PASSWORD=paula1", "ROLE=Planners"},
-      [](core::TCommand& c) { runtime::UserListOf(*gDatabase)->CreateUser(c); });
+      [](core::TCommand& c) { access::UserListOf(*gDatabase)->CreateUser(c); });
   using L = formulas::TCalculationList;
   auto calculations = [](void (L::*iCall)(core::TCommand&)) {
     return [iCall](core::TCommand& c) { (formulas::CalculationListOf(*gDatabase)->*iCall)(c); };
@@ -282,8 +282,8 @@ void WriteSeeds(const std::function<void(std::string_view)>& iSeed) {
   seed(list, {"Calculations", 1, 4711, "Lost"});
   // A calculation's permissions of unknown members, twice, of no level, and dimensions gone.
   const std::string own = std::string(kFolder) + std::to_string(gCalculation) + ".qdat";
-  const std::int32_t role = runtime::RoleListOf(*gDatabase)->FindRole("Planners")->Number();
-  const std::int32_t user = runtime::UserListOf(*gDatabase)->FindUser("Paula")->Number();
+  const std::int32_t role = access::RoleListOf(*gDatabase)->FindRole("Planners")->Number();
+  const std::int32_t user = access::UserListOf(*gDatabase)->FindUser("Paula")->Number();
   seed(own, with(Captions(), {"Dimensions",      2, "Nowhere", true,   true, "",      false, false,
                               "RolePermissions", 3, role,      "Run",  role, "Run",   4711,  "Run",
                               "UserPermissions", 3, user,      "None", user, "Bogus", 0,     "Run"}));
@@ -427,9 +427,9 @@ void CheckPermissions(const TPermissions& iPermissions, TFind iFind) {
 void CheckCalculations(formulas::TCalculationList& iList) {
   for (formulas::TCalculation* c : iList) {
     CheckPermissions(c->RolePermissions(),
-                     [](std::int32_t n) { return runtime::RoleListOf(*gDatabase)->FindRoleNumber(n); });
+                     [](std::int32_t n) { return access::RoleListOf(*gDatabase)->FindRoleNumber(n); });
     CheckPermissions(c->UserPermissions(),
-                     [](std::int32_t n) { return runtime::UserListOf(*gDatabase)->FindUserNumber(n); });
+                     [](std::int32_t n) { return access::UserListOf(*gDatabase)->FindUserNumber(n); });
     const std::string name = "CALCULATION=" + c->Name();
     Show(iList, &formulas::TCalculationList::ShowCalculation, {"SHOW CALCULATION", name});
     Show(iList, &formulas::TCalculationList::ShowCalculationDimensions, {"SHOW CALCULATION DIMENSIONS", name});

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "../BenchTiming.h"
+#include "zelq/access/AccessContext.h"
+#include "zelq/access/User.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/dimensions/DimensionList.h"
-#include "zelq/runtime/RuntimeContext.h"
-#include "zelq/runtime/User.h"
 #include "zelq/tables/TableList.h"
 
 namespace {
@@ -33,7 +33,7 @@ std::string Env(const char* iName, const char* iDefault) {
 }
 
 // A bare command on the database with the given lines; its first output line.
-std::shared_ptr<runtime::TUser> Sys;
+std::shared_ptr<access::TUser> Sys;
 
 std::string Run(const std::shared_ptr<core::TDatabase>& iDatabase, const std::vector<std::string>& iLines,
                 void (*iWork)(tables::TTableList&, core::TCommand&), std::string* oStatistic = nullptr) {
@@ -88,10 +88,10 @@ int main() {
     if (duckdb <= 0) std::fprintf(stderr, "DuckDB was not measured (node or @duckdb/node-api missing)\n");
   }
 
-  runtime::TRuntimeContext context;
+  access::TAccessContext context;
   dimensions::RegisterDimensionDatabasePart(context);
   tables::RegisterTableDatabasePart(context);
-  Sys = std::make_shared<runtime::TUser>(context.UserRightsLock());
+  Sys = std::make_shared<access::TUser>(context.UserRightsLock());
   Sys->IncludeOption(core::ioSys);
   const fs::path folder = fs::temp_directory_path() / ("zelq_import_bench_" + std::to_string(::getpid()));
   fs::create_directories(folder / "Files");

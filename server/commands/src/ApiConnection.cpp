@@ -1,6 +1,6 @@
 #include "ApiConnection.h"
 
-#include "zelq/runtime/Connection.h"
+#include "zelq/access/Connection.h"
 #include "zelq/runtime/RuntimeContext.h"
 
 #include <chrono>

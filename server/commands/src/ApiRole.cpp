@@ -1,32 +1,32 @@
 #include "ApiRole.h"
 
-#include "zelq/runtime/Role.h"
-#include "zelq/runtime/User.h"
+#include "zelq/access/Role.h"
+#include "zelq/access/User.h"
 
 namespace zelq::commands {
 
 void TApiCreateRole::Body() {
-  if (auto* roles = runtime::SessionRoleList(*this)) roles->CreateRole(*this);
+  if (auto* roles = access::SessionRoleList(*this)) roles->CreateRole(*this);
 }
 
 void TApiDeleteRole::Body() {
-  if (auto* roles = runtime::SessionRoleList(*this)) roles->DeleteRole(*this);
+  if (auto* roles = access::SessionRoleList(*this)) roles->DeleteRole(*this);
 }
 
 void TApiEditRole::Body() {
-  if (auto* roles = runtime::SessionRoleList(*this)) roles->EditRole(*this);
+  if (auto* roles = access::SessionRoleList(*this)) roles->EditRole(*this);
 }
 
 void TApiShowRole::Body() {
-  if (auto* roles = runtime::SessionRoleList(*this)) roles->ShowRole(*this);
+  if (auto* roles = access::SessionRoleList(*this)) roles->ShowRole(*this);
 }
 
 void TApiShowRoles::Body() {
-  if (auto* roles = runtime::SessionRoleList(*this)) roles->ShowRoles(*this);
+  if (auto* roles = access::SessionRoleList(*this)) roles->ShowRoles(*this);
 }
 
 void TApiCopyRole::Body() {
-  if (auto* roles = runtime::SessionRoleList(*this)) roles->CopyRole(*this);
+  if (auto* roles = access::SessionRoleList(*this)) roles->CopyRole(*this);
 }
 
 // The role words, one row each (listed in the order SHOW COMMANDS shows them).

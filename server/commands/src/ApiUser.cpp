@@ -1,43 +1,43 @@
 #include "ApiUser.h"
 
-#include "zelq/runtime/User.h"
+#include "zelq/access/User.h"
 
 namespace zelq::commands {
 
 void TApiCreateUser::Body() {
-  if (auto* users = runtime::SessionUserList(*this)) users->CreateUser(*this);
+  if (auto* users = access::SessionUserList(*this)) users->CreateUser(*this);
 }
 
 void TApiDeleteUser::Body() {
-  if (auto* users = runtime::SessionUserList(*this)) users->DeleteUser(*this);
+  if (auto* users = access::SessionUserList(*this)) users->DeleteUser(*this);
 }
 
 void TApiEditPassword::Body() {
-  if (auto* users = runtime::SessionUserList(*this)) users->EditPassword(*this);
+  if (auto* users = access::SessionUserList(*this)) users->EditPassword(*this);
 }
 
 void TApiEditUser::Body() {
-  if (auto* users = runtime::SessionUserList(*this)) users->EditUser(*this);
+  if (auto* users = access::SessionUserList(*this)) users->EditUser(*this);
 }
 
 void TApiEditUserPassword::Body() {
-  if (auto* users = runtime::SessionUserList(*this)) users->EditUserPassword(*this);
+  if (auto* users = access::SessionUserList(*this)) users->EditUserPassword(*this);
 }
 
 void TApiShowUser::Body() {
-  if (auto* users = runtime::SessionUserList(*this)) users->ShowUser(*this);
+  if (auto* users = access::SessionUserList(*this)) users->ShowUser(*this);
 }
 
 void TApiShowUsers::Body() {
-  if (auto* users = runtime::SessionUserList(*this)) users->ShowUsers(*this);
+  if (auto* users = access::SessionUserList(*this)) users->ShowUsers(*this);
 }
 
 void TApiShowUserHistrory::Body() {
-  if (auto* users = runtime::SessionUserList(*this)) users->ShowUserHistory(*this);
+  if (auto* users = access::SessionUserList(*this)) users->ShowUserHistory(*this);
 }
 
 void TApiCopyUser::Body() {
-  if (auto* users = runtime::SessionUserList(*this)) users->CopyUser(*this);
+  if (auto* users = access::SessionUserList(*this)) users->CopyUser(*this);
 }
 
 // The user words, one row each (listed in the order SHOW COMMANDS shows them).

@@ -3,6 +3,9 @@
 #include <exception>
 
 #include "ScriptRun.h"
+#include "zelq/access/PermissionCommands.h"
+#include "zelq/access/Role.h"
+#include "zelq/access/User.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
@@ -11,15 +14,12 @@
 #include "zelq/core/ServerContext.h"
 #include "zelq/core/TextHelpers.h"
 #include "zelq/core/UnexpectedErrors.h"
-#include "zelq/runtime/PermissionCommands.h"
-#include "zelq/runtime/Role.h"
-#include "zelq/runtime/User.h"
 
 namespace zelq::commands {
 
 using namespace zelq::core;
-using runtime::TRole;
-using runtime::TUser;
+using access::TRole;
+using access::TUser;
 
 std::string LanguageToText(TLanguage iLanguage) { return iLanguage == laBasic ? "Basic" : "Pascal"; }
 
@@ -135,12 +135,12 @@ void TScript::Assign(const TScript& iScript) {
 
 bool TScript::HasRun(TCommand& iCommand) const {
   const TUser* user = CommandUser(iCommand);
-  return user && runtime::UserCanRun(FRolePermissions, FUserPermissions, *user);
+  return user && access::UserCanRun(FRolePermissions, FUserPermissions, *user);
 }
 
 std::string TScript::PermissionString(TCommand& iCommand) const {
   const TUser* user = CommandUser(iCommand);
-  return user ? runtime::UserRunName(FRolePermissions, FUserPermissions, *user) : "None";
+  return user ? access::UserRunName(FRolePermissions, FUserPermissions, *user) : "None";
 }
 
 bool TScript::CheckRun(TCommand& iCommand) const {
@@ -252,8 +252,8 @@ bool TScript::LoadFile(TCommand& iCommand) {
   TCaptionArray captions = Captions();
   TLanguage language = laPascal;
   TStringArray doubles, strings, text;
-  runtime::TRolePermissionList roles(this, &FDatabase);
-  runtime::TUserPermissionList users(this, &FDatabase);
+  access::TRolePermissionList roles(this, &FDatabase);
+  access::TUserPermissionList users(this, &FDatabase);
   const bool loaded = LoadValueFile(iCommand, path, [&](TFileReader& iReader, const std::string& iSection) {
     if (iSection == "Captions") {
       iReader.ReadCaptions(captions);
@@ -285,10 +285,10 @@ bool TScript::LoadFile(TCommand& iCommand) {
   FText = std::move(text);
   FRolePermissions.Clear();
   for (const auto& e : roles.List())
-    FRolePermissions.SetEntry(e.Member, e.Permission == runtime::pmRun ? e.Permission : runtime::pmNone);
+    FRolePermissions.SetEntry(e.Member, e.Permission == access::pmRun ? e.Permission : access::pmNone);
   FUserPermissions.Clear();
   for (const auto& e : users.List())
-    FUserPermissions.SetEntry(e.Member, e.Permission == runtime::pmRun ? e.Permission : runtime::pmNone);
+    FUserPermissions.SetEntry(e.Member, e.Permission == access::pmRun ? e.Permission : access::pmNone);
   return true;
 }
 
@@ -408,7 +408,7 @@ void TScriptList::ShowScripts(TCommand& iCommand) {
   Guard(iCommand, ueShowScripts, [&] {
     std::string find;
     std::int32_t maximum = 500000;
-    runtime::ReadListingOptions(iCommand, find, maximum);
+    access::ReadListingOptions(iCommand, find, maximum);
     auto records = iCommand.Records(kScriptSchema);
     std::int32_t written = 0;
     for (TScript* script : *this) {
@@ -423,14 +423,14 @@ void TScriptList::ShowScripts(TCommand& iCommand) {
 
 void TScriptList::ShowPermissions(TCommand& iCommand, bool iUsers) {
   Guard(iCommand, iUsers ? ueShowScriptUserPermissions : ueShowScriptRolePermissions, [&] {
-    TIdentifierListBase* members = runtime::MemberListOf(Database(), iUsers);
+    TIdentifierListBase* members = access::MemberListOf(Database(), iUsers);
     TIdentifierArray named;
     if (!members || !members->ParseIdentifiers(iCommand, false, named)) return;
     auto records = iUsers ? iCommand.Records(kUserSchema) : iCommand.Records(kRoleSchema);
     for (TIdentifier* member : named) {
       for (TScript* script : *this) {
         AddScriptRecord(records, member->Name(), *script,
-                        runtime::MemberPermissionName(*script, *member, iUsers, runtime::plRun));
+                        access::MemberPermissionName(*script, *member, iUsers, access::plRun));
       }
     }
     records.Finish();
@@ -443,9 +443,9 @@ void TScriptList::ShowScriptUserPermissions(TCommand& iCommand) { ShowPermission
 
 void TScriptList::SetPermission(TCommand& iCommand, bool iUsers) {
   Guard(iCommand, iUsers ? ueSetScriptUserPermission : ueSetScriptRolePermission, [&] {
-    runtime::TPermission permission = runtime::pmNone;
-    if (!runtime::ReadPermissionValue(iCommand, runtime::plRun, permission)) return;
-    runtime::SetObjectPermissions<TScript>(iCommand, *this, Database(), iUsers, permission);
+    access::TPermission permission = access::pmNone;
+    if (!access::ReadPermissionValue(iCommand, access::plRun, permission)) return;
+    access::SetObjectPermissions<TScript>(iCommand, *this, Database(), iUsers, permission);
   });
 }
 
@@ -520,13 +520,13 @@ bool TScriptList::SaveFile(TCommand& iCommand, TDatabaseSave& iSave) {
 }
 
 void TScriptList::CopyUser(const TIdentifier& iUser, const TIdentifier& iCopy) {
-  runtime::CopyUserPermissions(*this, iUser, iCopy);
+  access::CopyUserPermissions(*this, iUser, iCopy);
 }
 void TScriptList::CopyRole(const TIdentifier& iRole, const TIdentifier& iCopy) {
-  runtime::CopyRolePermissions(*this, iRole, iCopy);
+  access::CopyRolePermissions(*this, iRole, iCopy);
 }
-void TScriptList::DeleteUser(const TIdentifierArray& iUsers) { runtime::DeleteUserPermissions(*this, iUsers); }
-void TScriptList::DeleteRole(const TIdentifierArray& iRoles) { runtime::DeleteRolePermissions(*this, iRoles); }
+void TScriptList::DeleteUser(const TIdentifierArray& iUsers) { access::DeleteUserPermissions(*this, iUsers); }
+void TScriptList::DeleteRole(const TIdentifierArray& iRoles) { access::DeleteRolePermissions(*this, iRoles); }
 
 void TScriptList::DatabaseTree(std::vector<TDatabaseTreeRecord>& ioRecords) const {
   if (Count() == 0) return;
@@ -538,7 +538,7 @@ void TScriptList::DatabaseTree(std::vector<TDatabaseTreeRecord>& ioRecords) cons
 TScriptList* ScriptListOf(const TDatabase& iDatabase) { return dynamic_cast<TScriptList*>(iDatabase.Part(dpScripts)); }
 
 TScriptList* SessionScriptList(TCommand& iCommand) {
-  if (!runtime::SessionUserList(iCommand)) return nullptr;
+  if (!access::SessionUserList(iCommand)) return nullptr;
   if (TScriptList* list = ScriptListOf(*iCommand.Database())) return list;
   iCommand.Output().Error("Not implemented.");
   iCommand.Output().Value("Command", iCommand.Input().Empty() ? std::string() : iCommand.Input()[0]);

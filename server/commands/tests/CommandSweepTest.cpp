@@ -25,6 +25,8 @@
 #include <thread>
 #include <vector>
 
+#include "zelq/access/SessionSettings.h"
+#include "zelq/access/User.h"
 #include "zelq/commands/Commands.h"
 #include "zelq/core/CommandStream.h"
 #include "zelq/core/CommandTable.h"
@@ -33,8 +35,6 @@
 #include "zelq/runtime/RequestRunner.h"
 #include "zelq/runtime/RuntimeContext.h"
 #include "zelq/runtime/ServerGlobals.h"
-#include "zelq/runtime/SessionSettings.h"
-#include "zelq/runtime/User.h"
 
 using namespace zelq;
 using namespace zelq::core;
@@ -381,8 +381,8 @@ protected:
         << what() << "\n  answered: " << (output.size() > 5 ? output[0] + " / " + output[5] : output[0]);
     // A refused log-on is held back by the caller, longer as failures repeat; nothing else may
     // ask for a long pause.
-    EXPECT_LE(command->ReplyDelay(), command->Kind() == ckConnect ? runtime::kMaxRefusedLogonDelay
-                                                                  : std::chrono::milliseconds(1000))
+    EXPECT_LE(command->ReplyDelay(),
+              command->Kind() == ckConnect ? access::kMaxRefusedLogonDelay : std::chrono::milliseconds(1000))
         << what();
     if (FFormat == cfJSON) {
       CheckJSONReply(*command, what);

@@ -1,6 +1,7 @@
 #include "zelq/core/ServerContext.h"
 
 #include "zelq/base/Files.h"
+#include "zelq/core/Command.h"
 #include "zelq/core/DatabaseList.h"
 #include "zelq/core/FilePaths.h"
 
@@ -9,6 +10,18 @@ namespace zelq::core {
 TServerContext::TServerContext() : FDatabases(std::make_unique<TDatabaseList>(*this)) {}
 
 TServerContext::~TServerContext() { FDatabases.reset(); }
+
+bool TServerContext::RunRequest(std::vector<std::string> iLines, const std::string& iClientIP,
+                                const std::string& iServerIP, int iServerPort, TCommandFormat iFormat,
+                                std::unique_ptr<TCommand>& oCommand) {
+  (void)iLines;
+  (void)iClientIP;
+  (void)iServerIP;
+  (void)iServerPort;
+  (void)iFormat;
+  oCommand.reset();
+  return false;
+}
 
 void TServerContext::RegisterDatabasePart(TDatabasePartKind iKind, TDatabasePartFactory iFactory) {
   std::lock_guard l(FMutex);

@@ -31,24 +31,24 @@ std::int32_t TDimension::LastItemNumber() const {
 }
 
 bool TDimension::CheckRead(TCommand& iCommand) const {
-  const runtime::TUser* user = CommandUser(iCommand);
-  if (user && runtime::UserCanRead(FRolePermissions, FUserPermissions, *user)) return true;
+  const access::TUser* user = CommandUser(iCommand);
+  if (user && access::UserCanRead(FRolePermissions, FUserPermissions, *user)) return true;
   iCommand.Output().Error("No read permission.");
   iCommand.Output().Value("Dimension", Name());
   return false;
 }
 
 bool TDimension::CheckWrite(TCommand& iCommand) const {
-  const runtime::TUser* user = CommandUser(iCommand);
-  if (user && runtime::UserCanWrite(FRolePermissions, FUserPermissions, *user)) return true;
+  const access::TUser* user = CommandUser(iCommand);
+  if (user && access::UserCanWrite(FRolePermissions, FUserPermissions, *user)) return true;
   iCommand.Output().Error("No write permission.");
   iCommand.Output().Value("Dimension", Name());
   return false;
 }
 
 std::string TDimension::PermissionString(TCommand& iCommand) const {
-  const runtime::TUser* user = CommandUser(iCommand);
-  return user ? runtime::UserReadWriteName(FRolePermissions, FUserPermissions, *user) : "None";
+  const access::TUser* user = CommandUser(iCommand);
+  return user ? access::UserReadWriteName(FRolePermissions, FUserPermissions, *user) : "None";
 }
 
 std::int32_t TDimension::Clean() {
@@ -117,8 +117,8 @@ bool TDimension::LoadFile(TCommand& iCommand) {
   TCaptionArray captions = CaptionsOf(*this);
   TCaptionTextArray texts = CaptionTextsOf(*this);
   TStringArray standard = StandardAttributeNames;
-  runtime::TRolePermissionList roles(this, FDatabase);
-  runtime::TUserPermissionList users(this, FDatabase);
+  access::TRolePermissionList roles(this, FDatabase);
+  access::TUserPermissionList users(this, FDatabase);
   bool found = false;
   const bool loaded = LoadValueFile(
       iCommand, path,

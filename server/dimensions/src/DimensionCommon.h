@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include "zelq/access/User.h"
 #include "zelq/core/Command.h"
-#include "zelq/runtime/User.h"
 
 namespace zelq::dimensions {
 
 // The running command's user as this server's user list knows it; null for none.
-inline const runtime::TUser* CommandUser(core::TCommand& iCommand) {
-  return dynamic_cast<const runtime::TUser*>(iCommand.User().get());
+inline const access::TUser* CommandUser(core::TCommand& iCommand) {
+  return dynamic_cast<const access::TUser*>(iCommand.User().get());
 }
 
 // The first field of the permission answers: whom the record is about.

@@ -8,14 +8,13 @@
 
 #include "DimensionCommon.h"
 #include "TableNames.h"
+#include "zelq/access/PermissionCommands.h"
+#include "zelq/access/Role.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
 #include "zelq/core/HashList.h"
 #include "zelq/core/ParseHelpers.h"
-#include "zelq/runtime/MainServer.h"
-#include "zelq/runtime/PermissionCommands.h"
-#include "zelq/runtime/Role.h"
-#include "zelq/runtime/RuntimeContext.h"
+#include "zelq/core/ServerContext.h"
 
 namespace zelq::dimensions {
 
@@ -761,13 +760,13 @@ void TDimensionList::ImportDistribution(TCommand& iCommand) {
 
 // ---- permission commands ----
 
-TIdentifierListBase* TDimensionList::MemberList(bool iUsers) const { return runtime::MemberListOf(Database(), iUsers); }
+TIdentifierListBase* TDimensionList::MemberList(bool iUsers) const { return access::MemberListOf(Database(), iUsers); }
 
 void TDimensionList::SetDimensionPermission(TCommand& iCommand, bool iUsers) {
   try {
-    runtime::TPermission permission = runtime::pmNone;
-    if (!runtime::ReadPermissionValue(iCommand, runtime::plReadWrite, permission)) return;
-    runtime::SetObjectPermissions<TDimension>(iCommand, *this, Database(), iUsers, permission);
+    access::TPermission permission = access::pmNone;
+    if (!access::ReadPermissionValue(iCommand, access::plReadWrite, permission)) return;
+    access::SetObjectPermissions<TDimension>(iCommand, *this, Database(), iUsers, permission);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), iUsers ? 1057 : 1056);
   }
@@ -820,7 +819,7 @@ void TDimensionList::ShowDimensionPermissions(TCommand& iCommand, bool iUsers) {
         const TItemPermission* record = iUsers ? d->Items().UserPermissions().FindPermission(member)
                                                : d->Items().RolePermissions().FindPermission(member);
         records.Add(member->Name(), d->Name(), TCaptionValues{*d}, d->IsFixed(), record ? record->SourceCount() : 0,
-                    runtime::MemberPermissionName(*d, *member, iUsers, runtime::plReadWrite));
+                    access::MemberPermissionName(*d, *member, iUsers, access::plReadWrite));
       }
     }
     records.Finish();
@@ -836,8 +835,8 @@ void TDimensionList::ShowDimensionUserPermissions(TCommand& iCommand) { ShowDime
 // ---- hooks of roles and users ----
 
 void TDimensionList::CopyUser(const TIdentifier& iUser, const TIdentifier& iCopy) {
-  auto* user = static_cast<const runtime::TUser*>(&iUser);
-  auto* copy = const_cast<runtime::TUser*>(static_cast<const runtime::TUser*>(&iCopy));
+  auto* user = static_cast<const access::TUser*>(&iUser);
+  auto* copy = const_cast<access::TUser*>(static_cast<const access::TUser*>(&iCopy));
   for (std::int32_t i = 0; i < Count(); ++i) {
     Dimension(i)->UserPermissions().CopyUser(user, copy);
     Dimension(i)->Items().UserPermissions().Copy(&iUser, copy);
@@ -845,8 +844,8 @@ void TDimensionList::CopyUser(const TIdentifier& iUser, const TIdentifier& iCopy
 }
 
 void TDimensionList::CopyRole(const TIdentifier& iRole, const TIdentifier& iCopy) {
-  auto* role = static_cast<const runtime::TRole*>(&iRole);
-  auto* copy = const_cast<runtime::TRole*>(static_cast<const runtime::TRole*>(&iCopy));
+  auto* role = static_cast<const access::TRole*>(&iRole);
+  auto* copy = const_cast<access::TRole*>(static_cast<const access::TRole*>(&iCopy));
   for (std::int32_t i = 0; i < Count(); ++i) {
     Dimension(i)->RolePermissions().CopyRole(role, copy);
     Dimension(i)->Items().RolePermissions().Copy(&iRole, copy);
@@ -973,9 +972,7 @@ bool TDimensionList::LoadFile(TCommand& iCommand) {
       return false;
     }
   }
-  const runtime::TMainServer* server = runtime::MainServerOf(Database().Context());
-  const bool parallel = server && server->Parallel();
-  if (!parallel) {
+  if (!Database().Context().ModelSettings().Parallel()) {
     for (std::int32_t i = 0; i < Count(); ++i)
       if (!Dimension(i)->LoadFile(iCommand)) return false;
     return true;
@@ -998,7 +995,7 @@ TDimensionList* DimensionListOf(const TDatabase& iDatabase) {
 }
 
 TDimensionList* SessionDimensionList(TCommand& iCommand) {
-  if (!runtime::SessionUserList(iCommand)) return nullptr;
+  if (!access::SessionUserList(iCommand)) return nullptr;
   if (TDimensionList* list = DimensionListOf(*iCommand.Database())) return list;
   iCommand.Output().Error("Not implemented.");
   iCommand.Output().Value("Command", iCommand.Input().Empty() ? std::string() : iCommand.Input()[0]);

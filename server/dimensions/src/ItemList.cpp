@@ -8,13 +8,13 @@
 
 #include "DimensionCommon.h"
 #include "TableNames.h"
+#include "zelq/access/Role.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
 #include "zelq/core/HashList.h"
 #include "zelq/core/ParseHelpers.h"
 #include "zelq/dimensions/Dimension.h"
 #include "zelq/dimensions/DimensionList.h"
-#include "zelq/runtime/Role.h"
 
 namespace zelq::dimensions {
 
@@ -213,7 +213,7 @@ const TItemPermission& EmptyPermission() {
 
 TUserRecords RecordsOf(const TItemList& iList, const TUserBase* iUser) {
   TUserRecords r;
-  const auto* user = dynamic_cast<const runtime::TUser*>(iUser);
+  const auto* user = dynamic_cast<const access::TUser*>(iUser);
   if (!user) {
     // Only an unknown caller lands here; it sees what an unrestricted administrator sees
     // only when it says it is one.
@@ -528,7 +528,7 @@ void TItemList::SetPermission(TCommand& iCommand, const TIdentifierArray& iMembe
     TItemPermissionList& list = iUsers ? FUserPermissions : FRolePermissions;
     for (TIdentifier* member : iMembers) {
       const bool unrestricted =
-          iUsers ? static_cast<runtime::TUser*>(member)->IsSysAdmin() : static_cast<runtime::TRole*>(member)->IsAdmin();
+          iUsers ? static_cast<access::TUser*>(member)->IsSysAdmin() : static_cast<access::TRole*>(member)->IsAdmin();
       if (unrestricted)
         list.Delete(member);
       else
@@ -555,7 +555,7 @@ void TItemList::ShowPermissions(TCommand& iCommand, const TIdentifierArray& iMem
     const TItemPermissionList& list = iUsers ? FUserPermissions : FRolePermissions;
     for (TIdentifier* member : iMembers) {
       const bool unrestricted =
-          iUsers ? static_cast<runtime::TUser*>(member)->IsSysAdmin() : static_cast<runtime::TRole*>(member)->IsAdmin();
+          iUsers ? static_cast<access::TUser*>(member)->IsSysAdmin() : static_cast<access::TRole*>(member)->IsAdmin();
       const TItemPermission* record = unrestricted ? nullptr : list.FindPermission(member);
       if (!record) continue;
       // Sum rows first, for the sums whose tree and sum still exist.
@@ -773,8 +773,8 @@ bool TItemList::LoadFile(TCommand& iCommand) {
         if (TIdentifier* item = FindIdentifier(n)) AddSortedIdentifier(item, record.List);
     }
   };
-  adopt(roles, FRolePermissions, runtime::RoleListOf(*Database()));
-  adopt(users, FUserPermissions, runtime::UserListOf(*Database()));
+  adopt(roles, FRolePermissions, access::RoleListOf(*Database()));
+  adopt(users, FUserPermissions, access::UserListOf(*Database()));
   return true;
 }
 

@@ -6,12 +6,12 @@
 #include <fstream>
 #include <functional>
 
+#include "zelq/access/AccessContext.h"
+#include "zelq/access/Role.h"
+#include "zelq/access/User.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
-#include "zelq/runtime/Role.h"
-#include "zelq/runtime/RuntimeContext.h"
-#include "zelq/runtime/User.h"
 
 namespace zelq::dimensions {
 namespace {
@@ -43,7 +43,7 @@ protected:
     return FList->FindDimension(iDimension)->Items().FindItem(iName);
   }
 
-  runtime::TRuntimeContext FServer;  // before the database, which it outlives
+  access::TAccessContext FServer;  // before the database, which it outlives
   std::shared_ptr<core::TDatabase> FDatabase;
   TDimensionList* FList = nullptr;
   TDimension* FRegion = nullptr;
@@ -212,7 +212,7 @@ TEST_F(DimensionListTest, ExpandedItemsAppearOnce) {
 
 TEST_F(DimensionListTest, RestrictionsFailClosedWhenTheirItemsGo) {
   TItemPermissionList list;
-  runtime::TRole first, second;
+  access::TRole first, second;
   first.SetNumber(1000);
   second.SetNumber(1001);
   TItemList& items = FRegion->Items();
@@ -235,10 +235,10 @@ TEST_F(DimensionListTest, RestrictionsFailClosedWhenTheirItemsGo) {
 }
 
 TEST_F(DimensionListTest, ClearKeepsRestrictionsAndEmptiesThem) {
-  auto* roles = runtime::RoleListOf(*FDatabase);
-  auto made = std::make_unique<runtime::TRole>();
+  auto* roles = access::RoleListOf(*FDatabase);
+  auto made = std::make_unique<access::TRole>();
   made->SetName("Readers");
-  runtime::TRole* role = &roles->Insert(std::move(made));
+  access::TRole* role = &roles->Insert(std::move(made));
   FRegion->Items().RolePermissions().Set(role, {}, {FRegion->Items().FindItem("East")}, {});
   EXPECT_EQ(FRegion->Clear(), 3);
   EXPECT_EQ(FRegion->Items().Count(), 0);
@@ -365,7 +365,7 @@ TEST_F(DimensionFileTest, AFailedDimensionDoesNotStopTheOthers) {
 // Every dimension and item operation with hostile values answers OK or an error, never
 // a crash, for the server's own user.
 TEST_F(DimensionListTest, HostileValuesAnswerCleanly) {
-  auto* users = runtime::UserListOf(*FDatabase);
+  auto* users = access::UserListOf(*FDatabase);
   const std::vector<std::string> values = {"",
                                            "[",
                                            "]]",

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "zelq/access/AccessContext.h"
+#include "zelq/access/User.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabasePart.h"
 #include "zelq/core/DatabaseSave.h"
 #include "zelq/dimensions/DimensionList.h"
-#include "zelq/runtime/RuntimeContext.h"
-#include "zelq/runtime/User.h"
 
 namespace zelq::dimensions {
 namespace {
@@ -67,7 +67,7 @@ protected:
   // joined by "|".
   std::string Run(void (TDimensionList::*iMethod)(core::TCommand&), std::vector<std::string> iLines) {
     core::TCommand command(core::cfTCP);
-    auto* users = runtime::UserListOf(*FDatabase);
+    auto* users = access::UserListOf(*FDatabase);
     command.SetUser(users->SharedUser(&users->Sys()));
     command.SetDatabase(FDatabase);
     command.Input().Add("COMMAND");
@@ -92,7 +92,7 @@ protected:
     return lines;
   }
 
-  runtime::TRuntimeContext FServer;  // before the database, which it outlives
+  access::TAccessContext FServer;  // before the database, which it outlives
   std::shared_ptr<core::TDatabase> FDatabase;
   TDimension* FRegion = nullptr;
   std::vector<TItem*> FItems;

@@ -4,6 +4,9 @@
 #include <tuple>
 
 #include "NamedList.h"
+#include "zelq/access/PermissionCommands.h"
+#include "zelq/access/Role.h"
+#include "zelq/access/User.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
@@ -17,10 +20,6 @@
 #include "zelq/dimensions/Item.h"
 #include "zelq/dimensions/Tree.h"
 #include "zelq/formulas/StepFilter.h"
-#include "zelq/runtime/PermissionCommands.h"
-#include "zelq/runtime/RequestRunner.h"
-#include "zelq/runtime/Role.h"
-#include "zelq/runtime/User.h"
 
 namespace zelq::formulas {
 
@@ -36,8 +35,8 @@ bool Fail(TCommand& iCommand, const char* iError, std::string_view iKey = {}, st
   return false;
 }
 
-const runtime::TUser* CommandUser(TCommand& iCommand) {
-  return dynamic_cast<const runtime::TUser*>(iCommand.User().get());
+const access::TUser* CommandUser(TCommand& iCommand) {
+  return dynamic_cast<const access::TUser*>(iCommand.User().get());
 }
 
 constexpr auto kListFields = core::TReplySchema({{"Number", core::fkInteger}, {"Calculation", core::fkString}}) +
@@ -78,13 +77,13 @@ void TCalculation::Assign(const TCalculation& iCalculation) {
 }
 
 std::string TCalculation::PermissionString(TCommand& iCommand) const {
-  const runtime::TUser* user = CommandUser(iCommand);
-  return user ? runtime::UserRunName(FRolePermissions, FUserPermissions, *user) : "None";
+  const access::TUser* user = CommandUser(iCommand);
+  return user ? access::UserRunName(FRolePermissions, FUserPermissions, *user) : "None";
 }
 
 bool TCalculation::CheckRun(TCommand& iCommand) const {
-  const runtime::TUser* user = CommandUser(iCommand);
-  if (user && runtime::UserCanRun(FRolePermissions, FUserPermissions, *user)) return true;
+  const access::TUser* user = CommandUser(iCommand);
+  if (user && access::UserCanRun(FRolePermissions, FUserPermissions, *user)) return true;
   return Fail(iCommand, "No run permission.", "Calculation", Name());
 }
 
@@ -166,8 +165,8 @@ bool TCalculation::RunStep(TCommand& iCommand, const TStep& iStep, const TStepFi
   lines.push_back("UID=" + iCommand.UID());
   std::unique_ptr<TCommand> executed;
   if (!iCommand.HasContext() ||
-      !runtime::ExecuteRequest(iCommand.Context(), std::move(lines), iCommand.ClientIP(), iCommand.ServerIP(),
-                               iCommand.ServerPort(), core::cfTCP, runtime::kTCPIDs, executed) ||
+      !iCommand.Context().RunRequest(std::move(lines), iCommand.ClientIP(), iCommand.ServerIP(), iCommand.ServerPort(),
+                                     core::cfTCP, executed) ||
       !executed) {
     Fail(iCommand, "Step failed.", "Step", iStep.Name());
     return false;
@@ -415,9 +414,9 @@ void TCalculationList::ShowSteps(TCommand& iCommand) {
 
 void TCalculationList::SetPermission(TCommand& iCommand, bool iUsers) {
   try {
-    runtime::TPermission permission = runtime::pmNone;
-    if (!runtime::ReadPermissionValue(iCommand, runtime::plRun, permission)) return;
-    runtime::SetObjectPermissions<TCalculation>(iCommand, *this, Database(), iUsers, permission);
+    access::TPermission permission = access::pmNone;
+    if (!access::ReadPermissionValue(iCommand, access::plRun, permission)) return;
+    access::SetObjectPermissions<TCalculation>(iCommand, *this, Database(), iUsers, permission);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), iUsers ? 1014 : 1013);
   }
@@ -431,7 +430,7 @@ void TCalculationList::ShowPermissions(TCommand& iCommand, bool iUsers) {
     static constexpr auto kRoleFields =
         core::TReplySchema({{"Role", core::fkString}, {"Calculation", core::fkString}}) + core::kCaptionFields +
         core::TReplySchema({{"Permission", core::fkString}});
-    runtime::ShowObjectPermissions(iCommand, *this, Database(), iUsers, runtime::plRun, kUserFields, kRoleFields);
+    access::ShowObjectPermissions(iCommand, *this, Database(), iUsers, access::plRun, kUserFields, kRoleFields);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), iUsers ? 1011 : 1010);
   }
@@ -440,13 +439,13 @@ void TCalculationList::ShowPermissions(TCommand& iCommand, bool iUsers) {
 // ---- hooks ----
 
 void TCalculationList::CopyUser(const TIdentifier& iUser, const TIdentifier& iCopy) {
-  runtime::CopyUserPermissions(*this, iUser, iCopy);
+  access::CopyUserPermissions(*this, iUser, iCopy);
 }
 void TCalculationList::CopyRole(const TIdentifier& iRole, const TIdentifier& iCopy) {
-  runtime::CopyRolePermissions(*this, iRole, iCopy);
+  access::CopyRolePermissions(*this, iRole, iCopy);
 }
-void TCalculationList::DeleteUser(const TIdentifierArray& iUsers) { runtime::DeleteUserPermissions(*this, iUsers); }
-void TCalculationList::DeleteRole(const TIdentifierArray& iRoles) { runtime::DeleteRolePermissions(*this, iRoles); }
+void TCalculationList::DeleteUser(const TIdentifierArray& iUsers) { access::DeleteUserPermissions(*this, iUsers); }
+void TCalculationList::DeleteRole(const TIdentifierArray& iRoles) { access::DeleteRolePermissions(*this, iRoles); }
 
 void TCalculationList::DatabaseTree(std::vector<core::TDatabaseTreeRecord>& ioRecords) const {
   if (Count() == 0) return;
@@ -505,7 +504,7 @@ TCalculationList* CalculationListOf(const core::TDatabase& iDatabase) {
 }
 
 TCalculationList* SessionCalculationList(TCommand& iCommand) {
-  if (!runtime::SessionUserList(iCommand)) return nullptr;
+  if (!access::SessionUserList(iCommand)) return nullptr;
   if (TCalculationList* list = CalculationListOf(*iCommand.Database())) return list;
   iCommand.Output().Error("Not implemented.");
   iCommand.Output().Value("Command", iCommand.Input().Empty() ? std::string() : iCommand.Input()[0]);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "StorageLinks.h"
+#include "zelq/access/User.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
@@ -11,7 +12,6 @@
 #include "zelq/core/ValueFile.h"
 #include "zelq/core/ValueText.h"
 #include "zelq/dimensions/DimensionList.h"
-#include "zelq/runtime/User.h"
 #include "zelq/tables/Table.h"
 #include "zelq/tables/TableList.h"
 
@@ -418,7 +418,7 @@ TLinkList* LinkListOf(const core::TDatabase& iDatabase) {
 }
 
 TLinkList* SessionLinkList(TCommand& iCommand) {
-  if (!runtime::SessionUserList(iCommand)) return nullptr;
+  if (!access::SessionUserList(iCommand)) return nullptr;
   if (TLinkList* list = LinkListOf(*iCommand.Database())) return list;
   iCommand.Output().Error("Not implemented.");
   iCommand.Output().Value("Command", iCommand.Input().Empty() ? std::string() : iCommand.Input()[0]);

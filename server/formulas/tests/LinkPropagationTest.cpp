@@ -6,12 +6,12 @@
 #include <thread>
 #include <vector>
 
+#include "zelq/access/AccessContext.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/ValueFile.h"
 #include "zelq/dimensions/DimensionList.h"
 #include "zelq/formulas/LinkList.h"
-#include "zelq/runtime/RuntimeContext.h"
 #include "zelq/tables/TableList.h"
 
 namespace zelq::formulas {
@@ -85,7 +85,7 @@ protected:
     return record ? iTable.Storage().DerivationCount(record) : -1;
   }
 
-  runtime::TRuntimeContext FServer;
+  access::TAccessContext FServer;
   fs::path FDirectory;
   std::shared_ptr<core::TDatabase> FDatabase;
 };

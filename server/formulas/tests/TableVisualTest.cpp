@@ -4,12 +4,12 @@
 
 #include <sstream>
 
+#include "zelq/access/AccessContext.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/ValueFile.h"
 #include "zelq/dimensions/Dimension.h"
 #include "zelq/dimensions/DimensionList.h"
-#include "zelq/runtime/RuntimeContext.h"
 #include "zelq/tables/StorageFile.h"
 #include "zelq/tables/TableList.h"
 
@@ -60,7 +60,7 @@ protected:
       for (std::int32_t i = 0; i < Storage().Chunk(c).Count; ++i) iCheck(n++, tables::TStorageRecord{c, i});
   }
 
-  runtime::TRuntimeContext FServer;
+  access::TAccessContext FServer;
   std::shared_ptr<core::TDatabase> FDatabase;
   tables::TTable* FTable = nullptr;
   std::vector<std::vector<std::int32_t>> FNumbers;

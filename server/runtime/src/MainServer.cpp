@@ -9,18 +9,20 @@
 #include <filesystem>
 
 #include "ListenerCore.h"
+#include "zelq/access/Connection.h"
+#include "zelq/access/PasswordHash.h"
+#include "zelq/access/Scramble.h"
 #include "zelq/base/Files.h"
 #include "zelq/core/TextHelpers.h"
-#include "zelq/runtime/Connection.h"
-#include "zelq/runtime/PasswordHash.h"
-#include "zelq/runtime/Scramble.h"
 
 namespace zelq::runtime {
 
 namespace fs = std::filesystem;
 using namespace zelq::core;
 
-std::string UserPasswordHash(const std::string& iPassword, int iUserNumber) { return PasswordHash(iPassword, iUserNumber); }
+std::string UserPasswordHash(const std::string& iPassword, int iUserNumber) {
+  return access::PasswordHash(iPassword, iUserNumber);
+}
 
 bool IsPasswordHashText(const std::string& iText) {
   if (iText.size() != 128) return false;
@@ -78,10 +80,11 @@ TMainServer::TMainServer(const std::string& iControlFile, TLog* iGlobalLog)
       FTCPServer(std::make_unique<TTCPServer>(*FContext)),
       FJSONServer(std::make_unique<TJSONServer>(*FContext)) {
   FContext->SetMainServer(this);
+  SetParallel(true);
   SetGlobalLog(iGlobalLog);
   LoadIPs();
   if (!iControlFile.empty()) LoadControlFile(iControlFile);
-  TConnectionList* connections = &FContext->Connections();
+  access::TConnectionList* connections = &FContext->Connections();
   FTCPServer->OnReplyLost = [connections](const std::string& iUID) { connections->DeleteConnection(iUID); };
 }
 
@@ -109,11 +112,12 @@ void TMainServer::SetPassword(const std::string& iPassword) {
 }
 
 bool TMainServer::CheckSysPassword(const std::string& iPassword) const {
-  return CheckPassword(iPassword, kSysUserNumber, FPasswordHash);
+  return access::CheckPassword(iPassword, kSysUserNumber, FPasswordHash);
 }
 
 void TMainServer::SetAutoDisconnect(int iMinutes) {
-  FAutoDisconnect = (iMinutes < TSessionSettings::kMinAutoDisconnect || iMinutes > TSessionSettings::kMaxAutoDisconnect)
+  FAutoDisconnect = (iMinutes < access::TSessionSettings::kMinAutoDisconnect ||
+                     iMinutes > access::TSessionSettings::kMaxAutoDisconnect)
                         ? kDefaultAutoDisconnect
                         : iMinutes;
 }
@@ -154,7 +158,7 @@ void TMainServer::LoadIPs() {
 
 void TMainServer::ResetSettings() {
   FDirectories.clear();
-  FParallel = true;
+  SetParallel(true);
   FPasswordHash = DefaultPasswordHash();
   FDefaultPassword = true;
   FLegacyPassword = false;
@@ -183,7 +187,7 @@ void TMainServer::ResetSettings() {
   FMaxThreads = kDefaultMaxThreads;
   FMaxConnections = kDefaultMaxConnections;
   FMaxBufferedRequests = kDefaultMaxBufferedRequestsMiB;
-  FMaxCreateRecords = kDefaultMaxCreateRecords;
+  SetMaxCreateRecords(kDefaultMaxCreateRecords);
   FMaxScriptMemory = kDefaultMaxScriptMemoryMiB;
 }
 
@@ -209,7 +213,7 @@ void TMainServer::ApplyControlLine(const std::string& iName, const std::string& 
   };
   const std::string& n = iName;
   if (n == "PARALLEL") {
-    FParallel = TextToBool(iValue);
+    SetParallel(TextToBool(iValue));
   } else if (n == "DIRECTORY") {
     if (!iValue.empty()) FDirectories.push_back(iValue);
   } else if (n == "TCPENABLED" || n == "ENABLED") {
@@ -239,7 +243,7 @@ void TMainServer::ApplyControlLine(const std::string& iName, const std::string& 
       FPasswordHash = iValue;
       FLegacyPassword = false;
     } else {
-      if (!TryUnscrambleText(iValue, plain) || plain.empty()) plain = iValue;
+      if (!access::TryUnscrambleText(iValue, plain) || plain.empty()) plain = iValue;
       FPasswordHash = UserPasswordHash(plain, kSysUserNumber);
       FLegacyPassword = true;
     }
@@ -262,7 +266,7 @@ void TMainServer::ApplyControlLine(const std::string& iName, const std::string& 
     // MiB that all requests still being read may hold together.
     FMaxBufferedRequests = std::max(1, IntOr(iValue, kDefaultMaxBufferedRequestsMiB));
   } else if (n == "MAXCREATERECORDS") {
-    FMaxCreateRecords = std::max(1, IntOr(iValue, kDefaultMaxCreateRecords));
+    SetMaxCreateRecords(std::max(1, IntOr(iValue, kDefaultMaxCreateRecords)));
   } else if (n == "MAXSCRIPTMEMORY") {
     FMaxScriptMemory = std::max(1, IntOr(iValue, kDefaultMaxScriptMemoryMiB));
   } else if (n == "TLSKEYFILE") {
@@ -272,7 +276,7 @@ void TMainServer::ApplyControlLine(const std::string& iName, const std::string& 
   } else if (n == "TLSROOTCERTFILE") {
     FTLSRootCertFile = iValue;
   } else if (n == "TLSPASSWORD") {
-    FPlainTLSPassword = !TryUnscrambleText(iValue, FTLSPassword);
+    FPlainTLSPassword = !access::TryUnscrambleText(iValue, FTLSPassword);
     if (FPlainTLSPassword) FTLSPassword = iValue;
   } else if (n == "SCRIPTSHELL") {
     FScriptShell = TextToBool(iValue);
@@ -359,7 +363,7 @@ void TMainServer::MigrateLegacySecrets(const std::string& iFile, const std::stri
     if (hasValue && name == "PASSWORD" && !Trim(LineValue(bare)).empty())
       out += std::string(bom ? "\xEF\xBB\xBF" : "") + "Password=" + FPasswordHash + ending;
     else if (hasValue && name == "TLSPASSWORD" && !Trim(LineValue(bare)).empty())
-      out += std::string(bom ? "\xEF\xBB\xBF" : "") + "TLSPassword=" + ScrambleText(FTLSPassword) + ending;
+      out += std::string(bom ? "\xEF\xBB\xBF" : "") + "TLSPassword=" + access::ScrambleText(FTLSPassword) + ending;
     else
       out.append(iText, start, next - start);
     start = next;
@@ -373,7 +377,7 @@ void TMainServer::MigrateLegacySecrets(const std::string& iFile, const std::stri
 
 std::string TMainServer::ControlFileText() const {
   std::vector<std::string> lines;
-  lines.push_back("Parallel=" + BoolToText(FParallel));
+  lines.push_back("Parallel=" + BoolToText(Parallel()));
   for (const auto& d : FDirectories) lines.push_back("Directory=" + d);
   lines.push_back("TCPEnabled=" + BoolToText(FTCPServer->Enabled()));
   lines.push_back("TCPTLS=" + BoolToText(FTCPServer->TLS()));
@@ -392,12 +396,12 @@ std::string TMainServer::ControlFileText() const {
   lines.push_back("MaxThreads=" + std::to_string(FMaxThreads));
   lines.push_back("MaxConnections=" + std::to_string(FMaxConnections));
   lines.push_back("MaxBufferedRequests=" + std::to_string(FMaxBufferedRequests));
-  lines.push_back("MaxCreateRecords=" + std::to_string(FMaxCreateRecords));
+  lines.push_back("MaxCreateRecords=" + std::to_string(MaxCreateRecords()));
   lines.push_back("MaxScriptMemory=" + std::to_string(FMaxScriptMemory));
   lines.push_back("TLSKeyFile=" + FTLSKeyFile);
   lines.push_back("TLSCertFile=" + FTLSCertFile);
   lines.push_back("TLSRootCertFile=" + FTLSRootCertFile);
-  lines.push_back("TLSPassword=" + ScrambleText(FTLSPassword));
+  lines.push_back("TLSPassword=" + access::ScrambleText(FTLSPassword));
   lines.push_back("LogDirectory=" + FLogDirectory);
   const TCommandKinds kinds = Log();
   lines.push_back("LogConnect=" + BoolToText(kinds.Has(ckConnect)));

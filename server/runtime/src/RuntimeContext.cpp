@@ -2,20 +2,17 @@
 
 #include <stdexcept>
 
+#include "zelq/access/PamLogon.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/DatabaseList.h"
 #include "zelq/runtime/MainServer.h"
-#include "zelq/runtime/PamLogon.h"
-#include "zelq/runtime/User.h"
+#include "zelq/runtime/RequestRunner.h"
 
 namespace zelq::runtime {
 
 using namespace zelq::core;
 
-TRuntimeContext::TRuntimeContext() {
-  SetSessionDirectory(&FConnections);
-  RegisterUserDatabaseParts(*this);
-}
+TRuntimeContext::TRuntimeContext() = default;
 
 TRuntimeContext::~TRuntimeContext() {
   FPool.WaitIdle();
@@ -25,13 +22,14 @@ TRuntimeContext::~TRuntimeContext() {
 }
 
 void TRuntimeContext::ConfigureSessions(const TMainServer& iServer) {
-  FSettings.SetAutoDisconnect(iServer.AutoDisconnect());
+  access::TSessionSettings& settings = SessionSettings();
+  settings.SetAutoDisconnect(iServer.AutoDisconnect());
   // Through the context, so that a log-on after the server object is gone finds no Sys.
-  FSettings.CheckSysPassword = [this](const std::string& iPassword) {
+  settings.CheckSysPassword = [this](const std::string& iPassword) {
     const TMainServer* server = FMainServer;
     return server && server->CheckSysPassword(iPassword);
   };
-  FSettings.DomainLogon = std::make_shared<TPamLogon>(iServer.PAMService());
+  settings.DomainLogon = std::make_shared<access::TPamLogon>(iServer.PAMService());
 }
 
 std::uint64_t TRunStops::Add(std::function<void()> iStop) {
@@ -65,12 +63,12 @@ bool TRunStops::Stopping() const {
 void TRuntimeContext::ResetLists() {
   FRuns.Reset();
   Databases().Lock().Reset();
-  FConnections.Reset();
+  Connections().Reset();
 }
 
 void TRuntimeContext::ClearLists() {
   Databases().Clear();
-  FConnections.Clear();
+  Connections().Clear();
 }
 
 bool TRuntimeContext::LoadDatabase(const std::string& iDirectory, std::string& oError) {
@@ -93,7 +91,12 @@ bool TRuntimeContext::LoadDatabase(const std::string& iDirectory, std::string& o
 
 int TRuntimeContext::LoadedDatabaseCount() { return static_cast<int>(Databases().Databases().size()); }
 
-int TRuntimeContext::OpenSessionCount() { return FConnections.Count(); }
+bool TRuntimeContext::RunRequest(std::vector<std::string> iLines, const std::string& iClientIP,
+                                 const std::string& iServerIP, int iServerPort, TCommandFormat iFormat,
+                                 std::unique_ptr<TCommand>& oCommand) {
+  return ExecuteRequest(*this, std::move(iLines), iClientIP, iServerIP, iServerPort, iFormat,
+                        iFormat == cfJSON ? kHTTPIDs : kTCPIDs, oCommand);
+}
 
 TRuntimeContext& RuntimeContext(const TCommand& iCommand) {
   auto* context = dynamic_cast<TRuntimeContext*>(&iCommand.Context());

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
+#include "zelq/access/Scramble.h"
 #include "zelq/core/TextHelpers.h"
 #include "zelq/runtime/MainServer.h"
-#include "zelq/runtime/Scramble.h"
 
 namespace zelq::runtime {
 namespace {
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(s.PasswordHash(), kHashOfSecret);
                        EXPECT_FALSE(s.CheckSysPassword("Secret"));
                      }},
-        TControlCase{"PasswordScrambled", "Password=" + ScrambleText("secret"),
+        TControlCase{"PasswordScrambled", "Password=" + access::ScrambleText("secret"),
                      [](const TMainServer& s) { EXPECT_EQ(s.PasswordHash(), kHashOfSecret); }},
         TControlCase{"EmptyPasswordKeepsTheDefault", "Password=",
                      [](const TMainServer& s) {
@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const TMainServer& s) { EXPECT_TRUE(s.DefaultPasswordInForce()); }},
         TControlCase{"TLSSettings",
                      "TLSKeyFile=/k.pem\nTLSCertFile=/c.pem\nTLSRootCertFile=/r.pem\nTLSPassword=" +
-                         ScrambleText("pass phrase") + "\nJSONTLS=True\nTCPTLS=True",
+                         access::ScrambleText("pass phrase") + "\nJSONTLS=True\nTCPTLS=True",
                      [](const TMainServer& s) {
                        EXPECT_EQ(s.TLSKeyFile(), "/k.pem");
                        EXPECT_EQ(s.TLSCertFile(), "/c.pem");
@@ -273,7 +273,7 @@ TEST_F(ControlFileFiles, SavesInTheKeyOrderAndReadsItBack) {
   EXPECT_NE(text.find("\r\nPassword=" + kHashOfSecret + "\r\n"), std::string::npos);
   EXPECT_EQ(text.find("secret"), std::string::npos);
   EXPECT_EQ(text.find("phrase"), std::string::npos);
-  EXPECT_NE(text.find("\r\nTLSPassword=" + ScrambleText("phrase") + "\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\nTLSPassword=" + access::ScrambleText("phrase") + "\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\nLogRead=True\r\nLogSystem=False\r\nLogWrite=True\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\nReadTimeout=30\r\nMaxRequestSize=64\r\nMaxThreads=12\r\nMaxConnections=300\r\n"
                       "MaxBufferedRequests=32\r\n"),
@@ -300,7 +300,7 @@ TEST_F(ControlFileFiles, RewritesOnlyTheLegacySecretLines) {
   TMainServer server(file);
   EXPECT_TRUE(server.CheckSysPassword("secret"));
   EXPECT_EQ(Read(file), "# kept\r\nTCPPort=9000\r\nPassword=" + kHashOfSecret +
-                            "\r\nTCPAllIPv4=True\nTLSPassword=" + ScrambleText("phrase") + "\r\n");
+                            "\r\nTCPAllIPv4=True\nTLSPassword=" + access::ScrambleText("phrase") + "\r\n");
   TMainServer again(file);
   EXPECT_TRUE(again.CheckSysPassword("secret"));
   EXPECT_EQ(again.TLSPassword(), "phrase");

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "zelq/access/Role.h"
+#include "zelq/access/User.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/ParseHelpers.h"
 #include "zelq/core/TextHelpers.h"
 #include "zelq/dimensions/DimensionList.h"
-#include "zelq/runtime/Role.h"
-#include "zelq/runtime/User.h"
 #include "zelq/tables/Subtable.h"
 
 namespace zelq::tables {
@@ -112,7 +112,7 @@ void TFilterList::Subtable(const TSubtableFilter& iFilter) {
 }
 
 void TFilterList::Permissions(TCommand& iCommand) {
-  const auto* user = dynamic_cast<const runtime::TUser*>(iCommand.User().get());
+  const auto* user = dynamic_cast<const access::TUser*>(iCommand.User().get());
   if (!user) return;
   const auto& items = FDimension->Items();
   const dimensions::TItemPermission* role =

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "zelq/access/Role.h"
+#include "zelq/access/User.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
@@ -10,8 +12,6 @@
 #include "zelq/dimensions/DimensionList.h"
 #include "zelq/dimensions/Tree.h"
 #include "zelq/dimensions/TreeList.h"
-#include "zelq/runtime/Role.h"
-#include "zelq/runtime/User.h"
 #include "zelq/tables/ItemsFilter.h"
 #include "zelq/tables/Table.h"
 

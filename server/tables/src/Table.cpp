@@ -7,6 +7,8 @@
 #include "CommandAnswers.h"
 #include "ItemTexts.h"
 #include "TableWork.h"
+#include "zelq/access/Role.h"
+#include "zelq/access/User.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
@@ -15,8 +17,6 @@
 #include "zelq/core/ValueFile.h"
 #include "zelq/core/ValueText.h"
 #include "zelq/dimensions/DimensionList.h"
-#include "zelq/runtime/Role.h"
-#include "zelq/runtime/User.h"
 #include "zelq/tables/Consolidation.h"
 #include "zelq/tables/FieldsFilter.h"
 #include "zelq/tables/ItemsFilter.h"
@@ -34,8 +34,8 @@ using dimensions::TItem;
 
 namespace {
 
-const runtime::TUser* CommandUser(TCommand& iCommand) {
-  return dynamic_cast<const runtime::TUser*>(iCommand.User().get());
+const access::TUser* CommandUser(TCommand& iCommand) {
+  return dynamic_cast<const access::TUser*>(iCommand.User().get());
 }
 
 // The dimensions of the database as the storage file's reader sees them.
@@ -102,13 +102,13 @@ bool TTable::IsFieldName(std::string_view iName) const {
 // ---- permissions ----
 
 std::string TTable::PermissionString(TCommand& iCommand) const {
-  const runtime::TUser* user = CommandUser(iCommand);
-  return user ? runtime::UserReadWriteName(FRolePermissions, FUserPermissions, *user) : "None";
+  const access::TUser* user = CommandUser(iCommand);
+  return user ? access::UserReadWriteName(FRolePermissions, FUserPermissions, *user) : "None";
 }
 
 bool TTable::CheckRead(TCommand& iCommand) const {
-  const runtime::TUser* user = CommandUser(iCommand);
-  if (!user || !runtime::UserCanRead(FRolePermissions, FUserPermissions, *user))
+  const access::TUser* user = CommandUser(iCommand);
+  if (!user || !access::UserCanRead(FRolePermissions, FUserPermissions, *user))
     return Fail(iCommand, "No read permission.", "Table", Name());
   for (const TDimension* d : Dimensions())
     if (d && !d->CheckRead(iCommand)) return false;
@@ -116,16 +116,16 @@ bool TTable::CheckRead(TCommand& iCommand) const {
 }
 
 bool TTable::MayRead(TCommand& iCommand) const {
-  const runtime::TUser* user = CommandUser(iCommand);
-  if (!user || !runtime::UserCanRead(FRolePermissions, FUserPermissions, *user)) return false;
+  const access::TUser* user = CommandUser(iCommand);
+  if (!user || !access::UserCanRead(FRolePermissions, FUserPermissions, *user)) return false;
   return std::ranges::all_of(Dimensions(), [&](const TDimension* d) {
-    return !d || runtime::UserCanRead(d->RolePermissions(), d->UserPermissions(), *user);
+    return !d || access::UserCanRead(d->RolePermissions(), d->UserPermissions(), *user);
   });
 }
 
 bool TTable::CheckWrite(TCommand& iCommand) const {
-  const runtime::TUser* user = CommandUser(iCommand);
-  if (!user || !runtime::UserCanWrite(FRolePermissions, FUserPermissions, *user))
+  const access::TUser* user = CommandUser(iCommand);
+  if (!user || !access::UserCanWrite(FRolePermissions, FUserPermissions, *user))
     return Fail(iCommand, "No write permission.", "Table", Name());
   for (const TDimension* d : Dimensions())
     if (d && !d->CheckRead(iCommand)) return false;
@@ -1161,8 +1161,8 @@ bool TTable::SaveFile(TCommand& iCommand, core::TDatabaseSave& iSave) const {
 bool TTable::LoadFile(TCommand& iCommand) {
   const std::string path = core::DatabaseFilePath(FDatabase.Directory(), "Tables", std::to_string(Number()) + ".qdat");
   core::TCaptionArray captions = Captions();
-  runtime::TRolePermissionList roles(this, &FDatabase);
-  runtime::TUserPermissionList users(this, &FDatabase);
+  access::TRolePermissionList roles(this, &FDatabase);
+  access::TUserPermissionList users(this, &FDatabase);
   bool found = false;
   const bool loaded = core::LoadValueFile(
       iCommand, path,

@@ -4,6 +4,9 @@
 #include <atomic>
 #include <thread>
 
+#include "zelq/access/PermissionCommands.h"
+#include "zelq/access/Role.h"
+#include "zelq/access/User.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
@@ -13,11 +16,6 @@
 #include "zelq/core/ValueFile.h"
 #include "zelq/core/ValueText.h"
 #include "zelq/dimensions/DimensionList.h"
-#include "zelq/runtime/MainServer.h"
-#include "zelq/runtime/PermissionCommands.h"
-#include "zelq/runtime/Role.h"
-#include "zelq/runtime/RuntimeContext.h"
-#include "zelq/runtime/User.h"
 
 namespace zelq::tables {
 
@@ -392,9 +390,9 @@ void TTableList::ShowSubtables(TCommand& iCommand) {
 
 void TTableList::SetTablePermission(TCommand& iCommand, bool iUsers) {
   try {
-    runtime::TPermission permission = runtime::pmNone;
-    if (!runtime::ReadPermissionValue(iCommand, runtime::plReadWrite, permission)) return;
-    runtime::SetObjectPermissions<TTable>(iCommand, *this, Database(), iUsers, permission);
+    access::TPermission permission = access::pmNone;
+    if (!access::ReadPermissionValue(iCommand, access::plReadWrite, permission)) return;
+    access::SetObjectPermissions<TTable>(iCommand, *this, Database(), iUsers, permission);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), iUsers ? 1235 : 1234);
   }
@@ -406,20 +404,20 @@ void TTableList::ShowTablePermissions(TCommand& iCommand, bool iUsers) {
                                         core::kCaptionFields + core::TReplySchema({{"Permission", core::fkString}});
     static constexpr auto kRoleFields = core::TReplySchema({{"Role", core::fkString}, {"Table", core::fkString}}) +
                                         core::kCaptionFields + core::TReplySchema({{"Permission", core::fkString}});
-    runtime::ShowObjectPermissions(iCommand, *this, Database(), iUsers, runtime::plReadWrite, kUserFields, kRoleFields);
+    access::ShowObjectPermissions(iCommand, *this, Database(), iUsers, access::plReadWrite, kUserFields, kRoleFields);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), iUsers ? 1221 : 1220);
   }
 }
 
 void TTableList::CopyUser(const TIdentifier& iUser, const TIdentifier& iCopy) {
-  runtime::CopyUserPermissions(*this, iUser, iCopy);
+  access::CopyUserPermissions(*this, iUser, iCopy);
 }
 void TTableList::CopyRole(const TIdentifier& iRole, const TIdentifier& iCopy) {
-  runtime::CopyRolePermissions(*this, iRole, iCopy);
+  access::CopyRolePermissions(*this, iRole, iCopy);
 }
-void TTableList::DeleteUser(const TIdentifierArray& iUsers) { runtime::DeleteUserPermissions(*this, iUsers); }
-void TTableList::DeleteRole(const TIdentifierArray& iRoles) { runtime::DeleteRolePermissions(*this, iRoles); }
+void TTableList::DeleteUser(const TIdentifierArray& iUsers) { access::DeleteUserPermissions(*this, iUsers); }
+void TTableList::DeleteRole(const TIdentifierArray& iRoles) { access::DeleteRolePermissions(*this, iRoles); }
 
 void TTableList::DatabaseTree(std::vector<core::TDatabaseTreeRecord>& ioRecords) const {
   if (Count() == 0) return;
@@ -564,8 +562,7 @@ bool TTableList::LoadFile(TCommand& iCommand) {
       return false;
     }
   }
-  const runtime::TMainServer* server = runtime::MainServerOf(Database().Context());
-  if (!server || !server->Parallel()) {
+  if (!Database().Context().ModelSettings().Parallel()) {
     for (TTable* t : *this)
       if (!t->LoadFile(iCommand)) return false;
     return true;
@@ -588,7 +585,7 @@ TTableList* TableListOf(const core::TDatabase& iDatabase) {
 }
 
 TTableList* SessionTableList(TCommand& iCommand) {
-  if (!runtime::SessionUserList(iCommand)) return nullptr;
+  if (!access::SessionUserList(iCommand)) return nullptr;
   if (TTableList* list = TableListOf(*iCommand.Database())) return list;
   iCommand.Output().Error("Not implemented.");
   iCommand.Output().Value("Command", iCommand.Input().Empty() ? std::string() : iCommand.Input()[0]);

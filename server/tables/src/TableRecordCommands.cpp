@@ -8,11 +8,10 @@
 #include "CommandAnswers.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/ParseHelpers.h"
+#include "zelq/core/ServerContext.h"
 #include "zelq/core/ValueText.h"
 #include "zelq/dimensions/DimensionList.h"
 #include "zelq/dimensions/Tree.h"
-#include "zelq/runtime/MainServer.h"
-#include "zelq/runtime/RuntimeContext.h"
 #include "zelq/tables/FieldsFilter.h"
 #include "zelq/tables/ItemsFilter.h"
 #include "zelq/tables/Table.h"
@@ -144,8 +143,7 @@ private:
 };
 
 std::int64_t MaxCreateRecords(TCommand& iCommand) {
-  const runtime::TMainServer* server = runtime::MainServerOf(iCommand);
-  return server ? server->MaxCreateRecords() : runtime::kDefaultMaxCreateRecords;
+  return iCommand.HasContext() ? iCommand.Context().ModelSettings().MaxCreateRecords() : core::kDefaultMaxCreateRecords;
 }
 
 // The item numbers each level of a prepared items filter creates: the items of the level's

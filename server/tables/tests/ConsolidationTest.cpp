@@ -3,10 +3,10 @@
 #include <cstring>
 #include <random>
 
+#include "zelq/access/AccessContext.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/dimensions/DimensionList.h"
-#include "zelq/runtime/RuntimeContext.h"
 #include "zelq/tables/Consolidation.h"
 #include "zelq/tables/FieldsFilter.h"
 #include "zelq/tables/ItemsFilter.h"
@@ -38,7 +38,7 @@ protected:
 
   // The table is made once for all cases: they only read it.
   static void SetUpTestSuite() {
-    FServer = new runtime::TRuntimeContext;
+    FServer = new access::TAccessContext;
     FStorage = new TStorage;
     dimensions::RegisterDimensionDatabasePart(*FServer);
     FDatabase = std::make_shared<core::TDatabase>(*FServer);
@@ -118,7 +118,7 @@ protected:
     return r;
   }
 
-  static inline runtime::TRuntimeContext* FServer = nullptr;
+  static inline access::TAccessContext* FServer = nullptr;
   static inline std::shared_ptr<core::TDatabase> FDatabase;
   static inline dimensions::TDimensionList* FList = nullptr;
   static inline std::vector<dimensions::TDimension*> FDimensions;

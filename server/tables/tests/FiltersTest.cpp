@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "zelq/access/AccessContext.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/dimensions/Dimension.h"
 #include "zelq/dimensions/DimensionList.h"
 #include "zelq/dimensions/Item.h"
-#include "zelq/runtime/RuntimeContext.h"
 #include "zelq/tables/FieldsFilter.h"
 #include "zelq/tables/ItemsFilter.h"
 #include "zelq/tables/Subtable.h"
@@ -27,7 +27,7 @@ protected:
     FTen = &FList->Insert(std::move(d));
     for (int i = 0; i < 10; ++i) FTen->Items().NewItem("i" + std::to_string(i));
   }
-  runtime::TRuntimeContext FServer;
+  access::TAccessContext FServer;
   std::shared_ptr<core::TDatabase> FDatabase;
   dimensions::TDimensionList* FList = nullptr;
   dimensions::TDimension* FTen = nullptr;

@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
+#include "zelq/access/AccessContext.h"
+#include "zelq/access/User.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/dimensions/DimensionList.h"
-#include "zelq/runtime/RuntimeContext.h"
-#include "zelq/runtime/User.h"
 #include "zelq/tables/TableList.h"
 
 namespace zelq::tables {
@@ -97,7 +97,7 @@ protected:
   }
   std::string Run(void (TTable::*iOperation)(core::TCommand&), std::vector<std::string> iLines) {
     core::TCommand command(core::cfTCP);
-    auto* users = runtime::UserListOf(*FDatabase);
+    auto* users = access::UserListOf(*FDatabase);
     command.SetUser(users->SharedUser(&users->Sys()));
     command.SetDatabase(FDatabase);
     for (auto& l : iLines) command.Input().Add(std::move(l));
@@ -105,7 +105,7 @@ protected:
     return Lines(command);
   }
 
-  runtime::TRuntimeContext FServer;
+  access::TAccessContext FServer;
   std::shared_ptr<core::TDatabase> FDatabase;
   TTable* FTable = nullptr;
   LinkHooks FHooks;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "zelq/access/AccessContext.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/dimensions/DimensionList.h"
-#include "zelq/runtime/RuntimeContext.h"
 #include "zelq/tables/ItemsFilter.h"
 #include "zelq/tables/StorageSelect.h"
 
@@ -38,7 +38,7 @@ protected:
   }
   dimensions::TDimension* Month() const { return FList->FixedDimension(dimensions::dkMonth); }
 
-  runtime::TRuntimeContext FServer;
+  access::TAccessContext FServer;
   std::shared_ptr<core::TDatabase> FDatabase;
   dimensions::TDimensionList* FList = nullptr;
   dimensions::TDimension* FRegion = nullptr;

@@ -11,10 +11,10 @@
 #include <thread>
 
 #include "../src/TableWork.h"
+#include "zelq/access/AccessContext.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/dimensions/DimensionList.h"
-#include "zelq/runtime/RuntimeContext.h"
 #include "zelq/tables/TableList.h"
 
 namespace zelq::tables {
@@ -142,7 +142,7 @@ protected:
     return lines;
   }
 
-  runtime::TRuntimeContext FServer;
+  access::TAccessContext FServer;
   fs::path FDirectory;
   std::shared_ptr<core::TDatabase> FDatabase;
   TTable* FImported = nullptr;

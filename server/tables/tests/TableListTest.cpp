@@ -8,12 +8,12 @@
 #include <map>
 #include <random>
 
+#include "zelq/access/AccessContext.h"
+#include "zelq/access/User.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/ValueFile.h"
 #include "zelq/dimensions/DimensionList.h"
-#include "zelq/runtime/RuntimeContext.h"
-#include "zelq/runtime/User.h"
 #include "zelq/tables/StorageFile.h"
 
 namespace zelq::tables {
@@ -73,7 +73,7 @@ protected:
                 ->Number()};
   }
 
-  runtime::TRuntimeContext FServer;
+  access::TAccessContext FServer;
   fs::path FDirectory;
   std::shared_ptr<core::TDatabase> FDatabase;
   TTable* FTable = nullptr;
@@ -167,7 +167,7 @@ TEST_F(TableListTest, ParallelSetRecordsStoreWhatReadingLineByLineWould) {
     }
     auto run = [&](TTable& iTable, std::size_t iFrom, std::size_t iTo) {
       core::TCommand command(core::cfTCP);
-      auto* users = runtime::UserListOf(*FDatabase);
+      auto* users = access::UserListOf(*FDatabase);
       command.SetUser(users->SharedUser(&users->Sys()));
       std::vector<std::string> input{"SET RECORDS", "TABLE=" + iTable.Name(), "ADD=TRUE"};
       input.insert(input.end(), request.begin() + static_cast<std::ptrdiff_t>(iFrom),
@@ -219,7 +219,7 @@ TEST_F(TableListTest, ParallelCopyRecordsStoreWhatAPlainWalkGives) {
     for (const auto& name : iDimensions) destination.Storage().AddDimension(dims.FindDimension(name)->Number());
     destination.Storage().CreateDoubles({"Amount", "Price"});
     core::TCommand command(core::cfTCP);
-    auto* users = runtime::UserListOf(*FDatabase);
+    auto* users = access::UserListOf(*FDatabase);
     command.SetUser(users->SharedUser(&users->Sys()));
     std::vector<std::string> input{"COPY RECORDS", "SOURCE=Sales", "DESTINATION=" + iName};
     input.insert(input.end(), iLines.begin(), iLines.end());

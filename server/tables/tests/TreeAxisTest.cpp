@@ -4,12 +4,12 @@
 #include <random>
 #include <thread>
 
+#include "zelq/access/AccessContext.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/dimensions/DimensionList.h"
 #include "zelq/dimensions/Item.h"
 #include "zelq/dimensions/ItemPermission.h"
-#include "zelq/runtime/RuntimeContext.h"
 #include "zelq/tables/FieldsFilter.h"
 #include "zelq/tables/ItemsFilter.h"
 #include "zelq/tables/TreeAxis.h"
@@ -52,7 +52,7 @@ protected:
     return r;
   }
 
-  runtime::TRuntimeContext FServer;
+  access::TAccessContext FServer;
   std::shared_ptr<core::TDatabase> FDatabase;
   dimensions::TDimensionList* FList = nullptr;
   dimensions::TDimension* FRegion = nullptr;

@@ -35,11 +35,11 @@
 
 #include "ControlFileForm.h"
 #include "RegistryIni.h"
+#include "zelq/access/Scramble.h"
 #include "zelq/commands/Commands.h"
 #include "zelq/core/CommandStream.h"
 #include "zelq/core/DatabaseList.h"
 #include "zelq/runtime/MainServer.h"
-#include "zelq/runtime/Scramble.h"
 #include "zelq/runtime/ServerGlobals.h"
 #include "zelq/window/WinDatabasesForm.h"
 #include "zelq/window/WinStartForm.h"
@@ -387,7 +387,7 @@ TEST_F(WindowTest, SettingsAreSavedAndLoadedAgainThroughTheControlFileTab) {
   EXPECT_NE(text.find("\r\nJSONPort=7000\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\nPassword=" + runtime::UserPasswordHash("Geheim 1", runtime::kSysUserNumber) + "\r\n"),
             std::string::npos);
-  EXPECT_NE(text.find("\r\nTLSPassword=" + runtime::ScrambleText("pass phrase") + "\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\nTLSPassword=" + access::ScrambleText("pass phrase") + "\r\n"), std::string::npos);
   EXPECT_EQ(text.find("Geheim"), std::string::npos);
   EXPECT_EQ(text.find("pass phrase"), std::string::npos);
   EXPECT_NE(text.find("\r\nAutoDisconnect=30\r\nReadTimeout=90\r\nMaxRequestSize=256\r\nMaxThreads=8\r\n"
@@ -538,7 +538,7 @@ TEST_F(WindowTest, TheDirectoryButtonsEditTheList) {
 
 TEST_F(WindowTest, StoredSecretsStayUntilReplacedOrCleared) {
   // A file of an older server: Sys's password scrambled, the pass phrase in clear.
-  WriteFile(FFolder / "Old.txt", "Password=" + runtime::ScrambleText("old one") + "\r\nTLSPassword=phrase\r\n");
+  WriteFile(FFolder / "Old.txt", "Password=" + access::ScrambleText("old one") + "\r\nTLSPassword=phrase\r\n");
   ASSERT_TRUE(FWindow->ReadControlFile(Path("Old.txt")));
   ShowTab(QStringLiteral("Security"));
   EXPECT_TRUE(Field<QLineEdit>("sysPassword")->text().isEmpty());
@@ -548,7 +548,7 @@ TEST_F(WindowTest, StoredSecretsStayUntilReplacedOrCleared) {
   std::string text = ReadFile(FFolder / "New.txt");
   EXPECT_NE(text.find("\r\nPassword=" + runtime::UserPasswordHash("old one", runtime::kSysUserNumber) + "\r\n"),
             std::string::npos);
-  EXPECT_NE(text.find("\r\nTLSPassword=" + runtime::ScrambleText("phrase") + "\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\nTLSPassword=" + access::ScrambleText("phrase") + "\r\n"), std::string::npos);
   // A file without the two keys leaves them as they were.
   WriteFile(FFolder / "Other.txt", "AutoDisconnect=60\r\n");
   ASSERT_TRUE(FWindow->ReadControlFile(Path("Other.txt")));

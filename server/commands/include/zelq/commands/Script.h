@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
+#include "zelq/access/PermissionList.h"
 #include "zelq/core/DatabasePart.h"
 #include "zelq/core/IdentifierList.h"
-#include "zelq/runtime/PermissionList.h"
 
 namespace zelq::core {
 class TServerContext;
@@ -41,10 +41,10 @@ public:
   explicit TScript(core::TDatabase& iDatabase, std::string iName = {});
 
   core::TDatabase& Database() const { return FDatabase; }
-  runtime::TRolePermissionList& RolePermissions() { return FRolePermissions; }
-  runtime::TUserPermissionList& UserPermissions() { return FUserPermissions; }
-  const runtime::TRolePermissionList& RolePermissions() const { return FRolePermissions; }
-  const runtime::TUserPermissionList& UserPermissions() const { return FUserPermissions; }
+  access::TRolePermissionList& RolePermissions() { return FRolePermissions; }
+  access::TUserPermissionList& UserPermissions() { return FUserPermissions; }
+  const access::TRolePermissionList& RolePermissions() const { return FRolePermissions; }
+  const access::TUserPermissionList& UserPermissions() const { return FUserPermissions; }
   TLanguage Language() const { return FLanguage; }
   void SetLanguage(TLanguage iLanguage) { FLanguage = iLanguage; }
   // The program text, one item a line.
@@ -76,8 +76,8 @@ public:
 
 private:
   core::TDatabase& FDatabase;
-  runtime::TRolePermissionList FRolePermissions;
-  runtime::TUserPermissionList FUserPermissions;
+  access::TRolePermissionList FRolePermissions;
+  access::TUserPermissionList FUserPermissions;
   TLanguage FLanguage = laPascal;
   core::TStringArray FText;
   core::TStringArray FDoubleOutputs;

@@ -1,12 +1,13 @@
 #pragma once
 // One server's state: its databases, the factories of the lists every database owns, the
-// services the layers above install (sessions, the log), the backup folder and the lock of
-// user rights. Two contexts in one process are two servers that share nothing; a command
-// reaches its server through TCommand::Context(), a database through TDatabase::Context().
+// services the layers above install (sessions, the log, the request road), the settings the
+// model reads, the backup folder and the lock of user rights. Two contexts in one process are two servers that share
+// nothing; a command reaches its server through TCommand::Context(), a database through TDatabase::Context().
 //
-// The core declares what it needs; the runtime extends it (runtime::TRuntimeContext) with
-// sessions, settings, the request pool and the load caps, and the higher layers register
-// their database parts here. Install services and parts before the first request or
+// The core declares what it needs; the access layer extends it (access::TAccessContext) with
+// sessions and users, the runtime that (runtime::TRuntimeContext) with the request pool,
+// the load caps and the request road, and the higher layers register their database parts
+// here. Install services and parts before the first request or
 // database; afterwards every accessor may be called from any thread. The context outlives
 // every command and every use of the databases it made. What stays process-wide, and why,
 // is in server/commands/README.md ("Where state lives").
@@ -15,12 +16,16 @@
 #include <mutex>
 #include <shared_mutex>
 #include <string>
+#include <vector>
 
+#include "zelq/core/CommandDeclaration.h"
 #include "zelq/core/CommandServices.h"
 #include "zelq/core/DatabasePart.h"
+#include "zelq/core/ModelSettings.h"
 
 namespace zelq::core {
 
+class TCommand;
 class TDatabaseList;
 
 class TServerContext {
@@ -42,6 +47,15 @@ public:
   ISessionDirectory* SessionDirectory() const { return FSessions; }
   void SetCommandLog(ICommandLog* iLog) { FLog = iLog; }
   ICommandLog* CommandLog() const { return FLog; }
+
+  // Runs one request in-process as a listener of that format runs it (its check, lock and
+  // rights apply) and hands back the command it made. False when no line is left to run, or
+  // the server has no request road: a context without the runtime runs nothing.
+  virtual bool RunRequest(std::vector<std::string> iLines, const std::string& iClientIP, const std::string& iServerIP,
+                          int iServerPort, TCommandFormat iFormat, std::unique_ptr<TCommand>& oCommand);
+
+  TModelSettings& ModelSettings() { return FModelSettings; }
+  const TModelSettings& ModelSettings() const { return FModelSettings; }
 
   // The backup folder: a database administrator who is not Sys may copy a database directory
   // (COPY DATABASE DIRECTORY) only to a folder inside it. The runtime sets the server folder
@@ -69,6 +83,7 @@ private:
   std::string FServerFolder, FBackupSetting;
   ISessionDirectory* FSessions = nullptr;
   ICommandLog* FLog = nullptr;
+  TModelSettings FModelSettings;
   // Last, so that the databases go first, while everything they may reach is still there.
   std::unique_ptr<TDatabaseList> FDatabases;
 };

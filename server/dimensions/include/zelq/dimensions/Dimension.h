@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "zelq/access/PermissionList.h"
 #include "zelq/core/Identifier.h"
 #include "zelq/core/IdentifierFields.h"
 #include "zelq/dimensions/Calendar.h"
 #include "zelq/dimensions/DistributionList.h"
 #include "zelq/dimensions/ItemList.h"
 #include "zelq/dimensions/TreeList.h"
-#include "zelq/runtime/PermissionList.h"
 
 namespace zelq::dimensions {
 
@@ -46,10 +46,10 @@ public:
 
   TItemList& Items() { return FItems; }
   const TItemList& Items() const { return FItems; }
-  runtime::TRolePermissionList& RolePermissions() { return FRolePermissions; }
-  runtime::TUserPermissionList& UserPermissions() { return FUserPermissions; }
-  const runtime::TRolePermissionList& RolePermissions() const { return FRolePermissions; }
-  const runtime::TUserPermissionList& UserPermissions() const { return FUserPermissions; }
+  access::TRolePermissionList& RolePermissions() { return FRolePermissions; }
+  access::TUserPermissionList& UserPermissions() { return FUserPermissions; }
+  const access::TRolePermissionList& RolePermissions() const { return FRolePermissions; }
+  const access::TUserPermissionList& UserPermissions() const { return FUserPermissions; }
   core::TStringArray StandardAttributeNames;
   const core::TStringArray* StandardAttributes() const override { return &StandardAttributeNames; }
   std::int32_t LastItemNumber() const;
@@ -99,8 +99,8 @@ private:
   TDimensionKind FKind;
   std::string FOriginalName;
   std::string FGroup;
-  runtime::TRolePermissionList FRolePermissions;
-  runtime::TUserPermissionList FUserPermissions;
+  access::TRolePermissionList FRolePermissions;
+  access::TUserPermissionList FUserPermissions;
   TItemList FItems;
   TTreeList FTrees;  // after the items: trees point at them and go first
   TDistributionList FDistributions;

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "zelq/access/PermissionList.h"
 #include "zelq/core/DatabasePart.h"
 #include "zelq/core/IdentifierList.h"
 #include "zelq/formulas/StepList.h"
-#include "zelq/runtime/PermissionList.h"
 
 namespace zelq::core {
 class TFileReader;
@@ -40,8 +40,8 @@ public:
   explicit TCalculation(core::TDatabase& iDatabase);
 
   core::TDatabase& Database() const { return FDatabase; }
-  runtime::TRolePermissionList& RolePermissions() { return FRolePermissions; }
-  runtime::TUserPermissionList& UserPermissions() { return FUserPermissions; }
+  access::TRolePermissionList& RolePermissions() { return FRolePermissions; }
+  access::TUserPermissionList& UserPermissions() { return FUserPermissions; }
   const TCalculationDimensionArray& Dimensions() const { return FDimensions; }
   std::int32_t DimensionsCount() const { return static_cast<std::int32_t>(FDimensions.size()); }
   std::int32_t StepsCount() const { return FSteps.Count(); }
@@ -69,8 +69,8 @@ private:
   bool RunStep(core::TCommand& iCommand, const TStep& iStep, const TStepFilterList& iFilters);
 
   core::TDatabase& FDatabase;
-  runtime::TRolePermissionList FRolePermissions;
-  runtime::TUserPermissionList FUserPermissions;
+  access::TRolePermissionList FRolePermissions;
+  access::TUserPermissionList FUserPermissions;
   TCalculationDimensionArray FDimensions;
   TStepList FSteps;
 };

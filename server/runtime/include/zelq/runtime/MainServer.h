@@ -14,11 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "zelq/access/SessionSettings.h"
 #include "zelq/core/CommandServices.h"
+#include "zelq/core/ModelSettings.h"
 #include "zelq/runtime/JSONServer.h"
 #include "zelq/runtime/Log.h"
 #include "zelq/runtime/RuntimeContext.h"
-#include "zelq/runtime/SessionSettings.h"
 #include "zelq/runtime/TCPServer.h"
 #include "zelq/runtime/WorkerPool.h"
 
@@ -33,10 +34,10 @@ namespace zelq::runtime {
 inline constexpr const char* kDefaultSysPassword = "mork";
 // The number of the built-in user Sys, to which its password hash is bound.
 inline constexpr int kSysUserNumber = 100;
-inline constexpr int kDefaultAutoDisconnect = TSessionSettings::kDefaultAutoDisconnect;
+inline constexpr int kDefaultAutoDisconnect = access::TSessionSettings::kDefaultAutoDisconnect;
 inline constexpr const char* kDefaultPAMService = "login";
 inline constexpr int kDefaultScriptShellTimeout = 60;
-inline constexpr int kDefaultMaxCreateRecords = 10000000;
+inline constexpr int kDefaultMaxCreateRecords = core::kDefaultMaxCreateRecords;
 inline constexpr int kDefaultMaxScriptMemoryMiB = 256;
 
 // Lower-case hex SHA-512 of the UTF-8 text: number, password, number.
@@ -52,9 +53,10 @@ public:
   TMainServer(const TMainServer&) = delete;
   TMainServer& operator=(const TMainServer&) = delete;
 
-  // Settings.
-  bool Parallel() const { return FParallel; }
-  void SetParallel(bool iParallel) { FParallel = iParallel; }
+  // Settings. Those the model reads are the context's (ModelSettings.h), so that it finds
+  // them there.
+  bool Parallel() const { return FContext->ModelSettings().Parallel(); }
+  void SetParallel(bool iParallel) { FContext->ModelSettings().SetParallel(iParallel); }
   // Sys's password: only the hash is kept; a plain password is hashed on setting.
   void SetPassword(const std::string& iPassword);
   const std::string& PasswordHash() const { return FPasswordHash; }
@@ -101,8 +103,8 @@ public:
   void SetMaxBufferedRequests(int iMiB) { FMaxBufferedRequests = iMiB; }
   // The most item combinations one CREATE RECORDS may write; a request over it is refused
   // before it creates anything.
-  int MaxCreateRecords() const { return FMaxCreateRecords; }
-  void SetMaxCreateRecords(int iRecords) { FMaxCreateRecords = iRecords; }
+  int MaxCreateRecords() const { return FContext->ModelSettings().MaxCreateRecords(); }
+  void SetMaxCreateRecords(int iRecords) { FContext->ModelSettings().SetMaxCreateRecords(iRecords); }
   // MiB that the texts, lists, arrays and objects of one stored script's run may hold; a run
   // that needs more ends with a script error.
   int MaxScriptMemory() const { return FMaxScriptMemory; }
@@ -160,7 +162,6 @@ private:
   // Before the context, which points to it, and the context before the listeners.
   std::unique_ptr<TServerCommandLog> FCommandLog;
   std::unique_ptr<TRuntimeContext> FContext;
-  bool FParallel = true;
   std::string FPasswordHash;
   bool FDefaultPassword = true;
   bool FLegacyPassword = false;     // the file held the password scrambled or in clear
@@ -171,7 +172,6 @@ private:
   int FMaxThreads = kDefaultMaxThreads;
   int FMaxConnections = kDefaultMaxConnections;
   int FMaxBufferedRequests = kDefaultMaxBufferedRequestsMiB;
-  int FMaxCreateRecords = kDefaultMaxCreateRecords;
   int FMaxScriptMemory = kDefaultMaxScriptMemoryMiB;
   std::string FTLSKeyFile;
   std::string FTLSCertFile;

@@ -1,9 +1,9 @@
 #pragma once
-// A server's runtime state beside what the core's context holds (ServerContext.h): its
-// sessions, the settings log-on takes from the main server, the load caps both listeners
-// share and the pool of request threads. The main server owns its context; two main
-// servers in one process are two servers that see neither the other's databases nor its
-// sessions. The lists' accessors may be used from any thread; Reset, Clear and
+// A server's runtime state beside what the access context holds (AccessContext.h: its
+// sessions and the settings log-on takes): the load caps both listeners share, the pool of
+// request threads and the main server whose settings fill the rest. The main server owns
+// its context; two main servers in one process are two servers that see neither the
+// other's databases nor its sessions. The lists' accessors may be used from any thread; Reset, Clear and
 // LoadDatabase run on the main server's thread while no request is served.
 #include <cstdint>
 #include <functional>
@@ -12,10 +12,10 @@
 #include <mutex>
 #include <string>
 
-#include "zelq/core/ServerContext.h"
-#include "zelq/runtime/Connection.h"
+#include <vector>
+
+#include "zelq/access/AccessContext.h"
 #include "zelq/runtime/Listener.h"
-#include "zelq/runtime/SessionSettings.h"
 #include "zelq/runtime/WorkerPool.h"
 
 namespace zelq::core {
@@ -45,15 +45,11 @@ private:
   bool FStopping = false;
 };
 
-class TRuntimeContext : public core::TServerContext {
+class TRuntimeContext : public access::TAccessContext {
 public:
-  // Installs the session list as the core's session directory and the roles, users and
-  // file permissions as parts of every database.
   TRuntimeContext();
   ~TRuntimeContext() override;
 
-  TConnectionList& Connections() { return FConnections; }
-  TSessionSettings& SessionSettings() { return FSettings; }
   TServerLoad& Load() { return FLoad; }
   TRunStops& Runs() { return FRuns; }
   // Its threads use OpenSSL (session ids, TLS), so OpenSSL is set up before it and cleaned
@@ -73,13 +69,14 @@ public:
   // Loads one configured database directory; false with the reason in oError.
   bool LoadDatabase(const std::string& iDirectory, std::string& oError);
   int LoadedDatabaseCount();
-  int OpenSessionCount();
+
+  // The request road of the listeners, for the model's in-process requests.
+  bool RunRequest(std::vector<std::string> iLines, const std::string& iClientIP, const std::string& iServerIP,
+                  int iServerPort, core::TCommandFormat iFormat, std::unique_ptr<core::TCommand>& oCommand) override;
 
 private:
-  TSessionSettings FSettings;
   TServerLoad FLoad;
   TRunStops FRuns;
-  TConnectionList FConnections{*this, FSettings};
   TMainServer* FMainServer = nullptr;
   // Last, so that work still running ends before the lists it reaches go.
   TWorkerPool FPool;

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "zelq/access/PermissionList.h"
 #include "zelq/core/Identifier.h"
 #include "zelq/core/ReplyWriter.h"
-#include "zelq/runtime/PermissionList.h"
 #include "zelq/tables/StorageFile.h"
 #include "zelq/tables/Subtable.h"
 #include "zelq/tables/TableStorage.h"
@@ -53,8 +53,8 @@ public:
   const TTableStorage& Storage() const { return FStorage; }
   TSubtableList& Subtables() { return FSubtables; }
   const TSubtableList& Subtables() const { return FSubtables; }
-  runtime::TRolePermissionList& RolePermissions() { return FRolePermissions; }
-  runtime::TUserPermissionList& UserPermissions() { return FUserPermissions; }
+  access::TRolePermissionList& RolePermissions() { return FRolePermissions; }
+  access::TUserPermissionList& UserPermissions() { return FUserPermissions; }
   // The store's dimensions as objects, in store order.
   std::vector<dimensions::TDimension*> Dimensions() const;
   bool HasDateDimension() const;
@@ -152,10 +152,10 @@ private:
   bool ParseQueryVisual(core::TCommand& iCommand, const TStorageSelect& iSelect, TQueryVisual& ioVisual) const;
 
   core::TDatabase& FDatabase;
-  runtime::TRolePermissionList FRolePermissions;
+  access::TRolePermissionList FRolePermissions;
   TTableStorage FStorage;
   TSubtableList FSubtables;
-  runtime::TUserPermissionList FUserPermissions;
+  access::TUserPermissionList FUserPermissions;
 };
 
 // The database's dimension list (it always has one where tables exist).

@@ -189,30 +189,19 @@ void TConnectionList::ShowConnections(TCommand& iCommand) {
     // entered inside this one.
     if (FLock.Stopped()) return;
     std::shared_ptr<TDatabase> filter;
-    std::string find;
-    std::int32_t maximum = 500000;
-    const auto& lines = iCommand.Input().Lines();
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-      const std::string name = LineName(lines[i]);
-      const std::string value = LineValue(lines[i]);
-      if (name == "DATABASE") {
-        if (Trim(value).empty()) {
-          filter.reset();
-          continue;
-        }
-        filter = FServer.Databases().FindDatabase(value);
-        if (!filter) {
-          iCommand.Output().Error("Database not found.");
-          iCommand.Output().Value("Database", value);
-          return;
-        }
-      } else if (name == "FIND" || name == "FILTER") {
-        find = value;
-      } else if (name == "MAXRECORDS") {
-        std::int32_t number = 0;
-        maximum = Trim(value).empty() || !TryTextToInt(Trim(value), number) ? 0 : number;
+    for (const std::string_view value : TArguments(iCommand).All("DATABASE")) {
+      if (Trim(value).empty()) {
+        filter.reset();
+        continue;
+      }
+      filter = FServer.Databases().FindDatabase(value);
+      if (!filter) {
+        iCommand.Output().Error("Database not found.");
+        iCommand.Output().Value("Database", value);
+        return;
       }
     }
+    const TListingOptions options = ReadListingOptions(iCommand);
     const auto& user = iCommand.User();
     if (!(user && user->IsSys())) {
       if (!filter)
@@ -227,9 +216,9 @@ void TConnectionList::ShowConnections(TCommand& iCommand) {
     static constexpr auto kSchema = kConnectionWho + TReplySchema({{"Last", fkString}}) + kConnectionPeer;
     auto records = iCommand.Records(kSchema);
     for (const auto& connection : FList) {
-      if (maximum > 0 && records.Records() >= maximum) break;
+      if (options.MaxRecords > 0 && records.Records() >= options.MaxRecords) break;
       if (filter && connection->Database() != filter) continue;
-      if (!connection->CheckFind(find)) continue;
+      if (!connection->CheckFind(options.Find)) continue;
       const auto& owner = connection->User();
       records.Add(owner ? owner->UserName() : std::string(), connection->ShortUID(),
                   connection->Database() ? connection->Database()->Name() : std::string(),

@@ -187,21 +187,11 @@ void TRoleList::EditRole(TCommand& iCommand) {
       iCommand.Output().Value("Role", value);
       return;
     }
-    std::string worksheet = role->Worksheet();
+    const core::TArguments arguments(iCommand);
+    const std::string worksheet = arguments.Text("WORKSHEET", role->Worksheet());
     const bool wasAdmin = role->IsAdmin();
-    bool admin = wasAdmin;
-    bool designer = role->IsDesigner();
-    const auto& lines = iCommand.Input().Lines();
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-      const std::string name = LineName(lines[i]);
-      if (name == "ADMIN")
-        admin = LineValue(lines[i]) == "TRUE";
-      else if (name == "DESIGNER")
-        designer = LineValue(lines[i]) == "TRUE";
-      else if (name == "WORKSHEET")
-        worksheet = LineValue(lines[i]);
-    }
-    if (admin) designer = true;
+    const bool admin = arguments.Bool("ADMIN", wasAdmin);
+    const bool designer = admin || arguments.Bool("DESIGNER", role->IsDesigner());
     {
       std::unique_lock rights(Database().Context().UserRightsLock());
       TIdentifierOptions options = role->Options();
@@ -235,9 +225,7 @@ void TRoleList::ShowRole(TCommand& iCommand) {
 
 void TRoleList::ShowRoles(TCommand& iCommand) {
   try {
-    std::string find;
-    std::int32_t maximum = 500000;
-    ReadListingOptions(iCommand, find, maximum);
+    const core::TListingOptions options = core::ReadListingOptions(iCommand);
     static constexpr TReplySchema kSchema({{"Number", fkInteger},
                                            {"Role", fkString},
                                            {"Admin", fkBoolean},
@@ -245,9 +233,9 @@ void TRoleList::ShowRoles(TCommand& iCommand) {
                                            {"Worksheet", fkString}});
     auto records = iCommand.Records(kSchema);
     for (std::int32_t i = 0; i < Count(); ++i) {
-      if (maximum > 0 && records.Records() >= maximum) break;
+      if (options.MaxRecords > 0 && records.Records() >= options.MaxRecords) break;
       const TRole* role = Role(i);
-      if (!role->CheckFind(find)) continue;
+      if (!role->CheckFind(options.Find)) continue;
       records.Add(role->Number(), role->Name(), role->IsAdmin(), role->IsDesigner(), role->Worksheet());
     }
     records.Finish();

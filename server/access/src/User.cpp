@@ -67,21 +67,6 @@ std::string UnknownPassword() { return NewGUIDText() + NewUID(); }
 
 }  // namespace
 
-void ReadListingOptions(TCommand& iCommand, std::string& oFind, std::int32_t& ioMaximum) {
-  oFind.clear();
-  const auto& lines = iCommand.Input().Lines();
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    const std::string name = LineName(lines[i]);
-    if (name == "FIND" || name == "FILTER") {
-      oFind = LineValue(lines[i]);
-    } else if (name == "MAXRECORDS") {
-      std::int32_t value = 0;
-      const std::string text = Trim(LineValue(lines[i]));
-      ioMaximum = text.empty() || !TryTextToInt(text, value) ? 0 : value;
-    }
-  }
-}
-
 // --- TUser
 
 void TUser::AddHistory(std::string iAction) { History.push_back({HistoryNow(), std::move(iAction)}); }
@@ -445,31 +430,16 @@ void TUserList::EditUser(TCommand& iCommand) {
   try {
     TUser* user = EditableUser(iCommand, *this);
     if (!user) return;
-    std::string domain = user->Domain();
-    std::string worksheet = user->Worksheet();
+    const core::TArguments arguments(iCommand);
+    const std::string domain = arguments.Text("DOMAIN", user->Domain());
+    const std::string worksheet = arguments.Text("WORKSHEET", user->Worksheet());
     TRole* role = user->Role();
     const bool wasAdmin = user->AdminRight();
-    bool admin = wasAdmin;
-    bool designer = user->DesignerRight();
-    bool inactive = user->InactiveRight();
-    const bool wasInactive = inactive;
-    const auto& lines = iCommand.Input().Lines();
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-      const std::string name = LineName(lines[i]);
-      const std::string value = LineValue(lines[i]);
-      if (name == "DOMAIN")
-        domain = value;
-      else if (name == "WORKSHEET")
-        worksheet = value;
-      else if (name == "ACTIVE")
-        inactive = value == "FALSE";
-      else if (name == "ADMIN")
-        admin = value == "TRUE";
-      else if (name == "DESIGNER")
-        designer = value == "TRUE";
-    }
-    if (admin) designer = true;
-    if (iCommand.Input().IndexOfName("ROLE", 1) >= 0) {
+    const bool admin = arguments.Bool("ADMIN", wasAdmin);
+    const bool designer = admin || arguments.Bool("DESIGNER", user->DesignerRight());
+    const bool wasInactive = user->InactiveRight();
+    const bool inactive = !arguments.Bool("ACTIVE", !wasInactive);
+    if (arguments.Has("ROLE")) {
       const std::string roleName = iCommand.Value("ROLE");
       if (roleName.empty()) {
         role = nullptr;
@@ -585,15 +555,13 @@ void TUserList::ShowUserHistory(TCommand& iCommand) {
 
 void TUserList::ShowUsers(TCommand& iCommand) {
   try {
-    std::string find;
-    std::int32_t maximum = 500000;
-    ReadListingOptions(iCommand, find, maximum);
+    const core::TListingOptions options = core::ReadListingOptions(iCommand);
     static constexpr auto kSchema = TReplySchema({{"Number", fkInteger}}) + kUserFields;
     auto records = iCommand.Records(kSchema);
     for (std::int32_t i = 0; i < Count(); ++i) {
-      if (maximum > 0 && records.Records() >= maximum) break;
+      if (options.MaxRecords > 0 && records.Records() >= options.MaxRecords) break;
       const TUser* user = User(i);
-      if (!user->CheckFind(find)) continue;
+      if (!user->CheckFind(options.Find)) continue;
       records.Put(user->Number());
       WriteUserValues(records, *user);
     }

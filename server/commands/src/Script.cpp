@@ -9,6 +9,7 @@
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
+#include "zelq/core/MemberCommands.h"
 #include "zelq/core/ParseHelpers.h"
 #include "zelq/core/ReplyWriter.h"
 #include "zelq/core/ServerContext.h"
@@ -48,10 +49,8 @@ const TUser* CommandUser(TCommand& iCommand) { return dynamic_cast<const TUser*>
 bool ParseFields(TCommand& iCommand, TLanguage& ioLanguage, TStringArray& oDoubles, TStringArray& oStrings) {
   oDoubles.clear();
   oStrings.clear();
-  const auto& lines = iCommand.Input().Lines();
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    const std::string name = UpperCase(LineName(lines[i]));
-    const std::string value = LineValue(lines[i]);
+  for (const TArgument& argument : TArguments(iCommand)) {
+    const std::string_view name = argument.Name, value = argument.Value;
     if (name == "LANGUAGE") {
       if (!ParseLanguage(iCommand, value, ioLanguage)) return false;
       continue;
@@ -179,11 +178,9 @@ namespace {
 TStringArray CollectText(TCommand& iCommand) {
   std::string text;
   bool first = true;
-  for (std::size_t i = 1; i < iCommand.Input().Count(); ++i) {
-    const std::string& line = iCommand.Input()[i];
-    if (UpperCase(LineName(line)) != "TEXT") continue;
+  for (const std::string_view line : TArguments(iCommand).All("TEXT")) {
     if (!first) text += "\r\n";
-    text += LineValue(line);
+    text += line;
     first = false;
   }
   while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\n' || text.back() == '\t'))
@@ -231,10 +228,8 @@ void TScript::CheckScript(TCommand& iCommand) const {
   copy.StringOutputs = FStringOutputs;
   std::string source;
   bool any = false;
-  for (std::size_t i = 1; i < iCommand.Input().Count(); ++i) {
-    const std::string& line = iCommand.Input()[i];
-    if (UpperCase(LineName(line)) != "TEXT") continue;
-    source += LineValue(line);
+  for (const std::string_view line : TArguments(iCommand).All("TEXT")) {
+    source += line;
     source += "\r\n";
     any = true;
   }
@@ -382,10 +377,7 @@ void TScriptList::CopyScript(TCommand& iCommand) {
 
 void TScriptList::DeleteScript(TCommand& iCommand) {
   Guard(iCommand, ueDeleteScript, [&] {
-    TIdentifierArray scripts;
-    if (!ParseIdentifiers(iCommand, true, scripts)) return;
-    DeleteIdentifiers(scripts);
-    iCommand.Output().OK();
+    if (DeleteMembers(*this, iCommand, true) >= 0) iCommand.Output().OK();
   });
 }
 
@@ -406,15 +398,13 @@ void TScriptList::ShowScriptFields(TCommand& iCommand) {
 
 void TScriptList::ShowScripts(TCommand& iCommand) {
   Guard(iCommand, ueShowScripts, [&] {
-    std::string find;
-    std::int32_t maximum = 500000;
-    access::ReadListingOptions(iCommand, find, maximum);
+    const core::TListingOptions options = core::ReadListingOptions(iCommand);
     auto records = iCommand.Records(kScriptSchema);
     std::int32_t written = 0;
     for (TScript* script : *this) {
-      if (!script->CheckFind(find)) continue;
+      if (!script->CheckFind(options.Find)) continue;
       AddScriptRecord(records, script->Number(), *script, script->PermissionString(iCommand));
-      if (maximum > 0 && ++written >= maximum) break;
+      if (options.MaxRecords > 0 && ++written >= options.MaxRecords) break;
     }
     records.Finish();
     iCommand.Output().OK();

@@ -730,27 +730,26 @@ void RunStoredScript(TCommand& iCommand) {
     copy.StringOutputs = found->StringOutputs();
   }
   // The inputs belong to this run alone.
-  const auto& lines = iCommand.Input().Lines();
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    const std::string name = UpperCase(Trim(LineName(lines[i])));
+  for (const TArgument& argument : TArguments(iCommand)) {
+    const std::string_view name = argument.Name;
     const bool isDouble = name.rfind("DOUBLEINPUT", 0) == 0, isString = name.rfind("STRINGINPUT", 0) == 0;
     if (!isDouble && !isString) continue;
-    const std::string digits = name.substr(11);
+    const std::string digits(name.substr(11));
     int index = 0;
     if (!digits.empty() && digits.size() <= 2 && digits[0] != '0' &&
         std::all_of(digits.begin(), digits.end(), ::isdigit))
       index = std::stoi(digits);
     if (index < 1 || index > ScriptInputCount) {
       iCommand.Output().Error("Invalid input.");
-      iCommand.Output().Add("Input=" + LineName(lines[i]));
+      iCommand.Output().Add("Input=" + std::string(name));
       return;
     }
     if (isDouble) {
       double value = 0;
-      if (!TryTextToFloat(LineValue(lines[i]), value)) value = 0;
+      if (!TryTextToFloat(argument.Value, value)) value = 0;
       doubles[static_cast<std::size_t>(index - 1)] = value;
     } else {
-      strings[static_cast<std::size_t>(index - 1)] = LineValue(lines[i]);
+      strings[static_cast<std::size_t>(index - 1)] = argument.Value;
     }
   }
   TScripter scripter(iCommand, copy, doubles, strings);
@@ -761,10 +760,8 @@ void RunStoredScript(TCommand& iCommand) {
 
 void ShowScriptCommands(TCommand& iCommand) {
   TLanguage language = laPascal;
-  for (std::size_t i = 1; i < iCommand.Input().Count(); ++i) {
-    const std::string& line = iCommand.Input()[i];
-    if (UpperCase(LineName(line)) == "LANGUAGE" && !ParseLanguage(iCommand, LineValue(line), language)) return;
-  }
+  for (const std::string_view line : TArguments(iCommand).All("LANGUAGE"))
+    if (!ParseLanguage(iCommand, line, language)) return;
   const std::string quote = language == laBasic ? "\"" : "'";
   static const script::TScriptCatalogueEntry kServerRows[] = {
       {"CopyDirectory", "CopyDirectory(Old,New)", "File"},

@@ -174,16 +174,9 @@ void TDatabase::ShowDatabase(TCommand& iCommand) {
 
 void TDatabase::ShowDatabaseTree(TCommand& iCommand) {
   try {
-    bool tables = true, dimensions = true, calculations = true, scripts = true;
-    auto& input = iCommand.Input();
-    for (std::size_t i = 1; i < input.Count(); ++i) {
-      const std::string name = LineName(input[i]);
-      const bool on = LineValue(input[i]) == "TRUE";
-      if (name == "TABLES") tables = on;
-      else if (name == "DIMENSIONS") dimensions = on;
-      else if (name == "CALCULATIONS") calculations = on;
-      else if (name == "SCRIPTS") scripts = on;
-    }
+    const TArguments arguments(iCommand);
+    const bool tables = arguments.Bool("TABLES", true), dimensions = arguments.Bool("DIMENSIONS", true),
+               calculations = arguments.Bool("CALCULATIONS", true), scripts = arguments.Bool("SCRIPTS", true);
     std::vector<TDatabaseTreeRecord> records;
     if (tables) Part(dpTables)->DatabaseTree(records);
     if (dimensions) Part(dpDimensions)->DatabaseTree(records);

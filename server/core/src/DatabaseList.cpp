@@ -343,23 +343,16 @@ void TDatabaseList::UnloadDatabases(TCommand& iCommand) {
 
 void TDatabaseList::ShowDatabases(TCommand& iCommand) {
   try {
-    std::string find;
-    std::int32_t maxRecords = 500000;
-    auto& input = iCommand.Input();
-    for (std::size_t i = 1; i < input.Count(); ++i) {
-      const std::string name = LineName(input[i]);
-      if (name == "FIND" || name == "FILTER") find = LineValue(input[i]);
-      else if (name == "MAXRECORDS" && !TryTextToInt(Trim(LineValue(input[i])), maxRecords)) maxRecords = 0;
-    }
+    const TListingOptions options = ReadListingOptions(iCommand);
     const auto databases = Databases();
     if (FLock.Stopped()) return;
     auto records = TDatabase::DatabaseRecords(iCommand);
     for (const auto& database : databases) {
-      if (maxRecords > 0 && records.Records() >= maxRecords) break;
+      if (options.MaxRecords > 0 && records.Records() >= options.MaxRecords) break;
       // Read under the database's own lock: a writer may be changing its lists.
       TReadGuard lock(database->Lock());
       if (!lock.Entered()) continue;
-      if (!database->CheckFind(find)) continue;
+      if (!database->CheckFind(options.Find)) continue;
       database->WriteDatabaseValues(records);
     }
     records.Finish();

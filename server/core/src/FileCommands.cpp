@@ -193,10 +193,7 @@ void ExecuteDeleteFile(TCommand& iCommand) {
       bool Folder;
     };
     std::vector<TEntry> entries;
-    auto& input = iCommand.Input();
-    for (std::size_t i = 1; i < input.Count(); ++i) {
-      if (LineName(input[i]) != "FILE") continue;
-      const std::string value = LineValue(input[i]);
+    for (const std::string_view value : TArguments(iCommand).All("FILE")) {
       if (Trim(value).empty()) continue;
       TStringArray names;
       ParseCommaList(value, names);
@@ -303,10 +300,9 @@ void ExecuteMoveFile(TCommand& iCommand) {
       std::string Relative, Path, Name;
     };
     std::vector<TMove> moves;
-    auto& input = iCommand.Input();
-    for (std::size_t i = 1; i < input.Count(); ++i) {
-      const std::string name = LineName(input[i]), value = LineValue(input[i]);
-      if (name == "DIRECTORY") {
+    for (const TArgument& argument : TArguments(iCommand)) {
+      const std::string value(argument.Value);
+      if (argument.Name == "DIRECTORY") {
         folderRelative = StoredRelative(iCommand, value);
         if (!FilesPath(iCommand, value, folderPath) || !IsFolder(folderPath)) {
           iCommand.Output().Error("Directory not found.");
@@ -314,7 +310,7 @@ void ExecuteMoveFile(TCommand& iCommand) {
           return;
         }
         haveFolder = true;
-      } else if (name == "FILE") {
+      } else if (argument.Name == "FILE") {
         TStringArray files;
         ParseCommaList(value, files);
         for (const auto& f : files) {
@@ -421,17 +417,11 @@ void ExecuteRenameFile(TCommand& iCommand) {
 
 void ExecuteSetFile(TCommand& iCommand) {
   try {
-    bool base64 = false, overwrite = true;
-    std::string given;
+    const TArguments arguments(iCommand);
+    const bool base64 = arguments.Bool("BASE64", false), overwrite = arguments.Bool("OVERWRITE", true);
+    const std::string given = arguments.Text("FILE");
     TStringArray text;
-    auto& input = iCommand.Input();
-    for (std::size_t i = 1; i < input.Count(); ++i) {
-      const std::string name = LineName(input[i]), value = LineValue(input[i]);
-      if (name == "BASE64") base64 = value == "TRUE";
-      else if (name == "FILE") given = value;
-      else if (name == "TEXT") text.push_back(value);
-      else if (name == "OVERWRITE") overwrite = value == "TRUE";
-    }
+    for (const std::string_view line : arguments.All("TEXT")) text.emplace_back(line);
     const std::string slashed = BackslashToSlash(Trim(given));
     if (slashed.empty() || slashed.back() == '/') {
       iCommand.Output().Error("File is empty.");
@@ -486,10 +476,7 @@ namespace {
 
 // The last FILE line from the second on, which must name an existing file.
 bool ExistingFileLine(TCommand& iCommand, std::string& oRelative) {
-  std::string given;
-  auto& input = iCommand.Input();
-  for (std::size_t i = 1; i < input.Count(); ++i)
-    if (LineName(input[i]) == "FILE") given = LineValue(input[i]);
+  const std::string given = TArguments(iCommand).Text("FILE");
   std::string path;
   oRelative = StoredRelative(iCommand, given);
   if (!FilesPath(iCommand, given, path) || oRelative.empty() || !IsFile(path)) {
@@ -511,14 +498,13 @@ void ExecuteSetFilePermission(TCommand& iCommand) {
       if (!permissions->SetFilePermission(iCommand, relative, count)) return;
     } else {
       // Without the layer of users and roles there is nobody to name.
-      auto& input = iCommand.Input();
-      for (std::size_t i = 1; i < input.Count(); ++i) {
-        const std::string name = LineName(input[i]);
+      for (const TArgument& argument : TArguments(iCommand)) {
         TStringArray names;
-        if ((name == "ROLE" || name == "USER") && ParseCommaList(LineValue(input[i]), names) && !names.empty() &&
-            !Trim(LineValue(input[i])).empty()) {
+        const bool role = argument.Name == "ROLE";
+        if ((role || argument.Name == "USER") && ParseCommaList(argument.Value, names) && !names.empty() &&
+            !Trim(argument.Value).empty()) {
           iCommand.Output().Error("Not found.");
-          iCommand.Output().Value(name == "ROLE" ? "Role" : "User", names[0]);
+          iCommand.Output().Value(role ? "Role" : "User", names[0]);
           return;
         }
       }

@@ -220,12 +220,8 @@ std::string TIdentifierListBase::KeyValue(TCommand& iCommand) const { return iCo
 
 bool TIdentifierListBase::ParseLines(TCommand& iCommand, TCaptionArray& ioCaptions, TCaptionTextArray& ioCaptionTexts,
                                  TAttributeArray& ioAttributes, TStringArray& ioStandardAttributes) {
-  auto& input = iCommand.Input();
-  for (std::size_t i = 1; i < input.Count(); ++i) {
-    const std::string& line = input[i];
-    const auto p = line.find('=');
-    const std::string name = line.substr(0, p);
-    const std::string value = p == std::string::npos ? std::string() : line.substr(p + 1);
+  for (const TArgument& argument : TArguments(iCommand)) {
+    const std::string_view name = argument.Name, value = argument.Value;
     if (StartsText("CAPTIONTEXT", name) && name.size() > 11) {
       std::int32_t k = 0;
       if (name.compare(0, 11, "CAPTIONTEXT") == 0 && TryTextToInt(name.substr(11), k) && k >= 1 && k <= CaptionCount &&
@@ -398,13 +394,7 @@ TIdentifier* TIdentifierListBase::ParseIdentifier(std::string_view iString) cons
 
 bool TIdentifierListBase::ParseIdentifiers(TCommand& iCommand, bool iFixed, TIdentifierArray& oIdentifiers) {
   oIdentifiers.clear();
-  const std::string key = UpperCase(FKey);
-  auto& input = iCommand.Input();
-  for (std::size_t i = 1; i < input.Count(); ++i) {
-    const std::string& line = input[i];
-    const auto p = line.find('=');
-    if (p == std::string::npos || line.compare(0, p, key) != 0 || p != key.size()) continue;
-    const std::string value = line.substr(p + 1);
+  for (const std::string_view value : TArguments(iCommand).All(UpperCase(FKey))) {
     if (Trim(value).empty()) continue;
     TStringArray names;
     ParseCommaList(value, names);

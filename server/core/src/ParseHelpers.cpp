@@ -272,14 +272,12 @@ bool ParseAttributeList(TCommand& iCommand, std::string_view iText, bool iMakeSa
 }
 
 bool ParseAttributeLines(TCommand& iCommand, bool iMakeSafe, TAttributeArray& ioAttributes) {
-  auto& input = iCommand.Input();
   // The first entry of each name, found without walking the array for every attribute.
   std::unordered_map<std::string, std::size_t> index;
   for (std::size_t i = 0; i < ioAttributes.size(); ++i) index.emplace(UpperTrim(ioAttributes[i].Name), i);
-  for (std::size_t i = 1; i < input.Count(); ++i) {
-    if (LineName(input[i]) != "ATTRIBUTE") continue;
+  for (const std::string_view line : TArguments(iCommand).All("ATTRIBUTE")) {
     TParseArray paths;
-    ParseDotCommaList(LineValue(input[i]), paths);
+    ParseDotCommaList(line, paths);
     for (auto& p : paths) {
       TAttribute a;
       if (!ReadAttribute(iCommand, p, iMakeSafe, a)) return false;

@@ -23,26 +23,8 @@ inline std::int32_t IntegerValue(std::string_view iText) {
   return core::TryTextToInt(core::Trim(iText), n) ? n : 0;
 }
 
-// FIND (or the older FILTER; the later line wins), MAXRECORDS (default 500000, 0 or less
-// no limit) and STARTRECORD of the listing commands.
-struct TListingOptions {
-  std::string Find;
-  std::int32_t MaxRecords = 500000;
-  std::int32_t StartRecord = 0;
-};
-inline TListingOptions ReadListingOptions(core::TCommand& iCommand) {
-  TListingOptions r;
-  auto& input = iCommand.Input();
-  for (std::size_t i = 1; i < input.Count(); ++i) {
-    const std::string name = core::LineName(input[i]);
-    if (name == "FIND" || name == "FILTER")
-      r.Find = core::LineValue(input[i]);
-    else if (name == "MAXRECORDS")
-      r.MaxRecords = IntegerValue(core::LineValue(input[i]));
-    else if (name == "STARTRECORD")
-      r.StartRecord = IntegerValue(core::LineValue(input[i]));
-  }
-  return r;
-}
+// The listing commands' FIND, MAXRECORDS and STARTRECORD.
+using core::ReadListingOptions;
+using core::TListingOptions;
 
 }  // namespace zelq::dimensions

@@ -426,11 +426,9 @@ void TDimensionList::CreateDimensions(TCommand& iCommand) {
   try {
     const bool edit = iCommand.Value("EDIT") != "FALSE";
     std::int32_t created = 0;
-    auto& input = iCommand.Input();
     TParseArray dimensionEntries;
-    for (std::size_t l = 1; l < input.Count(); ++l) {
-      if (LineName(input[l]) != "DIMENSION") continue;
-      ParseDotCommaList(LineValue(input[l]), dimensionEntries);
+    for (const std::string_view line : TArguments(iCommand).All("DIMENSION")) {
+      ParseDotCommaList(line, dimensionEntries);
       for (auto& parts : dimensionEntries) {
         parts.resize(1 + CaptionCount);
         if (IsInvalidName(iCommand, "Dimension", parts[0])) return;

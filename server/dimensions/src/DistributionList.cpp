@@ -4,6 +4,7 @@
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
+#include "zelq/core/MemberCommands.h"
 #include "zelq/core/ParseHelpers.h"
 #include "zelq/core/ValueFile.h"
 #include "zelq/dimensions/Dimension.h"
@@ -30,14 +31,8 @@ TDistribution* TDistributionList::Route(TCommand& iCommand) {
 
 TDistribution* TDistributionList::CreateDistribution(TCommand& iCommand, bool iShow) {
   try {
-    std::string name;
-    TCaptionArray captions;
-    if (!ParseCreate(iCommand, name, captions)) return nullptr;
-    auto distribution = std::make_unique<TDistribution>(Dimension());
-    distribution->SetName(std::move(name));
-    SetCaptionsOf(*distribution, captions);
-    TDistribution* result = &Insert(std::move(distribution));
-    if (iShow) result->ShowDistribution(iCommand);
+    TDistribution* result = CreateMember(*this, iCommand, [&] { return std::make_unique<TDistribution>(Dimension()); });
+    if (result && iShow) result->ShowDistribution(iCommand);
     return result;
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1101);
@@ -47,7 +42,7 @@ TDistribution* TDistributionList::CreateDistribution(TCommand& iCommand, bool iS
 
 void TDistributionList::EditDistribution(TCommand& iCommand) {
   try {
-    if (TIdentifier* found = EditNamed(iCommand)) static_cast<TDistribution*>(found)->ShowDistribution(iCommand);
+    if (TDistribution* distribution = EditMember(*this, iCommand)) distribution->ShowDistribution(iCommand);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1102);
   }
@@ -55,16 +50,14 @@ void TDistributionList::EditDistribution(TCommand& iCommand) {
 
 TDistribution* TDistributionList::CopyDistribution(TCommand& iCommand) {
   try {
-    const std::string copyName = iCommand.Value("COPY");
-    TDistribution* source = nullptr;
-    if (!ParseCopy(iCommand, copyName, source)) return nullptr;
     const std::int32_t offset = Dimension()->IsDateMain() ? IntegerValue(iCommand.Value("DATEOFFSET")) : 0;
-    auto distribution = std::make_unique<TDistribution>(Dimension());
-    distribution->SetName(copyName);
-    SetCaptionsOf(*distribution, CaptionsOf(*source));
-    distribution->Assign(*source, offset);
-    TDistribution* result = &Insert(std::move(distribution));
-    result->ShowDistribution(iCommand);
+    TDistribution* result = CopyMember(
+        *this, iCommand, [&] { return std::make_unique<TDistribution>(Dimension()); },
+        [&](TDistribution& iCopy, const TDistribution& iSource) {
+          SetCaptionsOf(iCopy, CaptionsOf(iSource));
+          iCopy.Assign(iSource, offset);
+        });
+    if (result) result->ShowDistribution(iCommand);
     return result;
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1100);
@@ -74,10 +67,7 @@ TDistribution* TDistributionList::CopyDistribution(TCommand& iCommand) {
 
 void TDistributionList::DeleteDistribution(TCommand& iCommand) {
   try {
-    TIdentifierArray distributions;
-    if (!ParseIdentifiers(iCommand, false, distributions)) return;
-    DeleteIdentifiers(distributions);
-    iCommand.Output().OK();
+    if (DeleteMembers(*this, iCommand, false) >= 0) iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1103);
   }

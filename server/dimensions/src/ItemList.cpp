@@ -294,13 +294,11 @@ void TItemList::CreateItems(TCommand& iCommand) {
     const bool adjust = iCommand.Value("ADJUST") == "TRUE";
     const bool edit = iCommand.Value("EDIT") != "FALSE";
     std::int32_t created = 0;
-    auto& input = iCommand.Input();
     TParseArray entries;
     // False after the error of an entry; the items made before it stay.
     auto readEntries = [&] {
-      for (std::size_t l = 1; l < input.Count(); ++l) {
-        if (LineName(input[l]) != "ITEM") continue;
-        ParseDotCommaList(LineValue(input[l]), entries);
+      for (const std::string_view line : TArguments(iCommand).All("ITEM")) {
+        ParseDotCommaList(line, entries);
         for (auto& parts : entries) {
           if (parts.size() < 1 + CaptionCount) parts.resize(1 + CaptionCount);
           for (std::size_t p = 0; p < parts.size(); ++p) {
@@ -488,10 +486,7 @@ void TItemList::ShowTables(TCommand& iCommand) {
 
 bool TItemList::ParseSourceSums(TCommand& iCommand, TSourceTreeSumArray& oSums) {
   oSums.clear();
-  auto& input = iCommand.Input();
-  for (std::size_t i = 1; i < input.Count(); ++i) {
-    if (LineName(input[i]) != "TREE") continue;
-    const std::string value = LineValue(input[i]);
+  for (const std::string_view value : TArguments(iCommand).All("TREE")) {
     if (Trim(value).empty()) continue;
     TParseArray entries;
     ParseDotCommaList(value, entries);

@@ -38,14 +38,13 @@ void TSubtree::DeleteItems(const TIdentifierArray& iItems) {
 void TSubtree::SetSubtreeItems(TCommand& iCommand) {
   TSubtreeItemArray entries;
   const TItemList& items = FTree->Dimension()->Items();
-  auto& input = iCommand.Input();
-  for (std::size_t i = 1; i < input.Count(); ++i) {
-    const std::string name = LineName(input[i]);
-    if (name != "ITEM" && name != "SUM") continue;
+  for (const TArgument& argument : TArguments(iCommand)) {
+    const bool isItem = argument.Name == "ITEM";
+    if (!isItem && argument.Name != "SUM") continue;
     TStringArray names;
-    ParseCommaList(LineValue(input[i]), names);
+    ParseCommaList(argument.Value, names);
     for (const auto& n : names) {
-      if (name == "ITEM") {
+      if (isItem) {
         const TItem* item = items.FindItem(n);
         if (!item || !FTree->FindItem(item->Number())) {
           iCommand.Output().Error("Item not found.");

@@ -4,6 +4,7 @@
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
+#include "zelq/core/MemberCommands.h"
 #include "zelq/core/ParseHelpers.h"
 #include "zelq/core/ValueFile.h"
 #include "zelq/dimensions/Dimension.h"
@@ -27,14 +28,8 @@ void TSubtreeList::DeleteItems(const TIdentifierArray& iItems) {
 
 TSubtree* TSubtreeList::CreateSubtree(TCommand& iCommand, bool iShow) {
   try {
-    std::string name;
-    TCaptionArray captions;
-    if (!ParseCreate(iCommand, name, captions)) return nullptr;
-    auto subtree = std::make_unique<TSubtree>(FTree);
-    subtree->SetName(std::move(name));
-    SetCaptionsOf(*subtree, captions);
-    TSubtree* result = &Insert(std::move(subtree));
-    if (iShow) result->ShowSubtree(iCommand);
+    TSubtree* result = CreateMember(*this, iCommand, [&] { return std::make_unique<TSubtree>(FTree); });
+    if (result && iShow) result->ShowSubtree(iCommand);
     return result;
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1179);
@@ -44,7 +39,7 @@ TSubtree* TSubtreeList::CreateSubtree(TCommand& iCommand, bool iShow) {
 
 void TSubtreeList::EditSubtree(TCommand& iCommand) {
   try {
-    if (TIdentifier* found = EditNamed(iCommand)) static_cast<TSubtree*>(found)->ShowSubtree(iCommand);
+    if (TSubtree* subtree = EditMember(*this, iCommand)) subtree->ShowSubtree(iCommand);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1180);
   }
@@ -52,15 +47,13 @@ void TSubtreeList::EditSubtree(TCommand& iCommand) {
 
 TSubtree* TSubtreeList::CopySubtree(TCommand& iCommand) {
   try {
-    const std::string copyName = iCommand.Value("COPY");
-    TSubtree* source = nullptr;
-    if (!ParseCopy(iCommand, copyName, source)) return nullptr;
-    auto subtree = std::make_unique<TSubtree>(FTree);
-    subtree->SetName(copyName);
-    SetCaptionsOf(*subtree, CaptionsOf(*source));
-    subtree->Assign(*source);
-    TSubtree* result = &Insert(std::move(subtree));
-    result->ShowSubtree(iCommand);
+    TSubtree* result = CopyMember(
+        *this, iCommand, [&] { return std::make_unique<TSubtree>(FTree); },
+        [](TSubtree& iCopy, const TSubtree& iSource) {
+          SetCaptionsOf(iCopy, CaptionsOf(iSource));
+          iCopy.Assign(iSource);
+        });
+    if (result) result->ShowSubtree(iCommand);
     return result;
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1178);
@@ -70,10 +63,7 @@ TSubtree* TSubtreeList::CopySubtree(TCommand& iCommand) {
 
 void TSubtreeList::DeleteSubtree(TCommand& iCommand) {
   try {
-    TIdentifierArray subtrees;
-    if (!ParseIdentifiers(iCommand, false, subtrees)) return;
-    DeleteIdentifiers(subtrees);
-    iCommand.Output().OK();
+    if (DeleteMembers(*this, iCommand, false) >= 0) iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1181);
   }

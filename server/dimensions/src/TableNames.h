@@ -18,12 +18,10 @@ inline bool TakeTables(core::TCommand& iCommand, core::ITableList* iTables, core
   core::TIdentifierListBase* list = iTables ? iTables->Identifiers() : nullptr;
   if (!list) return true;
   bool named = false;
-  auto& input = iCommand.Input();
-  for (std::size_t i = 1; i < input.Count(); ++i) {
-    if (core::LineName(input[i]) != "TABLE") continue;
+  for (const std::string_view line : core::TArguments(iCommand).All("TABLE")) {
     named = true;
     core::TIdentifierArray some;
-    if (!list->ParseIdentifiers(iCommand, core::LineValue(input[i]), some)) return false;
+    if (!list->ParseIdentifiers(iCommand, line, some)) return false;
     for (core::TIdentifier* t : some)
       if (std::find(oTaken.begin(), oTaken.end(), t) == oTaken.end()) oTaken.push_back(t);
   }

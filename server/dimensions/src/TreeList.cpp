@@ -7,6 +7,7 @@
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabasePart.h"
 #include "zelq/core/DatabaseSave.h"
+#include "zelq/core/MemberCommands.h"
 #include "zelq/core/ParseHelpers.h"
 #include "zelq/core/ValueFile.h"
 #include "zelq/dimensions/Dimension.h"
@@ -49,15 +50,12 @@ TTree* TTreeList::RouteTree(TCommand& iCommand) {
 
 TTree* TTreeList::CreateTree(TCommand& iCommand, bool iShow) {
   try {
-    std::string name;
-    TCaptionArray captions;
-    if (!ParseCreate(iCommand, name, captions)) return nullptr;
-    auto tree = std::make_unique<TTree>(Dimension());
-    tree->SetName(std::move(name));
-    SetCaptionsOf(*tree, captions);
-    tree->SetAddNewItems(iCommand.Value("ADDNEWITEMS") == "TRUE");
-    TTree* result = &Insert(std::move(tree));
-    if (iShow) result->ShowTree(iCommand);
+    TTree* result = CreateMember(*this, iCommand, [&] {
+      auto tree = std::make_unique<TTree>(Dimension());
+      tree->SetAddNewItems(iCommand.Value("ADDNEWITEMS") == "TRUE");
+      return tree;
+    });
+    if (result && iShow) result->ShowTree(iCommand);
     return result;
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1251);
@@ -67,9 +65,8 @@ TTree* TTreeList::CreateTree(TCommand& iCommand, bool iShow) {
 
 void TTreeList::EditTree(TCommand& iCommand) {
   try {
-    TIdentifier* found = EditNamed(iCommand);
-    if (!found) return;
-    auto* tree = static_cast<TTree*>(found);
+    TTree* tree = EditMember(*this, iCommand);
+    if (!tree) return;
     if (iCommand.Input().IndexOfName("ADDNEWITEMS") >= 0) tree->SetAddNewItems(iCommand.Value("ADDNEWITEMS") == "TRUE");
     tree->ShowTree(iCommand);
   } catch (const std::exception& e) {
@@ -79,15 +76,13 @@ void TTreeList::EditTree(TCommand& iCommand) {
 
 TTree* TTreeList::CopyTree(TCommand& iCommand) {
   try {
-    const std::string copyName = iCommand.Value("COPY");
-    TTree* found = nullptr;
-    if (!ParseCopy(iCommand, copyName, found)) return nullptr;
-    auto tree = std::make_unique<TTree>(Dimension());
-    tree->SetName(copyName);
-    SetCaptionsOf(*tree, CaptionsOf(*found));
-    tree->Assign(*found);
-    TTree* result = &Insert(std::move(tree));
-    result->ShowTree(iCommand);
+    TTree* result = CopyMember(
+        *this, iCommand, [&] { return std::make_unique<TTree>(Dimension()); },
+        [](TTree& iCopy, const TTree& iSource) {
+          SetCaptionsOf(iCopy, CaptionsOf(iSource));
+          iCopy.Assign(iSource);
+        });
+    if (result) result->ShowTree(iCommand);
     return result;
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1250);
@@ -97,11 +92,11 @@ TTree* TTreeList::CopyTree(TCommand& iCommand) {
 
 void TTreeList::DeleteTree(TCommand& iCommand) {
   try {
-    TIdentifierArray trees;
-    if (!ParseIdentifiers(iCommand, false, trees)) return;
-    if (TDatabase* database = Database())
-      if (ITableList* tables = database->Tables()) tables->DeleteTree(trees);
-    DeleteIdentifiers(trees);
+    const auto tablesLoseThem = [&](const TIdentifierArray& iTrees) {
+      if (TDatabase* database = Database())
+        if (ITableList* tables = database->Tables()) tables->DeleteTree(iTrees);
+    };
+    if (DeleteMembers(*this, iCommand, false, tablesLoseThem) < 0) return;
     Dimension()->Items().ChangeTrees();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
@@ -162,25 +157,16 @@ void TTreeList::ShowTreeItems(TCommand& iCommand) {
   try {
     TTree* tree = RouteTree(iCommand);
     if (!tree) return;
-    bool invisibles = true, sumsOnly = false;
+    const TArguments arguments(iCommand);
+    const bool invisibles = arguments.Bool("INVISIBLES", true), sumsOnly = arguments.Bool("SUMSONLY", false);
+    const std::int32_t level = arguments.Int("LEVEL", 0);
     const TSubtree* subtree = nullptr;
-    std::int32_t level = 0;
-    auto& input = iCommand.Input();
-    for (std::size_t i = 1; i < input.Count(); ++i) {
-      const std::string name = LineName(input[i]), value = LineValue(input[i]);
-      if (name == "INVISIBLES")
-        invisibles = value == "TRUE";
-      else if (name == "LEVEL")
-        level = IntegerValue(value);
-      else if (name == "SUMSONLY")
-        sumsOnly = value == "TRUE";
-      else if (name == "SUBTREE") {
-        subtree = tree->Subtrees().Find(value);
-        if (!subtree) {
-          iCommand.Output().Error("Subtree not found.");
-          iCommand.Output().Value("Subtree", value);
-          return;
-        }
+    for (const std::string_view value : arguments.All("SUBTREE")) {
+      subtree = tree->Subtrees().Find(value);
+      if (!subtree) {
+        iCommand.Output().Error("Subtree not found.");
+        iCommand.Output().Value("Subtree", value);
+        return;
       }
     }
     tree->ShowTreeItems(iCommand, level, sumsOnly, invisibles, subtree);

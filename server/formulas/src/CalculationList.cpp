@@ -11,6 +11,7 @@
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
 #include "zelq/core/IdentifierFields.h"
+#include "zelq/core/MemberCommands.h"
 #include "zelq/core/ParseHelpers.h"
 #include "zelq/core/ServerContext.h"
 #include "zelq/core/ValueFile.h"
@@ -116,11 +117,9 @@ void TCalculation::ShowCalculationDimensions(TCommand& iCommand) const {
 void TCalculation::SetCalculationDimensions(TCommand& iCommand) {
   dimensions::TDimensionList* dimensionList = dimensions::DimensionListOf(FDatabase);
   TCalculationDimensionArray declared;
-  auto& input = iCommand.Input();
-  for (std::size_t i = 1; i < input.Count(); ++i) {
-    if (core::UpperTrim(core::LineName(input[i])) != "DIMENSION") continue;
+  for (const std::string_view line : core::TArguments(iCommand).All("DIMENSION")) {
     core::TParseArray parts;
-    core::ParseDotCommaList(core::LineValue(input[i]), parts);
+    core::ParseDotCommaList(line, parts);
     for (const core::TStringArray& part : parts) {
       if (part.empty() || part.size() > 3) return (void)Fail(iCommand, "Invalid dimension.");
       const dimensions::TDimension* dimension = dimensionList ? dimensionList->FindDimension(part[0]) : nullptr;
@@ -182,11 +181,9 @@ void TCalculation::RunCalculation(TCommand& iCommand) {
   dimensions::TDimensionList* dimensionList = dimensions::DimensionListOf(FDatabase);
   if (!dimensionList) return (void)Fail(iCommand, "Not implemented.");
   TStepFilterList filters;
-  auto& input = iCommand.Input();
-  for (std::size_t i = 1; i < input.Count(); ++i) {
-    if (core::UpperTrim(core::LineName(input[i])) != "FILTER") continue;
+  for (const std::string_view line : core::TArguments(iCommand).All("FILTER")) {
     core::TParseArray parts;
-    core::ParseDotCommaList(core::LineValue(input[i]), parts);
+    core::ParseDotCommaList(line, parts);
     for (const core::TStringArray& part : parts) {
       if (part.size() == 2) {
         dimensions::TItem* item = nullptr;
@@ -280,15 +277,10 @@ void TCalculationList::OnCalculation(TCommand& iCommand, int iID, F&& iWork) {
 
 TCalculation* TCalculationList::CreateCalculation(TCommand& iCommand) {
   try {
-    std::string name;
-    core::TCaptionArray captions;
-    if (!ParseCreate(iCommand, name, captions)) return nullptr;
-    auto calculation = std::make_unique<TCalculation>(Database());
-    calculation->SetName(std::move(name));
-    calculation->SetCaptions(captions);
-    TCalculation& inserted = Insert(std::move(calculation));
-    inserted.ShowCalculation(iCommand);
-    return &inserted;
+    TCalculation* created =
+        core::CreateMember(*this, iCommand, [&] { return std::make_unique<TCalculation>(Database()); });
+    if (created) created->ShowCalculation(iCommand);
+    return created;
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1004);
     return nullptr;
@@ -297,7 +289,7 @@ TCalculation* TCalculationList::CreateCalculation(TCommand& iCommand) {
 
 void TCalculationList::EditCalculation(TCommand& iCommand) {
   try {
-    if (TIdentifier* found = EditNamed(iCommand)) static_cast<TCalculation*>(found)->ShowCalculation(iCommand);
+    if (TCalculation* calculation = core::EditMember(*this, iCommand)) calculation->ShowCalculation(iCommand);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1005);
   }
@@ -305,13 +297,10 @@ void TCalculationList::EditCalculation(TCommand& iCommand) {
 
 void TCalculationList::CopyCalculation(TCommand& iCommand) {
   try {
-    const std::string copyName = iCommand.Value("COPY");
-    TIdentifier* source = nullptr;
-    if (!ParseCopy(iCommand, copyName, source)) return;
-    auto calculation = std::make_unique<TCalculation>(Database());
-    calculation->SetName(copyName);
-    calculation->Assign(*static_cast<TCalculation*>(source));
-    Insert(std::move(calculation)).ShowCalculation(iCommand);
+    TCalculation* copy = core::CopyMember(
+        *this, iCommand, [&] { return std::make_unique<TCalculation>(Database()); },
+        [](TCalculation& iCopy, const TCalculation& iSource) { iCopy.Assign(iSource); });
+    if (copy) copy->ShowCalculation(iCommand);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1003);
   }
@@ -319,10 +308,7 @@ void TCalculationList::CopyCalculation(TCommand& iCommand) {
 
 void TCalculationList::DeleteCalculation(TCommand& iCommand) {
   try {
-    TIdentifierArray calculations;
-    if (!ParseIdentifiers(iCommand, false, calculations)) return;
-    DeleteIdentifiers(calculations);
-    iCommand.Output().OK();
+    if (core::DeleteMembers(*this, iCommand, false) >= 0) iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1006);
   }
@@ -334,19 +320,12 @@ void TCalculationList::ShowCalculation(TCommand& iCommand) {
 
 void TCalculationList::ShowCalculations(TCommand& iCommand) {
   try {
-    std::string find;
-    std::int32_t max = 500000;
-    auto& input = iCommand.Input();
-    for (std::size_t i = 1; i < input.Count(); ++i) {
-      const std::string name = core::UpperTrim(core::LineName(input[i]));
-      if (name == "FIND" || name == "FILTER") find = core::LineValue(input[i]);
-      if (name == "MAXRECORDS" && !core::TryTextToInt(core::Trim(core::LineValue(input[i])), max)) max = 0;
-    }
+    const core::TListingOptions options = core::ReadListingOptions(iCommand);
     auto records = iCommand.Records(kListFields, core::rsNoStatistic);
     std::int32_t written = 0;
     for (const TCalculation* c : *this) {
-      if (max > 0 && written >= max) break;
-      if (!c->CheckFind(find)) continue;
+      if (options.MaxRecords > 0 && written >= options.MaxRecords) break;
+      if (!c->CheckFind(options.Find)) continue;
       records.Add(c->Number(), c->Name(), core::TCaptionValues{*c}, c->StepsCount());
       ++written;
     }

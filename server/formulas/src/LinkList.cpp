@@ -7,6 +7,7 @@
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
+#include "zelq/core/MemberCommands.h"
 #include "zelq/core/ParseHelpers.h"
 #include "zelq/core/ServerContext.h"
 #include "zelq/core/ValueFile.h"
@@ -134,12 +135,10 @@ TLink* TLinkList::CreateLink(TCommand& iCommand) {
     const tables::TTableStorage& from = source->Storage();
     const tables::TTableStorage& to = destination->Storage();
     dimensions::TDimensionList& dimensionList = tables::DimensionListOf(Database());
-    auto& input = iCommand.Input();
-    for (std::size_t i = 1; i < input.Count(); ++i) {
-      const std::string line = core::UpperTrim(core::LineName(input[i]));
-      const std::string value = core::LineValue(input[i]);
+    for (const core::TArgument& argument : core::TArguments(iCommand)) {
+      const std::string_view line = argument.Name, value = argument.Value;
       if (line == "DERIVATION") {
-        link->SetDerivation(core::UpperTrim(value) == "TRUE");
+        link->SetDerivation(argument.Bool());
       } else if (line == "FIELD") {
         core::TParseArray paths;
         core::ParseDotCommaList(value, paths);
@@ -209,7 +208,7 @@ TLink* TLinkList::CreateLink(TCommand& iCommand) {
 
 void TLinkList::EditLink(TCommand& iCommand) {
   try {
-    if (TIdentifier* found = EditNamed(iCommand)) static_cast<TLink*>(found)->ShowLink(iCommand);
+    if (TLink* link = core::EditMember(*this, iCommand)) link->ShowLink(iCommand);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1121);
   }
@@ -217,11 +216,11 @@ void TLinkList::EditLink(TCommand& iCommand) {
 
 void TLinkList::DeleteLink(TCommand& iCommand) {
   try {
-    TIdentifierArray links;
-    if (!ParseIdentifiers(iCommand, false, links)) return;
-    for (TIdentifier* l : links) Detach(*static_cast<TLink*>(l));
-    DeleteIdentifiers(links);
-    iCommand.Statistic().Value("Records", static_cast<std::int32_t>(links.size()));
+    const std::int32_t deleted = core::DeleteMembers(*this, iCommand, false, [&](const TIdentifierArray& iLinks) {
+      for (TIdentifier* l : iLinks) Detach(*static_cast<TLink*>(l));
+    });
+    if (deleted < 0) return;
+    iCommand.Statistic().Value("Records", deleted);
     iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1120);
@@ -252,19 +251,12 @@ void TLinkList::ShowLinkFields(TCommand& iCommand) {
 
 void TLinkList::ShowLinks(TCommand& iCommand) {
   try {
-    std::string find;
-    std::int32_t max = 500000;
-    auto& input = iCommand.Input();
-    for (std::size_t i = 1; i < input.Count(); ++i) {
-      const std::string name = core::UpperTrim(core::LineName(input[i]));
-      if (name == "FIND" || name == "FILTER") find = core::LineValue(input[i]);
-      if (name == "MAXRECORDS" && !core::TryTextToInt(core::Trim(core::LineValue(input[i])), max)) max = 0;
-    }
+    const core::TListingOptions options = core::ReadListingOptions(iCommand);
     auto records = iCommand.Records(TLink::kLinkFields, core::rsNoStatistic);
     std::int32_t written = 0;
     for (const TLink* l : *this) {
-      if (max > 0 && written >= max) break;
-      if (!l->CheckFind(find)) continue;
+      if (options.MaxRecords > 0 && written >= options.MaxRecords) break;
+      if (!l->CheckFind(options.Find)) continue;
       // A link shows the tables at both its ends: it is listed only to who may read them.
       if (!l->Source() || !l->Source()->MayRead(iCommand) || !l->Destination() || !l->Destination()->MayRead(iCommand))
         continue;

@@ -7,6 +7,7 @@
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
 #include "zelq/core/IdentifierFields.h"
+#include "zelq/core/MemberCommands.h"
 #include "zelq/core/ParseHelpers.h"
 #include "zelq/core/ValueFile.h"
 #include "zelq/core/ValueText.h"
@@ -70,10 +71,8 @@ void TStep::SetStepFilters(TCommand& iCommand) {
   auto touch = [&](const TDimension* d) {
     if (std::find(touched.begin(), touched.end(), d) == touched.end()) touched.push_back(d);
   };
-  auto& input = iCommand.Input();
-  for (std::size_t i = 1; i < input.Count(); ++i) {
-    const std::string name = core::UpperTrim(core::LineName(input[i]));
-    const std::string value = core::LineValue(input[i]);
+  for (const core::TArgument& argument : core::TArguments(iCommand)) {
+    const std::string_view name = argument.Name, value = argument.Value;
     if (name == "DIMENSION") {
       core::TStringArray names;
       core::ParseCommaList(value, names);
@@ -302,22 +301,19 @@ void TStepList::AssignSteps(const TStepList& iSteps) {
 
 TStep* TStepList::CreateStep(TCommand& iCommand) {
   try {
-    std::string name;
-    core::TCaptionArray captions;
-    if (!ParseCreate(iCommand, name, captions)) return nullptr;
-    tables::TTableList* tableList = tables::TableListOf(FCalculation.Database());
-    const std::string tableName = iCommand.Value("TABLE");
-    const tables::TTable* table = tableList ? tableList->Find(tableName) : nullptr;
-    if (!table) return Fail(iCommand, "Not found.", "Table", tableName), nullptr;
-    auto step = std::make_unique<TStep>(FCalculation);
-    step->SetName(std::move(name));
-    step->SetCaptions(captions);
-    step->SetTable(table->Name());
-    step->SetSort(Count() + 1);
-    step->SetCreateRecords(core::UpperTrim(iCommand.Value("CREATERECORDS")) == "TRUE");
-    TStep& inserted = Insert(std::move(step));
-    inserted.ShowStep(iCommand);
-    return &inserted;
+    TStep* created = core::CreateMember(*this, iCommand, [&]() -> std::unique_ptr<TStep> {
+      tables::TTableList* tableList = tables::TableListOf(FCalculation.Database());
+      const std::string tableName = iCommand.Value("TABLE");
+      const tables::TTable* table = tableList ? tableList->Find(tableName) : nullptr;
+      if (!table) return Fail(iCommand, "Not found.", "Table", tableName), nullptr;
+      auto step = std::make_unique<TStep>(FCalculation);
+      step->SetTable(table->Name());
+      step->SetSort(Count() + 1);
+      step->SetCreateRecords(core::UpperTrim(iCommand.Value("CREATERECORDS")) == "TRUE");
+      return step;
+    });
+    if (created) created->ShowStep(iCommand);
+    return created;
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1156);
     return nullptr;
@@ -332,18 +328,13 @@ void TStepList::EditStep(TCommand& iCommand) {
     if (!ParseEdit(iCommand, name, captions, found)) return;
     auto* step = static_cast<TStep*>(found);
     std::string table = step->Table();
-    bool create = step->CreateRecords();
+    const core::TArguments arguments(iCommand);
+    const bool create = arguments.Bool("CREATERECORDS", step->CreateRecords());
     tables::TTableList* tableList = tables::TableListOf(FCalculation.Database());
-    auto& input = iCommand.Input();
-    for (std::size_t i = 1; i < input.Count(); ++i) {
-      const std::string line = core::UpperTrim(core::LineName(input[i]));
-      const std::string value = core::LineValue(input[i]);
-      if (line == "CREATERECORDS") create = core::UpperTrim(value) == "TRUE";
-      if (line == "TABLE") {
-        const tables::TTable* t = tableList ? tableList->Find(core::StripBrackets(core::Trim(value))) : nullptr;
-        if (!t) return (void)Fail(iCommand, "Not found.", "Table", value);
-        table = t->Name();
-      }
+    for (const std::string_view value : arguments.All("TABLE")) {
+      const tables::TTable* t = tableList ? tableList->Find(core::StripBrackets(core::Trim(value))) : nullptr;
+      if (!t) return (void)Fail(iCommand, "Not found.", "Table", value);
+      table = t->Name();
     }
     step->SetName(std::move(name));
     step->SetCaptions(captions);
@@ -357,14 +348,13 @@ void TStepList::EditStep(TCommand& iCommand) {
 
 void TStepList::CopyStep(TCommand& iCommand) {
   try {
-    const std::string copyName = iCommand.Value("COPY");
-    TIdentifier* source = nullptr;
-    if (!ParseCopy(iCommand, copyName, source)) return;
-    auto step = std::make_unique<TStep>(FCalculation);
-    step->SetName(copyName);
-    step->SetSort(Count() + 1);
-    step->Assign(*static_cast<TStep*>(source));
-    Insert(std::move(step)).ShowStep(iCommand);
+    TStep* copy = core::CopyMember(
+        *this, iCommand, [&] { return std::make_unique<TStep>(FCalculation); },
+        [&](TStep& iCopy, const TStep& iSource) {
+          iCopy.SetSort(Count() + 1);
+          iCopy.Assign(iSource);
+        });
+    if (copy) copy->ShowStep(iCommand);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1155);
   }
@@ -372,9 +362,7 @@ void TStepList::CopyStep(TCommand& iCommand) {
 
 void TStepList::DeleteStep(TCommand& iCommand) {
   try {
-    TIdentifierArray steps;
-    if (!ParseIdentifiers(iCommand, false, steps)) return;
-    DeleteIdentifiers(steps);
+    if (core::DeleteMembers(*this, iCommand, false) < 0) return;
     iCommand.Output().OK();
     UpdateSort();
   } catch (const std::exception& e) {

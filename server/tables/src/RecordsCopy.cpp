@@ -133,17 +133,14 @@ bool TRecordsCopy::Run() {
   FSelect = &select;
 
   // 2. The lines in order.
-  const auto& input = FCommand.Input();
-  for (std::size_t i = 1; i < input.Count(); ++i) {
-    const std::string name = core::LineName(input[i]), value = core::LineValue(input[i]);
+  const core::TArguments arguments(FCommand);
+  FAdd = arguments.Bool("ADD", FAdd);
+  FThreads = arguments.Bool("THREADS", FThreads);
+  FDateOffset = arguments.Int("DATEOFFSET", FDateOffset);
+  for (const core::TArgument& argument : arguments) {
+    const std::string name(argument.Name), value(argument.Value);
     bool ok = true;
-    if (name == "ADD")
-      FAdd = value == "TRUE";
-    else if (name == "THREADS")
-      FThreads = value == "TRUE";
-    else if (name == "DATEOFFSET") {
-      if (!core::TryTextToInt(core::Trim(value), FDateOffset)) FDateOffset = 0;
-    } else if (name == "FILTER" || name == "FILTERATTRIBUTE" || name == "FILTERRANGE" || name == "FILTERTREE")
+    if (name == "FILTER" || name == "FILTERATTRIBUTE" || name == "FILTERRANGE" || name == "FILTERTREE")
       ok = itemsFilter.ReadLine(name, value);
     else if (name == "FILTERFIELD")
       ok = fieldsFilter.AddField(value);

@@ -8,6 +8,7 @@
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
 #include "zelq/core/IdentifierFields.h"
+#include "zelq/core/MemberCommands.h"
 #include "zelq/core/ValueFile.h"
 #include "zelq/dimensions/DimensionList.h"
 #include "zelq/dimensions/Tree.h"
@@ -206,10 +207,8 @@ void TSubtable::SetSubtableItems(TCommand& iCommand) {
   dimensions::TDimensionList& list = FTable.DimensionList();
   std::vector<TSubtableSourceItem> items;
   std::vector<TSubtableSourceSum> sums;
-  auto& input = iCommand.Input();
-  for (std::size_t i = 1; i < input.Count(); ++i) {
-    const std::string name = core::UpperTrim(core::LineName(input[i]));
-    const std::string value = core::LineValue(input[i]);
+  for (const core::TArgument& argument : core::TArguments(iCommand)) {
+    const std::string_view name = argument.Name, value = argument.Value;
     if (name == "ITEM") {
       TIdentifierArray parsed;
       if (!list.ParseItems(iCommand, value, parsed)) return;
@@ -361,15 +360,9 @@ TSubtableList::TSubtableList(TTable& iTable) : TOwnedList<TSubtable>(&iTable, "S
 
 TSubtable* TSubtableList::CreateSubtable(TCommand& iCommand, bool iShow) {
   try {
-    std::string name;
-    core::TCaptionArray captions;
-    if (!ParseCreate(iCommand, name, captions)) return nullptr;
-    auto subtable = std::make_unique<TSubtable>(FTable);
-    subtable->SetName(std::move(name));
-    subtable->SetCaptions(captions);
-    TSubtable& inserted = Insert(std::move(subtable));
-    if (iShow) inserted.ShowSubtable(iCommand);
-    return &inserted;
+    TSubtable* created = core::CreateMember(*this, iCommand, [&] { return std::make_unique<TSubtable>(FTable); });
+    if (created && iShow) created->ShowSubtable(iCommand);
+    return created;
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1169);
     return nullptr;
@@ -378,16 +371,15 @@ TSubtable* TSubtableList::CreateSubtable(TCommand& iCommand, bool iShow) {
 
 void TSubtableList::CopySubtable(TCommand& iCommand) {
   try {
-    TSubtable* source = nullptr;
-    const std::string copyName = core::Trim(iCommand.Value("COPY"));
-    if (!ParseCopy(iCommand, copyName, source)) return;
-    auto copy = std::make_unique<TSubtable>(FTable);
-    copy->SetName(copyName);
-    copy->SetCaptions(source->Captions());
-    copy->SourceSums = source->SourceSums;
-    copy->SourceItems = source->SourceItems;
-    copy->Filters().Assign(source->Filters());
-    Insert(std::move(copy)).ShowSubtable(iCommand);
+    TSubtable* copy = core::CopyMember(
+        *this, iCommand, [&] { return std::make_unique<TSubtable>(FTable); },
+        [](TSubtable& iCopy, const TSubtable& iSource) {
+          iCopy.SetCaptions(iSource.Captions());
+          iCopy.SourceSums = iSource.SourceSums;
+          iCopy.SourceItems = iSource.SourceItems;
+          iCopy.Filters().Assign(iSource.Filters());
+        });
+    if (copy) copy->ShowSubtable(iCommand);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1168);
   }
@@ -395,7 +387,7 @@ void TSubtableList::CopySubtable(TCommand& iCommand) {
 
 void TSubtableList::EditSubtable(TCommand& iCommand) {
   try {
-    if (TIdentifier* found = EditNamed(iCommand)) static_cast<TSubtable*>(found)->ShowSubtable(iCommand);
+    if (TSubtable* subtable = core::EditMember(*this, iCommand)) subtable->ShowSubtable(iCommand);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1170);
   }
@@ -403,10 +395,7 @@ void TSubtableList::EditSubtable(TCommand& iCommand) {
 
 void TSubtableList::DeleteSubtable(TCommand& iCommand) {
   try {
-    TIdentifierArray subtables;
-    if (!ParseIdentifiers(iCommand, true, subtables)) return;
-    DeleteIdentifiers(subtables);
-    iCommand.Output().OK();
+    if (core::DeleteMembers(*this, iCommand, true) >= 0) iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1171);
   }
@@ -465,19 +454,12 @@ void TSubtableList::ShowSubtableItems(TCommand& iCommand) {
 
 void TSubtableList::ShowSubtables(TCommand& iCommand) {
   try {
-    std::string find;
-    std::int32_t max = 500000;
-    auto& input = iCommand.Input();
-    for (std::size_t i = 1; i < input.Count(); ++i) {
-      const std::string name = core::UpperTrim(core::LineName(input[i]));
-      if (name == "FIND" || name == "FILTER") find = core::LineValue(input[i]);
-      if (name == "MAXRECORDS" && !core::TryTextToInt(core::Trim(core::LineValue(input[i])), max)) max = 0;
-    }
+    const core::TListingOptions options = core::ReadListingOptions(iCommand);
     auto records = SubtableRecords(iCommand);
     std::int32_t written = 0;
     for (const TSubtable* s : *this) {
-      if (max > 0 && written >= max) break;
-      if (!s->CheckFind(find)) continue;
+      if (options.MaxRecords > 0 && written >= options.MaxRecords) break;
+      if (!s->CheckFind(options.Find)) continue;
       WriteSubtableValues(records, *s);
       ++written;
     }

@@ -319,13 +319,10 @@ void TTable::CreateDimensions(TCommand& iCommand) {
 
 void TTable::CreateFields(TCommand& iCommand, bool iStrings) {
   const char* key = iStrings ? "String" : "Double";
-  const std::string line = iStrings ? "STRING" : "DOUBLE";
   std::vector<std::string> names;
-  auto& input = iCommand.Input();
-  for (std::size_t i = 1; i < input.Count(); ++i) {
-    if (core::UpperTrim(core::LineName(input[i])) != line) continue;
+  for (const std::string_view line : core::TArguments(iCommand).All(iStrings ? "STRING" : "DOUBLE")) {
     core::TStringArray parts;
-    core::ParseCommaList(core::LineValue(input[i]), parts);
+    core::ParseCommaList(line, parts);
     for (const std::string& part : parts) {
       if (core::IsInvalidName(iCommand, key, part)) return;
       if (IsFieldName(part)) {
@@ -376,13 +373,10 @@ void TTable::DeleteDimensions(TCommand& iCommand) {
 }
 
 void TTable::DeleteFields(TCommand& iCommand, bool iStrings) {
-  const std::string line = iStrings ? "STRING" : "DOUBLE";
   std::vector<std::int32_t> indexes;
-  auto& input = iCommand.Input();
-  for (std::size_t i = 1; i < input.Count(); ++i) {
-    if (core::UpperTrim(core::LineName(input[i])) != line) continue;
+  for (const std::string_view line : core::TArguments(iCommand).All(iStrings ? "STRING" : "DOUBLE")) {
     core::TStringArray parts;
-    core::ParseCommaList(core::LineValue(input[i]), parts);
+    core::ParseCommaList(line, parts);
     for (const std::string& part : parts) {
       const std::int32_t index = iStrings ? FStorage.FindString(part) : FStorage.FindDouble(part);
       if (index < 0) {
@@ -636,17 +630,12 @@ void TTable::SetRecord(TCommand& iCommand) {
     std::vector<TStorageDouble> doubles;
     std::vector<std::string> texts;  // each double as given
     std::vector<TStorageString> strings;
-    bool add = false;
-    std::int32_t offset = 0;
-    auto& input = iCommand.Input();
-    for (std::size_t i = 1; i < input.Count(); ++i) {
-      const std::string name = core::UpperTrim(core::LineName(input[i]));
-      const std::string value = core::LineValue(input[i]);
-      if (name == "ADD") {
-        add = core::UpperTrim(value) == "TRUE";
-      } else if (name == "DATEOFFSET") {
-        if (!core::TryTextToInt(core::Trim(value), offset)) offset = 0;
-      } else if (name == "ITEM") {
+    const core::TArguments arguments(iCommand);
+    const bool add = arguments.Bool("ADD", false);
+    const std::int32_t offset = arguments.Int("DATEOFFSET", 0);
+    for (const core::TArgument& argument : arguments) {
+      const std::string_view name = argument.Name, value = argument.Value;
+      if (name == "ITEM") {
         TIdentifierArray items;
         if (!DimensionList().ParseItems(iCommand, value, items)) return;
         for (TIdentifier* item : items)
@@ -851,11 +840,10 @@ constexpr std::size_t kRecordsPerPart = 512;
 
 void TTable::SetRecords(TCommand& iCommand) {
   try {
-    auto& input = iCommand.Input();
+    const core::TArguments arguments(iCommand);
     std::vector<TItem*> fixed;
-    const int subtableLine = input.IndexOfName("SUBTABLE", 1);
-    if (subtableLine >= 0) {
-      const std::string value = core::LineValue(input[subtableLine]);
+    if (arguments.Has("SUBTABLE")) {
+      const std::string_view value = arguments.Last("SUBTABLE");
       if (!core::Trim(value).empty()) {
         const TSubtable* subtable = FSubtables.Find(value);
         if (!subtable) {
@@ -865,8 +853,7 @@ void TTable::SetRecords(TCommand& iCommand) {
         fixed = SubtableItems(*subtable);
       }
     }
-    const int addLine = input.IndexOfName("ADD", 1);
-    const bool add = addLine >= 0 && core::UpperTrim(core::LineValue(input[addLine])) == "TRUE";
+    const bool add = arguments.Bool("ADD", false);
     // Who may see which items, asked once per level and not once per record. A dimension the
     // table lost has no place any record could fill (the record is missing it before any
     // permission is asked).
@@ -875,10 +862,7 @@ void TTable::SetRecords(TCommand& iCommand) {
     visibility.reserve(dimensions.size());
     for (const TDimension* d : dimensions)
       visibility.push_back(d ? d->Items().Visibility(iCommand.User().get()) : dimensions::TUserRecords{});
-    // The check has upper-cased and trimmed every name.
-    std::vector<std::string_view> records;
-    for (std::size_t i = 1; i < input.Count(); ++i)
-      if (std::string_view line = input[i]; line.starts_with("RECORD=")) records.push_back(line.substr(7));
+    const std::vector<std::string_view> records = arguments.All("RECORD");
     // Without links and formula graph the storing sequence is the store's alone: the records
     // are collected and stored at once, in key order (what is stored before an error stays,
     // as it would one by one). Then the lines can be read in parts on several threads; each
@@ -977,26 +961,18 @@ void TTable::ShowRecords(TCommand& iCommand) {
     TStorageFieldsFilter fields(iCommand, FStorage, dims);
     TStorageSelect select(iCommand, FStorage, dims, DimensionList(), &items);
     TQueryVisual visual;
-    std::int64_t maxRecords = 500000, startRecord = 0;
-    bool nulls = true;
-    auto& input = iCommand.Input();
-    for (std::size_t i = 1; i < input.Count(); ++i) {
-      const std::string name = core::UpperTrim(core::LineName(input[i]));
-      const std::string value = core::LineValue(input[i]);
+    const core::TArguments arguments(iCommand);
+    const std::int64_t maxRecords = arguments.Int64("MAXRECORDS", 500000),
+                       startRecord = arguments.Int64("STARTRECORD", 0);
+    const bool nulls = arguments.Bool("NULLS", true);
+    for (const core::TArgument& argument : arguments) {
+      const std::string name(argument.Name), value(argument.Value);
       bool handled = false;
       if (!ReadSelectionLine(iCommand, items, &fields, name, value, handled)) return;
       if (handled) continue;
       if (!select.ReadLine(name, value, FDatabase.OffsetMonth(), false, true, handled)) return;
       if (handled) continue;
-      if (name == "MAXRECORDS") {
-        maxRecords = Int64Value(value);
-      } else if (name == "STARTRECORD") {
-        startRecord = Int64Value(value);
-      } else if (name == "NULLS") {
-        nulls = core::UpperTrim(value) == "TRUE";
-      } else if (name.rfind("VISUAL", 0) == 0) {
-        visual.Lines.push_back(input[i]);
-      }
+      if (name.rfind("VISUAL", 0) == 0) visual.Lines.emplace_back(argument.Line);
     }
     items.CheckAttributeDimensions();
     if (!ParseQueryVisual(iCommand, select, visual)) return;

@@ -251,10 +251,10 @@ void TTable::ExportTable(TCommand& iCommand) const {
   try {
     TTableExport exporter(iCommand, *this);
     std::string file;
-    const auto& input = iCommand.Input();
-    for (std::size_t i = 1; i < input.Count(); ++i) {
-      const std::string name = core::LineName(input[i]), value = core::LineValue(input[i]);
-      const bool on = value == "TRUE";
+    for (const core::TArgument& argument : core::TArguments(iCommand)) {
+      const std::string_view name = argument.Name;
+      const std::string value(argument.Value);
+      const bool on = argument.Bool();
       bool ok = true;
       if (name == "BRACKETS")
         exporter.Brackets = on;
@@ -272,15 +272,15 @@ void TTable::ExportTable(TCommand& iCommand) const {
         ok = exporter.StorageItemsFilter().AddItem(value);
       else if (name == "HEADER")
         exporter.Header = on;
-      else if (name == "MAXRECORDS") {
-        if (!core::TryTextToInt64(core::Trim(value), exporter.MaxRecords)) exporter.MaxRecords = 0;
-      } else if (name == "NULLS")
+      else if (name == "MAXRECORDS")
+        exporter.MaxRecords = argument.Int64();
+      else if (name == "NULLS")
         exporter.Nulls = on;
       else if (name == "QUOTED")
         exporter.Quoted = on;
-      else if (name == "STARTRECORD") {
-        if (!core::TryTextToInt64(core::Trim(value), exporter.StartRecord)) exporter.StartRecord = 0;
-      } else if (name == "SUBTABLE") {
+      else if (name == "STARTRECORD")
+        exporter.StartRecord = argument.Int64();
+      else if (name == "SUBTABLE") {
         const TSubtable* subtable = Subtables().Find(value);
         if (!subtable) {
           iCommand.Output().Error("Not found.");

@@ -11,6 +11,7 @@
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
 #include "zelq/core/IdentifierFields.h"
+#include "zelq/core/MemberCommands.h"
 #include "zelq/core/ParseHelpers.h"
 #include "zelq/core/ServerContext.h"
 #include "zelq/core/ValueFile.h"
@@ -123,10 +124,8 @@ TTable* TTableList::CreateTable(TCommand& iCommand) {
       iCommand.Output().Value(iKey, iValue);
       return nullptr;
     };
-    auto& input = iCommand.Input();
-    for (std::size_t i = 1; i < input.Count(); ++i) {
-      const std::string line = core::UpperTrim(core::LineName(input[i]));
-      const std::string value = core::LineValue(input[i]);
+    for (const core::TArgument& argument : core::TArguments(iCommand)) {
+      const std::string_view line = argument.Name, value = argument.Value;
       if (line == "DIMENSION") {
         TIdentifierArray named;
         if (!list.ParseIdentifiers(iCommand, value, named)) return nullptr;
@@ -181,12 +180,12 @@ void TTableList::EditTable(TCommand& iCommand) {
 
 void TTableList::DeleteTable(TCommand& iCommand) {
   try {
-    TIdentifierArray tables;
-    if (!ParseIdentifiers(iCommand, true, tables)) return;
-    if (core::ILinkList* links = Database().Links())
-      for (TIdentifier* t : tables) links->DeleteTable(*t);
-    DeleteIdentifiers(tables);
-    iCommand.Statistic().Value("Records", static_cast<std::int32_t>(tables.size()));
+    const std::int32_t deleted = core::DeleteMembers(*this, iCommand, true, [&](const TIdentifierArray& iTables) {
+      if (core::ILinkList* links = Database().Links())
+        for (TIdentifier* t : iTables) links->DeleteTable(*t);
+    });
+    if (deleted < 0) return;
+    iCommand.Statistic().Value("Records", deleted);
     iCommand.Output().OK();
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1208);
@@ -228,19 +227,12 @@ void TTableList::UpdateRecordsCount(TCommand& iCommand) {
 
 void TTableList::ShowTables(TCommand& iCommand) {
   try {
-    std::string find;
-    std::int32_t max = 500000;
-    auto& input = iCommand.Input();
-    for (std::size_t i = 1; i < input.Count(); ++i) {
-      const std::string name = core::UpperTrim(core::LineName(input[i]));
-      if (name == "FIND" || name == "FILTER") find = core::LineValue(input[i]);
-      if (name == "MAXRECORDS" && !core::TryTextToInt(core::Trim(core::LineValue(input[i])), max)) max = 0;
-    }
+    const core::TListingOptions options = core::ReadListingOptions(iCommand);
     auto records = TTable::TableRecords(iCommand);
     std::int32_t written = 0;
     for (const TTable* t : *this) {
-      if (max > 0 && written >= max) break;
-      if (!t->CheckFind(find)) continue;
+      if (options.MaxRecords > 0 && written >= options.MaxRecords) break;
+      if (!t->CheckFind(options.Find)) continue;
       t->WriteTableValues(iCommand, records);
       ++written;
     }

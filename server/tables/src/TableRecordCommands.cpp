@@ -205,13 +205,11 @@ void CreateFromFilter(TCommand& iCommand, TTable& iTable, const std::vector<TDim
   iCommand.Output().OK();
 }
 
+// Each line in the request's order until iLine answers false.
 template <typename F>
 void EachLine(TCommand& iCommand, F&& iLine) {
-  auto& input = iCommand.Input();
-  for (std::size_t i = 1; i < input.Count(); ++i) {
-    const std::string name = core::UpperTrim(core::LineName(input[i]));
-    if (!iLine(name, core::LineValue(input[i]), input[i])) return;
-  }
+  for (const core::TArgument& argument : core::TArguments(iCommand))
+    if (!iLine(std::string(argument.Name), std::string(argument.Value))) return;
 }
 
 }  // namespace
@@ -223,7 +221,7 @@ void TTable::CreateRecords(TCommand& iCommand) {
     TChangesReader reader(iCommand, FStorage);
     TCommandVisual visual;
     bool ok = true;
-    EachLine(iCommand, [&](const std::string& iName, const std::string& iValue, const std::string&) {
+    EachLine(iCommand, [&](const std::string& iName, const std::string& iValue) {
       bool handled = false;
       if (iName == "ADD")
         reader.Changes.Add = core::UpperTrim(iValue) == "TRUE";
@@ -252,7 +250,7 @@ void TTable::UpdateRecords(TCommand& iCommand) {
     TChangesReader reader(iCommand, FStorage);
     TCommandVisual visual;
     bool ok = true;
-    EachLine(iCommand, [&](const std::string& iName, const std::string& iValue, const std::string&) {
+    EachLine(iCommand, [&](const std::string& iName, const std::string& iValue) {
       bool handled = false;
       if (iName == "ADD")
         reader.Changes.Add = core::UpperTrim(iValue) == "TRUE";
@@ -318,7 +316,7 @@ void TTable::SetTreeRecords(TCommand& iCommand) {
       return items.AddItems(under);
     };
     bool ok = true;
-    EachLine(iCommand, [&](const std::string& iName, const std::string& iValue, const std::string&) {
+    EachLine(iCommand, [&](const std::string& iName, const std::string& iValue) {
       if (iName == "ADD") {
         reader.Changes.Add = core::UpperTrim(iValue) == "TRUE";
       } else if (iName == "CREATE") {
@@ -375,7 +373,7 @@ namespace {
 bool ReadFullSelection(TCommand& iCommand, TTable& iTable, TStorageItemsFilter& ioItems,
                        TStorageFieldsFilter& ioFields) {
   bool ok = true;
-  EachLine(iCommand, [&](const std::string& iName, const std::string& iValue, const std::string&) {
+  EachLine(iCommand, [&](const std::string& iName, const std::string& iValue) {
     bool handled = false;
     ok = iTable.ReadSelectionLine(iCommand, ioItems, &ioFields, iName, iValue, handled);
     return ok;
@@ -447,7 +445,7 @@ void TTable::ChangeRecords(TCommand& iCommand) {
     const TSubtable* subtable = nullptr;
     std::int32_t offset = 0;
     bool ok = true;
-    EachLine(iCommand, [&](const std::string& iName, const std::string& iValue, const std::string&) {
+    EachLine(iCommand, [&](const std::string& iName, const std::string& iValue) {
       bool handled = false;
       if (iName == "ADD") {
         reader.Changes.Add = core::UpperTrim(iValue) == "TRUE";

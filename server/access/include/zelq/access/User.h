@@ -119,10 +119,6 @@ private:
   std::shared_ptr<TUser> FSys;
 };
 
-// The FIND (or the obsolete FILTER; the last line wins) and MAXRECORDS lines of the SHOW
-// commands of users and roles; an empty MAXRECORDS counts as 0 (no limit).
-void ReadListingOptions(core::TCommand& iCommand, std::string& oFind, std::int32_t& ioMaximum);
-
 // The user list of the command's database when the command's user is still one of its
 // users; otherwise (deleted while the command waited for the lock) "Not connected." and
 // null. Called by the user and role commands after they took the database's lock.

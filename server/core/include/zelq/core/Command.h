@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "zelq/core/CommandArguments.h"
 #include "zelq/core/CommandDeclaration.h"
 #include "zelq/core/CommandParameter.h"
 #include "zelq/core/CommandServices.h"
@@ -96,6 +97,7 @@ public:
   void SetReplyDelay(std::chrono::milliseconds iDelay) { FReplyDelay = iDelay; }
 
   TCommandStrings& Input() { return FInput; }
+  const TCommandStrings& Input() const { return FInput; }
   TCommandStrings& Output() { return FOutput; }
   TCommandStrings& Statistic() { return FStatistic; }
   TCommandStream& Stream() { return FStream; }

@@ -17,7 +17,8 @@
 //       TItem& item = items.Insert(std::make_unique<TItem>("Sales"));  // number 1000 up
 //       for (TItem* i : items) ...;                                      // number order
 //       TItem* found = items.Find("sales");
-//   and its commands parse with the typed ParseIdentifier / ParseEdit / ParseCopy.
+//   and its commands parse with the typed ParseIdentifier / ParseEdit / ParseCopy, or are
+//   the generic CREATE, EDIT, COPY and DELETE of MemberCommands.h.
 // - TSharedList<T> (or the untyped TIdentifierList) for members that sessions and commands
 //   keep across a lock: databases, users (shared_ptr). A member that leaves the list loses
 //   its parent; whoever still shares it re-checks that before use.

@@ -27,8 +27,9 @@ using std::chrono::milliseconds;
 constexpr milliseconds kDefaultTimeout{300'000};
 constexpr milliseconds kMaxTimeout = std::chrono::hours(24);
 constexpr std::size_t kChunk = 1 << 20;
-// A connect is retried while the local side has no port to spare (the counterparts of the
-// Windows errors 10048 and 10060), 250 ms apart, always within the time-out.
+// A connect is retried, 250 ms apart and always within the time-out, while the local side
+// has no port to spare (address in use or not available: many short connections leave their
+// ports waiting) or the attempt timed out (a listener whose backlog is full drops it).
 constexpr int kAddressInUseRetries = 480;
 constexpr int kTimedOutRetries = 20;
 constexpr milliseconds kRetryPause{250};

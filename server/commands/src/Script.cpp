@@ -19,7 +19,6 @@
 namespace zelq::commands {
 
 using namespace zelq::core;
-using access::TRole;
 using access::TUser;
 
 std::string LanguageToText(TLanguage iLanguage) { return iLanguage == laBasic ? "Basic" : "Pascal"; }

@@ -11,14 +11,9 @@ TServerContext::TServerContext() : FDatabases(std::make_unique<TDatabaseList>(*t
 
 TServerContext::~TServerContext() { FDatabases.reset(); }
 
-bool TServerContext::RunRequest(std::vector<std::string> iLines, const std::string& iClientIP,
-                                const std::string& iServerIP, int iServerPort, TCommandFormat iFormat,
+bool TServerContext::RunRequest(std::vector<std::string>&& /*iLines*/, const std::string& /*iClientIP*/,
+                                const std::string& /*iServerIP*/, int /*iServerPort*/, TCommandFormat /*iFormat*/,
                                 std::unique_ptr<TCommand>& oCommand) {
-  (void)iLines;
-  (void)iClientIP;
-  (void)iServerIP;
-  (void)iServerPort;
-  (void)iFormat;
   oCommand.reset();
   return false;
 }

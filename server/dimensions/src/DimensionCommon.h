@@ -23,8 +23,4 @@ inline std::int32_t IntegerValue(std::string_view iText) {
   return core::TryTextToInt(core::Trim(iText), n) ? n : 0;
 }
 
-// The listing commands' FIND, MAXRECORDS and STARTRECORD.
-using core::ReadListingOptions;
-using core::TListingOptions;
-
 }  // namespace zelq::dimensions

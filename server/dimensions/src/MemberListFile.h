@@ -75,7 +75,7 @@ bool LoadMemberList(core::TCommand& iCommand, const std::string& iPath, const ch
 // SHOW TREES, SHOW SUBTREES, SHOW DISTRIBUTIONS: FIND, MAXRECORDS, one record a member.
 template <typename TMember, typename TList>
 void ShowMembers(core::TCommand& iCommand, const TList& iList) {
-  const TListingOptions options = ReadListingOptions(iCommand);
+  const core::TListingOptions options = core::ReadListingOptions(iCommand);
   const std::string find = core::UpperCase(options.Find);
   auto records = iCommand.Records(TMember::kListFields);
   for (const TMember* member : iList) {

@@ -91,7 +91,7 @@ bool TRuntimeContext::LoadDatabase(const std::string& iDirectory, std::string& o
 
 int TRuntimeContext::LoadedDatabaseCount() { return static_cast<int>(Databases().Databases().size()); }
 
-bool TRuntimeContext::RunRequest(std::vector<std::string> iLines, const std::string& iClientIP,
+bool TRuntimeContext::RunRequest(std::vector<std::string>&& iLines, const std::string& iClientIP,
                                  const std::string& iServerIP, int iServerPort, TCommandFormat iFormat,
                                  std::unique_ptr<TCommand>& oCommand) {
   return ExecuteRequest(*this, std::move(iLines), iClientIP, iServerIP, iServerPort, iFormat,

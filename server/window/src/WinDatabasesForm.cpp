@@ -10,9 +10,9 @@
 
 #include "BusyIndicator.h"
 #include "ControlFileForm.h"
-#include "RegistryIni.h"
 #include "WindowCommand.h"
 #include "WindowMessages.h"
+#include "WindowPositions.h"
 #include "zelq/runtime/MainServer.h"
 #include "zelq/window/WinCreateDatabaseForm.h"
 #include "zelq/window/WinDirectoryForm.h"
@@ -88,13 +88,13 @@ TWinDatabasesForm::TWinDatabasesForm(TWinStartForm& iMain, QWidget* iParent)
   ensurePolished();
   setMinimumSize(layout->minimumSize().expandedTo(QSize(546, 200)));
   resize(sizeHint().expandedTo(minimumSize()).expandedTo(QSize(640, 280)));
-  TRegistryIni(kSection).LoadForm(*this);
+  TWindowPositions(kSection).LoadForm(*this);
   EnableDisable();
   ShowDatabases();
 }
 
 void TWinDatabasesForm::done(int iResult) {
-  TRegistryIni(kSection).SaveForm(*this);
+  TWindowPositions(kSection).SaveForm(*this);
   QDialog::done(iResult);
 }
 

@@ -34,7 +34,7 @@
 #include <sstream>
 
 #include "ControlFileForm.h"
-#include "RegistryIni.h"
+#include "WindowPositions.h"
 #include "zelq/access/Scramble.h"
 #include "zelq/commands/Commands.h"
 #include "zelq/core/CommandStream.h"
@@ -572,19 +572,19 @@ TEST_F(WindowTest, WindowPositionsAreKeptInTheIniFile) {
   first.resize(420, 260);
   first.showMaximized();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
-  TRegistryIni(QStringLiteral("Form/Probe")).SaveForm(first);
+  TWindowPositions(QStringLiteral("Form/Probe")).SaveForm(first);
   QWidget second;
   second.resize(300, 200);
-  TRegistryIni(QStringLiteral("Form/Probe")).LoadForm(second);
+  TWindowPositions(QStringLiteral("Form/Probe")).LoadForm(second);
   EXPECT_TRUE(second.windowState().testFlag(Qt::WindowMaximized));
   EXPECT_EQ(second.size(), QSize(300, 200));  // its normal size stays the window's own
   // Nothing saved under a name: nothing changes.
   QWidget third;
   third.resize(333, 222);
-  TRegistryIni(QStringLiteral("Form/Never")).LoadForm(third);
+  TWindowPositions(QStringLiteral("Form/Never")).LoadForm(third);
   EXPECT_FALSE(third.windowState().testFlag(Qt::WindowMaximized));
   EXPECT_EQ(third.size(), QSize(333, 222));
-  EXPECT_TRUE(TRegistryIni::FileName().endsWith(QStringLiteral("/CalverinServer.ini")));
+  EXPECT_TRUE(TWindowPositions::FileName().endsWith(QStringLiteral("/CalverinServer.ini")));
 }
 
 TEST_F(WindowTest, StartsServesAndStopsWithTheTypedPassword) {
@@ -818,7 +818,7 @@ TEST_F(WindowTest, ActiveDatabasesCreatesSavesUnloadsLoadsAndReloads) {
   QPointer<TWinDatabasesForm> closing(databases);
   QTest::keyClick(databases, Qt::Key_Escape);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !closing; }, kWait));
-  QSettings ini(TRegistryIni::FileName(), QSettings::IniFormat);
+  QSettings ini(TWindowPositions::FileName(), QSettings::IniFormat);
   EXPECT_EQ(ini.value(QStringLiteral("Form/WinDatabasesForm/Form/Width")).toInt(), 700);
   EXPECT_EQ(ini.value(QStringLiteral("Form/WinDatabasesForm/Form/Maximized")).toBool(), false);
   Click(Field<QPushButton>("databases"));

@@ -63,7 +63,7 @@ public:
   };
   // The lines after the first, in the request's order.
   TIterator begin() const { return TIterator(FLines, 1); }
-  TIterator end() const { return TIterator(FLines, FLines->size() < 1 ? 1 : FLines->size()); }
+  TIterator end() const { return TIterator(FLines, FLines->empty() ? 1 : FLines->size()); }
 
   bool Has(std::string_view iName) const;
   // The value of the last line of that name; empty when there is none.

@@ -51,7 +51,7 @@ public:
   // Runs one request in-process as a listener of that format runs it (its check, lock and
   // rights apply) and hands back the command it made. False when no line is left to run, or
   // the server has no request road: a context without the runtime runs nothing.
-  virtual bool RunRequest(std::vector<std::string> iLines, const std::string& iClientIP, const std::string& iServerIP,
+  virtual bool RunRequest(std::vector<std::string>&& iLines, const std::string& iClientIP, const std::string& iServerIP,
                           int iServerPort, TCommandFormat iFormat, std::unique_ptr<TCommand>& oCommand);
 
   TModelSettings& ModelSettings() { return FModelSettings; }

@@ -71,7 +71,7 @@ public:
   int LoadedDatabaseCount();
 
   // The request road of the listeners, for the model's in-process requests.
-  bool RunRequest(std::vector<std::string> iLines, const std::string& iClientIP, const std::string& iServerIP,
+  bool RunRequest(std::vector<std::string>&& iLines, const std::string& iClientIP, const std::string& iServerIP,
                   int iServerPort, core::TCommandFormat iFormat, std::unique_ptr<core::TCommand>& oCommand) override;
 
 private:

@@ -1,4 +1,4 @@
-#include "RegistryIni.h"
+#include "WindowPositions.h"
 
 #include <QWidget>
 
@@ -8,16 +8,16 @@ namespace {
 constexpr const char* kFolder = "CalverinServer";
 }  // namespace
 
-TRegistryIni::TRegistryIni(const QString& iSection)
+TWindowPositions::TWindowPositions(const QString& iSection)
     : FSettings(QSettings::IniFormat, QSettings::UserScope, QString::fromUtf8(kFolder)) {
   FSettings.beginGroup(iSection + QStringLiteral("/Form"));
 }
 
-QString TRegistryIni::FileName() {
+QString TWindowPositions::FileName() {
   return QSettings(QSettings::IniFormat, QSettings::UserScope, QString::fromUtf8(kFolder)).fileName();
 }
 
-void TRegistryIni::SaveForm(const QWidget& iForm) {
+void TWindowPositions::SaveForm(const QWidget& iForm) {
   const QRect normal = iForm.isMaximized() ? iForm.normalGeometry() : iForm.geometry();
   FSettings.setValue(QStringLiteral("Top"), iForm.isMaximized() ? normal.top() : iForm.y());
   FSettings.setValue(QStringLiteral("Left"), iForm.isMaximized() ? normal.left() : iForm.x());
@@ -27,7 +27,7 @@ void TRegistryIni::SaveForm(const QWidget& iForm) {
   FSettings.sync();
 }
 
-void TRegistryIni::LoadForm(QWidget& iForm) {
+void TWindowPositions::LoadForm(QWidget& iForm) {
   if (FSettings.value(QStringLiteral("Maximized"), iForm.isMaximized()).toBool()) {
     iForm.setWindowState(iForm.windowState() | Qt::WindowMaximized);
     return;

@@ -1,8 +1,8 @@
 #pragma once
-// Size and position of a server window, kept where the desktop keeps settings: the ini file
-// "CalverinServer.ini" in the XDG config folder, under the key the window had on Windows
-// (section "Form/<window name>/Form", values Top, Left, Height, Width and Maximized).
-// Lives for one load or save, on the user-interface thread.
+// Where each of the server's windows was, how large and whether maximized, kept in the ini
+// file "CalverinServer.ini" of the XDG config folder: one section a window,
+// "Form/<window name>/Form", with the values Top, Left, Height, Width and Maximized. Lives for
+// one load or save, on the user-interface thread.
 #include <QSettings>
 #include <QString>
 
@@ -10,10 +10,10 @@ class QWidget;
 
 namespace zelq::window {
 
-class TRegistryIni {
+class TWindowPositions {
 public:
   // iSection: "Form/WinDatabasesForm".
-  explicit TRegistryIni(const QString& iSection);
+  explicit TWindowPositions(const QString& iSection);
 
   void SaveForm(const QWidget& iForm);
   // Values that were never saved keep the window's present ones; a window saved maximized

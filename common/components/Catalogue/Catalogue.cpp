@@ -98,12 +98,79 @@ constexpr TRow kPresenter[] = {
     {"TIntVertScrollBox", "Scroll Box", -1, nullptr, nullptr, nullptr, 0},
 };
 
+// What a drop of a palette entry does: size mode, name base and follow-up, by program.
+struct TDropRow {
+  const char* Entry;
+  int Size;
+  const char* Base;
+  const char* FollowUp;
+};
+
+constexpr TDropRow kStudioDrops[] = {
+    {"AttributesFilter", 0, "", "DimensionReference"},
+    {"Button", 0, "", "AfterDrop"},
+    {"Chart", 3, "IntChart", "AfterDropData"},
+    {"FieldFilter", 0, "", "FieldReference"},
+    {"FilterInfo", 1, "", "AfterDrop"},
+    {"FlowChart", 3, "", ""},
+    {"Gauge", 0, "", "AfterDropData"},
+    {"Image", 0, "", "OpenEditor"},
+    {"ItemsFilter", 0, "", "DimensionReferenceActual"},
+    {"Map", 3, "", "AfterDropData"},
+    {"MapChart", 3, "", "AfterDropData"},
+    {"MultiChart", 3, "", "AfterDropData"},
+    {"PageControl", 3, "", "AfterDrop"},
+    {"Pivot", 3, "", "AfterDropData"},
+    {"PivotChart", 3, "IntPivot", "PivotReference"},
+    {"RichEdit", 3, "", ""},
+    {"Scheduler", 3, "", "AfterDropData"},
+    {"Spark", 3, "IntSpark", "AfterDropData"},
+    {"SpreadSheet", 3, "", ""},
+    {"SpreadSheetChart", 3, "", "AfterDrop"},
+    {"SpreadSheetWaterfall", 3, "", "AfterDrop"},
+    {"Table", 3, "IntTable", "AfterDropData"},
+    {"TableFilter", 2, "", "AfterDrop"},
+    {"Tiles", 3, "", ""},
+    {"Tree", 3, "", "AfterDropData"},
+    {"TreeFilter", 0, "", "TreeFilterReference"},
+    {"Value", 0, "", "AfterDropData"},
+    {"VerticalTable", 3, "", "AfterDropData"},
+};
+
+constexpr TDropRow kPresenterDrops[] = {
+    {"AttributesFilter", 0, "", "DimensionReferenceActual"},
+    {"Button", 0, "", "AfterDrop"},
+    {"Chart", 3, "", "AfterDropData"},
+    {"FieldFilter", 0, "", "FieldReference"},
+    {"Image", 0, "", "OpenEditor"},
+    {"ItemsFilter", 0, "", "DimensionReferenceActual"},
+    {"MapChart", 3, "", "AfterDropData"},
+    {"Spark", 3, "", "AfterDropData"},
+    {"TabControl", 3, "", "AfterDrop"},
+    {"Table", 3, "", "AfterDropData"},
+    {"TableFilter", 1, "", "AfterDrop"},
+    {"Tile", 0, "", "AfterDrop"},
+    {"Tree", 3, "", "AfterDropData"},
+    {"TreeFilter", 0, "", "TreeFilterReference"},
+    {"Value", 0, "", "AfterDropData"},
+};
+
+template <std::size_t N>
+void AddDrop(model::TPaletteEntry& ioEntry, const TDropRow (&iRows)[N]) {
+  for (const TDropRow& d : iRows)
+    if (ioEntry.Name == d.Entry) {
+      ioEntry.Size = d.Size;
+      ioEntry.NameBase = d.Base;
+      ioEntry.FollowUp = d.FollowUp;
+    }
+}
+
 TComponentClass ClassOf(const TRow& r) {
   TComponentClass c;
   c.ClassName = r.Class;
   c.Caption = r.Caption;
   c.Image = r.Image;
-  if (r.Page) c.Palette = {r.Page, r.Entry, r.EntryCaption, r.Order};
+  if (r.Page) c.Palette = {r.Page, r.Entry, r.EntryCaption, r.Order, 0, {}, {}};
   // The filter components: outside a worksheet they send no notices.
   c.Filter = c.ClassName.endsWith("Filter");
   return c;
@@ -132,11 +199,15 @@ void AddCatalogue(widgets::TKindTable& ioTable) {
       c.Ancestors = {"TIntFilter"};
     c.DirectRefresh = c.ClassName == "TIntFlowChart" || c.ClassName == "TIntRichEdit" ||
                       c.ClassName == "TIntSpreadSheet" || c.ClassName == "TIntTiles";
+    if (c.ClassName == "TIntPage") c.DesignRole = model::drPage;
+    AddDrop(c.Palette, kStudioDrops);
     RowOf(ioTable, r.Class).Studio = std::move(c);
   }
   for (const TRow& r : kPresenter) {
     TComponentClass c = ClassOf(r);
     c.DirectRefresh = c.ClassName == "TIntTile";
+    if (c.ClassName == "TIntTab") c.DesignRole = model::drPage;
+    AddDrop(c.Palette, kPresenterDrops);
     RowOf(ioTable, r.Class).Presenter = std::move(c);
   }
 }

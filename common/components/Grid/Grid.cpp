@@ -123,7 +123,7 @@ widgets::TKindDescriptor GridKind() {
   Append(studio.Properties, GridCollections());
   Append(studio.Properties, {StringProperty("Printer"), StringProperty("PrinterCaption"), EmptyCountProperty()});
   studio.Image = 155;
-  studio.Palette = {"Worksheet", "Grid", "Grid", 300};
+  studio.Palette = {"Worksheet", "Grid", "Grid", 300, 0, {}, {}};
   studio.InspectorList = {"Name", "PrinterCaption"};
   studio.Drops = {"DropToGrid", false, true};
   k.Studio = std::move(studio);
@@ -140,7 +140,7 @@ widgets::TKindDescriptor GridKind() {
   Append(presenter.Properties, GridCollections());
   presenter.Properties.push_back(EmptyCountProperty());
   presenter.Image = 54;
-  presenter.Palette = {"Worksheet", "Grid", "Grid", 300};
+  presenter.Palette = {"Worksheet", "Grid", "Grid", 300, 0, {}, {}};
   presenter.InspectorList = {"Color", "Name"};
   presenter.Drops = {"DropToGrid", false, true};
   k.Presenter = std::move(presenter);

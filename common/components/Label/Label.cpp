@@ -37,7 +37,7 @@ widgets::TKindDescriptor LabelKind() {
   Append(studio.Properties, ControlVocabulary(cfStudio, true));
   Append(studio.Properties, {StringProperty("Caption"), BoolProperty("WordWrap")});
   studio.Image = 107;
-  studio.Palette = {"Worksheet", "Label", "Label", 302};
+  studio.Palette = {"Worksheet", "Label", "Label", 302, 2, {}, "AfterDrop"};
   studio.InspectorList = {"Border",
                           "Caption",
                           "Help",
@@ -61,7 +61,7 @@ widgets::TKindDescriptor LabelKind() {
   Append(presenter.Properties, MarginProperties());
   Append(presenter.Properties, {StringProperty("Text"), BoolProperty("WordWrap")});
   presenter.Image = 13;
-  presenter.Palette = {"Worksheet", "Label", "Label", 302};
+  presenter.Palette = {"Worksheet", "Label", "Label", 302, 2, {}, "AfterDrop"};
   presenter.InspectorList = {"BorderColor", "BorderWidth", "Color", "Name", "Text", "TextSettings"};
   k.Presenter = std::move(presenter);
   return k;

@@ -33,13 +33,15 @@ QWidget* MakeSplitter(TComponent& c, widgets::TWorksheetView&, QWidget* iParent)
 widgets::TKindDescriptor PanelKind() {
   TComponentClass panel{"TIntPanel", "Panel", "ioEditPaste,ioLayout", ComponentVocabulary(), Plain, true};
   Append(panel.Properties, ControlVocabulary(cfPresenter, false));
-  panel.Drops = {"DropToPanel", false, true};
+  panel.Drops = {"DropToPanel", true, true};
+  panel.DesignRole = drChrome;
   return {"TIntPanel", {}, std::move(panel), MakePanel};
 }
 
 widgets::TKindDescriptor PanelSplitterKind() {
   TComponentClass splitter{"TIntPanelSplitter", "Splitter", "", ComponentVocabulary(), Plain};
   Append(splitter.Properties, ControlVocabulary(cfPresenter, false));
+  splitter.DesignRole = drChrome;
   return {"TIntPanelSplitter", {}, std::move(splitter), MakeSplitter};
 }
 

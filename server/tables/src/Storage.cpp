@@ -406,6 +406,53 @@ bool TStorage::SetRecord(std::span<const std::int32_t> iItems, std::span<const T
   return isNew;
 }
 
+namespace {
+
+// What a double field holds after one incoming value met it.
+double RuleResult(TRule iRule, bool iNew, double iValue, double iIncoming, bool iAdd) {
+  if (iAdd) return iValue + iIncoming;
+  switch (iRule) {
+    case ruCount: return iNew ? 1.0 : iValue + 1.0;
+    case ruCountItems: return 0.0;
+    case ruMax: return iNew ? iIncoming : std::max(iValue, iIncoming);
+    case ruMin: return iNew ? iIncoming : std::min(iValue, iIncoming);
+    case ruSet: return iIncoming;
+    case ruSum: return iValue + iIncoming;
+    case ruFactor:
+    case ruScript:
+    case ruTarget: break;
+  }
+  return iValue;
+}
+
+}  // namespace
+
+bool TStorage::MayRefuse(std::span<const TStorageDouble> iDoubles, bool iAdd) const {
+  return std::any_of(iDoubles.begin(), iDoubles.end(), [&](const TStorageDouble& iPair) {
+    if (IsNullDouble(iPair.Value)) return false;
+    if (!std::isfinite(iPair.Value)) return true;
+    return std::fabs(iPair.Value) >= SafeAddend && (iAdd || FDoubles[iPair.Index].Rule == ruSum);
+  });
+}
+
+std::int32_t TStorage::RefusedDouble(std::span<const std::int32_t> iItems, std::span<const TStorageDouble> iDoubles,
+                                     bool iAdd) const {
+  if (!MayRefuse(iDoubles, iAdd)) return -1;
+  const TStorageRecord record = GetRecord(iItems);
+  std::vector<double> values(FDoubles.size(), 0.0);
+  if (record)
+    for (std::size_t f = 0; f < values.size(); ++f) values[f] = DoubleValue(record, static_cast<std::int32_t>(f));
+  for (std::size_t p = 0; p < iDoubles.size(); ++p) {
+    const TStorageDouble& pair = iDoubles[p];
+    if (IsNullDouble(pair.Value)) continue;
+    double& value = values[static_cast<std::size_t>(pair.Index)];
+    const double next = RuleResult(FDoubles[pair.Index].Rule, !record, value, pair.Value, iAdd);
+    if (!std::isfinite(next)) return static_cast<std::int32_t>(p);
+    value = next;
+  }
+  return -1;
+}
+
 void TStorage::ApplyRules(TStorageRecord iRecord, bool iNew, std::span<const TStorageDouble> iDoubles,
                           std::span<const TStorageString> iStrings, bool iAdd) {
   TStorageChunk& chunk = *FChunks[iRecord.Chunk];
@@ -413,21 +460,9 @@ void TStorage::ApplyRules(TStorageRecord iRecord, bool iNew, std::span<const TSt
   for (const auto& pair : iDoubles) {
     if (IsNullDouble(pair.Value)) continue;
     double& value = chunk.Doubles[pair.Index][at];
-    if (iAdd) {
-      value += pair.Value;
-      continue;
-    }
-    switch (FDoubles[pair.Index].Rule) {
-      case ruCount: value = iNew ? 1.0 : value + 1.0; break;
-      case ruCountItems: value = 0.0; break;
-      case ruMax: value = iNew ? pair.Value : std::max(value, pair.Value); break;
-      case ruMin: value = iNew ? pair.Value : std::min(value, pair.Value); break;
-      case ruSet: value = pair.Value; break;
-      case ruSum: value += pair.Value; break;
-      case ruFactor:
-      case ruScript:
-      case ruTarget: break;
-    }
+    const double next = RuleResult(FDoubles[pair.Index].Rule, iNew, value, pair.Value, iAdd);
+    if (std::isfinite(next)) [[likely]]
+      value = next;
   }
   for (const auto& pair : iStrings) {
     if (IsNullString(pair.Value)) continue;

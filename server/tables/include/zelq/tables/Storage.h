@@ -168,7 +168,7 @@ public:
   std::int64_t Count() const { return FCount; }
   // Grows with every write and removal of records (readers that keep results of a scan,
   // such as the lookup cache of the formulas, compare it to know the scan is stale).
-  // Values written straight into a chunk's columns are not counted.
+  // Whoever writes straight into a chunk's columns (a formula graph) calls Changed().
   std::uint64_t Changes() const { return FChanges; }
   void Changed() { ++FChanges; }
   std::int64_t CellsCount() const { return (static_cast<std::int64_t>(DoublesCount()) + StringsCount()) * FCount; }
@@ -179,6 +179,9 @@ public:
   // passed over; the others meet the stored value by the field's rule, or with iAdd are
   // added (doubles) and appended (texts). oOld, when given, receives the values before
   // (zeros and empty texts for a new record). Returns whether the record is new.
+  // Stored doubles stay finite, so that every value has a text that reads back: a double
+  // whose result would not be finite leaves its field as it was (callers that must refuse
+  // such a request ask RefusedDouble first), and so does every other write of one.
   bool SetRecord(std::span<const std::int32_t> iItems, std::span<const TStorageDouble> iDoubles,
                  std::span<const TStorageString> iStrings, bool iAdd = false, TStorageValues* oOld = nullptr,
                  TStorageRecord* oRecord = nullptr);
@@ -193,6 +196,15 @@ public:
   // (equal keys meet in that order), but sorted by key and merged into each chunk in one
   // pass; the batch is left empty. Returns how many records were new.
   std::int64_t SetRecords(TStorageBatch& ioBatch, bool iAdd = false);
+  // Adding a value below this in magnitude to a finite double never leaves the finite range.
+  static constexpr double SafeAddend = 0x1p970;
+  // Whether SetRecord could find a result of iDoubles not finite: a value that is not finite
+  // itself, or one of SafeAddend or more that is added (iAdd, or a field that sums).
+  bool MayRefuse(std::span<const TStorageDouble> iDoubles, bool iAdd) const;
+  // The index in iDoubles of the first pair whose result SetRecord would not store because it
+  // is not finite, -1 when it stores them all.
+  std::int32_t RefusedDouble(std::span<const std::int32_t> iItems, std::span<const TStorageDouble> iDoubles,
+                             bool iAdd) const;
   TStorageRecord GetRecord(std::span<const std::int32_t> iItems) const;
   // The first record whose key does not come before iPrefix (its first items compared):
   // the start of the run of records that begin with it. Chunk == ChunksCount() past the end.
@@ -217,7 +229,10 @@ public:
   const std::string& StringValue(TStorageRecord iRecord, std::int32_t iField) const {
     return FChunks[iRecord.Chunk]->Strings[iField][iRecord.Offset];
   }
+  // A value that is not finite is not stored (see SetRecord).
   void SetDoubleValue(TStorageRecord iRecord, std::int32_t iField, double iValue) {
+    if (!std::isfinite(iValue)) [[unlikely]]
+      return;
     ++FChanges;
     FChunks[iRecord.Chunk]->Doubles[iField][iRecord.Offset] = iValue;
   }

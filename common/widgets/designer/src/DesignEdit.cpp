@@ -136,4 +136,18 @@ void TDesignSelection::EditClear() {
   UpdateInspector();
 }
 
+bool TDesignSelection::RunEdit(const QString& iCommand) {
+  static const std::pair<const char*, void (TDesignSelection::*)()> kCommands[] = {
+      {"Cut", &TDesignSelection::EditCut},     {"Copy", &TDesignSelection::EditCopy},
+      {"Paste", &TDesignSelection::EditPaste}, {"Duplicate", &TDesignSelection::EditDuplicate},
+      {"Clear", &TDesignSelection::EditClear},
+  };
+  for (const auto& [name, command] : kCommands)
+    if (iCommand == name) {
+      (this->*command)();
+      return true;
+    }
+  return false;
+}
+
 }  // namespace zelq::designer

@@ -64,6 +64,10 @@ void TDesignSelection::PageChanged() {
   if (!FPage) return;
   FPage->setAcceptDrops(true);
   FPage->installEventFilter(this);
+  // A component pressed with Ctrl hands itself over to whoever asks for the drag's data.
+  FPage->SetDragSource([this](const QPoint&) -> QMimeData* {
+    return FCtrlPressed && DesignMode() ? DragMimeData(*FCtrlPressed) : nullptr;
+  });
   // A worksheet read again (undo, redo) has other components: the selection starts anew.
   FRebuilt = connect(&FPage->Frame(), &TFrame::Rebuilt, this, [this] { Clear(); });
   // A view rebuilt after an edit places its widgets anew, and the handles follow them.
@@ -331,8 +335,10 @@ bool TDesignSelection::eventFilter(QObject* iWatched, QEvent* iEvent) {
     PlaceControl(control);
     return true;
   }
+  FCtrlPressed = nullptr;
   if (!frame && e->button() == Qt::LeftButton && (e->modifiers() & Qt::ControlModifier)) {
     PlaceControl(control);
+    FCtrlPressed = control;
     QPointer<TComponent> dragged(control);
     // The drag runs its own loop: it starts after this press has been handled.
     QTimer::singleShot(0, this, [this, dragged] {

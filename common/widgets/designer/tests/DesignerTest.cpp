@@ -1,12 +1,17 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeView>
 #include <QtTest>
 
 #include "zelq/client/ClipboardText.h"
+#include "zelq/designer/DesignGridForm.h"
 #include "zelq/designer/DesignPopup.h"
 #include "zelq/designer/DesignSelection.h"
 #include "zelq/designer/GridGeometry.h"
@@ -875,6 +880,68 @@ private slots:
     delete frame;
   }
 
+  // The grid dialog: a click chooses the size, OK keeps it where the grid's Init reads it,
+  // Cancel keeps nothing; remembered sizes are brought into 1..20.
+  void gridDialogChoosesAndKeepsTheSize() {
+    client::TIniStore store;
+    store.WriteInteger("Grid", "Columns", 50);
+    store.WriteInteger("Grid", "Rows", 0);
+    auto load = [&] { return store; };
+    auto save = [&](const client::TIniStore& iStore) { store = iStore; };
+    {
+      designer::TDesignGridForm form({false, load, save});
+      QCOMPARE(form.Columns(), 20);
+      QCOMPARE(form.Rows(), 1);
+      QVERIFY(!form.EditFilter);
+      QCOMPARE(form.findChildren<QToolButton*>().size(), 400);
+      QTest::mouseClick(form.findChild<QToolButton*>("ButtonCell_3_2"), Qt::LeftButton);
+      QCOMPARE(form.windowTitle(), QString("Grid: 3x2"));
+      QVERIFY(form.Cell(3, 2)->isChecked() && form.Cell(1, 1)->text() == "+");
+      QVERIFY(!form.Cell(4, 2)->isChecked() && form.Cell(3, 3)->text().isEmpty());
+      form.EditHeader->setChecked(true);
+      QCOMPARE(form.Fixed(), 1);
+      form.show();
+      SaveShot(form, "PresenterGridDialog");
+      QTest::mouseClick(form.ButtonOK, Qt::LeftButton);
+      QCOMPARE(form.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(store.ReadInteger("Grid", "Columns", 0), 3);
+    QCOMPARE(store.ReadInteger("Grid", "Rows", 0), 2);
+    QVERIFY(store.ReadBool("Grid", "Header", false));
+    // The next dialog starts at 3 by 2 with Header checked; Cancel stores nothing.
+    {
+      designer::TDesignGridForm form({false, load, save});
+      QCOMPARE(form.windowTitle(), QString("Grid: 3x2"));
+      QVERIFY(form.EditHeader->isChecked());
+      form.ChooseCell(5, 5);
+      QTest::mouseClick(form.ButtonCancel, Qt::LeftButton);
+    }
+    QCOMPARE(store.ReadInteger("Grid", "Columns", 0), 3);
+    // The grid a dropped "Grid" becomes: 3 by 2, the first row 50 high.
+    model::TRecordingDesignHost host;
+    host.Store = store;
+    auto f = presenter::NewPresenterFrame();
+    TComponent* grid = f->CreateComponent("TIntGrid", *f);
+    grid->Init(host);
+    const QVariantList rows = grid->Value("RowCollection").toList();
+    QCOMPARE(grid->Value("ColumnCollection").toList().size(), 3);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0].toMap().value("Value").toDouble(), 50.0);
+    // The studio's: Filter too, under "Last\".
+    client::TIniStore studioStore;
+    designer::TDesignGridForm studio(
+        {true, [&] { return studioStore; }, [&](const client::TIniStore& s) { studioStore = s; }});
+    QVERIFY(studio.EditFilter);
+    studio.EditHeader->setChecked(true);
+    studio.EditFilter->setChecked(true);
+    QCOMPARE(studio.Fixed(), 2);
+    studio.show();
+    SaveShot(studio, "StudioGridDialog");
+    studio.DoOK();
+    QCOMPARE(studioStore.ReadInteger("Grid", "Last\\Columns", 0), 10);
+    QVERIFY(studioStore.ReadBool("Grid", "Last\\Filter", false));
+  }
+
   void paletteListsEveryEntryAndDragsOnlyBuiltOnes() {
     designer::TPaletteModel studioPalette(true, {});
     studioPalette.Fill(studio::StudioRegistry(), 178);
@@ -900,6 +967,44 @@ private slots:
     presenterPalette.Fill(presenter::PresenterRegistry(), 41);
     QCOMPARE(presenterPalette.columnCount(), 1);
     QCOMPARE(presenterPalette.rowCount(presenterPalette.index(3, 0)), 2);  // Button, Tile
+    for (auto* model : {&studioPalette, &presenterPalette}) {
+      QTreeView tree;
+      tree.setModel(model);
+      tree.setHeaderHidden(model == &presenterPalette);
+      tree.expandAll();
+      tree.resize(model == &studioPalette ? 420 : 244, 720);
+      for (int c = 0; c < model->columnCount(); ++c) tree.resizeColumnToContents(c);
+      tree.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&tree));
+      SaveShot(tree, model == &studioPalette ? "StudioPalette" : "PresenterPalette");
+    }
+  }
+
+  // The context menus as they open on a grid in design mode.
+  void contextMenusOpenWithTheirEntries() {
+    for (bool presenter : {false, true}) {
+      TDesk desk(presenter, 2, 2, {{"LabelA", TCellRect::Of(0, 0)}});
+      designer::TDesignPopup popup(presenter ? "PopupMenu" : "DesignPopupMenu",
+                                   presenter ? designer::PresenterPopupRows() : designer::StudioPopupRows(),
+                                   *desk.Selection);
+      desk.Selection->Program().OpenPopup = [&](TComponent& c, const QPoint& at) { popup.OpenPopup(c, at); };
+      // A right click on the grid selects it and opens the menu.
+      QWidget* grid = desk.W("GridWorksheet");
+      const QPoint at = grid->rect().bottomRight() - QPoint(10, 10);
+      Mouse(grid, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+      QContextMenuEvent menu(QContextMenuEvent::Mouse, at, grid->mapToGlobal(at));
+      QApplication::sendEvent(grid, &menu);
+      QCOMPARE(desk.Selected(), QStringList{"GridWorksheet"});
+      QTRY_VERIFY(popup.isVisible());
+      QCOMPARE(popup.Control(), desk.C("GridWorksheet"));
+      SaveShot(popup, presenter ? "PresenterPopupMenu" : "StudioPopupMenu");
+      // Paste from the menu: the clipboard's label goes into the grid's next free cell.
+      desk.Clipboard = "ControlCount=1\r\nobject LabelA: TIntLabel\r\nend\r\n";
+      popup.RunEdit = [&](const QString& c) { desk.Selection->RunEdit(c); };
+      popup.ActionOf(presenter ? "PopupMenuPaste" : "MenuPopupEditPaste")->trigger();
+      QCOMPARE(desk.Selected(), QStringList{"LabelA1"});
+      popup.hide();
+    }
   }
 };
 

@@ -150,6 +150,8 @@ public:
   void EditDuplicate();
   void EditClear();
   void SelectParent();
+  // "Cut", "Copy", "Paste", "Duplicate", "Clear" by name; false for another name.
+  bool RunEdit(const QString& iCommand);
   // The Delete key: Clear in design mode unless the focus is in a text editor; false when the
   // key is left to others.
   bool DeleteKey(QWidget* iFocus);
@@ -201,6 +203,7 @@ private:
   QMetaObject::Connection FRebuilt, FShown;
   std::vector<QPointer<model::TComponent>> FControls;
   std::vector<TDesignCatcher*> FCatchers;
+  QPointer<model::TComponent> FCtrlPressed;  // the last component pressed with Ctrl
   bool FPendingShow = false;
 };
 

@@ -105,6 +105,21 @@ int main(int argc, char** argv) {
     });
     std::printf("%-58s %12.3f %12.3f %8.2f %10s\n", "200 components: text to shown widgets (vs client parse)", load,
                 parse, load / parse, "<=10x,150");
+    // Its two halves: the components read, and their widgets made and laid out.
+    auto bare = studio::NewStudioFrame();
+    const double model = Best(10, [&] {
+      bare->Clear();
+      bare->ResetValues();
+      model::TextToComponent(*bare, text, studio::StudioRegistry());
+    });
+    const double widgets = Best(10, [&] {
+      page.View().Rebuild();
+      page.Show();
+    });
+    std::printf("%-58s %12.3f %12.3f %8.2f\n", "  of it: the components read (vs client parse)", model, parse,
+                model / parse);
+    std::printf("%-58s %12.3f %12.3f %8.2f\n", "  of it: the widgets made and laid out (vs client parse)", widgets,
+                parse, widgets / parse);
     // Undo and Redo of one edit each time: the whole worksheet is read again.
     model::TComponent* label = page.Frame().FindComponent("Label1");
     page.Frame().SetProperty(*label, "Caption", "Changed");
@@ -155,11 +170,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < steps; ++i) Mouse(right, QEvent::MouseMove, i % 2 ? one : two, Qt::LeftButton);
     const double step = Ms(start) / steps;
     Mouse(right, QEvent::MouseButtonRelease, two, Qt::NoButton);
-    designer::TCellRect rect;
-    designer::TGridCells(*page.Frame().FindComponent("GridWorksheet")).Find("Label1", rect);
     std::printf("%-58s %12.4f %12.3f %8.4f %10s\n", "handle step on 100 x 100 (vs a rebuild of its view)", step,
                 rebuild, step / rebuild, "<=0.5");
-    if (rect.ColumnSpan() != 3) std::printf("  (the drag did not span: %d columns)\n", rect.ColumnSpan());
   }
 
   // ---- 100 labels pasted into a 10 x 10 grid ----

@@ -177,9 +177,11 @@ public:
     QString name = stored;
     if (FPaste) {
       if (FNext < FPaste->Names.size()) name = FromUtf8(FPaste->Names[FNext++]);
-    } else if (!stored.isEmpty() && FRoot.FindComponent(stored) && FRoot.FindComponent(stored) != c) {
+    } else if (!stored.isEmpty() && Taken(stored)) {
       name = UniqueComponentNameFrom(&FRoot, cls->ClassName, stored, c);
     }
+    // Asking the tree for every block would make a large worksheet's reading quadratic.
+    FTaken.insert(name.toLower());
     if (!FPaste && !stored.isEmpty() && name != stored) {
       bool known = false;
       for (const TRename& r : FNames) known = known || r.Old == stored;
@@ -222,8 +224,18 @@ public:
   }
 
 private:
+  bool Taken(const QString& iName) {
+    if (!FTakenKnown) {
+      for (TComponent* c : FRoot.Tree())
+        if (c != &FRoot) FTaken.insert(c->Name().toLower());
+      FTakenKnown = true;
+    }
+    return FTaken.contains(iName.toLower());
+  }
   TComponent& FRoot;
   const TClassRegistry& FRegistry;
+  QSet<QString> FTaken;  // the names in the tree, lower case
+  bool FTakenKnown = false;
   std::vector<TRename> FNames;
   std::vector<TComponent*> FReferencing;
   const client::TPasteNames* FPaste = nullptr;
@@ -295,12 +307,10 @@ bool BlocksToComponents(const std::vector<client::TTextBlock>& iBlocks, TCompone
     return true;
   };
   if (!named(iBlocks)) return false;
+  QSet<QString> taken;  // lower case
+  for (TComponent* c : iRoot.Tree()) taken.insert(c->Name().toLower());
   const client::TPasteNames names = client::PasteNames(
-      iBlocks,
-      [&](std::string_view iName) {
-        const QString name = FromUtf8(std::string(iName));
-        return iRoot.Name().compare(name, Qt::CaseInsensitive) == 0 || iRoot.FindComponent(name);
-      },
+      iBlocks, [&](std::string_view iName) { return taken.contains(FromUtf8(std::string(iName)).toLower()); },
       [&](std::string_view iClass) {
         const TComponentClass* cls = iRegistry.Find(FromUtf8(std::string(iClass)));
         return cls && cls->Create;

@@ -145,7 +145,7 @@ QMimeData* DragData(QWidget* iWidget, const QPoint& iAt) {
     return v->model()->mimeData(list);
   }
   for (QWidget* w = iWidget; w; w = w->parentWidget())
-    if (auto* source = dynamic_cast<IDragSource*>(w)) return source->DragMimeData(w->mapFrom(iWidget, iAt));
+    if (auto* source = dynamic_cast<IDragSource*>(w)) return source->DragMimeData(iWidget->mapTo(w, iAt));
   return nullptr;
 }
 

@@ -173,14 +173,12 @@ bool TDesignSelection::Drop(const TDragData& iData, const QPoint& iAt) {
         if (moved->ParentComponent() != target) frame->MoveComponent(*moved, *target);
         if (HasCells(*target)) PlaceInGrid(*target, *moved, smCell, InWidgetOf(*target, iAt));
       }
-      FPage->Flush();
       PlaceControl(moved);
       ShowCatcher();
       return true;
     }
   }
   if (made) {
-    FPage->Flush();
     PlaceControl(made);
     ShowCatcher();
     if (made && FProgram.Host) {

@@ -195,8 +195,9 @@ void TDesignSelection::ControlResize(TComponent* iControl) {
   if (DesignMode() && Selected(iControl)) ShowCatcher();
 }
 
+// The view shows an edit on its next loop turn (never under the handler that made it); the
+// handles follow its Shown.
 void TDesignSelection::ShowCatcher() {
-  if (FPage) FPage->Flush();
   for (TDesignCatcher* c : FCatchers) c->Refresh();
 }
 
@@ -220,6 +221,23 @@ void TDesignSelection::SelectParent() {
   while (parent && parent->Class().DesignRole == model::drChrome) parent = parent->ParentComponent();
   PlaceControl(parent);
   UpdateInspector();
+}
+
+void TDesignSelection::SelectComponentByName(TComponent* iControl, const QString& iName) {
+  auto* frame = qobject_cast<TFrame*>(iControl);
+  if (!frame && iControl) frame = qobject_cast<TFrame*>(iControl->ParentComponent());
+  if (!frame && iControl) frame = qobject_cast<TFrame*>(model::FrameOf(iControl));
+  TComponent* found = frame ? frame->FindComponent(iName) : nullptr;
+  if (!found) return;
+  if (found->Class().DesignRole == model::drChrome) {
+    Clear();
+    return;
+  }
+  // The pages on its way up, innermost first.
+  if (FProgram.Host)
+    for (TComponent* p = found->ParentComponent(); p && p != frame; p = p->ParentComponent())
+      if (p->Class().DesignRole == model::drPage) p->DesignCommand(*FProgram.Host, "ActivatePage");
+  PlaceControl(found);
 }
 
 bool TDesignSelection::DeleteKey(QWidget* iFocus) {

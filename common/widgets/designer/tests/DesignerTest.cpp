@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QJsonObject>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include "zelq/model/WorksheetFile.h"
 #include "zelq/presenter/PresenterKinds.h"
 #include "zelq/studio/StudioKinds.h"
+#include "zelq/widgets/UiTestDriver.h"
 
 using namespace zelq;
 using designer::TCellRect;
@@ -33,7 +35,10 @@ namespace {
 void SaveShot(QWidget& iWidget, const QString& iName) {
   const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath()) + "/designer";
   QDir().mkpath(dir);
-  QVERIFY(iWidget.grab().save(dir + "/" + iName + ".png"));
+  // A run at another scale keeps its own pictures beside the others.
+  const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR");
+  const QString suffix = scale.isEmpty() || scale == "1" ? QString() : "@" + scale + "x";
+  QVERIFY(iWidget.grab().save(dir + "/" + iName + suffix + ".png"));
 }
 
 void Mouse(QWidget* iTarget, QEvent::Type iType, const QPoint& iAt, Qt::MouseButton iButton, Qt::MouseButtons iButtons,
@@ -117,6 +122,7 @@ struct TDesk {
     return names;
   }
   void Click(const QString& iName, Qt::KeyboardModifiers iModifiers = {}, Qt::MouseButton iButton = Qt::LeftButton) {
+    Settle();  // what an edit made is shown on the next loop turn
     QWidget* w = iName.isEmpty() ? View().findChild<QWidget*>("Content") : W(iName);
     QVERIFY2(w, qPrintable(iName));
     const QPoint at = w->rect().center();
@@ -858,6 +864,53 @@ private slots:
     const QString text = panel.Frame().ToText();
     panel.Selection->EditPaste();
     QCOMPARE(panel.Frame().ToText(), text);
+  }
+
+  // The --ui-test driver drags a handle: pressed, moved to the target point, released there.
+  void theDriverDragsAHandle() {
+    TDesk desk(false, 3, 1, {{"LabelA", TCellRect::Of(0, 0)}});
+    desk.Tabs->setObjectName("Tabs");
+    desk.Click("LabelA");
+    widgets::TUiTestDriver driver;
+    const QPoint target = desk.W("GridWorksheet")->mapFromGlobal(desk.CellCentre(2, 0));
+    const QJsonObject answer = driver.Execute(
+        QString("drag Tabs/CatcherRight 5 5 Tabs/GridWorksheet %1 %2").arg(target.x()).arg(target.y()));
+    QVERIFY(answer.value("ok").toBool());
+    QTRY_COMPARE(desk.Cells("LabelA"), TCellRect::Of(0, 0, 3, 1));
+    QCOMPARE(desk.Frame().UndoCount(), 1);
+    // A component dragged with Ctrl hands itself over: LabelA onto... it fills the row, so the
+    // grid is full and refuses.
+    const QString before = desk.Frame().ToText();
+    QVERIFY(driver.Execute(QString("drag Tabs/LabelA 5 5 Tabs/GridWorksheet %1 %2 ctrl").arg(target.x()).arg(target.y()))
+                .value("ok")
+                .toBool());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(desk.Frame().ToText(), before);
+    QVERIFY(desk.Frame().Undo());
+    desk.Settle();
+    desk.Click("LabelA");
+    QVERIFY(driver.Execute(QString("drag Tabs/LabelA 5 5 Tabs/GridWorksheet %1 %2 ctrl").arg(target.x()).arg(target.y()))
+                .value("ok")
+                .toBool());
+    QTRY_COMPARE(desk.Cells("LabelA"), TCellRect::Of(2, 0));
+    // The presenter's own clipboard answers the driver's "clipboard".
+    driver.SetClipboard([] { return QString("ControlCount=1"); });
+    QCOMPARE(driver.Execute("clipboard").value("text").toString(), QString("ControlCount=1"));
+  }
+
+  void selectComponentByName() {
+    TDesk desk(true, 2, 2, {{"LabelA", TCellRect::Of(0, 0)}}, false);
+    desk.Selection->SelectComponentByName(&desk.Frame(), "labela");
+    QCOMPARE(desk.Selected(), QStringList{"LabelA"});
+    desk.Selection->SelectComponentByName(desk.C("LabelA"), "GRIDWORKSHEET");
+    QCOMPARE(desk.Selected(), QStringList{"GridWorksheet"});
+    desk.Selection->SelectComponentByName(&desk.Frame(), "Nobody");
+    QCOMPARE(desk.Selected(), QStringList{"GridWorksheet"});
+    TDesk panel(true, 2, 2, {}, true);
+    panel.Selection->PlaceControl(panel.C("GridWorksheet"));
+    panel.Selection->SelectComponentByName(&panel.Frame(), "FilterPanel");
+    QVERIFY(panel.Selected().isEmpty());
   }
 
   void privateMessagesRunLaterAndOnlyForLiveObjects() {

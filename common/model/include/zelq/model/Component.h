@@ -215,7 +215,10 @@ public:
   virtual bool AcceptsDrop(const TDropSource& iSource) const;
   // A command of the designer's context menu on the component ("Customize", "Print", "Export",
   // "Zoom", "Expand", "Collapse", "Level" + 0..9, "BestFit", "Conditional", "InsertFlowChart",
-  // "InsertRichEdit", "InsertSpreadSheet", "Filter"); false when the component has none.
+  // "InsertRichEdit", "InsertSpreadSheet", "Filter"), a follow-up of a drop (a picker such as
+  // "DimensionReference", "UpdateActual", "TableConnect"), or a page's "ActivatePage" (it
+  // becomes its tabs' active page) and "ActivateOtherPage" (before it is deleted); false when
+  // the component has none.
   virtual bool DesignCommand(IDesignHost& iHost, const QString& iCommand);
 
 signals:

@@ -150,6 +150,10 @@ public:
   void EditDuplicate();
   void EditClear();
   void SelectParent();
+  // Selects the component of that name (without regard to case) of iControl's worksheet (iControl
+  // itself or its frame), every page above it made its tabs' active page first; the filter
+  // panel empties the selection. Editors find the filters they name by it.
+  void SelectComponentByName(model::TComponent* iControl, const QString& iName);
   // "Cut", "Copy", "Paste", "Duplicate", "Clear" by name; false for another name.
   bool RunEdit(const QString& iCommand);
   // The Delete key: Clear in design mode unless the focus is in a text editor; false when the

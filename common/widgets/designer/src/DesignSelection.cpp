@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTimer>
@@ -278,8 +279,12 @@ void TDesignSelection::StartDrag(TComponent& iControl) {
   drag->setMimeData(mime);
   if (QWidget* w = FPage->WidgetOf(iControl)) {
     // The drag image: the component's size, filled with the selection colour and framed.
-    QPixmap image(w->size().boundedTo(QSize(2000, 2000)).expandedTo(QSize(1, 1)));
+    QPixmap image(w->size().boundedTo(QSize(2000, 2000)).expandedTo(QSize(2, 2)));
     image.fill(FPage->palette().color(QPalette::Highlight));
+    QPainter frame(&image);
+    frame.setPen(FPage->palette().color(QPalette::Dark));
+    frame.drawRect(image.rect().adjusted(0, 0, -1, -1));
+    frame.end();
     drag->setPixmap(image);
     drag->setHotSpot(QPoint(image.width() / 2, image.height() / 2));
   }

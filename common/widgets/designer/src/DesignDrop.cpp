@@ -34,18 +34,18 @@ bool Inside(const TComponent* iInner, const TComponent* iOuter) {
 }  // namespace
 
 TComponent* TDesignSelection::TargetAt(const QPoint& iAt) const {
-  if (!FPage) return nullptr;
+  if (!Page()) return nullptr;
   // The page's content, not the handles lying above it.
-  QWidget* content = FPage->findChild<QWidget*>("Content", Qt::FindDirectChildrenOnly);
+  QWidget* content = Page()->findChild<QWidget*>("Content", Qt::FindDirectChildrenOnly);
   if (!content) return nullptr;
-  const QPoint at = content->mapFrom(FPage, iAt);
+  const QPoint at = content->mapFrom(Page(), iAt);
   QWidget* w = content->childAt(at);
   return widgets::TWorksheetView::ComponentOf(w ? w : content);
 }
 
 QPoint TDesignSelection::InWidgetOf(const TComponent& iComponent, const QPoint& iAt) const {
-  QWidget* w = FPage ? FPage->WidgetOf(iComponent) : nullptr;
-  return w ? w->mapFrom(FPage, iAt) : iAt;
+  QWidget* w = Page() ? Page()->WidgetOf(iComponent) : nullptr;
+  return w ? w->mapFrom(Page(), iAt) : iAt;
 }
 
 TComponent* TDesignSelection::Dragged(const TDragData& iData) const {
@@ -99,7 +99,7 @@ bool TDesignSelection::AcceptsDrop(const TDragData& iData, const QPoint& iAt) co
 bool TDesignSelection::PlaceInGrid(TComponent& iGrid, TComponent& iControl, TSizeMode iMode, const QPoint& iAt) {
   TFrame* frame = qobject_cast<TFrame*>(model::FrameOf(&iGrid));
   if (!frame || !HasCells(iGrid)) return false;
-  QWidget* gridWidget = FPage ? FPage->WidgetOf(iGrid) : nullptr;
+  QWidget* gridWidget = Page() ? Page()->WidgetOf(iGrid) : nullptr;
   const TGridCells cells(iGrid);
   int column = -1, row = -1;
   TCellRect rect;

@@ -73,8 +73,7 @@ void TDesignSelection::PasteInto(TComponent& iTarget, const std::vector<client::
   TFrame* frame = Frame();
   std::vector<TComponent*> read;
   QPointer<TComponent> target(&iTarget);
-  for (TDesignCatcher* c : FCatchers) delete c;
-  FCatchers.clear();
+  FreeAllCatchers();
   FControls.clear();
   {
     model::TFrameEdit edit(*frame);

@@ -34,7 +34,19 @@ TDesignSelection::TDesignSelection(TDesignProgram iProgram, QObject* iParent)
 
 TDesignSelection::~TDesignSelection() {
   if (qApp) qApp->removeEventFilter(this);
-  for (TDesignCatcher* c : FCatchers) delete c;
+  FreeAllCatchers();
+}
+
+std::vector<TDesignCatcher*> TDesignSelection::Catchers() const {
+  std::vector<TDesignCatcher*> list;
+  for (const auto& c : FCatchers)
+    if (c) list.push_back(c);
+  return list;
+}
+
+void TDesignSelection::FreeAllCatchers() {
+  for (auto& c : FCatchers) delete c.data();
+  FCatchers.clear();
 }
 
 void TDesignSelection::Attach(widgets::TWorksheetTabs* iTabs) {
@@ -44,9 +56,9 @@ void TDesignSelection::Attach(widgets::TWorksheetTabs* iTabs) {
   PageChanged();
 }
 
-TWorksheetView* TDesignSelection::Page() const { return FPage; }
+TWorksheetView* TDesignSelection::Page() const { return qobject_cast<TWorksheetView*>(FPageObject.data()); }
 
-TFrame* TDesignSelection::Frame() const { return FPage ? &FPage->Frame() : nullptr; }
+TFrame* TDesignSelection::Frame() const { return Page() ? &Page()->Frame() : nullptr; }
 
 bool TDesignSelection::DesignMode() const { return FProgram.Host && FProgram.Host->DesignMode(); }
 
@@ -61,18 +73,19 @@ void TDesignSelection::PageChanged() {
   if (FProgram.CloseEditors) FProgram.CloseEditors();
   disconnect(FRebuilt);
   disconnect(FShown);
-  FPage = FTabs ? qobject_cast<TWorksheetView*>(FTabs->currentWidget()) : nullptr;
-  if (!FPage) return;
-  FPage->setAcceptDrops(true);
-  FPage->installEventFilter(this);
+  FPageObject = FTabs ? qobject_cast<TWorksheetView*>(FTabs->currentWidget()) : nullptr;
+  TWorksheetView* page = Page();
+  if (!page) return;
+  page->setAcceptDrops(true);
+  page->installEventFilter(this);
   // A component pressed with Ctrl hands itself over to whoever asks for the drag's data.
-  FPage->SetDragSource([this](const QPoint&) -> QMimeData* {
+  page->SetDragSource([this](const QPoint&) -> QMimeData* {
     return FCtrlPressed && DesignMode() ? DragMimeData(*FCtrlPressed) : nullptr;
   });
   // A worksheet read again (undo, redo) has other components: the selection starts anew.
-  FRebuilt = connect(&FPage->Frame(), &TFrame::Rebuilt, this, [this] { Clear(); });
+  FRebuilt = connect(&page->Frame(), &TFrame::Rebuilt, this, [this] { Clear(); });
   // A view rebuilt after an edit places its widgets anew, and the handles follow them.
-  FShown = connect(FPage, &TWorksheetView::Shown, this, [this] {
+  FShown = connect(page, &TWorksheetView::Shown, this, [this] {
     if (FPendingShow) return;
     FPendingShow = true;
     QTimer::singleShot(0, this, [this] {
@@ -108,16 +121,15 @@ void TDesignSelection::UpdateInspector() {
 
 void TDesignSelection::Clear(bool iInspector) {
   FControls.clear();
-  for (TDesignCatcher* c : FCatchers) delete c;
-  FCatchers.clear();
+  FreeAllCatchers();
   if (iInspector && FProgram.Inspect) FProgram.Inspect(nullptr);
   emit SelectionChanged();
 }
 
 void TDesignSelection::FreeCatchers(const TComponent* iControl) {
   for (auto it = FCatchers.begin(); it != FCatchers.end();) {
-    if ((*it)->Control() == iControl || !(*it)->Control()) {
-      delete *it;
+    if (!*it || (*it)->Control() == iControl || !(*it)->Control()) {
+      delete it->data();
       it = FCatchers.erase(it);
     } else {
       ++it;
@@ -126,12 +138,12 @@ void TDesignSelection::FreeCatchers(const TComponent* iControl) {
 }
 
 void TDesignSelection::MakeCatchers(TComponent& iControl) {
-  if (!FPage || qobject_cast<TFrame*>(&iControl)) return;
+  if (!Page() || qobject_cast<TFrame*>(&iControl)) return;
   // The presenter moves a tab page only as a whole.
   const bool onlyMove = FProgram.Presenter && iControl.Class().DesignRole == model::drPage;
   for (TPosition p : {poTop, poLeft, poBottom, poRight, poMove}) {
     if (onlyMove && p != poMove) continue;
-    auto* catcher = new TDesignCatcher(*this, FPage);
+    auto* catcher = new TDesignCatcher(*this, Page());
     catcher->Load(iControl, p);
     FCatchers.push_back(catcher);
   }
@@ -162,8 +174,7 @@ void TDesignSelection::PlaceControl(TComponent* iControl) {
     return;
   }
   FControls.clear();
-  for (TDesignCatcher* c : FCatchers) delete c;
-  FCatchers.clear();
+  FreeAllCatchers();
   AddControl(iControl);
 }
 
@@ -199,11 +210,11 @@ void TDesignSelection::ControlResize(TComponent* iControl) {
 // The view shows an edit on its next loop turn (never under the handler that made it); the
 // handles follow its Shown.
 void TDesignSelection::ShowCatcher() {
-  for (TDesignCatcher* c : FCatchers) c->Refresh();
+  for (TDesignCatcher* c : Catchers()) c->Refresh();
 }
 
 void TDesignSelection::HideCatcher() {
-  for (TDesignCatcher* c : FCatchers) c->hide();
+  for (TDesignCatcher* c : Catchers()) c->hide();
 }
 
 bool TDesignSelection::AllHave(const QString& iOption) const {
@@ -271,18 +282,18 @@ QMimeData* TDesignSelection::DragMimeData(TComponent& iControl) const {
 
 void TDesignSelection::StartDrag(TComponent& iControl) {
   QMimeData* mime = DragMimeData(iControl);
-  if (!mime || !FPage) {
+  if (!mime || !Page()) {
     delete mime;
     return;
   }
-  auto* drag = new QDrag(FPage);
+  auto* drag = new QDrag(Page());
   drag->setMimeData(mime);
-  if (QWidget* w = FPage->WidgetOf(iControl)) {
+  if (QWidget* w = Page()->WidgetOf(iControl)) {
     // The drag image: the component's size, filled with the selection colour and framed.
     QPixmap image(w->size().boundedTo(QSize(2000, 2000)).expandedTo(QSize(2, 2)));
-    image.fill(FPage->palette().color(QPalette::Highlight));
+    image.fill(Page()->palette().color(QPalette::Highlight));
     QPainter frame(&image);
-    frame.setPen(FPage->palette().color(QPalette::Dark));
+    frame.setPen(Page()->palette().color(QPalette::Dark));
     frame.drawRect(image.rect().adjusted(0, 0, -1, -1));
     frame.end();
     drag->setPixmap(image);
@@ -303,7 +314,7 @@ TWorksheetView* ViewAbove(QWidget* iWidget) {
 
 bool TDesignSelection::eventFilter(QObject* iWatched, QEvent* iEvent) {
   const QEvent::Type type = iEvent->type();
-  if (iWatched == FPage && FPage) {
+  if (iWatched == FPageObject.data() && Page()) {
     // Drops on the page: the view takes them for whatever lies under the point.
     if (type == QEvent::DragEnter || type == QEvent::DragMove) {
       auto* e = static_cast<QDragMoveEvent*>(iEvent);
@@ -335,7 +346,8 @@ bool TDesignSelection::eventFilter(QObject* iWatched, QEvent* iEvent) {
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::ContextMenu)
     return false;
   auto* widget = qobject_cast<QWidget*>(iWatched);
-  if (!widget || qobject_cast<TDesignCatcher*>(widget) || !FPage || ViewAbove(widget) != FPage) return false;
+  if (!widget || qobject_cast<TDesignCatcher*>(widget) || !Page() || ViewAbove(widget) != FPageObject.data())
+    return false;
   TComponent* control = TWorksheetView::ComponentOf(widget);
   if (!control) return false;
   const bool design = DesignMode() && !Locked(control);

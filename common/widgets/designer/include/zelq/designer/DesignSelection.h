@@ -130,7 +130,8 @@ public:
   void DesignModeChanged(bool iOn);
 
   std::vector<model::TComponent*> Controls() const;
-  const std::vector<TDesignCatcher*>& Catchers() const { return FCatchers; }
+  // The handles shown (they live on the page: a page that goes takes its handles along).
+  std::vector<TDesignCatcher*> Catchers() const;
   bool Selected(const model::TComponent* iControl) const;
 
   void Clear(bool iInspector = true);
@@ -203,10 +204,12 @@ private:
 
   TDesignProgram FProgram;
   QPointer<widgets::TWorksheetTabs> FTabs;
-  QPointer<widgets::TWorksheetView> FPage;
+  // The page, held as an object: a view in the middle of being freed is no view any more.
+  QPointer<QObject> FPageObject;
   QMetaObject::Connection FRebuilt, FShown;
   std::vector<QPointer<model::TComponent>> FControls;
-  std::vector<TDesignCatcher*> FCatchers;
+  void FreeAllCatchers();
+  std::vector<QPointer<TDesignCatcher>> FCatchers;
   QPointer<model::TComponent> FCtrlPressed;  // the last component pressed with Ctrl
   bool FPendingShow = false;
 };

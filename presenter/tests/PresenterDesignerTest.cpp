@@ -1,0 +1,154 @@
+// The presenter's designer against a real server: a worksheet built with the mouse (a grid from
+// the palette through the grid dialog, labels, handles), the designer's own clipboard whose copy a
+// second paste pastes again, undo and redo to the presenter's depth, saved below "App\", closed
+// and opened again byte for byte.
+#include <QCheckBox>
+#include <QToolButton>
+#include <QtTest>
+
+#include "DesignDesk.h"
+#include "E2E.h"
+#include "zelq/client/Requests.h"
+#include "zelq/data/RequestRunner.h"
+#include "zelq/data/WorksheetStore.h"
+#include "zelq/designer/DesignGridForm.h"
+#include "zelq/presenter/PresenterDesigner.h"
+#include "zelq/presenter/PresenterKinds.h"
+
+using namespace zelq;
+using designer::TCellRect;
+using designer::test::TDeskMouse;
+
+class PresenterDesignerTest : public QObject {
+  Q_OBJECT
+  std::unique_ptr<e2e::TServerProcess> FServer;
+  client::TConnection FConnection;
+  data::TUiRunner FRunner;
+  model::TRecordingPrompt FPrompt;
+  model::TRecordingDesignHost FHost;
+  std::unique_ptr<widgets::TWorksheetTabs> FTabs;
+  std::unique_ptr<presenter::TPresenterDesigner> FDesigner;
+
+  designer::TDesignSelection& S() { return FDesigner->Selection(); }
+  model::TFrame& F() { return *FTabs->FocusedFrame(); }
+  std::string ServerText(const QString& iFile) {
+    client::TCommand get(FConnection, true);
+    if (!get.Run(client::GetFileRequest(iFile.toStdString()))) return "(" + get.Error() + ")";
+    std::vector<std::string> lines;
+    for (int r = 0; r < get.Table().RecordCount(); ++r) lines.push_back(get.Table().Value(r, "Text").AsString());
+    return client::JoinTextLines(lines);
+  }
+
+private slots:
+  void initTestCase() {
+    e2e::TServerOptions options;
+    options.Databases = {"Demo"};
+    FServer = std::make_unique<e2e::TServerProcess>(options);
+    FConnection = FServer->Connection();
+    QVERIFY(FServer->Connect(FConnection, "Sys", e2e::kSysPassword, "Demo"));
+    FRunner.SetPrompt(&FPrompt);
+    FTabs = std::make_unique<widgets::TWorksheetTabs>(nullptr, presenter::PresenterGui());
+    presenter::TPresenterDesignerContext context;
+    context.Host = &FHost;
+    FDesigner = std::make_unique<presenter::TPresenterDesigner>(context);
+    S().Program().AskGridSize = [this] {
+      designer::TDesignGridForm form({false, [this] { return FHost.Store; },
+                                      [this](const client::TIniStore& s) { FHost.Store = s; }});
+      QTest::mouseClick(form.Cell(3, 2), Qt::LeftButton);
+      form.EditHeader->setChecked(true);
+      form.DoOK();
+      return form.result() == QDialog::Accepted;
+    };
+    S().Attach(FTabs.get());
+    FTabs->resize(1000, 700);
+    FTabs->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FTabs.get()));
+  }
+  void cleanupTestCase() {
+    FDesigner.reset();
+    FTabs.reset();
+    client::TCommand(FConnection, true).Run("DISCONNECT");
+    FServer.reset();
+  }
+
+  void buildCopyUndoSaveAndReopen() {
+    auto frame = presenter::NewPresenterFrame();
+    frame->SetFileName("Designed");
+    presenter::InitWorksheet(*frame, 2, 2);
+    FTabs->AddFrame(std::move(frame));
+    TDeskMouse m(S());
+    m.Settle();
+    // The frame holds its grid: it takes no drop; the grid's cell does, a grid of the
+    // dialog's 3 by 2 whose first row is a 50 pixel header.
+    QVERIFY(m.DropEntry("Grid", m.Cell("GridWorksheet", 0, 0)));
+    QCOMPARE(m.Selected(), QStringList{"Grid"});
+    QCOMPARE(m.C("Grid")->Value("ColumnCollection").toList().size(), 3);
+    QCOMPARE(m.C("Grid")->Value("RowCollection").toList()[0].toMap().value("Value").toDouble(), 50.0);
+    QVERIFY(m.C("Grid")->Value("Margin").toBool());  // in a grid cell: with its margin
+    QCOMPARE(FHost.Store.ReadInteger("Grid", "Columns", 0), 3);
+    QVERIFY(FHost.Store.ReadBool("Grid", "Header", false));
+    // Moved with its handle to the cell below, then spanned over both rows.
+    m.DragHandle(designer::poMove, {m.Cell("GridWorksheet", 0, 1)});
+    QCOMPARE(m.CellsOf("Grid"), TCellRect::Of(0, 1));
+    m.DragHandle(designer::poTop, {m.Cell("GridWorksheet", 0, 0)});
+    QCOMPARE(m.CellsOf("Grid"), TCellRect::Of(0, 0, 1, 2));
+    // A label takes the free cells to its right.
+    QVERIFY(m.DropEntry("Label", m.Cell("Grid", 0, 1)));
+    QCOMPARE(m.CellsOf("Label"), TCellRect::Of(0, 1, 3, 1));
+    m.DragHandle(designer::poRight, {m.Cell("Grid", 0, 1)});
+    QCOMPARE(m.CellsOf("Label"), TCellRect::Of(0, 1));
+    // The designer's own clipboard: Copy, Paste, Paste pastes twice.
+    m.Click("Label");
+    S().EditCopy();
+    QVERIFY(FDesigner->Clipboard().startsWith("ControlCount=1\r\nobject Label: TIntLabel\r\n"));
+    m.Click("Grid");
+    S().EditPaste();
+    m.Click("Grid");
+    S().EditPaste();
+    QCOMPARE(m.Selected(), QStringList{"Label2"});
+    QCOMPARE(m.C("Label1")->Value("Align").toString(), QString("alClient"));
+    QCOMPARE(m.CellsOf("Label1"), TCellRect::Of(0, 0));
+    QCOMPARE(m.CellsOf("Label2"), TCellRect::Of(1, 0));
+    QVERIFY(FDesigner->Clipboard().startsWith("ControlCount=1"));
+    // Duplicate, Cut, Delete.
+    m.Click("Label2");
+    S().EditDuplicate();
+    QCOMPARE(m.Selected(), QStringList{"Label3"});
+    m.Click("Label3");
+    S().EditCut();
+    QVERIFY(!m.C("Label3"));
+    m.Click("Label2");
+    QVERIFY(S().DeleteKey(nullptr));
+    QVERIFY(!m.C("Label2"));
+    QVERIFY(F().Undo());
+    QVERIFY(m.C("Label2"));
+    QVERIFY(F().Redo());
+    QVERIFY(!m.C("Label2"));
+    // Ten steps are kept.
+    for (int i = 0; i < 12; ++i) F().SetProperty(*m.C("Label"), "Text", "Step " + QString::number(i));
+    QCOMPARE(F().UndoCount(), 10);
+    for (int i = 0; i < 10; ++i) QVERIFY(F().Undo());
+    QVERIFY(!F().Undo());
+    QCOMPARE(m.C("Label")->Value("Text").toString(), QString("Step 1"));
+    m.Settle();
+    // Saved below "App\", closed, opened again, saved again: the same bytes.
+    QVERIFY(data::SaveFrameFile(F(), "App\\Designed", FConnection, FRunner, &FPrompt));
+    const QString saved = F().ToText();
+    QCOMPARE(ServerText("App\\Designed"), saved.toStdString());
+    FTabs->RemoveAt(FTabs->currentIndex());
+    auto again = presenter::NewPresenterFrame();
+    model::TFrame* raw = again.get();
+    raw->SetFileName("Designed");
+    FTabs->AddFrame(std::move(again));
+    data::TLoadSteps steps;
+    steps.AdoptName = [](const QString&) { return true; };
+    QVERIFY(data::LoadFrameFile(*raw, "App\\Designed", FConnection, FRunner, &FPrompt, steps));
+    QCOMPARE(raw->ToText(), saved);
+    QVERIFY(data::SaveFrameFile(*raw, "App\\Designed", FConnection, FRunner, &FPrompt));
+    QCOMPARE(ServerText("App\\Designed"), saved.toStdString());
+    QVERIFY2(FPrompt.Messages.isEmpty(), qPrintable(FPrompt.Messages.join("|")));
+  }
+};
+
+QTEST_MAIN(PresenterDesignerTest)
+#include "PresenterDesignerTest.moc"

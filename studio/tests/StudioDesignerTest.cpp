@@ -1,0 +1,175 @@
+// The studio's designer against a real server: a worksheet built with the mouse (a grid from the
+// palette through the grid dialog, labels, handles), the clipboard commands with undo and redo
+// to the studio's depth, saved, closed and opened again byte for byte.
+#include <QApplication>
+#include <QCheckBox>
+#include <QToolButton>
+#include <QClipboard>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "DesignDesk.h"
+#include "E2E.h"
+#include "zelq/client/ClipboardText.h"
+#include "zelq/client/Requests.h"
+#include "zelq/data/RequestRunner.h"
+#include "zelq/data/WorksheetStore.h"
+#include "zelq/designer/DesignGridForm.h"
+#include "zelq/designer/GridGeometry.h"
+#include "zelq/studio/StudioDesigner.h"
+#include "zelq/studio/StudioKinds.h"
+
+using namespace zelq;
+using designer::TCellRect;
+using model::TComponent;
+using designer::test::TDeskMouse;
+
+
+class StudioDesignerTest : public QObject {
+  Q_OBJECT
+  std::unique_ptr<e2e::TServerProcess> FServer;
+  client::TConnection FConnection;
+  data::TUiRunner FRunner;
+  model::TRecordingPrompt FPrompt;
+  model::TRecordingDesignHost FHost;
+  std::unique_ptr<widgets::TWorksheetTabs> FTabs;
+  std::unique_ptr<studio::TStudioDesigner> FDesigner;
+
+  designer::TDesignSelection& S() { return FDesigner->Selection(); }
+  model::TFrame& F() { return *FTabs->FocusedFrame(); }
+  std::string ServerText(const QString& iFile) {
+    client::TCommand get(FConnection, true);
+    if (!get.Run(client::GetFileRequest(iFile.toStdString()))) return "(" + get.Error() + ")";
+    std::vector<std::string> lines;
+    for (int r = 0; r < get.Table().RecordCount(); ++r) lines.push_back(get.Table().Value(r, "Text").AsString());
+    return client::JoinTextLines(lines);
+  }
+
+private slots:
+  void initTestCase() {
+    e2e::TServerOptions options;
+    options.Databases = {"Demo"};
+    FServer = std::make_unique<e2e::TServerProcess>(options);
+    FConnection = FServer->Connection();
+    QVERIFY(FServer->Connect(FConnection, "Sys", e2e::kSysPassword, "Demo"));
+    FRunner.SetPrompt(&FPrompt);
+    FTabs = std::make_unique<widgets::TWorksheetTabs>(nullptr, studio::StudioGui());
+    studio::TStudioDesignerContext context;
+    context.Host = &FHost;
+    context.LoadStore = [this] { return FHost.Store; };
+    context.SaveStore = [this](const client::TIniStore& s) { FHost.Store = s; };
+    FDesigner = std::make_unique<studio::TStudioDesigner>(context);
+    // The grid dialog as the user answers it: 3 by 2 with a header row.
+    S().Program().AskGridSize = [this] {
+      designer::TDesignGridForm form({true, [this] { return FHost.Store; },
+                                      [this](const client::TIniStore& s) { FHost.Store = s; }});
+      QTest::mouseClick(form.Cell(3, 2), Qt::LeftButton);
+      form.EditHeader->setChecked(true);
+      form.DoOK();
+      return form.result() == QDialog::Accepted;
+    };
+    S().Attach(FTabs.get());
+    FTabs->resize(900, 700);
+    FTabs->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FTabs.get()));
+  }
+  void cleanupTestCase() {
+    FDesigner.reset();
+    FTabs.reset();
+    client::TCommand(FConnection, true).Run("DISCONNECT");
+    FServer.reset();
+  }
+
+  void buildCopyUndoSaveAndReopen() {
+    auto frame = studio::NewStudioFrame();
+    frame->SetFileName("Studio\\Designed");
+    studio::InitWorksheet(*frame, 2, 2);
+    FTabs->AddFrame(std::move(frame));
+    TDeskMouse m(S());
+    m.Settle();
+    // A grid from the palette into the top-left cell: the dialog's 3 by 2 with its header row,
+    // the choice kept for the next one.
+    QVERIFY(m.DropEntry("Grid", m.Cell("GridWorksheet", 0, 0)));
+    TComponent* grid = F().FindComponent("Grid");
+    QVERIFY(grid);
+    QCOMPARE(grid->Value("ColumnCollection").toList().size(), 3);
+    const QVariantList rows = grid->Value("RowCollection").toList();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0].toMap().value("SizeStyle").toString(), QString("ssAbsolute"));
+    QCOMPARE(rows[0].toMap().value("Value").toDouble(), 50.0);
+    QCOMPARE(FHost.Store.ReadInteger("Grid", "Last\\Columns", 0), 3);
+    QVERIFY(FHost.Store.ReadBool("Grid", "Last\\Header", false));
+    QCOMPARE(m.CellsOf("Grid"), TCellRect::Of(0, 0));
+    // Spans: the grid over the whole first row of the worksheet's grid.
+    m.DragHandle(designer::poRight, {m.Cell("GridWorksheet", 1, 0)});
+    QCOMPARE(m.CellsOf("Grid"), TCellRect::Of(0, 0, 2, 1));
+    // Labels into the new grid: each takes the free cells to its right.
+    QVERIFY(m.DropEntry("Label", m.Cell("Grid", 1, 1)));
+    QCOMPARE(m.CellsOf("Label"), TCellRect::Of(1, 1, 2, 1));
+    QVERIFY(m.DropEntry("Label", m.Cell("Grid", 0, 0)));
+    QCOMPARE(m.CellsOf("Label1"), TCellRect::Of(0, 0, 3, 1));
+    // Handles: Label1 back to one cell, then moved below.
+    m.Click("Label1");
+    m.DragHandle(designer::poRight, {m.Cell("Grid", 0, 0)});
+    QCOMPARE(m.CellsOf("Label1"), TCellRect::Of(0, 0));
+    m.DragHandle(designer::poMove, {m.Cell("Grid", 0, 1)});
+    QCOMPARE(m.CellsOf("Label1"), TCellRect::Of(0, 1));
+    const int steps = F().UndoCount();
+    // Copy and paste into the grid (its free cells), duplicate, cut, Delete.
+    m.Click("Label");
+    S().EditCopy();
+    QVERIFY(QGuiApplication::clipboard()->text().startsWith("ControlCount=1\r\nobject Label: TIntLabel\r\n"));
+    m.Click("Grid");
+    S().EditPaste();
+    QCOMPARE(S().Controls().size(), std::size_t(1));
+    QCOMPARE(S().Controls()[0]->Name(), QString("Label2"));
+    QCOMPARE(m.CellsOf("Label2"), TCellRect::Of(0, 0));
+    m.Click("Label2");
+    S().EditDuplicate();
+    QCOMPARE(S().Controls()[0]->Name(), QString("Label3"));
+    QCOMPARE(m.CellsOf("Label3"), TCellRect::Of(1, 0));
+    m.Click("Label3");
+    S().EditCut();
+    QVERIFY(!F().FindComponent("Label3"));
+    QVERIFY(QGuiApplication::clipboard()->text().contains("object Label3: TIntLabel"));
+    m.Click("Label2");
+    QVERIFY(S().DeleteKey(nullptr));
+    QVERIFY(!F().FindComponent("Label2"));
+    QCOMPARE(F().UndoCount(), steps + 4);
+    // Undo all four, redo one, undo it again.
+    for (int i = 0; i < 4; ++i) QVERIFY(F().Undo());
+    QVERIFY(!F().FindComponent("Label2"));
+    QVERIFY(F().Redo());
+    QVERIFY(F().FindComponent("Label2"));
+    QVERIFY(F().Undo());
+    m.Settle();
+    // The studio keeps twenty steps.
+    for (int i = 0; i < 25; ++i) F().SetProperty(*F().FindComponent("Label"), "Caption", "Step " + QString::number(i));
+    QCOMPARE(F().UndoCount(), 20);
+    for (int i = 0; i < 20; ++i) QVERIFY(F().Undo());
+    QVERIFY(!F().Undo());
+    QCOMPARE(F().FindComponent("Label")->Value("Caption").toString(), QString("Step 4"));
+    m.Settle();
+    // Saved, closed, opened again: the same text byte for byte, and saved again unchanged.
+    QVERIFY(data::SaveFrameFile(F(), F().FileName(), FConnection, FRunner, &FPrompt));
+    const QString saved = F().ToText();
+    QCOMPARE(ServerText("Studio\\Designed"), saved.toStdString());
+    FTabs->RemoveAt(FTabs->currentIndex());
+    QVERIFY(!S().Page());
+    auto again = studio::NewStudioFrame();
+    model::TFrame* raw = again.get();
+    FTabs->AddFrame(std::move(again));
+    data::TLoadSteps steps2;
+    steps2.AdoptName = [](const QString&) { return true; };
+    QVERIFY(data::LoadFrameFile(*raw, "Studio\\Designed", FConnection, FRunner, &FPrompt, steps2));
+    QCOMPARE(raw->ToText(), saved);
+    QVERIFY(data::SaveFrameFile(*raw, "Studio\\Designed", FConnection, FRunner, &FPrompt));
+    QCOMPARE(ServerText("Studio\\Designed"), saved.toStdString());
+    QVERIFY2(FPrompt.Messages.isEmpty(), qPrintable(FPrompt.Messages.join("|")));
+  }
+};
+
+QTEST_MAIN(StudioDesignerTest)
+#include "StudioDesignerTest.moc"

@@ -129,8 +129,9 @@ TComponent* TDesignSelection::Create(TComponent& iTarget, const QString& iClass,
       const QString text = Filled(value, iData);
       made->SetValue(property, info->Kind == model::pkBool ? QVariant(text == "True") : QVariant(text));
     }
-    // The presenter's new components keep a margin inside grid cells.
-    if (FProgram.Presenter && made->Class().Find("Margin")) made->SetValue("Margin", HasCells(iTarget));
+    // The presenter's components from the palette keep a margin inside grid cells.
+    if (FProgram.Presenter && iData.Kind == dgPalette && made->Class().Find("Margin"))
+      made->SetValue("Margin", HasCells(iTarget));
   }
   return made;
 }

@@ -839,7 +839,7 @@ private slots:
     TFrame& f = desk.Frame();
     desk.Click("LabelA");
     desk.Selection->EditCopy();
-    QVERIFY(desk.Clipboard.startsWith("ControlCount=1\r\nobject LabelA: TIntLabel\r\n"));
+    QCOMPARE(desk.Clipboard, Golden("PresenterLabel.clip"));
     desk.Click("GridWorksheet");
     desk.Selection->EditPaste();
     desk.Click("GridWorksheet");

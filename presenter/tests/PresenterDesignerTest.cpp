@@ -7,7 +7,7 @@
 #include <QtTest>
 
 #include "DesignDesk.h"
-#include "E2E.h"
+#include "DesignerServer.h"
 #include "zelq/client/Requests.h"
 #include "zelq/data/RequestRunner.h"
 #include "zelq/data/WorksheetStore.h"
@@ -21,54 +21,29 @@ using designer::test::TDeskMouse;
 
 class PresenterDesignerTest : public QObject {
   Q_OBJECT
-  std::unique_ptr<e2e::TServerProcess> FServer;
-  client::TConnection FConnection;
-  data::TUiRunner FRunner;
-  model::TRecordingPrompt FPrompt;
+  designer::test::TDesignerServer FServer;
   model::TRecordingDesignHost FHost;
   std::unique_ptr<widgets::TWorksheetTabs> FTabs;
   std::unique_ptr<presenter::TPresenterDesigner> FDesigner;
 
   designer::TDesignSelection& S() { return FDesigner->Selection(); }
   model::TFrame& F() { return *FTabs->FocusedFrame(); }
-  std::string ServerText(const QString& iFile) {
-    client::TCommand get(FConnection, true);
-    if (!get.Run(client::GetFileRequest(iFile.toStdString()))) return "(" + get.Error() + ")";
-    std::vector<std::string> lines;
-    for (int r = 0; r < get.Table().RecordCount(); ++r) lines.push_back(get.Table().Value(r, "Text").AsString());
-    return client::JoinTextLines(lines);
-  }
 
 private slots:
   void initTestCase() {
-    e2e::TServerOptions options;
-    options.Databases = {"Demo"};
-    FServer = std::make_unique<e2e::TServerProcess>(options);
-    FConnection = FServer->Connection();
-    QVERIFY(FServer->Connect(FConnection, "Sys", e2e::kSysPassword, "Demo"));
-    FRunner.SetPrompt(&FPrompt);
+    QVERIFY(FServer.Start());
     FTabs = std::make_unique<widgets::TWorksheetTabs>(nullptr, presenter::PresenterGui());
     presenter::TPresenterDesignerContext context;
     context.Host = &FHost;
     FDesigner = std::make_unique<presenter::TPresenterDesigner>(context);
-    S().Program().AskGridSize = [this] {
-      designer::TDesignGridForm form({false, [this] { return FHost.Store; },
-                                      [this](const client::TIniStore& s) { FHost.Store = s; }});
-      QTest::mouseClick(form.Cell(3, 2), Qt::LeftButton);
-      form.EditHeader->setChecked(true);
-      form.DoOK();
-      return form.result() == QDialog::Accepted;
-    };
-    S().Attach(FTabs.get());
-    FTabs->resize(1000, 700);
-    FTabs->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FTabs.get()));
+    // The grid dialog as the user answers it: 3 by 2 with a header row.
+    S().Program().AskGridSize = designer::test::AnswerGridDialog(false, FHost.Store, 3, 2, true);
+    QVERIFY(designer::test::ShowDesk(S(), *FTabs, {1000, 700}));
   }
   void cleanupTestCase() {
     FDesigner.reset();
     FTabs.reset();
-    client::TCommand(FConnection, true).Run("DISCONNECT");
-    FServer.reset();
+    FServer.Stop();
   }
 
   void buildCopyUndoSaveAndReopen() {
@@ -132,9 +107,9 @@ private slots:
     QCOMPARE(m.C("Label")->Value("Text").toString(), QString("Step 1"));
     m.Settle();
     // Saved below "App\", closed, opened again, saved again: the same bytes.
-    QVERIFY(data::SaveFrameFile(F(), "App\\Designed", FConnection, FRunner, &FPrompt));
+    QVERIFY(data::SaveFrameFile(F(), "App\\Designed", FServer.Connection, FServer.Runner, &FServer.Prompt));
     const QString saved = F().ToText();
-    QCOMPARE(ServerText("App\\Designed"), saved.toStdString());
+    QCOMPARE(FServer.Text("App\\Designed"), saved.toStdString());
     FTabs->RemoveAt(FTabs->currentIndex());
     auto again = presenter::NewPresenterFrame();
     model::TFrame* raw = again.get();
@@ -142,11 +117,11 @@ private slots:
     FTabs->AddFrame(std::move(again));
     data::TLoadSteps steps;
     steps.AdoptName = [](const QString&) { return true; };
-    QVERIFY(data::LoadFrameFile(*raw, "App\\Designed", FConnection, FRunner, &FPrompt, steps));
+    QVERIFY(data::LoadFrameFile(*raw, "App\\Designed", FServer.Connection, FServer.Runner, &FServer.Prompt, steps));
     QCOMPARE(raw->ToText(), saved);
-    QVERIFY(data::SaveFrameFile(*raw, "App\\Designed", FConnection, FRunner, &FPrompt));
-    QCOMPARE(ServerText("App\\Designed"), saved.toStdString());
-    QVERIFY2(FPrompt.Messages.isEmpty(), qPrintable(FPrompt.Messages.join("|")));
+    QVERIFY(data::SaveFrameFile(*raw, "App\\Designed", FServer.Connection, FServer.Runner, &FServer.Prompt));
+    QCOMPARE(FServer.Text("App\\Designed"), saved.toStdString());
+    QVERIFY2(FServer.Prompt.Messages.isEmpty(), qPrintable(FServer.Prompt.Messages.join("|")));
   }
 };
 

@@ -3,15 +3,15 @@
 // to the studio's depth, saved, closed and opened again byte for byte.
 #include <QApplication>
 #include <QCheckBox>
-#include <QToolButton>
 #include <QClipboard>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include "DesignDesk.h"
-#include "E2E.h"
+#include "DesignerServer.h"
 #include "zelq/client/ClipboardText.h"
 #include "zelq/client/Requests.h"
 #include "zelq/data/RequestRunner.h"
@@ -23,38 +23,22 @@
 
 using namespace zelq;
 using designer::TCellRect;
-using model::TComponent;
 using designer::test::TDeskMouse;
-
+using model::TComponent;
 
 class StudioDesignerTest : public QObject {
   Q_OBJECT
-  std::unique_ptr<e2e::TServerProcess> FServer;
-  client::TConnection FConnection;
-  data::TUiRunner FRunner;
-  model::TRecordingPrompt FPrompt;
+  designer::test::TDesignerServer FServer;
   model::TRecordingDesignHost FHost;
   std::unique_ptr<widgets::TWorksheetTabs> FTabs;
   std::unique_ptr<studio::TStudioDesigner> FDesigner;
 
   designer::TDesignSelection& S() { return FDesigner->Selection(); }
   model::TFrame& F() { return *FTabs->FocusedFrame(); }
-  std::string ServerText(const QString& iFile) {
-    client::TCommand get(FConnection, true);
-    if (!get.Run(client::GetFileRequest(iFile.toStdString()))) return "(" + get.Error() + ")";
-    std::vector<std::string> lines;
-    for (int r = 0; r < get.Table().RecordCount(); ++r) lines.push_back(get.Table().Value(r, "Text").AsString());
-    return client::JoinTextLines(lines);
-  }
 
 private slots:
   void initTestCase() {
-    e2e::TServerOptions options;
-    options.Databases = {"Demo"};
-    FServer = std::make_unique<e2e::TServerProcess>(options);
-    FConnection = FServer->Connection();
-    QVERIFY(FServer->Connect(FConnection, "Sys", e2e::kSysPassword, "Demo"));
-    FRunner.SetPrompt(&FPrompt);
+    QVERIFY(FServer.Start());
     FTabs = std::make_unique<widgets::TWorksheetTabs>(nullptr, studio::StudioGui());
     studio::TStudioDesignerContext context;
     context.Host = &FHost;
@@ -62,24 +46,14 @@ private slots:
     context.SaveStore = [this](const client::TIniStore& s) { FHost.Store = s; };
     FDesigner = std::make_unique<studio::TStudioDesigner>(context);
     // The grid dialog as the user answers it: 3 by 2 with a header row.
-    S().Program().AskGridSize = [this] {
-      designer::TDesignGridForm form({true, [this] { return FHost.Store; },
-                                      [this](const client::TIniStore& s) { FHost.Store = s; }});
-      QTest::mouseClick(form.Cell(3, 2), Qt::LeftButton);
-      form.EditHeader->setChecked(true);
-      form.DoOK();
-      return form.result() == QDialog::Accepted;
-    };
-    S().Attach(FTabs.get());
-    FTabs->resize(900, 700);
-    FTabs->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FTabs.get()));
+    // The grid dialog as the user answers it: 3 by 2 with a header row.
+    S().Program().AskGridSize = designer::test::AnswerGridDialog(true, FHost.Store, 3, 2, true);
+    QVERIFY(designer::test::ShowDesk(S(), *FTabs, {900, 700}));
   }
   void cleanupTestCase() {
     FDesigner.reset();
     FTabs.reset();
-    client::TCommand(FConnection, true).Run("DISCONNECT");
-    FServer.reset();
+    FServer.Stop();
   }
 
   void buildCopyUndoSaveAndReopen() {
@@ -153,9 +127,9 @@ private slots:
     QCOMPARE(F().FindComponent("Label")->Value("Caption").toString(), QString("Step 4"));
     m.Settle();
     // Saved, closed, opened again: the same text byte for byte, and saved again unchanged.
-    QVERIFY(data::SaveFrameFile(F(), F().FileName(), FConnection, FRunner, &FPrompt));
+    QVERIFY(data::SaveFrameFile(F(), F().FileName(), FServer.Connection, FServer.Runner, &FServer.Prompt));
     const QString saved = F().ToText();
-    QCOMPARE(ServerText("Studio\\Designed"), saved.toStdString());
+    QCOMPARE(FServer.Text("Studio\\Designed"), saved.toStdString());
     FTabs->RemoveAt(FTabs->currentIndex());
     QVERIFY(!S().Page());
     auto again = studio::NewStudioFrame();
@@ -163,11 +137,11 @@ private slots:
     FTabs->AddFrame(std::move(again));
     data::TLoadSteps steps2;
     steps2.AdoptName = [](const QString&) { return true; };
-    QVERIFY(data::LoadFrameFile(*raw, "Studio\\Designed", FConnection, FRunner, &FPrompt, steps2));
+    QVERIFY(data::LoadFrameFile(*raw, "Studio\\Designed", FServer.Connection, FServer.Runner, &FServer.Prompt, steps2));
     QCOMPARE(raw->ToText(), saved);
-    QVERIFY(data::SaveFrameFile(*raw, "Studio\\Designed", FConnection, FRunner, &FPrompt));
-    QCOMPARE(ServerText("Studio\\Designed"), saved.toStdString());
-    QVERIFY2(FPrompt.Messages.isEmpty(), qPrintable(FPrompt.Messages.join("|")));
+    QVERIFY(data::SaveFrameFile(*raw, "Studio\\Designed", FServer.Connection, FServer.Runner, &FServer.Prompt));
+    QCOMPARE(FServer.Text("Studio\\Designed"), saved.toStdString());
+    QVERIFY2(FServer.Prompt.Messages.isEmpty(), qPrintable(FServer.Prompt.Messages.join("|")));
   }
 };
 

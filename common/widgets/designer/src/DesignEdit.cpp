@@ -124,7 +124,8 @@ void TDesignSelection::EditClear() {
       FreeCatchers(c);
       FControls.erase(std::remove(FControls.begin(), FControls.end(), QPointer<TComponent>(c)), FControls.end());
       // A page makes another page of its tabs the active one before it goes.
-      if (c->Class().DesignRole == model::drPage && FProgram.Host) c->DesignCommand(*FProgram.Host, "ActivateOtherPage");
+      if (c->Class().DesignRole == model::drPage && FProgram.Host)
+        c->DesignCommand(*FProgram.Host, "ActivateOtherPage");
       // Its cell is free again.
       if (TComponent* parent = c->ParentComponent(); parent && HasCells(*parent))
         frame->SetProperty(*parent, "ControlCollection",

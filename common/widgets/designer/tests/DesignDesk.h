@@ -7,6 +7,10 @@
 #include <QMouseEvent>
 #include <QtTest>
 
+#include <QCheckBox>
+#include <QToolButton>
+
+#include "zelq/designer/DesignGridForm.h"
 #include "zelq/designer/DesignSelection.h"
 #include "zelq/designer/GridGeometry.h"
 
@@ -16,6 +20,28 @@ inline void Mouse(QWidget* iTarget, QEvent::Type iType, const QPoint& iAt, Qt::M
                   Qt::MouseButtons iButtons, Qt::KeyboardModifiers iModifiers = {}) {
   QMouseEvent e(iType, iAt, iTarget->mapToGlobal(iAt), iButton, iButtons, iModifiers);
   QApplication::sendEvent(iTarget, &e);
+}
+
+// The grid dialog as a user answers it: iColumns by iRows, the header row as asked, OK; the
+// choice kept in ioStore.
+inline std::function<bool()> AnswerGridDialog(bool iStudio, client::TIniStore& ioStore, int iColumns, int iRows,
+                                              bool iHeader) {
+  return [iStudio, &ioStore, iColumns, iRows, iHeader] {
+    TDesignGridForm form(
+        {iStudio, [&ioStore] { return ioStore; }, [&ioStore](const client::TIniStore& iStore) { ioStore = iStore; }});
+    QTest::mouseClick(form.Cell(iColumns, iRows), Qt::LeftButton);
+    form.EditHeader->setChecked(iHeader);
+    form.DoOK();
+    return form.result() == QDialog::Accepted;
+  };
+}
+
+// The tabs attached to the selection and shown at that size.
+inline bool ShowDesk(TDesignSelection& iSelection, widgets::TWorksheetTabs& iTabs, const QSize& iSize) {
+  iSelection.Attach(&iTabs);
+  iTabs.resize(iSize);
+  iTabs.show();
+  return QTest::qWaitForWindowExposed(&iTabs);
 }
 
 class TDeskMouse {

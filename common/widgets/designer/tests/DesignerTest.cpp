@@ -1,8 +1,8 @@
 #include <QApplication>
-#include <QJsonObject>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -11,6 +11,7 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include "DesignDesk.h"
 #include "zelq/client/ClipboardText.h"
 #include "zelq/designer/DesignGridForm.h"
 #include "zelq/designer/DesignPopup.h"
@@ -41,11 +42,7 @@ void SaveShot(QWidget& iWidget, const QString& iName) {
   QVERIFY(iWidget.grab().save(dir + "/" + iName + suffix + ".png"));
 }
 
-void Mouse(QWidget* iTarget, QEvent::Type iType, const QPoint& iAt, Qt::MouseButton iButton, Qt::MouseButtons iButtons,
-           Qt::KeyboardModifiers iModifiers = {}) {
-  QMouseEvent e(iType, iAt, iTarget->mapToGlobal(iAt), iButton, iButtons, iModifiers);
-  QApplication::sendEvent(iTarget, &e);
-}
+using designer::test::Mouse;
 
 // A grid "GridWorksheet" of iColumns x iRows on the frame, with labels at the cells given.
 void Sheet(TFrame& f, int iColumns, int iRows, const std::vector<std::pair<QString, TCellRect>>& iLabels) {
@@ -106,21 +103,10 @@ struct TDesk {
   widgets::TWorksheetView& View() { return *Selection->Page(); }
   TComponent* C(const QString& iName) { return Frame().FindComponent(iName); }
   QWidget* W(const QString& iName) { return C(iName) ? View().WidgetOf(*C(iName)) : nullptr; }
-  void Settle() {
-    View().Flush();
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-  }
-  TCellRect Cells(const QString& iName) {
-    TCellRect r;
-    TGridCells(*C("GridWorksheet")).Find(iName, r);
-    return r;
-  }
-  QStringList Selected() {
-    QStringList names;
-    for (TComponent* c : Selection->Controls()) names << c->Name();
-    return names;
-  }
+  designer::test::TDeskMouse M() { return designer::test::TDeskMouse(*Selection); }
+  void Settle() { M().Settle(); }
+  TCellRect Cells(const QString& iName) { return M().CellsOf(iName); }
+  QStringList Selected() { return M().Selected(); }
   void Click(const QString& iName, Qt::KeyboardModifiers iModifiers = {}, Qt::MouseButton iButton = Qt::LeftButton) {
     Settle();  // what an edit made is shown on the next loop turn
     QWidget* w = iName.isEmpty() ? View().findChild<QWidget*>("Content") : W(iName);
@@ -139,11 +125,7 @@ struct TDesk {
     for (int r = 0; r < iRow; ++r) y += g.Heights[std::size_t(r)];
     return grid->mapToGlobal(QPoint(x + g.Widths[std::size_t(iColumn)] / 2, y + g.Heights[std::size_t(iRow)] / 2));
   }
-  designer::TDesignCatcher* Catcher(designer::TPosition iPosition) {
-    for (designer::TDesignCatcher* c : Selection->Catchers())
-      if (c->Position() == iPosition) return c;
-    return nullptr;
-  }
+  designer::TDesignCatcher* Catcher(designer::TPosition iPosition) { return M().Catcher(iPosition); }
   // Presses a handle, moves it over the global points, releases it at the last.
   void DragHandle(designer::TPosition iPosition, const std::vector<QPoint>& iPath) {
     designer::TDesignCatcher* h = Catcher(iPosition);
@@ -158,16 +140,7 @@ struct TDesk {
     Settle();
   }
   // A drop of the data at a point of the view.
-  bool DropAt(const designer::TDragData& iData, const QPoint& iAt) {
-    std::unique_ptr<QMimeData> mime(iData.ToMime());
-    QDragEnterEvent enter(iAt, Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::LeftButton, {});
-    QApplication::sendEvent(&View(), &enter);
-    if (!enter.isAccepted()) return false;
-    QDropEvent drop(iAt, Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::LeftButton, {});
-    QApplication::sendEvent(&View(), &drop);
-    Settle();
-    return drop.isAccepted();
-  }
+  bool DropAt(const designer::TDragData& iData, const QPoint& iAt) { return M().Drop(iData, iAt); }
   QPoint InView(const QPoint& iGlobal) { return View().mapFromGlobal(iGlobal); }
 };
 
@@ -873,26 +846,28 @@ private slots:
     desk.Click("LabelA");
     widgets::TUiTestDriver driver;
     const QPoint target = desk.W("GridWorksheet")->mapFromGlobal(desk.CellCentre(2, 0));
-    const QJsonObject answer = driver.Execute(
-        QString("drag Tabs/CatcherRight 5 5 Tabs/GridWorksheet %1 %2").arg(target.x()).arg(target.y()));
+    const QJsonObject answer =
+        driver.Execute(QString("drag Tabs/CatcherRight 5 5 Tabs/GridWorksheet %1 %2").arg(target.x()).arg(target.y()));
     QVERIFY(answer.value("ok").toBool());
     QTRY_COMPARE(desk.Cells("LabelA"), TCellRect::Of(0, 0, 3, 1));
     QCOMPARE(desk.Frame().UndoCount(), 1);
     // A component dragged with Ctrl hands itself over: LabelA onto... it fills the row, so the
     // grid is full and refuses.
     const QString before = desk.Frame().ToText();
-    QVERIFY(driver.Execute(QString("drag Tabs/LabelA 5 5 Tabs/GridWorksheet %1 %2 ctrl").arg(target.x()).arg(target.y()))
-                .value("ok")
-                .toBool());
+    QVERIFY(
+        driver.Execute(QString("drag Tabs/LabelA 5 5 Tabs/GridWorksheet %1 %2 ctrl").arg(target.x()).arg(target.y()))
+            .value("ok")
+            .toBool());
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     QCOMPARE(desk.Frame().ToText(), before);
     QVERIFY(desk.Frame().Undo());
     desk.Settle();
     desk.Click("LabelA");
-    QVERIFY(driver.Execute(QString("drag Tabs/LabelA 5 5 Tabs/GridWorksheet %1 %2 ctrl").arg(target.x()).arg(target.y()))
-                .value("ok")
-                .toBool());
+    QVERIFY(
+        driver.Execute(QString("drag Tabs/LabelA 5 5 Tabs/GridWorksheet %1 %2 ctrl").arg(target.x()).arg(target.y()))
+            .value("ok")
+            .toBool());
     QTRY_COMPARE(desk.Cells("LabelA"), TCellRect::Of(2, 0));
     // The presenter's own clipboard answers the driver's "clipboard".
     driver.SetClipboard([] { return QString("ControlCount=1"); });

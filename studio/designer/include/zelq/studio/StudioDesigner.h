@@ -62,17 +62,7 @@ public:
                    QWidget* iParent = nullptr);
 };
 
-struct TStudioDesignerContext {
-  model::IDesignHost* Host = nullptr;
-  // The inspector (null: none yet): the component shown, its editors, its rows.
-  std::function<void(model::TComponent*)> Inspect;
-  std::function<void()> CloseEditors;
-  std::function<void()> RefreshInspector;
-  // The settings store, for the grid dialog's last size.
-  std::function<client::TIniStore()> LoadStore;
-  std::function<void(const client::TIniStore&)> SaveStore;
-  QWidget* Window = nullptr;  // the dialogs' and menus' parent
-};
+using TStudioDesignerContext = designer::TDesignerContext;
 
 class TStudioDesigner : public QObject {
   Q_OBJECT

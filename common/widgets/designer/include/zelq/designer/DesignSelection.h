@@ -74,6 +74,19 @@ struct TDesignProgram {
   std::vector<std::pair<QString, QString>> FileSettings;
 };
 
+// What a program's designer reaches of its main window.
+struct TDesignerContext {
+  model::IDesignHost* Host = nullptr;
+  // The inspector (null: none yet): the component shown, its editors, its rows.
+  std::function<void(model::TComponent*)> Inspect;
+  std::function<void()> CloseEditors;
+  std::function<void()> RefreshInspector;
+  // The settings store, for the grid dialog's last size.
+  std::function<client::TIniStore()> LoadStore;
+  std::function<void(const client::TIniStore&)> SaveStore;
+  QWidget* Window = nullptr;  // the dialogs' and menus' parent
+};
+
 // One handle of a selected component, on the worksheet's page. Named CatcherTop, CatcherLeft,
 // CatcherBottom, CatcherRight, CatcherMove.
 class TDesignCatcher : public QWidget, public widgets::IDragSource {

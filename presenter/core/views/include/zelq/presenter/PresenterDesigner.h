@@ -75,15 +75,7 @@ private:
   designer::TPaletteModel* FModel;
 };
 
-struct TPresenterDesignerContext {
-  model::IDesignHost* Host = nullptr;
-  std::function<void(model::TComponent*)> Inspect;
-  std::function<void()> CloseEditors;
-  std::function<void()> RefreshInspector;
-  std::function<client::TIniStore()> LoadStore;
-  std::function<void(const client::TIniStore&)> SaveStore;
-  QWidget* Window = nullptr;
-};
+using TPresenterDesignerContext = designer::TDesignerContext;
 
 class TPresenterDesigner : public QObject {
   Q_OBJECT

@@ -432,7 +432,7 @@ private slots:
   // German text, but for those that are the same in German.
   void everyTextIsGerman() {
     const std::set<QString> same{"OK",       "Designer",      "Infos", "Host", "Port",   "TLS",
-                                 "Calverin", "Version 3.9.0", "Zelq",  "Name", "Deutsch"};
+                                 "Calverin", "Version 3.9.0", "Zelq",  "Name", "Deutsch", "Filter"};
     auto texts = [] {
       model::TRecordingPrompt prompt;
       presenter::TStartForm w(&prompt);

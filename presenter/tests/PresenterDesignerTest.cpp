@@ -3,7 +3,11 @@
 // second paste pastes again, undo and redo to the presenter's depth, saved below "App\", closed
 // and opened again byte for byte.
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeView>
 #include <QtTest>
 
 #include "DesignDesk.h"
@@ -14,6 +18,8 @@
 #include "zelq/designer/DesignGridForm.h"
 #include "zelq/presenter/PresenterDesigner.h"
 #include "zelq/presenter/PresenterKinds.h"
+#include "zelq/presenter/StartForm.h"
+#include "zelq/widgets/UiTestDriver.h"
 
 using namespace zelq;
 using designer::TCellRect;
@@ -26,11 +32,16 @@ class PresenterDesignerTest : public QObject {
   std::unique_ptr<widgets::TWorksheetTabs> FTabs;
   std::unique_ptr<presenter::TPresenterDesigner> FDesigner;
 
+  QTemporaryDir FHome;
   designer::TDesignSelection& S() { return FDesigner->Selection(); }
   model::TFrame& F() { return *FTabs->FocusedFrame(); }
 
 private slots:
   void initTestCase() {
+    QVERIFY(FHome.isValid());
+    qputenv("HOME", FHome.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (FHome.path() + "/config").toUtf8());
+    qputenv("XDG_DATA_HOME", (FHome.path() + "/data").toUtf8());
     QVERIFY(FServer.Start());
     FTabs = std::make_unique<widgets::TWorksheetTabs>(nullptr, presenter::PresenterGui());
     presenter::TPresenterDesignerContext context;
@@ -122,6 +133,97 @@ private slots:
     QVERIFY(data::SaveFrameFile(*raw, "App\\Designed", FServer.Connection, FServer.Runner, &FServer.Prompt));
     QCOMPARE(FServer.Text("App\\Designed"), saved.toStdString());
     QVERIFY2(FServer.Prompt.Messages.isEmpty(), qPrintable(FServer.Prompt.Messages.join("|")));
+  }
+
+  // The main window in design mode: the database tree and the palette filled, the palette's
+  // Label dragged onto the new worksheet, the component menu, the Edit menu with the designer's
+  // own clipboard (what --ui-test's clipboard reads), saved and opened again.
+  void mainWindowDesign() {
+    client::TIniStore settings;
+    settings.WriteString("Connection", "User", "Sys");
+    settings.WriteString("Connection", "Database", "Demo");
+    settings.WriteString("Connection", "Worksheet", "");
+    settings.WriteString("Connection", "Host", "127.0.0.1");
+    settings.WriteInteger("Connection", "Port", FServer.Server->Port());
+    QDir().mkpath(FHome.path() + "/data/CalverinApp");
+    QVERIFY(settings.SaveFile((FHome.path() + "/data/CalverinApp/Settings.ini").toStdString()));
+    model::TRecordingPrompt prompt;
+    presenter::TStartForm w(&prompt);
+    w.resize(1300, 850);
+    w.show();
+    QTRY_VERIFY(w.LogonForm());
+    w.LogonForm()->EditPassword->setText(e2e::kSysPassword);
+    QTest::mouseClick(w.LogonForm()->ButtonOK, Qt::LeftButton);
+    QVERIFY(w.Globals().Connection.Active());
+    QVERIFY(w.Globals().DesignMode);
+    QCOMPARE(w.WorkObjects()->model()->rowCount(), 4);
+    QVERIFY(w.WorkDatabase()->model()->rowCount() > 0);
+    QVERIFY(w.findChild<QAction*>("MenuBarObjectsExpand")->isEnabled());
+    prompt.Texts = {"Designed Window"};
+    w.MenuNewClick();
+    model::TFrame* frame = w.Tabs()->FocusedFrame();
+    QVERIFY(frame);
+    designer::TDesignSelection& s = w.PresenterDesigner().Selection();
+    TDeskMouse m(s);
+    m.Settle();
+    QTreeView* palette = w.WorkObjects();
+    const QModelIndex label = palette->model()->index(2, 0, palette->model()->index(2, 0));
+    QCOMPARE(label.data().toString(), QString("Label"));
+    palette->scrollTo(label);
+    const QPoint from = palette->viewport()->mapTo(palette, palette->visualRect(label).center());
+    const QPoint to = m.W("GridWorksheet")->mapFrom(&m.View(), m.Cell("GridWorksheet", 0, 0));
+    widgets::TUiTestDriver driver;
+    driver.SetClipboard([&w] { return w.PresenterDesigner().Clipboard(); });
+    QVERIFY(driver
+                .Execute(QString("drag StartForm/WorkObjects %1 %2 StartForm/GridWorksheet %3 %4")
+                             .arg(from.x())
+                             .arg(from.y())
+                             .arg(to.x())
+                             .arg(to.y()))
+                .value("ok")
+                .toBool());
+    QTRY_VERIFY(frame->FindComponent("Label"));
+    QCOMPARE(m.CellsOf("Label").Left, 0);
+    QVERIFY(frame->FindComponent("Label")->Value("Margin").toBool());
+    m.DragHandle(designer::poRight, {m.Cell("GridWorksheet", 0, 0)});
+    QCOMPARE(m.CellsOf("Label"), TCellRect::Of(0, 0));
+    w.Action("MenuEditCopy")->trigger();
+    QVERIFY(driver.Execute("clipboard").value("text").toString().startsWith("ControlCount=1\r\nobject Label:"));
+    m.Click("GridWorksheet");
+    w.Action("MenuEditPaste")->trigger();
+    m.Click("GridWorksheet");
+    w.Action("MenuEditPaste")->trigger();
+    QCOMPARE(m.Selected(), QStringList{"Label2"});
+    m.Settle();
+    const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath()) + "/designer";
+    QDir().mkpath(dir);
+    QVERIFY(w.grab().save(dir + "/PresenterMainWindowDesigner.png"));
+    // The component menu on the label.
+    QWidget* labelWidget = m.W("Label2");
+    designer::test::Mouse(labelWidget, QEvent::MouseButtonPress, {5, 5}, Qt::RightButton, Qt::RightButton);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, {5, 5}, labelWidget->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(labelWidget, &menu);
+    designer::TDesignPopup& popup = w.PresenterDesigner().Popup();
+    QTRY_VERIFY(popup.isVisible());
+    QCOMPARE(popup.Shown(), (QStringList{"PopupMenuCut", "PopupMenuCopy", "PopupMenuDuplicate", "PopupMenuClear"}));
+    QVERIFY(popup.grab().save(dir + "/PresenterMainWindowPopup.png"));
+    popup.ActionOf("PopupMenuClear")->trigger();
+    QVERIFY(!frame->FindComponent("Label2"));
+    popup.hide();
+    w.Action("MenuEditUndo")->trigger();
+    QVERIFY(frame->FindComponent("Label2"));
+    w.Action("MenuFileSave")->trigger();
+    QVERIFY(!frame->Modified());
+    const QString saved = frame->ToText();
+    QCOMPARE(FServer.Text("App\\Designed Window"), saved.toStdString());
+    w.Action("MenuFileClose")->trigger();
+    QCOMPARE(w.Tabs()->count(), 0);
+    prompt.Texts = {"Designed Window"};
+    w.CommandOpen();
+    QVERIFY(w.Tabs()->FocusedFrame());
+    QCOMPARE(w.Tabs()->FocusedFrame()->ToText(), saved);
+    QVERIFY2(prompt.Messages.isEmpty(), qPrintable(prompt.Messages.join("|")));
+    QVERIFY(w.close());
   }
 };
 

@@ -431,7 +431,7 @@ private slots:
   // Every text the windows show, and every text the code hands to the translation, has its
   // German text, but for those that are the same in German.
   void everyTextIsGerman() {
-    const std::set<QString> same{"OK",       "Designer",      "Infos", "Host", "Port",   "TLS",
+    const std::set<QString> same{"OK",       "Designer",      "Infos", "Host", "Port",    "TLS",
                                  "Calverin", "Version 3.9.0", "Zelq",  "Name", "Deutsch", "Filter"};
     auto texts = [] {
       model::TRecordingPrompt prompt;

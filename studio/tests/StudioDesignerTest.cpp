@@ -4,10 +4,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeView>
 #include <QtTest>
 
 #include "DesignDesk.h"
@@ -20,6 +25,8 @@
 #include "zelq/designer/GridGeometry.h"
 #include "zelq/studio/StudioDesigner.h"
 #include "zelq/studio/StudioKinds.h"
+#include "zelq/studio/WinStartForm.h"
+#include "zelq/widgets/UiTestDriver.h"
 
 using namespace zelq;
 using designer::TCellRect;
@@ -33,11 +40,16 @@ class StudioDesignerTest : public QObject {
   std::unique_ptr<widgets::TWorksheetTabs> FTabs;
   std::unique_ptr<studio::TStudioDesigner> FDesigner;
 
+  QTemporaryDir FHome;
   designer::TDesignSelection& S() { return FDesigner->Selection(); }
   model::TFrame& F() { return *FTabs->FocusedFrame(); }
 
 private slots:
   void initTestCase() {
+    QVERIFY(FHome.isValid());
+    qputenv("HOME", FHome.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (FHome.path() + "/config").toUtf8());
+    qputenv("XDG_DATA_HOME", (FHome.path() + "/data").toUtf8());
     QVERIFY(FServer.Start());
     FTabs = std::make_unique<widgets::TWorksheetTabs>(nullptr, studio::StudioGui());
     studio::TStudioDesignerContext context;
@@ -142,6 +154,108 @@ private slots:
     QVERIFY(data::SaveFrameFile(*raw, "Studio\\Designed", FServer.Connection, FServer.Runner, &FServer.Prompt));
     QCOMPARE(FServer.Text("Studio\\Designed"), saved.toStdString());
     QVERIFY2(FServer.Prompt.Messages.isEmpty(), qPrintable(FServer.Prompt.Messages.join("|")));
+  }
+
+  // The main window in design mode: the palette's entry dragged onto the new worksheet's grid,
+  // the handles and the context menu on it, the Edit menu's commands, saved and opened again.
+  void mainWindowDesign() {
+    model::TRecordingPrompt prompt;
+    const QStringList args{"HOST=127.0.0.1", "PORT=" + QString::number(FServer.Server->Port()),
+                           "USER=Sys",       QString("PASSWORD=") + e2e::kSysPassword,
+                           "DATABASE=Demo",  "\"WORKSHEET=\""};
+    studio::TWinStartForm w(args, &prompt);
+    w.resize(1300, 850);
+    w.show();
+    QTRY_VERIFY(w.LogonForm());
+    QTest::mouseClick(w.LogonForm()->ButtonOK, Qt::LeftButton);
+    QVERIFY(w.Globals().Connection.Active());
+    QVERIFY(w.Globals().DesignMode);
+    // The palette is filled for the designer, its entries enabled while their kinds are built.
+    QTreeView* palette = w.WorkObjects()->Tree();
+    QCOMPARE(palette->model()->rowCount(), 4);
+    QVERIFY(w.WorkObjects()->MenuObjectsExpand->isEnabled());
+    prompt.Texts = {"Designed Window"};
+    w.CommandNew();
+    model::TFrame* frame = w.PageControl()->FocusedFrame();
+    QVERIFY(frame);
+    designer::TDesignSelection& s = w.StudioDesigner().Selection();
+    TDeskMouse m(s);
+    m.Settle();
+    // Drag "Label" from the palette onto the grid's cell (1, 1), as the --ui-test driver does.
+    const QModelIndex worksheet = palette->model()->index(2, 0);
+    const QModelIndex label = palette->model()->index(2, 0, worksheet);
+    QCOMPARE(label.siblingAtColumn(1).data().toString(), QString("Label"));
+    palette->scrollTo(label);
+    const QPoint from = palette->viewport()->mapTo(palette, palette->visualRect(label).center());
+    const QPoint to = m.W("GridWorksheet")->mapFrom(&m.View(), m.Cell("GridWorksheet", 1, 1));
+    widgets::TUiTestDriver driver;
+    const QString path = "WinStartForm/Tree";
+    QVERIFY(driver
+                .Execute(QString("drag %1 %2 %3 WinStartForm/GridWorksheet %4 %5")
+                             .arg(path)
+                             .arg(from.x())
+                             .arg(from.y())
+                             .arg(to.x())
+                             .arg(to.y()))
+                .value("ok")
+                .toBool());
+    QTRY_VERIFY(frame->FindComponent("Label"));
+    QCOMPARE(m.Selected(), QStringList{"Label"});
+    QCOMPARE(m.CellsOf("Label").Left, 1);
+    QVERIFY(frame->Modified());
+    // The right handle back to one cell; a copy pasted through the Edit menu into the grid.
+    m.DragHandle(designer::poRight, {m.Cell("GridWorksheet", 1, 1)});
+    QCOMPARE(m.CellsOf("Label"), TCellRect::Of(1, 1));
+    w.Action("MenuEditCopy")->trigger();
+    QCoreApplication::processEvents();
+    QVERIFY(QGuiApplication::clipboard()->text().startsWith("ControlCount=1"));
+    m.Click("GridWorksheet");
+    w.Action("MenuEditPaste")->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(m.Selected(), QStringList{"Label1"});
+    m.Click("Label1");
+    m.Settle();
+    QWidget* shotsOf = &w;
+    const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath()) + "/designer";
+    QDir().mkpath(dir);
+    QVERIFY(shotsOf->grab().save(dir + "/StudioMainWindowDesigner.png"));
+    // The context menu of the label: its Edit group in design mode.
+    QWidget* labelWidget = m.W("Label1");
+    designer::test::Mouse(labelWidget, QEvent::MouseButtonPress, {5, 5}, Qt::RightButton, Qt::RightButton);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, {5, 5}, labelWidget->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(labelWidget, &menu);
+    TDesignPopupMenuCheck(w);
+    // Delete through the key's row, then undo it; save, close, open again: the same text.
+    w.Action("KeyDelete")->trigger();
+    QCoreApplication::processEvents();
+    QVERIFY(!frame->FindComponent("Label1"));
+    w.Action("MenuEditUndo")->trigger();
+    QVERIFY(frame->FindComponent("Label1"));
+    w.Action("MenuFileSave")->trigger();
+    QVERIFY(!frame->Modified());
+    const QString saved = frame->ToText();
+    QCOMPARE(FServer.Text("Studio\\Designed Window"), saved.toStdString());
+    w.Action("MenuFileClose")->trigger();
+    QCOMPARE(w.PageControl()->count(), 0);
+    QVERIFY(s.Controls().empty());
+    prompt.Texts = {"Designed Window"};
+    w.CommandOpen();
+    QVERIFY(w.PageControl()->FocusedFrame());
+    QCOMPARE(w.PageControl()->FocusedFrame()->ToText(), saved);
+    QVERIFY2(prompt.Messages.isEmpty(), qPrintable(prompt.Messages.join("|")));
+    prompt.Answer = 1;
+    QVERIFY(w.close());
+  }
+
+  // The shown context menu has the Edit group for a label in design mode.
+  static void TDesignPopupMenuCheck(studio::TWinStartForm& w) {
+    studio::TDesignPopupMenu& popup = w.StudioDesigner().Popup();
+    QTRY_VERIFY(popup.isVisible());
+    QCOMPARE(popup.Shown(), (QStringList{"MenuPopupEdit", "MenuPopupEditCut", "MenuPopupEditCopy",
+                                         "MenuPopupEditDuplicate", "MenuPopupEditClear"}));
+    const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath()) + "/designer";
+    QVERIFY(popup.grab().save(dir + "/StudioMainWindowPopup.png"));
+    popup.hide();
   }
 };
 

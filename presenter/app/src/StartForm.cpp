@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QToolBar>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "zelq/client/TextHelpers.h"
@@ -16,6 +18,7 @@
 #include "zelq/data/WaitCursor.h"
 #include "zelq/model/Language.h"
 #include "zelq/presenter/PresenterActions.h"
+#include "zelq/presenter/PresenterKinds.h"
 #include "zelq/widgets/SmallDialogs.h"
 #include "zelq/widgets/WidgetPrompt.h"
 
@@ -88,6 +91,42 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : TShellWindow(std::make_unique<TAp
   auto* centre = new QVBoxLayout;
   auto* tabs = new TDesignTabControl(g, client);
   SetTabs(tabs);
+  // The designer over the tabs, with its own clipboard and the component menu.
+  FDesignHost.PromptOf = [&g] { return g.Prompt; };
+  FDesignHost.LoadStore = [&g] { return g.LoadStore(); };
+  FDesignHost.Design = [&g] { return g.DesignMode; };
+  designer::TDesignerContext designContext;
+  designContext.Host = &FDesignHost;
+  designContext.LoadStore = [&g] { return g.LoadStore(); };
+  designContext.SaveStore = [&g](const client::TIniStore& iStore) { g.SaveStore(iStore); };
+  designContext.Window = this;
+  FDesigner = std::make_unique<TPresenterDesigner>(designContext, this);
+  FDesigner->Selection().Attach(tabs);
+  SetDesigner(std::make_unique<designer::TDesignerCommands>(FDesigner->Selection()));
+  // The panes' trees below their bars: the database tree, the palette.
+  auto picture = [](int iImage) { return widgets::Picture(widgets::plPresenterMenus, iImage); };
+  auto pane = [](QWidget* iPanel, const char* iBar, QTreeView* iTree) {
+    auto* layout = static_cast<QVBoxLayout*>(iPanel->layout());
+    delete layout->takeAt(layout->count() - 1);  // the stretch
+    auto* bar = Named(new QToolBar(iPanel), iBar);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const auto& [name, text] : {std::pair{"Expand", "Expand"}, std::pair{"Collapse", "Collapse"}}) {
+      QAction* a = bar->addAction(LnStr(text));
+      a->setObjectName(QString(iBar) + name);
+      a->setEnabled(false);
+      QObject::connect(a, &QAction::triggered, iTree,
+                       text == QString("Expand") ? &QTreeView::expandAll : &QTreeView::collapseAll);
+    }
+    layout->insertWidget(0, bar);
+    layout->addWidget(iTree, 1);
+    return bar;
+  };
+  FWorkDatabase = new TWorkDatabase(g.Session, g.Connection, g.Runner, [&g] { return g.Connection.Designer; });
+  FWorkDatabase->Model()->Picture = picture;
+  FWorkDatabase->MenuBar = pane(FPanelLeft->findChild<QWidget*>("PanelDatabase"), "MenuBarDatabase", FWorkDatabase);
+  FWorkObjects = new TWorkObjects(
+      PresenterRegistry(), [&g] { return g.Connection.Designer; }, picture);
+  FWorkObjects->MenuBar = pane(FPanelObjects, "MenuBarObjects", FWorkObjects);
   auto* logon = Named(new QPushButton(LnStr("Logon to Database")), "ButtonLogon", "Logon to Database");
   logon->setFixedSize(233, 64);
   connect(logon, &QPushButton::clicked, this, &TStartForm::ButtonLogonClick);
@@ -207,8 +246,32 @@ void TStartForm::ShowWorksheets(bool iShow) {
 }
 
 void TStartForm::ShowPanes(bool iDesign) {
+  // Design mode switched off: the selection is emptied and the inspector's editors close.
+  if (FDesigner) FDesigner->Selection().DesignModeChanged(iDesign);
   FPanelLeft->setVisible(iDesign);
   FPanelRight->setVisible(iDesign);
+}
+
+namespace {
+TMessenger Notice(TMessengerKind iKind) {
+  TMessenger notice;
+  notice.Kind = iKind;
+  return notice;
+}
+}  // namespace
+
+void TStartForm::AfterLogon() {
+  FWorkDatabase->Messenger(Notice(mkDatabaseLogon));
+  FWorkObjects->Messenger(Notice(mkDatabaseLogon));
+}
+
+void TStartForm::AfterLogoff() {
+  FWorkDatabase->Messenger(Notice(mkDatabaseLogoff));
+  FWorkObjects->Messenger(Notice(mkDatabaseLogoff));
+}
+
+void TStartForm::OtherNotice(const TMessenger& iNotice) {
+  if (iNotice.Kind == mkDatabaseUpdate) FWorkDatabase->Messenger(iNotice);
 }
 
 void TStartForm::SaveWindowState(client::TIniStore& ioStore) {

@@ -14,6 +14,9 @@ widgets::TTabRules StudioTabRules(TStudioGlobals& g) {
   r.NewFrame = [&g] {
     auto frame = NewStudioFrame();
     frame->SetNeverModified(g.CommandLine.Batch);
+    // Design changes mark a worksheet only for a user with designer rights, never a locked one.
+    model::TFrame* raw = frame.get();
+    frame->SetModifyRule([&g, raw] { return g.Connection.Designer && !raw->Locked(); });
     return frame;
   };
   r.InitNew = [&g](model::TFrame& ioFrame) {
@@ -27,7 +30,9 @@ widgets::TTabRules StudioTabRules(TStudioGlobals& g) {
   r.UpdateCharts = true;
   r.DirectClasses = StudioDirectClasses();
   r.StartClosesForDesigner = [&g] { return g.DesignMode; };
-  r.AsksToSave = [&g] { return g.Connection.Admin && !g.CommandLine.Batch; };
+  // Every modified worksheet is asked about, not only an administrator's: closing without the
+  // question would lose a designer's work.
+  r.AsksToSave = [&g] { return !g.CommandLine.Batch; };
   r.SaveQuestion = "Save form?";
   r.StopWhenSaveFails = true;
   return r;
@@ -39,6 +44,13 @@ TDesignPageControl::TDesignPageControl(TStudioGlobals& iGlobals, QWidget* iParen
     : TShellTabs(iGlobals, StudioTabRules(iGlobals), StudioGui(), iParent) {
   setObjectName("DesignPageControl");
   setDocumentMode(true);
+  // Tabs are reordered by dragging and closed by their own button, as Close with ckDesigner.
+  setMovable(true);
+  setTabsClosable(true);
+  connect(this, &QTabWidget::tabCloseRequested, this, [this](int iIndex) {
+    setCurrentIndex(iIndex);
+    Close(ckDesigner);
+  });
 }
 
 QString TDesignPageControl::ServerPath(const QString& iFile) {

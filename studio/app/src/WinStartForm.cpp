@@ -10,7 +10,6 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -76,8 +75,11 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   auto* db = new QVBoxLayout(panelDatabase);
   db->addWidget(Caption("LabelDatabase", "Database", panelDatabase));
   FDatabaseTree = Named(new QTreeView, "WorkDatabaseFrame", "Database");
-  FDatabaseModel = new data::TDatabaseTreeModel(this);
+  // Its nodes of the kinds a worksheet takes are dragged onto the worksheets.
+  FDatabaseModel = new designer::TDatabaseDragModel(StudioDatabaseDragKinds(), this);
   FDatabaseTree->setModel(FDatabaseModel);
+  FDatabaseTree->setDragEnabled(true);
+  FDatabaseTree->setDragDropMode(QAbstractItemView::DragOnly);
   FDatabaseTree->setItemDelegate(
       new widgets::TPictureDelegate(widgets::plStudioMenus, data::TDatabaseTreeModel::ImageRole, FDatabaseTree));
   FDatabaseTree->header()->hide();
@@ -103,6 +105,47 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   startLayout->addStretch(1);
   FPages = new TDesignPageControl(g, FCentre);
   SetTabs(FPages);
+  // The designer over the pages.
+  FDesignHost.PromptOf = [&g] { return g.Prompt; };
+  FDesignHost.LoadStore = [&g] { return g.LoadStore(); };
+  FDesignHost.Design = [&g] { return g.DesignMode; };
+  designer::TDesignerContext designContext;
+  designContext.Host = &FDesignHost;
+  designContext.LoadStore = [&g] { return g.LoadStore(); };
+  designContext.SaveStore = [&g](const client::TIniStore& iStore) { g.SaveStore(iStore); };
+  designContext.Window = this;
+  FDesigner = std::make_unique<TStudioDesigner>(designContext, this);
+  FDesigner->Selection().Attach(FPages);
+  SetDesigner(std::make_unique<designer::TDesignerCommands>(FDesigner->Selection()));
+  designer::TPrivateMessages& messages = FDesigner->Messages();
+  // 11031 to 11035: the Edit commands, whichever designer the window holds.
+  {
+    using D = widgets::IDesignerCommands;
+    const std::pair<int, void (D::*)()> edits[] = {{designer::pmEditCut, &D::EditCut},
+                                                   {designer::pmEditCopy, &D::EditCopy},
+                                                   {designer::pmEditPaste, &D::EditPaste},
+                                                   {designer::pmEditDuplicate, &D::EditDuplicate},
+                                                   {designer::pmEditClear, &D::EditClear}};
+    for (const auto& [message, command] : edits)
+      messages.Register(message, [this, command = command](QObject*, qintptr) { (Designer().*command)(); });
+  }
+  messages.Register(designer::pmCloseFocused, [this](QObject*, qintptr) { FPages->Close(ckNoAsk); });
+  messages.Register(designer::pmCloseFrame, [this](QObject* iFrame, qintptr) {
+    const auto frames = FPages->Frames();
+    for (std::size_t i = 0; i < frames.size(); ++i)
+      if (frames[i] == iFrame) {
+        FPages->setCurrentIndex(int(i));
+        FPages->Close(ckNoAsk);
+      }
+  });
+  messages.Register(designer::pmDatabaseUpdate, [](QObject*, qintptr) { SendGlobalMessage(mkDatabaseUpdate); });
+  messages.Register(designer::pmFocusFind, [](QObject* iBox, qintptr) {
+    if (auto* box = qobject_cast<QWidget*>(iBox)) box->setFocus();
+  });
+  messages.Register(designer::pmListClick, [](QObject* iDialog, qintptr iList) {
+    QMetaObject::invokeMethod(iDialog, "ListClicked", Q_ARG(int, int(iList)));
+  });
+  messages.Register(designer::pmStart, [this](QObject*, qintptr) { Start(); });
   FCentre->addWidget(FStartPanel);
   FCentre->addWidget(FPages);
   FPanelRight = Named(new QWidget, "PanelRight");
@@ -117,7 +160,10 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   auto* objects = Named(new QWidget, "PanelObjects");
   auto* objectsLayout = new QVBoxLayout(objects);
   objectsLayout->addWidget(Caption("LabelObjects", "Objects", objects));
-  objectsLayout->addStretch(1);
+  FWorkObjects =
+      new TWorkObjectsFrame([&g] { return g.Connection.Designer; }, [&g] { return g.Connection.Active(); },
+                            [](int iImage) { return widgets::Picture(widgets::plStudioMenus, iImage); }, objects);
+  objectsLayout->addWidget(FWorkObjects, 1);
   splitterObjects->addWidget(inspector);
   splitterObjects->addWidget(objects);
   splitterObjects->setStretchFactor(0, 1);
@@ -176,8 +222,8 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   if (custom.ValueExists("Layout", "Touch")) tablet = custom.ReadBool("Layout", "Touch", tablet);
   SetTouch(g.CommandLine.Touch || tablet, false);
   FTheme = QString::fromStdString(store.ReadString("Settings\\Theme", "Name", "Default"));
-  // The start goes on once the window exists, as the posted start message does.
-  QTimer::singleShot(0, this, &TWinStartForm::Start);
+  // The start goes on once the window exists: the private message 11041.
+  messages.Post(designer::pmStart);
 }
 
 void TWinStartForm::Start() {
@@ -210,9 +256,23 @@ widgets::TLogonDialog* TWinStartForm::NewLogonDialog() { return new TWinLogonFor
 
 void TWinStartForm::ShowWorksheets(bool iShow) { FCentre->setCurrentWidget(iShow ? FPages : FStartPanel); }
 
-void TWinStartForm::AfterLogon() { LoadDatabaseTree(); }
+namespace {
+TMessenger Notice(TMessengerKind iKind) {
+  TMessenger notice;
+  notice.Kind = iKind;
+  return notice;
+}
+}  // namespace
 
-void TWinStartForm::AfterLogoff() { FDatabaseModel->Clear(); }
+void TWinStartForm::AfterLogon() {
+  LoadDatabaseTree();
+  FWorkObjects->Messenger(Notice(mkDatabaseLogon));
+}
+
+void TWinStartForm::AfterLogoff() {
+  FDatabaseModel->Clear();
+  FWorkObjects->Messenger(Notice(mkDatabaseLogoff));
+}
 
 void TWinStartForm::OtherNotice(const TMessenger& iNotice) {
   if (iNotice.Kind == mkDatabaseUpdate && Globals().Connection.Designer) LoadDatabaseTree();
@@ -226,6 +286,8 @@ void TWinStartForm::KeepPaneSizes() {
 }
 
 void TWinStartForm::ShowPanes(bool iDesign) {
+  // Design mode switched off: the selection is emptied and the inspector's editors close.
+  if (FDesigner) FDesigner->Selection().DesignModeChanged(iDesign);
   if (FPanelLeft->isVisible() && !iDesign) KeepPaneSizes();
   FPanelLeft->setVisible(iDesign);
   FPanelRight->setVisible(iDesign);
@@ -250,9 +312,14 @@ void TWinStartForm::LoadDatabaseTree() {
 }
 
 void TWinStartForm::PostEdit(void (widgets::IDesignerCommands::*iCommand)()) {
-  // Queued on the window: dropped with it.
-  QMetaObject::invokeMethod(
-      this, [this, iCommand] { (Designer().*iCommand)(); }, Qt::QueuedConnection);
+  using D = widgets::IDesignerCommands;
+  static const std::pair<void (D::*)(), const char*> kCommands[] = {{&D::EditCut, "Cut"},
+                                                                    {&D::EditCopy, "Copy"},
+                                                                    {&D::EditPaste, "Paste"},
+                                                                    {&D::EditDuplicate, "Duplicate"},
+                                                                    {&D::EditClear, "Clear"}};
+  for (const auto& [command, name] : kCommands)
+    if (command == iCommand) FDesigner->PostEdit(name);
 }
 
 void TWinStartForm::CommandRefresh() {

@@ -8,6 +8,7 @@
 
 #include "zelq/presenter/DesignTabControl.h"
 #include "zelq/presenter/DesktopLogonForm.h"
+#include "zelq/presenter/PresenterDesigner.h"
 
 class QMenu;
 
@@ -21,6 +22,11 @@ public:
   TDesignTabControl* Tabs() const { return static_cast<TDesignTabControl*>(TShellWindow::Tabs()); }
   TDesktopLogonForm* LogonForm() const { return static_cast<TDesktopLogonForm*>(LogonDialog()); }
   QTimer* TimerLogon() const { return FTimerLogon; }
+  // The designer (desktops): its selection on the tabs, its own clipboard, the component menu;
+  // the database tree and the palette of the panes.
+  TPresenterDesigner& PresenterDesigner() { return *FDesigner; }
+  TWorkDatabase* WorkDatabase() const { return FWorkDatabase; }
+  TWorkObjects* WorkObjects() const { return FWorkObjects; }
 
   // The presenter's own commands (the shared ones are the shell's); those of the design mode do
   // nothing outside it.
@@ -38,12 +44,19 @@ protected:
   widgets::TLogonDialog* NewLogonDialog() override;
   void ShowWorksheets(bool iShow) override;
   void ShowPanes(bool iDesign) override;
+  void AfterLogon() override;
+  void AfterLogoff() override;
+  void OtherNotice(const model::TMessenger& iNotice) override;
   void SaveWindowState(client::TIniStore& ioStore) override;
 
 private:
   QWidget* FLogonPlace = nullptr;
   QWidget *FPanelLeft = nullptr, *FPanelRight = nullptr, *FPanelFiles = nullptr, *FPanelObjects = nullptr;
   QTimer* FTimerLogon = nullptr;
+  designer::TWindowDesignHost FDesignHost;
+  std::unique_ptr<TPresenterDesigner> FDesigner;
+  TWorkDatabase* FWorkDatabase = nullptr;
+  TWorkObjects* FWorkObjects = nullptr;
 };
 
 }  // namespace zelq::presenter

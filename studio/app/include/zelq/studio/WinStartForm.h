@@ -10,6 +10,7 @@
 
 #include "zelq/data/ResultModels.h"
 #include "zelq/studio/DesignPageControl.h"
+#include "zelq/studio/StudioDesigner.h"
 #include "zelq/studio/WinLogonForm.h"
 
 class QStackedWidget;
@@ -28,14 +29,18 @@ public:
   TWinLogonForm* LogonForm() const { return static_cast<TWinLogonForm*>(LogonDialog()); }
   data::TDatabaseTreeModel* DatabaseModel() const { return FDatabaseModel; }
   QTreeView* DatabaseTree() const { return FDatabaseTree; }
+  // The designer: its selection on the pages, its palette pane, its context menu and the
+  // window's private messages.
+  TStudioDesigner& StudioDesigner() { return *FDesigner; }
+  TWorkObjectsFrame* WorkObjects() const { return FWorkObjects; }
 
   // The studio's own menu commands (the shared ones are the shell's).
   void CommandNew() { TShellWindow::CommandNew({}); }
   void CommandRefresh();
   void CommandSaveDatabase();
   void CommandTest();
-  // The Edit commands of the selection run once the current event has been handled, as
-  // the posted private messages do.
+  // The Edit commands of the selection run once the current event has been handled: they post
+  // the private messages 11031 to 11035.
   void PostEdit(void (widgets::IDesignerCommands::*iCommand)());
   // The interface language for the next start: -1 the built-in English, else an index of
   // StudioLanguages(); the one in use keeps its check mark.
@@ -71,6 +76,9 @@ private:
   QWidget *FPanelLeft = nullptr, *FPanelRight = nullptr;
   QTreeView* FDatabaseTree = nullptr;
   data::TDatabaseTreeModel* FDatabaseModel = nullptr;
+  designer::TWindowDesignHost FDesignHost;
+  std::unique_ptr<TStudioDesigner> FDesigner;
+  TWorkObjectsFrame* FWorkObjects = nullptr;
   QString FSkin;
   QString FTheme = "Default";  // Settings\Theme Name, kept as read
   // PanelLeft and PanelRight widths, PanelFiles and PanelObjects heights, taken while shown.

@@ -30,6 +30,7 @@
 #include "zelq/designer/GridCells.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
+#include "zelq/widgets/DesignerCommands.h"
 #include "zelq/widgets/UiTestDriver.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
@@ -72,6 +73,28 @@ struct TDesignProgram {
   // "{Path}" for the file's).
   QString FileClass;
   std::vector<std::pair<QString, QString>> FileSettings;
+};
+
+// The components' hooks reach a main window through this: its prompt, its settings, its design
+// mode and (once they exist) its editor windows.
+class TWindowDesignHost : public model::IDesignHost {
+public:
+  std::function<model::IUserPrompt*()> PromptOf;
+  std::function<client::TIniStore()> LoadStore;
+  std::function<bool()> Design;
+  std::function<bool(const QString&, model::TComponent&)> Editor;  // null: no editors yet
+  model::IUserPrompt& Prompt() override {
+    model::IUserPrompt* p = PromptOf ? PromptOf() : nullptr;
+    return p ? *p : FNobody;
+  }
+  client::TIniStore Settings() const override { return LoadStore ? LoadStore() : client::TIniStore(); }
+  bool DesignMode() const override { return Design && Design(); }
+  bool OpenEditorWindow(const QString& iEditor, model::TComponent& iComponent) override {
+    return Editor && Editor(iEditor, iComponent);
+  }
+
+private:
+  model::TRecordingPrompt FNobody;
 };
 
 // What a program's designer reaches of its main window.
@@ -225,6 +248,33 @@ private:
   std::vector<QPointer<TDesignCatcher>> FCatchers;
   QPointer<model::TComponent> FCtrlPressed;  // the last component pressed with Ctrl
   bool FPendingShow = false;
+};
+
+// The main windows' menus, keys and icons reach the selection through this. The objects window,
+// the overview and the guided help are windows of their own: they come as hooks (none: the
+// command does nothing).
+class TDesignerCommands : public widgets::IDesignerCommands {
+public:
+  explicit TDesignerCommands(TDesignSelection& iSelection) : FSelection(iSelection) {}
+  void EditCut() override { FSelection.EditCut(); }
+  void EditCopy() override { FSelection.EditCopy(); }
+  void EditPaste() override { FSelection.EditPaste(); }
+  void EditDuplicate() override { FSelection.EditDuplicate(); }
+  void EditClear() override { FSelection.EditClear(); }
+  void SelectParent() override { FSelection.SelectParent(); }
+  void ShowObjects(model::TFrame& iFrame) override {
+    if (Objects) Objects(iFrame);
+  }
+  void ShowOverview(model::TFrame& iFrame) override {
+    if (Overview) Overview(iFrame);
+  }
+  void StartHelp(model::TFrame& iFrame) override {
+    if (Help) Help(iFrame);
+  }
+  std::function<void(model::TFrame&)> Objects, Overview, Help;
+
+private:
+  TDesignSelection& FSelection;
 };
 
 // Whether a paste of iCount components may go into iTarget (the first selected component, or the

@@ -3,7 +3,11 @@
 // second paste pastes again, undo and redo to the presenter's depth, saved below "App\", closed
 // and opened again byte for byte.
 #include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -224,6 +228,90 @@ private slots:
     QCOMPARE(w.Tabs()->FocusedFrame()->ToText(), saved);
     QVERIFY2(prompt.Messages.isEmpty(), qPrintable(prompt.Messages.join("|")));
     QVERIFY(w.close());
+  }
+
+  // Calverin driven from outside (--ui-test): logged on by its timer, a label dragged from the
+  // palette onto its start worksheet, copied, and the designer's own clipboard read.
+  void uiTestDesignsTheStartWorksheet() {
+    auto sheet = presenter::NewPresenterFrame();
+    sheet->SetName("Frame_0123456789ABCDEF0123456789ABCDEF");
+    presenter::InitWorksheet(*sheet, 3, 2);
+    client::TCommand set(FServer.Connection, true);
+    QVERIFY(set.Run(client::SetFileRequest("App\\Driven", sheet->ToText().toStdString())));
+    const QString home = FHome.path() + "/ui";
+    client::TIniStore settings;
+    settings.WriteString("Connection", "User", "Sys");
+    settings.WriteString("Connection", "Database", "Demo");
+    settings.WriteString("Connection", "Worksheet", "Driven");
+    settings.WriteString("Connection", "Host", "127.0.0.1");
+    settings.WriteInteger("Connection", "Port", FServer.Server->Port());
+    QDir().mkpath(home + "/data/CalverinApp");
+    QVERIFY(settings.SaveFile((home + "/data/CalverinApp/Settings.ini").toStdString()));
+    QProcess calverin;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/config");
+    env.insert("XDG_DATA_HOME", home + "/data");
+    calverin.setProcessEnvironment(env);
+    calverin.start(ZELQ_PRESENTER_PATH, {"--ui-test"});
+    QVERIFY(calverin.waitForStarted());
+    auto ask = [&](const QString& iCommand) {
+      calverin.write((iCommand + "\n").toUtf8());
+      for (int i = 0; i < 300 && !calverin.canReadLine(); ++i) calverin.waitForReadyRead(100);
+      return QJsonDocument::fromJson(calverin.readLine()).object();
+    };
+    QJsonObject answer;
+    for (int i = 0; i < 100; ++i) {
+      answer = ask(QString("type DesktopLogonForm/EditPassword ") + e2e::kSysPassword);
+      if (answer.value("ok").toBool()) break;
+      QTest::qWait(100);
+    }
+    QVERIFY2(answer.value("ok").toBool(), qPrintable(QJsonDocument(answer).toJson()));
+    QVERIFY(ask("click DesktopLogonForm/ButtonOK").value("ok").toBool());
+    QVERIFY(ask("idle").value("ok").toBool());
+    auto rowAt = [&](const QString& iText) {
+      for (const QJsonValue& r : ask("rows WorkObjects").value("rows").toArray())
+        if (r.toObject().value("texts").toArray().at(0).toString() == iText) {
+          const QJsonArray rect = r.toObject().value("rect").toArray();
+          return QPoint(rect[0].toInt() + 20, rect[1].toInt() + rect[3].toInt() / 2);
+        }
+      return QPoint();
+    };
+    // The pane is short: only the Worksheet group open, as a user would.
+    QPoint group;
+    for (int i = 0; i < 50 && group.isNull(); ++i) {
+      group = rowAt("Worksheet");
+      if (group.isNull()) QTest::qWait(100);
+    }
+    QVERIFY(!group.isNull());
+    QVERIFY(ask("trigger MenuBarObjectsCollapse").value("ok").toBool());
+    group = rowAt("Worksheet");
+    QVERIFY(ask(QString("click WorkObjects %1 %2 double").arg(group.x()).arg(group.y())).value("ok").toBool());
+    QVERIFY(ask("idle").value("ok").toBool());
+    const QPoint label = rowAt("Label");
+    QVERIFY(!label.isNull());
+    QVERIFY(ask(QString("drag WorkObjects %1 %2 DesignTabControl/GridWorksheet 10 10").arg(label.x()).arg(label.y()))
+                .value("ok")
+                .toBool());
+    QVERIFY(ask("idle").value("ok").toBool());
+    QByteArray tree = QJsonDocument(ask("tree")).toJson(QJsonDocument::Compact);
+    for (int i = 0; i < 50 && !tree.contains("\"name\":\"CatcherMove\""); ++i) {
+      QTest::qWait(100);
+      tree = QJsonDocument(ask("tree")).toJson(QJsonDocument::Compact);
+    }
+    QVERIFY2(tree.contains("\"name\":\"Label\""), tree.left(1000).constData());
+    QVERIFY(ask("trigger MenuEditCopy").value("ok").toBool());
+    QVERIFY(ask("idle").value("ok").toBool());
+    QVERIFY(ask("clipboard").value("text").toString().startsWith("ControlCount=1\r\nobject Label: TIntLabel"));
+    const QString shot = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath()) + "/designer/UiTestCalverin.png";
+    QVERIFY(ask("grab StartForm " + shot).value("ok").toBool());
+    // Saved, so that quitting asks nothing.
+    QVERIFY(ask("trigger MenuFileSave").value("ok").toBool());
+    QVERIFY(ask("idle").value("ok").toBool());
+    QVERIFY(QString::fromStdString(FServer.Text("App\\Driven")).contains("object Label: TIntLabel"));
+    QVERIFY(ask("quit").value("ok").toBool());
+    QVERIFY(calverin.waitForFinished(20000));
   }
 };
 

@@ -235,6 +235,15 @@ private slots:
     QVERIFY(!frame->FindComponent("Label1"));
     w.Action("MenuEditUndo")->trigger();
     QVERIFY(frame->FindComponent("Label1"));
+    // The tab's own close button asks about the modified worksheet, also a designer who is no
+    // administrator; Cancel keeps it open.
+    w.Globals().Connection.Admin = false;
+    prompt.Answer = 2;
+    emit w.PageControl()->tabCloseRequested(0);
+    QCOMPARE(prompt.Questions, QStringList{"Save form?"});
+    QCOMPARE(w.PageControl()->count(), 1);
+    w.Globals().Connection.Admin = true;
+    QVERIFY(w.PageControl()->findChild<QWidget*>("ButtonTabList"));
     w.Action("MenuFileSave")->trigger();
     QVERIFY(!frame->Modified());
     const QString saved = frame->ToText();

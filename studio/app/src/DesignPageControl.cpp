@@ -1,5 +1,8 @@
 #include "zelq/studio/DesignPageControl.h"
 
+#include <QMenu>
+#include <QToolButton>
+
 #include "zelq/client/TextHelpers.h"
 #include "zelq/studio/StudioKinds.h"
 
@@ -51,6 +54,27 @@ TDesignPageControl::TDesignPageControl(TStudioGlobals& iGlobals, QWidget* iParen
     setCurrentIndex(iIndex);
     Close(ckDesigner);
   });
+  // The tab list: every open worksheet by its caption, the chosen one becomes active.
+  auto* list = new QToolButton(this);
+  list->setObjectName("ButtonTabList");
+  list->setAccessibleName("Worksheets");
+  list->setArrowType(Qt::DownArrow);
+  list->setAutoRaise(true);
+  list->setPopupMode(QToolButton::InstantPopup);
+  auto* menu = new QMenu(list);
+  menu->setObjectName("MenuTabList");
+  list->setMenu(menu);
+  connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+    menu->clear();
+    for (int i = 0; i < count(); ++i) {
+      QAction* a = menu->addAction(tabText(i));
+      a->setObjectName("MenuTabList" + QString::number(i));
+      a->setCheckable(true);
+      a->setChecked(i == currentIndex());
+      connect(a, &QAction::triggered, this, [this, i] { setCurrentIndex(i); });
+    }
+  });
+  setCornerWidget(list, Qt::TopRightCorner);
 }
 
 QString TDesignPageControl::ServerPath(const QString& iFile) {

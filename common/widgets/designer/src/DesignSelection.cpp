@@ -34,6 +34,8 @@ TDesignSelection::TDesignSelection(TDesignProgram iProgram, QObject* iParent)
 
 TDesignSelection::~TDesignSelection() {
   if (qApp) qApp->removeEventFilter(this);
+  // The page may outlive the selection: it hands over no drags of it any more.
+  if (TWorksheetView* page = Page()) page->SetDragSource({});
   FreeAllCatchers();
 }
 
@@ -69,6 +71,7 @@ void TDesignSelection::DesignModeChanged(bool iOn) {
 }
 
 void TDesignSelection::PageChanged() {
+  if (TWorksheetView* old = Page()) old->SetDragSource({});
   Clear();
   if (FProgram.CloseEditors) FProgram.CloseEditors();
   disconnect(FRebuilt);

@@ -162,6 +162,17 @@ private slots:
     QVERIFY(w.Globals().DesignMode);
     QCOMPARE(w.WorkObjects()->model()->rowCount(), 4);
     QVERIFY(w.WorkDatabase()->model()->rowCount() > 0);
+    // A header node: translated, its picture 41, number tag 14, and no drag starts on it.
+    const QModelIndex header = w.WorkDatabase()->model()->index(0, 0);
+    QVERIFY(header.data(data::TDatabaseTreeModel::KindRole).toString().startsWith("Header"));
+    QCOMPARE(header.data(data::TDatabaseTreeModel::ImageRole).toInt(), 41);
+    QCOMPARE(header.data(presenter::TPresenterDatabaseModel::NumberRole).toInt(), 14);
+    QVERIFY(!(w.WorkDatabase()->model()->flags(header) & Qt::ItemIsDragEnabled));
+    QVERIFY(!w.WorkDatabase()->model()->mimeData({header}));
+    QCOMPARE(presenter::DatabaseNodeImage("Dimension", true), 49);
+    QCOMPARE(presenter::DatabaseNodeImage("Dimension", false), 36);
+    QCOMPARE(presenter::DatabaseNodeNumber("Subtree"), 18);
+    QCOMPARE(presenter::DatabaseNodeNumber("Something"), -1);
     QVERIFY(w.findChild<QAction*>("MenuBarObjectsExpand")->isEnabled());
     prompt.Texts = {"Designed Window"};
     w.MenuNewClick();

@@ -1,8 +1,8 @@
-// The designer, offscreen, each beside a floor measured in the same run:
-// - a worksheet of 200 components from its text to shown widgets, beside the bare client/
-//   parse of the same text; its Undo and its Redo beside that;
-// - one step of a handle dragged over a 100 x 100 grid (the span changes every step), beside a
-//   rebuild of the same worksheet's view;
+// The designer, offscreen, each beside a floor measured in the same run (the worksheet view's
+// own measures, text to widgets, undo and redo, are zelq_bench_worksheet_view's):
+// - one step of a handle dragged by the mouse over a 100 x 100 grid (the cells found, the span
+//   written through the frame, the control shown in its new cells, the handles placed), beside
+//   a rebuild of the same worksheet's view;
 // - 100 labels pasted into an empty 10 x 10 grid (read, placed, shown, each with its five
 //   handles), beside the bare parse of the clipboard text.
 // Run on the release build:  QT_QPA_PLATFORM=offscreen zelq_bench_designer
@@ -13,6 +13,7 @@
 
 #include "BenchTiming.h"
 #include "zelq/client/ClipboardText.h"
+#include "zelq/client/WorksheetText.h"
 #include "zelq/designer/DesignSelection.h"
 #include "zelq/designer/GridGeometry.h"
 #include "zelq/model/WorksheetFile.h"
@@ -60,6 +61,7 @@ struct TPage {
   TPage() {
     Tabs = std::make_unique<widgets::TWorksheetTabs>(nullptr, studio::StudioGui());
     Tabs->AddFrame(studio::NewStudioFrame());
+    Tabs->SetDesignMode(true);
     designer::TDesignProgram p;
     p.Host = &Host;
     p.ReadClipboard = [this] { return Clipboard; };
@@ -92,54 +94,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   std::printf("%-58s %12s %12s %8s %10s\n", "measure", "ms", "floor ms", "ratio", "target");
 
-  // ---- 200 components from text to widgets, Undo, Redo ----
-  {
-    const QString text = SheetText(20, 10, 199);
-    const double parse = Parse(text.toStdString(), 20);
-    TPage page;
-    const double load = Best(10, [&] {
-      page.Frame().Clear();
-      page.Frame().ResetValues();
-      page.Frame().FromText(text);
-      page.Show();
-    });
-    std::printf("%-58s %12.3f %12.3f %8.2f %10s\n", "200 components: text to shown widgets (vs client parse)", load,
-                parse, load / parse, "<=10x,150");
-    // Its two halves: the components read, and their widgets made and laid out.
-    auto bare = studio::NewStudioFrame();
-    const double model = Best(10, [&] {
-      bare->Clear();
-      bare->ResetValues();
-      model::TextToComponent(*bare, text, studio::StudioRegistry());
-    });
-    const double widgets = Best(10, [&] {
-      page.View().Rebuild();
-      page.Show();
-    });
-    std::printf("%-58s %12.3f %12.3f %8.2f\n", "  of it: the components read (vs client parse)", model, parse,
-                model / parse);
-    std::printf("%-58s %12.3f %12.3f %8.2f\n", "  of it: the widgets made and laid out (vs client parse)", widgets,
-                parse, widgets / parse);
-    // Undo and Redo of one edit each time: the whole worksheet is read again.
-    model::TComponent* label = page.Frame().FindComponent("Label1");
-    page.Frame().SetProperty(*label, "Caption", "Changed");
-    double undo = 1e300, redo = 1e300;
-    for (int i = 0; i < 10; ++i) {
-      auto start = Clock::now();
-      page.Frame().Undo();
-      page.Show();
-      undo = std::min(undo, Ms(start));
-      start = Clock::now();
-      page.Frame().Redo();
-      page.Show();
-      redo = std::min(redo, Ms(start));
-    }
-    std::printf("%-58s %12.3f %12.3f %8.2f %10s\n", "  its Undo (vs text to shown widgets)", undo, load, undo / load,
-                "<=1.5x");
-    std::printf("%-58s %12.3f %12.3f %8.2f %10s\n", "  its Redo (vs text to shown widgets)", redo, load, redo / load,
-                "<=1.5x");
-  }
-
   // ---- a handle step on a 100 x 100 grid ----
   {
     TPage page;
@@ -171,7 +125,7 @@ int main(int argc, char** argv) {
     const double step = Ms(start) / steps;
     Mouse(right, QEvent::MouseButtonRelease, two, Qt::NoButton);
     std::printf("%-58s %12.4f %12.3f %8.4f %10s\n", "handle step on 100 x 100 (vs a rebuild of its view)", step,
-                rebuild, step / rebuild, "<=0.5");
+                rebuild, step / rebuild, "<=0.5 ms");
   }
 
   // ---- 100 labels pasted into a 10 x 10 grid ----
@@ -197,7 +151,7 @@ int main(int argc, char** argv) {
       if (page.Selection->Controls().size() != 100) std::printf("  (pasted %zu)\n", page.Selection->Controls().size());
     }
     std::printf("%-58s %12.3f %12.3f %8.2f %10s\n", "100 labels pasted into 10 x 10 (vs client parse)", paste, parse,
-                paste / parse, "<=200");
+                paste / parse, "<=200 ms");
   }
   return 0;
 }

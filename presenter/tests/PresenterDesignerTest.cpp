@@ -19,7 +19,6 @@
 #include "zelq/client/Requests.h"
 #include "zelq/data/RequestRunner.h"
 #include "zelq/data/WorksheetStore.h"
-#include "zelq/designer/DesignGridForm.h"
 #include "zelq/presenter/PresenterDesigner.h"
 #include "zelq/presenter/PresenterKinds.h"
 #include "zelq/presenter/StartForm.h"
@@ -305,6 +304,15 @@ private slots:
     QVERIFY(ask(QString("drag WorkObjects %1 %2 DesignTabControl/GridWorksheet 10 10").arg(label.x()).arg(label.y()))
                 .value("ok")
                 .toBool());
+    QVERIFY(ask("idle").value("ok").toBool());
+    // The label asks for its text after the drop: left as it is.
+    QByteArray boxes;
+    for (int i = 0; i < 50 && !boxes.contains("WinTextForm"); ++i) {
+      boxes = QJsonDocument(ask("tree")).toJson(QJsonDocument::Compact);
+      if (!boxes.contains("WinTextForm")) QTest::qWait(100);
+    }
+    QVERIFY2(boxes.contains("WinTextForm"), boxes.left(500).constData());
+    QVERIFY(ask("key WinTextForm Escape").value("ok").toBool());
     QVERIFY(ask("idle").value("ok").toBool());
     QByteArray tree = QJsonDocument(ask("tree")).toJson(QJsonDocument::Compact);
     for (int i = 0; i < 50 && !tree.contains("\"name\":\"CatcherMove\""); ++i) {

@@ -25,7 +25,6 @@
 #include "zelq/client/Requests.h"
 #include "zelq/data/RequestRunner.h"
 #include "zelq/data/WorksheetStore.h"
-#include "zelq/designer/DesignGridForm.h"
 #include "zelq/designer/GridGeometry.h"
 #include "zelq/studio/StudioDesigner.h"
 #include "zelq/studio/StudioKinds.h"
@@ -337,6 +336,15 @@ private slots:
                     .replace(" 10 0", " 10 10"))
                 .value("ok")
                 .toBool());
+    QVERIFY(ask("idle").value("ok").toBool());
+    // The label asks for its text after the drop: left as it is.
+    QByteArray boxes;
+    for (int i = 0; i < 50 && !boxes.contains("WinTextForm"); ++i) {
+      boxes = QJsonDocument(ask("tree")).toJson(QJsonDocument::Compact);
+      if (!boxes.contains("WinTextForm")) QTest::qWait(100);
+    }
+    QVERIFY2(boxes.contains("WinTextForm"), boxes.left(500).constData());
+    QVERIFY(ask("key WinTextForm Escape").value("ok").toBool());
     QVERIFY(ask("idle").value("ok").toBool());
     QByteArray tree = QJsonDocument(ask("tree")).toJson(QJsonDocument::Compact);
 

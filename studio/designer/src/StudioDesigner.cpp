@@ -7,7 +7,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "zelq/designer/DesignGridForm.h"
+#include "Grid/GridDialog.h"
 #include "zelq/model/Language.h"
 #include "zelq/studio/StudioKinds.h"
 
@@ -162,8 +162,10 @@ void TStudioDesigner::PostEdit(const QString& iCommand) {
 }
 
 bool TStudioDesigner::AskGridSize() {
-  designer::TDesignGridForm form({true, FContext.LoadStore, FContext.SaveStore}, FContext.Window);
-  return form.exec() == QDialog::Accepted;
+  client::TIniStore store = FContext.LoadStore ? FContext.LoadStore() : client::TIniStore();
+  if (!components::RunGridDialog(store, false, FContext.Window)) return false;
+  if (FContext.SaveStore) FContext.SaveStore(store);
+  return true;
 }
 
 }  // namespace zelq::studio

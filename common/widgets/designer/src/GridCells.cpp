@@ -158,37 +158,6 @@ TCellRect TGridCells::Drag(const QString& iSelf, TPosition iPosition, const TCel
   return next;
 }
 
-int MouseIndex(const std::vector<int>& iSizes, int iTotal, int iPos) {
-  if (iSizes.empty()) return -1;
-  if (iPos < 0) return 0;
-  if (iPos > iTotal) return int(iSizes.size()) - 1;
-  int start = 0;
-  for (std::size_t i = 0; i < iSizes.size(); ++i) {
-    if (iPos >= start && iPos <= start + iSizes[i]) return int(i);
-    start += iSizes[i];
-  }
-  return -1;
-}
-
-bool MouseCell(const std::vector<int>& iWidths, const std::vector<int>& iHeights, int iX, int iY, int& oColumn,
-               int& oRow) {
-  int left = 0;
-  for (std::size_t c = 0; c < iWidths.size(); ++c) {
-    int top = 0;
-    for (std::size_t r = 0; r < iHeights.size(); ++r) {
-      if (iX >= left && iX <= left + iWidths[c] && iY >= top && iY <= top + iHeights[r]) {
-        oColumn = int(c);
-        oRow = int(r);
-        return true;
-      }
-      top += iHeights[r];
-    }
-    left += iWidths[c];
-  }
-  oColumn = oRow = -1;
-  return false;
-}
-
 QVariantList WithCell(const QVariantList& iItems, const QString& iControl, const TCellRect& iRect) {
   QVariantMap item{{"Control", iControl}, {"Column", iRect.Left}, {"Row", iRect.Top}};
   if (iRect.ColumnSpan() != 1) item.insert("ColumnSpan", iRect.ColumnSpan());

@@ -1,48 +1,45 @@
 #include "zelq/designer/GridGeometry.h"
 
-#include <QGridLayout>
+#include "zelq/designer/GridPanelLayout.h"
 
 namespace zelq::designer {
 
-namespace {
-QGridLayout* GridLayoutOf(QWidget* iGrid) { return iGrid ? qobject_cast<QGridLayout*>(iGrid->layout()) : nullptr; }
-}  // namespace
-
 bool GridGeometryOf(QWidget* iGrid, TGridGeometry& oGeometry) {
-  QGridLayout* layout = GridLayoutOf(iGrid);
-  if (!layout || layout->columnCount() <= 0 || layout->rowCount() <= 0) return false;
+  TGridPanelLayout* layout = GridPanelLayoutOf(iGrid);
+  if (!layout || layout->ColumnCount() <= 0 || layout->RowCount() <= 0) return false;
   layout->activate();
   oGeometry = {};
-  for (int c = 0; c < layout->columnCount(); ++c)
-    oGeometry.Widths.push_back(std::max(0, layout->cellRect(0, c).width()));
-  for (int r = 0; r < layout->rowCount(); ++r)
-    oGeometry.Heights.push_back(std::max(0, layout->cellRect(r, 0).height()));
+  oGeometry.Widths = layout->ColumnWidths();
+  oGeometry.Heights = layout->RowHeights();
   oGeometry.Width = iGrid->width();
   oGeometry.Height = iGrid->height();
-  return true;
+  return !oGeometry.Widths.empty() && !oGeometry.Heights.empty();
 }
 
 bool GridCellAt(QWidget* iGrid, const QPoint& iAt, int& oColumn, int& oRow) {
-  TGridGeometry g;
-  if (!GridGeometryOf(iGrid, g)) return false;
-  return MouseCell(g.Widths, g.Heights, iAt.x(), iAt.y(), oColumn, oRow);
+  TGridPanelLayout* layout = GridPanelLayoutOf(iGrid);
+  if (!layout) return false;
+  layout->activate();
+  const QPoint cell = layout->MouseCell(iAt);
+  oColumn = cell.x();
+  oRow = cell.y();
+  return oColumn >= 0 && oRow >= 0;
 }
 
 int GridColumnAt(QWidget* iGrid, int iX) {
-  TGridGeometry g;
-  return GridGeometryOf(iGrid, g) ? MouseIndex(g.Widths, g.Width, iX) : -1;
+  TGridPanelLayout* layout = GridPanelLayoutOf(iGrid);
+  return layout ? layout->MouseColumn(iX) : -1;
 }
 
 int GridRowAt(QWidget* iGrid, int iY) {
-  TGridGeometry g;
-  return GridGeometryOf(iGrid, g) ? MouseIndex(g.Heights, g.Height, iY) : -1;
+  TGridPanelLayout* layout = GridPanelLayoutOf(iGrid);
+  return layout ? layout->MouseRow(iY) : -1;
 }
 
 void ShowInCells(QWidget* iGrid, QWidget* iChild, const TCellRect& iRect) {
-  QGridLayout* layout = GridLayoutOf(iGrid);
+  TGridPanelLayout* layout = GridPanelLayoutOf(iGrid);
   if (!layout || !iChild || !iRect.Valid()) return;
-  layout->removeWidget(iChild);
-  layout->addWidget(iChild, iRect.Top, iRect.Left, iRect.RowSpan(), iRect.ColumnSpan());
+  layout->SetCells(iChild, {iRect.Left, iRect.Top, iRect.ColumnSpan(), iRect.RowSpan()});
   layout->activate();
 }
 

@@ -10,7 +10,7 @@
 #include <QCheckBox>
 #include <QToolButton>
 
-#include "zelq/designer/DesignGridForm.h"
+#include "Grid/GridDialog.h"
 #include "zelq/designer/DesignSelection.h"
 #include "zelq/designer/GridGeometry.h"
 
@@ -27,11 +27,10 @@ inline void Mouse(QWidget* iTarget, QEvent::Type iType, const QPoint& iAt, Qt::M
 inline std::function<bool()> AnswerGridDialog(bool iStudio, client::TIniStore& ioStore, int iColumns, int iRows,
                                               bool iHeader) {
   return [iStudio, &ioStore, iColumns, iRows, iHeader] {
-    TDesignGridForm form(
-        {iStudio, [&ioStore] { return ioStore; }, [&ioStore](const client::TIniStore& iStore) { ioStore = iStore; }});
+    components::TDesignGridForm form(ioStore, !iStudio);
     QTest::mouseClick(form.Cell(iColumns, iRows), Qt::LeftButton);
     form.EditHeader->setChecked(iHeader);
-    form.DoOK();
+    form.ButtonOKClick();
     return form.result() == QDialog::Accepted;
   };
 }

@@ -13,10 +13,10 @@
 
 #include "DesignDesk.h"
 #include "zelq/client/ClipboardText.h"
-#include "zelq/designer/DesignGridForm.h"
 #include "zelq/designer/DesignPopup.h"
 #include "zelq/designer/DesignSelection.h"
 #include "zelq/designer/GridGeometry.h"
+#include "zelq/designer/GridPanelLayout.h"
 #include "zelq/designer/PaletteModel.h"
 #include "zelq/designer/PrivateMessages.h"
 #include "zelq/model/Vocabulary.h"
@@ -86,6 +86,7 @@ struct TDesk {
     Tabs = std::make_unique<widgets::TWorksheetTabs>(nullptr,
                                                      iPresenter ? presenter::PresenterGui() : studio::StudioGui());
     Tabs->AddFrame(std::move(f));
+    Tabs->SetDesignMode(true);  // the grids draw their cell lines
     designer::TDesignProgram program;
     program.Presenter = iPresenter;
     program.Host = &Host;
@@ -200,20 +201,17 @@ private slots:
   // The cell under the mouse: a boundary belongs to the cell before it; outside the grid the
   // edge cells along an axis, and no cell for the point test.
   void mouseCellsAndBoundaries() {
+    using designer::TGridPanelLayout;
     const std::vector<int> sizes{10, 20, 30};
     const std::pair<int, int> cases[] = {{-5, 0}, {0, 0},  {10, 0}, {11, 1}, {30, 1},
                                          {31, 2}, {60, 2}, {61, 2}, {999, 2}};
-    for (const auto& [pos, index] : cases) QCOMPARE(designer::MouseIndex(sizes, 60, pos), index);
-    QCOMPARE(designer::MouseIndex({}, 0, 5), -1);
-    QCOMPARE(designer::MouseIndex({10, 10}, 30, 25), -1);  // a gap the cells leave
-    int c = -1, r = -1;
-    QVERIFY(designer::MouseCell(sizes, {5, 5}, 10, 5, c, r));
-    QCOMPARE(QPoint(c, r), QPoint(0, 0));
-    QVERIFY(designer::MouseCell(sizes, {5, 5}, 11, 6, c, r));
-    QCOMPARE(QPoint(c, r), QPoint(1, 1));
-    QVERIFY(!designer::MouseCell(sizes, {5, 5}, 61, 1, c, r));
-    QVERIFY(!designer::MouseCell(sizes, {5, 5}, 1, -1, c, r));
-    QCOMPARE(QPoint(c, r), QPoint(-1, -1));
+    for (const auto& [pos, index] : cases) QCOMPARE(TGridPanelLayout::MouseIndex(sizes, 60, pos), index);
+    QCOMPARE(TGridPanelLayout::MouseIndex({}, 0, 5), -1);
+    QCOMPARE(TGridPanelLayout::MouseIndex({10, 10}, 30, 25), -1);  // room the cells leave free
+    QCOMPARE(TGridPanelLayout::MouseCell(sizes, {5, 5}, {10, 5}), QPoint(0, 0));
+    QCOMPARE(TGridPanelLayout::MouseCell(sizes, {5, 5}, {11, 6}), QPoint(1, 1));
+    QCOMPARE(TGridPanelLayout::MouseCell(sizes, {5, 5}, {61, 1}), QPoint(-1, -1));
+    QCOMPARE(TGridPanelLayout::MouseCell(sizes, {5, 5}, {1, -1}), QPoint(-1, -1));
   }
 
   // Where the handles take a control, with the edge cases of the handles' rules.
@@ -906,68 +904,6 @@ private slots:
     QCoreApplication::processEvents();
     QCOMPARE(got, (QStringList{"copy", "F7"}));
     delete frame;
-  }
-
-  // The grid dialog: a click chooses the size, OK keeps it where the grid's Init reads it,
-  // Cancel keeps nothing; remembered sizes are brought into 1..20.
-  void gridDialogChoosesAndKeepsTheSize() {
-    client::TIniStore store;
-    store.WriteInteger("Grid", "Columns", 50);
-    store.WriteInteger("Grid", "Rows", 0);
-    auto load = [&] { return store; };
-    auto save = [&](const client::TIniStore& iStore) { store = iStore; };
-    {
-      designer::TDesignGridForm form({false, load, save});
-      QCOMPARE(form.Columns(), 20);
-      QCOMPARE(form.Rows(), 1);
-      QVERIFY(!form.EditFilter);
-      QCOMPARE(form.findChildren<QToolButton*>().size(), 400);
-      QTest::mouseClick(form.findChild<QToolButton*>("ButtonCell_3_2"), Qt::LeftButton);
-      QCOMPARE(form.windowTitle(), QString("Grid: 3x2"));
-      QVERIFY(form.Cell(3, 2)->isChecked() && form.Cell(1, 1)->text() == "+");
-      QVERIFY(!form.Cell(4, 2)->isChecked() && form.Cell(3, 3)->text().isEmpty());
-      form.EditHeader->setChecked(true);
-      QCOMPARE(form.Fixed(), 1);
-      form.show();
-      SaveShot(form, "PresenterGridDialog");
-      QTest::mouseClick(form.ButtonOK, Qt::LeftButton);
-      QCOMPARE(form.result(), int(QDialog::Accepted));
-    }
-    QCOMPARE(store.ReadInteger("Grid", "Columns", 0), 3);
-    QCOMPARE(store.ReadInteger("Grid", "Rows", 0), 2);
-    QVERIFY(store.ReadBool("Grid", "Header", false));
-    // The next dialog starts at 3 by 2 with Header checked; Cancel stores nothing.
-    {
-      designer::TDesignGridForm form({false, load, save});
-      QCOMPARE(form.windowTitle(), QString("Grid: 3x2"));
-      QVERIFY(form.EditHeader->isChecked());
-      form.ChooseCell(5, 5);
-      QTest::mouseClick(form.ButtonCancel, Qt::LeftButton);
-    }
-    QCOMPARE(store.ReadInteger("Grid", "Columns", 0), 3);
-    // The grid a dropped "Grid" becomes: 3 by 2, the first row 50 high.
-    model::TRecordingDesignHost host;
-    host.Store = store;
-    auto f = presenter::NewPresenterFrame();
-    TComponent* grid = f->CreateComponent("TIntGrid", *f);
-    grid->Init(host);
-    const QVariantList rows = grid->Value("RowCollection").toList();
-    QCOMPARE(grid->Value("ColumnCollection").toList().size(), 3);
-    QCOMPARE(rows.size(), 2);
-    QCOMPARE(rows[0].toMap().value("Value").toDouble(), 50.0);
-    // The studio's: Filter too, under "Last\".
-    client::TIniStore studioStore;
-    designer::TDesignGridForm studio(
-        {true, [&] { return studioStore; }, [&](const client::TIniStore& s) { studioStore = s; }});
-    QVERIFY(studio.EditFilter);
-    studio.EditHeader->setChecked(true);
-    studio.EditFilter->setChecked(true);
-    QCOMPARE(studio.Fixed(), 2);
-    studio.show();
-    SaveShot(studio, "StudioGridDialog");
-    studio.DoOK();
-    QCOMPARE(studioStore.ReadInteger("Grid", "Last\\Columns", 0), 10);
-    QVERIFY(studioStore.ReadBool("Grid", "Last\\Filter", false));
   }
 
   void paletteListsEveryEntryAndDragsOnlyBuiltOnes() {

@@ -3,8 +3,8 @@
 #include <QHeaderView>
 #include <QToolBar>
 
+#include "Grid/GridDialog.h"
 #include "zelq/client/Requests.h"
-#include "zelq/designer/DesignGridForm.h"
 
 namespace zelq::presenter {
 
@@ -164,8 +164,10 @@ TPresenterDesigner::~TPresenterDesigner() {
 }
 
 bool TPresenterDesigner::AskGridSize() {
-  designer::TDesignGridForm form({false, FContext.LoadStore, FContext.SaveStore}, FContext.Window);
-  return form.exec() == QDialog::Accepted;
+  client::TIniStore store = FContext.LoadStore ? FContext.LoadStore() : client::TIniStore();
+  if (!components::RunGridDialog(store, true, FContext.Window)) return false;
+  if (FContext.SaveStore) FContext.SaveStore(store);
+  return true;
 }
 
 }  // namespace zelq::presenter

@@ -76,15 +76,6 @@ private:
   std::vector<std::pair<QString, TCellRect>> FPlaced;
 };
 
-// The index of the cell under iPos along one axis, of cells with the given sizes that follow
-// each other from 0: 0 below 0, the last beyond iTotal, otherwise the first whose extent [start,
-// start + size] holds iPos (so a boundary gives the cell before it); -1 when none.
-int MouseIndex(const std::vector<int>& iSizes, int iTotal, int iPos);
-// The cell that holds the point: the first by columns, then rows, whose rectangle (ends
-// included) contains it; false outside every cell.
-bool MouseCell(const std::vector<int>& iWidths, const std::vector<int>& iHeights, int iX, int iY, int& oColumn,
-               int& oRow);
-
 // A ControlCollection with iControl at iRect (its item replaced, or appended); spans of 1 are
 // left out as the writer leaves defaults out.
 QVariantList WithCell(const QVariantList& iItems, const QString& iControl, const TCellRect& iRect);

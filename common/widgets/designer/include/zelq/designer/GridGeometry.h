@@ -1,11 +1,8 @@
 #pragma once
 // Where a grid panel's cells lie on the screen, for the designer's hit tests and for showing a
-// control in its new cells while a handle is dragged. It reads the cells of the grid's widget
-// as its layout placed them.
-//
-// This is the one place that knows the grid view's layout; it reads the QGridLayout that the
-// grid's view uses today, and changes to the grid panel layout's own cell tests (MouseCell,
-// MouseColumn, MouseRow) when that layout replaces it. User-interface thread only.
+// control in its new cells while a handle is dragged: the grid panel layout's own cell tests
+// (MouseCell, MouseColumn, MouseRow) over the cells as they are laid out now, in the grid
+// widget's coordinates. User-interface thread only.
 #include <QPoint>
 #include <QWidget>
 #include <vector>

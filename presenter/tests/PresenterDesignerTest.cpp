@@ -16,6 +16,7 @@
 
 #include "DesignDesk.h"
 #include "DesignerServer.h"
+#include "UiProcess.h"
 #include "zelq/client/Requests.h"
 #include "zelq/data/RequestRunner.h"
 #include "zelq/data/WorksheetStore.h"
@@ -257,80 +258,38 @@ private slots:
     settings.WriteInteger("Connection", "Port", FServer.Server->Port());
     QDir().mkpath(home + "/data/CalverinApp");
     QVERIFY(settings.SaveFile((home + "/data/CalverinApp/Settings.ini").toStdString()));
-    QProcess calverin;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", home);
-    env.insert("XDG_CONFIG_HOME", home + "/config");
-    env.insert("XDG_DATA_HOME", home + "/data");
-    calverin.setProcessEnvironment(env);
-    calverin.start(ZELQ_PRESENTER_PATH, {"--ui-test"});
-    QVERIFY(calverin.waitForStarted());
-    auto ask = [&](const QString& iCommand) {
-      calverin.write((iCommand + "\n").toUtf8());
-      for (int i = 0; i < 300 && !calverin.canReadLine(); ++i) calverin.waitForReadyRead(100);
-      return QJsonDocument::fromJson(calverin.readLine()).object();
-    };
-    QJsonObject answer;
-    for (int i = 0; i < 100; ++i) {
-      answer = ask(QString("type DesktopLogonForm/EditPassword ") + e2e::kSysPassword);
-      if (answer.value("ok").toBool()) break;
-      QTest::qWait(100);
-    }
-    QVERIFY2(answer.value("ok").toBool(), qPrintable(QJsonDocument(answer).toJson()));
-    QVERIFY(ask("click DesktopLogonForm/ButtonOK").value("ok").toBool());
-    QVERIFY(ask("idle").value("ok").toBool());
-    auto rowAt = [&](const QString& iText) {
-      for (const QJsonValue& r : ask("rows WorkObjects").value("rows").toArray())
-        if (r.toObject().value("texts").toArray().at(0).toString() == iText) {
-          const QJsonArray rect = r.toObject().value("rect").toArray();
-          return QPoint(rect[0].toInt() + 20, rect[1].toInt() + rect[3].toInt() / 2);
-        }
-      return QPoint();
-    };
+    designer::test::TUiProcess calverin;
+    QVERIFY(calverin.Start(ZELQ_PRESENTER_PATH, {}, home));
+    QVERIFY(calverin.OkSoon(QString("type DesktopLogonForm/EditPassword ") + e2e::kSysPassword));
+    QVERIFY(calverin.Ok("click DesktopLogonForm/ButtonOK"));
+    QVERIFY(calverin.TreeHolds(
+        "\"name\":\"MenuBarObjectsCollapse\",\"shortcut\":\"\",\"text\":\"Collapse\",\"visible\":true}"));
+    QVERIFY(calverin.TreeHolds("\"name\":\"GridWorksheet\""));
     // The pane is short: only the Worksheet group open, as a user would.
-    QPoint group;
-    for (int i = 0; i < 50 && group.isNull(); ++i) {
-      group = rowAt("Worksheet");
-      if (group.isNull()) QTest::qWait(100);
-    }
+    QVERIFY(calverin.Ok("trigger MenuBarObjectsCollapse"));
+    const QPoint group = calverin.Row("WorkObjects", 0, "Worksheet", 20);
     QVERIFY(!group.isNull());
-    QVERIFY(ask("trigger MenuBarObjectsCollapse").value("ok").toBool());
-    group = rowAt("Worksheet");
-    QVERIFY(ask(QString("click WorkObjects %1 %2 double").arg(group.x()).arg(group.y())).value("ok").toBool());
-    QVERIFY(ask("idle").value("ok").toBool());
-    const QPoint label = rowAt("Label");
+    QVERIFY(calverin.Ok(QString("click WorkObjects %1 %2 double").arg(group.x()).arg(group.y())));
+    QVERIFY(calverin.Ok("idle"));
+    const QPoint label = calverin.Row("WorkObjects", 0, "Label", 20);
     QVERIFY(!label.isNull());
-    QVERIFY(ask(QString("drag WorkObjects %1 %2 DesignTabControl/GridWorksheet 10 10").arg(label.x()).arg(label.y()))
-                .value("ok")
-                .toBool());
-    QVERIFY(ask("idle").value("ok").toBool());
+    QVERIFY(calverin.Ok(
+        QString("drag WorkObjects %1 %2 DesignTabControl/GridWorksheet 10 10").arg(label.x()).arg(label.y())));
     // The label asks for its text after the drop: left as it is.
-    QByteArray boxes;
-    for (int i = 0; i < 50 && !boxes.contains("WinTextForm"); ++i) {
-      boxes = QJsonDocument(ask("tree")).toJson(QJsonDocument::Compact);
-      if (!boxes.contains("WinTextForm")) QTest::qWait(100);
-    }
-    QVERIFY2(boxes.contains("WinTextForm"), boxes.left(500).constData());
-    QVERIFY(ask("key WinTextForm Escape").value("ok").toBool());
-    QVERIFY(ask("idle").value("ok").toBool());
-    QByteArray tree = QJsonDocument(ask("tree")).toJson(QJsonDocument::Compact);
-    for (int i = 0; i < 50 && !tree.contains("\"name\":\"CatcherMove\""); ++i) {
-      QTest::qWait(100);
-      tree = QJsonDocument(ask("tree")).toJson(QJsonDocument::Compact);
-    }
-    QVERIFY2(tree.contains("\"name\":\"Label\""), tree.left(1000).constData());
-    QVERIFY(ask("trigger MenuEditCopy").value("ok").toBool());
-    QVERIFY(ask("idle").value("ok").toBool());
-    QVERIFY(ask("clipboard").value("text").toString().startsWith("ControlCount=1\r\nobject Label: TIntLabel"));
+    QVERIFY(calverin.TreeHolds("WinTextForm"));
+    QVERIFY(calverin.Ok("key WinTextForm Escape"));
+    QVERIFY(calverin.TreeHolds("\"name\":\"CatcherMove\""));
+    QVERIFY(calverin.Tree().contains("\"name\":\"Label\""));
+    QVERIFY(calverin.Ok("trigger MenuEditCopy"));
+    QVERIFY(calverin.Ok("idle"));
+    QVERIFY(calverin.Ask("clipboard").value("text").toString().startsWith("ControlCount=1\r\nobject Label: TIntLabel"));
     const QString shot = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath()) + "/designer/UiTestCalverin.png";
-    QVERIFY(ask("grab StartForm " + shot).value("ok").toBool());
+    QVERIFY(calverin.Ok("grab StartForm " + shot));
     // Saved, so that quitting asks nothing.
-    QVERIFY(ask("trigger MenuFileSave").value("ok").toBool());
-    QVERIFY(ask("idle").value("ok").toBool());
+    QVERIFY(calverin.Ok("trigger MenuFileSave"));
+    QVERIFY(calverin.Ok("idle"));
     QVERIFY(QString::fromStdString(FServer.Text("App\\Driven")).contains("object Label: TIntLabel"));
-    QVERIFY(ask("quit").value("ok").toBool());
-    QVERIFY(calverin.waitForFinished(20000));
+    QVERIFY(calverin.Quit());
   }
 };
 

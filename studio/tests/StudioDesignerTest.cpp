@@ -21,6 +21,7 @@
 
 #include "DesignDesk.h"
 #include "DesignerServer.h"
+#include "UiProcess.h"
 #include "zelq/client/ClipboardText.h"
 #include "zelq/client/Requests.h"
 #include "zelq/data/RequestRunner.h"
@@ -279,93 +280,41 @@ private slots:
     studio::InitWorksheet(*sheet, 3, 2);
     client::TCommand set(FServer.Connection, true);
     QVERIFY(set.Run(client::SetFileRequest("Studio\\Driven", sheet->ToText().toStdString())));
-    QProcess studio;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", FHome.path() + "/ui");
-    env.insert("XDG_CONFIG_HOME", FHome.path() + "/ui/config");
-    env.insert("XDG_DATA_HOME", FHome.path() + "/ui/data");
-    studio.setProcessEnvironment(env);
-    studio.start(ZELQ_STUDIO_PATH,
-                 {"--ui-test", "HOST=127.0.0.1", "PORT=" + QString::number(FServer.Server->Port()), "USER=Sys",
-                  QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "WORKSHEET=Driven"});
-    QVERIFY(studio.waitForStarted());
-    auto ask = [&](const QString& iCommand) {
-      studio.write((iCommand + "\n").toUtf8());
-      for (int i = 0; i < 300 && !studio.canReadLine(); ++i) studio.waitForReadyRead(100);
-      return QJsonDocument::fromJson(studio.readLine()).object();
-    };
-    QJsonObject answer;
-    for (int i = 0; i < 100; ++i) {
-      answer = ask("click WinLogonForm/ButtonOK");
-      if (answer.value("ok").toBool()) break;
-      QTest::qWait(100);
-    }
-    QVERIFY2(answer.value("ok").toBool(), qPrintable(QJsonDocument(answer).toJson()));
-    // The palette's rows: the Label entry's place.
-    QJsonObject rows;
-    for (int i = 0; i < 50; ++i) {
-      rows = ask("rows WorkObjectsFrame/Tree");
-      if (rows.value("rows").toArray().size() > 20) break;
-      QTest::qWait(100);
-    }
+    designer::test::TUiProcess studio;
+    QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
+                         {"HOST=127.0.0.1", "PORT=" + QString::number(FServer.Server->Port()), "USER=Sys",
+                          QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "WORKSHEET=Driven"},
+                         FHome.path() + "/ui"));
+    QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
+    QVERIFY(studio.TreeHolds("\"name\":\"MenuObjectsCollapse\",\"shortcut\":\"\",\"text\":\"Collapse\""));
     // The pane is short: only the Worksheet group open, as a user would.
-    auto rowAt = [&](const QString& iName) {
-      for (const QJsonValue& r : ask("rows WorkObjectsFrame/Tree").value("rows").toArray())
-        if (r.toObject().value("texts").toArray().at(1).toString() == iName) {
-          const QJsonArray rect = r.toObject().value("rect").toArray();
-          return QPoint(rect[0].toInt() + 40, rect[1].toInt() + rect[3].toInt() / 2);
-        }
-      return QPoint();
-    };
-    QVERIFY(ask("trigger MenuObjectsCollapse").value("ok").toBool());
-    const QPoint group = rowAt("Worksheet");
+    QVERIFY(studio.Ok("trigger MenuObjectsCollapse"));
+    const QPoint group = studio.Row("WorkObjectsFrame/Tree", 1, "Worksheet", 40);
     QVERIFY(!group.isNull());
-    QVERIFY(
-        ask(QString("click WorkObjectsFrame/Tree %1 %2 double").arg(group.x()).arg(group.y())).value("ok").toBool());
-    QVERIFY(ask("idle").value("ok").toBool());
-    const QPoint label = rowAt("Label");
+    QVERIFY(studio.Ok(QString("click WorkObjectsFrame/Tree %1 %2 double").arg(group.x()).arg(group.y())));
+    QVERIFY(studio.Ok("idle"));
+    const QPoint label = studio.Row("WorkObjectsFrame/Tree", 1, "Label", 40);
     QVERIFY(!label.isNull());
-    // The grid's first cell of its second row (3 columns of a grid that fills the page).
-    const QJsonObject grid = ask("tree");
-    QVERIFY(grid.value("ok").toBool());
-    QVERIFY(ask(QString("drag WorkObjectsFrame/Tree %1 %2 DesignPageControl/GridWorksheet 10 %3")
-                    .arg(label.x())
-                    .arg(label.y())
-                    .arg(0)
-                    .replace(" 10 0", " 10 10"))
-                .value("ok")
-                .toBool());
-    QVERIFY(ask("idle").value("ok").toBool());
+    // Into the grid's first cell: the label takes the row.
+    QVERIFY(studio.Ok(QString("drag WorkObjectsFrame/Tree %1 %2 DesignPageControl/GridWorksheet 10 10")
+                          .arg(label.x())
+                          .arg(label.y())));
     // The label asks for its text after the drop: left as it is.
-    QByteArray boxes;
-    for (int i = 0; i < 50 && !boxes.contains("WinTextForm"); ++i) {
-      boxes = QJsonDocument(ask("tree")).toJson(QJsonDocument::Compact);
-      if (!boxes.contains("WinTextForm")) QTest::qWait(100);
-    }
-    QVERIFY2(boxes.contains("WinTextForm"), boxes.left(500).constData());
-    QVERIFY(ask("key WinTextForm Escape").value("ok").toBool());
-    QVERIFY(ask("idle").value("ok").toBool());
-    QByteArray tree = QJsonDocument(ask("tree")).toJson(QJsonDocument::Compact);
-
-    for (int i = 0; i < 50 && !tree.contains("\"name\":\"CatcherRight\""); ++i) {
-      QTest::qWait(100);
-      tree = QJsonDocument(ask("tree")).toJson(QJsonDocument::Compact);
-    }
-    QVERIFY2(tree.contains("\"name\":\"Label\""), tree.left(2000).constData());
-    QVERIFY(tree.contains("\"name\":\"CatcherMove\""));
-    QVERIFY(ask("trigger MenuEditCopy").value("ok").toBool());
-    QVERIFY(ask("idle").value("ok").toBool());
-    QVERIFY(ask("clipboard").value("text").toString().startsWith("ControlCount=1\r\nobject Label: TIntLabel"));
+    QVERIFY(studio.TreeHolds("WinTextForm"));
+    QVERIFY(studio.Ok("key WinTextForm Escape"));
+    QVERIFY(studio.TreeHolds("\"name\":\"CatcherMove\""));
+    QVERIFY(studio.Tree().contains("\"name\":\"Label\""));
+    QVERIFY(studio.Ok("trigger MenuEditCopy"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ask("clipboard").value("text").toString().startsWith("ControlCount=1\r\nobject Label: TIntLabel"));
     const QString shot = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath()) + "/designer/UiTestStudio.png";
-    QVERIFY(ask("grab WinStartForm " + shot).value("ok").toBool());
-    QVERIFY(ask("trigger MenuFileSave").value("ok").toBool());
-    QVERIFY(ask("idle").value("ok").toBool());
-    const QByteArray sent = QJsonDocument(ask("sent")).toJson(QJsonDocument::Compact);
+    QVERIFY(studio.Ok("grab WinStartForm " + shot));
+    QVERIFY(studio.Ok("trigger MenuFileSave"));
+    QVERIFY(studio.Ok("idle"));
+    const QByteArray sent = QJsonDocument(studio.Ask("sent")).toJson(QJsonDocument::Compact);
     QVERIFY2(sent.contains("\"SET FILE\",\"FILE=[Studio\\\\Driven]\""), sent.left(3000).constData());
     QVERIFY(QString::fromStdString(FServer.Text("Studio\\Driven")).contains("object Label: TIntLabel"));
-    QVERIFY(ask("quit").value("ok").toBool());
-    QVERIFY(studio.waitForFinished(20000));
+    QVERIFY(studio.Quit());
   }
 };
 

@@ -92,15 +92,7 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : TShellWindow(std::make_unique<TAp
   auto* tabs = new TDesignTabControl(g, client);
   SetTabs(tabs);
   // The designer over the tabs, with its own clipboard and the component menu.
-  FDesignHost.PromptOf = [&g] { return g.Prompt; };
-  FDesignHost.LoadStore = [&g] { return g.LoadStore(); };
-  FDesignHost.Design = [&g] { return g.DesignMode; };
-  designer::TDesignerContext designContext;
-  designContext.Host = &FDesignHost;
-  designContext.LoadStore = [&g] { return g.LoadStore(); };
-  designContext.SaveStore = [&g](const client::TIniStore& iStore) { g.SaveStore(iStore); };
-  designContext.Window = this;
-  FDesigner = std::make_unique<TPresenterDesigner>(designContext, this);
+  FDesigner = std::make_unique<TPresenterDesigner>(designer::ShellDesignerContext(g, FDesignHost, this), this);
   FDesigner->Selection().Attach(tabs);
   SetDesigner(std::make_unique<designer::TDesignerCommands>(FDesigner->Selection()));
   // The panes' trees below their bars: the database tree, the palette.

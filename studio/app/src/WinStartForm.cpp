@@ -106,15 +106,7 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   FPages = new TDesignPageControl(g, FCentre);
   SetTabs(FPages);
   // The designer over the pages.
-  FDesignHost.PromptOf = [&g] { return g.Prompt; };
-  FDesignHost.LoadStore = [&g] { return g.LoadStore(); };
-  FDesignHost.Design = [&g] { return g.DesignMode; };
-  designer::TDesignerContext designContext;
-  designContext.Host = &FDesignHost;
-  designContext.LoadStore = [&g] { return g.LoadStore(); };
-  designContext.SaveStore = [&g](const client::TIniStore& iStore) { g.SaveStore(iStore); };
-  designContext.Window = this;
-  FDesigner = std::make_unique<TStudioDesigner>(designContext, this);
+  FDesigner = std::make_unique<TStudioDesigner>(designer::ShellDesignerContext(g, FDesignHost, this), this);
   FDesigner->Selection().Attach(FPages);
   SetDesigner(std::make_unique<designer::TDesignerCommands>(FDesigner->Selection()));
   designer::TPrivateMessages& messages = FDesigner->Messages();

@@ -21,6 +21,19 @@ using model::TComponent;
 using model::TFrame;
 using widgets::TWorksheetView;
 
+TDesignerContext ShellDesignerContext(widgets::TShellGlobals& iGlobals, TWindowDesignHost& oHost, QWidget* iWindow) {
+  widgets::TShellGlobals* g = &iGlobals;
+  oHost.PromptOf = [g] { return g->Prompt; };
+  oHost.LoadStore = [g] { return g->LoadStore(); };
+  oHost.Design = [g] { return g->DesignMode; };
+  TDesignerContext context;
+  context.Host = &oHost;
+  context.LoadStore = [g] { return g->LoadStore(); };
+  context.SaveStore = [g](const client::TIniStore& iStore) { g->SaveStore(iStore); };
+  context.Window = iWindow;
+  return context;
+}
+
 bool IsEmptyContainer(const TComponent& iComponent) {
   for (const TComponent* c : iComponent.Children())
     if (c->Class().DesignRole != model::drChrome) return false;

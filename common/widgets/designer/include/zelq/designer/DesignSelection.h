@@ -31,6 +31,7 @@
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/widgets/DesignerCommands.h"
+#include "zelq/widgets/Shell.h"
 #include "zelq/widgets/UiTestDriver.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
@@ -109,6 +110,10 @@ struct TDesignerContext {
   std::function<void(const client::TIniStore&)> SaveStore;
   QWidget* Window = nullptr;  // the dialogs' and menus' parent
 };
+
+// A main window's host and context over its shell's globals: its prompt, its settings store and
+// its design mode; the window is the dialogs' parent.
+TDesignerContext ShellDesignerContext(widgets::TShellGlobals& iGlobals, TWindowDesignHost& oHost, QWidget* iWindow);
 
 // One handle of a selected component, on the worksheet's page. Named CatcherTop, CatcherLeft,
 // CatcherBottom, CatcherRight, CatcherMove.

@@ -43,9 +43,7 @@ class PresenterDesignerTest : public QObject {
 private slots:
   void initTestCase() {
     QVERIFY(FHome.isValid());
-    qputenv("HOME", FHome.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (FHome.path() + "/config").toUtf8());
-    qputenv("XDG_DATA_HOME", (FHome.path() + "/data").toUtf8());
+    designer::test::TDesignerServer::UseHome(FHome.path());
     QVERIFY(FServer.Start());
     FTabs = std::make_unique<widgets::TWorksheetTabs>(nullptr, presenter::PresenterGui());
     presenter::TPresenterDesignerContext context;

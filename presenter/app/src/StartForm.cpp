@@ -244,22 +244,14 @@ void TStartForm::ShowPanes(bool iDesign) {
   FPanelRight->setVisible(iDesign);
 }
 
-namespace {
-TMessenger Notice(TMessengerKind iKind) {
-  TMessenger notice;
-  notice.Kind = iKind;
-  return notice;
-}
-}  // namespace
-
 void TStartForm::AfterLogon() {
-  FWorkDatabase->Messenger(Notice(mkDatabaseLogon));
-  FWorkObjects->Messenger(Notice(mkDatabaseLogon));
+  FWorkDatabase->Messenger(TMessenger::Of(mkDatabaseLogon));
+  FWorkObjects->Messenger(TMessenger::Of(mkDatabaseLogon));
 }
 
 void TStartForm::AfterLogoff() {
-  FWorkDatabase->Messenger(Notice(mkDatabaseLogoff));
-  FWorkObjects->Messenger(Notice(mkDatabaseLogoff));
+  FWorkDatabase->Messenger(TMessenger::Of(mkDatabaseLogoff));
+  FWorkObjects->Messenger(TMessenger::Of(mkDatabaseLogoff));
 }
 
 void TStartForm::OtherNotice(const TMessenger& iNotice) {

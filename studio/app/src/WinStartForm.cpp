@@ -248,22 +248,14 @@ widgets::TLogonDialog* TWinStartForm::NewLogonDialog() { return new TWinLogonFor
 
 void TWinStartForm::ShowWorksheets(bool iShow) { FCentre->setCurrentWidget(iShow ? FPages : FStartPanel); }
 
-namespace {
-TMessenger Notice(TMessengerKind iKind) {
-  TMessenger notice;
-  notice.Kind = iKind;
-  return notice;
-}
-}  // namespace
-
 void TWinStartForm::AfterLogon() {
   LoadDatabaseTree();
-  FWorkObjects->Messenger(Notice(mkDatabaseLogon));
+  FWorkObjects->Messenger(TMessenger::Of(mkDatabaseLogon));
 }
 
 void TWinStartForm::AfterLogoff() {
   FDatabaseModel->Clear();
-  FWorkObjects->Messenger(Notice(mkDatabaseLogoff));
+  FWorkObjects->Messenger(TMessenger::Of(mkDatabaseLogoff));
 }
 
 void TWinStartForm::OtherNotice(const TMessenger& iNotice) {

@@ -17,6 +17,12 @@ struct TDesignerServer {
   data::TUiRunner Runner;
   model::TRecordingPrompt Prompt;
 
+  // The programs' settings and folders below iHome.
+  static void UseHome(const QString& iHome) {
+    qputenv("HOME", iHome.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (iHome + "/config").toUtf8());
+    qputenv("XDG_DATA_HOME", (iHome + "/data").toUtf8());
+  }
   bool Start() {
     e2e::TServerOptions options;
     options.Databases = {"Demo"};

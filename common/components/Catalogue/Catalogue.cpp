@@ -1,5 +1,7 @@
 #include "Catalogue/Catalogue.h"
 
+#include "zelq/model/InspectorLists.h"
+
 namespace zelq::components {
 
 using model::TComponentClass;
@@ -122,20 +124,20 @@ void AddCatalogue(widgets::TKindTable& ioTable) {
   filter.ClassName = "TIntFilter";
   filter.Caption = "Filter";
   filter.Filter = true;
-  filter.InspectorList = {"Border",     "Caption",     "Color",     "Fixed",     "Font",
-                          "Font.Color", "Font.Name",   "Font.Size", "Help",      "LoadSaveSettings",
-                          "Name",       "Orientation", "Print",     "Reference", "Script"};
+  filter.InspectorList = model::StudioListColumn("TIntFilter");
   RowOf(ioTable, "TIntFilter").Studio = filter;
   for (const TRow& r : kStudio) {
     TComponentClass c = ClassOf(r);
     if (c.ClassName == "TIntItemsFilter" || c.ClassName == "TIntTreeFilter" || c.ClassName == "TIntFieldFilter")
       c.Ancestors = {"TIntFilter"};
+    c.InspectorList = model::StudioListColumn(c.ClassName);
     c.DirectRefresh = c.ClassName == "TIntFlowChart" || c.ClassName == "TIntRichEdit" ||
                       c.ClassName == "TIntSpreadSheet" || c.ClassName == "TIntTiles";
     RowOf(ioTable, r.Class).Studio = std::move(c);
   }
   for (const TRow& r : kPresenter) {
     TComponentClass c = ClassOf(r);
+    c.InspectorList = model::PresenterListColumn(c.ClassName);
     c.DirectRefresh = c.ClassName == "TIntTile";
     RowOf(ioTable, r.Class).Presenter = std::move(c);
   }

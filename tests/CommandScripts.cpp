@@ -161,11 +161,11 @@ std::vector<std::string> TableLines(const client::TCommandTable& iTable) {
     header += f.Name + ":" + client::FieldTypeName(f.FieldType);
   }
   r.push_back(header);
-  for (const auto& record : iTable.Values()) {
+  for (int rec = 0; rec < iTable.RecordCount(); ++rec) {
     std::string row;
-    for (std::size_t i = 0; i < record.size(); ++i) {
+    for (int i = 0; i < iTable.FieldCount(); ++i) {
       if (i) row += "|";
-      row += record[i].AsString();
+      row += iTable.Value(rec, i).AsString();
     }
     r.push_back(row);
   }

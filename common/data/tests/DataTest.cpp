@@ -163,7 +163,7 @@ private slots:
     QCOMPARE(m.headerData(2, Qt::Horizontal).toString(), QString("Name"));
     QCOMPARE(m.index(7, 2).data().toString(), QString("Sales"));
     QCOMPARE(m.index(0, 3).data().toString(), QString("False"));
-    m.SetTable({});
+    m.SetTable(client::TCommandTable());
     QCOMPARE(m.rowCount(), 0);
   }
 

@@ -5,6 +5,7 @@
 #include "Grid/Grid.h"
 #include "Label/Label.h"
 #include "Panel/Panel.h"
+#include "zelq/presenter/PresenterEditors.h"
 
 namespace zelq::presenter {
 
@@ -17,14 +18,6 @@ void RegisterPresenterKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(components::PanelSplitterKind());
   ioTable.Add(components::GridKind());
   ioTable.Add(components::LabelKind());
-}
-
-void RegisterPresenterEditors(widgets::TGuiRegistry& ioGui) {
-  for (const auto& [type, editor] :
-       {std::pair{"TStrings", "TInspectorStrings"}, std::pair{"TCollection", "TInspectorCollection"},
-        std::pair{"TComponentName", "TInspectorName"}, std::pair{"TAlphaColor", "TInspectorAlphaColor"},
-        std::pair{"TIntGroupCollection", "TInspectorGroups"}})
-    ioGui.RegisterEditor({type, "", "", editor, nullptr});
 }
 
 const widgets::TProgramKinds& PresenterKinds() {

@@ -4,6 +4,7 @@
 #include "Frame/Frame.h"
 #include "Grid/Grid.h"
 #include "Label/Label.h"
+#include "zelq/studio/StudioRegistration.h"
 
 namespace zelq::studio {
 
@@ -14,19 +15,6 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(components::FrameKind());
   ioTable.Add(components::GridKind());
   ioTable.Add(components::LabelKind());
-}
-
-void RegisterStudioEditors(widgets::TGuiRegistry& ioGui) {
-  // The generic editors by type, then the class properties that need one of their own; the
-  // editors' windows join as they are built.
-  for (const auto& [type, editor] :
-       {std::pair{"TStrings", "TInspectorStrings"}, std::pair{"TCollection", "TInspectorCollection"},
-        std::pair{"TComponentName", "TInspectorName"}, std::pair{"TAlphaColor", "TInspectorAlphaColor"},
-        std::pair{"TIntGroupCollection", "TInspectorGroups"}, std::pair{"TIntDirectLink", "TInspectorDirectLink"},
-        std::pair{"TPattern", "TInspectorPattern"}, std::pair{"TIntStyleCollection", "TInspectorStyles"}})
-    ioGui.RegisterEditor({type, "", "", editor, nullptr});
-  ioGui.RegisterEditor({"String", "TIntFrame", "Script", "TInspectorScriptReference", nullptr});
-  ioGui.RegisterEditor({"String", "TIntFilter", "Script", "TInspectorScriptReference", nullptr});
 }
 
 const widgets::TProgramKinds& StudioKinds() {

@@ -129,7 +129,15 @@ void TInspectorDelegate::setModelData(QWidget* iEditor, QAbstractItemModel*, con
   if (!info || kind < 0) return;
   QVariant value;
   QString message;
-  if (!ParseTypedValue(*info, text, value, message)) {
+  const widgets::TEditorRow* row = m->EditorOf(iIndex);
+  bool parsed;
+  if (row && row->Parse) {
+    parsed = row->Parse(text, value);
+    if (!parsed) message = model::LnStr("Invalid property value.");
+  } else {
+    parsed = ParseTypedValue(*info, text, value, message);
+  }
+  if (!parsed) {
     // Shown once the editor is gone, so that closing the message does not commit again.
     if (auto* edit = qobject_cast<QLineEdit*>(iEditor)) edit->setText(iIndex.data(Qt::DisplayRole).toString());
     model::IUserPrompt* prompt = &FPrompt;
@@ -184,6 +192,12 @@ void TInspectorDelegate::paint(QPainter* iPainter, const QStyleOptionViewItem& i
       !iIndex.data(TInspectorModel::GroupRole).toBool())
     option.palette.setColor(QPalette::Text, option.palette.color(QPalette::Disabled, QPalette::Text));
   QStyledItemDelegate::paint(iPainter, option, iIndex);
+  // The grid of the rows: a line below each, one between name and value.
+  iPainter->save();
+  iPainter->setPen(iOption.palette.color(QPalette::Midlight));
+  iPainter->drawLine(iOption.rect.bottomLeft(), iOption.rect.bottomRight());
+  if (iIndex.column() == 0) iPainter->drawLine(iOption.rect.topRight(), iOption.rect.bottomRight());
+  iPainter->restore();
 }
 
 QSize TInspectorDelegate::sizeHint(const QStyleOptionViewItem& iOption, const QModelIndex& iIndex) const {

@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "zelq/model/Language.h"
 
@@ -13,6 +14,11 @@ using model::TPropertyInfo;
 QString TranslateWithName(const QString& iName) {
   const QString translated = model::LnStr(iName);
   return translated == iName ? iName : iName + " (" + translated + ")";
+}
+
+QString InspectorValueText(const QString& iText) {
+  const qsizetype at = iText.indexOf('=');
+  return at < 0 ? iText : iText.left(at) + ": " + iText.mid(at + 1);
 }
 
 bool ChartRuleRefuses(const QStringList& iClasses, const QString& iPath) {
@@ -229,7 +235,20 @@ const TPropertyInfo* TInspectorModel::InfoOf(const QModelIndex& iIndex) const {
 const widgets::TEditorRow* TInspectorModel::EditorOf(const QModelIndex& iIndex) const {
   const TNode* n = NodeAt(iIndex);
   if (!n || !n->Info || !n->Member.isEmpty() || !FGui) return nullptr;
-  return FGui->FindEditor(FTarget.Classes(), *n->Info);
+  const QString path = n->Info->Name;
+  for (const QString& cls : FTarget.Classes())
+    for (const widgets::TEditorRow& row : FGui->Editors())
+      if (row.ClassName == cls && row.Property == path) return &row;
+  // A property of a nested object: the nested object's class and the rest of the path.
+  const QStringList parts = path.split('.');
+  for (qsizetype k = parts.size() - 1; k >= 1; --k) {
+    const QString group = FTarget.GroupClass(parts.mid(0, k).join('.'));
+    if (group.isEmpty()) continue;
+    const QString rest = parts.mid(k).join('.');
+    for (const widgets::TEditorRow& row : FGui->Editors())
+      if (row.ClassName == group && row.Property == rest) return &row;
+  }
+  return FGui->FindEditor(QStringList(), *n->Info);
 }
 
 QString TInspectorModel::DefaultText(const TNode& iNode) const {
@@ -350,6 +369,12 @@ bool TInspectorModel::Write(const QModelIndex& iIndex, const QVariant& iValue) {
       if (m == n->Member ? on : members.contains(m)) next << m;
     ok = FTarget.Write(path, next);
   } else {
+    // Whole-number rows hold what an Integer holds; the row refuses the rest.
+    if (n->Info->Kind == model::pkInteger) {
+      bool isNumber = false;
+      const qlonglong v = iValue.toLongLong(&isNumber);
+      if (!isNumber || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+    }
     ok = FTarget.Write(path, iValue);
   }
   if (!ok) return false;

@@ -48,6 +48,8 @@ struct TEditorRow {
   TValueText Text{};    // null: the inspector's own text for the property's kind
   bool InPlace = false;  // the value can be typed in place too (besides the dialog)
   TSuggestions Suggestions{};  // a combo edit with these suggestions in place of a dialog
+  // InPlace rows: a typed text as the value (false when it is none); null: read by the kind.
+  std::function<bool(const QString&, QVariant&)> Parse{};
 };
 
 class TGuiRegistry {

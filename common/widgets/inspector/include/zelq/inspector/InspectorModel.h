@@ -25,6 +25,10 @@
 
 namespace zelq::inspector {
 
+// "name=value" shown with its first "=" as ": " (a tree reference Regions=Main reads
+// "Regions: Main"); a text without "=" unchanged.
+QString InspectorValueText(const QString& iText);
+
 // The caption of a property row: the name, then " (" translation ")" when they differ.
 QString TranslateWithName(const QString& iName);
 

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <limits>
 
 #include "zelq/inspector/ValueDialogs.h"
@@ -54,6 +55,17 @@ TControl ControlKind(const QModelIndex& iIndex, const widgets::TEditorRow* iRow)
   }
 }
 
+// Rows as high as their controls.
+class TRowDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& iOption, const QModelIndex& iIndex) const override {
+    QSize s = QStyledItemDelegate::sizeHint(iOption, iIndex);
+    s.setHeight(std::max(s.height(), 26));
+    return s;
+  }
+};
+
 QIcon Swatch(const QColor& iColor) {
   QPixmap p(28, 12);
   p.fill(Qt::transparent);
@@ -76,6 +88,8 @@ TWorkInspector::TWorkInspector(const widgets::TGuiRegistry& iGui, IInspectorHost
   FModel->SetLevelLists(
       [](const QStringList& iClasses) { return model::InspectorPathsFor(model::PresenterInspectorRows(), iClasses); });
   setModel(FModel);
+  setItemDelegate(new TRowDelegate(this));
+  setUniformRowHeights(true);
   header()->setVisible(false);
   header()->setStretchLastSection(false);
   header()->setSectionResizeMode(0, QHeaderView::Stretch);

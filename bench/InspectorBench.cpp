@@ -32,7 +32,8 @@ model::TComponentClass TableViewClass(int iRows) {
   int shown = 0;
   for (const QString& p : paths) {
     ++shown;
-    const bool parent = std::any_of(paths.begin(), paths.end(), [&](const QString& q) { return q.startsWith(p + "."); });
+    const bool parent =
+        std::any_of(paths.begin(), paths.end(), [&](const QString& q) { return q.startsWith(p + "."); });
     if (parent || p == "Name") continue;
     const int kind = int(qHash(p) % 4);
     c.Properties.push_back(kind == 0   ? BoolProperty(p)
@@ -40,7 +41,8 @@ model::TComponentClass TableViewClass(int iRows) {
                            : kind == 2 ? StringProperty(p)
                                        : IdentProperty(p, "a", {"a", "b", "c"}));
   }
-  for (int i = 0; shown < iRows; ++i, ++shown) c.Properties.push_back(StringProperty(QString("Extra%1").arg(i, 3, 10, QChar('0'))));
+  for (int i = 0; shown < iRows; ++i, ++shown)
+    c.Properties.push_back(StringProperty(QString("Extra%1").arg(i, 3, 10, QChar('0'))));
   return c;
 }
 
@@ -102,11 +104,11 @@ int main(int argc, char** argv) {
   });
   const double floorDefault = Floor(defaultRows), floorAll = Floor(allRows);
   std::printf("%-44s %6s %9s %9s %7s %7s\n", "case", "rows", "ms", "floor ms", "ratio", "limit");
-  std::printf("%-44s %6d %9.2f %9.2f %7.1f %7s\n", "studio inspector, table view default list", defaultRows,
-              defaults, floorDefault, defaults / floorDefault, "20 ms");
+  std::printf("%-44s %6d %9.2f %9.2f %7.1f %7s\n", "studio inspector, table view default list", defaultRows, defaults,
+              floorDefault, defaults / floorDefault, "20 ms");
   std::printf("%-44s %6d %9.2f %9.2f %7.1f %7s\n", "studio inspector, All", allRows, all, floorAll, all / floorAll,
               "60 ms");
-  std::printf("%-44s %6d %9.2f %9.2f %7.1f %7s\n", "presenter inspector, All (a control a row)", allRows,
-              presenterAll, floorAll, presenterAll / floorAll, "-");
+  std::printf("%-44s %6d %9.2f %9.2f %7.1f %7s\n", "presenter inspector, All (a control a row)", allRows, presenterAll,
+              floorAll, presenterAll / floorAll, "-");
   return defaults <= 20 && all <= 60 ? 0 : 1;
 }

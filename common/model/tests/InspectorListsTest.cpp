@@ -146,7 +146,8 @@ private slots:
     TClassRegistry registry;
     TComponentClass frameClass{"TIntFrame", "Worksheet", "", {}, nullptr};
     registry.Register(frameClass);
-    TComponentClass plain{"TIntX", "X", "", {}, [](const TComponentClass& c, QObject* p) { return new TComponent(c, p); }};
+    TComponentClass plain{
+        "TIntX", "X", "", {}, [](const TComponentClass& c, QObject* p) { return new TComponent(c, p); }};
     registry.Register(plain);
     TFrame frame(*registry.Find("TIntFrame"), registry, 10);
     auto* table = new TComponent(*registry.Find("TIntX"), &frame);

@@ -158,10 +158,10 @@ QStringList TEditorCollectionForm::Texts() const {
   QStringList texts;
   const TInspectorTarget any(FComponent, FCollection, 0);
   // Collections here declare no attributes: the index and the item's display name.
-  const QString name = FComponent && FComponent->Class().Find(FCollection) &&
-                               !FComponent->Class().Find(FCollection)->ItemClass.isEmpty()
-                           ? FComponent->Class().Find(FCollection)->ItemClass
-                           : QString("TCollectionItem");
+  const QString name =
+      FComponent && FComponent->Class().Find(FCollection) && !FComponent->Class().Find(FCollection)->ItemClass.isEmpty()
+          ? FComponent->Class().Find(FCollection)->ItemClass
+          : QString("TCollectionItem");
   for (int i = 0; i < Items().size(); ++i) texts << QString::number(i) + " - " + name;
   return texts;
 }
@@ -210,8 +210,9 @@ void TEditorCollectionForm::DoMove(int iIndex) {
 
 TEditorCollectionForm* TEditorCollectionForm::Find(model::TComponent* iComponent, const QString& iCollection) {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* e = qobject_cast<TEditorCollectionForm*>(w);
-        e && !e->ClosedByInspector() && e->isVisible() && e->Component() == iComponent && e->Collection() == iCollection)
+    if (auto* e = qobject_cast<TEditorCollectionForm*>(w); e && !e->ClosedByInspector() && e->isVisible() &&
+                                                           e->Component() == iComponent &&
+                                                           e->Collection() == iCollection)
       return e;
   return nullptr;
 }

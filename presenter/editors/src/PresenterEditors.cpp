@@ -111,8 +111,8 @@ bool RegisterPresenterEditors(widgets::TGuiRegistry& ioGui) {
   };
   const widgets::TSuggestions format = [](const TEditorCall& c) { return FormatSuggestions(c.Target); };
   const widgets::TSuggestions percent = [](const TEditorCall&) { return PercentSuggestions(); };
-  const QStringList data{"TIntChart", "TIntMapChart", "TIntSpark", "TIntTable", "TIntTableFilter", "TIntTree",
-                         "TIntValue"};
+  const QStringList data{"TIntChart",       "TIntMapChart", "TIntSpark", "TIntTable",
+                         "TIntTableFilter", "TIntTree",     "TIntValue"};
   // Rows of string properties.
   add("String", {"TIntAttributesFilter", "TIntItemsFilter"}, "Reference", "TEditorDimensionReferenceForm", Stored);
   add("String", {"TIntLabelItem", "TIntSparkColumn", "TIntTableColumn", "TIntTree"}, "DrilldownFilter",

@@ -41,10 +41,11 @@ model::TClassRegistry& Registry() {
       c.InspectorList = PresenterListColumn(iClass);
       reg.Register(c);
     };
-    add("TIntTableColumn", {IdentProperty("Kind", "fkNone", {"fkNone", "fkDimension", "fkDouble", "fkString",
-                                                              "fkCalcDouble", "fkCalcString"}),
-                            StringProperty("Format"), StringsProperty("SparkFields"), StringsProperty("VisualScript"),
-                            StringsProperty("SummaryCalc"), StringProperty("DrilldownFilter")});
+    add("TIntTableColumn",
+        {IdentProperty("Kind", "fkNone",
+                       {"fkNone", "fkDimension", "fkDouble", "fkString", "fkCalcDouble", "fkCalcString"}),
+         StringProperty("Format"), StringsProperty("SparkFields"), StringsProperty("VisualScript"),
+         StringsProperty("SummaryCalc"), StringProperty("DrilldownFilter")});
     add("TIntTreeFilter", {StringProperty("Reference")});
     add("TIntBarSeries", {StringProperty("Format"), StringProperty("PercentFormat"), StringsProperty("VisualScript")},
         {"TChartSeries"});
@@ -88,13 +89,23 @@ private slots:
   void formatSuggestions() {
     TWorld w;
     model::TComponent* column = w.Make("TIntTableColumn", "Column");
-    const QStringList names{"Name",  "Caption1", "Caption2", "Caption3", "Name (Caption1)", "Name - Caption1",
-                            "Caption1 (Name)", "Caption1 - Name", "Attribute="};
+    const QStringList names{"Name",
+                            "Caption1",
+                            "Caption2",
+                            "Caption3",
+                            "Name (Caption1)",
+                            "Name - Caption1",
+                            "Caption1 (Name)",
+                            "Caption1 - Name",
+                            "Attribute="};
     const QStringList numbers{"#,##0", "#,##0.0", "#,##0.00", "#,##0.0000", "#,##0 %", "#,##0.0 %", "#,##0.00 %"};
     const struct {
       const char* Kind;
       QStringList Want;
-    } kinds[] = {{"fkDimension", names}, {"fkDouble", numbers}, {"fkCalcDouble", numbers}, {"fkString", {}},
+    } kinds[] = {{"fkDimension", names},
+                 {"fkDouble", numbers},
+                 {"fkCalcDouble", numbers},
+                 {"fkString", {}},
                  {"fkCalcString", {}}};
     for (const auto& k : kinds) {
       column->SetValue("Kind", k.Kind);

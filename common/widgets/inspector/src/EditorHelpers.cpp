@@ -140,7 +140,8 @@ std::array<QString, 10> LoadDimensionCaptions(const TLookup& iLookup, const QStr
 
 namespace {
 // SHOW DIMENSIONS with the columns asked for; false when the reply lacks one.
-bool Dimensions(const TLookup& iLookup, std::vector<QStringList>& oColumns, std::initializer_list<const char*> iFields) {
+bool Dimensions(const TLookup& iLookup, std::vector<QStringList>& oColumns,
+                std::initializer_list<const char*> iFields) {
   client::TCommand command(iLookup.Connection, true);
   command.Input() = {"SHOW DIMENSIONS"};
   const client::TCommandTable* table = Ask(iLookup, command);
@@ -279,7 +280,8 @@ std::vector<std::pair<QString, model::TComponent*>> LoadFormFilters(model::TFram
   std::vector<std::pair<QString, model::TComponent*>> list;
   for (model::TComponent* c : iFrame.Tree()) {
     if (c == &iFrame) continue;
-    if (const model::IFilter* f = model::FilterOf(c)) list.emplace_back(FilterCaption(c->Name(), f->FilterReference()), c);
+    if (const model::IFilter* f = model::FilterOf(c))
+      list.emplace_back(FilterCaption(c->Name(), f->FilterReference()), c);
   }
   std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return LessCi(a.first, b.first); });
   return list;
@@ -311,8 +313,8 @@ QVariantList AddTableFilters(const TLookup& iLookup, model::TFrame& iFrame, cons
              (has(fields.Doubles, f->FilterReference()) || has(fields.Strings, f->FilterReference()));
     } else {
       const QString dimension = f->FilterDimension();
-      fits = (hasDate && has(dates, dimension)) || (hasTime && has(times, dimension)) ||
-             has(fields.Dimensions, dimension);
+      fits =
+          (hasDate && has(dates, dimension)) || (hasTime && has(times, dimension)) || has(fields.Dimensions, dimension);
     }
     if (fits) list << QVariantMap{{"Name", component->Name()}};
   }

@@ -81,7 +81,8 @@ QWidget* TInspectorDelegate::createEditor(QWidget* iParent, const QStyleOptionVi
   const QModelIndex iIndex = ToSource ? ToSource(iView) : iView;
   const int kind = iIndex.data(TInspectorModel::KindRole).toInt();
   QWidget* editor;
-  if (iIndex.data(TInspectorModel::EditorRole).toString().isEmpty() && (kind == model::pkBool || kind == model::pkIdent)) {
+  if (iIndex.data(TInspectorModel::EditorRole).toString().isEmpty() &&
+      (kind == model::pkBool || kind == model::pkIdent)) {
     auto* combo = new QComboBox(iParent);
     combo->setObjectName("InspectorCombo");
     if (kind == model::pkBool) {
@@ -91,9 +92,8 @@ QWidget* TInspectorDelegate::createEditor(QWidget* iParent, const QStyleOptionVi
     }
     combo->setMaxVisibleItems(20);
     // A choice is written at once, as the class library's inspector does.
-    connect(combo, &QComboBox::activated, this, [this, combo] {
-      emit const_cast<TInspectorDelegate*>(this)->commitData(combo);
-    });
+    connect(combo, &QComboBox::activated, this,
+            [this, combo] { emit const_cast<TInspectorDelegate*>(this)->commitData(combo); });
     editor = combo;
   } else {
     auto* edit = new QLineEdit(iParent);

@@ -27,8 +27,8 @@ QStringList TInspectorHost::DefaultList(const model::TInspectorTarget& iTarget) 
     if (model::TFrame* f = iTarget.Frame()) return f->Registry().InspectorPaths(iTarget.Component()->Class());
     return model::SortedOnce(iTarget.Component()->Class().InspectorList);
   }
-  return model::InspectorPathsFor(
-      FProgram == hpStudio ? model::StudioInspectorRows() : model::PresenterInspectorRows(), iTarget.Classes());
+  return model::InspectorPathsFor(FProgram == hpStudio ? model::StudioInspectorRows() : model::PresenterInspectorRows(),
+                                  iTarget.Classes());
 }
 
 }  // namespace zelq::inspector

@@ -59,9 +59,8 @@ void TInspectorModel::Load(const model::TInspectorTarget& iTarget, const QString
   Build();
   if (model::TComponent* c = FTarget.Component()) {
     // Changes made elsewhere (an editor, a dialog, the designer) show on the next loop turn.
-    FChanged = connect(c, &model::TComponent::Changed, this, [this] {
-      QTimer::singleShot(0, this, [this] { Refresh(); });
-    });
+    FChanged =
+        connect(c, &model::TComponent::Changed, this, [this] { QTimer::singleShot(0, this, [this] { Refresh(); }); });
   }
   endResetModel();
 }
@@ -134,7 +133,7 @@ void TInspectorModel::Build() {
   const QStringList classes = FTarget.Classes();
   // Accepted rows in order, flattened; a refused row takes its branch with it.
   std::function<void(TTemp&, int, const QStringList&)> flatten = [&](TTemp& iTemp, int iIndex,
-                                                                      const QStringList& iList) {
+                                                                     const QStringList& iList) {
     std::vector<TTemp*> kept;
     for (auto& c : iTemp.Children)
       if (Accepts(c->Node.Path, c->Node.Name, iList)) kept.push_back(c.get());
@@ -149,7 +148,8 @@ void TInspectorModel::Build() {
       FNodes[std::size_t(iIndex)].Children.push_back(index);
       FNodes.push_back(c->Node);
       QStringList list;
-      if (FStyle == isPresenter && !FAll && !c->Node.Group.isEmpty() && FLevelLists) list = FLevelLists({c->Node.Group});
+      if (FStyle == isPresenter && !FAll && !c->Node.Group.isEmpty() && FLevelLists)
+        list = FLevelLists({c->Node.Group});
       flatten(*c, index, list);
     }
   };

@@ -299,8 +299,8 @@ TEditorImageForm::TEditorImageForm(TDialogProgram iProgram, model::IUserPrompt& 
   connect(MenuLoad, &QAction::triggered, this, [this] {
     QStringList patterns;
     for (const QByteArray& f : QImageReader::supportedImageFormats()) patterns << "*." + QString::fromLatin1(f);
-    const QString file = QFileDialog::getOpenFileName(this, LnStr("Load"), {},
-                                                      LnStr("Pictures") + " (" + patterns.join(' ') + ")");
+    const QString file =
+        QFileDialog::getOpenFileName(this, LnStr("Load"), {}, LnStr("Pictures") + " (" + patterns.join(' ') + ")");
     if (!file.isEmpty()) LoadFile(file);
   });
   Image = Named(new QLabel, "Image", "Image");

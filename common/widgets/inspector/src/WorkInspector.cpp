@@ -261,7 +261,8 @@ void TWorkInspector::RunButton(const QModelIndex& iIndex) {
     changed = dialog.exec() == QDialog::Accepted;
   } else if (!row && info->TypeName == "TAlphaColor") {
     const QColor start = model::PresenterColor(std::uint32_t(target.Value(info->Name).toLongLong()), Qt::black);
-    const QColor chosen = QColorDialog::getColor(start, window(), model::LnStr("Color"), QColorDialog::ShowAlphaChannel);
+    const QColor chosen =
+        QColorDialog::getColor(start, window(), model::LnStr("Color"), QColorDialog::ShowAlphaChannel);
     if (chosen.isValid()) changed = target.Write(info->Name, qlonglong(qint32(model::ToPresenterColor(chosen))));
   }
   if (keep.isValid()) Sync(keep);
@@ -409,8 +410,8 @@ void TWorkInspector::Sync(const QModelIndex& iIndex) {
     }
     case ctSpin: {
       auto* s = static_cast<QSpinBox*>(w);
-      const qlonglong n = std::clamp<qlonglong>(v.toLongLong(), std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max());
+      const qlonglong n =
+          std::clamp<qlonglong>(v.toLongLong(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
       if (s->value() != n) s->setValue(int(n));
       break;
     }

@@ -69,7 +69,9 @@ class TFilterThing : public model::TComponent, public model::IFilter {
   Q_INTERFACES(zelq::model::IFilter)
 public:
   TFilterThing(QObject* iParent, const QString& iName, model::TFilterKind iKind, QString iReference, QString iDimension)
-      : TComponent(*Registry().Find("TIntThing"), iParent), FKind(iKind), FReference(std::move(iReference)),
+      : TComponent(*Registry().Find("TIntThing"), iParent),
+        FKind(iKind),
+        FReference(std::move(iReference)),
         FDimension(std::move(iDimension)) {
     SetName(iName);
   }
@@ -140,15 +142,25 @@ private slots:
       QStringList Expected;  // every row, depth first; empty: see Has/HasNot
       QStringList Has, HasNot;
     } cases[] = {
-        {"default list", &TWorld::Thing, false,
-         {"Caption", "Count", "Font", "Font.Name", "Name", "Options", "Options.soB"}, {}, {}},
-        {"all", &TWorld::Thing, true, {},
+        {"default list",
+         &TWorld::Thing,
+         false,
+         {"Caption", "Count", "Font", "Font.Name", "Name", "Options", "Options.soB"},
+         {},
+         {}},
+        {"all",
+         &TWorld::Thing,
+         true,
+         {},
          {"Active", "Font.Style.fsBold", "Items", "Lines", "Options.soA", "Picture", "Margins.Left", "Pattern"},
          // Rows that cannot be written, and hidden rows, are not shown.
          {"IntOptions", "Total", "Hidden"}},
-        {"chart rule", &TWorld::Chart, true,
+        {"chart rule",
+         &TWorld::Chart,
+         true,
          {"BackWall", "BackWall.Size", "LeftAxis", "LeftAxis.Visible", "Name", "ParentChart", "Title", "Title.Text"},
-         {}, {}},
+         {},
+         {}},
     };
     for (const auto& c : cases) {
       TInspectorModel m(isStudio, nullptr);
@@ -190,7 +202,8 @@ private slots:
     QVERIFY(!Paths(m).contains("Hidden"));
     // The chart rule at every level, also with All.
     m.Load(TInspectorTarget(w.Chart), {});
-    QVERIFY(!Paths(m).contains("BackWall.Shadow") && !Paths(m).contains("Gradient") && Paths(m).contains("BackWall.Size"));
+    QVERIFY(!Paths(m).contains("BackWall.Shadow") && !Paths(m).contains("Gradient") &&
+            Paths(m).contains("BackWall.Size"));
   }
 
   void valueTextsByKind() {
@@ -203,9 +216,15 @@ private slots:
       const char* Path;
       QString Studio, Presenter;
     } cases[] = {
-        {"Options", "[soA,soC]", "soA,soC"}, {"Ratio", "1.5", "1.5"},       {"Count", "-7", "-7"},
-        {"Active", "True", "True"},          {"Kind", "kA", "kA"},           {"Lines", "(TStrings)", "(Strings)"},
-        {"Items", "(TCollection)", "(Collection)"}, {"Font", "(TFont)", "(Details)"}, {"Name", "Thing", "Thing"},
+        {"Options", "[soA,soC]", "soA,soC"},
+        {"Ratio", "1.5", "1.5"},
+        {"Count", "-7", "-7"},
+        {"Active", "True", "True"},
+        {"Kind", "kA", "kA"},
+        {"Lines", "(TStrings)", "(Strings)"},
+        {"Items", "(TCollection)", "(Collection)"},
+        {"Font", "(TFont)", "(Details)"},
+        {"Name", "Thing", "Thing"},
         {"Picture", "(TPicture)", "Picture (TPicture)"},
     };
     for (TInspectorStyle style : {isStudio, isPresenter}) {
@@ -362,8 +381,7 @@ private slots:
     TDesignInspector inspector(gui, host);
     inspector.Load(w.Thing);
     inspector.LoadAll();
-    QVERIFY(inspector.Menu()->findChild<QAction*>("MenuInspectorAll") ||
-            !inspector.Menu()->actions().isEmpty());
+    QVERIFY(inspector.Menu()->findChild<QAction*>("MenuInspectorAll") || !inspector.Menu()->actions().isEmpty());
     QCOMPARE(inspector.Menu()->actions().at(0)->objectName(), QString("MenuInspectorAll"));
     QCOMPARE(inspector.Menu()->actions().at(1)->objectName(), QString("MenuInspectorDefault"));
     // A row with a dialog: its editor runs and the row reads again.
@@ -777,11 +795,9 @@ private slots:
                                             {"Dimension", "Month", "Date", "True"},
                                             {"Double", "Sales", "", "False"},
                                             {"String", "Note", "", "False"}}};
-    runner.Replies["SHOW DIMENSIONS"] = {{"Dimension", "Group", "Fixed"},
-                                         {{"Region", "", "False"},
-                                          {"Day", "Date", "True"},
-                                          {"Month", "Date", "True"},
-                                          {"Hour", "Time", "True"}}};
+    runner.Replies["SHOW DIMENSIONS"] = {
+        {"Dimension", "Group", "Fixed"},
+        {{"Region", "", "False"}, {"Day", "Date", "True"}, {"Month", "Date", "True"}, {"Hour", "Time", "True"}}};
     runner.Replies["SHOW TREES"] = {{"Tree"}, {{"Main"}, {"Other"}}};
     runner.Replies["SHOW TABLES"] = {{"Table"}, {{"sales"}, {"Budget"}}};
     for (THelperProgram program : {hpStudioRules, hpPresenterRules}) {

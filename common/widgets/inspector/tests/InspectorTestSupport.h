@@ -14,8 +14,8 @@ inline model::TClassRegistry& Registry() {
   static TClassRegistry r = [] {
     TClassRegistry reg;
     auto plain = [](const TComponentClass& c, QObject* p) { return new TComponent(c, p); };
-    TComponentClass frame{"TIntFrame", "Worksheet", "", {IntegerProperty("Version", 1), StringsProperty("Infos")},
-                          nullptr};
+    TComponentClass frame{
+        "TIntFrame", "Worksheet", "", {IntegerProperty("Version", 1), StringsProperty("Infos")}, nullptr};
     frame.InspectorList = {"Infos", "Version"};
     reg.Register(frame);
     TComponentClass thing{"TIntThing", "Thing", "ioEdit", ComponentVocabulary(), plain};
@@ -24,13 +24,14 @@ inline model::TClassRegistry& Registry() {
     hidden.Shown = false;
     TPropertyInfo items = CollectionProperty("Items", {FloatProperty("Value"), StringProperty("Title")});
     items.ItemClass = "TThingItem";
-    Append(thing.Properties,
-           {StringProperty("Caption"), IntegerProperty("Count"), FloatProperty("Ratio"), BoolProperty("Active"),
-            IdentProperty("Kind", "kA", {"kA", "kB", "kC"}), SetProperty("Options", {"soA", "soB", "soC"}),
-            StringsProperty("Lines"), items, Typed(IdentProperty("Pattern", "ptNone", {"ptNone", "ptCross"}), "TPattern"),
-            Typed(IntegerProperty("FillColor", -16777216), "TAlphaColor"), ReferenceProperty("Link"), hidden,
-            ComputedProperty("Total", pkInteger, "Integer",
-                             [](const TComponent& c) { return QVariant(c.Value("Count").toLongLong() * 2); })});
+    Append(thing.Properties, {StringProperty("Caption"), IntegerProperty("Count"), FloatProperty("Ratio"),
+                              BoolProperty("Active"), IdentProperty("Kind", "kA", {"kA", "kB", "kC"}),
+                              SetProperty("Options", {"soA", "soB", "soC"}), StringsProperty("Lines"), items,
+                              Typed(IdentProperty("Pattern", "ptNone", {"ptNone", "ptCross"}), "TPattern"),
+                              Typed(IntegerProperty("FillColor", -16777216), "TAlphaColor"), ReferenceProperty("Link"),
+                              hidden, ComputedProperty("Total", pkInteger, "Integer", [](const TComponent& c) {
+                                return QVariant(c.Value("Count").toLongLong() * 2);
+                              })});
     TPropertyInfo picture;
     picture.Name = "Picture";
     picture.Kind = pkBinary;
@@ -41,10 +42,10 @@ inline model::TClassRegistry& Registry() {
     reg.Register(thing);
     TComponentClass chart{"TIntChartThing", "Chart", "", ComponentVocabulary(), plain};
     chart.Ancestors = {"TChart"};
-    Append(chart.Properties, {StringProperty("Title.Text"), BoolProperty("Gradient.Visible"),
-                              IntegerProperty("BackWall.Shadow.Size"), IntegerProperty("BackWall.Size"),
-                              BoolProperty("LeftAxis.Visible"), BoolProperty("SubGradientOn"),
-                              BoolProperty("Emboss"), BoolProperty("ParentChart")});
+    Append(chart.Properties,
+           {StringProperty("Title.Text"), BoolProperty("Gradient.Visible"), IntegerProperty("BackWall.Shadow.Size"),
+            IntegerProperty("BackWall.Size"), BoolProperty("LeftAxis.Visible"), BoolProperty("SubGradientOn"),
+            BoolProperty("Emboss"), BoolProperty("ParentChart")});
     chart.Groups = {{"LeftAxis", "TChartAxis"}};
     reg.Register(chart);
     TComponentClass series = chart;

@@ -30,12 +30,18 @@ void Shoot(QWidget& iWidget, const QString& iName) {
 model::TPropertyInfo RowOfType(const QString& iName, const QString& iType) {
   using namespace model;
   TPropertyInfo p;
-  if (iType == "TStrings") p = StringsProperty(iName);
-  else if (iType == "TColor" || iType == "TdxAlphaColor") p = IntegerProperty(iName);
-  else if (iType == "TPattern") p = IdentProperty(iName, "ptNone");
-  else if (iType == "TADOConnection" || iType == "TDataSet") p = ReferenceProperty(iName);
-  else if (iType.startsWith("T") && iType != "TComponentName" && iType != "TIntDirectLink") p = CollectionProperty(iName, {});
-  else p = StringProperty(iName);
+  if (iType == "TStrings")
+    p = StringsProperty(iName);
+  else if (iType == "TColor" || iType == "TdxAlphaColor")
+    p = IntegerProperty(iName);
+  else if (iType == "TPattern")
+    p = IdentProperty(iName, "ptNone");
+  else if (iType == "TADOConnection" || iType == "TDataSet")
+    p = ReferenceProperty(iName);
+  else if (iType.startsWith("T") && iType != "TComponentName" && iType != "TIntDirectLink")
+    p = CollectionProperty(iName, {});
+  else
+    p = StringProperty(iName);
   p.TypeName = iType == "string" || iType == "WideString" ? QString() : iType;
   return p;
 }
@@ -94,7 +100,8 @@ private slots:
   void kindRowsHoldTheLists() {
     const model::TClassRegistry& r = studio::StudioRegistry();
     for (const model::TComponentClass* c : r.Classes()) {
-      const QStringList want = model::InspectorPathsFor(model::StudioInspectorRows(), QStringList{c->ClassName} + c->Ancestors);
+      const QStringList want =
+          model::InspectorPathsFor(model::StudioInspectorRows(), QStringList{c->ClassName} + c->Ancestors);
       QVERIFY2(r.InspectorPaths(*c) == want, qPrintable(c->ClassName));
     }
   }
@@ -168,7 +175,8 @@ private slots:
       QVERIFY(reg != editors.end());
       const QString cls = *reg->Class ? reg->Class : "TIntAny";
       const QString prop = *reg->Property ? reg->Property : (QString(reg->Type) == "TComponentName" ? "Name" : "Prop");
-      auto frame = prop == "Name" ? w.Make(cls, model::StringProperty("Unused")) : w.Make(cls, RowOfType(prop, reg->Type));
+      auto frame =
+          prop == "Name" ? w.Make(cls, model::StringProperty("Unused")) : w.Make(cls, RowOfType(prop, reg->Type));
       model::TComponent* object = frame->FindComponent("Object");
       if (c.Value.isValid()) QVERIFY2(object->SetValue(prop, c.Value), c.Editor);
       TInspectorModel m(inspector::isStudio, &w.Gui);
@@ -193,9 +201,9 @@ private slots:
     m.Load(TInspectorTarget(frame->FindComponent("Object")), {});
     QCOMPARE(m.IndexOf("Summary.FooterFormat", 1).data(TInspectorModel::EditorRole).toString(),
              QString("TInspectorFormat"));
-    for (const char* data : {"TIntChartView", "TIntGauge", "TIntMap", "TIntMapChart", "TIntMultiChart", "TIntPivot",
-                             "TIntScheduler", "TIntSparkView", "TIntTableFilter", "TIntTableView", "TIntTree",
-                             "TIntValue", "TIntVerticalTable"}) {
+    for (const char* data :
+         {"TIntChartView", "TIntGauge", "TIntMap", "TIntMapChart", "TIntMultiChart", "TIntPivot", "TIntScheduler",
+          "TIntSparkView", "TIntTableFilter", "TIntTableView", "TIntTree", "TIntValue", "TIntVerticalTable"}) {
       auto f = w.Make(data, model::StringProperty("Subtable"));
       m.Load(TInspectorTarget(f->FindComponent("Object")), {});
       QCOMPARE(m.IndexOf("Subtable", 1).data(TInspectorModel::EditorRole).toString(),
@@ -216,7 +224,10 @@ private slots:
     const struct {
       qlonglong Color;
       const char* Text;
-    } cases[] = {{536870912, "clDefault"}, {0x1FFFFFFF, "clNone"}, {0xFF, "clRed"}, {qint32(0xFF000005), "clWindow"},
+    } cases[] = {{536870912, "clDefault"},
+                 {0x1FFFFFFF, "clNone"},
+                 {0xFF, "clRed"},
+                 {qint32(0xFF000005), "clWindow"},
                  {0x123456, "$00123456"}};
     for (const auto& c : cases) {
       QCOMPARE(studio::StudioColorText(c.Color), QString(c.Text));

@@ -54,9 +54,7 @@ QStringList InspectorPathsFor(std::span<const TInspectorListRow> iRows, const QS
 // name it as OwnClass (the kind table's InspectorList column of that class).
 QStringList ListColumn(std::span<const TInspectorListRow> iRows, const QString& iClass);
 inline QStringList StudioListColumn(const QString& iClass) { return ListColumn(StudioInspectorRows(), iClass); }
-inline QStringList PresenterListColumn(const QString& iClass) {
-  return ListColumn(PresenterInspectorRows(), iClass);
-}
+inline QStringList PresenterListColumn(const QString& iClass) { return ListColumn(PresenterInspectorRows(), iClass); }
 
 // Sorted without regard to case, each path once (the first spelling kept).
 QStringList SortedOnce(QStringList iPaths);

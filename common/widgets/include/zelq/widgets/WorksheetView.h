@@ -46,7 +46,7 @@ struct TEditorRow {
   QString Editor;       // the editor's name ("TInspectorStrings")
   TEditorFactory Open;  // null: the editor's dialog is not built yet (the row shows its value text)
   TValueText Text{};    // null: the inspector's own text for the property's kind
-  bool InPlace = false;  // the value can be typed in place too (besides the dialog)
+  bool InPlace = false;        // the value can be typed in place too (besides the dialog)
   TSuggestions Suggestions{};  // a combo edit with these suggestions in place of a dialog
   // InPlace rows: a typed text as the value (false when it is none); null: read by the kind.
   std::function<bool(const QString&, QVariant&)> Parse{};

@@ -48,8 +48,8 @@ void SetFormPlacement(TFormPlacement iPlacement);
 class TValueDialog : public QDialog {
   Q_OBJECT
 public:
-  TValueDialog(TDialogProgram iProgram, const QString& iFormName, const QString& iCaption,
-               model::IUserPrompt& iPrompt, QWidget* iParent);
+  TValueDialog(TDialogProgram iProgram, const QString& iFormName, const QString& iCaption, model::IUserPrompt& iPrompt,
+               QWidget* iParent);
   QPushButton *ButtonOK, *ButtonCancel;
   // OK's handler; the dialog closes with Accepted when it accepts.
   virtual void DoOK() { accept(); }

@@ -32,9 +32,9 @@ struct TEditorRegistration {
 };
 
 struct TStudioRegistration {
-  std::span<const char* const> PackClasses;       // kept inside components
-  std::span<const char* const> FieldClasses;      // of local memory tables
-  std::span<const char* const> WorksheetClasses;  // the studio's own
+  std::span<const char* const> PackClasses;                             // kept inside components
+  std::span<const char* const> FieldClasses;                            // of local memory tables
+  std::span<const char* const> WorksheetClasses;                        // the studio's own
   std::span<const std::pair<const char*, const char*>> EditProperties;  // class, description
   std::span<const TPrintLink> PrintLinks;
   std::span<const TEditorRegistration> Editors;

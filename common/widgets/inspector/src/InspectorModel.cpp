@@ -54,6 +54,7 @@ TInspectorModel::TInspectorModel(TInspectorStyle iStyle, const widgets::TGuiRegi
 void TInspectorModel::Load(const model::TInspectorTarget& iTarget, const QStringList& iFilter) {
   beginResetModel();
   disconnect(FChanged);
+  disconnect(FDestroyed);
   FTarget = iTarget;
   FFilter = iFilter;
   Build();

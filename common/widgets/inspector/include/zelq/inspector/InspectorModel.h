@@ -127,7 +127,7 @@ private:
   std::function<QStringList(const QStringList&)> FLevelLists;
   bool FAll = false;
   std::vector<TNode> FNodes;  // FNodes[0] is the invisible root
-  QMetaObject::Connection FChanged;
+  QMetaObject::Connection FChanged, FDestroyed;
 };
 
 }  // namespace zelq::inspector

@@ -60,8 +60,10 @@ void TInspectorModel::Load(const model::TInspectorTarget& iTarget, const QString
   Build();
   if (model::TComponent* c = FTarget.Component()) {
     // Changes made elsewhere (an editor, a dialog, the designer) show on the next loop turn.
-    FChanged =
-        connect(c, &model::TComponent::Changed, this, [this] { QTimer::singleShot(0, this, [this] { Refresh(); }); });
+    auto later = [this] { QTimer::singleShot(0, this, [this] { Refresh(); }); };
+    FChanged = connect(c, &model::TComponent::Changed, this, later);
+    // A freed component takes its rows with it (undo, delete, a worksheet closed).
+    FDestroyed = connect(c, &QObject::destroyed, this, later);
   }
   endResetModel();
 }

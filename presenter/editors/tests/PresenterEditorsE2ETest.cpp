@@ -5,41 +5,34 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
-#include "E2E.h"
+#include "InspectorServer.h"
+#include "InspectorShots.h"
 #include "zelq/client/Requests.h"
 #include "zelq/data/WorksheetStore.h"
 #include "zelq/inspector/ValueDialogs.h"
 #include "zelq/inspector/WorkInspector.h"
 #include "zelq/presenter/PresenterKinds.h"
+#include "zelq/presenter/StartForm.h"
 
 using namespace zelq;
+using inspector::testing::Shoot;
 
 class PresenterEditorsE2ETest : public QObject {
   Q_OBJECT
-  std::unique_ptr<e2e::TServerProcess> FServer;
-  client::TConnection FConnection;
-  client::TPlainRunner FRunner;
-
-  std::string ServerText(const std::string& iFile) {
-    client::TCommand get(FConnection, true);
-    if (!get.Run(client::GetFileRequest(iFile))) return "(" + get.Error() + ")";
-    std::vector<std::string> lines;
-    for (int r = 0; r < get.Table().RecordCount(); ++r) lines.push_back(get.Table().Value(r, "Text").AsString());
-    return client::JoinTextLines(lines);
-  }
+  inspector::testing::TInspectorServer FWorld;
+  client::TConnection& FConnection = FWorld.Connection;
+  client::TPlainRunner& FRunner = FWorld.Runner;
+  std::string ServerText(const std::string& iFile) { return FWorld.Text(iFile); }
 
 private slots:
   void initTestCase() {
-    e2e::TServerOptions options;
-    options.Databases = {"Demo"};
-    FServer = std::make_unique<e2e::TServerProcess>(options);
-    FConnection = FServer->Connection();
     std::string error;
-    QVERIFY2(FServer->Connect(FConnection, "Sys", e2e::kSysPassword, "Demo", &error), error.c_str());
+    QVERIFY2(FWorld.Start(error), error.c_str());
   }
-  void cleanupTestCase() { FServer.reset(); }
+  void cleanupTestCase() { FWorld.Server.reset(); }
 
   void labelEditedSavedAndReopened() {
     model::TRecordingPrompt prompt;
@@ -85,6 +78,51 @@ private slots:
     QCOMPARE(again->FindComponent("Label")->Value("WordWrap").toBool(), true);
     QVERIFY(data::SaveFrameFile(*again, "App\\InspectorE2E", FConnection, FRunner, &prompt));
     QCOMPARE(ServerText("App\\InspectorE2E"), saved);
+  }
+
+  // The "Properties" pane of the main window: the selected label changed in its row, undone
+  // and redone through the menu, saved.
+  void mainWindowInspector() {
+    client::TIniStore settings;
+    settings.WriteString("Connection", "User", "Sys");
+    settings.WriteString("Connection", "Database", "Demo");
+    settings.WriteString("Connection", "Host", "127.0.0.1");
+    settings.WriteInteger("Connection", "Port", FWorld.Server->Port());
+    QDir().mkpath(FWorld.Home.path() + "/data/CalverinApp");
+    QVERIFY(settings.SaveFile((FWorld.Home.path() + "/data/CalverinApp/Settings.ini").toStdString()));
+    model::TRecordingPrompt prompt;
+    presenter::TStartForm w(&prompt);
+    QVERIFY(inspector::testing::TInspectorServer::LogOn(w));
+    if (!w.Globals().DesignMode) w.Action("MenuViewDesigner")->trigger();
+    QVERIFY(w.Globals().DesignMode);
+    prompt.Texts = {"InspectorMain"};
+    w.MenuNewClick();
+    model::TFrame* frame = w.Tabs()->FocusedFrame();
+    QVERIFY(frame);
+    model::TComponent* label = frame->CreateComponent("TIntLabel", *frame->FindComponent("GridWorksheet"), "Label");
+    w.Inspector()->Load(label);
+    QCOMPARE(w.Inspector()->EditorWidth(), std::min(w.Inspector()->width() / 2, 120));
+    auto* text = qobject_cast<QLineEdit*>(w.Inspector()->ControlOf("Text"));
+    QVERIFY(text);
+    text->setText("Umsatz");
+    text->setModified(true);
+    emit text->editingFinished();
+    QCOMPARE(label->Value("Text").toString(), QString("Umsatz"));
+    QVERIFY(frame->Modified());
+    QTest::qWait(20);
+    Shoot(w, "presenter-main-inspector");
+    w.Action("MenuEditUndo")->trigger();
+    QCOMPARE(frame->FindComponent("Label")->Value("Text").toString(), QString());
+    QTRY_COMPARE(w.Inspector()->Model().rowCount(), 0);
+    w.Action("MenuEditRedo")->trigger();
+    w.Action("MenuFileSave")->trigger();
+    QVERIFY(!frame->Modified());
+    QVERIFY(ServerText("App\\InspectorMain").find("Text = 'Umsatz'") != std::string::npos);
+    // Leaving design mode empties the inspector.
+    w.Inspector()->Load(frame->FindComponent("Label"));
+    w.Action("MenuViewDesigner")->trigger();
+    QVERIFY(!w.Globals().DesignMode);
+    QVERIFY(!w.Inspector()->InspectedObject().Valid());
   }
 };
 

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "InspectorShots.h"
+
 #include "zelq/inspector/ValueDialogs.h"
 #include "zelq/inspector/WorkInspector.h"
 #include "zelq/model/InspectorLists.h"
@@ -14,18 +16,12 @@
 #include "zelq/presenter/PresenterKinds.h"
 
 using namespace zelq;
+using inspector::testing::Shoot;
 using inspector::TInspectorModel;
 using model::TInspectorTarget;
 
 namespace {
 
-void Shoot(QWidget& iWidget, const QString& iName) {
-  const QString folder =
-      QDir(qEnvironmentVariable("ZELQ_ARTIFACTS", QDir::tempPath())).absoluteFilePath("../screenshots/inspector");
-  QDir().mkpath(folder);
-  const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR");
-  iWidget.grab().save(folder + "/" + iName + (scale.isEmpty() || scale == "1" ? "" : "@" + scale + "x") + ".png");
-}
 
 // Classes of the presenter's later kinds, as far as the editors' rows need them.
 model::TClassRegistry& Registry() {

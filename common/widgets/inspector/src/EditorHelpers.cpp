@@ -121,7 +121,10 @@ void CascadeEditor(THelperProgram iProgram, QWidget& iForm) {
 
 std::array<QString, 10> LoadDimensionCaptions(const TLookup& iLookup, const QString& iDimension) {
   std::array<QString, 10> captions;
-  for (int i = 0; i < 10; ++i) captions[std::size_t(i)] = model::LnStr("Caption " + QString::number(i + 1));
+  captions = {model::LnStr("Caption 1"), model::LnStr("Caption 2"), model::LnStr("Caption 3"),
+              model::LnStr("Caption 4"), model::LnStr("Caption 5"), model::LnStr("Caption 6"),
+              model::LnStr("Caption 7"), model::LnStr("Caption 8"), model::LnStr("Caption 9"),
+              model::LnStr("Caption 10")};
   client::TCommand command(iLookup.Connection, true);
   command.Input() = {"SHOW DIMENSION", Bracketed("DIMENSION", iDimension)};
   const client::TCommandTable* table = Ask(iLookup, command);

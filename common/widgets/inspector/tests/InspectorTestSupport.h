@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QWidget>
 
+#include "InspectorShots.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Vocabulary.h"
 
@@ -81,16 +82,5 @@ struct TWorld {
     Chart = Make("TIntChartThing", "Chart");
   }
 };
-
-// Screenshots for people to look at: build/<preset>/screenshots/inspector (QT_SCALE_FACTOR in
-// the name when it is set).
-inline void Shoot(QWidget& iWidget, const QString& iName) {
-  const QString artifacts = qEnvironmentVariable("ZELQ_ARTIFACTS", QDir::tempPath());
-  const QString folder = QDir(artifacts).absoluteFilePath("../screenshots/inspector");
-  QDir().mkpath(folder);
-  const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR");
-  const QString suffix = scale.isEmpty() || scale == "1" ? QString() : "@" + scale + "x";
-  iWidget.grab().save(folder + "/" + iName + suffix + ".png");
-}
 
 }  // namespace zelq::inspector::testing

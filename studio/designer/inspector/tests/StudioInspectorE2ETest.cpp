@@ -8,41 +8,33 @@
 #include <QTreeView>
 #include <QtTest>
 
-#include "E2E.h"
+#include "InspectorServer.h"
+#include "InspectorShots.h"
 #include "zelq/client/Requests.h"
 #include "zelq/data/WorksheetStore.h"
 #include "zelq/inspector/DesignInspector.h"
 #include "zelq/inspector/ValueDialogs.h"
 #include "zelq/studio/StudioKinds.h"
 #include "zelq/studio/StudioRegistration.h"
+#include "zelq/studio/WinStartForm.h"
 
 using namespace zelq;
+using inspector::testing::Shoot;
 using inspector::TInspectorModel;
 
 class StudioInspectorE2ETest : public QObject {
   Q_OBJECT
-  std::unique_ptr<e2e::TServerProcess> FServer;
-  client::TConnection FConnection;
-  client::TPlainRunner FRunner;
-
-  std::string ServerText(const std::string& iFile) {
-    client::TCommand get(FConnection, true);
-    if (!get.Run(client::GetFileRequest(iFile))) return "(" + get.Error() + ")";
-    std::vector<std::string> lines;
-    for (int r = 0; r < get.Table().RecordCount(); ++r) lines.push_back(get.Table().Value(r, "Text").AsString());
-    return client::JoinTextLines(lines);
-  }
+  inspector::testing::TInspectorServer FWorld;
+  client::TConnection& FConnection = FWorld.Connection;
+  client::TPlainRunner& FRunner = FWorld.Runner;
+  std::string ServerText(const std::string& iFile) { return FWorld.Text(iFile); }
 
 private slots:
   void initTestCase() {
-    e2e::TServerOptions options;
-    options.Databases = {"Demo"};
-    FServer = std::make_unique<e2e::TServerProcess>(options);
-    FConnection = FServer->Connection();
     std::string error;
-    QVERIFY2(FServer->Connect(FConnection, "Sys", e2e::kSysPassword, "Demo", &error), error.c_str());
+    QVERIFY2(FWorld.Start(error), error.c_str());
   }
-  void cleanupTestCase() { FServer.reset(); }
+  void cleanupTestCase() { FWorld.Server.reset(); }
 
   void labelEditedSavedAndReopened() {
     model::TRecordingPrompt prompt;
@@ -105,6 +97,52 @@ private slots:
     QCOMPARE(again->FindComponent("Label")->Value("Width").toLongLong(), 180);
     QVERIFY(data::SaveFrameFile(*again, "Studio\\InspectorE2E", FConnection, FRunner, &prompt));
     QCOMPARE(ServerText("Studio\\InspectorE2E"), saved);
+  }
+
+  // The main window's inspector pane: what the selection shows, changed in a row, undone and
+  // redone through the menu, saved and opened again.
+  void mainWindowInspector() {
+    model::TRecordingPrompt prompt;
+    studio::TWinStartForm w({"HOST=127.0.0.1", "PORT=" + QString::number(FWorld.Server->Port()), "USER=Sys",
+                             QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "\"WORKSHEET=\""},
+                            &prompt);
+    QVERIFY(inspector::testing::TInspectorServer::LogOn(w));
+    QVERIFY(w.Globals().DesignMode);
+    QVERIFY(w.InspectorPane()->MenuInspectorBands->isVisible());
+    QCOMPARE(w.findChild<QWidget*>("PanelInspector")->findChild<inspector::TDesignInspector*>("Inspector"),
+             w.Inspector());
+    prompt.Texts = {"InspectorMain"};
+    w.CommandNew();
+    model::TFrame* frame = w.PageControl()->FocusedFrame();
+    QVERIFY(frame);
+    model::TComponent* label = frame->CreateComponent("TIntLabel", *frame->FindComponent("GridWorksheet"), "Label");
+    frame->SetModified(false);
+    // What the designer's selection hands the inspector.
+    w.Inspector()->Load(label);
+    QVERIFY(w.Inspector()->Model().setData(w.Inspector()->Model().IndexOf("Caption", 1), "Revenue"));
+    QVERIFY(frame->Modified());
+    Shoot(w, "studio-main-inspector");
+    w.InspectorPane()->MenuInspectorBands->trigger();
+    QVERIFY(w.Inspector()->Bands());
+    QTest::qWait(20);
+    Shoot(w, "studio-main-inspector-bands");
+    w.Action("MenuEditUndo")->trigger();
+    QCOMPARE(frame->FindComponent("Label")->Value("Caption").toString(), QString());
+    QTRY_COMPARE(w.Inspector()->Model().rowCount(), 0);
+    w.Action("MenuEditRedo")->trigger();
+    QCOMPARE(frame->FindComponent("Label")->Value("Caption").toString(), QString("Revenue"));
+    w.Action("MenuFileSave")->trigger();
+    QVERIFY(!frame->Modified());
+    const std::string saved = ServerText("Studio\\InspectorMain");
+    QVERIFY(saved.find("Caption = 'Revenue'") != std::string::npos);
+    // Closed and opened again: the label as it was saved.
+    w.Action("MenuFileClose")->trigger();
+    QTRY_VERIFY(!w.PageControl()->FocusedFrame());
+    auto again = studio::NewStudioFrame();
+    QVERIFY(data::LoadFrameFile(*again, "Studio\\InspectorMain", FConnection, FRunner, &prompt, {}));
+    QCOMPARE(again->FindComponent("Label")->Value("Caption").toString(), QString("Revenue"));
+    // The pane keeps bands on.
+    w.InspectorPane()->MenuInspectorBands->trigger();
   }
 };
 

@@ -4,6 +4,8 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include "InspectorShots.h"
+
 #include "zelq/inspector/DesignInspector.h"
 #include "zelq/inspector/ValueDialogs.h"
 #include "zelq/model/InspectorLists.h"
@@ -13,18 +15,12 @@
 #include "zelq/studio/StudioRegistration.h"
 
 using namespace zelq;
+using inspector::testing::Shoot;
 using inspector::TInspectorModel;
 using model::TInspectorTarget;
 
 namespace {
 
-void Shoot(QWidget& iWidget, const QString& iName) {
-  const QString folder =
-      QDir(qEnvironmentVariable("ZELQ_ARTIFACTS", QDir::tempPath())).absoluteFilePath("../screenshots/inspector");
-  QDir().mkpath(folder);
-  const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR");
-  iWidget.grab().save(folder + "/" + iName + (scale.isEmpty() || scale == "1" ? "" : "@" + scale + "x") + ".png");
-}
 
 // A property row of the kind a registration's type names.
 model::TPropertyInfo RowOfType(const QString& iName, const QString& iType) {

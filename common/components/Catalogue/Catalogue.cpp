@@ -1,5 +1,7 @@
 #include "Catalogue/Catalogue.h"
 
+#include "zelq/model/InspectorLists.h"
+
 namespace zelq::components {
 
 using model::TComponentClass;
@@ -201,17 +203,18 @@ void AddCatalogue(widgets::TKindTable& ioTable) {
   filter.ClassName = "TIntFilter";
   filter.Caption = "Filter";
   filter.Filter = true;
-  filter.InspectorList = {"Border",     "Caption",     "Color",     "Fixed",     "Font",
-                          "Font.Color", "Font.Name",   "Font.Size", "Help",      "LoadSaveSettings",
-                          "Name",       "Orientation", "Print",     "Reference", "Script"};
+  filter.InspectorList = model::StudioListColumn("TIntFilter");
   RowOf(ioTable, "TIntFilter").Studio = filter;
+  // Each class's default inspector list is its share of the program's list table.
   for (const TRow& r : kStudio) {
     TComponentClass c = ClassOf(r);
+    c.InspectorList = model::StudioListColumn(c.ClassName);
     AddDrop(c.Palette, kStudioDrops);
     RowOf(ioTable, r.Class).Studio = std::move(c);
   }
   for (const TRow& r : kPresenter) {
     TComponentClass c = ClassOf(r);
+    c.InspectorList = model::PresenterListColumn(c.ClassName);
     AddDrop(c.Palette, kPresenterDrops);
     RowOf(ioTable, r.Class).Presenter = std::move(c);
   }

@@ -88,6 +88,18 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : TShellWindow(std::make_unique<TAp
   FPanelRight->setFixedWidth(244);
   FPanelObjects =
       column(FPanelRight, "PanelInspector", "LabelProperties", "Properties", "PanelObjects", "LabelObjects", "Objects");
+  // The object inspector fills the "Properties" pane below its caption.
+  FInspectorHost = std::make_unique<inspector::TInspectorHost>(inspector::TInspectorHost::hpPresenter, *g.Prompt);
+  FInspectorHost->OnDesignMode = [&g] { return g.DesignMode; };
+  FInspectorPane = new TInspectorPane(PresenterGui(), *FInspectorHost);
+  {
+    auto* pane = static_cast<QVBoxLayout*>(FPanelRight->findChild<QWidget*>("PanelInspector")->layout());
+    delete pane->takeAt(pane->count() - 1);
+    pane->addWidget(FInspectorPane, 1);
+  }
+  QAction* infos = FInspectorPane->Inspector->Menu()->addAction(LnStr("Worksheet Infos"));
+  infos->setObjectName("MenuInspectorInfos");
+  connect(infos, &QAction::triggered, this, [this] { CommandInfos(); });
   auto* centre = new QVBoxLayout;
   auto* tabs = new TDesignTabControl(g, client);
   SetTabs(tabs);
@@ -119,6 +131,8 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : TShellWindow(std::make_unique<TAp
   FWorkObjects = new TWorkObjects(
       PresenterRegistry(), [&g] { return g.Connection.Designer; }, picture);
   FWorkObjects->MenuBar = pane(FPanelObjects, "MenuBarObjects", FWorkObjects);
+  // Another worksheet tab, or one closed: the open editors go and the inspector empties.
+  connect(tabs, &QTabWidget::currentChanged, this, [this] { FInspectorPane->Inspector->ClearAll(true); });
   auto* logon = Named(new QPushButton(LnStr("Logon to Database")), "ButtonLogon", "Logon to Database");
   logon->setFixedSize(233, 64);
   connect(logon, &QPushButton::clicked, this, &TStartForm::ButtonLogonClick);
@@ -231,6 +245,12 @@ void TStartForm::ChooseLanguage(const QString& iID) {
   UpdateLanguage();
 }
 
+TStartForm::~TStartForm() {
+  // The inspector goes before the host it was made with.
+  delete FInspectorPane;
+  FInspectorPane = nullptr;
+}
+
 void TStartForm::ShowWorksheets(bool iShow) {
   Tabs()->setVisible(iShow);
   LogonButton()->setVisible(!iShow);
@@ -242,6 +262,9 @@ void TStartForm::ShowPanes(bool iDesign) {
   if (FDesigner) FDesigner->Selection().DesignModeChanged(iDesign);
   FPanelLeft->setVisible(iDesign);
   FPanelRight->setVisible(iDesign);
+  FInspectorPane->SetLoggedOn(Globals().Connection.Active());
+  // Leaving design mode closes the editors; the inspector shows nothing outside it.
+  if (!iDesign) FInspectorPane->Inspector->ClearAll(true);
 }
 
 void TStartForm::AfterLogon() {

@@ -1,5 +1,8 @@
 #include "zelq/studio/WinStartForm.h"
 
+#include "zelq/inspector/EditorHelpers.h"
+#include "zelq/studio/StudioKinds.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -148,7 +151,16 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   auto* inspector = Named(new QWidget, "PanelInspector");
   auto* inspectorLayout = new QVBoxLayout(inspector);
   inspectorLayout->addWidget(Caption("LabelProperties", "Properties", inspector));
-  inspectorLayout->addStretch(1);
+  // The main inspector, whose changes mark the worksheet modified through its frame.
+  FInspectorHost = std::make_unique<inspector::TInspectorHost>(inspector::TInspectorHost::hpStudio, *g.Prompt);
+  FInspectorHost->OnDesignMode = [&g] { return g.DesignMode; };
+  FInspectorPane = new TWorkInspectorFrame(StudioGui(), *FInspectorHost, inspector);
+  FInspectorPane->LoadLayout(store);
+  FInspectorPane->SetLoggedOn(false);
+  inspectorLayout->addWidget(FInspectorPane, 1);
+  // A page created, loaded or closed: the editors go and nothing is inspected.
+  connect(FPages, &QTabWidget::currentChanged, this, [this] { FInspectorPane->Inspector->Clear(true); });
+  inspector::SetEditorStore({[&g] { return g.LoadStore(); }, [&g](const client::TIniStore& s) { g.SaveStore(s); }});
   auto* objects = Named(new QWidget, "PanelObjects");
   auto* objectsLayout = new QVBoxLayout(objects);
   objectsLayout->addWidget(Caption("LabelObjects", "Objects", objects));
@@ -248,13 +260,22 @@ widgets::TLogonDialog* TWinStartForm::NewLogonDialog() { return new TWinLogonFor
 
 void TWinStartForm::ShowWorksheets(bool iShow) { FCentre->setCurrentWidget(iShow ? FPages : FStartPanel); }
 
+TWinStartForm::~TWinStartForm() {
+  // The inspector goes before the host it was made with.
+  delete FInspectorPane;
+  FInspectorPane = nullptr;
+}
+
 void TWinStartForm::AfterLogon() {
   LoadDatabaseTree();
+  FInspectorPane->SetLoggedOn(Globals().Connection.Designer);
   FWorkObjects->Messenger(TMessenger::Of(mkDatabaseLogon));
 }
 
 void TWinStartForm::AfterLogoff() {
   FDatabaseModel->Clear();
+  FInspectorPane->SetLoggedOn(false);
+  FInspectorPane->Inspector->Clear(true);
   FWorkObjects->Messenger(TMessenger::Of(mkDatabaseLogoff));
 }
 
@@ -387,6 +408,7 @@ void TWinStartForm::SaveWindowState(client::TIniStore& ioStore) {
   if (!Globals().CommandLine.Batch) {
     if (FPanelLeft->isVisible()) KeepPaneSizes();
     const char* form = "Form\\WinStartForm";
+    FInspectorPane->SaveLayout(ioStore);
     ioStore.WriteInteger(form, "PanelLeft\\Width", std::max(50, FPaneSizes[0]));
     ioStore.WriteInteger(form, "PanelRight\\Width", std::max(50, FPaneSizes[1]));
     ioStore.WriteInteger(form, "PanelFiles\\Height", std::max(50, FPaneSizes[2]));

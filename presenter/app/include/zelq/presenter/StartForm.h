@@ -9,6 +9,7 @@
 #include "zelq/presenter/DesignTabControl.h"
 #include "zelq/presenter/DesktopLogonForm.h"
 #include "zelq/presenter/PresenterDesigner.h"
+#include "zelq/presenter/InspectorPane.h"
 
 class QMenu;
 
@@ -18,6 +19,7 @@ class TStartForm : public widgets::TShellWindow {
   Q_OBJECT
 public:
   explicit TStartForm(model::IUserPrompt* iPrompt = nullptr);
+  ~TStartForm() override;
   TAppGlobals& Globals() { return static_cast<TAppGlobals&>(Shell()); }
   TDesignTabControl* Tabs() const { return static_cast<TDesignTabControl*>(TShellWindow::Tabs()); }
   TDesktopLogonForm* LogonForm() const { return static_cast<TDesktopLogonForm*>(LogonDialog()); }
@@ -27,6 +29,8 @@ public:
   TPresenterDesigner& PresenterDesigner() { return *FDesigner; }
   TWorkDatabase* WorkDatabase() const { return FWorkDatabase; }
   TWorkObjects* WorkObjects() const { return FWorkObjects; }
+  // The object inspector of the "Properties" pane.
+  inspector::TWorkInspector* Inspector() const { return FInspectorPane->Inspector; }
 
   // The presenter's own commands (the shared ones are the shell's); those of the design mode do
   // nothing outside it.
@@ -57,6 +61,8 @@ private:
   std::unique_ptr<TPresenterDesigner> FDesigner;
   TWorkDatabase* FWorkDatabase = nullptr;
   TWorkObjects* FWorkObjects = nullptr;
+  std::unique_ptr<inspector::TInspectorHost> FInspectorHost;
+  TInspectorPane* FInspectorPane = nullptr;
 };
 
 }  // namespace zelq::presenter

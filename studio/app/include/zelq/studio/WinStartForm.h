@@ -11,6 +11,7 @@
 #include "zelq/data/ResultModels.h"
 #include "zelq/studio/DesignPageControl.h"
 #include "zelq/studio/StudioDesigner.h"
+#include "zelq/studio/InspectorPane.h"
 #include "zelq/studio/WinLogonForm.h"
 
 class QStackedWidget;
@@ -23,6 +24,7 @@ class TWinStartForm : public widgets::TShellWindow {
 public:
   // iPrompt: the prompt to use instead of the message windows (tests); the window does not own it.
   explicit TWinStartForm(const QStringList& iArguments, model::IUserPrompt* iPrompt = nullptr);
+  ~TWinStartForm() override;
 
   TStudioGlobals& Globals() { return static_cast<TStudioGlobals&>(Shell()); }
   TDesignPageControl* PageControl() const { return FPages; }
@@ -33,6 +35,9 @@ public:
   // window's private messages.
   TStudioDesigner& StudioDesigner() { return *FDesigner; }
   TWorkObjectsFrame* WorkObjects() const { return FWorkObjects; }
+  // The main inspector and its pane.
+  inspector::TDesignInspector* Inspector() const { return FInspectorPane->Inspector; }
+  TWorkInspectorFrame* InspectorPane() const { return FInspectorPane; }
 
   // The studio's own menu commands (the shared ones are the shell's).
   void CommandNew() { TShellWindow::CommandNew({}); }
@@ -85,6 +90,8 @@ private:
   std::array<int, 4> FPaneSizes{244, 244, 313, 313};
   int FLanguage = -1;
   bool FTouch = false;
+  std::unique_ptr<inspector::TInspectorHost> FInspectorHost;
+  TWorkInspectorFrame* FInspectorPane = nullptr;
 };
 
 }  // namespace zelq::studio

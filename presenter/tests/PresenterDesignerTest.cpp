@@ -208,9 +208,9 @@ private slots:
     w.Action("MenuEditPaste")->trigger();
     QCOMPARE(m.Selected(), QStringList{"Label2"});
     m.Settle();
-    const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath()) + "/designer";
-    QDir().mkpath(dir);
-    QVERIFY(w.grab().save(dir + "/PresenterMainWindowDesigner.png"));
+    // The one selected component is the inspector's.
+    QCOMPARE(w.Inspector()->InspectedObject().Component(), frame->FindComponent("Label2"));
+    QVERIFY(w.grab().save(designer::test::ShotPath("PresenterMainWindowDesigner")));
     // The component menu on the label.
     QWidget* labelWidget = m.W("Label2");
     designer::test::Mouse(labelWidget, QEvent::MouseButtonPress, {5, 5}, Qt::RightButton, Qt::RightButton);
@@ -219,7 +219,7 @@ private slots:
     designer::TDesignPopup& popup = w.PresenterDesigner().Popup();
     QTRY_VERIFY(popup.isVisible());
     QCOMPARE(popup.Shown(), (QStringList{"PopupMenuCut", "PopupMenuCopy", "PopupMenuDuplicate", "PopupMenuClear"}));
-    QVERIFY(popup.grab().save(dir + "/PresenterMainWindowPopup.png"));
+    QVERIFY(popup.grab().save(designer::test::ShotPath("PresenterMainWindowPopup")));
     popup.ActionOf("PopupMenuClear")->trigger();
     QVERIFY(!frame->FindComponent("Label2"));
     popup.hide();
@@ -281,7 +281,7 @@ private slots:
     QVERIFY(calverin.Ok("trigger MenuEditCopy"));
     QVERIFY(calverin.Ok("idle"));
     QVERIFY(calverin.Ask("clipboard").value("text").toString().startsWith("ControlCount=1\r\nobject Label: TIntLabel"));
-    const QString shot = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath()) + "/designer/UiTestCalverin.png";
+    const QString shot = designer::test::ShotPath("UiTestCalverin");
     QVERIFY(calverin.Ok("grab StartForm " + shot));
     // Saved, so that quitting asks nothing.
     QVERIFY(calverin.Ok("trigger MenuFileSave"));

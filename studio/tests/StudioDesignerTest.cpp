@@ -217,10 +217,12 @@ private slots:
     QCOMPARE(m.Selected(), QStringList{"Label1"});
     m.Click("Label1");
     m.Settle();
-    QWidget* shotsOf = &w;
-    const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath()) + "/designer";
-    QDir().mkpath(dir);
-    QVERIFY(shotsOf->grab().save(dir + "/StudioMainWindowDesigner.png"));
+    // The one selected component is the inspector's; two selected empty it.
+    QCOMPARE(w.Inspector()->ActiveObject().Component(), frame->FindComponent("Label1"));
+    m.Click("Label", Qt::ShiftModifier);
+    QVERIFY(!w.Inspector()->ActiveObject().Component());
+    m.Click("Label1");
+    QVERIFY(w.grab().save(designer::test::ShotPath("StudioMainWindowDesigner")));
     // The context menu of the label: its Edit group in design mode.
     QWidget* labelWidget = m.W("Label1");
     designer::test::Mouse(labelWidget, QEvent::MouseButtonPress, {5, 5}, Qt::RightButton, Qt::RightButton);
@@ -264,8 +266,7 @@ private slots:
     QTRY_VERIFY(popup.isVisible());
     QCOMPARE(popup.Shown(), (QStringList{"MenuPopupEdit", "MenuPopupEditCut", "MenuPopupEditCopy",
                                          "MenuPopupEditDuplicate", "MenuPopupEditClear"}));
-    const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath()) + "/designer";
-    QVERIFY(popup.grab().save(dir + "/StudioMainWindowPopup.png"));
+    QVERIFY(popup.grab().save(designer::test::ShotPath("StudioMainWindowPopup")));
     popup.hide();
   }
 
@@ -305,7 +306,7 @@ private slots:
     QVERIFY(studio.Ok("trigger MenuEditCopy"));
     QVERIFY(studio.Ok("idle"));
     QVERIFY(studio.Ask("clipboard").value("text").toString().startsWith("ControlCount=1\r\nobject Label: TIntLabel"));
-    const QString shot = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath()) + "/designer/UiTestStudio.png";
+    const QString shot = designer::test::ShotPath("UiTestStudio");
     QVERIFY(studio.Ok("grab WinStartForm " + shot));
     QVERIFY(studio.Ok("trigger MenuFileSave"));
     QVERIFY(studio.Ok("idle"));

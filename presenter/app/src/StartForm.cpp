@@ -105,6 +105,24 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : TShellWindow(std::make_unique<TAp
   SetTabs(tabs);
   // The designer over the tabs, with its own clipboard and the component menu.
   FDesigner = std::make_unique<TPresenterDesigner>(designer::ShellDesignerContext(g, FDesignHost, this), this);
+  // The selection and the inspector: one component selected is inspected; the inspector's
+  // changes move the handles, and an editor's new object empties the selection.
+  {
+    designer::TDesignProgram& p = FDesigner->Selection().Program();
+    p.Inspect = [this](model::TComponent* iControl) {
+      if (iControl)
+        FInspectorPane->Inspector->Load(iControl);
+      else
+        FInspectorPane->Inspector->ClearAll(false);
+    };
+    p.CloseEditors = [this] { FInspectorPane->Inspector->CloseEditors(); };
+    p.RefreshInspector = [this] { FInspectorPane->Inspector->UpdateInspector(); };
+    FInspectorHost->OnClearSelection = [this](bool iInspector) { FDesigner->Selection().Clear(iInspector); };
+    FInspectorHost->OnPropertyChanged = [this](const model::TInspectorTarget& iTarget, bool) {
+      if (model::TFrame* f = iTarget.Frame()) f->AddModified();
+      FDesigner->Selection().ShowCatcher();
+    };
+  }
   FDesigner->Selection().Attach(tabs);
   SetDesigner(std::make_unique<designer::TDesignerCommands>(FDesigner->Selection()));
   // The panes' trees below their bars: the database tree, the palette.

@@ -160,6 +160,26 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   inspectorLayout->addWidget(FInspectorPane, 1);
   // A page created, loaded or closed: the editors go and nothing is inspected.
   connect(FPages, &QTabWidget::currentChanged, this, [this] { FInspectorPane->Inspector->Clear(true); });
+  // The selection and the inspector: one component selected is inspected; the inspector's
+  // changes move the handles, and an editor's new object empties the selection.
+  {
+    designer::TDesignProgram& p = FDesigner->Selection().Program();
+    p.Inspect = [this](model::TComponent* iControl) {
+      if (iControl)
+        FInspectorPane->Inspector->Load(iControl);
+      else
+        FInspectorPane->Inspector->Clear(false);
+    };
+    p.CloseEditors = [this] { FInspectorPane->Inspector->CloseEditors(); };
+    p.RefreshInspector = [this] {
+      FInspectorPane->Inspector->CheckRefresh(FInspectorPane->Inspector->ActiveObject().Component());
+    };
+    FInspectorHost->OnClearSelection = [this](bool iInspector) { FDesigner->Selection().Clear(iInspector); };
+    FInspectorHost->OnPropertyChanged = [this](const model::TInspectorTarget& iTarget, bool) {
+      if (model::TFrame* f = iTarget.Frame()) f->AddModified();
+      FDesigner->Selection().ShowCatcher();
+    };
+  }
   inspector::SetEditorStore({[&g] { return g.LoadStore(); }, [&g](const client::TIniStore& s) { g.SaveStore(s); }});
   auto* objects = Named(new QWidget, "PanelObjects");
   auto* objectsLayout = new QVBoxLayout(objects);

@@ -3,6 +3,7 @@
 // the tabs' current page and the selection attached to them; points are in the page's
 // coordinates unless named global.
 #include <QApplication>
+#include <QDir>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QtTest>
@@ -20,6 +21,15 @@ inline void Mouse(QWidget* iTarget, QEvent::Type iType, const QPoint& iAt, Qt::M
                   Qt::MouseButtons iButtons, Qt::KeyboardModifiers iModifiers = {}) {
   QMouseEvent e(iType, iAt, iTarget->mapToGlobal(iAt), iButton, iButtons, iModifiers);
   QApplication::sendEvent(iTarget, &e);
+}
+
+// Where a picture of the designer goes: build/<preset>/screenshots/designer/<name>.png, with
+// "@<scale>x" when the run is at another scale (QT_SCALE_FACTOR).
+inline QString ShotPath(const QString& iName) {
+  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath()) + "/designer";
+  QDir().mkpath(dir);
+  const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR");
+  return dir + "/" + iName + (scale.isEmpty() || scale == "1" ? QString() : "@" + scale + "x") + ".png";
 }
 
 // The grid dialog as a user answers it: iColumns by iRows, the header row as asked, OK; the

@@ -33,14 +33,7 @@ using model::TFrame;
 
 namespace {
 
-void SaveShot(QWidget& iWidget, const QString& iName) {
-  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath()) + "/designer";
-  QDir().mkpath(dir);
-  // A run at another scale keeps its own pictures beside the others.
-  const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR");
-  const QString suffix = scale.isEmpty() || scale == "1" ? QString() : "@" + scale + "x";
-  QVERIFY(iWidget.grab().save(dir + "/" + iName + suffix + ".png"));
-}
+void SaveShot(QWidget& iWidget, const QString& iName) { QVERIFY(iWidget.grab().save(designer::test::ShotPath(iName))); }
 
 using designer::test::Mouse;
 

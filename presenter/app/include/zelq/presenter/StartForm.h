@@ -8,8 +8,8 @@
 
 #include "zelq/presenter/DesignTabControl.h"
 #include "zelq/presenter/DesktopLogonForm.h"
-#include "zelq/presenter/PresenterDesigner.h"
 #include "zelq/presenter/InspectorPane.h"
+#include "zelq/presenter/PresenterDesigner.h"
 
 class QMenu;
 

@@ -10,8 +10,8 @@
 
 #include "zelq/data/ResultModels.h"
 #include "zelq/studio/DesignPageControl.h"
-#include "zelq/studio/StudioDesigner.h"
 #include "zelq/studio/InspectorPane.h"
+#include "zelq/studio/StudioDesigner.h"
 #include "zelq/studio/WinLogonForm.h"
 
 class QStackedWidget;

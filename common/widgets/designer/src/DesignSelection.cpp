@@ -98,8 +98,12 @@ void TDesignSelection::PageChanged() {
   page->SetDragSource([this](const QPoint&) -> QMimeData* {
     return FCtrlPressed && DesignMode() ? DragMimeData(*FCtrlPressed) : nullptr;
   });
-  // A worksheet read again (undo, redo) has other components: the selection starts anew.
-  FRebuilt = connect(&page->Frame(), &TFrame::Rebuilt, this, [this] { Clear(); });
+  // A worksheet read again (undo, redo) has other components: the selection starts anew and
+  // the inspector's editors of the old ones close.
+  FRebuilt = connect(&page->Frame(), &TFrame::Rebuilt, this, [this] {
+    Clear();
+    if (FProgram.CloseEditors) FProgram.CloseEditors();
+  });
   // A view rebuilt after an edit places its widgets anew, and the handles follow them.
   FShown = connect(page, &TWorksheetView::Shown, this, [this] {
     if (FPendingShow) return;

@@ -5,6 +5,7 @@
 #include "Grid/Grid.h"
 #include "Label/Label.h"
 #include "Panel/Panel.h"
+#include "zelq/presenter/PresenterFilters.h"
 
 namespace zelq::presenter {
 
@@ -17,6 +18,7 @@ void RegisterPresenterKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(components::PanelSplitterKind());
   ioTable.Add(components::GridKind());
   ioTable.Add(components::LabelKind());
+  AddPresenterFilterKinds(ioTable);
 }
 
 void RegisterPresenterEditors(widgets::TGuiRegistry& ioGui) {

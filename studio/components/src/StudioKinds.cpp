@@ -4,6 +4,7 @@
 #include "Frame/Frame.h"
 #include "Grid/Grid.h"
 #include "Label/Label.h"
+#include "zelq/studio/StudioFilters.h"
 
 namespace zelq::studio {
 
@@ -14,6 +15,7 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(components::FrameKind());
   ioTable.Add(components::GridKind());
   ioTable.Add(components::LabelKind());
+  AddStudioFilterKinds(ioTable);
 }
 
 void RegisterStudioEditors(widgets::TGuiRegistry& ioGui) {

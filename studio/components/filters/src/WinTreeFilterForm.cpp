@@ -36,6 +36,7 @@ TWinTreeFilterForm::TWinTreeFilterForm(TTreeFilter& iFilter, QWidget* iParent)
   EditLevel = Named(new QComboBox(BarItems), "EditLevel", "Level");
   for (int level = 1; level <= 10; ++level) EditLevel->addItem(LnStr("Level") + " " + QString::number(level));
   EditLevel->setCurrentIndex(-1);
+  EditLevel->setPlaceholderText(LnStr("Level"));
   BarItems->addWidget(EditLevel);
   layout->addWidget(BarItems);
 

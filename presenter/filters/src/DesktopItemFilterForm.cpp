@@ -27,23 +27,15 @@ TIntItemFilter::TIntItemFilter(QWidget* iParent) : TFlatFace(iParent) {
 }
 
 void TIntItemFilter::SetReference(const QString& iReference) {
-  if (iReference == FReference) return;
-  FReference = iReference;
+  if (iReference == FValue.Reference) return;
+  FValue.Reference = iReference;
   UpdateText();
 }
 
 void TIntItemFilter::SetItem(const QString& iItem) {
-  if (iItem == FItem) return;
-  FItem = iItem;
+  if (iItem == FValue.Item) return;
+  FValue.Item = iItem;
   UpdateText();
-}
-
-void TIntItemFilter::UpdateText() {
-  const QString item = FItem.isEmpty()
-                           ? "(" + LnStr("None") + ")"
-                           : QString::fromStdString(client::ItemDisplayText(
-                                 client::ffNameCaption, ItemName().toStdString(), ItemCaption().toStdString()));
-  setText(FReference + ":\r\n" + item);
 }
 
 bool TIntItemFilter::Open() {
@@ -55,14 +47,6 @@ bool TIntItemFilter::Open() {
   const bool ok = dialog->exec() == QDialog::Accepted;
   if (ok) emit ItemChosen();
   return ok;
-}
-
-void TIntItemFilter::FilterQuery(QStringList& ioLines) const {
-  if (!FItem.isEmpty()) ioLines << "FILTER=[" + FReference + "].[" + ItemName() + "]";
-}
-
-void TIntItemFilter::ItemQuery(QStringList& ioLines) const {
-  if (!FItem.isEmpty()) ioLines << "ITEM=[" + FReference + "].[" + ItemName() + "]";
 }
 
 // ---- the picker ----

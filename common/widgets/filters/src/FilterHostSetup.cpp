@@ -9,8 +9,21 @@
 
 namespace zelq::filters {
 
+namespace {
+// The window whose globals the host holds: only its end removes them.
+const QWidget*& Owner() {
+  static const QWidget* owner = nullptr;
+  return owner;
+}
+}  // namespace
+
 void InstallFilterHost(widgets::TShellGlobals& iGlobals, QWidget* iMainWindow, bool iPhone) {
   model::TFilterHost& host = model::FilterHost();
+  Owner() = iMainWindow;
+  if (iMainWindow)
+    QObject::connect(iMainWindow, &QObject::destroyed, [iMainWindow] {
+      if (Owner() == iMainWindow) RemoveFilterHost();
+    });
   host.Connection = &iGlobals.Connection;
   host.Runner = &iGlobals.Runner;
   host.Prompt = iGlobals.Prompt;
@@ -25,6 +38,9 @@ void InstallFilterHost(widgets::TShellGlobals& iGlobals, QWidget* iMainWindow, b
   host.Phone = iPhone;
 }
 
-void RemoveFilterHost() { model::FilterHost() = {}; }
+void RemoveFilterHost() {
+  model::FilterHost() = {};
+  Owner() = nullptr;
+}
 
 }  // namespace zelq::filters

@@ -24,6 +24,7 @@
 #include "zelq/studio/StudioKinds.h"
 #include "zelq/studio/WinAttributesFilterForm.h"
 #include "zelq/studio/WinFieldFilterForm.h"
+#include "zelq/studio/WinItemFilterForm.h"
 #include "zelq/studio/WinItemsFilterForm.h"
 #include "zelq/studio/WinTreeFilterForm.h"
 #include "zelq/widgets/UiTestDriver.h"
@@ -721,6 +722,93 @@ private slots:
     auto* failed = new studio::TWinAttributesFilterForm(*attributes);
     QVERIFY(!failed->LoadFilter(nullptr));
     delete failed;
+  }
+
+  void studioPickersAndTheSingleItemButton() {
+    TScriptedServer server;
+    server.Answer("SHOW DIMENSION", {{"Fixed:Boolean", "Permission:String"}, {{"0", "Write"}}});
+    server.Answer("SHOW ITEMS", ItemsTable({{"Berlin", "Capital"}, {"Bonn"}}));
+    studio::TIntItemFilter button;
+    button.SetReference("City");
+    QCOMPARE(button.Description(), QString("(None)"));
+    QCOMPARE(button.Image(), 185);
+    QStringList lines;
+    button.FilterQuery(lines);
+    QVERIFY(lines.isEmpty());
+    button.SetItem("Berlin=Capital");
+    button.FilterQuery(lines);
+    button.ItemQuery(lines);
+    QCOMPARE(lines, Lines({"FILTER=[City].[Berlin]", "ITEM=[City].[Berlin]"}));
+    QString text;
+    QVERIFY(button.ItemText(true, text));
+    QCOMPARE(text, QString("City: Berlin (Capital)"));
+    QCOMPARE(button.Image(), 186);
+    server.Take();
+    auto* d = new studio::TWinItemFilterForm("City");
+    QVERIFY(d->LoadFilter(button));
+    auto sent = server.Take();
+    QCOMPARE(ToQ(sent.back()), Lines({"SHOW ITEMS", "DIMENSION=[City]", "FIND=", "MAXRECORDS=1000"}));
+    QCOMPARE(ToQ(sent[sent.size() - 2]), Lines({"SHOW DIMENSION", "DIMENSION=[City]"}));
+    QVERIFY(d->ButtonNew->isEnabled());
+    QCOMPARE(d->Grid->currentIndex().data().toString(), QString("Berlin"));
+    d->Grid->setCurrentIndex(d->Grid->model()->index(1, 0));
+    Shot(*d, "WinItemFilterForm");
+    d->ButtonOKClick();
+    QCOMPARE(button.Item(), QString("Bonn="));
+    // A dimension the user may only read offers no New.
+    server.Answer("SHOW DIMENSION", {{"Fixed:Boolean", "Permission:String"}, {{"0", "Read"}}});
+    auto* read = new studio::TWinItemFilterForm("City");
+    QVERIFY(read->LoadItem("City", "Bonn"));
+    QVERIFY(!read->ButtonNew->isEnabled());
+    read->ButtonOKClick();
+    QCOMPARE(studio::DialogResultText(), QString("Bonn"));
+    // Nothing to pick: "Nothing selected." and the dialog stays.
+    server.Answer("SHOW ITEMS", ItemsTable({}));
+    auto* none = new studio::TWinItemFilterForm("City");
+    QVERIFY(none->LoadItem("City", ""));
+    server.Prompt.Messages.clear();
+    none->ButtonOKClick();
+    QCOMPARE(server.Prompt.Messages, QStringList{"Nothing selected."});
+    delete none;
+    // The distributions of a dimension.
+    TScriptedTable distributions;
+    distributions.Fields = {"Distribution:String"};
+    for (int i = 1; i <= 10; ++i) distributions.Fields.push_back("Caption" + std::to_string(i) + ":String");
+    distributions.Records = {{"Even", "Gleich"}, {"Weighted"}};
+    server.Answer("SHOW DISTRIBUTIONS", distributions);
+    auto* dist = new studio::TWinDistributionFilterForm("Region");
+    QVERIFY(dist->LoadDistribution("Region", "Weighted"));
+    QCOMPARE(server.TakeLast(), Lines({"SHOW DISTRIBUTIONS", "DIMENSION=[Region]", "FIND=", "MAXRECORDS=1000"}));
+    QCOMPARE(dist->Grid->currentIndex().data().toString(), QString("Weighted"));
+    dist->ButtonOKClick();
+    QCOMPARE(studio::DialogResultText(), QString("Weighted"));
+    // A day of the calendar, inside the database's years.
+    server.Connection.MinYear = 2020;
+    server.Connection.MaxYear = 2025;
+    button.SetReference("Day");
+    button.SetItem("2024-02-29=29.02.2024");
+    auto* day = new studio::TWinItemFilterDayForm(button);
+    day->LoadFilter();
+    QCOMPARE(day->Calendar->FirstDay(), QDate(2024, 2, 29));
+    day->Calendar->Pick(QDate(2019, 5, 1), Qt::NoModifier);
+    server.Prompt.Messages.clear();
+    day->ButtonOKClick();
+    QCOMPARE(server.Prompt.Messages, QStringList{"Invalid date."});
+    day->Calendar->Pick(QDate(2025, 5, 1), Qt::ControlModifier);
+    QCOMPARE(int(day->Calendar->Days().size()), 1);
+    Shot(*day, "WinItemFilterDayForm");
+    day->ButtonOKClick();
+    QVERIFY(button.Item().startsWith("2025-05-01="));
+    // The item per database.
+    client::TIniStore store;
+    button.SaveRegistry(store, "Demo");
+    QCOMPARE(QString::fromStdString(store.ReadString("Filter\\Demo", "Day", "")), button.Item());
+    button.SetItem("");
+    button.LoadRegistry(store, "Demo");
+    QVERIFY(button.Item().startsWith("2025-05-01="));
+    button.SetItem("");
+    button.SaveRegistry(store, "Demo");
+    QVERIFY(!store.ValueExists("Filter\\Demo", "Day"));
   }
 
   // ---- the table filter panel ----

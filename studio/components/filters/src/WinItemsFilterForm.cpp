@@ -232,29 +232,15 @@ TWinItemsFilterDayForm::TWinItemsFilterDayForm(TItemsFilter& iFilter, QWidget* i
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(iFilter.Reference());
   auto* layout = new QVBoxLayout(this);
-  BarDate = Named(new QToolBar(this), "BarDate", "Date");
-  BarDate->setWindowTitle(LnStr("Date"));
-  ButtonPrevious = NamedToolButton("ButtonPrevious", "<", BarDate);
-  ButtonToday = NamedToolButton("ButtonToday", "Today", BarDate);
-  ButtonNext = NamedToolButton("ButtonNext", ">", BarDate);
-  for (QToolButton* b : {ButtonPrevious, ButtonToday, ButtonNext}) BarDate->addWidget(b);
-  layout->addWidget(BarDate);
-  EditDate = Named(new QDateEdit(this), "EditDate", "Date");
-  EditDate->setCalendarPopup(true);
-  EditDate->setDisplayFormat("yyyy-MM-dd");
-  layout->addWidget(EditDate);
-  Calendar = Named(new filters::TDayCalendar(this), "Calendar", "Calendar");
-  layout->addWidget(Calendar, 1);
+  PanelDate = Named(new filters::TDayPanel(this), "PanelDate");
+  EditDate = PanelDate->EditDate;
+  Calendar = PanelDate->Calendar;
+  layout->addWidget(PanelDate, 1);
   ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
   ButtonOK->setDefault(true);
   ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", this);
   ButtonNone = filters::NamedButton("ButtonNone", "None", this);
   layout->addLayout(filters::ButtonRow({ButtonNone, ButtonOK, ButtonCancel}));
-  connect(ButtonToday, &QToolButton::clicked, this, &TWinItemsFilterDayForm::ButtonTodayClick);
-  connect(ButtonPrevious, &QToolButton::clicked, this, [this] { ButtonMonthsClick(-12); });
-  connect(ButtonNext, &QToolButton::clicked, this, [this] { ButtonMonthsClick(12); });
-  connect(EditDate, &QDateEdit::dateChanged, this, &TWinItemsFilterDayForm::EditDateChange);
-  connect(Calendar, &filters::TDayCalendar::DaysChanged, this, &TWinItemsFilterDayForm::CalendarChange);
   connect(ButtonOK, &QPushButton::clicked, this, &TWinItemsFilterDayForm::ButtonOKClick);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(ButtonNone, &QPushButton::clicked, this, &TWinItemsFilterDayForm::ButtonNoneClick);
@@ -268,45 +254,7 @@ void TWinItemsFilterDayForm::LoadFilter(QObject* iControl) {
   Calendar->SetMultiSelect(FFilter->MultiSelect());
   if (FFilter->NotEmpty()) ButtonNone->hide();
   filters::PlaceAt(*this, iControl ? iControl : FFilter.data());
-  std::set<QDate> days;
-  for (const QString& line : FFilter->Lines()) {
-    client::TDate d;
-    if (client::TextToDate(line.section('=', 0, 0).toStdString(), d)) days.insert(QDate(d.Year, d.Month, d.Day));
-  }
-  FUpdating = true;
-  Calendar->SetDays(days);
-  const QDate shown(Calendar->yearShown(), Calendar->monthShown(), 1);
-  if (!days.empty() && *days.begin() < shown) Calendar->ShowDate(*days.begin());
-  const QStringList lines = FFilter->Lines();
-  client::TDate first;
-  if (!lines.isEmpty() && client::TextToDate(lines.first().section('=', 0, 0).toStdString(), first))
-    EditDate->setDate(QDate(first.Year, first.Month, first.Day));
-  FUpdating = false;
-}
-
-void TWinItemsFilterDayForm::ButtonTodayClick() {
-  Calendar->SetDays({QDate::currentDate()});
-  Calendar->ShowDate(QDate::currentDate());
-}
-
-void TWinItemsFilterDayForm::ButtonMonthsClick(int iMonths) {
-  const QDate shown = QDate(Calendar->yearShown(), Calendar->monthShown(), 1).addMonths(iMonths);
-  Calendar->ShowDate(shown);
-}
-
-void TWinItemsFilterDayForm::EditDateChange() {
-  if (!isVisible() || FUpdating || !EditDate->date().isValid()) return;
-  FUpdating = true;
-  Calendar->SetDays({EditDate->date()});
-  Calendar->ShowDate(EditDate->date());
-  FUpdating = false;
-}
-
-void TWinItemsFilterDayForm::CalendarChange() {
-  if (FUpdating || !Calendar->FirstDay().isValid()) return;
-  FUpdating = true;
-  EditDate->setDate(Calendar->FirstDay());
-  FUpdating = false;
+  PanelDate->ShowLines(FFilter->Lines());
 }
 
 void TWinItemsFilterDayForm::ButtonOKClick() {

@@ -10,6 +10,7 @@
 #include "zelq/filters/FilterFaces.h"
 #include "zelq/filters/ItemPickerController.h"
 #include "zelq/filters/NewItemController.h"
+#include "zelq/filters/SingleItem.h"
 #include "zelq/presenter/DesktopFilterForms.h"
 
 namespace zelq::presenter {
@@ -18,26 +19,24 @@ class TIntItemFilter : public filters::TFlatFace {
   Q_OBJECT
 public:
   explicit TIntItemFilter(QWidget* iParent = nullptr);
-  QString Reference() const { return FReference; }
+  QString Reference() const { return FValue.Reference; }
   void SetReference(const QString& iReference);
   // "<name>=<caption>" (or a bare name); empty for none.
-  QString Item() const { return FItem; }
+  QString Item() const { return FValue.Item; }
   void SetItem(const QString& iItem);
-  QString ItemName() const { return FItem.section('=', 0, 0); }
-  QString ItemCaption() const { return FItem.contains('=') ? FItem.section('=', 1) : QString(); }
   // "<dimension>:" and a line break, then the item by name and caption, or "(None)".
-  void UpdateText();
+  void UpdateText() { setText(FValue.Reference + ":\r\n" + FValue.Shown()); }
   // The dialog; true when an item was chosen.
   bool Open();
-  void FilterQuery(QStringList& ioLines) const;
-  void ItemQuery(QStringList& ioLines) const;
+  void FilterQuery(QStringList& ioLines) const { FValue.FilterQuery(ioLines); }
+  void ItemQuery(QStringList& ioLines) const { FValue.ItemQuery(ioLines); }
 
 signals:
   // The item changed by the dialog: the data input window updates its record.
   void ItemChosen();
 
 private:
-  QString FReference, FItem;
+  filters::TSingleItem FValue;
 };
 
 class TDesktopItemFilterForm : public TDesktopForm {

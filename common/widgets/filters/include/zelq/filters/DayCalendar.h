@@ -6,6 +6,9 @@
 // only.
 #include <QCalendarWidget>
 #include <QDate>
+#include <QDateEdit>
+#include <QToolBar>
+#include <QToolButton>
 #include <set>
 
 namespace zelq::filters {
@@ -35,6 +38,29 @@ private:
   std::set<QDate> FDays;
   QDate FAnchor;
   bool FMulti = true;
+};
+
+// The day dialogs' body: the bar "Date" with <, Today and > (a year back and on), the date edit
+// and the calendar below it; a date typed makes it the only day, a change of the days shows the
+// first in the edit.
+class TDayPanel : public QWidget {
+  Q_OBJECT
+public:
+  explicit TDayPanel(QWidget* iParent = nullptr);
+  // The days of lines whose names are days; the calendar goes back to the first when it lies
+  // before the month shown, the edit shows the first line's day.
+  void ShowLines(const QStringList& iLines);
+  void TodayClick();
+  void MonthsClick(int iMonths);
+  QToolBar* BarDate;
+  QToolButton *ButtonPrevious, *ButtonToday, *ButtonNext;
+  QDateEdit* EditDate;
+  TDayCalendar* Calendar;
+
+private:
+  void EditDateChange();
+  void CalendarChange();
+  bool FUpdating = false;
 };
 
 }  // namespace zelq::filters

@@ -70,18 +70,12 @@ public:
   TWinItemsFilterDayForm(model::TItemsFilter& iFilter, QWidget* iParent = nullptr);
   ~TWinItemsFilterDayForm() override;
   void LoadFilter(QObject* iControl);
-
-  void ButtonTodayClick();
-  void ButtonMonthsClick(int iMonths);
-  void EditDateChange();
-  void CalendarChange();
   void ButtonOKClick();
   void ButtonNoneClick();
 
+  filters::TDayPanel* PanelDate;
   QDateEdit* EditDate;
   filters::TDayCalendar* Calendar;
-  QToolBar* BarDate;
-  QToolButton *ButtonPrevious, *ButtonToday, *ButtonNext;
   QPushButton *ButtonOK, *ButtonCancel, *ButtonNone;
 
 protected:
@@ -89,7 +83,6 @@ protected:
 
 private:
   QPointer<model::TItemsFilter> FFilter;
-  bool FUpdating = false;
 };
 
 // The kind's dialog row: the calendar for a Day filter on the day dimension, else the grid.

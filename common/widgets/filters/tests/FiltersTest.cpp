@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "ScriptedServer.h"
+#include "ShownTexts.h"
 #include "zelq/data/WorksheetStore.h"
 #include "zelq/filters/FilterFaces.h"
 #include "zelq/model/DesignHost.h"
@@ -21,6 +22,7 @@
 #include "zelq/presenter/DesktopSettingsForms.h"
 #include "zelq/presenter/PresenterKinds.h"
 #include "zelq/studio/FilterInfo.h"
+#include "zelq/studio/StudioClasses.h"
 #include "zelq/studio/StudioKinds.h"
 #include "zelq/studio/WinAttributesFilterForm.h"
 #include "zelq/studio/WinFieldFilterForm.h"
@@ -1119,6 +1121,82 @@ private slots:
     del->MenuSettingsDeleteClick();
     QCOMPARE(del->TreeView->topLevelItemCount(), 1);
     delete del;
+  }
+
+  // Every text the dialogs show has its German text in both programs.
+  void everyDialogSpeaksGerman() {
+    TScriptedServer server;
+    auto studioFrame = NewSheet(true), presenterFrame = NewSheet(false);
+    auto texts = [&](bool iGerman) {
+      std::map<QString, QString> all;
+      auto merge = [&all](QWidget* iDialog) {
+        const auto shown = widgets::testing::ShownTexts(*iDialog);
+        all.insert(shown.begin(), shown.end());
+        delete iDialog;
+      };
+      studio::ApplyStudioLanguage(iGerman ? 0 : -1);
+      auto* si = AddFilter<model::TItemsFilter>(*studioFrame, "TIntItemsFilter", "I", "Region");
+      merge(new studio::TWinItemsFilterForm(*si));
+      merge(new studio::TWinItemsFilterDayForm(*si));
+      merge(new studio::TWinTreeFilterForm(*AddFilter<model::TTreeFilter>(*studioFrame, "TIntTreeFilter", "T", "R=T")));
+      auto* sf = AddFilter<model::TFieldFilter>(*studioFrame, "TIntFieldFilter", "F", "Amount");
+      auto* fd = new studio::TWinFieldFilterForm(*sf);
+      fd->LoadFilter(nullptr);
+      merge(fd);
+      merge(new studio::TWinAttributesFilterForm(
+          *AddFilter<model::TAttributesFilter>(*studioFrame, "TIntAttributesFilter", "A", "Product")));
+      merge(new studio::TWinItemFilterForm("City"));
+      merge(new studio::TWinDistributionFilterForm("City"));
+      studio::TIntItemFilter button;
+      merge(new studio::TWinItemFilterDayForm(button));
+      model::Languages().ClearKeyed();
+      model::Languages().SetID(iGerman ? "DE" : "EN");
+      auto* pi = AddFilter<model::TItemsFilter>(*presenterFrame, "TIntItemsFilter", "I", "Region");
+      merge(new presenter::TDesktopItemsFilterForm(*pi));
+      merge(new presenter::TDesktopTreeFilterForm(
+          *AddFilter<model::TTreeFilter>(*presenterFrame, "TIntTreeFilter", "T", "R=T")));
+      auto* pf = AddFilter<model::TFieldFilter>(*presenterFrame, "TIntFieldFilter", "F", "Amount");
+      auto* pfd = new presenter::TDesktopFieldFilterForm(*pf);
+      pfd->LoadFilter(nullptr);
+      merge(pfd);
+      merge(new presenter::TDesktopAttributesFilterForm(
+          *AddFilter<model::TAttributesFilter>(*presenterFrame, "TIntAttributesFilter", "A", "Product")));
+      presenter::TIntItemFilter pbutton;
+      merge(new presenter::TDesktopItemFilterForm(pbutton));
+      merge(new presenter::TDesktopNewItemForm);
+      merge(new presenter::TDesktopLoadSettingsForm);
+      merge(new presenter::TDesktopSaveSettingsForm);
+      model::Languages().SetID("EN");
+      for (model::TComponent* c : studioFrame->Children()) delete c;
+      for (model::TComponent* c : presenterFrame->Children()) delete c;
+      return all;
+    };
+    auto english = texts(false);
+    // The calendar's names of days and months are the locale's, numbers are data.
+    std::erase_if(english, [](const auto& iText) {
+      bool number = false;
+      iText.second.toInt(&number);
+      return number || iText.first.contains("Calendar") || iText.first.contains("qt_calendar");
+    });
+    const auto german = texts(true);
+    const QStringList left =
+        widgets::testing::Untranslated(english, german, {"OK", "Filter", "<", ">", "Name", "Amount", "Region"});
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(" | ")));
+    // Every literal of the filter code has its German text in both programs.
+    QStringList missing;
+    const QStringList folders{ZELQ_SOURCE_DIR "/common/widgets/filters", ZELQ_SOURCE_DIR "/common/model/src",
+                              ZELQ_SOURCE_DIR "/studio/components/filters", ZELQ_SOURCE_DIR "/presenter/filters"};
+    for (const QString& text : widgets::testing::TranslatedLiterals(folders)) {
+      studio::ApplyStudioLanguage(0);
+      const bool studioGerman = model::LnStr(text) != text;
+      model::Languages().ClearKeyed();
+      model::Languages().SetID("DE");
+      const bool presenterGerman = model::LnStr(text) != text;
+      model::Languages().SetID("EN");
+      if ((!studioGerman || !presenterGerman) && text != "Filter" && text != "Name") missing << text;
+    }
+    studio::ApplyStudioLanguage(-1);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));
   }
 
   // ---- faces and the driver ----

@@ -123,7 +123,28 @@ bool TFrame::RenameComponent(TComponent& iComponent, const QString& iName) {
   if (iComponent.Name() == iName) return true;
   if (TComponent* other = FindComponent(iName); other && other != &iComponent) return false;
   TFrameEdit edit(*this);
+  const QString old = iComponent.Name();
   iComponent.SetName(iName);
+  // The cells of grids and every other reference follow the component to its new name.
+  for (TComponent* c : Tree())
+    for (const TPropertyInfo& info : c->Class().Properties) {
+      if (info.Kind == pkReference && c->Value(info.Name).toString().compare(old, Qt::CaseInsensitive) == 0) {
+        c->SetValue(info.Name, iName);
+      } else if (info.Kind == pkCollection) {
+        QVariantList items = c->Value(info.Name).toList();
+        bool changed = false;
+        for (QVariant& item : items) {
+          QVariantMap map = item.toMap();
+          for (const TPropertyInfo& p : info.Item)
+            if (p.Kind == pkReference && map.value(p.Name).toString().compare(old, Qt::CaseInsensitive) == 0) {
+              map[p.Name] = iName;
+              changed = true;
+            }
+          item = map;
+        }
+        if (changed) c->SetValue(info.Name, items);
+      }
+    }
   return true;
 }
 

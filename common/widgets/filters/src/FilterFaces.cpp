@@ -181,6 +181,9 @@ QWidget* MakeFilterView(TComponent& iComponent, widgets::TWorksheetView&, QWidge
     face = flat;
   }
   widgets::ApplyCommon(face, iComponent);
+  // A face that fills its cell takes all of it.
+  if (iComponent.Value("Align").toString() == "alClient")
+    face->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   RefreshFace(*face, *filter);
   QObject::connect(filter, &TComponent::Changed, face, [face, filter] { RefreshFace(*face, *filter); });
   QObject::connect(face, &QAbstractButton::clicked, face, [face, filter] {

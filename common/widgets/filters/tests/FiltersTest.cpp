@@ -1199,6 +1199,30 @@ private slots:
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));
   }
 
+  // The demonstration database's start worksheets hold a filter panel of every kind.
+  void demoWorksheetsShowTheirFilters() {
+    for (bool studio : {true, false}) {
+      QFile file(ZELQ_SOURCE_DIR "/demo/Files/" + QString(studio ? "Studio" : "App") + "/Start");
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      const QString text = QString::fromUtf8(file.readAll());
+      auto frame = NewSheet(studio, text.section(' ', 1, 1).section(':', 0, 0));
+      QVERIFY(frame->FromText(text));
+      QCOMPARE(frame->ToText(), text);
+      QStringList kinds;
+      for (model::TComponent* c : frame->Tree())
+        if (qobject_cast<TFilterComponent*>(c)) kinds << c->ClassName();
+      QCOMPARE(kinds, Lines({"TIntItemsFilter", "TIntTreeFilter", "TIntFieldFilter", "TIntAttributesFilter"}));
+      auto* panel = qobject_cast<model::TTableFilterPanel*>(frame->FindComponent("TableFilterSales"));
+      QVERIFY(panel);
+      QCOMPARE(panel->Controls().size(), std::size_t(2));
+      QVERIFY(panel->Controls()[0] && panel->Controls()[1]);
+      widgets::TWorksheetView view(*frame, studio ? studio::StudioGui() : presenter::PresenterGui());
+      view.resize(1000, 700);
+      view.Flush();
+      Shot(view, studio ? "StudioStart" : "AppStart");
+    }
+  }
+
   // ---- faces and the driver ----
 
   void facesShowTheFilterAndTheDriverAsksIt() {

@@ -299,6 +299,13 @@ void TFilterComponent::SetName(const QString& iName) {
 
 void TFilterComponent::Init(IDesignHost&) { SetValue("Align", "alClient"); }
 
+bool TFilterComponent::AcceptsDrop(const TDropSource& iSource) const {
+  if (iSource.Kind == dkDatabaseObject)
+    return (FKind == fkItemsFilter && iSource.NodeKind == "Dimension") ||
+           (FKind == fkTreeFilter && (iSource.NodeKind == "Tree" || iSource.NodeKind == "Subtree"));
+  return iSource.Kind == dkComponent && iSource.Class && iSource.Class->IntOptions.contains("ioDropToFilter");
+}
+
 QString TFilterComponent::SettingsSection() const {
   return IsStudio() ? Qt8(client::StudioFilterSection(Std(Name()), Std(Reference())))
                     : Qt8(client::PresenterFilterSection(Std(SettingsKind()), Std(Name()), Std(Reference())));

@@ -26,6 +26,18 @@ QString OperatorCaption(const QString& iWord) {
   return caption.empty() ? "<" + LnStr("None") + ">" : LnStr(Qt8(caption));
 }
 
+QString FilterKindCaption(const TComponent* iComponent) {
+  const IFilter* f = FilterOf(iComponent);
+  if (!f) return {};
+  switch (f->FilterKind()) {
+    case fkItemsFilter: return LnStr("Items");
+    case fkTreeFilter: return LnStr("Tree");
+    case fkFieldFilter: return LnStr("Field");
+    case fkAttributesFilter: return LnStr("Attributes");
+  }
+  return {};
+}
+
 // ---- items filter ----
 
 QStringList TItemsFilter::Query() const {
@@ -43,9 +55,41 @@ QString TItemsFilter::EntryText(const QString& iLine) const {
   return Qt8(client::ItemDisplayText(Format(), e.Name, e.Caption));
 }
 
+namespace {
+
+// The day number of a line whose name is a day ("YYYY-MM-DD"), -1 otherwise; read in place,
+// as a selection of thousands of days is checked for a run at every text change.
+long DayOfLine(const QString& iLine) {
+  if (iLine.size() < 10 || (iLine.size() > 10 && iLine[10] != '=')) return -1;
+  char text[10];
+  for (int i = 0; i < 10; ++i) {
+    const char16_t c = iLine[i].unicode();
+    if (c > 127) return -1;
+    text[i] = char(c);
+  }
+  client::TDate d;
+  return client::TextToDate(std::string_view(text, 10), d) ? client::DayNumber(d) : -1;
+}
+
+}  // namespace
+
 QString TItemsFilter::EntriesText(const QStringList& iLines, const QString& iSeparator, std::size_t iCap) const {
-  std::string range;
-  if (Day() && client::DateRangeText(ToLines(iLines), Format(), range)) return Qt8(range);
+  if (Day() && iLines.size() > 2) {
+    bool run = true;
+    long previous = -2;
+    for (qsizetype i = 0; i < iLines.size() && run; ++i) {
+      const long day = DayOfLine(iLines[i]);
+      run = day >= 0 && (i == 0 || day == previous + 1);
+      previous = day;
+    }
+    // A run of more than two days, each the day after the one before: its first and last.
+    if (run) {
+      const client::TFilterEntry first = client::SplitEntry(Std(iLines.first())),
+                                 last = client::SplitEntry(Std(iLines.last()));
+      return Qt8(client::ItemDisplayText(Format(), first.Name, first.Caption) + " .. " +
+                 client::ItemDisplayText(Format(), last.Name, last.Caption));
+    }
+  }
   return TFilterComponent::EntriesText(iLines, iSeparator, iCap);
 }
 

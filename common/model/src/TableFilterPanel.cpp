@@ -1,5 +1,6 @@
 #include "zelq/model/TableFilterPanel.h"
 
+#include "zelq/model/DesignHost.h"
 #include "zelq/model/FilterKinds.h"
 #include "zelq/model/Frame.h"
 
@@ -129,6 +130,20 @@ void TTableFilterPanel::Init(IDesignHost&) {
     TComponent::SetValue("ColumnCollection", EqualShares(1));
     TComponent::SetValue("RowCollection", QVariantList());
   }
+}
+
+bool TTableFilterPanel::AcceptsDrop(const TDropSource& iSource) const {
+  return iSource.Kind == dkDatabaseObject &&
+         (iSource.NodeKind == "Dimension" || (FProgram == fpStudio && iSource.NodeKind == "Tree"));
+}
+
+void TTableFilterPanel::AfterDrop(IDesignHost& iHost, bool) {
+  if (iHost.OpenEditorWindow("TEditorTableReferenceForm", *this))
+    iHost.OpenEditorWindow("TEditorTableFilterReferenceForm", *this);
+}
+
+bool TTableFilterPanel::OpenEditor(IDesignHost& iHost) {
+  return iHost.DesignMode() && iHost.OpenEditorWindow("TEditorTableFilterForm", *this);
 }
 
 void TTableFilterPanel::Rearrange(bool iHorizontal) {

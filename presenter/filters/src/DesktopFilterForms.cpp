@@ -96,7 +96,6 @@ TDesktopItemsFilterForm::TDesktopItemsFilterForm(TItemsFilter& iFilter, QWidget*
   ListView = Named(new QListView(this), "ListView", "Items");
   ListView->setModel(FModel);
   ListView->setItemDelegate(new filters::TDetailDelegate(ListView));
-  ListView->setUniformItemSizes(false);
   ListView->setContextMenuPolicy(Qt::CustomContextMenu);
   ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
   ButtonOK->setDefault(true);
@@ -125,6 +124,8 @@ TDesktopItemsFilterForm::TDesktopItemsFilterForm(TItemsFilter& iFilter, QWidget*
 bool TDesktopItemsFilterForm::LoadFilter(QObject* iControl) {
   TItemsFilter& filter = FController.Filter();
   setWindowTitle(filter.Header());
+  // Without detail lines every row is as high as the next: the list need not measure them.
+  ListView->setUniformItemSizes(filter.Details() == 0);
   if (!filter.MultiSelect())
     for (QAction* a : {MenuAll, MenuInvert, MenuPopupAll, MenuPopupInvert}) a->setVisible(false);
   filters::PlaceAt(*this, iControl ? iControl : &filter);
@@ -230,6 +231,7 @@ void TDesktopTreeFilterForm::ShowLevel() {
 bool TDesktopTreeFilterForm::LoadFilter(QObject* iControl) {
   TTreeFilter& filter = FController.Filter();
   setWindowTitle(filter.Header());
+  ListView->setUniformItemSizes(filter.Details() == 0);
   filters::PlaceAt(*this, iControl ? iControl : &filter);
   const int level = int(filter.Value("Level").toLongLong());
   if (level != 0) FController.SetLevel(level);

@@ -340,6 +340,67 @@ private slots:
     }
   }
 
+  void printLinesDropsAndKindWords() {
+    auto frame = NewSheet(false);
+    QStringList names;
+    for (int i = 0; i < 25; ++i) {
+      auto* f = AddFilter(*frame, "TIntItemsFilter", QString("F%1x").arg(i), "Region");
+      f->SetItems(QString("I%1=").arg(i));
+      names << f->Name();
+    }
+    auto* quiet = AddFilter(*frame, "TIntItemsFilter", "Quiet", "Region");
+    quiet->SetItems(QString("Q="));
+    quiet->SetValue("Print", false);
+    const QStringList lines = model::PrintFilterLines(frame.get(), QStringList{"Quiet"} + names);
+    QCOMPARE(lines.size(), 21);
+    QCOMPARE(lines.first(), QString("Region: I0"));
+    QCOMPARE(lines.last(), QString("..."));
+    QCOMPARE(model::FilterKindCaption(quiet), QString("Items"));
+    QCOMPARE(model::FilterKindCaption(frame.get()), QString());
+    // What each kind takes from the database tree.
+    auto studioFrame = NewSheet(true);
+    auto* items = AddFilter(*studioFrame, "TIntItemsFilter", "Items", "");
+    auto* tree = AddFilter(*studioFrame, "TIntTreeFilter", "Tree", "");
+    auto* panel = studioFrame->CreateComponent("TIntTableFilter", *studioFrame, "Panel");
+    const struct {
+      model::TComponent* Target;
+      const char* Node;
+      bool Takes;
+    } drops[] = {{items, "Dimension", true}, {items, "Tree", false},     {tree, "Tree", true},
+                 {tree, "Subtree", true},    {tree, "Dimension", false}, {panel, "Dimension", true},
+                 {panel, "Tree", true},      {panel, "Table", false}};
+    for (const auto& d : drops) {
+      model::TDropSource source;
+      source.Kind = model::dkDatabaseObject;
+      source.NodeKind = d.Node;
+      QVERIFY2(d.Target->AcceptsDrop(source) == d.Takes, d.Node);
+    }
+    model::TRecordingDesignHost host;
+    panel->AfterDrop(host, false);
+    QVERIFY(panel->OpenEditor(host));
+    QCOMPARE(host.Editors, Lines({"TEditorTableReferenceForm:Panel", "TEditorTableFilterReferenceForm:Panel",
+                                  "TEditorTableFilterForm:Panel"}));
+  }
+
+  void theDriverPicksComboEntriesAndFillsNumberBoxes() {
+    TScriptedServer server;
+    auto frame = NewSheet(false);
+    auto* f = AddFilter<model::TFieldFilter>(*frame, "TIntFieldFilter", "Amount", "Amount");
+    auto* d = new presenter::TDesktopFieldFilterForm(*f);
+    QVERIFY(d->LoadFilter(nullptr));
+    d->show();
+    widgets::TUiTestDriver driver;
+    QJsonObject answer = driver.Execute("select DesktopFieldFilterForm/EditCompare 3");
+    QVERIFY(answer["ok"].toBool());
+    QCOMPARE(answer["text"].toString(), QString("Greater or equal"));
+    QVERIFY(!driver.Execute("select DesktopFieldFilterForm/EditCompare 9")["ok"].toBool());
+    answer = driver.Execute("type DesktopFieldFilterForm/EditDouble 1000.5");
+    QVERIFY(answer["ok"].toBool());
+    QCOMPARE(d->EditDouble->value(), 1000.5);
+    d->ButtonOKClick();
+    QCOMPARE(f->Value("Item").toString(), QString("GreaterEqual=1000.5"));
+  }
+
   // ---- twins on other worksheets ----
 
   void twinsMirrorEveryConfirmedChange() {

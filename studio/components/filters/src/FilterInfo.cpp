@@ -4,6 +4,7 @@
 #include <QStandardItemModel>
 #include <QTreeView>
 
+#include "zelq/model/DesignHost.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/Vocabulary.h"
 #include "zelq/widgets/Pictures.h"
@@ -70,6 +71,10 @@ void TIntFilterInfo::DeleteFilter(int iIndex) {
 }
 
 void TIntFilterInfo::Init(IDesignHost&) { SetValue("Align", "alClient"); }
+
+bool TIntFilterInfo::OpenEditor(IDesignHost& iHost) {
+  return iHost.DesignMode() && iHost.OpenEditorWindow("TEditorFilterInfoForm", *this);
+}
 
 void TIntFilterInfo::AfterDrop(IDesignHost&, bool) {
   TFrame* frame = FrameOfComponent(*this);

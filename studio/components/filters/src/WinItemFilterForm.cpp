@@ -138,6 +138,8 @@ TWinPickerForm::TWinPickerForm(filters::TPickerKind iKind, const QString& iName,
   });
 }
 
+TWinPickerForm::~TWinPickerForm() { delete Grid; }
+
 int TWinPickerForm::FocusedRow() const { return FProxy->mapToSource(Grid->currentIndex()).row(); }
 
 bool TWinPickerForm::Load(bool iKeepFocus) {

@@ -123,7 +123,8 @@ TWinItemsFilterForm::TWinItemsFilterForm(TItemsFilter& iFilter, QWidget* iParent
   });
 }
 
-TWinItemsFilterForm::~TWinItemsFilterForm() = default;
+// The grid goes first: its model reads the controller, which goes before the widgets do.
+TWinItemsFilterForm::~TWinItemsFilterForm() { delete Grid; }
 
 bool TWinItemsFilterForm::LoadFilter(QObject* iControl) {
   TItemsFilter& filter = FController.Filter();

@@ -81,7 +81,7 @@ TWinTreeFilterForm::TWinTreeFilterForm(TTreeFilter& iFilter, QWidget* iParent)
   filters::LoadPlace(*this, kForm, true);
 }
 
-TWinTreeFilterForm::~TWinTreeFilterForm() = default;
+TWinTreeFilterForm::~TWinTreeFilterForm() { delete TreeList; }
 
 bool TWinTreeFilterForm::LoadFilter(QObject* iControl) {
   TTreeFilter& filter = FController.Filter();

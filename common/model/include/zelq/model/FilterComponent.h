@@ -112,6 +112,9 @@ public:
   void SetName(const QString& iName) override;
   // Placed by the designer: it fills its cell (the presenter's starts without a reference).
   void Init(IDesignHost& iHost) override;
+  // A dimension of the database tree on an items filter, a tree or subtree on a tree filter,
+  // and what carries the option DropToFilter.
+  bool AcceptsDrop(const TDropSource& iSource) const override;
 
 protected:
   // One line as the button and the information texts show it.

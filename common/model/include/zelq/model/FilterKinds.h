@@ -110,6 +110,10 @@ protected:
   QString SettingsKind() const override { return "AttributesFilter"; }
 };
 
+// The translated word of a filter's kind: "Items", "Tree", "Field", "Attributes"; empty for
+// any other component.
+QString FilterKindCaption(const TComponent* iComponent);
+
 // The translated caption of a field filter's operator; "<None>" (translated) for another word.
 QString OperatorCaption(const QString& iWord);
 

@@ -50,6 +50,13 @@ public:
   // Placed: the studio's fills its parent with no column and one row; the presenter's one
   // column and no row.
   void Init(IDesignHost& iHost) override;
+  // A dimension or a tree of the database tree adds its filter (the designer's drop).
+  bool AcceptsDrop(const TDropSource& iSource) const override;
+  // After it is placed: the table picker, then the choice of its dimensions (the designer's
+  // windows of those names).
+  void AfterDrop(IDesignHost& iHost, bool iData) override;
+  // In design mode: the panel's editor.
+  bool OpenEditor(IDesignHost& iHost) override;
   // Orientation rearranges the cells outside loading.
   bool SetValue(const QString& iName, const QVariant& iValue) override;
 

@@ -38,6 +38,7 @@ class TDesktopItemsFilterForm : public TDesktopForm {
   Q_OBJECT
 public:
   TDesktopItemsFilterForm(model::TItemsFilter& iFilter, QWidget* iParent = nullptr);
+  ~TDesktopItemsFilterForm() override { delete ListView; }
   bool LoadFilter(QObject* iControl);
   filters::TItemsFilterController& Controller() { return FController; }
   void MenuAllClick();
@@ -66,6 +67,7 @@ class TDesktopTreeFilterForm : public TDesktopForm {
   Q_OBJECT
 public:
   TDesktopTreeFilterForm(model::TTreeFilter& iFilter, QWidget* iParent = nullptr);
+  ~TDesktopTreeFilterForm() override { delete ListView; }
   bool LoadFilter(QObject* iControl);
   filters::TTreeFilterController& Controller() { return FController; }
   int Level() const { return FController.Level(); }

@@ -43,6 +43,7 @@ class TDesktopItemFilterForm : public TDesktopForm {
   Q_OBJECT
 public:
   TDesktopItemFilterForm(TIntItemFilter& iFilter, QWidget* iParent = nullptr);
+  ~TDesktopItemFilterForm() override { delete ListView; }
   // False when SHOW ITEMS failed.
   bool LoadFilter();
   bool UpdateList(const QString& iSelected);

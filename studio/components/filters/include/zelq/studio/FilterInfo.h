@@ -33,6 +33,8 @@ public:
   // References every filter of the worksheet.
   void AfterDrop(model::IDesignHost& iHost, bool iData) override;
   void Init(model::IDesignHost& iHost) override;
+  // In design mode: the filter info list's editor.
+  bool OpenEditor(model::IDesignHost& iHost) override;
   void Messenger(const model::TMessenger& iNotice) override;
   // A double click on a node: its filter's dialog next to the list.
   bool OpenNode(int iNode, QObject* iControl);

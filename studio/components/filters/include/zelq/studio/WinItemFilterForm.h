@@ -60,6 +60,7 @@ class TWinPickerForm : public QDialog {
   Q_OBJECT
 public:
   TWinPickerForm(filters::TPickerKind iKind, const QString& iName, const QString& iDimension, QWidget* iParent);
+  ~TWinPickerForm() override;
   filters::TItemPickerController& Controller() { return FController; }
   // iKeepFocus: the focused row's name is what the new list focuses.
   bool Load(bool iKeepFocus);

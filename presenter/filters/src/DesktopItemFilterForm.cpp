@@ -142,6 +142,7 @@ TDesktopNewItemForm::TDesktopNewItemForm(QWidget* iParent)
     EditCaptions << edit;
   }
   static_cast<QVBoxLayout*>(layout())->addLayout(form);
+  static_cast<QVBoxLayout*>(layout())->addStretch(1);
   ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
   ButtonOK->setDefault(true);
   ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", this);

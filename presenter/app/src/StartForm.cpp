@@ -16,6 +16,7 @@
 #include "zelq/client/TextHelpers.h"
 #include "zelq/data/KeychainStore.h"
 #include "zelq/data/WaitCursor.h"
+#include "zelq/filters/FilterHostSetup.h"
 #include "zelq/model/Language.h"
 #include "zelq/presenter/PresenterActions.h"
 #include "zelq/presenter/PresenterKinds.h"
@@ -185,6 +186,7 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : TShellWindow(std::make_unique<TAp
   Named(statusBar(), "StatusBar")->addWidget(status, 1);
 
   InstallMessenger();
+  filters::InstallFilterHost(Globals(), this);
   SetDesignMode(false);
   // The window's place.
   resize(1100, 800);

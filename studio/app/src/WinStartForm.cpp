@@ -19,6 +19,7 @@
 #include "zelq/client/Requests.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/data/KeychainStore.h"
+#include "zelq/filters/FilterHostSetup.h"
 #include "zelq/model/Language.h"
 #include "zelq/studio/StudioActions.h"
 #include "zelq/studio/WinTestForm.h"
@@ -232,6 +233,7 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   resize(1100, 800);
 
   InstallMessenger();
+  filters::InstallFilterHost(Globals(), this);
   // The look: the stored one, unless "CustomSettings.txt" beside the program names another.
   QString look = QString::fromStdString(store.ReadString("Settings\\Skin", "Name", "Colorful"));
   client::TIniStore custom;

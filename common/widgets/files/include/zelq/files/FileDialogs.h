@@ -146,3 +146,25 @@ private:
 };
 
 }  // namespace zelq::files
+
+namespace zelq::files {
+
+// The dialogs as a program's worksheet commands ask them, each run modally over iParent:
+// New (the save dialog's New form at the proposed folder and name, from the top folder), Save
+// As (its Save As form at the focused file), Open (the open dialog in the folder of the focused
+// file, with None where asked). True with the chosen file, false when cancelled.
+class TWorksheetDialogs {
+public:
+  TWorksheetDialogs(const TFilesRules& iRules, TServerAccess iAccess) : FRules(iRules), FAccess(std::move(iAccess)) {}
+  const TFilesRules& Rules() const { return FRules; }
+  const TServerAccess& Access() const { return FAccess; }
+  bool AskNew(const QString& iProposal, QString& oFile, QWidget* iParent) const;
+  bool AskSaveAs(const QString& iFocused, QString& oFile, QWidget* iParent) const;
+  bool AskOpen(const QString& iFocused, bool iNone, QString& oFile, QWidget* iParent) const;
+
+private:
+  const TFilesRules& FRules;
+  TServerAccess FAccess;
+};
+
+}  // namespace zelq::files

@@ -15,8 +15,8 @@ files::TFilesRules PresenterFileRules(std::function<QIcon(int)> iPicture,
   // The "Menus" pictures of a folder and of a file.
   r.FolderPicture = 41;
   r.FilePicture = 17;
-  r.ActionPictures = {{"MenuFilesBack", 24}, {"MenuFilesNew", 17}, {"MenuFilesRename", 65},
-                      {"MenuFilesDelete", 5}, {"MenuBack", 24},    {"MenuRoot", 20}};
+  r.ActionPictures = {{"MenuFilesBack", 24},  {"MenuFilesNew", 17}, {"MenuFilesRename", 65},
+                      {"MenuFilesDelete", 5}, {"MenuBack", 24},     {"MenuRoot", 20}};
   r.Picture = std::move(iPicture);
   r.Drag = std::move(iDrag);
   r.DragMimeType = iDragMimeType;

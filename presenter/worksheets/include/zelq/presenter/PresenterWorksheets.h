@@ -14,9 +14,9 @@
 
 namespace zelq::presenter {
 
-files::TFilesRules PresenterFileRules(
-    std::function<QIcon(int)> iPicture = {},
-    std::function<QMimeData*(const files::TServerFile&, const QString&)> iDrag = {}, const QString& iDragMimeType = {});
+files::TFilesRules PresenterFileRules(std::function<QIcon(int)> iPicture = {},
+                                      std::function<QMimeData*(const files::TServerFile&, const QString&)> iDrag = {},
+                                      const QString& iDragMimeType = {});
 
 // The bar, path label and tree that fill the main window's PanelFiles below its label.
 files::TServerFilesPane* NewWorkFiles(const files::TFilesRules& iRules, files::TServerAccess iAccess,

@@ -63,8 +63,18 @@ private slots:
     QCOMPARE(studio::StudioDirectClasses(),
              (QStringList{"TIntFlowChart", "TIntRichEdit", "TIntSpreadSheet", "TIntTiles"}));
     QCOMPARE(presenter::PresenterDirectClasses(), QStringList{"TIntTile"});
-    QVERIFY(s.Find("TIntTreeFilter")->Filter);
-    QVERIFY(!s.Find("TIntFilterInfo")->Filter);
+    // The filter classes are a column of the rows, as is the base class the studio's filters share.
+    auto filters = [](const model::TClassRegistry& iClasses) {
+      QStringList list;
+      for (const model::TComponentClass* c : iClasses.Classes())
+        if (c->Filter) list << c->ClassName + (c->Ancestors.isEmpty() ? QString() : ":" + c->Ancestors.join(','));
+      return list;
+    };
+    QCOMPARE(filters(s), (QStringList{"TIntFilter", "TIntAttributesFilter", "TIntFieldFilter:TIntFilter",
+                                      "TIntItemsFilter:TIntFilter", "TIntTableFilter", "TIntTreeFilter:TIntFilter"}));
+    QCOMPARE(filters(presenter::PresenterRegistry()),
+             (QStringList{"TIntAttributesFilter", "TIntFieldFilter", "TIntItemsFilter", "TIntTableFilter",
+                          "TIntTreeFilter"}));
     // The palettes list every entry in their order; only built kinds are enabled.
     QStringList names, enabled;
     for (const model::TComponentClass* c : widgets::PaletteClasses(s)) {

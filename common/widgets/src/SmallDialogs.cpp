@@ -98,8 +98,10 @@ TAboutDialog::TAboutDialog(const QString& iFormName, const QString& iProduct, QW
   bold.setBold(true);
   LabelApp->setFont(bold);
   LabelVersion = Named(new QLabel("Version 3.9.0"), "LabelVersion", "Version 3.9.0");
+  LabelMaker = Named(new QLabel("Zelq"), "LabelMaker", "Zelq");
   layout->addWidget(LabelApp);
   layout->addWidget(LabelVersion);
+  layout->addWidget(LabelMaker);
   ButtonClose = Named(new QPushButton(LnStr("Close")), "ButtonClose", "Close");
   ButtonClose->setDefault(true);
   layout->addWidget(ButtonClose, 0, Qt::AlignRight);

@@ -114,6 +114,19 @@ void SendKeys(QWidget* iTarget, const QString& iKeys) {
   }
 }
 
+// The modal window that keeps a user away from iWidget, or null: a user reaches only the modal
+// window on top and what it holds.
+QWidget* BlockingModal(QWidget* iWidget) {
+  QWidget* modal = QApplication::activeModalWidget();
+  for (QWidget* w = iWidget; w && modal; w = w->parentWidget())
+    if (w == modal) return nullptr;
+  return modal;
+}
+
+QJsonObject Behind(const QString& iWhat, QWidget* iModal) {
+  return Fail(iWhat + " is behind the modal window " + iModal->objectName());
+}
+
 // The widget that takes the mouse at iAt of iWidget (item views: their viewport), and the point
 // in its coordinates.
 QWidget* MouseTarget(QWidget* iWidget, QPoint& ioAt) {
@@ -228,6 +241,8 @@ QJsonObject TUiTestDriver::Describe(QWidget* w) {
                 {"visible", w->isVisible()},
                 {"enabled", w->isEnabled()}};
   if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) o["checked"] = b->isChecked();
+  if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->icon().isNull()) o["icon"] = true;
+  if (!w->toolTip().isEmpty()) o["hint"] = w->toolTip();
   if (auto* t = qobject_cast<QTabWidget*>(w)) o["currentIndex"] = t->currentIndex();
   if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model()) {
     o["rows"] = v->model()->rowCount();
@@ -237,8 +252,12 @@ QJsonObject TUiTestDriver::Describe(QWidget* w) {
   QJsonArray actions;
   for (QAction* a : w->actions())
     if (!a->objectName().isEmpty())
-      actions.append(QJsonObject{
-          {"name", a->objectName()}, {"text", a->text()}, {"visible", a->isVisible()}, {"enabled", a->isEnabled()}});
+      actions.append(QJsonObject{{"name", a->objectName()},
+                                 {"text", a->text()},
+                                 {"visible", a->isVisible()},
+                                 {"enabled", a->isEnabled()},
+                                 {"shortcut", a->shortcut().toString()},
+                                 {"icon", !a->icon().isNull()}});
   if (!actions.isEmpty()) o["actions"] = actions;
   QJsonArray children;
   for (QObject* c : w->children())
@@ -274,6 +293,8 @@ QJsonObject TUiTestDriver::Execute(const QString& iLine) {
     for (QWidget* top : QApplication::topLevelWidgets())
       for (QAction* a : top->findChildren<QAction*>(rest))
         if (a->isEnabled()) {
+          // What a user cannot reach while a modal window is open, the driver does not trigger.
+          if (QWidget* modal = BlockingModal(qobject_cast<QWidget*>(a->parent()))) return Behind(rest, modal);
           Later([action = QPointer<QAction>(a)] {
             if (action) action->trigger();
           });
@@ -296,6 +317,9 @@ QJsonObject TUiTestDriver::Execute(const QString& iLine) {
   QWidget* w = Find(path);
   if (!w) return Fail("No widget " + path);
   const QStringList words = argument.split(' ', Qt::SkipEmptyParts);
+  const bool input =
+      command == "click" || command == "drag" || command == "type" || command == "key" || command == "select";
+  if (QWidget* modal = input ? BlockingModal(w) : nullptr) return Behind(path, modal);
   if (command == "click") {
     if (!w->isEnabled()) return Fail(path + " is disabled");
     bool hasPoint = words.size() >= 2;

@@ -36,6 +36,7 @@ int TWorksheetTabs::AddFrame(std::unique_ptr<model::TFrame> iFrame) {
         const QString caption = frame->FileCaption() + (frame->Modified() ? "*" : "");
         if (tabText(int(i)) != caption) setTabText(int(i), caption);
       }
+    emit FrameStateChanged();
   });
   setCurrentIndex(index);
   return index;

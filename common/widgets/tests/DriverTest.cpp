@@ -1,5 +1,8 @@
+#include <QAction>
 #include <QClipboard>
+#include <QDialog>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -45,6 +48,46 @@ protected:
 class DriverTest : public QObject {
   Q_OBJECT
 private slots:
+  // While a modal window is open, what lies behind it takes no input and no trigger, as for a
+  // user; the modal window itself does.
+  void aModalWindowKeepsTheRestAway() {
+    QWidget window;
+    window.setObjectName("Window");
+    auto* behind = new QPushButton("Behind", &window);
+    behind->setObjectName("ButtonBehind");
+    auto* action = new QAction("Go", &window);
+    action->setObjectName("ActionGo");
+    window.addAction(action);
+    int clicks = 0, triggers = 0;
+    connect(behind, &QPushButton::clicked, [&] { ++clicks; });
+    connect(action, &QAction::triggered, [&] { ++triggers; });
+    action->setShortcut(QKeySequence("Ctrl+G"));
+    action->setIcon(QIcon(QPixmap(16, 16)));
+    window.show();
+    // The tree tells an action's shortcut and whether it shows an icon.
+    const QByteArray tree = QJsonDocument(TUiTestDriver().Execute("tree")).toJson(QJsonDocument::Compact);
+    QVERIFY2(tree.contains("\"icon\":true,\"name\":\"ActionGo\",\"shortcut\":\"Ctrl+G\""), tree.constData());
+    QDialog modal(&window);
+    modal.setObjectName("Modal");
+    auto* ok = new QPushButton("OK", &modal);
+    ok->setObjectName("ButtonOK");
+    connect(ok, &QPushButton::clicked, &modal, &QDialog::accept);
+    modal.setModal(true);
+    modal.show();
+    TUiTestDriver driver;
+    QCOMPARE(driver.Execute("click Window/ButtonBehind").value("error").toString(),
+             QString("Window/ButtonBehind is behind the modal window Modal"));
+    QVERIFY(!driver.Execute("trigger ActionGo").value("ok").toBool());
+    QVERIFY(!driver.Execute("key Window/ButtonBehind Return").value("ok").toBool());
+    QVERIFY(driver.Execute("grab Window/ButtonBehind " + QDir::tempPath() + "/zelq-behind.png").value("ok").toBool());
+    QVERIFY(driver.Execute("click Modal/ButtonOK").value("ok").toBool());
+    QTRY_VERIFY(!modal.isVisible());
+    QVERIFY(driver.Execute("click Window/ButtonBehind").value("ok").toBool());
+    QVERIFY(driver.Execute("trigger ActionGo").value("ok").toBool());
+    QTRY_COMPARE(clicks, 1);
+    QTRY_COMPARE(triggers, 1);
+  }
+
   void commandsAnswerFirstAndActOnTheNextTurn() {
     QWidget window;
     window.setObjectName("Window");

@@ -46,12 +46,13 @@ QRect KeepOnScreen(const QRect& iWindow, const QRect& iWorkArea, const QRect& iD
 // KeepOnScreen with the window's screen, applied to its frame (title bar included).
 void KeepFormOnScreen(QWidget& iWindow);
 
-// The about window: the program's name, "Version 3.9.0" and Close; Enter and Escape close it.
+// The about window: the program's name, "Version 3.9.0", the maker and Close (the three labels
+// are never translated); Enter and Escape close it.
 class TAboutDialog : public QDialog {
   Q_OBJECT
 public:
   TAboutDialog(const QString& iFormName, const QString& iProduct, QWidget* iParent);
-  QLabel *LabelApp, *LabelVersion;
+  QLabel *LabelApp, *LabelVersion, *LabelMaker;
   QPushButton* ButtonClose;
 };
 

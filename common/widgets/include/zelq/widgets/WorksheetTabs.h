@@ -40,6 +40,10 @@ public:
   // No other open frame bears the name.
   bool NameFree(const model::TFrame* iSelf, const QString& iName) const;
 
+signals:
+  // A worksheet's caption or modified mark changed.
+  void FrameStateChanged();
+
 private:
   const TGuiRegistry& FGui;
   std::vector<std::unique_ptr<model::TFrame>> FFrames;  // in tab order

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "DriveDialogs.h"
 #include "E2E.h"
 #include "MenuRules.h"
 #include "ShownTexts.h"
@@ -57,6 +58,16 @@ class PresenterTest : public QObject {
     for (int r = 0; r < get.Table().RecordCount(); ++r) lines.push_back(get.Table().Value(r, "Text").AsString());
     client::TCommand(c, true).Run("DISCONNECT");
     return QString::fromStdString(client::JoinTextLines(lines));
+  }
+
+  // Stores a file as another program would; the error, empty on success.
+  std::string ServerSet(const std::string& iFile, const std::string& iText) {
+    client::TConnection c = FServer->Connection();
+    if (!FServer->Connect(c, "Sys", e2e::kSysPassword, "Demo")) return "(no log-on)";
+    client::TCommand set(c, true);
+    const bool ok = set.Run(client::SetFileRequest(iFile, iText));
+    client::TCommand(c, true).Run("DISCONNECT");
+    return ok ? std::string() : set.Error();
   }
 
 private slots:
@@ -177,8 +188,10 @@ private slots:
     QVERIFY(w.grab().save(dir + "/MainWindow.png"));
 
     // New worksheets; closing the middle one of three makes the one before it active.
-    prompt.Texts = {"A", "B", "C"};
-    for (int i = 0; i < 3; ++i) w.findChild<QAction*>("MenuFileNew")->trigger();
+    for (const char* name : {"A", "B", "C"}) {
+      files::test::SaveName(name);
+      w.findChild<QAction*>("MenuFileNew")->trigger();
+    }
     QCOMPARE(w.Tabs()->count(), 4);
     w.Tabs()->setCurrentIndex(2);
     QCOMPARE(w.Tabs()->FocusedFrame()->FileName(), QString("B"));
@@ -192,18 +205,19 @@ private slots:
     QCOMPARE(prompt.Messages.size(), 1);
 
     // New refuses a name that is taken; Save As onto the file of another tab only activates it.
-    prompt.Texts = {"Start"};
+    files::test::SaveName("Start");
     w.findChild<QAction*>("MenuFileNew")->trigger();
     QCOMPARE(prompt.Messages.last(), QString("File already exists."));
     QCOMPARE(w.Tabs()->count(), 3);
     prompt.Messages.removeLast();
-    prompt.Texts = {"a"};
+    files::test::SaveName("a");
     w.findChild<QAction*>("MenuFileSaveAs")->trigger();
     QCOMPARE(w.Tabs()->FocusedFrame()->FileName(), QString("A"));
     QCOMPARE(w.Tabs()->count(), 3);
     w.Tabs()->setCurrentIndex(2);
     const QString before = w.Tabs()->FocusedFrame()->Name();
-    prompt.Texts = {"Reports/C 2"};
+    QCOMPARE(ServerSet("App\\Reports\\Old", ""), std::string());
+    files::test::SaveName("Reports/C 2");
     w.findChild<QAction*>("MenuFileSaveAs")->trigger();
     model::TFrame* moved = w.Tabs()->FocusedFrame();
     QCOMPARE(moved->FileName(), QString("Reports\\C 2"));
@@ -431,8 +445,8 @@ private slots:
   // Every text the windows show, and every text the code hands to the translation, has its
   // German text, but for those that are the same in German.
   void everyTextIsGerman() {
-    const std::set<QString> same{"OK",       "Designer",      "Infos", "Host", "Port",   "TLS",
-                                 "Calverin", "Version 3.9.0", "Zelq",  "Name", "Deutsch"};
+    const std::set<QString> same{"OK",   "Designer", "Infos",   "Host", "Port", "TLS", "Calverin", "Version 3.9.0",
+                                 "Zelq", "Name",     "Deutsch", "App"};  // the files pane's path
     auto texts = [] {
       model::TRecordingPrompt prompt;
       presenter::TStartForm w(&prompt);

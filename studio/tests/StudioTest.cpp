@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "DriveDialogs.h"
 #include "E2E.h"
 #include "MenuRules.h"
 #include "ShownTexts.h"
@@ -186,7 +187,7 @@ private slots:
     prompt.Messages << "(log-on)";
 
     // A new worksheet is stored under "Studio\" at once.
-    prompt.Texts = {"Sales"};
+    files::test::SaveName("Sales");
     w.CommandNew();
     model::TFrame* frame = w.PageControl()->FocusedFrame();
     QVERIFY(frame);
@@ -228,7 +229,7 @@ private slots:
     ActionOf(w, "MenuFileClose")->trigger();
     QVERIFY(!QFile::exists(viewSettings));
     QCOMPARE(w.PageControl()->count(), 0);
-    prompt.Texts = {"Sales"};
+    files::test::OpenName("Sales");
     w.CommandOpen();
     QVERIFY(w.PageControl()->FocusedFrame());
     QCOMPARE(w.PageControl()->FocusedFrame()->ToText(), saved);
@@ -259,22 +260,26 @@ private slots:
 
     // New refuses a name that is taken or empty; Save As asks before it overwrites a file.
     prompt.Messages.clear();
-    prompt.Texts = {"Sales", "  ", "Plan"};
+    files::test::SaveName("Sales");
     w.CommandNew();
+    files::test::SaveName("  ");
     w.CommandNew();
-    QCOMPARE(prompt.Messages, (QStringList{"File already exists.", "File name is empty."}));
+    QCOMPARE(prompt.Messages, (QStringList{"Name already exists.", "File name is empty."}));
     QCOMPARE(w.PageControl()->count(), 0);
+    files::test::SaveName("Plan");
     w.CommandNew();
     model::TFrame* plan = w.PageControl()->FocusedFrame();
     QVERIFY(plan);
     QCOMPARE(plan->FileName(), QString("Studio\\Plan"));
     const QString planName = plan->Name();
-    prompt.Texts = {"Sales"};
+    files::test::SaveName("Sales");
     w.CommandSaveAs();
-    QCOMPARE(prompt.Questions.last(), QString("File already exists. Overwrite?"));
+    QCOMPARE(prompt.Questions.last(), QString("Name already exists. Overwrite?"));
     QCOMPARE(plan->FileName(), QString("Studio\\Plan"));
     QCOMPARE(ServerText("Studio\\Sales"), saved.toStdString());
-    prompt.Texts = {"Archive/Plan 2027"};
+    // Into another folder: the dialog goes there and takes a name with a blank.
+    QCOMPARE(ServerSet("Studio\\Archive\\Old", ""), std::string());
+    files::test::SaveName("Archive/Plan 2027");
     w.CommandSaveAs();
     QCOMPARE(plan->FileName(), QString("Studio\\Archive\\Plan 2027"));
     QVERIFY(plan->Name() != planName);
@@ -284,7 +289,7 @@ private slots:
 
     // An empty server file opens as an empty worksheet, without a complaint.
     QCOMPARE(ServerSet("Studio\\Empty", ""), std::string());
-    prompt.Texts = {"Empty"};
+    files::test::OpenName("\\Empty");
     w.CommandOpen();
     QVERIFY(w.PageControl()->FocusedFrame());
     QCOMPARE(w.PageControl()->FocusedFrame()->FileName(), QString("Studio\\Empty"));
@@ -408,7 +413,7 @@ private slots:
     QVERIFY(w.Globals().Connection.Active());
     QVERIFY(w.findChild<QWidget*>("PanelLeft")->isVisible());
     // A log-on whose save question is cancelled does nothing: no window, the worksheet stays.
-    prompt.Texts = {"Unsaved"};
+    files::test::SaveName("Unsaved");
     w.CommandNew();
     model::TFrame* unsaved = w.PageControl()->FocusedFrame();
     QVERIFY(unsaved);

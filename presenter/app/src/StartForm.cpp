@@ -16,6 +16,7 @@
 #include "zelq/data/WaitCursor.h"
 #include "zelq/model/Language.h"
 #include "zelq/presenter/PresenterActions.h"
+#include "zelq/presenter/PresenterWorksheets.h"
 #include "zelq/widgets/SmallDialogs.h"
 #include "zelq/widgets/WidgetPrompt.h"
 
@@ -81,6 +82,17 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : TShellWindow(std::make_unique<TAp
   };
   FPanelFiles =
       column(FPanelLeft, "PanelDatabase", "LabelDatabase", "Database", "PanelFiles", "LabelFiles", "Worksheets");
+  // The files tree below the pane's label, in place of its stretch.
+  FFileRules = PresenterFileRules([](int i) { return widgets::Picture(widgets::plPresenterMenus, i); });
+  FFilesPane = NewWorkFiles(
+      FFileRules, FilesAccess(),
+      {[this](const QString& iProposal) { DesignOnly([this, iProposal] { CommandNew(iProposal); }); },
+       [this](const QString& iFile) { Tabs()->Load(iFile, false); }, [this] { return Globals().Connection.Designer; }},
+      FPanelFiles);
+  auto* filesLayout = static_cast<QVBoxLayout*>(FPanelFiles->layout());
+  delete filesLayout->takeAt(filesLayout->count() - 1);
+  filesLayout->addWidget(FFilesPane, 1);
+  SetWorksheetFiles(std::make_unique<files::TWorksheetDialogs>(FFileRules, FilesAccess(), this));
   FPanelRight = Named(new QWidget, "PanelRight");
   FPanelRight->setFixedWidth(244);
   FPanelObjects =
@@ -205,6 +217,14 @@ void TStartForm::ShowWorksheets(bool iShow) {
   LogonButton()->setVisible(!iShow);
   FLogonPlace->setVisible(!iShow);
 }
+
+files::TServerAccess TStartForm::FilesAccess() {
+  auto& g = Globals();
+  return {&g.Connection, &g.Runner, g.Prompt, [this] { return Globals().LoadStore(); },
+          [this](const client::TIniStore& iStore) { Globals().SaveStore(iStore); }};
+}
+
+void TStartForm::FilesChanged() { FFilesPane->UpdateFiles(); }
 
 void TStartForm::ShowPanes(bool iDesign) {
   FPanelLeft->setVisible(iDesign);

@@ -29,6 +29,7 @@ files::TServerFilesPane* NewWorkFiles(const files::TFilesRules& iRules, files::T
 }
 
 dialogs::TObjectsRules PresenterObjectsRules(std::function<QIcon(int)> iPicture, model::IUserPrompt* iPrompt,
+                                             std::function<bool(const model::TComponent&)> iIsPage,
                                              std::function<void(model::TFrame&, model::TComponent*)> iSelect,
                                              std::function<client::TIniStore()> iLoadStore,
                                              std::function<void(const client::TIniStore&)> iSaveStore) {
@@ -36,7 +37,7 @@ dialogs::TObjectsRules PresenterObjectsRules(std::function<QIcon(int)> iPicture,
   r.Studio = false;
   r.Picture = std::move(iPicture);
   r.ExpandPicture = 68;
-  r.IsPage = [](const model::TComponent& c) { return c.Class().DesignRole == model::drPage; };
+  r.IsPage = std::move(iIsPage);
   r.Prompt = iPrompt;
   r.SelectFrame = [iSelect](model::TFrame& iFrame) {
     if (iSelect) iSelect(iFrame, nullptr);

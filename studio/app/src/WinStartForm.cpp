@@ -19,6 +19,7 @@
 #include "zelq/data/KeychainStore.h"
 #include "zelq/model/Language.h"
 #include "zelq/studio/StudioActions.h"
+#include "zelq/studio/StudioWorksheets.h"
 #include "zelq/studio/WinTestForm.h"
 #include "zelq/widgets/WidgetPrompt.h"
 
@@ -86,25 +87,25 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   auto* panelFiles = Named(new QWidget, "PanelFiles");
   auto* files = new QVBoxLayout(panelFiles);
   files->addWidget(Caption("LabelFiles", "Worksheets", panelFiles));
-  files->addStretch(1);
+  FFileRules = StudioFileRules([](int i) { return widgets::Picture(widgets::plStudioMenus, i); });
+  FFilesPane = NewWorkFilesFrame(
+      FFileRules, FilesAccess(),
+      {[this](const QString& iProposal) { TShellWindow::CommandNew(iProposal); },
+       [this](const QString& iFile) { FPages->Load(iFile, false); }, [this] { return Globals().Connection.Designer; }},
+      panelFiles);
+  files->addWidget(FFilesPane, 1);
+  SetWorksheetFiles(std::make_unique<files::TWorksheetDialogs>(FFileRules, FilesAccess(), this));
   splitterFiles->addWidget(panelDatabase);
   splitterFiles->addWidget(panelFiles);
   splitterFiles->setStretchFactor(0, 1);
-  FCentre = Named(new QStackedWidget, "Centre");
-  FStartPanel = Named(new QWidget, "WorkFormsFrame");
-  auto* startLayout = new QVBoxLayout(FStartPanel);
-  auto* logon = Named(new QPushButton(LnStr("Logon")), "ButtonLogon", "Logon");
-  logon->setIcon(widgets::Picture(widgets::plStudioMenus, 31));
-  logon->setMinimumSize(233, 64);
-  connect(logon, &QPushButton::clicked, this, &TWinStartForm::CommandLogon);
-  SetLogonButton(logon);
-  startLayout->addStretch(1);
-  startLayout->addWidget(logon, 0, Qt::AlignCenter);
-  startLayout->addStretch(1);
-  FPages = new TDesignPageControl(g, FCentre);
+  // The work area: the log-on button until the log-on, then the pages.
+  FForms = new TWorkFormsFrame;
+  FForms->ButtonLogon->setIcon(widgets::Picture(widgets::plStudioMenus, 31));
+  connect(FForms, &TWorkFormsFrame::LogonClicked, this, &TWinStartForm::CommandLogon);
+  SetLogonButton(FForms->ButtonLogon);
+  FPages = new TDesignPageControl(g, FForms);
   SetTabs(FPages);
-  FCentre->addWidget(FStartPanel);
-  FCentre->addWidget(FPages);
+  FForms->SetPages(FPages);
   FPanelRight = Named(new QWidget, "PanelRight");
   auto* right = new QVBoxLayout(FPanelRight);
   right->setContentsMargins(0, 0, 0, 0);
@@ -113,7 +114,10 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   auto* inspector = Named(new QWidget, "PanelInspector");
   auto* inspectorLayout = new QVBoxLayout(inspector);
   inspectorLayout->addWidget(Caption("LabelProperties", "Properties", inspector));
-  inspectorLayout->addStretch(1);
+  FInspectorPane = new TWorkInspectorFrame([this] { return Globals().Connection.Designer; },
+                                           [this] { return Globals().Connection.Active(); },
+                                           [this] { return Globals().LoadStore(); }, inspector);
+  inspectorLayout->addWidget(FInspectorPane, 1);
   auto* objects = Named(new QWidget, "PanelObjects");
   auto* objectsLayout = new QVBoxLayout(objects);
   objectsLayout->addWidget(Caption("LabelObjects", "Objects", objects));
@@ -122,7 +126,7 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   splitterObjects->addWidget(objects);
   splitterObjects->setStretchFactor(0, 1);
   splitter->addWidget(FPanelLeft);
-  splitter->addWidget(FCentre);
+  splitter->addWidget(FForms);
   splitter->addWidget(FPanelRight);
   splitter->setStretchFactor(1, 1);
   // The panes' sizes as the window left them, unless in batch mode. A pane is never narrower
@@ -208,7 +212,15 @@ int TWinStartForm::RunBatch() {
 
 widgets::TLogonDialog* TWinStartForm::NewLogonDialog() { return new TWinLogonForm(Globals(), this); }
 
-void TWinStartForm::ShowWorksheets(bool iShow) { FCentre->setCurrentWidget(iShow ? FPages : FStartPanel); }
+void TWinStartForm::ShowWorksheets(bool iShow) { FForms->ShowPages(iShow); }
+
+files::TServerAccess TWinStartForm::FilesAccess() {
+  auto& g = Globals();
+  return {&g.Connection, &g.Runner, g.Prompt, [this] { return Globals().LoadStore(); },
+          [this](const client::TIniStore& iStore) { Globals().SaveStore(iStore); }};
+}
+
+void TWinStartForm::FilesChanged() { FFilesPane->UpdateFiles(); }
 
 void TWinStartForm::AfterLogon() { LoadDatabaseTree(); }
 
@@ -334,6 +346,8 @@ void TWinStartForm::SetSkin(const QString& iCaption, bool iNotify) {
 
 void TWinStartForm::SaveWindowState(client::TIniStore& ioStore) {
   if (!Globals().CommandLine.Batch) {
+    FFilesPane->SaveLayout(ioStore);
+    FInspectorPane->SaveLayout(ioStore);
     if (FPanelLeft->isVisible()) KeepPaneSizes();
     const char* form = "Form\\WinStartForm";
     ioStore.WriteInteger(form, "PanelLeft\\Width", std::max(50, FPaneSizes[0]));

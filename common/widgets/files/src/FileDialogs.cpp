@@ -337,25 +337,25 @@ void TRenameFileDialog::done(int iResult) {
 
 namespace zelq::files {
 
-bool TWorksheetDialogs::AskNew(const QString& iProposal, QString& oFile, QWidget* iParent) const {
-  TSaveFileDialog dialog(FRules, FAccess, iParent);
+bool TWorksheetDialogs::AskNew(const QString& iProposal, QString& oFile) {
+  TSaveFileDialog dialog(FRules, FAccess, FWindow);
   dialog.LoadFile(iProposal, false, true);
   if (dialog.exec() != QDialog::Accepted) return false;
   oFile = dialog.Result();
   return true;
 }
 
-bool TWorksheetDialogs::AskSaveAs(const QString& iFocused, QString& oFile, QWidget* iParent) const {
-  TSaveFileDialog dialog(FRules, FAccess, iParent);
+bool TWorksheetDialogs::AskSaveAs(const QString& iFocused, QString& oFile) {
+  TSaveFileDialog dialog(FRules, FAccess, FWindow);
   dialog.LoadFile(iFocused, true, true);
   if (dialog.exec() != QDialog::Accepted) return false;
   oFile = dialog.Result();
   return true;
 }
 
-bool TWorksheetDialogs::AskOpen(const QString& iFocused, bool iNone, QString& oFile, QWidget* iParent) const {
-  TOpenFileDialog dialog(FRules, FAccess, iParent);
-  dialog.LoadFile(iFocused, true, iNone);
+bool TWorksheetDialogs::AskOpen(const QString& iFocused, QString& oFile) {
+  TOpenFileDialog dialog(FRules, FAccess, FWindow);
+  dialog.LoadFile(iFocused, true, false);
   if (dialog.exec() != QDialog::Accepted) return false;
   oFile = dialog.Result();
   return true;

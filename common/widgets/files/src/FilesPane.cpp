@@ -86,12 +86,11 @@ TServerFilesPane::TServerFilesPane(const TFilesRules& iRules, TServerAccess iAcc
   UpdateButtons();
 }
 
-TServerFilesPane::~TServerFilesPane() {
-  if (FRules.Look == flStudio && FAccess.LoadStore && FAccess.SaveStore) {
-    client::TIniStore store = FAccess.LoadStore();
-    SaveTreeLayout(*Tree, FModel->ColumnNames(), store, "Frame\\" + objectName() + "\\Tree");
-    FAccess.SaveStore(store);
-  }
+TServerFilesPane::~TServerFilesPane() = default;
+
+void TServerFilesPane::SaveLayout(client::TIniStore& ioStore) const {
+  if (FRules.Look == flStudio)
+    SaveTreeLayout(*Tree, FModel->ColumnNames(), ioStore, "Frame\\" + objectName() + "\\Tree");
 }
 
 const TFolderPath& TServerFilesPane::Folder() const { return FBrowser->Folder(); }

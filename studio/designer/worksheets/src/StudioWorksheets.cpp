@@ -28,13 +28,14 @@ files::TServerFilesPane* NewWorkFilesFrame(const files::TFilesRules& iRules, fil
 }
 
 dialogs::TObjectsRules StudioObjectsRules(std::function<QIcon(int)> iPicture, model::IUserPrompt* iPrompt,
+                                          std::function<bool(const model::TComponent&)> iIsPage,
                                           std::function<void(model::TFrame&, model::TComponent*)> iSelect,
                                           std::function<client::TIniStore()> iLoadStore,
                                           std::function<void(const client::TIniStore&)> iSaveStore) {
   dialogs::TObjectsRules r;
   r.Studio = true;
   r.Picture = std::move(iPicture);
-  r.IsPage = [](const model::TComponent& c) { return c.Class().DesignRole == model::drPage; };
+  r.IsPage = std::move(iIsPage);
   r.Prompt = iPrompt;
   r.SelectFrame = [iSelect](model::TFrame& iFrame) {
     if (iSelect) iSelect(iFrame, nullptr);

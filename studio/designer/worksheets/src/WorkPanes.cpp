@@ -48,13 +48,11 @@ void TWorkFormsFrame::ShowPages(bool iShow) {
 }
 
 TWorkInspectorFrame::TWorkInspectorFrame(std::function<bool()> iDesigner, std::function<bool()> iLoggedOn,
-                                         std::function<client::TIniStore()> iLoadStore,
-                                         std::function<void(const client::TIniStore&)> iSaveStore, QWidget* iParent)
+                                         std::function<client::TIniStore()> iLoadStore, QWidget* iParent)
     : QWidget(iParent),
       FDesigner(std::move(iDesigner)),
       FLoggedOn(std::move(iLoggedOn)),
       FLoadStore(std::move(iLoadStore)),
-      FSaveStore(std::move(iSaveStore)),
       FLayout(new QVBoxLayout(this)) {
   Named(this, "WorkInspectorFrame", "Properties");
   FLayout->setContentsMargins(0, 0, 0, 0);
@@ -82,12 +80,10 @@ TWorkInspectorFrame::TWorkInspectorFrame(std::function<bool()> iDesigner, std::f
   UpdateButtons();
 }
 
-TWorkInspectorFrame::~TWorkInspectorFrame() {
-  if (FSlot.SaveLayout && FLoadStore && FSaveStore) {
-    client::TIniStore store = FLoadStore();
-    FSlot.SaveLayout(store, kInspectorSection);
-    FSaveStore(store);
-  }
+TWorkInspectorFrame::~TWorkInspectorFrame() = default;
+
+void TWorkInspectorFrame::SaveLayout(client::TIniStore& ioStore) const {
+  if (FSlot.SaveLayout) FSlot.SaveLayout(ioStore, kInspectorSection);
 }
 
 void TWorkInspectorFrame::SetInspector(TInspectorSlot iSlot) {

@@ -6,6 +6,7 @@
 // and its panes' sizes in the settings file. User-interface thread only.
 #include <QTimer>
 
+#include "zelq/files/FilesPane.h"
 #include "zelq/presenter/DesignTabControl.h"
 #include "zelq/presenter/DesktopLogonForm.h"
 
@@ -21,6 +22,9 @@ public:
   TDesignTabControl* Tabs() const { return static_cast<TDesignTabControl*>(TShellWindow::Tabs()); }
   TDesktopLogonForm* LogonForm() const { return static_cast<TDesktopLogonForm*>(LogonDialog()); }
   QTimer* TimerLogon() const { return FTimerLogon; }
+  files::TServerFilesPane* FilesPane() const { return FFilesPane; }
+  // What the worksheet windows reach of the presenter: connection, runner, prompt, settings.
+  files::TServerAccess FilesAccess();
 
   // The presenter's own commands (the shared ones are the shell's); those of the design mode do
   // nothing outside it.
@@ -39,8 +43,12 @@ protected:
   void ShowWorksheets(bool iShow) override;
   void ShowPanes(bool iDesign) override;
   void SaveWindowState(client::TIniStore& ioStore) override;
+  void FilesChanged() override;
 
 private:
+  // The rules of the presenter's worksheet files, which its panes and dialogs keep a hold of.
+  files::TFilesRules FFileRules;
+  files::TServerFilesPane* FFilesPane = nullptr;
   QWidget* FLogonPlace = nullptr;
   QWidget *FPanelLeft = nullptr, *FPanelRight = nullptr, *FPanelFiles = nullptr, *FPanelObjects = nullptr;
   QTimer* FTimerLogon = nullptr;

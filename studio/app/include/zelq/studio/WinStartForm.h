@@ -9,8 +9,10 @@
 #include <array>
 
 #include "zelq/data/ResultModels.h"
+#include "zelq/files/FilesPane.h"
 #include "zelq/studio/DesignPageControl.h"
 #include "zelq/studio/WinLogonForm.h"
+#include "zelq/studio/WorkPanes.h"
 
 class QStackedWidget;
 class QTreeView;
@@ -28,6 +30,11 @@ public:
   TWinLogonForm* LogonForm() const { return static_cast<TWinLogonForm*>(LogonDialog()); }
   data::TDatabaseTreeModel* DatabaseModel() const { return FDatabaseModel; }
   QTreeView* DatabaseTree() const { return FDatabaseTree; }
+  files::TServerFilesPane* FilesPane() const { return FFilesPane; }
+  TWorkFormsFrame* WorkForms() const { return FForms; }
+  TWorkInspectorFrame* InspectorPane() const { return FInspectorPane; }
+  // What the worksheet windows reach of the studio: connection, runner, prompt, settings.
+  files::TServerAccess FilesAccess();
 
   // The studio's own menu commands (the shared ones are the shell's).
   void CommandNew() { TShellWindow::CommandNew({}); }
@@ -58,6 +65,7 @@ protected:
   void AfterLogon() override;
   void AfterLogoff() override;
   void OtherNotice(const model::TMessenger& iNotice) override;
+  void FilesChanged() override;
   void SaveWindowState(client::TIniStore& ioStore) override;
 
 private:
@@ -66,8 +74,11 @@ private:
   void Start();
 
   TDesignPageControl* FPages = nullptr;
-  QStackedWidget* FCentre = nullptr;
-  QWidget* FStartPanel = nullptr;
+  // The rules of the studio's worksheet files, which its panes and dialogs keep a hold of.
+  files::TFilesRules FFileRules;
+  TWorkFormsFrame* FForms = nullptr;
+  files::TServerFilesPane* FFilesPane = nullptr;
+  TWorkInspectorFrame* FInspectorPane = nullptr;
   QWidget *FPanelLeft = nullptr, *FPanelRight = nullptr;
   QTreeView* FDatabaseTree = nullptr;
   data::TDatabaseTreeModel* FDatabaseModel = nullptr;

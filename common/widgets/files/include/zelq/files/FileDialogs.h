@@ -13,7 +13,10 @@
 // store. User-interface thread only.
 #include <QDialog>
 
+#include <QPointer>
+
 #include "zelq/files/ServerFiles.h"
+#include "zelq/widgets/WorksheetFiles.h"
 
 class QAction;
 class QHBoxLayout;
@@ -149,22 +152,22 @@ private:
 
 namespace zelq::files {
 
-// The dialogs as a program's worksheet commands ask them, each run modally over iParent:
+// The dialogs as a program's worksheet commands ask them, each run modally over the window:
 // New (the save dialog's New form at the proposed folder and name, from the top folder), Save
 // As (its Save As form at the focused file), Open (the open dialog in the folder of the focused
-// file, with None where asked). True with the chosen file, false when cancelled.
-class TWorksheetDialogs {
+// file, without None). iRules must outlive it.
+class TWorksheetDialogs : public widgets::IWorksheetFiles {
 public:
-  TWorksheetDialogs(const TFilesRules& iRules, TServerAccess iAccess) : FRules(iRules), FAccess(std::move(iAccess)) {}
-  const TFilesRules& Rules() const { return FRules; }
-  const TServerAccess& Access() const { return FAccess; }
-  bool AskNew(const QString& iProposal, QString& oFile, QWidget* iParent) const;
-  bool AskSaveAs(const QString& iFocused, QString& oFile, QWidget* iParent) const;
-  bool AskOpen(const QString& iFocused, bool iNone, QString& oFile, QWidget* iParent) const;
+  TWorksheetDialogs(const TFilesRules& iRules, TServerAccess iAccess, QWidget* iWindow)
+      : FRules(iRules), FAccess(std::move(iAccess)), FWindow(iWindow) {}
+  bool AskNew(const QString& iProposal, QString& oFile) override;
+  bool AskSaveAs(const QString& iFocused, QString& oFile) override;
+  bool AskOpen(const QString& iFocused, QString& oFile) override;
 
 private:
   const TFilesRules& FRules;
   TServerAccess FAccess;
+  QPointer<QWidget> FWindow;
 };
 
 }  // namespace zelq::files

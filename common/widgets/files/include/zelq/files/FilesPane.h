@@ -45,6 +45,9 @@ public:
 
   // Lists the folder shown again.
   void UpdateFiles();
+  // The tree's layout into the store, where the pane reads it when made (the studio's); the
+  // window calls it when it closes.
+  void SaveLayout(client::TIniStore& ioStore) const;
   // The focused node's kind ("Directory", "File"); false when none is focused.
   bool FocusedKind(QString& oKind) const;
   // Kind, name and path of the focused node; false (all empty) when none.

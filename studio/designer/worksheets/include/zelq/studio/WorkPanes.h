@@ -53,12 +53,14 @@ class TWorkInspectorFrame : public QWidget, public model::IMessengerReceiver {
   Q_OBJECT
   Q_INTERFACES(zelq::model::IMessengerReceiver)
 public:
+  // iLoadStore: the settings store, read when the inspector takes its place.
   TWorkInspectorFrame(std::function<bool()> iDesigner, std::function<bool()> iLoggedOn,
-                      std::function<client::TIniStore()> iLoadStore,
-                      std::function<void(const client::TIniStore&)> iSaveStore, QWidget* iParent = nullptr);
+                      std::function<client::TIniStore()> iLoadStore, QWidget* iParent = nullptr);
   ~TWorkInspectorFrame() override;
   // The inspector into its place, named "Inspector", with its layout restored.
   void SetInspector(TInspectorSlot iSlot);
+  // The inspector's layout into the store; the window calls it when it closes.
+  void SaveLayout(client::TIniStore& ioStore) const;
   QWidget* Inspector() const { return FSlot.Widget; }
   void Messenger(const model::TMessenger& iNotice) override;
   void UpdateButtons();
@@ -69,7 +71,6 @@ public:
 private:
   std::function<bool()> FDesigner, FLoggedOn;
   std::function<client::TIniStore()> FLoadStore;
-  std::function<void(const client::TIniStore&)> FSaveStore;
   TInspectorSlot FSlot;
   QVBoxLayout* FLayout;
 };

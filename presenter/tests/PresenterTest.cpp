@@ -12,6 +12,7 @@
 #include "DriveDialogs.h"
 #include "E2E.h"
 #include "MenuRules.h"
+#include "ServerFilesE2E.h"
 #include "ShownTexts.h"
 #include "zelq/client/IniStore.h"
 #include "zelq/client/Requests.h"
@@ -50,24 +51,12 @@ class PresenterTest : public QObject {
 
   // A file as the server keeps it, read in a session of its own.
   QString ServerText(const std::string& iFile) {
-    client::TConnection c = FServer->Connection();
-    if (!FServer->Connect(c, "Sys", e2e::kSysPassword, "Demo")) return "(no log-on)";
-    client::TCommand get(c, true);
-    if (!get.Run(client::GetFileRequest(iFile))) return QString::fromStdString("(" + get.Error() + ")");
-    std::vector<std::string> lines;
-    for (int r = 0; r < get.Table().RecordCount(); ++r) lines.push_back(get.Table().Value(r, "Text").AsString());
-    client::TCommand(c, true).Run("DISCONNECT");
-    return QString::fromStdString(client::JoinTextLines(lines));
+    return QString::fromStdString(files::test::ServerText(*FServer, "Demo", iFile));
   }
 
   // Stores a file as another program would; the error, empty on success.
   std::string ServerSet(const std::string& iFile, const std::string& iText) {
-    client::TConnection c = FServer->Connection();
-    if (!FServer->Connect(c, "Sys", e2e::kSysPassword, "Demo")) return "(no log-on)";
-    client::TCommand set(c, true);
-    const bool ok = set.Run(client::SetFileRequest(iFile, iText));
-    client::TCommand(c, true).Run("DISCONNECT");
-    return ok ? std::string() : set.Error();
+    return files::test::ServerSet(*FServer, "Demo", iFile, iText);
   }
 
 private slots:

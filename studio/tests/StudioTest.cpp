@@ -17,6 +17,7 @@
 #include "DriveDialogs.h"
 #include "E2E.h"
 #include "MenuRules.h"
+#include "ServerFilesE2E.h"
 #include "ShownTexts.h"
 #include "zelq/client/IniStore.h"
 #include "zelq/client/Requests.h"
@@ -59,25 +60,11 @@ class StudioTest : public QObject {
             "USER=Sys",       QString("PASSWORD=") + iPassword,
             "DATABASE=Demo",  "\"WORKSHEET=\""};
   }
-  std::string ServerText(const std::string& iFile) {
-    client::TConnection c = FServer->Connection();
-    if (!FServer->Connect(c, "Sys", e2e::kSysPassword, "Demo")) return "(no log-on)";
-    client::TCommand get(c, true);
-    if (!get.Run(client::GetFileRequest(iFile))) return "(" + get.Error() + ")";
-    std::vector<std::string> lines;
-    for (int r = 0; r < get.Table().RecordCount(); ++r) lines.push_back(get.Table().Value(r, "Text").AsString());
-    client::TCommand(c, true).Run("DISCONNECT");
-    return client::JoinTextLines(lines);
-  }
+  std::string ServerText(const std::string& iFile) { return files::test::ServerText(*FServer, "Demo", iFile); }
 
   // Stores a file as another program would; the error, empty on success.
   std::string ServerSet(const std::string& iFile, const std::string& iText) {
-    client::TConnection c = FServer->Connection();
-    if (!FServer->Connect(c, "Sys", e2e::kSysPassword, "Demo")) return "(no log-on)";
-    client::TCommand set(c, true);
-    const bool ok = set.Run(client::SetFileRequest(iFile, iText));
-    client::TCommand(c, true).Run("DISCONNECT");
-    return ok ? std::string() : set.Error();
+    return files::test::ServerSet(*FServer, "Demo", iFile, iText);
   }
 
 private slots:

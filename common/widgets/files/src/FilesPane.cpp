@@ -30,7 +30,8 @@ TServerFilesPane::TServerFilesPane(const TFilesRules& iRules, TServerAccess iAcc
   layout->setSpacing(2);
   MenuBar = Named(new QToolBar(this), studio ? "BarFiles" : "MenuBarFiles", "Files");
   MenuBar->setIconSize(QSize(16, 16));
-  MenuBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  // The four captions fit the pane's width side by side.
+  MenuBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
   auto add = [this](const char* iAction, const char* iCaption, void (TServerFilesPane::*iSlot)()) {
     QAction* a = MenuBar->addAction(LnStr(iCaption));
     a->setObjectName(iAction);
@@ -65,8 +66,6 @@ TServerFilesPane::TServerFilesPane(const TFilesRules& iRules, TServerAccess iAcc
   Tree->setDragEnabled(bool(FRules.Drag));
   Tree->setDragDropMode(FRules.Drag ? QAbstractItemView::DragOnly : QAbstractItemView::NoDragDrop);
   if (studio) {
-    Tree->setColumnWidth(0, 100);
-    Tree->setColumnWidth(2, 70);
     PopupFiles = Named(new QMenu(this), "PopupFiles");
     for (const auto& [name, caption, slot] :
          {std::tuple{"PopupFilesRename", "Rename", &TServerFilesPane::RenameFile},

@@ -1,9 +1,11 @@
 #include "zelq/files/FolderBrowser.h"
 
 #include <QHeaderView>
+#include <QStyle>
 #include <QTreeView>
 
 #include "zelq/files/Breadcrumb.h"
+#include "zelq/model/Language.h"
 
 namespace zelq::files {
 
@@ -27,10 +29,14 @@ TFolderBrowser::TFolderBrowser(const TFilesRules& iRules, TServerAccess iAccess,
   FTree.setAllColumnsShowFocus(true);
   if (FRules.Look == flStudio) {
     // The name takes what the kind and the size leave.
+    // Measured by their texts, not by their rows (a folder may hold thousands).
     FTree.header()->setStretchLastSection(false);
     FTree.header()->setSectionResizeMode(1, QHeaderView::Stretch);
-    FTree.setColumnWidth(0, 110);
-    FTree.setColumnWidth(2, 90);
+    const QFontMetrics m = FTree.fontMetrics();
+    const int kind =
+        std::max(m.horizontalAdvance(model::LnStr("Directory")), m.horizontalAdvance(model::LnStr("File")));
+    FTree.setColumnWidth(0, kind + FTree.style()->pixelMetric(QStyle::PM_SmallIconSize) + 24);
+    FTree.setColumnWidth(2, m.horizontalAdvance("99,999 KB") + 16);
   } else {
     FTree.setHeaderHidden(true);
   }

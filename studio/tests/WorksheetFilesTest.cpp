@@ -1,65 +1,16 @@
 // The studio's worksheet files against a real server: New through the save dialog with its
 // requests and refusals, save, close, open again by the open dialog byte for byte, the files
 // pane over what the server holds, and the same driven through --ui-test (the dialogs' trees
-// read by "rows"), with pictures of every window at two scales.
-#include <QDialog>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QProcess>
-#include <QPushButton>
+// read by "rows"), with pictures of the windows at two scales.
 #include <QTemporaryDir>
-#include <QToolBar>
-#include <QTreeView>
 #include <QtTest>
 
-#include "DriveDialogs.h"
 #include "E2E.h"
 #include "ServerFilesE2E.h"
-#include "zelq/data/RequestRunner.h"
-#include "zelq/files/Breadcrumb.h"
-#include "zelq/model/UserPrompt.h"
+#include "WorksheetFilesFlows.h"
 #include "zelq/studio/StudioWindows.h"
 
 using namespace zelq;
-using TLines = std::vector<std::string>;
-
-namespace {
-
-QString Shots() {
-  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath() + "/screenshots") + "/files";
-  QDir().mkpath(dir);
-  return dir;
-}
-
-// The requests since the last call without their session line.
-std::vector<TLines> Sent() {
-  std::vector<TLines> list;
-  for (TLines r : data::TakeSentRequests()) {
-    if (!r.empty() && r.back().rfind("UID=", 0) == 0) r.pop_back();
-    list.push_back(std::move(r));
-  }
-  return list;
-}
-
-// The requests as they are, but SET FILE without its TEXT lines.
-std::vector<TLines> Heads(const std::vector<TLines>& iRequests) {
-  std::vector<TLines> heads;
-  for (const TLines& r : iRequests)
-    heads.emplace_back(r.begin(),
-                       r.begin() + (!r.empty() && r[0] == "SET FILE" ? std::min<std::size_t>(2, r.size()) : r.size()));
-  return heads;
-}
-
-int RowOfPane(const files::TServerFilesPane& iPane, const QString& iName) {
-  for (int r = 0; r < iPane.Model()->rowCount(); ++r)
-    if (iPane.Model()->Entry(r)->Name == iName) return r;
-  return -1;
-}
-
-}  // namespace
 
 class WorksheetFilesTest : public QObject {
   Q_OBJECT
@@ -71,7 +22,9 @@ class WorksheetFilesTest : public QObject {
             "USER=Sys",       QString("PASSWORD=") + e2e::kSysPassword,
             "DATABASE=Demo",  "\"WORKSHEET=\""};
   }
-  std::string Text(const std::string& iFile) { return files::test::ServerText(*FServer, "Demo", iFile); }
+  std::function<std::string(const std::string&)> Text() {
+    return [this](const std::string& iFile) { return files::test::ServerText(*FServer, "Demo", iFile); };
+  }
 
 private slots:
   void initTestCase() {
@@ -96,100 +49,11 @@ private slots:
     QTRY_VERIFY(w.LogonForm());
     QTest::mouseClick(w.LogonForm()->ButtonOK, Qt::LeftButton);
     QVERIFY(w.Globals().Connection.Active());
-    // The files pane lists the top folder as the server holds it.
-    files::TServerFilesPane* pane = w.FilesPane();
-    QVERIFY(pane->isVisible());
-    QCOMPARE(pane->Folder().ServerPath(), QString("Studio"));
-    QStringList names;
-    for (int r = 0; r < pane->Model()->rowCount(); ++r) names << pane->Model()->Entry(r)->Name;
-    QCOMPARE(names, (QStringList{"Sales", "Start"}));
-    QCOMPARE(pane->Model()->index(1, 2).data().toString(), QString("0 KB"));  // 26 bytes and a mark
-    QVERIFY(w.grab().save(Shots() + "/StudioMainWindowFiles.png"));
-
-    // New from the pane, in its folder: every refusal keeps the dialog, then a new name takes.
-    emit pane->Tree->doubleClicked(pane->Model()->index(0, 1));
-    QCOMPARE(pane->EditDirectory->Path(), QString("Studio\\Sales"));
-    Sent();
-    QStringList seen;
-    files::test::OnNextDialog([&](files::TServerFileDialog& d) {
-      auto& save = static_cast<files::TSaveFileDialog&>(d);
-      QVERIFY(save.grab().save(Shots() + "/StudioNewDialog.png"));
-      seen << save.windowTitle() << save.EditName->text() << save.EditDirectory->Path();
-      for (const char* name : {"Plan", "", "   ", "a:b", "a\\b", "..", "Budget"}) {
-        save.EditName->setText(name);
-        save.ButtonOK->click();
-      }
-    });
-    pane->MenuFilesNew->trigger();
-    QCOMPARE(seen, (QStringList{"New", "New", "Studio\\Sales"}));
-    QCOMPARE(prompt.Messages, (QStringList{"Name already exists.", "File name is empty.", "File name is empty.",
-                                           "Invalid file name.", "Invalid file name.", "Invalid file name."}));
-    // The folder read, each name checked without brackets, the new file stored, the pane anew.
-    const std::vector<TLines> requests = Sent();
-    QCOMPARE(Heads(requests), (std::vector<TLines>{{"SHOW FILES", "DIRECTORY=Studio\\Sales", "SUBDIRECTORIES=False"},
-                                                   {"CHECK FILE", "FILE=Studio\\Sales\\Plan"},
-                                                   {"CHECK FILE", "FILE=Studio\\Sales\\Budget"},
-                                                   {"SET FILE", "FILE=[Studio\\Sales\\Budget]"},
-                                                   {"SHOW FILES", "DIRECTORY=Studio\\Sales", "SUBDIRECTORIES=False"}}));
-    model::TFrame* frame = w.PageControl()->FocusedFrame();
-    QVERIFY(frame);
-    QCOMPARE(frame->FileName(), QString("Studio\\Sales\\Budget"));
-    TLines text(requests[3].begin() + 2, requests[3].end());
-    for (std::string& line : text) line = line.substr(5);
-    QCOMPARE(client::JoinTextLines(text), frame->ToText().toStdString());
-    QCOMPARE(QString::fromStdString(Text("Studio\\Sales\\Budget")), frame->ToText());
-    QVERIFY(RowOfPane(*pane, "Budget") >= 0);
-
-    // An edit, saved; closed; opened again by the open dialog: the same bytes; saved again,
-    // nothing changes.
-    w.CommandInfos();
-    auto* infos = w.findChild<QDialog*>("EditorStringsForm");
-    QVERIFY(infos);
-    infos->findChild<QPlainTextEdit*>("MemoStrings")->setPlainText("Budget 2027");
-    QTest::mouseClick(infos->findChild<QPushButton*>("ButtonOK"), Qt::LeftButton);
-    w.Action("MenuFileSave")->trigger();
-    const std::string saved = Text("Studio\\Sales\\Budget");
-    QCOMPARE(QString::fromStdString(saved), frame->ToText());
-    w.Action("MenuFileClose")->trigger();
-    QCOMPARE(w.PageControl()->count(), 0);
-    Sent();
-    files::test::OnNextDialog([&](files::TServerFileDialog& d) {
-      // Nothing focused yet: the message, the dialog stays; a folder: passed over.
-      seen = QStringList{d.windowTitle(), d.EditDirectory->Path()};
-      d.Tree->setCurrentIndex({});
-      d.ButtonOK->click();
-      const int sales = files::test::RowOf(d, "Sales");
-      emit d.Tree->doubleClicked(d.Model()->index(sales, 1));
-      d.Tree->setCurrentIndex(d.Model()->index(files::test::RowOf(d, "2024"), 1));
-      d.ButtonOK->click();
-      QVERIFY(d.isVisible());
-      QVERIFY(d.grab().save(Shots() + "/StudioOpenDialog.png"));
-      d.Tree->setCurrentIndex(d.Model()->index(files::test::RowOf(d, "Budget"), 1));
-      d.ButtonOK->click();
-    });
-    w.CommandOpen();
-    QCOMPARE(seen, (QStringList{"Open", "Studio"}));
-    QCOMPARE(prompt.Messages.last(), QString("Nothing selected."));
-    QCOMPARE(Heads(Sent()), (std::vector<TLines>{{"SHOW FILES", "DIRECTORY=Studio", "SUBDIRECTORIES=False"},
-                                                 {"SHOW FILES", "DIRECTORY=Studio\\Sales", "SUBDIRECTORIES=False"},
-                                                 {"GET FILE", "FILE=[Studio\\Sales\\Budget]"}}));
-    model::TFrame* again = w.PageControl()->FocusedFrame();
-    QVERIFY(again);
-    QCOMPARE(again->ToText().toStdString(), saved);
-    w.Action("MenuFileSave")->trigger();
-    QCOMPARE(Text("Studio\\Sales\\Budget"), saved);
-
-    // Save As onto an existing name asks; No keeps the dialog; a cancel changes nothing.
-    prompt.Answer = 1;
-    files::test::SaveName("Plan");
-    w.CommandSaveAs();
-    QCOMPARE(prompt.Questions.last(), QString("Name already exists. Overwrite?"));
-    QCOMPARE(again->FileName(), QString("Studio\\Sales\\Budget"));
-    QCOMPARE(Text("Studio\\Sales\\Plan"), std::string("x\r\n"));
-    files::test::Cancel();
-    w.CommandSaveAs();
-    QCOMPARE(again->FileName(), QString("Studio\\Sales\\Budget"));
-    w.Action("MenuFileClose")->trigger();
+    // Sizes in thousands: the 26 bytes of Start and its byte order mark give 0.
+    QCOMPARE(w.FilesPane()->Model()->index(1, 2).data().toString(), QString("0 KB"));
+    files::test::NewSaveCloseReopen({"Studio", "Studio", true, "Name already exists.",
+                                     "Name already exists. Overwrite?", 1, &w, w.FilesPane(), &prompt, Text(),
+                                     [&w] { w.CommandSaveAs(); }});
   }
 
   // The same through --ui-test, at 100 % and at 200 %: the driver reads the dialogs' trees and
@@ -201,83 +65,13 @@ private slots:
   }
   void uiTestDrivesTheDialogs() {
     QFETCH(QString, scale);
-    const QString name = "Quarter" + scale;
-    QProcess studio;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("QT_SCALE_FACTOR", scale);
     env.insert("HOME", FHome.path() + "/ui" + scale);
     env.insert("XDG_CONFIG_HOME", FHome.path() + "/ui" + scale + "/config");
     env.insert("XDG_DATA_HOME", FHome.path() + "/ui" + scale + "/data");
-    studio.setProcessEnvironment(env);
-    studio.start(ZELQ_STUDIO_PATH, QStringList{"--ui-test"} + Arguments());
-    QVERIFY(studio.waitForStarted());
-    auto ask = [&](const QString& iCommand) {
-      studio.write((iCommand + "\n").toUtf8());
-      for (int i = 0; i < 300 && !studio.canReadLine(); ++i) studio.waitForReadyRead(100);
-      return QJsonDocument::fromJson(studio.readLine()).object();
-    };
-    // A command again until it is answered ok (its window may still be coming up).
-    auto until = [&](const QString& iCommand) {
-      QJsonObject answer;
-      for (int i = 0; i < 100; ++i) {
-        answer = ask(iCommand);
-        if (answer.value("ok").toBool()) break;
-        QTest::qWait(100);
-      }
-      return answer;
-    };
-    QVERIFY(until("type WinLogonForm/EditPassword " + QString(e2e::kSysPassword)).value("ok").toBool());
-    QVERIFY(ask("click WinLogonForm/ButtonOK").value("ok").toBool());
-    QVERIFY(until("rows WinStartForm/WorkFilesFrame/Tree").value("ok").toBool());
-    const QString shots = Shots() + "/x" + scale + "-";
-    QVERIFY(ask("grab WinStartForm " + shots + "StudioMainWindow.png").value("ok").toBool());
-    ask("sent");
-    QVERIFY(ask("trigger MenuFileNew").value("ok").toBool());
-    const QJsonObject rows = until("rows DesignSaveFileForm/Tree");
-    QVERIFY2(rows.value("ok").toBool(), qPrintable(QJsonDocument(rows).toJson()));
-    QCOMPARE(rows.value("columns").toArray(), (QJsonArray{"Kind", "Name", "Size"}));
-    QVERIFY(QJsonDocument(rows).toJson(QJsonDocument::Compact).contains("\"texts\":[\"Directory\",\"Sales\",\"\"]"));
-    QVERIFY(ask("grab DesignSaveFileForm " + shots + "StudioNew.png").value("ok").toBool());
-    QVERIFY(ask("type DesignSaveFileForm/EditName " + name).value("ok").toBool());
-    QVERIFY(ask("click DesignSaveFileForm/ButtonOK").value("ok").toBool());
-    const QByteArray sent = QJsonDocument(until("sent")).toJson(QJsonDocument::Compact);
-    QVERIFY2(sent.contains("[\"SHOW FILES\",\"DIRECTORY=Studio\",\"SUBDIRECTORIES=False\",\"UID=***\"]"),
-             sent.constData());
-    QVERIFY2(sent.contains(("[\"CHECK FILE\",\"FILE=Studio\\\\" + name + "\",\"UID=***\"]").toUtf8()),
-             sent.constData());
-    QJsonObject pane;
-    for (int i = 0; i < 50 && !QJsonDocument(pane).toJson().contains(name.toUtf8()); ++i)
-      pane = ask("rows WinStartForm/WorkFilesFrame/Tree");
-    QVERIFY2(QJsonDocument(pane).toJson().contains(name.toUtf8()), QJsonDocument(pane).toJson().constData());
-    const std::string stored = Text("Studio\\" + name.toStdString());
-    QVERIFY(stored.rfind("object Frame_", 0) == 0);
-    // Closed and opened again by the open dialog.
-    QVERIFY(ask("trigger MenuFileClose").value("ok").toBool());
-    QVERIFY(ask("trigger MenuFileOpen").value("ok").toBool());
-    const QJsonObject open = until("rows DesignLoadFileForm/Tree");
-    QVERIFY(open.value("ok").toBool());
-    int row = -1;
-    const QJsonArray list = open.value("rows").toArray();
-    for (int r = 0; r < list.size(); ++r)
-      if (list.at(r).toObject().value("texts").toArray().at(1).toString() == name) row = r;
-    QVERIFY(row >= 0);
-    QVERIFY(ask(QString("select DesignLoadFileForm/Tree %1 1").arg(row)).value("ok").toBool());
-    QVERIFY(ask("grab DesignLoadFileForm " + shots + "StudioOpen.png").value("ok").toBool());
-    QVERIFY(ask("click DesignLoadFileForm/ButtonOK").value("ok").toBool());
-    const QByteArray get = ("[\"GET FILE\",\"FILE=[Studio\\\\" + name + "]\",\"UID=***\"]").toUtf8();
-    QByteArray read;
-    for (int i = 0; i < 50 && !read.contains(get); ++i) {
-      read += QJsonDocument(ask("sent")).toJson(QJsonDocument::Compact);
-      QTest::qWait(50);
-    }
-    QVERIFY2(read.contains(("[\"GET FILE\",\"FILE=[Studio\\\\" + name + "]\",\"UID=***\"]").toUtf8()),
-             read.constData());
-    QVERIFY(ask("trigger MenuFileSave").value("ok").toBool());
-    QVERIFY(until("idle").value("ok").toBool());
-    QCOMPARE(Text("Studio\\" + name.toStdString()), stored);
-    QVERIFY(ask("quit").value("ok").toBool());
-    QVERIFY(studio.waitForFinished(20000));
+    files::test::UiTestDrivesTheDialogs({"Studio", ZELQ_STUDIO_PATH, Arguments(), env, "WinStartForm", "WinLogonForm",
+                                         "WorkFilesFrame/Tree", "Tree", "Studio", 1, Text()},
+                                        scale);
   }
 };
 

@@ -19,6 +19,7 @@
 #include "zelq/model/Language.h"
 #include "zelq/model/UserPrompt.h"
 #include "zelq/presenter/PresenterWindows.h"
+#include "zelq/presenter/PresenterWorksheets.h"
 #include "zelq/widgets/SmallDialogs.h"
 
 using namespace zelq;
@@ -451,6 +452,12 @@ private slots:
       auto frame = presenter::NewPresenterFrame();
       merge(new widgets::TInfosDialog(*frame, true, &w));
       merge(new widgets::TAboutDialog("DesktopAboutForm", "Calverin", &w));
+      // The worksheet windows.
+      const files::TFilesRules rules = presenter::PresenterFileRules();
+      merge(new files::TOpenFileDialog(rules, {}, &w));
+      merge(new files::TSaveFileDialog(rules, {}, &w));
+      merge(new files::TRenameFileDialog(rules, {}, "DesignRenameFileForm", &w));
+      merge(new dialogs::TObjectsWindow(presenter::PresenterObjectsRules({}, nullptr, {}, {}, {}, {}), &w));
       return all;
     };
     const auto english = texts();

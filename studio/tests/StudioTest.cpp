@@ -24,6 +24,8 @@
 #include "zelq/model/Language.h"
 #include "zelq/model/UserPrompt.h"
 #include "zelq/studio/StudioWindows.h"
+#include "zelq/studio/StudioWorksheets.h"
+#include "zelq/studio/ViewSettingsForms.h"
 #include "zelq/widgets/SmallDialogs.h"
 
 using namespace zelq;
@@ -547,6 +549,14 @@ private slots:
       merge(new widgets::TInfosDialog(*frame, true, &w));
       merge(new widgets::TAboutDialog("WinAboutForm", "Calverin Studio", &w));
       merge(new studio::TWinTestForm(&w));
+      // The worksheet windows.
+      const files::TFilesRules rules = studio::StudioFileRules();
+      merge(new files::TOpenFileDialog(rules, {}, &w));
+      merge(new files::TSaveFileDialog(rules, {}, &w));
+      merge(new files::TRenameFileDialog(rules, {}, "DatabaseRenameFileForm", &w));
+      merge(new dialogs::TObjectsWindow(studio::StudioObjectsRules({}, nullptr, {}, {}, {}, {}), &w));
+      merge(new studio::TDesignLoadSettingsForm({}, &w));
+      merge(new studio::TDesignSaveSettingsForm({}, &w));
       return all;
     };
     const auto english = texts(-1);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "zelq/dialogs/WorksheetLinks.h"
 #include "zelq/files/FormPlace.h"
 #include "zelq/model/Language.h"
 #include "zelq/widgets/WorksheetTabs.h"
@@ -110,7 +111,7 @@ QStandardItem* TObjectsWindow::NodeOf(const QString& iName, const QString& iText
   node->setData(iName, NameRole);
   node->setData(iImage, ImageRole);
   node->setToolTip(iName);
-  if (FRules.Picture && iImage >= 0) node->setIcon(FRules.Picture(iImage));
+  if (FRules.Picture) node->setIcon(FRules.Picture(iImage));
   return node;
 }
 
@@ -119,7 +120,7 @@ void TObjectsWindow::AddChildren(QStandardItem& ioNode, TComponent& iControl) {
   for (TComponent* child : iControl.Children()) {
     if (FRules.IsPage && FRules.IsPage(*child)) {
       const QString caption = child->Value(child->Class().Find("Caption") ? "Caption" : "Text").toString();
-      QStandardItem* node = NodeOf(child->Name(), child->Name() + " (" + caption + ")", child->Class().Image);
+      QStandardItem* node = NodeOf(child->Name(), child->Name() + " (" + caption + ")", ComponentImageIndex(child));
       AddChildren(*node, *child);
       nodes.push_back(node);
       continue;
@@ -127,7 +128,7 @@ void TObjectsWindow::AddChildren(QStandardItem& ioNode, TComponent& iControl) {
     if (!child->HasIntOption("Layout")) continue;
     TComponent* shown = FRules.ViewOf ? FRules.ViewOf(*child) : child;
     if (!shown) shown = child;
-    QStandardItem* node = NodeOf(shown->Name(), shown->Name(), shown->Class().Image);
+    QStandardItem* node = NodeOf(shown->Name(), shown->Name(), ComponentImageIndex(shown));
     AddChildren(*node, *shown);
     nodes.push_back(node);
   }
@@ -141,7 +142,7 @@ void TObjectsWindow::LoadFrame(model::TFrame& iFrame) {
   FFrame = &iFrame;
   TreeObjects->setUpdatesEnabled(false);
   Model->clear();
-  QStandardItem* root = NodeOf(iFrame.FileCaption(), iFrame.FileCaption(), iFrame.Class().Image);
+  QStandardItem* root = NodeOf(iFrame.FileCaption(), iFrame.FileCaption(), ComponentImageIndex(&iFrame));
   AddChildren(*root, iFrame);
   Model->appendRow(root);
   TreeObjects->setUpdatesEnabled(true);

@@ -118,6 +118,11 @@ QImage Lightened(const QImage& iImage) {
   return image;
 }
 
+int ComponentImageIndex(const QObject* iObject) {
+  const auto* c = qobject_cast<const TComponent*>(iObject);
+  return c && c->Class().Image >= 0 ? c->Class().Image : 255;
+}
+
 std::vector<TComponent*> OptionObjects(model::TFrame& iFrame, const QString& iOption) {
   std::vector<TComponent*> list;
   for (TComponent* c : iFrame.Tree())

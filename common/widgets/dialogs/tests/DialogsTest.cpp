@@ -185,6 +185,12 @@ private slots:
     QCOMPARE(TOverviewWindow::LineColor("Yellow"), QColor(255, 193, 0));
     QCOMPARE(TOverviewWindow::LineColor("Blue"), QColor(192, 0, 0));
     QCOMPARE(OptionObjects(*f, "Overview").size(), std::size_t(7));
+    // The pictures of the kinds; 255 for what is no worksheet component or has no picture.
+    QObject other;
+    const std::vector<std::pair<const QObject*, int>> images{
+        {f.get(), 65}, {sales, 14},   {f->FindComponent("Region"), 35}, {f->FindComponent("Run"), 255},
+        {&other, 255}, {nullptr, 255}};
+    for (const auto& [object, image] : images) QCOMPARE(ComponentImageIndex(object), image);
   }
 
   void lightenedPixels() {

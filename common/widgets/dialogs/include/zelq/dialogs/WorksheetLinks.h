@@ -44,6 +44,10 @@ void BringToFront(const widgets::TWorksheetView& iView, const model::TComponent&
 // alpha as it was.
 QImage Lightened(const QImage& iImage);
 
+// The picture of a worksheet component's kind in the program's "Menus" list (its class's Image);
+// 255 for anything that is no worksheet component or whose kind has no picture.
+int ComponentImageIndex(const QObject* iObject);
+
 // The components of the worksheet carrying the option (HasIntOption), sorted by name.
 std::vector<model::TComponent*> OptionObjects(model::TFrame& iFrame, const QString& iOption);
 

@@ -84,7 +84,7 @@ private slots:
     QCOMPARE(names.size(), 30);
     QCOMPARE(names.first(), QString("Filter/ItemsFilter"));
     QCOMPARE(names.last(), QString("Navigation/Tiles"));
-    QCOMPARE(enabled, (QStringList{"Grid", "Label"}));
+    QCOMPARE(enabled, (QStringList{"Grid", "PageControl", "Label", "Image"}));
     QStringList presenterNames;
     for (const model::TComponentClass* c : widgets::PaletteClasses(presenter::PresenterRegistry()))
       presenterNames << c->Palette.Name;
@@ -188,6 +188,10 @@ private slots:
     QCOMPARE(g->ColumnCount(), 3);
     QCOMPARE(g->RowCount(), 2);
     QCOMPARE(g->Value("RowCollection").toList()[0].toMap().value("SizeStyle").toString(), QString("ssAbsolute"));
+    // Its editor window, by name, in design mode only.
+    QVERIFY(made->OpenEditor(host));
+    QCOMPARE(host.Editors, QStringList{"TEditorGridForm:Grid"});
+    host.Design = false;
     QVERIFY(!made->OpenEditor(host));
     QVERIFY(!f->CreateComponent("TIntTable", *grid));  // not built yet
   }
@@ -433,7 +437,7 @@ end
 end
 )",
          {{"A", {0, 0, 100, 600}}, {"B", {100, 0, 900, 600}}}},
-        {"top, client and bottom; a right panel; a hidden label",
+        {"top and bottom span the width, a right panel the height between them; a hidden label",
          false,
          R"(object F: TIntFrame
   object Bottom: TIntLabel
@@ -458,10 +462,10 @@ end
   end
 end
 )",
-         {{"Top", {0, 0, 880, 40}},
+         {{"Top", {0, 0, 1000, 40}},
           {"Body", {0, 40, 880, 530}},
-          {"Bottom", {0, 570, 880, 30}},
-          {"Side", {880, 0, 120, 600}}},
+          {"Bottom", {0, 570, 1000, 30}},
+          {"Side", {880, 40, 120, 530}}},
          {"Gone"}},
     };
     return cases;

@@ -99,6 +99,8 @@ void TShellWindow::UpdateMenus() {
 
 void TShellWindow::SetDesignMode(bool iOn) {
   FShell->DesignMode = iOn;
+  // The worksheets show their grid lines in design mode.
+  if (FTabs) FTabs->SetDesignMode(iOn);
   model::SendGlobalMessage(model::mkDesignerChange);
 }
 

@@ -1,9 +1,11 @@
 #include "zelq/widgets/WorksheetView.h"
 
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+
+#include "zelq/widgets/AlignLayout.h"
 
 namespace zelq::widgets {
 
@@ -51,48 +53,49 @@ void ApplyCommon(QWidget* w, TComponent& c) {
   if (c.Class().Find("Visible") && !c.Value("Visible").toBool()) w->setVisible(false);
 }
 
+QMargins LayoutMargins(const TComponent& iComponent) {
+  // The presenter's controls keep their margins wherever they are aligned; the studio's are
+  // placed without them (its controls do not align with margins).
+  if (!iComponent.Class().Find("Margin")) return {};
+  auto side = [&](const char* iName) {
+    return int(std::clamp<qlonglong>(iComponent.Value(iName).toLongLong(), 0, 1000));
+  };
+  return {side("Margins.Left"), side("Margins.Top"), side("Margins.Right"), side("Margins.Bottom")};
+}
+
 void TWorksheetView::LayOutChildren(TComponent& iOwner, QWidget* iHost) {
-  auto* row = new QHBoxLayout(iHost);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(0);
-  auto* column = new QVBoxLayout;
-  column->setSpacing(0);
-  // The outermost ones first: alMostLeft before alLeft, alMostTop before alTop.
-  std::vector<QWidget*> left, mostLeft, right, mostRight, top, bottom;
-  QWidget* client = nullptr;
-  std::vector<QWidget*> middle;
+  auto* layout = new TAlignLayout(iHost);
   for (TComponent* child : iOwner.Children()) {
     QWidget* w = Build(*child, iHost);
-    const QString align = child->Value("Align").toString();
-    if (align == "alMostLeft")
-      mostLeft.push_back(w);
-    else if (align == "alLeft")
-      left.push_back(w);
-    else if (align == "alMostRight")
-      mostRight.push_back(w);
-    else if (align == "alRight")
-      right.push_back(w);
-    else if (align == "alMostTop" || align == "alTop")
-      top.push_back(w);
-    else if (align == "alMostBottom" || align == "alBottom")
-      bottom.push_back(w);
-    else if (align == "alClient" && !client)
-      client = w;
-    else
-      middle.push_back(w);
+    const QPoint at(int(std::clamp<qlonglong>(child->Value("Left").toLongLong(), -100000, 100000)),
+                    int(std::clamp<qlonglong>(child->Value("Top").toLongLong(), -100000, 100000)));
+    layout->AddWidget(w, AlignOf(child->Value("Align").toString()), LayoutMargins(*child), at);
   }
-  for (QWidget* w : mostLeft) row->addWidget(w);
-  for (QWidget* w : left) row->addWidget(w);
-  for (QWidget* w : top) column->addWidget(w, 0);
-  for (QWidget* w : middle) column->addWidget(w, 0);
-  if (client)
-    column->addWidget(client, 1);
-  else
-    column->addStretch(1);
-  for (QWidget* w : bottom) column->addWidget(w, 0);
-  row->addLayout(column, 1);
-  for (QWidget* w : right) row->addWidget(w);
-  for (QWidget* w : mostRight) row->addWidget(w);
+}
+
+void TWorksheetView::SetDesignMode(bool iOn) {
+  if (FDesignMode == iOn) return;
+  FDesignMode = iOn;
+  // Grid lines and the like are drawn by the widgets themselves.
+  if (FContent) {
+    FContent->update();
+    for (QWidget* w : FContent->findChildren<QWidget*>()) w->update();
+  }
+}
+
+QString TWorksheetView::ShownPage(const TComponent& iControl, const QString& iStored) const {
+  const auto it = FShownPages.find(iControl.Name().toLower());
+  if (it == FShownPages.end()) return iStored;
+  // A page chosen in this view counts until the stored one changes; then it is forgotten.
+  if (it->second.first != iStored) {
+    FShownPages.erase(it);
+    return iStored;
+  }
+  return it->second.second;
+}
+
+void TWorksheetView::SetShownPage(const TComponent& iControl, const QString& iStored, const QString& iPage) {
+  FShownPages[iControl.Name().toLower()] = {iStored, iPage};
 }
 
 TWorksheetView::TWorksheetView(model::TFrame& iFrame, const TGuiRegistry& iRegistry, QWidget* iParent)

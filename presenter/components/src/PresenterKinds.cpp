@@ -3,8 +3,12 @@
 #include "Catalogue/Catalogue.h"
 #include "Frame/Frame.h"
 #include "Grid/Grid.h"
+#include "Image/Image.h"
 #include "Label/Label.h"
+#include "Line/Line.h"
+#include "PageControl/PageControl.h"
 #include "Panel/Panel.h"
+#include "ScrollBox/ScrollBox.h"
 
 namespace zelq::presenter {
 
@@ -17,6 +21,11 @@ void RegisterPresenterKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(components::PanelSplitterKind());
   ioTable.Add(components::GridKind());
   ioTable.Add(components::LabelKind());
+  ioTable.Add(components::ImageKind());
+  ioTable.Add(components::LineKind());
+  ioTable.Add(components::TabControlKind());
+  ioTable.Add(components::TabKind());
+  ioTable.Add(components::VertScrollBoxKind());
 }
 
 void RegisterPresenterEditors(widgets::TGuiRegistry& ioGui) {

@@ -882,8 +882,9 @@ void TTable::SetRecords(TCommand& iCommand) {
     // Without links and formula graph the storing sequence is the store's alone: the records
     // are collected and stored at once, in key order (what is stored before an error stays,
     // as it would one by one). Then the lines can be read in parts on several threads; each
-    // part stops at its first error, and only the first error counts.
-    bool batch = !FStorage.HasHooks() && !FStorage.Visual();
+    // part stops at its first error, and only the first error counts. A loaded table keeps
+    // an empty graph, which takes no part in storing.
+    bool batch = !FStorage.HasHooks() && (!FStorage.Visual() || !FStorage.Visual()->HasGroups());
     struct TPart {
       bool Failed = false;
       bool MayRefuse = false;            // holds a value whose sum may not be finite

@@ -281,6 +281,7 @@ TEST(StorageRecords, BatchesStoreWhatOneByOneWould) {
     int Batches;
     int BatchSize;
     bool Add;
+    int Loaded = 0;  // distinct records appended in key order first, as a load does: full chunks
   };
   const std::vector<Case> cases{
       {"empty store, one large batch", 2, 200, 0, 1, 5000, false},
@@ -291,6 +292,10 @@ TEST(StorageRecords, BatchesStoreWhatOneByOneWould) {
       {"small batches", 4, 9, 3000, 40, 7, false},
       // Keys whose item numbers span more than 64 bits together are sorted as keys.
       {"keys too wide to pack", 5, 40000, 3000, 2, 5000, false},
+      // Every chunk a batch lands in is full: it is cut into pieces as the batch merges, and
+      // the pieces take their places in the index together.
+      {"batches into full chunks of a load", 3, 60, 0, 4, 5000, false, 40000},
+      {"a batch into few full chunks", 2, 40, 0, 2, 300, true, 700},
   };
   for (const Case& c : cases) {
     const std::vector<TRule> doubleRules{ruSet, ruSum, ruCount, ruMax, ruMin};
@@ -320,6 +325,18 @@ TEST(StorageRecords, BatchesStoreWhatOneByOneWould) {
     };
     std::vector<TStorageDouble> doubles;
     std::vector<TStorageString> strings;
+    std::set<Key> loaded;
+    while (static_cast<int>(loaded.size()) < c.Loaded) loaded.insert(randomKey());
+    int appended = 0;
+    for (const Key& key : loaded) {
+      randomValues(doubles, strings);
+      for (TStorage* s : {&one, &batched}) {
+        const TStorageRecord record = s->AppendRecord(key);
+        s->SetRecordValues(record, true, doubles, strings, false);
+        if (appended % 3 == 0) s->SetDerivationCount(record, appended);
+      }
+      ++appended;
+    }
     for (int i = 0; i < c.Stored; ++i) {
       const Key key = randomKey();
       randomValues(doubles, strings);

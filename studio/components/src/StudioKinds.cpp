@@ -3,7 +3,9 @@
 #include "Catalogue/Catalogue.h"
 #include "Frame/Frame.h"
 #include "Grid/Grid.h"
+#include "Image/Image.h"
 #include "Label/Label.h"
+#include "PageControl/PageControl.h"
 
 namespace zelq::studio {
 
@@ -14,6 +16,9 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(components::FrameKind());
   ioTable.Add(components::GridKind());
   ioTable.Add(components::LabelKind());
+  ioTable.Add(components::ImageKind());
+  ioTable.Add(components::PageControlKind());
+  ioTable.Add(components::PageKind());
 }
 
 void RegisterStudioEditors(widgets::TGuiRegistry& ioGui) {

@@ -37,6 +37,8 @@ public:
   // name, unless another tab shows iFile, which then becomes the active one. True when the
   // focused frame was renamed.
   bool RenameFocused(const QString& iFile);
+  // Every view shows the designer's marks (grid lines) while on, new ones too.
+  void SetDesignMode(bool iOn);
   // No other open frame bears the name.
   bool NameFree(const model::TFrame* iSelf, const QString& iName) const;
 
@@ -46,6 +48,7 @@ signals:
 
 private:
   const TGuiRegistry& FGui;
+  bool FDesignMode = false;
   std::vector<std::unique_ptr<model::TFrame>> FFrames;  // in tab order
 };
 

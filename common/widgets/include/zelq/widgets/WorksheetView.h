@@ -6,6 +6,7 @@
 // loop turn, so that the widget whose handler made the edit is not freed under it. Widgets
 // carry the component's name as objectName. Views never change a component: they call the
 // frame's edit API (Frame.h). User-interface thread only.
+#include <QMargins>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -62,20 +63,32 @@ public:
   void Flush();
   // The widget that shows a component, or null.
   QWidget* WidgetOf(const model::TComponent& iComponent) const;
-  // The children of iOwner side by side by their alignment: the left ones, then one column of
-  // the top ones, the client one (which takes the rest) and the bottom ones, then the right ones.
+  // The children of iOwner side by side by their alignments, as the class libraries align
+  // controls (AlignLayout.h).
   void LayOutChildren(model::TComponent& iOwner, QWidget* iHost);
+  // In design mode the widgets show what only the designer needs (a grid's cell lines).
+  bool DesignMode() const { return FDesignMode; }
+  void SetDesignMode(bool iOn);
+  // The page a page control shows in this view: one the user chose here (iPage, while the
+  // control's stored page is still iStored), else the stored one. Choosing a page is no edit.
+  QString ShownPage(const model::TComponent& iControl, const QString& iStored) const;
+  void SetShownPage(const model::TComponent& iControl, const QString& iStored, const QString& iPage);
 
 private:
   model::TFrame* FFrame;
   const TGuiRegistry& FRegistry;
   QPointer<QWidget> FContent;
   bool FPending = false;
+  bool FDesignMode = false;
+  mutable std::map<QString, std::pair<QString, QString>> FShownPages;  // control -> stored page, shown page
 };
 
 // What every view factory gives its widget: the component's name (objectName and accessible
 // name), its hint, its fixed width and height where its alignment does not stretch it, and
 // its visibility.
 void ApplyCommon(QWidget* iWidget, model::TComponent& iComponent);
+// The room a component keeps around it where it is placed: the presenter's margins, none in
+// the studio.
+QMargins LayoutMargins(const model::TComponent& iComponent);
 
 }  // namespace zelq::widgets

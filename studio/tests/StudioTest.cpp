@@ -554,7 +554,7 @@ private slots:
       merge(new files::TOpenFileDialog(rules, {}, &w));
       merge(new files::TSaveFileDialog(rules, {}, &w));
       merge(new files::TRenameFileDialog(rules, {}, "DatabaseRenameFileForm", &w));
-      merge(new dialogs::TObjectsWindow(studio::StudioObjectsRules({}, nullptr, {}, {}, {}, {}), &w));
+      merge(new dialogs::TObjectsWindow(studio::StudioObjectsRules({}, nullptr, {}, {}, {}), &w));
       merge(new studio::TDesignLoadSettingsForm({}, &w));
       merge(new studio::TDesignSaveSettingsForm({}, &w));
       return all;

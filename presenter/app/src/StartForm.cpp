@@ -14,6 +14,8 @@
 #include "zelq/client/TextHelpers.h"
 #include "zelq/data/KeychainStore.h"
 #include "zelq/data/WaitCursor.h"
+#include "zelq/dialogs/WorksheetLinks.h"
+#include "zelq/dialogs/WorksheetWindows.h"
 #include "zelq/model/Language.h"
 #include "zelq/presenter/PresenterActions.h"
 #include "zelq/presenter/PresenterWorksheets.h"
@@ -129,6 +131,8 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : TShellWindow(std::make_unique<TAp
     Actions()->Menu("PopupTabs")->popup(Tabs()->tabBar()->mapToGlobal(iAt));
   });
 
+  InstallWorksheetWindows();
+
   auto* status = Named(new QLabel, "LabelStatus");
   SetStatusLabel(status);
   Named(statusBar(), "StatusBar")->addWidget(status, 1);
@@ -225,6 +229,25 @@ files::TServerAccess TStartForm::FilesAccess() {
 }
 
 void TStartForm::FilesChanged() { FFilesPane->UpdateFiles(); }
+
+void TStartForm::InstallWorksheetWindows() {
+  auto& g = Globals();
+  auto picture = [](int i) { return widgets::Picture(widgets::plPresenterMenus, i); };
+  auto select = [this](model::TFrame& iFrame, model::TComponent* iComponent) {
+    widgets::TWorksheetView* view = dialogs::ViewOf(*Tabs(), iFrame);
+    if (iComponent && view) dialogs::BringToFront(*view, *iComponent);
+  };
+  SetDesigner(std::make_unique<dialogs::TWorksheetWindows>(
+      dialogs::TWorksheetWindowsContext{this,
+                                        Tabs(),
+                                        PresenterObjectsRules(
+                                            picture, g.Prompt, select, [this] { return Globals().LoadStore(); },
+                                            [this](const client::TIniStore& iStore) { Globals().SaveStore(iStore); }),
+                                        PresenterOverviewRules(),
+                                        g.Prompt,
+                                        {}},
+      nullptr));
+}
 
 void TStartForm::ShowPanes(bool iDesign) {
   FPanelLeft->setVisible(iDesign);

@@ -1,5 +1,7 @@
 #include "zelq/presenter/PresenterWorksheets.h"
 
+#include "PageControl/PageControl.h"
+
 namespace zelq::presenter {
 
 files::TFilesRules PresenterFileRules(std::function<QIcon(int)> iPicture,
@@ -29,7 +31,6 @@ files::TServerFilesPane* NewWorkFiles(const files::TFilesRules& iRules, files::T
 }
 
 dialogs::TObjectsRules PresenterObjectsRules(std::function<QIcon(int)> iPicture, model::IUserPrompt* iPrompt,
-                                             std::function<bool(const model::TComponent&)> iIsPage,
                                              std::function<void(model::TFrame&, model::TComponent*)> iSelect,
                                              std::function<client::TIniStore()> iLoadStore,
                                              std::function<void(const client::TIniStore&)> iSaveStore) {
@@ -37,7 +38,10 @@ dialogs::TObjectsRules PresenterObjectsRules(std::function<QIcon(int)> iPicture,
   r.Studio = false;
   r.Picture = std::move(iPicture);
   r.ExpandPicture = 68;
-  r.IsPage = std::move(iIsPage);
+  // The pages of a tabs control are listed by their captions.
+  r.IsPage = [](const model::TComponent& c) {
+    return qobject_cast<const components::TIntPageControl*>(c.ParentComponent()) != nullptr;
+  };
   r.Prompt = iPrompt;
   r.SelectFrame = [iSelect](model::TFrame& iFrame) {
     if (iSelect) iSelect(iFrame, nullptr);

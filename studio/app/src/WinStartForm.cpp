@@ -17,6 +17,8 @@
 #include "zelq/client/Requests.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/data/KeychainStore.h"
+#include "zelq/dialogs/WorksheetLinks.h"
+#include "zelq/dialogs/WorksheetWindows.h"
 #include "zelq/model/Language.h"
 #include "zelq/studio/StudioActions.h"
 #include "zelq/studio/StudioWorksheets.h"
@@ -160,6 +162,8 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   BuildActions(StudioActionRows(*this), new widgets::TIconBar("BarIcons", "Icons", 25, false, this), StudioIconBar());
   Action("MenuLanguageList" + QString::number(FLanguage + 1))->setChecked(true);
 
+  InstallWorksheetWindows();
+
   auto* status = Named(new QLabel, "LabelStatus");
   SetStatusLabel(status);
   Named(statusBar(), "StatusBar")->addWidget(status, 1);
@@ -221,6 +225,26 @@ files::TServerAccess TWinStartForm::FilesAccess() {
 }
 
 void TWinStartForm::FilesChanged() { FFilesPane->UpdateFiles(); }
+
+void TWinStartForm::InstallWorksheetWindows() {
+  auto& g = Globals();
+  auto picture = [](int i) { return widgets::Picture(widgets::plStudioMenus, i); };
+  // The chosen component: the pages that hold it in front.
+  auto select = [this](model::TFrame& iFrame, model::TComponent* iComponent) {
+    widgets::TWorksheetView* view = dialogs::ViewOf(*FPages, iFrame);
+    if (iComponent && view) dialogs::BringToFront(*view, *iComponent);
+  };
+  SetDesigner(std::make_unique<dialogs::TWorksheetWindows>(
+      dialogs::TWorksheetWindowsContext{this,
+                                        FPages,
+                                        StudioObjectsRules(
+                                            picture, g.Prompt, select, [this] { return Globals().LoadStore(); },
+                                            [this](const client::TIniStore& iStore) { Globals().SaveStore(iStore); }),
+                                        StudioOverviewRules(),
+                                        g.Prompt,
+                                        {}},
+      nullptr));
+}
 
 void TWinStartForm::AfterLogon() { LoadDatabaseTree(); }
 

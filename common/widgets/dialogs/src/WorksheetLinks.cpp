@@ -1,6 +1,7 @@
 #include "zelq/dialogs/WorksheetLinks.h"
 
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <algorithm>
 
 #include "zelq/widgets/WorksheetView.h"
@@ -99,8 +100,15 @@ bool IsOnActivePages(const widgets::TWorksheetView& iView, const TComponent& iCo
 
 void BringToFront(const widgets::TWorksheetView& iView, const TComponent& iComponent) {
   QWidget* w = WidgetOf(iView, iComponent);
-  for (QWidget* child = w; child && child != &iView; child = child->parentWidget())
-    if (auto* pages = qobject_cast<QStackedWidget*>(child->parentWidget())) pages->setCurrentWidget(child);
+  for (QWidget* child = w; child && child != &iView; child = child->parentWidget()) {
+    auto* pages = qobject_cast<QStackedWidget*>(child->parentWidget());
+    if (!pages) continue;
+    // Through its tabs, where it has them, so that they and whoever follows them see it.
+    if (auto* tabs = qobject_cast<QTabWidget*>(pages->parentWidget()))
+      tabs->setCurrentWidget(child);
+    else
+      pages->setCurrentWidget(child);
+  }
 }
 
 QImage Lightened(const QImage& iImage) {

@@ -332,9 +332,12 @@ private slots:
     QKeyEvent f8(QEvent::KeyPress, Qt::Key_F8, {});
     QApplication::sendEvent(&o, &f8);
     QCOMPARE(o.result(), int(QDialog::Accepted));
-    // With the second page shown, the tables there get labels.
+    // With the second page brought to the front, the tables there get labels.
     auto* tabs = view.findChild<QTabWidget*>("Tabs");
-    tabs->setCurrentIndex(1);
+    QVERIFY(!IsOnActivePages(view, *f->FindComponent("Plan")));
+    BringToFront(view, *f->FindComponent("Plan"));
+    QCOMPARE(tabs->currentIndex(), 1);
+    QVERIFY(IsOnActivePages(view, *f->FindComponent("Plan")));
     TOverviewRules presenter;
     presenter.Studio = false;
     presenter.FormName = "DesktopOverviewForm";

@@ -1,5 +1,7 @@
 #include "zelq/studio/StudioWorksheets.h"
 
+#include "PageControl/PageControl.h"
+
 namespace zelq::studio {
 
 files::TFilesRules StudioFileRules(std::function<QIcon(int)> iPicture,
@@ -28,14 +30,16 @@ files::TServerFilesPane* NewWorkFilesFrame(const files::TFilesRules& iRules, fil
 }
 
 dialogs::TObjectsRules StudioObjectsRules(std::function<QIcon(int)> iPicture, model::IUserPrompt* iPrompt,
-                                          std::function<bool(const model::TComponent&)> iIsPage,
                                           std::function<void(model::TFrame&, model::TComponent*)> iSelect,
                                           std::function<client::TIniStore()> iLoadStore,
                                           std::function<void(const client::TIniStore&)> iSaveStore) {
   dialogs::TObjectsRules r;
   r.Studio = true;
   r.Picture = std::move(iPicture);
-  r.IsPage = std::move(iIsPage);
+  // The pages of a tabs control are listed by their captions.
+  r.IsPage = [](const model::TComponent& c) {
+    return qobject_cast<const components::TIntPageControl*>(c.ParentComponent()) != nullptr;
+  };
   r.Prompt = iPrompt;
   r.SelectFrame = [iSelect](model::TFrame& iFrame) {
     if (iSelect) iSelect(iFrame, nullptr);

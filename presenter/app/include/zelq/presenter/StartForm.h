@@ -44,6 +44,8 @@ protected:
   void ShowPanes(bool iDesign) override;
   void SaveWindowState(client::TIniStore& ioStore) override;
   void FilesChanged() override;
+  // The objects finder and the overview of the View menu.
+  void InstallWorksheetWindows();
 
 private:
   // The rules of the presenter's worksheet files, which its panes and dialogs keep a hold of.

@@ -23,9 +23,7 @@ files::TServerFilesPane* NewWorkFiles(const files::TFilesRules& iRules, files::T
                                       files::TFilesPaneHooks iHooks, QWidget* iParent = nullptr);
 
 // The objects finder: iSelect selects the component (null: the worksheet itself).
-// iIsPage: a page of a tabs control.
 dialogs::TObjectsRules PresenterObjectsRules(std::function<QIcon(int)> iPicture, model::IUserPrompt* iPrompt,
-                                             std::function<bool(const model::TComponent&)> iIsPage,
                                              std::function<void(model::TFrame&, model::TComponent*)> iSelect,
                                              std::function<client::TIniStore()> iLoadStore,
                                              std::function<void(const client::TIniStore&)> iSaveStore);

@@ -70,6 +70,8 @@ protected:
 
 private:
   void LoadDatabaseTree();
+  // The objects window, the overview and the guided help of the View and Help menus.
+  void InstallWorksheetWindows();
   void KeepPaneSizes();
   void Start();
 

@@ -25,9 +25,7 @@ files::TServerFilesPane* NewWorkFilesFrame(const files::TFilesRules& iRules, fil
 
 // The objects window's rules: iSelect places the worksheet's component (or, for null, the
 // worksheet itself) in the designer's selection.
-// iIsPage: a page of a tabs control.
 dialogs::TObjectsRules StudioObjectsRules(std::function<QIcon(int)> iPicture, model::IUserPrompt* iPrompt,
-                                          std::function<bool(const model::TComponent&)> iIsPage,
                                           std::function<void(model::TFrame&, model::TComponent*)> iSelect,
                                           std::function<client::TIniStore()> iLoadStore,
                                           std::function<void(const client::TIniStore&)> iSaveStore);

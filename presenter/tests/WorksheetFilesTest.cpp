@@ -2,6 +2,7 @@
 // requests and refusals, save, close, open again by the open dialog byte for byte, the files
 // tree over what the server holds, and the same driven through --ui-test (the dialogs' trees
 // read by "rows"), with pictures of the windows at two scales.
+#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -18,6 +19,7 @@ class WorksheetFilesTest : public QObject {
   Q_OBJECT
   QTemporaryDir FHome;
   std::unique_ptr<e2e::TServerProcess> FServer;
+  std::string FContainers;  // a worksheet with every container
 
   // The log-on of Sys without a start worksheet (the password is typed).
   void WriteSettings(const QString& iDataHome) {
@@ -45,6 +47,9 @@ private slots:
     for (const auto& [file, text] : {std::pair{"App\\Sales\\Plan", "x"}, std::pair{"App\\Sales\\2024\\Old", ""},
                                      std::pair{"App\\Start", "object A: TIntFrame\r\nend\r\n"}})
       QCOMPARE(files::test::ServerSet(*FServer, "Demo", file, text), std::string());
+    QFile containers(ZELQ_SOURCE_DIR "/tests/data/worksheets/presenter/Containers.txt");
+    QVERIFY(containers.open(QIODevice::ReadOnly));
+    FContainers = containers.readAll().toStdString();
   }
   void cleanupTestCase() { FServer.reset(); }
 
@@ -62,6 +67,33 @@ private slots:
     files::test::NewSaveCloseReopen({"Presenter", "App", false, "File already exists.",
                                      "File already exists. Overwrite?", 0, &w, w.FilesPane(), &prompt, Text(),
                                      [&w] { w.MenuSaveAsClick(); }});
+  }
+
+  void objectsAndOverview() {
+    QCOMPARE(files::test::ServerSet(*FServer, "Demo", "App\\Tour\\Containers", FContainers), std::string());
+    WriteSettings(FHome.path() + "/data");
+    model::TRecordingPrompt prompt;
+    presenter::TStartForm w(&prompt);
+    w.resize(1100, 800);
+    w.show();
+    QTRY_VERIFY(w.LogonForm());
+    w.LogonForm()->EditPassword->setText(e2e::kSysPassword);
+    QTest::mouseClick(w.LogonForm()->ButtonOK, Qt::LeftButton);
+    QVERIFY(w.Globals().Connection.Active());
+    // The layout sorted level by level, the tabs with their texts; what lacks ioLayout (the
+    // splitter, the scroll box) is left out with everything in it.
+    const QStringList objects{"Containers",           "  FilterPanel",
+                              "    GridFilter",       "      LabelFilters",
+                              "  GridWorksheet",      "    ImageLogo",
+                              "    LabelTitle",       "    TabControlMain",
+                              "      TabList (List)", "      TabPictures (Pictures)",
+                              "        GridPictures", "          ImageCenter",
+                              "          ImageFit",   "          ImageOriginal",
+                              "          ImagePlace", "          ImageStretch",
+                              "          ImageTile"};
+    files::test::WorksheetWindows(
+        w, {"Presenter", "Tour\\Containers", objects, "ImageFit", "TabControlMain", "TabPictures", "", 0});
+    QVERIFY2(prompt.Messages.isEmpty(), qPrintable(prompt.Messages.join(" | ")));
   }
 
   void uiTestDrivesTheDialogs_data() {

@@ -2,6 +2,7 @@
 // requests and refusals, save, close, open again by the open dialog byte for byte, the files
 // pane over what the server holds, and the same driven through --ui-test (the dialogs' trees
 // read by "rows"), with pictures of the windows at two scales.
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -16,6 +17,7 @@ class WorksheetFilesTest : public QObject {
   Q_OBJECT
   QTemporaryDir FHome;
   std::unique_ptr<e2e::TServerProcess> FServer;
+  std::string FContainers;  // a worksheet with every container
 
   QStringList Arguments() const {
     return {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()),
@@ -38,6 +40,9 @@ private slots:
     for (const auto& [file, text] : {std::pair{"Studio\\Sales\\Plan", "x"}, std::pair{"Studio\\Sales\\2024\\Old", ""},
                                      std::pair{"Studio\\Start", "object A: TIntFrame\r\nend\r\n"}})
       QCOMPARE(files::test::ServerSet(*FServer, "Demo", file, text), std::string());
+    QFile containers(ZELQ_SOURCE_DIR "/tests/data/worksheets/studio/Containers.txt");
+    QVERIFY(containers.open(QIODevice::ReadOnly));
+    FContainers = containers.readAll().toStdString();
   }
   void cleanupTestCase() { FServer.reset(); }
 
@@ -54,6 +59,40 @@ private slots:
     files::test::NewSaveCloseReopen({"Studio", "Studio", true, "Name already exists.",
                                      "Name already exists. Overwrite?", 1, &w, w.FilesPane(), &prompt, Text(),
                                      [&w] { w.CommandSaveAs(); }});
+  }
+
+  void objectsOverviewAndHelp() {
+    // Kept outside the top folder's listing of the other cases.
+    QCOMPARE(files::test::ServerSet(*FServer, "Demo", "Studio\\Tour\\Containers", FContainers), std::string());
+    model::TRecordingPrompt prompt;
+    studio::TWinStartForm w(Arguments(), &prompt);
+    w.resize(1100, 800);
+    w.show();
+    QTRY_VERIFY(w.LogonForm());
+    QTest::mouseClick(w.LogonForm()->ButtonOK, Qt::LeftButton);
+    QVERIFY(w.Globals().Connection.Active());
+    // The layout sorted level by level, the pages with their captions; the page control and the
+    // logo have help texts.
+    const QStringList objects{"Containers",
+                              "  GridWorksheet",
+                              "    ImageLogo",
+                              "    LabelNote",
+                              "    LabelTitle",
+                              "    PageControlMain",
+                              "      PageHidden (Hidden)",
+                              "        GridHidden",
+                              "      PageNotes (Notes)",
+                              "        GridNotes",
+                              "          ImageSmall",
+                              "          LabelNotes",
+                              "      PageSales (Sales)",
+                              "        GridSales",
+                              "          LabelNorth",
+                              "          LabelSales",
+                              "          LabelSouth"};
+    files::test::WorksheetWindows(w, {"Studio", "Studio\\Tour\\Containers", objects, "LabelNotes", "PageControlMain",
+                                      "PageNotes", "MenuHelpHelp", 2});
+    QVERIFY2(prompt.Messages.isEmpty(), qPrintable(prompt.Messages.join(" | ")));
   }
 
   // The same through --ui-test, at 100 % and at 200 %: the driver reads the dialogs' trees and

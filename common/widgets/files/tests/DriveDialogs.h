@@ -15,22 +15,26 @@
 
 namespace zelq::files::test {
 
-// iAct on the next file dialog once it is up (tried every 10 ms for at most 10 s).
-inline void OnNextDialog(std::function<void(TServerFileDialog&)> iAct) {
+// iAct on the next modal window of class W once it is up (tried every 10 ms for at most 10 s);
+// one still open after it is cancelled.
+template <class W>
+void OnNextModal(std::function<void(W&)> iAct) {
   auto* timer = new QTimer;
   auto tries = std::make_shared<int>(0);
   QObject::connect(timer, &QTimer::timeout, timer, [timer, tries, iAct] {
-    auto* d = qobject_cast<TServerFileDialog*>(QApplication::activeModalWidget());
+    auto* d = qobject_cast<W*>(QApplication::activeModalWidget());
     if ((!d || !d->isVisible()) && ++*tries < 1000) return;
     timer->stop();
     timer->deleteLater();
     if (!d) return;
-    QPointer<TServerFileDialog> dialog(d);
+    QPointer<W> dialog(d);
     iAct(*d);
     if (dialog && dialog->isVisible()) dialog->reject();
   });
   timer->start(10);
 }
+
+inline void OnNextDialog(std::function<void(TServerFileDialog&)> iAct) { OnNextModal<TServerFileDialog>(iAct); }
 
 // The row of the entry of that name in the dialog's tree; -1 when none.
 inline int RowOf(const TServerFileDialog& iDialog, const QString& iName) {

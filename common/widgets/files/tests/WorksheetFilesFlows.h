@@ -10,11 +10,18 @@
 #include <QJsonObject>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTreeView>
 #include <QtTest>
 
 #include "DriveDialogs.h"
 #include "zelq/client/Requests.h"
 #include "zelq/data/RequestRunner.h"
+#include "zelq/dialogs/GuidedHelp.h"
+#include "zelq/dialogs/ObjectsWindow.h"
+#include "zelq/dialogs/OverviewWindow.h"
+#include "zelq/dialogs/WorksheetWindows.h"
 #include "zelq/files/Breadcrumb.h"
 #include "zelq/files/FilesPane.h"
 #include "zelq/model/UserPrompt.h"
@@ -181,6 +188,78 @@ inline void NewSaveCloseReopen(const TProgramFiles& p) {
   p.SaveAs();
   QCOMPARE(again->FileName(), inTop("Sales\\Budget"));
   w.Action("MenuFileClose")->trigger();
+}
+
+struct TWorksheetWindowsCase {
+  QString Program;      // the pictures' prefix
+  QString File;         // the worksheet, as the program's tabs name it
+  QStringList Objects;  // the objects window's tree, two blanks a level
+  QString Chosen;       // a component on a page that is not in front
+  QString Tabs, Page;   // the tabs control holding it, and its page
+  QString HelpAction;   // the Help menu's Worksheet Help (empty: none)
+  int Guides = 0;       // the components with a help text
+};
+
+inline QStringList TreeLines(const QAbstractItemModel& iModel, const QModelIndex& iParent = {},
+                             const QString& iIndent = {}) {
+  QStringList lines;
+  for (int r = 0; r < iModel.rowCount(iParent); ++r) {
+    const QModelIndex i = iModel.index(r, 0, iParent);
+    lines << iIndent + i.data().toString();
+    lines += TreeLines(iModel, i, iIndent + "  ");
+  }
+  return lines;
+}
+
+inline QModelIndex Find(const QAbstractItemModel& iModel, const QString& iText, const QModelIndex& iParent = {}) {
+  for (int r = 0; r < iModel.rowCount(iParent); ++r) {
+    const QModelIndex i = iModel.index(r, 0, iParent);
+    if (i.data(dialogs::TObjectsWindow::NameRole).toString() == iText) return i;
+    if (const QModelIndex below = Find(iModel, iText, i); below.isValid()) return below;
+  }
+  return {};
+}
+
+// The objects window, the overview and the guided help over an open worksheet with tabs.
+inline void WorksheetWindows(widgets::TShellWindow& w, const TWorksheetWindowsCase& c) {
+  QVERIFY(w.Tabs()->Load(c.File, false));
+  w.SetDesignMode(true);
+  widgets::TWorksheetView* view = dialogs::ViewOf(*w.Tabs(), *w.Tabs()->FocusedFrame());
+  QVERIFY(view);
+  auto* tabs = view->findChild<QTabWidget*>(c.Tabs);
+  QVERIFY(tabs);
+  QVERIFY(tabs->currentWidget()->objectName() != c.Page);
+  QStringList lines;
+  OnNextModal<dialogs::TObjectsWindow>([&](dialogs::TObjectsWindow& d) {
+    lines = TreeLines(*d.Model);
+    QVERIFY(d.grab().save(Shots() + "/" + c.Program + "ObjectsWindow.png"));
+    d.TreeObjects->setCurrentIndex(Find(*d.Model, c.Chosen));
+    d.ButtonSelect->click();
+  });
+  w.Action("MenuViewObjects")->trigger();
+  QVERIFY2(lines == c.Objects, qPrintable(lines.join("|")));
+  // The page that holds the chosen component came to the front.
+  QCOMPARE(tabs->currentWidget()->objectName(), c.Page);
+  // The overview lies over the window, a pale picture of it.
+  bool shown = false;
+  OnNextModal<dialogs::TOverviewWindow>([&](dialogs::TOverviewWindow& o) {
+    shown = true;
+    QCOMPARE(o.geometry(), w.geometry());
+    QVERIFY(o.Screen().size() == o.Shown().size());
+    QVERIFY(o.grab().save(Shots() + "/" + c.Program + "OverviewWindow.png"));
+    QTest::keyClick(&o, Qt::Key_Escape);
+    QVERIFY(!o.isVisible());
+  });
+  w.Action("MenuViewOverview")->trigger();
+  QVERIFY(shown);
+  if (c.HelpAction.isEmpty()) return;
+  w.Action(c.HelpAction)->trigger();
+  dialogs::TGuidedHelp& help = dialogs::HelpOf(*view, nullptr);
+  QVERIFY(help.Active());
+  QCOMPARE(int(help.Targets().size()), c.Guides);
+  QVERIFY(w.grab().save(Shots() + "/" + c.Program + "WorksheetHelp.png"));
+  QTest::keyClick(view, Qt::Key_F1);
+  QVERIFY(!help.Active());
 }
 
 struct TUiProgram {

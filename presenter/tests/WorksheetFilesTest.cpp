@@ -35,6 +35,18 @@ class WorksheetFilesTest : public QObject {
     return [this](const std::string& iFile) { return files::test::ServerText(*FServer, "Demo", iFile); };
   }
 
+  // The main window, logged on as Sys; null when the log-on failed.
+  std::unique_ptr<presenter::TStartForm> LoggedOn(model::TRecordingPrompt& ioPrompt) {
+    WriteSettings(FHome.path() + "/data");
+    auto w = std::make_unique<presenter::TStartForm>(&ioPrompt);
+    w->resize(1100, 800);
+    w->show();
+    if (!QTest::qWaitFor([&] { return w->LogonForm() != nullptr; })) return nullptr;
+    w->LogonForm()->EditPassword->setText(e2e::kSysPassword);
+    QTest::mouseClick(w->LogonForm()->ButtonOK, Qt::LeftButton);
+    return w->Globals().Connection.Active() ? std::move(w) : nullptr;
+  }
+
 private slots:
   void initTestCase() {
     QVERIFY(FHome.isValid());
@@ -54,15 +66,10 @@ private slots:
   void cleanupTestCase() { FServer.reset(); }
 
   void newSaveCloseReopenThroughTheDialogs() {
-    WriteSettings(FHome.path() + "/data");
     model::TRecordingPrompt prompt;
-    presenter::TStartForm w(&prompt);
-    w.resize(1100, 800);
-    w.show();
-    QTRY_VERIFY(w.LogonForm());
-    w.LogonForm()->EditPassword->setText(e2e::kSysPassword);
-    QTest::mouseClick(w.LogonForm()->ButtonOK, Qt::LeftButton);
-    QVERIFY(w.Globals().Connection.Active());
+    std::unique_ptr<presenter::TStartForm> window = LoggedOn(prompt);
+    QVERIFY(window);
+    presenter::TStartForm& w = *window;
     QCOMPARE(w.FilesPane()->LabelFilesPath->text(), QString("App"));
     files::test::NewSaveCloseReopen({"Presenter", "App", false, "File already exists.",
                                      "File already exists. Overwrite?", 0, &w, w.FilesPane(), &prompt, Text(),
@@ -71,15 +78,10 @@ private slots:
 
   void objectsAndOverview() {
     QCOMPARE(files::test::ServerSet(*FServer, "Demo", "App\\Tour\\Containers", FContainers), std::string());
-    WriteSettings(FHome.path() + "/data");
     model::TRecordingPrompt prompt;
-    presenter::TStartForm w(&prompt);
-    w.resize(1100, 800);
-    w.show();
-    QTRY_VERIFY(w.LogonForm());
-    w.LogonForm()->EditPassword->setText(e2e::kSysPassword);
-    QTest::mouseClick(w.LogonForm()->ButtonOK, Qt::LeftButton);
-    QVERIFY(w.Globals().Connection.Active());
+    std::unique_ptr<presenter::TStartForm> window = LoggedOn(prompt);
+    QVERIFY(window);
+    presenter::TStartForm& w = *window;
     // The layout sorted level by level, the tabs with their texts; what lacks ioLayout (the
     // splitter, the scroll box) is left out with everything in it.
     const QStringList objects{"Containers",           "  FilterPanel",

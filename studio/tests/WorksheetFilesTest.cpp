@@ -28,6 +28,16 @@ class WorksheetFilesTest : public QObject {
     return [this](const std::string& iFile) { return files::test::ServerText(*FServer, "Demo", iFile); };
   }
 
+  // The main window, logged on as Sys; null when the log-on failed.
+  std::unique_ptr<studio::TWinStartForm> LoggedOn(model::TRecordingPrompt& ioPrompt) {
+    auto w = std::make_unique<studio::TWinStartForm>(Arguments(), &ioPrompt);
+    w->resize(1100, 800);
+    w->show();
+    if (!QTest::qWaitFor([&] { return w->LogonForm() != nullptr; })) return nullptr;
+    QTest::mouseClick(w->LogonForm()->ButtonOK, Qt::LeftButton);
+    return w->Globals().Connection.Active() ? std::move(w) : nullptr;
+  }
+
 private slots:
   void initTestCase() {
     QVERIFY(FHome.isValid());
@@ -48,12 +58,9 @@ private slots:
 
   void newSaveCloseReopenThroughTheDialogs() {
     model::TRecordingPrompt prompt;
-    studio::TWinStartForm w(Arguments(), &prompt);
-    w.resize(1100, 800);
-    w.show();
-    QTRY_VERIFY(w.LogonForm());
-    QTest::mouseClick(w.LogonForm()->ButtonOK, Qt::LeftButton);
-    QVERIFY(w.Globals().Connection.Active());
+    std::unique_ptr<studio::TWinStartForm> window = LoggedOn(prompt);
+    QVERIFY(window);
+    studio::TWinStartForm& w = *window;
     // Sizes in thousands: the 26 bytes of Start and its byte order mark give 0.
     QCOMPARE(w.FilesPane()->Model()->index(1, 2).data().toString(), QString("0 KB"));
     files::test::NewSaveCloseReopen({"Studio", "Studio", true, "Name already exists.",
@@ -65,12 +72,9 @@ private slots:
     // Kept outside the top folder's listing of the other cases.
     QCOMPARE(files::test::ServerSet(*FServer, "Demo", "Studio\\Tour\\Containers", FContainers), std::string());
     model::TRecordingPrompt prompt;
-    studio::TWinStartForm w(Arguments(), &prompt);
-    w.resize(1100, 800);
-    w.show();
-    QTRY_VERIFY(w.LogonForm());
-    QTest::mouseClick(w.LogonForm()->ButtonOK, Qt::LeftButton);
-    QVERIFY(w.Globals().Connection.Active());
+    std::unique_ptr<studio::TWinStartForm> window = LoggedOn(prompt);
+    QVERIFY(window);
+    studio::TWinStartForm& w = *window;
     // The layout sorted level by level, the pages with their captions; the page control and the
     // logo have help texts.
     const QStringList objects{"Containers",

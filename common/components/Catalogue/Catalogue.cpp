@@ -1,5 +1,7 @@
 #include "Catalogue/Catalogue.h"
 
+#include "zelq/model/InspectorLists.h"
+
 namespace zelq::components {
 
 using model::TComponentClass;
@@ -132,12 +134,19 @@ void AddCatalogue(widgets::TKindTable& ioTable) {
   filter.ClassName = "TIntFilter";
   filter.Caption = "Filter";
   filter.Filter = true;
-  filter.InspectorList = {"Border",     "Caption",     "Color",     "Fixed",     "Font",
-                          "Font.Color", "Font.Name",   "Font.Size", "Help",      "LoadSaveSettings",
-                          "Name",       "Orientation", "Print",     "Reference", "Script"};
+  filter.InspectorList = model::StudioListColumn("TIntFilter");
   RowOf(ioTable, "TIntFilter").Studio = filter;
-  for (const TRow& r : kStudio) RowOf(ioTable, r.Class).Studio = ClassOf(r);
-  for (const TRow& r : kPresenter) RowOf(ioTable, r.Class).Presenter = ClassOf(r);
+  // Each class's default inspector list is its share of the program's list table.
+  for (const TRow& r : kStudio) {
+    TComponentClass c = ClassOf(r);
+    c.InspectorList = model::StudioListColumn(c.ClassName);
+    RowOf(ioTable, r.Class).Studio = std::move(c);
+  }
+  for (const TRow& r : kPresenter) {
+    TComponentClass c = ClassOf(r);
+    c.InspectorList = model::PresenterListColumn(c.ClassName);
+    RowOf(ioTable, r.Class).Presenter = std::move(c);
+  }
 }
 
 }  // namespace zelq::components

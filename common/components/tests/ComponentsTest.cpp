@@ -139,7 +139,8 @@ private slots:
     // A filter gets its base class's row; a class without a row shows everything.
     const QStringList items = s.InspectorPaths(*s.Find("TIntItemsFilter"));
     QVERIFY(items.contains("Reference") && items.contains("Font.Name"));
-    QVERIFY(s.InspectorPaths(*s.Find("TIntFilterInfo")).isEmpty());
+    QVERIFY(s.InspectorPaths(*s.Find("TIntTable")).isEmpty());
+    QVERIFY(s.InspectorPaths(*s.Find("TIntFilterInfo")).contains("FiltersBold"));
     QCOMPARE(s.InspectorPaths(*s.Find("TIntFrame")), (QStringList{"Infos", "LoadSaveSettings", "Script", "Version"}));
     QCOMPARE(presenter::PresenterRegistry().InspectorPaths(*presenter::PresenterRegistry().Find("TIntFrame")),
              (QStringList{"Infos", "LoadSaveSettings", "Version"}));

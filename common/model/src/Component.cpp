@@ -102,10 +102,7 @@ QVariant DefaultOf(const TPropertyInfo& iInfo) {
   return iInfo.Default;
 }
 
-namespace {
-
-// The value in the kind's own type, or invalid when it cannot be one.
-QVariant Normalised(const TPropertyInfo& iInfo, const QVariant& iValue) {
+QVariant NormalisedValue(const TPropertyInfo& iInfo, const QVariant& iValue) {
   switch (iInfo.Kind) {
     case pkInteger: {
       bool ok = false;
@@ -141,8 +138,6 @@ QVariant Normalised(const TPropertyInfo& iInfo, const QVariant& iValue) {
   return {};
 }
 
-}  // namespace
-
 TComponent::TComponent(const TComponentClass& iClass, QObject* iParent) : QObject(iParent), FClass(&iClass) {}
 
 bool TComponent::HasIntOption(const QString& iOption) const {
@@ -160,14 +155,14 @@ QVariant TComponent::Value(const QString& iName) const {
 bool TComponent::Accepts(const QString& iName, const QVariant& iValue) const {
   const TPropertyInfo* info = FClass->Find(iName);
   if (!info || info->ReadOnly || (info->Get && !info->Set)) return false;
-  const QVariant v = Normalised(*info, iValue);
+  const QVariant v = NormalisedValue(*info, iValue);
   return v.isValid() && v != Value(iName);
 }
 
 bool TComponent::SetValue(const QString& iName, const QVariant& iValue) {
   const TPropertyInfo* info = FClass->Find(iName);
   if (!info || info->ReadOnly) return false;
-  const QVariant v = Normalised(*info, iValue);
+  const QVariant v = NormalisedValue(*info, iValue);
   if (!v.isValid()) return false;
   if (info->Set) {
     if (v == Value(iName)) return true;

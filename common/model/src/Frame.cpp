@@ -1,6 +1,7 @@
 #include "zelq/model/Frame.h"
 
 #include <QFile>
+#include <algorithm>
 
 #include "zelq/client/IniStore.h"
 #include "zelq/client/TextHelpers.h"
@@ -123,6 +124,25 @@ bool TFrame::RenameComponent(TComponent& iComponent, const QString& iName) {
   if (TComponent* other = FindComponent(iName); other && other != &iComponent) return false;
   TFrameEdit edit(*this);
   iComponent.SetName(iName);
+  return true;
+}
+
+bool TFrame::MoveComponent(TComponent& iComponent, int iIndex) {
+  TComponent* parent = iComponent.ParentComponent();
+  if (&iComponent == this || !parent || !InWorksheet(*this, iComponent)) return false;
+  std::vector<TComponent*> order = parent->Children();
+  const auto at = std::find(order.begin(), order.end(), &iComponent);
+  const int from = int(at - order.begin());
+  const int to = std::clamp(iIndex, 0, int(order.size()) - 1);
+  if (from == to) return false;
+  order.erase(at);
+  order.insert(order.begin() + to, &iComponent);
+  TFrameEdit edit(*this);
+  // Taken out and put back in the new order: a parent keeps its children in the order they came.
+  for (TComponent* c : order) {
+    c->setParent(nullptr);
+    c->setParent(parent);
+  }
   return true;
 }
 

@@ -27,9 +27,11 @@ void TGuiRegistry::RegisterEditor(TEditorRow iRow) {
 
 const TEditorRow* TGuiRegistry::FindEditor(const model::TComponentClass& iClass,
                                            const model::TPropertyInfo& iInfo) const {
-  QStringList chain{iClass.ClassName};
-  chain += iClass.Ancestors;
-  for (const QString& cls : chain)
+  return FindEditor(QStringList{iClass.ClassName} + iClass.Ancestors, iInfo);
+}
+
+const TEditorRow* TGuiRegistry::FindEditor(const QStringList& iClasses, const model::TPropertyInfo& iInfo) const {
+  for (const QString& cls : iClasses)
     for (const TEditorRow& row : FEditors)
       if (!row.ClassName.isEmpty() && row.ClassName == cls && row.Property == iInfo.Name) return &row;
   const QString type = model::TypeNameOf(iInfo);

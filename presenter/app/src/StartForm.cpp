@@ -18,6 +18,7 @@
 #include "zelq/dialogs/WorksheetWindows.h"
 #include "zelq/model/Language.h"
 #include "zelq/presenter/PresenterActions.h"
+#include "zelq/presenter/PresenterKinds.h"
 #include "zelq/presenter/PresenterWorksheets.h"
 #include "zelq/widgets/SmallDialogs.h"
 #include "zelq/widgets/WidgetPrompt.h"
@@ -99,9 +100,23 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : TShellWindow(std::make_unique<TAp
   FPanelRight->setFixedWidth(244);
   FPanelObjects =
       column(FPanelRight, "PanelInspector", "LabelProperties", "Properties", "PanelObjects", "LabelObjects", "Objects");
+  // The object inspector fills the "Properties" pane below its caption.
+  FInspectorHost = std::make_unique<inspector::TInspectorHost>(inspector::TInspectorHost::hpPresenter, *g.Prompt);
+  FInspectorHost->OnDesignMode = [&g] { return g.DesignMode; };
+  FInspectorPane = new TInspectorPane(PresenterGui(), *FInspectorHost);
+  {
+    auto* pane = static_cast<QVBoxLayout*>(FPanelRight->findChild<QWidget*>("PanelInspector")->layout());
+    delete pane->takeAt(pane->count() - 1);
+    pane->addWidget(FInspectorPane, 1);
+  }
+  QAction* infos = FInspectorPane->Inspector->Menu()->addAction(LnStr("Worksheet Infos"));
+  infos->setObjectName("MenuInspectorInfos");
+  connect(infos, &QAction::triggered, this, [this] { CommandInfos(); });
   auto* centre = new QVBoxLayout;
   auto* tabs = new TDesignTabControl(g, client);
   SetTabs(tabs);
+  // Another worksheet tab, or one closed: the open editors go and the inspector empties.
+  connect(tabs, &QTabWidget::currentChanged, this, [this] { FInspectorPane->Inspector->ClearAll(true); });
   auto* logon = Named(new QPushButton(LnStr("Logon to Database")), "ButtonLogon", "Logon to Database");
   logon->setFixedSize(233, 64);
   connect(logon, &QPushButton::clicked, this, &TStartForm::ButtonLogonClick);
@@ -216,6 +231,12 @@ void TStartForm::ChooseLanguage(const QString& iID) {
   UpdateLanguage();
 }
 
+TStartForm::~TStartForm() {
+  // The inspector goes before the host it was made with.
+  delete FInspectorPane;
+  FInspectorPane = nullptr;
+}
+
 void TStartForm::ShowWorksheets(bool iShow) {
   Tabs()->setVisible(iShow);
   LogonButton()->setVisible(!iShow);
@@ -238,20 +259,21 @@ void TStartForm::InstallWorksheetWindows() {
     if (iComponent && view) dialogs::BringToFront(*view, *iComponent);
   };
   SetDesigner(std::make_unique<dialogs::TWorksheetWindows>(
-      dialogs::TWorksheetWindowsContext{this,
-                                        Tabs(),
+      dialogs::TWorksheetWindowsContext{this, Tabs(),
                                         PresenterObjectsRules(
                                             picture, g.Prompt, select, [this] { return Globals().LoadStore(); },
                                             [this](const client::TIniStore& iStore) { Globals().SaveStore(iStore); }),
-                                        PresenterOverviewRules(),
-                                        g.Prompt,
-                                        {}},
+                                        PresenterOverviewRules(), g.Prompt,
+                                        [this] { FInspectorPane->Inspector->CloseEditors(); }},
       nullptr));
 }
 
 void TStartForm::ShowPanes(bool iDesign) {
   FPanelLeft->setVisible(iDesign);
   FPanelRight->setVisible(iDesign);
+  FInspectorPane->SetLoggedOn(Globals().Connection.Active());
+  // Leaving design mode closes the editors; the inspector shows nothing outside it.
+  if (!iDesign) FInspectorPane->Inspector->ClearAll(true);
 }
 
 void TStartForm::SaveWindowState(client::TIniStore& ioStore) {

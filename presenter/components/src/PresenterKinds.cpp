@@ -9,6 +9,7 @@
 #include "PageControl/PageControl.h"
 #include "Panel/Panel.h"
 #include "ScrollBox/ScrollBox.h"
+#include "zelq/presenter/PresenterEditors.h"
 
 namespace zelq::presenter {
 
@@ -26,14 +27,6 @@ void RegisterPresenterKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(components::TabControlKind());
   ioTable.Add(components::TabKind());
   ioTable.Add(components::VertScrollBoxKind());
-}
-
-void RegisterPresenterEditors(widgets::TGuiRegistry& ioGui) {
-  for (const auto& [type, editor] :
-       {std::pair{"TStrings", "TInspectorStrings"}, std::pair{"TCollection", "TInspectorCollection"},
-        std::pair{"TComponentName", "TInspectorName"}, std::pair{"TAlphaColor", "TInspectorAlphaColor"},
-        std::pair{"TIntGroupCollection", "TInspectorGroups"}})
-    ioGui.RegisterEditor({type, "", "", editor, nullptr});
 }
 
 const widgets::TProgramKinds& PresenterKinds() {

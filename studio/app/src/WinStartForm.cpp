@@ -1,5 +1,8 @@
 #include "zelq/studio/WinStartForm.h"
 
+#include "zelq/inspector/EditorHelpers.h"
+#include "zelq/studio/StudioKinds.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -116,10 +119,16 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   auto* inspector = Named(new QWidget, "PanelInspector");
   auto* inspectorLayout = new QVBoxLayout(inspector);
   inspectorLayout->addWidget(Caption("LabelProperties", "Properties", inspector));
-  FInspectorPane = new TWorkInspectorFrame([this] { return Globals().Connection.Designer; },
-                                           [this] { return Globals().Connection.Active(); },
-                                           [this] { return Globals().LoadStore(); }, inspector);
+  // The main inspector, whose changes mark the worksheet modified through its frame.
+  FInspectorHost = std::make_unique<inspector::TInspectorHost>(inspector::TInspectorHost::hpStudio, *g.Prompt);
+  FInspectorHost->OnDesignMode = [&g] { return g.DesignMode; };
+  FInspectorPane = new TWorkInspectorFrame(StudioGui(), *FInspectorHost, inspector);
+  FInspectorPane->LoadLayout(store);
+  FInspectorPane->SetLoggedOn(false);
   inspectorLayout->addWidget(FInspectorPane, 1);
+  // A page created, loaded or closed: the editors go and nothing is inspected.
+  connect(FPages, &QTabWidget::currentChanged, this, [this] { FInspectorPane->Inspector->Clear(true); });
+  inspector::SetEditorStore({[&g] { return g.LoadStore(); }, [&g](const client::TIniStore& s) { g.SaveStore(s); }});
   auto* objects = Named(new QWidget, "PanelObjects");
   auto* objectsLayout = new QVBoxLayout(objects);
   objectsLayout->addWidget(Caption("LabelObjects", "Objects", objects));
@@ -235,20 +244,31 @@ void TWinStartForm::InstallWorksheetWindows() {
     if (iComponent && view) dialogs::BringToFront(*view, *iComponent);
   };
   SetDesigner(std::make_unique<dialogs::TWorksheetWindows>(
-      dialogs::TWorksheetWindowsContext{this,
-                                        FPages,
+      dialogs::TWorksheetWindowsContext{this, FPages,
                                         StudioObjectsRules(
                                             picture, g.Prompt, select, [this] { return Globals().LoadStore(); },
                                             [this](const client::TIniStore& iStore) { Globals().SaveStore(iStore); }),
-                                        StudioOverviewRules(),
-                                        g.Prompt,
-                                        {}},
+                                        StudioOverviewRules(), g.Prompt,
+                                        [this] { FInspectorPane->Inspector->CloseEditors(); }},
       nullptr));
 }
 
-void TWinStartForm::AfterLogon() { LoadDatabaseTree(); }
+TWinStartForm::~TWinStartForm() {
+  // The inspector goes before the host it was made with.
+  delete FInspectorPane;
+  FInspectorPane = nullptr;
+}
 
-void TWinStartForm::AfterLogoff() { FDatabaseModel->Clear(); }
+void TWinStartForm::AfterLogon() {
+  LoadDatabaseTree();
+  FInspectorPane->SetLoggedOn(Globals().Connection.Designer);
+}
+
+void TWinStartForm::AfterLogoff() {
+  FDatabaseModel->Clear();
+  FInspectorPane->SetLoggedOn(false);
+  FInspectorPane->Inspector->Clear(true);
+}
 
 void TWinStartForm::OtherNotice(const TMessenger& iNotice) {
   if (iNotice.Kind == mkDatabaseUpdate && Globals().Connection.Designer) LoadDatabaseTree();
@@ -371,9 +391,9 @@ void TWinStartForm::SetSkin(const QString& iCaption, bool iNotify) {
 void TWinStartForm::SaveWindowState(client::TIniStore& ioStore) {
   if (!Globals().CommandLine.Batch) {
     FFilesPane->SaveLayout(ioStore);
-    FInspectorPane->SaveLayout(ioStore);
     if (FPanelLeft->isVisible()) KeepPaneSizes();
     const char* form = "Form\\WinStartForm";
+    FInspectorPane->SaveLayout(ioStore);
     ioStore.WriteInteger(form, "PanelLeft\\Width", std::max(50, FPaneSizes[0]));
     ioStore.WriteInteger(form, "PanelRight\\Width", std::max(50, FPaneSizes[1]));
     ioStore.WriteInteger(form, "PanelFiles\\Height", std::max(50, FPaneSizes[2]));

@@ -136,7 +136,7 @@ private slots:
     QVERIFY(!QFile::exists(FFolder.path() + "/Settings/b-old"));
   }
 
-  void workAreaAndInspectorPane() {
+  void workArea() {
     studio::TWorkFormsFrame forms;
     auto* pages = new QWidget;
     pages->setObjectName("Pages");
@@ -155,45 +155,6 @@ private slots:
     forms.resize(600, 400);
     forms.show();
     Shot(forms, "StudioWorkForms");
-
-    bool designer = true, on = false;
-    QStringList calls;
-    client::TIniStore store;
-    store.WriteInteger("Frame\\WorkInspectorFrame", "Width", 120);
-    studio::TWorkInspectorFrame pane([&] { return designer; }, [&] { return on; }, [&] { return store; });
-    auto* inspector = new QTreeView;
-    pane.SetInspector({inspector, [&] { calls << "expand"; }, [&] { calls << "collapse"; },
-                       [&](bool iOn) { calls << QString("bands %1").arg(iOn); },
-                       [&](const client::TIniStore& s, const QString& iSection) {
-                         calls << "load " + iSection + " " +
-                                      QString::number(s.ReadInteger(iSection.toStdString(), "Width", 0));
-                       },
-                       [&](client::TIniStore&, const QString& iSection) { calls << "save " + iSection; }});
-    QCOMPARE(inspector->objectName(), QString("Inspector"));
-    QCOMPARE(pane.Inspector(), inspector);
-    model::TMessenger logon;
-    logon.Kind = model::mkDatabaseLogon;
-    pane.Messenger(logon);
-    QVERIFY(!pane.MenuInspectorExpand->isEnabled());
-    on = true;
-    pane.Messenger(logon);
-    for (QAction* a : {pane.MenuInspectorExpand, pane.MenuInspectorCollapse, pane.MenuInspectorBands})
-      QVERIFY(a->isEnabled() && a->isVisible());
-    pane.MenuInspectorExpand->trigger();
-    pane.MenuInspectorCollapse->trigger();
-    pane.MenuInspectorBands->trigger();
-    QVERIFY(pane.MenuInspectorBands->isChecked());
-    pane.SaveLayout(store);
-    QCOMPARE(calls, (QStringList{"load Frame\\WorkInspectorFrame 120", "expand", "collapse", "bands 1",
-                                 "save Frame\\WorkInspectorFrame"}));
-    // For a user without designer rights the notices change nothing.
-    designer = false;
-    on = false;
-    pane.Messenger(logon);
-    QVERIFY(pane.MenuInspectorExpand->isEnabled());
-    pane.resize(244, 300);
-    pane.show();
-    Shot(pane, "StudioInspectorPane");
   }
 };
 

@@ -63,6 +63,7 @@ struct TPropertyInfo {
   QVariant Default;                 // the value that is not written; invalid: the kind's empty value
   QStringList Values;               // pkIdent and pkSet: the accepted identifiers (empty: any)
   std::vector<TPropertyInfo> Item;  // pkCollection: the properties of one item
+  QString ItemClass{};              // pkCollection: the class of its items (none: "TCollectionItem")
   // The type the inspector and the editor registry know it by ("Integer", "TStrings",
   // "TAlphaColor", "TCollection", "TComponentName" ...); empty: the kind's own (TypeNameOf).
   QString TypeName{};
@@ -109,6 +110,9 @@ struct TComponentClass {
   int Image = -1;               // its picture in the program's menu pictures; -1 none
   TPaletteEntry Palette{};      // its palette entry
   QStringList InspectorList{};  // the inspector's default paths (empty: every shown property)
+  // The classes of its nested objects by path ("Font" -> "TFont", "LeftAxis" -> "TChartAxis"):
+  // what the inspector names an object row by and whose list a nested level gets.
+  std::vector<std::pair<QString, QString>> Groups{};
   TDropRule Drops{};            // what it takes as a container
   bool DirectRefresh = false;   // takes new direct values after a load or refresh (mkDirectRefresh)
   bool Filter = false;          // a filter component: outside a worksheet it sends no notices
@@ -150,6 +154,9 @@ struct TDropSource {
 // The empty value of a kind, and whether a value equals it.
 QVariant EmptyValue(TPropKind iKind);
 QVariant DefaultOf(const TPropertyInfo& iInfo);
+// The value in the kind's own type (an identifier or set member of the row's values, a finite
+// number ...), or invalid when it cannot be one.
+QVariant NormalisedValue(const TPropertyInfo& iInfo, const QVariant& iValue);
 
 class TComponent : public QObject {
   Q_OBJECT

@@ -61,6 +61,9 @@ public:
   // A new name: refused when it is empty, no identifier, or another component of the
   // worksheet bears it (letters compared without case). A rename marks the worksheet modified.
   bool RenameComponent(TComponent& iComponent, const QString& iName);
+  // The component at place iIndex among the components its parent holds (0 first; beyond the
+  // last: last); false when it is there already or is the frame.
+  bool MoveComponent(TComponent& iComponent, int iIndex);
   // Components read from a text (paste, duplicate) below iParent, as one edit.
   bool InsertText(const QString& iText, TComponent& iParent, std::vector<TComponent*>& oRead);
 

@@ -9,6 +9,7 @@
 #include "zelq/files/FilesPane.h"
 #include "zelq/presenter/DesignTabControl.h"
 #include "zelq/presenter/DesktopLogonForm.h"
+#include "zelq/presenter/InspectorPane.h"
 
 class QMenu;
 
@@ -18,6 +19,7 @@ class TStartForm : public widgets::TShellWindow {
   Q_OBJECT
 public:
   explicit TStartForm(model::IUserPrompt* iPrompt = nullptr);
+  ~TStartForm() override;
   TAppGlobals& Globals() { return static_cast<TAppGlobals&>(Shell()); }
   TDesignTabControl* Tabs() const { return static_cast<TDesignTabControl*>(TShellWindow::Tabs()); }
   TDesktopLogonForm* LogonForm() const { return static_cast<TDesktopLogonForm*>(LogonDialog()); }
@@ -25,6 +27,8 @@ public:
   files::TServerFilesPane* FilesPane() const { return FFilesPane; }
   // What the worksheet windows reach of the presenter: connection, runner, prompt, settings.
   files::TServerAccess FilesAccess();
+  // The object inspector of the "Properties" pane.
+  inspector::TWorkInspector* Inspector() const { return FInspectorPane->Inspector; }
 
   // The presenter's own commands (the shared ones are the shell's); those of the design mode do
   // nothing outside it.
@@ -54,6 +58,8 @@ private:
   QWidget* FLogonPlace = nullptr;
   QWidget *FPanelLeft = nullptr, *FPanelRight = nullptr, *FPanelFiles = nullptr, *FPanelObjects = nullptr;
   QTimer* FTimerLogon = nullptr;
+  std::unique_ptr<inspector::TInspectorHost> FInspectorHost;
+  TInspectorPane* FInspectorPane = nullptr;
 };
 
 }  // namespace zelq::presenter

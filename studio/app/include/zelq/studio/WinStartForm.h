@@ -11,6 +11,7 @@
 #include "zelq/data/ResultModels.h"
 #include "zelq/files/FilesPane.h"
 #include "zelq/studio/DesignPageControl.h"
+#include "zelq/studio/InspectorPane.h"
 #include "zelq/studio/WinLogonForm.h"
 #include "zelq/studio/WorkPanes.h"
 
@@ -24,6 +25,7 @@ class TWinStartForm : public widgets::TShellWindow {
 public:
   // iPrompt: the prompt to use instead of the message windows (tests); the window does not own it.
   explicit TWinStartForm(const QStringList& iArguments, model::IUserPrompt* iPrompt = nullptr);
+  ~TWinStartForm() override;
 
   TStudioGlobals& Globals() { return static_cast<TStudioGlobals&>(Shell()); }
   TDesignPageControl* PageControl() const { return FPages; }
@@ -32,9 +34,11 @@ public:
   QTreeView* DatabaseTree() const { return FDatabaseTree; }
   files::TServerFilesPane* FilesPane() const { return FFilesPane; }
   TWorkFormsFrame* WorkForms() const { return FForms; }
-  TWorkInspectorFrame* InspectorPane() const { return FInspectorPane; }
   // What the worksheet windows reach of the studio: connection, runner, prompt, settings.
   files::TServerAccess FilesAccess();
+  // The main inspector and its pane.
+  inspector::TDesignInspector* Inspector() const { return FInspectorPane->Inspector; }
+  TWorkInspectorFrame* InspectorPane() const { return FInspectorPane; }
 
   // The studio's own menu commands (the shared ones are the shell's).
   void CommandNew() { TShellWindow::CommandNew({}); }
@@ -80,7 +84,6 @@ private:
   files::TFilesRules FFileRules;
   TWorkFormsFrame* FForms = nullptr;
   files::TServerFilesPane* FFilesPane = nullptr;
-  TWorkInspectorFrame* FInspectorPane = nullptr;
   QWidget *FPanelLeft = nullptr, *FPanelRight = nullptr;
   QTreeView* FDatabaseTree = nullptr;
   data::TDatabaseTreeModel* FDatabaseModel = nullptr;
@@ -90,6 +93,8 @@ private:
   std::array<int, 4> FPaneSizes{244, 244, 313, 313};
   int FLanguage = -1;
   bool FTouch = false;
+  std::unique_ptr<inspector::TInspectorHost> FInspectorHost;
+  TWorkInspectorFrame* FInspectorPane = nullptr;
 };
 
 }  // namespace zelq::studio

@@ -76,16 +76,19 @@ void TFrame::BeginEdit() {
 void TFrame::EndEdit() {
   if (FEditDepth <= 0 || --FEditDepth > 0) return;
   if (ToText() == FUndo[0]) {
-    // Nothing changed: the stack goes back to what it was.
-    for (std::size_t i = 0; i + 1 < FUndo.size(); ++i) FUndo[i] = FUndo[i + 1];
-    FUndo.back() = FEditOldest;
-    FRedo = FEditRedo;
+    // Nothing changed: the stack goes back to what it was, unless the edit keeps its snapshot.
+    if (!FEditKeep) {
+      for (std::size_t i = 0; i + 1 < FUndo.size(); ++i) FUndo[i] = FUndo[i + 1];
+      FUndo.back() = FEditOldest;
+      FRedo = FEditRedo;
+    }
   } else {
     AddModified();
     emit Edited();
   }
   FEditOldest.clear();
   FEditRedo.clear();
+  FEditKeep = false;
 }
 
 namespace {
@@ -150,6 +153,16 @@ bool TFrame::InsertText(const QString& iText, TComponent& iParent, std::vector<T
   if (!InWorksheet(*this, iParent)) return false;
   TFrameEdit edit(*this);
   return TextToComponents(iText, *this, iParent, FRegistry, oRead);
+}
+
+bool TFrame::MoveComponent(TComponent& iComponent, TComponent& iParent) {
+  if (&iComponent == this || !InWorksheet(*this, iComponent) || !InWorksheet(*this, iParent)) return false;
+  for (TComponent* p = &iParent; p; p = p->ParentComponent())
+    if (p == &iComponent) return false;
+  TFrameEdit edit(*this);
+  iComponent.setParent(nullptr);
+  iComponent.setParent(&iParent);
+  return true;
 }
 
 void TFrame::AddUndo(bool iClearRedo) {

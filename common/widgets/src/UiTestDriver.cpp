@@ -158,7 +158,7 @@ QMimeData* DragData(QWidget* iWidget, const QPoint& iAt) {
     return v->model()->mimeData(list);
   }
   for (QWidget* w = iWidget; w; w = w->parentWidget())
-    if (auto* source = dynamic_cast<IDragSource*>(w)) return source->DragMimeData(w->mapFrom(iWidget, iAt));
+    if (auto* source = dynamic_cast<IDragSource*>(w)) return source->DragMimeData(iWidget->mapTo(w, iAt));
   return nullptr;
 }
 
@@ -302,7 +302,8 @@ QJsonObject TUiTestDriver::Execute(const QString& iLine) {
         }
     return Fail("No enabled action " + rest);
   }
-  if (command == "clipboard") return {{"ok", true}, {"text", QGuiApplication::clipboard()->text()}};
+  if (command == "clipboard")
+    return {{"ok", true}, {"text", FClipboard ? FClipboard() : QGuiApplication::clipboard()->text()}};
   if (command == "sent") {
     QJsonArray requests;
     for (const auto& lines : data::TakeSentRequests()) {
@@ -383,8 +384,17 @@ QJsonObject TUiTestDriver::Execute(const QString& iLine) {
         SendMouse(pressed, QEvent::MouseMove, at + QPoint(QApplication::startDragDistance() + 1, 0), Qt::NoButton,
                   Qt::LeftButton, modifiers);
       std::unique_ptr<QMimeData> data(source ? DragData(source, from) : nullptr);
+      if (!data) {
+        // Nothing to hand over (a designer's handle): the pressed widget follows the mouse to
+        // the target point and is released there.
+        if (!pressed || !target) return;
+        const QPoint end = pressed->mapFromGlobal(target->mapToGlobal(onto));
+        SendMouse(pressed, QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton, modifiers);
+        if (pressed) SendMouse(pressed, QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton, modifiers);
+        return;
+      }
       if (pressed) SendMouse(pressed, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, modifiers);
-      if (!data || !target) return;
+      if (!target) return;
       QPoint drop = onto;
       QPointer<QWidget> receiver = MouseTarget(target, drop);
       const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QToolBar>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "zelq/client/TextHelpers.h"
@@ -115,6 +117,51 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : TShellWindow(std::make_unique<TAp
   auto* centre = new QVBoxLayout;
   auto* tabs = new TDesignTabControl(g, client);
   SetTabs(tabs);
+  // The designer over the tabs, with its own clipboard and the component menu.
+  FDesigner = std::make_unique<TPresenterDesigner>(designer::ShellDesignerContext(g, FDesignHost, this), this);
+  // The selection and the inspector: one component selected is inspected; the inspector's
+  // changes move the handles, and an editor's new object empties the selection.
+  {
+    designer::TDesignProgram& p = FDesigner->Selection().Program();
+    p.Inspect = [this](model::TComponent* iControl) {
+      if (iControl)
+        FInspectorPane->Inspector->Load(iControl);
+      else
+        FInspectorPane->Inspector->ClearAll(false);
+    };
+    p.CloseEditors = [this] { FInspectorPane->Inspector->CloseEditors(); };
+    p.RefreshInspector = [this] { FInspectorPane->Inspector->UpdateInspector(); };
+    FInspectorHost->OnClearSelection = [this](bool iInspector) { FDesigner->Selection().Clear(iInspector); };
+    FInspectorHost->OnPropertyChanged = [this](const model::TInspectorTarget& iTarget, bool) {
+      if (model::TFrame* f = iTarget.Frame()) f->AddModified();
+      FDesigner->Selection().ShowCatcher();
+    };
+  }
+  FDesigner->Selection().Attach(tabs);
+  // The panes' trees below their bars: the database tree, the palette.
+  auto picture = [](int iImage) { return widgets::Picture(widgets::plPresenterMenus, iImage); };
+  auto pane = [](QWidget* iPanel, const char* iBar, QTreeView* iTree) {
+    auto* layout = static_cast<QVBoxLayout*>(iPanel->layout());
+    delete layout->takeAt(layout->count() - 1);  // the stretch
+    auto* bar = Named(new QToolBar(iPanel), iBar);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const auto& [name, text] : {std::pair{"Expand", "Expand"}, std::pair{"Collapse", "Collapse"}}) {
+      QAction* a = bar->addAction(LnStr(text));
+      a->setObjectName(QString(iBar) + name);
+      a->setEnabled(false);
+      QObject::connect(a, &QAction::triggered, iTree,
+                       text == QString("Expand") ? &QTreeView::expandAll : &QTreeView::collapseAll);
+    }
+    layout->insertWidget(0, bar);
+    layout->addWidget(iTree, 1);
+    return bar;
+  };
+  FWorkDatabase = new TWorkDatabase(g.Session, g.Connection, g.Runner, [&g] { return g.Connection.Designer; });
+  FWorkDatabase->Model()->Picture = picture;
+  FWorkDatabase->MenuBar = pane(FPanelLeft->findChild<QWidget*>("PanelDatabase"), "MenuBarDatabase", FWorkDatabase);
+  FWorkObjects = new TWorkObjects(
+      PresenterRegistry(), [&g] { return g.Connection.Designer; }, picture);
+  FWorkObjects->MenuBar = pane(FPanelObjects, "MenuBarObjects", FWorkObjects);
   // Another worksheet tab, or one closed: the open editors go and the inspector empties.
   connect(tabs, &QTabWidget::currentChanged, this, [this] { FInspectorPane->Inspector->ClearAll(true); });
   auto* logon = Named(new QPushButton(LnStr("Logon to Database")), "ButtonLogon", "Logon to Database");
@@ -257,6 +304,7 @@ void TStartForm::InstallWorksheetWindows() {
   auto select = [this](model::TFrame& iFrame, model::TComponent* iComponent) {
     widgets::TWorksheetView* view = dialogs::ViewOf(*Tabs(), iFrame);
     if (iComponent && view) dialogs::BringToFront(*view, *iComponent);
+    FDesigner->Selection().PlaceControl(iComponent ? iComponent : &iFrame);
   };
   SetDesigner(std::make_unique<dialogs::TWorksheetWindows>(
       dialogs::TWorksheetWindowsContext{this, Tabs(),
@@ -265,15 +313,31 @@ void TStartForm::InstallWorksheetWindows() {
                                             [this](const client::TIniStore& iStore) { Globals().SaveStore(iStore); }),
                                         PresenterOverviewRules(), g.Prompt,
                                         [this] { FInspectorPane->Inspector->CloseEditors(); }},
-      nullptr));
+      std::make_unique<designer::TDesignerCommands>(FDesigner->Selection())));
 }
 
 void TStartForm::ShowPanes(bool iDesign) {
+  // Design mode switched off: the selection is emptied and the inspector's editors close.
+  if (FDesigner) FDesigner->Selection().DesignModeChanged(iDesign);
   FPanelLeft->setVisible(iDesign);
   FPanelRight->setVisible(iDesign);
   FInspectorPane->SetLoggedOn(Globals().Connection.Active());
   // Leaving design mode closes the editors; the inspector shows nothing outside it.
   if (!iDesign) FInspectorPane->Inspector->ClearAll(true);
+}
+
+void TStartForm::AfterLogon() {
+  FWorkDatabase->Messenger(TMessenger::Of(mkDatabaseLogon));
+  FWorkObjects->Messenger(TMessenger::Of(mkDatabaseLogon));
+}
+
+void TStartForm::AfterLogoff() {
+  FWorkDatabase->Messenger(TMessenger::Of(mkDatabaseLogoff));
+  FWorkObjects->Messenger(TMessenger::Of(mkDatabaseLogoff));
+}
+
+void TStartForm::OtherNotice(const TMessenger& iNotice) {
+  if (iNotice.Kind == mkDatabaseUpdate) FWorkDatabase->Messenger(iNotice);
 }
 
 void TStartForm::SaveWindowState(client::TIniStore& ioStore) {

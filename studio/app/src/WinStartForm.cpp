@@ -13,7 +13,6 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -82,8 +81,11 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   auto* db = new QVBoxLayout(panelDatabase);
   db->addWidget(Caption("LabelDatabase", "Database", panelDatabase));
   FDatabaseTree = Named(new QTreeView, "WorkDatabaseFrame", "Database");
-  FDatabaseModel = new data::TDatabaseTreeModel(this);
+  // Its nodes of the kinds a worksheet takes are dragged onto the worksheets.
+  FDatabaseModel = new designer::TDatabaseDragModel(StudioDatabaseDragKinds(), this);
   FDatabaseTree->setModel(FDatabaseModel);
+  FDatabaseTree->setDragEnabled(true);
+  FDatabaseTree->setDragDropMode(QAbstractItemView::DragOnly);
   FDatabaseTree->setItemDelegate(
       new widgets::TPictureDelegate(widgets::plStudioMenus, data::TDatabaseTreeModel::ImageRole, FDatabaseTree));
   FDatabaseTree->header()->hide();
@@ -111,6 +113,38 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   FPages = new TDesignPageControl(g, FForms);
   SetTabs(FPages);
   FForms->SetPages(FPages);
+  // The designer over the pages.
+  FDesigner = std::make_unique<TStudioDesigner>(designer::ShellDesignerContext(g, FDesignHost, this), this);
+  FDesigner->Selection().Attach(FPages);
+  designer::TPrivateMessages& messages = FDesigner->Messages();
+  // 11031 to 11035: the Edit commands, whichever designer the window holds.
+  {
+    using D = widgets::IDesignerCommands;
+    const std::pair<int, void (D::*)()> edits[] = {{designer::pmEditCut, &D::EditCut},
+                                                   {designer::pmEditCopy, &D::EditCopy},
+                                                   {designer::pmEditPaste, &D::EditPaste},
+                                                   {designer::pmEditDuplicate, &D::EditDuplicate},
+                                                   {designer::pmEditClear, &D::EditClear}};
+    for (const auto& [message, command] : edits)
+      messages.Register(message, [this, command = command](QObject*, qintptr) { (Designer().*command)(); });
+  }
+  messages.Register(designer::pmCloseFocused, [this](QObject*, qintptr) { FPages->Close(ckNoAsk); });
+  messages.Register(designer::pmCloseFrame, [this](QObject* iFrame, qintptr) {
+    const auto frames = FPages->Frames();
+    for (std::size_t i = 0; i < frames.size(); ++i)
+      if (frames[i] == iFrame) {
+        FPages->setCurrentIndex(int(i));
+        FPages->Close(ckNoAsk);
+      }
+  });
+  messages.Register(designer::pmDatabaseUpdate, [](QObject*, qintptr) { SendGlobalMessage(mkDatabaseUpdate); });
+  messages.Register(designer::pmFocusFind, [](QObject* iBox, qintptr) {
+    if (auto* box = qobject_cast<QWidget*>(iBox)) box->setFocus();
+  });
+  messages.Register(designer::pmListClick, [](QObject* iDialog, qintptr iList) {
+    QMetaObject::invokeMethod(iDialog, "ListClicked", Q_ARG(int, int(iList)));
+  });
+  messages.Register(designer::pmStart, [this](QObject*, qintptr) { Start(); });
   FPanelRight = Named(new QWidget, "PanelRight");
   auto* right = new QVBoxLayout(FPanelRight);
   right->setContentsMargins(0, 0, 0, 0);
@@ -128,11 +162,34 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   inspectorLayout->addWidget(FInspectorPane, 1);
   // A page created, loaded or closed: the editors go and nothing is inspected.
   connect(FPages, &QTabWidget::currentChanged, this, [this] { FInspectorPane->Inspector->Clear(true); });
+  // The selection and the inspector: one component selected is inspected; the inspector's
+  // changes move the handles, and an editor's new object empties the selection.
+  {
+    designer::TDesignProgram& p = FDesigner->Selection().Program();
+    p.Inspect = [this](model::TComponent* iControl) {
+      if (iControl)
+        FInspectorPane->Inspector->Load(iControl);
+      else
+        FInspectorPane->Inspector->Clear(false);
+    };
+    p.CloseEditors = [this] { FInspectorPane->Inspector->CloseEditors(); };
+    p.RefreshInspector = [this] {
+      FInspectorPane->Inspector->CheckRefresh(FInspectorPane->Inspector->ActiveObject().Component());
+    };
+    FInspectorHost->OnClearSelection = [this](bool iInspector) { FDesigner->Selection().Clear(iInspector); };
+    FInspectorHost->OnPropertyChanged = [this](const model::TInspectorTarget& iTarget, bool) {
+      if (model::TFrame* f = iTarget.Frame()) f->AddModified();
+      FDesigner->Selection().ShowCatcher();
+    };
+  }
   inspector::SetEditorStore({[&g] { return g.LoadStore(); }, [&g](const client::TIniStore& s) { g.SaveStore(s); }});
   auto* objects = Named(new QWidget, "PanelObjects");
   auto* objectsLayout = new QVBoxLayout(objects);
   objectsLayout->addWidget(Caption("LabelObjects", "Objects", objects));
-  objectsLayout->addStretch(1);
+  FWorkObjects =
+      new TWorkObjectsFrame([&g] { return g.Connection.Designer; }, [&g] { return g.Connection.Active(); },
+                            [](int iImage) { return widgets::Picture(widgets::plStudioMenus, iImage); }, objects);
+  objectsLayout->addWidget(FWorkObjects, 1);
   splitterObjects->addWidget(inspector);
   splitterObjects->addWidget(objects);
   splitterObjects->setStretchFactor(0, 1);
@@ -193,8 +250,8 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   if (custom.ValueExists("Layout", "Touch")) tablet = custom.ReadBool("Layout", "Touch", tablet);
   SetTouch(g.CommandLine.Touch || tablet, false);
   FTheme = QString::fromStdString(store.ReadString("Settings\\Theme", "Name", "Default"));
-  // The start goes on once the window exists, as the posted start message does.
-  QTimer::singleShot(0, this, &TWinStartForm::Start);
+  // The start goes on once the window exists: the private message 11041.
+  messages.Post(designer::pmStart);
 }
 
 void TWinStartForm::Start() {
@@ -242,6 +299,7 @@ void TWinStartForm::InstallWorksheetWindows() {
   auto select = [this](model::TFrame& iFrame, model::TComponent* iComponent) {
     widgets::TWorksheetView* view = dialogs::ViewOf(*FPages, iFrame);
     if (iComponent && view) dialogs::BringToFront(*view, *iComponent);
+    FDesigner->Selection().PlaceControl(iComponent ? iComponent : &iFrame);
   };
   SetDesigner(std::make_unique<dialogs::TWorksheetWindows>(
       dialogs::TWorksheetWindowsContext{this, FPages,
@@ -250,7 +308,7 @@ void TWinStartForm::InstallWorksheetWindows() {
                                             [this](const client::TIniStore& iStore) { Globals().SaveStore(iStore); }),
                                         StudioOverviewRules(), g.Prompt,
                                         [this] { FInspectorPane->Inspector->CloseEditors(); }},
-      nullptr));
+      std::make_unique<designer::TDesignerCommands>(FDesigner->Selection())));
 }
 
 TWinStartForm::~TWinStartForm() {
@@ -262,12 +320,14 @@ TWinStartForm::~TWinStartForm() {
 void TWinStartForm::AfterLogon() {
   LoadDatabaseTree();
   FInspectorPane->SetLoggedOn(Globals().Connection.Designer);
+  FWorkObjects->Messenger(TMessenger::Of(mkDatabaseLogon));
 }
 
 void TWinStartForm::AfterLogoff() {
   FDatabaseModel->Clear();
   FInspectorPane->SetLoggedOn(false);
   FInspectorPane->Inspector->Clear(true);
+  FWorkObjects->Messenger(TMessenger::Of(mkDatabaseLogoff));
 }
 
 void TWinStartForm::OtherNotice(const TMessenger& iNotice) {
@@ -282,6 +342,8 @@ void TWinStartForm::KeepPaneSizes() {
 }
 
 void TWinStartForm::ShowPanes(bool iDesign) {
+  // Design mode switched off: the selection is emptied and the inspector's editors close.
+  if (FDesigner) FDesigner->Selection().DesignModeChanged(iDesign);
   if (FPanelLeft->isVisible() && !iDesign) KeepPaneSizes();
   FPanelLeft->setVisible(iDesign);
   FPanelRight->setVisible(iDesign);
@@ -306,9 +368,14 @@ void TWinStartForm::LoadDatabaseTree() {
 }
 
 void TWinStartForm::PostEdit(void (widgets::IDesignerCommands::*iCommand)()) {
-  // Queued on the window: dropped with it.
-  QMetaObject::invokeMethod(
-      this, [this, iCommand] { (Designer().*iCommand)(); }, Qt::QueuedConnection);
+  using D = widgets::IDesignerCommands;
+  static const std::pair<void (D::*)(), const char*> kCommands[] = {{&D::EditCut, "Cut"},
+                                                                    {&D::EditCopy, "Copy"},
+                                                                    {&D::EditPaste, "Paste"},
+                                                                    {&D::EditDuplicate, "Duplicate"},
+                                                                    {&D::EditClear, "Clear"}};
+  for (const auto& [command, name] : kCommands)
+    if (command == iCommand) FDesigner->PostEdit(name);
 }
 
 void TWinStartForm::CommandRefresh() {

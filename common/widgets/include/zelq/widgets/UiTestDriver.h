@@ -8,7 +8,8 @@
 // answer first and act on the next loop turn, and the commands after them are read after the
 // act: a modal dialog, message box or prompt it opens is driven by the next commands. A drag
 // hands the source's MIME data (an item view's, or an IDragSource's) straight to the target's
-// drop handlers, so it works offscreen too. It is served by a notifier on standard input, opens
+// drop handlers, so it works offscreen too; a source that hands over nothing (a handle) is
+// pressed, moved to the target point and released there. It is served by a notifier on standard input, opens
 // no socket and is off unless the program was started with --ui-test.
 #include <QJsonObject>
 #include <QObject>
@@ -39,6 +40,9 @@ public:
   QJsonObject Execute(const QString& iLine);
   static QWidget* Find(const QString& iPath);
   static QJsonObject Describe(QWidget* iWidget);
+  // What "clipboard" answers when the program keeps a clipboard of its own (the presenter's
+  // designer); the system clipboard without one.
+  void SetClipboard(std::function<QString()> iClipboard) { FClipboard = std::move(iClipboard); }
 
 private:
   void ReadInput();
@@ -50,6 +54,7 @@ private:
   bool FBusy = false;
   bool FDeferred = false;
   bool FEnd = false;
+  std::function<QString()> FClipboard;
 };
 
 }  // namespace zelq::widgets

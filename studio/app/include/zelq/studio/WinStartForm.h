@@ -12,6 +12,7 @@
 #include "zelq/files/FilesPane.h"
 #include "zelq/studio/DesignPageControl.h"
 #include "zelq/studio/InspectorPane.h"
+#include "zelq/studio/StudioDesigner.h"
 #include "zelq/studio/WinLogonForm.h"
 #include "zelq/studio/WorkPanes.h"
 
@@ -36,6 +37,10 @@ public:
   TWorkFormsFrame* WorkForms() const { return FForms; }
   // What the worksheet windows reach of the studio: connection, runner, prompt, settings.
   files::TServerAccess FilesAccess();
+  // The designer: its selection on the pages, its palette pane, its context menu and the
+  // window's private messages.
+  TStudioDesigner& StudioDesigner() { return *FDesigner; }
+  TWorkObjectsFrame* WorkObjects() const { return FWorkObjects; }
   // The main inspector and its pane.
   inspector::TDesignInspector* Inspector() const { return FInspectorPane->Inspector; }
   TWorkInspectorFrame* InspectorPane() const { return FInspectorPane; }
@@ -45,8 +50,8 @@ public:
   void CommandRefresh();
   void CommandSaveDatabase();
   void CommandTest();
-  // The Edit commands of the selection run once the current event has been handled, as
-  // the posted private messages do.
+  // The Edit commands of the selection run once the current event has been handled: they post
+  // the private messages 11031 to 11035.
   void PostEdit(void (widgets::IDesignerCommands::*iCommand)());
   // The interface language for the next start: -1 the built-in English, else an index of
   // StudioLanguages(); the one in use keeps its check mark.
@@ -87,6 +92,9 @@ private:
   QWidget *FPanelLeft = nullptr, *FPanelRight = nullptr;
   QTreeView* FDatabaseTree = nullptr;
   data::TDatabaseTreeModel* FDatabaseModel = nullptr;
+  designer::TWindowDesignHost FDesignHost;
+  std::unique_ptr<TStudioDesigner> FDesigner;
+  TWorkObjectsFrame* FWorkObjects = nullptr;
   QString FSkin;
   QString FTheme = "Default";  // Settings\Theme Name, kept as read
   // PanelLeft and PanelRight widths, PanelFiles and PanelObjects heights, taken while shown.

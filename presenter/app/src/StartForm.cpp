@@ -16,6 +16,7 @@
 #include "zelq/client/TextHelpers.h"
 #include "zelq/data/KeychainStore.h"
 #include "zelq/data/WaitCursor.h"
+#include "zelq/dialogs/FileDrag.h"
 #include "zelq/dialogs/WorksheetLinks.h"
 #include "zelq/dialogs/WorksheetWindows.h"
 #include "zelq/model/Language.h"
@@ -88,7 +89,9 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : TShellWindow(std::make_unique<TAp
   FPanelFiles =
       column(FPanelLeft, "PanelDatabase", "LabelDatabase", "Database", "PanelFiles", "LabelFiles", "Worksheets");
   // The files tree below the pane's label, in place of its stretch.
-  FFileRules = PresenterFileRules([](int i) { return widgets::Picture(widgets::plPresenterMenus, i); });
+  // A file dragged onto a worksheet becomes a button that opens it.
+  FFileRules = PresenterFileRules([](int i) { return widgets::Picture(widgets::plPresenterMenus, i); },
+                                  dialogs::FileDragData, dialogs::FileDragMimeType());
   FFilesPane = NewWorkFiles(
       FFileRules, FilesAccess(),
       {[this](const QString& iProposal) { DesignOnly([this, iProposal] { CommandNew(iProposal); }); },

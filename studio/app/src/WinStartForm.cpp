@@ -19,6 +19,7 @@
 #include "zelq/client/Requests.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/data/KeychainStore.h"
+#include "zelq/dialogs/FileDrag.h"
 #include "zelq/dialogs/WorksheetLinks.h"
 #include "zelq/dialogs/WorksheetWindows.h"
 #include "zelq/model/Language.h"
@@ -94,7 +95,9 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   auto* panelFiles = Named(new QWidget, "PanelFiles");
   auto* files = new QVBoxLayout(panelFiles);
   files->addWidget(Caption("LabelFiles", "Worksheets", panelFiles));
-  FFileRules = StudioFileRules([](int i) { return widgets::Picture(widgets::plStudioMenus, i); });
+  // A file dragged onto a worksheet becomes a button that opens it.
+  FFileRules = StudioFileRules([](int i) { return widgets::Picture(widgets::plStudioMenus, i); }, dialogs::FileDragData,
+                               dialogs::FileDragMimeType());
   FFilesPane = NewWorkFilesFrame(
       FFileRules, FilesAccess(),
       {[this](const QString& iProposal) { TShellWindow::CommandNew(iProposal); },

@@ -18,6 +18,7 @@
 #include "DriveDialogs.h"
 #include "zelq/client/Requests.h"
 #include "zelq/data/RequestRunner.h"
+#include "zelq/designer/DragData.h"
 #include "zelq/dialogs/GuidedHelp.h"
 #include "zelq/dialogs/ObjectsWindow.h"
 #include "zelq/dialogs/OverviewWindow.h"
@@ -132,6 +133,15 @@ inline void NewSaveCloseReopen(const TProgramFiles& p) {
   QCOMPARE(client::JoinTextLines(text), frame->ToText().toStdString());
   QCOMPARE(QString::fromStdString(p.Text(sales + "\\Budget")), frame->ToText());
   QVERIFY(RowOfPane(pane, "Budget") >= 0);
+  // A file dragged out of the pane carries what a drop on a worksheet makes its button of.
+  std::unique_ptr<QMimeData> mime(pane.Model()->mimeData({pane.Model()->index(RowOfPane(pane, "Plan"), 0)}));
+  designer::TDragData drag;
+  QVERIFY(designer::TDragData::FromMime(mime.get(), drag));
+  QCOMPARE(drag.Kind, designer::dgFile);
+  QCOMPARE(drag.NodeKind, QString("File"));
+  QCOMPARE(drag.Caption, QString("Plan"));
+  QCOMPARE(drag.Path, inTop("Sales\\Plan"));
+  QVERIFY(pane.Tree->dragEnabled());
 
   // An edit, saved; closed; opened again by the open dialog: the same bytes; saved again,
   // nothing changes.

@@ -121,7 +121,9 @@ private slots:
                                          "TreeView",
                                          "App",
                                          0,
-                                         Text()},
+                                         Text(),
+                                         "TreeView",
+                                         "DesktopOverviewForm"},
                                         scale);
   }
 };

@@ -112,9 +112,10 @@ private slots:
     env.insert("HOME", FHome.path() + "/ui" + scale);
     env.insert("XDG_CONFIG_HOME", FHome.path() + "/ui" + scale + "/config");
     env.insert("XDG_DATA_HOME", FHome.path() + "/ui" + scale + "/data");
-    files::test::UiTestDrivesTheDialogs({"Studio", ZELQ_STUDIO_PATH, Arguments(), env, "WinStartForm", "WinLogonForm",
-                                         "WorkFilesFrame/Tree", "Tree", "Studio", 1, Text()},
-                                        scale);
+    files::test::UiTestDrivesTheDialogs(
+        {"Studio", ZELQ_STUDIO_PATH, Arguments(), env, "WinStartForm", "WinLogonForm", "WorkFilesFrame/Tree", "Tree",
+         "Studio", 1, Text(), "TreeObjects", "WinOverviewForm"},
+        scale);
   }
 };
 

@@ -4,9 +4,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -43,7 +43,10 @@ TServerFileDialog::TServerFileDialog(const TFilesRules& iRules, TServerAccess iA
     FLayout->addWidget(EditDirectory);
   } else {
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    MenuBar = Named(new QMenuBar(this), "MenuBar");
+    // The menu bar's two entries with their pictures and captions.
+    MenuBar = Named(new QToolBar(this), "MenuBar");
+    MenuBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    MenuBar->setIconSize(QSize(16, 16));
     MenuBack = MenuBar->addAction(LnStr("Back"));
     MenuBack->setObjectName("MenuBack");
     MenuRoot = MenuBar->addAction(LnStr("Root"));

@@ -283,6 +283,7 @@ struct TUiProgram {
   std::string Top;      // "Studio", "App"
   int NameColumn = 1;
   std::function<std::string(const std::string&)> Text;
+  QString ObjectsTree, Overview;  // the objects window's tree, the overview's name
 };
 
 // New through the save dialog, closed, opened through the open dialog, saved unchanged, every
@@ -366,6 +367,17 @@ inline void UiTestDrivesTheDialogs(const TUiProgram& p, const QString& iScale) {
   QVERIFY(ask("trigger MenuFileSave").value("ok").toBool());
   QVERIFY(until("idle").value("ok").toBool());
   QCOMPARE(p.Text(p.Top + "\\" + name.toStdString()), stored);
+  // The objects window and the overview of the worksheet, read and closed from outside.
+  QVERIFY(ask("trigger MenuViewObjects").value("ok").toBool());
+  const QJsonObject objects = until("rows EditorObjectsForm/" + p.ObjectsTree);
+  QVERIFY2(QJsonDocument(objects).toJson(QJsonDocument::Compact).contains("\"GridWorksheet\""),
+           QJsonDocument(objects).toJson().constData());
+  QVERIFY(ask("grab EditorObjectsForm " + shots + "Objects.png").value("ok").toBool());
+  QVERIFY(ask("key EditorObjectsForm Escape").value("ok").toBool());
+  QVERIFY(ask("trigger MenuViewOverview").value("ok").toBool());
+  QVERIFY(until("grab " + p.Overview + " " + shots + "Overview.png").value("ok").toBool());
+  QVERIFY(ask("key " + p.Overview + " F8").value("ok").toBool());
+  QVERIFY(until("trigger MenuFileClose").value("ok").toBool());
   QVERIFY(ask("quit").value("ok").toBool());
   QVERIFY(program.waitForFinished(20000));
 }

@@ -23,9 +23,9 @@ class QHBoxLayout;
 class QVBoxLayout;
 class QLabel;
 class QLineEdit;
-class QMenuBar;
 class QModelIndex;
 class QPushButton;
+class QToolBar;
 class QTreeView;
 
 namespace zelq::files {
@@ -56,7 +56,7 @@ public:
 
   // The studio's breadcrumb bar, or the presenter's menu bar with Back and Root over the path.
   TBreadcrumbBar* EditDirectory = nullptr;
-  QMenuBar* MenuBar = nullptr;
+  QToolBar* MenuBar = nullptr;
   QAction *MenuBack = nullptr, *MenuRoot = nullptr;
   QLineEdit* EditPath = nullptr;
   QTreeView* Tree = nullptr;

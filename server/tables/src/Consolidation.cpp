@@ -12,8 +12,10 @@
 #include <new>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include "ItemTexts.h"
+#include "TableWork.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/TextHelpers.h"
 #include "zelq/dimensions/Calendar.h"
@@ -164,6 +166,10 @@ public:
   TZeroArray() = default;
   TZeroArray(const TZeroArray&) = delete;
   TZeroArray& operator=(const TZeroArray&) = delete;
+  TZeroArray(TZeroArray&& iOther) noexcept
+      : FData(std::exchange(iOther.FData, nullptr)),
+        FSize(std::exchange(iOther.FSize, 0)),
+        FCapacity(std::exchange(iOther.FCapacity, 0)) {}
   ~TZeroArray() { std::free(FData); }
   void Assign(std::size_t iCount) {
     std::free(FData);
@@ -236,6 +242,329 @@ private:
   std::int64_t FCount = 0;
 };
 
+// Group keys stay below this, so that sums of key parts never overflow.
+constexpr std::int64_t kMaxKey = std::int64_t{1} << 62;
+// The widest span of item numbers whose codes a late level keeps in a table.
+constexpr std::int64_t kMaxLateSpan = std::int64_t{1} << 18;
+// The cells one piece of a parallel scan of plain sums may hold; beyond, the ordered path.
+constexpr std::size_t kMaxPieceBytes = std::size_t{64} << 20;
+
+// A stretch of the store's records, by their global index.
+struct TRange {
+  std::int64_t Low, High;
+};
+
+// The part [iFrom, iTo) of the records of the ranges, counted over the ranges in order.
+std::vector<TRange> SliceRanges(const std::vector<TRange>& iRanges, std::int64_t iFrom, std::int64_t iTo) {
+  std::vector<TRange> out;
+  std::int64_t passed = 0;
+  for (const TRange& r : iRanges) {
+    const std::int64_t low = std::max(r.Low, r.Low + (iFrom - passed));
+    const std::int64_t high = std::min(r.High, r.Low + (iTo - passed));
+    passed += r.High - r.Low;
+    if (low < high) out.push_back({low, high});
+    if (passed >= iTo) break;
+  }
+  return out;
+}
+
+// Whether one field's values, added in any order, give the bits of adding them in source
+// order: when each is a multiple of one power of two (the unit) and their magnitudes
+// together stay below 2^50 units, no sum of any of them is ever rounded. The pieces of a
+// parallel scan may then add their own records and be added up after.
+struct TExactSums {
+  bool Exact = true;
+  std::int32_t Scale = -1;  // the unit is 2^-Scale; -1 until the first values set it
+  double Magnitude = 0.0;   // the sum of the magnitudes
+
+  // The finest binary digit that the values use, as a scale (0 for whole numbers);
+  // more than kMaxScale when one is not finite or too fine to pay.
+  static std::int32_t FinestScale(const double* iValues, std::int32_t iCount) {
+    std::int32_t scale = 0;
+    for (std::int32_t i = 0; i < iCount; ++i) {
+      const auto bits = std::bit_cast<std::uint64_t>(iValues[i]);
+      const auto exponent = static_cast<std::int32_t>(bits >> 52 & 0x7ff);
+      const std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+      if (exponent == 0 && mantissa == 0) continue;  // zeros
+      if (exponent == 0 || exponent == 0x7ff) return kMaxScale + 1;
+      // value = (mantissa | 2^52) x 2^(exponent - 1075)
+      const std::int32_t lowest = exponent - 1075 + std::countr_zero(mantissa | (std::uint64_t{1} << 52));
+      scale = std::max(scale, -lowest);
+    }
+    return scale;
+  }
+
+  void Check(const double* iValues, std::int32_t iCount) {
+    if (!Exact || iCount <= 0) return;
+    if (Scale < 0) {
+      Scale = FinestScale(iValues, iCount);
+      if (Scale > kMaxScale) {
+        Exact = false;
+        return;
+      }
+    }
+    // (x + 1.5 x 2^52) - 1.5 x 2^52 is x rounded to a whole number while |x| < 2^51;
+    // larger values fail the bound on the magnitudes anyway.
+    constexpr double kRound = 6755399441055744.0;
+    const double unit = std::ldexp(1.0, Scale);
+    bool whole = true;
+    double m0 = 0.0, m1 = 0.0;
+    std::int32_t i = 0;
+    for (; i + 2 <= iCount; i += 2) {
+      const double a = iValues[i] * unit, b = iValues[i + 1] * unit;
+      whole &= ((a + kRound) - kRound == a) & ((b + kRound) - kRound == b);
+      m0 += std::fabs(iValues[i]);
+      m1 += std::fabs(iValues[i + 1]);
+    }
+    for (; i < iCount; ++i) {
+      const double a = iValues[i] * unit;
+      whole &= (a + kRound) - kRound == a;
+      m0 += std::fabs(iValues[i]);
+    }
+    Exact = whole;
+    Magnitude += m0 + m1;
+  }
+
+  // Whether the checks of all pieces together prove the sums exact.
+  static bool All(const std::vector<const TExactSums*>& iPieces) {
+    std::int32_t scale = 0;
+    double magnitude = 0.0;
+    for (const TExactSums* p : iPieces) {
+      if (!p->Exact) return false;
+      scale = std::max(scale, p->Scale);
+      magnitude += p->Magnitude;
+    }
+    // The magnitudes were summed with rounding themselves: a margin of 2 on the bound.
+    return std::ldexp(magnitude, scale) < 0x1p50;
+  }
+
+  static constexpr std::int32_t kMaxScale = 40;
+};
+
+// Plain sums (a count and one sum per field) of the records into dense cells by group key,
+// a block of records at a time: first the keys of the block, one table load per level,
+// then a cell per record; no call and no allocation per record.
+// One calendar or clock level may be coded as its items are met (the late level): its codes
+// form the key's highest digit, with a block of cells each, so that no pass before the scan
+// has to find which of its many items occur.
+class TCellScan {
+public:
+  static constexpr std::int64_t kUnmet = -2;
+
+  struct TLevel {
+    std::int32_t Level = 0;
+    std::int32_t Low = 0;
+    std::uint32_t Size = 0;
+    const std::int64_t* Parts = nullptr;  // per number from Low: the key part, -1 refused
+  };
+  struct TLateLevel {
+    std::int32_t Level = -1;  // -1: none
+    std::int32_t Low = 0;
+    std::uint32_t Size = 0;
+    const std::int32_t* Codes = nullptr;  // per number from Low: the result code, -1 refused
+    std::int32_t CodesCount = 1;          // codes 0 .. CodesCount - 1
+  };
+  // What one piece of the scan adds up; one owner.
+  struct TPiece {
+    TZeroArray<double> Cells;              // block x BlockCells x CellWidth
+    std::vector<std::int64_t> BlockParts;  // per late code + 1: block x BlockCells; -1 refused, kUnmet
+    std::vector<std::int32_t> BlockCodes;  // per block: its late code
+    std::vector<TExactSums> Exact;         // per field (parallel pieces only)
+  };
+
+  TCellScan(const TStorage& iSource, const std::vector<std::int64_t>& iChunkStart, std::vector<TLevel> iLevels,
+            TLateLevel iLate, std::int64_t iBlockCells, std::vector<std::int32_t> iFields)
+      : FSource(iSource),
+        FChunkStart(iChunkStart),
+        FWidth(static_cast<std::size_t>(iSource.DimensionsCount())),
+        FLevels(std::move(iLevels)),
+        FLate(iLate),
+        FBlockCells(iBlockCells),
+        FFields(std::move(iFields)),
+        FCellWidth(FFields.size() + 1) {}
+
+  std::size_t CellWidth() const { return FCellWidth; }
+  std::int64_t BlockCells() const { return FBlockCells; }
+
+  void InitPiece(TPiece& oPiece, bool iCheck) const {
+    if (FLate.Level < 0) {
+      oPiece.Cells.Assign(static_cast<std::size_t>(FBlockCells) * FCellWidth);
+      oPiece.BlockCodes.assign(1, 0);
+    } else {
+      oPiece.BlockParts.assign(static_cast<std::size_t>(FLate.CodesCount) + 1, kUnmet);
+      oPiece.BlockParts[0] = -1;
+    }
+    if (iCheck) oPiece.Exact.assign(FFields.size(), TExactSums{});
+  }
+
+  // Adds the records of the ranges to the piece. With iCheck the values are checked for
+  // exact sums, and the scan ends early (false) once they fail, once *iStop is set or once
+  // the piece's cells would pass iMaxBytes.
+  bool Scan(TPiece& ioPiece, const std::vector<TRange>& iRanges, bool iCheck, std::atomic<bool>* iStop,
+            std::size_t iMaxBytes) const {
+    std::int64_t keys[kBlock];
+    std::vector<const double*> columns(FFields.size());
+    for (const TRange& range : iRanges) {
+      auto c = static_cast<std::int32_t>(std::upper_bound(FChunkStart.begin(), FChunkStart.end(), range.Low) -
+                                         FChunkStart.begin() - 1);
+      for (std::int64_t at = range.Low; at < range.High; ++c) {
+        const TStorageChunk& chunk = FSource.Chunk(c);
+        const std::int64_t start = FChunkStart[static_cast<std::size_t>(c)];
+        const auto from = static_cast<std::int32_t>(at - start);
+        const auto to = static_cast<std::int32_t>(std::min<std::int64_t>(range.High - start, chunk.Count));
+        at = start + to;
+        if (iStop && iStop->load(std::memory_order_relaxed)) return false;
+        if (at < range.High) Prefetch(FSource.Chunk(c + 1));
+        for (std::int32_t block = from; block < to; block += kBlock) {
+          const std::int32_t n = std::min(kBlock, to - block);
+          for (std::size_t f = 0; f < FFields.size(); ++f)
+            columns[f] = chunk.Doubles[static_cast<std::size_t>(FFields[f])].data() + block;
+          if (iCheck) {
+            bool exact = true;
+            for (std::size_t f = 0; f < FFields.size(); ++f) {
+              ioPiece.Exact[f].Check(columns[f], n);
+              exact = exact && ioPiece.Exact[f].Exact;
+            }
+            if (!exact) return false;
+          }
+          Keys(ioPiece, chunk.Key(block, FWidth), n, keys);
+          if (iCheck && ioPiece.Cells.size() * sizeof(double) > iMaxBytes) return false;
+          switch (FFields.size()) {
+            case 0: AddCells<0>(ioPiece.Cells.data(), keys, n, columns.data()); break;
+            case 1: AddCells<1>(ioPiece.Cells.data(), keys, n, columns.data()); break;
+            case 2: AddCells<2>(ioPiece.Cells.data(), keys, n, columns.data()); break;
+            case 3: AddCells<3>(ioPiece.Cells.data(), keys, n, columns.data()); break;
+            default: AddCellsOf(ioPiece.Cells.data(), keys, n, columns.data()); break;
+          }
+        }
+      }
+    }
+    return true;
+  }
+
+private:
+  static constexpr std::int32_t kBlock = 1024;
+
+  // Chunks lie apart in memory, each array a stream of its own that the processor's own
+  // prefetcher takes a while to follow: the next chunk's keys and fields are asked for
+  // while this one is read.
+  void Prefetch(const TStorageChunk& iChunk) const {
+    const auto* keys = reinterpret_cast<const char*>(iChunk.Keys.data());
+    const std::size_t keyBytes = iChunk.Keys.size() * sizeof(std::int32_t);
+    for (std::size_t at = 0; at < keyBytes; at += 64) __builtin_prefetch(keys + at, 0, 2);
+    for (const std::int32_t f : FFields) {
+      const auto* column = reinterpret_cast<const char*>(iChunk.Doubles[static_cast<std::size_t>(f)].data());
+      const std::size_t bytes = static_cast<std::size_t>(iChunk.Count) * sizeof(double);
+      for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(column + at, 0, 2);
+    }
+  }
+
+  // The group keys of n records from iKeys on; -1 for those refused.
+  void Keys(TPiece& ioPiece, const std::int32_t* iKeys, std::int32_t iCount, std::int64_t* oKeys) const {
+    const auto n = static_cast<std::size_t>(iCount);
+    const bool late = FLate.Level >= 0;
+    switch (FLevels.size()) {
+      case 0: return late ? KeysOf<0, true>(ioPiece, iKeys, n, oKeys) : KeysOf<0, false>(ioPiece, iKeys, n, oKeys);
+      case 1: return late ? KeysOf<1, true>(ioPiece, iKeys, n, oKeys) : KeysOf<1, false>(ioPiece, iKeys, n, oKeys);
+      case 2: return late ? KeysOf<2, true>(ioPiece, iKeys, n, oKeys) : KeysOf<2, false>(ioPiece, iKeys, n, oKeys);
+      case 3: return late ? KeysOf<3, true>(ioPiece, iKeys, n, oKeys) : KeysOf<3, false>(ioPiece, iKeys, n, oKeys);
+      case 4: return late ? KeysOf<4, true>(ioPiece, iKeys, n, oKeys) : KeysOf<4, false>(ioPiece, iKeys, n, oKeys);
+      default: return KeysOfAny(ioPiece, iKeys, n, oKeys);
+    }
+  }
+
+  // A record's key: the sum of its levels' parts, -1 when a part is (its sign bit set).
+  template <std::size_t L, bool Late>
+  void KeysOf(TPiece& ioPiece, const std::int32_t* iKeys, std::size_t iCount, std::int64_t* oKeys) const {
+    const std::size_t w = FWidth;
+    TLevel levels[L > 0 ? L : 1];
+    std::copy_n(FLevels.begin(), L, levels);
+    for (std::size_t i = 0; i < iCount; ++i) {
+      const std::int32_t* k = iKeys + i * w;
+      std::int64_t key = 0, refused = 0;
+#pragma GCC unroll 8
+      for (std::size_t l = 0; l < L; ++l) {
+        const auto at = static_cast<std::uint32_t>(k[levels[l].Level] - levels[l].Low);
+        const std::int64_t part = at < levels[l].Size ? levels[l].Parts[at] : -1;
+        key += part;
+        refused |= part;
+      }
+      if constexpr (Late) {
+        const std::int64_t part = LatePart(ioPiece, k);
+        key += part;
+        refused |= part;
+      }
+      oKeys[i] = refused < 0 ? -1 : key;
+    }
+  }
+  void KeysOfAny(TPiece& ioPiece, const std::int32_t* iKeys, std::size_t iCount, std::int64_t* oKeys) const {
+    for (std::size_t i = 0; i < iCount; ++i) {
+      const std::int32_t* k = iKeys + i * FWidth;
+      std::int64_t key = 0, refused = 0;
+      for (const TLevel& level : FLevels) {
+        const auto at = static_cast<std::uint32_t>(k[level.Level] - level.Low);
+        const std::int64_t part = at < level.Size ? level.Parts[at] : -1;
+        key += part;
+        refused |= part;
+      }
+      if (FLate.Level >= 0) {
+        const std::int64_t part = LatePart(ioPiece, k);
+        key += part;
+        refused |= part;
+      }
+      oKeys[i] = refused < 0 ? -1 : key;
+    }
+  }
+  [[gnu::always_inline]] std::int64_t LatePart(TPiece& ioPiece, const std::int32_t* iKey) const {
+    const auto at = static_cast<std::uint32_t>(iKey[FLate.Level] - FLate.Low);
+    const std::size_t code = at < FLate.Size ? static_cast<std::size_t>(FLate.Codes[at] + 1) : 0;
+    const std::int64_t part = ioPiece.BlockParts[code];
+    if (part == kUnmet) [[unlikely]]
+      return NewBlock(ioPiece, code);
+    return part;
+  }
+
+  [[gnu::noinline]] std::int64_t NewBlock(TPiece& ioPiece, std::size_t iCode) const {
+    const auto block = static_cast<std::int64_t>(ioPiece.BlockCodes.size());
+    ioPiece.Cells.Resize(static_cast<std::size_t>((block + 1) * FBlockCells) * FCellWidth);
+    ioPiece.BlockCodes.push_back(static_cast<std::int32_t>(iCode) - 1);
+    return ioPiece.BlockParts[iCode] = block * FBlockCells;
+  }
+
+  template <std::size_t N>
+  static void AddCells(double* iCells, const std::int64_t* iKeys, std::int32_t iCount, const double* const* iColumns) {
+    // The columns in locals: the cells' stores could otherwise be taken to change them.
+    const double* columns[N > 0 ? N : 1];
+    std::copy_n(iColumns, N, columns);
+    for (std::int32_t i = 0; i < iCount; ++i) {
+      const std::int64_t key = iKeys[i];
+      if (key < 0) continue;
+      double* cell = iCells + static_cast<std::size_t>(key) * (N + 1);
+      cell[0] += 1.0;
+#pragma GCC unroll 4
+      for (std::size_t f = 0; f < N; ++f) cell[1 + f] += columns[f][i];
+    }
+  }
+  void AddCellsOf(double* iCells, const std::int64_t* iKeys, std::int32_t iCount, const double* const* iColumns) const {
+    for (std::int32_t i = 0; i < iCount; ++i) {
+      const std::int64_t key = iKeys[i];
+      if (key < 0) continue;
+      double* cell = iCells + static_cast<std::size_t>(key) * FCellWidth;
+      cell[0] += 1.0;
+      for (std::size_t f = 0; f + 1 < FCellWidth; ++f) cell[1 + f] += iColumns[f][i];
+    }
+  }
+
+  const TStorage& FSource;
+  const std::vector<std::int64_t>& FChunkStart;
+  std::size_t FWidth;
+  std::vector<TLevel> FLevels;
+  TLateLevel FLate;
+  std::int64_t FBlockCells;
+  std::vector<std::int32_t> FFields;
+  std::size_t FCellWidth;
+};
+
 }  // namespace
 
 void TConsolidationRows::Resize(std::int64_t iCount) {
@@ -302,10 +631,9 @@ struct TConsolidationStorage::TEngine {
   }
 
   // ---- the walk: which ranges of records are scanned ----
-  struct TSegment {
-    std::int64_t Low, High;
-  };
+  using TSegment = TRange;
   std::vector<std::int32_t> RestrictedBelow;  // per level: some level at or below is restricted
+  std::vector<TSegment> Ranges;               // what the walk scans, ascending
 
   void Segments(std::int64_t iLow, std::int64_t iHigh, std::int32_t iLevel, std::vector<TSegment>& ioOut) const {
     if (iLow >= iHigh) return;
@@ -595,7 +923,7 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
                                 const TStorageFieldsFilter* iFieldsFilter, TStorageSelect& iSelect, bool iThreads,
                                 bool iItemsOnly, std::string_view iFind) {
   (void)iCommand;
-  FThreads = false;
+  FThreads = FPieces = false;
   FKeys.clear();
   FDoubleValues.clear();
   FStringValues.clear();
@@ -753,7 +1081,7 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
         (a >= 0 && engine.Levels[static_cast<std::size_t>(a)].Restricted);
   }
 
-  std::vector<TEngine::TSegment> segments;
+  std::vector<TEngine::TSegment>& segments = engine.Ranges;
   engine.Segments(0, FSource.Count(), 0, segments);
   std::int64_t scanned = 0;
   for (const auto& s : segments) scanned += s.High - s.Low;
@@ -785,9 +1113,44 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
   std::vector<char> compact(static_cast<std::size_t>(width), 0);
   for (const auto& r : engine.ResultDimensions)
     if (FDimensions[static_cast<std::size_t>(r.Level)]->IsDateTime()) compact[static_cast<std::size_t>(r.Level)] = 1;
+  const std::int32_t nd = static_cast<std::int32_t>(engine.Doubles.size());
+  const std::int32_t ns = static_cast<std::int32_t>(engine.Strings.size());
+  // Plain sums of stored doubles (no groups, counters or texts) add straight from the
+  // columns; stored values are never the null marker, so the rule gives the same bits.
+  bool plainSums = ns == 0 && !iItemsOnly;
+  for (const auto& d : engine.Doubles) plainSums = plainSums && d.Rule == ruSum && !d.Counter && !d.Groups.Grouped;
+  // Restricted levels that no result reads are looked up by a direct table over the
+  // numbers that pass.
+  for (TActiveLevel& a : engine.Levels) {
+    bool read = false;
+    for (const auto& r : engine.ResultDimensions) read = read || r.Level == a.Level;
+    if (!read && a.Restricted && a.Map->Direct().empty() && !a.Passing.empty())
+      a.Map = std::make_unique<TNumberMap>(*a.Dimension, a.Passing.front(), a.Passing.back());
+  }
+  // The late level: plain sums over direct tables may code one calendar or clock level as
+  // its items are met instead of finding them first (the result dimension of the most
+  // items among those read alone at their level, over a span of numbers a table holds).
+  std::int32_t late = -1;
+  if (plainSums && !engine.FieldsFilter && !(ordered && !parallel) && !FOrderedCells) {
+    std::int32_t most = 0;
+    for (std::size_t r = 0; r < engine.ResultDimensions.size(); ++r) {
+      const TResultDimension& d = engine.ResultDimensions[r];
+      if (!compact[static_cast<std::size_t>(d.Level)]) continue;
+      std::int32_t sharing = 0;
+      for (const auto& o : engine.ResultDimensions) sharing += o.Level == d.Level ? 1 : 0;
+      const TActiveLevel& a =
+          engine.Levels[static_cast<std::size_t>(engine.ActiveOfLevel[static_cast<std::size_t>(d.Level)])];
+      const auto& items = a.Dimension->Items();
+      const std::int64_t low = a.Restricted ? a.Passing.front() : items.Item(0)->Number();
+      const std::int64_t high = a.Restricted ? a.Passing.back() : items.Item(items.Count() - 1)->Number();
+      if (sharing == 1 && high - low < kMaxLateSpan && d.Dimension->Items().Count() > most) {
+        most = d.Dimension->Items().Count();
+        late = static_cast<std::int32_t>(r);
+      }
+    }
+  }
   std::vector<std::vector<std::int32_t>> occurring(static_cast<std::size_t>(width));
-  for (std::int32_t level = 0; level < width; ++level) {
-    if (!compact[static_cast<std::size_t>(level)]) continue;
+  auto collectOccurring = [&](std::int32_t level) {
     const std::int32_t parts = parallel ? threads : 1;
     std::vector<std::vector<std::int32_t>> found(static_cast<std::size_t>(parts));
     auto collect = [&](std::int32_t iPart) {
@@ -838,23 +1201,7 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
       for (std::int32_t n : table)
         if (n != std::numeric_limits<std::int32_t>::min()) found[static_cast<std::size_t>(iPart)].push_back(n);
     };
-    if (parts == 1) {
-      collect(0);
-    } else {
-      std::vector<std::thread> workers;
-      std::vector<std::exception_ptr> errors(static_cast<std::size_t>(parts));
-      for (std::int32_t k = 0; k < parts; ++k)
-        workers.emplace_back([&, k] {
-          try {
-            collect(k);
-          } catch (...) {
-            errors[static_cast<std::size_t>(k)] = std::current_exception();
-          }
-        });
-      for (auto& w : workers) w.join();
-      for (auto& e : errors)
-        if (e) std::rethrow_exception(e);
-    }
+    RunOnPool(parts, collect);
     std::vector<std::int32_t>& numbers = occurring[static_cast<std::size_t>(level)];
     for (const auto& f : found) numbers.insert(numbers.end(), f.begin(), f.end());
     std::sort(numbers.begin(), numbers.end());
@@ -863,67 +1210,102 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
     if (!numbers.empty())
       engine.Levels[static_cast<std::size_t>(a)].Map =
           std::make_unique<TNumberMap>(*FDimensions[static_cast<std::size_t>(level)], numbers.front(), numbers.back());
-  }
-  for (auto& r : engine.ResultDimensions) {
-    const std::size_t positions = r.TargetOfPosition.size();
-    r.CodeOfPosition.assign(positions, 0);
-    r.PositionOfCode.assign(1, -1);
-    if (compact[static_cast<std::size_t>(r.Level)]) {
-      const TActiveLevel& a =
-          engine.Levels[static_cast<std::size_t>(engine.ActiveOfLevel[static_cast<std::size_t>(r.Level)])];
-      std::vector<std::int32_t> sources, targets;
-      for (std::int32_t n : occurring[static_cast<std::size_t>(r.Level)]) {
-        const std::int32_t p = (*a.Map)(n);
-        if (p < 0) continue;
-        sources.push_back(p);
-        if (r.TargetOfPosition[static_cast<std::size_t>(p)] >= 0)
-          targets.push_back(r.TargetOfPosition[static_cast<std::size_t>(p)]);
-      }
-      std::sort(targets.begin(), targets.end());
-      targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
-      r.PositionOfCode.insert(r.PositionOfCode.end(), targets.begin(), targets.end());
-      for (std::int32_t p : sources) {
-        const std::int32_t t = r.TargetOfPosition[static_cast<std::size_t>(p)];
-        if (t >= 0)
-          r.CodeOfPosition[static_cast<std::size_t>(p)] =
-              static_cast<std::int32_t>(std::lower_bound(targets.begin(), targets.end(), t) - targets.begin()) + 1;
-      }
-    } else {
-      const std::int32_t items = r.Dimension->Items().Count();
-      for (std::int32_t t = 0; t < items; ++t) r.PositionOfCode.push_back(t);
-      for (std::size_t p = 0; p < positions; ++p) r.CodeOfPosition[p] = r.TargetOfPosition[p] + 1;
+  };
+  // Every level but the late one must have its direct table.
+  auto direct = [&] {
+    if (engine.FieldsFilter) return false;
+    for (const TActiveLevel& a : engine.Levels) {
+      const bool isLate = late >= 0 && engine.ResultDimensions[static_cast<std::size_t>(late)].Level == a.Level;
+      if (!isLate && a.Map->Direct().empty()) return false;
     }
-    r.Size = static_cast<std::int64_t>(r.PositionOfCode.size());
+    return true;
+  };
+  for (std::int32_t level = 0; level < width; ++level) {
+    const bool isLate = late >= 0 && engine.ResultDimensions[static_cast<std::size_t>(late)].Level == level;
+    if (compact[static_cast<std::size_t>(level)] && !isLate) collectOccurring(level);
   }
-  // Strides: the last result dimension varies fastest.
-  constexpr std::int64_t kMaxKey = std::int64_t{1} << 62;
-  for (std::size_t r = engine.ResultDimensions.size(); r-- > 0;) {
-    engine.ResultDimensions[r].Stride = engine.KeySpace;
-    if (engine.KeySpace > kMaxKey / engine.ResultDimensions[r].Size)
-      throw std::runtime_error("Too many item combinations to consolidate.");
-    engine.KeySpace *= engine.ResultDimensions[r].Size;
+  if (late >= 0 && !direct()) {
+    collectOccurring(engine.ResultDimensions[static_cast<std::size_t>(late)].Level);
+    late = -1;
   }
-  for (const auto& r : engine.ResultDimensions) {
-    FStrides.push_back(r.Stride);
-    FCodePositions.push_back(r.PositionOfCode);
-  }
-  for (TActiveLevel& a : engine.Levels) {
-    for (std::size_t p = 0; p < a.Key.size(); ++p) {
-      if (a.Key[p] < 0) continue;
-      std::int64_t key = 0;
-      for (const auto& r : engine.ResultDimensions)
-        if (r.Level == a.Level) key += r.CodeOfPosition[p] * r.Stride;
-      a.Key[p] = key;
+  // Codes and strides: a late dimension has the one code 0 until the scan has met its items.
+  auto assignCodes = [&] {
+    engine.KeySpace = 1;
+    FStrides.clear();
+    FCodePositions.clear();
+    for (std::size_t ri = 0; ri < engine.ResultDimensions.size(); ++ri) {
+      TResultDimension& r = engine.ResultDimensions[ri];
+      const std::size_t positions = r.TargetOfPosition.size();
+      r.CodeOfPosition.assign(positions, 0);
+      r.PositionOfCode.assign(1, -1);
+      if (static_cast<std::int32_t>(ri) == late) {
+        // every code 0 for now
+      } else if (compact[static_cast<std::size_t>(r.Level)]) {
+        const TActiveLevel& a =
+            engine.Levels[static_cast<std::size_t>(engine.ActiveOfLevel[static_cast<std::size_t>(r.Level)])];
+        std::vector<std::int32_t> sources, targets;
+        for (std::int32_t n : occurring[static_cast<std::size_t>(r.Level)]) {
+          const std::int32_t p = (*a.Map)(n);
+          if (p < 0) continue;
+          sources.push_back(p);
+          if (r.TargetOfPosition[static_cast<std::size_t>(p)] >= 0)
+            targets.push_back(r.TargetOfPosition[static_cast<std::size_t>(p)]);
+        }
+        std::sort(targets.begin(), targets.end());
+        targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
+        r.PositionOfCode.insert(r.PositionOfCode.end(), targets.begin(), targets.end());
+        for (std::int32_t p : sources) {
+          const std::int32_t t = r.TargetOfPosition[static_cast<std::size_t>(p)];
+          if (t >= 0)
+            r.CodeOfPosition[static_cast<std::size_t>(p)] =
+                static_cast<std::int32_t>(std::lower_bound(targets.begin(), targets.end(), t) - targets.begin()) + 1;
+        }
+      } else {
+        const std::int32_t items = r.Dimension->Items().Count();
+        for (std::int32_t t = 0; t < items; ++t) r.PositionOfCode.push_back(t);
+        for (std::size_t p = 0; p < positions; ++p) r.CodeOfPosition[p] = r.TargetOfPosition[p] + 1;
+      }
+      r.Size = static_cast<std::int64_t>(r.PositionOfCode.size());
     }
-  }
+    // Strides: the last result dimension varies fastest.
+    for (std::size_t r = engine.ResultDimensions.size(); r-- > 0;) {
+      engine.ResultDimensions[r].Stride = engine.KeySpace;
+      if (engine.KeySpace > kMaxKey / engine.ResultDimensions[r].Size)
+        throw std::runtime_error("Too many item combinations to consolidate.");
+      engine.KeySpace *= engine.ResultDimensions[r].Size;
+    }
+    for (const auto& r : engine.ResultDimensions) {
+      FStrides.push_back(r.Stride);
+      FCodePositions.push_back(r.PositionOfCode);
+    }
+    for (TActiveLevel& a : engine.Levels) {
+      for (std::size_t p = 0; p < a.Key.size(); ++p) {
+        if (a.Key[p] < 0) continue;
+        std::int64_t key = 0;
+        for (const auto& r : engine.ResultDimensions)
+          if (r.Level == a.Level) key += r.CodeOfPosition[p] * r.Stride;
+        a.Key[p] = key;
+      }
+    }
+  };
+  assignCodes();
 
   // ---- accumulators ----
-  const std::int32_t nd = static_cast<std::int32_t>(engine.Doubles.size());
-  const std::int32_t ns = static_cast<std::int32_t>(engine.Strings.size());
   const std::int64_t perSlot = 1 + nd * 9 + ns * 40;
   // Texts are objects: a dense array of them is built in full, so it must stay small.
-  engine.Dense = engine.KeySpace <= std::max<std::int64_t>(65536, (ns ? 1 : 4) * scanned) &&
-                 engine.KeySpace * perSlot <= (std::int64_t{1} << 28);
+  auto dense = [&](std::int64_t iKeySpace) {
+    return iKeySpace <= std::max<std::int64_t>(65536, (ns ? 1 : 4) * scanned) &&
+           iKeySpace <= (std::int64_t{1} << 28) / perSlot;
+  };
+  // A late dimension may meet every item of its dimension.
+  const std::int64_t lateCodes =
+      late >= 0 ? engine.ResultDimensions[static_cast<std::size_t>(late)].Dimension->Items().Count() + 1 : 1;
+  if (late >= 0 && (engine.KeySpace > kMaxKey / lateCodes || !dense(engine.KeySpace * lateCodes))) {
+    collectOccurring(engine.ResultDimensions[static_cast<std::size_t>(late)].Level);
+    late = -1;
+    assignCodes();
+  }
+  engine.Dense = late >= 0 || dense(engine.KeySpace);
   TZeroArray<std::uint8_t> exists, has;
   TZeroArray<double> values;
   std::vector<std::string> texts;
@@ -951,13 +1333,17 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
   };
 
   std::vector<std::unique_ptr<TAccumulator>> accumulators;
-  // Plain sums of stored doubles (no groups, counters or texts) add straight from the
-  // columns; stored values are never the null marker, so the rule gives the same bits.
-  bool plainSums = ns == 0 && !iItemsOnly;
-  for (const auto& d : engine.Doubles) plainSums = plainSums && d.Rule == ruSum && !d.Counter && !d.Groups.Grouped;
   // Plain sums into a dense key space: one cell of a count and the sums per key, so a
   // record touches one cache line, and no call in the loop.
   const bool cells = plainSums && engine.Dense && !(ordered && !parallel);
+  if (cells && direct() && !FOrderedCells) {
+    if (RunCells(engine, scanned, parallel ? threads : 1, late)) return;
+    // The pieces' sums could not be proven to equal the ordered ones: the ordered path.
+    FOrderedCells = true;
+    Run(iCommand, iItemsFilter, iFieldsFilter, iSelect, iThreads, iItemsOnly, iFind);
+    FOrderedCells = false;
+    return;
+  }
   TZeroArray<double> cellValues;
   const std::size_t cellWidth = static_cast<std::size_t>(nd) + 1;
   if (cells) cellValues.Assign(static_cast<std::size_t>(engine.KeySpace) * cellWidth);
@@ -1067,17 +1453,6 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
     // small enough for the cache.
     const std::int64_t roundRecords = std::max<std::int64_t>(std::int64_t{1} << 20, scanned / 64);
     const std::int64_t rounds = (scanned + roundRecords - 1) / roundRecords;
-    auto slice = [&](std::int64_t iFrom, std::int64_t iTo, std::vector<TEngine::TSegment>& oOut) {
-      oOut.clear();
-      std::int64_t passed = 0;
-      for (const auto& seg : segments) {
-        const std::int64_t low = std::max(seg.Low, seg.Low + (iFrom - passed));
-        const std::int64_t high = std::min(seg.High, seg.Low + (iTo - passed));
-        passed += seg.High - seg.Low;
-        if (low < high) oOut.push_back({low, high});
-        if (passed >= iTo) break;
-      }
-    };
     // An entry: group key, [record position, string mask,] then one value per double.
     const std::size_t entryWidth = 1 + (ns ? 2 : 0) + static_cast<std::size_t>(nd);
     std::vector<std::vector<std::vector<std::uint64_t>>> buckets(t, std::vector<std::vector<std::uint64_t>>(t));
@@ -1170,8 +1545,8 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
           const std::int64_t low = round * roundRecords, high = std::min(scanned, low + roundRecords);
           try {
             if (!failed) {
-              slice(low + (high - low) * static_cast<std::int64_t>(k) / threads,
-                    low + (high - low) * static_cast<std::int64_t>(k + 1) / threads, piece);
+              piece = SliceRanges(segments, low + (high - low) * static_cast<std::int64_t>(k) / threads,
+                                  low + (high - low) * static_cast<std::int64_t>(k + 1) / threads);
               file(k, piece, state);
             }
           } catch (...) {
@@ -1243,6 +1618,142 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
         FStringValues.push_back(std::move((*acc.Texts)[at]));
     }
   }
+}
+
+bool TConsolidationStorage::RunCells(TEngine& ioEngine, std::int64_t iScanned, std::int32_t iPieces,
+                                     std::int32_t iLate) {
+  const TResultDimension* late = iLate >= 0 ? &ioEngine.ResultDimensions[static_cast<std::size_t>(iLate)] : nullptr;
+  // ---- the tables of key parts by item number ----
+  std::vector<TCellScan::TLevel> levels;
+  std::vector<std::vector<std::int64_t>> tables;
+  tables.reserve(ioEngine.Levels.size());
+  TCellScan::TLateLevel lateLevel;
+  std::vector<std::int32_t> lateCodes;
+  for (const TActiveLevel& a : ioEngine.Levels) {
+    if (late && a.Level == late->Level) {
+      // The late codes: 1 + the item's position in the result dimension, 0 for the
+      // conversion-error item, -1 refused.
+      const auto& items = a.Dimension->Items();
+      const std::int32_t low = a.Restricted ? a.Passing.front() : items.Item(0)->Number();
+      const std::int32_t high = a.Restricted ? a.Passing.back() : items.Item(items.Count() - 1)->Number();
+      lateCodes.assign(static_cast<std::size_t>(high - low) + 1, -1);
+      for (std::int32_t p = 0; p < items.Count(); ++p) {
+        const std::int32_t n = items.Item(p)->Number();
+        if (n < low || n > high || a.Key[static_cast<std::size_t>(p)] < 0) continue;
+        lateCodes[static_cast<std::size_t>(n - low)] = late->TargetOfPosition[static_cast<std::size_t>(p)] + 1;
+      }
+      lateLevel = {a.Level, low, static_cast<std::uint32_t>(lateCodes.size()), lateCodes.data(),
+                   late->Dimension->Items().Count() + 1};
+      continue;
+    }
+    const std::vector<std::int32_t>& direct = a.Map->Direct();
+    std::vector<std::int64_t> table(direct.size());
+    for (std::size_t i = 0; i < table.size(); ++i)
+      table[i] = direct[i] < 0 ? -1 : a.Key[static_cast<std::size_t>(direct[i])];
+    tables.push_back(std::move(table));
+    levels.push_back({a.Level, a.Map->Low(), static_cast<std::uint32_t>(tables.back().size()), tables.back().data()});
+  }
+  std::vector<std::int32_t> fields;
+  for (const TResultDouble& d : ioEngine.Doubles) fields.push_back(d.Source);
+  const TCellScan scan(FSource, ioEngine.ChunkStart, std::move(levels), lateLevel, ioEngine.KeySpace,
+                       std::move(fields));
+  const std::size_t cellWidth = scan.CellWidth();
+
+  // ---- the scan, in pieces ----
+  const bool check = iPieces > 1;
+  if (check && !late && static_cast<std::size_t>(ioEngine.KeySpace) * cellWidth * sizeof(double) > kMaxPieceBytes)
+    return false;
+  std::vector<TCellScan::TPiece> pieces(static_cast<std::size_t>(iPieces));
+  std::vector<char> complete(pieces.size(), 0);
+  std::atomic<bool> stop{false};
+  RunOnPool(iPieces, [&](std::int32_t k) {
+    TCellScan::TPiece& piece = pieces[static_cast<std::size_t>(k)];
+    scan.InitPiece(piece, check);
+    const std::vector<TRange> ranges =
+        SliceRanges(ioEngine.Ranges, iScanned * k / iPieces, iScanned * (k + 1) / iPieces);
+    if (scan.Scan(piece, ranges, check, check ? &stop : nullptr, kMaxPieceBytes))
+      complete[static_cast<std::size_t>(k)] = 1;
+    else
+      stop = true;
+  });
+  if (check) {
+    for (char c : complete)
+      if (!c) return false;
+    for (std::size_t f = 0; f < ioEngine.Doubles.size(); ++f) {
+      std::vector<const TExactSums*> checks;
+      for (const auto& piece : pieces) checks.push_back(&piece.Exact[f]);
+      if (!TExactSums::All(checks)) return false;
+    }
+  }
+
+  // ---- the late dimension's codes: the items met, in item order ----
+  std::vector<std::int32_t> finalCode(static_cast<std::size_t>(lateLevel.CodesCount), 0);
+  std::vector<std::int32_t> lateCodePositions{-1};
+  if (late) {
+    std::vector<char> met(finalCode.size(), 0);
+    for (const auto& piece : pieces)
+      for (std::int32_t code : piece.BlockCodes) met[static_cast<std::size_t>(code)] = 1;
+    for (std::size_t code = 1; code < met.size(); ++code) {
+      if (!met[code]) continue;
+      finalCode[code] = static_cast<std::int32_t>(lateCodePositions.size());
+      lateCodePositions.push_back(static_cast<std::int32_t>(code) - 1);
+    }
+  }
+  const std::int64_t lateSize = static_cast<std::int64_t>(lateCodePositions.size());
+  FStrides.clear();
+  FCodePositions.clear();
+  std::int64_t keySpace = 1;
+  FStrides.assign(ioEngine.ResultDimensions.size(), 0);
+  for (std::size_t r = ioEngine.ResultDimensions.size(); r-- > 0;) {
+    FStrides[r] = keySpace;
+    keySpace *= static_cast<std::int32_t>(r) == iLate ? lateSize : ioEngine.ResultDimensions[r].Size;
+  }
+  for (std::size_t r = 0; r < ioEngine.ResultDimensions.size(); ++r)
+    FCodePositions.push_back(static_cast<std::int32_t>(r) == iLate ? lateCodePositions
+                                                                   : ioEngine.ResultDimensions[r].PositionOfCode);
+
+  // ---- the result in key order ----
+  const std::size_t nd = cellWidth - 1;
+  auto take = [&](std::int64_t iKey, const double* iCell) {
+    FKeys.push_back(iKey);
+    FDoubleValues.insert(FDoubleValues.end(), iCell + 1, iCell + 1 + nd);
+  };
+  FThreads = FPieces = iPieces > 1;
+  if (!late && pieces.size() == 1) {
+    // One piece's cells are the result's.
+    const double* cells = pieces.front().Cells.data();
+    for (std::int64_t k = 0; k < keySpace; ++k)
+      if (cells[static_cast<std::size_t>(k) * cellWidth] != 0.0)
+        take(k, cells + static_cast<std::size_t>(k) * cellWidth);
+    return true;
+  }
+  // The pieces' cells are added into the result's key space, the pieces in order, several
+  // stretches of the cells at once (every result key has one stretch).
+  const std::int64_t below = late ? late->Stride : 1;  // the key space of the dimensions after the late one
+  const std::int64_t blockCells = scan.BlockCells();
+  TZeroArray<double> total;
+  total.Assign(static_cast<std::size_t>(keySpace) * cellWidth);
+  const std::int32_t parts = blockCells >= 65536 ? iPieces : 1;
+  RunOnPool(parts, [&](std::int32_t part) {
+    const std::int64_t from = blockCells * part / parts, to = blockCells * (part + 1) / parts;
+    for (auto& piece : pieces) {
+      for (std::size_t b = 0; b < piece.BlockCodes.size(); ++b) {
+        const std::int64_t code = finalCode[static_cast<std::size_t>(piece.BlockCodes[b])];
+        const double* cells = piece.Cells.data() + b * static_cast<std::size_t>(blockCells) * cellWidth;
+        for (std::int64_t rest = from; rest < to; ++rest) {
+          const double* cell = cells + static_cast<std::size_t>(rest) * cellWidth;
+          if (cell[0] == 0.0) continue;
+          const std::int64_t key = rest / below * below * lateSize + code * below + rest % below;
+          double* into = total.data() + static_cast<std::size_t>(key) * cellWidth;
+          for (std::size_t f = 0; f < cellWidth; ++f) into[f] += cell[f];
+        }
+      }
+    }
+  });
+  for (std::int64_t k = 0; k < keySpace; ++k)
+    if (total[static_cast<std::size_t>(k) * cellWidth] != 0.0)
+      take(k, total.data() + static_cast<std::size_t>(k) * cellWidth);
+  return true;
 }
 
 void TConsolidationStorage::BuildRows(const TStorageSelect& iSelect, TConsolidationRows& oRows) const {

@@ -145,6 +145,9 @@ public:
 
   // ---- the result ----
   bool Threads() const { return FThreads; }
+  // Whether the threads added plain sums each in cells of their own (proven exact), rather
+  // than handing each record to the owner of its group.
+  bool Pieces() const { return FPieces; }
   std::int64_t Count() const;  // result records
   // Result dimensions in result order: the dimension whose items a record holds.
   const std::vector<dimensions::TDimension*>& ResultDimensions() const { return FResultDimensions; }
@@ -179,6 +182,11 @@ private:
   struct TEngine;
   void Run(core::TCommand& iCommand, TStorageItemsFilter& iItemsFilter, const TStorageFieldsFilter* iFieldsFilter,
            TStorageSelect& iSelect, bool iThreads, bool iItemsOnly, std::string_view iFind);
+  // Plain sums into dense cells (a count and the sums per group key) in iPieces pieces of
+  // the scanned records, the late result dimension (-1: none) coded as its items are met.
+  // False when several pieces could not prove that their sums give the bits of one
+  // thread adding in source order; the caller then takes the ordered path.
+  bool RunCells(TEngine& ioEngine, std::int64_t iScanned, std::int32_t iPieces, std::int32_t iLate);
   void ComputeTotals(TConsolidationRows& iRows);
   // Runs the query's formula graph over the rows in output order (after sorting).
   bool RunVisualOnRows(core::TCommand& iCommand, const TQueryVisual& iVisual, TConsolidationRows& ioRows,
@@ -192,6 +200,8 @@ private:
   TConsolidationThreads FThreadsOptions;
   std::int64_t FStopAfter = 0;
   bool FThreads = false;
+  bool FOrderedCells = false;  // the pieces of plain sums failed: the ordered path
+  bool FPieces = false;
 
   // The result: dimensions, fields (with their rules), records in key order.
   std::vector<dimensions::TDimension*> FResultDimensions;

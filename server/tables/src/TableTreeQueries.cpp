@@ -243,14 +243,14 @@ void TTable::ConsolidateTree(TCommand& iCommand) {
       columns.push_back(TreeColumn(*s));
       shown.push_back(s.get());
     }
-    std::vector<TStorageTreeValue> slotValues;
-    std::vector<char> found;
+    TTreeSlots slotValues;
+    const std::vector<char>& found = slotValues.Found;
     bool parallel = false;
     if (items.Valid()) {
       items.LoadAndOptimize();
       if (!items.SelectsNothing()) {
         const TTreeSource source{&FStorage, &dims, &DimensionList(), &items, &fields, level, treeDimension};
-        ConsolidateTreeItems(source, slots, columns, threads, slotValues, found, &parallel);
+        ConsolidateTreeSlots(source, slots, columns, threads, slotValues, &parallel);
       }
     }
 
@@ -268,7 +268,7 @@ void TTable::ConsolidateTree(TCommand& iCommand) {
       const auto at = std::lower_bound(slots.begin(), slots.end(), treeItem->Item()->Number());
       const std::size_t slot = static_cast<std::size_t>(at - slots.begin());
       if (at != slots.end() && *at == treeItem->Item()->Number() && slot < found.size() && found[slot]) {
-        values[i] = slotValues[slot];
+        slotValues.CopyTo(slot, values[i]);
         for (std::size_t k = 0, d = 0, t = 0; k < columns.size(); ++k) {
           if (columns[k].IsString) {
             if (columns[k].Rule != ruScript && !values[i].Strings[t].empty()) row.Empty = false;

@@ -99,18 +99,21 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(s.TCPServer().Limits().ReadTimeout, std::chrono::seconds(60));
                        EXPECT_EQ(s.JSONServer().Limits().MaxRequestBytes, 1u << 20);
                      }},
-        TControlCase{"ServerBounds", "MaxThreads=8\r\nMaxConnections=500\r\nMaxBufferedRequests=64\r\n",
+        TControlCase{"ServerBounds",
+                     "MaxThreads=8\r\nMaxConnections=500\r\nMaxBufferedRequests=64\r\nMaxQueryMemory=300\r\n",
                      [](const TMainServer& s) {
                        EXPECT_EQ(s.MaxThreads(), 8);
                        EXPECT_EQ(s.MaxConnections(), 500);
                        EXPECT_EQ(s.MaxBufferedRequests(), 64);
+                       EXPECT_EQ(s.MaxQueryMemory(), 300);
                      }},
         TControlCase{"ServerBoundsThatAreNoNumberOrTooSmall",
-                     "MaxThreads=many\r\nMaxConnections=0\r\nMaxBufferedRequests=-5\r\n",
+                     "MaxThreads=many\r\nMaxConnections=0\r\nMaxBufferedRequests=-5\r\nMaxQueryMemory=lots\r\n",
                      [](const TMainServer& s) {
                        EXPECT_EQ(s.MaxThreads(), kDefaultMaxThreads);
                        EXPECT_EQ(s.MaxConnections(), 1);
                        EXPECT_EQ(s.MaxBufferedRequests(), 1);
+                       EXPECT_EQ(s.MaxQueryMemory(), kDefaultMaxQueryMemoryMiB);
                      }},
         TControlCase{"ShortKeyForms", "ENABLED=no\nTLS=yes\nPORT=1234\nIP=IPv4:127.0.0.1\n",
                      [](const TMainServer& s) {

@@ -188,6 +188,11 @@ public:
     }
     FSize = iCount;
   }
+  // Zeroes what was used and keeps the room for the next use.
+  void Clear() {
+    if (FSize) std::memset(static_cast<void*>(FData), 0, FSize * sizeof(T));
+    FSize = 0;
+  }
   T* data() { return FData; }
   std::size_t size() const { return FSize; }
   T& operator[](std::size_t iIndex) { return FData[iIndex]; }
@@ -197,49 +202,67 @@ private:
   std::size_t FSize = 0, FCapacity = 0;
 };
 
-// Open addressing from group key to slot.
+// Open addressing from group key to slot. An entry is the slot (plus one: 0 is free) and
+// 32 bits of the key's hash, 8 bytes, so that a table of ten million groups stays small and
+// a probe that misses rarely reads a key; the keys lie in slot order beside.
 class TSlotTable {
 public:
   std::int64_t FindOrAdd(std::int64_t iKey, bool& oNew) {
-    if ((FCount + 1) * 2 > static_cast<std::int64_t>(FKeys.size())) Grow();
-    std::size_t at = Hash(iKey) & FMask;
-    for (;;) {
-      if (FSlots[at] < 0) {
-        FKeys[at] = iKey;
-        FSlots[at] = FCount;
+    if ((FKeys.size() + 1) * 10 > FEntries.size() * 7) Grow();
+    const std::uint64_t hash = Hash(iKey);
+    const auto tag = static_cast<std::uint32_t>(hash >> 8);
+    for (std::size_t at = static_cast<std::size_t>(hash >> FShift);; at = (at + 1) & FMask) {
+      TEntry& e = FEntries[at];
+      if (e.Slot == 0) {
+        FKeys.push_back(iKey);
+        e = {static_cast<std::uint32_t>(FKeys.size()), tag};
         oNew = true;
-        return FCount++;
+        return static_cast<std::int64_t>(FKeys.size()) - 1;
       }
-      if (FKeys[at] == iKey) {
+      if (e.Tag == tag && FKeys[e.Slot - 1] == iKey) {
         oNew = false;
-        return FSlots[at];
+        return static_cast<std::int64_t>(e.Slot) - 1;
       }
-      at = (at + 1) & FMask;
     }
   }
+  // The key of every slot, in slot order.
+  const std::vector<std::int64_t>& Keys() const { return FKeys; }
+  // Empties the table; a table grown far beyond what it held is made small again.
+  void Clear() {
+    if (FEntries.size() > 4 * std::max<std::size_t>(FKeys.size(), 256)) {
+      FEntries.clear();
+      FEntries.shrink_to_fit();
+    } else {
+      std::fill(FEntries.begin(), FEntries.end(), TEntry{});
+    }
+    FKeys.clear();
+  }
+  // What a group costs here: its entry (at the lowest fill) and its key.
+  static constexpr std::int64_t kGroupBytes = 8 * 10 / 7 * 2 + 8;
 
 private:
-  static std::size_t Hash(std::int64_t iKey) {
-    return static_cast<std::size_t>((static_cast<std::uint64_t>(iKey) * 0x9E3779B97F4A7C15ull) >> 17);
-  }
+  struct TEntry {
+    std::uint32_t Slot = 0, Tag = 0;
+  };
+  static std::uint64_t Hash(std::int64_t iKey) { return static_cast<std::uint64_t>(iKey) * 0x9E3779B97F4A7C15ull; }
   void Grow() {
-    const std::size_t size = FKeys.empty() ? 1024 : FKeys.size() * 2;
-    std::vector<std::int64_t> keys(size), slots(size, -1);
-    const std::size_t mask = size - 1;
-    for (std::size_t i = 0; i < FKeys.size(); ++i) {
-      if (FSlots[i] < 0) continue;
-      std::size_t at = Hash(FKeys[i]) & mask;
-      while (slots[at] >= 0) at = (at + 1) & mask;
-      keys[at] = FKeys[i];
-      slots[at] = FSlots[i];
+    if (FKeys.size() >= std::numeric_limits<std::uint32_t>::max() - 1)
+      throw std::runtime_error("Too many groups to consolidate.");
+    const std::size_t size = std::max<std::size_t>(1024, FEntries.size() * 2);
+    FEntries.assign(size, TEntry{});
+    FMask = size - 1;
+    FShift = 64 - std::countr_zero(size);
+    for (std::size_t k = 0; k < FKeys.size(); ++k) {
+      const std::uint64_t hash = Hash(FKeys[k]);
+      std::size_t at = static_cast<std::size_t>(hash >> FShift);
+      while (FEntries[at].Slot != 0) at = (at + 1) & FMask;
+      FEntries[at] = {static_cast<std::uint32_t>(k + 1), static_cast<std::uint32_t>(hash >> 8)};
     }
-    FKeys.swap(keys);
-    FSlots.swap(slots);
-    FMask = mask;
   }
-  std::vector<std::int64_t> FKeys, FSlots;
+  std::vector<TEntry> FEntries;
+  std::vector<std::int64_t> FKeys;
   std::size_t FMask = 0;
-  std::int64_t FCount = 0;
+  int FShift = 64;
 };
 
 // Group keys stay below this, so that sums of key parts never overflow.
@@ -370,6 +393,19 @@ public:
     std::vector<std::int64_t> BlockParts;  // per late code + 1: block x BlockCells; -1 refused, kUnmet
     std::vector<std::int32_t> BlockCodes;  // per block: its late code
     std::vector<TExactSums> Exact;         // per field (parallel pieces only)
+    TQueryMemory* Memory = nullptr;        // counts the cells
+    std::int64_t Counted = 0;
+    TPiece() = default;
+    TPiece(TPiece&&) noexcept = default;
+    TPiece& operator=(TPiece&&) = delete;
+    ~TPiece() {
+      if (Memory) Memory->Give(Counted);
+    }
+    void Count(std::int64_t iBytes) {
+      if (!Memory) return;
+      Memory->Take(iBytes);
+      Counted += iBytes;
+    }
   };
 
   TCellScan(const TStorage& iSource, const std::vector<std::int64_t>& iChunkStart, std::vector<TLevel> iLevels,
@@ -386,8 +422,10 @@ public:
   std::size_t CellWidth() const { return FCellWidth; }
   std::int64_t BlockCells() const { return FBlockCells; }
 
-  void InitPiece(TPiece& oPiece, bool iCheck) const {
+  void InitPiece(TPiece& oPiece, bool iCheck, TQueryMemory& ioMemory) const {
+    oPiece.Memory = &ioMemory;
     if (FLate.Level < 0) {
+      oPiece.Count(FBlockCells * static_cast<std::int64_t>(FCellWidth * sizeof(double)));
       oPiece.Cells.Assign(static_cast<std::size_t>(FBlockCells) * FCellWidth);
       oPiece.BlockCodes.assign(1, 0);
     } else {
@@ -526,6 +564,7 @@ private:
 
   [[gnu::noinline]] std::int64_t NewBlock(TPiece& ioPiece, std::size_t iCode) const {
     const auto block = static_cast<std::int64_t>(ioPiece.BlockCodes.size());
+    ioPiece.Count(FBlockCells * static_cast<std::int64_t>(FCellWidth * sizeof(double)));
     ioPiece.Cells.Resize(static_cast<std::size_t>((block + 1) * FBlockCells) * FCellWidth);
     ioPiece.BlockCodes.push_back(static_cast<std::int32_t>(iCode) - 1);
     return ioPiece.BlockParts[iCode] = block * FBlockCells;
@@ -779,7 +818,6 @@ struct TAccumulator {
   TZeroArray<std::int64_t>* TextCounts = nullptr;
   // sparse: own
   TSlotTable Table;
-  std::vector<std::int64_t> Keys;
   TZeroArray<std::uint8_t> OwnExists, OwnHas;
   TZeroArray<double> OwnValues;
   std::vector<std::string> OwnTexts;
@@ -787,7 +825,14 @@ struct TAccumulator {
   // distinct-item counters: (slot, item) pairs per counter field
   std::vector<std::vector<std::pair<std::int64_t, std::int32_t>>> Pairs;
   std::int64_t NewGroups = 0;
+  std::int64_t PairsHeld = 0;
+  // The query's memory: what the groups held here cost, counted in steps.
+  TQueryMemory* Memory = nullptr;
+  std::int64_t Counted = 0;
 
+  ~TAccumulator() {
+    if (Memory) Memory->Give(Counted);
+  }
   void Bind() {
     if (Dense) return;
     Exists = &OwnExists;
@@ -795,6 +840,29 @@ struct TAccumulator {
     Has = &OwnHas;
     Texts = &OwnTexts;
     TextCounts = &OwnTextCounts;
+  }
+  std::int64_t GroupBytes() const {
+    return TSlotTable::kGroupBytes + 1 + 9 * DoublesCount +
+           static_cast<std::int64_t>(sizeof(std::string) + sizeof(std::int64_t)) * StringsCount;
+  }
+  // Counts the memory of iGroups groups and iPairs counter pairs, a step at a time.
+  void Count(std::int64_t iGroups, std::int64_t iPairs) {
+    const std::int64_t needed = (Dense ? 0 : iGroups * GroupBytes()) + iPairs * 16;
+    if (!Memory || needed <= Counted) return;
+    const std::int64_t more = std::max(Memory->Step(), needed - Counted);
+    Memory->Take(more);
+    Counted += more;
+  }
+  // Empties the groups for the next ones (the room stays, and stays counted).
+  void Clear() {
+    Table.Clear();
+    OwnExists.Clear();
+    OwnValues.Clear();
+    OwnHas.Clear();
+    OwnTexts.clear();
+    OwnTextCounts.Clear();
+    for (auto& pairs : Pairs) pairs.clear();
+    PairsHeld = 0;
   }
   std::int64_t Slot(std::int64_t iKey) {
     if (Dense) {
@@ -809,7 +877,7 @@ struct TAccumulator {
     const std::int64_t slot = Table.FindOrAdd(iKey, isNew);
     if (isNew) {
       ++NewGroups;
-      Keys.push_back(iKey);
+      Count(slot + 1, PairsHeld);
       OwnExists.Resize(OwnExists.size() + 1);
       OwnExists[OwnExists.size() - 1] = 1;
       OwnValues.Resize(OwnValues.size() + static_cast<std::size_t>(DoublesCount));
@@ -836,7 +904,10 @@ void Apply(const std::vector<TResultDouble>& iDoubles, const std::vector<TResult
     const double v = iValues[f];
     const TResultDouble& d = iDoubles[f];
     if (d.Counter) {
-      if (v >= 0) ioAcc.Pairs[f].emplace_back(iSlot, static_cast<std::int32_t>(v));
+      if (v >= 0) {
+        ioAcc.Pairs[f].emplace_back(iSlot, static_cast<std::int32_t>(v));
+        ioAcc.Count(static_cast<std::int64_t>(ioAcc.Table.Keys().size()), ++ioAcc.PairsHeld);
+      }
       continue;
     }
     if (IsNullDouble(v)) continue;
@@ -882,6 +953,20 @@ void Apply(const std::vector<TResultDouble>& iDoubles, const std::vector<TResult
 
 }  // namespace
 
+void TQueryMemory::Take(std::int64_t iBytes) {
+  const std::int64_t held = FHeld.fetch_add(iBytes, std::memory_order_relaxed) + iBytes;
+  if (FLimit > 0 && held > FLimit) {
+    FHeld.fetch_sub(iBytes, std::memory_order_relaxed);
+    throw TQueryMemoryError(FLimit);
+  }
+  std::int64_t peak = FPeak.load(std::memory_order_relaxed);
+  while (held > peak && !FPeak.compare_exchange_weak(peak, held, std::memory_order_relaxed)) {
+  }
+}
+
+TQueryMemoryError::TQueryMemoryError(std::int64_t iLimit)
+    : std::runtime_error("The query needs more memory than it may hold."), FLimit(iLimit) {}
+
 TConsolidationStorage::TConsolidationStorage(const TStorage& iSource, std::vector<TDimension*> iDimensions,
                                              dimensions::TDimensionList& iDimensionList)
     : FSource(iSource), FDimensions(std::move(iDimensions)), FDimensionList(iDimensionList) {}
@@ -911,7 +996,15 @@ const std::string& TConsolidationStorage::ResultString(std::int64_t iRecord, std
 void TConsolidationStorage::ConsolidateRecords(core::TCommand& iCommand, TStorageItemsFilter& iItemsFilter,
                                                const TStorageFieldsFilter* iFieldsFilter, TStorageSelect& iSelect,
                                                bool iThreads) {
-  Run(iCommand, iItemsFilter, iFieldsFilter, iSelect, iThreads, false, {});
+  FParallelTried = false;
+  try {
+    Run(iCommand, iItemsFilter, iFieldsFilter, iSelect, iThreads, false, {});
+  } catch (const TQueryMemoryError&) {
+    // Threads cost memory of their own (their cells, the records they hand on): a query
+    // that fits on one thread is answered there.
+    if (!FParallelTried) throw;
+    Run(iCommand, iItemsFilter, iFieldsFilter, iSelect, false, false, {});
+  }
 }
 
 void TConsolidationStorage::ConsolidateItems(core::TCommand& iCommand, TStorageItemsFilter& iItemsFilter,
@@ -924,9 +1017,11 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
                                 bool iItemsOnly, std::string_view iFind) {
   (void)iCommand;
   FThreads = FPieces = false;
-  FKeys.clear();
-  FDoubleValues.clear();
-  FStringValues.clear();
+  FMemory.Give(FResultCounted);
+  FResultCounted = 0;
+  FKeys = {};
+  FDoubleValues = {};
+  FStringValues = {};
   FResultDimensions.clear();
   FStrides.clear();
   FCodePositions.clear();
@@ -1105,6 +1200,7 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
   const bool parallel = iThreads && FThreadsOptions.Allowed && threads > 1 &&
                         FSource.Count() >= FThreadsOptions.MinRecords && scanned >= FThreadsOptions.MinRecords &&
                         firstHasItems && !(ordered && FStopAfter * 100 < scanned);
+  FParallelTried = FParallelTried || parallel;
 
   // ---- the codes of the result items ----
   // Calendar and clock levels hold few of their dimension's many items: the items that
@@ -1306,11 +1402,44 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
     assignCodes();
   }
   engine.Dense = late >= 0 || dense(engine.KeySpace);
+  // Plain sums into a dense key space: one cell of a count and the sums per key, so a
+  // record touches one cache line, and no call in the loop.
+  const bool cells = plainSums && engine.Dense && !(ordered && !parallel);
+  if (cells && direct() && !FOrderedCells) {
+    if (RunCells(engine, scanned, parallel ? threads : 1, late)) return;
+    // The pieces' sums could not be proven to equal the ordered ones: the ordered path.
+    FOrderedCells = true;
+    Run(iCommand, iItemsFilter, iFieldsFilter, iSelect, iThreads, iItemsOnly, iFind);
+    FOrderedCells = false;
+    return;
+  }
+  // Groups in a hash table whose first result dimension reads the store's first level (as
+  // stored, or days as coarser calendar items) are complete item by item.
+  const TResultDimension* first = engine.ResultDimensions.empty() ? nullptr : &engine.ResultDimensions.front();
+  if (!engine.Dense && first && first->Level == 0 &&
+      (!first->Convert || (FDimensions.front()->Kind() == dimensions::dkDay && first->Dimension->IsDateMain()))) {
+    RunStreamed(engine, scanned, parallel ? threads : 1, iItemsOnly, plainSums);
+    FThreads = parallel;
+    return;
+  }
   TZeroArray<std::uint8_t> exists, has;
   TZeroArray<double> values;
   std::vector<std::string> texts;
   TZeroArray<std::int64_t> textCounts;
+  // What the dense arrays and the result hold is counted in the query's memory; the arrays
+  // until the end of the run.
+  std::int64_t denseBytes = 0;
+  struct TGiveBack {
+    TQueryMemory& Memory;
+    std::int64_t& Bytes;
+    ~TGiveBack() { Memory.Give(Bytes); }
+  } giveBack{FMemory, denseBytes};
+  auto takeDense = [&](std::int64_t iBytes) {
+    FMemory.Take(iBytes);
+    denseBytes += iBytes;
+  };
   if (engine.Dense) {
+    takeDense(engine.KeySpace * perSlot);
     exists.Assign(static_cast<std::size_t>(engine.KeySpace));
     values.Assign(static_cast<std::size_t>(engine.KeySpace * nd));
     has.Assign(static_cast<std::size_t>(engine.KeySpace * nd));
@@ -1327,26 +1456,19 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
     acc->Has = &has;
     acc->Texts = &texts;
     acc->TextCounts = &textCounts;
+    acc->Memory = &FMemory;
     acc->Pairs.resize(static_cast<std::size_t>(nd));
     acc->Bind();
     return acc;
   };
 
   std::vector<std::unique_ptr<TAccumulator>> accumulators;
-  // Plain sums into a dense key space: one cell of a count and the sums per key, so a
-  // record touches one cache line, and no call in the loop.
-  const bool cells = plainSums && engine.Dense && !(ordered && !parallel);
-  if (cells && direct() && !FOrderedCells) {
-    if (RunCells(engine, scanned, parallel ? threads : 1, late)) return;
-    // The pieces' sums could not be proven to equal the ordered ones: the ordered path.
-    FOrderedCells = true;
-    Run(iCommand, iItemsFilter, iFieldsFilter, iSelect, iThreads, iItemsOnly, iFind);
-    FOrderedCells = false;
-    return;
-  }
   TZeroArray<double> cellValues;
   const std::size_t cellWidth = static_cast<std::size_t>(nd) + 1;
-  if (cells) cellValues.Assign(static_cast<std::size_t>(engine.KeySpace) * cellWidth);
+  if (cells) {
+    takeDense(engine.KeySpace * static_cast<std::int64_t>(cellWidth * sizeof(double)));
+    cellValues.Assign(static_cast<std::size_t>(engine.KeySpace) * cellWidth);
+  }
   // Where every level has a direct table, a record's key is a few loads from tables of
   // key parts by number: no call and no branch that the data decides but the refusal.
   struct TFastLevel {
@@ -1455,6 +1577,7 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
     const std::int64_t rounds = (scanned + roundRecords - 1) / roundRecords;
     // An entry: group key, [record position, string mask,] then one value per double.
     const std::size_t entryWidth = 1 + (ns ? 2 : 0) + static_cast<std::size_t>(nd);
+    takeDense(std::min(roundRecords, scanned) * static_cast<std::int64_t>(entryWidth * sizeof(std::uint64_t)));
     std::vector<std::vector<std::vector<std::uint64_t>>> buckets(t, std::vector<std::vector<std::uint64_t>>(t));
     auto owner = [&](std::int64_t iKey) -> std::size_t {
       if (engine.Dense) return static_cast<std::size_t>((iKey >> 6) % threads);
@@ -1577,21 +1700,6 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
     }
   }
   // ---- the result in key order ----
-  struct TFound {
-    std::int64_t Key;
-    std::size_t Accumulator;
-    std::int64_t Slot;
-  };
-  std::vector<TFound> found;
-  if (engine.Dense) {
-    for (std::int64_t k = 0; k < engine.KeySpace; ++k)
-      if (exists[static_cast<std::size_t>(k)]) found.push_back({k, 0, k});
-  } else {
-    for (std::size_t a = 0; a < accumulators.size(); ++a)
-      for (std::size_t s = 0; s < accumulators[a]->Keys.size(); ++s)
-        found.push_back({accumulators[a]->Keys[s], a, static_cast<std::int64_t>(s)});
-    std::sort(found.begin(), found.end(), [](const TFound& a, const TFound& b) { return a.Key < b.Key; });
-  }
   // Distinct items of the counters, per group.
   for (std::int32_t f = 0; f < nd; ++f) {
     if (!engine.Doubles[static_cast<std::size_t>(f)].Counter) continue;
@@ -1602,22 +1710,237 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
       for (const auto& p : pairs) (*acc->Values)[static_cast<std::size_t>(p.first * nd + f)] += 1.0;
     }
   }
-  FKeys.reserve(found.size());
-  FDoubleValues.reserve(found.size() * static_cast<std::size_t>(nd));
-  FStringValues.reserve(found.size() * static_cast<std::size_t>(ns));
-  for (const TFound& g : found) {
-    TAccumulator& acc = *accumulators[g.Accumulator];
-    FKeys.push_back(g.Key);
+  auto take = [&](TAccumulator& ioAcc, std::int64_t iKey, std::int64_t iSlot) {
+    FKeys.push_back(iKey);
     for (std::int32_t f = 0; f < nd; ++f)
-      FDoubleValues.push_back((*acc.Values)[static_cast<std::size_t>(g.Slot * nd + f)]);
-    for (std::int32_t s = 0; s < ns; ++s) {
-      const std::size_t at = static_cast<std::size_t>(g.Slot * ns + s);
-      if (engine.Strings[static_cast<std::size_t>(s)].Rule == ruCount)
-        FStringValues.push_back((*acc.TextCounts)[at] ? std::to_string((*acc.TextCounts)[at]) : std::string());
+      FDoubleValues.push_back((*ioAcc.Values)[static_cast<std::size_t>(iSlot * nd + f)]);
+    for (std::int32_t t = 0; t < ns; ++t) {
+      const std::size_t at = static_cast<std::size_t>(iSlot * ns + t);
+      if (engine.Strings[static_cast<std::size_t>(t)].Rule == ruCount)
+        FStringValues.push_back((*ioAcc.TextCounts)[at] ? std::to_string((*ioAcc.TextCounts)[at]) : std::string());
       else
-        FStringValues.push_back(std::move((*acc.Texts)[at]));
+        FStringValues.push_back(std::move((*ioAcc.Texts)[at]));
     }
+  };
+  if (engine.Dense) {
+    std::int64_t count = 0;
+    for (std::int64_t k = 0; k < engine.KeySpace; ++k) count += exists[static_cast<std::size_t>(k)];
+    ReserveResult(count, nd, ns);
+    for (std::int64_t k = 0; k < engine.KeySpace; ++k)
+      if (exists[static_cast<std::size_t>(k)]) take(*accumulators.front(), k, k);
+    return;
   }
+  struct TFound {
+    std::int64_t Key;
+    std::uint32_t Slot, Accumulator;
+  };
+  std::size_t count = 0;
+  for (const auto& acc : accumulators) count += acc->Table.Keys().size();
+  FMemory.Take(static_cast<std::int64_t>(count * sizeof(TFound)));
+  std::vector<TFound> found;
+  found.reserve(count);
+  for (std::size_t a = 0; a < accumulators.size(); ++a)
+    for (std::size_t s = 0; s < accumulators[a]->Table.Keys().size(); ++s)
+      found.push_back({accumulators[a]->Table.Keys()[s], static_cast<std::uint32_t>(s), static_cast<std::uint32_t>(a)});
+  std::sort(found.begin(), found.end(), [](const TFound& a, const TFound& b) { return a.Key < b.Key; });
+  ReserveResult(static_cast<std::int64_t>(count), nd, ns);
+  for (const TFound& g : found) take(*accumulators[g.Accumulator], g.Key, g.Slot);
+  FMemory.Give(static_cast<std::int64_t>(count * sizeof(TFound)));
+}
+
+void TConsolidationStorage::RunStreamed(TEngine& ioEngine, std::int64_t iScanned, std::int32_t iParts, bool iItemsOnly,
+                                        bool iPlainSums) {
+  const auto nd = static_cast<std::int32_t>(ioEngine.Doubles.size());
+  const auto ns = static_cast<std::int32_t>(ioEngine.Strings.size());
+  const TResultDimension& first = ioEngine.ResultDimensions.front();
+  const TActiveLevel& level = ioEngine.Levels[static_cast<std::size_t>(ioEngine.ActiveOfLevel[0])];
+  const std::vector<TEngine::TSegment>& ranges = ioEngine.Ranges;
+
+  // ---- the parts: cut where the first result dimension's item changes ----
+  std::vector<std::int64_t> rangeStart(1, 0);
+  for (const auto& r : ranges) rangeStart.push_back(rangeStart.back() + r.High - r.Low);
+  auto numberAt = [&](std::int64_t iScannedRecord) {
+    const auto r = static_cast<std::size_t>(std::upper_bound(rangeStart.begin(), rangeStart.end(), iScannedRecord) -
+                                            rangeStart.begin() - 1);
+    return ioEngine.KeyAt(ranges[r].Low + (iScannedRecord - rangeStart[r]), 0);
+  };
+  auto codeOf = [&](std::int32_t iNumber) {
+    const std::int32_t p = (*level.Map)(iNumber);
+    return p < 0 ? -1 : first.CodeOfPosition[static_cast<std::size_t>(p)];
+  };
+  std::vector<std::int64_t> cuts{0};
+  for (std::int32_t k = 1; k < iParts; ++k) {
+    std::int64_t at = std::max(cuts.back() + 1, iScanned * k / iParts);
+    while (at < iScanned) {
+      const std::int32_t number = numberAt(at - 1);
+      // The first record of a greater number (the store ascends by its first level).
+      std::int64_t low = at, high = iScanned;
+      while (low < high) {
+        const std::int64_t middle = low + (high - low) / 2;
+        if (numberAt(middle) <= number)
+          low = middle + 1;
+        else
+          high = middle;
+      }
+      at = low;
+      if (at < iScanned && codeOf(numberAt(at)) != codeOf(number)) break;
+      ++at;
+    }
+    if (at < iScanned) cuts.push_back(at);
+  }
+  cuts.push_back(iScanned);
+  const auto parts = static_cast<std::int32_t>(cuts.size()) - 1;
+
+  // ---- each part makes its groups item by item and takes them in key order ----
+  struct TPartResult {
+    std::vector<std::int64_t> Keys;
+    std::vector<double> Doubles;
+    std::vector<std::string> Strings;
+    TQueryMemory* Memory = nullptr;
+    std::int64_t Counted = 0;  // in the query's memory
+    ~TPartResult() {
+      if (Memory) Memory->Give(Counted);
+    }
+  };
+  std::vector<TPartResult> results(static_cast<std::size_t>(parts));
+  for (TPartResult& out : results) out.Memory = &FMemory;
+  // A part whose groups come after those of a part that found enough of them may stop.
+  std::atomic<std::int32_t> firstFull{std::numeric_limits<std::int32_t>::max()};
+  const std::int64_t stride = first.Stride;
+  auto runPart = [&](std::int32_t k) {
+    TAccumulator acc;
+    acc.Dense = false;
+    acc.DoublesCount = nd;
+    acc.StringsCount = ns;
+    acc.Memory = &FMemory;
+    acc.Pairs.resize(static_cast<std::size_t>(nd));
+    acc.Bind();
+    TPartResult& out = results[static_cast<std::size_t>(k)];
+    // Room for every group the part may make, so that the result is never copied as it
+    // grows (pages that no group reaches are never touched).
+    std::int64_t room = cuts[static_cast<std::size_t>(k) + 1] - cuts[static_cast<std::size_t>(k)];
+    if (FStopAfter > 0) room = std::min(room, FStopAfter + 65536);
+    out.Keys.reserve(static_cast<std::size_t>(room));
+    out.Doubles.reserve(static_cast<std::size_t>(room * nd));
+    out.Strings.reserve(static_cast<std::size_t>(room * ns));
+    std::vector<std::uint32_t> order;
+    auto flush = [&] {
+      const std::vector<std::int64_t>& keys = acc.Table.Keys();
+      if (keys.empty()) return;
+      for (std::int32_t f = 0; f < nd; ++f) {
+        if (!ioEngine.Doubles[static_cast<std::size_t>(f)].Counter) continue;
+        auto& pairs = acc.Pairs[static_cast<std::size_t>(f)];
+        std::sort(pairs.begin(), pairs.end());
+        pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+        for (const auto& p : pairs) acc.OwnValues[static_cast<std::size_t>(p.first * nd + f)] += 1.0;
+      }
+      order.resize(keys.size());
+      for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+      std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+      const std::int64_t bytes = static_cast<std::int64_t>(keys.size()) * ResultBytes(nd, ns);
+      FMemory.Take(bytes);
+      out.Counted += bytes;
+      for (const std::uint32_t slot : order) {
+        out.Keys.push_back(keys[slot]);
+        for (std::int32_t f = 0; f < nd; ++f)
+          out.Doubles.push_back(acc.OwnValues[slot * static_cast<std::size_t>(nd) + static_cast<std::size_t>(f)]);
+        for (std::int32_t t = 0; t < ns; ++t) {
+          const std::size_t at = slot * static_cast<std::size_t>(ns) + static_cast<std::size_t>(t);
+          if (ioEngine.Strings[static_cast<std::size_t>(t)].Rule == ruCount)
+            out.Strings.push_back(acc.OwnTextCounts[at] ? std::to_string(acc.OwnTextCounts[at]) : std::string());
+          else
+            out.Strings.push_back(std::move(acc.OwnTexts[at]));
+        }
+      }
+      acc.Clear();
+    };
+    TEngine::TScanState state(ioEngine);
+    std::vector<const double*> columns(static_cast<std::size_t>(nd));
+    std::int64_t lastPrefix = -1;
+    for (const TRange& range :
+         SliceRanges(ranges, cuts[static_cast<std::size_t>(k)], cuts[static_cast<std::size_t>(k) + 1])) {
+      std::int32_t c = ioEngine.ChunkOf(range.Low);
+      for (std::int64_t at = range.Low; at < range.High; ++c) {
+        const TStorageChunk& chunk = FSource.Chunk(c);
+        const std::int64_t start = ioEngine.ChunkStart[static_cast<std::size_t>(c)];
+        const auto from = static_cast<std::int32_t>(at - start);
+        const auto to = static_cast<std::int32_t>(std::min<std::int64_t>(range.High - start, chunk.Count));
+        at = start + to;
+        for (std::int32_t f = 0; f < nd && iPlainSums; ++f)
+          columns[static_cast<std::size_t>(f)] =
+              chunk.Doubles[static_cast<std::size_t>(ioEngine.Doubles[static_cast<std::size_t>(f)].Source)].data();
+        for (std::int32_t r = from; r < to; ++r) {
+          const std::int64_t key = ioEngine.RecordKey(chunk, r, state);
+          if (key < 0) continue;
+          if (const std::int64_t prefix = key / stride; prefix != lastPrefix) {
+            flush();
+            lastPrefix = prefix;
+            if (FStopAfter > 0) {
+              if (firstFull.load(std::memory_order_relaxed) < k) return;
+              if (static_cast<std::int64_t>(out.Keys.size()) >= FStopAfter) {
+                for (std::int32_t seen = firstFull.load(); k < seen && !firstFull.compare_exchange_weak(seen, k);) {
+                }
+                return;
+              }
+            }
+          }
+          const std::int64_t slot = acc.Slot(key);
+          if (iItemsOnly) continue;
+          if (iPlainSums) {
+            double* sums = acc.OwnValues.data() + slot * nd;
+            for (std::int32_t f = 0; f < nd; ++f) sums[f] += columns[static_cast<std::size_t>(f)][r];
+            continue;
+          }
+          ioEngine.RecordValues(chunk, r, state);
+          Apply(ioEngine.Doubles, ioEngine.Strings, acc, slot, state.Values.data(), &chunk, r,
+                ns ? ioEngine.StringMask(state) : 0);
+        }
+      }
+    }
+    flush();
+  };
+  RunOnPool(parts, runPart);
+  // ---- the parts' groups in part order, as many as are needed ----
+  std::size_t used = 0, total = 0;
+  for (const TPartResult& out : results) {
+    if (FStopAfter > 0 && static_cast<std::int64_t>(total) >= FStopAfter) break;
+    total += out.Keys.size();
+    ++used;
+  }
+  if (used == 1) {
+    FKeys.swap(results.front().Keys);
+    FDoubleValues.swap(results.front().Doubles);
+    FStringValues.swap(results.front().Strings);
+  } else {
+    FKeys.reserve(total);
+    FDoubleValues.reserve(total * static_cast<std::size_t>(nd));
+    FStringValues.reserve(total * static_cast<std::size_t>(ns));
+  }
+  for (std::size_t k = 0; k < results.size(); ++k) {
+    TPartResult& out = results[k];
+    if (k < used) {
+      FResultCounted += out.Counted;
+      out.Counted = 0;
+    }
+    if (used > 1 && k < used) {
+      FKeys.insert(FKeys.end(), out.Keys.begin(), out.Keys.end());
+      FDoubleValues.insert(FDoubleValues.end(), out.Doubles.begin(), out.Doubles.end());
+      FStringValues.insert(FStringValues.end(), std::make_move_iterator(out.Strings.begin()),
+                           std::make_move_iterator(out.Strings.end()));
+    }
+    out.Keys = {};
+    out.Doubles = {};
+    out.Strings = {};
+  }
+}
+
+void TConsolidationStorage::ReserveResult(std::int64_t iCount, std::int32_t iDoubles, std::int32_t iStrings) {
+  const auto count = static_cast<std::size_t>(iCount);
+  FMemory.Take(iCount * ResultBytes(iDoubles, iStrings));
+  FResultCounted += iCount * ResultBytes(iDoubles, iStrings);
+  FKeys.reserve(FKeys.size() + count);
+  FDoubleValues.reserve(FDoubleValues.size() + count * static_cast<std::size_t>(iDoubles));
+  FStringValues.reserve(FStringValues.size() + count * static_cast<std::size_t>(iStrings));
 }
 
 bool TConsolidationStorage::RunCells(TEngine& ioEngine, std::int64_t iScanned, std::int32_t iPieces,
@@ -1668,7 +1991,7 @@ bool TConsolidationStorage::RunCells(TEngine& ioEngine, std::int64_t iScanned, s
   std::atomic<bool> stop{false};
   RunOnPool(iPieces, [&](std::int32_t k) {
     TCellScan::TPiece& piece = pieces[static_cast<std::size_t>(k)];
-    scan.InitPiece(piece, check);
+    scan.InitPiece(piece, check, FMemory);
     const std::vector<TRange> ranges =
         SliceRanges(ioEngine.Ranges, iScanned * k / iPieces, iScanned * (k + 1) / iPieces);
     if (scan.Scan(piece, ranges, check, check ? &stop : nullptr, kMaxPieceBytes))
@@ -1722,6 +2045,9 @@ bool TConsolidationStorage::RunCells(TEngine& ioEngine, std::int64_t iScanned, s
   if (!late && pieces.size() == 1) {
     // One piece's cells are the result's.
     const double* cells = pieces.front().Cells.data();
+    std::int64_t count = 0;
+    for (std::int64_t k = 0; k < keySpace; ++k) count += cells[static_cast<std::size_t>(k) * cellWidth] != 0.0;
+    ReserveResult(count, static_cast<std::int32_t>(nd), 0);
     for (std::int64_t k = 0; k < keySpace; ++k)
       if (cells[static_cast<std::size_t>(k) * cellWidth] != 0.0)
         take(k, cells + static_cast<std::size_t>(k) * cellWidth);
@@ -1732,6 +2058,13 @@ bool TConsolidationStorage::RunCells(TEngine& ioEngine, std::int64_t iScanned, s
   const std::int64_t below = late ? late->Stride : 1;  // the key space of the dimensions after the late one
   const std::int64_t blockCells = scan.BlockCells();
   TZeroArray<double> total;
+  const std::int64_t totalBytes = keySpace * static_cast<std::int64_t>(cellWidth * sizeof(double));
+  FMemory.Take(totalBytes);
+  struct TGiveBack {
+    TQueryMemory& Memory;
+    std::int64_t Bytes;
+    ~TGiveBack() { Memory.Give(Bytes); }
+  } giveBack{FMemory, totalBytes};
   total.Assign(static_cast<std::size_t>(keySpace) * cellWidth);
   const std::int32_t parts = blockCells >= 65536 ? iPieces : 1;
   RunOnPool(parts, [&](std::int32_t part) {
@@ -1750,18 +2083,25 @@ bool TConsolidationStorage::RunCells(TEngine& ioEngine, std::int64_t iScanned, s
       }
     }
   });
+  std::int64_t count = 0;
+  for (std::int64_t k = 0; k < keySpace; ++k) count += total[static_cast<std::size_t>(k) * cellWidth] != 0.0;
+  ReserveResult(count, static_cast<std::int32_t>(nd), 0);
   for (std::int64_t k = 0; k < keySpace; ++k)
     if (total[static_cast<std::size_t>(k) * cellWidth] != 0.0)
       take(k, total.data() + static_cast<std::size_t>(k) * cellWidth);
   return true;
 }
 
-void TConsolidationStorage::BuildRows(const TStorageSelect& iSelect, TConsolidationRows& oRows) const {
+void TConsolidationStorage::BuildRows(const TStorageSelect& iSelect, TConsolidationRows& oRows, std::int64_t iCount) {
   oRows.DimensionsCount = iSelect.DimensionsCount();
   oRows.DoublesCount = iSelect.DoublesCount();
   oRows.StringsCount = iSelect.StringsCount();
-  oRows.Resize(Count());
-  for (std::int64_t i = 0; i < Count(); ++i) {
+  const std::int64_t count = iCount < 0 ? Count() : std::min(iCount, Count());
+  // A row, and its place in the order of the output.
+  FMemory.Take(count * (8 * (oRows.DimensionsCount + oRows.DoublesCount + 1) +
+                        static_cast<std::int64_t>(sizeof(std::string)) * oRows.StringsCount));
+  oRows.Resize(count);
+  for (std::int64_t i = 0; i < count; ++i) {
     for (const auto& s : iSelect.List()) {
       if (s->IsCalc() || s->StorageIndex < 0) continue;
       switch (s->Kind) {
@@ -1871,7 +2211,8 @@ void TConsolidationStorage::ConsolidateRecordsToOutput(core::TCommand& iCommand,
   ConsolidateRecords(iCommand, iItemsFilter, iFieldsFilter, iSelect, iThreads);
   iSelect.CopyToNewStorage();
   TConsolidationRows rows;
-  BuildRows(iSelect, rows);
+  // Without a sort or a graph (which read every row) only the rows written are made.
+  BuildRows(iSelect, rows, !sorted && iVisual.Empty() && iMaxRecords > 0 ? iMaxRecords : -1);
   std::vector<std::int64_t> order(static_cast<std::size_t>(rows.Count()));
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::int64_t>(i);
   if (sorted && rows.Count() > 0) iSort->Sort(rows, order);
@@ -1889,7 +2230,7 @@ void TConsolidationStorage::ConsolidateItemsToOutput(core::TCommand& iCommand, T
   ConsolidateItems(iCommand, iItemsFilter, iSelect, iFind);
   iSelect.CopyToNewStorage();
   TConsolidationRows rows;
-  BuildRows(iSelect, rows);
+  BuildRows(iSelect, rows, iMaxRecords > 0 ? iMaxRecords : -1);
   std::vector<std::int64_t> order(static_cast<std::size_t>(rows.Count()));
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::int64_t>(i);
   WriteRows(iCommand, iSelect, rows, order, iMaxRecords, true);

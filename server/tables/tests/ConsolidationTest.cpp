@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <random>
+#include <tuple>
 
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
@@ -31,11 +32,20 @@ struct TResult {
   std::vector<double> Doubles;
   std::vector<std::string> Strings;
   bool Threads = false, Pieces = false;
+  bool Refused = false;   // for lack of query memory
+  std::int64_t Peak = 0;  // of the query memory
+};
+
+// How a query runs beside its lines: its stop after so many groups, its memory limit.
+struct TRunOptions {
+  std::int64_t StopAfter = 0;
+  std::int64_t MemoryLimit = 0;
 };
 
 // One query on a store: its column lines and filter lines as a command would read them.
 TResult RunQuery(const TStorage& iStorage, dimensions::TDimensionList& iList,
-                 const std::vector<dimensions::TDimension*>& iDimensions, const TLines& iLines, std::int32_t iThreads) {
+                 const std::vector<dimensions::TDimension*>& iDimensions, const TLines& iLines, std::int32_t iThreads,
+                 const TRunOptions& iOptions = {}) {
   core::TCommand command(core::cfTCP);
   TStorageItemsFilter items(command, iList, iDimensions);
   TStorageFieldsFilter fields(command, iStorage, iDimensions);
@@ -56,8 +66,17 @@ TResult RunQuery(const TStorage& iStorage, dimensions::TDimensionList& iList,
   select.CreateAll(true);
   TConsolidationStorage consolidation(iStorage, iDimensions, iList);
   consolidation.SetThreads({iThreads > 1, iThreads, 1000});
-  consolidation.ConsolidateRecords(command, items, &fields, select, iThreads > 1);
+  consolidation.SetStopAfter(iOptions.StopAfter);
+  consolidation.SetMemoryLimit(iOptions.MemoryLimit);
   TResult r;
+  try {
+    consolidation.ConsolidateRecords(command, items, &fields, select, iThreads > 1);
+  } catch (const TQueryMemoryError& e) {
+    EXPECT_EQ(e.Limit(), iOptions.MemoryLimit);
+    r.Refused = true;
+    return r;
+  }
+  r.Peak = consolidation.Memory().Peak();
   r.Count = consolidation.Count();
   r.Threads = consolidation.Threads();
   r.Pieces = consolidation.Pieces();
@@ -113,8 +132,8 @@ protected:
     delete FServer;
   }
 
-  TResult Run(const TLines& iLines, std::int32_t iThreads) {
-    return RunQuery(*FStorage, *FList, FDimensions, iLines, iThreads);
+  TResult Run(const TLines& iLines, std::int32_t iThreads, const TRunOptions& iOptions = {}) {
+    return RunQuery(*FStorage, *FList, FDimensions, iLines, iThreads, iOptions);
   }
 
   static inline runtime::TRuntimeContext* FServer = nullptr;
@@ -171,6 +190,13 @@ TEST_F(ConsolidationTest, ParallelPathGivesTheRowsOfTheSinglePathBitForBit) {
        {"COUNT", "Note.NoteCount"}},
       // plain sums, the cells of the dense key space
       {{"DIMENSION", "[Region],[Month]"}, {"SUM", "Value,Quantity"}},
+      // sparse keys of the first level (Region x Product x Customer): made region by region
+      {{"DIMENSION", "[Region],[Product],[Customer]"},
+       {"SUM", "Value"},
+       {"MIN", "Quantity.Low"},
+       {"COUNTITEMS", "Day.Days"},
+       {"MAX", "Note.LastNote"},
+       {"COUNT", "Note.NoteCount"}},
       // sparse keys (Product x Customer), grouped columns, the last value kept
       {{"DIMENSION", "Product,Customer"},
        {"SUM", "Value"},
@@ -214,6 +240,79 @@ TEST_F(ConsolidationTest, SumsAreThoseOfTheRecordsInSourceOrder) {
     EXPECT_EQ(std::memcmp(&result.Doubles[i * 2], &sums[i], sizeof(double)), 0) << i;
     EXPECT_EQ(result.Doubles[i * 2 + 1], counts[i]) << i;
   }
+}
+
+TEST_F(ConsolidationTest, GroupsOfTheFirstLevelAreMadeItemByItemAndStopWhenEnoughAreComplete) {
+  // The sums and counts by hand, record by record in store order.
+  const TLines lines = {{"DIMENSION", "[Region],[Product],[Customer]"}, {"SUM", "Value"}, {"COUNT", "Value.N"}};
+  const TResult result = Run(lines, 1);
+  std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, std::pair<double, double>> sums;
+  for (std::int32_t c = 0; c < FStorage->ChunksCount(); ++c) {
+    const TStorageChunk& chunk = FStorage->Chunk(c);
+    for (std::int32_t r = 0; r < chunk.Count; ++r) {
+      const std::int32_t* key = chunk.Key(r, 4);
+      auto& sum = sums[{key[0], key[1], key[2]}];
+      sum.first += chunk.Doubles[0][static_cast<std::size_t>(r)];
+      sum.second += 1.0;
+    }
+  }
+  ASSERT_EQ(result.Count, static_cast<std::int64_t>(sums.size()));
+  std::size_t row = 0;
+  for (const auto& [key, sum] : sums) {
+    EXPECT_EQ(result.Items[row * 3]->Number(), std::get<0>(key));
+    EXPECT_EQ(result.Items[row * 3 + 2]->Number(), std::get<2>(key));
+    EXPECT_EQ(std::memcmp(&result.Doubles[row * 2], &sum.first, sizeof(double)), 0) << row;
+    EXPECT_EQ(result.Doubles[row * 2 + 1], sum.second) << row;
+    ++row;
+  }
+  // Stopped after 1000 groups, on one thread and on several: at least those, the first of
+  // the whole result, and far fewer than all.
+  for (std::int32_t threads : {1, 4}) {
+    const TResult first = Run(lines, threads, {.StopAfter = 1000});
+    ASSERT_GE(first.Count, 1000) << threads;
+    EXPECT_LT(first.Count, result.Count / 4) << threads;
+    EXPECT_TRUE(std::equal(first.Items.begin(), first.Items.end(), result.Items.begin())) << threads;
+    EXPECT_EQ(std::memcmp(first.Doubles.data(), result.Doubles.data(), first.Doubles.size() * sizeof(double)), 0);
+  }
+}
+
+TEST_F(ConsolidationTest, AQueryThatWouldHoldMoreThanItsMemoryIsRefused) {
+  struct TCase {
+    TLines Lines;
+    std::int64_t Limit;
+    bool Refused;
+  };
+  const std::vector<TCase> cases = {
+      // some 199,000 groups in a hash table: their result alone passes 1 MiB, not 64 MiB
+      {{{"DIMENSION", "[Region],[Product],[Customer]"}, {"SUM", "Value"}}, 1 << 20, true},
+      {{{"DIMENSION", "[Region],[Product],[Customer]"}, {"SUM", "Value"}}, 64 << 20, false},
+      {{{"DIMENSION", "Product,Customer"}, {"SUM", "Value"}, {"MAX", "Note.N"}}, 1 << 20, true},
+      {{{"DIMENSION", "Product,Customer"}, {"SUM", "Value"}, {"MAX", "Note.N"}}, 128 << 20, false},
+      // counted items: their pairs are counted too
+      {{{"DIMENSION", "[Region]"}, {"COUNTITEMS", "Day.Days"}}, 1 << 20, true},
+      {{{"DIMENSION", "[Region]"}, {"COUNTITEMS", "Day.Days"}}, 64 << 20, false},
+      // a dense key space of 21 x 37 months
+      {{{"DIMENSION", "[Region],[Month]"}, {"SUM", "Value"}}, 1 << 20, false},
+  };
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    for (std::int32_t threads : {1, 5}) {
+      const TResult result = Run(cases[c].Lines, threads, {.MemoryLimit = cases[c].Limit});
+      EXPECT_EQ(result.Refused, cases[c].Refused) << "case " << c << " threads " << threads;
+      if (!result.Refused) {
+        EXPECT_GT(result.Count, 0) << c;
+        EXPECT_GT(result.Peak, 0) << c;
+        EXPECT_LE(result.Peak, cases[c].Limit) << c;
+      }
+    }
+  }
+  // Where the threads' own cells would pass the limit, one thread answers within it.
+  const TLines lines = {{"DIMENSION", "[Region],[Month]"}, {"SUM", "Value"}};
+  const TResult single = Run(lines, 1);
+  const TResult bounded = Run(lines, 8, {.MemoryLimit = single.Peak + 4096});
+  ASSERT_FALSE(bounded.Refused);
+  EXPECT_FALSE(bounded.Threads);
+  EXPECT_EQ(bounded.Items, single.Items);
+  EXPECT_EQ(bounded.Doubles, single.Doubles);
 }
 
 TEST_F(ConsolidationTest, FiltersThatSeekSkipOrScanPassTheSameRecords) {

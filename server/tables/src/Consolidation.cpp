@@ -500,23 +500,40 @@ private:
   // The group keys of n records from iKeys on; -1 for those refused.
   void Keys(TPiece& ioPiece, const std::int32_t* iKeys, std::int32_t iCount, std::int64_t* oKeys) const {
     const auto n = static_cast<std::size_t>(iCount);
+    // A late item met for the first time refuses its records; its block is made after the
+    // loop (no call inside it), and the keys are made again.
+    bool unmet = KeysOfLevels(ioPiece, iKeys, n, oKeys);
+    if (!unmet) return;
+    MeetLate(ioPiece, iKeys, n);
+    unmet = KeysOfLevels(ioPiece, iKeys, n, oKeys);
+  }
+  bool KeysOfLevels(const TPiece& iPiece, const std::int32_t* iKeys, std::size_t iCount, std::int64_t* oKeys) const {
     const bool late = FLate.Level >= 0;
     switch (FLevels.size()) {
-      case 0: return late ? KeysOf<0, true>(ioPiece, iKeys, n, oKeys) : KeysOf<0, false>(ioPiece, iKeys, n, oKeys);
-      case 1: return late ? KeysOf<1, true>(ioPiece, iKeys, n, oKeys) : KeysOf<1, false>(ioPiece, iKeys, n, oKeys);
-      case 2: return late ? KeysOf<2, true>(ioPiece, iKeys, n, oKeys) : KeysOf<2, false>(ioPiece, iKeys, n, oKeys);
-      case 3: return late ? KeysOf<3, true>(ioPiece, iKeys, n, oKeys) : KeysOf<3, false>(ioPiece, iKeys, n, oKeys);
-      case 4: return late ? KeysOf<4, true>(ioPiece, iKeys, n, oKeys) : KeysOf<4, false>(ioPiece, iKeys, n, oKeys);
-      default: return KeysOfAny(ioPiece, iKeys, n, oKeys);
+      case 0:
+        return late ? KeysOf<0, true>(iPiece, iKeys, iCount, oKeys) : KeysOf<0, false>(iPiece, iKeys, iCount, oKeys);
+      case 1:
+        return late ? KeysOf<1, true>(iPiece, iKeys, iCount, oKeys) : KeysOf<1, false>(iPiece, iKeys, iCount, oKeys);
+      case 2:
+        return late ? KeysOf<2, true>(iPiece, iKeys, iCount, oKeys) : KeysOf<2, false>(iPiece, iKeys, iCount, oKeys);
+      case 3:
+        return late ? KeysOf<3, true>(iPiece, iKeys, iCount, oKeys) : KeysOf<3, false>(iPiece, iKeys, iCount, oKeys);
+      case 4:
+        return late ? KeysOf<4, true>(iPiece, iKeys, iCount, oKeys) : KeysOf<4, false>(iPiece, iKeys, iCount, oKeys);
+      default: return KeysOfAny(iPiece, iKeys, iCount, oKeys);
     }
   }
 
   // A record's key: the sum of its levels' parts, -1 when a part is (its sign bit set).
+  // True when a late item was met for the first time.
   template <std::size_t L, bool Late>
-  void KeysOf(TPiece& ioPiece, const std::int32_t* iKeys, std::size_t iCount, std::int64_t* oKeys) const {
+  bool KeysOf(const TPiece& iPiece, const std::int32_t* iKeys, std::size_t iCount, std::int64_t* oKeys) const {
     const std::size_t w = FWidth;
     TLevel levels[L > 0 ? L : 1];
     std::copy_n(FLevels.begin(), L, levels);
+    const TLateLevel late = FLate;
+    const std::int64_t* blockParts = iPiece.BlockParts.data();
+    bool unmet = false;
     for (std::size_t i = 0; i < iCount; ++i) {
       const std::int32_t* k = iKeys + i * w;
       std::int64_t key = 0, refused = 0;
@@ -528,14 +545,18 @@ private:
         refused |= part;
       }
       if constexpr (Late) {
-        const std::int64_t part = LatePart(ioPiece, k);
+        const auto at = static_cast<std::uint32_t>(k[late.Level] - late.Low);
+        const std::int64_t part = blockParts[at < late.Size ? static_cast<std::size_t>(late.Codes[at] + 1) : 0];
+        unmet |= part == kUnmet;
         key += part;
         refused |= part;
       }
       oKeys[i] = refused < 0 ? -1 : key;
     }
+    return unmet;
   }
-  void KeysOfAny(TPiece& ioPiece, const std::int32_t* iKeys, std::size_t iCount, std::int64_t* oKeys) const {
+  bool KeysOfAny(const TPiece& iPiece, const std::int32_t* iKeys, std::size_t iCount, std::int64_t* oKeys) const {
+    bool unmet = false;
     for (std::size_t i = 0; i < iCount; ++i) {
       const std::int32_t* k = iKeys + i * FWidth;
       std::int64_t key = 0, refused = 0;
@@ -546,23 +567,29 @@ private:
         refused |= part;
       }
       if (FLate.Level >= 0) {
-        const std::int64_t part = LatePart(ioPiece, k);
+        const std::int64_t part = iPiece.BlockParts[LateCode(k)];
+        unmet |= part == kUnmet;
         key += part;
         refused |= part;
       }
       oKeys[i] = refused < 0 ? -1 : key;
     }
+    return unmet;
   }
-  [[gnu::always_inline]] std::int64_t LatePart(TPiece& ioPiece, const std::int32_t* iKey) const {
+  // The late code of a record, plus one (0: refused).
+  std::size_t LateCode(const std::int32_t* iKey) const {
     const auto at = static_cast<std::uint32_t>(iKey[FLate.Level] - FLate.Low);
-    const std::size_t code = at < FLate.Size ? static_cast<std::size_t>(FLate.Codes[at] + 1) : 0;
-    const std::int64_t part = ioPiece.BlockParts[code];
-    if (part == kUnmet) [[unlikely]]
-      return NewBlock(ioPiece, code);
-    return part;
+    return at < FLate.Size ? static_cast<std::size_t>(FLate.Codes[at] + 1) : 0;
+  }
+  // Blocks for the late items that the records meet for the first time.
+  void MeetLate(TPiece& ioPiece, const std::int32_t* iKeys, std::size_t iCount) const {
+    for (std::size_t i = 0; i < iCount; ++i) {
+      const std::size_t code = LateCode(iKeys + i * FWidth);
+      if (ioPiece.BlockParts[code] == kUnmet) NewBlock(ioPiece, code);
+    }
   }
 
-  [[gnu::noinline]] std::int64_t NewBlock(TPiece& ioPiece, std::size_t iCode) const {
+  std::int64_t NewBlock(TPiece& ioPiece, std::size_t iCode) const {
     const auto block = static_cast<std::int64_t>(ioPiece.BlockCodes.size());
     ioPiece.Count(FBlockCells * static_cast<std::int64_t>(FCellWidth * sizeof(double)));
     ioPiece.Cells.Resize(static_cast<std::size_t>((block + 1) * FBlockCells) * FCellWidth);

@@ -5,9 +5,11 @@
 //   floor    query b as a hand-written loop over the store's chunks into a dense array
 //   pcm      Product x Customer x Month (ten million groups): time, and the heap the
 //            consolidation holds at its peak
-// each at one thread and at all, best of RUNS warm runs, with the checksums (rows, the sums
-// over the rows). The time covers the consolidation, not the rows, the reply or the request.
+// each at one thread and at all, best of RUNS warm runs (and the least processor time of all
+// threads together), with the checksums (rows, the sums over the rows). The time covers the
+// consolidation, not the rows, the reply or the request.
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -32,11 +34,19 @@ namespace {
 
 struct TRun {
   double Best = 1e300;
+  double BestCpu = 1e300;  // ms of processor time of every thread
   std::int64_t Rows = 0;
   double Value = 0, Quantity = 0;
   bool Threads = false;
   std::size_t PeakBytes = 0;
 };
+
+double CpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
 
 std::size_t HeapInUse() {
   const struct mallinfo2 m = mallinfo2();
@@ -77,6 +87,7 @@ void Query(zelq::bench::TBenchData& ioData, const std::vector<std::pair<std::str
     select.CreateDateGroups();
     select.CreateAll(true);
     TConsolidationStorage consolidation(ioData.Store, ioData.Dims, *ioData.List);
+    const double cpu = CpuMs();
     const auto start = std::chrono::steady_clock::now();
     auto work = [&] { consolidation.ConsolidateRecords(command, items, &fields, select, iThreads); };
     if (iPeak)
@@ -85,6 +96,7 @@ void Query(zelq::bench::TBenchData& ioData, const std::vector<std::pair<std::str
       work();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     result.Best = std::min(result.Best, ms);
+    result.BestCpu = std::min(result.BestCpu, CpuMs() - cpu);
     result.Rows = consolidation.Count();
     result.Threads = consolidation.Threads();
     result.Value = result.Quantity = 0;
@@ -105,6 +117,7 @@ void Floor(const zelq::bench::TBenchData& iData, int iThreads, TRun& ioResult) {
   const std::size_t cells = std::size_t{kRegions} * kVersions * kMonths;
   std::vector<std::vector<double>> own(static_cast<std::size_t>(iThreads), std::vector<double>(cells * 3));
   {
+    const double cpu = CpuMs();
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::thread> pool;
     for (int t = 0; t < iThreads; ++t)
@@ -145,13 +158,14 @@ void Floor(const zelq::bench::TBenchData& iData, int iThreads, TRun& ioResult) {
     }
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     result.Best = std::min(result.Best, ms);
+    result.BestCpu = std::min(result.BestCpu, CpuMs() - cpu);
   }
 }
 
 void Print(const char* iQuery, int iThreads, const TRun& iRun, double iFloor) {
-  std::printf("%-8s %7d %10.2f %8.2f %8lld %18.2f %14.2f %7s", iQuery, iThreads, iRun.Best,
-              iFloor > 0 ? iRun.Best / iFloor : 0.0, static_cast<long long>(iRun.Rows), iRun.Value, iRun.Quantity,
-              iRun.Threads ? "yes" : "no");
+  std::printf("%-8s %7d %10.2f %8.2f %10.1f %8lld %18.2f %14.2f %7s", iQuery, iThreads, iRun.Best,
+              iFloor > 0 ? iRun.Best / iFloor : 0.0, iRun.BestCpu, static_cast<long long>(iRun.Rows), iRun.Value,
+              iRun.Quantity, iRun.Threads ? "yes" : "no");
   if (iRun.PeakBytes) std::printf(" %8.0f MB", static_cast<double>(iRun.PeakBytes) / 1e6);
   std::printf("\n");
 }
@@ -175,8 +189,8 @@ int main() {
   auto wanted = [&](const std::string& iQuery) {
     return ("," + only + ",").find("," + iQuery + ",") != std::string::npos;
   };
-  std::printf("%-8s %7s %10s %8s %8s %18s %14s %7s %11s\n", "query", "threads", "best ms", "/floor", "rows", "sum 1",
-              "sum 2", "Threads", "peak heap");
+  std::printf("%-8s %7s %10s %8s %10s %8s %18s %14s %7s %11s\n", "query", "threads", "best ms", "/floor", "cpu ms",
+              "rows", "sum 1", "sum 2", "Threads", "peak heap");
   using TLines = std::vector<std::pair<std::string, std::string>>;
   const std::vector<std::pair<std::string, TLines>> queries = {
       {"b", {{"DIMENSION", "[Region],[Version],[Month]"}, {"SUM", "Value,Quantity"}}},

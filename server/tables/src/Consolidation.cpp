@@ -10,6 +10,7 @@
 #include <exception>
 #include <limits>
 #include <new>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -420,6 +421,13 @@ public:
         FCellWidth(FFields.size() + 1) {}
 
   std::size_t CellWidth() const { return FCellWidth; }
+  // The group keys of n records from iKeys on (-1 refused), for a scan without a late level.
+  void BlockKeys(const std::int32_t* iKeys, std::int32_t iCount, std::int64_t* oKeys) const {
+    static const TPiece kNoPiece;
+    KeysOfLevels(kNoPiece, iKeys, static_cast<std::size_t>(iCount), oKeys);
+  }
+  static constexpr std::int32_t kBlock = 1024;
+  static_assert(TStorage::ChunkCapacity <= kBlock, "a chunk's keys are made in one block");
   std::int64_t BlockCells() const { return FBlockCells; }
 
   void InitPiece(TPiece& oPiece, bool iCheck, TQueryMemory& ioMemory) const {
@@ -481,8 +489,6 @@ public:
   }
 
 private:
-  static constexpr std::int32_t kBlock = 1024;
-
   // Chunks lie apart in memory, each array a stream of its own that the processor's own
   // prefetcher takes a while to follow: the next chunk's keys and fields are asked for
   // while this one is read.
@@ -1606,10 +1612,20 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
     const std::size_t entryWidth = 1 + (ns ? 2 : 0) + static_cast<std::size_t>(nd);
     takeDense(std::min(roundRecords, scanned) * static_cast<std::int64_t>(entryWidth * sizeof(std::uint64_t)));
     std::vector<std::vector<std::vector<std::uint64_t>>> buckets(t, std::vector<std::vector<std::uint64_t>>(t));
+    // The owner of a key (of its block of 64 when dense), by a multiply rather than a division.
     auto owner = [&](std::int64_t iKey) -> std::size_t {
       if (engine.Dense) return static_cast<std::size_t>((iKey >> 6) % threads);
-      return static_cast<std::size_t>((static_cast<std::uint64_t>(iKey) * 0x9E3779B97F4A7C15ull >> 40) % t);
+      const auto mixed = static_cast<std::uint64_t>(iKey) * 0x9E3779B97F4A7C15ull;
+      return static_cast<std::size_t>((mixed >> 32) * t >> 32);
     };
+    // Where every level has a direct table the keys of a block of records come at once.
+    std::optional<TCellScan> blockKeys;
+    if (!fast.empty()) {
+      std::vector<TCellScan::TLevel> levels;
+      for (const TFastLevel& l : fast) levels.push_back({l.Level, l.Low, l.Size, l.Table});
+      blockKeys.emplace(FSource, engine.ChunkStart, std::move(levels), TCellScan::TLateLevel{}, engine.KeySpace,
+                        std::vector<std::int32_t>{});
+    }
     for (std::size_t k = 0; k < t; ++k) accumulators.push_back(makeAccumulator());
     auto file = [&](std::size_t k, const std::vector<TEngine::TSegment>& iPiece, TEngine::TScanState& ioState) {
       for (auto& b : buckets[k]) b.clear();
@@ -1621,8 +1637,10 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
           const std::int64_t start = engine.ChunkStart[static_cast<std::size_t>(c)];
           const std::int32_t from = static_cast<std::int32_t>(at - start);
           const std::int32_t to = static_cast<std::int32_t>(std::min<std::int64_t>(seg.High - start, chunk.Count));
+          std::int64_t keys[TCellScan::kBlock];
+          if (blockKeys) blockKeys->BlockKeys(chunk.Key(from, static_cast<std::size_t>(width)), to - from, keys);
           for (std::int32_t r = from; r < to; ++r) {
-            const std::int64_t key = fast.empty() ? engine.RecordKey(chunk, r, ioState) : FastKey(chunk.Keys.data(), r);
+            const std::int64_t key = blockKeys ? keys[r - from] : engine.RecordKey(chunk, r, ioState);
             if (key < 0) continue;
             std::vector<std::uint64_t>& out = buckets[k][owner(key)];
             out.push_back(static_cast<std::uint64_t>(key));

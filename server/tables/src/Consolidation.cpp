@@ -327,26 +327,28 @@ struct TExactSums {
         return;
       }
     }
-    // (x + 1.5 x 2^52) - 1.5 x 2^52 is x rounded to a whole number while |x| < 2^51;
-    // larger values fail the bound on the magnitudes anyway.
+    // (x + 1.5 x 2^52) - 1.5 x 2^52 is x rounded to a whole number while |x| < 2^51
+    // (larger values fail the bound on the magnitudes anyway): the sum of what rounding
+    // moves the values is 0 exactly when every one is a whole number of units (a NaN or an
+    // infinity makes it a NaN). Four lanes, so that the loop does not wait on one sum.
     constexpr double kRound = 6755399441055744.0;
     const double unit = std::ldexp(1.0, Scale);
-    bool whole = true;
-    double m0 = 0.0, m1 = 0.0;
+    double moved[4] = {}, magnitude[4] = {};
     std::int32_t i = 0;
-    for (; i + 2 <= iCount; i += 2) {
-      const double a = iValues[i] * unit, b = iValues[i + 1] * unit;
-      whole &= ((a + kRound) - kRound == a) & ((b + kRound) - kRound == b);
-      m0 += std::fabs(iValues[i]);
-      m1 += std::fabs(iValues[i + 1]);
+    for (; i + 4 <= iCount; i += 4) {
+      for (std::int32_t l = 0; l < 4; ++l) {
+        const double x = iValues[i + l], a = x * unit;
+        moved[l] += std::fabs(((a + kRound) - kRound) - a);
+        magnitude[l] += std::fabs(x);
+      }
     }
     for (; i < iCount; ++i) {
-      const double a = iValues[i] * unit;
-      whole &= (a + kRound) - kRound == a;
-      m0 += std::fabs(iValues[i]);
+      const double x = iValues[i], a = x * unit;
+      moved[0] += std::fabs(((a + kRound) - kRound) - a);
+      magnitude[0] += std::fabs(x);
     }
-    Exact = whole;
-    Magnitude += m0 + m1;
+    Exact = (moved[0] + moved[1]) + (moved[2] + moved[3]) == 0.0;
+    Magnitude += (magnitude[0] + magnitude[1]) + (magnitude[2] + magnitude[3]);
   }
 
   // Whether the checks of all pieces together prove the sums exact.
@@ -2111,7 +2113,9 @@ bool TConsolidationStorage::RunCells(TEngine& ioEngine, std::int64_t iScanned, s
     ~TGiveBack() { Memory.Give(Bytes); }
   } giveBack{FMemory, totalBytes};
   total.Assign(static_cast<std::size_t>(keySpace) * cellWidth);
-  const std::int32_t parts = blockCells >= 65536 ? iPieces : 1;
+  std::int64_t blocks = 0;
+  for (const auto& piece : pieces) blocks += static_cast<std::int64_t>(piece.BlockCodes.size());
+  const auto parts = static_cast<std::int32_t>(std::clamp<std::int64_t>(blocks * blockCells / 32768, 1, iPieces));
   RunOnPool(parts, [&](std::int32_t part) {
     const std::int64_t from = blockCells * part / parts, to = blockCells * (part + 1) / parts;
     for (auto& piece : pieces) {

@@ -1453,7 +1453,7 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
   const TResultDimension* first = engine.ResultDimensions.empty() ? nullptr : &engine.ResultDimensions.front();
   if (!engine.Dense && first && first->Level == 0 &&
       (!first->Convert || (FDimensions.front()->Kind() == dimensions::dkDay && first->Dimension->IsDateMain()))) {
-    RunStreamed(engine, scanned, parallel ? threads : 1, iItemsOnly, plainSums);
+    RunStreamed(engine, scanned, parallel ? 4 * threads : 1, iItemsOnly, plainSums);
     FThreads = parallel;
     return;
   }
@@ -2036,15 +2036,23 @@ bool TConsolidationStorage::RunCells(TEngine& ioEngine, std::int64_t iScanned, s
   std::vector<TCellScan::TPiece> pieces(static_cast<std::size_t>(iPieces));
   std::vector<char> complete(pieces.size(), 0);
   std::atomic<bool> stop{false};
+  // Each piece takes stretches of the records while any are left (a few for every piece),
+  // so that the threads a busy machine lets run do more of the work: sums proven exact may
+  // be added in any order.
+  const std::int64_t stretches = check ? 4 * std::int64_t{iPieces} : 1;
+  std::atomic<std::int64_t> next{0};
   RunOnPool(iPieces, [&](std::int32_t k) {
     TCellScan::TPiece& piece = pieces[static_cast<std::size_t>(k)];
     scan.InitPiece(piece, check, FMemory);
-    const std::vector<TRange> ranges =
-        SliceRanges(ioEngine.Ranges, iScanned * k / iPieces, iScanned * (k + 1) / iPieces);
-    if (scan.Scan(piece, ranges, check, check ? &stop : nullptr, kMaxPieceBytes))
-      complete[static_cast<std::size_t>(k)] = 1;
-    else
-      stop = true;
+    for (std::int64_t s; (s = next.fetch_add(1)) < stretches;) {
+      const std::vector<TRange> ranges =
+          SliceRanges(ioEngine.Ranges, iScanned * s / stretches, iScanned * (s + 1) / stretches);
+      if (!scan.Scan(piece, ranges, check, check ? &stop : nullptr, kMaxPieceBytes)) {
+        stop = true;
+        return;
+      }
+    }
+    complete[static_cast<std::size_t>(k)] = 1;
   });
   if (check) {
     for (char c : complete)

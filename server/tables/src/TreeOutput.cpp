@@ -587,9 +587,10 @@ void ConsolidateTreeSlots(const TTreeSource& iSource, const std::vector<std::int
     const bool together = iSource.Level == 0 && (!slots.Converts() || iSource.TreeDimension->IsDateMain() ||
                                                  iSource.TreeDimension->IsTimeMain());
     const unsigned cores = std::min(std::thread::hardware_concurrency(), 64u);
+    // Parts of a few for every thread: threads that a busy machine lets run take more of them.
     const std::int32_t threads =
         iThreads && together && cores > 1 && storage.Count() >= 100000 && storage.ChunksCount() >= 2
-            ? static_cast<std::int32_t>(std::min<std::int64_t>(cores, storage.ChunksCount()))
+            ? static_cast<std::int32_t>(std::min<std::int64_t>(4 * std::int64_t{cores}, storage.ChunksCount()))
             : 1;
     if (threads <= 1) {
       WalkSlots(iSource, slots, {0, 0}, {storage.ChunksCount(), 0}, addRun);
@@ -614,10 +615,13 @@ void ConsolidateTreeSlots(const TTreeSource& iSource, const std::vector<std::int
         if (cuts.back() < p && p.Chunk < storage.ChunksCount()) cuts.push_back(p);
       }
       cuts.push_back({storage.ChunksCount(), 0});
-      // The slot maps convert on demand: each part keeps its own.
+      // A slot map that converts learns on demand: each part keeps its own; the others are
+      // only read.
       RunOnPool(static_cast<std::int32_t>(cuts.size()) - 1, [&](std::int32_t t) {
+        const TPosition from = cuts[static_cast<std::size_t>(t)], to = cuts[static_cast<std::size_t>(t) + 1];
+        if (!slots.Converts()) return WalkSlots(iSource, slots, from, to, addRun);
         TSlotMap own(iSource, iItems);
-        WalkSlots(iSource, own, cuts[static_cast<std::size_t>(t)], cuts[static_cast<std::size_t>(t) + 1], addRun);
+        WalkSlots(iSource, own, from, to, addRun);
       });
       if (oParallel) *oParallel = true;
     }

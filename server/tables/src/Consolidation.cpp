@@ -667,8 +667,12 @@ struct TConsolidationStorage::TEngine {
 
   explicit TEngine(const TStorage& iSource) : Source(iSource), Width(iSource.DimensionsCount()) {
     ChunkStart.resize(static_cast<std::size_t>(iSource.ChunksCount()) + 1, 0);
-    for (std::int32_t c = 0; c < iSource.ChunksCount(); ++c)
+    // Every chunk lies apart in memory: the counts ahead are asked for while one is read.
+    constexpr std::int32_t kAhead = 16;
+    for (std::int32_t c = 0; c < iSource.ChunksCount(); ++c) {
+      if (c + kAhead < iSource.ChunksCount()) __builtin_prefetch(&iSource.Chunk(c + kAhead).Count);
       ChunkStart[static_cast<std::size_t>(c) + 1] = ChunkStart[static_cast<std::size_t>(c)] + iSource.Chunk(c).Count;
+    }
   }
 
   std::int32_t ChunkOf(std::int64_t iRecord) const {

@@ -3,8 +3,9 @@
 //   b        Region x Version x Month, both sums (query b of the shared benchmark)
 //   b_tenth  the same over Value / 10, whose sums are not exact: the ordered parallel path
 //   floor    query b as a hand-written loop over the store's chunks into a dense array
-//   pcm      Product x Customer x Month (ten million groups): time, and the heap the
-//            consolidation holds at its peak
+//   pcm      Product x Customer x Month (ten million groups, made product by product): time,
+//            the heap the consolidation holds at its peak and what its query memory counted
+//   crm      Customer x Region x Month (nine million groups in one hash table): the same
 // each at one thread and at all, best of RUNS warm runs (and the least processor time of all
 // threads together), with the checksums (rows, the sums over the rows). The time covers the
 // consolidation, not the rows, the reply or the request.
@@ -39,6 +40,7 @@ struct TRun {
   double Value = 0, Quantity = 0;
   bool Threads = false;
   std::size_t PeakBytes = 0;
+  std::int64_t Counted = 0;  // the peak of the query memory's count
 };
 
 double CpuMs() {
@@ -99,6 +101,7 @@ void Query(zelq::bench::TBenchData& ioData, const std::vector<std::pair<std::str
     result.BestCpu = std::min(result.BestCpu, CpuMs() - cpu);
     result.Rows = consolidation.Count();
     result.Threads = consolidation.Threads();
+    result.Counted = std::max(result.Counted, consolidation.Memory().Peak());
     result.Value = result.Quantity = 0;
     for (std::int64_t i = 0; i < consolidation.Count(); ++i) {
       result.Value += consolidation.ResultDouble(i, 0);
@@ -166,7 +169,9 @@ void Print(const char* iQuery, int iThreads, const TRun& iRun, double iFloor) {
   std::printf("%-8s %7d %10.2f %8.2f %10.1f %8lld %18.2f %14.2f %7s", iQuery, iThreads, iRun.Best,
               iFloor > 0 ? iRun.Best / iFloor : 0.0, iRun.BestCpu, static_cast<long long>(iRun.Rows), iRun.Value,
               iRun.Quantity, iRun.Threads ? "yes" : "no");
-  if (iRun.PeakBytes) std::printf(" %8.0f MB", static_cast<double>(iRun.PeakBytes) / 1e6);
+  if (iRun.PeakBytes)
+    std::printf(" %8.0f MB (counted %.0f MB)", static_cast<double>(iRun.PeakBytes) / 1e6,
+                static_cast<double>(iRun.Counted) / 1e6);
   std::printf("\n");
 }
 
@@ -175,7 +180,7 @@ void Print(const char* iQuery, int iThreads, const TRun& iRun, double iFloor) {
 int main() {
   const std::string folder = zelq::bench::Env("DATA", "/tmp/zelq-bench-data-wide-10000000-20261231");
   const int runs = std::atoi(zelq::bench::Env("RUNS", "5").c_str());
-  const std::string only = zelq::bench::Env("QUERIES", "b,b_tenth,pcm");
+  const std::string only = zelq::bench::Env("QUERIES", "b,b_tenth,pcm,crm");
   zelq::bench::TBenchData data;
   data.Load(folder);
   // Value / 10 beside the others: sums that round.
@@ -196,6 +201,7 @@ int main() {
       {"b", {{"DIMENSION", "[Region],[Version],[Month]"}, {"SUM", "Value,Quantity"}}},
       {"b_tenth", {{"DIMENSION", "[Region],[Version],[Month]"}, {"SUM", "Tenth,Quantity"}}},
       {"pcm", {{"DIMENSION", "[Product],[Customer],[Month]"}, {"SUM", "Value,Quantity"}}},
+      {"crm", {{"DIMENSION", "[Customer],[Region],[Month]"}, {"SUM", "Value,Quantity"}}},
   };
   const std::string threadCounts = zelq::bench::Env("THREADS", "1,all");
   std::vector<int> counts;
@@ -214,14 +220,15 @@ int main() {
       TRun warm;
       Floor(data, threads, round ? floor : warm);
       for (std::size_t q = 0; q < queries.size(); ++q) {
-        if (!wanted(queries[q].first) || (queries[q].first == "pcm" && round > 2)) continue;
-        Query(data, queries[q].second, threads > 1, queries[q].first == "pcm", round ? results[q] : warm);
+        const bool large = queries[q].first == "pcm" || queries[q].first == "crm";
+        if (!wanted(queries[q].first) || (large && round > 2)) continue;
+        Query(data, queries[q].second, threads > 1, large, round ? results[q] : warm);
       }
     }
     Print("floor", threads, floor, floor.Best);
     for (std::size_t q = 0; q < queries.size(); ++q)
       if (wanted(queries[q].first))
-        Print(queries[q].first.c_str(), threads, results[q], queries[q].first == "pcm" ? 0 : floor.Best);
+        Print(queries[q].first.c_str(), threads, results[q], results[q].PeakBytes ? 0 : floor.Best);
   }
   return 0;
 }

@@ -1618,11 +1618,17 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
     const std::size_t entryWidth = 1 + (ns ? 2 : 0) + static_cast<std::size_t>(nd);
     takeDense(std::min(roundRecords, scanned) * static_cast<std::int64_t>(entryWidth * sizeof(std::uint64_t)));
     std::vector<std::vector<std::vector<std::uint64_t>>> buckets(t, std::vector<std::vector<std::uint64_t>>(t));
-    // The owner of a key (of its block of 64 when dense), by a multiply rather than a division.
+    // The owner of a key (of its block of 64 when dense), by a multiply rather than a
+    // division. A sparse key's owner comes from a mix of its own: were it read off the bits
+    // that place the key in its owner's table, each owner's keys would crowd one stretch of
+    // that table.
     auto owner = [&](std::int64_t iKey) -> std::size_t {
       if (engine.Dense) return static_cast<std::size_t>((iKey >> 6) % threads);
-      const auto mixed = static_cast<std::uint64_t>(iKey) * 0x9E3779B97F4A7C15ull;
-      return static_cast<std::size_t>((mixed >> 32) * t >> 32);
+      auto mixed = static_cast<std::uint64_t>(iKey);
+      mixed ^= mixed >> 33;
+      mixed *= 0xFF51AFD7ED558CCDull;
+      mixed ^= mixed >> 33;
+      return static_cast<std::size_t>((mixed & 0xFFFFFFFFull) * t >> 32);
     };
     // Where every level has a direct table the keys of a block of records come at once.
     std::optional<TCellScan> blockKeys;

@@ -1861,8 +1861,15 @@ void TConsolidationStorage::RunStreamed(TEngine& ioEngine, std::int64_t iScanned
   };
   std::vector<TPartResult> results(static_cast<std::size_t>(parts));
   for (TPartResult& out : results) out.Memory = &FMemory;
-  // A part whose groups come after those of a part that found enough of them may stop.
-  std::atomic<std::int32_t> firstFull{std::numeric_limits<std::int32_t>::max()};
+  // The groups each part has taken so far: a part stops once it and the parts before it
+  // hold as many as are needed (those before only grow, and their groups come first).
+  std::vector<std::atomic<std::int64_t>> taken(static_cast<std::size_t>(parts));
+  auto enough = [&](std::int32_t k, std::int64_t iOwn) {
+    std::int64_t before = 0;
+    for (std::int32_t j = 0; j < k && before + iOwn < FStopAfter; ++j)
+      before += taken[static_cast<std::size_t>(j)].load(std::memory_order_relaxed);
+    return before + iOwn >= FStopAfter;
+  };
   const std::int64_t stride = first.Stride;
   auto runPart = [&](std::int32_t k) {
     TAccumulator acc;
@@ -1933,12 +1940,9 @@ void TConsolidationStorage::RunStreamed(TEngine& ioEngine, std::int64_t iScanned
             flush();
             lastPrefix = prefix;
             if (FStopAfter > 0) {
-              if (firstFull.load(std::memory_order_relaxed) < k) return;
-              if (static_cast<std::int64_t>(out.Keys.size()) >= FStopAfter) {
-                for (std::int32_t seen = firstFull.load(); k < seen && !firstFull.compare_exchange_weak(seen, k);) {
-                }
-                return;
-              }
+              const auto own = static_cast<std::int64_t>(out.Keys.size());
+              taken[static_cast<std::size_t>(k)].store(own, std::memory_order_relaxed);
+              if (enough(k, own)) return;
             }
           }
           const std::int64_t slot = acc.Slot(key);

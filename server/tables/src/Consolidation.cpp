@@ -2233,9 +2233,49 @@ bool TConsolidationStorage::RunVisualOnRows(core::TCommand& iCommand, const TQue
   return true;
 }
 
-void TConsolidationStorage::WriteRows(core::TCommand& iCommand, const TStorageSelect& iSelect,
-                                      TConsolidationRows& iRows, const std::vector<std::int64_t>& iOrder,
-                                      std::int64_t iMaxRecords, bool iNulls) {
+namespace {
+
+// The output rows read straight from a consolidation's result, where no sort and no graph
+// runs over them: what TConsolidationRows would hold (calculated columns 0 or empty),
+// without holding it.
+class TResultRows {
+public:
+  TResultRows(const TConsolidationStorage& iResult, const TStorageSelect& iSelect)
+      : DoublesCount(iSelect.DoublesCount()), StringsCount(iSelect.StringsCount()), FResult(iResult) {
+    FItems.assign(static_cast<std::size_t>(iSelect.DimensionsCount()), -1);
+    FDoubles.assign(static_cast<std::size_t>(DoublesCount), -1);
+    FStrings.assign(static_cast<std::size_t>(StringsCount), -1);
+    for (const auto& s : iSelect.List()) {
+      if (s->IsCalc() || s->StorageIndex < 0) continue;
+      auto& to = s->Kind == skDimension ? FItems : s->Kind == skDouble ? FDoubles : FStrings;
+      to[static_cast<std::size_t>(s->KindIndex)] = s->StorageIndex;
+    }
+  }
+  const TItem* Item(std::int64_t iRow, std::int32_t iKind) const {
+    const std::int32_t at = FItems[static_cast<std::size_t>(iKind)];
+    return at < 0 ? nullptr : FResult.ResultItem(iRow, at);
+  }
+  double Double(std::int64_t iRow, std::int32_t iKind) const {
+    const std::int32_t at = FDoubles[static_cast<std::size_t>(iKind)];
+    return at < 0 ? 0.0 : FResult.ResultDouble(iRow, at);
+  }
+  const std::string& String(std::int64_t iRow, std::int32_t iKind) const {
+    static const std::string kEmpty;
+    const std::int32_t at = FStrings[static_cast<std::size_t>(iKind)];
+    return at < 0 ? kEmpty : FResult.ResultString(iRow, at);
+  }
+  const std::int32_t DoublesCount, StringsCount;
+
+private:
+  const TConsolidationStorage& FResult;
+  std::vector<std::int32_t> FItems, FDoubles, FStrings;  // per column of the kind: the result's field
+};
+
+// The reply of the rows (TConsolidationRows or TResultRows), iCount of them in iOrder (null:
+// as they are).
+template <class TRows>
+void WriteRowsOf(core::TCommand& iCommand, const TStorageSelect& iSelect, const TRows& iRows, std::int64_t iCount,
+                 const std::vector<std::int64_t>* iOrder, std::int64_t iMaxRecords, bool iNulls) {
   std::vector<core::TFieldSchema> schema;
   schema.reserve(iSelect.List().size());
   for (const auto& s : iSelect.List())
@@ -2244,8 +2284,8 @@ void TConsolidationStorage::WriteRows(core::TCommand& iCommand, const TStorageSe
   for (const auto& s : iSelect.List()) texts.emplace_back(s->Kind == skDimension ? s->Format : std::string());
   auto records = iCommand.Records(schema, core::rsNoStatistic);
   std::int64_t written = 0;
-  for (std::size_t position = 0; position < iOrder.size(); ++position) {
-    const std::int64_t row = iOrder[position];
+  for (std::int64_t position = 0; position < iCount; ++position) {
+    const std::int64_t row = iOrder ? (*iOrder)[static_cast<std::size_t>(position)] : position;
     if (!iNulls) {
       bool empty = true;
       for (std::int32_t f = 0; f < iRows.DoublesCount && empty; ++f)
@@ -2263,12 +2303,14 @@ void TConsolidationStorage::WriteRows(core::TCommand& iCommand, const TStorageSe
       }
     }
     ++written;
-    if (iMaxRecords > 0 && static_cast<std::int64_t>(position) >= iMaxRecords - 1) break;
+    if (iMaxRecords > 0 && position >= iMaxRecords - 1) break;
   }
   records.Finish();
   iCommand.Statistic().Value("Records", written);
   iCommand.Output().OK();
 }
+
+}  // namespace
 
 void TConsolidationStorage::ConsolidateRecordsToOutput(core::TCommand& iCommand, TStorageItemsFilter& iItemsFilter,
                                                        const TStorageFieldsFilter* iFieldsFilter,
@@ -2281,16 +2323,21 @@ void TConsolidationStorage::ConsolidateRecordsToOutput(core::TCommand& iCommand,
   if (!sorted && iVisual.Empty() && iMaxRecords > 0) SetStopAfter(iMaxRecords);
   ConsolidateRecords(iCommand, iItemsFilter, iFieldsFilter, iSelect, iThreads);
   iSelect.CopyToNewStorage();
+  // Without a sort or a graph the rows are read from the result as they are written.
+  if (!sorted && iVisual.Empty()) {
+    if (FThreads) iCommand.Statistic().Value("Threads", true);
+    WriteRowsOf(iCommand, iSelect, TResultRows(*this, iSelect), Count(), nullptr, iMaxRecords, iNulls);
+    return;
+  }
   TConsolidationRows rows;
-  // Without a sort or a graph (which read every row) only the rows written are made.
-  BuildRows(iSelect, rows, !sorted && iVisual.Empty() && iMaxRecords > 0 ? iMaxRecords : -1);
+  BuildRows(iSelect, rows);
   std::vector<std::int64_t> order(static_cast<std::size_t>(rows.Count()));
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::int64_t>(i);
   if (sorted && rows.Count() > 0) iSort->Sort(rows, order);
   ComputeTotals(rows);
   if (!RunVisualOnRows(iCommand, iVisual, rows, order)) return;
   if (FThreads) iCommand.Statistic().Value("Threads", true);
-  WriteRows(iCommand, iSelect, rows, order, iMaxRecords, iNulls);
+  WriteRowsOf(iCommand, iSelect, rows, rows.Count(), &order, iMaxRecords, iNulls);
 }
 
 void TConsolidationStorage::ConsolidateItemsToOutput(core::TCommand& iCommand, TStorageItemsFilter& iItemsFilter,
@@ -2300,11 +2347,7 @@ void TConsolidationStorage::ConsolidateItemsToOutput(core::TCommand& iCommand, T
   if (iMaxRecords > 0) SetStopAfter(iMaxRecords);
   ConsolidateItems(iCommand, iItemsFilter, iSelect, iFind);
   iSelect.CopyToNewStorage();
-  TConsolidationRows rows;
-  BuildRows(iSelect, rows, iMaxRecords > 0 ? iMaxRecords : -1);
-  std::vector<std::int64_t> order(static_cast<std::size_t>(rows.Count()));
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::int64_t>(i);
-  WriteRows(iCommand, iSelect, rows, order, iMaxRecords, true);
+  WriteRowsOf(iCommand, iSelect, TResultRows(*this, iSelect), Count(), nullptr, iMaxRecords, true);
 }
 
 }  // namespace zelq::tables

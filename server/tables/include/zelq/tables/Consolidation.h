@@ -211,8 +211,8 @@ public:
   double ResultDouble(std::int64_t iRecord, std::int32_t iField) const;
   const std::string& ResultString(std::int64_t iRecord, std::int32_t iField) const;
 
-  // Rows of the selection's columns for the first iCount result records (-1: all; after
-  // CopyToNewStorage they read this result), counted in the query's memory.
+  // Rows of the selection's columns (after CopyToNewStorage they read this result) for the
+  // first iCount result records (-1: all), counted in the query's memory.
   void BuildRows(const TStorageSelect& iSelect, TConsolidationRows& oRows, std::int64_t iCount = -1);
 
   // ---- the commands' outputs ----
@@ -252,8 +252,6 @@ private:
   // Runs the query's formula graph over the rows in output order (after sorting).
   bool RunVisualOnRows(core::TCommand& iCommand, const TQueryVisual& iVisual, TConsolidationRows& ioRows,
                        const std::vector<std::int64_t>& iOrder);
-  void WriteRows(core::TCommand& iCommand, const TStorageSelect& iSelect, TConsolidationRows& iRows,
-                 const std::vector<std::int64_t>& iOrder, std::int64_t iMaxRecords, bool iNulls);
 
   const TStorage& FSource;
   std::vector<dimensions::TDimension*> FDimensions;

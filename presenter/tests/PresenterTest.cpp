@@ -10,8 +10,11 @@
 #include <QtTest>
 
 #include "E2E.h"
+#include "MenuRules.h"
+#include "ShownTexts.h"
 #include "zelq/client/IniStore.h"
 #include "zelq/client/Requests.h"
+#include "zelq/model/Language.h"
 #include "zelq/model/UserPrompt.h"
 #include "zelq/presenter/PresenterWindows.h"
 #include "zelq/widgets/SmallDialogs.h"
@@ -78,12 +81,19 @@ private slots:
   void cleanupTestCase() { FServer.reset(); }
 
   void worksheetTextRoundTrips() {
-    const QString text = Golden();
-    auto frame = presenter::NewPresenterFrame();
-    frame->SetName(text.section(' ', 1, 1).section(':', 0, 0));
-    QString error;
-    QVERIFY2(frame->FromText(text, &error), qPrintable(error));
-    QCOMPARE(frame->ToText(), text);
+    // The golden worksheet and those that the demonstration database ships.
+    const QDir demo(ZELQ_SOURCE_DIR "/demo/Files/App");
+    QStringList files{ZELQ_SOURCE_DIR "/tests/data/worksheets/presenter/Start.txt"};
+    for (const QString& name : demo.entryList(QDir::Files)) files << demo.filePath(name);
+    QVERIFY(files.size() > 1);
+    for (const QString& file : files) {
+      const QString text = ReadText(file);
+      auto frame = presenter::NewPresenterFrame();
+      frame->SetName(text.section(' ', 1, 1).section(':', 0, 0));
+      QString error;
+      QVERIFY2(frame->FromText(text, &error), qPrintable(file + ": " + error));
+      QCOMPARE(frame->ToText(), text);
+    }
     // A new worksheet holds the filter panel, its splitter and the two grids.
     auto fresh = presenter::NewPresenterFrame();
     presenter::InitWorksheet(*fresh, 1, 1);
@@ -248,11 +258,23 @@ private slots:
     QCOMPARE(places.ReadFloat("StartForm", "FilesHeight", 0), 313.0);
     QCOMPARE(places.ReadFloat("StartForm", "ObjectsHeight", 0), 313.0);
     QCOMPARE(places.ReadFloat("StartForm", "LeftWidth", 0), 244.0);
+    QVERIFY(places.ReadInteger("StartForm", "Top", -1) >= 0);
+    // A window stored above and left of the screen comes back with its title bar on it.
+    places.WriteInteger("StartForm", "Top", -20);
+    places.WriteInteger("StartForm", "Left", -30);
+    QVERIFY(places.SaveFile((FHome.path() + "/data/CalverinApp/Settings.ini").toStdString()));
+    {
+      model::TRecordingPrompt quiet;
+      presenter::TStartForm again(&quiet);
+      QVERIFY(again.frameGeometry().top() >= again.screen()->virtualGeometry().top());
+      QVERIFY(again.frameGeometry().left() >= again.screen()->virtualGeometry().left());
+    }
     // Back to English for the tests that follow.
     client::TIniStore store;
     store.LoadFile((FHome.path() + "/data/CalverinApp/Settings.ini").toStdString());
     store.DeleteKey("StartForm", "Language");
     store.SaveFile((FHome.path() + "/data/CalverinApp/Settings.ini").toStdString());
+    model::Languages().SetID("EN");
   }
 
   // With no worksheet of its own the log-on opens the one the server names for the user; the
@@ -304,6 +326,139 @@ private slots:
     QVERIFY(w.findChild<QPushButton*>("ButtonLogon")->isVisible());
     QVERIFY(!w.Tabs()->isVisible());
     QVERIFY(!w.Globals().DesignMode);
+  }
+
+  // Every entry of the menus is shown and enabled as its rule says, in every state; the icon
+  // bar has the twelve icons in their order.
+  void menusFollowTheirRules() {
+    model::TRecordingPrompt prompt;
+    presenter::TStartForm w(&prompt);
+    w.TimerLogon()->stop();
+    using C = const widgets::testing::TMenuCase&;
+    auto always = [](C) { return true; };
+    auto never = [](C) { return false; };
+    auto design = [](C c) { return c.Design; };
+    auto on = [](C c) { return c.On; };
+    auto designer = [](C c) { return c.On && c.Designer; };
+    widgets::testing::CheckMenus(
+        w, widgets::testing::MenuCases(),
+        {
+            {{"MenuFileNew", "MenuFileOpen", "MenuFileSave", "MenuFileSaveAs", "MenuFileSaveAll"}, design, on},
+            {{"MenuFileLineOpen", "MenuFileLineSaveAll"}, design, never},
+            {{"MenuFileClose", "MenuFileCloseAll", "MenuFilePrint"}, always, on},
+            {{"MenuFileLineCloseAll", "MenuFileLineExit"}, always, never},
+            {{"MenuFile", "MenuFileExit"}, always, always},
+            {{"MenuEdit"}, design, always},
+            {{"MenuEditUndo", "MenuEditRedo", "MenuEditCut", "MenuEditCopy", "MenuEditPaste", "MenuEditDuplicate",
+              "MenuEditClear", "MenuEditSelectParent"},
+             design,
+             on},
+            {{"MenuEditLineRedo", "MenuEditLineClear"}, design, never},
+            {{"MenuDatabase", "MenuDatabaseLogon"}, always, always},
+            {{"MenuDatabaseLogoff", "MenuDatabaseRefresh"}, always, on},
+            {{"MenuDatabaseEditPassword"}, always, [](C c) { return c.MayChangePassword(); }},
+            {{"MenuDatabaseLinePassword"}, always, never},
+            {{"MenuView", "MenuLanguage", "MenuLanguageEnglish", "MenuLanguageGerman", "MenuHelp"}, always, always},
+            {{"MenuViewOverview", "MenuViewObjects"}, design, on},
+            {{"MenuViewDesigner"}, designer, on},
+            {{"MenuViewLineDesigner"}, designer, never},
+            {{"MenuHelpInfos"}, always, on},
+            {{"MenuHelpAbout", "PopupTabsClose"}, always, always},
+            {{"KeyDelete"}, always, design},
+        });
+    widgets::testing::CheckLooks(w, widgets::plPresenterMenus,
+                                 {{"MenuFileNew", "Ctrl+N", 17},       {"MenuFileOpen", "Ctrl+O", 18},
+                                  {"MenuFileSave", "Ctrl+S", 7},       {"MenuFileSaveAs", "", -1},
+                                  {"MenuFileSaveAll", "", 8},          {"MenuFileClose", "Ctrl+W", 19},
+                                  {"MenuFileCloseAll", "", -1},        {"MenuFilePrint", "Ctrl+P", 9},
+                                  {"MenuFileExit", "Alt+F4", 63},      {"MenuEditUndo", "Ctrl+Z", 0},
+                                  {"MenuEditRedo", "Ctrl+Y", -1},      {"MenuEditCut", "Ctrl+X", 2},
+                                  {"MenuEditCopy", "Ctrl+C", 3},       {"MenuEditPaste", "Ctrl+V", 4},
+                                  {"MenuEditDuplicate", "Ctrl+D", 34}, {"MenuEditClear", "", 5},
+                                  {"MenuEditSelectParent", "F2", 24},  {"MenuDatabaseLogon", "", 31},
+                                  {"MenuDatabaseLogoff", "", -1},      {"MenuDatabaseEditPassword", "", 64},
+                                  {"MenuDatabaseRefresh", "F5", 6},    {"MenuViewObjects", "", 60},
+                                  {"MenuViewOverview", "F8", 22},      {"MenuViewDesigner", "F9", 23},
+                                  {"MenuHelpInfos", "", 61},           {"MenuHelpAbout", "", -1}},
+                                 {"MenuFileNew", "MenuFileOpen", "MenuFileSave", "MenuFileSaveAll", "MenuFileClose",
+                                  "MenuFilePrint", "MenuEditSelectParent", "MenuDatabaseLogon", "MenuDatabaseRefresh",
+                                  "MenuViewObjects", "MenuViewOverview", "MenuViewDesigner"});
+    widgets::testing::SaveMenuShots(w, {"Sys", true, true, true, true, "Sys", ""}, "presenter");
+    // Hidden icons leave their gap: each keeps its place in the bar.
+    widgets::testing::ApplyCase(w, {"a user", true, false, false, false, "Anna", ""});
+    const auto buttons = w.IconBar()->Buttons();
+    QCOMPARE(w.IconBar()->height(), 25);
+    for (std::size_t i = 0; i < buttons.size(); ++i) QCOMPARE(buttons[i]->x(), int(i) * 25);
+    QVERIFY(!buttons[0]->isVisibleTo(w.IconBar()) && buttons[4]->isVisibleTo(w.IconBar()));
+    widgets::testing::ApplyCase(w, {"off", false, false, false, false, "", ""});
+  }
+
+  // The selection's commands and the designer's windows work in design mode; Print needs a
+  // worksheet and says nothing without one; Delete leaves text fields alone.
+  void commandsReachTheDesignerAndPrinting() {
+    model::TRecordingPrompt prompt;
+    presenter::TStartForm w(&prompt);
+    w.TimerLogon()->stop();
+    const auto [calls, printed] = widgets::testing::InstallRecorders(w);
+    widgets::testing::ApplyCase(w, {"a designer", true, true, true, false, "Anna", ""});
+    for (const char* name :
+         {"MenuEditCut", "MenuEditCopy", "MenuEditPaste", "MenuEditDuplicate", "MenuEditClear", "MenuEditSelectParent"})
+      w.Action(name)->trigger();
+    QCOMPARE(*calls, (QStringList{"EditCut", "EditCopy", "EditPaste", "EditDuplicate", "EditClear", "SelectParent"}));
+    calls->clear();
+    for (const char* name : {"MenuViewObjects", "MenuViewOverview", "MenuFilePrint"}) w.Action(name)->trigger();
+    QCOMPARE(prompt.Messages, QStringList(2, "No worksheet."));
+    auto frame = presenter::NewPresenterFrame();
+    frame->SetFileName("Plan");
+    w.Tabs()->AddFrame(std::move(frame));
+    for (const char* name : {"MenuViewObjects", "MenuViewOverview", "MenuFilePrint"}) w.Action(name)->trigger();
+    QCOMPARE(*calls, (QStringList{"ShowObjects Plan", "ShowOverview Plan"}));
+    QCOMPARE(*printed, QStringList{"Print Plan"});
+    calls->clear();
+    w.show();
+    QLineEdit edit(&w);
+    edit.show();
+    QApplication::setActiveWindow(&w);
+    edit.setFocus();
+    w.Action("KeyDelete")->trigger();
+    QVERIFY(calls->isEmpty());
+    w.Tabs()->setFocus();
+    w.Action("KeyDelete")->trigger();
+    QCOMPARE(*calls, QStringList{"EditClear"});
+    widgets::testing::ApplyCase(w, {"off", false, false, false, false, "", ""});
+  }
+
+  // Every text the windows show, and every text the code hands to the translation, has its
+  // German text, but for those that are the same in German.
+  void everyTextIsGerman() {
+    const std::set<QString> same{"OK", "Filter",       "Designer",      "Infos", "Host", "Port",   "TLS",
+                                 "Calverin", "Version 3.9.0", "Zelq",  "Name", "Deutsch"};
+    auto texts = [] {
+      model::TRecordingPrompt prompt;
+      presenter::TStartForm w(&prompt);
+      w.TimerLogon()->stop();
+      std::map<QString, QString> all = widgets::testing::ShownTexts(w);
+      auto merge = [&all](QWidget* iDialog) {
+        const auto shown = widgets::testing::ShownTexts(*iDialog);
+        all.insert(shown.begin(), shown.end());
+        delete iDialog;
+      };
+      merge(new presenter::TDesktopLogonForm(w.Globals(), &w));
+      merge(new widgets::TPasswordDialog(w.Globals().Session, prompt, "DesktopEditPasswordForm", &w));
+      auto frame = presenter::NewPresenterFrame();
+      merge(new widgets::TInfosDialog(*frame, true, &w));
+      merge(new widgets::TAboutDialog("DesktopAboutForm", "Calverin", &w));
+      return all;
+    };
+    const auto english = texts();
+    model::Languages().SetID("DE");
+    const auto german = texts();
+    QStringList missing = widgets::testing::Untranslated(english, german, same);
+    for (const QString& text :
+         widgets::testing::TranslatedLiterals({ZELQ_SOURCE_DIR "/common", ZELQ_SOURCE_DIR "/presenter"}))
+      if (model::LnStr(text) == text && !same.count(text)) missing << text;
+    model::Languages().SetID("EN");
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));
   }
 
   void uiTestModeDrivesTheLogon() {

@@ -15,7 +15,8 @@ std::string Utf8(const QString& s) { return s.toStdString(); }
 QString FromUtf8(const std::string& s) { return QString::fromStdString(s); }
 
 bool Stored(const TPropertyInfo& iInfo, const QVariant& iValue) {
-  if (iInfo.NoDefault || iInfo.Kind == pkCollection) return true;
+  if (iInfo.Stored == srNever) return false;
+  if (iInfo.Stored == srAlways || iInfo.Kind == pkCollection) return true;
   return iValue != DefaultOf(iInfo);
 }
 

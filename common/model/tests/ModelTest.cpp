@@ -42,6 +42,8 @@ TClassRegistry& Registry() {
     label.Create = [](const TComponentClass& c, QObject* p) { return new TListener(c, p); };
     reg.Register(label);
     TComponentClass filter{"TIntItemsFilter", "Items Filter", "", {StringProperty("Caption")}, nullptr};
+    filter.Filter = true;
+    filter.Ancestors = {"TIntFilter"};
     filter.Create = [](const TComponentClass& c, QObject* p) { return new TListener(c, p); };
     reg.Register(filter);
     return reg;

@@ -1,18 +1,33 @@
 #pragma once
 // The --ui-test mode: one command a line on standard input, one JSON line on standard output
-// for each. Commands: tree; click PATH; type PATH TEXT; key PATH KEYS; select PATH ROW COL;
-// trigger ACTION; grab PATH FILE.png; idle; quit. A PATH is objectNames joined by "/", each
-// found among the descendants of the one before (the first among all top-level windows). It is
-// served by a notifier on standard input, so it goes on inside modal dialogs. It opens no
-// socket and is off unless the program was started with --ui-test.
+// for each. Commands: tree [all]; click PATH [X Y] [right|double] [shift|ctrl]; type PATH TEXT;
+// key PATH KEYS; select PATH ROW COL; trigger ACTION; drag PATH X Y TARGET X Y [ctrl];
+// rows PATH [FIRST COUNT]; clipboard; sent; grab PATH FILE.png; idle; quit. A PATH is
+// objectNames joined by "/", each found among the descendants of the one before (the first
+// among all top-level windows); X Y are in PATH's coordinates. click, key, trigger and drag
+// answer first and act on the next loop turn, and the commands after them are read after the
+// act: a modal dialog, message box or prompt it opens is driven by the next commands. A drag
+// hands the source's MIME data (an item view's, or an IDragSource's) straight to the target's
+// drop handlers, so it works offscreen too. It is served by a notifier on standard input, opens
+// no socket and is off unless the program was started with --ui-test.
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
+#include <functional>
 
+class QMimeData;
 class QSocketNotifier;
 class QWidget;
 
 namespace zelq::widgets {
+
+// A widget that can be dragged from (components, palettes): the data a drag from that point
+// carries, or null when nothing can be dragged there. The caller owns it.
+class IDragSource {
+public:
+  virtual ~IDragSource() = default;
+  virtual QMimeData* DragMimeData(const QPoint& iAt) = 0;
+};
 
 class TUiTestDriver : public QObject {
   Q_OBJECT
@@ -27,9 +42,14 @@ public:
 
 private:
   void ReadInput();
+  void Serve();
+  // Runs iAct on the next loop turn; the commands after it wait for it.
+  void Later(std::function<void()> iAct);
   QSocketNotifier* FNotifier = nullptr;
   QByteArray FBuffer;
   bool FBusy = false;
+  bool FDeferred = false;
+  bool FEnd = false;
 };
 
 }  // namespace zelq::widgets

@@ -29,8 +29,10 @@ struct TAttribute {
 };
 using TAttributeArray = std::vector<TAttribute>;
 
-// Characters that names must not hold: the control characters 0 to 31 (TAB, LF, CR and
-// the rest), "=", "[" and "]".
+// Characters that names must not hold: "=", "[", "]" and every character that shows
+// nothing of its own, so that no two names look alike: the control characters 0 to 31 (TAB,
+// LF, CR and the rest), the format characters (zero-width space, joiners, direction marks,
+// the byte order mark ...) and the line and paragraph separators.
 bool HasReservedChar(std::string_view iText);
 bool IsInvalidNameEx(TCommand& iCommand, std::string_view iKey, std::string_view iValue, bool iCheckEmpty,
                      bool iCheckReserved);

@@ -37,6 +37,7 @@
 // visual owns its groups, a group its items. A visual keeps per-run state (the current
 // record, the variables) and is used by one thread at a time, under the database lock of
 // the command that runs it; it takes no lock.
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -376,8 +377,12 @@ public:
   double GetDouble(std::int32_t iIndex) const {
     return FDoubleColumns ? FDoubleColumns[iIndex][static_cast<std::size_t>(FOffset)] : FDoubles[iIndex];
   }
+  // A record of a store keeps a value that is not finite out, as the store's own writes do.
   void SetDouble(std::int32_t iIndex, double iValue) {
-    (FDoubleColumns ? FDoubleColumns[iIndex][static_cast<std::size_t>(FOffset)] : FDoubles[iIndex]) = iValue;
+    if (!FDoubleColumns)
+      FDoubles[iIndex] = iValue;
+    else if (std::isfinite(iValue)) [[likely]]
+      FDoubleColumns[iIndex][static_cast<std::size_t>(FOffset)] = iValue;
   }
   const std::string& GetString(std::int32_t iIndex) const {
     return FStringColumns ? FStringColumns[iIndex][static_cast<std::size_t>(FOffset)] : FStrings[iIndex];

@@ -462,7 +462,6 @@ public:
         const auto to = static_cast<std::int32_t>(std::min<std::int64_t>(range.High - start, chunk.Count));
         at = start + to;
         if (iStop && iStop->load(std::memory_order_relaxed)) return false;
-        if (at < range.High) Prefetch(FSource.Chunk(c + 1));
         for (std::int32_t block = from; block < to; block += kBlock) {
           const std::int32_t n = std::min(kBlock, to - block);
           for (std::size_t f = 0; f < FFields.size(); ++f)
@@ -491,20 +490,6 @@ public:
   }
 
 private:
-  // Chunks lie apart in memory, each array a stream of its own that the processor's own
-  // prefetcher takes a while to follow: the next chunk's keys and fields are asked for
-  // while this one is read.
-  void Prefetch(const TStorageChunk& iChunk) const {
-    const auto* keys = reinterpret_cast<const char*>(iChunk.Keys.data());
-    const std::size_t keyBytes = iChunk.Keys.size() * sizeof(std::int32_t);
-    for (std::size_t at = 0; at < keyBytes; at += 64) __builtin_prefetch(keys + at, 0, 2);
-    for (const std::int32_t f : FFields) {
-      const auto* column = reinterpret_cast<const char*>(iChunk.Doubles[static_cast<std::size_t>(f)].data());
-      const std::size_t bytes = static_cast<std::size_t>(iChunk.Count) * sizeof(double);
-      for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(column + at, 0, 2);
-    }
-  }
-
   // The group keys of n records from iKeys on; -1 for those refused.
   void Keys(TPiece& ioPiece, const std::int32_t* iKeys, std::int32_t iCount, std::int64_t* oKeys) const {
     const auto n = static_cast<std::size_t>(iCount);
@@ -667,12 +652,9 @@ struct TConsolidationStorage::TEngine {
 
   explicit TEngine(const TStorage& iSource) : Source(iSource), Width(iSource.DimensionsCount()) {
     ChunkStart.resize(static_cast<std::size_t>(iSource.ChunksCount()) + 1, 0);
-    // Every chunk lies apart in memory: the counts ahead are asked for while one is read.
-    constexpr std::int32_t kAhead = 16;
-    for (std::int32_t c = 0; c < iSource.ChunksCount(); ++c) {
-      if (c + kAhead < iSource.ChunksCount()) __builtin_prefetch(&iSource.Chunk(c + kAhead).Count);
+    // In order: the store asks for the chunks ahead while one is read.
+    for (std::int32_t c = 0; c < iSource.ChunksCount(); ++c)
       ChunkStart[static_cast<std::size_t>(c) + 1] = ChunkStart[static_cast<std::size_t>(c)] + iSource.Chunk(c).Count;
-    }
   }
 
   std::int32_t ChunkOf(std::int64_t iRecord) const {

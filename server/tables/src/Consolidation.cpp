@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <thread>
@@ -292,6 +293,59 @@ std::vector<TRange> SliceRanges(const std::vector<TRange>& iRanges, std::int64_t
   return out;
 }
 
+// The global index of every chunk's first record. Every chunk is read for it, so it is made
+// only when first asked for: a scan from the first record on reckons its chunks' places as
+// it goes and never needs it. Made once for all threads of a query (Make before they start).
+class TChunkIndex {
+public:
+  explicit TChunkIndex(const TStorage& iSource) : FSource(iSource) {}
+
+  // Makes the index, on several threads when iThreads and the chunks are many.
+  void Make(bool iThreads) const {
+    std::call_once(FOnce, [&] {
+      const std::int32_t chunks = FSource.ChunksCount();
+      FStarts.assign(static_cast<std::size_t>(chunks) + 1, 0);
+      const std::int32_t parts = iThreads && chunks >= 8192 ? 16 : 1;
+      RunOnPool(parts, [&](std::int32_t k) {
+        for (std::int32_t c = chunks * k / parts; c < chunks * (k + 1) / parts; ++c)
+          FStarts[static_cast<std::size_t>(c) + 1] = FSource.Chunk(c).Count;
+      });
+      for (std::size_t c = 1; c < FStarts.size(); ++c) FStarts[c] += FStarts[c - 1];
+    });
+  }
+  // The chunk of a record (the first record needs no index).
+  std::int32_t ChunkOf(std::int64_t iRecord) const {
+    if (iRecord <= 0) return 0;
+    Make(false);
+    return static_cast<std::int32_t>(std::upper_bound(FStarts.begin(), FStarts.end(), iRecord) - FStarts.begin()) - 1;
+  }
+  // The global index of a chunk's first record.
+  std::int64_t Start(std::int32_t iChunk) const {
+    if (iChunk <= 0) return 0;
+    Make(false);
+    return FStarts[static_cast<std::size_t>(iChunk)];
+  }
+  // iRun(chunk, from, to) for every chunk's part of the records [iLow, iHigh), in order,
+  // while it returns true; false when it stopped.
+  template <class F>
+  bool ForChunks(std::int64_t iLow, std::int64_t iHigh, F&& iRun) const {
+    std::int32_t c = ChunkOf(iLow);
+    for (std::int64_t start = Start(c); start < iHigh && c < FSource.ChunksCount(); ++c) {
+      const TStorageChunk& chunk = FSource.Chunk(c);
+      const auto from = static_cast<std::int32_t>(std::max(iLow, start) - start);
+      const auto to = static_cast<std::int32_t>(std::min<std::int64_t>(iHigh - start, chunk.Count));
+      if (from < to && !iRun(chunk, from, to)) return false;
+      start += chunk.Count;
+    }
+    return true;
+  }
+
+private:
+  const TStorage& FSource;
+  mutable std::once_flag FOnce;
+  mutable std::vector<std::int64_t> FStarts;
+};
+
 // Whether one field's values, added in any order, give the bits of adding them in source
 // order: when each is a multiple of one power of two (the unit) and their magnitudes
 // together stay below 2^50 units, no sum of any of them is ever rounded. The pieces of a
@@ -411,10 +465,10 @@ public:
     }
   };
 
-  TCellScan(const TStorage& iSource, const std::vector<std::int64_t>& iChunkStart, std::vector<TLevel> iLevels,
-            TLateLevel iLate, std::int64_t iBlockCells, std::vector<std::int32_t> iFields)
+  TCellScan(const TStorage& iSource, const TChunkIndex& iChunks, std::vector<TLevel> iLevels, TLateLevel iLate,
+            std::int64_t iBlockCells, std::vector<std::int32_t> iFields)
       : FSource(iSource),
-        FChunkStart(iChunkStart),
+        FChunks(iChunks),
         FWidth(static_cast<std::size_t>(iSource.DimensionsCount())),
         FLevels(std::move(iLevels)),
         FLate(iLate),
@@ -453,38 +507,34 @@ public:
     std::int64_t keys[kBlock];
     std::vector<const double*> columns(FFields.size());
     for (const TRange& range : iRanges) {
-      auto c = static_cast<std::int32_t>(std::upper_bound(FChunkStart.begin(), FChunkStart.end(), range.Low) -
-                                         FChunkStart.begin() - 1);
-      for (std::int64_t at = range.Low; at < range.High; ++c) {
-        const TStorageChunk& chunk = FSource.Chunk(c);
-        const std::int64_t start = FChunkStart[static_cast<std::size_t>(c)];
-        const auto from = static_cast<std::int32_t>(at - start);
-        const auto to = static_cast<std::int32_t>(std::min<std::int64_t>(range.High - start, chunk.Count));
-        at = start + to;
-        if (iStop && iStop->load(std::memory_order_relaxed)) return false;
-        for (std::int32_t block = from; block < to; block += kBlock) {
-          const std::int32_t n = std::min(kBlock, to - block);
-          for (std::size_t f = 0; f < FFields.size(); ++f)
-            columns[f] = chunk.Doubles[static_cast<std::size_t>(FFields[f])].data() + block;
-          if (iCheck) {
-            bool exact = true;
-            for (std::size_t f = 0; f < FFields.size(); ++f) {
-              ioPiece.Exact[f].Check(columns[f], n);
-              exact = exact && ioPiece.Exact[f].Exact;
+      const bool complete =
+          FChunks.ForChunks(range.Low, range.High, [&](const TStorageChunk& chunk, std::int32_t from, std::int32_t to) {
+            if (iStop && iStop->load(std::memory_order_relaxed)) return false;
+            for (std::int32_t block = from; block < to; block += kBlock) {
+              const std::int32_t n = std::min(kBlock, to - block);
+              for (std::size_t f = 0; f < FFields.size(); ++f)
+                columns[f] = chunk.Doubles[static_cast<std::size_t>(FFields[f])].data() + block;
+              if (iCheck) {
+                bool exact = true;
+                for (std::size_t f = 0; f < FFields.size(); ++f) {
+                  ioPiece.Exact[f].Check(columns[f], n);
+                  exact = exact && ioPiece.Exact[f].Exact;
+                }
+                if (!exact) return false;
+              }
+              Keys(ioPiece, chunk.Key(block, FWidth), n, keys);
+              if (iCheck && ioPiece.Cells.size() * sizeof(double) > iMaxBytes) return false;
+              switch (FFields.size()) {
+                case 0: AddCells<0>(ioPiece.Cells.data(), keys, n, columns.data()); break;
+                case 1: AddCells<1>(ioPiece.Cells.data(), keys, n, columns.data()); break;
+                case 2: AddCells<2>(ioPiece.Cells.data(), keys, n, columns.data()); break;
+                case 3: AddCells<3>(ioPiece.Cells.data(), keys, n, columns.data()); break;
+                default: AddCellsOf(ioPiece.Cells.data(), keys, n, columns.data()); break;
+              }
             }
-            if (!exact) return false;
-          }
-          Keys(ioPiece, chunk.Key(block, FWidth), n, keys);
-          if (iCheck && ioPiece.Cells.size() * sizeof(double) > iMaxBytes) return false;
-          switch (FFields.size()) {
-            case 0: AddCells<0>(ioPiece.Cells.data(), keys, n, columns.data()); break;
-            case 1: AddCells<1>(ioPiece.Cells.data(), keys, n, columns.data()); break;
-            case 2: AddCells<2>(ioPiece.Cells.data(), keys, n, columns.data()); break;
-            case 3: AddCells<3>(ioPiece.Cells.data(), keys, n, columns.data()); break;
-            default: AddCellsOf(ioPiece.Cells.data(), keys, n, columns.data()); break;
-          }
-        }
-      }
+            return true;
+          });
+      if (!complete) return false;
     }
     return true;
   }
@@ -615,7 +665,7 @@ private:
   }
 
   const TStorage& FSource;
-  const std::vector<std::int64_t>& FChunkStart;
+  const TChunkIndex& FChunks;
   std::size_t FWidth;
   std::vector<TLevel> FLevels;
   TLateLevel FLate;
@@ -648,25 +698,14 @@ struct TConsolidationStorage::TEngine {
   bool Dense = true;
   bool NeedPositions = false;            // groups, counters, strings or field conditions read positions
   bool NeedNames = false;                // field conditions on item names
-  std::vector<std::int64_t> ChunkStart;  // global index of every chunk's first record
+  TChunkIndex Chunks;                    // where every chunk's records begin
 
-  explicit TEngine(const TStorage& iSource) : Source(iSource), Width(iSource.DimensionsCount()) {
-    ChunkStart.resize(static_cast<std::size_t>(iSource.ChunksCount()) + 1, 0);
-    // In order: the store asks for the chunks ahead while one is read.
-    for (std::int32_t c = 0; c < iSource.ChunksCount(); ++c)
-      ChunkStart[static_cast<std::size_t>(c) + 1] = ChunkStart[static_cast<std::size_t>(c)] + iSource.Chunk(c).Count;
-  }
+  explicit TEngine(const TStorage& iSource) : Source(iSource), Width(iSource.DimensionsCount()), Chunks(iSource) {}
 
-  std::int32_t ChunkOf(std::int64_t iRecord) const {
-    return static_cast<std::int32_t>(std::upper_bound(ChunkStart.begin(), ChunkStart.end(), iRecord) -
-                                     ChunkStart.begin()) -
-           1;
-  }
   std::int32_t KeyAt(std::int64_t iRecord, std::int32_t iLevel) const {
-    const std::int32_t c = ChunkOf(iRecord);
+    const std::int32_t c = Chunks.ChunkOf(iRecord);
     const TStorageChunk& chunk = Source.Chunk(c);
-    return chunk.Key(static_cast<std::int32_t>(iRecord - ChunkStart[static_cast<std::size_t>(c)]),
-                     static_cast<std::size_t>(Width))[iLevel];
+    return chunk.Key(static_cast<std::int32_t>(iRecord - Chunks.Start(c)), static_cast<std::size_t>(Width))[iLevel];
   }
   // The first record in [iLow, iHigh) whose item at iLevel is not below iNumber (the
   // records of the range share their items above iLevel, so they ascend there).
@@ -1198,6 +1237,11 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
   }
 
   std::vector<TEngine::TSegment>& segments = engine.Ranges;
+  // Restricted levels are sought by the records' places: a large store's index of them is
+  // made on several threads where the query may use them.
+  if (engine.RestrictedBelow.front() && iThreads && FThreadsOptions.Allowed &&
+      FSource.Count() >= FThreadsOptions.MinRecords)
+    engine.Chunks.Make(true);
   engine.Segments(0, FSource.Count(), 0, segments);
   std::int64_t scanned = 0;
   for (const auto& s : segments) scanned += s.High - s.Low;
@@ -1297,27 +1341,18 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
         table[at] = iNumber;
         ++used;
       };
-      std::int64_t passed = 0;
-      for (const auto& seg : segments) {
-        const std::int64_t low = std::max(seg.Low, seg.Low + (from - passed));
-        const std::int64_t high = std::min(seg.High, seg.Low + (to - passed));
-        passed += seg.High - seg.Low;
-        if (low >= high) continue;
-        std::int32_t c = engine.ChunkOf(low);
-        for (std::int64_t at = low; at < high; ++c) {
-          const TStorageChunk& chunk = FSource.Chunk(c);
-          const std::int64_t start = engine.ChunkStart[static_cast<std::size_t>(c)];
-          const auto end = static_cast<std::int32_t>(std::min<std::int64_t>(high - start, chunk.Count));
-          for (auto r = static_cast<std::int32_t>(at - start); r < end; ++r) {
-            const std::int32_t n = chunk.Key(r, static_cast<std::size_t>(width))[level];
-            if (n != last) insert(last = n);
-          }
-          at = start + end;
+      auto read = [&](const TStorageChunk& chunk, std::int32_t iFrom, std::int32_t iTo) {
+        for (std::int32_t r = iFrom; r < iTo; ++r) {
+          const std::int32_t n = chunk.Key(r, static_cast<std::size_t>(width))[level];
+          if (n != last) insert(last = n);
         }
-      }
+        return true;
+      };
+      for (const TRange& range : SliceRanges(segments, from, to)) engine.Chunks.ForChunks(range.Low, range.High, read);
       for (std::int32_t n : table)
         if (n != std::numeric_limits<std::int32_t>::min()) found[static_cast<std::size_t>(iPart)].push_back(n);
     };
+    if (parts > 1) engine.Chunks.Make(true);
     RunOnPool(parts, collect);
     std::vector<std::int32_t>& numbers = occurring[static_cast<std::size_t>(level)];
     for (const auto& f : found) numbers.insert(numbers.end(), f.begin(), f.end());
@@ -1533,59 +1568,45 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
     TEngine::TScanState state(engine);
     const bool stop = ordered;
     std::int64_t lastKey = -1;
-    bool done = false;
     std::vector<const double*> columns(static_cast<std::size_t>(nd));
-    for (const auto& seg : segments) {
-      std::int32_t c = engine.ChunkOf(seg.Low);
-      std::int64_t at = seg.Low;
-      while (at < seg.High && !done) {
-        const TStorageChunk& chunk = FSource.Chunk(c);
-        const std::int64_t start = engine.ChunkStart[static_cast<std::size_t>(c)];
-        const std::int32_t from = static_cast<std::int32_t>(at - start);
-        const std::int32_t to = static_cast<std::int32_t>(std::min<std::int64_t>(seg.High - start, chunk.Count));
-        for (std::int32_t f = 0; f < nd && plainSums; ++f)
-          columns[static_cast<std::size_t>(f)] =
-              chunk.Doubles[static_cast<std::size_t>(engine.Doubles[static_cast<std::size_t>(f)].Source)].data();
-        if (cells) {
-          double* base = cellValues.data();
-          const std::int32_t* keys = chunk.Keys.data();
-          for (std::int32_t r = from; r < to; ++r) {
-            const std::int64_t key = fast.empty() ? engine.RecordKey(chunk, r, state) : FastKey(keys, r);
-            if (key < 0) continue;
-            double* cell = base + static_cast<std::size_t>(key) * cellWidth;
-            cell[0] += 1.0;
-            for (std::int32_t f = 0; f < nd; ++f) cell[1 + f] += columns[static_cast<std::size_t>(f)][r];
-          }
-          at = start + to;
-          ++c;
+    auto scan = [&](const TStorageChunk& chunk, std::int32_t from, std::int32_t to) {
+      for (std::int32_t f = 0; f < nd && plainSums; ++f)
+        columns[static_cast<std::size_t>(f)] =
+            chunk.Doubles[static_cast<std::size_t>(engine.Doubles[static_cast<std::size_t>(f)].Source)].data();
+      if (cells) {
+        double* base = cellValues.data();
+        const std::int32_t* keys = chunk.Keys.data();
+        for (std::int32_t r = from; r < to; ++r) {
+          const std::int64_t key = fast.empty() ? engine.RecordKey(chunk, r, state) : FastKey(keys, r);
+          if (key < 0) continue;
+          double* cell = base + static_cast<std::size_t>(key) * cellWidth;
+          cell[0] += 1.0;
+          for (std::int32_t f = 0; f < nd; ++f) cell[1 + f] += columns[static_cast<std::size_t>(f)][r];
+        }
+        return true;
+      }
+      for (std::int32_t r = from; r < to; ++r) {
+        const std::int64_t key = engine.RecordKey(chunk, r, state);
+        if (key < 0) continue;
+        if (stop && key != lastKey) {
+          if (acc.NewGroups >= FStopAfter) return false;
+          lastKey = key;
+        }
+        const std::int64_t slot = acc.Slot(key);
+        if (iItemsOnly) continue;
+        if (plainSums) {
+          double* sums = acc.Values->data() + slot * nd;
+          for (std::int32_t f = 0; f < nd; ++f) sums[f] += columns[static_cast<std::size_t>(f)][r];
           continue;
         }
-        for (std::int32_t r = from; r < to; ++r) {
-          const std::int64_t key = engine.RecordKey(chunk, r, state);
-          if (key < 0) continue;
-          if (stop && key != lastKey) {
-            if (acc.NewGroups >= FStopAfter) {
-              done = true;
-              break;
-            }
-            lastKey = key;
-          }
-          const std::int64_t slot = acc.Slot(key);
-          if (iItemsOnly) continue;
-          if (plainSums) {
-            double* sums = acc.Values->data() + slot * nd;
-            for (std::int32_t f = 0; f < nd; ++f) sums[f] += columns[static_cast<std::size_t>(f)][r];
-            continue;
-          }
-          engine.RecordValues(chunk, r, state);
-          Apply(engine.Doubles, engine.Strings, acc, slot, state.Values.data(), &chunk, r,
-                ns ? engine.StringMask(state) : 0);
-        }
-        at = start + to;
-        ++c;
+        engine.RecordValues(chunk, r, state);
+        Apply(engine.Doubles, engine.Strings, acc, slot, state.Values.data(), &chunk, r,
+              ns ? engine.StringMask(state) : 0);
       }
-      if (done) break;
-    }
+      return true;
+    };
+    for (const auto& seg : segments)
+      if (!engine.Chunks.ForChunks(seg.Low, seg.High, scan)) break;
   } else {
     FThreads = true;
     const auto t = static_cast<std::size_t>(threads);
@@ -1617,18 +1638,18 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
     if (!fast.empty()) {
       std::vector<TCellScan::TLevel> levels;
       for (const TFastLevel& l : fast) levels.push_back({l.Level, l.Low, l.Size, l.Table});
-      blockKeys.emplace(FSource, engine.ChunkStart, std::move(levels), TCellScan::TLateLevel{}, engine.KeySpace,
+      blockKeys.emplace(FSource, engine.Chunks, std::move(levels), TCellScan::TLateLevel{}, engine.KeySpace,
                         std::vector<std::int32_t>{});
     }
     for (std::size_t k = 0; k < t; ++k) accumulators.push_back(makeAccumulator());
     auto file = [&](std::size_t k, const std::vector<TEngine::TSegment>& iPiece, TEngine::TScanState& ioState) {
       for (auto& b : buckets[k]) b.clear();
       for (const auto& seg : iPiece) {
-        std::int32_t c = engine.ChunkOf(seg.Low);
+        std::int32_t c = engine.Chunks.ChunkOf(seg.Low);
         std::int64_t at = seg.Low;
         while (at < seg.High) {
           const TStorageChunk& chunk = FSource.Chunk(c);
-          const std::int64_t start = engine.ChunkStart[static_cast<std::size_t>(c)];
+          const std::int64_t start = engine.Chunks.Start(c);
           const std::int32_t from = static_cast<std::int32_t>(at - start);
           const std::int32_t to = static_cast<std::int32_t>(std::min<std::int64_t>(seg.High - start, chunk.Count));
           std::int64_t keys[TCellScan::kBlock];
@@ -1692,6 +1713,7 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
         }
       }
     };
+    engine.Chunks.Make(true);
     std::barrier sync(static_cast<std::ptrdiff_t>(t));
     std::vector<std::exception_ptr> errors(t);
     std::atomic<bool> failed{false};
@@ -1796,6 +1818,7 @@ void TConsolidationStorage::RunStreamed(TEngine& ioEngine, std::int64_t iScanned
   const std::vector<TEngine::TSegment>& ranges = ioEngine.Ranges;
 
   // ---- the parts: cut where the first result dimension's item changes ----
+  if (iParts > 1) ioEngine.Chunks.Make(true);
   std::vector<std::int64_t> rangeStart(1, 0);
   for (const auto& r : ranges) rangeStart.push_back(rangeStart.back() + r.High - r.Low);
   auto numberAt = [&](std::int64_t iScannedRecord) {
@@ -1903,43 +1926,38 @@ void TConsolidationStorage::RunStreamed(TEngine& ioEngine, std::int64_t iScanned
     TEngine::TScanState state(ioEngine);
     std::vector<const double*> columns(static_cast<std::size_t>(nd));
     std::int64_t lastPrefix = -1;
-    for (const TRange& range :
-         SliceRanges(ranges, cuts[static_cast<std::size_t>(k)], cuts[static_cast<std::size_t>(k) + 1])) {
-      std::int32_t c = ioEngine.ChunkOf(range.Low);
-      for (std::int64_t at = range.Low; at < range.High; ++c) {
-        const TStorageChunk& chunk = FSource.Chunk(c);
-        const std::int64_t start = ioEngine.ChunkStart[static_cast<std::size_t>(c)];
-        const auto from = static_cast<std::int32_t>(at - start);
-        const auto to = static_cast<std::int32_t>(std::min<std::int64_t>(range.High - start, chunk.Count));
-        at = start + to;
-        for (std::int32_t f = 0; f < nd && iPlainSums; ++f)
-          columns[static_cast<std::size_t>(f)] =
-              chunk.Doubles[static_cast<std::size_t>(ioEngine.Doubles[static_cast<std::size_t>(f)].Source)].data();
-        for (std::int32_t r = from; r < to; ++r) {
-          const std::int64_t key = ioEngine.RecordKey(chunk, r, state);
-          if (key < 0) continue;
-          if (const std::int64_t prefix = key / stride; prefix != lastPrefix) {
-            flush();
-            lastPrefix = prefix;
-            if (FStopAfter > 0) {
-              const auto own = static_cast<std::int64_t>(out.Keys.size());
-              taken[static_cast<std::size_t>(k)].store(own, std::memory_order_relaxed);
-              if (enough(k, own)) return;
-            }
+    auto scan = [&](const TStorageChunk& chunk, std::int32_t from, std::int32_t to) {
+      for (std::int32_t f = 0; f < nd && iPlainSums; ++f)
+        columns[static_cast<std::size_t>(f)] =
+            chunk.Doubles[static_cast<std::size_t>(ioEngine.Doubles[static_cast<std::size_t>(f)].Source)].data();
+      for (std::int32_t r = from; r < to; ++r) {
+        const std::int64_t key = ioEngine.RecordKey(chunk, r, state);
+        if (key < 0) continue;
+        if (const std::int64_t prefix = key / stride; prefix != lastPrefix) {
+          flush();
+          lastPrefix = prefix;
+          if (FStopAfter > 0) {
+            const auto own = static_cast<std::int64_t>(out.Keys.size());
+            taken[static_cast<std::size_t>(k)].store(own, std::memory_order_relaxed);
+            if (enough(k, own)) return false;
           }
-          const std::int64_t slot = acc.Slot(key);
-          if (iItemsOnly) continue;
-          if (iPlainSums) {
-            double* sums = acc.OwnValues.data() + slot * nd;
-            for (std::int32_t f = 0; f < nd; ++f) sums[f] += columns[static_cast<std::size_t>(f)][r];
-            continue;
-          }
-          ioEngine.RecordValues(chunk, r, state);
-          Apply(ioEngine.Doubles, ioEngine.Strings, acc, slot, state.Values.data(), &chunk, r,
-                ns ? ioEngine.StringMask(state) : 0);
         }
+        const std::int64_t slot = acc.Slot(key);
+        if (iItemsOnly) continue;
+        if (iPlainSums) {
+          double* sums = acc.OwnValues.data() + slot * nd;
+          for (std::int32_t f = 0; f < nd; ++f) sums[f] += columns[static_cast<std::size_t>(f)][r];
+          continue;
+        }
+        ioEngine.RecordValues(chunk, r, state);
+        Apply(ioEngine.Doubles, ioEngine.Strings, acc, slot, state.Values.data(), &chunk, r,
+              ns ? ioEngine.StringMask(state) : 0);
       }
-    }
+      return true;
+    };
+    for (const TRange& range :
+         SliceRanges(ranges, cuts[static_cast<std::size_t>(k)], cuts[static_cast<std::size_t>(k) + 1]))
+      if (!ioEngine.Chunks.ForChunks(range.Low, range.High, scan)) break;
     flush();
   };
   RunOnPool(parts, runPart);
@@ -2021,14 +2039,14 @@ bool TConsolidationStorage::RunCells(TEngine& ioEngine, std::int64_t iScanned, s
   }
   std::vector<std::int32_t> fields;
   for (const TResultDouble& d : ioEngine.Doubles) fields.push_back(d.Source);
-  const TCellScan scan(FSource, ioEngine.ChunkStart, std::move(levels), lateLevel, ioEngine.KeySpace,
-                       std::move(fields));
+  const TCellScan scan(FSource, ioEngine.Chunks, std::move(levels), lateLevel, ioEngine.KeySpace, std::move(fields));
   const std::size_t cellWidth = scan.CellWidth();
 
   // ---- the scan, in pieces ----
   const bool check = iPieces > 1;
   if (check && !late && static_cast<std::size_t>(ioEngine.KeySpace) * cellWidth * sizeof(double) > kMaxPieceBytes)
     return false;
+  if (check) ioEngine.Chunks.Make(true);
   std::vector<TCellScan::TPiece> pieces(static_cast<std::size_t>(iPieces));
   std::vector<char> complete(pieces.size(), 0);
   std::atomic<bool> stop{false};

@@ -443,11 +443,15 @@ public:
     std::uint32_t Size = 0;
     const std::int32_t* Codes = nullptr;  // per number from Low: the result code, -1 refused
     std::int32_t CodesCount = 1;          // codes 0 .. CodesCount - 1
+    // The numbers (less Low) of code c: Numbers[NumbersFrom[c] .. NumbersFrom[c + 1]).
+    const std::int32_t* NumbersFrom = nullptr;
+    const std::int32_t* Numbers = nullptr;
   };
   // What one piece of the scan adds up; one owner.
   struct TPiece {
     TZeroArray<double> Cells;              // block x BlockCells x CellWidth
     std::vector<std::int64_t> BlockParts;  // per late code + 1: block x BlockCells; -1 refused, kUnmet
+    std::vector<std::int64_t> LateParts;   // the same per late number from Low: one load a record
     std::vector<std::int32_t> BlockCodes;  // per block: its late code
     std::vector<TExactSums> Exact;         // per field (parallel pieces only)
     TQueryMemory* Memory = nullptr;        // counts the cells
@@ -495,6 +499,9 @@ public:
     } else {
       oPiece.BlockParts.assign(static_cast<std::size_t>(FLate.CodesCount) + 1, kUnmet);
       oPiece.BlockParts[0] = -1;
+      oPiece.Count(static_cast<std::int64_t>(FLate.Size * sizeof(std::int64_t)));
+      oPiece.LateParts.resize(FLate.Size);
+      for (std::uint32_t n = 0; n < FLate.Size; ++n) oPiece.LateParts[n] = FLate.Codes[n] < 0 ? -1 : kUnmet;
     }
     if (iCheck) oPiece.Exact.assign(FFields.size(), TExactSums{});
   }
@@ -575,7 +582,7 @@ private:
     TLevel levels[L > 0 ? L : 1];
     std::copy_n(FLevels.begin(), L, levels);
     const TLateLevel late = FLate;
-    const std::int64_t* blockParts = iPiece.BlockParts.data();
+    const std::int64_t* lateParts = iPiece.LateParts.data();
     bool unmet = false;
     for (std::size_t i = 0; i < iCount; ++i) {
       const std::int32_t* k = iKeys + i * w;
@@ -589,7 +596,7 @@ private:
       }
       if constexpr (Late) {
         const auto at = static_cast<std::uint32_t>(k[late.Level] - late.Low);
-        const std::int64_t part = blockParts[at < late.Size ? static_cast<std::size_t>(late.Codes[at] + 1) : 0];
+        const std::int64_t part = at < late.Size ? lateParts[at] : -1;
         unmet |= part == kUnmet;
         key += part;
         refused |= part;
@@ -637,7 +644,11 @@ private:
     ioPiece.Count(FBlockCells * static_cast<std::int64_t>(FCellWidth * sizeof(double)));
     ioPiece.Cells.Resize(static_cast<std::size_t>((block + 1) * FBlockCells) * FCellWidth);
     ioPiece.BlockCodes.push_back(static_cast<std::int32_t>(iCode) - 1);
-    return ioPiece.BlockParts[iCode] = block * FBlockCells;
+    const std::int64_t part = block * FBlockCells;
+    if (iCode > 0)
+      for (std::int32_t i = FLate.NumbersFrom[iCode - 1]; i < FLate.NumbersFrom[iCode]; ++i)
+        ioPiece.LateParts[static_cast<std::size_t>(FLate.Numbers[i])] = part;
+    return ioPiece.BlockParts[iCode] = part;
   }
 
   template <std::size_t N>
@@ -2012,7 +2023,7 @@ bool TConsolidationStorage::RunCells(TEngine& ioEngine, std::int64_t iScanned, s
   std::vector<std::vector<std::int64_t>> tables;
   tables.reserve(ioEngine.Levels.size());
   TCellScan::TLateLevel lateLevel;
-  std::vector<std::int32_t> lateCodes;
+  std::vector<std::int32_t> lateCodes, numbersFrom, numbers;
   for (const TActiveLevel& a : ioEngine.Levels) {
     if (late && a.Level == late->Level) {
       // The late codes: 1 + the item's position in the result dimension, 0 for the
@@ -2026,8 +2037,20 @@ bool TConsolidationStorage::RunCells(TEngine& ioEngine, std::int64_t iScanned, s
         if (n < low || n > high || a.Key[static_cast<std::size_t>(p)] < 0) continue;
         lateCodes[static_cast<std::size_t>(n - low)] = late->TargetOfPosition[static_cast<std::size_t>(p)] + 1;
       }
-      lateLevel = {a.Level, low, static_cast<std::uint32_t>(lateCodes.size()), lateCodes.data(),
-                   late->Dimension->Items().Count() + 1};
+      const std::int32_t codes = late->Dimension->Items().Count() + 1;
+      numbersFrom.assign(static_cast<std::size_t>(codes) + 1, 0);
+      for (const std::int32_t code : lateCodes)
+        if (code >= 0) ++numbersFrom[static_cast<std::size_t>(code) + 1];
+      for (std::size_t c = 1; c < numbersFrom.size(); ++c) numbersFrom[c] += numbersFrom[c - 1];
+      numbers.resize(static_cast<std::size_t>(numbersFrom.back()));
+      std::vector<std::int32_t> fill(numbersFrom.begin(), numbersFrom.end() - 1);
+      for (std::size_t n = 0; n < lateCodes.size(); ++n)
+        if (lateCodes[n] >= 0)
+          numbers[static_cast<std::size_t>(fill[static_cast<std::size_t>(lateCodes[n])]++)] =
+              static_cast<std::int32_t>(n);
+      lateLevel = {a.Level,          low,   static_cast<std::uint32_t>(lateCodes.size()),
+                   lateCodes.data(), codes, numbersFrom.data(),
+                   numbers.data()};
       continue;
     }
     const std::vector<std::int32_t>& direct = a.Map->Direct();

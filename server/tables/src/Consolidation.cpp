@@ -529,6 +529,10 @@ public:
                 }
                 if (!exact) return false;
               }
+              if (Fused(ioPiece, chunk.Key(block, FWidth), n, columns.data())) {
+                if (iCheck && ioPiece.Cells.size() * sizeof(double) > iMaxBytes) return false;
+                continue;
+              }
               Keys(ioPiece, chunk.Key(block, FWidth), n, keys);
               if (iCheck && ioPiece.Cells.size() * sizeof(double) > iMaxBytes) return false;
               switch (FFields.size()) {
@@ -574,6 +578,61 @@ private:
     }
   }
 
+  // The keys and the cells of a block in one pass where the levels and fields are few. The
+  // records of late items met for the first time are added after the pass, in their order:
+  // their groups are new, so each group still sees its records in order.
+  bool Fused(TPiece& ioPiece, const std::int32_t* iKeys, std::int32_t iCount, const double* const* iColumns) const {
+    const auto n = static_cast<std::size_t>(iCount);
+    const bool late = FLate.Level >= 0;
+#define ZELQ_FUSED(L, N)                          \
+  if (FLevels.size() == L && FFields.size() == N) \
+    return late ? FusedOf<L, true, N>(ioPiece, iKeys, n, iColumns) : FusedOf<L, false, N>(ioPiece, iKeys, n, iColumns);
+    ZELQ_FUSED(0, 0)
+    ZELQ_FUSED(0, 1)
+    ZELQ_FUSED(0, 2) ZELQ_FUSED(0, 3) ZELQ_FUSED(1, 0) ZELQ_FUSED(1, 1) ZELQ_FUSED(1, 2) ZELQ_FUSED(1, 3)
+        ZELQ_FUSED(2, 0) ZELQ_FUSED(2, 1) ZELQ_FUSED(2, 2) ZELQ_FUSED(2, 3) ZELQ_FUSED(3, 0) ZELQ_FUSED(3, 1)
+            ZELQ_FUSED(3, 2) ZELQ_FUSED(3, 3) ZELQ_FUSED(4, 0) ZELQ_FUSED(4, 1) ZELQ_FUSED(4, 2) ZELQ_FUSED(4, 3)
+#undef ZELQ_FUSED
+                return false;
+  }
+  template <std::size_t L, bool Late, std::size_t N>
+  bool FusedOf(TPiece& ioPiece, const std::int32_t* iKeys, std::size_t iCount, const double* const* iColumns) const {
+    const std::size_t w = FWidth;
+    TLevel levels[L > 0 ? L : 1];
+    std::copy_n(FLevels.begin(), L, levels);
+    const double* columns[N > 0 ? N : 1];
+    std::copy_n(iColumns, N, columns);
+    const TLateLevel late = FLate;
+    double* cells = ioPiece.Cells.data();
+    const std::int64_t* lateParts = ioPiece.LateParts.data();
+    std::uint16_t unmet[kBlock];
+    std::size_t unmetCount = 0;
+    for (std::size_t pass = 0; pass < 2; ++pass) {
+      const std::size_t count = pass == 0 ? iCount : unmetCount;
+      for (std::size_t j = 0; j < count; ++j) {
+        const std::size_t i = pass == 0 ? j : unmet[j];
+        std::int64_t refused = 0, latePart = 0;
+        const std::int64_t key = PartsOf<L, Late>(levels, late, lateParts, iKeys + i * w, refused, latePart);
+        if (Late && latePart == kUnmet) [[unlikely]] {
+          unmet[unmetCount++] = static_cast<std::uint16_t>(i);
+          continue;
+        }
+        if (refused < 0) continue;
+        double* cell = cells + static_cast<std::size_t>(key) * (N + 1);
+        cell[0] += 1.0;
+#pragma GCC unroll 4
+        for (std::size_t f = 0; f < N; ++f) cell[1 + f] += columns[f][i];
+      }
+      if (pass == 0) {
+        if (unmetCount == 0) break;
+        MeetLate(ioPiece, iKeys, iCount);
+        cells = ioPiece.Cells.data();
+        lateParts = ioPiece.LateParts.data();
+      }
+    }
+    return true;
+  }
+
   // A record's key: the sum of its levels' parts, -1 when a part is (its sign bit set).
   // True when a late item was met for the first time.
   template <std::size_t L, bool Late>
@@ -585,25 +644,34 @@ private:
     const std::int64_t* lateParts = iPiece.LateParts.data();
     bool unmet = false;
     for (std::size_t i = 0; i < iCount; ++i) {
-      const std::int32_t* k = iKeys + i * w;
-      std::int64_t key = 0, refused = 0;
-#pragma GCC unroll 8
-      for (std::size_t l = 0; l < L; ++l) {
-        const auto at = static_cast<std::uint32_t>(k[levels[l].Level] - levels[l].Low);
-        const std::int64_t part = at < levels[l].Size ? levels[l].Parts[at] : -1;
-        key += part;
-        refused |= part;
-      }
-      if constexpr (Late) {
-        const auto at = static_cast<std::uint32_t>(k[late.Level] - late.Low);
-        const std::int64_t part = at < late.Size ? lateParts[at] : -1;
-        unmet |= part == kUnmet;
-        key += part;
-        refused |= part;
-      }
+      std::int64_t refused = 0, latePart = 0;
+      const std::int64_t key = PartsOf<L, Late>(levels, late, lateParts, iKeys + i * w, refused, latePart);
+      unmet |= Late && latePart == kUnmet;
       oKeys[i] = refused < 0 ? -1 : key;
     }
     return unmet;
+  }
+  // A record's key parts of the L levels and of the late one added up; the sign bit of
+  // ioRefused set when one refuses the record; the late one's part in oLate.
+  template <std::size_t L, bool Late>
+  [[gnu::always_inline]] static std::int64_t PartsOf(const TLevel* iLevels, const TLateLevel& iLate,
+                                                     const std::int64_t* iLateParts, const std::int32_t* iKey,
+                                                     std::int64_t& ioRefused, std::int64_t& oLate) {
+    std::int64_t key = 0;
+#pragma GCC unroll 8
+    for (std::size_t l = 0; l < L; ++l) {
+      const auto at = static_cast<std::uint32_t>(iKey[iLevels[l].Level] - iLevels[l].Low);
+      const std::int64_t part = at < iLevels[l].Size ? iLevels[l].Parts[at] : -1;
+      key += part;
+      ioRefused |= part;
+    }
+    if constexpr (Late) {
+      const auto at = static_cast<std::uint32_t>(iKey[iLate.Level] - iLate.Low);
+      oLate = at < iLate.Size ? iLateParts[at] : -1;
+      key += oLate;
+      ioRefused |= oLate;
+    }
+    return key;
   }
   bool KeysOfAny(const TPiece& iPiece, const std::int32_t* iKeys, std::size_t iCount, std::int64_t* oKeys) const {
     bool unmet = false;

@@ -14,11 +14,11 @@
 //   by key, so the records of one item form a run found by binary search.
 // - Accumulators are flat arrays indexed by group slot: a dense array over all keys when
 //   the key space is small, an open-addressing table otherwise.
-// - Plain sums into a dense key space (the commonest query) go a block of records at a
-//   time: the keys of the block first, by tables of key parts per item number, then one
-//   cell (a count and the sums) per record. One calendar or clock level may be coded as its
-//   items are met instead of in a pass before the scan (its codes are the key's highest
-//   digit, a block of cells each).
+// - Plain sums into a dense key space (the commonest query) go a chunk of records at a
+//   time: a record's key from tables of key parts per item number, then its cell (a count
+//   and the sums), with no call and no allocation per record. One calendar or clock level
+//   may be coded as its items are met instead of in a pass before the scan (its codes are
+//   the key's highest digit, a block of cells each).
 // - Every result equals that of one thread adding each group's records in source order:
 //   - plain sums on several threads are added by each thread into cells of its own when
 //     the values are proven to add up to the same bits in any order (all multiples of one
@@ -34,8 +34,9 @@
 //   refused past its limit; a parallel path that passes it is tried again on one thread.
 //
 // Owner and threads: one command makes and owns it; it reads the source store, the filters
-// and the selection (all unchanged under the command's database lock) and may run worker
-// threads of its own during ConsolidateRecords, joined before it returns.
+// and the selection (all unchanged under the command's database lock) and may run work on
+// the tables' kept task pool, or threads of its own, during ConsolidateRecords; all of it
+// ends before it returns.
 #include <algorithm>
 #include <atomic>
 #include <cstdint>

@@ -102,10 +102,7 @@ QVariant DefaultOf(const TPropertyInfo& iInfo) {
   return iInfo.Default;
 }
 
-namespace {
-
-// The value in the kind's own type, or invalid when it cannot be one.
-QVariant Normalised(const TPropertyInfo& iInfo, const QVariant& iValue) {
+QVariant NormalisedValue(const TPropertyInfo& iInfo, const QVariant& iValue) {
   switch (iInfo.Kind) {
     case pkInteger: {
       bool ok = false;
@@ -141,8 +138,6 @@ QVariant Normalised(const TPropertyInfo& iInfo, const QVariant& iValue) {
   return {};
 }
 
-}  // namespace
-
 TComponent::TComponent(const TComponentClass& iClass, QObject* iParent) : QObject(iParent), FClass(&iClass) {}
 
 bool TComponent::HasIntOption(const QString& iOption) const {
@@ -160,14 +155,14 @@ QVariant TComponent::Value(const QString& iName) const {
 bool TComponent::Accepts(const QString& iName, const QVariant& iValue) const {
   const TPropertyInfo* info = FClass->Find(iName);
   if (!info || info->ReadOnly || (info->Get && !info->Set)) return false;
-  const QVariant v = Normalised(*info, iValue);
+  const QVariant v = NormalisedValue(*info, iValue);
   return v.isValid() && v != Value(iName);
 }
 
 bool TComponent::SetValue(const QString& iName, const QVariant& iValue) {
   const TPropertyInfo* info = FClass->Find(iName);
   if (!info || info->ReadOnly) return false;
-  const QVariant v = Normalised(*info, iValue);
+  const QVariant v = NormalisedValue(*info, iValue);
   if (!v.isValid()) return false;
   if (info->Set) {
     if (v == Value(iName)) return true;
@@ -186,10 +181,13 @@ bool TComponent::SetValue(const QString& iName, const QVariant& iValue) {
 void TComponent::Init(IDesignHost&) {}
 void TComponent::AfterDrop(IDesignHost&, bool) {}
 bool TComponent::OpenEditor(IDesignHost&) { return false; }
+bool TComponent::DesignCommand(IDesignHost&, const QString&) { return false; }
 
 bool TComponent::AcceptsDrop(const TDropSource& iSource) const {
   const TDropRule& rule = FClass->Drops;
-  if (rule.OnlyEmpty && !Children().empty()) return false;
+  if (rule.OnlyEmpty)
+    for (const TComponent* c : Children())
+      if (c->Class().DesignRole != drChrome) return false;  // the frame's furniture does not count
   if (iSource.Kind == dkComponent)
     return !rule.Option.isEmpty() && iSource.Class &&
            iSource.Class->IntOptions.contains(QStringLiteral("io") + rule.Option);

@@ -9,6 +9,8 @@
 #include "PageControl/PageControl.h"
 #include "Panel/Panel.h"
 #include "ScrollBox/ScrollBox.h"
+#include "zelq/presenter/PresenterEditors.h"
+#include "zelq/presenter/PresenterFilters.h"
 
 namespace zelq::presenter {
 
@@ -26,14 +28,7 @@ void RegisterPresenterKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(components::TabControlKind());
   ioTable.Add(components::TabKind());
   ioTable.Add(components::VertScrollBoxKind());
-}
-
-void RegisterPresenterEditors(widgets::TGuiRegistry& ioGui) {
-  for (const auto& [type, editor] :
-       {std::pair{"TStrings", "TInspectorStrings"}, std::pair{"TCollection", "TInspectorCollection"},
-        std::pair{"TComponentName", "TInspectorName"}, std::pair{"TAlphaColor", "TInspectorAlphaColor"},
-        std::pair{"TIntGroupCollection", "TInspectorGroups"}})
-    ioGui.RegisterEditor({type, "", "", editor, nullptr});
+  AddPresenterFilterKinds(ioTable);
 }
 
 const widgets::TProgramKinds& PresenterKinds() {

@@ -6,6 +6,8 @@
 #include "Image/Image.h"
 #include "Label/Label.h"
 #include "PageControl/PageControl.h"
+#include "zelq/studio/StudioRegistration.h"
+#include "zelq/studio/StudioFilters.h"
 
 namespace zelq::studio {
 
@@ -19,19 +21,7 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(components::ImageKind());
   ioTable.Add(components::PageControlKind());
   ioTable.Add(components::PageKind());
-}
-
-void RegisterStudioEditors(widgets::TGuiRegistry& ioGui) {
-  // The generic editors by type, then the class properties that need one of their own; the
-  // editors' windows join as they are built.
-  for (const auto& [type, editor] :
-       {std::pair{"TStrings", "TInspectorStrings"}, std::pair{"TCollection", "TInspectorCollection"},
-        std::pair{"TComponentName", "TInspectorName"}, std::pair{"TAlphaColor", "TInspectorAlphaColor"},
-        std::pair{"TIntGroupCollection", "TInspectorGroups"}, std::pair{"TIntDirectLink", "TInspectorDirectLink"},
-        std::pair{"TPattern", "TInspectorPattern"}, std::pair{"TIntStyleCollection", "TInspectorStyles"}})
-    ioGui.RegisterEditor({type, "", "", editor, nullptr});
-  ioGui.RegisterEditor({"String", "TIntFrame", "Script", "TInspectorScriptReference", nullptr});
-  ioGui.RegisterEditor({"String", "TIntFilter", "Script", "TInspectorScriptReference", nullptr});
+  AddStudioFilterKinds(ioTable);
 }
 
 const widgets::TProgramKinds& StudioKinds() {

@@ -14,15 +14,30 @@
 #include <vector>
 
 #include "zelq/model/Frame.h"
+#include "zelq/model/InspectorTarget.h"
+#include "zelq/model/UserPrompt.h"
+#include "zelq/widgets/UiTestDriver.h"
 
 namespace zelq::widgets {
 
 class TWorksheetView;
 using TWidgetFactory = std::function<QWidget*(model::TComponent&, TWorksheetView&, QWidget*)>;
 
-// A property editor of the inspector: opened for a row with the component and the row's path;
-// false when it changed nothing. Editors change the worksheet through the frame's edit API.
-using TEditorFactory = std::function<bool(model::TComponent&, const QString& iPath, QWidget* iParent)>;
+// What a property editor of an inspector is opened on: the inspected object, the row's
+// property and its current value, the window to open its dialog over and the program's prompt.
+struct TEditorCall {
+  const model::TInspectorTarget& Target;
+  const model::TPropertyInfo& Info;
+  QVariant Value;
+  QWidget* Parent = nullptr;
+  model::IUserPrompt* Prompt = nullptr;
+};
+// Opens the editor's dialog; true when it changed the object (through the frame's edit API).
+using TEditorFactory = std::function<bool(const TEditorCall&)>;
+// The text a row served by the editor shows.
+using TValueText = std::function<QString(const TEditorCall&)>;
+// The suggestions of a combo edit (the presenter's format rows).
+using TSuggestions = std::function<QStringList(const TEditorCall&)>;
 
 // One registration of a property editor (the inspector's matching rule): for a class and a
 // property, or, with both empty, for every property of a type that nothing more specific covers.
@@ -31,7 +46,12 @@ struct TEditorRow {
   QString ClassName;  // with Property: that property of the class and of its descendants
   QString Property;
   QString Editor;       // the editor's name ("TInspectorStrings")
-  TEditorFactory Open;  // null: the editor is not built yet (the row shows its value text)
+  TEditorFactory Open;  // null: the editor's dialog is not built yet (the row shows its value text)
+  TValueText Text{};    // null: the inspector's own text for the property's kind
+  bool InPlace = false;        // the value can be typed in place too (besides the dialog)
+  TSuggestions Suggestions{};  // a combo edit with these suggestions in place of a dialog
+  // InPlace rows: a typed text as the value (false when it is none); null: read by the kind.
+  std::function<bool(const QString&, QVariant&)> Parse{};
 };
 
 class TGuiRegistry {
@@ -43,6 +63,8 @@ public:
   // nearest first) and the property's path, else a row for the property's type; null when
   // none. Paths and class names are compared exactly.
   const TEditorRow* FindEditor(const model::TComponentClass& iClass, const model::TPropertyInfo& iInfo) const;
+  // The same for an object of the classes iClasses (its own first, then its ancestors).
+  const TEditorRow* FindEditor(const QStringList& iClasses, const model::TPropertyInfo& iInfo) const;
   const std::vector<TEditorRow>& Editors() const { return FEditors; }
 
 private:
@@ -50,7 +72,7 @@ private:
   std::vector<TEditorRow> FEditors;
 };
 
-class TWorksheetView : public QWidget {
+class TWorksheetView : public QWidget, public IDragSource {
   Q_OBJECT
 public:
   TWorksheetView(model::TFrame& iFrame, const TGuiRegistry& iRegistry, QWidget* iParent = nullptr);
@@ -63,6 +85,19 @@ public:
   void Flush();
   // The widget that shows a component, or null.
   QWidget* WidgetOf(const model::TComponent& iComponent) const;
+  // The component whose widget iWidget is or lies in (the nearest one), or null; the frame for
+  // the view's own content.
+  static model::TComponent* ComponentOf(const QWidget* iWidget);
+  // What a drag from a point of the view carries (the designer moving a component); none
+  // without a source.
+  void SetDragSource(std::function<QMimeData*(const QPoint&)> iSource) { FDragSource = std::move(iSource); }
+  QMimeData* DragMimeData(const QPoint& iAt) override { return FDragSource ? FDragSource(iAt) : nullptr; }
+
+signals:
+  // The widgets were made anew (the designer places its handles on them again).
+  void Shown();
+
+public:
   // The children of iOwner side by side by their alignments, as the class libraries align
   // controls (AlignLayout.h).
   void LayOutChildren(model::TComponent& iOwner, QWidget* iHost);
@@ -79,6 +114,7 @@ private:
   const TGuiRegistry& FRegistry;
   QPointer<QWidget> FContent;
   bool FPending = false;
+  std::function<QMimeData*(const QPoint&)> FDragSource;
   bool FDesignMode = false;
   mutable std::map<QString, std::pair<QString, QString>> FShownPages;  // control -> stored page, shown page
 };

@@ -13,7 +13,6 @@ const widgets::TProgramKinds& PresenterKinds();
 const model::TClassRegistry& PresenterRegistry();
 const widgets::TGuiRegistry& PresenterGui();
 void RegisterPresenterKinds(widgets::TKindTable& ioTable);
-void RegisterPresenterEditors(widgets::TGuiRegistry& ioGui);
 
 inline constexpr int kPresenterUndoDepth = 10;
 

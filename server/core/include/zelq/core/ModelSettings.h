@@ -8,6 +8,8 @@
 namespace zelq::core {
 
 inline constexpr int kDefaultMaxCreateRecords = 10000000;
+// MiB of working memory one consolidating query may hold.
+inline constexpr int kDefaultMaxQueryMemoryMiB = 2048;
 
 class TModelSettings {
 public:
@@ -20,10 +22,14 @@ public:
   // before it creates anything.
   int MaxCreateRecords() const { return FMaxCreateRecords.load(std::memory_order_relaxed); }
   void SetMaxCreateRecords(int iRecords) { FMaxCreateRecords.store(iRecords, std::memory_order_relaxed); }
+  // MiB of working memory one consolidating query may hold; a query that needs more is refused.
+  int MaxQueryMemory() const { return FMaxQueryMemory.load(std::memory_order_relaxed); }
+  void SetMaxQueryMemory(int iMiB) { FMaxQueryMemory.store(iMiB, std::memory_order_relaxed); }
 
 private:
   std::atomic<bool> FParallel{false};
   std::atomic<int> FMaxCreateRecords{kDefaultMaxCreateRecords};
+  std::atomic<int> FMaxQueryMemory{kDefaultMaxQueryMemoryMiB};
 };
 
 }  // namespace zelq::core

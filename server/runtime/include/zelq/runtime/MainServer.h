@@ -38,6 +38,7 @@ inline constexpr int kDefaultAutoDisconnect = access::TSessionSettings::kDefault
 inline constexpr const char* kDefaultPAMService = "login";
 inline constexpr int kDefaultScriptShellTimeout = 60;
 inline constexpr int kDefaultMaxCreateRecords = core::kDefaultMaxCreateRecords;
+inline constexpr int kDefaultMaxQueryMemoryMiB = core::kDefaultMaxQueryMemoryMiB;
 inline constexpr int kDefaultMaxScriptMemoryMiB = 256;
 
 // Lower-case hex SHA-512 of the UTF-8 text: number, password, number.
@@ -105,6 +106,8 @@ public:
   // before it creates anything.
   int MaxCreateRecords() const { return FContext->ModelSettings().MaxCreateRecords(); }
   void SetMaxCreateRecords(int iRecords) { FContext->ModelSettings().SetMaxCreateRecords(iRecords); }
+  int MaxQueryMemory() const { return FContext->ModelSettings().MaxQueryMemory(); }  // MiB
+  void SetMaxQueryMemory(int iMiB) { FContext->ModelSettings().SetMaxQueryMemory(iMiB); }
   // MiB that the texts, lists, arrays and objects of one stored script's run may hold; a run
   // that needs more ends with a script error.
   int MaxScriptMemory() const { return FMaxScriptMemory; }

@@ -13,9 +13,9 @@ namespace zelq::studio {
 const widgets::TProgramKinds& StudioKinds();
 const model::TClassRegistry& StudioRegistry();
 const widgets::TGuiRegistry& StudioGui();
-// Every row the studio has: the catalogue, then the kinds that are built.
+// Every row the studio has: the catalogue, then the kinds that are built. The property editors
+// are registered by RegisterStudioEditors (StudioRegistration.h).
 void RegisterStudioKinds(widgets::TKindTable& ioTable);
-void RegisterStudioEditors(widgets::TGuiRegistry& ioGui);
 
 inline constexpr int kStudioUndoDepth = 20;
 

@@ -1,24 +1,61 @@
 # zelq_unit_test(<name> SOURCES ... LIBS ...): one GoogleTest binary per library,
 # registered with ctest case by case.
 #
-# Cases of threads at work (locks, the worker pool, listeners, session lists) carry the ctest
-# label "concurrency", which scripts/test runs once more under ThreadSanitizer (build/tsan,
-# preset tsan). The binaries that hold them are built there by the target
-# zelq_concurrency_tests, and nothing else is, to keep that run short. A new such case is
-# named after a pattern below, or the pattern is added here (gtest filter form).
-set(ZELQ_CONCURRENCY_CASES
-    "Lock.*:ConnectionListTest.*:MainServerStart.*:LogFiles.DatabasesWithTheSameFileNeverInterleave:WorkerPool*.*:Listener*.*:TCPServer*.*:RequestRunner*.*:TableVisualTest.SettingAGraphRecomputesEveryRecordOnEveryThread:TreeAxisTest.Parallel*:ConsolidationTest.Parallel*:ConsolidationTest.GroupsOfTheFirstLevel*:ConsolidationTest.AQueryThatWouldHold*:ExactSumsTest.*:LinkTest.Parallel*:StorageRecords.BatchesStoreWhatOneByOneWould:StorageFile.RoundTripOfAMillionRecords:TableListTest.Parallel*:TaskPool.*")
-set(ZELQ_CONCURRENCY_BINARIES zelq_core_tests zelq_access_tests zelq_runtime_tests zelq_formulas_tests zelq_tables_tests)
+# Every case of a binary that links the server's core, however deep, carries the ctest label
+# "concurrency": the core holds the scheduler of all parallel work (zelq/core/Scheduler.h)
+# and the locks, so such a binary may run work on several threads. scripts/test runs those
+# cases once more under ThreadSanitizer (build/tsan, preset tsan), where the target
+# zelq_concurrency_tests builds those binaries and nothing else. Nothing is listed by hand:
+# a new binary or case of the server is in that run by what it links.
+set(ZELQ_CONCURRENCY_LIBRARY zelq_core)
 add_custom_target(zelq_concurrency_tests)
+
+# Sets <result> to whether one of the targets, or a library they link however deep, is
+# <library>.
+function(zelq_links_library result library)
+  set(todo ${ARGN})
+  set(seen "")
+  set(found FALSE)
+  while(todo)
+    list(POP_FRONT todo target)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" target "${target}")
+    if(target STREQUAL library)
+      set(found TRUE)
+      break()
+    endif()
+    if(target IN_LIST seen OR NOT TARGET ${target})
+      continue()
+    endif()
+    list(APPEND seen ${target})
+    get_target_property(aliased ${target} ALIASED_TARGET)
+    if(aliased)
+      list(APPEND todo ${aliased})
+      continue()
+    endif()
+    get_target_property(type ${target} TYPE)
+    set(links "")
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(links ${target} LINK_LIBRARIES)
+    endif()
+    get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+    foreach(link IN LISTS links interface)
+      if(link)
+        list(APPEND todo ${link})
+      endif()
+    endforeach()
+  endwhile()
+  set(${result} ${found} PARENT_SCOPE)
+endfunction()
 
 function(zelq_unit_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} TEST_FILTER "${ZELQ_CONCURRENCY_CASES}" DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 300 LABELS concurrency)
-  gtest_discover_tests(${name} TEST_FILTER "-${ZELQ_CONCURRENCY_CASES}" DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
-  if(name IN_LIST ZELQ_CONCURRENCY_BINARIES)
+  zelq_links_library(concurrent ${ZELQ_CONCURRENCY_LIBRARY} ${ARG_LIBS})
+  if(concurrent)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS concurrency)
     add_dependencies(zelq_concurrency_tests ${name})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
   endif()
 endfunction()

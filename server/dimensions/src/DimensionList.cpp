@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <ctime>
-#include <thread>
 #include <unordered_set>
 
 #include "DimensionCommon.h"
@@ -40,20 +39,6 @@ std::unique_ptr<TDimension> BuildFixed(TDatabase& iDatabase, const TFixedDimensi
   dimension->SetGroup(DimensionKindGroup(iFixed.Kind));
   dimension->Items().MakeFixedItems();
   return dimension;
-}
-
-// A parallel loop over 0 .. n-1 on a few threads; each index runs once.
-template <typename F>
-void ParallelFor(std::int32_t iCount, F&& iWork) {
-  const auto threads = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(), 16u));
-  std::atomic<std::int32_t> next{0};
-  auto worker = [&] {
-    for (std::int32_t i; (i = next.fetch_add(1)) < iCount;) iWork(i);
-  };
-  std::vector<std::thread> pool;
-  for (unsigned t = 1; t < threads && static_cast<std::int32_t>(t) < iCount; ++t) pool.emplace_back(worker);
-  worker();
-  for (auto& t : pool) t.join();
 }
 
 // The output lines of scratch commands, appended in order to the real command's output.
@@ -95,7 +80,7 @@ void TDimensionList::CreateFixed() {
     for (std::int32_t first = 0; first < count; first += chunk)
       tasks.push_back({&built[k]->Items(), first, std::min(count, first + chunk)});
   }
-  ParallelFor(static_cast<std::int32_t>(tasks.size()), [&](std::int32_t i) {
+  Database().Context().Scheduler().Run(static_cast<std::int32_t>(tasks.size()), [&](std::int32_t i) {
     const TTask& task = tasks[static_cast<std::size_t>(i)];
     task.Items->NameFixedItems(task.First, task.Last);
   });
@@ -129,7 +114,7 @@ void TDimensionList::CreateFixedLinks() {
     for (std::int32_t first = 0; first < count; first += chunk)
       tasks.push_back({&dimension, first, std::min(count, first + chunk)});
   }
-  ParallelFor(static_cast<std::int32_t>(tasks.size()), [&](std::int32_t iTask) {
+  Database().Context().Scheduler().Run(static_cast<std::int32_t>(tasks.size()), [&](std::int32_t iTask) {
     const TTask& task = tasks[static_cast<std::size_t>(iTask)];
     const TDimensionKind kind = task.Dimension->Kind();
     const TItemList& items = task.Dimension->Items();
@@ -904,7 +889,7 @@ bool TDimensionList::SaveFile(TCommand& iCommand, TDatabaseSave& iSave) {
   if (!saved) return false;
   std::vector<std::unique_ptr<TCommand>> scratch(static_cast<std::size_t>(Count()));
   std::atomic<bool> ok{true};
-  ParallelFor(Count(), [&](std::int32_t i) {
+  Database().Context().Scheduler().Run(Count(), [&](std::int32_t i) {
     auto command = std::make_unique<TCommand>(iCommand.Format());
     if (!Dimension(i)->SaveFile(*command, iSave)) ok = false;
     scratch[static_cast<std::size_t>(i)] = std::move(command);
@@ -977,7 +962,7 @@ bool TDimensionList::LoadFile(TCommand& iCommand) {
   }
   std::vector<std::unique_ptr<TCommand>> scratch(static_cast<std::size_t>(Count()));
   std::atomic<bool> ok{true};
-  ParallelFor(Count(), [&](std::int32_t i) {
+  Database().Context().Scheduler().Run(Count(), [&](std::int32_t i) {
     auto command = std::make_unique<TCommand>(iCommand.Format());
     if (!Dimension(i)->LoadFile(*command)) ok = false;
     scratch[static_cast<std::size_t>(i)] = std::move(command);

@@ -489,6 +489,9 @@ bool TMainServer::Start(std::vector<std::string>& ioLog) {
     listener->ServerTLS().Password = FTLSPassword;
   }
   FContext->RequestPool().SetMaxThreads(static_cast<std::size_t>(std::max(1, FMaxThreads)));
+  // Parallel work never runs on more threads than the requests may, nor than there are
+  // processors.
+  FContext->Scheduler().SetThreads(std::min(std::max(1, FMaxThreads), core::TScheduler::MachineThreads()));
   FContext->Load().SetMaxConnections(std::max(1, FMaxConnections));
   FContext->Load().SetMaxBufferedBytes(static_cast<std::uint64_t>(std::max(1, FMaxBufferedRequests)) << 20);
   if (!FTCPServer->Start(ioLog)) return finish();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "zelq/runtime/MainServer.h"
+#include "zelq/runtime/RuntimeContext.h"
 
 namespace zelq::runtime {
 namespace {
@@ -109,6 +111,18 @@ TEST_F(MainServerStart, ServesDespiteADirectoryThatDoesNotLoadAndLogsBothRecords
   EXPECT_NE(file.find("  Start Server\r\n"), std::string::npos);
   EXPECT_NE(file.find("  Stop Server\r\n"), std::string::npos);
   EXPECT_NE(file.find("  Error: Server already started.\r\n"), std::string::npos);
+}
+
+// Parallel work follows the control file's MaxThreads, never past the machine's processors.
+TEST_F(MainServerStart, SizesTheSchedulerFromMaxThreads) {
+  const std::int32_t machine = core::TScheduler::MachineThreads();
+  for (const int threads : {1, 2, 100000}) {
+    TMainServer server;
+    server.ApplyControlText("TCPPort=0\nTCPIP=IPv4:127.0.0.1\nPassword=x\nMaxThreads=" + std::to_string(threads));
+    ASSERT_TRUE(server.Start()) << threads;
+    EXPECT_EQ(server.Context().Scheduler().Threads(), std::min(threads, machine)) << threads;
+    EXPECT_TRUE(server.Stop());
+  }
 }
 
 }  // namespace

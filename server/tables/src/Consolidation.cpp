@@ -306,7 +306,7 @@ public:
       const std::int32_t chunks = FSource.ChunksCount();
       FStarts.assign(static_cast<std::size_t>(chunks) + 1, 0);
       const std::int32_t parts = iThreads && chunks >= 8192 ? 16 : 1;
-      RunOnPool(parts, [&](std::int32_t k) {
+      FSource.Scheduler().Run(parts, [&](std::int32_t k) {
         for (std::int32_t c = chunks * k / parts; c < chunks * (k + 1) / parts; ++c)
           FStarts[static_cast<std::size_t>(c) + 1] = FSource.Chunk(c).Count;
       });
@@ -1326,9 +1326,9 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
   for (const auto& s : segments) scanned += s.High - s.Low;
 
   // ---- which path ----
-  std::int32_t threads = FThreadsOptions.Threads > 0 ? FThreadsOptions.Threads
-                                                     : static_cast<std::int32_t>(std::thread::hardware_concurrency());
-  threads = std::min(threads, 64);
+  const std::int32_t threads =
+      std::min(FThreadsOptions.Threads > 0 ? FThreadsOptions.Threads : FSource.Scheduler().Threads(),
+               FSource.Scheduler().Threads());
   const bool firstHasItems =
       !engine.ResultDimensions.empty() && engine.ResultDimensions.front().Dimension->Items().Count() > 1;
   // Results that grow in source order (each result level reads the same store level
@@ -1432,7 +1432,7 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
         if (n != std::numeric_limits<std::int32_t>::min()) found[static_cast<std::size_t>(iPart)].push_back(n);
     };
     if (parts > 1) engine.Chunks.Make(true);
-    RunOnPool(parts, collect);
+    FSource.Scheduler().Run(parts, collect);
     std::vector<std::int32_t>& numbers = occurring[static_cast<std::size_t>(level)];
     for (const auto& f : found) numbers.insert(numbers.end(), f.begin(), f.end());
     std::sort(numbers.begin(), numbers.end());
@@ -1796,10 +1796,9 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
     std::barrier sync(static_cast<std::ptrdiff_t>(t));
     std::vector<std::exception_ptr> errors(t);
     std::atomic<bool> failed{false};
-    std::vector<std::thread> workers;
-    workers.reserve(t);
-    for (std::size_t k = 0; k < t; ++k) {
-      workers.emplace_back([&, k] {
+    FSource.Scheduler().RunTogether(static_cast<std::int32_t>(t), [&](std::int32_t iThread) {
+      const auto k = static_cast<std::size_t>(iThread);
+      {
         TEngine::TScanState state(engine);
         std::vector<double> incoming(static_cast<std::size_t>(nd));
         std::vector<TEngine::TSegment> piece;
@@ -1825,9 +1824,8 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
           }
           sync.arrive_and_wait();
         }
-      });
-    }
-    for (auto& w : workers) w.join();
+      }
+    });
     for (auto& e : errors)
       if (e) std::rethrow_exception(e);
   }
@@ -2039,7 +2037,7 @@ void TConsolidationStorage::RunStreamed(TEngine& ioEngine, std::int64_t iScanned
       if (!ioEngine.Chunks.ForChunks(range.Low, range.High, scan)) break;
     flush();
   };
-  RunOnPool(parts, runPart);
+  FSource.Scheduler().Run(parts, runPart);
   // ---- the parts' groups in part order, as many as are needed ----
   std::size_t used = 0, total = 0;
   for (const TPartResult& out : results) {
@@ -2146,7 +2144,7 @@ bool TConsolidationStorage::RunCells(TEngine& ioEngine, std::int64_t iScanned, s
   // be added in any order.
   const std::int64_t stretches = check ? 4 * std::int64_t{iPieces} : 1;
   std::atomic<std::int64_t> next{0};
-  RunOnPool(iPieces, [&](std::int32_t k) {
+  FSource.Scheduler().Run(iPieces, [&](std::int32_t k) {
     TCellScan::TPiece& piece = pieces[static_cast<std::size_t>(k)];
     scan.InitPiece(piece, check, FMemory);
     for (std::int64_t s; (s = next.fetch_add(1)) < stretches;) {
@@ -2229,7 +2227,7 @@ bool TConsolidationStorage::RunCells(TEngine& ioEngine, std::int64_t iScanned, s
   std::int64_t blocks = 0;
   for (const auto& piece : pieces) blocks += static_cast<std::int64_t>(piece.BlockCodes.size());
   const auto parts = static_cast<std::int32_t>(std::clamp<std::int64_t>(blocks * blockCells / 32768, 1, iPieces));
-  RunOnPool(parts, [&](std::int32_t part) {
+  FSource.Scheduler().Run(parts, [&](std::int32_t part) {
     const std::int64_t from = blockCells * part / parts, to = blockCells * (part + 1) / parts;
     for (auto& piece : pieces) {
       for (std::size_t b = 0; b < piece.BlockCodes.size(); ++b) {

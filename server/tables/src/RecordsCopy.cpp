@@ -188,7 +188,7 @@ bool TRecordsCopy::Run() {
                                    : sourceDimensions[static_cast<std::size_t>(c->StorageIndex)]->Number());
   for (const TSelect* c : doubleColumns) groups.AddDouble(c->Name, GroupRule(c->Rule));
   for (const TSelect* c : stringColumns) groups.AddString(c->Name, GroupRule(c->Rule));
-  const std::int32_t threads = FThreads ? WorkerThreads() : 1;
+  const std::int32_t threads = FThreads ? FDestination.Storage().Scheduler().Threads() : 1;
   const bool nothing = !itemsFilter.Valid() || itemsFilter.SelectsNothing();
   const std::size_t width = sourceDimensions.size(), keyWidth = dimensionColumns.size();
   const std::size_t doubles = doubleColumns.size(), strings = stringColumns.size();
@@ -260,7 +260,7 @@ bool TRecordsCopy::Run() {
       starts[static_cast<std::size_t>(p)] = at;
     }
     std::vector<TStorage> built(static_cast<std::size_t>(parts));
-    RunParallel(parts, [&](std::int32_t p) {
+    FDestination.Storage().Scheduler().Run(parts, [&](std::int32_t p) {
       TStorage& part = built[static_cast<std::size_t>(p)];
       for (std::int32_t d : groups.Dimensions()) part.AddDimension(d);
       for (const auto& f : groups.Doubles()) part.AddDouble(f.Name, f.Rule, f.IsGroup);
@@ -322,7 +322,7 @@ bool TRecordsCopy::Run() {
     for (auto& part : built) groups.AppendStorage(std::move(part));
   } else {
     std::vector<TPart> partRecords(static_cast<std::size_t>(parts));
-    RunParallel(parts, [&](std::int32_t p) {
+    FDestination.Storage().Scheduler().Run(parts, [&](std::int32_t p) {
       TPart& part = partRecords[static_cast<std::size_t>(p)];
       std::vector<const std::string*> itemNames(width, nullptr);
       const std::int32_t from = static_cast<std::int32_t>(static_cast<std::int64_t>(chunks) * p / parts);
@@ -386,7 +386,7 @@ bool TRecordsCopy::Run() {
   const std::int32_t groupChunks = groups.ChunksCount();
   const std::int32_t outParts = std::max(1, std::min(groupChunks, groups.Count() < 65536 ? 1 : threads));
   std::vector<TOut> outs(static_cast<std::size_t>(outParts));
-  RunParallel(outParts, [&](std::int32_t iPart) {
+  FDestination.Storage().Scheduler().Run(outParts, [&](std::int32_t iPart) {
     TOut& out = outs[static_cast<std::size_t>(iPart)];
     const std::int32_t from = static_cast<std::int32_t>(static_cast<std::int64_t>(groupChunks) * iPart / outParts);
     const std::int32_t to = static_cast<std::int32_t>(static_cast<std::int64_t>(groupChunks) * (iPart + 1) / outParts);

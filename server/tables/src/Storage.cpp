@@ -859,7 +859,7 @@ std::int64_t TStorage::SetRecords(TStorageBatch& ioBatch, bool iAdd) {
   const auto slices = static_cast<std::int32_t>(
       n < kParallelRecords
           ? 1
-          : std::clamp<std::size_t>(n / kRecordsPerSlice, 1, static_cast<std::size_t>(WorkerThreads()) * 4));
+          : std::clamp<std::size_t>(n / kRecordsPerSlice, 1, static_cast<std::size_t>(Scheduler().Threads()) * 4));
   auto sliceStart = [&](std::int32_t iSlice) {
     std::size_t from = n * static_cast<std::size_t>(iSlice) / static_cast<std::size_t>(slices);
     if (from == 0 || from == n) return from;
@@ -892,7 +892,7 @@ std::int64_t TStorage::SetRecords(TStorageBatch& ioBatch, bool iAdd) {
   std::exception_ptr failure;
   try {
     if (slices > 1)
-      RunOnPool(slices, slice);
+      Scheduler().Run(slices, slice);
     else
       slice(0);
   } catch (...) {

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <thread>
 
 #include "TableWork.h"
 #include "zelq/core/Command.h"
@@ -134,7 +133,7 @@ void WriteRecords(TFileWriter& iWriter, std::ostream& iStream, const TStorage& i
   const auto parts = static_cast<std::int32_t>(partStarts.size() - 1);
   std::vector<std::vector<std::vector<std::int32_t>>> partCounts(static_cast<std::size_t>(parts));
   std::vector<std::vector<std::int32_t>> partCarry(static_cast<std::size_t>(parts));
-  RunParallel(parts, [&](std::int32_t p) {
+  iStorage.Scheduler().Run(parts, [&](std::int32_t p) {
     const auto at = static_cast<std::size_t>(p);
     partCounts[at] = NodeCounts(iStorage, partStarts[at], partStarts[at + 1], partCarry[at]);
   });
@@ -157,9 +156,10 @@ void WriteRecords(TFileWriter& iWriter, std::ostream& iStream, const TStorage& i
   }
   iWriter.Flush();
   // Wave after wave of parts, as many as there are threads, each part's bytes into a text
-  // of its own; a wave's texts go into the file while the next wave is encoded. The texts
-  // of two waves are kept and used in turn: their room is made once.
-  const std::int32_t threads = WorkerThreads();
+  // of its own; a wave's texts go into the file while the next wave is encoded (the index
+  // before the wave's parts). The texts of two waves are kept and used in turn: their room is
+  // made once.
+  const std::int32_t threads = iStorage.Scheduler().Threads();
   const auto perWave = static_cast<std::size_t>(std::min(threads, parts));
   std::vector<std::string> encoded(perWave), writing(perWave);
   std::size_t pending = 0;  // texts of the wave before still to be written
@@ -169,24 +169,18 @@ void WriteRecords(TFileWriter& iWriter, std::ostream& iStream, const TStorage& i
   };
   for (std::int32_t wave = 0; wave < parts; wave += threads) {
     const std::int32_t n = std::min(threads, parts - wave);
-    std::thread writer(writePending);
-    try {
-      RunParallel(n, [&](std::int32_t i) {
-        const std::int32_t p = wave + i;
-        std::string& text = encoded[static_cast<std::size_t>(i)];
-        text.clear();
-        TTextSink sink(text);
-        std::ostream out(&sink);
-        TFileWriter writer(out);
-        WriteChunks(writer, iStorage, counts, partNext[static_cast<std::size_t>(p)],
-                    partStarts[static_cast<std::size_t>(p)], partStarts[static_cast<std::size_t>(p) + 1]);
-        writer.Flush();
-      });
-    } catch (...) {
-      writer.join();
-      throw;
-    }
-    writer.join();
+    iStorage.Scheduler().Run(n + 1, [&](std::int32_t i) {
+      if (i == 0) return writePending();
+      const std::int32_t p = wave + i - 1;
+      std::string& text = encoded[static_cast<std::size_t>(i - 1)];
+      text.clear();
+      TTextSink sink(text);
+      std::ostream out(&sink);
+      TFileWriter writer(out);
+      WriteChunks(writer, iStorage, counts, partNext[static_cast<std::size_t>(p)],
+                  partStarts[static_cast<std::size_t>(p)], partStarts[static_cast<std::size_t>(p) + 1]);
+      writer.Flush();
+    });
     encoded.swap(writing);
     pending = static_cast<std::size_t>(n);
     if (!iStream) throw core::TValueFileError("Stream write error");

@@ -14,6 +14,7 @@
 #include "zelq/core/DatabaseSave.h"
 #include "zelq/core/IdentifierFields.h"
 #include "zelq/core/ParseHelpers.h"
+#include "zelq/core/ServerContext.h"
 #include "zelq/core/ValueFile.h"
 #include "zelq/core/ValueText.h"
 #include "zelq/dimensions/DimensionList.h"
@@ -67,7 +68,9 @@ TTable::TTable(core::TDatabase& iDatabase)
       FRolePermissions(this, &iDatabase),
       FStorage(),
       FSubtables(*this),
-      FUserPermissions(this, &iDatabase) {}
+      FUserPermissions(this, &iDatabase) {
+  FStorage.SetScheduler(&iDatabase.Context().Scheduler());
+}
 
 TTable::~TTable() = default;
 
@@ -910,12 +913,13 @@ void TTable::SetRecords(TCommand& iCommand) {
       }
     };
     for (;;) {
-      parts = static_cast<std::int32_t>(batch ? std::clamp<std::size_t>(records.size() / kRecordsPerPart, 1,
-                                                                        static_cast<std::size_t>(WorkerThreads()))
-                                              : 1);
+      parts = static_cast<std::int32_t>(
+          batch ? std::clamp<std::size_t>(records.size() / kRecordsPerPart, 1,
+                                          static_cast<std::size_t>(FStorage.Scheduler().Threads()))
+                : 1);
       read = std::vector<TPart>(static_cast<std::size_t>(parts));
       batches = std::vector<TStorageBatch>(static_cast<std::size_t>(parts));
-      RunOnPool(parts, readPart);
+      FStorage.Scheduler().Run(parts, readPart);
       // A batch is merged without a look at the stored values; one whose sums may leave the
       // finite range (never with values below 2^970) is read again and stored record by record,
       // each checked. Nothing was stored yet.

@@ -143,7 +143,7 @@ void TTableExport::ExportFile(TCommand& iCommand, const std::string& iPath) {
   // lines of the records written, each group on a thread of its own.
   const bool nothing = FStorageItemsFilter->SelectsNothing();
   const std::int32_t chunks = storage.ChunksCount();
-  const std::int32_t threads = Threads > 0 ? Threads : WorkerThreads();
+  const std::int32_t threads = Threads > 0 ? Threads : FTable.Storage().Scheduler().Threads();
   const std::int32_t groups = std::max(1, std::min(chunks, storage.Count() < 65536 ? 1 : threads * 4));
   auto passes = [&](const std::int32_t* iKey) {
     if (nothing) return false;
@@ -157,7 +157,7 @@ void TTableExport::ExportFile(TCommand& iCommand, const std::string& iPath) {
     return static_cast<std::int32_t>(static_cast<std::int64_t>(chunks) * g / groups);
   };
   std::vector<std::int64_t> passing(static_cast<std::size_t>(groups), 0);
-  RunParallel(groups, [&](std::int32_t g) {
+  FTable.Storage().Scheduler().Run(groups, [&](std::int32_t g) {
     for (std::int32_t c = first(g); c < first(g + 1); ++c) {
       const TStorageChunk& chunk = storage.Chunk(c);
       for (std::int32_t i = 0; i < chunk.Count; ++i)
@@ -175,7 +175,7 @@ void TTableExport::ExportFile(TCommand& iCommand, const std::string& iPath) {
   };
   std::vector<TGroupText> texts(static_cast<std::size_t>(groups));
   const std::int64_t start = std::max<std::int64_t>(StartRecord, 1);
-  RunParallel(groups, [&](std::int32_t g) {
+  FTable.Storage().Scheduler().Run(groups, [&](std::int32_t g) {
     TGroupText& out = texts[static_cast<std::size_t>(g)];
     std::int64_t count = before[static_cast<std::size_t>(g)];
     for (std::int32_t c = first(g); c < first(g + 1); ++c) {

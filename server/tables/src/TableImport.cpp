@@ -569,9 +569,9 @@ bool TTableImport::ImportFile(TCommand& iCommand, const std::string& iPath, bool
   const bool utf8Mark = text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF";
   const bool wideMark = text.size() >= 2 && (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF");
   if (utf8Mark) text.remove_prefix(3);
-  const std::int32_t threads = Threads > 0 ? Threads : WorkerThreads();
+  const std::int32_t threads = Threads > 0 ? Threads : FTable.Storage().Scheduler().Threads();
   bool direct = !wideMark && (utf8Mark || Coding == dimensions::tcNone || Coding == dimensions::tcUTF8);
-  if (direct && !utf8Mark) direct = AllValidUTF8(text, threads);
+  if (direct && !utf8Mark) direct = AllValidUTF8(FTable.Storage().Scheduler(), text, threads);
   try {
     if (!direct) {
       dimensions::TTextLineReader reader;
@@ -596,7 +596,7 @@ bool TTableImport::ImportFile(TCommand& iCommand, const std::string& iPath, bool
 
   // Blocks of whole lines, their first line numbers, then the parse on every block at once.
   std::vector<TBlock> blocks = SplitIntoBlocks(text, text.size() < MinBlockBytes ? 1 : threads);
-  RunParallel(static_cast<std::int32_t>(blocks.size()), [&](std::int32_t b) {
+  FTable.Storage().Scheduler().Run(static_cast<std::int32_t>(blocks.size()), [&](std::int32_t b) {
     std::int64_t lines = 0;
     for (const char* p = blocks[b].Begin; p < blocks[b].End; ++lines) {
       const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(blocks[b].End - p));
@@ -609,7 +609,8 @@ bool TTableImport::ImportFile(TCommand& iCommand, const std::string& iPath, bool
     block.FirstLine = first;
     first += block.Lines;
   }
-  RunParallel(static_cast<std::int32_t>(blocks.size()), [&](std::int32_t b) { ParseBlock(blocks[b]); });
+  FTable.Storage().Scheduler().Run(static_cast<std::int32_t>(blocks.size()),
+                                   [&](std::int32_t b) { ParseBlock(blocks[b]); });
 
   // The lines the workers left, on this thread in file order; the first failure cuts the file there.
   bool failed = false;
@@ -664,7 +665,7 @@ void TTableImport::StoreRecords(std::vector<TBlock>& ioBlocks) {
   for (const auto& m : FStrings) stringIndexes.push_back(m.Index);
   (void)strings;
   FNewRecords = StoreRunsInKeyOrder(FTable.Storage(), runs, doubleIndexes, stringIndexes, Add,
-                                    Threads > 0 ? Threads : WorkerThreads());
+                                    Threads > 0 ? Threads : FTable.Storage().Scheduler().Threads());
 }
 
 // ---- the command ----

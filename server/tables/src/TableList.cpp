@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 
 #include "zelq/access/PermissionCommands.h"
 #include "zelq/access/Role.h"
@@ -29,19 +28,6 @@ using dimensions::TDimension;
 namespace {
 
 enum TEntryCheck { ecNone, ecRead, ecWrite };
-
-template <typename F>
-void ParallelFor(std::int32_t iCount, F&& iWork) {
-  const auto threads = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(), 16u));
-  std::atomic<std::int32_t> next{0};
-  auto worker = [&] {
-    for (std::int32_t i; (i = next.fetch_add(1)) < iCount;) iWork(i);
-  };
-  std::vector<std::thread> pool;
-  for (unsigned t = 1; t < threads && static_cast<std::int32_t>(t) < iCount; ++t) pool.emplace_back(worker);
-  worker();
-  for (auto& t : pool) t.join();
-}
 
 // Error lines of the parallel workers, appended in table order.
 void AppendOutputs(TCommand& iCommand, std::vector<std::unique_ptr<TCommand>>& iScratch) {
@@ -520,7 +506,7 @@ bool TTableList::SaveFile(TCommand& iCommand, core::TDatabaseSave& iSave) {
   if (!saved) return false;
   std::vector<std::unique_ptr<TCommand>> scratch(static_cast<std::size_t>(Count()));
   std::atomic<bool> ok{true};
-  ParallelFor(Count(), [&](std::int32_t i) {
+  Database().Context().Scheduler().Run(Count(), [&](std::int32_t i) {
     auto command = std::make_unique<TCommand>(iCommand.Format());
     if (!Item(i)->SaveFile(*command, iSave)) ok = false;
     scratch[static_cast<std::size_t>(i)] = std::move(command);
@@ -561,7 +547,7 @@ bool TTableList::LoadFile(TCommand& iCommand) {
   }
   std::vector<std::unique_ptr<TCommand>> scratch(static_cast<std::size_t>(Count()));
   std::atomic<bool> ok{true};
-  ParallelFor(Count(), [&](std::int32_t i) {
+  Database().Context().Scheduler().Run(Count(), [&](std::int32_t i) {
     auto command = std::make_unique<TCommand>(iCommand.Format());
     if (!Item(i)->LoadFile(*command)) ok = false;
     scratch[static_cast<std::size_t>(i)] = std::move(command);

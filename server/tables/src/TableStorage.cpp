@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 
 #include "zelq/core/Command.h"
 #include "zelq/core/ReplyWriter.h"
@@ -135,7 +134,7 @@ void TTableStorage::RunVisualOnEveryRecord() {
   if (!FVisual || !FVisual->HasGroups()) return;
   Changed();
   // Below a few chunks starting threads costs more than it saves.
-  if (FVisual->RunsInParallel() && ChunksCount() >= 64 && std::thread::hardware_concurrency() > 1) {
+  if (FVisual->RunsInParallel() && ChunksCount() >= 64 && Scheduler().Threads() > 1) {
     RunVisualInParallel();
     return;
   }
@@ -145,26 +144,23 @@ void TTableStorage::RunVisualOnEveryRecord() {
 }
 
 // Chunks hold disjoint records and the graph carries nothing from one record to the next,
-// so the chunks are recomputed on every core at once, each worker with its own copy of the
-// graph; each claims the next chunk.
+// so the chunks are recomputed on every thread of the scheduler at once, each part with its
+// own copy of the graph; each part claims the next chunk.
 void TTableStorage::RunVisualInParallel() {
   const std::int32_t chunks = ChunksCount();
-  const unsigned threads = std::min<unsigned>(std::thread::hardware_concurrency(), static_cast<unsigned>(chunks));
+  const std::int32_t parts = std::min(Scheduler().Threads(), chunks);
   std::vector<std::unique_ptr<TTableVisual>> copies;
-  for (unsigned t = 1; t < threads; ++t) copies.push_back(FVisual->CloneForThread());
+  for (std::int32_t t = 1; t < parts; ++t) copies.push_back(FVisual->CloneForThread());
   std::atomic<std::int32_t> next{0};
-  auto worker = [&](TTableVisual& iVisual) {
+  Scheduler().Run(parts, [&](std::int32_t iPart) {
+    TTableVisual& visual = iPart == 0 ? *FVisual : *copies[static_cast<std::size_t>(iPart - 1)];
     const std::size_t width = Dimensions().size();
     for (std::int32_t c = next++; c < chunks; c = next++) {
       const TStorageChunk& chunk = Chunk(c);
       for (std::int32_t i = 0; i < chunk.Count; ++i)
-        iVisual.Run(*this, std::span<const std::int32_t>(chunk.Key(i, width), width), TStorageRecord{c, i}, false);
+        visual.Run(*this, std::span<const std::int32_t>(chunk.Key(i, width), width), TStorageRecord{c, i}, false);
     }
-  };
-  std::vector<std::thread> pool;
-  for (auto& copy : copies) pool.emplace_back(worker, std::ref(*copy));
-  worker(*FVisual);
-  for (auto& t : pool) t.join();
+  });
 }
 
 void TTableStorage::InitVisual() {

@@ -4,12 +4,7 @@
 #include <atomic>
 #include <bit>
 #include <climits>
-#include <condition_variable>
-#include <exception>
 #include <memory>
-#include <mutex>
-#include <system_error>
-#include <thread>
 
 #include "zelq/core/FilePaths.h"
 #include "zelq/core/TextHelpers.h"
@@ -17,140 +12,11 @@
 
 namespace zelq::tables {
 
-std::int32_t WorkerThreads() {
-  return static_cast<std::int32_t>(std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(), 16u)));
-}
-
-void RunParallel(std::int32_t iCount, const std::function<void(std::int32_t)>& iWork) {
-  if (iCount <= 0) return;
-  if (iCount == 1) {
-    iWork(0);
-    return;
-  }
-  std::exception_ptr failure;
-  std::mutex mutex;
-  auto guarded = [&](std::int32_t i) {
-    try {
-      iWork(i);
-    } catch (...) {
-      const std::lock_guard lock(mutex);
-      if (!failure) failure = std::current_exception();
-    }
-  };
-  std::vector<std::thread> threads;
-  threads.reserve(static_cast<std::size_t>(iCount - 1));
-  for (std::int32_t i = 1; i < iCount; ++i) threads.emplace_back(guarded, i);
-  guarded(0);
-  for (auto& t : threads) t.join();
-  if (failure) std::rethrow_exception(failure);
-}
-
-namespace {
-
-// One call of RunOnPool: its indices are taken one at a time by whoever comes first.
-struct TPoolJob {
-  const std::function<void(std::int32_t)>* Work = nullptr;
-  std::int32_t Count = 0;
-  std::atomic<std::int32_t> Next{0};
-  std::int32_t Done = 0;  // under the pool's mutex
-  std::exception_ptr Failure;
-};
-
-class TTaskPool {
-public:
-  TTaskPool() {
-    // A system that gives fewer threads leaves more of the work to the callers.
-    try {
-      for (std::int32_t i = 1; i < WorkerThreads(); ++i) FThreads.emplace_back([this] { Loop(); });
-    } catch (const std::system_error&) {
-    }
-  }
-  ~TTaskPool() {
-    {
-      const std::lock_guard lock(FMutex);
-      FStopping = true;
-    }
-    FWake.notify_all();
-    for (auto& t : FThreads) t.join();
-  }
-
-  void Run(std::int32_t iCount, const std::function<void(std::int32_t)>& iWork) {
-    auto job = std::make_shared<TPoolJob>();
-    job->Work = &iWork;
-    job->Count = iCount;
-    {
-      const std::lock_guard lock(FMutex);
-      FJobs.push_back(job);
-    }
-    FWake.notify_all();
-    Take(*job);
-    std::unique_lock lock(FMutex);
-    // Only indices others have begun are left: they end without waiting for anything.
-    FFinished.wait(lock, [&] { return job->Done == job->Count; });
-    std::erase(FJobs, job);
-    if (job->Failure) std::rethrow_exception(job->Failure);
-  }
-
-private:
-  // Runs indices of the job until none is left to begin.
-  void Take(TPoolJob& ioJob) {
-    for (std::int32_t i; (i = ioJob.Next.fetch_add(1)) < ioJob.Count;) {
-      std::exception_ptr failure;
-      try {
-        (*ioJob.Work)(i);
-      } catch (...) {
-        failure = std::current_exception();
-      }
-      const std::lock_guard lock(FMutex);
-      if (failure && !ioJob.Failure) ioJob.Failure = failure;
-      if (++ioJob.Done == ioJob.Count) FFinished.notify_all();
-    }
-  }
-
-  void Loop() {
-    std::unique_lock lock(FMutex);
-    for (;;) {
-      // Indices are taken without the mutex: the job found open is the one worked on.
-      std::shared_ptr<TPoolJob> job;
-      FWake.wait(lock, [&] { return FStopping || (job = Open()) != nullptr; });
-      if (FStopping) return;
-      lock.unlock();
-      Take(*job);
-      lock.lock();
-    }
-  }
-
-  // A job with indices still to begin.
-  std::shared_ptr<TPoolJob> Open() const {
-    for (const auto& job : FJobs)
-      if (job->Next.load() < job->Count) return job;
-    return nullptr;
-  }
-
-  std::mutex FMutex;
-  std::condition_variable FWake, FFinished;
-  std::vector<std::shared_ptr<TPoolJob>> FJobs;
-  bool FStopping = false;
-  std::vector<std::thread> FThreads;
-};
-
-}  // namespace
-
-void RunOnPool(std::int32_t iCount, const std::function<void(std::int32_t)>& iWork) {
-  if (iCount <= 0) return;
-  if (iCount == 1) {
-    iWork(0);
-    return;
-  }
-  static TTaskPool pool;
-  pool.Run(iCount, iWork);
-}
-
-bool AllValidUTF8(std::string_view iText, std::int32_t iThreads) {
+bool AllValidUTF8(core::TScheduler& iScheduler, std::string_view iText, std::int32_t iThreads) {
   const std::int32_t parts = iText.size() < (1 << 20) ? 1 : std::max(1, iThreads);
   std::vector<char> valid(static_cast<std::size_t>(parts), 1);
   const std::size_t step = iText.size() / static_cast<std::size_t>(parts);
-  RunParallel(parts, [&](std::int32_t p) {
+  iScheduler.Run(parts, [&](std::int32_t p) {
     // Parts start and end on line breaks, which never sit inside a sequence.
     std::size_t from = static_cast<std::size_t>(p) * step;
     std::size_t to = p + 1 == parts ? iText.size() : static_cast<std::size_t>(p + 1) * step;
@@ -333,7 +199,7 @@ std::int64_t StoreCoded(TTableStorage& ioStorage, const std::vector<TRecordRun>&
   for (std::size_t r = 0; r < iRuns.size(); ++r) offsets[r + 1] = offsets[r] + static_cast<std::size_t>(iRuns[r].Count);
   const std::size_t total = offsets.back();
   std::vector<TCodedRecord> coded(total);
-  RunParallel(static_cast<std::int32_t>(iRuns.size()), [&](std::int32_t r) {
+  ioStorage.Scheduler().Run(static_cast<std::int32_t>(iRuns.size()), [&](std::int32_t r) {
     const TRecordRun& run = iRuns[static_cast<std::size_t>(r)];
     for (std::int64_t i = 0; i < run.Count; ++i) {
       std::uint64_t code = 0;
@@ -356,7 +222,7 @@ std::int64_t StoreCoded(TTableStorage& ioStorage, const std::vector<TRecordRun>&
         total * static_cast<std::size_t>(iSlice) / static_cast<std::size_t>(slices),
         total * static_cast<std::size_t>(iSlice + 1) / static_cast<std::size_t>(slices)};
   };
-  RunParallel(slices, [&](std::int32_t t) {
+  ioStorage.Scheduler().Run(slices, [&](std::int32_t t) {
     const auto [from, to] = sliceRange(t);
     auto& count = counts[static_cast<std::size_t>(t)];
     for (std::size_t i = from; i < to; ++i) ++count[coded[i].Code >> bucketShift];
@@ -375,7 +241,7 @@ std::int64_t StoreCoded(TTableStorage& ioStorage, const std::vector<TRecordRun>&
     bucketStart[buckets] = at;
   }
   std::vector<TCodedRecord> sorted(total);
-  RunParallel(slices, [&](std::int32_t t) {
+  ioStorage.Scheduler().Run(slices, [&](std::int32_t t) {
     const auto [from, to] = sliceRange(t);
     auto& next = counts[static_cast<std::size_t>(t)];
     for (std::size_t i = from; i < to; ++i) sorted[next[coded[i].Code >> bucketShift]++] = coded[i];
@@ -397,7 +263,7 @@ std::int64_t StoreCoded(TTableStorage& ioStorage, const std::vector<TRecordRun>&
   const bool build = ioStorage.Count() == 0;
   std::vector<TStorage> built(build ? static_cast<std::size_t>(parts) : 0);
   std::vector<std::int64_t> created(static_cast<std::size_t>(parts), 0);
-  RunParallel(parts, [&](std::int32_t p) {
+  ioStorage.Scheduler().Run(parts, [&](std::int32_t p) {
     const std::size_t from = partStart[static_cast<std::size_t>(p)], to = partStart[static_cast<std::size_t>(p) + 1];
     // Bucket by bucket: each is a run of whole codes.
     std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(from), sorted.begin() + static_cast<std::ptrdiff_t>(to));
@@ -433,7 +299,7 @@ std::int64_t StoreRunsInKeyOrder(TTableStorage& ioStorage, const std::vector<TRe
   // mostly do: a dimension's numbers are dense from its first).
   std::vector<std::vector<std::int32_t>> minima(iRuns.size(), std::vector<std::int32_t>(width, INT32_MAX));
   std::vector<std::vector<std::int32_t>> maxima(iRuns.size(), std::vector<std::int32_t>(width, INT32_MIN));
-  RunParallel(runCount, [&](std::int32_t r) {
+  ioStorage.Scheduler().Run(runCount, [&](std::int32_t r) {
     const TRecordRun& run = iRuns[static_cast<std::size_t>(r)];
     auto& min = minima[static_cast<std::size_t>(r)];
     auto& max = maxima[static_cast<std::size_t>(r)];
@@ -462,7 +328,7 @@ std::int64_t StoreRunsInKeyOrder(TTableStorage& ioStorage, const std::vector<TRe
   // Runs already in key order (a copy's grouped records mostly are) need no sort; an empty
   // store is then built one run a thread when no key spans two runs.
   std::vector<char> ascending(iRuns.size(), 1);
-  RunParallel(runCount, [&](std::int32_t r) {
+  ioStorage.Scheduler().Run(runCount, [&](std::int32_t r) {
     const TRecordRun& run = iRuns[static_cast<std::size_t>(r)];
     for (std::int64_t i = 1; i < run.Count && ascending[static_cast<std::size_t>(r)]; ++i)
       ascending[static_cast<std::size_t>(r)] = CompareKey(run.Keys + (i - 1) * width, run.Keys + i * width, width) <= 0;
@@ -477,7 +343,7 @@ std::int64_t StoreRunsInKeyOrder(TTableStorage& ioStorage, const std::vector<TRe
   if (inOrder && ioStorage.Count() == 0) {
     std::vector<TStorage> built(iRuns.size());
     std::vector<std::int64_t> created(iRuns.size(), 0);
-    RunParallel(runCount, [&](std::int32_t r) {
+    ioStorage.Scheduler().Run(runCount, [&](std::int32_t r) {
       const TRecordRun& run = iRuns[static_cast<std::size_t>(r)];
       created[static_cast<std::size_t>(r)] =
           BuildPart(ioStorage, built[static_cast<std::size_t>(r)], iDoubleIndexes, iStringIndexes, iAdd,
@@ -493,7 +359,7 @@ std::int64_t StoreRunsInKeyOrder(TTableStorage& ioStorage, const std::vector<TRe
   // Otherwise each run sorted on a thread of its own, then merged: the smallest head next,
   // the earlier run first among equal keys.
   std::vector<std::vector<std::uint32_t>> orders(iRuns.size());
-  RunParallel(runCount, [&](std::int32_t r) {
+  ioStorage.Scheduler().Run(runCount, [&](std::int32_t r) {
     const TRecordRun& run = iRuns[static_cast<std::size_t>(r)];
     auto& order = orders[static_cast<std::size_t>(r)];
     order.resize(static_cast<std::size_t>(run.Count));

@@ -1,6 +1,7 @@
 #pragma once
-// Bulk work the table import, export and records copy share: threads over blocks of a
-// file, and records stored through a table's storing sequence in key order.
+// Bulk work the table import, export and records copy share: checks over blocks of a file
+// on the storage's scheduler, and records stored through a table's storing sequence in key
+// order.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -9,25 +10,15 @@
 
 namespace zelq::core {
 class TCommand;
+class TScheduler;
 }
 
 namespace zelq::tables {
 
 class TTableStorage;
 
-// One a core, at most 16.
-std::int32_t WorkerThreads();
-// iWork(0) .. iWork(iCount - 1), each on a thread of its own (the caller's thread takes
-// the first); returns when all are done. An exception of a worker is thrown again here.
-void RunParallel(std::int32_t iCount, const std::function<void(std::int32_t)>& iWork);
-// iWork(0) .. iWork(iCount - 1) on threads kept for the purpose and on the caller's, for
-// work of a few milliseconds that starting threads would cost as much as. An index may run
-// on any of them, all of them on the caller's when the others are busy (a call from inside
-// such work is then not blocked): no index may wait for another. Returns when all are done;
-// an exception of a worker is thrown again here.
-void RunOnPool(std::int32_t iCount, const std::function<void(std::int32_t)>& iWork);
 // Whether every byte range of the text is UTF-8, checked in iThreads parts at once.
-bool AllValidUTF8(std::string_view iText, std::int32_t iThreads);
+bool AllValidUTF8(core::TScheduler& iScheduler, std::string_view iText, std::int32_t iThreads);
 // A file path as answers name it: relative to the Files folder, with "\" as clients write it.
 std::string ShownFilePath(core::TCommand& iCommand, const std::string& iPath);
 

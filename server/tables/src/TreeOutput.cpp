@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -586,7 +585,7 @@ void ConsolidateTreeSlots(const TTreeSource& iSource, const std::vector<std::int
     // is then written by one thread, in the order one thread would.
     const bool together = iSource.Level == 0 && (!slots.Converts() || iSource.TreeDimension->IsDateMain() ||
                                                  iSource.TreeDimension->IsTimeMain());
-    const unsigned cores = std::min(std::thread::hardware_concurrency(), 64u);
+    const auto cores = static_cast<unsigned>(storage.Scheduler().Threads());
     // Parts of a few for every thread: threads that a busy machine lets run take more of them.
     const std::int32_t threads =
         iThreads && together && cores > 1 && storage.Count() >= 100000 && storage.ChunksCount() >= 2
@@ -617,7 +616,7 @@ void ConsolidateTreeSlots(const TTreeSource& iSource, const std::vector<std::int
       cuts.push_back({storage.ChunksCount(), 0});
       // A slot map that converts learns on demand: each part keeps its own; the others are
       // only read.
-      RunOnPool(static_cast<std::int32_t>(cuts.size()) - 1, [&](std::int32_t t) {
+      storage.Scheduler().Run(static_cast<std::int32_t>(cuts.size()) - 1, [&](std::int32_t t) {
         const TPosition from = cuts[static_cast<std::size_t>(t)], to = cuts[static_cast<std::size_t>(t) + 1];
         if (!slots.Converts()) return WalkSlots(iSource, slots, from, to, addRun);
         TSlotMap own(iSource, iItems);

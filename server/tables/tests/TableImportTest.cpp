@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
 #include <stdexcept>
-#include <thread>
 
 #include "../src/TableWork.h"
 #include "zelq/access/AccessContext.h"
@@ -264,40 +262,6 @@ TEST(StoreRunsInKeyOrder, EqualsStoringOneByOneInFileOrder) {
         }
     }
   }
-}
-
-// The kept pool runs every index once, whoever calls it: several callers at once, a call
-// from inside pool work (which must not wait for threads that are all busy), and a failing
-// index whose exception reaches the caller and leaves the pool usable.
-TEST(TaskPool, ParallelCallsRunEveryIndexOnce) {
-  constexpr int kOuter = 24, kInner = 40;
-  std::vector<std::atomic<int>> hits(kOuter * kInner);
-  RunOnPool(kOuter, [&](std::int32_t i) {
-    RunOnPool(kInner, [&](std::int32_t j) { ++hits[static_cast<std::size_t>(i * kInner + j)]; });
-  });
-  for (const auto& h : hits) ASSERT_EQ(h.load(), 1);
-
-  std::vector<std::atomic<int>> sums(4);
-  std::vector<std::thread> callers;
-  for (int c = 0; c < 4; ++c)
-    callers.emplace_back([&, c] {
-      for (int round = 0; round < 50; ++round)
-        RunOnPool(100, [&](std::int32_t i) { sums[static_cast<std::size_t>(c)] += i; });
-    });
-  for (auto& t : callers) t.join();
-  for (const auto& s : sums) EXPECT_EQ(s.load(), 50 * 4950);
-
-  std::atomic<int> ran{0};
-  EXPECT_THROW(RunOnPool(100,
-                         [&](std::int32_t i) {
-                           ++ran;
-                           if (i == 57) throw std::runtime_error("index 57");
-                         }),
-               std::runtime_error);
-  EXPECT_EQ(ran.load(), 100);
-  std::atomic<int> after{0};
-  RunOnPool(10, [&](std::int32_t) { ++after; });
-  EXPECT_EQ(after.load(), 10);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "zelq/core/CommandServices.h"
 #include "zelq/core/DatabasePart.h"
 #include "zelq/core/ModelSettings.h"
+#include "zelq/core/Scheduler.h"
 
 namespace zelq::core {
 
@@ -56,6 +57,9 @@ public:
 
   TModelSettings& ModelSettings() { return FModelSettings; }
   const TModelSettings& ModelSettings() const { return FModelSettings; }
+  // The threads of the server's parallel work: the machine's processors until the runtime
+  // sizes it from the control file (MaxThreads).
+  TScheduler& Scheduler() { return FScheduler; }
 
   // The backup folder: a database administrator who is not Sys may copy a database directory
   // (COPY DATABASE DIRECTORY) only to a folder inside it. The runtime sets the server folder
@@ -78,6 +82,7 @@ public:
 
 private:
   std::shared_mutex FUserRights;
+  TScheduler FScheduler;
   mutable std::mutex FMutex;  // the factories and the folders
   std::array<TDatabasePartFactory, DatabasePartCount> FFactories;
   std::string FServerFolder, FBackupSetting;

@@ -30,6 +30,8 @@
 #include <string_view>
 #include <vector>
 
+#include "zelq/core/Scheduler.h"
+
 namespace zelq::tables {
 
 // How a stored value meets an incoming one (the order is that of the files and menus).
@@ -174,6 +176,9 @@ public:
   // Grows with every write and removal of records (readers that keep results of a scan,
   // such as the lookup cache of the formulas, compare it to know the scan is stale).
   // Whoever writes straight into a chunk's columns (a formula graph) calls Changed().
+  // The threads of its parallel work: those of its table's server, else the standalone ones.
+  core::TScheduler& Scheduler() const { return FScheduler ? *FScheduler : core::TScheduler::Standalone(); }
+  void SetScheduler(core::TScheduler* iScheduler) { FScheduler = iScheduler; }
   std::uint64_t Changes() const { return FChanges; }
   void Changed() { ++FChanges; }
   std::int64_t CellsCount() const { return (static_cast<std::int64_t>(DoublesCount()) + StringsCount()) * FCount; }
@@ -313,6 +318,7 @@ private:
   void ApplyRules(TStorageChunk& ioChunk, std::int32_t iOffset, bool iNew, std::span<const TStorageDouble> iDoubles,
                   std::span<const TStorageString> iStrings, bool iAdd) const;
 
+  core::TScheduler* FScheduler = nullptr;
   std::vector<std::int32_t> FDimensions;
   std::vector<TField> FDoubles;
   std::vector<TField> FStrings;

@@ -337,4 +337,14 @@ TServerContext& TCommand::Context() const {
   return *FContext;
 }
 
+bool Fail(TCommand& iCommand, std::string_view iError, std::string_view iKey, std::string_view iValue) {
+  iCommand.Output().Error(iError);
+  if (!iKey.empty()) iCommand.Output().Value(iKey, iValue);
+  return false;
+}
+
+bool Fail(TCommand* iCommand, std::string_view iError, std::string_view iKey, std::string_view iValue) {
+  return iCommand ? Fail(*iCommand, iError, iKey, iValue) : false;
+}
+
 }  // namespace zelq::core

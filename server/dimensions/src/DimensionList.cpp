@@ -212,10 +212,7 @@ bool TDimensionList::CheckWrite(TCommand& iCommand, const TIdentifierArray& iDim
 
 namespace {
 
-bool Fail(TCommand& iCommand, const char* iError) {
-  iCommand.Output().Error(iError);
-  return false;
-}
+using core::Fail;
 
 // The text and array forms of the path resolvers: each path in order, stopping at the
 // first that fails.

@@ -30,11 +30,7 @@ using core::TIdentifierArray;
 
 namespace {
 
-bool Fail(TCommand& iCommand, const char* iError, std::string_view iKey = {}, std::string_view iValue = {}) {
-  iCommand.Output().Error(iError);
-  if (!iKey.empty()) iCommand.Output().Value(iKey, iValue);
-  return false;
-}
+using core::Fail;
 
 const access::TUser* CommandUser(TCommand& iCommand) {
   return dynamic_cast<const access::TUser*>(iCommand.User().get());

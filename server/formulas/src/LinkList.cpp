@@ -29,11 +29,7 @@ namespace {
 
 const std::vector<TLink*> kNoLinks;
 
-bool Fail(TCommand& iCommand, const char* iError, std::string_view iKey = {}, std::string_view iValue = {}) {
-  iCommand.Output().Error(iError);
-  if (!iKey.empty()) iCommand.Output().Value(iKey, iValue);
-  return false;
-}
+using core::Fail;
 
 }  // namespace
 

@@ -30,11 +30,7 @@ using dimensions::TDimension;
 
 namespace {
 
-bool Fail(TCommand& iCommand, const char* iError, std::string_view iKey = {}, std::string_view iValue = {}) {
-  iCommand.Output().Error(iError);
-  if (!iKey.empty()) iCommand.Output().Value(iKey, iValue);
-  return false;
-}
+using core::Fail;
 
 constexpr auto kStepFields =
     core::TReplySchema({{"Number", core::fkInteger}, {"Step", core::fkString}}) + core::kCaptionFields +

@@ -26,18 +26,7 @@ const TVisualValue& NullValue() {
   return value;
 }
 
-bool Fail(core::TCommand* iCommand, std::string_view iError) {
-  if (iCommand) iCommand->Output().Error(iError);
-  return false;
-}
-
-bool Fail(core::TCommand* iCommand, std::string_view iError, std::string_view iName, std::string_view iValue) {
-  if (iCommand) {
-    iCommand->Output().Error(iError);
-    iCommand->Output().Value(iName, iValue);
-  }
-  return false;
-}
+using core::Fail;
 
 constexpr auto kShowFields = core::TReplySchema({{"Name", core::fkString}, {"Value", core::fkString}});
 

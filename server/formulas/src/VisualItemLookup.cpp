@@ -32,11 +32,7 @@ namespace zelq::formulas {
 
 namespace {
 
-bool Fail(core::TCommand& iCommand, std::string_view iError, std::string_view iName, std::string_view iValue) {
-  iCommand.Output().Error(iError);
-  iCommand.Output().Value(iName, iValue);
-  return false;
-}
+using core::Fail;
 
 class TVisualItemLookup : public TVisualItem {
 public:

@@ -9,16 +9,7 @@
 
 namespace zelq::tables {
 
-inline bool Fail(core::TCommand& iCommand, const char* iError) {
-  iCommand.Output().Error(iError);
-  return false;
-}
-
-inline bool Fail(core::TCommand& iCommand, const char* iError, std::string_view iKey, std::string_view iValue) {
-  iCommand.Output().Error(iError);
-  iCommand.Output().Value(iKey, iValue);
-  return false;
-}
+using core::Fail;
 
 inline std::int64_t Int64Value(std::string_view iText) {
   std::int64_t n = 0;

@@ -23,11 +23,7 @@ std::string TTreeAxisValue::Format(std::string_view iFormat) const {
 }
 
 namespace {
-bool Fail(core::TCommand& iCommand, const char* iError, std::string_view iName, std::string_view iValue) {
-  iCommand.Output().Error(iError);
-  iCommand.Output().Value(iName, iValue);
-  return false;
-}
+using core::Fail;
 }  // namespace
 
 bool TTreeAxis::Load(core::TCommand& iCommand, dimensions::TDimensionList& iList,

@@ -163,4 +163,11 @@ bool GuardedRun(TCommand& iCommand, int iID, TWork&& iWork) {
   return false;
 }
 
+// The one refusal of every layer: the error line, then the value that caused it as a line
+// of its own when a key is given (Key=Value). Always false, so that a check ends with it:
+// `return Fail(iCommand, "Table not found.", "Table", name);`. A null command (a check run
+// without a request) writes nothing.
+bool Fail(TCommand& iCommand, std::string_view iError, std::string_view iKey = {}, std::string_view iValue = {});
+bool Fail(TCommand* iCommand, std::string_view iError, std::string_view iKey = {}, std::string_view iValue = {});
+
 }  // namespace zelq::core

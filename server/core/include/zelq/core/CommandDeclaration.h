@@ -17,6 +17,7 @@
 #include "zelq/core/CommandParameter.h"
 #include "zelq/core/CommandServices.h"
 #include "zelq/core/Set.h"
+#include "zelq/core/UnexpectedErrors.h"
 
 namespace zelq::core {
 

@@ -178,7 +178,7 @@ void TConnectionList::ShowConnection(TCommand& iCommand) {
     records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1027);
+    iCommand.UnexpectedError(e.what(), core::ueShowConnection);
   }
 }
 
@@ -229,7 +229,7 @@ void TConnectionList::ShowConnections(TCommand& iCommand) {
     records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1028);
+    iCommand.UnexpectedError(e.what(), core::ueShowConnections);
   }
 }
 

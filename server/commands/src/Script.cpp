@@ -105,7 +105,7 @@ void AddScriptRecord(TRecordWriter& ioRecords, const TKey& iKey, const TScript& 
 
 // Runs an operation; an exception escaping it is answered with its id.
 template <typename TWork>
-void Guard(TCommand& iCommand, int iID, TWork&& iWork) {
+void Guard(TCommand& iCommand, TUnexpectedID iID, TWork&& iWork) {
   try {
     iWork();
   } catch (const std::exception& e) {

@@ -37,8 +37,14 @@ void TParameterPiece::AppendTo(std::vector<TCommandParameter>& ioList) const {
 TCommandDeclaration::TCommandDeclaration(const char* iName, const char* iGroup, bool iListed, TDatabaseLock iLock,
                                          TCommandKind iKind, TCommandNeeded iNeeds,
                                          std::initializer_list<TParameterPiece> iParameters, TCommandHandler iHandler,
-                                         int iErrorID)
-    : Name(iName), Group(iGroup), Listed(iListed), Lock(iLock), Kind(iKind), Needs(iNeeds), Handler(iHandler),
+                                         TUnexpectedID iErrorID)
+    : Name(iName),
+      Group(iGroup),
+      Listed(iListed),
+      Lock(iLock),
+      Kind(iKind),
+      Needs(iNeeds),
+      Handler(iHandler),
       ErrorID(iErrorID) {
   if (iNeeds.Has(cnUID)) Parameters.emplace_back("UID", pkString, TParameterProperties{ppNeeded, ppUnique, ppUpper});
   for (const auto& piece : iParameters) piece.AppendTo(Parameters);
@@ -64,8 +70,8 @@ TCommand::TCommand(TCommandFormat iFormat) : TCommand(BareDeclaration(), iFormat
 
 TCommand::~TCommand() = default;
 
-void TCommand::Run(int iRoadID) {
-  const int id = FDeclaration->ErrorID != ueNone ? FDeclaration->ErrorID : iRoadID;
+void TCommand::Run(TUnexpectedID iRoadID) {
+  const TUnexpectedID id = FDeclaration->ErrorID != ueNone ? FDeclaration->ErrorID : iRoadID;
   GuardedRun(*this, id, [this] {
     if (!FBodyFault.empty()) throw std::runtime_error(std::exchange(FBodyFault, {}));
     Body();
@@ -299,7 +305,7 @@ void TCommand::SetLog() {
   log->Add(FDatabase.get(), kind, record);
 }
 
-void TCommand::UnexpectedError(std::string_view iText, int iID) {
+void TCommand::UnexpectedError(std::string_view iText, TUnexpectedID iID) {
   std::vector<std::string> lines;
   lines.push_back("Unexpected error. Please copy this message and send it to the support.");
   lines.push_back("");

@@ -117,7 +117,7 @@ void TDatabase::SetOffset(TCommand& iCommand) {
     SetOffsetMonth(month);
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1029);
+    iCommand.UnexpectedError(e.what(), core::ueSetOffset);
   }
 }
 
@@ -168,7 +168,7 @@ void TDatabase::ShowDatabase(TCommand& iCommand) {
     records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1030);
+    iCommand.UnexpectedError(e.what(), core::ueShowDatabase);
   }
 }
 
@@ -189,7 +189,7 @@ void TDatabase::ShowDatabaseTree(TCommand& iCommand) {
     table.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1031);
+    iCommand.UnexpectedError(e.what(), core::ueShowDatabaseTree);
   }
 }
 
@@ -215,7 +215,7 @@ bool TDatabase::LoadFile(TCommand& iCommand) {
       if (!FParts[static_cast<std::size_t>(k)]->LoadFile(iCommand)) return false;
     return true;
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1032);
+    iCommand.UnexpectedError(e.what(), core::ueLoadDatabaseFile);
     return false;
   }
 }
@@ -255,7 +255,7 @@ bool TDatabase::SaveFile(TCommand& iCommand) {
     }
     return ok;
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1033);
+    iCommand.UnexpectedError(e.what(), core::ueSaveDatabaseFile);
     return false;
   }
 }

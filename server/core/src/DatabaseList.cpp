@@ -157,7 +157,7 @@ std::shared_ptr<TDatabase> TDatabaseList::CreateDatabase(TCommand& iCommand) {
     database->ShowDatabase(iCommand);
     return database;
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1034);
+    iCommand.UnexpectedError(e.what(), core::ueCreateDatabase);
     return nullptr;
   }
 }
@@ -168,7 +168,7 @@ std::shared_ptr<TDatabase> TDatabaseList::LoadDatabase(TCommand& iCommand) {
   try {
     return LoadDatabaseLocked(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1037);
+    iCommand.UnexpectedError(e.what(), core::ueLoadDatabase);
     return nullptr;
   }
 }
@@ -256,7 +256,7 @@ void TDatabaseList::SaveDatabase(TCommand& iCommand) {
     if (!database) return;
     if (database->SaveFile(iCommand)) iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1035);
+    iCommand.UnexpectedError(e.what(), core::ueSaveDatabase);
   }
 }
 
@@ -273,7 +273,7 @@ void TDatabaseList::SaveDatabases(TCommand& iCommand) {
     }
     if (iCommand.Output().Empty()) iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1036);
+    iCommand.UnexpectedError(e.what(), core::ueSaveDatabases);
   }
 }
 
@@ -283,7 +283,7 @@ void TDatabaseList::UnloadDatabase(TCommand& iCommand) {
   try {
     UnloadDatabaseLocked(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1038);
+    iCommand.UnexpectedError(e.what(), core::ueUnloadDatabase);
   }
 }
 
@@ -310,7 +310,7 @@ void TDatabaseList::ReloadDatabase(TCommand& iCommand) {
     iCommand.Output().Clear();
     LoadDatabase(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1299);
+    iCommand.UnexpectedError(e.what(), core::ueReloadDatabase);
   }
 }
 
@@ -337,7 +337,7 @@ void TDatabaseList::UnloadDatabases(TCommand& iCommand) {
     iCommand.Statistic().Value("Records", loaded);
     if (iCommand.Output().Empty()) iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1039);
+    iCommand.UnexpectedError(e.what(), core::ueUnloadDatabases);
   }
 }
 
@@ -358,7 +358,7 @@ void TDatabaseList::ShowDatabases(TCommand& iCommand) {
     records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1040);
+    iCommand.UnexpectedError(e.what(), core::ueShowDatabases);
   }
 }
 
@@ -412,7 +412,7 @@ void TDatabaseList::CopyDatabaseDirectory(TCommand& iCommand) {
     if (!saveLock.Entered() || !CopyDirectory(source, target)) return notCopied();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1313);
+    iCommand.UnexpectedError(e.what(), core::ueCopyDatabaseDirectory);
   }
 }
 

@@ -156,7 +156,7 @@ void ExecuteCheckFile(TCommand& iCommand) {
     records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1320);
+    iCommand.UnexpectedError(e.what(), core::ueCheckFile);
   }
 }
 
@@ -512,7 +512,7 @@ void ExecuteSetFilePermission(TCommand& iCommand) {
     iCommand.Statistic().Value("Records", count);
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1318);
+    iCommand.UnexpectedError(e.what(), core::ueSetFilePermission);
   }
 }
 
@@ -529,7 +529,7 @@ void ExecuteShowFilePermission(TCommand& iCommand) {
     records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1319);
+    iCommand.UnexpectedError(e.what(), core::ueShowFilePermission);
   }
 }
 

@@ -241,7 +241,7 @@ TEST(Command, UnexpectedErrorHidesSecretsAndCutsTheTable) {
     records.Put("half");
     throw std::runtime_error("boom");
   } catch (const std::exception& e) {
-    c.UnexpectedError(e.what(), 1247);
+    c.UnexpectedError(e.what(), ueTCPCommand);
   }
   const Lines expected{"Unexpected error. Please copy this message and send it to the support.",
                        "",
@@ -279,7 +279,7 @@ TEST(Command, TextReplyRecords) {
     throw std::runtime_error("boom");
   } catch (const std::exception& e) {
     // An unexpected error drops the record left unfinished, and only that one.
-    c.UnexpectedError(e.what(), 1);
+    c.UnexpectedError(e.what(), ueSessionCheck);
   }
   EXPECT_EQ(c.JSONRecords().Text(), expected);
 }
@@ -341,7 +341,7 @@ TEST_F(CommandCheck, RefusalsNameSecretsWithoutTheirValues) {
       EXPECT_EQ(command.Output().Lines(), c.Output) << c.Input.back();
     }
     command.Run();
-    command.UnexpectedError("later", 1);
+    command.UnexpectedError("later", ueSessionCheck);
     for (const auto* lines : {&command.Output().Lines(), &Log.Records.at(0)})
       for (const auto& l : *lines) EXPECT_EQ(l.find("hush"), std::string::npos) << l;
   }

@@ -124,7 +124,7 @@ TEST(ReplyWriter, ExceptionLeavesTheTableToBeDiscarded) {
     records.Put("half");
     throw std::runtime_error("boom");
   } catch (const std::exception& e) {
-    c.UnexpectedError(e.what(), 1);
+    c.UnexpectedError(e.what(), ueSessionCheck);
   }
   EXPECT_TRUE(c.Statistic().Empty());
   EXPECT_TRUE(ReadTable(c).empty());

@@ -92,7 +92,7 @@ void TDimension::ShowDimension(TCommand& iCommand) const {
     records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1041);
+    iCommand.UnexpectedError(e.what(), core::ueDimensionShowDimension);
   }
 }
 

@@ -60,7 +60,8 @@ void TDimensionExport::ExportFile(TCommand& iCommand, const std::string& iPath) 
   const std::string text = ExportText();
   std::string message;
   if (!base::TryWriteFileAtomic(iPath, text, message)) {
-    iCommand.UnexpectedError("Cannot create file " + ShownFile(iCommand, iPath) + ". " + message, 1047);
+    iCommand.UnexpectedError("Cannot create file " + ShownFile(iCommand, iPath) + ". " + message,
+                             core::ueExportDimension);
     return;
   }
   iCommand.Statistic().Value("Records", FRecords);
@@ -79,7 +80,7 @@ void TDimension::ExportDimension(TCommand& iCommand) {
     if (!read) return;
     exporter.ExportFile(iCommand, path);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1047);
+    iCommand.UnexpectedError(e.what(), core::ueExportDimension);
   }
 }
 
@@ -238,7 +239,7 @@ void TDimension::ImportDimension(TCommand& iCommand) {
     iCommand.Output().Clear();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1048);
+    iCommand.UnexpectedError(e.what(), core::ueImportDimension);
   }
 }
 

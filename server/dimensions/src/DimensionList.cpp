@@ -368,7 +368,7 @@ bool TDimensionList::ParseChanges(TCommand& iCommand, const TStringArray& iPath,
 
 // ---- dimension commands ----
 
-TDimension* TDimensionList::RouteDimension(TCommand& iCommand, bool iRefuseFixed, int iCheck, int iID) {
+TDimension* TDimensionList::RouteDimension(TCommand& iCommand, bool iRefuseFixed, int iCheck, core::TUnexpectedID iID) {
   try {
     TIdentifier* found = nullptr;
     if (!ParseIdentifier(iCommand, iRefuseFixed, found)) return nullptr;
@@ -399,7 +399,7 @@ TDimension* TDimensionList::CreateDimension(TCommand& iCommand) {
     result->ShowDimension(iCommand);
     return result;
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1043);
+    iCommand.UnexpectedError(e.what(), core::ueCreateDimension);
     return nullptr;
   }
 }
@@ -437,7 +437,7 @@ void TDimensionList::CreateDimensions(TCommand& iCommand) {
     iCommand.Statistic().Value("New", created);
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1044);
+    iCommand.UnexpectedError(e.what(), core::ueCreateDimensions);
   }
 }
 
@@ -457,7 +457,7 @@ void TDimensionList::EditDimension(TCommand& iCommand) {
     dimension->StandardAttributeNames = std::move(standard);
     dimension->ShowDimension(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1046);
+    iCommand.UnexpectedError(e.what(), core::ueEditDimension);
   }
 }
 
@@ -473,7 +473,7 @@ void TDimensionList::DeleteDimension(TCommand& iCommand) {
     iCommand.Statistic().Value("Records", static_cast<std::int32_t>(dimensions.size()));
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1045);
+    iCommand.UnexpectedError(e.what(), core::ueDeleteDimension);
   }
 }
 
@@ -486,7 +486,7 @@ void TDimensionList::CleanDimension(TCommand& iCommand) {
     iCommand.Statistic().Value("Records", total);
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1284);
+    iCommand.UnexpectedError(e.what(), core::ueCleanDimension);
   }
 }
 
@@ -499,12 +499,13 @@ void TDimensionList::ClearDimension(TCommand& iCommand) {
     iCommand.Statistic().Value("Records", total);
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1042);
+    iCommand.UnexpectedError(e.what(), core::ueClearDimension);
   }
 }
 
 void TDimensionList::ShowDimension(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1049)) d->ShowDimension(iCommand);
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, core::ueDimensionListShowDimension))
+    d->ShowDimension(iCommand);
 }
 
 void TDimensionList::ShowDimensions(TCommand& iCommand) {
@@ -520,7 +521,7 @@ void TDimensionList::ShowDimensions(TCommand& iCommand) {
     records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1050);
+    iCommand.UnexpectedError(e.what(), core::ueShowDimensions);
   }
 }
 
@@ -551,16 +552,17 @@ void TDimensionList::ShowDimensionTables(TCommand& iCommand) {
     records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1291);
+    iCommand.UnexpectedError(e.what(), core::ueShowDimensionTables);
   }
 }
 
 void TDimensionList::ShowItemTables(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1308)) d->Items().ShowTables(iCommand);
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, core::ueShowItemTables))
+    d->Items().ShowTables(iCommand);
 }
 
 void TDimensionList::ShowActualItem(TCommand& iCommand) {
-  TDimension* dimension = RouteDimension(iCommand, false, ckReadCheck, 1055);
+  TDimension* dimension = RouteDimension(iCommand, false, ckReadCheck, core::ueShowActualItem);
   if (!dimension) return;
   try {
     static constexpr auto kSchema = TReplySchema({{"Item", fkString}}) + kCaptionFields;
@@ -582,160 +584,185 @@ void TDimensionList::ShowActualItem(TCommand& iCommand) {
     records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1055);
+    iCommand.UnexpectedError(e.what(), core::ueShowActualItem);
   }
 }
 
 void TDimensionList::ShowOffsetItem(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1316)) d->Items().ShowOffsetItem(iCommand);
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, core::ueDimensionListShowOffsetItem))
+    d->Items().ShowOffsetItem(iCommand);
 }
 
 void TDimensionList::ExportDimension(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, true, ckNoCheck, 1047)) d->ExportDimension(iCommand);
+  if (TDimension* d = RouteDimension(iCommand, true, ckNoCheck, core::ueExportDimension)) d->ExportDimension(iCommand);
 }
 
 void TDimensionList::ImportDimension(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, true, ckNoCheck, 1048)) d->ImportDimension(iCommand);
+  if (TDimension* d = RouteDimension(iCommand, true, ckNoCheck, core::ueImportDimension)) d->ImportDimension(iCommand);
 }
 
 TItem* TDimensionList::CreateItem(TCommand& iCommand) {
-  TDimension* d = RouteDimension(iCommand, true, ckWriteCheck, 1060);
+  TDimension* d = RouteDimension(iCommand, true, ckWriteCheck, core::ueDimensionListCreateItem);
   return d ? d->Items().CreateItem(iCommand) : nullptr;
 }
 
 void TDimensionList::CreateItems(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, true, ckWriteCheck, 1061)) d->Items().CreateItems(iCommand);
+  if (TDimension* d = RouteDimension(iCommand, true, ckWriteCheck, core::ueDimensionListCreateItems))
+    d->Items().CreateItems(iCommand);
 }
 
 void TDimensionList::DeleteItem(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, true, ckWriteCheck, 1062)) d->Items().DeleteItem(iCommand);
+  if (TDimension* d = RouteDimension(iCommand, true, ckWriteCheck, core::ueDimensionListDeleteItem))
+    d->Items().DeleteItem(iCommand);
 }
 
 void TDimensionList::EditItem(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1063)) d->Items().EditItem(iCommand);
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, core::ueDimensionListEditItem))
+    d->Items().EditItem(iCommand);
 }
 
 void TDimensionList::SetAttribute(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, true, ckWriteCheck, 1293)) d->Items().SetAttribute(iCommand);
+  if (TDimension* d = RouteDimension(iCommand, true, ckWriteCheck, core::ueDimensionListSetAttribute))
+    d->Items().SetAttribute(iCommand);
 }
 
 void TDimensionList::ShowItem(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1064)) d->Items().ShowItem(iCommand);
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, core::ueDimensionListShowItem))
+    d->Items().ShowItem(iCommand);
 }
 
 void TDimensionList::ShowItems(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1065)) d->Items().ShowItems(iCommand);
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, core::ueDimensionListShowItems))
+    d->Items().ShowItems(iCommand);
 }
 
 // ---- tree commands ----
 
 void TDimensionList::CreateTree(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1251)) d->Trees().CreateTree(iCommand, true);
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, core::ueCreateTree))
+    d->Trees().CreateTree(iCommand, true);
 }
 void TDimensionList::EditTree(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1252)) d->Trees().EditTree(iCommand);
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, core::ueEditTree)) d->Trees().EditTree(iCommand);
 }
 void TDimensionList::CopyTree(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1250)) d->Trees().CopyTree(iCommand);
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, core::ueCopyTree)) d->Trees().CopyTree(iCommand);
 }
 void TDimensionList::DeleteTree(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1253)) d->Trees().DeleteTree(iCommand);
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, core::ueDeleteTree))
+    d->Trees().DeleteTree(iCommand);
 }
 void TDimensionList::ClearTree(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1249)) d->Trees().ClearTree(iCommand);
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, core::ueClearTree)) d->Trees().ClearTree(iCommand);
 }
 void TDimensionList::SetTreeItems(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1254)) d->Trees().SetTreeItems(iCommand);
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, core::ueSetTreeItems))
+    d->Trees().SetTreeItems(iCommand);
 }
 void TDimensionList::ShowTree(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1257)) d->Trees().ShowTree(iCommand);
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, core::ueDimensionListShowTree))
+    d->Trees().ShowTree(iCommand);
 }
 void TDimensionList::ShowTrees(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1258)) d->Trees().ShowTrees(iCommand);
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, core::ueShowTrees)) d->Trees().ShowTrees(iCommand);
 }
 void TDimensionList::ShowTreeItems(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1255)) d->Trees().ShowTreeItems(iCommand);
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, core::ueShowTreeItems))
+    d->Trees().ShowTreeItems(iCommand);
 }
 void TDimensionList::ShowTreeSumItems(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1256)) d->Trees().ShowTreeSumItems(iCommand);
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, core::ueShowTreeSumItems))
+    d->Trees().ShowTreeSumItems(iCommand);
 }
 void TDimensionList::ExportTree(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckNoCheck, 1259)) d->Trees().ExportTree(iCommand);
+  if (TDimension* d = RouteDimension(iCommand, false, ckNoCheck, core::ueExportTree)) d->Trees().ExportTree(iCommand);
 }
 void TDimensionList::ImportTree(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckNoCheck, 1260)) d->Trees().ImportTree(iCommand);
+  if (TDimension* d = RouteDimension(iCommand, false, ckNoCheck, core::ueImportTree)) d->Trees().ImportTree(iCommand);
 }
 
 void TDimensionList::ClearSubtree(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1177)) d->Trees().ClearSubtree(iCommand);
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, core::ueClearSubtree))
+    d->Trees().ClearSubtree(iCommand);
 }
 void TDimensionList::CopySubtree(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1178)) d->Trees().CopySubtree(iCommand);
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, core::ueCopySubtree))
+    d->Trees().CopySubtree(iCommand);
 }
 void TDimensionList::CreateSubtree(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1179)) d->Trees().CreateSubtree(iCommand);
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, core::ueCreateSubtree))
+    d->Trees().CreateSubtree(iCommand);
 }
 void TDimensionList::DeleteSubtree(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1181)) d->Trees().DeleteSubtree(iCommand);
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, core::ueDeleteSubtree))
+    d->Trees().DeleteSubtree(iCommand);
 }
 void TDimensionList::EditSubtree(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1180)) d->Trees().EditSubtree(iCommand);
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, core::ueEditSubtree))
+    d->Trees().EditSubtree(iCommand);
 }
 void TDimensionList::SetSubtreeItems(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1182)) d->Trees().SetSubtreeItems(iCommand);
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, core::ueSetSubtreeItems))
+    d->Trees().SetSubtreeItems(iCommand);
 }
 void TDimensionList::ShowSubtree(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1184)) d->Trees().ShowSubtree(iCommand);
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, core::ueDimensionListShowSubtree))
+    d->Trees().ShowSubtree(iCommand);
 }
 void TDimensionList::ShowSubtreeItems(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1183)) d->Trees().ShowSubtreeItems(iCommand);
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, core::ueShowSubtreeItems))
+    d->Trees().ShowSubtreeItems(iCommand);
 }
 void TDimensionList::ShowSubtrees(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1185)) d->Trees().ShowSubtrees(iCommand);
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, core::ueShowSubtrees))
+    d->Trees().ShowSubtrees(iCommand);
 }
 
 // ---- distribution commands ----
 
 void TDimensionList::CreateDistribution(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1101))
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, core::ueCreateDistribution))
     d->Distributions().CreateDistribution(iCommand, true);
 }
 void TDimensionList::ClearDistribution(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1099))
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, core::ueClearDistribution))
     d->Distributions().ClearDistribution(iCommand);
 }
 void TDimensionList::CopyDistribution(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1100))
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, core::ueCopyDistribution))
     d->Distributions().CopyDistribution(iCommand);
 }
 void TDimensionList::DeleteDistribution(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1103))
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, core::ueDeleteDistribution))
     d->Distributions().DeleteDistribution(iCommand);
 }
 void TDimensionList::EditDistribution(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1102))
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, core::ueEditDistribution))
     d->Distributions().EditDistribution(iCommand);
 }
 void TDimensionList::SetDistributionItems(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, 1104))
+  if (TDimension* d = RouteDimension(iCommand, false, ckWriteCheck, core::ueSetDistributionItems))
     d->Distributions().SetDistributionItems(iCommand);
 }
 void TDimensionList::ShowDistribution(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1106)) d->Distributions().ShowDistribution(iCommand);
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, core::ueDimensionListShowDistribution))
+    d->Distributions().ShowDistribution(iCommand);
 }
 void TDimensionList::ShowDistributionItems(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1105))
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, core::ueShowDistributionItems))
     d->Distributions().ShowDistributionItems(iCommand);
 }
 void TDimensionList::ShowDistributions(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, 1107))
+  if (TDimension* d = RouteDimension(iCommand, false, ckReadCheck, core::ueShowDistributions))
     d->Distributions().ShowDistributions(iCommand);
 }
 void TDimensionList::ExportDistribution(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckNoCheck, 1108)) d->Distributions().ExportDistribution(iCommand);
+  if (TDimension* d = RouteDimension(iCommand, false, ckNoCheck, core::ueExportDistribution))
+    d->Distributions().ExportDistribution(iCommand);
 }
 void TDimensionList::ImportDistribution(TCommand& iCommand) {
-  if (TDimension* d = RouteDimension(iCommand, false, ckNoCheck, 1109)) d->Distributions().ImportDistribution(iCommand);
+  if (TDimension* d = RouteDimension(iCommand, false, ckNoCheck, core::ueImportDistribution))
+    d->Distributions().ImportDistribution(iCommand);
 }
 
 // ---- permission commands ----
@@ -748,7 +775,8 @@ void TDimensionList::SetDimensionPermission(TCommand& iCommand, bool iUsers) {
     if (!access::ReadPermissionValue(iCommand, access::plReadWrite, permission)) return;
     access::SetObjectPermissions<TDimension>(iCommand, *this, Database(), iUsers, permission);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), iUsers ? 1057 : 1056);
+    iCommand.UnexpectedError(e.what(),
+                             iUsers ? core::ueSetDimensionUserPermission : core::ueSetDimensionRolePermission);
   }
 }
 
@@ -756,28 +784,28 @@ void TDimensionList::SetDimensionRolePermission(TCommand& iCommand) { SetDimensi
 void TDimensionList::SetDimensionUserPermission(TCommand& iCommand) { SetDimensionPermission(iCommand, true); }
 
 void TDimensionList::SetItemRolePermission(TCommand& iCommand) {
-  TDimension* d = RouteDimension(iCommand, true, ckNoCheck, 1058);
+  TDimension* d = RouteDimension(iCommand, true, ckNoCheck, core::ueSetItemRolePermission);
   TIdentifierArray roles;
   TIdentifierListBase* list = MemberList(false);
   if (d && list && list->ParseIdentifiers(iCommand, false, roles)) d->Items().SetRolePermission(iCommand, roles);
 }
 
 void TDimensionList::SetItemUserPermission(TCommand& iCommand) {
-  TDimension* d = RouteDimension(iCommand, true, ckNoCheck, 1059);
+  TDimension* d = RouteDimension(iCommand, true, ckNoCheck, core::ueSetItemUserPermission);
   TIdentifierArray users;
   TIdentifierListBase* list = MemberList(true);
   if (d && list && list->ParseIdentifiers(iCommand, false, users)) d->Items().SetUserPermission(iCommand, users);
 }
 
 void TDimensionList::ShowItemRolePermissions(TCommand& iCommand) {
-  TDimension* d = RouteDimension(iCommand, false, ckNoCheck, 1053);
+  TDimension* d = RouteDimension(iCommand, false, ckNoCheck, core::ueShowItemRolePermissions);
   TIdentifierArray roles;
   TIdentifierListBase* list = MemberList(false);
   if (d && list && list->ParseIdentifiers(iCommand, false, roles)) d->Items().ShowRolePermissions(iCommand, roles);
 }
 
 void TDimensionList::ShowItemUserPermissions(TCommand& iCommand) {
-  TDimension* d = RouteDimension(iCommand, false, ckNoCheck, 1054);
+  TDimension* d = RouteDimension(iCommand, false, ckNoCheck, core::ueShowItemUserPermissions);
   TIdentifierArray users;
   TIdentifierListBase* list = MemberList(true);
   if (d && list && list->ParseIdentifiers(iCommand, false, users)) d->Items().ShowUserPermissions(iCommand, users);
@@ -805,7 +833,8 @@ void TDimensionList::ShowDimensionPermissions(TCommand& iCommand, bool iUsers) {
     records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), iUsers ? 1052 : 1051);
+    iCommand.UnexpectedError(e.what(),
+                             iUsers ? core::ueShowDimensionUserPermissions : core::ueShowDimensionRolePermissions);
   }
 }
 

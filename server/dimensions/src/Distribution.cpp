@@ -92,7 +92,7 @@ void TDistribution::ShowDistribution(TCommand& iCommand) const {
     records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1098);
+    iCommand.UnexpectedError(e.what(), core::ueDistributionShowDistribution);
   }
 }
 

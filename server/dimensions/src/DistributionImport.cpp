@@ -202,7 +202,8 @@ void TDistribution::ExportDistribution(TCommand& iCommand) const {
     }
   });
   if (!written) {
-    iCommand.UnexpectedError("Cannot create file " + ShownFile(iCommand, path) + ". " + message, 1108);
+    iCommand.UnexpectedError("Cannot create file " + ShownFile(iCommand, path) + ". " + message,
+                             core::ueExportDistribution);
     return;
   }
   iCommand.Statistic().Value("Records", records);

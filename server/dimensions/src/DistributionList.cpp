@@ -35,7 +35,7 @@ TDistribution* TDistributionList::CreateDistribution(TCommand& iCommand, bool iS
     if (result && iShow) result->ShowDistribution(iCommand);
     return result;
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1101);
+    iCommand.UnexpectedError(e.what(), core::ueCreateDistribution);
     return nullptr;
   }
 }
@@ -44,7 +44,7 @@ void TDistributionList::EditDistribution(TCommand& iCommand) {
   try {
     if (TDistribution* distribution = EditMember(*this, iCommand)) distribution->ShowDistribution(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1102);
+    iCommand.UnexpectedError(e.what(), core::ueEditDistribution);
   }
 }
 
@@ -60,7 +60,7 @@ TDistribution* TDistributionList::CopyDistribution(TCommand& iCommand) {
     if (result) result->ShowDistribution(iCommand);
     return result;
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1100);
+    iCommand.UnexpectedError(e.what(), core::ueCopyDistribution);
     return nullptr;
   }
 }
@@ -69,7 +69,7 @@ void TDistributionList::DeleteDistribution(TCommand& iCommand) {
   try {
     if (DeleteMembers(*this, iCommand, false) >= 0) iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1103);
+    iCommand.UnexpectedError(e.what(), core::ueDeleteDistribution);
   }
 }
 
@@ -80,7 +80,7 @@ void TDistributionList::ClearDistribution(TCommand& iCommand) {
     for (TIdentifier* d : distributions) static_cast<TDistribution*>(d)->DeleteItems();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1099);
+    iCommand.UnexpectedError(e.what(), core::ueClearDistribution);
   }
 }
 
@@ -102,7 +102,7 @@ void TDistributionList::SetDistributionItems(TCommand& iCommand) {
     if (created && !Succeeded(iCommand)) DeleteIdentifier(created);
   } catch (const std::exception& e) {
     if (created) DeleteIdentifier(created);
-    iCommand.UnexpectedError(e.what(), 1104);
+    iCommand.UnexpectedError(e.what(), core::ueSetDistributionItems);
   }
 }
 
@@ -114,7 +114,7 @@ void TDistributionList::ShowDistributionItems(TCommand& iCommand) {
   try {
     if (TDistribution* d = Route(iCommand)) d->ShowDistributionItems(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1105);
+    iCommand.UnexpectedError(e.what(), core::ueShowDistributionItems);
   }
 }
 
@@ -122,7 +122,7 @@ void TDistributionList::ShowDistributions(TCommand& iCommand) {
   try {
     ShowMembers<TDistribution>(iCommand, *this);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1107);
+    iCommand.UnexpectedError(e.what(), core::ueShowDistributions);
   }
 }
 
@@ -130,7 +130,7 @@ void TDistributionList::ExportDistribution(TCommand& iCommand) {
   try {
     if (TDistribution* d = Route(iCommand)) d->ExportDistribution(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1108);
+    iCommand.UnexpectedError(e.what(), core::ueExportDistribution);
   }
 }
 
@@ -138,7 +138,7 @@ void TDistributionList::ImportDistribution(TCommand& iCommand) {
   try {
     if (TDistribution* d = Route(iCommand)) d->ImportDistribution(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1109);
+    iCommand.UnexpectedError(e.what(), core::ueImportDistribution);
   }
 }
 

@@ -26,7 +26,7 @@ void TItem::ShowItem(TCommand& iCommand) const {
     records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1110);
+    iCommand.UnexpectedError(e.what(), core::ueItemShowItem);
   }
 }
 

@@ -251,7 +251,7 @@ TItem* TItemList::CreateItem(TCommand& iCommand) {
     item->ShowItem(iCommand);
     return item;
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1111);
+    iCommand.UnexpectedError(e.what(), core::ueItemListCreateItem);
     return nullptr;
   }
 }
@@ -344,7 +344,7 @@ void TItemList::CreateItems(TCommand& iCommand) {
     } catch (const std::exception&) {
       // The items made are lost with the memory they needed.
     }
-    iCommand.UnexpectedError(e.what(), 1112);
+    iCommand.UnexpectedError(e.what(), core::ueItemListCreateItems);
   }
 }
 
@@ -356,7 +356,7 @@ void TItemList::DeleteItem(TCommand& iCommand) {
     iCommand.Statistic().Value("Records", count);
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1113);
+    iCommand.UnexpectedError(e.what(), core::ueItemListDeleteItem);
   }
 }
 
@@ -372,7 +372,7 @@ void TItemList::EditItem(TCommand& iCommand) {
     SetAttributesOf(*item, std::move(attributes));
     static_cast<TItem*>(item)->ShowItem(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1114);
+    iCommand.UnexpectedError(e.what(), core::ueItemListEditItem);
   }
 }
 
@@ -386,7 +386,7 @@ void TItemList::SetAttribute(TCommand& iCommand) {
     iCommand.Statistic().Value("Records", static_cast<std::int32_t>(items.size()));
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1294);
+    iCommand.UnexpectedError(e.what(), core::ueItemListSetAttribute);
   }
 }
 
@@ -401,7 +401,7 @@ void TItemList::ShowItem(TCommand& iCommand) {
     }
     static_cast<TItem*>(item)->ShowItem(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1115);
+    iCommand.UnexpectedError(e.what(), core::ueItemListShowItem);
   }
 }
 
@@ -422,7 +422,7 @@ void TItemList::ShowItems(TCommand& iCommand) {
     table.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1116);
+    iCommand.UnexpectedError(e.what(), core::ueItemListShowItems);
   }
 }
 
@@ -441,7 +441,7 @@ void TItemList::ShowOffsetItem(TCommand& iCommand) {
     if (Dimension()->IsDateTimeMain() && offset != 0 && dimensions) item = dimensions->OffsetItem(item, offset);
     item->ShowItem(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1317);
+    iCommand.UnexpectedError(e.what(), core::ueItemListShowOffsetItem);
   }
 }
 
@@ -480,7 +480,7 @@ void TItemList::ShowTables(TCommand& iCommand) {
     records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1308);
+    iCommand.UnexpectedError(e.what(), core::ueShowItemTables);
   }
 }
 
@@ -531,7 +531,7 @@ void TItemList::SetPermission(TCommand& iCommand, const TIdentifierArray& iMembe
     }
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), iUsers ? 1059 : 1058);
+    iCommand.UnexpectedError(e.what(), iUsers ? core::ueSetItemUserPermission : core::ueSetItemRolePermission);
   }
 }
 
@@ -565,7 +565,7 @@ void TItemList::ShowPermissions(TCommand& iCommand, const TIdentifierArray& iMem
     records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), iUsers ? 1054 : 1053);
+    iCommand.UnexpectedError(e.what(), iUsers ? core::ueShowItemUserPermissions : core::ueShowItemRolePermissions);
   }
 }
 

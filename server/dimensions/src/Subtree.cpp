@@ -79,7 +79,7 @@ void TSubtree::ShowSubtree(TCommand& iCommand) const {
     records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1176);
+    iCommand.UnexpectedError(e.what(), core::ueSubtreeShowSubtree);
   }
 }
 

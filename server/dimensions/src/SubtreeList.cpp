@@ -32,7 +32,7 @@ TSubtree* TSubtreeList::CreateSubtree(TCommand& iCommand, bool iShow) {
     if (result && iShow) result->ShowSubtree(iCommand);
     return result;
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1179);
+    iCommand.UnexpectedError(e.what(), core::ueCreateSubtree);
     return nullptr;
   }
 }
@@ -41,7 +41,7 @@ void TSubtreeList::EditSubtree(TCommand& iCommand) {
   try {
     if (TSubtree* subtree = EditMember(*this, iCommand)) subtree->ShowSubtree(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1180);
+    iCommand.UnexpectedError(e.what(), core::ueEditSubtree);
   }
 }
 
@@ -56,7 +56,7 @@ TSubtree* TSubtreeList::CopySubtree(TCommand& iCommand) {
     if (result) result->ShowSubtree(iCommand);
     return result;
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1178);
+    iCommand.UnexpectedError(e.what(), core::ueCopySubtree);
     return nullptr;
   }
 }
@@ -65,7 +65,7 @@ void TSubtreeList::DeleteSubtree(TCommand& iCommand) {
   try {
     if (DeleteMembers(*this, iCommand, false) >= 0) iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1181);
+    iCommand.UnexpectedError(e.what(), core::ueDeleteSubtree);
   }
 }
 
@@ -76,7 +76,7 @@ void TSubtreeList::ClearSubtree(TCommand& iCommand) {
     for (TIdentifier* s : subtrees) static_cast<TSubtree*>(s)->Clear();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1177);
+    iCommand.UnexpectedError(e.what(), core::ueClearSubtree);
   }
 }
 
@@ -98,7 +98,7 @@ void TSubtreeList::SetSubtreeItems(TCommand& iCommand) {
     if (created && !Succeeded(iCommand)) DeleteIdentifier(created);
   } catch (const std::exception& e) {
     if (created) DeleteIdentifier(created);
-    iCommand.UnexpectedError(e.what(), 1182);
+    iCommand.UnexpectedError(e.what(), core::ueSetSubtreeItems);
   }
 }
 
@@ -113,7 +113,7 @@ void TSubtreeList::ShowSubtreeItems(TCommand& iCommand) {
     if (ParseIdentifier(iCommand, false, subtree))
       subtree->ShowSubtreeItems(iCommand, iCommand.Value("SUMSONLY") == "TRUE");
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1183);
+    iCommand.UnexpectedError(e.what(), core::ueShowSubtreeItems);
   }
 }
 
@@ -121,7 +121,7 @@ void TSubtreeList::ShowSubtrees(TCommand& iCommand) {
   try {
     ShowMembers<TSubtree>(iCommand, *this);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1185);
+    iCommand.UnexpectedError(e.what(), core::ueShowSubtrees);
   }
 }
 

@@ -250,7 +250,7 @@ void TTree::ShowTree(TCommand& iCommand) const {
     records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1248);
+    iCommand.UnexpectedError(e.what(), core::ueTreeShowTree);
   }
 }
 

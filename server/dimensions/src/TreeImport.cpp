@@ -274,7 +274,7 @@ void TTree::ExportTree(TCommand& iCommand) const {
     });
   });
   if (!written) {
-    iCommand.UnexpectedError("Cannot create file " + ShownFile(iCommand, path) + ". " + message, 1259);
+    iCommand.UnexpectedError("Cannot create file " + ShownFile(iCommand, path) + ". " + message, core::ueExportTree);
     return;
   }
   iCommand.Statistic().Value("Records", records);

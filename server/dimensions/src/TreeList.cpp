@@ -58,7 +58,7 @@ TTree* TTreeList::CreateTree(TCommand& iCommand, bool iShow) {
     if (result && iShow) result->ShowTree(iCommand);
     return result;
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1251);
+    iCommand.UnexpectedError(e.what(), core::ueCreateTree);
     return nullptr;
   }
 }
@@ -70,7 +70,7 @@ void TTreeList::EditTree(TCommand& iCommand) {
     if (iCommand.Input().IndexOfName("ADDNEWITEMS") >= 0) tree->SetAddNewItems(iCommand.Value("ADDNEWITEMS") == "TRUE");
     tree->ShowTree(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1252);
+    iCommand.UnexpectedError(e.what(), core::ueEditTree);
   }
 }
 
@@ -85,7 +85,7 @@ TTree* TTreeList::CopyTree(TCommand& iCommand) {
     if (result) result->ShowTree(iCommand);
     return result;
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1250);
+    iCommand.UnexpectedError(e.what(), core::ueCopyTree);
     return nullptr;
   }
 }
@@ -100,7 +100,7 @@ void TTreeList::DeleteTree(TCommand& iCommand) {
     Dimension()->Items().ChangeTrees();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1253);
+    iCommand.UnexpectedError(e.what(), core::ueDeleteTree);
   }
 }
 
@@ -115,7 +115,7 @@ void TTreeList::ClearTree(TCommand& iCommand) {
     }
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1249);
+    iCommand.UnexpectedError(e.what(), core::ueClearTree);
   }
 }
 
@@ -137,7 +137,7 @@ void TTreeList::SetTreeItems(TCommand& iCommand) {
     if (created && !Succeeded(iCommand)) DeleteIdentifier(created);
   } catch (const std::exception& e) {
     if (created) DeleteIdentifier(created);
-    iCommand.UnexpectedError(e.what(), 1254);
+    iCommand.UnexpectedError(e.what(), core::ueSetTreeItems);
   }
 }
 
@@ -149,7 +149,7 @@ void TTreeList::ShowTrees(TCommand& iCommand) {
   try {
     ShowMembers<TTree>(iCommand, *this);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1258);
+    iCommand.UnexpectedError(e.what(), core::ueShowTrees);
   }
 }
 
@@ -171,7 +171,7 @@ void TTreeList::ShowTreeItems(TCommand& iCommand) {
     }
     tree->ShowTreeItems(iCommand, level, sumsOnly, invisibles, subtree);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1255);
+    iCommand.UnexpectedError(e.what(), core::ueShowTreeItems);
   }
 }
 
@@ -179,7 +179,7 @@ void TTreeList::ShowTreeSumItems(TCommand& iCommand) {
   try {
     if (TTree* tree = RouteTree(iCommand)) tree->ShowTreeSumItems(iCommand, iCommand.Value("SUM"));
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1256);
+    iCommand.UnexpectedError(e.what(), core::ueShowTreeSumItems);
   }
 }
 
@@ -187,7 +187,7 @@ void TTreeList::ExportTree(TCommand& iCommand) {
   try {
     if (TTree* tree = RouteTree(iCommand)) tree->ExportTree(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1259);
+    iCommand.UnexpectedError(e.what(), core::ueExportTree);
   }
 }
 
@@ -195,7 +195,7 @@ void TTreeList::ImportTree(TCommand& iCommand) {
   try {
     if (TTree* tree = RouteTree(iCommand)) tree->ImportTree(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1260);
+    iCommand.UnexpectedError(e.what(), core::ueImportTree);
   }
 }
 

@@ -92,7 +92,7 @@ void TCalculation::ShowCalculation(TCommand& iCommand) const {
     iCommand.Statistic().Value("Records", 1);
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1000);
+    iCommand.UnexpectedError(e.what(), core::ueCalculationShowCalculation);
   }
 }
 
@@ -106,7 +106,7 @@ void TCalculation::ShowCalculationDimensions(TCommand& iCommand) const {
     iCommand.Statistic().Value("Records", DimensionsCount());
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1001);
+    iCommand.UnexpectedError(e.what(), core::ueCalculationShowCalculationDimensions);
   }
 }
 
@@ -262,7 +262,7 @@ TCalculationList::TCalculationList(core::TDatabase& iDatabase)
 TCalculationList::~TCalculationList() = default;
 
 template <typename F>
-void TCalculationList::OnCalculation(TCommand& iCommand, int iID, F&& iWork) {
+void TCalculationList::OnCalculation(TCommand& iCommand, core::TUnexpectedID iID, F&& iWork) {
   try {
     TCalculation* calculation = nullptr;
     if (ParseIdentifier(iCommand, false, calculation)) iWork(*calculation);
@@ -278,7 +278,7 @@ TCalculation* TCalculationList::CreateCalculation(TCommand& iCommand) {
     if (created) created->ShowCalculation(iCommand);
     return created;
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1004);
+    iCommand.UnexpectedError(e.what(), core::ueCreateCalculation);
     return nullptr;
   }
 }
@@ -287,7 +287,7 @@ void TCalculationList::EditCalculation(TCommand& iCommand) {
   try {
     if (TCalculation* calculation = core::EditMember(*this, iCommand)) calculation->ShowCalculation(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1005);
+    iCommand.UnexpectedError(e.what(), core::ueEditCalculation);
   }
 }
 
@@ -298,7 +298,7 @@ void TCalculationList::CopyCalculation(TCommand& iCommand) {
         [](TCalculation& iCopy, const TCalculation& iSource) { iCopy.Assign(iSource); });
     if (copy) copy->ShowCalculation(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1003);
+    iCommand.UnexpectedError(e.what(), core::ueCopyCalculation);
   }
 }
 
@@ -306,12 +306,13 @@ void TCalculationList::DeleteCalculation(TCommand& iCommand) {
   try {
     if (core::DeleteMembers(*this, iCommand, false) >= 0) iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1006);
+    iCommand.UnexpectedError(e.what(), core::ueDeleteCalculation);
   }
 }
 
 void TCalculationList::ShowCalculation(TCommand& iCommand) {
-  OnCalculation(iCommand, 1007, [&](TCalculation& c) { c.ShowCalculation(iCommand); });
+  OnCalculation(iCommand, core::ueCalculationListShowCalculation,
+                [&](TCalculation& c) { c.ShowCalculation(iCommand); });
 }
 
 void TCalculationList::ShowCalculations(TCommand& iCommand) {
@@ -329,16 +330,18 @@ void TCalculationList::ShowCalculations(TCommand& iCommand) {
     iCommand.Statistic().Value("Records", written);
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1008);
+    iCommand.UnexpectedError(e.what(), core::ueShowCalculations);
   }
 }
 
 void TCalculationList::ShowCalculationDimensions(TCommand& iCommand) {
-  OnCalculation(iCommand, 1009, [&](TCalculation& c) { c.ShowCalculationDimensions(iCommand); });
+  OnCalculation(iCommand, core::ueCalculationListShowCalculationDimensions,
+                [&](TCalculation& c) { c.ShowCalculationDimensions(iCommand); });
 }
 
 void TCalculationList::SetCalculationDimensions(TCommand& iCommand) {
-  OnCalculation(iCommand, 1012, [&](TCalculation& c) { c.SetCalculationDimensions(iCommand); });
+  OnCalculation(iCommand, core::ueSetCalculationDimensions,
+                [&](TCalculation& c) { c.SetCalculationDimensions(iCommand); });
 }
 
 void TCalculationList::RunCalculation(TCommand& iCommand) {
@@ -349,42 +352,47 @@ void TCalculationList::RunCalculation(TCommand& iCommand) {
     calculation->RunCalculation(iCommand);
   } catch (const std::exception& e) {
     // A failure inside a run is reported like any other command's, with an ID of its own.
-    iCommand.UnexpectedError(e.what(), 1002);
+    iCommand.UnexpectedError(e.what(), core::ueRunCalculation);
   }
 }
 
 void TCalculationList::CreateStep(TCommand& iCommand) {
-  OnCalculation(iCommand, 1016, [&](TCalculation& c) { (void)c.Steps().CreateStep(iCommand); });
+  OnCalculation(iCommand, core::ueCalculationListCreateStep,
+                [&](TCalculation& c) { (void)c.Steps().CreateStep(iCommand); });
 }
 void TCalculationList::EditStep(TCommand& iCommand) {
-  OnCalculation(iCommand, 1017, [&](TCalculation& c) { c.Steps().EditStep(iCommand); });
+  OnCalculation(iCommand, core::ueCalculationListEditStep, [&](TCalculation& c) { c.Steps().EditStep(iCommand); });
 }
 void TCalculationList::CopyStep(TCommand& iCommand) {
-  OnCalculation(iCommand, 1015, [&](TCalculation& c) { c.Steps().CopyStep(iCommand); });
+  OnCalculation(iCommand, core::ueCalculationListCopyStep, [&](TCalculation& c) { c.Steps().CopyStep(iCommand); });
 }
 void TCalculationList::DeleteStep(TCommand& iCommand) {
-  OnCalculation(iCommand, 1025, [&](TCalculation& c) { c.Steps().DeleteStep(iCommand); });
+  OnCalculation(iCommand, core::ueCalculationListDeleteStep, [&](TCalculation& c) { c.Steps().DeleteStep(iCommand); });
 }
 void TCalculationList::MoveStep(TCommand& iCommand) {
-  OnCalculation(iCommand, 1018, [&](TCalculation& c) { c.Steps().MoveStep(iCommand); });
+  OnCalculation(iCommand, core::ueCalculationListMoveStep, [&](TCalculation& c) { c.Steps().MoveStep(iCommand); });
 }
 void TCalculationList::SetStepFilters(TCommand& iCommand) {
-  OnCalculation(iCommand, 1019, [&](TCalculation& c) { c.Steps().SetStepFilters(iCommand); });
+  OnCalculation(iCommand, core::ueCalculationListSetStepFilters,
+                [&](TCalculation& c) { c.Steps().SetStepFilters(iCommand); });
 }
 void TCalculationList::ShowStepFilters(TCommand& iCommand) {
-  OnCalculation(iCommand, 1020, [&](TCalculation& c) { c.Steps().ShowStepFilters(iCommand); });
+  OnCalculation(iCommand, core::ueCalculationListShowStepFilters,
+                [&](TCalculation& c) { c.Steps().ShowStepFilters(iCommand); });
 }
 void TCalculationList::SetStepVisual(TCommand& iCommand) {
-  OnCalculation(iCommand, 1021, [&](TCalculation& c) { c.Steps().SetStepVisual(iCommand); });
+  OnCalculation(iCommand, core::ueCalculationListSetStepVisual,
+                [&](TCalculation& c) { c.Steps().SetStepVisual(iCommand); });
 }
 void TCalculationList::ShowStepVisual(TCommand& iCommand) {
-  OnCalculation(iCommand, 1022, [&](TCalculation& c) { c.Steps().ShowStepVisual(iCommand); });
+  OnCalculation(iCommand, core::ueCalculationListShowStepVisual,
+                [&](TCalculation& c) { c.Steps().ShowStepVisual(iCommand); });
 }
 void TCalculationList::ShowStep(TCommand& iCommand) {
-  OnCalculation(iCommand, 1023, [&](TCalculation& c) { c.Steps().ShowStep(iCommand); });
+  OnCalculation(iCommand, core::ueCalculationListShowStep, [&](TCalculation& c) { c.Steps().ShowStep(iCommand); });
 }
 void TCalculationList::ShowSteps(TCommand& iCommand) {
-  OnCalculation(iCommand, 1024, [&](TCalculation& c) { c.Steps().ShowSteps(iCommand); });
+  OnCalculation(iCommand, core::ueCalculationListShowSteps, [&](TCalculation& c) { c.Steps().ShowSteps(iCommand); });
 }
 
 void TCalculationList::SetPermission(TCommand& iCommand, bool iUsers) {
@@ -393,7 +401,8 @@ void TCalculationList::SetPermission(TCommand& iCommand, bool iUsers) {
     if (!access::ReadPermissionValue(iCommand, access::plRun, permission)) return;
     access::SetObjectPermissions<TCalculation>(iCommand, *this, Database(), iUsers, permission);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), iUsers ? 1014 : 1013);
+    iCommand.UnexpectedError(e.what(),
+                             iUsers ? core::ueSetCalculationUserPermission : core::ueSetCalculationRolePermission);
   }
 }
 
@@ -407,7 +416,8 @@ void TCalculationList::ShowPermissions(TCommand& iCommand, bool iUsers) {
         core::TReplySchema({{"Permission", core::fkString}});
     access::ShowObjectPermissions(iCommand, *this, Database(), iUsers, access::plRun, kUserFields, kRoleFields);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), iUsers ? 1011 : 1010);
+    iCommand.UnexpectedError(e.what(),
+                             iUsers ? core::ueShowCalculationUserPermissions : core::ueShowCalculationRolePermissions);
   }
 }
 

@@ -118,7 +118,7 @@ void TLink::ShowLink(core::TCommand& iCommand) const {
     records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1117);
+    iCommand.UnexpectedError(e.what(), core::ueLinkShowLink);
   }
 }
 
@@ -149,7 +149,7 @@ void TLink::ShowLinkFields(core::TCommand& iCommand) const {
     iCommand.Statistic().Value("Records", static_cast<std::int32_t>(FDoubles.size()));
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1118);
+    iCommand.UnexpectedError(e.what(), core::ueLinkShowLinkFields);
   }
 }
 

@@ -197,7 +197,7 @@ TLink* TLinkList::CreateLink(TCommand& iCommand) {
     ReportLinkErrors(iCommand);
     return &inserted;
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1119);
+    iCommand.UnexpectedError(e.what(), core::ueCreateLink);
     return nullptr;
   }
 }
@@ -206,7 +206,7 @@ void TLinkList::EditLink(TCommand& iCommand) {
   try {
     if (TLink* link = core::EditMember(*this, iCommand)) link->ShowLink(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1121);
+    iCommand.UnexpectedError(e.what(), core::ueEditLink);
   }
 }
 
@@ -219,13 +219,13 @@ void TLinkList::DeleteLink(TCommand& iCommand) {
     iCommand.Statistic().Value("Records", deleted);
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1120);
+    iCommand.UnexpectedError(e.what(), core::ueDeleteLink);
   }
 }
 
 // LINK by name ("Link not found."), then one answer of the link.
 template <typename F>
-void TLinkList::OnLink(TCommand& iCommand, int iID, F&& iWork) {
+void TLinkList::OnLink(TCommand& iCommand, core::TUnexpectedID iID, F&& iWork) {
   try {
     const std::string value = iCommand.Value("LINK");
     if (const TLink* link = Find(value))
@@ -238,11 +238,11 @@ void TLinkList::OnLink(TCommand& iCommand, int iID, F&& iWork) {
 }
 
 void TLinkList::ShowLink(TCommand& iCommand) {
-  OnLink(iCommand, 1122, [&](const TLink& iLink) { iLink.ShowLink(iCommand); });
+  OnLink(iCommand, core::ueLinkListShowLink, [&](const TLink& iLink) { iLink.ShowLink(iCommand); });
 }
 
 void TLinkList::ShowLinkFields(TCommand& iCommand) {
-  OnLink(iCommand, 1123, [&](const TLink& iLink) { iLink.ShowLinkFields(iCommand); });
+  OnLink(iCommand, core::ueLinkListShowLinkFields, [&](const TLink& iLink) { iLink.ShowLinkFields(iCommand); });
 }
 
 void TLinkList::ShowLinks(TCommand& iCommand) {
@@ -263,7 +263,7 @@ void TLinkList::ShowLinks(TCommand& iCommand) {
     iCommand.Statistic().Value("Records", written);
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1124);
+    iCommand.UnexpectedError(e.what(), core::ueShowLinks);
   }
 }
 

@@ -133,7 +133,7 @@ void TStep::ShowStepFilters(TCommand& iCommand) const {
     iCommand.Statistic().Value("Records", FFilters.Count());
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1152);
+    iCommand.UnexpectedError(e.what(), core::ueStepShowStepFilters);
   }
 }
 
@@ -161,7 +161,7 @@ void TStep::ShowStepVisual(TCommand& iCommand) const {
     iCommand.Statistic().Value("Records", static_cast<std::int32_t>(FVisual.size()));
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1153);
+    iCommand.UnexpectedError(e.what(), core::ueStepShowStepVisual);
   }
 }
 
@@ -177,7 +177,7 @@ void TStep::ShowStep(TCommand& iCommand) const {
     iCommand.Statistic().Value("Records", 1);
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1154);
+    iCommand.UnexpectedError(e.what(), core::ueStepShowStep);
   }
 }
 
@@ -263,7 +263,7 @@ TStepList::TStepList(TCalculation& iCalculation)
     : TOwnedList<TStep>(&iCalculation, "Step", 1024), FCalculation(iCalculation) {}
 
 template <typename F>
-void TStepList::OnStep(TCommand& iCommand, int iID, F&& iWork) {
+void TStepList::OnStep(TCommand& iCommand, core::TUnexpectedID iID, F&& iWork) {
   try {
     TStep* step = nullptr;
     if (ParseIdentifier(iCommand, false, step)) iWork(*step);
@@ -311,7 +311,7 @@ TStep* TStepList::CreateStep(TCommand& iCommand) {
     if (created) created->ShowStep(iCommand);
     return created;
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1156);
+    iCommand.UnexpectedError(e.what(), core::ueStepListCreateStep);
     return nullptr;
   }
 }
@@ -338,7 +338,7 @@ void TStepList::EditStep(TCommand& iCommand) {
     step->SetCreateRecords(create);
     step->ShowStep(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1158);
+    iCommand.UnexpectedError(e.what(), core::ueStepListEditStep);
   }
 }
 
@@ -352,7 +352,7 @@ void TStepList::CopyStep(TCommand& iCommand) {
         });
     if (copy) copy->ShowStep(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1155);
+    iCommand.UnexpectedError(e.what(), core::ueStepListCopyStep);
   }
 }
 
@@ -362,12 +362,12 @@ void TStepList::DeleteStep(TCommand& iCommand) {
     iCommand.Output().OK();
     UpdateSort();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1157);
+    iCommand.UnexpectedError(e.what(), core::ueStepListDeleteStep);
   }
 }
 
 void TStepList::MoveStep(TCommand& iCommand) {
-  OnStep(iCommand, 1159, [&](TStep& iStep) {
+  OnStep(iCommand, core::ueStepListMoveStep, [&](TStep& iStep) {
     const std::string direction = core::UpperTrim(iCommand.Value("DIRECTION"));
     std::int32_t to = 0;
     if (direction == "UP")
@@ -388,23 +388,23 @@ void TStepList::MoveStep(TCommand& iCommand) {
 }
 
 void TStepList::SetStepFilters(TCommand& iCommand) {
-  OnStep(iCommand, 1160, [&](TStep& iStep) { iStep.SetStepFilters(iCommand); });
+  OnStep(iCommand, core::ueStepListSetStepFilters, [&](TStep& iStep) { iStep.SetStepFilters(iCommand); });
 }
 
 void TStepList::ShowStepFilters(TCommand& iCommand) {
-  OnStep(iCommand, 1161, [&](TStep& iStep) { iStep.ShowStepFilters(iCommand); });
+  OnStep(iCommand, core::ueStepListShowStepFilters, [&](TStep& iStep) { iStep.ShowStepFilters(iCommand); });
 }
 
 void TStepList::SetStepVisual(TCommand& iCommand) {
-  OnStep(iCommand, 1162, [&](TStep& iStep) { iStep.SetStepVisual(iCommand); });
+  OnStep(iCommand, core::ueStepListSetStepVisual, [&](TStep& iStep) { iStep.SetStepVisual(iCommand); });
 }
 
 void TStepList::ShowStepVisual(TCommand& iCommand) {
-  OnStep(iCommand, 1163, [&](TStep& iStep) { iStep.ShowStepVisual(iCommand); });
+  OnStep(iCommand, core::ueStepListShowStepVisual, [&](TStep& iStep) { iStep.ShowStepVisual(iCommand); });
 }
 
 void TStepList::ShowStep(TCommand& iCommand) {
-  OnStep(iCommand, 1164, [&](TStep& iStep) { iStep.ShowStep(iCommand); });
+  OnStep(iCommand, core::ueStepListShowStep, [&](TStep& iStep) { iStep.ShowStep(iCommand); });
 }
 
 void TStepList::ShowSteps(TCommand& iCommand) {
@@ -415,7 +415,7 @@ void TStepList::ShowSteps(TCommand& iCommand) {
     iCommand.Statistic().Value("Records", Count());
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1165);
+    iCommand.UnexpectedError(e.what(), core::ueStepListShowSteps);
   }
 }
 

@@ -137,7 +137,7 @@ void ShowVisualCommands(core::TCommand& iCommand) {
     records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1273);
+    iCommand.UnexpectedError(e.what(), core::ueShowVisualCommands);
   }
 }
 

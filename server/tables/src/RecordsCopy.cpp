@@ -39,7 +39,7 @@ void TRecordsCopy::Load() {
     FCommand.Statistic().Value("Records", FRecords);
     FCommand.Output().OK();
   } catch (const std::exception& e) {
-    FCommand.UnexpectedError(e.what(), 1125);
+    FCommand.UnexpectedError(e.what(), core::ueCopyRecordsLoad);
   }
 }
 
@@ -507,7 +507,7 @@ void TTableList::CopyRecords(TCommand& iCommand) {
     TRecordsCopy copy(iCommand, *source, *destination);
     copy.Load();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1239);
+    iCommand.UnexpectedError(e.what(), core::ueCopyRecords);
   }
 }
 

@@ -364,7 +364,7 @@ TSubtable* TSubtableList::CreateSubtable(TCommand& iCommand, bool iShow) {
     if (created && iShow) created->ShowSubtable(iCommand);
     return created;
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1169);
+    iCommand.UnexpectedError(e.what(), core::ueSubtableListCreateSubtable);
     return nullptr;
   }
 }
@@ -381,7 +381,7 @@ void TSubtableList::CopySubtable(TCommand& iCommand) {
         });
     if (copy) copy->ShowSubtable(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1168);
+    iCommand.UnexpectedError(e.what(), core::ueSubtableListCopySubtable);
   }
 }
 
@@ -389,7 +389,7 @@ void TSubtableList::EditSubtable(TCommand& iCommand) {
   try {
     if (TSubtable* subtable = core::EditMember(*this, iCommand)) subtable->ShowSubtable(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1170);
+    iCommand.UnexpectedError(e.what(), core::ueSubtableListEditSubtable);
   }
 }
 
@@ -397,7 +397,7 @@ void TSubtableList::DeleteSubtable(TCommand& iCommand) {
   try {
     if (core::DeleteMembers(*this, iCommand, true) >= 0) iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1171);
+    iCommand.UnexpectedError(e.what(), core::ueSubtableListDeleteSubtable);
   }
 }
 
@@ -408,7 +408,7 @@ void TSubtableList::ClearSubtable(TCommand& iCommand) {
     for (TIdentifier* s : subtables) static_cast<TSubtable*>(s)->Filters().Clear();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1167);
+    iCommand.UnexpectedError(e.what(), core::ueSubtableListClearSubtable);
   }
 }
 
@@ -430,7 +430,7 @@ void TSubtableList::SetSubtableItems(TCommand& iCommand) {
     subtable->SetSubtableItems(iCommand);
     if (created && !iCommand.Success()) DeleteIdentifier(subtable);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1172);
+    iCommand.UnexpectedError(e.what(), core::ueSubtableListSetSubtableItems);
   }
 }
 
@@ -439,7 +439,7 @@ void TSubtableList::ShowSubtable(TCommand& iCommand) {
     TSubtable* subtable = nullptr;
     if (ParseIdentifier(iCommand, false, subtable)) subtable->ShowSubtable(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1174);
+    iCommand.UnexpectedError(e.what(), core::ueSubtableListShowSubtable);
   }
 }
 
@@ -448,7 +448,7 @@ void TSubtableList::ShowSubtableItems(TCommand& iCommand) {
     TSubtable* subtable = nullptr;
     if (ParseIdentifier(iCommand, false, subtable)) subtable->ShowSubtableItems(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1173);
+    iCommand.UnexpectedError(e.what(), core::ueSubtableListShowSubtableItems);
   }
 }
 
@@ -467,7 +467,7 @@ void TSubtableList::ShowSubtables(TCommand& iCommand) {
     iCommand.Statistic().Value("Records", written);
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1175);
+    iCommand.UnexpectedError(e.what(), core::ueSubtableListShowSubtables);
   }
 }
 

@@ -216,7 +216,7 @@ void TTable::ShowTable(TCommand& iCommand) const {
     iCommand.Statistic().Value("Records", 1);
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1199);
+    iCommand.UnexpectedError(e.what(), core::ueTableShowTable);
   }
 }
 
@@ -253,7 +253,7 @@ void TTable::ShowTableFields(TCommand& iCommand) const {
     iCommand.Statistic().Value("Records", written);
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1200);
+    iCommand.UnexpectedError(e.what(), core::ueTableShowTableFields);
   }
 }
 
@@ -422,7 +422,7 @@ void TTable::EditField(TCommand& iCommand, bool iStrings) {
     iCommand.Statistic().Value("Records", 1);
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), iStrings ? 1193 : 1306);
+    iCommand.UnexpectedError(e.what(), iStrings ? core::ueTableEditString : core::ueTableEditDouble);
   }
 }
 
@@ -682,7 +682,7 @@ void TTable::SetRecord(TCommand& iCommand) {
     iCommand.Statistic().Value("New", isNew);
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1195);
+    iCommand.UnexpectedError(e.what(), core::ueTableSetRecord);
   }
 }
 
@@ -951,7 +951,7 @@ void TTable::SetRecords(TCommand& iCommand) {
     iCommand.Statistic().Value("New", created);
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1196);
+    iCommand.UnexpectedError(e.what(), core::ueTableSetRecords);
   }
 }
 
@@ -1085,7 +1085,7 @@ void TTable::ShowRecords(TCommand& iCommand) {
     iCommand.Statistic().Value("Records", written);
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1194);
+    iCommand.UnexpectedError(e.what(), core::ueTableShowRecords);
   }
 }
 

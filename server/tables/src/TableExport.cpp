@@ -298,7 +298,7 @@ void TTable::ExportTable(TCommand& iCommand) const {
     if (!dimensions::ResolveExportFile(iCommand, file, path)) return;
     exporter.ExportFile(iCommand, path);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1202);
+    iCommand.UnexpectedError(e.what(), core::ueTableExportTable);
   }
 }
 

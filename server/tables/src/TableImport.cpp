@@ -753,7 +753,7 @@ void TTable::ImportTable(TCommand& iCommand) {
       first = false;
     }
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1203);
+    iCommand.UnexpectedError(e.what(), core::ueTableImportTable);
     return;
   }
   iCommand.Output().Clear();

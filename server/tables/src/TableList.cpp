@@ -61,7 +61,7 @@ TTable* TTableList::ParseTable(TCommand& iCommand) {
 }
 
 template <typename F>
-void TTableList::OnTable(TCommand& iCommand, int iCheck, int iID, F&& iWork) {
+void TTableList::OnTable(TCommand& iCommand, int iCheck, core::TUnexpectedID iID, F&& iWork) {
   try {
     TTable* table = FindTable(iCommand);
     if (!table) return;
@@ -74,7 +74,7 @@ void TTableList::OnTable(TCommand& iCommand, int iCheck, int iID, F&& iWork) {
 }
 
 template <typename F>
-void TTableList::OnSubtables(TCommand& iCommand, int iCheck, int iID, F&& iWork) {
+void TTableList::OnSubtables(TCommand& iCommand, int iCheck, core::TUnexpectedID iID, F&& iWork) {
   try {
     TTable* table = ParseTable(iCommand);
     if (!table) return;
@@ -151,7 +151,7 @@ TTable* TTableList::CreateTable(TCommand& iCommand) {
     inserted.ShowTable(iCommand);
     return &inserted;
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1206);
+    iCommand.UnexpectedError(e.what(), core::ueCreateTable);
     return nullptr;
   }
 }
@@ -160,7 +160,7 @@ void TTableList::EditTable(TCommand& iCommand) {
   try {
     if (TIdentifier* found = EditNamed(iCommand)) static_cast<TTable*>(found)->ShowTable(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1210);
+    iCommand.UnexpectedError(e.what(), core::ueEditTable);
   }
 }
 
@@ -174,7 +174,7 @@ void TTableList::DeleteTable(TCommand& iCommand) {
     iCommand.Statistic().Value("Records", deleted);
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1208);
+    iCommand.UnexpectedError(e.what(), core::ueDeleteTable);
   }
 }
 
@@ -194,7 +194,7 @@ void TTableList::ClearTables(TCommand& iCommand, bool iClean) {
     iCommand.Statistic().Value("Records", removed);
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), iClean ? 1204 : 1205);
+    iCommand.UnexpectedError(e.what(), iClean ? core::ueCleanTables : core::ueClearTables);
   }
 }
 
@@ -207,7 +207,7 @@ void TTableList::UpdateRecordsCount(TCommand& iCommand) {
     // The store counts its records on every change: there is nothing to recount.
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1216);
+    iCommand.UnexpectedError(e.what(), core::ueUpdateRecordsCount);
   }
 }
 
@@ -226,142 +226,147 @@ void TTableList::ShowTables(TCommand& iCommand) {
     iCommand.Statistic().Value("Records", written);
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1223);
+    iCommand.UnexpectedError(e.what(), core::ueShowTables);
   }
 }
 
 void TTableList::ShowTable(TCommand& iCommand) {
-  OnTable(iCommand, ecNone, 1217, [&](TTable& t) { t.ShowTable(iCommand); });
+  OnTable(iCommand, ecNone, core::ueTableListShowTable, [&](TTable& t) { t.ShowTable(iCommand); });
 }
 void TTableList::ShowTableFields(TCommand& iCommand) {
-  OnTable(iCommand, ecNone, 1218, [&](TTable& t) { t.ShowTableFields(iCommand); });
+  OnTable(iCommand, ecNone, core::ueTableListShowTableFields, [&](TTable& t) { t.ShowTableFields(iCommand); });
 }
 void TTableList::ShowTableStructure(TCommand& iCommand) {
-  OnTable(iCommand, ecNone, 1224, [&](TTable& t) { t.ShowTableStructure(iCommand); });
+  OnTable(iCommand, ecNone, core::ueShowTableStructure, [&](TTable& t) { t.ShowTableStructure(iCommand); });
 }
 void TTableList::SetTableVisual(TCommand& iCommand) {
-  OnTable(iCommand, ecNone, 1215, [&](TTable& t) { t.SetVisual(iCommand); });
+  OnTable(iCommand, ecNone, core::ueSetTableVisual, [&](TTable& t) { t.SetVisual(iCommand); });
 }
 void TTableList::ShowTableVisual(TCommand& iCommand) {
-  OnTable(iCommand, ecNone, 1222, [&](TTable& t) { t.Storage().ShowVisual(iCommand); });
+  OnTable(iCommand, ecNone, core::ueShowTableVisual, [&](TTable& t) { t.Storage().ShowVisual(iCommand); });
 }
 void TTableList::CreateTableDimension(TCommand& iCommand) {
-  OnTable(iCommand, ecNone, 1300, [&](TTable& t) { t.CreateDimensions(iCommand); });
+  OnTable(iCommand, ecNone, core::ueCreateTableDimension, [&](TTable& t) { t.CreateDimensions(iCommand); });
 }
 void TTableList::CreateTableDouble(TCommand& iCommand) {
-  OnTable(iCommand, ecNone, 1304, [&](TTable& t) { t.CreateDoubles(iCommand); });
+  OnTable(iCommand, ecNone, core::ueCreateTableDouble, [&](TTable& t) { t.CreateDoubles(iCommand); });
 }
 void TTableList::CreateTableString(TCommand& iCommand) {
-  OnTable(iCommand, ecNone, 1207, [&](TTable& t) { t.CreateStrings(iCommand); });
+  OnTable(iCommand, ecNone, core::ueCreateTableString, [&](TTable& t) { t.CreateStrings(iCommand); });
 }
 void TTableList::DeleteTableDimension(TCommand& iCommand) {
-  OnTable(iCommand, ecNone, 1301, [&](TTable& t) { t.DeleteDimensions(iCommand); });
+  OnTable(iCommand, ecNone, core::ueDeleteTableDimension, [&](TTable& t) { t.DeleteDimensions(iCommand); });
 }
 void TTableList::DeleteTableDouble(TCommand& iCommand) {
-  OnTable(iCommand, ecNone, 1305, [&](TTable& t) { t.DeleteDoubles(iCommand); });
+  OnTable(iCommand, ecNone, core::ueDeleteTableDouble, [&](TTable& t) { t.DeleteDoubles(iCommand); });
 }
 void TTableList::DeleteTableString(TCommand& iCommand) {
-  OnTable(iCommand, ecNone, 1209, [&](TTable& t) { t.DeleteStrings(iCommand); });
+  OnTable(iCommand, ecNone, core::ueDeleteTableString, [&](TTable& t) { t.DeleteStrings(iCommand); });
 }
 void TTableList::EditTableDouble(TCommand& iCommand) {
-  OnTable(iCommand, ecNone, 1307, [&](TTable& t) { t.EditDouble(iCommand); });
+  OnTable(iCommand, ecNone, core::ueEditTableDouble, [&](TTable& t) { t.EditDouble(iCommand); });
 }
 void TTableList::EditTableString(TCommand& iCommand) {
-  OnTable(iCommand, ecNone, 1211, [&](TTable& t) { t.EditString(iCommand); });
+  OnTable(iCommand, ecNone, core::ueEditTableString, [&](TTable& t) { t.EditString(iCommand); });
 }
 void TTableList::MoveTableDimension(TCommand& iCommand) {
-  OnTable(iCommand, ecNone, 1302, [&](TTable& t) { t.MoveDimension(iCommand); });
+  OnTable(iCommand, ecNone, core::ueMoveTableDimension, [&](TTable& t) { t.MoveDimension(iCommand); });
 }
 void TTableList::MoveTableDouble(TCommand& iCommand) {
-  OnTable(iCommand, ecNone, 1303, [&](TTable& t) { t.MoveDouble(iCommand); });
+  OnTable(iCommand, ecNone, core::ueMoveTableDouble, [&](TTable& t) { t.MoveDouble(iCommand); });
 }
 void TTableList::MoveTableString(TCommand& iCommand) {
-  OnTable(iCommand, ecNone, 1214, [&](TTable& t) { t.MoveString(iCommand); });
+  OnTable(iCommand, ecNone, core::ueMoveTableString, [&](TTable& t) { t.MoveString(iCommand); });
 }
 void TTableList::SetRecord(TCommand& iCommand) {
-  OnTable(iCommand, ecWrite, 1243, [&](TTable& t) { t.SetRecord(iCommand); });
+  OnTable(iCommand, ecWrite, core::ueTableListSetRecord, [&](TTable& t) { t.SetRecord(iCommand); });
 }
 void TTableList::SetRecords(TCommand& iCommand) {
-  OnTable(iCommand, ecWrite, 1244, [&](TTable& t) { t.SetRecords(iCommand); });
+  OnTable(iCommand, ecWrite, core::ueTableListSetRecords, [&](TTable& t) { t.SetRecords(iCommand); });
 }
 void TTableList::ShowRecords(TCommand& iCommand) {
-  OnTable(iCommand, ecRead, 1242, [&](TTable& t) { t.ShowRecords(iCommand); });
+  OnTable(iCommand, ecRead, core::ueTableListShowRecords, [&](TTable& t) { t.ShowRecords(iCommand); });
 }
 void TTableList::CreateRecords(TCommand& iCommand) {
-  OnTable(iCommand, ecWrite, 1240, [&](TTable& t) {
+  OnTable(iCommand, ecWrite, core::ueTableListCreateRecords, [&](TTable& t) {
     if (!t.CheckDerivation(iCommand)) t.CreateRecords(iCommand);
   });
 }
 void TTableList::UpdateRecords(TCommand& iCommand) {
-  OnTable(iCommand, ecWrite, 1245, [&](TTable& t) { t.UpdateRecords(iCommand); });
+  OnTable(iCommand, ecWrite, core::ueTableListUpdateRecords, [&](TTable& t) { t.UpdateRecords(iCommand); });
 }
 void TTableList::SetTreeRecords(TCommand& iCommand) {
-  OnTable(iCommand, ecWrite, 1288, [&](TTable& t) { t.SetTreeRecords(iCommand); });
+  OnTable(iCommand, ecWrite, core::ueTableListSetTreeRecords, [&](TTable& t) { t.SetTreeRecords(iCommand); });
 }
 void TTableList::DeleteRecords(TCommand& iCommand) {
-  OnTable(iCommand, ecWrite, 1241, [&](TTable& t) {
+  OnTable(iCommand, ecWrite, core::ueTableListDeleteRecords, [&](TTable& t) {
     if (!t.CheckDerivation(iCommand)) t.DeleteRecords(iCommand);
   });
 }
 void TTableList::RefreshRecords(TCommand& iCommand) {
-  OnTable(iCommand, ecWrite, 1321, [&](TTable& t) { t.RefreshRecords(iCommand); });
+  OnTable(iCommand, ecWrite, core::ueTableListRefreshRecords, [&](TTable& t) { t.RefreshRecords(iCommand); });
 }
 void TTableList::ChangeRecords(TCommand& iCommand) {
-  OnTable(iCommand, ecWrite, 1238, [&](TTable& t) {
+  OnTable(iCommand, ecWrite, core::ueTableListChangeRecords, [&](TTable& t) {
     if (!t.CheckDerivation(iCommand)) t.ChangeRecords(iCommand);
   });
 }
 void TTableList::ImportTable(TCommand& iCommand) {
-  OnTable(iCommand, ecNone, 1213, [&](TTable& t) { t.ImportTable(iCommand); });
+  OnTable(iCommand, ecNone, core::ueTableListImportTable, [&](TTable& t) { t.ImportTable(iCommand); });
 }
 void TTableList::ExportTable(TCommand& iCommand) {
-  OnTable(iCommand, ecNone, 1212, [&](TTable& t) { t.ExportTable(iCommand); });
+  OnTable(iCommand, ecNone, core::ueTableListExportTable, [&](TTable& t) { t.ExportTable(iCommand); });
 }
 void TTableList::ShowTableTree(TCommand& iCommand) {
-  OnTable(iCommand, ecRead, 1201, [&](TTable& t) { t.ShowTableTree(iCommand); });
+  OnTable(iCommand, ecRead, core::ueShowTableItemsAndTree, [&](TTable& t) { t.ShowTableTree(iCommand); });
 }
 void TTableList::ConsolidateTree(TCommand& iCommand) {
-  OnTable(iCommand, ecRead, 1190, [&](TTable& t) { t.ConsolidateTree(iCommand); });
+  OnTable(iCommand, ecRead, core::ueTableListConsolidateTree, [&](TTable& t) { t.ConsolidateTree(iCommand); });
 }
 
 void TTableList::ConsolidateRecords(TCommand& iCommand) {
-  OnTable(iCommand, ecRead, 1236, [&](TTable& t) { t.ConsolidateRecords(iCommand); });
+  OnTable(iCommand, ecRead, core::ueTableListConsolidateRecords, [&](TTable& t) { t.ConsolidateRecords(iCommand); });
 }
 
 void TTableList::ShowTableItems(TCommand& iCommand) {
-  OnTable(iCommand, ecRead, 1219, [&](TTable& t) { t.ShowTableItems(iCommand); });
+  OnTable(iCommand, ecRead, core::ueShowTableItems, [&](TTable& t) { t.ShowTableItems(iCommand); });
 }
 
 void TTableList::ShowDimensionRecords(TCommand& iCommand) {
-  OnTable(iCommand, ecRead, 1286, [&](TTable& t) { t.ShowDimensionRecords(iCommand); });
+  OnTable(iCommand, ecRead, core::ueTableListShowDimensionRecords,
+          [&](TTable& t) { t.ShowDimensionRecords(iCommand); });
 }
 
 void TTableList::CreateSubtable(TCommand& iCommand) {
-  OnSubtables(iCommand, ecWrite, 1227, [&](TSubtableList& s) { s.CreateSubtable(iCommand, true); });
+  OnSubtables(iCommand, ecWrite, core::ueTableListCreateSubtable,
+              [&](TSubtableList& s) { s.CreateSubtable(iCommand, true); });
 }
 void TTableList::EditSubtable(TCommand& iCommand) {
-  OnSubtables(iCommand, ecWrite, 1229, [&](TSubtableList& s) { s.EditSubtable(iCommand); });
+  OnSubtables(iCommand, ecWrite, core::ueTableListEditSubtable, [&](TSubtableList& s) { s.EditSubtable(iCommand); });
 }
 void TTableList::CopySubtable(TCommand& iCommand) {
-  OnSubtables(iCommand, ecWrite, 1226, [&](TSubtableList& s) { s.CopySubtable(iCommand); });
+  OnSubtables(iCommand, ecWrite, core::ueTableListCopySubtable, [&](TSubtableList& s) { s.CopySubtable(iCommand); });
 }
 void TTableList::DeleteSubtable(TCommand& iCommand) {
-  OnSubtables(iCommand, ecWrite, 1228, [&](TSubtableList& s) { s.DeleteSubtable(iCommand); });
+  OnSubtables(iCommand, ecWrite, core::ueTableListDeleteSubtable,
+              [&](TSubtableList& s) { s.DeleteSubtable(iCommand); });
 }
 void TTableList::ClearSubtable(TCommand& iCommand) {
-  OnSubtables(iCommand, ecWrite, 1225, [&](TSubtableList& s) { s.ClearSubtable(iCommand); });
+  OnSubtables(iCommand, ecWrite, core::ueTableListClearSubtable, [&](TSubtableList& s) { s.ClearSubtable(iCommand); });
 }
 void TTableList::SetSubtableItems(TCommand& iCommand) {
-  OnSubtables(iCommand, ecWrite, 1230, [&](TSubtableList& s) { s.SetSubtableItems(iCommand); });
+  OnSubtables(iCommand, ecWrite, core::ueTableListSetSubtableItems,
+              [&](TSubtableList& s) { s.SetSubtableItems(iCommand); });
 }
 void TTableList::ShowSubtable(TCommand& iCommand) {
-  OnSubtables(iCommand, ecRead, 1232, [&](TSubtableList& s) { s.ShowSubtable(iCommand); });
+  OnSubtables(iCommand, ecRead, core::ueTableListShowSubtable, [&](TSubtableList& s) { s.ShowSubtable(iCommand); });
 }
 void TTableList::ShowSubtableItems(TCommand& iCommand) {
-  OnSubtables(iCommand, ecRead, 1231, [&](TSubtableList& s) { s.ShowSubtableItems(iCommand); });
+  OnSubtables(iCommand, ecRead, core::ueTableListShowSubtableItems,
+              [&](TSubtableList& s) { s.ShowSubtableItems(iCommand); });
 }
 void TTableList::ShowSubtables(TCommand& iCommand) {
-  OnSubtables(iCommand, ecRead, 1233, [&](TSubtableList& s) { s.ShowSubtables(iCommand); });
+  OnSubtables(iCommand, ecRead, core::ueTableListShowSubtables, [&](TSubtableList& s) { s.ShowSubtables(iCommand); });
 }
 
 // ---- permissions ----
@@ -372,7 +377,7 @@ void TTableList::SetTablePermission(TCommand& iCommand, bool iUsers) {
     if (!access::ReadPermissionValue(iCommand, access::plReadWrite, permission)) return;
     access::SetObjectPermissions<TTable>(iCommand, *this, Database(), iUsers, permission);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), iUsers ? 1235 : 1234);
+    iCommand.UnexpectedError(e.what(), iUsers ? core::ueSetTableUserPermission : core::ueSetTableRolePermission);
   }
 }
 
@@ -384,7 +389,7 @@ void TTableList::ShowTablePermissions(TCommand& iCommand, bool iUsers) {
                                         core::kCaptionFields + core::TReplySchema({{"Permission", core::fkString}});
     access::ShowObjectPermissions(iCommand, *this, Database(), iUsers, access::plReadWrite, kUserFields, kRoleFields);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), iUsers ? 1221 : 1220);
+    iCommand.UnexpectedError(e.what(), iUsers ? core::ueShowTableUserPermissions : core::ueShowTableRolePermissions);
   }
 }
 

@@ -131,7 +131,7 @@ void TTable::ConsolidateRecords(TCommand& iCommand) {
                                                threads);
     });
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1188);
+    iCommand.UnexpectedError(e.what(), core::ueTableConsolidateRecords);
   }
 }
 
@@ -157,7 +157,7 @@ void TTable::ShowTableItems(TCommand& iCommand) {
     WithinQueryMemory(iCommand, consolidation,
                       [&] { consolidation.ConsolidateItemsToOutput(iCommand, items, select, find, maxRecords); });
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1201);
+    iCommand.UnexpectedError(e.what(), core::ueShowTableItemsAndTree);
   }
 }
 
@@ -263,7 +263,7 @@ void TTable::ShowDimensionRecords(TCommand& iCommand) {
     iCommand.Statistic().Value("Records", listed);
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1287);
+    iCommand.UnexpectedError(e.what(), core::ueTableShowDimensionRecords);
   }
 }
 

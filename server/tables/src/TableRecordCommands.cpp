@@ -238,7 +238,7 @@ void TTable::CreateRecords(TCommand& iCommand) {
     if (!reader.GuardLinks()) return;
     CreateFromFilter(iCommand, *this, dims, items, reader.Changes, run.get());
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1191);
+    iCommand.UnexpectedError(e.what(), core::ueTableCreateRecords);
   }
 }
 
@@ -270,7 +270,7 @@ void TTable::UpdateRecords(TCommand& iCommand) {
     TRecordSelection selection{items, &fields, {}, false};
     Answer(iCommand, FStorage.UpdateRecords(selection, reader.Changes, run.get()));
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1197);
+    iCommand.UnexpectedError(e.what(), core::ueTableUpdateRecords);
   }
 }
 
@@ -363,7 +363,7 @@ void TTable::SetTreeRecords(TCommand& iCommand) {
     TRecordSelection selection{items, &fields, {}, false};
     Answer(iCommand, FStorage.UpdateRecords(selection, reader.Changes, nullptr));
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1289);
+    iCommand.UnexpectedError(e.what(), core::ueTableSetTreeRecords);
   }
 }
 
@@ -384,7 +384,7 @@ bool ReadFullSelection(TCommand& iCommand, TTable& iTable, TStorageItemsFilter& 
 
 // DELETE and REFRESH RECORDS: the full selection, one operation of the store over it.
 template <typename F>
-void OnFullSelection(TCommand& iCommand, TTable& iTable, int iID, F&& iWork) {
+void OnFullSelection(TCommand& iCommand, TTable& iTable, core::TUnexpectedID iID, F&& iWork) {
   try {
     const std::vector<TDimension*> dims = iTable.Dimensions();
     TStorageItemsFilter items(iCommand, iTable.DimensionList(), dims);
@@ -401,12 +401,12 @@ void OnFullSelection(TCommand& iCommand, TTable& iTable, int iID, F&& iWork) {
 
 void TTable::DeleteRecords(TCommand& iCommand) {
   // A table that a derivation feeds is refused before: no record here is a derived one.
-  OnFullSelection(iCommand, *this, 1192,
+  OnFullSelection(iCommand, *this, core::ueTableDeleteRecords,
                   [&](TRecordSelection& iSelection) { return FStorage.DeleteRecords(iSelection, false, nullptr); });
 }
 
 void TTable::RefreshRecords(TCommand& iCommand) {
-  OnFullSelection(iCommand, *this, 1322,
+  OnFullSelection(iCommand, *this, core::ueTableRefreshRecords,
                   [&](TRecordSelection& iSelection) { return FStorage.RefreshRecords(iSelection); });
 }
 
@@ -560,7 +560,7 @@ void TTable::ChangeRecords(TCommand& iCommand) {
       }
     } catch (...) {
     }
-    iCommand.UnexpectedError(e.what(), 1186);
+    iCommand.UnexpectedError(e.what(), core::ueTableChangeRecords);
   }
 }
 

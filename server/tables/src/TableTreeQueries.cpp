@@ -175,7 +175,7 @@ void TTable::ShowTableTree(TCommand& iCommand) {
     records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1201);
+    iCommand.UnexpectedError(e.what(), core::ueShowTableItemsAndTree);
   }
 }
 
@@ -338,7 +338,7 @@ void TTable::ConsolidateTree(TCommand& iCommand) {
     records.Finish();
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), 1189);
+    iCommand.UnexpectedError(e.what(), core::ueTableConsolidateTree);
   }
 }
 

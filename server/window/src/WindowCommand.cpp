@@ -14,7 +14,7 @@ using namespace zelq::core;
 
 namespace {
 // The unexpected-error id of a window's command run.
-constexpr int kWindowCommandID = 1321;
+constexpr core::TUnexpectedID kWindowCommandID = core::ueWindowCommand;
 }  // namespace
 
 TWindowCommandResult RunWindowCommand(TServerContext& iServer, const std::string& iCommand,

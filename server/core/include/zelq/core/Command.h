@@ -40,7 +40,7 @@ public:
 
   // Runs the word's body, then always adds the statistic and writes the log record. An
   // exception escaping the body is answered with the row's id, or iRoadID when it has none.
-  void Run(int iRoadID = ueTCPCommand);
+  void Run(TUnexpectedID iRoadID = ueTCPCommand);
   // Makes the next body throw at its start with iWhat: how tests prove the guard of every word.
   void FailBodyForTest(std::string iWhat) { FBodyFault = std::move(iWhat); }
 
@@ -51,7 +51,7 @@ public:
   void UnlockDatabase();
   void SetStatistic();
   void SetLog();
-  void UnexpectedError(std::string_view iText, int iID);
+  void UnexpectedError(std::string_view iText, TUnexpectedID iID);
 
   // The result table: the only way an answer writes one is a record writer made from the
   // answer's schema (ReplyWriter.h), which counts and checks what it writes.
@@ -151,7 +151,7 @@ std::string ShownLine(std::string_view iLine);
 // Runs iWork; an exception escaping it is answered as the unexpected error iID, so nothing
 // crosses the edge. True when iWork ended normally.
 template <typename TWork>
-bool GuardedRun(TCommand& iCommand, int iID, TWork&& iWork) {
+bool GuardedRun(TCommand& iCommand, TUnexpectedID iID, TWork&& iWork) {
   try {
     iWork();
     return true;

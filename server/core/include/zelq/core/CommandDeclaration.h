@@ -54,7 +54,7 @@ private:
 struct TCommandDeclaration {
   TCommandDeclaration(const char* iName, const char* iGroup, bool iListed, TDatabaseLock iLock, TCommandKind iKind,
                       TCommandNeeded iNeeds, std::initializer_list<TParameterPiece> iParameters,
-                      TCommandHandler iHandler, int iErrorID = 0);
+                      TCommandHandler iHandler, TUnexpectedID iErrorID = ueNone);
 
   const char* Name;   // the command's words with blanks, as SHOW COMMANDS lists them
   const char* Group;  // the group SHOW COMMANDS shows
@@ -64,7 +64,7 @@ struct TCommandDeclaration {
   TCommandNeeded Needs;
   std::vector<TCommandParameter> Parameters;  // in declared order, UID first when a session is needed
   TCommandHandler Handler;
-  int ErrorID;  // the unexpected-error id of an exception escaping the word's body
+  TUnexpectedID ErrorID;  // the unexpected-error id of an exception escaping the word's body
 
   // A new command of this word, owned by the caller.
   std::unique_ptr<TCommand> Create(TCommandFormat iFormat) const;

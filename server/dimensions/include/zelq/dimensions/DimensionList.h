@@ -21,6 +21,7 @@
 
 #include "zelq/core/DatabasePart.h"
 #include "zelq/core/IdentifierList.h"
+#include "zelq/core/UnexpectedErrors.h"
 #include "zelq/dimensions/DateInfo.h"
 #include "zelq/dimensions/Dimension.h"
 
@@ -159,7 +160,7 @@ public:
 
 private:
   // The one dimension of DIMENSION with the check; null after writing the error.
-  TDimension* RouteDimension(core::TCommand& iCommand, bool iRefuseFixed, int iCheck, int iID);
+  TDimension* RouteDimension(core::TCommand& iCommand, bool iRefuseFixed, int iCheck, core::TUnexpectedID iID);
   void SetDimensionPermission(core::TCommand& iCommand, bool iUsers);
   void ShowDimensionPermissions(core::TCommand& iCommand, bool iUsers);
   core::TIdentifierListBase* MemberList(bool iUsers) const;

@@ -16,6 +16,7 @@
 #include "zelq/access/PermissionList.h"
 #include "zelq/core/DatabasePart.h"
 #include "zelq/core/IdentifierList.h"
+#include "zelq/core/UnexpectedErrors.h"
 #include "zelq/formulas/StepList.h"
 
 namespace zelq::core {
@@ -119,7 +120,7 @@ public:
 private:
   // The calculation named by CALCULATION= ("Not found."), then iWork; exceptions get iID.
   template <typename F>
-  void OnCalculation(core::TCommand& iCommand, int iID, F&& iWork);
+  void OnCalculation(core::TCommand& iCommand, core::TUnexpectedID iID, F&& iWork);
   void SetPermission(core::TCommand& iCommand, bool iUsers);
   void ShowPermissions(core::TCommand& iCommand, bool iUsers);
 };

@@ -22,6 +22,7 @@
 
 #include "zelq/core/DatabasePart.h"
 #include "zelq/core/IdentifierList.h"
+#include "zelq/core/UnexpectedErrors.h"
 #include "zelq/formulas/Link.h"
 
 namespace zelq::core {
@@ -66,7 +67,7 @@ public:
 
 private:
   template <typename F>
-  void OnLink(core::TCommand& iCommand, int iID, F&& iWork);
+  void OnLink(core::TCommand& iCommand, core::TUnexpectedID iID, F&& iWork);
   TStorageLinks& LinksOf(tables::TTable& iTable);
   void Attach(TLink& iLink);
   void Detach(TLink& iLink);

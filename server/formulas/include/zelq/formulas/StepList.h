@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "zelq/core/IdentifierList.h"
+#include "zelq/core/UnexpectedErrors.h"
 #include "zelq/formulas/StepFilter.h"
 
 namespace zelq::core {
@@ -96,7 +97,7 @@ public:
 private:
   // The step named by STEP= ("Not found."), then iWork; exceptions get iID.
   template <typename F>
-  void OnStep(core::TCommand& iCommand, int iID, F&& iWork);
+  void OnStep(core::TCommand& iCommand, core::TUnexpectedID iID, F&& iWork);
 
   TCalculation& FCalculation;
 };

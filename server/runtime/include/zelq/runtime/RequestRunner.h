@@ -13,8 +13,8 @@
 namespace zelq::runtime {
 
 struct TExecuteIDs {
-  int Unknown;  // id of an exception escaping the unknown command
-  int Known;    // id of an exception escaping a command's run
+  core::TUnexpectedID Unknown;  // id of an exception escaping the unknown command
+  core::TUnexpectedID Known;    // id of an exception escaping a command's run
 };
 inline constexpr TExecuteIDs kTCPIDs{core::ueTCPUnknownCommand, core::ueTCPCommand};
 inline constexpr TExecuteIDs kHTTPIDs{core::ueHTTPUnknownCommand, core::ueHTTPCommand};
@@ -46,7 +46,7 @@ private:
   void RunLocked(bool iLocked);
 
   std::unique_ptr<core::TCommand> FCommand;
-  TExecuteIDs FIDs{0, 0};
+  TExecuteIDs FIDs{core::ueNone, core::ueNone};
   bool FKnown = false;
   bool FChecked = false;
 };

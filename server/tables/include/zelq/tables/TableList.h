@@ -14,6 +14,7 @@
 
 #include "zelq/core/DatabasePart.h"
 #include "zelq/core/IdentifierList.h"
+#include "zelq/core/UnexpectedErrors.h"
 #include "zelq/tables/Consolidation.h"
 #include "zelq/tables/Table.h"
 #include "zelq/tables/TreeOutput.h"
@@ -123,9 +124,9 @@ private:
   TTable* ParseTable(core::TCommand& iCommand);
   // The T / TI lookups with their checks and the operation's exception id.
   template <typename F>
-  void OnTable(core::TCommand& iCommand, int iCheck, int iID, F&& iWork);
+  void OnTable(core::TCommand& iCommand, int iCheck, core::TUnexpectedID iID, F&& iWork);
   template <typename F>
-  void OnSubtables(core::TCommand& iCommand, int iCheck, int iID, F&& iWork);
+  void OnSubtables(core::TCommand& iCommand, int iCheck, core::TUnexpectedID iID, F&& iWork);
   // CLEAR TABLE and CLEAN TABLE: every named table checked before any changes.
   void ClearTables(core::TCommand& iCommand, bool iClean);
   void SetTablePermission(core::TCommand& iCommand, bool iUsers);

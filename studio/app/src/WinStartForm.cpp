@@ -21,6 +21,7 @@
 #include "zelq/data/KeychainStore.h"
 #include "zelq/model/Language.h"
 #include "zelq/studio/StudioActions.h"
+#include "zelq/studio/StudioEditors.h"
 #include "zelq/studio/WinTestForm.h"
 #include "zelq/widgets/WidgetPrompt.h"
 
@@ -181,6 +182,20 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
     };
   }
   inspector::SetEditorStore({[&g] { return g.LoadStore(); }, [&g](const client::TIniStore& s) { g.SaveStore(s); }});
+  // The components' editor windows, beside the main inspector.
+  FDesignHost.Editor = [this](const QString& iEditor, model::TComponent& iComponent) {
+    auto& globals = Globals();
+    TEditorContext context;
+    context.Inspector = FInspectorPane->Inspector;
+    context.Prompt = globals.Prompt;
+    context.Host = &FDesignHost;
+    context.Runner = &globals.Runner;
+    context.Connection = &globals.Connection;
+    context.SelectComponent = [this](model::TComponent* iOf, const QString& iName) {
+      FDesigner->Selection().SelectComponentByName(iOf, iName);
+    };
+    return OpenStudioEditor(iEditor, iComponent, context);
+  };
   auto* objects = Named(new QWidget, "PanelObjects");
   auto* objectsLayout = new QVBoxLayout(objects);
   objectsLayout->addWidget(Caption("LabelObjects", "Objects", objects));

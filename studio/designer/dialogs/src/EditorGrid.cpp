@@ -4,9 +4,11 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDoubleSpinBox>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -140,6 +142,7 @@ QVariant TEditorGridModel::headerData(int iSection, Qt::Orientation iOrientation
 Qt::ItemFlags TEditorGridModel::flags(const QModelIndex& iIndex) const {
   if (!iIndex.isValid()) return Qt::NoItemFlags;
   Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  if (FGrid.DragText()) f |= Qt::ItemIsDragEnabled;
   if (FGrid.ReadOnly()) return f;
   const TGridColumn& c = FGrid.Column(iIndex.column());
   if (!c.Set) return f;
@@ -151,6 +154,21 @@ Qt::ItemFlags TEditorGridModel::flags(const QModelIndex& iIndex) const {
 bool TEditorGridModel::setData(const QModelIndex& iIndex, const QVariant& iValue, int iRole) {
   if (iRole != Qt::CheckStateRole || !iIndex.isValid()) return false;
   return FGrid.Commit(iIndex.row(), iIndex.column(), iValue.toInt() == Qt::Checked);
+}
+
+QStringList TEditorGridModel::mimeTypes() const { return {"text/plain"}; }
+
+QMimeData* TEditorGridModel::mimeData(const QModelIndexList& iIndexes) const {
+  if (!FGrid.DragText()) return nullptr;
+  std::vector<int> rows;
+  for (const QModelIndex& i : iIndexes)
+    if (std::find(rows.begin(), rows.end(), i.row()) == rows.end()) rows.push_back(i.row());
+  std::sort(rows.begin(), rows.end());
+  QStringList texts;
+  for (int r : rows) texts << FGrid.DragText()(r);
+  auto* data = new QMimeData;
+  data->setText(texts.join('\n'));
+  return data;
 }
 
 // ---- delegate ----
@@ -338,6 +356,51 @@ void TEditorGrid::SetReadOnly(bool iReadOnly) {
   setEditTriggers(iReadOnly ? QAbstractItemView::NoEditTriggers
                             : QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                                   QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+}
+
+std::vector<int> TEditorGrid::SelectedRows() const {
+  std::vector<int> rows;
+  for (const QModelIndex& i : selectionModel()->selectedIndexes())
+    if (std::find(rows.begin(), rows.end(), i.row()) == rows.end()) rows.push_back(i.row());
+  if (rows.empty() && FocusedRow() >= 0) rows.push_back(FocusedRow());
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+void TEditorGrid::SetDragText(std::function<QString(int)> iText) {
+  FDragText = std::move(iText);
+  setDragEnabled(bool(FDragText));
+  setDragDropMode(FDragText ? (FDrops ? QAbstractItemView::DragDrop : QAbstractItemView::DragOnly)
+                            : (FDrops ? QAbstractItemView::DropOnly : QAbstractItemView::NoDragDrop));
+}
+
+void TEditorGrid::SetDrops(std::function<bool(const QMimeData&, bool)> iDrops) {
+  FDrops = std::move(iDrops);
+  setAcceptDrops(bool(FDrops));
+  viewport()->setAcceptDrops(bool(FDrops));
+  SetDragText(FDragText);
+}
+
+void TEditorGrid::dragEnterEvent(QDragEnterEvent* iEvent) {
+  if (FDrops && iEvent->mimeData() && FDrops(*iEvent->mimeData(), false))
+    iEvent->acceptProposedAction();
+  else
+    iEvent->ignore();
+}
+
+void TEditorGrid::dragMoveEvent(QDragMoveEvent* iEvent) {
+  if (FDrops && iEvent->mimeData() && FDrops(*iEvent->mimeData(), false))
+    iEvent->acceptProposedAction();
+  else
+    iEvent->ignore();
+}
+
+void TEditorGrid::dropEvent(QDropEvent* iEvent) {
+  // Where the drop lands does not matter: what it makes is appended.
+  if (FDrops && iEvent->mimeData() && FDrops(*iEvent->mimeData(), true))
+    iEvent->acceptProposedAction();
+  else
+    iEvent->ignore();
 }
 
 void TEditorGrid::Fill(int iRows) {

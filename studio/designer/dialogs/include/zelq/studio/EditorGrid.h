@@ -21,6 +21,7 @@
 
 class QComboBox;
 class QMenu;
+class QMimeData;
 
 namespace zelq::studio {
 
@@ -78,6 +79,8 @@ public:
   QVariant headerData(int iSection, Qt::Orientation iOrientation, int iRole = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& iIndex) const override;
   bool setData(const QModelIndex& iIndex, const QVariant& iValue, int iRole = Qt::EditRole) override;
+  QStringList mimeTypes() const override;
+  QMimeData* mimeData(const QModelIndexList& iIndexes) const override;
 
 private:
   TEditorGrid& FGrid;
@@ -133,6 +136,15 @@ public:
   // Read-only grids select whole rows.
   void SetReadOnly(bool iReadOnly);
   bool ReadOnly() const { return FReadOnly; }
+  // The selected rows, ascending (the focused one when nothing is selected).
+  std::vector<int> SelectedRows() const;
+
+  // Rows dragged from the grid carry these texts (text/plain, one line a row); none: no drags.
+  void SetDragText(std::function<QString(int iRow)> iText);
+  const std::function<QString(int)>& DragText() const { return FDragText; }
+  // What the grid takes when something is dragged over it (iDrop false) and dropped (true);
+  // none: it takes nothing.
+  void SetDrops(std::function<bool(const QMimeData&, bool iDrop)> iDrops);
 
   QMenu* Popup = nullptr;
   QAction* DeleteAction = nullptr;  // the Delete key's command
@@ -147,6 +159,9 @@ protected:
   void keyPressEvent(QKeyEvent* iEvent) override;
   void contextMenuEvent(QContextMenuEvent* iEvent) override;
   void closeEditor(QWidget* iEditor, QAbstractItemDelegate::EndEditHint iHint) override;
+  void dragEnterEvent(QDragEnterEvent* iEvent) override;
+  void dragMoveEvent(QDragMoveEvent* iEvent) override;
+  void dropEvent(QDropEvent* iEvent) override;
 
 private:
   friend class TEditorCellDelegate;
@@ -157,6 +172,8 @@ private:
   QVariant FRefused;  // what the refused editor shows again
   bool FReadOnly = false;
   int FLastFocus = -1;
+  std::function<QString(int)> FDragText;
+  std::function<bool(const QMimeData&, bool)> FDrops;
 };
 
 }  // namespace zelq::studio

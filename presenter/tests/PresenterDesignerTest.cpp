@@ -16,6 +16,7 @@
 
 #include "DesignDesk.h"
 #include "DesignerServer.h"
+#include "DriveDialogs.h"
 #include "UiProcess.h"
 #include "zelq/client/Requests.h"
 #include "zelq/data/RequestRunner.h"
@@ -172,7 +173,7 @@ private slots:
     QCOMPARE(presenter::DatabaseNodeNumber("Subtree"), 18);
     QCOMPARE(presenter::DatabaseNodeNumber("Something"), -1);
     QVERIFY(w.findChild<QAction*>("MenuBarObjectsExpand")->isEnabled());
-    prompt.Texts = {"Designed Window"};
+    files::test::SaveName("Designed Window");
     w.MenuNewClick();
     model::TFrame* frame = w.Tabs()->FocusedFrame();
     QVERIFY(frame);
@@ -231,7 +232,7 @@ private slots:
     QCOMPARE(FServer.Text("App\\Designed Window"), saved.toStdString());
     w.Action("MenuFileClose")->trigger();
     QCOMPARE(w.Tabs()->count(), 0);
-    prompt.Texts = {"Designed Window"};
+    files::test::OpenName("Designed Window");
     w.CommandOpen();
     QVERIFY(w.Tabs()->FocusedFrame());
     QCOMPARE(w.Tabs()->FocusedFrame()->ToText(), saved);

@@ -21,6 +21,7 @@
 
 #include "DesignDesk.h"
 #include "DesignerServer.h"
+#include "DriveDialogs.h"
 #include "UiProcess.h"
 #include "zelq/client/ClipboardText.h"
 #include "zelq/client/Requests.h"
@@ -176,7 +177,7 @@ private slots:
     QTreeView* palette = w.WorkObjects()->Tree();
     QCOMPARE(palette->model()->rowCount(), 4);
     QVERIFY(w.WorkObjects()->MenuObjectsExpand->isEnabled());
-    prompt.Texts = {"Designed Window"};
+    files::test::SaveName("Designed Window");
     w.CommandNew();
     model::TFrame* frame = w.PageControl()->FocusedFrame();
     QVERIFY(frame);
@@ -251,7 +252,7 @@ private slots:
     w.Action("MenuFileClose")->trigger();
     QCOMPARE(w.PageControl()->count(), 0);
     QVERIFY(s.Controls().empty());
-    prompt.Texts = {"Designed Window"};
+    files::test::OpenName("Designed Window");
     w.CommandOpen();
     QVERIFY(w.PageControl()->FocusedFrame());
     QCOMPARE(w.PageControl()->FocusedFrame()->ToText(), saved);

@@ -6,6 +6,7 @@
 #include "zelq/client/IniStore.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/Messenger.h"
+#include "zelq/model/SettingsHolder.h"
 #include "zelq/model/WorksheetFile.h"
 
 namespace zelq::model {
@@ -126,7 +127,28 @@ bool TFrame::RenameComponent(TComponent& iComponent, const QString& iName) {
   if (iComponent.Name() == iName) return true;
   if (TComponent* other = FindComponent(iName); other && other != &iComponent) return false;
   TFrameEdit edit(*this);
+  const QString old = iComponent.Name();
   iComponent.SetName(iName);
+  // The cells of grids and every other reference follow the component to its new name.
+  for (TComponent* c : Tree())
+    for (const TPropertyInfo& info : c->Class().Properties) {
+      if (info.Kind == pkReference && c->Value(info.Name).toString().compare(old, Qt::CaseInsensitive) == 0) {
+        c->SetValue(info.Name, iName);
+      } else if (info.Kind == pkCollection) {
+        QVariantList items = c->Value(info.Name).toList();
+        bool changed = false;
+        for (QVariant& item : items) {
+          QVariantMap map = item.toMap();
+          for (const TPropertyInfo& p : info.Item)
+            if (p.Kind == pkReference && map.value(p.Name).toString().compare(old, Qt::CaseInsensitive) == 0) {
+              map[p.Name] = iName;
+              changed = true;
+            }
+          item = map;
+        }
+        if (changed) c->SetValue(info.Name, items);
+      }
+    }
   return true;
 }
 
@@ -195,6 +217,8 @@ bool TFrame::LoadSettings(const QString& iFile, bool iRefresh) {
   client::TIniStore store;
   if (!store.LoadFile(iFile.toStdString())) return false;
   if (store.ReadInteger("Frame", "Version", -1) != Version()) return false;
+  for (TComponent* c : Tree())
+    if (auto* holder = qobject_cast<ISettingsHolder*>(c)) holder->LoadSettings(store);
   if (iRefresh) SendLocalMessage(mkFrameRefresh, this);
   return true;
 }
@@ -202,6 +226,8 @@ bool TFrame::LoadSettings(const QString& iFile, bool iRefresh) {
 bool TFrame::SaveSettings(const QString& iFile) {
   QFile::remove(iFile);
   client::TIniStore store;
+  for (TComponent* c : Tree())
+    if (auto* holder = qobject_cast<ISettingsHolder*>(c)) holder->SaveSettings(store);
   store.WriteInteger("Frame", "Version", Version());
   return store.SaveFile(iFile.toStdString());
 }

@@ -1,5 +1,6 @@
 #include "zelq/model/WorksheetFile.h"
 
+#include <QPointer>
 #include <QSet>
 
 #include "zelq/client/ClipboardText.h"
@@ -174,6 +175,8 @@ public:
     const QString stored = FromUtf8(iBlock.Name);
     if (!IsIdentifier(stored)) return nullptr;  // a name no component can take
     TComponent* c = cls->Create(*cls, &iParent);
+    c->SetReading(true);
+    FMade.push_back(c);
     QString name = stored;
     if (FPaste) {
       if (FNext < FPaste->Names.size()) name = FromUtf8(FPaste->Names[FNext++]);
@@ -223,6 +226,13 @@ public:
     }
   }
 
+  // The components read are complete: their setters act again.
+  void Done() {
+    for (const QPointer<TComponent>& c : FMade)
+      if (c) c->SetReading(false);
+    FMade.clear();
+  }
+
 private:
   bool Taken(const QString& iName) {
     if (!FTakenKnown) {
@@ -236,6 +246,7 @@ private:
   const TClassRegistry& FRegistry;
   QSet<QString> FTaken;  // the names in the tree, lower case
   bool FTakenKnown = false;
+  std::vector<QPointer<TComponent>> FMade;
   std::vector<TRename> FNames;
   std::vector<TComponent*> FReferencing;
   const client::TPasteNames* FPaste = nullptr;
@@ -286,6 +297,7 @@ bool TextToComponent(TComponent& iRoot, const QString& iText, const TClassRegist
   reader.ReadProperties(iRoot, blocks[0]);
   for (const TTextBlock& child : blocks[0].Children) reader.ReadChild(iRoot, child);
   reader.FixReferences();
+  reader.Done();
   iRoot.SetName(keep);
   return true;
 }
@@ -319,6 +331,7 @@ bool BlocksToComponents(const std::vector<client::TTextBlock>& iBlocks, TCompone
   for (const TTextBlock& block : iBlocks)
     if (TComponent* c = reader.ReadChild(iParent, block)) oRead.push_back(c);
   reader.FixReferences();
+  reader.Done();
   return true;
 }
 

@@ -16,9 +16,14 @@
 #include "zelq/client/TextHelpers.h"
 #include "zelq/data/KeychainStore.h"
 #include "zelq/data/WaitCursor.h"
+#include "zelq/filters/FilterHostSetup.h"
+#include "zelq/dialogs/FileDrag.h"
+#include "zelq/dialogs/WorksheetLinks.h"
+#include "zelq/dialogs/WorksheetWindows.h"
 #include "zelq/model/Language.h"
 #include "zelq/presenter/PresenterActions.h"
 #include "zelq/presenter/PresenterKinds.h"
+#include "zelq/presenter/PresenterWorksheets.h"
 #include "zelq/widgets/SmallDialogs.h"
 #include "zelq/widgets/WidgetPrompt.h"
 
@@ -84,6 +89,19 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : TShellWindow(std::make_unique<TAp
   };
   FPanelFiles =
       column(FPanelLeft, "PanelDatabase", "LabelDatabase", "Database", "PanelFiles", "LabelFiles", "Worksheets");
+  // The files tree below the pane's label, in place of its stretch.
+  // A file dragged onto a worksheet becomes a button that opens it.
+  FFileRules = PresenterFileRules([](int i) { return widgets::Picture(widgets::plPresenterMenus, i); },
+                                  dialogs::FileDragData, dialogs::FileDragMimeType());
+  FFilesPane = NewWorkFiles(
+      FFileRules, FilesAccess(),
+      {[this](const QString& iProposal) { DesignOnly([this, iProposal] { CommandNew(iProposal); }); },
+       [this](const QString& iFile) { Tabs()->Load(iFile, false); }, [this] { return Globals().Connection.Designer; }},
+      FPanelFiles);
+  auto* filesLayout = static_cast<QVBoxLayout*>(FPanelFiles->layout());
+  delete filesLayout->takeAt(filesLayout->count() - 1);
+  filesLayout->addWidget(FFilesPane, 1);
+  SetWorksheetFiles(std::make_unique<files::TWorksheetDialogs>(FFileRules, FilesAccess(), this));
   FPanelRight = Named(new QWidget, "PanelRight");
   FPanelRight->setFixedWidth(244);
   FPanelObjects =
@@ -124,7 +142,6 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : TShellWindow(std::make_unique<TAp
     };
   }
   FDesigner->Selection().Attach(tabs);
-  SetDesigner(std::make_unique<designer::TDesignerCommands>(FDesigner->Selection()));
   // The panes' trees below their bars: the database tree, the palette.
   auto picture = [](int iImage) { return widgets::Picture(widgets::plPresenterMenus, iImage); };
   auto pane = [](QWidget* iPanel, const char* iBar, QTreeView* iTree) {
@@ -180,11 +197,14 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : TShellWindow(std::make_unique<TAp
     Actions()->Menu("PopupTabs")->popup(Tabs()->tabBar()->mapToGlobal(iAt));
   });
 
+  InstallWorksheetWindows();
+
   auto* status = Named(new QLabel, "LabelStatus");
   SetStatusLabel(status);
   Named(statusBar(), "StatusBar")->addWidget(status, 1);
 
   InstallMessenger();
+  filters::InstallFilterHost(Globals(), this);
   SetDesignMode(false);
   // The window's place.
   resize(1100, 800);
@@ -273,6 +293,32 @@ void TStartForm::ShowWorksheets(bool iShow) {
   Tabs()->setVisible(iShow);
   LogonButton()->setVisible(!iShow);
   FLogonPlace->setVisible(!iShow);
+}
+
+files::TServerAccess TStartForm::FilesAccess() {
+  auto& g = Globals();
+  return {&g.Connection, &g.Runner, g.Prompt, [this] { return Globals().LoadStore(); },
+          [this](const client::TIniStore& iStore) { Globals().SaveStore(iStore); }};
+}
+
+void TStartForm::FilesChanged() { FFilesPane->UpdateFiles(); }
+
+void TStartForm::InstallWorksheetWindows() {
+  auto& g = Globals();
+  auto picture = [](int i) { return widgets::Picture(widgets::plPresenterMenus, i); };
+  auto select = [this](model::TFrame& iFrame, model::TComponent* iComponent) {
+    widgets::TWorksheetView* view = dialogs::ViewOf(*Tabs(), iFrame);
+    if (iComponent && view) dialogs::BringToFront(*view, *iComponent);
+    FDesigner->Selection().PlaceControl(iComponent ? iComponent : &iFrame);
+  };
+  SetDesigner(std::make_unique<dialogs::TWorksheetWindows>(
+      dialogs::TWorksheetWindowsContext{this, Tabs(),
+                                        PresenterObjectsRules(
+                                            picture, g.Prompt, select, [this] { return Globals().LoadStore(); },
+                                            [this](const client::TIniStore& iStore) { Globals().SaveStore(iStore); }),
+                                        PresenterOverviewRules(), g.Prompt,
+                                        [this] { FInspectorPane->Inspector->CloseEditors(); }},
+      std::make_unique<designer::TDesignerCommands>(FDesigner->Selection())));
 }
 
 void TStartForm::ShowPanes(bool iDesign) {

@@ -10,6 +10,7 @@
 #include "Panel/Panel.h"
 #include "ScrollBox/ScrollBox.h"
 #include "zelq/presenter/PresenterEditors.h"
+#include "zelq/presenter/PresenterFilters.h"
 
 namespace zelq::presenter {
 
@@ -27,6 +28,7 @@ void RegisterPresenterKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(components::TabControlKind());
   ioTable.Add(components::TabKind());
   ioTable.Add(components::VertScrollBoxKind());
+  AddPresenterFilterKinds(ioTable);
 }
 
 const widgets::TProgramKinds& PresenterKinds() {

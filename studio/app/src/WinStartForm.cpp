@@ -19,9 +19,14 @@
 #include "zelq/client/Requests.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/data/KeychainStore.h"
+#include "zelq/filters/FilterHostSetup.h"
+#include "zelq/dialogs/FileDrag.h"
+#include "zelq/dialogs/WorksheetLinks.h"
+#include "zelq/dialogs/WorksheetWindows.h"
 #include "zelq/model/Language.h"
 #include "zelq/studio/StudioActions.h"
 #include "zelq/studio/StudioEditors.h"
+#include "zelq/studio/StudioWorksheets.h"
 #include "zelq/studio/WinTestForm.h"
 #include "zelq/widgets/WidgetPrompt.h"
 
@@ -92,27 +97,30 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   auto* panelFiles = Named(new QWidget, "PanelFiles");
   auto* files = new QVBoxLayout(panelFiles);
   files->addWidget(Caption("LabelFiles", "Worksheets", panelFiles));
-  files->addStretch(1);
+  // A file dragged onto a worksheet becomes a button that opens it.
+  FFileRules = StudioFileRules([](int i) { return widgets::Picture(widgets::plStudioMenus, i); }, dialogs::FileDragData,
+                               dialogs::FileDragMimeType());
+  FFilesPane = NewWorkFilesFrame(
+      FFileRules, FilesAccess(),
+      {[this](const QString& iProposal) { TShellWindow::CommandNew(iProposal); },
+       [this](const QString& iFile) { FPages->Load(iFile, false); }, [this] { return Globals().Connection.Designer; }},
+      panelFiles);
+  files->addWidget(FFilesPane, 1);
+  SetWorksheetFiles(std::make_unique<files::TWorksheetDialogs>(FFileRules, FilesAccess(), this));
   splitterFiles->addWidget(panelDatabase);
   splitterFiles->addWidget(panelFiles);
   splitterFiles->setStretchFactor(0, 1);
-  FCentre = Named(new QStackedWidget, "Centre");
-  FStartPanel = Named(new QWidget, "WorkFormsFrame");
-  auto* startLayout = new QVBoxLayout(FStartPanel);
-  auto* logon = Named(new QPushButton(LnStr("Logon")), "ButtonLogon", "Logon");
-  logon->setIcon(widgets::Picture(widgets::plStudioMenus, 31));
-  logon->setMinimumSize(233, 64);
-  connect(logon, &QPushButton::clicked, this, &TWinStartForm::CommandLogon);
-  SetLogonButton(logon);
-  startLayout->addStretch(1);
-  startLayout->addWidget(logon, 0, Qt::AlignCenter);
-  startLayout->addStretch(1);
-  FPages = new TDesignPageControl(g, FCentre);
+  // The work area: the log-on button until the log-on, then the pages.
+  FForms = new TWorkFormsFrame;
+  FForms->ButtonLogon->setIcon(widgets::Picture(widgets::plStudioMenus, 31));
+  connect(FForms, &TWorkFormsFrame::LogonClicked, this, &TWinStartForm::CommandLogon);
+  SetLogonButton(FForms->ButtonLogon);
+  FPages = new TDesignPageControl(g, FForms);
   SetTabs(FPages);
+  FForms->SetPages(FPages);
   // The designer over the pages.
   FDesigner = std::make_unique<TStudioDesigner>(designer::ShellDesignerContext(g, FDesignHost, this), this);
   FDesigner->Selection().Attach(FPages);
-  SetDesigner(std::make_unique<designer::TDesignerCommands>(FDesigner->Selection()));
   designer::TPrivateMessages& messages = FDesigner->Messages();
   // 11031 to 11035: the Edit commands, whichever designer the window holds.
   {
@@ -142,8 +150,6 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
     QMetaObject::invokeMethod(iDialog, "ListClicked", Q_ARG(int, int(iList)));
   });
   messages.Register(designer::pmStart, [this](QObject*, qintptr) { Start(); });
-  FCentre->addWidget(FStartPanel);
-  FCentre->addWidget(FPages);
   FPanelRight = Named(new QWidget, "PanelRight");
   auto* right = new QVBoxLayout(FPanelRight);
   right->setContentsMargins(0, 0, 0, 0);
@@ -207,7 +213,7 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   splitterObjects->addWidget(objects);
   splitterObjects->setStretchFactor(0, 1);
   splitter->addWidget(FPanelLeft);
-  splitter->addWidget(FCentre);
+  splitter->addWidget(FForms);
   splitter->addWidget(FPanelRight);
   splitter->setStretchFactor(1, 1);
   // The panes' sizes as the window left them, unless in batch mode. A pane is never narrower
@@ -241,12 +247,15 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   BuildActions(StudioActionRows(*this), new widgets::TIconBar("BarIcons", "Icons", 25, false, this), StudioIconBar());
   Action("MenuLanguageList" + QString::number(FLanguage + 1))->setChecked(true);
 
+  InstallWorksheetWindows();
+
   auto* status = Named(new QLabel, "LabelStatus");
   SetStatusLabel(status);
   Named(statusBar(), "StatusBar")->addWidget(status, 1);
   resize(1100, 800);
 
   InstallMessenger();
+  filters::InstallFilterHost(Globals(), this);
   // The look: the stored one, unless "CustomSettings.txt" beside the program names another.
   QString look = QString::fromStdString(store.ReadString("Settings\\Skin", "Name", "Colorful"));
   client::TIniStore custom;
@@ -293,7 +302,34 @@ int TWinStartForm::RunBatch() {
 
 widgets::TLogonDialog* TWinStartForm::NewLogonDialog() { return new TWinLogonForm(Globals(), this); }
 
-void TWinStartForm::ShowWorksheets(bool iShow) { FCentre->setCurrentWidget(iShow ? FPages : FStartPanel); }
+void TWinStartForm::ShowWorksheets(bool iShow) { FForms->ShowPages(iShow); }
+
+files::TServerAccess TWinStartForm::FilesAccess() {
+  auto& g = Globals();
+  return {&g.Connection, &g.Runner, g.Prompt, [this] { return Globals().LoadStore(); },
+          [this](const client::TIniStore& iStore) { Globals().SaveStore(iStore); }};
+}
+
+void TWinStartForm::FilesChanged() { FFilesPane->UpdateFiles(); }
+
+void TWinStartForm::InstallWorksheetWindows() {
+  auto& g = Globals();
+  auto picture = [](int i) { return widgets::Picture(widgets::plStudioMenus, i); };
+  // The chosen component: the pages that hold it in front.
+  auto select = [this](model::TFrame& iFrame, model::TComponent* iComponent) {
+    widgets::TWorksheetView* view = dialogs::ViewOf(*FPages, iFrame);
+    if (iComponent && view) dialogs::BringToFront(*view, *iComponent);
+    FDesigner->Selection().PlaceControl(iComponent ? iComponent : &iFrame);
+  };
+  SetDesigner(std::make_unique<dialogs::TWorksheetWindows>(
+      dialogs::TWorksheetWindowsContext{this, FPages,
+                                        StudioObjectsRules(
+                                            picture, g.Prompt, select, [this] { return Globals().LoadStore(); },
+                                            [this](const client::TIniStore& iStore) { Globals().SaveStore(iStore); }),
+                                        StudioOverviewRules(), g.Prompt,
+                                        [this] { FInspectorPane->Inspector->CloseEditors(); }},
+      std::make_unique<designer::TDesignerCommands>(FDesigner->Selection())));
+}
 
 TWinStartForm::~TWinStartForm() {
   // The inspector goes before the host it was made with.
@@ -441,6 +477,7 @@ void TWinStartForm::SetSkin(const QString& iCaption, bool iNotify) {
 
 void TWinStartForm::SaveWindowState(client::TIniStore& ioStore) {
   if (!Globals().CommandLine.Batch) {
+    FFilesPane->SaveLayout(ioStore);
     if (FPanelLeft->isVisible()) KeepPaneSizes();
     const char* form = "Form\\WinStartForm";
     FInspectorPane->SaveLayout(ioStore);

@@ -2,7 +2,8 @@
 // The --ui-test mode: one command a line on standard input, one JSON line on standard output
 // for each. Commands: tree [all]; click PATH [X Y] [right|double] [shift|ctrl]; type PATH TEXT;
 // key PATH KEYS; select PATH ROW COL; trigger ACTION; drag PATH X Y TARGET X Y [ctrl];
-// rows PATH [FIRST COUNT]; clipboard; sent; grab PATH FILE.png; idle; quit. A PATH is
+// rows PATH [FIRST COUNT]; query PATH; clipboard; sent; grab PATH FILE.png; idle; quit. select
+// also chooses a combo box's entry (select PATH ROW) and type fills a number box. A PATH is
 // objectNames joined by "/", each found among the descendants of the one before (the first
 // among all top-level windows); X Y are in PATH's coordinates. click, key, trigger and drag
 // answer first and act on the next loop turn, and the commands after them are read after the
@@ -16,6 +17,10 @@
 #include <QString>
 #include <functional>
 
+namespace zelq::model {
+class IFilter;
+}
+
 class QMimeData;
 class QSocketNotifier;
 class QWidget;
@@ -28,6 +33,14 @@ class IDragSource {
 public:
   virtual ~IDragSource() = default;
   virtual QMimeData* DragMimeData(const QPoint& iAt) = 0;
+};
+
+// A widget that shows a filter component: "query PATH" answers the lines it adds to a request
+// now, its query line and its value input line. The filter may be gone (null).
+class IFilterView {
+public:
+  virtual ~IFilterView() = default;
+  virtual model::IFilter* ShownFilter() const = 0;
 };
 
 class TUiTestDriver : public QObject {

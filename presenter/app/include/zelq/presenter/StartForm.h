@@ -6,6 +6,7 @@
 // and its panes' sizes in the settings file. User-interface thread only.
 #include <QTimer>
 
+#include "zelq/files/FilesPane.h"
 #include "zelq/presenter/DesignTabControl.h"
 #include "zelq/presenter/DesktopLogonForm.h"
 #include "zelq/presenter/InspectorPane.h"
@@ -24,6 +25,9 @@ public:
   TDesignTabControl* Tabs() const { return static_cast<TDesignTabControl*>(TShellWindow::Tabs()); }
   TDesktopLogonForm* LogonForm() const { return static_cast<TDesktopLogonForm*>(LogonDialog()); }
   QTimer* TimerLogon() const { return FTimerLogon; }
+  files::TServerFilesPane* FilesPane() const { return FFilesPane; }
+  // What the worksheet windows reach of the presenter: connection, runner, prompt, settings.
+  files::TServerAccess FilesAccess();
   // The designer (desktops): its selection on the tabs, its own clipboard, the component menu;
   // the database tree and the palette of the panes.
   TPresenterDesigner& PresenterDesigner() { return *FDesigner; }
@@ -52,8 +56,14 @@ protected:
   void AfterLogoff() override;
   void OtherNotice(const model::TMessenger& iNotice) override;
   void SaveWindowState(client::TIniStore& ioStore) override;
+  void FilesChanged() override;
+  // The objects finder and the overview of the View menu.
+  void InstallWorksheetWindows();
 
 private:
+  // The rules of the presenter's worksheet files, which its panes and dialogs keep a hold of.
+  files::TFilesRules FFileRules;
+  files::TServerFilesPane* FFilesPane = nullptr;
   QWidget* FLogonPlace = nullptr;
   QWidget *FPanelLeft = nullptr, *FPanelRight = nullptr, *FPanelFiles = nullptr, *FPanelObjects = nullptr;
   QTimer* FTimerLogon = nullptr;

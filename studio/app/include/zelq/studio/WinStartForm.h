@@ -9,10 +9,12 @@
 #include <array>
 
 #include "zelq/data/ResultModels.h"
+#include "zelq/files/FilesPane.h"
 #include "zelq/studio/DesignPageControl.h"
 #include "zelq/studio/InspectorPane.h"
 #include "zelq/studio/StudioDesigner.h"
 #include "zelq/studio/WinLogonForm.h"
+#include "zelq/studio/WorkPanes.h"
 
 class QStackedWidget;
 class QTreeView;
@@ -31,6 +33,10 @@ public:
   TWinLogonForm* LogonForm() const { return static_cast<TWinLogonForm*>(LogonDialog()); }
   data::TDatabaseTreeModel* DatabaseModel() const { return FDatabaseModel; }
   QTreeView* DatabaseTree() const { return FDatabaseTree; }
+  files::TServerFilesPane* FilesPane() const { return FFilesPane; }
+  TWorkFormsFrame* WorkForms() const { return FForms; }
+  // What the worksheet windows reach of the studio: connection, runner, prompt, settings.
+  files::TServerAccess FilesAccess();
   // The designer: its selection on the pages, its palette pane, its context menu and the
   // window's private messages.
   TStudioDesigner& StudioDesigner() { return *FDesigner; }
@@ -68,16 +74,21 @@ protected:
   void AfterLogon() override;
   void AfterLogoff() override;
   void OtherNotice(const model::TMessenger& iNotice) override;
+  void FilesChanged() override;
   void SaveWindowState(client::TIniStore& ioStore) override;
 
 private:
   void LoadDatabaseTree();
+  // The objects window, the overview and the guided help of the View and Help menus.
+  void InstallWorksheetWindows();
   void KeepPaneSizes();
   void Start();
 
   TDesignPageControl* FPages = nullptr;
-  QStackedWidget* FCentre = nullptr;
-  QWidget* FStartPanel = nullptr;
+  // The rules of the studio's worksheet files, which its panes and dialogs keep a hold of.
+  files::TFilesRules FFileRules;
+  TWorkFormsFrame* FForms = nullptr;
+  files::TServerFilesPane* FFilesPane = nullptr;
   QWidget *FPanelLeft = nullptr, *FPanelRight = nullptr;
   QTreeView* FDatabaseTree = nullptr;
   data::TDatabaseTreeModel* FDatabaseModel = nullptr;

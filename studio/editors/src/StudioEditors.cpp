@@ -3,6 +3,7 @@
 #include <map>
 
 #include "zelq/model/Frame.h"
+#include "zelq/studio/FilterEditors.h"
 #include "zelq/studio/LayoutEditors.h"
 
 namespace zelq::studio {
@@ -14,22 +15,23 @@ struct TEditorRow {
   TEditorMaker Make;
 };
 
+// A row whose window is made by its class and bound by its load entry.
+template <class T>
+TEditorRow Row(const QString& iFormName, void (T::*iLoad)(model::TComponent*)) {
+  return {iFormName, [iLoad](model::TComponent& c, const TEditorContext& x) -> TEditorForm* {
+            auto* e = new T(x);
+            (e->*iLoad)(&c);
+            return e;
+          }};
+}
+
 std::map<QString, TEditorRow>& Table() {
-  static std::map<QString, TEditorRow> table = [] {
-    std::map<QString, TEditorRow> t;
-    t["TEditorGridForm"] = {"EditorGridForm", [](model::TComponent& c, const TEditorContext& x) -> TEditorForm* {
-                              auto* e = new TEditorGridForm(x);
-                              e->LoadGrid(&c);
-                              return e;
-                            }};
-    t["TEditorPageControlForm"] = {"EditorPageControlForm",
-                                   [](model::TComponent& c, const TEditorContext& x) -> TEditorForm* {
-                                     auto* e = new TEditorPageControlForm(x);
-                                     e->LoadPageControl(&c);
-                                     return e;
-                                   }};
-    return t;
-  }();
+  static std::map<QString, TEditorRow> table{
+      {"TEditorGridForm", Row("EditorGridForm", &TEditorGridForm::LoadGrid)},
+      {"TEditorPageControlForm", Row("EditorPageControlForm", &TEditorPageControlForm::LoadPageControl)},
+      {"TEditorFilterInfoForm", Row("EditorFilterInfoForm", &TEditorFilterInfoForm::LoadFilterInfo)},
+      {"TEditorTableFilterForm", Row("EditorTableFilterForm", &TEditorTableFilterForm::LoadTableFilter)},
+  };
   return table;
 }
 

@@ -381,5 +381,9 @@ private slots:
   }
 };
 
-QTEST_MAIN(EditorsTest)
+int RunEditorsTest(int argc, char** argv) {
+  EditorsTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
 #include "EditorsTest.moc"

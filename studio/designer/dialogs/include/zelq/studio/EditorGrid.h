@@ -145,6 +145,8 @@ public:
   // What the grid takes when something is dragged over it (iDrop false) and dropped (true);
   // none: it takes nothing.
   void SetDrops(std::function<bool(const QMimeData&, bool iDrop)> iDrops);
+  // What a drag over the grid (iDrop false) or a drop onto it is answered.
+  bool TakeDrop(const QMimeData& iData, bool iDrop) const { return FDrops && FDrops(iData, iDrop); }
 
   QMenu* Popup = nullptr;
   QAction* DeleteAction = nullptr;  // the Delete key's command

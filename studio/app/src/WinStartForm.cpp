@@ -24,6 +24,7 @@
 #include "zelq/dialogs/WorksheetWindows.h"
 #include "zelq/filters/FilterHostSetup.h"
 #include "zelq/model/Language.h"
+#include "zelq/studio/GroupsForm.h"
 #include "zelq/studio/StudioActions.h"
 #include "zelq/studio/StudioEditors.h"
 #include "zelq/studio/StudioWorksheets.h"
@@ -188,6 +189,7 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
     };
   }
   inspector::SetEditorStore({[&g] { return g.LoadStore(); }, [&g](const client::TIniStore& s) { g.SaveStore(s); }});
+  SetGroupsServer([&g] { return TGroupsServer{&g.Runner, &g.Connection}; });
   // The components' editor windows, beside the main inspector.
   FDesignHost.Editor = [this](const QString& iEditor, model::TComponent& iComponent) {
     auto& globals = Globals();

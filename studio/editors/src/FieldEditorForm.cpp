@@ -11,6 +11,7 @@
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
 #include "zelq/studio/FormatForm.h"
+#include "zelq/studio/GroupsForm.h"
 
 namespace zelq::studio {
 
@@ -34,7 +35,8 @@ const QStringList& DateCalcNames() {
 }
 
 const QStringList& DateCalcIdents() {
-  static const QStringList idents{"dcNone", "dcYear", "dcYearToDate", "dcRolling", "dcOffsetYear", "dcOffsetYearToDate"};
+  static const QStringList idents{"dcNone",    "dcYear",       "dcYearToDate",
+                                  "dcRolling", "dcOffsetYear", "dcOffsetYearToDate"};
   return idents;
 }
 
@@ -101,7 +103,8 @@ TGridColumn TFieldEditorForm::KindColumn(TEditorGrid& iGrid, const QString& iNam
   TGridColumn c{iName, "Kind", ckReadOnly};
   TEditorGrid* grid = &iGrid;
   c.Get = [this, grid, iFixed](int iRow) {
-    return QVariant(LnStr(FieldKindCaption(iFixed.isEmpty() ? TargetOf(*grid, iRow).Value("Kind").toString() : iFixed)));
+    return QVariant(
+        LnStr(FieldKindCaption(iFixed.isEmpty() ? TargetOf(*grid, iRow).Value("Kind").toString() : iFixed)));
   };
   return c;
 }
@@ -143,8 +146,8 @@ TGridColumn TFieldEditorForm::DateCalcColumn(TEditorGrid& iGrid, const QString& 
   c.Get = [this, grid](int iRow) { return TargetOf(*grid, iRow).Value("DateCalc"); };
   c.Set = [this, grid](int iRow, const QVariant& iText) {
     // The first item whose text it is; no item: none.
-    const QString ident = ComboValue(grid->Column(grid->ColumnOf(grid->objectName() + "DateCalc")), iText.toString(),
-                                     "dcNone");
+    const QString ident =
+        ComboValue(grid->Column(grid->ColumnOf(grid->objectName() + "DateCalc")), iText.toString(), "dcNone");
     const QString message = WriteValue(TargetOf(*grid, iRow), "DateCalc", ident);
     if (!message.isEmpty()) return message;
     FillGrid(*grid);
@@ -196,19 +199,19 @@ TGridColumn TFieldEditorForm::GroupsColumn(TEditorGrid& iGrid, const QString& iN
   c.Button = [this, grid](int iRow) {
     const TInspectorTarget item = TargetOf(*grid, iRow);
     if (!item.Valid()) return;
-    const QString kind = item.Value("Kind").toString();
-    if (kind != "fkDouble" && kind != "fkString") {
-      ShowMessage(LnStr("Groups are not allowed with this kind."));
-      return;
-    }
-    if (!Context().EditGroups || !Context().EditGroups(item)) return;
+    model::TRecordingPrompt nobody;
+    const bool changed = Context().EditGroups ? Context().EditGroups(item)
+                                              : EditGroups(item, Context().Prompt ? *Context().Prompt : nobody,
+                                                           {Context().Runner, Context().Connection}, this);
+    if (!changed) return;
     FillGrid(*grid);
     RefreshInspector();
   };
   return c;
 }
 
-QToolButton* TFieldEditorForm::AddNewMenu(QToolBar* iBar, const QString& iName, const std::vector<TNewEntry>& iEntries) {
+QToolButton* TFieldEditorForm::AddNewMenu(QToolBar* iBar, const QString& iName,
+                                          const std::vector<TNewEntry>& iEntries) {
   auto* button = new QToolButton(iBar);
   button->setObjectName(iName);
   button->setText(LnStr("New"));
@@ -269,20 +272,51 @@ QWidget* TFieldEditorForm::AddFiltersPage(const QString& iPrefix) {
     model::TComponent* c = frame && !name.isEmpty() ? frame->FindComponent(name) : nullptr;
     return model::FilterOf(c) ? c : nullptr;
   };
-  grid->AddColumn({view + "Name", "Name", ckReadOnly, {}, {}, 0, 0, 1, 0, 140,
-                   [this, grid](int iRow) { return TargetOf(*grid, iRow).Value("Name"); }, nullptr, nullptr});
-  grid->AddColumn({view + "Reference", "Reference", ckReadOnly, {}, {}, 0, 0, 1, 0, 140,
+  grid->AddColumn({view + "Name",
+                   "Name",
+                   ckReadOnly,
+                   {},
+                   {},
+                   0,
+                   0,
+                   1,
+                   0,
+                   140,
+                   [this, grid](int iRow) { return TargetOf(*grid, iRow).Value("Name"); },
+                   nullptr,
+                   nullptr});
+  grid->AddColumn({view + "Reference",
+                   "Reference",
+                   ckReadOnly,
+                   {},
+                   {},
+                   0,
+                   0,
+                   1,
+                   0,
+                   140,
                    [filterOf](int iRow) {
                      const model::TComponent* f = filterOf(iRow);
                      return f ? QVariant(model::FilterOf(f)->FilterReference()) : QVariant();
                    },
-                   nullptr, nullptr});
-  grid->AddColumn({view + "Kind", "Kind", ckReadOnly, {}, {}, 0, 0, 1, 0, 100,
+                   nullptr,
+                   nullptr});
+  grid->AddColumn({view + "Kind",
+                   "Kind",
+                   ckReadOnly,
+                   {},
+                   {},
+                   0,
+                   0,
+                   1,
+                   0,
+                   100,
                    [filterOf](int iRow) {
                      const model::TComponent* f = filterOf(iRow);
                      return f ? QVariant(model::FilterKindCaption(f)) : QVariant();
                    },
-                   nullptr, nullptr});
+                   nullptr,
+                   nullptr});
   AddNewMenu(bar, "Menu" + iPrefix + "New",
              {{"Menu" + iPrefix + "New", "",
                [this] {
@@ -309,8 +343,9 @@ QWidget* TFieldEditorForm::AddFiltersPage(const QString& iPrefix) {
       {"First", mvFirst}, {"Up", mvUp}, {"Down", mvDown}, {"Last", mvLast}};
   for (const auto& [caption, kind] : moves)
     AddCommand(bar, "Menu" + iPrefix + caption, caption, [this, grid, kind = kind] { Move(*grid, kind); });
-  AddPopup(*grid, "Popup" + iPrefix,
-           {{"MenuPopup" + iPrefix + "Delete", grid->DeleteAction}, {{}, nullptr}, {"MenuPopup" + iPrefix + "Find", find}});
+  AddPopup(
+      *grid, "Popup" + iPrefix,
+      {{"MenuPopup" + iPrefix + "Delete", grid->DeleteAction}, {{}, nullptr}, {"MenuPopup" + iPrefix + "Find", find}});
   connect(grid, &TEditorGrid::CellDoubleClicked, this, [this] { FindFilter(); });
   grid->SetDrops([this](const QMimeData& iData, bool iDrop) {
     model::TComponent* filter = DraggedFilter(iData);

@@ -81,7 +81,8 @@ TEditorTableFilterForm::TEditorTableFilterForm(TEditorContext iContext)
   // No First or Last: the panel swaps neighbours only.
   AddCommand(BarFilters, "MenuFiltersUp", "Up", [this] { MoveFilter(true); });
   AddCommand(BarFilters, "MenuFiltersDown", "Down", [this] { MoveFilter(false); });
-  PopupFilters = AddPopup(*GridFiltersView, "PopupFilters", {{"MenuPopupFiltersDelete", GridFiltersView->DeleteAction}});
+  PopupFilters =
+      AddPopup(*GridFiltersView, "PopupFilters", {{"MenuPopupFiltersDelete", GridFiltersView->DeleteAction}});
   auto filterOf = [this](int iRow) -> TComponent* { return TargetOf(*GridFiltersView, iRow).Component(); };
   auto column = [this](const QString& iName, const QString& iCaption, int iWidth, std::function<QVariant(int)> iGet) {
     TGridColumn c{"GridFiltersView" + iName, iCaption, ckReadOnly};

@@ -7,9 +7,7 @@
 #include <QWidget>
 #include <QtTest>
 
-#include <map>
-
-#include "zelq/client/Command.h"
+#include "../../designer/dialogs/tests/ScriptedRunner.h"
 #include "zelq/inspector/DesignInspector.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/studio/EditorForm.h"
@@ -29,46 +27,6 @@ inline void Shoot(QWidget& iWidget, const QString& iName) {
   QCoreApplication::processEvents();
   QVERIFY(iWidget.grab().save(ShotPath(iName)));
 }
-
-// Lookups answered by the first line of the request; every request's lines kept. An unknown
-// request fails (with iMessage, it is shown in the world's prompt as the server's text).
-class TScriptedRunner : public client::IRequestRunner {
-public:
-  struct TReply {
-    std::vector<std::string> Fields;
-    std::vector<std::vector<std::string>> Records;
-    std::string Error;  // a failing request's output
-  };
-  std::map<std::string, TReply> Replies;
-  std::vector<std::vector<std::string>> Asked;
-  model::IUserPrompt* Prompt = nullptr;
-  bool Run(client::TCommand& ioCommand, bool iMessage) override {
-    Asked.push_back(ioCommand.Input());
-    const auto it = Replies.find(ioCommand.Input().front());
-    if (it == Replies.end() || !it->second.Error.empty()) {
-      if (iMessage && Prompt && it != Replies.end()) Prompt->ShowMessage(QString::fromStdString(it->second.Error));
-      return false;
-    }
-    for (const std::string& f : it->second.Fields) ioCommand.Table().AddField({f, client::ftString});
-    for (const auto& r : it->second.Records) {
-      client::TValueArray values;
-      for (const std::string& v : r) values.emplace_back(v);
-      ioCommand.Table().AddRecord(values);
-    }
-    return true;
-  }
-  // The requests since the last call, one text a request (lines joined by "|").
-  QStringList Take() {
-    QStringList texts;
-    for (const auto& lines : Asked) {
-      QStringList l;
-      for (const std::string& s : lines) l << QString::fromStdString(s);
-      texts << l.join('|');
-    }
-    Asked.clear();
-    return texts;
-  }
-};
 
 // The studio's editors opened by the components' hooks.
 class TEditorHost : public model::TRecordingDesignHost {

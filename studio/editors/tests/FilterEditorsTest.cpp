@@ -124,8 +124,7 @@ private slots:
     QVERIFY(w.Frame->Modified());
     QCOMPARE(w.Frame->UndoCount(), base + 1);
     // New lists every filter of the worksheet by caption; one that is there already adds nothing.
-    QCOMPARE(MenuEntries(*e, "MenuFiltersNew"),
-             (QStringList{"Groups (Product=Groups)", "Months", "Regions (Region)"}));
+    QCOMPARE(MenuEntries(*e, "MenuFiltersNew"), (QStringList{"Groups (Product=Groups)", "Months", "Regions (Region)"}));
     PickEntry(*e, "MenuFiltersNew", "Regions (Region)");
     QCOMPARE(w.Frame->UndoCount(), base + 1);
     PickEntry(*e, "MenuFiltersNew", "Groups (Product=Groups)");
@@ -219,8 +218,8 @@ private slots:
     const QString kept = w.Frame->ToText();
     e->GridFiltersView->TakeDrop(*DatabaseDrag("Tree", "Other", "region"), true);
     QVERIFY(!e->AddFilter("Month"));
-    QCOMPARE(w.Prompt.Messages, (QStringList{"Filter \"region\" already exists.",
-                                             "Dimension \"Month\" not in table \"Sales\"."}));
+    QCOMPARE(w.Prompt.Messages,
+             (QStringList{"Filter \"region\" already exists.", "Dimension \"Month\" not in table \"Sales\"."}));
     QCOMPARE(w.Frame->ToText(), kept);
     // Up on the first row and Down on the last do nothing; Down swaps two neighbours.
     QVERIFY(e->AddFilter("Channel"));

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTableView>
+#include <QTreeView>
 
 #include "zelq/inspector/EditorHelpers.h"
 
@@ -47,7 +48,18 @@ QString FieldCaptionOf(const model::TInspectorTarget& iObject) {
   return CaptionOf(iObject.Value("FieldCaption").toString(), iObject.Value("Field").toString());
 }
 
-void KeepDialogLayout(QWidget& iDialog, const std::vector<QTableView*>& iGrids, QSplitter* iSplitter, bool iSave) {
+namespace {
+
+QHeaderView* ColumnsOf(QAbstractItemView* iView) {
+  if (auto* table = qobject_cast<QTableView*>(iView)) return table->horizontalHeader();
+  if (auto* tree = qobject_cast<QTreeView*>(iView)) return tree->header();
+  return nullptr;
+}
+
+}  // namespace
+
+void KeepDialogLayout(QWidget& iDialog, const std::vector<QAbstractItemView*>& iGrids, QSplitter* iSplitter,
+                      bool iSave) {
   const std::string section = ("Form\\" + iDialog.objectName()).toStdString();
   client::TIniStore store = inspector::LoadEditorStore();
   if (iSave) {
@@ -56,9 +68,10 @@ void KeepDialogLayout(QWidget& iDialog, const std::vector<QTableView*>& iGrids, 
     store.WriteInteger(section, "Form\\Left", g.left());
     store.WriteInteger(section, "Form\\Width", g.width());
     store.WriteInteger(section, "Form\\Height", g.height());
-    for (QTableView* grid : iGrids)
-      for (int c = 0; grid->model() && c < grid->model()->columnCount(); ++c)
-        store.WriteInteger(section, Key(grid->objectName(), "Width") + std::to_string(c), grid->columnWidth(c));
+    for (QAbstractItemView* grid : iGrids)
+      if (QHeaderView* columns = ColumnsOf(grid))
+        for (int c = 0; c < columns->count(); ++c)
+          store.WriteInteger(section, Key(grid->objectName(), "Width") + std::to_string(c), columns->sectionSize(c));
     if (iSplitter && !iSplitter->sizes().isEmpty()) store.WriteInteger(section, "Left\\Width", iSplitter->sizes()[0]);
     inspector::SaveEditorStore(store);
     return;
@@ -72,11 +85,12 @@ void KeepDialogLayout(QWidget& iDialog, const std::vector<QTableView*>& iGrids, 
   for (const QScreen* s : QGuiApplication::screens()) onScreen = onScreen || s->availableGeometry().intersects(stored);
   if (stored.width() > 0 && stored.height() > 0 && stored.width() < 10000 && stored.height() < 10000 && onScreen)
     iDialog.setGeometry(stored);
-  for (QTableView* grid : iGrids)
-    for (int c = 0; grid->model() && c < grid->model()->columnCount(); ++c) {
-      const int w = store.ReadInteger(section, Key(grid->objectName(), "Width") + std::to_string(c), 0);
-      if (w > 0 && w < 10000) grid->setColumnWidth(c, w);
-    }
+  for (QAbstractItemView* grid : iGrids)
+    if (QHeaderView* columns = ColumnsOf(grid))
+      for (int c = 0; c < columns->count(); ++c) {
+        const int w = store.ReadInteger(section, Key(grid->objectName(), "Width") + std::to_string(c), 0);
+        if (w > 0 && w < 10000) columns->resizeSection(c, w);
+      }
   if (iSplitter && iSplitter->count() == 2) {
     const int left = store.ReadInteger(section, "Left\\Width", 0);
     const int total = iSplitter->sizes()[0] + iSplitter->sizes()[1];

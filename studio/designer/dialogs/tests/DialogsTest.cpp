@@ -4,14 +4,21 @@
 // Cancel leave in the worksheet (through its edit API: one undo step each).
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QtTest>
 
+#include "ScriptedRunner.h"
+
 #include "zelq/client/DirectValue.h"
+#include "zelq/inspector/EditorHelpers.h"
 #include "zelq/model/Direct.h"
+#include "zelq/model/Filter.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/InspectorLists.h"
 #include "zelq/model/Vocabulary.h"
@@ -19,6 +26,7 @@
 #include "zelq/studio/DirectLinkForm.h"
 #include "zelq/studio/EditorGrid.h"
 #include "zelq/studio/FormatForm.h"
+#include "zelq/studio/GroupsForm.h"
 #include "zelq/studio/SparkFieldsForm.h"
 #include "zelq/studio/StylesForm.h"
 #include "zelq/studio/SummaryCalcForm.h"
@@ -50,8 +58,26 @@ std::vector<TPropertyInfo> ItemRows() {
           IdentProperty("Kind", "fkDouble", {"fkDimension", "fkDouble", "fkString", "fkCalcDouble", "fkCalcString"}),
           format,
           StringsProperty("SparkFields"),
-          StringsProperty("SummaryCalc")};
+          StringsProperty("SummaryCalc"),
+          CollectionProperty("Groups", {StringProperty("Dimension"), StringProperty("Tree"), StringProperty("Item"),
+                                        StringProperty("Filter")})};
 }
+
+// A filter of the worksheet as the groups dialog lists it: its kind and reference.
+class TTestFilter : public TComponent, public IFilter {
+  Q_OBJECT
+  Q_INTERFACES(zelq::model::IFilter)
+public:
+  TTestFilter(const TComponentClass& iClass, QObject* iParent, TFilterKind iKind)
+      : TComponent(iClass, iParent), FKind(iKind) {}
+  TFilterKind FilterKind() const override { return FKind; }
+  QString FilterReference() const override { return Value("Reference").toString(); }
+  QString FilterDimension() const override { return FilterReference().section('=', 0, 0); }
+  QString QueryLine() const override { return {}; }
+
+private:
+  TFilterKind FKind;
+};
 
 // A table view: columns as collection items, custom styles, direct values from a result table.
 class TView : public TComponent, public IDirectValueSource {
@@ -106,6 +132,15 @@ TClassRegistry& Registry() {
     reg.Register(tile);
     TComponentClass label{"TIntLabel", "Label", "", ComponentVocabulary(), plain};
     reg.Register(label);
+    const std::pair<const char*, TFilterKind> filters[] = {
+        {"TIntItemsFilter", fkItemsFilter}, {"TIntTreeFilter", fkTreeFilter}, {"TIntFieldFilter", fkFieldFilter}};
+    for (const auto& [name, kind] : filters) {
+      TComponentClass filter{
+          name, "Filter", "", ComponentVocabulary(),
+          [kind = kind](const TComponentClass& c, QObject* p) { return new TTestFilter(c, p, kind); }};
+      Append(filter.Properties, {StringProperty("Reference")});
+      reg.Register(filter);
+    }
     return reg;
   }();
   return r;
@@ -504,6 +539,175 @@ private slots:
     QVERIFY(nothing.Objects().isEmpty());
     nothing.GoTo(TEditorDirectLinkForm::pgObject);
     QVERIFY(!nothing.Next());
+  }
+
+  // The groups dialog: the kind check, the lookups it sends, the items, tree nodes and filters
+  // it adds (each once), Delete, Cancel and OK, and what the next opening starts from.
+  void groupsDialog() {
+    client::TIniStore settings;
+    inspector::SetEditorStore(
+        {[&settings] { return settings; }, [&settings](const client::TIniStore& iStore) { settings = iStore; }});
+    TWorld w;
+    testing::TScriptedRunner runner;
+    runner.Prompt = &w.Prompt;
+    client::TConnection connection;
+    runner.Replies["SHOW TABLE FIELDS"] = {{"Kind", "Name", "Group", "Fixed"},
+                                           {{"Dimension", "Region", "", "False"},
+                                            {"Dimension", "Month", "Date", "True"},
+                                            {"Double", "Amount", "", "False"}},
+                                           {}};
+    runner.Replies["SHOW DIMENSIONS"] = {{"Dimension", "Group", "Fixed"},
+                                         {{"Region", "", "False"}, {"Day", "Date", "True"}, {"Month", "Date", "True"}},
+                                         {}};
+    runner.Replies["SHOW TREES"] = {{"Tree"}, {{"Areas"}, {"Sales"}}, {}};
+    std::vector<std::string> itemFields{"Item"};
+    for (int i = 1; i <= 10; ++i) itemFields.push_back("Caption" + std::to_string(i));
+    runner.Replies["SHOW ITEMS"] = {itemFields, {{"South"}, {"North"}, {"East"}, {"West"}, {"Centre"}}, {}};
+    std::vector<std::string> treeFields{"Level", "Type", "Name"};
+    treeFields.insert(treeFields.end(), itemFields.begin() + 1, itemFields.end());
+    // Level 3 right below level 1: it hangs under the level-1 node.
+    runner.Replies["SHOW TREE ITEMS"] = {treeFields,
+                                         {{"1", "Sum", "All"},
+                                          {"2", "Sum", "Europe"},
+                                          {"3", "Item", "North"},
+                                          {"1", "Sum", "Other"},
+                                          {"3", "Item", "Moon"}},
+                                         {}};
+    QVERIFY(w.Frame.CreateComponent("TIntItemsFilter", w.Frame, "Regions"));
+    w.Frame.FindComponent("Regions")->SetValue("Reference", "Region");
+    w.Frame.CreateComponent("TIntTreeFilter", w.Frame, "Areas")->SetValue("Reference", "Region=Areas");
+    w.Frame.CreateComponent("TIntFieldFilter", w.Frame, "Amounts");
+    const TGroupsServer server{&runner, &connection};
+    // Neither a dimension nor a calculated column takes groups.
+    for (int column : {0, 3}) {
+      w.Prompt.Messages.clear();
+      QVERIFY(!EditGroups(w.Column(column), w.Prompt, server, nullptr));
+      QCOMPARE(w.Prompt.Messages, QStringList{"Groups are not allowed with this kind."});
+    }
+    QVERIFY(runner.Take().isEmpty());
+    QVERIFY(w.Column(1).Write("Groups", QVariantList{QVariantMap{{"Dimension", "Region"}, {"Item", "North"}},
+                                                     QVariantMap{{"Filter", "Regions"}}, QVariantMap{{"Tree", ""}}}));
+    const int steps = w.Frame.UndoCount();
+    {
+      TEditorGroupsForm d(w.Prompt, server, nullptr);
+      QCOMPARE(d.windowTitle(), QString("Groups"));
+      QCOMPARE(d.EditMaxRecords->currentText(), QString("1000"));
+      d.LoadGroups(w.Column(1));
+      // No dimension chosen yet: the lists, but neither items nor trees.
+      QCOMPARE(d.Dimensions(), (QStringList{"Region", "Month"}));
+      QCOMPARE(d.Converts(), (QStringList{"Day", "Month"}));
+      QCOMPARE(d.LabelDimension->text(), QString());
+      for (const QString& sent : runner.Take()) QVERIFY2(!sent.startsWith("SHOW ITEMS"), qPrintable(sent));
+      // The item without tree, item or filter is left out; the list is sorted by its text.
+      auto texts = [&d] {
+        QStringList t;
+        for (const TGroup& g : d.Groups()) t << g.Kind + ":" + g.Text();
+        return t;
+      };
+      QCOMPARE(texts(), (QStringList{"Item:Region: North", "Filter:Regions"}));
+      QCOMPARE(d.TreeGroups->currentItem(), d.TreeGroups->topLevelItem(0));
+      // The filters page: items and tree filters only.
+      QCOMPARE(d.GridFiltersView->topLevelItemCount(), 2);
+      QCOMPARE(d.GridFiltersView->topLevelItem(1)->text(2), QString("Tree"));
+      // A dimension: its items, its trees and the first tree's nodes.
+      d.ChooseDimension("Region");
+      QCOMPARE(d.LabelDimension->text(), QString("Region"));
+      QStringList sent = runner.Take();
+      QVERIFY(sent.contains("SHOW ITEMS|DIMENSION=[Region]|FIND=|MAXRECORDS=1000"));
+      QVERIFY(sent.contains("SHOW TREE ITEMS|DIMENSION=[Region]|TREE=[Areas]"));
+      QCOMPARE(d.Tree(), QString("Areas"));
+      QCOMPARE(d.GridItemsView->topLevelItem(0)->text(0), QString("Centre"));
+      QCOMPARE(d.TreeItems->topLevelItemCount(), 2);
+      QCOMPARE(d.TreeItems->topLevelItem(0)->child(0)->child(0)->text(1), QString("North"));
+      QCOMPARE(d.TreeItems->topLevelItem(1)->child(0)->text(1), QString("Moon"));
+      // Typing in Find and another limit send SHOW ITEMS again.
+      d.EditFind->setText("o");
+      d.ChooseMaxRecords(4);
+      sent = runner.Take().filter(QRegularExpression("^SHOW ITEMS"));
+      QCOMPARE(sent, (QStringList{"SHOW ITEMS|DIMENSION=[Region]|FIND=o|MAXRECORDS=1000",
+                                  "SHOW ITEMS|DIMENSION=[Region]|FIND=o|MAXRECORDS=10000"}));
+      // Five items of which one is a group already (in another case): four new groups.
+      d.GridItemsView->selectAll();
+      d.TreeGroups->topLevelItem(0)->setText(3, " north ");
+      d.AddFrom(d.GridItemsView);
+      QCOMPARE(d.Groups().size(), std::size_t(6));
+      QCOMPARE(d.TreeGroups->currentItem()->text(5), QString("Region: West"));
+      // Tree nodes: a sum node is a tree group, an item node an item group (here one already).
+      d.TreeItems->clearSelection();
+      d.TreeItems->topLevelItem(0)->child(0)->setSelected(true);
+      d.TreeItems->topLevelItem(0)->child(0)->child(0)->setSelected(true);
+      d.AddFrom(d.TreeItems);
+      QCOMPARE(d.Groups().size(), std::size_t(7));
+      QVERIFY(texts().contains("Tree:Region: Areas (Europe)"));
+      // Filters, by double click; a second time adds nothing.
+      d.GridFiltersView->clearSelection();
+      d.GridFiltersView->topLevelItem(1)->setSelected(true);
+      d.AddFrom(d.GridFiltersView);
+      d.AddFrom(d.GridFiltersView);
+      QCOMPARE(d.Groups().size(), std::size_t(8));
+      // Only the three lists drop onto the groups.
+      QVERIFY(d.TreeGroups->Takes(d.TreeItems) && !d.TreeGroups->Takes(d.EditFind) && !d.TreeGroups->Takes(nullptr));
+      // A reply of another kind leaves the items; a failing one is shown.
+      runner.Replies["SHOW ITEMS"] = {{"Item"}, {{"Only"}}, {}};
+      d.EditFind->setText("x");
+      QCOMPARE(d.GridItemsView->topLevelItemCount(), 5);
+      runner.Replies["SHOW ITEMS"].Error = "Error: Dimension not found.";
+      w.Prompt.Messages.clear();
+      d.EditFind->setText("y");
+      QCOMPARE(w.Prompt.Messages, QStringList{"Error: Dimension not found."});
+      QCOMPARE(d.GridItemsView->topLevelItemCount(), 5);
+      // Delete (the key too) takes the selected nodes; Cancel leaves the field as it was.
+      d.TreeGroups->clearSelection();
+      d.TreeGroups->topLevelItem(0)->setSelected(true);
+      d.TreeGroups->topLevelItem(1)->setSelected(true);
+      d.TreeGroups->setFocus();
+      QTest::keyClick(d.TreeGroups, Qt::Key_Delete);
+      QCOMPARE(d.Groups().size(), std::size_t(6));
+      d.PageControlDimensions->setCurrentWidget(d.TabTrees);
+      Shoot(d, "EditorGroupsForm");
+      d.reject();
+      QCOMPARE(w.Frame.UndoCount(), steps);
+      QCOMPARE(w.Column(1).Value("Groups").toList().size(), 3);
+    }
+    // The next opening starts on the last dimension, tree, limit and page.
+    runner.Replies["SHOW ITEMS"] = {itemFields, {{"North"}, {"South"}}, {}};
+    {
+      TEditorGroupsForm d(w.Prompt, server, nullptr);
+      d.LoadGroups(w.Column(1));
+      QCOMPARE(d.Dimension(), QString("Region"));
+      QCOMPARE(d.EditMaxRecords->currentText(), QString("10000"));
+      QCOMPARE(d.PageControlDimensions->currentWidget(), d.TabTrees);
+      QVERIFY(runner.Take().contains("SHOW TREE ITEMS|DIMENSION=[Region]|TREE=[Areas]"));
+      d.ChooseTree("Sales");
+      QCOMPARE(runner.Take(), QStringList{"SHOW TREE ITEMS|DIMENSION=[Region]|TREE=[Sales]"});
+      d.GridItemsView->topLevelItem(1)->setSelected(true);
+      d.AddFrom(d.GridItemsView);
+      d.DoOK();
+      QCOMPARE(d.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(w.Frame.UndoCount(), steps + 1);
+    QCOMPARE(
+        w.Column(1).Value("Groups").toList(),
+        (QVariantList{QVariantMap{{"Dimension", "Region"}, {"Item", "North"}},
+                      QVariantMap{{"Dimension", "Region"}, {"Item", "South"}}, QVariantMap{{"Filter", "Regions"}}}));
+    // OK on an empty list leaves the field without groups.
+    {
+      TEditorGroupsForm d(w.Prompt, server, nullptr);
+      d.LoadGroups(w.Column(1));
+      d.TreeGroups->selectAll();
+      d.DeleteSelected();
+      d.DoOK();
+    }
+    QVERIFY(w.Column(1).Value("Groups").toList().isEmpty());
+    QCOMPARE(w.Frame.UndoCount(), steps + 2);
+    // No server: no lists, nothing sent, only filters.
+    {
+      TEditorGroupsForm d(w.Prompt, {}, nullptr);
+      d.LoadGroups(w.Column(2));
+      QVERIFY(d.Dimensions().isEmpty() && d.GridItemsView->topLevelItemCount() == 0);
+      QCOMPARE(d.GridFiltersView->topLevelItemCount(), 2);
+    }
+    inspector::SetEditorStore({});
   }
 
   void colorEntries() {

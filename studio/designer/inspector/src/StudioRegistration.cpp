@@ -10,6 +10,7 @@
 #include "zelq/model/Language.h"
 #include "zelq/studio/DirectLinkForm.h"
 #include "zelq/studio/FormatForm.h"
+#include "zelq/studio/GroupsForm.h"
 #include "zelq/studio/SparkFieldsForm.h"
 #include "zelq/studio/StylesForm.h"
 #include "zelq/studio/SummaryCalcForm.h"
@@ -497,6 +498,10 @@ bool OpenSummaryCalc(const TEditorCall& iCall) {
   return dialog.exec() == QDialog::Accepted;
 }
 
+bool OpenGroups(const TEditorCall& iCall) {
+  return EditGroups(iCall.Target, *iCall.Prompt, GroupsServer(), iCall.Parent);
+}
+
 bool OpenDirectLink(const TEditorCall& iCall) {
   TEditorDirectLinkForm dialog(*iCall.Prompt, iCall.Parent);
   dialog.LoadLink(iCall.Target, iCall.Info.Name);
@@ -534,7 +539,7 @@ const std::vector<TEditorKind>& EditorKinds() {
       {"TInspectorFormat", Stored, OpenFormat, false},
       {"TInspectorGaugeCaptions", Details, nullptr, false},
       {"TInspectorGaugeRanges", Details, nullptr, false},
-      {"TInspectorGroups", [](const TEditorCall&) { return QString("(Groups)"); }, nullptr, false},
+      {"TInspectorGroups", [](const TEditorCall&) { return QString("(Groups)"); }, OpenGroups, false},
       {"TInspectorImportDimensionFields", Details, nullptr, false},
       {"TInspectorImportTableFields", Details, nullptr, false},
       {"TInspectorImportTreeFields", Details, nullptr, false},

@@ -53,8 +53,8 @@ struct TEditorContext {
   // The one-line text dialog (caption, initial text): false when cancelled. None: the studio's
   // text dialog, an empty answer refused.
   std::function<bool(const QString&, const QString&, QString&)> AskText;
-  // The groups dialog of an item (its Groups collection); true when it changed them. None: no
-  // groups dialog yet.
+  // The groups dialog of an item (its Groups collection); true when it changed them. None: the
+  // studio's groups dialog over the context's runner and connection.
   std::function<bool(const model::TInspectorTarget&)> EditGroups;
 };
 

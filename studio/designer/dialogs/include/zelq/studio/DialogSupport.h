@@ -11,7 +11,7 @@
 #include "zelq/model/InspectorTarget.h"
 
 class QSplitter;
-class QTableView;
+class QAbstractItemView;
 class QWidget;
 
 namespace zelq::studio {
@@ -31,6 +31,7 @@ bool IsNumberKind(const QString& iKind);
 
 // iSave false restores, true keeps: the window's place and size, the column widths of the
 // grids (each under its own name) and the splitter's first width (section "Left", "Width").
-void KeepDialogLayout(QWidget& iDialog, const std::vector<QTableView*>& iGrids, QSplitter* iSplitter, bool iSave);
+void KeepDialogLayout(QWidget& iDialog, const std::vector<QAbstractItemView*>& iGrids, QSplitter* iSplitter,
+                      bool iSave);
 
 }  // namespace zelq::studio

@@ -6,6 +6,7 @@
 #include "zelq/client/IniStore.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/Messenger.h"
+#include "zelq/model/SettingsHolder.h"
 #include "zelq/model/WorksheetFile.h"
 
 namespace zelq::model {
@@ -182,6 +183,8 @@ bool TFrame::LoadSettings(const QString& iFile, bool iRefresh) {
   client::TIniStore store;
   if (!store.LoadFile(iFile.toStdString())) return false;
   if (store.ReadInteger("Frame", "Version", -1) != Version()) return false;
+  for (TComponent* c : Tree())
+    if (auto* holder = qobject_cast<ISettingsHolder*>(c)) holder->LoadSettings(store);
   if (iRefresh) SendLocalMessage(mkFrameRefresh, this);
   return true;
 }
@@ -189,6 +192,8 @@ bool TFrame::LoadSettings(const QString& iFile, bool iRefresh) {
 bool TFrame::SaveSettings(const QString& iFile) {
   QFile::remove(iFile);
   client::TIniStore store;
+  for (TComponent* c : Tree())
+    if (auto* holder = qobject_cast<ISettingsHolder*>(c)) holder->SaveSettings(store);
   store.WriteInteger("Frame", "Version", Version());
   return store.SaveFile(iFile.toStdString());
 }

@@ -1,5 +1,6 @@
 #include "zelq/model/WorksheetFile.h"
 
+#include <QPointer>
 #include <QSet>
 
 namespace zelq::model {
@@ -168,6 +169,8 @@ public:
     const QString stored = FromUtf8(iBlock.Name);
     if (!IsIdentifier(stored)) return nullptr;  // a name no component can take
     TComponent* c = cls->Create(*cls, &iParent);
+    c->SetReading(true);
+    FMade.push_back(c);
     QString name = stored;
     if (!stored.isEmpty() && FRoot.FindComponent(stored) && FRoot.FindComponent(stored) != c)
       name = UniqueComponentNameFrom(&FRoot, cls->ClassName, stored, c);
@@ -211,9 +214,17 @@ public:
     }
   }
 
+  // The components read are complete: their setters act again.
+  void Done() {
+    for (const QPointer<TComponent>& c : FMade)
+      if (c) c->SetReading(false);
+    FMade.clear();
+  }
+
 private:
   TComponent& FRoot;
   const TClassRegistry& FRegistry;
+  std::vector<QPointer<TComponent>> FMade;
   std::vector<TRename> FNames;
   std::vector<TComponent*> FReferencing;
 };
@@ -262,6 +273,7 @@ bool TextToComponent(TComponent& iRoot, const QString& iText, const TClassRegist
   reader.ReadProperties(iRoot, blocks[0]);
   for (const TTextBlock& child : blocks[0].Children) reader.ReadChild(iRoot, child);
   reader.FixReferences();
+  reader.Done();
   iRoot.SetName(keep);
   return true;
 }
@@ -277,6 +289,7 @@ bool TextToComponents(const QString& iText, TComponent& iRoot, TComponent& iPare
       reader.FixReferences();
       oRead.push_back(c);
     }
+    reader.Done();
   }
   return true;
 }

@@ -166,7 +166,12 @@ public:
   const TComponentClass& Class() const { return *FClass; }
   QString ClassName() const { return FClass->ClassName; }
   QString Name() const { return objectName(); }
-  void SetName(const QString& iName) { setObjectName(iName); }
+  // Virtual so that a kind whose name others refer to (a filter) can tell them first.
+  virtual void SetName(const QString& iName) { setObjectName(iName); }
+  // While the worksheet reader fills the component and what it holds (a worksheet, an undo
+  // snapshot, a paste): setters with effects then only store what the writer left.
+  bool Reading() const { return FReading; }
+  void SetReading(bool iReading) { FReading = iReading; }
   QString IntOptions() const { return FClass->IntOptions; }
   // "io" + iOption occurs in IntOptions (a substring test: Edit is found in ioEditPaste).
   bool HasIntOption(const QString& iOption) const;
@@ -210,6 +215,7 @@ private:
   friend class TFrame;
   const TComponentClass* FClass;
   std::map<QString, QVariant> FValues;
+  bool FReading = false;
 };
 
 // A name no component of iRoot's tree bears: iBase without its trailing digits (or, when

@@ -47,6 +47,8 @@ struct TMessengerTargets {
   bool ExactClasses = false;
 };
 void SetMessengerTargets(TMessengerTargets iTargets);
+// The open worksheets in page order (none without targets): where filters look for their twins.
+std::vector<QObject*> OpenWorksheets();
 
 class TMessenger {
 public:

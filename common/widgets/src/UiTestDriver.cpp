@@ -14,12 +14,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMetaProperty>
 #include <QMimeData>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QSpinBox>
 #include <QStyle>
-#include <QMetaProperty>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -319,9 +319,8 @@ QJsonObject TUiTestDriver::Execute(const QString& iLine) {
   QWidget* w = Find(path);
   if (!w) return Fail("No widget " + path);
   const QStringList words = argument.split(' ', Qt::SkipEmptyParts);
-  const bool input =
-      command == "click" || command == "drag" || command == "type" || command == "key" || command == "select" ||
-      command == "header" || command == "edit";
+  const bool input = command == "click" || command == "drag" || command == "type" || command == "key" ||
+                     command == "select" || command == "header" || command == "edit";
   if (QWidget* modal = input ? BlockingModal(w) : nullptr) return Behind(path, modal);
   if (command == "click") {
     if (!w->isEnabled()) return Fail(path + " is disabled");
@@ -452,7 +451,8 @@ QJsonObject TUiTestDriver::Execute(const QString& iLine) {
     if (!header || !v->model()) return Fail(path + " has no header");
     if (!ok || column < 0 || column >= header->count() || header->isSectionHidden(column))
       return Fail("No column " + argument);
-    if (v->model()->rowCount() > 0) v->scrollTo(v->model()->index(v->indexAt(QPoint(1, 1)).row() < 0 ? 0 : v->indexAt(QPoint(1, 1)).row(), column));
+    if (v->model()->rowCount() > 0)
+      v->scrollTo(v->model()->index(v->indexAt(QPoint(1, 1)).row() < 0 ? 0 : v->indexAt(QPoint(1, 1)).row(), column));
     const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
     Later([h = QPointer<QHeaderView>(header), at] {
       if (!h) return;

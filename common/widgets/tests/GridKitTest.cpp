@@ -58,7 +58,6 @@ private:
   int FRows, FColumns;
 };
 
-
 }  // namespace
 
 class GridKitTest : public QObject {
@@ -98,16 +97,14 @@ private slots:
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     QSignalSpy clicks(&grid, &TDataGrid::HeaderClicked);
     QHeaderView* h = grid.horizontalHeader();
-    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
-                      QPoint(h->sectionViewportPosition(2) + 5, h->height() / 2));
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(2) + 5, h->height() / 2));
     QCOMPARE(clicks.size(), 1);
     QCOMPARE(clicks[0][0].toInt(), 2);
     // The sort triangle of column 1 is drawn in grey at its right end.
     const int right = h->sectionViewportPosition(1) + h->sectionSize(1) - 4 - h->height() / 6;
     QImage image = h->grab().toImage();
     bool grey = false;
-    for (int y = 0; y < h->height(); ++y)
-      grey = grey || image.pixelColor(right, y) == QColor(0x80, 0x80, 0x80);
+    for (int y = 0; y < h->height(); ++y) grey = grey || image.pixelColor(right, y) == QColor(0x80, 0x80, 0x80);
     QVERIFY(grey);
     Shoot(grid, "grid-kit-header");
   }
@@ -170,7 +167,8 @@ private slots:
     table->AddField({"Percent", client::ftDouble});
     table->AddField({"Trend", client::ftDouble});
     for (int i = 0; i < 6; ++i)
-      table->AddRecord({client::TValue(i % 2 ? "N=North" : "S=South"), client::TValue(i * 20.0 - 40), client::TValue(double(i))});
+      table->AddRecord(
+          {client::TValue(i % 2 ? "N=North" : "S=South"), client::TValue(i * 20.0 - 40), client::TValue(double(i))});
     data::TViewOptions o;
     o.Columns.resize(3);
     o.Columns[0].Kind = data::vkDimension;
@@ -205,7 +203,9 @@ private slots:
     arrow.Number = true;
     arrow.NumberRole = data::TRowViewModel::NumberRole;
     arrow.Color = [](const QModelIndex&) { return QColor(200, 0, 0); };
-    arrow.Arrow = [](const QModelIndex& i) { return i.data(data::TRowViewModel::NumberRole).toDouble() >= 3 ? model::arUp : model::arDown; };
+    arrow.Arrow = [](const QModelIndex& i) {
+      return i.data(data::TRowViewModel::NumberRole).toDouble() >= 3 ? model::arUp : model::arDown;
+    };
     grid.SetLook(2, arrow);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
@@ -258,7 +258,8 @@ private slots:
     t->AddField({"B", client::ftDouble});
     const double a[] = {4, -2, 8, 6}, b[] = {1, 3, 2, -4};
     for (int k = 0; k < 4; ++k)
-      t->AddRecord({client::TValue("x"), client::TValue("k" + std::to_string(k)), client::TValue(a[k]), client::TValue(b[k])});
+      t->AddRecord(
+          {client::TValue("x"), client::TValue("k" + std::to_string(k)), client::TValue(a[k]), client::TValue(b[k])});
     data::TSparkData d;
     d.Load(t, 1, {0}, {2, 3});
     const std::vector<widgets::TSparkSeriesColors> colors{
@@ -270,8 +271,9 @@ private slots:
       QPainter p(&image);
       widgets::DrawSparkRow(p, QRectF(0, 0, 200, 100), d, 0, layout, colors);
       p.end();
-      image.save(QDir(qEnvironmentVariable("ZELQ_ARTIFACTS", QDir::tempPath())).absoluteFilePath("../screenshots/pdata") +
-                 QString("/spark-row-%1.png").arg(int(layout)));
+      image.save(
+          QDir(qEnvironmentVariable("ZELQ_ARTIFACTS", QDir::tempPath())).absoluteFilePath("../screenshots/pdata") +
+          QString("/spark-row-%1.png").arg(int(layout)));
       // Both signs: the zero line is drawn in black (hi 8, lo -4: a third below; stacked hi 10).
       const double hi = layout == model::slStackedBars ? 10 : 8;
       const int y0 = int(std::round(100 - 100.0 * 4 / (hi + 4)));

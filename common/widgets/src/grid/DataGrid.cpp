@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <cmath>
 
@@ -23,7 +23,8 @@ double NumberOf(const QModelIndex& iIndex, int iRole) {
 
 // ---- cells ----
 
-TCellDelegate::TCellDelegate(TCellLook iLook, QObject* iParent) : QStyledItemDelegate(iParent), FLook(std::move(iLook)) {}
+TCellDelegate::TCellDelegate(TCellLook iLook, QObject* iParent)
+    : QStyledItemDelegate(iParent), FLook(std::move(iLook)) {}
 
 void TCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& iOption, const QModelIndex& iIndex) const {
   QStyleOptionViewItem o(iOption);

@@ -10,9 +10,8 @@
 // spark chart, or a drawing of the caller's, with the drawing kit's figures), its header
 // through TGridHeader (the drawing kit's column header with its sort mark, a row of bands above
 // when bands are set). A TGridFooter, which its owner lays out right under the grid, is the row
-// of totals that keeps in step with the header as columns are resized, moved and scrolled. Cells typed into commit their text to the
-// grid's owner (CellCommitted), which decides what the text means; the kit's models stay
-// read-only.
+// of totals that keeps in step with the header as columns are resized, moved and scrolled. Cells typed into commit
+// their text to the grid's owner (CellCommitted), which decides what the text means; the kit's models stay read-only.
 //
 // User-interface thread only.
 #include <QHeaderView>
@@ -54,7 +53,8 @@ public:
   explicit TCellDelegate(TCellLook iLook, QObject* iParent = nullptr);
   const TCellLook& Look() const { return FLook; }
   void paint(QPainter* iPainter, const QStyleOptionViewItem& iOption, const QModelIndex& iIndex) const override;
-  QWidget* createEditor(QWidget* iParent, const QStyleOptionViewItem& iOption, const QModelIndex& iIndex) const override;
+  QWidget* createEditor(QWidget* iParent, const QStyleOptionViewItem& iOption,
+                        const QModelIndex& iIndex) const override;
   void setEditorData(QWidget* iEditor, const QModelIndex& iIndex) const override;
   // The model is not written: the text goes to Committed.
   void setModelData(QWidget* iEditor, QAbstractItemModel* iModel, const QModelIndex& iIndex) const override;

@@ -113,7 +113,7 @@ int RenderPages(const IPageSource& iSource, QPagedPaintDevice& iDevice, const TP
   double scale = std::clamp(iSetup.Scale, 10, 400) / 100.0;
   font.setPointSizeF(9 * scale);
   QFontMetricsF metrics(font, &iDevice);
-  double T = metrics.height(), R = T * 1.2;
+  double T = metrics.height(), R = iSource.RowHeight(T);
   const QStringList filters = iSource.FilterLines();
   const QString caption = iSource.Caption().trimmed();
   QFont big = font;
@@ -129,7 +129,7 @@ int RenderPages(const IPageSource& iSource, QPagedPaintDevice& iDevice, const TP
       big.setPointSizeF(font.pointSizeF() * 1.5);
       metrics = QFontMetricsF(font, &iDevice);
       T = metrics.height();
-      R = T * 1.2;
+      R = iSource.RowHeight(T);
     }
   }
   QFont bold = font;

@@ -40,6 +40,8 @@ public:
   virtual QString Text(int iRow, int iColumn) const = 0;
   virtual QColor TextColor(int /*iRow*/, int /*iColumn*/) const { return Qt::black; }
   virtual bool Bold(int /*iRow*/, int /*iColumn*/) const { return false; }
+  // The height of a row for the height of a text line (the spark grid's charts take four).
+  virtual double RowHeight(double iTextHeight) const { return iTextHeight * 1.2; }
   // A cell drawn by the kind itself (arrows, bars, sparks); false: the text is drawn.
   virtual bool PaintCell(QPainter& /*iPainter*/, const QRectF& /*iRect*/, int /*iRow*/, int /*iColumn*/) const {
     return false;

@@ -35,7 +35,15 @@ bool TDataComponent::Loading() const { return Reading(); }
 
 bool TDataComponent::SetValue(const QString& iName, const QVariant& iValue) {
   const QVariant old = Value(iName);
-  if (!TComponent::SetValue(iName, iValue)) return false;
+  QVariant v = iValue;
+  if (iName == "Options" && !Loading()) {
+    // Set members in their ordinal order, as the writer of the class library lists them.
+    QStringList options = v.toStringList(), sorted;
+    for (const QString& o : GridOptionNames())
+      if (options.contains(o)) sorted << o;
+    v = sorted;
+  }
+  if (!TComponent::SetValue(iName, v)) return false;
   if (!Loading() && old != Value(iName)) AfterSet(iName, old);
   return true;
 }

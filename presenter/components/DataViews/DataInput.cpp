@@ -378,6 +378,8 @@ void TInputPanels::Build() {
     Buttons.push_back(b);
   }
   for (int c = 0; c < columns; ++c) grid->setColumnStretch(c, 1);
+  // The buttons stand at the top, row after row.
+  grid->setRowStretch((n + 3) / 4, 1);
   FTree->clear();
   FEditors.clear();
   const auto& editors = FController.Editors();
@@ -447,6 +449,7 @@ QTreeWidget* ValueTree(QWidget* iParent) {
   tree->setRootIsDecorated(false);
   tree->setUniformRowHeights(true);
   tree->header()->setStretchLastSection(true);
+  tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   return tree;
 }
 }  // namespace

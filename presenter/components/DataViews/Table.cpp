@@ -196,9 +196,9 @@ bool TIntTableColumn::SetValue(const QString& iName, const QVariant& iValue) {
     const double w = v.toDouble();
     v = std::isfinite(w) && w >= 10 ? w : 10.0;
   } else if (iName == "IsGroup") {
-    if (number) v = false;
+    if (number && v.toBool()) return false;
   } else if (iName == "IsSum") {
-    if (!number || IsGroup()) v = false;
+    if ((!number || IsGroup()) && v.toBool()) return false;
   } else if (iName == "Layout") {
     if (!number && v.toString() != "clText") return false;
   } else if (iName == "Division" || iName == "DivisionFixed") {

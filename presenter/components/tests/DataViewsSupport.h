@@ -61,8 +61,14 @@ public:
     Connection.Port = FServer.Port();
     Connection.UID = "U1";
   }
+  // A rule of the same pattern is replaced.
   void On(const QString& iPattern, TRule iRule) {
     std::lock_guard<std::mutex> lock(FMutex);
+    for (auto& [pattern, rule] : FRules)
+      if (pattern == iPattern) {
+        rule = std::move(iRule);
+        return;
+      }
     FRules.emplace_back(iPattern, std::move(iRule));
   }
   void Answer(const QString& iPattern, TReplyTable iTable) {

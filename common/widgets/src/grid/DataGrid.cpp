@@ -48,7 +48,11 @@ void TCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& iOption, cons
   }
   QColor color = FLook.Color ? FLook.Color(iIndex) : QColor();
   if (!color.isValid()) color = ink;
-  if (group && FLook.GroupFill.isValid() && color == FLook.GroupFill) color = Inverse(color);
+  // A text in the fill's own colour would vanish: it takes the inverse, opaque.
+  if (group && FLook.GroupFill.isValid() && color.rgb() == FLook.GroupFill.rgb()) {
+    color = Inverse(color);
+    color.setAlpha(255);
+  }
   if (FLook.Paint) {
     FLook.Paint(*p, r, iIndex);
     p->restore();

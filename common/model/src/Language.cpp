@@ -181,6 +181,10 @@ TLanguage::TLanguage() {
       {"Tree", "Baum"},
       {"Visible", "Sichtbar"},
       {"Width", "Breite"},
+      {"Printer Settings", "Druckereinstellungen"},
+      {"Page Break", "Seitenumbruch"},
+      {"Destination", "Ziel"},
+      {"Nothing to print.", "Nichts zu drucken."},
   };
 }
 

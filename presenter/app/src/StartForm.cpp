@@ -11,6 +11,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "DataViews/PresenterData.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/data/KeychainStore.h"
 #include "zelq/data/WaitCursor.h"
@@ -137,6 +138,12 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : TShellWindow(std::make_unique<TAp
   Named(statusBar(), "StatusBar")->addWidget(status, 1);
 
   InstallMessenger();
+  // The data views' services, and the printing of their worksheets.
+  InstallDataHost(g, this, [&g] { return g.DesignMode; });
+  SetPrinting(std::make_unique<widgets::TWorksheetPrinting>(PresenterPrintRules(g, this)));
+  DataHost().CheckRefresh = [this](model::TComponent* c) { FInspectorPane->Inspector->CheckRefresh(c); };
+  DataHost().ChangeEditors = [this] { FInspectorPane->Inspector->ChangeEditors(); };
+  DataHost().ClearInspector = [this] { FInspectorPane->Inspector->ClearAll(); };
   SetDesignMode(false);
   // The window's place.
   resize(1100, 800);
@@ -216,6 +223,7 @@ void TStartForm::ChooseLanguage(const QString& iID) {
 }
 
 TStartForm::~TStartForm() {
+  RemoveDataHost(Globals());
   // The inspector goes before the host it was made with.
   delete FInspectorPane;
   FInspectorPane = nullptr;

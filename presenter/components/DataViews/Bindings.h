@@ -55,6 +55,8 @@ struct TDataHost {
   std::function<bool(model::TComponent& iTree, QObject* iSender)> TreeReferenceChooser;
   // The file a picture is saved to (the save dialog): empty when cancelled.
   std::function<QString(const QString& iProposal, const QString& iFilter)> SaveFileName;
+  // The designer selects the worksheet's component of that name (an editor's Find).
+  std::function<void(const QString&)> SelectComponent;
   // The user's number format: decimal and thousands separators.
   char32_t Decimal = U'.', Thousands = U',';
 };

@@ -94,7 +94,8 @@ std::vector<std::int32_t> Ranks(const std::vector<std::string>& iTexts, std::vec
     return c != 0 ? c < 0 : a < b;
   });
   std::vector<std::int32_t> rank(iTexts.size());
-  for (std::size_t i = 0; i < oOrder.size(); ++i) rank[static_cast<std::size_t>(oOrder[i])] = static_cast<std::int32_t>(i);
+  for (std::size_t i = 0; i < oOrder.size(); ++i)
+    rank[static_cast<std::size_t>(oOrder[i])] = static_cast<std::int32_t>(i);
   return rank;
 }
 
@@ -210,8 +211,10 @@ int TSparkData::Load(std::shared_ptr<const client::TCommandTable> iTable, int iC
     for (std::size_t s = 0; s < series; ++s)
       if (valid(FSeries[s]) && !t.HasNulls(FSeries[s])) direct[s] = t.Doubles(FSeries[s]);
     for (int r = 0; r < records; ++r) {
-      const std::size_t row = static_cast<std::size_t>(rowRank[static_cast<std::size_t>(recRow[static_cast<std::size_t>(r)])]);
-      const std::size_t key = static_cast<std::size_t>(keyRank[static_cast<std::size_t>(recKey[static_cast<std::size_t>(r)])]);
+      const std::size_t row =
+          static_cast<std::size_t>(rowRank[static_cast<std::size_t>(recRow[static_cast<std::size_t>(r)])]);
+      const std::size_t key =
+          static_cast<std::size_t>(keyRank[static_cast<std::size_t>(recKey[static_cast<std::size_t>(r)])]);
       TRow& out = FRows[row];
       for (std::size_t s = 0; s < series; ++s) {
         const double v = direct[s] ? direct[s][r] : valid(FSeries[s]) ? t.Number(r, FSeries[s]) : 0.0;

@@ -9,7 +9,8 @@ using data::TSparkData;
 namespace {
 
 // Region, Product, Month (the chart column), Quantity, Revenue.
-std::shared_ptr<client::TCommandTable> Table(const std::vector<std::tuple<const char*, const char*, const char*, double, double>>& iRecords) {
+std::shared_ptr<client::TCommandTable> Table(
+    const std::vector<std::tuple<const char*, const char*, const char*, double, double>>& iRecords) {
   auto t = std::make_shared<client::TCommandTable>();
   t->AddField({"Region", client::ftString});
   t->AddField({"Product", client::ftString});
@@ -107,7 +108,8 @@ private slots:
     std::shuffle(pairs.begin(), pairs.end(), g);
     for (auto [r, k] : pairs)
       t->AddRecord({client::TValue(QString("R%1").arg(r, 5, 10, QChar('0')).toStdString()),
-                    client::TValue(QString("K%1").arg(k, 2, 10, QChar('0')).toStdString()), client::TValue(double(r + k))});
+                    client::TValue(QString("K%1").arg(k, 2, 10, QChar('0')).toStdString()),
+                    client::TValue(double(r + k))});
     TSparkData d;
     QCOMPARE(d.Load(t, 1, {0}, {2}), 3000);
     QCOMPARE(d.KeyCount(), 12);

@@ -56,6 +56,22 @@ bool AddFilters(const TComponent* iOwner, const QStringList& iNames, std::vector
   return true;
 }
 
+QStringList PrintFilterLines(const TComponent* iOwner, const QStringList& iNames) {
+  QStringList lines;
+  auto* frame = qobject_cast<TComponent*>(FrameOf(const_cast<TComponent*>(iOwner)));
+  if (!frame) return lines;
+  for (const QString& name : iNames) {
+    const IFilter* f = FilterOf(frame->FindComponent(name));
+    QString text;
+    if (f && f->PrintsFilter() && f->ItemsText(true, text)) lines << text;
+  }
+  if (lines.size() > 20) {
+    lines.resize(20);
+    lines << "...";
+  }
+  return lines;
+}
+
 QStringList FilterNames(const QVariantList& iCollection) {
   QStringList names;
   for (const QVariant& item : iCollection) names << item.toMap().value("Name").toString();

@@ -13,6 +13,7 @@
 #include "Panel/Panel.h"
 #include "ScrollBox/ScrollBox.h"
 #include "zelq/presenter/PresenterEditors.h"
+#include "zelq/presenter/PresenterFilters.h"
 
 namespace zelq::presenter {
 
@@ -30,6 +31,7 @@ void RegisterPresenterKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(components::TabControlKind());
   ioTable.Add(components::TabKind());
   ioTable.Add(components::VertScrollBoxKind());
+  AddPresenterFilterKinds(ioTable);
   ioTable.Add(TableKind());
   ioTable.Add(TableColumnKind());
   ioTable.Add(TreeKind());

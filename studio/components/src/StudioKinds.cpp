@@ -7,6 +7,7 @@
 #include "Label/Label.h"
 #include "PageControl/PageControl.h"
 #include "zelq/studio/StudioRegistration.h"
+#include "zelq/studio/StudioFilters.h"
 
 namespace zelq::studio {
 
@@ -20,6 +21,7 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(components::ImageKind());
   ioTable.Add(components::PageControlKind());
   ioTable.Add(components::PageKind());
+  AddStudioFilterKinds(ioTable);
 }
 
 const widgets::TProgramKinds& StudioKinds() {

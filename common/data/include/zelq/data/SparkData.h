@@ -64,8 +64,7 @@ public:
 
 private:
   bool InRange(int iRow, int iSeries, int iKey) const {
-    return iRow >= 0 && iRow < RowCount() && iSeries >= 0 && iSeries < SeriesCount() && iKey >= 0 &&
-           iKey < KeyCount();
+    return iRow >= 0 && iRow < RowCount() && iSeries >= 0 && iSeries < SeriesCount() && iKey >= 0 && iKey < KeyCount();
   }
   double SeriesBound(int iRow, int iSeries, int iWhich) const;
   std::shared_ptr<const client::TCommandTable> FTable;

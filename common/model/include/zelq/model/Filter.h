@@ -91,6 +91,11 @@ QString GroupItemCommandText(const QVariantMap& iItem, const TComponent* iSender
 // the filters before it stay. No names: true. An owner outside a worksheet: false, silently.
 bool AddFilters(const TComponent* iOwner, const QStringList& iNames, std::vector<std::string>& ioLines);
 
+// The print lines of a component's filters (LoadPrintFilters): for each name in order, a
+// filter that prints and has a selection gives its information text ("<dimension>: ..."); more
+// than 20 lines are cut to 20 and a line "..." follows.
+QStringList PrintFilterLines(const TComponent* iOwner, const QStringList& iNames);
+
 // The names of a Filters collection (its items' Name, in order).
 QStringList FilterNames(const QVariantList& iCollection);
 // The first item whose Name equals iName without case (untrimmed); -1 when none.

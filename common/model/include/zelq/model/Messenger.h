@@ -58,6 +58,13 @@ public:
   QObject* NoCheck = nullptr;  // a worksheet that global delivery skips
   QStringList Classes;         // class names; empty: every receiver
 
+  // A notice of that kind from nobody in particular (a main window telling its panes).
+  static TMessenger Of(TMessengerKind iKind) {
+    TMessenger notice;
+    notice.Kind = iKind;
+    return notice;
+  }
+
   void SendOwner(QObject* iOwner) const;
   // To the sender's worksheet: the sender itself when it is a frame, else the frame above it.
   void SendLocal() const;

@@ -141,16 +141,20 @@ void TEditorForm::SelectNew(const TInspectorTarget& iItem) {
       FContext.Inspector->Clear();
   }
   UpdateControls();
+  // Without an inspector the grids focus the new item themselves.
+  if (!FContext.Inspector && iItem.Valid())
+    for (TEditorGrid* g : FGrids)
+      for (int r = 0; r < g->RowCount(); ++r)
+        if (TargetOf(*g, r) == iItem) g->FocusRow(r);
 }
 
 void TEditorForm::AfterDelete(TEditorGrid& iGrid, int iCount, int iDeleted) {
   iGrid.FocusRow(-1);
   if (FContext.Inspector) FContext.Inspector->Clear();
-  if (iCount > 0) {
-    const int row = std::min(std::max(iDeleted, 0), iCount - 1);
-    if (FContext.Inspector) FContext.Inspector->Load(TargetOf(iGrid, row), true);
-  }
+  const int row = iCount > 0 ? std::min(std::max(iDeleted, 0), iCount - 1) : -1;
+  if (row >= 0 && FContext.Inspector) FContext.Inspector->Load(TargetOf(iGrid, row), true);
   UpdateControls();
+  if (!FContext.Inspector) iGrid.FocusRow(row);
 }
 
 void TEditorForm::FocusFirstRow(TEditorGrid& iGrid) {

@@ -144,10 +144,9 @@ TGridColumn TFieldEditorForm::DateCalcColumn(TEditorGrid& iGrid, const QString& 
   c.Width = 120;
   TEditorGrid* grid = &iGrid;
   c.Get = [this, grid](int iRow) { return TargetOf(*grid, iRow).Value("DateCalc"); };
-  c.Set = [this, grid](int iRow, const QVariant& iText) {
+  c.Set = [this, grid, iName](int iRow, const QVariant& iText) {
     // The first item whose text it is; no item: none.
-    const QString ident =
-        ComboValue(grid->Column(grid->ColumnOf(grid->objectName() + "DateCalc")), iText.toString(), "dcNone");
+    const QString ident = ComboValue(grid->Column(grid->ColumnOf(iName)), iText.toString(), "dcNone");
     const QString message = WriteValue(TargetOf(*grid, iRow), "DateCalc", ident);
     if (!message.isEmpty()) return message;
     FillGrid(*grid);

@@ -378,6 +378,48 @@ private slots:
     QCOMPARE(saved.count(": TIntPage\r\n"), 2);
     QVERIFY(studio.Quit());
   }
+
+  // The filter info list's editor opens on a double click in design mode (--ui-test click PATH
+  // double): its switch and its Delete change the worksheet that is then saved.
+  void uiTestOpensTheFilterInfoEditor() {
+    auto sheet = studio::NewStudioFrame();
+    sheet->SetName("Frame_00112233445566778899AABBCCDDEE00");
+    studio::InitWorksheet(*sheet, 2, 1);
+    model::TComponent* grid = sheet->FindComponent("GridWorksheet");
+    model::TComponent* regions = sheet->CreateComponent("TIntItemsFilter", *grid, "Regions");
+    regions->SetValue("Reference", "Region");
+    model::TComponent* info = sheet->CreateComponent("TIntFilterInfo", *grid, "Info");
+    info->SetValue("Align", "alClient");
+    info->SetValue("Filters", QVariantList{QVariantMap{{"Name", "Regions"}}});
+    sheet->SetProperty(*grid, "ControlCollection",
+                       QVariantList{QVariantMap{{"Control", "Regions"}, {"Column", 0}, {"Row", 0}},
+                                    QVariantMap{{"Control", "Info"}, {"Column", 1}, {"Row", 0}}});
+    client::TCommand set(FServer.Connection, true);
+    QVERIFY(set.Run(client::SetFileRequest("Studio\\Infos", sheet->ToText().toStdString())));
+    designer::test::TUiProcess studio;
+    QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
+                         {"HOST=127.0.0.1", "PORT=" + QString::number(FServer.Server->Port()), "USER=Sys",
+                          QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "WORKSHEET=Infos"},
+                         FHome.path() + "/ui-infos"));
+    QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
+    QVERIFY(studio.TreeHolds("\"name\":\"Info\""));
+    QVERIFY(studio.Ok("click DesignPageControl/Info 20 60 double"));
+    QVERIFY(studio.TreeHolds("\"name\":\"EditorFilterInfoForm\""));
+    QVERIFY(studio.Ok("click EditorFilterInfoForm/EditFiltersBold"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(studio.Ask("rows EditorFilterInfoForm/GridFiltersView").value("rows").toArray().size(), 1);
+    QVERIFY(studio.Ok("grab EditorFilterInfoForm " + designer::test::ShotPath("UiTestEditorFilterInfoForm")));
+    QVERIFY(studio.Ok("trigger MenuFiltersDelete"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(studio.Ask("rows EditorFilterInfoForm/GridFiltersView").value("rows").toArray().size(), 0);
+    QVERIFY(studio.Ok("click EditorFilterInfoForm/ButtonClose"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("trigger MenuFileSave"));
+    QVERIFY(studio.Ok("idle"));
+    const QString saved = QString::fromStdString(FServer.Text("Studio\\Infos"));
+    QVERIFY2(saved.contains("FiltersBold = True") && !saved.contains("Name = 'Regions'"), qPrintable(saved.left(3000)));
+    QVERIFY(studio.Quit());
+  }
 };
 
 QTEST_MAIN(StudioDesignerTest)

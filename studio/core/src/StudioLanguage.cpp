@@ -276,6 +276,9 @@ cuFilters="Filter"
 cuSort="Sortierung"
 cuTree_Item_Filter="Baum/Element/Filter"
 cuConverts="Umwandlungen"
+cuInput="Eingabe"
+cuDecimal_Places="Dezimalstellen"
+cuInvalid_number="Ungültige Zahl."
 [1049]
 cuFile="Файл"
 cuNew="Новый"
@@ -671,6 +674,9 @@ cuParameter_2="Parameter 2"
 cuParameter_3="Parameter 3"
 cuTree_Item_Filter="Tree/Item/Filter"
 cuConverts="Converts"
+cuInput="Input"
+cuDecimal_Places="Decimal Places"
+cuInvalid_number="Invalid number."
 )ini";
 
 }  // namespace

@@ -2,6 +2,7 @@
 // (through the list's own add and delete, its nodes following every move), and the table filter
 // panel's filters (made for the dimensions of its table, refused with the messages, dropped from
 // the database tree, deleted with their column).
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QMenu>
 #include <QTabWidget>
@@ -107,6 +108,8 @@ private slots:
     const int base = w.Frame->UndoCount();
     auto* e = OpenEditor<TEditorFilterInfoForm>("EditorFilterInfoForm", *info, w.Host);
     QVERIFY(e);
+    QAbstractItemModelTester tester(e->GridFiltersView->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
     for (const char* name : {"PageControl", "TabProperties", "TabFilters", "EditBorder", "EditShowImages",
                              "EditFiltersBold", "BarFilters", "GridFiltersView", "PopupFilters", "MenuFiltersNew",
                              "MenuFiltersDelete", "MenuFiltersFind", "MenuFiltersFirst", "MenuFiltersLast",
@@ -198,6 +201,8 @@ private slots:
     panel->SetValue("Orientation", "foHorizontal");
     auto* e = OpenEditor<TEditorTableFilterForm>("EditorTableFilterForm", *panel, w.Host);
     QVERIFY(e);
+    QAbstractItemModelTester tester(e->GridFiltersView->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
     QStringList bar;
     for (QAction* a : e->BarFilters->actions())
       if (!a->isSeparator()) bar << a->objectName();

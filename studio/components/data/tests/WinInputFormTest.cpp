@@ -1,6 +1,7 @@
 // The record input window: the dimension buttons of a table, the record read with SHOW RECORDS
 // once every dimension has an item, each typed value written at once with SET RECORD (numbers
 // checked), the decimal places, and what it ends with.
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
@@ -54,6 +55,7 @@ private slots:
   void readsAndWritesARecord() {
     TWorld w;
     TWinInputForm d(w.Prompt, &w.Runner, &w.Connection, nullptr);
+    QAbstractItemModelTester tester(d.GridRecord->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(d.MenuInputDecimalPlaces->currentText(), QString("2"));
     TRecordSource source;
     source.Item = [](const QString& iDimension) { return iDimension == "Region" ? QString("North=Norden") : ""; };

@@ -185,19 +185,29 @@ void TWinInputForm::ShowValues() {
   const std::string format = S(NumberFormat(places));
   const QLocale locale;
   GridRecord->setRowCount(int(FRows.size()));
+  // The cells are kept and their texts replaced: a cell may be the one whose change is being
+  // handled.
+  auto cell = [this](int iRow, int iColumn) {
+    QTableWidgetItem* item = GridRecord->item(iRow, iColumn);
+    if (!item) {
+      item = new QTableWidgetItem;
+      GridRecord->setItem(iRow, iColumn, item);
+    }
+    return item;
+  };
   for (int r = 0; r < int(FRows.size()); ++r) {
     const TRow& row = FRows[std::size_t(r)];
-    auto* caption = new QTableWidgetItem(row.Field);
+    QTableWidgetItem* caption = cell(r, 0);
+    caption->setText(row.Field);
     caption->setFlags(caption->flags() & ~Qt::ItemIsEditable);
-    GridRecord->setItem(r, 0, caption);
     QString text;
     if (row.Value.isValid())
       text = row.Number ? Q(client::FormatFloat(format, row.Value.toDouble(), locale.decimalPoint().front().unicode(),
                                                 locale.groupSeparator().front().unicode()))
                         : row.Value.toString();
-    auto* value = new QTableWidgetItem(text);
-    if (row.Number) value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    GridRecord->setItem(r, 1, value);
+    QTableWidgetItem* value = cell(r, 1);
+    value->setText(text);
+    value->setTextAlignment(row.Number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
   }
   FShowing = false;
 }

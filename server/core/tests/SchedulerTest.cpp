@@ -19,12 +19,14 @@ TEST(Scheduler, ParallelCallsRunEveryIndexOnce) {
   constexpr int kOuter = 24, kInner = 40;
   std::vector<std::atomic<int>> hits(kOuter * kInner);
   scheduler.Run(kOuter, [&](std::int32_t i) {
-    scheduler.Run(kInner, [&](std::int32_t j) { ++hits[static_cast<std::size_t>(i * kInner + j)]; });
+    scheduler.Run(kInner,
+                  [&](std::int32_t j) { ++hits[static_cast<std::size_t>(i) * kInner + static_cast<std::size_t>(j)]; });
   });
   for (const auto& h : hits) ASSERT_EQ(h.load(), 1);
 
   std::vector<std::atomic<int>> sums(4);
   std::vector<std::thread> callers;
+  callers.reserve(4);
   for (int c = 0; c < 4; ++c)
     callers.emplace_back([&, c] {
       for (int round = 0; round < 50; ++round)

@@ -9,8 +9,6 @@
 
 namespace zelq::tables {
 
-using core::Fail;
-
 inline std::int64_t Int64Value(std::string_view iText) {
   std::int64_t n = 0;
   return core::TryTextToInt64(core::Trim(iText), n) ? n : 0;

@@ -1,0 +1,281 @@
+// Calverin against a real server holding the demonstration database, driven through --ui-test
+// as a user drives it: the start worksheet's table, tree and spark grid show what the server
+// consolidates; header clicks sort, the customize window groups and the view filter keeps rows
+// without a new request; the component menu prints the table to PDF; every grid and window is
+// kept as a picture.
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+
+#include "E2E.h"
+#include "zelq/client/IniStore.h"
+
+using namespace zelq;
+
+namespace {
+
+QString Shots() {
+  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath() + "/screenshots") + "/dataviews";
+  QDir().mkpath(dir);
+  return dir;
+}
+
+// A number as the grids show it ("1,234", "0.99"); NaN for an empty cell.
+double Shown(const QJsonValue& iText) {
+  QString t = iText.toString();
+  t.remove(',');
+  bool ok = false;
+  const double v = t.toDouble(&ok);
+  return ok ? v : std::nan("");
+}
+
+QStringList Texts(const QJsonValue& iRow) {
+  QStringList list;
+  for (const QJsonValue& v : iRow.toObject().value("texts").toArray()) list << v.toString();
+  return list;
+}
+
+// One Calverin in --ui-test mode: a command a line, a JSON answer a line.
+class TDriven {
+public:
+  TDriven(const QProcessEnvironment& iEnvironment, const QStringList& iArguments) {
+    FProgram.setProcessEnvironment(iEnvironment);
+    FProgram.start(ZELQ_PRESENTER_PATH, QStringList{"--ui-test"} + iArguments);
+  }
+  ~TDriven() {
+    if (FProgram.state() == QProcess::NotRunning) return;
+    FProgram.write("quit\n");
+    if (!FProgram.waitForFinished(20000)) FProgram.kill();
+    FProgram.waitForFinished(5000);
+  }
+  bool Started() { return FProgram.waitForStarted(); }
+  QJsonObject Ask(const QString& iCommand) {
+    FProgram.write((iCommand + "\n").toUtf8());
+    for (int i = 0; i < 600 && !FProgram.canReadLine(); ++i) FProgram.waitForReadyRead(100);
+    return QJsonDocument::fromJson(FProgram.readLine()).object();
+  }
+  bool Ok(const QString& iCommand) { return Ask(iCommand).value("ok").toBool(); }
+  // A command again until its answer passes (its window may still be coming up).
+  QJsonObject Until(const QString& iCommand, const std::function<bool(const QJsonObject&)>& iPass = {}) {
+    QJsonObject answer;
+    for (int i = 0; i < 150; ++i) {
+      answer = Ask(iCommand);
+      if (answer.value("ok").toBool() && (!iPass || iPass(answer))) break;
+      QTest::qWait(100);
+    }
+    return answer;
+  }
+  // The requests sent since the last call, as JSON text.
+  QByteArray Sent() { return QJsonDocument(Ask("sent")).toJson(QJsonDocument::Compact); }
+  // The component menu of a grid, and one of its entries.
+  bool Menu(const QString& iGrid, const QString& iEntry) {
+    return Ok("click StartForm/" + iGrid + " 40 60 right") && Ok("idle") && Ok("trigger " + iEntry);
+  }
+
+private:
+  QProcess FProgram;
+};
+
+bool HasRows(const QJsonObject& iAnswer) { return !iAnswer.value("rows").toArray().isEmpty(); }
+
+}  // namespace
+
+class DataViewsDrivenTest : public QObject {
+  Q_OBJECT
+  QTemporaryDir FHome;
+  std::unique_ptr<e2e::TServerProcess> FServer;
+
+  QProcessEnvironment Environment(const QString& iName) {
+    const QString home = FHome.path() + "/" + iName;
+    client::TIniStore s;
+    s.WriteString("Connection", "User", "Demo");
+    s.WriteString("Connection", "Database", "Demo");
+    s.WriteString("Connection", "Worksheet", "Start");
+    s.WriteString("Connection", "Host", "127.0.0.1");
+    s.WriteInteger("Connection", "Port", FServer->Port());
+    QDir().mkpath(home + "/data/CalverinApp");
+    [&] { QVERIFY(s.SaveFile((home + "/data/CalverinApp/Settings.ini").toStdString())); }();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/config");
+    env.insert("XDG_DATA_HOME", home + "/data");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+  }
+
+  // What the server answers to a request, as the test itself sends it.
+  client::TCommandTable Consolidate(const std::vector<std::string>& iLines) {
+    client::TConnection c = FServer->Connection();
+    [&] { QVERIFY(FServer->Connect(c, "Demo", "vuro", "Demo")); }();
+    client::TCommand run(c, true);
+    [&] { QVERIFY2(run.Run(iLines), run.Error().c_str()); }();
+    client::TCommandTable table = run.Table();
+    client::TCommand(c, true).Run("DISCONNECT");
+    return table;
+  }
+
+private slots:
+  void initTestCase() {
+    QVERIFY(FHome.isValid());
+    // The demonstration database, built as scripts/run builds it.
+    QProcess demo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("ZELQ_DEMO_PASSWORD");
+    demo.setProcessEnvironment(env);
+    demo.setProcessChannelMode(QProcess::MergedChannels);
+    demo.start(ZELQ_DEMO_PATH, {FHome.path() + "/Databases/Demo"});
+    QVERIFY(demo.waitForFinished(120000));
+    QVERIFY2(demo.exitCode() == 0, demo.readAll().constData());
+    e2e::TServerOptions options;
+    options.ControlLines = {"Directory=" + (FHome.path() + "/Databases/Demo").toStdString()};
+    FServer = std::make_unique<e2e::TServerProcess>(options);
+  }
+  void cleanupTestCase() { FServer.reset(); }
+
+  void gridsShowTheServersSalesAndChangeWithoutRequests() {
+    const QString pdf = FHome.path() + "/Table.pdf";
+    QProcessEnvironment env = Environment("desktop");
+    env.insert("ZELQ_PRINT_TO", pdf);
+    TDriven ui(env, {});
+    QVERIFY(ui.Started());
+    QVERIFY(ui.Until("type DesktopLogonForm/EditPassword vuro").value("ok").toBool());
+    QVERIFY(ui.Ok("click DesktopLogonForm/ButtonOK"));
+
+    // The table: the request of its columns, and the server's records row for row.
+    const QJsonObject table = ui.Until("rows StartForm/TableSales", HasRows);
+    QCOMPARE(table.value("columns").toArray(),
+             QJsonArray({"Region", "Product", "Channel", "Quantity", "Price", "Revenue"}));
+    const std::vector<std::string> records{"CONSOLIDATE RECORDS",
+                                           "TABLE=[Sales]",
+                                           "MAXRECORDS=10000",
+                                           "NULLS=True",
+                                           "GROUPSTOFILTERS=False",
+                                           "THREADS=True",
+                                           "DIMENSION=[Region].[Region].[]",
+                                           "DIMENSION=[Product].[Product].[]",
+                                           "MAX=[Channel].[Channel].[Default]",
+                                           "SUM=[Quantity].[Quantity].[Default]",
+                                           "MAX=[Price].[Price].[Default]",
+                                           "SUM=[Revenue].[Revenue].[Default]"};
+    const QByteArray sent = ui.Sent();
+    QJsonArray line;
+    for (const std::string& l : records) line.append(QString::fromStdString(l));
+    line.append("UID=***");
+    QVERIFY2(sent.contains(QJsonDocument(line).toJson(QJsonDocument::Compact)), sent.constData());
+    const client::TCommandTable server = Consolidate(records);
+    const QJsonArray rows = table.value("rows").toArray();
+    QCOMPARE(rows.size(), server.RecordCount());
+    double quantity = 0, shownQuantity = 0;
+    for (int r = 0; r < server.RecordCount(); ++r) {
+      const QStringList texts = Texts(rows[r]);
+      QCOMPARE(texts[1], QString::fromStdString(server.Value(r, "Product").AsString()).section('=', -1));
+      QVERIFY(std::abs(Shown(texts[3]) - server.Value(r, "Quantity").AsDouble()) <= 0.5);
+      QVERIFY(std::abs(Shown(texts[5]) - server.Value(r, "Revenue").AsDouble()) <= 0.5);
+      quantity += server.Value(r, "Quantity").AsDouble();
+      shownQuantity += Shown(texts[3]);
+    }
+    // The tree sums the same sales along the areas, the world first.
+    const QJsonObject tree = ui.Until("rows StartForm/TreeSales", HasRows);
+    QCOMPARE(tree.value("columns").toArray(), QJsonArray({"Tree", "Quantity", "Revenue"}));
+    const QStringList world = Texts(tree.value("rows").toArray().first());
+    QCOMPARE(world[0], QString("World"));
+    QVERIFY2(std::abs(Shown(world[1]) - quantity) <= 0.5, qPrintable(world[1]));
+    QCOMPARE(Texts(tree.value("rows").toArray()[1])[0].trimmed(), QString("Europe"));
+    // The spark grid: a row a product, in the order of their names.
+    const QJsonObject spark = ui.Until("rows StartForm/SparkSales", HasRows);
+    QCOMPARE(spark.value("columns").toArray(), QJsonArray({"Product", "Month"}));
+    QStringList products;
+    for (const QJsonValue& r : spark.value("rows").toArray()) products << Texts(r)[0];
+    QCOMPARE(products.size(), 12);
+    QStringList sorted = products;
+    sorted.sort(Qt::CaseInsensitive);
+    QCOMPARE(products, sorted);
+    for (const char* grid : {"TableSales", "TreeSales", "SparkSales"})
+      QVERIFY(ui.Ok(QString("grab StartForm/%1 %2/%1.png").arg(grid, Shots())));
+    QVERIFY(ui.Ok("grab StartForm " + Shots() + "/StartWorksheet.png"));
+
+    // Out of design mode a header click sorts: ascending, then descending.
+    QVERIFY(ui.Ok("trigger MenuViewDesigner"));
+    QVERIFY(ui.Ok("idle"));
+    ui.Sent();
+    for (const int direction : {1, -1}) {
+      QVERIFY(ui.Ok("header StartForm/TableSales 3"));
+      QVERIFY(ui.Ok("idle"));
+      const QJsonArray byQuantity = ui.Ask("rows StartForm/TableSales").value("rows").toArray();
+      QCOMPARE(byQuantity.size(), server.RecordCount());
+      for (int r = 1; r < byQuantity.size(); ++r)
+        QVERIFY2(direction * (Shown(Texts(byQuantity[r])[3]) - Shown(Texts(byQuantity[r - 1])[3])) >= 0,
+                 qPrintable(QString::number(r)));
+    }
+    QVERIFY(ui.Ok("grab StartForm/TableSales " + Shots() + "/TableSalesSorted.png"));
+
+    // The customize window groups the rows by region: a group row ahead of each region's rows.
+    QVERIFY(ui.Menu("TableSales", "PopupMenuCustomize"));
+    QVERIFY(ui.Until("click DesktopTableForm/CheckGroup0").value("ok").toBool());
+    QVERIFY(ui.Ok("grab DesktopTableForm " + Shots() + "/TableCustomize.png"));
+    QVERIFY(ui.Ok("click DesktopTableForm/ButtonClose"));
+    QVERIFY(ui.Ok("idle"));
+    const QJsonArray grouped = ui.Ask("rows StartForm/TableSales").value("rows").toArray();
+    QCOMPARE(grouped.size(), server.RecordCount() + 12);
+    QCOMPARE(Texts(grouped[0])[1], QString("(All)"));
+    QVERIFY(ui.Ok("grab StartForm/TableSales " + Shots() + "/TableSalesGrouped.png"));
+
+    // The view filter keeps Germany's rows.
+    QVERIFY(ui.Menu("TableSales", "PopupMenuFilter"));
+    QVERIFY(ui.Until("trigger MenuNew").value("ok").toBool());
+    QVERIFY(ui.Ok("idle"));
+    QVERIFY(ui.Ok("type EditorViewFilterForm/EditValue Germany"));
+    QVERIFY(ui.Ok("grab EditorViewFilterForm " + Shots() + "/TableViewFilter.png"));
+    QVERIFY(ui.Ok("click EditorViewFilterForm/ButtonOK"));
+    QVERIFY(ui.Ok("idle"));
+    const QJsonArray germany = ui.Ask("rows StartForm/TableSales").value("rows").toArray();
+    QCOMPARE(germany.size(), 1 + 12);
+    for (const QJsonValue& r : germany) QCOMPARE(Texts(r)[0], QString("Germany"));
+    double germanQuantity = 0;
+    for (int r = 0; r < server.RecordCount(); ++r)
+      if (server.Value(r, "Region").AsString().rfind("Germany", 0) == 0)
+        germanQuantity += server.Value(r, "Quantity").AsDouble();
+    double shownGerman = 0;
+    for (const QJsonValue& r : germany)
+      if (!std::isnan(Shown(Texts(r)[3]))) shownGerman += Shown(Texts(r)[3]);
+    QVERIFY(std::abs(shownGerman - germanQuantity) <= 12 * 0.5);
+
+    // The tree's and the spark grid's customize windows.
+    QVERIFY(ui.Menu("TreeSales", "PopupMenuCustomize"));
+    QVERIFY(ui.Until("grab DesktopTreeForm " + Shots() + "/TreeCustomize.png").value("ok").toBool());
+    QVERIFY(ui.Ok("click DesktopTreeForm/ButtonClose"));
+    QVERIFY(ui.Menu("SparkSales", "PopupMenuCustomize"));
+    QVERIFY(ui.Until("grab DesktopSparkForm " + Shots() + "/SparkCustomize.png").value("ok").toBool());
+    QVERIFY(ui.Ok("click DesktopSparkForm/ButtonClose"));
+    QVERIFY(ui.Ok("idle"));
+    // Sorting, grouping, filtering and customizing asked the server nothing.
+    const QByteArray after = ui.Sent();
+    QVERIFY2(!after.contains("CONSOLIDATE"), after.constData());
+
+    // The component menu prints the table: the rows the grid shows, as text.
+    QVERIFY(ui.Menu("TableSales", "PopupMenuPrint"));
+    QVERIFY(ui.Ok("idle"));
+    QTRY_VERIFY(QFile::exists(pdf));
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    QVERIFY(info.waitForFinished(20000));
+    QVERIFY2(QString(info.readAll()).contains(QRegularExpression("Pages:\\s+[1-9]")), "no pages");
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    QVERIFY(text.waitForFinished(20000));
+    const QString printed = text.readAll();
+    QVERIFY2(printed.contains("Sales by region and product") && printed.contains("Germany"), qPrintable(printed));
+    QVERIFY(!printed.contains("Mexico"));
+    QProcess page;
+    page.start("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", pdf, Shots() + "/TablePrint"});
+    QVERIFY(page.waitForFinished(20000));
+  }
+};
+
+QTEST_MAIN(DataViewsDrivenTest)
+#include "DataViewsDrivenTest.moc"

@@ -1,8 +1,8 @@
 // Calverin against a real server holding the demonstration database, driven through --ui-test
 // as a user drives it: the start worksheet's table, tree and spark grid show what the server
 // consolidates; header clicks sort, the customize window groups and the view filter keeps rows
-// without a new request; the component menu prints the table to PDF; every grid and window is
-// kept as a picture.
+// without a new request; the component menu prints the table to PDF; in design mode the grids'
+// editors open and move columns; every grid, window and editor is kept as a picture.
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -49,8 +49,8 @@ public:
   }
   ~TDriven() {
     if (FProgram.state() == QProcess::NotRunning) return;
-    FProgram.write("quit\n");
-    if (!FProgram.waitForFinished(20000)) FProgram.kill();
+    // The worksheet was changed: quitting would ask whether to save it.
+    FProgram.kill();
     FProgram.waitForFinished(5000);
   }
   bool Started() { return FProgram.waitForStarted(); }
@@ -198,6 +198,28 @@ private slots:
     for (const char* grid : {"TableSales", "TreeSales", "SparkSales"})
       QVERIFY(ui.Ok(QString("grab StartForm/%1 %2/%1.png").arg(grid, Shots())));
     QVERIFY(ui.Ok("grab StartForm " + Shots() + "/StartWorksheet.png"));
+
+    // In design mode a double click opens a grid's editor beside the inspector; moving a column
+    // there moves it in the grid at once.
+    auto editor = [&](const QString& iGrid, const QString& iEditor) {
+      return ui.Ok("click StartForm/" + iGrid + " 40 60") && ui.Ok("idle") && ui.Ok("click CatcherMove 20 20 double") &&
+             ui.Until("grab " + iEditor + " " + Shots() + "/" + iEditor + ".png").value("ok").toBool();
+    };
+    QVERIFY(editor("TableSales", "EditorTableForm"));
+    QVERIFY(ui.Until("rows EditorTableForm/ListViewColumns", HasRows).value("ok").toBool());
+    QVERIFY(ui.Ok("select EditorTableForm/ListViewColumns 0 0"));
+    QVERIFY(ui.Ok("trigger MenuColumnsDown"));
+    QVERIFY(ui.Ok("idle"));
+    QCOMPARE(ui.Ask("rows StartForm/TableSales 0 1").value("columns").toArray(),
+             QJsonArray({"Product", "Region", "Channel", "Quantity", "Price", "Revenue"}));
+    QVERIFY(ui.Ok("trigger MenuColumnsUp"));
+    QVERIFY(ui.Ok("idle"));
+    QCOMPARE(ui.Ask("rows StartForm/TableSales 0 1").value("columns").toArray(), table.value("columns").toArray());
+    QVERIFY(ui.Ok("click EditorTableForm/ButtonClose"));
+    QVERIFY(editor("TreeSales", "EditorTreeForm"));
+    QVERIFY(ui.Ok("click EditorTreeForm/ButtonClose"));
+    QVERIFY(editor("SparkSales", "EditorSparkForm"));
+    QVERIFY(ui.Ok("click EditorSparkForm/ButtonClose"));
 
     // Out of design mode a header click sorts: ascending, then descending.
     QVERIFY(ui.Ok("trigger MenuViewDesigner"));

@@ -22,6 +22,7 @@
 #include "zelq/dialogs/WorksheetWindows.h"
 #include "zelq/filters/FilterHostSetup.h"
 #include "zelq/model/Language.h"
+#include "zelq/presenter/DataEditors.h"
 #include "zelq/presenter/PresenterActions.h"
 #include "zelq/presenter/PresenterKinds.h"
 #include "zelq/presenter/PresenterWorksheets.h"
@@ -124,6 +125,10 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : TShellWindow(std::make_unique<TAp
   SetTabs(tabs);
   // The designer over the tabs, with its own clipboard and the component menu.
   FDesigner = std::make_unique<TPresenterDesigner>(designer::ShellDesignerContext(g, FDesignHost, this), this);
+  // A double click in design mode opens the component's editor beside the inspector.
+  FDesignHost.Editor = [](const QString& iEditor, model::TComponent& iComponent) {
+    return OpenPresenterEditor(iEditor, iComponent);
+  };
   // The selection and the inspector: one component selected is inspected; the inspector's
   // changes move the handles, and an editor's new object empties the selection.
   {

@@ -14,6 +14,7 @@
 
 #include "E2E.h"
 #include "zelq/client/IniStore.h"
+#include "zelq/client/Requests.h"
 
 using namespace zelq;
 
@@ -296,6 +297,70 @@ private slots:
     QProcess page;
     page.start("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", pdf, Shots() + "/TablePrint"});
     QVERIFY(page.waitForFinished(20000));
+  }
+
+  // A number typed into a cell of the table is written with SET RECORD, keyed by the row's
+  // dimension items; what is no number is refused with a message and sends nothing; a write
+  // the server refuses shows its answer and changes nothing.
+  void cellWritesReachTheServer() {
+    QFile start(ZELQ_DEMO_SOURCE_DIR "/Files/App/Start");
+    QVERIFY(start.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(start.readAll());
+    // The start worksheet with its table open for input in the Quantity column.
+    const qsizetype at = text.indexOf("object TableSales: TIntTable");
+    const qsizetype options = text.indexOf("AutoDisplacement]", at);
+    QVERIFY(at > 0 && options > at);
+    text.insert(options + qsizetype(strlen("AutoDisplacement")), ", Editing");
+    const qsizetype quantity = text.indexOf("Header = 'Quantity'", at);
+    const qsizetype enabled = text.indexOf("Enabled = False", quantity);
+    QVERIFY(quantity > at && enabled > quantity);
+    qsizetype line = text.lastIndexOf('\n', enabled);
+    if (line > 0 && text[line - 1] == '\r') --line;
+    text.remove(line, enabled + qsizetype(strlen("Enabled = False")) - line);
+    {
+      client::TConnection c = FServer->Connection();
+      QVERIFY(FServer->Connect(c, "Demo", "vuro", "Demo"));
+      client::TCommand set(c, true);
+      QVERIFY2(set.Run(client::SetFileRequest("App\\Edit", text.toStdString())), set.Error().c_str());
+      client::TCommand(c, true).Run("DISCONNECT");
+    }
+    QProcessEnvironment env = Environment("edit");
+    client::TIniStore s;
+    const std::string ini = (FHome.path() + "/edit/data/CalverinApp/Settings.ini").toStdString();
+    QVERIFY(s.LoadFile(ini));
+    s.WriteString("Connection", "Worksheet", "Edit");
+    QVERIFY(s.SaveFile(ini));
+    TDriven ui(env, {});
+    QVERIFY(ui.Started());
+    QVERIFY(ui.Until("type DesktopLogonForm/EditPassword vuro").value("ok").toBool());
+    QVERIFY(ui.Ok("click DesktopLogonForm/ButtonOK"));
+    const QJsonObject table = ui.Until("rows StartForm/TableSales", HasRows);
+    QCOMPARE(Texts(table.value("rows").toArray()[0]).mid(0, 2), QStringList({"Germany", "Apple"}));
+    const QString before = Texts(table.value("rows").toArray()[0])[3];
+    QVERIFY(ui.Ok("trigger MenuViewDesigner"));
+    QVERIFY(ui.Ok("idle"));
+    ui.Sent();
+    // Text in a number column: the message, no request, the value as it was.
+    QVERIFY(ui.Ok("edit StartForm/TableSales 0 3 abc"));
+    QVERIFY(ui.Until("grab WinMessageForm " + Shots() + "/InvalidNumber.png").value("ok").toBool());
+    QVERIFY(ui.Ok("key WinMessageForm Return"));
+    QVERIFY(ui.Ok("idle"));
+    QVERIFY(!ui.Sent().contains("SET RECORD"));
+    QCOMPARE(Texts(ui.Ask("rows StartForm/TableSales 0 1").value("rows").toArray()[0])[3], before);
+    // A decimal comma is read as the point; the row's dimension items key the record.
+    QVERIFY(ui.Ok("edit StartForm/TableSales 0 3 20000,5"));
+    QVERIFY(ui.Ok("idle"));
+    const QByteArray sent = ui.Sent();
+    QVERIFY2(sent.contains("[\"SET RECORD\",\"TABLE=[Sales]\",\"VALUE=[Quantity].[20000.5]\","
+                           "\"ITEM=[Region].[Germany]\",\"ITEM=[Product].[Apple]\",\"UID=***\"]"),
+             sent.constData());
+    // The sales are kept by day: the server refuses a record without one, says why, and the
+    // cell keeps the value it had.
+    QTRY_VERIFY(QJsonDocument(ui.Ask("tree")).toJson().contains("Error: Dimension is missing."));
+    QVERIFY(ui.Ok("grab WinMessageForm " + Shots() + "/RefusedWrite.png"));
+    QVERIFY(ui.Ok("key WinMessageForm Return"));
+    QVERIFY(ui.Ok("idle"));
+    QCOMPARE(Texts(ui.Ask("rows StartForm/TableSales 0 1").value("rows").toArray()[0])[3], before);
   }
 };
 

@@ -1,9 +1,11 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -20,9 +22,12 @@
 #include "DataViews/Table.h"
 #include "DataViews/Tree.h"
 #include "DataViewsSupport.h"
+#include "zelq/inspector/WorkInspector.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Vocabulary.h"
+#include "zelq/presenter/DataEditors.h"
+#include "zelq/presenter/PresenterEditors.h"
 
 using namespace zelq;
 using namespace zelq::presenter;
@@ -665,6 +670,115 @@ private slots:
   }
 
   // ---- the worksheet text ----
+
+  // ---- the editors ----
+
+  // The groups editor asks for the items of the chosen dimension and for its tree; a tree row
+  // whose parent level is missing hangs below the nearest shallower one; groups come out sorted
+  // by their texts, each once.
+  void groupsEditorAsksAndGroups() {
+    TWorld w;
+    TIntTable* table = w.Channels();
+    w.Filter("FilterRegion", "Region");
+    w.Host.Server.Answer("^SHOW TABLE FIELDS$",
+                         {{{"Kind", "String"}, {"Name", "String"}, {"Group", "String"}, {"Fixed", "String"}},
+                          {{std::string("Dimension"), std::string("Region"), std::string(""), std::string("False")},
+                           {std::string("Double"), std::string("Quantity"), std::string(""), std::string("False")}}});
+    w.Host.Server.Answer("^SHOW ITEMS$", {{{"Item", "String"}, {"Caption1", "String"}},
+                                          {{std::string("USA"), std::string("United States")},
+                                           {std::string("Germany"), std::string("")}}});
+    w.Host.Server.Answer("^SHOW TREES$", {{{"Tree", "String"}}, {{std::string("Areas")}}});
+    auto node = [](int l, const char* k, const char* n) {
+      return std::vector<TCell>{l, std::string(k), std::string(n)};
+    };
+    w.Host.Server.Answer("^SHOW TREE ITEMS$",
+                         {{{"Level", "Integer"}, {"Type", "String"}, {"Name", "String"}},
+                          {node(1, "Sum", "World"), node(2, "Sum", "Europe"), node(3, "Item", "Germany"),
+                           node(1, "Sum", "Other"), node(3, "Item", "Orphan")}});
+    TEditorGroupsForm form;
+    form.LoadGroups(table, {});
+    w.Host.Server.Take();
+    form.ChooseDimension(" Region ");
+    const auto sent = w.Host.Server.Take();
+    QCOMPARE(sent.size(), std::size_t(3));
+    QCOMPARE(sent[0], (Lines{"SHOW ITEMS", "DIMENSION=[Region]", "FIND=", "MAXRECORDS=1000", "UID=U1"}));
+    QCOMPARE(sent[1], (Lines{"SHOW TREES", "DIMENSION=[Region]", "MAXRECORDS=0", "UID=U1"}));
+    QCOMPARE(sent[2], (Lines{"SHOW TREE ITEMS", "DIMENSION=[Region]", "TREE=[Areas]", "UID=U1"}));
+    QCOMPARE(form.LabelDimension->text(), QString("Region"));
+    QCOMPARE(form.TreeViewItems->topLevelItem(0)->text(0), QString("USA (United States)"));
+    QCOMPARE(form.TreeViewItems->topLevelItem(1)->text(0), QString("Germany"));
+    QTreeWidgetItem* world = form.TreeViewTrees->topLevelItem(0);
+    QCOMPARE(form.TreeViewTrees->topLevelItemCount(), 2);
+    QCOMPARE(world->child(0)->child(0)->text(0), QString("Germany"));
+    QCOMPARE(form.TreeViewTrees->topLevelItem(1)->child(0)->text(0), QString("Orphan"));
+    form.EditItemsFind->setText("  ger ");
+    form.ReloadItems();
+    QCOMPARE(w.Host.Server.Take().at(0).at(2), std::string("FIND=ger"));
+    // Sums of the tree give tree groups, its items and the items list item groups, the
+    // filters filter groups.
+    QVERIFY(form.AddSource(1, world->child(0)));
+    QVERIFY(form.AddSource(0, form.TreeViewItems->topLevelItem(0)));
+    QVERIFY(form.AddSource(1, world->child(0)->child(0)));
+    QVERIFY(form.AddSource(2, form.TreeViewFilters->topLevelItem(0)));
+    QVERIFY(!form.AddSource(0, form.TreeViewItems->topLevelItem(0)));
+    const QVariantList groups{QVariantMap{{"Filter", "FilterRegion"}},
+                              QVariantMap{{"Dimension", "Region"}, {"Tree", "Areas"}, {"Item", "Europe"}},
+                              QVariantMap{{"Dimension", "Region"}, {"Item", "Germany"}},
+                              QVariantMap{{"Dimension", "Region"}, {"Item", "USA"}}};
+    QCOMPARE(form.Groups(), groups);
+    Shoot(form, "groups-editor");
+    // A dimension the table does not hold: nothing is asked, the views are empty.
+    form.ChooseDimension("Product");
+    QVERIFY(w.Host.Server.Take().empty());
+    QCOMPARE(form.TreeViewItems->topLevelItemCount(), 0);
+    QCOMPARE(form.LabelDimension->text(), QString());
+  }
+
+  // The view filter editor keeps only rows of known fields and operators and writes its rows
+  // as the table's view filter, which narrows the rows without a request.
+  void viewFilterEditorWritesTheViewFilter() {
+    TWorld w;
+    TIntTable* table = w.Channels();
+    table->SetValue("ViewFilter", QStringList{"Nope\tEqual\tX", "Channel\tBogus\tY", "Channel\tNot equal\tShop"});
+    TEditorViewFilterForm form;
+    form.LoadTable(table);
+    QCOMPARE(form.GridFilters->topLevelItemCount(), 1);
+    QCOMPARE(form.Lines(), QStringList{"Channel\tNot equal\tShop"});
+    form.NewRow();
+    auto* field = qobject_cast<QComboBox*>(form.GridFilters->itemWidget(form.GridFilters->topLevelItem(1), 0));
+    auto* value = qobject_cast<QLineEdit*>(form.GridFilters->itemWidget(form.GridFilters->topLevelItem(1), 2));
+    QVERIFY(field && value);
+    field->setCurrentText("Region");
+    value->setText("North");  // a dimension compares its caption
+    Shoot(form, "view-filter-editor");
+    w.Frame->SetModified(false);
+    form.ButtonOKClick();
+    QCOMPARE(table->Value("ViewFilter").toStringList(),
+             (QStringList{"Channel\tNot equal\tShop", "Region\tEqual\tNorth"}));
+    QVERIFY(w.Frame->Modified());
+    QVERIFY(w.Host.Server.Take().empty());
+    QCOMPARE(table->Model().rowCount(), 1);
+  }
+
+  // A move in the table editor moves the column and marks the worksheet modified: the new
+  // order would otherwise be lost on closing.
+  void tableEditorMovesMarkTheWorksheetModified() {
+    TWorld w;
+    TIntTable* table = w.Channels();
+    model::TRecordingPrompt prompt;
+    inspector::TInspectorHost host(inspector::TInspectorHost::hpPresenter, prompt);
+    inspector::TWorkInspector inspector(PresenterGui(), host);
+    TEditorTableForm editor(inspector);
+    editor.LoadTable(table);
+    QCOMPARE(editor.List(TEditorTableForm::tlColumns).List->count(), 4);
+    editor.List(TEditorTableForm::tlColumns).List->setCurrentRow(0);
+    w.Frame->SetModified(false);
+    editor.MoveSelected(TEditorTableForm::tlColumns, 2);
+    QCOMPARE(table->TableColumns()[1]->FieldCaption(), QString("Region"));
+    QVERIFY(w.Frame->Modified());
+    QCOMPARE(editor.List(TEditorTableForm::tlColumns).List->currentRow(), 1);
+    Shoot(editor, "table-editor");
+  }
 
   void goldenWorksheetRoundTrips() {
     const QString golden = ReadText(ZELQ_SOURCE_DIR "/tests/data/worksheets/presenter/DataViews.txt");

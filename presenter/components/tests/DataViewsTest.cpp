@@ -671,6 +671,50 @@ private slots:
 
   // ---- the worksheet text ----
 
+  // On phones the customize windows stay open beside the grid: every change applies at once,
+  // nothing is asked of the server, and OK closes the window.
+  void phoneCustomizeWindowsApplyAtOnce() {
+    TWorld w;
+    TIntTable* table = w.Channels();
+    DataHost().Phone = true;
+    auto opened = [](auto* iNone) {
+      using F = std::remove_pointer_t<decltype(iNone)>;
+      for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<F*>(t); f && f->isVisible()) return QPointer<F>(f);
+      return QPointer<F>();
+    };
+    table->Customize();
+    QPointer<TAppTableForm> form = opened(static_cast<TAppTableForm*>(nullptr));
+    QVERIFY(form);
+    QCOMPARE(form->ListView->count(), 4);
+    form->ListView->setCurrentRow(1);
+    QVERIFY(form->EditGroup->isEnabled());
+    form->EditGroup->setChecked(true);
+    QCOMPARE(table->TableColumns()[1]->Value("IsGroup").toBool(), true);
+    QCOMPARE(table->Model().rowCount(), 4 + 2);
+    form->ListView->setCurrentRow(2);
+    form->EditSum->setChecked(true);
+    QVERIFY(w.Host.Server.Take().empty());
+    Shoot(*form, "phone-table-customize");
+    form->ButtonDown->click();
+    QCOMPARE(table->TableColumns()[3]->FieldCaption(), QString("Quantity"));
+    QCOMPARE(form->ListView->currentRow(), 3);
+    form->ButtonOK->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!form);
+
+    TIntTree* tree = w.Areas();
+    tree->SetValue("Active", true);
+    tree->Customize();
+    QPointer<TAppTreeForm> levels = opened(static_cast<TAppTreeForm*>(nullptr));
+    QVERIFY(levels);
+    QVERIFY(levels->ListViewLevels->count() > 1);
+    Shoot(*levels, "phone-tree-customize");
+    levels->ButtonOK->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!levels);
+  }
+
   // ---- the editors ----
 
   // The groups editor asks for the items of the chosen dimension and for its tree; a tree row

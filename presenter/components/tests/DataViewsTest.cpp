@@ -717,6 +717,48 @@ private slots:
 
   // ---- the editors ----
 
+  // The grid layout editor: a new column keeps even shares even, leaves uneven ones and
+  // absolute ones alone; "Same Percent Value" touches percent items only; list texts.
+  void gridLayoutEditorNewAndSamePercent_data() {
+    QTest::addColumn<QVariantList>("columns");
+    QTest::addColumn<QVariantList>("afterNew");
+    QTest::addColumn<QVariantList>("afterSame");
+    auto p = [](double v) { return QVariant(QVariantMap{{"SizeStyle", "ssPercent"}, {"Value", v}}); };
+    auto a = [](double v) { return QVariant(QVariantMap{{"SizeStyle", "ssAbsolute"}, {"Value", v}}); };
+    QTest::newRow("even") << QVariantList{p(50), p(50)} << QVariantList{p(1), p(1), p(1)}
+                          << QVariantList{p(1), p(1), p(1)};
+    QTest::newRow("uneven") << QVariantList{p(30), p(70)} << QVariantList{p(30), p(70), p(20)}
+                            << QVariantList{p(1), p(1), p(1)};
+    QTest::newRow("absolute") << QVariantList{a(100)} << QVariantList{a(100), p(20)} << QVariantList{a(100), p(1)};
+  }
+  void gridLayoutEditorNewAndSamePercent() {
+    QFETCH(QVariantList, columns);
+    QFETCH(QVariantList, afterNew);
+    QFETCH(QVariantList, afterSame);
+    TWorld w;
+    model::TComponent* grid = w.Make<model::TComponent>("TIntGrid");
+    grid->SetName("GridLayout");
+    grid->SetValue("ColumnCollection", columns);
+    model::TRecordingPrompt prompt;
+    inspector::TInspectorHost host(inspector::TInspectorHost::hpPresenter, prompt);
+    inspector::TWorkInspector inspector(PresenterGui(), host);
+    TEditorGridForm editor(inspector);
+    editor.LoadGrid(grid);
+    w.Frame->SetModified(false);
+    editor.NewItem(0);
+    QCOMPARE(grid->Value("ColumnCollection").toList(), afterNew);
+    QVERIFY(w.Frame->Modified());
+    QCOMPARE(editor.List(0).List->count(), afterNew.size());
+    editor.SamePercent(0);
+    QCOMPARE(grid->Value("ColumnCollection").toList(), afterSame);
+  }
+  void gridLayoutEditorTexts() {
+    QCOMPARE(TEditorGridForm::ItemText(1, {{"SizeStyle", "ssPercent"}, {"Value", 33.333}}),
+             QString("1 - Percent: 33.33"));
+    QCOMPARE(TEditorGridForm::ItemText(2, {{"SizeStyle", "ssAbsolute"}, {"Value", 20.0}}), QString("2 - Absolute: 20"));
+    QCOMPARE(TEditorGridForm::ItemText(3, {{"SizeStyle", "ssAuto"}, {"Value", 1.0}}), QString("3 - Auto: 1"));
+  }
+
   // The groups editor asks for the items of the chosen dimension and for its tree; a tree row
   // whose parent level is missing hangs below the nearest shallower one; groups come out sorted
   // by their texts, each once.

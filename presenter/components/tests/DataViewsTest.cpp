@@ -717,6 +717,52 @@ private slots:
 
   // ---- the editors ----
 
+  // The summary calculation dialog offers the number columns, reads the three lines it wrote
+  // and refuses to close without both columns.
+  void summaryCalculationDialog() {
+    TWorld w;
+    TIntTable* table = w.Channels();
+    TIntTableColumn* revenue = table->TableColumns()[3];
+    TEditorSummaryCalcForm form;
+    const QStringList lines{"Column=Quantity", "Calculation=PercentDeviation", "Column=Revenue"};
+    form.LoadSummaryCalc(revenue, "SummaryCalc", lines);
+    QCOMPARE(form.EditColumn1->count(), 2);
+    QCOMPARE(form.EditColumn1->currentText(), QString("Quantity"));
+    QCOMPARE(form.EditCalculation->currentData().toString(), QString("PercentDeviation"));
+    QCOMPARE(form.EditColumn2->currentText(), QString("Revenue"));
+    Shoot(form, "summary-calculation");
+    QVERIFY(form.ButtonOKClick());
+    QCOMPARE(revenue->Value("SummaryCalc").toStringList(), lines);
+    form.EditColumn2->setCurrentIndex(-1);
+    QVERIFY(!form.ButtonOKClick());
+    QCOMPARE(w.Host.Prompt.Messages.last(), QString("Column is empty."));
+    form.ButtonNoneClick();
+    QCOMPARE(revenue->Value("SummaryCalc").toStringList(), QStringList());
+  }
+
+  // The tile colour dialog shows the twenty colours in their squares; a square gives its
+  // colour, "None" opaque black, and "None" is offered only where asked for.
+  void tileColorDialog() {
+    TEditorTileColorForm form;
+    form.LoadColor(0xFF123456, true);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QImage picture = form.grab().toImage();
+    for (int i : {0, 7, 19}) {
+      const QPoint centre = form.Squares[std::size_t(i)]->geometry().center() * picture.devicePixelRatio();
+      QCOMPARE(picture.pixelColor(centre).rgba(), QColor::fromRgba(TileColors()[std::size_t(i)]).rgba());
+    }
+    Shoot(form, "tile-colour");
+    QCOMPARE(form.Color(), 0xFF123456u);
+    form.ChooseSquare(3);
+    QCOMPARE(form.Color(), 0xFF00ABA9u);
+    form.ButtonNoneClick();
+    QCOMPARE(form.Color(), 0xFF000000u);
+    TEditorTileColorForm plain;
+    plain.LoadColor(0xFF1BA1E2, false);
+    QVERIFY(plain.ButtonNone->isHidden());
+  }
+
   // The grid layout editor: a new column keeps even shares even, leaves uneven ones and
   // absolute ones alone; "Same Percent Value" touches percent items only; list texts.
   void gridLayoutEditorNewAndSamePercent_data() {

@@ -892,6 +892,38 @@ private slots:
     QCOMPARE(table->Model().rowCount(), 1);
   }
 
+  // The tree and spark grid editors add columns and value items to their component, which the
+  // lists show at once, and mark the worksheet modified.
+  void treeAndSparkEditorsAdd() {
+    TWorld w;
+    TIntTree* tree = w.Areas();
+    auto* spark = w.Make<TIntSpark>("TIntSpark");
+    spark->SetValue("Table", "Sales");
+    spark->AddColumn("Month", "");
+    model::TRecordingPrompt prompt;
+    inspector::TInspectorHost host(inspector::TInspectorHost::hpPresenter, prompt);
+    inspector::TWorkInspector inspector(PresenterGui(), host);
+    TEditorTreeForm trees(inspector);
+    trees.LoadTree(tree);
+    const int columns = trees.List(TEditorTreeForm::tlColumns).List->count();
+    w.Frame->SetModified(false);
+    trees.NewColumn(client::fkDouble, client::fcSum, "Quantity");
+    QCOMPARE(trees.List(TEditorTreeForm::tlColumns).List->count(), columns + 1);
+    QCOMPARE(tree->Columns().back()->Value("FieldCaption").toString(), QString("Quantity"));
+    QVERIFY(w.Frame->Modified());
+    TEditorSparkForm sparks(inspector);
+    sparks.LoadSpark(spark);
+    QCOMPARE(sparks.List(TEditorSparkForm::tlValues).List->count(), 0);
+    w.Frame->SetModified(false);
+    sparks.NewValue(client::fcSum, "Revenue");
+    sparks.NewColumn("Region");
+    QCOMPARE(sparks.List(TEditorSparkForm::tlValues).List->count(), 1);
+    QCOMPARE(sparks.List(TEditorSparkForm::tlColumns).List->count(), 2);
+    QCOMPARE(spark->Values().size(), 1);
+    QVERIFY(w.Frame->Modified());
+    Shoot(sparks, "spark-editor");
+  }
+
   // A move in the table editor moves the column and marks the worksheet modified: the new
   // order would otherwise be lost on closing.
   void tableEditorMovesMarkTheWorksheetModified() {

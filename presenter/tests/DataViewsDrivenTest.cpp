@@ -221,6 +221,22 @@ private slots:
     QVERIFY(ui.Ok("click EditorTreeForm/ButtonClose"));
     QVERIFY(editor("SparkSales", "EditorSparkForm"));
     QVERIFY(ui.Ok("click EditorSparkForm/ButtonClose"));
+    // The table filter panel's editor moves a filter a cell down.
+    QVERIFY(ui.Ok("click StartForm/TableFilterSales 1 65") && ui.Ok("idle") && ui.Ok("click CatcherMove 1 65 double"));
+    auto panelRows = [&] {
+      QStringList texts;
+      for (const QJsonValue& r :
+           ui.Until("rows EditorTableFilterForm/ListViewFilters", HasRows).value("rows").toArray())
+        texts << Texts(r)[0];
+      return texts;
+    };
+    QCOMPARE(panelRows(), QStringList({"FilterRegion (Region)", "FilterGroups (Product, Groups)"}));
+    QVERIFY(ui.Ok("select EditorTableFilterForm/ListViewFilters 0 0"));
+    QVERIFY(ui.Ok("trigger MenuDown"));
+    QVERIFY(ui.Ok("idle"));
+    QCOMPARE(panelRows(), QStringList({"FilterGroups (Product, Groups)", "FilterRegion (Region)"}));
+    QVERIFY(ui.Ok("grab EditorTableFilterForm " + Shots() + "/EditorTableFilterForm.png"));
+    QVERIFY(ui.Ok("click EditorTableFilterForm/ButtonClose"));
 
     // Out of design mode a header click sorts: ascending, then descending.
     QVERIFY(ui.Ok("trigger MenuViewDesigner"));

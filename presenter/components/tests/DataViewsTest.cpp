@@ -18,10 +18,12 @@
 #include "DataViews/DataInput.h"
 #include "DataViews/DataWindows.h"
 #include "DataViews/GridViews.h"
+#include "DataViews/PresenterData.h"
 #include "DataViews/Spark.h"
 #include "DataViews/Table.h"
 #include "DataViews/Tree.h"
 #include "DataViewsSupport.h"
+#include "Frame/Frame.h"
 #include "zelq/inspector/WorkInspector.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Filter.h"
@@ -713,6 +715,78 @@ private slots:
     levels->ButtonOK->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!levels);
+  }
+
+  // The printer settings dialog: the printable components by name, the stored order without
+  // the names that no longer print, no name twice, First and Last swapping; OK stores all and
+  // marks the worksheet modified.
+  void printerSettingsDialog() {
+    TWorld w;
+    // The studio's worksheet holds the print settings; tables stand for its printable kinds.
+    const model::TComponentClass worksheet = *components::FrameKind().Studio;
+    w.Frame = std::make_unique<model::TFrame>(worksheet, PresenterRegistry(), 10);
+    for (const char* name : {"TableD", "TableB", "TableA", "TableC"}) w.Make<TIntTable>("TIntTable")->SetName(name);
+    w.Frame->SetValue("PrinterObjects", QStringList{" tableb", "Gone", "TableA"});
+    w.Frame->SetValue("PrinterCaption", "Quarter");
+    widgets::TEditorPrinterForm form;
+    form.LoadFrame(w.Frame.get());
+    QCOMPARE(form.GridSourceView->topLevelItemCount(), 4);
+    QCOMPARE(form.GridSourceView->topLevelItem(0)->text(0), QString("TableA"));
+    QCOMPARE(form.Destination(), (QStringList{"TableB", "TableA"}));
+    QCOMPARE(form.EditCaption->text(), QString("Quarter"));
+    for (int r : {1, 2, 3}) form.GridSourceView->topLevelItem(r)->setSelected(true);
+    form.AddSelected();
+    QCOMPARE(form.Destination(), (QStringList{"TableB", "TableA", "TableC", "TableD"}));
+    QCOMPARE(form.GridDestinationView->currentItem()->text(0), QString("TableC"));
+    form.MoveFocused(widgets::TEditorPrinterForm::mvFirst);
+    QCOMPARE(form.Destination(), (QStringList{"TableC", "TableA", "TableB", "TableD"}));
+    form.MoveFocused(widgets::TEditorPrinterForm::mvLast);
+    QCOMPARE(form.Destination(), (QStringList{"TableD", "TableA", "TableB", "TableC"}));
+    form.EditPageBreak->setChecked(true);
+    Shoot(form, "printer-settings");
+    w.Frame->SetModified(false);
+    form.ButtonOKClick();
+    QCOMPARE(w.Frame->Value("PrinterObjects").toStringList(), (QStringList{"TableD", "TableA", "TableB", "TableC"}));
+    QCOMPARE(w.Frame->Value("PrinterPageBreak").toBool(), true);
+    QVERIFY(w.Frame->Modified());
+  }
+
+  // The presenter prints a worksheet's active, printable data components in name order, each on
+  // a page of its own; with none, it says so and writes nothing.
+  void worksheetPrintsEachComponentOnAPage() {
+    TWorld w;
+    TIntTable* sales = w.Channels();
+    sales->SetValue("PrinterCaption", "Sales by channel");
+    TIntTree* tree = w.Areas();
+    tree->SetName("AreaTree");
+    tree->SetValue("PrinterCaption", "Sales along the areas");
+    tree->SetValue("Active", true);
+    auto* hidden = w.Make<TIntTable>("TIntTable");
+    hidden->SetName("Hidden");
+    hidden->SetValue("Printable", false);
+    widgets::TShellGlobals globals(client::ckPresenter);
+    globals.Prompt = &w.Host.Prompt;
+    widgets::TWorksheetPrinting printing(PresenterPrintRules(globals, nullptr));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("worksheet.pdf");
+    qputenv("ZELQ_PRINT_TO", pdf.toUtf8());
+    printing.Print(*w.Frame);
+    QCOMPARE(PdfPages(pdf), 2);
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    QVERIFY(text.waitForFinished(20000));
+    const QString printed = text.readAll();
+    QVERIFY2(printed.indexOf("Sales along the areas") >= 0 &&
+                 printed.indexOf("Sales along the areas") < printed.indexOf("Sales by channel"),
+             qPrintable(printed));
+    // Nothing active: the message, no file.
+    QFile::remove(pdf);
+    sales->SetValue("Active", false);
+    tree->SetValue("Active", false);
+    printing.Print(*w.Frame);
+    qunsetenv("ZELQ_PRINT_TO");
+    QCOMPARE(w.Host.Prompt.Messages.last(), QString("Nothing to print."));
+    QVERIFY(!QFile::exists(pdf));
   }
 
   // ---- the editors ----

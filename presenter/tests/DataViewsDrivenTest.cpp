@@ -168,6 +168,17 @@ private slots:
     for (const std::string& l : records) line.append(QString::fromStdString(l));
     line.append("UID=***");
     QVERIFY2(sent.contains(QJsonDocument(line).toJson(QJsonDocument::Compact)), sent.constData());
+    // The tree's and the spark grid's requests, as their columns give them.
+    QVERIFY2(sent.contains("[\"CONSOLIDATE TREE\",\"TABLE=[Sales]\",\"TREE=[Region].[Areas]\",\"LEVEL=0\","
+                           "\"NULLS=False\",\"INVISIBLES=False\",\"SUMSONLY=False\",\"GROUPSTOFILTERS=False\","
+                           "\"THREADS=True\",\"FORMAT=Caption1\",\"SUM=[Quantity].[Quantity].[Default]\","
+                           "\"SUM=[Revenue].[Revenue].[Default]\",\"UID=***\"]"),
+             sent.constData());
+    QVERIFY2(sent.contains("[\"CONSOLIDATE RECORDS\",\"TABLE=[Sales]\",\"MAXRECORDS=10000\",\"NULLS=True\","
+                           "\"GROUPSTOFILTERS=False\",\"THREADS=True\",\"DIMENSION=[Product].[Product].[]\","
+                           "\"DIMENSION=[Month].[Month].[]\",\"SUM=[Quantity].[Quantity].[Default]\","
+                           "\"SUM=[Revenue].[Revenue].[Default]\",\"UID=***\"]"),
+             sent.constData());
     const client::TCommandTable server = Consolidate(records);
     const QJsonArray rows = table.value("rows").toArray();
     QCOMPARE(rows.size(), server.RecordCount());

@@ -789,6 +789,41 @@ private slots:
     QVERIFY(!QFile::exists(pdf));
   }
 
+  // The zoom window draws a chart anew for every size it takes, and shows a picture as given;
+  // on phones a tap closes it.
+  void zoomWindowsDrawForTheirSize() {
+    std::vector<QSize> asked;
+    auto render = [&asked](const QSize& iSize) {
+      asked.push_back(iSize);
+      QImage image(iSize, QImage::Format_ARGB32);
+      image.fill(QColor(0x1B, 0xA1, 0xE2));
+      return image;
+    };
+    TDesktopZoomForm desktop;
+    desktop.resize(400, 300);
+    desktop.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&desktop));
+    desktop.LoadZoom(render);
+    desktop.resize(600, 500);
+    QCoreApplication::processEvents();
+    QVERIFY(asked.size() >= 2);
+    QCOMPARE(asked.back(), desktop.Image->size());
+    const QImage shown = desktop.grab().toImage();
+    QCOMPARE(shown.pixelColor(desktop.Image->geometry().center() * shown.devicePixelRatio()), QColor(0x1B, 0xA1, 0xE2));
+    Shoot(desktop, "zoom-desktop");
+    QImage picture(10, 10, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    QPointer<TAppZoomForm> phone = new TAppZoomForm;
+    phone->show();
+    QVERIFY(QTest::qWaitForWindowExposed(phone));
+    phone->LoadZoom({}, picture);
+    const QImage tapped = phone->grab().toImage();
+    QCOMPARE(tapped.pixelColor(phone->Image->geometry().center() * tapped.devicePixelRatio()), QColor(Qt::red));
+    QTest::mouseClick(phone, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!phone);
+  }
+
   // ---- the editors ----
 
   // The summary calculation dialog offers the number columns, reads the three lines it wrote

@@ -232,6 +232,14 @@ private slots:
     QVERIFY(ui.Ok("click EditorTreeForm/ButtonClose"));
     QVERIFY(editor("SparkSales", "EditorSparkForm"));
     QVERIFY(ui.Ok("click EditorSparkForm/ButtonClose"));
+    // The layout grid of the data tab, reached from its label by Select Parent: its columns.
+    QVERIFY(ui.Ok("click StartForm/GridData 3 3") && ui.Ok("idle") && ui.Ok("trigger MenuEditSelectParent") &&
+            ui.Ok("idle") && ui.Ok("click CatcherMove 5 5 double"));
+    const QJsonObject layout = ui.Until("rows EditorGridForm/ListBoxColumns", HasRows);
+    QCOMPARE(layout.value("rows").toArray().size(), 2);
+    QCOMPARE(Texts(layout.value("rows").toArray()[0])[0], QString("1 - Percent: 1"));
+    QVERIFY(ui.Ok("grab EditorGridForm " + Shots() + "/EditorGridForm.png"));
+    QVERIFY(ui.Ok("click EditorGridForm/ButtonClose"));
     // The table filter panel's editor moves a filter a cell down.
     QVERIFY(ui.Ok("click StartForm/TableFilterSales 1 65") && ui.Ok("idle") && ui.Ok("click CatcherMove 1 65 double"));
     auto panelRows = [&] {

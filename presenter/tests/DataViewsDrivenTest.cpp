@@ -334,6 +334,30 @@ private slots:
     QVERIFY(page.waitForFinished(20000));
   }
 
+  // With --form-factor=phone the customize window stays open beside the grid and each switch
+  // applies at once; OK closes it.
+  void phoneCustomizeGroupsAtOnce() {
+    TDriven ui(Environment("phone"), {"--form-factor=phone"});
+    QVERIFY(ui.Started());
+    QVERIFY(ui.Until("type DesktopLogonForm/EditPassword vuro").value("ok").toBool());
+    QVERIFY(ui.Ok("click DesktopLogonForm/ButtonOK"));
+    const int records = ui.Until("rows StartForm/TableSales", HasRows).value("rows").toArray().size();
+    QVERIFY(ui.Ok("trigger MenuViewDesigner"));
+    QVERIFY(ui.Ok("idle"));
+    ui.Sent();
+    QVERIFY(ui.Menu("TableSales", "PopupMenuCustomize"));
+    QVERIFY(ui.Until("select AppTableForm/ListView 1 0").value("ok").toBool());
+    QVERIFY(ui.Ok("click AppTableForm/EditGroup"));
+    QVERIFY(ui.Ok("idle"));
+    // A group row ahead of each of the twelve products' rows, while the window is open.
+    QCOMPARE(ui.Ask("rows StartForm/TableSales").value("rows").toArray().size(), records + 12);
+    QVERIFY(ui.Ok("grab AppTableForm " + Shots() + "/AppTableForm.png"));
+    QVERIFY(ui.Ok("click AppTableForm/ButtonOK"));
+    QVERIFY(ui.Ok("idle"));
+    QVERIFY(!QJsonDocument(ui.Ask("tree")).toJson().contains("\"AppTableForm\""));
+    QVERIFY(!ui.Sent().contains("CONSOLIDATE"));
+  }
+
   // A number typed into a cell of the table is written with SET RECORD, keyed by the row's
   // dimension items; what is no number is refused with a message and sends nothing; a write
   // the server refuses shows its answer and changes nothing.

@@ -254,8 +254,8 @@ TEST_F(LinkTest, ALoadRefusesALinkFileThatClosesACircle) {
     core::TCommand load(core::cfTCP);
     EXPECT_FALSE(loaded->LoadFile(load));
     const std::string lines = Lines(load);
-    EXPECT_NE(lines.find("Error: Reading file.|File=" + (FDirectory / "Links").string() + "/" + std::to_string(second) +
-                         ".qdat|Message=Link is recursion.|"),
+    EXPECT_NE(lines.find("Error: Reading file.|File=" + FDirectory.filename().string() + "\\Links\\" +
+                         std::to_string(second) + ".qdat|Message=Link is recursion.|"),
               std::string::npos)
         << lines;
   }

@@ -233,7 +233,10 @@ template <typename F>
 void TLinkList::OnLink(TCommand& iCommand, int iID, F&& iWork) {
   try {
     const std::string value = iCommand.Value("LINK");
-    if (const TLink* link = Find(value))
+    // A link into a table the user may not read is answered as SHOW LINKS treats it: as if
+    // it were not there, so that neither its existence nor its tables show.
+    const TLink* link = Find(value);
+    if (link && link->MayRead(iCommand))
       iWork(*link);
     else
       Fail(iCommand, "Link not found.", "Link", value);
@@ -265,9 +268,7 @@ void TLinkList::ShowLinks(TCommand& iCommand) {
     for (const TLink* l : *this) {
       if (max > 0 && written >= max) break;
       if (!l->CheckFind(find)) continue;
-      // A link shows the tables at both its ends: it is listed only to who may read them.
-      if (!l->Source() || !l->Source()->MayRead(iCommand) || !l->Destination() || !l->Destination()->MayRead(iCommand))
-        continue;
+      if (!l->MayRead(iCommand)) continue;
       l->WriteLinkValues(records);
       ++written;
     }

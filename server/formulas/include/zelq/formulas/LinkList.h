@@ -65,6 +65,7 @@ public:
   std::vector<std::pair<std::string, std::string>> TakeErrors();
 
 private:
+  // iWork on the link named LINK that the command's user may read.
   template <typename F>
   void OnLink(core::TCommand& iCommand, int iID, F&& iWork);
   TStorageLinks& LinksOf(tables::TTable& iTable);

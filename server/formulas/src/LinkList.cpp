@@ -103,13 +103,31 @@ bool TLinkList::Reaches(const TTable& iFrom, const TTable& iTo) const {
 }
 
 void TLinkList::AddError(const TLink& iLink, std::string iMessage) {
-  std::lock_guard lock(FErrorsMutex);
-  FErrors.emplace_back(iLink.Name(), std::move(iMessage));
+  if (TLinkFailureSink* sink = TLinkFailureSink::Current())
+    sink->FFailures.emplace_back(iLink.Name(), std::move(iMessage));
 }
 
-std::vector<std::pair<std::string, std::string>> TLinkList::TakeErrors() {
-  std::lock_guard lock(FErrorsMutex);
-  return std::exchange(FErrors, {});
+// ---- failure sinks ----
+
+namespace {
+thread_local TLinkFailureSink* tInnermostSink = nullptr;
+}  // namespace
+
+TLinkFailureSink::TLinkFailureSink(TCommand& iCommand) : FCommand(iCommand), FOuter(tInnermostSink) {
+  tInnermostSink = this;
+}
+
+TLinkFailureSink::~TLinkFailureSink() { tInnermostSink = FOuter; }
+
+TLinkFailureSink* TLinkFailureSink::Current() { return tInnermostSink; }
+
+void TLinkFailureSink::Report() {
+  std::size_t at = 0;
+  for (auto& [link, message] : std::exchange(FFailures, {})) {
+    FCommand.Output().Insert(at++, "Error: Link failed.");
+    FCommand.Output().Insert(at++, "Link=" + link);
+    FCommand.Output().Insert(at++, "Message=" + message);
+  }
 }
 
 // ---- commands ----
@@ -197,9 +215,10 @@ TLink* TLinkList::CreateLink(TCommand& iCommand) {
     link->SetCaptions(captions);
     TLink& inserted = Insert(std::move(link));
     Attach(inserted);
+    TLinkFailureSink failures(iCommand);
     FillLink(*this, inserted);
     inserted.ShowLink(iCommand);
-    ReportLinkErrors(iCommand);
+    failures.Report();
     return &inserted;
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1119);
@@ -424,21 +443,6 @@ TLinkList* SessionLinkList(TCommand& iCommand) {
   iCommand.Output().Error("Not implemented.");
   iCommand.Output().Value("Command", iCommand.Input().Empty() ? std::string() : iCommand.Input()[0]);
   return nullptr;
-}
-
-void ReportLinkErrors(TCommand& iCommand) {
-  TLinkList* list = iCommand.Database() ? LinkListOf(*iCommand.Database()) : nullptr;
-  if (!list) return;
-  std::size_t at = 0;
-  for (auto& [link, message] : list->TakeErrors()) {
-    iCommand.Output().Insert(at++, "Error: Link failed.");
-    iCommand.Output().Insert(at++, "Link=" + link);
-    iCommand.Output().Insert(at++, "Message=" + message);
-  }
-}
-
-void DropLinkErrors(TCommand& iCommand) {
-  if (TLinkList* list = iCommand.Database() ? LinkListOf(*iCommand.Database()) : nullptr) (void)list->TakeErrors();
 }
 
 void RegisterLinkDatabasePart(core::TServerContext& iContext) {

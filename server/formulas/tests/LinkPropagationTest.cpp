@@ -3,6 +3,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -261,26 +262,77 @@ TEST_F(LinkTest, ALoadRefusesALinkFileThatClosesACircle) {
   }
 }
 
-// Every table command takes the kept link failures, the reading ones under the shared lock
-// side by side: failures kept and taken on many threads at once each reach one taker.
-TEST_F(LinkTest, ParallelTakersOfTheKeptFailuresEachGetTheirOwn) {
-  Table("Sales", {"Region", "Month"}, {"Amount"});
-  Table("Totals", {"Month"}, {"Amount"});
+// Hooks below a link's destination that fail whenever a change goes on from it: every value
+// that reaches the destination through the link makes the link fail.
+class TFailingHooks : public tables::TTableStorageHooks {
+public:
+  std::int32_t SourceLinksCount(const tables::TTableStorage&) const override { return 1; }
+  void PushSourceLinks(tables::TTableStorage&, const void*, std::span<const std::int32_t>,
+                       const tables::TStorageValues&, int) override {
+    throw std::runtime_error("Disk on fire");
+  }
+};
+
+// A link's failure goes to the command that stored the record, in front of its output: to
+// the innermost sink open on its thread (a script's command inside its caller's), to none
+// on other threads, and nowhere when the storing command opened none (a later command does
+// not report it as its own).
+TEST_F(LinkTest, ALinkFailureIsReportedByTheCommandThatStoredTheRecordOnly) {
+  TTable& sales = Table("Sales", {"Region", "Month"}, {"Amount"});
+  TTable& totals = Table("Totals", {"Month"}, {"Amount"});
+  const std::int32_t march = Item("Month", "2024-03");
+  Set(totals, {march}, 0.0);
+  TFailingHooks failing;
+  totals.Storage().SetHooks(&failing);
   Link({"LINK=T", "SOURCE=SALES", "DESTINATION=TOTALS", "FIELD=[AMOUNT].[AMOUNT]", "SUM=REGION"});
-  TLinkList& links = *LinkListOf(*FDatabase);
-  const TLink& link = *links.Find("T");
-  constexpr int kThreads = 8, kRounds = 2000;
-  std::atomic<int> taken{0};
+  const std::string failed = "Error: Link failed.|Link=T|Message=Disk on fire|";
+  auto store = [&](int iRegion) { Set(sales, {Region(iRegion), march}, 1.0); };
+
+  core::TCommand outer(core::cfTCP), inner(core::cfTCP), later(core::cfTCP);
+  {
+    TLinkFailureSink outerSink(outer);
+    outer.Output().OK();
+    {
+      TLinkFailureSink innerSink(inner);
+      inner.Output().OK();
+      store(1);
+      innerSink.Report();
+    }
+    EXPECT_EQ(Lines(inner), failed + "OK|");
+    store(2);
+    outerSink.Report();
+  }
+  EXPECT_EQ(Lines(outer), failed + "OK|");
+  EXPECT_EQ(TLinkFailureSink::Current(), nullptr);
+  store(3);  // no sink open: not reported
+  {
+    TLinkFailureSink laterSink(later);
+    later.Output().OK();
+    laterSink.Report();
+  }
+  EXPECT_EQ(Lines(later), "OK|");
+
+  // Commands of several threads at once each report their own failures, all of them.
+  constexpr int kThreads = 8, kRounds = 200;
+  std::vector<std::string> reported(kThreads);
+  std::mutex storing;  // the database's write lock of the storing commands
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t)
-    threads.emplace_back([&] {
+    threads.emplace_back([&, t] {
+      core::TCommand command(core::cfTCP);
+      TLinkFailureSink sink(command);
       for (int r = 0; r < kRounds; ++r) {
-        links.AddError(link, "failed");
-        taken += static_cast<int>(links.TakeErrors().size());
+        std::lock_guard lock(storing);
+        store(10 + t);
       }
+      sink.Report();
+      reported[static_cast<std::size_t>(t)] = Lines(command);
     });
   for (auto& t : threads) t.join();
-  EXPECT_EQ(taken + static_cast<int>(links.TakeErrors().size()), kThreads * kRounds);
+  std::string expected;
+  for (int r = 0; r < kRounds; ++r) expected += failed;
+  for (const std::string& lines : reported) EXPECT_EQ(lines, expected);
+  totals.Storage().SetHooks(nullptr);
 }
 
 }  // namespace

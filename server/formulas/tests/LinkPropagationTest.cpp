@@ -28,6 +28,17 @@ std::string Lines(core::TCommand& iCommand) {
   return r;
 }
 
+// Hooks below a link's destination that fail whenever a change goes on from it: every value
+// that reaches the destination through the link makes the link fail.
+class TFailingHooks : public tables::TTableStorageHooks {
+public:
+  std::int32_t SourceLinksCount(const tables::TTableStorage&) const override { return 1; }
+  void PushSourceLinks(tables::TTableStorage&, const void*, std::span<const std::int32_t>,
+                       const tables::TStorageValues&, int) override {
+    throw std::runtime_error("Disk on fire");
+  }
+};
+
 // A database with the dimension Region of 3000 items and the tables a test makes.
 class LinkTest : public ::testing::Test {
 protected:
@@ -86,9 +97,23 @@ protected:
     return record ? iTable.Storage().DerivationCount(record) : -1;
   }
 
+  // Sales into Totals by month through the link T, with hooks below the totals that fail
+  // whenever a change goes on from them: every sale stored makes T fail.
+  void MakeFailingLink() {
+    FSales = &Table("Sales", {"Region", "Month"}, {"Amount"});
+    TTable& totals = Table("Totals", {"Month"}, {"Amount"});
+    Set(totals, {Item("Month", "2024-03")}, 0.0);
+    totals.Storage().SetHooks(&FFailing);
+    Link({"LINK=T", "SOURCE=SALES", "DESTINATION=TOTALS", "FIELD=[AMOUNT].[AMOUNT]", "SUM=REGION"});
+  }
+  void StoreSale(int iRegion) { Set(*FSales, {Region(iRegion), Item("Month", "2024-03")}, 1.0); }
+
   runtime::TRuntimeContext FServer;
+  TFailingHooks FFailing;
   fs::path FDirectory;
   std::shared_ptr<core::TDatabase> FDatabase;
+  TTable* FSales = nullptr;
+  const std::string FFailed = "Error: Link failed.|Link=T|Message=Disk on fire|";
 };
 
 TEST_F(LinkTest, AMonthReachesItsDaysInEveryChunkAndANewDayPullsItsMonth) {
@@ -262,32 +287,12 @@ TEST_F(LinkTest, ALoadRefusesALinkFileThatClosesACircle) {
   }
 }
 
-// Hooks below a link's destination that fail whenever a change goes on from it: every value
-// that reaches the destination through the link makes the link fail.
-class TFailingHooks : public tables::TTableStorageHooks {
-public:
-  std::int32_t SourceLinksCount(const tables::TTableStorage&) const override { return 1; }
-  void PushSourceLinks(tables::TTableStorage&, const void*, std::span<const std::int32_t>,
-                       const tables::TStorageValues&, int) override {
-    throw std::runtime_error("Disk on fire");
-  }
-};
-
 // A link's failure goes to the command that stored the record, in front of its output: to
-// the innermost sink open on its thread (a script's command inside its caller's), to none
-// on other threads, and nowhere when the storing command opened none (a later command does
-// not report it as its own).
-TEST_F(LinkTest, ALinkFailureIsReportedByTheCommandThatStoredTheRecordOnly) {
-  TTable& sales = Table("Sales", {"Region", "Month"}, {"Amount"});
-  TTable& totals = Table("Totals", {"Month"}, {"Amount"});
-  const std::int32_t march = Item("Month", "2024-03");
-  Set(totals, {march}, 0.0);
-  TFailingHooks failing;
-  totals.Storage().SetHooks(&failing);
-  Link({"LINK=T", "SOURCE=SALES", "DESTINATION=TOTALS", "FIELD=[AMOUNT].[AMOUNT]", "SUM=REGION"});
-  const std::string failed = "Error: Link failed.|Link=T|Message=Disk on fire|";
-  auto store = [&](int iRegion) { Set(sales, {Region(iRegion), march}, 1.0); };
-
+// the innermost sink open on its thread (a script's command inside its caller's), and
+// nowhere when the storing command opened none (a later command does not report it as its
+// own).
+TEST_F(LinkTest, AFailureGoesToTheInnermostSinkOfTheStoringThreadOnly) {
+  MakeFailingLink();
   core::TCommand outer(core::cfTCP), inner(core::cfTCP), later(core::cfTCP);
   {
     TLinkFailureSink outerSink(outer);
@@ -295,24 +300,28 @@ TEST_F(LinkTest, ALinkFailureIsReportedByTheCommandThatStoredTheRecordOnly) {
     {
       TLinkFailureSink innerSink(inner);
       inner.Output().OK();
-      store(1);
+      StoreSale(1);
       innerSink.Report();
     }
-    EXPECT_EQ(Lines(inner), failed + "OK|");
-    store(2);
+    EXPECT_EQ(Lines(inner), FFailed + "OK|");
+    StoreSale(2);
     outerSink.Report();
   }
-  EXPECT_EQ(Lines(outer), failed + "OK|");
+  EXPECT_EQ(Lines(outer), FFailed + "OK|");
   EXPECT_EQ(TLinkFailureSink::Current(), nullptr);
-  store(3);  // no sink open: not reported
+  StoreSale(3);  // no sink open: not reported
   {
     TLinkFailureSink laterSink(later);
     later.Output().OK();
     laterSink.Report();
   }
   EXPECT_EQ(Lines(later), "OK|");
+}
 
-  // Commands of several threads at once each report their own failures, all of them.
+// Storing commands of several threads, one after another under the database's lock, each
+// report their own failures, all of them.
+TEST_F(LinkTest, ParallelCommandsEachReportTheirOwnLinkFailures) {
+  MakeFailingLink();
   constexpr int kThreads = 8, kRounds = 200;
   std::vector<std::string> reported(kThreads);
   std::mutex storing;  // the database's write lock of the storing commands
@@ -323,16 +332,15 @@ TEST_F(LinkTest, ALinkFailureIsReportedByTheCommandThatStoredTheRecordOnly) {
       TLinkFailureSink sink(command);
       for (int r = 0; r < kRounds; ++r) {
         std::lock_guard lock(storing);
-        store(10 + t);
+        StoreSale(10 + t);
       }
       sink.Report();
       reported[static_cast<std::size_t>(t)] = Lines(command);
     });
   for (auto& t : threads) t.join();
   std::string expected;
-  for (int r = 0; r < kRounds; ++r) expected += failed;
+  for (int r = 0; r < kRounds; ++r) expected += FFailed;
   for (const std::string& lines : reported) EXPECT_EQ(lines, expected);
-  totals.Storage().SetHooks(nullptr);
 }
 
 }  // namespace

@@ -605,6 +605,21 @@ QStringList InspectorPathsFor(std::span<const TInspectorListRow> iRows, const QS
   return SortedOnce(paths);
 }
 
+QStringList VocabularyPaths(const QStringList& iPaths, bool iStudio) {
+  QStringList paths;
+  for (const QString& p : iPaths) {
+    if (iStudio &&
+        (p.compare("Style.Font", Qt::CaseInsensitive) == 0 || p.startsWith("Style.Font.", Qt::CaseInsensitive)))
+      paths << p.mid(6);
+    else
+      paths << p;
+    if (!iStudio && p.compare("TextSettings", Qt::CaseInsensitive) == 0)
+      paths << "Font"
+            << "WordWrap";
+  }
+  return SortedOnce(paths);
+}
+
 QStringList ListColumn(std::span<const TInspectorListRow> iRows, const QString& iClass) {
   QStringList paths;
   for (const TInspectorListRow& row : iRows) {

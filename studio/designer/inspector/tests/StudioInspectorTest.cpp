@@ -256,9 +256,11 @@ private slots:
     inspector.Load(label);
     QStringList paths;
     for (const QModelIndex& i : inspector.Model().AllRows()) paths << i.data(TInspectorModel::PathRole).toString();
-    // The default list of the label: its Style.Font paths name no property of the table, its
-    // border style does.
-    QCOMPARE(paths, (QStringList{"Border", "Caption", "Help", "Name", "Style"}));
+    // The default list of the label: its style's font is the label's Font in the files; the
+    // style shows no row of its own (its border style is the Border row).
+    QCOMPARE(paths,
+             (QStringList{"Border", "Caption", "Font", "Font.Name", "Font.Size", "Font.Style", "Font.Style.fsBold",
+                          "Font.Style.fsItalic", "Font.Style.fsUnderline", "Font.Style.fsStrikeOut", "Help", "Name"}));
     QVERIFY(inspector.Model().setData(inspector.Model().IndexOf("Caption", 1), "Sales"));
     QCOMPARE(label->Value("Caption").toString(), QString("Sales"));
     QVERIFY(frame->Modified());

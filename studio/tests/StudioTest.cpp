@@ -21,6 +21,7 @@
 #include "ShownTexts.h"
 #include "zelq/client/IniStore.h"
 #include "zelq/client/Requests.h"
+#include "zelq/inspector/ValueDialogs.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/UserPrompt.h"
 #include "zelq/studio/StudioWindows.h"
@@ -188,7 +189,7 @@ private slots:
     w.CommandInfos();
     auto* editor = w.findChild<QDialog*>("EditorStringsForm");
     QVERIFY(editor);
-    editor->findChild<QPlainTextEdit*>("MemoStrings")->setPlainText("Plan 2027\nSecond line");
+    editor->findChild<QPlainTextEdit*>("Memo")->setPlainText("Plan 2027\nSecond line");
     QTest::mouseClick(editor->findChild<QPushButton*>("ButtonOK"), Qt::LeftButton);
     QCOMPARE(frame->Value("Infos").toStringList(), (QStringList{"Plan 2027", "Second line"}));
     QVERIFY(frame->Modified());
@@ -232,7 +233,7 @@ private slots:
       w.CommandInfos();
       auto* strings = w.findChild<QDialog*>("EditorStringsForm");
       QVERIFY(strings);
-      strings->findChild<QPlainTextEdit*>("MemoStrings")->setPlainText("Edit " + QString::number(i));
+      strings->findChild<QPlainTextEdit*>("Memo")->setPlainText("Edit " + QString::number(i));
       QTest::mouseClick(strings->findChild<QPushButton*>("ButtonOK"), Qt::LeftButton);
     }
     QCOMPARE(again->UndoCount(), 20);
@@ -546,7 +547,11 @@ private slots:
       merge(new studio::TWinLogonForm(w.Globals(), &w));
       merge(new widgets::TPasswordDialog(w.Globals().Session, prompt, "WinEditPasswordForm", &w));
       auto frame = studio::NewStudioFrame();
-      merge(new widgets::TInfosDialog(*frame, true, &w));
+      {
+        auto* infos = new inspector::TEditorStringsForm(inspector::dpStudio, prompt, &w);
+        infos->LoadStrings(model::TInspectorTarget(frame.get()), "Infos", nullptr, false);
+        merge(infos);
+      }
       merge(new widgets::TAboutDialog("WinAboutForm", "Calverin Studio", &w));
       merge(new studio::TWinTestForm(&w));
       // The worksheet windows.

@@ -1,6 +1,8 @@
 #include "zelq/studio/WinStartForm.h"
 
+#include "zelq/files/FormPlace.h"
 #include "zelq/inspector/EditorHelpers.h"
+#include "zelq/inspector/ValueDialogs.h"
 #include "zelq/studio/StudioKinds.h"
 
 #include <QApplication>
@@ -187,6 +189,8 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
     };
   }
   inspector::SetEditorStore({[&g] { return g.LoadStore(); }, [&g](const client::TIniStore& s) { g.SaveStore(s); }});
+  inspector::SetFormPlacement(files::StorePlacement([&g] { return g.LoadStore(); },
+                                                    [&g](const client::TIniStore& s) { g.SaveStore(s); }, true));
   auto* objects = Named(new QWidget, "PanelObjects");
   auto* objectsLayout = new QVBoxLayout(objects);
   objectsLayout->addWidget(Caption("LabelObjects", "Objects", objects));
@@ -317,6 +321,9 @@ void TWinStartForm::InstallWorksheetWindows() {
 }
 
 TWinStartForm::~TWinStartForm() {
+  // The editors' and dialogs' places are kept in this window's store, which goes with it.
+  inspector::SetEditorStore({});
+  inspector::SetFormPlacement({});
   // The inspector goes before the host it was made with.
   delete FInspectorPane;
   FInspectorPane = nullptr;
@@ -326,6 +333,10 @@ void TWinStartForm::AfterLogon() {
   LoadDatabaseTree();
   FInspectorPane->SetLoggedOn(Globals().Connection.Designer);
   FWorkObjects->Messenger(TMessenger::Of(mkDatabaseLogon));
+}
+
+void TWinStartForm::OpenInfos(model::TFrame& iFrame, bool iEditable) {
+  inspector::OpenWorksheetInfos(iFrame, iEditable, inspector::dpStudio, *Globals().Prompt, this);
 }
 
 void TWinStartForm::AfterLogoff() {

@@ -190,6 +190,8 @@ protected:
   virtual void OtherNotice(const model::TMessenger&) {}
   // A worksheet file was made (New, Save As): the files pane lists its folder again.
   virtual void FilesChanged() {}
+  // Worksheet Infos: the frame's Infos in the program's lines dialog, read-only unless iEditable.
+  virtual void OpenInfos(model::TFrame& iFrame, bool iEditable) = 0;
   // What the window stores when it closes.
   virtual void SaveWindowState(client::TIniStore&) {}
 

@@ -229,6 +229,20 @@ private slots:
              (QStringList{"Font", "Name", "TextSettings", "WordWrap"}));
   }
 
+  // The presenter's kinds carry the pictures of its list that its objects windows show; the
+  // furniture without a picture gives 255.
+  void presenterKindPictures() {
+    const model::TClassRegistry& r = presenter::PresenterRegistry();
+    const std::pair<const char*, int> cases[] = {
+        {"TIntLabel", 13},         {"TIntTabControl", 32},   {"TIntGrid", 54},  {"TIntImage", 55},
+        {"TIntFrame", 65},         {"TIntTab", 66},          {"TIntPanel", 67}, {"TIntLine", -1},
+        {"TIntVertScrollBox", -1}, {"TIntPanelSplitter", -1}};
+    for (const auto& [cls, image] : cases) {
+      QVERIFY2(r.Find(cls), cls);
+      QVERIFY2(r.Find(cls)->Image == image, qPrintable(QString("%1 %2").arg(cls).arg(r.Find(cls)->Image)));
+    }
+  }
+
   void dropRulesAndHooks() {
     const model::TClassRegistry& s = studio::StudioRegistry();
     auto f = studio::NewStudioFrame();

@@ -792,7 +792,24 @@ private slots:
     designer::TDragData file;
     file.Kind = designer::dgFile;
     file.NodeKind = "File";
+    file.Caption = "Plan";
+    file.Path = "Sales\\Plan";
     QVERIFY(!desk.DropAt(file, desk.InView(desk.CellCentre(1, 1))));
+    // A class not built yet makes nothing either; a built one is made in the cell with the
+    // file's settings, and a folder is never taken.
+    desk.Selection->Program().FileClass = "TIntButton";
+    QVERIFY(!desk.DropAt(file, desk.InView(desk.CellCentre(1, 1))));
+    desk.Selection->Program().FileClass = "TIntLabel";
+    desk.Selection->Program().FileSettings = {{"Caption", "{Caption} in {Path}"}};
+    file.NodeKind = "Folder";
+    QVERIFY(!desk.DropAt(file, desk.InView(desk.CellCentre(1, 1))));
+    file.NodeKind = "File";
+    QVERIFY(desk.DropAt(file, desk.InView(desk.CellCentre(1, 1))));
+    QCOMPARE(desk.Selected().size(), 1);
+    const QString made = desk.Selected().front();
+    QCOMPARE(desk.Cells(made), TCellRect::Of(1, 1));
+    QCOMPARE(desk.C(made)->Value("Caption").toString(), QString("Plan in Sales\\Plan"));
+    desk.Selection->EditClear();
     SaveShot(*desk.Tabs, "StudioDrops");
   }
 

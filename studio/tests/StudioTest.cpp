@@ -276,6 +276,18 @@ private slots:
     QCOMPARE(w.PageControl()->tabText(0), QString("Plan 2027"));
     QCOMPARE(ServerText("Studio\\Archive\\Plan 2027"), plan->ToText().toStdString());
     QCOMPARE(prompt.Messages.size(), 2);
+    // Save As onto its own name, overwriting allowed: nothing is saved, the edit stays pending.
+    const std::string onServer = ServerText("Studio\\Archive\\Plan 2027");
+    const QString renamed = plan->Name();
+    plan->SetProperty(*plan, "Infos", QStringList{"Pending"});
+    prompt.Answer = 0;
+    files::test::SaveName("Plan 2027");
+    w.CommandSaveAs();
+    prompt.Answer = 1;
+    QCOMPARE(prompt.Questions.last(), QString("Name already exists. Overwrite?"));
+    QCOMPARE(ServerText("Studio\\Archive\\Plan 2027"), onServer);
+    QCOMPARE(plan->Name(), renamed);
+    QVERIFY(plan->Modified());
 
     // An empty server file opens as an empty worksheet, without a complaint.
     QCOMPARE(ServerSet("Studio\\Empty", ""), std::string());

@@ -71,6 +71,7 @@ struct TTabRules {
   bool StopWhenSaveFails = false;     // a failed save keeps the worksheet open
   bool KeepWaitWhileLoading = false;  // one kept hourglass over all requests of a load
   bool ActivateTabBefore = false;     // after a close, the tab before the closed one
+  bool SaveAsOwnNameSaves = true;     // Save As onto the worksheet's own file saves it
 };
 
 class TShellTabs : public TWorksheetTabs {

@@ -75,8 +75,7 @@ bool TDesignSelection::Takes(TComponent& iTarget, const TDragData& iData) const 
         }
       return false;
     }
-    case dgFile:
-    {
+    case dgFile: {
       // Only a grid takes a worksheet file, as a button that opens it: none until that class is
       // built, as a palette entry of a kind still to come.
       if (iData.NodeKind != "File" || !HasCells(iTarget)) return false;

@@ -253,9 +253,9 @@ private:
   std::size_t FNext = 0;
 };
 
-bool Parse(const QString& iText, std::vector<TTextBlock>& oBlocks, QString* oError) {
+bool Parse(std::string_view iText, std::vector<TTextBlock>& oBlocks, QString* oError) {
   std::string error;
-  if (!client::ReadWorksheetText(iText.toStdString(), oBlocks, error)) {
+  if (!client::ReadWorksheetText(iText, oBlocks, error)) {
     if (oError) *oError = FromUtf8(error);
     return false;
   }
@@ -286,6 +286,10 @@ QString ComponentsToText(const std::vector<const TComponent*>& iComponents) {
 }
 
 bool TextToComponent(TComponent& iRoot, const QString& iText, const TClassRegistry& iRegistry, QString* oError) {
+  return TextToComponent(iRoot, std::string_view(iText.toStdString()), iRegistry, oError);
+}
+
+bool TextToComponent(TComponent& iRoot, std::string_view iText, const TClassRegistry& iRegistry, QString* oError) {
   std::vector<TTextBlock> blocks;
   if (!Parse(iText, blocks, oError)) return false;
   if (blocks.empty()) {
@@ -305,7 +309,7 @@ bool TextToComponent(TComponent& iRoot, const QString& iText, const TClassRegist
 bool TextToComponents(const QString& iText, TComponent& iRoot, TComponent& iParent, const TClassRegistry& iRegistry,
                       std::vector<TComponent*>& oRead, QString* oError) {
   std::vector<TTextBlock> blocks;
-  if (iText.trimmed().isEmpty() || !Parse(iText, blocks, oError)) return false;
+  if (iText.trimmed().isEmpty() || !Parse(iText.toStdString(), blocks, oError)) return false;
   return BlocksToComponents(blocks, iRoot, iParent, iRegistry, oRead);
 }
 

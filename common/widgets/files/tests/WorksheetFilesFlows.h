@@ -179,6 +179,8 @@ inline void NewSaveCloseReopen(const TProgramFiles& p) {
     d.Tree->setCurrentIndex(d.Model()->index(RowOf(d, "2024"), p.NameColumn));
     d.ButtonOK->click();
     QVERIFY(d.isVisible());
+    // The breadcrumb's new nodes are shown on the next loop turn, as a user sees them.
+    QCoreApplication::processEvents();
     QVERIFY(d.grab().save(Shots() + "/" + p.Program + "OpenDialog.png"));
     d.Tree->setCurrentIndex(d.Model()->index(RowOf(d, "Budget"), p.NameColumn));
     d.ButtonOK->click();

@@ -23,6 +23,7 @@
 #include "zelq/model/WorksheetFile.h"
 #include "zelq/presenter/PresenterKinds.h"
 #include "zelq/studio/StudioKinds.h"
+#include "zelq/widgets/Pictures.h"
 #include "zelq/widgets/UiTestDriver.h"
 
 using namespace zelq;
@@ -917,7 +918,7 @@ private slots:
   }
 
   void paletteListsEveryEntryAndDragsOnlyBuiltOnes() {
-    designer::TPaletteModel studioPalette(true, {});
+    designer::TPaletteModel studioPalette(true, [](int i) { return widgets::Picture(widgets::plStudioMenus, i); });
     studioPalette.Fill(studio::StudioRegistry(), 178);
     QAbstractItemModelTester tester(&studioPalette, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(studioPalette.rowCount(), 4);
@@ -937,7 +938,8 @@ private slots:
     designer::TDragData data;
     QVERIFY(designer::TDragData::FromMime(mime.get(), data));
     QCOMPARE(data.Name, QString("Grid"));
-    designer::TPaletteModel presenterPalette(false, {});
+    designer::TPaletteModel presenterPalette(false,
+                                             [](int i) { return widgets::Picture(widgets::plPresenterMenus, i); });
     presenterPalette.Fill(presenter::PresenterRegistry(), 41);
     QCOMPARE(presenterPalette.columnCount(), 1);
     QCOMPARE(presenterPalette.rowCount(presenterPalette.index(3, 0)), 2);  // Button, Tile

@@ -13,6 +13,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "DataViews/PresenterData.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/data/KeychainStore.h"
 #include "zelq/data/WaitCursor.h"
@@ -209,6 +210,12 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : TShellWindow(std::make_unique<TAp
 
   InstallMessenger();
   filters::InstallFilterHost(Globals(), this);
+  // The data views' services, and the printing of their worksheets.
+  InstallDataHost(g, this, [&g] { return g.DesignMode; });
+  SetPrinting(std::make_unique<widgets::TWorksheetPrinting>(PresenterPrintRules(g, this)));
+  DataHost().CheckRefresh = [this](model::TComponent* c) { FInspectorPane->Inspector->CheckRefresh(c); };
+  DataHost().ChangeEditors = [this] { FInspectorPane->Inspector->ChangeEditors(); };
+  DataHost().ClearInspector = [this] { FInspectorPane->Inspector->ClearAll(); };
   SetDesignMode(false);
   // The window's place.
   resize(1100, 800);
@@ -288,6 +295,7 @@ void TStartForm::ChooseLanguage(const QString& iID) {
 }
 
 TStartForm::~TStartForm() {
+  RemoveDataHost(Globals());
   // The dialogs' places are kept in this window's store, which goes with it.
   inspector::SetFormPlacement({});
   // The inspector goes before the host it was made with.

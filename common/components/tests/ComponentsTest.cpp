@@ -185,6 +185,9 @@ private slots:
         {"TIntItemsFilter", "WordWrap", "a button's text does not wrap"},
         {"TIntTreeFilter", "TextSettings", "the font alone, shown as Font"},
         {"TIntTreeFilter", "WordWrap", "a button's text does not wrap"},
+        // The spark grid's columns draw their spark by their kind; the column class holds no
+        // layout of its own yet.
+        {"TIntSparkColumn", "Layout", "the spark column's layout is not built yet"},
     };
     auto holds = [](const model::TComponentClass& c, const QString& iPath) {
       for (const model::TPropertyInfo& p : c.Properties) {
@@ -208,7 +211,8 @@ private slots:
       const model::TClassRegistry& r = studioSide ? studio::StudioRegistry() : presenter::PresenterRegistry();
       for (const model::TComponentClass* c : r.Classes()) {
         if (!c->Available()) continue;
-        for (const QString& path : model::VocabularyPaths(r.InspectorPaths(*c), studioSide)) {
+        for (const QString& path : model::VocabularyPaths(r.InspectorPaths(*c), studioSide,
+                                                          [&](const QString& iPath) { return holds(*c, iPath); })) {
           ++checked;
           if (path != "Dummy" && !holds(*c, path) && (studioSide || !absent(c->ClassName, path)))
             missing << QString("%1 %2 %3").arg(studioSide ? "studio" : "presenter", c->ClassName, path);
@@ -227,6 +231,12 @@ private slots:
     QVERIFY(label.contains("Font.Style.fsBold") && label.contains("Font.Size") && !label.contains("Style.Font"));
     QCOMPARE(model::VocabularyPaths({"Name", "TextSettings"}, false),
              (QStringList{"Font", "Name", "TextSettings", "WordWrap"}));
+    // A table keeps its font below its text settings: no Font or WordWrap of its own.
+    const model::TComponentClass* table = presenter::PresenterRegistry().Find("TIntTable");
+    QVERIFY(table);
+    QCOMPARE(model::VocabularyPaths({"Name", "TextSettings"}, false,
+                                    [&](const QString& iPath) { return holds(*table, iPath); }),
+             (QStringList{"Name", "TextSettings"}));
   }
 
   // The presenter's kinds carry the pictures of its list that its objects windows show; the

@@ -605,7 +605,8 @@ QStringList InspectorPathsFor(std::span<const TInspectorListRow> iRows, const QS
   return SortedOnce(paths);
 }
 
-QStringList VocabularyPaths(const QStringList& iPaths, bool iStudio) {
+QStringList VocabularyPaths(const QStringList& iPaths, bool iStudio,
+                            const std::function<bool(const QString&)>& iHolds) {
   QStringList paths;
   for (const QString& p : iPaths) {
     if (iStudio &&
@@ -614,8 +615,8 @@ QStringList VocabularyPaths(const QStringList& iPaths, bool iStudio) {
     else
       paths << p;
     if (!iStudio && p.compare("TextSettings", Qt::CaseInsensitive) == 0)
-      paths << "Font"
-            << "WordWrap";
+      for (const char* base : {"Font", "WordWrap"})
+        if (!iHolds || iHolds(base)) paths << base;
   }
   return SortedOnce(paths);
 }

@@ -27,7 +27,13 @@ QStringList TInspectorHost::DefaultList(const model::TInspectorTarget& iTarget) 
   if (!iTarget.IsItem()) {
     const model::TComponentClass& c = iTarget.Component()->Class();
     model::TFrame* f = iTarget.Frame();
-    return model::VocabularyPaths(f ? f->Registry().InspectorPaths(c) : c.InspectorList, studio);
+    auto holds = [&c](const QString& iPath) {
+      for (const model::TPropertyInfo& p : c.Properties)
+        if (p.Name.compare(iPath, Qt::CaseInsensitive) == 0 || p.Name.startsWith(iPath + ".", Qt::CaseInsensitive))
+          return true;
+      return false;
+    };
+    return model::VocabularyPaths(f ? f->Registry().InspectorPaths(c) : c.InspectorList, studio, holds);
   }
   return model::VocabularyPaths(
       model::InspectorPathsFor(studio ? model::StudioInspectorRows() : model::PresenterInspectorRows(),

@@ -63,6 +63,7 @@ double Floor(int iRows) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   model::TClassRegistry registry;
   registry.Register({"TIntFrame", "Worksheet", "", {}, nullptr});

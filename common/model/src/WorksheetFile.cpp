@@ -29,6 +29,8 @@ std::vector<TTextProperty> PropertiesToText(const std::vector<TPropertyInfo>& iT
                                             const std::function<QVariant(const TPropertyInfo&)>& iValue) {
   std::vector<TTextProperty> list;
   for (const TPropertyInfo& info : iTable) {
+    // A value never written is not worked out either (a grid's EmptyCount walks its cells).
+    if (info.Stored == srNever) continue;
     const QVariant v = iValue(info);
     if (!Stored(info, v)) continue;
     const std::string name = Utf8(info.Name) + (info.Kind == pkStrings ? ".Strings" : "");
@@ -269,7 +271,7 @@ TTextBlock ComponentToBlock(const TComponent& iComponent) {
   block.Name = Utf8(iComponent.Name());
   block.ClassName = Utf8(iComponent.ClassName());
   block.Properties =
-      PropertiesToText(iComponent.Class().Properties, [&](const TPropertyInfo& p) { return iComponent.Value(p.Name); });
+      PropertiesToText(iComponent.Class().Properties, [&](const TPropertyInfo& p) { return iComponent.ValueOf(p); });
   for (const TComponent* child : iComponent.Children()) block.Children.push_back(ComponentToBlock(*child));
   return block;
 }

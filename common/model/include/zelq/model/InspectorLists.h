@@ -69,4 +69,11 @@ QStringList SortedOnce(QStringList iPaths);
 QStringList VocabularyPaths(const QStringList& iPaths, bool iStudio,
                             const std::function<bool(const QString&)>& iHolds = {});
 
+// The display formats the format rows and dialogs of both programs suggest: the item formats
+// ("Name", "Caption1" ... "Attribute="), the number formats ("#,##0" ... "#,##0.0000") and the
+// percent formats ("#,##0 %" ... "#,##0.00 %").
+const QStringList& ItemFormats();
+const QStringList& NumberFormats();
+const QStringList& PercentFormats();
+
 }  // namespace zelq::model

@@ -138,6 +138,11 @@ int main() {
   Row("IMPORT TABLE of records.csv (empty table)", importMs, "DuckDB read_csv, all threads", duckdb,
       duckdb > 0 ? duckdb : 0, first + ", " + std::to_string(records) + " records, " + statistic);
 
+  // IMPORT_ONLY=1 stops here (to profile the import alone).
+  if (std::getenv("IMPORT_ONLY")) {
+    fs::remove_all(folder);
+    return 0;
+  }
   const std::vector<std::string> exportLines{"EXPORT TABLE", "TABLE=FACTS", "FILE=export.txt"};
   const double exportMs = bench::Best(runs, [&] {
     statistic.clear();

@@ -101,6 +101,7 @@ bool TDimensionImport::LineError(TCommand& iCommand, const std::string& iPath, c
 
 bool TDimensionImport::ImportLine(TCommand& iCommand, const std::string& iPath, const std::string& iLine,
                                   TStringArray& ioFields) {
+  if (!CheckImportLine(iCommand, iLine, [&] { return LineError(iCommand, iPath, iLine); })) return false;
   if (!SplitImportLine(iLine, Contains, Skip, Quoted, FieldSeparator, ioFields)) return true;
   if (static_cast<std::int64_t>(ioFields.size()) < static_cast<std::int64_t>(FMaxColumn) + 1) {
     iCommand.Output().Error("Columns are missing.");

@@ -7,10 +7,13 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
 
 #include "../src/TableWork.h"
+#include "TestVisual.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/dimensions/DimensionList.h"
@@ -206,6 +209,196 @@ TEST_F(TableImportTest, RecordsBeyondTheStoredOnesAreAppendedAndOthersPlaced) {
   ExpectSameStores();
 }
 
+// ---- many threads against one line after the other ----
+
+// One file of a differential case: its lines and the line end each is written with.
+struct TCaseFile {
+  std::vector<std::string> Lines;
+  std::vector<std::string> Ends;
+};
+
+// What one line after the other, file after file, leaves: the first failing line's file,
+// number and error sentence; per file imported whole its records, new records and sum; the
+// records in the order they were stored (names of Region, Product, Month; value; note); the
+// items made, in order.
+struct TLineByLine {
+  std::size_t FailedFile = SIZE_MAX;
+  std::int64_t FailedLine = 0;
+  std::string Error;
+  std::vector<std::int64_t> Records, New;
+  std::vector<double> Sums;
+  std::vector<std::tuple<std::string, std::string, std::string, double, std::string>> Stored;
+  std::vector<std::string> Made;
+};
+
+class ParallelImportTest : public TableImportTest {
+protected:
+  // The import of the test (Region, Product, Month; Amount and Total from the fourth
+  // column, Note the fifth), read line by line as the import's rules say, on the table and
+  // items as they are (nothing is changed: items made and keys stored are kept aside).
+  TLineByLine Expect(const std::vector<TCaseFile>& iFiles, bool iCreate, std::int32_t iHeaders,
+                     std::int32_t iMaxRecords) {
+    TLineByLine r;
+    std::set<std::string> made;
+    std::set<std::tuple<std::string, std::string, std::string>> keys;
+    for (std::size_t f = 0; f < iFiles.size(); ++f) {
+      std::int64_t records = 0, created = 0;
+      double sum = 0;
+      const auto& lines = iFiles[f].Lines;
+      for (std::size_t l = 0; l < lines.size(); ++l) {
+        const auto number = static_cast<std::int64_t>(l + 1);
+        if (number <= iHeaders) continue;
+        if (iMaxRecords > 0 && number > iHeaders + iMaxRecords) break;
+        const std::string& line = lines[l];
+        if (line.empty()) continue;
+        auto fail = [&](const std::string& iError) {
+          r.FailedFile = f;
+          r.FailedLine = number;
+          r.Error = "Error: " + iError;
+          return r;
+        };
+        if (line.find('\0') != std::string::npos) return fail("Invalid character.");
+        std::vector<std::string> parts;
+        for (std::size_t start = 0;;) {
+          const auto tab = line.find('\t', start);
+          parts.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+          if (tab == std::string::npos) break;
+          start = tab + 1;
+        }
+        if (parts.size() < 5) return fail("Columns are missing.");
+        std::vector<std::string> names;
+        for (const char* d : {"Region", "Product", "Month"}) {
+          const std::string& name = parts[names.size()];
+          if (name.size() > core::MaxNameBytes) return fail("Name too long.");
+          if (!Dimension(d).Items().FindItem(name) && !made.count(name)) {
+            if (!iCreate) return fail("Item not found.");
+            made.insert(name);
+            r.Made.push_back(name);
+          }
+          names.push_back(name);
+        }
+        char* end = nullptr;
+        const double value = std::strtod(parts[3].c_str(), &end);
+        if (parts[3].empty() || *end != '\0') return fail("Invalid number.");
+        if (keys.insert({names[0], names[1], names[2]}).second) ++created;
+        r.Stored.emplace_back(names[0], names[1], names[2], value, parts[4]);
+        ++records;
+        sum += value;
+        sum += value;
+      }
+      r.Records.push_back(records);
+      r.New.push_back(created);
+      r.Sums.push_back(sum);
+    }
+    return r;
+  }
+
+  // The expected records stored one by one in the order they came.
+  void StoreLineByLine(const TLineByLine& iExpected) {
+    for (const auto& [region, product, month, value, note] : iExpected.Stored) {
+      std::vector<std::int32_t> key;
+      for (const auto& [d, name] :
+           {std::pair<const char*, const std::string&>{"Region", region}, {"Product", product}, {"Month", month}}) {
+        const auto* item = Dimension(d).Items().FindItem(name);
+        ASSERT_NE(item, nullptr) << name;
+        key.push_back(item->Number());
+      }
+      const std::vector<TStorageDouble> doubles{{0, value}, {1, value}};
+      const std::vector<TStorageString> strings{{0, note}};
+      FExpected->Storage().SetTableRecord(key, doubles, strings);
+    }
+  }
+
+  std::vector<std::string> WriteFiles(const std::vector<TCaseFile>& iFiles) {
+    std::vector<std::string> paths;
+    for (std::size_t f = 0; f < iFiles.size(); ++f) {
+      paths.push_back((FDirectory / "Files" / ("part" + std::to_string(f) + ".txt")).string());
+      std::ofstream out(paths.back(), std::ios::binary);
+      for (std::size_t l = 0; l < iFiles[f].Lines.size(); ++l) out << iFiles[f].Lines[l] << iFiles[f].Ends[l];
+    }
+    return paths;
+  }
+};
+
+// Files of random lines, ending in LF, CR LF or a CR alone, with empty lines and lines that
+// fail in every way the import knows, at random places: imported on one thread and on many,
+// in blocks of a few lines, one file or three at once, with items made or not, HEADERS and
+// MAXRECORDS, each case stores what one line after the other stores, makes the same items in
+// the same order, fails at the same line with the same error, and counts the same.
+TEST_F(ParallelImportTest, ManyThreadsStoreAndFailAsOneLineAfterTheOther) {
+  std::mt19937 random(20261231);
+  const std::vector<std::string> ends{"\n", "\r\n", "\r"};
+  const std::vector<std::string> bad{"Region1\tProduct1\t2024-01\tnot a number\tx", "Region1\tProduct1",
+                                     std::string("Region1\tProd\0uct1\t2024-01\t1\tx", 29),
+                                     "Region1\t" + std::string(5000, 'p') + "\t2024-01\t1\tx",
+                                     "Region1\tNowhere\t2024-01\t1\tx"};
+  for (int round = 0; round < 24; ++round) {
+    const bool create = round % 2 == 0;
+    const std::int32_t threads = round % 3 == 0 ? 1 : 7;
+    const std::size_t fileCount = 1 + static_cast<std::size_t>(round % 3);
+    const std::int32_t headers = round % 4 == 1 ? 2 : 0;
+    const std::int32_t maxRecords = round % 5 == 2 ? 300 : 0;
+    std::vector<TCaseFile> files(fileCount);
+    for (auto& file : files) {
+      const auto lines = RandomLines(200 + random() % 600);
+      for (const auto& p : lines) {
+        file.Lines.push_back(random() % 50 == 0 ? std::string()
+                                                : p[0] + "\t" + p[1] + "\t" + p[2] + "\t" + p[3] + "\t" + p[4]);
+        file.Ends.push_back(ends[random() % ends.size()]);
+        // An empty line after a CR alone ends with a CR as well: CR and LF would be one end.
+        if (file.Lines.back().empty() && file.Ends.size() > 1 && file.Ends[file.Ends.size() - 2] == "\r")
+          file.Ends.back() = "\r";
+      }
+    }
+    // Half the rounds fail somewhere (a name never made fails only where items are not made).
+    if (round % 4 != 3) {
+      auto& file = files[random() % files.size()];
+      const std::size_t at = random() % file.Lines.size();
+      file.Lines[at] = bad[random() % bad.size()];
+    }
+    const auto paths = WriteFiles(files);
+    FImported->Storage().Clear();
+    FExpected->Storage().Clear();
+    const TLineByLine expected = Expect(files, create, headers, maxRecords);
+    const std::int32_t products = Dimension("Product").Items().Count();
+    core::TCommand command(core::cfTCP);
+    command.SetDatabase(FDatabase);
+    TTableImport& import = Import(threads);
+    import.CreateItems = create;
+    import.Headers = headers;
+    import.MaxRecords = maxRecords;
+    const bool ok = import.ImportFiles(command, paths, true);
+    const std::string what =
+        "round " + std::to_string(round) + " (line " + std::to_string(expected.FailedLine) + "): " + Lines(command);
+    ASSERT_EQ(ok, expected.FailedFile == SIZE_MAX) << what;
+    std::vector<std::string> statistic;
+    for (std::size_t f = 0; f < files.size() && f < expected.Records.size(); ++f) {
+      if (f == expected.FailedFile) break;
+      const std::string name = "part" + std::to_string(f) + ".txt";
+      statistic.push_back(name + ": New=" + std::to_string(expected.New[f]));
+      statistic.push_back(name + ": Records=" + std::to_string(expected.Records[f]));
+      statistic.push_back(name + ": Double=" + core::FloatToText(expected.Sums[f]));
+    }
+    EXPECT_EQ(command.Statistic().Lines(), statistic) << what;
+    if (!ok) {
+      ASSERT_FALSE(command.Output().Lines().empty());
+      EXPECT_EQ(command.Output()[0], expected.Error) << what;
+      const auto& out = command.Output().Lines();
+      EXPECT_NE(std::find(out.begin(), out.end(), "Line=" + std::to_string(expected.FailedLine)), out.end()) << what;
+      EXPECT_NE(std::find(out.begin(), out.end(), "File=part" + std::to_string(expected.FailedFile) + ".txt"),
+                out.end())
+          << what;
+    }
+    StoreLineByLine(expected);
+    ExpectSameStores();
+    // Regions are never made; products in the order of the lines that first named them.
+    std::vector<std::string> made;
+    for (std::int32_t i = products; i < Dimension("Product").Items().Count(); ++i)
+      made.push_back(Dimension("Product").Items().Item(i)->Name());
+    EXPECT_EQ(made, expected.Made) << what;
+  }
+}
+
 }  // namespace
 }  // namespace zelq::tables
 
@@ -214,56 +407,65 @@ namespace {
 
 // Runs stored in key order equal the records stored one by one in file order, whether the
 // keys pack into a code (narrow item ranges) or not (three dimensions of 30 bits each), into
-// an empty store or one that holds records already.
+// an empty store or one that holds records already, with a formula graph (no links) or
+// without one; each run counts the records it made new.
 TEST(StoreRunsInKeyOrder, EqualsStoringOneByOneInFileOrder) {
-  for (const std::int32_t range : {50, 1 << 30}) {
-    for (const bool prefilled : {false, true}) {
-      std::mt19937 random(static_cast<unsigned>(range) + prefilled);
-      TTableStorage ordered, oneByOne;
-      for (TTableStorage* s : {&ordered, &oneByOne}) {
-        for (std::int32_t d = 0; d < 3; ++d) s->AddDimension(100 + d);
-        s->AddDouble("Set", ruSet);
-        s->AddDouble("Sum", ruSum);
-        s->AddString("Text", ruSet);
+  for (const std::int32_t range : {50, 1 << 30})
+    for (const bool graph : {false, true}) {
+      for (const bool prefilled : {false, true}) {
+        std::mt19937 random(static_cast<unsigned>(range) + prefilled);
+        TTableStorage ordered, oneByOne;
+        for (TTableStorage* s : {&ordered, &oneByOne}) {
+          for (std::int32_t d = 0; d < 3; ++d) s->AddDimension(100 + d);
+          s->AddDouble("Set", ruSet);
+          s->AddDouble("Sum", ruSum);
+          s->AddString("Text", ruSet);
+          if (graph)
+            s->SetVisual(std::make_unique<TTestVisual>([](TTableStorage& ioStore, TStorageRecord iRecord, bool) {
+              ioStore.SetDoubleValue(iRecord, 1, ioStore.DoubleValue(iRecord, 0) * 2);
+            }));
+        }
+        auto draw = [&] { return static_cast<std::int32_t>(random() % static_cast<unsigned>(range)); };
+        if (prefilled)
+          for (int i = 0; i < 500; ++i) {
+            const std::vector<std::int32_t> key{draw(), draw(), draw()};
+            const std::vector<TStorageDouble> values{{0, 1.0}, {1, 1.0}};
+            for (TTableStorage* s : {&ordered, &oneByOne}) s->SetTableRecord(key, values, {});
+          }
+        std::vector<std::vector<std::int32_t>> keys(3);
+        std::vector<std::vector<double>> doubles(3);
+        std::vector<std::vector<std::string>> strings(3);
+        std::vector<std::int64_t> newPerRun(3, 0);
+        for (int run = 0; run < 3; ++run)
+          for (int i = 0; i < 3000; ++i) {
+            // Few distinct keys, so that many repeat within and across runs.
+            const std::vector<std::int32_t> key{draw() % 7 * (range / 8), draw(), draw() % 5 * (range / 8)};
+            keys[run].insert(keys[run].end(), key.begin(), key.end());
+            doubles[run].push_back(run * 10000 + i);
+            doubles[run].push_back(1.0);
+            strings[run].push_back("t" + std::to_string(run * 10000 + i));
+            const std::vector<TStorageDouble> values{{0, doubles[run][doubles[run].size() - 2]}, {1, 1.0}};
+            const std::vector<TStorageString> texts{{0, strings[run].back()}};
+            if (oneByOne.SetTableRecord(key, values, texts)) ++newPerRun[static_cast<std::size_t>(run)];
+          }
+        std::vector<TRecordRun> runs;
+        for (int run = 0; run < 3; ++run)
+          runs.push_back(TRecordRun{3000, keys[run].data(), doubles[run].data(), strings[run].data()});
+        std::vector<std::int64_t> counted;
+        StoreRunsInKeyOrder(ordered, runs, {0, 1}, {0}, false, 3, &counted);
+        EXPECT_EQ(counted, newPerRun);
+        ASSERT_EQ(ordered.Count(), oneByOne.Count());
+        for (std::int32_t c = 0; c < oneByOne.ChunksCount(); ++c)
+          for (std::int32_t i = 0; i < oneByOne.Chunk(c).Count; ++i) {
+            const std::int32_t* k = oneByOne.Chunk(c).Key(i, 3);
+            const TStorageRecord r = ordered.GetRecord(std::span<const std::int32_t>(k, 3));
+            ASSERT_TRUE(r);
+            EXPECT_EQ(ordered.DoubleValue(r, 0), oneByOne.Chunk(c).Doubles[0][i]);
+            EXPECT_EQ(ordered.DoubleValue(r, 1), oneByOne.Chunk(c).Doubles[1][i]);
+            EXPECT_EQ(ordered.StringValue(r, 0), oneByOne.Chunk(c).Strings[0][i]);
+          }
       }
-      auto draw = [&] { return static_cast<std::int32_t>(random() % static_cast<unsigned>(range)); };
-      if (prefilled)
-        for (int i = 0; i < 500; ++i) {
-          const std::vector<std::int32_t> key{draw(), draw(), draw()};
-          const std::vector<TStorageDouble> values{{0, 1.0}, {1, 1.0}};
-          for (TTableStorage* s : {&ordered, &oneByOne}) s->SetTableRecord(key, values, {});
-        }
-      std::vector<std::vector<std::int32_t>> keys(3);
-      std::vector<std::vector<double>> doubles(3);
-      std::vector<std::vector<std::string>> strings(3);
-      for (int run = 0; run < 3; ++run)
-        for (int i = 0; i < 3000; ++i) {
-          // Few distinct keys, so that many repeat within and across runs.
-          const std::vector<std::int32_t> key{draw() % 7 * (range / 8), draw(), draw() % 5 * (range / 8)};
-          keys[run].insert(keys[run].end(), key.begin(), key.end());
-          doubles[run].push_back(run * 10000 + i);
-          doubles[run].push_back(1.0);
-          strings[run].push_back("t" + std::to_string(run * 10000 + i));
-          const std::vector<TStorageDouble> values{{0, doubles[run][doubles[run].size() - 2]}, {1, 1.0}};
-          const std::vector<TStorageString> texts{{0, strings[run].back()}};
-          oneByOne.SetTableRecord(key, values, texts);
-        }
-      std::vector<TRecordRun> runs;
-      for (int run = 0; run < 3; ++run)
-        runs.push_back(TRecordRun{3000, keys[run].data(), doubles[run].data(), strings[run].data()});
-      StoreRunsInKeyOrder(ordered, runs, {0, 1}, {0}, false, 3);
-      ASSERT_EQ(ordered.Count(), oneByOne.Count());
-      for (std::int32_t c = 0; c < oneByOne.ChunksCount(); ++c)
-        for (std::int32_t i = 0; i < oneByOne.Chunk(c).Count; ++i) {
-          const std::int32_t* k = oneByOne.Chunk(c).Key(i, 3);
-          const TStorageRecord r = ordered.GetRecord(std::span<const std::int32_t>(k, 3));
-          ASSERT_TRUE(r);
-          EXPECT_EQ(ordered.DoubleValue(r, 0), oneByOne.Chunk(c).Doubles[0][i]);
-          EXPECT_EQ(ordered.DoubleValue(r, 1), oneByOne.Chunk(c).Doubles[1][i]);
-          EXPECT_EQ(ordered.StringValue(r, 0), oneByOne.Chunk(c).Strings[0][i]);
-        }
     }
-  }
 }
 
 // The kept pool runs every index once, whoever calls it: several callers at once, a call

@@ -3,7 +3,8 @@
 // the shared benchmark's records.csv as one file, and the same lines as parts of about
 // 48 MB read through a file pattern (records-*.csv, each with the header line; cut once
 // and kept in $BENCH_TMP). After each import the server's resident memory (VmRSS) is read
-// and given per record. The machine's load average is printed with every round: the
+// and given per record, once it holds still (the import gives its memory back after it
+// answered). The machine's load average is printed with every round: the
 // machine is shared, so only the ratios of one round compare.
 //
 //   build/release/bench/zelq_bench_import_wire [rounds, default 3]
@@ -14,6 +15,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +24,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../BenchTiming.h"
@@ -49,6 +53,29 @@ double ResidentBytes(int iPid) {
   for (std::string line; std::getline(in, line);)
     if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) * 1024.0;
   return 0;
+}
+
+// The resident memory once it holds still: an import gives its memory back on a thread of
+// its own after it answered. Read every 20 ms until five readings in a row are within 1 MB
+// (at most 5 s); oMs receives how long after the first reading it held still.
+double SettledResidentBytes(int iPid, double& oMs) {
+  const auto start = bench::Clock::now();
+  double last = ResidentBytes(iPid);
+  int still = 0;
+  double since = 0;
+  while (still < 5 && bench::Ms(start) < 5000) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const double now = ResidentBytes(iPid);
+    if (std::abs(now - last) >= 1e6) {
+      still = 0;
+      since = bench::Ms(start);
+    } else {
+      ++still;
+    }
+    last = now;
+  }
+  oMs = since;
+  return last;
 }
 
 // The lines of iSource cut into parts of about iBytes at line ends, each beginning with the
@@ -186,7 +213,7 @@ int main(int argc, char** argv) {
               empty / 1e6);
   std::printf(
       "| round | load (1 / 5 min) | file | Zelq IMPORT TABLE | DuckDB read_csv | ratio | target | "
-      "server RSS after | bytes a record |\n|---|---|---|---|---|---|---|---|---|\n");
+      "server RSS at the answer | server RSS settled | bytes a record |\n|---|---|---|---|---|---|---|---|---|---|\n");
   std::vector<std::vector<double>> ratios(cases.size());
   double worstBytes = 0;
   for (int r = 1; r <= rounds; ++r)
@@ -198,13 +225,15 @@ int main(int argc, char** argv) {
       const bool ok = Run(connection, import(cases[c].Zelq), &first);
       const double zelq = bench::Ms(start);
       if (!ok) return 1;
-      const double rss = ResidentBytes(server.Pid());
+      const double answered = ResidentBytes(server.Pid());
+      double settle = 0;
+      const double rss = SettledResidentBytes(server.Pid(), settle);
       const double bytes = rss / static_cast<double>(count);
       worstBytes = std::max(worstBytes, bytes);
       if (duck > 0) ratios[c].push_back(zelq / duck);
-      std::printf("| %d | %s | %s | %.0f ms | %.0f ms | %.2f | %s | %.0f MB | %.1f |\n", r, load.c_str(), cases[c].What,
-                  zelq, duck, duck > 0 ? zelq / duck : 0.0, duck > 0 && zelq <= duck ? "met" : "MISSED", rss / 1e6,
-                  bytes);
+      std::printf("| %d | %s | %s | %.0f ms | %.0f ms | %.2f | %s | %.0f MB | %.0f MB, %.0f ms later | %.1f |\n", r,
+                  load.c_str(), cases[c].What, zelq, duck, duck > 0 ? zelq / duck : 0.0,
+                  duck > 0 && zelq <= duck ? "met" : "MISSED", answered / 1e6, rss / 1e6, settle, bytes);
       std::fflush(stdout);
     }
   std::printf("\n| file | median ratio | best ratio |\n|---|---|---|\n");

@@ -111,6 +111,10 @@ struct TTableImport::TBlock {
   TBulkArray<std::int32_t> Keys;
   TBulkArray<double> Doubles;
   std::vector<std::string> Strings;
+  // Per level the lowest and highest item number of the records the workers parsed, and
+  // whether their keys ascend (the store is spared a pass when no record was deferred).
+  std::vector<std::int32_t> Lowest, Highest;
+  bool Ascending = true;
   // Records to be done again on the command's thread: their index, line number and text.
   std::vector<std::int64_t> Deferred;
   std::vector<std::int64_t> DeferredLines;
@@ -769,6 +773,8 @@ void TTableImport::ParseBlock(TBlock& ioBlock, TScratch& ioScratch) {
   const std::size_t width = FDimensions.size(), doubles = FDoubles.size(), strings = FStrings.size();
   const std::int64_t last = MaxRecords > 0 ? static_cast<std::int64_t>(Headers) + MaxRecords : INT64_MAX;
   std::int64_t line = ioBlock.FirstLine;
+  ioBlock.Lowest.assign(width, INT32_MAX);
+  ioBlock.Highest.assign(width, INT32_MIN);
   if (line > last) return;
   const std::string noFile;
   // Room for every line at once: the arrays never grow by copying.
@@ -776,9 +782,17 @@ void TTableImport::ParseBlock(TBlock& ioBlock, TScratch& ioScratch) {
   ioBlock.Keys.Allocate(room * width);
   ioBlock.Doubles.Allocate(room * doubles);
   ioBlock.Strings.resize(room * strings);
-  // Plain lines are split while their end is looked for.
+  if (ioScratch.Items.size() != width) ioScratch.Items.resize(width);
+  // Plain lines are split while their end is looked for, and where every item and field is
+  // a column (numbers in the plain form) their record is made here: a name the cache knows
+  // and numbers read in place. Any other line takes ParseLine, which says what it needs.
   const bool scan = !Quoted && FContains.empty() && FSkip.empty() && !ioBlock.Look;
   const auto needed = static_cast<std::size_t>(FMaxColumn + 1);
+  bool direct = scan && !ThousandSeparator && DecimalSeparator == '.' && Round < 0;
+  for (const auto& m : FDimensions) direct = direct && m.Dimension < UIDColumn;
+  for (const auto* list : {&FDoubles, &FStrings})
+    for (const auto& m : *list) direct = direct && m.Column < UIDColumn;
+  const std::int32_t* previous = nullptr;
   for (const char* p = ioBlock.Begin; p < ioBlock.End && line <= last; ++line) {
     const char* stop = nullptr;
     bool split = false;
@@ -794,14 +808,34 @@ void TTableImport::ParseBlock(TBlock& ioBlock, TScratch& ioScratch) {
     p = AfterLineEnd(stop, ioBlock.End);
     if (line <= Headers) continue;
     const auto at = static_cast<std::size_t>(ioBlock.Count);
+    std::int32_t* key = ioBlock.Keys.data() + at * width;
+    double* values = ioBlock.Doubles.data() + at * doubles;
+    std::string* texts = ioBlock.Strings.data() + at * strings;
+    bool made = direct && split && !text.empty() && ioScratch.Parts.size() == needed;
+    for (std::size_t d = 0; made && d < width; ++d) {
+      key[d] = ioScratch.Items[d].Find(ioScratch.Parts[static_cast<std::size_t>(FDimensions[d].Dimension)]);
+      made = key[d] >= 0;
+    }
+    for (std::size_t f = 0; made && f < doubles; ++f)
+      made = ReadPlainNumber(ioScratch.Parts[static_cast<std::size_t>(FDoubles[f].Column)], values[f]);
     const TLineResult result =
-        ParseLine(nullptr, noFile, text, line, ioScratch, ioBlock.Look, split, ioBlock.Keys.data() + at * width,
-                  ioBlock.Doubles.data() + at * doubles, ioBlock.Strings.data() + at * strings);
+        made ? lrStored : ParseLine(nullptr, noFile, text, line, ioScratch, ioBlock.Look, split, key, values, texts);
     if (result == lrSkip) continue;
+    if (made)
+      for (std::size_t f = 0; f < strings; ++f)
+        texts[f] = ioScratch.Parts[static_cast<std::size_t>(FStrings[f].Column)];
     if (result == lrDefer) {
       ioBlock.Deferred.push_back(ioBlock.Count);
       ioBlock.DeferredLines.push_back(line);
       ioBlock.DeferredTexts.push_back(text);
+    } else {
+      for (std::size_t d = 0; d < width; ++d) {
+        ioBlock.Lowest[d] = std::min(ioBlock.Lowest[d], key[d]);
+        ioBlock.Highest[d] = std::max(ioBlock.Highest[d], key[d]);
+      }
+      if (ioBlock.Ascending && previous)
+        ioBlock.Ascending = !std::lexicographical_compare(key, key + width, previous, previous + width);
+      previous = key;
     }
     ++ioBlock.Count;
   }
@@ -886,6 +920,8 @@ bool TTableImport::ImportFile(TCommand& iCommand, const std::string& iPath, bool
 }
 
 bool TTableImport::ImportFiles(TCommand& iCommand, const core::TStringArray& iPaths, bool iFirst) {
+  // An import before this one may still be giving its memory back: it is not held twice.
+  WaitForReleases();
   // Files are opened one after the other, each checked as it comes, and read in groups. A
   // file that cannot be read ends the import after the files before it are imported: its
   // error is written then, after their statistic lines, as one file after the other would
@@ -987,7 +1023,6 @@ bool TTableImport::ImportGroup(TCommand& iCommand, std::vector<std::unique_ptr<T
       if (!d->IsFixed() && d->Kind() == dimensions::dkDefault) d->Items().UpdateNameHash();
   const std::size_t stored = std::min(failedFile + 1, ioFiles.size());
   StoreRecords(ioFiles, stored, blocks);
-  blocks.clear();
   for (std::size_t f = 0; f < stored; ++f) {
     TFile& file = *ioFiles[f];
     FNewRecords = file.New;
@@ -999,7 +1034,15 @@ bool TTableImport::ImportGroup(TCommand& iCommand, std::vector<std::unique_ptr<T
     iCommand.Statistic().Value(file.Name + ": Double", core::FloatToText(file.Double));
     iCommand.Output().OK();
   }
-  if (failedFile == ioFiles.size()) return true;
+  const bool failed = failedFile < ioFiles.size();
+  // The blocks and the files' bytes are given back while the answer goes out.
+  struct THeld {
+    std::vector<TBlock> Blocks;
+    std::vector<std::unique_ptr<TFile>> Files;
+  };
+  ReleaseLater(
+      [held = std::make_shared<THeld>(THeld{std::move(blocks), std::move(ioFiles)})]() mutable { held.reset(); });
+  if (!failed) return true;
   // The error as the failing line wrote it: its first line in front of the output, the rest after.
   const auto& lines = errors.Output().Lines();
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -1049,7 +1092,17 @@ void TTableImport::StoreRecords(std::vector<std::unique_ptr<TFile>>& ioFiles, st
       for (std::size_t g = f; g < to; ++g)
         for (std::size_t b = ioFiles[g]->FirstBlock; b < ioFiles[g]->EndBlock; ++b) {
           TBlock& block = ioBlocks[b];
-          runs.push_back(TRecordRun{block.Count, block.Keys.data(), block.Doubles.data(), block.Strings.data()});
+          TRecordRun& run = runs.emplace_back();
+          run.Count = block.Count;
+          run.Keys = block.Keys.data();
+          run.Doubles = block.Doubles.data();
+          run.Strings = block.Strings.data();
+          // Deferred records were parsed later: their keys are not in the block's bounds.
+          if (block.Deferred.empty()) {
+            run.Lowest = block.Lowest.data();
+            run.Highest = block.Highest.data();
+            run.Ascending = block.Ascending;
+          }
           fileOfRun.push_back(g);
         }
       std::vector<std::int64_t> newPerRun;
@@ -1150,8 +1203,6 @@ void TTable::ImportTable(TCommand& iCommand) {
     iCommand.UnexpectedError(e.what(), 1203);
     return;
   }
-  // What the import held is free now: the server keeps the table, not the import's heap.
-  ReturnFreedHeap();
   if (!imported) return;
   iCommand.Output().Clear();
   iCommand.Output().OK();

@@ -65,7 +65,7 @@ namespace {
 
 // Below this an array comes from the heap: a mapping of its own costs more than it saves.
 constexpr std::size_t kMappedBytes = std::size_t{1} << 20;
-constexpr std::size_t kLargePageBytes = std::size_t{8} << 20;
+constexpr std::size_t kLargePageBytes = std::size_t{2} << 20;
 
 }  // namespace
 
@@ -75,11 +75,20 @@ void* MapBulkMemory(std::size_t iBytes) {
     if (!memory) throw std::bad_alloc();
     return memory;
   }
-  void* memory = ::mmap(nullptr, iBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (memory == MAP_FAILED) throw std::bad_alloc();
-  // Large pages where the system has them: records sorted into buckets are written all over
-  // the array, and with small pages nearly every write would miss the address cache.
-  if (iBytes >= kLargePageBytes) ::madvise(memory, iBytes, MADV_HUGEPAGE);
+  // Large pages where the system gives them, the mapping placed on their bounds: records
+  // sorted into buckets are written all over an array, and with small pages nearly every
+  // write would miss the address cache; a large page is also faulted in and given back at
+  // once, not 512 times.
+  const std::size_t bytes = (iBytes + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
+  void* mapped = ::mmap(nullptr, bytes + kLargePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t aligned = (start + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
+  if (aligned > start) ::munmap(mapped, aligned - start);
+  if (const std::size_t tail = start + bytes + kLargePageBytes - (aligned + bytes); tail > 0)
+    ::munmap(reinterpret_cast<void*>(aligned + bytes), tail);
+  void* memory = reinterpret_cast<void*>(aligned);
+  ::madvise(memory, bytes, MADV_HUGEPAGE);
   return memory;
 }
 
@@ -87,7 +96,7 @@ void UnmapBulkMemory(void* iMemory, std::size_t iBytes) {
   if (iBytes < kMappedBytes)
     std::free(iMemory);
   else
-    ::munmap(iMemory, iBytes);
+    ::munmap(iMemory, (iBytes + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes);
 }
 
 void ReturnFreedHeap() {
@@ -95,6 +104,51 @@ void ReturnFreedHeap() {
   ::malloc_trim(0);
 #endif
 }
+
+namespace {
+
+// The releases under way, each on a thread of its own; the last one gone joins them all.
+class TReleases {
+public:
+  ~TReleases() { Wait(); }
+  void Add(std::function<void()> iRelease) {
+    const std::lock_guard lock(FMutex);
+    FThreads.emplace_back([release = std::move(iRelease)] {
+      release();
+      ReturnFreedHeap();
+    });
+  }
+  void Wait() {
+    std::vector<std::thread> threads;
+    {
+      const std::lock_guard lock(FMutex);
+      threads.swap(FThreads);
+    }
+    for (auto& t : threads) t.join();
+  }
+
+private:
+  std::mutex FMutex;
+  std::vector<std::thread> FThreads;
+};
+
+TReleases& Releases() {
+  static TReleases releases;
+  return releases;
+}
+
+}  // namespace
+
+void ReleaseLater(std::function<void()> iRelease) {
+  try {
+    Releases().Add(std::move(iRelease));
+  } catch (const std::system_error&) {
+    // No thread to be had: the caller's thread gives the memory back.
+    ReturnFreedHeap();
+  }
+}
+
+void WaitForReleases() { Releases().Wait(); }
 
 namespace {
 
@@ -540,18 +594,24 @@ std::int64_t StoreCoded(TTableStorage& ioStorage, const std::vector<TRecordRun>&
   const std::int32_t threads = std::min(iThreads, parts);
   std::vector<std::vector<std::int64_t>> newPerRun(static_cast<std::size_t>(threads),
                                                    std::vector<std::int64_t>(iRuns.size(), 0));
-  RunTasks(threads, parts, [&](std::int32_t iThread, std::int32_t p) {
-    TPartBuilder builder(ioStorage, built[static_cast<std::size_t>(p)], iRuns, iDoubleIndexes, iStringIndexes, iAdd,
-                         newPerRun[static_cast<std::size_t>(iThread)]);
-    std::vector<TPlace> places;
-    std::vector<std::int32_t> key(width);
-    eachInOrder(partBucket[static_cast<std::size_t>(p)], partBucket[static_cast<std::size_t>(p) + 1], places,
-                [&](std::uint64_t iCode2, std::size_t iAt) {
-                  const TCodedRecord& c = sorted[iAt];
-                  iCode.Key(iCode2, key.data());
-                  builder.Add(key.data(), c.Run, c.Index, values.data() + iAt * doubles);
-                });
-    created[static_cast<std::size_t>(p)] = builder.Created();
+  // The parts dealt out evenly, not taken by whoever is free: the records' chunks come from
+  // the heap of the thread that builds them, and a thread's heap keeps what it frees, so a
+  // later import (after CLEAR) finds the room the last one left in every heap alike instead
+  // of growing some.
+  RunParallel(threads, [&](std::int32_t iThread) {
+    for (std::int32_t p = iThread; p < parts; p += threads) {
+      TPartBuilder builder(ioStorage, built[static_cast<std::size_t>(p)], iRuns, iDoubleIndexes, iStringIndexes, iAdd,
+                           newPerRun[static_cast<std::size_t>(iThread)]);
+      std::vector<TPlace> places;
+      std::vector<std::int32_t> key(width);
+      eachInOrder(partBucket[static_cast<std::size_t>(p)], partBucket[static_cast<std::size_t>(p) + 1], places,
+                  [&](std::uint64_t iCode2, std::size_t iAt) {
+                    const TCodedRecord& c = sorted[iAt];
+                    iCode.Key(iCode2, key.data());
+                    builder.Add(key.data(), c.Run, c.Index, values.data() + iAt * doubles);
+                  });
+      created[static_cast<std::size_t>(p)] = builder.Created();
+    }
   });
   sorted.Release();
   values.Release();
@@ -581,6 +641,13 @@ std::int64_t StoreRunsInKeyOrder(TTableStorage& ioStorage, const std::vector<TRe
     const TRecordRun& run = iRuns[static_cast<std::size_t>(r)];
     auto& min = minima[static_cast<std::size_t>(r)];
     auto& max = maxima[static_cast<std::size_t>(r)];
+    if (run.Lowest && run.Highest) {
+      if (run.Count == 0) return;
+      min.assign(run.Lowest, run.Lowest + width);
+      max.assign(run.Highest, run.Highest + width);
+      ascending[static_cast<std::size_t>(r)] = run.Ascending;
+      return;
+    }
     bool inOrder = true;
     for (std::int64_t i = 0; i < run.Count; ++i) {
       const std::int32_t* key = run.Keys + i * static_cast<std::int64_t>(width);

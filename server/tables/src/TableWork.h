@@ -88,6 +88,12 @@ private:
 // After a bulk command: the heap's free pages go back to the system. A request that follows
 // takes fresh pages once; the heap it then frees is kept again.
 void ReturnFreedHeap();
+// What a bulk command still holds given back on a thread of its own, so that the command
+// answers without waiting for it (the system takes a while to take back a few hundred
+// megabytes); then the heap's free pages as ReturnFreedHeap. iRelease destroys what it
+// captured, touching nothing else. WaitForReleases returns when every release is done.
+void ReleaseLater(std::function<void()> iRelease);
+void WaitForReleases();
 // Whether every byte range of the text is UTF-8, checked in iThreads parts at once.
 bool AllValidUTF8(std::string_view iText, std::int32_t iThreads);
 // A file path as answers name it: relative to the Files folder, with "\" as clients write it.
@@ -100,6 +106,12 @@ struct TRecordRun {
   const std::int32_t* Keys = nullptr;
   const double* Doubles = nullptr;
   std::string* Strings = nullptr;  // moved out while stored
+  // Where the maker of the run knows them (else null): per level the lowest and the
+  // highest item number its keys hold (any bounds around them do), and whether its keys
+  // ascend (none below the one before). They spare the store a pass over the keys.
+  const std::int32_t* Lowest = nullptr;
+  const std::int32_t* Highest = nullptr;
+  bool Ascending = false;
 };
 
 // Stores the records of the runs (which follow each other in file order) through the

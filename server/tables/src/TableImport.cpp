@@ -10,6 +10,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -198,9 +199,13 @@ private:
     std::memcpy(&w, p, left);
     return (h ^ w) * 0x94D049BB133111EBull;
   }
+  // The words of names differ in a few bits (the digits of numbered items): mixed so that
+  // each bit moves every bit of the slot.
   std::size_t Slot(std::uint64_t iWord, std::size_t iSize) const {
-    std::uint64_t h = (iWord ^ iSize) * 0x9E3779B97F4A7C15ull;
-    return static_cast<std::size_t>(h >> 32) & FMask;
+    std::uint64_t h = (iWord ^ (iSize << 56)) * 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 31;
+    h *= 0x94D049BB133111EBull;
+    return static_cast<std::size_t>(h >> 29) & FMask;
   }
   void Grow() {
     std::vector<TEntry> old = std::move(FEntries);
@@ -223,7 +228,8 @@ private:
 
 struct TTableImport::TScratch {
   core::TStringArray Owned;
-  std::vector<std::string_view> Parts;
+  std::vector<std::string_view> Parts;  // the first Count are the line's (never fewer held than a line needs)
+  std::size_t Count = 0;
   std::vector<TItemCache> Items;  // one a table dimension (workers only)
 };
 
@@ -250,21 +256,16 @@ bool HasControl(std::string_view iText) {
 }
 
 // The line at iAt: where it ends (at its LF, at its CR when iCR, or at iEnd) and, as views
-// into it, its first iNeeded parts (the rest of the line is not split); oControls tells
-// whether a control character is in it besides the separators. Sixteen bytes at a time
-// where the block has them.
+// into it, its first iNeeded parts (the rest of the line is not split) in oParts, which
+// holds room for them; oCount tells how many the line has of them, oControls whether a
+// control character is in it besides the separators. Sixteen bytes at a time where the
+// block has them.
 const char* ScanLine(const char* iAt, const char* iEnd, char iSeparator, bool iCR, std::size_t iNeeded,
-                     std::vector<std::string_view>& oParts, bool& oControls) {
-  oParts.clear();
+                     std::string_view* oParts, std::size_t& oCount, bool& oControls) {
   const char* p = iAt;
   const char* start = iAt;
-  bool collecting = iNeeded > 0;
+  std::size_t count = 0;
   unsigned controls = 0;
-  auto part = [&](const char* iStop) {
-    oParts.emplace_back(start, static_cast<std::size_t>(iStop - start));
-    start = iStop + 1;
-    collecting = oParts.size() < iNeeded;
-  };
 #if defined(__SSE2__)
   const __m128i lf16 = _mm_set1_epi8('\n'), cr16 = _mm_set1_epi8('\r'), sep16 = _mm_set1_epi8(iSeparator);
   const __m128i blank16 = _mm_set1_epi8(32);
@@ -281,10 +282,15 @@ const char* ScanLine(const char* iAt, const char* iEnd, char iSeparator, bool iC
       low &= before;
     }
     controls |= low & ~seps;
-    for (; collecting && seps; seps &= seps - 1) part(p + __builtin_ctz(seps));
+    for (; seps && count < iNeeded; seps &= seps - 1) {
+      const char* stop = p + __builtin_ctz(seps);
+      oParts[count++] = std::string_view(start, static_cast<std::size_t>(stop - start));
+      start = stop + 1;
+    }
     if (ends) {
       p += __builtin_ctz(ends);
-      if (collecting) part(p);
+      if (count < iNeeded) oParts[count++] = std::string_view(start, static_cast<std::size_t>(p - start));
+      oCount = count;
       oControls = controls != 0;
       return p;
     }
@@ -294,12 +300,16 @@ const char* ScanLine(const char* iAt, const char* iEnd, char iSeparator, bool iC
     const char c = *p;
     if (c == '\n' || (iCR && c == '\r')) break;
     if (c == iSeparator) {
-      if (collecting) part(p);
+      if (count < iNeeded) {
+        oParts[count++] = std::string_view(start, static_cast<std::size_t>(p - start));
+        start = p + 1;
+      }
     } else if (static_cast<unsigned char>(c) < 32) {
       controls = 1;
     }
   }
-  if (collecting) part(p);
+  if (count < iNeeded) oParts[count++] = std::string_view(start, static_cast<std::size_t>(p - start));
+  oCount = count;
   oControls = controls != 0;
   return p;
 }
@@ -308,29 +318,32 @@ const char* ScanLine(const char* iAt, const char* iEnd, char iSeparator, bool iC
 // there may be some.
 void FinishParts(TTableImport::TScratch& ioScratch, bool iControls) {
   ioScratch.Owned.clear();
-  for (auto& part : ioScratch.Parts) {
-    if (!part.empty() && (IsBlank(part.front()) || IsBlank(part.back()))) part = TrimView(part);
-  }
+  std::string_view* parts = ioScratch.Parts.data();
+  for (std::size_t i = 0; i < ioScratch.Count; ++i)
+    if (!parts[i].empty() && (IsBlank(parts[i].front()) || IsBlank(parts[i].back()))) parts[i] = TrimView(parts[i]);
   if (!iControls) return;
-  ioScratch.Owned.reserve(ioScratch.Parts.size());
-  for (auto& part : ioScratch.Parts) {
-    if (!HasControl(part)) continue;
-    ioScratch.Owned.push_back(core::RemoveControlChars(part));
-    part = ioScratch.Owned.back();
+  ioScratch.Owned.reserve(ioScratch.Count);
+  for (std::size_t i = 0; i < ioScratch.Count; ++i) {
+    if (!HasControl(parts[i])) continue;
+    ioScratch.Owned.push_back(core::RemoveControlChars(parts[i]));
+    parts[i] = ioScratch.Owned.back();
   }
 }
 
 // The first iNeeded parts of an unquoted line as views (the rest of the line is not
 // looked at), each trimmed, control characters removed into owned texts.
 void SplitLine(std::string_view iLine, char iSeparator, std::size_t iNeeded, TTableImport::TScratch& ioScratch) {
+  if (ioScratch.Parts.size() < iNeeded) ioScratch.Parts.resize(iNeeded);
   bool controls = false;
-  ScanLine(iLine.data(), iLine.data() + iLine.size(), iSeparator, false, iNeeded, ioScratch.Parts, controls);
+  ScanLine(iLine.data(), iLine.data() + iLine.size(), iSeparator, false, iNeeded, ioScratch.Parts.data(),
+           ioScratch.Count, controls);
   FinishParts(ioScratch, controls);
 }
 
 void SplitQuoted(std::string_view iLine, char iSeparator, TTableImport::TScratch& ioScratch) {
   core::SplitQuotedText(iLine, ioScratch.Owned, std::string_view(&iSeparator, 1), true, true, false);
   ioScratch.Parts.assign(ioScratch.Owned.begin(), ioScratch.Owned.end());
+  ioScratch.Count = ioScratch.Parts.size();
 }
 
 std::string StripOneBracketPair(std::string_view iText) {
@@ -346,26 +359,24 @@ std::string StripOneBracketPair(std::string_view iText) {
 bool ReadPlainNumber(std::string_view iText, double& oValue) {
   static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  // A sign, 19 digits and a point at the most: the digits fit 64 bits.
+  if (iText.empty() || iText.size() > 21) return false;
   const char* p = iText.data();
   const char* const end = p + iText.size();
-  const bool negative = p < end && *p == '-';
-  if (negative) ++p;
+  const bool negative = *p == '-';
+  p += negative;
+  auto digit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
   std::uint64_t mantissa = 0;
-  int digits = 0, decimals = 0;
-  bool point = false;
-  for (; p < end; ++p) {
-    const char c = *p;
-    if (c >= '0' && c <= '9') {
-      if (++digits > 18) return false;
-      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-      decimals += point;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
+  const char* const first = p;
+  for (; p < end && digit(*p); ++p) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+  std::ptrdiff_t digits = p - first, decimals = 0;
+  if (p < end && *p == '.') {
+    const char* const fraction = ++p;
+    for (; p < end && digit(*p); ++p) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    decimals = p - fraction;
+    digits += decimals;
   }
-  if (digits == 0 || mantissa > (std::uint64_t{1} << 53) || decimals > 22) return false;
+  if (p != end || digits == 0 || digits > 19 || mantissa > (std::uint64_t{1} << 53)) return false;
   double value = static_cast<double>(mantissa);
   if (decimals > 0) value /= kTens[decimals];
   oValue = negative ? -value : value;
@@ -702,7 +713,7 @@ TTableImport::TLineResult TTableImport::ParseLine(TCommand* iCommand, const std:
       SplitLine(iLine, FieldSeparator, static_cast<std::size_t>(FMaxColumn + 1), ioScratch);
   }
   const auto& parts = ioScratch.Parts;
-  if (static_cast<std::int64_t>(parts.size()) < static_cast<std::int64_t>(FMaxColumn) + 1) {
+  if (static_cast<std::int64_t>(ioScratch.Count) < static_cast<std::int64_t>(FMaxColumn) + 1) {
     if (!iCommand) return lrDefer;
     iCommand->Output().Error("Columns are missing.");
     iCommand->Output().Value("File", iFile);
@@ -783,22 +794,32 @@ void TTableImport::ParseBlock(TBlock& ioBlock, TScratch& ioScratch) {
   ioBlock.Doubles.Allocate(room * doubles);
   ioBlock.Strings.resize(room * strings);
   if (ioScratch.Items.size() != width) ioScratch.Items.resize(width);
+  const auto needed = static_cast<std::size_t>(FMaxColumn + 1);
+  if (ioScratch.Parts.size() < needed) ioScratch.Parts.resize(needed);
   // Plain lines are split while their end is looked for, and where every item and field is
   // a column (numbers in the plain form) their record is made here: a name the cache knows
   // and numbers read in place. Any other line takes ParseLine, which says what it needs.
   const bool scan = !Quoted && FContains.empty() && FSkip.empty() && !ioBlock.Look;
-  const auto needed = static_cast<std::size_t>(FMaxColumn + 1);
   bool direct = scan && !ThousandSeparator && DecimalSeparator == '.' && Round < 0;
-  for (const auto& m : FDimensions) direct = direct && m.Dimension < UIDColumn;
-  for (const auto* list : {&FDoubles, &FStrings})
-    for (const auto& m : *list) direct = direct && m.Column < UIDColumn;
+  std::vector<std::size_t> dimensionColumns, doubleColumns, stringColumns;
+  for (const auto& m : FDimensions) {
+    direct = direct && m.Dimension < UIDColumn;
+    dimensionColumns.push_back(static_cast<std::size_t>(std::max(m.Dimension, 0)));
+  }
+  for (auto [list, columns] : {std::pair{&FDoubles, &doubleColumns}, std::pair{&FStrings, &stringColumns}})
+    for (const auto& m : *list) {
+      direct = direct && m.Column < UIDColumn;
+      columns->push_back(static_cast<std::size_t>(std::max(m.Column, 0)));
+    }
+  TItemCache* const caches = ioScratch.Items.data();
   const std::int32_t* previous = nullptr;
   for (const char* p = ioBlock.Begin; p < ioBlock.End && line <= last; ++line) {
     const char* stop = nullptr;
     bool split = false;
     if (scan && line > Headers) {
       bool controls = false;
-      stop = ScanLine(p, ioBlock.End, FieldSeparator, ioBlock.CR, needed, ioScratch.Parts, controls);
+      stop = ScanLine(p, ioBlock.End, FieldSeparator, ioBlock.CR, needed, ioScratch.Parts.data(), ioScratch.Count,
+                      controls);
       split = static_cast<std::size_t>(stop - p) <= dimensions::MaxImportLineBytes;
       if (split) FinishParts(ioScratch, controls);
     } else {
@@ -811,19 +832,15 @@ void TTableImport::ParseBlock(TBlock& ioBlock, TScratch& ioScratch) {
     std::int32_t* key = ioBlock.Keys.data() + at * width;
     double* values = ioBlock.Doubles.data() + at * doubles;
     std::string* texts = ioBlock.Strings.data() + at * strings;
-    bool made = direct && split && !text.empty() && ioScratch.Parts.size() == needed;
-    for (std::size_t d = 0; made && d < width; ++d) {
-      key[d] = ioScratch.Items[d].Find(ioScratch.Parts[static_cast<std::size_t>(FDimensions[d].Dimension)]);
-      made = key[d] >= 0;
-    }
-    for (std::size_t f = 0; made && f < doubles; ++f)
-      made = ReadPlainNumber(ioScratch.Parts[static_cast<std::size_t>(FDoubles[f].Column)], values[f]);
+    const std::string_view* parts = ioScratch.Parts.data();
+    bool made = direct && split && !text.empty() && ioScratch.Count == needed;
+    for (std::size_t d = 0; made && d < width; ++d) made = (key[d] = caches[d].Find(parts[dimensionColumns[d]])) >= 0;
+    for (std::size_t f = 0; made && f < doubles; ++f) made = ReadPlainNumber(parts[doubleColumns[f]], values[f]);
     const TLineResult result =
         made ? lrStored : ParseLine(nullptr, noFile, text, line, ioScratch, ioBlock.Look, split, key, values, texts);
     if (result == lrSkip) continue;
     if (made)
-      for (std::size_t f = 0; f < strings; ++f)
-        texts[f] = ioScratch.Parts[static_cast<std::size_t>(FStrings[f].Column)];
+      for (std::size_t f = 0; f < strings; ++f) texts[f] = parts[stringColumns[f]];
     if (result == lrDefer) {
       ioBlock.Deferred.push_back(ioBlock.Count);
       ioBlock.DeferredLines.push_back(line);
@@ -1064,7 +1081,9 @@ void TTableImport::StoreRecords(std::vector<std::unique_ptr<TFile>>& ioFiles, st
   for (const auto& m : FStrings) stringIndexes.push_back(m.Index);
   const std::int32_t threads = Threads > 0 ? Threads : WorkerThreads();
   // Each file's sum of its doubles, added in file order as one line after the other would,
-  // on a thread of its own while the records are stored (which reads them only).
+  // on a thread of its own while the records are stored: the store sorts a block where it
+  // lies only once the block is summed (summed counts the blocks done).
+  std::atomic<std::size_t> summed{0};
   std::thread sums([&] {
     for (std::size_t f = 0; f < iFiles; ++f) {
       TFile& file = *ioFiles[f];
@@ -1076,6 +1095,8 @@ void TTableImport::StoreRecords(std::vector<std::unique_ptr<TFile>>& ioFiles, st
         const double* values = block.Doubles.data();
         for (std::size_t i = 0, n = static_cast<std::size_t>(block.Count) * doubles; i < n; ++i)
           file.Double += values[i];
+        summed.store(b + 1);
+        summed.notify_all();
       }
     }
   });
@@ -1097,6 +1118,7 @@ void TTableImport::StoreRecords(std::vector<std::unique_ptr<TFile>>& ioFiles, st
           run.Keys = block.Keys.data();
           run.Doubles = block.Doubles.data();
           run.Strings = block.Strings.data();
+          run.Writable = true;
           // Deferred records were parsed later: their keys are not in the block's bounds.
           if (block.Deferred.empty()) {
             run.Lowest = block.Lowest.data();
@@ -1106,7 +1128,11 @@ void TTableImport::StoreRecords(std::vector<std::unique_ptr<TFile>>& ioFiles, st
           fileOfRun.push_back(g);
         }
       std::vector<std::int64_t> newPerRun;
-      StoreRunsInKeyOrder(FTable.Storage(), runs, doubleIndexes, stringIndexes, Add, threads, &newPerRun);
+      const std::size_t firstBlock = ioFiles[f]->FirstBlock;
+      StoreRunsInKeyOrder(FTable.Storage(), runs, doubleIndexes, stringIndexes, Add, threads, &newPerRun,
+                          [&](std::size_t iRun) {
+                            for (std::size_t done; (done = summed.load()) <= firstBlock + iRun;) summed.wait(done);
+                          });
       for (std::size_t g = f; g < to; ++g) ioFiles[g]->New = 0;
       for (std::size_t r = 0; r < runs.size(); ++r) ioFiles[fileOfRun[r]]->New += newPerRun[r];
     }

@@ -88,7 +88,7 @@ void* MapBulkMemory(std::size_t iBytes) {
   if (const std::size_t tail = start + bytes + kLargePageBytes - (aligned + bytes); tail > 0)
     ::munmap(reinterpret_cast<void*>(aligned + bytes), tail);
   void* memory = reinterpret_cast<void*>(aligned);
-  ::madvise(memory, bytes, MADV_HUGEPAGE);
+  if (!std::getenv("NOTHP")) ::madvise(memory, bytes, MADV_HUGEPAGE);
   return memory;
 }
 
@@ -300,19 +300,6 @@ int CompareKey(const std::int32_t* iLeft, const std::int32_t* iRight, std::size_
 
 namespace {
 
-// One record of the runs with its packed key: sorted by code, then by run and index, which
-// is file order among equal keys.
-struct TCodedRecord {
-  std::uint64_t Code;
-  std::uint32_t Run;
-  std::uint32_t Index;
-  bool operator<(const TCodedRecord& iOther) const {
-    if (Code != iOther.Code) return Code < iOther.Code;
-    if (Run != iOther.Run) return Run < iOther.Run;
-    return Index < iOther.Index;
-  }
-};
-
 // The values of one record as the store takes them.
 struct TRecordValues {
   std::vector<TStorageDouble> Doubles;
@@ -471,112 +458,131 @@ struct TKeyCode {
   }
 };
 
-// The records sorted as a whole: spread into buckets by the high bits of their codes, each
-// with its doubles (in parallel, keeping file order within a bucket), then each bucket
-// sorted where it lies, small enough to stay in the cache, and read in order: the doubles
-// are found beside the codes, never gathered from the whole file. An empty store is built
-// the same way, one part (a range of buckets) a task, the keys read back from the codes, and
-// the parts joined; the storing sequence then runs over every record, which were all new.
-// The arrays are the command's own memory (TBulkArray).
-std::int64_t StoreCoded(TTableStorage& ioStorage, const std::vector<TRecordRun>& iRuns,
-                        const std::vector<std::int32_t>& iDoubleIndexes,
-                        const std::vector<std::int32_t>& iStringIndexes, bool iAdd, std::int32_t iThreads,
-                        const TKeyCode& iCode, std::vector<std::int64_t>* oNewPerRun) {
-  const std::size_t width = ioStorage.Dimensions().size(), doubles = iDoubleIndexes.size();
-  std::size_t total = 0;
-  for (const auto& run : iRuns) total += static_cast<std::size_t>(run.Count);
-  // Slices of whole runs, several a thread, so that a thread held up on a busy machine
-  // delays a small one.
-  std::vector<std::size_t> sliceStart{0};
-  {
-    const std::size_t want = total / (static_cast<std::size_t>(iThreads) * 4) + 1;
-    std::size_t in = 0;
-    for (std::size_t r = 0; r < iRuns.size(); ++r) {
-      in += static_cast<std::size_t>(iRuns[r].Count);
-      if (in >= want && r + 1 < iRuns.size()) {
-        sliceStart.push_back(r + 1);
-        in = 0;
-      }
+// Records in the order of one bucket after another, read from each run's slice of the
+// bucket: sorted digit by digit (the bits below the bucket's), equal codes in file order.
+class TBucketReader {
+public:
+  struct TPlace {
+    std::uint64_t Code;
+    std::uint32_t Run;
+    std::uint32_t Index;
+  };
+  // iCodes[r]: run r's codes in bucket order; iStarts[b * runs + r]: where bucket b starts
+  // in run r (one bucket more than there are).
+  TBucketReader(const std::vector<const std::uint64_t*>& iCodes, const std::vector<std::uint32_t>& iStarts,
+                int iLowBits)
+      : FCodes(iCodes), FStarts(iStarts), FLowBits(iLowBits) {}
+  template <class F>
+  void Each(std::size_t iBucket, F&& iTake) {
+    FPlaces.clear();
+    const std::size_t runs = FCodes.size();
+    const std::uint32_t* from = FStarts.data() + iBucket * runs;
+    const std::uint32_t* to = from + runs;
+    for (std::size_t r = 0; r < runs; ++r)
+      for (std::uint32_t j = from[r]; j < to[r]; ++j)
+        FPlaces.push_back(TPlace{FCodes[r][j], static_cast<std::uint32_t>(r), j});
+    // Least significant digit first: every pass keeps the order of equal digits.
+    constexpr int kDigit = 8;
+    FOther.resize(FPlaces.size());
+    for (int shift = 0; shift < FLowBits && FPlaces.size() > 1; shift += kDigit) {
+      std::uint32_t counts[(1u << kDigit) + 1] = {};
+      for (const TPlace& place : FPlaces) ++counts[((place.Code >> shift) & ((1u << kDigit) - 1)) + 1];
+      for (std::size_t c = 1; c < std::size(counts); ++c) counts[c] += counts[c - 1];
+      for (const TPlace& place : FPlaces) FOther[counts[(place.Code >> shift) & ((1u << kDigit) - 1)]++] = place;
+      FPlaces.swap(FOther);
     }
-    sliceStart.push_back(iRuns.size());
+    for (const TPlace& place : FPlaces) iTake(place);
   }
-  const auto slices = static_cast<std::int32_t>(sliceStart.size() - 1);
+
+private:
+  const std::vector<const std::uint64_t*>& FCodes;
+  const std::vector<std::uint32_t>& FStarts;
+  const int FLowBits;
+  std::vector<TPlace> FPlaces, FOther;
+};
+
+// The records sorted as a whole when their keys pack into 64-bit codes, the runs written
+// over: each run sorted into buckets by the high bits of its codes where it lies (its codes
+// over its keys, its doubles and texts moved along), through a buffer of the thread's own;
+// then each bucket read from every run's slice of it (small enough to stay in the cache)
+// and sorted by the bits below. Nothing the size of all records is made besides the runs.
+// An empty store is built the same way, one part (a range of buckets) at a time on each
+// thread, the keys read back from the codes, and the parts joined; the storing sequence
+// then runs over every record, which were all new.
+std::int64_t StoreInPlace(TTableStorage& ioStorage, const std::vector<TRecordRun>& iRuns,
+                          const std::vector<std::int32_t>& iDoubleIndexes,
+                          const std::vector<std::int32_t>& iStringIndexes, bool iAdd, std::int32_t iThreads,
+                          const TKeyCode& iCode, std::vector<std::int64_t>* oNewPerRun,
+                          const std::function<void(std::size_t iRun)>& iBeforeWriting) {
+  const std::size_t width = ioStorage.Dimensions().size(), doubles = iDoubleIndexes.size(),
+                    strings = iStringIndexes.size();
   const int bucketBits = std::min(iCode.Total, 12);
   const int bucketShift = iCode.Total - bucketBits;
   const std::size_t buckets = std::size_t{1} << bucketBits;
-  std::vector<std::vector<std::size_t>> counts(static_cast<std::size_t>(slices), std::vector<std::size_t>(buckets, 0));
-  RunTasks(iThreads, slices, [&](std::int32_t, std::int32_t t) {
-    auto& count = counts[static_cast<std::size_t>(t)];
-    for (std::size_t r = sliceStart[static_cast<std::size_t>(t)]; r < sliceStart[static_cast<std::size_t>(t) + 1]; ++r)
-      for (std::int64_t i = 0; i < iRuns[r].Count; ++i)
-        ++count[iCode.Code(iRuns[r].Keys + static_cast<std::size_t>(i) * width) >> bucketShift];
-  });
-  std::vector<std::size_t> bucketStart(buckets + 1, 0);
-  {
-    std::size_t at = 0;
-    for (std::size_t b = 0; b < buckets; ++b) {
-      bucketStart[b] = at;
-      for (std::int32_t t = 0; t < slices; ++t) {
-        const std::size_t n = counts[static_cast<std::size_t>(t)][b];
-        counts[static_cast<std::size_t>(t)][b] = at;  // where slice t writes into bucket b
-        at += n;
+  const auto runCount = static_cast<std::int32_t>(iRuns.size());
+  std::vector<std::uint32_t> starts((buckets + 1) * iRuns.size());
+  std::vector<const std::uint64_t*> codes(iRuns.size());
+  std::size_t longest = 0;
+  for (const auto& run : iRuns) longest = std::max(longest, static_cast<std::size_t>(run.Count));
+  const std::int32_t threads = std::max(1, std::min(iThreads, runCount));
+  RunParallel(threads, [&](std::int32_t iThread) {
+    TBulkArray<std::uint64_t> ownCodes(longest);
+    TBulkArray<double> ownDoubles(longest * doubles);
+    std::vector<std::string> ownStrings(strings > 0 ? longest * strings : 0);
+    for (std::int32_t r = iThread; r < runCount; r += threads) {
+      const TRecordRun& run = iRuns[static_cast<std::size_t>(r)];
+      const auto n = static_cast<std::size_t>(run.Count);
+      std::vector<std::uint32_t> start(buckets + 1, 0);
+      for (std::size_t i = 0; i < n; ++i) {
+        ownCodes[i] = iCode.Code(run.Keys + i * width);
+        ++start[(ownCodes[i] >> bucketShift) + 1];
       }
-    }
-    bucketStart[buckets] = at;
-  }
-  TBulkArray<TCodedRecord> sorted(total);
-  TBulkArray<double> values(total * doubles);
-  RunTasks(iThreads, slices, [&](std::int32_t, std::int32_t t) {
-    auto& next = counts[static_cast<std::size_t>(t)];
-    for (std::size_t r = sliceStart[static_cast<std::size_t>(t)]; r < sliceStart[static_cast<std::size_t>(t) + 1];
-         ++r) {
-      const TRecordRun& run = iRuns[r];
-      for (std::int64_t i = 0; i < run.Count; ++i) {
-        const std::uint64_t code = iCode.Code(run.Keys + static_cast<std::size_t>(i) * width);
-        const std::size_t at = next[code >> bucketShift]++;
-        sorted[at] = TCodedRecord{code, static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(i)};
-        std::copy_n(run.Doubles + static_cast<std::size_t>(i) * doubles, doubles, values.data() + at * doubles);
+      for (std::size_t b = 1; b <= buckets; ++b) start[b] += start[b - 1];
+      if (iBeforeWriting) iBeforeWriting(static_cast<std::size_t>(r));
+      std::copy_n(run.Doubles, n * doubles, ownDoubles.data());
+      for (std::size_t i = 0; i < n * strings; ++i) ownStrings[i] = std::move(run.Strings[i]);
+      // The run's keys take its codes (8 bytes a record in the room of two or more keys).
+      auto* sortedCodes = reinterpret_cast<std::uint64_t*>(const_cast<std::int32_t*>(run.Keys));
+      auto* sortedDoubles = const_cast<double*>(run.Doubles);
+      std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+      for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t at = next[ownCodes[i] >> bucketShift]++;
+        sortedCodes[at] = ownCodes[i];
+        std::copy_n(ownDoubles.data() + i * doubles, doubles, sortedDoubles + at * doubles);
+        for (std::size_t f = 0; f < strings; ++f)
+          run.Strings[at * strings + f] = std::move(ownStrings[i * strings + f]);
       }
+      codes[static_cast<std::size_t>(r)] = sortedCodes;
+      for (std::size_t b = 0; b <= buckets; ++b) starts[b * iRuns.size() + static_cast<std::size_t>(r)] = start[b];
     }
   });
-  counts.clear();
-
-  // Each bucket in key order where it lies: (code, place) pairs sorted, file order among
-  // equal codes (a bucket holds its records in file order).
-  struct TPlace {
-    std::uint64_t Code;
-    std::uint32_t At;
-    bool operator<(const TPlace& iOther) const { return Code != iOther.Code ? Code < iOther.Code : At < iOther.At; }
-  };
-  auto eachInOrder = [&](std::size_t iFromBucket, std::size_t iToBucket, std::vector<TPlace>& ioPlaces, auto&& iTake) {
-    for (std::size_t b = iFromBucket; b < iToBucket; ++b) {
-      const std::size_t from = bucketStart[b], n = bucketStart[b + 1] - from;
-      ioPlaces.resize(n);
-      for (std::size_t i = 0; i < n; ++i) ioPlaces[i] = TPlace{sorted[from + i].Code, static_cast<std::uint32_t>(i)};
-      std::sort(ioPlaces.begin(), ioPlaces.end());
-      for (const TPlace& place : ioPlaces) iTake(place.Code, from + place.At);
-    }
-  };
 
   if (ioStorage.Count() > 0) {
     TOrderedWriter writer(ioStorage, iAdd);
     TRecordValues taken(iDoubleIndexes, iStringIndexes);
-    std::vector<TPlace> places;
+    TBucketReader reader(codes, starts, bucketShift);
     std::vector<std::int32_t> key(width);
     std::int64_t n = 0;
-    eachInOrder(0, buckets, places, [&](std::uint64_t iCode2, std::size_t iAt) {
-      const TCodedRecord& c = sorted[iAt];
-      iCode.Key(iCode2, key.data());
-      taken.Take(iRuns[c.Run], c.Index, values.data() + iAt * doubles);
-      if (writer.Store(key.data(), taken)) {
-        ++n;
-        if (oNewPerRun) ++(*oNewPerRun)[c.Run];
-      }
-    });
+    for (std::size_t b = 0; b < buckets; ++b)
+      reader.Each(b, [&](const TBucketReader::TPlace& iPlace) {
+        const TRecordRun& run = iRuns[iPlace.Run];
+        iCode.Key(iPlace.Code, key.data());
+        taken.Take(run, iPlace.Index, run.Doubles + static_cast<std::size_t>(iPlace.Index) * doubles);
+        if (writer.Store(key.data(), taken)) {
+          ++n;
+          if (oNewPerRun) ++(*oNewPerRun)[iPlace.Run];
+        }
+      });
     return n;
   }
 
   // Parts of whole buckets of about total / parts records each.
+  std::vector<std::size_t> bucketEnd(buckets, 0);
+  for (std::size_t b = 0; b < buckets; ++b)
+    for (std::size_t r = 0; r < iRuns.size(); ++r)
+      bucketEnd[b] += starts[(b + 1) * iRuns.size() + r] - starts[b * iRuns.size() + r];
+  std::size_t total = 0;
+  for (std::size_t b = 0; b < buckets; ++b) bucketEnd[b] = total += bucketEnd[b];
   const std::int32_t parts =
       std::max<std::int32_t>(1, std::min<std::int32_t>(iThreads * 4, static_cast<std::int32_t>(total / 65536) + 1));
   std::vector<std::size_t> partBucket(static_cast<std::size_t>(parts) + 1, buckets);
@@ -585,36 +591,35 @@ std::int64_t StoreCoded(TTableStorage& ioStorage, const std::vector<TRecordRun>&
     std::size_t b = 0;
     for (std::int32_t p = 1; p < parts; ++p) {
       const std::size_t want = total * static_cast<std::size_t>(p) / static_cast<std::size_t>(parts);
-      while (b < buckets && bucketStart[b + 1] <= want) ++b;
+      while (b < buckets && bucketEnd[b] <= want) ++b;
       partBucket[static_cast<std::size_t>(p)] = std::max(partBucket[static_cast<std::size_t>(p) - 1], b);
     }
   }
   std::vector<TStorage> built(static_cast<std::size_t>(parts));
   std::vector<std::int64_t> created(static_cast<std::size_t>(parts), 0);
-  const std::int32_t threads = std::min(iThreads, parts);
-  std::vector<std::vector<std::int64_t>> newPerRun(static_cast<std::size_t>(threads),
+  const std::int32_t builders = std::min(iThreads, parts);
+  std::vector<std::vector<std::int64_t>> newPerRun(static_cast<std::size_t>(builders),
                                                    std::vector<std::int64_t>(iRuns.size(), 0));
   // The parts dealt out evenly, not taken by whoever is free: the records' chunks come from
   // the heap of the thread that builds them, and a thread's heap keeps what it frees, so a
   // later import (after CLEAR) finds the room the last one left in every heap alike instead
   // of growing some.
-  RunParallel(threads, [&](std::int32_t iThread) {
-    for (std::int32_t p = iThread; p < parts; p += threads) {
+  RunParallel(builders, [&](std::int32_t iThread) {
+    TBucketReader reader(codes, starts, bucketShift);
+    std::vector<std::int32_t> key(width);
+    for (std::int32_t p = iThread; p < parts; p += builders) {
       TPartBuilder builder(ioStorage, built[static_cast<std::size_t>(p)], iRuns, iDoubleIndexes, iStringIndexes, iAdd,
                            newPerRun[static_cast<std::size_t>(iThread)]);
-      std::vector<TPlace> places;
-      std::vector<std::int32_t> key(width);
-      eachInOrder(partBucket[static_cast<std::size_t>(p)], partBucket[static_cast<std::size_t>(p) + 1], places,
-                  [&](std::uint64_t iCode2, std::size_t iAt) {
-                    const TCodedRecord& c = sorted[iAt];
-                    iCode.Key(iCode2, key.data());
-                    builder.Add(key.data(), c.Run, c.Index, values.data() + iAt * doubles);
-                  });
+      for (std::size_t b = partBucket[static_cast<std::size_t>(p)]; b < partBucket[static_cast<std::size_t>(p) + 1];
+           ++b)
+        reader.Each(b, [&](const TBucketReader::TPlace& iPlace) {
+          iCode.Key(iPlace.Code, key.data());
+          builder.Add(key.data(), iPlace.Run, iPlace.Index,
+                      iRuns[iPlace.Run].Doubles + static_cast<std::size_t>(iPlace.Index) * doubles);
+        });
       created[static_cast<std::size_t>(p)] = builder.Created();
     }
   });
-  sorted.Release();
-  values.Release();
   AddNewPerRun(newPerRun, oNewPerRun);
   return JoinParts(ioStorage, built, created);
 }
@@ -624,7 +629,8 @@ std::int64_t StoreCoded(TTableStorage& ioStorage, const std::vector<TRecordRun>&
 std::int64_t StoreRunsInKeyOrder(TTableStorage& ioStorage, const std::vector<TRecordRun>& iRuns,
                                  const std::vector<std::int32_t>& iDoubleIndexes,
                                  const std::vector<std::int32_t>& iStringIndexes, bool iAdd, std::int32_t iThreads,
-                                 std::vector<std::int64_t>* oNewPerRun) {
+                                 std::vector<std::int64_t>* oNewPerRun,
+                                 const std::function<void(std::size_t iRun)>& iBeforeWriting) {
   const std::size_t width = ioStorage.Dimensions().size();
   const auto runCount = static_cast<std::int32_t>(iRuns.size());
   if (oNewPerRun) oNewPerRun->assign(iRuns.size(), 0);
@@ -703,8 +709,28 @@ std::int64_t StoreRunsInKeyOrder(TTableStorage& ioStorage, const std::vector<TRe
     AddNewPerRun(newPerRun, oNewPerRun);
     return JoinParts(ioStorage, built, created);
   }
-  if (code.Total <= 64 && total < (std::int64_t{1} << 32))
-    return StoreCoded(ioStorage, iRuns, iDoubleIndexes, iStringIndexes, iAdd, iThreads, code, oNewPerRun);
+  if (code.Total <= 64 && total < (std::int64_t{1} << 32)) {
+    // A run that may not be written over (or whose keys leave no room for a code) is sorted
+    // in a copy of its own.
+    std::vector<TRecordRun> runs = iRuns;
+    const std::size_t doubles = iDoubleIndexes.size();
+    std::vector<TBulkArray<std::int32_t>> ownKeys(runs.size());
+    std::vector<TBulkArray<double>> ownDoubles(runs.size());
+    RunTasks(iThreads, runCount, [&](std::int32_t, std::int32_t r) {
+      TRecordRun& run = runs[static_cast<std::size_t>(r)];
+      if (run.Writable && width >= 2) return;
+      const auto n = static_cast<std::size_t>(run.Count);
+      ownKeys[static_cast<std::size_t>(r)].Allocate(n * std::max<std::size_t>(width, 2));
+      ownDoubles[static_cast<std::size_t>(r)].Allocate(n * doubles);
+      std::copy_n(run.Keys, n * width, ownKeys[static_cast<std::size_t>(r)].data());
+      std::copy_n(run.Doubles, n * doubles, ownDoubles[static_cast<std::size_t>(r)].data());
+      run.Keys = ownKeys[static_cast<std::size_t>(r)].data();
+      run.Doubles = ownDoubles[static_cast<std::size_t>(r)].data();
+      run.Writable = true;
+    });
+    return StoreInPlace(ioStorage, runs, iDoubleIndexes, iStringIndexes, iAdd, iThreads, code, oNewPerRun,
+                        iBeforeWriting);
+  }
 
   // Otherwise each run sorted as a task of its own, then merged: the smallest head next,
   // the earlier run first among equal keys.

@@ -112,6 +112,9 @@ struct TRecordRun {
   const std::int32_t* Lowest = nullptr;
   const std::int32_t* Highest = nullptr;
   bool Ascending = false;
+  // The maker lets the store write over Keys and Doubles (it reads neither after): the
+  // store then sorts the records where they lie instead of in arrays of its own.
+  bool Writable = false;
 };
 
 // Stores the records of the runs (which follow each other in file order) through the
@@ -119,10 +122,13 @@ struct TRecordRun {
 // ends as storing them one by one in file order would leave it. Each run is sorted on a
 // thread of its own; past the last stored key records are appended without a search.
 // Returns the number of records that were new; oNewPerRun, when given, receives how many of
-// them each run brought (a new key counts for the run of its first record).
+// them each run brought (a new key counts for the run of its first record). iBeforeWriting,
+// when given, is called (on any thread) before a writable run is written over, and may wait
+// until the caller has read what it needs of it.
 std::int64_t StoreRunsInKeyOrder(TTableStorage& ioStorage, const std::vector<TRecordRun>& iRuns,
                                  const std::vector<std::int32_t>& iDoubleIndexes,
                                  const std::vector<std::int32_t>& iStringIndexes, bool iAdd, std::int32_t iThreads,
-                                 std::vector<std::int64_t>* oNewPerRun = nullptr);
+                                 std::vector<std::int64_t>* oNewPerRun = nullptr,
+                                 const std::function<void(std::size_t iRun)>& iBeforeWriting = {});
 
 }  // namespace zelq::tables

@@ -468,6 +468,63 @@ TEST(StoreRunsInKeyOrder, EqualsStoringOneByOneInFileOrder) {
     }
 }
 
+// Many records a bucket of the sort (keys spread over 36 bits, 400,000 records of 50,000
+// keys in four runs): the buckets are sorted digit by digit, and equal keys still meet the
+// rules in file order, whether the store sorts the runs where they lie or apart.
+TEST(StoreRunsInKeyOrder, FullBucketsKeepFileOrderAmongEqualKeys) {
+  std::mt19937 random(7);
+  std::vector<std::vector<std::int32_t>> pool;
+  for (int i = 0; i < 50000; ++i)
+    pool.push_back({static_cast<std::int32_t>(random() % 4096), static_cast<std::int32_t>(random() % 4096),
+                    static_cast<std::int32_t>(random() % 4096)});
+  for (const bool writable : {false, true})
+    for (const bool prefilled : {false, true}) {
+      TTableStorage ordered, oneByOne;
+      for (TTableStorage* s : {&ordered, &oneByOne}) {
+        for (std::int32_t d = 0; d < 3; ++d) s->AddDimension(100 + d);
+        s->AddDouble("Set", ruSet);
+        s->AddDouble("Sum", ruSum);
+        if (prefilled)
+          for (int i = 0; i < 1000; ++i) {
+            const std::vector<TStorageDouble> values{{0, -1.0}, {1, 1.0}};
+            s->SetTableRecord(pool[static_cast<std::size_t>(i) * 7], values, {});
+          }
+      }
+      std::vector<std::vector<std::int32_t>> keys(4);
+      std::vector<std::vector<double>> doubles(4);
+      std::vector<std::int64_t> newPerRun(4, 0);
+      for (int run = 0; run < 4; ++run)
+        for (int i = 0; i < 100000; ++i) {
+          const auto& key = pool[random() % pool.size()];
+          keys[static_cast<std::size_t>(run)].insert(keys[static_cast<std::size_t>(run)].end(), key.begin(), key.end());
+          const double value = run * 100000 + i;
+          doubles[static_cast<std::size_t>(run)].insert(doubles[static_cast<std::size_t>(run)].end(), {value, 1.0});
+          const std::vector<TStorageDouble> values{{0, value}, {1, 1.0}};
+          if (oneByOne.SetTableRecord(key, values, {})) ++newPerRun[static_cast<std::size_t>(run)];
+        }
+      std::vector<TRecordRun> runs;
+      for (int run = 0; run < 4; ++run) {
+        TRecordRun& r = runs.emplace_back();
+        r.Count = 100000;
+        r.Keys = keys[static_cast<std::size_t>(run)].data();
+        r.Doubles = doubles[static_cast<std::size_t>(run)].data();
+        r.Writable = writable;
+      }
+      std::vector<std::int64_t> counted;
+      StoreRunsInKeyOrder(ordered, runs, {0, 1}, {}, false, 4, &counted);
+      EXPECT_EQ(counted, newPerRun);
+      ASSERT_EQ(ordered.Count(), oneByOne.Count());
+      for (std::int32_t c = 0; c < oneByOne.ChunksCount(); ++c)
+        for (std::int32_t i = 0; i < oneByOne.Chunk(c).Count; ++i) {
+          const std::int32_t* k = oneByOne.Chunk(c).Key(i, 3);
+          const TStorageRecord r = ordered.GetRecord(std::span<const std::int32_t>(k, 3));
+          ASSERT_TRUE(r);
+          ASSERT_EQ(ordered.DoubleValue(r, 0), oneByOne.Chunk(c).Doubles[0][i]);
+          ASSERT_EQ(ordered.DoubleValue(r, 1), oneByOne.Chunk(c).Doubles[1][i]);
+        }
+    }
+}
+
 // The kept pool runs every index once, whoever calls it: several callers at once, a call
 // from inside pool work (which must not wait for threads that are all busy), and a failing
 // index whose exception reaches the caller and leaves the pool usable.

@@ -525,11 +525,13 @@ std::int64_t StoreInPlace(TTableStorage& ioStorage, const std::vector<TRecordRun
   std::size_t longest = 0;
   for (const auto& run : iRuns) longest = std::max(longest, static_cast<std::size_t>(run.Count));
   const std::int32_t threads = std::max(1, std::min(iThreads, runCount));
-  RunParallel(threads, [&](std::int32_t iThread) {
+  // A run a task, taken by whichever thread is free.
+  std::atomic<std::int32_t> nextRun{0};
+  RunParallel(threads, [&](std::int32_t) {
     TBulkArray<std::uint64_t> ownCodes(longest);
     TBulkArray<double> ownDoubles(longest * doubles);
     std::vector<std::string> ownStrings(strings > 0 ? longest * strings : 0);
-    for (std::int32_t r = iThread; r < runCount; r += threads) {
+    for (std::int32_t r; (r = nextRun.fetch_add(1)) < runCount;) {
       const TRecordRun& run = iRuns[static_cast<std::size_t>(r)];
       const auto n = static_cast<std::size_t>(run.Count);
       std::vector<std::uint32_t> start(buckets + 1, 0);
@@ -584,7 +586,7 @@ std::int64_t StoreInPlace(TTableStorage& ioStorage, const std::vector<TRecordRun
   std::size_t total = 0;
   for (std::size_t b = 0; b < buckets; ++b) bucketEnd[b] = total += bucketEnd[b];
   const std::int32_t parts =
-      std::max<std::int32_t>(1, std::min<std::int32_t>(iThreads * 4, static_cast<std::int32_t>(total / 65536) + 1));
+      std::max<std::int32_t>(1, std::min<std::int32_t>(iThreads * 8, static_cast<std::int32_t>(total / 32768) + 1));
   std::vector<std::size_t> partBucket(static_cast<std::size_t>(parts) + 1, buckets);
   partBucket[0] = 0;
   {
@@ -600,14 +602,16 @@ std::int64_t StoreInPlace(TTableStorage& ioStorage, const std::vector<TRecordRun
   const std::int32_t builders = std::min(iThreads, parts);
   std::vector<std::vector<std::int64_t>> newPerRun(static_cast<std::size_t>(builders),
                                                    std::vector<std::int64_t>(iRuns.size(), 0));
-  // The parts dealt out evenly, not taken by whoever is free: the records' chunks come from
-  // the heap of the thread that builds them, and a thread's heap keeps what it frees, so a
-  // later import (after CLEAR) finds the room the last one left in every heap alike instead
-  // of growing some.
+  // The parts are taken by whichever thread is free, but no thread takes more than one part
+  // over its share: the records' chunks come from the heap of the thread that builds them,
+  // and a thread's heap keeps what it frees, so a later import (after CLEAR) finds about the
+  // room the last one left in every heap instead of growing some (by one part at the most).
+  const std::int32_t share = (parts + builders - 1) / builders + 1;
+  std::atomic<std::int32_t> nextPart{0};
   RunParallel(builders, [&](std::int32_t iThread) {
     TBucketReader reader(codes, starts, bucketShift);
     std::vector<std::int32_t> key(width);
-    for (std::int32_t p = iThread; p < parts; p += builders) {
+    for (std::int32_t taken = 0, p; taken < share && (p = nextPart.fetch_add(1)) < parts; ++taken) {
       TPartBuilder builder(ioStorage, built[static_cast<std::size_t>(p)], iRuns, iDoubleIndexes, iStringIndexes, iAdd,
                            newPerRun[static_cast<std::size_t>(iThread)]);
       for (std::size_t b = partBucket[static_cast<std::size_t>(p)]; b < partBucket[static_cast<std::size_t>(p) + 1];

@@ -2,8 +2,9 @@
 // (records.csv of /tmp/zelq-bench-data-wide-10000000-20261231, or $DATA), in-process on a
 // database in a temporary folder, beside DuckDB's read_csv of the same file in the same run
 // (node and the @duckdb/node-api that ../shared/bench/run.sh installs in /tmp/zelq-bench-node,
-// or $ZELQ_BENCH_NODE). Targets: the import at most DuckDB's time, the export at most twice
-// the import's, COPY RECORDS of the 10M records into a table without Customer within 1 s.
+// or $ZELQ_BENCH_NODE). Targets: the import at most DuckDB's time, the same import into the
+// table that holds its records at most twice that, the export at most twice the import's,
+// COPY RECORDS of the 10M records into a table without Customer within 1 s.
 // Prints one table; a target missed says MISSED.
 #include <unistd.h>
 
@@ -137,6 +138,17 @@ int main() {
   std::printf("| what | time | peer | peer time | ratio | target | | note\n|---|---|---|---|---|---|---|---|\n");
   Row("IMPORT TABLE of records.csv (empty table)", importMs, "DuckDB read_csv, all threads", duckdb,
       duckdb > 0 ? duckdb : 0, first + ", " + std::to_string(records) + " records, " + statistic);
+
+  // The same lines into the table that holds them: every record meets its stored one.
+  std::vector<std::string> again = import;
+  std::erase(again, std::string("CLEAR=TRUE"));
+  const double againMs = bench::Best(runs, [&] {
+    statistic.clear();
+    first = Run(
+        database, again, [](tables::TTableList& l, core::TCommand& c) { l.ImportTable(c); }, &statistic);
+  });
+  Row("IMPORT TABLE of records.csv into them", againMs, "IMPORT TABLE into the empty table", importMs, 2 * importMs,
+      first + ", " + statistic);
 
   // IMPORT_ONLY=1 stops here (to profile the import alone).
   if (std::getenv("IMPORT_ONLY")) {

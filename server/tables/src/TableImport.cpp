@@ -257,15 +257,21 @@ bool HasControl(std::string_view iText) {
 
 // The line at iAt: where it ends (at its LF, at its CR when iCR, or at iEnd) and, as views
 // into it, its first iNeeded parts (the rest of the line is not split) in oParts, which
-// holds room for them; oCount tells how many the line has of them, oControls whether a
-// control character is in it besides the separators. Sixteen bytes at a time where the
-// block has them.
+// holds room for them; oCount tells how many the line has of them, oLook whether a part
+// may need more than its view: a blank at either end, or a control character besides the
+// separators in the line. Sixteen bytes at a time where the block has them.
 const char* ScanLine(const char* iAt, const char* iEnd, char iSeparator, bool iCR, std::size_t iNeeded,
-                     std::string_view* oParts, std::size_t& oCount, bool& oControls) {
+                     std::string_view* oParts, std::size_t& oCount, bool& oLook) {
   const char* p = iAt;
   const char* start = iAt;
   std::size_t count = 0;
-  unsigned controls = 0;
+  unsigned look = 0;
+  auto part = [&](const char* iStop) {
+    // A part of one byte or more is trimmed only when it begins or ends with a blank.
+    if (iStop > start) look |= static_cast<unsigned>(IsBlank(*start) | IsBlank(iStop[-1]));
+    oParts[count++] = std::string_view(start, static_cast<std::size_t>(iStop - start));
+    start = iStop + 1;
+  };
 #if defined(__SSE2__)
   const __m128i lf16 = _mm_set1_epi8('\n'), cr16 = _mm_set1_epi8('\r'), sep16 = _mm_set1_epi8(iSeparator);
   const __m128i blank16 = _mm_set1_epi8(32);
@@ -281,17 +287,13 @@ const char* ScanLine(const char* iAt, const char* iEnd, char iSeparator, bool iC
       seps &= before;
       low &= before;
     }
-    controls |= low & ~seps;
-    for (; seps && count < iNeeded; seps &= seps - 1) {
-      const char* stop = p + __builtin_ctz(seps);
-      oParts[count++] = std::string_view(start, static_cast<std::size_t>(stop - start));
-      start = stop + 1;
-    }
+    look |= low & ~seps;
+    for (; seps && count < iNeeded; seps &= seps - 1) part(p + __builtin_ctz(seps));
     if (ends) {
       p += __builtin_ctz(ends);
-      if (count < iNeeded) oParts[count++] = std::string_view(start, static_cast<std::size_t>(p - start));
+      if (count < iNeeded) part(p);
       oCount = count;
-      oControls = controls != 0;
+      oLook = look != 0;
       return p;
     }
   }
@@ -300,28 +302,29 @@ const char* ScanLine(const char* iAt, const char* iEnd, char iSeparator, bool iC
     const char c = *p;
     if (c == '\n' || (iCR && c == '\r')) break;
     if (c == iSeparator) {
-      if (count < iNeeded) {
-        oParts[count++] = std::string_view(start, static_cast<std::size_t>(p - start));
-        start = p + 1;
-      }
+      if (count < iNeeded) part(p);
     } else if (static_cast<unsigned char>(c) < 32) {
-      controls = 1;
+      look = 1;
     }
   }
-  if (count < iNeeded) oParts[count++] = std::string_view(start, static_cast<std::size_t>(p - start));
+  if (count < iNeeded) part(p);
   oCount = count;
-  oControls = controls != 0;
+  oLook = look != 0;
   return p;
 }
 
-// The parts trimmed, control characters removed into owned texts where iControls says
-// there may be some.
-void FinishParts(TTableImport::TScratch& ioScratch, bool iControls) {
+// The parts trimmed and control characters removed into owned texts, where iLook says
+// there may be something to do.
+void FinishParts(TTableImport::TScratch& ioScratch, bool iLook) {
   ioScratch.Owned.clear();
+  if (!iLook) return;
   std::string_view* parts = ioScratch.Parts.data();
-  for (std::size_t i = 0; i < ioScratch.Count; ++i)
+  bool controls = false;
+  for (std::size_t i = 0; i < ioScratch.Count; ++i) {
     if (!parts[i].empty() && (IsBlank(parts[i].front()) || IsBlank(parts[i].back()))) parts[i] = TrimView(parts[i]);
-  if (!iControls) return;
+    controls = controls || HasControl(parts[i]);
+  }
+  if (!controls) return;
   ioScratch.Owned.reserve(ioScratch.Count);
   for (std::size_t i = 0; i < ioScratch.Count; ++i) {
     if (!HasControl(parts[i])) continue;
@@ -334,10 +337,10 @@ void FinishParts(TTableImport::TScratch& ioScratch, bool iControls) {
 // looked at), each trimmed, control characters removed into owned texts.
 void SplitLine(std::string_view iLine, char iSeparator, std::size_t iNeeded, TTableImport::TScratch& ioScratch) {
   if (ioScratch.Parts.size() < iNeeded) ioScratch.Parts.resize(iNeeded);
-  bool controls = false;
+  bool look = false;
   ScanLine(iLine.data(), iLine.data() + iLine.size(), iSeparator, false, iNeeded, ioScratch.Parts.data(),
-           ioScratch.Count, controls);
-  FinishParts(ioScratch, controls);
+           ioScratch.Count, look);
+  FinishParts(ioScratch, look);
 }
 
 void SplitQuoted(std::string_view iLine, char iSeparator, TTableImport::TScratch& ioScratch) {
@@ -817,11 +820,11 @@ void TTableImport::ParseBlock(TBlock& ioBlock, TScratch& ioScratch) {
     const char* stop = nullptr;
     bool split = false;
     if (scan && line > Headers) {
-      bool controls = false;
-      stop = ScanLine(p, ioBlock.End, FieldSeparator, ioBlock.CR, needed, ioScratch.Parts.data(), ioScratch.Count,
-                      controls);
+      bool look = false;
+      stop =
+          ScanLine(p, ioBlock.End, FieldSeparator, ioBlock.CR, needed, ioScratch.Parts.data(), ioScratch.Count, look);
       split = static_cast<std::size_t>(stop - p) <= dimensions::MaxImportLineBytes;
-      if (split) FinishParts(ioScratch, controls);
+      if (split) FinishParts(ioScratch, look);
     } else {
       stop = LineEnd(p, ioBlock.End, ioBlock.CR);
     }

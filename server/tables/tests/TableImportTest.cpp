@@ -258,10 +258,15 @@ protected:
           return r;
         };
         if (line.find('\0') != std::string::npos) return fail("Invalid character.");
+        // Parts trimmed of blanks (code 32 and below), control characters dropped.
         std::vector<std::string> parts;
         for (std::size_t start = 0;;) {
           const auto tab = line.find('\t', start);
-          parts.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+          std::string part = line.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+          while (!part.empty() && static_cast<unsigned char>(part.back()) <= 32) part.pop_back();
+          while (!part.empty() && static_cast<unsigned char>(part.front()) <= 32) part.erase(0, 1);
+          std::erase_if(part, [](char c) { return static_cast<unsigned char>(c) < 32; });
+          parts.push_back(part);
           if (tab == std::string::npos) break;
           start = tab + 1;
         }
@@ -342,8 +347,11 @@ TEST_F(ParallelImportTest, ManyThreadsStoreAndFailAsOneLineAfterTheOther) {
     for (auto& file : files) {
       const auto lines = RandomLines(200 + random() % 600);
       for (const auto& p : lines) {
+        // Some parts with blanks around them or a control character inside.
+        const std::string region = random() % 7 == 0 ? "  " + p[0] + " " : p[0];
+        const std::string note = random() % 5 == 0 ? "n\x01" + p[4] + " \x02" : p[4];
         file.Lines.push_back(random() % 50 == 0 ? std::string()
-                                                : p[0] + "\t" + p[1] + "\t" + p[2] + "\t" + p[3] + "\t" + p[4]);
+                                                : region + "\t" + p[1] + "\t" + p[2] + "\t" + p[3] + "\t" + note);
         file.Ends.push_back(ends[random() % ends.size()]);
         // An empty line after a CR alone ends with a CR as well: CR and LF would be one end.
         if (file.Lines.back().empty() && file.Ends.size() > 1 && file.Ends[file.Ends.size() - 2] == "\r")

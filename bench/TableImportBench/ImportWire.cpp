@@ -1,5 +1,6 @@
-// IMPORT TABLE as a client sees it (request sent, reply read) on a real server, beside
-// DuckDB's read_csv of the same bytes in the same run, round after round: the 10M lines of
+// IMPORT TABLE as a client sees it (request sent, reply read) on a real server, with the
+// server's CPU time, beside DuckDB's read_csv of the same bytes (warm) in the same run, round
+// after round: the 10M lines of
 // the shared benchmark's records.csv as one file, and the same lines as parts of about
 // 48 MB read through a file pattern (records-*.csv, each with the header line; cut once
 // and kept in $BENCH_TMP). After each import the server's resident memory (VmRSS) is read
@@ -45,6 +46,21 @@ std::string LoadAverage() {
   std::string one, five;
   in >> one >> five;
   return one + " / " + five;
+}
+
+// CPU milliseconds a process has used (user and system), from /proc: on a loaded machine the
+// wall time also holds the waits for a core, this does not.
+double CpuMs(int iPid) {
+  std::ifstream in("/proc/" + std::to_string(iPid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; fields >> field && i <= 15; ++i)
+    if (i == 14 || i == 15) ticks += std::atof(field.c_str());
+  return ticks * 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
 // The process's resident memory in bytes.
@@ -118,10 +134,12 @@ void Link(const fs::path& iFrom, const fs::path& iTo) {
   if (ec) fs::copy_file(iFrom, iTo, fs::copy_options::overwrite_existing);
 }
 
-// DuckDB's best of one read of iFiles (a file or a glob) into a table, in ms; 0 when not measured.
+// DuckDB's read of iFiles (a file or a glob) into a table, in ms, warm as the server is: the
+// better of two reads in one process (its first read in a fresh process pays for memory the
+// server has had since its first import); 0 when not measured.
 double DuckDB(const std::string& iFiles, const std::string& iNodeDir) {
   const std::string command =
-      "node " + std::string(ZELQ_BENCH_SOURCE) + "/duckdb_read_csv.mjs '" + iFiles + "' '" + iNodeDir + "' 1";
+      "node " + std::string(ZELQ_BENCH_SOURCE) + "/duckdb_read_csv.mjs '" + iFiles + "' '" + iNodeDir + "' 2";
   double ms = 0;
   if (FILE* p = ::popen(command.c_str(), "r")) {
     char buffer[64] = {};
@@ -221,19 +239,22 @@ int main(int argc, char** argv) {
       const std::string load = LoadAverage();
       const double duck = DuckDB(cases[c].DuckDB, nodeDir);
       std::string first;
+      const double cpuBefore = CpuMs(server.Pid());
       const auto start = bench::Clock::now();
       const bool ok = Run(connection, import(cases[c].Zelq), &first);
       const double zelq = bench::Ms(start);
       if (!ok) return 1;
+      const double cpu = CpuMs(server.Pid()) - cpuBefore;
       const double answered = ResidentBytes(server.Pid());
       double settle = 0;
       const double rss = SettledResidentBytes(server.Pid(), settle);
       const double bytes = rss / static_cast<double>(count);
       worstBytes = std::max(worstBytes, bytes);
       if (duck > 0) ratios[c].push_back(zelq / duck);
-      std::printf("| %d | %s | %s | %.0f ms | %.0f ms | %.2f | %s | %.0f MB | %.0f MB, %.0f ms later | %.1f |\n", r,
-                  load.c_str(), cases[c].What, zelq, duck, duck > 0 ? zelq / duck : 0.0,
-                  duck > 0 && zelq <= duck ? "met" : "MISSED", answered / 1e6, rss / 1e6, settle, bytes);
+      std::printf(
+          "| %d | %s | %s | %.0f ms (CPU %.0f ms) | %.0f ms | %.2f | %s | %.0f MB | %.0f MB, %.0f ms later | %.1f |\n",
+          r, load.c_str(), cases[c].What, zelq, cpu, duck, duck > 0 ? zelq / duck : 0.0,
+          duck > 0 && zelq <= duck ? "met" : "MISSED", answered / 1e6, rss / 1e6, settle, bytes);
       std::fflush(stdout);
     }
   std::printf("\n| file | median ratio | best ratio |\n|---|---|---|\n");

@@ -133,9 +133,10 @@ namespace {
 class TItemCache {
 public:
   static constexpr std::size_t MaxEntries = std::size_t{1} << 16;
+  TItemCache() : FEntries(kFirstSlots), FMask(kFirstSlots - 1), FShift(64 - std::countr_zero(kFirstSlots)) {}
   // -1 when not cached.
   std::int32_t Find(std::string_view iText) const {
-    if (FEntries.empty() || iText.size() > kLongest) return -1;
+    if (iText.size() > kLongest) return -1;
     const std::uint64_t word = Word(iText);
     for (std::size_t slot = Slot(word, iText.size());; slot = (slot + 1) & FMask) {
       const TEntry& e = FEntries[slot];
@@ -162,6 +163,7 @@ public:
 
 private:
   static constexpr std::size_t kLongest = 255;
+  static constexpr std::size_t kFirstSlots = 256;
   struct TEntry {
     std::uint64_t Word = 0;  // the text itself (up to 8 bytes), else its hash
     std::int32_t Number = -1;
@@ -199,18 +201,17 @@ private:
     std::memcpy(&w, p, left);
     return (h ^ w) * 0x94D049BB133111EBull;
   }
-  // The words of names differ in a few bits (the digits of numbered items): mixed so that
-  // each bit moves every bit of the slot.
+  // The words of names differ in a few bits (the digits of numbered items): the slot is the
+  // top bits of their product with an odd constant, which every bit of the word moves.
   std::size_t Slot(std::uint64_t iWord, std::size_t iSize) const {
-    std::uint64_t h = (iWord ^ (iSize << 56)) * 0xBF58476D1CE4E5B9ull;
-    h ^= h >> 31;
-    h *= 0x94D049BB133111EBull;
-    return static_cast<std::size_t>(h >> 29) & FMask;
+    return static_cast<std::size_t>(((iWord ^ (static_cast<std::uint64_t>(iSize) << 56)) * 0x9E3779B97F4A7C15ull) >>
+                                    FShift);
   }
   void Grow() {
     std::vector<TEntry> old = std::move(FEntries);
-    FEntries.assign(std::max<std::size_t>(old.size() * 2, 256), TEntry{});
+    FEntries.assign(old.size() * 2, TEntry{});
     FMask = FEntries.size() - 1;
+    --FShift;
     for (const TEntry& e : old) {
       if (e.Number < 0) continue;
       std::size_t slot = Slot(e.Word, Size(e));
@@ -219,7 +220,8 @@ private:
     }
   }
   std::vector<TEntry> FEntries;
-  std::size_t FMask = 0;
+  std::size_t FMask;
+  int FShift;
   std::size_t FCount = 0;
   std::string FTexts;
 };
@@ -230,7 +232,14 @@ struct TTableImport::TScratch {
   core::TStringArray Owned;
   std::vector<std::string_view> Parts;  // the first Count are the line's (never fewer held than a line needs)
   std::size_t Count = 0;
-  std::vector<TItemCache> Items;  // one a table dimension (workers only)
+  // Workers only: per table dimension the item numbers found by name, and the lowest and
+  // highest number that the worker found in any way (those of its caches among them).
+  std::vector<TItemCache> Items;
+  std::vector<std::int32_t> Lowest, Highest;
+  void Found(std::size_t iDimension, std::int32_t iNumber) {
+    Lowest[iDimension] = std::min(Lowest[iDimension], iNumber);
+    Highest[iDimension] = std::max(Highest[iDimension], iNumber);
+  }
 };
 
 namespace {
@@ -258,8 +267,8 @@ bool HasControl(std::string_view iText) {
 // The line at iAt: where it ends (at its LF, at its CR when iCR, or at iEnd) and, as views
 // into it, its first iNeeded parts (the rest of the line is not split) in oParts, which
 // holds room for them; oCount tells how many the line has of them, oLook whether a part
-// may need more than its view: a blank at either end, or a control character besides the
-// separators in the line. Sixteen bytes at a time where the block has them.
+// may need more than its view: the line holds a blank (a space or a control character)
+// besides the separators. Sixteen bytes at a time where the block has them.
 const char* ScanLine(const char* iAt, const char* iEnd, char iSeparator, bool iCR, std::size_t iNeeded,
                      std::string_view* oParts, std::size_t& oCount, bool& oLook) {
   const char* p = iAt;
@@ -267,21 +276,19 @@ const char* ScanLine(const char* iAt, const char* iEnd, char iSeparator, bool iC
   std::size_t count = 0;
   unsigned look = 0;
   auto part = [&](const char* iStop) {
-    // A part of one byte or more is trimmed only when it begins or ends with a blank.
-    if (iStop > start) look |= static_cast<unsigned>(IsBlank(*start) | IsBlank(iStop[-1]));
     oParts[count++] = std::string_view(start, static_cast<std::size_t>(iStop - start));
     start = iStop + 1;
   };
 #if defined(__SSE2__)
   const __m128i lf16 = _mm_set1_epi8('\n'), cr16 = _mm_set1_epi8('\r'), sep16 = _mm_set1_epi8(iSeparator);
-  const __m128i blank16 = _mm_set1_epi8(32);
+  const __m128i visible16 = _mm_set1_epi8(33);
   for (; iEnd - p >= 16; p += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf16)));
     if (iCR) ends |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr16)));
     unsigned seps = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, sep16)));
-    // Bytes below 32: those that max(byte, 32) changes.
-    unsigned low = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, blank16), v))) & 0xFFFFu;
+    // Blanks (code 32 and below): the bytes that max(byte, 33) changes.
+    unsigned low = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, visible16), v))) & 0xFFFFu;
     if (ends) {
       const unsigned before = (ends & (0u - ends)) - 1;
       seps &= before;
@@ -303,7 +310,7 @@ const char* ScanLine(const char* iAt, const char* iEnd, char iSeparator, bool iC
     if (c == '\n' || (iCR && c == '\r')) break;
     if (c == iSeparator) {
       if (count < iNeeded) part(p);
-    } else if (static_cast<unsigned char>(c) < 32) {
+    } else if (IsBlank(c)) {
       look = 1;
     }
   }
@@ -742,6 +749,7 @@ TTableImport::TLineResult TTableImport::ParseLine(TCommand* iCommand, const std:
         if (!ParseItem(nullptr, iFile, d, FReplaces[d].Replace(StripOneBracketPair(part)), iLineNumber, oKey[d]))
           return lrDefer;
         ioScratch.Items[d].Add(part, oKey[d]);
+        ioScratch.Found(d, oKey[d]);
         continue;
       }
       text = FReplaces[d].Replace(StripOneBracketPair(part));
@@ -796,7 +804,11 @@ void TTableImport::ParseBlock(TBlock& ioBlock, TScratch& ioScratch) {
   ioBlock.Keys.Allocate(room * width);
   ioBlock.Doubles.Allocate(room * doubles);
   ioBlock.Strings.resize(room * strings);
-  if (ioScratch.Items.size() != width) ioScratch.Items.resize(width);
+  if (ioScratch.Items.size() != width) {
+    ioScratch.Items.resize(width);
+    ioScratch.Lowest.assign(width, INT32_MAX);
+    ioScratch.Highest.assign(width, INT32_MIN);
+  }
   const auto needed = static_cast<std::size_t>(FMaxColumn + 1);
   if (ioScratch.Parts.size() < needed) ioScratch.Parts.resize(needed);
   // Plain lines are split while their end is looked for, and where every item and field is
@@ -849,16 +861,18 @@ void TTableImport::ParseBlock(TBlock& ioBlock, TScratch& ioScratch) {
       ioBlock.DeferredLines.push_back(line);
       ioBlock.DeferredTexts.push_back(text);
     } else {
-      for (std::size_t d = 0; d < width; ++d) {
-        ioBlock.Lowest[d] = std::min(ioBlock.Lowest[d], key[d]);
-        ioBlock.Highest[d] = std::max(ioBlock.Highest[d], key[d]);
-      }
+      // A record made here has numbers of the caches, which are within the bounds already.
+      if (!made)
+        for (std::size_t d = 0; d < width; ++d) ioScratch.Found(d, key[d]);
       if (ioBlock.Ascending && previous)
         ioBlock.Ascending = !std::lexicographical_compare(key, key + width, previous, previous + width);
       previous = key;
     }
     ++ioBlock.Count;
   }
+  // Bounds of every number the worker found so far: bounds of the block's too.
+  ioBlock.Lowest = ioScratch.Lowest;
+  ioBlock.Highest = ioScratch.Highest;
 }
 
 bool TTableImport::OpenFile(TCommand& iCommand, TCommand& iErrors, const std::string& iPath, bool iFirst,

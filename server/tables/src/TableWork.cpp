@@ -481,10 +481,17 @@ public:
     for (std::size_t r = 0; r < runs; ++r)
       for (std::uint32_t j = from[r]; j < to[r]; ++j)
         FPlaces.push_back(TPlace{FCodes[r][j], static_cast<std::uint32_t>(r), j});
-    // Least significant digit first: every pass keeps the order of equal digits.
-    constexpr int kDigit = 8;
+    // Least significant digit first: every pass keeps the order of equal digits. A few are
+    // merely sorted, keeping the order of equal codes.
+    if (FPlaces.size() <= 64) {
+      std::stable_sort(FPlaces.begin(), FPlaces.end(),
+                       [](const TPlace& a, const TPlace& b) { return a.Code < b.Code; });
+      for (const TPlace& place : FPlaces) iTake(place);
+      return;
+    }
+    constexpr int kDigit = 11;
     FOther.resize(FPlaces.size());
-    for (int shift = 0; shift < FLowBits && FPlaces.size() > 1; shift += kDigit) {
+    for (int shift = 0; shift < FLowBits; shift += kDigit) {
       std::uint32_t counts[(1u << kDigit) + 1] = {};
       for (const TPlace& place : FPlaces) ++counts[((place.Code >> shift) & ((1u << kDigit) - 1)) + 1];
       for (std::size_t c = 1; c < std::size(counts); ++c) counts[c] += counts[c - 1];

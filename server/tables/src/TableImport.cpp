@@ -366,27 +366,30 @@ std::string StripOneBracketPair(std::string_view iText) {
 // exactly as the general reading reads it: an integer of at most 2^53 and a power of ten of
 // at most 10^22 are exact doubles, and their quotient is the correctly rounded value. False
 // for any other form, which the general reading then takes.
-bool ReadPlainNumber(std::string_view iText, double& oValue) {
+inline bool ReadPlainNumber(std::string_view iText, double& oValue) {
   static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   // A sign, 19 digits and a point at the most: the digits fit 64 bits.
-  if (iText.empty() || iText.size() > 21) return false;
+  const std::size_t size = iText.size();
+  if (size == 0 || size > 21) return false;
   const char* p = iText.data();
-  const char* const end = p + iText.size();
+  const char* const end = p + size;
   const bool negative = *p == '-';
   p += negative;
-  auto digit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
   std::uint64_t mantissa = 0;
-  const char* const first = p;
-  for (; p < end && digit(*p); ++p) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-  std::ptrdiff_t digits = p - first, decimals = 0;
-  if (p < end && *p == '.') {
-    const char* const fraction = ++p;
-    for (; p < end && digit(*p); ++p) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-    decimals = p - fraction;
-    digits += decimals;
+  const char* point = nullptr;
+  for (; p < end; ++p) {
+    const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+    if (digit < 10)
+      mantissa = mantissa * 10 + digit;
+    else if (*p == '.' && !point)
+      point = p;
+    else
+      return false;
   }
-  if (p != end || digits == 0 || digits > 19 || mantissa > (std::uint64_t{1} << 53)) return false;
+  const std::ptrdiff_t decimals = point ? end - point - 1 : 0;
+  const auto digits = static_cast<std::ptrdiff_t>(size) - negative - (point ? 1 : 0);
+  if (digits == 0 || digits > 19 || mantissa > (std::uint64_t{1} << 53)) return false;
   double value = static_cast<double>(mantissa);
   if (decimals > 0) value /= kTens[decimals];
   oValue = negative ? -value : value;

@@ -347,11 +347,15 @@ TEST_F(ParallelImportTest, ManyThreadsStoreAndFailAsOneLineAfterTheOther) {
     for (auto& file : files) {
       const auto lines = RandomLines(200 + random() % 600);
       for (const auto& p : lines) {
-        // Some parts with blanks around them or a control character inside.
+        // Some parts with blanks around them or a control character inside, some numbers in
+        // other forms.
+        static const std::vector<std::string> numbers{"-0",  "1.",     ".5",  "12345678901234567.5",  "0.1",
+                                                      "1e3", "-7.125", "007", "123456789012345678901"};
+        const std::string number = random() % 9 == 0 ? numbers[random() % numbers.size()] : p[3];
         const std::string region = random() % 7 == 0 ? "  " + p[0] + " " : p[0];
         const std::string note = random() % 5 == 0 ? "n\x01" + p[4] + " \x02" : p[4];
         file.Lines.push_back(random() % 50 == 0 ? std::string()
-                                                : region + "\t" + p[1] + "\t" + p[2] + "\t" + p[3] + "\t" + note);
+                                                : region + "\t" + p[1] + "\t" + p[2] + "\t" + number + "\t" + note);
         file.Ends.push_back(ends[random() % ends.size()]);
         // An empty line after a CR alone ends with a CR as well: CR and LF would be one end.
         if (file.Lines.back().empty() && file.Ends.size() > 1 && file.Ends[file.Ends.size() - 2] == "\r")

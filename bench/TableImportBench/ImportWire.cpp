@@ -135,15 +135,17 @@ void Link(const fs::path& iFrom, const fs::path& iTo) {
 }
 
 // DuckDB's read of iFiles (a file or a glob) into a table, in ms, warm as the server is: the
-// better of two reads in one process (its first read in a fresh process pays for memory the
-// server has had since its first import); 0 when not measured.
-double DuckDB(const std::string& iFiles, const std::string& iNodeDir) {
+// better of two reads in one process; oFirst receives the first read of the fresh process,
+// which pays for memory that the server has held since its first import. 0 when not measured.
+double DuckDB(const std::string& iFiles, const std::string& iNodeDir, double& oFirst) {
   const std::string command =
       "node " + std::string(ZELQ_BENCH_SOURCE) + "/duckdb_read_csv.mjs '" + iFiles + "' '" + iNodeDir + "' 2";
   double ms = 0;
+  oFirst = 0;
   if (FILE* p = ::popen(command.c_str(), "r")) {
     char buffer[64] = {};
     if (std::fgets(buffer, sizeof buffer, p)) ms = std::atof(buffer);
+    if (std::fgets(buffer, sizeof buffer, p)) oFirst = std::atof(buffer);
     ::pclose(p);
   }
   return ms;
@@ -237,7 +239,8 @@ int main(int argc, char** argv) {
   for (int r = 1; r <= rounds; ++r)
     for (std::size_t c = 0; c < cases.size(); ++c) {
       const std::string load = LoadAverage();
-      const double duck = DuckDB(cases[c].DuckDB, nodeDir);
+      double duckFirst = 0;
+      const double duck = DuckDB(cases[c].DuckDB, nodeDir, duckFirst);
       std::string first;
       const double cpuBefore = CpuMs(server.Pid());
       const auto start = bench::Clock::now();
@@ -252,8 +255,9 @@ int main(int argc, char** argv) {
       worstBytes = std::max(worstBytes, bytes);
       if (duck > 0) ratios[c].push_back(zelq / duck);
       std::printf(
-          "| %d | %s | %s | %.0f ms (CPU %.0f ms) | %.0f ms | %.2f | %s | %.0f MB | %.0f MB, %.0f ms later | %.1f |\n",
-          r, load.c_str(), cases[c].What, zelq, cpu, duck, duck > 0 ? zelq / duck : 0.0,
+          "| %d | %s | %s | %.0f ms (CPU %.0f ms) | %.0f ms (first of its process %.0f ms) | %.2f | %s | %.0f MB | "
+          "%.0f MB, %.0f ms later | %.1f |\n",
+          r, load.c_str(), cases[c].What, zelq, cpu, duck, duckFirst, duck > 0 ? zelq / duck : 0.0,
           duck > 0 && zelq <= duck ? "met" : "MISSED", answered / 1e6, rss / 1e6, settle, bytes);
       std::fflush(stdout);
     }

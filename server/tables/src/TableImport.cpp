@@ -127,9 +127,10 @@ namespace {
 // The item numbers a worker found for the texts of one dimension column: what a text turns
 // into does not change while the workers run (nothing is created then), and most columns
 // repeat their names, so most lines skip the name index. Open addressing over a table that
-// doubles; an entry of 16 bytes holds a text of up to 8 bytes itself (most names of a large
-// file's columns are short), a longer one its hash and place. A column of more distinct
-// names than the cache keeps goes on to the name index.
+// doubles; an entry of 16 bytes holds a key of the text: a text of up to 7 bytes is its key
+// itself (most names of a large file's columns are short), a longer one its hash, and its
+// bytes kept aside to be compared. A column of more distinct names than the cache keeps
+// goes on to the name index.
 class TItemCache {
 public:
   static constexpr std::size_t MaxEntries = std::size_t{1} << 16;
@@ -137,27 +138,31 @@ public:
   // -1 when not cached.
   std::int32_t Find(std::string_view iText) const {
     if (iText.size() > kLongest) return -1;
-    const std::uint64_t word = Word(iText);
-    for (std::size_t slot = Slot(word, iText.size());; slot = (slot + 1) & FMask) {
+    const std::uint64_t key = Key(iText);
+    for (std::size_t slot = Slot(key);; slot = (slot + 1) & FMask) {
       const TEntry& e = FEntries[slot];
-      if (e.Number < 0) return -1;
-      if (e.Word == word && Size(e) == iText.size() &&
-          (iText.size() <= 8 || std::memcmp(FTexts.data() + Offset(e), iText.data(), iText.size()) == 0))
-        return e.Number;
+      if (e.Key == key && e.Number >= 0) {
+        if (iText.size() < 8) return e.Number;
+        if ((e.SizeAndOffset >> 24) == iText.size() &&
+            std::memcmp(FTexts.data() + (e.SizeAndOffset & 0xFFFFFF), iText.data(), iText.size()) == 0)
+          return e.Number;
+      } else if (e.Number < 0) {
+        return -1;
+      }
     }
   }
   void Add(std::string_view iText, std::int32_t iNumber) {
     if (FCount >= MaxEntries || iText.size() > kLongest || FTexts.size() + iText.size() >= (1u << 24)) return;
     if ((FCount + 1) * 2 > FEntries.size()) Grow();
-    const std::uint64_t word = Word(iText);
-    std::size_t slot = Slot(word, iText.size());
+    const std::uint64_t key = Key(iText);
+    std::size_t slot = Slot(key);
     while (FEntries[slot].Number >= 0) slot = (slot + 1) & FMask;
     std::uint32_t offset = 0;
-    if (iText.size() > 8) {
+    if (iText.size() >= 8) {
       offset = static_cast<std::uint32_t>(FTexts.size());
       FTexts.append(iText);
     }
-    FEntries[slot] = TEntry{word, iNumber, static_cast<std::uint32_t>(iText.size() << 24 | offset)};
+    FEntries[slot] = TEntry{key, iNumber, static_cast<std::uint32_t>(iText.size() << 24 | offset)};
     ++FCount;
   }
 
@@ -165,47 +170,44 @@ private:
   static constexpr std::size_t kLongest = 255;
   static constexpr std::size_t kFirstSlots = 256;
   struct TEntry {
-    std::uint64_t Word = 0;  // the text itself (up to 8 bytes), else its hash
+    std::uint64_t Key = 0;
     std::int32_t Number = -1;
-    std::uint32_t SizeAndOffset = 0;  // size in the high 8 bits, the place of a long text below
+    std::uint32_t SizeAndOffset = 0;  // a text of 8 bytes or more: its size (high 8 bits) and place
   };
-  static std::size_t Size(const TEntry& iEntry) { return iEntry.SizeAndOffset >> 24; }
-  static std::size_t Offset(const TEntry& iEntry) { return iEntry.SizeAndOffset & 0xFFFFFF; }
-  static std::uint64_t Word(std::string_view iText) {
+  // A text of up to 7 bytes: its bytes and its size in the top byte (two loads that overlap
+  // for 4 to 7 bytes, the bytes one by one for fewer); a longer one: its hash with the top
+  // bit set.
+  static std::uint64_t Key(std::string_view iText) {
     const char* t = iText.data();
     const std::size_t n = iText.size();
-    std::uint64_t w = 0;
-    if (n <= 8) {
-      // Two loads that overlap for 4 to 8 bytes, three bytes for fewer: one value for each
-      // text of a size (the size is compared as well).
+    if (n < 8) {
+      std::uint64_t w = 0;
       if (n >= 4) {
         std::uint32_t a, b;
         std::memcpy(&a, t, 4);
         std::memcpy(&b, t + n - 4, 4);
-        return a | (static_cast<std::uint64_t>(b) << (8 * (n - 4)));
-      }
-      if (n > 0)
+        w = a | (static_cast<std::uint64_t>(b) << (8 * (n - 4)));
+      } else if (n > 0) {
         w = static_cast<unsigned char>(t[0]) | static_cast<std::uint64_t>(static_cast<unsigned char>(t[n / 2])) << 8 |
             static_cast<std::uint64_t>(static_cast<unsigned char>(t[n - 1])) << 16;
-      return w;
+      }
+      return w | static_cast<std::uint64_t>(n) << 56;
     }
-    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ iText.size();
-    const char* p = iText.data();
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ n, w = 0;
     std::size_t left = n;
-    for (; left >= 8; left -= 8, p += 8) {
-      std::memcpy(&w, p, 8);
+    for (; left >= 8; left -= 8, t += 8) {
+      std::memcpy(&w, t, 8);
       h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
       h ^= h >> 29;
     }
     w = 0;
-    std::memcpy(&w, p, left);
-    return (h ^ w) * 0x94D049BB133111EBull;
+    std::memcpy(&w, t, left);
+    return ((h ^ w) * 0x94D049BB133111EBull) | (std::uint64_t{1} << 63);
   }
-  // The words of names differ in a few bits (the digits of numbered items): the slot is the
-  // top bits of their product with an odd constant, which every bit of the word moves.
-  std::size_t Slot(std::uint64_t iWord, std::size_t iSize) const {
-    return static_cast<std::size_t>(((iWord ^ (static_cast<std::uint64_t>(iSize) << 56)) * 0x9E3779B97F4A7C15ull) >>
-                                    FShift);
+  // The keys of names differ in a few bits (the digits of numbered items): the slot is the
+  // top bits of their product with an odd constant, which every bit of the key moves.
+  std::size_t Slot(std::uint64_t iKey) const {
+    return static_cast<std::size_t>((iKey * 0x9E3779B97F4A7C15ull) >> FShift);
   }
   void Grow() {
     std::vector<TEntry> old = std::move(FEntries);
@@ -214,7 +216,7 @@ private:
     --FShift;
     for (const TEntry& e : old) {
       if (e.Number < 0) continue;
-      std::size_t slot = Slot(e.Word, Size(e));
+      std::size_t slot = Slot(e.Key);
       while (FEntries[slot].Number >= 0) slot = (slot + 1) & FMask;
       FEntries[slot] = e;
     }

@@ -332,6 +332,10 @@ protected:
 // the same order, fails at the same line with the same error, and counts the same.
 TEST_F(ParallelImportTest, ManyThreadsStoreAndFailAsOneLineAfterTheOther) {
   std::mt19937 random(20261231);
+  // Products of every size a name's cache tells apart.
+  const std::vector<std::string> shortNames{"P", "Pq", "Pqr", "Pqrs", "Pqrstuv", "Pqrstuvw"};
+  for (const auto& name : shortNames) Dimension("Product").Items().NewItem(name);
+  Dimension("Product").Items().UpdateNameHash();
   const std::vector<std::string> ends{"\n", "\r\n", "\r"};
   const std::vector<std::string> bad{"Region1\tProduct1\t2024-01\tnot a number\tx", "Region1\tProduct1",
                                      std::string("Region1\tProd\0uct1\t2024-01\t1\tx", 29),
@@ -353,9 +357,10 @@ TEST_F(ParallelImportTest, ManyThreadsStoreAndFailAsOneLineAfterTheOther) {
                                                       "1e3", "-7.125", "007", "123456789012345678901"};
         const std::string number = random() % 9 == 0 ? numbers[random() % numbers.size()] : p[3];
         const std::string region = random() % 7 == 0 ? "  " + p[0] + " " : p[0];
+        const std::string product = random() % 6 == 0 ? shortNames[random() % shortNames.size()] : p[1];
         const std::string note = random() % 5 == 0 ? "n\x01" + p[4] + " \x02" : p[4];
         file.Lines.push_back(random() % 50 == 0 ? std::string()
-                                                : region + "\t" + p[1] + "\t" + p[2] + "\t" + number + "\t" + note);
+                                                : region + "\t" + product + "\t" + p[2] + "\t" + number + "\t" + note);
         file.Ends.push_back(ends[random() % ends.size()]);
         // An empty line after a CR alone ends with a CR as well: CR and LF would be one end.
         if (file.Lines.back().empty() && file.Ends.size() > 1 && file.Ends[file.Ends.size() - 2] == "\r")

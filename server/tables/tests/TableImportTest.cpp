@@ -209,6 +209,28 @@ TEST_F(TableImportTest, RecordsBeyondTheStoredOnesAreAppendedAndOthersPlaced) {
   ExpectSameStores();
 }
 
+// A line longer than any an import reads is refused with its number by the table import
+// (which maps the file) and the dimension import (whose reader never holds more of it than
+// the longest line and a byte), and the lines before it stay.
+TEST_F(TableImportTest, ALineLongerThanAnyAnImportReadsIsRefusedWithItsNumber) {
+  const fs::path path = FDirectory / "Files" / "long.txt";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "Region1\tProduct1\t2024-01\t1\tn\r" << std::string(dimensions::MaxImportLineBytes + 10, 'x')
+        << "\nRegion2\tProduct2\t2024-01\t2\tm\n";
+  }
+  ASSERT_FALSE(Import(3).ImportFile(FCommand, path.string(), true));
+  EXPECT_EQ(Lines(FCommand), "Error: Line too long.|File=long.txt|Line=2||" + std::string(200, 'x') + "|");
+  EXPECT_EQ(FImported->Storage().Count(), 1);
+
+  core::TCommand dimension(core::cfTCP);
+  dimension.SetDatabase(FDatabase);
+  for (const char* line : {"IMPORT DIMENSION", "DIMENSION=REGION", "FILE=long.txt", "ITEM=COLUMN1"})
+    dimension.Input().Add(line);
+  Dimension("Region").ImportDimension(dimension);
+  EXPECT_EQ(Lines(dimension), "Error: Line too long.|File=long.txt|Line=2||" + std::string(200, 'x') + "|");
+}
+
 // ---- many threads against one line after the other ----
 
 // One file of a differential case: its lines and the line end each is written with.

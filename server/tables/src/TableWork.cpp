@@ -65,7 +65,6 @@ namespace {
 
 // Below this an array comes from the heap: a mapping of its own costs more than it saves.
 constexpr std::size_t kMappedBytes = std::size_t{1} << 20;
-constexpr std::size_t kLargePageBytes = std::size_t{2} << 20;
 
 }  // namespace
 
@@ -75,20 +74,11 @@ void* MapBulkMemory(std::size_t iBytes) {
     if (!memory) throw std::bad_alloc();
     return memory;
   }
-  // Large pages where the system gives them, the mapping placed on their bounds: records
-  // sorted into buckets are written all over an array, and with small pages nearly every
-  // write would miss the address cache; a large page is also faulted in and given back at
-  // once, not 512 times.
-  const std::size_t bytes = (iBytes + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
-  void* mapped = ::mmap(nullptr, bytes + kLargePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mapped == MAP_FAILED) throw std::bad_alloc();
-  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-  const std::uintptr_t aligned = (start + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
-  if (aligned > start) ::munmap(mapped, aligned - start);
-  if (const std::size_t tail = start + bytes + kLargePageBytes - (aligned + bytes); tail > 0)
-    ::munmap(reinterpret_cast<void*>(aligned + bytes), tail);
-  void* memory = reinterpret_cast<void*>(aligned);
-  if (!std::getenv("NOTHP")) ::madvise(memory, bytes, MADV_HUGEPAGE);
+  // Small pages: large ones would cost each fault a compaction of the system's memory when
+  // it has no free run of 2 MB at hand (a server beside a full page cache seldom has), more
+  // than the address cache they spare.
+  void* memory = ::mmap(nullptr, iBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) throw std::bad_alloc();
   return memory;
 }
 
@@ -96,7 +86,7 @@ void UnmapBulkMemory(void* iMemory, std::size_t iBytes) {
   if (iBytes < kMappedBytes)
     std::free(iMemory);
   else
-    ::munmap(iMemory, (iBytes + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes);
+    ::munmap(iMemory, iBytes);
 }
 
 void ReturnFreedHeap() {

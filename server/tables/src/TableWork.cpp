@@ -456,46 +456,58 @@ public:
     std::uint64_t Code;
     std::uint32_t Run;
     std::uint32_t Index;
+    std::uint32_t Copy;  // where the record's doubles are in the bucket's copy of them
   };
   // iCodes[r]: run r's codes in bucket order; iStarts[b * runs + r]: where bucket b starts
-  // in run r (one bucket more than there are).
+  // in run r (one bucket more than there are); iRuns their doubles, iDoubles to a record.
   TBucketReader(const std::vector<const std::uint64_t*>& iCodes, const std::vector<std::uint32_t>& iStarts,
-                int iLowBits)
-      : FCodes(iCodes), FStarts(iStarts), FLowBits(iLowBits) {}
+                int iLowBits, const std::vector<TRecordRun>& iRuns, std::size_t iDoubles)
+      : FCodes(iCodes), FStarts(iStarts), FLowBits(iLowBits), FRuns(iRuns), FDoubles(iDoubles) {}
+  // iTake(place, doubles) for every record of the bucket in order.
   template <class F>
   void Each(std::size_t iBucket, F&& iTake) {
     FPlaces.clear();
+    FValues.clear();
     const std::size_t runs = FCodes.size();
     const std::uint32_t* from = FStarts.data() + iBucket * runs;
     const std::uint32_t* to = from + runs;
-    for (std::size_t r = 0; r < runs; ++r)
-      for (std::uint32_t j = from[r]; j < to[r]; ++j)
-        FPlaces.push_back(TPlace{FCodes[r][j], static_cast<std::uint32_t>(r), j});
+    // Each run's slice read front to back, its doubles copied beside: the records are then
+    // visited in key order in the cache, not all over the runs.
+    for (std::size_t r = 0; r < runs; ++r) {
+      const double* values = FRuns[r].Doubles;
+      for (std::uint32_t j = from[r]; j < to[r]; ++j) {
+        FPlaces.push_back(
+            TPlace{FCodes[r][j], static_cast<std::uint32_t>(r), j, static_cast<std::uint32_t>(FValues.size())});
+        FValues.insert(FValues.end(), values + j * FDoubles, values + (j + 1) * FDoubles);
+      }
+    }
     // Least significant digit first: every pass keeps the order of equal digits. A few are
     // merely sorted, keeping the order of equal codes.
     if (FPlaces.size() <= 64) {
       std::stable_sort(FPlaces.begin(), FPlaces.end(),
                        [](const TPlace& a, const TPlace& b) { return a.Code < b.Code; });
-      for (const TPlace& place : FPlaces) iTake(place);
-      return;
+    } else {
+      constexpr int kDigit = 11;
+      FOther.resize(FPlaces.size());
+      for (int shift = 0; shift < FLowBits; shift += kDigit) {
+        std::uint32_t counts[(1u << kDigit) + 1] = {};
+        for (const TPlace& place : FPlaces) ++counts[((place.Code >> shift) & ((1u << kDigit) - 1)) + 1];
+        for (std::size_t c = 1; c < std::size(counts); ++c) counts[c] += counts[c - 1];
+        for (const TPlace& place : FPlaces) FOther[counts[(place.Code >> shift) & ((1u << kDigit) - 1)]++] = place;
+        FPlaces.swap(FOther);
+      }
     }
-    constexpr int kDigit = 11;
-    FOther.resize(FPlaces.size());
-    for (int shift = 0; shift < FLowBits; shift += kDigit) {
-      std::uint32_t counts[(1u << kDigit) + 1] = {};
-      for (const TPlace& place : FPlaces) ++counts[((place.Code >> shift) & ((1u << kDigit) - 1)) + 1];
-      for (std::size_t c = 1; c < std::size(counts); ++c) counts[c] += counts[c - 1];
-      for (const TPlace& place : FPlaces) FOther[counts[(place.Code >> shift) & ((1u << kDigit) - 1)]++] = place;
-      FPlaces.swap(FOther);
-    }
-    for (const TPlace& place : FPlaces) iTake(place);
+    for (const TPlace& place : FPlaces) iTake(place, FValues.data() + place.Copy);
   }
 
 private:
   const std::vector<const std::uint64_t*>& FCodes;
   const std::vector<std::uint32_t>& FStarts;
   const int FLowBits;
+  const std::vector<TRecordRun>& FRuns;
+  const std::size_t FDoubles;
   std::vector<TPlace> FPlaces, FOther;
+  std::vector<double> FValues;
 };
 
 // The records sorted as a whole when their keys pack into 64-bit codes, the runs written
@@ -559,14 +571,13 @@ std::int64_t StoreInPlace(TTableStorage& ioStorage, const std::vector<TRecordRun
   if (ioStorage.Count() > 0) {
     TOrderedWriter writer(ioStorage, iAdd);
     TRecordValues taken(iDoubleIndexes, iStringIndexes);
-    TBucketReader reader(codes, starts, bucketShift);
+    TBucketReader reader(codes, starts, bucketShift, iRuns, doubles);
     std::vector<std::int32_t> key(width);
     std::int64_t n = 0;
     for (std::size_t b = 0; b < buckets; ++b)
-      reader.Each(b, [&](const TBucketReader::TPlace& iPlace) {
-        const TRecordRun& run = iRuns[iPlace.Run];
+      reader.Each(b, [&](const TBucketReader::TPlace& iPlace, const double* iDoubles) {
         iCode.Key(iPlace.Code, key.data());
-        taken.Take(run, iPlace.Index, run.Doubles + static_cast<std::size_t>(iPlace.Index) * doubles);
+        taken.Take(iRuns[iPlace.Run], iPlace.Index, iDoubles);
         if (writer.Store(key.data(), taken)) {
           ++n;
           if (oNewPerRun) ++(*oNewPerRun)[iPlace.Run];
@@ -606,17 +617,16 @@ std::int64_t StoreInPlace(TTableStorage& ioStorage, const std::vector<TRecordRun
   const std::int32_t share = (parts + builders - 1) / builders + 1;
   std::atomic<std::int32_t> nextPart{0};
   RunParallel(builders, [&](std::int32_t iThread) {
-    TBucketReader reader(codes, starts, bucketShift);
+    TBucketReader reader(codes, starts, bucketShift, iRuns, doubles);
     std::vector<std::int32_t> key(width);
     for (std::int32_t taken = 0, p; taken < share && (p = nextPart.fetch_add(1)) < parts; ++taken) {
       TPartBuilder builder(ioStorage, built[static_cast<std::size_t>(p)], iRuns, iDoubleIndexes, iStringIndexes, iAdd,
                            newPerRun[static_cast<std::size_t>(iThread)]);
       for (std::size_t b = partBucket[static_cast<std::size_t>(p)]; b < partBucket[static_cast<std::size_t>(p) + 1];
            ++b)
-        reader.Each(b, [&](const TBucketReader::TPlace& iPlace) {
+        reader.Each(b, [&](const TBucketReader::TPlace& iPlace, const double* iDoubles) {
           iCode.Key(iPlace.Code, key.data());
-          builder.Add(key.data(), iPlace.Run, iPlace.Index,
-                      iRuns[iPlace.Run].Doubles + static_cast<std::size_t>(iPlace.Index) * doubles);
+          builder.Add(key.data(), iPlace.Run, iPlace.Index, iDoubles);
         });
       created[static_cast<std::size_t>(p)] = builder.Created();
     }

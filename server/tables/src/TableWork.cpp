@@ -466,19 +466,23 @@ public:
   // iTake(place, doubles) for every record of the bucket in order.
   template <class F>
   void Each(std::size_t iBucket, F&& iTake) {
-    FPlaces.clear();
-    FValues.clear();
     const std::size_t runs = FCodes.size();
     const std::uint32_t* from = FStarts.data() + iBucket * runs;
     const std::uint32_t* to = from + runs;
     // Each run's slice read front to back, its doubles copied beside: the records are then
     // visited in key order in the cache, not all over the runs.
+    std::size_t count = 0;
+    for (std::size_t r = 0; r < runs; ++r) count += to[r] - from[r];
+    FPlaces.resize(count);
+    FValues.resize(count * FDoubles);
+    TPlace* place = FPlaces.data();
+    double* copy = FValues.data();
     for (std::size_t r = 0; r < runs; ++r) {
+      const std::uint64_t* codes = FCodes[r];
       const double* values = FRuns[r].Doubles;
-      for (std::uint32_t j = from[r]; j < to[r]; ++j) {
-        FPlaces.push_back(
-            TPlace{FCodes[r][j], static_cast<std::uint32_t>(r), j, static_cast<std::uint32_t>(FValues.size())});
-        FValues.insert(FValues.end(), values + j * FDoubles, values + (j + 1) * FDoubles);
+      for (std::uint32_t j = from[r]; j < to[r]; ++j, ++place) {
+        *place = TPlace{codes[j], static_cast<std::uint32_t>(r), j, static_cast<std::uint32_t>(copy - FValues.data())};
+        for (std::size_t f = 0; f < FDoubles; ++f) *copy++ = values[j * FDoubles + f];
       }
     }
     // Least significant digit first: every pass keeps the order of equal digits. A few are

@@ -71,8 +71,6 @@ public:
       oMessage = std::strerror(errno);
       return false;
     }
-    // Read once from the front: the system reads ahead and drops the pages behind.
-    ::madvise(map, FSize, MADV_SEQUENTIAL);
     FMap = map;
     return true;
   }

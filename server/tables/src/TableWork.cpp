@@ -97,7 +97,8 @@ void ReturnFreedHeap() {
 
 namespace {
 
-// The releases under way, each on a thread of its own; the last one gone joins them all.
+// The releases under way, each on a thread of its own; Wait joins them, and so does the end
+// of the process.
 class TReleases {
 public:
   ~TReleases() { Wait(); }

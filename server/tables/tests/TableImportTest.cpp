@@ -209,6 +209,38 @@ TEST_F(TableImportTest, RecordsBeyondTheStoredOnesAreAppendedAndOthersPlaced) {
   ExpectSameStores();
 }
 
+// Files read together answer as one after the other would: the statistic lines and "OK" of
+// the files before the failing one, its error in front of them, its detail lines after; a
+// file that cannot be found ends the import after the files before it.
+TEST_F(TableImportTest, FilesReadTogetherAnswerAsOneAfterTheOther) {
+  const auto lines = RandomLines(300);
+  const fs::path files = FDirectory / "Files";
+  auto write = [&](const char* iName, std::size_t iFrom, std::size_t iTo, const std::string& iBad) {
+    std::ofstream out(files / iName, std::ios::binary);
+    for (std::size_t l = iFrom; l < iTo; ++l)
+      out << lines[l][0] << '\t' << lines[l][1] << '\t' << lines[l][2] << '\t' << lines[l][3] << '\t' << lines[l][4]
+          << '\n';
+    out << iBad;
+    return (files / iName).string();
+  };
+  const std::string a = write("a.txt", 0, 100, ""), b = write("b.txt", 100, 200, "Region1\tProduct1\t2024-01\tx\tn\n");
+  const std::string c = write("c.txt", 200, 300, "");
+  ASSERT_FALSE(Import(4).ImportFiles(FCommand, {a, b, c}, true));
+  EXPECT_EQ(Lines(FCommand),
+            "Error: Invalid number.|OK|File=b.txt|Number=x|Line=101||Region1->Product1->2024-01->x->n|");
+  ASSERT_EQ(FCommand.Statistic().Lines().size(), 3u);
+  EXPECT_EQ(FCommand.Statistic().Lines()[1], "a.txt: Records=100");
+  StoreExpected(std::vector<std::vector<std::string>>(lines.begin(), lines.begin() + 200));
+  ExpectSameStores();
+
+  core::TCommand missing(core::cfTCP);
+  missing.SetDatabase(FDatabase);
+  FImported->Storage().Clear();
+  ASSERT_FALSE(Import(4).ImportFiles(missing, {a, (files / "gone.txt").string(), c}, true));
+  EXPECT_EQ(Lines(missing), "Error: File not found.|OK|File=gone.txt|");
+  EXPECT_EQ(missing.Statistic().Lines().size(), 3u);
+}
+
 // A line longer than any an import reads is refused with its number by the table import
 // (which maps the file) and the dimension import (whose reader never holds more of it than
 // the longest line and a byte), and the lines before it stay.

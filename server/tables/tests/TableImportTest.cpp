@@ -476,6 +476,22 @@ TEST_F(ParallelImportTest, ManyThreadsStoreAndFailAsOneLineAfterTheOther) {
 namespace zelq::tables {
 namespace {
 
+// Every record of iOneByOne is in iOrdered with the same values, and no other.
+void ExpectSameRecords(const TTableStorage& iOrdered, const TTableStorage& iOneByOne) {
+  ASSERT_EQ(iOrdered.Count(), iOneByOne.Count());
+  const auto width = static_cast<std::size_t>(iOneByOne.DimensionsCount());
+  for (std::int32_t c = 0; c < iOneByOne.ChunksCount(); ++c)
+    for (std::int32_t i = 0; i < iOneByOne.Chunk(c).Count; ++i) {
+      const std::int32_t* k = iOneByOne.Chunk(c).Key(i, width);
+      const TStorageRecord r = iOrdered.GetRecord(std::span<const std::int32_t>(k, width));
+      ASSERT_TRUE(r);
+      for (std::int32_t f = 0; f < iOneByOne.DoublesCount(); ++f)
+        ASSERT_EQ(iOrdered.DoubleValue(r, f), iOneByOne.Chunk(c).Doubles[static_cast<std::size_t>(f)][i]);
+      for (std::int32_t f = 0; f < iOneByOne.StringsCount(); ++f)
+        ASSERT_EQ(iOrdered.StringValue(r, f), iOneByOne.Chunk(c).Strings[static_cast<std::size_t>(f)][i]);
+    }
+}
+
 // Runs stored in key order equal the records stored one by one in file order, whether the
 // keys pack into a code (narrow item ranges) or not (three dimensions of 30 bits each), into
 // an empty store or one that holds records already, with a formula graph (no links) or
@@ -525,16 +541,7 @@ TEST(StoreRunsInKeyOrder, EqualsStoringOneByOneInFileOrder) {
         std::vector<std::int64_t> counted;
         StoreRunsInKeyOrder(ordered, runs, {0, 1}, {0}, false, 3, &counted);
         EXPECT_EQ(counted, newPerRun);
-        ASSERT_EQ(ordered.Count(), oneByOne.Count());
-        for (std::int32_t c = 0; c < oneByOne.ChunksCount(); ++c)
-          for (std::int32_t i = 0; i < oneByOne.Chunk(c).Count; ++i) {
-            const std::int32_t* k = oneByOne.Chunk(c).Key(i, 3);
-            const TStorageRecord r = ordered.GetRecord(std::span<const std::int32_t>(k, 3));
-            ASSERT_TRUE(r);
-            EXPECT_EQ(ordered.DoubleValue(r, 0), oneByOne.Chunk(c).Doubles[0][i]);
-            EXPECT_EQ(ordered.DoubleValue(r, 1), oneByOne.Chunk(c).Doubles[1][i]);
-            EXPECT_EQ(ordered.StringValue(r, 0), oneByOne.Chunk(c).Strings[0][i]);
-          }
+        ExpectSameRecords(ordered, oneByOne);
       }
     }
 }
@@ -584,15 +591,7 @@ TEST(StoreRunsInKeyOrder, FullBucketsKeepFileOrderAmongEqualKeys) {
       std::vector<std::int64_t> counted;
       StoreRunsInKeyOrder(ordered, runs, {0, 1}, {}, false, 4, &counted);
       EXPECT_EQ(counted, newPerRun);
-      ASSERT_EQ(ordered.Count(), oneByOne.Count());
-      for (std::int32_t c = 0; c < oneByOne.ChunksCount(); ++c)
-        for (std::int32_t i = 0; i < oneByOne.Chunk(c).Count; ++i) {
-          const std::int32_t* k = oneByOne.Chunk(c).Key(i, 3);
-          const TStorageRecord r = ordered.GetRecord(std::span<const std::int32_t>(k, 3));
-          ASSERT_TRUE(r);
-          ASSERT_EQ(ordered.DoubleValue(r, 0), oneByOne.Chunk(c).Doubles[0][i]);
-          ASSERT_EQ(ordered.DoubleValue(r, 1), oneByOne.Chunk(c).Doubles[1][i]);
-        }
+      ExpectSameRecords(ordered, oneByOne);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "zelq/core/Database.h"
 #include "zelq/dimensions/DimensionList.h"
 #include "zelq/runtime/RuntimeContext.h"
+#include "zelq/runtime/ServiceMode.h"
 #include "zelq/runtime/User.h"
 #include "zelq/tables/TableList.h"
 
@@ -69,6 +70,9 @@ void Row(const char* iWhat, double iMs, const char* iPeer, double iPeerMs, doubl
 }  // namespace
 
 int main() {
+  // The heap as the server keeps it, so that an import after CLEAR finds the room of the
+  // records it replaces as it does there.
+  runtime::KeepFreedHeap();
   const fs::path data = Env("DATA", "/tmp/zelq-bench-data-wide-10000000-20261231");
   const std::string nodeDir = Env("ZELQ_BENCH_NODE", "/tmp/zelq-bench-node");
   const int runs = std::atoi(Env("RUNS", "3").c_str());

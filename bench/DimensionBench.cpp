@@ -1,6 +1,7 @@
 // Dimensions and items: the cost of a new database with its 21 fixed dimensions (time and
 // heap), and, through a real server on a loopback port as a client sees it, CREATE ITEMS of
-// 100,000 items in one request, SHOW ITEMS of them, and IMPORT DIMENSION of 1,000,000 lines.
+// 100,000 items in one request (new, existing, and new into a dimension with 100,000 freed
+// numbers), SHOW ITEMS of them, and IMPORT DIMENSION of 1,000,000 lines.
 // Each figure is printed beside a floor measured in the same run (the same bytes through
 // the same road doing no work: a request refused at its dimension, or the items' names
 // merely formatted), so the ratio says what the model adds on this machine.
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "BenchTiming.h"
@@ -98,6 +100,28 @@ int main() {
   Row("CREATE ITEMS of 100,000 (one request)", createItems, floorCreate, "same request, no dimension", 300);
   const double editItems = Best(3, [&] { Run(connection, create100k); });
   Row("CREATE ITEMS of 100,000 existing (edit)", editItems, floorCreate, "same request, no dimension", 300);
+  // The same names into a dimension whose numbers have 100,000 gaps (every second item of
+  // 200,000 deleted): each new item takes a freed number.
+  const double hashNames = Best(3, [&] {
+    std::unordered_set<std::string> names;
+    for (std::size_t i = 2; i < create100k.size(); ++i) names.insert(create100k[i].substr(5));
+  });
+  double gapItems = 1e300;
+  for (int round = 0; round < 3; ++round) {
+    Run(connection, {"DELETE DIMENSION", "DIMENSION=Gaps"});
+    Run(connection, {"CREATE DIMENSION", "DIMENSION=Gaps"});
+    std::vector<std::string> filled{"CREATE ITEMS", "DIMENSION=Gaps"}, holes{"DELETE ITEM", "DIMENSION=Gaps"};
+    for (int i = 0; i < 200000; ++i) filled.push_back("ITEM=G" + std::to_string(i));
+    for (int i = 0; i < 200000; i += 2) holes.push_back("ITEM=G" + std::to_string(i));
+    Run(connection, filled);
+    Run(connection, holes);
+    std::vector<std::string> request = create100k;
+    request[1] = "DIMENSION=Gaps";
+    gapItems = std::min(gapItems, Best(1, [&] { Run(connection, request, nullptr, &first); }));
+    if (first != "OK") std::fprintf(stderr, "CREATE ITEMS into gaps answered %s\n", first.c_str());
+  }
+  Row("CREATE ITEMS of 100,000 into 100,000 gaps", gapItems, floorCreate, "same request, no dimension", 300);
+  Row("... the same", gapItems, hashNames, "std hash insertion of names", 300);
 
   std::size_t records = 0;
   const double showFloor = Best(5, [&] { Run(connection, {"SHOW ITEMS", "DIMENSION=DayOfWeek"}); });
@@ -132,6 +156,24 @@ int main() {
   if (first != "OK") std::fprintf(stderr, "IMPORT answered %s\n", first.c_str());
   const double importAgain = Best(1, [&] { Run(connection, import); });
   Row("IMPORT DIMENSION of 1,000,000 lines (existing)", importAgain, floorImport, "reading them, none imported", 2000);
+  // 100,000 new lines into the dimension with 100,000 freed numbers of the CREATE ITEMS above.
+  {
+    std::ofstream out(files / "hundred.txt", std::ios::binary);
+    for (int i = 0; i < 100000; ++i) out << "H" << 1000000 + i << "\tCaption " << i << "\n";
+  }
+  const std::vector<std::string> importGaps{"IMPORT DIMENSION", "DIMENSION=Gaps", "FILE=hundred.txt", "ITEM=COLUMN1",
+                                            "CAPTION1=COLUMN2"};
+  std::vector<std::string> gapsFloor = importGaps;
+  gapsFloor.push_back("CONTAINS=no line holds this");
+  const double floorGaps = Best(3, [&] { Run(connection, gapsFloor); });
+  std::vector<std::string> holes{"DELETE ITEM", "DIMENSION=Gaps"};
+  for (std::size_t i = 2; i < create100k.size(); ++i) holes.push_back("ITEM=" + create100k[i].substr(6, 7));
+  Run(connection, holes, nullptr, &first);
+  if (first != "OK") std::fprintf(stderr, "DELETE ITEM answered %s\n", first.c_str());
+  const double importGapsMs = Best(1, [&] { Run(connection, importGaps, nullptr, &first); });
+  if (first != "OK") std::fprintf(stderr, "IMPORT into gaps answered %s\n", first.c_str());
+  Row("IMPORT DIMENSION of 100,000 lines into 100,000 gaps", importGapsMs, floorGaps, "reading them, none imported",
+      300);
   server.Stop();
   return 0;
 }

@@ -6,8 +6,15 @@
 // connections sends them: one request travels and is checked while the other is stored.
 // Then SAVE DATABASE and LOAD DATABASE of what was stored, as a client sees them.
 // Usage: zelq_bench_records_wire [records, default 2000000]
+//
+// With --large N (default 10,000,000): a table of N records stored first (untimed), then
+// SAVE DATABASE, a restart of the server that loads it at start, UNLOAD and LOAD DATABASE,
+// each as a client sees it, with the server's resident memory after each load; then rounds
+// of requests of 10,000 new records into that loaded table, each round beside the same
+// requests refused, so that both meet the same load of the machine.
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -77,9 +84,163 @@ std::vector<std::string> Items(const char* iDimension, const char* iPrefix, int 
   return r;
 }
 
+// A request of iCount records of deterministic keys spread over every dimension (one in
+// 10^11 repeats); every line names all its items.
+std::vector<std::string> Request(std::uint64_t& ioState, const std::string& iTable, int iCount) {
+  std::vector<std::string> r{"SET RECORDS", "TABLE=" + iTable};
+  r.reserve(static_cast<std::size_t>(iCount) + 2);
+  for (int i = 0; i < iCount; ++i) {
+    ioState = ioState * 6364136223846793005ULL + 1442695040888963407ULL;
+    const auto x = ioState >> 20;
+    const int month = 2020 + static_cast<int>(x % 7);
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "RECORD=I.[Product].[P%d],I.[Region].[R%d],I.[Customer].[C%d],I.[Version].[V%d],"
+                  "I.[Month].[%d-%02d],V.[Value].[%d.25],V.[Quantity].[%d]",
+                  static_cast<int>(x % 10000), static_cast<int>((x >> 14) % 100), static_cast<int>((x >> 21) % 1000),
+                  static_cast<int>((x >> 31) % 10), month, 1 + static_cast<int>((x >> 35) % 12),
+                  static_cast<int>((x >> 40) % 1000), static_cast<int>((x >> 50) % 50));
+    r.emplace_back(line);
+  }
+  return r;
+}
+
+// Sends every request, each answered "OK".
+bool StoreAll(client::TConnection& iConnection, std::vector<std::vector<std::string>>& ioRequests) {
+  std::string first;
+  for (auto& r : ioRequests) {
+    Run(iConnection, std::move(r), &first);
+    if (first != "OK") {
+      std::fprintf(stderr, "SET RECORDS answered %s\n", first.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+// The server's resident memory, in bytes.
+double ResidentBytes(int iPid) {
+  std::ifstream in("/proc/" + std::to_string(iPid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) * 1024.0;
+  return 0;
+}
+
+double LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  double load = 0;
+  in >> load;
+  return load;
+}
+
+bool Define(e2e::TServerProcess& iServer, client::TConnection& iConnection) {
+  Run(iConnection, {"CREATE DIMENSIONS", "DIMENSION=Product,Region,Customer,Version"});
+  Run(iConnection, Items("Product", "P", 10000));
+  Run(iConnection, Items("Region", "R", 100));
+  Run(iConnection, Items("Customer", "C", 1000));
+  Run(iConnection, Items("Version", "V", 10));
+  std::string first;
+  Run(iConnection,
+      {"CREATE TABLE", "TABLE=Sales", "DIMENSION=Product,Region,Customer,Version,Month", "DOUBLE=Value,Quantity"},
+      &first);
+  if (first != "OK") std::fprintf(stderr, "CREATE TABLE answered %s\n%s\n", first.c_str(), iServer.Console().c_str());
+  return first == "OK";
+}
+
+// The large table: stored, saved, loaded twice, then batches into it beside the floor.
+int RunLarge(long iRecords, int iRounds, int iPerRound) {
+  constexpr int kBatch = 10000;
+  e2e::TServerOptions options;
+  options.Databases = {"Bench", "Spare"};
+  e2e::TServerProcess server(options);
+  client::TConnection connection = server.Connection();
+  std::string error, first;
+  if (!server.Connect(connection, "SYS", e2e::kSysPassword, "Bench", &error) || !Define(server, connection)) {
+    std::fprintf(stderr, "set-up failed: %s\n", error.c_str());
+    return 1;
+  }
+  std::uint64_t state = 20261231;
+  for (long done = 0; done < iRecords; done += kBatch) {
+    Run(connection, Request(state, "Sales", static_cast<int>(std::min<long>(kBatch, iRecords - done))), &first);
+    if (first != "OK") {
+      std::fprintf(stderr, "SET RECORDS answered %s\n", first.c_str());
+      return 1;
+    }
+  }
+  std::printf("| what | ms | records/s | server resident bytes a record | load average |\n|---|---|---|---|---|\n");
+  auto t = Clock::now();
+  Run(connection, {"SAVE DATABASE"}, &first);
+  double ms = Ms(t);
+  std::printf("| SAVE DATABASE, %ld records | %.0f | %.0f | | %.1f |\n", iRecords, ms, iRecords / (ms / 1000),
+              LoadAverage());
+  t = Clock::now();
+  server.Restart();
+  ms = Ms(t);
+  std::printf("| restart of the server, loading them at start | %.0f | %.0f | %.1f | %.1f |\n", ms,
+              iRecords / (ms / 1000), ResidentBytes(server.Pid()) / static_cast<double>(iRecords), LoadAverage());
+  connection = server.Connection();
+  if (!server.Connect(connection, "SYS", e2e::kSysPassword, "Bench", &error)) {
+    std::fprintf(stderr, "log-on failed: %s\n", error.c_str());
+    return 1;
+  }
+  Run(connection, {"UNLOAD DATABASE", "SAVE=FALSE"}, &first);
+  if (!server.Connect(connection, "SYS", e2e::kSysPassword, "Spare", &error)) {
+    std::fprintf(stderr, "log-on failed: %s\n", error.c_str());
+    return 1;
+  }
+  const double before = ResidentBytes(server.Pid());
+  t = Clock::now();
+  Run(connection, {"LOAD DATABASE", "DIRECTORY=" + server.DatabaseFolder("Bench").string()}, &first);
+  ms = Ms(t);
+  std::printf("| LOAD DATABASE, %ld records (%s) | %.0f | %.0f | %.1f (%.1f before) | %.1f |\n", iRecords,
+              first.c_str(), ms, iRecords / (ms / 1000), ResidentBytes(server.Pid()) / static_cast<double>(iRecords),
+              before / static_cast<double>(iRecords), LoadAverage());
+  if (!server.Connect(connection, "SYS", e2e::kSysPassword, "Bench", &error)) {
+    std::fprintf(stderr, "log-on failed: %s\n", error.c_str());
+    return 1;
+  }
+  if (iRounds <= 0) return 0;
+  // Rounds: the requests refused, then the same requests stored, into the table as it grows.
+  std::printf(
+      "\n| round | table holds | stored ms | refused ms | rate ratio (refused ms / stored ms) | target | "
+      "inside the commands stored / refused ms | server CPU stored / refused | load average |\n"
+      "|---|---|---|---|---|---|---|---|---|\n");
+  double storedSum = 0, refusedSum = 0;
+  long held = iRecords;
+  for (int round = 0; round < iRounds; ++round) {
+    std::vector<std::vector<std::string>> requests;
+    for (int i = 0; i < iPerRound; ++i) requests.push_back(Request(state, "Sales", kBatch));
+    auto refused = requests;
+    for (auto& r : refused) r[1] = "TABLE=Nowhere";
+    double cpu = CpuMs(server.Pid());
+    GServerMs = 0;
+    t = Clock::now();
+    for (auto& r : refused) Run(connection, std::move(r));
+    const double refusedMs = Ms(t), refusedCpu = CpuMs(server.Pid()) - cpu, refusedInside = GServerMs;
+    cpu = CpuMs(server.Pid());
+    GServerMs = 0;
+    t = Clock::now();
+    if (!StoreAll(connection, requests)) return 1;
+    const double storedMs = Ms(t), storedCpu = CpuMs(server.Pid()) - cpu, storedInside = GServerMs;
+    storedSum += storedMs;
+    refusedSum += refusedMs;
+    std::printf("| %d | %ld | %.0f | %.0f | %.2f | 0.80 | %.0f / %.0f | %.1f | %.1f |\n", round + 1, held, storedMs,
+                refusedMs, refusedMs / storedMs, storedInside, refusedInside, storedCpu / refusedCpu, LoadAverage());
+    held += static_cast<long>(iPerRound) * kBatch;
+  }
+  std::printf("| all | | %.0f | %.0f | %.2f | 0.80 | %s | | |\n", storedSum, refusedSum, refusedSum / storedSum,
+              refusedSum / storedSum >= 0.8 ? "met" : "MISSED");
+  server.Stop();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // rows show as they are measured
+  if (argc > 1 && std::string(argv[1]) == "--large")
+    return RunLarge(argc > 2 ? std::atol(argv[2]) : 10000000, argc > 3 ? std::atoi(argv[3]) : 4,
+                    argc > 4 ? std::atoi(argv[4]) : 30);
   const long records = argc > 1 ? std::atol(argv[1]) : 2000000;
   constexpr int kBatch = 10000;
   e2e::TServerOptions options;
@@ -91,42 +252,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "log-on failed: %s\n", error.c_str());
     return 1;
   }
-  Run(connection, {"CREATE DIMENSIONS", "DIMENSION=Product,Region,Customer,Version"});
-  Run(connection, Items("Product", "P", 10000));
-  Run(connection, Items("Region", "R", 100));
-  Run(connection, Items("Customer", "C", 1000));
-  Run(connection, Items("Version", "V", 10));
+  if (!Define(server, connection)) return 1;
   std::string first;
   Run(connection,
-      {"CREATE TABLE", "TABLE=Sales", "DIMENSION=Product,Region,Customer,Version,Month", "DOUBLE=Value,Quantity"},
-      &first);
-  if (first != "OK") {
-    std::fprintf(stderr, "CREATE TABLE answered %s\n", first.c_str());
-    return 1;
-  }
-  Run(connection,
       {"CREATE TABLE", "TABLE=Pairs", "DIMENSION=Product,Region,Customer,Version,Month", "DOUBLE=Value,Quantity"});
-  // Deterministic keys spread over every dimension; every line names all its items.
   std::vector<std::vector<std::string>> requests;
   std::uint64_t state = 20261231;
-  for (long done = 0; done < records; done += kBatch) {
-    std::vector<std::string> r{"SET RECORDS", "TABLE=Sales"};
-    r.reserve(kBatch + 2);
-    for (int i = 0; i < kBatch; ++i) {
-      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-      const auto x = state >> 20;
-      const int month = 2020 + static_cast<int>(x % 7);
-      char line[200];
-      std::snprintf(line, sizeof line,
-                    "RECORD=I.[Product].[P%d],I.[Region].[R%d],I.[Customer].[C%d],I.[Version].[V%d],"
-                    "I.[Month].[%d-%02d],V.[Value].[%d.25],V.[Quantity].[%d]",
-                    static_cast<int>(x % 10000), static_cast<int>((x >> 14) % 100), static_cast<int>((x >> 21) % 1000),
-                    static_cast<int>((x >> 31) % 10), month, 1 + static_cast<int>((x >> 35) % 12),
-                    static_cast<int>((x >> 40) % 1000), static_cast<int>((x >> 50) % 50));
-      r.emplace_back(line);
-    }
-    requests.push_back(std::move(r));
-  }
+  for (long done = 0; done < records; done += kBatch) requests.push_back(Request(state, "Sales", kBatch));
   auto floor = requests;
   for (auto& r : floor) r[1] = "TABLE=Nowhere";
   auto pairs = requests;
@@ -141,13 +273,7 @@ int main(int argc, char** argv) {
   serverCpu = CpuMs(server.Pid());
   clientCpu = SelfCpuMs();
   t = Clock::now();
-  for (auto& r : requests) {
-    Run(connection, std::move(r), &first);
-    if (first != "OK") {
-      std::fprintf(stderr, "SET RECORDS answered %s\n", first.c_str());
-      return 1;
-    }
-  }
+  if (!StoreAll(connection, requests)) return 1;
   const double setMs = Ms(t), setServerMs = GServerMs;
   const double setServerCpu = CpuMs(server.Pid()) - serverCpu, setClientCpu = SelfCpuMs() - clientCpu;
   client::TConnection second = server.Connection();

@@ -1,6 +1,7 @@
 // The script engine on loop-heavy scripts: arithmetic and string building, 10 million
 // iterations per run, in both syntaxes, beside Lua 5.4 (lua5.4 on the PATH) running the same
-// loop in the same run; plus the cost of building an engine and compiling, and
+// loop in the same run, and with the memory budget of a stored script's run (256 MB, the
+// argument in MiB) beside none; plus the cost of building an engine and compiling, and
 // character access on a long text.
 #include <benchmark/benchmark.h>
 
@@ -64,6 +65,7 @@ void RunLoop(benchmark::State& ioState, TScriptLanguage iLanguage, const char* i
   std::int64_t total = 0;
   TScriptEngine engine(iLanguage);
   Prepare(engine, total);
+  engine.SetMaxMemory(static_cast<std::uint64_t>(ioState.range(0)) << 20);
   engine.SetSource(iSource);
   if (!engine.Compile()) {
     ioState.SkipWithError(engine.LastError().Message.c_str());
@@ -76,9 +78,9 @@ void RunLoop(benchmark::State& ioState, TScriptLanguage iLanguage, const char* i
       return;
     }
     auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%s: 10000000 iterations in %.3f s (%.1f M iterations/s), result %lld\n",
-                iLanguage == TScriptLanguage::slBasic ? "Basic" : "Pascal", seconds, 10.0 / seconds,
-                static_cast<long long>(total));
+    std::printf("%s (memory budget %lld MiB): 10000000 iterations in %.3f s (%.1f M iterations/s), result %lld\n",
+                iLanguage == TScriptLanguage::slBasic ? "Basic" : "Pascal", static_cast<long long>(ioState.range(0)),
+                seconds, 10.0 / seconds, static_cast<long long>(total));
     benchmark::DoNotOptimize(total);
   }
   ioState.SetItemsProcessed(ioState.iterations() * 10000000);
@@ -133,6 +135,7 @@ void BM_Recursion(benchmark::State& ioState) {
   std::int64_t total = 0;
   TScriptEngine engine(TScriptLanguage::slPascal);
   Prepare(engine, total);
+  engine.SetMaxMemory(static_cast<std::uint64_t>(ioState.range(0)) << 20);
   engine.SetSource(
       "function Fib(n: Integer): Integer; begin if n < 2 then Result := n else Result := Fib(n - 1) + Fib(n - 2); end;"
       "begin Done(Fib(25), 0); end.");
@@ -156,11 +159,11 @@ void BM_LongTextCharacters(benchmark::State& ioState) {
 
 }  // namespace
 
-BENCHMARK(BM_PascalLoop)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_BasicLoop)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PascalLoop)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(0)->Arg(256);
+BENCHMARK(BM_BasicLoop)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(0)->Arg(256);
 BENCHMARK(BM_LuaLoop)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_EngineSetupAndCompile)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Recursion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Recursion)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(256);
 BENCHMARK(BM_LongTextCharacters)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <numeric>
 #include <random>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -225,6 +228,56 @@ void BM_BuildBatches_Storage(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_BuildBatches_Storage)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Batches of 10,000 new records in random order into a loaded table of RecordCount()
+// records (what SET RECORDS into a large table does), against the same batches sorted and
+// kept apart: the floor of taking them at all.
+TStorage LoadedCopy() {
+  const TStorage& loaded = Loaded();
+  TStorage s;
+  Define(s);
+  for (std::int32_t c = 0; c < loaded.ChunksCount(); ++c) {
+    const TStorageChunk& chunk = loaded.Chunk(c);
+    for (std::int32_t i = 0; i < chunk.Count; ++i) {
+      const auto r = s.AppendRecord(std::span<const std::int32_t>(chunk.Key(i, 5), 5));
+      s.SetDoubleValue(r, 0, chunk.Doubles[0][i]);
+      s.SetDoubleValue(r, 1, chunk.Doubles[1][i]);
+    }
+  }
+  return s;
+}
+
+std::vector<TStorageBatch> NewBatches(std::size_t iBatches) {
+  SplitMix random{77};
+  std::vector<TStorageBatch> batches(iBatches);
+  std::vector<TStorageDouble> pairs{{0, 1.5}, {1, 2.0}};
+  for (auto& batch : batches)
+    for (int i = 0; i < 10000; ++i) {
+      Key key;
+      for (int d = 0; d < 5; ++d) key[d] = static_cast<std::int32_t>(1000 + random.Next() % Sizes[d]);
+      batch.Add(key, pairs, {});
+    }
+  return batches;
+}
+
+void BM_BatchesIntoLoaded_Storage(benchmark::State& state) {
+  TStorage s = LoadedCopy();
+  std::vector<TStorageBatch> batches = NewBatches(static_cast<std::size_t>(state.range(0)));
+  std::vector<double> ms;
+  for (auto _ : state)
+    for (auto& batch : batches) {
+      const auto t = std::chrono::steady_clock::now();
+      s.SetRecords(batch);
+      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count());
+    }
+  state.SetItemsProcessed(state.iterations() * state.range(0) * 10000);
+  // The first batches split the full chunks of the load; the later ones mostly fill them.
+  const std::size_t tenth = std::max<std::size_t>(ms.size() / 10, 1);
+  state.counters["first_tenth_ms"] = std::accumulate(ms.begin(), ms.begin() + tenth, 0.0) / tenth;
+  state.counters["last_tenth_ms"] = std::accumulate(ms.end() - tenth, ms.end(), 0.0) / tenth;
+  state.counters["bytes_per_record_after"] = static_cast<double>(s.MemoryBytes()) / s.Count();
+}
+BENCHMARK(BM_BatchesIntoLoaded_Storage)->Arg(100)->Arg(400)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_BuildRandom_UnorderedMap(benchmark::State& state) {
   const Data& d = TheData();

@@ -50,30 +50,28 @@ inline void Require(bool iHolds) {
   if (!iHolds) std::abort();
 }
 
-// Every sum is found by its name, every placement by its item, every item is one of the
-// dimension's, and the indexes count what the walk finds.
+// Every sum is found by its name and stands no deeper than a tree file may hold, every
+// placement by its item, every item is one of the dimension's, and the indexes count what
+// the walk finds.
 inline void CheckTree(const dimensions::TTree& iTree) {
   const dimensions::TItemList& items = iTree.Dimension()->Items();
   std::int32_t sums = 0;
   std::int64_t placements = 0;
-  auto walk = [&](auto& iSelf, const dimensions::TTreeSum& iSum, int iDepth) -> void {
-    Require(iDepth <= 100000);
-    for (std::int32_t i = 0; i < iSum.Count(); ++i) {
-      const dimensions::TTreeNode* node = iSum.Child(i);
-      if (node->IsSum()) {
-        const auto& sum = static_cast<const dimensions::TTreeSum&>(*node);
-        ++sums;
-        Require(iTree.FindSum(sum.Name()) == &sum);
-        iSelf(iSelf, sum, iDepth + 1);
-      } else {
-        const dimensions::TItem* item = static_cast<const dimensions::TTreeItem&>(*node).Item();
-        ++placements;
-        Require(item != nullptr && items.FindItemNumber(item->Number()) == item);
-        Require(iTree.FindItem(item->Number()) != nullptr);
-      }
-    }
-  };
-  walk(walk, iTree.Top(), 0);
+  dimensions::WalkBelow(iTree.Top(),
+                        [&](const dimensions::TTreeSum&, const dimensions::TTreeNode& iNode, std::int32_t iDepth) {
+                          if (iNode.IsSum()) {
+                            const auto& sum = static_cast<const dimensions::TTreeSum&>(iNode);
+                            ++sums;
+                            Require(iTree.FindSum(sum.Name()) == &sum);
+                            Require(sum.Depth() == iDepth && iDepth <= dimensions::TTree::MaxDepth);
+                            return dimensions::tsBelow;
+                          }
+                          const dimensions::TItem* item = static_cast<const dimensions::TTreeItem&>(iNode).Item();
+                          ++placements;
+                          Require(item != nullptr && items.FindItemNumber(item->Number()) == item);
+                          Require(iTree.FindItem(item->Number()) != nullptr);
+                          return dimensions::tsNext;
+                        });
   Require(sums <= iTree.SumCount() && iTree.SumCount() <= sums + 1);
   Require(placements == iTree.PlacementCount());
 }

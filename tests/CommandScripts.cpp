@@ -83,12 +83,13 @@ std::vector<TCase> ReadCases(const fs::path& iFile) {
 }
 
 // Lines "%control NAME=VALUE" before the first case: further lines of the server's control file.
-std::vector<std::string> ReadControlLines(const fs::path& iFile) {
+// The values of the lines "<iDirective> value" before the first case.
+std::vector<std::string> ReadDirectives(const fs::path& iFile, const std::string& iDirective) {
   std::ifstream in(iFile);
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line) && line.rfind("===", 0) != 0;) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.rfind("%control ", 0) == 0) lines.push_back(line.substr(9));
+    if (line.rfind(iDirective + " ", 0) == 0) lines.push_back(line.substr(iDirective.size() + 1));
   }
   return lines;
 }
@@ -160,11 +161,11 @@ std::vector<std::string> TableLines(const client::TCommandTable& iTable) {
     header += f.Name + ":" + client::FieldTypeName(f.FieldType);
   }
   r.push_back(header);
-  for (const auto& record : iTable.Values()) {
+  for (int rec = 0; rec < iTable.RecordCount(); ++rec) {
     std::string row;
-    for (std::size_t i = 0; i < record.size(); ++i) {
+    for (int i = 0; i < iTable.FieldCount(); ++i) {
       if (i) row += "|";
-      row += record[i].AsString();
+      row += iTable.Value(rec, i).AsString();
     }
     r.push_back(row);
   }
@@ -189,7 +190,14 @@ TEST_P(CommandScript, Cases) {
   std::ofstream(demo / "Control.txt", std::ios::binary) << "Database=Demo\r\nOffsetMonth=1\r\nVersion=11\r\n";
   e2e::TServerOptions options;
   options.ControlLines = {"Directory=" + demo.string()};
-  for (const auto& line : ReadControlLines(file))
+  // Further databases as a new one that was never saved: the folder holds its Control.txt alone.
+  for (const auto& name : ReadDirectives(file, "%database")) {
+    fs::create_directories(databases / name);
+    std::ofstream(databases / name / "Control.txt", std::ios::binary)
+        << "Database=" << name << "\r\nOffsetMonth=1\r\nVersion=11\r\n";
+    options.ControlLines.push_back("Directory=" + (databases / name).string());
+  }
+  for (const auto& line : ReadDirectives(file, "%control"))
     options.ControlLines.push_back(Substitute(line, {{"DEMO", demo.string()}}));
   e2e::TServerProcess server(options);
   struct TCleanUp {

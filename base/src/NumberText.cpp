@@ -12,7 +12,10 @@ std::string FloatToText(double iValue) {
   if (iValue == 0) return "0";
   // to_chars never looks at the locale, whatever a window program has switched it to.
   char buf[64];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, iValue, std::chars_format::general, 15);
+  // 1.79769313486232E308 would be more than the largest double.
+  const bool top = std::fabs(iValue) >= 1.79769313486231e308;
+  const auto [end, ec] = top ? std::to_chars(buf, buf + sizeof buf, iValue, std::chars_format::general)
+                             : std::to_chars(buf, buf + sizeof buf, iValue, std::chars_format::general, 15);
   if (ec != std::errc()) return "0";
   const std::string_view s(buf, static_cast<std::size_t>(end - buf));
   const auto e = s.find('e');

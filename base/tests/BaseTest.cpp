@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <stdexcept>
 
 #include "zelq/base/DayNumber.h"
@@ -25,6 +28,28 @@ TEST(NumberText, GeneralFormat) {
   for (const auto& c : cases) EXPECT_EQ(FloatToText(c.Value), c.Text) << c.Text;
   EXPECT_EQ(FloatToText(std::numeric_limits<double>::quiet_NaN()), "NAN");
   EXPECT_EQ(FloatToText(-std::numeric_limits<double>::infinity()), "-INF");
+}
+
+TEST(NumberText, EveryFiniteTextReadsBackFinite) {
+  // The ends of the range: the largest doubles (whose 15 digits would round past the largest),
+  // the smallest normal and subnormal ones.
+  const double max = std::numeric_limits<double>::max();
+  const struct {
+    double Value;
+    const char* Text;
+  } cases[] = {{max, "1.7976931348623157E308"},
+               {-max, "-1.7976931348623157E308"},
+               {std::nextafter(max, 0.0), "1.7976931348623155E308"},
+               {1.79769313486230e308, "1.7976931348623E308"},
+               {std::numeric_limits<double>::min(), "2.2250738585072E-308"},
+               {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324"}};
+  for (const auto& c : cases) {
+    const std::string text = FloatToText(c.Value);
+    EXPECT_EQ(text, c.Text);
+    double back = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), back);
+    EXPECT_TRUE(ec == std::errc() && end == text.data() + text.size() && std::isfinite(back)) << text;
+  }
 }
 
 TEST(DayNumber, DaysFrom1899AndTexts) {

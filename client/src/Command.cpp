@@ -15,11 +15,19 @@ std::string_view NameOfLine(std::string_view iLine) {
 
 }  // namespace
 
+void TCommand::FreshTable() {
+  // A view or a direct value that still holds the last result keeps it: the next one is new.
+  if (FTable.use_count() > 1)
+    FTable = std::make_shared<TCommandTable>();
+  else
+    FTable->Clear();
+}
+
 void TCommand::Clear() {
   FInput.clear();
   FOutput.clear();
   FStatistic.clear();
-  FTable.Clear();
+  FreshTable();
   FResult = srOK;
   FError.clear();
 }
@@ -27,7 +35,8 @@ void TCommand::Clear() {
 bool TCommand::Run() {
   const auto start = std::chrono::steady_clock::now();
   TSendResult result = srOK;
-  const bool ok = FConnection->Send(FInput, FOutput, FStatistic, FTable, FNeedUID, FError, &result);
+  FreshTable();
+  const bool ok = FConnection->Send(FInput, FOutput, FStatistic, *FTable, FNeedUID, FError, &result);
   FResult = result;
   if (ok) {
     const auto ms =
@@ -42,6 +51,22 @@ bool TCommand::Run() {
     FStatistic.insert(at, std::move(line));
   }
   return ok;
+}
+
+void TCommand::TakeResult(TCommand&& iOther) {
+  FOutput = std::move(iOther.FOutput);
+  FStatistic = std::move(iOther.FStatistic);
+  FTable = std::move(iOther.FTable);
+  FResult = iOther.FResult;
+  FError = std::move(iOther.FError);
+}
+
+void TCommand::SetCancelled(std::string iWhy) {
+  FOutput.clear();
+  FStatistic.clear();
+  FreshTable();
+  FResult = srCancelled;
+  FError = std::move(iWhy);
 }
 
 bool TCommand::Run(std::string_view iLine) {

@@ -1,5 +1,6 @@
 #include "zelq/client/ConnectionStream.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -23,6 +24,13 @@ public:
     return false;
   }
   const std::string& Error() const { return FError; }
+  const std::uint8_t* Data() const { return FBytes.data(); }
+  std::size_t Size() const { return FBytes.size(); }
+  void Seek(std::size_t iPos) { FPos = iPos; }
+  bool FailAt(std::size_t iPos, std::string iWhy) {
+    FFailPos = iPos;
+    return Fail(std::move(iWhy));
+  }
 
   bool Integer(std::int32_t& oValue, const char* iWhat) {
     std::uint32_t u;
@@ -140,55 +148,68 @@ bool ReadFields(TReader& r, TCommandTable& oTable) {
 }
 
 bool ReadRecords(TReader& r, TCommandTable& oTable) {
-  std::size_t minRecord = 0;
-  for (const TField& f : oTable.Fields()) minRecord += MinValueBytes(f.FieldType);
+  std::size_t minRecord = 0, fixedRecord = 0;
+  for (const TField& f : oTable.Fields()) {
+    minRecord += MinValueBytes(f.FieldType);
+    if (f.FieldType != ftString) fixedRecord += MinValueBytes(f.FieldType);
+  }
   std::int32_t n;
   if (!r.Count(n, minRecord, "record count")) return false;
   // Records of no field carry no bytes, so nothing bounds their count: refuse them.
   if (n > 0 && oTable.FieldCount() == 0) return r.Fail("Records without fields");
-  const std::vector<TField> fields = oTable.Fields();
+  if (n == 0) return true;
+  // The texts of these records, with their lengths, fit in what the fixed values leave over.
+  const std::size_t count = static_cast<std::size_t>(n);
+  oTable.Reserve(count, r.Remaining() - std::min(r.Remaining(), count * fixedRecord));
+  std::vector<TFieldType> types;
+  for (const TField& f : oTable.Fields()) types.push_back(f.FieldType);
+  TRecordAppender append(oTable);
+  const std::uint8_t* const base = r.Data();
+  const std::size_t size = r.Size();
+  std::size_t pos = r.Position();
+  const int fields = static_cast<int>(types.size());
   for (std::int32_t i = 0; i < n; ++i) {
-    TValueArray rec;
-    rec.reserve(fields.size());
-    for (const TField& f : fields) {
-      bool ok = true;
-      switch (f.FieldType) {
+    for (int f = 0; f < fields; ++f) {
+      const TFieldType t = types[static_cast<std::size_t>(f)];
+      std::size_t w;
+      switch (t) {
         case ftBoolean: {
-          bool v;
-          ok = r.Boolean(v, "a Boolean value");
-          rec.emplace_back(v);
-          break;
+          if (size - pos < 1) return r.FailAt(pos, "The reply ends inside a Boolean value");
+          const std::uint8_t b = base[pos] != 0;
+          append.Fixed(f, &b, 1);
+          ++pos;
+          continue;
         }
-        case ftDouble: {
-          double v;
-          ok = r.Double(v, "a Double value");
-          rec.emplace_back(v);
-          break;
-        }
-        case ftInt64: {
-          std::int64_t v;
-          ok = r.Int64(v, "an Int64 value");
-          rec.emplace_back(v);
-          break;
-        }
-        case ftInteger: {
-          std::int32_t v;
-          ok = r.Integer(v, "an Integer value");
-          rec.emplace_back(v);
-          break;
-        }
+        case ftInteger: w = 4; break;
+        case ftDouble:
+        case ftInt64: w = 8; break;
         case ftString: {
-          std::string v;
-          ok = r.String(v, "a String value");
-          rec.emplace_back(std::move(v));
-          break;
+          if (size - pos < 4) return r.FailAt(pos, "The reply ends inside a String value");
+          const std::uint32_t len = std::uint32_t(base[pos]) | std::uint32_t(base[pos + 1]) << 8 |
+                                    std::uint32_t(base[pos + 2]) << 16 | std::uint32_t(base[pos + 3]) << 24;
+          if (len > 0x7FFFFFFF)
+            return r.FailAt(pos, "Negative length " + std::to_string(std::int32_t(len)) + " of a String value");
+          if (len > size - pos - 4)
+            return r.FailAt(pos, "Length " + std::to_string(len) + " of a String value exceeds the " +
+                                     std::to_string(size - pos - 4) + " bytes left");
+          append.WireText(f, reinterpret_cast<const char*>(base + pos), 4 + std::size_t(len));
+          pos += 4 + std::size_t(len);
+          continue;
         }
-        case ftNone: rec.emplace_back(); break;
+        case ftNone: append.Empty(f); continue;
       }
-      if (!ok) return false;
+      if (size - pos < w)
+        return r.FailAt(pos, std::string("The reply ends inside ") + (t == ftInteger  ? "an Integer value"
+                                                                      : t == ftDouble ? "a Double value"
+                                                                                      : "an Int64 value"));
+      // The wire is little-endian, as the columns are on the machines this runs on.
+      static_assert(std::endian::native == std::endian::little);
+      append.Fixed(f, base + pos, w);
+      pos += w;
     }
-    oTable.AddRecord(std::move(rec));
+    append.End();
   }
+  r.Seek(pos);
   return true;
 }
 

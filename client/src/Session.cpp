@@ -40,7 +40,7 @@ bool TSession::Logon(bool iNotify) {
   // The command held the password; it goes with the command.
   if (!ok) return false;
   const TCommandTable& t = command.Table();
-  auto value = [&](const char* iField) -> const TValue& { return t.Value(0, iField); };
+  auto value = [&](const char* iField) { return t.Value(0, iField); };
   if (t.FindIndex("Domain") >= 0) FConnection.Domain = value("Domain").AsString();
   if (FConnection.Worksheet.empty() && t.FindIndex("Worksheet") >= 0)
     FConnection.Worksheet = value("Worksheet").AsString();

@@ -9,11 +9,17 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "DriveDialogs.h"
 #include "E2E.h"
+#include "MenuRules.h"
+#include "ServerFilesE2E.h"
+#include "ShownTexts.h"
 #include "zelq/client/IniStore.h"
 #include "zelq/client/Requests.h"
+#include "zelq/model/Language.h"
 #include "zelq/model/UserPrompt.h"
 #include "zelq/presenter/PresenterWindows.h"
+#include "zelq/presenter/PresenterWorksheets.h"
 #include "zelq/widgets/SmallDialogs.h"
 
 using namespace zelq;
@@ -46,14 +52,12 @@ class PresenterTest : public QObject {
 
   // A file as the server keeps it, read in a session of its own.
   QString ServerText(const std::string& iFile) {
-    client::TConnection c = FServer->Connection();
-    if (!FServer->Connect(c, "Sys", e2e::kSysPassword, "Demo")) return "(no log-on)";
-    client::TCommand get(c, true);
-    if (!get.Run(client::GetFileRequest(iFile))) return QString::fromStdString("(" + get.Error() + ")");
-    std::vector<std::string> lines;
-    for (int r = 0; r < get.Table().RecordCount(); ++r) lines.push_back(get.Table().Value(r, "Text").AsString());
-    client::TCommand(c, true).Run("DISCONNECT");
-    return QString::fromStdString(client::JoinTextLines(lines));
+    return QString::fromStdString(files::test::ServerText(*FServer, "Demo", iFile));
+  }
+
+  // Stores a file as another program would; the error, empty on success.
+  std::string ServerSet(const std::string& iFile, const std::string& iText) {
+    return files::test::ServerSet(*FServer, "Demo", iFile, iText);
   }
 
 private slots:
@@ -78,12 +82,19 @@ private slots:
   void cleanupTestCase() { FServer.reset(); }
 
   void worksheetTextRoundTrips() {
-    const QString text = Golden();
-    auto frame = presenter::NewPresenterFrame();
-    frame->SetName(text.section(' ', 1, 1).section(':', 0, 0));
-    QString error;
-    QVERIFY2(frame->FromText(text, &error), qPrintable(error));
-    QCOMPARE(frame->ToText(), text);
+    // The golden worksheet and those that the demonstration database ships.
+    const QDir demo(ZELQ_SOURCE_DIR "/demo/Files/App");
+    QStringList files{ZELQ_SOURCE_DIR "/tests/data/worksheets/presenter/Start.txt"};
+    for (const QString& name : demo.entryList(QDir::Files)) files << demo.filePath(name);
+    QVERIFY(files.size() > 1);
+    for (const QString& file : files) {
+      const QString text = ReadText(file);
+      auto frame = presenter::NewPresenterFrame();
+      frame->SetName(text.section(' ', 1, 1).section(':', 0, 0));
+      QString error;
+      QVERIFY2(frame->FromText(text, &error), qPrintable(file + ": " + error));
+      QCOMPARE(frame->ToText(), text);
+    }
     // A new worksheet holds the filter panel, its splitter and the two grids.
     auto fresh = presenter::NewPresenterFrame();
     presenter::InitWorksheet(*fresh, 1, 1);
@@ -167,8 +178,10 @@ private slots:
     QVERIFY(w.grab().save(dir + "/MainWindow.png"));
 
     // New worksheets; closing the middle one of three makes the one before it active.
-    prompt.Texts = {"A", "B", "C"};
-    for (int i = 0; i < 3; ++i) w.findChild<QAction*>("MenuFileNew")->trigger();
+    for (const char* name : {"A", "B", "C"}) {
+      files::test::SaveName(name);
+      w.findChild<QAction*>("MenuFileNew")->trigger();
+    }
     QCOMPARE(w.Tabs()->count(), 4);
     w.Tabs()->setCurrentIndex(2);
     QCOMPARE(w.Tabs()->FocusedFrame()->FileName(), QString("B"));
@@ -182,18 +195,19 @@ private slots:
     QCOMPARE(prompt.Messages.size(), 1);
 
     // New refuses a name that is taken; Save As onto the file of another tab only activates it.
-    prompt.Texts = {"Start"};
+    files::test::SaveName("Start");
     w.findChild<QAction*>("MenuFileNew")->trigger();
     QCOMPARE(prompt.Messages.last(), QString("File already exists."));
     QCOMPARE(w.Tabs()->count(), 3);
     prompt.Messages.removeLast();
-    prompt.Texts = {"a"};
+    files::test::SaveName("a");
     w.findChild<QAction*>("MenuFileSaveAs")->trigger();
     QCOMPARE(w.Tabs()->FocusedFrame()->FileName(), QString("A"));
     QCOMPARE(w.Tabs()->count(), 3);
     w.Tabs()->setCurrentIndex(2);
     const QString before = w.Tabs()->FocusedFrame()->Name();
-    prompt.Texts = {"Reports/C 2"};
+    QCOMPARE(ServerSet("App\\Reports\\Old", ""), std::string());
+    files::test::SaveName("Reports/C 2");
     w.findChild<QAction*>("MenuFileSaveAs")->trigger();
     model::TFrame* moved = w.Tabs()->FocusedFrame();
     QCOMPARE(moved->FileName(), QString("Reports\\C 2"));
@@ -248,11 +262,23 @@ private slots:
     QCOMPARE(places.ReadFloat("StartForm", "FilesHeight", 0), 313.0);
     QCOMPARE(places.ReadFloat("StartForm", "ObjectsHeight", 0), 313.0);
     QCOMPARE(places.ReadFloat("StartForm", "LeftWidth", 0), 244.0);
+    QVERIFY(places.ReadInteger("StartForm", "Top", -1) >= 0);
+    // A window stored above and left of the screen comes back with its title bar on it.
+    places.WriteInteger("StartForm", "Top", -20);
+    places.WriteInteger("StartForm", "Left", -30);
+    QVERIFY(places.SaveFile((FHome.path() + "/data/CalverinApp/Settings.ini").toStdString()));
+    {
+      model::TRecordingPrompt quiet;
+      presenter::TStartForm again(&quiet);
+      QVERIFY(again.frameGeometry().top() >= again.screen()->virtualGeometry().top());
+      QVERIFY(again.frameGeometry().left() >= again.screen()->virtualGeometry().left());
+    }
     // Back to English for the tests that follow.
     client::TIniStore store;
     store.LoadFile((FHome.path() + "/data/CalverinApp/Settings.ini").toStdString());
     store.DeleteKey("StartForm", "Language");
     store.SaveFile((FHome.path() + "/data/CalverinApp/Settings.ini").toStdString());
+    model::Languages().SetID("EN");
   }
 
   // With no worksheet of its own the log-on opens the one the server names for the user; the
@@ -304,6 +330,146 @@ private slots:
     QVERIFY(w.findChild<QPushButton*>("ButtonLogon")->isVisible());
     QVERIFY(!w.Tabs()->isVisible());
     QVERIFY(!w.Globals().DesignMode);
+  }
+
+  // Every entry of the menus is shown and enabled as its rule says, in every state; the icon
+  // bar has the twelve icons in their order.
+  void menusFollowTheirRules() {
+    model::TRecordingPrompt prompt;
+    presenter::TStartForm w(&prompt);
+    w.TimerLogon()->stop();
+    using C = const widgets::testing::TMenuCase&;
+    auto always = [](C) { return true; };
+    auto never = [](C) { return false; };
+    auto design = [](C c) { return c.Design; };
+    auto on = [](C c) { return c.On; };
+    auto designer = [](C c) { return c.On && c.Designer; };
+    widgets::testing::CheckMenus(
+        w, widgets::testing::MenuCases(),
+        {
+            {{"MenuFileNew", "MenuFileOpen", "MenuFileSave", "MenuFileSaveAs", "MenuFileSaveAll"}, design, on},
+            {{"MenuFileLineOpen", "MenuFileLineSaveAll"}, design, never},
+            {{"MenuFileClose", "MenuFileCloseAll", "MenuFilePrint"}, always, on},
+            {{"MenuFileLineCloseAll", "MenuFileLineExit"}, always, never},
+            {{"MenuFile", "MenuFileExit"}, always, always},
+            {{"MenuEdit"}, design, always},
+            {{"MenuEditUndo", "MenuEditRedo", "MenuEditCut", "MenuEditCopy", "MenuEditPaste", "MenuEditDuplicate",
+              "MenuEditClear", "MenuEditSelectParent"},
+             design,
+             on},
+            {{"MenuEditLineRedo", "MenuEditLineClear"}, design, never},
+            {{"MenuDatabase", "MenuDatabaseLogon"}, always, always},
+            {{"MenuDatabaseLogoff", "MenuDatabaseRefresh"}, always, on},
+            {{"MenuDatabaseEditPassword"}, always, [](C c) { return c.MayChangePassword(); }},
+            {{"MenuDatabaseLinePassword"}, always, never},
+            {{"MenuView", "MenuLanguage", "MenuLanguageEnglish", "MenuLanguageGerman", "MenuHelp"}, always, always},
+            {{"MenuViewOverview", "MenuViewObjects"}, design, on},
+            {{"MenuViewDesigner"}, designer, on},
+            {{"MenuViewLineDesigner"}, designer, never},
+            {{"MenuHelpInfos"}, always, on},
+            {{"MenuHelpAbout", "PopupTabsClose"}, always, always},
+            {{"KeyDelete"}, always, design},
+        });
+    widgets::testing::CheckLooks(w, widgets::plPresenterMenus,
+                                 {{"MenuFileNew", "Ctrl+N", 17},       {"MenuFileOpen", "Ctrl+O", 18},
+                                  {"MenuFileSave", "Ctrl+S", 7},       {"MenuFileSaveAs", "", -1},
+                                  {"MenuFileSaveAll", "", 8},          {"MenuFileClose", "Ctrl+W", 19},
+                                  {"MenuFileCloseAll", "", -1},        {"MenuFilePrint", "Ctrl+P", 9},
+                                  {"MenuFileExit", "Alt+F4", 63},      {"MenuEditUndo", "Ctrl+Z", 0},
+                                  {"MenuEditRedo", "Ctrl+Y", -1},      {"MenuEditCut", "Ctrl+X", 2},
+                                  {"MenuEditCopy", "Ctrl+C", 3},       {"MenuEditPaste", "Ctrl+V", 4},
+                                  {"MenuEditDuplicate", "Ctrl+D", 34}, {"MenuEditClear", "", 5},
+                                  {"MenuEditSelectParent", "F2", 24},  {"MenuDatabaseLogon", "", 31},
+                                  {"MenuDatabaseLogoff", "", -1},      {"MenuDatabaseEditPassword", "", 64},
+                                  {"MenuDatabaseRefresh", "F5", 6},    {"MenuViewObjects", "", 60},
+                                  {"MenuViewOverview", "F8", 22},      {"MenuViewDesigner", "F9", 23},
+                                  {"MenuHelpInfos", "", 61},           {"MenuHelpAbout", "", -1}},
+                                 {"MenuFileNew", "MenuFileOpen", "MenuFileSave", "MenuFileSaveAll", "MenuFileClose",
+                                  "MenuFilePrint", "MenuEditSelectParent", "MenuDatabaseLogon", "MenuDatabaseRefresh",
+                                  "MenuViewObjects", "MenuViewOverview", "MenuViewDesigner"});
+    widgets::testing::SaveMenuShots(w, {"Sys", true, true, true, true, "Sys", ""}, "presenter");
+    // Hidden icons leave their gap: each keeps its place in the bar.
+    widgets::testing::ApplyCase(w, {"a user", true, false, false, false, "Anna", ""});
+    const auto buttons = w.IconBar()->Buttons();
+    QCOMPARE(w.IconBar()->height(), 25);
+    for (std::size_t i = 0; i < buttons.size(); ++i) QCOMPARE(buttons[i]->x(), int(i) * 25);
+    QVERIFY(!buttons[0]->isVisibleTo(w.IconBar()) && buttons[4]->isVisibleTo(w.IconBar()));
+    widgets::testing::ApplyCase(w, {"off", false, false, false, false, "", ""});
+  }
+
+  // The selection's commands and the designer's windows work in design mode; Print needs a
+  // worksheet and says nothing without one; Delete leaves text fields alone.
+  void commandsReachTheDesignerAndPrinting() {
+    model::TRecordingPrompt prompt;
+    presenter::TStartForm w(&prompt);
+    w.TimerLogon()->stop();
+    const auto [calls, printed] = widgets::testing::InstallRecorders(w);
+    widgets::testing::ApplyCase(w, {"a designer", true, true, true, false, "Anna", ""});
+    for (const char* name :
+         {"MenuEditCut", "MenuEditCopy", "MenuEditPaste", "MenuEditDuplicate", "MenuEditClear", "MenuEditSelectParent"})
+      w.Action(name)->trigger();
+    QCOMPARE(*calls, (QStringList{"EditCut", "EditCopy", "EditPaste", "EditDuplicate", "EditClear", "SelectParent"}));
+    calls->clear();
+    for (const char* name : {"MenuViewObjects", "MenuViewOverview", "MenuFilePrint"}) w.Action(name)->trigger();
+    QCOMPARE(prompt.Messages, QStringList(2, "No worksheet."));
+    auto frame = presenter::NewPresenterFrame();
+    frame->SetFileName("Plan");
+    w.Tabs()->AddFrame(std::move(frame));
+    for (const char* name : {"MenuViewObjects", "MenuViewOverview", "MenuFilePrint"}) w.Action(name)->trigger();
+    QCOMPARE(*calls, (QStringList{"ShowObjects Plan", "ShowOverview Plan"}));
+    QCOMPARE(*printed, QStringList{"Print Plan"});
+    calls->clear();
+    w.show();
+    QLineEdit edit(&w);
+    edit.show();
+    QApplication::setActiveWindow(&w);
+    edit.setFocus();
+    w.Action("KeyDelete")->trigger();
+    QVERIFY(calls->isEmpty());
+    w.Tabs()->setFocus();
+    w.Action("KeyDelete")->trigger();
+    QCOMPARE(*calls, QStringList{"EditClear"});
+    widgets::testing::ApplyCase(w, {"off", false, false, false, false, "", ""});
+  }
+
+  // Every text the windows show, and every text the code hands to the translation, has its
+  // German text, but for those that are the same in German.
+  void everyTextIsGerman() {
+    const std::set<QString> same{
+        "OK",       "Filter",        "Designer", "Infos", "Host",    "Port", "TLS",
+        "Calverin", "Version 3.9.0", "Zelq",     "Name",  "Deutsch", "App"};  // the files pane's path
+    auto texts = [] {
+      model::TRecordingPrompt prompt;
+      presenter::TStartForm w(&prompt);
+      w.TimerLogon()->stop();
+      std::map<QString, QString> all = widgets::testing::ShownTexts(w);
+      auto merge = [&all](QWidget* iDialog) {
+        const auto shown = widgets::testing::ShownTexts(*iDialog);
+        all.insert(shown.begin(), shown.end());
+        delete iDialog;
+      };
+      merge(new presenter::TDesktopLogonForm(w.Globals(), &w));
+      merge(new widgets::TPasswordDialog(w.Globals().Session, prompt, "DesktopEditPasswordForm", &w));
+      auto frame = presenter::NewPresenterFrame();
+      merge(new widgets::TInfosDialog(*frame, true, &w));
+      merge(new widgets::TAboutDialog("DesktopAboutForm", "Calverin", &w));
+      // The worksheet windows.
+      const files::TFilesRules rules = presenter::PresenterFileRules();
+      merge(new files::TOpenFileDialog(rules, {}, &w));
+      merge(new files::TSaveFileDialog(rules, {}, &w));
+      merge(new files::TRenameFileDialog(rules, {}, "DesignRenameFileForm", &w));
+      merge(new dialogs::TObjectsWindow(presenter::PresenterObjectsRules({}, nullptr, {}, {}, {}), &w));
+      return all;
+    };
+    const auto english = texts();
+    model::Languages().SetID("DE");
+    const auto german = texts();
+    QStringList missing = widgets::testing::Untranslated(english, german, same);
+    for (const QString& text :
+         widgets::testing::TranslatedLiterals({ZELQ_SOURCE_DIR "/common", ZELQ_SOURCE_DIR "/presenter"}))
+      if (model::LnStr(text) == text && !same.count(text)) missing << text;
+    model::Languages().SetID("EN");
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));
   }
 
   void uiTestModeDrivesTheLogon() {

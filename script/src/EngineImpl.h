@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "MemoryBudget.h"
 #include "ScriptNodes.h"
 #include "zelq/script/ScriptEngine.h"
 
@@ -52,6 +53,13 @@ struct TScriptEngine::TImpl {
   size_t SweepAt = 1024;
   std::vector<TVariant> HostObjects;  // handed in by the host; released with the engine
   TExec* Running = nullptr;
+
+  // the memory budget of the compile and the run
+  TMemoryBudget Memory;
+  std::function<std::uint64_t()> HostMemory;
+  std::uint64_t InterpretedBytes = 0;  // interpreted texts whose routines stay
+  // What the program, the run and the host hold now (TMemoryBudget).
+  std::uint64_t LiveBytes() const;
 
   void ClearProgram() {
     Globals.clear();

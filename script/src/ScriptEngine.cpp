@@ -41,6 +41,7 @@ void TScriptCall::SetArg(int iIndex, TVariant iValue) {
     throw TScriptError("Argument " + std::to_string(iIndex + 1) + " is not a variable");
   *FRefs[iIndex] = std::move(iValue);
   FArgs[iIndex] = FRefs[iIndex];
+  if (FRefs[iIndex]->IsString()) FEngine.Impl().Memory.ChargeText(FRefs[iIndex]->RawString());
 }
 
 bool TScriptFunction::IsByRef(int iIndex) const {
@@ -121,7 +122,38 @@ namespace {
 void AddArrayIntrinsics(TScriptEngine& ioEngine);
 }  // namespace
 
+namespace {
+// What an object of a script counts for besides what it holds itself.
+constexpr std::uint64_t kObjectBytes = sizeof(TObjectSlot) + 64;
+// What an interpreted text that stays (its routines) counts for, per byte of its source.
+constexpr std::uint64_t kProgramBytesPerByte = 16;
+
+std::uint64_t MeasureEngine(const void* iImpl) { return static_cast<const TScriptEngine::TImpl*>(iImpl)->LiveBytes(); }
+}  // namespace
+
+std::uint64_t TScriptEngine::TImpl::LiveBytes() const {
+  TMemoryWalk walk;
+  for (const TVariant& value : GlobalValues) walk.Add(value);
+  for (const TVariant& value : GlobalInitials) walk.Add(value);
+  for (const auto& routine : Routines)
+    for (const TVariant& value : routine->Initials) walk.Add(value);
+  for (const auto& [name, symbol] : Globals)
+    if (symbol.Kind == TSymbolKind::skConstant) walk.Add(symbol.Value);
+  for (const auto& [name, variable] : HostVariables)
+    if (variable.Storage) walk.Add(*variable.Storage);
+  if (Running)
+    for (const TExec::TFrame& frame : Running->Frames)
+      for (size_t i = 0; i < frame.Count; ++i) walk.Add(frame.Locals[i]);
+  for (const TVariant& reference : Objects)
+    if (const TObjectSlot* slot = reference.RawObject(); slot && slot->Object)
+      walk.AddBytes(kObjectBytes + slot->Object->MemoryUse());
+  walk.AddBytes(InterpretedBytes);
+  if (HostMemory) walk.AddBytes(HostMemory());
+  return walk.Bytes();
+}
+
 TScriptEngine::TScriptEngine(TScriptLanguage iLanguage) : FLanguage(iLanguage), FImpl(std::make_unique<TImpl>()) {
+  FImpl->Memory.SetMeasure(&MeasureEngine, FImpl.get());
   // Exception belongs to the language (raise Exception.Create('...'), on E: Exception do).
   TScriptClass& exception = AddClass("Exception");
   FImpl->ExceptionClass = &exception;
@@ -231,6 +263,20 @@ void TScriptEngine::SetSource(std::string iSource) {
 
 bool TScriptEngine::IsCompiled() const noexcept { return FImpl->Compiled; }
 
+void TScriptEngine::SetMaxMemory(std::uint64_t iBytes) noexcept { FImpl->Memory.SetMax(iBytes); }
+
+std::uint64_t TScriptEngine::MaxMemory() const noexcept { return FImpl->Memory.Max(); }
+
+void TScriptEngine::ReserveMemory(std::uint64_t iBytes) {
+  if (FImpl->Running) FImpl->Memory.ChargeComing(iBytes);
+}
+
+void TScriptEngine::ChargeMemory(std::uint64_t iBytes) {
+  if (FImpl->Running) FImpl->Memory.Charge(iBytes);
+}
+
+void TScriptEngine::SetHostMemory(std::function<std::uint64_t()> iBytes) { FImpl->HostMemory = std::move(iBytes); }
+
 bool TScriptEngine::Compile() {
   if (FImpl->Running) {
     FLastError = {"A running script cannot be compiled again", 0, 0};
@@ -239,6 +285,9 @@ bool TScriptEngine::Compile() {
   FreeRunObjects();
   FImpl->ClearProgram();
   FLastError = {};
+  // Declarations make arrays while they are read.
+  TCurrentBudget budget(&FImpl->Memory);
+  FImpl->Memory.Reset();
   try {
     TStmtPtr main;
     if (FLanguage == TScriptLanguage::slBasic) main = TBasicParser(*this, FSource).ParseUnit();
@@ -248,6 +297,8 @@ bool TScriptEngine::Compile() {
     return true;
   } catch (const TScriptError& error) {
     FLastError = {error.what(), error.Row(), error.Column()};
+  } catch (const TScriptAbort& abort) {
+    FLastError = {abort.Error.what(), 0, 0};
   } catch (const std::bad_alloc&) {
     FLastError = {"Out of memory", 0, 0};
   } catch (const std::exception& error) {
@@ -264,6 +315,9 @@ bool TScriptEngine::Run() {
   }
   if (!FImpl->Compiled && !Compile()) return false;
   FLastError = {};
+  TCurrentBudget budget(&FImpl->Memory);
+  FImpl->Memory.Reset();
+  FImpl->InterpretedBytes = 0;
   for (size_t i = 0; i < FImpl->GlobalValues.size(); ++i) FImpl->GlobalValues[i] = FImpl->GlobalInitials[i];
   TExec exec(*this);
   FImpl->Running = &exec;
@@ -310,6 +364,7 @@ void TScriptEngine::Interpret(const std::string& iSource) {
   if (exec->Depth >= FMaxCallDepth)
     throw TScriptError("Call depth limit of " + std::to_string(FMaxCallDepth) + " exceeded");
   if (exec->StackExhausted()) throw TScriptError("Stack overflow: the script recursion is too deep");
+  const size_t routines = FImpl->Routines.size();
   TStmtPtr main;
   try {
     if (FLanguage == TScriptLanguage::slBasic) main = TBasicParser(*this, iSource).ParseUnit();
@@ -317,6 +372,11 @@ void TScriptEngine::Interpret(const std::string& iSource) {
   } catch (const TScriptError& error) {
     throw TScriptError("Interpret: " + std::string(error.what()) + " (row " + std::to_string(error.Row()) +
                        ", column " + std::to_string(error.Column()) + " of the interpreted text)");
+  }
+  // A text that declares routines leaves them for the rest of the run: it counts by its length.
+  if (FImpl->Routines.size() > routines) {
+    FImpl->InterpretedBytes += iSource.size() * kProgramBytesPerByte;
+    FImpl->Memory.Charge(iSource.size() * kProgramBytesPerByte);
   }
   // The text's statements are freed once they ran; its routines and globals stay.
   TStmt* unit = main.get();
@@ -359,6 +419,7 @@ TVariant TScriptEngine::NewObject(const TScriptClass& iClass, std::unique_ptr<TS
     FImpl->SweepAt = std::max<size_t>(1024, objects.size() * 2);
   }
   FImpl->Objects.push_back(reference);
+  FImpl->Memory.Charge(kObjectBytes + slot->Object->MemoryUse());
   return reference;
 }
 

@@ -142,6 +142,7 @@ bool Truth(const TExpr& iExpr, TExec& iExec) {
 }  // namespace
 
 TExec::TExec(TScriptEngine& iEngine) : Engine(iEngine) {
+  if (iEngine.Impl().Memory.Max() > 0) Memory = &iEngine.Impl().Memory;
   char probe;
   FStackBase = &probe;
   FStackBudget = StackBudget(std::ptrdiff_t(16) << 20);
@@ -284,9 +285,13 @@ TVariant TCallExpr::Eval(TExec& iExec) const {
       }
       refs[static_cast<size_t>(parameter.Index)] = address;
     } else {
-      locals[static_cast<size_t>(parameter.Index)] = FArgs[i]->Eval(iExec);
+      TVariant& local = locals[static_cast<size_t>(parameter.Index)];
+      local = FArgs[i]->Eval(iExec);
+      iExec.Charge(local);
     }
   }
+  // The frame is listed before the guard that takes it off again exists.
+  iExec.Frames.push_back({locals.data(), locals.size()});
   struct TFrameGuard {
     TExec& Exec;
     TVariant* Locals;
@@ -294,6 +299,7 @@ TVariant TCallExpr::Eval(TExec& iExec) const {
     ~TFrameGuard() {
       Exec.Locals = Locals;
       Exec.Refs = Refs;
+      Exec.Frames.pop_back();
       --Exec.Depth;
     }
   } guard{iExec, iExec.Locals, iExec.Refs};
@@ -514,6 +520,7 @@ void TIndexExpr::Assign(TExec& iExec, TVariant iValue) const {
   const std::string& text = base->RawString();
   std::string changed = Utf8Copy(text, 1, index - 1) + value + Utf8Copy(text, index + 1, length);
   *base = TVariant(std::move(changed));
+  iExec.Charge(*base);
 }
 
 void ResizeArray(TVariant& ioArray, std::int64_t iCount, const TVariant& iFill) {
@@ -523,7 +530,10 @@ void ResizeArray(TVariant& ioArray, std::int64_t iCount, const TVariant& iFill) 
     ioArray = TVariant::Array(0, static_cast<size_t>(iCount), iFill);
     return;
   }
-  ioArray.MutableArray().Items.resize(static_cast<size_t>(iCount), iFill);
+  TVariantArray& array = ioArray.MutableArray();
+  const size_t count = static_cast<size_t>(iCount);
+  if (count > array.Items.size()) ChargeCurrentBudget((count - array.Items.size()) * ArrayItemBytes(iFill));
+  array.Items.resize(count, iFill);
 }
 
 TFlow TReDimStmt::Exec(TExec& iExec) const {
@@ -582,8 +592,11 @@ TFlow TExprStmt::Exec(TExec& iExec) const {
 TFlow TAssignStmt::Exec(TExec& iExec) const {
   if (TVariant* address = FTarget->Address(iExec)) {
     *address = FValue->Eval(iExec);
+    iExec.Charge(*address);
   } else {
-    FTarget->Assign(iExec, FValue->Eval(iExec));
+    TVariant value = FValue->Eval(iExec);
+    iExec.Charge(value);
+    FTarget->Assign(iExec, std::move(value));
   }
   return TFlow::flNormal;
 }
@@ -596,12 +609,14 @@ TFlow TAppendStmt::Exec(TExec& iExec) const {
     if (value.IsString()) {
       CheckText(*this, target->RawString().size() + value.RawString().size());
       target->AppendText(value.RawString());
+      if (iExec.Memory) iExec.Memory->Charge(value.RawString().size());
       return TFlow::flNormal;
     }
     if (FOp == TBinaryOp::boConcat && !value.IsObject() && !value.IsNull()) {
       std::string text = value.AsString();
       CheckText(*this, target->RawString().size() + text.size());
       target->AppendText(text);
+      if (iExec.Memory) iExec.Memory->Charge(text.size());
       return TFlow::flNormal;
     }
   }
@@ -611,6 +626,7 @@ TFlow TAppendStmt::Exec(TExec& iExec) const {
     Locate(error);
     throw;
   }
+  iExec.Charge(*target);
   return TFlow::flNormal;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "MemoryBudget.h"
 #include "ScriptOps.h"
 #include "zelq/script/ScriptEngine.h"
 
@@ -39,7 +40,19 @@ public:
   const TScriptError* CurrentException = nullptr;  // inside an except block, for a bare raise
   int OuterLoops = 0;  // Basic's Exit For inside a Do: further loops that a break or continue leaves
   const TNode* Current = nullptr;                  // the statement being run, for stop positions
+  // The memory budget (null without one) and the local variables of every routine being
+  // run, outermost first, which a measure of the memory reads.
+  TMemoryBudget* Memory = nullptr;
+  struct TFrame {
+    const TVariant* Locals;
+    size_t Count;
+  };
+  std::vector<TFrame> Frames;
 
+  // A value about to be kept in a variable, an item or an argument: a text it holds is charged.
+  void Charge(const TVariant& iValue) {
+    if (Memory && iValue.IsString()) Memory->ChargeText(iValue.RawString());
+  }
   void Step() {
     if (++Steps >= NextCheck) CheckLimits();
   }
@@ -545,6 +558,7 @@ inline bool ForOuterLoop(TExec& iExec, TFlow iFlow) {
 class TExceptionObject : public TScriptObject {
 public:
   explicit TExceptionObject(std::string iMessage) : Message(std::move(iMessage)) {}
+  std::uint64_t MemoryUse() const override { return TMemoryWalk::TextBytes(Message); }
   std::string Message;
 };
 

@@ -102,6 +102,15 @@ TVariant Logical(TBinaryOp iOp, const TVariant& iLeft, const TVariant& iRight) {
   }
 }
 
+// The two texts in one allocation of their length: a copy of the left one that grew for the
+// right one would hold up to twice the room, which the memory budget would count.
+std::string JoinTexts(const std::string& iLeft, const std::string& iRight) {
+  std::string text;
+  text.reserve(iLeft.size() + iRight.size());
+  text.append(iLeft).append(iRight);
+  return text;
+}
+
 }  // namespace
 
 void CheckTextLength(size_t iBytes) {
@@ -191,7 +200,7 @@ TVariant BinaryOp(TBinaryOp iOp, const TVariant& iLeft, const TVariant& iRight) 
     case TBinaryOp::boAdd:
       if (iLeft.IsString() && iRight.IsString()) {
         CheckTextLength(iLeft.RawString().size() + iRight.RawString().size());
-        return TVariant(iLeft.RawString() + iRight.RawString());
+        return TVariant(JoinTexts(iLeft.RawString(), iRight.RawString()));
       }
       [[fallthrough]];
     case TBinaryOp::boSubtract:
@@ -212,7 +221,7 @@ TVariant BinaryOp(TBinaryOp iOp, const TVariant& iLeft, const TVariant& iRight) 
         std::string text = iLeft.AsString();
         std::string right = iRight.AsString();
         CheckTextLength(text.size() + right.size());
-        return TVariant(text + right);
+        return TVariant(JoinTexts(text, right));
       }
     case TBinaryOp::boEqual: return TVariant(VariantEquals(iLeft, iRight));
     case TBinaryOp::boNotEqual: return TVariant(!VariantEquals(iLeft, iRight));

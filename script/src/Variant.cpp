@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include <fmt/format.h>
 
+#include "MemoryBudget.h"
 #include "ScriptText.h"
 #include "zelq/script/DateTime.h"
 #include "zelq/script/ScriptEngine.h"
@@ -58,6 +60,7 @@ const char* TVariant::KindName(TVariantKind iKind) noexcept {
 }
 
 TVariant TVariant::Array(std::int64_t iLow, size_t iCount, const TVariant& iInitial) {
+  ChargeCurrentBudget(sizeof(TVariantArray) + iCount * ArrayItemBytes(iInitial));
   TVariant value;
   auto* array = new TVariantArray;
   array->Low = iLow;
@@ -75,7 +78,26 @@ TVariant TVariant::Array(std::int64_t iLow, size_t iCount, const TVariant& iInit
 void TVariant::ReleaseArray() noexcept {
   TVariantArray* array = FArray;
   FKind = TVariantKind::vkEmpty;
-  if (--array->RefCount == 0) delete array;
+  if (--array->RefCount != 0) return;
+  // An array that holds the last reference of another would free it inside its own
+  // destructor, and so on down a chain as long as a script made it: the arrays of such a
+  // chain are freed one after the other instead, the stack never deeper than one.
+  std::vector<TVariantArray*> doomed;
+  for (;;) {
+    for (TVariant& item : array->Items) {
+      if (item.FKind != TVariantKind::vkArray || item.FArray->RefCount != 1) continue;
+      try {
+        doomed.push_back(item.FArray);
+      } catch (...) {
+        continue;  // freed with the array that holds it
+      }
+      item.FKind = TVariantKind::vkEmpty;
+    }
+    delete array;
+    if (doomed.empty()) return;
+    array = doomed.back();
+    doomed.pop_back();
+  }
 }
 
 int& ObjectSlotReferences(TObjectSlot* iSlot) noexcept { return iSlot->RefCount; }
@@ -101,6 +123,11 @@ void TVariant::AppendText(std::string_view iText) {
 
 TVariantArray& TVariant::MutableArray() {
   if (FArray->RefCount > 1) {
+    if (TMemoryBudget* budget = CurrentBudget(); budget && budget->Max() > 0) {
+      std::uint64_t bytes = sizeof(TVariantArray);
+      for (const TVariant& item : FArray->Items) bytes += ArrayItemBytes(item);
+      budget->ChargeComing(bytes);
+    }
     auto* copy = new TVariantArray(*FArray);
     copy->RefCount = 1;
     --FArray->RefCount;

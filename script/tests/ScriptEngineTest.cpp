@@ -389,6 +389,82 @@ TEST(ScriptLimits, DeepNestingIsACompileError) {
   }
 }
 
+// What a run keeps (texts in variables and items, arrays made, grown or copied, objects and
+// what they hold, a routine's locals) counts against the memory budget: over it, the run ends
+// with an error the script cannot catch, before an array that cannot fit is made; what a run
+// frees again is not counted.
+TEST(ScriptLimits, MemoryBudgetEndsARunThatKeepsTooMuch) {
+  struct TCase {
+    const char* What;
+    TScriptLanguage Language;
+    std::string Source;
+  };
+  // s: a text of 1 MiB.
+  const std::string mib = "  s := 'x';\n  for i := 1 to 20 do s := s + s;\n";
+  const std::string basicMib = "s = \"x\"\nFor i = 1 To 20\n  s = s & s\nNext\n";
+  const TCase over[] = {
+      {"texts in array items", P,
+       "var a: array of string;\n  s: string;\n  i: Integer;\nbegin\n" + mib +
+           "  SetLength(a, 100);\n  for i := 0 to 99 do a[i] := s;\nend."},
+      {"texts in array items (Basic)", B, "Dim a(99)\nDim s, i\n" + basicMib + "For i = 0 To 99\n  a(i) = s\nNext"},
+      {"one text doubled in place", P,
+       "var s: string;\n  i: Integer;\nbegin\n" + mib + "  for i := 1 to 6 do s := s + s;\nend."},
+      {"an array too large to fit", P, "var a: array of Integer;\nbegin\n  SetLength(a, 10000000);\nend."},
+      {"rows of a matrix written one by one", B, "Dim a(1000, 1000)\nDim i\nFor i = 0 To 1000\n  a(i, 0) = 1\nNext"},
+      {"lines of a host object", P,
+       "var l: TList;\n  s: string;\n  i: Integer;\nbegin\n  l := TList.Create;\n" + mib +
+           "  for i := 1 to 100 do l.Add(s);\nend."},
+      {"locals of a routine", P,
+       "procedure Fill;\nvar a: array of string;\n  s: string;\n  i: Integer;\nbegin\n" + mib +
+           "  SetLength(a, 100);\n  for i := 0 to 99 do a[i] := s + IntToStr(i);\nend;\nbegin\n  Fill;\nend."},
+      {"arguments of nested calls", P,
+       "procedure Down(s: string; n: Integer);\nbegin\n  if n > 0 then Down(s + IntToStr(n), n - 1);\nend;\n"
+       "var s: string;\n  i: Integer;\nbegin\n" +
+           mib + "  Down(s, 100);\nend."},
+      {"not caught by the script", P,
+       "var a: array of string;\n  s: string;\n  i: Integer;\nbegin\n  try\n" + mib +
+           "    SetLength(a, 100);\n    for i := 0 to 99 do a[i] := s;\n  except\n    Print('caught');\n  end;\nend."},
+  };
+  auto run = [](const TCase& iCase, std::uint64_t iBudget) {
+    TTestHost host(iCase.Language);
+    host.Engine.SetMaxMemory(iBudget);
+    return host.Run(iCase.Source);
+  };
+  for (const auto& c : over) {
+    const std::string output = run(c, 32 << 20);
+    EXPECT_NE(output.find("Memory limit of 32 MB reached."), std::string::npos) << c.What << ": " << output;
+    EXPECT_EQ(output.find("caught"), std::string::npos) << c.What;
+  }
+  // What a declaration makes counts while the script is read.
+  TTestHost declared(P);
+  declared.Engine.SetMaxMemory(32 << 20);
+  declared.Engine.SetSource("var a: array[0..9999999] of Integer;\nbegin\nend.");
+  EXPECT_FALSE(declared.Engine.Compile());
+  EXPECT_EQ(declared.Engine.LastError().Message, "Memory limit of 32 MB reached.");
+
+  // Ten times a budget of 8 MB made and let go again.
+  const TCase within[] = {
+      {"texts made and dropped", P,
+       "var s, t: string;\n  i: Integer;\nbegin\n" + mib +
+           "  for i := 1 to 80 do t := s + IntToStr(i);\n  Print(Length(t));\nend."},
+      {"arrays grown and emptied", B,
+       "Dim a()\nDim i\nFor i = 1 To 40\n  ReDim a(49999)\n  ReDim a(0)\nNext\nPrint UBound(a)"},
+  };
+  for (const auto& c : within) {
+    const std::string output = run(c, 8 << 20);
+    EXPECT_EQ(output.find("ERROR"), std::string::npos) << c.What << ": " << output;
+  }
+}
+
+// Arrays nested far deeper than a thread's stack holds frames (each the only item of the next)
+// are freed at the end of the run without going down the chain on the stack.
+TEST(ScriptLimits, ArraysNestedDeeperThanTheStackAreFreed) {
+  TTestHost host(P);
+  EXPECT_EQ(host.Run("var a, b: array of Variant;\n  i: Integer;\nbegin\n  for i := 1 to 200000 do\n  begin\n"
+                     "    b := a;\n    SetLength(a, 1);\n    a[0] := b;\n  end;\n  Print('built');\nend."),
+            "built\n");
+}
+
 // Texts keep their character count between uses (so that s[i] and Length(s) of long texts stay
 // cheap): every way of changing a text must leave the count right.
 TEST(ScriptEngine, TextsKeepTheirCharacterCountAcrossChanges) {

@@ -14,6 +14,11 @@ class TTestList : public TScriptObject {
 public:
   explicit TTestList(int* iLiving) : FLiving(iLiving) { ++*FLiving; }
   ~TTestList() override { --*FLiving; }
+  std::uint64_t MemoryUse() const override {
+    std::uint64_t bytes = Lines.capacity() * sizeof(std::string);
+    for (const auto& line : Lines) bytes += line.capacity();
+    return bytes;
+  }
   std::vector<std::string> Lines;
 
 private:
@@ -36,6 +41,7 @@ public:
                          }});
     list.AddMethod({"Add", 1, 1, [](TScriptCall& iCall) {
                       auto& self = iCall.Self<TTestList>();
+                      iCall.Engine().ReserveMemory(iCall.Arg(0).AsString().size());
                       self.Lines.push_back(iCall.String(0));
                       return TVariant(static_cast<int>(self.Lines.size()) - 1);
                     }});

@@ -9,15 +9,24 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
 #include <fstream>
 #include <sstream>
 
+#include "DriveDialogs.h"
 #include "E2E.h"
+#include "MenuRules.h"
+#include "ServerFilesE2E.h"
+#include "ShownTexts.h"
 #include "zelq/client/IniStore.h"
 #include "zelq/client/Requests.h"
+#include "zelq/model/Language.h"
 #include "zelq/model/UserPrompt.h"
 #include "zelq/studio/StudioWindows.h"
+#include "zelq/studio/StudioWorksheets.h"
+#include "zelq/studio/ViewSettingsForms.h"
+#include "zelq/widgets/SmallDialogs.h"
 
 using namespace zelq;
 
@@ -53,25 +62,11 @@ class StudioTest : public QObject {
             "USER=Sys",       QString("PASSWORD=") + iPassword,
             "DATABASE=Demo",  "\"WORKSHEET=\""};
   }
-  std::string ServerText(const std::string& iFile) {
-    client::TConnection c = FServer->Connection();
-    if (!FServer->Connect(c, "Sys", e2e::kSysPassword, "Demo")) return "(no log-on)";
-    client::TCommand get(c, true);
-    if (!get.Run(client::GetFileRequest(iFile))) return "(" + get.Error() + ")";
-    std::vector<std::string> lines;
-    for (int r = 0; r < get.Table().RecordCount(); ++r) lines.push_back(get.Table().Value(r, "Text").AsString());
-    client::TCommand(c, true).Run("DISCONNECT");
-    return client::JoinTextLines(lines);
-  }
+  std::string ServerText(const std::string& iFile) { return files::test::ServerText(*FServer, "Demo", iFile); }
 
   // Stores a file as another program would; the error, empty on success.
   std::string ServerSet(const std::string& iFile, const std::string& iText) {
-    client::TConnection c = FServer->Connection();
-    if (!FServer->Connect(c, "Sys", e2e::kSysPassword, "Demo")) return "(no log-on)";
-    client::TCommand set(c, true);
-    const bool ok = set.Run(client::SetFileRequest(iFile, iText));
-    client::TCommand(c, true).Run("DISCONNECT");
-    return ok ? std::string() : set.Error();
+    return files::test::ServerSet(*FServer, "Demo", iFile, iText);
   }
 
 private slots:
@@ -87,11 +82,14 @@ private slots:
   void cleanupTestCase() { FServer.reset(); }
 
   void studioWorksheetsRoundTripByteForByte() {
-    const QDir dir(ZELQ_SOURCE_DIR "/tests/data/worksheets/studio");
-    const auto files = dir.entryList({"*.txt"}, QDir::Files);
-    QVERIFY(!files.isEmpty());
+    // The golden worksheets and those that the demonstration database ships.
+    const QDir dir(ZELQ_SOURCE_DIR "/tests/data/worksheets/studio"), demo(ZELQ_SOURCE_DIR "/demo/Files/Studio");
+    QStringList files;
+    for (const QString& name : dir.entryList({"*.txt"}, QDir::Files)) files << dir.filePath(name);
+    for (const QString& name : demo.entryList(QDir::Files)) files << demo.filePath(name);
+    QVERIFY(files.size() > 2);
     for (const QString& name : files) {
-      QFile file(dir.filePath(name));
+      QFile file(name);
       QVERIFY(file.open(QIODevice::ReadOnly));
       const QString text = QString::fromUtf8(file.readAll());
       auto frame = studio::NewStudioFrame();
@@ -150,6 +148,8 @@ private slots:
     QCOMPARE(w.findChild<QLabel*>("LabelStatus")->text(), QString("Sys@127.0.0.1:%1/Demo").arg(FServer->Port()));
     QCOMPARE(prompt.Messages.size(), 1);  // the database tree came without a complaint
     QAbstractItemModelTester tester(w.DatabaseModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    // The nodes show the pictures of their kinds.
+    QVERIFY(qobject_cast<widgets::TPictureDelegate*>(w.DatabaseTree()->itemDelegate()));
     QVERIFY(w.Globals().DesignMode);  // Sys is a designer
     QVERIFY(w.findChild<QWidget*>("PanelLeft")->isVisible());
     QVERIFY(w.Globals().Session.CheckAlive());
@@ -176,7 +176,7 @@ private slots:
     prompt.Messages << "(log-on)";
 
     // A new worksheet is stored under "Studio\" at once.
-    prompt.Texts = {"Sales"};
+    files::test::SaveName("Sales");
     w.CommandNew();
     model::TFrame* frame = w.PageControl()->FocusedFrame();
     QVERIFY(frame);
@@ -218,7 +218,7 @@ private slots:
     ActionOf(w, "MenuFileClose")->trigger();
     QVERIFY(!QFile::exists(viewSettings));
     QCOMPARE(w.PageControl()->count(), 0);
-    prompt.Texts = {"Sales"};
+    files::test::OpenName("Sales");
     w.CommandOpen();
     QVERIFY(w.PageControl()->FocusedFrame());
     QCOMPARE(w.PageControl()->FocusedFrame()->ToText(), saved);
@@ -249,22 +249,26 @@ private slots:
 
     // New refuses a name that is taken or empty; Save As asks before it overwrites a file.
     prompt.Messages.clear();
-    prompt.Texts = {"Sales", "  ", "Plan"};
+    files::test::SaveName("Sales");
     w.CommandNew();
+    files::test::SaveName("  ");
     w.CommandNew();
-    QCOMPARE(prompt.Messages, (QStringList{"File already exists.", "File name is empty."}));
+    QCOMPARE(prompt.Messages, (QStringList{"Name already exists.", "File name is empty."}));
     QCOMPARE(w.PageControl()->count(), 0);
+    files::test::SaveName("Plan");
     w.CommandNew();
     model::TFrame* plan = w.PageControl()->FocusedFrame();
     QVERIFY(plan);
     QCOMPARE(plan->FileName(), QString("Studio\\Plan"));
     const QString planName = plan->Name();
-    prompt.Texts = {"Sales"};
+    files::test::SaveName("Sales");
     w.CommandSaveAs();
-    QCOMPARE(prompt.Questions.last(), QString("File already exists. Overwrite?"));
+    QCOMPARE(prompt.Questions.last(), QString("Name already exists. Overwrite?"));
     QCOMPARE(plan->FileName(), QString("Studio\\Plan"));
     QCOMPARE(ServerText("Studio\\Sales"), saved.toStdString());
-    prompt.Texts = {"Archive/Plan 2027"};
+    // Into another folder: the dialog goes there and takes a name with a blank.
+    QCOMPARE(ServerSet("Studio\\Archive\\Old", ""), std::string());
+    files::test::SaveName("Archive/Plan 2027");
     w.CommandSaveAs();
     QCOMPARE(plan->FileName(), QString("Studio\\Archive\\Plan 2027"));
     QVERIFY(plan->Name() != planName);
@@ -274,7 +278,7 @@ private slots:
 
     // An empty server file opens as an empty worksheet, without a complaint.
     QCOMPARE(ServerSet("Studio\\Empty", ""), std::string());
-    prompt.Texts = {"Empty"};
+    files::test::OpenName("\\Empty");
     w.CommandOpen();
     QVERIFY(w.PageControl()->FocusedFrame());
     QCOMPARE(w.PageControl()->FocusedFrame()->FileName(), QString("Studio\\Empty"));
@@ -316,9 +320,47 @@ private slots:
     QCOMPARE(w.findChild<QLabel*>("LabelStatus")->text(), QString());
     QVERIFY(w.close());
     QVERIFY(QString::fromStdString(ReadBytes(w.Globals().Folders.SettingsFile.toStdString()))
-                .contains("[Form\\WinStartForm]\nLeftWidth="));
+                .contains("[Form\\WinStartForm]\nPanelLeft\\Width="));
     QVERIFY(!w.findChild<QWidget*>("PanelLeft")->isVisible());
     QCOMPARE(prompt.Messages.size(), 1);
+  }
+
+  // An exit while logged off (the panes hidden) keeps the panes' sizes, and the look, the
+  // tablet mode and the colour theme are written.
+  void panesAndLooksSurviveAnExitWhileLoggedOff() {
+    const QString ini = FHome.path() + "/config/CalverinStudio/CalverinStudio.ini";
+    {
+      client::TIniStore store;
+      store.LoadFile(ini.toStdString());
+      store.WriteInteger("Form\\WinStartForm", "PanelLeft\\Width", 0);  // what the old exit left
+      store.WriteInteger("Form\\WinStartForm", "PanelRight\\Width", 300);
+      store.SaveFile(ini.toStdString());
+    }
+    int leftAfterFirst = -1;
+    for (int run = 0; run < 2; ++run) {
+      model::TRecordingPrompt prompt;
+      studio::TWinStartForm w(Arguments("wrong"), &prompt);
+      w.show();
+      QTRY_VERIFY(w.LogonForm());
+      w.LogonForm()->reject();
+      QVERIFY(!w.findChild<QWidget*>("PanelLeft")->isVisible());
+      QVERIFY(w.close());
+      client::TIniStore first;
+      first.LoadFile(ini.toStdString());
+      if (run == 0) leftAfterFirst = first.ReadInteger("Form\\WinStartForm", "PanelLeft\\Width", -1);
+    }
+    client::TIniStore store;
+    QVERIFY(store.LoadFile(ini.toStdString()));
+    // Never less than 50 (the pane's own least width may ask for more), and the same twice.
+    const int left = store.ReadInteger("Form\\WinStartForm", "PanelLeft\\Width", -1);
+    QVERIFY(left >= 50);
+    QCOMPARE(left, leftAfterFirst);
+    QCOMPARE(store.ReadInteger("Form\\WinStartForm", "PanelRight\\Width", -1), 300);
+    QCOMPARE(store.ReadInteger("Form\\WinStartForm", "PanelFiles\\Height", -1), 313);
+    QCOMPARE(store.ReadInteger("Form\\WinStartForm", "PanelObjects\\Height", -1), 313);
+    QVERIFY(store.ValueExists("Settings\\Skin", "Touch"));
+    QCOMPARE(QString::fromStdString(store.ReadString("Settings\\Theme", "Name", "")), QString("Default"));
+    QCOMPARE(QString::fromStdString(store.ReadString("Settings\\Skin", "Name", "")), QString("Colorful"));
   }
 
   // The language chosen applies from the next start on, with the check mark on the one in use.
@@ -360,7 +402,7 @@ private slots:
     QVERIFY(w.Globals().Connection.Active());
     QVERIFY(w.findChild<QWidget*>("PanelLeft")->isVisible());
     // A log-on whose save question is cancelled does nothing: no window, the worksheet stays.
-    prompt.Texts = {"Unsaved"};
+    files::test::SaveName("Unsaved");
     w.CommandNew();
     model::TFrame* unsaved = w.PageControl()->FocusedFrame();
     QVERIFY(unsaved);
@@ -383,6 +425,162 @@ private slots:
     QVERIFY(!w.findChild<QWidget*>("PanelLeft")->isVisible());
     QVERIFY(!ActionOf(w, "MenuDatabaseLogoff")->isEnabled());
     SaveShot(w, "LoggedOff");
+  }
+
+  // Every entry of the menus is shown and enabled as its rule says, in every state.
+  void menusFollowTheirRules() {
+    model::TRecordingPrompt prompt;
+    studio::TWinStartForm w(Arguments(e2e::kSysPassword), &prompt);
+    using C = const widgets::testing::TMenuCase&;
+    auto always = [](C) { return true; };
+    auto design = [](C c) { return c.Design; };
+    auto on = [](C c) { return c.On; };
+    widgets::testing::CheckMenus(
+        w, widgets::testing::MenuCases(),
+        {
+            {{"MenuFileNew", "MenuFileOpen", "MenuFileSave", "MenuFileSaveAs", "MenuFileSaveAll",
+              "MenuFilePrinterSettings"},
+             design,
+             on},
+            {{"MenuFileClose", "MenuFileCloseAll", "MenuFilePrint"}, always, on},
+            {{"MenuFile", "MenuFileExit", "MenuDatabase", "MenuDatabaseLogon", "MenuHelpAbout", "MenuHelpTest",
+              "MenuView", "MenuSkin", "MenuSkinDefault", "MenuSkinColorful", "MenuSkinBlack", "MenuLanguage",
+              "MenuLanguageList0", "MenuLanguageList1", "MenuLanguageList2", "MenuHelp", "MenuViewTouch"},
+             always,
+             always},
+            {{"MenuEdit"}, design, always},
+            {{"MenuEditUndo", "MenuEditRedo", "MenuEditCut", "MenuEditCopy", "MenuEditPaste", "MenuEditDuplicate",
+              "MenuEditClear", "MenuEditSelectParent"},
+             design,
+             on},
+            {{"MenuDatabaseLogoff", "MenuDatabaseRefresh", "MenuHelpHelp", "MenuHelpInfos"}, always, on},
+            {{"MenuDatabaseEditPassword"}, always, [](C c) { return c.MayChangePassword(); }},
+            {{"MenuDatabaseSave"}, [](C c) { return c.On && c.Admin && c.Design; }, on},
+            {{"MenuViewObjects", "MenuViewOverview"}, design, on},
+            {{"MenuViewDesigner"}, [](C c) { return c.On && c.Designer; }, on},
+            {{"KeyDelete"}, always, design},
+        });
+    // The shortcuts and pictures of the entries, and the icon bar.
+    widgets::testing::CheckLooks(
+        w, widgets::plStudioMenus,
+        {{"MenuFileNew", "Ctrl+N", 17},      {"MenuFileOpen", "Ctrl+O", 18},      {"MenuFileSave", "Ctrl+S", 7},
+         {"MenuFileSaveAs", "", -1},         {"MenuFileSaveAll", "", 8},          {"MenuFileClose", "Ctrl+W", 19},
+         {"MenuFilePrint", "Ctrl+P", 9},     {"MenuFileExit", "Alt+F4", 63},      {"MenuEditUndo", "Ctrl+Z", 0},
+         {"MenuEditRedo", "Ctrl+Y", 1},      {"MenuEditCut", "Ctrl+X", 2},        {"MenuEditCopy", "Ctrl+C", 3},
+         {"MenuEditPaste", "Ctrl+V", 4},     {"MenuEditDuplicate", "Ctrl+D", 34}, {"MenuEditClear", "", 5},
+         {"MenuEditSelectParent", "F2", 24}, {"MenuDatabaseLogon", "", 31},       {"MenuDatabaseEditPassword", "", 64},
+         {"MenuDatabaseRefresh", "F5", 6},   {"MenuViewObjects", "", 60},         {"MenuViewOverview", "F8", 22},
+         {"MenuViewDesigner", "F9", 23},     {"MenuHelpInfos", "", 61},           {"KeyDelete", "Delete", -1}},
+        studio::StudioIconBar());
+    widgets::testing::SaveMenuShots(w, {"Sys", true, true, true, true, "Sys", ""}, "studio");
+    QCOMPARE(w.IconBar()->objectName(), QString("BarIcons"));
+    QCOMPARE(w.Action("MenuFileNew")->toolTip(), QString("New (Ctrl+N)"));
+  }
+
+  // The selection's commands run once the current event has been handled; the designer's
+  // windows and printing need a worksheet; Delete leaves text fields alone.
+  void commandsReachTheDesignerAndPrinting() {
+    model::TRecordingPrompt prompt;
+    studio::TWinStartForm w(Arguments(e2e::kSysPassword), &prompt);
+    w.show();
+    QTRY_VERIFY(w.LogonForm());
+    w.LogonForm()->reject();
+    const auto [calls, printed] = widgets::testing::InstallRecorders(w);
+    widgets::testing::ApplyCase(w, {"a designer", true, true, true, false, "Anna", ""});
+    for (const char* name : {"MenuEditCut", "MenuEditCopy", "MenuEditPaste", "MenuEditDuplicate", "MenuEditClear"})
+      w.Action(name)->trigger();
+    QVERIFY(calls->isEmpty());
+    QCoreApplication::processEvents();
+    QCOMPARE(*calls, (QStringList{"EditCut", "EditCopy", "EditPaste", "EditDuplicate", "EditClear"}));
+    calls->clear();
+    w.Action("MenuEditSelectParent")->trigger();
+    QCOMPARE(*calls, QStringList{"SelectParent"});
+    calls->clear();
+    for (const char* name : {"MenuViewObjects", "MenuViewOverview", "MenuHelpHelp", "MenuFilePrint"})
+      w.Action(name)->trigger();
+    QCOMPARE(prompt.Messages, QStringList(4, "No worksheet."));
+    QVERIFY(calls->isEmpty() && printed->isEmpty());
+    auto frame = studio::NewStudioFrame();
+    frame->SetFileName("Studio\\Plan");
+    w.PageControl()->AddFrame(std::move(frame));
+    for (const char* name :
+         {"MenuViewObjects", "MenuViewOverview", "MenuHelpHelp", "MenuFilePrint", "MenuFilePrinterSettings"})
+      w.Action(name)->trigger();
+    QCOMPARE(*calls, (QStringList{"ShowObjects Studio\\Plan", "ShowOverview Studio\\Plan", "StartHelp Studio\\Plan"}));
+    QCOMPARE(*printed, (QStringList{"Print Studio\\Plan", "PrinterSettings Studio\\Plan"}));
+    calls->clear();
+    // Delete: the selection's Clear, but a text field keeps its key.
+    QLineEdit edit(&w);
+    edit.show();
+    QApplication::setActiveWindow(&w);
+    edit.setFocus();
+    w.Action("KeyDelete")->trigger();
+    QCoreApplication::processEvents();
+    QVERIFY(calls->isEmpty());
+    w.PageControl()->setFocus();
+    w.Action("KeyDelete")->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(*calls, QStringList{"EditClear"});
+    widgets::testing::ApplyCase(w, {"off", false, false, false, false, "", ""});
+  }
+
+  // Every text the windows show, and every text the code hands to the translation, has its
+  // German text, but for those that are the same in German.
+  void everyTextIsGerman() {
+    const std::set<QString> same{"OK", "Filter",     "Designer",        "Infos",         "Host", "Port", "TLS",    "Test",
+                                 "Studio", "Calverin Studio", "Version 3.9.0", "Zelq", "Name", "Deutsch"};
+    const std::string ini = (FHome.path() + "/config/CalverinStudio/CalverinStudio.ini").toStdString();
+    auto texts = [&](int iLanguage) {
+      client::TIniStore store;
+      store.LoadFile(ini);
+      store.WriteInteger("Settings\\Language", "Index", iLanguage);
+      store.SaveFile(ini);
+      model::TRecordingPrompt prompt;
+      studio::TWinStartForm w(Arguments(e2e::kSysPassword), &prompt);
+      std::map<QString, QString> all = widgets::testing::ShownTexts(w);
+      auto merge = [&all](QWidget* iDialog) {
+        const auto shown = widgets::testing::ShownTexts(*iDialog);
+        all.insert(shown.begin(), shown.end());
+        delete iDialog;
+      };
+      merge(new studio::TWinLogonForm(w.Globals(), &w));
+      merge(new widgets::TPasswordDialog(w.Globals().Session, prompt, "WinEditPasswordForm", &w));
+      auto frame = studio::NewStudioFrame();
+      merge(new widgets::TInfosDialog(*frame, true, &w));
+      merge(new widgets::TAboutDialog("WinAboutForm", "Calverin Studio", &w));
+      merge(new studio::TWinTestForm(&w));
+      // The worksheet windows.
+      const files::TFilesRules rules = studio::StudioFileRules();
+      merge(new files::TOpenFileDialog(rules, {}, &w));
+      merge(new files::TSaveFileDialog(rules, {}, &w));
+      merge(new files::TRenameFileDialog(rules, {}, "DatabaseRenameFileForm", &w));
+      merge(new dialogs::TObjectsWindow(studio::StudioObjectsRules({}, nullptr, {}, {}, {}), &w));
+      merge(new studio::TDesignLoadSettingsForm({}, &w));
+      merge(new studio::TDesignSaveSettingsForm({}, &w));
+      return all;
+    };
+    const auto english = texts(-1);
+    const auto german = texts(0);
+    QStringList missing = widgets::testing::Untranslated(english, german, same);
+    for (const QString& text :
+         widgets::testing::TranslatedLiterals({ZELQ_SOURCE_DIR "/common", ZELQ_SOURCE_DIR "/studio"}))
+      if (model::LnStr(text) == text && !same.count(text)) missing << text;
+    studio::ApplyStudioLanguage(-1);
+    client::TIniStore store;
+    store.LoadFile(ini);
+    store.DeleteKey("Settings\\Language", "Index");
+    store.SaveFile(ini);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));
+  }
+
+  // A window that goes while its session is open ends the session without serving the events
+  // still waiting for it (its start, here) on a window half gone.
+  void aWindowLeftLoggedOnEndsItsSessionAtOnce() {
+    model::TRecordingPrompt prompt;
+    auto w = std::make_unique<studio::TWinStartForm>(Arguments(e2e::kSysPassword), &prompt);
+    widgets::testing::ApplyCase(*w, {"a designer", true, true, true, false, "Anna", ""});
+    w.reset();
+    QVERIFY(prompt.Messages.isEmpty());
   }
 
   void uiTestModeDrivesTheLogon() {
@@ -419,6 +617,20 @@ private slots:
             QString("\"name\":\"LabelStatus\",\"text\":\"Sys@127.0.0.1:%1/Demo\"").arg(FServer->Port()).toUtf8()) ||
             text.contains(QString("Sys@127.0.0.1:%1/Demo").arg(FServer->Port()).toUtf8()),
         text.left(2000).constData());
+    // What was sent, secrets masked.
+    const QByteArray sent = QJsonDocument(ask("sent")).toJson(QJsonDocument::Compact);
+    QVERIFY2(sent.contains("[\"CONNECT\",\"USER=Sys\",\"PASSWORD=***\",\"DATABASE=Demo\"]"), sent.constData());
+    QVERIFY(!sent.contains(e2e::kSysPassword));
+    // A command that opens a message box answers first; the next ones drive the box.
+    QVERIFY(ask("trigger MenuDatabaseSave").value("ok").toBool());
+    QByteArray boxes;
+    for (int i = 0; i < 50 && !boxes.contains("WinAskForm"); ++i)
+      boxes = QJsonDocument(ask("tree")).toJson(QJsonDocument::Compact);
+    QVERIFY2(boxes.contains("Save \\\"Demo\\\" database?"), boxes.left(3000).constData());
+    QVERIFY(ask("key WinAskForm Escape").value("ok").toBool());  // No
+    for (int i = 0; i < 50 && boxes.contains("WinAskForm"); ++i)
+      boxes = QJsonDocument(ask("tree")).toJson(QJsonDocument::Compact);
+    QVERIFY(!boxes.contains("WinAskForm"));
     const QString shot = qEnvironmentVariable("ZELQ_ARTIFACTS", QDir::tempPath()) + "/studio/UiTestLoggedOn.png";
     QDir().mkpath(QFileInfo(shot).path());
     QVERIFY(ask("grab WinStartForm " + shot).value("ok").toBool());

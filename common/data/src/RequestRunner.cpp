@@ -1,5 +1,14 @@
 #include "zelq/data/RequestRunner.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QThread>
+#include <cstring>
+#include <memory>
+#include <set>
+
 #include "zelq/data/WaitCursor.h"
 #include "zelq/model/Language.h"
 
@@ -9,7 +18,8 @@ using model::LnStr;
 
 QString FailureMessage(const client::TCommand& iCommand) {
   switch (iCommand.Result()) {
-    case client::srOK: return {};
+    case client::srOK:
+    case client::srCancelled: return {};
     case client::srTransport: {
       QString text = LnStr("Unable to connect to server.");
       if (client::TConnection::IsLogOn(iCommand.Input())) text += " " + LnStr("Please check connection parameters.");
@@ -20,12 +30,164 @@ QString FailureMessage(const client::TCommand& iCommand) {
   }
 }
 
-bool TUiRunner::Run(client::TCommand& ioCommand, bool iMessage) {
+std::string MaskedLine(const std::string& iLine) {
+  const QString line = QString::fromStdString(iLine);
+  for (const char* key : {"UID=", "PASSWORD=", "NEW=", "OLD="})
+    if (line.startsWith(key, Qt::CaseInsensitive)) return line.left(qsizetype(std::strlen(key))).toStdString() + "***";
+  return iLine;
+}
+
+namespace {
+
+// Refuses the user's input while a request is out; Escape abandons the wait.
+class TInputBlocker : public QObject {
+public:
+  explicit TInputBlocker(std::function<void()> iEscape) : FEscape(std::move(iEscape)) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~TInputBlocker() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+  bool eventFilter(QObject*, QEvent* iEvent) override {
+    switch (iEvent->type()) {
+      case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(iEvent)->key() == Qt::Key_Escape && FEscape) {
+          auto escape = std::move(FEscape);  // once
+          FEscape = nullptr;
+          escape();
+        }
+        return true;
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::NonClientAreaMouseButtonPress:
+      case QEvent::NonClientAreaMouseButtonRelease:
+      case QEvent::NonClientAreaMouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::TabletPress:
+      case QEvent::TabletRelease:
+      case QEvent::ContextMenu:
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::Drop:
+      case QEvent::InputMethod: return true;
+      case QEvent::Close: return iEvent->spontaneous();  // the window's close box waits too
+      default: return false;
+    }
+  }
+
+private:
+  std::function<void()> FEscape;
+};
+
+// A request and the connection it runs against, owned by the worker and by the caller until
+// one of them is done with it.
+struct TJob {
+  TJob(const client::TConnection& iConnection, const client::TCommand& iCommand)
+      : Connection(iConnection), Command(Connection, iCommand.NeedUID()) {
+    Command.Input() = iCommand.Input();
+  }
+  client::TConnection Connection;
+  client::TCommand Command;
+};
+
+std::vector<std::vector<std::string>>& Sent() {
+  static std::vector<std::vector<std::string>> sent;
+  return sent;
+}
+
+// Workers whose wait was abandoned, kept until they end.
+std::set<QThread*>& Abandoned() {
+  static std::set<QThread*> threads;
+  return threads;
+}
+
+}  // namespace
+
+namespace {
+int gWaiting = 0;
+}
+
+int RequestsWaiting() { return gWaiting; }
+
+std::vector<std::vector<std::string>> TakeSentRequests() { return std::exchange(Sent(), {}); }
+
+bool TUiRunner::RunOnWorker(client::TCommand& ioCommand) {
+  auto job = std::make_shared<TJob>(ioCommand.Connection(), ioCommand);
+  QThread* worker = QThread::create([job] { job->Command.Run(); });
+  QEventLoop loop;
+  bool abandoned = false;
+  QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+  {
+    TInputBlocker blocker([&] {
+      abandoned = true;
+      loop.quit();
+    });
+    TWaitCursor::Begin();
+    worker->start();
+    ++gWaiting;
+    loop.exec();
+    --gWaiting;
+    TWaitCursor::End();
+  }
+  if (abandoned && !worker->isFinished()) {
+    Abandoned().insert(worker);
+    QObject::connect(worker, &QThread::finished, worker, [worker] {
+      Abandoned().erase(worker);
+      worker->deleteLater();
+    });
+    ioCommand.SetCancelled("The wait was abandoned.");
+    return false;
+  }
+  worker->wait();
+  delete worker;
+  if (abandoned) {
+    ioCommand.SetCancelled("The wait was abandoned.");
+    return false;
+  }
+  // A log-on's session is the one thing the exchange leaves in the connection.
+  if (client::TConnection::IsLogOn(ioCommand.Input()) && job->Command.Result() == client::srOK)
+    ioCommand.Connection().UID = job->Connection.UID;
+  const bool ok = job->Command.Result() == client::srOK;
+  ioCommand.TakeResult(std::move(job->Command));
+  return ok;
+}
+
+bool TUiRunner::RunFor(client::TCommand& ioCommand, bool iMessage, const void* iSource) {
   ++FRequests;
-  TWaitCursor::Begin();
-  const bool ok = ioCommand.Run();
-  TWaitCursor::End();
-  if (!ok && iMessage && FPrompt) {
+  const unsigned long long id = ++FNextId;
+  if (iSource) FLatest[iSource] = id;
+  {
+    std::vector<std::string> lines;
+    for (const std::string& l : ioCommand.Input()) lines.push_back(MaskedLine(l));
+    if (ioCommand.NeedUID()) lines.push_back("UID=***");
+    Sent().push_back(std::move(lines));
+    if (Sent().size() > 1000) Sent().erase(Sent().begin());
+  }
+  QCoreApplication* app = QCoreApplication::instance();
+  bool ok;
+  if (FThreaded && app && QThread::currentThread() == app->thread()) {
+    ok = RunOnWorker(ioCommand);
+  } else {
+    TWaitCursor::Begin();
+    ok = ioCommand.Run();
+    TWaitCursor::End();
+  }
+  if (iSource) {
+    if (FLatest[iSource] != id) {
+      ioCommand.SetCancelled("A later request replaced this one.");
+      return false;
+    }
+    FLatest.erase(iSource);
+  }
+  if (!ok && iMessage && FPrompt && ioCommand.Result() != client::srCancelled) {
     TWaitCursor::Off(true);  // the message is read with the normal cursor
     FPrompt->ShowMessage(FailureMessage(ioCommand));
   }

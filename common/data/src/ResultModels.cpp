@@ -4,23 +4,27 @@
 
 namespace zelq::data {
 
-void TCommandTableModel::SetTable(const client::TCommandTable& iTable) {
+void TCommandTableModel::SetTable(std::shared_ptr<const client::TCommandTable> iTable) {
   beginResetModel();
-  FTable = iTable;
+  FTable = iTable ? std::move(iTable) : std::make_shared<client::TCommandTable>();
   endResetModel();
 }
 
+void TCommandTableModel::SetTable(const client::TCommandTable& iTable) {
+  SetTable(std::make_shared<const client::TCommandTable>(iTable));
+}
+
 int TCommandTableModel::rowCount(const QModelIndex& iParent) const {
-  return iParent.isValid() ? 0 : FTable.RecordCount();
+  return iParent.isValid() ? 0 : FTable->RecordCount();
 }
 
 int TCommandTableModel::columnCount(const QModelIndex& iParent) const {
-  return iParent.isValid() ? 0 : FTable.FieldCount();
+  return iParent.isValid() ? 0 : FTable->FieldCount();
 }
 
 QVariant TCommandTableModel::data(const QModelIndex& iIndex, int iRole) const {
   if (!iIndex.isValid() || (iRole != Qt::DisplayRole && iRole != Qt::EditRole)) return {};
-  const client::TValue& v = FTable.Value(iIndex.row(), iIndex.column());
+  const client::TValue v = FTable->Value(iIndex.row(), iIndex.column());
   if (v.IsNull()) return {};
   return QString::fromStdString(v.AsString());
 }
@@ -28,8 +32,8 @@ QVariant TCommandTableModel::data(const QModelIndex& iIndex, int iRole) const {
 QVariant TCommandTableModel::headerData(int iSection, Qt::Orientation iOrientation, int iRole) const {
   if (iRole != Qt::DisplayRole) return {};
   if (iOrientation == Qt::Horizontal) {
-    if (iSection < 0 || iSection >= FTable.FieldCount()) return {};
-    return QString::fromStdString(FTable.Fields()[std::size_t(iSection)].Name);
+    if (iSection < 0 || iSection >= FTable->FieldCount()) return {};
+    return QString::fromStdString(FTable->Fields()[std::size_t(iSection)].Name);
   }
   return iSection + 1;
 }
@@ -131,13 +135,14 @@ QVariant TDatabaseTreeModel::data(const QModelIndex& iIndex, int iRole) const {
     case KindRole: return n->Kind;
     case NameRole: return n->Name;
     case ImageRole: return ImageIndex(n->Kind, n->Fixed);
+    case FixedRole: return n->Fixed;
     default: return {};
   }
 }
 
 QVariant TDatabaseTreeModel::headerData(int iSection, Qt::Orientation iOrientation, int iRole) const {
   if (iOrientation != Qt::Horizontal || iRole != Qt::DisplayRole) return {};
-  return iSection == 0 ? QString("Name") : QString("Kind");
+  return model::LnStr(iSection == 0 ? QString("Name") : QString("Kind"));
 }
 
 TDatabaseTreeModel::TNodePath TDatabaseTreeModel::NodePath(const QModelIndex& iIndex) const {

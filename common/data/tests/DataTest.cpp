@@ -1,5 +1,9 @@
 #include <QAbstractItemModelTester>
+#include <QLineEdit>
+#include <QPainter>
 #include <QtTest>
+#include <atomic>
+#include <thread>
 
 #include "FakeServer.h"
 #include "zelq/data/RequestRunner.h"
@@ -38,11 +42,95 @@ client::TCommandTable TreeTable() {
   return t;
 }
 
+// Counts its paint events.
+class TPainted : public QWidget {
+public:
+  int Paints = 0;
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    ++Paints;
+    QPainter(this).fillRect(rect(), Qt::white);
+  }
+};
+
 }  // namespace
 
 class DataTest : public QObject {
   Q_OBJECT
 private slots:
+  void aSlowRequestKeepsPaintingRefusesInputAndEscapeAbandons() {
+    TFakeServer server([](const TFakeRequest& r) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(r.Lines.at(0) == "SLOW" ? 1500 : 400));
+      return Reply(TReplyBuilder().Output({"OK", "Was=" + r.Lines.at(0)}).End().Bytes());
+    });
+    client::TConnection c;
+    c.Host = "127.0.0.1";
+    c.Port = server.Port();
+    model::TRecordingPrompt prompt;
+    data::TUiRunner runner(&prompt);
+    TPainted canvas;
+    QLineEdit edit;
+    canvas.resize(100, 100);
+    canvas.show();
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+    // While the reply is out: the canvas repaints, typed keys are refused.
+    int paintsDuringWait = -1;
+    bool cursorShown = false;
+    QTimer::singleShot(100, [&] {
+      cursorShown = data::TWaitCursor::Shown();
+      const int before = canvas.Paints;
+      canvas.repaint();
+      QTest::keyClicks(&edit, "abc");
+      QTest::mouseClick(&edit, Qt::LeftButton);
+      paintsDuringWait = canvas.Paints - before;
+    });
+    client::TCommand first(c);
+    first.Input() = {"FIRST"};
+    QVERIFY(runner.Run(first, true));
+    QCOMPARE(QString::fromStdString(first.Output().at(1)), QString("Was=FIRST"));
+    QCOMPARE(paintsDuringWait, 1);
+    QVERIFY(cursorShown);
+    QVERIFY(!data::TWaitCursor::Shown());
+    QCOMPARE(edit.text(), QString());  // refused, not queued for later
+    QCoreApplication::processEvents();
+    QCOMPARE(edit.text(), QString());
+    // Escape abandons the wait long before the reply: nothing shown, nothing taken.
+    QElapsedTimer clock;
+    clock.start();
+    QTimer::singleShot(100, [&] { QTest::keyClick(&edit, Qt::Key_Escape); });
+    client::TCommand slow(c);
+    slow.Input() = {"SLOW"};
+    QVERIFY(!runner.Run(slow, true));
+    QVERIFY(clock.elapsed() < 1200);
+    QCOMPARE(slow.Result(), client::srCancelled);
+    QVERIFY(slow.Output().empty());
+    QVERIFY(prompt.Messages.isEmpty());
+    // A later request of the same source, started inside the wait, makes the first stale.
+    int source = 0;
+    client::TCommand later(c);
+    later.Input() = {"LATER"};
+    bool laterOK = false;
+    QTimer::singleShot(50, [&] { laterOK = runner.RunFor(later, true, &source); });
+    client::TCommand stale(c);
+    stale.Input() = {"STALE"};
+    QVERIFY(!runner.RunFor(stale, true, &source));
+    QCOMPARE(stale.Result(), client::srCancelled);
+    QTRY_VERIFY(laterOK);
+    QCOMPARE(QString::fromStdString(later.Output().at(1)), QString("Was=LATER"));
+    QVERIFY(prompt.Messages.isEmpty());
+    // What was sent, secrets masked.
+    client::TCommand logon(c);
+    logon.Input() = {"CONNECT", "USER=Sys", "PASSWORD=mork"};
+    runner.Run(logon, false);
+    const auto sent = data::TakeSentRequests();
+    QVERIFY(!sent.empty());
+    QCOMPARE(sent.back(), (std::vector<std::string>{"CONNECT", "USER=Sys", "PASSWORD=***"}));
+    QVERIFY(data::TakeSentRequests().empty());
+    QTest::qWait(1600);  // the abandoned worker ends before the server goes
+  }
+
   void databaseTreeFollowsTheLevels() {
     data::TDatabaseTreeModel m;
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -75,7 +163,7 @@ private slots:
     QCOMPARE(m.headerData(2, Qt::Horizontal).toString(), QString("Name"));
     QCOMPARE(m.index(7, 2).data().toString(), QString("Sales"));
     QCOMPARE(m.index(0, 3).data().toString(), QString("False"));
-    m.SetTable({});
+    m.SetTable(client::TCommandTable());
     QCOMPARE(m.rowCount(), 0);
   }
 
@@ -164,5 +252,5 @@ private slots:
   }
 };
 
-QTEST_GUILESS_MAIN(DataTest)
+QTEST_MAIN(DataTest)
 #include "DataTest.moc"

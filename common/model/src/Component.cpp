@@ -1,6 +1,9 @@
 #include "zelq/model/Component.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "zelq/model/DesignHost.h"
 
 namespace zelq::model {
 
@@ -31,6 +34,53 @@ QStringList TClassRegistry::ClassNames() const {
   return names;
 }
 
+std::vector<const TComponentClass*> TClassRegistry::Classes() const {
+  std::vector<const TComponentClass*> list;
+  for (const auto& c : FClasses) list.push_back(c.get());
+  return list;
+}
+
+QStringList TClassRegistry::ClassesWith(bool TComponentClass::*iColumn) const {
+  QStringList names;
+  for (const auto& c : FClasses)
+    if ((*c).*iColumn) names << c->ClassName;
+  return names;
+}
+
+QStringList TClassRegistry::InspectorPaths(const TComponentClass& iClass) const {
+  QStringList paths = iClass.InspectorList;
+  for (const QString& ancestor : iClass.Ancestors)
+    if (const TComponentClass* a = Find(ancestor)) paths += a->InspectorList;
+  std::sort(paths.begin(), paths.end(),
+            [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  QStringList once;
+  for (const QString& p : paths)
+    if (once.isEmpty() || once.back().compare(p, Qt::CaseInsensitive) != 0) once << p;
+  return once;
+}
+
+QString TypeNameOf(const TPropertyInfo& iInfo) {
+  if (!iInfo.TypeName.isEmpty()) return iInfo.TypeName;
+  switch (iInfo.Kind) {
+    case pkInteger: return "Integer";
+    case pkFloat: return "Double";
+    case pkBool: return "Boolean";
+    case pkIdent: return "Enumeration";
+    case pkSet: return "Set";
+    case pkString: return "String";
+    case pkStrings: return "TStrings";
+    case pkCollection: return "TCollection";
+    case pkReference: return "TComponent";
+    case pkBinary: return "Binary";
+  }
+  return {};
+}
+
+bool TRecordingDesignHost::OpenEditorWindow(const QString& iEditor, TComponent& iComponent) {
+  Editors << iEditor + ":" + iComponent.Name();
+  return true;
+}
+
 QVariant EmptyValue(TPropKind iKind) {
   switch (iKind) {
     case pkInteger: return QVariant(qlonglong(0));
@@ -52,10 +102,7 @@ QVariant DefaultOf(const TPropertyInfo& iInfo) {
   return iInfo.Default;
 }
 
-namespace {
-
-// The value in the kind's own type, or invalid when it cannot be one.
-QVariant Normalised(const TPropertyInfo& iInfo, const QVariant& iValue) {
+QVariant NormalisedValue(const TPropertyInfo& iInfo, const QVariant& iValue) {
   switch (iInfo.Kind) {
     case pkInteger: {
       bool ok = false;
@@ -91,8 +138,6 @@ QVariant Normalised(const TPropertyInfo& iInfo, const QVariant& iValue) {
   return {};
 }
 
-}  // namespace
-
 TComponent::TComponent(const TComponentClass& iClass, QObject* iParent) : QObject(iParent), FClass(&iClass) {}
 
 bool TComponent::HasIntOption(const QString& iOption) const {
@@ -102,20 +147,51 @@ bool TComponent::HasIntOption(const QString& iOption) const {
 QVariant TComponent::Value(const QString& iName) const {
   const TPropertyInfo* info = FClass->Find(iName);
   if (!info) return {};
+  if (info->Get) return info->Get(*this);
   const auto it = FValues.find(iName);
   return it == FValues.end() ? DefaultOf(*info) : it->second;
 }
 
+bool TComponent::Accepts(const QString& iName, const QVariant& iValue) const {
+  const TPropertyInfo* info = FClass->Find(iName);
+  if (!info || info->ReadOnly || (info->Get && !info->Set)) return false;
+  const QVariant v = NormalisedValue(*info, iValue);
+  return v.isValid() && v != Value(iName);
+}
+
 bool TComponent::SetValue(const QString& iName, const QVariant& iValue) {
   const TPropertyInfo* info = FClass->Find(iName);
-  if (!info) return false;
-  const QVariant v = Normalised(*info, iValue);
+  if (!info || info->ReadOnly) return false;
+  const QVariant v = NormalisedValue(*info, iValue);
   if (!v.isValid()) return false;
+  if (info->Set) {
+    if (v == Value(iName)) return true;
+    if (!info->Set(*this, v)) return false;
+    emit Changed(iName);
+    return true;
+  }
+  if (info->Get) return false;
   auto it = FValues.find(iName);
   if (it != FValues.end() && it->second == v) return true;
   FValues[iName] = v;
   emit Changed(iName);
   return true;
+}
+
+void TComponent::Init(IDesignHost&) {}
+void TComponent::AfterDrop(IDesignHost&, bool) {}
+bool TComponent::OpenEditor(IDesignHost&) { return false; }
+bool TComponent::DesignCommand(IDesignHost&, const QString&) { return false; }
+
+bool TComponent::AcceptsDrop(const TDropSource& iSource) const {
+  const TDropRule& rule = FClass->Drops;
+  if (rule.OnlyEmpty)
+    for (const TComponent* c : Children())
+      if (c->Class().DesignRole != drChrome) return false;  // the frame's furniture does not count
+  if (iSource.Kind == dkComponent)
+    return !rule.Option.isEmpty() && iSource.Class &&
+           iSource.Class->IntOptions.contains(QStringLiteral("io") + rule.Option);
+  return rule.Palette;
 }
 
 bool TComponent::IsDefault(const QString& iName) const {

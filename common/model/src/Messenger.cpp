@@ -23,6 +23,9 @@ bool InClasses(QObject* iObject, const QStringList& iClasses) {
   const QString name = ClassNameOf(iObject);
   if (iClasses.contains(name)) return true;
   if (Targets().ExactClasses) return false;
+  if (auto* c = qobject_cast<TComponent*>(iObject))
+    for (const QString& a : c->Class().Ancestors)
+      if (iClasses.contains(a)) return true;
   for (const QMetaObject* m = iObject->metaObject(); m; m = m->superClass())
     if (iClasses.contains(QString::fromLatin1(m->className()).section("::", -1))) return true;
   return false;
@@ -31,7 +34,7 @@ bool InClasses(QObject* iObject, const QStringList& iClasses) {
 // Filters that do not live on a worksheet (those of dialogs) send no notices.
 bool SilentSender(QObject* iSender) {
   auto* c = qobject_cast<TComponent*>(iSender);
-  return c && c->ClassName().endsWith("Filter") && !FrameOf(iSender);
+  return c && c->Class().Filter && !FrameOf(iSender);
 }
 
 void Collect(QObject* iOwner, std::vector<QPointer<QObject>>& ioList) {
@@ -44,6 +47,10 @@ void Collect(QObject* iOwner, std::vector<QPointer<QObject>>& ioList) {
 }  // namespace
 
 void SetMessengerTargets(TMessengerTargets iTargets) { Targets() = std::move(iTargets); }
+
+std::vector<QObject*> OpenWorksheets() {
+  return Targets().Worksheets ? Targets().Worksheets() : std::vector<QObject*>{};
+}
 
 QObject* FrameOf(QObject* iObject) {
   for (QObject* o = iObject; o; o = o->parent())

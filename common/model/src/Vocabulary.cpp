@@ -34,6 +34,59 @@ TPropertyInfo CollectionProperty(const QString& iName, std::vector<TPropertyInfo
   return p;
 }
 
+TPropertyInfo Typed(TPropertyInfo iInfo, const QString& iTypeName) {
+  iInfo.TypeName = iTypeName;
+  return iInfo;
+}
+
+TPropertyInfo ComputedProperty(const QString& iName, TPropKind iKind, const QString& iTypeName,
+                               std::function<QVariant(const TComponent&)> iGet,
+                               std::function<bool(TComponent&, const QVariant&)> iSet) {
+  TPropertyInfo p = Make(iName, iKind, EmptyValue(iKind));
+  p.TypeName = iTypeName;
+  p.Get = std::move(iGet);
+  p.Set = std::move(iSet);
+  p.ReadOnly = !p.Set;
+  if (p.ReadOnly) p.Stored = srNever;
+  return p;
+}
+
+std::vector<TPropertyInfo> ComponentVocabulary() {
+  TPropertyInfo name =
+      ComputedProperty("Name", pkString, "TComponentName", [](const TComponent& c) { return QVariant(c.Name()); });
+  // Shown with the name editor, which renames through the frame; never a property line.
+  name.ReadOnly = false;
+  TPropertyInfo options =
+      ComputedProperty("IntOptions", pkString, "String", [](const TComponent& c) { return QVariant(c.IntOptions()); });
+  return {name, options};
+}
+
+std::vector<TPropertyInfo> MarginProperties() {
+  static const char* const kSides[] = {"Margins.Left", "Margins.Top", "Margins.Right", "Margins.Bottom"};
+  std::vector<TPropertyInfo> list;
+  for (const char* side : kSides) {
+    TPropertyInfo p = IntegerProperty(side);
+    p.Stored = srNever;
+    p.Shown = false;
+    list.push_back(p);
+  }
+  TPropertyInfo margin = ComputedProperty(
+      "Margin", pkBool, "Boolean",
+      [](const TComponent& c) {
+        for (const char* side : kSides)
+          if (c.Value(side).toLongLong() != 2) return QVariant(false);
+        return QVariant(true);
+      },
+      [](TComponent& c, const QVariant& v) {
+        for (const char* side : kSides) c.SetValue(side, qlonglong(v.toBool() ? 2 : 0));
+        return true;
+      });
+  margin.Stored = srDefault;
+  margin.Default = false;
+  list.push_back(margin);
+  return list;
+}
+
 QStringList AlignValues() {
   return {"alNone",       "alTop",        "alBottom",   "alLeft",      "alRight",    "alClient", "alCustom",
           "alMostTop",    "alMostBottom", "alMostLeft", "alMostRight", "alContents", "alCenter", "alVertCenter",
@@ -46,16 +99,18 @@ void Append(std::vector<TPropertyInfo>& a, std::vector<TPropertyInfo> b) {
 
 std::vector<TPropertyInfo> ControlVocabulary(TColorForm iColors, bool iFont) {
   std::vector<TPropertyInfo> list{IntegerProperty("Left"), IntegerProperty("Top"), IntegerProperty("Width"),
-                                  IntegerProperty("Height"), IdentProperty("Align", "alNone", AlignValues())};
+                                  IntegerProperty("Height"),
+                                  Typed(IdentProperty("Align", "alNone", AlignValues()), "TAlignLayout")};
   if (iColors == cfStudio)
     Append(list, {IntegerProperty("Margins.Left"), IntegerProperty("Margins.Top"), IntegerProperty("Margins.Right"),
                   IntegerProperty("Margins.Bottom")});
   Append(list, {BoolProperty("Visible", true), IntegerProperty("TabOrder", -1), StringProperty("Hint")});
   if (iFont) {
     const qlonglong unset = iColors == cfStudio ? 536870912 : -16777216;
-    Append(list, {StringProperty("Font.Name"), IntegerProperty("Font.Size"),
-                  SetProperty("Font.Style", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}),
-                  IntegerProperty("Font.Color", unset), IntegerProperty("Color", unset)});
+    const QString color = iColors == cfStudio ? "TColor" : "TAlphaColor";
+    Append(list, {Typed(StringProperty("Font.Name"), "TFontName"), IntegerProperty("Font.Size"),
+                  Typed(SetProperty("Font.Style", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}), "TFontStyles"),
+                  Typed(IntegerProperty("Font.Color", unset), color), Typed(IntegerProperty("Color", unset), color)});
   }
   return list;
 }

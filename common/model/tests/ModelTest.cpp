@@ -42,6 +42,8 @@ TClassRegistry& Registry() {
     label.Create = [](const TComponentClass& c, QObject* p) { return new TListener(c, p); };
     reg.Register(label);
     TComponentClass filter{"TIntItemsFilter", "Items Filter", "", {StringProperty("Caption")}, nullptr};
+    filter.Filter = true;
+    filter.Ancestors = {"TIntFilter"};
     filter.Create = [](const TComponentClass& c, QObject* p) { return new TListener(c, p); };
     reg.Register(filter);
     return reg;
@@ -164,6 +166,36 @@ private slots:
     QCOMPARE(read[0]->Children().at(0)->Name(), QString("Label2"));
     QCOMPARE(UniqueComponentNameFrom(f.get(), "TIntegerField", "", nullptr), QString("IntegerField"));
     QCOMPARE(UniqueComponentNameFrom(f.get(), "TIntTable", "2024", nullptr), QString("Table"));
+  }
+
+  // A component moves below another parent as one edit, never into itself or out of its
+  // worksheet; an edit that keeps its snapshot leaves it on the stack when nothing changed.
+  void movesAndKeptSnapshots() {
+    std::unique_ptr<TFrame> f(NewFrame(20)), other(NewFrame(20));
+    TComponent* a = Add(*f, "TIntGrid", "A");
+    TComponent* b = Add(*f, "TIntGrid", "B");
+    TComponent* l = Add(*a, "TIntLabel", "L");
+    QVERIFY(!f->MoveComponent(*a, *l));  // into its own child
+    QVERIFY(!f->MoveComponent(*f, *a));
+    QVERIFY(!f->MoveComponent(*l, *other));
+    QCOMPARE(f->UndoCount(), 0);
+    QVERIFY(f->MoveComponent(*l, *b));
+    QCOMPARE(l->ParentComponent(), b);
+    QCOMPARE(f->UndoCount(), 1);
+    QVERIFY(f->Undo());
+    QCOMPARE(f->FindComponent("L")->ParentComponent(), f->FindComponent("A"));
+    f->SetModified(false);
+    {
+      TFrameEdit edit(*f);
+      f->KeepEditSnapshot();
+    }
+    QCOMPARE(f->UndoCount(), 1);
+    QVERIFY(!f->Modified());
+    {
+      TFrameEdit edit(*f);  // without: the stack is as it was
+    }
+    QCOMPARE(f->UndoCount(), 1);
+    QVERIFY(!f->Locked());
   }
 
   void writerOmitsDefaultsAndKeepsTableOrder() {

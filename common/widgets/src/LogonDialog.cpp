@@ -57,8 +57,8 @@ TLogonDialog::TLogonDialog(client::TSession& iSession, TLogonOptions iOptions, Q
   connForm->addRow(LnStr("Host"), EditHost);
   connForm->addRow(LnStr("Port"), SpinPort);
   connForm->addRow(LnStr("Timeout"), SpinTimeout);
-  connForm->addRow(QString(), CheckTLS);
-  connForm->addRow(QString(), CheckIPv6);
+  connForm->addRow(QString(), FOptions.IPv6BeforeTLS ? CheckIPv6 : CheckTLS);
+  connForm->addRow(QString(), FOptions.IPv6BeforeTLS ? CheckTLS : CheckIPv6);
   PageControl->addTab(user, LnStr("User"));
   PageControl->addTab(conn, LnStr("Connection"));
   layout->addWidget(PageControl);

@@ -80,7 +80,11 @@ QRect KeepOnScreen(const QRect& iWindow, const QRect& iWorkArea, const QRect& iD
 void KeepFormOnScreen(QWidget& iWindow) {
   const QScreen* screen = iWindow.screen();
   if (!screen) return;
-  iWindow.setGeometry(KeepOnScreen(iWindow.geometry(), screen->availableGeometry(), screen->virtualGeometry()));
+  // The frame counts, title bar included: its top must lie on the desktop. move() places the
+  // frame, so the client area keeps its size.
+  const QRect frame = iWindow.frameGeometry();
+  const QRect kept = KeepOnScreen(frame, screen->availableGeometry(), screen->virtualGeometry());
+  if (kept.topLeft() != frame.topLeft()) iWindow.move(iWindow.pos() + (kept.topLeft() - frame.topLeft()));
 }
 
 TAboutDialog::TAboutDialog(const QString& iFormName, const QString& iProduct, QWidget* iParent) : QDialog(iParent) {
@@ -94,8 +98,10 @@ TAboutDialog::TAboutDialog(const QString& iFormName, const QString& iProduct, QW
   bold.setBold(true);
   LabelApp->setFont(bold);
   LabelVersion = Named(new QLabel("Version 3.9.0"), "LabelVersion", "Version 3.9.0");
+  LabelMaker = Named(new QLabel("Zelq"), "LabelMaker", "Zelq");
   layout->addWidget(LabelApp);
   layout->addWidget(LabelVersion);
+  layout->addWidget(LabelMaker);
   ButtonClose = Named(new QPushButton(LnStr("Close")), "ButtonClose", "Close");
   ButtonClose->setDefault(true);
   layout->addWidget(ButtonClose, 0, Qt::AlignRight);

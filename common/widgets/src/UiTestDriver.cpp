@@ -5,18 +5,29 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
+#include <QTreeView>
 #include <QWindow>
+
+#include "zelq/data/RequestRunner.h"
+#include "zelq/model/Filter.h"
 
 namespace zelq::widgets {
 
@@ -28,27 +39,49 @@ void TUiTestDriver::Start() {
 }
 
 void TUiTestDriver::ReadInput() {
-  // A command that lets events through must not read the next one in the middle of itself.
-  if (FBusy) return;
-  FBusy = true;
   char buffer[4096];
   const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-  const bool end = n <= 0;
-  if (end)
+  if (n <= 0) {
     FNotifier->setEnabled(false);
-  else
+    FEnd = true;
+  } else {
     FBuffer.append(buffer, n);
+  }
+  Serve();
+}
+
+void TUiTestDriver::Later(std::function<void()> iAct) {
+  FDeferred = true;
+  QMetaObject::invokeMethod(this, std::move(iAct), Qt::QueuedConnection);
+}
+
+void TUiTestDriver::Serve() {
+  // A command that lets events through must not read the next one in the middle of itself.
+  if (FBusy) return;
+  // An act waits for its request: the next command reads what the act brought.
+  if (data::RequestsWaiting() > 0) {
+    QTimer::singleShot(10, this, &TUiTestDriver::Serve);
+    return;
+  }
+  FBusy = true;
   qsizetype at;
   while ((at = FBuffer.indexOf('\n')) >= 0) {
     const QString line = QString::fromUtf8(FBuffer.left(at)).trimmed();
     FBuffer.remove(0, at + 1);
     if (line.isEmpty()) continue;
+    FDeferred = false;
     const QByteArray answer = QJsonDocument(Execute(line)).toJson(QJsonDocument::Compact) + "\n";
     if (::write(STDOUT_FILENO, answer.constData(), size_t(answer.size())) < 0) break;
+    if (FDeferred) {
+      // The rest after the act: posted behind it, so it runs inside a dialog the act opens.
+      FBusy = false;
+      QMetaObject::invokeMethod(this, &TUiTestDriver::Serve, Qt::QueuedConnection);
+      return;
+    }
   }
   FBusy = false;
   // Standard input closed: nobody drives any more.
-  if (end) QCoreApplication::quit();
+  if (FEnd && FBuffer.indexOf('\n') < 0) QCoreApplication::quit();
 }
 
 namespace {
@@ -60,6 +93,7 @@ QString TextOf(QWidget* w) {
   if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
   if (auto* e = qobject_cast<QLineEdit*>(w)) return e->echoMode() == QLineEdit::Normal ? e->text() : QString();
   if (auto* s = qobject_cast<QSpinBox*>(w)) return QString::number(s->value());
+  if (auto* s = qobject_cast<QDoubleSpinBox*>(w)) return s->text();
   if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
   if (auto* t = qobject_cast<QTextEdit*>(w)) return t->toPlainText();
   return w->windowTitle();
@@ -81,6 +115,103 @@ void SendKeys(QWidget* iTarget, const QString& iKeys) {
     QApplication::sendEvent(iTarget, &press);
     QApplication::sendEvent(iTarget, &release);
   }
+}
+
+// The modal window that keeps a user away from iWidget, or null: a user reaches only the modal
+// window on top and what it holds.
+QWidget* BlockingModal(QWidget* iWidget) {
+  QWidget* modal = QApplication::activeModalWidget();
+  for (QWidget* w = iWidget; w && modal; w = w->parentWidget())
+    if (w == modal) return nullptr;
+  return modal;
+}
+
+QJsonObject Behind(const QString& iWhat, QWidget* iModal) {
+  return Fail(iWhat + " is behind the modal window " + iModal->objectName());
+}
+
+// The widget that takes the mouse at iAt of iWidget (item views: their viewport), and the point
+// in its coordinates.
+QWidget* MouseTarget(QWidget* iWidget, QPoint& ioAt) {
+  QWidget* target = iWidget;
+  if (auto* v = qobject_cast<QAbstractItemView*>(iWidget)) {
+    target = v->viewport();
+  } else if (QWidget* child = iWidget->childAt(ioAt)) {
+    target = child;
+  }
+  ioAt = target->mapFrom(iWidget, ioAt);
+  return target;
+}
+
+void SendMouse(QWidget* iTarget, QEvent::Type iType, const QPoint& iAt, Qt::MouseButton iButton,
+               Qt::MouseButtons iButtons, Qt::KeyboardModifiers iModifiers) {
+  QMouseEvent e(iType, iAt, iTarget->mapToGlobal(iAt), iButton, iButtons, iModifiers);
+  QApplication::sendEvent(iTarget, &e);
+}
+
+QJsonArray RectArray(const QRect& r) { return QJsonArray{r.x(), r.y(), r.width(), r.height()}; }
+
+// The data a drag from iAt of iWidget carries: an item view's selection at that point, or what
+// an IDragSource (the widget or one above it) gives.
+QMimeData* DragData(QWidget* iWidget, const QPoint& iAt) {
+  if (auto* v = qobject_cast<QAbstractItemView*>(iWidget); v && v->model()) {
+    const QModelIndex index = v->indexAt(v->viewport()->mapFrom(v, iAt));
+    if (!index.isValid()) return nullptr;
+    QModelIndexList list{index};
+    return v->model()->mimeData(list);
+  }
+  for (QWidget* w = iWidget; w; w = w->parentWidget())
+    if (auto* source = dynamic_cast<IDragSource*>(w)) return source->DragMimeData(iWidget->mapTo(w, iAt));
+  return nullptr;
+}
+
+// The shown rows of an item view in view order (a tree's expanded rows included).
+QJsonObject RowsOf(QAbstractItemView* iView, QWidget* iFrame, int iFirst, int iCount) {
+  QAbstractItemModel* m = iView->model();
+  QJsonArray columns;
+  std::vector<int> shown;
+  auto* tree = qobject_cast<QTreeView*>(iView);
+  for (int c = 0; c < m->columnCount(iView->rootIndex()); ++c) {
+    if (tree && tree->isColumnHidden(c)) continue;
+    shown.push_back(c);
+    columns.append(m->headerData(c, Qt::Horizontal).toString());
+  }
+  std::vector<std::pair<QModelIndex, int>> rows;
+  std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& iParent, int iLevel) {
+    for (int r = 0; r < m->rowCount(iParent); ++r) {
+      const QModelIndex index = m->index(r, 0, iParent);
+      if (tree && tree->isRowHidden(r, iParent)) continue;
+      rows.emplace_back(index, iLevel);
+      if (tree && tree->isExpanded(index)) walk(index, iLevel + 1);
+    }
+  };
+  walk(iView->rootIndex(), 0);
+  QJsonArray list;
+  const int last = iCount < 0 ? int(rows.size()) : std::min(int(rows.size()), iFirst + iCount);
+  for (int i = std::max(0, iFirst); i < last; ++i) {
+    const auto& [index, level] = rows[std::size_t(i)];
+    QJsonArray texts;
+    QRect rect;
+    for (int c : shown) {
+      const QModelIndex cell = index.siblingAtColumn(c);
+      texts.append(cell.data().toString());
+      rect = rect.united(iView->visualRect(cell));
+    }
+    const QPoint offset = iView->viewport()->mapTo(iFrame, QPoint(0, 0));
+    QJsonObject row{{"level", level}, {"texts", texts}, {"rect", RectArray(rect.translated(offset))}};
+    const QVariant check = index.data(Qt::CheckStateRole);
+    if (check.isValid()) {
+      QStyleOptionViewItem option;
+      option.initFrom(iView->viewport());
+      option.rect = iView->visualRect(index);
+      option.features |= QStyleOptionViewItem::HasCheckIndicator;
+      const QRect box = iView->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, iView);
+      row["check"] = RectArray(box.translated(offset));
+      row["checked"] = check.toInt() == Qt::Checked;
+    }
+    list.append(row);
+  }
+  return {{"ok", true}, {"columns", columns}, {"rows", list}};
 }
 
 }  // namespace
@@ -113,6 +244,8 @@ QJsonObject TUiTestDriver::Describe(QWidget* w) {
                 {"visible", w->isVisible()},
                 {"enabled", w->isEnabled()}};
   if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) o["checked"] = b->isChecked();
+  if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->icon().isNull()) o["icon"] = true;
+  if (!w->toolTip().isEmpty()) o["hint"] = w->toolTip();
   if (auto* t = qobject_cast<QTabWidget*>(w)) o["currentIndex"] = t->currentIndex();
   if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model()) {
     o["rows"] = v->model()->rowCount();
@@ -122,8 +255,12 @@ QJsonObject TUiTestDriver::Describe(QWidget* w) {
   QJsonArray actions;
   for (QAction* a : w->actions())
     if (!a->objectName().isEmpty())
-      actions.append(QJsonObject{
-          {"name", a->objectName()}, {"text", a->text()}, {"visible", a->isVisible()}, {"enabled", a->isEnabled()}});
+      actions.append(QJsonObject{{"name", a->objectName()},
+                                 {"text", a->text()},
+                                 {"visible", a->isVisible()},
+                                 {"enabled", a->isEnabled()},
+                                 {"shortcut", a->shortcut().toString()},
+                                 {"icon", !a->icon().isNull()}});
   if (!actions.isEmpty()) o["actions"] = actions;
   QJsonArray children;
   for (QObject* c : w->children())
@@ -159,27 +296,147 @@ QJsonObject TUiTestDriver::Execute(const QString& iLine) {
     for (QWidget* top : QApplication::topLevelWidgets())
       for (QAction* a : top->findChildren<QAction*>(rest))
         if (a->isEnabled()) {
-          a->trigger();
+          // What a user cannot reach while a modal window is open, the driver does not trigger.
+          if (QWidget* modal = BlockingModal(qobject_cast<QWidget*>(a->parent()))) return Behind(rest, modal);
+          Later([action = QPointer<QAction>(a)] {
+            if (action) action->trigger();
+          });
           return {{"ok", true}};
         }
     return Fail("No enabled action " + rest);
+  }
+  if (command == "clipboard")
+    return {{"ok", true}, {"text", FClipboard ? FClipboard() : QGuiApplication::clipboard()->text()}};
+  if (command == "sent") {
+    QJsonArray requests;
+    for (const auto& lines : data::TakeSentRequests()) {
+      QJsonArray one;
+      for (const std::string& l : lines) one.append(QString::fromStdString(l));
+      requests.append(one);
+    }
+    return {{"ok", true}, {"requests", requests}};
   }
   const QString path = rest.section(' ', 0, 0);
   const QString argument = rest.section(' ', 1);
   QWidget* w = Find(path);
   if (!w) return Fail("No widget " + path);
+  const QStringList words = argument.split(' ', Qt::SkipEmptyParts);
+  const bool input =
+      command == "click" || command == "drag" || command == "type" || command == "key" || command == "select";
+  if (QWidget* modal = input ? BlockingModal(w) : nullptr) return Behind(path, modal);
   if (command == "click") {
     if (!w->isEnabled()) return Fail(path + " is disabled");
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-      b->click();
-      return {{"ok", true}};
+    bool hasPoint = words.size() >= 2;
+    QPoint at = w->rect().center();
+    if (hasPoint) {
+      bool okX = false, okY = false;
+      at = QPoint(words[0].toInt(&okX), words[1].toInt(&okY));
+      if (!okX || !okY) return Fail("Bad point " + argument);
     }
-    const QPoint at = w->rect().center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
-    QApplication::sendEvent(w, &press);
-    QApplication::sendEvent(w, &release);
+    Qt::MouseButton button = Qt::LeftButton;
+    bool twice = false;
+    Qt::KeyboardModifiers modifiers;
+    for (const QString& word : words.mid(hasPoint ? 2 : 0)) {
+      if (word == "right")
+        button = Qt::RightButton;
+      else if (word == "double")
+        twice = true;
+      else if (word == "shift")
+        modifiers |= Qt::ShiftModifier;
+      else if (word == "ctrl")
+        modifiers |= Qt::ControlModifier;
+      else
+        return Fail("Unknown word " + word);
+    }
+    auto* button0 = qobject_cast<QAbstractButton*>(w);
+    const bool plain = button0 && !hasPoint && button == Qt::LeftButton && !twice && !modifiers;
+    Later([widget = QPointer<QWidget>(w), at, button, twice, modifiers, plain] {
+      if (!widget) return;
+      if (plain) {
+        static_cast<QAbstractButton*>(widget.data())->click();
+        return;
+      }
+      QPoint local = at;
+      QPointer<QWidget> target = MouseTarget(widget, local);
+      SendMouse(target, QEvent::MouseButtonPress, local, button, button, modifiers);
+      if (target) SendMouse(target, QEvent::MouseButtonRelease, local, button, Qt::NoButton, modifiers);
+      if (twice && target) {
+        SendMouse(target, QEvent::MouseButtonDblClick, local, button, button, modifiers);
+        if (target) SendMouse(target, QEvent::MouseButtonRelease, local, button, Qt::NoButton, modifiers);
+      }
+      if (button == Qt::RightButton && target) {
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, local, target->mapToGlobal(local), modifiers);
+        QApplication::sendEvent(target, &menu);
+      }
+    });
     return {{"ok", true}};
+  }
+  if (command == "drag") {
+    if (words.size() < 5) return Fail("drag PATH X Y TARGET X Y [ctrl]");
+    QWidget* to = Find(words[2]);
+    if (!to) return Fail("No widget " + words[2]);
+    const QPoint from(words[0].toInt(), words[1].toInt()), onto(words[3].toInt(), words[4].toInt());
+    const bool copy = words.size() > 5 && words[5] == "ctrl";
+    Later([source = QPointer<QWidget>(w), target = QPointer<QWidget>(to), from, onto, copy] {
+      if (!source || !target) return;
+      const Qt::KeyboardModifiers modifiers = copy ? Qt::ControlModifier : Qt::NoModifier;
+      QPoint at = from;
+      QPointer<QWidget> pressed = MouseTarget(source, at);
+      SendMouse(pressed, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, modifiers);
+      if (pressed)
+        SendMouse(pressed, QEvent::MouseMove, at + QPoint(QApplication::startDragDistance() + 1, 0), Qt::NoButton,
+                  Qt::LeftButton, modifiers);
+      std::unique_ptr<QMimeData> data(source ? DragData(source, from) : nullptr);
+      if (!data) {
+        // Nothing to hand over (a designer's handle): the pressed widget follows the mouse to
+        // the target point and is released there.
+        if (!pressed || !target) return;
+        const QPoint end = pressed->mapFromGlobal(target->mapToGlobal(onto));
+        SendMouse(pressed, QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton, modifiers);
+        if (pressed) SendMouse(pressed, QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton, modifiers);
+        return;
+      }
+      if (pressed) SendMouse(pressed, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, modifiers);
+      if (!target) return;
+      QPoint drop = onto;
+      QPointer<QWidget> receiver = MouseTarget(target, drop);
+      const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+      QDragEnterEvent enter(drop, actions, data.get(), Qt::LeftButton, modifiers);
+      QApplication::sendEvent(receiver, &enter);
+      if (!receiver || !enter.isAccepted()) return;
+      QDragMoveEvent move(drop, actions, data.get(), Qt::LeftButton, modifiers);
+      QApplication::sendEvent(receiver, &move);
+      if (!receiver || !move.isAccepted()) return;
+      QDropEvent dropped(drop, actions, data.get(), Qt::LeftButton, modifiers);
+      dropped.setDropAction(copy ? Qt::CopyAction : Qt::MoveAction);
+      QApplication::sendEvent(receiver, &dropped);
+    });
+    return {{"ok", true}};
+  }
+  if (command == "rows") {
+    auto* v = qobject_cast<QAbstractItemView*>(w);
+    if (!v) v = w->findChild<QAbstractItemView*>();
+    if (!v || !v->model()) return Fail(path + " is no list");
+    const int first = words.size() >= 2 ? words[0].toInt() : 0, count = words.size() >= 2 ? words[1].toInt() : -1;
+    return RowsOf(v, w, first, count);
+  }
+  if (command == "query") {
+    IFilterView* view = nullptr;
+    for (QWidget* at = w; at && !view; at = at->parentWidget()) view = dynamic_cast<IFilterView*>(at);
+    model::IFilter* filter = view ? view->ShownFilter() : nullptr;
+    if (!filter) return Fail(path + " shows no filter");
+    auto array = [](const QStringList& iLines) {
+      QJsonArray a;
+      for (const QString& l : iLines) a.append(l);
+      return a;
+    };
+    QString text;
+    filter->ItemsText(true, text);
+    return {{"ok", true},
+            {"lines", array(filter->Query())},
+            {"queryLine", filter->QueryLine()},
+            {"inputQuery", array(filter->InputQuery())},
+            {"itemsText", text}};
   }
   if (command == "type") {
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
@@ -190,6 +447,11 @@ QJsonObject TUiTestDriver::Execute(const QString& iLine) {
       s->setValue(argument.toInt());
       return {{"ok", true}};
     }
+    if (auto* s = qobject_cast<QDoubleSpinBox*>(w)) {
+      // As a user types it: read in the box's own locale.
+      s->setValue(s->valueFromText(argument));
+      return {{"ok", true}, {"value", s->value()}};
+    }
     for (QChar ch : argument) {
       QKeyEvent press(QEvent::KeyPress, 0, {}, QString(ch));
       QApplication::sendEvent(w, &press);
@@ -197,10 +459,19 @@ QJsonObject TUiTestDriver::Execute(const QString& iLine) {
     return {{"ok", true}};
   }
   if (command == "key") {
-    SendKeys(w, argument);
+    Later([widget = QPointer<QWidget>(w), argument] {
+      if (widget) SendKeys(widget, argument);
+    });
     return {{"ok", true}};
   }
   if (command == "select") {
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+      bool ok = false;
+      const int row = argument.section(' ', 0, 0).toInt(&ok);
+      if (!ok || row < 0 || row >= c->count()) return Fail("No such entry");
+      c->setCurrentIndex(row);
+      return {{"ok", true}, {"text", c->currentText()}};
+    }
     auto* v = qobject_cast<QAbstractItemView*>(w);
     if (!v || !v->model()) return Fail(path + " is no list");
     const QModelIndex index =

@@ -4,6 +4,9 @@
 
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
+
+#include "zelq/model/Language.h"
 
 namespace zelq::widgets {
 
@@ -11,6 +14,7 @@ void TWidgetPrompt::ShowMessage(const QString& iText) {
   data::TWaitCursor::Off(true);
   QMessageBox box(QMessageBox::NoIcon, FCaption, iText, QMessageBox::Ok, FParent);
   box.setObjectName("WinMessageForm");
+  box.button(QMessageBox::Ok)->setText(model::LnStr("OK"));
   box.exec();
 }
 
@@ -20,6 +24,9 @@ int TWidgetPrompt::Ask(const QString& iText, bool iCancel) {
                   QMessageBox::Yes | QMessageBox::No | (iCancel ? QMessageBox::Cancel : QMessageBox::NoButton),
                   FParent);
   box.setObjectName("WinAskForm");
+  box.button(QMessageBox::Yes)->setText(model::LnStr("Yes"));
+  box.button(QMessageBox::No)->setText(model::LnStr("No"));
+  if (iCancel) box.button(QMessageBox::Cancel)->setText(model::LnStr("Cancel"));
   box.setEscapeButton(iCancel ? QMessageBox::Cancel : QMessageBox::No);
   const int answer = box.exec();
   if (answer == QMessageBox::Yes) return 0;
@@ -28,10 +35,18 @@ int TWidgetPrompt::Ask(const QString& iText, bool iCancel) {
 }
 
 bool TWidgetPrompt::AskText(const QString& iTitle, const QString& iLabel, QString& ioText) {
-  bool ok = false;
-  const QString text = QInputDialog::getText(FParent, iTitle, iLabel, QLineEdit::Normal, ioText, &ok);
-  if (ok) ioText = text;
-  return ok;
+  data::TWaitCursor::Off(true);
+  QInputDialog dialog(FParent);
+  dialog.setObjectName("WinTextForm");
+  dialog.setWindowTitle(iTitle);
+  dialog.setLabelText(iLabel);
+  dialog.setTextValue(ioText);
+  // Its buttons in the program's language, not Qt's.
+  dialog.setOkButtonText(model::LnStr("OK"));
+  dialog.setCancelButtonText(model::LnStr("Cancel"));
+  if (dialog.exec() != QDialog::Accepted) return false;
+  ioText = dialog.textValue();
+  return true;
 }
 
 }  // namespace zelq::widgets

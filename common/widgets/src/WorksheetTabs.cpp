@@ -2,7 +2,7 @@
 
 namespace zelq::widgets {
 
-TWorksheetTabs::TWorksheetTabs(QWidget* iParent) : QTabWidget(iParent) {}
+TWorksheetTabs::TWorksheetTabs(QWidget* iParent, const TGuiRegistry& iGui) : QTabWidget(iParent), FGui(iGui) {}
 
 TWorksheetTabs::~TWorksheetTabs() {
   // The views go first: they show the frames.
@@ -29,6 +29,7 @@ int TWorksheetTabs::AddFrame(std::unique_ptr<model::TFrame> iFrame) {
   model::TFrame* frame = iFrame.get();
   FFrames.push_back(std::move(iFrame));
   auto* view = new TWorksheetView(*frame, FGui, this);
+  view->SetDesignMode(FDesignMode);
   const int index = addTab(view, frame->FileCaption());
   connect(frame, &model::TFrame::CaptionChanged, this, [this, frame] {
     for (std::size_t i = 0; i < FFrames.size(); ++i)
@@ -36,9 +37,16 @@ int TWorksheetTabs::AddFrame(std::unique_ptr<model::TFrame> iFrame) {
         const QString caption = frame->FileCaption() + (frame->Modified() ? "*" : "");
         if (tabText(int(i)) != caption) setTabText(int(i), caption);
       }
+    emit FrameStateChanged();
   });
   setCurrentIndex(index);
   return index;
+}
+
+void TWorksheetTabs::SetDesignMode(bool iOn) {
+  FDesignMode = iOn;
+  for (int i = 0; i < count(); ++i)
+    if (auto* view = qobject_cast<TWorksheetView*>(widget(i))) view->SetDesignMode(iOn);
 }
 
 void TWorksheetTabs::RemoveAt(int iIndex) {

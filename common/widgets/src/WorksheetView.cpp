@@ -1,10 +1,11 @@
 #include "zelq/widgets/WorksheetView.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QFrame>
+#include <QTimer>
 #include <QVBoxLayout>
-#include <cmath>
+#include <algorithm>
+
+#include "zelq/widgets/AlignLayout.h"
 
 namespace zelq::widgets {
 
@@ -15,135 +16,88 @@ const TWidgetFactory* TGuiRegistry::Find(const QString& iClassName) const {
   return it == FFactories.end() ? nullptr : &it->second;
 }
 
-namespace {
+void TGuiRegistry::RegisterEditor(TEditorRow iRow) {
+  for (TEditorRow& row : FEditors)
+    if (row.TypeName == iRow.TypeName && row.ClassName == iRow.ClassName && row.Property == iRow.Property) {
+      row = std::move(iRow);
+      return;
+    }
+  FEditors.push_back(std::move(iRow));
+}
 
-void Common(QWidget* w, TComponent& c) {
+const TEditorRow* TGuiRegistry::FindEditor(const model::TComponentClass& iClass,
+                                           const model::TPropertyInfo& iInfo) const {
+  return FindEditor(QStringList{iClass.ClassName} + iClass.Ancestors, iInfo);
+}
+
+const TEditorRow* TGuiRegistry::FindEditor(const QStringList& iClasses, const model::TPropertyInfo& iInfo) const {
+  for (const QString& cls : iClasses)
+    for (const TEditorRow& row : FEditors)
+      if (!row.ClassName.isEmpty() && row.ClassName == cls && row.Property == iInfo.Name) return &row;
+  const QString type = model::TypeNameOf(iInfo);
+  for (const TEditorRow& row : FEditors)
+    if (row.ClassName.isEmpty() && row.TypeName == type) return &row;
+  return nullptr;
+}
+
+void ApplyCommon(QWidget* w, TComponent& c) {
   w->setObjectName(c.Name());
   w->setAccessibleName(c.Name());
   w->setToolTip(c.Value("Hint").toString());
   const qlonglong width = c.Value("Width").toLongLong(), height = c.Value("Height").toLongLong();
   const QString align = c.Value("Align").toString();
-  if (width > 0 && align != "alClient" && align != "alTop" && align != "alBottom" && align != "alMostTop")
+  if (width > 0 && align != "alClient" && align != "alTop" && align != "alBottom" && align != "alMostTop" &&
+      align != "alMostBottom")
     w->setFixedWidth(int(std::min<qlonglong>(width, 10000)));
-  if (height > 0 && align != "alClient" && align != "alLeft" && align != "alRight" && align != "alMostLeft")
+  if (height > 0 && align != "alClient" && align != "alLeft" && align != "alRight" && align != "alMostLeft" &&
+      align != "alMostRight")
     w->setFixedHeight(int(std::min<qlonglong>(height, 10000)));
   if (c.Class().Find("Visible") && !c.Value("Visible").toBool()) w->setVisible(false);
 }
 
-// Children side by side by their alignment: left ones, the client one, right ones.
-void LayOutChildren(TComponent& iOwner, QWidget* iHost, TWorksheetView& iView) {
-  auto* row = new QHBoxLayout(iHost);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(0);
-  auto* column = new QVBoxLayout;
-  column->setSpacing(0);
-  std::vector<QWidget*> right;
-  bool client = false;
-  for (TComponent* child : iOwner.Children()) {
-    QWidget* w = iView.Build(*child, iHost);
-    const QString align = child->Value("Align").toString();
-    if (align == "alLeft" || align == "alMostLeft")
-      row->addWidget(w);
-    else if (align == "alRight" || align == "alMostRight")
-      right.push_back(w);
-    else {
-      column->addWidget(w, align == "alClient" ? 1 : 0);
-      client = client || align == "alClient";
-    }
-  }
-  if (!client) column->addStretch(1);
-  row->addLayout(column, 1);
-  for (QWidget* w : right) row->addWidget(w);
-}
-
-int Stretch(double iValue) { return std::max(1, int(std::lround(std::min(iValue, 1e6) * 100))); }
-
-QWidget* MakeGrid(TComponent& c, TWorksheetView& iView, QWidget* iParent) {
-  auto* host = new QWidget(iParent);
-  Common(host, c);
-  auto* grid = new QGridLayout(host);
-  grid->setContentsMargins(0, 0, 0, 0);
-  grid->setSpacing(0);
-  const QVariantList columns = c.Value("ColumnCollection").toList(), rows = c.Value("RowCollection").toList();
-  auto size = [](QGridLayout* g, bool iColumn, int i, const QVariantMap& m) {
-    const double v = m.value("Value").toDouble();
-    if (m.value("SizeStyle").toString() == "ssAbsolute") {
-      iColumn ? g->setColumnMinimumWidth(i, int(std::min(v, 10000.0)))
-              : g->setRowMinimumHeight(i, int(std::min(v, 10000.0)));
-    } else {
-      iColumn ? g->setColumnStretch(i, Stretch(v)) : g->setRowStretch(i, Stretch(v));
-    }
+QMargins LayoutMargins(const TComponent& iComponent) {
+  // The presenter's controls keep their margins wherever they are aligned; the studio's are
+  // placed without them (its controls do not align with margins).
+  if (!iComponent.Class().Find("Margin")) return {};
+  auto side = [&](const char* iName) {
+    return int(std::clamp<qlonglong>(iComponent.Value(iName).toLongLong(), 0, 1000));
   };
-  for (int i = 0; i < columns.size() && i < 100; ++i) size(grid, true, i, columns[i].toMap());
-  for (int i = 0; i < rows.size() && i < 100; ++i) size(grid, false, i, rows[i].toMap());
-  std::map<QString, QVariantMap> placed;
-  for (const QVariant& item : c.Value("ControlCollection").toList()) {
-    const QVariantMap m = item.toMap();
-    placed[m.value("Control").toString().toLower()] = m;
+  return {side("Margins.Left"), side("Margins.Top"), side("Margins.Right"), side("Margins.Bottom")};
+}
+
+void TWorksheetView::LayOutChildren(TComponent& iOwner, QWidget* iHost) {
+  auto* layout = new TAlignLayout(iHost);
+  for (TComponent* child : iOwner.Children()) {
+    QWidget* w = Build(*child, iHost);
+    const QPoint at(int(std::clamp<qlonglong>(child->Value("Left").toLongLong(), -100000, 100000)),
+                    int(std::clamp<qlonglong>(child->Value("Top").toLongLong(), -100000, 100000)));
+    layout->AddWidget(w, AlignOf(child->Value("Align").toString()), LayoutMargins(*child), at);
   }
-  int next = 0;
-  const int width = std::max<int>(1, int(columns.size()));
-  for (TComponent* child : c.Children()) {
-    QWidget* w = iView.Build(*child, host);
-    const auto it = placed.find(child->Name().toLower());
-    int col, row, cs = 1, rs = 1;
-    if (it != placed.end()) {
-      col = std::clamp(it->second.value("Column").toInt(), 0, 99);
-      row = std::clamp(it->second.value("Row").toInt(), 0, 99);
-      cs = std::clamp(it->second.value("ColumnSpan", 1).toInt(), 1, 100);
-      rs = std::clamp(it->second.value("RowSpan", 1).toInt(), 1, 100);
-    } else {
-      col = next % width;
-      row = next / width;
-      ++next;
-    }
-    grid->addWidget(w, row, col, rs, cs);
+}
+
+void TWorksheetView::SetDesignMode(bool iOn) {
+  if (FDesignMode == iOn) return;
+  FDesignMode = iOn;
+  // Grid lines and the like are drawn by the widgets themselves.
+  if (FContent) {
+    FContent->update();
+    for (QWidget* w : FContent->findChildren<QWidget*>()) w->update();
   }
-  return host;
 }
 
-QWidget* MakeLabel(TComponent& c, TWorksheetView&, QWidget* iParent) {
-  const QString text = c.Class().Find("Caption") ? c.Value("Caption").toString() : c.Value("Text").toString();
-  auto* label = new QLabel(text, iParent);
-  Common(label, c);
-  label->setAccessibleName(text);
-  label->setWordWrap(c.Value("WordWrap").toBool());
-  QFont font = label->font();
-  const QStringList style = c.Value("Font.Style").toStringList();
-  font.setBold(style.contains("fsBold"));
-  font.setItalic(style.contains("fsItalic"));
-  font.setUnderline(style.contains("fsUnderline"));
-  const qlonglong size = c.Value("Font.Size").toLongLong();
-  if (size != 0) font.setPixelSize(int(std::clamp<qlonglong>(std::llabs(size), 4, 400)));
-  label->setFont(font);
-  return label;
+QString TWorksheetView::ShownPage(const TComponent& iControl, const QString& iStored) const {
+  const auto it = FShownPages.find(iControl.Name().toLower());
+  if (it == FShownPages.end()) return iStored;
+  // A page chosen in this view counts until the stored one changes; then it is forgotten.
+  if (it->second.first != iStored) {
+    FShownPages.erase(it);
+    return iStored;
+  }
+  return it->second.second;
 }
 
-QWidget* MakePanel(TComponent& c, TWorksheetView& iView, QWidget* iParent) {
-  auto* panel = new QFrame(iParent);
-  panel->setFrameShape(QFrame::StyledPanel);
-  Common(panel, c);
-  LayOutChildren(c, panel, iView);
-  return panel;
-}
-
-QWidget* MakeSplitter(TComponent& c, TWorksheetView&, QWidget* iParent) {
-  auto* bar = new QFrame(iParent);
-  bar->setFrameShape(QFrame::VLine);
-  Common(bar, c);
-  bar->setFixedWidth(8);
-  return bar;
-}
-
-}  // namespace
-
-TGuiRegistry TGuiRegistry::Standard() {
-  TGuiRegistry r;
-  r.Register("TIntGrid", MakeGrid);
-  r.Register("TIntLabel", MakeLabel);
-  r.Register("TIntPanel", MakePanel);
-  r.Register("TIntPanelSplitter", MakeSplitter);
-  return r;
+void TWorksheetView::SetShownPage(const TComponent& iControl, const QString& iStored, const QString& iPage) {
+  FShownPages[iControl.Name().toLower()] = {iStored, iPage};
 }
 
 TWorksheetView::TWorksheetView(model::TFrame& iFrame, const TGuiRegistry& iRegistry, QWidget* iParent)
@@ -152,24 +106,70 @@ TWorksheetView::TWorksheetView(model::TFrame& iFrame, const TGuiRegistry& iRegis
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   connect(&iFrame, &model::TFrame::Rebuilt, this, &TWorksheetView::Rebuild);
+  connect(&iFrame, &model::TFrame::Edited, this, [this] {
+    if (FPending) return;
+    FPending = true;
+    QTimer::singleShot(0, this, &TWorksheetView::Flush);
+  });
   Rebuild();
 }
 
+namespace {
+constexpr const char* kComponentProperty = "zelqComponent";
+}
+
 QWidget* TWorksheetView::Build(TComponent& iComponent, QWidget* iParent) {
-  if (const TWidgetFactory* f = FRegistry.Find(iComponent.ClassName())) return (*f)(iComponent, *this, iParent);
-  auto* placeholder = new QFrame(iParent);
-  placeholder->setFrameShape(QFrame::Box);
-  Common(placeholder, iComponent);
-  return placeholder;
+  QWidget* w = nullptr;
+  if (const TWidgetFactory* f = FRegistry.Find(iComponent.ClassName()); f && *f) {
+    w = (*f)(iComponent, *this, iParent);
+  } else {
+    auto* placeholder = new QFrame(iParent);
+    placeholder->setFrameShape(QFrame::Box);
+    ApplyCommon(placeholder, iComponent);
+    w = placeholder;
+  }
+  // The designer finds the component under the mouse by it: by name, since a widget may outlive
+  // its component until the view's next rebuild.
+  if (w) w->setProperty(kComponentProperty, iComponent.Name());
+  return w;
+}
+
+model::TComponent* TWorksheetView::ComponentOf(const QWidget* iWidget) {
+  QString name;
+  for (const QWidget* w = iWidget; w; w = w->parentWidget()) {
+    if (name.isNull()) {
+      const QVariant v = w->property(kComponentProperty);
+      if (v.isValid()) name = v.toString();
+    }
+    if (auto* view = qobject_cast<const TWorksheetView*>(w)) {
+      if (name.isEmpty()) return view->FFrame;
+      return view->FFrame->FindComponent(name);
+    }
+  }
+  return nullptr;
+}
+
+void TWorksheetView::Flush() {
+  if (!FPending) return;
+  Rebuild();
 }
 
 void TWorksheetView::Rebuild() {
+  FPending = false;
   delete FContent;
   FContent = new QWidget(this);
   FContent->setObjectName("Content");
-  LayOutChildren(*FFrame, FContent, *this);
+  FContent->setProperty(kComponentProperty, QString(""));
+  LayOutChildren(*FFrame, FContent);
   layout()->addWidget(FContent);
   FContent->show();
+  emit Shown();
+}
+
+QWidget* TWorksheetView::WidgetOf(const model::TComponent& iComponent) const {
+  if (!FContent || iComponent.Name().isEmpty()) return nullptr;
+  if (&iComponent == FFrame) return FContent;
+  return FContent->findChild<QWidget*>(iComponent.Name());
 }
 
 }  // namespace zelq::widgets

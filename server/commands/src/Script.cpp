@@ -529,6 +529,7 @@ void TScriptList::DeleteUser(const TIdentifierArray& iUsers) { runtime::DeleteUs
 void TScriptList::DeleteRole(const TIdentifierArray& iRoles) { runtime::DeleteRolePermissions(*this, iRoles); }
 
 void TScriptList::DatabaseTree(std::vector<TDatabaseTreeRecord>& ioRecords) const {
+  if (Count() == 0) return;
   ioRecords.push_back({1, "HeaderScripts", -1, "Scripts", false});
   for (const TIdentifier* script : IdentifiersByName(*this))
     ioRecords.push_back({2, "Script", script->Number(), script->Name(), false});

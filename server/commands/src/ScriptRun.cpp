@@ -14,6 +14,7 @@
 #include "zelq/core/ReplyWriter.h"
 #include "zelq/core/TextHelpers.h"
 #include "zelq/core/ValueText.h"
+#include "zelq/runtime/MainServer.h"
 #include "zelq/runtime/RequestRunner.h"
 #include "zelq/runtime/RuntimeContext.h"
 #include "zelq/script/ScriptError.h"
@@ -26,6 +27,23 @@ using script::TScriptCall;
 using script::TScriptClass;
 using script::TScriptError;
 using script::TVariant;
+
+std::uint64_t TextMemory(std::string_view iText) {
+  // Texts of up to 15 bytes live inside their string.
+  return sizeof(std::string) + (iText.size() > 15 ? iText.size() + 1 : 0);
+}
+
+std::uint64_t LinesMemory(const TStringArray& iLines) {
+  std::uint64_t bytes = (iLines.capacity() - iLines.size()) * sizeof(std::string);
+  for (const auto& line : iLines) bytes += TextMemory(line);
+  return bytes;
+}
+
+namespace {
+std::uint64_t ValueMemory(const TVariant& iValue) {
+  return sizeof(TVariant) + (iValue.IsString() ? TextMemory(iValue.RawString()) - sizeof(std::string) : 0);
+}
+}  // namespace
 
 // ---- TScriptOutput ----
 
@@ -43,6 +61,17 @@ std::int32_t TScriptOutput::AddRecord() {
 }
 
 void TScriptOutput::Clear() { SetNames({}, {}); }
+
+std::uint64_t TScriptOutput::RecordBytes() const {
+  return sizeof(std::vector<TValue>) + (FDoubles.size() + FStrings.size()) * sizeof(TValue);
+}
+
+std::uint64_t TScriptOutput::MemoryUse() const {
+  std::uint64_t bytes = FValues.size() * RecordBytes();
+  for (const auto& record : FValues)
+    for (const auto& value : record) bytes += TextMemory(value.String) - sizeof(std::string);
+  return bytes;
+}
 
 namespace {
 int FindName(const TStringArray& iNames, std::string_view iName) {
@@ -114,6 +143,16 @@ void TScriptCommand::Clear() {
   Statistic.clear();
   Fields.clear();
   Values.clear();
+}
+
+std::uint64_t TScriptCommand::MemoryUse() const {
+  std::uint64_t bytes = LinesMemory(Input) + LinesMemory(Output) + LinesMemory(Statistic);
+  for (const auto& field : Fields) bytes += TextMemory(field.Name) + TextMemory(field.Type);
+  for (const auto& record : Values) {
+    bytes += sizeof(record);
+    for (const auto& value : record) bytes += ValueMemory(value);
+  }
+  return bytes;
 }
 
 std::int32_t TScriptCommand::FindIndex(std::string_view iField) const {
@@ -211,6 +250,7 @@ class TScriptStrings : public script::TScriptObject {
 public:
   TStringArray Lines;
   bool Sorted = false;
+  std::uint64_t MemoryUse() const override { return LinesMemory(Lines); }
   void Sort() {
     std::stable_sort(Lines.begin(), Lines.end(),
                      [](const std::string& a, const std::string& b) { return UpperCase(a) < UpperCase(b); });
@@ -298,7 +338,9 @@ void RegisterStrings(TScripter& iScripter) {
                           }});
   strings.AddMethod({"Add", 1, 1, [self](TScriptCall& c) {
                        auto& s = self(c);
-                       s.Lines.push_back(c.String(0));
+                       std::string line = c.String(0);
+                       c.Engine().ReserveMemory(TextMemory(line));
+                       s.Lines.push_back(std::move(line));
                        if (s.Sorted) s.Sort();
                        return TVariant();
                      }});
@@ -312,7 +354,11 @@ void RegisterStrings(TScripter& iScripter) {
                        if (!TryScriptFilePath(iScripter, directory, path) || !base::IsFolder(path)) return TVariant();
                        std::vector<std::string> names;
                        ListFiles(names, path, filter == "*.*" ? "*" : filter, true, false);
-                       for (auto& name : names) s.Lines.push_back(full ? directory + "\\" + name : name);
+                       if (full)
+                         for (auto& name : names) name = directory + "\\" + name;
+                       c.Engine().ReserveMemory(LinesMemory(names));
+                       s.Lines.insert(s.Lines.end(), std::make_move_iterator(names.begin()),
+                                      std::make_move_iterator(names.end()));
                        return TVariant();
                      }});
   strings.AddMethod({"Clear", 0, 0, [self](TScriptCall& c) {
@@ -332,12 +378,15 @@ void RegisterStrings(TScripter& iScripter) {
                          auto& s = self(c);
                          s.Lines.clear();
                          const std::string separator = c.String(1, "\t");
+                         TStringArray lines;
                          if (quoted)
-                           SplitQuotedText(c.String(0), s.Lines, separator, c.Boolean(2, false), c.Boolean(3, false),
+                           SplitQuotedText(c.String(0), lines, separator, c.Boolean(2, false), c.Boolean(3, false),
                                            c.Boolean(4, false));
                          else
-                           SplitText(c.String(0), s.Lines, separator, c.Boolean(2, false), c.Boolean(3, false),
+                           SplitText(c.String(0), lines, separator, c.Boolean(2, false), c.Boolean(3, false),
                                      c.Boolean(4, false));
+                         c.Engine().ReserveMemory(LinesMemory(lines));
+                         s.Lines = std::move(lines);
                          return TVariant();
                        }});
   }
@@ -360,7 +409,9 @@ void RegisterStrings(TScripter& iScripter) {
                        auto& s = self(c);
                        const auto count = static_cast<std::int64_t>(s.Lines.size());
                        const std::int64_t at = std::clamp<std::int64_t>(c.Int64(0), 0, count);
-                       s.Lines.insert(s.Lines.begin() + at, c.String(1));
+                       std::string line = c.String(1);
+                       c.Engine().ReserveMemory(TextMemory(line));
+                       s.Lines.insert(s.Lines.begin() + at, std::move(line));
                        return TVariant();
                      }});
   strings.AddProperty({"Line", 1,
@@ -373,8 +424,11 @@ void RegisterStrings(TScripter& iScripter) {
                        [self](TScriptCall& c) {
                          auto& lines = self(c).Lines;
                          const std::int64_t i = c.Int64(0);
-                         if (i >= 0 && i < static_cast<std::int64_t>(lines.size()))
-                           lines[static_cast<std::size_t>(i)] = c.String(1);
+                         if (i >= 0 && i < static_cast<std::int64_t>(lines.size())) {
+                           std::string line = c.String(1);
+                           c.Engine().ReserveMemory(TextMemory(line));
+                           lines[static_cast<std::size_t>(i)] = std::move(line);
+                         }
                          return TVariant();
                        }});
   strings.AddMethod({"LoadFromFile", 1, 2, [self, &iScripter](TScriptCall& c) {
@@ -383,8 +437,16 @@ void RegisterStrings(TScripter& iScripter) {
                        const std::string coding = c.String(1, "");
                        s.Lines.clear();
                        if (!base::IsFile(path)) return TVariant();
+                       // A file larger than what is left of the budget is not read at all.
+                       c.Engine().ReserveMemory(
+                           static_cast<std::uint64_t>(std::max<std::int64_t>(base::FileSize(path), 0)));
                        std::string bytes, message;
-                       if (base::ReadWholeFile(path, bytes, message)) s.Lines = SplitLines(DecodeFile(bytes, coding));
+                       if (base::ReadWholeFile(path, bytes, message)) {
+                         TStringArray lines = SplitLines(DecodeFile(bytes, coding));
+                         bytes = std::string();
+                         c.Engine().ReserveMemory(LinesMemory(lines));
+                         s.Lines = std::move(lines);
+                       }
                        if (!s.Lines.empty() && s.Lines.back().empty()) s.Lines.pop_back();
                        if (s.Sorted) s.Sort();
                        return TVariant();
@@ -410,7 +472,9 @@ void RegisterStrings(TScripter& iScripter) {
   strings.AddProperty({"Text", 0, [self](TScriptCall& c) { return TVariant(JoinLines(self(c).Lines)); },
                        [self](TScriptCall& c) {
                          auto& s = self(c);
-                         s.Lines = SplitLines(c.String(0));
+                         TStringArray lines = SplitLines(c.String(0));
+                         c.Engine().ReserveMemory(LinesMemory(lines));
+                         s.Lines = std::move(lines);
                          if (!s.Lines.empty() && s.Lines.back().empty()) s.Lines.pop_back();
                          return TVariant();
                        }});
@@ -439,7 +503,9 @@ void RegisterCommandClass(TScripter& iScripter) {
                                                         std::make_unique<TScriptCommand>(&iScripter.ScriptCommand()));
                           }});
   command.AddMethod({"Add", 1, 1, [self](TScriptCall& c) {
-                       self(c).Input.push_back(c.String(0));
+                       std::string line = c.String(0);
+                       c.Engine().ReserveMemory(TextMemory(line));
+                       self(c).Input.push_back(std::move(line));
                        return TVariant();
                      }});
   command.AddMethod({"Clear", 0, 0, [self](TScriptCall& c) {
@@ -475,8 +541,9 @@ void RegisterCommandClass(TScripter& iScripter) {
   command.AddMethod({"Value", 2, 2, [self, value](TScriptCall& c) { return value(self(c), c.Int64(0), c.Int64(1)); }});
   command.AddProperty({"Input", 0, [self](TScriptCall& c) { return TVariant(JoinLines(self(c).Input)); },
                        [self](TScriptCall& c) {
-                         auto& s = self(c);
-                         s.Input = SplitLines(c.String(0));
+                         TStringArray lines = SplitLines(c.String(0));
+                         c.Engine().ReserveMemory(LinesMemory(lines));
+                         self(c).Input = std::move(lines);
                          return TVariant();
                        }});
   command.AddMethod({"Output", 0, 0, [self](TScriptCall& c) { return TVariant(JoinLines(self(c).Output)); }});
@@ -485,8 +552,15 @@ void RegisterCommandClass(TScripter& iScripter) {
       {"RecordCount", 0, 0, [self](TScriptCall& c) { return TVariant(static_cast<int>(self(c).Values.size())); }});
   command.AddMethod({"Run", 0, 1, [self](TScriptCall& c) {
                        auto& s = self(c);
-                       if (c.Has(0)) s.Input = SplitLines(c.String(0));
-                       return TVariant(s.Run());
+                       if (c.Has(0)) {
+                         TStringArray lines = SplitLines(c.String(0));
+                         c.Engine().ReserveMemory(LinesMemory(lines));
+                         s.Input = std::move(lines);
+                       }
+                       const bool ran = s.Run();
+                       // The results are in the object now: the next measure counts them.
+                       c.Engine().ChargeMemory(s.MemoryUse());
+                       return TVariant(ran);
                      }});
 }
 
@@ -536,8 +610,10 @@ void RegisterFileFunctions(TScripter& iScripter) {
 
 void RegisterInputOutput(TScripter& iScripter) {
   auto& engine = iScripter.Engine();
-  engine.AddFunction(
-      {"AddOutput", 0, 0, [&iScripter](TScriptCall&) { return TVariant(iScripter.Output().AddRecord()); }});
+  engine.AddFunction({"AddOutput", 0, 0, [&iScripter](TScriptCall& c) {
+                        c.Engine().ReserveMemory(iScripter.Output().RecordBytes());
+                        return TVariant(iScripter.Output().AddRecord());
+                      }});
   engine.AddFunction({"ClearOutput", 0, 0, [&iScripter](TScriptCall&) {
                         iScripter.Output().Clear();
                         return TVariant();
@@ -559,6 +635,7 @@ void RegisterInputOutput(TScripter& iScripter) {
                         return iScripter.Output().GetOutput(c.String(0), record);
                       }});
   engine.AddFunction({"SetOutput", 2, 3, [&iScripter](TScriptCall& c) {
+                        if (c.Arg(1).IsString()) c.Engine().ReserveMemory(TextMemory(c.Arg(1).RawString()));
                         const int record = c.Has(2) ? c.Integer(2) : iScripter.Output().RecordIndex();
                         return TVariant(iScripter.Output().SetOutput(c.String(0), record, c.Arg(1)));
                       }});
@@ -577,6 +654,10 @@ TScripter::TScripter(TCommand& iCommand, const TScriptRunCopy& iScript, const TD
   FOutput.SetNames(iScript.DoubleOutputs, iScript.StringOutputs);
   FEngine.SetMaxSteps(ScriptMaxSteps);
   FEngine.SetTimeLimit(std::chrono::seconds(ScriptTimeLimitSeconds));
+  const runtime::TMainServer* server = iCommand.HasContext() ? runtime::MainServerOf(iCommand) : nullptr;
+  const int memory = server ? server->MaxScriptMemory() : runtime::kDefaultMaxScriptMemoryMiB;
+  FEngine.SetMaxMemory(static_cast<std::uint64_t>(std::max(1, memory)) << 20);
+  FEngine.SetHostMemory([this] { return FOutput.MemoryUse(); });
   RegisterLibrary();
   FEngine.SetSource(iScript.Source);
 }

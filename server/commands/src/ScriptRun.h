@@ -25,6 +25,9 @@ public:
   script::TVariant GetOutput(std::string_view iField, std::int32_t iRecord) const;
   bool SetOutput(std::string_view iField, std::int32_t iRecord, const script::TVariant& iValue);
   void Output(core::TCommand& iCommand) const;
+  // The bytes the records take, for the run's memory budget; and what one more takes.
+  std::uint64_t MemoryUse() const;
+  std::uint64_t RecordBytes() const;
 
 private:
   struct TValue {
@@ -37,9 +40,14 @@ private:
   std::int32_t FRecordIndex = -1;
 };
 
-// Budgets of every run: an endless loop ends with the error line, the thread is freed.
+// Budgets of every run: an endless loop ends with the error line, the thread is freed. The
+// memory a run may hold is the control file's MaxScriptMemory.
 inline constexpr std::uint64_t ScriptMaxSteps = 500000000;
 inline constexpr int ScriptTimeLimitSeconds = 120;
+
+// What a text and a list of texts that the server keeps for a script take.
+std::uint64_t TextMemory(std::string_view iText);
+std::uint64_t LinesMemory(const core::TStringArray& iLines);
 
 class TScripter {
 public:
@@ -96,6 +104,7 @@ public:
   void Clear();
   bool Run();
   std::int32_t FindIndex(std::string_view iField) const;
+  std::uint64_t MemoryUse() const override;
 
 private:
   void ReadReply(core::TCommandStream& iStream);

@@ -124,7 +124,7 @@ TEST_F(DatabaseCommands, DatabaseCommandsAndTheirErrors) {
       {{"SHOW DATABASES", "FIND=pl", "UID=SYS"}, {"OK"}},
       {{"SAVE DATABASES", "UID=SYS"}, {"OK"}},
       {{"COPY DATABASE DIRECTORY", "DIRECTORY=" + dir + "/Files/x", "UID=ADM"},
-       {"Error: Directory not copied.", "Source=" + dir, "Destination=" + dir + "/Files/x"}},
+       {"Error: Directory not copied.", "Source=plan", "Destination=x"}},
       {{"COPY DATABASE DIRECTORY", "DIRECTORY=" + (Temp / "copy"), "SAVE=TRUE", "UID=ADM"}, {"OK"}},
       {{"UNLOAD DATABASE", "UID=ADM"}, {"OK"}},
       {{"SHOW DATABASE", "UID=ADM"}, {"Error: Not connected."}},  // its sessions ended with it

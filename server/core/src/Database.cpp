@@ -242,15 +242,16 @@ bool TDatabase::SaveFile(TCommand& iCommand) {
       const std::string folder = DatabaseFilePath(FDirectory, s, "");
       if (!base::EnsureDirectories(folder)) {
         iCommand.Output().Error("Directory not created.");
-        iCommand.Output().Value("Directory", folder);
+        iCommand.Output().Value("Directory", FContext.ShownPath(folder));
         return false;
       }
     }
     // An earlier save that a crash cut short is finished first, so that this one starts
     // from a whole state and its sweep sees the right files.
-    ok = RecoverDatabaseDirectory(iCommand, FDirectory);
+    const std::string shown = FContext.ShownPath(FDirectory);
+    ok = RecoverDatabaseDirectory(iCommand, FDirectory, shown);
     if (ok) {
-      TDatabaseSave save(FDirectory);
+      TDatabaseSave save(FDirectory, shown);
       ok = SaveControlFile(iCommand, save);
       for (int k = 0; ok && k < DatabasePartCount; ++k) ok = FParts[static_cast<std::size_t>(k)]->SaveFile(iCommand, save);
       if (ok) ok = save.Commit(iCommand);

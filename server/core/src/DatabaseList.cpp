@@ -378,10 +378,11 @@ void TDatabaseList::CopyDatabaseDirectory(TCommand& iCommand) {
     const bool clear = iCommand.BoolValue("CLEAR"), save = iCommand.BoolValue("SAVE");
     const std::string target = SlashPath(iCommand.Value("DIRECTORY"));
     const std::string source = database->Directory();
+    // The folders are named as the server shows paths, never absolutely.
     auto notCopied = [&] {
       iCommand.Output().Error("Directory not copied.");
-      iCommand.Output().Value("Source", source);
-      iCommand.Output().Value("Destination", target);
+      iCommand.Output().Value("Source", FContext.ShownPath(source));
+      iCommand.Output().Value("Destination", FContext.ShownPath(target));
     };
     if (Trim(target).empty()) return notCopied();
     // Only Sys copies wherever the server may write; a database administrator copies into
@@ -408,7 +409,7 @@ void TDatabaseList::CopyDatabaseDirectory(TCommand& iCommand) {
       // CLEAR removes only what a copy made before: an empty folder or a database folder.
       if (!empty && (!clear || !fs::is_directory(target, ec) || !IsDatabaseDirectory(target))) {
         iCommand.Output().Error("Directory not empty.");
-        iCommand.Output().Value("Directory", target);
+        iCommand.Output().Value("Directory", FContext.ShownPath(target));
         return;
       }
     }

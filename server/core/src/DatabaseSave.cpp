@@ -9,6 +9,7 @@
 
 #include "zelq/base/Files.h"
 #include "zelq/core/Command.h"
+#include "zelq/core/FilePaths.h"
 #include "zelq/core/TextHelpers.h"
 
 namespace zelq::core {
@@ -20,6 +21,12 @@ const std::vector<std::string> DatabaseSubdirectories = {
     "Scripts",      "Steps",      "Storages",      "Subtables", "Subtrees", "Tables", "Trees",       "Users"};
 
 namespace {
+
+// A directory's own name: how messages name a directory that has no other shown name.
+std::string LastPart(std::string iPath) {
+  while (iPath.size() > 1 && iPath.back() == '/') iPath.pop_back();
+  return iPath.substr(iPath.find_last_of('/') + 1);
+}
 
 using base::ErrnoText;
 using base::ParentOf;
@@ -133,7 +140,14 @@ std::string DatabaseFilePath(std::string_view iDirectory, std::string_view iSubd
 
 // ---- save ----
 
-TDatabaseSave::TDatabaseSave(std::string iDirectory) : FDirectory(std::move(iDirectory)) {}
+TDatabaseSave::TDatabaseSave(std::string iDirectory, std::string iShown)
+    : FDirectory(std::move(iDirectory)), FShown(std::move(iShown)) {
+  if (FShown.empty()) FShown = LastPart(FDirectory);
+}
+
+std::string TDatabaseSave::ShownFile(std::string_view iRelative) const {
+  return FShown + "\\" + SlashToBackslash(iRelative);
+}
 
 TDatabaseSave::~TDatabaseSave() {
   if (FCommitted) return;
@@ -154,7 +168,7 @@ bool TDatabaseSave::Write(TCommand& iCommand, std::string_view iSubdirectory, st
     base::DiscardFile(fresh);
     std::lock_guard l(FMutex);
     iCommand.Output().Error("Writing file.");
-    iCommand.Output().Value("File", path);
+    iCommand.Output().Value("File", ShownFile(relative));
     iCommand.Output().Value("Message", e.what());
     return false;
   }
@@ -210,7 +224,7 @@ bool TDatabaseSave::Commit(TCommand& iCommand) {
     base::WriteFileAtomic(journalPath, JournalText(journal), 0644);
   } catch (const std::exception& e) {
     iCommand.Output().Error("Writing file.");
-    iCommand.Output().Value("File", journalPath);
+    iCommand.Output().Value("File", ShownFile(SaveJournalName));
     iCommand.Output().Value("Message", e.what());
     return false;
   }
@@ -220,14 +234,14 @@ bool TDatabaseSave::Commit(TCommand& iCommand) {
     ApplyJournal(FDirectory, journal);
   } catch (const std::exception& e) {
     iCommand.Output().Error("Writing file.");
-    iCommand.Output().Value("File", journalPath);
+    iCommand.Output().Value("File", ShownFile(SaveJournalName));
     iCommand.Output().Value("Message", e.what());
     return false;
   }
   return true;
 }
 
-bool RecoverDatabaseDirectory(TCommand& iCommand, const std::string& iDirectory) {
+bool RecoverDatabaseDirectory(TCommand& iCommand, const std::string& iDirectory, const std::string& iShown) {
   const std::string journalPath = DatabaseFilePath(iDirectory, "", SaveJournalName);
   try {
     if (IsRegularFile(journalPath)) {
@@ -245,7 +259,7 @@ bool RecoverDatabaseDirectory(TCommand& iCommand, const std::string& iDirectory)
     return true;
   } catch (const std::exception& e) {
     iCommand.Output().Error("Reading file.");
-    iCommand.Output().Value("File", journalPath);
+    iCommand.Output().Value("File", (iShown.empty() ? LastPart(iDirectory) : iShown) + "\\" + SaveJournalName);
     iCommand.Output().Value("Message", e.what());
     return false;
   }

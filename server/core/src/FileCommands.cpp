@@ -94,6 +94,25 @@ void ForEachTextLine(std::string_view iText, TVisit&& iVisit) {
   if (start < iText.size()) iVisit(iText.substr(start));
 }
 
+// Makes the Files folder and every missing level of a folder below it (relative, stored
+// form). Each level must still resolve inside the Files folder once it exists, so a link
+// met on the way never lets a level be made elsewhere.
+bool EnsureFilesFolders(TCommand& iCommand, std::string_view iRelativeFolder) {
+  const std::string files = FilesFolder(iCommand);
+  if (!EnsureDirectory(files)) return false;
+  std::string level = files;
+  std::size_t start = 0;
+  while (start < iRelativeFolder.size()) {
+    auto end = iRelativeFolder.find('/', start);
+    if (end == std::string_view::npos) end = iRelativeFolder.size();
+    level += '/';
+    level += iRelativeFolder.substr(start, end - start);
+    start = end + 1;
+    if (!EnsureDirectory(level) || !PathIsInside(level, files)) return false;
+  }
+  return true;
+}
+
 bool UserMayRead(TCommand& iCommand, const std::string& iRelative) {
   const auto& user = iCommand.User();
   if (user && (user->IsAdmin() || user->IsDesigner())) return true;
@@ -151,7 +170,8 @@ void ExecuteCreateDirectory(TCommand& iCommand) {
     }
     std::string path;
     std::error_code ec;
-    if (!FilesPath(iCommand, given, path) || relative.empty() || !EnsureDirectory(path)) {
+    if (!FilesPath(iCommand, given, path) || relative.empty() || !EnsureFilesFolders(iCommand, {}) ||
+        !EnsureDirectory(path)) {
       iCommand.Output().Error("Directory not created.");
       iCommand.Output().Value("Directory", Shown(relative.empty() ? given : relative));
       return;
@@ -430,11 +450,12 @@ void ExecuteSetFile(TCommand& iCommand) {
       return;
     }
     const std::string folder = fs::path(path).parent_path().generic_string();
-    if (!EnsureDirectory(folder)) {
+    const auto slash = relative.rfind('/');
+    const std::string relativeFolder = slash == std::string::npos ? std::string() : relative.substr(0, slash);
+    if (!EnsureFilesFolders(iCommand, relativeFolder)) {
       // Named as the request names paths: relative to the Files folder, never the server's own path.
-      const auto slash = relative.rfind('/');
       iCommand.Output().Error("Directory not created.");
-      iCommand.Output().Value("Directory", Shown(slash == std::string::npos ? std::string() : relative.substr(0, slash)));
+      iCommand.Output().Value("Directory", Shown(relativeFolder));
       return;
     }
     std::string content;

@@ -94,6 +94,39 @@ void TIdentifierListBase::InsertMember(TIdentifier* iIdentifier) {
   FList.insert(FList.begin() + index, iIdentifier);
 }
 
+void TIdentifierListBase::InsertMembers(const TIdentifierArray& iIdentifiers) {
+  if (iIdentifiers.empty()) return;
+  const std::size_t n = FList.size(), f = static_cast<std::size_t>(FFixedCount);
+  TIdentifierArray merged;
+  merged.reserve(n + iIdentifiers.size());
+  merged.insert(merged.end(), FList.begin(), FList.begin() + static_cast<std::ptrdiff_t>(f));
+  std::size_t next = 0;
+  std::int32_t number = FirstUserNumber;
+  auto take = [&] {
+    TIdentifier* member = iIdentifiers[next++];
+    member->SetNumber(number++);
+    merged.push_back(member);
+  };
+  // The free numbers from 1000 in order: the gaps between the members, then those after the last.
+  for (std::size_t i = f; i < n; ++i) {
+    TIdentifier* member = FList[i];
+    while (next < iIdentifiers.size() && number < member->Number()) take();
+    merged.push_back(member);
+    number = member->Number() + 1;
+  }
+  while (next < iIdentifiers.size()) take();
+  // All or none: a name index that could not grow leaves the list as it was.
+  std::size_t named = 0;
+  try {
+    for (; named < iIdentifiers.size(); ++named) FNameHash.InsertName(iIdentifiers[named]->Name(), iIdentifiers[named]);
+  } catch (...) {
+    for (std::size_t i = 0; i < named; ++i) FNameHash.DeleteName(iIdentifiers[i]->Name());
+    throw;
+  }
+  for (TIdentifier* member : iIdentifiers) member->SetParent(this);
+  FList.swap(merged);
+}
+
 void TIdentifierListBase::RemoveMember(std::int32_t iIndex) {
   auto it = FList.begin() + iIndex;
   TIdentifier* member = *it;

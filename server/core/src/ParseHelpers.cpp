@@ -5,13 +5,52 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "zelq/base/UTF8.h"
 #include "zelq/core/Command.h"
 
 namespace zelq::core {
 
+namespace {
+
+// The characters that show nothing of their own: the C0 controls, the format characters
+// (zero-width space and joiners, direction marks and overrides, the byte order mark, tag
+// characters ...) and the line and paragraph separators. Two names that differ only in
+// them look alike.
+bool IsInvisibleChar(char32_t iCode) {
+  static constexpr std::pair<char32_t, char32_t> kRanges[] = {
+      {0x0000, 0x001F},   {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
+      {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},
+      {0x2028, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},
+      {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
+      {0xE0001, 0xE0001}, {0xE0020, 0xE007F}};
+  for (const auto& [from, to] : kRanges)
+    if (iCode <= to) return iCode >= from;
+  return false;
+}
+
+// A refused name as its error line shows it: without the characters that show nothing (a
+// NUL or an escape has no place in a reply).
+std::string VisiblePart(std::string_view iText) {
+  std::string shown;
+  for (std::size_t at = 0; at < iText.size();) {
+    const std::size_t from = at;
+    if (!IsInvisibleChar(base::NextCodePoint(iText, at))) shown.append(iText.substr(from, at - from));
+  }
+  return shown;
+}
+
+}  // namespace
+
 bool HasReservedChar(std::string_view iText) {
-  for (char c : iText)
-    if (static_cast<unsigned char>(c) < 32 || c == '=' || c == '[' || c == ']') return true;
+  for (std::size_t at = 0; at < iText.size();) {
+    const auto c = static_cast<unsigned char>(iText[at]);
+    if (c < 0x80) {
+      if (c < 32 || c == '=' || c == '[' || c == ']') return true;
+      ++at;
+    } else if (IsInvisibleChar(base::NextCodePoint(iText, at))) {
+      return true;
+    }
+  }
   return false;
 }
 
@@ -33,8 +72,7 @@ bool IsInvalidNameEx(TCommand& iCommand, std::string_view iKey, std::string_view
   }
   if (iCheckReserved && HasReservedChar(iValue)) {
     iCommand.Output().Error("Char is reserved: = [ ]");
-    // Shown without its control characters: a NUL or an escape has no place in a reply.
-    iCommand.Output().Value(iKey, RemoveControlChars(iValue));
+    iCommand.Output().Value(iKey, VisiblePart(iValue));
     return true;
   }
   return false;

@@ -2,6 +2,7 @@
 
 #include "zelq/base/Files.h"
 #include "zelq/core/DatabaseList.h"
+#include "zelq/core/FilePaths.h"
 
 namespace zelq::core {
 
@@ -46,6 +47,20 @@ std::string TServerContext::BackupDirectory() const {
   while (!setting.empty() && static_cast<unsigned char>(setting.front()) <= ' ') setting.erase(0, 1);
   if (setting.empty()) setting = "Backups";
   return setting.front() == '/' ? setting : FServerFolder + "/" + setting;
+}
+
+std::string TServerContext::ShownPath(const std::string& iPath) const {
+  std::string folder;
+  {
+    std::lock_guard l(FMutex);
+    folder = FServerFolder;
+  }
+  const std::string path = base::CanonicalDirectory(iPath);
+  if (path.empty()) return {};
+  if (!folder.empty() && base::PathIsInside(path, folder))
+    return path.size() == folder.size() ? "." : SlashToBackslash(path.substr(folder == "/" ? 1 : folder.size() + 1));
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos || slash + 1 == path.size() ? std::string(".") : path.substr(slash + 1);
 }
 
 }  // namespace zelq::core

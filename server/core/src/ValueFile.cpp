@@ -54,32 +54,12 @@ void TFileWriter::Put(const void* iData, std::size_t iSize) {
   }
 }
 
-void TFileWriter::WriteInteger(std::int32_t iValue) {
-  if (iValue >= -128 && iValue <= 127) {
-    PutByte(vtInt8);
-    const auto v = static_cast<std::int8_t>(iValue);
-    Put(&v, 1);
-  } else if (iValue >= -32768 && iValue <= 32767) {
-    PutByte(vtInt16);
-    const auto v = static_cast<std::int16_t>(iValue);
-    Put(&v, 2);
-  } else {
-    PutByte(vtInt32);
-    Put(&iValue, 4);
-  }
-}
-
 void TFileWriter::WriteInteger(std::int64_t iValue) {
   if (iValue >= std::numeric_limits<std::int32_t>::min() && iValue <= std::numeric_limits<std::int32_t>::max()) {
     WriteInteger(static_cast<std::int32_t>(iValue));
     return;
   }
   PutByte(vtInt64);
-  Put(&iValue, 8);
-}
-
-void TFileWriter::WriteDouble(double iValue) {
-  PutByte(vtDouble);
   Put(&iValue, 8);
 }
 
@@ -180,7 +160,7 @@ void TFileReader::Fail(const std::string& iMessage) {
   throw TValueFileError(iMessage + " (byte " + std::to_string(FPosition) + ")");
 }
 
-std::int32_t TFileReader::ReadInteger() {
+std::int32_t TFileReader::ReadIntegerChecked() {
   const std::uint64_t at = FPosition;
   switch (GetByte()) {
     case vtInt8: {
@@ -203,7 +183,7 @@ std::int32_t TFileReader::ReadInteger() {
   }
 }
 
-std::int64_t TFileReader::ReadInt64() {
+std::int64_t TFileReader::ReadInt64Checked() {
   if (NextValue() == vtInt64) {
     GetByte();
     std::int64_t v;
@@ -213,7 +193,7 @@ std::int64_t TFileReader::ReadInt64() {
   return ReadInteger();
 }
 
-double TFileReader::ReadDouble() {
+double TFileReader::ReadDoubleChecked() {
   if (NextValue() == vtDouble) {
     GetByte();
     double v;

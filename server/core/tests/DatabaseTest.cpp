@@ -309,6 +309,27 @@ TEST_F(DatabaseFiles, FailedWriteKeepsTheOldStateAndReportsIt) {
   }
 }
 
+TEST_F(DatabaseFiles, AFailedSaveNamesItsFileWithoutTheAbsolutePath) {
+  // Inside the server folder a file is named relative to it; outside, from the database
+  // directory's own name on.
+  const struct {
+    std::string ServerFolder, Name, Shown;
+  } cases[] = {{Temp.Path(), "Inside", "File=dbs\\Inside\\"}, {Temp / "server", "Outside", "File=Outside\\"}};
+  fs::create_directories(Temp / "dbs");
+  for (const auto& c : cases) {
+    Context.SetServerFolder(c.ServerFolder);
+    auto d = Create(c.Name, Temp / ("dbs/" + c.Name));
+    ASSERT_TRUE(d) << ::testing::PrintToString(LastOutput);
+    SetFileOperationHook([](const char*, const std::string&) { throw std::runtime_error("No space left on device"); });
+    EXPECT_FALSE(Save(*d));
+    SetFileOperationHook(nullptr);
+    ASSERT_EQ(LastOutput.size(), 3u) << ::testing::PrintToString(LastOutput);
+    EXPECT_EQ(LastOutput[0], "Error: Writing file.");
+    EXPECT_TRUE(LastOutput[1].starts_with(c.Shown)) << LastOutput[1];
+    EXPECT_EQ(LastOutput[2], "Message=No space left on device");
+  }
+}
+
 TEST_F(DatabaseFiles, SaveKilledAtAnyPointLoadsAsTheOldOrTheNewState) {
   auto d = Create("Plan", Temp / "plan", {"OFFSETMONTH=2"});
   ASSERT_TRUE(d);
@@ -442,16 +463,17 @@ TEST_F(DatabaseFiles, CopyDirectoryRefusesLoadedAndForeignTargets) {
     List.CopyDatabaseDirectory(*c);
     return c->Output().Lines();
   };
-  const Lines notCopied = {"Error: Directory not copied.", "Source=" + (Temp / "plan")};
+  // No server folder here: a folder is named by its own name alone, never absolutely.
+  const Lines notCopied = {"Error: Directory not copied.", "Source=plan"};
   for (const std::string& target : {Temp / "plan", Temp / "plan/Files/x", Temp / "other", Temp / "other/", Temp.Path()}) {
     const auto out = copy(target, {"CLEAR=TRUE"});
     ASSERT_GE(out.size(), 2u);
     EXPECT_EQ(Lines(out.begin(), out.begin() + 2), notCopied) << target;
   }
-  EXPECT_EQ(copy(Temp / "foreign", {"CLEAR=TRUE"}), (Lines{"Error: Directory not empty.", "Directory=" + (Temp / "foreign")}));
+  EXPECT_EQ(copy(Temp / "foreign", {"CLEAR=TRUE"}), (Lines{"Error: Directory not empty.", "Directory=foreign"}));
   EXPECT_TRUE(fs::exists(Temp / "foreign/precious.txt"));
   EXPECT_EQ(copy(Temp / "copy", {"SAVE=TRUE"}), Lines{"OK"});
-  EXPECT_EQ(copy(Temp / "copy"), (Lines{"Error: Directory not empty.", "Directory=" + (Temp / "copy")}));
+  EXPECT_EQ(copy(Temp / "copy"), (Lines{"Error: Directory not empty.", "Directory=copy"}));
   EXPECT_EQ(copy(Temp / "copy", {"CLEAR=TRUE"}), Lines{"OK"});  // a former copy may be replaced
   EXPECT_EQ(Normalised(Temp / "copy"), Normalised(Temp / "plan"));
   auto loaded = Load(Temp / "copy", {"DATABASE=Copy"});

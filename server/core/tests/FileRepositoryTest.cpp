@@ -121,14 +121,50 @@ TEST_F(FileRepository, TextAndBase64RoundTrip) {
   EXPECT_EQ(ReadBytes(Temp / "db/Files/new/a.txt"), "\xEF\xBB\xBF  x  \r\ny\r\n");
   EXPECT_EQ(Run(ExecuteSetFile, {"SET FILE", "FILE=new\\a.txt", "TEXT=z", "OVERWRITE=FALSE"}), Lines{"Error: File already exists."});
   EXPECT_EQ(Run(ExecuteSetFile, {"SET FILE", "FILE=new\\", "TEXT=z"}), Lines{"Error: File is empty."});
-  // The reply names the folder as the request does, relative to the Files folder.
-  EXPECT_EQ(Run(ExecuteSetFile, {"SET FILE", "FILE=x\\y\\z.txt", "TEXT=z"}),
-            (Lines{"Error: Directory not created.", "Directory=x\\y"}));
-  EXPECT_EQ(Run(ExecuteSetFile, {"SET FILE", "FILE=<Files>/q/r/s.txt", "TEXT=z"}),
-            (Lines{"Error: Directory not created.", "Directory=q\\r"}));
+  // Every missing folder level is made.
+  EXPECT_EQ(Run(ExecuteSetFile, {"SET FILE", "FILE=x\\y\\z.txt", "TEXT=z"}), Lines{"OK"});
+  EXPECT_EQ(ReadBytes(Temp / "db/Files/x/y/z.txt"), "\xEF\xBB\xBFz\r\n");
+  EXPECT_EQ(Run(ExecuteSetFile, {"SET FILE", "FILE=<Files>/q/r/s.txt", "TEXT=z"}), Lines{"OK"});
+  EXPECT_TRUE(fs::exists(Temp / "db/Files/q/r/s.txt"));
+  // A file where a folder must go: the reply names the folder as the request does, relative
+  // to the Files folder.
+  EXPECT_EQ(Run(ExecuteSetFile, {"SET FILE", "FILE=top.txt\\r\\s.txt", "TEXT=z"}),
+            (Lines{"Error: Directory not created.", "Directory=top.txt\\r"}));
+  EXPECT_EQ(ReadBytes(Temp / "db/Files/top.txt"), "top");
   WriteBytes(Temp / "db/Files/empty.txt", "");
   EXPECT_EQ(Run(ExecuteGetFile, {"GET FILE", "FILE=empty.txt"}, &reply), Lines{"OK"});
   EXPECT_TRUE(reply.Records.empty());
+}
+
+// A database that was never saved has no Files folder yet: the first worksheet a client stores
+// makes it and every folder below it, and nothing outside it whatever the path holds.
+TEST_F(FileRepository, SetFileMakesTheFilesFolderAndEveryLevelInsideItOnly) {
+  fs::remove_all(Temp / "db/Files");
+  EXPECT_EQ(Run(ExecuteSetFile, {"SET FILE", "FILE=Studio\\Start", "TEXT=object"}), Lines{"OK"});
+  EXPECT_EQ(ReadBytes(Temp / "db/Files/Studio/Start"), "\xEF\xBB\xBFobject\r\n");
+  fs::remove_all(Temp / "db/Files");
+  EXPECT_EQ(Run(ExecuteCreateDirectory, {"CREATE DIRECTORY", "DIRECTORY=App"})[0], "OK");
+  EXPECT_TRUE(fs::is_directory(Temp / "db/Files/App"));
+
+  // Links inside the repository: one to a folder outside, one dangling to a folder that a
+  // level made through it would create outside.
+  fs::create_symlink(Temp / "outside", Temp / "db/Files/escape");
+  fs::create_symlink(Temp / "outside/new", Temp / "db/Files/dangling");
+  const char* const refused[] = {
+      "escape/a/b.txt",       "escape/b.txt",  "dangling/a/b.txt",           "dangling/b.txt",
+      "../db2/a/b.txt",       "a/../../b.txt", "/tmp/zelq-set-file/a/b.txt", "<Database>/../x/b.txt",
+      "{Files}/../Evil/b.txt"};
+  for (const char* path : refused) {
+    const Lines answer = Run(ExecuteSetFile, {"SET FILE", std::string("FILE=") + path, "TEXT=x"});
+    EXPECT_TRUE(answer[0] == "Error: File not saved." || answer[0] == "Error: Directory not created.") << path;
+  }
+  EXPECT_EQ(Snapshot(Temp / "outside").size(), 1u);
+  EXPECT_FALSE(fs::exists(Temp / "outside/new"));
+  EXPECT_FALSE(fs::exists(Temp / "db2"));
+  EXPECT_FALSE(fs::exists(Temp / "x"));
+  EXPECT_FALSE(fs::exists(Temp / "Evil"));
+  EXPECT_FALSE(fs::exists("/tmp/zelq-set-file"));
+  EXPECT_FALSE(fs::exists(Temp / "db/Files/a"));
 }
 
 TEST_F(FileRepository, ChangingCommands) {

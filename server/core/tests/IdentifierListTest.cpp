@@ -358,6 +358,55 @@ TEST(OwnedList, OwnsNumbersAndHandsOutTypedMembers) {
   EXPECT_EQ(deleted, 6);  // the list freed its three members, the extracted one went with its holder
 }
 
+// Members inserted together get the numbers and places that inserting them one by one gives,
+// on lists with and without built-in members and with gaps anywhere.
+TEST(OwnedList, MembersInsertedTogetherAreNumberedAsOneByOne) {
+  struct TCase {
+    std::vector<std::int32_t> Fixed;
+    std::int32_t Users;
+    std::vector<std::int32_t> Deleted;
+    std::int32_t Inserted;
+  };
+  const TCase cases[] = {
+      {{}, 0, {}, 3},
+      {{}, 5, {}, 2},
+      {{}, 6, {1000, 1002, 1003, 1005}, 6},
+      {{100, 101}, 4, {1001}, 1},
+      {{100}, 4, {1003}, 3},
+      {{}, 200, {1000, 1010, 1011, 1150, 1199}, 10},
+  };
+  int deleted = 0;
+  for (const auto& c : cases) {
+    TOwnedList<TCountedItem> oneByOne(nullptr, "Item", 16), together(nullptr, "Item", 16);
+    for (auto* list : {&oneByOne, &together}) {
+      for (auto n : c.Fixed) {
+        auto fixed = std::make_unique<TCountedItem>("F" + std::to_string(n), deleted);
+        fixed->SetNumber(n);
+        ASSERT_NE(list->Add(std::move(fixed)), nullptr);
+      }
+      for (std::int32_t k = 0; k < c.Users; ++k)
+        list->Insert(std::make_unique<TCountedItem>("U" + std::to_string(k), deleted));
+      for (auto n : c.Deleted) ASSERT_TRUE(list->DeleteIdentifier(list->FindNumber(n)));
+    }
+    std::vector<std::unique_ptr<TCountedItem>> made;
+    for (std::int32_t k = 0; k < c.Inserted; ++k) {
+      oneByOne.Insert(std::make_unique<TCountedItem>("N" + std::to_string(k), deleted));
+      made.push_back(std::make_unique<TCountedItem>("N" + std::to_string(k), deleted));
+    }
+    together.InsertAll(made);
+    EXPECT_TRUE(made.empty());
+    std::vector<std::string> expected, got;
+    for (TCountedItem* i : oneByOne) expected.push_back(std::to_string(i->Number()) + i->Name());
+    for (TCountedItem* i : together) {
+      got.push_back(std::to_string(i->Number()) + i->Name());
+      EXPECT_EQ(together.Find(i->Name()), i);
+      EXPECT_EQ(together.FindNumber(i->Number()), i);
+      EXPECT_EQ(i->Parent(), &together);
+    }
+    EXPECT_EQ(got, expected) << c.Users << " users, " << c.Inserted << " inserted";
+  }
+}
+
 TEST(SharedList, MembersOutliveTheirListWithoutAParent) {
   std::shared_ptr<TIdentifier> kept;
   {

@@ -62,6 +62,25 @@ TEST(ParseHelpers, NamesRefuseEveryControlCharacter) {
   EXPECT_FALSE(IsInvalidName(ok, "User", "M\xC3\xBC" "ller\x7F"));  // DEL and UTF-8 are no C0 characters
 }
 
+TEST(ParseHelpers, NamesRefuseCharactersThatShowNothing) {
+  // Format characters, the line and paragraph separators: each would make a look-alike of
+  // "ab". The reply shows the name without them.
+  for (const char* invisible :
+       {"\u00AD", "\u061C", "\u180E", "\u200B", "\u200D", "\u200E", "\u2028", "\u2029", "\u202E", "\u2060", "\u2066",
+        "\uFEFF", "\uFFF9", "\U0001D173", "\U000E0001", "\U000E0041"}) {
+    TCommand c(cfTCP);
+    EXPECT_TRUE(IsInvalidName(c, "Table", std::string("a") + invisible + "b")) << invisible;
+    EXPECT_EQ(c.Output().Lines(), (std::vector<std::string>{"Error: Char is reserved: = [ ]", "Table=ab"}))
+        << invisible;
+  }
+  // Letters of any script, symbols and the characters next to the ranges pass.
+  for (const char* visible : {"M\u00FCller", "\u65E5\u672C", "\U0001F600", "\u00AC", "\u200A", "\u2027", "\u202F",
+                              "\u2065\u2070", "\uFFFC", "\u0606"}) {
+    TCommand c(cfTCP);
+    EXPECT_FALSE(IsInvalidName(c, "Table", visible)) << visible;
+  }
+}
+
 TEST(ParseHelpers, Division) {
   const std::tuple<const char*, bool, double> cases[] = {
       {"NONE", true, 1}, {"0", true, 1}, {"", true, 1}, {"default", true, 1}, {"2.5", true, 2.5}, {"2,5", false, 0},

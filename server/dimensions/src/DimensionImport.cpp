@@ -128,14 +128,14 @@ bool TDimensionImport::ImportLine(TCommand& iCommand, const std::string& iPath, 
       !ParseAttributeList(iCommand, ioFields[static_cast<std::size_t>(Attribute)], Adjust, attributes))
     return LineError(iCommand, iPath, iLine);
   ++FRecords;
-  TItemList& items = FDimension.Items();
-  TItem* item = items.FindItem(name);
+  TItem* item = FDimension.Items().FindItem(name);
+  if (!item) item = FMade->Find(name);
   if (item) {
     for (int c = 0; c < CaptionCount; ++c)
       if (Captions[static_cast<std::size_t>(c)] >= 0)
         SetCaptionOf(*item, c, std::move(captions[static_cast<std::size_t>(c)]));
   } else {
-    item = items.NewItem(std::move(name));
+    item = FMade->Add(std::move(name));
     SetCaptionsOf(*item, captions);
     ++FNewRecords;
   }
@@ -170,6 +170,9 @@ bool TDimensionImport::ImportFile(TCommand& iCommand, const std::string& iPath, 
   }
   TTextLineReader reader;
   if (!OpenImportFile(iCommand, reader, iPath, Coding)) return false;
+  // The lines before a failing one keep what they made.
+  TNewItems made(items);
+  FMade = &made;
   try {
     std::string line;
     TStringArray fields;
@@ -177,11 +180,16 @@ bool TDimensionImport::ImportFile(TCommand& iCommand, const std::string& iPath, 
       ++FLineCount;
       if (FLineCount <= Headers) continue;
       if (MaxRecords > 0 && FLineCount > static_cast<std::int64_t>(MaxRecords) + Headers) break;
-      if (!ImportLine(iCommand, iPath, line, fields)) return false;
+      if (!ImportLine(iCommand, iPath, line, fields)) {
+        made.Join();
+        return false;
+      }
     }
   } catch (const std::exception&) {
+    made.Join();
     return ImportReadFailed(iCommand, iPath);
   }
+  made.Join();
   const std::string shown = std::filesystem::path(iPath).filename().string();
   iCommand.Statistic().Value(shown + ": New", FNewRecords);
   iCommand.Statistic().Value(shown + ": Records", FRecords);

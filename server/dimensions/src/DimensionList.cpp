@@ -870,14 +870,26 @@ void TDimensionList::DeleteRole(const TIdentifierArray& iRoles) {
 void TDimensionList::DatabaseTree(std::vector<TDatabaseTreeRecord>& ioRecords) const {
   ioRecords.push_back({1, "HeaderDimensions", -1, "Dimensions", false});
   const TIdentifierArray byName = IdentifiersByName(*this);
+  // A dimension, then its trees each with its subtrees below, then its distributions.
+  auto dimension = [&](const TIdentifier* iDimension) {
+    const auto& d = static_cast<const TDimension&>(*iDimension);
+    ioRecords.push_back({3, "Dimension", d.Number(), d.Name(), d.IsFixed()});
+    for (const TIdentifier* t : IdentifiersByName(d.Trees())) {
+      ioRecords.push_back({4, "Tree", t->Number(), t->Name(), false});
+      for (const TIdentifier* s : IdentifiersByName(static_cast<const TTree*>(t)->Subtrees()))
+        ioRecords.push_back({5, "Subtree", s->Number(), s->Name(), false});
+    }
+    for (const TIdentifier* s : IdentifiersByName(d.Distributions()))
+      ioRecords.push_back({4, "Distribution", s->Number(), s->Name(), false});
+  };
   if (UnfixedCount() > 0) {
     ioRecords.push_back({2, "HeaderDimensionsCustom", -1, "Custom", false});
     for (const TIdentifier* d : byName)
-      if (!d->IsFixed()) ioRecords.push_back({3, "Dimension", d->Number(), d->Name(), false});
+      if (!d->IsFixed()) dimension(d);
   }
   ioRecords.push_back({2, "HeaderDimensionsFixed", -1, "Fixed", false});
   for (const TIdentifier* d : byName)
-    if (d->IsFixed()) ioRecords.push_back({3, "Dimension", d->Number(), d->Name(), true});
+    if (d->IsFixed()) dimension(d);
 }
 
 // ---- files ----

@@ -256,50 +256,96 @@ TItem* TItemList::CreateItem(TCommand& iCommand) {
   }
 }
 
+TNewItems::TNewItems(TItemList& iList) : FList(iList) {
+  const std::int32_t users = iList.Count() - iList.FixedCount();
+  FAtOnce = users == 0 || iList.Identifier(iList.Count() - 1)->Number() == FirstUserNumber + users - 1;
+}
+
+TItem* TNewItems::Find(std::string_view iName) const {
+  if (FNames.empty()) return nullptr;
+  const auto found = FNames.find(NameHashKey(iName));
+  return found == FNames.end() ? nullptr : found->second;
+}
+
+TItem* TNewItems::Add(std::string iName) {
+  if (FAtOnce) return FList.NewItem(std::move(iName));
+  auto item = std::make_unique<TItem>(FList.Dimension());
+  std::string key = NameHashKey(iName);
+  item->SetName(std::move(iName));
+  TItem* result = item.get();
+  FNames.emplace(std::move(key), result);
+  FItems.push_back(std::move(item));
+  return result;
+}
+
+void TNewItems::Join() {
+  if (FItems.empty()) return;
+  std::vector<TItem*> made;
+  made.reserve(FItems.size());
+  for (const auto& item : FItems) made.push_back(item.get());
+  FNames.clear();
+  FList.InsertAll(FItems);
+  for (TItem* item : made) FList.Dimension()->Trees().AddNewItem(item);
+}
+
 void TItemList::CreateItems(TCommand& iCommand) {
+  TNewItems made(*this);
   try {
     const bool adjust = iCommand.Value("ADJUST") == "TRUE";
     const bool edit = iCommand.Value("EDIT") != "FALSE";
     std::int32_t created = 0;
     auto& input = iCommand.Input();
     TParseArray entries;
-    for (std::size_t l = 1; l < input.Count(); ++l) {
-      if (LineName(input[l]) != "ITEM") continue;
-      ParseDotCommaList(LineValue(input[l]), entries);
-      for (auto& parts : entries) {
-        if (parts.size() < 1 + CaptionCount) parts.resize(1 + CaptionCount);
-        for (std::size_t p = 0; p < parts.size(); ++p) {
-          std::string text = RemoveControlChars(parts[p]);
-          if (adjust) text = ReplaceReservedChars(text);
-          const char* key = p == 0 ? "Item" : p <= CaptionCount ? "Caption" : "Attribute";
-          if (IsInvalidNameEx(iCommand, key, text, p == 0, true)) return;
-          parts[p] = std::move(text);
-        }
-        TItem* item = FindItem(parts[0]);
-        if (item && !edit) {
-          iCommand.Output().Error("Item already exists.");
-          iCommand.Output().Value("Item", item->Name());
-          return;
-        }
-        if (!item) {
-          item = NewItem(parts[0]);
-          ++created;
-        }
-        for (int c = 0; c < CaptionCount; ++c)
-          SetCaptionOf(*item, c, std::move(parts[static_cast<std::size_t>(c + 1)]));
-        if (parts.size() > 1 + CaptionCount) {
-          TAttributeArray attributes;
-          for (std::size_t p = 1 + CaptionCount; p < parts.size(); p += 2) {
-            if (parts[p].empty()) continue;
-            attributes.push_back({parts[p], p + 1 < parts.size() ? parts[p + 1] : std::string()});
+    // False after the error of an entry; the items made before it stay.
+    auto readEntries = [&] {
+      for (std::size_t l = 1; l < input.Count(); ++l) {
+        if (LineName(input[l]) != "ITEM") continue;
+        ParseDotCommaList(LineValue(input[l]), entries);
+        for (auto& parts : entries) {
+          if (parts.size() < 1 + CaptionCount) parts.resize(1 + CaptionCount);
+          for (std::size_t p = 0; p < parts.size(); ++p) {
+            std::string text = RemoveControlChars(parts[p]);
+            if (adjust) text = ReplaceReservedChars(text);
+            const char* key = p == 0 ? "Item" : p <= CaptionCount ? "Caption" : "Attribute";
+            if (IsInvalidNameEx(iCommand, key, text, p == 0, true)) return false;
+            parts[p] = std::move(text);
           }
-          SetAttributesOf(*item, std::move(attributes));
+          TItem* item = FindItem(parts[0]);
+          if (!item) item = made.Find(parts[0]);
+          if (item && !edit) {
+            iCommand.Output().Error("Item already exists.");
+            iCommand.Output().Value("Item", item->Name());
+            return false;
+          }
+          if (!item) {
+            item = made.Add(parts[0]);
+            ++created;
+          }
+          for (int c = 0; c < CaptionCount; ++c)
+            SetCaptionOf(*item, c, std::move(parts[static_cast<std::size_t>(c + 1)]));
+          if (parts.size() > 1 + CaptionCount) {
+            TAttributeArray attributes;
+            for (std::size_t p = 1 + CaptionCount; p < parts.size(); p += 2) {
+              if (parts[p].empty()) continue;
+              attributes.push_back({parts[p], p + 1 < parts.size() ? parts[p + 1] : std::string()});
+            }
+            SetAttributesOf(*item, std::move(attributes));
+          }
         }
       }
-    }
+      return true;
+    };
+    const bool read = readEntries();
+    made.Join();
+    if (!read) return;
     iCommand.Statistic().Value("New", created);
     iCommand.Output().OK();
   } catch (const std::exception& e) {
+    try {
+      made.Join();
+    } catch (const std::exception&) {
+      // The items made are lost with the memory they needed.
+    }
     iCommand.UnexpectedError(e.what(), 1112);
   }
 }

@@ -1,7 +1,6 @@
 #include "zelq/dimensions/Tree.h"
 
 #include <algorithm>
-#include <functional>
 #include <unordered_set>
 
 #include "zelq/core/Command.h"
@@ -16,19 +15,12 @@ namespace zelq::dimensions {
 
 using namespace zelq::core;
 
-namespace {
-// Deeper hierarchies than this are refused when read: a hostile file must not exhaust the
-// stack of the loader.
-constexpr int MaxTreeDepth = 10000;
-}  // namespace
-
 void TTreeSum::GetItems(TIdentifierArray& ioItems) const {
-  for (const TTreeNode* child : FList) {
-    if (child->IsSum())
-      static_cast<const TTreeSum&>(*child).GetItems(ioItems);
-    else
-      ioItems.push_back(static_cast<const TTreeItem&>(*child).Item());
-  }
+  WalkBelow(*this, [&](const TTreeSum&, const TTreeNode& iChild, std::int32_t) {
+    if (iChild.IsSum()) return tsBelow;
+    ioItems.push_back(static_cast<const TTreeItem&>(iChild).Item());
+    return tsNext;
+  });
 }
 
 void TTreeSum::AssignValues(const TTreeSum& iSum) {
@@ -86,6 +78,7 @@ TTreeSum* TTree::AddSum(TTreeSum& iParent, std::string iName) {
   if (FSumHash.count(key)) return nullptr;
   auto sum = std::make_unique<TTreeSum>(this);
   sum->SetName(std::move(iName));
+  sum->FDepth = iParent.FDepth + 1;
   TTreeSum* result = sum.get();
   FSumHash.emplace(key, result);
   FSums.push_back(std::move(sum));
@@ -145,24 +138,26 @@ void TTree::Clear() {
   FMoreItems.clear();
 }
 
-void TTree::CopyChildren(const TTreeSum& iSource, TTreeSum& iTarget) {
-  for (const TTreeNode* child : iSource.FList) {
-    if (child->IsSum()) {
-      const auto& s = static_cast<const TTreeSum&>(*child);
-      TTreeSum* copy = AddSum(iTarget, s.Name());
-      if (!copy) continue;
-      copy->AssignValues(s);
-      CopyChildren(s, *copy);
-    } else {
-      const auto& t = static_cast<const TTreeItem&>(*child);
-      AddItem(iTarget, t.Item(), t.Factor(), t.Invisible());
-    }
-  }
-}
-
 void TTree::Assign(const TTree& iTree) {
   FTop->AssignValues(*iTree.FTop);
-  CopyChildren(*iTree.FTop, *FTop);
+  // The copy of each sum the walk is below, the top's first.
+  std::vector<TTreeSum*> targets{FTop.get()};
+  WalkBelow(
+      *iTree.FTop,
+      [&](const TTreeSum&, const TTreeNode& iChild, std::int32_t) {
+        if (!iChild.IsSum()) {
+          const auto& t = static_cast<const TTreeItem&>(iChild);
+          AddItem(*targets.back(), t.Item(), t.Factor(), t.Invisible());
+          return tsNext;
+        }
+        const auto& s = static_cast<const TTreeSum&>(iChild);
+        TTreeSum* copy = AddSum(*targets.back(), s.Name());
+        if (!copy) return tsNext;
+        copy->AssignValues(s);
+        targets.push_back(copy);
+        return tsBelow;
+      },
+      [&](const TTreeSum&) { targets.pop_back(); });
 }
 
 void TTree::TakeHierarchy(TTree& iTree) {
@@ -179,35 +174,36 @@ void TTree::TakeHierarchy(TTree& iTree) {
 }
 
 void TTree::DeleteItemsBelow(TTreeSum& iSum, const std::unordered_set<const TIdentifier*>* iItems) {
-  auto& list = iSum.FList;
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    TTreeNode* node = list[i];
-    bool drop = false;
-    if (node->IsSum()) {
-      DeleteItemsBelow(static_cast<TTreeSum&>(*node), iItems);
-    } else {
-      auto* t = static_cast<TTreeItem*>(node);
-      drop = !iItems || iItems->count(t->Item()) > 0;
-      if (drop) Unregister(t);
-    }
-    if (!drop) list[kept++] = list[i];
-  }
-  list.resize(kept);
+  // Placements leave the index in the order of the tree; a sum's list closes up once the
+  // walk is done below it (a placement that left has no item any more).
+  WalkBelow(
+      iSum,
+      [&](TTreeSum&, TTreeNode& iChild, std::int32_t) {
+        if (iChild.IsSum()) return tsBelow;
+        auto& t = static_cast<TTreeItem&>(iChild);
+        if (!iItems || iItems->count(t.Item()) > 0) Unregister(&t);
+        return tsNext;
+      },
+      [](TTreeSum& iDone) {
+        std::erase_if(iDone.FList,
+                      [](const TTreeNode* n) { return !n->IsSum() && !static_cast<const TTreeItem*>(n)->Item(); });
+      });
 }
 
 void TTree::DeleteBelow(TTreeSum& iSum, std::unordered_set<const TTreeSum*>& ioSums) {
-  for (TTreeNode* node : iSum.FList) {
-    if (node->IsSum()) {
-      auto& sum = static_cast<TTreeSum&>(*node);
-      DeleteBelow(sum, ioSums);
-      FSumHash.erase(SumKey(sum.Name()));
-      ioSums.insert(&sum);
-    } else {
-      Unregister(static_cast<TTreeItem*>(node));
-    }
-  }
-  iSum.FList.clear();
+  WalkBelow(
+      iSum,
+      [&](TTreeSum&, TTreeNode& iChild, std::int32_t) {
+        if (!iChild.IsSum()) {
+          Unregister(static_cast<TTreeItem*>(&iChild));
+          return tsNext;
+        }
+        auto& sum = static_cast<TTreeSum&>(iChild);
+        FSumHash.erase(SumKey(sum.Name()));
+        ioSums.insert(&sum);
+        return tsBelow;
+      },
+      [](TTreeSum& iDone) { iDone.FList.clear(); });
 }
 
 void TTree::DeleteChild(TTreeSum& iParent, std::int32_t iIndex) {
@@ -279,18 +275,20 @@ struct TTreeItemsWriter {
     Records.Add(iLevel, "Item", item.Number(), item.Name(), TCaptionValues{item}, AttributesToText(AttributesOf(item)),
                 iNode.Factor(), iNode.Invisible());
   }
-  void Walk(const TTreeSum& iSum, std::int32_t iDepth) {
-    if (!Invisibles && iSum.Invisible()) return;
-    if (iDepth > 0) WriteSum(iSum, iDepth);
-    // Nothing deeper than the level limit is written, so the walk need not go there.
-    if (MaxLevel > 0 && iDepth >= MaxLevel) return;
-    for (std::int32_t i = 0; i < iSum.Count(); ++i) {
-      const TTreeNode* child = iSum.Child(i);
-      if (child->IsSum())
-        Walk(static_cast<const TTreeSum&>(*child), iDepth + 1);
-      else
-        WriteItem(static_cast<const TTreeItem&>(*child), iDepth + 1);
-    }
+  // An invisible sum is left out with everything below it; nothing deeper than the level
+  // limit is written, so the walk need not go there.
+  void Walk(const TTreeSum& iTop) {
+    if (!Invisibles && iTop.Invisible()) return;
+    WalkBelow(iTop, [&](const TTreeSum&, const TTreeNode& iChild, std::int32_t iDepth) {
+      if (!iChild.IsSum()) {
+        WriteItem(static_cast<const TTreeItem&>(iChild), iDepth);
+        return tsNext;
+      }
+      const auto& sum = static_cast<const TTreeSum&>(iChild);
+      if (!Invisibles && sum.Invisible()) return tsNext;
+      WriteSum(sum, iDepth);
+      return MaxLevel > 0 && iDepth >= MaxLevel ? tsNext : tsBelow;
+    });
   }
 };
 
@@ -305,7 +303,7 @@ void TTree::ShowTreeItems(TCommand& iCommand, std::int32_t iMaxLevel, bool iSums
   TTreeItemsWriter writer{records, FDimension->Items().Visibility(iCommand.User().get()), iMaxLevel, iSumsOnly,
                           iInvisibles};
   if (!iSubtree) {
-    writer.Walk(*FTop, 0);
+    writer.Walk(*FTop);
   } else {
     // The subtree's entries, flat at level 1, in its order.
     for (const auto& e : iSubtree->Items()) {
@@ -352,25 +350,30 @@ std::string TTree::FileName() const {
 
 namespace {
 
-void WriteSum(TFileWriter& iWriter, const TTreeSum& iSum) {
+void WriteSumHead(TFileWriter& iWriter, const TTreeSum& iSum) {
   iWriter.WriteString("Sum");
   iWriter.WriteString(iSum.Name());
   for (int c = 0; c < CaptionCount; ++c) iWriter.WriteString(CaptionOf(iSum, c));
   iWriter.WriteDouble(iSum.Factor());
   iWriter.WriteBoolean(iSum.Invisible());
   iWriter.WriteInteger(iSum.Count());
-  for (std::int32_t i = 0; i < iSum.Count(); ++i) {
-    const TTreeNode* child = iSum.Child(i);
-    if (child->IsSum()) {
-      WriteSum(iWriter, static_cast<const TTreeSum&>(*child));
-    } else {
-      const auto& t = static_cast<const TTreeItem&>(*child);
-      iWriter.WriteString("Item");
-      iWriter.WriteInteger(t.Item()->Number());
-      iWriter.WriteDouble(t.Factor());
-      iWriter.WriteBoolean(t.Invisible());
+}
+
+// A sum, then each child in order, a sum's children right after its head.
+void WriteSum(TFileWriter& iWriter, const TTreeSum& iSum) {
+  WriteSumHead(iWriter, iSum);
+  WalkBelow(iSum, [&](const TTreeSum&, const TTreeNode& iChild, std::int32_t) {
+    if (iChild.IsSum()) {
+      WriteSumHead(iWriter, static_cast<const TTreeSum&>(iChild));
+      return tsBelow;
     }
-  }
+    const auto& t = static_cast<const TTreeItem&>(iChild);
+    iWriter.WriteString("Item");
+    iWriter.WriteInteger(t.Item()->Number());
+    iWriter.WriteDouble(t.Factor());
+    iWriter.WriteBoolean(t.Invisible());
+    return tsNext;
+  });
 }
 
 }  // namespace
@@ -392,27 +395,45 @@ bool TTree::LoadFile(TCommand& iCommand) {
   TCaptionArray captions = CaptionsOf(*this);
   bool addNew = FAddNewItems;
   const TItemList& items = FDimension->Items();
-  std::function<void(TFileReader&, TTreeSum&, int)> readBody = [&](TFileReader& iReader, TTreeSum& iSum, int iDepth) {
-    if (iDepth > MaxTreeDepth) iReader.Fail("Tree too deep");
+  // The body of a sum: its factor, flag and children, sums read on a stack of their own
+  // (the sums still being read and how many children each has left).
+  struct TOpen {
+    TTreeSum* Sum;
+    std::int32_t Left;
+  };
+  std::vector<TOpen> open;
+  auto readBody = [&](TFileReader& iReader, TTreeSum& iSum) {
+    if (iSum.Depth() > MaxDepth) iReader.Fail("Tree too deep");
     iSum.SetFactor(iReader.ReadDouble());
     if (iReader.Version() > 8) iSum.SetInvisible(iReader.ReadBoolean());
-    const std::int32_t n = iReader.ReadCount();
-    for (std::int32_t i = 0; i < n; ++i) {
+    open.push_back({&iSum, iReader.ReadCount()});
+  };
+  auto readTree = [&](TFileReader& iReader, TTreeSum& iTop) {
+    open.clear();
+    readBody(iReader, iTop);
+    while (!open.empty()) {
+      TOpen& at = open.back();
+      if (at.Left == 0) {
+        open.pop_back();
+        continue;
+      }
+      --at.Left;
+      TTreeSum& parent = *at.Sum;
       const std::string tag = iReader.ReadString();
       if (tag == "Sum") {
         std::string name = iReader.ReadString();
         TCaptionArray c;
         for (auto& caption : c) caption = iReader.ReadString();
-        TTreeSum* child = loaded.AddSum(iSum, name);
+        TTreeSum* child = loaded.AddSum(parent, name);
         if (!child) iReader.Fail("Sum already exists: " + name);
         SetCaptionsOf(*child, c);
-        readBody(iReader, *child, iDepth + 1);
+        readBody(iReader, *child);
       } else {
         const std::int32_t number = iReader.ReadInteger();
         const double factor = iReader.ReadDouble();
         const bool invisible = iReader.Version() > 8 ? iReader.ReadBoolean() : false;
         // Items deleted since the save are dropped.
-        if (TItem* item = items.FindItemNumber(number)) loaded.AddItem(iSum, item, factor, invisible);
+        if (TItem* item = items.FindItemNumber(number)) loaded.AddItem(parent, item, factor, invisible);
       }
     }
   };
@@ -428,7 +449,7 @@ bool TTree::LoadFile(TCommand& iCommand) {
       TCaptionArray c;
       for (auto& caption : c) caption = iReader.ReadString();
       SetCaptionsOf(top, c);
-      readBody(iReader, top, 0);
+      readTree(iReader, top);
     }
     // Sections of later versions are passed over.
     return true;

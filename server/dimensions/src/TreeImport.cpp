@@ -86,6 +86,13 @@ bool TTreeImport::Line(TCommand& iCommand, const std::string& iLine) {
       iCommand.Output().Value("Sum", name);
       return Fail(iCommand, iLine);
     }
+    if (parent->Depth() >= TTree::MaxDepth) {
+      // Deeper would be saved and never read back.
+      iCommand.Output().Error("Tree is too deep.");
+      iCommand.Output().Value("Sum", name);
+      iCommand.Output().Value("Maximum", TTree::MaxDepth);
+      return Fail(iCommand, iLine);
+    }
     TCaptionArray captions;
     if (!ReadCaptions(iCommand, captions)) return false;
     TTreeSum* sum = FBuild.AddSum(*parent, std::move(name));
@@ -248,30 +255,25 @@ void TTree::ExportTree(TCommand& iCommand) const {
       if (invisible) out += sep + text("Invisible");
       iText.EndLine();
     }
-    std::function<bool(const TTreeSum&, const std::string&)> walk = [&](const TTreeSum& iSum,
-                                                                        const std::string& iParent) {
-      for (std::int32_t i = 0; i < iSum.Count(); ++i) {
-        if (maxRecords > 0 && records >= maxRecords) return false;
-        const TTreeNode* node = iSum.Child(i);
-        const bool isSum = node->IsSum();
-        const TIdentifier& id = isSum ? static_cast<const TIdentifier&>(static_cast<const TTreeSum&>(*node))
-                                      : static_cast<const TIdentifier&>(*static_cast<const TTreeItem&>(*node).Item());
-        out += text(isSum ? "SUM" : "ITEM") + sep + text(id.Name()) + sep + text(iParent);
-        for (int c = 0; c < CaptionCount; ++c)
-          if (captions[static_cast<std::size_t>(c)]) out += sep + text(CaptionOf(id, c));
-        if (attribute) {
-          const std::string a = isSum ? std::string() : AttributesToText(AttributesOf(id));
-          out += sep + (quoted ? QuoteText(a) : a);
-        }
-        if (factor) out += sep + ExportFactor(node->Factor(), decimal, separator, quoted);
-        if (invisible) out += sep + BoolToText(node->Invisible());
-        iText.EndLine();
-        ++records;
-        if (isSum && !walk(static_cast<const TTreeSum&>(*node), id.Name())) return false;
+    WalkBelow(*FTop, [&](const TTreeSum& iParent, const TTreeNode& iNode, std::int32_t) {
+      if (maxRecords > 0 && records >= maxRecords) return tsStop;
+      const bool isSum = iNode.IsSum();
+      const TIdentifier& id = isSum ? static_cast<const TIdentifier&>(static_cast<const TTreeSum&>(iNode))
+                                    : static_cast<const TIdentifier&>(*static_cast<const TTreeItem&>(iNode).Item());
+      out += text(isSum ? "SUM" : "ITEM") + sep + text(id.Name()) + sep +
+             text(&iParent == FTop.get() ? top : iParent.Name());
+      for (int c = 0; c < CaptionCount; ++c)
+        if (captions[static_cast<std::size_t>(c)]) out += sep + text(CaptionOf(id, c));
+      if (attribute) {
+        const std::string a = isSum ? std::string() : AttributesToText(AttributesOf(id));
+        out += sep + (quoted ? QuoteText(a) : a);
       }
-      return true;
-    };
-    walk(*FTop, top);
+      if (factor) out += sep + ExportFactor(iNode.Factor(), decimal, separator, quoted);
+      if (invisible) out += sep + BoolToText(iNode.Invisible());
+      iText.EndLine();
+      ++records;
+      return tsBelow;
+    });
   });
   if (!written) {
     iCommand.UnexpectedError("Cannot create file " + ShownFile(iCommand, path) + ". " + message, 1259);

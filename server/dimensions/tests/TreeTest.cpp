@@ -6,6 +6,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
@@ -80,6 +82,15 @@ protected:
     return std::string(iKind) + "=" + iParent + "\t" + iName + std::string(12, '\t') + "1";
   }
   TRecordingTables& Tables() { return static_cast<TRecordingTables&>(*FDatabase->Tables()); }
+  // SET TREE ITEMS lines of a chain of sums L1 .. Ln below the top, North under the last.
+  static std::vector<std::string> Chain(const std::string& iTree, std::int32_t iDepth) {
+    std::vector<std::string> lines{"DIMENSION=Region", "TREE=" + iTree, "CREATE=TRUE"};
+    for (std::int32_t d = 1; d <= iDepth; ++d)
+      lines.push_back("SUM=" + (d == 1 ? std::string("<Top>") : "L" + std::to_string(d - 1)) + "\tL" +
+                      std::to_string(d) + std::string(12, '\t') + "1");
+    lines.push_back("ITEM=L" + std::to_string(iDepth) + "\tNorth" + std::string(12, '\t') + "1");
+    return lines;
+  }
 
   runtime::TRuntimeContext FServer;  // before the database, which it outlives
   std::shared_ptr<core::TDatabase> FDatabase;
@@ -242,6 +253,27 @@ TEST_F(TreeTest, TreeSumPathsFindTheirSumsAndTheItemsBelow) {
 
 // Every tree, subtree and distribution command with hostile values answers OK or an
 // error, never a crash.
+TEST_F(TreeTest, ASumDeeperThanAFileHoldsIsRefusedAndTheTreeStays) {
+  ASSERT_EQ(Run(&TDimensionList::SetTreeItems, Chain("Deep", TTree::MaxDepth)), "OK");
+  TTree* tree = FRegion->Trees().FindTree("Deep");
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->FindSum("L" + std::to_string(TTree::MaxDepth))->Depth(), TTree::MaxDepth);
+  const std::string deeper = "L" + std::to_string(TTree::MaxDepth + 1);
+  EXPECT_EQ(
+      Run(&TDimensionList::SetTreeItems, Chain("Deep", TTree::MaxDepth + 1))
+          .rfind("Error: Tree is too deep.|Sum=" + deeper + "|Maximum=10000|Line=10001||SUM->L10000->" + deeper, 0),
+      0u);
+  EXPECT_EQ(tree->FindSum(deeper), nullptr);
+  EXPECT_EQ(tree->SumCount(), TTree::MaxDepth);
+  // Passed over with IGNOREERRORS, the sum stays out and so does what would stand below it.
+  auto lines = Chain("Deep", TTree::MaxDepth + 1);
+  lines.push_back("IGNOREERRORS=TRUE");
+  EXPECT_EQ(Run(&TDimensionList::SetTreeItems, lines).rfind("OK|Error: Invalid parent.|Error: Tree is too deep.", 0),
+            0u);
+  EXPECT_EQ(tree->FindSum(deeper), nullptr);
+  EXPECT_EQ(tree->FindItem(FItems[0]->Number()), nullptr);
+}
+
 TEST_F(TreeTest, HostileValuesAnswerCleanly) {
   ASSERT_EQ(Run(&TDimensionList::SetTreeItems,
                 {"DIMENSION=Region", "TREE=T", "CREATE=TRUE", Node("SUM", "<Top>", "S"), Node("ITEM", "S", "North")}),
@@ -343,16 +375,16 @@ std::string Dump(const TDimension& iDimension) {
     for (int i = 0; i < core::CaptionCount; ++i) c += "," + CaptionOf(iIdentifier, i);
     return c;
   };
-  std::function<void(const TTreeSum&, int)> walk = [&](const TTreeSum& iSum, int iLevel) {
-    for (std::int32_t i = 0; i < iSum.Count(); ++i) {
-      const TTreeNode* node = iSum.Child(i);
-      const core::TIdentifier& id = node->IsSum()
-                                        ? static_cast<const core::TIdentifier&>(static_cast<const TTreeSum&>(*node))
-                                        : *static_cast<const TTreeItem&>(*node).Item();
-      r += std::string(static_cast<std::size_t>(iLevel), ' ') + (node->IsSum() ? "Sum " : "Item ") + id.Name() +
-           captions(id) + " " + std::to_string(node->Factor()) + (node->Invisible() ? " invisible" : "") + "\n";
-      if (node->IsSum()) walk(static_cast<const TTreeSum&>(*node), iLevel + 1);
-    }
+  // The tree's own walk, so that trees as deep as a file may hold are dumped too.
+  auto walk = [&](const TTreeSum& iTop, int iLevel) {
+    WalkBelow(iTop, [&](const TTreeSum&, const TTreeNode& iNode, std::int32_t iDepth) {
+      const core::TIdentifier& id = iNode.IsSum()
+                                        ? static_cast<const core::TIdentifier&>(static_cast<const TTreeSum&>(iNode))
+                                        : *static_cast<const TTreeItem&>(iNode).Item();
+      r += std::to_string(iLevel + iDepth - 1) + (iNode.IsSum() ? " Sum " : " Item ") + id.Name() + captions(id) + " " +
+           std::to_string(iNode.Factor()) + (iNode.Invisible() ? " invisible" : "") + "\n";
+      return tsBelow;
+    });
   };
   const TTreeList& trees = iDimension.Trees();
   for (std::int32_t t = 0; t < trees.Count(); ++t) {
@@ -432,6 +464,72 @@ TEST_F(TreeFileTest, ARoundTripKeepsEverythingAndACutFileChangesNothing) {
     }
     std::ofstream(Path(file), std::ios::binary | std::ios::trunc) << good;
   }
+}
+
+// The deepest tree the commands take is saved and read back whole; walks over a tree far
+// deeper than that (only code can build one) and than a thread's stack holds frames end,
+// and a file of it is refused whole.
+TEST_F(TreeFileTest, TheDeepestTreeRoundTripsAndDeeperTreesAreWalkedWithoutTheStack) {
+  ASSERT_EQ(Run(&TDimensionList::SetTreeItems, Chain("Deepest", TTree::MaxDepth)), "OK");
+  const std::string before = Dump(*FRegion);
+  ASSERT_TRUE(Save());
+  {
+    auto database = std::make_shared<core::TDatabase>(FServer);
+    database->SetDirectory(FFolder);
+    core::TCommand command(core::cfTCP);
+    ASSERT_TRUE(DimensionListOf(*database)->LoadFile(command));
+    EXPECT_EQ(Dump(*DimensionListOf(*database)->FindDimension("Region")), before);
+  }
+
+  constexpr std::int32_t kDepth = 100000;
+  ASSERT_EQ(Run(&TDimensionList::CreateTree, {"DIMENSION=Region", "TREE=Deep"}).rfind("OK", 0), 0u);
+  TTree& tree = *FRegion->Trees().FindTree("Deep");
+  TTreeSum* sum = &tree.Top();
+  for (std::int32_t d = 1; d <= kDepth; ++d) {
+    sum = tree.AddSum(*sum, "D" + std::to_string(d));
+    if (d % 10000 == 0) tree.AddItem(*sum, FItems[1]);
+  }
+  tree.AddItem(*sum, FItems[0]);
+  EXPECT_EQ(sum->Depth(), kDepth);
+  core::TIdentifierArray items;
+  tree.Top().GetItems(items);
+  ASSERT_EQ(items.size(), 11u);
+  EXPECT_EQ(items.back(), FItems[0]);
+
+  EXPECT_EQ(Run(&TDimensionList::ShowTreeItems, {"DIMENSION=Region", "TREE=Deep"}), "OK");
+  EXPECT_EQ(Run(&TDimensionList::ShowTreeItems, {"DIMENSION=Region", "TREE=Deep", "LEVEL=3"}), "OK");
+  EXPECT_EQ(Run(&TDimensionList::ExportTree, {"DIMENSION=Region", "TREE=Deep", "FILE=deep.txt"}), "OK");
+  std::ifstream exported(Path("Files/deep.txt"));
+  std::string line, last;
+  std::int32_t lines = 0;
+  while (std::getline(exported, line)) ++lines, last = line;
+  EXPECT_EQ(lines, 1 + kDepth + 11);
+  EXPECT_EQ(last.rfind("[ITEM]\t[North]\t[D100000]", 0), 0u);
+  ASSERT_EQ(Run(&TDimensionList::CopyTree, {"DIMENSION=Region", "TREE=Deep", "COPY=Copy"}).rfind("OK", 0), 0u);
+  TTree& copy = *FRegion->Trees().FindTree("Copy");
+  EXPECT_EQ(copy.SumCount(), kDepth);
+  EXPECT_EQ(copy.FindSum("D" + std::to_string(kDepth))->Depth(), kDepth);
+
+  // Saved, it is more than a loader reads: the load is refused, not half done.
+  ASSERT_TRUE(Save());
+  {
+    auto database = std::make_shared<core::TDatabase>(FServer);
+    database->SetDirectory(FFolder);
+    core::TCommand command(core::cfTCP);
+    EXPECT_FALSE(DimensionListOf(*database)->LoadFile(command));
+    EXPECT_EQ(command.Output()[0], "Error: Reading file.");
+  }
+
+  FRegion->Items().DeleteItems(core::TIdentifierArray{FItems[0]});
+  items.clear();
+  tree.Top().GetItems(items);
+  EXPECT_EQ(items.size(), 10u);
+  tree.DeleteChild(tree.Top(), 0);
+  EXPECT_EQ(tree.SumCount(), 0);
+  EXPECT_EQ(tree.PlacementCount(), 0);
+  FRegion->Items().DeleteItems();
+  EXPECT_EQ(copy.PlacementCount(), 0);
+  EXPECT_EQ(copy.SumCount(), kDepth);
 }
 
 }  // namespace

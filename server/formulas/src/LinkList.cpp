@@ -265,6 +265,9 @@ void TLinkList::ShowLinks(TCommand& iCommand) {
     for (const TLink* l : *this) {
       if (max > 0 && written >= max) break;
       if (!l->CheckFind(find)) continue;
+      // A link shows the tables at both its ends: it is listed only to who may read them.
+      if (!l->Source() || !l->Source()->MayRead(iCommand) || !l->Destination() || !l->Destination()->MayRead(iCommand))
+        continue;
       l->WriteLinkValues(records);
       ++written;
     }

@@ -26,8 +26,8 @@ public:
 
   void PullDestinationLinks(tables::TTableStorage& iStorage, const void* iLink, std::span<const std::int32_t> iItems,
                             tables::TStorageRecord iRecord) override;
-  bool HasSourceLinks(const tables::TTableStorage& iStorage) const override {
-    return !Sources.empty() || Previous->HasSourceLinks(iStorage);
+  std::int32_t SourceLinksCount(const tables::TTableStorage& iStorage) const override {
+    return static_cast<std::int32_t>(Sources.size()) + Previous->SourceLinksCount(iStorage);
   }
   void PushSourceLinks(tables::TTableStorage& iStorage, const void* iLink, std::span<const std::int32_t> iItems,
                        const tables::TStorageValues& iDifference, int iMode) override;
@@ -36,8 +36,8 @@ public:
   void DeleteFields(tables::TTableStorage& iStorage, tables::TTableFieldKind iKind,
                     std::span<const std::int32_t> iIndexes) override;
   bool IsLinkedDouble(const tables::TTableStorage& iStorage, std::int32_t iDouble, std::string& oLink) const override;
-  bool HasDestinationLinks(const tables::TTableStorage& iStorage) const override {
-    return !Destinations.empty() || Previous->HasDestinationLinks(iStorage);
+  std::int32_t DestinationLinksCount(const tables::TTableStorage& iStorage) const override {
+    return static_cast<std::int32_t>(Destinations.size()) + Previous->DestinationLinksCount(iStorage);
   }
   bool IsDerived(const tables::TTableStorage& iStorage) const override;
   void Cleared(tables::TTableStorage& iStorage) override;

@@ -189,8 +189,7 @@ std::int64_t TTableStorage::CreateRecords(const std::vector<std::vector<std::int
     const bool isNew = SetRecord(key, {}, {}, false, nullptr, &record);
     if (links) CopyValues(*this, record, old);
     ApplyChanges(*this, record, iChanges, spread);
-    // The command's own formula graph recomputes the record here.
-    if (iVisual) iVisual->Run(*this, key, record);
+    RunRecordVisual(iVisual, key, record);
     AfterSetTableRecord(nullptr, key, links ? &old : nullptr, record, isNew);
     if (isNew) ++oNew;
     ++written;
@@ -217,8 +216,7 @@ std::int64_t TTableStorage::UpdateRecords(TRecordSelection& iSelection, const TR
       if (links) CopyValues(*this, record, old);
       ApplyChanges(*this, record, iChanges, spread);
       const auto key = KeyOf(*this, record);
-      // The command's own formula graph recomputes the record here.
-      if (iVisual) iVisual->Run(*this, key, record);
+      RunRecordVisual(iVisual, key, record);
       AfterSetTableRecord(nullptr, key, links ? &old : nullptr, record, false);
       ++written;
     }

@@ -203,58 +203,151 @@ bool TRecordsCopy::Run() {
     std::vector<std::string> Strings;
     std::int64_t Count = 0;
   };
-  std::vector<TPart> partRecords(static_cast<std::size_t>(parts));
   const bool names = fieldsFilter.HasDimensionConditions();
-  RunParallel(parts, [&](std::int32_t p) {
-    TPart& part = partRecords[static_cast<std::size_t>(p)];
-    std::vector<const std::string*> itemNames(width, nullptr);
-    const std::int32_t from = static_cast<std::int32_t>(static_cast<std::int64_t>(chunks) * p / parts);
-    const std::int32_t to = static_cast<std::int32_t>(static_cast<std::int64_t>(chunks) * (p + 1) / parts);
-    std::vector<std::int32_t> key(keyWidth);
-    std::size_t most = 0;
-    for (std::int32_t c = from; c < to; ++c) most += static_cast<std::size_t>(source.Chunk(c).Count);
-    part.Keys.reserve(most * keyWidth);
-    part.Doubles.reserve(most * doubles);
-    for (std::int32_t c = from; c < to; ++c) {
-      const TStorageChunk& chunk = source.Chunk(c);
-      for (std::int32_t i = 0; i < chunk.Count; ++i) {
-        const std::int32_t* k = chunk.Key(i, width);
-        bool passes = true;
-        for (std::size_t d = 0; d < width && passes; ++d) {
-          const TFilterList& list = itemsFilter.List(static_cast<std::int32_t>(d));
-          passes = list.Empty() || list.CheckNumber(k[d]);
-        }
-        if (!passes) continue;
-        if (fieldsFilter.Count() > 0) {
-          if (names)
-            for (std::size_t d = 0; d < width; ++d) {
-              const TItem* item = sourceDimensions[d]->Items().FindItemNumber(k[d]);
-              itemNames[d] = item ? &item->Name() : nullptr;
-            }
-          if (!fieldsFilter.CheckFields(itemNames, chunk, i)) continue;
-        }
-        for (std::size_t d = 0; d < keyWidth && passes; ++d) {
-          const TSelect& column = *dimensionColumns[d];
-          std::int32_t number = k[column.StorageIndex];
-          if (column.Convert) {
-            const TItem* item =
-                sourceDimensions[static_cast<std::size_t>(column.StorageIndex)]->Items().FindItemNumber(number);
-            number = item ? dimensionList.ConvertItemNumber(item, column.Convert) : -1;
-          }
-          key[d] = number;
-          passes = number >= 0;
-        }
-        if (!passes) continue;
-        part.Keys.insert(part.Keys.end(), key.begin(), key.end());
-        for (const TSelect* column : doubleColumns)
-          part.Doubles.push_back(chunk.Doubles[static_cast<std::size_t>(column->StorageIndex)][i]);
-        for (const TSelect* column : stringColumns)
-          part.Strings.push_back(chunk.Strings[static_cast<std::size_t>(column->StorageIndex)][i]);
-        ++part.Count;
-      }
+  // Whether record i of a chunk passes the filters; its key among the grouped dimensions.
+  auto take = [&](const TStorageChunk& iChunk, std::int32_t i, std::vector<std::int32_t>& oKey,
+                  std::vector<const std::string*>& ioItemNames) {
+    const std::int32_t* k = iChunk.Key(i, width);
+    for (std::size_t d = 0; d < width; ++d) {
+      const TFilterList& list = itemsFilter.List(static_cast<std::int32_t>(d));
+      if (!list.Empty() && !list.CheckNumber(k[d])) return false;
     }
-  });
-  {
+    if (fieldsFilter.Count() > 0) {
+      if (names)
+        for (std::size_t d = 0; d < width; ++d) {
+          const TItem* item = sourceDimensions[d]->Items().FindItemNumber(k[d]);
+          ioItemNames[d] = item ? &item->Name() : nullptr;
+        }
+      if (!fieldsFilter.CheckFields(ioItemNames, iChunk, i)) return false;
+    }
+    for (std::size_t d = 0; d < keyWidth; ++d) {
+      const TSelect& column = *dimensionColumns[d];
+      std::int32_t number = k[column.StorageIndex];
+      if (column.Convert) {
+        const TItem* item =
+            sourceDimensions[static_cast<std::size_t>(column.StorageIndex)]->Items().FindItemNumber(number);
+        number = item ? dimensionList.ConvertItemNumber(item, column.Convert) : -1;
+      }
+      oKey[d] = number;
+      if (number < 0) return false;
+    }
+    return true;
+  };
+  // When the grouped dimensions are source dimensions in the source's order, unconverted, the
+  // first of them in place (the copy drops or fixes some later ones), the source's order
+  // already sorts the groups by their leading dimensions: only the records of one block
+  // (equal in those) need sorting among themselves. Each thread then groups the blocks of its
+  // stretch of chunks into a store of its own, and the stores are joined.
+  std::size_t inPlace = 0;
+  bool blockwise = keyWidth > 0;
+  for (std::size_t d = 0; d < keyWidth; ++d) {
+    const TSelect& column = *dimensionColumns[d];
+    if (column.Convert || (d > 0 && column.StorageIndex <= dimensionColumns[d - 1]->StorageIndex)) blockwise = false;
+    if (inPlace == d && column.StorageIndex == static_cast<std::int32_t>(d)) ++inPlace;
+  }
+  blockwise = blockwise && inPlace > 0;
+  if (blockwise) {
+    // A stretch begins at the first record of a block: the records at its start that continue
+    // the block of the chunk before belong to the stretch before (a block longer than a
+    // stretch leaves it empty).
+    std::vector<TStorageRecord> starts(static_cast<std::size_t>(parts) + 1, TStorageRecord{chunks, 0});
+    for (std::int32_t p = 0; p < parts; ++p) {
+      TStorageRecord at{static_cast<std::int32_t>(static_cast<std::int64_t>(chunks) * p / parts), 0};
+      if (at.Chunk > 0 && at.Chunk < chunks) {
+        const TStorageChunk& before = source.Chunk(at.Chunk - 1);
+        const std::int32_t* previous = before.Key(before.Count - 1, width);
+        while (at.Chunk < chunks &&
+               SharedPrefix(source.Chunk(at.Chunk).Key(at.Offset, width), previous, width) >= inPlace)
+          if (++at.Offset == source.Chunk(at.Chunk).Count) at = TStorageRecord{at.Chunk + 1, 0};
+      }
+      starts[static_cast<std::size_t>(p)] = at;
+    }
+    std::vector<TStorage> built(static_cast<std::size_t>(parts));
+    RunParallel(parts, [&](std::int32_t p) {
+      TStorage& part = built[static_cast<std::size_t>(p)];
+      for (std::int32_t d : groups.Dimensions()) part.AddDimension(d);
+      for (const auto& f : groups.Doubles()) part.AddDouble(f.Name, f.Rule, f.IsGroup);
+      for (const auto& f : groups.Strings()) part.AddString(f.Name, f.Rule, f.IsGroup);
+      std::vector<const std::string*> itemNames(width, nullptr);
+      std::vector<std::int32_t> key(keyWidth);
+      // The block's records as they pass, then sorted (stably: equal keys meet in source order).
+      std::vector<std::int32_t> blockKeys;
+      std::vector<double> blockDoubles;
+      std::vector<std::string> blockStrings;
+      std::vector<std::uint32_t> order;
+      std::vector<TStorageDouble> pairs(doubles);
+      std::vector<TStorageString> texts(strings);
+      for (std::size_t f = 0; f < doubles; ++f) pairs[f].Index = static_cast<std::int32_t>(f);
+      for (std::size_t f = 0; f < strings; ++f) texts[f].Index = static_cast<std::int32_t>(f);
+      auto flush = [&] {
+        order.resize(blockKeys.size() / keyWidth);
+        for (std::size_t r = 0; r < order.size(); ++r) order[r] = static_cast<std::uint32_t>(r);
+        if (order.size() > 1)
+          std::stable_sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
+            return std::lexicographical_compare(
+                blockKeys.begin() + x * keyWidth, blockKeys.begin() + (x + 1) * keyWidth,
+                blockKeys.begin() + y * keyWidth, blockKeys.begin() + (y + 1) * keyWidth);
+          });
+        TStorageRecord record;
+        const std::int32_t* previous = nullptr;
+        for (std::uint32_t r : order) {
+          const std::int32_t* k = blockKeys.data() + r * keyWidth;
+          const bool same = previous && std::equal(k, k + keyWidth, previous);
+          if (!same) record = part.AppendRecord(std::span<const std::int32_t>(k, keyWidth));
+          for (std::size_t f = 0; f < doubles; ++f) pairs[f].Value = blockDoubles[r * doubles + f];
+          for (std::size_t f = 0; f < strings; ++f) texts[f].Value = std::move(blockStrings[r * strings + f]);
+          part.SetRecordValues(record, !same, pairs, texts, false);
+          previous = k;
+        }
+        blockKeys.clear();
+        blockDoubles.clear();
+        blockStrings.clear();
+      };
+      const TStorageRecord from = starts[static_cast<std::size_t>(p)], to = starts[static_cast<std::size_t>(p) + 1];
+      const std::int32_t* blockFirst = nullptr;
+      for (std::int32_t c = from.Chunk; c < chunks && c <= to.Chunk; ++c) {
+        const TStorageChunk& chunk = source.Chunk(c);
+        const std::int32_t end = c == to.Chunk ? to.Offset : chunk.Count;
+        for (std::int32_t i = c == from.Chunk ? from.Offset : 0; i < end; ++i) {
+          const std::int32_t* k = chunk.Key(i, width);
+          if (blockFirst && SharedPrefix(k, blockFirst, width) < inPlace) flush();
+          if (blockKeys.empty()) blockFirst = k;
+          if (!take(chunk, i, key, itemNames)) continue;
+          blockKeys.insert(blockKeys.end(), key.begin(), key.end());
+          for (const TSelect* column : doubleColumns)
+            blockDoubles.push_back(chunk.Doubles[static_cast<std::size_t>(column->StorageIndex)][i]);
+          for (const TSelect* column : stringColumns)
+            blockStrings.push_back(chunk.Strings[static_cast<std::size_t>(column->StorageIndex)][i]);
+        }
+      }
+      flush();
+    });
+    for (auto& part : built) groups.AppendStorage(std::move(part));
+  } else {
+    std::vector<TPart> partRecords(static_cast<std::size_t>(parts));
+    RunParallel(parts, [&](std::int32_t p) {
+      TPart& part = partRecords[static_cast<std::size_t>(p)];
+      std::vector<const std::string*> itemNames(width, nullptr);
+      const std::int32_t from = static_cast<std::int32_t>(static_cast<std::int64_t>(chunks) * p / parts);
+      const std::int32_t to = static_cast<std::int32_t>(static_cast<std::int64_t>(chunks) * (p + 1) / parts);
+      std::vector<std::int32_t> key(keyWidth);
+      std::size_t most = 0;
+      for (std::int32_t c = from; c < to; ++c) most += static_cast<std::size_t>(source.Chunk(c).Count);
+      part.Keys.reserve(most * keyWidth);
+      part.Doubles.reserve(most * doubles);
+      for (std::int32_t c = from; c < to; ++c) {
+        const TStorageChunk& chunk = source.Chunk(c);
+        for (std::int32_t i = 0; i < chunk.Count; ++i) {
+          if (!take(chunk, i, key, itemNames)) continue;
+          part.Keys.insert(part.Keys.end(), key.begin(), key.end());
+          for (const TSelect* column : doubleColumns)
+            part.Doubles.push_back(chunk.Doubles[static_cast<std::size_t>(column->StorageIndex)][i]);
+          for (const TSelect* column : stringColumns)
+            part.Strings.push_back(chunk.Strings[static_cast<std::size_t>(column->StorageIndex)][i]);
+          ++part.Count;
+        }
+      }
+    });
     std::vector<TRecordRun> runs;
     for (auto& part : partRecords)
       runs.push_back(TRecordRun{part.Count, part.Keys.data(), part.Doubles.data(), part.Strings.data()});
@@ -262,7 +355,6 @@ bool TRecordsCopy::Run() {
     for (std::size_t f = 0; f < doubles; ++f) doubleIndexes[f] = static_cast<std::int32_t>(f);
     for (std::size_t f = 0; f < strings; ++f) stringIndexes[f] = static_cast<std::int32_t>(f);
     StoreRunsInKeyOrder(groups, runs, doubleIndexes, stringIndexes, false, threads);
-    partRecords.clear();
   }
 
   // 7. Targets scale the copied values to their totals.
@@ -284,80 +376,99 @@ bool TRecordsCopy::Run() {
   for (std::size_t d = 0; d < destinationDimensions.size() && FDateIndex < 0; ++d)
     if (destinationDimensions[d]->IsDateMain()) FDateIndex = static_cast<std::int32_t>(d);
 
-  // 10. The destination records, in the grouped order, spread over the distributions.
+  // 10. The destination records, in the grouped order, spread over the distributions: the
+  // grouped chunks in parts, each part's records made on a thread of its own.
   const std::size_t destinationWidth = destinationDimensions.size();
   const std::size_t destinationDoubles = FDoubles.size(), destinationStrings = FStrings.size();
-  std::vector<std::int32_t> keys;
-  std::vector<double> values;
-  std::vector<std::string> texts;
-  std::vector<std::int32_t> item(destinationWidth);
-  std::unordered_map<std::int32_t, std::int32_t> shifted;
-  std::vector<double> vector(destinationDoubles);
-  std::int64_t count = 0;
-  auto emit = [&](const std::vector<double>& iScaled, const std::vector<double>& iRaw,
-                  const std::vector<std::string>& iTexts) {
-    keys.insert(keys.end(), item.begin(), item.end());
-    for (std::size_t f = 0; f < destinationDoubles; ++f) {
-      const TFieldColumn& column = FDoubles[f];
-      const bool scaled = column.Rule == ruSum || column.Rule == ruFactor || column.Rule == ruTarget;
-      double v = scaled ? iScaled[f] : iRaw[f];
-      if (column.Rule == ruFactor || column.Rule == ruTarget) v *= column.Change;
-      values.push_back(v);
-    }
-    texts.insert(texts.end(), iTexts.begin(), iTexts.end());
-    ++count;
+  struct TOut {
+    std::vector<std::int32_t> Keys;
+    std::vector<double> Values;
+    std::vector<std::string> Texts;
+    std::int64_t Count = 0;
   };
-  std::function<void(std::size_t, const std::vector<double>&, const std::vector<double>&,
-                     const std::vector<std::string>&)>
-      spread = [&](std::size_t iLevel, const std::vector<double>& iScaled, const std::vector<double>& iRaw,
-                   const std::vector<std::string>& iTexts) {
-        if (iLevel == FDistributions.size()) {
-          emit(iScaled, iRaw, iTexts);
-          return;
-        }
-        const std::int32_t d = FDistributions[iLevel];
-        const auto* distribution = FDimensions[static_cast<std::size_t>(d)].Distribution;
-        const double sum = distribution->Sum();
-        std::vector<double> next(iScaled.size());
-        for (const auto& entry : distribution->List()) {
-          item[static_cast<std::size_t>(d)] = entry.Item->Number();
-          const double factor = sum == 0.0 ? 0.0 : entry.Factor / sum;
-          for (std::size_t f = 0; f < next.size(); ++f) next[f] = iScaled[f] * factor;
-          spread(iLevel + 1, next, iRaw, iTexts);
-        }
-      };
-  std::vector<std::string> recordTexts(destinationStrings);
-  for (std::int32_t c = 0; c < groups.ChunksCount(); ++c) {
-    const TStorageChunk& chunk = groups.Chunk(c);
-    for (std::int32_t i = 0; i < chunk.Count; ++i) {
-      const std::int32_t* k = chunk.Key(i, keyWidth);
-      bool skip = false;
-      for (std::size_t d = 0; d < destinationWidth; ++d) {
-        const TDimensionColumn& column = FDimensions[d];
-        if (column.SelectIndex == TDimensionColumn::FixedIndex)
-          item[d] = column.Fixed->Number();
-        else if (column.SelectIndex != TDimensionColumn::DistributionIndex)
-          item[d] = k[column.StorageIndex];
-      }
-      if (FDateIndex >= 0 && FDateOffset != 0) {
-        const auto at = static_cast<std::size_t>(FDateIndex);
-        auto found = shifted.find(item[at]);
-        if (found == shifted.end()) {
-          TItem* from = destinationDimensions[at]->Items().FindItemNumber(item[at]);
-          TItem* to = from ? dimensionList.OffsetItem(from, FDateOffset) : nullptr;
-          found = shifted.emplace(item[at], to ? to->Number() : -1).first;
-        }
-        item[at] = found->second;
-        skip = item[at] < 0;
-      }
-      if (skip) continue;
-      for (std::size_t f = 0; f < destinationDoubles; ++f)
-        vector[f] = chunk.Doubles[static_cast<std::size_t>(FDoubles[f].KindIndex)][i];
-      for (std::size_t f = 0; f < destinationStrings; ++f)
-        recordTexts[f] = chunk.Strings[static_cast<std::size_t>(FStrings[f].KindIndex)][i];
-      spread(0, vector, vector, recordTexts);
+  const std::int32_t groupChunks = groups.ChunksCount();
+  const std::int32_t outParts = std::max(1, std::min(groupChunks, groups.Count() < 65536 ? 1 : threads));
+  std::vector<TOut> outs(static_cast<std::size_t>(outParts));
+  RunParallel(outParts, [&](std::int32_t iPart) {
+    TOut& out = outs[static_cast<std::size_t>(iPart)];
+    const std::int32_t from = static_cast<std::int32_t>(static_cast<std::int64_t>(groupChunks) * iPart / outParts);
+    const std::int32_t to = static_cast<std::int32_t>(static_cast<std::int64_t>(groupChunks) * (iPart + 1) / outParts);
+    std::size_t most = 0;
+    for (std::int32_t c = from; c < to; ++c) most += static_cast<std::size_t>(groups.Chunk(c).Count);
+    if (FDistributions.empty()) {
+      out.Keys.reserve(most * destinationWidth);
+      out.Values.reserve(most * destinationDoubles);
     }
-  }
+    std::vector<std::int32_t> item(destinationWidth);
+    std::unordered_map<std::int32_t, std::int32_t> shifted;
+    std::vector<double> vector(destinationDoubles);
+    auto emit = [&](const std::vector<double>& iScaled, const std::vector<double>& iRaw,
+                    const std::vector<std::string>& iTexts) {
+      out.Keys.insert(out.Keys.end(), item.begin(), item.end());
+      for (std::size_t f = 0; f < destinationDoubles; ++f) {
+        const TFieldColumn& column = FDoubles[f];
+        const bool scaled = column.Rule == ruSum || column.Rule == ruFactor || column.Rule == ruTarget;
+        double v = scaled ? iScaled[f] : iRaw[f];
+        if (column.Rule == ruFactor || column.Rule == ruTarget) v *= column.Change;
+        out.Values.push_back(v);
+      }
+      out.Texts.insert(out.Texts.end(), iTexts.begin(), iTexts.end());
+      ++out.Count;
+    };
+    std::function<void(std::size_t, const std::vector<double>&, const std::vector<double>&,
+                       const std::vector<std::string>&)>
+        spread = [&](std::size_t iLevel, const std::vector<double>& iScaled, const std::vector<double>& iRaw,
+                     const std::vector<std::string>& iTexts) {
+          if (iLevel == FDistributions.size()) {
+            emit(iScaled, iRaw, iTexts);
+            return;
+          }
+          const std::int32_t d = FDistributions[iLevel];
+          const auto* distribution = FDimensions[static_cast<std::size_t>(d)].Distribution;
+          const double sum = distribution->Sum();
+          std::vector<double> next(iScaled.size());
+          for (const auto& entry : distribution->List()) {
+            item[static_cast<std::size_t>(d)] = entry.Item->Number();
+            const double factor = sum == 0.0 ? 0.0 : entry.Factor / sum;
+            for (std::size_t f = 0; f < next.size(); ++f) next[f] = iScaled[f] * factor;
+            spread(iLevel + 1, next, iRaw, iTexts);
+          }
+        };
+    std::vector<std::string> recordTexts(destinationStrings);
+    for (std::int32_t c = from; c < to; ++c) {
+      const TStorageChunk& chunk = groups.Chunk(c);
+      for (std::int32_t i = 0; i < chunk.Count; ++i) {
+        const std::int32_t* k = chunk.Key(i, keyWidth);
+        bool skip = false;
+        for (std::size_t d = 0; d < destinationWidth; ++d) {
+          const TDimensionColumn& column = FDimensions[d];
+          if (column.SelectIndex == TDimensionColumn::FixedIndex)
+            item[d] = column.Fixed->Number();
+          else if (column.SelectIndex != TDimensionColumn::DistributionIndex)
+            item[d] = k[column.StorageIndex];
+        }
+        if (FDateIndex >= 0 && FDateOffset != 0) {
+          const auto at = static_cast<std::size_t>(FDateIndex);
+          auto found = shifted.find(item[at]);
+          if (found == shifted.end()) {
+            TItem* fromItem = destinationDimensions[at]->Items().FindItemNumber(item[at]);
+            TItem* toItem = fromItem ? dimensionList.OffsetItem(fromItem, FDateOffset) : nullptr;
+            found = shifted.emplace(item[at], toItem ? toItem->Number() : -1).first;
+          }
+          item[at] = found->second;
+          skip = item[at] < 0;
+        }
+        if (skip) continue;
+        for (std::size_t f = 0; f < destinationDoubles; ++f)
+          vector[f] = chunk.Doubles[static_cast<std::size_t>(FDoubles[f].KindIndex)][i];
+        for (std::size_t f = 0; f < destinationStrings; ++f)
+          recordTexts[f] = chunk.Strings[static_cast<std::size_t>(FStrings[f].KindIndex)][i];
+        spread(0, vector, vector, recordTexts);
+      }
+    }
+  });
+  std::int64_t count = 0;
+  for (const TOut& out : outs) count += out.Count;
 
   // The user writes only items the permissions let them see.
   for (std::size_t d = 0; d < destinationWidth; ++d) {
@@ -365,8 +476,9 @@ bool TRecordsCopy::Run() {
     const dimensions::TUserRecords visible = list.Visibility(FCommand.User().get());
     if (visible.All || (!visible.Role && !visible.User)) continue;
     std::vector<std::int32_t> numbers;
-    for (std::int64_t r = 0; r < count; ++r)
-      numbers.push_back(keys[static_cast<std::size_t>(r) * destinationWidth + d]);
+    for (const TOut& out : outs)
+      for (std::int64_t r = 0; r < out.Count; ++r)
+        numbers.push_back(out.Keys[static_cast<std::size_t>(r) * destinationWidth + d]);
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     for (std::int32_t n : numbers) {
@@ -375,15 +487,11 @@ bool TRecordsCopy::Run() {
     }
   }
 
-  // Stored through the destination's sequence, in key order, in parts sorted at once.
+  // Stored through the destination's sequence, in key order, in parts sorted at once: one
+  // part a thread, as they were made.
   std::vector<TRecordRun> runs;
-  const std::int64_t step = std::max<std::int64_t>(count / threads + 1, 65536);
-  for (std::int64_t from = 0; from < count; from += step) {
-    const std::int64_t n = std::min(step, count - from);
-    runs.push_back(TRecordRun{n, keys.data() + from * static_cast<std::int64_t>(destinationWidth),
-                              values.data() + from * static_cast<std::int64_t>(destinationDoubles),
-                              texts.data() + from * static_cast<std::int64_t>(destinationStrings)});
-  }
+  for (TOut& out : outs)
+    if (out.Count > 0) runs.push_back(TRecordRun{out.Count, out.Keys.data(), out.Values.data(), out.Texts.data()});
   std::vector<std::int32_t> doubleIndexes, stringIndexes;
   for (const auto& c : FDoubles) doubleIndexes.push_back(c.DestinationIndex);
   for (const auto& c : FStrings) stringIndexes.push_back(c.DestinationIndex);

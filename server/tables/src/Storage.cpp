@@ -178,6 +178,7 @@ std::int64_t TStorage::Clear() {
   const std::int64_t count = FCount;
   FChunks.clear();
   FFirstKeys.clear();
+  FTopKeys.clear();
   FCount = 0;
   FLastChunk = 0;
   return count;
@@ -201,9 +202,27 @@ std::int32_t TStorage::FindChunk(const std::int32_t* iKey) const {
   if (last < chunks && CompareKeys(FFirstKeys.data() + last * width, iKey, width) <= 0 &&
       (last + 1 == chunks || CompareKeys(iKey, FFirstKeys.data() + (last + 1) * width, width) < 0))
     return last;
-  // The last chunk whose first key is not greater than the key. The chunks still in question
-  // in the last steps are fetched meanwhile: the search then no longer waits for its chunk.
-  std::int32_t low = 0, high = chunks - 1, result = 0;
+  // The stretch of TopStep chunks whose sampled first key is the last not greater than the
+  // key; its first keys and chunk addresses are fetched at once.
+  std::int32_t low = 0, high = (chunks - 1) / TopStep, top = 0;
+  while (low <= high) {
+    const std::int32_t middle = (low + high) / 2;
+    if (CompareKeys(FTopKeys.data() + middle * width, iKey, width) <= 0) {
+      top = middle;
+      low = middle + 1;
+    } else {
+      high = middle - 1;
+    }
+  }
+  const std::int32_t from = top * TopStep, to = std::min(chunks, from + TopStep);
+  PrefetchRange(FFirstKeys.data() + from * width, static_cast<std::size_t>(to - from) * width);
+  for (std::int32_t c = from; c < to; c += 8) __builtin_prefetch(FChunks.data() + c);
+  // The last chunk of the stretch whose first key is not greater than the key. The chunks
+  // still in question in the last steps are fetched meanwhile: the search then no longer
+  // waits for its chunk.
+  low = from + 1;
+  high = to - 1;
+  std::int32_t result = from;
   bool fetched = false;
   while (low <= high) {
     if (!fetched && high - low < 8) {
@@ -219,6 +238,28 @@ std::int32_t TStorage::FindChunk(const std::int32_t* iKey) const {
     }
   }
   return result;
+}
+
+std::int32_t TStorage::FindChunkFrom(std::int32_t iChunk, const std::int32_t* iKey) const {
+  const std::size_t width = FDimensions.size();
+  const std::int32_t chunks = ChunksCount();
+  // Galloping: the first chunk past iChunk whose first key is greater bounds the search.
+  std::int32_t low = iChunk, step = 1, high = iChunk + 1;
+  while (high < chunks && CompareKeys(FFirstKeys.data() + static_cast<std::size_t>(high) * width, iKey, width) <= 0) {
+    low = high;
+    step *= 2;
+    high = iChunk + step;
+  }
+  high = std::min(high, chunks);
+  // The last chunk in [low, high) whose first key is not greater than the key; low's is not.
+  while (high - low > 1) {
+    const std::int32_t middle = low + (high - low) / 2;
+    if (CompareKeys(FFirstKeys.data() + static_cast<std::size_t>(middle) * width, iKey, width) <= 0)
+      low = middle;
+    else
+      high = middle;
+  }
+  return low;
 }
 
 bool TStorage::FindInChunk(const TStorageChunk& iChunk, const std::int32_t* iKey, std::int32_t& oOffset) const {
@@ -318,6 +359,31 @@ void TStorage::RefreshFences(TStorageChunk& iChunk, std::int32_t iOffset) const 
 void TStorage::SetFirstKey(std::int32_t iChunk) {
   const std::size_t width = FDimensions.size();
   std::copy_n(FChunks[iChunk]->Keys.data(), width, FFirstKeys.begin() + iChunk * width);
+  if (iChunk % TopStep == 0)
+    std::copy_n(FChunks[iChunk]->Keys.data(), width, FTopKeys.begin() + iChunk / TopStep * width);
+}
+
+void TStorage::RefreshTopKeys() {
+  const std::size_t width = FDimensions.size();
+  const std::int32_t tops = (ChunksCount() + TopStep - 1) / TopStep;
+  FTopKeys.resize(static_cast<std::size_t>(tops) * width);
+  for (std::int32_t t = 0; t < tops; ++t)
+    std::copy_n(FFirstKeys.data() + static_cast<std::size_t>(t) * TopStep * width, width,
+                FTopKeys.data() + static_cast<std::size_t>(t) * width);
+}
+
+void TStorage::DropEmptyChunks() {
+  const std::size_t width = FDimensions.size();
+  std::size_t kept = 0;
+  for (auto& chunk : FChunks) {
+    if (chunk->Count == 0) continue;
+    std::copy_n(chunk->Keys.data(), width, FFirstKeys.data() + kept * width);
+    FChunks[kept++] = std::move(chunk);
+  }
+  FChunks.resize(kept);
+  FFirstKeys.resize(kept * width);
+  RefreshTopKeys();
+  FLastChunk = 0;
 }
 
 TStorageRecord TStorage::Insert(std::int32_t iChunk, std::int32_t iOffset, const std::int32_t* iKey) {
@@ -325,6 +391,7 @@ TStorageRecord TStorage::Insert(std::int32_t iChunk, std::int32_t iOffset, const
   if (FChunks.empty()) {
     FChunks.push_back(NewChunk(16));
     FFirstKeys.assign(iKey, iKey + width);
+    FTopKeys = FFirstKeys;
     iChunk = 0;
     iOffset = 0;
   } else if (FChunks[iChunk]->Count >= ChunkCapacity) {
@@ -375,12 +442,14 @@ void TStorage::Split(std::int32_t iChunk) {
   RefreshFences(*right, 0);
   FFirstKeys.insert(FFirstKeys.begin() + (iChunk + 1) * width, right->Keys.begin(), right->Keys.begin() + width);
   FChunks.insert(FChunks.begin() + iChunk + 1, std::move(right));
+  RefreshTopKeys();
 }
 
 void TStorage::RemoveChunk(std::int32_t iChunk) {
   const std::size_t width = FDimensions.size();
   FChunks.erase(FChunks.begin() + iChunk);
   FFirstKeys.erase(FFirstKeys.begin() + iChunk * width, FFirstKeys.begin() + (iChunk + 1) * width);
+  RefreshTopKeys();
   FLastChunk = 0;
 }
 
@@ -406,28 +475,69 @@ bool TStorage::SetRecord(std::span<const std::int32_t> iItems, std::span<const T
   return isNew;
 }
 
+namespace {
+
+// What a double field holds after one incoming value met it.
+double RuleResult(TRule iRule, bool iNew, double iValue, double iIncoming, bool iAdd) {
+  if (iAdd) return iValue + iIncoming;
+  switch (iRule) {
+    case ruCount: return iNew ? 1.0 : iValue + 1.0;
+    case ruCountItems: return 0.0;
+    case ruMax: return iNew ? iIncoming : std::max(iValue, iIncoming);
+    case ruMin: return iNew ? iIncoming : std::min(iValue, iIncoming);
+    case ruSet: return iIncoming;
+    case ruSum: return iValue + iIncoming;
+    case ruFactor:
+    case ruScript:
+    case ruTarget: break;
+  }
+  return iValue;
+}
+
+}  // namespace
+
+bool TStorage::MayRefuse(std::span<const TStorageDouble> iDoubles, bool iAdd) const {
+  return std::any_of(iDoubles.begin(), iDoubles.end(), [&](const TStorageDouble& iPair) {
+    if (IsNullDouble(iPair.Value)) return false;
+    if (!std::isfinite(iPair.Value)) return true;
+    return std::fabs(iPair.Value) >= SafeAddend && (iAdd || FDoubles[iPair.Index].Rule == ruSum);
+  });
+}
+
+std::int32_t TStorage::RefusedDouble(std::span<const std::int32_t> iItems, std::span<const TStorageDouble> iDoubles,
+                                     bool iAdd) const {
+  if (!MayRefuse(iDoubles, iAdd)) return -1;
+  const TStorageRecord record = GetRecord(iItems);
+  std::vector<double> values(FDoubles.size(), 0.0);
+  if (record)
+    for (std::size_t f = 0; f < values.size(); ++f) values[f] = DoubleValue(record, static_cast<std::int32_t>(f));
+  for (std::size_t p = 0; p < iDoubles.size(); ++p) {
+    const TStorageDouble& pair = iDoubles[p];
+    if (IsNullDouble(pair.Value)) continue;
+    double& value = values[static_cast<std::size_t>(pair.Index)];
+    const double next = RuleResult(FDoubles[pair.Index].Rule, !record, value, pair.Value, iAdd);
+    if (!std::isfinite(next)) return static_cast<std::int32_t>(p);
+    value = next;
+  }
+  return -1;
+}
+
 void TStorage::ApplyRules(TStorageRecord iRecord, bool iNew, std::span<const TStorageDouble> iDoubles,
                           std::span<const TStorageString> iStrings, bool iAdd) {
-  TStorageChunk& chunk = *FChunks[iRecord.Chunk];
-  const std::int32_t at = iRecord.Offset;
+  ApplyRules(*FChunks[iRecord.Chunk], iRecord.Offset, iNew, iDoubles, iStrings, iAdd);
+}
+
+void TStorage::ApplyRules(TStorageChunk& ioChunk, std::int32_t iOffset, bool iNew,
+                          std::span<const TStorageDouble> iDoubles, std::span<const TStorageString> iStrings,
+                          bool iAdd) const {
+  TStorageChunk& chunk = ioChunk;
+  const std::int32_t at = iOffset;
   for (const auto& pair : iDoubles) {
     if (IsNullDouble(pair.Value)) continue;
     double& value = chunk.Doubles[pair.Index][at];
-    if (iAdd) {
-      value += pair.Value;
-      continue;
-    }
-    switch (FDoubles[pair.Index].Rule) {
-      case ruCount: value = iNew ? 1.0 : value + 1.0; break;
-      case ruCountItems: value = 0.0; break;
-      case ruMax: value = iNew ? pair.Value : std::max(value, pair.Value); break;
-      case ruMin: value = iNew ? pair.Value : std::min(value, pair.Value); break;
-      case ruSet: value = pair.Value; break;
-      case ruSum: value += pair.Value; break;
-      case ruFactor:
-      case ruScript:
-      case ruTarget: break;
-    }
+    const double next = RuleResult(FDoubles[pair.Index].Rule, iNew, value, pair.Value, iAdd);
+    if (std::isfinite(next)) [[likely]]
+      value = next;
   }
   for (const auto& pair : iStrings) {
     if (IsNullString(pair.Value)) continue;
@@ -488,6 +598,7 @@ TStorageRecord TStorage::AppendRecord(std::span<const std::int32_t> iItems) {
   const std::size_t width = FDimensions.size();
   assert(iItems.size() == width && width > 0);
   if (FChunks.empty() || FChunks.back()->Count >= ChunkCapacity) {
+    if (ChunksCount() % TopStep == 0) FTopKeys.insert(FTopKeys.end(), iItems.begin(), iItems.end());
     FChunks.push_back(NewChunk(ChunkCapacity));
     FFirstKeys.insert(FFirstKeys.end(), iItems.begin(), iItems.end());
   }
@@ -508,6 +619,7 @@ void TStorage::AppendStorage(TStorage&& iOther) {
          iOther.StringsCount() == StringsCount());
   for (auto& chunk : iOther.FChunks) FChunks.push_back(std::move(chunk));
   FFirstKeys.insert(FFirstKeys.end(), iOther.FFirstKeys.begin(), iOther.FFirstKeys.end());
+  RefreshTopKeys();
   FCount += iOther.FCount;
   iOther.Clear();
 }
@@ -532,6 +644,12 @@ TStorageValues TStorage::Values(TStorageRecord iRecord) const {
 }
 
 // ---- batches ----
+
+// What a merge notes of its chunk's new keys, kept from one merge to the next of a thread.
+struct TStorage::TMergeScratch {
+  std::vector<std::int32_t> Points;                       // new key j goes before old record Points[j]
+  std::vector<std::pair<std::size_t, std::size_t>> Runs;  // new key j's records: iOrder[first, second)
+};
 
 void TStorageBatch::Clear() {
   FKeys.clear();
@@ -604,6 +722,39 @@ void OpenSlots(std::vector<T>& ioColumn, std::size_t iWidth, std::size_t iOld, c
   }
 }
 
+// The same for a chunk that grows past its capacity: the merged records are cut into
+// pieces (iBounds: each piece's first merged offset, then the total), piece 0 staying in
+// the old column and the others going to iParts (sized already). Each record moves once,
+// from the back; a new key's slot is left T().
+template <class T>
+void ScatterSlots(std::vector<T>& ioOld, std::size_t iWidth, std::size_t iOld, const std::vector<std::int32_t>& iPoints,
+                  const std::vector<std::size_t>& iBounds, const std::vector<std::vector<T>*>& iParts) {
+  const std::size_t keep = iBounds[1];
+  if (ioOld.size() < keep * iWidth) ioOld.resize(keep * iWidth);
+  std::size_t piece = iBounds.size() - 2;
+  // Merged offsets are asked for descending, so the piece only ever steps back.
+  auto at = [&](std::size_t iMerged) {
+    while (iMerged < iBounds[piece]) --piece;
+    return piece == 0 ? ioOld.data() + iMerged * iWidth
+                      : iParts[piece - 1]->data() + (iMerged - iBounds[piece]) * iWidth;
+  };
+  auto place = [&](std::size_t iSource, std::size_t iMerged) {
+    T* to = at(iMerged);
+    for (std::size_t e = 0; e < iWidth; ++e) to[e] = std::move(ioOld[iSource * iWidth + e]);
+  };
+  std::size_t source = iOld;
+  for (std::size_t j = iPoints.size(); j-- > 0;) {
+    const auto point = static_cast<std::size_t>(iPoints[j]);
+    for (std::size_t r = source; r-- > point;) place(r, r + j + 1);
+    T* slot = at(point + j);
+    for (std::size_t e = 0; e < iWidth; ++e) slot[e] = T();
+    source = point;
+  }
+  // Records before the first new key keep their offsets: only those past piece 0 move.
+  for (std::size_t r = source; r-- > keep;) place(r, r);
+  ioOld.resize(keep * iWidth);
+}
+
 // The records of a batch in key order, equal keys in the order they came. When the keys'
 // spans of item numbers fit 64 bits together, each key is packed into one number (level 0
 // highest; a level's span of 32-bit numbers takes at most 32 bits) and the numbers are
@@ -648,10 +799,11 @@ std::vector<std::uint32_t> BatchOrder(const std::int32_t* iKeys, std::size_t iCo
   return order;
 }
 
-// Below this many records a batch is merged on the caller's thread alone, and a thread
-// takes at least this many chunks: starting threads costs more than they save.
+// Below this many records a batch is merged on the caller's thread alone, and a slice that
+// one thread finds and merges holds at least this many: handing out work costs more than it
+// saves.
 constexpr std::size_t kParallelRecords = 4096;
-constexpr std::size_t kRunsPerThread = 8;
+constexpr std::size_t kRecordsPerSlice = 256;
 
 }  // namespace
 
@@ -667,61 +819,123 @@ std::int64_t TStorage::SetRecords(TStorageBatch& ioBatch, bool iAdd) {
   if (FChunks.empty()) {
     FChunks.push_back(NewChunk(static_cast<std::int32_t>(std::min<std::size_t>(n, ChunkCapacity))));
     FFirstKeys.assign(keys + order[0] * width, keys + order[0] * width + width);
+    FTopKeys = FFirstKeys;
   }
   // Chunk by chunk: the run of records that fall into one chunk's range is merged at once.
   struct TRun {
     std::int32_t Chunk;
     std::size_t From, To;
     std::int64_t Created = 0;
+    std::vector<std::unique_ptr<TStorageChunk>> Parts;  // split off behind the chunk
   };
-  std::vector<TRun> runs;
-  for (std::size_t from = 0; from < n;) {
-    const std::int32_t chunk = FindChunk(keys + order[from] * width);
-    std::size_t to = n;
-    if (chunk + 1 < ChunksCount()) {
-      const std::int32_t* next = FFirstKeys.data() + (chunk + 1) * width;
-      to = from + 1;
-      while (to < n && CompareKeys(keys + order[to] * width, next, width) < 0) ++to;
+  // The runs of one slice of the sorted batch: the first chunk searched, the others found
+  // stepping forward from the chunk before (keys ascend, so do their chunks).
+  auto findRuns = [&](std::size_t iFrom, std::size_t iTo, std::vector<TRun>& oRuns) {
+    std::int32_t chunk = -1;
+    for (std::size_t from = iFrom; from < iTo;) {
+      const std::int32_t* key = keys + order[from] * width;
+      chunk = chunk < 0 ? FindChunk(key) : FindChunkFrom(chunk, key);
+      std::size_t to = iTo;
+      if (chunk + 1 < ChunksCount()) {
+        const std::int32_t* next = FFirstKeys.data() + (chunk + 1) * width;
+        to = from + 1;
+        while (to < iTo && CompareKeys(keys + order[to] * width, next, width) < 0) ++to;
+      }
+      oRuns.push_back({chunk, from, to, 0, {}});
+      from = to;
     }
-    runs.push_back({chunk, from, to});
-    from = to;
-  }
-  // A merge touches its own chunk and its slot of first keys only, so the runs of a large
-  // batch are merged on several threads; overfull chunks are split afterwards, from the last
-  // back, so that the chunks still to be split keep their numbers.
-  auto merge = [&](TRun& ioRun) {
-    ioRun.Created = MergeIntoChunk(ioRun.Chunk, ioBatch, order.data() + ioRun.From, ioRun.To - ioRun.From, iAdd);
   };
-  const auto threads = static_cast<std::int32_t>(
-      std::min<std::size_t>(static_cast<std::size_t>(WorkerThreads()), runs.size() / kRunsPerThread));
-  // A merge that fails (out of memory) still leaves the counts and chunk sizes of the merges
-  // that were done right before the failure is passed on.
+  // A merge touches its own chunk and its slot of first keys only, so the slices of a large
+  // batch are taken on several threads, each finding the runs of its records and merging
+  // them; a chunk grown past its capacity is cut into parts on the same thread, and the parts
+  // take their places in the index in one pass after. A slice begins at a chunk's first run:
+  // the records of the chunk of the record before its nominal start belong to the slice
+  // before, so that no chunk is merged by two.
+  auto merge = [&](TRun& ioRun, TMergeScratch& ioScratch) {
+    ioRun.Created = MergeIntoChunk(ioRun.Chunk, ioBatch, order.data() + ioRun.From, ioRun.To - ioRun.From, iAdd,
+                                   ioRun.Parts, ioScratch);
+  };
+  // More slices than threads: a thread the machine holds back leaves its slices to the others.
+  const auto slices = static_cast<std::int32_t>(
+      n < kParallelRecords
+          ? 1
+          : std::clamp<std::size_t>(n / kRecordsPerSlice, 1, static_cast<std::size_t>(WorkerThreads()) * 4));
+  auto sliceStart = [&](std::int32_t iSlice) {
+    std::size_t from = n * static_cast<std::size_t>(iSlice) / static_cast<std::size_t>(slices);
+    if (from == 0 || from == n) return from;
+    const std::int32_t before = FindChunk(keys + order[from - 1] * width);
+    if (before + 1 >= ChunksCount()) return n;
+    const std::int32_t* next = FFirstKeys.data() + static_cast<std::size_t>(before + 1) * width;
+    while (from < n && CompareKeys(keys + order[from] * width, next, width) < 0) ++from;
+    return from;
+  };
+  std::vector<std::vector<TRun>> sliceRuns(static_cast<std::size_t>(slices));
+  auto slice = [&](std::int32_t iSlice) {
+    std::vector<TRun>& runs = sliceRuns[static_cast<std::size_t>(iSlice)];
+    findRuns(sliceStart(iSlice), sliceStart(iSlice + 1), runs);
+    TMergeScratch scratch;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+      // The chunks of the next runs are fetched while this one merges, each step on what
+      // the steps before brought: the chunk's address six ahead, the chunk three ahead, the
+      // fences of the next.
+      if (r + 6 < runs.size()) __builtin_prefetch(FChunks.data() + runs[r + 6].Chunk);
+      if (r + 3 < runs.size()) __builtin_prefetch(FChunks[runs[r + 3].Chunk].get());
+      if (r + 1 < runs.size()) {
+        const TStorageChunk& next = *FChunks[runs[r + 1].Chunk];
+        PrefetchRange(next.Fences.data(), next.Fences.size());
+      }
+      merge(runs[r], scratch);
+    }
+  };
+  // A merge that fails (out of memory) still leaves the counts, chunk sizes and index of the
+  // merges that were done right before the failure is passed on.
   std::exception_ptr failure;
   try {
-    if (n >= kParallelRecords && threads > 1)
-      RunOnPool(threads, [&](std::int32_t iThread) {
-        const std::size_t from = runs.size() * static_cast<std::size_t>(iThread) / static_cast<std::size_t>(threads);
-        const std::size_t to = runs.size() * static_cast<std::size_t>(iThread + 1) / static_cast<std::size_t>(threads);
-        for (std::size_t r = from; r < to; ++r) merge(runs[r]);
-      });
+    if (slices > 1)
+      RunOnPool(slices, slice);
     else
-      for (TRun& run : runs) merge(run);
+      slice(0);
   } catch (...) {
     failure = std::current_exception();
   }
+  std::vector<TRun> runs;
+  for (auto& part : sliceRuns) std::move(part.begin(), part.end(), std::back_inserter(runs));
+  // The first keys are taken now, not while other slices search them.
   std::int64_t created = 0;
-  for (std::size_t r = runs.size(); r-- > 0;) {
-    created += runs[r].Created;
-    // A chunk past its capacity is halved until every part fits.
-    for (std::int32_t at = runs[r].Chunk, end = at + 1; at < end;) {
-      if (FChunks[at]->Count > ChunkCapacity) {
-        Split(at);
-        ++end;
-      } else {
-        ++at;
+  std::size_t parts = 0;
+  for (TRun& run : runs) {
+    created += run.Created;
+    parts += run.Parts.size();
+    std::copy_n(FChunks[run.Chunk]->Keys.data(), width,
+                FFirstKeys.data() + static_cast<std::size_t>(run.Chunk) * width);
+  }
+  if (parts > 0) {
+    std::vector<std::unique_ptr<TStorageChunk>> chunks;
+    std::vector<std::int32_t> firstKeys;
+    chunks.reserve(FChunks.size() + parts);
+    firstKeys.reserve(FFirstKeys.size() + parts * width);
+    // The stretches of chunks between two that were cut move whole.
+    std::size_t done = 0;
+    auto moveUpTo = [&](std::size_t iEnd) {
+      std::move(FChunks.begin() + static_cast<std::ptrdiff_t>(done),
+                FChunks.begin() + static_cast<std::ptrdiff_t>(iEnd), std::back_inserter(chunks));
+      firstKeys.insert(firstKeys.end(), FFirstKeys.begin() + static_cast<std::ptrdiff_t>(done * width),
+                       FFirstKeys.begin() + static_cast<std::ptrdiff_t>(iEnd * width));
+      done = iEnd;
+    };
+    for (TRun& run : runs) {
+      if (run.Parts.empty()) continue;
+      moveUpTo(static_cast<std::size_t>(run.Chunk) + 1);
+      for (auto& part : run.Parts) {
+        firstKeys.insert(firstKeys.end(), part->Keys.begin(), part->Keys.begin() + static_cast<std::ptrdiff_t>(width));
+        chunks.push_back(std::move(part));
       }
     }
+    moveUpTo(FChunks.size());
+    FChunks.swap(chunks);
+    FFirstKeys.swap(firstKeys);
   }
+  RefreshTopKeys();
   FCount += created;
   FLastChunk = 0;
   ioBatch.Clear();
@@ -730,7 +944,8 @@ std::int64_t TStorage::SetRecords(TStorageBatch& ioBatch, bool iAdd) {
 }
 
 std::int64_t TStorage::MergeIntoChunk(std::int32_t iChunk, const TStorageBatch& iBatch, const std::uint32_t* iOrder,
-                                      std::size_t iCount, bool iAdd) {
+                                      std::size_t iCount, bool iAdd,
+                                      std::vector<std::unique_ptr<TStorageChunk>>& oParts, TMergeScratch& ioScratch) {
   const std::size_t width = FDimensions.size();
   const std::int32_t* keys = iBatch.FKeys.data();
   auto doublesOf = [&](std::uint32_t iRecord) {
@@ -744,8 +959,10 @@ std::int64_t TStorage::MergeIntoChunk(std::int32_t iChunk, const TStorageBatch& 
   TStorageChunk& chunk = *FChunks[iChunk];
   // Keys already stored take their records' values now (no offset moves before the slots
   // open); new keys note where they go and where their run of equal keys starts and ends.
-  std::vector<std::int32_t> points;
-  std::vector<std::pair<std::size_t, std::size_t>> runs;  // new key j's records: iOrder[first, second)
+  std::vector<std::int32_t>& points = ioScratch.Points;
+  auto& runs = ioScratch.Runs;
+  points.clear();
+  runs.clear();
   for (std::size_t i = 0; i < iCount;) {
     const std::int32_t* key = keys + iOrder[i] * width;
     std::size_t j = i + 1;
@@ -753,7 +970,7 @@ std::int64_t TStorage::MergeIntoChunk(std::int32_t iChunk, const TStorageBatch& 
     std::int32_t offset = 0;
     if (FindInChunk(chunk, key, offset)) {
       for (std::size_t k = i; k < j; ++k)
-        ApplyRules(TStorageRecord{iChunk, offset}, false, doublesOf(iOrder[k]), stringsOf(iOrder[k]), iAdd);
+        ApplyRules(chunk, offset, false, doublesOf(iOrder[k]), stringsOf(iOrder[k]), iAdd);
     } else {
       points.push_back(offset);
       runs.emplace_back(i, j);
@@ -764,6 +981,62 @@ std::int64_t TStorage::MergeIntoChunk(std::int32_t iChunk, const TStorageBatch& 
   if (m == 0) return 0;
   const auto old = static_cast<std::size_t>(chunk.Count);
   const auto capacity = static_cast<std::size_t>(ChunkCapacity);
+  if (old + m > capacity) {
+    // Past its capacity the chunk is cut into pieces as the records are merged: each record
+    // moves once, into its piece, and the old chunk never grows.
+    const std::size_t total = old + m, pieces = (total + capacity - 1) / capacity;
+    std::vector<std::size_t> bounds(pieces + 1);
+    for (std::size_t p = 0; p <= pieces; ++p) bounds[p] = total * p / pieces;
+    // Every piece is made before a record moves: a failure leaves the chunk as it was.
+    for (std::size_t p = 1; p < pieces; ++p) {
+      const std::size_t size = bounds[p + 1] - bounds[p];
+      // Room for half as many again: the next records into the part do not move it.
+      auto part = NewChunk(static_cast<std::int32_t>(std::min(capacity, size * 3 / 2)));
+      part->Count = static_cast<std::int32_t>(size);
+      part->Keys.resize(size * width);
+      for (auto& column : part->Doubles) column.resize(size);
+      for (auto& column : part->Strings) column.resize(size);
+      if (!chunk.Derivations.empty()) part->Derivations.resize(size);
+      oParts.push_back(std::move(part));
+    }
+    auto columnsOf = [&](auto iMember) {
+      std::vector<std::remove_reference_t<decltype(iMember(chunk))>*> columns;
+      for (auto& part : oParts) columns.push_back(&iMember(*part));
+      return columns;
+    };
+    ScatterSlots(chunk.Keys, width, old, points, bounds, columnsOf([](TStorageChunk & c) -> auto& { return c.Keys; }));
+    for (std::size_t f = 0; f < chunk.Doubles.size(); ++f)
+      ScatterSlots(chunk.Doubles[f], 1, old, points, bounds,
+                   columnsOf([f](TStorageChunk & c) -> auto& { return c.Doubles[f]; }));
+    for (std::size_t f = 0; f < chunk.Strings.size(); ++f)
+      ScatterSlots(chunk.Strings[f], 1, old, points, bounds,
+                   columnsOf([f](TStorageChunk & c) -> auto& { return c.Strings[f]; }));
+    if (!chunk.Derivations.empty())
+      ScatterSlots(chunk.Derivations, 1, old, points, bounds,
+                   columnsOf([](TStorageChunk & c) -> auto& { return c.Derivations; }));
+    chunk.Count = static_cast<std::int32_t>(bounds[1]);
+    for (std::size_t j = 0; j < m; ++j) {
+      const std::size_t merged = points[j] + j;
+      const std::size_t p =
+          static_cast<std::size_t>(std::upper_bound(bounds.begin(), bounds.end(), merged) - bounds.begin()) - 1;
+      TStorageChunk& target = p == 0 ? chunk : *oParts[p - 1];
+      const auto at = static_cast<std::int32_t>(merged - bounds[p]);
+      const auto [first, end] = runs[j];
+      std::copy_n(keys + iOrder[first] * width, width, target.Keys.data() + static_cast<std::size_t>(at) * width);
+      for (std::size_t k = first; k < end; ++k)
+        ApplyRules(target, at, k == first, doublesOf(iOrder[k]), stringsOf(iOrder[k]), iAdd);
+    }
+    // A chunk that took a whole batch (the first into an empty store) gives its room back.
+    if (pieces > 2) {
+      chunk.Keys.shrink_to_fit();
+      for (auto& column : chunk.Doubles) column.shrink_to_fit();
+      for (auto& column : chunk.Strings) column.shrink_to_fit();
+      chunk.Derivations.shrink_to_fit();
+    }
+    RefreshFences(chunk, std::min<std::int32_t>(points[0], chunk.Count));
+    for (auto& part : oParts) RefreshFences(*part, 0);
+    return static_cast<std::int64_t>(m);
+  }
   OpenSlots(chunk.Keys, width, old, points, capacity);
   for (auto& column : chunk.Doubles) OpenSlots(column, 1, old, points, capacity);
   for (auto& column : chunk.Strings) OpenSlots(column, 1, old, points, capacity);
@@ -774,10 +1047,9 @@ std::int64_t TStorage::MergeIntoChunk(std::int32_t iChunk, const TStorageBatch& 
     const auto [first, end] = runs[j];
     std::copy_n(keys + iOrder[first] * width, width, chunk.Keys.data() + static_cast<std::size_t>(at) * width);
     for (std::size_t k = first; k < end; ++k)
-      ApplyRules(TStorageRecord{iChunk, at}, k == first, doublesOf(iOrder[k]), stringsOf(iOrder[k]), iAdd);
+      ApplyRules(chunk, at, k == first, doublesOf(iOrder[k]), stringsOf(iOrder[k]), iAdd);
   }
   RefreshFences(chunk, points[0]);
-  if (points[0] == 0) SetFirstKey(iChunk);
   return static_cast<std::int64_t>(m);
 }
 

@@ -1,9 +1,13 @@
 #include "zelq/tables/StorageFile.h"
 
+#include <malloc.h>
+
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <thread>
 
+#include "TableWork.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/DatabaseSave.h"
 
@@ -26,21 +30,27 @@ void WriteFields(TFileWriter& iWriter, const char* iSection, const std::vector<T
   }
 }
 
-// Entry counts of the nested form, level by level in file order. A record whose key first
-// differs from the previous one at level l adds an entry to the open node of level l and
-// opens a new node at every deeper level.
-std::vector<std::vector<std::int32_t>> NodeCounts(const TStorage& iStorage) {
+// Entry counts of the nested form, level by level in file order, of the records of chunks
+// [iFrom, iTo). A record whose key first differs from the previous one at level l adds an
+// entry to the open node of level l and opens a new node at every deeper level. oCarry[l]
+// counts the entries added to the node of level l that was open before iFrom (the root's
+// at level 0).
+std::vector<std::vector<std::int32_t>> NodeCounts(const TStorage& iStorage, std::int32_t iFrom, std::int32_t iTo,
+                                                  std::vector<std::int32_t>& oCarry) {
   const std::size_t width = iStorage.Dimensions().size();
   std::vector<std::vector<std::int32_t>> counts(width);
-  if (width == 0) return counts;
-  counts[0].push_back(0);
+  oCarry.assign(width, 0);
   const std::int32_t* previous = nullptr;
-  for (std::int32_t c = 0; c < iStorage.ChunksCount(); ++c) {
+  if (iFrom > 0) {
+    const TStorageChunk& before = iStorage.Chunk(iFrom - 1);
+    previous = before.Key(before.Count - 1, width);
+  }
+  for (std::int32_t c = iFrom; c < iTo; ++c) {
     const TStorageChunk& chunk = iStorage.Chunk(c);
     for (std::int32_t i = 0; i < chunk.Count; ++i) {
       const std::int32_t* key = chunk.Key(i, width);
       const std::size_t level = previous ? SharedPrefix(key, previous, width) : 0;
-      ++counts[level].back();
+      ++(counts[level].empty() ? oCarry[level] : counts[level].back());
       for (std::size_t d = level + 1; d < width; ++d) counts[d].push_back(1);
       previous = key;
     }
@@ -48,26 +58,24 @@ std::vector<std::vector<std::int32_t>> NodeCounts(const TStorage& iStorage) {
   return counts;
 }
 
-void WriteRecords(TFileWriter& iWriter, const TStorage& iStorage) {
+// The records of chunks [iFrom, iTo) in the nested form: ioNext holds, per level, the index
+// of the next node count to write (the nodes the chunks before opened).
+void WriteChunks(TFileWriter& iWriter, const TStorage& iStorage, const std::vector<std::vector<std::int32_t>>& iCounts,
+                 std::vector<std::size_t> ioNext, std::int32_t iFrom, std::int32_t iTo) {
   const std::size_t width = iStorage.Dimensions().size();
-  iWriter.WriteString("Records");
-  iWriter.WriteInteger(TopItemNumber);
-  if (width == 0) {
-    iWriter.WriteInteger(std::int32_t{0});
-    return;
-  }
-  const auto counts = NodeCounts(iStorage);
-  std::vector<std::size_t> next(width, 0);
-  iWriter.WriteInteger(counts[0][0]);
   const std::int32_t* previous = nullptr;
-  for (std::int32_t c = 0; c < iStorage.ChunksCount(); ++c) {
+  if (iFrom > 0) {
+    const TStorageChunk& before = iStorage.Chunk(iFrom - 1);
+    previous = before.Key(before.Count - 1, width);
+  }
+  for (std::int32_t c = iFrom; c < iTo; ++c) {
     const TStorageChunk& chunk = iStorage.Chunk(c);
     for (std::int32_t i = 0; i < chunk.Count; ++i) {
       const std::int32_t* key = chunk.Key(i, width);
       const std::size_t level = previous ? SharedPrefix(key, previous, width) : 0;
       for (std::size_t d = level + 1; d < width; ++d) {
         iWriter.WriteInteger(key[d - 1]);
-        iWriter.WriteInteger(counts[d][next[d]++]);
+        iWriter.WriteInteger(iCounts[d][ioNext[d]++]);
       }
       iWriter.WriteInteger(key[width - 1]);
       for (const auto& column : chunk.Doubles) iWriter.WriteDouble(column[i]);
@@ -76,6 +84,115 @@ void WriteRecords(TFileWriter& iWriter, const TStorage& iStorage) {
       previous = key;
     }
   }
+}
+
+// Bytes a writer puts into a text (a part of a file encoded on a thread of its own).
+class TTextSink : public std::streambuf {
+public:
+  explicit TTextSink(std::string& oText) : FText(oText) {}
+
+protected:
+  int_type overflow(int_type iChar) override {
+    if (!traits_type::eq_int_type(iChar, traits_type::eof())) FText.push_back(traits_type::to_char_type(iChar));
+    return traits_type::not_eof(iChar);
+  }
+  std::streamsize xsputn(const char* iData, std::streamsize iCount) override {
+    FText.append(iData, static_cast<std::size_t>(iCount));
+    return iCount;
+  }
+
+private:
+  std::string& FText;
+};
+
+// Below this many records a store is written on the caller's thread alone; above, in parts
+// of about this many, as many at once as there are threads, each part's bytes in memory
+// until it is its turn in the file.
+constexpr std::int64_t kRecordsPerWritePart = 1 << 18;
+
+void WriteRecords(TFileWriter& iWriter, std::ostream& iStream, const TStorage& iStorage) {
+  const std::size_t width = iStorage.Dimensions().size();
+  iWriter.WriteString("Records");
+  iWriter.WriteInteger(TopItemNumber);
+  if (width == 0) {
+    iWriter.WriteInteger(std::int32_t{0});
+    return;
+  }
+  // The parts: runs of whole chunks of about kRecordsPerWritePart records, each counted on
+  // a thread of its own; then the counts joined in file order, and the index of each part's
+  // first node count per level noted.
+  std::vector<std::int32_t> partStarts{0};
+  std::int64_t inPart = 0;
+  for (std::int32_t c = 0; c < iStorage.ChunksCount(); ++c) {
+    if (inPart >= kRecordsPerWritePart) {
+      partStarts.push_back(c);
+      inPart = 0;
+    }
+    inPart += iStorage.Chunk(c).Count;
+  }
+  partStarts.push_back(iStorage.ChunksCount());
+  const auto parts = static_cast<std::int32_t>(partStarts.size() - 1);
+  std::vector<std::vector<std::vector<std::int32_t>>> partCounts(static_cast<std::size_t>(parts));
+  std::vector<std::vector<std::int32_t>> partCarry(static_cast<std::size_t>(parts));
+  RunParallel(parts, [&](std::int32_t p) {
+    const auto at = static_cast<std::size_t>(p);
+    partCounts[at] = NodeCounts(iStorage, partStarts[at], partStarts[at + 1], partCarry[at]);
+  });
+  std::vector<std::vector<std::int32_t>> counts(width);
+  counts[0].push_back(0);
+  std::vector<std::vector<std::size_t>> partNext(static_cast<std::size_t>(parts), std::vector<std::size_t>(width, 0));
+  for (std::size_t p = 0; p < partCounts.size(); ++p) {
+    for (std::size_t d = 0; d < width; ++d) {
+      // A part's carry belongs to the node open when it began: the last one counted before.
+      if (partCarry[p][d] > 0) counts[d].back() += partCarry[p][d];
+      partNext[p][d] = counts[d].size();
+      counts[d].insert(counts[d].end(), partCounts[p][d].begin(), partCounts[p][d].end());
+    }
+    partCounts[p] = {};
+  }
+  iWriter.WriteInteger(counts[0][0]);
+  if (parts == 1) {
+    WriteChunks(iWriter, iStorage, counts, partNext[0], 0, iStorage.ChunksCount());
+    return;
+  }
+  iWriter.Flush();
+  // Wave after wave of parts, as many as there are threads, each part's bytes into a text
+  // of its own; a wave's texts go into the file while the next wave is encoded. The texts
+  // of two waves are kept and used in turn: their room is made once.
+  const std::int32_t threads = WorkerThreads();
+  const auto perWave = static_cast<std::size_t>(std::min(threads, parts));
+  std::vector<std::string> encoded(perWave), writing(perWave);
+  std::size_t pending = 0;  // texts of the wave before still to be written
+  auto writePending = [&] {
+    for (std::size_t i = 0; i < pending; ++i)
+      iStream.write(writing[i].data(), static_cast<std::streamsize>(writing[i].size()));
+  };
+  for (std::int32_t wave = 0; wave < parts; wave += threads) {
+    const std::int32_t n = std::min(threads, parts - wave);
+    std::thread writer(writePending);
+    try {
+      RunParallel(n, [&](std::int32_t i) {
+        const std::int32_t p = wave + i;
+        std::string& text = encoded[static_cast<std::size_t>(i)];
+        text.clear();
+        TTextSink sink(text);
+        std::ostream out(&sink);
+        TFileWriter writer(out);
+        WriteChunks(writer, iStorage, counts, partNext[static_cast<std::size_t>(p)],
+                    partStarts[static_cast<std::size_t>(p)], partStarts[static_cast<std::size_t>(p) + 1]);
+        writer.Flush();
+      });
+    } catch (...) {
+      writer.join();
+      throw;
+    }
+    writer.join();
+    encoded.swap(writing);
+    pending = static_cast<std::size_t>(n);
+    if (!iStream) throw core::TValueFileError("Stream write error");
+  }
+  writePending();
+  if (!iStream) throw core::TValueFileError("Stream write error");
 }
 
 void ReadFields(TFileReader& iReader, std::vector<TField>& oFields) {
@@ -94,7 +211,11 @@ void ReadFields(TFileReader& iReader, std::vector<TField>& oFields) {
 class TRecordsReader {
 public:
   TRecordsReader(TFileReader& iReader, const IStorageDimensions& iDimensions, TStorage& iStorage)
-      : FReader(iReader), FDimensions(iDimensions), FStorage(iStorage), FKey(iStorage.Dimensions().size()) {
+      : FReader(iReader),
+        FDimensions(iDimensions),
+        FStorage(iStorage),
+        FKey(iStorage.Dimensions().size()),
+        FKnown(FKey.size()) {
     for (std::int32_t number : iStorage.Dimensions()) FNames.push_back(iDimensions.DimensionName(number));
   }
 
@@ -117,7 +238,7 @@ private:
       const std::int32_t item = FReader.ReadInteger();
       if (e > 0 && item <= previous) FReader.Fail("Entries out of order at byte " + std::to_string(FReader.Position()));
       previous = item;
-      if (!FDimensions.HasItem(dimension, item)) throw TStorageNumberError(FNames[iLevel], item);
+      if (!HasItem(iLevel, dimension, item)) throw TStorageNumberError(FNames[iLevel], item);
       FKey[iLevel] = item;
       if (iLevel < last) {
         const std::int32_t entries = FReader.ReadCount(MaxEntries);
@@ -136,13 +257,39 @@ private:
     FStorage.SetDerivationCount(record, FReader.ReadInt64());
   }
 
+  // Whether the dimension has the item, asked of the dimension once per item and level: a
+  // level of few items (months, versions) meets each of them in almost every record.
+  bool HasItem(std::size_t iLevel, std::int32_t iDimension, std::int32_t iItem) {
+    TKnownItems& known = FKnown[iLevel];
+    if (known.Verdicts.empty()) known.First = iItem;
+    const std::int64_t at = static_cast<std::int64_t>(iItem) - known.First;
+    if (at < 0 || at >= kKnownSpan) return FDimensions.HasItem(iDimension, iItem);
+    if (static_cast<std::size_t>(at) >= known.Verdicts.size())
+      known.Verdicts.resize(std::min<std::size_t>(static_cast<std::size_t>(at) * 2 + 64, kKnownSpan), 0);
+    std::int8_t& verdict = known.Verdicts[static_cast<std::size_t>(at)];
+    if (verdict == 0) verdict = FDimensions.HasItem(iDimension, iItem) ? 1 : -1;
+    return verdict > 0;
+  }
+
+  // Verdicts of the items from First on: 0 not asked yet, 1 known, -1 unknown.
+  struct TKnownItems {
+    std::int32_t First = 0;
+    std::vector<std::int8_t> Verdicts;
+  };
+  static constexpr std::int64_t kKnownSpan = 1 << 20;
+
   TFileReader& FReader;
   const IStorageDimensions& FDimensions;
   TStorage& FStorage;
   std::vector<std::int32_t> FKey;
   std::vector<std::string> FNames;
+  std::vector<TKnownItems> FKnown;
 };
 
+}  // namespace
+
+namespace {
+constexpr std::int64_t kRecordsToTrimAfter = 1 << 20;
 }  // namespace
 
 std::string StorageFileName(std::int32_t iStorageNumber) { return std::to_string(iStorageNumber) + ".qdat"; }
@@ -155,7 +302,7 @@ void WriteStorageFile(std::ostream& iStream, const TStorage& iStorage, const TSt
   for (std::int32_t number : iStorage.Dimensions()) writer.WriteInteger(number);
   WriteFields(writer, "Doubles", iStorage.Doubles());
   WriteFields(writer, "Strings", iStorage.Strings());
-  WriteRecords(writer, iStorage);
+  WriteRecords(writer, iStream, iStorage);
   if (iVisual.Write) {
     writer.WriteString("Visual");
     iVisual.Write(writer);
@@ -230,6 +377,9 @@ bool LoadStorageFile(core::TCommand& iCommand, const std::string& iDirectory, st
     std::ifstream in(path, std::ios::binary);
     if (!in) throw core::TValueFileError("Cannot open file");
     ReadStorageFile(in, iDimensions, oStorage, iVisual);
+    // A large store loaded usually replaces one freed before (a database unloaded and loaded
+    // again): the heap that one held goes back to the system instead of staying beside it.
+    if (oStorage.Count() >= kRecordsToTrimAfter) ::malloc_trim(0);
     return true;
   } catch (const TStorageNumberError& e) {
     iCommand.Output().Error("Number not found.");

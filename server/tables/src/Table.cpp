@@ -115,6 +115,14 @@ bool TTable::CheckRead(TCommand& iCommand) const {
   return true;
 }
 
+bool TTable::MayRead(TCommand& iCommand) const {
+  const runtime::TUser* user = CommandUser(iCommand);
+  if (!user || !runtime::UserCanRead(FRolePermissions, FUserPermissions, *user)) return false;
+  return std::ranges::all_of(Dimensions(), [&](const TDimension* d) {
+    return !d || runtime::UserCanRead(d->RolePermissions(), d->UserPermissions(), *user);
+  });
+}
+
 bool TTable::CheckWrite(TCommand& iCommand) const {
   const runtime::TUser* user = CommandUser(iCommand);
   if (!user || !runtime::UserCanWrite(FRolePermissions, FUserPermissions, *user))
@@ -189,10 +197,11 @@ void TTable::WriteTableValues(TCommand& iCommand, core::TRecordWriter& ioRecords
   ioRecords.Put(FStorage.CellsCount());
   ioRecords.Put(FSubtables.Count());
   ioRecords.Put(FStorage.Visual() != nullptr && FStorage.Visual()->HasGroups());
-  // Links belong to the layer above; until it joins, none.
-  ioRecords.Put(false);
-  ioRecords.Put(0);
-  ioRecords.Put(0);
+  // Links belong to the layer above, which answers through the store's hooks.
+  const TTableStorageHooks& links = FStorage.Hooks();
+  ioRecords.Put(links.IsDerived(FStorage));
+  ioRecords.Put(links.SourceLinksCount(FStorage));
+  ioRecords.Put(links.DestinationLinksCount(FStorage));
   ioRecords.Put(PermissionString(iCommand));
 }
 
@@ -625,6 +634,7 @@ void TTable::SetRecord(TCommand& iCommand) {
   try {
     TRecordSlots slots(*this);
     std::vector<TStorageDouble> doubles;
+    std::vector<std::string> texts;  // each double as given
     std::vector<TStorageString> strings;
     bool add = false;
     std::int32_t offset = 0;
@@ -653,8 +663,10 @@ void TTable::SetRecord(TCommand& iCommand) {
       } else if (name == "VALUE") {
         core::TParseValueArray pairs;
         if (!core::ParseFieldValues(iCommand, value, pairs)) return;
-        for (const auto& p : pairs)
+        for (const auto& p : pairs) {
           if (!AddValue(iCommand, FStorage, p.Field, p.Value, doubles, strings, 0)) return;
+          if (texts.size() < doubles.size()) texts.push_back(p.Value);
+        }
       }
     }
     if (const std::int32_t missing = slots.Missing(); missing >= 0) {
@@ -669,6 +681,11 @@ void TTable::SetRecord(TCommand& iCommand) {
         if (item->Dimension()->IsDateMain()) item = DimensionList().OffsetItem(item, offset);
     std::vector<std::int32_t> key;
     slots.Key(key);
+    // A value that would make the stored one infinite is refused as a number that is none.
+    if (const std::int32_t refused = FStorage.RefusedDouble(key, doubles, add); refused >= 0) {
+      Fail(iCommand, "Value is not a number.", "Number", texts[static_cast<std::size_t>(refused)]);
+      return;
+    }
     const bool isNew = FStorage.SetTableRecord(key, doubles, strings, add);
     iCommand.Statistic().Value("New", isNew);
     iCommand.Output().OK();
@@ -700,8 +717,15 @@ public:
   bool Read(TCommand& iCommand, std::string_view iValue, std::int32_t iRecord, bool& oSkip) {
     SplitRecordParts(iValue, FParts, FCounts);
     oSkip = FCounts.empty();
-    if (oSkip) return true;
+    if (oSkip) {
+      // An empty line names nothing; brackets, dots and commas alone are no record either.
+      if (TrimView(iValue).empty()) return true;
+      iCommand.Output().Error("Invalid record.");
+      iCommand.Output().Value("Record", iRecord);
+      return false;
+    }
     Doubles.clear();
+    DoubleTexts.clear();
     Strings.clear();
     if (FNamed.size() < FCounts.size()) FNamed.resize(FCounts.size());
     if (FFieldNames.size() < FCounts.size()) FFieldNames.resize(FCounts.size());
@@ -742,6 +766,7 @@ public:
         } else if (!AddValue(iCommand, FStorage, name, value, Doubles, Strings, iRecord)) {
           return false;
         }
+        if (DoubleTexts.size() < Doubles.size()) DoubleTexts.push_back(value);
       } else {
         iCommand.Output().Error("Invalid kind.");
         iCommand.Output().Value("Kind", kind);
@@ -773,6 +798,7 @@ public:
   }
 
   std::vector<TStorageDouble> Doubles;
+  std::vector<std::string_view> DoubleTexts;  // as the line gives them
   std::vector<TStorageString> Strings;
   std::vector<std::int32_t> Key;
 
@@ -856,24 +882,25 @@ void TTable::SetRecords(TCommand& iCommand) {
     // Without links and formula graph the storing sequence is the store's alone: the records
     // are collected and stored at once, in key order (what is stored before an error stays,
     // as it would one by one). Then the lines can be read in parts on several threads; each
-    // part stops at its first error, and only the first error counts.
-    const bool batch = !FStorage.HasHooks() && !FStorage.Visual();
-    const auto parts = static_cast<std::int32_t>(
-        batch ? std::clamp<std::size_t>(records.size() / kRecordsPerPart, 1, static_cast<std::size_t>(WorkerThreads()))
-              : 1);
+    // part stops at its first error, and only the first error counts. A loaded table keeps
+    // an empty graph, which takes no part in storing.
+    bool batch = !FStorage.HasHooks() && (!FStorage.Visual() || !FStorage.Visual()->HasGroups());
     struct TPart {
       bool Failed = false;
+      bool MayRefuse = false;            // holds a value whose sum may not be finite
       std::unique_ptr<TCommand> Errors;  // a part's own output when the request is read in parts
       std::int64_t Created = 0;
     };
-    std::vector<TPart> read(static_cast<std::size_t>(parts));
-    std::vector<TStorageBatch> batches(static_cast<std::size_t>(parts));
+    std::vector<TPart> read;
+    std::vector<TStorageBatch> batches;
+    std::int32_t parts = 1;
     auto readPart = [&](std::int32_t iPart) {
       TPart& part = read[static_cast<std::size_t>(iPart)];
       TRecordLineReader reader(*this, DimensionList(), fixed, visibility);
       const std::size_t from = records.size() * static_cast<std::size_t>(iPart) / static_cast<std::size_t>(parts);
       const std::size_t to = records.size() * static_cast<std::size_t>(iPart + 1) / static_cast<std::size_t>(parts);
-      if (parts > 1) part.Errors = std::make_unique<TCommand>(iCommand.Format());
+      // A batch may be read again (below): its errors wait in the part until it counts.
+      if (batch || parts > 1) part.Errors = std::make_unique<TCommand>(iCommand.Format());
       TCommand& errors = part.Errors ? *part.Errors : iCommand;
       for (std::size_t r = from; r < to; ++r) {
         bool skip = false;
@@ -882,13 +909,38 @@ void TTable::SetRecords(TCommand& iCommand) {
           return;
         }
         if (skip) continue;
-        if (batch)
+        if (batch) {
           batches[static_cast<std::size_t>(iPart)].Add(reader.Key, reader.Doubles, reader.Strings);
-        else if (FStorage.SetTableRecord(reader.Key, reader.Doubles, reader.Strings, add))
-          ++part.Created;
+          if (FStorage.MayRefuse(reader.Doubles, add)) part.MayRefuse = true;
+          continue;
+        }
+        // A value that would make the stored one infinite ends the request as SET RECORD's.
+        if (const std::int32_t refused = FStorage.RefusedDouble(reader.Key, reader.Doubles, add); refused >= 0) {
+          errors.Output().Error("Value is not a number.");
+          errors.Output().Value("Number", reader.DoubleTexts[static_cast<std::size_t>(refused)]);
+          errors.Output().Value("Record", static_cast<std::int32_t>(r + 1));
+          part.Failed = true;
+          return;
+        }
+        if (FStorage.SetTableRecord(reader.Key, reader.Doubles, reader.Strings, add)) ++part.Created;
       }
     };
-    RunOnPool(parts, readPart);
+    for (;;) {
+      parts = static_cast<std::int32_t>(batch ? std::clamp<std::size_t>(records.size() / kRecordsPerPart, 1,
+                                                                        static_cast<std::size_t>(WorkerThreads()))
+                                              : 1);
+      read = std::vector<TPart>(static_cast<std::size_t>(parts));
+      batches = std::vector<TStorageBatch>(static_cast<std::size_t>(parts));
+      RunOnPool(parts, readPart);
+      // A batch is merged without a look at the stored values; one whose sums may leave the
+      // finite range (never with values below 2^970) is read again and stored record by record,
+      // each checked. Nothing was stored yet.
+      if (batch && std::any_of(read.begin(), read.end(), [](const TPart& p) { return p.MayRefuse; })) {
+        batch = false;
+        continue;
+      }
+      break;
+    }
     // What is stored is what reading one by one up to the first error would have stored.
     std::int64_t created = 0;
     std::size_t stored = read.size();

@@ -203,8 +203,14 @@ void TTableExport::ExportFile(TCommand& iCommand, const std::string& iPath) {
         }
         for (const auto& column : chunk.Strings) {
           out.Text += separator;
-          out.Text +=
-              Quoted ? core::QuoteText(column[static_cast<std::size_t>(i)]) : column[static_cast<std::size_t>(i)];
+          // A line break or a tab inside a text would break its record's line; the import
+          // drops control characters anyway, so the export writes the text as it reads it.
+          const std::string& stored = column[static_cast<std::size_t>(i)];
+          const bool controls =
+              std::any_of(stored.begin(), stored.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
+          const std::string cleaned = controls ? core::RemoveControlChars(stored) : std::string();
+          const std::string& text = controls ? cleaned : stored;
+          out.Text += Quoted ? core::QuoteText(text) : text;
         }
         out.Text += "\r\n";
         if (MaxRecords > 0) out.Ends.push_back(out.Text.size());

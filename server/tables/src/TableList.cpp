@@ -422,9 +422,19 @@ void TTableList::DeleteUser(const TIdentifierArray& iUsers) { runtime::DeleteUse
 void TTableList::DeleteRole(const TIdentifierArray& iRoles) { runtime::DeleteRolePermissions(*this, iRoles); }
 
 void TTableList::DatabaseTree(std::vector<core::TDatabaseTreeRecord>& ioRecords) const {
+  if (Count() == 0) return;
   ioRecords.push_back({1, "HeaderTables", -1, "Tables", false});
-  for (const TIdentifier* t : core::IdentifiersByName(*this))
-    ioRecords.push_back({2, "Table", t->Number(), t->Name(), false});
+  for (const TIdentifier* t : core::IdentifiersByName(*this)) {
+    const auto& table = static_cast<const TTable&>(*t);
+    ioRecords.push_back({2, "Table", table.Number(), table.Name(), false});
+    // Its dimensions and fields in the table's own order, its subtables by name.
+    for (const TDimension* d : table.Dimensions())
+      if (d) ioRecords.push_back({3, "Dimension", d->Number(), d->Name(), d->IsFixed()});
+    for (const TField& f : table.Storage().Doubles()) ioRecords.push_back({3, "Double", -1, f.Name, false});
+    for (const TField& f : table.Storage().Strings()) ioRecords.push_back({3, "String", -1, f.Name, false});
+    for (const TIdentifier* s : core::IdentifiersByName(table.Subtables()))
+      ioRecords.push_back({3, "Subtable", s->Number(), s->Name(), false});
+  }
 }
 
 // ---- notices of the model ----

@@ -133,6 +133,7 @@ void TTableStorage::DeleteTableStrings(std::span<const std::int32_t> iIndexes) {
 
 void TTableStorage::RunVisualOnEveryRecord() {
   if (!FVisual || !FVisual->HasGroups()) return;
+  Changed();
   // Below a few chunks starting threads costs more than it saves.
   if (FVisual->RunsInParallel() && ChunksCount() >= 64 && std::thread::hardware_concurrency() > 1) {
     RunVisualInParallel();

@@ -53,17 +53,19 @@ bool TTreeAxis::Load(core::TCommand& iCommand, dimensions::TDimensionList& iList
 
 void TTreeAxis::FillSum(const TTreeSum& iSum, std::int32_t iLevel, const dimensions::TUserRecords& iVisible,
                         const std::vector<std::int32_t>* iItems) {
-  for (std::int32_t i = 0; i < iSum.Count(); ++i) {
-    const TTreeNode* child = iSum.Child(i);
-    if (!child->IsSum()) {
-      const dimensions::TItem* item = static_cast<const TTreeItem*>(child)->Item();
-      if (!item || !iVisible.Sees(item)) continue;
-      if (iItems && !iItems->empty() && !std::binary_search(iItems->begin(), iItems->end(), item->Number())) continue;
+  // The tree's own walk: a tree may be deeper than the stack holds frames.
+  dimensions::WalkBelow(iSum, [&](const TTreeSum&, const TTreeNode& iChild, std::int32_t iDepth) {
+    if (!iChild.IsSum()) {
+      const dimensions::TItem* item = static_cast<const TTreeItem&>(iChild).Item();
+      if (!item || !iVisible.Sees(item)) return dimensions::tsNext;
+      if (iItems && !iItems->empty() && !std::binary_search(iItems->begin(), iItems->end(), item->Number()))
+        return dimensions::tsNext;
     }
-    FValues.push_back({child, iLevel, child->Invisible(), true});
-    FMaxLevel = std::max(FMaxLevel, iLevel);
-    if (child->IsSum()) FillSum(*static_cast<const TTreeSum*>(child), iLevel + 1, iVisible, iItems);
-  }
+    const std::int32_t level = iLevel + iDepth - 1;
+    FValues.push_back({&iChild, level, iChild.Invisible(), true});
+    FMaxLevel = std::max(FMaxLevel, level);
+    return dimensions::tsBelow;
+  });
 }
 
 bool TTreeAxis::Fill(const dimensions::TUserRecords& iVisible, const std::vector<std::int32_t>* iItems) {

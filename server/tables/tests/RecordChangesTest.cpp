@@ -26,7 +26,7 @@ struct LinkHooks : TTableStorageHooks {
   bool AmountLinked = false;
   int FailOnRun = -1;
   int Runs = 0;
-  bool HasSourceLinks(const TTableStorage&) const override { return true; }
+  std::int32_t SourceLinksCount(const TTableStorage&) const override { return 1; }
   void PushSourceLinks(TTableStorage&, const void*, std::span<const std::int32_t>, const TStorageValues& d,
                        int iMode) override {
     std::string call = std::to_string(iMode);

@@ -122,7 +122,36 @@ TEST(StorageRecords, AddingConcatenatesAndAddsWhateverTheRule) {
   EXPECT_EQ(s.StringValue(s.GetRecord(Key{1}), 0), "ab");
 }
 
-TEST(StorageRecords, NullMarkersOnANewRecordLeaveZerosAndNaNIsAValue) {
+TEST(StorageRecords, AResultPastTheLargestDoubleLeavesTheFieldAsItWas) {
+  // A: added by its rule; B: set. Whatever writes a record, no stored double is infinite.
+  TStorage s = MakeStorage(1, {ruSum, ruSet}, {});
+  const double inf = std::numeric_limits<double>::infinity();
+  s.SetRecord(Key{1}, std::vector<TStorageDouble>{{0, 1e308}, {1, 1e308}}, {});
+  const std::vector<TStorageDouble> again{{0, 1e308}, {1, 1e308}};
+  EXPECT_EQ(s.RefusedDouble(Key{1}, again, false), 0);  // the sum of A overflows
+  EXPECT_EQ(s.RefusedDouble(Key{1}, again, true), 0);
+  EXPECT_EQ(s.RefusedDouble(Key{2}, again, true), -1);                                     // a new record starts from 0
+  EXPECT_EQ(s.RefusedDouble(Key{1}, std::vector<TStorageDouble>{{1, 1e308}}, false), -1);  // set, not added
+  EXPECT_EQ(s.RefusedDouble(Key{1}, std::vector<TStorageDouble>{{1, inf}}, false), 0);
+  EXPECT_EQ(s.RefusedDouble(Key{1}, std::vector<TStorageDouble>{{0, -1e308}, {0, 1e308}, {0, 1e308}}, false), 2);
+  EXPECT_FALSE(s.MayRefuse(std::vector<TStorageDouble>{{0, 1e291}, {1, 1e308}}, false));  // no lookup needed
+  EXPECT_FALSE(s.MayRefuse(std::vector<TStorageDouble>{{0, NullDouble}}, true));
+  s.SetRecord(Key{1}, again, {});
+  s.SetRecord(Key{1}, std::vector<TStorageDouble>{{1, 1e308}}, {}, true);
+  const TStorageRecord r = s.GetRecord(Key{1});
+  EXPECT_EQ(s.DoubleValue(r, 0), 1e308);
+  EXPECT_EQ(s.DoubleValue(r, 1), 1e308);
+  // Batches and straight writes alike.
+  TStorageBatch batch;
+  batch.Add(Key{1}, again, {});
+  s.SetRecords(batch, true);
+  s.SetDoubleValue(r, 1, std::nan(""));
+  s.SetDoubleValue(r, 1, -inf);
+  EXPECT_EQ(s.DoubleValue(s.GetRecord(Key{1}), 0), 1e308);
+  EXPECT_EQ(s.DoubleValue(s.GetRecord(Key{1}), 1), 1e308);
+}
+
+TEST(StorageRecords, NullMarkersOnANewRecordLeaveZerosAndANaNIsNotStored) {
   TStorage s = MakeStorage(2, {ruSet, ruSet}, {ruSet});
   TStorageValues old;
   EXPECT_TRUE(s.SetRecord(Key{1, 2}, std::vector<TStorageDouble>{{0, NullDouble}, {1, std::nan("")}},
@@ -130,9 +159,9 @@ TEST(StorageRecords, NullMarkersOnANewRecordLeaveZerosAndNaNIsAValue) {
   EXPECT_TRUE(old.IsEmpty());
   const auto values = s.Values(s.GetRecord(Key{1, 2}));
   EXPECT_EQ(values.Doubles[0], 0.0);
-  EXPECT_TRUE(std::isnan(values.Doubles[1]));
+  EXPECT_EQ(values.Doubles[1], 0.0);  // a NaN has no text that reads back: the field keeps its value
   EXPECT_EQ(values.Strings[0], "");
-  EXPECT_FALSE(values.IsEmpty());  // a NaN is not empty
+  EXPECT_TRUE(values.IsEmpty());
   EXPECT_FALSE(s.SetRecord(Key{1, 2}, std::vector<TStorageDouble>{{0, 3}}, {}, false, &old));
   EXPECT_EQ(old.Doubles[0], 0.0);
   EXPECT_EQ(s.Count(), 1);
@@ -252,6 +281,7 @@ TEST(StorageRecords, BatchesStoreWhatOneByOneWould) {
     int Batches;
     int BatchSize;
     bool Add;
+    int Loaded = 0;  // distinct records appended in key order first, as a load does: full chunks
   };
   const std::vector<Case> cases{
       {"empty store, one large batch", 2, 200, 0, 1, 5000, false},
@@ -262,6 +292,10 @@ TEST(StorageRecords, BatchesStoreWhatOneByOneWould) {
       {"small batches", 4, 9, 3000, 40, 7, false},
       // Keys whose item numbers span more than 64 bits together are sorted as keys.
       {"keys too wide to pack", 5, 40000, 3000, 2, 5000, false},
+      // Every chunk a batch lands in is full: it is cut into pieces as the batch merges, and
+      // the pieces take their places in the index together.
+      {"batches into full chunks of a load", 3, 60, 0, 4, 5000, false, 40000},
+      {"a batch into few full chunks", 2, 40, 0, 2, 300, true, 700},
   };
   for (const Case& c : cases) {
     const std::vector<TRule> doubleRules{ruSet, ruSum, ruCount, ruMax, ruMin};
@@ -291,6 +325,18 @@ TEST(StorageRecords, BatchesStoreWhatOneByOneWould) {
     };
     std::vector<TStorageDouble> doubles;
     std::vector<TStorageString> strings;
+    std::set<Key> loaded;
+    while (static_cast<int>(loaded.size()) < c.Loaded) loaded.insert(randomKey());
+    int appended = 0;
+    for (const Key& key : loaded) {
+      randomValues(doubles, strings);
+      for (TStorage* s : {&one, &batched}) {
+        const TStorageRecord record = s->AppendRecord(key);
+        s->SetRecordValues(record, true, doubles, strings, false);
+        if (appended % 3 == 0) s->SetDerivationCount(record, appended);
+      }
+      ++appended;
+    }
     for (int i = 0; i < c.Stored; ++i) {
       const Key key = randomKey();
       randomValues(doubles, strings);

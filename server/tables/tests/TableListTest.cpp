@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 
 #include "zelq/core/Command.h"
@@ -190,6 +192,90 @@ TEST_F(TableListTest, ParallelSetRecordsStoreWhatReadingLineByLineWould) {
         EXPECT_EQ(a.Chunk(k).Doubles[0][r], b.DoubleValue(other, 0)) << cases[c].Name;
         EXPECT_EQ(a.Chunk(k).Strings[0][r], b.StringValue(other, 0)) << cases[c].Name;
       }
+  }
+}
+
+// COPY RECORDS of a source large enough to be grouped and made on several threads stores
+// the sums and maxima a plain walk over the source gives (in source order), whether the
+// destination keeps the source's leading dimensions in place (grouped block by block) or
+// orders them anew (sorted as a whole); and with shifted months what the same copy on one
+// thread (THREADS=FALSE) stores.
+TEST_F(TableListTest, ParallelCopyRecordsStoreWhatAPlainWalkGives) {
+  std::mt19937 random(5);
+  for (std::int32_t i = 0; i < 150000; ++i) {
+    const TStorageDouble doubles[] = {{0, static_cast<double>(random() % 1000) / 4}, {1, 1.0 + i % 7}};
+    FTable->Storage().SetTableRecord(
+        Key(*FDatabase, static_cast<std::int32_t>(random() % 1000), static_cast<std::int32_t>(random() % 1000)),
+        doubles, {});
+  }
+  auto& list = *TableListOf(*FDatabase);
+  auto& dims = *dimensions::DimensionListOf(*FDatabase);
+  const TTableStorage& source = FTable->Storage();
+  auto copy = [&](const std::string& iName, const std::vector<std::string>& iDimensions,
+                  std::vector<std::string> iLines) {
+    auto table = std::make_unique<TTable>(*FDatabase);
+    table->SetName(iName);
+    TTable& destination = list.Insert(std::move(table));
+    for (const auto& name : iDimensions) destination.Storage().AddDimension(dims.FindDimension(name)->Number());
+    destination.Storage().CreateDoubles({"Amount", "Price"});
+    core::TCommand command(core::cfTCP);
+    auto* users = runtime::UserListOf(*FDatabase);
+    command.SetUser(users->SharedUser(&users->Sys()));
+    std::vector<std::string> input{"COPY RECORDS", "SOURCE=Sales", "DESTINATION=" + iName};
+    input.insert(input.end(), iLines.begin(), iLines.end());
+    command.Input().Assign(std::move(input));
+    list.CopyRecords(command);
+    EXPECT_EQ(Lines(command), "OK|") << iName;
+    return &destination.Storage();
+  };
+  auto same = [](const TTableStorage& iExpected, const TTableStorage& iActual, const std::string& iCase) {
+    ASSERT_EQ(iActual.Count(), iExpected.Count()) << iCase;
+    const std::size_t width = iExpected.Dimensions().size();
+    for (std::int32_t k = 0; k < iExpected.ChunksCount(); ++k)
+      for (std::int32_t r = 0; r < iExpected.Chunk(k).Count; ++r) {
+        const TStorageRecord other =
+            iActual.GetRecord(std::span<const std::int32_t>(iExpected.Chunk(k).Key(r, width), width));
+        ASSERT_TRUE(other) << iCase;
+        EXPECT_EQ(iActual.DoubleValue(other, 0), iExpected.Chunk(k).Doubles[0][r]) << iCase;
+        EXPECT_EQ(iActual.DoubleValue(other, 1), iExpected.Chunk(k).Doubles[1][r]) << iCase;
+      }
+  };
+  const std::vector<std::string> sumAndMax{"SUM=[Amount].[Amount]", "MAX=[Price].[Price]"};
+  const std::vector<std::vector<std::string>> shapes{
+      {"Region", "Month"}, {"Region", "Product"}, {"Product", "Region", "Month"}, {"Month", "Product"}};
+  const std::vector<std::string> sourceNames{"Region", "Product", "Month"};
+  for (std::size_t c = 0; c < shapes.size(); ++c) {
+    const std::string name = "Shape" + std::to_string(c);
+    const TTableStorage* copied = copy(name, shapes[c], sumAndMax);
+    // The plain walk: each source record's key in the destination's order, summed and
+    // maximised in source order.
+    std::vector<std::size_t> from;
+    for (const auto& d : shapes[c])
+      from.push_back(
+          static_cast<std::size_t>(std::find(sourceNames.begin(), sourceNames.end(), d) - sourceNames.begin()));
+    std::map<std::vector<std::int32_t>, std::pair<double, double>> expected;
+    for (std::int32_t k = 0; k < source.ChunksCount(); ++k)
+      for (std::int32_t r = 0; r < source.Chunk(k).Count; ++r) {
+        std::vector<std::int32_t> key;
+        for (std::size_t d : from) key.push_back(source.Chunk(k).Key(r, 3)[d]);
+        const bool fresh = !expected.contains(key);
+        auto& [sum, max] = expected[key];
+        sum += source.Chunk(k).Doubles[0][r];
+        max = fresh ? source.Chunk(k).Doubles[1][r] : std::max(max, source.Chunk(k).Doubles[1][r]);
+      }
+    ASSERT_EQ(copied->Count(), static_cast<std::int64_t>(expected.size())) << name;
+    for (const auto& [key, values] : expected) {
+      const TStorageRecord record = copied->GetRecord(key);
+      ASSERT_TRUE(record) << name;
+      EXPECT_EQ(copied->DoubleValue(record, 0), values.first) << name;
+      EXPECT_EQ(copied->DoubleValue(record, 1), values.second) << name;
+    }
+  }
+  for (const auto& shape : std::vector<std::vector<std::string>>{{"Region", "Month"}, {"Product", "Region", "Month"}}) {
+    std::vector<std::string> lines{"SUM=[Amount].[Amount]", "DATEOFFSET=2"};
+    const TTableStorage* parallel = copy("Shifted" + shape[0] + std::to_string(shape.size()), shape, lines);
+    lines.push_back("THREADS=FALSE");
+    same(*copy("Single" + shape[0] + std::to_string(shape.size()), shape, lines), *parallel, "shifted " + shape[0]);
   }
 }
 

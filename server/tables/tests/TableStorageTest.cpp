@@ -29,7 +29,7 @@ struct RecordingHooks : TTableStorageHooks {
     Calls.push_back(std::string("pull") + (iLink ? " via link" : ""));
     s.SetDoubleValue(r, 0, s.DoubleValue(r, 0) + 100);
   }
-  bool HasSourceLinks(const TTableStorage&) const override { return SourceLinks; }
+  std::int32_t SourceLinksCount(const TTableStorage&) const override { return SourceLinks ? 1 : 0; }
   void PushSourceLinks(TTableStorage&, const void*, std::span<const std::int32_t>, const TStorageValues& d,
                        int iMode) override {
     std::string call = "push " + std::to_string(iMode);

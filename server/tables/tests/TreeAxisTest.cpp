@@ -168,6 +168,31 @@ TEST_F(TreeAxisTest, ValuesCarryUpWithTheFactorsBelowEachSum) {
   }
 }
 
+// A tree far deeper than a thread's stack holds frames of a walk (CONSOLIDATE TREE needs
+// only the read right): the rows are laid out and the values carried up to the top.
+TEST_F(TreeAxisTest, ATreeDeeperThanTheStackIsLaidOutAndRolledUp) {
+  constexpr std::int32_t kDepth = 100000;
+  dimensions::TTree tree(FRegion);
+  TTreeSum* sum = &tree.Top();
+  for (std::int32_t d = 1; d <= kDepth; ++d) sum = tree.AddSum(*sum, "L" + std::to_string(d));
+  tree.AddItem(*sum, FRegion->Items().Item(0), 2);
+  TTreeAxis axis;
+  axis.SetTreeSum(tree.FindSum("L1"));
+  axis.Fill(FAll);
+  ASSERT_EQ(axis.Count(), kDepth + 1);
+  EXPECT_EQ(axis.MaxLevel(), kDepth);
+  EXPECT_EQ(axis.Values().back().Format(""), "A");
+  std::vector<TStorageTreeValue> values(static_cast<std::size_t>(kDepth + 1), TStorageTreeValue{{0.0}, {""}});
+  values.back() = {{1.5}, {""}};
+  axis.Values().back().Empty = false;
+  CarryTreeValues(axis, values);
+  EXPECT_EQ(values.front().Doubles[0], 3.0);
+  std::vector<std::int32_t> none{1005};
+  axis.Fill(FAll, &none);
+  axis.DeleteEmptySums();
+  EXPECT_EQ(axis.Count(), 0);
+}
+
 // The walk over the records with filters that skip, against a plain loop over every record;
 // one thread against several.
 TEST_F(TreeAxisTest, ConsolidationMatchesAPlainLoopOnEveryPath) {

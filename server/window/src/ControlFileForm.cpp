@@ -109,6 +109,7 @@ TControlFileForm FormFromServer(const TMainServer& iServer) {
   f.MaxThreads = iServer.MaxThreads();
   f.MaxConnections = iServer.MaxConnections();
   f.MaxBufferedRequests = iServer.MaxBufferedRequests();
+  f.MaxScriptMemory = iServer.MaxScriptMemory();
   f.PAMService = iServer.PAMService();
   f.BackupDirectory = iServer.BackupDirectory();
   f.LogDirectory = iServer.LogDirectory();
@@ -138,6 +139,7 @@ void FormToServer(const TControlFileForm& iForm, TMainServer& ioServer) {
   ioServer.SetMaxThreads(iForm.MaxThreads);
   ioServer.SetMaxConnections(iForm.MaxConnections);
   ioServer.SetMaxBufferedRequests(iForm.MaxBufferedRequests);
+  ioServer.SetMaxScriptMemory(iForm.MaxScriptMemory);
   ioServer.SetBackupDirectory(iForm.BackupDirectory);
   ioServer.SetPAMService(Trim(iForm.PAMService).empty() ? std::string(kDefaultPAMService) : Trim(iForm.PAMService));
   ioServer.SetLogDirectory(iForm.LogDirectory);
@@ -190,6 +192,8 @@ const TFieldRow kFieldRows[] = {
      [](F& f, V& v) {
        f.MaxBufferedRequests = ClampedInt(v, kDefaultMaxBufferedRequestsMiB, kMaxBufferedRequestsRange);
      }},
+    {"MAXSCRIPTMEMORY",
+     [](F& f, V& v) { f.MaxScriptMemory = ClampedInt(v, kDefaultMaxScriptMemoryMiB, kMaxScriptMemoryRange); }},
     {"BACKUPDIRECTORY", [](F& f, V& v) { f.BackupDirectory = v; }},
     {"TLSKEYFILE", [](F& f, V& v) { f.TLSKeyFile = v; }},
     {"TLSCERTFILE", [](F& f, V& v) { f.TLSCertFile = v; }},

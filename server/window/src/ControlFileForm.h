@@ -38,6 +38,7 @@ struct TControlFileForm {
   int MaxThreads = 64;
   int MaxConnections = 10000;
   int MaxBufferedRequests = 1024;  // MiB
+  int MaxScriptMemory = 256;       // MiB
   std::string PAMService;
   std::string BackupDirectory;
   std::string LogDirectory;
@@ -60,6 +61,7 @@ inline constexpr TFieldRange kMaxRequestSizeRange{1, 1048576};
 inline constexpr TFieldRange kMaxThreadsRange{1, 10000};
 inline constexpr TFieldRange kMaxConnectionsRange{1, 1000000};
 inline constexpr TFieldRange kMaxBufferedRequestsRange{1, 1048576};
+inline constexpr TFieldRange kMaxScriptMemoryRange{1, 1048576};
 
 // A directory as the window compares it: trimmed, without regard to case, "\\" and "/" alike,
 // no trailing separator.

@@ -288,14 +288,17 @@ QWidget* TWinStartForm::MakeLimitsTab() {
   FMaxConnections = MakeNumberField(QStringLiteral("maxConnections"), kMaxConnectionsRange, tab);
   FMaxBufferedRequests = MakeNumberField(QStringLiteral("maxBufferedRequests"), kMaxBufferedRequestsRange, tab);
   FMaxBufferedRequests->setSuffix(QStringLiteral(" MiB"));
+  FMaxScriptMemory = MakeNumberField(QStringLiteral("maxScriptMemory"), kMaxScriptMemoryRange, tab);
+  FMaxScriptMemory->setSuffix(QStringLiteral(" MiB"));
   auto* form = new QFormLayout(tab);
   form->addRow(QStringLiteral("Read Timeout"), FReadTimeout);
   form->addRow(QStringLiteral("Max Request Size"), FMaxRequestSize);
   form->addRow(QStringLiteral("Max Threads"), FMaxThreads);
   form->addRow(QStringLiteral("Max Connections"), FMaxConnections);
   form->addRow(QStringLiteral("Max Buffered Requests"), FMaxBufferedRequests);
-  FSettingControls.insert(FSettingControls.end(),
-                          {FReadTimeout, FMaxRequestSize, FMaxThreads, FMaxConnections, FMaxBufferedRequests});
+  form->addRow(QStringLiteral("Max Script Memory"), FMaxScriptMemory);
+  FSettingControls.insert(FSettingControls.end(), {FReadTimeout, FMaxRequestSize, FMaxThreads, FMaxConnections,
+                                                   FMaxBufferedRequests, FMaxScriptMemory});
   return tab;
 }
 
@@ -494,6 +497,7 @@ TControlFileForm TWinStartForm::Form() const {
   f.MaxThreads = FMaxThreads->value();
   f.MaxConnections = FMaxConnections->value();
   f.MaxBufferedRequests = FMaxBufferedRequests->value();
+  f.MaxScriptMemory = FMaxScriptMemory->value();
   f.BackupDirectory = Text(FBackupDirectory->text().trimmed());
   f.PAMService = Text(FPAMService->text().trimmed());
   f.LogDirectory = Text(FLogDirectory->text().trimmed());
@@ -521,6 +525,7 @@ void TWinStartForm::ShowForm(const TControlFileForm& iForm) {
   FMaxThreads->setValue(iForm.MaxThreads);
   FMaxConnections->setValue(iForm.MaxConnections);
   FMaxBufferedRequests->setValue(iForm.MaxBufferedRequests);
+  FMaxScriptMemory->setValue(iForm.MaxScriptMemory);
   FBackupDirectory->setText(Text(iForm.BackupDirectory));
   FPAMService->setText(Text(iForm.PAMService));
   FLogDirectory->setText(Text(iForm.LogDirectory));

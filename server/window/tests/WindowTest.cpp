@@ -290,8 +290,8 @@ protected:
       s << n << "Port=" << Field<QSpinBox>((n + "Port").c_str())->value() << "\n";
       s << n << "IP=" << Checked(Field<QListWidget>((n + "Addresses").c_str())).join(',').toStdString() << "\n";
     }
-    for (const char* n :
-         {"autoDisconnect", "readTimeout", "maxRequestSize", "maxThreads", "maxConnections", "maxBufferedRequests"})
+    for (const char* n : {"autoDisconnect", "readTimeout", "maxRequestSize", "maxThreads", "maxConnections",
+                          "maxBufferedRequests", "maxScriptMemory"})
       s << n << "=" << Field<QSpinBox>(n)->value() << "\n";
     for (const char* n : {"tlsKeyFile", "tlsCertFile", "tlsRootCertFile", "pamService", "logDirectory", "sysPassword",
                           "tlsPassword", "backupDirectory"})
@@ -350,6 +350,7 @@ TEST_F(WindowTest, SettingsAreSavedAndLoadedAgainThroughTheControlFileTab) {
   Type(Field<QSpinBox>("readTimeout"), 90);
   Type(Field<QSpinBox>("maxThreads"), 8);
   Type(Field<QSpinBox>("maxConnections"), 500);
+  Type(Field<QSpinBox>("maxScriptMemory"), 64);
   Screenshot(FWindow.get(), QStringLiteral("main-limits"));
   // Log.
   ShowTab(QStringLiteral("Log File"));
@@ -392,6 +393,7 @@ TEST_F(WindowTest, SettingsAreSavedAndLoadedAgainThroughTheControlFileTab) {
   EXPECT_NE(text.find("\r\nAutoDisconnect=30\r\nReadTimeout=90\r\nMaxRequestSize=256\r\nMaxThreads=8\r\n"
                       "MaxConnections=500\r\nMaxBufferedRequests=1024\r\n"),
             std::string::npos);
+  EXPECT_NE(text.find("\r\nMaxScriptMemory=64\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\nBackupDirectory=/srv/backups\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\nLogRead=True\r\nLogSystem=True\r\nLogWrite=False\r\nPAMService=zelq\r\n"),
             std::string::npos);
@@ -455,6 +457,8 @@ TEST_F(WindowTest, ReadingAControlFileKeepsTheFieldsWithinTheirRanges) {
       {"MaxThreads=0", "maxThreads", 1},
       {"MaxConnections=abc", "maxConnections", 10000},
       {"MaxBufferedRequests=99999999", "maxBufferedRequests", 1048576},
+      {"MaxScriptMemory=0", "maxScriptMemory", 1},
+      {"MaxScriptMemory=many", "maxScriptMemory", 256},
   };
   for (const auto& c : cases) {
     WriteFile(FFolder / "Case.txt", c.File + "\r\n");

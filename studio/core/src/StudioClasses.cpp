@@ -8,80 +8,10 @@
 
 #include "zelq/client/CommandTable.h"
 #include "zelq/client/TextHelpers.h"
-#include "zelq/model/Vocabulary.h"
 
 namespace zelq::studio {
 
 using namespace zelq::model;
-
-namespace {
-
-TComponent* CreatePlain(const TComponentClass& c, QObject* p) { return new TComponent(c, p); }
-
-TClassRegistry BuildRegistry() {
-  TClassRegistry reg;
-  TComponentClass frame{"TIntFrame", "Worksheet", "ioEdit,ioEditPaste", ControlVocabulary(cfStudio, false),
-                        nullptr,     true};
-  Append(frame.Properties, {IntegerProperty("Version", 1), BoolProperty("LoadSaveSettings"), StringProperty("Printer"),
-                            StringProperty("PrinterCaption"), BoolProperty("PrinterPageBreak", true),
-                            StringsProperty("PrinterObjects"), StringProperty("Script"), StringsProperty("Infos")});
-  reg.Register(std::move(frame));
-
-  TComponentClass grid{
-      "TIntGrid",
-      "Grid",
-      "ioDropToFrame,ioDropToGrid,ioDropToPage,ioEdit,ioEditCut,ioEditCopy,ioEditPaste,ioEditDuplicate,"
-      "ioEditClear,ioLayout,ioObject,ioObjectPrint",
-      ControlVocabulary(cfStudio, false),
-      CreatePlain,
-      true};
-  Append(grid.Properties, GridCollections());
-  Append(grid.Properties, {StringProperty("Printer"), StringProperty("PrinterCaption")});
-  reg.Register(std::move(grid));
-
-  TComponentClass label{
-      "TIntLabel", "Label",
-      "ioDropToFrame,ioDropToGrid,ioDropToPage,ioEdit,ioEditCut,ioEditCopy,ioEditDuplicate,ioEditClear",
-      ControlVocabulary(cfStudio, true), CreatePlain};
-  Append(label.Properties, {StringProperty("Caption"), BoolProperty("WordWrap")});
-  reg.Register(std::move(label));
-  return reg;
-}
-
-}  // namespace
-
-const TClassRegistry& StudioRegistry() {
-  static const TClassRegistry registry = BuildRegistry();
-  return registry;
-}
-
-std::unique_ptr<TFrame> NewStudioFrame() {
-  return std::make_unique<TFrame>(*StudioRegistry().Find("TIntFrame"), StudioRegistry(), kStudioUndoDepth);
-}
-
-void InitWorksheet(TFrame& ioFrame, int iColumns, int iRows, int iFixed) {
-  const TComponentClass& cls = *StudioRegistry().Find("TIntGrid");
-  TComponent* grid = cls.Create(cls, &ioFrame);
-  grid->SetName(UniqueComponentNameFrom(&ioFrame, cls.ClassName, "GridWorksheet", grid));
-  grid->SetValue("Align", "alClient");
-  QVariantList columns, rows;
-  for (int c = 0; c < std::clamp(iColumns, 1, 100); ++c) columns << QVariantMap{{"Value", 1.0}};
-  for (int r = 0; r < std::clamp(iRows, 1, 100); ++r) {
-    if (r == 0 && iFixed >= 1)
-      rows << QVariantMap{{"SizeStyle", "ssAbsolute"}, {"Value", 50.0}};
-    else if (r == 1 && iFixed >= 2)
-      rows << QVariantMap{{"SizeStyle", "ssAbsolute"}, {"Value", 100.0}};
-    else
-      rows << QVariantMap{{"Value", 1.0}};
-  }
-  grid->SetValue("ColumnCollection", columns);
-  grid->SetValue("RowCollection", rows);
-}
-
-void PrepareLoadedFrame(TFrame& ioFrame) {
-  for (TComponent* c : ioFrame.Tree())
-    if (!c->IntOptions().isEmpty() && c->Class().Find("Visible")) c->SetValue("Visible", true);
-}
 
 namespace {
 bool Same(const QString& a, const char* b) { return client::SameTrimmedText(a.toStdString(), b); }

@@ -7,6 +7,8 @@ namespace zelq::base {
 
 // A double in general format: up to 15 significant digits, "." as decimal separator, the
 // exponent as "E20" or "E-7" (no "+", no leading zeros); "NAN", "INF", "-INF"; zero is "0".
+// The text of a finite value always reads back as a finite one: the few values next to the
+// largest double, whose 15 digits round past it, get the digits that name them exactly.
 std::string FloatToText(double iValue);
 
 }  // namespace zelq::base

@@ -3,6 +3,7 @@
 // reads the output lines, the statistic lines and the result table of the last run. Refers to a
 // TConnection that must outlive it. Used by one thread at a time.
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,9 +28,18 @@ public:
   const std::vector<std::string>& Input() const { return FInput; }
   const std::vector<std::string>& Output() const { return FOutput; }
   const std::vector<std::string>& Statistic() const { return FStatistic; }
-  const TCommandTable& Table() const { return FTable; }
-  TCommandTable& Table() { return FTable; }
+  const TCommandTable& Table() const { return *FTable; }
+  TCommandTable& Table() { return *FTable; }
+  // The result of the last run, shared without a copy with the views and direct values that
+  // show it; the next run or Clear leaves it to them and starts a new table.
+  std::shared_ptr<const TCommandTable> SharedTable() const { return FTable; }
   bool NeedUID() const { return FNeedUID; }
+  TConnection& Connection() const { return *FConnection; }
+  // The output, statistic, table, result and error of the same request run elsewhere (a copy
+  // run on another thread against a copy of the connection).
+  void TakeResult(TCommand&& iOther);
+  // The run's reply was dropped (srCancelled): output, statistic and table are empty.
+  void SetCancelled(std::string iWhy);
   void SetNeedUID(bool iNeedUID) { FNeedUID = iNeedUID; }
   std::string StringTag;  // free for the caller
 
@@ -57,7 +67,8 @@ private:
   std::vector<std::string> FInput;
   std::vector<std::string> FOutput;
   std::vector<std::string> FStatistic;
-  TCommandTable FTable;
+  void FreshTable();
+  std::shared_ptr<TCommandTable> FTable = std::make_shared<TCommandTable>();
   TSendResult FResult = srOK;
   std::string FError;
 };

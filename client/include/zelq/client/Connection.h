@@ -23,6 +23,7 @@ enum TSendResult {
   srTransport,     // connect, write, read, time-out or malformed reply
   srEmptyOutput,   // the reply holds no output line
   srNotOK,         // the server's first output line is not "OK"
+  srCancelled,     // the reply was dropped: the wait abandoned, or a later request replaced it
 };
 
 class TConnection {

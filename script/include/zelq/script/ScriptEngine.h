@@ -39,6 +39,9 @@ class TScriptRun;
 class TScriptObject {
 public:
   virtual ~TScriptObject() = default;
+  // The bytes the object holds besides itself (its texts and lists): what it counts for in
+  // the memory budget of a run.
+  virtual std::uint64_t MemoryUse() const { return 0; }
 };
 
 // What a variant's object reference points to. Variants count their references to the slot,
@@ -203,6 +206,11 @@ public:
   const TScriptErrorInfo& LastError() const noexcept { return FLastError; }
 
   // --- Limits; 0 means no limit ---
+  // The bytes that the texts, arrays and objects of a compile and run may hold together
+  // (what the engine counts and what the host reports through ChargeMemory and
+  // SetHostMemory); a run that holds more ends with "Memory limit of N MB reached.".
+  void SetMaxMemory(std::uint64_t iBytes) noexcept;
+  std::uint64_t MaxMemory() const noexcept;
   void SetMaxSteps(std::uint64_t iSteps) noexcept { FMaxSteps = iSteps; }
   void SetTimeLimit(std::chrono::milliseconds iLimit) noexcept { FTimeLimit = iLimit; }
   void SetMaxCallDepth(int iDepth) noexcept { FMaxCallDepth = iDepth; }
@@ -211,6 +219,16 @@ public:
   void Stop() noexcept { FStopRequested.store(true, std::memory_order_relaxed); }
 
   // --- For handlers, during a run ---
+  // The host is about to hold iBytes more for the running script (a line an object takes
+  // in, a file it reads): called before it takes them, it ends the run with the memory error
+  // when they would not fit. Outside a run both do nothing.
+  void ReserveMemory(std::uint64_t iBytes);
+  // The host has just taken iBytes more for the script, where a measure sees them (a
+  // command's results in its object).
+  void ChargeMemory(std::uint64_t iBytes);
+  // What the host holds for the script outside its objects (result records), counted with
+  // the script's own memory; set before the run.
+  void SetHostMemory(std::function<std::uint64_t()> iBytes);
   // Compiles iSource in the running script's language and runs it at once, sharing the
   // running script's routines and global variables.
   void Interpret(const std::string& iSource);

@@ -1,6 +1,6 @@
 #pragma once
-// Item models over result tables, for the views. Filled from a reply and then read; they own a
-// copy of what they show. User-interface thread only.
+// Item models over result tables, for the views. Filled from a reply and then read. User-interface
+// thread only.
 #include <QAbstractItemModel>
 #include <QAbstractTableModel>
 #include <memory>
@@ -10,20 +10,23 @@
 
 namespace zelq::data {
 
-// One column per field, one row per record; the header shows the field names.
+// One column per field, one row per record; the header shows the field names. Shares the
+// result table of the request (TCommand::SharedTable) instead of copying it.
 class TCommandTableModel : public QAbstractTableModel {
   Q_OBJECT
 public:
   using QAbstractTableModel::QAbstractTableModel;
+  void SetTable(std::shared_ptr<const client::TCommandTable> iTable);
+  // Takes a copy: for tables that no request owns.
   void SetTable(const client::TCommandTable& iTable);
-  const client::TCommandTable& Table() const { return FTable; }
+  const client::TCommandTable& Table() const { return *FTable; }
   int rowCount(const QModelIndex& iParent = {}) const override;
   int columnCount(const QModelIndex& iParent = {}) const override;
   QVariant data(const QModelIndex& iIndex, int iRole = Qt::DisplayRole) const override;
   QVariant headerData(int iSection, Qt::Orientation iOrientation, int iRole = Qt::DisplayRole) const override;
 
 private:
-  client::TCommandTable FTable;
+  std::shared_ptr<const client::TCommandTable> FTable = std::make_shared<client::TCommandTable>();
 };
 
 // The database tree: the records of SHOW DATABASE TREE ("Level", "Kind", "Name", "Fixed"), a
@@ -32,7 +35,7 @@ private:
 class TDatabaseTreeModel : public QAbstractItemModel {
   Q_OBJECT
 public:
-  enum { KindRole = Qt::UserRole + 1, ImageRole, NameRole };
+  enum { KindRole = Qt::UserRole + 1, ImageRole, NameRole, FixedRole };
   using QAbstractItemModel::QAbstractItemModel;
   ~TDatabaseTreeModel() override;
 

@@ -1,10 +1,21 @@
 #pragma once
 // The worksheet component object model shared by the studio and the presenter (Qt Core only).
 //
-// A component class is described by a TComponentClass: its name, its stored-property table (in
-// the order the writer follows: the inherited base vocabulary first, then the class's own) and
-// its factory. Each program registers its own classes in its own TClassRegistry; classes of the
-// same name in the two programs share the base vocabulary, not their tables.
+// A component class is described by a TComponentClass, one row of the program's kind table:
+// its name, its stored-property table (in the order the writer follows: the inherited base
+// vocabulary first, then the class's own), its factory and the columns that the designer, the
+// palette, the inspector and the notices read (caption, picture, palette entry, default
+// inspector list, drop rule, direct values, filter). Each program registers its own classes in
+// its own TClassRegistry; classes of the same name in the two programs share the base
+// vocabulary, not their tables. A row without a factory is known but not available yet: the
+// reader skips its blocks and the palette shows it disabled.
+//
+// A property row may be computed (Get/Set over other values, such as Margin over the four
+// margins), read-only (IntOptions, EmptyCount: shown, never read or written) or hidden from the
+// inspector. Behaviour that differs by class (Init, AfterDrop, OpenEditor, double click, drop
+// acceptance) is a virtual hook of TComponent that the class's subclass overrides; the designer
+// reaches the program through IDesignHost. Nobody but the frame's edit API (Frame.h) changes a
+// component of an open worksheet.
 //
 // A TComponent holds the values of its class's properties. Its QObject parent is the component
 // that holds it (grid, page, frame); the frame at the root owns the whole tree. Everything here
@@ -34,27 +45,101 @@ enum TPropKind {
   pkBinary,      // QByteArray
 };
 
+// When the writer writes a property.
+enum TStoredRule {
+  srDefault,  // when it differs from its default (a collection always)
+  srAlways,   // declared without default: always
+  srNever,    // read-only or derived: never
+};
+
+class TComponent;
+struct TComponentClass;
+class TClassRegistry;
+class IDesignHost;
+
 struct TPropertyInfo {
   QString Name;  // a dotted path for nested objects: Font.Style
   TPropKind Kind = pkString;
   QVariant Default;                 // the value that is not written; invalid: the kind's empty value
-  bool NoDefault = false;           // always written
   QStringList Values;               // pkIdent and pkSet: the accepted identifiers (empty: any)
   std::vector<TPropertyInfo> Item;  // pkCollection: the properties of one item
+  QString ItemClass{};              // pkCollection: the class of its items (none: "TCollectionItem")
+  // The type the inspector and the editor registry know it by ("Integer", "TStrings",
+  // "TAlphaColor", "TCollection", "TComponentName" ...); empty: the kind's own (TypeNameOf).
+  QString TypeName{};
+  TStoredRule Stored = srDefault;
+  bool ReadOnly = false;  // shown, but neither the reader nor an edit sets it
+  bool Shown = true;      // a row of the inspector
+  // A computed property: its value from others, and the setter that writes those others.
+  std::function<QVariant(const TComponent&)> Get{};
+  std::function<bool(TComponent&, const QVariant&)> Set{};
 };
 
-class TComponent;
-class TClassRegistry;
+// "Integer", "Double", "Boolean", "Enumeration", "Set", "String", "TStrings", "TCollection",
+// "TComponent", "Binary", unless the row names its own type.
+QString TypeNameOf(const TPropertyInfo& iInfo);
+
+using TComponentFactory = std::function<TComponent*(const TComponentClass&, QObject*)>;
+
+// The component palette's entry of a kind: its page, caption and picture. An empty page: the
+// kind is not on the palette. The entry is enabled while the kind has a factory.
+struct TPaletteEntry {
+  QString Page;     // the group: "Filter", "Data", "Worksheet", "Navigation" ...
+  QString Name;     // the entry's name, which the drop code switches on ("ItemsFilter")
+  QString Caption;  // untranslated
+  int Order = 0;    // its place among all entries
+  // What a drop of the entry does: how far the new component spreads from the grid cell it is
+  // dropped on (0 the cell, 1 down the column, 2 along the row, 3 the free area), the base of
+  // its name (empty: the class name without "TInt"), and the step after it is placed and
+  // selected: "" none, "AfterDrop", "AfterDropData" (AfterDrop taking the worksheet's fitting
+  // filters), "OpenEditor", or a picker the component opens by that DesignCommand.
+  int Size = 0;
+  QString NameBase{};
+  QString FollowUp{};
+};
+
+// What a container takes when something is dropped on it (the default drop rule of
+// TComponent::AcceptsDrop). The option is the word a moved component must carry ("DropToGrid").
+struct TDropRule {
+  QString Option;          // empty: the container takes no component
+  bool OnlyEmpty = false;  // only while it holds no component (a page, the frame)
+  bool Palette = false;    // palette entries and database objects too
+};
+
+// How the designer treats the objects of a kind beyond its drop rule.
+enum TDesignRole {
+  drControl,  // selected, moved and sized with its handles
+  drPage,     // a page of a tabs control: the presenter gives it only its move handle; a page
+              // that is deleted makes another page of its control the active one
+  drChrome,   // the frame's own furniture (the presenter's filter panel and its splitter): never
+              // selected, not counted when the frame's emptiness is asked
+};
 
 struct TComponentClass {
   QString ClassName;
   QString Caption;     // the kind's caption in lists
   QString IntOptions;  // the capability words, never stored
   std::vector<TPropertyInfo> Properties;
-  std::function<TComponent*(const TComponentClass&, QObject*)> Create;
-  bool Container = false;  // holds other components (grid, panel, page)
+  TComponentFactory Create;  // null: known, not available yet
+  bool Container = false;    // holds other components (grid, panel, page)
+  // The further columns of the kind's row.
+  QStringList Ancestors{};      // the classes it counts as besides its own ("TIntFilter"), nearest first
+  int Image = -1;               // its picture in the program's menu pictures; -1 none
+  TPaletteEntry Palette{};      // its palette entry
+  QStringList InspectorList{};  // the inspector's default paths (empty: every shown property)
+  // The classes of its nested objects by path ("Font" -> "TFont", "LeftAxis" -> "TChartAxis"):
+  // what the inspector names an object row by and whose list a nested level gets.
+  std::vector<std::pair<QString, QString>> Groups{};
+  TDropRule Drops{};            // what it takes as a container
+  bool DirectRefresh = false;   // takes new direct values after a load or refresh (mkDirectRefresh)
+  bool Filter = false;          // a filter component: outside a worksheet it sends no notices
+  bool SettingsHolder = false;  // keeps view settings in the worksheet's settings file
+  TDesignRole DesignRole = drControl;
 
   const TPropertyInfo* Find(const QString& iName) const;
+  // The class itself or one of its ancestors is iClassName.
+  bool Is(const QString& iClassName) const { return ClassName == iClassName || Ancestors.contains(iClassName); }
+  bool Available() const { return bool(Create); }
 };
 
 class TClassRegistry {
@@ -63,14 +148,33 @@ public:
   void Register(TComponentClass iClass);
   const TComponentClass* Find(const QString& iClassName) const;  // exact name
   QStringList ClassNames() const;
+  // Every class, in registration order.
+  std::vector<const TComponentClass*> Classes() const;
+  // The names of the classes whose column holds (DirectRefresh, Filter ...), in order.
+  QStringList ClassesWith(bool TComponentClass::*iColumn) const;
+  // The inspector's default paths for an object of the class: the lists of the class and of
+  // every ancestor that has a row, joined, sorted without regard to case and each path once.
+  // Empty: show every property.
+  QStringList InspectorPaths(const TComponentClass& iClass) const;
 
 private:
   std::vector<std::unique_ptr<TComponentClass>> FClasses;
 };
 
+// Where something dropped on a container comes from.
+enum TDropKind { dkComponent, dkPalette, dkDatabaseObject, dkServerFile };
+struct TDropSource {
+  TDropKind Kind = dkComponent;
+  const TComponentClass* Class = nullptr;  // dkComponent and dkPalette: the kind dropped
+  QString NodeKind;                        // dkDatabaseObject: "Table", "Dimension" ...
+};
+
 // The empty value of a kind, and whether a value equals it.
 QVariant EmptyValue(TPropKind iKind);
 QVariant DefaultOf(const TPropertyInfo& iInfo);
+// The value in the kind's own type (an identifier or set member of the row's values, a finite
+// number ...), or invalid when it cannot be one.
+QVariant NormalisedValue(const TPropertyInfo& iInfo, const QVariant& iValue);
 
 class TComponent : public QObject {
   Q_OBJECT
@@ -80,15 +184,23 @@ public:
   const TComponentClass& Class() const { return *FClass; }
   QString ClassName() const { return FClass->ClassName; }
   QString Name() const { return objectName(); }
-  void SetName(const QString& iName) { setObjectName(iName); }
+  // Virtual so that a kind whose name others refer to (a filter) can tell them first.
+  virtual void SetName(const QString& iName) { setObjectName(iName); }
+  // While the worksheet reader fills the component and what it holds (a worksheet, an undo
+  // snapshot, a paste): setters with effects then only store what the writer left.
+  bool Reading() const { return FReading; }
+  void SetReading(bool iReading) { FReading = iReading; }
   QString IntOptions() const { return FClass->IntOptions; }
   // "io" + iOption occurs in IntOptions (a substring test: Edit is found in ioEditPaste).
   bool HasIntOption(const QString& iOption) const;
 
   // The value of a property of the class; its default when never set; invalid for other names.
   QVariant Value(const QString& iName) const;
-  // False for a name the class does not declare or a value of the wrong kind.
+  // False for a name the class does not declare, a read-only one or a value of the wrong kind.
+  // A computed property goes through its setter.
   virtual bool SetValue(const QString& iName, const QVariant& iValue);
+  // SetValue would take the value (and change something).
+  bool Accepts(const QString& iName, const QVariant& iValue) const;
   bool IsDefault(const QString& iName) const;
   // Every property back to its default.
   void ResetValues() { FValues.clear(); }
@@ -101,12 +213,34 @@ public:
   // The component of that name below this one (not this one), letters compared without case.
   TComponent* FindComponent(const QString& iName) const;
 
+  // The hooks of the designer; the defaults do nothing (OpenEditor: no editor).
+  // Init: a new component's default layout and content, before it is placed.
+  virtual void Init(IDesignHost& iHost);
+  // After a dropped component is placed and selected; iData: a data component takes the
+  // worksheet's filters.
+  virtual void AfterDrop(IDesignHost& iHost, bool iData);
+  // The component's editor window; false when it has none.
+  virtual bool OpenEditor(IDesignHost& iHost);
+  // A double click on the component or its handles: its editor.
+  virtual bool DoubleClick(IDesignHost& iHost) { return OpenEditor(iHost); }
+  // Whether the container takes the drop: by its class's drop rule (Drops).
+  virtual bool AcceptsDrop(const TDropSource& iSource) const;
+  // A command of the designer's context menu on the component ("Customize", "Print", "Export",
+  // "Zoom", "Expand", "Collapse", "Level" + 0..9, "BestFit", "Conditional", "InsertFlowChart",
+  // "InsertRichEdit", "InsertSpreadSheet", "Filter"), a follow-up of a drop (a picker such as
+  // "DimensionReference", "UpdateActual", "TableConnect"), or a page's "ActivatePage" (it
+  // becomes its tabs' active page) and "ActivateOtherPage" (before it is deleted); false when
+  // the component has none.
+  virtual bool DesignCommand(IDesignHost& iHost, const QString& iCommand);
+
 signals:
   void Changed(const QString& iProperty);
 
 private:
+  friend class TFrame;
   const TComponentClass* FClass;
   std::map<QString, QVariant> FValues;
+  bool FReading = false;
 };
 
 // A name no component of iRoot's tree bears: iBase without its trailing digits (or, when

@@ -2,6 +2,7 @@
 // Building blocks of the stored-property tables. The control properties that both programs
 // write for their visual classes form one base vocabulary; each class then adds its own.
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "zelq/model/Component.h"
@@ -17,6 +18,19 @@ TPropertyInfo StringProperty(const QString& iName);
 TPropertyInfo StringsProperty(const QString& iName);
 TPropertyInfo ReferenceProperty(const QString& iName);
 TPropertyInfo CollectionProperty(const QString& iName, std::vector<TPropertyInfo> iItem);
+
+// Rows every class carries first: the component's Name ("TComponentName", edited by renaming,
+// never stored) and its IntOptions (read-only, never stored).
+std::vector<TPropertyInfo> ComponentVocabulary();
+// A row whose value another function computes; with a setter it can be edited and read.
+TPropertyInfo ComputedProperty(const QString& iName, TPropKind iKind, const QString& iTypeName,
+                               std::function<QVariant(const TComponent&)> iGet,
+                               std::function<bool(TComponent&, const QVariant&)> iSet = {});
+// The presenter's Margin: true when all four margins are 2, writing sets them to 2 or 0. The
+// margins themselves are hidden rows that are never stored.
+std::vector<TPropertyInfo> MarginProperties();
+// A row with its inspector type.
+TPropertyInfo Typed(TPropertyInfo iInfo, const QString& iTypeName);
 
 // The alignments of controls.
 QStringList AlignValues();

@@ -24,6 +24,7 @@ struct TLogonOptions {
   QString FormName;              // objectName of the window
   QString UserCaption = "User";  // the presenter says "Username"
   bool BlankHostIsLocal = true;  // a blank host becomes "localhost"
+  bool IPv6BeforeTLS = false;    // the order of the two switches (the presenter's)
   std::function<client::TIniStore()> LoadStore;
   std::function<void(const client::TIniStore&)> SaveStore;
 };

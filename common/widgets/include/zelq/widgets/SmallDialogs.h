@@ -43,15 +43,16 @@ bool RestoreDesignSize(QWidget& iWindow, const QKeyEvent& iEvent);
 // not above the desktop's, its right edge no further right than the desktop's and its left
 // edge not left of it, in that order (a window larger than the desktop keeps its top left).
 QRect KeepOnScreen(const QRect& iWindow, const QRect& iWorkArea, const QRect& iDesktop);
-// KeepOnScreen with the window's screen.
+// KeepOnScreen with the window's screen, applied to its frame (title bar included).
 void KeepFormOnScreen(QWidget& iWindow);
 
-// The about window: the program's name, "Version 3.9.0" and Close; Enter and Escape close it.
+// The about window: the program's name, "Version 3.9.0", the maker and Close (the three labels
+// are never translated); Enter and Escape close it.
 class TAboutDialog : public QDialog {
   Q_OBJECT
 public:
   TAboutDialog(const QString& iFormName, const QString& iProduct, QWidget* iParent);
-  QLabel *LabelApp, *LabelVersion;
+  QLabel *LabelApp, *LabelVersion, *LabelMaker;
   QPushButton* ButtonClose;
 };
 

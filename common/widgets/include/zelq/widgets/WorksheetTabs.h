@@ -22,7 +22,8 @@ W* Named(W* iWidget, const QString& iName, const QString& iCaption = {}) {
 class TWorksheetTabs : public QTabWidget {
   Q_OBJECT
 public:
-  explicit TWorksheetTabs(QWidget* iParent);
+  // iGui: the program's GUI registry, which makes every view of the tabs.
+  TWorksheetTabs(QWidget* iParent, const TGuiRegistry& iGui);
   ~TWorksheetTabs() override;
   model::TFrame* FocusedFrame() const { return FrameAt(currentIndex()); }
   model::TFrame* FrameAt(int iIndex) const;
@@ -36,11 +37,18 @@ public:
   // name, unless another tab shows iFile, which then becomes the active one. True when the
   // focused frame was renamed.
   bool RenameFocused(const QString& iFile);
+  // Every view shows the designer's marks (grid lines) while on, new ones too.
+  void SetDesignMode(bool iOn);
   // No other open frame bears the name.
   bool NameFree(const model::TFrame* iSelf, const QString& iName) const;
 
+signals:
+  // A worksheet's caption or modified mark changed.
+  void FrameStateChanged();
+
 private:
-  TGuiRegistry FGui = TGuiRegistry::Standard();
+  const TGuiRegistry& FGui;
+  bool FDesignMode = false;
   std::vector<std::unique_ptr<model::TFrame>> FFrames;  // in tab order
 };
 

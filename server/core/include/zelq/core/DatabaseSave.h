@@ -40,7 +40,9 @@ std::string DatabaseFilePath(std::string_view iDirectory, std::string_view iSubd
 
 class TDatabaseSave {
 public:
-  explicit TDatabaseSave(std::string iDirectory);
+  // iShown names the directory in the messages (absolute paths are never shown); empty: its
+  // last part.
+  explicit TDatabaseSave(std::string iDirectory, std::string iShown = {});
   // Removes the new files of a save that did not commit.
   ~TDatabaseSave();
   TDatabaseSave(const TDatabaseSave&) = delete;
@@ -49,7 +51,7 @@ public:
   const std::string& Directory() const { return FDirectory; }
 
   // A framed value file: the version 11, what iWrite writes (the sections), "End".
-  // On failure "Writing file." with File=<path> and Message=<text>, false. Several threads
+  // On failure "Writing file." with File=<shown path> and Message=<text>, false. Several threads
   // may write files of one save at once; messages into iCommand are serialised here. The
   // file has iMode from its creation on (the rename keeps it), so a secret file never
   // exists with a wider one.
@@ -74,7 +76,10 @@ public:
 private:
   bool Write(TCommand& iCommand, std::string_view iSubdirectory, std::string_view iFileName,
              const std::function<void(std::ostream&)>& iWrite, unsigned iMode);
+  // A file of the directory as the messages name it.
+  std::string ShownFile(std::string_view iRelative) const;
   std::string FDirectory;
+  std::string FShown;
   mutable std::mutex FMutex;
   std::set<std::string> FWritten;  // relative paths
   std::set<std::string> FKept;
@@ -83,8 +88,8 @@ private:
 };
 
 // Finishes or rolls back an interrupted save of a directory. False with "Reading file."
-// (File= and Message=) when it cannot.
-bool RecoverDatabaseDirectory(TCommand& iCommand, const std::string& iDirectory);
+// (File= and Message=, the directory named iShown or by its last part) when it cannot.
+bool RecoverDatabaseDirectory(TCommand& iCommand, const std::string& iDirectory, const std::string& iShown = {});
 
 // Reads a framed value file. iSection is called for every section name until "End"
 // and reads that section's values; it returns false for a name it does not know, which

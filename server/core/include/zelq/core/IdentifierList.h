@@ -125,6 +125,10 @@ protected:
   // is taken; InsertMember gives it the lowest free number from 1000.
   bool AddMember(TIdentifier* iIdentifier);
   void InsertMember(TIdentifier* iIdentifier);
+  // New members with distinct names none of the list holds: the numbers InsertMember would
+  // give them one after the other, the order taken in one pass (one by one, each would look
+  // for the lowest free number from the first member on).
+  void InsertMembers(const TIdentifierArray& iIdentifiers);
   // Built-in members whose names follow from their numbers (the calendar and clock items)
   // join without the name index: AppendBuiltIn puts one after every member (false, adding
   // nothing, when its number is not above the last one's), and FindBuiltInName finds it
@@ -240,6 +244,16 @@ public:
   T& Insert(std::unique_ptr<T> iItem) {
     InsertMember(iItem.get());
     return *iItem.release();
+  }
+  // New members as Insert one after the other would number them (see InsertMembers); the
+  // array is emptied.
+  void InsertAll(std::vector<std::unique_ptr<T>>& ioItems) {
+    TIdentifierArray members;
+    members.reserve(ioItems.size());
+    for (const auto& item : ioItems) members.push_back(item.get());
+    InsertMembers(members);
+    for (auto& item : ioItems) item.release();
+    ioItems.clear();
   }
   // Takes a member out without deleting it (moving it to another list); null when it is
   // not a member.

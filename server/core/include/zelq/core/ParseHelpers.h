@@ -29,8 +29,10 @@ struct TAttribute {
 };
 using TAttributeArray = std::vector<TAttribute>;
 
-// Characters that names must not hold: the control characters 0 to 31 (TAB, LF, CR and
-// the rest), "=", "[" and "]".
+// Characters that names must not hold: "=", "[", "]" and every character that shows
+// nothing of its own, so that no two names look alike: the control characters 0 to 31 (TAB,
+// LF, CR and the rest), the format characters (zero-width space, joiners, direction marks,
+// the byte order mark ...) and the line and paragraph separators.
 bool HasReservedChar(std::string_view iText);
 // The longest name (item, sum, caption, any name the checks below see), in UTF-8 bytes:
 // far beyond what anyone names a thing, small enough that no line of a file becomes a name

@@ -52,6 +52,10 @@ public:
   void SetServerFolder(std::string iFolder);
   void SetBackupDirectorySetting(std::string iSetting);
   std::string BackupDirectory() const;
+  // How an answer names a folder or file of the server's disk, never absolutely: inside the
+  // server folder by its path relative to it, any other by its last part; "\" separators, as
+  // the file commands show the paths of a repository.
+  std::string ShownPath(const std::string& iPath) const;
 
   // The log-on and the session check read users, passwords and rights without a database's
   // lock; they take this lock for reading, and every change of what they read (members,

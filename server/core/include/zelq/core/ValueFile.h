@@ -6,6 +6,7 @@
 // wrong tag, a value out of range or the end of the data. Texts are UTF-8 in memory.
 // A reader or writer belongs to one thread.
 #include <cstdint>
+#include <cstring>
 #include <istream>
 #include <ostream>
 #include <stdexcept>
@@ -50,10 +51,18 @@ public:
   TFileWriter(const TFileWriter&) = delete;
   TFileWriter& operator=(const TFileWriter&) = delete;
 
-  void WriteInteger(std::int32_t iValue);
+  void WriteInteger(std::int32_t iValue) {
+    if (iValue >= -128 && iValue <= 127) {
+      PutTagged(vtInt8, static_cast<std::int8_t>(iValue));
+    } else if (iValue >= -32768 && iValue <= 32767) {
+      PutTagged(vtInt16, static_cast<std::int16_t>(iValue));
+    } else {
+      PutTagged(vtInt32, iValue);
+    }
+  }
   void WriteInteger(std::int64_t iValue);
   void WriteInt64(std::int64_t iValue) { WriteInteger(iValue); }
-  void WriteDouble(double iValue);
+  void WriteDouble(double iValue) { PutTagged(vtDouble, iValue); }
   void WriteBoolean(bool iValue);
   void WriteString(std::string_view iValue);
   // The common sections of named objects: "Captions" / "CaptionTexts" and ten texts.
@@ -68,6 +77,20 @@ public:
 private:
   void Put(const void* iData, std::size_t iSize);
   void PutByte(std::uint8_t iByte) { Put(&iByte, 1); }
+  // A tag and its payload: straight into the buffer when they fit (the records of a store
+  // are written value by value, millions of them).
+  template <class T>
+  void PutTagged(TValueTag iTag, T iValue) {
+    if (FBuffer.size() - FUsed > sizeof(T)) {
+      char* at = FBuffer.data() + FUsed;
+      *at = static_cast<char>(iTag);
+      std::memcpy(at + 1, &iValue, sizeof(T));
+      FUsed += 1 + sizeof(T);
+      return;
+    }
+    PutByte(iTag);
+    Put(&iValue, sizeof(T));
+  }
   std::ostream& FStream;
   std::vector<char> FBuffer;
   std::size_t FUsed = 0;
@@ -80,11 +103,32 @@ public:
   TFileReader& operator=(const TFileReader&) = delete;
 
   // Tags 2, 3, 4.
-  std::int32_t ReadInteger();
+  std::int32_t ReadInteger() {
+    // The value whole in the buffer is read at once (the records of a store are read value
+    // by value, millions of them); anything else takes the checked way.
+    if (FEnd - FStart >= 5) {
+      const char* at = FBuffer.data() + FStart;
+      switch (static_cast<std::uint8_t>(*at)) {
+        case vtInt8: return Take<std::int8_t>(at);
+        case vtInt16: return Take<std::int16_t>(at);
+        case vtInt32: return Take<std::int32_t>(at);
+        default: break;
+      }
+    }
+    return ReadIntegerChecked();
+  }
   // Tag 19 and the tags of ReadInteger.
-  std::int64_t ReadInt64();
+  std::int64_t ReadInt64() {
+    if (FEnd - FStart >= 9 && static_cast<std::uint8_t>(FBuffer[FStart]) == vtInt64)
+      return Take<std::int64_t>(FBuffer.data() + FStart);
+    return ReadInt64Checked();
+  }
   // Tag 21 and the tags of ReadInt64.
-  double ReadDouble();
+  double ReadDouble() {
+    if (FEnd - FStart >= 9 && static_cast<std::uint8_t>(FBuffer[FStart]) == vtDouble)
+      return Take<double>(FBuffer.data() + FStart);
+    return ReadDoubleChecked();
+  }
   bool ReadBoolean();
   // Tags 6, 12 (single-byte code page, read as Latin-1), 18 (UTF-16LE), 20 (UTF-8).
   std::string ReadString();
@@ -114,6 +158,17 @@ public:
   std::uint64_t Position() const { return FPosition; }
 
 private:
+  template <class T>
+  T Take(const char* iAt) {
+    T value;
+    std::memcpy(&value, iAt + 1, sizeof(T));
+    FStart += 1 + sizeof(T);
+    FPosition += 1 + sizeof(T);
+    return value;
+  }
+  std::int32_t ReadIntegerChecked();
+  std::int64_t ReadInt64Checked();
+  double ReadDoubleChecked();
   std::uint8_t GetByte();
   void Get(void* oData, std::size_t iSize);
   bool Fill();

@@ -17,6 +17,7 @@ class TCommand;
 namespace zelq::dimensions {
 
 class TDimension;
+class TNewItems;
 
 // The option words are those of every export (TExportOptions); STARTRECORD is its own.
 class TDimensionExport : public TExportOptions {
@@ -55,7 +56,7 @@ public:
 
   void Init();
   // One file; false with the error in the command's output. iShownName is the name the
-  // statistic lines carry.
+  // statistic lines carry. The items it made join the dimension when it ends (TNewItems).
   bool ImportFile(core::TCommand& iCommand, const std::string& iPath, bool iFirst);
   std::int64_t LineCount() const { return FLineCount; }
   std::int64_t NewRecords() const { return FNewRecords; }
@@ -66,6 +67,7 @@ private:
                   core::TStringArray& ioFields);
   bool LineError(core::TCommand& iCommand, const std::string& iPath, const std::string& iLine);
   TDimension& FDimension;
+  TNewItems* FMade = nullptr;  // the new items of the file being read
   std::int32_t FMaxColumn = -1;
   std::int64_t FLineCount = 0, FNewRecords = 0, FRecords = 0;
 };

@@ -9,6 +9,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <boost/unordered/unordered_flat_map.hpp>
 
 #include "zelq/core/IdentifierList.h"
 #include "zelq/dimensions/Item.h"
@@ -113,6 +116,31 @@ private:
   TItemPermissionList FRolePermissions;
   TItemPermissionList FUserPermissions;
   std::unique_ptr<TItemBlock> FBlock;
+};
+
+// New items of one request (CREATE ITEMS, IMPORT DIMENSION). In a list whose numbers have
+// gaps they are found by name here until they join the list together when the request
+// ends, however it ends: one by one, each would look for the lowest free number from the
+// first item on, a walk over the list for every item. They join in the order made, with the
+// numbers one by one would give them, and go to the trees that take new items as NewItem's
+// do. In a list without gaps each new number is the next one, and each item joins at once.
+class TNewItems {
+public:
+  explicit TNewItems(TItemList& iList);
+  TNewItems(const TNewItems&) = delete;
+  TNewItems& operator=(const TNewItems&) = delete;
+  // The new item of that name (as the list's name index compares names), or null.
+  TItem* Find(std::string_view iName) const;
+  TItem* Add(std::string iName);
+  std::int64_t Count() const { return static_cast<std::int64_t>(FItems.size()); }
+  // Puts them in the list; none are left to join.
+  void Join();
+
+private:
+  TItemList& FList;
+  bool FAtOnce;
+  std::vector<std::unique_ptr<TItem>> FItems;
+  boost::unordered_flat_map<std::string, TItem*> FNames;
 };
 
 }  // namespace zelq::dimensions

@@ -8,12 +8,15 @@
 // keeps every placement, so removing one leaves the others found.
 // Not locked: read and changed under the lock of the database; loading and saving of trees
 // of different dimensions run at once and touch only their own tree.
+// Depth: sums stand at most MaxDepth levels below the top (what the loader reads back);
+// every walk over a tree keeps its own stack (WalkBelow), never the thread's.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include <boost/unordered/unordered_flat_map.hpp>
@@ -80,6 +83,8 @@ class TTreeSum final : public core::TIdentifier, public TTreeNode {
 public:
   explicit TTreeSum(TTree* iTree) : TTreeNode(true), FTree(iTree) {}
   TTree* Tree() const { return FTree; }
+  // Levels below the top: 0 for the top, 1 for its children.
+  std::int32_t Depth() const { return FDepth; }
   std::int32_t Count() const { return static_cast<std::int32_t>(FList.size()); }
   TTreeNode* Child(std::int32_t iIndex) const { return FList[static_cast<std::size_t>(iIndex)]; }
   // Every item below, depth first in the order of the tree, through all sub-sums.
@@ -91,10 +96,51 @@ private:
   friend class TTree;
   TTree* FTree;
   std::vector<TTreeNode*> FList;  // owned by the tree
+  std::int32_t FDepth = 0;
 };
+
+// What a walk does after it saw a child (WalkBelow).
+enum TTreeStep : std::uint8_t { tsNext, tsBelow, tsStop };
+
+// Every node below iSum, depth first in the order of the tree, on a stack of its own: a
+// tree may be deeper than a thread's stack holds frames. iChild(parent, child, depth) sees
+// each child in turn (iSum's children at depth 1) and answers whether the walk goes below
+// it (a sum), on to the next, or stops; iLeave(sum) follows the children of every sum the
+// walk went below, iSum's own last. False when stopped.
+template <class TSum, class FChild, class FLeave>
+bool WalkBelow(TSum& iSum, FChild&& iChild, FLeave&& iLeave) {
+  struct TFrame {
+    TSum* Sum;
+    std::int32_t Next;
+  };
+  std::vector<TFrame> stack{{&iSum, 0}};
+  while (!stack.empty()) {
+    TFrame& frame = stack.back();
+    if (frame.Next >= frame.Sum->Count()) {
+      TSum& done = *frame.Sum;
+      stack.pop_back();
+      iLeave(done);
+      continue;
+    }
+    TSum& parent = *frame.Sum;
+    auto* child = parent.Child(frame.Next++);
+    const TTreeStep step = iChild(parent, *child, static_cast<std::int32_t>(stack.size()));
+    if (step == tsStop) return false;
+    if (step == tsBelow && child->IsSum()) stack.push_back({static_cast<TSum*>(child), 0});
+  }
+  return true;
+}
+template <class TSum, class FChild>
+bool WalkBelow(TSum& iSum, FChild&& iChild) {
+  return WalkBelow(iSum, std::forward<FChild>(iChild), [](TSum&) {});
+}
 
 class TTree : public core::TIdentifier {
 public:
+  // The deepest level of a sum below the top that a tree file may hold: commands refuse
+  // what would go deeper, so that whatever they took is read back.
+  static constexpr std::int32_t MaxDepth = 10000;
+
   explicit TTree(TDimension* iDimension);
   ~TTree() override;
 
@@ -112,7 +158,8 @@ public:
   void ChangeTree() { FSubtrees->ChangeTree(); }
 
   // Appends a new child under iParent and registers it; null when a sum of that name
-  // exists (the name is the key and never changes afterwards).
+  // exists (the name is the key and never changes afterwards). Depth is not checked here:
+  // the commands and the loader check it first.
   TTreeSum* AddSum(TTreeSum& iParent, std::string iName);
   TTreeItem* AddItem(TTreeSum& iParent, TItem* iItem, double iFactor = 1.0, bool iInvisible = false);
   // Removes the child at iIndex of iParent with everything below it, out of the indexes
@@ -161,7 +208,6 @@ private:
   void Unregister(TTreeItem* iItem);
   void DeleteBelow(TTreeSum& iSum, std::unordered_set<const TTreeSum*>& ioSums);
   void DeleteItemsBelow(TTreeSum& iSum, const std::unordered_set<const core::TIdentifier*>* iItems);
-  void CopyChildren(const TTreeSum& iSource, TTreeSum& iTarget);
   static std::string SumKey(std::string_view iName);
 
   TDimension* FDimension;

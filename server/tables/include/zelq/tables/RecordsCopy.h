@@ -5,8 +5,12 @@
 // its storing sequence: dimensions from the source's of the same name, a fixed item, or
 // spread over a distribution; fields optionally times a factor or scaled to a target total.
 //
-// The grouping runs on several threads (THREADS=FALSE keeps it on one); the destination is
-// written on the command's thread, in key order. Nothing is written before every mapping,
+// The grouping runs on several threads (THREADS=FALSE keeps it on one). When the grouped
+// dimensions are source dimensions in the source's order, unconverted, the first of them in
+// place, the source's own order sorts the groups by their leading dimensions: each thread
+// groups the blocks of a stretch of chunks (records equal in those) by sorting each block
+// alone. Otherwise the selected records are sorted as a whole. The destination records are
+// made on several threads too, then stored in key order. Nothing is written before every mapping,
 // the selection and the destination items' permissions were checked.
 //
 // Owner and threads: the table list makes it for one command, under the database's write lock.

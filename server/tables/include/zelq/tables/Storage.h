@@ -4,12 +4,14 @@
 // double per double field, one text per string field and a derivation count.
 //
 // Layout (RecordStore.md beside this folder has the costs): the records are kept sorted
-// by key, lexicographic in dimension order, in chunks of at most ChunkCapacity records.
-// Inside a chunk everything is columnar: the keys packed (DimensionsCount numbers a
-// record), one contiguous array per double field, one per string field, and the
-// derivation counts (absent while all are 0). A flat array of every chunk's first key
-// finds the chunk of a key by binary search; the chunk by binary search again. Scans walk
-// the chunks in order and read the arrays directly (Chunk(i)).
+// by key, lexicographic in dimension order, in chunks (the leaves) of at most
+// ChunkCapacity records. Inside a chunk everything is columnar: the keys packed
+// (DimensionsCount numbers a record), one contiguous array per double field, one per
+// string field, and the derivation counts (absent while all are 0). A flat array of every
+// chunk's first key, over it a sample of every TopStep-th, finds the chunk of a key; the
+// chunk is searched by its fences, then one block of keys. Leaves are small so that a batch
+// of new records moves only the tails of the leaves it lands in, never what the store holds.
+// Scans walk the chunks in order and read the arrays directly (Chunk(i)).
 //
 // Invariants: records ascending and unique by key; no chunk empty; every chunk holds
 // DoublesCount and StringsCount columns of its Count values; no stored value is a null
@@ -119,10 +121,13 @@ private:
 
 class TStorage {
 public:
-  static constexpr std::int32_t ChunkCapacity = 1024;
+  static constexpr std::int32_t ChunkCapacity = 256;
   // A point access reads the fences of a chunk, then one block of FenceStep keys: each a
   // few adjacent cache lines fetched at once instead of a chain of scattered probes.
-  static constexpr std::int32_t FenceStep = 32;
+  static constexpr std::int32_t FenceStep = 16;
+  // The sampled first keys: every TopStep-th chunk's, searched before the TopStep first
+  // keys of one stretch of chunks (fetched at once).
+  static constexpr std::int32_t TopStep = 32;
   // A point access fetches the block's values of this many double fields beside its keys:
   // one wait on memory less for the usual reader of a value or two.
   static constexpr std::size_t PrefetchedColumns = 2;
@@ -168,7 +173,7 @@ public:
   std::int64_t Count() const { return FCount; }
   // Grows with every write and removal of records (readers that keep results of a scan,
   // such as the lookup cache of the formulas, compare it to know the scan is stale).
-  // Values written straight into a chunk's columns are not counted.
+  // Whoever writes straight into a chunk's columns (a formula graph) calls Changed().
   std::uint64_t Changes() const { return FChanges; }
   void Changed() { ++FChanges; }
   std::int64_t CellsCount() const { return (static_cast<std::int64_t>(DoublesCount()) + StringsCount()) * FCount; }
@@ -179,6 +184,9 @@ public:
   // passed over; the others meet the stored value by the field's rule, or with iAdd are
   // added (doubles) and appended (texts). oOld, when given, receives the values before
   // (zeros and empty texts for a new record). Returns whether the record is new.
+  // Stored doubles stay finite, so that every value has a text that reads back: a double
+  // whose result would not be finite leaves its field as it was (callers that must refuse
+  // such a request ask RefusedDouble first), and so does every other write of one.
   bool SetRecord(std::span<const std::int32_t> iItems, std::span<const TStorageDouble> iDoubles,
                  std::span<const TStorageString> iStrings, bool iAdd = false, TStorageValues* oOld = nullptr,
                  TStorageRecord* oRecord = nullptr);
@@ -193,6 +201,15 @@ public:
   // (equal keys meet in that order), but sorted by key and merged into each chunk in one
   // pass; the batch is left empty. Returns how many records were new.
   std::int64_t SetRecords(TStorageBatch& ioBatch, bool iAdd = false);
+  // Adding a value below this in magnitude to a finite double never leaves the finite range.
+  static constexpr double SafeAddend = 0x1p970;
+  // Whether SetRecord could find a result of iDoubles not finite: a value that is not finite
+  // itself, or one of SafeAddend or more that is added (iAdd, or a field that sums).
+  bool MayRefuse(std::span<const TStorageDouble> iDoubles, bool iAdd) const;
+  // The index in iDoubles of the first pair whose result SetRecord would not store because it
+  // is not finite, -1 when it stores them all.
+  std::int32_t RefusedDouble(std::span<const std::int32_t> iItems, std::span<const TStorageDouble> iDoubles,
+                             bool iAdd) const;
   TStorageRecord GetRecord(std::span<const std::int32_t> iItems) const;
   // The first record whose key does not come before iPrefix (its first items compared):
   // the start of the run of records that begin with it. Chunk == ChunksCount() past the end.
@@ -217,7 +234,10 @@ public:
   const std::string& StringValue(TStorageRecord iRecord, std::int32_t iField) const {
     return FChunks[iRecord.Chunk]->Strings[iField][iRecord.Offset];
   }
+  // A value that is not finite is not stored (see SetRecord).
   void SetDoubleValue(TStorageRecord iRecord, std::int32_t iField, double iValue) {
+    if (!std::isfinite(iValue)) [[unlikely]]
+      return;
     ++FChanges;
     FChunks[iRecord.Chunk]->Doubles[iField][iRecord.Offset] = iValue;
   }
@@ -236,7 +256,23 @@ public:
 
   // ---- scans ----
   std::int32_t ChunksCount() const { return static_cast<std::int32_t>(FChunks.size()); }
-  const TStorageChunk& Chunk(std::int32_t iIndex) const { return *FChunks[iIndex]; }
+  // Scans ask for the chunks in order: each call fetches, on what the calls before brought,
+  // the chunk ScanAhead further on, the keys and the column list of the one half as far, and
+  // the first values of the columns of the one a quarter as far. A scan of small chunks then
+  // waits for none of them, where it would wait on every chunk for its header, then its
+  // column list, then its arrays.
+  static constexpr std::int32_t ScanAhead = 8;
+  const TStorageChunk& Chunk(std::int32_t iIndex) const {
+    const auto at = static_cast<std::size_t>(iIndex);
+    if (at + ScanAhead < FChunks.size()) {
+      __builtin_prefetch(FChunks[at + ScanAhead].get());
+      const TStorageChunk& half = *FChunks[at + ScanAhead / 2];
+      __builtin_prefetch(half.Keys.data());
+      __builtin_prefetch(half.Doubles.data());
+      for (const auto& column : FChunks[at + ScanAhead / 4]->Doubles) __builtin_prefetch(column.data());
+    }
+    return *FChunks[iIndex];
+  }
   // Entries per level of the equivalent trie: level d counts the distinct key prefixes of
   // length d + 1 (the last level counts the records).
   std::vector<std::int64_t> LevelCounts() const;
@@ -247,27 +283,42 @@ private:
   std::int32_t Width() const { return static_cast<std::int32_t>(FDimensions.size()); }
   // The chunk where a key belongs (the last whose first key is not greater), or 0.
   std::int32_t FindChunk(const std::int32_t* iKey) const;
+  // The same for a key not before chunk iChunk's first key: a forward search from there.
+  std::int32_t FindChunkFrom(std::int32_t iChunk, const std::int32_t* iKey) const;
   // Position in a chunk: found, or the insertion point.
   bool FindInChunk(const TStorageChunk& iChunk, const std::int32_t* iKey, std::int32_t& oOffset) const;
   TStorageRecord Insert(std::int32_t iChunk, std::int32_t iOffset, const std::int32_t* iKey);
   std::unique_ptr<TStorageChunk> NewChunk(std::int32_t iReserve) const;
   void Split(std::int32_t iChunk);
   // The batch's records iOrder[iFrom, iTo) (ascending keys, all of chunk iChunk's range)
-  // merged into that chunk; returns how many were new.
+  // merged into that chunk (its slot of first keys is left to the caller); returns how many
+  // were new. Past ChunkCapacity the chunk keeps the first piece of the merged records and
+  // oParts receives the others, in key order, to be placed behind it in the index (by the
+  // caller).
+  struct TMergeScratch;
   std::int64_t MergeIntoChunk(std::int32_t iChunk, const TStorageBatch& iBatch, const std::uint32_t* iOrder,
-                              std::size_t iCount, bool iAdd);
+                              std::size_t iCount, bool iAdd, std::vector<std::unique_ptr<TStorageChunk>>& oParts,
+                              TMergeScratch& ioScratch);
   void RemoveChunk(std::int32_t iChunk);
   void SetFirstKey(std::int32_t iChunk);
+  // The sampled first keys anew from FFirstKeys (after chunks came or went).
+  void RefreshTopKeys();
+  // Drops the empty chunks, refreshes every first key and the sample (after a pass that
+  // removed records everywhere).
+  void DropEmptyChunks();
   // Rebuilds the fences from the block of iOffset on (keys there moved).
   void RefreshFences(TStorageChunk& iChunk, std::int32_t iOffset) const;
   void ApplyRules(TStorageRecord iRecord, bool iNew, std::span<const TStorageDouble> iDoubles,
                   std::span<const TStorageString> iStrings, bool iAdd);
+  void ApplyRules(TStorageChunk& ioChunk, std::int32_t iOffset, bool iNew, std::span<const TStorageDouble> iDoubles,
+                  std::span<const TStorageString> iStrings, bool iAdd) const;
 
   std::vector<std::int32_t> FDimensions;
   std::vector<TField> FDoubles;
   std::vector<TField> FStrings;
   std::vector<std::unique_ptr<TStorageChunk>> FChunks;
   std::vector<std::int32_t> FFirstKeys;  // chunk i's first key at i x width
+  std::vector<std::int32_t> FTopKeys;    // chunk i x TopStep's first key at i x width
   std::int64_t FCount = 0;
   std::uint64_t FChanges = 0;
   std::int32_t FLastChunk = 0;  // where the last write went: runs of near keys skip the search
@@ -300,14 +351,7 @@ std::int64_t TStorage::DeleteRecords(F&& iRemove) {
     RefreshFences(chunk, 0);
   }
   FCount -= removed;
-  // Empty chunks go; first keys follow the survivors.
-  for (std::int32_t c = ChunksCount() - 1; c >= 0; --c) {
-    if (FChunks[c]->Count == 0)
-      RemoveChunk(c);
-    else
-      SetFirstKey(c);
-  }
-  FLastChunk = 0;
+  DropEmptyChunks();
   return removed;
 }
 

@@ -62,6 +62,8 @@ public:
 
   std::string PermissionString(core::TCommand& iCommand) const;
   bool CheckRead(core::TCommand& iCommand) const;
+  // What CheckRead asks, without a word: whether the command's user may read the table.
+  bool MayRead(core::TCommand& iCommand) const;
   bool CheckWrite(core::TCommand& iCommand) const;
   // True, after "Derivation is aktive.", when a derivation link feeds the table.
   bool CheckDerivation(core::TCommand& iCommand) const;

@@ -50,11 +50,12 @@ public:
                                     TStorageRecord iRecord) {
     (void)iStorage, (void)iLink, (void)iItems, (void)iRecord;
   }
-  // Whether any link reads from the table (the difference is built only then).
-  virtual bool HasSourceLinks(const TTableStorage& iStorage) const {
+  // How many links read from the table; the difference is built only when one does.
+  virtual std::int32_t SourceLinksCount(const TTableStorage& iStorage) const {
     (void)iStorage;
-    return false;
+    return 0;
   }
+  bool HasSourceLinks(const TTableStorage& iStorage) const { return SourceLinksCount(iStorage) > 0; }
   // The change goes on: mode 1 for a new record, 0 for a changed one, -1 for a deleted one.
   virtual void PushSourceLinks(TTableStorage& iStorage, const void* iLink, std::span<const std::int32_t> iItems,
                                const TStorageValues& iDifference, int iMode) {
@@ -73,11 +74,12 @@ public:
     (void)iStorage, (void)iDouble, (void)oLink;
     return false;
   }
-  // Whether any link writes into the table, and whether one of them derives it.
-  virtual bool HasDestinationLinks(const TTableStorage& iStorage) const {
+  // How many links write into the table, and whether one of them derives it.
+  virtual std::int32_t DestinationLinksCount(const TTableStorage& iStorage) const {
     (void)iStorage;
-    return false;
+    return 0;
   }
+  bool HasDestinationLinks(const TTableStorage& iStorage) const { return DestinationLinksCount(iStorage) > 0; }
   virtual bool IsDerived(const TTableStorage& iStorage) const {
     (void)iStorage;
     return false;
@@ -249,8 +251,19 @@ public:
 private:
   void RunVisualOnEveryRecord();
   void RunVisualInParallel();
+  // A graph writes straight into the chunks: the change is counted here (once for a run
+  // over every record, whose chunks the threads share), so that a Lookup of the table later
+  // in the same command sees what the record got.
   void RunVisual(std::span<const std::int32_t> iItems, TStorageRecord iRecord, bool iNew) {
-    if (FVisual) FVisual->Run(*this, iItems, iRecord, iNew);
+    if (!FVisual) return;
+    FVisual->Run(*this, iItems, iRecord, iNew);
+    Changed();
+  }
+  // The command's own formula graph recomputes a record it writes.
+  void RunRecordVisual(TRecordVisual* iVisual, std::span<const std::int32_t> iItems, TStorageRecord iRecord) {
+    if (!iVisual) return;
+    iVisual->Run(*this, iItems, iRecord);
+    Changed();
   }
   TTableStorageHooks* FHooks;
   std::unique_ptr<TTableVisual> FVisual;

@@ -146,6 +146,7 @@ private:
   QSpinBox* FMaxThreads = nullptr;
   QSpinBox* FMaxConnections = nullptr;
   QSpinBox* FMaxBufferedRequests = nullptr;
+  QSpinBox* FMaxScriptMemory = nullptr;
   QLineEdit* FBackupDirectory = nullptr;
   QLineEdit* FPAMService = nullptr;
   QLineEdit* FLogDirectory = nullptr;

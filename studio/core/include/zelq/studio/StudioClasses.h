@@ -1,7 +1,7 @@
 #pragma once
-// The studio's worksheet classes and the services of its core around them: the frame with its
-// 20 undo snapshots, the grid panel, the label; the command line, the local folders and the
-// daily log. User-interface thread only, except the pure functions.
+// The services of the studio's core: the command line, the skins, the languages, the local
+// folders and the daily log (its worksheet classes are registered by StudioKinds.h).
+// User-interface thread only, except the pure functions.
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -14,17 +14,6 @@
 #include "zelq/model/UserPrompt.h"
 
 namespace zelq::studio {
-
-const model::TClassRegistry& StudioRegistry();
-inline constexpr int kStudioUndoDepth = 20;
-
-// A frame named "Frame_" + a new identifier.
-std::unique_ptr<model::TFrame> NewStudioFrame();
-// A new worksheet's content: the grid panel "GridWorksheet" filling the frame, iColumns by
-// iRows (each 1..100) equal percentage cells, the first iFixed rows absolute (50 and 100).
-void InitWorksheet(model::TFrame& ioFrame, int iColumns = 10, int iRows = 10, int iFixed = 0);
-// What older files lack: every component that carries capability words becomes visible.
-void PrepareLoadedFrame(model::TFrame& ioFrame);
 
 // The command line: NAME=value arguments, quotes dropped, trimmed, names in any case.
 struct TCommandLine {

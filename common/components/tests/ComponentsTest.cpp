@@ -1,0 +1,479 @@
+#include <QLabel>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "Grid/Grid.h"
+#include "zelq/model/DesignHost.h"
+#include "zelq/model/Vocabulary.h"
+#include "zelq/model/WorksheetFile.h"
+#include "zelq/presenter/PresenterKinds.h"
+#include "zelq/studio/StudioKinds.h"
+
+using namespace zelq;
+using model::TComponent;
+using model::TFrame;
+
+namespace {
+
+const char* kPresenterNew = R"(object Frame_00000000000000000000000000000001: TIntFrame
+  object FilterPanel: TIntPanel
+    Width = 250
+    Align = alMostLeft
+    object GridFilter: TIntGrid
+      Align = alClient
+    end
+  end
+  object PanelSplitter: TIntPanelSplitter
+    Align = alLeft
+  end
+  object GridWorksheet: TIntGrid
+    Align = alClient
+  end
+end
+)";
+
+// A widget's place in the view, in view coordinates.
+QRect Place(QWidget& iView, const QString& iName) {
+  QWidget* w = iView.findChild<QWidget*>(iName);
+  if (!w) return {-1, -1, -1, -1};
+  return QRect(w->mapTo(&iView, QPoint(0, 0)), w->size());
+}
+
+struct TLayoutCase {
+  const char* Name;
+  bool Studio;
+  const char* Text;  // the worksheet, CR LF or LF
+  std::vector<std::pair<const char*, QRect>> Expected;
+  std::vector<const char*> Hidden = {};
+};
+
+}  // namespace
+
+class ComponentsTest : public QObject {
+  Q_OBJECT
+private slots:
+  void everyKindHasOneRow() {
+    const model::TClassRegistry& s = studio::StudioRegistry();
+    // The kinds table of the studio, and its frame and filter base.
+    QCOMPARE(s.Classes().size(), std::size_t(50));  // the kinds table and the filters' base class
+    QVERIFY(s.Find("TIntGrid")->Available());
+    QVERIFY(s.Find("TIntLabel")->Available());
+    QVERIFY(!s.Find("TIntTable")->Available());  // known, not built
+    QCOMPARE(s.Find("TIntTable")->Image, 72);
+    QCOMPARE(studio::StudioDirectClasses(),
+             (QStringList{"TIntFlowChart", "TIntRichEdit", "TIntSpreadSheet", "TIntTiles"}));
+    QCOMPARE(presenter::PresenterDirectClasses(), QStringList{"TIntTile"});
+    // The filter classes are a column of the rows, as is the base class the studio's filters share.
+    auto filters = [](const model::TClassRegistry& iClasses) {
+      QStringList list;
+      for (const model::TComponentClass* c : iClasses.Classes())
+        if (c->Filter) list << c->ClassName + (c->Ancestors.isEmpty() ? QString() : ":" + c->Ancestors.join(','));
+      return list;
+    };
+    // Every one of the studio's four filter kinds counts as its filter base class.
+    QCOMPARE(filters(s), (QStringList{"TIntFilter", "TIntAttributesFilter:TIntFilter", "TIntFieldFilter:TIntFilter",
+                                      "TIntItemsFilter:TIntFilter", "TIntTableFilter", "TIntTreeFilter:TIntFilter"}));
+    QCOMPARE(filters(presenter::PresenterRegistry()),
+             (QStringList{"TIntAttributesFilter", "TIntFieldFilter", "TIntItemsFilter", "TIntTableFilter",
+                          "TIntTreeFilter"}));
+    // The palettes list every entry in their order; only built kinds are enabled.
+    QStringList names, enabled;
+    for (const model::TComponentClass* c : widgets::PaletteClasses(s)) {
+      names << c->Palette.Page + "/" + c->Palette.Name;
+      if (c->Available()) enabled << c->Palette.Name;
+    }
+    QCOMPARE(names.size(), 30);
+    QCOMPARE(names.first(), QString("Filter/ItemsFilter"));
+    QCOMPARE(names.last(), QString("Navigation/Tiles"));
+    QCOMPARE(enabled, (QStringList{"ItemsFilter", "TreeFilter", "AttributesFilter", "FieldFilter", "TableFilter",
+                                   "FilterInfo", "Grid", "PageControl", "Label", "Image"}));
+    QStringList presenterNames;
+    for (const model::TComponentClass* c : widgets::PaletteClasses(presenter::PresenterRegistry()))
+      presenterNames << c->Palette.Name;
+    QCOMPARE(presenterNames, (QStringList{"ItemsFilter", "TreeFilter", "AttributesFilter", "FieldFilter", "TableFilter",
+                                          "Value", "Table", "Chart", "Tree", "MapChart", "Spark", "Grid", "TabControl",
+                                          "Label", "Image", "Button", "Tile"}));
+    // Every built class has a view, and every view a class.
+    for (const model::TComponentClass* c : s.Classes())
+      if (c->Available()) QVERIFY2(studio::StudioGui().Find(c->ClassName), qPrintable(c->ClassName));
+  }
+
+  void computedReadOnlyAndHiddenRows() {
+    auto f = presenter::NewPresenterFrame();
+    f->SetName("Frame_00000000000000000000000000000001");
+    presenter::InitWorksheet(*f, 2, 2);
+    TComponent* grid = f->FindComponent("GridWorksheet");
+    QVERIFY(!grid->Value("Margin").toBool());
+    QVERIFY(grid->SetValue("Margin", true));
+    QCOMPARE(grid->Value("Margins.Top").toLongLong(), 2);
+    QVERIFY(grid->SetValue("Margins.Left", 0));
+    QVERIFY(!grid->Value("Margin").toBool());  // only all four at 2 count
+    QVERIFY(grid->SetValue("Margin", true));
+    QCOMPARE(grid->Value("EmptyCount").toInt(), 4);
+    QVERIFY(!grid->SetValue("EmptyCount", 1));
+    QVERIFY(!grid->SetValue("IntOptions", "ioEditCut"));
+    QCOMPARE(grid->Value("IntOptions").toString(), grid->IntOptions());
+    QCOMPARE(grid->Value("Name").toString(), QString("GridWorksheet"));
+    const QString text = f->ToText();
+    QVERIFY(text.contains("Margin = True"));
+    QVERIFY(!text.contains("Margins.") && !text.contains("EmptyCount") && !text.contains("IntOptions") &&
+            !text.contains("Name ="));
+    // Read back: Margin sets the margins again; read-only lines in a file are passed over.
+    auto g = presenter::NewPresenterFrame();
+    QString withReadOnly = text;
+    withReadOnly.replace("    Margin = True", "    EmptyCount = 7\r\n    IntOptions = 'x'\r\n    Margin = True");
+    QVERIFY(g->FromText(withReadOnly));
+    TComponent* back = g->FindComponent("GridWorksheet");
+    QCOMPARE(back->Value("Margins.Bottom").toLongLong(), 2);
+    QCOMPARE(back->Value("EmptyCount").toInt(), 4);
+    g->SetName(f->Name());
+    QCOMPARE(g->ToText(), text);
+    // Types the inspector and the editors know the rows by.
+    const model::TComponentClass& label = *presenter::PresenterRegistry().Find("TIntLabel");
+    QCOMPARE(model::TypeNameOf(*label.Find("Color")), QString("TAlphaColor"));
+    QCOMPARE(model::TypeNameOf(*studio::StudioRegistry().Find("TIntLabel")->Find("Color")), QString("TColor"));
+    QCOMPARE(model::TypeNameOf(*label.Find("Name")), QString("TComponentName"));
+    QVERIFY(!label.Find("Margins.Left")->Shown);
+  }
+
+  void inspectorListsAndEditors() {
+    const model::TClassRegistry& s = studio::StudioRegistry();
+    // A filter gets its base class's row; a class without a row shows everything.
+    const QStringList items = s.InspectorPaths(*s.Find("TIntItemsFilter"));
+    QVERIFY(items.contains("Reference") && items.contains("Font.Name"));
+    QVERIFY(s.InspectorPaths(*s.Find("TIntTable")).isEmpty());
+    QVERIFY(s.InspectorPaths(*s.Find("TIntFilterInfo")).contains("FiltersBold"));
+    QCOMPARE(s.InspectorPaths(*s.Find("TIntFrame")), (QStringList{"Infos", "LoadSaveSettings", "Script", "Version"}));
+    QCOMPARE(presenter::PresenterRegistry().InspectorPaths(*presenter::PresenterRegistry().Find("TIntFrame")),
+             (QStringList{"Infos", "LoadSaveSettings", "Version"}));
+    // The most specific registration wins: class and property (or an ancestor's), then type.
+    widgets::TGuiRegistry gui;
+    gui.RegisterEditor({"TStrings", "", "", "TInspectorStrings", nullptr});
+    gui.RegisterEditor({"TStrings", "TIntFrame", "Infos", "TInspectorInfos", nullptr});
+    gui.RegisterEditor({"String", "TIntFilter", "Script", "TInspectorScriptReference", nullptr});
+    const model::TComponentClass& frame = *s.Find("TIntFrame");
+    QCOMPARE(gui.FindEditor(frame, *frame.Find("Infos"))->Editor, QString("TInspectorInfos"));
+    QCOMPARE(gui.FindEditor(frame, *frame.Find("PrinterObjects"))->Editor, QString("TInspectorStrings"));
+    QVERIFY(!gui.FindEditor(frame, *frame.Find("Version")));
+    model::TComponentClass tree = *s.Find("TIntTreeFilter");
+    model::TPropertyInfo script = model::StringProperty("Script");
+    QCOMPARE(gui.FindEditor(tree, script)->Editor, QString("TInspectorScriptReference"));
+    QVERIFY(!gui.FindEditor(*s.Find("TIntFilterInfo"), script));
+    QCOMPARE(studio::StudioGui().FindEditor(frame, *frame.Find("Script"))->Editor,
+             QString("TInspectorScriptReference"));
+  }
+
+  void dropRulesAndHooks() {
+    const model::TClassRegistry& s = studio::StudioRegistry();
+    auto f = studio::NewStudioFrame();
+    const model::TDropSource label{model::dkComponent, s.Find("TIntLabel"), {}};
+    const model::TDropSource palette{model::dkPalette, s.Find("TIntLabel"), {}};
+    QVERIFY(!f->AcceptsDrop(label));  // the frame takes no moved component
+    QVERIFY(f->AcceptsDrop(palette));
+    studio::InitWorksheet(*f, 2, 2);
+    QVERIFY(!f->AcceptsDrop(palette));  // it holds its grid
+    TComponent* grid = f->FindComponent("GridWorksheet");
+    QVERIFY(grid->AcceptsDrop(label));
+    QVERIFY(grid->AcceptsDrop(palette));
+    model::TComponentClass noDrop = *s.Find("TIntLabel");
+    noDrop.IntOptions = "ioEditCut";
+    QVERIFY(!grid->AcceptsDrop({model::dkComponent, &noDrop, {}}));
+    // Init by the last size the settings keep.
+    model::TRecordingDesignHost host;
+    host.Store.WriteInteger("Grid", "Last\\Columns", 3);
+    host.Store.WriteInteger("Grid", "Last\\Rows", 2);
+    host.Store.WriteBool("Grid", "Last\\Header", true);
+    TComponent* made = f->CreateComponent("TIntGrid", *grid);
+    QCOMPARE(made->Name(), QString("Grid"));
+    made->Init(host);
+    auto* g = qobject_cast<components::TIntGrid*>(made);
+    QVERIFY(g);
+    QCOMPARE(g->ColumnCount(), 3);
+    QCOMPARE(g->RowCount(), 2);
+    QCOMPARE(g->Value("RowCollection").toList()[0].toMap().value("SizeStyle").toString(), QString("ssAbsolute"));
+    // Its editor window, by name, in design mode only.
+    QVERIFY(made->OpenEditor(host));
+    QCOMPARE(host.Editors, QStringList{"TEditorGridForm:Grid"});
+    host.Design = false;
+    QVERIFY(!made->OpenEditor(host));
+    QVERIFY(!f->CreateComponent("TIntTable", *grid));  // not built yet
+  }
+
+  void everyEditGoesThroughTheFrame() {
+    auto f = studio::NewStudioFrame();
+    studio::InitWorksheet(*f, 2, 2);
+    TComponent* grid = f->FindComponent("GridWorksheet");
+    QSignalSpy edited(f.get(), &TFrame::Edited);
+    QVERIFY(!f->SetProperty(*grid, "Align", "alNowhere"));  // refused: nothing recorded
+    QVERIFY(!f->SetProperty(*grid, "Align", "alClient"));   // unchanged
+    QCOMPARE(f->UndoCount(), 0);
+    QVERIFY(!f->Modified());
+    QVERIFY(f->SetProperty(*grid, "PrinterCaption", "Q1"));
+    QCOMPARE(f->UndoCount(), 1);
+    QVERIFY(f->Modified());
+    QCOMPARE(edited.count(), 1);
+    {
+      model::TFrameEdit edit(*f);  // one step for all of it
+      TComponent* label = f->CreateComponent("TIntLabel", *grid, "Title");
+      QVERIFY(f->SetProperty(*label, "Caption", "Sales"));
+      QVERIFY(f->RenameComponent(*label, "Heading"));
+      QCOMPARE(edited.count(), 1);
+    }
+    QCOMPARE(edited.count(), 2);
+    QCOMPARE(f->UndoCount(), 2);
+    TComponent* label = f->FindComponent("Heading");
+    QVERIFY(label);
+    QVERIFY(!f->RenameComponent(*label, "gridworksheet"));  // another component bears it
+    QVERIFY(!f->RenameComponent(*label, "2Fast"));
+    QVERIFY(!f->RenameComponent(*label, ""));
+    QVERIFY(!f->DeleteComponent(f.get()));
+    QVERIFY(f->DeleteComponent(label));
+    QCOMPARE(f->UndoCount(), 3);
+    QVERIFY(f->Undo());
+    QVERIFY(f->FindComponent("Heading"));
+    QVERIFY(f->Undo());
+    QVERIFY(!f->FindComponent("Heading"));
+    QCOMPARE(f->FindComponent("GridWorksheet")->Value("PrinterCaption").toString(), QString("Q1"));
+    // An edit that changes nothing leaves the stack and the redo snapshot as they were.
+    QVERIFY(f->CanRedo());
+    { model::TFrameEdit nothing(*f); }
+    QVERIFY(f->CanRedo());
+    QCOMPARE(f->UndoCount(), 1);
+    // A paste is one edit; a text that is no worksheet text changes nothing.
+    std::vector<TComponent*> read;
+    QVERIFY(!f->InsertText("object", *f->FindComponent("GridWorksheet"), read));
+    QCOMPARE(f->UndoCount(), 1);
+    QVERIFY(f->CanRedo());
+    // The presenter's rule: only a designer on a desktop marks the worksheet modified.
+    auto p = presenter::NewPresenterFrame();
+    presenter::InitWorksheet(*p, 1, 1);
+    bool designer = false;
+    p->SetModifyRule([&] { return designer; });
+    QVERIFY(p->SetProperty(*p->FindComponent("GridWorksheet"), "Margin", true));
+    QVERIFY(!p->Modified());
+    designer = true;
+    QVERIFY(p->SetProperty(*p->FindComponent("GridWorksheet"), "Margin", false));
+    QVERIFY(p->Modified());
+  }
+
+  // The layout rules, compared: a component tree in, the widgets' places out.
+  void layoutRules_data() {
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(LayoutCases().size()); ++i) QTest::newRow(LayoutCases()[std::size_t(i)].Name) << i;
+  }
+  void layoutRules() {
+    QFETCH(int, index);
+    const TLayoutCase& c = LayoutCases()[std::size_t(index)];
+    std::unique_ptr<TFrame> f = c.Studio ? studio::NewStudioFrame() : presenter::NewPresenterFrame();
+    QString error;
+    QVERIFY2(f->FromText(QString::fromUtf8(c.Text), &error), qPrintable(error));
+    widgets::TWorksheetView view(*f, c.Studio ? studio::StudioGui() : presenter::PresenterGui());
+    view.resize(1000, 600);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCoreApplication::processEvents();
+    for (const auto& [name, rect] : c.Expected) QCOMPARE(Place(view, name), rect);
+    for (const char* name : c.Hidden) QVERIFY(!view.findChild<QWidget*>(name)->isVisible());
+  }
+
+  void anEditReachesTheViewOnTheNextTurn() {
+    auto f = studio::NewStudioFrame();
+    studio::InitWorksheet(*f, 2, 1);
+    widgets::TWorksheetView view(*f, studio::StudioGui());
+    view.resize(400, 300);
+    view.show();
+    TComponent* label = f->CreateComponent("TIntLabel", *f->FindComponent("GridWorksheet"), "Title");
+    QVERIFY(!view.findChild<QLabel*>("Title"));
+    QTRY_VERIFY(view.findChild<QLabel*>("Title"));
+    QVERIFY(f->SetProperty(*label, "Caption", "Sales"));
+    view.Flush();
+    QCOMPARE(view.findChild<QLabel*>("Title")->text(), QString("Sales"));
+    QCOMPARE(view.WidgetOf(*label), view.findChild<QWidget*>("Title"));
+  }
+
+private:
+  static const std::vector<TLayoutCase>& LayoutCases() {
+    static const std::vector<TLayoutCase> cases = {
+        {"presenter new worksheet: filter panel 250 wide, splitter, grid the rest",
+         false,
+         kPresenterNew,
+         {{"FilterPanel", {0, 0, 250, 600}},
+          {"PanelSplitter", {250, 0, 8, 600}},
+          {"GridWorksheet", {258, 0, 742, 600}}}},
+        {"studio grid fills the frame, cells of equal percentages",
+         true,
+         R"(object F: TIntFrame
+  object GridWorksheet: TIntGrid
+    Align = alClient
+    ColumnCollection = <
+      item
+        Value = 1.000000000000000000
+      end
+      item
+        Value = 1.000000000000000000
+      end>
+    RowCollection = <
+      item
+        Value = 1.000000000000000000
+      end
+      item
+        Value = 1.000000000000000000
+      end>
+    ControlCollection = <
+      item
+        Column = 1
+        Control = B
+        Row = 1
+      end>
+    object A: TIntLabel
+      Caption = 'a'
+    end
+    object B: TIntLabel
+      Caption = 'b'
+    end
+  end
+end
+)",
+         {{"GridWorksheet", {0, 0, 1000, 600}}, {"A", {0, 0, 500, 300}}, {"B", {500, 300, 500, 300}}}},
+        {"percent cells keep their ratio (a child that loses its stretch fails)",
+         true,
+         R"(object F: TIntFrame
+  object G: TIntGrid
+    Align = alClient
+    ColumnCollection = <
+      item
+        Value = 1.000000000000000000
+      end
+      item
+        Value = 3.000000000000000000
+      end>
+    RowCollection = <
+      item
+        Value = 1.000000000000000000
+      end>
+    ControlCollection = <
+      item
+        Control = A
+      end
+      item
+        Column = 1
+        Control = B
+      end>
+    object A: TIntLabel
+    end
+    object B: TIntLabel
+    end
+  end
+end
+)",
+         {{"A", {0, 0, 250, 600}}, {"B", {250, 0, 750, 600}}}},
+        {"an absolute header row of 50 over percent rows; a span of two columns",
+         true,
+         R"(object F: TIntFrame
+  object G: TIntGrid
+    Align = alClient
+    ColumnCollection = <
+      item
+        Value = 1.000000000000000000
+      end
+      item
+        Value = 1.000000000000000000
+      end>
+    RowCollection = <
+      item
+        SizeStyle = ssAbsolute
+        Value = 50.000000000000000000
+      end
+      item
+        Value = 1.000000000000000000
+      end
+      item
+        Value = 1.000000000000000000
+      end>
+    ControlCollection = <
+      item
+        Control = Head
+        ColumnSpan = 2
+      end
+      item
+        Control = Body
+        Row = 2
+      end>
+    object Head: TIntLabel
+    end
+    object Body: TIntLabel
+    end
+  end
+end
+)",
+         {{"Head", {0, 0, 1000, 50}}, {"Body", {0, 325, 500, 275}}}},
+        {"an absolute column of 100 beside a percent one",
+         true,
+         R"(object F: TIntFrame
+  object G: TIntGrid
+    Align = alClient
+    ColumnCollection = <
+      item
+        SizeStyle = ssAbsolute
+        Value = 100.000000000000000000
+      end
+      item
+        Value = 1.000000000000000000
+      end>
+    RowCollection = <
+      item
+        Value = 1.000000000000000000
+      end>
+    ControlCollection = <
+      item
+        Control = A
+      end
+      item
+        Column = 1
+        Control = B
+      end>
+    object A: TIntLabel
+    end
+    object B: TIntLabel
+    end
+  end
+end
+)",
+         {{"A", {0, 0, 100, 600}}, {"B", {100, 0, 900, 600}}}},
+        {"top and bottom span the width, a right panel the height between them; a hidden label",
+         false,
+         R"(object F: TIntFrame
+  object Bottom: TIntLabel
+    Height = 30
+    Align = alBottom
+  end
+  object Body: TIntGrid
+    Align = alClient
+  end
+  object Top: TIntLabel
+    Height = 40
+    Align = alTop
+  end
+  object Side: TIntPanel
+    Width = 120
+    Align = alRight
+  end
+  object Gone: TIntLabel
+    Height = 40
+    Align = alTop
+    Visible = False
+  end
+end
+)",
+         {{"Top", {0, 0, 1000, 40}},
+          {"Body", {0, 40, 880, 530}},
+          {"Bottom", {0, 570, 1000, 30}},
+          {"Side", {880, 40, 120, 530}}},
+         {"Gone"}},
+    };
+    return cases;
+  }
+};
+
+QTEST_MAIN(ComponentsTest)
+#include "ComponentsTest.moc"

@@ -1,0 +1,41 @@
+#pragma once
+// What the designer offers the components' hooks (TComponent::Init, AfterDrop, OpenEditor,
+// DoubleClick): the program's prompt and settings, the design mode and its editor windows. The
+// model declares it, the designer of each program implements it; tests pass a recorder.
+// User-interface thread only.
+#include <QString>
+#include <QStringList>
+
+#include "zelq/client/IniStore.h"
+#include "zelq/model/UserPrompt.h"
+
+namespace zelq::model {
+
+class TComponent;
+
+class IDesignHost {
+public:
+  virtual ~IDesignHost() = default;
+  virtual IUserPrompt& Prompt() = 0;
+  // The program's settings store as it is now (the grid's Last size and the like).
+  virtual client::TIniStore Settings() const = 0;
+  virtual bool DesignMode() const = 0;
+  // The editor window of that name for the component, brought to the front when one is open
+  // for it already; false when the program has no such editor (yet).
+  virtual bool OpenEditorWindow(const QString& iEditor, TComponent& iComponent) = 0;
+};
+
+// A host without windows: settings from a store it holds, editors recorded by name.
+class TRecordingDesignHost : public IDesignHost {
+public:
+  TRecordingPrompt Recorder;
+  client::TIniStore Store;
+  bool Design = true;
+  QStringList Editors;  // "Editor:Component" for every editor asked for
+  IUserPrompt& Prompt() override { return Recorder; }
+  client::TIniStore Settings() const override { return Store; }
+  bool DesignMode() const override { return Design; }
+  bool OpenEditorWindow(const QString& iEditor, TComponent& iComponent) override;
+};
+
+}  // namespace zelq::model

@@ -1,0 +1,63 @@
+#pragma once
+// The kind table of the worksheet components: one row per component kind, shaped like the
+// server's formula kind table. A row holds the class name, the studio's and the presenter's
+// class (property table, model factory, caption, picture, palette entry, default inspector
+// list, drop rule, direct values, filter; either may be missing where a program has no such
+// class) and the view factory both programs share. A kind that is not built yet has a row
+// without factories: its class is known (caption, picture, palette entry shown disabled) and
+// its blocks are skipped by the reader.
+//
+// Adding a kind: a folder common/components/<Kind> (or the program's components folder where
+// the two programs' classes differ) with the kind's TComponent subclass, its view factory and
+// one function giving its row; the program's start-up routine adds the row to its table:
+//   TKindDescriptor LabelKind() {
+//     TKindDescriptor k{"TIntLabel"};
+//     k.Studio = ...;     // model::TComponentClass with its table and factory
+//     k.Presenter = ...;
+//     k.View = MakeLabelView;
+//     return k;
+//   }
+//   table.Add(LabelKind());   // replaces the catalogue's row of the same class
+// Editors are rows of TGuiRegistry::RegisterEditor. Nothing switches on class names.
+//
+// Built once at start-up on the user-interface thread, constant afterwards.
+#include <optional>
+#include <vector>
+
+#include "zelq/widgets/WorksheetView.h"
+
+namespace zelq::widgets {
+
+enum TProgram { prStudio, prPresenter };
+
+struct TKindDescriptor {
+  QString ClassName;
+  std::optional<model::TComponentClass> Studio;
+  std::optional<model::TComponentClass> Presenter;
+  TWidgetFactory View;  // null: a plain frame stands in
+};
+
+class TKindTable {
+public:
+  // A row of the same class name replaces the earlier one (a catalogue row by the built kind).
+  void Add(TKindDescriptor iRow);
+  const TKindDescriptor* Find(const QString& iClassName) const;
+  const std::vector<TKindDescriptor>& Rows() const { return FRows; }
+  // Every row of the program into its class registry and, where it has a view, its GUI
+  // registry, in table order.
+  void Install(TProgram iProgram, model::TClassRegistry& oClasses, TGuiRegistry& oGui) const;
+
+private:
+  std::vector<TKindDescriptor> FRows;
+};
+
+// What a program's start-up routine builds: its class registry and the GUI registry beside it.
+struct TProgramKinds {
+  model::TClassRegistry Classes;
+  TGuiRegistry Gui;
+};
+
+// The palette entries of a program's classes, in palette order (disabled ones too).
+std::vector<const model::TComponentClass*> PaletteClasses(const model::TClassRegistry& iClasses);
+
+}  // namespace zelq::widgets

@@ -1,0 +1,103 @@
+#pragma once
+// The print kit: pages of a printable component drawn on a printer, a preview, a PDF file or a
+// picture. Each printable kind offers an IPageSource (the table and the tree give their rows;
+// charts and pictures one drawing); the pager lays out the page head on every page (caption,
+// filter lines, header row), the rows with page breaks, the page number at the bottom, and
+// writes text as text (never as a bitmap). PDF files carry title and creator in their
+// information and author, subject and keywords as XMP; a password or uncompressed streams are
+// applied afterwards by a libqpdf pass. The password is never logged or kept.
+//
+// With the environment variable ZELQ_PRINT_TO=<file>.pdf, Print writes that file without a
+// dialog (driven and headless runs). User-interface thread for the dialogs; RenderPages and
+// WritePdf run on any thread that owns their device.
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "zelq/data/Export.h"
+#include "zelq/widgets/print/PageSetup.h"
+
+class QPagedPaintDevice;
+class QPainter;
+class QPrinter;
+class QWidget;
+
+namespace zelq::widgets {
+
+// What a printable kind gives the pager.
+class IPageSource {
+public:
+  virtual ~IPageSource() = default;
+  virtual QString Caption() const { return {}; }  // PrinterCaption: centred, 1.5 × the font
+  virtual QStringList FilterLines() const { return {}; }
+  virtual int ColumnCount() const = 0;
+  virtual QString Header(int iColumn) const = 0;
+  virtual double ColumnWidth(int iColumn) const = 0;  // weights: the columns share the width
+  virtual bool IsNumber(int iColumn) const = 0;
+  virtual int RowCount() const = 0;
+  virtual bool IsGroupRow(int iRow) const = 0;  // filled black, white text
+  virtual QString Text(int iRow, int iColumn) const = 0;
+  virtual QColor TextColor(int /*iRow*/, int /*iColumn*/) const { return Qt::black; }
+  virtual bool Bold(int /*iRow*/, int /*iColumn*/) const { return false; }
+  // A cell drawn by the kind itself (arrows, bars, sparks); false: the text is drawn.
+  virtual bool PaintCell(QPainter& /*iPainter*/, const QRectF& /*iRect*/, int /*iRow*/, int /*iColumn*/) const {
+    return false;
+  }
+};
+
+// The rows of a client-side view as the grid shows them (group and total rows inverted),
+// through the same columns as its exports; widths are the columns' weights.
+class TRowViewPageSource : public IPageSource {
+public:
+  TRowViewPageSource(const data::TRowView& iView, std::vector<data::TExportColumn> iColumns,
+                     std::vector<double> iWidths, QString iCaption = {}, QStringList iFilterLines = {});
+  QString Caption() const override { return FCaption; }
+  QStringList FilterLines() const override { return FFilterLines; }
+  int ColumnCount() const override { return FRows.ColumnCount(); }
+  QString Header(int iColumn) const override { return QString::fromStdString(FRows.Header(iColumn)); }
+  double ColumnWidth(int iColumn) const override;
+  bool IsNumber(int iColumn) const override { return FRows.IsNumber(iColumn); }
+  int RowCount() const override { return FRows.RowCount(); }
+  bool IsGroupRow(int iRow) const override { return FRows.RowKind(iRow) != data::erData; }
+  QString Text(int iRow, int iColumn) const override;
+
+private:
+  data::TRowViewExportSource FRows;
+  std::vector<double> FWidths;
+  QString FCaption;
+  QStringList FFilterLines;
+};
+
+// The PDF settings text of a component: name=value pairs separated by tabs, "," or ";"
+// ("Title=Sales;Author=Planning;Compress=Yes"). Compress is false unless its value reads as true
+// (TRUE, T, YES, Y, ON, 1), so a text without it gives uncompressed streams.
+struct TPdfOptions {
+  QString Author, Creator, Keywords, Password, Subject, Title;
+  bool Compress = false;
+  static TPdfOptions FromText(const QString& iText);
+};
+
+struct TPrintTexts {
+  QString Page = "Page";  // translated "Page", followed by a blank and the number
+};
+
+// Lays the source out on the device's pages; gives the number of pages (at least 1).
+int RenderPages(const IPageSource& iSource, QPagedPaintDevice& iDevice, const TPageSetup& iSetup,
+                const TPrintTexts& iTexts = {});
+// Writes the pages as PDF; false and the reason (never holding the password) on failure, the
+// target then untouched.
+bool WritePdf(const IPageSource& iSource, const QString& iFile, const TPageSetup& iSetup, const TPdfOptions& iOptions,
+              QString* oError = nullptr, const TPrintTexts& iTexts = {});
+// Applies a password and the compression wish to a PDF file in place.
+bool PostProcessPdf(const QString& iFile, const TPdfOptions& iOptions, QString* oError = nullptr);
+
+// Prints: with ZELQ_PRINT_TO set, writes that PDF; else through QPrinter, after the print
+// dialog when iDialog is set (false when it was cancelled).
+bool Print(const IPageSource& iSource, const TPageSetup& iSetup, bool iDialog, QWidget* iParent = nullptr,
+           const TPrintTexts& iTexts = {});
+// The preview window over the pages (modal); the setup chosen there is given back.
+void Preview(const IPageSource& iSource, TPageSetup& ioSetup, QWidget* iParent = nullptr,
+             const TPrintTexts& iTexts = {});
+
+}  // namespace zelq::widgets

@@ -1,0 +1,41 @@
+#include "zelq/widgets/KindTable.h"
+
+#include <algorithm>
+
+namespace zelq::widgets {
+
+void TKindTable::Add(TKindDescriptor iRow) {
+  for (TKindDescriptor& row : FRows)
+    if (row.ClassName == iRow.ClassName) {
+      row = std::move(iRow);
+      return;
+    }
+  FRows.push_back(std::move(iRow));
+}
+
+const TKindDescriptor* TKindTable::Find(const QString& iClassName) const {
+  for (const TKindDescriptor& row : FRows)
+    if (row.ClassName == iClassName) return &row;
+  return nullptr;
+}
+
+void TKindTable::Install(TProgram iProgram, model::TClassRegistry& oClasses, TGuiRegistry& oGui) const {
+  for (const TKindDescriptor& row : FRows) {
+    const auto& cls = iProgram == prStudio ? row.Studio : row.Presenter;
+    if (!cls) continue;
+    model::TComponentClass c = *cls;
+    if (c.ClassName.isEmpty()) c.ClassName = row.ClassName;
+    oClasses.Register(std::move(c));
+    if (row.View) oGui.Register(row.ClassName, row.View);
+  }
+}
+
+std::vector<const model::TComponentClass*> PaletteClasses(const model::TClassRegistry& iClasses) {
+  std::vector<const model::TComponentClass*> list;
+  for (const model::TComponentClass* c : iClasses.Classes())
+    if (!c->Palette.Page.isEmpty()) list.push_back(c);
+  std::stable_sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->Palette.Order < b->Palette.Order; });
+  return list;
+}
+
+}  // namespace zelq::widgets

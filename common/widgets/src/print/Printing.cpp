@@ -1,0 +1,297 @@
+#include "zelq/widgets/print/Printing.h"
+
+// The qpdf headers ask which of their pointer forms a program uses; this one uses none.
+#define POINTERHOLDER_TRANSITION 4
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
+namespace zelq::widgets {
+
+TRowViewPageSource::TRowViewPageSource(const data::TRowView& iView, std::vector<data::TExportColumn> iColumns,
+                                       std::vector<double> iWidths, QString iCaption, QStringList iFilterLines)
+    : FRows(iView, std::move(iColumns)),
+      FWidths(std::move(iWidths)),
+      FCaption(std::move(iCaption)),
+      FFilterLines(std::move(iFilterLines)) {}
+
+double TRowViewPageSource::ColumnWidth(int iColumn) const {
+  // A missing or broken width counts as the default column width.
+  const std::size_t c = static_cast<std::size_t>(iColumn);
+  return c < FWidths.size() && FWidths[c] > 0 && std::isfinite(FWidths[c]) ? FWidths[c] : 80;
+}
+
+QString TRowViewPageSource::Text(int iRow, int iColumn) const {
+  std::string scratch;
+  const std::string_view t = FRows.Text(iRow, iColumn, scratch);
+  return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+}
+
+TPdfOptions TPdfOptions::FromText(const QString& iText) {
+  TPdfOptions o;
+  QString text = iText;
+  text.replace('\t', '\n').replace(',', '\n').replace(';', '\n');
+  for (const QString& line : text.split('\n')) {
+    const qsizetype eq = line.indexOf('=');
+    if (eq < 0) continue;
+    const QString name = line.left(eq).trimmed(), value = line.mid(eq + 1).trimmed();
+    auto is = [&](const char* iName) { return name.compare(iName, Qt::CaseInsensitive) == 0; };
+    if (is("Author"))
+      o.Author = value;
+    else if (is("Creator"))
+      o.Creator = value;
+    else if (is("Keywords"))
+      o.Keywords = value;
+    else if (is("Password"))
+      o.Password = value;
+    else if (is("Subject"))
+      o.Subject = value;
+    else if (is("Title"))
+      o.Title = value;
+    else if (is("Compress")) {
+      const QString u = value.toUpper();
+      o.Compress = u == "TRUE" || u == "T" || u == "YES" || u == "Y" || u == "ON" || u == "1";
+    }
+  }
+  return o;
+}
+
+namespace {
+
+QString Escaped(const QString& iText) { return iText.toHtmlEscaped(); }
+
+// Author, subject and keywords as XMP (the PDF information dictionary of the writer holds only
+// title and creator).
+QByteArray Xmp(const TPdfOptions& iOptions) {
+  QString x =
+      "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+      "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+      "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+      "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+      "xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">\n";
+  if (!iOptions.Title.isEmpty())
+    x += "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">" + Escaped(iOptions.Title) +
+         "</rdf:li></rdf:Alt></dc:title>\n";
+  if (!iOptions.Author.isEmpty())
+    x += "<dc:creator><rdf:Seq><rdf:li>" + Escaped(iOptions.Author) + "</rdf:li></rdf:Seq></dc:creator>\n";
+  if (!iOptions.Subject.isEmpty())
+    x += "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">" + Escaped(iOptions.Subject) +
+         "</rdf:li></rdf:Alt></dc:description>\n";
+  if (!iOptions.Keywords.isEmpty()) x += "<pdf:Keywords>" + Escaped(iOptions.Keywords) + "</pdf:Keywords>\n";
+  x += "<xmp:CreatorTool>" + Escaped(iOptions.Creator.isEmpty() ? QString("Zelq") : iOptions.Creator) +
+       "</xmp:CreatorTool>\n";
+  x += "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end=\"w\"?>";
+  return x.toUtf8();
+}
+
+}  // namespace
+
+int RenderPages(const IPageSource& iSource, QPagedPaintDevice& iDevice, const TPageSetup& iSetup,
+                const TPrintTexts& iTexts) {
+  iDevice.setPageLayout(iSetup.PageLayout());
+  QPainter p;
+  if (!p.begin(&iDevice)) return 0;
+  // Device pixels: the layout's paint rectangle at the device's resolution.
+  const QRectF page = iSetup.PageLayout().paintRectPixels(iDevice.logicalDpiX());
+  const double usableWidth = page.width(), usableHeight = page.height();
+  const int columns = iSource.ColumnCount();
+  double total = 0;
+  for (int c = 0; c < columns; ++c) total += std::max(0.0, iSource.ColumnWidth(c));
+  QFont font("DejaVu Sans");
+  double scale = std::clamp(iSetup.Scale, 10, 400) / 100.0;
+  font.setPointSizeF(9 * scale);
+  QFontMetricsF metrics(font, &iDevice);
+  double T = metrics.height(), R = T * 1.2;
+  const QStringList filters = iSource.FilterLines();
+  const QString caption = iSource.Caption().trimmed();
+  QFont big = font;
+  big.setPointSizeF(font.pointSizeF() * 1.5);
+  // Fit to a number of pages down: the font shrinks until the rows fit (never grows).
+  if (iSetup.FitTall > 0 && iSource.RowCount() > 0) {
+    const double head = (caption.isEmpty() ? 0 : 1.5 * T) + filters.size() * T + (filters.isEmpty() ? 0 : T / 2) + T;
+    const double perPage = std::max(1.0, (usableHeight - 1.5 * T - head) / R);
+    const double pages = std::ceil(iSource.RowCount() / perPage);
+    if (pages > iSetup.FitTall) {
+      const double f = std::max(0.1, iSetup.FitTall / pages);
+      font.setPointSizeF(font.pointSizeF() * f);
+      big.setPointSizeF(font.pointSizeF() * 1.5);
+      metrics = QFontMetricsF(font, &iDevice);
+      T = metrics.height();
+      R = T * 1.2;
+    }
+  }
+  QFont bold = font;
+  bold.setBold(true);
+  std::vector<double> widths(static_cast<std::size_t>(columns), 0), lefts(static_cast<std::size_t>(columns), 0);
+  double x = 0;
+  for (int c = 0; c < columns; ++c) {
+    lefts[static_cast<std::size_t>(c)] = x;
+    widths[static_cast<std::size_t>(c)] = total > 0 ? std::max(0.0, iSource.ColumnWidth(c)) * usableWidth / total : 0;
+    x += widths[static_cast<std::size_t>(c)];
+  }
+  int pageNumber = 1;
+  auto cell = [&](int iRow, int iColumn, double iY, double iHeight, bool iInverse) {
+    const QRectF r(lefts[static_cast<std::size_t>(iColumn)], iY, widths[static_cast<std::size_t>(iColumn)], iHeight);
+    if (r.width() <= 0) return;
+    if (iInverse) p.fillRect(r, Qt::black);
+    if (iRow >= 0 && !iInverse && iSource.PaintCell(p, r, iRow, iColumn)) return;
+    const QString text = iRow < 0 ? iSource.Header(iColumn) : iSource.Text(iRow, iColumn);
+    if (text.isEmpty()) return;
+    p.setFont(iRow >= 0 && iSource.Bold(iRow, iColumn) ? bold : font);
+    p.setPen(iInverse ? QColor(Qt::white) : iSource.TextColor(iRow, iColumn));
+    const QRectF t = r.adjusted(2, -2, -2, 0);
+    p.drawText(t, int((iSource.IsNumber(iColumn) && iRow >= 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter),
+               metrics.elidedText(text, Qt::ElideRight, t.width()));
+  };
+  auto head = [&]() -> double {
+    double y = 0;
+    p.setPen(Qt::black);
+    if (!iSetup.Header.isEmpty()) {
+      p.setFont(font);
+      p.drawText(QRectF(0, y, usableWidth, T), int(Qt::AlignLeft | Qt::AlignTop), iSetup.Header);
+      y += T;
+    }
+    if (!caption.isEmpty()) {
+      p.setFont(big);
+      const double h = QFontMetricsF(big, &iDevice).height();
+      p.drawText(QRectF(0, y, usableWidth, h), int(Qt::AlignHCenter | Qt::AlignTop), caption);
+      y += h;
+    }
+    p.setFont(font);
+    for (const QString& line : filters) {
+      p.drawText(QRectF(0, y, usableWidth, T), int(Qt::AlignLeft | Qt::AlignTop), line);
+      y += T;
+    }
+    if (!filters.isEmpty()) y += T / 2;
+    for (int c = 0; c < columns; ++c) cell(-1, c, y, T, true);
+    y += T;
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(QRectF(0, usableHeight - T, usableWidth, T), int(Qt::AlignHCenter | Qt::AlignVCenter),
+               iTexts.Page + " " + QString::number(pageNumber));
+    if (!iSetup.Footer.isEmpty())
+      p.drawText(QRectF(0, usableHeight - T, usableWidth, T), int(Qt::AlignLeft | Qt::AlignVCenter), iSetup.Footer);
+    return y;
+  };
+  double y = head();
+  const int rows = iSource.RowCount();
+  for (int r = 0; r < rows; ++r) {
+    const bool group = iSource.IsGroupRow(r);
+    for (int c = 0; c < columns; ++c) cell(r, c, y, R, group);
+    y += R;
+    // After the last row too: a last row that fills the page is followed by a page of the head.
+    if (usableHeight - 1.5 * T < y + R) {
+      iDevice.newPage();
+      ++pageNumber;
+      y = head();
+    }
+  }
+  p.end();
+  return pageNumber;
+}
+
+bool PostProcessPdf(const QString& iFile, const TPdfOptions& iOptions, QString* oError) {
+  const QString temporary = iFile + ".part";
+  try {
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    // The writer keeps the name's pointer until it has written: both names live to the end.
+    const QByteArray in = QFile::encodeName(iFile), out = QFile::encodeName(temporary);
+    pdf.processFile(in.constData());
+    QPDFWriter w(pdf, out.constData());
+    w.setCompressStreams(iOptions.Compress);
+    if (!iOptions.Compress) w.setDecodeLevel(qpdf_dl_generalized);
+    if (!iOptions.Password.isEmpty()) {
+      const QByteArray password = iOptions.Password.toUtf8();
+      w.setR6EncryptionParameters(password.constData(), password.constData(), true, true, true, true, true, true,
+                                  qpdf_r3p_full, true);
+    }
+    w.write();
+  } catch (const std::exception&) {
+    QFile::remove(temporary);
+    if (oError) *oError = QString("The PDF file \"%1\" could not be finished.").arg(iFile);
+    return false;
+  }
+  QFile::remove(iFile);
+  if (!QFile::rename(temporary, iFile)) {
+    if (oError) *oError = QString("The PDF file \"%1\" could not be written.").arg(iFile);
+    return false;
+  }
+  return true;
+}
+
+bool WritePdf(const IPageSource& iSource, const QString& iFile, const TPageSetup& iSetup, const TPdfOptions& iOptions,
+              QString* oError, const TPrintTexts& iTexts) {
+  const QString temporary = iFile + ".writing";
+  {
+    QPdfWriter writer(temporary);
+    writer.setTitle(iOptions.Title.isEmpty() ? iSource.Caption() : iOptions.Title);
+    writer.setCreator(iOptions.Creator.isEmpty() ? QString("Zelq") : iOptions.Creator);
+    writer.setResolution(300);
+    writer.setDocumentXmpMetadata(Xmp(iOptions));
+    if (RenderPages(iSource, writer, iSetup, iTexts) == 0) {
+      QFile::remove(temporary);
+      if (oError) *oError = QString("The PDF file \"%1\" could not be written.").arg(iFile);
+      return false;
+    }
+  }
+  // Qt compresses its streams; an uncompressed file or a password takes a second pass.
+  if ((!iOptions.Compress || !iOptions.Password.isEmpty()) && !PostProcessPdf(temporary, iOptions, oError)) {
+    QFile::remove(temporary);
+    return false;
+  }
+  QFile::remove(iFile);
+  if (!QFile::rename(temporary, iFile)) {
+    QFile::remove(temporary);
+    if (oError) *oError = QString("The PDF file \"%1\" could not be written.").arg(iFile);
+    return false;
+  }
+  return true;
+}
+
+bool Print(const IPageSource& iSource, const TPageSetup& iSetup, bool iDialog, QWidget* iParent,
+           const TPrintTexts& iTexts) {
+  const QString to = qEnvironmentVariable("ZELQ_PRINT_TO");
+  if (!to.isEmpty()) {
+    TPdfOptions options;
+    options.Compress = true;
+    return WritePdf(iSource, to, iSetup, options, nullptr, iTexts);
+  }
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageLayout(iSetup.PageLayout());
+  if (iDialog) {
+    QPrintDialog dialog(&printer, iParent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+  }
+  return RenderPages(iSource, printer, iSetup, iTexts) > 0;
+}
+
+void Preview(const IPageSource& iSource, TPageSetup& ioSetup, QWidget* iParent, const TPrintTexts& iTexts) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageLayout(ioSetup.PageLayout());
+  QPrintPreviewDialog dialog(&printer, iParent);
+  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* iPrinter) {
+    TPageSetup s = ioSetup;
+    s.Orientation = iPrinter->pageLayout().orientation() == QPageLayout::Portrait ? TPageSetup::poPortrait
+                                                                                  : TPageSetup::poLandscape;
+    RenderPages(iSource, *iPrinter, s, iTexts);
+  });
+  dialog.exec();
+  // The orientation chosen in the preview stays with the component's setup, printed or not.
+  ioSetup.Orientation =
+      printer.pageLayout().orientation() == QPageLayout::Portrait ? TPageSetup::poPortrait : TPageSetup::poLandscape;
+}
+
+}  // namespace zelq::widgets

@@ -1,0 +1,78 @@
+#pragma once
+// The presenter's main window TStartForm in the desktop form factor ("Calverin"): the menus and
+// the twelve-icon bar of its action rows (PresenterActions.h), the worksheet tabs, the centred
+// log-on button and the log-on timer, the workspace panes (shown in design mode) and the
+// status bar. It logs on by itself a quarter second after it was created and keeps its place
+// and its panes' sizes in the settings file. User-interface thread only.
+#include <QTimer>
+
+#include "zelq/files/FilesPane.h"
+#include "zelq/presenter/DesignTabControl.h"
+#include "zelq/presenter/DesktopLogonForm.h"
+#include "zelq/presenter/InspectorPane.h"
+#include "zelq/presenter/PresenterDesigner.h"
+
+class QMenu;
+
+namespace zelq::presenter {
+
+class TStartForm : public widgets::TShellWindow {
+  Q_OBJECT
+public:
+  explicit TStartForm(model::IUserPrompt* iPrompt = nullptr);
+  ~TStartForm() override;
+  TAppGlobals& Globals() { return static_cast<TAppGlobals&>(Shell()); }
+  TDesignTabControl* Tabs() const { return static_cast<TDesignTabControl*>(TShellWindow::Tabs()); }
+  TDesktopLogonForm* LogonForm() const { return static_cast<TDesktopLogonForm*>(LogonDialog()); }
+  QTimer* TimerLogon() const { return FTimerLogon; }
+  files::TServerFilesPane* FilesPane() const { return FFilesPane; }
+  // What the worksheet windows reach of the presenter: connection, runner, prompt, settings.
+  files::TServerAccess FilesAccess();
+  // The designer (desktops): its selection on the tabs, its own clipboard, the component menu;
+  // the database tree and the palette of the panes.
+  TPresenterDesigner& PresenterDesigner() { return *FDesigner; }
+  TWorkDatabase* WorkDatabase() const { return FWorkDatabase; }
+  TWorkObjects* WorkObjects() const { return FWorkObjects; }
+  // The object inspector of the "Properties" pane.
+  inspector::TWorkInspector* Inspector() const { return FInspectorPane->Inspector; }
+
+  // The presenter's own commands (the shared ones are the shell's); those of the design mode do
+  // nothing outside it.
+  void ButtonLogonClick();
+  void MenuRefreshClick();
+  void MenuNewClick();
+  void MenuSaveAsClick();
+  void DesignOnly(const std::function<void()>& iCommand);
+  // The tab the tabs' menu was opened on, then Close.
+  void PopupTabsCloseClick();
+  void UpdateLanguage();
+  void ChooseLanguage(const QString& iID);
+
+protected:
+  widgets::TLogonDialog* NewLogonDialog() override;
+  void ShowWorksheets(bool iShow) override;
+  void ShowPanes(bool iDesign) override;
+  void AfterLogon() override;
+  void AfterLogoff() override;
+  void OtherNotice(const model::TMessenger& iNotice) override;
+  void SaveWindowState(client::TIniStore& ioStore) override;
+  void FilesChanged() override;
+  // The objects finder and the overview of the View menu.
+  void InstallWorksheetWindows();
+
+private:
+  // The rules of the presenter's worksheet files, which its panes and dialogs keep a hold of.
+  files::TFilesRules FFileRules;
+  files::TServerFilesPane* FFilesPane = nullptr;
+  QWidget* FLogonPlace = nullptr;
+  QWidget *FPanelLeft = nullptr, *FPanelRight = nullptr, *FPanelFiles = nullptr, *FPanelObjects = nullptr;
+  QTimer* FTimerLogon = nullptr;
+  designer::TWindowDesignHost FDesignHost;
+  std::unique_ptr<TPresenterDesigner> FDesigner;
+  TWorkDatabase* FWorkDatabase = nullptr;
+  TWorkObjects* FWorkObjects = nullptr;
+  std::unique_ptr<inspector::TInspectorHost> FInspectorHost;
+  TInspectorPane* FInspectorPane = nullptr;
+};
+
+}  // namespace zelq::presenter

@@ -1,0 +1,60 @@
+#include "zelq/studio/StudioKinds.h"
+
+#include "Catalogue/Catalogue.h"
+#include "Frame/Frame.h"
+#include "Grid/Grid.h"
+#include "Image/Image.h"
+#include "Label/Label.h"
+#include "PageControl/PageControl.h"
+#include "zelq/studio/StudioRegistration.h"
+#include "zelq/studio/StudioFilters.h"
+
+namespace zelq::studio {
+
+using namespace zelq::model;
+
+void RegisterStudioKinds(widgets::TKindTable& ioTable) {
+  components::AddCatalogue(ioTable);
+  ioTable.Add(components::FrameKind());
+  ioTable.Add(components::GridKind());
+  ioTable.Add(components::LabelKind());
+  ioTable.Add(components::ImageKind());
+  ioTable.Add(components::PageControlKind());
+  ioTable.Add(components::PageKind());
+  AddStudioFilterKinds(ioTable);
+}
+
+const widgets::TProgramKinds& StudioKinds() {
+  static const widgets::TProgramKinds kinds = [] {
+    widgets::TProgramKinds k;
+    widgets::TKindTable table;
+    RegisterStudioKinds(table);
+    table.Install(widgets::prStudio, k.Classes, k.Gui);
+    RegisterStudioEditors(k.Gui);
+    return k;
+  }();
+  return kinds;
+}
+
+const TClassRegistry& StudioRegistry() { return StudioKinds().Classes; }
+const widgets::TGuiRegistry& StudioGui() { return StudioKinds().Gui; }
+
+QStringList StudioDirectClasses() { return StudioRegistry().ClassesWith(&TComponentClass::DirectRefresh); }
+
+std::unique_ptr<TFrame> NewStudioFrame() {
+  return std::make_unique<TFrame>(*StudioRegistry().Find("TIntFrame"), StudioRegistry(), kStudioUndoDepth);
+}
+
+void InitWorksheet(TFrame& ioFrame, int iColumns, int iRows, int iFixed) {
+  const TComponentClass& cls = *StudioRegistry().Find("TIntGrid");
+  auto* grid = static_cast<components::TIntGrid*>(cls.Create(cls, &ioFrame));
+  grid->SetName(UniqueComponentNameFrom(&ioFrame, cls.ClassName, "GridWorksheet", grid));
+  grid->Init(iColumns, iRows, iFixed);
+}
+
+void PrepareLoadedFrame(TFrame& ioFrame) {
+  for (TComponent* c : ioFrame.Tree())
+    if (!c->IntOptions().isEmpty() && c->Class().Find("Visible")) c->SetValue("Visible", true);
+}
+
+}  // namespace zelq::studio

@@ -1121,17 +1121,17 @@ void TTableImport::StoreRecords(std::vector<std::unique_ptr<TFile>>& ioFiles, st
     }
   });
   try {
-    // Without links and formula graph the store's own rules alone meet the records: the
-    // files' records are stored at once (equal keys in file order, as one by one). With them
-    // the storing sequence runs file by file, each file's records in key order.
-    const TTableStorage& storage = FTable.Storage();
-    const bool together = !storage.HasHooks() && !storage.Visual();
-    for (std::size_t f = 0; f < iFiles; f = together ? iFiles : f + 1) {
-      const std::size_t to = together ? iFiles : f + 1;
+    TTableStorage& storage = FTable.Storage();
+    if (storage.HasHooks() || storage.Visual()) {
+      StoreOneByOne(ioFiles, iFiles, ioBlocks);
+    } else {
+      // Without links and formula graph the store's own rules alone meet the records: the
+      // files' records are stored at once, in key order (equal keys in file order, as one
+      // line after the other stores them).
       std::vector<TRecordRun> runs;
       std::vector<std::size_t> fileOfRun;
-      for (std::size_t g = f; g < to; ++g)
-        for (std::size_t b = ioFiles[g]->FirstBlock; b < ioFiles[g]->EndBlock; ++b) {
+      for (std::size_t f = 0; f < iFiles; ++f)
+        for (std::size_t b = ioFiles[f]->FirstBlock; b < ioFiles[f]->EndBlock; ++b) {
           TBlock& block = ioBlocks[b];
           TRecordRun& run = runs.emplace_back();
           run.Count = block.Count;
@@ -1145,15 +1145,13 @@ void TTableImport::StoreRecords(std::vector<std::unique_ptr<TFile>>& ioFiles, st
             run.Highest = block.Highest.data();
             run.Ascending = block.Ascending;
           }
-          fileOfRun.push_back(g);
+          fileOfRun.push_back(f);
         }
       std::vector<std::int64_t> newPerRun;
-      const std::size_t firstBlock = ioFiles[f]->FirstBlock;
-      StoreRunsInKeyOrder(FTable.Storage(), runs, doubleIndexes, stringIndexes, Add, threads, &newPerRun,
-                          [&](std::size_t iRun) {
-                            for (std::size_t done; (done = summed.load()) <= firstBlock + iRun;) summed.wait(done);
-                          });
-      for (std::size_t g = f; g < to; ++g) ioFiles[g]->New = 0;
+      StoreRunsInKeyOrder(storage, runs, doubleIndexes, stringIndexes, Add, threads, &newPerRun, [&](std::size_t iRun) {
+        for (std::size_t done; (done = summed.load()) <= iRun;) summed.wait(done);
+      });
+      for (std::size_t f = 0; f < iFiles; ++f) ioFiles[f]->New = 0;
       for (std::size_t r = 0; r < runs.size(); ++r) ioFiles[fileOfRun[r]]->New += newPerRun[r];
     }
   } catch (...) {
@@ -1161,6 +1159,34 @@ void TTableImport::StoreRecords(std::vector<std::unique_ptr<TFile>>& ioFiles, st
     throw;
   }
   sums.join();
+}
+
+// With links or a formula graph each record goes through the whole storing sequence, one
+// line after the other in file order, as SET RECORDS stores its lines: a graph that reads
+// what it wrote before, or other records, and the links that pass every change on see each
+// line's change, as they would line by line.
+void TTableImport::StoreOneByOne(std::vector<std::unique_ptr<TFile>>& ioFiles, std::size_t iFiles,
+                                 std::vector<TBlock>& ioBlocks) {
+  TTableStorage& storage = FTable.Storage();
+  const std::size_t width = FDimensions.size(), doubles = FDoubles.size(), strings = FStrings.size();
+  std::vector<TStorageDouble> values(doubles);
+  std::vector<TStorageString> texts(strings);
+  for (std::size_t f = 0; f < doubles; ++f) values[f].Index = FDoubles[f].Index;
+  for (std::size_t f = 0; f < strings; ++f) texts[f].Index = FStrings[f].Index;
+  for (std::size_t f = 0; f < iFiles; ++f) {
+    TFile& file = *ioFiles[f];
+    file.New = 0;
+    for (std::size_t b = file.FirstBlock; b < file.EndBlock; ++b) {
+      TBlock& block = ioBlocks[b];
+      for (std::size_t i = 0; i < static_cast<std::size_t>(block.Count); ++i) {
+        for (std::size_t d = 0; d < doubles; ++d) values[d].Value = block.Doubles[i * doubles + d];
+        for (std::size_t s = 0; s < strings; ++s) texts[s].Value = std::move(block.Strings[i * strings + s]);
+        if (storage.SetTableRecord(std::span<const std::int32_t>(block.Keys.data() + i * width, width), values, texts,
+                                   Add))
+          ++file.New;
+      }
+    }
+  }
 }
 
 // ---- the command ----

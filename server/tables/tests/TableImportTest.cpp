@@ -209,6 +209,72 @@ TEST_F(TableImportTest, RecordsBeyondTheStoredOnesAreAppendedAndOthersPlaced) {
   ExpectSameStores();
 }
 
+// Links reading from a table, as the storing sequence tells them: every change, in order.
+struct TRecordingLinks : TTableStorageHooks {
+  std::vector<std::tuple<std::vector<std::int32_t>, std::vector<double>, int>> Pushed;
+  std::int32_t SourceLinksCount(const TTableStorage&) const override { return 1; }
+  void PushSourceLinks(TTableStorage&, const void*, std::span<const std::int32_t> iItems,
+                       const TStorageValues& iDifference, int iMode) override {
+    Pushed.emplace_back(std::vector<std::int32_t>(iItems.begin(), iItems.end()), iDifference.Doubles, iMode);
+  }
+};
+
+// A table with a formula graph or links takes every line through the storing sequence in
+// file order, as storing line by line does: a graph that reads what it wrote runs for every
+// line, and the links see every change in the same order, into an empty table and one that
+// holds records, on one thread and on many, from one file and from three.
+TEST_F(TableImportTest, AGraphAndLinksSeeEveryLineInFileOrder) {
+  const auto lines = RandomLines(6000);
+  const std::string path = Write(lines);
+  const std::string first = (FDirectory / "Files" / "first.txt").string();
+  fs::copy_file(path, first);
+  for (const bool links : {false, true})
+    for (const bool prefilled : {false, true})
+      for (const std::int32_t threads : {1, 7}) {
+        FImported->Storage().Clear();
+        FExpected->Storage().Clear();
+        const std::vector<std::vector<std::string>> before(lines.begin() + 2000, lines.begin() + 2300);
+        if (prefilled) {
+          const std::string part = Write(before);
+          ASSERT_TRUE(Import(threads).ImportFile(FCommand, part, true)) << Lines(FCommand);
+          StoreExpected(before);
+        }
+        ASSERT_EQ(Write(lines), path);
+        TRecordingLinks importedLinks, expectedLinks;
+        for (auto [table, recording] : {std::pair{FImported, &importedLinks}, {FExpected, &expectedLinks}}) {
+          // Total becomes half of itself and the Amount of the line: another value for every
+          // line that names the record again.
+          table->Storage().SetVisual(std::make_unique<TTestVisual>([](TTableStorage& ioStore, TStorageRecord iRecord,
+                                                                      bool) {
+            ioStore.SetDoubleValue(iRecord, 1, ioStore.DoubleValue(iRecord, 1) / 2 + ioStore.DoubleValue(iRecord, 0));
+          }));
+          if (links) table->Storage().SetHooks(recording);
+        }
+        const std::vector<std::string> paths =
+            threads == 1 ? std::vector<std::string>{path} : std::vector<std::string>{first, path, path};
+        core::TCommand command(core::cfTCP);
+        command.SetDatabase(FDatabase);
+        ASSERT_TRUE(Import(threads).ImportFiles(command, paths, true)) << Lines(command);
+        std::int64_t created = 0;
+        for (std::size_t f = 0; f < paths.size(); ++f) {
+          const std::int64_t count = FExpected->Storage().Count();
+          StoreExpected(lines);
+          created += FExpected->Storage().Count() - count;
+        }
+        std::int64_t counted = 0;
+        for (const auto& line : command.Statistic().Lines())
+          if (const auto at = line.find(": New="); at != std::string::npos) counted += std::stoll(line.substr(at + 6));
+        EXPECT_EQ(counted, created);
+        ExpectSameStores();
+        EXPECT_TRUE(importedLinks.Pushed == expectedLinks.Pushed);
+        EXPECT_EQ(importedLinks.Pushed.size(), links ? lines.size() * paths.size() : 0);
+        for (TTable* table : {FImported, FExpected}) {
+          table->Storage().SetHooks(nullptr);
+          table->Storage().SetVisual(nullptr);
+        }
+      }
+}
+
 // Files read together answer as one after the other would: the statistic lines and "OK" of
 // the files before the failing one, its error in front of them, its detail lines after; a
 // file that cannot be found ends the import after the files before it.

@@ -129,6 +129,7 @@ private:
   void ParseBlock(TBlock& ioBlock, TScratch& ioScratch);
   // The records of the first iFiles files; their counts and sums into the files.
   void StoreRecords(std::vector<std::unique_ptr<TFile>>& ioFiles, std::size_t iFiles, std::vector<TBlock>& ioBlocks);
+  void StoreOneByOne(std::vector<std::unique_ptr<TFile>>& ioFiles, std::size_t iFiles, std::vector<TBlock>& ioBlocks);
 
   TTable& FTable;
   std::vector<dimensions::TDimension*> FTableDimensions;

@@ -5,14 +5,16 @@
 // 48 MB read through a file pattern (records-*.csv, each with the header line; cut once
 // and kept in $BENCH_TMP). After each import the server's resident memory (VmRSS) is read
 // and given per record, once it holds still (the import gives its memory back after it
-// answered). The machine's load average is printed with every round: the
+// answered). Then the imported records are saved, and the resident memory per record read
+// again after a restart of the server that loads them at start, and after an UNLOAD and a
+// LOAD DATABASE in that process. The machine's load average is printed with every round: the
 // machine is shared, so only the ratios of one round compare.
 //
 //   build/release/bench/zelq_bench_import_wire [rounds, default 3]
 //
 // DATA names the data folder (default /tmp/zelq-bench-data-wide-10000000-20261231);
 // ZELQ_BENCH_NODE the folder with node's @duckdb/node-api (default /tmp/zelq-bench-node).
-// Target: every import at most DuckDB's time, the memory at most 48 bytes a record.
+// Target: every import at most DuckDB's time, the memory after each at most 48 bytes a record.
 #include <unistd.h>
 
 #include <algorithm>
@@ -187,7 +189,7 @@ int main(int argc, char** argv) {
   const std::vector<fs::path> parts = Parts(records, partsFolder, std::size_t{48} << 20);
 
   e2e::TServerOptions options;
-  options.Databases = {"Bench"};
+  options.Databases = {"Bench", "Spare"};
   e2e::TServerProcess server(options);
   client::TConnection connection = server.Connection();
   std::string error;
@@ -270,6 +272,39 @@ int main(int argc, char** argv) {
   }
   std::printf("\nserver RSS after an import, the most a record: %.1f bytes (target 48: %s)\n", worstBytes,
               worstBytes <= 48 ? "met" : "MISSED");
+
+  // The imported records saved and loaded again.
+  std::printf("\n| after | load (1 / 5 min) | ms | server RSS settled | bytes a record | target |\n|---|---|---|---|---|---|\n");
+  auto memoryLine = [&](const char* iWhat, const std::string& iLoad, double iMs) {
+    double settle = 0;
+    const double rss = SettledResidentBytes(server.Pid(), settle);
+    const double bytes = rss / static_cast<double>(count);
+    std::printf("| %s | %s | %.0f | %.0f MB | %.1f | %s |\n", iWhat, iLoad.c_str(), iMs, rss / 1e6, bytes,
+                bytes <= 48 ? "met" : "MISSED");
+    std::fflush(stdout);
+  };
+  std::string load = LoadAverage();
+  auto start = bench::Clock::now();
+  if (!Run(connection, {"SAVE DATABASE"})) return 1;
+  memoryLine("SAVE DATABASE", load, bench::Ms(start));
+  load = LoadAverage();
+  start = bench::Clock::now();
+  server.Restart();
+  connection = server.Connection();
+  if (!server.Connect(connection, "SYS", e2e::kSysPassword, "Bench", &error)) {
+    std::fprintf(stderr, "log-on failed: %s\n", error.c_str());
+    return 1;
+  }
+  memoryLine("a restart that loads them at start", load, bench::Ms(start));
+  if (!Run(connection, {"UNLOAD DATABASE", "SAVE=FALSE"})) return 1;
+  if (!server.Connect(connection, "SYS", e2e::kSysPassword, "Spare", &error)) {
+    std::fprintf(stderr, "log-on failed: %s\n", error.c_str());
+    return 1;
+  }
+  load = LoadAverage();
+  start = bench::Clock::now();
+  if (!Run(connection, {"LOAD DATABASE", "DIRECTORY=" + server.DatabaseFolder("Bench").string()})) return 1;
+  memoryLine("UNLOAD DATABASE, then LOAD DATABASE", load, bench::Ms(start));
   server.Stop();
   return 0;
 }

@@ -274,7 +274,9 @@ int main(int argc, char** argv) {
               worstBytes <= 48 ? "met" : "MISSED");
 
   // The imported records saved and loaded again.
-  std::printf("\n| after | load (1 / 5 min) | ms | server RSS settled | bytes a record | target |\n|---|---|---|---|---|---|\n");
+  std::printf(
+      "\n| after | load (1 / 5 min) | ms | server RSS settled | bytes a record | target "
+      "|\n|---|---|---|---|---|---|\n");
   auto memoryLine = [&](const char* iWhat, const std::string& iLoad, double iMs) {
     double settle = 0;
     const double rss = SettledResidentBytes(server.Pid(), settle);

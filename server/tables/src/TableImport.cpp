@@ -1122,12 +1122,15 @@ void TTableImport::StoreRecords(std::vector<std::unique_ptr<TFile>>& ioFiles, st
   });
   try {
     TTableStorage& storage = FTable.Storage();
-    if (storage.HasHooks() || storage.Visual()) {
+    const TTableVisual* visual = storage.Visual();
+    const bool graph = visual && visual->HasGroups();
+    if (storage.HasHooks() || (graph && !visual->RunsInParallel())) {
       StoreOneByOne(ioFiles, iFiles, ioBlocks);
     } else {
-      // Without links and formula graph the store's own rules alone meet the records: the
-      // files' records are stored at once, in key order (equal keys in file order, as one
-      // line after the other stores them).
+      // Without links the files' records are stored at once, in key order (equal keys in
+      // file order, as one line after the other stores them): the store's rules, and a
+      // formula graph that reads nothing but the record it computes, meet a record's lines in
+      // the order of the files either way.
       std::vector<TRecordRun> runs;
       std::vector<std::size_t> fileOfRun;
       for (std::size_t f = 0; f < iFiles; ++f)
@@ -1148,9 +1151,12 @@ void TTableImport::StoreRecords(std::vector<std::unique_ptr<TFile>>& ioFiles, st
           fileOfRun.push_back(f);
         }
       std::vector<std::int64_t> newPerRun;
-      StoreRunsInKeyOrder(storage, runs, doubleIndexes, stringIndexes, Add, threads, &newPerRun, [&](std::size_t iRun) {
-        for (std::size_t done; (done = summed.load()) <= iRun;) summed.wait(done);
-      });
+      StoreRunsInKeyOrder(
+          storage, runs, doubleIndexes, stringIndexes, Add, threads, &newPerRun,
+          [&](std::size_t iRun) {
+            for (std::size_t done; (done = summed.load()) <= iRun;) summed.wait(done);
+          },
+          graph);
       for (std::size_t f = 0; f < iFiles; ++f) ioFiles[f]->New = 0;
       for (std::size_t r = 0; r < runs.size(); ++r) ioFiles[fileOfRun[r]]->New += newPerRun[r];
     }
@@ -1161,10 +1167,10 @@ void TTableImport::StoreRecords(std::vector<std::unique_ptr<TFile>>& ioFiles, st
   sums.join();
 }
 
-// With links or a formula graph each record goes through the whole storing sequence, one
-// line after the other in file order, as SET RECORDS stores its lines: a graph that reads
-// what it wrote before, or other records, and the links that pass every change on see each
-// line's change, as they would line by line.
+// With links, or a formula graph that reads more than the record it computes (a Lookup, a
+// variable carried from one record to the next), each record goes through the whole storing
+// sequence, one line after the other in file order, as SET RECORDS stores its lines: the
+// graph and the links that pass every change on see the table as they would line by line.
 void TTableImport::StoreOneByOne(std::vector<std::unique_ptr<TFile>>& ioFiles, std::size_t iFiles,
                                  std::vector<TBlock>& ioBlocks) {
   TTableStorage& storage = FTable.Storage();

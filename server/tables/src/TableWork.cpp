@@ -527,7 +527,7 @@ std::int64_t StoreInPlace(TTableStorage& ioStorage, const std::vector<TRecordRun
                           const std::vector<std::int32_t>& iDoubleIndexes,
                           const std::vector<std::int32_t>& iStringIndexes, bool iAdd, std::int32_t iThreads,
                           const TKeyCode& iCode, std::vector<std::int64_t>* oNewPerRun,
-                          const std::function<void(std::size_t iRun)>& iBeforeWriting) {
+                          const std::function<void(std::size_t iRun)>& iBeforeWriting, bool iEachRecord) {
   const std::size_t width = ioStorage.Dimensions().size(), doubles = iDoubleIndexes.size(),
                     strings = iStringIndexes.size();
   const int bucketBits = std::min(iCode.Total, 12);
@@ -573,7 +573,7 @@ std::int64_t StoreInPlace(TTableStorage& ioStorage, const std::vector<TRecordRun
     }
   });
 
-  if (ioStorage.Count() > 0) {
+  if (ioStorage.Count() > 0 || iEachRecord) {
     TOrderedWriter writer(ioStorage, iAdd);
     TRecordValues taken(iDoubleIndexes, iStringIndexes);
     TBucketReader reader(codes, starts, bucketShift, iRuns, doubles);
@@ -646,7 +646,7 @@ std::int64_t StoreRunsInKeyOrder(TTableStorage& ioStorage, const std::vector<TRe
                                  const std::vector<std::int32_t>& iDoubleIndexes,
                                  const std::vector<std::int32_t>& iStringIndexes, bool iAdd, std::int32_t iThreads,
                                  std::vector<std::int64_t>* oNewPerRun,
-                                 const std::function<void(std::size_t iRun)>& iBeforeWriting) {
+                                 const std::function<void(std::size_t iRun)>& iBeforeWriting, bool iEachRecord) {
   const std::size_t width = ioStorage.Dimensions().size();
   const auto runCount = static_cast<std::int32_t>(iRuns.size());
   if (oNewPerRun) oNewPerRun->assign(iRuns.size(), 0);
@@ -708,7 +708,7 @@ std::int64_t StoreRunsInKeyOrder(TTableStorage& ioStorage, const std::vector<TRe
     if (last && CompareKey(last, run.Keys, width) >= 0) inOrder = false;
     last = run.Keys + (run.Count - 1) * static_cast<std::int64_t>(width);
   }
-  if (inOrder && ioStorage.Count() == 0) {
+  if (inOrder && ioStorage.Count() == 0 && !iEachRecord) {
     std::vector<TStorage> built(iRuns.size());
     std::vector<std::int64_t> created(iRuns.size(), 0);
     std::vector<std::vector<std::int64_t>> newPerRun(static_cast<std::size_t>(iThreads),
@@ -745,7 +745,7 @@ std::int64_t StoreRunsInKeyOrder(TTableStorage& ioStorage, const std::vector<TRe
       run.Writable = true;
     });
     return StoreInPlace(ioStorage, runs, iDoubleIndexes, iStringIndexes, iAdd, iThreads, code, oNewPerRun,
-                        iBeforeWriting);
+                        iBeforeWriting, iEachRecord);
   }
 
   // Otherwise each run sorted as a task of its own, then merged: the smallest head next,

@@ -124,11 +124,15 @@ struct TRecordRun {
 // Returns the number of records that were new; oNewPerRun, when given, receives how many of
 // them each run brought (a new key counts for the run of its first record). iBeforeWriting,
 // when given, is called (on any thread) before a writable run is written over, and may wait
-// until the caller has read what it needs of it.
+// until the caller has read what it needs of it. An empty store is built in parts on several
+// threads, the storing sequence's steps then run once for each new record; with iEachRecord
+// every record goes through the whole sequence on its own, as one by one (a formula graph
+// then runs for each record of a key, not once for the key).
 std::int64_t StoreRunsInKeyOrder(TTableStorage& ioStorage, const std::vector<TRecordRun>& iRuns,
                                  const std::vector<std::int32_t>& iDoubleIndexes,
                                  const std::vector<std::int32_t>& iStringIndexes, bool iAdd, std::int32_t iThreads,
                                  std::vector<std::int64_t>* oNewPerRun = nullptr,
-                                 const std::function<void(std::size_t iRun)>& iBeforeWriting = {});
+                                 const std::function<void(std::size_t iRun)>& iBeforeWriting = {},
+                                 bool iEachRecord = false);
 
 }  // namespace zelq::tables

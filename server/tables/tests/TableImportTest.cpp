@@ -219,16 +219,19 @@ struct TRecordingLinks : TTableStorageHooks {
   }
 };
 
-// A table with a formula graph or links takes every line through the storing sequence in
-// file order, as storing line by line does: a graph that reads what it wrote runs for every
-// line, and the links see every change in the same order, into an empty table and one that
-// holds records, on one thread and on many, from one file and from three.
-TEST_F(TableImportTest, AGraphAndLinksSeeEveryLineInFileOrder) {
+// A table with a formula graph or links ends as storing its lines one by one in file order
+// leaves it: a graph that reads what it wrote runs for every line of a record, whether it
+// says it reads nothing but the record (the records are then stored in key order) or not
+// (then, as with links, every line goes through the storing sequence in file order), and
+// the links see every change in the same order; into an empty table and one that holds
+// records, on one thread and on many, from one file and from three.
+TEST_F(TableImportTest, AGraphAndLinksSeeEveryLineAsOneByOne) {
   const auto lines = RandomLines(6000);
   const std::string path = Write(lines);
   const std::string first = (FDirectory / "Files" / "first.txt").string();
   fs::copy_file(path, first);
-  for (const bool links : {false, true})
+  enum { kOwnRecord, kMore, kLinks };
+  for (const int kind : {kOwnRecord, kMore, kLinks})
     for (const bool prefilled : {false, true})
       for (const std::int32_t threads : {1, 7}) {
         FImported->Storage().Clear();
@@ -244,11 +247,12 @@ TEST_F(TableImportTest, AGraphAndLinksSeeEveryLineInFileOrder) {
         for (auto [table, recording] : {std::pair{FImported, &importedLinks}, {FExpected, &expectedLinks}}) {
           // Total becomes half of itself and the Amount of the line: another value for every
           // line that names the record again.
-          table->Storage().SetVisual(std::make_unique<TTestVisual>([](TTableStorage& ioStore, TStorageRecord iRecord,
-                                                                      bool) {
+          auto visual = std::make_unique<TTestVisual>([](TTableStorage& ioStore, TStorageRecord iRecord, bool) {
             ioStore.SetDoubleValue(iRecord, 1, ioStore.DoubleValue(iRecord, 1) / 2 + ioStore.DoubleValue(iRecord, 0));
-          }));
-          if (links) table->Storage().SetHooks(recording);
+          });
+          visual->Parallel = kind != kMore;
+          table->Storage().SetVisual(std::move(visual));
+          if (kind == kLinks) table->Storage().SetHooks(recording);
         }
         const std::vector<std::string> paths =
             threads == 1 ? std::vector<std::string>{path} : std::vector<std::string>{first, path, path};
@@ -267,7 +271,7 @@ TEST_F(TableImportTest, AGraphAndLinksSeeEveryLineInFileOrder) {
         EXPECT_EQ(counted, created);
         ExpectSameStores();
         EXPECT_TRUE(importedLinks.Pushed == expectedLinks.Pushed);
-        EXPECT_EQ(importedLinks.Pushed.size(), links ? lines.size() * paths.size() : 0);
+        EXPECT_EQ(importedLinks.Pushed.size(), kind == kLinks ? lines.size() * paths.size() : 0);
         for (TTable* table : {FImported, FExpected}) {
           table->Storage().SetHooks(nullptr);
           table->Storage().SetVisual(nullptr);

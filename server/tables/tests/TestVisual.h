@@ -13,10 +13,11 @@ struct TTestVisual : TTableVisual {
   using TRun = std::function<void(TTableStorage&, TStorageRecord, bool iNew)>;
   explicit TTestVisual(TRun iRun) : Runs(std::move(iRun)) {}
   TRun Runs;
+  bool Parallel = false;  // said to read nothing but the record it computes
   bool HasGroups() const override { return true; }
   bool Parse(core::TCommand&) override { return true; }
   void Run(TTableStorage& s, std::span<const std::int32_t>, TStorageRecord r, bool iNew) override { Runs(s, r, iNew); }
-  bool RunsInParallel() const override { return false; }
+  bool RunsInParallel() const override { return Parallel; }
   std::unique_ptr<TTableVisual> CloneForThread() const override { return nullptr; }
   void MoveField(TTableFieldKind, std::int32_t, std::int32_t) override {}
   void DeleteFields(TTableFieldKind, std::span<const std::int32_t>) override {}

@@ -14,6 +14,8 @@
 //
 // DATA names the data folder (default /tmp/zelq-bench-data-wide-10000000-20261231);
 // ZELQ_BENCH_NODE the folder with node's @duckdb/node-api (default /tmp/zelq-bench-node).
+// ZELQ_BENCH_FORMULA=1 gives the table a third double, Twice, that a formula graph computes
+// from Value: the import then runs the graph for every line.
 // Target: every import at most DuckDB's time, the memory after each at most 48 bytes a record.
 #include <unistd.h>
 
@@ -209,8 +211,13 @@ int main(int argc, char** argv) {
                           "FIELDSEPARATOR=COMMA", "ITEM=COLUMN2"}))
       return 1;
   }
-  if (!Run(connection,
-           {"CREATE TABLE", "TABLE=Facts", "DIMENSION=Product,Region,Customer,Version,Month", "DOUBLE=Value,Quantity"}))
+  const bool formula = Env("ZELQ_BENCH_FORMULA", "") == "1";
+  if (!Run(connection, {"CREATE TABLE", "TABLE=Facts", "DIMENSION=Product,Region,Customer,Version,Month",
+                        formula ? "DOUBLE=Value,Quantity,Twice" : "DOUBLE=Value,Quantity"}))
+    return 1;
+  if (formula && !Run(connection, {"SET TABLE VISUAL", "TABLE=Facts", "GROUP=Twice", "ITEM=Multiplication",
+                                   "ITEMID=twice", "ITEMINPUT=value", "ITEMINPUT=two", "ITEM=Field", "ITEMID=value",
+                                   "ITEMINPUT=Value", "ITEM=Number", "ITEMID=two", "ITEMINPUT=2"}))
     return 1;
   const double empty = ResidentBytes(server.Pid());
   auto import = [&](const std::string& iFile) {
@@ -231,8 +238,8 @@ int main(int argc, char** argv) {
   const std::vector<TCase> cases{{"one file, records.csv", "records.csv", records.string()},
                                  {"48 MB parts, FILE={Files}/Parts/records-*.csv", "{Files}/Parts/records-*.csv",
                                   (partsFolder / "records-*.csv").string()}};
-  std::printf("%ld records, %zu parts; server RSS before the first import: %.0f MB\n\n", count, parts.size(),
-              empty / 1e6);
+  std::printf("%ld records, %zu parts%s; server RSS before the first import: %.0f MB\n\n", count, parts.size(),
+              formula ? ", a formula graph computing Twice" : "", empty / 1e6);
   std::printf(
       "| round | load (1 / 5 min) | file | Zelq IMPORT TABLE | DuckDB read_csv | ratio | target | "
       "server RSS at the answer | server RSS settled | bytes a record |\n|---|---|---|---|---|---|---|---|---|---|\n");

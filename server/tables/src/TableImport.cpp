@@ -1124,13 +1124,14 @@ void TTableImport::StoreRecords(std::vector<std::unique_ptr<TFile>>& ioFiles, st
     TTableStorage& storage = FTable.Storage();
     const TTableVisual* visual = storage.Visual();
     const bool graph = visual && visual->HasGroups();
-    if (storage.HasHooks() || (graph && !visual->RunsInParallel())) {
+    if (storage.Hooks().HasSourceLinks(storage) || (graph && !visual->RunsInParallel())) {
       StoreOneByOne(ioFiles, iFiles, ioBlocks);
     } else {
-      // Without links the files' records are stored at once, in key order (equal keys in
-      // file order, as one line after the other stores them): the store's rules, and a
-      // formula graph that reads nothing but the record it computes, meet a record's lines in
-      // the order of the files either way.
+      // Without links reading from the table the files' records are stored at once, in key
+      // order (equal keys in file order, as one line after the other stores them): the
+      // store's rules, a formula graph that reads nothing but the record it computes, and the
+      // links that fill a new record from other tables meet a record's lines in the order of
+      // the files either way.
       std::vector<TRecordRun> runs;
       std::vector<std::size_t> fileOfRun;
       for (std::size_t f = 0; f < iFiles; ++f)
@@ -1156,7 +1157,7 @@ void TTableImport::StoreRecords(std::vector<std::unique_ptr<TFile>>& ioFiles, st
           [&](std::size_t iRun) {
             for (std::size_t done; (done = summed.load()) <= iRun;) summed.wait(done);
           },
-          graph);
+          graph || storage.HasHooks());
       for (std::size_t f = 0; f < iFiles; ++f) ioFiles[f]->New = 0;
       for (std::size_t r = 0; r < runs.size(); ++r) ioFiles[fileOfRun[r]]->New += newPerRun[r];
     }
@@ -1167,8 +1168,8 @@ void TTableImport::StoreRecords(std::vector<std::unique_ptr<TFile>>& ioFiles, st
   sums.join();
 }
 
-// With links, or a formula graph that reads more than the record it computes (a Lookup, a
-// variable carried from one record to the next), each record goes through the whole storing
+// With links reading from the table, or a formula graph that reads more than the record it
+// computes (a Lookup, a variable carried from one record to the next), each record goes through the whole storing
 // sequence, one line after the other in file order, as SET RECORDS stores its lines: the
 // graph and the links that pass every change on see the table as they would line by line.
 void TTableImport::StoreOneByOne(std::vector<std::unique_ptr<TFile>>& ioFiles, std::size_t iFiles,

@@ -209,10 +209,20 @@ TEST_F(TableImportTest, RecordsBeyondTheStoredOnesAreAppendedAndOthersPlaced) {
   ExpectSameStores();
 }
 
-// Links reading from a table, as the storing sequence tells them: every change, in order.
+// Links reading from a table, as the storing sequence tells them: every change, in order;
+// or (Reading false) only links writing into it, which fill a new record's Total from its key
+// and note the keys.
 struct TRecordingLinks : TTableStorageHooks {
+  bool Reading = true;
   std::vector<std::tuple<std::vector<std::int32_t>, std::vector<double>, int>> Pushed;
-  std::int32_t SourceLinksCount(const TTableStorage&) const override { return 1; }
+  std::multiset<std::vector<std::int32_t>> Pulled;
+  std::int32_t SourceLinksCount(const TTableStorage&) const override { return Reading ? 1 : 0; }
+  void PullDestinationLinks(TTableStorage& iStorage, const void*, std::span<const std::int32_t> iItems,
+                            TStorageRecord iRecord) override {
+    if (Reading) return;
+    Pulled.emplace(iItems.begin(), iItems.end());
+    iStorage.SetDoubleValue(iRecord, 1, iItems[0] * 1000.0 + iItems[2]);
+  }
   void PushSourceLinks(TTableStorage&, const void*, std::span<const std::int32_t> iItems,
                        const TStorageValues& iDifference, int iMode) override {
     Pushed.emplace_back(std::vector<std::int32_t>(iItems.begin(), iItems.end()), iDifference.Doubles, iMode);
@@ -222,16 +232,17 @@ struct TRecordingLinks : TTableStorageHooks {
 // A table with a formula graph or links ends as storing its lines one by one in file order
 // leaves it: a graph that reads what it wrote runs for every line of a record, whether it
 // says it reads nothing but the record (the records are then stored in key order) or not
-// (then, as with links, every line goes through the storing sequence in file order), and
-// the links see every change in the same order; into an empty table and one that holds
-// records, on one thread and on many, from one file and from three.
+// (then, as with links that read from the table, every line goes through the storing
+// sequence in file order), the links that read see every change in the same order and those
+// that write into the table fill the same new records; into an empty table and one that
+// holds records, on one thread and on many, from one file and from three.
 TEST_F(TableImportTest, AGraphAndLinksSeeEveryLineAsOneByOne) {
   const auto lines = RandomLines(6000);
   const std::string path = Write(lines);
   const std::string first = (FDirectory / "Files" / "first.txt").string();
   fs::copy_file(path, first);
-  enum { kOwnRecord, kMore, kLinks };
-  for (const int kind : {kOwnRecord, kMore, kLinks})
+  enum { kOwnRecord, kMore, kLinks, kLinksInto };
+  for (const int kind : {kOwnRecord, kMore, kLinks, kLinksInto})
     for (const bool prefilled : {false, true})
       for (const std::int32_t threads : {1, 7}) {
         FImported->Storage().Clear();
@@ -252,7 +263,8 @@ TEST_F(TableImportTest, AGraphAndLinksSeeEveryLineAsOneByOne) {
           });
           visual->Parallel = kind != kMore;
           table->Storage().SetVisual(std::move(visual));
-          if (kind == kLinks) table->Storage().SetHooks(recording);
+          recording->Reading = kind == kLinks;
+          if (kind == kLinks || kind == kLinksInto) table->Storage().SetHooks(recording);
         }
         const std::vector<std::string> paths =
             threads == 1 ? std::vector<std::string>{path} : std::vector<std::string>{first, path, path};
@@ -271,6 +283,8 @@ TEST_F(TableImportTest, AGraphAndLinksSeeEveryLineAsOneByOne) {
         EXPECT_EQ(counted, created);
         ExpectSameStores();
         EXPECT_TRUE(importedLinks.Pushed == expectedLinks.Pushed);
+        EXPECT_TRUE(importedLinks.Pulled == expectedLinks.Pulled);
+        EXPECT_EQ(importedLinks.Pulled.size(), kind == kLinksInto ? static_cast<std::size_t>(created) : 0);
         EXPECT_EQ(importedLinks.Pushed.size(), kind == kLinks ? lines.size() * paths.size() : 0);
         for (TTable* table : {FImported, FExpected}) {
           table->Storage().SetHooks(nullptr);

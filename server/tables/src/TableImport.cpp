@@ -1169,9 +1169,10 @@ void TTableImport::StoreRecords(std::vector<std::unique_ptr<TFile>>& ioFiles, st
 }
 
 // With links reading from the table, or a formula graph that reads more than the record it
-// computes (a Lookup, a variable carried from one record to the next), each record goes through the whole storing
-// sequence, one line after the other in file order, as SET RECORDS stores its lines: the
-// graph and the links that pass every change on see the table as they would line by line.
+// computes (a Lookup, a variable carried from one record to the next), each record goes
+// through the whole storing sequence, one line after the other in file order, as SET RECORDS
+// stores its lines: the graph and the links that pass every change on see the table as they
+// would line by line.
 void TTableImport::StoreOneByOne(std::vector<std::unique_ptr<TFile>>& ioFiles, std::size_t iFiles,
                                  std::vector<TBlock>& ioBlocks) {
   TTableStorage& storage = FTable.Storage();

@@ -2,7 +2,9 @@
 // The threads of one server's parallel work: loading and saving lists and tables, imports,
 // exports, copies, consolidations, tree outputs and graphs over every record. The server
 // context owns one (TServerContext::Scheduler()), sized from the control file's MaxThreads
-// and never past the machine's processors; nothing of the model starts a thread of its own.
+// and never past the machine's processors. Nothing of the model starts a thread of its own
+// but a bulk import, for work the scheduler's indices wait for or that outlives the request
+// (its running sum of the files' values, the memory it gives back after it answered).
 //
 // Run hands out the indices of one piece of work to the scheduler's threads and to the
 // caller's, which takes part: a call made from inside such work, or while every thread is

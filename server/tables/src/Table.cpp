@@ -700,26 +700,39 @@ namespace {
 // line what each place named: lines of a batch name their dimensions and fields alike, so a
 // text compare replaces most of the name lookups. Only reads the table and the dimensions,
 // so several readers may take parts of one request at once.
+//
+// An item lookup waits on memory twice (the slot of the name index, then the item whose name
+// it compares), so the reader splits the lines a few records ahead and hashes their item
+// names, fetching their slots, then, half as far ahead, their items: the lookup of the record
+// being read then finds both in cache.
 class TRecordLineReader {
 public:
   TRecordLineReader(const TTable& iTable, dimensions::TDimensionList& iList, const std::vector<TItem*>& iFixed,
-                    const std::vector<dimensions::TUserRecords>& iVisibility)
+                    const std::vector<dimensions::TUserRecords>& iVisibility,
+                    std::span<const std::string_view> iRecords)
       : FTable(iTable),
         FStorage(iTable.Storage()),
         FList(iList),
         FFixed(iFixed),
         FVisibility(iVisibility),
+        FRecords(iRecords),
         FSlots(iTable),
         FLinkFree(static_cast<std::size_t>(FStorage.DoublesCount()), 0) {}
 
-  // The record after "RECORD=", number iRecord of the request. False with the error in the
-  // command's output; oSkip for a line that names nothing.
-  bool Read(TCommand& iCommand, std::string_view iValue, std::int32_t iRecord, bool& oSkip) {
-    SplitRecordParts(iValue, FParts, FCounts);
-    oSkip = FCounts.empty();
+  // Record iIndex of the records given (read in ascending order, each once), number iRecord
+  // of the request. False with the error in the command's output; oSkip for a line that
+  // names nothing.
+  bool Read(TCommand& iCommand, std::size_t iIndex, std::int32_t iRecord, bool& oSkip) {
+    const std::string_view value = FRecords[iIndex];
+    // The lines ahead: split and hashed kAhead on, their items fetched kAhead / 2 on.
+    if (FAhead <= iIndex) FAhead = iIndex;
+    for (; FAhead < FRecords.size() && FAhead <= iIndex + kAhead; ++FAhead) Split(FAhead);
+    if (iIndex + kAhead / 2 < FRecords.size()) PrefetchItems(FLines[(iIndex + kAhead / 2) % kRing]);
+    const TSplitLine& line = FLines[iIndex % kRing];
+    oSkip = line.Counts.empty();
     if (oSkip) {
       // An empty line names nothing; brackets, dots and commas alone are no record either.
-      if (TrimView(iValue).empty()) return true;
+      if (TrimView(value).empty()) return true;
       iCommand.Output().Error("Invalid record.");
       iCommand.Output().Value("Record", iRecord);
       return false;
@@ -727,30 +740,23 @@ public:
     Doubles.clear();
     DoubleTexts.clear();
     Strings.clear();
-    if (FNamed.size() < FCounts.size()) FNamed.resize(FCounts.size());
-    if (FFieldNames.size() < FCounts.size()) FFieldNames.resize(FCounts.size());
-    for (std::size_t p = 0; p < FCounts.size(); ++p) {
-      if (FCounts[p] != 3) {
+    for (std::size_t p = 0; p < line.Counts.size(); ++p) {
+      if (line.Counts[p] != 3) {
         iCommand.Output().Error("Invalid record.");
         iCommand.Output().Value("Record", iRecord);
         return false;
       }
-      const std::string_view kind = FParts[3 * p], name = FParts[3 * p + 1], value = FParts[3 * p + 2];
-      if (core::SameText(kind, "ITEM") || core::SameText(kind, "I")) {
-        TNamedDimension& cached = FNamed[p];
-        if (!cached.Dimension || cached.Text != name) {
-          cached.Text = name;
-          cached.Dimension = FList.FindDimension(name);
-          cached.Level = cached.Dimension ? FSlots.Level(cached.Dimension) : -1;
-          cached.Recent.assign(256, {});
-        }
+      const std::string_view kind = line.Parts[3 * p], name = line.Parts[3 * p + 1], part = line.Parts[3 * p + 2];
+      if (IsItemKind(kind)) {
+        TNamedDimension& cached = Named(p, name);
         TDimension* d = cached.Dimension;
         if (!d) return Fail(iCommand, "Not found.", "Dimension", name);
-        TItem* item = cached.FindItem(value);
-        if (!item) return Fail(iCommand, "Not found.", "Item", value);
+        TItem* item = cached.FindItem(part, line.Hashes[p]);
+        if (!item) return Fail(iCommand, "Not found.", "Item", part);
         if (cached.Level < 0) return Fail(iCommand, "Dimension not in table.", "Dimension", d->Name());
         FSlots.Items[static_cast<std::size_t>(cached.Level)] = item;
       } else if (core::SameText(kind, "VALUE") || core::SameText(kind, "V")) {
+        if (FFieldNames.size() <= p) FFieldNames.resize(p + 1);
         TNamedField& field = FFieldNames[p];
         if (!field.Known || field.Text != name) {
           field.Text = name;
@@ -759,14 +765,14 @@ public:
           field.String = field.Double >= 0 ? -1 : FStorage.FindString(name);
         }
         double number = 0.0;
-        if (field.Double >= 0 && core::TryTextToFloat(value, number)) {
+        if (field.Double >= 0 && core::TryTextToFloat(part, number)) {
           Doubles.push_back({field.Double, number});
         } else if (field.String >= 0) {
-          Strings.push_back({field.String, std::string(value)});
-        } else if (!AddValue(iCommand, FStorage, name, value, Doubles, Strings, iRecord)) {
+          Strings.push_back({field.String, std::string(part)});
+        } else if (!AddValue(iCommand, FStorage, name, part, Doubles, Strings, iRecord)) {
           return false;
         }
-        if (DoubleTexts.size() < Doubles.size()) DoubleTexts.push_back(value);
+        if (DoubleTexts.size() < Doubles.size()) DoubleTexts.push_back(part);
       } else {
         iCommand.Output().Error("Invalid kind.");
         iCommand.Output().Value("Kind", kind);
@@ -803,6 +809,10 @@ public:
   std::vector<std::int32_t> Key;
 
 private:
+  static constexpr std::size_t kAhead = 8;
+  static constexpr std::size_t kRing = 16;  // a power of two above kAhead
+  static bool IsItemKind(std::string_view iKind) { return core::SameText(iKind, "ITEM") || core::SameText(iKind, "I"); }
+
   // The items met at a place, by their text: a dimension of few items (versions, months) is
   // asked for each of them once, not once a record.
   struct TNamedDimension {
@@ -810,12 +820,12 @@ private:
     TDimension* Dimension = nullptr;
     std::int32_t Level = -1;
     std::vector<std::pair<std::string_view, TItem*>> Recent;
-    TItem* FindItem(std::string_view iText) {
-      std::uint32_t hash = 2166136261u;
-      for (char c : iText) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-      auto& [text, item] = Recent[hash & 255u];
+    // iHash: the name's KeyHash, 0 when not made yet.
+    TItem* FindItem(std::string_view iText, std::uint32_t iHash) {
+      if (iHash == 0) iHash = core::TNameHashList<core::TIdentifier>::KeyHash(iText);
+      auto& [text, item] = Recent[iHash & 255u];
       if (item && text == iText) return item;
-      TItem* found = Dimension->Items().FindItem(iText);
+      TItem* found = Dimension->Items().FindItem(iText, iHash);
       if (found) {
         text = iText;
         item = found;
@@ -829,16 +839,60 @@ private:
     std::int32_t Double = -1;
     std::int32_t String = -1;
   };
+  // A line split ahead of its reading; Hashes[p] is the KeyHash of segment p's item, 0 where
+  // it is no item of a known place.
+  struct TSplitLine {
+    std::vector<std::string_view> Parts;
+    std::vector<std::int32_t> Counts;
+    std::vector<std::uint32_t> Hashes;
+  };
+
+  TNamedDimension& Named(std::size_t iPlace, std::string_view iName) {
+    if (FNamed.size() <= iPlace) FNamed.resize(iPlace + 1);
+    TNamedDimension& cached = FNamed[iPlace];
+    if (!cached.Dimension || cached.Text != iName) {
+      cached.Text = iName;
+      cached.Dimension = FList.FindDimension(iName);
+      cached.Level = cached.Dimension ? FSlots.Level(cached.Dimension) : -1;
+      cached.Recent.assign(256, {});
+    }
+    return cached;
+  }
+
+  void Split(std::size_t iIndex) {
+    TSplitLine& line = FLines[iIndex % kRing];
+    SplitRecordParts(FRecords[iIndex], line.Parts, line.Counts);
+    line.Hashes.assign(line.Counts.size(), 0);
+    // Only the places whose dimension an earlier line named already: the others are looked
+    // up when read.
+    for (std::size_t p = 0; p < line.Counts.size() && p < FNamed.size(); ++p) {
+      const TNamedDimension& cached = FNamed[p];
+      if (line.Counts[p] != 3 || !cached.Dimension || cached.Text != line.Parts[3 * p + 1] ||
+          !IsItemKind(line.Parts[3 * p]))
+        continue;
+      const std::uint32_t hash = core::TNameHashList<core::TIdentifier>::KeyHash(line.Parts[3 * p + 2]);
+      line.Hashes[p] = hash;
+      const auto& [text, item] = cached.Recent[hash & 255u];
+      if (!item || text != line.Parts[3 * p + 2]) cached.Dimension->Items().NameHash().PrefetchSlot(hash);
+    }
+  }
+
+  void PrefetchItems(const TSplitLine& iLine) const {
+    for (std::size_t p = 0; p < iLine.Hashes.size() && p < FNamed.size(); ++p)
+      if (iLine.Hashes[p] && FNamed[p].Dimension)
+        FNamed[p].Dimension->Items().NameHash().PrefetchObject(iLine.Hashes[p]);
+  }
 
   const TTable& FTable;
   const TStorage& FStorage;
   dimensions::TDimensionList& FList;
   const std::vector<TItem*>& FFixed;
   const std::vector<dimensions::TUserRecords>& FVisibility;
+  std::span<const std::string_view> FRecords;
   TRecordSlots FSlots;
   std::vector<signed char> FLinkFree;
-  std::vector<std::string_view> FParts;
-  std::vector<std::int32_t> FCounts;
+  TSplitLine FLines[kRing];
+  std::size_t FAhead = 0;  // the first record not split yet
   std::vector<TNamedDimension> FNamed;
   std::vector<TNamedField> FFieldNames;
 };
@@ -896,7 +950,7 @@ void TTable::SetRecords(TCommand& iCommand) {
     std::int32_t parts = 1;
     auto readPart = [&](std::int32_t iPart) {
       TPart& part = read[static_cast<std::size_t>(iPart)];
-      TRecordLineReader reader(*this, DimensionList(), fixed, visibility);
+      TRecordLineReader reader(*this, DimensionList(), fixed, visibility, records);
       const std::size_t from = records.size() * static_cast<std::size_t>(iPart) / static_cast<std::size_t>(parts);
       const std::size_t to = records.size() * static_cast<std::size_t>(iPart + 1) / static_cast<std::size_t>(parts);
       // A batch may be read again (below): its errors wait in the part until it counts.
@@ -904,7 +958,7 @@ void TTable::SetRecords(TCommand& iCommand) {
       TCommand& errors = part.Errors ? *part.Errors : iCommand;
       for (std::size_t r = from; r < to; ++r) {
         bool skip = false;
-        if (!reader.Read(errors, records[r], static_cast<std::int32_t>(r + 1), skip)) {
+        if (!reader.Read(errors, r, static_cast<std::int32_t>(r + 1), skip)) {
           part.Failed = true;
           return;
         }

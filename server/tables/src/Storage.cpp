@@ -7,6 +7,7 @@
 #include <bit>
 #include <cassert>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <iterator>
@@ -805,6 +806,18 @@ std::vector<std::uint32_t> BatchOrder(const std::int32_t* iKeys, std::size_t iCo
 constexpr std::size_t kParallelRecords = 4096;
 constexpr std::size_t kRecordsPerSlice = 256;
 
+// A thread's heap grows by what each allocation lacks, every growth a call into the kernel
+// that holds the memory map, so that the threads merging at once wait on each other for it
+// (most of a batch's time when it splits many chunks). One block of what the merges of a
+// slice may take, allocated and freed at once, grows it in one call; the room stays with the
+// heap, and costs no memory until written.
+constexpr std::size_t kLargestHeapGrowth = 16u << 20;
+void GrowHeap(std::size_t iBytes) {
+  void* block = std::malloc(std::min(iBytes, kLargestHeapGrowth));
+  asm volatile("" : : "r"(block) : "memory");  // the pair is not optimised away
+  std::free(block);
+}
+
 }  // namespace
 
 std::int64_t TStorage::SetRecords(TStorageBatch& ioBatch, bool iAdd) {
@@ -879,10 +892,18 @@ std::int64_t TStorage::SetRecords(TStorageBatch& ioBatch, bool iAdd) {
     while (from < n && CompareKeys(keys + order[from] * width, next, width) < 0) ++from;
     return from;
   };
+  const std::size_t recordBytes = width * sizeof(std::int32_t) + FDoubles.size() * sizeof(double) +
+                                  FStrings.size() * sizeof(std::string) + sizeof(std::int64_t);
   std::vector<std::vector<TRun>> sliceRuns(static_cast<std::size_t>(slices));
   auto slice = [&](std::int32_t iSlice) {
     std::vector<TRun>& runs = sliceRuns[static_cast<std::size_t>(iSlice)];
     findRuns(sliceStart(iSlice), sliceStart(iSlice + 1), runs);
+    // A run of m new records takes room for them, a chunk cut off it at most a capacity.
+    if (slices > 1) {
+      std::size_t records = 0;
+      for (const TRun& run : runs) records += run.To - run.From + static_cast<std::size_t>(ChunkCapacity);
+      GrowHeap(records * recordBytes);
+    }
     TMergeScratch scratch;
     for (std::size_t r = 0; r < runs.size(); ++r) {
       // The chunks of the next runs are fetched while this one merges, each step on what

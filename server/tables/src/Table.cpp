@@ -603,6 +603,40 @@ void SplitRecordParts(std::string_view iText, std::vector<std::string_view>& oPa
   closeSegment();
 }
 
+// The form nearly every RECORD value takes, each segment KIND.[NAME].[TEXT] (the kind in
+// letters, each bracket holding neither bracket nor blanks at its ends, segments joined by
+// bare commas), split without the general pass: SplitRecordParts gives these same parts.
+// False, with nothing to use, on any other form.
+bool SplitPlainRecordParts(std::string_view iText, std::vector<std::string_view>& oParts,
+                           std::vector<std::int32_t>& oCounts) {
+  oParts.clear();
+  oCounts.clear();
+  const char* p = iText.data();
+  const char* const end = p + iText.size();
+  auto bracket = [&] {
+    if (p == end || *p != '[') return false;
+    const char* open = ++p;
+    while (p != end && *p != ']' && *p != '[') ++p;
+    if (p == end || *p != ']' || p == open || static_cast<unsigned char>(*open) <= 32 ||
+        static_cast<unsigned char>(p[-1]) <= 32)
+      return false;
+    oParts.emplace_back(open, static_cast<std::size_t>(p - open));
+    ++p;
+    return true;
+  };
+  for (;;) {
+    const char* kind = p;
+    while (p != end && ((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z'))) ++p;
+    if (p == kind || p == end || *p != '.') return false;
+    oParts.emplace_back(kind, static_cast<std::size_t>(p - kind));
+    ++p;
+    if (!bracket() || p == end || *p++ != '.' || !bracket()) return false;
+    oCounts.push_back(3);
+    if (p == end) return true;
+    if (*p++ != ',') return false;
+  }
+}
+
 // One field.value pair of VALUE (SET RECORD) or of a RECORD part (SET RECORDS, with the
 // record's number on its errors).
 bool AddValue(TCommand& iCommand, const TStorage& iStorage, std::string_view iField, std::string_view iValue,
@@ -861,7 +895,8 @@ private:
 
   void Split(std::size_t iIndex) {
     TSplitLine& line = FLines[iIndex % kRing];
-    SplitRecordParts(FRecords[iIndex], line.Parts, line.Counts);
+    if (!SplitPlainRecordParts(FRecords[iIndex], line.Parts, line.Counts))
+      SplitRecordParts(FRecords[iIndex], line.Parts, line.Counts);
     line.Hashes.assign(line.Counts.size(), 0);
     // Only the places whose dimension an earlier line named already: the others are looked
     // up when read.

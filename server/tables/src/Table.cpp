@@ -1,8 +1,11 @@
 #include "zelq/tables/Table.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <optional>
 
 #include "CommandAnswers.h"
 #include "ItemTexts.h"
@@ -932,17 +935,34 @@ private:
   std::vector<TNamedField> FFieldNames;
 };
 
-// A part of a request read on a thread of its own holds at least this many records:
-// starting a thread costs more than reading fewer.
-constexpr std::size_t kRecordsPerPart = 512;
+// A thread is given to at least this many records of a request: waking one costs more than
+// reading fewer. The threads take the lines in blocks of kRecordsPerBlock.
+constexpr std::size_t kRecordsPerThread = 512;
+constexpr std::size_t kRecordsPerBlock = 128;
 
 }  // namespace
 
 void TTable::SetRecords(TCommand& iCommand) {
   try {
     auto& input = iCommand.Input();
+    // One pass over the lines, thousands in a request: the records (the check has upper-cased
+    // and trimmed every name), and the first SUBTABLE and ADD lines as IndexOfName finds them.
+    std::vector<std::string_view> records;
+    records.reserve(input.Count());
+    int subtableLine = -1, addLine = -1;
+    for (std::size_t i = 1; i < input.Count(); ++i) {
+      const std::string_view line = input[i];
+      if (line.starts_with("RECORD=")) {
+        records.push_back(line.substr(7));
+        continue;
+      }
+      const std::string_view name = line.substr(0, line.find('='));
+      if (subtableLine < 0 && core::SameText(name, "SUBTABLE"))
+        subtableLine = static_cast<int>(i);
+      else if (addLine < 0 && core::SameText(name, "ADD"))
+        addLine = static_cast<int>(i);
+    }
     std::vector<TItem*> fixed;
-    const int subtableLine = input.IndexOfName("SUBTABLE", 1);
     if (subtableLine >= 0) {
       const std::string value = core::LineValue(input[subtableLine]);
       if (!core::Trim(value).empty()) {
@@ -954,7 +974,6 @@ void TTable::SetRecords(TCommand& iCommand) {
         fixed = SubtableItems(*subtable);
       }
     }
-    const int addLine = input.IndexOfName("ADD", 1);
     const bool add = addLine >= 0 && core::UpperTrim(core::LineValue(input[addLine])) == "TRUE";
     // Who may see which items, asked once per level and not once per record. A dimension the
     // table lost has no place any record could fill (the record is missing it before any
@@ -964,63 +983,80 @@ void TTable::SetRecords(TCommand& iCommand) {
     visibility.reserve(dimensions.size());
     for (const TDimension* d : dimensions)
       visibility.push_back(d ? d->Items().Visibility(iCommand.User().get()) : dimensions::TUserRecords{});
-    // The check has upper-cased and trimmed every name.
-    std::vector<std::string_view> records;
-    for (std::size_t i = 1; i < input.Count(); ++i)
-      if (std::string_view line = input[i]; line.starts_with("RECORD=")) records.push_back(line.substr(7));
     // Without links and formula graph the storing sequence is the store's alone: the records
     // are collected and stored at once, in key order (what is stored before an error stays,
     // as it would one by one). Then the lines can be read in parts on several threads; each
     // part stops at its first error, and only the first error counts. A loaded table keeps
     // an empty graph, which takes no part in storing.
     bool batch = !FStorage.HasHooks() && (!FStorage.Visual() || !FStorage.Visual()->HasGroups());
+    // The lines are read in blocks that the threads take in turn, each thread with one reader
+    // (whose memory of names stays warm) for all the blocks it takes: a thread the machine
+    // holds back leaves its share to the others. Each block keeps its records and its error.
     struct TPart {
       bool Failed = false;
       bool MayRefuse = false;            // holds a value whose sum may not be finite
-      std::unique_ptr<TCommand> Errors;  // a part's own output when the request is read in parts
+      std::unique_ptr<TCommand> Errors;  // a block's own output when the request is read in blocks
       std::int64_t Created = 0;
     };
     std::vector<TPart> read;
     std::vector<TStorageBatch> batches;
-    std::int32_t parts = 1;
-    auto readPart = [&](std::int32_t iPart) {
-      TPart& part = read[static_cast<std::size_t>(iPart)];
-      TRecordLineReader reader(*this, DimensionList(), fixed, visibility, records);
-      const std::size_t from = records.size() * static_cast<std::size_t>(iPart) / static_cast<std::size_t>(parts);
-      const std::size_t to = records.size() * static_cast<std::size_t>(iPart + 1) / static_cast<std::size_t>(parts);
-      // A batch may be read again (below): its errors wait in the part until it counts.
-      if (batch || parts > 1) part.Errors = std::make_unique<TCommand>(iCommand.Format());
-      TCommand& errors = part.Errors ? *part.Errors : iCommand;
-      for (std::size_t r = from; r < to; ++r) {
-        bool skip = false;
-        if (!reader.Read(errors, r, static_cast<std::int32_t>(r + 1), skip)) {
+    std::int32_t blocks = 1;
+    std::atomic<std::int32_t> nextBlock{0};
+    // Blocks past one that failed are not read: only the first error counts.
+    std::atomic<std::int32_t> firstFailed{std::numeric_limits<std::int32_t>::max()};
+    auto readBlocks = [&](std::int32_t) {
+      std::optional<TRecordLineReader> made;  // not made by a thread that comes too late
+      // A batch may be read again (below): its errors wait in the block until it counts.
+      std::unique_ptr<TCommand> own;
+      for (std::int32_t b; (b = nextBlock.fetch_add(1)) < blocks && b < firstFailed.load();) {
+        if (!made) made.emplace(*this, DimensionList(), fixed, visibility, records);
+        TRecordLineReader& reader = *made;
+        TPart& part = read[static_cast<std::size_t>(b)];
+        const std::size_t from = records.size() * static_cast<std::size_t>(b) / static_cast<std::size_t>(blocks);
+        const std::size_t to = records.size() * static_cast<std::size_t>(b + 1) / static_cast<std::size_t>(blocks);
+        if ((batch || blocks > 1) && !own) own = std::make_unique<TCommand>(iCommand.Format());
+        TCommand& errors = own ? *own : iCommand;
+        auto fail = [&] {
           part.Failed = true;
-          return;
+          part.Errors = std::move(own);
+          for (std::int32_t seen = firstFailed.load(); b < seen && !firstFailed.compare_exchange_weak(seen, b);) {
+          }
+        };
+        for (std::size_t r = from; r < to; ++r) {
+          bool skip = false;
+          if (!reader.Read(errors, r, static_cast<std::int32_t>(r + 1), skip)) {
+            fail();
+            break;
+          }
+          if (skip) continue;
+          if (batch) {
+            batches[static_cast<std::size_t>(b)].Add(reader.Key, reader.Doubles, reader.Strings);
+            if (FStorage.MayRefuse(reader.Doubles, add)) part.MayRefuse = true;
+            continue;
+          }
+          // A value that would make the stored one infinite ends the request as SET RECORD's.
+          if (const std::int32_t refused = FStorage.RefusedDouble(reader.Key, reader.Doubles, add); refused >= 0) {
+            errors.Output().Error("Value is not a number.");
+            errors.Output().Value("Number", reader.DoubleTexts[static_cast<std::size_t>(refused)]);
+            errors.Output().Value("Record", static_cast<std::int32_t>(r + 1));
+            fail();
+            break;
+          }
+          if (FStorage.SetTableRecord(reader.Key, reader.Doubles, reader.Strings, add)) ++part.Created;
         }
-        if (skip) continue;
-        if (batch) {
-          batches[static_cast<std::size_t>(iPart)].Add(reader.Key, reader.Doubles, reader.Strings);
-          if (FStorage.MayRefuse(reader.Doubles, add)) part.MayRefuse = true;
-          continue;
-        }
-        // A value that would make the stored one infinite ends the request as SET RECORD's.
-        if (const std::int32_t refused = FStorage.RefusedDouble(reader.Key, reader.Doubles, add); refused >= 0) {
-          errors.Output().Error("Value is not a number.");
-          errors.Output().Value("Number", reader.DoubleTexts[static_cast<std::size_t>(refused)]);
-          errors.Output().Value("Record", static_cast<std::int32_t>(r + 1));
-          part.Failed = true;
-          return;
-        }
-        if (FStorage.SetTableRecord(reader.Key, reader.Doubles, reader.Strings, add)) ++part.Created;
       }
     };
     for (;;) {
-      parts = static_cast<std::int32_t>(batch ? std::clamp<std::size_t>(records.size() / kRecordsPerPart, 1,
-                                                                        static_cast<std::size_t>(WorkerThreads()))
-                                              : 1);
-      read = std::vector<TPart>(static_cast<std::size_t>(parts));
-      batches = std::vector<TStorageBatch>(static_cast<std::size_t>(parts));
-      RunOnPool(parts, readPart);
+      const auto threads =
+          static_cast<std::int32_t>(batch ? std::clamp<std::size_t>(records.size() / kRecordsPerThread, 1,
+                                                                    static_cast<std::size_t>(WorkerThreads()))
+                                          : 1);
+      blocks = threads == 1 ? 1 : static_cast<std::int32_t>((records.size() + kRecordsPerBlock - 1) / kRecordsPerBlock);
+      nextBlock = 0;
+      firstFailed = std::numeric_limits<std::int32_t>::max();
+      read = std::vector<TPart>(static_cast<std::size_t>(blocks));
+      batches = std::vector<TStorageBatch>(static_cast<std::size_t>(blocks));
+      RunOnPool(threads, readBlocks);
       // A batch is merged without a look at the stored values; one whose sums may leave the
       // finite range (never with values below 2^970) is read again and stored record by record,
       // each checked. Nothing was stored yet.

@@ -13,13 +13,14 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "DataViews/PresenterData.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/data/KeychainStore.h"
 #include "zelq/data/WaitCursor.h"
-#include "zelq/filters/FilterHostSetup.h"
 #include "zelq/dialogs/FileDrag.h"
 #include "zelq/dialogs/WorksheetLinks.h"
 #include "zelq/dialogs/WorksheetWindows.h"
+#include "zelq/filters/FilterHostSetup.h"
 #include "zelq/model/Language.h"
 #include "zelq/presenter/PresenterActions.h"
 #include "zelq/presenter/PresenterKinds.h"
@@ -205,6 +206,12 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : TShellWindow(std::make_unique<TAp
 
   InstallMessenger();
   filters::InstallFilterHost(Globals(), this);
+  // The data views' services, and the printing of their worksheets.
+  InstallDataHost(g, this, [&g] { return g.DesignMode; });
+  SetPrinting(std::make_unique<widgets::TWorksheetPrinting>(PresenterPrintRules(g, this)));
+  DataHost().CheckRefresh = [this](model::TComponent* c) { FInspectorPane->Inspector->CheckRefresh(c); };
+  DataHost().ChangeEditors = [this] { FInspectorPane->Inspector->ChangeEditors(); };
+  DataHost().ClearInspector = [this] { FInspectorPane->Inspector->ClearAll(); };
   SetDesignMode(false);
   // The window's place.
   resize(1100, 800);
@@ -284,6 +291,7 @@ void TStartForm::ChooseLanguage(const QString& iID) {
 }
 
 TStartForm::~TStartForm() {
+  RemoveDataHost(Globals());
   // The inspector goes before the host it was made with.
   delete FInspectorPane;
   FInspectorPane = nullptr;

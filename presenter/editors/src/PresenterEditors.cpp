@@ -8,6 +8,7 @@
 #include "zelq/model/CellDrawing.h"
 #include "zelq/model/Language.h"
 #include "zelq/presenter/CollectionEditors.h"
+#include "zelq/presenter/DataEditors.h"
 
 namespace zelq::presenter {
 
@@ -150,6 +151,7 @@ bool RegisterPresenterEditors(widgets::TGuiRegistry& ioGui) {
   ioGui.RegisterEditor({"TPattern", "", "", "TEditorPatternForm", OpenPattern, Stored});
   ioGui.RegisterEditor({"TAlphaColor", "", "", "TEditorColorForm", OpenColor,
                         [](const TEditorCall& c) { return QString::number(qint32(c.Value.toLongLong())); }});
+  RegisterDataEditors(ioGui);
   return true;
 }
 

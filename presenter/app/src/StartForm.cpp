@@ -20,8 +20,11 @@
 #include "zelq/dialogs/FileDrag.h"
 #include "zelq/dialogs/WorksheetLinks.h"
 #include "zelq/dialogs/WorksheetWindows.h"
+#include "zelq/files/FormPlace.h"
 #include "zelq/filters/FilterHostSetup.h"
+#include "zelq/inspector/ValueDialogs.h"
 #include "zelq/model/Language.h"
+#include "zelq/presenter/DataEditors.h"
 #include "zelq/presenter/PresenterActions.h"
 #include "zelq/presenter/PresenterKinds.h"
 #include "zelq/presenter/PresenterWorksheets.h"
@@ -110,6 +113,8 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : TShellWindow(std::make_unique<TAp
   // The object inspector fills the "Properties" pane below its caption.
   FInspectorHost = std::make_unique<inspector::TInspectorHost>(inspector::TInspectorHost::hpPresenter, *g.Prompt);
   FInspectorHost->OnDesignMode = [&g] { return g.DesignMode; };
+  inspector::SetFormPlacement(files::StorePlacement([&g] { return g.LoadStore(); },
+                                                    [&g](const client::TIniStore& s) { g.SaveStore(s); }, false));
   FInspectorPane = new TInspectorPane(PresenterGui(), *FInspectorHost);
   {
     auto* pane = static_cast<QVBoxLayout*>(FPanelRight->findChild<QWidget*>("PanelInspector")->layout());
@@ -124,6 +129,10 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : TShellWindow(std::make_unique<TAp
   SetTabs(tabs);
   // The designer over the tabs, with its own clipboard and the component menu.
   FDesigner = std::make_unique<TPresenterDesigner>(designer::ShellDesignerContext(g, FDesignHost, this), this);
+  // A double click in design mode opens the component's editor beside the inspector.
+  FDesignHost.Editor = [](const QString& iEditor, model::TComponent& iComponent) {
+    return OpenPresenterEditor(iEditor, iComponent);
+  };
   // The selection and the inspector: one component selected is inspected; the inspector's
   // changes move the handles, and an editor's new object empties the selection.
   {
@@ -292,6 +301,8 @@ void TStartForm::ChooseLanguage(const QString& iID) {
 
 TStartForm::~TStartForm() {
   RemoveDataHost(Globals());
+  // The dialogs' places are kept in this window's store, which goes with it.
+  inspector::SetFormPlacement({});
   // The inspector goes before the host it was made with.
   delete FInspectorPane;
   FInspectorPane = nullptr;
@@ -342,6 +353,10 @@ void TStartForm::ShowPanes(bool iDesign) {
 void TStartForm::AfterLogon() {
   FWorkDatabase->Messenger(TMessenger::Of(mkDatabaseLogon));
   FWorkObjects->Messenger(TMessenger::Of(mkDatabaseLogon));
+}
+
+void TStartForm::OpenInfos(model::TFrame& iFrame, bool iEditable) {
+  inspector::OpenWorksheetInfos(iFrame, iEditable, inspector::dpPresenter, *Globals().Prompt, this);
 }
 
 void TStartForm::AfterLogoff() {

@@ -1,6 +1,8 @@
 #include "zelq/studio/WinStartForm.h"
 
+#include "zelq/files/FormPlace.h"
 #include "zelq/inspector/EditorHelpers.h"
+#include "zelq/inspector/ValueDialogs.h"
 #include "zelq/studio/StudioKinds.h"
 
 #include <QApplication>
@@ -189,6 +191,8 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
     };
   }
   inspector::SetEditorStore({[&g] { return g.LoadStore(); }, [&g](const client::TIniStore& s) { g.SaveStore(s); }});
+  inspector::SetFormPlacement(files::StorePlacement([&g] { return g.LoadStore(); },
+                                                    [&g](const client::TIniStore& s) { g.SaveStore(s); }, true));
   SetGroupsServer([&g] { return TGroupsServer{&g.Runner, &g.Connection}; });
   // The components' editor windows, beside the main inspector.
   FDesignHost.Editor = [this](const QString& iEditor, model::TComponent& iComponent) {
@@ -334,6 +338,9 @@ void TWinStartForm::InstallWorksheetWindows() {
 }
 
 TWinStartForm::~TWinStartForm() {
+  // The editors' and dialogs' places are kept in this window's store, which goes with it.
+  inspector::SetEditorStore({});
+  inspector::SetFormPlacement({});
   // The inspector goes before the host it was made with.
   delete FInspectorPane;
   FInspectorPane = nullptr;
@@ -343,6 +350,10 @@ void TWinStartForm::AfterLogon() {
   LoadDatabaseTree();
   FInspectorPane->SetLoggedOn(Globals().Connection.Designer);
   FWorkObjects->Messenger(TMessenger::Of(mkDatabaseLogon));
+}
+
+void TWinStartForm::OpenInfos(model::TFrame& iFrame, bool iEditable) {
+  inspector::OpenWorksheetInfos(iFrame, iEditable, inspector::dpStudio, *Globals().Prompt, this);
 }
 
 void TWinStartForm::AfterLogoff() {

@@ -1,5 +1,6 @@
 #include "zelq/studio/StudioKinds.h"
 
+#include "Button/Button.h"
 #include "Catalogue/Catalogue.h"
 #include "Frame/Frame.h"
 #include "Grid/Grid.h"
@@ -18,6 +19,7 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(components::GridKind());
   ioTable.Add(components::LabelKind());
   ioTable.Add(components::ImageKind());
+  ioTable.Add(components::ButtonKind());
   ioTable.Add(components::PageControlKind());
   ioTable.Add(components::PageKind());
 }

@@ -69,21 +69,28 @@ struct TActionRow {
 
 void Nothing(const TCall&) {}
 
+// A filter component of the worksheet (its kind row says so) and its selection.
+model::IFilterSelection* SelectionOf(TComponent* iComponent) {
+  if (!iComponent || !iComponent->Class().Filter || !model::FilterOf(iComponent)) return nullptr;
+  return qobject_cast<model::IFilterSelection*>(iComponent);
+}
+
 void Clear(const TCall& c) {
   if (!c.Frame) return;
   std::vector<QPointer<TComponent>> filters;
   for (const QString& p : {c.P1, c.P2})
     for (const QString& name : ClearNames(p))
-      if (TComponent* f = c.Frame->FindComponent(name); f && model::FilterOf(f)) filters.emplace_back(f);
+      if (TComponent* f = c.Frame->FindComponent(name); SelectionOf(f)) filters.emplace_back(f);
+  // Clearing tells the filter's users, who may rebuild: each filter is cleared while it lives.
   for (const QPointer<TComponent>& f : filters)
-    if (auto* s = f ? qobject_cast<model::IFilterSelection*>(f.data()) : nullptr) s->ClearSelection();
+    if (auto* s = SelectionOf(f)) s->ClearSelection();
 }
 
 void Filter(const TCall& c) {
   TComponent* target = c.Target();
+  auto* selection = SelectionOf(target);
+  if (!selection) return;
   const model::IFilter* filter = model::FilterOf(target);
-  auto* selection = target ? qobject_cast<model::IFilterSelection*>(target) : nullptr;
-  if (!filter || !selection) return;
   const QString text = FilterEntryText(c.Host.Pickers(), *target, c.P2);
   // The presenter gives a field filter its one line; every other filter one entry.
   if (c.Host.Program() == widgets::prPresenter && filter->FilterKind() == model::fkFieldFilter)

@@ -24,6 +24,7 @@ inline const model::TComponentClass& DoubleClass(const QString& iClass, bool iFi
     slot->ClassName = iClass;
     slot->Caption = iClass;
     slot->IntOptions = "ioDropToButton,ioSystem";
+    slot->Filter = iClass.endsWith("Filter");
     slot->Properties = ComponentVocabulary();
     Append(slot->Properties,
            {StringProperty("Table"), StringProperty("Subtable"), StringProperty("Tree"), StringProperty("Subtree"),

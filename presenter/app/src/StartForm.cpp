@@ -15,6 +15,7 @@
 #include "zelq/data/KeychainStore.h"
 #include "zelq/data/WaitCursor.h"
 #include "zelq/model/Language.h"
+#include "zelq/presenter/AppLogonForm.h"
 #include "zelq/presenter/PresenterActions.h"
 #include "zelq/presenter/PresenterKinds.h"
 #include "zelq/widgets/SmallDialogs.h"
@@ -34,8 +35,11 @@ const widgets::TShellOptions kPresenterShell{
 
 }  // namespace
 
-TStartForm::TStartForm(IUserPrompt* iPrompt) : TShellWindow(std::make_unique<TAppGlobals>(), kPresenterShell) {
+TStartForm::TStartForm(IUserPrompt* iPrompt, TFormFactor iFormFactor)
+    : TShellWindow(std::make_unique<TAppGlobals>(), kPresenterShell) {
   auto& g = Globals();
+  g.FormFactor = iFormFactor;
+  g.Desktop = !iFormFactor.Phone;
   // The application globals first.
   g.Folders = PresenterFolders();
   g.SettingsFile = g.Folders.SettingsFile;
@@ -164,10 +168,14 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : TShellWindow(std::make_unique<TAp
     FTimerLogon->stop();
     ButtonLogonClick();
   });
+  if (!g.Desktop) BuildPhone();
   FTimerLogon->start();
 }
 
-widgets::TLogonDialog* TStartForm::NewLogonDialog() { return new TDesktopLogonForm(Globals(), this); }
+widgets::TLogonDialog* TStartForm::NewLogonDialog() {
+  if (Phone()) return new TAppLogonForm(Globals(), this);
+  return new TDesktopLogonForm(Globals(), this);
+}
 
 void TStartForm::ButtonLogonClick() {
   if (!isVisible() || FTimerLogon->isActive()) return;
@@ -228,6 +236,7 @@ void TStartForm::ShowWorksheets(bool iShow) {
 }
 
 void TStartForm::ShowPanes(bool iDesign) {
+  if (Phone()) return;
   FPanelLeft->setVisible(iDesign);
   FPanelRight->setVisible(iDesign);
   FInspectorPane->SetLoggedOn(Globals().Connection.Active());
@@ -236,6 +245,8 @@ void TStartForm::ShowPanes(bool iDesign) {
 }
 
 void TStartForm::SaveWindowState(client::TIniStore& ioStore) {
+  // A phone's windows keep no place.
+  if (Phone()) return;
   // The normal place, also of a maximized window; the frame's top left with the client size.
   const QRect normal = isMaximized() ? normalGeometry() : geometry();
   const QPoint frameShift = pos() - geometry().topLeft();

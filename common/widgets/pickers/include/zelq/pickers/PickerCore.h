@@ -188,7 +188,4 @@ private:
 // The list of a view as the controller keeps it (tests and --ui-test read it).
 QStringList ShownRows(const QAbstractItemView& iView);
 
-// A check box drawn as a switch (the phone layout's).
-void MakeSwitch(QWidget* iCheckBox);
-
 }  // namespace zelq::pickers

@@ -432,7 +432,7 @@ private slots:
   // German text, but for those that are the same in German.
   void everyTextIsGerman() {
     const std::set<QString> same{"OK",  "Filter",   "Designer",      "Infos", "Host", "Port",
-                                 "TLS", "Calverin", "Version 3.9.0", "Zelq",  "Name", "Deutsch"};
+                                 "TLS", "Calverin", "Version 3.9.0", "Zelq",  "Name", "Deutsch", "Text"};
     auto texts = [] {
       model::TRecordingPrompt prompt;
       presenter::TStartForm w(&prompt);

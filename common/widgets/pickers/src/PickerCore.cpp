@@ -217,7 +217,7 @@ TPickerDialog::TPickerDialog(std::unique_ptr<TPicker> iPicker, QWidget* iParent)
   const TPickerLook& look = FPicker->Look();
   const bool studio = FPicker->Program() == dpStudio;
   Named(this, look.FormName, look.Caption);
-  setWindowTitle(LnStr(look.Caption));
+  setWindowTitle(LnStr(look.Caption) + look.CaptionSuffix);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(studio ? 0 : 8, studio ? 0 : 8, studio ? 0 : 8, studio ? 0 : 8);
   const int rowHeight = studio ? 20 : 24;
@@ -313,7 +313,7 @@ TAppPickerDialog::TAppPickerDialog(std::unique_ptr<TPicker> iPicker, QWidget* iP
     : QDialog(iParent), FPicker(std::move(iPicker)) {
   const TPickerLook& look = FPicker->Look();
   Named(this, look.FormName, look.Caption);
-  setWindowTitle(LnStr(look.Caption));
+  setWindowTitle(LnStr(look.Caption) + look.CaptionSuffix);
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
   setFixedSize(496, 394);

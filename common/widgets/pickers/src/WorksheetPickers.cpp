@@ -112,7 +112,7 @@ std::unique_ptr<TPicker> LookupDatasetReference(const TPickerContext& iContext, 
 
 std::unique_ptr<TPicker> LookupResultField(const TPickerContext& iContext, const TInspectorTarget& iField) {
   TPickerLook look = Look("EditorLookupResultFieldForm", "Result Field", "Fields", "Field", true);
-  look.Caption = "Result Field: " + FieldName(iField);
+  look.CaptionSuffix = ": " + FieldName(iField);
   auto p = std::make_unique<TListPicker>(iContext, look, iField);
   model::TFrame* frame = FrameOfObject(iField.Component());
   const QString lookup = iField.Value("LookupDataSet").toString();
@@ -125,7 +125,7 @@ std::unique_ptr<TPicker> LookupResultField(const TPickerContext& iContext, const
 
 std::unique_ptr<TPicker> SortedFieldReference(const TPickerContext& iContext, TComponent* iMemData) {
   TPickerLook look = Look("EditorSortedFieldReferenceForm", "Sorted Field", "Fields", "Field", true);
-  look.Caption = "Sorted Field: " + (iMemData ? iMemData->Name() : QString());
+  look.CaptionSuffix = ": " + (iMemData ? iMemData->Name() : QString());
   auto p = std::make_unique<TListPicker>(iContext, look, TInspectorTarget(iMemData));
   p->List.Fill(Choices(FieldsOf(iMemData)), iMemData ? iMemData->Value("SortedField").toString() : QString(), mtExact,
                true);
@@ -231,10 +231,11 @@ std::unique_ptr<TPicker> ChartReference(const TPickerContext& iContext, TCompone
 std::unique_ptr<TPicker> DrilldownReference(const TPickerContext& iContext, const TInspectorTarget& iObject,
                                             const QString& iFilter) {
   const bool studio = iContext.Program == dpStudio;
-  TPickerLook look =
-      studio ? Look("EditorDrilldownReferenceForm", "Filters", "Filters", "Filter", true)
-             : TPickerLook{
-                   "EditorDrilldownReferenceForm", "Filter", {}, {}, {}, "ListViewFilters", {}, "Filter", {}, {}, true};
+  TPickerLook look = Look("EditorDrilldownReferenceForm", studio ? "Filters" : "Filter", "Filters", "Filter", true);
+  if (!studio) {
+    look.View = "ListViewFilters";
+    look.Column.clear();
+  }
   if (studio) {
     look.DetailColumn = "GridFiltersViewDimension";
     look.DetailHeader = "Dimension";

@@ -706,7 +706,7 @@ private slots:
     QCOMPARE(query->Value("LookupDataSet").toString(), QString("Memory1"));
     auto result = LookupResultField(Context(dpStudio), model::TInspectorTarget(query));
     QCOMPARE(Texts(result->List), (QStringList{"Name", "Amount"}));
-    QCOMPARE(result->Look().Caption, QString("Result Field: Query1"));
+    QCOMPARE(result->Look().Caption + result->Look().CaptionSuffix, QString("Result Field: Query1"));
     QVERIFY(lookup->AcceptNone());
     auto noLookup = LookupResultField(Context(dpStudio), model::TInspectorTarget(query));
     QVERIFY(noLookup->List.Items.empty());

@@ -87,6 +87,7 @@ std::vector<TChoice> Sorted(std::vector<TChoice> iItems);
 struct TPickerLook {
   QString FormName;  // "EditorTableReferenceForm"
   QString Caption;   // "Table" (translated when shown)
+  QString CaptionSuffix{};  // after the translated caption: ": " and the object's name
   // The left list of a two-list picker (empty: one list).
   QString LeftView, LeftColumn, LeftHeader;
   QString View, Column, Header;

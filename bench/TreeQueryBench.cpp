@@ -7,19 +7,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "BenchData.h"
 #include "zelq/core/Command.h"
-#include "zelq/core/Database.h"
-#include "zelq/dimensions/DimensionList.h"
-#include "zelq/dimensions/Item.h"
-#include "zelq/runtime/RuntimeContext.h"
 #include "zelq/tables/ItemsFilter.h"
 #include "zelq/tables/TreeAxis.h"
 #include "zelq/tables/TreeOutput.h"
@@ -28,97 +21,6 @@ using namespace zelq;
 using namespace zelq::tables;
 
 namespace {
-
-std::string Env(const char* iName, const char* iDefault) {
-  const char* v = std::getenv(iName);
-  return v && *v ? v : iDefault;
-}
-
-struct TBench {
-  runtime::TRuntimeContext Server;
-  std::shared_ptr<core::TDatabase> Database;
-  dimensions::TDimensionList* List = nullptr;
-  std::vector<dimensions::TDimension*> Dims;
-  TStorage Store;
-  std::map<std::string, std::unique_ptr<dimensions::TTree>> Trees;
-  std::map<const dimensions::TTreeNode*, std::int64_t> NodeIds;
-
-  dimensions::TDimension* AddDimension(const std::string& iName, int iCount) {
-    auto d = std::make_unique<dimensions::TDimension>(Database.get(), dimensions::dkDefault, 1 << 16);
-    d->SetName(iName);
-    dimensions::TDimension* r = &List->Insert(std::move(d));
-    for (int i = 0; i < iCount; ++i) r->Items().NewItem(std::to_string(1000 + i));
-    return r;
-  }
-
-  void Load(const std::string& iData) {
-    dimensions::RegisterDimensionDatabasePart(Server);
-    Database = std::make_shared<core::TDatabase>(Server);
-    List = dimensions::DimensionListOf(*Database);
-    Dims = {AddDimension("Product", 10000), AddDimension("Region", 200), AddDimension("Customer", 5000),
-            AddDimension("Version", 4), List->FixedDimension(dimensions::dkMonth)};
-    for (auto* d : Dims) Store.AddDimension(d->Number());
-    Store.AddDouble("Value");
-    Store.AddDouble("Quantity");
-    std::ifstream f(iData + "/records.csv");
-    std::string line;
-    std::getline(f, line);
-    struct TRecord {
-      std::int32_t Key[5];
-      double Value, Quantity;
-    };
-    std::vector<TRecord> records;
-    while (std::getline(f, line)) {
-      TRecord r{};
-      int y = 0, m = 0;
-      std::sscanf(line.c_str(), "%d,%d,%d,%d,%d-%d,%lf,%lf", &r.Key[0], &r.Key[1], &r.Key[2], &r.Key[3], &y, &m,
-                  &r.Value, &r.Quantity);
-      r.Key[4] = y * 100 + m;
-      records.push_back(r);
-    }
-    // ZELQ_BENCH_UNSORTED: stored one by one in the file's order, as SET RECORDS stores them.
-    if (std::getenv("ZELQ_BENCH_UNSORTED")) {
-      for (const TRecord& r : records) {
-        const TStorageDouble values[2] = {{0, r.Value}, {1, r.Quantity}};
-        Store.SetRecord(r.Key, values, {});
-      }
-    } else {
-      std::sort(records.begin(), records.end(), [](const TRecord& a, const TRecord& b) {
-        return std::lexicographical_compare(a.Key, a.Key + 5, b.Key, b.Key + 5);
-      });
-      for (const TRecord& r : records) {
-        const TStorageRecord at = Store.AppendRecord(r.Key);
-        Store.SetDoubleValue(at, 0, r.Value);
-        Store.SetDoubleValue(at, 1, r.Quantity);
-      }
-    }
-    std::printf("%d chunks\n", Store.ChunksCount());
-    for (const char* name : {"tree.csv", "tree_neg.csv"}) {
-      auto tree = std::make_unique<dimensions::TTree>(Dims[0]);
-      std::ifstream t(iData + "/" + name);
-      std::getline(t, line);
-      std::map<std::int64_t, dimensions::TTreeSum*> sums;
-      while (std::getline(t, line)) {
-        std::vector<std::string> c;
-        std::stringstream ss(line);
-        std::string x;
-        while (std::getline(ss, x, ',')) c.push_back(x);
-        const std::int64_t id = std::atoll(c[4].c_str()), parent = std::atoll(c[5].c_str());
-        dimensions::TTreeSum& above = parent == 0 ? tree->Top() : *sums.at(parent);
-        const double factor = std::atof(c[3].c_str());
-        if (c[0] == "SUM") {
-          dimensions::TTreeSum* sum = tree->AddSum(above, c[2]);
-          sum->SetFactor(factor);
-          sums[id] = sum;
-          NodeIds[sum] = id;
-        } else {
-          NodeIds[tree->AddItem(above, Dims[0]->Items().FindItemNumber(static_cast<std::int32_t>(id)), factor)] = id;
-        }
-      }
-      Trees[name] = std::move(tree);
-    }
-  }
-};
 
 struct TResult {
   double Best = 1e300, Prepare = 0, Walk = 0;
@@ -129,13 +31,10 @@ struct TResult {
 }  // namespace
 
 int main() {
-  const std::string data = Env("DATA", "/tmp/zelq-bench-data-wide-10000000-20261231");
-  const int runs = std::atoi(Env("RUNS", "5").c_str());
-  TBench bench;
-  auto t0 = std::chrono::steady_clock::now();
-  bench.Load(data);
-  std::printf("loaded %lld records in %.1f s\n", static_cast<long long>(bench.Store.Count()),
-              std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  const std::string data = zelq::bench::Env("DATA", "/tmp/zelq-bench-data-wide-10000000-20261231");
+  const int runs = std::atoi(zelq::bench::Env("RUNS", "5").c_str());
+  zelq::bench::TBenchData bench;
+  bench.Load(data, std::getenv("ZELQ_BENCH_UNSORTED") != nullptr);
   core::TCommand command(core::cfTCP);
   std::vector<TTreeColumn> columns(2);
   columns[0].Field = 0;

@@ -2,7 +2,10 @@
 // a visual of eight math items over 1,000,000 output rows beside the same arithmetic written
 // out in C++ (checked the same way), and a visual of text items beside the same text work.
 // The counter "allocs" is the heap allocations per row of the timed loop: the math visual
-// must allocate nothing per item per record.
+// must allocate nothing per item per record. BM_ParseAndLink reads and links groups of 1,000
+// to 8,000 items (a balanced tree of Additions): the time per item stays the same as groups
+// grow (the fitted complexity is linear), where searching the ids item by item made it grow
+// with the group.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -165,7 +168,29 @@ void BM_TextFloor(benchmark::State& ioState) {
                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+void BM_ParseAndLink(benchmark::State& ioState) {
+  const TBenchReference reference;
+  const auto count = static_cast<int>(ioState.range(0));
+  std::vector<std::string> lines = {"GROUP=Result"};
+  for (int node = 1; node < count; ++node) {
+    const bool leaf = 2 * node >= count;
+    lines.push_back(leaf ? "ITEM=Number" : "ITEM=Addition");
+    lines.push_back("ITEMID=n" + std::to_string(node));
+    if (leaf) {
+      lines.push_back("ITEMINPUT=1");
+    } else {
+      lines.push_back("ITEMINPUT=n" + std::to_string(2 * node));
+      if (2 * node + 1 < count) lines.push_back("ITEMINPUT=n" + std::to_string(2 * node + 1));
+    }
+  }
+  for (auto _ : ioState) benchmark::DoNotOptimize(ParseVisual(reference, lines));
+  ioState.counters["ns/item"] = benchmark::Counter(static_cast<double>(count) * ioState.iterations(),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  ioState.SetComplexityN(count);
+}
+
 BENCHMARK(BM_MathVisual)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_ParseAndLink)->RangeMultiplier(2)->Range(1000, 8000)->Unit(benchmark::kMicrosecond)->Complexity();
 BENCHMARK(BM_MathFloor)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_TextVisual)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_TextFloor)->Unit(benchmark::kMillisecond)->MinTime(0.5);

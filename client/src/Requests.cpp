@@ -27,20 +27,27 @@ TLines CheckFileRequest(std::string_view iFile) { return {"CHECK FILE", "FILE=" 
 
 TLines SaveDatabaseRequest() { return {"SAVE DATABASE"}; }
 
+TLines DeleteFilesRequest(const std::vector<std::string>& iFiles) {
+  TLines lines{"DELETE FILE"};
+  for (const std::string& f : iFiles) lines.push_back("FILE=[" + f + "]");
+  return lines;
+}
+
+TLines RenameFileRequest(std::string_view iFile, std::string_view iName) {
+  return {"RENAME FILE", "FILE=[" + std::string(iFile) + "]", "NAME=[" + std::string(iName) + "]"};
+}
+
 TFileNameCheck CheckFileName(std::string_view iName) {
   const auto first = iName.find_first_not_of(" \t");
   if (first == std::string_view::npos) return fnEmpty;
+  const auto last = iName.find_last_not_of(" \t");
   for (const char c : iName)
-    if (static_cast<unsigned char>(c) < 32 || std::string_view("\"<>:|?*").find(c) != std::string_view::npos)
+    if (static_cast<unsigned char>(c) < 32 || c == 127 ||
+        std::string_view("\"<>:/\\|?*").find(c) != std::string_view::npos)
       return fnInvalid;
-  // No part may be empty: two separators in a row, or one at either end.
-  char before = '\\';
-  for (const char c : iName.substr(first)) {
-    const bool separator = c == '\\' || c == '/';
-    if (separator && before == '\\') return fnInvalid;
-    before = separator ? '\\' : c;
-  }
-  return before == '\\' ? fnInvalid : fnOK;
+  // The two names every folder holds stand for folders, never for a file.
+  const std::string_view name = iName.substr(first, last - first + 1);
+  return name == "." || name == ".." ? fnInvalid : fnOK;
 }
 
 TLines ShowFilesRequest(std::string_view iDirectory, bool iSubdirectories) {

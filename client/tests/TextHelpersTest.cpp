@@ -154,13 +154,36 @@ TEST(Requests, LinesAreExact) {
   EXPECT_EQ(JoinTextLines(TextLines("a\r\n\r\nb\n")), "a\r\n\r\nb\r\n");
   EXPECT_EQ(CheckFileRequest("App\\Sales\\Plan"), (TLines{"CHECK FILE", "FILE=App\\Sales\\Plan"}));
   EXPECT_EQ(SaveDatabaseRequest(), (TLines{"SAVE DATABASE"}));
+  EXPECT_EQ(DeleteFilesRequest({"Studio\\a", "Studio\\B c"}),
+            (TLines{"DELETE FILE", "FILE=[Studio\\a]", "FILE=[Studio\\B c]"}));
+  EXPECT_EQ(RenameFileRequest("App\\Sales", "Plan"), (TLines{"RENAME FILE", "FILE=[App\\Sales]", "NAME=[Plan]"}));
 }
 
-TEST(Requests, WorksheetNamesAsTheSaveDialogTakesThem) {
+TEST(Requests, FileNamesAsTheSaveDialogsTakeThem) {
   const std::vector<std::pair<std::string, TFileNameCheck>> cases{
-      {"Plan", fnOK},         {"Sales\\Plan 2027", fnOK}, {"Sales/Plan", fnOK},  {"  ", fnEmpty},
-      {"", fnEmpty},          {"a:b", fnInvalid},         {"a\"b", fnInvalid},   {"a*", fnInvalid},
-      {"Sales\\", fnInvalid}, {"\\Plan", fnInvalid},      {"a\\\\b", fnInvalid}, {"tab\there", fnInvalid},
+      {"Plan", fnOK},
+      {"Plan 2027.txt", fnOK},
+      {" Plan ", fnOK},
+      {"...", fnOK},
+      {"\xC3\xBC"
+       "ber",
+       fnOK},
+      {"  ", fnEmpty},
+      {"", fnEmpty},
+      {"\t", fnEmpty},
+      {"a:b", fnInvalid},
+      {"a\"b", fnInvalid},
+      {"a*", fnInvalid},
+      {"a?", fnInvalid},
+      {"a<b", fnInvalid},
+      {"a>b", fnInvalid},
+      {"a|b", fnInvalid},
+      {"Sales\\Plan", fnInvalid},
+      {"Sales/Plan", fnInvalid},
+      {"tab\there", fnInvalid},
+      {"a\x7F", fnInvalid},
+      {".", fnInvalid},
+      {" .. ", fnInvalid},
   };
   for (const auto& [name, expected] : cases) EXPECT_EQ(CheckFileName(name), expected) << name;
 }

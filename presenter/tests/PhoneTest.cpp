@@ -165,11 +165,13 @@ private slots:
     QCOMPARE(grid->Value("Margins.Left").toLongLong(), 32);
     QCOMPARE(grid->Value("Margins.Right").toLongLong(), 32);
     QCOMPARE(grid->ColumnCount(), 1);
-    // Line, component, line, ... and a line at the end; the tab control takes 0.7 of 480.
+    // Line, component, line, ... and a line at the end; the buttons' grid takes 0.4 of 480, the
+    // tab control 0.7.
     QCOMPARE(RowsOf(*grid), (QStringList{"ssAbsolute:32", "ssAbsolute:96", "ssAbsolute:32", "ssAbsolute:96",
                                          "ssAbsolute:32", "ssAbsolute:96", "ssAbsolute:32", "ssAbsolute:96",
-                                         "ssAbsolute:32", "ssAbsolute:336", "ssAbsolute:32"}));
-    QCOMPARE(grid->Value("Height").toLongLong(), 6 * 32 + 4 * 96 + 336);
+                                         "ssAbsolute:32", "ssAbsolute:192", "ssAbsolute:32", "ssAbsolute:336",
+                                         "ssAbsolute:32"}));
+    QCOMPARE(grid->Value("Height").toLongLong(), 7 * 32 + 4 * 96 + 192 + 336);
     QStringList order;
     for (const QVariant& item : grid->Value("ControlCollection").toList()) {
       const QString name = item.toMap().value("Control").toString();
@@ -185,7 +187,7 @@ private slots:
       }
     }
     QCOMPARE(order, (QStringList{"line", "LabelTitle", "line", "LabelWelcome", "line", "LabelData", "line", "LabelNext",
-                                 "line", "TabControlTour", "line"}));
+                                 "line", "GridButtons", "line", "TabControlTour", "line"}));
     // The text of the phone's worksheet reads back as it was written.
     const QString text = frame->ToText();
     auto again = Read(text);

@@ -9,14 +9,17 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "DriveDialogs.h"
 #include "E2E.h"
 #include "MenuRules.h"
+#include "ServerFilesE2E.h"
 #include "ShownTexts.h"
 #include "zelq/client/IniStore.h"
 #include "zelq/client/Requests.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/UserPrompt.h"
 #include "zelq/presenter/PresenterWindows.h"
+#include "zelq/presenter/PresenterWorksheets.h"
 #include "zelq/widgets/SmallDialogs.h"
 
 using namespace zelq;
@@ -49,14 +52,12 @@ class PresenterTest : public QObject {
 
   // A file as the server keeps it, read in a session of its own.
   QString ServerText(const std::string& iFile) {
-    client::TConnection c = FServer->Connection();
-    if (!FServer->Connect(c, "Sys", e2e::kSysPassword, "Demo")) return "(no log-on)";
-    client::TCommand get(c, true);
-    if (!get.Run(client::GetFileRequest(iFile))) return QString::fromStdString("(" + get.Error() + ")");
-    std::vector<std::string> lines;
-    for (int r = 0; r < get.Table().RecordCount(); ++r) lines.push_back(get.Table().Value(r, "Text").AsString());
-    client::TCommand(c, true).Run("DISCONNECT");
-    return QString::fromStdString(client::JoinTextLines(lines));
+    return QString::fromStdString(files::test::ServerText(*FServer, "Demo", iFile));
+  }
+
+  // Stores a file as another program would; the error, empty on success.
+  std::string ServerSet(const std::string& iFile, const std::string& iText) {
+    return files::test::ServerSet(*FServer, "Demo", iFile, iText);
   }
 
 private slots:
@@ -177,8 +178,10 @@ private slots:
     QVERIFY(w.grab().save(dir + "/MainWindow.png"));
 
     // New worksheets; closing the middle one of three makes the one before it active.
-    prompt.Texts = {"A", "B", "C"};
-    for (int i = 0; i < 3; ++i) w.findChild<QAction*>("MenuFileNew")->trigger();
+    for (const char* name : {"A", "B", "C"}) {
+      files::test::SaveName(name);
+      w.findChild<QAction*>("MenuFileNew")->trigger();
+    }
     QCOMPARE(w.Tabs()->count(), 4);
     w.Tabs()->setCurrentIndex(2);
     QCOMPARE(w.Tabs()->FocusedFrame()->FileName(), QString("B"));
@@ -192,18 +195,19 @@ private slots:
     QCOMPARE(prompt.Messages.size(), 1);
 
     // New refuses a name that is taken; Save As onto the file of another tab only activates it.
-    prompt.Texts = {"Start"};
+    files::test::SaveName("Start");
     w.findChild<QAction*>("MenuFileNew")->trigger();
     QCOMPARE(prompt.Messages.last(), QString("File already exists."));
     QCOMPARE(w.Tabs()->count(), 3);
     prompt.Messages.removeLast();
-    prompt.Texts = {"a"};
+    files::test::SaveName("a");
     w.findChild<QAction*>("MenuFileSaveAs")->trigger();
     QCOMPARE(w.Tabs()->FocusedFrame()->FileName(), QString("A"));
     QCOMPARE(w.Tabs()->count(), 3);
     w.Tabs()->setCurrentIndex(2);
     const QString before = w.Tabs()->FocusedFrame()->Name();
-    prompt.Texts = {"Reports/C 2"};
+    QCOMPARE(ServerSet("App\\Reports\\Old", ""), std::string());
+    files::test::SaveName("Reports/C 2");
     w.findChild<QAction*>("MenuFileSaveAs")->trigger();
     model::TFrame* moved = w.Tabs()->FocusedFrame();
     QCOMPARE(moved->FileName(), QString("Reports\\C 2"));
@@ -431,8 +435,9 @@ private slots:
   // Every text the windows show, and every text the code hands to the translation, has its
   // German text, but for those that are the same in German.
   void everyTextIsGerman() {
-    const std::set<QString> same{"OK",  "Filter",   "Designer",      "Infos", "Host", "Port",
-                                 "TLS", "Calverin", "Version 3.9.0", "Zelq",  "Name", "Deutsch", "Text"};
+    const std::set<QString> same{
+        "OK",       "Filter",        "Designer", "Infos", "Host",    "Port", "TLS",
+        "Calverin", "Version 3.9.0", "Zelq",     "Name",  "Deutsch", "App", "Text"};  // the files pane's path
     auto texts = [] {
       model::TRecordingPrompt prompt;
       presenter::TStartForm w(&prompt);
@@ -448,6 +453,12 @@ private slots:
       auto frame = presenter::NewPresenterFrame();
       merge(new widgets::TInfosDialog(*frame, true, &w));
       merge(new widgets::TAboutDialog("DesktopAboutForm", "Calverin", &w));
+      // The worksheet windows.
+      const files::TFilesRules rules = presenter::PresenterFileRules();
+      merge(new files::TOpenFileDialog(rules, {}, &w));
+      merge(new files::TSaveFileDialog(rules, {}, &w));
+      merge(new files::TRenameFileDialog(rules, {}, "DesignRenameFileForm", &w));
+      merge(new dialogs::TObjectsWindow(presenter::PresenterObjectsRules({}, nullptr, {}, {}, {}), &w));
       return all;
     };
     const auto english = texts();

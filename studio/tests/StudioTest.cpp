@@ -14,14 +14,18 @@
 #include <fstream>
 #include <sstream>
 
+#include "DriveDialogs.h"
 #include "E2E.h"
 #include "MenuRules.h"
+#include "ServerFilesE2E.h"
 #include "ShownTexts.h"
 #include "zelq/client/IniStore.h"
 #include "zelq/client/Requests.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/UserPrompt.h"
 #include "zelq/studio/StudioWindows.h"
+#include "zelq/studio/StudioWorksheets.h"
+#include "zelq/studio/ViewSettingsForms.h"
 #include "zelq/widgets/SmallDialogs.h"
 
 using namespace zelq;
@@ -58,25 +62,11 @@ class StudioTest : public QObject {
             "USER=Sys",       QString("PASSWORD=") + iPassword,
             "DATABASE=Demo",  "\"WORKSHEET=\""};
   }
-  std::string ServerText(const std::string& iFile) {
-    client::TConnection c = FServer->Connection();
-    if (!FServer->Connect(c, "Sys", e2e::kSysPassword, "Demo")) return "(no log-on)";
-    client::TCommand get(c, true);
-    if (!get.Run(client::GetFileRequest(iFile))) return "(" + get.Error() + ")";
-    std::vector<std::string> lines;
-    for (int r = 0; r < get.Table().RecordCount(); ++r) lines.push_back(get.Table().Value(r, "Text").AsString());
-    client::TCommand(c, true).Run("DISCONNECT");
-    return client::JoinTextLines(lines);
-  }
+  std::string ServerText(const std::string& iFile) { return files::test::ServerText(*FServer, "Demo", iFile); }
 
   // Stores a file as another program would; the error, empty on success.
   std::string ServerSet(const std::string& iFile, const std::string& iText) {
-    client::TConnection c = FServer->Connection();
-    if (!FServer->Connect(c, "Sys", e2e::kSysPassword, "Demo")) return "(no log-on)";
-    client::TCommand set(c, true);
-    const bool ok = set.Run(client::SetFileRequest(iFile, iText));
-    client::TCommand(c, true).Run("DISCONNECT");
-    return ok ? std::string() : set.Error();
+    return files::test::ServerSet(*FServer, "Demo", iFile, iText);
   }
 
 private slots:
@@ -186,7 +176,7 @@ private slots:
     prompt.Messages << "(log-on)";
 
     // A new worksheet is stored under "Studio\" at once.
-    prompt.Texts = {"Sales"};
+    files::test::SaveName("Sales");
     w.CommandNew();
     model::TFrame* frame = w.PageControl()->FocusedFrame();
     QVERIFY(frame);
@@ -228,7 +218,7 @@ private slots:
     ActionOf(w, "MenuFileClose")->trigger();
     QVERIFY(!QFile::exists(viewSettings));
     QCOMPARE(w.PageControl()->count(), 0);
-    prompt.Texts = {"Sales"};
+    files::test::OpenName("Sales");
     w.CommandOpen();
     QVERIFY(w.PageControl()->FocusedFrame());
     QCOMPARE(w.PageControl()->FocusedFrame()->ToText(), saved);
@@ -259,22 +249,26 @@ private slots:
 
     // New refuses a name that is taken or empty; Save As asks before it overwrites a file.
     prompt.Messages.clear();
-    prompt.Texts = {"Sales", "  ", "Plan"};
+    files::test::SaveName("Sales");
     w.CommandNew();
+    files::test::SaveName("  ");
     w.CommandNew();
-    QCOMPARE(prompt.Messages, (QStringList{"File already exists.", "File name is empty."}));
+    QCOMPARE(prompt.Messages, (QStringList{"Name already exists.", "File name is empty."}));
     QCOMPARE(w.PageControl()->count(), 0);
+    files::test::SaveName("Plan");
     w.CommandNew();
     model::TFrame* plan = w.PageControl()->FocusedFrame();
     QVERIFY(plan);
     QCOMPARE(plan->FileName(), QString("Studio\\Plan"));
     const QString planName = plan->Name();
-    prompt.Texts = {"Sales"};
+    files::test::SaveName("Sales");
     w.CommandSaveAs();
-    QCOMPARE(prompt.Questions.last(), QString("File already exists. Overwrite?"));
+    QCOMPARE(prompt.Questions.last(), QString("Name already exists. Overwrite?"));
     QCOMPARE(plan->FileName(), QString("Studio\\Plan"));
     QCOMPARE(ServerText("Studio\\Sales"), saved.toStdString());
-    prompt.Texts = {"Archive/Plan 2027"};
+    // Into another folder: the dialog goes there and takes a name with a blank.
+    QCOMPARE(ServerSet("Studio\\Archive\\Old", ""), std::string());
+    files::test::SaveName("Archive/Plan 2027");
     w.CommandSaveAs();
     QCOMPARE(plan->FileName(), QString("Studio\\Archive\\Plan 2027"));
     QVERIFY(plan->Name() != planName);
@@ -284,7 +278,7 @@ private slots:
 
     // An empty server file opens as an empty worksheet, without a complaint.
     QCOMPARE(ServerSet("Studio\\Empty", ""), std::string());
-    prompt.Texts = {"Empty"};
+    files::test::OpenName("\\Empty");
     w.CommandOpen();
     QVERIFY(w.PageControl()->FocusedFrame());
     QCOMPARE(w.PageControl()->FocusedFrame()->FileName(), QString("Studio\\Empty"));
@@ -408,7 +402,7 @@ private slots:
     QVERIFY(w.Globals().Connection.Active());
     QVERIFY(w.findChild<QWidget*>("PanelLeft")->isVisible());
     // A log-on whose save question is cancelled does nothing: no window, the worksheet stays.
-    prompt.Texts = {"Unsaved"};
+    files::test::SaveName("Unsaved");
     w.CommandNew();
     model::TFrame* unsaved = w.PageControl()->FocusedFrame();
     QVERIFY(unsaved);
@@ -555,6 +549,14 @@ private slots:
       merge(new widgets::TInfosDialog(*frame, true, &w));
       merge(new widgets::TAboutDialog("WinAboutForm", "Calverin Studio", &w));
       merge(new studio::TWinTestForm(&w));
+      // The worksheet windows.
+      const files::TFilesRules rules = studio::StudioFileRules();
+      merge(new files::TOpenFileDialog(rules, {}, &w));
+      merge(new files::TSaveFileDialog(rules, {}, &w));
+      merge(new files::TRenameFileDialog(rules, {}, "DatabaseRenameFileForm", &w));
+      merge(new dialogs::TObjectsWindow(studio::StudioObjectsRules({}, nullptr, {}, {}, {}), &w));
+      merge(new studio::TDesignLoadSettingsForm({}, &w));
+      merge(new studio::TDesignSaveSettingsForm({}, &w));
       return all;
     };
     const auto english = texts(-1);

@@ -69,10 +69,9 @@ struct TActionRow {
 
 void Nothing(const TCall&) {}
 
-// A filter component of the worksheet (its kind row says so) and its selection.
-model::IFilterSelection* SelectionOf(TComponent* iComponent) {
-  if (!iComponent || !iComponent->Class().Filter || !model::FilterOf(iComponent)) return nullptr;
-  return qobject_cast<model::IFilterSelection*>(iComponent);
+// A filter component of the worksheet (its kind row says so).
+model::IFilter* FilterComponent(TComponent* iComponent) {
+  return iComponent && iComponent->Class().Filter ? model::FilterOf(iComponent) : nullptr;
 }
 
 void Clear(const TCall& c) {
@@ -80,23 +79,19 @@ void Clear(const TCall& c) {
   std::vector<QPointer<TComponent>> filters;
   for (const QString& p : {c.P1, c.P2})
     for (const QString& name : ClearNames(p))
-      if (TComponent* f = c.Frame->FindComponent(name); SelectionOf(f)) filters.emplace_back(f);
+      if (TComponent* f = c.Frame->FindComponent(name); FilterComponent(f)) filters.emplace_back(f);
   // Clearing tells the filter's users, who may rebuild: each filter is cleared while it lives.
   for (const QPointer<TComponent>& f : filters)
-    if (auto* s = SelectionOf(f)) s->ClearSelection();
+    if (model::IFilter* filter = FilterComponent(f)) filter->ClearFilter();
 }
 
 void Filter(const TCall& c) {
   TComponent* target = c.Target();
-  auto* selection = SelectionOf(target);
-  if (!selection) return;
-  const model::IFilter* filter = model::FilterOf(target);
+  model::IFilter* filter = FilterComponent(target);
+  if (!filter) return;
+  // One entry (the field filter's one condition); an empty text empties the selection.
   const QString text = FilterEntryText(c.Host.Pickers(), *target, c.P2);
-  // The presenter gives a field filter its one line; every other filter one entry.
-  if (c.Host.Program() == widgets::prPresenter && filter->FilterKind() == model::fkFieldFilter)
-    selection->SetSelectionItem(text);
-  else
-    selection->SetSelectionItems(text);
+  filter->SetFilterItems(text.isEmpty() ? QStringList() : QStringList{text});
 }
 
 void Open(const TCall& c) {

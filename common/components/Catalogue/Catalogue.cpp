@@ -13,6 +13,7 @@ enum TRowFlag : unsigned {
   rfFilter = 1,         // a filter component: outside a worksheet it sends no notices
   rfDirectRefresh = 2,  // takes new direct values after a load or a refresh
   rfFilterBase = 4,     // shares the inspector row of the studio's filter base class TIntFilter
+  rfPage = 8,           // a page of a tabs control (the designer's role drPage)
 };
 
 struct TRow {
@@ -53,7 +54,7 @@ constexpr TRow kStudio[] = {
     {"TIntMap", "Map", 190, "Data", "Map", "Map", 208},
     {"TIntMapChart", "Map Chart", 191, "Data", "MapChart", "Map Chart", 209},
     {"TIntMultiChart", "Multi Chart", 187, "Data", "MultiChart", "Multi Chart", 204},
-    {"TIntPage", "Tab", 197, nullptr, nullptr, nullptr, 0},
+    {"TIntPage", "Tab", 197, nullptr, nullptr, nullptr, 0, rfPage},
     {"TIntPageControl", "Tabs", 196, "Worksheet", "PageControl", "Tabs", 301},
     {"TIntPivot", "Pivot", 188, "Data", "Pivot", "Pivot", 206},
     {"TIntPivotChart", "Pivot Chart", 189, "Data", "PivotChart", "Pivot Chart", 207},
@@ -96,7 +97,7 @@ constexpr TRow kPresenter[] = {
     {"TIntPieSeries", "Pie Series", 45, nullptr, nullptr, nullptr, 0},
     {"TIntSpark", "Spark", 48, "Data", "Spark", "Spark", 205},
     {"TIntSparkColumn", "Spark Column", -1, nullptr, nullptr, nullptr, 0},
-    {"TIntTab", "Tab", 66, nullptr, nullptr, nullptr, 0},
+    {"TIntTab", "Tab", 66, nullptr, nullptr, nullptr, 0, rfPage},
     {"TIntTabControl", "Tabs", 32, "Worksheet", "TabControl", "Tabs", 301},
     {"TIntTable", "Table", 14, "Data", "Table", "Table", 201},
     {"TIntTableFilter", "Table Filter", 35, "Filter", "TableFilter", "Table Filter", 104, rfFilter},
@@ -109,15 +110,83 @@ constexpr TRow kPresenter[] = {
     {"TIntVertScrollBox", "Scroll Box", -1, nullptr, nullptr, nullptr, 0},
 };
 
+// What a drop of a palette entry does: size mode, name base and follow-up, by program.
+struct TDropRow {
+  const char* Entry;
+  int Size;
+  const char* Base;
+  const char* FollowUp;
+};
+
+constexpr TDropRow kStudioDrops[] = {
+    {"AttributesFilter", 0, "", "DimensionReference"},
+    {"Button", 0, "", "AfterDrop"},
+    {"Chart", 3, "IntChart", "AfterDropData"},
+    {"FieldFilter", 0, "", "FieldReference"},
+    {"FilterInfo", 1, "", "AfterDrop"},
+    {"FlowChart", 3, "", ""},
+    {"Gauge", 0, "", "AfterDropData"},
+    {"Image", 0, "", "OpenEditor"},
+    {"ItemsFilter", 0, "", "DimensionReferenceActual"},
+    {"Map", 3, "", "AfterDropData"},
+    {"MapChart", 3, "", "AfterDropData"},
+    {"MultiChart", 3, "", "AfterDropData"},
+    {"PageControl", 3, "", "AfterDrop"},
+    {"Pivot", 3, "", "AfterDropData"},
+    {"PivotChart", 3, "IntPivot", "PivotReference"},
+    {"RichEdit", 3, "", ""},
+    {"Scheduler", 3, "", "AfterDropData"},
+    {"Spark", 3, "IntSpark", "AfterDropData"},
+    {"SpreadSheet", 3, "", ""},
+    {"SpreadSheetChart", 3, "", "AfterDrop"},
+    {"SpreadSheetWaterfall", 3, "", "AfterDrop"},
+    {"Table", 3, "IntTable", "AfterDropData"},
+    {"TableFilter", 2, "", "AfterDrop"},
+    {"Tiles", 3, "", ""},
+    {"Tree", 3, "", "AfterDropData"},
+    {"TreeFilter", 0, "", "TreeFilterReference"},
+    {"Value", 0, "", "AfterDropData"},
+    {"VerticalTable", 3, "", "AfterDropData"},
+};
+
+constexpr TDropRow kPresenterDrops[] = {
+    {"AttributesFilter", 0, "", "DimensionReferenceActual"},
+    {"Button", 0, "", "AfterDrop"},
+    {"Chart", 3, "", "AfterDropData"},
+    {"FieldFilter", 0, "", "FieldReference"},
+    {"Image", 0, "", "OpenEditor"},
+    {"ItemsFilter", 0, "", "DimensionReferenceActual"},
+    {"MapChart", 3, "", "AfterDropData"},
+    {"Spark", 3, "", "AfterDropData"},
+    {"TabControl", 3, "", "AfterDrop"},
+    {"Table", 3, "", "AfterDropData"},
+    {"TableFilter", 1, "", "AfterDrop"},
+    {"Tile", 0, "", "AfterDrop"},
+    {"Tree", 3, "", "AfterDropData"},
+    {"TreeFilter", 0, "", "TreeFilterReference"},
+    {"Value", 0, "", "AfterDropData"},
+};
+
+template <std::size_t N>
+void AddDrop(model::TPaletteEntry& ioEntry, const TDropRow (&iRows)[N]) {
+  for (const TDropRow& d : iRows)
+    if (ioEntry.Name == d.Entry) {
+      ioEntry.Size = d.Size;
+      ioEntry.NameBase = d.Base;
+      ioEntry.FollowUp = d.FollowUp;
+    }
+}
+
 TComponentClass ClassOf(const TRow& r) {
   TComponentClass c;
   c.ClassName = r.Class;
   c.Caption = r.Caption;
   c.Image = r.Image;
-  if (r.Page) c.Palette = {r.Page, r.Entry, r.EntryCaption, r.Order};
+  if (r.Page) c.Palette = {r.Page, r.Entry, r.EntryCaption, r.Order, 0, {}, {}};
   c.Filter = r.Flags & rfFilter;
   c.DirectRefresh = r.Flags & rfDirectRefresh;
   if (r.Flags & rfFilterBase) c.Ancestors = {"TIntFilter"};
+  if (r.Flags & rfPage) c.DesignRole = model::drPage;
   return c;
 }
 
@@ -140,11 +209,13 @@ void AddCatalogue(widgets::TKindTable& ioTable) {
   for (const TRow& r : kStudio) {
     TComponentClass c = ClassOf(r);
     c.InspectorList = model::StudioListColumn(c.ClassName);
+    AddDrop(c.Palette, kStudioDrops);
     RowOf(ioTable, r.Class).Studio = std::move(c);
   }
   for (const TRow& r : kPresenter) {
     TComponentClass c = ClassOf(r);
     c.InspectorList = model::PresenterListColumn(c.ClassName);
+    AddDrop(c.Palette, kPresenterDrops);
     RowOf(ioTable, r.Class).Presenter = std::move(c);
   }
 }

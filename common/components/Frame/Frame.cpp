@@ -25,7 +25,8 @@ widgets::TKindDescriptor FrameKind() {
          {IntegerProperty("Version", 1), StringsProperty("Infos"), BoolProperty("LoadSaveSettings")});
   presenter.Image = 65;
   presenter.InspectorList = {"Infos", "LoadSaveSettings", "Version"};
-  presenter.Drops = {"DropToFrame", false, true};
+  // Only while it holds nothing but the filter panel and its splitter.
+  presenter.Drops = {"DropToFrame", true, true};
   k.Presenter = std::move(presenter);
   return k;
 }

@@ -150,7 +150,7 @@ widgets::TKindDescriptor LabelKind() {
   studio.Properties.push_back(StudioBorderStyleProperty());
   Append(studio.Properties, {BoolProperty("Transparent"), StudioBorderProperty(), StringsProperty("Help")});
   studio.Image = 107;
-  studio.Palette = {"Worksheet", "Label", "Label", 302};
+  studio.Palette = {"Worksheet", "Label", "Label", 302, 2, {}, "AfterDrop"};
   studio.InspectorList = {"Border",
                           "Caption",
                           "Help",
@@ -181,7 +181,7 @@ widgets::TKindDescriptor LabelKind() {
        Typed(IntegerProperty("BorderColor", qlonglong(std::int32_t(0xFF000000u))), "TAlphaColor"),
        Typed(FloatProperty("BorderWidth"), "Single")});
   presenter.Image = 13;
-  presenter.Palette = {"Worksheet", "Label", "Label", 302};
+  presenter.Palette = {"Worksheet", "Label", "Label", 302, 2, {}, "AfterDrop"};
   presenter.InspectorList = {"BorderColor", "BorderWidth", "Color", "Name", "Text", "TextSettings"};
   k.Presenter = std::move(presenter);
   return k;

@@ -101,12 +101,14 @@ widgets::TKindDescriptor PanelKind() {
   Append(panel.Properties, ControlVocabulary(cfPresenter, false));
   panel.Image = 67;
   panel.Drops = {"DropToPanel", false, true};
+  panel.DesignRole = drChrome;
   return {"TIntPanel", {}, std::move(panel), MakePanel};
 }
 
 widgets::TKindDescriptor PanelSplitterKind() {
   TComponentClass splitter{"TIntPanelSplitter", "Splitter", "", ComponentVocabulary(), Plain};
   Append(splitter.Properties, ControlVocabulary(cfPresenter, false));
+  splitter.DesignRole = drChrome;
   return {"TIntPanelSplitter", {}, std::move(splitter), MakeSplitter};
 }
 

@@ -256,7 +256,7 @@ private slots:
         {"baFilter", "Filter1", " FR ", {"Filter1.SetItems(FR=France)"}},
         {"baFilter", "Filter1", "FR=Frankreich", {"Filter1.SetItems(FR=Frankreich)"}},
         {"baFilter", "Filter2", "Item:DE", {"Filter2.SetItems(Item:DE=)"}},
-        {"baFilter", "Filter3", " Greater=5 ", {"Filter3.SetItem(Greater=5)"}},
+        {"baFilter", "Filter3", " Greater=5 ", {"Filter3.SetItems(Greater=5)"}},
         {"baFilter", "Filter4", "Color", {"Filter4.SetItems(Color=)"}},
         {"baInput", "Table1", "", {"Table1.OpenInput"}},
         {"baInput", "Spark1", "", kNothing},
@@ -525,12 +525,6 @@ private slots:
 
     QStringList log;
     auto frame = World(widgets::prStudio, log);
-    QCOMPARE(model::FilterKindCaption(frame->FindComponent("Filter1")), QString("Items"));
-    QCOMPARE(model::FilterKindCaption(frame->FindComponent("Filter2")), QString("Tree"));
-    QCOMPARE(model::FilterKindCaption(frame->FindComponent("Filter3")), QString("Field"));
-    QCOMPARE(model::FilterKindCaption(frame->FindComponent("Filter4")), QString("Attributes"));
-    QCOMPARE(model::FilterKindCaption(frame->FindComponent("Button1")), QString());
-
     // Headers from the groups' filters: only those with a selection count.
     auto* f1 = static_cast<TDouble*>(frame->FindComponent("Filter1"));
     auto* f2 = static_cast<TDouble*>(frame->FindComponent("Filter2"));

@@ -70,7 +70,8 @@ private slots:
         if (c->Filter) list << c->ClassName + (c->Ancestors.isEmpty() ? QString() : ":" + c->Ancestors.join(','));
       return list;
     };
-    QCOMPARE(filters(s), (QStringList{"TIntFilter", "TIntAttributesFilter", "TIntFieldFilter:TIntFilter",
+    // Every one of the studio's four filter kinds counts as its filter base class.
+    QCOMPARE(filters(s), (QStringList{"TIntFilter", "TIntAttributesFilter:TIntFilter", "TIntFieldFilter:TIntFilter",
                                       "TIntItemsFilter:TIntFilter", "TIntTableFilter", "TIntTreeFilter:TIntFilter"}));
     QCOMPARE(filters(presenter::PresenterRegistry()),
              (QStringList{"TIntAttributesFilter", "TIntFieldFilter", "TIntItemsFilter", "TIntTableFilter",
@@ -84,7 +85,8 @@ private slots:
     QCOMPARE(names.size(), 30);
     QCOMPARE(names.first(), QString("Filter/ItemsFilter"));
     QCOMPARE(names.last(), QString("Navigation/Tiles"));
-    QCOMPARE(enabled, (QStringList{"Grid", "PageControl", "Label", "Image", "Button"}));
+    QCOMPARE(enabled, (QStringList{"ItemsFilter", "TreeFilter", "AttributesFilter", "FieldFilter", "TableFilter",
+                                   "FilterInfo", "Grid", "PageControl", "Label", "Image", "Button"}));
     QStringList presenterNames;
     for (const model::TComponentClass* c : widgets::PaletteClasses(presenter::PresenterRegistry()))
       presenterNames << c->Palette.Name;

@@ -135,6 +135,7 @@ QVariant TDatabaseTreeModel::data(const QModelIndex& iIndex, int iRole) const {
     case KindRole: return n->Kind;
     case NameRole: return n->Name;
     case ImageRole: return ImageIndex(n->Kind, n->Fixed);
+    case FixedRole: return n->Fixed;
     default: return {};
   }
 }

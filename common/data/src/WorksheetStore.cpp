@@ -57,21 +57,4 @@ bool SaveFrameFile(TFrame& iFrame, const QString& iServerPath, client::TConnecti
   return iRunner.Run(command, true);
 }
 
-bool MayStoreAt(const QString& iName, const QString& iServerPath, TNameUse iUse, client::TConnection& iConnection,
-                client::IRequestRunner& iRunner, IUserPrompt& iPrompt) {
-  switch (client::CheckFileName(iName.toStdString())) {
-    case client::fnEmpty: iPrompt.ShowMessage(LnStr("File name is empty.")); return false;
-    case client::fnInvalid: iPrompt.ShowMessage(LnStr("Invalid file name.")); return false;
-    case client::fnOK: break;
-  }
-  client::TCommand check(iConnection, true);
-  check.Input() = client::CheckFileRequest(iServerPath.toStdString());
-  if (!iRunner.Run(check, false) || !check.Table().Value(0, "Exists").AsBoolean()) return true;
-  if (iUse == nuNew) {
-    iPrompt.ShowMessage(LnStr("File already exists."));
-    return false;
-  }
-  return iPrompt.Ask(LnStr("File already exists. Overwrite?"), false) == 0;
-}
-
 }  // namespace zelq::data

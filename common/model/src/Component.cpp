@@ -181,10 +181,13 @@ bool TComponent::SetValue(const QString& iName, const QVariant& iValue) {
 void TComponent::Init(IDesignHost&) {}
 void TComponent::AfterDrop(IDesignHost&, bool) {}
 bool TComponent::OpenEditor(IDesignHost&) { return false; }
+bool TComponent::DesignCommand(IDesignHost&, const QString&) { return false; }
 
 bool TComponent::AcceptsDrop(const TDropSource& iSource) const {
   const TDropRule& rule = FClass->Drops;
-  if (rule.OnlyEmpty && !Children().empty()) return false;
+  if (rule.OnlyEmpty)
+    for (const TComponent* c : Children())
+      if (c->Class().DesignRole != drChrome) return false;  // the frame's furniture does not count
   if (iSource.Kind == dkComponent)
     return !rule.Option.isEmpty() && iSource.Class &&
            iSource.Class->IntOptions.contains(QStringLiteral("io") + rule.Option);

@@ -3,7 +3,6 @@
 #include <QLocale>
 
 #include "zelq/client/TextHelpers.h"
-#include "zelq/model/ClickTargets.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
@@ -18,27 +17,15 @@ QString DivisionCaption(client::TDivision iValue) {
 
 QString DivisionButtonText(client::TDivision iValue) { return "[" + DivisionCaption(iValue) + "]"; }
 
-QString FilterKindCaption(const TComponent* iComponent) {
-  const IFilter* f = FilterOf(iComponent);
-  if (!f) return {};
-  switch (f->FilterKind()) {
-    case fkAttributesFilter: return LnStr("Attributes");
-    case fkFieldFilter: return LnStr("Field");
-    case fkItemsFilter: return LnStr("Items");
-    case fkTreeFilter: return LnStr("Tree");
-  }
-  return {};
-}
-
 QString GroupCaptionText(TFrame* iFrame, const QString& iCaption, TGroupCaption iMode, const QVariantList& iGroups) {
   if (iMode == gcCaption || iGroups.isEmpty() || !iFrame) return iCaption;
   QStringList parts;
   for (const QVariant& g : iGroups) {
     const QString name = g.toMap().value("Filter").toString();
     if (name.isEmpty()) continue;
-    auto* selection = qobject_cast<IFilterSelection*>(iFrame->FindComponent(name));
-    if (!selection || selection->SelectionCount() < 1 || !FilterOf(iFrame->FindComponent(name))) continue;
-    QString description = selection->SelectionDescription();
+    const IFilter* filter = FilterOf(iFrame->FindComponent(name));
+    QString description;
+    if (!filter || !filter->ItemsText(false, description)) continue;
     description.replace("\r\n", ", ").replace('\n', ", ").replace('\r', ", ");
     parts << description;
   }
@@ -61,8 +48,8 @@ QStringList VisualScriptRequestLines(const TComponent& iComponent, const QString
     if (!frame) return std::nullopt;
     const QString value = QString::fromStdString(std::string(iValue));
     if (iKind == client::viFilter) {
-      auto* s = qobject_cast<IFilterSelection*>(filterOf(value));
-      return s ? s->SelectionNames().toStdString() : std::string();
+      const IFilter* f = FilterOf(filterOf(value));
+      return f ? f->ItemsString().toStdString() : std::string();
     }
     client::TStringArray names;
     client::ParseCommaList(std::string(iValue), names);

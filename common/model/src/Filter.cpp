@@ -1,6 +1,9 @@
 #include "zelq/model/Filter.h"
 
+#include "zelq/client/TextHelpers.h"
 #include "zelq/model/Component.h"
+#include "zelq/model/FilterHost.h"
+#include "zelq/model/Language.h"
 #include "zelq/model/Messenger.h"
 
 namespace zelq::model {
@@ -27,5 +30,78 @@ QString GroupItemCommandText(const QVariantMap& iItem, const TComponent* iSender
   }
   return text.isEmpty() ? text : "," + text;
 }
+
+bool AddFilters(const TComponent* iOwner, const QStringList& iNames, std::vector<std::string>& ioLines) {
+  if (iNames.isEmpty()) return true;
+  auto* frame = qobject_cast<TComponent*>(FrameOf(const_cast<TComponent*>(iOwner)));
+  if (!frame) return false;
+  for (const QString& name : iNames) {
+    TComponent* c = frame->FindComponent(name);
+    if (!c) {
+      ShowFilterMessage(LnFormat("Filter \"%S\" not found.", {name}));
+      return false;
+    }
+    const IFilter* f = FilterOf(c);
+    if (!f) {
+      ShowFilterMessage(LnFormat("\"%S\" is not a filter.", {name}));
+      return false;
+    }
+    QString refusal;
+    if (f->RefusesEmpty(refusal)) {
+      ShowFilterMessage(LnFormat(refusal, {name}));
+      return false;
+    }
+    for (const QString& line : f->Query()) ioLines.push_back(line.toStdString());
+  }
+  return true;
+}
+
+QStringList PrintFilterLines(const TComponent* iOwner, const QStringList& iNames) {
+  QStringList lines;
+  auto* frame = qobject_cast<TComponent*>(FrameOf(const_cast<TComponent*>(iOwner)));
+  if (!frame) return lines;
+  for (const QString& name : iNames) {
+    const IFilter* f = FilterOf(frame->FindComponent(name));
+    QString text;
+    if (f && f->PrintsFilter() && f->ItemsText(true, text)) lines << text;
+  }
+  if (lines.size() > 20) {
+    lines.resize(20);
+    lines << "...";
+  }
+  return lines;
+}
+
+QStringList FilterNames(const QVariantList& iCollection) {
+  QStringList names;
+  for (const QVariant& item : iCollection) names << item.toMap().value("Name").toString();
+  return names;
+}
+
+int FindFilterName(const QVariantList& iCollection, const QString& iName) {
+  for (int i = 0; i < iCollection.size(); ++i)
+    if (iCollection[i].toMap().value("Name").toString().compare(iName, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+bool DeleteFilterName(QVariantList& ioCollection, const QString& iName) {
+  bool deleted = false;
+  for (qsizetype i = ioCollection.size() - 1; i >= 0; --i)
+    if (ioCollection[i].toMap().value("Name").toString().compare(iName, Qt::CaseInsensitive) == 0) {
+      ioCollection.removeAt(i);
+      deleted = true;
+    }
+  return deleted;
+}
+
+QStringList CopyFilterNames(const QVariantList& iCollection, const QString& iColor) {
+  QStringList lines;
+  for (const QString& name : FilterNames(iCollection)) lines << name + "=" + iColor;
+  return lines;
+}
+
+void AddFilterName(QVariantList& ioCollection, const QString& iName) { ioCollection << QVariantMap{{"Name", iName}}; }
+
+QString FilterItemName(const QString& iName) { return QString::fromStdString(client::Trim(iName.toStdString())); }
 
 }  // namespace zelq::model

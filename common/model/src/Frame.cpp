@@ -6,6 +6,7 @@
 #include "zelq/client/IniStore.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/Messenger.h"
+#include "zelq/model/SettingsHolder.h"
 #include "zelq/model/WorksheetFile.h"
 
 namespace zelq::model {
@@ -76,16 +77,19 @@ void TFrame::BeginEdit() {
 void TFrame::EndEdit() {
   if (FEditDepth <= 0 || --FEditDepth > 0) return;
   if (ToText() == FUndo[0]) {
-    // Nothing changed: the stack goes back to what it was.
-    for (std::size_t i = 0; i + 1 < FUndo.size(); ++i) FUndo[i] = FUndo[i + 1];
-    FUndo.back() = FEditOldest;
-    FRedo = FEditRedo;
+    // Nothing changed: the stack goes back to what it was, unless the edit keeps its snapshot.
+    if (!FEditKeep) {
+      for (std::size_t i = 0; i + 1 < FUndo.size(); ++i) FUndo[i] = FUndo[i + 1];
+      FUndo.back() = FEditOldest;
+      FRedo = FEditRedo;
+    }
   } else {
     AddModified();
     emit Edited();
   }
   FEditOldest.clear();
   FEditRedo.clear();
+  FEditKeep = false;
 }
 
 namespace {
@@ -123,7 +127,28 @@ bool TFrame::RenameComponent(TComponent& iComponent, const QString& iName) {
   if (iComponent.Name() == iName) return true;
   if (TComponent* other = FindComponent(iName); other && other != &iComponent) return false;
   TFrameEdit edit(*this);
+  const QString old = iComponent.Name();
   iComponent.SetName(iName);
+  // The cells of grids and every other reference follow the component to its new name.
+  for (TComponent* c : Tree())
+    for (const TPropertyInfo& info : c->Class().Properties) {
+      if (info.Kind == pkReference && c->Value(info.Name).toString().compare(old, Qt::CaseInsensitive) == 0) {
+        c->SetValue(info.Name, iName);
+      } else if (info.Kind == pkCollection) {
+        QVariantList items = c->Value(info.Name).toList();
+        bool changed = false;
+        for (QVariant& item : items) {
+          QVariantMap map = item.toMap();
+          for (const TPropertyInfo& p : info.Item)
+            if (p.Kind == pkReference && map.value(p.Name).toString().compare(old, Qt::CaseInsensitive) == 0) {
+              map[p.Name] = iName;
+              changed = true;
+            }
+          item = map;
+        }
+        if (changed) c->SetValue(info.Name, items);
+      }
+    }
   return true;
 }
 
@@ -150,6 +175,16 @@ bool TFrame::InsertText(const QString& iText, TComponent& iParent, std::vector<T
   if (!InWorksheet(*this, iParent)) return false;
   TFrameEdit edit(*this);
   return TextToComponents(iText, *this, iParent, FRegistry, oRead);
+}
+
+bool TFrame::MoveComponent(TComponent& iComponent, TComponent& iParent) {
+  if (&iComponent == this || !InWorksheet(*this, iComponent) || !InWorksheet(*this, iParent)) return false;
+  for (TComponent* p = &iParent; p; p = p->ParentComponent())
+    if (p == &iComponent) return false;
+  TFrameEdit edit(*this);
+  iComponent.setParent(nullptr);
+  iComponent.setParent(&iParent);
+  return true;
 }
 
 void TFrame::AddUndo(bool iClearRedo) {
@@ -182,6 +217,8 @@ bool TFrame::LoadSettings(const QString& iFile, bool iRefresh) {
   client::TIniStore store;
   if (!store.LoadFile(iFile.toStdString())) return false;
   if (store.ReadInteger("Frame", "Version", -1) != Version()) return false;
+  for (TComponent* c : Tree())
+    if (auto* holder = qobject_cast<ISettingsHolder*>(c)) holder->LoadSettings(store);
   if (iRefresh) SendLocalMessage(mkFrameRefresh, this);
   return true;
 }
@@ -189,6 +226,8 @@ bool TFrame::LoadSettings(const QString& iFile, bool iRefresh) {
 bool TFrame::SaveSettings(const QString& iFile) {
   QFile::remove(iFile);
   client::TIniStore store;
+  for (TComponent* c : Tree())
+    if (auto* holder = qobject_cast<ISettingsHolder*>(c)) holder->SaveSettings(store);
   store.WriteInteger("Frame", "Version", Version());
   return store.SaveFile(iFile.toStdString());
 }

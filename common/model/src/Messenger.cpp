@@ -48,6 +48,10 @@ void Collect(QObject* iOwner, std::vector<QPointer<QObject>>& ioList) {
 
 void SetMessengerTargets(TMessengerTargets iTargets) { Targets() = std::move(iTargets); }
 
+std::vector<QObject*> OpenWorksheets() {
+  return Targets().Worksheets ? Targets().Worksheets() : std::vector<QObject*>{};
+}
+
 QObject* FrameOf(QObject* iObject) {
   for (QObject* o = iObject; o; o = o->parent())
     if (qobject_cast<TFrame*>(o)) return o;

@@ -1,6 +1,9 @@
 #include "zelq/model/WorksheetFile.h"
 
+#include <QPointer>
 #include <QSet>
+
+#include "zelq/client/ClipboardText.h"
 
 namespace zelq::model {
 
@@ -148,6 +151,10 @@ struct TRename {
 class TDesignReader {
 public:
   TDesignReader(TComponent& iRoot, const TClassRegistry& iRegistry) : FRoot(iRoot), FRegistry(iRegistry) {}
+  // A paste: the names are given (in the order the blocks are read), and references follow the
+  // renames of the whole paste.
+  TDesignReader(TComponent& iRoot, const TClassRegistry& iRegistry, const client::TPasteNames& iNames)
+      : FRoot(iRoot), FRegistry(iRegistry), FPaste(&iNames) {}
 
   void ReadProperties(TComponent& iComponent, const TTextBlock& iBlock) {
     for (const TTextProperty& p : iBlock.Properties) {
@@ -168,10 +175,17 @@ public:
     const QString stored = FromUtf8(iBlock.Name);
     if (!IsIdentifier(stored)) return nullptr;  // a name no component can take
     TComponent* c = cls->Create(*cls, &iParent);
+    c->SetReading(true);
+    FMade.push_back(c);
     QString name = stored;
-    if (!stored.isEmpty() && FRoot.FindComponent(stored) && FRoot.FindComponent(stored) != c)
+    if (FPaste) {
+      if (FNext < FPaste->Names.size()) name = FromUtf8(FPaste->Names[FNext++]);
+    } else if (!stored.isEmpty() && Taken(stored)) {
       name = UniqueComponentNameFrom(&FRoot, cls->ClassName, stored, c);
-    if (!stored.isEmpty() && name != stored) {
+    }
+    // Asking the tree for every block would make a large worksheet's reading quadratic.
+    FTaken.insert(name.toLower());
+    if (!FPaste && !stored.isEmpty() && name != stored) {
       bool known = false;
       for (const TRename& r : FNames) known = known || r.Old == stored;
       if (!known) FNames.push_back({stored, name});
@@ -184,8 +198,9 @@ public:
 
   // References read in this reader's blocks follow the names it changed.
   void FixReferences() {
-    if (FNames.empty()) return;
+    if (FNames.empty() && (!FPaste || FPaste->Renames.empty())) return;
     auto follow = [&](const QString& iName) {
+      if (FPaste) return FromUtf8(FPaste->Follow(Utf8(iName)));
       for (const TRename& r : FNames)
         if (r.Old == iName) return r.New;
       return iName;
@@ -211,11 +226,31 @@ public:
     }
   }
 
+  // The components read are complete: their setters act again.
+  void Done() {
+    for (const QPointer<TComponent>& c : FMade)
+      if (c) c->SetReading(false);
+    FMade.clear();
+  }
+
 private:
+  bool Taken(const QString& iName) {
+    if (!FTakenKnown) {
+      for (TComponent* c : FRoot.Tree())
+        if (c != &FRoot) FTaken.insert(c->Name().toLower());
+      FTakenKnown = true;
+    }
+    return FTaken.contains(iName.toLower());
+  }
   TComponent& FRoot;
   const TClassRegistry& FRegistry;
+  QSet<QString> FTaken;  // the names in the tree, lower case
+  bool FTakenKnown = false;
+  std::vector<QPointer<TComponent>> FMade;
   std::vector<TRename> FNames;
   std::vector<TComponent*> FReferencing;
+  const client::TPasteNames* FPaste = nullptr;
+  std::size_t FNext = 0;
 };
 
 bool Parse(const QString& iText, std::vector<TTextBlock>& oBlocks, QString* oError) {
@@ -262,6 +297,7 @@ bool TextToComponent(TComponent& iRoot, const QString& iText, const TClassRegist
   reader.ReadProperties(iRoot, blocks[0]);
   for (const TTextBlock& child : blocks[0].Children) reader.ReadChild(iRoot, child);
   reader.FixReferences();
+  reader.Done();
   iRoot.SetName(keep);
   return true;
 }
@@ -270,14 +306,32 @@ bool TextToComponents(const QString& iText, TComponent& iRoot, TComponent& iPare
                       std::vector<TComponent*>& oRead, QString* oError) {
   std::vector<TTextBlock> blocks;
   if (iText.trimmed().isEmpty() || !Parse(iText, blocks, oError)) return false;
+  return BlocksToComponents(blocks, iRoot, iParent, iRegistry, oRead);
+}
+
+bool BlocksToComponents(const std::vector<client::TTextBlock>& iBlocks, TComponent& iRoot, TComponent& iParent,
+                        const TClassRegistry& iRegistry, std::vector<TComponent*>& oRead) {
   oRead.clear();
-  for (const TTextBlock& block : blocks) {
-    TDesignReader reader(iRoot, iRegistry);
-    if (TComponent* c = reader.ReadChild(iParent, block)) {
-      reader.FixReferences();
-      oRead.push_back(c);
-    }
-  }
+  // Names are given by their place in the text: one that no component can take would shift them.
+  std::function<bool(const std::vector<TTextBlock>&)> named = [&](const std::vector<TTextBlock>& iList) {
+    for (const TTextBlock& block : iList)
+      if (!IsIdentifier(FromUtf8(block.Name)) || !named(block.Children)) return false;
+    return true;
+  };
+  if (!named(iBlocks)) return false;
+  QSet<QString> taken;  // lower case
+  for (TComponent* c : iRoot.Tree()) taken.insert(c->Name().toLower());
+  const client::TPasteNames names = client::PasteNames(
+      iBlocks, [&](std::string_view iName) { return taken.contains(FromUtf8(std::string(iName)).toLower()); },
+      [&](std::string_view iClass) {
+        const TComponentClass* cls = iRegistry.Find(FromUtf8(std::string(iClass)));
+        return cls && cls->Create;
+      });
+  TDesignReader reader(iRoot, iRegistry, names);
+  for (const TTextBlock& block : iBlocks)
+    if (TComponent* c = reader.ReadChild(iParent, block)) oRead.push_back(c);
+  reader.FixReferences();
+  reader.Done();
   return true;
 }
 

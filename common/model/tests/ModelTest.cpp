@@ -168,6 +168,36 @@ private slots:
     QCOMPARE(UniqueComponentNameFrom(f.get(), "TIntTable", "2024", nullptr), QString("Table"));
   }
 
+  // A component moves below another parent as one edit, never into itself or out of its
+  // worksheet; an edit that keeps its snapshot leaves it on the stack when nothing changed.
+  void movesAndKeptSnapshots() {
+    std::unique_ptr<TFrame> f(NewFrame(20)), other(NewFrame(20));
+    TComponent* a = Add(*f, "TIntGrid", "A");
+    TComponent* b = Add(*f, "TIntGrid", "B");
+    TComponent* l = Add(*a, "TIntLabel", "L");
+    QVERIFY(!f->MoveComponent(*a, *l));  // into its own child
+    QVERIFY(!f->MoveComponent(*f, *a));
+    QVERIFY(!f->MoveComponent(*l, *other));
+    QCOMPARE(f->UndoCount(), 0);
+    QVERIFY(f->MoveComponent(*l, *b));
+    QCOMPARE(l->ParentComponent(), b);
+    QCOMPARE(f->UndoCount(), 1);
+    QVERIFY(f->Undo());
+    QCOMPARE(f->FindComponent("L")->ParentComponent(), f->FindComponent("A"));
+    f->SetModified(false);
+    {
+      TFrameEdit edit(*f);
+      f->KeepEditSnapshot();
+    }
+    QCOMPARE(f->UndoCount(), 1);
+    QVERIFY(!f->Modified());
+    {
+      TFrameEdit edit(*f);  // without: the stack is as it was
+    }
+    QCOMPARE(f->UndoCount(), 1);
+    QVERIFY(!f->Locked());
+  }
+
   void writerOmitsDefaultsAndKeepsTableOrder() {
     std::unique_ptr<TFrame> f(NewFrame(20));
     f->SetName("Frame_1");

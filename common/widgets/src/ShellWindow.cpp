@@ -22,7 +22,8 @@ TShellWindow::TShellWindow(std::unique_ptr<TShellGlobals> iGlobals, TShellOption
     : FShell(std::move(iGlobals)),
       FOptions(std::move(iOptions)),
       FDesigner(std::make_unique<TNoDesigner>()),
-      FPrinting(std::make_unique<TNoPrinting>()) {
+      FPrinting(std::make_unique<TNoPrinting>()),
+      FFiles(std::make_unique<TNoWorksheetFiles>()) {
   Named(this, FOptions.FormName, FOptions.Caption);
   setWindowTitle(FOptions.Caption);
 }
@@ -140,6 +141,10 @@ void TShellWindow::SetDesigner(std::unique_ptr<IDesignerCommands> iDesigner) {
   FDesigner = iDesigner ? std::move(iDesigner) : std::make_unique<TNoDesigner>();
 }
 
+void TShellWindow::SetWorksheetFiles(std::unique_ptr<IWorksheetFiles> iFiles) {
+  FFiles = iFiles ? std::move(iFiles) : std::make_unique<TNoWorksheetFiles>();
+}
+
 void TShellWindow::SetPrinting(std::unique_ptr<IPrintCommands> iPrinting) {
   FPrinting = iPrinting ? std::move(iPrinting) : std::make_unique<TNoPrinting>();
 }
@@ -170,32 +175,25 @@ void TShellWindow::CommandChangePassword() {
 }
 
 void TShellWindow::CommandOpen() {
-  QString name;
-  if (!FShell->Prompt->AskText(LnStr("Open"), LnStr("Worksheet"), name) || name.trimmed().isEmpty()) return;
-  FTabs->Load(name, false);
+  const model::TFrame* focused = FTabs->FocusedFrame();
+  QString file;
+  if (!FFiles->AskOpen(focused ? focused->FileName() : QString(), file) || file.trimmed().isEmpty()) return;
+  FTabs->Load(file, false);
 }
 
 void TShellWindow::CommandNew(const QString& iProposal) {
-  auto& g = *FShell;
-  QString name = iProposal;
-  if (!g.Prompt->AskText(LnStr("New"), LnStr("Worksheet"), name)) return;
-  const QString file = FTabs->FileNameOf(name);
-  if (!data::MayStoreAt(name, FTabs->ServerPathOf(file), data::nuNew, g.Connection, g.Runner, *g.Prompt)) return;
-  FTabs->New(file);
+  const model::TFrame* focused = FTabs->FocusedFrame();
+  QString file;
+  if (!FFiles->AskNew(iProposal.isEmpty() && focused ? focused->FileName() : iProposal, file)) return;
+  if (FTabs->New(FTabs->FileNameOf(file))) FilesChanged();
 }
 
 void TShellWindow::CommandSaveAs() {
   model::TFrame* frame = FTabs->FocusedFrame();
   if (!frame) return;
-  auto& g = *FShell;
-  QString name = frame->FileName();
-  if (FTabs->Rules().FolderInFileName) name = name.mid(FTabs->Rules().Folder.size());
-  if (!g.Prompt->AskText(LnStr("Save As"), LnStr("Worksheet"), name)) return;
-  const QString file = FTabs->FileNameOf(name);
-  if (FTabs->IndexOf(file) < 0 &&
-      !data::MayStoreAt(name, FTabs->ServerPathOf(file), data::nuSaveAs, g.Connection, g.Runner, *g.Prompt))
-    return;
-  FTabs->SaveAs(file);
+  QString file;
+  if (!FFiles->AskSaveAs(frame->FileName(), file)) return;
+  if (FTabs->SaveAs(FTabs->FileNameOf(file))) FilesChanged();
 }
 
 void TShellWindow::CommandInfos() { OpenInfos(FTabs->FocusedFrame(), FShell->DesignMode, *FShell->Prompt, this); }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,6 +27,7 @@
 #include <QWindow>
 
 #include "zelq/data/RequestRunner.h"
+#include "zelq/model/Filter.h"
 
 namespace zelq::widgets {
 
@@ -91,6 +93,7 @@ QString TextOf(QWidget* w) {
   if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
   if (auto* e = qobject_cast<QLineEdit*>(w)) return e->echoMode() == QLineEdit::Normal ? e->text() : QString();
   if (auto* s = qobject_cast<QSpinBox*>(w)) return QString::number(s->value());
+  if (auto* s = qobject_cast<QDoubleSpinBox*>(w)) return s->text();
   if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
   if (auto* t = qobject_cast<QTextEdit*>(w)) return t->toPlainText();
   return w->windowTitle();
@@ -158,7 +161,7 @@ QMimeData* DragData(QWidget* iWidget, const QPoint& iAt) {
     return v->model()->mimeData(list);
   }
   for (QWidget* w = iWidget; w; w = w->parentWidget())
-    if (auto* source = dynamic_cast<IDragSource*>(w)) return source->DragMimeData(w->mapFrom(iWidget, iAt));
+    if (auto* source = dynamic_cast<IDragSource*>(w)) return source->DragMimeData(iWidget->mapTo(w, iAt));
   return nullptr;
 }
 
@@ -302,7 +305,8 @@ QJsonObject TUiTestDriver::Execute(const QString& iLine) {
         }
     return Fail("No enabled action " + rest);
   }
-  if (command == "clipboard") return {{"ok", true}, {"text", QGuiApplication::clipboard()->text()}};
+  if (command == "clipboard")
+    return {{"ok", true}, {"text", FClipboard ? FClipboard() : QGuiApplication::clipboard()->text()}};
   if (command == "sent") {
     QJsonArray requests;
     for (const auto& lines : data::TakeSentRequests()) {
@@ -383,8 +387,17 @@ QJsonObject TUiTestDriver::Execute(const QString& iLine) {
         SendMouse(pressed, QEvent::MouseMove, at + QPoint(QApplication::startDragDistance() + 1, 0), Qt::NoButton,
                   Qt::LeftButton, modifiers);
       std::unique_ptr<QMimeData> data(source ? DragData(source, from) : nullptr);
+      if (!data) {
+        // Nothing to hand over (a designer's handle): the pressed widget follows the mouse to
+        // the target point and is released there.
+        if (!pressed || !target) return;
+        const QPoint end = pressed->mapFromGlobal(target->mapToGlobal(onto));
+        SendMouse(pressed, QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton, modifiers);
+        if (pressed) SendMouse(pressed, QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton, modifiers);
+        return;
+      }
       if (pressed) SendMouse(pressed, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, modifiers);
-      if (!data || !target) return;
+      if (!target) return;
       QPoint drop = onto;
       QPointer<QWidget> receiver = MouseTarget(target, drop);
       const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
@@ -407,6 +420,24 @@ QJsonObject TUiTestDriver::Execute(const QString& iLine) {
     const int first = words.size() >= 2 ? words[0].toInt() : 0, count = words.size() >= 2 ? words[1].toInt() : -1;
     return RowsOf(v, w, first, count);
   }
+  if (command == "query") {
+    IFilterView* view = nullptr;
+    for (QWidget* at = w; at && !view; at = at->parentWidget()) view = dynamic_cast<IFilterView*>(at);
+    model::IFilter* filter = view ? view->ShownFilter() : nullptr;
+    if (!filter) return Fail(path + " shows no filter");
+    auto array = [](const QStringList& iLines) {
+      QJsonArray a;
+      for (const QString& l : iLines) a.append(l);
+      return a;
+    };
+    QString text;
+    filter->ItemsText(true, text);
+    return {{"ok", true},
+            {"lines", array(filter->Query())},
+            {"queryLine", filter->QueryLine()},
+            {"inputQuery", array(filter->InputQuery())},
+            {"itemsText", text}};
+  }
   if (command == "type") {
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
       e->setText(argument);
@@ -415,6 +446,11 @@ QJsonObject TUiTestDriver::Execute(const QString& iLine) {
     if (auto* s = qobject_cast<QSpinBox*>(w)) {
       s->setValue(argument.toInt());
       return {{"ok", true}};
+    }
+    if (auto* s = qobject_cast<QDoubleSpinBox*>(w)) {
+      // As a user types it: read in the box's own locale.
+      s->setValue(s->valueFromText(argument));
+      return {{"ok", true}, {"value", s->value()}};
     }
     for (QChar ch : argument) {
       QKeyEvent press(QEvent::KeyPress, 0, {}, QString(ch));
@@ -429,6 +465,13 @@ QJsonObject TUiTestDriver::Execute(const QString& iLine) {
     return {{"ok", true}};
   }
   if (command == "select") {
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+      bool ok = false;
+      const int row = argument.section(' ', 0, 0).toInt(&ok);
+      if (!ok || row < 0 || row >= c->count()) return Fail("No such entry");
+      c->setCurrentIndex(row);
+      return {{"ok", true}, {"text", c->currentText()}};
+    }
     auto* v = qobject_cast<QAbstractItemView*>(w);
     if (!v || !v->model()) return Fail(path + " is no list");
     const QModelIndex index =

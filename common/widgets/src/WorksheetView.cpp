@@ -114,13 +114,39 @@ TWorksheetView::TWorksheetView(model::TFrame& iFrame, const TGuiRegistry& iRegis
   Rebuild();
 }
 
+namespace {
+constexpr const char* kComponentProperty = "zelqComponent";
+}
+
 QWidget* TWorksheetView::Build(TComponent& iComponent, QWidget* iParent) {
-  if (const TWidgetFactory* f = FRegistry.Find(iComponent.ClassName()); f && *f)
-    return (*f)(iComponent, *this, iParent);
-  auto* placeholder = new QFrame(iParent);
-  placeholder->setFrameShape(QFrame::Box);
-  ApplyCommon(placeholder, iComponent);
-  return placeholder;
+  QWidget* w = nullptr;
+  if (const TWidgetFactory* f = FRegistry.Find(iComponent.ClassName()); f && *f) {
+    w = (*f)(iComponent, *this, iParent);
+  } else {
+    auto* placeholder = new QFrame(iParent);
+    placeholder->setFrameShape(QFrame::Box);
+    ApplyCommon(placeholder, iComponent);
+    w = placeholder;
+  }
+  // The designer finds the component under the mouse by it: by name, since a widget may outlive
+  // its component until the view's next rebuild.
+  if (w) w->setProperty(kComponentProperty, iComponent.Name());
+  return w;
+}
+
+model::TComponent* TWorksheetView::ComponentOf(const QWidget* iWidget) {
+  QString name;
+  for (const QWidget* w = iWidget; w; w = w->parentWidget()) {
+    if (name.isNull()) {
+      const QVariant v = w->property(kComponentProperty);
+      if (v.isValid()) name = v.toString();
+    }
+    if (auto* view = qobject_cast<const TWorksheetView*>(w)) {
+      if (name.isEmpty()) return view->FFrame;
+      return view->FFrame->FindComponent(name);
+    }
+  }
+  return nullptr;
 }
 
 void TWorksheetView::Flush() {
@@ -133,9 +159,11 @@ void TWorksheetView::Rebuild() {
   delete FContent;
   FContent = new QWidget(this);
   FContent->setObjectName("Content");
+  FContent->setProperty(kComponentProperty, QString(""));
   LayOutChildren(*FFrame, FContent);
   layout()->addWidget(FContent);
   FContent->show();
+  emit Shown();
 }
 
 QWidget* TWorksheetView::WidgetOf(const model::TComponent& iComponent) const {

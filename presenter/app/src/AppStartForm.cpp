@@ -195,12 +195,6 @@ void TStartForm::ShowLogonDialog(widgets::TLogonDialog& iDialog) {
     iDialog.open();
 }
 
-void TStartForm::AfterLogon() { UpdatePhoneToolbar(); }
-void TStartForm::AfterLogoff() {
-  if (FPresenter) FPresenter->Close();
-  UpdatePhoneToolbar();
-}
-
 void TStartForm::UpdatePhoneToolbar() {
   if (!FToolBar) return;
   const auto& c = Globals().Connection;

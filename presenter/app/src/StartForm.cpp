@@ -9,15 +9,22 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QToolBar>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "zelq/client/TextHelpers.h"
 #include "zelq/data/KeychainStore.h"
 #include "zelq/data/WaitCursor.h"
+#include "zelq/filters/FilterHostSetup.h"
+#include "zelq/dialogs/FileDrag.h"
+#include "zelq/dialogs/WorksheetLinks.h"
+#include "zelq/dialogs/WorksheetWindows.h"
 #include "zelq/model/Language.h"
 #include "zelq/presenter/AppLogonForm.h"
 #include "zelq/presenter/PresenterActions.h"
 #include "zelq/presenter/PresenterKinds.h"
+#include "zelq/presenter/PresenterWorksheets.h"
 #include "zelq/widgets/SmallDialogs.h"
 #include "zelq/widgets/WidgetPrompt.h"
 
@@ -86,6 +93,19 @@ TStartForm::TStartForm(IUserPrompt* iPrompt, TFormFactor iFormFactor)
   };
   FPanelFiles =
       column(FPanelLeft, "PanelDatabase", "LabelDatabase", "Database", "PanelFiles", "LabelFiles", "Worksheets");
+  // The files tree below the pane's label, in place of its stretch.
+  // A file dragged onto a worksheet becomes a button that opens it.
+  FFileRules = PresenterFileRules([](int i) { return widgets::Picture(widgets::plPresenterMenus, i); },
+                                  dialogs::FileDragData, dialogs::FileDragMimeType());
+  FFilesPane = NewWorkFiles(
+      FFileRules, FilesAccess(),
+      {[this](const QString& iProposal) { DesignOnly([this, iProposal] { CommandNew(iProposal); }); },
+       [this](const QString& iFile) { Tabs()->Load(iFile, false); }, [this] { return Globals().Connection.Designer; }},
+      FPanelFiles);
+  auto* filesLayout = static_cast<QVBoxLayout*>(FPanelFiles->layout());
+  delete filesLayout->takeAt(filesLayout->count() - 1);
+  filesLayout->addWidget(FFilesPane, 1);
+  SetWorksheetFiles(std::make_unique<files::TWorksheetDialogs>(FFileRules, FilesAccess(), this));
   FPanelRight = Named(new QWidget, "PanelRight");
   FPanelRight->setFixedWidth(244);
   FPanelObjects =
@@ -105,6 +125,51 @@ TStartForm::TStartForm(IUserPrompt* iPrompt, TFormFactor iFormFactor)
   auto* centre = new QVBoxLayout;
   auto* tabs = new TDesignTabControl(g, client);
   SetTabs(tabs);
+  // The designer over the tabs, with its own clipboard and the component menu.
+  FDesigner = std::make_unique<TPresenterDesigner>(designer::ShellDesignerContext(g, FDesignHost, this), this);
+  // The selection and the inspector: one component selected is inspected; the inspector's
+  // changes move the handles, and an editor's new object empties the selection.
+  {
+    designer::TDesignProgram& p = FDesigner->Selection().Program();
+    p.Inspect = [this](model::TComponent* iControl) {
+      if (iControl)
+        FInspectorPane->Inspector->Load(iControl);
+      else
+        FInspectorPane->Inspector->ClearAll(false);
+    };
+    p.CloseEditors = [this] { FInspectorPane->Inspector->CloseEditors(); };
+    p.RefreshInspector = [this] { FInspectorPane->Inspector->UpdateInspector(); };
+    FInspectorHost->OnClearSelection = [this](bool iInspector) { FDesigner->Selection().Clear(iInspector); };
+    FInspectorHost->OnPropertyChanged = [this](const model::TInspectorTarget& iTarget, bool) {
+      if (model::TFrame* f = iTarget.Frame()) f->AddModified();
+      FDesigner->Selection().ShowCatcher();
+    };
+  }
+  FDesigner->Selection().Attach(tabs);
+  // The panes' trees below their bars: the database tree, the palette.
+  auto picture = [](int iImage) { return widgets::Picture(widgets::plPresenterMenus, iImage); };
+  auto pane = [](QWidget* iPanel, const char* iBar, QTreeView* iTree) {
+    auto* layout = static_cast<QVBoxLayout*>(iPanel->layout());
+    delete layout->takeAt(layout->count() - 1);  // the stretch
+    auto* bar = Named(new QToolBar(iPanel), iBar);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const auto& [name, text] : {std::pair{"Expand", "Expand"}, std::pair{"Collapse", "Collapse"}}) {
+      QAction* a = bar->addAction(LnStr(text));
+      a->setObjectName(QString(iBar) + name);
+      a->setEnabled(false);
+      QObject::connect(a, &QAction::triggered, iTree,
+                       text == QString("Expand") ? &QTreeView::expandAll : &QTreeView::collapseAll);
+    }
+    layout->insertWidget(0, bar);
+    layout->addWidget(iTree, 1);
+    return bar;
+  };
+  FWorkDatabase = new TWorkDatabase(g.Session, g.Connection, g.Runner, [&g] { return g.Connection.Designer; });
+  FWorkDatabase->Model()->Picture = picture;
+  FWorkDatabase->MenuBar = pane(FPanelLeft->findChild<QWidget*>("PanelDatabase"), "MenuBarDatabase", FWorkDatabase);
+  FWorkObjects = new TWorkObjects(
+      PresenterRegistry(), [&g] { return g.Connection.Designer; }, picture);
+  FWorkObjects->MenuBar = pane(FPanelObjects, "MenuBarObjects", FWorkObjects);
   // Another worksheet tab, or one closed: the open editors go and the inspector empties.
   connect(tabs, &QTabWidget::currentChanged, this, [this] { FInspectorPane->Inspector->ClearAll(true); });
   auto* logon = Named(new QPushButton(LnStr("Logon to Database")), "ButtonLogon", "Logon to Database");
@@ -136,11 +201,14 @@ TStartForm::TStartForm(IUserPrompt* iPrompt, TFormFactor iFormFactor)
     Actions()->Menu("PopupTabs")->popup(Tabs()->tabBar()->mapToGlobal(iAt));
   });
 
+  InstallWorksheetWindows();
+
   auto* status = Named(new QLabel, "LabelStatus");
   SetStatusLabel(status);
   Named(statusBar(), "StatusBar")->addWidget(status, 1);
 
   InstallMessenger();
+  filters::InstallFilterHost(Globals(), this);
   SetDesignMode(false);
   // The window's place.
   resize(1100, 800);
@@ -235,13 +303,58 @@ void TStartForm::ShowWorksheets(bool iShow) {
   FLogonPlace->setVisible(!iShow);
 }
 
+files::TServerAccess TStartForm::FilesAccess() {
+  auto& g = Globals();
+  return {&g.Connection, &g.Runner, g.Prompt, [this] { return Globals().LoadStore(); },
+          [this](const client::TIniStore& iStore) { Globals().SaveStore(iStore); }};
+}
+
+void TStartForm::FilesChanged() { FFilesPane->UpdateFiles(); }
+
+void TStartForm::InstallWorksheetWindows() {
+  auto& g = Globals();
+  auto picture = [](int i) { return widgets::Picture(widgets::plPresenterMenus, i); };
+  auto select = [this](model::TFrame& iFrame, model::TComponent* iComponent) {
+    widgets::TWorksheetView* view = dialogs::ViewOf(*Tabs(), iFrame);
+    if (iComponent && view) dialogs::BringToFront(*view, *iComponent);
+    FDesigner->Selection().PlaceControl(iComponent ? iComponent : &iFrame);
+  };
+  SetDesigner(std::make_unique<dialogs::TWorksheetWindows>(
+      dialogs::TWorksheetWindowsContext{this, Tabs(),
+                                        PresenterObjectsRules(
+                                            picture, g.Prompt, select, [this] { return Globals().LoadStore(); },
+                                            [this](const client::TIniStore& iStore) { Globals().SaveStore(iStore); }),
+                                        PresenterOverviewRules(), g.Prompt,
+                                        [this] { FInspectorPane->Inspector->CloseEditors(); }},
+      std::make_unique<designer::TDesignerCommands>(FDesigner->Selection())));
+}
+
 void TStartForm::ShowPanes(bool iDesign) {
+  // Design mode switched off: the selection is emptied and the inspector's editors close.
+  if (FDesigner) FDesigner->Selection().DesignModeChanged(iDesign);
   if (Phone()) return;
   FPanelLeft->setVisible(iDesign);
   FPanelRight->setVisible(iDesign);
   FInspectorPane->SetLoggedOn(Globals().Connection.Active());
   // Leaving design mode closes the editors; the inspector shows nothing outside it.
   if (!iDesign) FInspectorPane->Inspector->ClearAll(true);
+}
+
+void TStartForm::AfterLogon() {
+  FWorkDatabase->Messenger(TMessenger::Of(mkDatabaseLogon));
+  FWorkObjects->Messenger(TMessenger::Of(mkDatabaseLogon));
+  UpdatePhoneToolbar();
+}
+
+void TStartForm::AfterLogoff() {
+  FWorkDatabase->Messenger(TMessenger::Of(mkDatabaseLogoff));
+  FWorkObjects->Messenger(TMessenger::Of(mkDatabaseLogoff));
+  if (FPresenter) FPresenter->Close();
+  UpdatePhoneToolbar();
+}
+
+void TStartForm::OtherNotice(const TMessenger& iNotice) {
+  if (iNotice.Kind == mkDatabaseUpdate) FWorkDatabase->Messenger(iNotice);
 }
 
 void TStartForm::SaveWindowState(client::TIniStore& ioStore) {

@@ -10,6 +10,8 @@ int main(int argc, char** argv) {
   const bool uiTest = QApplication::arguments().contains("--ui-test");
   zelq::presenter::TStartForm window;
   zelq::widgets::TUiTestDriver driver;
+  // The designer keeps a clipboard of its own: the driver reads that one.
+  driver.SetClipboard([&window] { return window.PresenterDesigner().Clipboard(); });
   if (uiTest) driver.Start();
   window.show();
   return app.exec();

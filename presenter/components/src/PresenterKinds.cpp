@@ -11,6 +11,7 @@
 #include "Panel/Panel.h"
 #include "ScrollBox/ScrollBox.h"
 #include "zelq/presenter/PresenterEditors.h"
+#include "zelq/presenter/PresenterFilters.h"
 
 namespace zelq::presenter {
 
@@ -29,6 +30,7 @@ void RegisterPresenterKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(components::TabControlKind());
   ioTable.Add(components::TabKind());
   ioTable.Add(components::VertScrollBoxKind());
+  AddPresenterFilterKinds(ioTable);
 }
 
 const widgets::TProgramKinds& PresenterKinds() {

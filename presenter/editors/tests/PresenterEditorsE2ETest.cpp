@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "DriveDialogs.h"
 #include "InspectorServer.h"
 #include "InspectorShots.h"
 #include "zelq/client/Requests.h"
@@ -95,7 +96,7 @@ private slots:
     QVERIFY(inspector::testing::TInspectorServer::LogOn(w));
     if (!w.Globals().DesignMode) w.Action("MenuViewDesigner")->trigger();
     QVERIFY(w.Globals().DesignMode);
-    prompt.Texts = {"InspectorMain"};
+    files::test::SaveName("InspectorMain");
     w.MenuNewClick();
     model::TFrame* frame = w.Tabs()->FocusedFrame();
     QVERIFY(frame);

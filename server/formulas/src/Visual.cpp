@@ -17,6 +17,9 @@ namespace {
 // Deeper item chains than this are refused when a group links: running them would need a
 // deep stack, and no editor makes them.
 constexpr std::int32_t kMaxDepth = 1000;
+// More items than this in one group of a request are refused as they come, before any is
+// linked: every record would run them all, and no editor makes them either.
+constexpr std::int32_t kMaxItems = 10000;
 
 const TVisualValue& NullValue() {
   static const TVisualValue value;
@@ -119,6 +122,11 @@ TVisualItem::TVisualItem(std::int32_t iInputs) { InitInputs(iInputs); }
 
 TVisualItem::~TVisualItem() = default;
 
+void TVisualItem::SetId(std::string iId) {
+  std::string old = std::exchange(FId, std::move(iId));
+  if (FGroup && FPosition >= 0) FGroup->IdChanged(*this, old);
+}
+
 void TVisualItem::InitInputs(std::int32_t iCount) { FInputs.assign(static_cast<std::size_t>(std::max(0, iCount)), {}); }
 
 bool TVisualItem::CheckInput(core::TCommand& iCommand, std::int32_t iMax) {
@@ -165,13 +173,25 @@ TVisualGroup::TVisualGroup(TVisual& iVisual) : FVisual(iVisual) {}
 TVisualGroup::~TVisualGroup() = default;
 
 TVisualItem* TVisualGroup::FindItem(std::string_view iId) const {
-  for (const auto& item : FItems)
-    if (core::SameText(item->Id(), iId)) return item.get();
-  return nullptr;
+  const auto found = FIds.find(core::UpperCase(iId));
+  return found == FIds.end() || found->second.empty() ? nullptr
+                                                      : FItems[static_cast<std::size_t>(found->second.front())].get();
+}
+
+void TVisualGroup::IdChanged(TVisualItem& iItem, const std::string& iOld) {
+  if (!iOld.empty()) {
+    auto& positions = FIds[core::UpperCase(iOld)];
+    std::erase(positions, iItem.FPosition);
+  }
+  if (iItem.Id().empty()) return;
+  auto& positions = FIds[core::UpperCase(iItem.Id())];
+  positions.insert(std::lower_bound(positions.begin(), positions.end(), iItem.FPosition), iItem.FPosition);
 }
 
 void TVisualGroup::AddItem(std::unique_ptr<TVisualItem> iItem) {
   iItem->SetOwners(&FVisual, this);
+  iItem->FPosition = static_cast<std::int32_t>(FItems.size());
+  if (!iItem->Id().empty()) FIds[core::UpperCase(iItem->Id())].push_back(iItem->FPosition);
   if (iItem->GetName() == "Lookup") {
     FHasLookup = true;
     FVisual.SetHasLookup();
@@ -426,6 +446,7 @@ bool TVisual::Parse(core::TCommand& iCommand) {
       const TVisualKindRow* row = VisualKinds().FindValid(value);
       if (!row) return Fail(&iCommand, "Invalid command.", "Command", value);
       if (FRefusesLookup && row->Name == "Lookup") return Fail(&iCommand, "Invalid item.", "Item", value);
+      if (group->ItemsCount() >= kMaxItems) return Fail(&iCommand, "Too many items.");
       std::unique_ptr<TVisualItem> created = CreateItem(value);
       if (!created) return Fail(&iCommand, row->Factory ? "Invalid item." : "Not implemented.", "Item", value);
       group->AddItem(std::move(created));

@@ -412,5 +412,43 @@ TEST_F(VisualTest, AChainTooDeepToRunIsRefused) {
   EXPECT_EQ(Parse(lines), "Error: Too many items.");
 }
 
+TEST_F(VisualTest, ItemsAreFoundByTheirIdsAndTooManyAreRefusedBeforeAnyIsLinked) {
+  // A balanced tree of 4095 Additions over 4096 Numbers of 1, each input naming its item's
+  // id in the other case: it sums to 4096.
+  std::vector<std::string> lines = {"GROUP=A"};
+  auto id = [](int iNode, bool iUpper) { return std::string(iUpper ? "N" : "n") + std::to_string(iNode); };
+  for (int node = 1; node < 8192; ++node) {
+    lines.push_back(node < 4096 ? "ITEM=Addition" : "ITEM=Number");
+    lines.push_back("ITEMID=" + id(node, node % 2 == 0));
+    if (node < 4096) {
+      lines.push_back("ITEMINPUT=" + id(2 * node, true));
+      lines.push_back("ITEMINPUT=" + id(2 * node + 1, true));
+    } else {
+      lines.push_back("ITEMINPUT=1");
+    }
+  }
+  ASSERT_EQ(Parse(lines), "");
+  FVisual.Run();
+  EXPECT_EQ(FDoubles[0], 4096.0);
+  // An item whose id is given twice is found by the second only.
+  FVisual.Clear();
+  EXPECT_EQ(Parse({"GROUP=A", "ITEM=Not", "ITEMID=n", "ITEMINPUT=v", "ITEM=Value", "ITEMID=w", "ITEMID=v"}), "");
+  FVisual.Clear();
+  EXPECT_EQ(Parse({"GROUP=A", "ITEM=Not", "ITEMID=n", "ITEMINPUT=w", "ITEM=Value", "ITEMID=w", "ITEMID=v"}),
+            "Error: Invalid name.|Item=w");
+  // 50,000 chained items: the 10,001st is refused as it comes, before any item is linked.
+  FVisual.Clear();
+  lines = {"GROUP=A"};
+  for (int i = 0; i < 50000; ++i) {
+    lines.push_back("ITEM=Not");
+    lines.push_back("ITEMID=n" + std::to_string(i));
+    if (i + 1 < 50000) lines.push_back("ITEMINPUT=n" + std::to_string(i + 1));
+  }
+  EXPECT_EQ(Parse(lines), "Error: Too many items.");
+  ASSERT_NE(FVisual.LastGroup(), nullptr);
+  EXPECT_EQ(FVisual.LastGroup()->ItemsCount(), 10000);
+  EXPECT_EQ(FVisual.LastGroup()->RunItem(), nullptr);
+}
+
 }  // namespace
 }  // namespace zelq::formulas

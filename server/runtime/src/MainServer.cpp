@@ -184,6 +184,7 @@ void TMainServer::ResetSettings() {
   FMaxConnections = kDefaultMaxConnections;
   FMaxBufferedRequests = kDefaultMaxBufferedRequestsMiB;
   FMaxCreateRecords = kDefaultMaxCreateRecords;
+  FMaxQueryMemory = kDefaultMaxQueryMemoryMiB;
   FMaxScriptMemory = kDefaultMaxScriptMemoryMiB;
 }
 
@@ -263,6 +264,9 @@ void TMainServer::ApplyControlLine(const std::string& iName, const std::string& 
     FMaxBufferedRequests = std::max(1, IntOr(iValue, kDefaultMaxBufferedRequestsMiB));
   } else if (n == "MAXCREATERECORDS") {
     FMaxCreateRecords = std::max(1, IntOr(iValue, kDefaultMaxCreateRecords));
+  } else if (n == "MAXQUERYMEMORY") {
+    // MiB of working memory one consolidating query may hold.
+    FMaxQueryMemory = std::max(1, IntOr(iValue, kDefaultMaxQueryMemoryMiB));
   } else if (n == "MAXSCRIPTMEMORY") {
     FMaxScriptMemory = std::max(1, IntOr(iValue, kDefaultMaxScriptMemoryMiB));
   } else if (n == "TLSKEYFILE") {
@@ -393,6 +397,7 @@ std::string TMainServer::ControlFileText() const {
   lines.push_back("MaxConnections=" + std::to_string(FMaxConnections));
   lines.push_back("MaxBufferedRequests=" + std::to_string(FMaxBufferedRequests));
   lines.push_back("MaxCreateRecords=" + std::to_string(FMaxCreateRecords));
+  lines.push_back("MaxQueryMemory=" + std::to_string(FMaxQueryMemory));
   lines.push_back("MaxScriptMemory=" + std::to_string(FMaxScriptMemory));
   lines.push_back("TLSKeyFile=" + FTLSKeyFile);
   lines.push_back("TLSCertFile=" + FTLSCertFile);

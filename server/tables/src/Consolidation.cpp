@@ -9,11 +9,15 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <mutex>
 #include <new>
+#include <optional>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include "ItemTexts.h"
+#include "TableWork.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/TextHelpers.h"
 #include "zelq/dimensions/Calendar.h"
@@ -164,6 +168,10 @@ public:
   TZeroArray() = default;
   TZeroArray(const TZeroArray&) = delete;
   TZeroArray& operator=(const TZeroArray&) = delete;
+  TZeroArray(TZeroArray&& iOther) noexcept
+      : FData(std::exchange(iOther.FData, nullptr)),
+        FSize(std::exchange(iOther.FSize, 0)),
+        FCapacity(std::exchange(iOther.FCapacity, 0)) {}
   ~TZeroArray() { std::free(FData); }
   void Assign(std::size_t iCount) {
     std::free(FData);
@@ -182,6 +190,11 @@ public:
     }
     FSize = iCount;
   }
+  // Zeroes what was used and keeps the room for the next use.
+  void Clear() {
+    if (FSize) std::memset(static_cast<void*>(FData), 0, FSize * sizeof(T));
+    FSize = 0;
+  }
   T* data() { return FData; }
   std::size_t size() const { return FSize; }
   T& operator[](std::size_t iIndex) { return FData[iIndex]; }
@@ -191,49 +204,553 @@ private:
   std::size_t FSize = 0, FCapacity = 0;
 };
 
-// Open addressing from group key to slot.
+// Open addressing from group key to slot. An entry is the slot (plus one: 0 is free) and
+// 32 bits of the key's hash, 8 bytes, so that a table of ten million groups stays small and
+// a probe that misses rarely reads a key; the keys lie in slot order beside.
 class TSlotTable {
 public:
   std::int64_t FindOrAdd(std::int64_t iKey, bool& oNew) {
-    if ((FCount + 1) * 2 > static_cast<std::int64_t>(FKeys.size())) Grow();
-    std::size_t at = Hash(iKey) & FMask;
-    for (;;) {
-      if (FSlots[at] < 0) {
-        FKeys[at] = iKey;
-        FSlots[at] = FCount;
+    if ((FKeys.size() + 1) * 10 > FEntries.size() * 7) Grow();
+    const std::uint64_t hash = Hash(iKey);
+    const auto tag = static_cast<std::uint32_t>(hash >> 8);
+    for (std::size_t at = static_cast<std::size_t>(hash >> FShift);; at = (at + 1) & FMask) {
+      TEntry& e = FEntries[at];
+      if (e.Slot == 0) {
+        FKeys.push_back(iKey);
+        e = {static_cast<std::uint32_t>(FKeys.size()), tag};
         oNew = true;
-        return FCount++;
+        return static_cast<std::int64_t>(FKeys.size()) - 1;
       }
-      if (FKeys[at] == iKey) {
+      if (e.Tag == tag && FKeys[e.Slot - 1] == iKey) {
         oNew = false;
-        return FSlots[at];
+        return static_cast<std::int64_t>(e.Slot) - 1;
       }
-      at = (at + 1) & FMask;
     }
+  }
+  // The key of every slot, in slot order.
+  const std::vector<std::int64_t>& Keys() const { return FKeys; }
+  // Empties the table; a table grown far beyond what it held is made small again.
+  void Clear() {
+    if (FEntries.size() > 4 * std::max<std::size_t>(FKeys.size(), 256)) {
+      FEntries.clear();
+      FEntries.shrink_to_fit();
+    } else {
+      std::fill(FEntries.begin(), FEntries.end(), TEntry{});
+    }
+    FKeys.clear();
+  }
+  // What a group costs here: its entry (at the lowest fill) and its key.
+  static constexpr std::int64_t kGroupBytes = 8 * 10 / 7 * 2 + 8;
+
+private:
+  struct TEntry {
+    std::uint32_t Slot = 0, Tag = 0;
+  };
+  static std::uint64_t Hash(std::int64_t iKey) { return static_cast<std::uint64_t>(iKey) * 0x9E3779B97F4A7C15ull; }
+  void Grow() {
+    if (FKeys.size() >= std::numeric_limits<std::uint32_t>::max() - 1)
+      throw std::runtime_error("Too many groups to consolidate.");
+    const std::size_t size = std::max<std::size_t>(1024, FEntries.size() * 2);
+    FEntries.assign(size, TEntry{});
+    FMask = size - 1;
+    FShift = 64 - std::countr_zero(size);
+    for (std::size_t k = 0; k < FKeys.size(); ++k) {
+      const std::uint64_t hash = Hash(FKeys[k]);
+      std::size_t at = static_cast<std::size_t>(hash >> FShift);
+      while (FEntries[at].Slot != 0) at = (at + 1) & FMask;
+      FEntries[at] = {static_cast<std::uint32_t>(k + 1), static_cast<std::uint32_t>(hash >> 8)};
+    }
+  }
+  std::vector<TEntry> FEntries;
+  std::vector<std::int64_t> FKeys;
+  std::size_t FMask = 0;
+  int FShift = 64;
+};
+
+// Group keys stay below this, so that sums of key parts never overflow.
+constexpr std::int64_t kMaxKey = std::int64_t{1} << 62;
+// The widest span of item numbers whose codes a late level keeps in a table.
+constexpr std::int64_t kMaxLateSpan = std::int64_t{1} << 18;
+// The cells one piece of a parallel scan of plain sums may hold; beyond, the ordered path.
+constexpr std::size_t kMaxPieceBytes = std::size_t{64} << 20;
+
+// A stretch of the store's records, by their global index.
+struct TRange {
+  std::int64_t Low, High;
+};
+
+// The part [iFrom, iTo) of the records of the ranges, counted over the ranges in order.
+std::vector<TRange> SliceRanges(const std::vector<TRange>& iRanges, std::int64_t iFrom, std::int64_t iTo) {
+  std::vector<TRange> out;
+  std::int64_t passed = 0;
+  for (const TRange& r : iRanges) {
+    const std::int64_t low = std::max(r.Low, r.Low + (iFrom - passed));
+    const std::int64_t high = std::min(r.High, r.Low + (iTo - passed));
+    passed += r.High - r.Low;
+    if (low < high) out.push_back({low, high});
+    if (passed >= iTo) break;
+  }
+  return out;
+}
+
+// The global index of every chunk's first record. Every chunk is read for it, so it is made
+// only when first asked for: a scan from the first record on reckons its chunks' places as
+// it goes and never needs it. Made once for all threads of a query (Make before they start).
+class TChunkIndex {
+public:
+  explicit TChunkIndex(const TStorage& iSource) : FSource(iSource) {}
+
+  // Makes the index, on several threads when iThreads and the chunks are many.
+  void Make(bool iThreads) const {
+    std::call_once(FOnce, [&] {
+      const std::int32_t chunks = FSource.ChunksCount();
+      FStarts.assign(static_cast<std::size_t>(chunks) + 1, 0);
+      const std::int32_t parts = iThreads && chunks >= 8192 ? 16 : 1;
+      RunOnPool(parts, [&](std::int32_t k) {
+        for (std::int32_t c = chunks * k / parts; c < chunks * (k + 1) / parts; ++c)
+          FStarts[static_cast<std::size_t>(c) + 1] = FSource.Chunk(c).Count;
+      });
+      for (std::size_t c = 1; c < FStarts.size(); ++c) FStarts[c] += FStarts[c - 1];
+    });
+  }
+  // The chunk of a record (the first record needs no index).
+  std::int32_t ChunkOf(std::int64_t iRecord) const {
+    if (iRecord <= 0) return 0;
+    Make(false);
+    return static_cast<std::int32_t>(std::upper_bound(FStarts.begin(), FStarts.end(), iRecord) - FStarts.begin()) - 1;
+  }
+  // The global index of a chunk's first record.
+  std::int64_t Start(std::int32_t iChunk) const {
+    if (iChunk <= 0) return 0;
+    Make(false);
+    return FStarts[static_cast<std::size_t>(iChunk)];
+  }
+  // iRun(chunk, from, to) for every chunk's part of the records [iLow, iHigh), in order,
+  // while it returns true; false when it stopped.
+  template <class F>
+  bool ForChunks(std::int64_t iLow, std::int64_t iHigh, F&& iRun) const {
+    std::int32_t c = ChunkOf(iLow);
+    for (std::int64_t start = Start(c); start < iHigh && c < FSource.ChunksCount(); ++c) {
+      const TStorageChunk& chunk = FSource.Chunk(c);
+      const auto from = static_cast<std::int32_t>(std::max(iLow, start) - start);
+      const auto to = static_cast<std::int32_t>(std::min<std::int64_t>(iHigh - start, chunk.Count));
+      if (from < to && !iRun(chunk, from, to)) return false;
+      start += chunk.Count;
+    }
+    return true;
   }
 
 private:
-  static std::size_t Hash(std::int64_t iKey) {
-    return static_cast<std::size_t>((static_cast<std::uint64_t>(iKey) * 0x9E3779B97F4A7C15ull) >> 17);
-  }
-  void Grow() {
-    const std::size_t size = FKeys.empty() ? 1024 : FKeys.size() * 2;
-    std::vector<std::int64_t> keys(size), slots(size, -1);
-    const std::size_t mask = size - 1;
-    for (std::size_t i = 0; i < FKeys.size(); ++i) {
-      if (FSlots[i] < 0) continue;
-      std::size_t at = Hash(FKeys[i]) & mask;
-      while (slots[at] >= 0) at = (at + 1) & mask;
-      keys[at] = FKeys[i];
-      slots[at] = FSlots[i];
+  const TStorage& FSource;
+  mutable std::once_flag FOnce;
+  mutable std::vector<std::int64_t> FStarts;
+};
+
+// Whether one field's values, added in any order, give the bits of adding them in source
+// order: when each is a multiple of one power of two (the unit) and their magnitudes
+// together stay below 2^50 units, no sum of any of them is ever rounded. The pieces of a
+// parallel scan may then add their own records and be added up after.
+struct TExactSums {
+  bool Exact = true;
+  std::int32_t Scale = -1;  // the unit is 2^-Scale; -1 until the first values set it
+  double Magnitude = 0.0;   // the sum of the magnitudes
+
+  // The finest binary digit that the values use, as a scale (0 for whole numbers);
+  // more than kMaxScale when one is not finite or too fine to pay.
+  static std::int32_t FinestScale(const double* iValues, std::int32_t iCount) {
+    std::int32_t scale = 0;
+    for (std::int32_t i = 0; i < iCount; ++i) {
+      const auto bits = std::bit_cast<std::uint64_t>(iValues[i]);
+      const auto exponent = static_cast<std::int32_t>(bits >> 52 & 0x7ff);
+      const std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+      if (exponent == 0 && mantissa == 0) continue;  // zeros
+      if (exponent == 0 || exponent == 0x7ff) return kMaxScale + 1;
+      // value = (mantissa | 2^52) x 2^(exponent - 1075)
+      const std::int32_t lowest = exponent - 1075 + std::countr_zero(mantissa | (std::uint64_t{1} << 52));
+      scale = std::max(scale, -lowest);
     }
-    FKeys.swap(keys);
-    FSlots.swap(slots);
-    FMask = mask;
+    return scale;
   }
-  std::vector<std::int64_t> FKeys, FSlots;
-  std::size_t FMask = 0;
-  std::int64_t FCount = 0;
+
+  void Check(const double* iValues, std::int32_t iCount) {
+    if (!Exact || iCount <= 0) return;
+    if (Scale < 0) {
+      Scale = FinestScale(iValues, iCount);
+      if (Scale > kMaxScale) {
+        Exact = false;
+        return;
+      }
+    }
+    // (x + 1.5 x 2^52) - 1.5 x 2^52 is x rounded to a whole number while |x| < 2^51
+    // (larger values fail the bound on the magnitudes anyway): the sum of what rounding
+    // moves the values is 0 exactly when every one is a whole number of units (a NaN or an
+    // infinity makes it a NaN). Four lanes, so that the loop does not wait on one sum.
+    constexpr double kRound = 6755399441055744.0;
+    const double unit = std::ldexp(1.0, Scale);
+    double moved[4] = {}, magnitude[4] = {};
+    std::int32_t i = 0;
+    for (; i + 4 <= iCount; i += 4) {
+      for (std::int32_t l = 0; l < 4; ++l) {
+        const double x = iValues[i + l], a = x * unit;
+        moved[l] += std::fabs(((a + kRound) - kRound) - a);
+        magnitude[l] += std::fabs(x);
+      }
+    }
+    for (; i < iCount; ++i) {
+      const double x = iValues[i], a = x * unit;
+      moved[0] += std::fabs(((a + kRound) - kRound) - a);
+      magnitude[0] += std::fabs(x);
+    }
+    Exact = (moved[0] + moved[1]) + (moved[2] + moved[3]) == 0.0;
+    Magnitude += (magnitude[0] + magnitude[1]) + (magnitude[2] + magnitude[3]);
+  }
+
+  // Whether the checks of all pieces together prove the sums exact.
+  static bool All(const std::vector<const TExactSums*>& iPieces) {
+    std::int32_t scale = 0;
+    double magnitude = 0.0;
+    for (const TExactSums* p : iPieces) {
+      if (!p->Exact) return false;
+      scale = std::max(scale, p->Scale);
+      magnitude += p->Magnitude;
+    }
+    // The magnitudes were summed with rounding themselves: a margin of 2 on the bound.
+    return std::ldexp(magnitude, scale) < 0x1p50;
+  }
+
+  static constexpr std::int32_t kMaxScale = 40;
+};
+
+// Plain sums (a count and one sum per field) of the records into dense cells by group key,
+// a block of records at a time: first the keys of the block, one table load per level,
+// then a cell per record; no call and no allocation per record.
+// One calendar or clock level may be coded as its items are met (the late level): its codes
+// form the key's highest digit, with a block of cells each, so that no pass before the scan
+// has to find which of its many items occur.
+class TCellScan {
+public:
+  static constexpr std::int64_t kUnmet = -2;
+
+  struct TLevel {
+    std::int32_t Level = 0;
+    std::int32_t Low = 0;
+    std::uint32_t Size = 0;
+    const std::int64_t* Parts = nullptr;  // per number from Low: the key part, -1 refused
+  };
+  struct TLateLevel {
+    std::int32_t Level = -1;  // -1: none
+    std::int32_t Low = 0;
+    std::uint32_t Size = 0;
+    const std::int32_t* Codes = nullptr;  // per number from Low: the result code, -1 refused
+    std::int32_t CodesCount = 1;          // codes 0 .. CodesCount - 1
+    // The numbers (less Low) of code c: Numbers[NumbersFrom[c] .. NumbersFrom[c + 1]).
+    const std::int32_t* NumbersFrom = nullptr;
+    const std::int32_t* Numbers = nullptr;
+  };
+  // What one piece of the scan adds up; one owner.
+  struct TPiece {
+    TZeroArray<double> Cells;              // block x BlockCells x CellWidth
+    std::vector<std::int64_t> BlockParts;  // per late code + 1: block x BlockCells; -1 refused, kUnmet
+    std::vector<std::int64_t> LateParts;   // the same per late number from Low: one load a record
+    std::vector<std::int32_t> BlockCodes;  // per block: its late code
+    std::vector<TExactSums> Exact;         // per field (parallel pieces only)
+    TQueryMemory* Memory = nullptr;        // counts the cells
+    std::int64_t Counted = 0;
+    TPiece() = default;
+    TPiece(TPiece&&) noexcept = default;
+    TPiece& operator=(TPiece&&) = delete;
+    ~TPiece() {
+      if (Memory) Memory->Give(Counted);
+    }
+    void Count(std::int64_t iBytes) {
+      if (!Memory) return;
+      Memory->Take(iBytes);
+      Counted += iBytes;
+    }
+  };
+
+  TCellScan(const TStorage& iSource, const TChunkIndex& iChunks, std::vector<TLevel> iLevels, TLateLevel iLate,
+            std::int64_t iBlockCells, std::vector<std::int32_t> iFields)
+      : FSource(iSource),
+        FChunks(iChunks),
+        FWidth(static_cast<std::size_t>(iSource.DimensionsCount())),
+        FLevels(std::move(iLevels)),
+        FLate(iLate),
+        FBlockCells(iBlockCells),
+        FFields(std::move(iFields)),
+        FCellWidth(FFields.size() + 1) {}
+
+  std::size_t CellWidth() const { return FCellWidth; }
+  // The group keys of n records from iKeys on (-1 refused), for a scan without a late level.
+  void BlockKeys(const std::int32_t* iKeys, std::int32_t iCount, std::int64_t* oKeys) const {
+    static const TPiece kNoPiece;
+    KeysOfLevels(kNoPiece, iKeys, static_cast<std::size_t>(iCount), oKeys);
+  }
+  static constexpr std::int32_t kBlock = 1024;
+  static_assert(TStorage::ChunkCapacity <= kBlock, "a chunk's keys are made in one block");
+  std::int64_t BlockCells() const { return FBlockCells; }
+
+  void InitPiece(TPiece& oPiece, bool iCheck, TQueryMemory& ioMemory) const {
+    oPiece.Memory = &ioMemory;
+    if (FLate.Level < 0) {
+      oPiece.Count(FBlockCells * static_cast<std::int64_t>(FCellWidth * sizeof(double)));
+      oPiece.Cells.Assign(static_cast<std::size_t>(FBlockCells) * FCellWidth);
+      oPiece.BlockCodes.assign(1, 0);
+    } else {
+      oPiece.BlockParts.assign(static_cast<std::size_t>(FLate.CodesCount) + 1, kUnmet);
+      oPiece.BlockParts[0] = -1;
+      oPiece.Count(static_cast<std::int64_t>(FLate.Size * sizeof(std::int64_t)));
+      oPiece.LateParts.resize(FLate.Size);
+      for (std::uint32_t n = 0; n < FLate.Size; ++n) oPiece.LateParts[n] = FLate.Codes[n] < 0 ? -1 : kUnmet;
+    }
+    if (iCheck) oPiece.Exact.assign(FFields.size(), TExactSums{});
+  }
+
+  // Adds the records of the ranges to the piece. With iCheck the values are checked for
+  // exact sums, and the scan ends early (false) once they fail, once *iStop is set or once
+  // the piece's cells would pass iMaxBytes.
+  bool Scan(TPiece& ioPiece, const std::vector<TRange>& iRanges, bool iCheck, std::atomic<bool>* iStop,
+            std::size_t iMaxBytes) const {
+    std::int64_t keys[kBlock];
+    std::vector<const double*> columns(FFields.size());
+    for (const TRange& range : iRanges) {
+      const bool complete =
+          FChunks.ForChunks(range.Low, range.High, [&](const TStorageChunk& chunk, std::int32_t from, std::int32_t to) {
+            if (iStop && iStop->load(std::memory_order_relaxed)) return false;
+            for (std::int32_t block = from; block < to; block += kBlock) {
+              const std::int32_t n = std::min(kBlock, to - block);
+              for (std::size_t f = 0; f < FFields.size(); ++f)
+                columns[f] = chunk.Doubles[static_cast<std::size_t>(FFields[f])].data() + block;
+              if (iCheck) {
+                bool exact = true;
+                for (std::size_t f = 0; f < FFields.size(); ++f) {
+                  ioPiece.Exact[f].Check(columns[f], n);
+                  exact = exact && ioPiece.Exact[f].Exact;
+                }
+                if (!exact) return false;
+              }
+              if (Fused(ioPiece, chunk.Key(block, FWidth), n, columns.data())) {
+                if (iCheck && ioPiece.Cells.size() * sizeof(double) > iMaxBytes) return false;
+                continue;
+              }
+              Keys(ioPiece, chunk.Key(block, FWidth), n, keys);
+              if (iCheck && ioPiece.Cells.size() * sizeof(double) > iMaxBytes) return false;
+              switch (FFields.size()) {
+                case 0: AddCells<0>(ioPiece.Cells.data(), keys, n, columns.data()); break;
+                case 1: AddCells<1>(ioPiece.Cells.data(), keys, n, columns.data()); break;
+                case 2: AddCells<2>(ioPiece.Cells.data(), keys, n, columns.data()); break;
+                case 3: AddCells<3>(ioPiece.Cells.data(), keys, n, columns.data()); break;
+                default: AddCellsOf(ioPiece.Cells.data(), keys, n, columns.data()); break;
+              }
+            }
+            return true;
+          });
+      if (!complete) return false;
+    }
+    return true;
+  }
+
+private:
+  // The group keys of n records from iKeys on; -1 for those refused.
+  void Keys(TPiece& ioPiece, const std::int32_t* iKeys, std::int32_t iCount, std::int64_t* oKeys) const {
+    const auto n = static_cast<std::size_t>(iCount);
+    // A late item met for the first time refuses its records; its block is made after the
+    // loop (no call inside it), and the keys are made again.
+    bool unmet = KeysOfLevels(ioPiece, iKeys, n, oKeys);
+    if (!unmet) return;
+    MeetLate(ioPiece, iKeys, n);
+    unmet = KeysOfLevels(ioPiece, iKeys, n, oKeys);
+  }
+  bool KeysOfLevels(const TPiece& iPiece, const std::int32_t* iKeys, std::size_t iCount, std::int64_t* oKeys) const {
+    const bool late = FLate.Level >= 0;
+    switch (FLevels.size()) {
+      case 0:
+        return late ? KeysOf<0, true>(iPiece, iKeys, iCount, oKeys) : KeysOf<0, false>(iPiece, iKeys, iCount, oKeys);
+      case 1:
+        return late ? KeysOf<1, true>(iPiece, iKeys, iCount, oKeys) : KeysOf<1, false>(iPiece, iKeys, iCount, oKeys);
+      case 2:
+        return late ? KeysOf<2, true>(iPiece, iKeys, iCount, oKeys) : KeysOf<2, false>(iPiece, iKeys, iCount, oKeys);
+      case 3:
+        return late ? KeysOf<3, true>(iPiece, iKeys, iCount, oKeys) : KeysOf<3, false>(iPiece, iKeys, iCount, oKeys);
+      case 4:
+        return late ? KeysOf<4, true>(iPiece, iKeys, iCount, oKeys) : KeysOf<4, false>(iPiece, iKeys, iCount, oKeys);
+      default: return KeysOfAny(iPiece, iKeys, iCount, oKeys);
+    }
+  }
+
+  // The keys and the cells of a block in one pass where the levels and fields are few. The
+  // records of late items met for the first time are added after the pass, in their order:
+  // their groups are new, so each group still sees its records in order.
+  bool Fused(TPiece& ioPiece, const std::int32_t* iKeys, std::int32_t iCount, const double* const* iColumns) const {
+    const auto n = static_cast<std::size_t>(iCount);
+    const bool late = FLate.Level >= 0;
+#define ZELQ_FUSED(L, N)                          \
+  if (FLevels.size() == L && FFields.size() == N) \
+    return late ? FusedOf<L, true, N>(ioPiece, iKeys, n, iColumns) : FusedOf<L, false, N>(ioPiece, iKeys, n, iColumns);
+    ZELQ_FUSED(0, 0)
+    ZELQ_FUSED(0, 1)
+    ZELQ_FUSED(0, 2) ZELQ_FUSED(0, 3) ZELQ_FUSED(1, 0) ZELQ_FUSED(1, 1) ZELQ_FUSED(1, 2) ZELQ_FUSED(1, 3)
+        ZELQ_FUSED(2, 0) ZELQ_FUSED(2, 1) ZELQ_FUSED(2, 2) ZELQ_FUSED(2, 3) ZELQ_FUSED(3, 0) ZELQ_FUSED(3, 1)
+            ZELQ_FUSED(3, 2) ZELQ_FUSED(3, 3) ZELQ_FUSED(4, 0) ZELQ_FUSED(4, 1) ZELQ_FUSED(4, 2) ZELQ_FUSED(4, 3)
+#undef ZELQ_FUSED
+                return false;
+  }
+  template <std::size_t L, bool Late, std::size_t N>
+  bool FusedOf(TPiece& ioPiece, const std::int32_t* iKeys, std::size_t iCount, const double* const* iColumns) const {
+    const std::size_t w = FWidth;
+    TLevel levels[L > 0 ? L : 1];
+    std::copy_n(FLevels.begin(), L, levels);
+    const double* columns[N > 0 ? N : 1];
+    std::copy_n(iColumns, N, columns);
+    const TLateLevel late = FLate;
+    double* cells = ioPiece.Cells.data();
+    const std::int64_t* lateParts = ioPiece.LateParts.data();
+    std::uint16_t unmet[kBlock];
+    std::size_t unmetCount = 0;
+    for (std::size_t pass = 0; pass < 2; ++pass) {
+      const std::size_t count = pass == 0 ? iCount : unmetCount;
+      for (std::size_t j = 0; j < count; ++j) {
+        const std::size_t i = pass == 0 ? j : unmet[j];
+        std::int64_t refused = 0, latePart = 0;
+        const std::int64_t key = PartsOf<L, Late>(levels, late, lateParts, iKeys + i * w, refused, latePart);
+        if (Late && latePart == kUnmet) [[unlikely]] {
+          unmet[unmetCount++] = static_cast<std::uint16_t>(i);
+          continue;
+        }
+        if (refused < 0) continue;
+        double* cell = cells + static_cast<std::size_t>(key) * (N + 1);
+        cell[0] += 1.0;
+#pragma GCC unroll 4
+        for (std::size_t f = 0; f < N; ++f) cell[1 + f] += columns[f][i];
+      }
+      if (pass == 0) {
+        if (unmetCount == 0) break;
+        MeetLate(ioPiece, iKeys, iCount);
+        cells = ioPiece.Cells.data();
+        lateParts = ioPiece.LateParts.data();
+      }
+    }
+    return true;
+  }
+
+  // A record's key: the sum of its levels' parts, -1 when a part is (its sign bit set).
+  // True when a late item was met for the first time.
+  template <std::size_t L, bool Late>
+  bool KeysOf(const TPiece& iPiece, const std::int32_t* iKeys, std::size_t iCount, std::int64_t* oKeys) const {
+    const std::size_t w = FWidth;
+    TLevel levels[L > 0 ? L : 1];
+    std::copy_n(FLevels.begin(), L, levels);
+    const TLateLevel late = FLate;
+    const std::int64_t* lateParts = iPiece.LateParts.data();
+    bool unmet = false;
+    for (std::size_t i = 0; i < iCount; ++i) {
+      std::int64_t refused = 0, latePart = 0;
+      const std::int64_t key = PartsOf<L, Late>(levels, late, lateParts, iKeys + i * w, refused, latePart);
+      unmet |= Late && latePart == kUnmet;
+      oKeys[i] = refused < 0 ? -1 : key;
+    }
+    return unmet;
+  }
+  // A record's key parts of the L levels and of the late one added up; the sign bit of
+  // ioRefused set when one refuses the record; the late one's part in oLate.
+  template <std::size_t L, bool Late>
+  [[gnu::always_inline]] static std::int64_t PartsOf(const TLevel* iLevels, const TLateLevel& iLate,
+                                                     const std::int64_t* iLateParts, const std::int32_t* iKey,
+                                                     std::int64_t& ioRefused, std::int64_t& oLate) {
+    std::int64_t key = 0;
+#pragma GCC unroll 8
+    for (std::size_t l = 0; l < L; ++l) {
+      const auto at = static_cast<std::uint32_t>(iKey[iLevels[l].Level] - iLevels[l].Low);
+      const std::int64_t part = at < iLevels[l].Size ? iLevels[l].Parts[at] : -1;
+      key += part;
+      ioRefused |= part;
+    }
+    if constexpr (Late) {
+      const auto at = static_cast<std::uint32_t>(iKey[iLate.Level] - iLate.Low);
+      oLate = at < iLate.Size ? iLateParts[at] : -1;
+      key += oLate;
+      ioRefused |= oLate;
+    }
+    return key;
+  }
+  bool KeysOfAny(const TPiece& iPiece, const std::int32_t* iKeys, std::size_t iCount, std::int64_t* oKeys) const {
+    bool unmet = false;
+    for (std::size_t i = 0; i < iCount; ++i) {
+      const std::int32_t* k = iKeys + i * FWidth;
+      std::int64_t key = 0, refused = 0;
+      for (const TLevel& level : FLevels) {
+        const auto at = static_cast<std::uint32_t>(k[level.Level] - level.Low);
+        const std::int64_t part = at < level.Size ? level.Parts[at] : -1;
+        key += part;
+        refused |= part;
+      }
+      if (FLate.Level >= 0) {
+        const std::int64_t part = iPiece.BlockParts[LateCode(k)];
+        unmet |= part == kUnmet;
+        key += part;
+        refused |= part;
+      }
+      oKeys[i] = refused < 0 ? -1 : key;
+    }
+    return unmet;
+  }
+  // The late code of a record, plus one (0: refused).
+  std::size_t LateCode(const std::int32_t* iKey) const {
+    const auto at = static_cast<std::uint32_t>(iKey[FLate.Level] - FLate.Low);
+    return at < FLate.Size ? static_cast<std::size_t>(FLate.Codes[at] + 1) : 0;
+  }
+  // Blocks for the late items that the records meet for the first time.
+  void MeetLate(TPiece& ioPiece, const std::int32_t* iKeys, std::size_t iCount) const {
+    for (std::size_t i = 0; i < iCount; ++i) {
+      const std::size_t code = LateCode(iKeys + i * FWidth);
+      if (ioPiece.BlockParts[code] == kUnmet) NewBlock(ioPiece, code);
+    }
+  }
+
+  std::int64_t NewBlock(TPiece& ioPiece, std::size_t iCode) const {
+    const auto block = static_cast<std::int64_t>(ioPiece.BlockCodes.size());
+    ioPiece.Count(FBlockCells * static_cast<std::int64_t>(FCellWidth * sizeof(double)));
+    ioPiece.Cells.Resize(static_cast<std::size_t>((block + 1) * FBlockCells) * FCellWidth);
+    ioPiece.BlockCodes.push_back(static_cast<std::int32_t>(iCode) - 1);
+    const std::int64_t part = block * FBlockCells;
+    if (iCode > 0)
+      for (std::int32_t i = FLate.NumbersFrom[iCode - 1]; i < FLate.NumbersFrom[iCode]; ++i)
+        ioPiece.LateParts[static_cast<std::size_t>(FLate.Numbers[i])] = part;
+    return ioPiece.BlockParts[iCode] = part;
+  }
+
+  template <std::size_t N>
+  static void AddCells(double* iCells, const std::int64_t* iKeys, std::int32_t iCount, const double* const* iColumns) {
+    // The columns in locals: the cells' stores could otherwise be taken to change them.
+    const double* columns[N > 0 ? N : 1];
+    std::copy_n(iColumns, N, columns);
+    for (std::int32_t i = 0; i < iCount; ++i) {
+      const std::int64_t key = iKeys[i];
+      if (key < 0) continue;
+      double* cell = iCells + static_cast<std::size_t>(key) * (N + 1);
+      cell[0] += 1.0;
+#pragma GCC unroll 4
+      for (std::size_t f = 0; f < N; ++f) cell[1 + f] += columns[f][i];
+    }
+  }
+  void AddCellsOf(double* iCells, const std::int64_t* iKeys, std::int32_t iCount, const double* const* iColumns) const {
+    for (std::int32_t i = 0; i < iCount; ++i) {
+      const std::int64_t key = iKeys[i];
+      if (key < 0) continue;
+      double* cell = iCells + static_cast<std::size_t>(key) * FCellWidth;
+      cell[0] += 1.0;
+      for (std::size_t f = 0; f + 1 < FCellWidth; ++f) cell[1 + f] += iColumns[f][i];
+    }
+  }
+
+  const TStorage& FSource;
+  const TChunkIndex& FChunks;
+  std::size_t FWidth;
+  std::vector<TLevel> FLevels;
+  TLateLevel FLate;
+  std::int64_t FBlockCells;
+  std::vector<std::int32_t> FFields;
+  std::size_t FCellWidth;
 };
 
 }  // namespace
@@ -260,24 +777,14 @@ struct TConsolidationStorage::TEngine {
   bool Dense = true;
   bool NeedPositions = false;            // groups, counters, strings or field conditions read positions
   bool NeedNames = false;                // field conditions on item names
-  std::vector<std::int64_t> ChunkStart;  // global index of every chunk's first record
+  TChunkIndex Chunks;                    // where every chunk's records begin
 
-  explicit TEngine(const TStorage& iSource) : Source(iSource), Width(iSource.DimensionsCount()) {
-    ChunkStart.resize(static_cast<std::size_t>(iSource.ChunksCount()) + 1, 0);
-    for (std::int32_t c = 0; c < iSource.ChunksCount(); ++c)
-      ChunkStart[static_cast<std::size_t>(c) + 1] = ChunkStart[static_cast<std::size_t>(c)] + iSource.Chunk(c).Count;
-  }
+  explicit TEngine(const TStorage& iSource) : Source(iSource), Width(iSource.DimensionsCount()), Chunks(iSource) {}
 
-  std::int32_t ChunkOf(std::int64_t iRecord) const {
-    return static_cast<std::int32_t>(std::upper_bound(ChunkStart.begin(), ChunkStart.end(), iRecord) -
-                                     ChunkStart.begin()) -
-           1;
-  }
   std::int32_t KeyAt(std::int64_t iRecord, std::int32_t iLevel) const {
-    const std::int32_t c = ChunkOf(iRecord);
+    const std::int32_t c = Chunks.ChunkOf(iRecord);
     const TStorageChunk& chunk = Source.Chunk(c);
-    return chunk.Key(static_cast<std::int32_t>(iRecord - ChunkStart[static_cast<std::size_t>(c)]),
-                     static_cast<std::size_t>(Width))[iLevel];
+    return chunk.Key(static_cast<std::int32_t>(iRecord - Chunks.Start(c)), static_cast<std::size_t>(Width))[iLevel];
   }
   // The first record in [iLow, iHigh) whose item at iLevel is not below iNumber (the
   // records of the range share their items above iLevel, so they ascend there).
@@ -302,10 +809,9 @@ struct TConsolidationStorage::TEngine {
   }
 
   // ---- the walk: which ranges of records are scanned ----
-  struct TSegment {
-    std::int64_t Low, High;
-  };
+  using TSegment = TRange;
   std::vector<std::int32_t> RestrictedBelow;  // per level: some level at or below is restricted
+  std::vector<TSegment> Ranges;               // what the walk scans, ascending
 
   void Segments(std::int64_t iLow, std::int64_t iHigh, std::int32_t iLevel, std::vector<TSegment>& ioOut) const {
     if (iLow >= iHigh) return;
@@ -451,7 +957,6 @@ struct TAccumulator {
   TZeroArray<std::int64_t>* TextCounts = nullptr;
   // sparse: own
   TSlotTable Table;
-  std::vector<std::int64_t> Keys;
   TZeroArray<std::uint8_t> OwnExists, OwnHas;
   TZeroArray<double> OwnValues;
   std::vector<std::string> OwnTexts;
@@ -459,7 +964,14 @@ struct TAccumulator {
   // distinct-item counters: (slot, item) pairs per counter field
   std::vector<std::vector<std::pair<std::int64_t, std::int32_t>>> Pairs;
   std::int64_t NewGroups = 0;
+  std::int64_t PairsHeld = 0;
+  // The query's memory: what the groups held here cost, counted in steps.
+  TQueryMemory* Memory = nullptr;
+  std::int64_t Counted = 0;
 
+  ~TAccumulator() {
+    if (Memory) Memory->Give(Counted);
+  }
   void Bind() {
     if (Dense) return;
     Exists = &OwnExists;
@@ -467,6 +979,29 @@ struct TAccumulator {
     Has = &OwnHas;
     Texts = &OwnTexts;
     TextCounts = &OwnTextCounts;
+  }
+  std::int64_t GroupBytes() const {
+    return TSlotTable::kGroupBytes + 1 + 9 * DoublesCount +
+           static_cast<std::int64_t>(sizeof(std::string) + sizeof(std::int64_t)) * StringsCount;
+  }
+  // Counts the memory of iGroups groups and iPairs counter pairs, a step at a time.
+  void Count(std::int64_t iGroups, std::int64_t iPairs) {
+    const std::int64_t needed = (Dense ? 0 : iGroups * GroupBytes()) + iPairs * 16;
+    if (!Memory || needed <= Counted) return;
+    const std::int64_t more = std::max(Memory->Step(), needed - Counted);
+    Memory->Take(more);
+    Counted += more;
+  }
+  // Empties the groups for the next ones (the room stays, and stays counted).
+  void Clear() {
+    Table.Clear();
+    OwnExists.Clear();
+    OwnValues.Clear();
+    OwnHas.Clear();
+    OwnTexts.clear();
+    OwnTextCounts.Clear();
+    for (auto& pairs : Pairs) pairs.clear();
+    PairsHeld = 0;
   }
   std::int64_t Slot(std::int64_t iKey) {
     if (Dense) {
@@ -481,7 +1016,7 @@ struct TAccumulator {
     const std::int64_t slot = Table.FindOrAdd(iKey, isNew);
     if (isNew) {
       ++NewGroups;
-      Keys.push_back(iKey);
+      Count(slot + 1, PairsHeld);
       OwnExists.Resize(OwnExists.size() + 1);
       OwnExists[OwnExists.size() - 1] = 1;
       OwnValues.Resize(OwnValues.size() + static_cast<std::size_t>(DoublesCount));
@@ -508,7 +1043,10 @@ void Apply(const std::vector<TResultDouble>& iDoubles, const std::vector<TResult
     const double v = iValues[f];
     const TResultDouble& d = iDoubles[f];
     if (d.Counter) {
-      if (v >= 0) ioAcc.Pairs[f].emplace_back(iSlot, static_cast<std::int32_t>(v));
+      if (v >= 0) {
+        ioAcc.Pairs[f].emplace_back(iSlot, static_cast<std::int32_t>(v));
+        ioAcc.Count(static_cast<std::int64_t>(ioAcc.Table.Keys().size()), ++ioAcc.PairsHeld);
+      }
       continue;
     }
     if (IsNullDouble(v)) continue;
@@ -554,6 +1092,20 @@ void Apply(const std::vector<TResultDouble>& iDoubles, const std::vector<TResult
 
 }  // namespace
 
+void TQueryMemory::Take(std::int64_t iBytes) {
+  const std::int64_t held = FHeld.fetch_add(iBytes, std::memory_order_relaxed) + iBytes;
+  if (FLimit > 0 && held > FLimit) {
+    FHeld.fetch_sub(iBytes, std::memory_order_relaxed);
+    throw TQueryMemoryError(FLimit);
+  }
+  std::int64_t peak = FPeak.load(std::memory_order_relaxed);
+  while (held > peak && !FPeak.compare_exchange_weak(peak, held, std::memory_order_relaxed)) {
+  }
+}
+
+TQueryMemoryError::TQueryMemoryError(std::int64_t iLimit)
+    : std::runtime_error("The query needs more memory than it may hold."), FLimit(iLimit) {}
+
 TConsolidationStorage::TConsolidationStorage(const TStorage& iSource, std::vector<TDimension*> iDimensions,
                                              dimensions::TDimensionList& iDimensionList)
     : FSource(iSource), FDimensions(std::move(iDimensions)), FDimensionList(iDimensionList) {}
@@ -583,7 +1135,15 @@ const std::string& TConsolidationStorage::ResultString(std::int64_t iRecord, std
 void TConsolidationStorage::ConsolidateRecords(core::TCommand& iCommand, TStorageItemsFilter& iItemsFilter,
                                                const TStorageFieldsFilter* iFieldsFilter, TStorageSelect& iSelect,
                                                bool iThreads) {
-  Run(iCommand, iItemsFilter, iFieldsFilter, iSelect, iThreads, false, {});
+  FParallelTried = false;
+  try {
+    Run(iCommand, iItemsFilter, iFieldsFilter, iSelect, iThreads, false, {});
+  } catch (const TQueryMemoryError&) {
+    // Threads cost memory of their own (their cells, the records they hand on): a query
+    // that fits on one thread is answered there.
+    if (!FParallelTried) throw;
+    Run(iCommand, iItemsFilter, iFieldsFilter, iSelect, false, false, {});
+  }
 }
 
 void TConsolidationStorage::ConsolidateItems(core::TCommand& iCommand, TStorageItemsFilter& iItemsFilter,
@@ -595,10 +1155,12 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
                                 const TStorageFieldsFilter* iFieldsFilter, TStorageSelect& iSelect, bool iThreads,
                                 bool iItemsOnly, std::string_view iFind) {
   (void)iCommand;
-  FThreads = false;
-  FKeys.clear();
-  FDoubleValues.clear();
-  FStringValues.clear();
+  FThreads = FPieces = false;
+  FMemory.Give(FResultCounted);
+  FResultCounted = 0;
+  FKeys = {};
+  FDoubleValues = {};
+  FStringValues = {};
   FResultDimensions.clear();
   FStrides.clear();
   FCodePositions.clear();
@@ -753,7 +1315,12 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
         (a >= 0 && engine.Levels[static_cast<std::size_t>(a)].Restricted);
   }
 
-  std::vector<TEngine::TSegment> segments;
+  std::vector<TEngine::TSegment>& segments = engine.Ranges;
+  // Restricted levels are sought by the records' places: a large store's index of them is
+  // made on several threads where the query may use them.
+  if (engine.RestrictedBelow.front() && iThreads && FThreadsOptions.Allowed &&
+      FSource.Count() >= FThreadsOptions.MinRecords)
+    engine.Chunks.Make(true);
   engine.Segments(0, FSource.Count(), 0, segments);
   std::int64_t scanned = 0;
   for (const auto& s : segments) scanned += s.High - s.Low;
@@ -777,6 +1344,7 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
   const bool parallel = iThreads && FThreadsOptions.Allowed && threads > 1 &&
                         FSource.Count() >= FThreadsOptions.MinRecords && scanned >= FThreadsOptions.MinRecords &&
                         firstHasItems && !(ordered && FStopAfter * 100 < scanned);
+  FParallelTried = FParallelTried || parallel;
 
   // ---- the codes of the result items ----
   // Calendar and clock levels hold few of their dimension's many items: the items that
@@ -785,9 +1353,44 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
   std::vector<char> compact(static_cast<std::size_t>(width), 0);
   for (const auto& r : engine.ResultDimensions)
     if (FDimensions[static_cast<std::size_t>(r.Level)]->IsDateTime()) compact[static_cast<std::size_t>(r.Level)] = 1;
+  const std::int32_t nd = static_cast<std::int32_t>(engine.Doubles.size());
+  const std::int32_t ns = static_cast<std::int32_t>(engine.Strings.size());
+  // Plain sums of stored doubles (no groups, counters or texts) add straight from the
+  // columns; stored values are never the null marker, so the rule gives the same bits.
+  bool plainSums = ns == 0 && !iItemsOnly;
+  for (const auto& d : engine.Doubles) plainSums = plainSums && d.Rule == ruSum && !d.Counter && !d.Groups.Grouped;
+  // Restricted levels that no result reads are looked up by a direct table over the
+  // numbers that pass.
+  for (TActiveLevel& a : engine.Levels) {
+    bool read = false;
+    for (const auto& r : engine.ResultDimensions) read = read || r.Level == a.Level;
+    if (!read && a.Restricted && a.Map->Direct().empty() && !a.Passing.empty())
+      a.Map = std::make_unique<TNumberMap>(*a.Dimension, a.Passing.front(), a.Passing.back());
+  }
+  // The late level: plain sums over direct tables may code one calendar or clock level as
+  // its items are met instead of finding them first (the result dimension of the most
+  // items among those read alone at their level, over a span of numbers a table holds).
+  std::int32_t late = -1;
+  if (plainSums && !engine.FieldsFilter && !(ordered && !parallel) && !FOrderedCells) {
+    std::int32_t most = 0;
+    for (std::size_t r = 0; r < engine.ResultDimensions.size(); ++r) {
+      const TResultDimension& d = engine.ResultDimensions[r];
+      if (!compact[static_cast<std::size_t>(d.Level)]) continue;
+      std::int32_t sharing = 0;
+      for (const auto& o : engine.ResultDimensions) sharing += o.Level == d.Level ? 1 : 0;
+      const TActiveLevel& a =
+          engine.Levels[static_cast<std::size_t>(engine.ActiveOfLevel[static_cast<std::size_t>(d.Level)])];
+      const auto& items = a.Dimension->Items();
+      const std::int64_t low = a.Restricted ? a.Passing.front() : items.Item(0)->Number();
+      const std::int64_t high = a.Restricted ? a.Passing.back() : items.Item(items.Count() - 1)->Number();
+      if (sharing == 1 && high - low < kMaxLateSpan && d.Dimension->Items().Count() > most) {
+        most = d.Dimension->Items().Count();
+        late = static_cast<std::int32_t>(r);
+      }
+    }
+  }
   std::vector<std::vector<std::int32_t>> occurring(static_cast<std::size_t>(width));
-  for (std::int32_t level = 0; level < width; ++level) {
-    if (!compact[static_cast<std::size_t>(level)]) continue;
+  auto collectOccurring = [&](std::int32_t level) {
     const std::int32_t parts = parallel ? threads : 1;
     std::vector<std::vector<std::int32_t>> found(static_cast<std::size_t>(parts));
     auto collect = [&](std::int32_t iPart) {
@@ -817,44 +1420,19 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
         table[at] = iNumber;
         ++used;
       };
-      std::int64_t passed = 0;
-      for (const auto& seg : segments) {
-        const std::int64_t low = std::max(seg.Low, seg.Low + (from - passed));
-        const std::int64_t high = std::min(seg.High, seg.Low + (to - passed));
-        passed += seg.High - seg.Low;
-        if (low >= high) continue;
-        std::int32_t c = engine.ChunkOf(low);
-        for (std::int64_t at = low; at < high; ++c) {
-          const TStorageChunk& chunk = FSource.Chunk(c);
-          const std::int64_t start = engine.ChunkStart[static_cast<std::size_t>(c)];
-          const auto end = static_cast<std::int32_t>(std::min<std::int64_t>(high - start, chunk.Count));
-          for (auto r = static_cast<std::int32_t>(at - start); r < end; ++r) {
-            const std::int32_t n = chunk.Key(r, static_cast<std::size_t>(width))[level];
-            if (n != last) insert(last = n);
-          }
-          at = start + end;
+      auto read = [&](const TStorageChunk& chunk, std::int32_t iFrom, std::int32_t iTo) {
+        for (std::int32_t r = iFrom; r < iTo; ++r) {
+          const std::int32_t n = chunk.Key(r, static_cast<std::size_t>(width))[level];
+          if (n != last) insert(last = n);
         }
-      }
+        return true;
+      };
+      for (const TRange& range : SliceRanges(segments, from, to)) engine.Chunks.ForChunks(range.Low, range.High, read);
       for (std::int32_t n : table)
         if (n != std::numeric_limits<std::int32_t>::min()) found[static_cast<std::size_t>(iPart)].push_back(n);
     };
-    if (parts == 1) {
-      collect(0);
-    } else {
-      std::vector<std::thread> workers;
-      std::vector<std::exception_ptr> errors(static_cast<std::size_t>(parts));
-      for (std::int32_t k = 0; k < parts; ++k)
-        workers.emplace_back([&, k] {
-          try {
-            collect(k);
-          } catch (...) {
-            errors[static_cast<std::size_t>(k)] = std::current_exception();
-          }
-        });
-      for (auto& w : workers) w.join();
-      for (auto& e : errors)
-        if (e) std::rethrow_exception(e);
-    }
+    if (parts > 1) engine.Chunks.Make(true);
+    RunOnPool(parts, collect);
     std::vector<std::int32_t>& numbers = occurring[static_cast<std::size_t>(level)];
     for (const auto& f : found) numbers.insert(numbers.end(), f.begin(), f.end());
     std::sort(numbers.begin(), numbers.end());
@@ -863,72 +1441,140 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
     if (!numbers.empty())
       engine.Levels[static_cast<std::size_t>(a)].Map =
           std::make_unique<TNumberMap>(*FDimensions[static_cast<std::size_t>(level)], numbers.front(), numbers.back());
-  }
-  for (auto& r : engine.ResultDimensions) {
-    const std::size_t positions = r.TargetOfPosition.size();
-    r.CodeOfPosition.assign(positions, 0);
-    r.PositionOfCode.assign(1, -1);
-    if (compact[static_cast<std::size_t>(r.Level)]) {
-      const TActiveLevel& a =
-          engine.Levels[static_cast<std::size_t>(engine.ActiveOfLevel[static_cast<std::size_t>(r.Level)])];
-      std::vector<std::int32_t> sources, targets;
-      for (std::int32_t n : occurring[static_cast<std::size_t>(r.Level)]) {
-        const std::int32_t p = (*a.Map)(n);
-        if (p < 0) continue;
-        sources.push_back(p);
-        if (r.TargetOfPosition[static_cast<std::size_t>(p)] >= 0)
-          targets.push_back(r.TargetOfPosition[static_cast<std::size_t>(p)]);
-      }
-      std::sort(targets.begin(), targets.end());
-      targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
-      r.PositionOfCode.insert(r.PositionOfCode.end(), targets.begin(), targets.end());
-      for (std::int32_t p : sources) {
-        const std::int32_t t = r.TargetOfPosition[static_cast<std::size_t>(p)];
-        if (t >= 0)
-          r.CodeOfPosition[static_cast<std::size_t>(p)] =
-              static_cast<std::int32_t>(std::lower_bound(targets.begin(), targets.end(), t) - targets.begin()) + 1;
-      }
-    } else {
-      const std::int32_t items = r.Dimension->Items().Count();
-      for (std::int32_t t = 0; t < items; ++t) r.PositionOfCode.push_back(t);
-      for (std::size_t p = 0; p < positions; ++p) r.CodeOfPosition[p] = r.TargetOfPosition[p] + 1;
+  };
+  // Every level but the late one must have its direct table.
+  auto direct = [&] {
+    if (engine.FieldsFilter) return false;
+    for (const TActiveLevel& a : engine.Levels) {
+      const bool isLate = late >= 0 && engine.ResultDimensions[static_cast<std::size_t>(late)].Level == a.Level;
+      if (!isLate && a.Map->Direct().empty()) return false;
     }
-    r.Size = static_cast<std::int64_t>(r.PositionOfCode.size());
+    return true;
+  };
+  for (std::int32_t level = 0; level < width; ++level) {
+    const bool isLate = late >= 0 && engine.ResultDimensions[static_cast<std::size_t>(late)].Level == level;
+    if (compact[static_cast<std::size_t>(level)] && !isLate) collectOccurring(level);
   }
-  // Strides: the last result dimension varies fastest.
-  constexpr std::int64_t kMaxKey = std::int64_t{1} << 62;
-  for (std::size_t r = engine.ResultDimensions.size(); r-- > 0;) {
-    engine.ResultDimensions[r].Stride = engine.KeySpace;
-    if (engine.KeySpace > kMaxKey / engine.ResultDimensions[r].Size)
-      throw std::runtime_error("Too many item combinations to consolidate.");
-    engine.KeySpace *= engine.ResultDimensions[r].Size;
+  if (late >= 0 && !direct()) {
+    collectOccurring(engine.ResultDimensions[static_cast<std::size_t>(late)].Level);
+    late = -1;
   }
-  for (const auto& r : engine.ResultDimensions) {
-    FStrides.push_back(r.Stride);
-    FCodePositions.push_back(r.PositionOfCode);
-  }
-  for (TActiveLevel& a : engine.Levels) {
-    for (std::size_t p = 0; p < a.Key.size(); ++p) {
-      if (a.Key[p] < 0) continue;
-      std::int64_t key = 0;
-      for (const auto& r : engine.ResultDimensions)
-        if (r.Level == a.Level) key += r.CodeOfPosition[p] * r.Stride;
-      a.Key[p] = key;
+  // Codes and strides: a late dimension has the one code 0 until the scan has met its items.
+  auto assignCodes = [&] {
+    engine.KeySpace = 1;
+    FStrides.clear();
+    FCodePositions.clear();
+    for (std::size_t ri = 0; ri < engine.ResultDimensions.size(); ++ri) {
+      TResultDimension& r = engine.ResultDimensions[ri];
+      const std::size_t positions = r.TargetOfPosition.size();
+      r.CodeOfPosition.assign(positions, 0);
+      r.PositionOfCode.assign(1, -1);
+      if (static_cast<std::int32_t>(ri) == late) {
+        // every code 0 for now
+      } else if (compact[static_cast<std::size_t>(r.Level)]) {
+        const TActiveLevel& a =
+            engine.Levels[static_cast<std::size_t>(engine.ActiveOfLevel[static_cast<std::size_t>(r.Level)])];
+        std::vector<std::int32_t> sources, targets;
+        for (std::int32_t n : occurring[static_cast<std::size_t>(r.Level)]) {
+          const std::int32_t p = (*a.Map)(n);
+          if (p < 0) continue;
+          sources.push_back(p);
+          if (r.TargetOfPosition[static_cast<std::size_t>(p)] >= 0)
+            targets.push_back(r.TargetOfPosition[static_cast<std::size_t>(p)]);
+        }
+        std::sort(targets.begin(), targets.end());
+        targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
+        r.PositionOfCode.insert(r.PositionOfCode.end(), targets.begin(), targets.end());
+        for (std::int32_t p : sources) {
+          const std::int32_t t = r.TargetOfPosition[static_cast<std::size_t>(p)];
+          if (t >= 0)
+            r.CodeOfPosition[static_cast<std::size_t>(p)] =
+                static_cast<std::int32_t>(std::lower_bound(targets.begin(), targets.end(), t) - targets.begin()) + 1;
+        }
+      } else {
+        const std::int32_t items = r.Dimension->Items().Count();
+        for (std::int32_t t = 0; t < items; ++t) r.PositionOfCode.push_back(t);
+        for (std::size_t p = 0; p < positions; ++p) r.CodeOfPosition[p] = r.TargetOfPosition[p] + 1;
+      }
+      r.Size = static_cast<std::int64_t>(r.PositionOfCode.size());
     }
-  }
+    // Strides: the last result dimension varies fastest.
+    for (std::size_t r = engine.ResultDimensions.size(); r-- > 0;) {
+      engine.ResultDimensions[r].Stride = engine.KeySpace;
+      if (engine.KeySpace > kMaxKey / engine.ResultDimensions[r].Size)
+        throw std::runtime_error("Too many item combinations to consolidate.");
+      engine.KeySpace *= engine.ResultDimensions[r].Size;
+    }
+    for (const auto& r : engine.ResultDimensions) {
+      FStrides.push_back(r.Stride);
+      FCodePositions.push_back(r.PositionOfCode);
+    }
+    for (TActiveLevel& a : engine.Levels) {
+      for (std::size_t p = 0; p < a.Key.size(); ++p) {
+        if (a.Key[p] < 0) continue;
+        std::int64_t key = 0;
+        for (const auto& r : engine.ResultDimensions)
+          if (r.Level == a.Level) key += r.CodeOfPosition[p] * r.Stride;
+        a.Key[p] = key;
+      }
+    }
+  };
+  assignCodes();
 
   // ---- accumulators ----
-  const std::int32_t nd = static_cast<std::int32_t>(engine.Doubles.size());
-  const std::int32_t ns = static_cast<std::int32_t>(engine.Strings.size());
   const std::int64_t perSlot = 1 + nd * 9 + ns * 40;
   // Texts are objects: a dense array of them is built in full, so it must stay small.
-  engine.Dense = engine.KeySpace <= std::max<std::int64_t>(65536, (ns ? 1 : 4) * scanned) &&
-                 engine.KeySpace * perSlot <= (std::int64_t{1} << 28);
+  auto dense = [&](std::int64_t iKeySpace) {
+    return iKeySpace <= std::max<std::int64_t>(65536, (ns ? 1 : 4) * scanned) &&
+           iKeySpace <= (std::int64_t{1} << 28) / perSlot;
+  };
+  // A late dimension may meet every item of its dimension.
+  const std::int64_t lateCodes =
+      late >= 0 ? engine.ResultDimensions[static_cast<std::size_t>(late)].Dimension->Items().Count() + 1 : 1;
+  if (late >= 0 && (engine.KeySpace > kMaxKey / lateCodes || !dense(engine.KeySpace * lateCodes))) {
+    collectOccurring(engine.ResultDimensions[static_cast<std::size_t>(late)].Level);
+    late = -1;
+    assignCodes();
+  }
+  engine.Dense = late >= 0 || dense(engine.KeySpace);
+  // Plain sums into a dense key space: one cell of a count and the sums per key, so a
+  // record touches one cache line, and no call in the loop.
+  const bool cells = plainSums && engine.Dense && !(ordered && !parallel);
+  if (cells && direct() && !FOrderedCells) {
+    if (RunCells(engine, scanned, parallel ? threads : 1, late)) return;
+    // The pieces' sums could not be proven to equal the ordered ones: the ordered path.
+    FOrderedCells = true;
+    Run(iCommand, iItemsFilter, iFieldsFilter, iSelect, iThreads, iItemsOnly, iFind);
+    FOrderedCells = false;
+    return;
+  }
+  // Groups in a hash table whose first result dimension reads the store's first level (as
+  // stored, or days as coarser calendar items) are complete item by item.
+  const TResultDimension* first = engine.ResultDimensions.empty() ? nullptr : &engine.ResultDimensions.front();
+  if (!engine.Dense && first && first->Level == 0 &&
+      (!first->Convert || (FDimensions.front()->Kind() == dimensions::dkDay && first->Dimension->IsDateMain()))) {
+    RunStreamed(engine, scanned, parallel ? 4 * threads : 1, iItemsOnly, plainSums);
+    FThreads = parallel;
+    return;
+  }
   TZeroArray<std::uint8_t> exists, has;
   TZeroArray<double> values;
   std::vector<std::string> texts;
   TZeroArray<std::int64_t> textCounts;
+  // What the dense arrays and the result hold is counted in the query's memory; the arrays
+  // until the end of the run.
+  std::int64_t denseBytes = 0;
+  struct TGiveBack {
+    TQueryMemory& Memory;
+    std::int64_t& Bytes;
+    ~TGiveBack() { Memory.Give(Bytes); }
+  } giveBack{FMemory, denseBytes};
+  auto takeDense = [&](std::int64_t iBytes) {
+    FMemory.Take(iBytes);
+    denseBytes += iBytes;
+  };
   if (engine.Dense) {
+    takeDense(engine.KeySpace * perSlot);
     exists.Assign(static_cast<std::size_t>(engine.KeySpace));
     values.Assign(static_cast<std::size_t>(engine.KeySpace * nd));
     has.Assign(static_cast<std::size_t>(engine.KeySpace * nd));
@@ -945,22 +1591,19 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
     acc->Has = &has;
     acc->Texts = &texts;
     acc->TextCounts = &textCounts;
+    acc->Memory = &FMemory;
     acc->Pairs.resize(static_cast<std::size_t>(nd));
     acc->Bind();
     return acc;
   };
 
   std::vector<std::unique_ptr<TAccumulator>> accumulators;
-  // Plain sums of stored doubles (no groups, counters or texts) add straight from the
-  // columns; stored values are never the null marker, so the rule gives the same bits.
-  bool plainSums = ns == 0 && !iItemsOnly;
-  for (const auto& d : engine.Doubles) plainSums = plainSums && d.Rule == ruSum && !d.Counter && !d.Groups.Grouped;
-  // Plain sums into a dense key space: one cell of a count and the sums per key, so a
-  // record touches one cache line, and no call in the loop.
-  const bool cells = plainSums && engine.Dense && !(ordered && !parallel);
   TZeroArray<double> cellValues;
   const std::size_t cellWidth = static_cast<std::size_t>(nd) + 1;
-  if (cells) cellValues.Assign(static_cast<std::size_t>(engine.KeySpace) * cellWidth);
+  if (cells) {
+    takeDense(engine.KeySpace * static_cast<std::int64_t>(cellWidth * sizeof(double)));
+    cellValues.Assign(static_cast<std::size_t>(engine.KeySpace) * cellWidth);
+  }
   // Where every level has a direct table, a record's key is a few loads from tables of
   // key parts by number: no call and no branch that the data decides but the refusal.
   struct TFastLevel {
@@ -1004,59 +1647,45 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
     TEngine::TScanState state(engine);
     const bool stop = ordered;
     std::int64_t lastKey = -1;
-    bool done = false;
     std::vector<const double*> columns(static_cast<std::size_t>(nd));
-    for (const auto& seg : segments) {
-      std::int32_t c = engine.ChunkOf(seg.Low);
-      std::int64_t at = seg.Low;
-      while (at < seg.High && !done) {
-        const TStorageChunk& chunk = FSource.Chunk(c);
-        const std::int64_t start = engine.ChunkStart[static_cast<std::size_t>(c)];
-        const std::int32_t from = static_cast<std::int32_t>(at - start);
-        const std::int32_t to = static_cast<std::int32_t>(std::min<std::int64_t>(seg.High - start, chunk.Count));
-        for (std::int32_t f = 0; f < nd && plainSums; ++f)
-          columns[static_cast<std::size_t>(f)] =
-              chunk.Doubles[static_cast<std::size_t>(engine.Doubles[static_cast<std::size_t>(f)].Source)].data();
-        if (cells) {
-          double* base = cellValues.data();
-          const std::int32_t* keys = chunk.Keys.data();
-          for (std::int32_t r = from; r < to; ++r) {
-            const std::int64_t key = fast.empty() ? engine.RecordKey(chunk, r, state) : FastKey(keys, r);
-            if (key < 0) continue;
-            double* cell = base + static_cast<std::size_t>(key) * cellWidth;
-            cell[0] += 1.0;
-            for (std::int32_t f = 0; f < nd; ++f) cell[1 + f] += columns[static_cast<std::size_t>(f)][r];
-          }
-          at = start + to;
-          ++c;
+    auto scan = [&](const TStorageChunk& chunk, std::int32_t from, std::int32_t to) {
+      for (std::int32_t f = 0; f < nd && plainSums; ++f)
+        columns[static_cast<std::size_t>(f)] =
+            chunk.Doubles[static_cast<std::size_t>(engine.Doubles[static_cast<std::size_t>(f)].Source)].data();
+      if (cells) {
+        double* base = cellValues.data();
+        const std::int32_t* keys = chunk.Keys.data();
+        for (std::int32_t r = from; r < to; ++r) {
+          const std::int64_t key = fast.empty() ? engine.RecordKey(chunk, r, state) : FastKey(keys, r);
+          if (key < 0) continue;
+          double* cell = base + static_cast<std::size_t>(key) * cellWidth;
+          cell[0] += 1.0;
+          for (std::int32_t f = 0; f < nd; ++f) cell[1 + f] += columns[static_cast<std::size_t>(f)][r];
+        }
+        return true;
+      }
+      for (std::int32_t r = from; r < to; ++r) {
+        const std::int64_t key = engine.RecordKey(chunk, r, state);
+        if (key < 0) continue;
+        if (stop && key != lastKey) {
+          if (acc.NewGroups >= FStopAfter) return false;
+          lastKey = key;
+        }
+        const std::int64_t slot = acc.Slot(key);
+        if (iItemsOnly) continue;
+        if (plainSums) {
+          double* sums = acc.Values->data() + slot * nd;
+          for (std::int32_t f = 0; f < nd; ++f) sums[f] += columns[static_cast<std::size_t>(f)][r];
           continue;
         }
-        for (std::int32_t r = from; r < to; ++r) {
-          const std::int64_t key = engine.RecordKey(chunk, r, state);
-          if (key < 0) continue;
-          if (stop && key != lastKey) {
-            if (acc.NewGroups >= FStopAfter) {
-              done = true;
-              break;
-            }
-            lastKey = key;
-          }
-          const std::int64_t slot = acc.Slot(key);
-          if (iItemsOnly) continue;
-          if (plainSums) {
-            double* sums = acc.Values->data() + slot * nd;
-            for (std::int32_t f = 0; f < nd; ++f) sums[f] += columns[static_cast<std::size_t>(f)][r];
-            continue;
-          }
-          engine.RecordValues(chunk, r, state);
-          Apply(engine.Doubles, engine.Strings, acc, slot, state.Values.data(), &chunk, r,
-                ns ? engine.StringMask(state) : 0);
-        }
-        at = start + to;
-        ++c;
+        engine.RecordValues(chunk, r, state);
+        Apply(engine.Doubles, engine.Strings, acc, slot, state.Values.data(), &chunk, r,
+              ns ? engine.StringMask(state) : 0);
       }
-      if (done) break;
-    }
+      return true;
+    };
+    for (const auto& seg : segments)
+      if (!engine.Chunks.ForChunks(seg.Low, seg.High, scan)) break;
   } else {
     FThreads = true;
     const auto t = static_cast<std::size_t>(threads);
@@ -1067,37 +1696,45 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
     // small enough for the cache.
     const std::int64_t roundRecords = std::max<std::int64_t>(std::int64_t{1} << 20, scanned / 64);
     const std::int64_t rounds = (scanned + roundRecords - 1) / roundRecords;
-    auto slice = [&](std::int64_t iFrom, std::int64_t iTo, std::vector<TEngine::TSegment>& oOut) {
-      oOut.clear();
-      std::int64_t passed = 0;
-      for (const auto& seg : segments) {
-        const std::int64_t low = std::max(seg.Low, seg.Low + (iFrom - passed));
-        const std::int64_t high = std::min(seg.High, seg.Low + (iTo - passed));
-        passed += seg.High - seg.Low;
-        if (low < high) oOut.push_back({low, high});
-        if (passed >= iTo) break;
-      }
-    };
     // An entry: group key, [record position, string mask,] then one value per double.
     const std::size_t entryWidth = 1 + (ns ? 2 : 0) + static_cast<std::size_t>(nd);
+    takeDense(std::min(roundRecords, scanned) * static_cast<std::int64_t>(entryWidth * sizeof(std::uint64_t)));
     std::vector<std::vector<std::vector<std::uint64_t>>> buckets(t, std::vector<std::vector<std::uint64_t>>(t));
+    // The owner of a key (of its block of 64 when dense), by a multiply rather than a
+    // division. A sparse key's owner comes from a mix of its own: were it read off the bits
+    // that place the key in its owner's table, each owner's keys would crowd one stretch of
+    // that table.
     auto owner = [&](std::int64_t iKey) -> std::size_t {
       if (engine.Dense) return static_cast<std::size_t>((iKey >> 6) % threads);
-      return static_cast<std::size_t>((static_cast<std::uint64_t>(iKey) * 0x9E3779B97F4A7C15ull >> 40) % t);
+      auto mixed = static_cast<std::uint64_t>(iKey);
+      mixed ^= mixed >> 33;
+      mixed *= 0xFF51AFD7ED558CCDull;
+      mixed ^= mixed >> 33;
+      return static_cast<std::size_t>((mixed & 0xFFFFFFFFull) * t >> 32);
     };
+    // Where every level has a direct table the keys of a block of records come at once.
+    std::optional<TCellScan> blockKeys;
+    if (!fast.empty()) {
+      std::vector<TCellScan::TLevel> levels;
+      for (const TFastLevel& l : fast) levels.push_back({l.Level, l.Low, l.Size, l.Table});
+      blockKeys.emplace(FSource, engine.Chunks, std::move(levels), TCellScan::TLateLevel{}, engine.KeySpace,
+                        std::vector<std::int32_t>{});
+    }
     for (std::size_t k = 0; k < t; ++k) accumulators.push_back(makeAccumulator());
     auto file = [&](std::size_t k, const std::vector<TEngine::TSegment>& iPiece, TEngine::TScanState& ioState) {
       for (auto& b : buckets[k]) b.clear();
       for (const auto& seg : iPiece) {
-        std::int32_t c = engine.ChunkOf(seg.Low);
+        std::int32_t c = engine.Chunks.ChunkOf(seg.Low);
         std::int64_t at = seg.Low;
         while (at < seg.High) {
           const TStorageChunk& chunk = FSource.Chunk(c);
-          const std::int64_t start = engine.ChunkStart[static_cast<std::size_t>(c)];
+          const std::int64_t start = engine.Chunks.Start(c);
           const std::int32_t from = static_cast<std::int32_t>(at - start);
           const std::int32_t to = static_cast<std::int32_t>(std::min<std::int64_t>(seg.High - start, chunk.Count));
+          std::int64_t keys[TCellScan::kBlock];
+          if (blockKeys) blockKeys->BlockKeys(chunk.Key(from, static_cast<std::size_t>(width)), to - from, keys);
           for (std::int32_t r = from; r < to; ++r) {
-            const std::int64_t key = fast.empty() ? engine.RecordKey(chunk, r, ioState) : FastKey(chunk.Keys.data(), r);
+            const std::int64_t key = blockKeys ? keys[r - from] : engine.RecordKey(chunk, r, ioState);
             if (key < 0) continue;
             std::vector<std::uint64_t>& out = buckets[k][owner(key)];
             out.push_back(static_cast<std::uint64_t>(key));
@@ -1155,6 +1792,7 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
         }
       }
     };
+    engine.Chunks.Make(true);
     std::barrier sync(static_cast<std::ptrdiff_t>(t));
     std::vector<std::exception_ptr> errors(t);
     std::atomic<bool> failed{false};
@@ -1170,8 +1808,8 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
           const std::int64_t low = round * roundRecords, high = std::min(scanned, low + roundRecords);
           try {
             if (!failed) {
-              slice(low + (high - low) * static_cast<std::int64_t>(k) / threads,
-                    low + (high - low) * static_cast<std::int64_t>(k + 1) / threads, piece);
+              piece = SliceRanges(segments, low + (high - low) * static_cast<std::int64_t>(k) / threads,
+                                  low + (high - low) * static_cast<std::int64_t>(k + 1) / threads);
               file(k, piece, state);
             }
           } catch (...) {
@@ -1202,21 +1840,6 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
     }
   }
   // ---- the result in key order ----
-  struct TFound {
-    std::int64_t Key;
-    std::size_t Accumulator;
-    std::int64_t Slot;
-  };
-  std::vector<TFound> found;
-  if (engine.Dense) {
-    for (std::int64_t k = 0; k < engine.KeySpace; ++k)
-      if (exists[static_cast<std::size_t>(k)]) found.push_back({k, 0, k});
-  } else {
-    for (std::size_t a = 0; a < accumulators.size(); ++a)
-      for (std::size_t s = 0; s < accumulators[a]->Keys.size(); ++s)
-        found.push_back({accumulators[a]->Keys[s], a, static_cast<std::int64_t>(s)});
-    std::sort(found.begin(), found.end(), [](const TFound& a, const TFound& b) { return a.Key < b.Key; });
-  }
   // Distinct items of the counters, per group.
   for (std::int32_t f = 0; f < nd; ++f) {
     if (!engine.Doubles[static_cast<std::size_t>(f)].Counter) continue;
@@ -1227,30 +1850,420 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
       for (const auto& p : pairs) (*acc->Values)[static_cast<std::size_t>(p.first * nd + f)] += 1.0;
     }
   }
-  FKeys.reserve(found.size());
-  FDoubleValues.reserve(found.size() * static_cast<std::size_t>(nd));
-  FStringValues.reserve(found.size() * static_cast<std::size_t>(ns));
-  for (const TFound& g : found) {
-    TAccumulator& acc = *accumulators[g.Accumulator];
-    FKeys.push_back(g.Key);
+  auto take = [&](TAccumulator& ioAcc, std::int64_t iKey, std::int64_t iSlot) {
+    FKeys.push_back(iKey);
     for (std::int32_t f = 0; f < nd; ++f)
-      FDoubleValues.push_back((*acc.Values)[static_cast<std::size_t>(g.Slot * nd + f)]);
-    for (std::int32_t s = 0; s < ns; ++s) {
-      const std::size_t at = static_cast<std::size_t>(g.Slot * ns + s);
-      if (engine.Strings[static_cast<std::size_t>(s)].Rule == ruCount)
-        FStringValues.push_back((*acc.TextCounts)[at] ? std::to_string((*acc.TextCounts)[at]) : std::string());
+      FDoubleValues.push_back((*ioAcc.Values)[static_cast<std::size_t>(iSlot * nd + f)]);
+    for (std::int32_t t = 0; t < ns; ++t) {
+      const std::size_t at = static_cast<std::size_t>(iSlot * ns + t);
+      if (engine.Strings[static_cast<std::size_t>(t)].Rule == ruCount)
+        FStringValues.push_back((*ioAcc.TextCounts)[at] ? std::to_string((*ioAcc.TextCounts)[at]) : std::string());
       else
-        FStringValues.push_back(std::move((*acc.Texts)[at]));
+        FStringValues.push_back(std::move((*ioAcc.Texts)[at]));
     }
+  };
+  if (engine.Dense) {
+    std::int64_t count = 0;
+    for (std::int64_t k = 0; k < engine.KeySpace; ++k) count += exists[static_cast<std::size_t>(k)];
+    ReserveResult(count, nd, ns);
+    for (std::int64_t k = 0; k < engine.KeySpace; ++k)
+      if (exists[static_cast<std::size_t>(k)]) take(*accumulators.front(), k, k);
+    return;
+  }
+  struct TFound {
+    std::int64_t Key;
+    std::uint32_t Slot, Accumulator;
+  };
+  std::size_t count = 0;
+  for (const auto& acc : accumulators) count += acc->Table.Keys().size();
+  FMemory.Take(static_cast<std::int64_t>(count * sizeof(TFound)));
+  std::vector<TFound> found;
+  found.reserve(count);
+  for (std::size_t a = 0; a < accumulators.size(); ++a)
+    for (std::size_t s = 0; s < accumulators[a]->Table.Keys().size(); ++s)
+      found.push_back({accumulators[a]->Table.Keys()[s], static_cast<std::uint32_t>(s), static_cast<std::uint32_t>(a)});
+  std::sort(found.begin(), found.end(), [](const TFound& a, const TFound& b) { return a.Key < b.Key; });
+  ReserveResult(static_cast<std::int64_t>(count), nd, ns);
+  for (const TFound& g : found) take(*accumulators[g.Accumulator], g.Key, g.Slot);
+  FMemory.Give(static_cast<std::int64_t>(count * sizeof(TFound)));
+}
+
+void TConsolidationStorage::RunStreamed(TEngine& ioEngine, std::int64_t iScanned, std::int32_t iParts, bool iItemsOnly,
+                                        bool iPlainSums) {
+  const auto nd = static_cast<std::int32_t>(ioEngine.Doubles.size());
+  const auto ns = static_cast<std::int32_t>(ioEngine.Strings.size());
+  const TResultDimension& first = ioEngine.ResultDimensions.front();
+  const TActiveLevel& level = ioEngine.Levels[static_cast<std::size_t>(ioEngine.ActiveOfLevel[0])];
+  const std::vector<TEngine::TSegment>& ranges = ioEngine.Ranges;
+
+  // ---- the parts: cut where the first result dimension's item changes ----
+  if (iParts > 1) ioEngine.Chunks.Make(true);
+  std::vector<std::int64_t> rangeStart(1, 0);
+  for (const auto& r : ranges) rangeStart.push_back(rangeStart.back() + r.High - r.Low);
+  auto numberAt = [&](std::int64_t iScannedRecord) {
+    const auto r = static_cast<std::size_t>(std::upper_bound(rangeStart.begin(), rangeStart.end(), iScannedRecord) -
+                                            rangeStart.begin() - 1);
+    return ioEngine.KeyAt(ranges[r].Low + (iScannedRecord - rangeStart[r]), 0);
+  };
+  auto codeOf = [&](std::int32_t iNumber) {
+    const std::int32_t p = (*level.Map)(iNumber);
+    return p < 0 ? -1 : first.CodeOfPosition[static_cast<std::size_t>(p)];
+  };
+  std::vector<std::int64_t> cuts{0};
+  for (std::int32_t k = 1; k < iParts; ++k) {
+    std::int64_t at = std::max(cuts.back() + 1, iScanned * k / iParts);
+    while (at < iScanned) {
+      const std::int32_t number = numberAt(at - 1);
+      // The first record of a greater number (the store ascends by its first level).
+      std::int64_t low = at, high = iScanned;
+      while (low < high) {
+        const std::int64_t middle = low + (high - low) / 2;
+        if (numberAt(middle) <= number)
+          low = middle + 1;
+        else
+          high = middle;
+      }
+      at = low;
+      if (at < iScanned && codeOf(numberAt(at)) != codeOf(number)) break;
+      ++at;
+    }
+    if (at < iScanned) cuts.push_back(at);
+  }
+  cuts.push_back(iScanned);
+  const auto parts = static_cast<std::int32_t>(cuts.size()) - 1;
+
+  // ---- each part makes its groups item by item and takes them in key order ----
+  struct TPartResult {
+    std::vector<std::int64_t> Keys;
+    std::vector<double> Doubles;
+    std::vector<std::string> Strings;
+    TQueryMemory* Memory = nullptr;
+    std::int64_t Counted = 0;  // in the query's memory
+    ~TPartResult() {
+      if (Memory) Memory->Give(Counted);
+    }
+  };
+  std::vector<TPartResult> results(static_cast<std::size_t>(parts));
+  for (TPartResult& out : results) out.Memory = &FMemory;
+  // The groups each part has taken so far: a part stops once it and the parts before it
+  // hold as many as are needed (those before only grow, and their groups come first).
+  std::vector<std::atomic<std::int64_t>> taken(static_cast<std::size_t>(parts));
+  auto enough = [&](std::int32_t k, std::int64_t iOwn) {
+    std::int64_t before = 0;
+    for (std::int32_t j = 0; j < k && before + iOwn < FStopAfter; ++j)
+      before += taken[static_cast<std::size_t>(j)].load(std::memory_order_relaxed);
+    return before + iOwn >= FStopAfter;
+  };
+  const std::int64_t stride = first.Stride;
+  auto runPart = [&](std::int32_t k) {
+    TAccumulator acc;
+    acc.Dense = false;
+    acc.DoublesCount = nd;
+    acc.StringsCount = ns;
+    acc.Memory = &FMemory;
+    acc.Pairs.resize(static_cast<std::size_t>(nd));
+    acc.Bind();
+    TPartResult& out = results[static_cast<std::size_t>(k)];
+    // Room for every group the part may make, so that the result is never copied as it
+    // grows (pages that no group reaches are never touched).
+    std::int64_t room = cuts[static_cast<std::size_t>(k) + 1] - cuts[static_cast<std::size_t>(k)];
+    if (FStopAfter > 0) room = std::min(room, FStopAfter + 65536);
+    out.Keys.reserve(static_cast<std::size_t>(room));
+    out.Doubles.reserve(static_cast<std::size_t>(room * nd));
+    out.Strings.reserve(static_cast<std::size_t>(room * ns));
+    std::vector<std::uint32_t> order;
+    auto flush = [&] {
+      const std::vector<std::int64_t>& keys = acc.Table.Keys();
+      if (keys.empty()) return;
+      for (std::int32_t f = 0; f < nd; ++f) {
+        if (!ioEngine.Doubles[static_cast<std::size_t>(f)].Counter) continue;
+        auto& pairs = acc.Pairs[static_cast<std::size_t>(f)];
+        std::sort(pairs.begin(), pairs.end());
+        pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+        for (const auto& p : pairs) acc.OwnValues[static_cast<std::size_t>(p.first * nd + f)] += 1.0;
+      }
+      order.resize(keys.size());
+      for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+      std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+      const std::int64_t bytes = static_cast<std::int64_t>(keys.size()) * ResultBytes(nd, ns);
+      FMemory.Take(bytes);
+      out.Counted += bytes;
+      for (const std::uint32_t slot : order) {
+        out.Keys.push_back(keys[slot]);
+        for (std::int32_t f = 0; f < nd; ++f)
+          out.Doubles.push_back(acc.OwnValues[slot * static_cast<std::size_t>(nd) + static_cast<std::size_t>(f)]);
+        for (std::int32_t t = 0; t < ns; ++t) {
+          const std::size_t at = slot * static_cast<std::size_t>(ns) + static_cast<std::size_t>(t);
+          if (ioEngine.Strings[static_cast<std::size_t>(t)].Rule == ruCount)
+            out.Strings.push_back(acc.OwnTextCounts[at] ? std::to_string(acc.OwnTextCounts[at]) : std::string());
+          else
+            out.Strings.push_back(std::move(acc.OwnTexts[at]));
+        }
+      }
+      acc.Clear();
+    };
+    TEngine::TScanState state(ioEngine);
+    std::vector<const double*> columns(static_cast<std::size_t>(nd));
+    std::int64_t lastPrefix = -1;
+    auto scan = [&](const TStorageChunk& chunk, std::int32_t from, std::int32_t to) {
+      for (std::int32_t f = 0; f < nd && iPlainSums; ++f)
+        columns[static_cast<std::size_t>(f)] =
+            chunk.Doubles[static_cast<std::size_t>(ioEngine.Doubles[static_cast<std::size_t>(f)].Source)].data();
+      for (std::int32_t r = from; r < to; ++r) {
+        const std::int64_t key = ioEngine.RecordKey(chunk, r, state);
+        if (key < 0) continue;
+        if (const std::int64_t prefix = key / stride; prefix != lastPrefix) {
+          flush();
+          lastPrefix = prefix;
+          if (FStopAfter > 0) {
+            const auto own = static_cast<std::int64_t>(out.Keys.size());
+            taken[static_cast<std::size_t>(k)].store(own, std::memory_order_relaxed);
+            if (enough(k, own)) return false;
+          }
+        }
+        const std::int64_t slot = acc.Slot(key);
+        if (iItemsOnly) continue;
+        if (iPlainSums) {
+          double* sums = acc.OwnValues.data() + slot * nd;
+          for (std::int32_t f = 0; f < nd; ++f) sums[f] += columns[static_cast<std::size_t>(f)][r];
+          continue;
+        }
+        ioEngine.RecordValues(chunk, r, state);
+        Apply(ioEngine.Doubles, ioEngine.Strings, acc, slot, state.Values.data(), &chunk, r,
+              ns ? ioEngine.StringMask(state) : 0);
+      }
+      return true;
+    };
+    for (const TRange& range :
+         SliceRanges(ranges, cuts[static_cast<std::size_t>(k)], cuts[static_cast<std::size_t>(k) + 1]))
+      if (!ioEngine.Chunks.ForChunks(range.Low, range.High, scan)) break;
+    flush();
+  };
+  RunOnPool(parts, runPart);
+  // ---- the parts' groups in part order, as many as are needed ----
+  std::size_t used = 0, total = 0;
+  for (const TPartResult& out : results) {
+    if (FStopAfter > 0 && static_cast<std::int64_t>(total) >= FStopAfter) break;
+    total += out.Keys.size();
+    ++used;
+  }
+  if (used == 1) {
+    FKeys.swap(results.front().Keys);
+    FDoubleValues.swap(results.front().Doubles);
+    FStringValues.swap(results.front().Strings);
+  } else {
+    FKeys.reserve(total);
+    FDoubleValues.reserve(total * static_cast<std::size_t>(nd));
+    FStringValues.reserve(total * static_cast<std::size_t>(ns));
+  }
+  for (std::size_t k = 0; k < results.size(); ++k) {
+    TPartResult& out = results[k];
+    if (k < used) {
+      FResultCounted += out.Counted;
+      out.Counted = 0;
+    }
+    if (used > 1 && k < used) {
+      FKeys.insert(FKeys.end(), out.Keys.begin(), out.Keys.end());
+      FDoubleValues.insert(FDoubleValues.end(), out.Doubles.begin(), out.Doubles.end());
+      FStringValues.insert(FStringValues.end(), std::make_move_iterator(out.Strings.begin()),
+                           std::make_move_iterator(out.Strings.end()));
+    }
+    out.Keys = {};
+    out.Doubles = {};
+    out.Strings = {};
   }
 }
 
-void TConsolidationStorage::BuildRows(const TStorageSelect& iSelect, TConsolidationRows& oRows) const {
+void TConsolidationStorage::ReserveResult(std::int64_t iCount, std::int32_t iDoubles, std::int32_t iStrings) {
+  const auto count = static_cast<std::size_t>(iCount);
+  FMemory.Take(iCount * ResultBytes(iDoubles, iStrings));
+  FResultCounted += iCount * ResultBytes(iDoubles, iStrings);
+  FKeys.reserve(FKeys.size() + count);
+  FDoubleValues.reserve(FDoubleValues.size() + count * static_cast<std::size_t>(iDoubles));
+  FStringValues.reserve(FStringValues.size() + count * static_cast<std::size_t>(iStrings));
+}
+
+bool TConsolidationStorage::RunCells(TEngine& ioEngine, std::int64_t iScanned, std::int32_t iPieces,
+                                     std::int32_t iLate) {
+  const TResultDimension* late = iLate >= 0 ? &ioEngine.ResultDimensions[static_cast<std::size_t>(iLate)] : nullptr;
+  // ---- the tables of key parts by item number ----
+  std::vector<TCellScan::TLevel> levels;
+  std::vector<std::vector<std::int64_t>> tables;
+  tables.reserve(ioEngine.Levels.size());
+  TCellScan::TLateLevel lateLevel;
+  std::vector<std::int32_t> lateCodes, numbersFrom, numbers;
+  for (const TActiveLevel& a : ioEngine.Levels) {
+    if (late && a.Level == late->Level) {
+      // The late codes: 1 + the item's position in the result dimension, 0 for the
+      // conversion-error item, -1 refused.
+      const auto& items = a.Dimension->Items();
+      const std::int32_t low = a.Restricted ? a.Passing.front() : items.Item(0)->Number();
+      const std::int32_t high = a.Restricted ? a.Passing.back() : items.Item(items.Count() - 1)->Number();
+      lateCodes.assign(static_cast<std::size_t>(high - low) + 1, -1);
+      for (std::int32_t p = 0; p < items.Count(); ++p) {
+        const std::int32_t n = items.Item(p)->Number();
+        if (n < low || n > high || a.Key[static_cast<std::size_t>(p)] < 0) continue;
+        lateCodes[static_cast<std::size_t>(n - low)] = late->TargetOfPosition[static_cast<std::size_t>(p)] + 1;
+      }
+      const std::int32_t codes = late->Dimension->Items().Count() + 1;
+      numbersFrom.assign(static_cast<std::size_t>(codes) + 1, 0);
+      for (const std::int32_t code : lateCodes)
+        if (code >= 0) ++numbersFrom[static_cast<std::size_t>(code) + 1];
+      for (std::size_t c = 1; c < numbersFrom.size(); ++c) numbersFrom[c] += numbersFrom[c - 1];
+      numbers.resize(static_cast<std::size_t>(numbersFrom.back()));
+      std::vector<std::int32_t> fill(numbersFrom.begin(), numbersFrom.end() - 1);
+      for (std::size_t n = 0; n < lateCodes.size(); ++n)
+        if (lateCodes[n] >= 0)
+          numbers[static_cast<std::size_t>(fill[static_cast<std::size_t>(lateCodes[n])]++)] =
+              static_cast<std::int32_t>(n);
+      lateLevel = {a.Level,          low,   static_cast<std::uint32_t>(lateCodes.size()),
+                   lateCodes.data(), codes, numbersFrom.data(),
+                   numbers.data()};
+      continue;
+    }
+    const std::vector<std::int32_t>& direct = a.Map->Direct();
+    std::vector<std::int64_t> table(direct.size());
+    for (std::size_t i = 0; i < table.size(); ++i)
+      table[i] = direct[i] < 0 ? -1 : a.Key[static_cast<std::size_t>(direct[i])];
+    tables.push_back(std::move(table));
+    levels.push_back({a.Level, a.Map->Low(), static_cast<std::uint32_t>(tables.back().size()), tables.back().data()});
+  }
+  std::vector<std::int32_t> fields;
+  for (const TResultDouble& d : ioEngine.Doubles) fields.push_back(d.Source);
+  const TCellScan scan(FSource, ioEngine.Chunks, std::move(levels), lateLevel, ioEngine.KeySpace, std::move(fields));
+  const std::size_t cellWidth = scan.CellWidth();
+
+  // ---- the scan, in pieces ----
+  const bool check = iPieces > 1;
+  if (check && !late && static_cast<std::size_t>(ioEngine.KeySpace) * cellWidth * sizeof(double) > kMaxPieceBytes)
+    return false;
+  if (check) ioEngine.Chunks.Make(true);
+  std::vector<TCellScan::TPiece> pieces(static_cast<std::size_t>(iPieces));
+  std::vector<char> complete(pieces.size(), 0);
+  std::atomic<bool> stop{false};
+  // Each piece takes stretches of the records while any are left (a few for every piece),
+  // so that the threads a busy machine lets run do more of the work: sums proven exact may
+  // be added in any order.
+  const std::int64_t stretches = check ? 4 * std::int64_t{iPieces} : 1;
+  std::atomic<std::int64_t> next{0};
+  RunOnPool(iPieces, [&](std::int32_t k) {
+    TCellScan::TPiece& piece = pieces[static_cast<std::size_t>(k)];
+    scan.InitPiece(piece, check, FMemory);
+    for (std::int64_t s; (s = next.fetch_add(1)) < stretches;) {
+      const std::vector<TRange> ranges =
+          SliceRanges(ioEngine.Ranges, iScanned * s / stretches, iScanned * (s + 1) / stretches);
+      if (!scan.Scan(piece, ranges, check, check ? &stop : nullptr, kMaxPieceBytes)) {
+        stop = true;
+        return;
+      }
+    }
+    complete[static_cast<std::size_t>(k)] = 1;
+  });
+  if (check) {
+    for (char c : complete)
+      if (!c) return false;
+    for (std::size_t f = 0; f < ioEngine.Doubles.size(); ++f) {
+      std::vector<const TExactSums*> checks;
+      for (const auto& piece : pieces) checks.push_back(&piece.Exact[f]);
+      if (!TExactSums::All(checks)) return false;
+    }
+  }
+
+  // ---- the late dimension's codes: the items met, in item order ----
+  std::vector<std::int32_t> finalCode(static_cast<std::size_t>(lateLevel.CodesCount), 0);
+  std::vector<std::int32_t> lateCodePositions{-1};
+  if (late) {
+    std::vector<char> met(finalCode.size(), 0);
+    for (const auto& piece : pieces)
+      for (std::int32_t code : piece.BlockCodes) met[static_cast<std::size_t>(code)] = 1;
+    for (std::size_t code = 1; code < met.size(); ++code) {
+      if (!met[code]) continue;
+      finalCode[code] = static_cast<std::int32_t>(lateCodePositions.size());
+      lateCodePositions.push_back(static_cast<std::int32_t>(code) - 1);
+    }
+  }
+  const std::int64_t lateSize = static_cast<std::int64_t>(lateCodePositions.size());
+  FStrides.clear();
+  FCodePositions.clear();
+  std::int64_t keySpace = 1;
+  FStrides.assign(ioEngine.ResultDimensions.size(), 0);
+  for (std::size_t r = ioEngine.ResultDimensions.size(); r-- > 0;) {
+    FStrides[r] = keySpace;
+    keySpace *= static_cast<std::int32_t>(r) == iLate ? lateSize : ioEngine.ResultDimensions[r].Size;
+  }
+  for (std::size_t r = 0; r < ioEngine.ResultDimensions.size(); ++r)
+    FCodePositions.push_back(static_cast<std::int32_t>(r) == iLate ? lateCodePositions
+                                                                   : ioEngine.ResultDimensions[r].PositionOfCode);
+
+  // ---- the result in key order ----
+  const std::size_t nd = cellWidth - 1;
+  auto take = [&](std::int64_t iKey, const double* iCell) {
+    FKeys.push_back(iKey);
+    FDoubleValues.insert(FDoubleValues.end(), iCell + 1, iCell + 1 + nd);
+  };
+  FThreads = FPieces = iPieces > 1;
+  if (!late && pieces.size() == 1) {
+    // One piece's cells are the result's.
+    const double* cells = pieces.front().Cells.data();
+    std::int64_t count = 0;
+    for (std::int64_t k = 0; k < keySpace; ++k) count += cells[static_cast<std::size_t>(k) * cellWidth] != 0.0;
+    ReserveResult(count, static_cast<std::int32_t>(nd), 0);
+    for (std::int64_t k = 0; k < keySpace; ++k)
+      if (cells[static_cast<std::size_t>(k) * cellWidth] != 0.0)
+        take(k, cells + static_cast<std::size_t>(k) * cellWidth);
+    return true;
+  }
+  // The pieces' cells are added into the result's key space, the pieces in order, several
+  // stretches of the cells at once (every result key has one stretch).
+  const std::int64_t below = late ? late->Stride : 1;  // the key space of the dimensions after the late one
+  const std::int64_t blockCells = scan.BlockCells();
+  TZeroArray<double> total;
+  const std::int64_t totalBytes = keySpace * static_cast<std::int64_t>(cellWidth * sizeof(double));
+  FMemory.Take(totalBytes);
+  struct TGiveBack {
+    TQueryMemory& Memory;
+    std::int64_t Bytes;
+    ~TGiveBack() { Memory.Give(Bytes); }
+  } giveBack{FMemory, totalBytes};
+  total.Assign(static_cast<std::size_t>(keySpace) * cellWidth);
+  std::int64_t blocks = 0;
+  for (const auto& piece : pieces) blocks += static_cast<std::int64_t>(piece.BlockCodes.size());
+  const auto parts = static_cast<std::int32_t>(std::clamp<std::int64_t>(blocks * blockCells / 32768, 1, iPieces));
+  RunOnPool(parts, [&](std::int32_t part) {
+    const std::int64_t from = blockCells * part / parts, to = blockCells * (part + 1) / parts;
+    for (auto& piece : pieces) {
+      for (std::size_t b = 0; b < piece.BlockCodes.size(); ++b) {
+        const std::int64_t code = finalCode[static_cast<std::size_t>(piece.BlockCodes[b])];
+        const double* cells = piece.Cells.data() + b * static_cast<std::size_t>(blockCells) * cellWidth;
+        for (std::int64_t rest = from; rest < to; ++rest) {
+          const double* cell = cells + static_cast<std::size_t>(rest) * cellWidth;
+          if (cell[0] == 0.0) continue;
+          const std::int64_t key = rest / below * below * lateSize + code * below + rest % below;
+          double* into = total.data() + static_cast<std::size_t>(key) * cellWidth;
+          for (std::size_t f = 0; f < cellWidth; ++f) into[f] += cell[f];
+        }
+      }
+    }
+  });
+  std::int64_t count = 0;
+  for (std::int64_t k = 0; k < keySpace; ++k) count += total[static_cast<std::size_t>(k) * cellWidth] != 0.0;
+  ReserveResult(count, static_cast<std::int32_t>(nd), 0);
+  for (std::int64_t k = 0; k < keySpace; ++k)
+    if (total[static_cast<std::size_t>(k) * cellWidth] != 0.0)
+      take(k, total.data() + static_cast<std::size_t>(k) * cellWidth);
+  return true;
+}
+
+void TConsolidationStorage::BuildRows(const TStorageSelect& iSelect, TConsolidationRows& oRows, std::int64_t iCount) {
   oRows.DimensionsCount = iSelect.DimensionsCount();
   oRows.DoublesCount = iSelect.DoublesCount();
   oRows.StringsCount = iSelect.StringsCount();
-  oRows.Resize(Count());
-  for (std::int64_t i = 0; i < Count(); ++i) {
+  const std::int64_t count = iCount < 0 ? Count() : std::min(iCount, Count());
+  // A row, and its place in the order of the output.
+  FMemory.Take(count * (8 * (oRows.DimensionsCount + oRows.DoublesCount + 1) +
+                        static_cast<std::int64_t>(sizeof(std::string)) * oRows.StringsCount));
+  oRows.Resize(count);
+  for (std::int64_t i = 0; i < count; ++i) {
     for (const auto& s : iSelect.List()) {
       if (s->IsCalc() || s->StorageIndex < 0) continue;
       switch (s->Kind) {
@@ -1311,9 +2324,49 @@ bool TConsolidationStorage::RunVisualOnRows(core::TCommand& iCommand, const TQue
   return true;
 }
 
-void TConsolidationStorage::WriteRows(core::TCommand& iCommand, const TStorageSelect& iSelect,
-                                      TConsolidationRows& iRows, const std::vector<std::int64_t>& iOrder,
-                                      std::int64_t iMaxRecords, bool iNulls) {
+namespace {
+
+// The output rows read straight from a consolidation's result, where no sort and no graph
+// runs over them: what TConsolidationRows would hold (calculated columns 0 or empty),
+// without holding it.
+class TResultRows {
+public:
+  TResultRows(const TConsolidationStorage& iResult, const TStorageSelect& iSelect)
+      : DoublesCount(iSelect.DoublesCount()), StringsCount(iSelect.StringsCount()), FResult(iResult) {
+    FItems.assign(static_cast<std::size_t>(iSelect.DimensionsCount()), -1);
+    FDoubles.assign(static_cast<std::size_t>(DoublesCount), -1);
+    FStrings.assign(static_cast<std::size_t>(StringsCount), -1);
+    for (const auto& s : iSelect.List()) {
+      if (s->IsCalc() || s->StorageIndex < 0) continue;
+      auto& to = s->Kind == skDimension ? FItems : s->Kind == skDouble ? FDoubles : FStrings;
+      to[static_cast<std::size_t>(s->KindIndex)] = s->StorageIndex;
+    }
+  }
+  const TItem* Item(std::int64_t iRow, std::int32_t iKind) const {
+    const std::int32_t at = FItems[static_cast<std::size_t>(iKind)];
+    return at < 0 ? nullptr : FResult.ResultItem(iRow, at);
+  }
+  double Double(std::int64_t iRow, std::int32_t iKind) const {
+    const std::int32_t at = FDoubles[static_cast<std::size_t>(iKind)];
+    return at < 0 ? 0.0 : FResult.ResultDouble(iRow, at);
+  }
+  const std::string& String(std::int64_t iRow, std::int32_t iKind) const {
+    static const std::string kEmpty;
+    const std::int32_t at = FStrings[static_cast<std::size_t>(iKind)];
+    return at < 0 ? kEmpty : FResult.ResultString(iRow, at);
+  }
+  const std::int32_t DoublesCount, StringsCount;
+
+private:
+  const TConsolidationStorage& FResult;
+  std::vector<std::int32_t> FItems, FDoubles, FStrings;  // per column of the kind: the result's field
+};
+
+// The reply of the rows (TConsolidationRows or TResultRows), iCount of them in iOrder (null:
+// as they are).
+template <class TRows>
+void WriteRowsOf(core::TCommand& iCommand, const TStorageSelect& iSelect, const TRows& iRows, std::int64_t iCount,
+                 const std::vector<std::int64_t>* iOrder, std::int64_t iMaxRecords, bool iNulls) {
   std::vector<core::TFieldSchema> schema;
   schema.reserve(iSelect.List().size());
   for (const auto& s : iSelect.List())
@@ -1322,8 +2375,8 @@ void TConsolidationStorage::WriteRows(core::TCommand& iCommand, const TStorageSe
   for (const auto& s : iSelect.List()) texts.emplace_back(s->Kind == skDimension ? s->Format : std::string());
   auto records = iCommand.Records(schema, core::rsNoStatistic);
   std::int64_t written = 0;
-  for (std::size_t position = 0; position < iOrder.size(); ++position) {
-    const std::int64_t row = iOrder[position];
+  for (std::int64_t position = 0; position < iCount; ++position) {
+    const std::int64_t row = iOrder ? (*iOrder)[static_cast<std::size_t>(position)] : position;
     if (!iNulls) {
       bool empty = true;
       for (std::int32_t f = 0; f < iRows.DoublesCount && empty; ++f)
@@ -1341,12 +2394,14 @@ void TConsolidationStorage::WriteRows(core::TCommand& iCommand, const TStorageSe
       }
     }
     ++written;
-    if (iMaxRecords > 0 && static_cast<std::int64_t>(position) >= iMaxRecords - 1) break;
+    if (iMaxRecords > 0 && position >= iMaxRecords - 1) break;
   }
   records.Finish();
   iCommand.Statistic().Value("Records", written);
   iCommand.Output().OK();
 }
+
+}  // namespace
 
 void TConsolidationStorage::ConsolidateRecordsToOutput(core::TCommand& iCommand, TStorageItemsFilter& iItemsFilter,
                                                        const TStorageFieldsFilter* iFieldsFilter,
@@ -1359,6 +2414,12 @@ void TConsolidationStorage::ConsolidateRecordsToOutput(core::TCommand& iCommand,
   if (!sorted && iVisual.Empty() && iMaxRecords > 0) SetStopAfter(iMaxRecords);
   ConsolidateRecords(iCommand, iItemsFilter, iFieldsFilter, iSelect, iThreads);
   iSelect.CopyToNewStorage();
+  // Without a sort or a graph the rows are read from the result as they are written.
+  if (!sorted && iVisual.Empty()) {
+    if (FThreads) iCommand.Statistic().Value("Threads", true);
+    WriteRowsOf(iCommand, iSelect, TResultRows(*this, iSelect), Count(), nullptr, iMaxRecords, iNulls);
+    return;
+  }
   TConsolidationRows rows;
   BuildRows(iSelect, rows);
   std::vector<std::int64_t> order(static_cast<std::size_t>(rows.Count()));
@@ -1367,7 +2428,7 @@ void TConsolidationStorage::ConsolidateRecordsToOutput(core::TCommand& iCommand,
   ComputeTotals(rows);
   if (!RunVisualOnRows(iCommand, iVisual, rows, order)) return;
   if (FThreads) iCommand.Statistic().Value("Threads", true);
-  WriteRows(iCommand, iSelect, rows, order, iMaxRecords, iNulls);
+  WriteRowsOf(iCommand, iSelect, rows, rows.Count(), &order, iMaxRecords, iNulls);
 }
 
 void TConsolidationStorage::ConsolidateItemsToOutput(core::TCommand& iCommand, TStorageItemsFilter& iItemsFilter,
@@ -1377,11 +2438,7 @@ void TConsolidationStorage::ConsolidateItemsToOutput(core::TCommand& iCommand, T
   if (iMaxRecords > 0) SetStopAfter(iMaxRecords);
   ConsolidateItems(iCommand, iItemsFilter, iSelect, iFind);
   iSelect.CopyToNewStorage();
-  TConsolidationRows rows;
-  BuildRows(iSelect, rows);
-  std::vector<std::int64_t> order(static_cast<std::size_t>(rows.Count()));
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::int64_t>(i);
-  WriteRows(iCommand, iSelect, rows, order, iMaxRecords, true);
+  WriteRowsOf(iCommand, iSelect, TResultRows(*this, iSelect), Count(), nullptr, iMaxRecords, true);
 }
 
 }  // namespace zelq::tables

@@ -10,6 +10,7 @@
 #include "zelq/core/TextHelpers.h"
 #include "zelq/core/ValueText.h"
 #include "zelq/dimensions/DimensionList.h"
+#include "zelq/runtime/MainServer.h"
 #include "zelq/tables/Consolidation.h"
 #include "zelq/tables/ConsolidationSort.h"
 #include "zelq/tables/FieldsFilter.h"
@@ -27,6 +28,25 @@ using dimensions::TItem;
 namespace {
 
 bool IsVisualLine(const std::string& iName) { return iName.rfind("VISUAL", 0) == 0; }
+
+// The working memory one consolidating query may hold (the control file's MaxQueryMemory).
+std::int64_t MaxQueryMemoryMiB(TCommand& iCommand) {
+  const runtime::TMainServer* server = runtime::MainServerOf(iCommand);
+  return server ? server->MaxQueryMemory() : runtime::kDefaultMaxQueryMemoryMiB;
+}
+
+// A consolidation bound by the query memory; a query that would pass it is refused.
+template <class F>
+void WithinQueryMemory(TCommand& iCommand, TConsolidationStorage& ioConsolidation, F&& iRun) {
+  const std::int64_t limit = MaxQueryMemoryMiB(iCommand);
+  ioConsolidation.SetMemoryLimit(limit << 20);
+  try {
+    iRun();
+  } catch (const TQueryMemoryError&) {
+    iCommand.Output().Error("Not enough query memory.");
+    iCommand.Output().Value("MaxQueryMemory", limit);
+  }
+}
 
 // Every parameter line after the command word, by its upper-cased name and its value, in
 // order; stops at the first one iLine refuses.
@@ -107,8 +127,10 @@ void TTable::ConsolidateRecords(TCommand& iCommand) {
     if (!ParseQueryVisual(iCommand, select, visual)) return;
     if (!select.CreateDateGroups()) return;
     TConsolidationStorage consolidation(FStorage, dims, DimensionList());
-    consolidation.ConsolidateRecordsToOutput(iCommand, items, &fields, select, &sort, visual, maxRecords, nulls,
-                                             threads);
+    WithinQueryMemory(iCommand, consolidation, [&] {
+      consolidation.ConsolidateRecordsToOutput(iCommand, items, &fields, select, &sort, visual, maxRecords, nulls,
+                                               threads);
+    });
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1188);
   }
@@ -133,7 +155,8 @@ void TTable::ShowTableItems(TCommand& iCommand) {
     if (!read) return;
     items.CheckAttributeDimensions();
     TConsolidationStorage consolidation(FStorage, dims, DimensionList());
-    consolidation.ConsolidateItemsToOutput(iCommand, items, select, find, maxRecords);
+    WithinQueryMemory(iCommand, consolidation,
+                      [&] { consolidation.ConsolidateItemsToOutput(iCommand, items, select, find, maxRecords); });
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1201);
   }

@@ -57,6 +57,34 @@ bool IsFilterLine(const std::string& iName) {
 
 bool IsVisualLine(const std::string& iName) { return iName.rfind("VISUAL", 0) == 0; }
 
+// The slot of an item number among the ascending numbers of the slots (-1: none), by a direct
+// table where the numbers lie close together.
+class TSlotOfItem {
+public:
+  explicit TSlotOfItem(const std::vector<std::int32_t>& iSlots) : FSlots(iSlots) {
+    if (iSlots.empty()) return;
+    const std::int64_t span = static_cast<std::int64_t>(iSlots.back()) - iSlots.front() + 1;
+    if (span > 4 * static_cast<std::int64_t>(iSlots.size()) + 4096) return;
+    FLow = iSlots.front();
+    FDirect.assign(static_cast<std::size_t>(span), -1);
+    for (std::size_t s = 0; s < iSlots.size(); ++s)
+      FDirect[static_cast<std::size_t>(iSlots[s] - FLow)] = static_cast<std::int32_t>(s);
+  }
+  std::int32_t operator()(std::int32_t iNumber) const {
+    if (!FDirect.empty()) {
+      const std::int64_t at = static_cast<std::int64_t>(iNumber) - FLow;
+      return at >= 0 && at < static_cast<std::int64_t>(FDirect.size()) ? FDirect[static_cast<std::size_t>(at)] : -1;
+    }
+    const auto at = std::lower_bound(FSlots.begin(), FSlots.end(), iNumber);
+    return at != FSlots.end() && *at == iNumber ? static_cast<std::int32_t>(at - FSlots.begin()) : -1;
+  }
+
+private:
+  const std::vector<std::int32_t>& FSlots;
+  std::int32_t FLow = 0;
+  std::vector<std::int32_t> FDirect;
+};
+
 // The column of the consolidation from a column of the selection (fields and counters
 // read the table's store).
 TTreeColumn TreeColumn(const TSelect& iSelect) {
@@ -243,14 +271,14 @@ void TTable::ConsolidateTree(TCommand& iCommand) {
       columns.push_back(TreeColumn(*s));
       shown.push_back(s.get());
     }
-    std::vector<TStorageTreeValue> slotValues;
-    std::vector<char> found;
+    TTreeSlots slotValues;
+    const std::vector<char>& found = slotValues.Found;
     bool parallel = false;
     if (items.Valid()) {
       items.LoadAndOptimize();
       if (!items.SelectsNothing()) {
         const TTreeSource source{&FStorage, &dims, &DimensionList(), &items, &fields, level, treeDimension};
-        ConsolidateTreeItems(source, slots, columns, threads, slotValues, found, &parallel);
+        ConsolidateTreeSlots(source, slots, columns, threads, slotValues, &parallel);
       }
     }
 
@@ -261,14 +289,15 @@ void TTable::ConsolidateTree(TCommand& iCommand) {
     std::vector<TStorageTreeValue> values(
         axis.Values().size(),
         TStorageTreeValue{std::vector<double>(doubles, 0.0), std::vector<std::string>(strings, std::string())});
+    const TSlotOfItem slotOf(slots);
     for (std::size_t i = 0; i < axis.Values().size(); ++i) {
       TTreeAxisValue& row = axis.Values()[i];
       const dimensions::TTreeItem* treeItem = row.TreeItem();
       if (!treeItem) continue;
-      const auto at = std::lower_bound(slots.begin(), slots.end(), treeItem->Item()->Number());
-      const std::size_t slot = static_cast<std::size_t>(at - slots.begin());
-      if (at != slots.end() && *at == treeItem->Item()->Number() && slot < found.size() && found[slot]) {
-        values[i] = slotValues[slot];
+      const std::int32_t at = slotOf(treeItem->Item()->Number());
+      const auto slot = static_cast<std::size_t>(at);
+      if (at >= 0 && slot < found.size() && found[slot]) {
+        slotValues.CopyTo(slot, values[i]);
         for (std::size_t k = 0, d = 0, t = 0; k < columns.size(); ++k) {
           if (columns[k].IsString) {
             if (columns[k].Rule != ruScript && !values[i].Strings[t].empty()) row.Empty = false;

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "TableWork.h"
 #include "zelq/core/TextHelpers.h"
 #include "zelq/dimensions/Dimension.h"
 #include "zelq/dimensions/DimensionList.h"
@@ -93,6 +94,7 @@ public:
         p = {p.Chunk + 1, 0};
         continue;
       }
+      PrefetchForSeeks(p.Chunk);
       std::int32_t runFrom = -1;
       std::int32_t r = p.Offset;
       bool jumped = false;
@@ -148,6 +150,20 @@ private:
         __builtin_prefetch(column.data() + line * 8);
   }
 
+  static constexpr std::int32_t kNearRecords = 3;
+
+  // A filtered walk seeks from chunk to chunk: what a seek in the next chunk reads first
+  // (its fences and last key) is asked for while this one is read.
+  void PrefetchForSeeks(std::int32_t iChunk) const {
+    if (iChunk + 2 < FStorage.ChunksCount()) __builtin_prefetch(&FStorage.Chunk(iChunk + 2));
+    if (iChunk + 1 >= FStorage.ChunksCount()) return;
+    const TStorageChunk& next = FStorage.Chunk(iChunk + 1);
+    const auto* fences = reinterpret_cast<const char*>(next.Fences.data());
+    for (std::size_t at = 0; at < next.Fences.size() * sizeof(std::int32_t); at += 64) __builtin_prefetch(fences + at);
+    __builtin_prefetch(next.Key(next.Count - 1, static_cast<std::size_t>(FWidth)));
+    __builtin_prefetch(next.Doubles.data());
+  }
+
   struct TLevel {
     std::int32_t Level;
     const TFilterList* List;
@@ -187,14 +203,11 @@ private:
     const auto fences = static_cast<std::int32_t>(iChunk.Fences.size() / std::max<std::size_t>(iWidth, 1));
     std::int32_t f = iFrom / step + 1;
     while (f < fences && iBefore(iChunk.Fences.data() + static_cast<std::size_t>(f) * iWidth)) ++f;
-    std::int32_t lo = std::max(iFrom, (f - 1) * step), hi = std::min(iChunk.Count, f * step);
-    while (lo < hi) {
-      const std::int32_t mid = lo + (hi - lo) / 2;
-      if (iBefore(iChunk.Key(mid, iWidth)))
-        lo = mid + 1;
-      else
-        hi = mid;
-    }
+    // The block is read in a row: its lines come in at once, where a binary search would
+    // wait for each in turn.
+    std::int32_t lo = std::max(iFrom, (f - 1) * step);
+    const std::int32_t hi = std::min(iChunk.Count, f * step);
+    while (lo < hi && iBefore(iChunk.Key(lo, iWidth))) ++lo;
     return lo;
   }
 
@@ -214,7 +227,13 @@ private:
     auto beforeKey = [&](const std::int32_t* iOther) { return KeyBefore(iOther, prefix, l, value); };
     auto before = [&](const TStorageChunk& c, std::int32_t r) { return beforeKey(c.Key(r, width)); };
     const TStorageChunk& chunk = FStorage.Chunk(iFrom.Chunk);
-    if (!before(chunk, chunk.Count - 1)) return {iFrom.Chunk, SeekInChunk(chunk, width, iFrom.Offset + 1, beforeKey)};
+    // A refusal at a deep level is often over with the next record or so: those are read
+    // first, in the cache line at hand, before any search.
+    const std::int32_t near = std::min(chunk.Count, iFrom.Offset + 1 + kNearRecords);
+    for (std::int32_t r = iFrom.Offset + 1; r < near; ++r)
+      if (!before(chunk, r)) return {iFrom.Chunk, r};
+    if (near < chunk.Count && !before(chunk, chunk.Count - 1))
+      return {iFrom.Chunk, SeekInChunk(chunk, width, near, beforeKey)};
     // Another chunk: the last one whose first key sorts before the target holds it or ends
     // just before it. Galloping again: the target is usually in the next chunk or so.
     // The chunks' first keys lie side by side when the walk was given them.
@@ -549,9 +568,9 @@ std::vector<std::int32_t> OccurringTreeItems(const TTreeSource& iSource) {
   return result;
 }
 
-void ConsolidateTreeItems(const TTreeSource& iSource, const std::vector<std::int32_t>& iItems,
-                          const std::vector<TTreeColumn>& iColumns, bool iThreads,
-                          std::vector<TStorageTreeValue>& oValues, std::vector<char>& oFound, bool* oParallel) {
+void ConsolidateTreeSlots(const TTreeSource& iSource, const std::vector<std::int32_t>& iItems,
+                          const std::vector<TTreeColumn>& iColumns, bool iThreads, TTreeSlots& oSlots,
+                          bool* oParallel) {
   const TStorage& storage = *iSource.Storage;
   TAccumulator acc(iColumns, iItems.size());
   const std::size_t width = static_cast<std::size_t>(storage.DimensionsCount());
@@ -568,9 +587,10 @@ void ConsolidateTreeItems(const TTreeSource& iSource, const std::vector<std::int
     const bool together = iSource.Level == 0 && (!slots.Converts() || iSource.TreeDimension->IsDateMain() ||
                                                  iSource.TreeDimension->IsTimeMain());
     const unsigned cores = std::min(std::thread::hardware_concurrency(), 64u);
+    // Parts of a few for every thread: threads that a busy machine lets run take more of them.
     const std::int32_t threads =
         iThreads && together && cores > 1 && storage.Count() >= 100000 && storage.ChunksCount() >= 2
-            ? static_cast<std::int32_t>(std::min<std::int64_t>(cores, storage.ChunksCount()))
+            ? static_cast<std::int32_t>(std::min<std::int64_t>(4 * std::int64_t{cores}, storage.ChunksCount()))
             : 1;
     if (threads <= 1) {
       WalkSlots(iSource, slots, {0, 0}, {storage.ChunksCount(), 0}, addRun);
@@ -595,26 +615,32 @@ void ConsolidateTreeItems(const TTreeSource& iSource, const std::vector<std::int
         if (cuts.back() < p && p.Chunk < storage.ChunksCount()) cuts.push_back(p);
       }
       cuts.push_back({storage.ChunksCount(), 0});
-      // The slot maps convert on demand: each thread keeps its own.
-      std::vector<std::thread> pool;
-      for (std::size_t t = 0; t + 1 < cuts.size(); ++t)
-        pool.emplace_back([&, t] {
-          TSlotMap own(iSource, iItems);
-          WalkSlots(iSource, own, cuts[t], cuts[t + 1], addRun);
-        });
-      for (auto& thread : pool) thread.join();
+      // A slot map that converts learns on demand: each part keeps its own; the others are
+      // only read.
+      RunOnPool(static_cast<std::int32_t>(cuts.size()) - 1, [&](std::int32_t t) {
+        const TPosition from = cuts[static_cast<std::size_t>(t)], to = cuts[static_cast<std::size_t>(t) + 1];
+        if (!slots.Converts()) return WalkSlots(iSource, slots, from, to, addRun);
+        TSlotMap own(iSource, iItems);
+        WalkSlots(iSource, own, from, to, addRun);
+      });
       if (oParallel) *oParallel = true;
     }
   }
+  oSlots.Doubles = acc.Doubles;
+  oSlots.Strings = acc.Strings;
+  oSlots.Numbers = std::move(acc.Numbers);
+  oSlots.Texts = std::move(acc.Texts);
+  oSlots.Found = std::move(acc.Found);
+}
+
+void ConsolidateTreeItems(const TTreeSource& iSource, const std::vector<std::int32_t>& iItems,
+                          const std::vector<TTreeColumn>& iColumns, bool iThreads,
+                          std::vector<TStorageTreeValue>& oValues, std::vector<char>& oFound, bool* oParallel) {
+  TTreeSlots slots;
+  ConsolidateTreeSlots(iSource, iItems, iColumns, iThreads, slots, oParallel);
   oValues.assign(iItems.size(), TStorageTreeValue{});
-  for (std::size_t s = 0; s < iItems.size(); ++s) {
-    TStorageTreeValue& v = oValues[s];
-    v.Doubles.assign(acc.Numbers.begin() + static_cast<std::ptrdiff_t>(s * acc.Doubles),
-                     acc.Numbers.begin() + static_cast<std::ptrdiff_t>((s + 1) * acc.Doubles));
-    v.Strings.assign(acc.Texts.begin() + static_cast<std::ptrdiff_t>(s * acc.Strings),
-                     acc.Texts.begin() + static_cast<std::ptrdiff_t>((s + 1) * acc.Strings));
-  }
-  oFound = std::move(acc.Found);
+  for (std::size_t s = 0; s < iItems.size(); ++s) slots.Take(s, oValues[s]);
+  oFound = std::move(slots.Found);
 }
 
 void CarryTreeValues(TTreeAxis& ioAxis, std::vector<TStorageTreeValue>& ioValues) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <map>
 #include <random>
+#include <tuple>
 
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
@@ -21,13 +24,91 @@ std::string Lines(core::TCommand& iCommand) {
   return r;
 }
 
-// A generated table of Region (20 items), Product (2000), Customer (3000) and Day (three
-// years), 200,000 records with values that do not add up exactly, so that any change of the
-// order of additions shows in the bits.
-class ConsolidationTest : public ::testing::Test {
-protected:
-  static constexpr int kRecords = 200000;
+using TLines = std::vector<std::pair<std::string, std::string>>;
 
+struct TResult {
+  std::int64_t Count = 0;
+  std::vector<const dimensions::TItem*> Items;
+  std::vector<double> Doubles;
+  std::vector<std::string> Strings;
+  bool Threads = false, Pieces = false;
+  bool Refused = false;   // for lack of query memory
+  std::int64_t Peak = 0;  // of the query memory
+};
+
+// How a query runs beside its lines: its stop after so many groups, its memory limit.
+struct TRunOptions {
+  std::int64_t StopAfter = 0;
+  std::int64_t MemoryLimit = 0;
+};
+
+// One query on a store: its column lines and filter lines as a command would read them.
+TResult RunQuery(const TStorage& iStorage, dimensions::TDimensionList& iList,
+                 const std::vector<dimensions::TDimension*>& iDimensions, const TLines& iLines, std::int32_t iThreads,
+                 const TRunOptions& iOptions = {}) {
+  core::TCommand command(core::cfTCP);
+  TStorageItemsFilter items(command, iList, iDimensions);
+  TStorageFieldsFilter fields(command, iStorage, iDimensions);
+  TStorageSelect select(command, iStorage, iDimensions, iList, &items);
+  for (const auto& [name, value] : iLines) {
+    bool handled = false;
+    if (name == "FILTERFIELD") {
+      EXPECT_TRUE(fields.AddField(value)) << Lines(command);
+    } else if (name.rfind("FILTER", 0) == 0) {
+      EXPECT_TRUE(items.ReadLine(name, value)) << Lines(command);
+    } else {
+      EXPECT_TRUE(select.ReadLine(name, value, 1, false, false, handled)) << Lines(command);
+      EXPECT_TRUE(handled) << name;
+    }
+  }
+  items.CheckAttributeDimensions();
+  EXPECT_TRUE(select.CreateDateGroups());
+  select.CreateAll(true);
+  TConsolidationStorage consolidation(iStorage, iDimensions, iList);
+  consolidation.SetThreads({iThreads > 1, iThreads, 1000});
+  consolidation.SetStopAfter(iOptions.StopAfter);
+  consolidation.SetMemoryLimit(iOptions.MemoryLimit);
+  TResult r;
+  try {
+    consolidation.ConsolidateRecords(command, items, &fields, select, iThreads > 1);
+  } catch (const TQueryMemoryError& e) {
+    EXPECT_EQ(e.Limit(), iOptions.MemoryLimit);
+    r.Refused = true;
+    return r;
+  }
+  r.Peak = consolidation.Memory().Peak();
+  r.Count = consolidation.Count();
+  r.Threads = consolidation.Threads();
+  r.Pieces = consolidation.Pieces();
+  for (std::int64_t i = 0; i < r.Count; ++i) {
+    for (std::int32_t d = 0; d < static_cast<std::int32_t>(consolidation.ResultDimensions().size()); ++d)
+      r.Items.push_back(consolidation.ResultItem(i, d));
+    for (std::int32_t f = 0; f < consolidation.ResultDoublesCount(); ++f)
+      r.Doubles.push_back(consolidation.ResultDouble(i, f));
+    for (std::int32_t f = 0; f < consolidation.ResultStringsCount(); ++f)
+      r.Strings.push_back(consolidation.ResultString(i, f));
+  }
+  return r;
+}
+
+// The rows of the parallel path equal those of the single path, bit for bit.
+void ExpectSameRows(const TResult& iSingle, const TResult& iParallel, const std::string& iWhat) {
+  ASSERT_FALSE(iSingle.Threads) << iWhat;
+  EXPECT_TRUE(iParallel.Threads) << iWhat;
+  ASSERT_EQ(iSingle.Count, iParallel.Count) << iWhat;
+  EXPECT_GT(iSingle.Count, 0) << iWhat;
+  EXPECT_EQ(iSingle.Items, iParallel.Items) << iWhat;
+  ASSERT_EQ(iSingle.Doubles.size(), iParallel.Doubles.size()) << iWhat;
+  EXPECT_EQ(std::memcmp(iSingle.Doubles.data(), iParallel.Doubles.data(), iSingle.Doubles.size() * sizeof(double)), 0)
+      << iWhat;
+  EXPECT_EQ(iSingle.Strings, iParallel.Strings) << iWhat;
+}
+
+// A database and a store, made once per suite (the cases only read them); the suite's
+// Fill makes the dimensions and the records.
+template <class TSuite>
+class TStoreSuite : public ::testing::Test {
+protected:
   static dimensions::TDimension* NewDimension(const char* iName, int iItems) {
     auto d = std::make_unique<dimensions::TDimension>(FDatabase.get(), dimensions::dkDefault, 4096);
     d->SetName(iName);
@@ -36,13 +117,40 @@ protected:
     return dimension;
   }
 
-  // The table is made once for all cases: they only read it.
   static void SetUpTestSuite() {
     FServer = new runtime::TRuntimeContext;
     FStorage = new TStorage;
     dimensions::RegisterDimensionDatabasePart(*FServer);
     FDatabase = std::make_shared<core::TDatabase>(*FServer);
     FList = dimensions::DimensionListOf(*FDatabase);
+    TSuite::Fill();
+  }
+
+  static void TearDownTestSuite() {
+    FDatabase.reset();
+    delete FStorage;
+    delete FServer;
+  }
+
+  TResult Run(const TLines& iLines, std::int32_t iThreads, const TRunOptions& iOptions = {}) {
+    return RunQuery(*FStorage, *FList, FDimensions, iLines, iThreads, iOptions);
+  }
+
+  static inline runtime::TRuntimeContext* FServer = nullptr;
+  static inline std::shared_ptr<core::TDatabase> FDatabase;
+  static inline dimensions::TDimensionList* FList = nullptr;
+  static inline std::vector<dimensions::TDimension*> FDimensions;
+  static inline TStorage* FStorage = nullptr;
+};
+
+// A generated table of Region (20 items), Product (2000), Customer (3000) and Day (three
+// years), 200,000 records with values that do not add up exactly, so that any change of the
+// order of additions shows in the bits.
+class ConsolidationTest : public TStoreSuite<ConsolidationTest> {
+public:
+  static constexpr int kRecords = 200000;
+
+  static void Fill() {
     FDimensions = {NewDimension("Region", 20), NewDimension("Product", 2000), NewDimension("Customer", 3000),
                    FList->DayDimension()};
     for (auto* d : FDimensions) FStorage->AddDimension(d->Number());
@@ -66,67 +174,9 @@ protected:
       FStorage->SetRecord(key, values, texts);
     }
   }
-
-  struct TResult {
-    std::int64_t Count = 0;
-    std::vector<const dimensions::TItem*> Items;
-    std::vector<double> Doubles;
-    std::vector<std::string> Strings;
-    bool Threads = false;
-  };
-
-  // One query: its column lines and filter lines as a command would read them.
-  static void TearDownTestSuite() {
-    FDatabase.reset();
-    delete FStorage;
-    delete FServer;
-  }
-
-  TResult Run(const std::vector<std::pair<std::string, std::string>>& iLines, std::int32_t iThreads) {
-    core::TCommand command(core::cfTCP);
-    TStorageItemsFilter items(command, *FList, FDimensions);
-    TStorageFieldsFilter fields(command, *FStorage, FDimensions);
-    TStorageSelect select(command, *FStorage, FDimensions, *FList, &items);
-    for (const auto& [name, value] : iLines) {
-      bool handled = false;
-      if (name == "FILTERFIELD") {
-        EXPECT_TRUE(fields.AddField(value)) << Lines(command);
-      } else if (name.rfind("FILTER", 0) == 0) {
-        EXPECT_TRUE(items.ReadLine(name, value)) << Lines(command);
-      } else {
-        EXPECT_TRUE(select.ReadLine(name, value, 1, false, false, handled)) << Lines(command);
-        EXPECT_TRUE(handled) << name;
-      }
-    }
-    items.CheckAttributeDimensions();
-    EXPECT_TRUE(select.CreateDateGroups());
-    select.CreateAll(true);
-    TConsolidationStorage consolidation(*FStorage, FDimensions, *FList);
-    consolidation.SetThreads({iThreads > 1, iThreads, 1000});
-    consolidation.ConsolidateRecords(command, items, &fields, select, iThreads > 1);
-    TResult r;
-    r.Count = consolidation.Count();
-    r.Threads = consolidation.Threads();
-    for (std::int64_t i = 0; i < r.Count; ++i) {
-      for (std::int32_t d = 0; d < static_cast<std::int32_t>(consolidation.ResultDimensions().size()); ++d)
-        r.Items.push_back(consolidation.ResultItem(i, d));
-      for (std::int32_t f = 0; f < consolidation.ResultDoublesCount(); ++f)
-        r.Doubles.push_back(consolidation.ResultDouble(i, f));
-      for (std::int32_t f = 0; f < consolidation.ResultStringsCount(); ++f)
-        r.Strings.push_back(consolidation.ResultString(i, f));
-    }
-    return r;
-  }
-
-  static inline runtime::TRuntimeContext* FServer = nullptr;
-  static inline std::shared_ptr<core::TDatabase> FDatabase;
-  static inline dimensions::TDimensionList* FList = nullptr;
-  static inline std::vector<dimensions::TDimension*> FDimensions;
-  static inline TStorage* FStorage = nullptr;
 };
 
 TEST_F(ConsolidationTest, ParallelPathGivesTheRowsOfTheSinglePathBitForBit) {
-  using TLines = std::vector<std::pair<std::string, std::string>>;
   const std::vector<TLines> queries = {
       // dense keys, a converted calendar level, every rule
       {{"DIMENSION", "[Region],[Month]"},
@@ -140,6 +190,13 @@ TEST_F(ConsolidationTest, ParallelPathGivesTheRowsOfTheSinglePathBitForBit) {
        {"COUNT", "Note.NoteCount"}},
       // plain sums, the cells of the dense key space
       {{"DIMENSION", "[Region],[Month]"}, {"SUM", "Value,Quantity"}},
+      // sparse keys of the first level (Region x Product x Customer): made region by region
+      {{"DIMENSION", "[Region],[Product],[Customer]"},
+       {"SUM", "Value"},
+       {"MIN", "Quantity.Low"},
+       {"COUNTITEMS", "Day.Days"},
+       {"MAX", "Note.LastNote"},
+       {"COUNT", "Note.NoteCount"}},
       // sparse keys (Product x Customer), grouped columns, the last value kept
       {{"DIMENSION", "Product,Customer"},
        {"SUM", "Value"},
@@ -159,18 +216,9 @@ TEST_F(ConsolidationTest, ParallelPathGivesTheRowsOfTheSinglePathBitForBit) {
   };
   for (std::size_t q = 0; q < queries.size(); ++q) {
     const TResult single = Run(queries[q], 1);
-    for (std::int32_t threads : {2, 5, 8}) {
-      const TResult parallel = Run(queries[q], threads);
-      ASSERT_FALSE(single.Threads);
-      EXPECT_TRUE(parallel.Threads) << "query " << q;
-      ASSERT_EQ(single.Count, parallel.Count) << "query " << q;
-      EXPECT_GT(single.Count, 0) << "query " << q;
-      EXPECT_EQ(single.Items, parallel.Items) << "query " << q;
-      ASSERT_EQ(single.Doubles.size(), parallel.Doubles.size());
-      EXPECT_EQ(std::memcmp(single.Doubles.data(), parallel.Doubles.data(), single.Doubles.size() * sizeof(double)), 0)
-          << "query " << q << " threads " << threads;
-      EXPECT_EQ(single.Strings, parallel.Strings) << "query " << q;
-    }
+    for (std::int32_t threads : {2, 5, 8})
+      ExpectSameRows(single, Run(queries[q], threads),
+                     "query " + std::to_string(q) + " threads " + std::to_string(threads));
   }
 }
 
@@ -192,6 +240,79 @@ TEST_F(ConsolidationTest, SumsAreThoseOfTheRecordsInSourceOrder) {
     EXPECT_EQ(std::memcmp(&result.Doubles[i * 2], &sums[i], sizeof(double)), 0) << i;
     EXPECT_EQ(result.Doubles[i * 2 + 1], counts[i]) << i;
   }
+}
+
+TEST_F(ConsolidationTest, GroupsOfTheFirstLevelAreMadeItemByItemAndStopWhenEnoughAreComplete) {
+  // The sums and counts by hand, record by record in store order.
+  const TLines lines = {{"DIMENSION", "[Region],[Product],[Customer]"}, {"SUM", "Value"}, {"COUNT", "Value.N"}};
+  const TResult result = Run(lines, 1);
+  std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, std::pair<double, double>> sums;
+  for (std::int32_t c = 0; c < FStorage->ChunksCount(); ++c) {
+    const TStorageChunk& chunk = FStorage->Chunk(c);
+    for (std::int32_t r = 0; r < chunk.Count; ++r) {
+      const std::int32_t* key = chunk.Key(r, 4);
+      auto& sum = sums[{key[0], key[1], key[2]}];
+      sum.first += chunk.Doubles[0][static_cast<std::size_t>(r)];
+      sum.second += 1.0;
+    }
+  }
+  ASSERT_EQ(result.Count, static_cast<std::int64_t>(sums.size()));
+  std::size_t row = 0;
+  for (const auto& [key, sum] : sums) {
+    EXPECT_EQ(result.Items[row * 3]->Number(), std::get<0>(key));
+    EXPECT_EQ(result.Items[row * 3 + 2]->Number(), std::get<2>(key));
+    EXPECT_EQ(std::memcmp(&result.Doubles[row * 2], &sum.first, sizeof(double)), 0) << row;
+    EXPECT_EQ(result.Doubles[row * 2 + 1], sum.second) << row;
+    ++row;
+  }
+  // Stopped after 1000 groups, on one thread and on several: at least those, the first of
+  // the whole result, and far fewer than all.
+  for (std::int32_t threads : {1, 4}) {
+    const TResult first = Run(lines, threads, {.StopAfter = 1000});
+    ASSERT_GE(first.Count, 1000) << threads;
+    EXPECT_LT(first.Count, result.Count / 4) << threads;
+    EXPECT_TRUE(std::equal(first.Items.begin(), first.Items.end(), result.Items.begin())) << threads;
+    EXPECT_EQ(std::memcmp(first.Doubles.data(), result.Doubles.data(), first.Doubles.size() * sizeof(double)), 0);
+  }
+}
+
+TEST_F(ConsolidationTest, AQueryThatWouldHoldMoreThanItsMemoryIsRefused) {
+  struct TCase {
+    TLines Lines;
+    std::int64_t Limit;
+    bool Refused;
+  };
+  const std::vector<TCase> cases = {
+      // some 199,000 groups in a hash table: their result alone passes 1 MiB, not 64 MiB
+      {{{"DIMENSION", "[Region],[Product],[Customer]"}, {"SUM", "Value"}}, 1 << 20, true},
+      {{{"DIMENSION", "[Region],[Product],[Customer]"}, {"SUM", "Value"}}, 64 << 20, false},
+      {{{"DIMENSION", "Product,Customer"}, {"SUM", "Value"}, {"MAX", "Note.N"}}, 1 << 20, true},
+      {{{"DIMENSION", "Product,Customer"}, {"SUM", "Value"}, {"MAX", "Note.N"}}, 128 << 20, false},
+      // counted items: their pairs are counted too
+      {{{"DIMENSION", "[Region]"}, {"COUNTITEMS", "Day.Days"}}, 1 << 20, true},
+      {{{"DIMENSION", "[Region]"}, {"COUNTITEMS", "Day.Days"}}, 64 << 20, false},
+      // a dense key space of 21 x 37 months
+      {{{"DIMENSION", "[Region],[Month]"}, {"SUM", "Value"}}, 1 << 20, false},
+  };
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    for (std::int32_t threads : {1, 5}) {
+      const TResult result = Run(cases[c].Lines, threads, {.MemoryLimit = cases[c].Limit});
+      EXPECT_EQ(result.Refused, cases[c].Refused) << "case " << c << " threads " << threads;
+      if (!result.Refused) {
+        EXPECT_GT(result.Count, 0) << c;
+        EXPECT_GT(result.Peak, 0) << c;
+        EXPECT_LE(result.Peak, cases[c].Limit) << c;
+      }
+    }
+  }
+  // Where the threads' own cells would pass the limit, one thread answers within it.
+  const TLines lines = {{"DIMENSION", "[Region],[Month]"}, {"SUM", "Value"}};
+  const TResult single = Run(lines, 1);
+  const TResult bounded = Run(lines, 8, {.MemoryLimit = single.Peak + 4096});
+  ASSERT_FALSE(bounded.Refused);
+  EXPECT_FALSE(bounded.Threads);
+  EXPECT_EQ(bounded.Items, single.Items);
+  EXPECT_EQ(bounded.Doubles, single.Doubles);
 }
 
 TEST_F(ConsolidationTest, FiltersThatSeekSkipOrScanPassTheSameRecords) {
@@ -243,6 +364,87 @@ TEST_F(ConsolidationTest, OneItemPerLevelIsSoughtNotScanned) {
   ASSERT_EQ(result.Count, 1);
   EXPECT_EQ(result.Items.size(), 0u) << "no dimension column: the one cell";
   EXPECT_EQ(result.Doubles[0], chunk.Doubles[0][0]);
+}
+
+// A table of months stored as such (Region, Product, Month) whose fields hold exact values
+// (quarters, whole numbers) beside values that round (tenths), values too large to add up
+// exactly, and quarters of which only the very last stored record holds a tenth.
+class ExactSumsTest : public TStoreSuite<ExactSumsTest> {
+public:
+  static void Fill() {
+    FDimensions = {NewDimension("Region", 20), NewDimension("Product", 300),
+                   FList->FixedDimension(dimensions::dkMonth)};
+    for (auto* d : FDimensions) FStorage->AddDimension(d->Number());
+    for (const char* field : {"Quarters", "Whole", "Tenths", "Huge", "LastTenth"}) FStorage->AddDouble(field);
+    std::mt19937 random(20261231);
+    while (FStorage->Count() < 150000) {
+      const std::int32_t month =
+          202401 + static_cast<std::int32_t>(random() % 3) * 100 + static_cast<std::int32_t>(random() % 12);
+      const std::int32_t key[] = {1000 + static_cast<std::int32_t>(random() % 20),
+                                  1000 + static_cast<std::int32_t>(random() % 300), month};
+      const double quarters = (static_cast<double>(random() % 400000) - 100000.0) / 4.0;
+      const TStorageDouble values[] = {{0, quarters},
+                                       {1, static_cast<double>(random() % 1000000)},
+                                       {2, static_cast<double>(random() % 100000) / 10.0},
+                                       {3, std::ldexp(static_cast<double>(1 + random() % 1000), 45)},
+                                       {4, quarters}};
+      FStorage->SetRecord(key, values, {});
+    }
+    const TStorageChunk& last = FStorage->Chunk(FStorage->ChunksCount() - 1);
+    const_cast<TStorageChunk&>(last).Doubles[4][static_cast<std::size_t>(last.Count - 1)] = 0.1;
+  }
+};
+
+TEST_F(ExactSumsTest, PiecesAddExactSumsAndEveryOtherSumTakesTheOrderedPath) {
+  struct TCase {
+    TLines Lines;
+    bool Pieces;
+  };
+  const std::vector<TCase> cases = {
+      // the month level coded as its items are met, behind another result level
+      {{{"DIMENSION", "[Region],[Month]"}, {"SUM", "Quarters,Whole"}}, true},
+      // months alone
+      {{{"DIMENSION", "[Month]"}, {"SUM", "Quarters"}}, true},
+      // months shown as quarters, within a range of months
+      {{{"DIMENSION", "[Product],[Quarter]"}, {"FILTERRANGE", "[Month].[2024-05].[2025-10]"}, {"SUM", "Quarters"}},
+       true},
+      // a filter on months that no result reads
+      {{{"DIMENSION", "[Region]"}, {"FILTER", "[Month].[2025-02],[Month].[2026-07]"}, {"SUM", "Whole"}}, true},
+      // sums that round, sums too large, and a tenth only in the very last record
+      {{{"DIMENSION", "[Region],[Month]"}, {"SUM", "Tenths"}}, false},
+      {{{"DIMENSION", "[Region],[Month]"}, {"SUM", "Huge"}}, false},
+      {{{"DIMENSION", "[Region],[Month]"}, {"SUM", "Quarters,LastTenth"}}, false},
+  };
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    const TResult single = Run(cases[c].Lines, 1);
+    for (std::int32_t threads : {2, 7}) {
+      const TResult parallel = Run(cases[c].Lines, threads);
+      const std::string what = "case " + std::to_string(c) + " threads " + std::to_string(threads);
+      ExpectSameRows(single, parallel, what);
+      EXPECT_EQ(parallel.Pieces, cases[c].Pieces) << what;
+    }
+  }
+}
+
+TEST_F(ExactSumsTest, MonthsMetDuringTheScanComeOutInItemOrder) {
+  // The sums by hand, record by record in store order, per region and month.
+  const TResult result = Run({{"DIMENSION", "[Region],[Month]"}, {"SUM", "Tenths"}}, 1);
+  std::map<std::pair<std::int32_t, std::int32_t>, double> sums;
+  for (std::int32_t c = 0; c < FStorage->ChunksCount(); ++c) {
+    const TStorageChunk& chunk = FStorage->Chunk(c);
+    for (std::int32_t r = 0; r < chunk.Count; ++r) {
+      const std::int32_t* key = chunk.Key(r, 3);
+      sums[{key[0], key[2]}] += chunk.Doubles[2][static_cast<std::size_t>(r)];
+    }
+  }
+  ASSERT_EQ(result.Count, static_cast<std::int64_t>(sums.size()));
+  std::size_t row = 0;
+  for (const auto& [key, sum] : sums) {
+    EXPECT_EQ(result.Items[row * 2]->Number(), key.first);
+    EXPECT_EQ(result.Items[row * 2 + 1]->Number(), key.second);
+    EXPECT_EQ(std::memcmp(&result.Doubles[row], &sum, sizeof(double)), 0) << row;
+    ++row;
+  }
 }
 
 }  // namespace

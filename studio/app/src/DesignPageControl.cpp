@@ -1,5 +1,8 @@
 #include "zelq/studio/DesignPageControl.h"
 
+#include <QMenu>
+#include <QToolButton>
+
 #include "zelq/client/TextHelpers.h"
 #include "zelq/studio/StudioKinds.h"
 
@@ -14,6 +17,9 @@ widgets::TTabRules StudioTabRules(TStudioGlobals& g) {
   r.NewFrame = [&g] {
     auto frame = NewStudioFrame();
     frame->SetNeverModified(g.CommandLine.Batch);
+    // Design changes mark a worksheet only for a user with designer rights, never a locked one.
+    model::TFrame* raw = frame.get();
+    frame->SetModifyRule([&g, raw] { return g.Connection.Designer && !raw->Locked(); });
     return frame;
   };
   r.InitNew = [&g](model::TFrame& ioFrame) {
@@ -27,7 +33,9 @@ widgets::TTabRules StudioTabRules(TStudioGlobals& g) {
   r.UpdateCharts = true;
   r.DirectClasses = StudioDirectClasses();
   r.StartClosesForDesigner = [&g] { return g.DesignMode; };
-  r.AsksToSave = [&g] { return g.Connection.Admin && !g.CommandLine.Batch; };
+  // Every modified worksheet is asked about, not only an administrator's: closing without the
+  // question would lose a designer's work.
+  r.AsksToSave = [&g] { return !g.CommandLine.Batch; };
   r.SaveQuestion = "Save form?";
   r.StopWhenSaveFails = true;
   return r;
@@ -39,6 +47,34 @@ TDesignPageControl::TDesignPageControl(TStudioGlobals& iGlobals, QWidget* iParen
     : TShellTabs(iGlobals, StudioTabRules(iGlobals), StudioGui(), iParent) {
   setObjectName("DesignPageControl");
   setDocumentMode(true);
+  // Tabs are reordered by dragging and closed by their own button, as Close with ckDesigner.
+  setMovable(true);
+  setTabsClosable(true);
+  connect(this, &QTabWidget::tabCloseRequested, this, [this](int iIndex) {
+    setCurrentIndex(iIndex);
+    Close(ckDesigner);
+  });
+  // The tab list: every open worksheet by its caption, the chosen one becomes active.
+  auto* list = new QToolButton(this);
+  list->setObjectName("ButtonTabList");
+  list->setAccessibleName("Worksheets");
+  list->setArrowType(Qt::DownArrow);
+  list->setAutoRaise(true);
+  list->setPopupMode(QToolButton::InstantPopup);
+  auto* menu = new QMenu(list);
+  menu->setObjectName("MenuTabList");
+  list->setMenu(menu);
+  connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+    menu->clear();
+    for (int i = 0; i < count(); ++i) {
+      QAction* a = menu->addAction(tabText(i));
+      a->setObjectName("MenuTabList" + QString::number(i));
+      a->setCheckable(true);
+      a->setChecked(i == currentIndex());
+      connect(a, &QAction::triggered, this, [this, i] { setCurrentIndex(i); });
+    }
+  });
+  setCornerWidget(list, Qt::TopRightCorner);
 }
 
 QString TDesignPageControl::ServerPath(const QString& iFile) {

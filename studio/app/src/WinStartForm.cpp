@@ -13,15 +13,19 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include "zelq/client/Requests.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/data/KeychainStore.h"
+#include "zelq/filters/FilterHostSetup.h"
+#include "zelq/dialogs/FileDrag.h"
+#include "zelq/dialogs/WorksheetLinks.h"
+#include "zelq/dialogs/WorksheetWindows.h"
 #include "zelq/model/Language.h"
 #include "zelq/studio/StudioActions.h"
+#include "zelq/studio/StudioWorksheets.h"
 #include "zelq/studio/WinTestForm.h"
 #include "zelq/widgets/WidgetPrompt.h"
 
@@ -79,8 +83,11 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   auto* db = new QVBoxLayout(panelDatabase);
   db->addWidget(Caption("LabelDatabase", "Database", panelDatabase));
   FDatabaseTree = Named(new QTreeView, "WorkDatabaseFrame", "Database");
-  FDatabaseModel = new data::TDatabaseTreeModel(this);
+  // Its nodes of the kinds a worksheet takes are dragged onto the worksheets.
+  FDatabaseModel = new designer::TDatabaseDragModel(StudioDatabaseDragKinds(), this);
   FDatabaseTree->setModel(FDatabaseModel);
+  FDatabaseTree->setDragEnabled(true);
+  FDatabaseTree->setDragDropMode(QAbstractItemView::DragOnly);
   FDatabaseTree->setItemDelegate(
       new widgets::TPictureDelegate(widgets::plStudioMenus, data::TDatabaseTreeModel::ImageRole, FDatabaseTree));
   FDatabaseTree->header()->hide();
@@ -89,25 +96,59 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   auto* panelFiles = Named(new QWidget, "PanelFiles");
   auto* files = new QVBoxLayout(panelFiles);
   files->addWidget(Caption("LabelFiles", "Worksheets", panelFiles));
-  files->addStretch(1);
+  // A file dragged onto a worksheet becomes a button that opens it.
+  FFileRules = StudioFileRules([](int i) { return widgets::Picture(widgets::plStudioMenus, i); }, dialogs::FileDragData,
+                               dialogs::FileDragMimeType());
+  FFilesPane = NewWorkFilesFrame(
+      FFileRules, FilesAccess(),
+      {[this](const QString& iProposal) { TShellWindow::CommandNew(iProposal); },
+       [this](const QString& iFile) { FPages->Load(iFile, false); }, [this] { return Globals().Connection.Designer; }},
+      panelFiles);
+  files->addWidget(FFilesPane, 1);
+  SetWorksheetFiles(std::make_unique<files::TWorksheetDialogs>(FFileRules, FilesAccess(), this));
   splitterFiles->addWidget(panelDatabase);
   splitterFiles->addWidget(panelFiles);
   splitterFiles->setStretchFactor(0, 1);
-  FCentre = Named(new QStackedWidget, "Centre");
-  FStartPanel = Named(new QWidget, "WorkFormsFrame");
-  auto* startLayout = new QVBoxLayout(FStartPanel);
-  auto* logon = Named(new QPushButton(LnStr("Logon")), "ButtonLogon", "Logon");
-  logon->setIcon(widgets::Picture(widgets::plStudioMenus, 31));
-  logon->setMinimumSize(233, 64);
-  connect(logon, &QPushButton::clicked, this, &TWinStartForm::CommandLogon);
-  SetLogonButton(logon);
-  startLayout->addStretch(1);
-  startLayout->addWidget(logon, 0, Qt::AlignCenter);
-  startLayout->addStretch(1);
-  FPages = new TDesignPageControl(g, FCentre);
+  // The work area: the log-on button until the log-on, then the pages.
+  FForms = new TWorkFormsFrame;
+  FForms->ButtonLogon->setIcon(widgets::Picture(widgets::plStudioMenus, 31));
+  connect(FForms, &TWorkFormsFrame::LogonClicked, this, &TWinStartForm::CommandLogon);
+  SetLogonButton(FForms->ButtonLogon);
+  FPages = new TDesignPageControl(g, FForms);
   SetTabs(FPages);
-  FCentre->addWidget(FStartPanel);
-  FCentre->addWidget(FPages);
+  FForms->SetPages(FPages);
+  // The designer over the pages.
+  FDesigner = std::make_unique<TStudioDesigner>(designer::ShellDesignerContext(g, FDesignHost, this), this);
+  FDesigner->Selection().Attach(FPages);
+  designer::TPrivateMessages& messages = FDesigner->Messages();
+  // 11031 to 11035: the Edit commands, whichever designer the window holds.
+  {
+    using D = widgets::IDesignerCommands;
+    const std::pair<int, void (D::*)()> edits[] = {{designer::pmEditCut, &D::EditCut},
+                                                   {designer::pmEditCopy, &D::EditCopy},
+                                                   {designer::pmEditPaste, &D::EditPaste},
+                                                   {designer::pmEditDuplicate, &D::EditDuplicate},
+                                                   {designer::pmEditClear, &D::EditClear}};
+    for (const auto& [message, command] : edits)
+      messages.Register(message, [this, command = command](QObject*, qintptr) { (Designer().*command)(); });
+  }
+  messages.Register(designer::pmCloseFocused, [this](QObject*, qintptr) { FPages->Close(ckNoAsk); });
+  messages.Register(designer::pmCloseFrame, [this](QObject* iFrame, qintptr) {
+    const auto frames = FPages->Frames();
+    for (std::size_t i = 0; i < frames.size(); ++i)
+      if (frames[i] == iFrame) {
+        FPages->setCurrentIndex(int(i));
+        FPages->Close(ckNoAsk);
+      }
+  });
+  messages.Register(designer::pmDatabaseUpdate, [](QObject*, qintptr) { SendGlobalMessage(mkDatabaseUpdate); });
+  messages.Register(designer::pmFocusFind, [](QObject* iBox, qintptr) {
+    if (auto* box = qobject_cast<QWidget*>(iBox)) box->setFocus();
+  });
+  messages.Register(designer::pmListClick, [](QObject* iDialog, qintptr iList) {
+    QMetaObject::invokeMethod(iDialog, "ListClicked", Q_ARG(int, int(iList)));
+  });
+  messages.Register(designer::pmStart, [this](QObject*, qintptr) { Start(); });
   FPanelRight = Named(new QWidget, "PanelRight");
   auto* right = new QVBoxLayout(FPanelRight);
   right->setContentsMargins(0, 0, 0, 0);
@@ -125,16 +166,39 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   inspectorLayout->addWidget(FInspectorPane, 1);
   // A page created, loaded or closed: the editors go and nothing is inspected.
   connect(FPages, &QTabWidget::currentChanged, this, [this] { FInspectorPane->Inspector->Clear(true); });
+  // The selection and the inspector: one component selected is inspected; the inspector's
+  // changes move the handles, and an editor's new object empties the selection.
+  {
+    designer::TDesignProgram& p = FDesigner->Selection().Program();
+    p.Inspect = [this](model::TComponent* iControl) {
+      if (iControl)
+        FInspectorPane->Inspector->Load(iControl);
+      else
+        FInspectorPane->Inspector->Clear(false);
+    };
+    p.CloseEditors = [this] { FInspectorPane->Inspector->CloseEditors(); };
+    p.RefreshInspector = [this] {
+      FInspectorPane->Inspector->CheckRefresh(FInspectorPane->Inspector->ActiveObject().Component());
+    };
+    FInspectorHost->OnClearSelection = [this](bool iInspector) { FDesigner->Selection().Clear(iInspector); };
+    FInspectorHost->OnPropertyChanged = [this](const model::TInspectorTarget& iTarget, bool) {
+      if (model::TFrame* f = iTarget.Frame()) f->AddModified();
+      FDesigner->Selection().ShowCatcher();
+    };
+  }
   inspector::SetEditorStore({[&g] { return g.LoadStore(); }, [&g](const client::TIniStore& s) { g.SaveStore(s); }});
   auto* objects = Named(new QWidget, "PanelObjects");
   auto* objectsLayout = new QVBoxLayout(objects);
   objectsLayout->addWidget(Caption("LabelObjects", "Objects", objects));
-  objectsLayout->addStretch(1);
+  FWorkObjects =
+      new TWorkObjectsFrame([&g] { return g.Connection.Designer; }, [&g] { return g.Connection.Active(); },
+                            [](int iImage) { return widgets::Picture(widgets::plStudioMenus, iImage); }, objects);
+  objectsLayout->addWidget(FWorkObjects, 1);
   splitterObjects->addWidget(inspector);
   splitterObjects->addWidget(objects);
   splitterObjects->setStretchFactor(0, 1);
   splitter->addWidget(FPanelLeft);
-  splitter->addWidget(FCentre);
+  splitter->addWidget(FForms);
   splitter->addWidget(FPanelRight);
   splitter->setStretchFactor(1, 1);
   // The panes' sizes as the window left them, unless in batch mode. A pane is never narrower
@@ -168,12 +232,15 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   BuildActions(StudioActionRows(*this), new widgets::TIconBar("BarIcons", "Icons", 25, false, this), StudioIconBar());
   Action("MenuLanguageList" + QString::number(FLanguage + 1))->setChecked(true);
 
+  InstallWorksheetWindows();
+
   auto* status = Named(new QLabel, "LabelStatus");
   SetStatusLabel(status);
   Named(statusBar(), "StatusBar")->addWidget(status, 1);
   resize(1100, 800);
 
   InstallMessenger();
+  filters::InstallFilterHost(Globals(), this);
   // The look: the stored one, unless "CustomSettings.txt" beside the program names another.
   QString look = QString::fromStdString(store.ReadString("Settings\\Skin", "Name", "Colorful"));
   client::TIniStore custom;
@@ -188,8 +255,8 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   if (custom.ValueExists("Layout", "Touch")) tablet = custom.ReadBool("Layout", "Touch", tablet);
   SetTouch(g.CommandLine.Touch || tablet, false);
   FTheme = QString::fromStdString(store.ReadString("Settings\\Theme", "Name", "Default"));
-  // The start goes on once the window exists, as the posted start message does.
-  QTimer::singleShot(0, this, &TWinStartForm::Start);
+  // The start goes on once the window exists: the private message 11041.
+  messages.Post(designer::pmStart);
 }
 
 void TWinStartForm::Start() {
@@ -220,7 +287,34 @@ int TWinStartForm::RunBatch() {
 
 widgets::TLogonDialog* TWinStartForm::NewLogonDialog() { return new TWinLogonForm(Globals(), this); }
 
-void TWinStartForm::ShowWorksheets(bool iShow) { FCentre->setCurrentWidget(iShow ? FPages : FStartPanel); }
+void TWinStartForm::ShowWorksheets(bool iShow) { FForms->ShowPages(iShow); }
+
+files::TServerAccess TWinStartForm::FilesAccess() {
+  auto& g = Globals();
+  return {&g.Connection, &g.Runner, g.Prompt, [this] { return Globals().LoadStore(); },
+          [this](const client::TIniStore& iStore) { Globals().SaveStore(iStore); }};
+}
+
+void TWinStartForm::FilesChanged() { FFilesPane->UpdateFiles(); }
+
+void TWinStartForm::InstallWorksheetWindows() {
+  auto& g = Globals();
+  auto picture = [](int i) { return widgets::Picture(widgets::plStudioMenus, i); };
+  // The chosen component: the pages that hold it in front.
+  auto select = [this](model::TFrame& iFrame, model::TComponent* iComponent) {
+    widgets::TWorksheetView* view = dialogs::ViewOf(*FPages, iFrame);
+    if (iComponent && view) dialogs::BringToFront(*view, *iComponent);
+    FDesigner->Selection().PlaceControl(iComponent ? iComponent : &iFrame);
+  };
+  SetDesigner(std::make_unique<dialogs::TWorksheetWindows>(
+      dialogs::TWorksheetWindowsContext{this, FPages,
+                                        StudioObjectsRules(
+                                            picture, g.Prompt, select, [this] { return Globals().LoadStore(); },
+                                            [this](const client::TIniStore& iStore) { Globals().SaveStore(iStore); }),
+                                        StudioOverviewRules(), g.Prompt,
+                                        [this] { FInspectorPane->Inspector->CloseEditors(); }},
+      std::make_unique<designer::TDesignerCommands>(FDesigner->Selection())));
+}
 
 TWinStartForm::~TWinStartForm() {
   // The inspector goes before the host it was made with.
@@ -231,12 +325,14 @@ TWinStartForm::~TWinStartForm() {
 void TWinStartForm::AfterLogon() {
   LoadDatabaseTree();
   FInspectorPane->SetLoggedOn(Globals().Connection.Designer);
+  FWorkObjects->Messenger(TMessenger::Of(mkDatabaseLogon));
 }
 
 void TWinStartForm::AfterLogoff() {
   FDatabaseModel->Clear();
   FInspectorPane->SetLoggedOn(false);
   FInspectorPane->Inspector->Clear(true);
+  FWorkObjects->Messenger(TMessenger::Of(mkDatabaseLogoff));
 }
 
 void TWinStartForm::OtherNotice(const TMessenger& iNotice) {
@@ -251,6 +347,8 @@ void TWinStartForm::KeepPaneSizes() {
 }
 
 void TWinStartForm::ShowPanes(bool iDesign) {
+  // Design mode switched off: the selection is emptied and the inspector's editors close.
+  if (FDesigner) FDesigner->Selection().DesignModeChanged(iDesign);
   if (FPanelLeft->isVisible() && !iDesign) KeepPaneSizes();
   FPanelLeft->setVisible(iDesign);
   FPanelRight->setVisible(iDesign);
@@ -275,9 +373,14 @@ void TWinStartForm::LoadDatabaseTree() {
 }
 
 void TWinStartForm::PostEdit(void (widgets::IDesignerCommands::*iCommand)()) {
-  // Queued on the window: dropped with it.
-  QMetaObject::invokeMethod(
-      this, [this, iCommand] { (Designer().*iCommand)(); }, Qt::QueuedConnection);
+  using D = widgets::IDesignerCommands;
+  static const std::pair<void (D::*)(), const char*> kCommands[] = {{&D::EditCut, "Cut"},
+                                                                    {&D::EditCopy, "Copy"},
+                                                                    {&D::EditPaste, "Paste"},
+                                                                    {&D::EditDuplicate, "Duplicate"},
+                                                                    {&D::EditClear, "Clear"}};
+  for (const auto& [command, name] : kCommands)
+    if (command == iCommand) FDesigner->PostEdit(name);
 }
 
 void TWinStartForm::CommandRefresh() {
@@ -359,6 +462,7 @@ void TWinStartForm::SetSkin(const QString& iCaption, bool iNotify) {
 
 void TWinStartForm::SaveWindowState(client::TIniStore& ioStore) {
   if (!Globals().CommandLine.Batch) {
+    FFilesPane->SaveLayout(ioStore);
     if (FPanelLeft->isVisible()) KeepPaneSizes();
     const char* form = "Form\\WinStartForm";
     FInspectorPane->SaveLayout(ioStore);

@@ -8,6 +8,7 @@
 #include "Label/Label.h"
 #include "PageControl/PageControl.h"
 #include "zelq/studio/StudioRegistration.h"
+#include "zelq/studio/StudioFilters.h"
 
 namespace zelq::studio {
 
@@ -22,6 +23,7 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(components::ButtonKind());
   ioTable.Add(components::PageControlKind());
   ioTable.Add(components::PageKind());
+  AddStudioFilterKinds(ioTable);
 }
 
 const widgets::TProgramKinds& StudioKinds() {

@@ -22,10 +22,14 @@ TLines ShowFilesRequest(std::string_view iDirectory, bool iSubdirectories);
 // Whether a file exists (field "Exists"); the path as it stands, not bracketed.
 TLines CheckFileRequest(std::string_view iFile);
 TLines SaveDatabaseRequest();
+// One bracketed FILE= line a file or folder, all in one request.
+TLines DeleteFilesRequest(const std::vector<std::string>& iFiles);
+// A file or folder takes a new name in its folder; both bracketed.
+TLines RenameFileRequest(std::string_view iFile, std::string_view iName);
 
-// A worksheet name typed by the user, with folders below the program's top directory
-// ("Sales\Plan"): empty after trimming, or holding a control character or one of
-// " < > : | ? *, it may not be used. "/" and "\" separate folders.
+// A file name typed by the user into a save dialog (a worksheet below its folder, a local
+// settings file): empty after trimming, holding a control character or one of " < > : / \ | ? *,
+// or, trimmed, "." or "..", it may not be used. Folders are chosen in the dialog, never typed.
 enum TFileNameCheck { fnOK, fnEmpty, fnInvalid };
 TFileNameCheck CheckFileName(std::string_view iName);
 

@@ -25,6 +25,8 @@
 #include "zelq/model/Language.h"
 #include "zelq/model/Messenger.h"
 #include "zelq/model/PickerTargets.h"
+#include "zelq/model/FilterComponent.h"
+#include "zelq/model/TableFilterPanel.h"
 #include "zelq/pickers/ListPicker.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
@@ -414,10 +416,9 @@ TTableFilterPicker::TTableFilterPicker(const TPickerContext& iContext, model::TC
     ioTree = inspector::DialogResults().Text;
     return true;
   };
-  auto* panel = iPanel ? qobject_cast<model::ITableFilterPanel*>(iPanel) : nullptr;
+  auto* panel = qobject_cast<model::TTableFilterPanel*>(iPanel);
   if (!panel) return;
-  const inspector::TTableFields fields =
-      inspector::LoadTableFields(iContext.Lookup(), panel->FilterTable(), true, false);
+  const inspector::TTableFields fields = inspector::LoadTableFields(iContext.Lookup(), panel->Table(), true, false);
   for (const QString& d : fields.Dimensions)
     if (panel->FindFilter(d) < 0) Rows[cpFields].push_back({d, "Dimension", {}, false});
   for (const QStringList* list : {&fields.Dates, &fields.Times})
@@ -428,8 +429,8 @@ TTableFilterPicker::TTableFilterPicker(const TPickerContext& iContext, model::TC
 }
 
 QString TTableFilterPicker::Caption() const {
-  auto* panel = FPanel ? qobject_cast<model::ITableFilterPanel*>(FPanel.data()) : nullptr;
-  const QString table = panel ? panel->FilterTable() : QString();
+  auto* panel = qobject_cast<model::TTableFilterPanel*>(FPanel.data());
+  const QString table = panel ? panel->Table() : QString();
   return table.isEmpty() ? LnStr("Table") : LnStr("Table") + ": " + table;
 }
 
@@ -445,7 +446,7 @@ void TTableFilterPicker::ChooseTree(TCheckPage iPage, int iRow) {
 }
 
 bool TTableFilterPicker::Accept() {
-  auto* panel = FPanel ? qobject_cast<model::ITableFilterPanel*>(FPanel.data()) : nullptr;
+  auto* panel = qobject_cast<model::TTableFilterPanel*>(FPanel.data());
   if (panel) {
     for (const TCheckRow& r : Rows[cpConverts])
       if (r.Checked) panel->AddFilter(r.Name, r.Tree);

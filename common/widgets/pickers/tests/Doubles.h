@@ -42,7 +42,6 @@ inline const model::TComponentClass& DoubleClass(const QString& iClass, bool iFi
 class TDouble : public model::TComponent,
                 public model::IFieldTarget,
                 public model::IFilter,
-                public model::IFilterSelection,
                 public model::ICustomizable,
                 public model::IInputTarget,
                 public model::IDrilldownTarget,
@@ -56,16 +55,15 @@ class TDouble : public model::TComponent,
                 public model::IPrintable,
                 public model::IExportable,
                 public model::IRunnable,
-                public model::ITableFilterPanel,
                 public model::IDatasetFields,
                 public model::IDefinedNames {
   Q_OBJECT
   Q_INTERFACES(
-      zelq::model::IFieldTarget zelq::model::IFilter zelq::model::IFilterSelection zelq::model::ICustomizable
+      zelq::model::IFieldTarget zelq::model::IFilter zelq::model::ICustomizable
           zelq::model::IInputTarget zelq::model::IDrilldownTarget zelq::model::IDimensionTarget
               zelq::model::ISparkDimensionTarget zelq::model::IDivisionTarget zelq::model::ITreeReferenceTarget
                   zelq::model::IScrollTarget zelq::model::IShareable zelq::model::IZoomable zelq::model::IPrintable
-                      zelq::model::IExportable zelq::model::IRunnable zelq::model::ITableFilterPanel
+                      zelq::model::IExportable zelq::model::IRunnable
                           zelq::model::IDatasetFields zelq::model::IDefinedNames)
 public:
   TDouble(const QString& iClass, const QString& iName, QObject* iParent, bool iFilters = true)
@@ -85,22 +83,25 @@ public:
     return Kind == model::fkFieldFilter ? QString() : FilterReference().section('=', 0, 0);
   }
   QString QueryLine() const override { return Selection.isEmpty() ? QString() : "[" + Selection.join("],[") + "]"; }
-  void ClearSelection() override {
+  bool ClearFilter() override {
     Note("Clear");
     Selection.clear();
+    return true;
   }
-  void SetSelectionItems(const QString& iEntry) override {
-    Note("SetItems(" + iEntry + ")");
-    Selection = iEntry.isEmpty() ? QStringList() : QStringList{iEntry};
+  bool SetFilterItems(const QStringList& iLines) override {
+    Note("SetItems(" + iLines.join('|') + ")");
+    Selection = iLines;
+    return true;
   }
-  void SetSelectionItem(const QString& iLine) override { Note("SetItem(" + iLine + ")"); }
-  int SelectionCount() const override { return int(Selection.size()); }
-  QString SelectionNames() const override {
+  QString ItemsString() const override {
     QStringList names;
     for (const QString& s : Selection) names << s.section('=', 0, 0);
     return names.join(',');
   }
-  QString SelectionDescription() const override { return Selection.join('\n'); }
+  bool ItemsText(bool, QString& oText) const override {
+    oText = Selection.join('\n');
+    return !Selection.isEmpty();
+  }
 
   // As a data component.
   void AddField(const QString& k, const QString& c, const QString& f, const QString& cap) override {
@@ -145,20 +146,6 @@ public:
   bool Run() override {
     Note("Run");
     return true;
-  }
-  // As a table filter panel.
-  QStringList Filtered;
-  QString FilterTable() const override { return Value("Table").toString(); }
-  int FindFilter(const QString& iDimension) const override {
-    for (qsizetype i = 0; i < Filtered.size(); ++i)
-      if (Filtered[i].compare(iDimension, Qt::CaseInsensitive) == 0) return int(i);
-    return -1;
-  }
-  model::TComponent* AddFilter(const QString& iDimension, const QString& iTree) override {
-    Note("AddFilter(" + iDimension + "," + iTree + ")");
-    if (FindFilter(iDimension) >= 0) return nullptr;
-    Filtered << iDimension;
-    return new TDouble(iTree.isEmpty() ? "TIntItemsFilter" : "TIntTreeFilter", "Filter" + iDimension, parent());
   }
   // As a data set and a spreadsheet.
   QStringList Fields, Names;

@@ -16,6 +16,7 @@
 #include "Shots.h"
 #include "zelq/data/RequestRunner.h"
 #include "zelq/model/Frame.h"
+#include "zelq/model/TableFilterPanel.h"
 #include "zelq/model/Language.h"
 #include "zelq/pickers/FieldPickers.h"
 #include "zelq/pickers/ModelPickers.h"
@@ -594,9 +595,11 @@ private slots:
 
   void studioTableFilterDialogs() {
     auto frame = Frame(dpStudio);
-    auto* panel = new TDouble("TIntTableFilter", "TableFilter1", frame.get());
+    auto* panel = qobject_cast<model::TTableFilterPanel*>(frame->CreateComponent("TIntTableFilter", *frame, "TableFilter1"));
+    QVERIFY(panel);
     panel->SetValue("Table", "Sales");
-    panel->Filtered = {"product"};
+    QVERIFY(panel->AddFilter("Product", ""));
+    FServer.Forget();
     auto picker = std::make_unique<TTableFilterPicker>(Context(dpStudio), panel);
     ExpectRequests({{"SHOW TABLE FIELDS", "TABLE=[Sales]"}, {"SHOW DIMENSIONS"}});
     QCOMPARE(picker->Caption(), QString("Table: Sales"));
@@ -625,15 +628,16 @@ private slots:
              (QStringList{"GridDimensionsViewSelected", "GridDimensionsViewDimension", "GridDimensionsViewTree"}));
     testing::Shoot(dialog, "studio-table-filter-dialog");
     dialog.DoOK();
-    QCOMPARE(panel->OwnLog, (QStringList{"TableFilter1.AddFilter(Month,)", "TableFilter1.AddFilter(Region,)",
-                                         "TableFilter1.AddFilter(Day,)"}));
-    QVERIFY(LastAddedTableFilter() && LastAddedTableFilter()->Name() == "FilterDay");
+    // Converts first, then the dimensions, each a filter of the panel.
+    QStringList references;
+    for (model::TComponent* c : panel->Controls()) references << c->Value("Reference").toString();
+    QCOMPARE(references, (QStringList{"Product", "Month", "Region", "Day"}));
+    QVERIFY(LastAddedTableFilter() && LastAddedTableFilter()->Value("Reference") == "Day");
+    QVERIFY(frame->Modified());
     // A panel that filters every dimension opens empty; only converts ticked: no last filter.
-    panel->Filtered = {"Region", "Product", "Day"};
     TTableFilterPicker full(Context(dpStudio), panel);
-    QVERIFY(full.Rows[cpFields].empty());
+    QVERIFY(full.Rows[cpFields].empty() && full.Rows[cpConverts].empty());
     QVERIFY(!LastAddedTableFilter());
-    full.Toggle(cpConverts, 0);
     full.Accept();
     QVERIFY(!LastAddedTableFilter());
 

@@ -8,6 +8,7 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include "DriveDialogs.h"
 #include "InspectorServer.h"
 #include "InspectorShots.h"
 #include "zelq/client/Requests.h"
@@ -111,7 +112,7 @@ private slots:
     QVERIFY(w.InspectorPane()->MenuInspectorBands->isVisible());
     QCOMPARE(w.findChild<QWidget*>("PanelInspector")->findChild<inspector::TDesignInspector*>("Inspector"),
              w.Inspector());
-    prompt.Texts = {"InspectorMain"};
+    files::test::SaveName("InspectorMain");
     w.CommandNew();
     model::TFrame* frame = w.PageControl()->FocusedFrame();
     QVERIFY(frame);

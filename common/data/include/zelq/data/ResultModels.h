@@ -35,7 +35,7 @@ private:
 class TDatabaseTreeModel : public QAbstractItemModel {
   Q_OBJECT
 public:
-  enum { KindRole = Qt::UserRole + 1, ImageRole, NameRole };
+  enum { KindRole = Qt::UserRole + 1, ImageRole, NameRole, FixedRole };
   using QAbstractItemModel::QAbstractItemModel;
   ~TDatabaseTreeModel() override;
 

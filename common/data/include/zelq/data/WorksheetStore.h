@@ -29,13 +29,4 @@ bool LoadFrameFile(model::TFrame& ioFrame, const QString& iServerPath, client::T
 bool SaveFrameFile(model::TFrame& iFrame, const QString& iServerPath, client::TConnection& iConnection,
                    client::IRequestRunner& iRunner, model::IUserPrompt* iPrompt);
 
-// The checks of the save dialog for a name the user typed (iName, below the top directory) and
-// its server path: a name that cannot be used shows "File name is empty." or "Invalid file
-// name."; a file that exists already is refused for New ("File already exists.") and taken for
-// Save As only when the user answers Yes to "File already exists. Overwrite?". A CHECK FILE
-// that fails counts as "does not exist".
-enum TNameUse { nuNew, nuSaveAs };
-bool MayStoreAt(const QString& iName, const QString& iServerPath, TNameUse iUse, client::TConnection& iConnection,
-                client::IRequestRunner& iRunner, model::IUserPrompt& iPrompt);
-
 }  // namespace zelq::data

@@ -1,6 +1,7 @@
 #pragma once
 // What a click action (a button's, an image's, a tile's, a value's, a chart's) asks of the
-// component it names, one small interface per operation, found with qobject_cast. A component
+// component it names, one small interface per operation, found with qobject_cast (a filter's
+// are IFilter's, Filter.h; a script's IRunnable, Runnable.h). A component
 // kind implements the ones it offers; an action whose target lacks the interface, or is of a
 // class the action does not name, does nothing. Every operation runs on the user-interface
 // thread and may open a window (modal on desktops, not waiting on phones).
@@ -14,28 +15,11 @@
 #include <QString>
 
 #include "zelq/client/ComponentTexts.h"
+#include "zelq/model/Runnable.h"
 
 namespace zelq::model {
 
 class TComponent;
-
-// The selection side of a filter component (the filter's own interface is IFilter, Filter.h).
-class IFilterSelection {
-public:
-  virtual ~IFilterSelection() = default;
-  // Nothing selected any more; the users of the filter hear of it.
-  virtual void ClearSelection() = 0;
-  // One entry, "item=caption" (items and tree filters, "attribute=values" for attributes
-  // filters); an empty text clears.
-  virtual void SetSelectionItems(const QString& iEntry) = 0;
-  // The field filter's one line "operator=value".
-  virtual void SetSelectionItem(const QString& iLine) { SetSelectionItems(iLine); }
-  virtual int SelectionCount() const = 0;
-  // The names of the selected entries joined by "," (the part before "=" of each).
-  virtual QString SelectionNames() const = 0;
-  // The selection as the filter's button describes it, lines separated by line breaks.
-  virtual QString SelectionDescription() const = 0;
-};
 
 // The customize window of a data view (its columns, groups and sums).
 class ICustomizable {
@@ -121,16 +105,8 @@ public:
   virtual void ExportWithDialog() = 0;
 };
 
-// A component that runs (a script component, a non-visual action component).
-class IRunnable {
-public:
-  virtual ~IRunnable() = default;
-  virtual bool Run() = 0;
-};
-
 }  // namespace zelq::model
 
-Q_DECLARE_INTERFACE(zelq::model::IFilterSelection, "zelq.model.IFilterSelection")
 Q_DECLARE_INTERFACE(zelq::model::ICustomizable, "zelq.model.ICustomizable")
 Q_DECLARE_INTERFACE(zelq::model::IInputTarget, "zelq.model.IInputTarget")
 Q_DECLARE_INTERFACE(zelq::model::IDrilldownTarget, "zelq.model.IDrilldownTarget")
@@ -143,4 +119,3 @@ Q_DECLARE_INTERFACE(zelq::model::IShareable, "zelq.model.IShareable")
 Q_DECLARE_INTERFACE(zelq::model::IZoomable, "zelq.model.IZoomable")
 Q_DECLARE_INTERFACE(zelq::model::IPrintable, "zelq.model.IPrintable")
 Q_DECLARE_INTERFACE(zelq::model::IExportable, "zelq.model.IExportable")
-Q_DECLARE_INTERFACE(zelq::model::IRunnable, "zelq.model.IRunnable")

@@ -88,6 +88,14 @@ struct TPaletteEntry {
   QString Name;     // the entry's name, which the drop code switches on ("ItemsFilter")
   QString Caption;  // untranslated
   int Order = 0;    // its place among all entries
+  // What a drop of the entry does: how far the new component spreads from the grid cell it is
+  // dropped on (0 the cell, 1 down the column, 2 along the row, 3 the free area), the base of
+  // its name (empty: the class name without "TInt"), and the step after it is placed and
+  // selected: "" none, "AfterDrop", "AfterDropData" (AfterDrop taking the worksheet's fitting
+  // filters), "OpenEditor", or a picker the component opens by that DesignCommand.
+  int Size = 0;
+  QString NameBase{};
+  QString FollowUp{};
 };
 
 // What a container takes when something is dropped on it (the default drop rule of
@@ -96,6 +104,15 @@ struct TDropRule {
   QString Option;          // empty: the container takes no component
   bool OnlyEmpty = false;  // only while it holds no component (a page, the frame)
   bool Palette = false;    // palette entries and database objects too
+};
+
+// How the designer treats the objects of a kind beyond its drop rule.
+enum TDesignRole {
+  drControl,  // selected, moved and sized with its handles
+  drPage,     // a page of a tabs control: the presenter gives it only its move handle; a page
+              // that is deleted makes another page of its control the active one
+  drChrome,   // the frame's own furniture (the presenter's filter panel and its splitter): never
+              // selected, not counted when the frame's emptiness is asked
 };
 
 struct TComponentClass {
@@ -117,6 +134,7 @@ struct TComponentClass {
   bool DirectRefresh = false;   // takes new direct values after a load or refresh (mkDirectRefresh)
   bool Filter = false;          // a filter component: outside a worksheet it sends no notices
   bool SettingsHolder = false;  // keeps view settings in the worksheet's settings file
+  TDesignRole DesignRole = drControl;
 
   const TPropertyInfo* Find(const QString& iName) const;
   // The class itself or one of its ancestors is iClassName.
@@ -166,7 +184,12 @@ public:
   const TComponentClass& Class() const { return *FClass; }
   QString ClassName() const { return FClass->ClassName; }
   QString Name() const { return objectName(); }
-  void SetName(const QString& iName) { setObjectName(iName); }
+  // Virtual so that a kind whose name others refer to (a filter) can tell them first.
+  virtual void SetName(const QString& iName) { setObjectName(iName); }
+  // While the worksheet reader fills the component and what it holds (a worksheet, an undo
+  // snapshot, a paste): setters with effects then only store what the writer left.
+  bool Reading() const { return FReading; }
+  void SetReading(bool iReading) { FReading = iReading; }
   QString IntOptions() const { return FClass->IntOptions; }
   // "io" + iOption occurs in IntOptions (a substring test: Edit is found in ioEditPaste).
   bool HasIntOption(const QString& iOption) const;
@@ -202,6 +225,13 @@ public:
   virtual bool DoubleClick(IDesignHost& iHost) { return OpenEditor(iHost); }
   // Whether the container takes the drop: by its class's drop rule (Drops).
   virtual bool AcceptsDrop(const TDropSource& iSource) const;
+  // A command of the designer's context menu on the component ("Customize", "Print", "Export",
+  // "Zoom", "Expand", "Collapse", "Level" + 0..9, "BestFit", "Conditional", "InsertFlowChart",
+  // "InsertRichEdit", "InsertSpreadSheet", "Filter"), a follow-up of a drop (a picker such as
+  // "DimensionReference", "UpdateActual", "TableConnect"), or a page's "ActivatePage" (it
+  // becomes its tabs' active page) and "ActivateOtherPage" (before it is deleted); false when
+  // the component has none.
+  virtual bool DesignCommand(IDesignHost& iHost, const QString& iCommand);
 
 signals:
   void Changed(const QString& iProperty);
@@ -210,6 +240,7 @@ private:
   friend class TFrame;
   const TComponentClass* FClass;
   std::map<QString, QVariant> FValues;
+  bool FReading = false;
 };
 
 // A name no component of iRoot's tree bears: iBase without its trailing digits (or, when

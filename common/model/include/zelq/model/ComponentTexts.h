@@ -1,6 +1,6 @@
 #pragma once
 // Texts that many worksheet components share and that need the worksheet or the translation:
-// a division's caption, a filter's kind caption, a header built from the filters of a column's
+// a division's caption, a header built from the filters of a column's
 // groups, and a component's visual formula lines as request lines with the filters of its
 // worksheet filled in. The Qt-free names behind them are client/ComponentTexts.h.
 // User-interface thread only.
@@ -20,10 +20,6 @@ class TFrame;
 QString DivisionCaption(client::TDivision iValue);
 // "[" + the caption + "]": what a button that replaces its text shows after a division choice.
 QString DivisionButtonText(client::TDivision iValue);
-
-// The translated "Attributes", "Field", "Items" or "Tree" of a filter component; empty for any
-// other component.
-QString FilterKindCaption(const TComponent* iComponent);
 
 enum TGroupCaption { gcCaption, gcCaptionFilter, gcFilter };
 // A header from a caption and the groups of a column, series or item (a list of maps with

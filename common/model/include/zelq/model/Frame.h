@@ -39,6 +39,10 @@ public:
   void SetLoading(bool iLoading) { FLoading = iLoading; }
   bool Start() const { return FStart; }
   void SetStart(bool iStart) { FStart = iStart; }
+  // A worksheet shown inside another one (a tile): it takes no design change, and the
+  // designer selects nothing on it.
+  bool Locked() const { return FLocked; }
+  void SetLocked(bool iLocked) { FLocked = iLocked; }
   // Set by the batch mode: then nothing is ever marked modified.
   void SetNeverModified(bool iNever) { FNeverModified = iNever; }
   // AddModified marks the worksheet only while this says so (the presenter: a designer on a
@@ -64,8 +68,15 @@ public:
   // The component at place iIndex among the components its parent holds (0 first; beyond the
   // last: last); false when it is there already or is the frame.
   bool MoveComponent(TComponent& iComponent, int iIndex);
-  // Components read from a text (paste, duplicate) below iParent, as one edit.
+  // Components read from a text (paste, duplicate) below iParent, as one edit; the names of
+  // the whole text are made unique at once and its references follow them.
   bool InsertText(const QString& iText, TComponent& iParent, std::vector<TComponent*>& oRead);
+  // The component goes below iParent, after its children; refused for the frame, for a parent
+  // outside the worksheet and for a parent that lies inside the component.
+  bool MoveComponent(TComponent& iComponent, TComponent& iParent);
+  // The snapshot of the running edit stays even when the edit changes nothing (a handle drag
+  // takes its snapshot when the mouse goes down, whatever follows).
+  void KeepEditSnapshot() { FEditKeep = FEditDepth > 0; }
 
   // Version turns 0 and less into 1.
   bool SetValue(const QString& iName, const QVariant& iValue) override;
@@ -116,6 +127,8 @@ private:
   bool FModified = false;
   bool FLoading = false;
   bool FStart = false;
+  bool FLocked = false;
+  bool FEditKeep = false;
   bool FNeverModified = false;
   std::function<bool()> FModifyRule;
   std::vector<QString> FUndo;

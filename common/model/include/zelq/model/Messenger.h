@@ -47,6 +47,8 @@ struct TMessengerTargets {
   bool ExactClasses = false;
 };
 void SetMessengerTargets(TMessengerTargets iTargets);
+// The open worksheets in page order (none without targets): where filters look for their twins.
+std::vector<QObject*> OpenWorksheets();
 
 class TMessenger {
 public:
@@ -55,6 +57,13 @@ public:
   QString Parameter1;
   QObject* NoCheck = nullptr;  // a worksheet that global delivery skips
   QStringList Classes;         // class names; empty: every receiver
+
+  // A notice of that kind from nobody in particular (a main window telling its panes).
+  static TMessenger Of(TMessengerKind iKind) {
+    TMessenger notice;
+    notice.Kind = iKind;
+    return notice;
+  }
 
   void SendOwner(QObject* iOwner) const;
   // To the sender's worksheet: the sender itself when it is a frame, else the frame above it.

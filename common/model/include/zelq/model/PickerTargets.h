@@ -1,7 +1,6 @@
 #pragma once
 // What the pickers ask of the components they serve beyond their properties, one small
-// interface each, found with qobject_cast: a data component that takes picked fields, a table
-// filter panel that adds filters, a data set that names its fields, a spreadsheet that names its
+// interface each, found with qobject_cast: a data component that takes picked fields, a data set that names its fields, a spreadsheet that names its
 // defined names. A component without the interface gets empty lists and nothing added.
 // User-interface thread only.
 #include <QObject>
@@ -36,17 +35,6 @@ public:
   virtual bool Connect() = 0;
 };
 
-// A table filter panel: its table, the place of a dimension's filter among its filters (-1 none),
-// and a new filter of a dimension, restricted to a tree when one is given (null when the panel
-// has that dimension already).
-class ITableFilterPanel {
-public:
-  virtual ~ITableFilterPanel() = default;
-  virtual QString FilterTable() const = 0;
-  virtual int FindFilter(const QString& iDimension) const = 0;
-  virtual TComponent* AddFilter(const QString& iDimension, const QString& iTree) = 0;
-};
-
 // A data set component (a query, a memory table, a text list) and the names of its fields.
 class IDatasetFields {
 public:
@@ -64,6 +52,5 @@ public:
 }  // namespace zelq::model
 
 Q_DECLARE_INTERFACE(zelq::model::IFieldTarget, "zelq.model.IFieldTarget")
-Q_DECLARE_INTERFACE(zelq::model::ITableFilterPanel, "zelq.model.ITableFilterPanel")
 Q_DECLARE_INTERFACE(zelq::model::IDatasetFields, "zelq.model.IDatasetFields")
 Q_DECLARE_INTERFACE(zelq::model::IDefinedNames, "zelq.model.IDefinedNames")

@@ -24,10 +24,14 @@ QString ComponentsToText(const std::vector<const TComponent*>& iComponents);
 // no block; what was read before a failure stays.
 bool TextToComponent(TComponent& iRoot, const QString& iText, const TClassRegistry& iRegistry,
                      QString* oError = nullptr);
-// Reads every block of the text as a new component below iParent, named uniquely within iRoot.
-// Each block is read on its own, so a name changed in one block redirects references in that
-// block only. oRead receives what was made.
+// Reads every block of the text as a new component below iParent, named uniquely within iRoot
+// by one map for the whole text (client::PasteNames): a free name stays, a taken one loses its
+// trailing digits and takes the first free of base, base1 ...; every reference inside the text
+// follows. oRead receives the top-level components made.
 bool TextToComponents(const QString& iText, TComponent& iRoot, TComponent& iParent, const TClassRegistry& iRegistry,
                       std::vector<TComponent*>& oRead, QString* oError = nullptr);
+// The same for blocks already read.
+bool BlocksToComponents(const std::vector<client::TTextBlock>& iBlocks, TComponent& iRoot, TComponent& iParent,
+                        const TClassRegistry& iRegistry, std::vector<TComponent*>& oRead);
 
 }  // namespace zelq::model

@@ -22,6 +22,7 @@
 #include "zelq/widgets/Actions.h"
 #include "zelq/widgets/DesignerCommands.h"
 #include "zelq/widgets/LogonDialog.h"
+#include "zelq/widgets/WorksheetFiles.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
 class QLabel;
@@ -143,6 +144,9 @@ public:
   void SetDesigner(std::unique_ptr<IDesignerCommands> iDesigner);
   void SetPrinting(std::unique_ptr<IPrintCommands> iPrinting);
   IDesignerCommands& Designer() { return *FDesigner; }
+  // The open and save dialogs that New, Save As and Open ask (WorksheetFiles.h).
+  void SetWorksheetFiles(std::unique_ptr<IWorksheetFiles> iFiles);
+  IWorksheetFiles& WorksheetFiles() { return *FFiles; }
   IPrintCommands& Printing() { return *FPrinting; }
 
   // The commands both programs share.
@@ -150,7 +154,7 @@ public:
   void CommandLogoff();
   void CommandChangePassword();
   void CommandOpen();
-  // iProposal: the name the question starts with.
+  // iProposal: the folder and name the save dialog starts with (empty: the focused worksheet's).
   void CommandNew(const QString& iProposal);
   void CommandSaveAs();
   void CommandInfos();
@@ -190,6 +194,8 @@ protected:
   virtual void AfterLogon() {}
   virtual void AfterLogoff() {}
   virtual void OtherNotice(const model::TMessenger&) {}
+  // A worksheet file was made (New, Save As): the files pane lists its folder again.
+  virtual void FilesChanged() {}
   // What the window stores when it closes.
   virtual void SaveWindowState(client::TIniStore&) {}
 
@@ -208,6 +214,7 @@ private:
   QPointer<TLogonDialog> FLogon;
   std::unique_ptr<IDesignerCommands> FDesigner;
   std::unique_ptr<IPrintCommands> FPrinting;
+  std::unique_ptr<IWorksheetFiles> FFiles;
 };
 
 }  // namespace zelq::widgets

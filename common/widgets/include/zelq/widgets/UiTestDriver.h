@@ -2,18 +2,24 @@
 // The --ui-test mode: one command a line on standard input, one JSON line on standard output
 // for each. Commands: tree [all]; click PATH [X Y] [right|double] [shift|ctrl]; type PATH TEXT;
 // key PATH KEYS; select PATH ROW COL; trigger ACTION; drag PATH X Y TARGET X Y [ctrl];
-// rows PATH [FIRST COUNT]; clipboard; sent; grab PATH FILE.png; idle; quit. A PATH is
+// rows PATH [FIRST COUNT]; query PATH; clipboard; sent; grab PATH FILE.png; idle; quit. select
+// also chooses a combo box's entry (select PATH ROW) and type fills a number box. A PATH is
 // objectNames joined by "/", each found among the descendants of the one before (the first
 // among all top-level windows); X Y are in PATH's coordinates. click, key, trigger and drag
 // answer first and act on the next loop turn, and the commands after them are read after the
 // act: a modal dialog, message box or prompt it opens is driven by the next commands. A drag
 // hands the source's MIME data (an item view's, or an IDragSource's) straight to the target's
-// drop handlers, so it works offscreen too. It is served by a notifier on standard input, opens
+// drop handlers, so it works offscreen too; a source that hands over nothing (a handle) is
+// pressed, moved to the target point and released there. It is served by a notifier on standard input, opens
 // no socket and is off unless the program was started with --ui-test.
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
 #include <functional>
+
+namespace zelq::model {
+class IFilter;
+}
 
 class QMimeData;
 class QSocketNotifier;
@@ -29,6 +35,14 @@ public:
   virtual QMimeData* DragMimeData(const QPoint& iAt) = 0;
 };
 
+// A widget that shows a filter component: "query PATH" answers the lines it adds to a request
+// now, its query line and its value input line. The filter may be gone (null).
+class IFilterView {
+public:
+  virtual ~IFilterView() = default;
+  virtual model::IFilter* ShownFilter() const = 0;
+};
+
 class TUiTestDriver : public QObject {
   Q_OBJECT
 public:
@@ -39,6 +53,9 @@ public:
   QJsonObject Execute(const QString& iLine);
   static QWidget* Find(const QString& iPath);
   static QJsonObject Describe(QWidget* iWidget);
+  // What "clipboard" answers when the program keeps a clipboard of its own (the presenter's
+  // designer); the system clipboard without one.
+  void SetClipboard(std::function<QString()> iClipboard) { FClipboard = std::move(iClipboard); }
 
 private:
   void ReadInput();
@@ -50,6 +67,7 @@ private:
   bool FBusy = false;
   bool FDeferred = false;
   bool FEnd = false;
+  std::function<QString()> FClipboard;
 };
 
 }  // namespace zelq::widgets

@@ -16,6 +16,7 @@
 #include "zelq/model/Frame.h"
 #include "zelq/model/InspectorTarget.h"
 #include "zelq/model/UserPrompt.h"
+#include "zelq/widgets/UiTestDriver.h"
 
 namespace zelq::widgets {
 
@@ -71,7 +72,7 @@ private:
   std::vector<TEditorRow> FEditors;
 };
 
-class TWorksheetView : public QWidget {
+class TWorksheetView : public QWidget, public IDragSource {
   Q_OBJECT
 public:
   TWorksheetView(model::TFrame& iFrame, const TGuiRegistry& iRegistry, QWidget* iParent = nullptr);
@@ -84,6 +85,19 @@ public:
   void Flush();
   // The widget that shows a component, or null.
   QWidget* WidgetOf(const model::TComponent& iComponent) const;
+  // The component whose widget iWidget is or lies in (the nearest one), or null; the frame for
+  // the view's own content.
+  static model::TComponent* ComponentOf(const QWidget* iWidget);
+  // What a drag from a point of the view carries (the designer moving a component); none
+  // without a source.
+  void SetDragSource(std::function<QMimeData*(const QPoint&)> iSource) { FDragSource = std::move(iSource); }
+  QMimeData* DragMimeData(const QPoint& iAt) override { return FDragSource ? FDragSource(iAt) : nullptr; }
+
+signals:
+  // The widgets were made anew (the designer places its handles on them again).
+  void Shown();
+
+public:
   // The children of iOwner side by side by their alignments, as the class libraries align
   // controls (AlignLayout.h).
   void LayOutChildren(model::TComponent& iOwner, QWidget* iHost);
@@ -100,6 +114,7 @@ private:
   const TGuiRegistry& FRegistry;
   QPointer<QWidget> FContent;
   bool FPending = false;
+  std::function<QMimeData*(const QPoint&)> FDragSource;
   bool FDesignMode = false;
   mutable std::map<QString, std::pair<QString, QString>> FShownPages;  // control -> stored page, shown page
 };

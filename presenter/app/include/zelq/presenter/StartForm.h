@@ -10,9 +10,11 @@
 #include <QTimer>
 
 #include "zelq/presenter/AppStartForm.h"
+#include "zelq/files/FilesPane.h"
 #include "zelq/presenter/DesignTabControl.h"
 #include "zelq/presenter/DesktopLogonForm.h"
 #include "zelq/presenter/InspectorPane.h"
+#include "zelq/presenter/PresenterDesigner.h"
 
 class QMenu;
 
@@ -27,6 +29,14 @@ public:
   TDesignTabControl* Tabs() const { return static_cast<TDesignTabControl*>(TShellWindow::Tabs()); }
   TDesktopLogonForm* LogonForm() const { return static_cast<TDesktopLogonForm*>(LogonDialog()); }
   QTimer* TimerLogon() const { return FTimerLogon; }
+  files::TServerFilesPane* FilesPane() const { return FFilesPane; }
+  // What the worksheet windows reach of the presenter: connection, runner, prompt, settings.
+  files::TServerAccess FilesAccess();
+  // The designer (desktops): its selection on the tabs, its own clipboard, the component menu;
+  // the database tree and the palette of the panes.
+  TPresenterDesigner& PresenterDesigner() { return *FDesigner; }
+  TWorkDatabase* WorkDatabase() const { return FWorkDatabase; }
+  TWorkObjects* WorkObjects() const { return FWorkObjects; }
   // The object inspector of the "Properties" pane.
   inspector::TWorkInspector* Inspector() const { return FInspectorPane->Inspector; }
 
@@ -67,18 +77,29 @@ protected:
   widgets::TLogonDialog* NewLogonDialog() override;
   void ShowLogonDialog(widgets::TLogonDialog& iDialog) override;
   bool Designs() const override;
-  void AfterLogon() override;
-  void AfterLogoff() override;
   void keyPressEvent(QKeyEvent* iEvent) override;
   bool eventFilter(QObject* iObject, QEvent* iEvent) override;
   void ShowWorksheets(bool iShow) override;
   void ShowPanes(bool iDesign) override;
+  void AfterLogon() override;
+  void AfterLogoff() override;
+  void OtherNotice(const model::TMessenger& iNotice) override;
   void SaveWindowState(client::TIniStore& ioStore) override;
+  void FilesChanged() override;
+  // The objects finder and the overview of the View menu.
+  void InstallWorksheetWindows();
 
 private:
+  // The rules of the presenter's worksheet files, which its panes and dialogs keep a hold of.
+  files::TFilesRules FFileRules;
+  files::TServerFilesPane* FFilesPane = nullptr;
   QWidget* FLogonPlace = nullptr;
   QWidget *FPanelLeft = nullptr, *FPanelRight = nullptr, *FPanelFiles = nullptr, *FPanelObjects = nullptr;
   QTimer* FTimerLogon = nullptr;
+  designer::TWindowDesignHost FDesignHost;
+  std::unique_ptr<TPresenterDesigner> FDesigner;
+  TWorkDatabase* FWorkDatabase = nullptr;
+  TWorkObjects* FWorkObjects = nullptr;
   std::unique_ptr<inspector::TInspectorHost> FInspectorHost;
   TInspectorPane* FInspectorPane = nullptr;
   void BuildPhone();

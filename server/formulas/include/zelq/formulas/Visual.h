@@ -43,6 +43,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -201,7 +202,8 @@ public:
   }
   const std::string& Name() const { return FName; }
   const std::string& Id() const { return FId; }
-  void SetId(std::string iId) { FId = std::move(iId); }
+  // An item of a group stays found by its new id.
+  void SetId(std::string iId);
   const std::string& Color() const { return FColor; }
   void SetColor(std::string iColor) { FColor = std::move(iColor); }
   std::int32_t X() const { return FX; }
@@ -226,10 +228,12 @@ protected:
   void LoadInputs(core::TFileReader& iReader, std::size_t iCount);
 
 private:
+  friend class TVisualGroup;
   TVisual* FVisual = nullptr;
   TVisualGroup* FGroup = nullptr;
   std::string FName;
   std::string FId;
+  std::int32_t FPosition = -1;  // in its group's items
   std::string FColor = "Default";
   std::int32_t FX = 0;
   std::int32_t FY = 0;
@@ -253,7 +257,7 @@ public:
   std::int32_t ItemsCount() const { return static_cast<std::int32_t>(FItems.size()); }
   TVisualItem& Item(std::int32_t iIndex) const { return *FItems[static_cast<std::size_t>(iIndex)]; }
   TVisualItem* LastItem() const { return FItems.empty() ? nullptr : FItems.back().get(); }
-  // The first item with that id (any case), or null.
+  // The first item with that id (any case), or null; by the group's index of ids.
   TVisualItem* FindItem(std::string_view iId) const;
   TVisualItem* RunItem() const { return FRunItem; }
   bool HasLookup() const { return FHasLookup; }
@@ -283,6 +287,9 @@ private:
     bool Lazy = false;         // the item computes its inputs on demand
     std::int32_t Double = -1;  // a Field of a double field: read straight from the record
   };
+  friend class TVisualItem;
+  // The index of ids follows an item's id from iOld to its id now.
+  void IdChanged(TVisualItem& iItem, const std::string& iOld);
   std::int32_t CompileItem(TVisualItem& iItem, std::int32_t iDepth);
   void RunSteps(std::int32_t iFrom, std::int32_t iTo);
   static void RefreshStep(TStep& ioStep);
@@ -291,6 +298,8 @@ private:
   std::string FInfos;
   TVisualField FField;
   std::vector<std::unique_ptr<TVisualItem>> FItems;
+  // Upper-cased id -> the positions of the items with that id, ascending.
+  std::unordered_map<std::string, std::vector<std::int32_t>> FIds;
   bool FHasLookup = false;
   bool FTreeSum = false;
   TVisualItem* FRunItem = nullptr;

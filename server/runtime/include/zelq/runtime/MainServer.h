@@ -37,6 +37,8 @@ inline constexpr int kDefaultAutoDisconnect = TSessionSettings::kDefaultAutoDisc
 inline constexpr const char* kDefaultPAMService = "login";
 inline constexpr int kDefaultScriptShellTimeout = 60;
 inline constexpr int kDefaultMaxCreateRecords = 10000000;
+// MiB of working memory one consolidating query may hold.
+inline constexpr int kDefaultMaxQueryMemoryMiB = 2048;
 inline constexpr int kDefaultMaxScriptMemoryMiB = 256;
 
 // Lower-case hex SHA-512 of the UTF-8 text: number, password, number.
@@ -103,6 +105,8 @@ public:
   // before it creates anything.
   int MaxCreateRecords() const { return FMaxCreateRecords; }
   void SetMaxCreateRecords(int iRecords) { FMaxCreateRecords = iRecords; }
+  int MaxQueryMemory() const { return FMaxQueryMemory; }  // MiB
+  void SetMaxQueryMemory(int iMiB) { FMaxQueryMemory = iMiB; }
   // MiB that the texts, lists, arrays and objects of one stored script's run may hold; a run
   // that needs more ends with a script error.
   int MaxScriptMemory() const { return FMaxScriptMemory; }
@@ -172,6 +176,7 @@ private:
   int FMaxConnections = kDefaultMaxConnections;
   int FMaxBufferedRequests = kDefaultMaxBufferedRequestsMiB;
   int FMaxCreateRecords = kDefaultMaxCreateRecords;
+  int FMaxQueryMemory = kDefaultMaxQueryMemoryMiB;
   int FMaxScriptMemory = kDefaultMaxScriptMemoryMiB;
   std::string FTLSKeyFile;
   std::string FTLSCertFile;

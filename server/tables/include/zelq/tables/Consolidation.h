@@ -14,17 +14,35 @@
 //   by key, so the records of one item form a run found by binary search.
 // - Accumulators are flat arrays indexed by group slot: a dense array over all keys when
 //   the key space is small, an open-addressing table otherwise.
-// - The parallel path splits the records into contiguous pieces; each thread computes the
-//   group keys and values of its piece and hands every record to the thread that owns its
-//   group; owners then apply the records piece by piece, so every group sees its records
-//   in source order and the rows equal those of the single path bit for bit.
+// - Plain sums into a dense key space (the commonest query) go a chunk of records at a
+//   time: a record's key from tables of key parts per item number, then its cell (a count
+//   and the sums), with no call and no allocation per record. One calendar or clock level
+//   may be coded as its items are met instead of in a pass before the scan (its codes are
+//   the key's highest digit, a block of cells each).
+// - Every result equals that of one thread adding each group's records in source order:
+//   - plain sums on several threads are added by each thread into cells of its own when
+//     the values are proven to add up to the same bits in any order (all multiples of one
+//     power of two, small enough together that no sum ever rounds); otherwise,
+//   - groups in a hash table whose first result dimension reads the store's first level
+//     are made item by item of that level (its records hold all of their groups), sorted
+//     and taken in turn, by threads over parts cut between items; stopping once MAXRECORDS
+//     groups are complete;
+//   - the rest splits the records into contiguous pieces; each thread computes the group
+//     keys and values of its piece and hands every record to the thread that owns its
+//     group; owners then apply the records piece by piece.
+// - What the query holds (tables, cells, result, rows) is counted in its TQueryMemory and
+//   refused past its limit; a parallel path that passes it is tried again on one thread.
 //
 // Owner and threads: one command makes and owns it; it reads the source store, the filters
-// and the selection (all unchanged under the command's database lock) and may run worker
-// threads of its own during ConsolidateRecords, joined before it returns.
+// and the selection (all unchanged under the command's database lock) and may run work on
+// the tables' kept task pool, or threads of its own, during ConsolidateRecords; all of it
+// ends before it returns.
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +63,37 @@ namespace zelq::tables {
 class TStorageItemsFilter;
 class TStorageFieldsFilter;
 class TConsolidationSort;
+
+// The working memory of one query, counted where it grows (the group tables and their
+// values, the cells, the result and its rows): a query that would pass its limit is refused
+// with TQueryMemoryError rather than grow past it. Several threads of the query may count
+// at once.
+class TQueryMemory {
+public:
+  explicit TQueryMemory(std::int64_t iLimit = 0) : FLimit(iLimit) {}  // 0: no limit
+  void SetLimit(std::int64_t iLimit) { FLimit = iLimit; }
+  std::int64_t Limit() const { return FLimit; }
+  // Counts iBytes more; throws TQueryMemoryError (counting nothing) past the limit.
+  void Take(std::int64_t iBytes);
+  void Give(std::int64_t iBytes) { FHeld.fetch_sub(iBytes, std::memory_order_relaxed); }
+  std::int64_t Held() const { return FHeld.load(std::memory_order_relaxed); }
+  // How much growth to count at once: a small part of the limit, at most a MiB.
+  std::int64_t Step() const { return FLimit > 0 ? std::min<std::int64_t>(FLimit / 64 + 1, 1 << 20) : 1 << 20; }
+  std::int64_t Peak() const { return FPeak.load(std::memory_order_relaxed); }
+
+private:
+  std::int64_t FLimit;
+  std::atomic<std::int64_t> FHeld{0}, FPeak{0};
+};
+
+class TQueryMemoryError : public std::runtime_error {
+public:
+  explicit TQueryMemoryError(std::int64_t iLimit);
+  std::int64_t Limit() const { return FLimit; }
+
+private:
+  std::int64_t FLimit;
+};
 
 // How the consolidation may use threads; the defaults are the server's.
 struct TConsolidationThreads {
@@ -129,6 +178,9 @@ public:
   TConsolidationStorage& operator=(const TConsolidationStorage&) = delete;
 
   void SetThreads(const TConsolidationThreads& iThreads) { FThreadsOptions = iThreads; }
+  // The most working memory the query may hold, in bytes (0: no limit).
+  void SetMemoryLimit(std::int64_t iBytes) { FMemory.SetLimit(iBytes); }
+  const TQueryMemory& Memory() const { return FMemory; }
   // Stop once this many result records are complete, when the result's order allows it
   // (0: no limit).
   void SetStopAfter(std::int64_t iRecords) { FStopAfter = iRecords; }
@@ -145,6 +197,9 @@ public:
 
   // ---- the result ----
   bool Threads() const { return FThreads; }
+  // Whether the threads added plain sums each in cells of their own (proven exact), rather
+  // than handing each record to the owner of its group.
+  bool Pieces() const { return FPieces; }
   std::int64_t Count() const;  // result records
   // Result dimensions in result order: the dimension whose items a record holds.
   const std::vector<dimensions::TDimension*>& ResultDimensions() const { return FResultDimensions; }
@@ -157,8 +212,9 @@ public:
   double ResultDouble(std::int64_t iRecord, std::int32_t iField) const;
   const std::string& ResultString(std::int64_t iRecord, std::int32_t iField) const;
 
-  // Rows of the selection's columns (after CopyToNewStorage they read this result).
-  void BuildRows(const TStorageSelect& iSelect, TConsolidationRows& oRows) const;
+  // Rows of the selection's columns (after CopyToNewStorage they read this result) for the
+  // first iCount result records (-1: all), counted in the query's memory.
+  void BuildRows(const TStorageSelect& iSelect, TConsolidationRows& oRows, std::int64_t iCount = -1);
 
   // ---- the commands' outputs ----
   void ConsolidateRecordsToOutput(core::TCommand& iCommand, TStorageItemsFilter& iItemsFilter,
@@ -179,12 +235,24 @@ private:
   struct TEngine;
   void Run(core::TCommand& iCommand, TStorageItemsFilter& iItemsFilter, const TStorageFieldsFilter* iFieldsFilter,
            TStorageSelect& iSelect, bool iThreads, bool iItemsOnly, std::string_view iFind);
+  // Plain sums into dense cells (a count and the sums per group key) in iPieces pieces of
+  // the scanned records, the late result dimension (-1: none) coded as its items are met.
+  // False when several pieces could not prove that their sums give the bits of one
+  // thread adding in source order; the caller then takes the ordered path.
+  bool RunCells(TEngine& ioEngine, std::int64_t iScanned, std::int32_t iPieces, std::int32_t iLate);
+  // Groups of a hash table whose first result dimension reads the store's first level: the
+  // records of one of its items hold all of their groups, so that the groups are made,
+  // sorted and taken item by item, in iParts parts cut between items.
+  void RunStreamed(TEngine& ioEngine, std::int64_t iScanned, std::int32_t iParts, bool iItemsOnly, bool iPlainSums);
+  // Room for iCount more result records, counted in the query's memory.
+  void ReserveResult(std::int64_t iCount, std::int32_t iDoubles, std::int32_t iStrings);
+  static std::int64_t ResultBytes(std::int32_t iDoubles, std::int32_t iStrings) {
+    return 8 + 8 * iDoubles + static_cast<std::int64_t>(sizeof(std::string)) * iStrings;
+  }
   void ComputeTotals(TConsolidationRows& iRows);
   // Runs the query's formula graph over the rows in output order (after sorting).
   bool RunVisualOnRows(core::TCommand& iCommand, const TQueryVisual& iVisual, TConsolidationRows& ioRows,
                        const std::vector<std::int64_t>& iOrder);
-  void WriteRows(core::TCommand& iCommand, const TStorageSelect& iSelect, TConsolidationRows& iRows,
-                 const std::vector<std::int64_t>& iOrder, std::int64_t iMaxRecords, bool iNulls);
 
   const TStorage& FSource;
   std::vector<dimensions::TDimension*> FDimensions;
@@ -192,6 +260,11 @@ private:
   TConsolidationThreads FThreadsOptions;
   std::int64_t FStopAfter = 0;
   bool FThreads = false;
+  TQueryMemory FMemory;
+  std::int64_t FResultCounted = 0;  // what the result holds of the memory
+  bool FParallelTried = false;
+  bool FOrderedCells = false;  // the pieces of plain sums failed: the ordered path
+  bool FPieces = false;
 
   // The result: dimensions, fields (with their rules), records in key order.
   std::vector<dimensions::TDimension*> FResultDimensions;

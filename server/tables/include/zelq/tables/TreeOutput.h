@@ -14,8 +14,10 @@
 // equal those of one thread bit for bit.
 //
 // Owner and threads: made and run by one command under the database's read lock.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,9 +89,34 @@ struct TTreeSource {
 // The distinct items (numbers in the tree's dimension, ascending) of the passing records.
 std::vector<std::int32_t> OccurringTreeItems(const TTreeSource& iSource);
 
+// The values of the slots side by side: slot s's doubles from Numbers[s x Doubles] on, its
+// texts from Texts[s x Strings] on, and whether some record reached it.
+struct TTreeSlots {
+  std::size_t Doubles = 0, Strings = 0;
+  std::vector<double> Numbers;
+  std::vector<std::string> Texts;
+  std::vector<char> Found;
+  // Copies slot s's values into a row's (sized alike).
+  void CopyTo(std::size_t iSlot, TStorageTreeValue& ioValue) const {
+    std::copy_n(Numbers.begin() + static_cast<std::ptrdiff_t>(iSlot * Doubles), Doubles, ioValue.Doubles.begin());
+    std::copy_n(Texts.begin() + static_cast<std::ptrdiff_t>(iSlot * Strings), Strings, ioValue.Strings.begin());
+  }
+  // Moves slot s's values into a value of its own.
+  void Take(std::size_t iSlot, TStorageTreeValue& oValue) {
+    oValue.Doubles.assign(Numbers.begin() + static_cast<std::ptrdiff_t>(iSlot * Doubles),
+                          Numbers.begin() + static_cast<std::ptrdiff_t>((iSlot + 1) * Doubles));
+    oValue.Strings.assign(std::make_move_iterator(Texts.begin() + static_cast<std::ptrdiff_t>(iSlot * Strings)),
+                          std::make_move_iterator(Texts.begin() + static_cast<std::ptrdiff_t>((iSlot + 1) * Strings)));
+  }
+};
+
 // Consolidates the passing records per item of iItems (ascending numbers of the tree's
-// dimension): oValues gets one entry per item, in that order, and oFound whether some record
-// reached it. iThreads allows several threads (used for large stores only).
+// dimension) into one slot per item, in that order. iThreads allows several threads (used
+// for large stores only).
+void ConsolidateTreeSlots(const TTreeSource& iSource, const std::vector<std::int32_t>& iItems,
+                          const std::vector<TTreeColumn>& iColumns, bool iThreads, TTreeSlots& oSlots,
+                          bool* oParallel = nullptr);
+// The same, one value per item in oValues and in oFound whether some record reached it.
 void ConsolidateTreeItems(const TTreeSource& iSource, const std::vector<std::int32_t>& iItems,
                           const std::vector<TTreeColumn>& iColumns, bool iThreads,
                           std::vector<TStorageTreeValue>& oValues, std::vector<char>& oFound,

@@ -1,7 +1,8 @@
 #pragma once
 // The studio's open worksheets, one page each, with their files below "Studio\" (kept in the
 // frames' FileName). A new worksheet takes the grid panel of the size chosen last; closing asks
-// administrators to save a modified worksheet ("Save form?"), and a failed save keeps it open.
+// to save any modified worksheet ("Save form?"), and a failed save keeps it open; only a
+// designer's changes mark a worksheet modified. Tabs move by dragging and close by their buttons.
 #include "zelq/studio/StudioGlobals.h"
 
 namespace zelq::studio {

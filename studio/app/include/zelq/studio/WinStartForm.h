@@ -9,9 +9,12 @@
 #include <array>
 
 #include "zelq/data/ResultModels.h"
+#include "zelq/files/FilesPane.h"
 #include "zelq/studio/DesignPageControl.h"
 #include "zelq/studio/InspectorPane.h"
+#include "zelq/studio/StudioDesigner.h"
 #include "zelq/studio/WinLogonForm.h"
+#include "zelq/studio/WorkPanes.h"
 
 class QStackedWidget;
 class QTreeView;
@@ -30,6 +33,14 @@ public:
   TWinLogonForm* LogonForm() const { return static_cast<TWinLogonForm*>(LogonDialog()); }
   data::TDatabaseTreeModel* DatabaseModel() const { return FDatabaseModel; }
   QTreeView* DatabaseTree() const { return FDatabaseTree; }
+  files::TServerFilesPane* FilesPane() const { return FFilesPane; }
+  TWorkFormsFrame* WorkForms() const { return FForms; }
+  // What the worksheet windows reach of the studio: connection, runner, prompt, settings.
+  files::TServerAccess FilesAccess();
+  // The designer: its selection on the pages, its palette pane, its context menu and the
+  // window's private messages.
+  TStudioDesigner& StudioDesigner() { return *FDesigner; }
+  TWorkObjectsFrame* WorkObjects() const { return FWorkObjects; }
   // The main inspector and its pane.
   inspector::TDesignInspector* Inspector() const { return FInspectorPane->Inspector; }
   TWorkInspectorFrame* InspectorPane() const { return FInspectorPane; }
@@ -39,8 +50,8 @@ public:
   void CommandRefresh();
   void CommandSaveDatabase();
   void CommandTest();
-  // The Edit commands of the selection run once the current event has been handled, as
-  // the posted private messages do.
+  // The Edit commands of the selection run once the current event has been handled: they post
+  // the private messages 11031 to 11035.
   void PostEdit(void (widgets::IDesignerCommands::*iCommand)());
   // The interface language for the next start: -1 the built-in English, else an index of
   // StudioLanguages(); the one in use keeps its check mark.
@@ -63,19 +74,27 @@ protected:
   void AfterLogon() override;
   void AfterLogoff() override;
   void OtherNotice(const model::TMessenger& iNotice) override;
+  void FilesChanged() override;
   void SaveWindowState(client::TIniStore& ioStore) override;
 
 private:
   void LoadDatabaseTree();
+  // The objects window, the overview and the guided help of the View and Help menus.
+  void InstallWorksheetWindows();
   void KeepPaneSizes();
   void Start();
 
   TDesignPageControl* FPages = nullptr;
-  QStackedWidget* FCentre = nullptr;
-  QWidget* FStartPanel = nullptr;
+  // The rules of the studio's worksheet files, which its panes and dialogs keep a hold of.
+  files::TFilesRules FFileRules;
+  TWorkFormsFrame* FForms = nullptr;
+  files::TServerFilesPane* FFilesPane = nullptr;
   QWidget *FPanelLeft = nullptr, *FPanelRight = nullptr;
   QTreeView* FDatabaseTree = nullptr;
   data::TDatabaseTreeModel* FDatabaseModel = nullptr;
+  designer::TWindowDesignHost FDesignHost;
+  std::unique_ptr<TStudioDesigner> FDesigner;
+  TWorkObjectsFrame* FWorkObjects = nullptr;
   QString FSkin;
   QString FTheme = "Default";  // Settings\Theme Name, kept as read
   // PanelLeft and PanelRight widths, PanelFiles and PanelObjects heights, taken while shown.

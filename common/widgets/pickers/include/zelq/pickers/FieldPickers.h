@@ -132,8 +132,9 @@ protected:
 class TTableFilterPicker : public TCheckLists {
   Q_OBJECT
 public:
-  // The dimension fields of the panel's table that it does not filter yet, and the calendar and
-  // clock dimensions its date and time fields convert to that are neither.
+  // The dimension fields of the table filter panel's table (TTableFilterPanel.h) that it does
+  // not filter yet, and the calendar and clock dimensions its date and time fields convert to
+  // that are neither.
   TTableFilterPicker(const TPickerContext& iContext, model::TComponent* iPanel);
   QString Caption() const;
   bool ConvertsShown() const { return !Rows[cpConverts].empty(); }

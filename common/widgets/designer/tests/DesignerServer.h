@@ -1,0 +1,47 @@
+#pragma once
+// Test support: a real server with the database Demo, logged on as Sys, for the programs'
+// designer tests; the text of a server file as GET FILE gives it.
+#include <QtTest>
+#include <memory>
+
+#include "E2E.h"
+#include "zelq/client/Requests.h"
+#include "zelq/data/RequestRunner.h"
+#include "zelq/model/UserPrompt.h"
+
+namespace zelq::designer::test {
+
+struct TDesignerServer {
+  std::unique_ptr<e2e::TServerProcess> Server;
+  client::TConnection Connection;
+  data::TUiRunner Runner;
+  model::TRecordingPrompt Prompt;
+
+  // The programs' settings and folders below iHome.
+  static void UseHome(const QString& iHome) {
+    qputenv("HOME", iHome.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (iHome + "/config").toUtf8());
+    qputenv("XDG_DATA_HOME", (iHome + "/data").toUtf8());
+  }
+  bool Start() {
+    e2e::TServerOptions options;
+    options.Databases = {"Demo"};
+    Server = std::make_unique<e2e::TServerProcess>(options);
+    Connection = Server->Connection();
+    Runner.SetPrompt(&Prompt);
+    return Server->Connect(Connection, "Sys", e2e::kSysPassword, "Demo");
+  }
+  void Stop() {
+    client::TCommand(Connection, true).Run("DISCONNECT");
+    Server.reset();
+  }
+  std::string Text(const QString& iFile) {
+    client::TCommand get(Connection, true);
+    if (!get.Run(client::GetFileRequest(iFile.toStdString()))) return "(" + get.Error() + ")";
+    std::vector<std::string> lines;
+    for (int r = 0; r < get.Table().RecordCount(); ++r) lines.push_back(get.Table().Value(r, "Text").AsString());
+    return client::JoinTextLines(lines);
+  }
+};
+
+}  // namespace zelq::designer::test

@@ -1,0 +1,69 @@
+#pragma once
+// Test support: a program started with --ui-test, offscreen, with its home in a folder of its
+// own, and the driver's commands asked of it one line at a time.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPoint>
+#include <QProcess>
+#include <QtTest>
+
+namespace zelq::designer::test {
+
+class TUiProcess {
+public:
+  ~TUiProcess() {
+    if (FProcess.state() != QProcess::NotRunning) {
+      FProcess.kill();
+      FProcess.waitForFinished(5000);
+    }
+  }
+  bool Start(const QString& iProgram, const QStringList& iArguments, const QString& iHome) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", iHome);
+    env.insert("XDG_CONFIG_HOME", iHome + "/config");
+    env.insert("XDG_DATA_HOME", iHome + "/data");
+    FProcess.setProcessEnvironment(env);
+    FProcess.start(iProgram, QStringList{"--ui-test"} + iArguments);
+    return FProcess.waitForStarted();
+  }
+  QJsonObject Ask(const QString& iCommand) {
+    FProcess.write((iCommand + "\n").toUtf8());
+    for (int i = 0; i < 300 && !FProcess.canReadLine(); ++i) FProcess.waitForReadyRead(100);
+    return QJsonDocument::fromJson(FProcess.readLine()).object();
+  }
+  bool Ok(const QString& iCommand) { return Ask(iCommand).value("ok").toBool(); }
+  // Asked again until it answers ok (a window that is still to come), about ten seconds.
+  bool OkSoon(const QString& iCommand) {
+    for (int i = 0; i < 100; ++i) {
+      if (Ok(iCommand)) return true;
+      QTest::qWait(100);
+    }
+    return false;
+  }
+  QByteArray Tree() { return QJsonDocument(Ask("tree")).toJson(QJsonDocument::Compact); }
+  // The tree holds the text within about five seconds.
+  bool TreeHolds(const QByteArray& iText) {
+    for (int i = 0; i < 50; ++i) {
+      if (Tree().contains(iText)) return true;
+      QTest::qWait(100);
+    }
+    return false;
+  }
+  // The point iDx into the shown row of the list whose column iColumn says iText; null when none.
+  QPoint Row(const QString& iList, int iColumn, const QString& iText, int iDx) {
+    for (const QJsonValue& r : Ask("rows " + iList).value("rows").toArray())
+      if (r.toObject().value("texts").toArray().at(iColumn).toString() == iText) {
+        const QJsonArray rect = r.toObject().value("rect").toArray();
+        return QPoint(rect[0].toInt() + iDx, rect[1].toInt() + rect[3].toInt() / 2);
+      }
+    return {};
+  }
+  bool Quit() { return Ok("quit") && FProcess.waitForFinished(20000); }
+
+private:
+  QProcess FProcess;
+};
+
+}  // namespace zelq::designer::test

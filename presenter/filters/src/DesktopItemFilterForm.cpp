@@ -1,0 +1,176 @@
+#include "zelq/presenter/DesktopItemFilterForm.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "zelq/filters/FormPlace.h"
+#include "zelq/model/Language.h"
+#include "zelq/widgets/WorksheetTabs.h"
+
+namespace zelq::presenter {
+
+using namespace zelq::model;
+using widgets::Named;
+
+namespace {
+QString& LastCreatedName() {
+  static QString name;
+  return name;
+}
+}  // namespace
+
+TIntItemFilter::TIntItemFilter(QWidget* iParent) : TFlatFace(iParent) {
+  connect(this, &QPushButton::clicked, this,
+          [this] { QMetaObject::invokeMethod(this, &TIntItemFilter::Open, Qt::QueuedConnection); });
+  UpdateText();
+}
+
+void TIntItemFilter::SetReference(const QString& iReference) {
+  if (iReference == FValue.Reference) return;
+  FValue.Reference = iReference;
+  UpdateText();
+}
+
+void TIntItemFilter::SetItem(const QString& iItem) {
+  if (iItem == FValue.Item) return;
+  FValue.Item = iItem;
+  UpdateText();
+}
+
+bool TIntItemFilter::Open() {
+  auto* dialog = new TDesktopItemFilterForm(*this, window());
+  if (!dialog->LoadFilter()) {
+    delete dialog;
+    return false;
+  }
+  const bool ok = dialog->exec() == QDialog::Accepted;
+  if (ok) emit ItemChosen();
+  return ok;
+}
+
+// ---- the picker ----
+
+TDesktopItemFilterForm::TDesktopItemFilterForm(TIntItemFilter& iFilter, QWidget* iParent)
+    : TDesktopForm("DesktopItemFilterForm", "Filter", {272, 394}, iParent),
+      FFilter(iFilter),
+      FController(filters::pkPresenterItems, iFilter.Reference()) {
+  MenuBar = FMenuBar;
+  MenuNew = new QAction(LnStr("New"), MenuBar);
+  MenuNew->setObjectName("MenuNew");
+  MenuBar->addAction(MenuNew);
+  EditFind = Named(new QLineEdit(this), "EditFind", "Find");
+  EditFind->setPlaceholderText(LnStr("Find"));
+  EditFind->setClearButtonEnabled(true);
+  FModel = new filters::TPickerModel(FController, {LnStr("Item")}, true, this);
+  ListView = Named(new QListView(this), "ListView", "Items");
+  ListView->setModel(FModel);
+  ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
+  ButtonOK->setDefault(true);
+  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", this);
+  auto* bottom = Named(new QWidget(this), "PanelBottom");
+  bottom->setFixedHeight(42);
+  bottom->setLayout(filters::ButtonRow({ButtonOK, ButtonCancel}));
+  layout()->addWidget(EditFind);
+  layout()->addWidget(ListView);
+  layout()->addWidget(bottom);
+  connect(MenuNew, &QAction::triggered, this, &TDesktopItemFilterForm::MenuNewClick);
+  connect(EditFind, &QLineEdit::textChanged, this, &TDesktopItemFilterForm::EditFindChange);
+  connect(ListView, &QListView::doubleClicked, this, &TDesktopItemFilterForm::ButtonOKClick);
+  connect(ButtonOK, &QPushButton::clicked, this, &TDesktopItemFilterForm::ButtonOKClick);
+  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TDesktopItemFilterForm::LoadFilter() {
+  setWindowTitle(FFilter.Reference());
+  filters::PlaceAt(*this, &FFilter);
+  // Where the user may not write to the dimension, nothing can be made.
+  if (!FController.CheckNew()) MenuBar->hide();
+  return UpdateList(FFilter.Item());
+}
+
+bool TDesktopItemFilterForm::UpdateList(const QString& iSelected) {
+  FUpdate = true;
+  FController.SetFind(EditFind->text());
+  FController.SetFocused(iSelected);
+  const bool ok = FController.Load();
+  if (ok) {
+    FModel->Refill();
+    const int row = FController.FocusRow();
+    if (row >= 0) ListView->setCurrentIndex(FModel->index(row, 0));
+  }
+  FUpdate = false;
+  return ok;
+}
+
+QString TDesktopItemFilterForm::SelectedText() const { return FController.ItemText(ListView->currentIndex().row()); }
+
+void TDesktopItemFilterForm::EditFindChange() {
+  if (isVisible() && !FUpdate) UpdateList(SelectedText());
+}
+
+void TDesktopItemFilterForm::MenuNewClick() {
+  auto* dialog = new TDesktopNewItemForm(this);
+  dialog->LoadDimension(FFilter.Reference());
+  if (dialog->exec() == QDialog::Accepted) UpdateList(TDesktopNewItemForm::LastCreated());
+}
+
+void TDesktopItemFilterForm::ButtonOKClick() {
+  if (!ListView->currentIndex().isValid()) {
+    ShowFilterMessage(LnStr("Filter is empty."));
+    return;
+  }
+  FFilter.SetItem(SelectedText());
+  accept();
+}
+
+// ---- a new item ----
+
+TDesktopNewItemForm::TDesktopNewItemForm(QWidget* iParent)
+    : TDesktopForm("DesktopNewItemForm", "New Item", {312, 410}, iParent) {
+  FMenuBar->hide();
+  auto* form = new QFormLayout;
+  form->setContentsMargins(8, 8, 8, 8);
+  EditItem = Named(new filters::TValueEdit(this), "EditItem", "Item");
+  form->addRow(Named(new QLabel(LnStr("Item")), "LabelItem", "Item"), EditItem);
+  for (int i = 1; i <= client::kCaptionCount; ++i) {
+    const QString caption = "Caption " + QString::number(i);
+    auto* edit = Named(new filters::TValueEdit(this), "EditCaption" + QString::number(i), caption);
+    form->addRow(
+        Named(new QLabel(LnStr("Caption") + " " + QString::number(i)), "LabelCaption" + QString::number(i), caption),
+        edit);
+    EditCaptions << edit;
+  }
+  static_cast<QVBoxLayout*>(layout())->addLayout(form);
+  static_cast<QVBoxLayout*>(layout())->addStretch(1);
+  ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
+  ButtonOK->setDefault(true);
+  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", this);
+  auto* bottom = Named(new QWidget(this), "PanelBottom");
+  bottom->setLayout(filters::ButtonRow({ButtonOK, ButtonCancel}));
+  layout()->addWidget(bottom);
+  setFixedSize(312, 410);
+  connect(ButtonOK, &QPushButton::clicked, this, &TDesktopNewItemForm::ButtonOKClick);
+  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TDesktopNewItemForm::LoadDimension(const QString& iDimension) {
+  FController = std::make_unique<filters::TNewItemController>(iDimension);
+  filters::CentreOnScreen(*this);
+  EditItem->setFocus();
+}
+
+QString TDesktopNewItemForm::LastCreated() { return LastCreatedName(); }
+
+void TDesktopNewItemForm::ButtonOKClick() {
+  if (!FController) return;
+  ButtonOK->setFocus();
+  FController->SetText(0, EditItem->text());
+  for (int i = 0; i < EditCaptions.size(); ++i) FController->SetText(i + 1, EditCaptions[i]->text());
+  // A refusal of the server is shown and the texts stay.
+  if (!FController->Create()) return;
+  LastCreatedName() = FController->Text(0);
+  accept();
+}
+
+}  // namespace zelq::presenter

@@ -1,0 +1,322 @@
+// The studio's designer against a real server: a worksheet built with the mouse (a grid from the
+// palette through the grid dialog, labels, handles), the clipboard commands with undo and redo
+// to the studio's depth, saved, closed and opened again byte for byte.
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeView>
+#include <QtTest>
+
+#include "DesignDesk.h"
+#include "DesignerServer.h"
+#include "DriveDialogs.h"
+#include "UiProcess.h"
+#include "zelq/client/ClipboardText.h"
+#include "zelq/client/Requests.h"
+#include "zelq/data/RequestRunner.h"
+#include "zelq/data/WorksheetStore.h"
+#include "zelq/designer/GridGeometry.h"
+#include "zelq/studio/StudioDesigner.h"
+#include "zelq/studio/StudioKinds.h"
+#include "zelq/studio/WinStartForm.h"
+#include "zelq/widgets/UiTestDriver.h"
+
+using namespace zelq;
+using designer::TCellRect;
+using designer::test::TDeskMouse;
+using model::TComponent;
+
+class StudioDesignerTest : public QObject {
+  Q_OBJECT
+  designer::test::TDesignerServer FServer;
+  model::TRecordingDesignHost FHost;
+  std::unique_ptr<widgets::TWorksheetTabs> FTabs;
+  std::unique_ptr<studio::TStudioDesigner> FDesigner;
+
+  QTemporaryDir FHome;
+  designer::TDesignSelection& S() { return FDesigner->Selection(); }
+  model::TFrame& F() { return *FTabs->FocusedFrame(); }
+
+private slots:
+  void initTestCase() {
+    QVERIFY(FHome.isValid());
+    designer::test::TDesignerServer::UseHome(FHome.path());
+    QVERIFY(FServer.Start());
+    FTabs = std::make_unique<widgets::TWorksheetTabs>(nullptr, studio::StudioGui());
+    studio::TStudioDesignerContext context;
+    context.Host = &FHost;
+    context.LoadStore = [this] { return FHost.Store; };
+    context.SaveStore = [this](const client::TIniStore& s) { FHost.Store = s; };
+    FDesigner = std::make_unique<studio::TStudioDesigner>(context);
+    // The grid dialog as the user answers it: 3 by 2 with a header row.
+    // The grid dialog as the user answers it: 3 by 2 with a header row.
+    S().Program().AskGridSize = designer::test::AnswerGridDialog(true, FHost.Store, 3, 2, true);
+    QVERIFY(designer::test::ShowDesk(S(), *FTabs, {900, 700}));
+  }
+  void cleanupTestCase() {
+    FDesigner.reset();
+    FTabs.reset();
+    FServer.Stop();
+  }
+
+  void buildCopyUndoSaveAndReopen() {
+    auto frame = studio::NewStudioFrame();
+    frame->SetFileName("Studio\\Designed");
+    studio::InitWorksheet(*frame, 2, 2);
+    FTabs->AddFrame(std::move(frame));
+    TDeskMouse m(S());
+    m.Settle();
+    // A grid from the palette into the top-left cell: the dialog's 3 by 2 with its header row,
+    // the choice kept for the next one.
+    QVERIFY(m.DropEntry("Grid", m.Cell("GridWorksheet", 0, 0)));
+    TComponent* grid = F().FindComponent("Grid");
+    QVERIFY(grid);
+    QCOMPARE(grid->Value("ColumnCollection").toList().size(), 3);
+    const QVariantList rows = grid->Value("RowCollection").toList();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0].toMap().value("SizeStyle").toString(), QString("ssAbsolute"));
+    QCOMPARE(rows[0].toMap().value("Value").toDouble(), 50.0);
+    QCOMPARE(FHost.Store.ReadInteger("Grid", "Last\\Columns", 0), 3);
+    QVERIFY(FHost.Store.ReadBool("Grid", "Last\\Header", false));
+    QCOMPARE(m.CellsOf("Grid"), TCellRect::Of(0, 0));
+    // Spans: the grid over the whole first row of the worksheet's grid.
+    m.DragHandle(designer::poRight, {m.Cell("GridWorksheet", 1, 0)});
+    QCOMPARE(m.CellsOf("Grid"), TCellRect::Of(0, 0, 2, 1));
+    // Labels into the new grid: each takes the free cells to its right.
+    QVERIFY(m.DropEntry("Label", m.Cell("Grid", 1, 1)));
+    QCOMPARE(m.CellsOf("Label"), TCellRect::Of(1, 1, 2, 1));
+    QVERIFY(m.DropEntry("Label", m.Cell("Grid", 0, 0)));
+    QCOMPARE(m.CellsOf("Label1"), TCellRect::Of(0, 0, 3, 1));
+    // Handles: Label1 back to one cell, then moved below.
+    m.Click("Label1");
+    m.DragHandle(designer::poRight, {m.Cell("Grid", 0, 0)});
+    QCOMPARE(m.CellsOf("Label1"), TCellRect::Of(0, 0));
+    m.DragHandle(designer::poMove, {m.Cell("Grid", 0, 1)});
+    QCOMPARE(m.CellsOf("Label1"), TCellRect::Of(0, 1));
+    const int steps = F().UndoCount();
+    // Copy and paste into the grid (its free cells), duplicate, cut, Delete.
+    m.Click("Label");
+    S().EditCopy();
+    QVERIFY(QGuiApplication::clipboard()->text().startsWith("ControlCount=1\r\nobject Label: TIntLabel\r\n"));
+    m.Click("Grid");
+    S().EditPaste();
+    QCOMPARE(S().Controls().size(), std::size_t(1));
+    QCOMPARE(S().Controls()[0]->Name(), QString("Label2"));
+    QCOMPARE(m.CellsOf("Label2"), TCellRect::Of(0, 0));
+    m.Click("Label2");
+    S().EditDuplicate();
+    QCOMPARE(S().Controls()[0]->Name(), QString("Label3"));
+    QCOMPARE(m.CellsOf("Label3"), TCellRect::Of(1, 0));
+    m.Click("Label3");
+    S().EditCut();
+    QVERIFY(!F().FindComponent("Label3"));
+    QVERIFY(QGuiApplication::clipboard()->text().contains("object Label3: TIntLabel"));
+    m.Click("Label2");
+    QVERIFY(S().DeleteKey(nullptr));
+    QVERIFY(!F().FindComponent("Label2"));
+    QCOMPARE(F().UndoCount(), steps + 4);
+    // Undo all four, redo one, undo it again.
+    for (int i = 0; i < 4; ++i) QVERIFY(F().Undo());
+    QVERIFY(!F().FindComponent("Label2"));
+    QVERIFY(F().Redo());
+    QVERIFY(F().FindComponent("Label2"));
+    QVERIFY(F().Undo());
+    m.Settle();
+    // The studio keeps twenty steps.
+    for (int i = 0; i < 25; ++i) F().SetProperty(*F().FindComponent("Label"), "Caption", "Step " + QString::number(i));
+    QCOMPARE(F().UndoCount(), 20);
+    for (int i = 0; i < 20; ++i) QVERIFY(F().Undo());
+    QVERIFY(!F().Undo());
+    QCOMPARE(F().FindComponent("Label")->Value("Caption").toString(), QString("Step 4"));
+    m.Settle();
+    // Saved, closed, opened again: the same text byte for byte, and saved again unchanged.
+    QVERIFY(data::SaveFrameFile(F(), F().FileName(), FServer.Connection, FServer.Runner, &FServer.Prompt));
+    const QString saved = F().ToText();
+    QCOMPARE(FServer.Text("Studio\\Designed"), saved.toStdString());
+    FTabs->RemoveAt(FTabs->currentIndex());
+    QVERIFY(!S().Page());
+    auto again = studio::NewStudioFrame();
+    model::TFrame* raw = again.get();
+    FTabs->AddFrame(std::move(again));
+    data::TLoadSteps steps2;
+    steps2.AdoptName = [](const QString&) { return true; };
+    QVERIFY(data::LoadFrameFile(*raw, "Studio\\Designed", FServer.Connection, FServer.Runner, &FServer.Prompt, steps2));
+    QCOMPARE(raw->ToText(), saved);
+    QVERIFY(data::SaveFrameFile(*raw, "Studio\\Designed", FServer.Connection, FServer.Runner, &FServer.Prompt));
+    QCOMPARE(FServer.Text("Studio\\Designed"), saved.toStdString());
+    QVERIFY2(FServer.Prompt.Messages.isEmpty(), qPrintable(FServer.Prompt.Messages.join("|")));
+  }
+
+  // The main window in design mode: the palette's entry dragged onto the new worksheet's grid,
+  // the handles and the context menu on it, the Edit menu's commands, saved and opened again.
+  void mainWindowDesign() {
+    model::TRecordingPrompt prompt;
+    const QStringList args{"HOST=127.0.0.1", "PORT=" + QString::number(FServer.Server->Port()),
+                           "USER=Sys",       QString("PASSWORD=") + e2e::kSysPassword,
+                           "DATABASE=Demo",  "\"WORKSHEET=\""};
+    studio::TWinStartForm w(args, &prompt);
+    w.resize(1300, 850);
+    w.show();
+    QTRY_VERIFY(w.LogonForm());
+    QTest::mouseClick(w.LogonForm()->ButtonOK, Qt::LeftButton);
+    QVERIFY(w.Globals().Connection.Active());
+    QVERIFY(w.Globals().DesignMode);
+    // The palette is filled for the designer, its entries enabled while their kinds are built.
+    QTreeView* palette = w.WorkObjects()->Tree();
+    QCOMPARE(palette->model()->rowCount(), 4);
+    QVERIFY(w.WorkObjects()->MenuObjectsExpand->isEnabled());
+    files::test::SaveName("Designed Window");
+    w.CommandNew();
+    model::TFrame* frame = w.PageControl()->FocusedFrame();
+    QVERIFY(frame);
+    designer::TDesignSelection& s = w.StudioDesigner().Selection();
+    TDeskMouse m(s);
+    m.Settle();
+    // Drag "Label" from the palette onto the grid's cell (1, 1), as the --ui-test driver does.
+    const QModelIndex worksheet = palette->model()->index(2, 0);
+    const QModelIndex label = palette->model()->index(2, 0, worksheet);
+    QCOMPARE(label.siblingAtColumn(1).data().toString(), QString("Label"));
+    palette->scrollTo(label);
+    const QPoint from = palette->viewport()->mapTo(palette, palette->visualRect(label).center());
+    const QPoint to = m.W("GridWorksheet")->mapFrom(&m.View(), m.Cell("GridWorksheet", 1, 1));
+    widgets::TUiTestDriver driver;
+    const QString path = "WinStartForm/Tree";
+    QVERIFY(driver
+                .Execute(QString("drag %1 %2 %3 WinStartForm/GridWorksheet %4 %5")
+                             .arg(path)
+                             .arg(from.x())
+                             .arg(from.y())
+                             .arg(to.x())
+                             .arg(to.y()))
+                .value("ok")
+                .toBool());
+    QTRY_VERIFY(frame->FindComponent("Label"));
+    QCOMPARE(m.Selected(), QStringList{"Label"});
+    QCOMPARE(m.CellsOf("Label").Left, 1);
+    QVERIFY(frame->Modified());
+    // The right handle back to one cell; a copy pasted through the Edit menu into the grid.
+    m.DragHandle(designer::poRight, {m.Cell("GridWorksheet", 1, 1)});
+    QCOMPARE(m.CellsOf("Label"), TCellRect::Of(1, 1));
+    w.Action("MenuEditCopy")->trigger();
+    QCoreApplication::processEvents();
+    QVERIFY(QGuiApplication::clipboard()->text().startsWith("ControlCount=1"));
+    m.Click("GridWorksheet");
+    w.Action("MenuEditPaste")->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(m.Selected(), QStringList{"Label1"});
+    m.Click("Label1");
+    m.Settle();
+    // The one selected component is the inspector's; two selected empty it.
+    QCOMPARE(w.Inspector()->ActiveObject().Component(), frame->FindComponent("Label1"));
+    m.Click("Label", Qt::ShiftModifier);
+    QVERIFY(!w.Inspector()->ActiveObject().Component());
+    m.Click("Label1");
+    QVERIFY(w.grab().save(designer::test::ShotPath("StudioMainWindowDesigner")));
+    // The context menu of the label: its Edit group in design mode.
+    QWidget* labelWidget = m.W("Label1");
+    designer::test::Mouse(labelWidget, QEvent::MouseButtonPress, {5, 5}, Qt::RightButton, Qt::RightButton);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, {5, 5}, labelWidget->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(labelWidget, &menu);
+    TDesignPopupMenuCheck(w);
+    // Delete through the key's row, then undo it; save, close, open again: the same text.
+    w.Action("KeyDelete")->trigger();
+    QCoreApplication::processEvents();
+    QVERIFY(!frame->FindComponent("Label1"));
+    w.Action("MenuEditUndo")->trigger();
+    QVERIFY(frame->FindComponent("Label1"));
+    // The tab's own close button asks about the modified worksheet, also a designer who is no
+    // administrator; Cancel keeps it open.
+    w.Globals().Connection.Admin = false;
+    prompt.Answer = 2;
+    emit w.PageControl()->tabCloseRequested(0);
+    QCOMPARE(prompt.Questions, QStringList{"Save form?"});
+    QCOMPARE(w.PageControl()->count(), 1);
+    w.Globals().Connection.Admin = true;
+    QVERIFY(w.PageControl()->findChild<QWidget*>("ButtonTabList"));
+    w.Action("MenuFileSave")->trigger();
+    QVERIFY(!frame->Modified());
+    const QString saved = frame->ToText();
+    QCOMPARE(FServer.Text("Studio\\Designed Window"), saved.toStdString());
+    w.Action("MenuFileClose")->trigger();
+    QCOMPARE(w.PageControl()->count(), 0);
+    QVERIFY(s.Controls().empty());
+    files::test::OpenName("Designed Window");
+    w.CommandOpen();
+    QVERIFY(w.PageControl()->FocusedFrame());
+    QCOMPARE(w.PageControl()->FocusedFrame()->ToText(), saved);
+    QVERIFY2(prompt.Messages.isEmpty(), qPrintable(prompt.Messages.join("|")));
+    prompt.Answer = 1;
+    QVERIFY(w.close());
+  }
+
+  // The shown context menu has the Edit group for a label in design mode.
+  static void TDesignPopupMenuCheck(studio::TWinStartForm& w) {
+    studio::TDesignPopupMenu& popup = w.StudioDesigner().Popup();
+    QTRY_VERIFY(popup.isVisible());
+    QCOMPARE(popup.Shown(), (QStringList{"MenuPopupEdit", "MenuPopupEditCut", "MenuPopupEditCopy",
+                                         "MenuPopupEditDuplicate", "MenuPopupEditClear"}));
+    QVERIFY(popup.grab().save(designer::test::ShotPath("StudioMainWindowPopup")));
+    popup.hide();
+  }
+
+  // The studio driven from outside (--ui-test) on its start worksheet: a label dragged from the
+  // palette into a cell, spanned with its handle, copied and pasted through the Edit menu (the
+  // private messages run after the click), the clipboard read, saved; the server has it.
+  void uiTestDesignsTheStartWorksheet() {
+    auto sheet = studio::NewStudioFrame();
+    sheet->SetName("Frame_0123456789ABCDEF0123456789ABCDEF");
+    studio::InitWorksheet(*sheet, 3, 2);
+    client::TCommand set(FServer.Connection, true);
+    QVERIFY(set.Run(client::SetFileRequest("Studio\\Driven", sheet->ToText().toStdString())));
+    designer::test::TUiProcess studio;
+    QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
+                         {"HOST=127.0.0.1", "PORT=" + QString::number(FServer.Server->Port()), "USER=Sys",
+                          QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "WORKSHEET=Driven"},
+                         FHome.path() + "/ui"));
+    QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
+    QVERIFY(studio.TreeHolds("\"name\":\"MenuObjectsCollapse\",\"shortcut\":\"\",\"text\":\"Collapse\""));
+    // The pane is short: only the Worksheet group open, as a user would.
+    QVERIFY(studio.Ok("trigger MenuObjectsCollapse"));
+    const QPoint group = studio.Row("WorkObjectsFrame/Tree", 1, "Worksheet", 40);
+    QVERIFY(!group.isNull());
+    QVERIFY(studio.Ok(QString("click WorkObjectsFrame/Tree %1 %2 double").arg(group.x()).arg(group.y())));
+    QVERIFY(studio.Ok("idle"));
+    const QPoint label = studio.Row("WorkObjectsFrame/Tree", 1, "Label", 40);
+    QVERIFY(!label.isNull());
+    // Into the grid's first cell: the label takes the row.
+    QVERIFY(studio.Ok(QString("drag WorkObjectsFrame/Tree %1 %2 DesignPageControl/GridWorksheet 10 10")
+                          .arg(label.x())
+                          .arg(label.y())));
+    // The label asks for its text after the drop: left as it is.
+    QVERIFY(studio.TreeHolds("WinTextForm"));
+    QVERIFY(studio.Ok("key WinTextForm Escape"));
+    QVERIFY(studio.TreeHolds("\"name\":\"CatcherMove\""));
+    QVERIFY(studio.Tree().contains("\"name\":\"Label\""));
+    QVERIFY(studio.Ok("trigger MenuEditCopy"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ask("clipboard").value("text").toString().startsWith("ControlCount=1\r\nobject Label: TIntLabel"));
+    const QString shot = designer::test::ShotPath("UiTestStudio");
+    QVERIFY(studio.Ok("grab WinStartForm " + shot));
+    QVERIFY(studio.Ok("trigger MenuFileSave"));
+    QVERIFY(studio.Ok("idle"));
+    const QByteArray sent = QJsonDocument(studio.Ask("sent")).toJson(QJsonDocument::Compact);
+    QVERIFY2(sent.contains("\"SET FILE\",\"FILE=[Studio\\\\Driven]\""), sent.left(3000).constData());
+    QVERIFY(QString::fromStdString(FServer.Text("Studio\\Driven")).contains("object Label: TIntLabel"));
+    QVERIFY(studio.Quit());
+  }
+};
+
+QTEST_MAIN(StudioDesignerTest)
+#include "StudioDesignerTest.moc"

@@ -208,7 +208,7 @@ TStartForm::TStartForm(IUserPrompt* iPrompt, TFormFactor iFormFactor)
   Named(statusBar(), "StatusBar")->addWidget(status, 1);
 
   InstallMessenger();
-  filters::InstallFilterHost(Globals(), this);
+  filters::InstallFilterHost(Globals(), this, !g.Desktop);
   SetDesignMode(false);
   // The window's place.
   resize(1100, 800);

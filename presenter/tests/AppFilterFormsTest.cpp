@@ -191,7 +191,8 @@ private slots:
     QCOMPARE(fresh->Edits[0]->text(), QString("Plums"));  // "=", "[" and "]" are refused
     fresh->Edits[1]->setText("Plums");
     Shoot(*fresh, "phone-new-item");
-    server.Answer("SHOW ITEMS", filters::test::ItemsTable({{"Apples", "Apples"}, {"Pears", "Pears"}, {"Plums", "Plums"}}));
+    server.Answer("SHOW ITEMS",
+                  filters::test::ItemsTable({{"Apples", "Apples"}, {"Pears", "Pears"}, {"Plums", "Plums"}}));
     server.Take();
     QPointer<QDialog> freshGuard(fresh);
     QTest::mouseClick(fresh->ButtonOK, Qt::LeftButton);

@@ -167,10 +167,10 @@ private slots:
     QCOMPARE(grid->ColumnCount(), 1);
     // Line, component, line, ... and a line at the end; the buttons' grid takes 0.4 of 480, the
     // tab control 0.7.
-    QCOMPARE(RowsOf(*grid), (QStringList{"ssAbsolute:32", "ssAbsolute:96", "ssAbsolute:32", "ssAbsolute:96",
-                                         "ssAbsolute:32", "ssAbsolute:96", "ssAbsolute:32", "ssAbsolute:96",
-                                         "ssAbsolute:32", "ssAbsolute:192", "ssAbsolute:32", "ssAbsolute:336",
-                                         "ssAbsolute:32"}));
+    QCOMPARE(RowsOf(*grid),
+             (QStringList{"ssAbsolute:32", "ssAbsolute:96", "ssAbsolute:32", "ssAbsolute:96", "ssAbsolute:32",
+                          "ssAbsolute:96", "ssAbsolute:32", "ssAbsolute:96", "ssAbsolute:32", "ssAbsolute:192",
+                          "ssAbsolute:32", "ssAbsolute:336", "ssAbsolute:32"}));
     QCOMPARE(grid->Value("Height").toLongLong(), 7 * 32 + 4 * 96 + 192 + 336);
     QStringList order;
     for (const QVariant& item : grid->Value("ControlCollection").toList()) {

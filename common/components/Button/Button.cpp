@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QStyleOptionButton>
 #include <QTimer>
+#include <utility>
 
 #include "Button/ButtonActions.h"
 #include "Image/Image.h"
@@ -29,9 +30,11 @@ class TButtonWidget : public QAbstractButton {
 public:
   TButtonWidget(TComponent& iComponent, widgets::TWorksheetView& iView, QWidget* iParent)
       : QAbstractButton(iParent), FComponent(&iComponent), FView(&iView) {
+    // A tap on the phone, and on the desktop the keys (Space) and click() that no press ran.
     connect(this, &QAbstractButton::clicked, this, [this] {
       const TActionHost* host = ActionHostOf(this);
-      if (host && host->Phone() && FComponent) QueueClickAction(this, *FComponent);
+      const bool pressed = std::exchange(FPressRan, false);
+      if (host && FComponent && (host->Phone() || !pressed)) QueueClickAction(this, *FComponent);
     });
   }
   bool Presenter = false;
@@ -64,6 +67,8 @@ protected:
     p.drawText(rect().adjusted(4, 2, -4, -2), flags, text());
   }
   void mousePressEvent(QMouseEvent* iEvent) override {
+    // The press runs the action on the desktop; the click that may follow it does not again.
+    FPressRan = true;
     QAbstractButton::mousePressEvent(iEvent);
     const TActionHost* host = ActionHostOf(this);
     if (!host || host->Phone() || !FComponent) return;
@@ -74,6 +79,7 @@ protected:
 private:
   QPointer<TComponent> FComponent;
   QPointer<widgets::TWorksheetView> FView;
+  bool FPressRan = false;
 };
 
 // For a grid holder that was dropped, the grid view it shows (the table's TIntTableView).

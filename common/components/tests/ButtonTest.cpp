@@ -449,6 +449,18 @@ private slots:
       QVERIFY(log.isEmpty());
       QTRY_COMPARE(log, QStringList{"Refresh"});
       QTest::mouseRelease(face, Qt::RightButton, {}, face->rect().center());
+      // A left click runs it once, not again on the release; the keys and click() that no
+      // press ran run it too.
+      log.clear();
+      QTest::mouseClick(face, Qt::LeftButton, {}, face->rect().center());
+      QTRY_COMPARE(log, QStringList{"Refresh"});
+      face->setFocus();
+      QTest::keyClick(face, Qt::Key_Space);
+      QTRY_COMPARE(log, (QStringList{"Refresh", "Refresh"}));
+      face->click();
+      QTRY_COMPARE(log, (QStringList{"Refresh", "Refresh", "Refresh"}));
+      QTest::qWait(20);
+      QCOMPARE(log.size(), 3);
       // In design mode the designer takes a right press and presses with Ctrl or Shift.
       view.SetDesignMode(true);
       log.clear();

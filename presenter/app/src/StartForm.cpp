@@ -13,15 +13,18 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "Button/ShellActionHost.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/data/KeychainStore.h"
 #include "zelq/data/WaitCursor.h"
-#include "zelq/filters/FilterHostSetup.h"
 #include "zelq/dialogs/FileDrag.h"
 #include "zelq/dialogs/WorksheetLinks.h"
 #include "zelq/dialogs/WorksheetWindows.h"
+#include "zelq/filters/FilterHostSetup.h"
 #include "zelq/model/Language.h"
+#include "zelq/pickers/PickerWindows.h"
 #include "zelq/presenter/AppLogonForm.h"
+#include "zelq/presenter/DesktopSettingsForms.h"
 #include "zelq/presenter/PresenterActions.h"
 #include "zelq/presenter/PresenterKinds.h"
 #include "zelq/presenter/PresenterWorksheets.h"
@@ -209,6 +212,7 @@ TStartForm::TStartForm(IUserPrompt* iPrompt, TFormFactor iFormFactor)
 
   InstallMessenger();
   filters::InstallFilterHost(Globals(), this, !g.Desktop);
+  InstallActionHost();
   SetDesignMode(false);
   // The window's place.
   resize(1100, 800);
@@ -238,6 +242,30 @@ TStartForm::TStartForm(IUserPrompt* iPrompt, TFormFactor iFormFactor)
   });
   if (!g.Desktop) BuildPhone();
   FTimerLogon->start();
+}
+
+void TStartForm::InstallActionHost() {
+  auto* host = new components::TShellActionHost(widgets::prPresenter, *this, Phone() || !Globals().Desktop);
+  host->OnRefresh = [this] { MenuRefreshClick(); };
+  // The settings files of the worksheet: on the phone without waiting.
+  host->OnSettings = [this, host](model::TFrame& iFrame, bool iLoad) {
+    std::unique_ptr<TDesktopSettingsForm> form;
+    if (iLoad)
+      form = std::make_unique<TDesktopLoadSettingsForm>(this);
+    else
+      form = std::make_unique<TDesktopSaveSettingsForm>(this);
+    form->LoadFrame(iFrame, Globals().Folders.SettingsFolder);
+    if (host->Phone()) {
+      form->setAttribute(Qt::WA_DeleteOnClose);
+      host->ShowLater(form.release());
+    } else {
+      host->ShowModal(*form);
+    }
+  };
+  // The components' editor windows that are pickers.
+  FDesignHost.Editor = [this](const QString& iEditor, model::TComponent& iComponent) {
+    return pickers::OpenPickerWindow(inspector::dpPresenter, iEditor, iComponent, this);
+  };
 }
 
 widgets::TLogonDialog* TStartForm::NewLogonDialog() {

@@ -6,8 +6,8 @@
 
 #include "zelq/filters/FormPlace.h"
 #include "zelq/model/FilterHost.h"
-#include "zelq/presenter/AppFilterForms.h"
 #include "zelq/model/Language.h"
+#include "zelq/presenter/AppFilterForms.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
 namespace zelq::presenter {

@@ -21,11 +21,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "zelq/model/FilterComponent.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/Messenger.h"
 #include "zelq/model/PickerTargets.h"
-#include "zelq/model/FilterComponent.h"
 #include "zelq/model/TableFilterPanel.h"
 #include "zelq/pickers/ListPicker.h"
 #include "zelq/widgets/WorksheetTabs.h"

@@ -117,8 +117,7 @@ bool RunList(std::unique_ptr<TPicker> iPicker, QWidget* iParent) {
 
 // The pickers that are not lists: the fields of a table, a table filter panel's dimensions, a
 // field filter's field and kind, by their window's name.
-bool RunOther(const TPickerContext& iContext, const QString& iName, const TInspectorTarget& iObject,
-              QWidget* iParent) {
+bool RunOther(const TPickerContext& iContext, const QString& iName, const TInspectorTarget& iObject, QWidget* iParent) {
   model::TComponent* c = ComponentOf(iObject);
   if (!c) return false;
   if (iName == "TEditorFieldReferenceForm") {

@@ -59,12 +59,11 @@ class TDouble : public model::TComponent,
                 public model::IDefinedNames {
   Q_OBJECT
   Q_INTERFACES(
-      zelq::model::IFieldTarget zelq::model::IFilter zelq::model::ICustomizable
-          zelq::model::IInputTarget zelq::model::IDrilldownTarget zelq::model::IDimensionTarget
-              zelq::model::ISparkDimensionTarget zelq::model::IDivisionTarget zelq::model::ITreeReferenceTarget
-                  zelq::model::IScrollTarget zelq::model::IShareable zelq::model::IZoomable zelq::model::IPrintable
-                      zelq::model::IExportable zelq::model::IRunnable
-                          zelq::model::IDatasetFields zelq::model::IDefinedNames)
+      zelq::model::IFieldTarget zelq::model::IFilter zelq::model::ICustomizable zelq::model::IInputTarget
+          zelq::model::IDrilldownTarget zelq::model::IDimensionTarget zelq::model::ISparkDimensionTarget
+              zelq::model::IDivisionTarget zelq::model::ITreeReferenceTarget zelq::model::IScrollTarget
+                  zelq::model::IShareable zelq::model::IZoomable zelq::model::IPrintable zelq::model::IExportable
+                      zelq::model::IRunnable zelq::model::IDatasetFields zelq::model::IDefinedNames)
 public:
   TDouble(const QString& iClass, const QString& iName, QObject* iParent, bool iFilters = true)
       : TComponent(DoubleClass(iClass, iFilters), iParent) {

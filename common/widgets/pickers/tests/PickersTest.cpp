@@ -16,8 +16,8 @@
 #include "Shots.h"
 #include "zelq/data/RequestRunner.h"
 #include "zelq/model/Frame.h"
-#include "zelq/model/TableFilterPanel.h"
 #include "zelq/model/Language.h"
+#include "zelq/model/TableFilterPanel.h"
 #include "zelq/pickers/FieldPickers.h"
 #include "zelq/pickers/ModelPickers.h"
 #include "zelq/pickers/WorksheetPickers.h"
@@ -595,7 +595,8 @@ private slots:
 
   void studioTableFilterDialogs() {
     auto frame = Frame(dpStudio);
-    auto* panel = qobject_cast<model::TTableFilterPanel*>(frame->CreateComponent("TIntTableFilter", *frame, "TableFilter1"));
+    auto* panel =
+        qobject_cast<model::TTableFilterPanel*>(frame->CreateComponent("TIntTableFilter", *frame, "TableFilter1"));
     QVERIFY(panel);
     panel->SetValue("Table", "Sales");
     QVERIFY(panel->AddFilter("Product", ""));

@@ -1,7 +1,7 @@
 #pragma once
 // What the pickers ask of the components they serve beyond their properties, one small
-// interface each, found with qobject_cast: a data component that takes picked fields, a data set that names its fields, a spreadsheet that names its
-// defined names. A component without the interface gets empty lists and nothing added.
+// interface each, found with qobject_cast: a data component that takes picked fields, a data set that names its fields,
+// a spreadsheet that names its defined names. A component without the interface gets empty lists and nothing added.
 // User-interface thread only.
 #include <QObject>
 #include <QString>

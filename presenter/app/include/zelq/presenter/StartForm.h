@@ -9,8 +9,8 @@
 // User-interface thread only.
 #include <QTimer>
 
-#include "zelq/presenter/AppStartForm.h"
 #include "zelq/files/FilesPane.h"
+#include "zelq/presenter/AppStartForm.h"
 #include "zelq/presenter/DesignTabControl.h"
 #include "zelq/presenter/DesktopLogonForm.h"
 #include "zelq/presenter/InspectorPane.h"
@@ -88,6 +88,9 @@ protected:
   void FilesChanged() override;
   // The objects finder and the overview of the View menu.
   void InstallWorksheetWindows();
+  // What buttons and the designer's drops reach of the window: its worksheets, its server, the
+  // settings dialogs, the pickers as the components' editor windows.
+  void InstallActionHost();
 
 private:
   // The rules of the presenter's worksheet files, which its panes and dialogs keep a hold of.

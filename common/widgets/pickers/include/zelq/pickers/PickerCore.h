@@ -85,8 +85,8 @@ std::vector<TChoice> Sorted(std::vector<TChoice> iItems);
 
 // The names and captions of a picker's window and lists.
 struct TPickerLook {
-  QString FormName;  // "EditorTableReferenceForm"
-  QString Caption;   // "Table" (translated when shown)
+  QString FormName;         // "EditorTableReferenceForm"
+  QString Caption;          // "Table" (translated when shown)
   QString CaptionSuffix{};  // after the translated caption: ": " and the object's name
   // The left list of a two-list picker (empty: one list).
   QString LeftView, LeftColumn, LeftHeader;

@@ -18,8 +18,7 @@ void SetModalShow(TModalShow iShow);
 
 // The editor windows of components that are pickers.
 QStringList PickerWindowNames();
-bool OpenPickerWindow(TDialogProgram iProgram, const QString& iEditor, model::TComponent& iComponent,
-                      QWidget* iParent);
+bool OpenPickerWindow(TDialogProgram iProgram, const QString& iEditor, model::TComponent& iComponent, QWidget* iParent);
 
 // The inspector's editors that are pickers, by program.
 QStringList PickerRowNames(TDialogProgram iProgram);

@@ -209,11 +209,17 @@ private slots:
     m.Load(TInspectorTarget(other->FindComponent("Object")), {});
     QCOMPARE(m.IndexOf("Notes", 1).data(TInspectorModel::EditorRole).toString(), QString("TInspectorStrings"));
     QVERIFY(m.IndexOf("Notes", 1).data(TInspectorModel::DialogRole).toBool());
-    // Rows whose dialog is not built show their text without a button.
+    // The reference rows open their pickers.
     auto table = w.Make("TIntTableView", model::StringProperty("Table"));
     m.Load(TInspectorTarget(table->FindComponent("Object")), {});
-    QVERIFY(!m.IndexOf("Table", 1).data(TInspectorModel::DialogRole).toBool());
+    QVERIFY(m.IndexOf("Table", 1).data(TInspectorModel::DialogRole).toBool());
     QVERIFY(!m.IndexOf("Table", 1).data(TInspectorModel::InPlaceRole).toBool());
+    // Rows whose dialog is not built show their text without a button.
+    auto column = w.Make("TIntTableColumn", model::StringsProperty("SummaryCalc"));
+    m.Load(TInspectorTarget(column->FindComponent("Object")), {});
+    QCOMPARE(m.IndexOf("SummaryCalc", 1).data(TInspectorModel::EditorRole).toString(),
+             QString("TInspectorTableSummaryCalc"));
+    QVERIFY(!m.IndexOf("SummaryCalc", 1).data(TInspectorModel::DialogRole).toBool());
   }
 
   void colourTexts() {

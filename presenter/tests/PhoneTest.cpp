@@ -193,7 +193,10 @@ private slots:
     auto again = Read(text);
     QVERIFY(again);
     QCOMPARE(again->ToText(), text);
-    // The picture of the worksheet as the phone shows it.
+    // The picture of the worksheet as the phone shows it: upright, the panel hidden.
+    presenter::TidyPhonePanel(*frame);
+    const presenter::TPanelButtons buttons = presenter::CheckPanel(*frame, {screen.width(), screen.height() - 48});
+    QVERIFY(buttons.More && !buttons.Sizes);
     widgets::TWorksheetView view(*frame, presenter::PresenterGui());
     view.resize(screen.width(), screen.height() - 48);
     view.show();

@@ -1164,6 +1164,12 @@ private slots:
     QFile other(folder + "/another worksheet's");
     QVERIFY(other.open(QIODevice::WriteOnly));
     other.close();
+    auto* saveAgain = new presenter::TDesktopSaveSettingsForm;
+    saveAgain->LoadFrame(*frame, folder);
+    QCOMPARE(saveAgain->TreeView->topLevelItemCount(), 2);
+    saveAgain->EditName->setText("Second");
+    Shot(*saveAgain, "DesktopSaveSettingsForm");
+    delete saveAgain;
     f->SetItems(QString("South="));
     auto* load = new presenter::TDesktopLoadSettingsForm;
     load->LoadFrame(*frame, folder);

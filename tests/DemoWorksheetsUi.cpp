@@ -43,6 +43,17 @@ QStringList RowTexts(TUiProcess& iProgram, const QString& iList) {
   return texts;
 }
 
+// The program has sent nothing for two seconds (the worksheet's data views have their
+// records), within about a minute. "sent" hands over what was sent since it was last asked.
+bool Settled(TUiProcess& iProgram) {
+  int still = 0;
+  for (int i = 0; i < 120 && still < 4; ++i) {
+    still = iProgram.Ask("sent").value("requests").toArray().isEmpty() ? still + 1 : 0;
+    QTest::qWait(500);
+  }
+  return still >= 4;
+}
+
 }  // namespace
 
 class DemoWorksheetsUi : public QObject {
@@ -68,7 +79,7 @@ class DemoWorksheetsUi : public QObject {
     if (!oProgram.Start(ZELQ_PRESENTER_PATH, iArguments, iHome)) return false;
     const QString logon = iArguments.contains("--form-factor=phone") ? "AppLogonForm" : "DesktopLogonForm";
     return oProgram.OkSoon("type " + logon + "/EditPassword vuro") && oProgram.Ok("click " + logon + "/ButtonOK") &&
-           oProgram.TreeHolds("\"name\":\"ButtonGermany\"");
+           oProgram.TreeHolds("\"name\":\"ButtonGermany\"") && Settled(oProgram);
   }
 
   // The start worksheet's buttons: Germany, the filters cleared, the sales worksheet and back.
@@ -157,6 +168,7 @@ private slots:
                          Home("studio")));
     QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
     QVERIFY(studio.TreeHolds("\"name\":\"ButtonGermany\""));
+    QVERIFY(Settled(studio));
     QVERIFY(studio.Ok("grab WinStartForm " + ShotPath("StudioStart")));
     PressTheButtons(studio, "WinStartForm", "Studio");
     QVERIFY(studio.Quit());

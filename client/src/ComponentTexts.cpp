@@ -8,13 +8,8 @@ namespace zelq::client {
 
 namespace {
 
-constexpr std::array<const char*, kDivisionCount> kDivisions{"Default", "1000",    "10000",
-                                                             "100000",  "1000000", "1000000000"};
-constexpr std::array<double, kDivisionCount> kDivisors{1, 1e3, 1e4, 1e5, 1e6, 1e9};
 constexpr std::array<const char*, 6> kDateCalcs{"None",    "Year",       "YearToDate",
                                                 "Rolling", "OffsetYear", "OffsetYearToDate"};
-
-bool ValidDivision(TDivision iValue) { return iValue >= dvDefault && iValue <= dvBillion; }
 
 // The name part of a line: before its first "="; a line without one has none.
 bool SplitLine(std::string_view iLine, std::string_view& oName, std::string_view& oValue) {
@@ -44,24 +39,6 @@ std::size_t BlockEnd(const TVisualLines& iLines, std::size_t iFirst) {
 }
 
 }  // namespace
-
-std::string DivisionToText(TDivision iValue) { return ValidDivision(iValue) ? kDivisions[iValue] : kDivisions[0]; }
-
-TDivision TextToDivision(std::string_view iText) {
-  for (int i = 0; i < kDivisionCount; ++i)
-    if (iText == kDivisions[std::size_t(i)]) return TDivision(i);
-  return dvDefault;
-}
-
-double DivisionDivisor(TDivision iValue) { return ValidDivision(iValue) ? kDivisors[iValue] : 1; }
-
-double ApplyDivision(TDivision iValue, double iNumber) {
-  return ValidDivision(iValue) && iValue != dvDefault ? iNumber / kDivisors[iValue] : iNumber;
-}
-
-std::string DateCalcToText(TDateCalc iValue) {
-  return iValue >= dcNone && iValue <= dcOffsetYearToDate ? kDateCalcs[iValue] : kDateCalcs[0];
-}
 
 TDateCalc TextToDateCalc(std::string_view iText) {
   for (std::size_t i = 0; i < kDateCalcs.size(); ++i)

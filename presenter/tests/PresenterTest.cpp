@@ -435,9 +435,10 @@ private slots:
   // Every text the windows show, and every text the code hands to the translation, has its
   // German text, but for those that are the same in German.
   void everyTextIsGerman() {
-    const std::set<QString> same{"OK",   "Filter",  "Designer", "Infos",         "Host",
-                                 "Port", "TLS",     "Calverin", "Version 3.9.0", "Zelq",
-                                 "Name", "Deutsch", "App",      "Text"};  // the files pane's path
+    const std::set<QString> same{"OK",        "Filter",   "Designer",      "Infos", "Host", "Port",
+                                 "TLS",       "Calverin", "Version 3.9.0", "Zelq",  "Name", "Deutsch",
+                                 "App",  // the files pane's path
+                                 "Dimension", "Operator", "Text",          "Format"};
     auto texts = [] {
       model::TRecordingPrompt prompt;
       presenter::TStartForm w(&prompt);

@@ -15,12 +15,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMetaProperty>
 #include <QMimeData>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeView>
@@ -52,14 +54,28 @@ void TUiTestDriver::ReadInput() {
 
 void TUiTestDriver::Later(std::function<void()> iAct) {
   FDeferred = true;
-  QMetaObject::invokeMethod(this, std::move(iAct), Qt::QueuedConnection);
+  FActPending = true;
+  QMetaObject::invokeMethod(
+      this, [this, act = std::move(iAct)] { RunAct(act); }, Qt::QueuedConnection);
+}
+
+void TUiTestDriver::RunAct(const std::function<void()>& iAct) {
+  // Not inside another wait for a reply, where a user's input is blocked too: a dialog the act
+  // opened there would hold that wait open under it, and the commands after the act would wait
+  // for it for ever.
+  if (data::RequestsWaiting() > 0) {
+    QTimer::singleShot(10, this, [this, iAct] { RunAct(iAct); });
+    return;
+  }
+  FActPending = false;
+  iAct();
 }
 
 void TUiTestDriver::Serve() {
   // A command that lets events through must not read the next one in the middle of itself.
   if (FBusy) return;
-  // An act waits for its request: the next command reads what the act brought.
-  if (data::RequestsWaiting() > 0) {
+  // An act waits for its request, or for another's: the next command reads what the act brought.
+  if (FActPending || data::RequestsWaiting() > 0) {
     QTimer::singleShot(10, this, &TUiTestDriver::Serve);
     return;
   }
@@ -321,8 +337,8 @@ QJsonObject TUiTestDriver::Execute(const QString& iLine) {
   QWidget* w = Find(path);
   if (!w) return Fail("No widget " + path);
   const QStringList words = argument.split(' ', Qt::SkipEmptyParts);
-  const bool input =
-      command == "click" || command == "drag" || command == "type" || command == "key" || command == "select";
+  const bool input = command == "click" || command == "drag" || command == "type" || command == "key" ||
+                     command == "select" || command == "header" || command == "edit";
   if (QWidget* modal = input ? BlockingModal(w) : nullptr) return Behind(path, modal);
   if (command == "click") {
     if (!w->isEnabled()) return Fail(path + " is disabled");
@@ -478,6 +494,52 @@ QJsonObject TUiTestDriver::Execute(const QString& iLine) {
         v->model()->index(argument.section(' ', 0, 0).toInt(), argument.section(' ', 1, 1).toInt());
     if (!index.isValid()) return Fail("No such cell");
     v->setCurrentIndex(index);
+    return {{"ok", true}};
+  }
+  if (command == "header") {
+    // A click on the header section of a model column, as a user clicks it.
+    auto* v = qobject_cast<QAbstractItemView*>(w);
+    if (!v) v = w->findChild<QAbstractItemView*>();
+    auto* table = qobject_cast<QTableView*>(v);
+    auto* tree = qobject_cast<QTreeView*>(v);
+    QHeaderView* header = table ? table->horizontalHeader() : tree ? tree->header() : nullptr;
+    bool ok = false;
+    const int column = argument.toInt(&ok);
+    if (!header || !v->model()) return Fail(path + " has no header");
+    if (!ok || column < 0 || column >= header->count() || header->isSectionHidden(column))
+      return Fail("No column " + argument);
+    if (v->model()->rowCount() > 0)
+      v->scrollTo(v->model()->index(v->indexAt(QPoint(1, 1)).row() < 0 ? 0 : v->indexAt(QPoint(1, 1)).row(), column));
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    Later([h = QPointer<QHeaderView>(header), at] {
+      if (!h) return;
+      SendMouse(h->viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, {});
+      if (h) SendMouse(h->viewport(), QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, {});
+    });
+    return {{"ok", true}};
+  }
+  if (command == "edit") {
+    // Types into the editor of a cell and commits it, as Return does.
+    auto* v = qobject_cast<QAbstractItemView*>(w);
+    if (!v) v = w->findChild<QAbstractItemView*>();
+    if (!v || !v->model() || words.size() < 2) return Fail("edit PATH ROW COL TEXT");
+    const QModelIndex index = v->model()->index(words[0].toInt(), words[1].toInt());
+    if (!index.isValid()) return Fail("No such cell");
+    if (!(v->model()->flags(index) & Qt::ItemIsEditable)) return Fail("The cell is read-only");
+    const QString text = argument.section(' ', 2);
+    Later([view = QPointer<QAbstractItemView>(v), index = QPersistentModelIndex(index), text] {
+      if (!view || !index.isValid()) return;
+      view->setCurrentIndex(index);
+      view->edit(index);
+      QWidget* editor = nullptr;
+      for (QWidget* child : view->viewport()->findChildren<QWidget*>())
+        if (child->isVisible() && child->metaObject()->userProperty().isValid() && !editor) editor = child;
+      if (!editor) return;
+      editor->metaObject()->userProperty().write(editor, text);
+      QMetaObject::invokeMethod(view, "commitData", Q_ARG(QWidget*, editor));
+      QMetaObject::invokeMethod(view, "closeEditor", Q_ARG(QWidget*, editor),
+                                Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::SubmitModelCache));
+    });
     return {{"ok", true}};
   }
   if (command == "grab") {

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "Button/ShellActionHost.h"
+#include "DataViews/PresenterData.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/data/KeychainStore.h"
 #include "zelq/data/WaitCursor.h"
@@ -213,6 +214,12 @@ TStartForm::TStartForm(IUserPrompt* iPrompt, TFormFactor iFormFactor)
   InstallMessenger();
   filters::InstallFilterHost(Globals(), this, !g.Desktop);
   InstallActionHost();
+  // The data views' services, and the printing of their worksheets.
+  InstallDataHost(g, this, [&g] { return g.DesignMode; });
+  SetPrinting(std::make_unique<widgets::TWorksheetPrinting>(PresenterPrintRules(g, this)));
+  DataHost().CheckRefresh = [this](model::TComponent* c) { FInspectorPane->Inspector->CheckRefresh(c); };
+  DataHost().ChangeEditors = [this] { FInspectorPane->Inspector->ChangeEditors(); };
+  DataHost().ClearInspector = [this] { FInspectorPane->Inspector->ClearAll(); };
   SetDesignMode(false);
   // The window's place.
   resize(1100, 800);
@@ -320,6 +327,7 @@ void TStartForm::ChooseLanguage(const QString& iID) {
 }
 
 TStartForm::~TStartForm() {
+  RemoveDataHost(Globals());
   // The inspector goes before the host it was made with.
   delete FInspectorPane;
   FInspectorPane = nullptr;

@@ -2,6 +2,9 @@
 
 #include "Button/Button.h"
 #include "Catalogue/Catalogue.h"
+#include "DataViews/Spark.h"
+#include "DataViews/Table.h"
+#include "DataViews/Tree.h"
 #include "Frame/Frame.h"
 #include "Grid/Grid.h"
 #include "Image/Image.h"
@@ -31,6 +34,12 @@ void RegisterPresenterKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(components::TabKind());
   ioTable.Add(components::VertScrollBoxKind());
   AddPresenterFilterKinds(ioTable);
+  ioTable.Add(TableKind());
+  ioTable.Add(TableColumnKind());
+  ioTable.Add(TreeKind());
+  ioTable.Add(TreeColumnKind());
+  ioTable.Add(SparkKind());
+  ioTable.Add(SparkColumnKind());
 }
 
 const widgets::TProgramKinds& PresenterKinds() {

@@ -9,6 +9,7 @@
 #include "zelq/model/Language.h"
 #include "zelq/pickers/PickerWindows.h"
 #include "zelq/presenter/CollectionEditors.h"
+#include "zelq/presenter/DataEditors.h"
 
 namespace zelq::presenter {
 
@@ -154,6 +155,7 @@ bool RegisterPresenterEditors(widgets::TGuiRegistry& ioGui) {
   ioGui.RegisterEditor({"TPattern", "", "", "TEditorPatternForm", OpenPattern, Stored});
   ioGui.RegisterEditor({"TAlphaColor", "", "", "TEditorColorForm", OpenColor,
                         [](const TEditorCall& c) { return QString::number(qint32(c.Value.toLongLong())); }});
+  RegisterDataEditors(ioGui);
   return true;
 }
 

@@ -127,8 +127,8 @@ private slots:
       const char* Text;
       bool Dialog;
     } cases[] = {
-        {column, "SparkFields", "(Fields)", false},  {column, "VisualScript", "(Visual)", false},
-        {column, "SummaryCalc", "(Calc)", false},    {column, "Name", "Column", true},
+        {column, "SparkFields", "(Fields)", true},   {column, "VisualScript", "(Visual)", false},
+        {column, "SummaryCalc", "(Calc)", true},     {column, "Name", "Column", true},
         {column, "DrilldownFilter", "", true},       {filter, "Reference", "Regions: Main=x", true},
         {series, "VisualScript", "(Visual)", false}, {series, "Format", "", false},
     };

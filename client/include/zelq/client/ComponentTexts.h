@@ -1,6 +1,6 @@
 #pragma once
 // The names that worksheet components and their settings files keep for a few shared
-// enumerations (divisions of shown numbers, date calculations, sort orders), and the blocks of
+// enumerations (date calculations, sort orders), and the blocks of
 // a component's visual formula lines: renaming, copying and deleting a group, and turning the
 // lines into the VISUAL lines of a request. Pure functions of their arguments; any thread.
 #include <functional>
@@ -9,33 +9,21 @@
 #include <string_view>
 #include <vector>
 
+#include "zelq/client/DataLines.h"
+
 namespace zelq::client {
 
-// ---- divisions: the divisor of the numbers a component shows ----
+// The divisions, date calculations and sort orders themselves, and their request words, are
+// those of the data components (DataLines.h).
 
-enum TDivision { dvDefault, dvThousand, dvTenThousand, dvHundredThousand, dvMillion, dvBillion };
-inline constexpr int kDivisionCount = 6;
+// The number of divisions.
+inline constexpr int kDivisionCount = dvBillion + 1;
 
-// "Default", "1000", "10000", "100000", "1000000", "1000000000"; "Default" for any other value.
-std::string DivisionToText(TDivision iValue);
-// The name read exactly (letter case and blanks count); dvDefault for any other text.
-TDivision TextToDivision(std::string_view iText);
-// 1 for dvDefault (no division), else the number of its name.
-double DivisionDivisor(TDivision iValue);
-// iNumber on the division's scale: divided by its divisor, unchanged for dvDefault.
-double ApplyDivision(TDivision iValue, double iNumber);
-
-// ---- date calculations ----
-
-enum TDateCalc { dcNone, dcYear, dcYearToDate, dcRolling, dcOffsetYear, dcOffsetYearToDate };
-// "None", "Year", "YearToDate", "Rolling", "OffsetYear", "OffsetYearToDate"; "None" otherwise.
-std::string DateCalcToText(TDateCalc iValue);
-// Exact and case-sensitive; dcNone for any other text.
+// The date calculation of its name, exact and case-sensitive; dcNone for any other text.
 TDateCalc TextToDateCalc(std::string_view iText);
 
 // ---- sort orders, as the settings files write them ----
 
-enum TSortOrder { soNone, soAsc, soDesc };
 // "Ascending", "Descending", "None" for anything else.
 std::string SortOrderToText(TSortOrder iOrder);
 // "Ascending" or "Descending", trimmed, letters without case; soNone otherwise.

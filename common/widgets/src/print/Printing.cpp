@@ -98,11 +98,12 @@ QByteArray Xmp(const TPdfOptions& iOptions) {
 
 }  // namespace
 
-int RenderPages(const IPageSource& iSource, QPagedPaintDevice& iDevice, const TPageSetup& iSetup,
-                const TPrintTexts& iTexts) {
-  iDevice.setPageLayout(iSetup.PageLayout());
-  QPainter p;
-  if (!p.begin(&iDevice)) return 0;
+namespace {
+
+// One source's pages from iY on the page iPageNumber of a begun painter; gives the y after its
+// last row (on the page iPageNumber then holds).
+double RenderSource(const IPageSource& iSource, QPainter& p, QPagedPaintDevice& iDevice, const TPageSetup& iSetup,
+                    const TPrintTexts& iTexts, int& pageNumber, double iY) {
   // Device pixels: the layout's paint rectangle at the device's resolution.
   const QRectF page = iSetup.PageLayout().paintRectPixels(iDevice.logicalDpiX());
   const double usableWidth = page.width(), usableHeight = page.height();
@@ -113,7 +114,7 @@ int RenderPages(const IPageSource& iSource, QPagedPaintDevice& iDevice, const TP
   double scale = std::clamp(iSetup.Scale, 10, 400) / 100.0;
   font.setPointSizeF(9 * scale);
   QFontMetricsF metrics(font, &iDevice);
-  double T = metrics.height(), R = T * 1.2;
+  double T = metrics.height(), R = iSource.RowHeight(T);
   const QStringList filters = iSource.FilterLines();
   const QString caption = iSource.Caption().trimmed();
   QFont big = font;
@@ -129,7 +130,7 @@ int RenderPages(const IPageSource& iSource, QPagedPaintDevice& iDevice, const TP
       big.setPointSizeF(font.pointSizeF() * 1.5);
       metrics = QFontMetricsF(font, &iDevice);
       T = metrics.height();
-      R = T * 1.2;
+      R = iSource.RowHeight(T);
     }
   }
   QFont bold = font;
@@ -141,7 +142,6 @@ int RenderPages(const IPageSource& iSource, QPagedPaintDevice& iDevice, const TP
     widths[static_cast<std::size_t>(c)] = total > 0 ? std::max(0.0, iSource.ColumnWidth(c)) * usableWidth / total : 0;
     x += widths[static_cast<std::size_t>(c)];
   }
-  int pageNumber = 1;
   auto cell = [&](int iRow, int iColumn, double iY, double iHeight, bool iInverse) {
     const QRectF r(lefts[static_cast<std::size_t>(iColumn)], iY, widths[static_cast<std::size_t>(iColumn)], iHeight);
     if (r.width() <= 0) return;
@@ -155,8 +155,8 @@ int RenderPages(const IPageSource& iSource, QPagedPaintDevice& iDevice, const TP
     p.drawText(t, int((iSource.IsNumber(iColumn) && iRow >= 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter),
                metrics.elidedText(text, Qt::ElideRight, t.width()));
   };
-  auto head = [&]() -> double {
-    double y = 0;
+  auto head = [&](double iTop) -> double {
+    double y = iTop;
     p.setPen(Qt::black);
     if (!iSetup.Header.isEmpty()) {
       p.setFont(font);
@@ -185,7 +185,13 @@ int RenderPages(const IPageSource& iSource, QPagedPaintDevice& iDevice, const TP
       p.drawText(QRectF(0, usableHeight - T, usableWidth, T), int(Qt::AlignLeft | Qt::AlignVCenter), iSetup.Footer);
     return y;
   };
-  double y = head();
+  // A head that no longer fits where the last source ended starts a new page.
+  if (iY > 0 && iY + 3 * T > usableHeight - 1.5 * T) {
+    iDevice.newPage();
+    ++pageNumber;
+    iY = 0;
+  }
+  double y = head(iY);
   const int rows = iSource.RowCount();
   for (int r = 0; r < rows; ++r) {
     const bool group = iSource.IsGroupRow(r);
@@ -195,11 +201,39 @@ int RenderPages(const IPageSource& iSource, QPagedPaintDevice& iDevice, const TP
     if (usableHeight - 1.5 * T < y + R) {
       iDevice.newPage();
       ++pageNumber;
-      y = head();
+      y = head(0);
     }
+  }
+  return y;
+}
+
+}  // namespace
+
+int RenderPageSources(const std::vector<const IPageSource*>& iSources, QPagedPaintDevice& iDevice,
+                      const std::vector<TPageSetup>& iSetups, bool iPageBreak, const TPrintTexts& iTexts) {
+  if (iSources.empty() || iSetups.empty()) return 0;
+  iDevice.setPageLayout(iSetups[0].PageLayout());
+  QPainter p;
+  if (!p.begin(&iDevice)) return 0;
+  int pageNumber = 1;
+  double y = 0;
+  for (std::size_t i = 0; i < iSources.size(); ++i) {
+    const TPageSetup& setup = iSetups[std::min(i, iSetups.size() - 1)];
+    if (i > 0 && iPageBreak) {
+      iDevice.setPageLayout(setup.PageLayout());
+      iDevice.newPage();
+      ++pageNumber;
+      y = 0;
+    }
+    y = RenderSource(*iSources[i], p, iDevice, setup, iTexts, pageNumber, y);
   }
   p.end();
   return pageNumber;
+}
+
+int RenderPages(const IPageSource& iSource, QPagedPaintDevice& iDevice, const TPageSetup& iSetup,
+                const TPrintTexts& iTexts) {
+  return RenderPageSources({&iSource}, iDevice, {iSetup}, true, iTexts);
 }
 
 bool PostProcessPdf(const QString& iFile, const TPdfOptions& iOptions, QString* oError) {
@@ -276,6 +310,34 @@ bool Print(const IPageSource& iSource, const TPageSetup& iSetup, bool iDialog, Q
     if (dialog.exec() != QDialog::Accepted) return false;
   }
   return RenderPages(iSource, printer, iSetup, iTexts) > 0;
+}
+
+bool PrintAll(const std::vector<const IPageSource*>& iSources, const std::vector<TPageSetup>& iSetups, bool iPageBreak,
+              bool iDialog, QWidget* iParent, const TPrintTexts& iTexts) {
+  if (iSources.empty() || iSetups.empty()) return false;
+  const QString to = qEnvironmentVariable("ZELQ_PRINT_TO");
+  if (!to.isEmpty()) {
+    const QString temporary = to + ".writing";
+    {
+      QPdfWriter writer(temporary);
+      writer.setTitle(iSources[0]->Caption());
+      writer.setCreator("Zelq");
+      writer.setResolution(300);
+      if (RenderPageSources(iSources, writer, iSetups, iPageBreak, iTexts) == 0) {
+        QFile::remove(temporary);
+        return false;
+      }
+    }
+    QFile::remove(to);
+    return QFile::rename(temporary, to);
+  }
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageLayout(iSetups[0].PageLayout());
+  if (iDialog) {
+    QPrintDialog dialog(&printer, iParent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+  }
+  return RenderPageSources(iSources, printer, iSetups, iPageBreak, iTexts) > 0;
 }
 
 void Preview(const IPageSource& iSource, TPageSetup& ioSetup, QWidget* iParent, const TPrintTexts& iTexts) {

@@ -2,8 +2,10 @@
 // The --ui-test mode: one command a line on standard input, one JSON line on standard output
 // for each. Commands: tree [all]; click PATH [X Y] [right|double] [shift|ctrl]; type PATH TEXT;
 // key PATH KEYS; select PATH ROW COL; trigger ACTION; drag PATH X Y TARGET X Y [ctrl];
-// rows PATH [FIRST COUNT]; query PATH; clipboard; sent; grab PATH FILE.png; idle; quit. select
-// also chooses a combo box's entry (select PATH ROW) and type fills a number box. A PATH is
+// rows PATH [FIRST COUNT]; query PATH; header PATH COL (a click on a column's header); edit PATH
+// ROW COL TEXT (typed into the cell's editor and committed); clipboard; sent; grab PATH
+// FILE.png; idle; quit. select also chooses a combo box's entry (select PATH ROW) and type fills
+// a number box. A PATH is
 // objectNames joined by "/", each found among the descendants of the one before (the first
 // among all top-level windows); X Y are in PATH's coordinates. click, key, trigger and drag
 // answer first and act on the next loop turn, and the commands after them are read after the
@@ -62,10 +64,12 @@ private:
   void Serve();
   // Runs iAct on the next loop turn; the commands after it wait for it.
   void Later(std::function<void()> iAct);
+  void RunAct(const std::function<void()>& iAct);
   QSocketNotifier* FNotifier = nullptr;
   QByteArray FBuffer;
   bool FBusy = false;
   bool FDeferred = false;
+  bool FActPending = false;  // an act of Later has not started yet
   bool FEnd = false;
   std::function<QString()> FClipboard;
 };

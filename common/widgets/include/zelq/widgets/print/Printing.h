@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 #include "zelq/data/Export.h"
 #include "zelq/widgets/print/PageSetup.h"
@@ -40,6 +41,8 @@ public:
   virtual QString Text(int iRow, int iColumn) const = 0;
   virtual QColor TextColor(int /*iRow*/, int /*iColumn*/) const { return Qt::black; }
   virtual bool Bold(int /*iRow*/, int /*iColumn*/) const { return false; }
+  // The height of a row for the height of a text line (the spark grid's charts take four).
+  virtual double RowHeight(double iTextHeight) const { return iTextHeight * 1.2; }
   // A cell drawn by the kind itself (arrows, bars, sparks); false: the text is drawn.
   virtual bool PaintCell(QPainter& /*iPainter*/, const QRectF& /*iRect*/, int /*iRow*/, int /*iColumn*/) const {
     return false;
@@ -85,6 +88,10 @@ struct TPrintTexts {
 // Lays the source out on the device's pages; gives the number of pages (at least 1).
 int RenderPages(const IPageSource& iSource, QPagedPaintDevice& iDevice, const TPageSetup& iSetup,
                 const TPrintTexts& iTexts = {});
+// Several sources one after another (a worksheet's printed components, in their order): each
+// on a new page with iPageBreak (in its own setup), else right below the one before.
+int RenderPageSources(const std::vector<const IPageSource*>& iSources, QPagedPaintDevice& iDevice,
+                      const std::vector<TPageSetup>& iSetups, bool iPageBreak, const TPrintTexts& iTexts = {});
 // Writes the pages as PDF; false and the reason (never holding the password) on failure, the
 // target then untouched.
 bool WritePdf(const IPageSource& iSource, const QString& iFile, const TPageSetup& iSetup, const TPdfOptions& iOptions,
@@ -96,6 +103,9 @@ bool PostProcessPdf(const QString& iFile, const TPdfOptions& iOptions, QString* 
 // dialog when iDialog is set (false when it was cancelled).
 bool Print(const IPageSource& iSource, const TPageSetup& iSetup, bool iDialog, QWidget* iParent = nullptr,
            const TPrintTexts& iTexts = {});
+// The same for several sources (ZELQ_PRINT_TO: one PDF of them all).
+bool PrintAll(const std::vector<const IPageSource*>& iSources, const std::vector<TPageSetup>& iSetups, bool iPageBreak,
+              bool iDialog, QWidget* iParent = nullptr, const TPrintTexts& iTexts = {});
 // The preview window over the pages (modal); the setup chosen there is given back.
 void Preview(const IPageSource& iSource, TPageSetup& ioSetup, QWidget* iParent = nullptr,
              const TPrintTexts& iTexts = {});

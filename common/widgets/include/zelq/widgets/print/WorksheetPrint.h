@@ -1,0 +1,91 @@
+#pragma once
+// A worksheet printed as a composition of its printable components, and the printer settings
+// dialog of a worksheet (TEditorPrinterForm): which components print, in which order, under
+// which caption and whether each starts a new page (the frame's PrinterObjects, PrinterCaption
+// and PrinterPageBreak). The printing commands of the main windows (IPrintCommands) are made
+// from a program's rules: which components print in which order, and the page source of a
+// component. User-interface thread only.
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+#include "zelq/client/IniStore.h"
+#include "zelq/model/Frame.h"
+#include "zelq/model/UserPrompt.h"
+#include "zelq/widgets/DesignerCommands.h"
+#include "zelq/widgets/print/Printing.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QToolBar;
+class QTreeWidget;
+
+namespace zelq::widgets {
+
+// The components of a worksheet that may print ("ioObjectPrint"), sorted by name without case.
+std::vector<model::TComponent*> PrintableComponents(model::TFrame& iFrame);
+// The studio's order: the names of PrinterObjects that name a printable component (names
+// compared trimmed, without case), each once.
+std::vector<model::TComponent*> PrinterObjectsOrder(model::TFrame& iFrame);
+
+class TEditorPrinterForm : public QDialog {
+  Q_OBJECT
+public:
+  TEditorPrinterForm(QWidget* iParent = nullptr, std::function<client::TIniStore()> iLoad = {},
+                     std::function<void(const client::TIniStore&)> iSave = {});
+  void LoadFrame(model::TFrame* iFrame);
+  // The selected source rows appended (each name once); the first appended one focused.
+  void AddSelected();
+  void DeleteSelected();
+  // Up, Down, First, Last on the focused destination row: swaps, not shifts.
+  void MoveFocused(int iHow);
+  void ButtonOKClick();
+  QStringList Destination() const;
+  QTreeWidget *GridSourceView, *GridDestinationView;
+  QLineEdit* EditCaption;
+  QCheckBox* EditPageBreak;
+  QToolBar* BarDestination;
+  QAction *MenuDelete, *MenuFirst, *MenuUp, *MenuDown, *MenuLast;
+  QPushButton *ButtonOK, *ButtonCancel;
+  enum { mvFirst, mvUp, mvDown, mvLast };
+
+protected:
+  void done(int iResult) override;
+
+private:
+  QPointer<model::TFrame> FFrame;
+  std::function<client::TIniStore()> FLoad;
+  std::function<void(const client::TIniStore&)> FSave;
+};
+
+// The printing of a program: its order of components and the page source of each (null: the
+// component does not print).
+struct TPrintRules {
+  std::function<std::vector<model::TComponent*>(model::TFrame&)> Order;
+  std::function<std::unique_ptr<IPageSource>(model::TComponent&)> Source;
+  std::function<TPageSetup(model::TComponent&)> Setup;
+  // The worksheet's page break rule (true: every component on a new page).
+  std::function<bool(model::TFrame&)> PageBreak;
+  model::IUserPrompt* Prompt = nullptr;
+  QWidget* Window = nullptr;
+  std::function<client::TIniStore()> LoadStore;
+  std::function<void(const client::TIniStore&)> SaveStore;
+  TPrintTexts Texts;
+};
+
+class TWorksheetPrinting : public IPrintCommands {
+public:
+  explicit TWorksheetPrinting(TPrintRules iRules) : FRules(std::move(iRules)) {}
+  void PrinterSettings(model::TFrame& iFrame) override;
+  // "Nothing to print." when no component prints; else the print dialog (none with
+  // ZELQ_PRINT_TO) and every component in the order.
+  void Print(model::TFrame& iFrame) override;
+  TPrintRules& Rules() { return FRules; }
+
+private:
+  TPrintRules FRules;
+};
+
+}  // namespace zelq::widgets

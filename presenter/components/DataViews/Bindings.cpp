@@ -1,0 +1,467 @@
+#include "Bindings.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "zelq/client/TextHelpers.h"
+#include "zelq/model/Filter.h"
+#include "zelq/model/Language.h"
+#include "zelq/model/Messenger.h"
+#include "zelq/model/Vocabulary.h"
+
+namespace zelq::presenter {
+
+using namespace zelq::model;
+
+namespace {
+
+QStringList ToQ(const std::vector<std::string>& iNames) {
+  QStringList l;
+  for (const std::string& n : iNames) l << QString::fromStdString(n);
+  return l;
+}
+
+int EnumIndex(const QVariantMap& iValues, const QString& iName, const std::vector<std::string>& iNames, int iDefault) {
+  const QVariant v = iValues.value(iName);
+  if (!v.isValid()) return iDefault;
+  return client::NameIndex(iNames, v.toString().toStdString(), iDefault);
+}
+
+}  // namespace
+
+// ---- the program's services ----
+
+TDataHost& DataHost() {
+  static TDataHost host;
+  return host;
+}
+
+client::TCommand DataCommand() {
+  static client::TConnection unconnected;
+  return client::TCommand(DataHost().Connection ? *DataHost().Connection : unconnected, true);
+}
+
+bool RunDataRequest(client::TCommand& ioCommand, bool iMessage, const void* iSource) {
+  (void)iSource;
+  client::IRequestRunner* runner = DataHost().Runner;
+  return runner && DataHost().Connection && runner->Run(ioCommand, iMessage);
+}
+
+void ShowDataMessage(const QString& iText) {
+  if (DataHost().Prompt) DataHost().Prompt->ShowMessage(iText);
+}
+
+bool IsDesignMode() { return !DataHost().Phone && DataHost().DesignMode && DataHost().DesignMode(); }
+
+client::TIniStore DataStore() { return DataHost().LoadStore ? DataHost().LoadStore() : client::TIniStore(); }
+
+void SaveDataStore(const client::TIniStore& iStore) {
+  if (DataHost().SaveStore) DataHost().SaveStore(iStore);
+}
+
+bool ChangeValue(TComponent& iComponent, const QString& iName, const QVariant& iValue) {
+  if (auto* f = qobject_cast<TFrame*>(FrameOf(&iComponent))) return f->SetProperty(iComponent, iName, iValue);
+  return iComponent.SetValue(iName, iValue);
+}
+
+// ---- property rows ----
+
+const QStringList& GridOptionNames() {
+  static const QStringList k{"AlternatingRowBackground",
+                             "Editing",
+                             "AlwaysShowEditor",
+                             "ColumnResize",
+                             "ColumnMove",
+                             "ColLines",
+                             "RowLines",
+                             "RowSelect",
+                             "AlwaysShowSelection",
+                             "Tabs",
+                             "Header",
+                             "HeaderClick",
+                             "CancelEditingByDefault",
+                             "AutoDisplacement"};
+  return k;
+}
+
+const QStringList& DefaultGridOptions() {
+  static const QStringList k{"ColumnResize", "ColumnMove", "ColLines",    "RowLines",
+                             "Tabs",         "Header",     "HeaderClick", "AutoDisplacement"};
+  return k;
+}
+
+TPropertyInfo AlignProperty(const QString& iName) {
+  return Typed(IdentProperty(iName, "Leading", {"Center", "Leading", "Trailing"}), "TTextAlign");
+}
+
+std::vector<TPropertyInfo> GridProperties() {
+  TPropertyInfo options = Typed(SetProperty("Options", GridOptionNames()), "TGridOptions");
+  options.Default = DefaultGridOptions();
+  TPropertyInfo rowHeight = Typed(FloatProperty("RowHeight"), "Single");
+  rowHeight.Default = 21.0;
+  TPropertyInfo size = Typed(FloatProperty("TextSettings.Font.Size"), "Single");
+  size.Default = 12.0;
+  return {options,
+          rowHeight,
+          Typed(StringProperty("TextSettings.Font.Family"), "TFontName"),
+          size,
+          Typed(SetProperty("TextSettings.Font.Style", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}),
+                "TFontStyles"),
+          ColorProperty("TextSettings.FontColor"),
+          AlignProperty("TextSettings.HorzAlign"),
+          Typed(IdentProperty("TextSettings.VertAlign", "Center", {"Center", "Leading", "Trailing"}), "TTextAlign")};
+}
+
+TPropertyInfo FiltersProperty(const QString& iName) {
+  TPropertyInfo p = CollectionProperty(iName, {StringProperty("Name")});
+  p.ItemClass = "TIntFilterItem";
+  p.TypeName = "TIntFilterCollection";
+  return p;
+}
+
+TPropertyInfo GroupsProperty() {
+  TPropertyInfo p = CollectionProperty("Groups", {StringProperty("Dimension"), StringProperty("Tree"),
+                                                  StringProperty("Item"), StringProperty("Filter")});
+  p.ItemClass = "TIntGroupItem";
+  p.TypeName = "TIntGroupCollection";
+  return p;
+}
+
+TPropertyInfo KindProperty(const QString& iDefault, const QStringList& iValues) {
+  return Typed(IdentProperty("Kind", iDefault, iValues.isEmpty() ? ToQ(client::FieldKindNames()) : iValues),
+               "TFieldKind");
+}
+
+TPropertyInfo EnumProperty(const QString& iName, const std::vector<std::string>& iValues, int iDefault) {
+  return IdentProperty(iName, QString::fromStdString(iValues[std::size_t(iDefault)]), ToQ(iValues));
+}
+
+TPropertyInfo ColorProperty(const QString& iName, qlonglong iDefault) {
+  return Typed(IntegerProperty(iName, iDefault), "TAlphaColor");
+}
+
+TPropertyInfo PrinterOrientationProperty() {
+  return Typed(IdentProperty("PrinterOrientation", "poLandscape", {"poPortrait", "poLandscape"}),
+               "TPrinterOrientation");
+}
+
+QVariantMap ValuesOf(const TComponent& iComponent) {
+  QVariantMap m;
+  for (const TPropertyInfo& p : iComponent.Class().Properties)
+    if (!p.Get) m.insert(p.Name, iComponent.Value(p.Name));
+  return m;
+}
+
+QVariant Get(const QVariantMap& iValues, const QString& iName, const QVariant& iDefault) {
+  const auto it = iValues.find(iName);
+  return it == iValues.end() || !it->isValid() ? iDefault : *it;
+}
+
+client::TFieldKind KindOf(const QVariantMap& v, client::TFieldKind iDefault) {
+  return client::TFieldKind(EnumIndex(v, "Kind", client::FieldKindNames(), iDefault));
+}
+client::TFieldCalc CalcOf(const QVariantMap& v) {
+  return client::TFieldCalc(EnumIndex(v, "FieldCalc", client::FieldCalcNames(), client::fcSum));
+}
+client::TSortOrder SortOf(const QVariantMap& v, const QString& iName) {
+  return client::TSortOrder(EnumIndex(v, iName, client::SortOrderNames(), client::soNone));
+}
+client::TDateCalc DateCalcOf(const QVariantMap& v) {
+  return client::TDateCalc(EnumIndex(v, "DateCalc", client::DateCalcNames(), client::dcNone));
+}
+client::TDivision DivisionOf(const QVariantMap& v) {
+  return client::TDivision(EnumIndex(v, "Division", client::DivisionNames(), client::dvDefault));
+}
+client::TGroupCaption GroupCaptionOf(const QVariantMap& v) {
+  return client::TGroupCaption(EnumIndex(v, "GroupCaption", client::GroupCaptionNames(), client::gcFilter));
+}
+QString KindName(client::TFieldKind k) { return QString::fromStdString(client::FieldKindNames()[std::size_t(k)]); }
+QString CalcName(client::TFieldCalc c) { return QString::fromStdString(client::FieldCalcNames()[std::size_t(c)]); }
+QString SortName(client::TSortOrder s) { return QString::fromStdString(client::SortOrderNames()[std::size_t(s)]); }
+QString DivisionName(client::TDivision d) { return QString::fromStdString(client::DivisionNames()[std::size_t(d)]); }
+
+// ---- request lines ----
+
+client::TBinding BindingOf(const QVariantMap& v, client::TFieldKind iDefaultKind, const TComponent* iSender) {
+  client::TBinding b;
+  b.Kind = KindOf(v, iDefaultKind);
+  b.Field = Get(v, "Field").toString().toStdString();
+  b.Caption = Get(v, "FieldCaption").toString().toStdString();
+  b.Format = Get(v, "Format").toString().toStdString();
+  b.Calc = CalcOf(v);
+  b.Sort = SortOf(v);
+  b.DateCalc = DateCalcOf(v);
+  b.DateOffset = int(Get(v, "DateOffset", 0).toLongLong());
+  b.Division = DivisionOf(v);
+  const QVariantList groups = Get(v, "Groups").toList();
+  b.GroupCount = int(groups.size());
+  for (const QVariant& g : groups) b.GroupTexts.push_back(GroupItemCommandText(g.toMap(), iSender).toStdString());
+  return b;
+}
+
+namespace {
+
+// The worksheet frame that holds a component, or null.
+TComponent* WorksheetOf(const TComponent& iComponent) {
+  return qobject_cast<TComponent*>(FrameOf(const_cast<TComponent*>(&iComponent)));
+}
+
+}  // namespace
+
+void AddVisualScript(const TComponent& iComponent, const QStringList& iScript, std::vector<std::string>& ioLines) {
+  static const QStringList kLayout{"GROUPINFOS", "ITEMCOLOR", "ITEMX", "ITEMY"};
+  TComponent* frame = WorksheetOf(iComponent);
+  QString kind;
+  int input = 0;
+  for (const QString& line : iScript) {
+    if (line.trimmed().isEmpty()) continue;
+    const int eq = line.indexOf('=');
+    const QString key = (eq < 0 ? line : line.left(eq)).trimmed().toUpper();
+    const QString value = eq < 0 ? QString() : line.mid(eq + 1);
+    if (kLayout.contains(key)) continue;
+    if (key == "ITEM") {
+      kind = value.trimmed().toUpper();
+      input = 0;
+    } else if (key == "GROUP") {
+      kind.clear();
+      input = 0;
+    } else if (key == "ITEMINPUT") {
+      ++input;
+      if ((kind == "FILTER" && input == 4) || (kind == "LOOKUP" && input == 10)) {
+        if (!frame) continue;
+        QString text;
+        if (kind == "FILTER") {
+          if (const IFilter* f = FilterOf(frame->FindComponent(value.trimmed()));
+              f && (f->FilterKind() == fkItemsFilter || f->FilterKind() == fkTreeFilter))
+            text = f->ItemsString();
+        } else {
+          client::TStringArray names;
+          client::ParseCommaList(value.toStdString(), names);
+          QStringList parts;
+          for (const std::string& n : names)
+            if (const IFilter* f = FilterOf(frame->FindComponent(QString::fromStdString(client::Trim(n)))))
+              parts << f->QueryLine();
+          text = parts.join(",");
+        }
+        ioLines.push_back(("VISUALITEMINPUT=" + text).toStdString());
+        continue;
+      }
+    }
+    ioLines.push_back(("VISUAL" + key + "=" + value).toStdString());
+  }
+}
+
+namespace {
+bool IsGroupLine(const QString& iLine) {
+  const int eq = iLine.indexOf('=');
+  return (eq < 0 ? iLine : iLine.left(eq)).trimmed().compare("GROUP", Qt::CaseInsensitive) == 0;
+}
+}  // namespace
+
+QStringList RenameVisualGroup(QStringList iScript, const QString& iOld, const QString& iNew) {
+  if (iOld.isEmpty() || iNew.isEmpty()) return iScript;
+  for (QString& line : iScript)
+    if (line == "GROUP=" + iOld) line = "GROUP=" + iNew;
+  return iScript;
+}
+
+QStringList CopyVisualGroup(QStringList iScript, const QString& iName, const QString& iNew) {
+  if (iName.isEmpty() || iNew.isEmpty()) return iScript;
+  const int at = iScript.indexOf("GROUP=" + iName);
+  if (at < 0) return iScript;
+  QStringList block{"GROUP=" + iNew};
+  for (int i = at + 1; i < iScript.size() && !IsGroupLine(iScript[i]); ++i) block << iScript[i];
+  return iScript + block;
+}
+
+QStringList DeleteVisualGroup(QStringList iScript, const QString& iName) {
+  if (iName.isEmpty()) return iScript;
+  QStringList out;
+  bool skipping = false;
+  for (const QString& line : iScript) {
+    if (IsGroupLine(line)) skipping = line == "GROUP=" + iName;
+    if (!skipping) out << line;
+  }
+  return out;
+}
+
+// ---- groups ----
+
+bool GroupsFindFilter(const QVariantList& iGroups, const QString& iFilter) {
+  for (const QVariant& g : iGroups)
+    if (g.toMap().value("Filter").toString().toUpper() == iFilter.toUpper()) return true;
+  return false;
+}
+
+bool GroupsDeleteFilter(QVariantList& ioGroups, const QString& iFilter) {
+  bool deleted = false;
+  for (qsizetype i = ioGroups.size() - 1; i >= 0; --i)
+    if (ioGroups[i].toMap().value("Filter").toString().toUpper() == iFilter.toUpper()) {
+      ioGroups.removeAt(i);
+      deleted = true;
+    }
+  return deleted;
+}
+
+QString GroupCaptionText(const TComponent* iOwner, const QString& iCaption, client::TGroupCaption iMode,
+                         const QVariantList& iGroups) {
+  TComponent* frame = iOwner ? WorksheetOf(*iOwner) : nullptr;
+  if (iMode == client::gcCaption || iGroups.isEmpty() || !frame) return iCaption;
+  QStringList texts;
+  for (const QVariant& g : iGroups) {
+    const QString name = g.toMap().value("Filter").toString();
+    if (name.isEmpty()) continue;
+    const IFilter* f = FilterOf(frame->FindComponent(name));
+    if (!f || (f->FilterKind() != fkItemsFilter && f->FilterKind() != fkTreeFilter)) continue;
+    QString text;
+    if (f->ItemsText(false, text) && !text.isEmpty()) texts << text;
+  }
+  if (texts.isEmpty()) return iCaption;
+  const QString joined = texts.join(", ");
+  return iMode == client::gcCaptionFilter && !iCaption.isEmpty() ? iCaption + ": " + joined : joined;
+}
+
+// ---- divisions ----
+
+QString DivisionToCaption(client::TDivision iDivision) {
+  if (iDivision == client::dvDefault) return LnStr("Default");
+  return QString::fromStdString(
+      client::FormatFloat("#,##0", client::DivisionDivisor(iDivision), DataHost().Decimal, DataHost().Thousands));
+}
+
+void ChangeComponentDivision(TComponent* iAsker, const QString& iName, client::TDivision iDivision) {
+  if (!iAsker) return;
+  TComponent* owner = iAsker->ParentComponent() ? WorksheetOf(*iAsker) : iAsker;
+  if (!owner) owner = iAsker;
+  std::vector<TComponent*> targets;
+  if (!iName.trimmed().isEmpty()) {
+    if (TComponent* c = owner->FindComponent(iName.trimmed())) targets.push_back(c);
+  } else {
+    targets = owner->Tree();
+  }
+  for (TComponent* c : targets)
+    if (auto* d = dynamic_cast<IDivisionTarget*>(c)) d->ChangeDivision(iDivision);
+}
+
+// ---- number columns' rules ----
+
+TColumnRules TColumnRules::Of(const TComponent& c) {
+  TColumnRules r;
+  const QVariantMap v = ValuesOf(c);
+  r.Number = client::IsDoubleKind(KindOf(v, client::fkDimension));
+  r.Layout = TColumnLayout(std::max<qsizetype>(0, ColumnLayoutNames().indexOf(Get(v, "Layout", "clText").toString())));
+  r.TextColor = std::uint32_t(Get(v, "TextColor", -16777216).toLongLong());
+  r.GreaterColor = std::uint32_t(Get(v, "GreaterColor", -16777216).toLongLong());
+  r.LessColor = std::uint32_t(Get(v, "LessColor", -16777216).toLongLong());
+  const client::TDivision division = DivisionOf(v);
+  r.GreaterValue = client::ApplyDivision(division, Get(v, "GreaterValue", 0.0).toDouble());
+  r.LessValue = client::ApplyDivision(division, Get(v, "LessValue", 0.0).toDouble());
+  const qsizetype ga = ArrowNames().indexOf(Get(v, "GreaterArrow", "arUp").toString());
+  const qsizetype la = ArrowNames().indexOf(Get(v, "LessArrow", "arDown").toString());
+  r.GreaterArrow = ga < 0 ? arUp : TArrow(ga);
+  r.LessArrow = la < 0 ? arDown : TArrow(la);
+  r.SparkFields = Get(v, "SparkFields").toStringList();
+  return r;
+}
+
+namespace {
+constexpr std::uint32_t kUnset = 0xFF000000;
+QColor Argb(std::uint32_t c) { return QColor::fromRgba(QRgb(c)); }
+}  // namespace
+
+QColor TColumnRules::Color(double v, const QColor& iDefault) const {
+  if (Number) {
+    if (GreaterColor != kUnset && v >= GreaterValue) return Argb(GreaterColor);
+    if (LessColor != kUnset && v <= LessValue) return Argb(LessColor);
+  }
+  return TextColor != kUnset ? Argb(TextColor) : iDefault;
+}
+
+TArrow TColumnRules::Arrow(double v) const {
+  if (!Number) return arNone;
+  if (v >= GreaterValue) return GreaterArrow;
+  if (v <= LessValue) return LessArrow;
+  return arNone;
+}
+
+QColor TColumnRules::SparkColor(double v, const QColor& iDefault) const {
+  if (Layout != clSparkLines) {
+    if (v >= GreaterValue && GreaterColor != kUnset) return Argb(GreaterColor);
+    if (v <= LessValue && LessColor != kUnset) return Argb(LessColor);
+  }
+  return TextColor != kUnset ? Argb(TextColor) : iDefault;
+}
+
+// ---- widths ----
+
+std::vector<int> AutoWidths(const std::vector<double>& iStored, const std::vector<bool>& iVisible, int iAvailable) {
+  const std::size_t n = iStored.size();
+  std::vector<int> widths(n, 0);
+  double sum = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    if (iVisible[i] && iStored[i] > 0) sum += iStored[i] + 1;
+  if (sum == 0) return widths;
+  int given = 0;
+  for (std::size_t k = n; k-- > 0;) {
+    if (!iVisible[k] || iStored[k] <= 0) continue;
+    if (k == 0) {
+      widths[k] = std::max(0, iAvailable - given);
+    } else {
+      widths[k] = std::max(0, int(iAvailable / sum * iStored[k]));
+      given += widths[k] + 1;
+    }
+  }
+  return widths;
+}
+
+int ShownWidth(double iColumnWidth) {
+  if (!std::isfinite(iColumnWidth) || iColumnWidth <= 0) return 80;
+  return int(std::clamp(iColumnWidth, 10.0, 10000.0));
+}
+
+// ---- settings ----
+
+void ReorderChildren(TComponent& iParent, const std::vector<TComponent*>& iOrder) {
+  // Taken out and put back in the new order: a parent keeps its children in the order they came.
+  for (TComponent* c : iOrder) {
+    c->setParent(nullptr);
+    c->setParent(&iParent);
+  }
+}
+
+void MoveToIndexes(TComponent& iParent, std::vector<std::pair<TComponent*, int>> iMoves) {
+  std::stable_sort(iMoves.begin(), iMoves.end(), [](const auto& a, const auto& b) {
+    return QString("%1").arg(std::max(0, a.second), 5, 10, QChar('0')) <
+           QString("%1").arg(std::max(0, b.second), 5, 10, QChar('0'));
+  });
+  for (const auto& [component, index] : iMoves) {
+    std::vector<TComponent*> order = iParent.Children();
+    const auto at = std::find(order.begin(), order.end(), component);
+    if (at == order.end()) continue;
+    order.erase(at);
+    const int to = std::clamp(index, 0, int(order.size()));
+    order.insert(order.begin() + to, component);
+    ReorderChildren(iParent, order);
+  }
+}
+
+void AddColorEntry(QStringList& ioList, const QString& iName, const QString& iColor) {
+  if (iName.isEmpty()) return;
+  const QString line = iName + "=" + iColor;
+  if (ioList.contains(line)) return;
+  for (QString& l : ioList)
+    if (l.section('=', 0, 0) == iName) {
+      l = iName + "=Yellow";
+      return;
+    }
+  ioList << line;
+}
+
+QString DrilldownText(const QString& iText, bool iTreeFilter) {
+  QString text = iText;
+  if (iTreeFilter) text = "Item:" + text;
+  if (!text.contains('=')) text += "=";
+  return text;
+}
+
+}  // namespace zelq::presenter

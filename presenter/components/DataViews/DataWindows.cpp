@@ -1,0 +1,1114 @@
+#include "DataWindows.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "DataInput.h"
+#include "EditScope.h"
+#include "GridViews.h"
+#include "zelq/client/TextHelpers.h"
+#include "zelq/data/Export.h"
+#include "zelq/inspector/EditorHelpers.h"
+#include "zelq/model/Filter.h"
+#include "zelq/model/Language.h"
+#include "zelq/widgets/WorksheetTabs.h"
+#include "zelq/widgets/grid/SparkChart.h"
+
+namespace zelq::presenter {
+
+using namespace zelq::model;
+using widgets::Named;
+
+namespace {
+
+QSpinBox* WidthBox(QWidget* iParent, const QString& iName) {
+  auto* box = Named(new QSpinBox(iParent), iName, LnStr("Width"));
+  box->setRange(10, 1000);
+  box->setSingleStep(10);
+  return box;
+}
+
+QComboBox* SortBox(QWidget* iParent, const QString& iName) {
+  auto* box = Named(new QComboBox(iParent), iName, LnStr("Sort"));
+  box->addItems({LnStr("None"), LnStr("Asc"), LnStr("Desc")});
+  return box;
+}
+
+QLabel* Dash(QWidget* iParent) { return new QLabel(" -", iParent); }
+
+QPushButton* Button(const QString& iName, const QString& iCaption, QWidget* iParent = nullptr) {
+  return Named(new QPushButton(LnStr(iCaption), iParent), iName, LnStr(iCaption));
+}
+
+QAction* MenuEntry(QMenuBar* iBar, const QString& iName, const QString& iCaption) {
+  QAction* a = iBar->addAction(LnStr(iCaption));
+  a->setObjectName(iName);
+  return a;
+}
+
+// The column after a move of iBy places, or none.
+int Moved(int iIndex, int iBy, int iCount) {
+  const int to = iIndex + iBy;
+  return iIndex < 0 || to < 0 || to >= iCount ? -1 : to;
+}
+
+QTreeWidget* ColumnsTree(QWidget* iParent, const QString& iName, const QStringList& iHeads) {
+  auto* tree = Named(new QTreeWidget(iParent), iName, iName);
+  tree->setColumnCount(int(iHeads.size()) + 1);
+  QStringList heads{QString()};
+  for (const QString& h : iHeads) heads << LnStr(h);
+  tree->setHeaderLabels(heads);
+  tree->setRootIsDecorated(false);
+  tree->setUniformRowHeights(true);
+  tree->header()->setStretchLastSection(false);
+  tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  return tree;
+}
+
+}  // namespace
+
+// ---- the table's customize windows ----
+
+TDesktopTableForm::TDesktopTableForm(QWidget* iParent) : QDialog(iParent) {
+  Named(this, "DesktopTableForm", LnStr("Customize"));
+  setWindowTitle(LnStr("Customize"));
+  setWindowFlag(Qt::WindowStaysOnTopHint);
+  auto* layout = new QVBoxLayout(this);
+  MenuBar = Named(new QMenuBar(this), "MenuBar", "Menu");
+  MenuUp = MenuEntry(MenuBar, "MenuUp", "Up");
+  MenuDown = MenuEntry(MenuBar, "MenuDown", "Down");
+  MenuRefresh = MenuEntry(MenuBar, "MenuRefresh", "Refresh");
+  layout->setMenuBar(MenuBar);
+  TreeView = ColumnsTree(this, "TreeView", {"Visible", "Group", "Sum", "Width", "Sort"});
+  for (int c = 1; c <= 5; ++c) TreeView->header()->resizeSection(c, c <= 3 ? 64 : 96);
+  layout->addWidget(TreeView);
+  ButtonClose = Button("ButtonClose", "Close", this);
+  layout->addWidget(ButtonClose, 0, Qt::AlignRight);
+  resize(624, 394);
+  connect(MenuUp, &QAction::triggered, this, &TDesktopTableForm::MenuUpClick);
+  connect(MenuDown, &QAction::triggered, this, &TDesktopTableForm::MenuDownClick);
+  connect(MenuRefresh, &QAction::triggered, this, &TDesktopTableForm::Fill);
+  connect(ButtonClose, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TDesktopTableForm::LoadTable(TIntTable* iTable) {
+  FTable = iTable;
+  Fill();
+}
+
+void TDesktopTableForm::Fill() {
+  TreeView->clear();
+  if (!FTable) return;
+  const auto columns = FTable->TableColumns();
+  for (int i = 0; i < int(columns.size()); ++i) {
+    QPointer<TIntTableColumn> c = columns[std::size_t(i)];
+    auto* item = new QTreeWidgetItem(TreeView, {c->FieldCaption()});
+    item->setData(0, Qt::UserRole, i);
+    item->setSizeHint(0, QSize(0, 26));
+    const QString n = QString::number(i);
+    auto* visible = Named(new QCheckBox(TreeView), "CheckVisible" + n, LnStr("Visible"));
+    visible->setChecked(c->ColumnVisible());
+    connect(visible, &QCheckBox::toggled, this, [c](bool on) {
+      if (c) ChangeValue(*c, "ColumnVisible", on);
+    });
+    TreeView->setItemWidget(item, 1, visible);
+    const bool number = c->IsDouble();
+    if (number) {
+      TreeView->setItemWidget(item, 2, Dash(TreeView));
+      auto* sum = Named(new QCheckBox(TreeView), "CheckSum" + n, LnStr("Sum"));
+      sum->setChecked(c->IsSum());
+      connect(sum, &QCheckBox::toggled, this, [c](bool on) {
+        if (c) ChangeValue(*c, "IsSum", on);
+      });
+      TreeView->setItemWidget(item, 3, sum);
+    } else {
+      auto* group = Named(new QCheckBox(TreeView), "CheckGroup" + n, LnStr("Group"));
+      group->setChecked(c->IsGroup());
+      connect(group, &QCheckBox::toggled, this, [c](bool on) {
+        if (c) ChangeValue(*c, "IsGroup", on);
+      });
+      TreeView->setItemWidget(item, 2, group);
+      TreeView->setItemWidget(item, 3, Dash(TreeView));
+    }
+    auto* width = WidthBox(TreeView, "EditWidth" + n);
+    width->setValue(ShownWidth(c->Value("ColumnWidth").toDouble()));
+    connect(width, &QSpinBox::valueChanged, this, [c](int w) {
+      if (c) ChangeValue(*c, "ColumnWidth", double(w));
+    });
+    TreeView->setItemWidget(item, 4, width);
+    auto* sort = SortBox(TreeView, "EditSort" + n);
+    sort->setCurrentIndex(int(c->SortOrder()));
+    sort->setEnabled(c->Value("Sorting").toBool());
+    connect(sort, &QComboBox::currentIndexChanged, this, [c](int s) {
+      if (c && s >= 0) ChangeValue(*c, "SortOrder", SortName(client::TSortOrder(s)));
+    });
+    TreeView->setItemWidget(item, 5, sort);
+    if (c == FFocus) TreeView->setCurrentItem(item);
+  }
+}
+
+void TDesktopTableForm::MenuUpClick() {
+  QTreeWidgetItem* item = TreeView->currentItem();
+  if (!FTable || !item) return;
+  const int i = item->data(0, Qt::UserRole).toInt();
+  const int to = Moved(i, -1, int(FTable->TableColumns().size()));
+  if (to < 0) return;
+  FFocus = FTable->Column(i);
+  FTable->MoveColumn(i, to);
+  Fill();
+}
+
+void TDesktopTableForm::MenuDownClick() {
+  QTreeWidgetItem* item = TreeView->currentItem();
+  if (!FTable || !item) return;
+  const int i = item->data(0, Qt::UserRole).toInt();
+  const int to = Moved(i, 1, int(FTable->TableColumns().size()));
+  if (to < 0) return;
+  FFocus = FTable->Column(i);
+  FTable->MoveColumn(i, to);
+  Fill();
+}
+
+TAppTableForm::TAppTableForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {
+  Named(this, "AppTableForm", LnStr("Customize"));
+  setWindowTitle(LnStr("Customize"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  auto* layout = new QVBoxLayout(this);
+  ToolBar = Named(new QToolBar(this), "ToolBar", "Tool Bar");
+  ToolBar->setFixedHeight(48);
+  ButtonUp = Button("ButtonUp", "Up");
+  ButtonDown = Button("ButtonDown", "Down");
+  ButtonRefresh = Button("ButtonRefresh", "Refresh");
+  ToolBar->addWidget(ButtonUp);
+  ToolBar->addWidget(ButtonDown);
+  ToolBar->addWidget(ButtonRefresh)->setVisible(false);
+  layout->addWidget(ToolBar);
+  auto* panel = new QWidget(this);
+  auto* form = new QFormLayout(panel);
+  EditVisible = Named(new QCheckBox(panel), "EditVisible", LnStr("Visible"));
+  EditGroup = Named(new QCheckBox(panel), "EditGroup", LnStr("Group"));
+  EditSum = Named(new QCheckBox(panel), "EditSum", LnStr("Sum"));
+  EditWidth = WidthBox(panel, "EditWidth");
+  EditSort = SortBox(panel, "EditSort");
+  form->addRow(LnStr("Visible"), EditVisible);
+  form->addRow(LnStr("Group"), EditGroup);
+  form->addRow(LnStr("Sum"), EditSum);
+  form->addRow(LnStr("Width"), EditWidth);
+  form->addRow(LnStr("Sort"), EditSort);
+  layout->addWidget(panel);
+  ListView = Named(new QListWidget(this), "ListView", "List");
+  layout->addWidget(ListView, 1);
+  ButtonOK = Button("ButtonOK", "OK");
+  ButtonOK->setFixedHeight(48);
+  layout->addWidget(ButtonOK);
+  resize(496, 528);
+  connect(ButtonOK, &QPushButton::clicked, this, &QWidget::close);
+  connect(ButtonUp, &QPushButton::clicked, this, [this] { Move(-1); });
+  connect(ButtonDown, &QPushButton::clicked, this, [this] { Move(1); });
+  connect(ListView, &QListWidget::currentRowChanged, this, [this] { ShowColumn(); });
+  auto change = [this](const char* iName, const QVariant& iValue) {
+    if (FUpdate) return;
+    if (TIntTableColumn* c = Selected()) ChangeValue(*c, iName, iValue);
+  };
+  connect(EditVisible, &QCheckBox::toggled, this, [change](bool on) { change("ColumnVisible", on); });
+  connect(EditGroup, &QCheckBox::toggled, this, [change](bool on) { change("IsGroup", on); });
+  connect(EditSum, &QCheckBox::toggled, this, [change](bool on) { change("IsSum", on); });
+  connect(EditWidth, &QSpinBox::valueChanged, this, [change](int w) { change("ColumnWidth", double(w)); });
+  connect(EditSort, &QComboBox::currentIndexChanged, this, [change](int s) {
+    if (s >= 0) change("SortOrder", SortName(client::TSortOrder(s)));
+  });
+}
+
+void TAppTableForm::LoadTable(TIntTable* iTable) {
+  FTable = iTable;
+  Fill();
+  if (ListView->count() > 0) ListView->setCurrentRow(0);
+  ShowColumn();
+}
+
+void TAppTableForm::Fill() {
+  FUpdate = true;
+  ListView->clear();
+  if (FTable) {
+    const auto columns = FTable->TableColumns();
+    for (int i = 0; i < int(columns.size()); ++i) {
+      auto* item = new QListWidgetItem(columns[std::size_t(i)]->FieldCaption(), ListView);
+      item->setData(Qt::UserRole, i);
+      if (columns[std::size_t(i)] == FFocus) ListView->setCurrentItem(item);
+    }
+  }
+  FUpdate = false;
+}
+
+TIntTableColumn* TAppTableForm::Selected() const {
+  return FTable && ListView->currentItem() ? FTable->Column(ListView->currentItem()->data(Qt::UserRole).toInt())
+                                           : nullptr;
+}
+
+void TAppTableForm::ShowColumn() {
+  TIntTableColumn* c = Selected();
+  if (!c) return;
+  FUpdate = true;
+  EditVisible->setChecked(c->ColumnVisible());
+  EditGroup->setVisible(!c->IsDouble());
+  EditGroup->setChecked(!c->IsDouble() && c->IsGroup());
+  EditSum->setVisible(c->IsDouble());
+  EditSum->setChecked(c->IsDouble() && c->IsSum());
+  EditWidth->setValue(ShownWidth(c->Value("ColumnWidth").toDouble()));
+  EditSort->setCurrentIndex(int(c->SortOrder()));
+  EditSort->setEnabled(c->Value("Sorting").toBool());
+  FUpdate = false;
+}
+
+void TAppTableForm::Move(int iBy) {
+  TIntTableColumn* c = Selected();
+  if (!c) return;
+  const int i = FTable->ColumnIndex(c);
+  const int to = Moved(i, iBy, int(FTable->TableColumns().size()));
+  if (to < 0) return;
+  FFocus = c;
+  {
+    TEditScope edit(*FTable);
+    std::vector<TComponent*> order = FTable->Children();
+    TIntTableColumn* target = FTable->Column(to);
+    order.erase(std::find(order.begin(), order.end(), c));
+    auto at = std::find(order.begin(), order.end(), target);
+    if (to > i) ++at;
+    order.insert(at, c);
+    ReorderChildren(*FTable, order);
+  }
+  Fill();
+  ShowColumn();
+}
+
+void TAppTableForm::closeEvent(QCloseEvent* iEvent) {
+  if (FTable) FTable->UpdateView();
+  QWidget::closeEvent(iEvent);
+}
+
+// ---- the phone's division chooser ----
+
+TAppDivisionForm::TAppDivisionForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {
+  Named(this, "AppDivisionForm", LnStr("Load"));
+  setWindowTitle(LnStr("Load"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  auto* layout = new QVBoxLayout(this);
+  ListView = Named(new QListWidget(this), "ListView", "List");
+  layout->addWidget(ListView, 1);
+  auto* row = new QHBoxLayout;
+  ButtonCancel = Button("ButtonCancel", "Cancel");
+  ButtonOK = Button("ButtonOK", "OK");
+  for (QPushButton* b : {ButtonCancel, ButtonOK}) {
+    b->setFixedHeight(48);
+    row->addWidget(b);
+  }
+  layout->addLayout(row);
+  resize(496, 394);
+  connect(ButtonCancel, &QPushButton::clicked, this, &QWidget::close);
+  connect(ButtonOK, &QPushButton::clicked, this, &TAppDivisionForm::ButtonOKClick);
+}
+
+void TAppDivisionForm::LoadDivision(TComponent* iSender, const QString& iName) {
+  FSender = iSender;
+  FName = iName.trimmed();
+  ListView->clear();
+  for (int d = client::dvDefault; d <= client::dvBillion; ++d) {
+    auto* item = new QListWidgetItem(DivisionToCaption(client::TDivision(d)), ListView);
+    item->setData(Qt::UserRole, QString::fromStdString(client::DivisionToText(client::TDivision(d))));
+  }
+}
+
+void TAppDivisionForm::ButtonOKClick() {
+  QListWidgetItem* item = ListView->currentItem();
+  if (!item) {
+    ShowDataMessage(LnStr("Nothing selected."));
+    return;
+  }
+  const client::TDivision d = client::TextToDivision(item->data(Qt::UserRole).toString().toStdString());
+  ChangeComponentDivision(FSender, FName, d);
+  if (FSender && FSender->ClassName() == "TIntButton" && FSender->Value("ReplaceText").toBool())
+    ChangeValue(*FSender, "Text", "[" + item->text() + "]");
+  close();
+}
+
+// ---- the tree's windows ----
+
+QStringList LevelTexts() {
+  QStringList l{LnStr("All Levels")};
+  for (int i = 1; i <= 10; ++i) l << LnFormat("Level %s", {QString::number(i)});
+  return l;
+}
+
+namespace {
+void FillLevels(QListWidget* iList, int iLevel) {
+  iList->clear();
+  const QStringList texts = LevelTexts();
+  for (int i = 0; i < texts.size(); ++i) {
+    auto* item = new QListWidgetItem(texts[i], iList);
+    item->setData(Qt::UserRole, i);
+    item->setSizeHint(QSize(0, 24));
+    if (i == iLevel) iList->setCurrentItem(item);
+  }
+}
+}  // namespace
+
+TDesktopTreeForm::TDesktopTreeForm(QWidget* iParent) : QDialog(iParent) {
+  Named(this, "DesktopTreeForm", LnStr("Customize"));
+  setWindowTitle(LnStr("Customize"));
+  setWindowFlag(Qt::WindowStaysOnTopHint);
+  auto* layout = new QVBoxLayout(this);
+  TabControl = Named(new QTabWidget(this), "TabControl", "Tabs");
+  TabLevels = Named(new QWidget, "TabLevels", LnStr("Levels"));
+  auto* levels = new QVBoxLayout(TabLevels);
+  ListViewLevels = Named(new QListWidget(TabLevels), "ListViewLevels", LnStr("Levels"));
+  levels->addWidget(ListViewLevels);
+  TabColumns = Named(new QWidget, "TabColumns", LnStr("Columns"));
+  auto* columns = new QVBoxLayout(TabColumns);
+  MenuBarColumns = Named(new QMenuBar(TabColumns), "MenuBarColumns", "Menu");
+  MenuColumnsUp = MenuEntry(MenuBarColumns, "MenuColumnsUp", "Up");
+  MenuColumnsDown = MenuEntry(MenuBarColumns, "MenuColumnsDown", "Down");
+  MenuColumnsRefresh = MenuEntry(MenuBarColumns, "MenuColumnsRefresh", "Refresh");
+  columns->setMenuBar(MenuBarColumns);
+  TreeViewColumns = ColumnsTree(TabColumns, "TreeViewColumns", {"Visible", "Width"});
+  TreeViewColumns->header()->resizeSection(1, 64);
+  TreeViewColumns->header()->resizeSection(2, 96);
+  columns->addWidget(TreeViewColumns);
+  TabControl->addTab(TabLevels, LnStr("Levels"));
+  TabControl->addTab(TabColumns, LnStr("Columns"));
+  layout->addWidget(TabControl);
+  PanelBottom = Named(new QWidget(this), "PanelBottom", "Bottom");
+  PanelBottom->setFixedHeight(40);
+  auto* bottom = new QHBoxLayout(PanelBottom);
+  ButtonClose = Button("ButtonClose", "Close", PanelBottom);
+  bottom->addStretch();
+  bottom->addWidget(ButtonClose);
+  layout->addWidget(PanelBottom);
+  resize(368, 394);
+  connect(ButtonClose, &QPushButton::clicked, this, &QDialog::accept);
+  connect(MenuColumnsUp, &QAction::triggered, this, &TDesktopTreeForm::MenuColumnsUpClick);
+  connect(MenuColumnsDown, &QAction::triggered, this, &TDesktopTreeForm::MenuColumnsDownClick);
+  connect(MenuColumnsRefresh, &QAction::triggered, this, &TDesktopTreeForm::FillColumns);
+  connect(ListViewLevels, &QListWidget::currentRowChanged, this, [this](int iLevel) {
+    if (FUpdate || !FTree || iLevel < 0 || iLevel == FTree->Value("Level").toInt()) return;
+    ChangeValue(*FTree, "Level", qlonglong(iLevel));
+  });
+}
+
+void TDesktopTreeForm::LoadTree(TIntTree* iTree) {
+  FTree = iTree;
+  FUpdate = true;
+  FillLevels(ListViewLevels, iTree ? int(iTree->Value("Level").toLongLong()) : 0);
+  FUpdate = false;
+  FillColumns();
+}
+
+void TDesktopTreeForm::FillColumns() {
+  TreeViewColumns->clear();
+  if (!FTree) return;
+  const auto columns = FTree->TreeColumns();
+  for (int i = 0; i < int(columns.size()); ++i) {
+    QPointer<TIntTreeColumn> c = columns[std::size_t(i)];
+    auto* item = new QTreeWidgetItem(TreeViewColumns, {c->FieldCaption()});
+    item->setData(0, Qt::UserRole, i);
+    item->setSizeHint(0, QSize(0, 26));
+    auto* visible = Named(new QCheckBox(TreeViewColumns), "CheckVisible" + QString::number(i), LnStr("Visible"));
+    visible->setChecked(c->ColumnVisible());
+    connect(visible, &QCheckBox::toggled, this, [c](bool on) {
+      if (c) ChangeValue(*c, "ColumnVisible", on);
+    });
+    TreeViewColumns->setItemWidget(item, 1, visible);
+    auto* width = WidthBox(TreeViewColumns, "EditWidth" + QString::number(i));
+    width->setValue(ShownWidth(c->Value("ColumnWidth").toDouble()));
+    connect(width, &QSpinBox::valueChanged, this, [c](int w) {
+      if (c) ChangeValue(*c, "ColumnWidth", double(w));
+    });
+    TreeViewColumns->setItemWidget(item, 2, width);
+    if (c == FFocus) TreeViewColumns->setCurrentItem(item);
+  }
+}
+
+void TDesktopTreeForm::MenuColumnsUpClick() {
+  QTreeWidgetItem* item = TreeViewColumns->currentItem();
+  if (!FTree || !item) return;
+  const int i = item->data(0, Qt::UserRole).toInt(), to = Moved(i, -1, int(FTree->TreeColumns().size()));
+  if (to < 0) return;
+  FFocus = FTree->Column(i);
+  FTree->MoveColumn(i, to);
+  FillColumns();
+}
+
+void TDesktopTreeForm::MenuColumnsDownClick() {
+  QTreeWidgetItem* item = TreeViewColumns->currentItem();
+  if (!FTree || !item) return;
+  const int i = item->data(0, Qt::UserRole).toInt(), to = Moved(i, 1, int(FTree->TreeColumns().size()));
+  if (to < 0) return;
+  FFocus = FTree->Column(i);
+  FTree->MoveColumn(i, to);
+  FillColumns();
+}
+
+TAppTreeForm::TAppTreeForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {
+  Named(this, "AppTreeForm", LnStr("Customize"));
+  setWindowTitle(LnStr("Customize"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  auto* layout = new QVBoxLayout(this);
+  TabControl = Named(new QTabWidget(this), "TabControl", "Tabs");
+  TabLevels = Named(new QWidget, "TabLevels", LnStr("Levels"));
+  auto* levels = new QVBoxLayout(TabLevels);
+  ListViewLevels = Named(new QListWidget(TabLevels), "ListViewLevels", LnStr("Levels"));
+  levels->addWidget(ListViewLevels);
+  TabColumns = Named(new QWidget, "TabColumns", LnStr("Columns"));
+  auto* columns = new QVBoxLayout(TabColumns);
+  auto* bar = new QHBoxLayout;
+  ButtonColumnsUp = Button("ButtonColumnsUp", "Up");
+  ButtonColumnsDown = Button("ButtonColumnsDown", "Down");
+  for (QPushButton* b : {ButtonColumnsUp, ButtonColumnsDown}) {
+    b->setFixedWidth(96);
+    bar->addWidget(b);
+  }
+  bar->addStretch();
+  columns->addLayout(bar);
+  auto* panel = new QFormLayout;
+  LabelColumnsColumnVisible = Named(new QLabel(LnStr("Visible")), "LabelColumnsColumnVisible", LnStr("Visible"));
+  LabelColumnsColumnWidth = Named(new QLabel(LnStr("Width")), "LabelColumnsColumnWidth", LnStr("Width"));
+  EditColumnsColumnVisible = Named(new QCheckBox, "EditColumnsColumnVisible", LnStr("Visible"));
+  EditColumnsColumnWidth = WidthBox(nullptr, "EditColumnsColumnWidth");
+  panel->addRow(LabelColumnsColumnVisible, EditColumnsColumnVisible);
+  panel->addRow(LabelColumnsColumnWidth, EditColumnsColumnWidth);
+  columns->addLayout(panel);
+  ListViewColumns = Named(new QListWidget(TabColumns), "ListViewColumns", LnStr("Columns"));
+  columns->addWidget(ListViewColumns, 1);
+  TabControl->addTab(TabLevels, LnStr("Levels"));
+  TabControl->addTab(TabColumns, LnStr("Columns"));
+  layout->addWidget(TabControl, 1);
+  ButtonOK = Button("ButtonOK", "OK");
+  ButtonOK->setFixedHeight(48);
+  layout->addWidget(ButtonOK);
+  resize(496, 394);
+  connect(ButtonOK, &QPushButton::clicked, this, &TAppTreeForm::ButtonOKClick);
+  connect(ButtonColumnsUp, &QPushButton::clicked, this, [this] { Move(-1); });
+  connect(ButtonColumnsDown, &QPushButton::clicked, this, [this] { Move(1); });
+  auto selected = [this]() -> TIntTreeColumn* {
+    return FTree && ListViewColumns->currentItem()
+               ? FTree->Column(ListViewColumns->currentItem()->data(Qt::UserRole).toInt())
+               : nullptr;
+  };
+  connect(ListViewColumns, &QListWidget::currentRowChanged, this, [this, selected] {
+    TIntTreeColumn* c = selected();
+    if (!c) return;
+    FUpdate = true;
+    EditColumnsColumnVisible->setChecked(c->ColumnVisible());
+    EditColumnsColumnWidth->setValue(ShownWidth(c->Value("ColumnWidth").toDouble()));
+    FUpdate = false;
+  });
+  connect(EditColumnsColumnVisible, &QCheckBox::toggled, this, [this, selected](bool on) {
+    if (!FUpdate)
+      if (TIntTreeColumn* c = selected()) ChangeValue(*c, "ColumnVisible", on);
+  });
+  connect(EditColumnsColumnWidth, &QSpinBox::valueChanged, this, [this, selected](int w) {
+    if (!FUpdate)
+      if (TIntTreeColumn* c = selected()) ChangeValue(*c, "ColumnWidth", double(w));
+  });
+}
+
+void TAppTreeForm::LoadTree(TIntTree* iTree) {
+  FTree = iTree;
+  FillLevels(ListViewLevels, iTree ? int(iTree->Value("Level").toLongLong()) : 0);
+  FillColumns();
+  if (ListViewColumns->count() > 0) ListViewColumns->setCurrentRow(0);
+}
+
+void TAppTreeForm::FillColumns() {
+  ListViewColumns->clear();
+  if (!FTree) return;
+  const auto columns = FTree->TreeColumns();
+  for (int i = 0; i < int(columns.size()); ++i) {
+    auto* item = new QListWidgetItem(columns[std::size_t(i)]->FieldCaption(), ListViewColumns);
+    item->setData(Qt::UserRole, i);
+    if (columns[std::size_t(i)] == FFocus) ListViewColumns->setCurrentItem(item);
+  }
+}
+
+void TAppTreeForm::Move(int iBy) {
+  if (!FTree || !ListViewColumns->currentItem()) return;
+  const int i = ListViewColumns->currentItem()->data(Qt::UserRole).toInt();
+  const int to = Moved(i, iBy, int(FTree->TreeColumns().size()));
+  if (to < 0) return;
+  FFocus = FTree->Column(i);
+  FTree->MoveColumn(i, to);
+  FillColumns();
+}
+
+void TAppTreeForm::ButtonOKClick() {
+  if (FTree && ListViewLevels->currentItem()) {
+    const int level = ListViewLevels->currentItem()->data(Qt::UserRole).toInt();
+    if (level != FTree->Value("Level").toInt()) ChangeValue(*FTree, "Level", qlonglong(level));
+  }
+  close();
+}
+
+TAppTreeReferenceForm::TAppTreeReferenceForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {
+  Named(this, "AppTreeReferenceForm", LnStr("Tree"));
+  setWindowTitle(LnStr("Tree"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  auto* layout = new QVBoxLayout(this);
+  EditDimension = Named(new QLineEdit(LnStr("Dimension")), "EditDimension", LnStr("Dimension"));
+  EditTree = Named(new QLineEdit(LnStr("Tree")), "EditTree", LnStr("Tree"));
+  for (QLineEdit* e : {EditDimension, EditTree}) {
+    e->setEnabled(false);
+    e->setAlignment(Qt::AlignCenter);
+    e->setFixedHeight(33);
+  }
+  ListViewDimensions = Named(new QListWidget, "ListViewDimensions", LnStr("Dimension"));
+  ListViewTrees = Named(new QListWidget, "ListViewTrees", LnStr("Tree"));
+  layout->addWidget(EditDimension);
+  layout->addWidget(ListViewDimensions, 1);
+  layout->addWidget(EditTree);
+  layout->addWidget(ListViewTrees, 1);
+  auto* row = new QHBoxLayout;
+  ButtonCancel = Button("ButtonCancel", "Cancel");
+  ButtonOK = Button("ButtonOK", "OK");
+  for (QPushButton* b : {ButtonCancel, ButtonOK}) {
+    b->setFixedHeight(48);
+    row->addWidget(b);
+  }
+  layout->addLayout(row);
+  resize(496, 394);
+  connect(ButtonCancel, &QPushButton::clicked, this, &QWidget::close);
+  connect(ButtonOK, &QPushButton::clicked, this, &TAppTreeReferenceForm::ButtonOKClick);
+  connect(ListViewDimensions, &QListWidget::currentRowChanged, this, &TAppTreeReferenceForm::ListViewDimensionsChange);
+}
+
+void TAppTreeReferenceForm::LoadTree(TIntTree* iTree, QObject* iSender) {
+  FTree = iTree;
+  FSender = iSender;
+  ListViewDimensions->clear();
+  if (!iTree || !DataHost().Runner || !DataHost().Connection) return;
+  const inspector::TLookup lookup{*DataHost().Runner, *DataHost().Connection, inspector::hpPresenterRules};
+  QStringList dimensions = inspector::LoadTableDimensionsAndDates(lookup, iTree->Table(), true);
+  dimensions.sort(Qt::CaseInsensitive);
+  {
+    QSignalBlocker block(ListViewDimensions);
+    for (const QString& d : dimensions) {
+      auto* item = new QListWidgetItem(d, ListViewDimensions);
+      item->setSizeHint(QSize(0, 24));
+      if (d == iTree->Dimension()) ListViewDimensions->setCurrentItem(item);
+    }
+  }
+  ListViewDimensionsChange();
+  for (int i = 0; i < ListViewTrees->count(); ++i)
+    if (ListViewTrees->item(i)->text() == iTree->TreeName()) ListViewTrees->setCurrentRow(i);
+}
+
+void TAppTreeReferenceForm::ListViewDimensionsChange() {
+  ListViewTrees->clear();
+  QListWidgetItem* d = ListViewDimensions->currentItem();
+  if (!d || !DataHost().Runner || !DataHost().Connection) return;
+  const inspector::TLookup lookup{*DataHost().Runner, *DataHost().Connection, inspector::hpPresenterRules};
+  for (const QString& t : inspector::LoadTrees(lookup, d->text()))
+    (new QListWidgetItem(t, ListViewTrees))->setSizeHint(QSize(0, 24));
+}
+
+void TAppTreeReferenceForm::ButtonOKClick() {
+  if (!ListViewDimensions->currentItem()) {
+    ShowDataMessage(LnStr("No dimension selected."));
+    return;
+  }
+  if (!ListViewTrees->currentItem()) {
+    ShowDataMessage(LnStr("No tree selected."));
+    return;
+  }
+  const QString tree = ListViewTrees->currentItem()->text();
+  if (FTree) ChangeValue(*FTree, "Tree", ListViewDimensions->currentItem()->text() + "=" + tree);
+  if (auto* button = qobject_cast<TComponent*>(FSender.data());
+      button && button->ClassName() == "TIntButton" && button->Value("ReplaceText").toBool())
+    ChangeValue(*button, "Text", tree);
+  close();
+}
+
+// ---- the spark grid's windows ----
+
+TDesktopSparkForm::TDesktopSparkForm(QWidget* iParent) : QDialog(iParent) {
+  Named(this, "DesktopSparkForm", LnStr("Customize"));
+  setWindowTitle(LnStr("Customize"));
+  setWindowFlag(Qt::WindowStaysOnTopHint);
+  auto* layout = new QVBoxLayout(this);
+  MenuBar = Named(new QMenuBar(this), "MenuBar", "Menu");
+  MenuUp = MenuEntry(MenuBar, "MenuUp", "Up");
+  MenuDown = MenuEntry(MenuBar, "MenuDown", "Down");
+  MenuRefresh = MenuEntry(MenuBar, "MenuRefresh", "Refresh");
+  layout->setMenuBar(MenuBar);
+  TreeView = ColumnsTree(this, "TreeView", {"Visible", "Width"});
+  TreeView->header()->resizeSection(1, 64);
+  TreeView->header()->resizeSection(2, 96);
+  layout->addWidget(TreeView);
+  ButtonClose = Button("ButtonClose", "Close", this);
+  layout->addWidget(ButtonClose, 0, Qt::AlignRight);
+  resize(272, 394);
+  connect(MenuUp, &QAction::triggered, this, &TDesktopSparkForm::MenuUpClick);
+  connect(MenuDown, &QAction::triggered, this, &TDesktopSparkForm::MenuDownClick);
+  connect(MenuRefresh, &QAction::triggered, this, &TDesktopSparkForm::Fill);
+  connect(ButtonClose, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TDesktopSparkForm::LoadSpark(TIntSpark* iSpark) {
+  FSpark = iSpark;
+  Fill();
+}
+
+void TDesktopSparkForm::Fill() {
+  TreeView->clear();
+  if (!FSpark) return;
+  const auto columns = FSpark->SparkColumns();
+  for (int i = 0; i < int(columns.size()); ++i) {
+    QPointer<TIntSparkColumn> c = columns[std::size_t(i)];
+    auto* item = new QTreeWidgetItem(TreeView, {c->FieldCaption()});
+    item->setData(0, Qt::UserRole, i);
+    item->setSizeHint(0, QSize(0, 26));
+    auto* visible = Named(new QCheckBox(TreeView), "CheckVisible" + QString::number(i), LnStr("Visible"));
+    visible->setChecked(c->ColumnVisible());
+    connect(visible, &QCheckBox::toggled, this, [c](bool on) {
+      if (c) ChangeValue(*c, "ColumnVisible", on);
+    });
+    TreeView->setItemWidget(item, 1, visible);
+    auto* width = WidthBox(TreeView, "EditWidth" + QString::number(i));
+    width->setValue(ShownWidth(c->Value("ColumnWidth").toDouble()));
+    connect(width, &QSpinBox::valueChanged, this, [c](int w) {
+      if (c) ChangeValue(*c, "ColumnWidth", double(w));
+    });
+    TreeView->setItemWidget(item, 2, width);
+    if (c == FFocus) TreeView->setCurrentItem(item);
+  }
+}
+
+void TDesktopSparkForm::MenuUpClick() {
+  QTreeWidgetItem* item = TreeView->currentItem();
+  if (!FSpark || !item) return;
+  const int i = item->data(0, Qt::UserRole).toInt(), to = Moved(i, -1, int(FSpark->SparkColumns().size()));
+  if (to < 0) return;
+  FFocus = FSpark->Column(i);
+  FSpark->MoveColumn(i, to);
+  Fill();
+}
+
+void TDesktopSparkForm::MenuDownClick() {
+  QTreeWidgetItem* item = TreeView->currentItem();
+  if (!FSpark || !item) return;
+  const int i = item->data(0, Qt::UserRole).toInt(), to = Moved(i, 1, int(FSpark->SparkColumns().size()));
+  if (to < 0) return;
+  FFocus = FSpark->Column(i);
+  FSpark->MoveColumn(i, to);
+  Fill();
+}
+
+TAppSparkForm::TAppSparkForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {
+  Named(this, "AppSparkForm", LnStr("Customize"));
+  setWindowTitle(LnStr("Customize"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  auto* layout = new QVBoxLayout(this);
+  ToolBar = Named(new QToolBar(this), "ToolBar", "Tool Bar");
+  ToolBar->setFixedHeight(48);
+  ButtonUp = Button("ButtonUp", "Up");
+  ButtonDown = Button("ButtonDown", "Down");
+  ButtonRefresh = Button("ButtonRefresh", "Refresh");
+  ToolBar->addWidget(ButtonUp);
+  ToolBar->addWidget(ButtonDown);
+  ToolBar->addWidget(ButtonRefresh)->setVisible(false);
+  layout->addWidget(ToolBar);
+  auto* form = new QFormLayout;
+  EditColumnVisible = Named(new QCheckBox, "EditColumnVisible", LnStr("Visible"));
+  EditColumnWidth = WidthBox(nullptr, "EditColumnWidth");
+  form->addRow(LnStr("Visible"), EditColumnVisible);
+  form->addRow(LnStr("Width"), EditColumnWidth);
+  layout->addLayout(form);
+  ListView = Named(new QListWidget(this), "ListView", "List");
+  layout->addWidget(ListView, 1);
+  ButtonOK = Button("ButtonOK", "OK");
+  ButtonOK->setFixedHeight(48);
+  layout->addWidget(ButtonOK);
+  resize(496, 394);
+  connect(ButtonOK, &QPushButton::clicked, this, &QWidget::close);
+  connect(ButtonUp, &QPushButton::clicked, this, [this] { Move(-1); });
+  connect(ButtonDown, &QPushButton::clicked, this, [this] { Move(1); });
+  connect(ListView, &QListWidget::currentRowChanged, this, [this] { ShowColumn(); });
+  auto selected = [this]() -> TIntSparkColumn* {
+    return FSpark && ListView->currentItem() ? FSpark->Column(ListView->currentItem()->data(Qt::UserRole).toInt())
+                                             : nullptr;
+  };
+  connect(EditColumnVisible, &QCheckBox::toggled, this, [this, selected](bool on) {
+    if (!FUpdate)
+      if (TIntSparkColumn* c = selected()) ChangeValue(*c, "ColumnVisible", on);
+  });
+  connect(EditColumnWidth, &QSpinBox::valueChanged, this, [this, selected](int w) {
+    if (!FUpdate)
+      if (TIntSparkColumn* c = selected()) ChangeValue(*c, "ColumnWidth", double(w));
+  });
+}
+
+void TAppSparkForm::LoadSpark(TIntSpark* iSpark) {
+  FSpark = iSpark;
+  Fill();
+  if (ListView->count() > 0) ListView->setCurrentRow(0);
+  ShowColumn();
+}
+
+void TAppSparkForm::Fill() {
+  FUpdate = true;
+  ListView->clear();
+  if (FSpark) {
+    const auto columns = FSpark->SparkColumns();
+    for (int i = 0; i < int(columns.size()); ++i) {
+      auto* item = new QListWidgetItem(columns[std::size_t(i)]->FieldCaption(), ListView);
+      item->setData(Qt::UserRole, i);
+      if (columns[std::size_t(i)] == FFocus) ListView->setCurrentItem(item);
+    }
+  }
+  FUpdate = false;
+}
+
+void TAppSparkForm::ShowColumn() {
+  if (!FSpark || !ListView->currentItem()) return;
+  TIntSparkColumn* c = FSpark->Column(ListView->currentItem()->data(Qt::UserRole).toInt());
+  if (!c) return;
+  FUpdate = true;
+  EditColumnVisible->setChecked(c->ColumnVisible());
+  // The width the grid gives the column now (it differs from ColumnWidth when it fits them).
+  const std::vector<int> widths = FSpark->ColumnWidths(500);
+  const int i = FSpark->ColumnIndex(c);
+  EditColumnWidth->setValue(i >= 0 && i < int(widths.size()) ? widths[std::size_t(i)] : 80);
+  FUpdate = false;
+}
+
+void TAppSparkForm::Move(int iBy) {
+  if (!FSpark || !ListView->currentItem()) return;
+  const int i = ListView->currentItem()->data(Qt::UserRole).toInt();
+  const int to = Moved(i, iBy, int(FSpark->SparkColumns().size()));
+  if (to < 0) return;
+  FFocus = FSpark->Column(i);
+  FSpark->MoveColumn(i, to);
+  Fill();
+}
+
+// ---- the components' windows ----
+
+void TIntTable::Customize() {
+  if (DataHost().Phone) {
+    auto* form = new TAppTableForm(DataHost().Window);
+    form->LoadTable(this);
+    form->show();
+    return;
+  }
+  TDesktopTableForm form(DataHost().Window);
+  form.LoadTable(this);
+  form.exec();
+}
+
+void TIntTable::Filter() {
+  if (DataHost().ViewFilterEditor && DataHost().ViewFilterEditor(*this)) UpdateView();
+}
+
+void TIntTable::OpenInput() {
+  // Without a selected row the window opens as on a group row: no items, nothing loaded.
+  const int record = FView.Record(FCurrentRow);
+  OpenInputWindow(*this, record);
+}
+
+void TIntTree::Customize() {
+  if (DataHost().Phone) {
+    auto* form = new TAppTreeForm(DataHost().Window);
+    form->LoadTree(this);
+    form->show();
+    return;
+  }
+  TDesktopTreeForm form(DataHost().Window);
+  form.LoadTree(this);
+  form.exec();
+}
+
+void TIntTree::TreeReference(QObject* iSender) {
+  if (DataHost().Phone) {
+    auto* form = new TAppTreeReferenceForm(DataHost().Window);
+    form->LoadTree(this, iSender);
+    form->show();
+    return;
+  }
+  if (DataHost().TreeReferenceChooser) DataHost().TreeReferenceChooser(*this, iSender);
+}
+
+void TIntTree::OpenInput() { OpenInputWindow(*this, FRows.Record(FCurrentRow)); }
+
+void TIntSpark::Customize() {
+  if (DataHost().Phone) {
+    auto* form = new TAppSparkForm(DataHost().Window);
+    form->LoadSpark(this);
+    form->show();
+    return;
+  }
+  TDesktopSparkForm form(DataHost().Window);
+  form.LoadSpark(this);
+  form.exec();
+}
+
+// ---- printing and pictures ----
+
+namespace {
+
+class TComponentPageSource : public widgets::IPageSource {
+public:
+  explicit TComponentPageSource(TDataComponent& iComponent) {
+    FTable = qobject_cast<TIntTable*>(&iComponent);
+    FTree = qobject_cast<TIntTree*>(&iComponent);
+    FSpark = qobject_cast<TIntSpark*>(&iComponent);
+    FModel = FTable  ? static_cast<QAbstractItemModel*>(&FTable->Model())
+             : FTree ? static_cast<QAbstractItemModel*>(&FTree->Model())
+                     : static_cast<QAbstractItemModel*>(&FSpark->Model());
+    const std::vector<int> widths =
+        iComponent.ColumnWidths(iComponent.Value("Width").toInt() > 0 ? iComponent.Value("Width").toInt() : 800);
+    const auto columns = iComponent.Columns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      if (columns[i]->Value("Visible").toBool()) {
+        FColumns.push_back(columns[i]);
+        FWidths.push_back(std::max(1, widths[i]));
+        FLooks.push_back(FSpark ? widgets::TCellLook{} : TableColumnLook(iComponent, *columns[i], true));
+      }
+    FCaption = iComponent.Value("PrinterCaption").toString();
+    FFilters = PrintFilterLines(iComponent);
+  }
+  QString Caption() const override { return FCaption; }
+  QStringList FilterLines() const override { return FFilters; }
+  int ColumnCount() const override { return int(FColumns.size()); }
+  QString Header(int c) const override { return FModel->headerData(c, Qt::Horizontal).toString(); }
+  double ColumnWidth(int c) const override { return FWidths[std::size_t(c)]; }
+  bool IsNumber(int c) const override {
+    auto* d = qobject_cast<TDataColumn*>(FColumns[std::size_t(c)].data());
+    return !FSpark && d && d->IsDouble() && !d->Value("Fixed").toBool();
+  }
+  int RowCount() const override { return FModel->rowCount(); }
+  bool IsGroupRow(int r) const override { return FTable && FTable->View().IsGroup(r); }
+  QString Text(int r, int c) const override { return FModel->index(r, c).data().toString(); }
+  QColor TextColor(int r, int c) const override {
+    if (FSpark) {
+      const auto color = std::uint32_t(FColumns[std::size_t(c)]->Value("TextColor").toLongLong());
+      return color == 0xFF000000 ? QColor(0, 0, 0) : QColor::fromRgba(QRgb(color));
+    }
+    const widgets::TCellLook& look = FLooks[std::size_t(c)];
+    const QColor color = look.Color ? look.Color(FModel->index(r, c)) : QColor();
+    return color.isValid() ? color : QColor(0, 0, 0);
+  }
+  bool Bold(int r, int) const override { return FTree && FTree->SumRow(r); }
+  double RowHeight(double iText) const override { return FSpark ? 4 * iText : iText * 1.2; }
+  bool PaintCell(QPainter& p, const QRectF& iRect, int r, int c) const override {
+    if (FSpark) {
+      auto* column = qobject_cast<TIntSparkColumn*>(FColumns[std::size_t(c)].data());
+      if (!column || !column->Chart()) return false;
+      std::vector<widgets::TSparkSeriesColors> colors;
+      for (const TIntSpark::TSeries& x : FSpark->Series()) colors.push_back({x.Color, x.Min, x.Max, x.Negative});
+      widgets::DrawSparkRow(p, iRect.adjusted(1, 1, -1, -1), FSpark->Data(), r, FSpark->Layout(), colors);
+      return true;
+    }
+    const widgets::TCellLook& look = FLooks[std::size_t(c)];
+    if (look.Layout == clText) return false;
+    p.save();
+    const QModelIndex i = FModel->index(r, c);
+    const double v = i.data(data::TRowViewModel::NumberRole).toDouble();
+    const QColor color = TextColor(r, c);
+    switch (look.Layout) {
+      case clArrow: DrawArrow(p, iRect, color, look.Arrow ? look.Arrow(i) : arNone, TCellRules::Presenter); break;
+      case clCircle: DrawCircle(p, iRect, color, TCellRules::Presenter); break;
+      case clPercent: DrawPercentBar(p, iRect, color, v, TCellRules::Presenter); break;
+      case clPercentPoint: DrawPercentPoint(p, iRect, color, v, TCellRules::Presenter); break;
+      case clPercentPositive: DrawPositiveBar(p, iRect, color, v, TCellRules::Presenter); break;
+      case clPercentPositivePoint: DrawPositivePoint(p, iRect, color, v, TCellRules::Presenter); break;
+      case clSparkBars:
+      case clSparkLines: {
+        TGridSpark spark;
+        if (look.Spark && look.Spark(i, spark)) DrawGridSpark(spark, look.Layout, p, iRect);
+        break;
+      }
+      default: break;
+    }
+    p.restore();
+    return true;
+  }
+
+private:
+  TIntTable* FTable = nullptr;
+  TIntTree* FTree = nullptr;
+  TIntSpark* FSpark = nullptr;
+  QAbstractItemModel* FModel = nullptr;
+  std::vector<QPointer<TComponent>> FColumns;
+  std::vector<double> FWidths;
+  std::vector<widgets::TCellLook> FLooks;
+  QString FCaption;
+  QStringList FFilters;
+};
+
+}  // namespace
+
+QStringList PrintFilterLines(const TDataComponent& iComponent) {
+  QStringList lines;
+  auto* frame = qobject_cast<TComponent*>(FrameOf(const_cast<TDataComponent*>(&iComponent)));
+  if (!frame) return lines;
+  for (const QString& name : iComponent.FilterNames()) {
+    const IFilter* f = FilterOf(frame->FindComponent(name));
+    QString text;
+    if (f && f->PrintsFilter() && f->ItemsText(true, text) && !text.isEmpty()) lines << text;
+  }
+  return lines;
+}
+
+std::unique_ptr<widgets::IPageSource> PageSource(TDataComponent& iComponent) {
+  return std::make_unique<TComponentPageSource>(iComponent);
+}
+
+widgets::TPageSetup PageSetupOf(const TDataComponent& iComponent) {
+  widgets::TPageSetup s;
+  s.Orientation = iComponent.Value("PrinterOrientation").toString() == "poPortrait" ? widgets::TPageSetup::poPortrait
+                                                                                    : widgets::TPageSetup::poLandscape;
+  return s;
+}
+
+bool RenderPicture(TDataComponent& iComponent, QImage& oImage, QString* oError) {
+  const std::unique_ptr<widgets::IPageSource> source = PageSource(iComponent);
+  QFont font("DejaVu Sans");
+  font.setPixelSize(12);
+  const QFontMetricsF metrics(font);
+  const double T = metrics.height();
+  const double rowHeight = iComponent.Value("RowHeight").toDouble();
+  const double R = T * (rowHeight > 0 ? rowHeight : 21) / 21;
+  double W = 0;
+  for (int c = 0; c < source->ColumnCount(); ++c) W += source->ColumnWidth(c);
+  const double H = R + 1.5 * R + 1.5 * R * (iComponent.FilterNames().size() + 1) + R * source->RowCount() + 2 * R;
+  // A picture beyond what an image can hold is refused before anything is drawn.
+  if (W < 1 || H > 65535 || W > 65535 || W * H * 4 > 256.0 * 1024 * 1024) {
+    if (oError)
+      *oError = LnFormat("The picture is too large (%s by %s pixels).",
+                         {QString::number(qint64(W)), QString::number(qint64(H))});
+    return false;
+  }
+  QImage image(int(W), int(H), QImage::Format_ARGB32);
+  if (image.isNull()) {
+    if (oError)
+      *oError = LnFormat("The picture is too large (%s by %s pixels).",
+                         {QString::number(qint64(W)), QString::number(qint64(H))});
+    return false;
+  }
+  image.fill(Qt::white);
+  QPainter p(&image);
+  p.setFont(font);
+  double y = 0;
+  const QString caption = source->Caption().trimmed();
+  if (!caption.isEmpty()) {
+    QFont big = font;
+    big.setPixelSize(18);
+    p.setFont(big);
+    p.setPen(Qt::black);
+    const double h = QFontMetricsF(big).height();
+    p.drawText(QRectF(0, y, W, h), int(Qt::AlignHCenter | Qt::AlignTop), caption);
+    y += h;
+    p.setFont(font);
+  }
+  for (const QString& line : source->FilterLines()) {
+    p.setPen(Qt::black);
+    p.drawText(QRectF(0, y, W, T), int(Qt::AlignLeft | Qt::AlignTop), line);
+    y += T;
+  }
+  if (!source->FilterLines().isEmpty()) y += T / 2;
+  std::vector<double> lefts;
+  double x = 0;
+  for (int c = 0; c < source->ColumnCount(); ++c) {
+    lefts.push_back(x);
+    x += source->ColumnWidth(c);
+  }
+  auto cell = [&](int r, int c, double top, double height, bool inverse) {
+    const QRectF box(lefts[std::size_t(c)], top, source->ColumnWidth(c), height);
+    if (inverse) p.fillRect(box, Qt::black);
+    if (r >= 0 && !inverse && source->PaintCell(p, box, r, c)) return;
+    const QString text = r < 0 ? source->Header(c) : source->Text(r, c);
+    if (text.isEmpty()) return;
+    QFont f = font;
+    f.setBold(r >= 0 && source->Bold(r, c));
+    p.setFont(f);
+    p.setPen(inverse ? QColor(Qt::white) : source->TextColor(r, c));
+    const QRectF t = box.adjusted(2, -2, -2, 0);
+    p.drawText(t, int((source->IsNumber(c) && r >= 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter),
+               metrics.elidedText(text, Qt::ElideRight, t.width()));
+  };
+  for (int c = 0; c < source->ColumnCount(); ++c) cell(-1, c, y, T, true);
+  y += T;
+  for (int r = 0; r < source->RowCount(); ++r) {
+    const bool group = source->IsGroupRow(r);
+    for (int c = 0; c < source->ColumnCount(); ++c) cell(r, c, y, R, group);
+    y += R;
+  }
+  p.end();
+  CropBitmapBottom(image);
+  oImage = std::move(image);
+  return true;
+}
+
+namespace {
+
+bool PrintComponent(TDataComponent& iComponent, bool iDialog) {
+  if (DataHost().Phone || !iComponent.IsActive()) return false;
+  const std::unique_ptr<widgets::IPageSource> source = PageSource(iComponent);
+  widgets::TPrintTexts texts;
+  texts.Page = LnStr("Page");
+  return widgets::Print(*source, PageSetupOf(iComponent), iDialog, DataHost().Window, texts);
+}
+
+bool ShareComponent(TDataComponent& iComponent) {
+  QImage image;
+  QString error;
+  if (!RenderPicture(iComponent, image, &error)) {
+    ShowDataMessage(error);
+    return false;
+  }
+  const QString filter = LnStr("JPEG File") + " (*.jpg)";
+  QString file;
+  const QString proposal = iComponent.Value("PrinterCaption").toString();
+  if (DataHost().SaveFileName) {
+    file = DataHost().SaveFileName(proposal, filter);
+  } else {
+    QFileDialog dialog(DataHost().Window);
+    dialog.setObjectName("SaveDialog");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("jpg");
+    dialog.setNameFilter(filter);
+    dialog.selectFile(proposal);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) file = dialog.selectedFiles().first();
+  }
+  if (file.isEmpty()) return false;
+  if (QFileInfo(file).suffix().isEmpty()) file += ".jpg";
+  return data::WriteImageFile(image, file);
+}
+
+}  // namespace
+
+bool TIntTable::Print(bool iDialog) { return PrintComponent(*this, iDialog); }
+bool TIntTable::Share() { return ShareComponent(*this); }
+bool TIntTree::Print(bool iDialog) { return PrintComponent(*this, iDialog); }
+bool TIntTree::Share() { return ShareComponent(*this); }
+bool TIntSpark::Print(bool iDialog) { return PrintComponent(*this, iDialog); }
+bool TIntSpark::Share() { return ShareComponent(*this); }
+
+}  // namespace zelq::presenter

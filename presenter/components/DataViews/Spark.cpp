@@ -1,0 +1,666 @@
+#include "Spark.h"
+
+#include <cmath>
+
+#include "DataWindows.h"
+#include "EditScope.h"
+#include "GridViews.h"
+#include "zelq/client/TextHelpers.h"
+#include "zelq/inspector/EditorHelpers.h"
+#include "zelq/model/DesignHost.h"
+#include "zelq/model/Filter.h"
+#include "zelq/model/InspectorLists.h"
+#include "zelq/model/Language.h"
+#include "zelq/model/Vocabulary.h"
+
+namespace zelq::presenter {
+
+using namespace zelq::model;
+
+const char* const kSparkIntOptions =
+    "ioDataConnect,ioDataDisconnect,ioDropToButton,ioDropToFrame,ioDropToGrid,ioDropToPanel,ioDropToTab,"
+    "ioDropToTile,ioEditCut,ioEditCopy,ioEditDuplicate,ioEditClear,ioEditLine,ioLayout,ioObjectCustomize,"
+    "ioObjectPrint,ioObjectLine,ioOverview,ioPopup";
+
+namespace {
+
+std::vector<TPropertyInfo> ItemProperties() {
+  return {StringProperty("UID"),
+          KindProperty("fkDouble"),
+          StringProperty("Field"),
+          StringProperty("FieldCaption"),
+          Typed(EnumProperty("FieldCalc", client::FieldCalcNames(), client::fcSum), "TFieldCalc"),
+          Typed(EnumProperty("DateCalc", client::DateCalcNames(), client::dcNone), "TDateCalc"),
+          IntegerProperty("DateOffset"),
+          GroupsProperty(),
+          Typed(EnumProperty("Division", client::DivisionNames(), client::dvDefault), "TDivision"),
+          BoolProperty("DivisionFixed", true),
+          ColorProperty("Color"),
+          ColorProperty("MinColor"),
+          ColorProperty("MaxColor"),
+          ColorProperty("NegativeColor"),
+          BoolProperty("Visible", true)};
+}
+
+std::vector<TPropertyInfo> ColumnProperties() {
+  std::vector<TPropertyInfo> p = ComponentVocabulary();
+  Append(p, {StringProperty("Header"), BoolProperty("Visible", true), BoolProperty("Enabled", true)});
+  TPropertyInfo visible = ComputedProperty(
+      "ColumnVisible", pkBool, "Boolean", [](const TComponent& c) { return c.Value("Visible"); },
+      [](TComponent& c, const QVariant& v) { return c.SetValue("Visible", v.toBool()); });
+  visible.Stored = srNever;
+  Append(p, {StringProperty("UID"), visible, Typed(FloatProperty("ColumnWidth"), "Single"), StringProperty("Field"),
+             StringProperty("FieldCaption"),
+             Typed(EnumProperty("FieldSort", client::SortOrderNames(), client::soNone), "TSortOrder"),
+             StringProperty("Format"), AlignProperty("HeaderHorzAlign"), BoolProperty("Chart"),
+             BoolProperty("Sorting", true),
+             Typed(EnumProperty("SortOrder", client::SortOrderNames(), client::soNone), "TSortOrder"),
+             ColorProperty("TextColor"), Typed(StringProperty("DrilldownFilter"), "TDrilldownFilter")});
+  return p;
+}
+
+std::vector<TPropertyInfo> SparkProperties() {
+  std::vector<TPropertyInfo> p = ComponentVocabulary();
+  Append(p, ControlVocabulary(cfPresenter, false));
+  Append(p, MarginProperties());
+  Append(p, GridProperties());
+  TPropertyInfo values = CollectionProperty("Values", ItemProperties());
+  values.ItemClass = "TIntSparkItem";
+  values.TypeName = "TIntSparkCollection";
+  Append(p, {BoolProperty("Active"), Typed(StringProperty("Table"), "TTableName"),
+             Typed(StringProperty("Subtable"), "TSubtableName"),
+             Typed(IdentProperty("Layout", "slBars", SparkLayoutNames()), "TSparkLayout"), values, FiltersProperty(),
+             BoolProperty("GroupsToFilters"), BoolProperty("Threads", true), BoolProperty("Nulls", true),
+             StringsProperty("VisualScript"), IntegerProperty("MaxRecords", 10000), BoolProperty("ColumnAutoWidth"),
+             BoolProperty("Printable", true), StringProperty("PrinterCaption"), PrinterOrientationProperty(),
+             BoolProperty("LoadSaveSettings", true)});
+  return p;
+}
+
+QColor Argb(qlonglong c) { return QColor::fromRgba(QRgb(std::uint32_t(c))); }
+constexpr qlonglong kUnset = -16777216;
+
+}  // namespace
+
+// ---- columns ----
+
+TIntSpark* TIntSparkColumn::Spark() const { return qobject_cast<TIntSpark*>(parent()); }
+
+bool TIntSparkColumn::SetValue(const QString& iName, const QVariant& iValue) {
+  if (Loading()) return TComponent::SetValue(iName, iValue);
+  QVariant v = iValue;
+  if (iName == "ColumnWidth") {
+    const double w = v.toDouble();
+    v = std::isfinite(w) && w >= 10 ? w : 10.0;
+  } else if (iName == "DrilldownFilter") {
+    v = v.toString().trimmed();
+  }
+  const QVariant old = Value(iName);
+  if (!TComponent::SetValue(iName, v)) return false;
+  if (old == Value(iName)) return true;
+  if (iName == "FieldCaption") TComponent::SetValue("Header", v);
+  if (iName == "Chart" && v.toBool())
+    if (TIntSpark* s = Spark())
+      for (TIntSparkColumn* c : s->SparkColumns())
+        if (c != this) c->TComponent::SetValue("Chart", false);
+  if (TIntSpark* s = Spark()) s->ColumnChanged(*this, iName);
+  return true;
+}
+
+// ---- the model ----
+
+void TSparkModel::Reset() {
+  beginResetModel();
+  endResetModel();
+}
+
+int TSparkModel::rowCount(const QModelIndex& p) const { return p.isValid() ? 0 : FSpark.Data().RowCount(); }
+
+int TSparkModel::columnCount(const QModelIndex& p) const { return p.isValid() ? 0 : int(FSpark.FShown.size()); }
+
+QVariant TSparkModel::data(const QModelIndex& i, int iRole) const {
+  if (!i.isValid() || i.row() >= FSpark.Data().RowCount()) return {};
+  const TIntSparkColumn* c = FSpark.ShownColumn(i.column());
+  if (!c || c->Chart() || c->DataIndex < 0) return {};
+  if (iRole == Qt::DisplayRole)
+    return QString::fromStdString(client::ValueOrText(FSpark.Data().Item(i.row(), c->DataIndex)));
+  if (iRole == FullTextRole) return QString::fromStdString(FSpark.Data().Item(i.row(), c->DataIndex));
+  return {};
+}
+
+QVariant TSparkModel::headerData(int iSection, Qt::Orientation iOrientation, int iRole) const {
+  if (iRole != Qt::DisplayRole || iOrientation != Qt::Horizontal) return {};
+  const TIntSparkColumn* c = FSpark.ShownColumn(iSection);
+  if (!c) return {};
+  const QString header = c->Value("Header").toString();
+  return header.isEmpty() ? c->FieldCaption() : header;
+}
+
+// ---- the grid ----
+
+TIntSpark::TIntSpark(const TComponentClass& iClass, QObject* iParent)
+    : TDataComponent(iClass, iParent, "TIntSparkColumn"), FModel(std::make_unique<TSparkModel>(*this)) {}
+
+TIntSpark::~TIntSpark() { FDestroying = true; }
+
+std::vector<TIntSparkColumn*> TIntSpark::SparkColumns() const {
+  std::vector<TIntSparkColumn*> list;
+  for (TComponent* c : Columns())
+    if (auto* t = qobject_cast<TIntSparkColumn*>(c)) list.push_back(t);
+  return list;
+}
+
+TIntSparkColumn* TIntSpark::Column(int iIndex) const {
+  const auto list = SparkColumns();
+  return iIndex >= 0 && iIndex < int(list.size()) ? list[std::size_t(iIndex)] : nullptr;
+}
+
+TIntSparkColumn* TIntSpark::ShownColumn(int iModelColumn) const {
+  return iModelColumn >= 0 && iModelColumn < int(FShown.size()) ? FShown[std::size_t(iModelColumn)].data() : nullptr;
+}
+
+TSparkLayout TIntSpark::Layout() const {
+  const qsizetype i = SparkLayoutNames().indexOf(Value("Layout").toString());
+  return i < 0 ? slBars : TSparkLayout(i);
+}
+
+void TIntSpark::Rebuild() {
+  FShown.clear();
+  for (TIntSparkColumn* c : SparkColumns())
+    if (c->ColumnVisible()) FShown.emplace_back(c);
+  FModel->Reset();
+}
+
+QVariantList TIntSpark::NormalisedValues(const QVariantList& iOld, const QVariantList& iNew) {
+  QVariantList out = iNew;
+  QStringList script = VisualScript();
+  for (qsizetype i = 0; i < out.size(); ++i) {
+    QVariantMap item = out[i].toMap();
+    const QVariantMap old = i < iOld.size() ? iOld[i].toMap() : QVariantMap();
+    const client::TFieldKind kind = KindOf(item, client::fkDouble);
+    if (kind != client::fkDouble && kind != client::fkCalcDouble)
+      item.insert("Kind", old.isEmpty() ? KindName(client::fkDouble) : Get(old, "Kind", "fkDouble"));
+    if (item.contains("Field")) item.insert("Field", item.value("Field").toString().trimmed());
+    const QString before = Get(old, "FieldCaption").toString(), after = Get(item, "FieldCaption").toString();
+    if (!old.isEmpty() && before != after && Get(old, "UID") == Get(item, "UID"))
+      script = RenameVisualGroup(script, before, after);
+    out[i] = item;
+  }
+  if (script != VisualScript()) TComponent::SetValue("VisualScript", script);
+  return out;
+}
+
+bool TIntSpark::SetValue(const QString& iName, const QVariant& iValue) {
+  if (Loading()) return TComponent::SetValue(iName, iValue);
+  QVariant v = iValue;
+  if (iName == "Table" || iName == "Subtable") v = v.toString().trimmed();
+  if (iName == "MaxRecords" && v.toLongLong() < 0) v = qlonglong(0);
+  if (iName == "Values") v = NormalisedValues(Values(), v.toList());
+  if (iName == "Active") {
+    if (!TComponent::SetValue(iName, v) && Value(iName).toBool() != v.toBool()) return false;
+    if (v.toBool() && !FActive) Connect();
+    if (!v.toBool() && FActive) Disconnect();
+    return true;
+  }
+  return TDataComponent::SetValue(iName, v);
+}
+
+void TIntSpark::AfterSet(const QString& iName, const QVariant&) {
+  static const QStringList kRequest{"Subtable",   "Layout",       "GroupsToFilters", "Nulls",  "Threads",
+                                    "MaxRecords", "VisualScript", "Values",          "Filters"};
+  if (iName == "Table") {
+    Disconnect();
+    FData.Clear();
+    Rebuild();
+  } else if (kRequest.contains(iName)) {
+    CheckConnect();
+  }
+  emit ViewChanged();
+}
+
+void TIntSpark::ColumnChanged(TIntSparkColumn&, const QString& iName) {
+  static const QStringList kRequest{"Field",     "FieldSort",    "Format", "HeaderHorzAlign",
+                                    "SortOrder", "FieldCaption", "Chart"};
+  if (kRequest.contains(iName)) CheckConnect();
+  if (iName == "Chart" && IsDesignMode() && DataHost().ChangeEditors) DataHost().ChangeEditors();
+  Rebuild();
+  emit ViewChanged();
+}
+
+void TIntSpark::Connect() {
+  FDrilldown = false;
+  const int top = FTopRow, current = FCurrentRow;
+  ClearResult();
+  FData.Clear();
+  FSeries.clear();
+  FTopRow = FCurrentRow = -1;
+  Rebuild();
+  const auto columns = SparkColumns();
+  if (Table().trimmed().isEmpty()) {
+    ShowDataMessage(LnStr("No table."));
+  } else if (!columns.empty()) {
+    client::TRecordsHead head;
+    head.Table = Table().toStdString();
+    head.Subtable = Subtable().toStdString();
+    head.MaxRecords = int(std::max<qlonglong>(0, Value("MaxRecords").toLongLong()));
+    head.Nulls = Value("Nulls").toBool();
+    head.GroupsToFilters = Value("GroupsToFilters").toBool();
+    head.Threads = Value("Threads").toBool();
+    std::vector<std::string> lines = client::ConsolidateRecordsHead(head);
+    int field = 0, chart = -1, data = 0;
+    std::vector<int> dataColumns, series;
+    for (TIntSparkColumn* c : columns) {
+      client::TBinding b = BindingOf(ValuesOf(*c), client::fkDimension, this);
+      b.Kind = client::fkDimension;
+      lines.push_back(client::BindingLine(b));
+      c->FieldIndex = field++;
+      if (const std::string sort = client::SortLine(b); !sort.empty()) lines.push_back(sort);
+      if (c->Chart() && chart < 0) {
+        chart = c->FieldIndex;
+        c->DataIndex = -1;
+      } else {
+        c->DataIndex = data++;
+        dataColumns.push_back(c->FieldIndex);
+      }
+    }
+    const QVariantList items = Values();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+      const QVariantMap item = items[i].toMap();
+      const client::TFieldKind kind = KindOf(item, client::fkDouble);
+      if (!Get(item, "Visible", true).toBool() || !client::IsDoubleKind(kind)) continue;
+      const client::TBinding b = BindingOf(item, client::fkDouble, this);
+      lines.push_back(client::BindingLine(b));
+      series.push_back(field++);
+      const QColor color = Get(item, "Color", kUnset).toLongLong() == kUnset ? PaletteQColor(int(i))
+                                                                             : Argb(Get(item, "Color").toLongLong());
+      auto own = [&](const char* iName) {
+        const qlonglong c = Get(item, iName, kUnset).toLongLong();
+        return c == kUnset ? color : Argb(c);
+      };
+      FSeries.push_back({int(i), color, own("MinColor"), own("MaxColor"), own("NegativeColor")});
+    }
+    AddVisualScript(*this, VisualScript(), lines);
+    if (AddFilterLines(lines)) {
+      auto command = std::make_unique<client::TCommand>(DataCommand());
+      command->Input() = std::move(lines);
+      const bool ok = RunDataRequest(*command, true, this);
+      SetResult(std::move(command), ok);
+      if (ok) {
+        FData.Load(FResult, chart, dataColumns, series);
+        const int rows = FData.RowCount();
+        FTopRow = rows > 0 ? (top > 0 && top < rows ? top : 0) : -1;
+        FCurrentRow = rows > 0 ? (current > 0 && current < rows ? current : 0) : -1;
+      }
+    }
+  }
+  Rebuild();
+  emit ViewChanged();
+  FDrilldown = true;
+}
+
+void TIntSpark::SelectionChanged(int iRow) {
+  FCurrentRow = iRow;
+  if (!DataHost().Phone && iRow >= 0 && Value("Options").toStringList().contains("RowSelect")) Drilldown();
+}
+
+void TIntSpark::Drilldown() {
+  if (!FDrilldown || !FActive) return;
+  TComponent* frame = qobject_cast<TComponent*>(FrameOf(this));
+  if (!frame) return;
+  const int row = FCurrentRow >= 0 && FCurrentRow < FData.RowCount() ? FCurrentRow : -1;
+  for (TIntSparkColumn* c : SparkColumns()) {
+    const QString name = c->Value("DrilldownFilter").toString();
+    if (name.isEmpty() || c->Chart()) continue;
+    TComponent* target = frame->FindComponent(name);
+    IFilter* filter = FilterOf(target);
+    if (!filter) continue;
+    const bool tree = filter->FilterKind() == fkTreeFilter;
+    QString text = row >= 0 ? QString::fromStdString(FData.Item(row, c->DataIndex)) : QString();
+    if (row >= 0) text = DrilldownText(text, tree);
+    const QString field = c->Field().trimmed().toUpper();
+    if (filter->FilterKind() == fkItemsFilter && filter->FilterReference().trimmed().toUpper() == field)
+      filter->SetFilterItems({text});
+    else if (tree && filter->FilterDimension().trimmed().toUpper() == field && !target->Value("SumsOnly").toBool())
+      filter->SetFilterItems({text});
+  }
+}
+
+void TIntSpark::ColumnMoved(int iFrom, int iTo) {
+  TIntSparkColumn* from = ShownColumn(iFrom);
+  TIntSparkColumn* to = ShownColumn(iTo);
+  if (!from || !to || from == to) return;
+  MoveColumn(ColumnIndex(from), ColumnIndex(to));
+  if (IsDesignMode() && DataHost().ChangeEditors) DataHost().ChangeEditors();
+}
+
+// ---- columns and values ----
+
+namespace {
+TComponent* NewChild(TComponent& iParent, const QString& iClass) {
+  if (auto* f = qobject_cast<TFrame*>(FrameOf(&iParent))) return f->CreateComponent(iClass, iParent);
+  return nullptr;
+}
+}  // namespace
+
+TIntSparkColumn* TIntSpark::AddColumn(const QString& iField, const QString& iCaption) {
+  TEditScope edit(*this);
+  const bool was = FActive;
+  Disconnect();
+  auto* c = qobject_cast<TIntSparkColumn*>(NewChild(*this, "TIntSparkColumn"));
+  if (!c) return nullptr;
+  c->TComponent::SetValue("UID", QString::fromStdString(client::NewUID()));
+  c->TComponent::SetValue("Field", iField);
+  c->TComponent::SetValue("ColumnWidth", 80.0);
+  c->TComponent::SetValue("FieldCaption", iCaption.isEmpty() ? iField : iCaption);
+  c->TComponent::SetValue("Header", iCaption.isEmpty() ? iField : iCaption);
+  Rebuild();
+  if (was) Connect();
+  emit ViewChanged();
+  return c;
+}
+
+void TIntSpark::DeleteColumn(int iIndex) {
+  TIntSparkColumn* c = Column(iIndex);
+  if (!c) return;
+  TEditScope edit(*this);
+  const bool was = FActive;
+  ClearResult();
+  FData.Clear();
+  if (TFrame* f = Frame())
+    f->DeleteComponent(c);
+  else
+    delete c;
+  Rebuild();
+  if (was) Connect();
+  emit ViewChanged();
+}
+
+void TIntSpark::MoveColumn(int iFrom, int iTo) {
+  std::vector<TComponent*> order = Children();
+  TIntSparkColumn* column = Column(iFrom);
+  TIntSparkColumn* target = Column(iTo);
+  if (!column || !target || column == target) return;
+  TEditScope edit(*this);
+  order.erase(std::find(order.begin(), order.end(), column));
+  auto at = std::find(order.begin(), order.end(), target);
+  if (iTo > iFrom) ++at;
+  order.insert(at, column);
+  ReorderChildren(*this, order);
+  Rebuild();
+  emit ViewChanged();
+}
+
+int TIntSpark::AddValue(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
+                        const QString& iCaption) {
+  if (!client::IsDoubleKind(iKind)) return -1;
+  TEditScope edit(*this);
+  QVariantList items = Values();
+  items << QVariantMap{{"UID", QString::fromStdString(client::NewUID())},
+                       {"Kind", KindName(iKind)},
+                       {"FieldCalc", CalcName(iCalc)},
+                       {"Field", iField.trimmed()},
+                       {"FieldCaption", iCaption.isEmpty() ? iField : iCaption}};
+  TComponent::SetValue("Values", items);
+  CheckConnect();
+  return int(items.size()) - 1;
+}
+
+int TIntSpark::CopyValue(int iItem, const QString& iCaption) {
+  QVariantList items = Values();
+  if (iItem < 0 || iItem >= items.size()) return -1;
+  TEditScope edit(*this);
+  const bool was = FActive;
+  Disconnect();
+  const QVariantMap old = items[iItem].toMap();
+  QVariantMap copy;
+  for (const char* name : {"Kind", "Field", "FieldCalc", "DateCalc", "DateOffset", "Groups", "Division",
+                           "DivisionFixed", "Color", "Visible"})
+    if (old.contains(name)) copy.insert(name, old.value(name));
+  copy.insert("UID", QString::fromStdString(client::NewUID()));
+  copy.insert("FieldCaption", iCaption);
+  items << copy;
+  TComponent::SetValue("Values", items);
+  TComponent::SetValue("VisualScript", CopyVisualGroup(VisualScript(), Get(old, "FieldCaption").toString(), iCaption));
+  if (was) Connect();
+  return int(items.size()) - 1;
+}
+
+void TIntSpark::DeleteValue(int iIndex) {
+  QVariantList items = Values();
+  if (iIndex < 0 || iIndex >= items.size()) return;
+  TEditScope edit(*this);
+  TComponent::SetValue("VisualScript",
+                       DeleteVisualGroup(VisualScript(), Get(items[iIndex].toMap(), "FieldCaption").toString()));
+  items.removeAt(iIndex);
+  TComponent::SetValue("Values", items);
+  CheckConnect();
+}
+
+void TIntSpark::MoveValue(int iFrom, int iTo) {
+  QVariantList items = Values();
+  if (iFrom < 0 || iFrom >= items.size() || iTo < 0 || iTo >= items.size() || iFrom == iTo) return;
+  TEditScope edit(*this);
+  items.move(iFrom, iTo);
+  TComponent::SetValue("Values", items);
+  CheckConnect();
+}
+
+void TIntSpark::AddColumnOrValue(client::TFieldKind iKind, const QString& iField, const QString& iCaption) {
+  if (iKind == client::fkDimension)
+    AddColumn(iField, iCaption);
+  else if (client::IsDoubleKind(iKind))
+    AddValue(iKind, client::fcSum, iField, iCaption);
+}
+
+void TIntSpark::InitChartColumn() {
+  if (!DataHost().Runner || !DataHost().Connection) return;
+  const inspector::TLookup lookup{*DataHost().Runner, *DataHost().Connection, inspector::hpPresenterRules};
+  const auto [dates, times] = inspector::LoadDateTimeDimensions(lookup);
+  for (TIntSparkColumn* c : SparkColumns()) {
+    auto is = [&](const QStringList& l) { return l.contains(c->Field(), Qt::CaseInsensitive); };
+    if (!is(dates) && !is(times)) continue;
+    TEditScope edit(*this);
+    c->SetValue("Chart", true);
+    c->SetValue("ColumnWidth", 240.0);
+    const auto columns = SparkColumns();
+    MoveColumn(ColumnIndex(c), int(columns.size()) - 1);
+    return;
+  }
+}
+
+void TIntSpark::ChangeDimension(const QString& iDimension) {
+  for (TIntSparkColumn* c : SparkColumns()) {
+    if (c->Chart()) continue;
+    if (c->Field().trimmed().compare(iDimension.trimmed(), Qt::CaseInsensitive) == 0) return;
+    TEditScope edit(*this);
+    const bool was = FActive;
+    Disconnect();
+    c->TComponent::SetValue("Field", iDimension);
+    c->TComponent::SetValue("FieldCaption", iDimension);
+    c->TComponent::SetValue("Header", iDimension);
+    Rebuild();
+    if (was) Connect();
+    return;
+  }
+}
+
+void TIntSpark::ChangeSparkDimension(const QString& iDimension) {
+  for (TIntSparkColumn* c : SparkColumns()) {
+    if (!c->Chart()) continue;
+    if (c->Field().trimmed().compare(iDimension.trimmed(), Qt::CaseInsensitive) == 0) return;
+    TEditScope edit(*this);
+    const bool was = FActive;
+    Disconnect();
+    c->TComponent::SetValue("Field", iDimension);
+    c->TComponent::SetValue("FieldCaption", iDimension);
+    c->TComponent::SetValue("Header", iDimension);
+    Rebuild();
+    if (was) Connect();
+    return;
+  }
+}
+
+int TIntSpark::NumberBindingCount() const {
+  int n = 0;
+  for (const QVariant& v : Values()) n += client::IsDoubleKind(KindOf(v.toMap(), client::fkDouble));
+  return n;
+}
+
+bool TIntSpark::ChangeDivision(client::TDivision iDivision) {
+  QVariantList items = Values();
+  bool changed = false;
+  for (QVariant& v : items) {
+    QVariantMap item = v.toMap();
+    if (!client::IsDoubleKind(KindOf(item, client::fkDouble)) || DivisionOf(item) == iDivision ||
+        Get(item, "DivisionFixed", true).toBool())
+      continue;
+    item.insert("Division", DivisionName(iDivision));
+    v = item;
+    changed = true;
+  }
+  if (!changed) return false;
+  TEditScope edit(*this);
+  TComponent::SetValue("Values", items);
+  CheckConnect();
+  MarkModified();
+  return true;
+}
+
+bool TIntSpark::UsesFilter(const QString& iName) const {
+  if (TDataComponent::UsesFilter(iName)) return true;
+  for (const QVariant& v : Values())
+    if (GroupsFindFilter(v.toMap().value("Groups").toList(), iName)) return true;
+  return false;
+}
+
+bool TIntSpark::RemoveFilter(const QString& iName) {
+  bool removed = TDataComponent::RemoveFilter(iName);
+  QVariantList items = Values();
+  for (QVariant& v : items) {
+    QVariantMap item = v.toMap();
+    QVariantList groups = item.value("Groups").toList();
+    if (GroupsDeleteFilter(groups, iName)) {
+      item.insert("Groups", groups);
+      v = item;
+      removed = true;
+    }
+  }
+  if (removed) TComponent::SetValue("Values", items);
+  return removed;
+}
+
+void TIntSpark::CopyDrilldownNames(QStringList& ioList, const QString& iColor) const {
+  for (TIntSparkColumn* c : SparkColumns()) AddColorEntry(ioList, c->Value("DrilldownFilter").toString(), iColor);
+}
+
+// ---- settings ----
+
+QString TIntSpark::ColumnSection(const TComponent& iColumn) const {
+  return "Spark_" + Name() + "_" + Table() + "_Column_" + iColumn.Value("UID").toString();
+}
+
+void TIntSpark::LoadSettings(const client::TIniStore& iStore) {
+  if (!Value("LoadSaveSettings").toBool()) return;
+  Disconnect();
+  std::vector<std::pair<TComponent*, int>> moves;
+  const auto columns = SparkColumns();
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    TIntSparkColumn* c = columns[i];
+    const std::string s = ColumnSection(*c).toStdString();
+    if (!iStore.SectionExists(s)) continue;
+    c->SetValue("Visible", iStore.ReadBool(s, "Visible", c->ColumnVisible()));
+    c->SetValue("ColumnWidth", iStore.ReadFloat(s, "Width", c->Value("ColumnWidth").toDouble()));
+    const std::string sort =
+        iStore.ReadString(s, "Sort", client::SortOrderToCommandText(SortOf(ValuesOf(*c), "SortOrder")));
+    c->TComponent::SetValue("SortOrder", SortName(client::CommandTextToSortOrder(sort)));
+    moves.emplace_back(c, iStore.ReadInteger(s, "Index", int(i)));
+  }
+  MoveToIndexes(*this, std::move(moves));
+  Rebuild();
+  emit ViewChanged();
+}
+
+void TIntSpark::SaveSettings(client::TIniStore& ioStore) const {
+  if (!Value("LoadSaveSettings").toBool()) return;
+  const auto columns = SparkColumns();
+  const std::vector<int> widths = ColumnWidths(FShownWidth);
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const std::string s = ColumnSection(*columns[i]).toStdString();
+    ioStore.WriteInteger(s, "Index", int(i));
+    ioStore.WriteString(s, "Sort", client::SortOrderToCommandText(SortOf(ValuesOf(*columns[i]), "SortOrder")));
+    ioStore.WriteBool(s, "Visible", columns[i]->ColumnVisible());
+    ioStore.WriteFloat(s, "Width", i < widths.size() ? double(widths[i]) : columns[i]->Value("ColumnWidth").toDouble());
+  }
+}
+
+// ---- the designer ----
+
+void TIntSpark::Init(IDesignHost&) {
+  SetValue("Align", "alClient");
+  SetValue("ColumnAutoWidth", true);
+  QStringList options = Value("Options").toStringList();
+  for (const char* o : {"AlternatingRowBackground", "RowSelect"})
+    if (!options.contains(o)) options << o;
+  SetValue("Options", options);
+  SetValue("RowHeight", 100.0);
+}
+
+void TIntSpark::AfterDrop(IDesignHost& iHost, bool iData) {
+  if (!iHost.OpenEditorWindow("TEditorTableReferenceForm", *this)) return;
+  if (iData) iHost.OpenEditorWindow("AddTableFilters", *this);
+  if (iHost.OpenEditorWindow("TEditorFieldReferenceForm", *this)) {
+    InitChartColumn();
+    Connect();
+  }
+}
+
+bool TIntSpark::OpenEditor(IDesignHost& iHost) {
+  return iHost.DesignMode() && iHost.OpenEditorWindow("TEditorSparkForm", *this);
+}
+
+bool TIntSpark::AcceptsDrop(const TDropSource& iSource) const {
+  if (iSource.Kind == dkDatabaseObject)
+    return QStringList{"Dimension", "Double", "String", "Subtable", "Table"}.contains(iSource.NodeKind);
+  if (iSource.Kind == dkComponent) return iSource.Class && iSource.Class->Filter;
+  return false;
+}
+
+bool TIntSpark::DropNode(const QString& iKind, const QString& iName, const QString& iOwner) {
+  if (iKind == "Dimension") return AddColumn(iName, {}) != nullptr;
+  if (iKind == "Double") return AddValue(client::fkDouble, client::fcSum, iName, {}) >= 0;
+  if (iKind == "Table") {
+    SetTableSubtable(iName, {});
+    return true;
+  }
+  if (iKind == "Subtable") {
+    SetTableSubtable(iOwner, iName);
+    return true;
+  }
+  if (iKind == "Filter") return AddFilter(iName) >= 0;
+  return false;
+}
+
+// ---- kinds ----
+
+widgets::TKindDescriptor SparkKind() {
+  widgets::TKindDescriptor k{"TIntSpark", {}, {}, MakeSparkView};
+  TComponentClass c{"TIntSpark", "Spark", kSparkIntOptions, SparkProperties(),
+                    [](const TComponentClass& cls, QObject* p) { return new TIntSpark(cls, p); }};
+  c.Image = 48;
+  c.Palette = {"Data", "Spark", "Spark", 205};
+  c.InspectorList = PresenterListColumn("TIntSpark");
+  c.SettingsHolder = true;
+  k.Presenter = std::move(c);
+  return k;
+}
+
+widgets::TKindDescriptor SparkColumnKind() {
+  widgets::TKindDescriptor k{"TIntSparkColumn", {}, {}, nullptr};
+  TComponentClass c{"TIntSparkColumn", "Spark Column", "", ColumnProperties(),
+                    [](const TComponentClass& cls, QObject* p) { return new TIntSparkColumn(cls, p); }};
+  c.InspectorList = PresenterListColumn("TIntSparkColumn");
+  k.Presenter = std::move(c);
+  return k;
+}
+
+}  // namespace zelq::presenter

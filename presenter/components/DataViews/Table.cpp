@@ -1,0 +1,695 @@
+#include "Table.h"
+
+#include <cmath>
+
+#include "DataInput.h"
+#include "DataWindows.h"
+#include "EditScope.h"
+#include "GridViews.h"
+#include "zelq/client/DirectValue.h"
+#include "zelq/client/TextHelpers.h"
+#include "zelq/model/DesignHost.h"
+#include "zelq/model/Filter.h"
+#include "zelq/model/InspectorLists.h"
+#include "zelq/model/Language.h"
+#include "zelq/model/Vocabulary.h"
+
+namespace zelq::presenter {
+
+using namespace zelq::model;
+
+const char* const kTableIntOptions =
+    "ioDataConnect,ioDataDisconnect,ioDropToButton,ioDropToFrame,ioDropToGrid,ioDropToPanel,ioDropToTab,"
+    "ioDropToTile,ioEditCut,ioEditCopy,ioEditDuplicate,ioEditClear,ioEditLine,ioLayout,ioObjectCustomize,"
+    "ioObjectFilter,ioObjectPrint,ioObjectLine,ioOverview,ioPopup";
+
+namespace {
+
+// The model of a table's grid: editable cells where the table's Editing option and the
+// column's Enabled allow it; an edit starts from the value, not its formatted text.
+class TTableModel : public data::TRowViewModel {
+public:
+  explicit TTableModel(TIntTable& iTable) : data::TRowViewModel(&iTable), FTable(iTable) {}
+  Qt::ItemFlags flags(const QModelIndex& iIndex) const override {
+    Qt::ItemFlags f = data::TRowViewModel::flags(iIndex);
+    if (!iIndex.isValid()) return f;
+    const TIntTableColumn* c = FTable.ShownColumn(iIndex.column());
+    if (c && FTable.Value("Options").toStringList().contains("Editing") && c->Value("Enabled").toBool() &&
+        !c->Value("ReadOnly").toBool() && (c->Kind() == client::fkDouble || c->Kind() == client::fkString) &&
+        !View()->IsGroup(iIndex.row()))
+      f |= Qt::ItemIsEditable;
+    return f;
+  }
+  QVariant data(const QModelIndex& iIndex, int iRole) const override {
+    if (iRole == Qt::EditRole && iIndex.isValid() && View()) {
+      const TColumn& c = Columns()[std::size_t(iIndex.column())];
+      if (c.Field < 0 || View()->Value(iIndex.row(), c.Field).IsNull()) return QString();
+      if (c.Kind == data::vkNumber)
+        return QString::fromStdString(client::FloatToText(View()->Number(iIndex.row(), c.Field)));
+      return CellText(iIndex.row(), iIndex.column());
+    }
+    return data::TRowViewModel::data(iIndex, iRole);
+  }
+
+private:
+  TIntTable& FTable;
+};
+
+std::vector<TPropertyInfo> ColumnProperties() {
+  std::vector<TPropertyInfo> p = ComponentVocabulary();
+  // The grid column's own.
+  Append(p, {StringProperty("Header"), BoolProperty("Visible", true), BoolProperty("Enabled", true),
+             BoolProperty("ReadOnly")});
+  TPropertyInfo visible = ComputedProperty(
+      "ColumnVisible", pkBool, "Boolean", [](const TComponent& c) { return c.Value("Visible"); },
+      [](TComponent& c, const QVariant& v) { return c.SetValue("Visible", v.toBool()); });
+  visible.Stored = srNever;
+  TPropertyInfo width = Typed(FloatProperty("ColumnWidth"), "Single");
+  TPropertyInfo script = ComputedProperty(
+      "VisualScript", pkStrings, "TStrings",
+      [](const TComponent& c) { return c.ParentComponent() ? c.ParentComponent()->Value("VisualScript") : QVariant(); },
+      [](TComponent& c, const QVariant& v) {
+        return c.ParentComponent() && c.ParentComponent()->SetValue("VisualScript", v.toStringList());
+      });
+  script.Stored = srNever;
+  Append(p, {StringProperty("UID"),
+             visible,
+             width,
+             KindProperty("fkDimension"),
+             StringProperty("Field"),
+             StringProperty("FieldCaption"),
+             Typed(EnumProperty("FieldCalc", client::FieldCalcNames(), client::fcSum), "TFieldCalc"),
+             Typed(EnumProperty("FieldSort", client::SortOrderNames(), client::soNone), "TSortOrder"),
+             Typed(EnumProperty("DateCalc", client::DateCalcNames(), client::dcNone), "TDateCalc"),
+             IntegerProperty("DateOffset"),
+             GroupsProperty(),
+             Typed(EnumProperty("GroupCaption", client::GroupCaptionNames(), client::gcFilter), "TGroupCaption"),
+             StringProperty("Format"),
+             Typed(EnumProperty("Division", client::DivisionNames(), client::dvDefault), "TDivision"),
+             BoolProperty("DivisionFixed", true),
+             AlignProperty("HeaderHorzAlign"),
+             BoolProperty("IsGroup"),
+             BoolProperty("IsSum"),
+             BoolProperty("Sorting", true),
+             Typed(EnumProperty("SortOrder", client::SortOrderNames(), client::soNone), "TSortOrder"),
+             Typed(IdentProperty("Layout", "clText", ColumnLayoutNames()), "TColumnLayout"),
+             ColorProperty("TextColor"),
+             Typed(IdentProperty("GreaterArrow", "arUp", ArrowNames()), "TArrow"),
+             ColorProperty("GreaterColor"),
+             FloatProperty("GreaterValue"),
+             Typed(IdentProperty("LessArrow", "arDown", ArrowNames()), "TArrow"),
+             ColorProperty("LessColor"),
+             FloatProperty("LessValue"),
+             StringsProperty("SparkFields"),
+             StringsProperty("SummaryCalc"),
+             Typed(StringProperty("DrilldownFilter"), "TDrilldownFilter"),
+             script});
+  return p;
+}
+
+std::vector<TPropertyInfo> TableProperties() {
+  std::vector<TPropertyInfo> p = ComponentVocabulary();
+  Append(p, ControlVocabulary(cfPresenter, false));
+  Append(p, MarginProperties());
+  Append(p, GridProperties());
+  TPropertyInfo maxRecords = IntegerProperty("MaxRecords", 10000);
+  Append(p, {BoolProperty("Active"), Typed(StringProperty("Table"), "TTableName"),
+             Typed(StringProperty("Subtable"), "TSubtableName"), FiltersProperty(), BoolProperty("GroupsToFilters"),
+             BoolProperty("Nulls", true), BoolProperty("Threads", true), StringsProperty("VisualScript"), maxRecords,
+             BoolProperty("ColumnAutoWidth"), StringsProperty("ViewFilter"), BoolProperty("Printable", true),
+             StringProperty("PrinterCaption"), PrinterOrientationProperty(), BoolProperty("LoadSaveSettings", true)});
+  TPropertyInfo rows = ComputedProperty("RowCount", pkInteger, "Integer", [](const TComponent& c) {
+    auto* t = qobject_cast<const TIntTable*>(&c);
+    return QVariant(qlonglong(t ? t->View().RowCount() : 0));
+  });
+  rows.Shown = false;
+  p.push_back(rows);
+  return p;
+}
+
+}  // namespace
+
+// ---- columns ----
+
+TIntTable* TIntTableColumn::Table() const { return qobject_cast<TIntTable*>(parent()); }
+
+void TIntTableColumn::Init(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
+                           const QString& iCaption) {
+  SetValue("UID", QString::fromStdString(client::NewUID()));
+  SetValue("Kind", KindName(iKind));
+  SetValue("FieldCalc", CalcName(iCalc));
+  SetValue("Field", iField);
+  SetValue("Enabled", false);
+  SetValue("ColumnWidth", 80.0);
+  SetValue("GreaterValue", 0.0);
+  SetValue("LessValue", 0.0);
+  SetValue("FieldCaption", iCaption.isEmpty() ? iField : iCaption);
+  if (client::IsDoubleKind(iKind)) SetValue("Format", "#,##0");
+}
+
+void TIntTableColumn::Assign(const TIntTableColumn& iSource) {
+  static const char* const kCopied[] = {
+      "Enabled",      "Visible",      "ColumnWidth", "Kind",      "Field",        "FieldCalc",   "FieldSort",
+      "Format",       "DateCalc",     "DateOffset",  "Groups",    "GroupCaption", "Division",    "DivisionFixed",
+      "IsGroup",      "IsSum",        "Sorting",     "SortOrder", "Layout",       "TextColor",   "GreaterArrow",
+      "GreaterColor", "GreaterValue", "LessArrow",   "LessColor", "LessValue",    "SparkFields", "SummaryCalc"};
+  // Stored as they are: the rules of the setters held for the source already.
+  for (const char* name : kCopied) TComponent::SetValue(name, iSource.Value(name));
+}
+
+void TIntTableColumn::CheckHeader() {
+  const QVariantMap v = ValuesOf(*this);
+  TComponent::SetValue("Header", GroupCaptionText(this, FieldCaption(), GroupCaptionOf(v), v.value("Groups").toList()));
+}
+
+void TIntTableColumn::Drilldown(int iViewRow) {
+  const QString name = Value("DrilldownFilter").toString();
+  TIntTable* table = Table();
+  if (name.isEmpty() || !IsDimension() || !table) return;
+  TComponent* frame = qobject_cast<TComponent*>(FrameOf(this));
+  TComponent* target = frame ? frame->FindComponent(name) : nullptr;
+  IFilter* filter = FilterOf(target);
+  if (!filter) return;
+  const bool tree = filter->FilterKind() == fkTreeFilter;
+  QString text;
+  if (iViewRow != -1) {
+    const int record = table->View().Record(iViewRow);
+    if (record >= 0 && table->Result() && FieldIndex >= 0) {
+      std::string scratch;
+      text = QString::fromStdString(std::string(table->Result()->AsText(record, FieldIndex, scratch)));
+    }
+    text = DrilldownText(text, tree);
+  }
+  const QString field = Field().trimmed().toUpper();
+  if (filter->FilterKind() == fkItemsFilter && filter->FilterReference().trimmed().toUpper() == field)
+    filter->SetFilterItems({text});
+  else if (tree && filter->FilterDimension().trimmed().toUpper() == field && !target->Value("SumsOnly").toBool())
+    filter->SetFilterItems({text});
+}
+
+bool TIntTableColumn::SetValue(const QString& iName, const QVariant& iValue) {
+  if (Loading()) return TComponent::SetValue(iName, iValue);
+  QVariant v = iValue;
+  const client::TFieldKind kind = Kind();
+  const bool number = client::IsDoubleKind(kind);
+  if (iName == "ColumnWidth") {
+    const double w = v.toDouble();
+    v = std::isfinite(w) && w >= 10 ? w : 10.0;
+  } else if (iName == "IsGroup") {
+    if (number && v.toBool()) return false;
+  } else if (iName == "IsSum") {
+    if ((!number || IsGroup()) && v.toBool()) return false;
+  } else if (iName == "Layout") {
+    if (!number && v.toString() != "clText") return false;
+  } else if (iName == "Division" || iName == "DivisionFixed") {
+    if (!number) return false;
+  } else if (iName == "DrilldownFilter") {
+    v = v.toString().trimmed();
+  } else if (iName == "FieldCalc" || iName == "DateCalc" || iName == "DateOffset") {
+    if (iName == "FieldCalc" && kind == client::fkDimension && v.toString() == "fcCountItems") {
+      // A dimension counted: the column becomes a number column of the count.
+      TIntTable* table = Table();
+      const bool was = table && table->IsActive();
+      if (table) table->Disconnect();
+      TComponent::SetValue("Kind", KindName(client::fkDouble));
+      TComponent::SetValue("FieldCalc", "fcCountItems");
+      TComponent::SetValue("Format", "#,##0");
+      if (table && was) table->Connect();
+      return true;
+    }
+    if (kind != client::fkDouble && kind != client::fkString) return false;
+  } else if (iName == "FieldCaption") {
+    const QString old = FieldCaption(), caption = v.toString();
+    if (old == caption) return false;
+    if (TIntTable* table = Table())
+      table->TComponent::SetValue("VisualScript", RenameVisualGroup(table->VisualScript(), old, caption));
+    TComponent::SetValue("FieldCaption", caption);
+    TComponent::SetValue("Header", caption);
+    if (TIntTable* table = Table()) table->ColumnChanged(*this, iName);
+    return true;
+  }
+  const QVariant old = Value(iName);
+  if (!TComponent::SetValue(iName, v)) return false;
+  if (old == Value(iName)) return true;
+  if (iName == "IsGroup" && v.toBool()) TComponent::SetValue("IsSum", false);
+  if (TIntTable* table = Table()) table->ColumnChanged(*this, iName);
+  return true;
+}
+
+// ---- the table ----
+
+TIntTable::TIntTable(const TComponentClass& iClass, QObject* iParent)
+    : TDataComponent(iClass, iParent, "TIntTableColumn"), FModel(std::make_unique<TTableModel>(*this)) {}
+
+TIntTable::~TIntTable() {
+  FDestroying = true;
+  FModel->SetView(nullptr);
+}
+
+std::vector<TIntTableColumn*> TIntTable::TableColumns() const {
+  std::vector<TIntTableColumn*> list;
+  for (TComponent* c : Columns())
+    if (auto* t = qobject_cast<TIntTableColumn*>(c)) list.push_back(t);
+  return list;
+}
+
+TIntTableColumn* TIntTable::Column(int iIndex) const {
+  const auto list = TableColumns();
+  return iIndex >= 0 && iIndex < int(list.size()) ? list[std::size_t(iIndex)] : nullptr;
+}
+
+TIntTableColumn* TIntTable::ShownColumn(int iModelColumn) const {
+  return iModelColumn >= 0 && iModelColumn < int(FShown.size()) ? FShown[std::size_t(iModelColumn)].data() : nullptr;
+}
+
+int TIntTable::ModelColumnOf(const TIntTableColumn* iColumn) const {
+  for (std::size_t i = 0; i < FShown.size(); ++i)
+    if (FShown[i] == iColumn) return int(i);
+  return -1;
+}
+
+bool TIntTable::SetValue(const QString& iName, const QVariant& iValue) {
+  if (Loading()) return TComponent::SetValue(iName, iValue);
+  QVariant v = iValue;
+  if (iName == "Table" || iName == "Subtable") v = v.toString().trimmed();
+  if (iName == "MaxRecords" && v.toLongLong() < 0) v = qlonglong(0);
+  if (iName == "Active") {
+    if (!TComponent::SetValue(iName, v) && Value(iName).toBool() != v.toBool()) return false;
+    if (v.toBool() && !FActive) Connect();
+    if (!v.toBool() && FActive) Disconnect();
+    return true;
+  }
+  return TDataComponent::SetValue(iName, v);
+}
+
+void TIntTable::AfterSet(const QString& iName, const QVariant&) {
+  static const QStringList kRequest{"Subtable",     "GroupsToFilters", "Nulls",  "Threads",
+                                    "VisualScript", "MaxRecords",      "Filters"};
+  if (iName == "Table")
+    Disconnect();
+  else if (kRequest.contains(iName))
+    CheckConnect();
+  else if (iName == "ViewFilter")
+    UpdateView();
+  else {
+    RebuildModel();
+    emit ViewChanged();
+  }
+}
+
+void TIntTable::ColumnChanged(TIntTableColumn& iColumn, const QString& iName) {
+  static const QStringList kRequest{"Kind",     "Field",      "FieldSort", "GroupCaption", "SparkFields", "SummaryCalc",
+                                    "DateCalc", "DateOffset", "FieldCalc", "FieldCaption", "Groups"};
+  static const QStringList kView{"IsGroup", "IsSum", "SortOrder"};
+  if (kRequest.contains(iName) || (iName == "Format" && iColumn.IsDimension()) ||
+      ((iName == "Division" || iName == "HeaderHorzAlign") && !iColumn.Update)) {
+    CheckConnect();
+    if (!FActive) {
+      RebuildModel();
+      emit ViewChanged();
+    }
+  } else if (kView.contains(iName)) {
+    if (!FUpdate) UpdateView();
+  } else {
+    RebuildModel();
+    emit ViewChanged();
+  }
+}
+
+void TIntTable::RebuildModel() {
+  std::vector<data::TRowViewModel::TColumn> columns;
+  FShown.clear();
+  for (TIntTableColumn* c : TableColumns()) {
+    if (!c->ColumnVisible()) continue;
+    data::TRowViewModel::TColumn m;
+    m.Field = FActive ? c->FieldIndex : -1;
+    m.Header = c->Value("Header").toString();
+    if (m.Header.isEmpty()) m.Header = c->FieldCaption();
+    m.Kind = c->IsDouble() ? data::vkNumber : c->IsDimension() ? data::vkDimension : data::vkText;
+    m.ShowInGroups = !c->IsDouble() || c->IsSum() || c->IsCalc();
+    if (c->IsDouble()) {
+      const std::string pattern = c->Value("Format").toString().toStdString();
+      m.Format = [pattern](double v) {
+        return QString::fromStdString(client::FormatFloat(pattern, v, DataHost().Decimal, DataHost().Thousands));
+      };
+    }
+    columns.push_back(std::move(m));
+    FShown.emplace_back(c);
+  }
+  FModel->SetView(&FView, std::move(columns));
+}
+
+void TIntTable::UpdateView() {
+  if (!FActive || FUpdate) return;
+  data::TViewOptions o;
+  o.AllText = "(" + LnStr("All").toStdString() + ")";
+  o.Columns.resize(std::size_t(FResult ? FResult->FieldCount() : 0));
+  for (TIntTableColumn* c : TableColumns()) {
+    if (c->FieldIndex < 0 || c->FieldIndex >= int(o.Columns.size())) continue;
+    data::TViewColumn& v = o.Columns[std::size_t(c->FieldIndex)];
+    v.Kind = c->IsDouble() ? data::vkNumber : c->IsDimension() ? data::vkDimension : data::vkText;
+    v.IsGroup = c->IsGroup() && !c->IsDouble();
+    v.IsSum = c->IsSum() && c->IsDouble() && !c->IsGroup();
+    const client::TSortOrder s = c->SortOrder();
+    v.Sort = s == client::soAsc ? data::vsAsc : s == client::soDesc ? data::vsDesc : data::vsNone;
+    for (const QString& line : c->Value("SummaryCalc").toStringList()) v.SummaryCalc.push_back(line.toStdString());
+  }
+  for (const QString& line : Value("ViewFilter").toStringList()) o.Filter.push_back(line.toStdString());
+  FView.Load(FResult, o);
+  // The view starts at its first row again.
+  FTopRow = FView.RowCount() > 0 ? 0 : -1;
+  if (FCurrentRow != 0) FCurrentRow = FView.RowCount() > 0 ? 0 : -1;
+  RebuildModel();
+  emit ViewChanged();
+}
+
+void TIntTable::RestorePlace(int iTop, int iCurrent) {
+  const int rows = FView.RowCount();
+  if (rows == 0) {
+    FTopRow = FCurrentRow = -1;
+    return;
+  }
+  int row = iCurrent;
+  if (row < 0 || row >= rows || FView.IsGroup(row)) row = FView.FirstDataRow();
+  if (iTop > 0 && iTop < rows) FTopRow = iTop;
+  if (row > 0 && row < rows) FCurrentRow = row;
+}
+
+void TIntTable::Connect() {
+  FDrilldown = false;
+  const int top = FTopRow, current = FCurrentRow;
+  ClearResult();
+  FView.Clear();
+  FTopRow = FCurrentRow = -1;
+  RebuildModel();
+  std::vector<TIntTableColumn*> columns = TableColumns();
+  if (Table().trimmed().isEmpty()) {
+    ShowDataMessage(LnStr("No table."));
+  } else if (!columns.empty()) {
+    auto command = std::make_unique<client::TCommand>(DataCommand());
+    client::TRecordsHead head;
+    head.Table = Table().toStdString();
+    head.Subtable = Subtable().toStdString();
+    head.MaxRecords = int(std::max<qlonglong>(0, Value("MaxRecords").toLongLong()));
+    head.Nulls = Value("Nulls").toBool();
+    head.GroupsToFilters = Value("GroupsToFilters").toBool();
+    head.Threads = Value("Threads").toBool();
+    std::vector<std::string> lines = client::ConsolidateRecordsHead(head);
+    int field = 0;
+    for (TIntTableColumn* c : columns) {
+      c->CheckHeader();
+      const client::TBinding b = BindingOf(ValuesOf(*c), client::fkDimension, this);
+      const std::string line = client::BindingLine(b);
+      c->FieldIndex = line.empty() ? -1 : field++;
+      if (!line.empty()) lines.push_back(line);
+      if (const std::string sort = client::SortLine(b); !sort.empty()) lines.push_back(sort);
+    }
+    AddVisualScript(*this, VisualScript(), lines);
+    if (AddFilterLines(lines)) {
+      command->Input() = std::move(lines);
+      const bool ok = RunDataRequest(*command, true, this);
+      SetResult(std::move(command), ok);
+      if (ok) {
+        UpdateView();
+        RestorePlace(top, current);
+      }
+    }
+  }
+  RebuildModel();
+  emit ViewChanged();
+  SendDirectRefresh();
+  FDrilldown = true;
+}
+
+void TIntTable::HeaderClick(int iModelColumn) {
+  TIntTableColumn* column = ShownColumn(iModelColumn);
+  if (!column || !column->Value("Sorting").toBool()) return;
+  TEditScope edit(*this);
+  FUpdate = true;
+  for (TIntTableColumn* c : TableColumns())
+    if (c != column && c->SortOrder() != client::soNone) c->SetValue("SortOrder", SortName(client::soNone));
+  column->SetValue("SortOrder", SortName(column->SortOrder() == client::soAsc ? client::soDesc : client::soAsc));
+  FUpdate = false;
+  UpdateView();
+}
+
+void TIntTable::ColumnMoved(int iFrom, int iTo) {
+  TIntTableColumn* from = ShownColumn(iFrom);
+  TIntTableColumn* to = ShownColumn(iTo);
+  if (!from || !to || from == to) return;
+  MoveColumn(ColumnIndex(from), ColumnIndex(to));
+  if (from->SortOrder() != client::soNone) UpdateView();
+  if (IsDesignMode() && DataHost().ChangeEditors) DataHost().ChangeEditors();
+}
+
+void TIntTable::SelectionChanged(int iViewRow) {
+  FCurrentRow = iViewRow;
+  if (!DataHost().Phone && iViewRow >= 0) Drilldown();
+}
+
+void TIntTable::Drilldown() {
+  if (!FDrilldown) return;
+  const int row =
+      FActive && FCurrentRow >= 0 && FCurrentRow < FView.RowCount() && !FView.IsGroup(FCurrentRow) ? FCurrentRow : -1;
+  for (TIntTableColumn* c : TableColumns()) c->Drilldown(row);
+}
+
+// ---- changing columns ----
+
+namespace {
+TComponent* NewChild(TComponent& iParent, const QString& iClass) {
+  if (auto* f = qobject_cast<TFrame*>(FrameOf(&iParent))) return f->CreateComponent(iClass, iParent);
+  return nullptr;
+}
+}  // namespace
+
+TIntTableColumn* TIntTable::AddColumn(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
+                                      const QString& iCaption) {
+  TEditScope edit(*this);
+  const bool was = FActive;
+  Disconnect();
+  auto* column = qobject_cast<TIntTableColumn*>(NewChild(*this, "TIntTableColumn"));
+  if (!column) return nullptr;
+  column->Init(iKind, iCalc, iField, iCaption);
+  if (was) Connect();
+  RebuildModel();
+  emit ViewChanged();
+  return column;
+}
+
+TIntTableColumn* TIntTable::CopyColumn(TIntTableColumn* iColumn, const QString& iCaption) {
+  if (!iColumn || ColumnIndex(iColumn) < 0) return nullptr;
+  TEditScope edit(*this);
+  const bool was = FActive;
+  Disconnect();
+  auto* column = qobject_cast<TIntTableColumn*>(NewChild(*this, "TIntTableColumn"));
+  if (!column) return nullptr;
+  column->TComponent::SetValue("UID", QString::fromStdString(client::NewUID()));
+  column->Assign(*iColumn);
+  column->SetValue("FieldCaption", iCaption);
+  TComponent::SetValue("VisualScript", CopyVisualGroup(VisualScript(), iColumn->FieldCaption(), iCaption));
+  if (was) Connect();
+  RebuildModel();
+  emit ViewChanged();
+  return column;
+}
+
+void TIntTable::DeleteColumn(int iIndex) {
+  TIntTableColumn* column = Column(iIndex);
+  if (!column) return;
+  TEditScope edit(*this);
+  column->TComponent::SetValue("Visible", true);
+  TComponent::SetValue("VisualScript", DeleteVisualGroup(VisualScript(), column->FieldCaption()));
+  if (TFrame* f = Frame())
+    f->DeleteComponent(column);
+  else
+    delete column;
+  RebuildModel();
+  CheckConnect();
+  emit ViewChanged();
+}
+
+void TIntTable::MoveColumn(int iFrom, int iTo) {
+  std::vector<TComponent*> order = Children();
+  TIntTableColumn* column = Column(iFrom);
+  TIntTableColumn* target = Column(iTo);
+  if (!column || !target || column == target) return;
+  TEditScope edit(*this);
+  order.erase(std::find(order.begin(), order.end(), column));
+  auto at = std::find(order.begin(), order.end(), target);
+  if (iTo > iFrom) ++at;
+  order.insert(at, column);
+  ReorderChildren(*this, order);
+  RebuildModel();
+  UpdateView();
+  emit ViewChanged();
+}
+
+void TIntTable::ChangeDimension(const QString& iDimension) {
+  for (TIntTableColumn* c : TableColumns()) {
+    if (!c->IsDimension()) continue;
+    if (c->Field().trimmed().compare(iDimension.trimmed(), Qt::CaseInsensitive) == 0) return;
+    TEditScope edit(*this);
+    const bool was = FActive;
+    Disconnect();
+    c->SetValue("Field", iDimension);
+    c->SetValue("FieldCaption", iDimension);
+    if (was) Connect();
+    return;
+  }
+}
+
+int TIntTable::FindDimension(const QString& iDimension) const {
+  const auto columns = TableColumns();
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    if (columns[i]->IsDimension() &&
+        columns[i]->Field().trimmed().compare(iDimension.trimmed(), Qt::CaseInsensitive) == 0)
+      return int(i);
+  return -1;
+}
+
+void TIntTable::CopyDrilldownNames(QStringList& ioList, const QString& iColor) const {
+  for (TIntTableColumn* c : TableColumns()) AddColorEntry(ioList, c->Value("DrilldownFilter").toString(), iColor);
+}
+
+// ---- settings ----
+
+QString TIntTable::ColumnSection(const TComponent& iColumn) const {
+  return "Table_" + Name() + "_" + Table() + "_Column_" + iColumn.Value("UID").toString();
+}
+
+void TIntTable::LoadSettings(const client::TIniStore& iStore) {
+  if (!Value("LoadSaveSettings").toBool()) return;
+  Disconnect();
+  std::vector<std::pair<TComponent*, int>> moves;
+  const auto columns = TableColumns();
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    TIntTableColumn* c = columns[i];
+    const std::string section = ColumnSection(*c).toStdString();
+    if (!iStore.SectionExists(section)) continue;
+    const int index = iStore.ReadInteger(section, "Index", int(i));
+    c->SetValue("IsGroup", iStore.ReadBool(section, "IsGroup", c->IsGroup()));
+    c->SetValue("IsSum", iStore.ReadBool(section, "IsSum", c->IsSum()));
+    const std::string sort = iStore.ReadString(section, "Sort", client::SortOrderToCommandText(c->SortOrder()));
+    c->SetValue("SortOrder", SortName(client::CommandTextToSortOrder(sort)));
+    c->SetValue("Visible", iStore.ReadBool(section, "Visible", c->ColumnVisible()));
+    // A width at or below 0 is broken: the column's least width, 10.
+    c->SetValue("ColumnWidth", iStore.ReadFloat(section, "Width", c->Value("ColumnWidth").toDouble()));
+    moves.emplace_back(c, index);
+  }
+  MoveToIndexes(*this, std::move(moves));
+  RebuildModel();
+  emit ViewChanged();
+}
+
+void TIntTable::SaveSettings(client::TIniStore& ioStore) const {
+  if (!Value("LoadSaveSettings").toBool()) return;
+  const auto columns = TableColumns();
+  const std::vector<int> widths = ColumnWidths(FShownWidth);
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const TIntTableColumn* c = columns[i];
+    const std::string section = ColumnSection(*c).toStdString();
+    ioStore.WriteInteger(section, "Index", int(i));
+    ioStore.WriteBool(section, "IsGroup", c->IsGroup());
+    ioStore.WriteBool(section, "IsSum", c->IsSum());
+    ioStore.WriteString(section, "Name", c->Name().toStdString());
+    ioStore.WriteString(section, "Sort", client::SortOrderToCommandText(c->SortOrder()));
+    ioStore.WriteBool(section, "Visible", c->ColumnVisible());
+    ioStore.WriteFloat(section, "Width", i < widths.size() ? double(widths[i]) : c->Value("ColumnWidth").toDouble());
+  }
+}
+
+// ---- direct values ----
+
+QStringList TIntTable::DirectFields(const std::vector<client::TFieldKind>& iKinds) const {
+  QStringList l;
+  for (TIntTableColumn* c : TableColumns())
+    if (iKinds.empty() || std::find(iKinds.begin(), iKinds.end(), c->Kind()) != iKinds.end()) l << c->FieldCaption();
+  return l;
+}
+
+client::TValue TIntTable::DirectValue(client::TDirectKind iKind, const QString& iField, const QStringList& iFilters,
+                                      bool iUseNames) const {
+  std::vector<std::string> filters;
+  for (const QString& f : iFilters) filters.push_back(f.toStdString());
+  return client::DirectTableValue(FActive ? FResult.get() : nullptr, iKind, iField.toStdString(), filters, iUseNames);
+}
+
+client::TValue TIntTable::DirectRecord(const QString& iCaption, int iRecord) const {
+  const TComponent* c = FindColumn(iCaption);
+  const auto* column = qobject_cast<const TIntTableColumn*>(c);
+  return client::DirectRecord(FActive ? FResult.get() : nullptr, column ? column->FieldIndex : -1,
+                              iCaption.toStdString(), iRecord, column && column->IsDimension());
+}
+
+client::TValue TIntTable::DirectRecordCount() const {
+  return client::DirectRecordCount(FActive ? FResult.get() : nullptr);
+}
+
+// ---- the designer ----
+
+void TIntTable::Init(IDesignHost&) {
+  SetValue("Align", "alClient");
+  QStringList options = Value("Options").toStringList();
+  for (const char* o : {"AlternatingRowBackground", "RowSelect"})
+    if (!options.contains(o)) options << o;
+  SetValue("Options", options);
+}
+
+void TIntTable::AfterDrop(IDesignHost& iHost, bool iData) {
+  if (!iHost.OpenEditorWindow("TEditorTableReferenceForm", *this)) return;
+  if (iData) iHost.OpenEditorWindow("AddTableFilters", *this);
+  iHost.OpenEditorWindow("TEditorFieldReferenceForm", *this);
+}
+
+bool TIntTable::OpenEditor(IDesignHost& iHost) {
+  return iHost.DesignMode() && iHost.OpenEditorWindow("TEditorTableForm", *this);
+}
+
+bool TIntTable::AcceptsDrop(const TDropSource& iSource) const {
+  if (iSource.Kind == dkDatabaseObject)
+    return QStringList{"Dimension", "Double", "String", "Subtable", "Table"}.contains(iSource.NodeKind);
+  if (iSource.Kind == dkComponent) return iSource.Class && iSource.Class->Filter;
+  return false;
+}
+
+bool TIntTable::DropNode(const QString& iKind, const QString& iName, const QString& iOwner) {
+  if (iKind == "Dimension") return AddColumn(client::fkDimension, client::fcSum, iName, {}) != nullptr;
+  if (iKind == "Double") return AddColumn(client::fkDouble, client::fcSum, iName, {}) != nullptr;
+  if (iKind == "String") return AddColumn(client::fkString, client::fcSum, iName, {}) != nullptr;
+  if (iKind == "Table") {
+    SetTableSubtable(iName, {});
+    return true;
+  }
+  if (iKind == "Subtable") {
+    SetTableSubtable(iOwner, iName);
+    return true;
+  }
+  if (iKind == "Filter") return AddFilter(iName) >= 0;
+  return false;
+}
+
+// ---- kinds ----
+
+widgets::TKindDescriptor TableKind() {
+  widgets::TKindDescriptor k{"TIntTable", {}, {}, MakeTableView};
+  TComponentClass c{"TIntTable", "Table", kTableIntOptions, TableProperties(),
+                    [](const TComponentClass& cls, QObject* p) { return new TIntTable(cls, p); }};
+  c.Image = 14;
+  c.Palette = {"Data", "Table", "Table", 201};
+  c.InspectorList = PresenterListColumn("TIntTable");
+  c.SettingsHolder = true;
+  k.Presenter = std::move(c);
+  return k;
+}
+
+widgets::TKindDescriptor TableColumnKind() {
+  widgets::TKindDescriptor k{"TIntTableColumn", {}, {}, nullptr};
+  TComponentClass c{"TIntTableColumn", "Table Column", "", ColumnProperties(),
+                    [](const TComponentClass& cls, QObject* p) { return new TIntTableColumn(cls, p); }};
+  c.InspectorList = PresenterListColumn("TIntTableColumn");
+  k.Presenter = std::move(c);
+  return k;
+}
+
+}  // namespace zelq::presenter

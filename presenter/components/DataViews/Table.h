@@ -1,0 +1,137 @@
+#pragma once
+// The presenter's data table TIntTable and its columns TIntTableColumn. The table sends one
+// CONSOLIDATE RECORDS from its properties, its columns' bindings, its visual script and its
+// filter references, keeps the reply's result table and shows it through a client-side view
+// (data::TRowView) that filters, groups, sums, calculates and sorts the records without a new
+// request; its grid model reads the shared result table and the view's group rows, never a copy
+// per cell. A header click sorts, the customize window and the view filter rebuild the view,
+// cells and the input window write values back (DataInput.h), the user's column settings live
+// in the worksheet's settings file, and tiles ask it for direct values.
+//
+// Columns are child components of the table, in column order; the result's field i is the
+// field line i of the request, which a column keeps as FieldIndex.
+// User-interface thread only.
+#include <QPointer>
+
+#include "DataComponent.h"
+#include "zelq/data/RowView.h"
+#include "zelq/data/RowViewModel.h"
+#include "zelq/widgets/KindTable.h"
+
+namespace zelq::presenter {
+
+class TIntTable;
+
+class TIntTableColumn : public TDataColumn {
+  Q_OBJECT
+public:
+  using TDataColumn::TDataColumn;
+  TIntTable* Table() const;
+  bool IsDimension() const { return Kind() == client::fkDimension; }
+  bool IsString() const { return client::IsStringKind(Kind()); }
+  bool IsCalc() const { return !Value("SummaryCalc").toStringList().join("\n").trimmed().isEmpty(); }
+  bool IsGroup() const { return Value("IsGroup").toBool(); }
+  bool IsSum() const { return Value("IsSum").toBool(); }
+  client::TSortOrder SortOrder() const { return SortOf(ValuesOf(*this), "SortOrder"); }
+  // A new column's kind, calculation, field and caption (the field when empty): a new UID,
+  // editing off, width 80, number columns formatted "#,##0".
+  void Init(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField, const QString& iCaption);
+  // The properties of another column (not its UID, caption, header alignment and drill-down).
+  void Assign(const TIntTableColumn& iSource);
+  // The header as the groups' filters make it.
+  void CheckHeader();
+  // The drill-down of a view row (-1: none) into the filter DrilldownFilter names.
+  void Drilldown(int iViewRow);
+  bool SetValue(const QString& iName, const QVariant& iValue) override;
+};
+
+class TIntTable : public TDataComponent {
+  Q_OBJECT
+public:
+  TIntTable(const model::TComponentClass& iClass, QObject* iParent);
+  ~TIntTable() override;
+
+  std::vector<TIntTableColumn*> TableColumns() const;
+  TIntTableColumn* Column(int iIndex) const;
+  const data::TRowView& View() const { return FView; }
+  data::TRowView& MutableView() { return FView; }
+  // The grid's model: one row a view row, one column a visible table column.
+  data::TRowViewModel& Model() { return *FModel; }
+  // The table column shown in a model column, or null.
+  TIntTableColumn* ShownColumn(int iModelColumn) const;
+  int ModelColumnOf(const TIntTableColumn* iColumn) const;
+  // The table behind the result, writable: cell writes change it in place.
+  client::TCommandTable* WritableResult() const { return FCommand ? &FCommand->Table() : nullptr; }
+
+  void Connect() override;
+  // Rebuilds the view from the result (nothing while inactive or sorting by a header click).
+  void UpdateView();
+  // The grid's header clicked: Sorting columns go soAsc, soDesc, soAsc; the others soNone.
+  void HeaderClick(int iModelColumn);
+  // A column dragged to another place of the grid (model columns).
+  void ColumnMoved(int iFrom, int iTo);
+  // The selected view row changed: drill-down on desktops.
+  void SelectionChanged(int iViewRow);
+  void Drilldown();
+
+  // ---- columns ----
+  TIntTableColumn* AddColumn(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
+                             const QString& iCaption);
+  TIntTableColumn* CopyColumn(TIntTableColumn* iColumn, const QString& iCaption);
+  void DeleteColumn(int iIndex);
+  void MoveColumn(int iFrom, int iTo);
+  void ChangeDimension(const QString& iDimension);
+  int FindDimension(const QString& iDimension) const;
+  // "<DrilldownFilter>=<colour>" lines for the worksheet overview.
+  void CopyDrilldownNames(QStringList& ioList, const QString& iColor) const;
+
+  // ---- windows ----
+  void Customize();
+  void Filter();
+  void OpenInput();
+  bool Print(bool iDialog) override;
+  bool Share() override;
+
+  // ---- settings and direct values ----
+  void LoadSettings(const client::TIniStore& iStore) override;
+  void SaveSettings(client::TIniStore& ioStore) const override;
+  QString ColumnSection(const model::TComponent& iColumn) const;
+  QStringList DirectFields(const std::vector<client::TFieldKind>& iKinds) const;
+  client::TValue DirectValue(client::TDirectKind iKind, const QString& iField, const QStringList& iFilters,
+                             bool iUseNames) const;
+  client::TValue DirectRecord(const QString& iCaption, int iRecord) const;
+  client::TValue DirectRecordCount() const;
+
+  // ---- the designer ----
+  void Init(model::IDesignHost& iHost) override;
+  void AfterDrop(model::IDesignHost& iHost, bool iData) override;
+  bool OpenEditor(model::IDesignHost& iHost) override;
+  bool AcceptsDrop(const model::TDropSource& iSource) const override;
+  // A node of the database tree dropped on the table ("Dimension", "Double", "String",
+  // "Subtable", "Table"; iOwner the subtable's table) or a filter component's name.
+  bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner);
+
+  // A column changed: the effects of its setters on the table.
+  void ColumnChanged(TIntTableColumn& iColumn, const QString& iName);
+  bool Sorting() const { return FUpdate; }
+
+  bool SetValue(const QString& iName, const QVariant& iValue) override;
+
+protected:
+  void AfterSet(const QString& iName, const QVariant& iOld) override;
+
+private:
+  void RebuildModel();
+  void RestorePlace(int iTop, int iCurrent);
+  data::TRowView FView;
+  std::unique_ptr<data::TRowViewModel> FModel;
+  std::vector<QPointer<TIntTableColumn>> FShown;
+  bool FUpdate = false;
+};
+
+widgets::TKindDescriptor TableKind();
+widgets::TKindDescriptor TableColumnKind();
+// The IntOptions of a table.
+extern const char* const kTableIntOptions;
+
+}  // namespace zelq::presenter

@@ -1,0 +1,697 @@
+#include "Tree.h"
+
+#include <cmath>
+#include <numeric>
+
+#include "DataWindows.h"
+#include "EditScope.h"
+#include "GridViews.h"
+#include "zelq/client/DirectValue.h"
+#include "zelq/client/TextHelpers.h"
+#include "zelq/model/DesignHost.h"
+#include "zelq/model/Filter.h"
+#include "zelq/model/InspectorLists.h"
+#include "zelq/model/Language.h"
+#include "zelq/model/Vocabulary.h"
+
+namespace zelq::presenter {
+
+using namespace zelq::model;
+
+const char* const kTreeIntOptions =
+    "ioDataConnect,ioDataDisconnect,ioDropToButton,ioDropToFrame,ioDropToGrid,ioDropToPanel,ioDropToTab,"
+    "ioDropToTile,ioEditCut,ioEditCopy,ioEditDuplicate,ioEditClear,ioEditLine,ioLayout,ioObjectCustomize,"
+    "ioObjectPrint,ioObjectLine,ioOverview,ioPopup";
+
+namespace {
+
+// The tree's grid: the fixed column's entries indented by their level, editable item rows and,
+// where the column lets them, sum rows.
+class TTreeModel : public data::TRowViewModel {
+public:
+  explicit TTreeModel(TIntTree& iTree) : data::TRowViewModel(&iTree), FTree(iTree) {}
+  Qt::ItemFlags flags(const QModelIndex& i) const override {
+    Qt::ItemFlags f = data::TRowViewModel::flags(i);
+    if (!i.isValid()) return f;
+    const TIntTreeColumn* c = FTree.ShownColumn(i.column());
+    if (!c || c->Fixed() || !FTree.Value("Options").toStringList().contains("Editing") ||
+        !c->Value("Enabled").toBool() || c->Value("ReadOnly").toBool())
+      return f;
+    if (c->Kind() != client::fkDouble && c->Kind() != client::fkString) return f;
+    if (FTree.RowKind(i.row()) == "Sum" && c->SumEditing() == client::seNone) return f;
+    return f | Qt::ItemIsEditable;
+  }
+  QVariant data(const QModelIndex& i, int iRole) const override {
+    if (!i.isValid()) return {};
+    const TIntTreeColumn* c = FTree.ShownColumn(i.column());
+    if (iRole == Qt::DisplayRole && c && c->Fixed() && FTree.Value("Indent").toBool()) {
+      const QString text = CellText(i.row(), i.column());
+      if (text.isEmpty()) return text;
+      return QString(3 * std::max(0, FTree.RowLevel(i.row()) - 1), ' ') + text;
+    }
+    if (iRole == Qt::EditRole) {
+      const TColumn& m = Columns()[std::size_t(i.column())];
+      if (m.Field < 0 || !View() || View()->Value(i.row(), m.Field).IsNull()) return QString();
+      if (m.Kind == data::vkNumber)
+        return QString::fromStdString(client::FloatToText(View()->Number(i.row(), m.Field)));
+      return CellText(i.row(), i.column());
+    }
+    return data::TRowViewModel::data(i, iRole);
+  }
+
+private:
+  TIntTree& FTree;
+};
+
+std::vector<TPropertyInfo> ColumnProperties() {
+  std::vector<TPropertyInfo> p = ComponentVocabulary();
+  Append(p, {StringProperty("Header"), BoolProperty("Visible", true), BoolProperty("Enabled", true),
+             BoolProperty("ReadOnly")});
+  TPropertyInfo visible = ComputedProperty(
+      "ColumnVisible", pkBool, "Boolean", [](const TComponent& c) { return c.Value("Visible"); },
+      [](TComponent& c, const QVariant& v) { return c.SetValue("Visible", v.toBool()); });
+  visible.Stored = srNever;
+  TPropertyInfo fixed = BoolProperty("Fixed");
+  fixed.Stored = srAlways;
+  TPropertyInfo script = ComputedProperty(
+      "VisualScript", pkStrings, "TStrings",
+      [](const TComponent& c) { return c.ParentComponent() ? c.ParentComponent()->Value("VisualScript") : QVariant(); },
+      [](TComponent& c, const QVariant& v) {
+        return c.ParentComponent() && c.ParentComponent()->SetValue("VisualScript", v.toStringList());
+      });
+  script.Stored = srNever;
+  Append(p, {StringProperty("UID"),
+             visible,
+             Typed(FloatProperty("ColumnWidth"), "Single"),
+             fixed,
+             KindProperty("fkDouble"),
+             StringProperty("Field"),
+             StringProperty("FieldCaption"),
+             Typed(EnumProperty("FieldCalc", client::FieldCalcNames(), client::fcSum), "TFieldCalc"),
+             Typed(EnumProperty("DateCalc", client::DateCalcNames(), client::dcNone), "TDateCalc"),
+             IntegerProperty("DateOffset"),
+             GroupsProperty(),
+             Typed(EnumProperty("GroupCaption", client::GroupCaptionNames(), client::gcFilter), "TGroupCaption"),
+             StringProperty("Format"),
+             Typed(EnumProperty("Division", client::DivisionNames(), client::dvDefault), "TDivision"),
+             BoolProperty("DivisionFixed", true),
+             AlignProperty("HeaderHorzAlign"),
+             Typed(EnumProperty("SumEditing", client::SumEditingNames(), client::seNone), "TSumEditing"),
+             Typed(IdentProperty("Layout", "clText", ColumnLayoutNames()), "TColumnLayout"),
+             ColorProperty("TextColor"),
+             Typed(IdentProperty("GreaterArrow", "arUp", ArrowNames()), "TArrow"),
+             ColorProperty("GreaterColor"),
+             FloatProperty("GreaterValue"),
+             Typed(IdentProperty("LessArrow", "arDown", ArrowNames()), "TArrow"),
+             ColorProperty("LessColor"),
+             FloatProperty("LessValue"),
+             StringsProperty("SparkFields"),
+             script});
+  return p;
+}
+
+std::vector<TPropertyInfo> TreeProperties() {
+  std::vector<TPropertyInfo> p = ComponentVocabulary();
+  Append(p, ControlVocabulary(cfPresenter, false));
+  Append(p, MarginProperties());
+  Append(p, GridProperties());
+  TPropertyInfo expand = BoolProperty("SubtreeExpand");
+  expand.Stored = srAlways;
+  TPropertyInfo dimension = ComputedProperty("Dimension", pkString, "String", [](const TComponent& c) {
+    return QVariant(c.Value("Tree").toString().section('=', 0, 0));
+  });
+  Append(p, {BoolProperty("Active"),
+             Typed(StringProperty("Table"), "TTableName"),
+             Typed(StringProperty("Subtable"), "TSubtableName"),
+             Typed(StringProperty("Tree"), "TTreeReference"),
+             Typed(StringProperty("Subtree"), "TSubtreeName"),
+             expand,
+             dimension,
+             IntegerProperty("Level"),
+             BoolProperty("Nulls"),
+             BoolProperty("Invisibles"),
+             BoolProperty("Indent", true),
+             BoolProperty("SumsBold", true),
+             BoolProperty("SumsBottom"),
+             BoolProperty("SumsOnly"),
+             BoolProperty("TopFromFilter", true),
+             FiltersProperty(),
+             BoolProperty("GroupsToFilters"),
+             BoolProperty("Threads", true),
+             StringsProperty("VisualScript"),
+             BoolProperty("ColumnAutoWidth"),
+             Typed(StringProperty("DrilldownFilter"), "TDrilldownFilter"),
+             BoolProperty("LoadSaveSettings", true),
+             BoolProperty("Printable", true),
+             StringProperty("PrinterCaption"),
+             PrinterOrientationProperty()});
+  return p;
+}
+
+}  // namespace
+
+// ---- columns ----
+
+TIntTree* TIntTreeColumn::Tree() const { return qobject_cast<TIntTree*>(parent()); }
+
+client::TSumEditing TIntTreeColumn::SumEditing() const {
+  return client::TSumEditing(
+      client::NameIndex(client::SumEditingNames(), Value("SumEditing").toString().toStdString(), client::seNone));
+}
+
+void TIntTreeColumn::Init(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
+                          const QString& iCaption) {
+  TComponent::SetValue("UID", QString::fromStdString(client::NewUID()));
+  TComponent::SetValue("Kind", KindName(iKind));
+  TComponent::SetValue("FieldCalc", CalcName(iCalc));
+  TComponent::SetValue("Field", iField);
+  TComponent::SetValue("Enabled", false);
+  TComponent::SetValue("ColumnWidth", 80.0);
+  SetValue("FieldCaption", iCaption.isEmpty() ? iField : iCaption);
+  if (client::IsDoubleKind(iKind)) TComponent::SetValue("Format", "#,##0");
+}
+
+void TIntTreeColumn::Assign(const TIntTreeColumn& iSource) {
+  static const char* const kCopied[] = {"Enabled",   "Visible",      "ColumnWidth",  "Fixed",         "Kind",
+                                        "Field",     "FieldCalc",    "Format",       "DateCalc",      "DateOffset",
+                                        "Groups",    "GroupCaption", "Division",     "DivisionFixed", "Layout",
+                                        "TextColor", "GreaterArrow", "GreaterColor", "GreaterValue",  "LessArrow",
+                                        "LessColor", "LessValue",    "SparkFields"};
+  for (const char* name : kCopied) TComponent::SetValue(name, iSource.Value(name));
+}
+
+void TIntTreeColumn::CheckHeader() {
+  const QVariantMap v = ValuesOf(*this);
+  TComponent::SetValue("Header", GroupCaptionText(this, FieldCaption(), GroupCaptionOf(v), v.value("Groups").toList()));
+}
+
+bool TIntTreeColumn::SetValue(const QString& iName, const QVariant& iValue) {
+  if (Loading()) return TComponent::SetValue(iName, iValue);
+  QVariant v = iValue;
+  const client::TFieldKind kind = Kind();
+  const bool number = client::IsDoubleKind(kind);
+  if (iName == "ColumnWidth") {
+    const double w = v.toDouble();
+    v = std::isfinite(w) && w >= 10 ? w : 10.0;
+  } else if (iName == "Layout") {
+    if (!number && v.toString() != "clText") return false;
+  } else if (iName == "Division" || iName == "DivisionFixed") {
+    if (!number) return false;
+  } else if (iName == "FieldCalc" || iName == "DateCalc" || iName == "DateOffset") {
+    if (kind != client::fkDouble && kind != client::fkString) return false;
+  } else if (iName == "FieldCaption") {
+    const QString old = FieldCaption(), caption = v.toString();
+    if (old == caption) return false;
+    if (TIntTree* tree = Tree())
+      tree->TComponent::SetValue("VisualScript", RenameVisualGroup(tree->VisualScript(), old, caption));
+    TComponent::SetValue("FieldCaption", caption);
+    TComponent::SetValue("Header", caption);
+    if (TIntTree* tree = Tree()) tree->ColumnChanged(*this, iName);
+    return true;
+  }
+  const QVariant old = Value(iName);
+  if (!TComponent::SetValue(iName, v)) return false;
+  if (old == Value(iName)) return true;
+  if (TIntTree* tree = Tree()) tree->ColumnChanged(*this, iName);
+  return true;
+}
+
+// ---- the tree ----
+
+TIntTree::TIntTree(const TComponentClass& iClass, QObject* iParent)
+    : TDataComponent(iClass, iParent, "TIntTreeColumn"), FModel(std::make_unique<TTreeModel>(*this)) {}
+
+TIntTree::~TIntTree() {
+  FDestroying = true;
+  FModel->SetView(nullptr);
+}
+
+std::vector<TIntTreeColumn*> TIntTree::TreeColumns() const {
+  std::vector<TIntTreeColumn*> list;
+  for (TComponent* c : Columns())
+    if (auto* t = qobject_cast<TIntTreeColumn*>(c)) list.push_back(t);
+  return list;
+}
+
+TIntTreeColumn* TIntTree::Column(int iIndex) const {
+  const auto list = TreeColumns();
+  return iIndex >= 0 && iIndex < int(list.size()) ? list[std::size_t(iIndex)] : nullptr;
+}
+
+TIntTreeColumn* TIntTree::ShownColumn(int iModelColumn) const {
+  return iModelColumn >= 0 && iModelColumn < int(FShown.size()) ? FShown[std::size_t(iModelColumn)].data() : nullptr;
+}
+
+int TIntTree::ModelColumnOf(const TIntTreeColumn* iColumn) const {
+  for (std::size_t i = 0; i < FShown.size(); ++i)
+    if (FShown[i] == iColumn) return int(i);
+  return -1;
+}
+
+QString TIntTree::Dimension() const { return Value("Tree").toString().section('=', 0, 0); }
+QString TIntTree::TreeName() const {
+  const QString t = Value("Tree").toString();
+  const int eq = t.indexOf('=');
+  return eq < 0 ? QString() : t.mid(eq + 1);
+}
+
+int TIntTree::FieldOf(const char* iName) const { return FResult ? FResult->FindIndex(iName) : -1; }
+
+int TIntTree::RowLevel(int iRow) const {
+  const int f = FieldOf("TreeLevel");
+  const int record = FRows.Record(iRow);
+  return f < 0 || record < 0 ? 0 : int(FResult->Value(record, f).AsInteger());
+}
+
+QString TIntTree::RowKind(int iRow) const {
+  const int f = FieldOf("TreeKind");
+  const int record = FRows.Record(iRow);
+  return f < 0 || record < 0 ? QString() : QString::fromStdString(FResult->Value(record, f).AsString());
+}
+
+QString TIntTree::RowItem(int iRow) const {
+  const int f = FieldOf("TreeItem");
+  const int record = FRows.Record(iRow);
+  return f < 0 || record < 0 ? QString() : QString::fromStdString(FResult->Value(record, f).AsString());
+}
+
+bool TIntTree::SumRow(int iRow) const {
+  return Value("SumsBold").toBool() && !Value("SumsOnly").toBool() && RowKind(iRow) == "Sum";
+}
+
+bool TIntTree::SetValue(const QString& iName, const QVariant& iValue) {
+  if (Loading()) return TComponent::SetValue(iName, iValue);
+  QVariant v = iValue;
+  if (iName == "Table" || iName == "Subtable" || iName == "Tree" || iName == "Subtree" || iName == "DrilldownFilter")
+    v = v.toString().trimmed();
+  if (iName == "Level" && v.toLongLong() < 0) v = qlonglong(0);
+  if (iName == "Active") {
+    if (!TComponent::SetValue(iName, v) && Value(iName).toBool() != v.toBool()) return false;
+    if (v.toBool() && !FActive) Connect();
+    if (!v.toBool() && FActive) Disconnect();
+    return true;
+  }
+  return TDataComponent::SetValue(iName, v);
+}
+
+void TIntTree::AfterSet(const QString& iName, const QVariant&) {
+  static const QStringList kRequest{
+      "Subtable",   "Tree",     "Subtree",       "SubtreeExpand",   "Level",   "Nulls",        "Invisibles", "Indent",
+      "SumsBottom", "SumsOnly", "TopFromFilter", "GroupsToFilters", "Threads", "VisualScript", "Filters"};
+  if (iName == "Table")
+    Disconnect();
+  else if (kRequest.contains(iName))
+    CheckConnect();
+  else if (iName != "DrilldownFilter") {
+    RebuildModel();
+    emit ViewChanged();
+  }
+}
+
+void TIntTree::ColumnChanged(TIntTreeColumn& iColumn, const QString& iName) {
+  static const QStringList kRequest{"Kind",       "Field",        "FieldCalc", "FieldCaption", "DateCalc",
+                                    "DateOffset", "GroupCaption", "Groups",    "SparkFields"};
+  if (kRequest.contains(iName) || (iName == "Format" && iColumn.Fixed()) ||
+      ((iName == "Division" || iName == "HeaderHorzAlign") && !iColumn.Update)) {
+    CheckConnect();
+    if (FActive) return;
+  }
+  RebuildModel();
+  emit ViewChanged();
+}
+
+void TIntTree::RebuildModel() {
+  std::vector<data::TRowViewModel::TColumn> columns;
+  FShown.clear();
+  for (TIntTreeColumn* c : TreeColumns()) {
+    if (!c->ColumnVisible()) continue;
+    data::TRowViewModel::TColumn m;
+    m.Field = FActive ? c->FieldIndex : -1;
+    m.Header = c->Value("Header").toString();
+    if (m.Header.isEmpty()) m.Header = c->FieldCaption();
+    m.Kind = c->Fixed() ? data::vkDimension : c->IsDouble() ? data::vkNumber : data::vkText;
+    if (c->IsDouble() && !c->Fixed()) {
+      const std::string pattern = c->Value("Format").toString().toStdString();
+      m.Format = [pattern](double v) {
+        return QString::fromStdString(client::FormatFloat(pattern, v, DataHost().Decimal, DataHost().Thousands));
+      };
+    }
+    columns.push_back(std::move(m));
+    FShown.emplace_back(c);
+  }
+  FModel->SetView(&FRows, std::move(columns));
+}
+
+void TIntTree::Connect() {
+  FDrilldown = false;
+  const int top = FTopRow, current = FCurrentRow;
+  ClearResult();
+  FRows.Clear();
+  FTopRow = FCurrentRow = -1;
+  RebuildModel();
+  std::vector<TIntTreeColumn*> columns = TreeColumns();
+  const QString problem = QString::fromStdString(
+      client::TreeReferenceProblem(Table().toStdString(), Value("Tree").toString().toStdString()));
+  if (!problem.isEmpty()) {
+    // The three messages of an incomplete tree, through the translation.
+    ShowDataMessage(problem == "No table."       ? LnStr("No table.")
+                    : problem == "No dimension." ? LnStr("No dimension.")
+                                                 : LnStr("No tree."));
+  } else if (!columns.empty()) {
+    client::TTreeHead head;
+    head.Table = Table().toStdString();
+    head.Subtable = Subtable().toStdString();
+    head.Dimension = Dimension().toStdString();
+    head.Tree = TreeName().toStdString();
+    head.Subtree = Value("Subtree").toString().toStdString();
+    head.SubtreeExpand = Value("SubtreeExpand").toBool();
+    head.Level = int(std::max<qlonglong>(0, Value("Level").toLongLong()));
+    head.Nulls = Value("Nulls").toBool();
+    head.Invisibles = Value("Invisibles").toBool();
+    head.SumsOnly = Value("SumsOnly").toBool();
+    head.GroupsToFilters = Value("GroupsToFilters").toBool();
+    head.Threads = Value("Threads").toBool();
+    std::vector<std::string> lines = client::ConsolidateTreeHead(head);
+    int field = 3;
+    for (TIntTreeColumn* c : columns) {
+      if (c->Fixed()) {
+        lines.push_back("FORMAT=" + c->Value("Format").toString().toStdString());
+        c->FieldIndex = 2;
+        continue;
+      }
+      const client::TBinding b = BindingOf(ValuesOf(*c), client::fkDouble, this);
+      // Dimension columns beside the fixed one send nothing: they are bound to no field.
+      const std::string line = b.Kind == client::fkDimension ? std::string() : client::BindingLine(b);
+      c->FieldIndex = line.empty() ? -1 : field++;
+      if (line.empty()) continue;
+      lines.push_back(line);
+      c->CheckHeader();
+    }
+    AddVisualScript(*this, VisualScript(), lines);
+    if (AddFilterLines(lines)) {
+      auto command = std::make_unique<client::TCommand>(DataCommand());
+      command->Input() = std::move(lines);
+      const bool ok = RunDataRequest(*command, true, this);
+      SetResult(std::move(command), ok);
+      if (ok) {
+        std::vector<std::int32_t> order;
+        if (Value("SumsBottom").toBool()) order = data::SumsBottomOrder(*FResult);
+        if (order.empty()) {
+          order.resize(std::size_t(FResult->RecordCount()));
+          std::iota(order.begin(), order.end(), 0);
+        }
+        FRows.LoadOrder(FResult, std::move(order));
+        const int rows = FRows.RowCount();
+        FTopRow = rows > 0 ? (top > 0 && top < rows ? top : 0) : -1;
+        FCurrentRow = rows > 0 ? (current > 0 && current < rows ? current : 0) : -1;
+      }
+    }
+  }
+  RebuildModel();
+  emit ViewChanged();
+  SendDirectRefresh();
+  FDrilldown = true;
+}
+
+void TIntTree::SelectionChanged(int iRow) {
+  FCurrentRow = iRow;
+  if (!DataHost().Phone && iRow >= 0 && Value("Options").toStringList().contains("RowSelect")) Drilldown();
+}
+
+void TIntTree::Drilldown() {
+  const QString name = Value("DrilldownFilter").toString();
+  if (!FDrilldown || name.isEmpty()) return;
+  TComponent* frame = qobject_cast<TComponent*>(FrameOf(this));
+  TComponent* target = frame ? frame->FindComponent(name) : nullptr;
+  IFilter* filter = FilterOf(target);
+  if (!filter) return;
+  QString text;
+  if (FActive && FCurrentRow >= 0 && FCurrentRow < FRows.RowCount()) {
+    if (FieldOf("TreeKind") < 0 || FieldOf("TreeItem") < 0) return;
+    const QString kind = RowKind(FCurrentRow), item = RowItem(FCurrentRow);
+    if (filter->FilterKind() == fkItemsFilter) {
+      if (kind == "Item") text = item;
+    } else if (filter->FilterKind() == fkTreeFilter) {
+      if (!target->Value("SumsOnly").toBool() || kind == "Sum") text = kind + ":" + item;
+    }
+    if (!text.isEmpty() && !text.contains('=')) text += "=";
+  }
+  if (filter->FilterKind() == fkItemsFilter &&
+      filter->FilterReference().trimmed().toUpper() == Dimension().trimmed().toUpper())
+    filter->SetFilterItems({text});
+  else if (filter->FilterKind() == fkTreeFilter &&
+           filter->FilterReference().trimmed().toUpper() == Value("Tree").toString().trimmed().toUpper())
+    filter->SetFilterItems({text});
+}
+
+void TIntTree::ColumnMoved(int iFrom, int iTo) {
+  TIntTreeColumn* from = ShownColumn(iFrom);
+  TIntTreeColumn* to = ShownColumn(iTo);
+  if (!from || !to || from == to) return;
+  MoveColumn(ColumnIndex(from), ColumnIndex(to));
+  if (IsDesignMode() && DataHost().ChangeEditors) DataHost().ChangeEditors();
+}
+
+void TIntTree::SetTreeSubtree(const QString& iTree, const QString& iSubtree) {
+  const QString tree = iTree.trimmed(), subtree = iSubtree.trimmed();
+  if (tree == Value("Tree").toString() && subtree == Value("Subtree").toString()) return;
+  TEditScope edit(*this);
+  Store("Tree", tree);
+  Store("Subtree", subtree);
+  CheckConnect();
+}
+
+namespace {
+TComponent* NewChild(TComponent& iParent, const QString& iClass) {
+  if (auto* f = qobject_cast<TFrame*>(FrameOf(&iParent))) return f->CreateComponent(iClass, iParent);
+  return nullptr;
+}
+}  // namespace
+
+TIntTreeColumn* TIntTree::AddColumn(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
+                                    const QString& iCaption) {
+  TEditScope edit(*this);
+  const bool was = FActive;
+  Disconnect();
+  auto* column = qobject_cast<TIntTreeColumn*>(NewChild(*this, "TIntTreeColumn"));
+  if (!column) return nullptr;
+  column->Init(iKind, iCalc, iField, iCaption);
+  if (was) Connect();
+  RebuildModel();
+  emit ViewChanged();
+  return column;
+}
+
+TIntTreeColumn* TIntTree::CopyColumn(TIntTreeColumn* iColumn, const QString& iCaption) {
+  if (!iColumn || ColumnIndex(iColumn) < 0) return nullptr;
+  TEditScope edit(*this);
+  const bool was = FActive;
+  Disconnect();
+  auto* column = qobject_cast<TIntTreeColumn*>(NewChild(*this, "TIntTreeColumn"));
+  if (!column) return nullptr;
+  column->TComponent::SetValue("UID", QString::fromStdString(client::NewUID()));
+  column->Assign(*iColumn);
+  column->SetValue("FieldCaption", iCaption);
+  TComponent::SetValue("VisualScript", CopyVisualGroup(VisualScript(), iColumn->FieldCaption(), iCaption));
+  if (was) Connect();
+  RebuildModel();
+  emit ViewChanged();
+  return column;
+}
+
+void TIntTree::DeleteColumn(int iIndex) {
+  TIntTreeColumn* column = Column(iIndex);
+  if (!column) return;
+  TEditScope edit(*this);
+  const bool was = FActive;
+  ClearResult();
+  FRows.Clear();
+  column->TComponent::SetValue("Visible", true);
+  TComponent::SetValue("VisualScript", DeleteVisualGroup(VisualScript(), column->FieldCaption()));
+  if (TFrame* f = Frame())
+    f->DeleteComponent(column);
+  else
+    delete column;
+  RebuildModel();
+  if (was) Connect();
+  emit ViewChanged();
+}
+
+void TIntTree::MoveColumn(int iFrom, int iTo) {
+  std::vector<TComponent*> order = Children();
+  TIntTreeColumn* column = Column(iFrom);
+  TIntTreeColumn* target = Column(iTo);
+  if (!column || !target || column == target) return;
+  TEditScope edit(*this);
+  order.erase(std::find(order.begin(), order.end(), column));
+  auto at = std::find(order.begin(), order.end(), target);
+  if (iTo > iFrom) ++at;
+  order.insert(at, column);
+  ReorderChildren(*this, order);
+  RebuildModel();
+  emit ViewChanged();
+}
+
+void TIntTree::CopyDrilldownName(QStringList& ioList, const QString& iColor) const {
+  AddColorEntry(ioList, Value("DrilldownFilter").toString(), iColor);
+}
+
+// ---- settings ----
+
+QString TIntTree::TreeSection() const { return "Tree_" + Name() + "_" + Table(); }
+QString TIntTree::ColumnSection(const TComponent& iColumn) const {
+  return TreeSection() + "_Column_" + iColumn.Value("UID").toString();
+}
+
+void TIntTree::LoadSettings(const client::TIniStore& iStore) {
+  if (!Value("LoadSaveSettings").toBool()) return;
+  Disconnect();
+  const std::string section = TreeSection().toStdString();
+  if (iStore.SectionExists(section))
+    Store("Level", qlonglong(std::max(0, iStore.ReadInteger(section, "Level", int(Value("Level").toLongLong())))));
+  std::vector<std::pair<TComponent*, int>> moves;
+  const auto columns = TreeColumns();
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    TIntTreeColumn* c = columns[i];
+    const std::string s = ColumnSection(*c).toStdString();
+    if (!iStore.SectionExists(s)) continue;
+    const int index = iStore.ReadInteger(s, "Index", int(i));
+    c->SetValue("Visible", iStore.ReadBool(s, "Visible", c->ColumnVisible()));
+    c->SetValue("ColumnWidth", iStore.ReadFloat(s, "Width", c->Value("ColumnWidth").toDouble()));
+    moves.emplace_back(c, index);
+  }
+  MoveToIndexes(*this, std::move(moves));
+  RebuildModel();
+  emit ViewChanged();
+}
+
+void TIntTree::SaveSettings(client::TIniStore& ioStore) const {
+  if (!Value("LoadSaveSettings").toBool()) return;
+  ioStore.WriteInteger(TreeSection().toStdString(), "Level", int(Value("Level").toLongLong()));
+  const auto columns = TreeColumns();
+  const std::vector<int> widths = ColumnWidths(FShownWidth);
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const std::string s = ColumnSection(*columns[i]).toStdString();
+    ioStore.WriteInteger(s, "Index", int(i));
+    ioStore.WriteBool(s, "Visible", columns[i]->ColumnVisible());
+    ioStore.WriteFloat(s, "Width", i < widths.size() ? double(widths[i]) : columns[i]->Value("ColumnWidth").toDouble());
+  }
+}
+
+// ---- direct values ----
+
+QStringList TIntTree::DirectFields(const std::vector<client::TFieldKind>& iKinds) const {
+  QStringList l;
+  for (TIntTreeColumn* c : TreeColumns())
+    if (iKinds.empty() || std::find(iKinds.begin(), iKinds.end(), c->Kind()) != iKinds.end()) l << c->FieldCaption();
+  return l;
+}
+
+client::TValue TIntTree::DirectValue(client::TDirectKind iKind, const QString& iField, const QStringList& iFilters,
+                                     bool iUseNames) const {
+  std::vector<std::string> filters;
+  for (const QString& f : iFilters) filters.push_back(f.toStdString());
+  return client::DirectTreeValue(FActive ? FResult.get() : nullptr, iKind, iField.toStdString(), filters, iUseNames);
+}
+
+client::TValue TIntTree::DirectRecord(const QString& iCaption, int iRecord) const {
+  const auto* column = qobject_cast<const TIntTreeColumn*>(FindColumn(iCaption));
+  // Records count in the order shown (sums at the bottom too).
+  const int record = iRecord >= 0 && iRecord < FRows.RowCount() ? FRows.Record(iRecord) : iRecord;
+  client::TValue v =
+      client::DirectRecord(FActive ? FResult.get() : nullptr, column ? column->FieldIndex : -1, iCaption.toStdString(),
+                           record, column && column->Kind() == client::fkDimension);
+  // An invalid number names the record as it was asked for.
+  if (v.Type() == client::ftString && v.AsString().rfind(client::kDirectInvalidNumber, 0) == 0)
+    return client::TValue(std::string(client::kDirectInvalidNumber) + std::to_string(iRecord + 1));
+  return v;
+}
+
+client::TValue TIntTree::DirectRecordCount() const {
+  return client::DirectRecordCount(FActive ? FResult.get() : nullptr);
+}
+
+// ---- the designer ----
+
+void TIntTree::Init(IDesignHost&) {
+  SetValue("Align", "alClient");
+  QStringList options = Value("Options").toStringList();
+  for (const char* o : {"AlternatingRowBackground", "RowSelect"})
+    if (!options.contains(o)) options << o;
+  SetValue("Options", options);
+  if (TComponent* c = NewChild(*this, "TIntTreeColumn")) {
+    auto* column = static_cast<TIntTreeColumn*>(c);
+    column->TComponent::SetValue("Fixed", true);
+    column->Init(client::fkDimension, client::fcSum, LnStr("Tree"), {});
+  }
+}
+
+void TIntTree::AfterDrop(IDesignHost& iHost, bool iData) {
+  if (!iHost.OpenEditorWindow("TEditorTableReferenceForm", *this)) return;
+  const bool tree = iHost.OpenEditorWindow("TEditorTreeReferenceForm", *this);
+  if (iData) iHost.OpenEditorWindow("AddMatchingFilters", *this);
+  if (tree) iHost.OpenEditorWindow("TEditorFieldReferenceForm", *this);
+}
+
+bool TIntTree::OpenEditor(IDesignHost& iHost) {
+  return iHost.DesignMode() && iHost.OpenEditorWindow("TEditorTreeForm", *this);
+}
+
+bool TIntTree::AcceptsDrop(const TDropSource& iSource) const {
+  if (iSource.Kind == dkDatabaseObject)
+    return QStringList{"Dimension", "Double", "String", "Subtable", "Subtree", "Table", "Tree"}.contains(
+        iSource.NodeKind);
+  if (iSource.Kind == dkComponent) return iSource.Class && iSource.Class->Filter;
+  return false;
+}
+
+bool TIntTree::DropNode(const QString& iKind, const QString& iName, const QString& iOwner) {
+  if (iKind == "Dimension") return AddColumn(client::fkDouble, client::fcCountItems, iName, {}) != nullptr;
+  if (iKind == "Double") return AddColumn(client::fkDouble, client::fcSum, iName, {}) != nullptr;
+  if (iKind == "String") return AddColumn(client::fkString, client::fcSum, iName, {}) != nullptr;
+  if (iKind == "Table") {
+    SetTableSubtable(iName, {});
+    return true;
+  }
+  if (iKind == "Subtable") {
+    SetTableSubtable(iOwner, iName);
+    return true;
+  }
+  if (iKind == "Subtree") {
+    SetTreeSubtree(iOwner, iName);
+    return true;
+  }
+  if (iKind == "Tree") {
+    if (iOwner.trimmed().toUpper() + "=" + iName.trimmed().toUpper() == Value("Tree").toString().trimmed().toUpper())
+      return false;
+    TEditScope edit(*this);
+    return SetValue("Tree", iOwner + "=" + iName);
+  }
+  if (iKind == "Filter") return AddFilter(iName) >= 0;
+  return false;
+}
+
+// ---- kinds ----
+
+widgets::TKindDescriptor TreeKind() {
+  widgets::TKindDescriptor k{"TIntTree", {}, {}, MakeTreeView};
+  TComponentClass c{"TIntTree", "Tree", kTreeIntOptions, TreeProperties(),
+                    [](const TComponentClass& cls, QObject* p) { return new TIntTree(cls, p); }};
+  c.Image = 15;
+  c.Palette = {"Data", "Tree", "Tree", 203};
+  c.InspectorList = PresenterListColumn("TIntTree");
+  c.SettingsHolder = true;
+  k.Presenter = std::move(c);
+  return k;
+}
+
+widgets::TKindDescriptor TreeColumnKind() {
+  widgets::TKindDescriptor k{"TIntTreeColumn", {}, {}, nullptr};
+  TComponentClass c{"TIntTreeColumn", "Tree Column", "", ColumnProperties(),
+                    [](const TComponentClass& cls, QObject* p) { return new TIntTreeColumn(cls, p); }};
+  c.InspectorList = PresenterListColumn("TIntTreeColumn");
+  k.Presenter = std::move(c);
+  return k;
+}
+
+}  // namespace zelq::presenter

@@ -1,0 +1,116 @@
+#pragma once
+// The presenter's data tree TIntTree and its columns TIntTreeColumn: the values of one table
+// along a tree of sums of one dimension, one row per entry of the CONSOLIDATE TREE reply (the
+// fixed tree column naming the entry, indented by its level, the other columns one value
+// binding each). With SumsBottom every sum follows the entries below it: the rows are the
+// records in that order (a list of record numbers; the result table stays as it came). Sum rows
+// may be bold, values typed into item rows are written with SET RECORD and into sum rows, when
+// the column allows it, with SET TREE RECORDS (DataInput.h).
+//
+// Reply fields: 0 "TreeLevel", 1 "TreeKind" ("Sum" or "Item"), 2 "TreeItem", then one a value
+// line. The fixed column is bound to field 2; the value columns to 3, 4 … in column order; a
+// column that sends no line is bound to none. User-interface thread only.
+#include <QPointer>
+
+#include "DataComponent.h"
+#include "zelq/data/RowView.h"
+#include "zelq/data/RowViewModel.h"
+#include "zelq/widgets/KindTable.h"
+
+namespace zelq::presenter {
+
+class TIntTree;
+
+class TIntTreeColumn : public TDataColumn {
+  Q_OBJECT
+public:
+  using TDataColumn::TDataColumn;
+  TIntTree* Tree() const;
+  bool Fixed() const { return Value("Fixed").toBool(); }
+  client::TSumEditing SumEditing() const;
+  void Init(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField, const QString& iCaption);
+  // The properties of another tree column (not its UID, caption, header alignment, SumEditing).
+  void Assign(const TIntTreeColumn& iSource);
+  void CheckHeader();
+  bool SetValue(const QString& iName, const QVariant& iValue) override;
+};
+
+class TIntTree : public TDataComponent {
+  Q_OBJECT
+public:
+  TIntTree(const model::TComponentClass& iClass, QObject* iParent);
+  ~TIntTree() override;
+
+  std::vector<TIntTreeColumn*> TreeColumns() const;
+  TIntTreeColumn* Column(int iIndex) const;
+  TIntTreeColumn* ShownColumn(int iModelColumn) const;
+  int ModelColumnOf(const TIntTreeColumn* iColumn) const;
+  // The rows shown: the records in their order.
+  const data::TRowView& Rows() const { return FRows; }
+  data::TRowViewModel& Model() { return *FModel; }
+  client::TCommandTable* WritableResult() const { return FCommand ? &FCommand->Table() : nullptr; }
+  // The dimension and the tree name of Tree.
+  QString Dimension() const;
+  QString TreeName() const;
+  // A row's "TreeLevel" (0 without the field), "TreeKind" and "TreeItem".
+  int RowLevel(int iRow) const;
+  QString RowKind(int iRow) const;
+  QString RowItem(int iRow) const;
+  // A row shown bold: a sum row while SumsBold and not SumsOnly.
+  bool SumRow(int iRow) const;
+
+  void Connect() override;
+  void SelectionChanged(int iRow);
+  void Drilldown();
+  void ColumnMoved(int iFrom, int iTo);
+
+  void SetTreeSubtree(const QString& iTree, const QString& iSubtree);
+  TIntTreeColumn* AddColumn(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
+                            const QString& iCaption);
+  TIntTreeColumn* CopyColumn(TIntTreeColumn* iColumn, const QString& iCaption);
+  void DeleteColumn(int iIndex);
+  void MoveColumn(int iFrom, int iTo);
+  void CopyDrilldownName(QStringList& ioList, const QString& iColor) const;
+
+  void Customize();
+  void TreeReference(QObject* iSender);
+  void OpenInput();
+  bool Print(bool iDialog) override;
+  bool Share() override;
+
+  void LoadSettings(const client::TIniStore& iStore) override;
+  void SaveSettings(client::TIniStore& ioStore) const override;
+  QString TreeSection() const;
+  QString ColumnSection(const model::TComponent& iColumn) const;
+  QStringList DirectFields(const std::vector<client::TFieldKind>& iKinds) const;
+  client::TValue DirectValue(client::TDirectKind iKind, const QString& iField, const QStringList& iFilters,
+                             bool iUseNames) const;
+  client::TValue DirectRecord(const QString& iCaption, int iRecord) const;
+  client::TValue DirectRecordCount() const;
+
+  void Init(model::IDesignHost& iHost) override;
+  void AfterDrop(model::IDesignHost& iHost, bool iData) override;
+  bool OpenEditor(model::IDesignHost& iHost) override;
+  bool AcceptsDrop(const model::TDropSource& iSource) const override;
+  bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner);
+
+  void ColumnChanged(TIntTreeColumn& iColumn, const QString& iName);
+  void RebuildModel();
+
+  bool SetValue(const QString& iName, const QVariant& iValue) override;
+
+protected:
+  void AfterSet(const QString& iName, const QVariant& iOld) override;
+
+private:
+  int FieldOf(const char* iName) const;
+  data::TRowView FRows;
+  std::unique_ptr<data::TRowViewModel> FModel;
+  std::vector<QPointer<TIntTreeColumn>> FShown;
+};
+
+widgets::TKindDescriptor TreeKind();
+widgets::TKindDescriptor TreeColumnKind();
+extern const char* const kTreeIntOptions;
+
+}  // namespace zelq::presenter

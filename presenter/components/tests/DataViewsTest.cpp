@@ -1,0 +1,777 @@
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "DataViews/DataInput.h"
+#include "DataViews/DataWindows.h"
+#include "DataViews/GridViews.h"
+#include "DataViews/Spark.h"
+#include "DataViews/Table.h"
+#include "DataViews/Tree.h"
+#include "DataViewsSupport.h"
+#include "zelq/model/DesignHost.h"
+#include "zelq/model/Filter.h"
+#include "zelq/model/Vocabulary.h"
+
+using namespace zelq;
+using namespace zelq::presenter;
+using namespace zelq::presenter::testing;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+// An items or tree filter as far as the data components ask of one.
+class TFakeFilter : public model::TComponent, public model::IFilter {
+  Q_OBJECT
+  Q_INTERFACES(zelq::model::IFilter)
+public:
+  TFakeFilter(const model::TComponentClass& iClass, QObject* iParent) : TComponent(iClass, iParent) {}
+  model::TFilterKind Kind = model::fkItemsFilter;
+  QString Reference;
+  QStringList Selection;  // "<name>=<caption>"
+  bool Print = true;
+  model::TFilterKind FilterKind() const override { return Kind; }
+  QString FilterReference() const override { return Reference; }
+  QString FilterDimension() const override { return Reference.section('=', 0, 0); }
+  QString QueryLine() const override {
+    QStringList parts;
+    for (const QString& s : Selection) parts << "[" + FilterDimension() + "].[" + s.section('=', 0, 0) + "]";
+    return parts.join(",");
+  }
+  QStringList Query() const override {
+    QStringList l;
+    for (const QString& s : Selection) l << "FILTER=[" + FilterDimension() + "].[" + s.section('=', 0, 0) + "]";
+    return l;
+  }
+  QStringList InputQuery() const override {
+    if (Selection.size() != 1) return {};
+    return {"ITEM=[" + FilterDimension() + "].[" + Selection[0].section('=', 0, 0) + "]"};
+  }
+  bool ItemsText(bool iInfo, QString& oText) const override {
+    QStringList shown;
+    for (const QString& s : Selection) shown << s.section('=', 1);
+    oText = (iInfo ? FilterDimension() + ": " : QString()) + shown.join(", ");
+    return !Selection.isEmpty();
+  }
+  QString ItemsString() const override {
+    QStringList names;
+    for (const QString& s : Selection) names << s.section('=', 0, 0);
+    return names.join(",");
+  }
+  bool SetFilterItems(const QStringList& iLines) override {
+    const QStringList next = iLines.size() == 1 && iLines[0].isEmpty() ? QStringList() : iLines;
+    if (next == Selection) return false;
+    Selection = next;
+    return true;
+  }
+  bool PrintsFilter() const override { return Print; }
+};
+
+const model::TComponentClass& FakeFilterClass() {
+  static const model::TComponentClass c{
+      "TIntItemsFilter", "Filter", "", model::ComponentVocabulary(),
+      [](const model::TComponentClass& k, QObject* p) { return new TFakeFilter(k, p); }};
+  return c;
+}
+
+TReplyTable SalesReply() {
+  return {{{"Region", "String"}, {"Amount", "Double"}},
+          {{std::string("N=North"), 30.0}, {std::string("S=South"), 20.0}, {std::string("W=West"), 10.0}}};
+}
+
+// Region (dimension), Channel (text), Quantity and Revenue (numbers).
+TReplyTable ChannelsReply() {
+  return {{{"Region", "String"}, {"Channel", "String"}, {"Quantity", "Double"}, {"Revenue", "Double"}},
+          {{std::string("N=North"), std::string("Web"), 1.0, 10.0},
+           {std::string("S=South"), std::string("Shop"), 2.0, 20.0},
+           {std::string("N=North"), std::string("Shop"), 4.0, 40.0},
+           {std::string("S=South"), std::string("Web"), 8.0, 80.0}}};
+}
+
+TReplyTable TreeReply() {
+  auto row = [](int l, const char* k, const char* i, double a) {
+    return std::vector<TCell>{l, std::string(k), std::string(i), a};
+  };
+  return {{{"TreeLevel", "Integer"}, {"TreeKind", "String"}, {"TreeItem", "String"}, {"Amount", "Double"}},
+          {row(1, "Sum", "All=All", 6), row(2, "Sum", "A=Area A", 3), row(3, "Item", "a1=A one", 1),
+           row(3, "Item", "a2=A two", 2), row(2, "Sum", "B=Area B", 3), row(3, "Item", "b1=B one", 3)}};
+}
+
+struct TWorld {
+  THost Host;
+  std::unique_ptr<model::TFrame> Frame = NewPresenterFrame();
+  template <class T>
+  T* Make(const char* iClass) {
+    return static_cast<T*>(Frame->CreateComponent(iClass, *Frame));
+  }
+  TFakeFilter* Filter(const char* iName, const QString& iReference, model::TFilterKind iKind = model::fkItemsFilter) {
+    auto* f = new TFakeFilter(FakeFilterClass(), Frame.get());
+    f->SetName(iName);
+    f->Reference = iReference;
+    f->Kind = iKind;
+    return f;
+  }
+  TIntTable* Channels() {
+    Host.Server.Answer("^CONSOLIDATE RECORDS$", ChannelsReply());
+    auto* table = Make<TIntTable>("TIntTable");
+    table->SetName("TableSales");
+    table->SetValue("Table", "Sales");
+    table->AddColumn(client::fkDimension, client::fcSum, "Region", "");
+    table->AddColumn(client::fkString, client::fcSum, "Channel", "");
+    table->AddColumn(client::fkDouble, client::fcSum, "Quantity", "");
+    table->AddColumn(client::fkDouble, client::fcSum, "Revenue", "");
+    for (TIntTableColumn* c : table->TableColumns()) c->SetValue("Enabled", true);
+    table->SetValue("Options", QStringList{"ColumnResize", "Editing", "Header", "HeaderClick"});
+    table->SetValue("Active", true);
+    Host.Server.Take();
+    return table;
+  }
+  TIntTree* Areas() {
+    Host.Server.Answer("^CONSOLIDATE TREE$", TreeReply());
+    auto* tree = Make<TIntTree>("TIntTree");
+    tree->SetName("TreeSales");
+    model::TRecordingDesignHost design;
+    tree->Init(design);
+    tree->SetValue("Table", "Sales");
+    tree->SetValue("Tree", "Region=Areas");
+    tree->AddColumn(client::fkDouble, client::fcSum, "Amount", "");
+    return tree;
+  }
+};
+
+QStringList Texts(const QAbstractItemModel& iModel, int iColumn) {
+  QStringList l;
+  for (int r = 0; r < iModel.rowCount(); ++r) l << iModel.index(r, iColumn).data().toString();
+  return l;
+}
+
+QString ReadText(const QString& iPath) {
+  QFile f(iPath);
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+int PdfPages(const QString& iPdf) {
+  QProcess p;
+  p.start("pdfinfo", {iPdf});
+  p.waitForFinished(60000);
+  const auto m = QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromUtf8(p.readAllStandardOutput()));
+  return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+}  // namespace
+
+class DataViewsTest : public QObject {
+  Q_OBJECT
+private slots:
+
+  // ---- requests ----
+
+  void tableSendsTheExampleLines() {
+    TWorld w;
+    w.Host.Server.Answer("^CONSOLIDATE RECORDS$", SalesReply());
+    auto* table = w.Make<TIntTable>("TIntTable");
+    table->SetValue("Table", "Sales");
+    table->AddColumn(client::fkDimension, client::fcSum, "Region", "");
+    TIntTableColumn* amount = table->AddColumn(client::fkDouble, client::fcSum, "Amount", "");
+    amount->SetValue("FieldSort", "soDesc");
+    QVERIFY(w.Host.Server.Take().empty());
+    table->SetValue("Active", true);
+    const auto sent = w.Host.Server.Take();
+    QCOMPARE(sent.size(), std::size_t(1));
+    QCOMPARE(sent[0], (Lines{"CONSOLIDATE RECORDS", "TABLE=[Sales]", "MAXRECORDS=10000", "NULLS=True",
+                             "GROUPSTOFILTERS=False", "THREADS=True", "DIMENSION=[Region].[Region].[]",
+                             "SUM=[Amount].[Amount].[Default]", "SORT=[Amount].[Desc]", "UID=U1"}));
+    QVERIFY(table->IsActive());
+    QCOMPARE(Texts(table->Model(), 0), (QStringList{"North", "South", "West"}));
+    QCOMPARE(Texts(table->Model(), 1), (QStringList{"30", "20", "10"}));
+    QAbstractItemModelTester tester(&table->Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    // A negative MaxRecords is stored as 0; a blank subtable sends no line.
+    table->SetValue("MaxRecords", -5);
+    QCOMPARE(table->Value("MaxRecords").toLongLong(), 0);
+    table->SetValue("Subtable", "  ");
+    const auto again = w.Host.Server.Take();
+    QCOMPARE(again.size(), std::size_t(1));
+    QCOMPARE(again[0][2], std::string("MAXRECORDS=0"));
+  }
+
+  void treeSendsTheExampleLines() {
+    TWorld w;
+    TIntTree* tree = w.Areas();
+    QCOMPARE(tree->Column(0)->Value("Field").toString(), QString("Tree"));
+    tree->SetValue("Active", true);
+    const auto sent = w.Host.Server.Take();
+    QCOMPARE(sent.size(), std::size_t(1));
+    QCOMPARE(sent[0], (Lines{"CONSOLIDATE TREE", "TABLE=[Sales]", "TREE=[Region].[Areas]", "LEVEL=0", "NULLS=False",
+                             "INVISIBLES=False", "SUMSONLY=False", "GROUPSTOFILTERS=False", "THREADS=True",
+                             "FORMAT=", "SUM=[Amount].[Amount].[Default]", "UID=U1"}));
+    // The fixed column is bound to field 2, the value column to 3; level 3 rows show six blanks.
+    QCOMPARE(tree->Column(0)->FieldIndex, 2);
+    QCOMPARE(tree->Column(1)->FieldIndex, 3);
+    QCOMPARE(Texts(tree->Model(), 0),
+             (QStringList{"All", "   Area A", "      A one", "      A two", "   Area B", "      B one"}));
+    QVERIFY(tree->SumRow(0) && !tree->SumRow(2));
+    QAbstractItemModelTester tester(&tree->Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    // Sums at the bottom: the rows become a1, a2, A, b1, B, All; without Indent no blanks.
+    tree->SetValue("SumsBottom", true);
+    tree->SetValue("Indent", false);
+    QCOMPARE(Texts(tree->Model(), 0), (QStringList{"A one", "A two", "Area A", "B one", "Area B", "All"}));
+    QCOMPARE(w.Host.Server.Take().size(), std::size_t(2));
+    // Level 2 goes to the request; a blank subtree sends neither SUBTREE nor SUBTREEEXPAND.
+    tree->SetValue("Level", 2);
+    tree->SetValue("Subtree", " ");
+    const auto level = w.Host.Server.Take();
+    QCOMPARE(level.size(), std::size_t(1));
+    QCOMPARE(level[0][3], std::string("LEVEL=2"));
+    // Incomplete trees say why and send nothing.
+    const struct {
+      const char *Table, *Tree, *Message;
+    } cases[] = {
+        {" ", "Region=Areas", "No table."}, {"Sales", "=Areas", "No dimension."}, {"Sales", "Region", "No tree."}};
+    for (const auto& c : cases) {
+      tree->SetValue("Table", c.Table);
+      tree->SetValue("Tree", c.Tree);
+      w.Host.Prompt.Messages.clear();
+      tree->Connect();
+      QCOMPARE(w.Host.Prompt.Messages, QStringList{c.Message});
+      QVERIFY(!tree->IsActive());
+    }
+    QVERIFY(w.Host.Server.Take().empty());
+  }
+
+  // A reply without "TreeLevel", or with broken levels, keeps the server's order; fields
+  // missing from a reply show nothing, and nothing reads past the fields.
+  void treeRepliesWithBrokenLevels() {
+    TWorld w;
+    TIntTree* tree = w.Areas();
+    tree->SetValue("SumsBottom", true);
+    TReplyTable broken = TreeReply();
+    std::get<int>(broken.Rows[2][0]) = 0;  // a level below 1
+    w.Host.Server.Answer("^CONSOLIDATE TREE$", broken);
+    tree->Connect();
+    QCOMPARE(Texts(tree->Model(), 0).size(), 6);
+    QCOMPARE(Texts(tree->Model(), 0)[0], QString("All"));
+    TWorld v;
+    TReplyTable bare{{{"Amount", "Double"}}, {{1.0}, {2.0}}};
+    TIntTree* t2 = v.Areas();
+    v.Host.Server.Answer("^CONSOLIDATE TREE$", bare);
+    t2->SetValue("SumsBottom", true);
+    t2->SetValue("Active", true);
+    QVERIFY(t2->IsActive());
+    QCOMPARE(t2->Model().rowCount(), 2);
+    // Field 2 and 3 are beyond the reply's one field: the cells stay empty.
+    QCOMPARE(Texts(t2->Model(), 0), (QStringList{"", ""}));
+    QCOMPARE(t2->RowKind(0), QString());
+    QAbstractItemModelTester tester(&t2->Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+  }
+
+  // The binding lines by kind, groups of items, trees and filters included.
+  void bindingLinesOfColumns() {
+    TWorld w;
+    w.Host.Server.Answer("^CONSOLIDATE RECORDS$", SalesReply());
+    TFakeFilter* north = w.Filter("FilterRegion", "Region");
+    north->Selection = {"N=North"};
+    auto* table = w.Make<TIntTable>("TIntTable");
+    table->SetValue("Table", "Sales");
+    TIntTableColumn* plain = table->AddColumn(client::fkDouble, client::fcSum, "Amount", "");
+    TIntTableColumn* grouped = table->AddColumn(client::fkDouble, client::fcSum, "Amount", "Last Year");
+    grouped->SetValue("Division", "dvThousand");
+    grouped->SetValue("DateOffset", -1);
+    grouped->SetValue("DateCalc", "dcYear");
+    grouped->SetValue("Groups",
+                      QVariantList{QVariantMap{{"Dimension", "Region"}, {"Item", "North"}},
+                                   QVariantMap{{"Dimension", "Product"}, {"Tree", "Groups"}, {"Item", "Fruit"}},
+                                   QVariantMap{{"Filter", "FilterRegion"}}, QVariantMap{{"Filter", "Missing"}}});
+    TIntTableColumn* calc = table->AddColumn(client::fkCalcDouble, client::fcSum, "Calculated", "Margin");
+    table->SetValue("VisualScript", QStringList{"GROUP=Margin", "GROUPINFOS=x", "ITEM=Field", "ITEMID={1}",
+                                                "ITEMINPUT=Amount", "ITEMINPUT=", "ITEMX=10", "ITEMY=20"});
+    (void)plain;
+    (void)calc;
+    table->SetValue("Active", true);
+    const auto sent = w.Host.Server.Take();
+    QCOMPARE(sent.size(), std::size_t(1));
+    const Lines& l = sent[0];
+    QCOMPARE(l[6], std::string("SUM=[Amount].[Amount].[Default]"));
+    QCOMPARE(l[7], std::string("GROUPSUM=[Amount].[Last Year].[1000],[-1].[Year],[Region].[North],[Product].[Groups]."
+                               "[Fruit],[Region].[N]"));
+    QCOMPARE(l[8], std::string("CALCDOUBLE=[Calculated].[Margin].[Default]"));
+    QCOMPARE(Lines(l.begin() + 9, l.end() - 1), (Lines{"VISUALGROUP=Margin", "VISUALITEM=Field", "VISUALITEMID={1}",
+                                                       "VISUALITEMINPUT=Amount", "VISUALITEMINPUT="}));
+    // The header of the grouped column: the filter's text (gcFilter).
+    QCOMPARE(grouped->Value("Header").toString(), QString("North"));
+    grouped->SetValue("GroupCaption", "gcCaptionFilter");
+    QCOMPARE(grouped->Value("Header").toString(), QString("Last Year: North"));
+    // Renaming a caption renames its visual block.
+    calc->SetValue("FieldCaption", "Profit");
+    QCOMPARE(table->VisualScript()[0], QString("GROUP=Profit"));
+    // Setting DateCalc on a dimension column leaves it at dcNone; a Format change of a dimension
+    // reruns, of a number only repaints.
+    TIntTableColumn* region = table->AddColumn(client::fkDimension, client::fcSum, "Region", "");
+    w.Host.Server.Take();
+    QVERIFY(!region->SetValue("DateCalc", "dcYear"));
+    QCOMPARE(region->Value("DateCalc").toString(), QString("dcNone"));
+    region->SetValue("Format", "Caption1");
+    QCOMPARE(w.Host.Server.Take().size(), std::size_t(1));
+    plain->SetValue("Format", "#,##0.00");
+    QVERIFY(w.Host.Server.Take().empty());
+    // A counted dimension becomes a number column formatted "#,##0", rerun once.
+    region->SetValue("FieldCalc", "fcCountItems");
+    QCOMPARE(region->Kind(), client::fkDouble);
+    QCOMPARE(region->Value("Format").toString(), QString("#,##0"));
+    const auto count = w.Host.Server.Take();
+    QCOMPARE(count.size(), std::size_t(1));
+    QVERIFY(std::find(count[0].begin(), count[0].end(), "COUNTITEMS=[Region].[Region].[Default]") != count[0].end());
+  }
+
+  void sparkGridLines() {
+    TWorld w;
+    w.Host.Server.Answer("^CONSOLIDATE RECORDS$",
+                         {{{"Month", "String"}, {"Region", "String"}, {"Quantity", "Double"}, {"Revenue", "Double"}},
+                          {{std::string("2024-02=Feb"), std::string("N=North"), 2.0, 20.0},
+                           {std::string("2024-01=Jan"), std::string("N=North"), 1.0, 10.0},
+                           {std::string("2024-01=Jan"), std::string("S=South"), 3.0, -30.0}}});
+    auto* spark = w.Make<TIntSpark>("TIntSpark");
+    spark->SetValue("Table", "Sales");
+    spark->SetValue("Subtable", "Current");
+    spark->AddColumn("Month", "");
+    spark->AddColumn("Region", "");
+    spark->Column(0)->SetValue("Chart", true);
+    spark->AddValue(client::fkDouble, client::fcSum, "Quantity", "");
+    spark->AddValue(client::fkDouble, client::fcSum, "Hidden", "");
+    spark->AddValue(client::fkDouble, client::fcSum, "Revenue", "");
+    QVariantList items = spark->Values();
+    QVariantMap hidden = items[1].toMap();
+    hidden.insert("Visible", false);
+    items[1] = hidden;
+    spark->SetValue("Values", items);
+    // Two chart columns cannot be: the second clears the first.
+    spark->Column(1)->SetValue("Chart", true);
+    QVERIFY(!spark->Column(0)->Chart());
+    spark->Column(0)->SetValue("Chart", true);
+    QVERIFY(!spark->Column(1)->Chart());
+    spark->SetValue("Active", true);
+    const auto sent = w.Host.Server.Take();
+    QCOMPARE(sent.size(), std::size_t(1));
+    QCOMPARE(sent[0], (Lines{"CONSOLIDATE RECORDS", "TABLE=[Sales]", "SUBTABLE=[Current]", "MAXRECORDS=10000",
+                             "NULLS=True", "GROUPSTOFILTERS=False", "THREADS=True", "DIMENSION=[Month].[Month].[]",
+                             "DIMENSION=[Region].[Region].[]", "SUM=[Quantity].[Quantity].[Default]",
+                             "SUM=[Revenue].[Revenue].[Default]", "UID=U1"}));
+    QCOMPARE(spark->Data().RowCount(), 2);
+    QCOMPARE(spark->Data().KeyCount(), 2);
+    // The invisible item leaves no gap; the series keep their items' palette colours.
+    QCOMPARE(int(spark->Series().size()), 2);
+    QCOMPARE(spark->Series()[1].Color, model::PaletteQColor(2));
+    QCOMPARE(Texts(spark->Model(), 1), (QStringList{"North", "South"}));
+    QAbstractItemModelTester tester(&spark->Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    // A new table leaves the grid inactive and empty.
+    spark->SetValue("Table", "Plan");
+    QVERIFY(!spark->IsActive());
+    QCOMPARE(spark->Model().rowCount(), 0);
+  }
+
+  // ---- the view without requests ----
+
+  void sortGroupSumFilterAndCustomizeSendNothing() {
+    TWorld w;
+    TIntTable* table = w.Channels();
+    TIntTableColumn *region = table->Column(0), *channel = table->Column(1), *quantity = table->Column(2);
+    // Three clicks on one header: ascending, descending, ascending; another clears the first.
+    table->HeaderClick(2);
+    QCOMPARE(Texts(table->Model(), 2), (QStringList{"1", "2", "4", "8"}));
+    table->HeaderClick(2);
+    QCOMPARE(Texts(table->Model(), 2), (QStringList{"8", "4", "2", "1"}));
+    table->HeaderClick(2);
+    QCOMPARE(quantity->SortOrder(), client::soAsc);
+    table->HeaderClick(1);
+    QCOMPARE(quantity->SortOrder(), client::soNone);
+    QCOMPARE(channel->SortOrder(), client::soAsc);
+    // Grouping by region and summing the quantity: a total row first, then the groups.
+    ChangeValue(*region, "IsGroup", true);
+    ChangeValue(*quantity, "IsSum", true);
+    QCOMPARE(Texts(table->Model(), 0), (QStringList{"(All)", "North", "North", "North", "South", "South", "South"}));
+    QCOMPARE(Texts(table->Model(), 2), (QStringList{"15", "5", "4", "1", "10", "2", "8"}));
+    // A number column without IsSum shows nothing in group rows.
+    QCOMPARE(Texts(table->Model(), 3)[1], QString());
+    // The view filter and the customize window's changes rebuild the view.
+    ChangeValue(*table, "ViewFilter", QStringList{"Channel\tEqual\tWeb"});
+    QCOMPARE(Texts(table->Model(), 2), (QStringList{"9", "1", "1", "8", "8"}));
+    TDesktopTableForm form;
+    form.LoadTable(table);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    Shoot(form, "table-customize-desktop");
+    form.findChild<QCheckBox*>("CheckVisible1")->setChecked(false);
+    QCOMPARE(table->Model().columnCount(), 3);
+    form.TreeView->setCurrentItem(form.TreeView->topLevelItem(3));
+    form.MenuUpClick();
+    QCOMPARE(table->Column(2)->Field(), QString("Revenue"));
+    QVERIFY(form.findChild<QWidget*>("CheckSum2") && form.findChild<QWidget*>("CheckGroup0"));
+    auto* phone = new TAppTableForm;
+    phone->LoadTable(table);
+    phone->show();
+    QVERIFY(QTest::qWaitForWindowExposed(phone));
+    Shoot(*phone, "table-customize-phone");
+    phone->ListView->setCurrentRow(0);
+    QVERIFY(phone->EditGroup->isVisibleTo(phone) && !phone->EditSum->isVisibleTo(phone));
+    phone->EditWidth->setValue(150);
+    QCOMPARE(table->Column(0)->Value("ColumnWidth").toDouble(), 150.0);
+    phone->close();
+    QVERIFY(w.Host.Server.Take().empty());
+    // Setting IsGroup on a number column leaves it off; IsSum on a grouping column too.
+    QVERIFY(!quantity->SetValue("IsGroup", true));
+    QVERIFY(!region->SetValue("IsSum", true));
+    QVERIFY(!channel->SetValue("Layout", "clArrow"));
+    quantity->SetValue("ColumnWidth", 4.0);
+    QCOMPARE(quantity->Value("ColumnWidth").toDouble(), 10.0);
+  }
+
+  // ---- writing values ----
+
+  void cellWritesSendTheirLines() {
+    TWorld w;
+    TIntTable* table = w.Channels();
+    TFakeFilter* region = w.Filter("FilterRegion", "Region");
+    region->Selection = {"N=North"};
+    TFakeFilter* product = w.Filter("FilterProduct", "Product");
+    product->Selection = {"Apples=Apples"};
+    ChangeValue(*table, "Filters",
+                QVariantList{QVariantMap{{"Name", "FilterRegion"}}, QVariantMap{{"Name", "FilterProduct"}}});
+    w.Host.Server.Take();
+    w.Host.Server.Answer("^SET RECORD$", {{}, {}, {"OK"}});
+    TIntTableColumn* quantity = table->Column(2);
+    quantity->SetValue("DateOffset", -1);
+    w.Host.Server.Take();
+    // 1,5 sends 1.5; the filtered dimension that has a column sends its ITEM from the row.
+    QVERIFY(CheckTableInputValue(*table, *quantity, 0, "1,5"));
+    auto sent = w.Host.Server.Take();
+    QCOMPARE(sent.size(), std::size_t(1));
+    QCOMPARE(sent[0], (Lines{"SET RECORD", "TABLE=[Sales]", "VALUE=[Quantity].[1.5]", "ITEM=[Product].[Apples]",
+                             "ITEM=[Region].[N]", "DATEOFFSET=-1", "UID=U1"}));
+    // The value changed in place, without a query.
+    QCOMPARE(table->Model().index(0, 2).data().toString(), QString("2"));
+    QCOMPARE(table->Result()->Value(0, 2).AsDouble(), 1.5);
+    // "abc" says why and sends nothing; a line break is removed from a text.
+    w.Host.Prompt.Messages.clear();
+    QVERIFY(!CheckTableInputValue(*table, *quantity, 0, "abc"));
+    QCOMPARE(w.Host.Prompt.Messages, QStringList{"Invalid number."});
+    QVERIFY(w.Host.Server.Take().empty());
+    table->SetValue("Subtable", "North");
+    w.Host.Server.Take();
+    QVERIFY(CheckTableInputValue(*table, *table->Column(1), 1, "Mail\r\nOrder"));
+    sent = w.Host.Server.Take();
+    QCOMPARE(sent[0][2], std::string("VALUE=[Channel].[MailOrder]"));
+    QCOMPARE(sent[0][3], std::string("SUBTABLE=[North]"));
+    // A refused write keeps the value and shows the server's answer.
+    w.Host.Server.Answer("^SET RECORD$", {{}, {}, {"Error: No write permission."}});
+    w.Host.Prompt.Messages.clear();
+    QVERIFY(!CheckTableInputValue(*table, *quantity, 1, "7"));
+    QCOMPARE(table->Model().index(1, 2).data().toString(), QString("2"));
+    QCOMPARE(w.Host.Prompt.Messages, QStringList{"Error: No write permission."});
+    // A group row or a calculated column sends nothing.
+    ChangeValue(*table->Column(0), "IsGroup", true);
+    w.Host.Server.Take();
+    QVERIFY(table->View().IsGroup(0));
+    QVERIFY(!CheckTableInputValue(*table, *quantity, 0, "7"));
+    QVERIFY(w.Host.Server.Take().empty());
+  }
+
+  void treeWritesSendTheirLines() {
+    TWorld w;
+    TIntTree* tree = w.Areas();
+    TIntTreeColumn* amount = tree->Column(1);
+    tree->SetValue("Active", true);
+    w.Host.Server.Take();
+    w.Host.Server.Answer("^SET (TREE )?RECORDS?$", {{}, {}, {"OK"}});
+    // An item row: SET RECORD with the tree's dimension.
+    QVERIFY(CheckTreeInputValue(*tree, *amount, 2, "5"));
+    auto sent = w.Host.Server.Take();
+    QCOMPARE(sent[0], (Lines{"SET RECORD", "TABLE=[Sales]", "VALUE=[Amount].[5]", "ITEM=[Region].[a1]", "UID=U1"}));
+    QCOMPARE(tree->Model().index(2, 1).data().toString(), QString("5"));
+    // A sum row: nothing with seNone, SET TREE RECORDS with seValueCreate.
+    QVERIFY(!CheckTreeInputValue(*tree, *amount, 1, "9"));
+    QVERIFY(w.Host.Server.Take().empty());
+    amount->SetValue("SumEditing", "seValueCreate");
+    QVERIFY(CheckTreeInputValue(*tree, *amount, 1, "9"));
+    sent = w.Host.Server.Take();
+    QCOMPARE(sent[0], (Lines{"SET TREE RECORDS", "TABLE=[Sales]", "VALUE=[Amount].[9]", "CREATE=True",
+                             "ITEM=[Region].[Areas].[A]", "UID=U1"}));
+    amount->SetValue("SumEditing", "seDistributionCreate");
+    QVERIFY(CheckTreeInputValue(*tree, *amount, 1, "9"));
+    QCOMPARE(w.Host.Server.Take()[0][2], std::string("DISTRIBUTION=[Amount].[9]"));
+  }
+
+  void inputWindowLoadsAndWrites() {
+    TWorld w;
+    TIntTable* table = w.Channels();
+    w.Host.Server.Answer("^SHOW TABLE FIELDS$",
+                         {{{"Kind", "String"}, {"Name", "String"}, {"Group", "String"}, {"Fixed", "String"}},
+                          {{std::string("Dimension"), std::string("Region"), std::string(""), std::string("False")},
+                           {std::string("Dimension"), std::string("Product"), std::string(""), std::string("False")},
+                           {std::string("Double"), std::string("Quantity"), std::string(""), std::string("False")},
+                           {std::string("Double"), std::string("Price"), std::string(""), std::string("False")},
+                           {std::string("String"), std::string("Channel"), std::string(""), std::string("False")}}});
+    w.Host.Server.Answer("^SHOW RECORDS$", {{{"Quantity", "Double"}, {"Price", "Double"}, {"Channel", "String"}},
+                                            {{4.0, 2.5, std::string("Shop")}}});
+    w.Host.Server.Answer("^SET RECORD$", {{}, {}, {"OK"}});
+    TFakeFilter* product = w.Filter("FilterProduct", "Product");
+    product->Selection = {"Apples=Apples"};
+    ChangeValue(*table, "Filters", QVariantList{QVariantMap{{"Name", "FilterProduct"}}});
+    w.Host.Server.Take();
+    // Opened on the record of row 2: Region from the row, Product from the filter.
+    TInputController c;
+    c.LoadTable(table, "Sales", table->View().Record(2));
+    auto sent = w.Host.Server.Take();
+    QCOMPARE(sent.size(), std::size_t(2));
+    QCOMPARE(sent[1], (Lines{"SHOW RECORDS", "TABLE=[Sales]", "FILTER=[Region].[N]", "FILTER=[Product].[Apples]",
+                             "FIELD=[Quantity]", "FIELD=[Price]", "FIELD=[Channel]", "UID=U1"}));
+    // Price is no column of the table: it gets no editor.
+    QCOMPARE(int(c.Editors().size()), 2);
+    QCOMPARE(c.Editors()[0].Text, QString("4"));
+    QCOMPARE(c.Editors()[1].Text, QString("Shop"));
+    QVERIFY(c.Write(0, TInputController::NumberText(6.25)));
+    QCOMPARE(w.Host.Server.Take()[0], (Lines{"SET RECORD", "TABLE=[Sales]", "ITEM=[Region].[N]",
+                                             "ITEM=[Product].[Apples]", "VALUE=[Quantity].[6.25]", "UID=U1"}));
+    QVERIFY(c.Modified());
+    // On a group row (or without a row) no item is set: no SHOW RECORDS.
+    TInputController group;
+    group.LoadTable(table, "Sales", -1);
+    sent = w.Host.Server.Take();
+    QCOMPARE(sent.size(), std::size_t(1));
+    QVERIFY(!group.Enabled());
+    // The windows: four buttons a row; the desktop's result is OK only after a write.
+    TDesktopInputForm desktop;
+    desktop.LoadTable(table, "Sales", table->View().Record(2));
+    desktop.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&desktop));
+    Shoot(desktop, "input-desktop");
+    QCOMPARE(int(desktop.Panels->Buttons.size()), 2);
+    QVERIFY(desktop.findChild<QDoubleSpinBox*>("EditQuantity"));
+    desktop.ButtonClose->click();
+    QCOMPARE(desktop.result(), int(QDialog::Rejected));
+    auto* phone = new TAppInputForm;
+    phone->LoadTable(table, "Sales", table->View().Record(2));
+    phone->show();
+    QVERIFY(QTest::qWaitForWindowExposed(phone));
+    Shoot(*phone, "input-phone");
+    phone->ButtonFiltersClick();
+    QVERIFY(!phone->PanelDimensions->isVisible());
+    phone->close();
+  }
+
+  // ---- notices, drill-down, divisions ----
+
+  void noticesAndDrilldown() {
+    TWorld w;
+    TIntTable* table = w.Channels();
+    TFakeFilter* region = w.Filter("FilterRegion", "Region");
+    TFakeFilter* other = w.Filter("FilterOther", "Product");
+    TFakeFilter* script = w.Filter("FilterScript", "Product");
+    table->SetValue("VisualScript", QStringList{"ITEMINPUT=FilterScript"});
+    w.Host.Server.Take();
+    table->Column(0)->SetValue("DrilldownFilter", "  FilterRegion ");
+    QCOMPARE(table->Column(0)->Value("DrilldownFilter").toString(), QString("FilterRegion"));
+    // Selecting a row drills down into the items filter of the column's dimension.
+    table->SelectionChanged(1);
+    QCOMPARE(region->Selection, QStringList{"S=South"});
+    table->SelectionChanged(-1);
+    table->Drilldown();
+    QCOMPARE(region->Selection, QStringList());
+    // mkFilterEdit: a filter named only in the visual script reruns; an unused one does not.
+    model::SendLocalMessage(model::mkFilterEdit, script);
+    QCOMPARE(w.Host.Server.Take().size(), std::size_t(1));
+    model::SendLocalMessage(model::mkFilterEdit, other);
+    QVERIFY(w.Host.Server.Take().empty());
+    // mkFilterChange takes the name out of Filters and the groups, then reruns.
+    ChangeValue(*table, "Filters", QVariantList{QVariantMap{{"Name", "FilterOther"}}});
+    w.Host.Server.Take();
+    model::SendLocalMessage(model::mkFilterChange, other);
+    QVERIFY(table->FilterNames().isEmpty());
+    QCOMPARE(w.Host.Server.Take().size(), std::size_t(1));
+    // Divisions: every number column not fixed takes it, one rerun; fixed ones nothing.
+    ChangeComponentDivision(table, "", client::dvThousand);
+    QVERIFY(w.Host.Server.Take().empty());
+    table->Column(2)->SetValue("DivisionFixed", false);
+    ChangeComponentDivision(table, "", client::dvThousand);
+    QCOMPARE(table->Column(2)->Value("Division").toString(), QString("dvThousand"));
+    QCOMPARE(w.Host.Server.Take().size(), std::size_t(1));
+    QCOMPARE(DivisionToCaption(client::dvThousand), QString("1,000"));
+  }
+
+  // ---- settings and direct values ----
+
+  void settingsLoadAndSave() {
+    TWorld w;
+    TIntTable* table = w.Channels();
+    const auto columns = table->TableColumns();
+    client::TIniStore store;
+    auto section = [&](int i) { return table->ColumnSection(*columns[std::size_t(i)]).toStdString(); };
+    // Index 2, 0, 1 for the first three: they read B, C, A.
+    store.WriteInteger(section(0), "Index", 2);
+    store.WriteInteger(section(1), "Index", 0);
+    store.WriteInteger(section(2), "Index", 1);
+    store.WriteBool(section(1), "IsGroup", true);
+    store.WriteString(section(2), "Sort", "desc");
+    // Broken: an index far out of range, a width of -5.
+    store.WriteInteger(section(3), "Index", 99);
+    store.WriteFloat(section(3), "Width", -5);
+    table->LoadSettings(store);
+    QVERIFY(!table->IsActive());
+    QCOMPARE(table->Column(0)->Field(), QString("Channel"));
+    QCOMPARE(table->Column(1)->Field(), QString("Quantity"));
+    QCOMPARE(table->Column(2)->Field(), QString("Region"));
+    QCOMPARE(table->Column(3)->Field(), QString("Revenue"));
+    QCOMPARE(table->Column(3)->Value("ColumnWidth").toDouble(), 10.0);
+    QVERIFY(table->Column(0)->IsGroup());
+    QCOMPARE(table->Column(1)->SortOrder(), client::soDesc);
+    client::TIniStore saved;
+    table->SaveSettings(saved);
+    QCOMPARE(saved.ReadInteger(section(2), "Index", -1), 1);
+    QCOMPARE(saved.ReadString(section(0), "Name", ""), std::string("TableColumn"));
+    QCOMPARE(saved.Keys(section(0)).size(), std::size_t(7));
+    // Off: nothing read or written.
+    table->SetValue("LoadSaveSettings", false);
+    client::TIniStore none;
+    table->SaveSettings(none);
+    QVERIFY(none.Sections().empty());
+  }
+
+  void directValues() {
+    TWorld w;
+    auto* idle = w.Make<TIntTable>("TIntTable");
+    QCOMPARE(idle->DirectRecordCount().AsString(), std::string("#Inactive"));
+    TIntTable* table = w.Channels();
+    QCOMPARE(table->DirectRecordCount().AsInteger(), 4);
+    QCOMPARE(table->DirectRecord("Region", 0).AsString(), std::string("North"));
+    QCOMPARE(table->DirectRecord("Nope", 0).AsString(), std::string("#FieldNotFound: Nope"));
+    QCOMPARE(table->DirectRecord("Region", 4).AsString(), std::string("#InvalidNumber: 5"));
+    QCOMPARE(table->DirectValue(client::dkSum, "Quantity", {"Channel=Shop"}, false).AsDouble(), 6.0);
+    QCOMPARE(table->DirectValue(client::dkSum, "Quantity", {"Quantity=1"}, false).AsString(),
+             std::string("#WrongField: Quantity"));
+    QCOMPARE(table->DirectFields({client::fkDouble}), (QStringList{"Quantity", "Revenue"}));
+    TIntTree* tree = w.Areas();
+    tree->SetValue("Active", true);
+    QCOMPARE(tree->DirectRecord("Amount", 6).AsString(), std::string("#InvalidNumber: 7"));
+    QCOMPARE(tree->DirectValue(client::dkValue, "Amount", {"x=A"}, true).AsDouble(), 3.0);
+  }
+
+  // ---- the worksheet text ----
+
+  void goldenWorksheetRoundTrips() {
+    const QString golden = ReadText(ZELQ_SOURCE_DIR "/tests/data/worksheets/presenter/DataViews.txt");
+    QVERIFY(!golden.isEmpty());
+    auto frame = Worksheet(golden);
+    frame->SetName(golden.section(' ', 1, 1).section(':', 0, 0));
+    QCOMPARE(frame->ToText(), golden);
+    // Read, the stored Active connects nothing; the components are the data views' classes.
+    QVERIFY(qobject_cast<TIntTable*>(frame->FindComponent("TableSales")));
+    QVERIFY(!static_cast<TIntTable*>(frame->FindComponent("TableSales"))->IsActive());
+    QVERIFY(qobject_cast<TIntTree*>(frame->FindComponent("TreeSales")));
+    QVERIFY(qobject_cast<TIntSpark*>(frame->FindComponent("SparkSales")));
+  }
+
+  // ---- prints and pictures ----
+
+  void printsAndPictures() {
+    TWorld w;
+    TIntTable* table = w.Channels();
+    table->SetValue("PrinterCaption", "Sales by channel");
+    TFakeFilter* region = w.Filter("FilterRegion", "Region");
+    region->Selection = {"N=North"};
+    ChangeValue(*table, "Filters", QVariantList{QVariantMap{{"Name", "FilterRegion"}}});
+    QCOMPARE(PrintFilterLines(*table), QStringList{"Region: North"});
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("table.pdf");
+    qputenv("ZELQ_PRINT_TO", pdf.toUtf8());
+    QVERIFY(table->Print(false));
+    QCOMPARE(PdfPages(pdf), 1);
+    QProcess::execute("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", pdf, Pictures() + "/table-print"});
+    // Rows that exactly fill the first page are followed by a page of the head alone.
+    auto source = PageSource(*table);
+    int fill = 0;
+    TWorld v;
+    TIntTable* t = v.Channels();
+    for (int rows = 1; rows < 400 && fill == 0; ++rows) {
+      TReplyTable many = ChannelsReply();
+      many.Rows.clear();
+      for (int r = 0; r < rows; ++r)
+        many.Rows.push_back({std::string("N=North"), std::string("Web"), double(r), double(r)});
+      v.Host.Server.Answer("^CONSOLIDATE RECORDS$", many);
+      t->Connect();
+      const QString file = dir.filePath(QString("rows%1.pdf").arg(rows));
+      qputenv("ZELQ_PRINT_TO", file.toUtf8());
+      QVERIFY(t->Print(false));
+      if (PdfPages(file) == 2) fill = rows;
+    }
+    QVERIFY(fill > 1);
+    QCOMPARE(PdfPages(dir.filePath(QString("rows%1.pdf").arg(fill - 1))), 1);
+    qunsetenv("ZELQ_PRINT_TO");
+    // The picture: as wide as the columns, blank rows at the bottom cut off.
+    QImage image;
+    QVERIFY(RenderPicture(*table, image));
+    int width = 0;
+    for (int x : table->ColumnWidths(0)) width += x;
+    QCOMPARE(image.width(), width);
+    const QImage last = image.copy(0, image.height() - 1, image.width(), 1);
+    bool ink = false;
+    for (int x = 0; x < last.width(); ++x) ink = ink || last.pixel(x, 0) != qRgb(255, 255, 255);
+    QVERIFY(ink);
+    const QString jpeg = dir.filePath("share.jpg");
+    DataHost().SaveFileName = [jpeg](const QString& iProposal, const QString& iFilter) {
+      return iProposal == "Sales by channel" && iFilter == "JPEG File (*.jpg)" ? jpeg : QString();
+    };
+    QVERIFY(table->Share());
+    QImage shared(jpeg);
+    QCOMPARE(shared.size(), image.size());
+    image.save(Pictures() + "/table-share.png");
+    // An oversized picture is refused by the message, nothing saved.
+    TReplyTable huge = ChannelsReply();
+    huge.Rows.assign(6000, {std::string("N=North"), std::string("Web"), 1.0, 1.0});
+    v.Host.Server.Answer("^CONSOLIDATE RECORDS$", huge);
+    t->Connect();
+    v.Host.Prompt.Messages.clear();
+    DataHost().SaveFileName = [](const QString&, const QString&) { return QString("/nonexistent/never.jpg"); };
+    QVERIFY(!t->Share());
+    QCOMPARE(v.Host.Prompt.Messages.size(), 1);
+    QVERIFY(v.Host.Prompt.Messages[0].startsWith("The picture is too large"));
+  }
+
+  // ---- the grids ----
+
+  void gridsShowTheirComponents() {
+    TWorld w;
+    TIntTable* table = w.Channels();
+    ChangeValue(*table->Column(0), "IsGroup", true);
+    ChangeValue(*table->Column(2), "IsSum", true);
+    ChangeValue(*table->Column(3), "Layout", "clPercentPositive");
+    TComponentGrid grid(*table, nullptr);
+    grid.resize(520, 260);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    Shoot(grid, "table-grid");
+    QCOMPARE(grid.model()->rowCount(), 7);
+    TIntTree* tree = w.Areas();
+    tree->SetValue("Active", true);
+    TComponentGrid treeGrid(*tree, nullptr);
+    treeGrid.resize(400, 200);
+    treeGrid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&treeGrid));
+    Shoot(treeGrid, "tree-grid");
+    // A rebuilt grid shows the component's place again.
+    table->SetGridPlace(0, 3);
+    TComponentGrid again(*table, nullptr);
+    QCOMPARE(again.currentIndex().row(), 3);
+  }
+};
+
+QTEST_MAIN(DataViewsTest)
+#include "DataViewsTest.moc"

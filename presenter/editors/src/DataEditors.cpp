@@ -1,0 +1,1022 @@
+#include "zelq/presenter/DataEditors.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "DataViews/EditScope.h"
+#include "zelq/inspector/ValueDialogs.h"
+#include "zelq/model/Filter.h"
+#include "zelq/model/Language.h"
+#include "zelq/widgets/WorksheetTabs.h"
+
+namespace zelq::presenter {
+
+using model::LnStr;
+using model::TComponent;
+using model::TInspectorTarget;
+using widgets::Named;
+
+QString FieldKindCaption(client::TFieldKind iKind) {
+  switch (iKind) {
+    case client::fkDimension: return LnStr("Dimension");
+    case client::fkDouble: return LnStr("Number");
+    case client::fkString: return LnStr("Text");
+    case client::fkCalcDouble: return LnStr("Calculated Number");
+    case client::fkCalcString: return LnStr("Calculated Text");
+    default: return LnStr("Unknown");
+  }
+}
+
+QString BindingText(const QVariantMap& iValues, client::TFieldKind iDefault) {
+  const client::TBinding b = BindingOf(iValues, iDefault, nullptr);
+  return Get(iValues, "FieldCaption").toString() + " (" + FieldKindCaption(b.Kind) +
+         (b.HasGroups() ? "/" + LnStr("Group") : QString()) + ")";
+}
+
+inspector::TLookup EditorLookup() {
+  static client::TConnection none;
+  static struct TNobody : client::IRequestRunner {
+    bool Run(client::TCommand&, bool) override { return false; }
+  } nobody;
+  return {DataHost().Runner ? *DataHost().Runner : static_cast<client::IRequestRunner&>(nobody),
+          DataHost().Connection ? *DataHost().Connection : none, inspector::hpPresenterRules};
+}
+
+namespace {
+
+// The caption a new calculated entry or a copy takes: the one-line text dialog (an empty text
+// refused); iGiven when a test or a script gives it.
+bool AskCaption(QWidget* iParent, const QString& iDefault, const QString& iGiven, QString& oCaption) {
+  if (!iGiven.isEmpty()) {
+    oCaption = iGiven;
+    return true;
+  }
+  model::TRecordingPrompt nobody;
+  inspector::TEditorStringForm dialog(inspector::dpPresenter, DataHost().Prompt ? *DataHost().Prompt : nobody, iParent);
+  dialog.LoadString("Caption", iDefault, false);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  oCaption = inspector::DialogResults().Text;
+  return !oCaption.trimmed().isEmpty();
+}
+
+QStringList FilterLines(const TComponent* iComponent) {
+  QStringList lines;
+  auto* frame = iComponent ? qobject_cast<TComponent*>(model::FrameOf(const_cast<TComponent*>(iComponent))) : nullptr;
+  for (const QString& name : model::FilterNames(iComponent ? iComponent->Value("Filters").toList() : QVariantList())) {
+    const model::IFilter* f = frame ? model::FilterOf(frame->FindComponent(name)) : nullptr;
+    lines << (f && !f->FilterReference().isEmpty() ? name + " (" + f->FilterReference() + ")" : name);
+  }
+  return lines;
+}
+
+// Moves an item of a component's collection without reconnecting it.
+void MoveItem(TComponent& iComponent, const QString& iCollection, int iFrom, int iTo) {
+  QVariantList items = iComponent.Value(iCollection).toList();
+  if (iFrom < 0 || iFrom >= items.size() || iTo < 0 || iTo >= items.size()) return;
+  items.move(iFrom, iTo);
+  TEditScope edit(iComponent);
+  iComponent.TComponent::SetValue(iCollection, items);
+}
+
+void SetOption(TComponent& iGrid, const QStringList& iOptions, bool iOn) {
+  QStringList options = iGrid.Value("Options").toStringList();
+  for (const QString& o : iOptions) {
+    options.removeAll(o);
+    if (iOn) options << o;
+  }
+  ChangeValue(iGrid, "Options", options);
+}
+
+bool HasOptions(const TComponent* iGrid, const QStringList& iOptions) {
+  if (!iGrid) return false;
+  const QStringList options = iGrid->Value("Options").toStringList();
+  for (const QString& o : iOptions)
+    if (!options.contains(o)) return false;
+  return true;
+}
+
+QMenu* SubMenu(QMenu* iParent, const QString& iName, const QString& iCaption) {
+  QMenu* m = iParent->addMenu(LnStr(iCaption));
+  m->setObjectName(iName);
+  return m;
+}
+
+void FillMenu(QMenu* iMenu, const QStringList& iNames, const std::function<void(const QString&)>& iRun) {
+  iMenu->clear();
+  for (const QString& n : iNames) {
+    QAction* a = iMenu->addAction(n);
+    a->setObjectName(iMenu->objectName() + "_" + n);
+    QObject::connect(a, &QAction::triggered, iMenu, [iRun, n] { iRun(n); });
+  }
+  iMenu->menuAction()->setEnabled(!iNames.isEmpty());
+}
+
+}  // namespace
+
+// ---- the frame ----
+
+TEditorFrame::TEditorFrame(const QString& iFormName, inspector::TWorkInspector& iInspector)
+    : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint), FInspector(&iInspector) {
+  Named(this, iFormName, iFormName);
+  setWindowTitle(LnStr("Collection"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  TabControl = Named(new QTabWidget(this), "TabControl", "Tabs");
+  layout->addWidget(TabControl, 1);
+  ButtonClose = Named(new QPushButton(LnStr("Close")), "ButtonClose", LnStr("Close"));
+  layout->addWidget(ButtonClose, 0, Qt::AlignRight);
+  connect(ButtonClose, &QPushButton::clicked, this, &QWidget::close);
+  connect(TabControl, &QTabWidget::currentChanged, this, [this] {
+    if (FUpdate) return;
+    for (std::size_t l = 0; l < FLists.size(); ++l)
+      if (FLists[l].Tab == TabControl->currentWidget()) {
+        const int row = FLists[l].List->currentRow();
+        if (row >= 0)
+          Show(FLists[l].Target(row));
+        else if (FInspector)
+          FInspector->ClearAll();
+      }
+  });
+  setGeometry(50, 50, 496, 314);
+  inspector::TrackListener(this);
+  iInspector.AddEditor(this);
+}
+
+TEditorFrame::~TEditorFrame() = default;
+
+void TEditorFrame::InspectorClose() {
+  FInspectorClose = true;
+  close();
+}
+
+void TEditorFrame::InspectorChange(const TInspectorTarget&) { Refill(); }
+
+void TEditorFrame::MarkModified() {
+  if (TComponent* c = Edited())
+    if (auto* f = qobject_cast<model::TFrame*>(model::FrameOf(c))) f->AddModified();
+}
+
+void TEditorFrame::Show(const TInspectorTarget& iTarget) {
+  if (FInspector && iTarget.Valid()) FInspector->Load(iTarget, true);
+}
+
+void TEditorFrame::RefillList(int iList) {
+  const bool was = FUpdate;
+  FUpdate = true;
+  TList& l = FLists[std::size_t(iList)];
+  l.List->clear();
+  const QStringList texts = l.Texts ? l.Texts() : QStringList();
+  for (const QString& t : texts) (new QListWidgetItem(t, l.List))->setSizeHint(QSize(0, 24));
+  if (FInspector) {
+    const TInspectorTarget shown = FInspector->InspectedObject();
+    for (int r = 0; r < texts.size(); ++r)
+      if (l.Target && l.Target(r) == shown) l.List->setCurrentRow(r);
+  }
+  FUpdate = was;
+}
+
+void TEditorFrame::Refill() {
+  FUpdate = true;
+  for (auto& [box, get] : FChecks) box->setChecked(get());
+  for (std::size_t l = 0; l < FLists.size(); ++l) RefillList(int(l));
+  RefillOwn();
+  FUpdate = false;
+}
+
+void TEditorFrame::Added(const TInspectorTarget& iTarget) {
+  Show(iTarget);
+  Refill();
+  MarkModified();
+}
+
+void TEditorFrame::Deleted(int iList, int iIndex) {
+  if (FInspector) FInspector->ClearAll();
+  const int count = FLists[std::size_t(iList)].Texts ? int(FLists[std::size_t(iList)].Texts().size()) : 0;
+  if (count > 0) Show(FLists[std::size_t(iList)].Target(std::clamp(iIndex, 0, count - 1)));
+  Refill();
+  MarkModified();
+}
+
+int TEditorFrame::SelectedRow(int iList) const { return FLists[std::size_t(iList)].List->currentRow(); }
+
+void TEditorFrame::MoveSelected(int iList, int iHow) {
+  TList& l = FLists[std::size_t(iList)];
+  const int row = l.List->currentRow(), count = l.List->count();
+  if (row < 0 || !l.Move) return;
+  const int to = iHow == 0 ? 0 : iHow == 1 ? row - 1 : iHow == 2 ? row + 1 : count - 1;
+  if (to < 0 || to >= count || to == row) return;
+  l.Move(row, to);
+  RefillList(iList);
+  FUpdate = true;
+  l.List->setCurrentRow(to);
+  FUpdate = false;
+  MarkModified();
+}
+
+QAction* TEditorFrame::MenuAction(int iList, const QString& iName) const {
+  return FLists[std::size_t(iList)].Tab->findChild<QAction*>(iName);
+}
+
+int TEditorFrame::AddList(const QString& iTabName, const QString& iCaption, const QString& iListName, TList iList) {
+  iList.Tab = Named(new QWidget, iTabName, LnStr(iCaption));
+  auto* layout = new QVBoxLayout(iList.Tab);
+  layout->setContentsMargins(0, 0, 0, 0);
+  iList.Bar = Named(new QMenuBar(iList.Tab), "MenuBar" + iTabName.mid(3), "Menu");
+  layout->setMenuBar(iList.Bar);
+  iList.List = Named(new QListWidget(iList.Tab), iListName, LnStr(iCaption));
+  iList.List->setUniformItemSizes(true);
+  iList.List->setContextMenuPolicy(Qt::ActionsContextMenu);
+  layout->addWidget(iList.List);
+  TabControl->addTab(iList.Tab, LnStr(iCaption));
+  const int index = int(FLists.size());
+  FLists.push_back(iList);
+  QListWidget* list = iList.List;
+  connect(list, &QListWidget::currentRowChanged, this, [this, index](int iRow) {
+    if (!FUpdate && iRow >= 0 && FLists[std::size_t(index)].Target) Show(FLists[std::size_t(index)].Target(iRow));
+  });
+  connect(list, &QListWidget::itemDoubleClicked, this, [this, index, list] {
+    if (FLists[std::size_t(index)].DoubleClick) FLists[std::size_t(index)].DoubleClick(list->currentRow());
+  });
+  auto* del = new QShortcut(QKeySequence::Delete, list, nullptr, nullptr, Qt::WidgetShortcut);
+  connect(del, &QShortcut::activated, this, [this, index, list] {
+    if (FLists[std::size_t(index)].Delete && list->currentRow() >= 0)
+      FLists[std::size_t(index)].Delete(list->currentRow());
+  });
+  return index;
+}
+
+QAction* TEditorFrame::AddMenu(int iList, const QString& iName, const QString& iCaption, std::function<void()> iRun) {
+  QAction* a = FLists[std::size_t(iList)].Bar->addAction(LnStr(iCaption));
+  a->setObjectName(iName);
+  connect(a, &QAction::triggered, this, std::move(iRun));
+  return a;
+}
+
+QCheckBox* TEditorFrame::AddCheck(QWidget* iTab, const QString& iName, const QString& iCaption,
+                                  std::function<bool()> iGet, std::function<void(bool)> iSet) {
+  auto* box = Named(new QCheckBox(LnStr(iCaption), iTab), iName, LnStr(iCaption));
+  static_cast<QVBoxLayout*>(iTab->layout())->addWidget(box);
+  FChecks.emplace_back(box, iGet);
+  connect(box, &QCheckBox::toggled, this, [this, iSet](bool on) {
+    if (FUpdate) return;
+    iSet(on);
+    if (FInspector) FInspector->UpdateInspector();
+    MarkModified();
+  });
+  return box;
+}
+
+void TEditorFrame::closeEvent(QCloseEvent* iEvent) {
+  if (!FInspectorClose && FInspector) {
+    FInspector->DeleteEditor(this);
+    FInspector->Host().ClearSelection(true);
+    FInspector->ClearAll();
+  }
+  if (TComponent* c = Edited())
+    inspector::SaveEditorPosition(inspector::hpPresenterRules, *this, c->ClassName(), TabControl);
+  hide();
+  iEvent->accept();
+  QPointer<TEditorFrame> self(this);
+  QTimer::singleShot(0, qApp, [self] { delete self.data(); });
+}
+
+bool TEditorFrame::event(QEvent* iEvent) {
+  if (iEvent->type() == QEvent::WindowActivate && isVisible() && !FUpdate)
+    for (const TList& l : FLists)
+      if (l.Tab == TabControl->currentWidget()) {
+        if (l.List->currentRow() >= 0)
+          Show(l.Target(l.List->currentRow()));
+        else if (FInspector)
+          FInspector->ClearAll();
+      }
+  return QWidget::event(iEvent);
+}
+
+namespace {
+
+QWidget* PropertiesTab(QTabWidget* iTabs) {
+  auto* tab = Named(new QWidget, "TabProperties", LnStr("Properties"));
+  auto* layout = new QVBoxLayout(tab);
+  layout->setAlignment(Qt::AlignTop);
+  iTabs->insertTab(0, tab, LnStr("Properties"));
+  iTabs->setCurrentIndex(0);
+  return tab;
+}
+
+}  // namespace
+
+// ---- the table's editor ----
+
+TEditorTableForm::TEditorTableForm(inspector::TWorkInspector& iInspector)
+    : TEditorFrame("EditorTableForm", iInspector) {
+  QWidget* props = PropertiesTab(TabControl);
+  auto table = [this] { return FTable.data(); };
+  AddCheck(
+      props, "EditColumnAutoWidth", "Column Auto Width",
+      [table] { return table() && table()->Value("ColumnAutoWidth").toBool(); },
+      [table](bool on) {
+        if (table()) ChangeValue(*table(), "ColumnAutoWidth", on);
+      });
+  AddCheck(
+      props, "EditAlternatingRowBackground", "Alternating Row Background",
+      [table] { return HasOptions(table(), {"AlternatingRowBackground"}); },
+      [table](bool on) {
+        if (table()) SetOption(*table(), {"AlternatingRowBackground"}, on);
+      });
+  AddCheck(
+      props, "EditGridLines", "Grid Lines",
+      [table] {
+        return HasOptions(table(), {"ColLines", "RowLines"});
+      },
+      [table](bool on) {
+        if (table()) SetOption(*table(), {"ColLines", "RowLines"}, on);
+      });
+  AddCheck(
+      props, "EditNulls", "Show Nulls", [table] { return table() && table()->Value("Nulls").toBool(); },
+      [table](bool on) {
+        if (table()) ChangeValue(*table(), "Nulls", on);
+      });
+  AddCheck(
+      props, "EditEditing", "Editing", [table] { return HasOptions(table(), {"Editing"}); },
+      [table](bool on) {
+        if (table()) SetOption(*table(), {"Editing"}, on);
+      });
+  // Columns.
+  TList columns;
+  columns.Texts = [table] {
+    QStringList l;
+    if (table())
+      for (TIntTableColumn* c : table()->TableColumns()) l << BindingText(ValuesOf(*c), client::fkDimension);
+    return l;
+  };
+  columns.Target = [table](int i) { return TInspectorTarget(table() ? table()->Column(i) : nullptr); };
+  columns.Delete = [this, table](int i) {
+    if (!table()) return;
+    table()->DeleteColumn(i);
+    Deleted(tlColumns, i);
+  };
+  columns.Move = [table](int iFrom, int iTo) {
+    if (table()) table()->MoveColumn(iFrom, iTo);
+  };
+  columns.DoubleClick = [this, table](int i) {
+    if (!table() || !table()->Column(i) || !FInspector) return;
+    Show(TInspectorTarget(table()->Column(i)));
+    FInspector->EditItem("Format");
+  };
+  AddList("TabColumns", "Columns", "ListViewColumns", columns);
+  auto* bar = FLists[tlColumns].Bar;
+  QMenu* menuNew = Named(bar->addMenu(LnStr("New")), "MenuColumnsNew", LnStr("New"));
+  MenuNewDimension = SubMenu(menuNew, "MenuNewDimension", "Dimension");
+  MenuNewNumber = SubMenu(menuNew, "MenuNewNumber", "Number");
+  MenuNewText = SubMenu(menuNew, "MenuNewText", "Text");
+  menuNew->addSeparator();
+  MenuNewConvert = SubMenu(menuNew, "MenuNewConvert", "Convert");
+  QMenu* calc = SubMenu(menuNew, "MenuNewCalculation", "Calculation");
+  calc->addAction(LnStr("Number"), this, [this] { NewCalculation(client::fkCalcDouble); })
+      ->setObjectName("MenuNewCalculationNumber");
+  calc->addAction(LnStr("Text"), this, [this] { NewCalculation(client::fkCalcString); })
+      ->setObjectName("MenuNewCalculationText");
+  AddMenu(tlColumns, "MenuColumnsCopy", "Copy", [this] { CopyColumn(); });
+  AddMenu(tlColumns, "MenuColumnsDelete", "Delete", [this] {
+    if (SelectedRow(tlColumns) >= 0) FLists[tlColumns].Delete(SelectedRow(tlColumns));
+  });
+  AddMenu(tlColumns, "MenuColumnsFormat", "Format", [this] { FLists[tlColumns].DoubleClick(SelectedRow(tlColumns)); });
+  AddMenu(tlColumns, "MenuColumnsVisualScript", "Visual Script", [this, table] {
+    const int i = SelectedRow(tlColumns);
+    if (!table() || !table()->Column(i) || !FInspector) return;
+    Show(TInspectorTarget(table()->Column(i)));
+    FInspector->EditItem("VisualScript");
+  });
+  AddMenu(tlColumns, "MenuColumnsFirst", "First", [this] { MoveSelected(tlColumns, 0); });
+  AddMenu(tlColumns, "MenuColumnsUp", "Up", [this] { MoveSelected(tlColumns, 1); });
+  AddMenu(tlColumns, "MenuColumnsDown", "Down", [this] { MoveSelected(tlColumns, 2); });
+  AddMenu(tlColumns, "MenuColumnsLast", "Last", [this] { MoveSelected(tlColumns, 3); });
+  // Filters.
+  TList filters;
+  filters.Texts = [table] { return FilterLines(table()); };
+  filters.Target = [table](int i) { return TInspectorTarget(table(), "Filters", i); };
+  filters.Delete = [this, table](int i) {
+    if (!table()) return;
+    table()->DeleteFilter(i);
+    Deleted(tlFilters, i);
+  };
+  filters.Move = [table](int iFrom, int iTo) {
+    if (table()) MoveItem(*table(), "Filters", iFrom, iTo);
+  };
+  AddList("TabFilters", "Filters", "ListViewFilters", filters);
+  MenuNewFilter = Named(FLists[tlFilters].Bar->addMenu(LnStr("New")), "MenuFiltersNew", LnStr("New"));
+  AddMenu(tlFilters, "MenuFiltersDelete", "Delete", [this] {
+    if (SelectedRow(tlFilters) >= 0) FLists[tlFilters].Delete(SelectedRow(tlFilters));
+  });
+  AddMenu(tlFilters, "MenuFiltersFind", "Find", [this] { FindFilter(); });
+  AddMenu(tlFilters, "MenuFiltersFirst", "First", [this] { MoveSelected(tlFilters, 0); });
+  AddMenu(tlFilters, "MenuFiltersUp", "Up", [this] { MoveSelected(tlFilters, 1); });
+  AddMenu(tlFilters, "MenuFiltersDown", "Down", [this] { MoveSelected(tlFilters, 2); });
+  AddMenu(tlFilters, "MenuFiltersLast", "Last", [this] { MoveSelected(tlFilters, 3); });
+}
+
+void TEditorTableForm::LoadTable(TIntTable* iTable) {
+  FTable = iTable;
+  if (!iTable) return;
+  setWindowTitle(iTable->Name());
+  inspector::LoadEditorPosition(inspector::hpPresenterRules, *this, iTable->ClassName(), TabControl);
+  const inspector::TTableFields fields = inspector::LoadTableFields(EditorLookup(), iTable->Table(), false, false);
+  FillMenu(MenuNewDimension, fields.Dimensions, [this](const QString& f) { NewColumn(client::fkDimension, f); });
+  FillMenu(MenuNewNumber, fields.Doubles, [this](const QString& f) { NewColumn(client::fkDouble, f); });
+  FillMenu(MenuNewText, fields.Strings, [this](const QString& f) { NewColumn(client::fkString, f); });
+  FillMenu(MenuNewConvert, inspector::LoadTableDateDimensions(EditorLookup(), iTable->Table()),
+           [this](const QString& f) { NewColumn(client::fkDimension, f); });
+  QStringList filters;
+  if (auto* frame = iTable->Frame())
+    for (const auto& [caption, component] : inspector::LoadFormFilters(*frame)) filters << component->Name();
+  FillMenu(MenuNewFilter, filters, [this](const QString& n) { NewFilter(n); });
+  Refill();
+}
+
+void TEditorTableForm::NewColumn(client::TFieldKind iKind, const QString& iField) {
+  if (!FTable) return;
+  if (TIntTableColumn* c = FTable->AddColumn(iKind, client::fcSum, iField, {})) Added(TInspectorTarget(c));
+}
+
+void TEditorTableForm::NewCalculation(client::TFieldKind iKind, const QString& iCaption) {
+  QString caption;
+  if (!FTable ||
+      !AskCaption(this, iKind == client::fkCalcDouble ? LnStr("Calculated Number") : LnStr("Calculated Text"), iCaption,
+                  caption))
+    return;
+  if (TIntTableColumn* c = FTable->AddColumn(iKind, client::fcSum, LnStr("Calculated"), caption))
+    Added(TInspectorTarget(c));
+}
+
+void TEditorTableForm::CopyColumn(const QString& iCaption) {
+  TIntTableColumn* old = FTable ? FTable->Column(SelectedRow(tlColumns)) : nullptr;
+  QString caption;
+  if (!old || !AskCaption(this, old->FieldCaption(), iCaption, caption)) return;
+  if (TIntTableColumn* c = FTable->CopyColumn(old, caption)) Added(TInspectorTarget(c));
+}
+
+void TEditorTableForm::NewFilter(const QString& iName) {
+  if (!FTable) return;
+  const int index = FTable->AddFilter(iName);
+  if (index >= 0) Added(TInspectorTarget(FTable, "Filters", index));
+}
+
+void TEditorTableForm::FindFilter() {
+  const int row = SelectedRow(tlFilters);
+  const QStringList names = FTable ? FTable->FilterNames() : QStringList();
+  if (row >= 0 && row < names.size() && DataHost().SelectComponent) DataHost().SelectComponent(names[row]);
+}
+
+// ---- the tree's editor ----
+
+TEditorTreeForm::TEditorTreeForm(inspector::TWorkInspector& iInspector) : TEditorFrame("EditorTreeForm", iInspector) {
+  QWidget* props = PropertiesTab(TabControl);
+  auto tree = [this] { return FTree.data(); };
+  auto check = [&](const char* iName, const char* iCaption, const char* iProperty) {
+    AddCheck(
+        props, iName, iCaption, [tree, iProperty] { return tree() && tree()->Value(iProperty).toBool(); },
+        [tree, iProperty](bool on) {
+          if (tree()) ChangeValue(*tree(), iProperty, on);
+        });
+  };
+  check("EditColumnAutoWidth", "Column Auto Width", "ColumnAutoWidth");
+  AddCheck(
+      props, "EditAlternatingRowBackground", "Alternating Row Background",
+      [tree] { return HasOptions(tree(), {"AlternatingRowBackground"}); },
+      [tree](bool on) {
+        if (tree()) SetOption(*tree(), {"AlternatingRowBackground"}, on);
+      });
+  AddCheck(
+      props, "EditGridLines", "Grid Lines",
+      [tree] {
+        return HasOptions(tree(), {"ColLines", "RowLines"});
+      },
+      [tree](bool on) {
+        if (tree()) SetOption(*tree(), {"ColLines", "RowLines"}, on);
+      });
+  check("EditIndent", "Indent", "Indent");
+  check("EditSumsBold", "Sums Bold", "SumsBold");
+  check("EditSumsBottom", "Sums Bottom", "SumsBottom");
+  check("EditSumsOnly", "Sums Only", "SumsOnly");
+  check("EditNulls", "Show Nulls", "Nulls");
+  check("EditInvisibles", "Show Invisibles", "Invisibles");
+  AddCheck(
+      props, "EditEditing", "Editing", [tree] { return HasOptions(tree(), {"Editing"}); },
+      [tree](bool on) {
+        if (tree()) SetOption(*tree(), {"Editing"}, on);
+      });
+  TList columns;
+  columns.Texts = [tree] {
+    QStringList l;
+    if (tree())
+      for (TIntTreeColumn* c : tree()->TreeColumns())
+        l << (c->Fixed() ? c->FieldCaption() + " (" + FieldKindCaption(c->Kind()) + "/" + LnStr("Fixed") + ")"
+                         : BindingText(ValuesOf(*c), client::fkDouble));
+    return l;
+  };
+  columns.Target = [tree](int i) { return TInspectorTarget(tree() ? tree()->Column(i) : nullptr); };
+  columns.Delete = [this, tree](int i) {
+    TIntTreeColumn* c = tree() ? tree()->Column(i) : nullptr;
+    if (!c) return;
+    if (c->Fixed()) {
+      ShowDataMessage(LnStr("Column is fixed."));
+      return;
+    }
+    tree()->DeleteColumn(i);
+    Deleted(tlColumns, i);
+  };
+  columns.Move = [tree](int iFrom, int iTo) {
+    if (tree()) tree()->MoveColumn(iFrom, iTo);
+  };
+  columns.DoubleClick = [this, tree](int i) {
+    if (!tree() || !tree()->Column(i) || !FInspector) return;
+    Show(TInspectorTarget(tree()->Column(i)));
+    FInspector->EditItem("Format");
+  };
+  AddList("TabColumns", "Columns", "ListViewColumns", columns);
+  QMenu* menuNew = Named(FLists[tlColumns].Bar->addMenu(LnStr("New")), "MenuColumnsNew", LnStr("New"));
+  MenuNewDimension = SubMenu(menuNew, "MenuNewDimension", "Dimension (Count)");
+  MenuNewNumber = SubMenu(menuNew, "MenuNewNumber", "Number");
+  MenuNewText = SubMenu(menuNew, "MenuNewText", "Text");
+  menuNew->addSeparator();
+  MenuNewConvert = SubMenu(menuNew, "MenuNewConvert", "Convert (Count)");
+  QMenu* calc = SubMenu(menuNew, "MenuNewCalculation", "Calculation");
+  // The item itself acts as its Number entry.
+  connect(calc->menuAction(), &QAction::triggered, this, [this] { NewCalculation(client::fkCalcDouble); });
+  calc->addAction(LnStr("Number"), this, [this] { NewCalculation(client::fkCalcDouble); })
+      ->setObjectName("MenuNewCalculationNumber");
+  calc->addAction(LnStr("Text"), this, [this] { NewCalculation(client::fkCalcString); })
+      ->setObjectName("MenuNewCalculationText");
+  AddMenu(tlColumns, "MenuColumnsCopy", "Copy", [this] { CopyColumn(); });
+  AddMenu(tlColumns, "MenuColumnsDelete", "Delete", [this] {
+    if (SelectedRow(tlColumns) >= 0) FLists[tlColumns].Delete(SelectedRow(tlColumns));
+  });
+  AddMenu(tlColumns, "MenuColumnsFormat", "Format", [this] { FLists[tlColumns].DoubleClick(SelectedRow(tlColumns)); });
+  AddMenu(tlColumns, "MenuColumnsVisualScript", "Visual Script", [this, tree] {
+    const int i = SelectedRow(tlColumns);
+    if (!tree() || !tree()->Column(i) || !FInspector) return;
+    Show(TInspectorTarget(tree()->Column(i)));
+    FInspector->EditItem("VisualScript");
+  });
+  AddMenu(tlColumns, "MenuColumnsFirst", "First", [this] { MoveSelected(tlColumns, 0); });
+  AddMenu(tlColumns, "MenuColumnsUp", "Up", [this] { MoveSelected(tlColumns, 1); });
+  AddMenu(tlColumns, "MenuColumnsDown", "Down", [this] { MoveSelected(tlColumns, 2); });
+  AddMenu(tlColumns, "MenuColumnsLast", "Last", [this] { MoveSelected(tlColumns, 3); });
+  TList filters;
+  filters.Texts = [tree] { return FilterLines(tree()); };
+  filters.Target = [tree](int i) { return TInspectorTarget(tree(), "Filters", i); };
+  filters.Delete = [this, tree](int i) {
+    if (!tree()) return;
+    tree()->DeleteFilter(i);
+    Deleted(tlFilters, i);
+  };
+  filters.Move = [tree](int iFrom, int iTo) {
+    if (tree()) MoveItem(*tree(), "Filters", iFrom, iTo);
+  };
+  AddList("TabFilters", "Filters", "ListViewFilters", filters);
+  MenuNewFilter = Named(FLists[tlFilters].Bar->addMenu(LnStr("New")), "MenuFiltersNew", LnStr("New"));
+  AddMenu(tlFilters, "MenuFiltersDelete", "Delete", [this] {
+    if (SelectedRow(tlFilters) >= 0) FLists[tlFilters].Delete(SelectedRow(tlFilters));
+  });
+  AddMenu(tlFilters, "MenuFiltersFind", "Find", [this, tree] {
+    const int row = SelectedRow(tlFilters);
+    const QStringList names = tree() ? tree()->FilterNames() : QStringList();
+    if (row >= 0 && row < names.size() && DataHost().SelectComponent) DataHost().SelectComponent(names[row]);
+  });
+  AddMenu(tlFilters, "MenuFiltersFirst", "First", [this] { MoveSelected(tlFilters, 0); });
+  AddMenu(tlFilters, "MenuFiltersUp", "Up", [this] { MoveSelected(tlFilters, 1); });
+  AddMenu(tlFilters, "MenuFiltersDown", "Down", [this] { MoveSelected(tlFilters, 2); });
+  AddMenu(tlFilters, "MenuFiltersLast", "Last", [this] { MoveSelected(tlFilters, 3); });
+}
+
+void TEditorTreeForm::LoadTree(TIntTree* iTree) {
+  FTree = iTree;
+  if (!iTree) return;
+  setWindowTitle(iTree->Name());
+  inspector::LoadEditorPosition(inspector::hpPresenterRules, *this, iTree->ClassName(), TabControl);
+  const inspector::TTableFields fields = inspector::LoadTableFields(EditorLookup(), iTree->Table(), false, false);
+  FillMenu(MenuNewDimension, fields.Dimensions,
+           [this](const QString& f) { NewColumn(client::fkDouble, client::fcCountItems, f); });
+  FillMenu(MenuNewNumber, fields.Doubles, [this](const QString& f) { NewColumn(client::fkDouble, client::fcSum, f); });
+  FillMenu(MenuNewText, fields.Strings, [this](const QString& f) { NewColumn(client::fkString, client::fcSum, f); });
+  FillMenu(MenuNewConvert, inspector::LoadTableDateDimensions(EditorLookup(), iTree->Table()),
+           [this](const QString& f) { NewColumn(client::fkDouble, client::fcCountItems, f); });
+  QStringList filters;
+  if (auto* frame = iTree->Frame())
+    for (const auto& [caption, component] : inspector::LoadFormFilters(*frame)) filters << component->Name();
+  FillMenu(MenuNewFilter, filters, [this](const QString& n) { NewFilter(n); });
+  Refill();
+}
+
+void TEditorTreeForm::NewColumn(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField) {
+  if (!FTree) return;
+  if (TIntTreeColumn* c = FTree->AddColumn(iKind, iCalc, iField, {})) Added(TInspectorTarget(c));
+}
+
+void TEditorTreeForm::NewCalculation(client::TFieldKind iKind, const QString& iCaption) {
+  QString caption;
+  if (!FTree || !AskCaption(this, iKind == client::fkCalcDouble ? LnStr("Calculated Number") : LnStr("Calculated Text"),
+                            iCaption, caption))
+    return;
+  if (TIntTreeColumn* c = FTree->AddColumn(iKind, client::fcSum, LnStr("Calculated"), caption))
+    Added(TInspectorTarget(c));
+}
+
+void TEditorTreeForm::CopyColumn(const QString& iCaption) {
+  TIntTreeColumn* old = FTree ? FTree->Column(SelectedRow(tlColumns)) : nullptr;
+  if (!old) return;
+  if (old->Fixed()) {
+    ShowDataMessage(LnStr("Column is fixed."));
+    return;
+  }
+  QString caption;
+  if (!AskCaption(this, old->FieldCaption(), iCaption, caption)) return;
+  if (TIntTreeColumn* c = FTree->CopyColumn(old, caption)) Added(TInspectorTarget(c));
+}
+
+void TEditorTreeForm::NewFilter(const QString& iName) {
+  if (!FTree) return;
+  const int index = FTree->AddFilter(iName);
+  if (index >= 0) Added(TInspectorTarget(FTree, "Filters", index));
+}
+
+// ---- the spark grid's editor ----
+
+TEditorSparkForm::TEditorSparkForm(inspector::TWorkInspector& iInspector)
+    : TEditorFrame("EditorSparkForm", iInspector) {
+  QWidget* props = PropertiesTab(TabControl);
+  auto spark = [this] { return FSpark.data(); };
+  AddCheck(
+      props, "EditColumnAutoWidth", "Column Auto Width",
+      [spark] { return spark() && spark()->Value("ColumnAutoWidth").toBool(); },
+      [spark](bool on) {
+        if (spark()) ChangeValue(*spark(), "ColumnAutoWidth", on);
+      });
+  AddCheck(
+      props, "EditAlternatingRowBackground", "Alternating Row Background",
+      [spark] { return HasOptions(spark(), {"AlternatingRowBackground"}); },
+      [spark](bool on) {
+        if (spark()) SetOption(*spark(), {"AlternatingRowBackground"}, on);
+      });
+  AddCheck(
+      props, "EditGridLines", "Grid Lines",
+      [spark] {
+        return HasOptions(spark(), {"ColLines", "RowLines"});
+      },
+      [spark](bool on) {
+        if (spark()) SetOption(*spark(), {"ColLines", "RowLines"}, on);
+      });
+  AddCheck(
+      props, "EditNulls", "Show Nulls", [spark] { return spark() && spark()->Value("Nulls").toBool(); },
+      [spark](bool on) {
+        if (spark()) ChangeValue(*spark(), "Nulls", on);
+      });
+  TList columns;
+  columns.Texts = [spark] {
+    QStringList l;
+    if (spark())
+      for (TIntSparkColumn* c : spark()->SparkColumns())
+        l << c->FieldCaption() + (c->Chart() ? " (" + LnStr("Chart") + ")" : QString());
+    return l;
+  };
+  columns.Target = [spark](int i) { return TInspectorTarget(spark() ? spark()->Column(i) : nullptr); };
+  columns.Delete = [this, spark](int i) {
+    if (!spark()) return;
+    spark()->DeleteColumn(i);
+    Deleted(tlColumns, i);
+  };
+  columns.Move = [spark](int iFrom, int iTo) {
+    if (spark()) spark()->MoveColumn(iFrom, iTo);
+  };
+  columns.DoubleClick = [this, spark](int i) {
+    if (!spark() || !spark()->Column(i) || !FInspector) return;
+    Show(TInspectorTarget(spark()->Column(i)));
+    FInspector->EditItem("Format");
+  };
+  AddList("TabColumns", "Columns", "ListViewColumns", columns);
+  QMenu* newColumn = Named(FLists[tlColumns].Bar->addMenu(LnStr("New")), "MenuColumnsNew", LnStr("New"));
+  MenuNewColumn = SubMenu(newColumn, "MenuColumnsNewDimension", "Dimension");
+  newColumn->addSeparator();
+  MenuNewConvert = SubMenu(newColumn, "MenuColumnsNewConvert", "Convert");
+  AddMenu(tlColumns, "MenuColumnsDelete", "Delete", [this] {
+    if (SelectedRow(tlColumns) >= 0) FLists[tlColumns].Delete(SelectedRow(tlColumns));
+  });
+  AddMenu(tlColumns, "MenuColumnsFormat", "Format", [this] { FLists[tlColumns].DoubleClick(SelectedRow(tlColumns)); });
+  AddMenu(tlColumns, "MenuColumnsFirst", "First", [this] { MoveSelected(tlColumns, 0); });
+  AddMenu(tlColumns, "MenuColumnsUp", "Up", [this] { MoveSelected(tlColumns, 1); });
+  AddMenu(tlColumns, "MenuColumnsDown", "Down", [this] { MoveSelected(tlColumns, 2); });
+  AddMenu(tlColumns, "MenuColumnsLast", "Last", [this] { MoveSelected(tlColumns, 3); });
+  TList values;
+  values.Texts = [spark] {
+    QStringList l;
+    if (spark())
+      for (const QVariant& v : spark()->Values()) l << BindingText(v.toMap(), client::fkDouble);
+    return l;
+  };
+  values.Target = [spark](int i) { return TInspectorTarget(spark(), "Values", i); };
+  values.Delete = [this, spark](int i) {
+    if (!spark()) return;
+    spark()->DeleteValue(i);
+    Deleted(tlValues, i);
+  };
+  values.Move = [spark](int iFrom, int iTo) {
+    if (spark()) spark()->MoveValue(iFrom, iTo);
+  };
+  values.DoubleClick = [this, spark](int i) {
+    if (!spark() || i < 0 || !FInspector) return;
+    Show(TInspectorTarget(spark(), "Values", i));
+    FInspector->EditItem("VisualScript");
+  };
+  AddList("TabValues", "Values", "ListViewValues", values);
+  QMenu* newValue = Named(FLists[tlValues].Bar->addMenu(LnStr("New")), "MenuValuesNew", LnStr("New"));
+  MenuNewDimension = SubMenu(newValue, "MenuValuesNewDimension", "Dimension (Count)");
+  MenuNewNumber = SubMenu(newValue, "MenuValuesNewNumber", "Number");
+  newValue->addSeparator();
+  MenuNewConvertCount = SubMenu(newValue, "MenuValuesNewConvert", "Convert (Count)");
+  newValue->addAction(LnStr("Calculation"), this, [this] { NewCalculation(); })
+      ->setObjectName("MenuValuesNewCalculation");
+  AddMenu(tlValues, "MenuValuesCopy", "Copy", [this] { CopyValue(); });
+  AddMenu(tlValues, "MenuValuesDelete", "Delete", [this] {
+    if (SelectedRow(tlValues) >= 0) FLists[tlValues].Delete(SelectedRow(tlValues));
+  });
+  AddMenu(tlValues, "MenuValuesVisualScript", "Visual Script",
+          [this] { FLists[tlValues].DoubleClick(SelectedRow(tlValues)); });
+  AddMenu(tlValues, "MenuValuesFirst", "First", [this] { MoveSelected(tlValues, 0); });
+  AddMenu(tlValues, "MenuValuesUp", "Up", [this] { MoveSelected(tlValues, 1); });
+  AddMenu(tlValues, "MenuValuesDown", "Down", [this] { MoveSelected(tlValues, 2); });
+  AddMenu(tlValues, "MenuValuesLast", "Last", [this] { MoveSelected(tlValues, 3); });
+  TList filters;
+  filters.Texts = [spark] { return FilterLines(spark()); };
+  filters.Target = [spark](int i) { return TInspectorTarget(spark(), "Filters", i); };
+  filters.Delete = [this, spark](int i) {
+    if (!spark()) return;
+    spark()->DeleteFilter(i);
+    Deleted(tlFilters, i);
+  };
+  filters.Move = [spark](int iFrom, int iTo) {
+    if (spark()) MoveItem(*spark(), "Filters", iFrom, iTo);
+  };
+  AddList("TabFilters", "Filters", "ListViewFilters", filters);
+  MenuNewFilter = Named(FLists[tlFilters].Bar->addMenu(LnStr("New")), "MenuFiltersNew", LnStr("New"));
+  AddMenu(tlFilters, "MenuFiltersDelete", "Delete", [this] {
+    if (SelectedRow(tlFilters) >= 0) FLists[tlFilters].Delete(SelectedRow(tlFilters));
+  });
+  AddMenu(tlFilters, "MenuFiltersFind", "Find", [this, spark] {
+    const int row = SelectedRow(tlFilters);
+    const QStringList names = spark() ? spark()->FilterNames() : QStringList();
+    if (row >= 0 && row < names.size() && DataHost().SelectComponent) DataHost().SelectComponent(names[row]);
+  });
+  AddMenu(tlFilters, "MenuFiltersFirst", "First", [this] { MoveSelected(tlFilters, 0); });
+  AddMenu(tlFilters, "MenuFiltersUp", "Up", [this] { MoveSelected(tlFilters, 1); });
+  AddMenu(tlFilters, "MenuFiltersDown", "Down", [this] { MoveSelected(tlFilters, 2); });
+  AddMenu(tlFilters, "MenuFiltersLast", "Last", [this] { MoveSelected(tlFilters, 3); });
+}
+
+void TEditorSparkForm::LoadSpark(TIntSpark* iSpark) {
+  FSpark = iSpark;
+  if (!iSpark) return;
+  setWindowTitle(iSpark->Name());
+  inspector::LoadEditorPosition(inspector::hpPresenterRules, *this, iSpark->ClassName(), TabControl);
+  const inspector::TTableFields fields = inspector::LoadTableFields(EditorLookup(), iSpark->Table(), false, false);
+  const QStringList converts = inspector::LoadTableDateDimensions(EditorLookup(), iSpark->Table());
+  FillMenu(MenuNewColumn, fields.Dimensions, [this](const QString& f) { NewColumn(f); });
+  FillMenu(MenuNewConvert, converts, [this](const QString& f) { NewColumn(f); });
+  FillMenu(MenuNewDimension, fields.Dimensions, [this](const QString& f) { NewValue(client::fcCountItems, f); });
+  FillMenu(MenuNewNumber, fields.Doubles, [this](const QString& f) { NewValue(client::fcSum, f); });
+  FillMenu(MenuNewConvertCount, converts, [this](const QString& f) { NewValue(client::fcCountItems, f); });
+  QStringList filters;
+  if (auto* frame = iSpark->Frame())
+    for (const auto& [caption, component] : inspector::LoadFormFilters(*frame)) filters << component->Name();
+  FillMenu(MenuNewFilter, filters, [this](const QString& n) { NewFilter(n); });
+  Refill();
+}
+
+void TEditorSparkForm::NewColumn(const QString& iField) {
+  if (!FSpark) return;
+  if (TIntSparkColumn* c = FSpark->AddColumn(iField, {})) Added(TInspectorTarget(c));
+}
+
+void TEditorSparkForm::NewValue(client::TFieldCalc iCalc, const QString& iField) {
+  if (!FSpark) return;
+  const int index = FSpark->AddValue(client::fkDouble, iCalc, iField, {});
+  if (index >= 0) Added(TInspectorTarget(FSpark, "Values", index));
+}
+
+void TEditorSparkForm::NewCalculation(const QString& iCaption) {
+  QString caption;
+  if (!FSpark || !AskCaption(this, LnStr("Calculated Number"), iCaption, caption)) return;
+  const int index = FSpark->AddValue(client::fkCalcDouble, client::fcSum, LnStr("Calculated"), caption);
+  if (index >= 0) Added(TInspectorTarget(FSpark, "Values", index));
+}
+
+void TEditorSparkForm::CopyValue(const QString& iCaption) {
+  const int row = SelectedRow(tlValues);
+  if (!FSpark || row < 0 || row >= FSpark->Values().size()) return;
+  QString caption;
+  if (!AskCaption(this, Get(FSpark->Values()[row].toMap(), "FieldCaption").toString(), iCaption, caption)) return;
+  const int index = FSpark->CopyValue(row, caption);
+  if (index >= 0) Added(TInspectorTarget(FSpark, "Values", index));
+}
+
+void TEditorSparkForm::NewFilter(const QString& iName) {
+  if (!FSpark) return;
+  const int index = FSpark->AddFilter(iName);
+  if (index >= 0) Added(TInspectorTarget(FSpark, "Filters", index));
+}
+
+// ---- the grid layout's editor ----
+
+QString TEditorGridForm::ItemText(int iPosition, const QVariantMap& iItem) {
+  const QString style = iItem.value("SizeStyle", "ssPercent").toString();
+  const QString caption = style == "ssAbsolute" ? LnStr("Absolute")
+                          : style == "ssAuto"   ? LnStr("Auto")
+                                                : LnStr("Percent");
+  const double v = std::round(iItem.value("Value", 0.0).toDouble() * 100) / 100;
+  QString value = QLocale().toString(v, 'f', 2);
+  const QString point = QLocale().decimalPoint();
+  if (value.contains(point)) {
+    while (value.endsWith('0')) value.chop(1);
+    if (value.endsWith(point)) value.chop(point.size());
+  }
+  return QString::number(iPosition) + " - " + caption + ": " + value;
+}
+
+TEditorGridForm::TEditorGridForm(inspector::TWorkInspector& iInspector) : TEditorFrame("EditorGridForm", iInspector) {
+  for (int list = 0; list < 2; ++list) {
+    TList l;
+    l.Texts = [this, list] {
+      QStringList texts;
+      if (FGrid) {
+        const QVariantList items = FGrid->Value(Collection(list)).toList();
+        for (int i = 0; i < items.size(); ++i) texts << ItemText(i + 1, items[i].toMap());
+      }
+      return texts;
+    };
+    l.Target = [this, list](int i) { return TInspectorTarget(FGrid, Collection(list), i); };
+    l.Delete = [this, list](int i) {
+      if (!FGrid) return;
+      QVariantList items = FGrid->Value(Collection(list)).toList();
+      if (i < 0 || i >= items.size()) return;
+      items.removeAt(i);
+      ChangeValue(*FGrid, Collection(list), items);
+      Deleted(list, i);
+    };
+    l.Move = [this, list](int iFrom, int iTo) {
+      if (FGrid) MoveItem(*FGrid, Collection(list), iFrom, iTo);
+    };
+    const QString tab = list == 0 ? "TabColumns" : "TabRows", part = list == 0 ? "Columns" : "Rows";
+    AddList(tab, part, list == 0 ? "ListBoxColumns" : "ListBoxRows", l);
+    AddMenu(list, "Menu" + part + "New", "New", [this, list] { NewItem(list); });
+    AddMenu(list, "Menu" + part + "Delete", "Delete", [this, list] {
+      if (SelectedRow(list) >= 0) FLists[std::size_t(list)].Delete(SelectedRow(list));
+    });
+    AddMenu(list, "Menu" + part + "SamePercent", "Same Percent Value", [this, list] { SamePercent(list); });
+    AddMenu(list, "Menu" + part + "First", "First", [this, list] { MoveSelected(list, 0); });
+    AddMenu(list, "Menu" + part + "Up", "Up", [this, list] { MoveSelected(list, 1); });
+    AddMenu(list, "Menu" + part + "Down", "Down", [this, list] { MoveSelected(list, 2); });
+    AddMenu(list, "Menu" + part + "Last", "Last", [this, list] { MoveSelected(list, 3); });
+  }
+}
+
+void TEditorGridForm::LoadGrid(TComponent* iGrid) {
+  FGrid = iGrid;
+  if (!iGrid) return;
+  setWindowTitle(iGrid->Name());
+  inspector::LoadEditorPosition(inspector::hpPresenterRules, *this, iGrid->ClassName(), TabControl);
+  Refill();
+}
+
+void TEditorGridForm::NewItem(int iList) {
+  if (!FGrid) return;
+  QVariantList items = FGrid->Value(Collection(iList)).toList();
+  // Even: at least one percent item and all of them alike; then every share stays equal.
+  bool even = false, first = true;
+  double value = 0;
+  for (const QVariant& v : items) {
+    const QVariantMap m = v.toMap();
+    if (m.value("SizeStyle", "ssPercent").toString() != "ssPercent") continue;
+    const double x = m.value("Value", 0.0).toDouble();
+    if (first) {
+      value = x;
+      even = true;
+      first = false;
+    } else if (x != value) {
+      even = false;
+    }
+  }
+  items << QVariantMap{{"SizeStyle", "ssPercent"}, {"Value", 20.0}};
+  if (even)
+    for (QVariant& v : items) {
+      QVariantMap m = v.toMap();
+      if (m.value("SizeStyle", "ssPercent").toString() != "ssPercent") continue;
+      m.insert("Value", 1.0);
+      v = m;
+    }
+  ChangeValue(*FGrid, Collection(iList), items);
+  Added(TInspectorTarget(FGrid, Collection(iList), int(items.size()) - 1));
+}
+
+void TEditorGridForm::SamePercent(int iList) {
+  if (!FGrid) return;
+  QVariantList items = FGrid->Value(Collection(iList)).toList();
+  bool any = false;
+  for (QVariant& v : items) {
+    QVariantMap m = v.toMap();
+    if (m.value("SizeStyle", "ssPercent").toString() != "ssPercent") continue;
+    m.insert("Value", 1.0);
+    v = m;
+    any = true;
+  }
+  if (!any) return;
+  ChangeValue(*FGrid, Collection(iList), items);
+  RefillList(iList);
+  if (FInspector) FInspector->CheckRefresh(FGrid);
+}
+
+// ---- opening ----
+
+template <class E>
+E* OpenedEditor(TComponent* iComponent) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* e = qobject_cast<E*>(w); e && !e->ClosedByInspector() && e->isVisible()) {
+      TComponent* edited = nullptr;
+      if constexpr (std::is_same_v<E, TEditorTableForm>) edited = e->Table();
+      if constexpr (std::is_same_v<E, TEditorTreeForm>) edited = e->Tree();
+      if constexpr (std::is_same_v<E, TEditorSparkForm>) edited = e->Spark();
+      if constexpr (std::is_same_v<E, TEditorGridForm>) edited = e->Grid();
+      if (edited == iComponent) {
+        e->raise();
+        e->activateWindow();
+        return e;
+      }
+    }
+  return nullptr;
+}
+
+bool OpenPresenterEditor(const QString& iEditor, TComponent& iComponent) {
+  inspector::TWorkInspector* inspector = inspector::TWorkInspector::Main();
+  if (!inspector) return false;
+  if (iEditor == "TEditorTableForm") {
+    auto* table = qobject_cast<TIntTable*>(&iComponent);
+    if (!table) return false;
+    if (!OpenedEditor<TEditorTableForm>(table)) {
+      auto* e = new TEditorTableForm(*inspector);
+      e->LoadTable(table);
+      e->show();
+    }
+    return true;
+  }
+  if (iEditor == "TEditorTreeForm") {
+    auto* tree = qobject_cast<TIntTree*>(&iComponent);
+    if (!tree) return false;
+    if (!OpenedEditor<TEditorTreeForm>(tree)) {
+      auto* e = new TEditorTreeForm(*inspector);
+      e->LoadTree(tree);
+      e->show();
+    }
+    return true;
+  }
+  if (iEditor == "TEditorSparkForm") {
+    auto* spark = qobject_cast<TIntSpark*>(&iComponent);
+    if (!spark) return false;
+    if (!OpenedEditor<TEditorSparkForm>(spark)) {
+      auto* e = new TEditorSparkForm(*inspector);
+      e->LoadSpark(spark);
+      e->show();
+    }
+    return true;
+  }
+  if (iEditor == "TEditorGridForm") {
+    if (!iComponent.Class().Find("ColumnCollection")) return false;
+    if (!OpenedEditor<TEditorGridForm>(&iComponent)) {
+      auto* e = new TEditorGridForm(*inspector);
+      e->LoadGrid(&iComponent);
+      e->show();
+    }
+    return true;
+  }
+  if (iEditor == "TEditorTableFilterForm") {
+    auto* panel = dynamic_cast<ITableFilterPanel*>(&iComponent);
+    if (!panel) return false;
+    auto* e = new TEditorTableFilterForm(*inspector, *panel, &iComponent);
+    e->LoadTableFilter();
+    e->show();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace zelq::presenter

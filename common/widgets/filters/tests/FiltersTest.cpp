@@ -1266,6 +1266,18 @@ private slots:
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));
   }
 
+  // Every literal of the studio's filter code has its Russian text too.
+  void everyStudioTextHasItsRussianText() {
+    QStringList missing;
+    const QStringList folders{ZELQ_SOURCE_DIR "/common/widgets/filters", ZELQ_SOURCE_DIR "/common/model/src",
+                              ZELQ_SOURCE_DIR "/studio/components/filters"};
+    studio::ApplyStudioLanguage(1);
+    for (const QString& text : widgets::testing::TranslatedLiterals(folders))
+      if (model::LnStr(text) == text && text != "OK") missing << text;
+    studio::ApplyStudioLanguage(-1);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));
+  }
+
   // The demonstration database's start worksheets hold a filter panel of every kind.
   void demoWorksheetsShowTheirFilters() {
     for (bool studio : {true, false}) {

@@ -502,6 +502,55 @@ private slots:
     QCOMPARE(f->Lines(), Lines({"2024-05=May 2024"}));
   }
 
+  // A filter dropped from the palette opens the picker of its Reference; a new items filter
+  // then takes the dimension's actual item, and so does one dropped from the database tree.
+  void dropFollowUpsOpenTheReferencePickers() {
+    TScriptedServer server;
+    server.Answer("SHOW ACTUAL ITEM", {{"Item:String", "Caption1:String"}, {{"2024-05", "May 2024"}}});
+    const struct {
+      const char* Class;
+      const char* Command;
+      const char* Editor;  // empty: not a follow-up of that kind
+    } cases[] = {
+        {"TIntItemsFilter", "DimensionReferenceActual", "TEditorDimensionReferenceForm"},
+        {"TIntItemsFilter", "DimensionReference", "TEditorDimensionReferenceForm"},
+        {"TIntAttributesFilter", "DimensionReference", "TEditorDimensionReferenceForm"},
+        {"TIntAttributesFilter", "DimensionReferenceActual", "TEditorDimensionReferenceForm"},
+        {"TIntTreeFilter", "TreeFilterReference", "TEditorTreeFilterReferenceForm"},
+        {"TIntFieldFilter", "FieldReference", "TEditorFieldFilterReferenceForm"},
+        {"TIntTreeFilter", "DimensionReference", ""},
+        {"TIntItemsFilter", "FieldReference", ""},
+        {"TIntFieldFilter", "Zoom", ""},
+    };
+    for (bool studio : {true, false}) {
+      auto frame = NewSheet(studio);
+      for (const auto& c : cases) {
+        auto* f = AddFilter(*frame, c.Class, "F", "Month");
+        model::TRecordingDesignHost host;
+        server.Take();
+        QCOMPARE(f->DesignCommand(host, c.Command), *c.Editor != 0);
+        QCOMPARE(host.Editors, *c.Editor ? QStringList{QString(c.Editor) + ":F"} : QStringList());
+        const bool actual = QString(c.Class) == "TIntItemsFilter" && QString(c.Command) == "DimensionReferenceActual";
+        QCOMPARE(f->Lines(), actual ? Lines({"2024-05=May 2024"}) : QStringList());
+        QCOMPARE(server.Take().size(), actual ? 1 : 0);
+        delete f;
+      }
+      // A picker left with Cancel asks nothing more.
+      class TCancelled : public model::TRecordingDesignHost {
+        bool OpenEditorWindow(const QString&, model::TComponent&) override { return false; }
+      } cancelled;
+      auto* f = AddFilter(*frame, "TIntItemsFilter", "F", "Month");
+      server.Take();
+      QVERIFY(!f->DesignCommand(cancelled, "DimensionReferenceActual"));
+      QVERIFY(server.Take().empty());
+      model::TRecordingDesignHost host;
+      QVERIFY(f->DesignCommand(host, "UpdateActual"));
+      QCOMPARE(f->Lines(), Lines({"2024-05=May 2024"}));
+      QVERIFY(host.Editors.isEmpty());
+      delete f;
+    }
+  }
+
   void renamedOrDeletedFiltersLeaveTheInfoList() {
     auto frame = NewSheet(true);
     auto* a = AddFilter(*frame, "TIntItemsFilter", "Alpha", "Region");

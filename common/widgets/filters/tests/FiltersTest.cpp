@@ -738,6 +738,42 @@ private slots:
     QVERIFY(f->Lines().isEmpty());
   }
 
+  // The tree list keeps its columns for the next dialog, and per reference for its own.
+  void studioTreeListLayoutPerReference() {
+    TScriptedServer server;
+    server.Answer("SHOW TREE ITEMS", TreeTable({{"1", "Sum", "World", "Welt"}, {"2", "Item", "Chile"}}));
+    auto frame = NewSheet(true);
+    auto* a = AddFilter<model::TTreeFilter>(*frame, "TIntTreeFilter", "A", "Region=Areas");
+    auto* b = AddFilter<model::TTreeFilter>(*frame, "TIntTreeFilter", "B", "Product=Groups");
+    using M = filters::TTreeGridModel;
+    auto open = [](model::TTreeFilter& iFilter) {
+      auto* d = new studio::TWinTreeFilterForm(iFilter);
+      d->LoadFilter(nullptr);
+      return d;
+    };
+    auto* d = open(*a);
+    QVERIFY(d->TreeList->isColumnHidden(M::ColumnCaption1 + 1));
+    d->TreeList->setColumnWidth(M::ColumnName, 150);
+    d->TreeList->setColumnHidden(M::ColumnCaption1 + 1, false);
+    d->reject();
+    // Another reference without a layout of its own takes the dialog's last one.
+    d = open(*b);
+    QCOMPARE(d->TreeList->columnWidth(M::ColumnName), 150);
+    QVERIFY(!d->TreeList->isColumnHidden(M::ColumnCaption1 + 1));
+    QVERIFY(d->TreeList->isColumnHidden(M::ColumnType));
+    d->TreeList->setColumnWidth(M::ColumnName, 220);
+    d->TreeList->setColumnHidden(M::ColumnCaption1 + 1, true);
+    d->reject();
+    d = open(*a);
+    QCOMPARE(d->TreeList->columnWidth(M::ColumnName), 150);
+    QVERIFY(!d->TreeList->isColumnHidden(M::ColumnCaption1 + 1));
+    d->reject();
+    d = open(*b);
+    QCOMPARE(d->TreeList->columnWidth(M::ColumnName), 220);
+    QVERIFY(d->TreeList->isColumnHidden(M::ColumnCaption1 + 1));
+    d->reject();
+  }
+
   void studioTreeDialogCoversWhatASumHolds() {
     TScriptedServer server;
     server.Answer("SHOW TREE ITEMS", TreeTable({{"1", "Sum", "World", "Welt"},

@@ -80,7 +80,8 @@ void LoadColumns(QHeaderView& ioHeader, const QString& iSection, int iFirstHidea
   const std::string section = iSection.toStdString();
   if (!store.ValueExists(section, "Columns")) return;
   const QStringList shown = QString::fromStdString(store.ReadString(section, "Columns", "")).split(',');
-  for (int c = iFirstHideable; c < ioHeader.count(); ++c) ioHeader.setSectionHidden(c, !shown.contains(QString::number(c)));
+  for (int c = iFirstHideable; c < ioHeader.count(); ++c)
+    ioHeader.setSectionHidden(c, !shown.contains(QString::number(c)));
   for (int c = 0; c < ioHeader.count(); ++c) {
     const int width = store.ReadInteger(section, "Width" + std::to_string(c), -1);
     if (width > 0 && width < 2000) ioHeader.resizeSection(c, width);

@@ -87,8 +87,7 @@ TWinTreeFilterForm::~TWinTreeFilterForm() { delete TreeList; }
 bool TWinTreeFilterForm::LoadFilter(QObject* iControl) {
   TTreeFilter& filter = FController.Filter();
   setWindowTitle(filter.Dimension());
-  filters::LoadColumns(*TreeList->header(), kForm + "\\Filters\\" + filter.Reference(),
-                       TTreeGridModel::ColumnName + 1);
+  filters::LoadColumns(*TreeList->header(), kForm + "\\Filters\\" + filter.Reference(), TTreeGridModel::ColumnName + 1);
   if (!filter.MultiSelect()) ButtonAll->hide();
   filters::PlaceAt(*this, iControl ? iControl : &filter);
   if (!FController.Load()) return false;

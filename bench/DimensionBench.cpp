@@ -1,7 +1,7 @@
 // Dimensions and items: the cost of a new database with its 21 fixed dimensions (time and
 // heap), and, through a real server on a loopback port as a client sees it, CREATE ITEMS of
 // 100,000 items in one request (new, existing, and new into a dimension with 100,000 freed
-// numbers), SHOW ITEMS of them, and IMPORT DIMENSION of 1,000,000 lines.
+// numbers), DELETE ITEM of every second of 200,000, SHOW ITEMS of them, and IMPORT DIMENSION of 1,000,000 lines.
 // Each figure is printed beside a floor measured in the same run (the same bytes through
 // the same road doing no work: a request refused at its dimension, or the items' names
 // merely formatted), so the ratio says what the model adds on this machine.
@@ -106,7 +106,7 @@ int main() {
     std::unordered_set<std::string> names;
     for (std::size_t i = 2; i < create100k.size(); ++i) names.insert(create100k[i].substr(5));
   });
-  double gapItems = 1e300;
+  double gapItems = 1e300, deleteItems = 1e300, floorDelete = 1e300;
   for (int round = 0; round < 3; ++round) {
     Run(connection, {"DELETE DIMENSION", "DIMENSION=Gaps"});
     Run(connection, {"CREATE DIMENSION", "DIMENSION=Gaps"});
@@ -114,12 +114,17 @@ int main() {
     for (int i = 0; i < 200000; ++i) filled.push_back("ITEM=G" + std::to_string(i));
     for (int i = 0; i < 200000; i += 2) holes.push_back("ITEM=G" + std::to_string(i));
     Run(connection, filled);
-    Run(connection, holes);
+    std::vector<std::string> holesRefused = holes;
+    holesRefused[1] = "DIMENSION=Nowhere";
+    floorDelete = std::min(floorDelete, Best(1, [&] { Run(connection, holesRefused); }));
+    deleteItems = std::min(deleteItems, Best(1, [&] { Run(connection, holes, nullptr, &first); }));
+    if (first != "OK") std::fprintf(stderr, "DELETE ITEM answered %s\n", first.c_str());
     std::vector<std::string> request = create100k;
     request[1] = "DIMENSION=Gaps";
     gapItems = std::min(gapItems, Best(1, [&] { Run(connection, request, nullptr, &first); }));
     if (first != "OK") std::fprintf(stderr, "CREATE ITEMS into gaps answered %s\n", first.c_str());
   }
+  Row("DELETE ITEM of 100,000 of 200,000 (every second)", deleteItems, floorDelete, "same request, no dimension", 300);
   Row("CREATE ITEMS of 100,000 into 100,000 gaps", gapItems, floorCreate, "same request, no dimension", 300);
   Row("... the same", gapItems, hashNames, "std hash insertion of names", 300);
 

@@ -316,6 +316,110 @@ private slots:
     QVERIFY(QString::fromStdString(FServer.Text("Studio\\Driven")).contains("object Label: TIntLabel"));
     QVERIFY(studio.Quit());
   }
+
+  // In design mode a double click opens a component's editor (--ui-test click PATH double): the
+  // grid panel's and the page control's, whose New, cells and Close change the worksheet that
+  // is then saved.
+  void uiTestOpensTheLayoutEditors() {
+    auto sheet = studio::NewStudioFrame();
+    sheet->SetName("Frame_00112233445566778899AABBCCDDEEFF");
+    studio::InitWorksheet(*sheet, 3, 2);
+    model::TComponent* grid = sheet->FindComponent("GridWorksheet");
+    model::TRecordingDesignHost host;
+    host.Store.WriteInteger("Grid", "Last\\Columns", 2);
+    host.Store.WriteInteger("Grid", "Last\\Rows", 2);
+    model::TComponent* tabs = sheet->CreateComponent("TIntPageControl", *grid);
+    tabs->Init(host);
+    sheet->SetProperty(*grid, "ControlCollection",
+                       QVariantList{QVariantMap{{"Control", tabs->Name()}, {"Column", 0}, {"Row", 0}}});
+    client::TCommand set(FServer.Connection, true);
+    QVERIFY(set.Run(client::SetFileRequest("Studio\\Editors", sheet->ToText().toStdString())));
+    designer::test::TUiProcess studio;
+    QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
+                         {"HOST=127.0.0.1", "PORT=" + QString::number(FServer.Server->Port()), "USER=Sys",
+                          QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "WORKSHEET=Editors"},
+                         FHome.path() + "/ui-editors"));
+    QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
+    QVERIFY(studio.TreeHolds("\"name\":\"PageControl\""));
+    // The grid panel, where no component covers it.
+    QVERIFY(studio.Ok("click DesignPageControl/GridWorksheet double"));
+    QVERIFY(studio.TreeHolds("\"name\":\"EditorGridForm\""));
+    QCOMPARE(studio.Ask("rows EditorGridForm/GridColumnsView").value("rows").toArray().size(), 3);
+    QVERIFY(studio.Ok("trigger MenuColumnsNew"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(studio.Ask("rows EditorGridForm/GridColumnsView").value("rows").toArray().size(), 4);
+    QVERIFY(studio.Ok("grab EditorGridForm " + designer::test::ShotPath("UiTestEditorGridForm")));
+    QVERIFY(studio.Ok("click EditorGridForm/ButtonClose"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(!studio.Tree().contains("\"name\":\"EditorGridForm\""));
+    // The page control by its tab row: New asks for the caption in the text dialog.
+    QVERIFY(studio.Ok("click DesignPageControl/PageControl 12 8 double"));
+    QVERIFY(studio.TreeHolds("\"name\":\"EditorPageControlForm\""));
+    QVERIFY(studio.Ok("trigger MenuPagesNew"));
+    QVERIFY(studio.TreeHolds("\"name\":\"EditorStringForm\""));
+    QVERIFY(studio.Ok("type EditorStringForm/EditString Plan"));
+    QVERIFY(studio.Ok("click EditorStringForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    const QJsonArray pages = studio.Ask("rows EditorPageControlForm/GridPagesView").value("rows").toArray();
+    QCOMPARE(pages.size(), 2);
+    QCOMPARE(pages[1].toObject().value("texts").toArray().at(0).toString(), QString("Plan"));
+    // The caption cell typed into.
+    QVERIFY(studio.Ok("select EditorPageControlForm/GridPagesView 0 0"));
+    QVERIFY(studio.Ok("key EditorPageControlForm/GridPagesView F2"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("type EditorPageControlForm/EditorText Actual"));
+    QVERIFY(studio.Ok("key EditorPageControlForm/EditorText Return"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("grab EditorPageControlForm " + designer::test::ShotPath("UiTestEditorPageControlForm")));
+    QVERIFY(studio.Ok("trigger MenuFileSave"));
+    QVERIFY(studio.Ok("idle"));
+    const QString saved = QString::fromStdString(FServer.Text("Studio\\Editors"));
+    QVERIFY2(saved.contains("Caption = 'Plan'") && saved.contains("Caption = 'Actual'"), qPrintable(saved.left(3000)));
+    QCOMPARE(saved.count(": TIntPage\r\n"), 2);
+    QVERIFY(studio.Quit());
+  }
+
+  // The filter info list's editor opens on a double click in design mode (--ui-test click PATH
+  // double): its switch and its Delete change the worksheet that is then saved.
+  void uiTestOpensTheFilterInfoEditor() {
+    auto sheet = studio::NewStudioFrame();
+    sheet->SetName("Frame_00112233445566778899AABBCCDDEE00");
+    studio::InitWorksheet(*sheet, 2, 1);
+    model::TComponent* grid = sheet->FindComponent("GridWorksheet");
+    model::TComponent* regions = sheet->CreateComponent("TIntItemsFilter", *grid, "Regions");
+    regions->SetValue("Reference", "Region");
+    model::TComponent* info = sheet->CreateComponent("TIntFilterInfo", *grid, "Info");
+    info->SetValue("Align", "alClient");
+    info->SetValue("Filters", QVariantList{QVariantMap{{"Name", "Regions"}}});
+    sheet->SetProperty(*grid, "ControlCollection",
+                       QVariantList{QVariantMap{{"Control", "Regions"}, {"Column", 0}, {"Row", 0}},
+                                    QVariantMap{{"Control", "Info"}, {"Column", 1}, {"Row", 0}}});
+    client::TCommand set(FServer.Connection, true);
+    QVERIFY(set.Run(client::SetFileRequest("Studio\\Infos", sheet->ToText().toStdString())));
+    designer::test::TUiProcess studio;
+    QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
+                         {"HOST=127.0.0.1", "PORT=" + QString::number(FServer.Server->Port()), "USER=Sys",
+                          QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "WORKSHEET=Infos"},
+                         FHome.path() + "/ui-infos"));
+    QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
+    QVERIFY(studio.TreeHolds("\"name\":\"Info\""));
+    QVERIFY(studio.Ok("click DesignPageControl/Info 20 60 double"));
+    QVERIFY(studio.TreeHolds("\"name\":\"EditorFilterInfoForm\""));
+    QVERIFY(studio.Ok("click EditorFilterInfoForm/EditFiltersBold"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(studio.Ask("rows EditorFilterInfoForm/GridFiltersView").value("rows").toArray().size(), 1);
+    QVERIFY(studio.Ok("grab EditorFilterInfoForm " + designer::test::ShotPath("UiTestEditorFilterInfoForm")));
+    QVERIFY(studio.Ok("trigger MenuFiltersDelete"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(studio.Ask("rows EditorFilterInfoForm/GridFiltersView").value("rows").toArray().size(), 0);
+    QVERIFY(studio.Ok("click EditorFilterInfoForm/ButtonClose"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("trigger MenuFileSave"));
+    QVERIFY(studio.Ok("idle"));
+    const QString saved = QString::fromStdString(FServer.Text("Studio\\Infos"));
+    QVERIFY2(saved.contains("FiltersBold = True") && !saved.contains("Name = 'Regions'"), qPrintable(saved.left(3000)));
+    QVERIFY(studio.Quit());
+  }
 };
 
 QTEST_MAIN(StudioDesignerTest)

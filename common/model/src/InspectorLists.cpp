@@ -615,4 +615,27 @@ QStringList ListColumn(std::span<const TInspectorListRow> iRows, const QString& 
   return SortedOnce(paths);
 }
 
+const QStringList& ItemFormats() {
+  static const QStringList formats{"Name",
+                                   "Caption1",
+                                   "Caption2",
+                                   "Caption3",
+                                   "Name (Caption1)",
+                                   "Name - Caption1",
+                                   "Caption1 (Name)",
+                                   "Caption1 - Name",
+                                   "Attribute="};
+  return formats;
+}
+
+const QStringList& NumberFormats() {
+  static const QStringList formats{"#,##0", "#,##0.0", "#,##0.00", "#,##0.0000"};
+  return formats;
+}
+
+const QStringList& PercentFormats() {
+  static const QStringList formats{"#,##0 %", "#,##0.0 %", "#,##0.00 %"};
+  return formats;
+}
+
 }  // namespace zelq::model

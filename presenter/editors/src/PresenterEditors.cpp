@@ -6,6 +6,7 @@
 #include "zelq/inspector/ValueDialogs.h"
 #include "zelq/inspector/WorkInspector.h"
 #include "zelq/model/CellDrawing.h"
+#include "zelq/model/InspectorLists.h"
 #include "zelq/model/Language.h"
 #include "zelq/pickers/PickerWindows.h"
 #include "zelq/presenter/CollectionEditors.h"
@@ -77,28 +78,14 @@ QStringList FormatSuggestions(const model::TInspectorTarget& iTarget) {
   QStringList list;
   if (!(Is(iTarget, "TChartAxis") || Is(iTarget, "TChartSeries") || Is(iTarget, "TIntValueItem") ||
         (column && kind != "fkDimension")))
-    list << "Name"
-         << "Caption1"
-         << "Caption2"
-         << "Caption3"
-         << "Name (Caption1)"
-         << "Name - Caption1"
-         << "Caption1 (Name)"
-         << "Caption1 - Name"
-         << "Attribute=";
+    list << model::ItemFormats();
   if (!(Is(iTarget, "TIntLabelItem") || Is(iTarget, "TIntMapChart") || Is(iTarget, "TIntSparkColumn") ||
         (column && kind != "fkDouble" && kind != "fkCalcDouble")))
-    list << "#,##0"
-         << "#,##0.0"
-         << "#,##0.00"
-         << "#,##0.0000"
-         << "#,##0 %"
-         << "#,##0.0 %"
-         << "#,##0.00 %";
+    list << model::NumberFormats() << model::PercentFormats();
   return list;
 }
 
-QStringList PercentSuggestions() { return {"#,##0 %", "#,##0.0 %", "#,##0.00 %"}; }
+QStringList PercentSuggestions() { return model::PercentFormats(); }
 
 bool RegisterPresenterEditors(widgets::TGuiRegistry& ioGui) {
   for (const widgets::TEditorRow& row : ioGui.Editors())

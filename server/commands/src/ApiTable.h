@@ -5,12 +5,12 @@
 #include "zelq/tables/TableList.h"
 
 // The body of a word that the database's table list carries out (table, subtable and
-// record words alike).
+// record words alike); the links that its storing reaches report their failures to it.
 #define ZELQ_TABLE_BODY(Name, Method)                                                        \
   void Name::Body() {                                                                        \
-    ::zelq::formulas::DropLinkErrors(*this);                                                 \
+    ::zelq::formulas::TLinkFailureSink failures(*this);                                      \
     if (auto* tables = ::zelq::tables::SessionTableList(*this)) (void)tables->Method(*this); \
-    ::zelq::formulas::ReportLinkErrors(*this);                                               \
+    failures.Report();                                                                       \
   }
 
 namespace zelq::commands {

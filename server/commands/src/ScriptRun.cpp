@@ -8,6 +8,7 @@
 #include "zelq/base/UTF8.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
+#include "zelq/core/FileCommands.h"
 #include "zelq/core/FilePaths.h"
 #include "zelq/core/FileRepository.h"
 #include "zelq/core/ParseHelpers.h"
@@ -454,6 +455,7 @@ void RegisterStrings(TScripter& iScripter) {
   strings.AddMethod({"SaveToFile", 1, 2, [self, &iScripter](TScriptCall& c) {
                        const std::string path = ScriptFilePath(iScripter, c.String(0));
                        std::string message;
+                       if (!EnsureFilesParent(iScripter.ScriptCommand(), path)) return TVariant();
                        base::TryWriteFileAtomic(path, EncodeFile(JoinLines(self(c).Lines), c.String(1, "UTF8")),
                                                 message);
                        return TVariant();
@@ -564,22 +566,29 @@ void RegisterCommandClass(TScripter& iScripter) {
                      }});
 }
 
-// The file functions, each inside the Files folder of the script's database.
+// The file functions, each inside the Files folder of the script's database. Those that
+// write make the missing folders of their target as SET FILE does, so that they work on a
+// database whose Files folder does not exist yet.
 void RegisterFileFunctions(TScripter& iScripter) {
   auto& engine = iScripter.Engine();
   auto two = [&iScripter](TScriptCall& c, std::string& oOld, std::string& oNew) {
     return TryScriptFilePath(iScripter, c.String(0), oOld) && TryScriptFilePath(iScripter, c.String(1), oNew);
   };
-  engine.AddFunction({"CopyDirectory", 2, 2, [two](TScriptCall& c) {
+  // Only a source that is there makes the target's folders: a call that fails leaves none.
+  auto target = [&iScripter](const std::string& iFrom, const std::string& iTo) {
+    return (base::IsFile(iFrom) || base::IsFolder(iFrom)) && EnsureFilesParent(iScripter.ScriptCommand(), iTo);
+  };
+  engine.AddFunction({"CopyDirectory", 2, 2, [two, target](TScriptCall& c) {
                         std::string from, to;
                         if (!two(c, from, to)) return TVariant(false);
                         if (base::CanonicalDirectory(from) == base::CanonicalDirectory(to)) return TVariant(true);
+                        if (!base::IsFolder(from) || !target(from, to)) return TVariant(false);
                         return TVariant(CopyDirectory(from, to));
                       }});
   for (const bool move : {false, true}) {
-    engine.AddFunction({move ? "MoveFile" : "CopyFile", 2, 3, [two, move](TScriptCall& c) {
+    engine.AddFunction({move ? "MoveFile" : "CopyFile", 2, 3, [two, target, move](TScriptCall& c) {
                           std::string from, to;
-                          if (!two(c, from, to)) return TVariant(false);
+                          if (!two(c, from, to) || !base::IsFile(from) || !target(from, to)) return TVariant(false);
                           return TVariant(CopyFileStream(from, to, c.Boolean(2, false), move));
                         }});
   }
@@ -597,9 +606,9 @@ void RegisterFileFunctions(TScripter& iScripter) {
                         std::string path;
                         return TVariant(TryScriptFilePath(iScripter, c.String(0), path) && base::IsFile(path));
                       }});
-  engine.AddFunction({"RenameFile", 2, 2, [two](TScriptCall& c) {
+  engine.AddFunction({"RenameFile", 2, 2, [two, target](TScriptCall& c) {
                         std::string from, to;
-                        if (!two(c, from, to)) return TVariant(false);
+                        if (!two(c, from, to) || !target(from, to)) return TVariant(false);
                         try {
                           return TVariant(base::MoveEntry(from, to));
                         } catch (const std::exception&) {

@@ -101,12 +101,12 @@ TEST_F(DatabaseCommands, DatabaseCommandsAndTheirErrors) {
       {{"LOAD DATABASE", "DIRECTORY=" + dir, "UID=USER"}, {"Error: Not connected as \"Sys\"."}},
       {{"CREATE DATABASE", "DATABASE=Plan", "UID=SYS"}, {"Error: Parameter needed.", "Parameter=DIRECTORY"}},
       {{"CREATE DATABASE", "DATABASE=Plan", "DIRECTORY=" + dir, "UID=SYS"},
-       {"Error: Directory not found.", "Directory=" + dir}},
+       {"Error: Directory not found.", "Directory=plan"}},
       {{"CREATE DATABASE", "DATABASE=[Plan]", "DIRECTORY=" + dir, "CREATEDIRECTORY=yes", "OFFSETMONTH=x", "UID=SYS"},
        {"Error: Wrong integer parameter.", "Parameter=OFFSETMONTH=x"}},
       {{"CREATE DATABASE", "DATABASE=[Plan]", "DIRECTORY=" + dir, "CREATEDIRECTORY=yes", "UID=SYS"}, {"OK"}},
       {{"LOAD DATABASE", "DIRECTORY=" + dir + "/", "DATABASE=Again", "UID=SYS"},
-       {"Error: Database directory already loaded.", "Directory=" + dir + "/"}},
+       {"Error: Database directory already loaded.", "Directory=plan"}},
   };
   for (const auto& c : before) EXPECT_EQ(Run(c.Request), c.Output) << c.Request[0];
   Select("ADM", "Plan");

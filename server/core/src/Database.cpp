@@ -5,6 +5,7 @@
 
 #include "zelq/core/Command.h"
 #include "zelq/core/DatabaseSave.h"
+#include "zelq/core/FilePaths.h"
 #include "zelq/core/IdentifierList.h"
 #include "zelq/core/ServerContext.h"
 #include "zelq/core/TextHelpers.h"
@@ -215,16 +216,28 @@ bool TDatabase::SaveControlFile(TCommand& iCommand, TDatabaseSave& iSave) {
 }
 
 bool TDatabase::LoadFile(TCommand& iCommand) {
+  const std::size_t outputBefore = iCommand.Output().Count();
+  const std::string shown = FContext.ShownPath(FDirectory);
+  bool ok = false;
   try {
     FLoaded = Now();
-    if (!RecoverDatabaseDirectory(iCommand, FDirectory)) return false;
-    for (int k = 0; k < DatabasePartCount; ++k)
-      if (!FParts[static_cast<std::size_t>(k)]->LoadFile(iCommand)) return false;
-    return true;
+    ok = RecoverDatabaseDirectory(iCommand, FDirectory, shown);
+    for (int k = 0; ok && k < DatabasePartCount; ++k) ok = FParts[static_cast<std::size_t>(k)]->LoadFile(iCommand);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1032);
-    return false;
   }
+  ShowLoadedFiles(iCommand, outputBefore, shown);
+  return ok;
+}
+
+void TDatabase::ShowLoadedFiles(TCommand& iCommand, std::size_t iFrom, const std::string& iShown) const {
+  // The parts name a file they could not read by its path (they read on threads of their
+  // own and know no server folder); the answer names it as the server shows paths.
+  const std::string prefix = "File=" + FDirectory + (FDirectory.ends_with('/') ? "" : "/");
+  auto& lines = iCommand.Output().Lines();
+  for (std::size_t i = iFrom; i < lines.size(); ++i)
+    if (lines[i].starts_with(prefix))
+      lines[i] = "File=" + iShown + "\\" + SlashToBackslash(std::string_view(lines[i]).substr(prefix.size()));
 }
 
 bool TDatabase::SaveFile(TCommand& iCommand) {

@@ -137,7 +137,7 @@ std::shared_ptr<TDatabase> TDatabaseList::CreateDatabase(TCommand& iCommand) {
     }
     auto directoryError = [&](const char* iText) {
       iCommand.Output().Error(iText);
-      iCommand.Output().Value("Directory", directory);
+      iCommand.Output().Value("Directory", FContext.ShownPath(directory));
       return nullptr;
     };
     // An empty name is a directory that does not exist and cannot be made.
@@ -186,21 +186,22 @@ std::shared_ptr<TDatabase> TDatabaseList::LoadDatabaseLocked(TCommand& iCommand)
   // loaded database belongs to that database.
   if (Trim(directory).empty() || !fs::is_directory(directory, ec)) {
     iCommand.Output().Error("Directory not found.");
-    iCommand.Output().Value("Directory", directory);
+    iCommand.Output().Value("Directory", FContext.ShownPath(directory));
     return nullptr;
   }
+  const std::string shown = FContext.ShownPath(directory);
   if (DirectoryLoadedLocked(directory)) {
     iCommand.Output().Error("Database directory already loaded.");
-    iCommand.Output().Value("Directory", directory);
+    iCommand.Output().Value("Directory", shown);
     return nullptr;
   }
   // A save cut short may have left the control file of the new state beside the old one.
-  if (!RecoverDatabaseDirectory(iCommand, directory)) return nullptr;
+  if (!RecoverDatabaseDirectory(iCommand, directory, shown)) return nullptr;
   if (fs::exists(control, ec)) {
     std::vector<std::pair<std::string, std::string>> lines;
     if (!ReadControlFile(control, lines)) {
       iCommand.Output().Error("Reading file.");
-      iCommand.Output().Value("File", control);
+      iCommand.Output().Value("File", shown + "\\" + ControlFileName);
       iCommand.Output().Value("Message", "Cannot open file");
       return nullptr;
     }

@@ -102,7 +102,7 @@ void ApplyJournal(const std::string& iDirectory, const TJournal& iJournal) {
       RenameInto(fresh, path);
       folders.insert(ParentOf(path));
     } else if (!IsRegularFile(path)) {
-      throw std::runtime_error("New file missing: " + fresh);
+      throw std::runtime_error("New file missing: " + r + NewFileSuffix);
     }
   }
   for (const auto& d : iJournal.Deletes) {

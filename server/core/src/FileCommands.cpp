@@ -94,9 +94,19 @@ void ForEachTextLine(std::string_view iText, TVisit&& iVisit) {
   if (start < iText.size()) iVisit(iText.substr(start));
 }
 
-// Makes the Files folder and every missing level of a folder below it (relative, stored
-// form). Each level must still resolve inside the Files folder once it exists, so a link
-// met on the way never lets a level be made elsewhere.
+bool UserMayRead(TCommand& iCommand, const std::string& iRelative) {
+  const auto& user = iCommand.User();
+  if (user && (user->IsAdmin() || user->IsDesigner())) return true;
+  IFilePermissions* permissions = iCommand.Database()->FilePermissions();
+  if (!permissions) return true;
+  if (!user) return permissions->FilePermissionCount(iRelative) == 0;
+  return permissions->HasFilePermission(*user, iRelative);
+}
+
+}  // namespace
+
+// Each level must still resolve inside the Files folder once it exists, so a link met on
+// the way never lets a level be made elsewhere.
 bool EnsureFilesFolders(TCommand& iCommand, std::string_view iRelativeFolder) {
   const std::string files = FilesFolder(iCommand);
   if (!EnsureDirectory(files)) return false;
@@ -113,16 +123,15 @@ bool EnsureFilesFolders(TCommand& iCommand, std::string_view iRelativeFolder) {
   return true;
 }
 
-bool UserMayRead(TCommand& iCommand, const std::string& iRelative) {
-  const auto& user = iCommand.User();
-  if (user && (user->IsAdmin() || user->IsDesigner())) return true;
-  IFilePermissions* permissions = iCommand.Database()->FilePermissions();
-  if (!permissions) return true;
-  if (!user) return permissions->FilePermissionCount(iRelative) == 0;
-  return permissions->HasFilePermission(*user, iRelative);
+bool EnsureFilesParent(TCommand& iCommand, const std::string& iPath) {
+  const std::string files = FilesFolder(iCommand);
+  if (iPath.size() <= files.size() + 1 || iPath.compare(0, files.size(), files) != 0 || iPath[files.size()] != '/')
+    return false;
+  const std::string relative = iPath.substr(files.size() + 1);
+  const auto slash = relative.rfind('/');
+  return EnsureFilesFolders(
+      iCommand, slash == std::string::npos ? std::string_view() : std::string_view(relative).substr(0, slash));
 }
-
-}  // namespace
 
 void AnswerFileRecord(TCommand& iCommand, const std::string& iRelative) {
   try {

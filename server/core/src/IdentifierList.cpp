@@ -127,12 +127,15 @@ void TIdentifierListBase::InsertMembers(const TIdentifierArray& iIdentifiers) {
   FList.swap(merged);
 }
 
+void TIdentifierListBase::DetachMember(TIdentifier* iMember) {
+  if (FNameHash.FindObject(iMember->Name()) == iMember) FNameHash.DeleteName(iMember->Name());
+  if (iMember->Number() < FirstUserNumber && FFixedCount > 0) --FFixedCount;
+  iMember->SetParent(nullptr);
+}
+
 void TIdentifierListBase::RemoveMember(std::int32_t iIndex) {
   auto it = FList.begin() + iIndex;
-  TIdentifier* member = *it;
-  if (FNameHash.FindObject(member->Name()) == member) FNameHash.DeleteName(member->Name());
-  if (member->Number() < FirstUserNumber && FFixedCount > 0) --FFixedCount;
-  member->SetParent(nullptr);
+  DetachMember(*it);
   FList.erase(it);
 }
 
@@ -151,9 +154,32 @@ bool TIdentifierListBase::DeleteIdentifier(TIdentifier* iIdentifier) {
 }
 
 std::int32_t TIdentifierListBase::DeleteIdentifiers(const TIdentifierArray& iIdentifiers) {
+  if (iIdentifiers.size() == 1) return DeleteIdentifier(iIdentifiers.front()) ? 1 : 0;
+  // One pass over the order: erasing the members one by one would shift the rest each time.
+  std::vector<bool> gone(FList.size(), false);
   std::int32_t count = 0;
-  for (TIdentifier* i : iIdentifiers)
-    if (DeleteIdentifier(i)) ++count;
+  for (TIdentifier* i : iIdentifiers) {
+    if (!i) continue;
+    const std::int32_t index = FindIndex(i->Number());
+    if (index < 0 || FList[static_cast<std::size_t>(index)] != i || gone[static_cast<std::size_t>(index)]) continue;
+    gone[static_cast<std::size_t>(index)] = true;
+    ++count;
+  }
+  if (count == 0) return 0;
+  TIdentifierArray released;
+  released.reserve(static_cast<std::size_t>(count));
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < FList.size(); ++k) {
+    TIdentifier* member = FList[k];
+    if (!gone[k]) {
+      FList[kept++] = member;
+      continue;
+    }
+    DetachMember(member);
+    released.push_back(member);
+  }
+  FList.resize(kept);
+  for (TIdentifier* member : released) Release(member);
   return count;
 }
 

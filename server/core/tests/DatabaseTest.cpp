@@ -127,7 +127,9 @@ TEST_F(DatabaseFiles, CorruptFilesFailTheLoadAndLeaveTheListAlone) {
       EXPECT_EQ(other.LoadDatabase(*c), nullptr) << name << " " << damage;
       ASSERT_GE(c->Output().Count(), 2u) << name << " " << damage;
       EXPECT_EQ(c->Output()[0], "Error: Reading file.") << name << " " << damage;
-      EXPECT_EQ(c->Output()[1], "File=" + folder + "/" + name);
+      std::string shown = name;
+      std::replace(shown.begin(), shown.end(), '/', '\\');
+      EXPECT_EQ(c->Output()[1], "File=damaged\\" + shown);
       EXPECT_EQ(other.Count(), 0);
       EXPECT_FALSE(other.DirectoryLoaded(folder));
     }
@@ -195,8 +197,8 @@ TEST_F(DatabaseFiles, OneDirectoryUnderTwoSpellingsLoadsOnce) {
   for (const std::string& spelling : {Temp / "one", Temp / "one/", Temp / "one//", backslashed, Temp / "link",
                                       Temp / "./one", Temp / "one/../one"}) {
     EXPECT_EQ(Load(spelling, {"DATABASE=Second"}), nullptr) << spelling;
-    EXPECT_EQ(LastOutput, (Lines{"Error: Database directory already loaded.", "Directory=" + BackslashToSlash(spelling)}))
-        << spelling;
+    // Named by the directory's own name, whatever the spelling (no server folder here).
+    EXPECT_EQ(LastOutput, (Lines{"Error: Database directory already loaded.", "Directory=one"})) << spelling;
     EXPECT_EQ(Create("Third", spelling), nullptr);
     EXPECT_EQ(LastOutput[0], "Error: Database directory already loaded.");
   }
@@ -206,9 +208,11 @@ TEST_F(DatabaseFiles, OneDirectoryUnderTwoSpellingsLoadsOnce) {
 TEST_F(DatabaseFiles, NoDatabaseInsideOrAroundALoadedOne) {
   fs::create_directories(Temp / "outer");
   ASSERT_TRUE(Create("First", Temp / "outer/one"));
-  for (const std::string& spelling : {Temp / "outer/one/Files/inner", Temp / "outer/one/Users/x", Temp / "outer"}) {
+  const std::pair<std::string, std::string> spellings[] = {
+      {Temp / "outer/one/Files/inner", "inner"}, {Temp / "outer/one/Users/x", "x"}, {Temp / "outer", "outer"}};
+  for (const auto& [spelling, shown] : spellings) {
     EXPECT_EQ(Create("Second", spelling), nullptr) << spelling;
-    EXPECT_EQ(LastOutput, (Lines{"Error: Database directory already loaded.", "Directory=" + spelling})) << spelling;
+    EXPECT_EQ(LastOutput, (Lines{"Error: Database directory already loaded.", "Directory=" + shown})) << spelling;
     EXPECT_EQ(Load(spelling, {"DATABASE=Second"}), nullptr) << spelling;
   }
   EXPECT_FALSE(fs::exists(Temp / "outer/one/Files/inner"));
@@ -225,15 +229,20 @@ TEST_F(DatabaseFiles, CreateChecksItsArguments) {
     Lines Output;
   };
   const TCase cases[] = {
-      {{"CREATE DATABASE", "DATABASE=A", "DIRECTORY=" + (Temp / "missing")}, {"Error: Directory not found.", "Directory=" + (Temp / "missing")}},
+      {{"CREATE DATABASE", "DATABASE=A", "DIRECTORY=" + (Temp / "missing")},
+       {"Error: Directory not found.", "Directory=missing"}},
       {{"CREATE DATABASE", "DATABASE=A", "DIRECTORY="}, {"Error: Directory not found.", "Directory="}},
-      {{"CREATE DATABASE", "DATABASE=A", "DIRECTORY=", "CREATEDIRECTORY=TRUE"}, {"Error: Directory not created.", "Directory="}},
-      {{"CREATE DATABASE", "DATABASE=A", "DIRECTORY=" + (Temp / "full")}, {"Error: Not empty.", "Directory=" + (Temp / "full")}},
-      {{"CREATE DATABASE", "DATABASE=A", "DIRECTORY=" + (Temp / "a/b"), "CREATEDIRECTORY=TRUE"}, {"Error: Directory not created.", "Directory=" + (Temp / "a/b")}},
-      {{"CREATE DATABASE", "DATABASE=A", "DIRECTORY=" + (Temp / "empty"), "OFFSETMONTH=13"}, {"Error: Invalid database offset.", "Month=13"}},
+      {{"CREATE DATABASE", "DATABASE=A", "DIRECTORY=", "CREATEDIRECTORY=TRUE"},
+       {"Error: Directory not created.", "Directory="}},
+      {{"CREATE DATABASE", "DATABASE=A", "DIRECTORY=" + (Temp / "full")}, {"Error: Not empty.", "Directory=full"}},
+      {{"CREATE DATABASE", "DATABASE=A", "DIRECTORY=" + (Temp / "a/b"), "CREATEDIRECTORY=TRUE"},
+       {"Error: Directory not created.", "Directory=b"}},
+      {{"CREATE DATABASE", "DATABASE=A", "DIRECTORY=" + (Temp / "empty"), "OFFSETMONTH=13"},
+       {"Error: Invalid database offset.", "Month=13"}},
       {{"CREATE DATABASE", "DATABASE=", "DIRECTORY=" + (Temp / "empty")}, {"Error: Empty Database."}},
       {{"CREATE DATABASE", "DATABASE=A", "DIRECTORY=" + (Temp / "empty")}, {"OK"}},
-      {{"CREATE DATABASE", "DATABASE=a", "DIRECTORY=" + (Temp / "new"), "CREATEDIRECTORY=TRUE"}, {"Error: Already exists.", "Database=a"}},
+      {{"CREATE DATABASE", "DATABASE=a", "DIRECTORY=" + (Temp / "new"), "CREATEDIRECTORY=TRUE"},
+       {"Error: Already exists.", "Database=a"}},
   };
   for (const auto& c : cases) {
     auto command = MakeCommand(c.Request);

@@ -318,6 +318,29 @@ private:
   int& FDeleted;
 };
 
+void Fill(TOwnedList<TCountedItem>& ioList, const std::vector<std::int32_t>& iFixed, std::int32_t iUsers,
+          int& ioDeleted) {
+  for (auto n : iFixed) {
+    auto fixed = std::make_unique<TCountedItem>("F" + std::to_string(n), ioDeleted);
+    fixed->SetNumber(n);
+    ASSERT_NE(ioList.Add(std::move(fixed)), nullptr);
+  }
+  for (std::int32_t k = 0; k < iUsers; ++k)
+    ioList.Insert(std::make_unique<TCountedItem>("U" + std::to_string(k), ioDeleted));
+}
+
+// Number and name of each member in order, each found again by both and owned by the list.
+std::vector<std::string> CheckedMembers(TOwnedList<TCountedItem>& iList) {
+  std::vector<std::string> r;
+  for (TCountedItem* i : iList) {
+    r.push_back(std::to_string(i->Number()) + i->Name());
+    EXPECT_EQ(iList.Find(i->Name()), i);
+    EXPECT_EQ(iList.FindNumber(i->Number()), i);
+    EXPECT_EQ(i->Parent(), &iList);
+  }
+  return r;
+}
+
 }  // namespace
 
 TEST(OwnedList, OwnsNumbersAndHandsOutTypedMembers) {
@@ -379,13 +402,7 @@ TEST(OwnedList, MembersInsertedTogetherAreNumberedAsOneByOne) {
   for (const auto& c : cases) {
     TOwnedList<TCountedItem> oneByOne(nullptr, "Item", 16), together(nullptr, "Item", 16);
     for (auto* list : {&oneByOne, &together}) {
-      for (auto n : c.Fixed) {
-        auto fixed = std::make_unique<TCountedItem>("F" + std::to_string(n), deleted);
-        fixed->SetNumber(n);
-        ASSERT_NE(list->Add(std::move(fixed)), nullptr);
-      }
-      for (std::int32_t k = 0; k < c.Users; ++k)
-        list->Insert(std::make_unique<TCountedItem>("U" + std::to_string(k), deleted));
+      Fill(*list, c.Fixed, c.Users, deleted);
       for (auto n : c.Deleted) ASSERT_TRUE(list->DeleteIdentifier(list->FindNumber(n)));
     }
     std::vector<std::unique_ptr<TCountedItem>> made;
@@ -395,15 +412,53 @@ TEST(OwnedList, MembersInsertedTogetherAreNumberedAsOneByOne) {
     }
     together.InsertAll(made);
     EXPECT_TRUE(made.empty());
-    std::vector<std::string> expected, got;
-    for (TCountedItem* i : oneByOne) expected.push_back(std::to_string(i->Number()) + i->Name());
-    for (TCountedItem* i : together) {
-      got.push_back(std::to_string(i->Number()) + i->Name());
-      EXPECT_EQ(together.Find(i->Name()), i);
-      EXPECT_EQ(together.FindNumber(i->Number()), i);
-      EXPECT_EQ(i->Parent(), &together);
+    EXPECT_EQ(CheckedMembers(together), CheckedMembers(oneByOne)) << c.Users << " users, " << c.Inserted << " inserted";
+  }
+}
+
+// Members deleted together leave the list that deleting them one by one leaves: the same
+// order, numbers, names and fixed count, each deleted member freed once and counted once,
+// whatever else the request names (a member twice, a stranger, nothing).
+TEST(OwnedList, MembersDeletedTogetherLeaveWhatOneByOneLeaves) {
+  struct TCase {
+    std::vector<std::int32_t> Fixed;
+    std::int32_t Users;
+    std::vector<std::int32_t> Deleted;  // numbers; one not in the list is a stranger
+  };
+  std::vector<std::int32_t> everySecond;
+  for (std::int32_t n = 1000; n < 1400; n += 2) everySecond.push_back(n);
+  const TCase cases[] = {
+      {{}, 6, {1001, 1003, 1004}}, {{100, 101}, 4, {1003, 100, 1000}},
+      {{}, 5, {1002, 1002, 1004}}, {{}, 3, {1001, 5000}},
+      {{}, 400, everySecond},
+  };
+  for (const auto& c : cases) {
+    int deletedOneByOne = 0, deletedTogether = 0;
+    TOwnedList<TCountedItem> oneByOne(nullptr, "Item", 16), together(nullptr, "Item", 16);
+    Fill(oneByOne, c.Fixed, c.Users, deletedOneByOne);
+    Fill(together, c.Fixed, c.Users, deletedTogether);
+    TCountedItem stranger("Stranger", deletedTogether);
+    TIdentifierArray gone{nullptr};
+    std::int32_t expectedCount = 0;
+    for (auto n : c.Deleted) {
+      if (oneByOne.DeleteIdentifier(oneByOne.FindNumber(n))) ++expectedCount;
+      gone.push_back(together.FindNumber(n) ? together.FindNumber(n) : &stranger);
     }
-    EXPECT_EQ(got, expected) << c.Users << " users, " << c.Inserted << " inserted";
+    const std::vector<std::string> names = [&] {
+      std::vector<std::string> r;
+      for (TIdentifier* i : gone)
+        if (i && i != &stranger) r.push_back(i->Name());
+      return r;
+    }();
+    EXPECT_EQ(together.DeleteIdentifiers(gone), expectedCount);
+    EXPECT_EQ(deletedTogether, deletedOneByOne);
+    EXPECT_EQ(together.FixedCount(), oneByOne.FixedCount());
+    EXPECT_EQ(CheckedMembers(together), CheckedMembers(oneByOne))
+        << c.Users << " users, " << c.Deleted.size() << " deleted";
+    for (const std::string& name : names) EXPECT_EQ(together.Find(name), nullptr) << name;
+    // The freed numbers are given again as after single deletes.
+    EXPECT_EQ(together.Insert(std::make_unique<TCountedItem>("New", deletedTogether)).Number(),
+              oneByOne.Insert(std::make_unique<TCountedItem>("New", deletedOneByOne)).Number());
   }
 }
 

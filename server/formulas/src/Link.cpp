@@ -111,6 +111,10 @@ void TLink::WriteLinkValues(core::TRecordWriter& ioRecords) const {
                 FDerivation);
 }
 
+bool TLink::MayRead(core::TCommand& iCommand) const {
+  return FSource && FSource->MayRead(iCommand) && FDestination && FDestination->MayRead(iCommand);
+}
+
 void TLink::ShowLink(core::TCommand& iCommand) const {
   try {
     auto records = iCommand.Records(kLinkFields);

@@ -103,13 +103,31 @@ bool TLinkList::Reaches(const TTable& iFrom, const TTable& iTo) const {
 }
 
 void TLinkList::AddError(const TLink& iLink, std::string iMessage) {
-  std::lock_guard lock(FErrorsMutex);
-  FErrors.emplace_back(iLink.Name(), std::move(iMessage));
+  if (TLinkFailureSink* sink = TLinkFailureSink::Current())
+    sink->FFailures.emplace_back(iLink.Name(), std::move(iMessage));
 }
 
-std::vector<std::pair<std::string, std::string>> TLinkList::TakeErrors() {
-  std::lock_guard lock(FErrorsMutex);
-  return std::exchange(FErrors, {});
+// ---- failure sinks ----
+
+namespace {
+thread_local TLinkFailureSink* tInnermostSink = nullptr;
+}  // namespace
+
+TLinkFailureSink::TLinkFailureSink(TCommand& iCommand) : FCommand(iCommand), FOuter(tInnermostSink) {
+  tInnermostSink = this;
+}
+
+TLinkFailureSink::~TLinkFailureSink() { tInnermostSink = FOuter; }
+
+TLinkFailureSink* TLinkFailureSink::Current() { return tInnermostSink; }
+
+void TLinkFailureSink::Report() {
+  std::size_t at = 0;
+  for (auto& [link, message] : std::exchange(FFailures, {})) {
+    FCommand.Output().Insert(at++, "Error: Link failed.");
+    FCommand.Output().Insert(at++, "Link=" + link);
+    FCommand.Output().Insert(at++, "Message=" + message);
+  }
 }
 
 // ---- commands ----
@@ -197,9 +215,10 @@ TLink* TLinkList::CreateLink(TCommand& iCommand) {
     link->SetCaptions(captions);
     TLink& inserted = Insert(std::move(link));
     Attach(inserted);
+    TLinkFailureSink failures(iCommand);
     FillLink(*this, inserted);
     inserted.ShowLink(iCommand);
-    ReportLinkErrors(iCommand);
+    failures.Report();
     return &inserted;
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), 1119);
@@ -233,7 +252,10 @@ template <typename F>
 void TLinkList::OnLink(TCommand& iCommand, int iID, F&& iWork) {
   try {
     const std::string value = iCommand.Value("LINK");
-    if (const TLink* link = Find(value))
+    // A link into a table the user may not read is answered as SHOW LINKS treats it: as if
+    // it were not there, so that neither its existence nor its tables show.
+    const TLink* link = Find(value);
+    if (link && link->MayRead(iCommand))
       iWork(*link);
     else
       Fail(iCommand, "Link not found.", "Link", value);
@@ -265,9 +287,7 @@ void TLinkList::ShowLinks(TCommand& iCommand) {
     for (const TLink* l : *this) {
       if (max > 0 && written >= max) break;
       if (!l->CheckFind(find)) continue;
-      // A link shows the tables at both its ends: it is listed only to who may read them.
-      if (!l->Source() || !l->Source()->MayRead(iCommand) || !l->Destination() || !l->Destination()->MayRead(iCommand))
-        continue;
+      if (!l->MayRead(iCommand)) continue;
       l->WriteLinkValues(records);
       ++written;
     }
@@ -423,21 +443,6 @@ TLinkList* SessionLinkList(TCommand& iCommand) {
   iCommand.Output().Error("Not implemented.");
   iCommand.Output().Value("Command", iCommand.Input().Empty() ? std::string() : iCommand.Input()[0]);
   return nullptr;
-}
-
-void ReportLinkErrors(TCommand& iCommand) {
-  TLinkList* list = iCommand.Database() ? LinkListOf(*iCommand.Database()) : nullptr;
-  if (!list) return;
-  std::size_t at = 0;
-  for (auto& [link, message] : list->TakeErrors()) {
-    iCommand.Output().Insert(at++, "Error: Link failed.");
-    iCommand.Output().Insert(at++, "Link=" + link);
-    iCommand.Output().Insert(at++, "Message=" + message);
-  }
-}
-
-void DropLinkErrors(TCommand& iCommand) {
-  if (TLinkList* list = iCommand.Database() ? LinkListOf(*iCommand.Database()) : nullptr) (void)list->TakeErrors();
 }
 
 void RegisterLinkDatabasePart(core::TServerContext& iContext) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -26,6 +27,17 @@ std::string Lines(core::TCommand& iCommand) {
   for (const auto& l : iCommand.Output().Lines()) r += l + "|";
   return r;
 }
+
+// Hooks below a link's destination that fail whenever a change goes on from it: every value
+// that reaches the destination through the link makes the link fail.
+class TFailingHooks : public tables::TTableStorageHooks {
+public:
+  std::int32_t SourceLinksCount(const tables::TTableStorage&) const override { return 1; }
+  void PushSourceLinks(tables::TTableStorage&, const void*, std::span<const std::int32_t>,
+                       const tables::TStorageValues&, int) override {
+    throw std::runtime_error("Disk on fire");
+  }
+};
 
 // A database with the dimension Region of 3000 items and the tables a test makes.
 class LinkTest : public ::testing::Test {
@@ -85,9 +97,23 @@ protected:
     return record ? iTable.Storage().DerivationCount(record) : -1;
   }
 
+  // Sales into Totals by month through the link T, with hooks below the totals that fail
+  // whenever a change goes on from them: every sale stored makes T fail.
+  void MakeFailingLink() {
+    FSales = &Table("Sales", {"Region", "Month"}, {"Amount"});
+    TTable& totals = Table("Totals", {"Month"}, {"Amount"});
+    Set(totals, {Item("Month", "2024-03")}, 0.0);
+    totals.Storage().SetHooks(&FFailing);
+    Link({"LINK=T", "SOURCE=SALES", "DESTINATION=TOTALS", "FIELD=[AMOUNT].[AMOUNT]", "SUM=REGION"});
+  }
+  void StoreSale(int iRegion) { Set(*FSales, {Region(iRegion), Item("Month", "2024-03")}, 1.0); }
+
   runtime::TRuntimeContext FServer;
+  TFailingHooks FFailing;
   fs::path FDirectory;
   std::shared_ptr<core::TDatabase> FDatabase;
+  TTable* FSales = nullptr;
+  const std::string FFailed = "Error: Link failed.|Link=T|Message=Disk on fire|";
 };
 
 TEST_F(LinkTest, AMonthReachesItsDaysInEveryChunkAndANewDayPullsItsMonth) {
@@ -254,33 +280,67 @@ TEST_F(LinkTest, ALoadRefusesALinkFileThatClosesACircle) {
     core::TCommand load(core::cfTCP);
     EXPECT_FALSE(loaded->LoadFile(load));
     const std::string lines = Lines(load);
-    EXPECT_NE(lines.find("Error: Reading file.|File=" + (FDirectory / "Links").string() + "/" + std::to_string(second) +
-                         ".qdat|Message=Link is recursion.|"),
+    EXPECT_NE(lines.find("Error: Reading file.|File=" + FDirectory.filename().string() + "\\Links\\" +
+                         std::to_string(second) + ".qdat|Message=Link is recursion.|"),
               std::string::npos)
         << lines;
   }
 }
 
-// Every table command takes the kept link failures, the reading ones under the shared lock
-// side by side: failures kept and taken on many threads at once each reach one taker.
-TEST_F(LinkTest, ParallelTakersOfTheKeptFailuresEachGetTheirOwn) {
-  Table("Sales", {"Region", "Month"}, {"Amount"});
-  Table("Totals", {"Month"}, {"Amount"});
-  Link({"LINK=T", "SOURCE=SALES", "DESTINATION=TOTALS", "FIELD=[AMOUNT].[AMOUNT]", "SUM=REGION"});
-  TLinkList& links = *LinkListOf(*FDatabase);
-  const TLink& link = *links.Find("T");
-  constexpr int kThreads = 8, kRounds = 2000;
-  std::atomic<int> taken{0};
+// A link's failure goes to the command that stored the record, in front of its output: to
+// the innermost sink open on its thread (a script's command inside its caller's), and
+// nowhere when the storing command opened none (a later command does not report it as its
+// own).
+TEST_F(LinkTest, AFailureGoesToTheInnermostSinkOfTheStoringThreadOnly) {
+  MakeFailingLink();
+  core::TCommand outer(core::cfTCP), inner(core::cfTCP), later(core::cfTCP);
+  {
+    TLinkFailureSink outerSink(outer);
+    outer.Output().OK();
+    {
+      TLinkFailureSink innerSink(inner);
+      inner.Output().OK();
+      StoreSale(1);
+      innerSink.Report();
+    }
+    EXPECT_EQ(Lines(inner), FFailed + "OK|");
+    StoreSale(2);
+    outerSink.Report();
+  }
+  EXPECT_EQ(Lines(outer), FFailed + "OK|");
+  EXPECT_EQ(TLinkFailureSink::Current(), nullptr);
+  StoreSale(3);  // no sink open: not reported
+  {
+    TLinkFailureSink laterSink(later);
+    later.Output().OK();
+    laterSink.Report();
+  }
+  EXPECT_EQ(Lines(later), "OK|");
+}
+
+// Storing commands of several threads, one after another under the database's lock, each
+// report their own failures, all of them.
+TEST_F(LinkTest, ParallelCommandsEachReportTheirOwnLinkFailures) {
+  MakeFailingLink();
+  constexpr int kThreads = 8, kRounds = 200;
+  std::vector<std::string> reported(kThreads);
+  std::mutex storing;  // the database's write lock of the storing commands
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t)
-    threads.emplace_back([&] {
+    threads.emplace_back([&, t] {
+      core::TCommand command(core::cfTCP);
+      TLinkFailureSink sink(command);
       for (int r = 0; r < kRounds; ++r) {
-        links.AddError(link, "failed");
-        taken += static_cast<int>(links.TakeErrors().size());
+        std::lock_guard lock(storing);
+        StoreSale(10 + t);
       }
+      sink.Report();
+      reported[static_cast<std::size_t>(t)] = Lines(command);
     });
   for (auto& t : threads) t.join();
-  EXPECT_EQ(taken + static_cast<int>(links.TakeErrors().size()), kThreads * kRounds);
+  std::string expected;
+  for (int r = 0; r < kRounds; ++r) expected += FFailed;
+  for (const std::string& lines : reported) EXPECT_EQ(lines, expected);
 }
 
 }  // namespace

@@ -1103,6 +1103,71 @@ void TQueryMemory::Take(std::int64_t iBytes) {
   }
 }
 
+// What Run decided once the levels were active: how many records the walk reads, on how
+// many threads, how the result items are coded and how the groups are held.
+struct TConsolidationStorage::TPlan {
+  std::int64_t Scanned = 0;
+  std::int32_t Threads = 1;
+  bool Ordered = false;                              // the result grows in source order and may stop early
+  bool Parallel = false;                             // several threads walk the records
+  std::vector<char> Compact;                         // per level: coded by the items that occur
+  std::vector<std::vector<std::int32_t>> Occurring;  // per level: those items' numbers
+  std::int32_t Nd = 0, Ns = 0;                       // result doubles and texts
+  bool PlainSums = false;
+  std::int32_t Late = -1;    // the late result dimension, -1: none
+  std::int64_t PerSlot = 0;  // bytes a group holds
+  bool Cells = false;        // plain sums into dense cells
+};
+
+// The groups' values while the records are walked: the dense arrays (shared by the
+// accumulators), the accumulators, the cells of plain sums and the direct tables of the key
+// parts. What the dense arrays hold is counted in the query's memory until the run ends.
+struct TConsolidationStorage::TAccumulation {
+  explicit TAccumulation(TQueryMemory& iMemory) : Memory(iMemory) {}
+  ~TAccumulation() { Memory.Give(DenseBytes); }
+  TAccumulation(const TAccumulation&) = delete;
+  TAccumulation& operator=(const TAccumulation&) = delete;
+  void TakeDense(std::int64_t iBytes) {
+    Memory.Take(iBytes);
+    DenseBytes += iBytes;
+  }
+  std::unique_ptr<TAccumulator> MakeAccumulator(bool iDense, std::int32_t iDoubles, std::int32_t iStrings) {
+    auto acc = std::make_unique<TAccumulator>();
+    acc->Dense = iDense;
+    acc->DoublesCount = iDoubles;
+    acc->StringsCount = iStrings;
+    acc->Exists = &Exists;
+    acc->Values = &Values;
+    acc->Has = &Has;
+    acc->Texts = &Texts;
+    acc->TextCounts = &TextCounts;
+    acc->Memory = &Memory;
+    acc->Pairs.resize(static_cast<std::size_t>(iDoubles));
+    acc->Bind();
+    return acc;
+  }
+
+  TQueryMemory& Memory;
+  std::int64_t DenseBytes = 0;
+  TZeroArray<std::uint8_t> Exists, Has;
+  TZeroArray<double> Values;
+  std::vector<std::string> Texts;
+  TZeroArray<std::int64_t> TextCounts;
+  std::vector<std::unique_ptr<TAccumulator>> Accumulators;
+  TZeroArray<double> CellValues;
+  std::size_t CellWidth = 1;
+  // Where every level has a direct table, a record's key is a few loads from tables of
+  // key parts by number: no call and no branch that the data decides but the refusal.
+  struct TFastLevel {
+    std::int32_t Level;
+    std::int32_t Low;
+    std::uint32_t Size;
+    const std::int64_t* Table;
+  };
+  std::vector<TFastLevel> Fast;
+  std::vector<std::vector<std::int64_t>> FastTables;
+};
+
 TQueryMemoryError::TQueryMemoryError(std::int64_t iLimit)
     : std::runtime_error("The query needs more memory than it may hold."), FLimit(iLimit) {}
 
@@ -1167,10 +1232,48 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
   FResultDoubles.clear();
   FResultStrings.clear();
   TEngine engine(FSource);
-  const std::int32_t width = engine.Width;
-  engine.ActiveOfLevel.assign(static_cast<std::size_t>(width), -1);
+  engine.ActiveOfLevel.assign(static_cast<std::size_t>(engine.Width), -1);
+  PlaceResultDimensions(engine, iSelect);
+  PlaceResultFields(engine, iSelect, iItemsOnly);
+  if (!iItemsFilter.Valid() || FSource.Count() == 0) return;
+  iItemsFilter.LoadAndOptimize();
+  if (iItemsFilter.SelectsNothing()) return;
+  ActivateLevels(engine, iItemsFilter, iFieldsFilter, iSelect, iItemsOnly, iFind);
+  TPlan plan;
+  ChoosePath(engine, iThreads, plan);
+  PlanCodes(engine, iItemsOnly, plan);
+  CodeResultItems(engine, plan);
+  const std::int64_t scanned = plan.Scanned;
+  const std::int32_t threads = plan.Threads;
+  const bool parallel = plan.Parallel;
+  if (plan.Cells && AllDirect(engine, plan) && !FOrderedCells) {
+    if (RunCells(engine, scanned, parallel ? threads : 1, plan.Late)) return;
+    // The pieces' sums could not be proven to equal the ordered ones: the ordered path.
+    FOrderedCells = true;
+    Run(iCommand, iItemsFilter, iFieldsFilter, iSelect, iThreads, iItemsOnly, iFind);
+    FOrderedCells = false;
+    return;
+  }
+  // Groups in a hash table whose first result dimension reads the store's first level (as
+  // stored, or days as coarser calendar items) are complete item by item.
+  const TResultDimension* first = engine.ResultDimensions.empty() ? nullptr : &engine.ResultDimensions.front();
+  if (!engine.Dense && first && first->Level == 0 &&
+      (!first->Convert || (FDimensions.front()->Kind() == dimensions::dkDay && first->Dimension->IsDateMain()))) {
+    RunStreamed(engine, scanned, parallel ? 4 * threads : 1, iItemsOnly, plan.PlainSums);
+    FThreads = parallel;
+    return;
+  }
+  TAccumulation accumulation(FMemory);
+  PrepareAccumulation(engine, plan, accumulation);
+  if (!plan.Parallel)
+    ScanInOrder(engine, plan, accumulation, iItemsOnly);
+  else
+    ScanInRounds(engine, plan, accumulation, iItemsOnly);
+  TakeResult(engine, plan, accumulation);
+}
 
-  // ---- result dimensions, in level order ----
+void TConsolidationStorage::PlaceResultDimensions(TEngine& ioEngine, TStorageSelect& iSelect) {
+  const std::int32_t width = ioEngine.Width;
   for (std::int32_t level = 0; level < width; ++level) {
     TSelect* plain = iSelect.FindNoConvertDimension(level);
     auto add = [&](TDimension* iDimension, bool iConvert) {
@@ -1178,9 +1281,9 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
       r.Level = level;
       r.Dimension = iDimension;
       r.Convert = iConvert;
-      engine.ResultDimensions.push_back(std::move(r));
+      ioEngine.ResultDimensions.push_back(std::move(r));
       FResultDimensions.push_back(iDimension);
-      return static_cast<std::int32_t>(engine.ResultDimensions.size()) - 1;
+      return static_cast<std::int32_t>(ioEngine.ResultDimensions.size()) - 1;
     };
     if (plain) {
       plain->NewActive = true;
@@ -1190,14 +1293,16 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
       if (s->Kind != skDimension || s->StorageIndex != level || s.get() == plain) continue;
       TDimension* target = s->Convert ? s->Convert : FDimensions[static_cast<std::size_t>(level)];
       std::int32_t found = -1;
-      for (std::size_t r = 0; r < engine.ResultDimensions.size(); ++r)
-        if (engine.ResultDimensions[r].Level == level && engine.ResultDimensions[r].Dimension == target)
+      for (std::size_t r = 0; r < ioEngine.ResultDimensions.size(); ++r)
+        if (ioEngine.ResultDimensions[r].Level == level && ioEngine.ResultDimensions[r].Dimension == target)
           found = static_cast<std::int32_t>(r);
       s->NewActive = found < 0;
       s->NewStorageIndex = found >= 0 ? found : add(target, target != FDimensions[static_cast<std::size_t>(level)]);
     }
   }
-  // ---- result fields ----
+}
+
+void TConsolidationStorage::PlaceResultFields(TEngine& ioEngine, TStorageSelect& iSelect, bool iItemsOnly) {
   auto groupSet = [&](const TSelect& iColumn) {
     TGroupSet set;
     set.Grouped = iColumn.IsGroup;
@@ -1252,31 +1357,31 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
             s->Convert ? FDimensionList.ConvertItemNumber(item, s->Convert) : item->Number();
       }
     }
-    engine.Doubles.push_back(std::move(d));
+    ioEngine.Doubles.push_back(std::move(d));
   }
   for (const auto& s : iSelect.List())
     if (!iItemsOnly && s->Kind == skString && !s->IsCalc() && placeField(*s, FResultStrings))
-      engine.Strings.push_back({s->Rule, s->StorageIndex, groupSet(*s)});
+      ioEngine.Strings.push_back({s->Rule, s->StorageIndex, groupSet(*s)});
+}
 
-  if (!iItemsFilter.Valid() || FSource.Count() == 0) return;
-  iItemsFilter.LoadAndOptimize();
-  if (iItemsFilter.SelectsNothing()) return;
-
-  // ---- active levels ----
-  engine.FieldsFilter = iFieldsFilter && iFieldsFilter->Count() > 0 ? iFieldsFilter : nullptr;
-  engine.NeedNames = engine.FieldsFilter && engine.FieldsFilter->HasDimensionConditions();
+void TConsolidationStorage::ActivateLevels(TEngine& ioEngine, TStorageItemsFilter& iItemsFilter,
+                                           const TStorageFieldsFilter* iFieldsFilter, const TStorageSelect& iSelect,
+                                           bool iItemsOnly, std::string_view iFind) {
+  const std::int32_t width = ioEngine.Width;
+  ioEngine.FieldsFilter = iFieldsFilter && iFieldsFilter->Count() > 0 ? iFieldsFilter : nullptr;
+  ioEngine.NeedNames = ioEngine.FieldsFilter && ioEngine.FieldsFilter->HasDimensionConditions();
   std::vector<char> needed(static_cast<std::size_t>(width), 0);
-  for (const auto& r : engine.ResultDimensions) needed[static_cast<std::size_t>(r.Level)] = 1;
-  for (const auto& d : engine.Doubles) {
+  for (const auto& r : ioEngine.ResultDimensions) needed[static_cast<std::size_t>(r.Level)] = 1;
+  for (const auto& d : ioEngine.Doubles) {
     if (d.Counter) needed[static_cast<std::size_t>(d.Source)] = 1;
     for (const auto& t : d.Groups.Tests) needed[static_cast<std::size_t>(t.Level)] = 1;
   }
-  for (const auto& s : engine.Strings)
+  for (const auto& s : ioEngine.Strings)
     for (const auto& t : s.Groups.Tests) needed[static_cast<std::size_t>(t.Level)] = 1;
   const TDimension* findDimension = iItemsOnly && !iFind.empty() ? iSelect.LastDimension() : nullptr;
   for (std::int32_t level = 0; level < width; ++level) {
     const TFilterList& list = iItemsFilter.List(level);
-    if (!needed[static_cast<std::size_t>(level)] && list.Empty() && !engine.NeedNames) continue;
+    if (!needed[static_cast<std::size_t>(level)] && list.Empty() && !ioEngine.NeedNames) continue;
     const TDimension& dimension = *FDimensions[static_cast<std::size_t>(level)];
     TActiveLevel a;
     a.Level = level;
@@ -1284,12 +1389,12 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
     a.Map = std::make_unique<TNumberMap>(dimension);
     const std::int32_t count = dimension.Items().Count();
     a.Key.assign(static_cast<std::size_t>(count), 0);
-    for (auto& r : engine.ResultDimensions)
+    for (auto& r : ioEngine.ResultDimensions)
       if (r.Level == level) r.TargetOfPosition.assign(static_cast<std::size_t>(count), -1);
     for (std::int32_t p = 0; p < count; ++p) {
       const TItem* item = dimension.Items().Item(p);
       bool pass = list.Empty() || list.CheckNumber(item->Number());
-      for (auto& r : engine.ResultDimensions) {
+      for (auto& r : ioEngine.ResultDimensions) {
         if (r.Level != level) continue;
         const TItem* target = r.Convert ? FDimensionList.ConvertItem(item, r.Dimension) : item;
         const std::int32_t at =
@@ -1304,39 +1409,40 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
         a.Passing.push_back(item->Number());
     }
     if (!a.Restricted) a.Passing.clear();
-    engine.ActiveOfLevel[static_cast<std::size_t>(level)] = static_cast<std::int32_t>(engine.Levels.size());
-    engine.Levels.push_back(std::move(a));
+    ioEngine.ActiveOfLevel[static_cast<std::size_t>(level)] = static_cast<std::int32_t>(ioEngine.Levels.size());
+    ioEngine.Levels.push_back(std::move(a));
   }
-  engine.RestrictedBelow.assign(static_cast<std::size_t>(width) + 1, 0);
+  ioEngine.RestrictedBelow.assign(static_cast<std::size_t>(width) + 1, 0);
   for (std::int32_t level = width; level-- > 0;) {
-    const std::int32_t a = engine.ActiveOfLevel[static_cast<std::size_t>(level)];
-    engine.RestrictedBelow[static_cast<std::size_t>(level)] =
-        engine.RestrictedBelow[static_cast<std::size_t>(level) + 1] ||
-        (a >= 0 && engine.Levels[static_cast<std::size_t>(a)].Restricted);
+    const std::int32_t a = ioEngine.ActiveOfLevel[static_cast<std::size_t>(level)];
+    ioEngine.RestrictedBelow[static_cast<std::size_t>(level)] =
+        ioEngine.RestrictedBelow[static_cast<std::size_t>(level) + 1] ||
+        (a >= 0 && ioEngine.Levels[static_cast<std::size_t>(a)].Restricted);
   }
+}
 
-  std::vector<TEngine::TSegment>& segments = engine.Ranges;
+void TConsolidationStorage::ChoosePath(TEngine& ioEngine, bool iThreads, TPlan& oPlan) {
+  std::vector<TEngine::TSegment>& segments = ioEngine.Ranges;
   // Restricted levels are sought by the records' places: a large store's index of them is
   // made on several threads where the query may use them.
-  if (engine.RestrictedBelow.front() && iThreads && FThreadsOptions.Allowed &&
+  if (ioEngine.RestrictedBelow.front() && iThreads && FThreadsOptions.Allowed &&
       FSource.Count() >= FThreadsOptions.MinRecords)
-    engine.Chunks.Make(true);
-  engine.Segments(0, FSource.Count(), 0, segments);
+    ioEngine.Chunks.Make(true);
+  ioEngine.Segments(0, FSource.Count(), 0, segments);
   std::int64_t scanned = 0;
   for (const auto& s : segments) scanned += s.High - s.Low;
 
-  // ---- which path ----
   std::int32_t threads = FThreadsOptions.Threads > 0 ? FThreadsOptions.Threads
                                                      : static_cast<std::int32_t>(std::thread::hardware_concurrency());
   threads = std::min(threads, 64);
   const bool firstHasItems =
-      !engine.ResultDimensions.empty() && engine.ResultDimensions.front().Dimension->Items().Count() > 1;
+      !ioEngine.ResultDimensions.empty() && ioEngine.ResultDimensions.front().Dimension->Items().Count() > 1;
   // Results that grow in source order (each result level reads the same store level
   // unconverted, or days as coarser calendar items) are complete group by group, so the
   // walk may stop once enough groups have begun.
   bool ordered = FStopAfter > 0;
-  for (std::size_t r = 0; r < engine.ResultDimensions.size() && ordered; ++r) {
-    const auto& d = engine.ResultDimensions[r];
+  for (std::size_t r = 0; r < ioEngine.ResultDimensions.size() && ordered; ++r) {
+    const auto& d = ioEngine.ResultDimensions[r];
     ordered = d.Level == static_cast<std::int32_t>(r) &&
               (!d.Convert || (FDimensions[static_cast<std::size_t>(d.Level)]->Kind() == dimensions::dkDay &&
                               d.Dimension->IsDateMain()));
@@ -1345,25 +1451,32 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
                         FSource.Count() >= FThreadsOptions.MinRecords && scanned >= FThreadsOptions.MinRecords &&
                         firstHasItems && !(ordered && FStopAfter * 100 < scanned);
   FParallelTried = FParallelTried || parallel;
+  oPlan.Scanned = scanned;
+  oPlan.Threads = threads;
+  oPlan.Ordered = ordered;
+  oPlan.Parallel = parallel;
+}
 
-  // ---- the codes of the result items ----
+void TConsolidationStorage::PlanCodes(TEngine& ioEngine, bool iItemsOnly, TPlan& ioPlan) {
+  const std::int32_t width = ioEngine.Width;
+  const bool ordered = ioPlan.Ordered, parallel = ioPlan.Parallel;
   // Calendar and clock levels hold few of their dimension's many items: the items that
   // occur are found first, so that the group keys stay compact (and the accumulators in
   // the cache) while ascending keys still follow the item order.
   std::vector<char> compact(static_cast<std::size_t>(width), 0);
-  for (const auto& r : engine.ResultDimensions)
+  for (const auto& r : ioEngine.ResultDimensions)
     if (FDimensions[static_cast<std::size_t>(r.Level)]->IsDateTime()) compact[static_cast<std::size_t>(r.Level)] = 1;
-  const std::int32_t nd = static_cast<std::int32_t>(engine.Doubles.size());
-  const std::int32_t ns = static_cast<std::int32_t>(engine.Strings.size());
+  const std::int32_t nd = static_cast<std::int32_t>(ioEngine.Doubles.size());
+  const std::int32_t ns = static_cast<std::int32_t>(ioEngine.Strings.size());
   // Plain sums of stored doubles (no groups, counters or texts) add straight from the
   // columns; stored values are never the null marker, so the rule gives the same bits.
   bool plainSums = ns == 0 && !iItemsOnly;
-  for (const auto& d : engine.Doubles) plainSums = plainSums && d.Rule == ruSum && !d.Counter && !d.Groups.Grouped;
+  for (const auto& d : ioEngine.Doubles) plainSums = plainSums && d.Rule == ruSum && !d.Counter && !d.Groups.Grouped;
   // Restricted levels that no result reads are looked up by a direct table over the
   // numbers that pass.
-  for (TActiveLevel& a : engine.Levels) {
+  for (TActiveLevel& a : ioEngine.Levels) {
     bool read = false;
-    for (const auto& r : engine.ResultDimensions) read = read || r.Level == a.Level;
+    for (const auto& r : ioEngine.ResultDimensions) read = read || r.Level == a.Level;
     if (!read && a.Restricted && a.Map->Direct().empty() && !a.Passing.empty())
       a.Map = std::make_unique<TNumberMap>(*a.Dimension, a.Passing.front(), a.Passing.back());
   }
@@ -1371,15 +1484,15 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
   // its items are met instead of finding them first (the result dimension of the most
   // items among those read alone at their level, over a span of numbers a table holds).
   std::int32_t late = -1;
-  if (plainSums && !engine.FieldsFilter && !(ordered && !parallel) && !FOrderedCells) {
+  if (plainSums && !ioEngine.FieldsFilter && !(ordered && !parallel) && !FOrderedCells) {
     std::int32_t most = 0;
-    for (std::size_t r = 0; r < engine.ResultDimensions.size(); ++r) {
-      const TResultDimension& d = engine.ResultDimensions[r];
+    for (std::size_t r = 0; r < ioEngine.ResultDimensions.size(); ++r) {
+      const TResultDimension& d = ioEngine.ResultDimensions[r];
       if (!compact[static_cast<std::size_t>(d.Level)]) continue;
       std::int32_t sharing = 0;
-      for (const auto& o : engine.ResultDimensions) sharing += o.Level == d.Level ? 1 : 0;
+      for (const auto& o : ioEngine.ResultDimensions) sharing += o.Level == d.Level ? 1 : 0;
       const TActiveLevel& a =
-          engine.Levels[static_cast<std::size_t>(engine.ActiveOfLevel[static_cast<std::size_t>(d.Level)])];
+          ioEngine.Levels[static_cast<std::size_t>(ioEngine.ActiveOfLevel[static_cast<std::size_t>(d.Level)])];
       const auto& items = a.Dimension->Items();
       const std::int64_t low = a.Restricted ? a.Passing.front() : items.Item(0)->Number();
       const std::int64_t high = a.Restricted ? a.Passing.back() : items.Item(items.Count() - 1)->Number();
@@ -1389,140 +1502,165 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
       }
     }
   }
-  std::vector<std::vector<std::int32_t>> occurring(static_cast<std::size_t>(width));
-  auto collectOccurring = [&](std::int32_t level) {
-    const std::int32_t parts = parallel ? threads : 1;
-    std::vector<std::vector<std::int32_t>> found(static_cast<std::size_t>(parts));
-    auto collect = [&](std::int32_t iPart) {
-      // The records of this part: an equal share of the scanned ones, in order.
-      const std::int64_t from = scanned * iPart / parts, to = scanned * (iPart + 1) / parts;
-      std::vector<std::int32_t> table(64, std::numeric_limits<std::int32_t>::min());
-      std::size_t used = 0;
-      std::int32_t last = std::numeric_limits<std::int32_t>::min();
-      auto insert = [&](std::int32_t iNumber) {
-        if ((used + 1) * 2 > table.size()) {
-          std::vector<std::int32_t> old(table.size() * 2, std::numeric_limits<std::int32_t>::min());
-          old.swap(table);
-          used = 0;
-          for (std::int32_t n : old)
-            if (n != std::numeric_limits<std::int32_t>::min()) {
-              std::size_t at = static_cast<std::uint32_t>(n) * 2654435761u & (table.size() - 1);
-              while (table[at] != std::numeric_limits<std::int32_t>::min()) at = (at + 1) & (table.size() - 1);
-              table[at] = n;
-              ++used;
-            }
-        }
-        std::size_t at = static_cast<std::uint32_t>(iNumber) * 2654435761u & (table.size() - 1);
-        while (table[at] != std::numeric_limits<std::int32_t>::min()) {
-          if (table[at] == iNumber) return;
-          at = (at + 1) & (table.size() - 1);
-        }
-        table[at] = iNumber;
-        ++used;
-      };
-      auto read = [&](const TStorageChunk& chunk, std::int32_t iFrom, std::int32_t iTo) {
-        for (std::int32_t r = iFrom; r < iTo; ++r) {
-          const std::int32_t n = chunk.Key(r, static_cast<std::size_t>(width))[level];
-          if (n != last) insert(last = n);
-        }
-        return true;
-      };
-      for (const TRange& range : SliceRanges(segments, from, to)) engine.Chunks.ForChunks(range.Low, range.High, read);
-      for (std::int32_t n : table)
-        if (n != std::numeric_limits<std::int32_t>::min()) found[static_cast<std::size_t>(iPart)].push_back(n);
+  ioPlan.Compact = std::move(compact);
+  ioPlan.Nd = nd;
+  ioPlan.Ns = ns;
+  ioPlan.PlainSums = plainSums;
+  ioPlan.Late = late;
+}
+
+void TConsolidationStorage::CollectOccurring(TEngine& ioEngine, TPlan& ioPlan, std::int32_t iLevel) {
+  const std::int64_t scanned = ioPlan.Scanned;
+  const std::int32_t threads = ioPlan.Threads, width = ioEngine.Width;
+  const bool parallel = ioPlan.Parallel;
+  const std::vector<TEngine::TSegment>& segments = ioEngine.Ranges;
+  std::vector<std::vector<std::int32_t>>& occurring = ioPlan.Occurring;
+
+  const std::int32_t parts = parallel ? threads : 1;
+  std::vector<std::vector<std::int32_t>> found(static_cast<std::size_t>(parts));
+  auto collect = [&](std::int32_t iPart) {
+    // The records of this part: an equal share of the scanned ones, in order.
+    const std::int64_t from = scanned * iPart / parts, to = scanned * (iPart + 1) / parts;
+    std::vector<std::int32_t> table(64, std::numeric_limits<std::int32_t>::min());
+    std::size_t used = 0;
+    std::int32_t last = std::numeric_limits<std::int32_t>::min();
+    auto insert = [&](std::int32_t iNumber) {
+      if ((used + 1) * 2 > table.size()) {
+        std::vector<std::int32_t> old(table.size() * 2, std::numeric_limits<std::int32_t>::min());
+        old.swap(table);
+        used = 0;
+        for (std::int32_t n : old)
+          if (n != std::numeric_limits<std::int32_t>::min()) {
+            std::size_t at = static_cast<std::uint32_t>(n) * 2654435761u & (table.size() - 1);
+            while (table[at] != std::numeric_limits<std::int32_t>::min()) at = (at + 1) & (table.size() - 1);
+            table[at] = n;
+            ++used;
+          }
+      }
+      std::size_t at = static_cast<std::uint32_t>(iNumber) * 2654435761u & (table.size() - 1);
+      while (table[at] != std::numeric_limits<std::int32_t>::min()) {
+        if (table[at] == iNumber) return;
+        at = (at + 1) & (table.size() - 1);
+      }
+      table[at] = iNumber;
+      ++used;
     };
-    if (parts > 1) engine.Chunks.Make(true);
-    RunOnPool(parts, collect);
-    std::vector<std::int32_t>& numbers = occurring[static_cast<std::size_t>(level)];
-    for (const auto& f : found) numbers.insert(numbers.end(), f.begin(), f.end());
-    std::sort(numbers.begin(), numbers.end());
-    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-    const std::int32_t a = engine.ActiveOfLevel[static_cast<std::size_t>(level)];
-    if (!numbers.empty())
-      engine.Levels[static_cast<std::size_t>(a)].Map =
-          std::make_unique<TNumberMap>(*FDimensions[static_cast<std::size_t>(level)], numbers.front(), numbers.back());
+    auto read = [&](const TStorageChunk& chunk, std::int32_t iFrom, std::int32_t iTo) {
+      for (std::int32_t r = iFrom; r < iTo; ++r) {
+        const std::int32_t n = chunk.Key(r, static_cast<std::size_t>(width))[iLevel];
+        if (n != last) insert(last = n);
+      }
+      return true;
+    };
+    for (const TRange& range : SliceRanges(segments, from, to)) ioEngine.Chunks.ForChunks(range.Low, range.High, read);
+    for (std::int32_t n : table)
+      if (n != std::numeric_limits<std::int32_t>::min()) found[static_cast<std::size_t>(iPart)].push_back(n);
   };
-  // Every level but the late one must have its direct table.
-  auto direct = [&] {
-    if (engine.FieldsFilter) return false;
-    for (const TActiveLevel& a : engine.Levels) {
-      const bool isLate = late >= 0 && engine.ResultDimensions[static_cast<std::size_t>(late)].Level == a.Level;
-      if (!isLate && a.Map->Direct().empty()) return false;
-    }
-    return true;
-  };
-  for (std::int32_t level = 0; level < width; ++level) {
-    const bool isLate = late >= 0 && engine.ResultDimensions[static_cast<std::size_t>(late)].Level == level;
-    if (compact[static_cast<std::size_t>(level)] && !isLate) collectOccurring(level);
+  if (parts > 1) ioEngine.Chunks.Make(true);
+  RunOnPool(parts, collect);
+  std::vector<std::int32_t>& numbers = occurring[static_cast<std::size_t>(iLevel)];
+  for (const auto& f : found) numbers.insert(numbers.end(), f.begin(), f.end());
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  const std::int32_t a = ioEngine.ActiveOfLevel[static_cast<std::size_t>(iLevel)];
+  if (!numbers.empty())
+    ioEngine.Levels[static_cast<std::size_t>(a)].Map =
+        std::make_unique<TNumberMap>(*FDimensions[static_cast<std::size_t>(iLevel)], numbers.front(), numbers.back());
+}
+
+bool TConsolidationStorage::AllDirect(const TEngine& iEngine, const TPlan& iPlan) const {
+  const std::int32_t late = iPlan.Late;
+
+  if (iEngine.FieldsFilter) return false;
+  for (const TActiveLevel& a : iEngine.Levels) {
+    const bool isLate = late >= 0 && iEngine.ResultDimensions[static_cast<std::size_t>(late)].Level == a.Level;
+    if (!isLate && a.Map->Direct().empty()) return false;
   }
-  if (late >= 0 && !direct()) {
-    collectOccurring(engine.ResultDimensions[static_cast<std::size_t>(late)].Level);
+  return true;
+}
+
+void TConsolidationStorage::AssignCodes(TEngine& ioEngine, TPlan& ioPlan) {
+  const std::int32_t late = ioPlan.Late;
+  const std::vector<char>& compact = ioPlan.Compact;
+  const std::vector<std::vector<std::int32_t>>& occurring = ioPlan.Occurring;
+
+  ioEngine.KeySpace = 1;
+  FStrides.clear();
+  FCodePositions.clear();
+  for (std::size_t ri = 0; ri < ioEngine.ResultDimensions.size(); ++ri) {
+    TResultDimension& r = ioEngine.ResultDimensions[ri];
+    const std::size_t positions = r.TargetOfPosition.size();
+    r.CodeOfPosition.assign(positions, 0);
+    r.PositionOfCode.assign(1, -1);
+    if (static_cast<std::int32_t>(ri) == late) {
+      // every code 0 for now
+    } else if (compact[static_cast<std::size_t>(r.Level)]) {
+      const TActiveLevel& a =
+          ioEngine.Levels[static_cast<std::size_t>(ioEngine.ActiveOfLevel[static_cast<std::size_t>(r.Level)])];
+      std::vector<std::int32_t> sources, targets;
+      for (std::int32_t n : occurring[static_cast<std::size_t>(r.Level)]) {
+        const std::int32_t p = (*a.Map)(n);
+        if (p < 0) continue;
+        sources.push_back(p);
+        if (r.TargetOfPosition[static_cast<std::size_t>(p)] >= 0)
+          targets.push_back(r.TargetOfPosition[static_cast<std::size_t>(p)]);
+      }
+      std::sort(targets.begin(), targets.end());
+      targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
+      r.PositionOfCode.insert(r.PositionOfCode.end(), targets.begin(), targets.end());
+      for (std::int32_t p : sources) {
+        const std::int32_t t = r.TargetOfPosition[static_cast<std::size_t>(p)];
+        if (t >= 0)
+          r.CodeOfPosition[static_cast<std::size_t>(p)] =
+              static_cast<std::int32_t>(std::lower_bound(targets.begin(), targets.end(), t) - targets.begin()) + 1;
+      }
+    } else {
+      const std::int32_t items = r.Dimension->Items().Count();
+      for (std::int32_t t = 0; t < items; ++t) r.PositionOfCode.push_back(t);
+      for (std::size_t p = 0; p < positions; ++p) r.CodeOfPosition[p] = r.TargetOfPosition[p] + 1;
+    }
+    r.Size = static_cast<std::int64_t>(r.PositionOfCode.size());
+  }
+  // Strides: the last result dimension varies fastest.
+  for (std::size_t r = ioEngine.ResultDimensions.size(); r-- > 0;) {
+    ioEngine.ResultDimensions[r].Stride = ioEngine.KeySpace;
+    if (ioEngine.KeySpace > kMaxKey / ioEngine.ResultDimensions[r].Size)
+      throw std::runtime_error("Too many item combinations to consolidate.");
+    ioEngine.KeySpace *= ioEngine.ResultDimensions[r].Size;
+  }
+  for (const auto& r : ioEngine.ResultDimensions) {
+    FStrides.push_back(r.Stride);
+    FCodePositions.push_back(r.PositionOfCode);
+  }
+  for (TActiveLevel& a : ioEngine.Levels) {
+    for (std::size_t p = 0; p < a.Key.size(); ++p) {
+      if (a.Key[p] < 0) continue;
+      std::int64_t key = 0;
+      for (const auto& r : ioEngine.ResultDimensions)
+        if (r.Level == a.Level) key += r.CodeOfPosition[p] * r.Stride;
+      a.Key[p] = key;
+    }
+  }
+}
+
+void TConsolidationStorage::CodeResultItems(TEngine& ioEngine, TPlan& ioPlan) {
+  const std::int32_t width = ioEngine.Width;
+  const std::int64_t scanned = ioPlan.Scanned;
+  const bool ordered = ioPlan.Ordered, parallel = ioPlan.Parallel, plainSums = ioPlan.PlainSums;
+  const std::int32_t nd = ioPlan.Nd, ns = ioPlan.Ns;
+  const std::vector<char>& compact = ioPlan.Compact;
+  std::int32_t& late = ioPlan.Late;
+  ioPlan.Occurring.assign(static_cast<std::size_t>(width), {});
+  for (std::int32_t level = 0; level < width; ++level) {
+    const bool isLate = late >= 0 && ioEngine.ResultDimensions[static_cast<std::size_t>(late)].Level == level;
+    if (compact[static_cast<std::size_t>(level)] && !isLate) CollectOccurring(ioEngine, ioPlan, level);
+  }
+  if (late >= 0 && !AllDirect(ioEngine, ioPlan)) {
+    CollectOccurring(ioEngine, ioPlan, ioEngine.ResultDimensions[static_cast<std::size_t>(late)].Level);
     late = -1;
   }
-  // Codes and strides: a late dimension has the one code 0 until the scan has met its items.
-  auto assignCodes = [&] {
-    engine.KeySpace = 1;
-    FStrides.clear();
-    FCodePositions.clear();
-    for (std::size_t ri = 0; ri < engine.ResultDimensions.size(); ++ri) {
-      TResultDimension& r = engine.ResultDimensions[ri];
-      const std::size_t positions = r.TargetOfPosition.size();
-      r.CodeOfPosition.assign(positions, 0);
-      r.PositionOfCode.assign(1, -1);
-      if (static_cast<std::int32_t>(ri) == late) {
-        // every code 0 for now
-      } else if (compact[static_cast<std::size_t>(r.Level)]) {
-        const TActiveLevel& a =
-            engine.Levels[static_cast<std::size_t>(engine.ActiveOfLevel[static_cast<std::size_t>(r.Level)])];
-        std::vector<std::int32_t> sources, targets;
-        for (std::int32_t n : occurring[static_cast<std::size_t>(r.Level)]) {
-          const std::int32_t p = (*a.Map)(n);
-          if (p < 0) continue;
-          sources.push_back(p);
-          if (r.TargetOfPosition[static_cast<std::size_t>(p)] >= 0)
-            targets.push_back(r.TargetOfPosition[static_cast<std::size_t>(p)]);
-        }
-        std::sort(targets.begin(), targets.end());
-        targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
-        r.PositionOfCode.insert(r.PositionOfCode.end(), targets.begin(), targets.end());
-        for (std::int32_t p : sources) {
-          const std::int32_t t = r.TargetOfPosition[static_cast<std::size_t>(p)];
-          if (t >= 0)
-            r.CodeOfPosition[static_cast<std::size_t>(p)] =
-                static_cast<std::int32_t>(std::lower_bound(targets.begin(), targets.end(), t) - targets.begin()) + 1;
-        }
-      } else {
-        const std::int32_t items = r.Dimension->Items().Count();
-        for (std::int32_t t = 0; t < items; ++t) r.PositionOfCode.push_back(t);
-        for (std::size_t p = 0; p < positions; ++p) r.CodeOfPosition[p] = r.TargetOfPosition[p] + 1;
-      }
-      r.Size = static_cast<std::int64_t>(r.PositionOfCode.size());
-    }
-    // Strides: the last result dimension varies fastest.
-    for (std::size_t r = engine.ResultDimensions.size(); r-- > 0;) {
-      engine.ResultDimensions[r].Stride = engine.KeySpace;
-      if (engine.KeySpace > kMaxKey / engine.ResultDimensions[r].Size)
-        throw std::runtime_error("Too many item combinations to consolidate.");
-      engine.KeySpace *= engine.ResultDimensions[r].Size;
-    }
-    for (const auto& r : engine.ResultDimensions) {
-      FStrides.push_back(r.Stride);
-      FCodePositions.push_back(r.PositionOfCode);
-    }
-    for (TActiveLevel& a : engine.Levels) {
-      for (std::size_t p = 0; p < a.Key.size(); ++p) {
-        if (a.Key[p] < 0) continue;
-        std::int64_t key = 0;
-        for (const auto& r : engine.ResultDimensions)
-          if (r.Level == a.Level) key += r.CodeOfPosition[p] * r.Stride;
-        a.Key[p] = key;
-      }
-    }
-  };
-  assignCodes();
-
-  // ---- accumulators ----
-  const std::int64_t perSlot = 1 + nd * 9 + ns * 40;
+  AssignCodes(ioEngine, ioPlan);
+  const std::int64_t perSlot = ioPlan.PerSlot = 1 + nd * 9 + ns * 40;
   // Texts are objects: a dense array of them is built in full, so it must stay small.
   auto dense = [&](std::int64_t iKeySpace) {
     return iKeySpace <= std::max<std::int64_t>(65536, (ns ? 1 : 4) * scanned) &&
@@ -1530,106 +1668,50 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
   };
   // A late dimension may meet every item of its dimension.
   const std::int64_t lateCodes =
-      late >= 0 ? engine.ResultDimensions[static_cast<std::size_t>(late)].Dimension->Items().Count() + 1 : 1;
-  if (late >= 0 && (engine.KeySpace > kMaxKey / lateCodes || !dense(engine.KeySpace * lateCodes))) {
-    collectOccurring(engine.ResultDimensions[static_cast<std::size_t>(late)].Level);
+      late >= 0 ? ioEngine.ResultDimensions[static_cast<std::size_t>(late)].Dimension->Items().Count() + 1 : 1;
+  if (late >= 0 && (ioEngine.KeySpace > kMaxKey / lateCodes || !dense(ioEngine.KeySpace * lateCodes))) {
+    CollectOccurring(ioEngine, ioPlan, ioEngine.ResultDimensions[static_cast<std::size_t>(late)].Level);
     late = -1;
-    assignCodes();
+    AssignCodes(ioEngine, ioPlan);
   }
-  engine.Dense = late >= 0 || dense(engine.KeySpace);
+  ioEngine.Dense = late >= 0 || dense(ioEngine.KeySpace);
   // Plain sums into a dense key space: one cell of a count and the sums per key, so a
   // record touches one cache line, and no call in the loop.
-  const bool cells = plainSums && engine.Dense && !(ordered && !parallel);
-  if (cells && direct() && !FOrderedCells) {
-    if (RunCells(engine, scanned, parallel ? threads : 1, late)) return;
-    // The pieces' sums could not be proven to equal the ordered ones: the ordered path.
-    FOrderedCells = true;
-    Run(iCommand, iItemsFilter, iFieldsFilter, iSelect, iThreads, iItemsOnly, iFind);
-    FOrderedCells = false;
-    return;
-  }
-  // Groups in a hash table whose first result dimension reads the store's first level (as
-  // stored, or days as coarser calendar items) are complete item by item.
-  const TResultDimension* first = engine.ResultDimensions.empty() ? nullptr : &engine.ResultDimensions.front();
-  if (!engine.Dense && first && first->Level == 0 &&
-      (!first->Convert || (FDimensions.front()->Kind() == dimensions::dkDay && first->Dimension->IsDateMain()))) {
-    RunStreamed(engine, scanned, parallel ? 4 * threads : 1, iItemsOnly, plainSums);
-    FThreads = parallel;
-    return;
-  }
-  TZeroArray<std::uint8_t> exists, has;
-  TZeroArray<double> values;
-  std::vector<std::string> texts;
-  TZeroArray<std::int64_t> textCounts;
-  // What the dense arrays and the result hold is counted in the query's memory; the arrays
-  // until the end of the run.
-  std::int64_t denseBytes = 0;
-  struct TGiveBack {
-    TQueryMemory& Memory;
-    std::int64_t& Bytes;
-    ~TGiveBack() { Memory.Give(Bytes); }
-  } giveBack{FMemory, denseBytes};
-  auto takeDense = [&](std::int64_t iBytes) {
-    FMemory.Take(iBytes);
-    denseBytes += iBytes;
-  };
-  if (engine.Dense) {
-    takeDense(engine.KeySpace * perSlot);
-    exists.Assign(static_cast<std::size_t>(engine.KeySpace));
-    values.Assign(static_cast<std::size_t>(engine.KeySpace * nd));
-    has.Assign(static_cast<std::size_t>(engine.KeySpace * nd));
-    texts.resize(static_cast<std::size_t>(engine.KeySpace * ns));
-    textCounts.Assign(static_cast<std::size_t>(engine.KeySpace * ns));
-  }
-  auto makeAccumulator = [&]() {
-    auto acc = std::make_unique<TAccumulator>();
-    acc->Dense = engine.Dense;
-    acc->DoublesCount = nd;
-    acc->StringsCount = ns;
-    acc->Exists = &exists;
-    acc->Values = &values;
-    acc->Has = &has;
-    acc->Texts = &texts;
-    acc->TextCounts = &textCounts;
-    acc->Memory = &FMemory;
-    acc->Pairs.resize(static_cast<std::size_t>(nd));
-    acc->Bind();
-    return acc;
-  };
+  ioPlan.Cells = plainSums && ioEngine.Dense && !(ordered && !parallel);
+}
 
-  std::vector<std::unique_ptr<TAccumulator>> accumulators;
-  TZeroArray<double> cellValues;
-  const std::size_t cellWidth = static_cast<std::size_t>(nd) + 1;
-  if (cells) {
-    takeDense(engine.KeySpace * static_cast<std::int64_t>(cellWidth * sizeof(double)));
-    cellValues.Assign(static_cast<std::size_t>(engine.KeySpace) * cellWidth);
+void TConsolidationStorage::PrepareAccumulation(TEngine& ioEngine, const TPlan& iPlan, TAccumulation& ioAcc) {
+  ioAcc.CellWidth = static_cast<std::size_t>(iPlan.Nd) + 1;
+  const bool cells = iPlan.Cells;
+  const std::int32_t nd = iPlan.Nd, ns = iPlan.Ns;
+  const std::int64_t perSlot = iPlan.PerSlot;
+  auto& exists = ioAcc.Exists;
+  auto& has = ioAcc.Has;
+  auto& values = ioAcc.Values;
+  auto& texts = ioAcc.Texts;
+  auto& textCounts = ioAcc.TextCounts;
+  auto& cellValues = ioAcc.CellValues;
+  const std::size_t cellWidth = ioAcc.CellWidth;
+  auto& fast = ioAcc.Fast;
+  auto& fastTables = ioAcc.FastTables;
+  auto takeDense = [&](std::int64_t iBytes) { ioAcc.TakeDense(iBytes); };
+  if (ioEngine.Dense) {
+    takeDense(ioEngine.KeySpace * perSlot);
+    exists.Assign(static_cast<std::size_t>(ioEngine.KeySpace));
+    values.Assign(static_cast<std::size_t>(ioEngine.KeySpace * nd));
+    has.Assign(static_cast<std::size_t>(ioEngine.KeySpace * nd));
+    texts.resize(static_cast<std::size_t>(ioEngine.KeySpace * ns));
+    textCounts.Assign(static_cast<std::size_t>(ioEngine.KeySpace * ns));
   }
-  // Where every level has a direct table, a record's key is a few loads from tables of
-  // key parts by number: no call and no branch that the data decides but the refusal.
-  struct TFastLevel {
-    std::int32_t Level;
-    std::int32_t Low;
-    std::uint32_t Size;
-    const std::int64_t* Table;
-  };
-  std::vector<TFastLevel> fast;
-  std::vector<std::vector<std::int64_t>> fastTables;
-  auto FastKey = [&fast, width](const std::int32_t* iKeys, std::int32_t iRecord) {
-    const std::int32_t* k = iKeys + static_cast<std::size_t>(iRecord) * static_cast<std::size_t>(width);
-    std::int64_t key = 0;
-    for (const TFastLevel& l : fast) {
-      const auto at = static_cast<std::uint32_t>(k[l.Level] - l.Low);
-      const std::int64_t part = at < l.Size ? l.Table[at] : -1;
-      if (part < 0) return std::int64_t{-1};
-      key += part;
-    }
-    return key;
-  };
-  if (cells && !engine.FieldsFilter) {
+  if (cells) {
+    takeDense(ioEngine.KeySpace * static_cast<std::int64_t>(cellWidth * sizeof(double)));
+    cellValues.Assign(static_cast<std::size_t>(ioEngine.KeySpace) * cellWidth);
+  }
+  if (cells && !ioEngine.FieldsFilter) {
     bool direct = true;
-    for (const TActiveLevel& a : engine.Levels) direct = direct && !a.Map->Direct().empty();
+    for (const TActiveLevel& a : ioEngine.Levels) direct = direct && !a.Map->Direct().empty();
     if (direct) {
-      for (const TActiveLevel& a : engine.Levels) {
+      for (const TActiveLevel& a : ioEngine.Levels) {
         std::vector<std::int64_t> table(a.Map->Direct().size());
         for (std::size_t i = 0; i < table.size(); ++i) {
           const std::int32_t p = a.Map->Direct()[i];
@@ -1641,198 +1723,243 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
       }
     }
   }
-  if (!parallel) {
-    accumulators.push_back(makeAccumulator());
-    TAccumulator& acc = *accumulators.front();
-    TEngine::TScanState state(engine);
-    const bool stop = ordered;
-    std::int64_t lastKey = -1;
-    std::vector<const double*> columns(static_cast<std::size_t>(nd));
-    auto scan = [&](const TStorageChunk& chunk, std::int32_t from, std::int32_t to) {
-      for (std::int32_t f = 0; f < nd && plainSums; ++f)
-        columns[static_cast<std::size_t>(f)] =
-            chunk.Doubles[static_cast<std::size_t>(engine.Doubles[static_cast<std::size_t>(f)].Source)].data();
-      if (cells) {
-        double* base = cellValues.data();
-        const std::int32_t* keys = chunk.Keys.data();
-        for (std::int32_t r = from; r < to; ++r) {
-          const std::int64_t key = fast.empty() ? engine.RecordKey(chunk, r, state) : FastKey(keys, r);
-          if (key < 0) continue;
-          double* cell = base + static_cast<std::size_t>(key) * cellWidth;
-          cell[0] += 1.0;
-          for (std::int32_t f = 0; f < nd; ++f) cell[1 + f] += columns[static_cast<std::size_t>(f)][r];
-        }
-        return true;
-      }
+}
+
+void TConsolidationStorage::ScanInOrder(TEngine& ioEngine, const TPlan& iPlan, TAccumulation& ioAcc, bool iItemsOnly) {
+  const bool ordered = iPlan.Ordered, plainSums = iPlan.PlainSums, cells = iPlan.Cells;
+  const std::int32_t nd = iPlan.Nd, ns = iPlan.Ns;
+  const std::vector<TEngine::TSegment>& segments = ioEngine.Ranges;
+  const std::int32_t width = ioEngine.Width;
+  auto& accumulators = ioAcc.Accumulators;
+  auto& cellValues = ioAcc.CellValues;
+  const std::size_t cellWidth = ioAcc.CellWidth;
+  auto& fast = ioAcc.Fast;
+  auto makeAccumulator = [&] { return ioAcc.MakeAccumulator(ioEngine.Dense, nd, ns); };
+  auto FastKey = [&fast, width](const std::int32_t* iKeys, std::int32_t iRecord) {
+    const std::int32_t* k = iKeys + static_cast<std::size_t>(iRecord) * static_cast<std::size_t>(width);
+    std::int64_t key = 0;
+    for (const TAccumulation::TFastLevel& l : fast) {
+      const auto at = static_cast<std::uint32_t>(k[l.Level] - l.Low);
+      const std::int64_t part = at < l.Size ? l.Table[at] : -1;
+      if (part < 0) return std::int64_t{-1};
+      key += part;
+    }
+    return key;
+  };
+  accumulators.push_back(makeAccumulator());
+  TAccumulator& acc = *accumulators.front();
+  TEngine::TScanState state(ioEngine);
+  const bool stop = ordered;
+  std::int64_t lastKey = -1;
+  std::vector<const double*> columns(static_cast<std::size_t>(nd));
+  auto scan = [&](const TStorageChunk& chunk, std::int32_t from, std::int32_t to) {
+    for (std::int32_t f = 0; f < nd && plainSums; ++f)
+      columns[static_cast<std::size_t>(f)] =
+          chunk.Doubles[static_cast<std::size_t>(ioEngine.Doubles[static_cast<std::size_t>(f)].Source)].data();
+    if (cells) {
+      double* base = cellValues.data();
+      const std::int32_t* keys = chunk.Keys.data();
       for (std::int32_t r = from; r < to; ++r) {
-        const std::int64_t key = engine.RecordKey(chunk, r, state);
+        const std::int64_t key = fast.empty() ? ioEngine.RecordKey(chunk, r, state) : FastKey(keys, r);
         if (key < 0) continue;
-        if (stop && key != lastKey) {
-          if (acc.NewGroups >= FStopAfter) return false;
-          lastKey = key;
+        double* cell = base + static_cast<std::size_t>(key) * cellWidth;
+        cell[0] += 1.0;
+        for (std::int32_t f = 0; f < nd; ++f) cell[1 + f] += columns[static_cast<std::size_t>(f)][r];
+      }
+      return true;
+    }
+    for (std::int32_t r = from; r < to; ++r) {
+      const std::int64_t key = ioEngine.RecordKey(chunk, r, state);
+      if (key < 0) continue;
+      if (stop && key != lastKey) {
+        if (acc.NewGroups >= FStopAfter) return false;
+        lastKey = key;
+      }
+      const std::int64_t slot = acc.Slot(key);
+      if (iItemsOnly) continue;
+      if (plainSums) {
+        double* sums = acc.Values->data() + slot * nd;
+        for (std::int32_t f = 0; f < nd; ++f) sums[f] += columns[static_cast<std::size_t>(f)][r];
+        continue;
+      }
+      ioEngine.RecordValues(chunk, r, state);
+      Apply(ioEngine.Doubles, ioEngine.Strings, acc, slot, state.Values.data(), &chunk, r,
+            ns ? ioEngine.StringMask(state) : 0);
+    }
+    return true;
+  };
+  for (const auto& seg : segments)
+    if (!ioEngine.Chunks.ForChunks(seg.Low, seg.High, scan)) break;
+}
+
+void TConsolidationStorage::ScanInRounds(TEngine& ioEngine, const TPlan& iPlan, TAccumulation& ioAcc, bool iItemsOnly) {
+  const std::int64_t scanned = iPlan.Scanned;
+  const std::int32_t threads = iPlan.Threads;
+  const bool plainSums = iPlan.PlainSums, cells = iPlan.Cells;
+  const std::int32_t nd = iPlan.Nd, ns = iPlan.Ns;
+  const std::vector<TEngine::TSegment>& segments = ioEngine.Ranges;
+  const std::int32_t width = ioEngine.Width;
+  auto& accumulators = ioAcc.Accumulators;
+  auto& cellValues = ioAcc.CellValues;
+  const std::size_t cellWidth = ioAcc.CellWidth;
+  auto& fast = ioAcc.Fast;
+  auto takeDense = [&](std::int64_t iBytes) { ioAcc.TakeDense(iBytes); };
+  auto makeAccumulator = [&] { return ioAcc.MakeAccumulator(ioEngine.Dense, nd, ns); };
+  FThreads = true;
+  const auto t = static_cast<std::size_t>(threads);
+  // The records go in rounds of about a million, each cut into one piece per thread in
+  // source order: every thread files the records of its piece by the owner of their
+  // group, then every owner applies what the pieces filed for it, piece by piece. Each
+  // group so sees its records in source order, and the filed records of one round stay
+  // small enough for the cache.
+  const std::int64_t roundRecords = std::max<std::int64_t>(std::int64_t{1} << 20, scanned / 64);
+  const std::int64_t rounds = (scanned + roundRecords - 1) / roundRecords;
+  // An entry: group key, [record position, string mask,] then one value per double.
+  const std::size_t entryWidth = 1 + (ns ? 2 : 0) + static_cast<std::size_t>(nd);
+  takeDense(std::min(roundRecords, scanned) * static_cast<std::int64_t>(entryWidth * sizeof(std::uint64_t)));
+  std::vector<std::vector<std::vector<std::uint64_t>>> buckets(t, std::vector<std::vector<std::uint64_t>>(t));
+  // The owner of a key (of its block of 64 when dense), by a multiply rather than a
+  // division. A sparse key's owner comes from a mix of its own: were it read off the bits
+  // that place the key in its owner's table, each owner's keys would crowd one stretch of
+  // that table.
+  auto owner = [&](std::int64_t iKey) -> std::size_t {
+    if (ioEngine.Dense) return static_cast<std::size_t>((iKey >> 6) % threads);
+    auto mixed = static_cast<std::uint64_t>(iKey);
+    mixed ^= mixed >> 33;
+    mixed *= 0xFF51AFD7ED558CCDull;
+    mixed ^= mixed >> 33;
+    return static_cast<std::size_t>((mixed & 0xFFFFFFFFull) * t >> 32);
+  };
+  // Where every level has a direct table the keys of a block of records come at once.
+  std::optional<TCellScan> blockKeys;
+  if (!fast.empty()) {
+    std::vector<TCellScan::TLevel> levels;
+    for (const TAccumulation::TFastLevel& l : fast) levels.push_back({l.Level, l.Low, l.Size, l.Table});
+    blockKeys.emplace(FSource, ioEngine.Chunks, std::move(levels), TCellScan::TLateLevel{}, ioEngine.KeySpace,
+                      std::vector<std::int32_t>{});
+  }
+  for (std::size_t k = 0; k < t; ++k) accumulators.push_back(makeAccumulator());
+  auto file = [&](std::size_t k, const std::vector<TEngine::TSegment>& iPiece, TEngine::TScanState& ioState) {
+    for (auto& b : buckets[k]) b.clear();
+    for (const auto& seg : iPiece) {
+      std::int32_t c = ioEngine.Chunks.ChunkOf(seg.Low);
+      std::int64_t at = seg.Low;
+      while (at < seg.High) {
+        const TStorageChunk& chunk = FSource.Chunk(c);
+        const std::int64_t start = ioEngine.Chunks.Start(c);
+        const std::int32_t from = static_cast<std::int32_t>(at - start);
+        const std::int32_t to = static_cast<std::int32_t>(std::min<std::int64_t>(seg.High - start, chunk.Count));
+        std::int64_t keys[TCellScan::kBlock];
+        if (blockKeys) blockKeys->BlockKeys(chunk.Key(from, static_cast<std::size_t>(width)), to - from, keys);
+        for (std::int32_t r = from; r < to; ++r) {
+          const std::int64_t key = blockKeys ? keys[r - from] : ioEngine.RecordKey(chunk, r, ioState);
+          if (key < 0) continue;
+          std::vector<std::uint64_t>& out = buckets[k][owner(key)];
+          out.push_back(static_cast<std::uint64_t>(key));
+          if (ns) {
+            out.push_back(static_cast<std::uint64_t>(c) << 10 | static_cast<std::uint64_t>(r));
+            out.push_back(ioEngine.StringMask(ioState));
+          }
+          if (plainSums) {
+            for (const auto& d : ioEngine.Doubles)
+              out.push_back(std::bit_cast<std::uint64_t>(
+                  chunk.Doubles[static_cast<std::size_t>(d.Source)][static_cast<std::size_t>(r)]));
+          } else if (nd) {
+            ioEngine.RecordValues(chunk, r, ioState);
+            for (double v : ioState.Values) out.push_back(std::bit_cast<std::uint64_t>(v));
+          }
         }
-        const std::int64_t slot = acc.Slot(key);
+        at = start + to;
+        ++c;
+      }
+    }
+  };
+  auto apply = [&](std::size_t k, std::vector<double>& ioIncoming) {
+    TAccumulator& acc = *accumulators[k];
+    for (std::size_t from = 0; from < t; ++from) {
+      const std::vector<std::uint64_t>& in = buckets[from][k];
+      for (std::size_t e = 0; e < in.size(); e += entryWidth) {
+        if (cells) {
+          double* cell = cellValues.data() + in[e] * cellWidth;
+          cell[0] += 1.0;
+          for (std::int32_t f = 0; f < nd; ++f)
+            cell[1 + f] += std::bit_cast<double>(in[e + 1 + static_cast<std::size_t>(f)]);
+          continue;
+        }
+        const std::int64_t slot = acc.Slot(static_cast<std::int64_t>(in[e]));
         if (iItemsOnly) continue;
         if (plainSums) {
           double* sums = acc.Values->data() + slot * nd;
-          for (std::int32_t f = 0; f < nd; ++f) sums[f] += columns[static_cast<std::size_t>(f)][r];
+          for (std::int32_t f = 0; f < nd; ++f)
+            sums[f] += std::bit_cast<double>(in[e + 1 + static_cast<std::size_t>(f)]);
           continue;
         }
-        engine.RecordValues(chunk, r, state);
-        Apply(engine.Doubles, engine.Strings, acc, slot, state.Values.data(), &chunk, r,
-              ns ? engine.StringMask(state) : 0);
+        const TStorageChunk* chunk = nullptr;
+        std::int32_t record = 0;
+        std::uint64_t mask = 0;
+        std::size_t v = e + 1;
+        if (ns) {
+          chunk = &FSource.Chunk(static_cast<std::int32_t>(in[e + 1] >> 10));
+          record = static_cast<std::int32_t>(in[e + 1] & 1023);
+          mask = in[e + 2];
+          v += 2;
+        }
+        for (std::int32_t f = 0; f < nd; ++f)
+          ioIncoming[static_cast<std::size_t>(f)] = std::bit_cast<double>(in[v + f]);
+        Apply(ioEngine.Doubles, ioEngine.Strings, acc, slot, ioIncoming.data(), chunk, record, mask);
       }
-      return true;
-    };
-    for (const auto& seg : segments)
-      if (!engine.Chunks.ForChunks(seg.Low, seg.High, scan)) break;
-  } else {
-    FThreads = true;
-    const auto t = static_cast<std::size_t>(threads);
-    // The records go in rounds of about a million, each cut into one piece per thread in
-    // source order: every thread files the records of its piece by the owner of their
-    // group, then every owner applies what the pieces filed for it, piece by piece. Each
-    // group so sees its records in source order, and the filed records of one round stay
-    // small enough for the cache.
-    const std::int64_t roundRecords = std::max<std::int64_t>(std::int64_t{1} << 20, scanned / 64);
-    const std::int64_t rounds = (scanned + roundRecords - 1) / roundRecords;
-    // An entry: group key, [record position, string mask,] then one value per double.
-    const std::size_t entryWidth = 1 + (ns ? 2 : 0) + static_cast<std::size_t>(nd);
-    takeDense(std::min(roundRecords, scanned) * static_cast<std::int64_t>(entryWidth * sizeof(std::uint64_t)));
-    std::vector<std::vector<std::vector<std::uint64_t>>> buckets(t, std::vector<std::vector<std::uint64_t>>(t));
-    // The owner of a key (of its block of 64 when dense), by a multiply rather than a
-    // division. A sparse key's owner comes from a mix of its own: were it read off the bits
-    // that place the key in its owner's table, each owner's keys would crowd one stretch of
-    // that table.
-    auto owner = [&](std::int64_t iKey) -> std::size_t {
-      if (engine.Dense) return static_cast<std::size_t>((iKey >> 6) % threads);
-      auto mixed = static_cast<std::uint64_t>(iKey);
-      mixed ^= mixed >> 33;
-      mixed *= 0xFF51AFD7ED558CCDull;
-      mixed ^= mixed >> 33;
-      return static_cast<std::size_t>((mixed & 0xFFFFFFFFull) * t >> 32);
-    };
-    // Where every level has a direct table the keys of a block of records come at once.
-    std::optional<TCellScan> blockKeys;
-    if (!fast.empty()) {
-      std::vector<TCellScan::TLevel> levels;
-      for (const TFastLevel& l : fast) levels.push_back({l.Level, l.Low, l.Size, l.Table});
-      blockKeys.emplace(FSource, engine.Chunks, std::move(levels), TCellScan::TLateLevel{}, engine.KeySpace,
-                        std::vector<std::int32_t>{});
     }
-    for (std::size_t k = 0; k < t; ++k) accumulators.push_back(makeAccumulator());
-    auto file = [&](std::size_t k, const std::vector<TEngine::TSegment>& iPiece, TEngine::TScanState& ioState) {
-      for (auto& b : buckets[k]) b.clear();
-      for (const auto& seg : iPiece) {
-        std::int32_t c = engine.Chunks.ChunkOf(seg.Low);
-        std::int64_t at = seg.Low;
-        while (at < seg.High) {
-          const TStorageChunk& chunk = FSource.Chunk(c);
-          const std::int64_t start = engine.Chunks.Start(c);
-          const std::int32_t from = static_cast<std::int32_t>(at - start);
-          const std::int32_t to = static_cast<std::int32_t>(std::min<std::int64_t>(seg.High - start, chunk.Count));
-          std::int64_t keys[TCellScan::kBlock];
-          if (blockKeys) blockKeys->BlockKeys(chunk.Key(from, static_cast<std::size_t>(width)), to - from, keys);
-          for (std::int32_t r = from; r < to; ++r) {
-            const std::int64_t key = blockKeys ? keys[r - from] : engine.RecordKey(chunk, r, ioState);
-            if (key < 0) continue;
-            std::vector<std::uint64_t>& out = buckets[k][owner(key)];
-            out.push_back(static_cast<std::uint64_t>(key));
-            if (ns) {
-              out.push_back(static_cast<std::uint64_t>(c) << 10 | static_cast<std::uint64_t>(r));
-              out.push_back(engine.StringMask(ioState));
-            }
-            if (plainSums) {
-              for (const auto& d : engine.Doubles)
-                out.push_back(std::bit_cast<std::uint64_t>(
-                    chunk.Doubles[static_cast<std::size_t>(d.Source)][static_cast<std::size_t>(r)]));
-            } else if (nd) {
-              engine.RecordValues(chunk, r, ioState);
-              for (double v : ioState.Values) out.push_back(std::bit_cast<std::uint64_t>(v));
-            }
+  };
+  ioEngine.Chunks.Make(true);
+  std::barrier sync(static_cast<std::ptrdiff_t>(t));
+  std::vector<std::exception_ptr> errors(t);
+  std::atomic<bool> failed{false};
+  std::vector<std::thread> workers;
+  workers.reserve(t);
+  for (std::size_t k = 0; k < t; ++k) {
+    workers.emplace_back([&, k] {
+      TEngine::TScanState state(ioEngine);
+      std::vector<double> incoming(static_cast<std::size_t>(nd));
+      std::vector<TEngine::TSegment> piece;
+      // Every thread meets every barrier, also after a failure, so that none waits forever.
+      for (std::int64_t round = 0; round < rounds; ++round) {
+        const std::int64_t low = round * roundRecords, high = std::min(scanned, low + roundRecords);
+        try {
+          if (!failed) {
+            piece = SliceRanges(segments, low + (high - low) * static_cast<std::int64_t>(k) / threads,
+                                low + (high - low) * static_cast<std::int64_t>(k + 1) / threads);
+            file(k, piece, state);
           }
-          at = start + to;
-          ++c;
+        } catch (...) {
+          errors[k] = std::current_exception();
+          failed = true;
         }
+        sync.arrive_and_wait();
+        try {
+          if (!failed) apply(k, incoming);
+        } catch (...) {
+          errors[k] = std::current_exception();
+          failed = true;
+        }
+        sync.arrive_and_wait();
       }
-    };
-    auto apply = [&](std::size_t k, std::vector<double>& ioIncoming) {
-      TAccumulator& acc = *accumulators[k];
-      for (std::size_t from = 0; from < t; ++from) {
-        const std::vector<std::uint64_t>& in = buckets[from][k];
-        for (std::size_t e = 0; e < in.size(); e += entryWidth) {
-          if (cells) {
-            double* cell = cellValues.data() + in[e] * cellWidth;
-            cell[0] += 1.0;
-            for (std::int32_t f = 0; f < nd; ++f)
-              cell[1 + f] += std::bit_cast<double>(in[e + 1 + static_cast<std::size_t>(f)]);
-            continue;
-          }
-          const std::int64_t slot = acc.Slot(static_cast<std::int64_t>(in[e]));
-          if (iItemsOnly) continue;
-          if (plainSums) {
-            double* sums = acc.Values->data() + slot * nd;
-            for (std::int32_t f = 0; f < nd; ++f)
-              sums[f] += std::bit_cast<double>(in[e + 1 + static_cast<std::size_t>(f)]);
-            continue;
-          }
-          const TStorageChunk* chunk = nullptr;
-          std::int32_t record = 0;
-          std::uint64_t mask = 0;
-          std::size_t v = e + 1;
-          if (ns) {
-            chunk = &FSource.Chunk(static_cast<std::int32_t>(in[e + 1] >> 10));
-            record = static_cast<std::int32_t>(in[e + 1] & 1023);
-            mask = in[e + 2];
-            v += 2;
-          }
-          for (std::int32_t f = 0; f < nd; ++f)
-            ioIncoming[static_cast<std::size_t>(f)] = std::bit_cast<double>(in[v + f]);
-          Apply(engine.Doubles, engine.Strings, acc, slot, ioIncoming.data(), chunk, record, mask);
-        }
-      }
-    };
-    engine.Chunks.Make(true);
-    std::barrier sync(static_cast<std::ptrdiff_t>(t));
-    std::vector<std::exception_ptr> errors(t);
-    std::atomic<bool> failed{false};
-    std::vector<std::thread> workers;
-    workers.reserve(t);
-    for (std::size_t k = 0; k < t; ++k) {
-      workers.emplace_back([&, k] {
-        TEngine::TScanState state(engine);
-        std::vector<double> incoming(static_cast<std::size_t>(nd));
-        std::vector<TEngine::TSegment> piece;
-        // Every thread meets every barrier, also after a failure, so that none waits forever.
-        for (std::int64_t round = 0; round < rounds; ++round) {
-          const std::int64_t low = round * roundRecords, high = std::min(scanned, low + roundRecords);
-          try {
-            if (!failed) {
-              piece = SliceRanges(segments, low + (high - low) * static_cast<std::int64_t>(k) / threads,
-                                  low + (high - low) * static_cast<std::int64_t>(k + 1) / threads);
-              file(k, piece, state);
-            }
-          } catch (...) {
-            errors[k] = std::current_exception();
-            failed = true;
-          }
-          sync.arrive_and_wait();
-          try {
-            if (!failed) apply(k, incoming);
-          } catch (...) {
-            errors[k] = std::current_exception();
-            failed = true;
-          }
-          sync.arrive_and_wait();
-        }
-      });
-    }
-    for (auto& w : workers) w.join();
-    for (auto& e : errors)
-      if (e) std::rethrow_exception(e);
+    });
   }
+  for (auto& w : workers) w.join();
+  for (auto& e : errors)
+    if (e) std::rethrow_exception(e);
+}
+
+void TConsolidationStorage::TakeResult(TEngine& ioEngine, const TPlan& iPlan, TAccumulation& ioAcc) {
+  const bool cells = iPlan.Cells;
+  const std::int32_t nd = iPlan.Nd, ns = iPlan.Ns;
+  auto& exists = ioAcc.Exists;
+  auto& values = ioAcc.Values;
+  auto& accumulators = ioAcc.Accumulators;
+  auto& cellValues = ioAcc.CellValues;
+  const std::size_t cellWidth = ioAcc.CellWidth;
   if (cells) {
-    for (std::int64_t k = 0; k < engine.KeySpace; ++k) {
+    for (std::int64_t k = 0; k < ioEngine.KeySpace; ++k) {
       const double* cell = cellValues.data() + static_cast<std::size_t>(k) * cellWidth;
       if (cell[0] == 0.0) continue;
       exists[static_cast<std::size_t>(k)] = 1;
@@ -1842,7 +1969,7 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
   // ---- the result in key order ----
   // Distinct items of the counters, per group.
   for (std::int32_t f = 0; f < nd; ++f) {
-    if (!engine.Doubles[static_cast<std::size_t>(f)].Counter) continue;
+    if (!ioEngine.Doubles[static_cast<std::size_t>(f)].Counter) continue;
     for (auto& acc : accumulators) {
       auto& pairs = acc->Pairs[static_cast<std::size_t>(f)];
       std::sort(pairs.begin(), pairs.end());
@@ -1850,23 +1977,23 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
       for (const auto& p : pairs) (*acc->Values)[static_cast<std::size_t>(p.first * nd + f)] += 1.0;
     }
   }
-  auto take = [&](TAccumulator& ioAcc, std::int64_t iKey, std::int64_t iSlot) {
+  auto take = [&](TAccumulator& iFrom, std::int64_t iKey, std::int64_t iSlot) {
     FKeys.push_back(iKey);
     for (std::int32_t f = 0; f < nd; ++f)
-      FDoubleValues.push_back((*ioAcc.Values)[static_cast<std::size_t>(iSlot * nd + f)]);
+      FDoubleValues.push_back((*iFrom.Values)[static_cast<std::size_t>(iSlot * nd + f)]);
     for (std::int32_t t = 0; t < ns; ++t) {
       const std::size_t at = static_cast<std::size_t>(iSlot * ns + t);
-      if (engine.Strings[static_cast<std::size_t>(t)].Rule == ruCount)
-        FStringValues.push_back((*ioAcc.TextCounts)[at] ? std::to_string((*ioAcc.TextCounts)[at]) : std::string());
+      if (ioEngine.Strings[static_cast<std::size_t>(t)].Rule == ruCount)
+        FStringValues.push_back((*iFrom.TextCounts)[at] ? std::to_string((*iFrom.TextCounts)[at]) : std::string());
       else
-        FStringValues.push_back(std::move((*ioAcc.Texts)[at]));
+        FStringValues.push_back(std::move((*iFrom.Texts)[at]));
     }
   };
-  if (engine.Dense) {
+  if (ioEngine.Dense) {
     std::int64_t count = 0;
-    for (std::int64_t k = 0; k < engine.KeySpace; ++k) count += exists[static_cast<std::size_t>(k)];
+    for (std::int64_t k = 0; k < ioEngine.KeySpace; ++k) count += exists[static_cast<std::size_t>(k)];
     ReserveResult(count, nd, ns);
-    for (std::int64_t k = 0; k < engine.KeySpace; ++k)
+    for (std::int64_t k = 0; k < ioEngine.KeySpace; ++k)
       if (exists[static_cast<std::size_t>(k)]) take(*accumulators.front(), k, k);
     return;
   }

@@ -79,7 +79,6 @@ bool TTreeAxis::Fill(const dimensions::TUserRecords& iVisible, const std::vector
     level = 1;
   }
   FillSum(*FTreeSum, level, iVisible, iItems);
-  FParents.assign(static_cast<std::size_t>(FMaxLevel + 1), -1);
   return std::any_of(FValues.begin(), FValues.end(), [](const TTreeAxisValue& v) { return v.Invisible; });
 }
 

@@ -644,27 +644,37 @@ void ConsolidateTreeItems(const TTreeSource& iSource, const std::vector<std::int
 }
 
 void CarryTreeValues(TTreeAxis& ioAxis, std::vector<TStorageTreeValue>& ioValues) {
+  // Each row hands what it holds to the row one level up once the rows below it are done:
+  // one addition per row and value, however deep the tree. The rows of a sum hand theirs up
+  // in their order, so a sum's text is still that of its first row.
   auto& rows = ioAxis.Values();
-  auto& parents = ioAxis.Parents();
-  TStorageTreeValue copy;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    TTreeAxisValue& row = rows[i];
-    parents[static_cast<std::size_t>(row.Level)] = static_cast<std::int32_t>(i);
-    if (row.IsSum() || row.Empty) continue;
-    copy = ioValues[i];
-    double factor = row.Factor();
-    for (std::int32_t level = row.Level - 1; level >= 0; --level) {
-      const std::int32_t at = parents[static_cast<std::size_t>(level)];
-      if (at < 0) continue;
-      for (double& d : copy.Doubles) d *= factor;
-      TStorageTreeValue& target = ioValues[static_cast<std::size_t>(at)];
-      for (std::size_t k = 0; k < copy.Doubles.size(); ++k)
-        if (copy.Doubles[k] != 0) target.Doubles[k] += copy.Doubles[k];
-      for (std::size_t k = 0; k < copy.Strings.size(); ++k) AddTreeText(target.Strings[k], copy.Strings[k]);
-      rows[static_cast<std::size_t>(at)].Empty = false;
-      factor = rows[static_cast<std::size_t>(at)].Factor();
+  std::vector<std::size_t> open;  // the sums whose rows are still coming, outermost first
+  auto handUp = [&](std::size_t iRow) {
+    const TTreeAxisValue& row = rows[iRow];
+    if (row.Empty || open.empty()) return;
+    const double factor = row.Factor();
+    const TStorageTreeValue& value = ioValues[iRow];
+    TStorageTreeValue& target = ioValues[open.back()];
+    for (std::size_t k = 0; k < value.Doubles.size(); ++k)
+      if (const double d = value.Doubles[k] * factor; d != 0) target.Doubles[k] += d;
+    for (std::size_t k = 0; k < value.Strings.size(); ++k) AddTreeText(target.Strings[k], value.Strings[k]);
+    rows[open.back()].Empty = false;
+  };
+  auto closeDownTo = [&](std::int32_t iLevel) {
+    while (!open.empty() && rows[open.back()].Level >= iLevel) {
+      const std::size_t done = open.back();
+      open.pop_back();
+      handUp(done);
     }
+  };
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    closeDownTo(rows[i].Level);
+    if (rows[i].IsSum())
+      open.push_back(i);
+    else
+      handUp(i);
   }
+  closeDownTo(INT_MIN);
 }
 
 }  // namespace zelq::tables

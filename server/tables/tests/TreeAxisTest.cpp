@@ -68,7 +68,7 @@ TEST_F(TreeAxisTest, TheTopIsNoRowAnotherSumIsTheFirst) {
   EXPECT_FALSE(axis.Fill(FAll));
   EXPECT_EQ(Levels(axis), (std::vector<int>{0, 1, 1, 1, 0, 1, 1, 1}));
   EXPECT_EQ(Names(axis), (std::vector<std::string>{"North", "A", "B", "C", "South", "D", "E", "F"}));
-  EXPECT_EQ(axis.Parents().size(), 2u);
+  EXPECT_EQ(axis.MaxLevel(), 1);
 
   axis.SetTreeSum(FSouth);
   axis.Fill(FAll);
@@ -165,6 +165,67 @@ TEST_F(TreeAxisTest, ValuesCarryUpWithTheFactorsBelowEachSum) {
     EXPECT_EQ(values[1].Strings[0], "x...") << c.Name;
     EXPECT_EQ(values[4].Strings[0], "") << c.Name;
     EXPECT_FALSE(axis.Values()[0].Empty);
+  }
+}
+
+// The roll-up against its definition, on trees of every shape: each non-empty item row adds
+// its numbers, times the factors from it up to (not including) the sum, to every sum above
+// it, and its texts by the text sum, in the order of the rows. The values are small
+// multiples of powers of two, so any order of adding gives the same bits.
+TEST_F(TreeAxisTest, TheRollUpEqualsItsDefinitionOnTreesOfEveryShape) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 300; ++i) names.push_back("m" + std::to_string(i));
+  dimensions::TDimension* many = AddDimension("Many", names);
+  std::mt19937 random(20270101);
+  const double factors[] = {1, 1, 1, -1, 2, 0.5, 0};
+  const char* texts[] = {"", "", "p", "q..", "r..."};
+  for (int round = 0; round < 40; ++round) {
+    dimensions::TTree tree(many);
+    std::vector<TTreeSum*> sums{&tree.Top()};
+    // Deep chains in some rounds, wide bushes in others.
+    const int chain = round % 4 == 0 ? 60 : 0;
+    for (int s = 0; s < 40 + chain; ++s) {
+      TTreeSum* parent = s < chain ? sums.back() : sums[random() % sums.size()];
+      sums.push_back(tree.AddSum(*parent, "S" + std::to_string(s)));
+      sums.back()->SetFactor(factors[random() % std::size(factors)]);
+    }
+    for (std::int32_t i = 0; i < many->Items().Count(); i += 1 + static_cast<std::int32_t>(random() % 3))
+      tree.AddItem(*sums[1 + random() % (sums.size() - 1)], many->Items().Item(i),
+                   factors[random() % std::size(factors)]);
+    TTreeAxis axis;
+    axis.SetTreeSum(sums[1]);
+    axis.Fill(FAll);
+    auto& rows = axis.Values();
+    std::vector<TStorageTreeValue> values(rows.size(), TStorageTreeValue{{0.0, 0.0}, {""}});
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].IsSum() || random() % 4 == 0) continue;
+      values[i] = {{static_cast<double>(random() % 7) - 3, static_cast<double>(random() % 5)}, {texts[random() % 5]}};
+      rows[i].Empty = false;
+    }
+    std::vector<TStorageTreeValue> expected = values;
+    std::vector<char> expectedEmpty(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) expectedEmpty[i] = rows[i].Empty;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].IsSum() || rows[i].Empty) continue;
+      TStorageTreeValue carried = values[i];
+      double factor = rows[i].Factor();
+      std::int32_t level = rows[i].Level;
+      for (std::size_t at = i; at-- > 0 && level > 0;) {
+        if (rows[at].Level >= level) continue;
+        level = rows[at].Level;
+        for (double& d : carried.Doubles) d *= factor;
+        for (std::size_t k = 0; k < carried.Doubles.size(); ++k) expected[at].Doubles[k] += carried.Doubles[k];
+        AddTreeText(expected[at].Strings[0], carried.Strings[0]);
+        expectedEmpty[at] = false;
+        factor = rows[at].Factor();
+      }
+    }
+    CarryTreeValues(axis, values);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      ASSERT_EQ(values[i].Doubles, expected[i].Doubles) << "round " << round << " row " << i;
+      ASSERT_EQ(values[i].Strings, expected[i].Strings) << "round " << round << " row " << i;
+      ASSERT_EQ(rows[i].Empty, static_cast<bool>(expectedEmpty[i])) << "round " << round << " row " << i;
+    }
   }
 }
 

@@ -27,7 +27,9 @@
 #include "zelq/dialogs/WorksheetWindows.h"
 #include "zelq/filters/FilterHostSetup.h"
 #include "zelq/model/Language.h"
+#include "zelq/studio/GroupsForm.h"
 #include "zelq/studio/StudioActions.h"
+#include "zelq/studio/StudioEditors.h"
 #include "zelq/studio/StudioWorksheets.h"
 #include "zelq/studio/WinTestForm.h"
 #include "zelq/widgets/WidgetPrompt.h"
@@ -190,6 +192,21 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
     };
   }
   inspector::SetEditorStore({[&g] { return g.LoadStore(); }, [&g](const client::TIniStore& s) { g.SaveStore(s); }});
+  SetGroupsServer([&g] { return TGroupsServer{&g.Runner, &g.Connection}; });
+  // The components' editor windows, beside the main inspector.
+  FDesignHost.Editor = [this](const QString& iEditor, model::TComponent& iComponent) {
+    auto& globals = Globals();
+    TEditorContext context;
+    context.Inspector = FInspectorPane->Inspector;
+    context.Prompt = globals.Prompt;
+    context.Host = &FDesignHost;
+    context.Runner = &globals.Runner;
+    context.Connection = &globals.Connection;
+    context.SelectComponent = [this](model::TComponent* iOf, const QString& iName) {
+      FDesigner->Selection().SelectComponentByName(iOf, iName);
+    };
+    return OpenStudioEditor(iEditor, iComponent, context);
+  };
   auto* objects = Named(new QWidget, "PanelObjects");
   auto* objectsLayout = new QVBoxLayout(objects);
   objectsLayout->addWidget(Caption("LabelObjects", "Objects", objects));

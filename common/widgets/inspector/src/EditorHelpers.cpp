@@ -58,6 +58,12 @@ bool GroupIs(THelperProgram iProgram, const QString& iGroup, const char* iWanted
 
 void SetEditorStore(TEditorStore iStore) { Store() = std::move(iStore); }
 
+client::TIniStore LoadEditorStore() { return Store().Load ? Store().Load() : client::TIniStore(); }
+
+void SaveEditorStore(const client::TIniStore& iStore) {
+  if (Store().Save) Store().Save(iStore);
+}
+
 QString EditorSection(THelperProgram iProgram, const QWidget& iForm, const QString& iEditedClass) {
   if (iProgram == hpStudioRules) return "Editor\\" + iEditedClass;
   return "T" + iForm.objectName() + "." + iEditedClass;

@@ -65,6 +65,18 @@ QRect EllipsisRect(const QRect& iCell) {
   return {iCell.right() - w + 1, iCell.top(), w, iCell.height()};
 }
 
+void PaintEllipsis(QPainter* iPainter, QStyleOptionViewItem& ioOption) {
+  const QRect button = EllipsisRect(ioOption.rect);
+  ioOption.rect.setRight(button.left() - 1);
+  QStyleOptionButton b;
+  b.rect = button;
+  b.state = QStyle::State_Enabled | QStyle::State_Raised;
+  b.text = "...";
+  b.palette = ioOption.palette;
+  const QWidget* w = ioOption.widget;
+  (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_PushButton, &b, iPainter, w);
+}
+
 TInspectorDelegate::TInspectorDelegate(model::IUserPrompt& iPrompt, QObject* iParent)
     : QStyledItemDelegate(iParent), FPrompt(iPrompt) {}
 
@@ -176,18 +188,7 @@ void TInspectorDelegate::paint(QPainter* iPainter, const QStyleOptionViewItem& i
     option.rect.setLeft(mark.right() + 1);
   }
   const bool dialog = iIndex.column() == 1 && source.data(TInspectorModel::DialogRole).toBool();
-  if (dialog) {
-    const QRect button = EllipsisRect(option.rect);
-    option.rect.setRight(button.left() - 1);
-    QStyleOptionButton b;
-    b.rect = button;
-    b.state = QStyle::State_Enabled | QStyle::State_Raised;
-    b.text = "...";
-    b.palette = option.palette;
-    const QWidget* w = option.widget;
-    QStyle* style = w ? w->style() : QApplication::style();
-    style->drawControl(QStyle::CE_PushButton, &b, iPainter, w);
-  }
+  if (dialog) PaintEllipsis(iPainter, option);
   if (iIndex.column() == 0 && iIndex.data(TInspectorModel::ReadOnlyRole).toBool() &&
       !iIndex.data(TInspectorModel::GroupRole).toBool())
     option.palette.setColor(QPalette::Text, option.palette.color(QPalette::Disabled, QPalette::Text));

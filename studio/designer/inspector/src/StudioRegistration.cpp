@@ -6,8 +6,15 @@
 #include "zelq/inspector/InspectorModel.h"
 #include "zelq/inspector/ValueDialogs.h"
 #include "zelq/model/CellDrawing.h"
+#include "zelq/model/Direct.h"
 #include "zelq/model/Language.h"
 #include "zelq/pickers/PickerWindows.h"
+#include "zelq/studio/DirectLinkForm.h"
+#include "zelq/studio/FormatForm.h"
+#include "zelq/studio/GroupsForm.h"
+#include "zelq/studio/SparkFieldsForm.h"
+#include "zelq/studio/StylesForm.h"
+#include "zelq/studio/SummaryCalcForm.h"
 
 namespace zelq::studio {
 
@@ -396,10 +403,9 @@ QString Details(const TEditorCall&) { return "(Details)"; }
 // A direct link's caption: the linked component's name and the field joined by "=", empty
 // when the link has no kind.
 QString LinkCaption(const TEditorCall& iCall) {
-  const QVariantMap link = iCall.Value.toMap();
-  const QString kind = link.value("Kind").toString();
-  if (kind.isEmpty() || kind == "dkNone") return {};
-  return link.value("Name").toString() + "=" + link.value("Field").toString();
+  model::TIntDirectLink link;
+  link.Read(iCall.Target, iCall.Info.Name);
+  return link.Caption();
 }
 
 // The tile palette's colour name: "None" for the default colour, empty for a colour outside it.
@@ -468,6 +474,41 @@ bool OpenPattern(const TEditorCall& iCall) {
   return iCall.Target.Value(iCall.Info.Name) != before;
 }
 
+bool OpenFormat(const TEditorCall& iCall) {
+  TEditorFormatForm dialog(*iCall.Prompt, iCall.Parent);
+  dialog.LoadFormat(iCall.Target, iCall.Info.Name, iCall.Value.toString());
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool OpenSparkFields(const TEditorCall& iCall) {
+  TEditorSparkFieldsForm dialog(*iCall.Prompt, iCall.Parent);
+  dialog.LoadSparkFields(iCall.Target, iCall.Info.Name, iCall.Value.toStringList());
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool OpenStyles(const TEditorCall& iCall) {
+  TEditorStylesForm dialog(*iCall.Prompt, iCall.Parent);
+  dialog.LoadStyles(iCall.Target, iCall.Info.Name);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+template <class TForm>
+bool OpenSummaryCalc(const TEditorCall& iCall) {
+  TForm dialog(*iCall.Prompt, iCall.Parent);
+  dialog.LoadSummaryCalc(iCall.Target);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool OpenGroups(const TEditorCall& iCall) {
+  return EditGroups(iCall.Target, *iCall.Prompt, GroupsServer(), iCall.Parent);
+}
+
+bool OpenDirectLink(const TEditorCall& iCall) {
+  TEditorDirectLinkForm dialog(*iCall.Prompt, iCall.Parent);
+  dialog.LoadLink(iCall.Target, iCall.Info.Name);
+  return dialog.exec() == QDialog::Accepted;
+}
+
 struct TEditorKind {
   const char* Editor;
   widgets::TValueText Text;
@@ -492,14 +533,14 @@ const std::vector<TEditorKind>& EditorKinds() {
       {"TInspectorDefinedNameReference", [](const TEditorCall& c) { return inspector::InspectorValueText(Stored(c)); },
        nullptr, false},
       {"TInspectorDimensionReference", Stored, nullptr, false},
-      {"TInspectorDirectLink", LinkCaption, nullptr, false},
+      {"TInspectorDirectLink", LinkCaption, OpenDirectLink, false},
       {"TInspectorDrilldownReference", Stored, nullptr, false},
       {"TInspectorFields", Details, nullptr, false},
       {"TInspectorFileName", Stored, nullptr, false},
-      {"TInspectorFormat", Stored, nullptr, false},
+      {"TInspectorFormat", Stored, OpenFormat, false},
       {"TInspectorGaugeCaptions", Details, nullptr, false},
       {"TInspectorGaugeRanges", Details, nullptr, false},
-      {"TInspectorGroups", [](const TEditorCall&) { return QString("(Groups)"); }, nullptr, false},
+      {"TInspectorGroups", [](const TEditorCall&) { return QString("(Groups)"); }, OpenGroups, false},
       {"TInspectorImportDimensionFields", Details, nullptr, false},
       {"TInspectorImportTableFields", Details, nullptr, false},
       {"TInspectorImportTreeFields", Details, nullptr, false},
@@ -515,14 +556,14 @@ const std::vector<TEditorKind>& EditorKinds() {
       {"TInspectorScriptReference", Stored, nullptr, false},
       {"TInspectorSortedFieldReference", Stored, nullptr, false},
       {"TInspectorSourceCode", Details, nullptr, false},
-      {"TInspectorSparkFields", Details, nullptr, false},
+      {"TInspectorSparkFields", Details, OpenSparkFields, false},
       {"TInspectorStrings", Details, OpenStrings, false},
-      {"TInspectorStyles", Details, nullptr, false},
+      {"TInspectorStyles", Details, OpenStyles, false},
       {"TInspectorSubtableReference", Stored, nullptr, false},
       {"TInspectorSubtreeReference", Stored, nullptr, false},
       {"TInspectorTableDimensionReference", Stored, nullptr, false},
       {"TInspectorTableReference", Stored, nullptr, false},
-      {"TInspectorTableSummaryCalc", Details, nullptr, false},
+      {"TInspectorTableSummaryCalc", Details, OpenSummaryCalc<TEditorTableSummaryCalcForm>, false},
       {"TInspectorTilesColor", TileColorName, nullptr, false},
       {"TInspectorTilesSpark", Stored, nullptr, false},
       {"TInspectorTreeFilterReference", [](const TEditorCall& c) { return inspector::InspectorValueText(Stored(c)); },
@@ -530,7 +571,7 @@ const std::vector<TEditorKind>& EditorKinds() {
       {"TInspectorTreeReference", [](const TEditorCall& c) { return inspector::InspectorValueText(Stored(c)); },
        nullptr, false},
       {"TInspectorValueItem", Stored, nullptr, false},
-      {"TInspectorVerticalTableSummaryCalc", Details, nullptr, false},
+      {"TInspectorVerticalTableSummaryCalc", Details, OpenSummaryCalc<TEditorVerticalTableSummaryCalcForm>, false},
       {"TInspectorVisualScript", Details, nullptr, false},
   };
   return kinds;

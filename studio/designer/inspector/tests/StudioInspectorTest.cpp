@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
@@ -8,11 +9,16 @@
 
 #include "zelq/inspector/DesignInspector.h"
 #include "zelq/inspector/ValueDialogs.h"
+#include "zelq/model/Direct.h"
 #include "zelq/model/InspectorLists.h"
 #include "zelq/model/Vocabulary.h"
 #include "zelq/model/WorksheetFile.h"
+#include "zelq/studio/DirectLinkForm.h"
+#include "zelq/studio/FormatForm.h"
 #include "zelq/studio/StudioKinds.h"
 #include "zelq/studio/StudioRegistration.h"
+#include "zelq/studio/StylesForm.h"
+#include "zelq/studio/SummaryCalcForm.h"
 
 using namespace zelq;
 using inspector::testing::Shoot;
@@ -299,6 +305,75 @@ private slots:
     again->SetName(frame->Name());
     QCOMPARE(again->ToText(), text);
     QCOMPARE(again->FindComponent("Label")->Value("Caption").toString(), QString("Sales"));
+  }
+
+  // The rows whose dialogs this studio has open them: the format, the custom styles, the
+  // summary calculation and the direct link dialog, each writing one undo step.
+  void detailDialogsFromTheirRows() {
+    TWorld w;
+    model::TPropertyInfo styles = model::CollectionProperty(
+        "Styles", {model::StringsProperty("Items"), model::StringProperty("Prefix"),
+                   model::IntegerProperty("Color", 0x20000000), model::IntegerProperty("FontSize", 8)});
+    styles.TypeName = "TIntStyleCollection";
+    model::TComponentClass cls{"TIntTableColumn", "Column", "", model::ComponentVocabulary(),
+                               [](const model::TComponentClass& k, QObject* p) { return new model::TComponent(k, p); }};
+    model::Append(cls.Properties, {model::StringProperty("FieldCaption"), model::StringProperty("Format"), styles,
+                                   model::StringsProperty("SummaryCalc"),
+                                   model::IdentProperty("Kind", "fkDouble", {"fkDimension", "fkDouble"})});
+    model::Append(cls.Properties, model::DirectLinkProperties("ColorLink"));
+    w.Registry.Register(cls);
+    auto frame = std::make_unique<model::TFrame>(*w.Registry.Find("TIntFrame"), w.Registry, 20);
+    const model::TComponentClass& k = *w.Registry.Find("TIntTableColumn");
+    model::TComponent* column = k.Create(k, frame.get());
+    column->SetName("Object");
+    column->SetValue("FieldCaption", "Amount");
+    model::TRecordingPrompt prompt;
+    inspector::TInspectorHost host(inspector::TInspectorHost::hpStudio, prompt);
+    inspector::TDesignInspector inspector(studio::StudioGui(), host);
+    inspector.Load(column);
+    inspector.LoadAll();
+    // Answered as a user would; a dialog left open after the answer is cancelled.
+    auto answer = [](auto iDo) {
+      QTimer::singleShot(0, [iDo] {
+        QWidget* d = QApplication::activeModalWidget();
+        iDo(d);
+        if (auto* dialog = qobject_cast<QDialog*>(d); dialog && dialog->isVisible()) dialog->reject();
+      });
+    };
+    answer([](QWidget* d) {
+      auto* f = qobject_cast<studio::TEditorFormatForm*>(d);
+      QVERIFY(f);
+      QCOMPARE(f->Suggestions().size(), 7);
+      f->EditFormat->setText("#,##0.00");
+      f->DoOK();
+    });
+    QVERIFY(inspector.EditRow("Format"));
+    QCOMPARE(column->Value("Format").toString(), QString("#,##0.00"));
+    answer([](QWidget* d) {
+      auto* f = qobject_cast<studio::TEditorStylesForm*>(d);
+      QVERIFY(f);
+      f->NewStyle();
+      f->DoOK();
+    });
+    QVERIFY(inspector.EditRow("Styles"));
+    QCOMPARE(column->Value("Styles").toList().size(), 1);
+    answer([](QWidget* d) {
+      auto* f = qobject_cast<studio::TEditorTableSummaryCalcForm*>(d);
+      QVERIFY(f);
+      f->EditOperand1->setCurrentIndex(0);
+      f->EditOperand2->setCurrentIndex(0);
+      f->DoOK();
+    });
+    QVERIFY(inspector.EditRow("SummaryCalc"));
+    QCOMPARE(column->Value("SummaryCalc").toStringList().size(), 3);
+    answer([](QWidget* d) {
+      auto* f = qobject_cast<studio::TEditorDirectLinkForm*>(d);
+      QVERIFY(f);
+      f->DoNone();
+    });
+    QVERIFY(inspector.EditRow("ColorLink"));
+    QVERIFY(column->Value("ColorLink.UseName").toBool());
+    QCOMPARE(frame->UndoCount(), 4);
   }
 };
 

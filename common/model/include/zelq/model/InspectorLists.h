@@ -59,4 +59,11 @@ inline QStringList PresenterListColumn(const QString& iClass) { return ListColum
 // Sorted without regard to case, each path once (the first spelling kept).
 QStringList SortedOnce(QStringList iPaths);
 
+// The display formats the format rows and dialogs of both programs suggest: the item formats
+// ("Name", "Caption1" ... "Attribute="), the number formats ("#,##0" ... "#,##0.0000") and the
+// percent formats ("#,##0 %" ... "#,##0.00 %").
+const QStringList& ItemFormats();
+const QStringList& NumberFormats();
+const QStringList& PercentFormats();
+
 }  // namespace zelq::model

@@ -88,13 +88,15 @@ public:
   // The control file's text.
   std::string ControlFileText() const;
   bool SaveControlFile(TCommand& iCommand, TDatabaseSave& iSave);
-  // Loads every part from Directory(); false with the first failing part's message.
+  // Loads every part from Directory(); false with the first failing part's message, which
+  // names its file as ShownPath does, never absolutely.
   bool LoadFile(TCommand& iCommand);
   // Saves the whole database to Directory(); false with a message on failure.
   bool SaveFile(TCommand& iCommand);
 
 private:
   void CreateParts();
+  void ShowLoadedFiles(TCommand& iCommand, std::size_t iFrom, const std::string& iShown) const;
   TServerContext& FContext;
   TLock FLock;
   TLock FSaveLock;

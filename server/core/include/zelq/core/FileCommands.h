@@ -4,10 +4,18 @@
 // SHOW FILES). Each runs under the database lock its command declares, answers through the
 // command, names paths relative to the Files folder and never throws.
 #include <string>
+#include <string_view>
 
 namespace zelq::core {
 
 class TCommand;
+
+// Makes the command database's Files folder and every missing level of iRelativeFolder
+// below it (relative, stored form), and none outside it: false when a level cannot be made
+// or resolves outside. EnsureFilesParent does so for the folder that holds iPath, a path
+// that FilesPath gave.
+bool EnsureFilesFolders(TCommand& iCommand, std::string_view iRelativeFolder);
+bool EnsureFilesParent(TCommand& iCommand, const std::string& iPath);
 
 // The one-record answer (Name, File, Size, Permissions) of a file or folder.
 void AnswerFileRecord(TCommand& iCommand, const std::string& iRelative);

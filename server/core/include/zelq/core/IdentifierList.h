@@ -138,6 +138,8 @@ protected:
   virtual TIdentifier* FindBuiltInName(std::string_view iName) const;
   // Takes a member out of the order and the name index without releasing it.
   void RemoveMember(std::int32_t iIndex);
+  // RemoveMember without the order: the name index, the fixed count and the parent.
+  void DetachMember(TIdentifier* iMember);
   // Called once a member has left (delete, clear): the owning list drops its hold.
   virtual void Release(TIdentifier* iIdentifier) = 0;
   // Removes and releases every member; the destructors of the owning lists call it.

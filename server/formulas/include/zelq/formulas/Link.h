@@ -89,6 +89,8 @@ public:
                                                           {"Fields", core::fkInteger},
                                                           {"Derivation", core::fkBoolean}});
   void WriteLinkValues(core::TRecordWriter& ioRecords) const;
+  // A link shows the tables at both its ends: whether the command's user may read both.
+  bool MayRead(core::TCommand& iCommand) const;
   // One link record (Records=1) and "OK".
   void ShowLink(core::TCommand& iCommand) const;
   // A record per source dimension, then one per pair; Records= the pairs; "OK".

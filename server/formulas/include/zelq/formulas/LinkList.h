@@ -7,11 +7,11 @@
 // "Links/<number>.qdat" per link (one after another: attaching changes the tables' link
 // arrays, and a link's file is small).
 //
-// An exception while a value travels along a link is kept here and reported by the command
-// that stored the record (ReportLinkErrors); the record that was stored stays.
+// An exception while a value travels along a link goes to the failure sink of the command
+// that stored the record (TLinkFailureSink), which reports it; the record that was stored
+// stays.
 //
-// Threads: used under the database's lock. The kept failures have a lock of their own: every
-// table command takes them, the reading ones under the shared lock, side by side.
+// Threads: used under the database's lock.
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -60,11 +60,11 @@ public:
   const std::vector<TLink*>& SourceLinks(const tables::TTable& iTable) const;
   const std::vector<TLink*>& DestinationLinks(const tables::TTable& iTable) const;
 
-  // A failure of a push, pull or clear, kept for the command that stored the record.
+  // A failure of a push, pull or clear: into the sink of the command that stored the record.
   void AddError(const TLink& iLink, std::string iMessage);
-  std::vector<std::pair<std::string, std::string>> TakeErrors();
 
 private:
+  // iWork on the link named LINK that the command's user may read.
   template <typename F>
   void OnLink(core::TCommand& iCommand, int iID, F&& iWork);
   TStorageLinks& LinksOf(tables::TTable& iTable);
@@ -76,8 +76,31 @@ private:
   bool Reaches(const tables::TTable& iFrom, const tables::TTable& iTo) const;
 
   std::unordered_map<const tables::TTable*, std::unique_ptr<TStorageLinks>> FStorages;
-  std::mutex FErrorsMutex;
-  std::vector<std::pair<std::string, std::string>> FErrors;  // under FErrorsMutex
+};
+
+// The failures of links that one command's storing meets. A command that may store records
+// opens one around its work and reports it at the end: "Error: Link failed." with Link= and
+// Message= for each, in front of its output. A value travels along the links on the thread of
+// the command that stored it, so a failure goes to the innermost sink open on that thread:
+// a command that a stored script sends in-process opens its own inside its caller's, and
+// commands of other sessions, on other threads, never see it. A failure met where no sink is
+// open (a command that stores no records of its own) is not reported.
+class TLinkFailureSink {
+public:
+  explicit TLinkFailureSink(core::TCommand& iCommand);
+  ~TLinkFailureSink();
+  TLinkFailureSink(const TLinkFailureSink&) = delete;
+  TLinkFailureSink& operator=(const TLinkFailureSink&) = delete;
+  // Puts the failures met so far in front of the command's output and forgets them.
+  void Report();
+  // The innermost sink open on this thread, or null.
+  static TLinkFailureSink* Current();
+
+private:
+  friend class TLinkList;
+  core::TCommand& FCommand;
+  TLinkFailureSink* FOuter;
+  std::vector<std::pair<std::string, std::string>> FFailures;  // link, message
 };
 
 // The link list of a database, or null.
@@ -87,10 +110,5 @@ void RegisterLinkDatabasePart(core::TServerContext& iContext);
 // The link list of the command's database when the command's user is still one of its
 // users; otherwise the error and null. Called after the database's lock is taken.
 TLinkList* SessionLinkList(core::TCommand& iCommand);
-// Puts the failures of links that the command's storing met in front of its output
-// ("Error: Link failed." with Link= and Message= each).
-void ReportLinkErrors(core::TCommand& iCommand);
-// Forgets failures that an earlier command met outside the table commands.
-void DropLinkErrors(core::TCommand& iCommand);
 
 }  // namespace zelq::formulas

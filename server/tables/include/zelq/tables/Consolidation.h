@@ -233,8 +233,33 @@ public:
 
 private:
   struct TEngine;
+  struct TPlan;
+  struct TAccumulation;
   void Run(core::TCommand& iCommand, TStorageItemsFilter& iItemsFilter, const TStorageFieldsFilter* iFieldsFilter,
            TStorageSelect& iSelect, bool iThreads, bool iItemsOnly, std::string_view iFind);
+  // The phases of Run, in order. The result dimensions in level order and the result fields
+  // (sets the columns' NewActive / NewStorageIndex).
+  void PlaceResultDimensions(TEngine& ioEngine, TStorageSelect& iSelect);
+  void PlaceResultFields(TEngine& ioEngine, TStorageSelect& iSelect, bool iItemsOnly);
+  // The levels the walk reads: their filters, key parts and result positions.
+  void ActivateLevels(TEngine& ioEngine, TStorageItemsFilter& iItemsFilter, const TStorageFieldsFilter* iFieldsFilter,
+                      const TStorageSelect& iSelect, bool iItemsOnly, std::string_view iFind);
+  // The records to walk and whether threads walk them.
+  void ChoosePath(TEngine& ioEngine, bool iThreads, TPlan& oPlan);
+  // Which levels are coded by the items that occur, the rules' shape and the late level.
+  void PlanCodes(TEngine& ioEngine, bool iItemsOnly, TPlan& ioPlan);
+  // The codes of the result items and the group keys, and how the groups are held.
+  void CodeResultItems(TEngine& ioEngine, TPlan& ioPlan);
+  void CollectOccurring(TEngine& ioEngine, TPlan& ioPlan, std::int32_t iLevel);
+  // Whether every level but the late one has its direct table.
+  bool AllDirect(const TEngine& iEngine, const TPlan& iPlan) const;
+  void AssignCodes(TEngine& ioEngine, TPlan& ioPlan);
+  // The groups held densely or hashed: the arrays, the walk on one thread or on several
+  // in rounds, then the result in key order.
+  void PrepareAccumulation(TEngine& ioEngine, const TPlan& iPlan, TAccumulation& ioAcc);
+  void ScanInOrder(TEngine& ioEngine, const TPlan& iPlan, TAccumulation& ioAcc, bool iItemsOnly);
+  void ScanInRounds(TEngine& ioEngine, const TPlan& iPlan, TAccumulation& ioAcc, bool iItemsOnly);
+  void TakeResult(TEngine& ioEngine, const TPlan& iPlan, TAccumulation& ioAcc);
   // Plain sums into dense cells (a count and the sums per group key) in iPieces pieces of
   // the scanned records, the late result dimension (-1: none) coded as its items are met.
   // False when several pieces could not prove that their sums give the bits of one

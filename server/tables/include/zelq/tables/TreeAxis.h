@@ -84,7 +84,6 @@ public:
 
   std::vector<TTreeAxisValue>& Values() { return FValues; }
   const std::vector<TTreeAxisValue>& Values() const { return FValues; }
-  std::vector<std::int32_t>& Parents() { return FParents; }
   std::int32_t Count() const { return static_cast<std::int32_t>(FValues.size()); }
   std::int32_t MaxLevel() const { return FMaxLevel; }
 
@@ -114,7 +113,6 @@ private:
   bool FSubtreeExpand = false;
   std::int32_t FStoreLevel = -1;
   std::vector<TTreeAxisValue> FValues;
-  std::vector<std::int32_t> FParents;
   std::int32_t FMaxLevel = -1;
 };
 

@@ -124,7 +124,10 @@ void ConsolidateTreeItems(const TTreeSource& iSource, const std::vector<std::int
 
 // Carries the values of the rows up the axis (the rows' Empty flags included): every
 // non-empty item row adds its numbers, times the factors on the way, to each sum above it,
-// and its texts by the text sum ("..." once).
+// and its texts by the text sum ("..." once). Each row hands its total one level up, so the
+// cost is linear in the rows whatever the depth (a sum adds its rows' totals, not every item
+// below it one by one: with factors other than powers of two, or values that are not exact
+// binary fractions, the last bit of a sum may differ from adding item by item).
 void CarryTreeValues(TTreeAxis& ioAxis, std::vector<TStorageTreeValue>& ioValues);
 
 // The text sum of the consolidation: the first non-empty text, then "..." once.

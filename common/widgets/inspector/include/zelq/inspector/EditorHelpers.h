@@ -39,6 +39,9 @@ struct TEditorStore {
   std::function<void(const client::TIniStore&)> Save;
 };
 void SetEditorStore(TEditorStore iStore);
+// The store as it is now (empty without one), and written back (nothing without one).
+client::TIniStore LoadEditorStore();
+void SaveEditorStore(const client::TIniStore& iStore);
 
 // The section of one kind of editor: "Editor\" + the edited class (studio), or the editor's
 // form name (its class without "T"), "." and the edited class (presenter: "TEditorTableForm.TIntTable").

@@ -19,6 +19,8 @@ bool ParseTypedValue(const model::TPropertyInfo& iInfo, const QString& iText, QV
 
 // The ellipsis button of a value cell.
 QRect EllipsisRect(const QRect& iCell);
+// Draws that button at the right end of the cell; ioOption keeps the rest of the cell.
+void PaintEllipsis(QPainter* iPainter, QStyleOptionViewItem& ioOption);
 
 class TInspectorDelegate : public QStyledItemDelegate {
   Q_OBJECT

@@ -1,0 +1,59 @@
+#pragma once
+// The hash table in which a spreadsheet keeps the direct values it asked for between
+// recalculations (TIntDirectCache): a fixed number of buckets, each an array of entries (the
+// data component's name, the key, whether it is stable, the value). Entries are never
+// replaced: a key saved twice has two entries and a lookup finds the older one. A named clear
+// drops that component's entries and every unstable one; stable entries of others survive.
+//
+// Names and keys are kept upper-cased (the letters a to z only, as the studio compares names);
+// a key's bucket is its djb2 hash (5381, then h * 33 + each UTF-16 code unit, unsigned 32-bit)
+// of the upper-cased key modulo the bucket count. Lookups upper-case and hash the key as they
+// read it and compare only within its bucket, so that neither allocates.
+//
+// Assign makes two caches share one bucket table (what one saves or clears, the other sees).
+// User-interface thread only; plain data.
+#include <QString>
+#include <QStringView>
+#include <QVariant>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace zelq::model {
+
+class TIntDirectCache {
+public:
+  // iSize buckets (at least one).
+  explicit TIntDirectCache(int iSize);
+
+  int Count() const { return int(FList->size()); }
+  // The hash of the upper-cased key.
+  static std::uint32_t KeyHash(QStringView iKey);
+  // The bucket of a key.
+  int Hash(QStringView iKey) const { return int(KeyHash(iKey) % std::uint32_t(Count())); }
+
+  void Clear();
+  // Drops, in every bucket from its last entry to its first, the entries of that component
+  // (upper-cased) and every unstable entry; an empty name drops everything.
+  void Clear(const QString& iName);
+  // The value of the first entry saved under the key; false (and an invalid value) for none.
+  bool Load(QStringView iKey, QVariant& oValue) const;
+  // A new entry at the end of the key's bucket.
+  void Save(const QString& iName, const QString& iKey, bool iStable, const QVariant& iValue);
+  // This cache shares the source's bucket table from now on.
+  void Assign(const TIntDirectCache& iSource) { FList = iSource.FList; }
+  // The entries of all buckets.
+  int EntryCount() const;
+
+private:
+  struct TEntry {
+    QString Name, Key;  // upper-cased
+    std::uint32_t Hash;
+    bool Stable;
+    QVariant Value;
+  };
+  using TBucket = std::vector<TEntry>;
+  std::shared_ptr<std::vector<TBucket>> FList;
+};
+
+}  // namespace zelq::model

@@ -1,0 +1,112 @@
+#pragma once
+// What the editors of the data views build their pages from (TFieldEditorForm, on the editor
+// frame): a Properties page of switches, grids of field items kept in a collection of the
+// component (labels, series, columns, values ...) with the cells those editors share, New menus
+// whose lists are the fields of the component's server table (loaded once, when the editor is
+// bound; a blank table sends nothing and leaves them empty), Copy and Calculation through the
+// text dialog, Visual Script through the inspector's row, the Filters page of the component's
+// filter references, and the drops of database tree nodes and filter components onto the grids.
+//
+// The cells write through the worksheet's edit API (a refused value stays in its cell); the
+// Format cell opens the format dialog, the Groups cell the context's groups dialog after the
+// kind check ("Groups are not allowed with this kind."). User-interface thread only.
+#include <QMimeData>
+#include <map>
+
+#include "zelq/designer/DragData.h"
+#include "zelq/studio/EditorForm.h"
+
+class QToolButton;
+
+namespace zelq::studio {
+
+// "Dimension", "Number", "Text", "Calculated Number", "Calculated Text" for the five kinds
+// (their identifiers "fkDimension" ...), "Unknown" for anything else; English.
+QString FieldKindCaption(const QString& iKind);
+// The six date calculations' names and identifiers ("None" … "OffsetYearToDate",
+// "dcNone" … "dcOffsetYearToDate"), in order.
+const QStringList& DateCalcNames();
+const QStringList& DateCalcIdents();
+// The translated "Yes" (any case, trimmed).
+bool IsYesText(const QString& iText);
+
+// One entry of a New menu: a list of fields (a sub-menu whose entries are the list, picked with
+// their text) or a command (List empty and no sub-menu: Pick with an empty text).
+struct TNewEntry {
+  QString Name;     // MenuSeriesNewDimension; its list is named Name + "List"
+  QString Caption;  // English
+  std::function<QStringList()> List{};
+  std::function<void(const QString&)> Pick{};
+  bool Separator = false;  // a separator before it
+  bool Command = false;    // a button of the menu, not a list
+};
+
+class TFieldEditorForm : public TEditorForm {
+  Q_OBJECT
+public:
+  TFieldEditorForm(const QString& iFormName, TEditorContext iContext);
+
+  // The fields of the component's table, by kind, and the date and time dimensions its fixed
+  // fields convert to, as loaded when the editor was bound.
+  const inspector::TTableFields& TableFields() const { return FFields; }
+  const QStringList& ConvertList() const { return FConvert; }
+
+  // A grid's items are the collection iCollection of the component.
+  void BindCollection(TEditorGrid& iGrid, const QString& iCollection);
+  QString CollectionOf(const TEditorGrid& iGrid) const;
+
+  // Cells of an item grid.
+  TGridColumn TextColumn(TEditorGrid& iGrid, const QString& iName, const QString& iCaption, const QString& iProperty,
+                         bool iRefill = false);
+  // The item's Kind as its caption, or always iFixed when given.
+  TGridColumn KindColumn(TEditorGrid& iGrid, const QString& iName, const QString& iFixed = {});
+  // A colour, written on every choice.
+  TGridColumn ColorColumn(TEditorGrid& iGrid, const QString& iName, const QString& iProperty = "Color");
+  TGridColumn FormatColumn(TEditorGrid& iGrid, const QString& iName, const QString& iProperty = "Format");
+  TGridColumn DateCalcColumn(TEditorGrid& iGrid, const QString& iName);
+  // A whole number (0 for text that is none), the grid refilled.
+  TGridColumn IntegerColumn(TEditorGrid& iGrid, const QString& iName, const QString& iCaption, const QString& iProperty,
+                            int iStep = 1);
+  // A Boolean shown "Yes" or "No"; the translated "Yes" in any case is True.
+  TGridColumn YesNoColumn(TEditorGrid& iGrid, const QString& iName, const QString& iCaption, const QString& iProperty);
+  // "Yes" when the item has groups; its button opens the groups dialog of the context.
+  TGridColumn GroupsColumn(TEditorGrid& iGrid, const QString& iName, const QString& iProperty = "Groups");
+
+  // The New entry of a bar: a button whose menu holds the entries.
+  QToolButton* AddNewMenu(QToolBar* iBar, const QString& iName, const std::vector<TNewEntry>& iEntries);
+  // The focused item's Visual Script row opened in the inspector.
+  void VisualScript(TEditorGrid& iGrid);
+  // A new item from the text dialog: its caption asked for with iInitial; false when cancelled.
+  bool AskCaption(const QString& iInitial, QString& oCaption) { return AskText("Caption", iInitial, oCaption); }
+
+  // The Filters page on the component's collection "Filters" (items by Name): New lists the
+  // worksheet's filter components when it opens, Find selects the focused one on the worksheet.
+  QWidget* AddFiltersPage(const QString& iPrefix = "Filters");
+  TEditorGrid* GridFiltersView = nullptr;
+  // A reference to the filter component of that name, unless the list holds it already; false
+  // when nothing was added. The new item goes through SelectNew.
+  virtual bool AddFilter(const QString& iName);
+  // The reference at that place goes; false when nothing went.
+  virtual bool DeleteFilter(int iIndex);
+  void FindFilter();
+
+  // What a drag onto a grid carries: a database tree node or a component of the worksheet.
+  static bool DragOf(const QMimeData& iData, designer::TDragData& oData);
+  // The filter component a drag moves, or null.
+  model::TComponent* DraggedFilter(const QMimeData& iData) const;
+
+protected:
+  void LoadLists() override;
+  // The server table whose fields the New lists offer (the component's Table).
+  virtual QString TableName() const;
+  model::TInspectorTarget TargetOf(const TEditorGrid& iGrid, int iRow) const override;
+  int CountOf(const TEditorGrid& iGrid) const override;
+  bool MoveItem(TEditorGrid& iGrid, int iFrom, int iTo) override;
+
+private:
+  std::map<const TEditorGrid*, QString> FCollections;
+  inspector::TTableFields FFields;
+  QStringList FConvert;
+};
+
+}  // namespace zelq::studio

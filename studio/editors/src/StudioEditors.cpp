@@ -1,0 +1,65 @@
+#include "zelq/studio/StudioEditors.h"
+
+#include <map>
+
+#include "zelq/model/Frame.h"
+#include "zelq/studio/FilterEditors.h"
+#include "zelq/studio/LayoutEditors.h"
+
+namespace zelq::studio {
+
+namespace {
+
+struct TEditorRow {
+  QString FormName;
+  TEditorMaker Make;
+};
+
+// A row whose window is made by its class and bound by its load entry.
+template <class T>
+TEditorRow Row(const QString& iFormName, void (T::*iLoad)(model::TComponent*)) {
+  return {iFormName, [iLoad](model::TComponent& c, const TEditorContext& x) -> TEditorForm* {
+            auto* e = new T(x);
+            (e->*iLoad)(&c);
+            return e;
+          }};
+}
+
+std::map<QString, TEditorRow>& Table() {
+  static std::map<QString, TEditorRow> table{
+      {"TEditorGridForm", Row("EditorGridForm", &TEditorGridForm::LoadGrid)},
+      {"TEditorPageControlForm", Row("EditorPageControlForm", &TEditorPageControlForm::LoadPageControl)},
+      {"TEditorFilterInfoForm", Row("EditorFilterInfoForm", &TEditorFilterInfoForm::LoadFilterInfo)},
+      {"TEditorTableFilterForm", Row("EditorTableFilterForm", &TEditorTableFilterForm::LoadTableFilter)},
+  };
+  return table;
+}
+
+}  // namespace
+
+void RegisterStudioEditor(const QString& iName, const QString& iFormName, TEditorMaker iMaker) {
+  Table()[iName] = {iFormName, std::move(iMaker)};
+}
+
+QStringList StudioEditorNames() {
+  QStringList names;
+  for (const auto& [name, row] : Table()) names << name;
+  return names;
+}
+
+bool OpenStudioEditor(const QString& iEditor, model::TComponent& iComponent, const TEditorContext& iContext) {
+  const auto it = Table().find(iEditor);
+  if (it == Table().end()) return false;
+  if (iContext.Host && !iContext.Host->DesignMode()) return false;
+  model::TFrame* frame = model::TInspectorTarget(&iComponent).Frame();
+  if (!frame || frame->Locked()) return false;
+  if (TEditorForm::FindEditor(it->second.FormName, &iComponent)) return true;
+  TEditorForm* editor = it->second.Make(iComponent, iContext);
+  if (!editor) return false;
+  editor->show();
+  editor->raise();
+  editor->activateWindow();
+  return true;
+}
+
+}  // namespace zelq::studio

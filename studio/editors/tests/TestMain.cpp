@@ -1,0 +1,15 @@
+#include <QApplication>
+#include <QtTest>
+
+int RunEditorsTest(int argc, char** argv);
+int RunFilterEditorsTest(int argc, char** argv);
+int RunFieldEditorTest(int argc, char** argv);
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QTEST_SET_MAIN_SOURCE_PATH
+  int failed = RunEditorsTest(argc, argv);
+  failed += RunFilterEditorsTest(argc, argv);
+  failed += RunFieldEditorTest(argc, argv);
+  return failed;
+}

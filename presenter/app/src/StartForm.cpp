@@ -269,9 +269,11 @@ void TStartForm::InstallActionHost() {
       host->ShowModal(*form);
     }
   };
-  // The components' editor windows that are pickers.
-  FDesignHost.Editor = [this](const QString& iEditor, model::TComponent& iComponent) {
-    return pickers::OpenPickerWindow(inspector::dpPresenter, iEditor, iComponent, this);
+  // The components' editor windows that are pickers; the others as before.
+  FDesignHost.Editor = [this, others = FDesignHost.Editor](const QString& iEditor, model::TComponent& iComponent) {
+    if (pickers::PickerWindowNames().contains(iEditor))
+      return pickers::OpenPickerWindow(inspector::dpPresenter, iEditor, iComponent, this);
+    return others && others(iEditor, iComponent);
   };
 }
 

@@ -221,11 +221,10 @@ private slots:
     QVERIFY(m.IndexOf("Table", 1).data(TInspectorModel::DialogRole).toBool());
     QVERIFY(!m.IndexOf("Table", 1).data(TInspectorModel::InPlaceRole).toBool());
     // Rows whose dialog is not built show their text without a button.
-    auto column = w.Make("TIntTableColumn", model::StringsProperty("SummaryCalc"));
-    m.Load(TInspectorTarget(column->FindComponent("Object")), {});
-    QCOMPARE(m.IndexOf("SummaryCalc", 1).data(TInspectorModel::EditorRole).toString(),
-             QString("TInspectorTableSummaryCalc"));
-    QVERIFY(!m.IndexOf("SummaryCalc", 1).data(TInspectorModel::DialogRole).toBool());
+    auto tile = w.Make("TIntTilesItem", model::StringProperty("SparkLink"));
+    m.Load(TInspectorTarget(tile->FindComponent("Object")), {});
+    QCOMPARE(m.IndexOf("SparkLink", 1).data(TInspectorModel::EditorRole).toString(), QString("TInspectorTilesSpark"));
+    QVERIFY(!m.IndexOf("SparkLink", 1).data(TInspectorModel::DialogRole).toBool());
   }
 
   void colourTexts() {

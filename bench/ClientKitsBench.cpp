@@ -1,7 +1,8 @@
 // The kits beneath the clients' data views, each beside a floor measured in the same run:
 // reading a reply of 1,000,000 records (2 texts, 4 numbers) into the result table, the table's
 // and view's memory, grouping by 1,000 and 100,000 keys with two sums, sorting by a number,
-// sums at the bottom on a tree of 1,000,000 rows, CSV and XLSX export, and a PDF of 10,000 rows.
+// sums at the bottom on a tree of 1,000,000 rows, a spark grid's rows, CSV and XLSX export, and a
+// PDF of 10,000 rows.
 // Run on the release build, offscreen:  zelq_bench_client_kits [records]
 #include <xlsxwriter.h>
 
@@ -30,6 +31,7 @@
 #include "zelq/data/Export.h"
 #include "zelq/data/RowView.h"
 #include "zelq/data/RowViewModel.h"
+#include "zelq/data/SparkData.h"
 #include "zelq/widgets/print/Printing.h"
 
 using namespace zelq;
@@ -149,7 +151,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const int n = argc > 1 ? std::atoi(argv[1]) : 1000000;
-  // A second argument picks parts: read,group,sort,sums,csv,xlsx,pdf (all without it).
+  // A second argument picks parts: read,group,sort,sums,spark,csv,xlsx,pdf (all without it).
   const std::string only = argc > 2 ? std::string(",") + argv[2] + "," : "";
   auto part = [&](const char* iName) { return only.empty() || only.find(std::string(",") + iName + ",") != std::string::npos; };
   const double loadBefore = Load1();
@@ -315,6 +317,37 @@ int main(int argc, char** argv) {
     std::vector<std::int32_t> levelCopy;
     const double floor2 = Best(5, [&] { levelCopy = levels; });
     Row("  the same beside a copy of the level array", ms, floor2, "one copy of the levels (4 B a row)", "");
+  }
+
+  // 5b. A spark grid's rows: n records of n / 10 products × 12 months, two series.
+  if (part("spark")) {
+    auto spark = std::make_shared<client::TCommandTable>();
+    spark->AddField({"Product", client::ftString});
+    spark->AddField({"Month", client::ftString});
+    spark->AddField({"Quantity", client::ftDouble});
+    spark->AddField({"Revenue", client::ftDouble});
+    const int products = std::max(1, n / 10);
+    std::mt19937 random(12);
+    char text[64];
+    for (int r = 0; r < n; ++r) {
+      const unsigned k = unsigned(random() % unsigned(products));
+      std::snprintf(text, sizeof text, "P%u=Product %07u", k, k);
+      const std::string product = text;
+      std::snprintf(text, sizeof text, "M%02u=%02u", unsigned(r % 12 + 1), unsigned(r % 12 + 1));
+      spark->AddRecord({client::TValue(product), client::TValue(std::string(text)),
+                        client::TValue(double(random() % 1000)), client::TValue(double(random() % 100000) / 8)});
+    }
+    data::TSparkData reshaped;
+    int rows = 0;
+    const double ms = Best(3, [&] { rows = reshaped.Load(spark, 1, {0}, {2, 3}); });
+    std::vector<std::string_view> ids(static_cast<std::size_t>(n));
+    const double floor = Best(3, [&] {
+      for (int r = 0; r < n; ++r) ids[std::size_t(r)] = spark->Text(r, 0);
+      std::sort(ids.begin(), ids.end());
+    });
+    char what[64];
+    std::snprintf(what, sizeof what, "spark rows (%d rows x %d keys)", rows, reshaped.KeyCount());
+    Row(what, ms, floor, "std::sort of the records' row ids", "<=4x");
   }
 
   // 6. CSV and XLSX.

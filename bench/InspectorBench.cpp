@@ -3,7 +3,7 @@
 // from the object handed to the inspector to the rows painted (a grab of the window):
 // the studio's inspector on a table view's default list and on "All" of 300 rows, and the
 // presenter's inspector, whose rows carry a control each, on the same 300.
-// Run on the release build:  QT_QPA_PLATFORM=offscreen zelq_bench_inspector
+// Run on the release build:  zelq_bench_inspector
 #include <QApplication>
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -63,6 +63,7 @@ double Floor(int iRows) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   model::TClassRegistry registry;
   registry.Register({"TIntFrame", "Worksheet", "", {}, nullptr});

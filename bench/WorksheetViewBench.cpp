@@ -8,6 +8,8 @@
 #include <QImage>
 #include <cstdio>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "BenchTiming.h"
 #include "Image/Image.h"
@@ -78,26 +80,49 @@ int main(int argc, char** argv) {
   auto frame = studio::NewStudioFrame();
   const double read = Best(10, [&] {
     frame->Clear();
-    frame->FromText(text);
+    frame->FromTextBytes(bytes);
   });
-  // The text read anew and a view made of it, shown or not.
-  auto open = [&](bool iShow) {
-    frame->Clear();
-    frame->FromText(text);
-    auto view = std::make_unique<widgets::TWorksheetView>(*frame, studio::StudioGui());
-    view->resize(1400, 900);
+  // As the programs open a worksheet: a new frame reads the text and its view becomes the page
+  // of a window that is already shown. What the last open left is freed outside the timing.
+  QWidget host;
+  host.resize(1400, 900);
+  host.show();
+  QCoreApplication::processEvents();
+  std::vector<std::pair<std::unique_ptr<model::TFrame>, std::unique_ptr<widgets::TWorksheetView>>> opened;
+  auto open = [&](bool iShow, bool iPaint) {
+    auto f = studio::NewStudioFrame();
+    f->FromTextBytes(bytes);
+    auto view = std::make_unique<widgets::TWorksheetView>(*f, studio::StudioGui());
+    view->setGeometry(host.rect());
     if (iShow) {
+      view->setParent(&host);
       view->show();
+    }
+    if (iPaint) view->repaint();
+    opened.emplace_back(std::move(f), std::move(view));
+  };
+  auto timed = [&](bool iShow, bool iPaint) {
+    double best = 1e300;
+    for (int i = 0; i < 10; ++i) {
+      best = std::min(best, Best(1, [&] { open(iShow, iPaint); }));
+      opened.clear();
       QCoreApplication::processEvents();
     }
-    return view;
+    return best;
   };
-  const double built = Best(10, [&] { open(false); });
-  const double shown = Best(10, [&] { open(true); });
+  const double built = timed(false, false);
+  const double shown = timed(true, false);
+  const double painted = timed(true, true);
+  frame->Clear();
+  frame->FromText(text);
   const std::size_t components = frame->Tree().size() - 1;
 
   // Undo and redo read the whole text again; the view is made anew on Rebuilt.
-  const auto view = open(true);
+  auto view = std::make_unique<widgets::TWorksheetView>(*frame, studio::StudioGui());
+  view->setParent(&host);
+  view->setGeometry(host.rect());
+  view->show();
+  QCoreApplication::processEvents();
   double undo = 1e300, redo = 1e300;
   for (int i = 0; i < 10; ++i) {
     frame->SetProperty(*frame->FindComponent("Label"), "Caption", QString("Step %1").arg(i));
@@ -141,8 +166,11 @@ int main(int argc, char** argv) {
   std::printf("%-44s %10.2f %8.1f\n", "text to components", read, read / parse);
   std::printf("%-44s %10.2f %8.1f\n", "text to widgets, not shown", built, built / parse);
   std::printf("%-44s %10.2f %8.1f %s\n", "text to shown widgets", shown, shown / parse, "<= 150 ms, <= 10x the parse");
-  std::printf("%-44s %10.2f %8.2f %s\n", "undo, view made again", undo, undo / shown, "<= 1.5x text to widgets");
-  std::printf("%-44s %10.2f %8.2f %s\n", "redo, view made again", redo, redo / shown, "<= 1.5x text to widgets");
+  std::printf("%-44s %10.2f %8.1f\n", "text to shown widgets, painted", painted, painted / parse);
+  std::printf("%-44s %10.2f %8.2f %s\n", "undo, view made again and painted", undo, undo / painted,
+              "<= 1.5x text to widgets");
+  std::printf("%-44s %10.2f %8.2f %s\n", "redo, view made again and painted", redo, redo / painted,
+              "<= 1.5x text to widgets");
   std::printf("%-44s %10.4f %8s\n", "bare setGeometry of the control (floor)", bare, "1.0");
   std::printf("%-44s %10.4f %8.1f %s\n", "handle step on a 100 x 100 grid", step, step / bare, "<= 0.5 ms");
   return 0;

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 
+#include <openssl/evp.h>
 #include <openssl/rand.h>
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 
 #include "TextRules.h"
+#include "zelq/base/UTF8.h"
 
 namespace zelq::client {
 
@@ -134,6 +137,90 @@ std::string NewGUIDText() {
   const std::string h = Hex(b, 16);
   return "{" + h.substr(0, 8) + "-" + h.substr(8, 4) + "-" + h.substr(12, 4) + "-" + h.substr(16, 4) + "-" +
          h.substr(20) + "}";
+}
+
+namespace {
+
+constexpr std::string_view kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
+constexpr int kForms = 65;  // the 64 digits and the padding
+
+int DigitOf(char iChar) {
+  const std::size_t at = kBase64.find(iChar);
+  return at == std::string_view::npos ? -1 : int(at);
+}
+
+std::string ToBase64(std::string_view iBytes) {
+  std::string out;
+  out.reserve((iBytes.size() + 2) / 3 * 4);
+  for (std::size_t i = 0; i < iBytes.size(); i += 3) {
+    const std::size_t n = std::min<std::size_t>(3, iBytes.size() - i);
+    std::uint32_t v = 0;
+    for (std::size_t k = 0; k < 3; ++k) v = v << 8 | (k < n ? std::uint8_t(iBytes[i + k]) : 0u);
+    for (std::size_t k = 0; k < 4; ++k) out += k <= n ? kBase64[(v >> (18 - 6 * k)) & 63] : '=';
+  }
+  return out;
+}
+
+// Strict: whole groups of four, padding only at the end, no bits left over.
+bool FromBase64(std::string_view iText, std::string& oBytes) {
+  if (iText.size() % 4 != 0) return false;
+  oBytes.clear();
+  for (std::size_t i = 0; i < iText.size(); i += 4) {
+    std::uint32_t v = 0;
+    int pad = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+      const int d = DigitOf(iText[i + k]);
+      if (d < 0) return false;
+      if (d == 64) {
+        if (i + 4 != iText.size() || k < 2) return false;
+        ++pad;
+      } else if (pad > 0) {
+        return false;
+      }
+      v = v << 6 | std::uint32_t(d == 64 ? 0 : d);
+    }
+    if ((pad == 1 && (v & 0xFF)) || (pad == 2 && (v & 0xFFFF))) return false;
+    for (int k = 0; k < 3 - pad; ++k) oBytes += char((v >> (16 - 8 * k)) & 0xFF);
+  }
+  return true;
+}
+
+// The step of each position: SHA-256 over the program's key and the block number.
+std::vector<int> Steps(std::size_t iCount) {
+  static constexpr std::string_view kKey = "Zelq client password form, steps v1";
+  std::vector<int> steps;
+  steps.reserve(iCount);
+  for (std::uint32_t block = 0; steps.size() < iCount; ++block) {
+    std::string input(kKey);
+    for (int k = 3; k >= 0; --k) input += char((block >> (8 * k)) & 0xFF);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(input.data(), input.size(), digest, &length, EVP_sha256(), nullptr);
+    for (unsigned int k = 0; k < length && steps.size() < iCount; ++k) steps.push_back(digest[k] % kForms);
+  }
+  return steps;
+}
+
+}  // namespace
+
+std::string EncodePassword(std::string_view iPassword) {
+  std::string text = ToBase64(iPassword);
+  const std::vector<int> steps = Steps(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) text[i] = kBase64[std::size_t((DigitOf(text[i]) + steps[i]) % kForms)];
+  return text;
+}
+
+std::string DecodePassword(std::string_view iStored) {
+  std::string text(iStored);
+  const std::vector<int> steps = Steps(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int d = DigitOf(text[i]);
+    if (d < 0) return {};
+    text[i] = kBase64[std::size_t((d - steps[i] + kForms) % kForms)];
+  }
+  std::string bytes;
+  if (!FromBase64(text, bytes) || !base::IsValidUTF8(bytes)) return {};
+  return bytes;
 }
 
 std::string EncodeLineBreaks(std::string_view iText) {

@@ -29,6 +29,39 @@ TEST(TextHelpers, IdentifiersAreThirtyTwoHexDigits) {
   EXPECT_EQ(g[9], '-');
 }
 
+TEST(TextHelpers, PasswordFormsGoBackAndHideTheirBase64) {
+  for (const char* password : {"a", "secret12", "P\xC3\xA4ssw\xC3\xB6rt \xE2\x82\xAC", " blanks ", "=", "x\ty",
+                               "A much longer password that runs past one block of thirty-two steps"}) {
+    const std::string stored = EncodePassword(password);
+    const std::size_t bytes = std::string_view(password).size();
+    EXPECT_EQ(stored.size(), (bytes + 2) / 3 * 4) << password;
+    EXPECT_EQ(DecodePassword(stored), password);
+    EXPECT_EQ(stored.find(password), std::string::npos) << password;
+    for (char c : stored)
+      EXPECT_NE(std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=").find(c),
+                std::string_view::npos);
+  }
+  EXPECT_EQ(EncodePassword(""), "");
+  EXPECT_EQ(DecodePassword(""), "");
+  // The same character at two places has two forms: the steps follow the position.
+  const std::string same = EncodePassword("aaaaaaaaaaaa");
+  EXPECT_NE(same.substr(0, 4), same.substr(4, 4));
+  // What is no stored form gives nothing, never a part of a password.
+  for (const char* bad : {"abc", "a*cd", "abcde", "\xC3\xA4\xC3\xA4"}) EXPECT_EQ(DecodePassword(bad), "") << bad;
+  int refused = 0;
+  for (int n = 0; n < 200; ++n) {
+    std::string noise;
+    for (int k = 0; k < 8; ++k)
+      noise += "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="[(n * 7 + k * 13) % 65];
+    const std::string back = DecodePassword(noise);
+    if (back.empty())
+      ++refused;
+    else
+      EXPECT_EQ(EncodePassword(back), noise);
+  }
+  EXPECT_GT(refused, 0);
+}
+
 TEST(TextHelpers, LineBreakEscapes) {
   EXPECT_EQ(EncodeLineBreaks("a\r\nb\tc\nd"), "a<LineBreak>b<Tab>c\nd");
   EXPECT_EQ(DecodeLineBreaks("a<linebreak>b<TAB>c"), "a\r\nb\tc");

@@ -17,6 +17,7 @@
 #include "DesignDesk.h"
 #include "DesignerServer.h"
 #include "DriveDialogs.h"
+#include "UiDesignFlow.h"
 #include "UiProcess.h"
 #include "zelq/client/Requests.h"
 #include "zelq/data/RequestRunner.h"
@@ -40,6 +41,22 @@ class PresenterDesignerTest : public QObject {
   QTemporaryDir FHome;
   designer::TDesignSelection& S() { return FDesigner->Selection(); }
   model::TFrame& F() { return *FTabs->FocusedFrame(); }
+
+  // Calverin started from outside (--ui-test) below iHome and logged on as Sys, the password
+  // typed, opening iWorksheet ("": none).
+  bool LogOn(designer::test::TUiProcess& ioCalverin, const QString& iHome, const QString& iWorksheet) {
+    client::TIniStore settings;
+    settings.WriteString("Connection", "User", "Sys");
+    settings.WriteString("Connection", "Database", "Demo");
+    settings.WriteString("Connection", "Worksheet", iWorksheet.toStdString());
+    settings.WriteString("Connection", "Host", "127.0.0.1");
+    settings.WriteInteger("Connection", "Port", FServer.Server->Port());
+    QDir().mkpath(iHome + "/data/CalverinApp");
+    return settings.SaveFile((iHome + "/data/CalverinApp/Settings.ini").toStdString()) &&
+           ioCalverin.Start(ZELQ_PRESENTER_PATH, {}, iHome) &&
+           ioCalverin.OkSoon(QString("type DesktopLogonForm/EditPassword ") + e2e::kSysPassword) &&
+           ioCalverin.Ok("click DesktopLogonForm/ButtonOK");
+  }
 
 private slots:
   void initTestCase() {
@@ -248,19 +265,8 @@ private slots:
     presenter::InitWorksheet(*sheet, 3, 2);
     client::TCommand set(FServer.Connection, true);
     QVERIFY(set.Run(client::SetFileRequest("App\\Driven", sheet->ToText().toStdString())));
-    const QString home = FHome.path() + "/ui";
-    client::TIniStore settings;
-    settings.WriteString("Connection", "User", "Sys");
-    settings.WriteString("Connection", "Database", "Demo");
-    settings.WriteString("Connection", "Worksheet", "Driven");
-    settings.WriteString("Connection", "Host", "127.0.0.1");
-    settings.WriteInteger("Connection", "Port", FServer.Server->Port());
-    QDir().mkpath(home + "/data/CalverinApp");
-    QVERIFY(settings.SaveFile((home + "/data/CalverinApp/Settings.ini").toStdString()));
     designer::test::TUiProcess calverin;
-    QVERIFY(calverin.Start(ZELQ_PRESENTER_PATH, {}, home));
-    QVERIFY(calverin.OkSoon(QString("type DesktopLogonForm/EditPassword ") + e2e::kSysPassword));
-    QVERIFY(calverin.Ok("click DesktopLogonForm/ButtonOK"));
+    QVERIFY(LogOn(calverin, FHome.path() + "/ui", "Driven"));
     QVERIFY(calverin.TreeHolds(
         "\"name\":\"MenuBarObjectsCollapse\",\"shortcut\":\"\",\"text\":\"Collapse\",\"visible\":true}"));
     QVERIFY(calverin.TreeHolds("\"name\":\"GridWorksheet\""));
@@ -288,6 +294,24 @@ private slots:
     QVERIFY(calverin.Ok("trigger MenuFileSave"));
     QVERIFY(calverin.Ok("idle"));
     QVERIFY(QString::fromStdString(FServer.Text("App\\Driven")).contains("object Label: TIntLabel"));
+    QVERIFY(calverin.Quit());
+  }
+
+  // A new worksheet built with the mouse from outside (--ui-test), logged on without a start
+  // worksheet: containers, a label and an image placed and handled, the clipboard commands, an
+  // inspector edit, saved and opened again unchanged.
+  void uiTestBuildsAWorksheet() {
+    designer::test::TUiProcess calverin;
+    QVERIFY(LogOn(calverin, FHome.path() + "/built", ""));
+    designer::test::UiDesignsAWorksheet(
+        calverin, {"UiTestCalverin", "DesignTabControl", "WorkObjects", 0, 20, "MenuBarObjectsCollapse", "TreeView", 0,
+                   "App", "TIntTabControl", "TabControl",
+                   // The inspector's row control of the text, typed over and entered.
+                   [](designer::test::TUiProcess& ui, const QString& iText) {
+                     QVERIFY(ui.OkSoon("type StartForm/EditText " + iText));
+                     QVERIFY(ui.Ok("key StartForm/EditText Return"));
+                   },
+                   [this](const std::string& iFile) { return FServer.Text(QString::fromStdString(iFile)); }});
     QVERIFY(calverin.Quit());
   }
 };

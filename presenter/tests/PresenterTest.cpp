@@ -16,6 +16,7 @@
 #include "ShownTexts.h"
 #include "zelq/client/IniStore.h"
 #include "zelq/client/Requests.h"
+#include "zelq/inspector/ValueDialogs.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/UserPrompt.h"
 #include "zelq/presenter/PresenterWindows.h"
@@ -219,7 +220,7 @@ private slots:
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     auto* infos = w.findChild<QDialog*>("EditorStringsForm");
     QVERIFY(infos);
-    infos->findChild<QPlainTextEdit*>("MemoStrings")->setPlainText("Quarterly");
+    infos->findChild<QPlainTextEdit*>("Memo")->setPlainText("Quarterly");
     QTest::mouseClick(infos->findChild<QPushButton*>("ButtonOK"), Qt::LeftButton);
     QCOMPARE(moved->Value("Infos").toStringList(), QStringList{"Quarterly"});
     QVERIFY(moved->Modified());
@@ -452,7 +453,11 @@ private slots:
       merge(new presenter::TDesktopLogonForm(w.Globals(), &w));
       merge(new widgets::TPasswordDialog(w.Globals().Session, prompt, "DesktopEditPasswordForm", &w));
       auto frame = presenter::NewPresenterFrame();
-      merge(new widgets::TInfosDialog(*frame, true, &w));
+      {
+        auto* infos = new inspector::TEditorStringsForm(inspector::dpPresenter, prompt, &w);
+        infos->LoadStrings(model::TInspectorTarget(frame.get()), "Infos", nullptr, false);
+        merge(infos);
+      }
       merge(new widgets::TAboutDialog("DesktopAboutForm", "Calverin", &w));
       // The worksheet windows.
       const files::TFilesRules rules = presenter::PresenterFileRules();

@@ -22,6 +22,7 @@
 #include "DesignDesk.h"
 #include "DesignerServer.h"
 #include "DriveDialogs.h"
+#include "UiDesignFlow.h"
 #include "UiProcess.h"
 #include "zelq/client/ClipboardText.h"
 #include "zelq/client/Requests.h"
@@ -314,6 +315,31 @@ private slots:
     const QByteArray sent = QJsonDocument(studio.Ask("sent")).toJson(QJsonDocument::Compact);
     QVERIFY2(sent.contains("\"SET FILE\",\"FILE=[Studio\\\\Driven]\""), sent.left(3000).constData());
     QVERIFY(QString::fromStdString(FServer.Text("Studio\\Driven")).contains("object Label: TIntLabel"));
+    QVERIFY(studio.Quit());
+  }
+
+  // A new worksheet built with the mouse from outside (--ui-test), logged on without a start
+  // worksheet: containers, a label and an image placed and handled, the clipboard commands, an
+  // inspector edit, saved and opened again unchanged.
+  void uiTestBuildsAWorksheet() {
+    designer::test::TUiProcess studio;
+    QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
+                         {"HOST=127.0.0.1", "PORT=" + QString::number(FServer.Server->Port()), "USER=Sys",
+                          QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "WORKSHEET="},
+                         FHome.path() + "/built"));
+    QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
+    designer::test::UiDesignsAWorksheet(
+        studio, {"UiTestStudio", "DesignPageControl", "WorkObjectsFrame/Tree", 2, 40, "MenuObjectsCollapse", "Tree", 1,
+                 "Studio", "TIntPageControl", "PageControl",
+                 // The value cell of the Caption row opened by a double click, typed over and entered.
+                 [](designer::test::TUiProcess& ui, const QString& iText) {
+                   const QPoint caption = ui.Row("InspectorTree", 0, "Caption", 150);
+                   QVERIFY(!caption.isNull());
+                   QVERIFY(ui.Ok(QString("click InspectorTree %1 %2 double").arg(caption.x()).arg(caption.y())));
+                   QVERIFY(ui.OkSoon("type InspectorEdit " + iText));
+                   QVERIFY(ui.Ok("key InspectorEdit Return"));
+                 },
+                 [this](const std::string& iFile) { return FServer.Text(QString::fromStdString(iFile)); }});
     QVERIFY(studio.Quit());
   }
 

@@ -21,6 +21,7 @@
 #include "ShownTexts.h"
 #include "zelq/client/IniStore.h"
 #include "zelq/client/Requests.h"
+#include "zelq/inspector/ValueDialogs.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/UserPrompt.h"
 #include "zelq/studio/StudioWindows.h"
@@ -188,7 +189,7 @@ private slots:
     w.CommandInfos();
     auto* editor = w.findChild<QDialog*>("EditorStringsForm");
     QVERIFY(editor);
-    editor->findChild<QPlainTextEdit*>("MemoStrings")->setPlainText("Plan 2027\nSecond line");
+    editor->findChild<QPlainTextEdit*>("Memo")->setPlainText("Plan 2027\nSecond line");
     QTest::mouseClick(editor->findChild<QPushButton*>("ButtonOK"), Qt::LeftButton);
     QCOMPARE(frame->Value("Infos").toStringList(), (QStringList{"Plan 2027", "Second line"}));
     QVERIFY(frame->Modified());
@@ -232,7 +233,7 @@ private slots:
       w.CommandInfos();
       auto* strings = w.findChild<QDialog*>("EditorStringsForm");
       QVERIFY(strings);
-      strings->findChild<QPlainTextEdit*>("MemoStrings")->setPlainText("Edit " + QString::number(i));
+      strings->findChild<QPlainTextEdit*>("Memo")->setPlainText("Edit " + QString::number(i));
       QTest::mouseClick(strings->findChild<QPushButton*>("ButtonOK"), Qt::LeftButton);
     }
     QCOMPARE(again->UndoCount(), 20);
@@ -275,6 +276,18 @@ private slots:
     QCOMPARE(w.PageControl()->tabText(0), QString("Plan 2027"));
     QCOMPARE(ServerText("Studio\\Archive\\Plan 2027"), plan->ToText().toStdString());
     QCOMPARE(prompt.Messages.size(), 2);
+    // Save As onto its own name, overwriting allowed: nothing is saved, the edit stays pending.
+    const std::string onServer = ServerText("Studio\\Archive\\Plan 2027");
+    const QString renamed = plan->Name();
+    plan->SetProperty(*plan, "Infos", QStringList{"Pending"});
+    prompt.Answer = 0;
+    files::test::SaveName("Plan 2027");
+    w.CommandSaveAs();
+    prompt.Answer = 1;
+    QCOMPARE(prompt.Questions.last(), QString("Name already exists. Overwrite?"));
+    QCOMPARE(ServerText("Studio\\Archive\\Plan 2027"), onServer);
+    QCOMPARE(plan->Name(), renamed);
+    QVERIFY(plan->Modified());
 
     // An empty server file opens as an empty worksheet, without a complaint.
     QCOMPARE(ServerSet("Studio\\Empty", ""), std::string());
@@ -547,7 +560,11 @@ private slots:
       merge(new studio::TWinLogonForm(w.Globals(), &w));
       merge(new widgets::TPasswordDialog(w.Globals().Session, prompt, "WinEditPasswordForm", &w));
       auto frame = studio::NewStudioFrame();
-      merge(new widgets::TInfosDialog(*frame, true, &w));
+      {
+        auto* infos = new inspector::TEditorStringsForm(inspector::dpStudio, prompt, &w);
+        infos->LoadStrings(model::TInspectorTarget(frame.get()), "Infos", nullptr, false);
+        merge(infos);
+      }
       merge(new widgets::TAboutDialog("WinAboutForm", "Calverin Studio", &w));
       merge(new studio::TWinTestForm(&w));
       // The worksheet windows.

@@ -1,5 +1,6 @@
 #include "Label/Label.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPainter>
 #include <cmath>
@@ -43,15 +44,16 @@ private:
 };
 
 Qt::Alignment StudioAlignment(const TComponent& c) {
-  const QString h = c.Value("Properties.Alignment.Horz").toString(),
-                v = c.Value("Properties.Alignment.Vert").toString();
+  const QString h = c.Value(QStringLiteral("Properties.Alignment.Horz")).toString(),
+                v = c.Value(QStringLiteral("Properties.Alignment.Vert")).toString();
   Qt::Alignment a = h == "taCenter" ? Qt::AlignHCenter : h == "taRightJustify" ? Qt::AlignRight : Qt::AlignLeft;
   a |= v == "taVCenter" ? Qt::AlignVCenter : v == "taBottomJustify" ? Qt::AlignBottom : Qt::AlignTop;
   return a;
 }
 
 Qt::Alignment PresenterAlignment(const TComponent& c) {
-  const QString h = c.Value("TextSettings.HorzAlign").toString(), v = c.Value("TextSettings.VertAlign").toString();
+  const QString h = c.Value(QStringLiteral("TextSettings.HorzAlign")).toString(),
+                v = c.Value(QStringLiteral("TextSettings.VertAlign")).toString();
   Qt::Alignment a = h == "Center" ? Qt::AlignHCenter : h == "Trailing" ? Qt::AlignRight : Qt::AlignLeft;
   a |= v == "Center" ? Qt::AlignVCenter : v == "Trailing" ? Qt::AlignBottom : Qt::AlignTop;
   return a;
@@ -103,18 +105,19 @@ bool TIntLabel::SetValue(const QString& iName, const QVariant& iValue) {
 }
 
 QWidget* MakeLabelView(TComponent& c, widgets::TWorksheetView&, QWidget* iParent) {
-  const bool presenter = c.Class().Find("Text") != nullptr;
+  const bool presenter = c.Class().Find(QStringLiteral("Text")) != nullptr;
   const QString text = c.Value(presenter ? "Text" : "Caption").toString();
   const QPalette palette = iParent ? iParent->palette() : QPalette();
   std::optional<QColor> fill, border;
   double width = 0;
   if (presenter) {
-    fill = PresenterColor(c.Value("Color").toLongLong());
-    width = c.Value("BorderWidth").toDouble();
-    if (width > 0) border = QColor::fromRgba(QRgb(c.Value("BorderColor").toLongLong() & 0xFFFFFFFF));
+    fill = PresenterColor(c.Value(QStringLiteral("Color")).toLongLong());
+    width = c.Value(QStringLiteral("BorderWidth")).toDouble();
+    if (width > 0) border = QColor::fromRgba(QRgb(c.Value(QStringLiteral("BorderColor")).toLongLong() & 0xFFFFFFFF));
   } else {
-    if (!c.Value("Transparent").toBool()) fill = StudioColor(c.Value("Color").toLongLong(), palette);
-    if (c.Value("Style.BorderStyle").toString() != "ebsNone") {
+    if (!c.Value(QStringLiteral("Transparent")).toBool())
+      fill = StudioColor(c.Value(QStringLiteral("Color")).toLongLong(), palette);
+    if (c.Value(QStringLiteral("Style.BorderStyle")).toString() != "ebsNone") {
       border = kStudioBorder;
       width = 1;
     }
@@ -123,8 +126,8 @@ QWidget* MakeLabelView(TComponent& c, widgets::TWorksheetView&, QWidget* iParent
   label->setTextFormat(Qt::PlainText);
   label->setText(text);
   widgets::ApplyCommon(label, c);
-  label->setAccessibleName(text);
-  label->setWordWrap(c.Value("WordWrap").toBool());
+  if (QAccessible::isActive()) label->setAccessibleName(text);
+  label->setWordWrap(c.Value(QStringLiteral("WordWrap")).toBool());
   label->setAlignment(presenter ? PresenterAlignment(c) : StudioAlignment(c));
   label->setFont(FontOf(c, label->font()));
   if (const auto color = ColorOf(c, "Font.Color", palette)) {

@@ -60,16 +60,17 @@ std::optional<QColor> ColorOf(const TComponent& iComponent, const QString& iProp
 
 QFont FontOf(const TComponent& c, const QFont& iBase) {
   QFont font = iBase;
-  const QString name = c.Value("Font.Name").toString();
+  const QString name = c.Value(QStringLiteral("Font.Name")).toString();
   if (!name.isEmpty()) font.setFamily(name);
-  const QStringList style = c.Value("Font.Style").toStringList();
+  const QStringList style = c.Value(QStringLiteral("Font.Style")).toStringList();
   font.setBold(style.contains("fsBold"));
   font.setItalic(style.contains("fsItalic"));
   font.setUnderline(style.contains("fsUnderline"));
   font.setStrikeOut(style.contains("fsStrikeOut"));
-  const qlonglong size = c.Value("Font.Size").toLongLong();
+  const qlonglong size = c.Value(QStringLiteral("Font.Size")).toLongLong();
   const int held = int(std::clamp<qlonglong>(size < 0 ? -size : size, 4, 400));
-  const bool points = c.Class().Find("Font.Color") && model::TypeNameOf(*c.Class().Find("Font.Color")) == "TColor";
+  const bool points = c.Class().Find(QStringLiteral("Font.Color")) &&
+                      model::TypeNameOf(*c.Class().Find(QStringLiteral("Font.Color"))) == "TColor";
   if (size > 0 && points)
     font.setPointSize(held);
   else if (size != 0)

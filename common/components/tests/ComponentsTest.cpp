@@ -4,6 +4,7 @@
 
 #include "Grid/Grid.h"
 #include "zelq/model/DesignHost.h"
+#include "zelq/model/InspectorLists.h"
 #include "zelq/model/Vocabulary.h"
 #include "zelq/model/WorksheetFile.h"
 #include "zelq/presenter/PresenterKinds.h"
@@ -161,6 +162,95 @@ private slots:
     QVERIFY(!gui.FindEditor(*s.Find("TIntFilterInfo"), script));
     QCOMPARE(studio::StudioGui().FindEditor(frame, *frame.Find("Script"))->Editor,
              QString("TInspectorScriptReference"));
+  }
+
+  // Every path of every built kind's default list, as the vocabulary of the files holds it,
+  // names a row of its table (a property, a set's member or a nested object holding some), or
+  // stands below with its reason; a nested object's own list (the presenter's) names rows below
+  // it.
+  void everyDefaultPathNamesARow() {
+    struct TAbsent {
+      const char* Class;
+      const char* Path;
+      const char* Reason;
+    };
+    // The presenter's filters are buttons whose text settings are their font alone: no alignment
+    // and no word wrap of their own, so "TextSettings" shows their Font only.
+    static const TAbsent kPresenterAbsent[] = {
+        {"TIntAttributesFilter", "TextSettings", "the font alone, shown as Font"},
+        {"TIntAttributesFilter", "WordWrap", "a button's text does not wrap"},
+        {"TIntFieldFilter", "TextSettings", "the font alone, shown as Font"},
+        {"TIntFieldFilter", "WordWrap", "a button's text does not wrap"},
+        {"TIntItemsFilter", "TextSettings", "the font alone, shown as Font"},
+        {"TIntItemsFilter", "WordWrap", "a button's text does not wrap"},
+        {"TIntTreeFilter", "TextSettings", "the font alone, shown as Font"},
+        {"TIntTreeFilter", "WordWrap", "a button's text does not wrap"},
+        // The spark grid's columns draw their spark by their kind; the column class holds no
+        // layout of its own yet.
+        {"TIntSparkColumn", "Layout", "the spark column's layout is not built yet"},
+    };
+    auto holds = [](const model::TComponentClass& c, const QString& iPath) {
+      for (const model::TPropertyInfo& p : c.Properties) {
+        if (!p.Shown) continue;
+        if (p.Name.compare(iPath, Qt::CaseInsensitive) == 0) return true;
+        if (p.Name.startsWith(iPath + ".", Qt::CaseInsensitive)) return true;
+        if (p.Kind == model::pkSet)
+          for (const QString& m : p.Values)
+            if ((p.Name + "." + m).compare(iPath, Qt::CaseInsensitive) == 0) return true;
+      }
+      return false;
+    };
+    auto absent = [](const QString& iClass, const QString& iPath) {
+      for (const TAbsent& a : kPresenterAbsent)
+        if (iClass == QLatin1String(a.Class) && iPath == QLatin1String(a.Path)) return true;
+      return false;
+    };
+    QStringList missing;
+    int checked = 0;
+    for (const bool studioSide : {true, false}) {
+      const model::TClassRegistry& r = studioSide ? studio::StudioRegistry() : presenter::PresenterRegistry();
+      for (const model::TComponentClass* c : r.Classes()) {
+        if (!c->Available()) continue;
+        for (const QString& path : model::VocabularyPaths(r.InspectorPaths(*c), studioSide,
+                                                          [&](const QString& iPath) { return holds(*c, iPath); })) {
+          ++checked;
+          if (path != "Dummy" && !holds(*c, path) && (studioSide || !absent(c->ClassName, path)))
+            missing << QString("%1 %2 %3").arg(studioSide ? "studio" : "presenter", c->ClassName, path);
+        }
+        if (studioSide) continue;
+        for (const auto& [group, cls] : c->Groups)
+          for (const QString& name : model::InspectorPathsFor(model::PresenterInspectorRows(), {cls}))
+            if (!holds(*c, group + "." + name)) missing << QString("presenter %1 %2.%3").arg(c->ClassName, group, name);
+      }
+    }
+    QVERIFY(checked > 100);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join("\n")));
+    // The studio's label shows its font below Font, the presenter's text settings its font too.
+    const QStringList label = model::VocabularyPaths(
+        studio::StudioRegistry().InspectorPaths(*studio::StudioRegistry().Find("TIntLabel")), true);
+    QVERIFY(label.contains("Font.Style.fsBold") && label.contains("Font.Size") && !label.contains("Style.Font"));
+    QCOMPARE(model::VocabularyPaths({"Name", "TextSettings"}, false),
+             (QStringList{"Font", "Name", "TextSettings", "WordWrap"}));
+    // A table keeps its font below its text settings: no Font or WordWrap of its own.
+    const model::TComponentClass* table = presenter::PresenterRegistry().Find("TIntTable");
+    QVERIFY(table);
+    QCOMPARE(model::VocabularyPaths({"Name", "TextSettings"}, false,
+                                    [&](const QString& iPath) { return holds(*table, iPath); }),
+             (QStringList{"Name", "TextSettings"}));
+  }
+
+  // The presenter's kinds carry the pictures of its list that its objects windows show; the
+  // furniture without a picture gives 255.
+  void presenterKindPictures() {
+    const model::TClassRegistry& r = presenter::PresenterRegistry();
+    const std::pair<const char*, int> cases[] = {
+        {"TIntLabel", 13},         {"TIntTabControl", 32},   {"TIntGrid", 54},  {"TIntImage", 55},
+        {"TIntFrame", 65},         {"TIntTab", 66},          {"TIntPanel", 67}, {"TIntLine", -1},
+        {"TIntVertScrollBox", -1}, {"TIntPanelSplitter", -1}};
+    for (const auto& [cls, image] : cases) {
+      QVERIFY2(r.Find(cls), cls);
+      QVERIFY2(r.Find(cls)->Image == image, qPrintable(QString("%1 %2").arg(cls).arg(r.Find(cls)->Image)));
+    }
   }
 
   void dropRulesAndHooks() {

@@ -34,7 +34,7 @@ bool LoadFrameFile(TFrame& ioFrame, const QString& iServerPath, client::TConnect
       if (match.hasMatch() && iSteps.AdoptName(match.captured(1))) ioFrame.SetName(match.captured(1));
     }
     QString error;
-    if (!ioFrame.FromText(QString::fromStdString(client::JoinTextLines(lines)), &error)) {
+    if (!ioFrame.FromTextBytes(client::JoinTextLines(lines), &error)) {
       if (iPrompt) iPrompt->ShowMessage(LnStr("Error loading components."));
       ioFrame.SetLoading(false);
       return false;

@@ -146,10 +146,13 @@ bool TComponent::HasIntOption(const QString& iOption) const {
 
 QVariant TComponent::Value(const QString& iName) const {
   const TPropertyInfo* info = FClass->Find(iName);
-  if (!info) return {};
-  if (info->Get) return info->Get(*this);
-  const auto it = FValues.find(iName);
-  return it == FValues.end() ? DefaultOf(*info) : it->second;
+  return info ? ValueOf(*info) : QVariant();
+}
+
+QVariant TComponent::ValueOf(const TPropertyInfo& iInfo) const {
+  if (iInfo.Get) return iInfo.Get(*this);
+  const auto it = FValues.find(iInfo.Name);
+  return it == FValues.end() ? DefaultOf(iInfo) : it->second;
 }
 
 bool TComponent::Accepts(const QString& iName, const QVariant& iValue) const {

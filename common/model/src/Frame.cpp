@@ -63,6 +63,12 @@ bool TFrame::FromText(const QString& iText, QString* oError) {
   return ok;
 }
 
+bool TFrame::FromTextBytes(std::string_view iText, QString* oError) {
+  const bool ok = TextToComponent(*this, iText, FRegistry, oError);
+  emit Rebuilt();
+  return ok;
+}
+
 void TFrame::AddModified() {
   if (!FNeverModified && (!FModifyRule || FModifyRule())) SetModified(true);
 }

@@ -605,6 +605,22 @@ QStringList InspectorPathsFor(std::span<const TInspectorListRow> iRows, const QS
   return SortedOnce(paths);
 }
 
+QStringList VocabularyPaths(const QStringList& iPaths, bool iStudio,
+                            const std::function<bool(const QString&)>& iHolds) {
+  QStringList paths;
+  for (const QString& p : iPaths) {
+    if (iStudio &&
+        (p.compare("Style.Font", Qt::CaseInsensitive) == 0 || p.startsWith("Style.Font.", Qt::CaseInsensitive)))
+      paths << p.mid(6);
+    else
+      paths << p;
+    if (!iStudio && p.compare("TextSettings", Qt::CaseInsensitive) == 0)
+      for (const char* base : {"Font", "WordWrap"})
+        if (!iHolds || iHolds(base)) paths << base;
+  }
+  return SortedOnce(paths);
+}
+
 QStringList ListColumn(std::span<const TInspectorListRow> iRows, const QString& iClass) {
   QStringList paths;
   for (const TInspectorListRow& row : iRows) {

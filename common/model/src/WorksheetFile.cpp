@@ -29,6 +29,8 @@ std::vector<TTextProperty> PropertiesToText(const std::vector<TPropertyInfo>& iT
                                             const std::function<QVariant(const TPropertyInfo&)>& iValue) {
   std::vector<TTextProperty> list;
   for (const TPropertyInfo& info : iTable) {
+    // A value never written is not worked out either (a grid's EmptyCount walks its cells).
+    if (info.Stored == srNever) continue;
     const QVariant v = iValue(info);
     if (!Stored(info, v)) continue;
     const std::string name = Utf8(info.Name) + (info.Kind == pkStrings ? ".Strings" : "");
@@ -253,9 +255,9 @@ private:
   std::size_t FNext = 0;
 };
 
-bool Parse(const QString& iText, std::vector<TTextBlock>& oBlocks, QString* oError) {
+bool Parse(std::string_view iText, std::vector<TTextBlock>& oBlocks, QString* oError) {
   std::string error;
-  if (!client::ReadWorksheetText(iText.toStdString(), oBlocks, error)) {
+  if (!client::ReadWorksheetText(iText, oBlocks, error)) {
     if (oError) *oError = FromUtf8(error);
     return false;
   }
@@ -269,7 +271,7 @@ TTextBlock ComponentToBlock(const TComponent& iComponent) {
   block.Name = Utf8(iComponent.Name());
   block.ClassName = Utf8(iComponent.ClassName());
   block.Properties =
-      PropertiesToText(iComponent.Class().Properties, [&](const TPropertyInfo& p) { return iComponent.Value(p.Name); });
+      PropertiesToText(iComponent.Class().Properties, [&](const TPropertyInfo& p) { return iComponent.ValueOf(p); });
   for (const TComponent* child : iComponent.Children()) block.Children.push_back(ComponentToBlock(*child));
   return block;
 }
@@ -286,6 +288,10 @@ QString ComponentsToText(const std::vector<const TComponent*>& iComponents) {
 }
 
 bool TextToComponent(TComponent& iRoot, const QString& iText, const TClassRegistry& iRegistry, QString* oError) {
+  return TextToComponent(iRoot, std::string_view(iText.toStdString()), iRegistry, oError);
+}
+
+bool TextToComponent(TComponent& iRoot, std::string_view iText, const TClassRegistry& iRegistry, QString* oError) {
   std::vector<TTextBlock> blocks;
   if (!Parse(iText, blocks, oError)) return false;
   if (blocks.empty()) {
@@ -305,7 +311,7 @@ bool TextToComponent(TComponent& iRoot, const QString& iText, const TClassRegist
 bool TextToComponents(const QString& iText, TComponent& iRoot, TComponent& iParent, const TClassRegistry& iRegistry,
                       std::vector<TComponent*>& oRead, QString* oError) {
   std::vector<TTextBlock> blocks;
-  if (iText.trimmed().isEmpty() || !Parse(iText, blocks, oError)) return false;
+  if (iText.trimmed().isEmpty() || !Parse(iText.toStdString(), blocks, oError)) return false;
   return BlocksToComponents(blocks, iRoot, iParent, iRegistry, oRead);
 }
 

@@ -82,8 +82,11 @@ bool TShellTabs::Save() {
 }
 
 bool TShellTabs::SaveAs(const QString& iFile) {
-  if (!FocusedFrame()) return false;
-  return !RenameFocused(FileNameOf(iFile)) || Save();
+  model::TFrame* f = FocusedFrame();
+  if (!f) return false;
+  const QString file = FileNameOf(iFile);
+  if (!FRules.SaveAsOwnNameSaves && IndexOf(file) == currentIndex()) return true;
+  return !RenameFocused(file) || Save();
 }
 
 bool TShellTabs::SaveAll() {

@@ -196,7 +196,9 @@ void TShellWindow::CommandSaveAs() {
   if (FTabs->SaveAs(FTabs->FileNameOf(file))) FilesChanged();
 }
 
-void TShellWindow::CommandInfos() { OpenInfos(FTabs->FocusedFrame(), FShell->DesignMode, *FShell->Prompt, this); }
+void TShellWindow::CommandInfos() {
+  WithWorksheet([this](model::TFrame& f) { OpenInfos(f, FShell->DesignMode); });
+}
 
 void TShellWindow::CommandAbout() { (new TAboutDialog(FOptions.AboutForm, FOptions.Product, this))->open(); }
 

@@ -15,50 +15,6 @@ namespace zelq::widgets {
 
 using model::LnStr;
 
-TInfosDialog::TInfosDialog(model::TFrame& iFrame, bool iEditable, QWidget* iParent)
-    : QDialog(iParent), FFrame(&iFrame), FEditable(iEditable) {
-  Named(this, "EditorStringsForm", "Infos");
-  setWindowTitle(LnStr("Infos"));
-  setAttribute(Qt::WA_DeleteOnClose);
-  auto* layout = new QVBoxLayout(this);
-  MemoStrings = Named(new QPlainTextEdit(iFrame.Value("Infos").toStringList().join('\n')), "MemoStrings", "Infos");
-  MemoStrings->setReadOnly(!iEditable);
-  layout->addWidget(MemoStrings);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  ButtonOK = Named(new QPushButton(LnStr("OK")), "ButtonOK", "OK");
-  ButtonOK->setDefault(true);
-  ButtonCancel = Named(new QPushButton(LnStr("Cancel")), "ButtonCancel", "Cancel");
-  buttons->addWidget(ButtonOK);
-  buttons->addWidget(ButtonCancel);
-  layout->addLayout(buttons);
-  connect(ButtonOK, &QPushButton::clicked, this, &TInfosDialog::DoOK);
-  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-  resize(400, 300);
-}
-
-void TInfosDialog::DoOK() {
-  if (FFrame && FEditable) {
-    // A text typed without a line break at its end has no empty last line.
-    QStringList lines = MemoStrings->toPlainText().split('\n');
-    if (lines.size() == 1 && lines[0].isEmpty()) lines.clear();
-    if (lines != FFrame->Value("Infos").toStringList()) {
-      FFrame->AddUndo();
-      FFrame->SetValue("Infos", lines);
-      FFrame->AddModified();
-    }
-  }
-  accept();
-}
-
-void OpenInfos(model::TFrame* iFrame, bool iEditable, model::IUserPrompt& iPrompt, QWidget* iParent) {
-  if (!iFrame) {
-    iPrompt.ShowMessage(LnStr("No worksheet."));
-    return;
-  }
-  (new TInfosDialog(*iFrame, iEditable, iParent))->open();
-}
-
 bool RestoreDesignSize(QWidget& iWindow, const QKeyEvent& iEvent) {
   if (iEvent.key() != Qt::Key_F12 || iEvent.modifiers() != Qt::ShiftModifier) return false;
   iWindow.showNormal();

@@ -122,10 +122,38 @@ QWidget* FindBelow(QWidget* iFrom, const QString& iName) {
   return all.isEmpty() ? nullptr : all.first();
 }
 
+// An enabled action of iTarget's window whose shortcut is iKey and reaches iTarget, triggered;
+// false when there is none.
+bool TriggerShortcut(QWidget* iTarget, const QKeySequence& iKey) {
+  for (QAction* a : iTarget->window()->findChildren<QAction*>()) {
+    if (!a->isEnabled() || !a->shortcuts().contains(iKey)) continue;
+    for (QObject* o : a->associatedObjects()) {
+      auto* w = qobject_cast<QWidget*>(o);
+      if (!w) continue;
+      const Qt::ShortcutContext context = a->shortcutContext();
+      const bool reaches = context == Qt::ApplicationShortcut ||
+                           (context == Qt::WindowShortcut && w->window() == iTarget->window()) ||
+                           (context == Qt::WidgetWithChildrenShortcut && (w == iTarget || w->isAncestorOf(iTarget))) ||
+                           (context == Qt::WidgetShortcut && w == iTarget);
+      if (reaches) {
+        a->trigger();
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// As the keyboard does: the widget may claim a key first (a text field takes Delete), else a
+// shortcut of its window takes it, else the widget gets it.
 void SendKeys(QWidget* iTarget, const QString& iKeys) {
   const QKeySequence seq(iKeys);
   for (int i = 0; i < seq.count(); ++i) {
     const QKeyCombination k = seq[i];
+    QKeyEvent claim(QEvent::ShortcutOverride, k.key(), k.keyboardModifiers());
+    claim.ignore();
+    QApplication::sendEvent(iTarget, &claim);
+    if (!claim.isAccepted() && TriggerShortcut(iTarget, QKeySequence(k))) continue;
     QKeyEvent press(QEvent::KeyPress, k.key(), k.keyboardModifiers());
     QKeyEvent release(QEvent::KeyRelease, k.key(), k.keyboardModifiers());
     QApplication::sendEvent(iTarget, &press);
@@ -456,7 +484,10 @@ QJsonObject TUiTestDriver::Execute(const QString& iLine) {
   }
   if (command == "type") {
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
-      e->setText(argument);
+      // As typed over the whole text: the box counts as edited, as its editingFinished readers expect.
+      if (e->isReadOnly()) return Fail(path + " is read-only");
+      e->selectAll();
+      e->insert(argument);
       return {{"ok", true}};
     }
     if (auto* s = qobject_cast<QSpinBox*>(w)) {

@@ -3,6 +3,7 @@
 #include "zelq/data/WaitCursor.h"
 
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -41,6 +42,7 @@ bool TWidgetPrompt::AskText(const QString& iTitle, const QString& iLabel, QStrin
   dialog.setWindowTitle(iTitle);
   dialog.setLabelText(iLabel);
   dialog.setTextValue(ioText);
+  if (auto* edit = dialog.findChild<QLineEdit*>()) edit->setObjectName("EditText");
   // Its buttons in the program's language, not Qt's.
   dialog.setOkButtonText(model::LnStr("OK"));
   dialog.setCancelButtonText(model::LnStr("Cancel"));

@@ -1,5 +1,6 @@
 #include "zelq/widgets/WorksheetView.h"
 
+#include <QAccessible>
 #include <QFrame>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -42,17 +43,20 @@ const TEditorRow* TGuiRegistry::FindEditor(const QStringList& iClasses, const mo
 
 void ApplyCommon(QWidget* w, TComponent& c) {
   w->setObjectName(c.Name());
-  w->setAccessibleName(c.Name());
-  w->setToolTip(c.Value("Hint").toString());
-  const qlonglong width = c.Value("Width").toLongLong(), height = c.Value("Height").toLongLong();
-  const QString align = c.Value("Align").toString();
+  // A name given makes the widget's accessible object at once, listened to or not: with 200
+  // components that is a good part of a worksheet's opening. Assistive tools that listen get it.
+  if (QAccessible::isActive()) w->setAccessibleName(c.Name());
+  w->setToolTip(c.Value(QStringLiteral("Hint")).toString());
+  const qlonglong width = c.Value(QStringLiteral("Width")).toLongLong(),
+                  height = c.Value(QStringLiteral("Height")).toLongLong();
+  const QString align = c.Value(QStringLiteral("Align")).toString();
   if (width > 0 && align != "alClient" && align != "alTop" && align != "alBottom" && align != "alMostTop" &&
       align != "alMostBottom")
     w->setFixedWidth(int(std::min<qlonglong>(width, 10000)));
   if (height > 0 && align != "alClient" && align != "alLeft" && align != "alRight" && align != "alMostLeft" &&
       align != "alMostRight")
     w->setFixedHeight(int(std::min<qlonglong>(height, 10000)));
-  if (c.Class().Find("Visible") && !c.Value("Visible").toBool()) w->setVisible(false);
+  if (c.Class().Find(QStringLiteral("Visible")) && !c.Value(QStringLiteral("Visible")).toBool()) w->setVisible(false);
 }
 
 QMargins LayoutMargins(const TComponent& iComponent) {

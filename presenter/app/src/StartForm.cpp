@@ -21,10 +21,13 @@
 #include "zelq/dialogs/FileDrag.h"
 #include "zelq/dialogs/WorksheetLinks.h"
 #include "zelq/dialogs/WorksheetWindows.h"
+#include "zelq/files/FormPlace.h"
 #include "zelq/filters/FilterHostSetup.h"
+#include "zelq/inspector/ValueDialogs.h"
 #include "zelq/model/Language.h"
 #include "zelq/pickers/PickerWindows.h"
 #include "zelq/presenter/AppLogonForm.h"
+#include "zelq/presenter/DataEditors.h"
 #include "zelq/presenter/DesktopSettingsForms.h"
 #include "zelq/presenter/PresenterActions.h"
 #include "zelq/presenter/PresenterKinds.h"
@@ -117,6 +120,8 @@ TStartForm::TStartForm(IUserPrompt* iPrompt, TFormFactor iFormFactor)
   // The object inspector fills the "Properties" pane below its caption.
   FInspectorHost = std::make_unique<inspector::TInspectorHost>(inspector::TInspectorHost::hpPresenter, *g.Prompt);
   FInspectorHost->OnDesignMode = [&g] { return g.DesignMode; };
+  inspector::SetFormPlacement(files::StorePlacement([&g] { return g.LoadStore(); },
+                                                    [&g](const client::TIniStore& s) { g.SaveStore(s); }, false));
   FInspectorPane = new TInspectorPane(PresenterGui(), *FInspectorHost);
   {
     auto* pane = static_cast<QVBoxLayout*>(FPanelRight->findChild<QWidget*>("PanelInspector")->layout());
@@ -131,6 +136,10 @@ TStartForm::TStartForm(IUserPrompt* iPrompt, TFormFactor iFormFactor)
   SetTabs(tabs);
   // The designer over the tabs, with its own clipboard and the component menu.
   FDesigner = std::make_unique<TPresenterDesigner>(designer::ShellDesignerContext(g, FDesignHost, this), this);
+  // A double click in design mode opens the component's editor beside the inspector.
+  FDesignHost.Editor = [](const QString& iEditor, model::TComponent& iComponent) {
+    return OpenPresenterEditor(iEditor, iComponent);
+  };
   // The selection and the inspector: one component selected is inspected; the inspector's
   // changes move the handles, and an editor's new object empties the selection.
   {
@@ -330,6 +339,8 @@ void TStartForm::ChooseLanguage(const QString& iID) {
 
 TStartForm::~TStartForm() {
   RemoveDataHost(Globals());
+  // The dialogs' places are kept in this window's store, which goes with it.
+  inspector::SetFormPlacement({});
   // The inspector goes before the host it was made with.
   delete FInspectorPane;
   FInspectorPane = nullptr;
@@ -382,6 +393,10 @@ void TStartForm::AfterLogon() {
   FWorkDatabase->Messenger(TMessenger::Of(mkDatabaseLogon));
   FWorkObjects->Messenger(TMessenger::Of(mkDatabaseLogon));
   UpdatePhoneToolbar();
+}
+
+void TStartForm::OpenInfos(model::TFrame& iFrame, bool iEditable) {
+  inspector::OpenWorksheetInfos(iFrame, iEditable, inspector::dpPresenter, *Globals().Prompt, this);
 }
 
 void TStartForm::AfterLogoff() {

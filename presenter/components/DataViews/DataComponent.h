@@ -114,6 +114,10 @@ public:
   // writes the picture as JPEG where the save dialog says.
   virtual bool Print(bool iDialog) = 0;
   virtual bool Share() = 0;
+  // The run-time customize window (modal on desktops, non-modal on phones).
+  virtual void Customize() = 0;
+  // The component menu's run-time entries: "Customize", and "Print" with the print dialog.
+  bool DesignCommand(model::IDesignHost& iHost, const QString& iCommand) override;
 
   // Stores the value; outside reading the subclass's effects follow (AfterSet).
   bool SetValue(const QString& iName, const QVariant& iValue) override;

@@ -821,6 +821,21 @@ void TIntTable::Customize() {
   form.exec();
 }
 
+bool TDataComponent::DesignCommand(model::IDesignHost&, const QString& iCommand) {
+  if (iCommand == "Customize") {
+    Customize();
+    return true;
+  }
+  if (iCommand == "Print") return Print(true);
+  return false;
+}
+
+bool TIntTable::DesignCommand(model::IDesignHost& iHost, const QString& iCommand) {
+  if (iCommand != "Filter") return TDataComponent::DesignCommand(iHost, iCommand);
+  Filter();
+  return true;
+}
+
 void TIntTable::Filter() {
   if (DataHost().ViewFilterEditor && DataHost().ViewFilterEditor(*this)) UpdateView();
 }

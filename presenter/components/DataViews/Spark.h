@@ -91,7 +91,7 @@ public:
   bool RemoveFilter(const QString& iName) override;
   void CopyDrilldownNames(QStringList& ioList, const QString& iColor) const;
 
-  void Customize();
+  void Customize() override;
   bool Print(bool iDialog) override;
   bool Share() override;
 

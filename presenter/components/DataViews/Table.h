@@ -86,7 +86,7 @@ public:
   void CopyDrilldownNames(QStringList& ioList, const QString& iColor) const;
 
   // ---- windows ----
-  void Customize();
+  void Customize() override;
   void Filter();
   void OpenInput();
   bool Print(bool iDialog) override;
@@ -106,6 +106,8 @@ public:
   void Init(model::IDesignHost& iHost) override;
   void AfterDrop(model::IDesignHost& iHost, bool iData) override;
   bool OpenEditor(model::IDesignHost& iHost) override;
+  // "Filter" (the view filter editor) beside the common entries.
+  bool DesignCommand(model::IDesignHost& iHost, const QString& iCommand) override;
   bool AcceptsDrop(const model::TDropSource& iSource) const override;
   // A node of the database tree dropped on the table ("Dimension", "Double", "String",
   // "Subtable", "Table"; iOwner the subtable's table) or a filter component's name.

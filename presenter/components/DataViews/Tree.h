@@ -72,7 +72,7 @@ public:
   void MoveColumn(int iFrom, int iTo);
   void CopyDrilldownName(QStringList& ioList, const QString& iColor) const;
 
-  void Customize();
+  void Customize() override;
   void TreeReference(QObject* iSender);
   void OpenInput();
   bool Print(bool iDialog) override;

@@ -1,9 +1,11 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -16,13 +18,18 @@
 #include "DataViews/DataInput.h"
 #include "DataViews/DataWindows.h"
 #include "DataViews/GridViews.h"
+#include "DataViews/PresenterData.h"
 #include "DataViews/Spark.h"
 #include "DataViews/Table.h"
 #include "DataViews/Tree.h"
 #include "DataViewsSupport.h"
+#include "Frame/Frame.h"
+#include "zelq/inspector/WorkInspector.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Vocabulary.h"
+#include "zelq/presenter/DataEditors.h"
+#include "zelq/presenter/PresenterEditors.h"
 
 using namespace zelq;
 using namespace zelq::presenter;
@@ -665,6 +672,386 @@ private slots:
   }
 
   // ---- the worksheet text ----
+
+  // On phones the customize windows stay open beside the grid: every change applies at once,
+  // nothing is asked of the server, and OK closes the window.
+  void phoneCustomizeWindowsApplyAtOnce() {
+    TWorld w;
+    TIntTable* table = w.Channels();
+    DataHost().Phone = true;
+    auto opened = [](auto* iNone) {
+      using F = std::remove_pointer_t<decltype(iNone)>;
+      for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<F*>(t); f && f->isVisible()) return QPointer<F>(f);
+      return QPointer<F>();
+    };
+    table->Customize();
+    QPointer<TAppTableForm> form = opened(static_cast<TAppTableForm*>(nullptr));
+    QVERIFY(form);
+    QCOMPARE(form->ListView->count(), 4);
+    form->ListView->setCurrentRow(1);
+    QVERIFY(form->EditGroup->isEnabled());
+    form->EditGroup->setChecked(true);
+    QCOMPARE(table->TableColumns()[1]->Value("IsGroup").toBool(), true);
+    QCOMPARE(table->Model().rowCount(), 4 + 2);
+    form->ListView->setCurrentRow(2);
+    form->EditSum->setChecked(true);
+    QVERIFY(w.Host.Server.Take().empty());
+    Shoot(*form, "phone-table-customize");
+    form->ButtonDown->click();
+    QCOMPARE(table->TableColumns()[3]->FieldCaption(), QString("Quantity"));
+    QCOMPARE(form->ListView->currentRow(), 3);
+    form->ButtonOK->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!form);
+
+    TIntTree* tree = w.Areas();
+    tree->SetValue("Active", true);
+    tree->Customize();
+    QPointer<TAppTreeForm> levels = opened(static_cast<TAppTreeForm*>(nullptr));
+    QVERIFY(levels);
+    QVERIFY(levels->ListViewLevels->count() > 1);
+    Shoot(*levels, "phone-tree-customize");
+    levels->ButtonOK->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!levels);
+  }
+
+  // The printer settings dialog: the printable components by name, the stored order without
+  // the names that no longer print, no name twice, First and Last swapping; OK stores all and
+  // marks the worksheet modified.
+  void printerSettingsDialog() {
+    TWorld w;
+    // The studio's worksheet holds the print settings; tables stand for its printable kinds.
+    const model::TComponentClass worksheet = *components::FrameKind().Studio;
+    w.Frame = std::make_unique<model::TFrame>(worksheet, PresenterRegistry(), 10);
+    for (const char* name : {"TableD", "TableB", "TableA", "TableC"}) w.Make<TIntTable>("TIntTable")->SetName(name);
+    w.Frame->SetValue("PrinterObjects", QStringList{" tableb", "Gone", "TableA"});
+    w.Frame->SetValue("PrinterCaption", "Quarter");
+    widgets::TEditorPrinterForm form;
+    form.LoadFrame(w.Frame.get());
+    QCOMPARE(form.GridSourceView->topLevelItemCount(), 4);
+    QCOMPARE(form.GridSourceView->topLevelItem(0)->text(0), QString("TableA"));
+    QCOMPARE(form.Destination(), (QStringList{"TableB", "TableA"}));
+    QCOMPARE(form.EditCaption->text(), QString("Quarter"));
+    for (int r : {1, 2, 3}) form.GridSourceView->topLevelItem(r)->setSelected(true);
+    form.AddSelected();
+    QCOMPARE(form.Destination(), (QStringList{"TableB", "TableA", "TableC", "TableD"}));
+    QCOMPARE(form.GridDestinationView->currentItem()->text(0), QString("TableC"));
+    form.MoveFocused(widgets::TEditorPrinterForm::mvFirst);
+    QCOMPARE(form.Destination(), (QStringList{"TableC", "TableA", "TableB", "TableD"}));
+    form.MoveFocused(widgets::TEditorPrinterForm::mvLast);
+    QCOMPARE(form.Destination(), (QStringList{"TableD", "TableA", "TableB", "TableC"}));
+    form.EditPageBreak->setChecked(true);
+    Shoot(form, "printer-settings");
+    w.Frame->SetModified(false);
+    form.ButtonOKClick();
+    QCOMPARE(w.Frame->Value("PrinterObjects").toStringList(), (QStringList{"TableD", "TableA", "TableB", "TableC"}));
+    QCOMPARE(w.Frame->Value("PrinterPageBreak").toBool(), true);
+    QVERIFY(w.Frame->Modified());
+  }
+
+  // The presenter prints a worksheet's active, printable data components in name order, each on
+  // a page of its own; with none, it says so and writes nothing.
+  void worksheetPrintsEachComponentOnAPage() {
+    TWorld w;
+    TIntTable* sales = w.Channels();
+    sales->SetValue("PrinterCaption", "Sales by channel");
+    TIntTree* tree = w.Areas();
+    tree->SetName("AreaTree");
+    tree->SetValue("PrinterCaption", "Sales along the areas");
+    tree->SetValue("Active", true);
+    auto* hidden = w.Make<TIntTable>("TIntTable");
+    hidden->SetName("Hidden");
+    hidden->SetValue("Printable", false);
+    widgets::TShellGlobals globals(client::ckPresenter);
+    globals.Prompt = &w.Host.Prompt;
+    widgets::TWorksheetPrinting printing(PresenterPrintRules(globals, nullptr));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("worksheet.pdf");
+    qputenv("ZELQ_PRINT_TO", pdf.toUtf8());
+    printing.Print(*w.Frame);
+    QCOMPARE(PdfPages(pdf), 2);
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    QVERIFY(text.waitForFinished(20000));
+    const QString printed = text.readAll();
+    QVERIFY2(printed.indexOf("Sales along the areas") >= 0 &&
+                 printed.indexOf("Sales along the areas") < printed.indexOf("Sales by channel"),
+             qPrintable(printed));
+    // Nothing active: the message, no file.
+    QFile::remove(pdf);
+    sales->SetValue("Active", false);
+    tree->SetValue("Active", false);
+    printing.Print(*w.Frame);
+    qunsetenv("ZELQ_PRINT_TO");
+    QCOMPARE(w.Host.Prompt.Messages.last(), QString("Nothing to print."));
+    QVERIFY(!QFile::exists(pdf));
+  }
+
+  // The zoom window draws a chart anew for every size it takes, and shows a picture as given;
+  // on phones a tap closes it.
+  void zoomWindowsDrawForTheirSize() {
+    std::vector<QSize> asked;
+    auto render = [&asked](const QSize& iSize) {
+      asked.push_back(iSize);
+      QImage image(iSize, QImage::Format_ARGB32);
+      image.fill(QColor(0x1B, 0xA1, 0xE2));
+      return image;
+    };
+    TDesktopZoomForm desktop;
+    desktop.resize(400, 300);
+    desktop.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&desktop));
+    desktop.LoadZoom(render);
+    desktop.resize(600, 500);
+    QCoreApplication::processEvents();
+    QVERIFY(asked.size() >= 2);
+    QCOMPARE(asked.back(), desktop.Image->size());
+    const QImage shown = desktop.grab().toImage();
+    QCOMPARE(shown.pixelColor(desktop.Image->geometry().center() * shown.devicePixelRatio()), QColor(0x1B, 0xA1, 0xE2));
+    Shoot(desktop, "zoom-desktop");
+    QImage picture(10, 10, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    QPointer<TAppZoomForm> phone = new TAppZoomForm;
+    phone->show();
+    QVERIFY(QTest::qWaitForWindowExposed(phone));
+    phone->LoadZoom({}, picture);
+    const QImage tapped = phone->grab().toImage();
+    QCOMPARE(tapped.pixelColor(phone->Image->geometry().center() * tapped.devicePixelRatio()), QColor(Qt::red));
+    QTest::mouseClick(phone, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!phone);
+  }
+
+  // ---- the editors ----
+
+  // The summary calculation dialog offers the number columns, reads the three lines it wrote
+  // and refuses to close without both columns.
+  void summaryCalculationDialog() {
+    TWorld w;
+    TIntTable* table = w.Channels();
+    TIntTableColumn* revenue = table->TableColumns()[3];
+    TEditorSummaryCalcForm form;
+    const QStringList lines{"Column=Quantity", "Calculation=PercentDeviation", "Column=Revenue"};
+    form.LoadSummaryCalc(revenue, "SummaryCalc", lines);
+    QCOMPARE(form.EditColumn1->count(), 2);
+    QCOMPARE(form.EditColumn1->currentText(), QString("Quantity"));
+    QCOMPARE(form.EditCalculation->currentData().toString(), QString("PercentDeviation"));
+    QCOMPARE(form.EditColumn2->currentText(), QString("Revenue"));
+    Shoot(form, "summary-calculation");
+    QVERIFY(form.ButtonOKClick());
+    QCOMPARE(revenue->Value("SummaryCalc").toStringList(), lines);
+    form.EditColumn2->setCurrentIndex(-1);
+    QVERIFY(!form.ButtonOKClick());
+    QCOMPARE(w.Host.Prompt.Messages.last(), QString("Column is empty."));
+    form.ButtonNoneClick();
+    QCOMPARE(revenue->Value("SummaryCalc").toStringList(), QStringList());
+  }
+
+  // The tile colour dialog shows the twenty colours in their squares; a square gives its
+  // colour, "None" opaque black, and "None" is offered only where asked for.
+  void tileColorDialog() {
+    TEditorTileColorForm form;
+    form.LoadColor(0xFF123456, true);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QImage picture = form.grab().toImage();
+    for (int i : {0, 7, 19}) {
+      const QPoint centre = form.Squares[std::size_t(i)]->geometry().center() * picture.devicePixelRatio();
+      QCOMPARE(picture.pixelColor(centre).rgba(), QColor::fromRgba(TileColors()[std::size_t(i)]).rgba());
+    }
+    Shoot(form, "tile-colour");
+    QCOMPARE(form.Color(), 0xFF123456u);
+    form.ChooseSquare(3);
+    QCOMPARE(form.Color(), 0xFF00ABA9u);
+    form.ButtonNoneClick();
+    QCOMPARE(form.Color(), 0xFF000000u);
+    TEditorTileColorForm plain;
+    plain.LoadColor(0xFF1BA1E2, false);
+    QVERIFY(plain.ButtonNone->isHidden());
+  }
+
+  // The grid layout editor: a new column keeps even shares even, leaves uneven ones and
+  // absolute ones alone; "Same Percent Value" touches percent items only; list texts.
+  void gridLayoutEditorNewAndSamePercent_data() {
+    QTest::addColumn<QVariantList>("columns");
+    QTest::addColumn<QVariantList>("afterNew");
+    QTest::addColumn<QVariantList>("afterSame");
+    auto p = [](double v) { return QVariant(QVariantMap{{"SizeStyle", "ssPercent"}, {"Value", v}}); };
+    auto a = [](double v) { return QVariant(QVariantMap{{"SizeStyle", "ssAbsolute"}, {"Value", v}}); };
+    QTest::newRow("even") << QVariantList{p(50), p(50)} << QVariantList{p(1), p(1), p(1)}
+                          << QVariantList{p(1), p(1), p(1)};
+    QTest::newRow("uneven") << QVariantList{p(30), p(70)} << QVariantList{p(30), p(70), p(20)}
+                            << QVariantList{p(1), p(1), p(1)};
+    QTest::newRow("absolute") << QVariantList{a(100)} << QVariantList{a(100), p(20)} << QVariantList{a(100), p(1)};
+  }
+  void gridLayoutEditorNewAndSamePercent() {
+    QFETCH(QVariantList, columns);
+    QFETCH(QVariantList, afterNew);
+    QFETCH(QVariantList, afterSame);
+    TWorld w;
+    model::TComponent* grid = w.Make<model::TComponent>("TIntGrid");
+    grid->SetName("GridLayout");
+    grid->SetValue("ColumnCollection", columns);
+    model::TRecordingPrompt prompt;
+    inspector::TInspectorHost host(inspector::TInspectorHost::hpPresenter, prompt);
+    inspector::TWorkInspector inspector(PresenterGui(), host);
+    TEditorGridForm editor(inspector);
+    editor.LoadGrid(grid);
+    w.Frame->SetModified(false);
+    editor.NewItem(0);
+    QCOMPARE(grid->Value("ColumnCollection").toList(), afterNew);
+    QVERIFY(w.Frame->Modified());
+    QCOMPARE(editor.List(0).List->count(), afterNew.size());
+    editor.SamePercent(0);
+    QCOMPARE(grid->Value("ColumnCollection").toList(), afterSame);
+  }
+  void gridLayoutEditorTexts() {
+    QCOMPARE(TEditorGridForm::ItemText(1, {{"SizeStyle", "ssPercent"}, {"Value", 33.333}}),
+             QString("1 - Percent: 33.33"));
+    QCOMPARE(TEditorGridForm::ItemText(2, {{"SizeStyle", "ssAbsolute"}, {"Value", 20.0}}), QString("2 - Absolute: 20"));
+    QCOMPARE(TEditorGridForm::ItemText(3, {{"SizeStyle", "ssAuto"}, {"Value", 1.0}}), QString("3 - Auto: 1"));
+  }
+
+  // The groups editor asks for the items of the chosen dimension and for its tree; a tree row
+  // whose parent level is missing hangs below the nearest shallower one; groups come out sorted
+  // by their texts, each once.
+  void groupsEditorAsksAndGroups() {
+    TWorld w;
+    TIntTable* table = w.Channels();
+    w.Filter("FilterRegion", "Region");
+    w.Host.Server.Answer("^SHOW TABLE FIELDS$",
+                         {{{"Kind", "String"}, {"Name", "String"}, {"Group", "String"}, {"Fixed", "String"}},
+                          {{std::string("Dimension"), std::string("Region"), std::string(""), std::string("False")},
+                           {std::string("Double"), std::string("Quantity"), std::string(""), std::string("False")}}});
+    w.Host.Server.Answer("^SHOW ITEMS$", {{{"Item", "String"}, {"Caption1", "String"}},
+                                          {{std::string("USA"), std::string("United States")},
+                                           {std::string("Germany"), std::string("")}}});
+    w.Host.Server.Answer("^SHOW TREES$", {{{"Tree", "String"}}, {{std::string("Areas")}}});
+    auto node = [](int l, const char* k, const char* n) {
+      return std::vector<TCell>{l, std::string(k), std::string(n)};
+    };
+    w.Host.Server.Answer("^SHOW TREE ITEMS$",
+                         {{{"Level", "Integer"}, {"Type", "String"}, {"Name", "String"}},
+                          {node(1, "Sum", "World"), node(2, "Sum", "Europe"), node(3, "Item", "Germany"),
+                           node(1, "Sum", "Other"), node(3, "Item", "Orphan")}});
+    TEditorGroupsForm form;
+    form.LoadGroups(table, {});
+    w.Host.Server.Take();
+    form.ChooseDimension(" Region ");
+    const auto sent = w.Host.Server.Take();
+    QCOMPARE(sent.size(), std::size_t(3));
+    QCOMPARE(sent[0], (Lines{"SHOW ITEMS", "DIMENSION=[Region]", "FIND=", "MAXRECORDS=1000", "UID=U1"}));
+    QCOMPARE(sent[1], (Lines{"SHOW TREES", "DIMENSION=[Region]", "MAXRECORDS=0", "UID=U1"}));
+    QCOMPARE(sent[2], (Lines{"SHOW TREE ITEMS", "DIMENSION=[Region]", "TREE=[Areas]", "UID=U1"}));
+    QCOMPARE(form.LabelDimension->text(), QString("Region"));
+    QCOMPARE(form.TreeViewItems->topLevelItem(0)->text(0), QString("USA (United States)"));
+    QCOMPARE(form.TreeViewItems->topLevelItem(1)->text(0), QString("Germany"));
+    QTreeWidgetItem* world = form.TreeViewTrees->topLevelItem(0);
+    QCOMPARE(form.TreeViewTrees->topLevelItemCount(), 2);
+    QCOMPARE(world->child(0)->child(0)->text(0), QString("Germany"));
+    QCOMPARE(form.TreeViewTrees->topLevelItem(1)->child(0)->text(0), QString("Orphan"));
+    form.EditItemsFind->setText("  ger ");
+    form.ReloadItems();
+    QCOMPARE(w.Host.Server.Take().at(0).at(2), std::string("FIND=ger"));
+    // Sums of the tree give tree groups, its items and the items list item groups, the
+    // filters filter groups.
+    QVERIFY(form.AddSource(1, world->child(0)));
+    QVERIFY(form.AddSource(0, form.TreeViewItems->topLevelItem(0)));
+    QVERIFY(form.AddSource(1, world->child(0)->child(0)));
+    QVERIFY(form.AddSource(2, form.TreeViewFilters->topLevelItem(0)));
+    QVERIFY(!form.AddSource(0, form.TreeViewItems->topLevelItem(0)));
+    const QVariantList groups{QVariantMap{{"Filter", "FilterRegion"}},
+                              QVariantMap{{"Dimension", "Region"}, {"Tree", "Areas"}, {"Item", "Europe"}},
+                              QVariantMap{{"Dimension", "Region"}, {"Item", "Germany"}},
+                              QVariantMap{{"Dimension", "Region"}, {"Item", "USA"}}};
+    QCOMPARE(form.Groups(), groups);
+    Shoot(form, "groups-editor");
+    // A dimension the table does not hold: nothing is asked, the views are empty.
+    form.ChooseDimension("Product");
+    QVERIFY(w.Host.Server.Take().empty());
+    QCOMPARE(form.TreeViewItems->topLevelItemCount(), 0);
+    QCOMPARE(form.LabelDimension->text(), QString());
+  }
+
+  // The view filter editor keeps only rows of known fields and operators and writes its rows
+  // as the table's view filter, which narrows the rows without a request.
+  void viewFilterEditorWritesTheViewFilter() {
+    TWorld w;
+    TIntTable* table = w.Channels();
+    table->SetValue("ViewFilter", QStringList{"Nope\tEqual\tX", "Channel\tBogus\tY", "Channel\tNot equal\tShop"});
+    TEditorViewFilterForm form;
+    form.LoadTable(table);
+    QCOMPARE(form.GridFilters->topLevelItemCount(), 1);
+    QCOMPARE(form.Lines(), QStringList{"Channel\tNot equal\tShop"});
+    form.NewRow();
+    auto* field = qobject_cast<QComboBox*>(form.GridFilters->itemWidget(form.GridFilters->topLevelItem(1), 0));
+    auto* value = qobject_cast<QLineEdit*>(form.GridFilters->itemWidget(form.GridFilters->topLevelItem(1), 2));
+    QVERIFY(field && value);
+    field->setCurrentText("Region");
+    value->setText("North");  // a dimension compares its caption
+    Shoot(form, "view-filter-editor");
+    w.Frame->SetModified(false);
+    form.ButtonOKClick();
+    QCOMPARE(table->Value("ViewFilter").toStringList(),
+             (QStringList{"Channel\tNot equal\tShop", "Region\tEqual\tNorth"}));
+    QVERIFY(w.Frame->Modified());
+    QVERIFY(w.Host.Server.Take().empty());
+    QCOMPARE(table->Model().rowCount(), 1);
+  }
+
+  // The tree and spark grid editors add columns and value items to their component, which the
+  // lists show at once, and mark the worksheet modified.
+  void treeAndSparkEditorsAdd() {
+    TWorld w;
+    TIntTree* tree = w.Areas();
+    auto* spark = w.Make<TIntSpark>("TIntSpark");
+    spark->SetValue("Table", "Sales");
+    spark->AddColumn("Month", "");
+    model::TRecordingPrompt prompt;
+    inspector::TInspectorHost host(inspector::TInspectorHost::hpPresenter, prompt);
+    inspector::TWorkInspector inspector(PresenterGui(), host);
+    TEditorTreeForm trees(inspector);
+    trees.LoadTree(tree);
+    const int columns = trees.List(TEditorTreeForm::tlColumns).List->count();
+    w.Frame->SetModified(false);
+    trees.NewColumn(client::fkDouble, client::fcSum, "Quantity");
+    QCOMPARE(trees.List(TEditorTreeForm::tlColumns).List->count(), columns + 1);
+    QCOMPARE(tree->Columns().back()->Value("FieldCaption").toString(), QString("Quantity"));
+    QVERIFY(w.Frame->Modified());
+    TEditorSparkForm sparks(inspector);
+    sparks.LoadSpark(spark);
+    QCOMPARE(sparks.List(TEditorSparkForm::tlValues).List->count(), 0);
+    w.Frame->SetModified(false);
+    sparks.NewValue(client::fcSum, "Revenue");
+    sparks.NewColumn("Region");
+    QCOMPARE(sparks.List(TEditorSparkForm::tlValues).List->count(), 1);
+    QCOMPARE(sparks.List(TEditorSparkForm::tlColumns).List->count(), 2);
+    QCOMPARE(spark->Values().size(), 1);
+    QVERIFY(w.Frame->Modified());
+    Shoot(sparks, "spark-editor");
+  }
+
+  // A move in the table editor moves the column and marks the worksheet modified: the new
+  // order would otherwise be lost on closing.
+  void tableEditorMovesMarkTheWorksheetModified() {
+    TWorld w;
+    TIntTable* table = w.Channels();
+    model::TRecordingPrompt prompt;
+    inspector::TInspectorHost host(inspector::TInspectorHost::hpPresenter, prompt);
+    inspector::TWorkInspector inspector(PresenterGui(), host);
+    TEditorTableForm editor(inspector);
+    editor.LoadTable(table);
+    QCOMPARE(editor.List(TEditorTableForm::tlColumns).List->count(), 4);
+    editor.List(TEditorTableForm::tlColumns).List->setCurrentRow(0);
+    w.Frame->SetModified(false);
+    editor.MoveSelected(TEditorTableForm::tlColumns, 2);
+    QCOMPARE(table->TableColumns()[1]->FieldCaption(), QString("Region"));
+    QVERIFY(w.Frame->Modified());
+    QCOMPARE(editor.List(TEditorTableForm::tlColumns).List->currentRow(), 1);
+    Shoot(editor, "table-editor");
+  }
 
   void goldenWorksheetRoundTrips() {
     const QString golden = ReadText(ZELQ_SOURCE_DIR "/tests/data/worksheets/presenter/DataViews.txt");

@@ -900,6 +900,10 @@ TEditorTableFilterForm::TEditorTableFilterForm(inspector::TWorkInspector& iInspe
     QStringList l;
     if (!FComponent) return l;
     for (TComponent* c : FPanel.PanelFilters()) {
+      if (!c) {
+        l << QString();  // a cell without a filter
+        continue;
+      }
       const model::IFilter* f = model::FilterOf(c);
       QString text = c->Name();
       if (f && f->FilterKind() == model::fkItemsFilter && !f->FilterReference().isEmpty())

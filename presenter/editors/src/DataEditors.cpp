@@ -19,7 +19,9 @@
 #include "DataViews/EditScope.h"
 #include "zelq/inspector/ValueDialogs.h"
 #include "zelq/model/Filter.h"
+#include "zelq/model/FilterComponent.h"
 #include "zelq/model/Language.h"
+#include "zelq/model/TableFilterPanel.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
 namespace zelq::presenter {
@@ -966,6 +968,26 @@ E* OpenedEditor(TComponent* iComponent) {
   return nullptr;
 }
 
+// The table filter panel as its editor asks of it; owned by the editor, and empty once the
+// panel is gone.
+class TPanelEditing : public QObject, public ITableFilterPanel {
+public:
+  explicit TPanelEditing(model::TTableFilterPanel& iPanel) : FPanel(&iPanel) {}
+  QString PanelTable() const override { return FPanel ? FPanel->Table() : QString(); }
+  std::vector<TComponent*> PanelFilters() const override {
+    return FPanel ? FPanel->Controls() : std::vector<TComponent*>{};
+  }
+  int FindPanelFilter(const QString& iDimension) const override { return FPanel ? FPanel->FindFilter(iDimension) : -1; }
+  TComponent* AddPanelFilter(const QString& iDimension, const QString& iTree) override {
+    return FPanel ? FPanel->AddFilter(iDimension, iTree) : nullptr;
+  }
+  bool DeletePanelFilter(int iIndex) override { return FPanel && FPanel->DeleteFilter(iIndex); }
+  bool MovePanelFilter(int iIndex, bool iUp) override { return FPanel && FPanel->MoveFilter(iIndex, iUp); }
+
+private:
+  QPointer<model::TTableFilterPanel> FPanel;
+};
+
 bool OpenPresenterEditor(const QString& iEditor, TComponent& iComponent) {
   inspector::TWorkInspector* inspector = inspector::TWorkInspector::Main();
   if (!inspector) return false;
@@ -1009,9 +1031,11 @@ bool OpenPresenterEditor(const QString& iEditor, TComponent& iComponent) {
     return true;
   }
   if (iEditor == "TEditorTableFilterForm") {
-    auto* panel = dynamic_cast<ITableFilterPanel*>(&iComponent);
+    auto* panel = qobject_cast<model::TTableFilterPanel*>(&iComponent);
     if (!panel) return false;
-    auto* e = new TEditorTableFilterForm(*inspector, *panel, &iComponent);
+    auto* editing = new TPanelEditing(*panel);
+    auto* e = new TEditorTableFilterForm(*inspector, *editing, &iComponent);
+    editing->setParent(e);
     e->LoadTableFilter();
     e->show();
     return true;

@@ -153,6 +153,18 @@ private slots:
     inspector.SetMain();
     inspector.resize(300, 420);
     inspector.show();
+    // The label's text settings: its font (the font colour its Color), alignment and wrap.
+    model::TComponent* label = frame->CreateComponent("TIntLabel", *grid, "Label");
+    inspector.Load(label);
+    QStringList paths;
+    for (const QModelIndex& i : inspector.Model().AllRows()) paths << i.data(TInspectorModel::PathRole).toString();
+    QCOMPARE(paths, (QStringList{"BorderColor", "BorderWidth", "Color", "Font", "Font.Color", "Font.Name", "Font.Size",
+                                 "Font.Style", "Name", "Text", "TextSettings", "TextSettings.HorzAlign",
+                                 "TextSettings.VertAlign", "WordWrap"}));
+    Shoot(inspector, "presenter-inspector-label");
+    // Undo makes the worksheet's components anew.
+    QVERIFY(frame->Undo());
+    grid = frame->FindComponent("GridWorksheet");
     inspector.Load(grid);
     QCOMPARE(inspector.Model().rowCount(), 2);  // Color and Name
     inspector.SetAll(true);

@@ -38,6 +38,7 @@ widgets::TTabRules StudioTabRules(TStudioGlobals& g) {
   r.AsksToSave = [&g] { return !g.CommandLine.Batch; };
   r.SaveQuestion = "Save form?";
   r.StopWhenSaveFails = true;
+  r.SaveAsOwnNameSaves = false;
   return r;
 }
 

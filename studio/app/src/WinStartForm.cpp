@@ -1,7 +1,9 @@
 #include "zelq/studio/WinStartForm.h"
 
 #include "Button/ShellActionHost.h"
+#include "zelq/files/FormPlace.h"
 #include "zelq/inspector/EditorHelpers.h"
+#include "zelq/inspector/ValueDialogs.h"
 #include "zelq/pickers/PickerWindows.h"
 #include "zelq/studio/StudioKinds.h"
 #include "zelq/studio/ViewSettingsForms.h"
@@ -192,6 +194,8 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
     };
   }
   inspector::SetEditorStore({[&g] { return g.LoadStore(); }, [&g](const client::TIniStore& s) { g.SaveStore(s); }});
+  inspector::SetFormPlacement(files::StorePlacement([&g] { return g.LoadStore(); },
+                                                    [&g](const client::TIniStore& s) { g.SaveStore(s); }, true));
   SetGroupsServer([&g] { return TGroupsServer{&g.Runner, &g.Connection}; });
   // The components' editor windows, beside the main inspector.
   FDesignHost.Editor = [this](const QString& iEditor, model::TComponent& iComponent) {
@@ -361,6 +365,9 @@ void TWinStartForm::InstallActionHost() {
 }
 
 TWinStartForm::~TWinStartForm() {
+  // The editors' and dialogs' places are kept in this window's store, which goes with it.
+  inspector::SetEditorStore({});
+  inspector::SetFormPlacement({});
   // The inspector goes before the host it was made with.
   delete FInspectorPane;
   FInspectorPane = nullptr;
@@ -370,6 +377,10 @@ void TWinStartForm::AfterLogon() {
   LoadDatabaseTree();
   FInspectorPane->SetLoggedOn(Globals().Connection.Designer);
   FWorkObjects->Messenger(TMessenger::Of(mkDatabaseLogon));
+}
+
+void TWinStartForm::OpenInfos(model::TFrame& iFrame, bool iEditable) {
+  inspector::OpenWorksheetInfos(iFrame, iEditable, inspector::dpStudio, *Globals().Prompt, this);
 }
 
 void TWinStartForm::AfterLogoff() {

@@ -10,6 +10,7 @@
 #include "Grid/GridDialog.h"
 #include "zelq/model/Language.h"
 #include "zelq/studio/StudioKinds.h"
+#include "zelq/widgets/Pictures.h"
 
 namespace zelq::studio {
 
@@ -123,6 +124,12 @@ TDesignPopupMenu::TDesignPopupMenu(designer::TDesignSelection& iSelection, desig
   RunEdit = [&iMessages](const QString& iCommand) {
     if (const qsizetype i = EditCommands().indexOf(iCommand); i >= 0) iMessages.Post(designer::pmEditCut + int(i));
   };
+  // Its entries are the main window's own buttons, with their pictures.
+  const std::pair<const char*, int> pictures[] = {{"MenuPopupEditCut", 2},   {"MenuPopupEditCopy", 3},
+                                                  {"MenuPopupEditPaste", 4}, {"MenuPopupEditDuplicate", 34},
+                                                  {"MenuPopupEditClear", 5}, {"MenuPopupObjectPrint", 9}};
+  for (const auto& [name, image] : pictures)
+    if (QAction* a = ActionOf(name)) a->setIcon(widgets::Picture(widgets::plStudioMenus, image));
 }
 
 // ---- the designer of the main window ----

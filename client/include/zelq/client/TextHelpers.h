@@ -31,6 +31,15 @@ std::string NewUID();
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper case.
 std::string NewGUIDText();
 
+// The stored form of a password (worksheet components' password properties): the UTF-8 bytes
+// in Base64 (standard alphabet, "=" padding), each character then moved within the 65 characters
+// of that alphabet by a step drawn from the program's key and its position, so the form has the
+// Base64 text's length. It hides a password from a reader of the file, not from someone with the
+// program: it is no encryption. Empty for an empty text. DecodePassword gives the password back,
+// or an empty text for anything that is no such form.
+std::string EncodePassword(std::string_view iPassword);
+std::string DecodePassword(std::string_view iStored);
+
 // Every CR LF becomes "<LineBreak>", then every tab "<Tab>"; a lone CR or LF stays.
 std::string EncodeLineBreaks(std::string_view iText);
 // "<LineBreak>" (any case) becomes CR LF, then "<Tab>" (any case) a tab.

@@ -75,11 +75,16 @@ bool TDesignSelection::Takes(TComponent& iTarget, const TDragData& iData) const 
         }
       return false;
     }
-    case dgFile:
-      // Only a grid takes a worksheet file, as a button that opens it.
-      if (iData.NodeKind != "File" || !HasCells(iTarget) || FProgram.FileClass.isEmpty()) return false;
+    case dgFile: {
+      // Only a grid takes a worksheet file, as a button that opens it: none until that class is
+      // built, as a palette entry of a kind still to come.
+      if (iData.NodeKind != "File" || !HasCells(iTarget)) return false;
+      const model::TComponentClass* made = frame->Registry().Find(FProgram.FileClass);
+      if (!made || !made->Available()) return false;
       source.Kind = model::dkServerFile;
+      source.Class = made;
       return iTarget.AcceptsDrop(source);
+    }
     case dgComponent: {
       TComponent* dragged = Dragged(iData);
       if (!dragged || dragged == &iTarget || qobject_cast<TFrame*>(dragged) || Inside(&iTarget, dragged)) return false;

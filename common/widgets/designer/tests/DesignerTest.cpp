@@ -23,6 +23,7 @@
 #include "zelq/model/WorksheetFile.h"
 #include "zelq/presenter/PresenterKinds.h"
 #include "zelq/studio/StudioKinds.h"
+#include "zelq/widgets/Pictures.h"
 #include "zelq/widgets/UiTestDriver.h"
 
 using namespace zelq;
@@ -792,7 +793,24 @@ private slots:
     designer::TDragData file;
     file.Kind = designer::dgFile;
     file.NodeKind = "File";
+    file.Caption = "Plan";
+    file.Path = "Sales\\Plan";
     QVERIFY(!desk.DropAt(file, desk.InView(desk.CellCentre(1, 1))));
+    // A class not built yet makes nothing either; a built one is made in the cell with the
+    // file's settings, and a folder is never taken.
+    desk.Selection->Program().FileClass = "TIntButton";
+    QVERIFY(!desk.DropAt(file, desk.InView(desk.CellCentre(1, 1))));
+    desk.Selection->Program().FileClass = "TIntLabel";
+    desk.Selection->Program().FileSettings = {{"Caption", "{Caption} in {Path}"}};
+    file.NodeKind = "Folder";
+    QVERIFY(!desk.DropAt(file, desk.InView(desk.CellCentre(1, 1))));
+    file.NodeKind = "File";
+    QVERIFY(desk.DropAt(file, desk.InView(desk.CellCentre(1, 1))));
+    QCOMPARE(desk.Selected().size(), 1);
+    const QString made = desk.Selected().front();
+    QCOMPARE(desk.Cells(made), TCellRect::Of(1, 1));
+    QCOMPARE(desk.C(made)->Value("Caption").toString(), QString("Plan in Sales\\Plan"));
+    desk.Selection->EditClear();
     SaveShot(*desk.Tabs, "StudioDrops");
   }
 
@@ -900,7 +918,7 @@ private slots:
   }
 
   void paletteListsEveryEntryAndDragsOnlyBuiltOnes() {
-    designer::TPaletteModel studioPalette(true, {});
+    designer::TPaletteModel studioPalette(true, [](int i) { return widgets::Picture(widgets::plStudioMenus, i); });
     studioPalette.Fill(studio::StudioRegistry(), 178);
     QAbstractItemModelTester tester(&studioPalette, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(studioPalette.rowCount(), 4);
@@ -920,7 +938,8 @@ private slots:
     designer::TDragData data;
     QVERIFY(designer::TDragData::FromMime(mime.get(), data));
     QCOMPARE(data.Name, QString("Grid"));
-    designer::TPaletteModel presenterPalette(false, {});
+    designer::TPaletteModel presenterPalette(false,
+                                             [](int i) { return widgets::Picture(widgets::plPresenterMenus, i); });
     presenterPalette.Fill(presenter::PresenterRegistry(), 41);
     QCOMPARE(presenterPalette.columnCount(), 1);
     QCOMPARE(presenterPalette.rowCount(presenterPalette.index(3, 0)), 2);  // Button, Tile

@@ -6,7 +6,9 @@
 #include <QJsonObject>
 #include <QPoint>
 #include <QProcess>
+#include <QSize>
 #include <QtTest>
+#include <functional>
 
 namespace zelq::designer::test {
 
@@ -58,6 +60,29 @@ public:
         const QJsonArray rect = r.toObject().value("rect").toArray();
         return QPoint(rect[0].toInt() + iDx, rect[1].toInt() + rect[3].toInt() / 2);
       }
+    return {};
+  }
+  // The size of the first shown widget of that name, as the tree gives it; empty when none.
+  QSize SizeOf(const QString& iName) {
+    std::function<QSize(const QJsonObject&)> find = [&](const QJsonObject& o) -> QSize {
+      if (o.value("name").toString() == iName && o.value("visible").toBool()) {
+        const QJsonArray g = o.value("geometry").toArray();
+        return QSize(g[2].toInt(), g[3].toInt());
+      }
+      for (const QJsonValue& c : o.value("children").toArray())
+        if (const QSize s = find(c.toObject()); s.isValid()) return s;
+      return {};
+    };
+    for (const QJsonValue& w : Ask("tree").value("windows").toArray())
+      if (const QSize s = find(w.toObject()); s.isValid()) return s;
+    return {};
+  }
+  // The same, asked again for about five seconds until the row is shown.
+  QPoint RowSoon(const QString& iList, int iColumn, const QString& iText, int iDx) {
+    for (int i = 0; i < 50; ++i) {
+      if (const QPoint r = Row(iList, iColumn, iText, iDx); !r.isNull()) return r;
+      QTest::qWait(100);
+    }
     return {};
   }
   bool Quit() { return Ok("quit") && FProcess.waitForFinished(20000); }

@@ -44,6 +44,20 @@ void SaveFormPlace(const QWidget& iWindow, client::TIniStore& ioStore, const QSt
   ioStore.WriteBool(section, "Maximized", iWindow.isMaximized());
 }
 
+std::function<void(QWidget&, bool)> StorePlacement(std::function<client::TIniStore()> iLoad,
+                                                   std::function<void(const client::TIniStore&)> iSave, bool iSubKeys) {
+  return [load = std::move(iLoad), save = std::move(iSave), iSubKeys](QWidget& ioForm, bool iSave) {
+    const QString section = PlaceSection(ioForm.objectName(), iSubKeys);
+    if (!iSave) {
+      LoadFormPlace(ioForm, load(), section);
+      return;
+    }
+    client::TIniStore store = load();
+    SaveFormPlace(ioForm, store, section);
+    save(store);
+  };
+}
+
 void LoadTreeLayout(QTreeView& ioTree, const QStringList& iColumns, const client::TIniStore& iStore,
                     const QString& iSection) {
   const std::string section = S(iSection);

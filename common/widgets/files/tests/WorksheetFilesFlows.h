@@ -148,8 +148,19 @@ inline void NewSaveCloseReopen(const TProgramFiles& p) {
   w.CommandInfos();
   auto* infos = w.findChild<QDialog*>("EditorStringsForm");
   QVERIFY(infos);
-  infos->findChild<QPlainTextEdit*>("MemoStrings")->setPlainText("Budget 2027");
+  infos->findChild<QPlainTextEdit*>("Memo")->setPlainText("Budget 2027");
+  // The lines dialog keeps its place in the program's store (the studio's window section, the
+  // presenter's form name) and comes back there.
+  infos->resize(430, 270);
   QTest::mouseClick(infos->findChild<QPushButton*>("ButtonOK"), Qt::LeftButton);
+  const std::string infosSection = p.Program == "Studio" ? "Form\\EditorStringsForm\\Form" : "EditorStringsForm";
+  QCOMPARE(w.Shell().LoadStore().ReadInteger(infosSection, "Width", 0), 430);
+  QCOMPARE(w.Shell().LoadStore().ReadInteger(infosSection, "Height", 0), 270);
+  w.CommandInfos();
+  infos = w.findChild<QDialog*>("EditorStringsForm");
+  QVERIFY(infos);
+  QCOMPARE(infos->size(), QSize(430, 270));
+  QTest::mouseClick(infos->findChild<QPushButton*>("ButtonCancel"), Qt::LeftButton);
   w.Action("MenuFileSave")->trigger();
   const std::string saved = p.Text(sales + "\\Budget");
   QCOMPARE(QString::fromStdString(saved), frame->ToText());
@@ -168,6 +179,8 @@ inline void NewSaveCloseReopen(const TProgramFiles& p) {
     d.Tree->setCurrentIndex(d.Model()->index(RowOf(d, "2024"), p.NameColumn));
     d.ButtonOK->click();
     QVERIFY(d.isVisible());
+    // The breadcrumb's new nodes are shown on the next loop turn, as a user sees them.
+    QCoreApplication::processEvents();
     QVERIFY(d.grab().save(Shots() + "/" + p.Program + "OpenDialog.png"));
     d.Tree->setCurrentIndex(d.Model()->index(RowOf(d, "Budget"), p.NameColumn));
     d.ButtonOK->click();

@@ -241,13 +241,20 @@ bool TDesignInspector::RunEditor(const QModelIndex& iIndex) {
 }
 
 bool TDesignInspector::EditRow(const QString& iCaption) {
+  // The outermost row of that name: a font's Name row is not the component's.
+  QModelIndex found;
+  int depth = 0;
   for (const QModelIndex& i : FModel->AllRows()) {
     if (i.data(TInspectorModel::NameRole).toString().compare(iCaption, Qt::CaseInsensitive) != 0) continue;
-    if (!i.siblingAtColumn(1).data(TInspectorModel::DialogRole).toBool()) return false;
-    RunEditor(i.siblingAtColumn(1));
-    return true;
+    const int d = int(i.data(TInspectorModel::PathRole).toString().count('.'));
+    if (!found.isValid() || d < depth) {
+      found = i;
+      depth = d;
+    }
   }
-  return false;
+  if (!found.isValid() || !found.siblingAtColumn(1).data(TInspectorModel::DialogRole).toBool()) return false;
+  RunEditor(found.siblingAtColumn(1));
+  return true;
 }
 
 void TDesignInspector::CloseEditors() {

@@ -23,12 +23,22 @@ model::TComponent* TInspectorHost::Inspected(model::TComponent* iComponent) {
 
 QStringList TInspectorHost::DefaultList(const model::TInspectorTarget& iTarget) {
   if (!iTarget.Valid()) return {};
+  const bool studio = FProgram == hpStudio;
   if (!iTarget.IsItem()) {
-    if (model::TFrame* f = iTarget.Frame()) return f->Registry().InspectorPaths(iTarget.Component()->Class());
-    return model::SortedOnce(iTarget.Component()->Class().InspectorList);
+    const model::TComponentClass& c = iTarget.Component()->Class();
+    model::TFrame* f = iTarget.Frame();
+    auto holds = [&c](const QString& iPath) {
+      for (const model::TPropertyInfo& p : c.Properties)
+        if (p.Name.compare(iPath, Qt::CaseInsensitive) == 0 || p.Name.startsWith(iPath + ".", Qt::CaseInsensitive))
+          return true;
+      return false;
+    };
+    return model::VocabularyPaths(f ? f->Registry().InspectorPaths(c) : c.InspectorList, studio, holds);
   }
-  return model::InspectorPathsFor(FProgram == hpStudio ? model::StudioInspectorRows() : model::PresenterInspectorRows(),
-                                  iTarget.Classes());
+  return model::VocabularyPaths(
+      model::InspectorPathsFor(studio ? model::StudioInspectorRows() : model::PresenterInspectorRows(),
+                               iTarget.Classes()),
+      studio);
 }
 
 }  // namespace zelq::inspector

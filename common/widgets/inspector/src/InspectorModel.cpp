@@ -134,12 +134,26 @@ void TInspectorModel::Build() {
   }
   const QStringList top = FStyle == isPresenter && !FAll ? FFilter : QStringList();
   const QStringList classes = FTarget.Classes();
+  // The list a nested object's rows are chosen by: the presenter's list of its class.
+  auto listBelow = [&](const TTemp& iTemp) {
+    QStringList list;
+    if (FStyle == isPresenter && !FAll && !iTemp.Node.Group.isEmpty() && FLevelLists)
+      list = FLevelLists({iTemp.Node.Group});
+    return list;
+  };
+  // A nested object none of whose rows is shown has no row either: it would open onto nothing.
+  std::function<bool(const TTemp&, const QStringList&)> showsRows = [&](const TTemp& iTemp, const QStringList& iList) {
+    for (const auto& c : iTemp.Children)
+      if (Accepts(c->Node.Path, c->Node.Name, iList) && (c->Node.Info || showsRows(*c, listBelow(*c)))) return true;
+    return false;
+  };
   // Accepted rows in order, flattened; a refused row takes its branch with it.
   std::function<void(TTemp&, int, const QStringList&)> flatten = [&](TTemp& iTemp, int iIndex,
                                                                      const QStringList& iList) {
     std::vector<TTemp*> kept;
     for (auto& c : iTemp.Children)
-      if (Accepts(c->Node.Path, c->Node.Name, iList)) kept.push_back(c.get());
+      if (Accepts(c->Node.Path, c->Node.Name, iList) && (c->Node.Info || showsRows(*c, listBelow(*c))))
+        kept.push_back(c.get());
     std::stable_sort(kept.begin(), kept.end(), [](const TTemp* a, const TTemp* b) {
       if (!a->Node.Member.isEmpty() || !b->Node.Member.isEmpty()) return false;
       return a->Node.Name.compare(b->Node.Name, Qt::CaseInsensitive) < 0;
@@ -150,10 +164,7 @@ void TInspectorModel::Build() {
       c->Node.Row = int(FNodes[std::size_t(iIndex)].Children.size());
       FNodes[std::size_t(iIndex)].Children.push_back(index);
       FNodes.push_back(c->Node);
-      QStringList list;
-      if (FStyle == isPresenter && !FAll && !c->Node.Group.isEmpty() && FLevelLists)
-        list = FLevelLists({c->Node.Group});
-      flatten(*c, index, list);
+      flatten(*c, index, listBelow(*c));
     }
   };
   flatten(root, 0, top);

@@ -238,6 +238,14 @@ void TEditorStringsForm::DoOK() {
   accept();
 }
 
+void OpenWorksheetInfos(model::TFrame& iFrame, bool iEditable, TDialogProgram iProgram, model::IUserPrompt& iPrompt,
+                        QWidget* iParent) {
+  auto* dialog = new TEditorStringsForm(iProgram, iPrompt, iParent);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->LoadStrings(model::TInspectorTarget(&iFrame), "Infos", nullptr, !iEditable);
+  dialog->open();
+}
+
 // ---- Name ----
 
 QString RenameRefusal(const model::TComponent& iComponent, const QString& iName) {

@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <limits>
 
+#include "zelq/client/TextHelpers.h"
 #include "zelq/inspector/InspectorModel.h"
 #include "zelq/inspector/ValueDialogs.h"
 #include "zelq/model/CellDrawing.h"
@@ -329,13 +330,12 @@ constexpr TEditorRegistration kEditors[] = {
     {"TStrings", "TIntVerticalTableRow", "VisualScript", "TInspectorVisualScript"},
 };
 
-std::function<QString(const QString&)>& Encoder() {
-  static std::function<QString(const QString&)> f;
-  return f;
+// The password rows' stored form.
+QString Encoder(const QString& iPassword) {
+  return QString::fromStdString(client::EncodePassword(iPassword.toStdString()));
 }
-std::function<QString(const QString&)>& Decoder() {
-  static std::function<QString(const QString&)> f;
-  return f;
+QString Decoder(const QString& iStored) {
+  return QString::fromStdString(client::DecodePassword(iStored.toStdString()));
 }
 
 struct TNamedColor {
@@ -420,8 +420,7 @@ QString TileColorName(const TEditorCall& iCall) {
 QString PasswordStars(const TEditorCall& iCall) {
   const QString stored = iCall.Value.toString();
   if (stored.isEmpty()) return {};
-  if (!Decoder()) return {};
-  return QString(Decoder()(stored).size(), '*');
+  return QString(Decoder(stored).size(), '*');
 }
 
 bool IsComponent(const TEditorCall& iCall) { return !iCall.Target.IsItem() && iCall.Target.Component(); }
@@ -441,12 +440,14 @@ bool OpenName(const TEditorCall& iCall) {
 }
 
 bool OpenPassword(const TEditorCall& iCall) {
-  if (!Encoder()) return false;
   inspector::TEditorStringForm dialog(dpStudio, *iCall.Prompt, iCall.Parent);
   // The current password never goes into the dialog.
   dialog.LoadString("Password", QString(), true, true);
   if (dialog.exec() != QDialog::Accepted) return false;
-  iCall.Target.Write(iCall.Info.Name, Encoder()(inspector::DialogResults().Text));
+  const QString stored = Encoder(inspector::DialogResults().Text);
+  // The password in clear is kept nowhere once its form is made.
+  inspector::DialogResults().Text.clear();
+  iCall.Target.Write(iCall.Info.Name, stored);
   return true;
 }
 
@@ -597,11 +598,6 @@ bool IsStreamingClass(const QString& iClass) {
     for (const char* c : list)
       if (iClass == QLatin1String(c)) return true;
   return false;
-}
-
-void SetPasswordCodec(std::function<QString(const QString&)> iEncode, std::function<QString(const QString&)> iDecode) {
-  Encoder() = std::move(iEncode);
-  Decoder() = std::move(iDecode);
 }
 
 QString StudioColorText(qlonglong iColor) {

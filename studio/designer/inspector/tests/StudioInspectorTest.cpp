@@ -7,7 +7,9 @@
 
 #include "InspectorShots.h"
 
+#include "zelq/client/TextHelpers.h"
 #include "zelq/inspector/DesignInspector.h"
+#include "zelq/inspector/InspectorHost.h"
 #include "zelq/inspector/ValueDialogs.h"
 #include "zelq/model/Direct.h"
 #include "zelq/model/InspectorLists.h"
@@ -110,7 +112,6 @@ private slots:
 
   // What each of the 51 editors shows, on a row of its first registration.
   void editorValueTexts() {
-    studio::SetPasswordCodec([](const QString& s) { return "~" + s; }, [](const QString& s) { return s.mid(1); });
     const struct {
       const char* Editor;
       QVariant Value;
@@ -144,7 +145,7 @@ private slots:
         {"TInspectorLookupDatasetReference", "Memory", "Memory"},
         {"TInspectorLookupResultField", "Name", "Name"},
         {"TInspectorName", {}, "Object"},
-        {"TInspectorPassword", "~secret12", "********"},
+        {"TInspectorPassword", QString::fromStdString(client::EncodePassword("secret12")), "********"},
         {"TInspectorPattern", "ptCross", "ptCross"},
         {"TInspectorPivotReference", "Pivot", "Pivot"},
         {"TInspectorReplaces", {}, "(Details)"},
@@ -188,7 +189,54 @@ private slots:
       QCOMPARE(row.data(TInspectorModel::EditorRole).toString(), QString(c.Editor));
       QCOMPARE(row.data().toString(), c.Text);
     }
-    studio::SetPasswordCodec({}, {});
+  }
+
+  // A password row shows a star a character; its dialog starts empty with hidden echo, and OK
+  // stores the protected form, an undo step that marks the worksheet modified; the password in
+  // clear stays nowhere.
+  void passwordRow() {
+    TWorld w;
+    auto frame = w.Make("TIntMail", RowOfType("Password", "string"));
+    model::TComponent* mail = frame->FindComponent("Object");
+    QVERIFY(mail->SetValue("Password", QString::fromStdString(client::EncodePassword("old"))));
+    frame->SetModified(false);
+    model::TRecordingPrompt prompt;
+    inspector::TInspectorHost host(inspector::TInspectorHost::hpStudio, prompt);
+    inspector::TDesignInspector inspector(w.Gui, host);
+    inspector.resize(320, 200);
+    inspector.show();
+    inspector.Load(mail);
+    QCOMPARE(inspector.Model().IndexOf("Password", 1).data().toString(), QString("***"));
+    QString seen;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<inspector::TEditorStringForm*>(QApplication::activeModalWidget());
+      QVERIFY(dialog);
+      seen = dialog->windowTitle() + "|" + dialog->EditString->text();
+      QCOMPARE(dialog->EditString->echoMode(), QLineEdit::Password);
+      Shoot(*dialog, "studio-dialog-password");
+      dialog->EditString->setText("Geheim \xC3\xA4");
+      dialog->ButtonOK->click();
+    });
+    QVERIFY(inspector.EditRow("Password"));
+    QCOMPARE(seen, QString("Password|"));
+    const QString stored = mail->Value("Password").toString();
+    QCOMPARE(client::DecodePassword(stored.toStdString()), std::string("Geheim \xC3\xA4"));
+    QVERIFY(!stored.contains("Geheim"));
+    QVERIFY(!frame->ToText().contains("Geheim"));
+    QVERIFY(inspector::DialogResults().Text.isEmpty());
+    QVERIFY(frame->Modified());
+    QTRY_COMPARE(inspector.Model().IndexOf("Password", 1).data().toString(), QString(8, '*'));
+    // An empty password is allowed and empties the row.
+    QTimer::singleShot(0, [] {
+      auto* dialog = qobject_cast<inspector::TEditorStringForm*>(QApplication::activeModalWidget());
+      QVERIFY(dialog);
+      dialog->ButtonOK->click();
+    });
+    QVERIFY(inspector.EditRow("Password"));
+    QCOMPARE(mail->Value("Password").toString(), QString());
+    QVERIFY(frame->Undo());
+    QCOMPARE(client::DecodePassword(frame->FindComponent("Object")->Value("Password").toString().toStdString()),
+             std::string("Geheim \xC3\xA4"));
   }
 
   // The most specific registration wins; a pack class's property is found through the nested
@@ -267,9 +315,11 @@ private slots:
     inspector.Load(label);
     QStringList paths;
     for (const QModelIndex& i : inspector.Model().AllRows()) paths << i.data(TInspectorModel::PathRole).toString();
-    // The default list of the label: its Style.Font paths name no property of the table, its
-    // border style does.
-    QCOMPARE(paths, (QStringList{"Border", "Caption", "Help", "Name", "Style"}));
+    // The default list of the label: its style's font is the label's Font in the files; the
+    // style shows no row of its own (its border style is the Border row).
+    QCOMPARE(paths,
+             (QStringList{"Border", "Caption", "Font", "Font.Name", "Font.Size", "Font.Style", "Font.Style.fsBold",
+                          "Font.Style.fsItalic", "Font.Style.fsUnderline", "Font.Style.fsStrikeOut", "Help", "Name"}));
     QVERIFY(inspector.Model().setData(inspector.Model().IndexOf("Caption", 1), "Sales"));
     QCOMPARE(label->Value("Caption").toString(), QString("Sales"));
     QVERIFY(frame->Modified());

@@ -196,6 +196,8 @@ public:
 
   // The value of a property of the class; its default when never set; invalid for other names.
   QVariant Value(const QString& iName) const;
+  // The same for a row of the class's own table, without looking it up by name.
+  QVariant ValueOf(const TPropertyInfo& iInfo) const;
   // False for a name the class does not declare, a read-only one or a value of the wrong kind.
   // A computed property goes through its setter.
   virtual bool SetValue(const QString& iName, const QVariant& iValue);

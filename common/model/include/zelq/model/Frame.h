@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "zelq/model/Component.h"
@@ -87,6 +88,8 @@ public:
   QString ToText() const;
   // Clears nothing: callers clear first when they replace the worksheet.
   bool FromText(const QString& iText, QString* oError = nullptr);
+  // The same from UTF-8 bytes, without making a QString of the whole text first.
+  bool FromTextBytes(std::string_view iText, QString* oError = nullptr);
 
   void AddModified();
   // A snapshot of the current text at slot 0; iClearRedo forgets the redo snapshot. A text

@@ -7,6 +7,7 @@
 // not declare or whose value does not fit, and a block of an unregistered class with everything
 // inside it. Names that clash get a free one, and references inside the text follow them.
 #include <QString>
+#include <string_view>
 #include <vector>
 
 #include "zelq/client/WorksheetText.h"
@@ -23,6 +24,9 @@ QString ComponentsToText(const std::vector<const TComponent*>& iComponents);
 // creates its child blocks below it. False and a reason for a syntax error or when the text holds
 // no block; what was read before a failure stays.
 bool TextToComponent(TComponent& iRoot, const QString& iText, const TClassRegistry& iRegistry,
+                     QString* oError = nullptr);
+// The same from the text's UTF-8 bytes, as the server's files hold it.
+bool TextToComponent(TComponent& iRoot, std::string_view iText, const TClassRegistry& iRegistry,
                      QString* oError = nullptr);
 // Reads every block of the text as a new component below iParent, named uniquely within iRoot
 // by one map for the whole text (client::PasteNames): a free name stays, a taken one loses its

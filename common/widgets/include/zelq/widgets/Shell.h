@@ -71,6 +71,7 @@ struct TTabRules {
   bool StopWhenSaveFails = false;     // a failed save keeps the worksheet open
   bool KeepWaitWhileLoading = false;  // one kept hourglass over all requests of a load
   bool ActivateTabBefore = false;     // after a close, the tab before the closed one
+  bool SaveAsOwnNameSaves = true;     // Save As onto the worksheet's own file saves it
 };
 
 class TShellTabs : public TWorksheetTabs {
@@ -196,6 +197,8 @@ protected:
   virtual void OtherNotice(const model::TMessenger&) {}
   // A worksheet file was made (New, Save As): the files pane lists its folder again.
   virtual void FilesChanged() {}
+  // Worksheet Infos: the frame's Infos in the program's lines dialog, read-only unless iEditable.
+  virtual void OpenInfos(model::TFrame& iFrame, bool iEditable) = 0;
   // What the window stores when it closes.
   virtual void SaveWindowState(client::TIniStore&) {}
 

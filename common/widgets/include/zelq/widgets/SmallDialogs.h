@@ -1,7 +1,6 @@
 #pragma once
-// Small windows that both programs open from their main menus: the editor of a worksheet's
-// Infos and the about window. They free themselves when closed; tests find them by name and
-// press their buttons. User-interface thread only.
+// Small windows that both programs open from their main menus: the about window. They free themselves when closed;
+// tests find them by name and press their buttons. User-interface thread only.
 #include <QDialog>
 #include <QPointer>
 #include <QRect>
@@ -15,25 +14,6 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace zelq::widgets {
-
-// The string list window "EditorStringsForm" (caption "Infos") over the frame's Infos, read-only
-// unless iEditable. OK writes a changed list back as one undoable step that marks the worksheet
-// modified; a frame freed meanwhile is left alone.
-class TInfosDialog : public QDialog {
-  Q_OBJECT
-public:
-  TInfosDialog(model::TFrame& iFrame, bool iEditable, QWidget* iParent);
-  QPlainTextEdit* MemoStrings;
-  QPushButton *ButtonOK, *ButtonCancel;
-
-private:
-  void DoOK();
-  QPointer<model::TFrame> FFrame;
-  bool FEditable;
-};
-
-// The main menus' "Worksheet Infos": the window for the focused worksheet, or "No worksheet."
-void OpenInfos(model::TFrame* iFrame, bool iEditable, model::IUserPrompt& iPrompt, QWidget* iParent);
 
 // Shift+F12 (Shift alone) gives a main window its design size back, 1100 by 800, in the normal
 // state; true when the key was that one.

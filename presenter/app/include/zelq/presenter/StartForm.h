@@ -84,6 +84,7 @@ protected:
   void AfterLogon() override;
   void AfterLogoff() override;
   void OtherNotice(const model::TMessenger& iNotice) override;
+  void OpenInfos(model::TFrame& iFrame, bool iEditable) override;
   void SaveWindowState(client::TIniStore& ioStore) override;
   void FilesChanged() override;
   // The objects finder and the overview of the View menu.

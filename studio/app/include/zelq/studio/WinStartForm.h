@@ -75,6 +75,7 @@ protected:
   void AfterLogoff() override;
   void OtherNotice(const model::TMessenger& iNotice) override;
   void FilesChanged() override;
+  void OpenInfos(model::TFrame& iFrame, bool iEditable) override;
   void SaveWindowState(client::TIniStore& ioStore) override;
 
 private:

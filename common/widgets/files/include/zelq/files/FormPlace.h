@@ -5,6 +5,7 @@
 // moved to lie on a screen. User-interface thread only.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "zelq/client/IniStore.h"
 
@@ -20,6 +21,10 @@ QString TreeSection(const QString& iForm, const QString& iTree);
 
 void LoadFormPlace(QWidget& ioWindow, const client::TIniStore& iStore, const QString& iSection);
 void SaveFormPlace(const QWidget& iWindow, client::TIniStore& ioStore, const QString& iSection);
+// Restores (iSave false) or stores a window by its objectName in the section of iSubKeys, in the
+// store the two functions read and write: the program's placement of its sizeable dialogs.
+std::function<void(QWidget&, bool)> StorePlacement(std::function<client::TIniStore()> iLoad,
+                                                   std::function<void(const client::TIniStore&)> iSave, bool iSubKeys);
 // iColumns: the names of the tree's columns, in model order.
 void LoadTreeLayout(QTreeView& ioTree, const QStringList& iColumns, const client::TIniStore& iStore,
                     const QString& iSection);

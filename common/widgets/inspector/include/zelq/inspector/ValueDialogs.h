@@ -108,6 +108,11 @@ private:
   bool FWritable = false;
 };
 
+// The main windows' Worksheet Infos: the frame's Infos in the lines dialog (caption "Infos"),
+// read-only unless iEditable, window-modal, freed when it closes.
+void OpenWorksheetInfos(model::TFrame& iFrame, bool iEditable, TDialogProgram iProgram, model::IUserPrompt& iPrompt,
+                        QWidget* iParent);
+
 class TEditorNameForm : public TValueDialog {
   Q_OBJECT
 public:

@@ -46,10 +46,6 @@ const TPrintLink* FindPrintLink(const QString& iClass);
 // The class is named in the streaming lists.
 bool IsStreamingClass(const QString& iClass);
 
-// Turns a password into the form worksheets keep and back; until the program sets it, the
-// password rows have no dialog.
-void SetPasswordCodec(std::function<QString(const QString&)> iEncode, std::function<QString(const QString&)> iDecode);
-
 // The studio's colour integer as the inspector shows it: clDefault, clNone, a standard colour's
 // name, a system colour's name, else "$00BBGGRR".
 QString StudioColorText(qlonglong iColor);

@@ -185,6 +185,15 @@ widgets::TKindDescriptor ButtonKind() {
   std::vector<TPropertyInfo> control = ControlVocabulary(cfStudio, true);
   control.pop_back();
   Append(studio.Properties, control);
+  // Its picture beside the caption, kept as the worksheet text holds it.
+  TPropertyInfo glyph;
+  glyph.Name = "Glyph";
+  glyph.Kind = pkBinary;
+  glyph.Default = QByteArray();
+  Append(studio.Properties,
+         {Typed(glyph, "TBitmap"),
+          Typed(IdentProperty("Layout", "blGlyphLeft", {"blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom"}),
+                "TButtonLayout")});
   Append(studio.Properties, {StringProperty("Caption"), BoolProperty("WordWrap"), BoolProperty("Border", true),
                              Typed(IntegerProperty("Color", 536870912), "TColor"),
                              Typed(IdentProperty("Action", "baNone", StudioButtonActions()), "TButtonAction"),

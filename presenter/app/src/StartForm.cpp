@@ -225,6 +225,7 @@ TStartForm::TStartForm(IUserPrompt* iPrompt, TFormFactor iFormFactor)
   InstallActionHost();
   // The data views' services, and the printing of their worksheets.
   InstallDataHost(g, this, [&g] { return g.DesignMode; });
+  DataHost().Phone = !g.Desktop;  // the window's form factor, as its own arguments read it
   SetPrinting(std::make_unique<widgets::TWorksheetPrinting>(PresenterPrintRules(g, this)));
   DataHost().CheckRefresh = [this](model::TComponent* c) { FInspectorPane->Inspector->CheckRefresh(c); };
   DataHost().ChangeEditors = [this] { FInspectorPane->Inspector->ChangeEditors(); };

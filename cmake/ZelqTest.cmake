@@ -7,7 +7,7 @@
 # zelq_concurrency_tests, and nothing else is, to keep that run short. A new such case is
 # named after a pattern below, or the pattern is added here (gtest filter form).
 set(ZELQ_CONCURRENCY_CASES
-    "Lock.*:ConnectionListTest.*:MainServerStart.*:LogFiles.DatabasesWithTheSameFileNeverInterleave:WorkerPool*.*:Listener*.*:TCPServer*.*:RequestRunner*.*:TableVisualTest.SettingAGraphRecomputesEveryRecordOnEveryThread:TreeAxisTest.Parallel*:ConsolidationTest.Parallel*:ConsolidationTest.GroupsOfTheFirstLevel*:ConsolidationTest.AQueryThatWouldHold*:ExactSumsTest.*:LinkTest.Parallel*:StorageRecords.BatchesStoreWhatOneByOneWould:StorageFile.RoundTripOfAMillionRecords:TableListTest.Parallel*:TaskPool.*")
+    "Lock.*:ConnectionListTest.*:MainServerStart.*:LogFiles.DatabasesWithTheSameFileNeverInterleave:WorkerPool*.*:Listener*.*:TCPServer*.*:RequestRunner*.*:TableVisualTest.SettingAGraphRecomputesEveryRecordOnEveryThread:TreeAxisTest.Parallel*:ConsolidationTest.Parallel*:ConsolidationTest.GroupsOfTheFirstLevel*:ConsolidationTest.AQueryThatWouldHold*:ExactSumsTest.*:LinkTest.Parallel*:StorageRecords.BatchesStoreWhatOneByOneWould:StorageFile.RoundTripOfAMillionRecords:TableListTest.Parallel*:TaskPool.*:ParallelImportTest.*:StoreRunsInKeyOrder.*")
 set(ZELQ_CONCURRENCY_BINARIES zelq_core_tests zelq_runtime_tests zelq_formulas_tests zelq_tables_tests)
 add_custom_target(zelq_concurrency_tests)
 

@@ -2,8 +2,10 @@
 // (records.csv of /tmp/zelq-bench-data-wide-10000000-20261231, or $DATA), in-process on a
 // database in a temporary folder, beside DuckDB's read_csv of the same file in the same run
 // (node and the @duckdb/node-api that ../shared/bench/run.sh installs in /tmp/zelq-bench-node,
-// or $ZELQ_BENCH_NODE). Targets: the import at most DuckDB's time, the export at most twice
-// the import's, COPY RECORDS of the 10M records into a table without Customer within 1 s.
+// or $ZELQ_BENCH_NODE). Targets: the import at most DuckDB's time, the same import into the
+// table that holds its records (merged one record after the other in key order) at most three
+// times that, the export at most twice the import's,
+// COPY RECORDS of the 10M records into a table without Customer within 1 s.
 // Prints one table; a target missed says MISSED.
 #include <unistd.h>
 
@@ -19,6 +21,7 @@
 #include "zelq/core/Database.h"
 #include "zelq/dimensions/DimensionList.h"
 #include "zelq/runtime/RuntimeContext.h"
+#include "zelq/runtime/ServiceMode.h"
 #include "zelq/runtime/User.h"
 #include "zelq/tables/TableList.h"
 
@@ -67,6 +70,9 @@ void Row(const char* iWhat, double iMs, const char* iPeer, double iPeerMs, doubl
 }  // namespace
 
 int main() {
+  // The heap as the server keeps it, so that an import after CLEAR finds the room of the
+  // records it replaces as it does there.
+  runtime::KeepFreedHeap();
   const fs::path data = Env("DATA", "/tmp/zelq-bench-data-wide-10000000-20261231");
   const std::string nodeDir = Env("ZELQ_BENCH_NODE", "/tmp/zelq-bench-node");
   const int runs = std::atoi(Env("RUNS", "3").c_str());
@@ -138,6 +144,22 @@ int main() {
   Row("IMPORT TABLE of records.csv (empty table)", importMs, "DuckDB read_csv, all threads", duckdb,
       duckdb > 0 ? duckdb : 0, first + ", " + std::to_string(records) + " records, " + statistic);
 
+  // The same lines into the table that holds them: every record meets its stored one.
+  std::vector<std::string> again = import;
+  std::erase(again, std::string("CLEAR=TRUE"));
+  const double againMs = bench::Best(runs, [&] {
+    statistic.clear();
+    first = Run(
+        database, again, [](tables::TTableList& l, core::TCommand& c) { l.ImportTable(c); }, &statistic);
+  });
+  Row("IMPORT TABLE of records.csv into them", againMs, "IMPORT TABLE into the empty table", importMs, 3 * importMs,
+      first + ", " + statistic);
+
+  // IMPORT_ONLY=1 stops here (to profile the import alone).
+  if (std::getenv("IMPORT_ONLY")) {
+    fs::remove_all(folder);
+    return 0;
+  }
   const std::vector<std::string> exportLines{"EXPORT TABLE", "TABLE=FACTS", "FILE=export.txt"};
   const double exportMs = bench::Best(runs, [&] {
     statistic.clear();

@@ -54,8 +54,18 @@ bool HasReservedChar(std::string_view iText) {
   return false;
 }
 
+bool IsNameTooLong(TCommand& iCommand, std::string_view iKey, std::string_view iValue) {
+  if (iValue.size() <= MaxNameBytes) return false;
+  std::size_t shown = 200;
+  while (shown > 0 && (static_cast<unsigned char>(iValue[shown]) & 0xC0) == 0x80) --shown;
+  iCommand.Output().Error("Name too long.");
+  iCommand.Output().Value(iKey, RemoveControlChars(iValue.substr(0, shown)) + "...");
+  return true;
+}
+
 bool IsInvalidNameEx(TCommand& iCommand, std::string_view iKey, std::string_view iValue, bool iCheckEmpty,
                      bool iCheckReserved) {
+  if (IsNameTooLong(iCommand, iKey, iValue)) return true;
   if (iCheckEmpty && Trim(iValue).empty()) {
     iCommand.Output().Error("Empty " + std::string(iKey) + ".");
     return true;

@@ -82,9 +82,25 @@ bool TDelimitedImport::Take(TCommand& iCommand, const std::string& iLine, bool& 
   ++FLineCount;
   if (FLineCount <= Headers) return true;
   if (MaxRecords > 0 && FLineCount > static_cast<std::int64_t>(MaxRecords) + Headers) return false;
-  if (Line(iCommand, iLine) || IgnoreErrors) return true;
+  FLine = &iLine;
+  if ((CheckImportLine(iCommand, iLine, [&] { return Fail(iCommand, iLine); }) && Line(iCommand, iLine)) ||
+      IgnoreErrors)
+    return true;
   oFailed = true;
   return false;
+}
+
+bool CheckImportLine(TCommand& iCommand, std::string_view iLine, const std::function<bool()>& iFail) {
+  if (iLine.size() > MaxImportLineBytes) {
+    iCommand.Output().Error("Line too long.");
+    return iFail();
+  }
+  if (const char* character = InvalidLineCharacter(iLine)) {
+    iCommand.Output().Error("Invalid character.");
+    iCommand.Output().Value("Character", character);
+    return iFail();
+  }
+  return true;
 }
 
 bool TDelimitedImport::ImportList(TCommand& iCommand, const TStringArray& iLines) {
@@ -149,6 +165,7 @@ bool TDelimitedImport::ReadCaptions(TCommand& iCommand, TCaptionArray& oCaptions
     if (column < 0) continue;
     std::string caption = StripBrackets(Field(column));
     if (Adjust) caption = ReplaceReservedChars(caption);
+    if (IsNameTooLong(iCommand, "Caption", caption)) return Fail(iCommand, *FLine);
     if (IsInvalidNameEx(iCommand, "Caption", caption, false, true)) return false;
     oCaptions[static_cast<std::size_t>(c)] = std::move(caption);
   }

@@ -5,7 +5,9 @@
 // walk over a file or a request's lines. Each import keeps only what its own rows mean.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "zelq/core/Identifier.h"
 #include "zelq/core/TextHelpers.h"
@@ -21,6 +23,12 @@ namespace zelq::dimensions {
 // holding iSkip (any case; an empty text tests nothing).
 bool SplitImportLine(const std::string& iLine, const std::string& iContains, const std::string& iSkip, bool iQuoted,
                      char iSeparator, core::TStringArray& oFields);
+
+// The checks of a line that every import makes before it reads the line: longer than
+// MaxImportLineBytes ("Line too long.") or holding a NUL or a byte order mark ("Invalid
+// character." with Character=NUL or U+FEFF). On a refusal the error is written and iFail
+// adds what the import shows of a failed line; gives its result, true when the line passes.
+bool CheckImportLine(core::TCommand& iCommand, std::string_view iLine, const std::function<bool()>& iFail);
 
 // The file checks every import of a text file makes, each false with its error written:
 // iPath names a regular file ("File not found."), it opens in iCoding ("Reading file." with
@@ -70,7 +78,8 @@ protected:
   // CONTAINS, holding SKIP) or misses columns; oFailed tells the two apart.
   bool SplitLine(core::TCommand& iCommand, const std::string& iLine, bool& oFailed);
   const std::string& Field(std::int32_t iColumn) const { return FFields[static_cast<std::size_t>(iColumn)]; }
-  // The caption columns, checked as names; false after the error.
+  // The caption columns, checked as names; false after the error (a caption too long also
+  // shows the line).
   bool ReadCaptions(core::TCommand& iCommand, core::TCaptionArray& oCaptions);
   // The line's number and text below the error that the caller wrote; gives false.
   bool Fail(core::TCommand& iCommand, const std::string& iLine);
@@ -83,6 +92,7 @@ private:
 
   std::int32_t FMaxColumn = -1;
   std::int64_t FLineCount = 0;
+  const std::string* FLine = nullptr;  // the line Line() is given
   core::TStringArray FFields;
 };
 

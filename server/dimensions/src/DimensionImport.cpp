@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "DelimitedImport.h"
 #include "DimensionCommon.h"
@@ -101,6 +103,7 @@ bool TDimensionImport::LineError(TCommand& iCommand, const std::string& iPath, c
 
 bool TDimensionImport::ImportLine(TCommand& iCommand, const std::string& iPath, const std::string& iLine,
                                   TStringArray& ioFields) {
+  if (!CheckImportLine(iCommand, iLine, [&] { return LineError(iCommand, iPath, iLine); })) return false;
   if (!SplitImportLine(iLine, Contains, Skip, Quoted, FieldSeparator, ioFields)) return true;
   if (static_cast<std::int64_t>(ioFields.size()) < static_cast<std::int64_t>(FMaxColumn) + 1) {
     iCommand.Output().Error("Columns are missing.");
@@ -145,10 +148,20 @@ bool TDimensionImport::ImportFile(TCommand& iCommand, const std::string& iPath, 
   if (!ImportFileExists(iCommand, iPath)) return false;
   if (Clear && iFirst) FDimension.Clear();
   TItemList& items = FDimension.Items();
-  // The name index grows once, to about the file's lines, instead of with every item.
+  // The name index grows once, to about the file's lines, instead of with every item. The
+  // lines are guessed from the file's first megabyte (16 bytes a line at the least): a file of
+  // a few long lines must not size an index for millions.
   struct stat st {};
   if (::stat(iPath.c_str(), &st) == 0) {
-    const auto estimate = static_cast<std::int64_t>(st.st_size / 16) + items.Count();
+    std::int64_t lineBytes = 16;
+    if (std::ifstream in{iPath, std::ios::binary}) {
+      std::string sample(std::size_t{1} << 20, '\0');
+      in.read(sample.data(), static_cast<std::streamsize>(sample.size()));
+      sample.resize(static_cast<std::size_t>(in.gcount()));
+      const auto ends = std::count_if(sample.begin(), sample.end(), [](char c) { return c == '\n' || c == '\r'; });
+      lineBytes = std::max<std::int64_t>(lineBytes, static_cast<std::int64_t>(sample.size()) / (ends + 1));
+    }
+    const auto estimate = static_cast<std::int64_t>(st.st_size) / lineBytes + items.Count();
     if (estimate > items.NameHash().BucketCount() * 4LL) {
       items.NameHash().Init(static_cast<std::int32_t>(std::min<std::int64_t>(estimate, 1 << 24)), 8192);
       for (std::int32_t i = 0; i < items.Count(); ++i)

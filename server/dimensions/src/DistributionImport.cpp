@@ -65,6 +65,7 @@ bool TDistributionImport::Line(TCommand& iCommand, const std::string& iLine) {
   std::string name = Item >= 0 ? StripBrackets(Field(Item)) : std::string();
   name = Replace.Replace(name);
   if (Adjust) name = ReplaceReservedChars(name);
+  if (IsNameTooLong(iCommand, "Item", name)) return Fail(iCommand, iLine);
   if (IsInvalidName(iCommand, "Item", name)) return false;
   double factor = 1.0;
   if (Factor >= 0) {

@@ -251,10 +251,16 @@ std::string ErrorLineText(std::string_view iLine) {
   for (char c : iLine.substr(0, n)) {
     if (c == '\t')
       r += "->";
-    else
+    else if (c != '\0')
       r += c;
   }
   return r;
+}
+
+const char* InvalidLineCharacter(std::string_view iLine) {
+  if (iLine.find('\0') != std::string_view::npos) return "NUL";
+  if (iLine.find("\xEF\xBB\xBF") != std::string_view::npos) return "U+FEFF";
+  return nullptr;
 }
 
 // ---- text line reader ----
@@ -389,23 +395,57 @@ std::string TTextLineReader::Decode(std::string_view iRaw) const {
 
 bool TTextLineReader::ReadLine(std::string& oLine) {
   for (;;) {
-    const void* p = FStart < FEnd ? std::memchr(FBuffer.data() + FStart, '\n', FEnd - FStart) : nullptr;
-    if (p) {
-      const auto end = static_cast<std::size_t>(static_cast<const char*>(p) - FBuffer.data());
-      std::size_t stop = end;
-      if (stop > FStart && FBuffer[stop - 1] == '\r') --stop;
-      oLine = Decode(std::string_view(FBuffer.data() + FStart, stop - FStart));
-      FStart = end + 1;
+    const char* const begin = FBuffer.data() + FStart;
+    const char* const end = FBuffer.data() + FEnd;
+    // The line ends at its first LF or CR; a CR at the buffer's end waits for the byte after it.
+    const void* lf = begin < end ? std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)) : nullptr;
+    const char* stop = lf ? static_cast<const char*>(lf) : end;
+    if (const void* cr = begin < stop ? std::memchr(begin, '\r', static_cast<std::size_t>(stop - begin)) : nullptr)
+      stop = static_cast<const char*>(cr);
+    const auto length = static_cast<std::size_t>(stop - begin);
+    if (stop < end && (*stop == '\n' || stop + 1 < end || FEof)) {
+      oLine = Decode(std::string_view(begin, std::min(length, MaxImportLineBytes + 1)));
+      FStart += length + (*stop == '\r' && stop + 1 < end && stop[1] == '\n' ? 2 : 1);
       return true;
     }
-    if (!Fill()) {
-      if (FStart >= FEnd) return false;
-      std::size_t stop = FEnd;
-      if (FBuffer[stop - 1] == '\r') --stop;
-      oLine = Decode(std::string_view(FBuffer.data() + FStart, stop - FStart));
+    if (stop == end && FEof) {
+      if (length == 0) return false;
+      oLine = Decode(std::string_view(begin, std::min(length, MaxImportLineBytes + 1)));
       FStart = FEnd;
       return true;
     }
+    if (length > MaxImportLineBytes) {
+      // A line longer than any an import takes: its start is kept, the rest read and dropped.
+      oLine = Decode(std::string_view(begin, MaxImportLineBytes + 1));
+      SkipLine();
+      return true;
+    }
+    Fill();
+  }
+}
+
+void TTextLineReader::SkipLine() {
+  // Drops what the buffer holds of the line and reads on to its end.
+  for (;;) {
+    const char* begin = FBuffer.data() + FStart;
+    const char* const end = FBuffer.data() + FEnd;
+    const char* at = begin;
+    while (at < end && *at != '\n' && *at != '\r') ++at;
+    if (at < end) {
+      if (*at == '\r' && at + 1 == end && !FEof) {
+        // Whether a LF follows the CR decides with the next read.
+        FStart = static_cast<std::size_t>(at - FBuffer.data());
+        if (!Fill()) {
+          ++FStart;
+          return;
+        }
+        continue;
+      }
+      FStart = static_cast<std::size_t>(at - FBuffer.data()) + (*at == '\r' && at + 1 < end && at[1] == '\n' ? 2 : 1);
+      return;
+    }
+    FStart = FEnd = 0;
+    if (!Fill()) return;
   }
 }
 

@@ -79,6 +79,7 @@ bool TTreeImport::Line(TCommand& iCommand, const std::string& iLine) {
   std::string name = Item >= 0 ? StripBrackets(Field(Item)) : std::string();
   if (Adjust) name = ReplaceReservedChars(name);
   if (kind == "SUM") {
+    if (IsNameTooLong(iCommand, "Sum", name)) return Fail(iCommand, iLine);
     if (IsInvalidName(iCommand, "Sum", name)) return false;
     if (FBuild.FindSum(name)) {
       iCommand.Output().Error("Sum already exists.");
@@ -100,6 +101,7 @@ bool TTreeImport::Line(TCommand& iCommand, const std::string& iLine) {
     sum->SetInvisible(invisible);
   } else {
     name = Replace.Replace(name);
+    if (IsNameTooLong(iCommand, "Item", name)) return Fail(iCommand, iLine);
     if (IsInvalidName(iCommand, "Item", name)) return false;
     TDimension& dimension = *FTree.Dimension();
     TItem* item = dimension.Items().FindItem(name);

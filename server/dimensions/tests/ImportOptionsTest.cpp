@@ -125,8 +125,12 @@ TEST(ImportOptions, ReplaceTable) {
   EXPECT_EQ(ExpandTabText("<tab>2024<TAB>"), "\t2024\t");
   EXPECT_EQ(ErrorLineText("a\tb"), "a->b");
   EXPECT_EQ(ErrorLineText(std::string(300, 'x')).size(), 200u);
-  // A cut never splits a character.
+  // A cut never splits a character, and a NUL never reaches an answer.
   EXPECT_EQ(ErrorLineText(std::string(199, 'x') + "\xC3\xA4").size(), 199u);
+  EXPECT_EQ(ErrorLineText(std::string("a\0b", 3)), "ab");
+  EXPECT_EQ(InvalidLineCharacter(std::string("a\0b", 3)), std::string("NUL"));
+  EXPECT_EQ(InvalidLineCharacter("a\xEF\xBB\xBF"), std::string("U+FEFF"));
+  EXPECT_EQ(InvalidLineCharacter("a\xEF\xBB\xBE\xC3\xA4"), nullptr);
 }
 
 TEST(ImportOptions, TextLinesInEveryCoding) {
@@ -146,6 +150,13 @@ TEST(ImportOptions, TextLinesInEveryCoding) {
       {"a mark wins over the named coding", "\xEF\xBB\xBF\xC3\xA4", tcANSI, {"\xC3\xA4"}},
       {"ASCII keeps 7 bits", "a\xE9", tcASCII, {"a?"}},
       {"empty", "", tcNone, {}},
+      {"a CR alone ends a line, as LF and CR LF do", "a\rb\r\nc\nd\r\re", tcNone, {"a", "b", "c", "d", "", "e"}},
+      {"a CR at the end", "a\r", tcNone, {"a"}},
+      {"a CR alone in UTF-16", std::string("\xFF\xFEx\0\r\0y\0", 8), tcNone, {"x", "y"}},
+      {"a NUL or a byte order mark inside a line stays for the import to refuse",
+       std::string("a\0b\nc\xEF\xBB\xBF", 8),
+       tcNone,
+       {std::string("a\0b", 3), "c\xEF\xBB\xBF"}},
   };
   const std::string path = ::testing::TempDir() + "zelq-lines.txt";
   for (const auto& r : rows) {
@@ -158,7 +169,8 @@ TEST(ImportOptions, TextLinesInEveryCoding) {
     EXPECT_EQ(lines, r.Lines) << r.Case;
   }
   std::remove(path.c_str());
-  // A line longer than the buffer arrives whole.
+  // A line longer than the buffer arrives whole; a CR at the buffer's end waits for the
+  // byte after it (here a LF, so one line end).
   std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(200000, 'z') << "\nend";
   TTextLineReader reader;
   std::string message, line;
@@ -167,6 +179,27 @@ TEST(ImportOptions, TextLinesInEveryCoding) {
   EXPECT_EQ(line.size(), 200000u);
   ASSERT_TRUE(reader.ReadLine(line));
   EXPECT_EQ(line, "end");
+  for (const std::size_t at : {std::size_t{63999}, std::size_t{64000}, std::size_t{127999}}) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(at, 'y') << "\r\nnext\r";
+    ASSERT_TRUE(reader.Open(path, tcNone, message));
+    std::vector<std::string> lines;
+    while (reader.ReadLine(line)) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u) << at;
+    EXPECT_EQ(lines[0].size(), at);
+    EXPECT_EQ(lines[1], "next");
+  }
+  // A line longer than any an import takes arrives cut to one byte more, and the reader
+  // goes on with the next line without holding the rest.
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << std::string(MaxImportLineBytes + 5000000, 'w') << "\rshort\n";
+  }
+  ASSERT_TRUE(reader.Open(path, tcNone, message));
+  ASSERT_TRUE(reader.ReadLine(line));
+  EXPECT_EQ(line.size(), MaxImportLineBytes + 1);
+  ASSERT_TRUE(reader.ReadLine(line));
+  EXPECT_EQ(line, "short");
+  EXPECT_FALSE(reader.ReadLine(line));
   std::remove(path.c_str());
   EXPECT_FALSE(reader.Open("/nonexistent/zelq", tcNone, message));
 }

@@ -5,12 +5,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -34,120 +41,14 @@ using dimensions::TDimension;
 using dimensions::TItem;
 using dimensions::UIDColumn;
 
-// The lines of one part of a file and the records parsed from them, in file order.
-struct TTableImport::TBlock {
-  const char* Begin = nullptr;
-  const char* End = nullptr;
-  std::int64_t FirstLine = 0;  // the number of the block's first line, counted from 1
-  std::int64_t Lines = 0;      // lines in the block
-  std::int64_t Count = 0;      // records parsed (every line that was not skipped)
-  std::vector<std::int32_t> Keys;
-  std::vector<double> Doubles;
-  std::vector<std::string> Strings;
-  // Records to be done again on the command's thread: their index, line number and text.
-  std::vector<std::int64_t> Deferred;
-  std::vector<std::int64_t> DeferredLines;
-  std::vector<std::string_view> DeferredTexts;
-};
-
-// The item numbers a worker found for the short texts of one dimension column: what a text
-// turns into does not change while the workers run (nothing is created then), and most
-// columns repeat a few names, so most lines skip the name index.
-class TItemCache {
-public:
-  static constexpr std::size_t Size = 8192;
-  TItemCache() : FEntries(Size) {}
-  // -1 when not cached.
-  std::int32_t Find(std::string_view iText) const {
-    if (iText.size() >= sizeof(TEntry::Text)) return -1;
-    const TEntry& e = FEntries[Slot(iText)];
-    return e.Size == iText.size() && std::memcmp(e.Text, iText.data(), iText.size()) == 0 ? e.Number : -1;
-  }
-  void Add(std::string_view iText, std::int32_t iNumber) {
-    if (iText.size() >= sizeof(TEntry::Text)) return;
-    TEntry& e = FEntries[Slot(iText)];
-    std::memcpy(e.Text, iText.data(), iText.size());
-    e.Size = static_cast<std::uint8_t>(iText.size());
-    e.Number = iNumber;
-  }
-
-private:
-  struct TEntry {
-    char Text[15];
-    std::uint8_t Size = 0xFF;
-    std::int32_t Number = -1;
-  };
-  static std::size_t Slot(std::string_view iText) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (char c : iText) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    return static_cast<std::size_t>(h ^ (h >> 29)) & (Size - 1);
-  }
-  std::vector<TEntry> FEntries;
-};
-
-struct TTableImport::TScratch {
-  core::TStringArray Owned;
-  std::vector<std::string_view> Parts;
-  std::string Text;
-  std::vector<TItemCache> Items;  // one a table dimension (workers only)
-};
-
 namespace {
-
-// Lines and parts: blanks (code 32 and below) trimmed, control characters dropped.
-inline bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-std::string_view TrimView(std::string_view iText) {
-  std::size_t b = 0, e = iText.size();
-  while (b < e && IsBlank(iText[b])) ++b;
-  while (e > b && IsBlank(iText[e - 1])) --e;
-  return iText.substr(b, e - b);
-}
-
-bool HasControl(std::string_view iText) {
-  for (char c : iText)
-    if (static_cast<unsigned char>(c) < 32) return true;
-  return false;
-}
-
-// The parts of an unquoted line as views, control characters removed into owned texts.
-void SplitLine(std::string_view iLine, char iSeparator, TTableImport::TScratch& ioScratch) {
-  auto& parts = ioScratch.Parts;
-  parts.clear();
-  ioScratch.Owned.clear();
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t at = iLine.find(iSeparator, start);
-    const std::string_view part = TrimView(iLine.substr(start, at == std::string_view::npos ? at : at - start));
-    parts.push_back(part);
-    if (at == std::string_view::npos) break;
-    start = at + 1;
-  }
-  bool controls = false;
-  for (auto p : parts) controls = controls || HasControl(p);
-  if (!controls) return;
-  ioScratch.Owned.reserve(parts.size());
-  for (auto& p : parts) {
-    if (!HasControl(p)) continue;
-    ioScratch.Owned.push_back(core::RemoveControlChars(p));
-    p = ioScratch.Owned.back();
-  }
-}
-
-void SplitQuoted(std::string_view iLine, char iSeparator, TTableImport::TScratch& ioScratch) {
-  core::SplitQuotedText(iLine, ioScratch.Owned, std::string_view(&iSeparator, 1), true, true, false);
-  ioScratch.Parts.assign(ioScratch.Owned.begin(), ioScratch.Owned.end());
-}
-
-std::string StripOneBracketPair(std::string_view iText) {
-  if (iText.size() >= 2 && iText.front() == '[' && iText.back() == ']')
-    return std::string(iText.substr(1, iText.size() - 2));
-  return std::string(iText);
-}
 
 // A file's bytes in memory: mapped when it can be, read otherwise.
 class TFileBytes {
 public:
+  TFileBytes() = default;
+  TFileBytes(const TFileBytes&) = delete;
+  TFileBytes& operator=(const TFileBytes&) = delete;
   ~TFileBytes() {
     if (FMap) ::munmap(FMap, FSize);
     if (FFile >= 0) ::close(FFile);
@@ -181,25 +82,403 @@ private:
   std::size_t FSize = 0;
 };
 
-// Blocks of whole lines, about one a thread.
-std::vector<TTableImport::TBlock> SplitIntoBlocks(std::string_view iText, std::int32_t iCount) {
-  std::vector<TTableImport::TBlock> blocks;
-  const char* begin = iText.data();
-  const char* end = iText.data() + iText.size();
-  const std::size_t step = iText.size() / static_cast<std::size_t>(std::max(iCount, 1)) + 1;
-  while (begin < end) {
-    const char* stop = begin + std::min<std::size_t>(step, static_cast<std::size_t>(end - begin));
-    if (stop < end) {
-      const void* lf = std::memchr(stop, '\n', static_cast<std::size_t>(end - stop));
-      stop = lf ? static_cast<const char*>(lf) + 1 : end;
+}  // namespace
+
+// One file of the files read together: where it is, its text, its blocks.
+struct TTableImport::TFile {
+  std::string Path;
+  std::string Shown;  // as answers name it
+  std::string Name;   // without its folder, as the statistic names it
+  TFileBytes Bytes;
+  std::string Decoded;
+  std::string_view Text;
+  std::size_t FirstBlock = 0, EndBlock = 0;
+  std::int64_t Records = 0, New = 0;
+  double Double = 0.0;
+};
+
+// The lines of one part of a file and the records parsed from them, in file order.
+struct TTableImport::TBlock {
+  std::size_t File = 0;
+  const char* Begin = nullptr;
+  const char* End = nullptr;
+  std::int64_t FirstLine = 0;  // the number of the block's first line, counted from 1
+  std::int64_t Lines = 0;      // lines in the block
+  std::int64_t Count = 0;      // records parsed (every line that was not skipped)
+  bool CR = false;             // a CR is somewhere in the block
+  bool Look = false;           // a NUL or the first byte of a byte order mark is somewhere in it
+  TBulkArray<std::int32_t> Keys;
+  TBulkArray<double> Doubles;
+  std::vector<std::string> Strings;
+  // Per level the lowest and highest item number of the records the workers parsed, and
+  // whether their keys ascend (the store is spared a pass when no record was deferred).
+  std::vector<std::int32_t> Lowest, Highest;
+  bool Ascending = true;
+  // Records to be done again on the command's thread: their index, line number and text.
+  std::vector<std::int64_t> Deferred;
+  std::vector<std::int64_t> DeferredLines;
+  std::vector<std::string_view> DeferredTexts;
+};
+
+namespace {
+
+// The item numbers a worker found for the texts of one dimension column: what a text turns
+// into does not change while the workers run (nothing is created then), and most columns
+// repeat their names, so most lines skip the name index. Open addressing over a table that
+// doubles; an entry of 16 bytes holds a key of the text: a text of up to 7 bytes is its key
+// itself (most names of a large file's columns are short), a longer one its hash, and its
+// bytes kept aside to be compared. A column of more distinct names than the cache keeps
+// goes on to the name index.
+class TItemCache {
+public:
+  static constexpr std::size_t MaxEntries = std::size_t{1} << 16;
+  TItemCache() : FEntries(kFirstSlots), FMask(kFirstSlots - 1), FShift(64 - std::countr_zero(kFirstSlots)) {}
+  // -1 when not cached.
+  std::int32_t Find(std::string_view iText) const {
+    if (iText.size() > kLongest) return -1;
+    const std::uint64_t key = Key(iText);
+    for (std::size_t slot = Slot(key);; slot = (slot + 1) & FMask) {
+      const TEntry& e = FEntries[slot];
+      if (e.Key == key && e.Number >= 0) {
+        if (iText.size() < 8) return e.Number;
+        if ((e.SizeAndOffset >> 24) == iText.size() &&
+            std::memcmp(FTexts.data() + (e.SizeAndOffset & 0xFFFFFF), iText.data(), iText.size()) == 0)
+          return e.Number;
+      } else if (e.Number < 0) {
+        return -1;
+      }
     }
-    TTableImport::TBlock block;
+  }
+  void Add(std::string_view iText, std::int32_t iNumber) {
+    if (FCount >= MaxEntries || iText.size() > kLongest || FTexts.size() + iText.size() >= (1u << 24)) return;
+    if ((FCount + 1) * 2 > FEntries.size()) Grow();
+    const std::uint64_t key = Key(iText);
+    std::size_t slot = Slot(key);
+    while (FEntries[slot].Number >= 0) slot = (slot + 1) & FMask;
+    std::uint32_t offset = 0;
+    if (iText.size() >= 8) {
+      offset = static_cast<std::uint32_t>(FTexts.size());
+      FTexts.append(iText);
+    }
+    FEntries[slot] = TEntry{key, iNumber, static_cast<std::uint32_t>(iText.size() << 24 | offset)};
+    ++FCount;
+  }
+
+private:
+  static constexpr std::size_t kLongest = 255;
+  static constexpr std::size_t kFirstSlots = 256;
+  struct TEntry {
+    std::uint64_t Key = 0;
+    std::int32_t Number = -1;
+    std::uint32_t SizeAndOffset = 0;  // a text of 8 bytes or more: its size (high 8 bits) and place
+  };
+  // A text of up to 7 bytes: its bytes and its size in the top byte (two loads that overlap
+  // for 4 to 7 bytes, the bytes one by one for fewer); a longer one: its hash with the top
+  // bit set.
+  static std::uint64_t Key(std::string_view iText) {
+    const char* t = iText.data();
+    const std::size_t n = iText.size();
+    if (n < 8) {
+      std::uint64_t w = 0;
+      if (n >= 4) {
+        std::uint32_t a, b;
+        std::memcpy(&a, t, 4);
+        std::memcpy(&b, t + n - 4, 4);
+        w = a | (static_cast<std::uint64_t>(b) << (8 * (n - 4)));
+      } else if (n > 0) {
+        w = static_cast<unsigned char>(t[0]) | static_cast<std::uint64_t>(static_cast<unsigned char>(t[n / 2])) << 8 |
+            static_cast<std::uint64_t>(static_cast<unsigned char>(t[n - 1])) << 16;
+      }
+      return w | static_cast<std::uint64_t>(n) << 56;
+    }
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ n, w = 0;
+    std::size_t left = n;
+    for (; left >= 8; left -= 8, t += 8) {
+      std::memcpy(&w, t, 8);
+      h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
+      h ^= h >> 29;
+    }
+    w = 0;
+    std::memcpy(&w, t, left);
+    return ((h ^ w) * 0x94D049BB133111EBull) | (std::uint64_t{1} << 63);
+  }
+  // The keys of names differ in a few bits (the digits of numbered items): the slot is the
+  // top bits of their product with an odd constant, which every bit of the key moves.
+  std::size_t Slot(std::uint64_t iKey) const {
+    return static_cast<std::size_t>((iKey * 0x9E3779B97F4A7C15ull) >> FShift);
+  }
+  void Grow() {
+    std::vector<TEntry> old = std::move(FEntries);
+    FEntries.assign(old.size() * 2, TEntry{});
+    FMask = FEntries.size() - 1;
+    --FShift;
+    for (const TEntry& e : old) {
+      if (e.Number < 0) continue;
+      std::size_t slot = Slot(e.Key);
+      while (FEntries[slot].Number >= 0) slot = (slot + 1) & FMask;
+      FEntries[slot] = e;
+    }
+  }
+  std::vector<TEntry> FEntries;
+  std::size_t FMask;
+  int FShift;
+  std::size_t FCount = 0;
+  std::string FTexts;
+};
+
+}  // namespace
+
+struct TTableImport::TScratch {
+  core::TStringArray Owned;
+  std::vector<std::string_view> Parts;  // the first Count are the line's (never fewer held than a line needs)
+  std::size_t Count = 0;
+  // Workers only: per table dimension the item numbers found by name, and the lowest and
+  // highest number that the worker found in any way (those of its caches among them).
+  std::vector<TItemCache> Items;
+  std::vector<std::int32_t> Lowest, Highest;
+  void Found(std::size_t iDimension, std::int32_t iNumber) {
+    Lowest[iDimension] = std::min(Lowest[iDimension], iNumber);
+    Highest[iDimension] = std::max(Highest[iDimension], iNumber);
+  }
+};
+
+namespace {
+
+// Files of one command are read together up to about this many bytes: their records are
+// then stored at once, as one file's are.
+constexpr std::size_t kGroupBytes = std::size_t{512} << 20;
+
+// Lines and parts: blanks (code 32 and below) trimmed, control characters dropped.
+inline bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+std::string_view TrimView(std::string_view iText) {
+  std::size_t b = 0, e = iText.size();
+  while (b < e && IsBlank(iText[b])) ++b;
+  while (e > b && IsBlank(iText[e - 1])) --e;
+  return iText.substr(b, e - b);
+}
+
+bool HasControl(std::string_view iText) {
+  for (char c : iText)
+    if (static_cast<unsigned char>(c) < 32) return true;
+  return false;
+}
+
+// The line at iAt: where it ends (at its LF, at its CR when iCR, or at iEnd) and, as views
+// into it, its first iNeeded parts (the rest of the line is not split) in oParts, which
+// holds room for them; oCount tells how many the line has of them, oLook whether a part
+// may need more than its view: the line holds a blank (a space or a control character)
+// besides the separators. Sixteen bytes at a time where the block has them.
+const char* ScanLine(const char* iAt, const char* iEnd, char iSeparator, bool iCR, std::size_t iNeeded,
+                     std::string_view* oParts, std::size_t& oCount, bool& oLook) {
+  const char* p = iAt;
+  const char* start = iAt;
+  std::size_t count = 0;
+  unsigned look = 0;
+  auto part = [&](const char* iStop) {
+    oParts[count++] = std::string_view(start, static_cast<std::size_t>(iStop - start));
+    start = iStop + 1;
+  };
+#if defined(__SSE2__)
+  const __m128i lf16 = _mm_set1_epi8('\n'), cr16 = _mm_set1_epi8('\r'), sep16 = _mm_set1_epi8(iSeparator);
+  const __m128i visible16 = _mm_set1_epi8(33);
+  for (; iEnd - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf16)));
+    if (iCR) ends |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr16)));
+    unsigned seps = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, sep16)));
+    // Blanks (code 32 and below): the bytes that max(byte, 33) changes.
+    unsigned low = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, visible16), v))) & 0xFFFFu;
+    if (ends) {
+      const unsigned before = (ends & (0u - ends)) - 1;
+      seps &= before;
+      low &= before;
+    }
+    look |= low & ~seps;
+    for (; seps && count < iNeeded; seps &= seps - 1) part(p + __builtin_ctz(seps));
+    if (ends) {
+      p += __builtin_ctz(ends);
+      if (count < iNeeded) part(p);
+      oCount = count;
+      oLook = look != 0;
+      return p;
+    }
+  }
+#endif
+  for (; p < iEnd; ++p) {
+    const char c = *p;
+    if (c == '\n' || (iCR && c == '\r')) break;
+    if (c == iSeparator) {
+      if (count < iNeeded) part(p);
+    } else if (IsBlank(c)) {
+      look = 1;
+    }
+  }
+  if (count < iNeeded) part(p);
+  oCount = count;
+  oLook = look != 0;
+  return p;
+}
+
+// The parts trimmed and control characters removed into owned texts, where iLook says
+// there may be something to do.
+void FinishParts(TTableImport::TScratch& ioScratch, bool iLook) {
+  ioScratch.Owned.clear();
+  if (!iLook) return;
+  std::string_view* parts = ioScratch.Parts.data();
+  bool controls = false;
+  for (std::size_t i = 0; i < ioScratch.Count; ++i) {
+    if (!parts[i].empty() && (IsBlank(parts[i].front()) || IsBlank(parts[i].back()))) parts[i] = TrimView(parts[i]);
+    controls = controls || HasControl(parts[i]);
+  }
+  if (!controls) return;
+  ioScratch.Owned.reserve(ioScratch.Count);
+  for (std::size_t i = 0; i < ioScratch.Count; ++i) {
+    if (!HasControl(parts[i])) continue;
+    ioScratch.Owned.push_back(core::RemoveControlChars(parts[i]));
+    parts[i] = ioScratch.Owned.back();
+  }
+}
+
+// The first iNeeded parts of an unquoted line as views (the rest of the line is not
+// looked at), each trimmed, control characters removed into owned texts.
+void SplitLine(std::string_view iLine, char iSeparator, std::size_t iNeeded, TTableImport::TScratch& ioScratch) {
+  if (ioScratch.Parts.size() < iNeeded) ioScratch.Parts.resize(iNeeded);
+  bool look = false;
+  ScanLine(iLine.data(), iLine.data() + iLine.size(), iSeparator, false, iNeeded, ioScratch.Parts.data(),
+           ioScratch.Count, look);
+  FinishParts(ioScratch, look);
+}
+
+void SplitQuoted(std::string_view iLine, char iSeparator, TTableImport::TScratch& ioScratch) {
+  core::SplitQuotedText(iLine, ioScratch.Owned, std::string_view(&iSeparator, 1), true, true, false);
+  ioScratch.Parts.assign(ioScratch.Owned.begin(), ioScratch.Owned.end());
+  ioScratch.Count = ioScratch.Parts.size();
+}
+
+std::string StripOneBracketPair(std::string_view iText) {
+  if (iText.size() >= 2 && iText.front() == '[' && iText.back() == ']')
+    return std::string(iText.substr(1, iText.size() - 2));
+  return std::string(iText);
+}
+
+// A number in the plain form ("958", "-7443.25": digits, a sign in front, one point) read
+// exactly as the general reading reads it: an integer of at most 2^53 and a power of ten of
+// at most 10^22 are exact doubles, and their quotient is the correctly rounded value. False
+// for any other form, which the general reading then takes.
+inline bool ReadPlainNumber(std::string_view iText, double& oValue) {
+  static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  // A sign, 19 digits and a point at the most: the digits fit 64 bits.
+  const std::size_t size = iText.size();
+  if (size == 0 || size > 21) return false;
+  const char* p = iText.data();
+  const char* const end = p + size;
+  const bool negative = *p == '-';
+  p += negative;
+  std::uint64_t mantissa = 0;
+  const char* point = nullptr;
+  for (; p < end; ++p) {
+    const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+    if (digit < 10)
+      mantissa = mantissa * 10 + digit;
+    else if (*p == '.' && !point)
+      point = p;
+    else
+      return false;
+  }
+  const std::ptrdiff_t decimals = point ? end - point - 1 : 0;
+  const auto digits = static_cast<std::ptrdiff_t>(size) - negative - (point ? 1 : 0);
+  if (digits == 0 || digits > 19 || mantissa > (std::uint64_t{1} << 53)) return false;
+  double value = static_cast<double>(mantissa);
+  if (decimals > 0) value /= kTens[decimals];
+  oValue = negative ? -value : value;
+  return true;
+}
+
+// Where the line that begins at iAt ends: at its LF or CR, or at iEnd. iCR: a CR may be there.
+const char* LineEnd(const char* iAt, const char* iEnd, bool iCR) {
+  if (!iCR) {
+    const void* lf = std::memchr(iAt, '\n', static_cast<std::size_t>(iEnd - iAt));
+    return lf ? static_cast<const char*>(lf) : iEnd;
+  }
+  while (iAt < iEnd && *iAt != '\n' && *iAt != '\r') ++iAt;
+  return iAt;
+}
+
+// Past the line end at iAt: LF, CR LF or a CR alone.
+const char* AfterLineEnd(const char* iAt, const char* iEnd) {
+  if (iAt == iEnd) return iEnd;
+  return *iAt == '\r' && iAt + 1 < iEnd && iAt[1] == '\n' ? iAt + 2 : iAt + 1;
+}
+
+// The lines of a block and whether it holds a CR or a byte worth a closer look (NUL, or
+// the 0xEF that a UTF-8 byte order mark begins with): LF, CR LF and a CR alone each end a
+// line, and a last line without an end counts as well.
+void ScanBlock(TTableImport::TBlock& ioBlock) {
+  const char* p = ioBlock.Begin;
+  const char* const end = ioBlock.End;
+  std::int64_t feeds = 0;
+  bool cr = false, look = false;
+#if defined(__SSE2__)
+  const __m128i lf16 = _mm_set1_epi8('\n'), cr16 = _mm_set1_epi8('\r'), ef16 = _mm_set1_epi8('\xEF');
+  const __m128i zero = _mm_setzero_si128();
+  __m128i crs = zero, looks = zero, counts = zero, sums = zero;
+  // The LFs counted a byte lane each (a match subtracts -1), summed before a lane can overflow.
+  for (int round = 0; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(v, lf16));
+    crs = _mm_or_si128(crs, _mm_cmpeq_epi8(v, cr16));
+    looks = _mm_or_si128(looks, _mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, ef16)));
+    if (++round == 255) {
+      sums = _mm_add_epi64(sums, _mm_sad_epu8(counts, zero));
+      counts = zero;
+      round = 0;
+    }
+  }
+  sums = _mm_add_epi64(sums, _mm_sad_epu8(counts, zero));
+  feeds = _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+  cr = _mm_movemask_epi8(crs) != 0;
+  look = _mm_movemask_epi8(looks) != 0;
+#endif
+  for (; p < end; ++p) {
+    feeds += *p == '\n';
+    cr = cr || *p == '\r';
+    look = look || *p == '\0' || *p == '\xEF';
+  }
+  std::int64_t lines = feeds;
+  if (cr) {
+    lines = 0;
+    for (const char* q = ioBlock.Begin; q < end; ++q)
+      lines += *q == '\n' || (*q == '\r' && (q + 1 == end || q[1] != '\n'));
+  }
+  if (ioBlock.End > ioBlock.Begin && end[-1] != '\n' && end[-1] != '\r') ++lines;
+  ioBlock.Lines = lines;
+  ioBlock.CR = cr;
+  ioBlock.Look = look;
+}
+
+// Blocks of whole lines of about iBytes each.
+void SplitIntoBlocks(std::string_view iText, std::size_t iFile, std::size_t iBytes,
+                     std::vector<TTableImport::TBlock>& ioBlocks) {
+  const char* begin = iText.data();
+  const char* const end = iText.data() + iText.size();
+  while (begin < end) {
+    const char* stop = begin + std::min(std::max<std::size_t>(iBytes, 1), static_cast<std::size_t>(end - begin));
+    if (stop < end) {
+      // The first line end from stop on; a CR found before the next LF ends a line too.
+      const void* lf = std::memchr(stop, '\n', static_cast<std::size_t>(end - stop));
+      const char* at = lf ? static_cast<const char*>(lf) : end;
+      if (const void* cr = std::memchr(stop, '\r', static_cast<std::size_t>(at - stop)))
+        at = static_cast<const char*>(cr);
+      stop = AfterLineEnd(at, end);
+    }
+    TTableImport::TBlock& block = ioBlocks.emplace_back();
+    block.File = iFile;
     block.Begin = begin;
     block.End = stop;
-    blocks.push_back(std::move(block));
     begin = stop;
   }
-  return blocks;
 }
 
 }  // namespace
@@ -374,7 +653,7 @@ bool TTableImport::ParseItem(TCommand* iCommand, const std::string& iFile, std::
   }
   if (iText.empty()) iText = EmptyItem;
   if (!iCommand) {
-    if (TrimView(iText).empty() || core::HasReservedChar(iText)) return false;
+    if (TrimView(iText).empty() || iText.size() > core::MaxNameBytes || core::HasReservedChar(iText)) return false;
   } else if (core::IsInvalidName(*iCommand, "Item", iText)) {
     iCommand->Output().Value("File", iFile);
     iCommand->Output().Value("Line", iLineNumber);
@@ -406,14 +685,10 @@ bool TTableImport::ParseItem(TCommand* iCommand, const std::string& iFile, std::
 }
 
 TTableImport::TLineResult TTableImport::ParseLine(TCommand* iCommand, const std::string& iFile, std::string_view iLine,
-                                                  std::int64_t iLineNumber, TScratch& ioScratch, std::int32_t* oKey,
-                                                  double* oDoubles, std::string* oStrings) {
+                                                  std::int64_t iLineNumber, TScratch& ioScratch, bool iLook,
+                                                  bool iSplit, std::int32_t* oKey, double* oDoubles,
+                                                  std::string* oStrings) {
   if (iLine.empty()) return lrSkip;
-  if (!FContains.empty() || !FSkip.empty()) {
-    const std::string upper = core::UpperCase(iLine);
-    if (!FContains.empty() && upper.find(core::UpperCase(FContains)) == std::string::npos) return lrSkip;
-    if (!FSkip.empty() && upper.find(core::UpperCase(FSkip)) != std::string::npos) return lrSkip;
-  }
   // Without a command nothing may be written: every failure is done again with one.
   const TLineResult failed = iCommand ? lrFail : lrDefer;
   auto lineError = [&] {
@@ -421,12 +696,37 @@ TTableImport::TLineResult TTableImport::ParseLine(TCommand* iCommand, const std:
     iCommand->Output().Add(dimensions::ErrorLineText(iLine));
     return lrFail;
   };
-  if (Quoted)
-    SplitQuoted(iLine, FieldSeparator, ioScratch);
-  else
-    SplitLine(iLine, FieldSeparator, ioScratch);
+  if (iSplit) {
+    // The caller split the line: it is neither too long nor passed over, and holds no
+    // character that is refused.
+  } else if (iLine.size() > dimensions::MaxImportLineBytes) {
+    if (!iCommand) return lrDefer;
+    iCommand->Output().Error("Line too long.");
+    iCommand->Output().Value("File", iFile);
+    iCommand->Output().Value("Line", iLineNumber);
+    return lineError();
+  } else {
+    if (iCommand || iLook)
+      if (const char* character = dimensions::InvalidLineCharacter(iLine)) {
+        if (!iCommand) return lrDefer;
+        iCommand->Output().Error("Invalid character.");
+        iCommand->Output().Value("File", iFile);
+        iCommand->Output().Value("Character", character);
+        iCommand->Output().Value("Line", iLineNumber);
+        return lineError();
+      }
+    if (!FContains.empty() || !FSkip.empty()) {
+      const std::string upper = core::UpperCase(iLine);
+      if (!FContains.empty() && upper.find(core::UpperCase(FContains)) == std::string::npos) return lrSkip;
+      if (!FSkip.empty() && upper.find(core::UpperCase(FSkip)) != std::string::npos) return lrSkip;
+    }
+    if (Quoted)
+      SplitQuoted(iLine, FieldSeparator, ioScratch);
+    else
+      SplitLine(iLine, FieldSeparator, static_cast<std::size_t>(FMaxColumn + 1), ioScratch);
+  }
   const auto& parts = ioScratch.Parts;
-  if (static_cast<std::int64_t>(parts.size()) < static_cast<std::int64_t>(FMaxColumn) + 1) {
+  if (static_cast<std::int64_t>(ioScratch.Count) < static_cast<std::int64_t>(FMaxColumn) + 1) {
     if (!iCommand) return lrDefer;
     iCommand->Output().Error("Columns are missing.");
     iCommand->Output().Value("File", iFile);
@@ -449,13 +749,13 @@ TTableImport::TLineResult TTableImport::ParseLine(TCommand* iCommand, const std:
           oKey[d] = number;
           continue;
         }
-      }
-      text = FReplaces[d].Replace(StripOneBracketPair(part));
-      if (!iCommand) {
-        if (!ParseItem(nullptr, iFile, d, std::move(text), iLineNumber, oKey[d])) return lrDefer;
+        if (!ParseItem(nullptr, iFile, d, FReplaces[d].Replace(StripOneBracketPair(part)), iLineNumber, oKey[d]))
+          return lrDefer;
         ioScratch.Items[d].Add(part, oKey[d]);
+        ioScratch.Found(d, oKey[d]);
         continue;
       }
+      text = FReplaces[d].Replace(StripOneBracketPair(part));
     }
     if (!ParseItem(iCommand, iFile, d, std::move(text), iLineNumber, oKey[d])) {
       if (!iCommand) return lrDefer;
@@ -465,8 +765,12 @@ TTableImport::TLineResult TTableImport::ParseLine(TCommand* iCommand, const std:
       return lineError();
     }
   }
+  const bool plain = !ThousandSeparator && DecimalSeparator == '.' && Round < 0;
   for (std::size_t f = 0; f < FDoubles.size(); ++f) {
     const auto& mapping = FDoubles[f];
+    if (plain && mapping.Column < UIDColumn &&
+        ReadPlainNumber(parts[static_cast<std::size_t>(mapping.Column)], oDoubles[f]))
+      continue;
     std::string text = mapping.Column == UIDColumn     ? core::NewNumericUID()
                        : mapping.Column == FixedColumn ? mapping.Fixed
                                                        : std::string(parts[static_cast<std::size_t>(mapping.Column)]);
@@ -488,64 +792,116 @@ TTableImport::TLineResult TTableImport::ParseLine(TCommand* iCommand, const std:
   return lrStored;
 }
 
-// ---- one file ----
+// ---- the files ----
 
-void TTableImport::ParseBlock(TBlock& ioBlock) {
+void TTableImport::ParseBlock(TBlock& ioBlock, TScratch& ioScratch) {
   const std::size_t width = FDimensions.size(), doubles = FDoubles.size(), strings = FStrings.size();
-  TScratch scratch;
   const std::int64_t last = MaxRecords > 0 ? static_cast<std::int64_t>(Headers) + MaxRecords : INT64_MAX;
   std::int64_t line = ioBlock.FirstLine;
+  ioBlock.Lowest.assign(width, INT32_MAX);
+  ioBlock.Highest.assign(width, INT32_MIN);
+  if (line > last) return;
   const std::string noFile;
   // Room for every line at once: the arrays never grow by copying.
-  const auto lines = static_cast<std::size_t>(ioBlock.Lines);
-  ioBlock.Keys.reserve(lines * width);
-  ioBlock.Doubles.reserve(lines * doubles);
-  ioBlock.Strings.reserve(lines * strings);
+  const auto room = static_cast<std::size_t>(std::min(ioBlock.Lines, last - line + 1));
+  ioBlock.Keys.Allocate(room * width);
+  ioBlock.Doubles.Allocate(room * doubles);
+  ioBlock.Strings.resize(room * strings);
+  if (ioScratch.Items.size() != width) {
+    ioScratch.Items.resize(width);
+    ioScratch.Lowest.assign(width, INT32_MAX);
+    ioScratch.Highest.assign(width, INT32_MIN);
+  }
+  const auto needed = static_cast<std::size_t>(FMaxColumn + 1);
+  if (ioScratch.Parts.size() < needed) ioScratch.Parts.resize(needed);
+  // Plain lines are split while their end is looked for, and where every item and field is
+  // a column (numbers in the plain form) their record is made here: a name the cache knows
+  // and numbers read in place. Any other line takes ParseLine, which says what it needs.
+  const bool scan = !Quoted && FContains.empty() && FSkip.empty() && !ioBlock.Look;
+  bool direct = scan && !ThousandSeparator && DecimalSeparator == '.' && Round < 0;
+  std::vector<std::size_t> dimensionColumns, doubleColumns, stringColumns;
+  for (const auto& m : FDimensions) {
+    direct = direct && m.Dimension < UIDColumn;
+    dimensionColumns.push_back(static_cast<std::size_t>(std::max(m.Dimension, 0)));
+  }
+  for (auto [list, columns] : {std::pair{&FDoubles, &doubleColumns}, std::pair{&FStrings, &stringColumns}})
+    for (const auto& m : *list) {
+      direct = direct && m.Column < UIDColumn;
+      columns->push_back(static_cast<std::size_t>(std::max(m.Column, 0)));
+    }
+  TItemCache* const caches = ioScratch.Items.data();
+  const std::int32_t* previous = nullptr;
   for (const char* p = ioBlock.Begin; p < ioBlock.End && line <= last; ++line) {
-    const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(ioBlock.End - p)));
-    const char* stop = lf ? lf : ioBlock.End;
-    std::string_view text(p, static_cast<std::size_t>(stop - p));
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    p = stop + 1;
+    const char* stop = nullptr;
+    bool split = false;
+    if (scan && line > Headers) {
+      bool look = false;
+      stop =
+          ScanLine(p, ioBlock.End, FieldSeparator, ioBlock.CR, needed, ioScratch.Parts.data(), ioScratch.Count, look);
+      split = static_cast<std::size_t>(stop - p) <= dimensions::MaxImportLineBytes;
+      if (split) FinishParts(ioScratch, look);
+    } else {
+      stop = LineEnd(p, ioBlock.End, ioBlock.CR);
+    }
+    const std::string_view text(p, static_cast<std::size_t>(stop - p));
+    p = AfterLineEnd(stop, ioBlock.End);
     if (line <= Headers) continue;
-    const std::size_t at = static_cast<std::size_t>(ioBlock.Count);
-    ioBlock.Keys.resize((at + 1) * width);
-    ioBlock.Doubles.resize((at + 1) * doubles);
-    ioBlock.Strings.resize((at + 1) * strings);
-    const TLineResult result = ParseLine(nullptr, noFile, text, line, scratch, ioBlock.Keys.data() + at * width,
-                                         ioBlock.Doubles.data() + at * doubles, ioBlock.Strings.data() + at * strings);
+    const auto at = static_cast<std::size_t>(ioBlock.Count);
+    std::int32_t* key = ioBlock.Keys.data() + at * width;
+    double* values = ioBlock.Doubles.data() + at * doubles;
+    std::string* texts = ioBlock.Strings.data() + at * strings;
+    const std::string_view* parts = ioScratch.Parts.data();
+    bool made = direct && split && !text.empty() && ioScratch.Count == needed;
+    for (std::size_t d = 0; made && d < width; ++d) made = (key[d] = caches[d].Find(parts[dimensionColumns[d]])) >= 0;
+    for (std::size_t f = 0; made && f < doubles; ++f) made = ReadPlainNumber(parts[doubleColumns[f]], values[f]);
+    const TLineResult result =
+        made ? lrStored : ParseLine(nullptr, noFile, text, line, ioScratch, ioBlock.Look, split, key, values, texts);
     if (result == lrSkip) continue;
+    if (made)
+      for (std::size_t f = 0; f < strings; ++f) texts[f] = parts[stringColumns[f]];
     if (result == lrDefer) {
       ioBlock.Deferred.push_back(ioBlock.Count);
       ioBlock.DeferredLines.push_back(line);
       ioBlock.DeferredTexts.push_back(text);
+    } else {
+      // A record made here has numbers of the caches, which are within the bounds already.
+      if (!made)
+        for (std::size_t d = 0; d < width; ++d) ioScratch.Found(d, key[d]);
+      if (ioBlock.Ascending && previous)
+        ioBlock.Ascending = !std::lexicographical_compare(key, key + width, previous, previous + width);
+      previous = key;
     }
     ++ioBlock.Count;
   }
-  ioBlock.Keys.resize(static_cast<std::size_t>(ioBlock.Count) * width);
-  ioBlock.Doubles.resize(static_cast<std::size_t>(ioBlock.Count) * doubles);
-  ioBlock.Strings.resize(static_cast<std::size_t>(ioBlock.Count) * strings);
+  // Bounds of every number the worker found so far: bounds of the block's too.
+  ioBlock.Lowest = ioScratch.Lowest;
+  ioBlock.Highest = ioScratch.Highest;
 }
 
-bool TTableImport::ImportFile(TCommand& iCommand, const std::string& iPath, bool iFirst) {
+bool TTableImport::OpenFile(TCommand& iCommand, TCommand& iErrors, const std::string& iPath, bool iFirst,
+                            TFile& oFile) {
   FNewRecords = FRecords = 0;
   FDouble = 0.0;
-  const std::string shown = ShownFilePath(iCommand, iPath);
+  oFile.Path = iPath;
+  oFile.Shown = ShownFilePath(iCommand, iPath);
+  oFile.Name = std::filesystem::path(iPath).filename().string();
+  const std::string& shown = oFile.Shown;
+  auto& output = iErrors.Output();
   if (iPath.empty()) {
-    iCommand.Output().Error("File is empty.");
+    output.Error("File is empty.");
     return false;
   }
   std::error_code ec;
   if (!std::filesystem::is_regular_file(iPath, ec)) {
-    iCommand.Output().Error("File not found.");
-    iCommand.Output().Value("File", shown);
+    output.Error("File not found.");
+    output.Value("File", shown);
     return false;
   }
   for (std::size_t d = 0; d < FDimensions.size(); ++d)
     if (FDimensions[d].Dimension < 0) {
-      iCommand.Output().Error("Dimension is missing.");
-      iCommand.Output().Value("File", shown);
-      iCommand.Output().Value("Dimension", FTableDimensions[d]->Name());
+      output.Error("Dimension is missing.");
+      output.Value("File", shown);
+      output.Value("Dimension", FTableDimensions[d]->Name());
       return false;
     }
   FMaxColumn = -1;
@@ -557,15 +913,14 @@ bool TTableImport::ImportFile(TCommand& iCommand, const std::string& iPath, bool
   if (Clear && iFirst) FTable.Clear();
 
   // The text: the mapped bytes when they are UTF-8 already, else the lines decoded.
-  TFileBytes bytes;
-  std::string message, decoded;
-  if (!bytes.Open(iPath, message)) {
-    iCommand.Output().Error("Reading file.");
-    iCommand.Output().Value("File", shown);
-    iCommand.Output().Add(message);
+  std::string message;
+  if (!oFile.Bytes.Open(iPath, message)) {
+    output.Error("Reading file.");
+    output.Value("File", shown);
+    output.Add(message);
     return false;
   }
-  std::string_view text = bytes.View();
+  std::string_view text = oFile.Bytes.View();
   const bool utf8Mark = text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF";
   const bool wideMark = text.size() >= 2 && (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF");
   if (utf8Mark) text.remove_prefix(3);
@@ -576,95 +931,270 @@ bool TTableImport::ImportFile(TCommand& iCommand, const std::string& iPath, bool
     if (!direct) {
       dimensions::TTextLineReader reader;
       if (!reader.Open(iPath, Coding, message)) {
-        iCommand.Output().Error("Reading file.");
-        iCommand.Output().Value("File", shown);
-        iCommand.Output().Add(message);
+        output.Error("Reading file.");
+        output.Value("File", shown);
+        output.Add(message);
         return false;
       }
       std::string line;
       while (reader.ReadLine(line)) {
-        decoded += line;
-        decoded += '\n';
+        oFile.Decoded += line;
+        oFile.Decoded += '\n';
       }
-      text = decoded;
+      text = oFile.Decoded;
     }
   } catch (const std::exception&) {
-    iCommand.Output().Error("Reading file.");
-    iCommand.Output().Value("File", shown);
+    output.Error("Reading file.");
+    output.Value("File", shown);
     return false;
   }
+  oFile.Text = text;
+  return true;
+}
 
-  // Blocks of whole lines, their first line numbers, then the parse on every block at once.
-  std::vector<TBlock> blocks = SplitIntoBlocks(text, text.size() < MinBlockBytes ? 1 : threads);
-  RunParallel(static_cast<std::int32_t>(blocks.size()), [&](std::int32_t b) {
-    std::int64_t lines = 0;
-    for (const char* p = blocks[b].Begin; p < blocks[b].End; ++lines) {
-      const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(blocks[b].End - p));
-      p = lf ? static_cast<const char*>(lf) + 1 : blocks[b].End;
-    }
-    blocks[b].Lines = lines;
-  });
-  std::int64_t first = 1;
-  for (auto& block : blocks) {
-    block.FirstLine = first;
-    first += block.Lines;
-  }
-  RunParallel(static_cast<std::int32_t>(blocks.size()), [&](std::int32_t b) { ParseBlock(blocks[b]); });
+bool TTableImport::ImportFile(TCommand& iCommand, const std::string& iPath, bool iFirst) {
+  return ImportFiles(iCommand, {iPath}, iFirst);
+}
 
-  // The lines the workers left, on this thread in file order; the first failure cuts the file there.
-  bool failed = false;
-  TScratch scratch;
-  const std::size_t width = FDimensions.size(), doubles = FDoubles.size(), strings = FStrings.size();
-  for (std::size_t b = 0; b < blocks.size(); ++b) {
-    TBlock& block = blocks[b];
-    if (failed) {
-      block.Count = 0;
-      continue;
+bool TTableImport::ImportFiles(TCommand& iCommand, const core::TStringArray& iPaths, bool iFirst) {
+  // An import before this one may still be giving its memory back: it is not held twice.
+  WaitForReleases();
+  // Files are opened one after the other, each checked as it comes, and read in groups. A
+  // file that cannot be read ends the import after the files before it are imported: its
+  // error is written then, after their statistic lines, as one file after the other would
+  // have it. The first file of a group writes its error at once (nothing comes before it).
+  std::unique_ptr<TFile> carried;
+  for (std::size_t next = 0; next < iPaths.size() || carried;) {
+    std::vector<std::unique_ptr<TFile>> group;
+    std::size_t bytes = 0;
+    bool refused = false;
+    if (carried) {
+      bytes = carried->Text.size();
+      group.push_back(std::move(carried));
     }
-    for (std::size_t k = 0; k < block.Deferred.size(); ++k) {
-      const auto at = static_cast<std::size_t>(block.Deferred[k]);
-      const TLineResult result = ParseLine(&iCommand, shown, block.DeferredTexts[k], block.DeferredLines[k], scratch,
-                                           block.Keys.data() + at * width, block.Doubles.data() + at * doubles,
-                                           block.Strings.data() + at * strings);
-      if (result == lrFail) {
-        block.Count = static_cast<std::int64_t>(at);
-        failed = true;
+    while (next < iPaths.size()) {
+      auto file = std::make_unique<TFile>();
+      const bool first = iFirst && next == 0;
+      if (group.empty()) {
+        if (!OpenFile(iCommand, iCommand, iPaths[next], first, *file)) return false;
+      } else {
+        TCommand probe(iCommand.Format());
+        if (!OpenFile(iCommand, probe, iPaths[next], first, *file)) {
+          refused = true;
+          break;
+        }
+      }
+      ++next;
+      if (!group.empty() && bytes + file->Text.size() > kGroupBytes) {
+        carried = std::move(file);
         break;
+      }
+      bytes += file->Text.size();
+      group.push_back(std::move(file));
+    }
+    if (!ImportGroup(iCommand, group)) return false;
+    group.clear();
+    if (refused) {
+      TFile file;
+      if (!OpenFile(iCommand, iCommand, iPaths[next], false, file)) return false;
+    }
+  }
+  return true;
+}
+
+bool TTableImport::ImportGroup(TCommand& iCommand, std::vector<std::unique_ptr<TFile>>& ioFiles) {
+  const std::int32_t threads = Threads > 0 ? Threads : WorkerThreads();
+  std::size_t bytes = 0;
+  for (const auto& file : ioFiles) bytes += file->Text.size();
+  // Several blocks a thread: on a busy machine a thread that waits for a core holds up one.
+  const std::size_t blockBytes = std::max(MinBlockBytes, bytes / (static_cast<std::size_t>(threads) * 4) + 1);
+  std::vector<TBlock> blocks;
+  for (std::size_t f = 0; f < ioFiles.size(); ++f) {
+    ioFiles[f]->FirstBlock = blocks.size();
+    SplitIntoBlocks(ioFiles[f]->Text, f, blockBytes, blocks);
+    ioFiles[f]->EndBlock = blocks.size();
+  }
+  const auto blockCount = static_cast<std::int32_t>(blocks.size());
+  RunTasks(threads, blockCount, [&](std::int32_t, std::int32_t b) { ScanBlock(blocks[static_cast<std::size_t>(b)]); });
+  for (const auto& file : ioFiles) {
+    std::int64_t first = 1;
+    for (std::size_t b = file->FirstBlock; b < file->EndBlock; ++b) {
+      blocks[b].FirstLine = first;
+      first += blocks[b].Lines;
+    }
+  }
+  std::vector<TScratch> scratches(static_cast<std::size_t>(std::clamp(threads, 1, std::max(blockCount, 1))));
+  RunTasks(threads, blockCount, [&](std::int32_t iThread, std::int32_t b) {
+    ParseBlock(blocks[static_cast<std::size_t>(b)], scratches[static_cast<std::size_t>(iThread)]);
+  });
+  scratches.clear();
+
+  // The lines the workers left, on this thread in file order; the first failure cuts the
+  // files there. Its error waits in a command of its own until the files before it have
+  // their statistic lines.
+  TCommand errors(iCommand.Format());
+  std::size_t failedFile = ioFiles.size();
+  {
+    TScratch scratch;
+    const std::size_t width = FDimensions.size(), doubles = FDoubles.size(), strings = FStrings.size();
+    for (TBlock& block : blocks) {
+      if (failedFile < ioFiles.size()) {
+        block.Count = 0;
+        continue;
+      }
+      for (std::size_t k = 0; k < block.Deferred.size(); ++k) {
+        const auto at = static_cast<std::size_t>(block.Deferred[k]);
+        const TLineResult result = ParseLine(
+            &errors, ioFiles[block.File]->Shown, block.DeferredTexts[k], block.DeferredLines[k], scratch, true, false,
+            block.Keys.data() + at * width, block.Doubles.data() + at * doubles, block.Strings.data() + at * strings);
+        if (result == lrFail) {
+          block.Count = static_cast<std::int64_t>(at);
+          failedFile = block.File;
+          break;
+        }
       }
     }
   }
   if (CreateItems)
     for (TDimension* d : FTableDimensions)
       if (!d->IsFixed() && d->Kind() == dimensions::dkDefault) d->Items().UpdateNameHash();
-  StoreRecords(blocks);
-  if (failed) return false;
-  const std::string name = std::filesystem::path(iPath).filename().string();
-  iCommand.Statistic().Value(name + ": New", FNewRecords);
-  iCommand.Statistic().Value(name + ": Records", FRecords);
-  iCommand.Statistic().Value(name + ": Double", core::FloatToText(FDouble));
-  iCommand.Output().OK();
-  return true;
+  const std::size_t stored = std::min(failedFile + 1, ioFiles.size());
+  StoreRecords(ioFiles, stored, blocks);
+  for (std::size_t f = 0; f < stored; ++f) {
+    TFile& file = *ioFiles[f];
+    FNewRecords = file.New;
+    FRecords = file.Records;
+    FDouble = file.Double;
+    if (f == failedFile) break;
+    iCommand.Statistic().Value(file.Name + ": New", file.New);
+    iCommand.Statistic().Value(file.Name + ": Records", file.Records);
+    iCommand.Statistic().Value(file.Name + ": Double", core::FloatToText(file.Double));
+    iCommand.Output().OK();
+  }
+  const bool failed = failedFile < ioFiles.size();
+  // The blocks and the files' bytes are given back while the answer goes out.
+  struct THeld {
+    std::vector<TBlock> Blocks;
+    std::vector<std::unique_ptr<TFile>> Files;
+  };
+  ReleaseLater(
+      [held = std::make_shared<THeld>(THeld{std::move(blocks), std::move(ioFiles)})]() mutable { held.reset(); });
+  if (!failed) return true;
+  // The error as the failing line wrote it: its first line in front of the output, the rest after.
+  const auto& lines = errors.Output().Lines();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i == 0 && lines[i].rfind("Error: ", 0) == 0)
+      iCommand.Output().Error(std::string_view(lines[i]).substr(7));
+    else
+      iCommand.Output().Add(lines[i]);
+  }
+  return false;
 }
 
 // ---- storing ----
 
-void TTableImport::StoreRecords(std::vector<TBlock>& ioBlocks) {
-  const std::size_t doubles = FDoubles.size(), strings = FStrings.size();
-  for (const auto& block : ioBlocks) {
-    FRecords += block.Count;
-    for (std::int64_t r = 0; r < block.Count; ++r)
-      for (std::size_t f = 0; f < doubles; ++f) FDouble += block.Doubles[static_cast<std::size_t>(r) * doubles + f];
-  }
-  std::vector<TRecordRun> runs;
-  runs.reserve(ioBlocks.size());
-  for (auto& block : ioBlocks)
-    runs.push_back(TRecordRun{block.Count, block.Keys.data(), block.Doubles.data(), block.Strings.data()});
+void TTableImport::StoreRecords(std::vector<std::unique_ptr<TFile>>& ioFiles, std::size_t iFiles,
+                                std::vector<TBlock>& ioBlocks) {
+  const std::size_t doubles = FDoubles.size();
   std::vector<std::int32_t> doubleIndexes, stringIndexes;
   for (const auto& m : FDoubles) doubleIndexes.push_back(m.Index);
   for (const auto& m : FStrings) stringIndexes.push_back(m.Index);
-  (void)strings;
-  FNewRecords = StoreRunsInKeyOrder(FTable.Storage(), runs, doubleIndexes, stringIndexes, Add,
-                                    Threads > 0 ? Threads : WorkerThreads());
+  const std::int32_t threads = Threads > 0 ? Threads : WorkerThreads();
+  // Each file's sum of its doubles, added in file order as one line after the other would,
+  // on a thread of its own while the records are stored: the store sorts a block where it
+  // lies only once the block is summed (summed counts the blocks done).
+  std::atomic<std::size_t> summed{0};
+  std::thread sums([&] {
+    for (std::size_t f = 0; f < iFiles; ++f) {
+      TFile& file = *ioFiles[f];
+      file.Records = 0;
+      file.Double = 0.0;
+      for (std::size_t b = file.FirstBlock; b < file.EndBlock; ++b) {
+        const TBlock& block = ioBlocks[b];
+        file.Records += block.Count;
+        const double* values = block.Doubles.data();
+        for (std::size_t i = 0, n = static_cast<std::size_t>(block.Count) * doubles; i < n; ++i)
+          file.Double += values[i];
+        summed.store(b + 1);
+        summed.notify_all();
+      }
+    }
+  });
+  try {
+    TTableStorage& storage = FTable.Storage();
+    const TTableVisual* visual = storage.Visual();
+    const bool graph = visual && visual->HasGroups();
+    if (storage.Hooks().HasSourceLinks(storage) || (graph && !visual->RunsInParallel())) {
+      StoreOneByOne(ioFiles, iFiles, ioBlocks);
+    } else {
+      // Without links reading from the table the files' records are stored at once, in key
+      // order (equal keys in file order, as one line after the other stores them): the
+      // store's rules, a formula graph that reads nothing but the record it computes, and the
+      // links that fill a new record from other tables meet a record's lines in the order of
+      // the files either way.
+      std::vector<TRecordRun> runs;
+      std::vector<std::size_t> fileOfRun;
+      for (std::size_t f = 0; f < iFiles; ++f)
+        for (std::size_t b = ioFiles[f]->FirstBlock; b < ioFiles[f]->EndBlock; ++b) {
+          TBlock& block = ioBlocks[b];
+          TRecordRun& run = runs.emplace_back();
+          run.Count = block.Count;
+          run.Keys = block.Keys.data();
+          run.Doubles = block.Doubles.data();
+          run.Strings = block.Strings.data();
+          run.Writable = true;
+          // Deferred records were parsed later: their keys are not in the block's bounds.
+          if (block.Deferred.empty()) {
+            run.Lowest = block.Lowest.data();
+            run.Highest = block.Highest.data();
+            run.Ascending = block.Ascending;
+          }
+          fileOfRun.push_back(f);
+        }
+      std::vector<std::int64_t> newPerRun;
+      StoreRunsInKeyOrder(
+          storage, runs, doubleIndexes, stringIndexes, Add, threads, &newPerRun,
+          [&](std::size_t iRun) {
+            for (std::size_t done; (done = summed.load()) <= iRun;) summed.wait(done);
+          },
+          graph || storage.HasHooks());
+      for (std::size_t f = 0; f < iFiles; ++f) ioFiles[f]->New = 0;
+      for (std::size_t r = 0; r < runs.size(); ++r) ioFiles[fileOfRun[r]]->New += newPerRun[r];
+    }
+  } catch (...) {
+    sums.join();
+    throw;
+  }
+  sums.join();
+}
+
+// With links reading from the table, or a formula graph that reads more than the record it
+// computes (a Lookup, a variable carried from one record to the next), each record goes
+// through the whole storing sequence, one line after the other in file order, as SET RECORDS
+// stores its lines: the graph and the links that pass every change on see the table as they
+// would line by line.
+void TTableImport::StoreOneByOne(std::vector<std::unique_ptr<TFile>>& ioFiles, std::size_t iFiles,
+                                 std::vector<TBlock>& ioBlocks) {
+  TTableStorage& storage = FTable.Storage();
+  const std::size_t width = FDimensions.size(), doubles = FDoubles.size(), strings = FStrings.size();
+  std::vector<TStorageDouble> values(doubles);
+  std::vector<TStorageString> texts(strings);
+  for (std::size_t f = 0; f < doubles; ++f) values[f].Index = FDoubles[f].Index;
+  for (std::size_t f = 0; f < strings; ++f) texts[f].Index = FStrings[f].Index;
+  for (std::size_t f = 0; f < iFiles; ++f) {
+    TFile& file = *ioFiles[f];
+    file.New = 0;
+    for (std::size_t b = file.FirstBlock; b < file.EndBlock; ++b) {
+      TBlock& block = ioBlocks[b];
+      for (std::size_t i = 0; i < static_cast<std::size_t>(block.Count); ++i) {
+        for (std::size_t d = 0; d < doubles; ++d) values[d].Value = block.Doubles[i * doubles + d];
+        for (std::size_t s = 0; s < strings; ++s) texts[s].Value = std::move(block.Strings[i * strings + s]);
+        if (storage.SetTableRecord(std::span<const std::int32_t>(block.Keys.data() + i * width, width), values, texts,
+                                   Add))
+          ++file.New;
+      }
+    }
+  }
 }
 
 // ---- the command ----
@@ -745,16 +1275,15 @@ void TTable::ImportTable(TCommand& iCommand) {
   if (!LinkGuard(iCommand, *this, import.SetDoubles())) return;
   core::TStringArray files;
   if (!dimensions::ResolveImportFiles(iCommand, file, files)) return;
+  bool imported = false;
   try {
-    bool first = true;
-    for (const auto& path : files) {
-      if (!import.ImportFile(iCommand, path, first)) return;
-      first = false;
-    }
+    imported = import.ImportFiles(iCommand, files, true);
   } catch (const std::exception& e) {
+    ReturnFreedHeap();
     iCommand.UnexpectedError(e.what(), 1203);
     return;
   }
+  if (!imported) return;
   iCommand.Output().Clear();
   iCommand.Output().OK();
 }

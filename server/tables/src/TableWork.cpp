@@ -1,5 +1,12 @@
 #include "TableWork.h"
 
+#include <malloc.h>
+#include <sys/mman.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -44,6 +51,95 @@ void RunParallel(std::int32_t iCount, const std::function<void(std::int32_t)>& i
   for (auto& t : threads) t.join();
   if (failure) std::rethrow_exception(failure);
 }
+
+void RunTasks(std::int32_t iThreads, std::int32_t iCount,
+              const std::function<void(std::int32_t iThread, std::int32_t iTask)>& iWork) {
+  if (iCount <= 0) return;
+  std::atomic<std::int32_t> next{0};
+  RunParallel(std::clamp(iThreads, 1, iCount), [&](std::int32_t iThread) {
+    for (std::int32_t t; (t = next.fetch_add(1)) < iCount;) iWork(iThread, t);
+  });
+}
+
+namespace {
+
+// Below this an array comes from the heap: a mapping of its own costs more than it saves.
+constexpr std::size_t kMappedBytes = std::size_t{1} << 20;
+
+}  // namespace
+
+void* MapBulkMemory(std::size_t iBytes) {
+  if (iBytes < kMappedBytes) {
+    void* memory = std::malloc(iBytes);
+    if (!memory) throw std::bad_alloc();
+    return memory;
+  }
+  // Small pages: large ones would cost each fault a compaction of the system's memory when
+  // it has no free run of 2 MB at hand (a server beside a full page cache seldom has), more
+  // than the address cache they spare.
+  void* memory = ::mmap(nullptr, iBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) throw std::bad_alloc();
+  return memory;
+}
+
+void UnmapBulkMemory(void* iMemory, std::size_t iBytes) {
+  if (iBytes < kMappedBytes)
+    std::free(iMemory);
+  else
+    ::munmap(iMemory, iBytes);
+}
+
+void ReturnFreedHeap() {
+#if defined(__GLIBC__)
+  ::malloc_trim(0);
+#endif
+}
+
+namespace {
+
+// The releases under way, each on a thread of its own; Wait joins them, and so does the end
+// of the process.
+class TReleases {
+public:
+  ~TReleases() { Wait(); }
+  void Add(std::function<void()> iRelease) {
+    const std::lock_guard lock(FMutex);
+    FThreads.emplace_back([release = std::move(iRelease)] {
+      release();
+      ReturnFreedHeap();
+    });
+  }
+  void Wait() {
+    std::vector<std::thread> threads;
+    {
+      const std::lock_guard lock(FMutex);
+      threads.swap(FThreads);
+    }
+    for (auto& t : threads) t.join();
+  }
+
+private:
+  std::mutex FMutex;
+  std::vector<std::thread> FThreads;
+};
+
+TReleases& Releases() {
+  static TReleases releases;
+  return releases;
+}
+
+}  // namespace
+
+void ReleaseLater(std::function<void()> iRelease) {
+  try {
+    Releases().Add(std::move(iRelease));
+  } catch (const std::system_error&) {
+    // No thread to be had: the caller's thread gives the memory back.
+    ReturnFreedHeap();
+  }
+}
+
+void WaitForReleases() { Releases().Wait(); }
 
 namespace {
 
@@ -164,13 +260,14 @@ bool AllValidUTF8(std::string_view iText, std::int32_t iThreads) {
     }
     if (from >= to) return;
     const std::string_view part = iText.substr(from, to - from);
-    // Plain ASCII needs no decoding look.
+    // Plain ASCII needs no decoding look: sixteen bytes at a time, their high bits.
     bool ascii = true;
-    for (unsigned char c : part)
-      if (c >= 0x80) {
-        ascii = false;
-        break;
-      }
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    for (; ascii && at + 16 <= part.size(); at += 16)
+      ascii = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(part.data() + at))) == 0;
+#endif
+    for (; ascii && at < part.size(); ++at) ascii = static_cast<unsigned char>(part[at]) < 0x80;
     valid[static_cast<std::size_t>(p)] = ascii || core::IsValidUTF8(part);
   });
   return std::all_of(valid.begin(), valid.end(), [](char v) { return v != 0; });
@@ -194,19 +291,6 @@ int CompareKey(const std::int32_t* iLeft, const std::int32_t* iRight, std::size_
 
 namespace {
 
-// One record of the runs with its packed key: sorted by code, then by run and index, which
-// is file order among equal keys.
-struct TCodedRecord {
-  std::uint64_t Code;
-  std::uint32_t Run;
-  std::uint32_t Index;
-  bool operator<(const TCodedRecord& iOther) const {
-    if (Code != iOther.Code) return Code < iOther.Code;
-    if (Run != iOther.Run) return Run < iOther.Run;
-    return Index < iOther.Index;
-  }
-};
-
 // The values of one record as the store takes them.
 struct TRecordValues {
   std::vector<TStorageDouble> Doubles;
@@ -216,8 +300,10 @@ struct TRecordValues {
     for (std::size_t f = 0; f < Doubles.size(); ++f) Doubles[f].Index = iDoubleIndexes[f];
     for (std::size_t f = 0; f < Strings.size(); ++f) Strings[f].Index = iStringIndexes[f];
   }
-  void Take(const TRecordRun& iRun, std::size_t iIndex) {
-    for (std::size_t f = 0; f < Doubles.size(); ++f) Doubles[f].Value = iRun.Doubles[iIndex * Doubles.size() + f];
+  void Take(const TRecordRun& iRun, std::size_t iIndex) { Take(iRun, iIndex, iRun.Doubles + iIndex * Doubles.size()); }
+  // The doubles from where they were put meanwhile, the texts from the run.
+  void Take(const TRecordRun& iRun, std::size_t iIndex, const double* iDoubles) {
+    for (std::size_t f = 0; f < Doubles.size(); ++f) Doubles[f].Value = iDoubles[f];
     for (std::size_t f = 0; f < Strings.size(); ++f)
       Strings[f].Value = std::move(iRun.Strings[iIndex * Strings.size() + f]);
   }
@@ -269,33 +355,49 @@ private:
   std::vector<std::int32_t> FPreviousKey;
 };
 
-// One part of an empty store built from records in key order (equal keys adjacent):
-// iRecord(i) gives the run and index of the i-th. Returns the records made.
-template <class F>
-std::int64_t BuildPart(const TTableStorage& iShape, TStorage& oPart, const std::vector<std::int32_t>& iDoubleIndexes,
-                       const std::vector<std::int32_t>& iStringIndexes, bool iAdd, std::size_t iCount, F&& iRecord) {
-  const std::size_t width = iShape.Dimensions().size();
-  for (std::int32_t d : iShape.Dimensions()) oPart.AddDimension(d);
-  for (const auto& f : iShape.Doubles()) oPart.AddDouble(f.Name, f.Rule, f.IsGroup);
-  for (const auto& f : iShape.Strings()) oPart.AddString(f.Name, f.Rule, f.IsGroup);
-  TRecordValues values(iDoubleIndexes, iStringIndexes);
-  TStorageRecord record;
-  const std::int32_t* previous = nullptr;
-  std::int64_t created = 0;
-  for (std::size_t i = 0; i < iCount; ++i) {
-    const auto [run, index] = iRecord(i);
-    const std::int32_t* key = run->Keys + index * width;
-    values.Take(*run, index);
-    const bool same = previous && CompareKey(previous, key, width) == 0;
-    if (!same) {
-      record = oPart.AppendRecord(std::span<const std::int32_t>(key, width));
-      ++created;
-    }
-    oPart.SetRecordValues(record, !same, values.Doubles, values.Strings, iAdd);
-    previous = key;
+// One part of an empty store built from records in key order (equal keys adjacent, in file
+// order). Each new record counts in ioNewPerRun for the run of its first record.
+class TPartBuilder {
+public:
+  TPartBuilder(const TTableStorage& iShape, TStorage& oPart, const std::vector<TRecordRun>& iRuns,
+               const std::vector<std::int32_t>& iDoubleIndexes, const std::vector<std::int32_t>& iStringIndexes,
+               bool iAdd, std::vector<std::int64_t>& ioNewPerRun)
+      : FPart(oPart),
+        FRuns(iRuns),
+        FWidth(iShape.Dimensions().size()),
+        FAdd(iAdd),
+        FValues(iDoubleIndexes, iStringIndexes),
+        FPrevious(FWidth),
+        FNewPerRun(ioNewPerRun) {
+    for (std::int32_t d : iShape.Dimensions()) oPart.AddDimension(d);
+    for (const auto& f : iShape.Doubles()) oPart.AddDouble(f.Name, f.Rule, f.IsGroup);
+    for (const auto& f : iShape.Strings()) oPart.AddString(f.Name, f.Rule, f.IsGroup);
   }
-  return created;
-}
+  // The record iIndex of run iRun, its key and its doubles.
+  void Add(const std::int32_t* iKey, std::size_t iRun, std::size_t iIndex, const double* iDoubles) {
+    FValues.Take(FRuns[iRun], iIndex, iDoubles);
+    const bool same = FCreated > 0 && CompareKey(FPrevious.data(), iKey, FWidth) == 0;
+    if (!same) {
+      FRecord = FPart.AppendRecord(std::span<const std::int32_t>(iKey, FWidth));
+      ++FCreated;
+      ++FNewPerRun[iRun];
+      std::copy_n(iKey, FWidth, FPrevious.data());
+    }
+    FPart.SetRecordValues(FRecord, !same, FValues.Doubles, FValues.Strings, FAdd);
+  }
+  std::int64_t Created() const { return FCreated; }
+
+private:
+  TStorage& FPart;
+  const std::vector<TRecordRun>& FRuns;
+  const std::size_t FWidth;
+  const bool FAdd;
+  TRecordValues FValues;
+  std::vector<std::int32_t> FPrevious;
+  std::vector<std::int64_t>& FNewPerRun;
+  TStorageRecord FRecord;
+  std::int64_t FCreated = 0;
+};
 
 // The parts joined into the empty store, then the rest of the storing sequence for records
 // that were all new (nothing was stored before them).
@@ -305,7 +407,8 @@ std::int64_t JoinParts(TTableStorage& ioStorage, std::vector<TStorage>& ioParts,
   for (auto& part : ioParts) ioStorage.AppendStorage(std::move(part));
   std::int64_t n = 0;
   for (std::int64_t c : iCreated) n += c;
-  if (!ioStorage.HasHooks()) return n;
+  // The formula graph recomputes every new record as well, links or none.
+  if (!ioStorage.HasHooks() && !ioStorage.Visual()) return n;
   const bool hasSourceLinks = ioStorage.Hooks().HasSourceLinks(ioStorage);
   TStorageValues zeros;
   zeros.Doubles.assign(static_cast<std::size_t>(ioStorage.DoublesCount()), 0.0);
@@ -320,180 +423,335 @@ std::int64_t JoinParts(TTableStorage& ioStorage, std::vector<TStorage>& ioParts,
   return n;
 }
 
-// The records sorted as a whole: spread into buckets by the high bits of their codes (in
-// parallel, keeping file order), then bucket ranges of about equal size sorted each on a
-// thread of its own. An empty store is built the same way, one part a thread, and the parts
-// joined; the storing sequence then runs over every record, which were all new.
-std::int64_t StoreCoded(TTableStorage& ioStorage, const std::vector<TRecordRun>& iRuns,
-                        const std::vector<std::int32_t>& iDoubleIndexes,
-                        const std::vector<std::int32_t>& iStringIndexes, bool iAdd, std::int32_t iThreads,
-                        const std::vector<std::int32_t>& iMinima, const std::vector<int>& iShifts, int iBits) {
-  const std::size_t width = ioStorage.Dimensions().size();
-  std::vector<std::size_t> offsets(iRuns.size() + 1, 0);
-  for (std::size_t r = 0; r < iRuns.size(); ++r) offsets[r + 1] = offsets[r] + static_cast<std::size_t>(iRuns[r].Count);
-  const std::size_t total = offsets.back();
-  std::vector<TCodedRecord> coded(total);
-  RunParallel(static_cast<std::int32_t>(iRuns.size()), [&](std::int32_t r) {
-    const TRecordRun& run = iRuns[static_cast<std::size_t>(r)];
-    for (std::int64_t i = 0; i < run.Count; ++i) {
-      std::uint64_t code = 0;
-      for (std::size_t d = 0; d < width; ++d)
-        code |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(run.Keys[i * width + d] - iMinima[d]))
-                << iShifts[d];
-      coded[offsets[static_cast<std::size_t>(r)] + static_cast<std::size_t>(i)] =
-          TCodedRecord{code, static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(i)};
-    }
-  });
+// The new records of each run summed over the threads' counts.
+void AddNewPerRun(const std::vector<std::vector<std::int64_t>>& iCounts, std::vector<std::int64_t>* oNewPerRun) {
+  if (!oNewPerRun) return;
+  for (const auto& counts : iCounts)
+    for (std::size_t r = 0; r < counts.size() && r < oNewPerRun->size(); ++r) (*oNewPerRun)[r] += counts[r];
+}
 
-  const int bucketBits = std::min(iBits, 12);
-  const int bucketShift = iBits - bucketBits;
-  const std::size_t buckets = std::size_t{1} << bucketBits;
-  const std::int32_t slices =
-      std::max(1, std::min<std::int32_t>(iThreads, static_cast<std::int32_t>(total / 65536) + 1));
-  std::vector<std::vector<std::size_t>> counts(static_cast<std::size_t>(slices), std::vector<std::size_t>(buckets, 0));
-  auto sliceRange = [&](std::int32_t iSlice) {
-    return std::pair<std::size_t, std::size_t>{
-        total * static_cast<std::size_t>(iSlice) / static_cast<std::size_t>(slices),
-        total * static_cast<std::size_t>(iSlice + 1) / static_cast<std::size_t>(slices)};
+// How a key packs into one 64-bit code: per level its lowest item number, where its bits
+// start and how many it takes.
+struct TKeyCode {
+  std::vector<std::int32_t> Minima;
+  std::vector<int> Shifts, Bits;
+  int Total = 0;
+  std::uint64_t Code(const std::int32_t* iKey) const {
+    std::uint64_t code = 0;
+    for (std::size_t d = 0; d < Minima.size(); ++d)
+      code |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(iKey[d] - Minima[d])) << Shifts[d];
+    return code;
+  }
+  void Key(std::uint64_t iCode, std::int32_t* oKey) const {
+    for (std::size_t d = 0; d < Minima.size(); ++d)
+      oKey[d] = static_cast<std::int32_t>(
+          static_cast<std::int64_t>((iCode >> Shifts[d]) & ((std::uint64_t{1} << Bits[d]) - 1)) + Minima[d]);
+  }
+};
+
+// Records in the order of one bucket after another, read from each run's slice of the
+// bucket: sorted digit by digit (the bits below the bucket's), equal codes in file order.
+class TBucketReader {
+public:
+  struct TPlace {
+    std::uint64_t Code;
+    std::uint32_t Run;
+    std::uint32_t Index;
+    std::uint32_t Copy;  // where the record's doubles are in the bucket's copy of them
   };
-  RunParallel(slices, [&](std::int32_t t) {
-    const auto [from, to] = sliceRange(t);
-    auto& count = counts[static_cast<std::size_t>(t)];
-    for (std::size_t i = from; i < to; ++i) ++count[coded[i].Code >> bucketShift];
-  });
-  std::vector<std::size_t> bucketStart(buckets + 1, 0);
-  {
-    std::size_t at = 0;
-    for (std::size_t b = 0; b < buckets; ++b) {
-      bucketStart[b] = at;
-      for (std::int32_t t = 0; t < slices; ++t) {
-        const std::size_t n = counts[static_cast<std::size_t>(t)][b];
-        counts[static_cast<std::size_t>(t)][b] = at;  // where slice t writes into bucket b
-        at += n;
+  // iCodes[r]: run r's codes in bucket order; iStarts[b * runs + r]: where bucket b starts
+  // in run r (one bucket more than there are); iRuns their doubles, iDoubles to a record.
+  TBucketReader(const std::vector<const std::uint64_t*>& iCodes, const std::vector<std::uint32_t>& iStarts,
+                int iLowBits, const std::vector<TRecordRun>& iRuns, std::size_t iDoubles)
+      : FCodes(iCodes), FStarts(iStarts), FLowBits(iLowBits), FRuns(iRuns), FDoubles(iDoubles) {}
+  // iTake(place, doubles) for every record of the bucket in order.
+  template <class F>
+  void Each(std::size_t iBucket, F&& iTake) {
+    const std::size_t runs = FCodes.size();
+    const std::uint32_t* from = FStarts.data() + iBucket * runs;
+    const std::uint32_t* to = from + runs;
+    // Each run's slice read front to back, its doubles copied beside: the records are then
+    // visited in key order in the cache, not all over the runs.
+    std::size_t count = 0;
+    for (std::size_t r = 0; r < runs; ++r) count += to[r] - from[r];
+    FPlaces.resize(count);
+    FValues.resize(count * FDoubles);
+    TPlace* place = FPlaces.data();
+    double* copy = FValues.data();
+    for (std::size_t r = 0; r < runs; ++r) {
+      const std::uint64_t* codes = FCodes[r];
+      const double* values = FRuns[r].Doubles;
+      for (std::uint32_t j = from[r]; j < to[r]; ++j, ++place) {
+        *place = TPlace{codes[j], static_cast<std::uint32_t>(r), j, static_cast<std::uint32_t>(copy - FValues.data())};
+        for (std::size_t f = 0; f < FDoubles; ++f) *copy++ = values[j * FDoubles + f];
       }
     }
-    bucketStart[buckets] = at;
+    // Least significant digit first: every pass keeps the order of equal digits. A few are
+    // merely sorted, keeping the order of equal codes.
+    if (FPlaces.size() <= 64) {
+      std::stable_sort(FPlaces.begin(), FPlaces.end(),
+                       [](const TPlace& a, const TPlace& b) { return a.Code < b.Code; });
+    } else {
+      constexpr int kDigit = 11;
+      FOther.resize(FPlaces.size());
+      for (int shift = 0; shift < FLowBits; shift += kDigit) {
+        std::uint32_t counts[(1u << kDigit) + 1] = {};
+        for (const TPlace& place : FPlaces) ++counts[((place.Code >> shift) & ((1u << kDigit) - 1)) + 1];
+        for (std::size_t c = 1; c < std::size(counts); ++c) counts[c] += counts[c - 1];
+        for (const TPlace& place : FPlaces) FOther[counts[(place.Code >> shift) & ((1u << kDigit) - 1)]++] = place;
+        FPlaces.swap(FOther);
+      }
+    }
+    for (const TPlace& place : FPlaces) iTake(place, FValues.data() + place.Copy);
   }
-  std::vector<TCodedRecord> sorted(total);
-  RunParallel(slices, [&](std::int32_t t) {
-    const auto [from, to] = sliceRange(t);
-    auto& next = counts[static_cast<std::size_t>(t)];
-    for (std::size_t i = from; i < to; ++i) sorted[next[coded[i].Code >> bucketShift]++] = coded[i];
-  });
-  coded = std::vector<TCodedRecord>();
 
-  // Contiguous bucket ranges of about total / parts records.
-  const std::int32_t parts = slices;
-  std::vector<std::size_t> partStart(static_cast<std::size_t>(parts) + 1, total);
-  partStart[0] = 0;
+private:
+  const std::vector<const std::uint64_t*>& FCodes;
+  const std::vector<std::uint32_t>& FStarts;
+  const int FLowBits;
+  const std::vector<TRecordRun>& FRuns;
+  const std::size_t FDoubles;
+  std::vector<TPlace> FPlaces, FOther;
+  std::vector<double> FValues;
+};
+
+// The records sorted as a whole when their keys pack into 64-bit codes, the runs written
+// over: each run sorted into buckets by the high bits of its codes where it lies (its codes
+// over its keys, its doubles and texts moved along), through a buffer of the thread's own;
+// then each bucket read from every run's slice of it (small enough to stay in the cache)
+// and sorted by the bits below. Nothing the size of all records is made besides the runs.
+// An empty store is built the same way, one part (a range of buckets) at a time on each
+// thread, the keys read back from the codes, and the parts joined; the storing sequence
+// then runs over every record, which were all new.
+std::int64_t StoreInPlace(TTableStorage& ioStorage, const std::vector<TRecordRun>& iRuns,
+                          const std::vector<std::int32_t>& iDoubleIndexes,
+                          const std::vector<std::int32_t>& iStringIndexes, bool iAdd, std::int32_t iThreads,
+                          const TKeyCode& iCode, std::vector<std::int64_t>* oNewPerRun,
+                          const std::function<void(std::size_t iRun)>& iBeforeWriting, bool iEachRecord) {
+  const std::size_t width = ioStorage.Dimensions().size(), doubles = iDoubleIndexes.size(),
+                    strings = iStringIndexes.size();
+  const int bucketBits = std::min(iCode.Total, 12);
+  const int bucketShift = iCode.Total - bucketBits;
+  const std::size_t buckets = std::size_t{1} << bucketBits;
+  const auto runCount = static_cast<std::int32_t>(iRuns.size());
+  std::vector<std::uint32_t> starts((buckets + 1) * iRuns.size());
+  std::vector<const std::uint64_t*> codes(iRuns.size());
+  std::size_t longest = 0;
+  for (const auto& run : iRuns) longest = std::max(longest, static_cast<std::size_t>(run.Count));
+  const std::int32_t threads = std::max(1, std::min(iThreads, runCount));
+  // A run a task, taken by whichever thread is free.
+  std::atomic<std::int32_t> nextRun{0};
+  RunParallel(threads, [&](std::int32_t) {
+    TBulkArray<std::uint64_t> ownCodes(longest);
+    TBulkArray<double> ownDoubles(longest * doubles);
+    std::vector<std::string> ownStrings(strings > 0 ? longest * strings : 0);
+    for (std::int32_t r; (r = nextRun.fetch_add(1)) < runCount;) {
+      const TRecordRun& run = iRuns[static_cast<std::size_t>(r)];
+      const auto n = static_cast<std::size_t>(run.Count);
+      std::vector<std::uint32_t> start(buckets + 1, 0);
+      for (std::size_t i = 0; i < n; ++i) {
+        ownCodes[i] = iCode.Code(run.Keys + i * width);
+        ++start[(ownCodes[i] >> bucketShift) + 1];
+      }
+      for (std::size_t b = 1; b <= buckets; ++b) start[b] += start[b - 1];
+      if (iBeforeWriting) iBeforeWriting(static_cast<std::size_t>(r));
+      std::copy_n(run.Doubles, n * doubles, ownDoubles.data());
+      for (std::size_t i = 0; i < n * strings; ++i) ownStrings[i] = std::move(run.Strings[i]);
+      // The run's keys take its codes (8 bytes a record in the room of two or more keys).
+      auto* sortedCodes = reinterpret_cast<std::uint64_t*>(const_cast<std::int32_t*>(run.Keys));
+      auto* sortedDoubles = const_cast<double*>(run.Doubles);
+      std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+      for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t at = next[ownCodes[i] >> bucketShift]++;
+        sortedCodes[at] = ownCodes[i];
+        std::copy_n(ownDoubles.data() + i * doubles, doubles, sortedDoubles + at * doubles);
+        for (std::size_t f = 0; f < strings; ++f)
+          run.Strings[at * strings + f] = std::move(ownStrings[i * strings + f]);
+      }
+      codes[static_cast<std::size_t>(r)] = sortedCodes;
+      for (std::size_t b = 0; b <= buckets; ++b) starts[b * iRuns.size() + static_cast<std::size_t>(r)] = start[b];
+    }
+  });
+
+  if (ioStorage.Count() > 0 || iEachRecord) {
+    TOrderedWriter writer(ioStorage, iAdd);
+    TRecordValues taken(iDoubleIndexes, iStringIndexes);
+    TBucketReader reader(codes, starts, bucketShift, iRuns, doubles);
+    std::vector<std::int32_t> key(width);
+    std::int64_t n = 0;
+    for (std::size_t b = 0; b < buckets; ++b)
+      reader.Each(b, [&](const TBucketReader::TPlace& iPlace, const double* iDoubles) {
+        iCode.Key(iPlace.Code, key.data());
+        taken.Take(iRuns[iPlace.Run], iPlace.Index, iDoubles);
+        if (writer.Store(key.data(), taken)) {
+          ++n;
+          if (oNewPerRun) ++(*oNewPerRun)[iPlace.Run];
+        }
+      });
+    return n;
+  }
+
+  // Parts of whole buckets of about total / parts records each.
+  std::vector<std::size_t> bucketEnd(buckets, 0);
+  for (std::size_t b = 0; b < buckets; ++b)
+    for (std::size_t r = 0; r < iRuns.size(); ++r)
+      bucketEnd[b] += starts[(b + 1) * iRuns.size() + r] - starts[b * iRuns.size() + r];
+  std::size_t total = 0;
+  for (std::size_t b = 0; b < buckets; ++b) bucketEnd[b] = total += bucketEnd[b];
+  const std::int32_t parts =
+      std::max<std::int32_t>(1, std::min<std::int32_t>(iThreads * 8, static_cast<std::int32_t>(total / 32768) + 1));
+  std::vector<std::size_t> partBucket(static_cast<std::size_t>(parts) + 1, buckets);
+  partBucket[0] = 0;
   {
     std::size_t b = 0;
     for (std::int32_t p = 1; p < parts; ++p) {
       const std::size_t want = total * static_cast<std::size_t>(p) / static_cast<std::size_t>(parts);
-      while (b < buckets && bucketStart[b + 1] <= want) ++b;
-      partStart[static_cast<std::size_t>(p)] = std::max(partStart[static_cast<std::size_t>(p) - 1], bucketStart[b]);
+      while (b < buckets && bucketEnd[b] <= want) ++b;
+      partBucket[static_cast<std::size_t>(p)] = std::max(partBucket[static_cast<std::size_t>(p) - 1], b);
     }
   }
-  const bool build = ioStorage.Count() == 0;
-  std::vector<TStorage> built(build ? static_cast<std::size_t>(parts) : 0);
+  std::vector<TStorage> built(static_cast<std::size_t>(parts));
   std::vector<std::int64_t> created(static_cast<std::size_t>(parts), 0);
-  RunParallel(parts, [&](std::int32_t p) {
-    const std::size_t from = partStart[static_cast<std::size_t>(p)], to = partStart[static_cast<std::size_t>(p) + 1];
-    // Bucket by bucket: each is a run of whole codes.
-    std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(from), sorted.begin() + static_cast<std::ptrdiff_t>(to));
-    if (!build) return;
-    created[static_cast<std::size_t>(p)] =
-        BuildPart(ioStorage, built[static_cast<std::size_t>(p)], iDoubleIndexes, iStringIndexes, iAdd, to - from,
-                  [&](std::size_t i) {
-                    const TCodedRecord& c = sorted[from + i];
-                    return std::pair<const TRecordRun*, std::size_t>{&iRuns[c.Run], c.Index};
-                  });
+  const std::int32_t builders = std::min(iThreads, parts);
+  std::vector<std::vector<std::int64_t>> newPerRun(static_cast<std::size_t>(builders),
+                                                   std::vector<std::int64_t>(iRuns.size(), 0));
+  // The parts are taken by whichever thread is free, but no thread takes more than one part
+  // over its share: the records' chunks come from the heap of the thread that builds them,
+  // and a thread's heap keeps what it frees, so a later import (after CLEAR) finds about the
+  // room the last one left in every heap instead of growing some (by one part at the most).
+  const std::int32_t share = (parts + builders - 1) / builders + 1;
+  std::atomic<std::int32_t> nextPart{0};
+  RunParallel(builders, [&](std::int32_t iThread) {
+    TBucketReader reader(codes, starts, bucketShift, iRuns, doubles);
+    std::vector<std::int32_t> key(width);
+    for (std::int32_t taken = 0, p; taken < share && (p = nextPart.fetch_add(1)) < parts; ++taken) {
+      TPartBuilder builder(ioStorage, built[static_cast<std::size_t>(p)], iRuns, iDoubleIndexes, iStringIndexes, iAdd,
+                           newPerRun[static_cast<std::size_t>(iThread)]);
+      for (std::size_t b = partBucket[static_cast<std::size_t>(p)]; b < partBucket[static_cast<std::size_t>(p) + 1];
+           ++b)
+        reader.Each(b, [&](const TBucketReader::TPlace& iPlace, const double* iDoubles) {
+          iCode.Key(iPlace.Code, key.data());
+          builder.Add(key.data(), iPlace.Run, iPlace.Index, iDoubles);
+        });
+      created[static_cast<std::size_t>(p)] = builder.Created();
+    }
   });
-  if (build) return JoinParts(ioStorage, built, created);
-  TOrderedWriter writer(ioStorage, iAdd);
-  TRecordValues values(iDoubleIndexes, iStringIndexes);
-  std::int64_t n = 0;
-  for (const TCodedRecord& c : sorted) {
-    const TRecordRun& run = iRuns[c.Run];
-    values.Take(run, c.Index);
-    n += writer.Store(run.Keys + static_cast<std::size_t>(c.Index) * width, values) ? 1 : 0;
-  }
-  return n;
+  AddNewPerRun(newPerRun, oNewPerRun);
+  return JoinParts(ioStorage, built, created);
 }
 
 }  // namespace
 
 std::int64_t StoreRunsInKeyOrder(TTableStorage& ioStorage, const std::vector<TRecordRun>& iRuns,
                                  const std::vector<std::int32_t>& iDoubleIndexes,
-                                 const std::vector<std::int32_t>& iStringIndexes, bool iAdd, std::int32_t iThreads) {
+                                 const std::vector<std::int32_t>& iStringIndexes, bool iAdd, std::int32_t iThreads,
+                                 std::vector<std::int64_t>* oNewPerRun,
+                                 const std::function<void(std::size_t iRun)>& iBeforeWriting, bool iEachRecord) {
   const std::size_t width = ioStorage.Dimensions().size();
   const auto runCount = static_cast<std::int32_t>(iRuns.size());
+  if (oNewPerRun) oNewPerRun->assign(iRuns.size(), 0);
+  iThreads = std::max(iThreads, 1);
 
   // Keys pack into one 64-bit code when the ranges of their item numbers leave room (they
   // mostly do: a dimension's numbers are dense from its first).
   std::vector<std::vector<std::int32_t>> minima(iRuns.size(), std::vector<std::int32_t>(width, INT32_MAX));
   std::vector<std::vector<std::int32_t>> maxima(iRuns.size(), std::vector<std::int32_t>(width, INT32_MIN));
-  RunParallel(runCount, [&](std::int32_t r) {
+  // Runs already in key order (a copy's grouped records mostly are) need no sort; an empty
+  // store is then built one run a task when no key spans two runs.
+  std::vector<char> ascending(iRuns.size(), 1);
+  RunTasks(iThreads, runCount, [&](std::int32_t, std::int32_t r) {
     const TRecordRun& run = iRuns[static_cast<std::size_t>(r)];
     auto& min = minima[static_cast<std::size_t>(r)];
     auto& max = maxima[static_cast<std::size_t>(r)];
-    for (std::int64_t i = 0; i < run.Count; ++i)
+    if (run.Lowest && run.Highest) {
+      if (run.Count == 0) return;
+      min.assign(run.Lowest, run.Lowest + width);
+      max.assign(run.Highest, run.Highest + width);
+      ascending[static_cast<std::size_t>(r)] = run.Ascending;
+      return;
+    }
+    bool inOrder = true;
+    for (std::int64_t i = 0; i < run.Count; ++i) {
+      const std::int32_t* key = run.Keys + i * static_cast<std::int64_t>(width);
       for (std::size_t d = 0; d < width; ++d) {
-        min[d] = std::min(min[d], run.Keys[i * width + d]);
-        max[d] = std::max(max[d], run.Keys[i * width + d]);
+        min[d] = std::min(min[d], key[d]);
+        max[d] = std::max(max[d], key[d]);
       }
+      if (inOrder && i > 0) inOrder = CompareKey(key - width, key, width) <= 0;
+    }
+    ascending[static_cast<std::size_t>(r)] = inOrder;
   });
-  std::vector<std::int32_t> low(width, INT32_MAX);
-  std::vector<int> shifts(width, 0);
-  int bits = 0;
+  TKeyCode code;
+  code.Minima.assign(width, INT32_MAX);
+  code.Shifts.assign(width, 0);
+  code.Bits.assign(width, 0);
   for (std::size_t d = width; d-- > 0;) {
     std::int32_t high = INT32_MIN;
     for (std::size_t r = 0; r < iRuns.size(); ++r) {
-      low[d] = std::min(low[d], minima[r][d]);
+      code.Minima[d] = std::min(code.Minima[d], minima[r][d]);
       high = std::max(high, maxima[r][d]);
     }
-    shifts[d] = bits;
-    if (high >= low[d]) bits += std::bit_width(static_cast<std::uint64_t>(static_cast<std::int64_t>(high) - low[d]));
+    code.Shifts[d] = code.Total;
+    if (high >= code.Minima[d])
+      code.Bits[d] = static_cast<int>(
+          std::bit_width(static_cast<std::uint64_t>(static_cast<std::int64_t>(high) - code.Minima[d])));
+    code.Total += code.Bits[d];
   }
   std::int64_t total = 0;
   for (const auto& run : iRuns) total += run.Count;
   if (total == 0) return 0;
 
-  // Runs already in key order (a copy's grouped records mostly are) need no sort; an empty
-  // store is then built one run a thread when no key spans two runs.
-  std::vector<char> ascending(iRuns.size(), 1);
-  RunParallel(runCount, [&](std::int32_t r) {
-    const TRecordRun& run = iRuns[static_cast<std::size_t>(r)];
-    for (std::int64_t i = 1; i < run.Count && ascending[static_cast<std::size_t>(r)]; ++i)
-      ascending[static_cast<std::size_t>(r)] = CompareKey(run.Keys + (i - 1) * width, run.Keys + i * width, width) <= 0;
-  });
   bool inOrder = std::all_of(ascending.begin(), ascending.end(), [](char a) { return a != 0; });
   const std::int32_t* last = nullptr;
   for (const auto& run : iRuns) {
     if (run.Count == 0 || !inOrder) continue;
     if (last && CompareKey(last, run.Keys, width) >= 0) inOrder = false;
-    last = run.Keys + (run.Count - 1) * width;
+    last = run.Keys + (run.Count - 1) * static_cast<std::int64_t>(width);
   }
-  if (inOrder && ioStorage.Count() == 0) {
+  if (inOrder && ioStorage.Count() == 0 && !iEachRecord) {
     std::vector<TStorage> built(iRuns.size());
     std::vector<std::int64_t> created(iRuns.size(), 0);
-    RunParallel(runCount, [&](std::int32_t r) {
+    std::vector<std::vector<std::int64_t>> newPerRun(static_cast<std::size_t>(iThreads),
+                                                     std::vector<std::int64_t>(iRuns.size(), 0));
+    const std::size_t doubles = iDoubleIndexes.size();
+    RunTasks(iThreads, runCount, [&](std::int32_t iThread, std::int32_t r) {
       const TRecordRun& run = iRuns[static_cast<std::size_t>(r)];
-      created[static_cast<std::size_t>(r)] =
-          BuildPart(ioStorage, built[static_cast<std::size_t>(r)], iDoubleIndexes, iStringIndexes, iAdd,
-                    static_cast<std::size_t>(run.Count), [&](std::size_t i) {
-                      return std::pair<const TRecordRun*, std::size_t>{&run, i};
-                    });
+      TPartBuilder builder(ioStorage, built[static_cast<std::size_t>(r)], iRuns, iDoubleIndexes, iStringIndexes, iAdd,
+                           newPerRun[static_cast<std::size_t>(iThread)]);
+      for (std::size_t i = 0; i < static_cast<std::size_t>(run.Count); ++i)
+        builder.Add(run.Keys + i * width, static_cast<std::size_t>(r), i, run.Doubles + i * doubles);
+      created[static_cast<std::size_t>(r)] = builder.Created();
     });
+    AddNewPerRun(newPerRun, oNewPerRun);
     return JoinParts(ioStorage, built, created);
   }
-  if (bits <= 64 && total < (std::int64_t{1} << 32))
-    return StoreCoded(ioStorage, iRuns, iDoubleIndexes, iStringIndexes, iAdd, iThreads, low, shifts, bits);
+  if (code.Total <= 64 && total < (std::int64_t{1} << 32)) {
+    // A run that may not be written over (or whose keys leave no room for a code) is sorted
+    // in a copy of its own.
+    std::vector<TRecordRun> runs = iRuns;
+    const std::size_t doubles = iDoubleIndexes.size();
+    std::vector<TBulkArray<std::int32_t>> ownKeys(runs.size());
+    std::vector<TBulkArray<double>> ownDoubles(runs.size());
+    RunTasks(iThreads, runCount, [&](std::int32_t, std::int32_t r) {
+      TRecordRun& run = runs[static_cast<std::size_t>(r)];
+      if (run.Writable && width >= 2) return;
+      const auto n = static_cast<std::size_t>(run.Count);
+      ownKeys[static_cast<std::size_t>(r)].Allocate(n * std::max<std::size_t>(width, 2));
+      ownDoubles[static_cast<std::size_t>(r)].Allocate(n * doubles);
+      std::copy_n(run.Keys, n * width, ownKeys[static_cast<std::size_t>(r)].data());
+      std::copy_n(run.Doubles, n * doubles, ownDoubles[static_cast<std::size_t>(r)].data());
+      run.Keys = ownKeys[static_cast<std::size_t>(r)].data();
+      run.Doubles = ownDoubles[static_cast<std::size_t>(r)].data();
+      run.Writable = true;
+    });
+    return StoreInPlace(ioStorage, runs, iDoubleIndexes, iStringIndexes, iAdd, iThreads, code, oNewPerRun,
+                        iBeforeWriting, iEachRecord);
+  }
 
-  // Otherwise each run sorted on a thread of its own, then merged: the smallest head next,
+  // Otherwise each run sorted as a task of its own, then merged: the smallest head next,
   // the earlier run first among equal keys.
   std::vector<std::vector<std::uint32_t>> orders(iRuns.size());
-  RunParallel(runCount, [&](std::int32_t r) {
+  RunTasks(iThreads, runCount, [&](std::int32_t, std::int32_t r) {
     const TRecordRun& run = iRuns[static_cast<std::size_t>(r)];
     auto& order = orders[static_cast<std::size_t>(r)];
     order.resize(static_cast<std::size_t>(run.Count));
@@ -524,7 +782,10 @@ std::int64_t StoreRunsInKeyOrder(TTableStorage& ioStorage, const std::vector<TRe
       std::push_heap(heap.begin(), heap.end(), heapLess);
     else
       heap.pop_back();
-    created += writer.Store(iRuns[r].Keys + static_cast<std::size_t>(index) * width, values) ? 1 : 0;
+    if (writer.Store(iRuns[r].Keys + static_cast<std::size_t>(index) * width, values)) {
+      ++created;
+      if (oNewPerRun) ++(*oNewPerRun)[r];
+    }
   }
   return created;
 }

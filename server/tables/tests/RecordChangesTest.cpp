@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "TestVisual.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/dimensions/DimensionList.h"
@@ -39,23 +40,11 @@ struct LinkHooks : TTableStorageHooks {
 };
 
 // The table's formula graph, failing on the run the hooks name.
-struct FailingVisual : TTableVisual {
-  explicit FailingVisual(LinkHooks& iHooks) : Hooks(iHooks) {}
-  LinkHooks& Hooks;
-  bool HasGroups() const override { return true; }
-  bool Parse(core::TCommand&) override { return true; }
-  void Run(TTableStorage&, std::span<const std::int32_t>, TStorageRecord, bool) override {
-    if (++Hooks.Runs == Hooks.FailOnRun) throw std::runtime_error("graph failed");
-  }
-  bool RunsInParallel() const override { return false; }
-  std::unique_ptr<TTableVisual> CloneForThread() const override { return nullptr; }
-  void MoveField(TTableFieldKind, std::int32_t, std::int32_t) override {}
-  void DeleteFields(TTableFieldKind, std::span<const std::int32_t>) override {}
-  bool ComputesField(std::string_view) const override { return false; }
-  std::int32_t FileVersion() const override { return 11; }
-  void SaveFile(core::TFileWriter&) const override {}
-  void LoadFile(core::TFileReader&, std::int32_t, const TStorage&) override {}
-  void ShowVisual(core::TCommand&) const override {}
+struct FailingVisual : TTestVisual {
+  explicit FailingVisual(LinkHooks& iHooks)
+      : TTestVisual([&iHooks](TTableStorage&, TStorageRecord, bool) {
+          if (++iHooks.Runs == iHooks.FailOnRun) throw std::runtime_error("graph failed");
+        }) {}
 };
 
 // A table Sales (Region, Product of 5 items each; Amount, Price) with the hooks above.

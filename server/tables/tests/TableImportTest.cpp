@@ -7,10 +7,13 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
 
 #include "../src/TableWork.h"
+#include "TestVisual.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/dimensions/DimensionList.h"
@@ -206,64 +209,474 @@ TEST_F(TableImportTest, RecordsBeyondTheStoredOnesAreAppendedAndOthersPlaced) {
   ExpectSameStores();
 }
 
+// Links reading from a table, as the storing sequence tells them: every change, in order;
+// or (Reading false) only links writing into it, which fill a new record's Total from its key
+// and note the keys.
+struct TRecordingLinks : TTableStorageHooks {
+  bool Reading = true;
+  std::vector<std::tuple<std::vector<std::int32_t>, std::vector<double>, int>> Pushed;
+  std::multiset<std::vector<std::int32_t>> Pulled;
+  std::int32_t SourceLinksCount(const TTableStorage&) const override { return Reading ? 1 : 0; }
+  void PullDestinationLinks(TTableStorage& iStorage, const void*, std::span<const std::int32_t> iItems,
+                            TStorageRecord iRecord) override {
+    if (Reading) return;
+    Pulled.emplace(iItems.begin(), iItems.end());
+    iStorage.SetDoubleValue(iRecord, 1, iItems[0] * 1000.0 + iItems[2]);
+  }
+  void PushSourceLinks(TTableStorage&, const void*, std::span<const std::int32_t> iItems,
+                       const TStorageValues& iDifference, int iMode) override {
+    Pushed.emplace_back(std::vector<std::int32_t>(iItems.begin(), iItems.end()), iDifference.Doubles, iMode);
+  }
+};
+
+// A table with a formula graph or links ends as storing its lines one by one in file order
+// leaves it: a graph that reads what it wrote runs for every line of a record, whether it
+// says it reads nothing but the record (the records are then stored in key order) or not
+// (then, as with links that read from the table, every line goes through the storing
+// sequence in file order), the links that read see every change in the same order and those
+// that write into the table fill the same new records; into an empty table and one that
+// holds records, on one thread and on many, from one file and from three.
+TEST_F(TableImportTest, AGraphAndLinksSeeEveryLineAsOneByOne) {
+  const auto lines = RandomLines(6000);
+  const std::string path = Write(lines);
+  const std::string first = (FDirectory / "Files" / "first.txt").string();
+  fs::copy_file(path, first);
+  enum { kOwnRecord, kMore, kLinks, kLinksInto };
+  for (const int kind : {kOwnRecord, kMore, kLinks, kLinksInto})
+    for (const bool prefilled : {false, true})
+      for (const std::int32_t threads : {1, 7}) {
+        FImported->Storage().Clear();
+        FExpected->Storage().Clear();
+        const std::vector<std::vector<std::string>> before(lines.begin() + 2000, lines.begin() + 2300);
+        if (prefilled) {
+          const std::string part = Write(before);
+          ASSERT_TRUE(Import(threads).ImportFile(FCommand, part, true)) << Lines(FCommand);
+          StoreExpected(before);
+        }
+        ASSERT_EQ(Write(lines), path);
+        TRecordingLinks importedLinks, expectedLinks;
+        for (auto [table, recording] : {std::pair{FImported, &importedLinks}, {FExpected, &expectedLinks}}) {
+          // Total becomes half of itself and the Amount of the line: another value for every
+          // line that names the record again.
+          auto visual = std::make_unique<TTestVisual>([](TTableStorage& ioStore, TStorageRecord iRecord, bool) {
+            ioStore.SetDoubleValue(iRecord, 1, ioStore.DoubleValue(iRecord, 1) / 2 + ioStore.DoubleValue(iRecord, 0));
+          });
+          visual->Parallel = kind != kMore;
+          table->Storage().SetVisual(std::move(visual));
+          recording->Reading = kind == kLinks;
+          if (kind == kLinks || kind == kLinksInto) table->Storage().SetHooks(recording);
+        }
+        const std::vector<std::string> paths =
+            threads == 1 ? std::vector<std::string>{path} : std::vector<std::string>{first, path, path};
+        core::TCommand command(core::cfTCP);
+        command.SetDatabase(FDatabase);
+        ASSERT_TRUE(Import(threads).ImportFiles(command, paths, true)) << Lines(command);
+        std::int64_t created = 0;
+        for (std::size_t f = 0; f < paths.size(); ++f) {
+          const std::int64_t count = FExpected->Storage().Count();
+          StoreExpected(lines);
+          created += FExpected->Storage().Count() - count;
+        }
+        std::int64_t counted = 0;
+        for (const auto& line : command.Statistic().Lines())
+          if (const auto at = line.find(": New="); at != std::string::npos) counted += std::stoll(line.substr(at + 6));
+        EXPECT_EQ(counted, created);
+        ExpectSameStores();
+        EXPECT_TRUE(importedLinks.Pushed == expectedLinks.Pushed);
+        EXPECT_TRUE(importedLinks.Pulled == expectedLinks.Pulled);
+        EXPECT_EQ(importedLinks.Pulled.size(), kind == kLinksInto ? static_cast<std::size_t>(created) : 0);
+        EXPECT_EQ(importedLinks.Pushed.size(), kind == kLinks ? lines.size() * paths.size() : 0);
+        for (TTable* table : {FImported, FExpected}) {
+          table->Storage().SetHooks(nullptr);
+          table->Storage().SetVisual(nullptr);
+        }
+      }
+}
+
+// Files read together answer as one after the other would: the statistic lines and "OK" of
+// the files before the failing one, its error in front of them, its detail lines after; a
+// file that cannot be found ends the import after the files before it.
+TEST_F(TableImportTest, FilesReadTogetherAnswerAsOneAfterTheOther) {
+  const auto lines = RandomLines(300);
+  const fs::path files = FDirectory / "Files";
+  auto write = [&](const char* iName, std::size_t iFrom, std::size_t iTo, const std::string& iBad) {
+    std::ofstream out(files / iName, std::ios::binary);
+    for (std::size_t l = iFrom; l < iTo; ++l)
+      out << lines[l][0] << '\t' << lines[l][1] << '\t' << lines[l][2] << '\t' << lines[l][3] << '\t' << lines[l][4]
+          << '\n';
+    out << iBad;
+    return (files / iName).string();
+  };
+  const std::string a = write("a.txt", 0, 100, ""), b = write("b.txt", 100, 200, "Region1\tProduct1\t2024-01\tx\tn\n");
+  const std::string c = write("c.txt", 200, 300, "");
+  ASSERT_FALSE(Import(4).ImportFiles(FCommand, {a, b, c}, true));
+  EXPECT_EQ(Lines(FCommand),
+            "Error: Invalid number.|OK|File=b.txt|Number=x|Line=101||Region1->Product1->2024-01->x->n|");
+  ASSERT_EQ(FCommand.Statistic().Lines().size(), 3u);
+  EXPECT_EQ(FCommand.Statistic().Lines()[1], "a.txt: Records=100");
+  StoreExpected(std::vector<std::vector<std::string>>(lines.begin(), lines.begin() + 200));
+  ExpectSameStores();
+
+  core::TCommand missing(core::cfTCP);
+  missing.SetDatabase(FDatabase);
+  FImported->Storage().Clear();
+  ASSERT_FALSE(Import(4).ImportFiles(missing, {a, (files / "gone.txt").string(), c}, true));
+  EXPECT_EQ(Lines(missing), "Error: File not found.|OK|File=gone.txt|");
+  EXPECT_EQ(missing.Statistic().Lines().size(), 3u);
+}
+
+// A line longer than any an import reads is refused with its number by the table import
+// (which maps the file) and the dimension import (whose reader never holds more of it than
+// the longest line and a byte), and the lines before it stay.
+TEST_F(TableImportTest, ALineLongerThanAnyAnImportReadsIsRefusedWithItsNumber) {
+  const fs::path path = FDirectory / "Files" / "long.txt";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "Region1\tProduct1\t2024-01\t1\tn\r" << std::string(dimensions::MaxImportLineBytes + 10, 'x')
+        << "\nRegion2\tProduct2\t2024-01\t2\tm\n";
+  }
+  ASSERT_FALSE(Import(3).ImportFile(FCommand, path.string(), true));
+  EXPECT_EQ(Lines(FCommand), "Error: Line too long.|File=long.txt|Line=2||" + std::string(200, 'x') + "|");
+  EXPECT_EQ(FImported->Storage().Count(), 1);
+
+  core::TCommand dimension(core::cfTCP);
+  dimension.SetDatabase(FDatabase);
+  for (const char* line : {"IMPORT DIMENSION", "DIMENSION=REGION", "FILE=long.txt", "ITEM=COLUMN1"})
+    dimension.Input().Add(line);
+  Dimension("Region").ImportDimension(dimension);
+  EXPECT_EQ(Lines(dimension), "Error: Line too long.|File=long.txt|Line=2||" + std::string(200, 'x') + "|");
+}
+
+// ---- many threads against one line after the other ----
+
+// One file of a differential case: its lines and the line end each is written with.
+struct TCaseFile {
+  std::vector<std::string> Lines;
+  std::vector<std::string> Ends;
+};
+
+// What one line after the other, file after file, leaves: the first failing line's file,
+// number and error sentence; per file imported whole its records, new records and sum; the
+// records in the order they were stored (names of Region, Product, Month; value; note); the
+// items made, in order.
+struct TLineByLine {
+  std::size_t FailedFile = SIZE_MAX;
+  std::int64_t FailedLine = 0;
+  std::string Error;
+  std::vector<std::int64_t> Records, New;
+  std::vector<double> Sums;
+  std::vector<std::tuple<std::string, std::string, std::string, double, std::string>> Stored;
+  std::vector<std::string> Made;
+};
+
+class ParallelImportTest : public TableImportTest {
+protected:
+  // The import of the test (Region, Product, Month; Amount and Total from the fourth
+  // column, Note the fifth), read line by line as the import's rules say, on the table and
+  // items as they are (nothing is changed: items made and keys stored are kept aside).
+  TLineByLine Expect(const std::vector<TCaseFile>& iFiles, bool iCreate, std::int32_t iHeaders,
+                     std::int32_t iMaxRecords) {
+    TLineByLine r;
+    std::set<std::string> made;
+    std::set<std::tuple<std::string, std::string, std::string>> keys;
+    for (std::size_t f = 0; f < iFiles.size(); ++f) {
+      std::int64_t records = 0, created = 0;
+      double sum = 0;
+      const auto& lines = iFiles[f].Lines;
+      for (std::size_t l = 0; l < lines.size(); ++l) {
+        const auto number = static_cast<std::int64_t>(l + 1);
+        if (number <= iHeaders) continue;
+        if (iMaxRecords > 0 && number > iHeaders + iMaxRecords) break;
+        const std::string& line = lines[l];
+        if (line.empty()) continue;
+        auto fail = [&](const std::string& iError) {
+          r.FailedFile = f;
+          r.FailedLine = number;
+          r.Error = "Error: " + iError;
+          return r;
+        };
+        if (line.find('\0') != std::string::npos) return fail("Invalid character.");
+        // Parts trimmed of blanks (code 32 and below), control characters dropped.
+        std::vector<std::string> parts;
+        for (std::size_t start = 0;;) {
+          const auto tab = line.find('\t', start);
+          std::string part = line.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+          while (!part.empty() && static_cast<unsigned char>(part.back()) <= 32) part.pop_back();
+          while (!part.empty() && static_cast<unsigned char>(part.front()) <= 32) part.erase(0, 1);
+          std::erase_if(part, [](char c) { return static_cast<unsigned char>(c) < 32; });
+          parts.push_back(part);
+          if (tab == std::string::npos) break;
+          start = tab + 1;
+        }
+        if (parts.size() < 5) return fail("Columns are missing.");
+        std::vector<std::string> names;
+        for (const char* d : {"Region", "Product", "Month"}) {
+          const std::string& name = parts[names.size()];
+          if (name.size() > core::MaxNameBytes) return fail("Name too long.");
+          if (!Dimension(d).Items().FindItem(name) && !made.count(name)) {
+            if (!iCreate) return fail("Item not found.");
+            made.insert(name);
+            r.Made.push_back(name);
+          }
+          names.push_back(name);
+        }
+        char* end = nullptr;
+        const double value = std::strtod(parts[3].c_str(), &end);
+        if (parts[3].empty() || *end != '\0') return fail("Invalid number.");
+        if (keys.insert({names[0], names[1], names[2]}).second) ++created;
+        r.Stored.emplace_back(names[0], names[1], names[2], value, parts[4]);
+        ++records;
+        sum += value;
+        sum += value;
+      }
+      r.Records.push_back(records);
+      r.New.push_back(created);
+      r.Sums.push_back(sum);
+    }
+    return r;
+  }
+
+  // The expected records stored one by one in the order they came.
+  void StoreLineByLine(const TLineByLine& iExpected) {
+    for (const auto& [region, product, month, value, note] : iExpected.Stored) {
+      std::vector<std::int32_t> key;
+      for (const auto& [d, name] :
+           {std::pair<const char*, const std::string&>{"Region", region}, {"Product", product}, {"Month", month}}) {
+        const auto* item = Dimension(d).Items().FindItem(name);
+        ASSERT_NE(item, nullptr) << name;
+        key.push_back(item->Number());
+      }
+      const std::vector<TStorageDouble> doubles{{0, value}, {1, value}};
+      const std::vector<TStorageString> strings{{0, note}};
+      FExpected->Storage().SetTableRecord(key, doubles, strings);
+    }
+  }
+
+  std::vector<std::string> WriteFiles(const std::vector<TCaseFile>& iFiles) {
+    std::vector<std::string> paths;
+    for (std::size_t f = 0; f < iFiles.size(); ++f) {
+      paths.push_back((FDirectory / "Files" / ("part" + std::to_string(f) + ".txt")).string());
+      std::ofstream out(paths.back(), std::ios::binary);
+      for (std::size_t l = 0; l < iFiles[f].Lines.size(); ++l) out << iFiles[f].Lines[l] << iFiles[f].Ends[l];
+    }
+    return paths;
+  }
+};
+
+// Files of random lines, ending in LF, CR LF or a CR alone, with empty lines and lines that
+// fail in every way the import knows, at random places: imported on one thread and on many,
+// in blocks of a few lines, one file or three at once, with items made or not, HEADERS and
+// MAXRECORDS, each case stores what one line after the other stores, makes the same items in
+// the same order, fails at the same line with the same error, and counts the same.
+TEST_F(ParallelImportTest, ManyThreadsStoreAndFailAsOneLineAfterTheOther) {
+  std::mt19937 random(20261231);
+  // Products of every size a name's cache tells apart.
+  const std::vector<std::string> shortNames{"P", "Pq", "Pqr", "Pqrs", "Pqrstuv", "Pqrstuvw"};
+  for (const auto& name : shortNames) Dimension("Product").Items().NewItem(name);
+  Dimension("Product").Items().UpdateNameHash();
+  const std::vector<std::string> ends{"\n", "\r\n", "\r"};
+  const std::vector<std::string> bad{"Region1\tProduct1\t2024-01\tnot a number\tx", "Region1\tProduct1",
+                                     std::string("Region1\tProd\0uct1\t2024-01\t1\tx", 29),
+                                     "Region1\t" + std::string(5000, 'p') + "\t2024-01\t1\tx",
+                                     "Region1\tNowhere\t2024-01\t1\tx"};
+  for (int round = 0; round < 24; ++round) {
+    const bool create = round % 2 == 0;
+    const std::int32_t threads = round % 3 == 0 ? 1 : 7;
+    const std::size_t fileCount = 1 + static_cast<std::size_t>(round % 3);
+    const std::int32_t headers = round % 4 == 1 ? 2 : 0;
+    const std::int32_t maxRecords = round % 5 == 2 ? 300 : 0;
+    std::vector<TCaseFile> files(fileCount);
+    for (auto& file : files) {
+      const auto lines = RandomLines(200 + random() % 600);
+      for (const auto& p : lines) {
+        // Some parts with blanks around them or a control character inside, some numbers in
+        // other forms.
+        static const std::vector<std::string> numbers{"-0",  "1.",     ".5",  "12345678901234567.5",  "0.1",
+                                                      "1e3", "-7.125", "007", "123456789012345678901"};
+        const std::string number = random() % 9 == 0 ? numbers[random() % numbers.size()] : p[3];
+        const std::string region = random() % 7 == 0 ? "  " + p[0] + " " : p[0];
+        const std::string product = random() % 6 == 0 ? shortNames[random() % shortNames.size()] : p[1];
+        const std::string note = random() % 5 == 0 ? "n\x01" + p[4] + " \x02" : p[4];
+        file.Lines.push_back(random() % 50 == 0 ? std::string()
+                                                : region + "\t" + product + "\t" + p[2] + "\t" + number + "\t" + note);
+        file.Ends.push_back(ends[random() % ends.size()]);
+        // An empty line after a CR alone ends with a CR as well: CR and LF would be one end.
+        if (file.Lines.back().empty() && file.Ends.size() > 1 && file.Ends[file.Ends.size() - 2] == "\r")
+          file.Ends.back() = "\r";
+      }
+    }
+    // Half the rounds fail somewhere (a name never made fails only where items are not made).
+    if (round % 4 != 3) {
+      auto& file = files[random() % files.size()];
+      const std::size_t at = random() % file.Lines.size();
+      file.Lines[at] = bad[random() % bad.size()];
+    }
+    const auto paths = WriteFiles(files);
+    FImported->Storage().Clear();
+    FExpected->Storage().Clear();
+    const TLineByLine expected = Expect(files, create, headers, maxRecords);
+    const std::int32_t products = Dimension("Product").Items().Count();
+    core::TCommand command(core::cfTCP);
+    command.SetDatabase(FDatabase);
+    TTableImport& import = Import(threads);
+    import.CreateItems = create;
+    import.Headers = headers;
+    import.MaxRecords = maxRecords;
+    const bool ok = import.ImportFiles(command, paths, true);
+    const std::string what =
+        "round " + std::to_string(round) + " (line " + std::to_string(expected.FailedLine) + "): " + Lines(command);
+    ASSERT_EQ(ok, expected.FailedFile == SIZE_MAX) << what;
+    std::vector<std::string> statistic;
+    for (std::size_t f = 0; f < files.size() && f < expected.Records.size(); ++f) {
+      if (f == expected.FailedFile) break;
+      const std::string name = "part" + std::to_string(f) + ".txt";
+      statistic.push_back(name + ": New=" + std::to_string(expected.New[f]));
+      statistic.push_back(name + ": Records=" + std::to_string(expected.Records[f]));
+      statistic.push_back(name + ": Double=" + core::FloatToText(expected.Sums[f]));
+    }
+    EXPECT_EQ(command.Statistic().Lines(), statistic) << what;
+    if (!ok) {
+      ASSERT_FALSE(command.Output().Lines().empty());
+      EXPECT_EQ(command.Output()[0], expected.Error) << what;
+      const auto& out = command.Output().Lines();
+      EXPECT_NE(std::find(out.begin(), out.end(), "Line=" + std::to_string(expected.FailedLine)), out.end()) << what;
+      EXPECT_NE(std::find(out.begin(), out.end(), "File=part" + std::to_string(expected.FailedFile) + ".txt"),
+                out.end())
+          << what;
+    }
+    StoreLineByLine(expected);
+    ExpectSameStores();
+    // Regions are never made; products in the order of the lines that first named them.
+    std::vector<std::string> made;
+    for (std::int32_t i = products; i < Dimension("Product").Items().Count(); ++i)
+      made.push_back(Dimension("Product").Items().Item(i)->Name());
+    EXPECT_EQ(made, expected.Made) << what;
+  }
+}
+
 }  // namespace
 }  // namespace zelq::tables
 
 namespace zelq::tables {
 namespace {
 
+// Every record of iOneByOne is in iOrdered with the same values, and no other.
+void ExpectSameRecords(const TTableStorage& iOrdered, const TTableStorage& iOneByOne) {
+  ASSERT_EQ(iOrdered.Count(), iOneByOne.Count());
+  const auto width = static_cast<std::size_t>(iOneByOne.DimensionsCount());
+  for (std::int32_t c = 0; c < iOneByOne.ChunksCount(); ++c)
+    for (std::int32_t i = 0; i < iOneByOne.Chunk(c).Count; ++i) {
+      const std::int32_t* k = iOneByOne.Chunk(c).Key(i, width);
+      const TStorageRecord r = iOrdered.GetRecord(std::span<const std::int32_t>(k, width));
+      ASSERT_TRUE(r);
+      for (std::int32_t f = 0; f < iOneByOne.DoublesCount(); ++f)
+        ASSERT_EQ(iOrdered.DoubleValue(r, f), iOneByOne.Chunk(c).Doubles[static_cast<std::size_t>(f)][i]);
+      for (std::int32_t f = 0; f < iOneByOne.StringsCount(); ++f)
+        ASSERT_EQ(iOrdered.StringValue(r, f), iOneByOne.Chunk(c).Strings[static_cast<std::size_t>(f)][i]);
+    }
+}
+
 // Runs stored in key order equal the records stored one by one in file order, whether the
 // keys pack into a code (narrow item ranges) or not (three dimensions of 30 bits each), into
-// an empty store or one that holds records already.
+// an empty store or one that holds records already, with a formula graph (no links) or
+// without one; each run counts the records it made new.
 TEST(StoreRunsInKeyOrder, EqualsStoringOneByOneInFileOrder) {
-  for (const std::int32_t range : {50, 1 << 30}) {
+  for (const std::int32_t range : {50, 1 << 30})
+    for (const bool graph : {false, true}) {
+      for (const bool prefilled : {false, true}) {
+        std::mt19937 random(static_cast<unsigned>(range) + prefilled);
+        TTableStorage ordered, oneByOne;
+        for (TTableStorage* s : {&ordered, &oneByOne}) {
+          for (std::int32_t d = 0; d < 3; ++d) s->AddDimension(100 + d);
+          s->AddDouble("Set", ruSet);
+          s->AddDouble("Sum", ruSum);
+          s->AddString("Text", ruSet);
+          if (graph)
+            s->SetVisual(std::make_unique<TTestVisual>([](TTableStorage& ioStore, TStorageRecord iRecord, bool) {
+              ioStore.SetDoubleValue(iRecord, 1, ioStore.DoubleValue(iRecord, 0) * 2);
+            }));
+        }
+        auto draw = [&] { return static_cast<std::int32_t>(random() % static_cast<unsigned>(range)); };
+        if (prefilled)
+          for (int i = 0; i < 500; ++i) {
+            const std::vector<std::int32_t> key{draw(), draw(), draw()};
+            const std::vector<TStorageDouble> values{{0, 1.0}, {1, 1.0}};
+            for (TTableStorage* s : {&ordered, &oneByOne}) s->SetTableRecord(key, values, {});
+          }
+        std::vector<std::vector<std::int32_t>> keys(3);
+        std::vector<std::vector<double>> doubles(3);
+        std::vector<std::vector<std::string>> strings(3);
+        std::vector<std::int64_t> newPerRun(3, 0);
+        for (int run = 0; run < 3; ++run)
+          for (int i = 0; i < 3000; ++i) {
+            // Few distinct keys, so that many repeat within and across runs.
+            const std::vector<std::int32_t> key{draw() % 7 * (range / 8), draw(), draw() % 5 * (range / 8)};
+            keys[run].insert(keys[run].end(), key.begin(), key.end());
+            doubles[run].push_back(run * 10000 + i);
+            doubles[run].push_back(1.0);
+            strings[run].push_back("t" + std::to_string(run * 10000 + i));
+            const std::vector<TStorageDouble> values{{0, doubles[run][doubles[run].size() - 2]}, {1, 1.0}};
+            const std::vector<TStorageString> texts{{0, strings[run].back()}};
+            if (oneByOne.SetTableRecord(key, values, texts)) ++newPerRun[static_cast<std::size_t>(run)];
+          }
+        std::vector<TRecordRun> runs;
+        for (int run = 0; run < 3; ++run)
+          runs.push_back(TRecordRun{3000, keys[run].data(), doubles[run].data(), strings[run].data()});
+        std::vector<std::int64_t> counted;
+        StoreRunsInKeyOrder(ordered, runs, {0, 1}, {0}, false, 3, &counted);
+        EXPECT_EQ(counted, newPerRun);
+        ExpectSameRecords(ordered, oneByOne);
+      }
+    }
+}
+
+// Many records a bucket of the sort (keys spread over 36 bits, 400,000 records of 50,000
+// keys in four runs): the buckets are sorted digit by digit, and equal keys still meet the
+// rules in file order, whether the store sorts the runs where they lie or apart.
+TEST(StoreRunsInKeyOrder, FullBucketsKeepFileOrderAmongEqualKeys) {
+  std::mt19937 random(7);
+  std::vector<std::vector<std::int32_t>> pool;
+  for (int i = 0; i < 50000; ++i)
+    pool.push_back({static_cast<std::int32_t>(random() % 4096), static_cast<std::int32_t>(random() % 4096),
+                    static_cast<std::int32_t>(random() % 4096)});
+  for (const bool writable : {false, true})
     for (const bool prefilled : {false, true}) {
-      std::mt19937 random(static_cast<unsigned>(range) + prefilled);
       TTableStorage ordered, oneByOne;
       for (TTableStorage* s : {&ordered, &oneByOne}) {
         for (std::int32_t d = 0; d < 3; ++d) s->AddDimension(100 + d);
         s->AddDouble("Set", ruSet);
         s->AddDouble("Sum", ruSum);
-        s->AddString("Text", ruSet);
+        if (prefilled)
+          for (int i = 0; i < 1000; ++i) {
+            const std::vector<TStorageDouble> values{{0, -1.0}, {1, 1.0}};
+            s->SetTableRecord(pool[static_cast<std::size_t>(i) * 7], values, {});
+          }
       }
-      auto draw = [&] { return static_cast<std::int32_t>(random() % static_cast<unsigned>(range)); };
-      if (prefilled)
-        for (int i = 0; i < 500; ++i) {
-          const std::vector<std::int32_t> key{draw(), draw(), draw()};
-          const std::vector<TStorageDouble> values{{0, 1.0}, {1, 1.0}};
-          for (TTableStorage* s : {&ordered, &oneByOne}) s->SetTableRecord(key, values, {});
-        }
-      std::vector<std::vector<std::int32_t>> keys(3);
-      std::vector<std::vector<double>> doubles(3);
-      std::vector<std::vector<std::string>> strings(3);
-      for (int run = 0; run < 3; ++run)
-        for (int i = 0; i < 3000; ++i) {
-          // Few distinct keys, so that many repeat within and across runs.
-          const std::vector<std::int32_t> key{draw() % 7 * (range / 8), draw(), draw() % 5 * (range / 8)};
-          keys[run].insert(keys[run].end(), key.begin(), key.end());
-          doubles[run].push_back(run * 10000 + i);
-          doubles[run].push_back(1.0);
-          strings[run].push_back("t" + std::to_string(run * 10000 + i));
-          const std::vector<TStorageDouble> values{{0, doubles[run][doubles[run].size() - 2]}, {1, 1.0}};
-          const std::vector<TStorageString> texts{{0, strings[run].back()}};
-          oneByOne.SetTableRecord(key, values, texts);
+      std::vector<std::vector<std::int32_t>> keys(4);
+      std::vector<std::vector<double>> doubles(4);
+      std::vector<std::int64_t> newPerRun(4, 0);
+      for (int run = 0; run < 4; ++run)
+        for (int i = 0; i < 100000; ++i) {
+          const auto& key = pool[random() % pool.size()];
+          keys[static_cast<std::size_t>(run)].insert(keys[static_cast<std::size_t>(run)].end(), key.begin(), key.end());
+          const double value = run * 100000 + i;
+          doubles[static_cast<std::size_t>(run)].insert(doubles[static_cast<std::size_t>(run)].end(), {value, 1.0});
+          const std::vector<TStorageDouble> values{{0, value}, {1, 1.0}};
+          if (oneByOne.SetTableRecord(key, values, {})) ++newPerRun[static_cast<std::size_t>(run)];
         }
       std::vector<TRecordRun> runs;
-      for (int run = 0; run < 3; ++run)
-        runs.push_back(TRecordRun{3000, keys[run].data(), doubles[run].data(), strings[run].data()});
-      StoreRunsInKeyOrder(ordered, runs, {0, 1}, {0}, false, 3);
-      ASSERT_EQ(ordered.Count(), oneByOne.Count());
-      for (std::int32_t c = 0; c < oneByOne.ChunksCount(); ++c)
-        for (std::int32_t i = 0; i < oneByOne.Chunk(c).Count; ++i) {
-          const std::int32_t* k = oneByOne.Chunk(c).Key(i, 3);
-          const TStorageRecord r = ordered.GetRecord(std::span<const std::int32_t>(k, 3));
-          ASSERT_TRUE(r);
-          EXPECT_EQ(ordered.DoubleValue(r, 0), oneByOne.Chunk(c).Doubles[0][i]);
-          EXPECT_EQ(ordered.DoubleValue(r, 1), oneByOne.Chunk(c).Doubles[1][i]);
-          EXPECT_EQ(ordered.StringValue(r, 0), oneByOne.Chunk(c).Strings[0][i]);
-        }
+      for (int run = 0; run < 4; ++run) {
+        TRecordRun& r = runs.emplace_back();
+        r.Count = 100000;
+        r.Keys = keys[static_cast<std::size_t>(run)].data();
+        r.Doubles = doubles[static_cast<std::size_t>(run)].data();
+        r.Writable = writable;
+      }
+      std::vector<std::int64_t> counted;
+      StoreRunsInKeyOrder(ordered, runs, {0, 1}, {}, false, 4, &counted);
+      EXPECT_EQ(counted, newPerRun);
+      ExpectSameRecords(ordered, oneByOne);
     }
-  }
 }
 
 // The kept pool runs every index once, whoever calls it: several callers at once, a call

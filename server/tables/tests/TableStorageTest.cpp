@@ -2,30 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include "TestVisual.h"
+
 namespace zelq::tables {
 namespace {
 
 using Key = std::vector<std::int32_t>;
 
 // A formula graph that writes D0 * 2 into D1 and records its runs.
-struct RecordingVisual : TTableVisual {
-  explicit RecordingVisual(std::vector<std::string>& iCalls) : Calls(iCalls) {}
-  std::vector<std::string>& Calls;
-  bool HasGroups() const override { return true; }
-  bool Parse(core::TCommand&) override { return true; }
-  void Run(TTableStorage& s, std::span<const std::int32_t>, TStorageRecord r, bool iNew) override {
-    Calls.push_back(iNew ? "visual new" : "visual");
-    if (s.DoublesCount() > 1) s.SetDoubleValue(r, 1, s.DoubleValue(r, 0) * 2);
-  }
-  bool RunsInParallel() const override { return false; }
-  std::unique_ptr<TTableVisual> CloneForThread() const override { return nullptr; }
-  void MoveField(TTableFieldKind, std::int32_t, std::int32_t) override {}
-  void DeleteFields(TTableFieldKind, std::span<const std::int32_t>) override {}
-  bool ComputesField(std::string_view) const override { return false; }
-  std::int32_t FileVersion() const override { return 11; }
-  void SaveFile(core::TFileWriter&) const override {}
-  void LoadFile(core::TFileReader&, std::int32_t, const TStorage&) override {}
-  void ShowVisual(core::TCommand&) const override {}
+struct RecordingVisual : TTestVisual {
+  explicit RecordingVisual(std::vector<std::string>& iCalls)
+      : TTestVisual([&iCalls](TTableStorage& s, TStorageRecord r, bool iNew) {
+          iCalls.push_back(iNew ? "visual new" : "visual");
+          if (s.DoublesCount() > 1) s.SetDoubleValue(r, 1, s.DoubleValue(r, 0) * 2);
+        }) {}
 };
 
 // Records what the storing sequence asks of links and the formula graph, in order.

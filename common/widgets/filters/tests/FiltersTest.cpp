@@ -696,12 +696,17 @@ private slots:
     server.Fail("SHOW ITEMS");
     QVERIFY(!f->Open(nullptr));
     server.Answer("SHOW ITEMS", ItemsTable({{"North"}, {"East"}}));
-    QTimer::singleShot(50, [] {
+    // The list request runs its own event loop, so a timer may fire before the dialog is up:
+    // poll until it is, or the dialog would wait for an OK that never comes.
+    auto* poll = new QTimer(frame.get());
+    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
       if (auto* d = qobject_cast<studio::TWinItemsFilterForm*>(QApplication::activeModalWidget())) {
+        poll->stop();
         d->ChangeItems(1);
         d->ButtonOK->click();
       }
     });
+    poll->start(20);
     QVERIFY(f->Open(nullptr));
     QCOMPARE(f->Lines(), Lines({"North="}));
     QCOMPARE(f->ButtonText(), QString("North"));

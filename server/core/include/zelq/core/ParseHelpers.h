@@ -34,6 +34,15 @@ using TAttributeArray = std::vector<TAttribute>;
 // LF, CR and the rest), the format characters (zero-width space, joiners, direction marks,
 // the byte order mark ...) and the line and paragraph separators.
 bool HasReservedChar(std::string_view iText);
+// The longest name (item, sum, caption, any name the checks below see), in UTF-8 bytes:
+// far beyond what anyone names a thing, small enough that no line of a file becomes a name
+// of megabytes.
+inline constexpr std::size_t MaxNameBytes = 4096;
+// A name longer than MaxNameBytes: "Name too long." and the line key=<its first 200
+// characters>..., true.
+bool IsNameTooLong(TCommand& iCommand, std::string_view iKey, std::string_view iValue);
+// Every name longer than MaxNameBytes fails; with check empty, an empty name fails; with
+// check reserved, a name holding a reserved character fails.
 bool IsInvalidNameEx(TCommand& iCommand, std::string_view iKey, std::string_view iValue, bool iCheckEmpty,
                      bool iCheckReserved);
 bool IsInvalidName(TCommand& iCommand, std::string_view iKey, std::string_view iValue);

@@ -95,13 +95,22 @@ bool ReadExportOptions(core::TCommand& iCommand, TExportOptions& ioOptions, std:
                        const TExportWord& iOther = {});
 
 // A line of an imported file as it may appear in an error: at most 200 characters (cut on
-// a character boundary) with TAB shown as "->".
+// a character boundary) with TAB shown as "->" and without NUL.
 std::string ErrorLineText(std::string_view iLine);
+
+// The longest line an import reads (in UTF-8 bytes); a longer one is refused with "Line
+// too long." and its number.
+inline constexpr std::size_t MaxImportLineBytes = std::size_t{16} << 20;
+// What no line of an imported file may hold: "NUL" for a zero byte (a file of two-byte
+// characters without its mark, or no text at all), "U+FEFF" for a byte order mark (its place
+// is the start of a file, which the readers pass over); nullptr when the line holds neither.
+const char* InvalidLineCharacter(std::string_view iLine);
 
 // Reads an imported text file line by line as UTF-8, whatever it is stored in: a byte
 // order mark wins over the named coding; without either, a line that is valid UTF-8 is
-// taken as it is and any other line as Windows-1252. Lines end at LF, a CR before it is
-// dropped.
+// taken as it is and any other line as Windows-1252. Lines end at LF, CR LF or a CR alone.
+// A line of more than MaxImportLineBytes arrives cut to one byte more (the rest is passed
+// over, never held), so that its length alone tells the caller to refuse it.
 class TTextLineReader {
 public:
   TTextLineReader() = default;
@@ -115,6 +124,7 @@ public:
 
 private:
   bool Fill();
+  void SkipLine();
   std::string Decode(std::string_view iRaw) const;
   int FFile = -1;
   TTextCoding FCoding = tcNone;

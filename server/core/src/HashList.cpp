@@ -151,6 +151,16 @@ TIdentifier* TNameHashList<TIdentifier>::FindObject(std::string_view iName) cons
   return s == NoSlot ? nullptr : FSlots[s].Object;
 }
 
+std::uint32_t TNameHashList<TIdentifier>::KeyHash(std::string_view iName) {
+  return StoredHash(HashCode<true>(TrimKey(iName)));
+}
+
+TIdentifier* TNameHashList<TIdentifier>::FindObject(std::string_view iName, std::uint32_t iHash) const {
+  if (FNameCount == 0) return nullptr;
+  const std::size_t s = Slot(TrimKey(iName), iHash);
+  return s == NoSlot ? nullptr : FSlots[s].Object;
+}
+
 void TNameHashList<TIdentifier>::InsertName(std::string_view iName, TIdentifier* iObject) {
   if (!iObject) return;
   const std::string_view trimmed = TrimKey(iName);

@@ -45,6 +45,11 @@ TIdentifier* TIdentifierListBase::FindNameHashIdentifier(std::string_view iName)
   return FBuiltInNames ? FindBuiltInName(iName) : nullptr;
 }
 
+TIdentifier* TIdentifierListBase::FindNameHashIdentifier(std::string_view iName, std::uint32_t iHash) const {
+  if (TIdentifier* found = FNameHash.FindObject(iName, iHash)) return found;
+  return FBuiltInNames ? FindBuiltInName(iName) : nullptr;
+}
+
 TIdentifier* TIdentifierListBase::FindBuiltInName(std::string_view) const { return nullptr; }
 
 bool TIdentifierListBase::AppendBuiltIn(TIdentifier* iIdentifier) {

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cassert>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <iterator>
@@ -805,6 +806,18 @@ std::vector<std::uint32_t> BatchOrder(const std::int32_t* iKeys, std::size_t iCo
 constexpr std::size_t kParallelRecords = 4096;
 constexpr std::size_t kRecordsPerSlice = 256;
 
+// A thread's heap grows by what each allocation lacks, every growth a call into the kernel
+// that holds the memory map, so that the threads merging at once wait on each other for it
+// (most of a batch's time when it splits many chunks). One block of what the merges of a
+// slice may take, allocated and freed at once, grows it in one call; the room stays with the
+// heap, and costs no memory until written.
+constexpr std::size_t kLargestHeapGrowth = 16u << 20;
+void GrowHeap(std::size_t iBytes) {
+  void* block = std::malloc(std::min(iBytes, kLargestHeapGrowth));
+  asm volatile("" : : "r"(block) : "memory");  // the pair is not optimised away
+  std::free(block);
+}
+
 }  // namespace
 
 std::int64_t TStorage::SetRecords(TStorageBatch& ioBatch, bool iAdd) {
@@ -821,6 +834,15 @@ std::int64_t TStorage::SetRecords(TStorageBatch& ioBatch, bool iAdd) {
     FFirstKeys.assign(keys + order[0] * width, keys + order[0] * width + width);
     FTopKeys = FFirstKeys;
   }
+  // The index gets its room for the split-off parts before any merge: once records moved into
+  // parts, placing them must not fail. A run of m new records cuts off at most m / capacity
+  // + 1 parts (its chunk held at most a capacity).
+  {
+    const std::size_t room =
+        FChunks.size() + std::min<std::size_t>(n, FChunks.size()) + n / static_cast<std::size_t>(ChunkCapacity) + 1;
+    if (FChunks.capacity() < room) FChunks.reserve(std::max(room, FChunks.size() * 3 / 2));
+    if (FFirstKeys.capacity() < room * width) FFirstKeys.reserve(std::max(room, FChunks.size() * 3 / 2) * width);
+  }
   // Chunk by chunk: the run of records that fall into one chunk's range is merged at once.
   struct TRun {
     std::int32_t Chunk;
@@ -832,6 +854,7 @@ std::int64_t TStorage::SetRecords(TStorageBatch& ioBatch, bool iAdd) {
   // stepping forward from the chunk before (keys ascend, so do their chunks).
   auto findRuns = [&](std::size_t iFrom, std::size_t iTo, std::vector<TRun>& oRuns) {
     std::int32_t chunk = -1;
+    oRuns.reserve(iTo - iFrom);
     for (std::size_t from = iFrom; from < iTo;) {
       const std::int32_t* key = keys + order[from] * width;
       chunk = chunk < 0 ? FindChunk(key) : FindChunkFrom(chunk, key);
@@ -869,10 +892,18 @@ std::int64_t TStorage::SetRecords(TStorageBatch& ioBatch, bool iAdd) {
     while (from < n && CompareKeys(keys + order[from] * width, next, width) < 0) ++from;
     return from;
   };
+  const std::size_t recordBytes = width * sizeof(std::int32_t) + FDoubles.size() * sizeof(double) +
+                                  FStrings.size() * sizeof(std::string) + sizeof(std::int64_t);
   std::vector<std::vector<TRun>> sliceRuns(static_cast<std::size_t>(slices));
   auto slice = [&](std::int32_t iSlice) {
     std::vector<TRun>& runs = sliceRuns[static_cast<std::size_t>(iSlice)];
     findRuns(sliceStart(iSlice), sliceStart(iSlice + 1), runs);
+    // A run of m new records takes room for them, a chunk cut off it at most a capacity.
+    if (slices > 1) {
+      std::size_t records = 0;
+      for (const TRun& run : runs) records += run.To - run.From + static_cast<std::size_t>(ChunkCapacity);
+      GrowHeap(records * recordBytes);
+    }
     TMergeScratch scratch;
     for (std::size_t r = 0; r < runs.size(); ++r) {
       // The chunks of the next runs are fetched while this one merges, each step on what
@@ -898,42 +929,45 @@ std::int64_t TStorage::SetRecords(TStorageBatch& ioBatch, bool iAdd) {
   } catch (...) {
     failure = std::current_exception();
   }
-  std::vector<TRun> runs;
-  for (auto& part : sliceRuns) std::move(part.begin(), part.end(), std::back_inserter(runs));
-  // The first keys are taken now, not while other slices search them.
+  // A run's keys are not before its chunk's first key (FindChunk), but in chunk 0: only its
+  // first key may have changed. The first keys are taken now, not while other slices search.
+  if (FChunks.front()->Count > 0) std::copy_n(FChunks.front()->Keys.data(), width, FFirstKeys.data());
   std::int64_t created = 0;
   std::size_t parts = 0;
-  for (TRun& run : runs) {
-    created += run.Created;
-    parts += run.Parts.size();
-    std::copy_n(FChunks[run.Chunk]->Keys.data(), width,
-                FFirstKeys.data() + static_cast<std::size_t>(run.Chunk) * width);
-  }
-  if (parts > 0) {
-    std::vector<std::unique_ptr<TStorageChunk>> chunks;
-    std::vector<std::int32_t> firstKeys;
-    chunks.reserve(FChunks.size() + parts);
-    firstKeys.reserve(FFirstKeys.size() + parts * width);
-    // The stretches of chunks between two that were cut move whole.
-    std::size_t done = 0;
-    auto moveUpTo = [&](std::size_t iEnd) {
-      std::move(FChunks.begin() + static_cast<std::ptrdiff_t>(done),
-                FChunks.begin() + static_cast<std::ptrdiff_t>(iEnd), std::back_inserter(chunks));
-      firstKeys.insert(firstKeys.end(), FFirstKeys.begin() + static_cast<std::ptrdiff_t>(done * width),
-                       FFirstKeys.begin() + static_cast<std::ptrdiff_t>(iEnd * width));
-      done = iEnd;
-    };
-    for (TRun& run : runs) {
-      if (run.Parts.empty()) continue;
-      moveUpTo(static_cast<std::size_t>(run.Chunk) + 1);
-      for (auto& part : run.Parts) {
-        firstKeys.insert(firstKeys.end(), part->Keys.begin(), part->Keys.begin() + static_cast<std::ptrdiff_t>(width));
-        chunks.push_back(std::move(part));
-      }
+  for (const auto& slicePart : sliceRuns)
+    for (const TRun& run : slicePart) {
+      created += run.Created;
+      parts += run.Parts.size();
     }
-    moveUpTo(FChunks.size());
-    FChunks.swap(chunks);
-    FFirstKeys.swap(firstKeys);
+  if (parts > 0) {
+    // The pieces take their places behind their chunks in place, from the back: each chunk
+    // and first key moves once, as far as the pieces before it, into room the index grows by
+    // at its end (no second index is made and freed).
+    std::size_t source = FChunks.size();
+    FChunks.resize(source + parts);
+    FFirstKeys.resize((source + parts) * width);
+    std::size_t target = source + parts;
+    auto moveDown = [&](std::size_t iFrom) {
+      const std::size_t count = source - iFrom;
+      std::move_backward(FChunks.begin() + static_cast<std::ptrdiff_t>(iFrom),
+                         FChunks.begin() + static_cast<std::ptrdiff_t>(source),
+                         FChunks.begin() + static_cast<std::ptrdiff_t>(target));
+      std::copy_backward(FFirstKeys.begin() + static_cast<std::ptrdiff_t>(iFrom * width),
+                         FFirstKeys.begin() + static_cast<std::ptrdiff_t>(source * width),
+                         FFirstKeys.begin() + static_cast<std::ptrdiff_t>(target * width));
+      target -= count;
+      source = iFrom;
+    };
+    for (auto slicePart = sliceRuns.rbegin(); slicePart != sliceRuns.rend(); ++slicePart)
+      for (auto run = slicePart->rbegin(); run != slicePart->rend(); ++run) {
+        if (run->Parts.empty()) continue;
+        moveDown(static_cast<std::size_t>(run->Chunk) + 1);
+        for (auto part = run->Parts.rbegin(); part != run->Parts.rend(); ++part) {
+          --target;
+          std::copy_n((*part)->Keys.data(), width, FFirstKeys.data() + target * width);
+          FChunks[target] = std::move(*part);
+        }
+      }
   }
   RefreshTopKeys();
   FCount += created;

@@ -1,8 +1,11 @@
 #include "zelq/tables/Table.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <optional>
 
 #include "CommandAnswers.h"
 #include "ItemTexts.h"
@@ -603,6 +606,40 @@ void SplitRecordParts(std::string_view iText, std::vector<std::string_view>& oPa
   closeSegment();
 }
 
+// The form nearly every RECORD value takes, each segment KIND.[NAME].[TEXT] (the kind in
+// letters, each bracket holding neither bracket nor blanks at its ends, segments joined by
+// bare commas), split without the general pass: SplitRecordParts gives these same parts.
+// False, with nothing to use, on any other form.
+bool SplitPlainRecordParts(std::string_view iText, std::vector<std::string_view>& oParts,
+                           std::vector<std::int32_t>& oCounts) {
+  oParts.clear();
+  oCounts.clear();
+  const char* p = iText.data();
+  const char* const end = p + iText.size();
+  auto bracket = [&] {
+    if (p == end || *p != '[') return false;
+    const char* open = ++p;
+    while (p != end && *p != ']' && *p != '[') ++p;
+    if (p == end || *p != ']' || p == open || static_cast<unsigned char>(*open) <= 32 ||
+        static_cast<unsigned char>(p[-1]) <= 32)
+      return false;
+    oParts.emplace_back(open, static_cast<std::size_t>(p - open));
+    ++p;
+    return true;
+  };
+  for (;;) {
+    const char* kind = p;
+    while (p != end && ((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z'))) ++p;
+    if (p == kind || p == end || *p != '.') return false;
+    oParts.emplace_back(kind, static_cast<std::size_t>(p - kind));
+    ++p;
+    if (!bracket() || p == end || *p++ != '.' || !bracket()) return false;
+    oCounts.push_back(3);
+    if (p == end) return true;
+    if (*p++ != ',') return false;
+  }
+}
+
 // One field.value pair of VALUE (SET RECORD) or of a RECORD part (SET RECORDS, with the
 // record's number on its errors).
 bool AddValue(TCommand& iCommand, const TStorage& iStorage, std::string_view iField, std::string_view iValue,
@@ -700,26 +737,39 @@ namespace {
 // line what each place named: lines of a batch name their dimensions and fields alike, so a
 // text compare replaces most of the name lookups. Only reads the table and the dimensions,
 // so several readers may take parts of one request at once.
+//
+// An item lookup waits on memory twice (the slot of the name index, then the item whose name
+// it compares), so the reader splits the lines a few records ahead and hashes their item
+// names, fetching their slots, then, half as far ahead, their items: the lookup of the record
+// being read then finds both in cache.
 class TRecordLineReader {
 public:
   TRecordLineReader(const TTable& iTable, dimensions::TDimensionList& iList, const std::vector<TItem*>& iFixed,
-                    const std::vector<dimensions::TUserRecords>& iVisibility)
+                    const std::vector<dimensions::TUserRecords>& iVisibility,
+                    std::span<const std::string_view> iRecords)
       : FTable(iTable),
         FStorage(iTable.Storage()),
         FList(iList),
         FFixed(iFixed),
         FVisibility(iVisibility),
+        FRecords(iRecords),
         FSlots(iTable),
         FLinkFree(static_cast<std::size_t>(FStorage.DoublesCount()), 0) {}
 
-  // The record after "RECORD=", number iRecord of the request. False with the error in the
-  // command's output; oSkip for a line that names nothing.
-  bool Read(TCommand& iCommand, std::string_view iValue, std::int32_t iRecord, bool& oSkip) {
-    SplitRecordParts(iValue, FParts, FCounts);
-    oSkip = FCounts.empty();
+  // Record iIndex of the records given (read in ascending order, each once), number iRecord
+  // of the request. False with the error in the command's output; oSkip for a line that
+  // names nothing.
+  bool Read(TCommand& iCommand, std::size_t iIndex, std::int32_t iRecord, bool& oSkip) {
+    const std::string_view value = FRecords[iIndex];
+    // The lines ahead: split and hashed kAhead on, their items fetched kAhead / 2 on.
+    if (FAhead <= iIndex) FAhead = iIndex;
+    for (; FAhead < FRecords.size() && FAhead <= iIndex + kAhead; ++FAhead) Split(FAhead);
+    if (iIndex + kAhead / 2 < FRecords.size()) PrefetchItems(FLines[(iIndex + kAhead / 2) % kRing]);
+    const TSplitLine& line = FLines[iIndex % kRing];
+    oSkip = line.Counts.empty();
     if (oSkip) {
       // An empty line names nothing; brackets, dots and commas alone are no record either.
-      if (TrimView(iValue).empty()) return true;
+      if (TrimView(value).empty()) return true;
       iCommand.Output().Error("Invalid record.");
       iCommand.Output().Value("Record", iRecord);
       return false;
@@ -727,30 +777,23 @@ public:
     Doubles.clear();
     DoubleTexts.clear();
     Strings.clear();
-    if (FNamed.size() < FCounts.size()) FNamed.resize(FCounts.size());
-    if (FFieldNames.size() < FCounts.size()) FFieldNames.resize(FCounts.size());
-    for (std::size_t p = 0; p < FCounts.size(); ++p) {
-      if (FCounts[p] != 3) {
+    for (std::size_t p = 0; p < line.Counts.size(); ++p) {
+      if (line.Counts[p] != 3) {
         iCommand.Output().Error("Invalid record.");
         iCommand.Output().Value("Record", iRecord);
         return false;
       }
-      const std::string_view kind = FParts[3 * p], name = FParts[3 * p + 1], value = FParts[3 * p + 2];
-      if (core::SameText(kind, "ITEM") || core::SameText(kind, "I")) {
-        TNamedDimension& cached = FNamed[p];
-        if (!cached.Dimension || cached.Text != name) {
-          cached.Text = name;
-          cached.Dimension = FList.FindDimension(name);
-          cached.Level = cached.Dimension ? FSlots.Level(cached.Dimension) : -1;
-          cached.Recent.assign(256, {});
-        }
+      const std::string_view kind = line.Parts[3 * p], name = line.Parts[3 * p + 1], part = line.Parts[3 * p + 2];
+      if (IsItemKind(kind)) {
+        TNamedDimension& cached = Named(p, name);
         TDimension* d = cached.Dimension;
         if (!d) return Fail(iCommand, "Not found.", "Dimension", name);
-        TItem* item = cached.FindItem(value);
-        if (!item) return Fail(iCommand, "Not found.", "Item", value);
+        TItem* item = cached.FindItem(part, line.Hashes[p]);
+        if (!item) return Fail(iCommand, "Not found.", "Item", part);
         if (cached.Level < 0) return Fail(iCommand, "Dimension not in table.", "Dimension", d->Name());
         FSlots.Items[static_cast<std::size_t>(cached.Level)] = item;
       } else if (core::SameText(kind, "VALUE") || core::SameText(kind, "V")) {
+        if (FFieldNames.size() <= p) FFieldNames.resize(p + 1);
         TNamedField& field = FFieldNames[p];
         if (!field.Known || field.Text != name) {
           field.Text = name;
@@ -759,14 +802,14 @@ public:
           field.String = field.Double >= 0 ? -1 : FStorage.FindString(name);
         }
         double number = 0.0;
-        if (field.Double >= 0 && core::TryTextToFloat(value, number)) {
+        if (field.Double >= 0 && core::TryTextToFloat(part, number)) {
           Doubles.push_back({field.Double, number});
         } else if (field.String >= 0) {
-          Strings.push_back({field.String, std::string(value)});
-        } else if (!AddValue(iCommand, FStorage, name, value, Doubles, Strings, iRecord)) {
+          Strings.push_back({field.String, std::string(part)});
+        } else if (!AddValue(iCommand, FStorage, name, part, Doubles, Strings, iRecord)) {
           return false;
         }
-        if (DoubleTexts.size() < Doubles.size()) DoubleTexts.push_back(value);
+        if (DoubleTexts.size() < Doubles.size()) DoubleTexts.push_back(part);
       } else {
         iCommand.Output().Error("Invalid kind.");
         iCommand.Output().Value("Kind", kind);
@@ -803,6 +846,10 @@ public:
   std::vector<std::int32_t> Key;
 
 private:
+  static constexpr std::size_t kAhead = 8;
+  static constexpr std::size_t kRing = 16;  // a power of two above kAhead
+  static bool IsItemKind(std::string_view iKind) { return core::SameText(iKind, "ITEM") || core::SameText(iKind, "I"); }
+
   // The items met at a place, by their text: a dimension of few items (versions, months) is
   // asked for each of them once, not once a record.
   struct TNamedDimension {
@@ -810,12 +857,12 @@ private:
     TDimension* Dimension = nullptr;
     std::int32_t Level = -1;
     std::vector<std::pair<std::string_view, TItem*>> Recent;
-    TItem* FindItem(std::string_view iText) {
-      std::uint32_t hash = 2166136261u;
-      for (char c : iText) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-      auto& [text, item] = Recent[hash & 255u];
+    // iHash: the name's KeyHash, 0 when not made yet.
+    TItem* FindItem(std::string_view iText, std::uint32_t iHash) {
+      if (iHash == 0) iHash = core::TNameHashList<core::TIdentifier>::KeyHash(iText);
+      auto& [text, item] = Recent[iHash & 255u];
       if (item && text == iText) return item;
-      TItem* found = Dimension->Items().FindItem(iText);
+      TItem* found = Dimension->Items().FindItem(iText, iHash);
       if (found) {
         text = iText;
         item = found;
@@ -829,31 +876,93 @@ private:
     std::int32_t Double = -1;
     std::int32_t String = -1;
   };
+  // A line split ahead of its reading; Hashes[p] is the KeyHash of segment p's item, 0 where
+  // it is no item of a known place.
+  struct TSplitLine {
+    std::vector<std::string_view> Parts;
+    std::vector<std::int32_t> Counts;
+    std::vector<std::uint32_t> Hashes;
+  };
+
+  TNamedDimension& Named(std::size_t iPlace, std::string_view iName) {
+    if (FNamed.size() <= iPlace) FNamed.resize(iPlace + 1);
+    TNamedDimension& cached = FNamed[iPlace];
+    if (!cached.Dimension || cached.Text != iName) {
+      cached.Text = iName;
+      cached.Dimension = FList.FindDimension(iName);
+      cached.Level = cached.Dimension ? FSlots.Level(cached.Dimension) : -1;
+      cached.Recent.assign(256, {});
+    }
+    return cached;
+  }
+
+  void Split(std::size_t iIndex) {
+    TSplitLine& line = FLines[iIndex % kRing];
+    if (!SplitPlainRecordParts(FRecords[iIndex], line.Parts, line.Counts))
+      SplitRecordParts(FRecords[iIndex], line.Parts, line.Counts);
+    line.Hashes.assign(line.Counts.size(), 0);
+    // Only the places whose dimension an earlier line named already: the others are looked
+    // up when read.
+    for (std::size_t p = 0; p < line.Counts.size() && p < FNamed.size(); ++p) {
+      const TNamedDimension& cached = FNamed[p];
+      if (line.Counts[p] != 3 || !cached.Dimension || cached.Text != line.Parts[3 * p + 1] ||
+          !IsItemKind(line.Parts[3 * p]))
+        continue;
+      const std::uint32_t hash = core::TNameHashList<core::TIdentifier>::KeyHash(line.Parts[3 * p + 2]);
+      line.Hashes[p] = hash;
+      const auto& [text, item] = cached.Recent[hash & 255u];
+      if (!item || text != line.Parts[3 * p + 2]) cached.Dimension->Items().NameHash().PrefetchSlot(hash);
+    }
+  }
+
+  void PrefetchItems(const TSplitLine& iLine) const {
+    for (std::size_t p = 0; p < iLine.Hashes.size() && p < FNamed.size(); ++p)
+      if (iLine.Hashes[p] && FNamed[p].Dimension)
+        FNamed[p].Dimension->Items().NameHash().PrefetchObject(iLine.Hashes[p]);
+  }
 
   const TTable& FTable;
   const TStorage& FStorage;
   dimensions::TDimensionList& FList;
   const std::vector<TItem*>& FFixed;
   const std::vector<dimensions::TUserRecords>& FVisibility;
+  std::span<const std::string_view> FRecords;
   TRecordSlots FSlots;
   std::vector<signed char> FLinkFree;
-  std::vector<std::string_view> FParts;
-  std::vector<std::int32_t> FCounts;
+  TSplitLine FLines[kRing];
+  std::size_t FAhead = 0;  // the first record not split yet
   std::vector<TNamedDimension> FNamed;
   std::vector<TNamedField> FFieldNames;
 };
 
-// A part of a request read on a thread of its own holds at least this many records:
-// starting a thread costs more than reading fewer.
-constexpr std::size_t kRecordsPerPart = 512;
+// A thread is given to at least this many records of a request: waking one costs more than
+// reading fewer. The threads take the lines in blocks of kRecordsPerBlock.
+constexpr std::size_t kRecordsPerThread = 512;
+constexpr std::size_t kRecordsPerBlock = 128;
 
 }  // namespace
 
 void TTable::SetRecords(TCommand& iCommand) {
   try {
     auto& input = iCommand.Input();
+    // One pass over the lines, thousands in a request: the records (the check has upper-cased
+    // and trimmed every name), and the first SUBTABLE and ADD lines as IndexOfName finds them.
+    std::vector<std::string_view> records;
+    records.reserve(input.Count());
+    int subtableLine = -1, addLine = -1;
+    for (std::size_t i = 1; i < input.Count(); ++i) {
+      const std::string_view line = input[i];
+      if (line.starts_with("RECORD=")) {
+        records.push_back(line.substr(7));
+        continue;
+      }
+      const std::string_view name = line.substr(0, line.find('='));
+      if (subtableLine < 0 && core::SameText(name, "SUBTABLE"))
+        subtableLine = static_cast<int>(i);
+      else if (addLine < 0 && core::SameText(name, "ADD"))
+        addLine = static_cast<int>(i);
+    }
     std::vector<TItem*> fixed;
-    const int subtableLine = input.IndexOfName("SUBTABLE", 1);
     if (subtableLine >= 0) {
       const std::string value = core::LineValue(input[subtableLine]);
       if (!core::Trim(value).empty()) {
@@ -865,7 +974,6 @@ void TTable::SetRecords(TCommand& iCommand) {
         fixed = SubtableItems(*subtable);
       }
     }
-    const int addLine = input.IndexOfName("ADD", 1);
     const bool add = addLine >= 0 && core::UpperTrim(core::LineValue(input[addLine])) == "TRUE";
     // Who may see which items, asked once per level and not once per record. A dimension the
     // table lost has no place any record could fill (the record is missing it before any
@@ -875,63 +983,80 @@ void TTable::SetRecords(TCommand& iCommand) {
     visibility.reserve(dimensions.size());
     for (const TDimension* d : dimensions)
       visibility.push_back(d ? d->Items().Visibility(iCommand.User().get()) : dimensions::TUserRecords{});
-    // The check has upper-cased and trimmed every name.
-    std::vector<std::string_view> records;
-    for (std::size_t i = 1; i < input.Count(); ++i)
-      if (std::string_view line = input[i]; line.starts_with("RECORD=")) records.push_back(line.substr(7));
     // Without links and formula graph the storing sequence is the store's alone: the records
     // are collected and stored at once, in key order (what is stored before an error stays,
     // as it would one by one). Then the lines can be read in parts on several threads; each
     // part stops at its first error, and only the first error counts. A loaded table keeps
     // an empty graph, which takes no part in storing.
     bool batch = !FStorage.HasHooks() && (!FStorage.Visual() || !FStorage.Visual()->HasGroups());
+    // The lines are read in blocks that the threads take in turn, each thread with one reader
+    // (whose memory of names stays warm) for all the blocks it takes: a thread the machine
+    // holds back leaves its share to the others. Each block keeps its records and its error.
     struct TPart {
       bool Failed = false;
       bool MayRefuse = false;            // holds a value whose sum may not be finite
-      std::unique_ptr<TCommand> Errors;  // a part's own output when the request is read in parts
+      std::unique_ptr<TCommand> Errors;  // a block's own output when the request is read in blocks
       std::int64_t Created = 0;
     };
     std::vector<TPart> read;
     std::vector<TStorageBatch> batches;
-    std::int32_t parts = 1;
-    auto readPart = [&](std::int32_t iPart) {
-      TPart& part = read[static_cast<std::size_t>(iPart)];
-      TRecordLineReader reader(*this, DimensionList(), fixed, visibility);
-      const std::size_t from = records.size() * static_cast<std::size_t>(iPart) / static_cast<std::size_t>(parts);
-      const std::size_t to = records.size() * static_cast<std::size_t>(iPart + 1) / static_cast<std::size_t>(parts);
-      // A batch may be read again (below): its errors wait in the part until it counts.
-      if (batch || parts > 1) part.Errors = std::make_unique<TCommand>(iCommand.Format());
-      TCommand& errors = part.Errors ? *part.Errors : iCommand;
-      for (std::size_t r = from; r < to; ++r) {
-        bool skip = false;
-        if (!reader.Read(errors, records[r], static_cast<std::int32_t>(r + 1), skip)) {
+    std::int32_t blocks = 1;
+    std::atomic<std::int32_t> nextBlock{0};
+    // Blocks past one that failed are not read: only the first error counts.
+    std::atomic<std::int32_t> firstFailed{std::numeric_limits<std::int32_t>::max()};
+    auto readBlocks = [&](std::int32_t) {
+      std::optional<TRecordLineReader> made;  // not made by a thread that comes too late
+      // A batch may be read again (below): its errors wait in the block until it counts.
+      std::unique_ptr<TCommand> own;
+      for (std::int32_t b; (b = nextBlock.fetch_add(1)) < blocks && b < firstFailed.load();) {
+        if (!made) made.emplace(*this, DimensionList(), fixed, visibility, records);
+        TRecordLineReader& reader = *made;
+        TPart& part = read[static_cast<std::size_t>(b)];
+        const std::size_t from = records.size() * static_cast<std::size_t>(b) / static_cast<std::size_t>(blocks);
+        const std::size_t to = records.size() * static_cast<std::size_t>(b + 1) / static_cast<std::size_t>(blocks);
+        if ((batch || blocks > 1) && !own) own = std::make_unique<TCommand>(iCommand.Format());
+        TCommand& errors = own ? *own : iCommand;
+        auto fail = [&] {
           part.Failed = true;
-          return;
+          part.Errors = std::move(own);
+          for (std::int32_t seen = firstFailed.load(); b < seen && !firstFailed.compare_exchange_weak(seen, b);) {
+          }
+        };
+        for (std::size_t r = from; r < to; ++r) {
+          bool skip = false;
+          if (!reader.Read(errors, r, static_cast<std::int32_t>(r + 1), skip)) {
+            fail();
+            break;
+          }
+          if (skip) continue;
+          if (batch) {
+            batches[static_cast<std::size_t>(b)].Add(reader.Key, reader.Doubles, reader.Strings);
+            if (FStorage.MayRefuse(reader.Doubles, add)) part.MayRefuse = true;
+            continue;
+          }
+          // A value that would make the stored one infinite ends the request as SET RECORD's.
+          if (const std::int32_t refused = FStorage.RefusedDouble(reader.Key, reader.Doubles, add); refused >= 0) {
+            errors.Output().Error("Value is not a number.");
+            errors.Output().Value("Number", reader.DoubleTexts[static_cast<std::size_t>(refused)]);
+            errors.Output().Value("Record", static_cast<std::int32_t>(r + 1));
+            fail();
+            break;
+          }
+          if (FStorage.SetTableRecord(reader.Key, reader.Doubles, reader.Strings, add)) ++part.Created;
         }
-        if (skip) continue;
-        if (batch) {
-          batches[static_cast<std::size_t>(iPart)].Add(reader.Key, reader.Doubles, reader.Strings);
-          if (FStorage.MayRefuse(reader.Doubles, add)) part.MayRefuse = true;
-          continue;
-        }
-        // A value that would make the stored one infinite ends the request as SET RECORD's.
-        if (const std::int32_t refused = FStorage.RefusedDouble(reader.Key, reader.Doubles, add); refused >= 0) {
-          errors.Output().Error("Value is not a number.");
-          errors.Output().Value("Number", reader.DoubleTexts[static_cast<std::size_t>(refused)]);
-          errors.Output().Value("Record", static_cast<std::int32_t>(r + 1));
-          part.Failed = true;
-          return;
-        }
-        if (FStorage.SetTableRecord(reader.Key, reader.Doubles, reader.Strings, add)) ++part.Created;
       }
     };
     for (;;) {
-      parts = static_cast<std::int32_t>(batch ? std::clamp<std::size_t>(records.size() / kRecordsPerPart, 1,
-                                                                        static_cast<std::size_t>(WorkerThreads()))
-                                              : 1);
-      read = std::vector<TPart>(static_cast<std::size_t>(parts));
-      batches = std::vector<TStorageBatch>(static_cast<std::size_t>(parts));
-      RunOnPool(parts, readPart);
+      const auto threads =
+          static_cast<std::int32_t>(batch ? std::clamp<std::size_t>(records.size() / kRecordsPerThread, 1,
+                                                                    static_cast<std::size_t>(WorkerThreads()))
+                                          : 1);
+      blocks = threads == 1 ? 1 : static_cast<std::int32_t>((records.size() + kRecordsPerBlock - 1) / kRecordsPerBlock);
+      nextBlock = 0;
+      firstFailed = std::numeric_limits<std::int32_t>::max();
+      read = std::vector<TPart>(static_cast<std::size_t>(blocks));
+      batches = std::vector<TStorageBatch>(static_cast<std::size_t>(blocks));
+      RunOnPool(threads, readBlocks);
       // A batch is merged without a look at the stored values; one whose sums may leave the
       // finite range (never with values below 2^970) is read again and stored record by record,
       // each checked. Nothing was stored yet.

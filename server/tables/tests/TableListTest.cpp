@@ -195,6 +195,56 @@ TEST_F(TableListTest, ParallelSetRecordsStoreWhatReadingLineByLineWould) {
   }
 }
 
+// The lines of SET RECORDS in their usual form are split by a pass of their own; with a blank
+// before them they take the general one. Both must read every line alike: the same answer
+// and the same records, for lines in the usual form and for those that only look like it.
+TEST_F(TableListTest, RecordLinesReadAsTheGeneralSplitReadsThem) {
+  const std::vector<std::string> lines{
+      "I.[Region].[Region1],I.[Product].[Product2],I.[Month].[2024-01],V.[Amount].[1.5],V.[Note].[n]",
+      "ITEM.[Region].[Region1],i.[Product].[Product3],Item.[Month].[2024-02],VALUE.[Price].[2],v.[Note].[a.b,c]",
+      "I.[Region].[Region2],I.[Product].[Product2],I.[Month].[2024-01],V.[Note].[x [y]",
+      "I.[Region].[Region3],I.[Product].[Product2],I.[Month].[2024-01],V.[Note].[ x]",
+      "I.[Region].[Region3],I.[Product].[Product4],I.[Month].[2024-01],V.[Amount].[3],",
+      "I.[Region].[Region3],,I.[Product].[Product5],I.[Month].[2024-01],V.[Amount].[4]",
+      "I.[Region].[Region4],I.[Product].[Product5],I.[Month].[2024-01],V.[Amount].[]",
+      "I.[Region].[],I.[Product].[Product5],I.[Month].[2024-01]",
+      "I2.[Region].[Region1],I.[Product].[Product5],I.[Month].[2024-01]",
+      "I.[Region].[Region1].[x],I.[Product].[Product5],I.[Month].[2024-01]",
+      "I.[Region]x.[Region1],I.[Product].[Product5],I.[Month].[2024-01]",
+      "I.[Region].[Region1],I.[Product].[Product5]",
+      "I.Region.Region5,I.[Product].[Product6],I.[Month].[2024-03],V.[Amount].[5]",
+      "I.[Region].[Region6],I.[Product].[Product6],I.[Month].[2024-03],V.[Amount].[6]]",
+  };
+  auto& list = *TableListOf(*FDatabase);
+  auto& dims = *dimensions::DimensionListOf(*FDatabase);
+  int made = 0;
+  // The answer to the line alone and the records then stored, in key order.
+  auto run = [&](const std::string& iLine) {
+    auto table = std::make_unique<TTable>(*FDatabase);
+    table->SetName("Spelling" + std::to_string(made++));
+    TTable& t = list.Insert(std::move(table));
+    for (const char* name : {"Region", "Product", "Month"})
+      t.Storage().AddDimension(dims.FindDimension(name)->Number());
+    t.Storage().CreateDoubles({"Amount", "Price"});
+    t.Storage().CreateStrings({"Note"});
+    core::TCommand command(core::cfTCP);
+    auto* users = runtime::UserListOf(*FDatabase);
+    command.SetUser(users->SharedUser(&users->Sys()));
+    command.Input().Assign({"SET RECORDS", "TABLE=" + t.Name(), "RECORD=" + iLine});
+    t.SetRecords(command);
+    std::string r = Lines(command);
+    const TStorage& s = t.Storage();
+    for (std::int32_t k = 0; k < s.ChunksCount(); ++k)
+      for (std::int32_t i = 0; i < s.Chunk(k).Count; ++i) {
+        for (int d = 0; d < 3; ++d) r += std::to_string(s.Chunk(k).Key(i, 3)[d]) + " ";
+        r += std::to_string(s.Chunk(k).Doubles[0][i]) + " " + std::to_string(s.Chunk(k).Doubles[1][i]) + " [" +
+             s.Chunk(k).Strings[0][i] + "]|";
+      }
+    return r;
+  };
+  for (const auto& line : lines) EXPECT_EQ(run(line), run(" " + line)) << line;
+}
+
 // COPY RECORDS of a source large enough to be grouped and made on several threads stores
 // the sums and maxima a plain walk over the source gives (in source order), whether the
 // destination keeps the source's leading dimensions in place (grouped block by block) or

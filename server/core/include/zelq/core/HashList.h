@@ -106,6 +106,24 @@ public:
   // as large as they need (an estimate that was too high).
   void Resize(std::int32_t iSize, std::int32_t iMin = 1);
   TIdentifier* FindObject(std::string_view iName) const;
+  // The same with the name's hash (KeyHash) made already. A reader of many names at once
+  // (a batch of records) hashes a few names ahead, fetches their slots (PrefetchSlot), then
+  // their objects (PrefetchObject): the search then finds both in cache instead of waiting
+  // on memory for each.
+  static std::uint32_t KeyHash(std::string_view iName);
+  TIdentifier* FindObject(std::string_view iName, std::uint32_t iHash) const;
+  void PrefetchSlot(std::uint32_t iHash) const {
+    if (!FSlots.empty()) __builtin_prefetch(FSlots.data() + Home(iHash));
+  }
+  void PrefetchObject(std::uint32_t iHash) const {
+    if (FSlots.empty()) return;
+    const TSlot& slot = FSlots[Home(iHash)];
+    // The name lies a few words into the object, which may start late in a line.
+    if (slot.Hash == iHash) {
+      __builtin_prefetch(slot.Object);
+      __builtin_prefetch(reinterpret_cast<const char*>(slot.Object) + 48);
+    }
+  }
   // Keeps the object that holds the key already.
   void InsertName(std::string_view iName, TIdentifier* iObject);
   void DeleteName(std::string_view iName);

@@ -66,6 +66,9 @@ public:
   // On a miss oIndex is where a member of that number would be inserted.
   TIdentifier* FindIdentifier(std::int32_t iNumber, std::int32_t& oIndex) const;
   TIdentifier* FindNameHashIdentifier(std::string_view iName) const;
+  // The same with the name's TNameHashList::KeyHash made already.
+  TIdentifier* FindNameHashIdentifier(std::string_view iName, std::uint32_t iHash) const;
+  const TNameHashList<TIdentifier>& NameHash() const { return FNameHash; }
 
   // Removes a member and lets the owning list release it (an owned member is deleted).
   void DeleteIndex(std::int32_t iIndex);
@@ -199,6 +202,9 @@ public:
 
   T* Item(std::int32_t iIndex) const { return static_cast<T*>(this->Identifier(iIndex)); }
   T* Find(std::string_view iName) const { return static_cast<T*>(this->FindNameHashIdentifier(iName)); }
+  T* Find(std::string_view iName, std::uint32_t iHash) const {
+    return static_cast<T*>(this->FindNameHashIdentifier(iName, iHash));
+  }
   T* FindNumber(std::int32_t iNumber) const { return static_cast<T*>(this->FindIdentifier(iNumber)); }
   TMemberIterator<T> begin() const { return TMemberIterator<T>(this->Members().begin()); }
   TMemberIterator<T> end() const { return TMemberIterator<T>(this->Members().end()); }

@@ -59,6 +59,8 @@ public:
   TDimension* Dimension() const;
   core::TDatabase* Database() const;
   TItem* FindItem(std::string_view iName) const { return Find(iName); }
+  // With the name's core::TNameHashList<TIdentifier>::KeyHash made already.
+  TItem* FindItem(std::string_view iName, std::uint32_t iHash) const { return Find(iName, iHash); }
   TItem* FindItemNumber(std::int32_t iNumber) const { return FindNumber(iNumber); }
   TItemPermissionList& RolePermissions() { return FRolePermissions; }
   TItemPermissionList& UserPermissions() { return FUserPermissions; }

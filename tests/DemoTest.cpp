@@ -126,6 +126,8 @@ TEST_F(DemoDatabase, TheDemoUserFindsADatabaseWorthOpening) {
   // The worksheets come back as the programs wrote them.
   EXPECT_EQ(ServerText(demo, "Studio\\Start"), ReadBytes(ZELQ_DEMO_SOURCE_DIR "/Files/Studio/Start"));
   EXPECT_EQ(ServerText(demo, "App\\Start"), ReadBytes(ZELQ_DEMO_SOURCE_DIR "/Files/App/Start"));
+  EXPECT_EQ(ServerText(demo, "Studio\\Sales"), ReadBytes(ZELQ_DEMO_SOURCE_DIR "/Files/Studio/Sales"));
+  EXPECT_EQ(ServerText(demo, "App\\Sales"), ReadBytes(ZELQ_DEMO_SOURCE_DIR "/Files/App/Sales"));
 
   // Every region has sales; the tree sums them by area; the plan took the revenue by the link.
   client::TCommand regions(demo, true);

@@ -339,8 +339,9 @@ private slots:
   void phoneCustomizeGroupsAtOnce() {
     TDriven ui(Environment("phone"), {"--form-factor=phone"});
     QVERIFY(ui.Started());
-    QVERIFY(ui.Until("type DesktopLogonForm/EditPassword vuro").value("ok").toBool());
-    QVERIFY(ui.Ok("click DesktopLogonForm/ButtonOK"));
+    // The phone's own log-on window.
+    QVERIFY(ui.Until("type AppLogonForm/EditPassword vuro").value("ok").toBool());
+    QVERIFY(ui.Ok("click AppLogonForm/ButtonOK"));
     const int records = ui.Until("rows StartForm/TableSales", HasRows).value("rows").toArray().size();
     QVERIFY(ui.Ok("trigger MenuViewDesigner"));
     QVERIFY(ui.Ok("idle"));

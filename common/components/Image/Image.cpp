@@ -5,8 +5,11 @@
 #include <QCryptographicHash>
 #include <QImageReader>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 
+#include "Button/Button.h"
+#include "Button/ButtonActions.h"
 #include "Shared/Shared.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Language.h"
@@ -46,6 +49,9 @@ public:
   TImageWidget(QImage iPicture, TPictureMode iMode, std::optional<QColor> iFill, std::optional<QColor> iBorder,
                QWidget* iParent)
       : QLabel(iParent), FPicture(std::move(iPicture)), FMode(iMode), FFill(iFill), FBorder(iBorder) {}
+  // The image's click action.
+  QPointer<TComponent> Component;
+  QPointer<widgets::TWorksheetView> View;
 
 protected:
   void paintEvent(QPaintEvent*) override {
@@ -62,6 +68,20 @@ protected:
       p.drawImage(place, FPicture);
     p.restore();
     if (FBorder) DrawBorder(p, rect(), *FBorder, 1);
+  }
+  void mousePressEvent(QMouseEvent* iEvent) override {
+    QLabel::mousePressEvent(iEvent);
+    const TActionHost* host = ActionHostOf(this);
+    if (!Component || !host || host->Phone()) return;
+    if (!DesignerTakesPress(View && View->DesignMode(), iEvent->button(), iEvent->modifiers()))
+      QueueClickAction(this, *Component);
+  }
+  void mouseReleaseEvent(QMouseEvent* iEvent) override {
+    QLabel::mouseReleaseEvent(iEvent);
+    // A phone runs it on the tap.
+    const TActionHost* host = ActionHostOf(this);
+    if (Component && host && host->Phone() && rect().contains(iEvent->position().toPoint()))
+      QueueClickAction(this, *Component);
   }
 
 private:
@@ -193,7 +213,7 @@ QStringList PresenterButtonActions() {
           "baShare",   "baSparkDimension", "baSubtable",     "baSubtree",    "baTree",        "baZoom"};
 }
 
-QWidget* MakeImageView(TComponent& c, widgets::TWorksheetView&, QWidget* iParent) {
+QWidget* MakeImageView(TComponent& c, widgets::TWorksheetView& iView, QWidget* iParent) {
   const bool presenter = c.Class().Find("WrapMode") != nullptr;
   const QPalette palette = iParent ? iParent->palette() : QPalette();
   const QByteArray bytes = c.Value("Picture").toByteArray();
@@ -218,6 +238,8 @@ QWidget* MakeImageView(TComponent& c, widgets::TWorksheetView&, QWidget* iParent
     if (c.Value("Style.BorderStyle").toString() != "ebsNone") border = kStudioBorder;
   }
   auto* w = new TImageWidget(picture, mode, fill, border, iParent);
+  w->Component = &c;
+  w->View = &iView;
   if (border) w->setContentsMargins(1, 1, 1, 1);
   widgets::ApplyCommon(w, c);
   if (!error.isEmpty()) {

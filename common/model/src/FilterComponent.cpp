@@ -1,6 +1,7 @@
 #include "zelq/model/FilterComponent.h"
 
 #include "zelq/client/TextHelpers.h"
+#include "zelq/model/DesignHost.h"
 #include "zelq/model/FilterKinds.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
@@ -304,6 +305,22 @@ bool TFilterComponent::AcceptsDrop(const TDropSource& iSource) const {
     return (FKind == fkItemsFilter && iSource.NodeKind == "Dimension") ||
            (FKind == fkTreeFilter && (iSource.NodeKind == "Tree" || iSource.NodeKind == "Subtree"));
   return iSource.Kind == dkComponent && iSource.Class && iSource.Class->IntOptions.contains("ioDropToFilter");
+}
+
+bool TFilterComponent::DesignCommand(IDesignHost& iHost, const QString& iCommand) {
+  auto* items = qobject_cast<TItemsFilter*>(this);
+  if (iCommand == "UpdateActual") return items && items->UpdateActual();
+  const bool actual = iCommand == "DimensionReferenceActual";
+  QString editor;
+  if ((iCommand == "DimensionReference" || actual) && (FKind == fkItemsFilter || FKind == fkAttributesFilter))
+    editor = "TEditorDimensionReferenceForm";
+  else if (iCommand == "TreeFilterReference" && FKind == fkTreeFilter)
+    editor = "TEditorTreeFilterReferenceForm";
+  else if (iCommand == "FieldReference" && FKind == fkFieldFilter)
+    editor = "TEditorFieldFilterReferenceForm";
+  if (editor.isEmpty() || !iHost.OpenEditorWindow(editor, *this)) return false;
+  if (actual && items) items->UpdateActual();
+  return true;
 }
 
 QString TFilterComponent::SettingsSection() const {

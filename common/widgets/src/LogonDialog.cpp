@@ -12,6 +12,7 @@
 
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/Language.h"
+#include "zelq/widgets/SmallDialogs.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
 namespace zelq::widgets {
@@ -44,6 +45,10 @@ TLogonDialog::TLogonDialog(client::TSession& iSession, TLogonOptions iOptions, Q
   userForm->addRow(QString(), CheckSavePassword);
   userForm->addRow(LnStr("Database"), EditDatabase);
   userForm->addRow(LnStr("Worksheet"), EditWorksheet);
+  if (FOptions.Phone) {
+    CheckPhone = Named(new QCheckBox(LnStr("Phone")), "CheckPhone", "Phone");
+    userForm->addRow(QString(), CheckPhone);
+  }
   auto* conn = Named(new QWidget, "TabConnection", "Connection");
   auto* connForm = new QFormLayout(conn);
   EditHost = Named(new QLineEdit, "EditHost", "Host");
@@ -67,10 +72,24 @@ TLogonDialog::TLogonDialog(client::TSession& iSession, TLogonOptions iOptions, Q
   ButtonOK = Named(new QPushButton(LnStr("OK")), "ButtonOK", "OK");
   ButtonCancel = Named(new QPushButton(LnStr("Cancel")), "ButtonCancel", "Cancel");
   ButtonOK->setDefault(true);
-  buttons->addWidget(ButtonRecent);
-  buttons->addStretch(1);
-  buttons->addWidget(ButtonOK);
-  buttons->addWidget(ButtonCancel);
+  if (FOptions.Phone) {
+    // Cancel and OK across the bottom, 48 high; no recent list.
+    ButtonRecent->hide();
+    for (QPushButton* b : {ButtonCancel, ButtonOK}) {
+      b->setFixedHeight(48);
+      b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+      buttons->addWidget(b, 1);
+    }
+    for (QCheckBox* c : {CheckSavePassword, CheckTLS, CheckIPv6, CheckPhone}) MakeSwitch(c);
+    for (QLineEdit* e : {EditUser, EditPassword, EditDatabase, EditWorksheet, EditHost}) e->setMinimumHeight(40);
+    SpinPort->setMinimumHeight(40);
+    SpinTimeout->setMinimumHeight(40);
+  } else {
+    buttons->addWidget(ButtonRecent);
+    buttons->addStretch(1);
+    buttons->addWidget(ButtonOK);
+    buttons->addWidget(ButtonCancel);
+  }
   layout->addLayout(buttons);
   MenuRecent = Named(new QMenu(this), "MenuRecent");
   ButtonRecent->setMenu(MenuRecent);
@@ -94,7 +113,18 @@ void TLogonDialog::LoadConnection() {
   SpinTimeout->setValue(int(std::chrono::duration_cast<std::chrono::seconds>(c.Timeout).count()));
   CheckTLS->setChecked(c.TLS);
   CheckIPv6->setChecked(c.IPv6);
+  if (CheckPhone) CheckPhone->setChecked(FSession.Settings().Phone);
   PageControl->setCurrentIndex(0);
+  if (FOptions.Phone) {
+    // The first field still to fill, else OK.
+    if (EditUser->text().isEmpty())
+      EditUser->setFocus();
+    else if (EditPassword->text().isEmpty())
+      EditPassword->setFocus();
+    else
+      ButtonOK->setFocus();
+    return;
+  }
   (EditUser->text().isEmpty() ? EditUser : EditPassword)->setFocus();
 }
 
@@ -146,6 +176,7 @@ bool TLogonDialog::DoOK() {
   session.Settings().SavePassword = CheckSavePassword->isChecked();
   c.Database = S(EditDatabase->text());
   c.Worksheet = S(EditWorksheet->text());
+  if (CheckPhone) session.Settings().Phone = CheckPhone->isChecked();
   c.Host = S(EditHost->text());
   c.Port = SpinPort->value();
   c.Timeout = std::chrono::seconds(SpinTimeout->value());
@@ -156,8 +187,11 @@ bool TLogonDialog::DoOK() {
   c.Worksheet = S(EditWorksheet->text());
   client::TIniStore store = FOptions.LoadStore();
   session.SaveSettings(store);
-  session.AddRecent();
-  session.SaveRecent(store);
+  // A phone keeps no recent connections.
+  if (!FOptions.Phone) {
+    session.AddRecent();
+    session.SaveRecent(store);
+  }
   FOptions.SaveStore(store);
   accept();
   return true;
@@ -199,7 +233,7 @@ bool TPasswordDialog::DoOK() {
 }
 
 void OpenPasswordDialog(client::TSession& iSession, model::IUserPrompt& iPrompt, const QString& iFormName,
-                        QWidget* iParent) {
+                        QWidget* iParent, bool iWait) {
   const auto& c = iSession.Connection();
   if (!c.Active()) return;
   if (client::UpperTrim(c.User) == "SYS") {
@@ -207,7 +241,11 @@ void OpenPasswordDialog(client::TSession& iSession, model::IUserPrompt& iPrompt,
     return;
   }
   if (!c.Domain.empty()) return;
-  (new TPasswordDialog(iSession, iPrompt, iFormName, iParent))->open();
+  auto* dialog = new TPasswordDialog(iSession, iPrompt, iFormName, iParent);
+  if (iWait)
+    dialog->open();
+  else
+    dialog->show();
 }
 
 }  // namespace zelq::widgets

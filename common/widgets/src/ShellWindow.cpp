@@ -94,7 +94,7 @@ void TShellWindow::UpdateMenus() {
   if (!FActions) return;
   const TState state = State();
   FActions->Update(state);
-  if (FIconBar) FIconBar->setVisible(Holds(state, sfLoggedOn));
+  if (FIconBar) FIconBar->setVisible(FIconBarShown && Holds(state, sfLoggedOn));
 }
 
 void TShellWindow::SetDesignMode(bool iOn) {
@@ -114,7 +114,7 @@ void TShellWindow::Messenger(const model::TMessenger& iNotice) {
             QString::fromStdString(c.User + "@" + c.Host + ":" + std::to_string(c.Port) + "/" + c.Database));
       ShowWorksheets(true);
       UpdateMenus();
-      SetDesignMode(c.Designer);
+      SetDesignMode(c.Designer && Designs());
       AfterLogon();
       if (!client::Trim(c.Worksheet).empty()) {
         const QString start = QString::fromStdString(client::Trim(c.Worksheet));
@@ -159,8 +159,10 @@ void TShellWindow::CommandLogon() {
   connect(FLogon, &QDialog::finished, this, [this] {
     if (!FShell->Connection.Active() && FButtonLogon) FButtonLogon->setFocus();
   });
-  FLogon->open();
+  ShowLogonDialog(*FLogon);
 }
+
+void TShellWindow::ShowLogonDialog(TLogonDialog& iDialog) { iDialog.open(); }
 
 void TShellWindow::CommandLogoff() {
   if (!FShell->Connection.Active() || !FTabs->CloseAll(ckAll)) return;

@@ -65,4 +65,16 @@ TAboutDialog::TAboutDialog(const QString& iFormName, const QString& iProduct, QW
   setFixedSize(272, 112);
 }
 
+void MakeSwitch(QWidget* iCheckBox) {
+  // A track with a knob in place of the box.
+  iCheckBox->setStyleSheet(
+      "QCheckBox { spacing: 12px; min-height: 48px; }"
+      "QCheckBox::indicator { width: 44px; height: 24px; border-radius: 12px; border: 1px solid #909090; "
+      "background: qradialgradient(cx:0.27, cy:0.5, radius:0.23, fx:0.27, fy:0.5, stop:0 #ffffff, stop:0.9 #ffffff, "
+      "stop:1 #d0d0d0); }"
+      "QCheckBox::indicator:checked { border: 1px solid #2a7bd6; background: qradialgradient(cx:0.73, cy:0.5, "
+      "radius:0.23, fx:0.73, fy:0.5, stop:0 #ffffff, stop:0.9 #ffffff, stop:1 #3d8ee6); }");
+  iCheckBox->setProperty("Switch", true);
+}
+
 }  // namespace zelq::widgets

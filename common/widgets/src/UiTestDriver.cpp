@@ -54,14 +54,28 @@ void TUiTestDriver::ReadInput() {
 
 void TUiTestDriver::Later(std::function<void()> iAct) {
   FDeferred = true;
-  QMetaObject::invokeMethod(this, std::move(iAct), Qt::QueuedConnection);
+  FActPending = true;
+  QMetaObject::invokeMethod(
+      this, [this, act = std::move(iAct)] { RunAct(act); }, Qt::QueuedConnection);
+}
+
+void TUiTestDriver::RunAct(const std::function<void()>& iAct) {
+  // Not inside another wait for a reply, where a user's input is blocked too: a dialog the act
+  // opened there would hold that wait open under it, and the commands after the act would wait
+  // for it for ever.
+  if (data::RequestsWaiting() > 0) {
+    QTimer::singleShot(10, this, [this, iAct] { RunAct(iAct); });
+    return;
+  }
+  FActPending = false;
+  iAct();
 }
 
 void TUiTestDriver::Serve() {
   // A command that lets events through must not read the next one in the middle of itself.
   if (FBusy) return;
-  // An act waits for its request: the next command reads what the act brought.
-  if (data::RequestsWaiting() > 0) {
+  // An act waits for its request, or for another's: the next command reads what the act brought.
+  if (FActPending || data::RequestsWaiting() > 0) {
     QTimer::singleShot(10, this, &TUiTestDriver::Serve);
     return;
   }

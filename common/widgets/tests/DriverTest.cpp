@@ -1,20 +1,44 @@
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "zelq/model/Filter.h"
 #include "zelq/widgets/UiTestDriver.h"
 
 using zelq::widgets::TUiTestDriver;
 
 namespace {
+
+// A filter with one item chosen, shown by a button.
+class TOneItem : public zelq::model::IFilter {
+public:
+  zelq::model::TFilterKind FilterKind() const override { return zelq::model::fkItemsFilter; }
+  QString FilterReference() const override { return "Region"; }
+  QString FilterDimension() const override { return "Region"; }
+  QString QueryLine() const override { return "[Region].[North]"; }
+  QStringList Query() const override { return {"FILTER=[Region].[North]"}; }
+  QStringList InputQuery() const override { return {"ITEM=[Region].[North]"}; }
+  bool ItemsText(bool iInfo, QString& oText) const override {
+    oText = iInfo ? "Region: North" : "North";
+    return true;
+  }
+};
+class TFilterButton : public QPushButton, public zelq::widgets::IFilterView {
+public:
+  zelq::model::IFilter* Filter = nullptr;
+  zelq::model::IFilter* ShownFilter() const override { return Filter; }
+};
 
 // Records the mouse and the drops it gets.
 class TPad : public QWidget {
@@ -159,6 +183,56 @@ private slots:
     QGuiApplication::clipboard()->setText("Chart1");
     QCOMPARE(driver.Execute("clipboard").value("text").toString(), QString("Chart1"));
     QVERIFY(driver.Execute("sent").value("requests").toArray().isEmpty());
+  }
+
+  // select picks a combo box's entry, type fills number boxes in their own locale, query reads
+  // the filter a widget or one of its parents shows.
+  void combosNumbersAndFilters() {
+    QWidget window;
+    window.setObjectName("Window");
+    auto* layout = new QVBoxLayout(&window);
+    auto* combo = new QComboBox;
+    combo->setObjectName("Combo");
+    combo->addItems({"Equal", "Greater", "Less"});
+    auto* spin = new QSpinBox;
+    spin->setObjectName("Spin");
+    spin->setRange(0, 100);
+    auto* number = new QDoubleSpinBox;
+    number->setObjectName("Number");
+    number->setRange(-1e9, 1e9);
+    number->setDecimals(2);
+    number->setLocale(QLocale::German);
+    auto* face = new TFilterButton;
+    face->setObjectName("Face");
+    auto* inner = new QWidget(face);
+    inner->setObjectName("Inner");
+    for (QWidget* w : std::initializer_list<QWidget*>{combo, spin, number, face}) layout->addWidget(w);
+    window.show();
+    TUiTestDriver driver;
+    QJsonObject answer = driver.Execute("select Window/Combo 1");
+    QCOMPARE(answer.value("text").toString(), QString("Greater"));
+    QCOMPARE(combo->currentIndex(), 1);
+    for (const char* bad : {"select Window/Combo 3", "select Window/Combo -1", "select Window/Combo x"}) {
+      QCOMPARE(driver.Execute(bad).value("error").toString(), QString("No such entry"));
+      QCOMPARE(combo->currentIndex(), 1);
+    }
+    QVERIFY(driver.Execute("type Window/Spin 42").value("ok").toBool());
+    QCOMPARE(spin->value(), 42);
+    answer = driver.Execute("type Window/Number 1234,5");
+    QCOMPARE(answer.value("value").toDouble(), 1234.5);
+    QCOMPARE(number->value(), 1234.5);
+    // Without a filter, and with one, from the button or from a widget inside it.
+    QCOMPARE(driver.Execute("query Window/Face").value("error").toString(), QString("Window/Face shows no filter"));
+    QVERIFY(!driver.Execute("query Window/Combo").value("ok").toBool());
+    TOneItem filter;
+    face->Filter = &filter;
+    for (const char* path : {"query Window/Face", "query Window/Face/Inner"}) {
+      answer = driver.Execute(path);
+      QCOMPARE(answer.value("lines").toArray(), QJsonArray{"FILTER=[Region].[North]"});
+      QCOMPARE(answer.value("queryLine").toString(), QString("[Region].[North]"));
+      QCOMPARE(answer.value("inputQuery").toArray(), QJsonArray{"ITEM=[Region].[North]"});
+      QCOMPARE(answer.value("itemsText").toString(), QString("Region: North"));
+    }
   }
 };
 

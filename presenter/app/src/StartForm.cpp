@@ -13,6 +13,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "Button/ShellActionHost.h"
 #include "DataViews/PresenterData.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/data/KeychainStore.h"
@@ -24,7 +25,10 @@
 #include "zelq/filters/FilterHostSetup.h"
 #include "zelq/inspector/ValueDialogs.h"
 #include "zelq/model/Language.h"
+#include "zelq/pickers/PickerWindows.h"
+#include "zelq/presenter/AppLogonForm.h"
 #include "zelq/presenter/DataEditors.h"
+#include "zelq/presenter/DesktopSettingsForms.h"
 #include "zelq/presenter/PresenterActions.h"
 #include "zelq/presenter/PresenterKinds.h"
 #include "zelq/presenter/PresenterWorksheets.h"
@@ -45,8 +49,11 @@ const widgets::TShellOptions kPresenterShell{
 
 }  // namespace
 
-TStartForm::TStartForm(IUserPrompt* iPrompt) : TShellWindow(std::make_unique<TAppGlobals>(), kPresenterShell) {
+TStartForm::TStartForm(IUserPrompt* iPrompt, TFormFactor iFormFactor)
+    : TShellWindow(std::make_unique<TAppGlobals>(), kPresenterShell) {
   auto& g = Globals();
+  g.FormFactor = iFormFactor;
+  g.Desktop = !iFormFactor.Phone;
   // The application globals first.
   g.Folders = PresenterFolders();
   g.SettingsFile = g.Folders.SettingsFile;
@@ -214,9 +221,11 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : TShellWindow(std::make_unique<TAp
   Named(statusBar(), "StatusBar")->addWidget(status, 1);
 
   InstallMessenger();
-  filters::InstallFilterHost(Globals(), this);
+  filters::InstallFilterHost(Globals(), this, !g.Desktop);
+  InstallActionHost();
   // The data views' services, and the printing of their worksheets.
   InstallDataHost(g, this, [&g] { return g.DesignMode; });
+  DataHost().Phone = !g.Desktop;  // the window's form factor, as its own arguments read it
   SetPrinting(std::make_unique<widgets::TWorksheetPrinting>(PresenterPrintRules(g, this)));
   DataHost().CheckRefresh = [this](model::TComponent* c) { FInspectorPane->Inspector->CheckRefresh(c); };
   DataHost().ChangeEditors = [this] { FInspectorPane->Inspector->ChangeEditors(); };
@@ -248,10 +257,40 @@ TStartForm::TStartForm(IUserPrompt* iPrompt) : TShellWindow(std::make_unique<TAp
     FTimerLogon->stop();
     ButtonLogonClick();
   });
+  if (!g.Desktop) BuildPhone();
   FTimerLogon->start();
 }
 
-widgets::TLogonDialog* TStartForm::NewLogonDialog() { return new TDesktopLogonForm(Globals(), this); }
+void TStartForm::InstallActionHost() {
+  auto* host = new components::TShellActionHost(widgets::prPresenter, *this, Phone() || !Globals().Desktop);
+  host->OnRefresh = [this] { MenuRefreshClick(); };
+  // The settings files of the worksheet: on the phone without waiting.
+  host->OnSettings = [this, host](model::TFrame& iFrame, bool iLoad) {
+    std::unique_ptr<TDesktopSettingsForm> form;
+    if (iLoad)
+      form = std::make_unique<TDesktopLoadSettingsForm>(this);
+    else
+      form = std::make_unique<TDesktopSaveSettingsForm>(this);
+    form->LoadFrame(iFrame, Globals().Folders.SettingsFolder);
+    if (host->Phone()) {
+      form->setAttribute(Qt::WA_DeleteOnClose);
+      host->ShowLater(form.release());
+    } else {
+      host->ShowModal(*form);
+    }
+  };
+  // The components' editor windows that are pickers; the others as before.
+  FDesignHost.Editor = [this, others = FDesignHost.Editor](const QString& iEditor, model::TComponent& iComponent) {
+    if (pickers::PickerWindowNames().contains(iEditor))
+      return pickers::OpenPickerWindow(inspector::dpPresenter, iEditor, iComponent, this);
+    return others && others(iEditor, iComponent);
+  };
+}
+
+widgets::TLogonDialog* TStartForm::NewLogonDialog() {
+  if (Phone()) return new TAppLogonForm(Globals(), this);
+  return new TDesktopLogonForm(Globals(), this);
+}
 
 void TStartForm::ButtonLogonClick() {
   if (!isVisible() || FTimerLogon->isActive()) return;
@@ -343,6 +382,7 @@ void TStartForm::InstallWorksheetWindows() {
 void TStartForm::ShowPanes(bool iDesign) {
   // Design mode switched off: the selection is emptied and the inspector's editors close.
   if (FDesigner) FDesigner->Selection().DesignModeChanged(iDesign);
+  if (Phone()) return;
   FPanelLeft->setVisible(iDesign);
   FPanelRight->setVisible(iDesign);
   FInspectorPane->SetLoggedOn(Globals().Connection.Active());
@@ -353,6 +393,7 @@ void TStartForm::ShowPanes(bool iDesign) {
 void TStartForm::AfterLogon() {
   FWorkDatabase->Messenger(TMessenger::Of(mkDatabaseLogon));
   FWorkObjects->Messenger(TMessenger::Of(mkDatabaseLogon));
+  UpdatePhoneToolbar();
 }
 
 void TStartForm::OpenInfos(model::TFrame& iFrame, bool iEditable) {
@@ -362,6 +403,8 @@ void TStartForm::OpenInfos(model::TFrame& iFrame, bool iEditable) {
 void TStartForm::AfterLogoff() {
   FWorkDatabase->Messenger(TMessenger::Of(mkDatabaseLogoff));
   FWorkObjects->Messenger(TMessenger::Of(mkDatabaseLogoff));
+  if (FPresenter) FPresenter->Close();
+  UpdatePhoneToolbar();
 }
 
 void TStartForm::OtherNotice(const TMessenger& iNotice) {
@@ -369,6 +412,8 @@ void TStartForm::OtherNotice(const TMessenger& iNotice) {
 }
 
 void TStartForm::SaveWindowState(client::TIniStore& ioStore) {
+  // A phone's windows keep no place.
+  if (Phone()) return;
   // The normal place, also of a maximized window; the frame's top left with the client size.
   const QRect normal = isMaximized() ? normalGeometry() : geometry();
   const QPoint frameShift = pos() - geometry().topLeft();

@@ -1,5 +1,6 @@
 #include "zelq/presenter/PresenterKinds.h"
 
+#include "Button/Button.h"
 #include "Catalogue/Catalogue.h"
 #include "DataViews/Spark.h"
 #include "DataViews/Table.h"
@@ -27,6 +28,7 @@ void RegisterPresenterKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(components::GridKind());
   ioTable.Add(components::LabelKind());
   ioTable.Add(components::ImageKind());
+  ioTable.Add(components::ButtonKind());
   ioTable.Add(components::LineKind());
   ioTable.Add(components::TabControlKind());
   ioTable.Add(components::TabKind());

@@ -8,6 +8,7 @@
 #include "zelq/model/CellDrawing.h"
 #include "zelq/model/InspectorLists.h"
 #include "zelq/model/Language.h"
+#include "zelq/pickers/PickerWindows.h"
 #include "zelq/presenter/CollectionEditors.h"
 #include "zelq/presenter/DataEditors.h"
 
@@ -89,8 +90,11 @@ QStringList PercentSuggestions() { return model::PercentFormats(); }
 bool RegisterPresenterEditors(widgets::TGuiRegistry& ioGui) {
   for (const widgets::TEditorRow& row : ioGui.Editors())
     if (row.Editor == "TEditorStringsForm") return false;
+  // The reference rows' ellipses open the pickers over the program's lookups.
+  const QStringList pickerRows = pickers::PickerRowNames(dpPresenter);
   auto add = [&](const char* iType, const QStringList& iClasses, const char* iProperty, const char* iEditor,
                  widgets::TValueText iText, widgets::TEditorFactory iOpen = nullptr) {
+    if (!iOpen && pickerRows.contains(QLatin1String(iEditor))) iOpen = pickers::PickerRow(dpPresenter, iEditor);
     for (const QString& cls : iClasses) ioGui.RegisterEditor({iType, cls, iProperty, iEditor, iOpen, iText});
   };
   auto combo = [&](const QStringList& iClasses, const char* iProperty, widgets::TSuggestions iSuggestions) {

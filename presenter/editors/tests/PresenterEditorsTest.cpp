@@ -129,7 +129,7 @@ private slots:
     } cases[] = {
         {column, "SparkFields", "(Fields)", true},   {column, "VisualScript", "(Visual)", false},
         {column, "SummaryCalc", "(Calc)", true},     {column, "Name", "Column", true},
-        {column, "DrilldownFilter", "", false},      {filter, "Reference", "Regions: Main=x", false},
+        {column, "DrilldownFilter", "", true},       {filter, "Reference", "Regions: Main=x", true},
         {series, "VisualScript", "(Visual)", false}, {series, "Format", "", false},
     };
     for (const auto& c : cases) {

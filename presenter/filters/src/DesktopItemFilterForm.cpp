@@ -5,7 +5,9 @@
 #include <QVBoxLayout>
 
 #include "zelq/filters/FormPlace.h"
+#include "zelq/model/FilterHost.h"
 #include "zelq/model/Language.h"
+#include "zelq/presenter/AppFilterForms.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
 namespace zelq::presenter {
@@ -39,6 +41,15 @@ void TIntItemFilter::SetItem(const QString& iItem) {
 }
 
 bool TIntItemFilter::Open() {
+  if (FilterHost().Phone) {
+    // The phone's shows without waiting; its OK tells the input window.
+    auto* phone = new TAppItemFilterForm(*this, window());
+    if (phone->LoadFilter())
+      phone->show();
+    else
+      phone->close();
+    return false;
+  }
   auto* dialog = new TDesktopItemFilterForm(*this, window());
   if (!dialog->LoadFilter()) {
     delete dialog;

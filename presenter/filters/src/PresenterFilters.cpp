@@ -5,6 +5,7 @@
 #include "zelq/model/FilterKinds.h"
 #include "zelq/model/TableFilterPanel.h"
 #include "zelq/model/Vocabulary.h"
+#include "zelq/presenter/AppFilterForms.h"
 #include "zelq/presenter/DesktopFilterForms.h"
 
 namespace zelq::presenter {
@@ -128,10 +129,16 @@ void AddPresenterFilterKinds(widgets::TKindTable& ioTable) {
                                  BoolProperty("LoadSaveSettings", true)}),
                          Factory<TAttributesFilter>()));
   ioTable.Add(TableFilterKind(ioTable));
-  SetFilterDialog(fpPresenter, fkItemsFilter, OpenDesktopItemsFilter);
-  SetFilterDialog(fpPresenter, fkTreeFilter, OpenDesktopTreeFilter);
-  SetFilterDialog(fpPresenter, fkFieldFilter, OpenDesktopFieldFilter);
-  SetFilterDialog(fpPresenter, fkAttributesFilter, OpenDesktopAttributesFilter);
+  // The desktop's dialogs, or on a phone the phone's.
+  const auto byForm = [](TFilterDialog iDesktop, TFilterDialog iPhone) {
+    return [iDesktop, iPhone](TFilterComponent& iFilter, QObject* iControl) {
+      return FilterHost().Phone ? iPhone(iFilter, iControl) : iDesktop(iFilter, iControl);
+    };
+  };
+  SetFilterDialog(fpPresenter, fkItemsFilter, byForm(OpenDesktopItemsFilter, OpenAppItemsFilter));
+  SetFilterDialog(fpPresenter, fkTreeFilter, byForm(OpenDesktopTreeFilter, OpenAppTreeFilter));
+  SetFilterDialog(fpPresenter, fkFieldFilter, byForm(OpenDesktopFieldFilter, OpenAppFieldFilter));
+  SetFilterDialog(fpPresenter, fkAttributesFilter, byForm(OpenDesktopAttributesFilter, OpenAppAttributesFilter));
 }
 
 }  // namespace zelq::presenter

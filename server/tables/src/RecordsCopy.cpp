@@ -377,12 +377,6 @@ bool TRecordsCopy::Run() {
   // grouped chunks in parts, each part's records made on a thread of its own.
   const std::size_t destinationWidth = destinationDimensions.size();
   const std::size_t destinationDoubles = FDoubles.size(), destinationStrings = FStrings.size();
-  struct TOut {
-    std::vector<std::int32_t> Keys;
-    std::vector<double> Values;
-    std::vector<std::string> Texts;
-    std::int64_t Count = 0;
-  };
   const std::int32_t groupChunks = groups.ChunksCount();
   const std::int32_t outParts = std::max(1, std::min(groupChunks, groups.Count() < 65536 ? 1 : threads));
   std::vector<TOut> outs(static_cast<std::size_t>(outParts));
@@ -484,17 +478,42 @@ bool TRecordsCopy::Run() {
     }
   }
 
-  // Stored through the destination's sequence, in key order, in parts sorted at once: one
-  // part a thread, as they were made.
-  std::vector<TRecordRun> runs;
-  for (TOut& out : outs)
-    if (out.Count > 0) runs.push_back(TRecordRun{out.Count, out.Keys.data(), out.Values.data(), out.Texts.data()});
-  std::vector<std::int32_t> doubleIndexes, stringIndexes;
-  for (const auto& c : FDoubles) doubleIndexes.push_back(c.DestinationIndex);
-  for (const auto& c : FStrings) stringIndexes.push_back(c.DestinationIndex);
-  StoreRunsInKeyOrder(FDestination.Storage(), runs, doubleIndexes, stringIndexes, FAdd, threads);
+  // Stored as one after the other in the order made would leave the destination: with links
+  // that read from it, or a formula graph that carries something from one record to the
+  // next, one by one in that order; else at once, in key order, in parts sorted at once (one
+  // part a thread, as they were made), each record through the whole storing sequence when
+  // a graph or links meet it (a DATEOFFSET past the calendar's end leaves two on one key).
+  TTableStorage& storage = FDestination.Storage();
+  const TStoringWay way = StoringWayOf(storage);
+  if (way == TStoringWay::OneByOne) {
+    StoreOneByOne(outs);
+  } else {
+    std::vector<TRecordRun> runs;
+    for (TOut& out : outs)
+      if (out.Count > 0) runs.push_back(TRecordRun{out.Count, out.Keys.data(), out.Values.data(), out.Texts.data()});
+    std::vector<std::int32_t> doubleIndexes, stringIndexes;
+    for (const auto& c : FDoubles) doubleIndexes.push_back(c.DestinationIndex);
+    for (const auto& c : FStrings) stringIndexes.push_back(c.DestinationIndex);
+    StoreRunsInKeyOrder(storage, runs, doubleIndexes, stringIndexes, FAdd, threads, nullptr, {},
+                        way == TStoringWay::EachInKeyOrder);
+  }
   FRecords = count;
   return true;
+}
+
+void TRecordsCopy::StoreOneByOne(std::vector<TOut>& ioOuts) {
+  TTableStorage& storage = FDestination.Storage();
+  const std::size_t width = storage.Dimensions().size(), doubles = FDoubles.size(), strings = FStrings.size();
+  std::vector<TStorageDouble> values(doubles);
+  std::vector<TStorageString> texts(strings);
+  for (std::size_t f = 0; f < doubles; ++f) values[f].Index = FDoubles[f].DestinationIndex;
+  for (std::size_t f = 0; f < strings; ++f) texts[f].Index = FStrings[f].DestinationIndex;
+  for (TOut& out : ioOuts)
+    for (std::size_t r = 0; r < static_cast<std::size_t>(out.Count); ++r) {
+      for (std::size_t f = 0; f < doubles; ++f) values[f].Value = out.Values[r * doubles + f];
+      for (std::size_t f = 0; f < strings; ++f) texts[f].Value = std::move(out.Texts[r * strings + f]);
+      storage.SetTableRecord(std::span<const std::int32_t>(out.Keys.data() + r * width, width), values, texts, FAdd);
+    }
 }
 
 void TTableList::CopyRecords(TCommand& iCommand) {

@@ -1124,16 +1124,12 @@ void TTableImport::StoreRecords(std::vector<std::unique_ptr<TFile>>& ioFiles, st
   });
   try {
     TTableStorage& storage = FTable.Storage();
-    const TTableVisual* visual = storage.Visual();
-    const bool graph = visual && visual->HasGroups();
-    if (storage.Hooks().HasSourceLinks(storage) || (graph && !visual->RunsInParallel())) {
+    const TStoringWay way = StoringWayOf(storage);
+    if (way == TStoringWay::OneByOne) {
       StoreOneByOne(ioFiles, iFiles, ioBlocks);
     } else {
-      // Without links reading from the table the files' records are stored at once, in key
-      // order (equal keys in file order, as one line after the other stores them): the
-      // store's rules, a formula graph that reads nothing but the record it computes, and the
-      // links that fill a new record from other tables meet a record's lines in the order of
-      // the files either way.
+      // Otherwise the files' records are stored at once, in key order (equal keys in file
+      // order, as one line after the other stores them).
       std::vector<TRecordRun> runs;
       std::vector<std::size_t> fileOfRun;
       for (std::size_t f = 0; f < iFiles; ++f)
@@ -1159,7 +1155,7 @@ void TTableImport::StoreRecords(std::vector<std::unique_ptr<TFile>>& ioFiles, st
           [&](std::size_t iRun) {
             for (std::size_t done; (done = summed.load()) <= iRun;) summed.wait(done);
           },
-          graph || storage.HasHooks());
+          way == TStoringWay::EachInKeyOrder);
       for (std::size_t f = 0; f < iFiles; ++f) ioFiles[f]->New = 0;
       for (std::size_t r = 0; r < runs.size(); ++r) ioFiles[fileOfRun[r]]->New += newPerRun[r];
     }

@@ -656,4 +656,12 @@ std::int64_t StoreRunsInKeyOrder(TTableStorage& ioStorage, const std::vector<TRe
   return created;
 }
 
+TStoringWay StoringWayOf(const TTableStorage& iStorage) {
+  const TTableVisual* visual = iStorage.Visual();
+  const bool graph = visual && visual->HasGroups();
+  if (iStorage.Hooks().HasSourceLinks(iStorage) || (graph && !visual->RunsInParallel())) return TStoringWay::OneByOne;
+  if (graph || iStorage.HasHooks()) return TStoringWay::EachInKeyOrder;
+  return TStoringWay::Bulk;
+}
+
 }  // namespace zelq::tables

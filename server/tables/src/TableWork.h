@@ -127,4 +127,16 @@ std::int64_t StoreRunsInKeyOrder(TTableStorage& ioStorage, const std::vector<TRe
                                  const std::function<void(std::size_t iRun)>& iBeforeWriting = {},
                                  bool iEachRecord = false);
 
+// How records written at once reach a table so that it ends as storing them one after the
+// other through its storing sequence would leave it. Without a formula graph or links the
+// store's own rules alone meet them: they are stored in bulk (StoreRunsInKeyOrder). A graph
+// that reads nothing but the record it computes, and links that fill a new record from
+// other tables, meet a record's writes in their order whatever the order of the keys: they
+// are stored in key order, each record through the whole sequence (iEachRecord). Links that
+// read from the table, or a graph that carries something from one record to the next, see
+// the table between the writes: then each record goes through the storing sequence on its
+// own, in the writer's order.
+enum class TStoringWay { Bulk, EachInKeyOrder, OneByOne };
+TStoringWay StoringWayOf(const TTableStorage& iStorage);
+
 }  // namespace zelq::tables

@@ -8,6 +8,7 @@
 #include <map>
 #include <random>
 
+#include "TestVisual.h"
 #include "zelq/access/AccessContext.h"
 #include "zelq/access/User.h"
 #include "zelq/core/Command.h"
@@ -326,6 +327,91 @@ TEST_F(TableListTest, ParallelCopyRecordsStoreWhatAPlainWalkGives) {
     const TTableStorage* parallel = copy("Shifted" + shape[0] + std::to_string(shape.size()), shape, lines);
     lines.push_back("THREADS=FALSE");
     same(*copy("Single" + shape[0] + std::to_string(shape.size()), shape, lines), *parallel, "shifted " + shape[0]);
+  }
+}
+
+// Links reading from a table, as the storing sequence tells them: every change, in order.
+struct TPushRecorder : TTableStorageHooks {
+  std::vector<std::pair<std::vector<std::int32_t>, std::vector<double>>> Pushed;
+  std::int32_t SourceLinksCount(const TTableStorage&) const override { return 1; }
+  void PushSourceLinks(TTableStorage&, const void*, std::span<const std::int32_t> iItems,
+                       const TStorageValues& iDifference, int) override {
+    Pushed.emplace_back(std::vector<std::int32_t>(iItems.begin(), iItems.end()), iDifference.Doubles);
+  }
+};
+
+// COPY RECORDS of a source large enough to be grouped, made and stored on several threads,
+// into a table with a formula graph (said to read nothing but its record, or not) or with
+// links reading from it, leaves the table, and tells the links, what storing the copied
+// records one after the other does: into the empty table, then added to what it holds.
+TEST_F(TableListTest, ParallelCopyRecordsIntoAGraphOrLinksStoreAsOneByOne) {
+  std::mt19937 random(9);
+  for (std::int32_t i = 0; i < 150000; ++i) {
+    const TStorageDouble doubles[] = {{0, static_cast<double>(random() % 1000) / 4}};
+    FTable->Storage().SetTableRecord(
+        Key(*FDatabase, static_cast<std::int32_t>(random() % 1000), static_cast<std::int32_t>(random() % 1000)),
+        doubles, {});
+  }
+  auto& list = *TableListOf(*FDatabase);
+  auto& dims = *dimensions::DimensionListOf(*FDatabase);
+  auto* users = access::UserListOf(*FDatabase);
+  enum { kOwnRecord, kMore, kLinks };
+  for (const int kind : {kOwnRecord, kMore, kLinks}) {
+    std::vector<TTableStorage*> stores;
+    std::vector<std::unique_ptr<TPushRecorder>> links;
+    for (const char* name : {"Plain", "Copied", "Expected"}) {
+      auto table = std::make_unique<TTable>(*FDatabase);
+      table->SetName(name + std::to_string(kind));
+      TTableStorage& store = list.Insert(std::move(table)).Storage();
+      for (const char* d : {"Region", "Product"}) store.AddDimension(dims.FindDimension(d)->Number());
+      store.CreateDoubles({"Amount", "Total", "Runs"});
+      stores.push_back(&store);
+      if (std::string_view(name) == "Plain") continue;
+      // Total becomes half of itself and the Amount; Runs counts the graph's runs.
+      auto visual = std::make_unique<TTestVisual>([](TTableStorage& ioStore, TStorageRecord iRecord, bool) {
+        ioStore.SetDoubleValue(iRecord, 1, ioStore.DoubleValue(iRecord, 1) / 2 + ioStore.DoubleValue(iRecord, 0));
+        ioStore.SetDoubleValue(iRecord, 2, ioStore.DoubleValue(iRecord, 2) + 1);
+      });
+      visual->Parallel = kind != kMore;
+      store.SetVisual(std::move(visual));
+      if (kind == kLinks) store.SetHooks(links.emplace_back(std::make_unique<TPushRecorder>()).get());
+    }
+    auto copy = [&](const std::string& iDestination, bool iAdd) {
+      core::TCommand command(core::cfTCP);
+      command.SetUser(users->SharedUser(&users->Sys()));
+      std::vector<std::string> input{"COPY RECORDS", "SOURCE=Sales", "DESTINATION=" + iDestination,
+                                     "SUM=[Amount].[Amount]"};
+      if (iAdd) input.push_back("ADD=TRUE");
+      command.Input().Assign(std::move(input));
+      list.CopyRecords(command);
+      EXPECT_EQ(Lines(command), "OK|") << iDestination;
+    };
+    copy("Plain" + std::to_string(kind), false);
+    const TTableStorage& plain = *stores[0];
+    ASSERT_GT(plain.Count(), 65536);
+    for (const bool add : {false, true}) {
+      copy("Copied" + std::to_string(kind), add);
+      for (std::int32_t c = 0; c < plain.ChunksCount(); ++c)
+        for (std::int32_t r = 0; r < plain.Chunk(c).Count; ++r) {
+          const TStorageDouble doubles[] = {{0, plain.Chunk(c).Doubles[0][r]}};
+          stores[2]->SetTableRecord(std::span<const std::int32_t>(plain.Chunk(c).Key(r, 2), 2), doubles, {}, add);
+        }
+      const TTableStorage &copied = *stores[1], &expected = *stores[2];
+      ASSERT_EQ(copied.Count(), expected.Count()) << kind;
+      for (std::int32_t c = 0; c < expected.ChunksCount(); ++c)
+        for (std::int32_t r = 0; r < expected.Chunk(c).Count; ++r) {
+          const TStorageRecord other = copied.GetRecord(std::span<const std::int32_t>(expected.Chunk(c).Key(r, 2), 2));
+          ASSERT_TRUE(other) << kind;
+          for (std::int32_t f = 0; f < 3; ++f) {
+            ASSERT_EQ(copied.DoubleValue(other, f), expected.Chunk(c).Doubles[static_cast<std::size_t>(f)][r])
+                << kind << " " << add << " " << f;
+          }
+        }
+      if (kind == kLinks) {
+        EXPECT_TRUE(links[0]->Pushed == links[1]->Pushed) << add;
+      }
+    }
+    for (TTableStorage* store : stores) store->SetHooks(nullptr);
   }
 }
 

@@ -1,9 +1,12 @@
 #include "zelq/studio/WinStartForm.h"
 
+#include "Button/ShellActionHost.h"
 #include "zelq/files/FormPlace.h"
 #include "zelq/inspector/EditorHelpers.h"
 #include "zelq/inspector/ValueDialogs.h"
+#include "zelq/pickers/PickerWindows.h"
 #include "zelq/studio/StudioKinds.h"
+#include "zelq/studio/ViewSettingsForms.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -262,6 +265,7 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
 
   InstallMessenger();
   filters::InstallFilterHost(Globals(), this);
+  InstallActionHost();
   // The look: the stored one, unless "CustomSettings.txt" beside the program names another.
   QString look = QString::fromStdString(store.ReadString("Settings\\Skin", "Name", "Colorful"));
   client::TIniStore custom;
@@ -335,6 +339,29 @@ void TWinStartForm::InstallWorksheetWindows() {
                                         StudioOverviewRules(), g.Prompt,
                                         [this] { FInspectorPane->Inspector->CloseEditors(); }},
       std::make_unique<designer::TDesignerCommands>(FDesigner->Selection())));
+}
+
+void TWinStartForm::InstallActionHost() {
+  auto* host = new components::TShellActionHost(widgets::prStudio, *this, false);
+  host->OnRefresh = [this] { CommandRefresh(); };
+  host->OnSettings = [this, host](model::TFrame& iFrame, bool iLoad) {
+    auto& g = Globals();
+    TSettingsFolderAccess access{g.Folders.SettingsFolder, g.Prompt, [&g] { return g.LoadStore(); },
+                                 [&g](const client::TIniStore& s) { g.SaveStore(s); }};
+    std::unique_ptr<TViewSettingsForm> form;
+    if (iLoad)
+      form = std::make_unique<TDesignLoadSettingsForm>(access, this);
+    else
+      form = std::make_unique<TDesignSaveSettingsForm>(access, this);
+    form->LoadFrame(iFrame);
+    host->ShowModal(*form);
+  };
+  // The components' editor windows that are pickers; the others as before.
+  FDesignHost.Editor = [this, others = FDesignHost.Editor](const QString& iEditor, model::TComponent& iComponent) {
+    if (pickers::PickerWindowNames().contains(iEditor))
+      return pickers::OpenPickerWindow(inspector::dpStudio, iEditor, iComponent, this);
+    return others && others(iEditor, iComponent);
+  };
 }
 
 TWinStartForm::~TWinStartForm() {

@@ -1,13 +1,14 @@
 #include "zelq/studio/StudioKinds.h"
 
+#include "Button/Button.h"
 #include "Catalogue/Catalogue.h"
 #include "Frame/Frame.h"
 #include "Grid/Grid.h"
 #include "Image/Image.h"
 #include "Label/Label.h"
 #include "PageControl/PageControl.h"
-#include "zelq/studio/StudioRegistration.h"
 #include "zelq/studio/StudioFilters.h"
+#include "zelq/studio/StudioRegistration.h"
 
 namespace zelq::studio {
 
@@ -19,6 +20,7 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(components::GridKind());
   ioTable.Add(components::LabelKind());
   ioTable.Add(components::ImageKind());
+  ioTable.Add(components::ButtonKind());
   ioTable.Add(components::PageControlKind());
   ioTable.Add(components::PageKind());
   AddStudioFilterKinds(ioTable);

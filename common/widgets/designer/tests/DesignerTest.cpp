@@ -798,7 +798,7 @@ private slots:
     QVERIFY(!desk.DropAt(file, desk.InView(desk.CellCentre(1, 1))));
     // A class not built yet makes nothing either; a built one is made in the cell with the
     // file's settings, and a folder is never taken.
-    desk.Selection->Program().FileClass = "TIntButton";
+    desk.Selection->Program().FileClass = "TIntScheduler";
     QVERIFY(!desk.DropAt(file, desk.InView(desk.CellCentre(1, 1))));
     desk.Selection->Program().FileClass = "TIntLabel";
     desk.Selection->Program().FileSettings = {{"Caption", "{Caption} in {Path}"}};

@@ -1,6 +1,7 @@
 #include "zelq/filters/FormPlace.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QScreen>
 #include <QWidget>
 
@@ -71,6 +72,31 @@ int ReadSetting(const QString& iSection, const QString& iKey, int iDefault) {
 void WriteSetting(const QString& iSection, const QString& iKey, int iValue) {
   client::TIniStore store = model::FilterStore();
   store.WriteInteger(iSection.toStdString(), iKey.toStdString(), iValue);
+  model::SaveFilterStore(store);
+}
+
+void LoadColumns(QHeaderView& ioHeader, const QString& iSection, int iFirstHideable) {
+  const client::TIniStore store = model::FilterStore();
+  const std::string section = iSection.toStdString();
+  if (!store.ValueExists(section, "Columns")) return;
+  const QStringList shown = QString::fromStdString(store.ReadString(section, "Columns", "")).split(',');
+  for (int c = iFirstHideable; c < ioHeader.count(); ++c)
+    ioHeader.setSectionHidden(c, !shown.contains(QString::number(c)));
+  for (int c = 0; c < ioHeader.count(); ++c) {
+    const int width = store.ReadInteger(section, "Width" + std::to_string(c), -1);
+    if (width > 0 && width < 2000) ioHeader.resizeSection(c, width);
+  }
+}
+
+void SaveColumns(const QHeaderView& iHeader, const QString& iSection) {
+  client::TIniStore store = model::FilterStore();
+  const std::string section = iSection.toStdString();
+  QStringList shown;
+  for (int c = 0; c < iHeader.count(); ++c) {
+    if (!iHeader.isSectionHidden(c)) shown << QString::number(c);
+    store.WriteInteger(section, "Width" + std::to_string(c), iHeader.sectionSize(c));
+  }
+  store.WriteString(section, "Columns", shown.join(',').toStdString());
   model::SaveFilterStore(store);
 }
 

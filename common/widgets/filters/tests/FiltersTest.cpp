@@ -502,6 +502,55 @@ private slots:
     QCOMPARE(f->Lines(), Lines({"2024-05=May 2024"}));
   }
 
+  // A filter dropped from the palette opens the picker of its Reference; a new items filter
+  // then takes the dimension's actual item, and so does one dropped from the database tree.
+  void dropFollowUpsOpenTheReferencePickers() {
+    TScriptedServer server;
+    server.Answer("SHOW ACTUAL ITEM", {{"Item:String", "Caption1:String"}, {{"2024-05", "May 2024"}}});
+    const struct {
+      const char* Class;
+      const char* Command;
+      const char* Editor;  // empty: not a follow-up of that kind
+    } cases[] = {
+        {"TIntItemsFilter", "DimensionReferenceActual", "TEditorDimensionReferenceForm"},
+        {"TIntItemsFilter", "DimensionReference", "TEditorDimensionReferenceForm"},
+        {"TIntAttributesFilter", "DimensionReference", "TEditorDimensionReferenceForm"},
+        {"TIntAttributesFilter", "DimensionReferenceActual", "TEditorDimensionReferenceForm"},
+        {"TIntTreeFilter", "TreeFilterReference", "TEditorTreeFilterReferenceForm"},
+        {"TIntFieldFilter", "FieldReference", "TEditorFieldFilterReferenceForm"},
+        {"TIntTreeFilter", "DimensionReference", ""},
+        {"TIntItemsFilter", "FieldReference", ""},
+        {"TIntFieldFilter", "Zoom", ""},
+    };
+    for (bool studio : {true, false}) {
+      auto frame = NewSheet(studio);
+      for (const auto& c : cases) {
+        auto* f = AddFilter(*frame, c.Class, "F", "Month");
+        model::TRecordingDesignHost host;
+        server.Take();
+        QCOMPARE(f->DesignCommand(host, c.Command), *c.Editor != 0);
+        QCOMPARE(host.Editors, *c.Editor ? QStringList{QString(c.Editor) + ":F"} : QStringList());
+        const bool actual = QString(c.Class) == "TIntItemsFilter" && QString(c.Command) == "DimensionReferenceActual";
+        QCOMPARE(f->Lines(), actual ? Lines({"2024-05=May 2024"}) : QStringList());
+        QCOMPARE(server.Take().size(), actual ? 1 : 0);
+        delete f;
+      }
+      // A picker left with Cancel asks nothing more.
+      class TCancelled : public model::TRecordingDesignHost {
+        bool OpenEditorWindow(const QString&, model::TComponent&) override { return false; }
+      } cancelled;
+      auto* f = AddFilter(*frame, "TIntItemsFilter", "F", "Month");
+      server.Take();
+      QVERIFY(!f->DesignCommand(cancelled, "DimensionReferenceActual"));
+      QVERIFY(server.Take().empty());
+      model::TRecordingDesignHost host;
+      QVERIFY(f->DesignCommand(host, "UpdateActual"));
+      QCOMPARE(f->Lines(), Lines({"2024-05=May 2024"}));
+      QVERIFY(host.Editors.isEmpty());
+      delete f;
+    }
+  }
+
   void renamedOrDeletedFiltersLeaveTheInfoList() {
     auto frame = NewSheet(true);
     auto* a = AddFilter(*frame, "TIntItemsFilter", "Alpha", "Region");
@@ -692,6 +741,42 @@ private slots:
     none->LoadFilter(nullptr);
     none->ButtonNoneClick();
     QVERIFY(f->Lines().isEmpty());
+  }
+
+  // The tree list keeps its columns for the next dialog, and per reference for its own.
+  void studioTreeListLayoutPerReference() {
+    TScriptedServer server;
+    server.Answer("SHOW TREE ITEMS", TreeTable({{"1", "Sum", "World", "Welt"}, {"2", "Item", "Chile"}}));
+    auto frame = NewSheet(true);
+    auto* a = AddFilter<model::TTreeFilter>(*frame, "TIntTreeFilter", "A", "Region=Areas");
+    auto* b = AddFilter<model::TTreeFilter>(*frame, "TIntTreeFilter", "B", "Product=Groups");
+    using M = filters::TTreeGridModel;
+    auto open = [](model::TTreeFilter& iFilter) {
+      auto* d = new studio::TWinTreeFilterForm(iFilter);
+      d->LoadFilter(nullptr);
+      return d;
+    };
+    auto* d = open(*a);
+    QVERIFY(d->TreeList->isColumnHidden(M::ColumnCaption1 + 1));
+    d->TreeList->setColumnWidth(M::ColumnName, 150);
+    d->TreeList->setColumnHidden(M::ColumnCaption1 + 1, false);
+    d->reject();
+    // Another reference without a layout of its own takes the dialog's last one.
+    d = open(*b);
+    QCOMPARE(d->TreeList->columnWidth(M::ColumnName), 150);
+    QVERIFY(!d->TreeList->isColumnHidden(M::ColumnCaption1 + 1));
+    QVERIFY(d->TreeList->isColumnHidden(M::ColumnType));
+    d->TreeList->setColumnWidth(M::ColumnName, 220);
+    d->TreeList->setColumnHidden(M::ColumnCaption1 + 1, true);
+    d->reject();
+    d = open(*a);
+    QCOMPARE(d->TreeList->columnWidth(M::ColumnName), 150);
+    QVERIFY(!d->TreeList->isColumnHidden(M::ColumnCaption1 + 1));
+    d->reject();
+    d = open(*b);
+    QCOMPARE(d->TreeList->columnWidth(M::ColumnName), 220);
+    QVERIFY(d->TreeList->isColumnHidden(M::ColumnCaption1 + 1));
+    d->reject();
   }
 
   void studioTreeDialogCoversWhatASumHolds() {
@@ -1169,6 +1254,12 @@ private slots:
     QFile other(folder + "/another worksheet's");
     QVERIFY(other.open(QIODevice::WriteOnly));
     other.close();
+    auto* saveAgain = new presenter::TDesktopSaveSettingsForm;
+    saveAgain->LoadFrame(*frame, folder);
+    QCOMPARE(saveAgain->TreeView->topLevelItemCount(), 2);
+    saveAgain->EditName->setText("Second");
+    Shot(*saveAgain, "DesktopSaveSettingsForm");
+    delete saveAgain;
     f->SetItems(QString("South="));
     auto* load = new presenter::TDesktopLoadSettingsForm;
     load->LoadFrame(*frame, folder);
@@ -1261,6 +1352,18 @@ private slots:
       model::Languages().SetID("EN");
       if ((!studioGerman || !presenterGerman) && text != "Filter" && text != "Name") missing << text;
     }
+    studio::ApplyStudioLanguage(-1);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));
+  }
+
+  // Every literal of the studio's filter code has its Russian text too.
+  void everyStudioTextHasItsRussianText() {
+    QStringList missing;
+    const QStringList folders{ZELQ_SOURCE_DIR "/common/widgets/filters", ZELQ_SOURCE_DIR "/common/model/src",
+                              ZELQ_SOURCE_DIR "/studio/components/filters"};
+    studio::ApplyStudioLanguage(1);
+    for (const QString& text : widgets::testing::TranslatedLiterals(folders))
+      if (model::LnStr(text) == text && text != "OK") missing << text;
     studio::ApplyStudioLanguage(-1);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));
   }

@@ -53,6 +53,10 @@ void MarkModified(const model::TInspectorTarget& iTarget) {
 
 void SetFormPlacement(TFormPlacement iPlacement) { Placement() = std::move(iPlacement); }
 
+void PlaceForm(QWidget& iForm, bool iSave) {
+  if (Placement()) Placement()(iForm, iSave);
+}
+
 TValueDialog::TValueDialog(TDialogProgram iProgram, const QString& iFormName, const QString& iCaption,
                            model::IUserPrompt& iPrompt, QWidget* iParent)
     : QDialog(iParent), FProgram(iProgram), FPrompt(iPrompt) {

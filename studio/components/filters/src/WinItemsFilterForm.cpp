@@ -195,27 +195,11 @@ void TWinItemsFilterForm::ButtonOKClick() {
 }
 
 void TWinItemsFilterForm::LoadLayout() {
-  const client::TIniStore store = FilterStore();
-  const std::string section = (kForm + "\\Filters\\" + FController.Filter().Reference()).toStdString();
-  if (!store.ValueExists(section, "Columns")) return;
-  const QStringList shown = QString::fromStdString(store.ReadString(section, "Columns", "")).split(',');
-  for (int c = 2; c < FModel->columnCount(); ++c) Grid->setColumnHidden(c, !shown.contains(QString::number(c)));
-  for (int c = 0; c < FModel->columnCount(); ++c) {
-    const int width = store.ReadInteger(section, "Width" + std::to_string(c), -1);
-    if (width > 0 && width < 2000) Grid->setColumnWidth(c, width);
-  }
+  filters::LoadColumns(*Grid->horizontalHeader(), kForm + "\\Filters\\" + FController.Filter().Reference(), 2);
 }
 
 void TWinItemsFilterForm::SaveLayout() const {
-  client::TIniStore store = FilterStore();
-  const std::string section = (kForm + "\\Filters\\" + FController.Filter().Reference()).toStdString();
-  QStringList shown;
-  for (int c = 0; c < FModel->columnCount(); ++c) {
-    if (!Grid->isColumnHidden(c)) shown << QString::number(c);
-    store.WriteInteger(section, "Width" + std::to_string(c), Grid->columnWidth(c));
-  }
-  store.WriteString(section, "Columns", shown.join(',').toStdString());
-  SaveFilterStore(store);
+  filters::SaveColumns(*Grid->horizontalHeader(), kForm + "\\Filters\\" + FController.Filter().Reference());
 }
 
 void TWinItemsFilterForm::done(int iResult) {

@@ -79,6 +79,7 @@ TWinTreeFilterForm::TWinTreeFilterForm(TTreeFilter& iFilter, QWidget* iParent)
   connect(ButtonOK, &QPushButton::clicked, this, &TWinTreeFilterForm::ButtonOKClick);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   filters::LoadPlace(*this, kForm, true);
+  filters::LoadColumns(*TreeList->header(), kForm, TTreeGridModel::ColumnName + 1);
 }
 
 TWinTreeFilterForm::~TWinTreeFilterForm() { delete TreeList; }
@@ -86,6 +87,7 @@ TWinTreeFilterForm::~TWinTreeFilterForm() { delete TreeList; }
 bool TWinTreeFilterForm::LoadFilter(QObject* iControl) {
   TTreeFilter& filter = FController.Filter();
   setWindowTitle(filter.Dimension());
+  filters::LoadColumns(*TreeList->header(), kForm + "\\Filters\\" + filter.Reference(), TTreeGridModel::ColumnName + 1);
   if (!filter.MultiSelect()) ButtonAll->hide();
   filters::PlaceAt(*this, iControl ? iControl : &filter);
   if (!FController.Load()) return false;
@@ -138,6 +140,9 @@ void TWinTreeFilterForm::ButtonOKClick() {
 
 void TWinTreeFilterForm::done(int iResult) {
   filters::SavePlace(*this, kForm);
+  // The tree list's layout for the next dialog and for this reference's.
+  filters::SaveColumns(*TreeList->header(), kForm);
+  filters::SaveColumns(*TreeList->header(), kForm + "\\Filters\\" + FController.Filter().Reference());
   QDialog::done(iResult);
 }
 

@@ -9,6 +9,7 @@
 #include "zelq/model/CellDrawing.h"
 #include "zelq/model/Direct.h"
 #include "zelq/model/Language.h"
+#include "zelq/pickers/PickerWindows.h"
 #include "zelq/studio/DirectLinkForm.h"
 #include "zelq/studio/FormatForm.h"
 #include "zelq/studio/GroupsForm.h"
@@ -627,11 +628,15 @@ bool StudioColorFromText(const QString& iText, qlonglong& oColor) {
 bool RegisterStudioEditors(widgets::TGuiRegistry& ioGui) {
   for (const widgets::TEditorRow& row : ioGui.Editors())
     if (row.Editor == "TInspectorStrings") return false;
+  const QStringList pickerRows = pickers::PickerRowNames(inspector::dpStudio);
   for (const TEditorRegistration& r : kEditors) {
     const auto& kinds = EditorKinds();
     const auto kind = std::find_if(kinds.begin(), kinds.end(),
                                    [&](const TEditorKind& k) { return QLatin1String(k.Editor) == r.Editor; });
-    widgets::TEditorRow row{r.Type, r.Class, r.Property, r.Editor, kind->Open, kind->Text, kind->InPlace, {}};
+    // The reference rows' ellipses open the pickers over the program's lookups.
+    widgets::TEditorFactory open = kind->Open;
+    if (!open && pickerRows.contains(QLatin1String(r.Editor))) open = pickers::PickerRow(inspector::dpStudio, r.Editor);
+    widgets::TEditorRow row{r.Type, r.Class, r.Property, r.Editor, open, kind->Text, kind->InPlace, {}};
     ioGui.RegisterEditor(std::move(row));
   }
   // The pack's own editor of colour rows: a colour name or number typed in place, or the

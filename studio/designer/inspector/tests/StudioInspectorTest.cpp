@@ -263,11 +263,16 @@ private slots:
     m.Load(TInspectorTarget(other->FindComponent("Object")), {});
     QCOMPARE(m.IndexOf("Notes", 1).data(TInspectorModel::EditorRole).toString(), QString("TInspectorStrings"));
     QVERIFY(m.IndexOf("Notes", 1).data(TInspectorModel::DialogRole).toBool());
-    // Rows whose dialog is not built show their text without a button.
+    // The reference rows open their pickers.
     auto table = w.Make("TIntTableView", model::StringProperty("Table"));
     m.Load(TInspectorTarget(table->FindComponent("Object")), {});
-    QVERIFY(!m.IndexOf("Table", 1).data(TInspectorModel::DialogRole).toBool());
+    QVERIFY(m.IndexOf("Table", 1).data(TInspectorModel::DialogRole).toBool());
     QVERIFY(!m.IndexOf("Table", 1).data(TInspectorModel::InPlaceRole).toBool());
+    // Rows whose dialog is not built show their text without a button.
+    auto tile = w.Make("TIntTilesItem", model::StringProperty("SparkLink"));
+    m.Load(TInspectorTarget(tile->FindComponent("Object")), {});
+    QCOMPARE(m.IndexOf("SparkLink", 1).data(TInspectorModel::EditorRole).toString(), QString("TInspectorTilesSpark"));
+    QVERIFY(!m.IndexOf("SparkLink", 1).data(TInspectorModel::DialogRole).toBool());
   }
 
   void colourTexts() {

@@ -115,6 +115,10 @@ public:
   // A dimension of the database tree on an items filter, a tree or subtree on a tree filter,
   // and what carries the option DropToFilter.
   bool AcceptsDrop(const TDropSource& iSource) const override;
+  // The follow-ups of a drop from the palette: the pickers of the Reference
+  // ("DimensionReference", "DimensionReferenceActual": an items filter then takes the actual
+  // item of the dimension picked; "TreeFilterReference", "FieldReference"), and "UpdateActual".
+  bool DesignCommand(IDesignHost& iHost, const QString& iCommand) override;
 
 protected:
   // One line as the button and the information texts show it.

@@ -27,6 +27,9 @@ struct TLogonOptions {
   bool IPv6BeforeTLS = false;    // the order of the two switches (the presenter's)
   std::function<client::TIniStore()> LoadStore;
   std::function<void(const client::TIniStore&)> SaveStore;
+  // The phone's window: switches, the Phone switch, Cancel and OK side by side at the bottom, no
+  // recent list; it shows without waiting.
+  bool Phone = false;
 };
 
 class TLogonDialog : public QDialog {
@@ -37,7 +40,7 @@ public:
   bool DoOK();
   void TakeRecent(int iIndex);
   QLineEdit *EditUser, *EditPassword, *EditDatabase, *EditWorksheet, *EditHost;
-  QCheckBox *CheckSavePassword, *CheckTLS, *CheckIPv6;
+  QCheckBox *CheckSavePassword, *CheckTLS, *CheckIPv6, *CheckPhone = nullptr;
   QSpinBox *SpinPort, *SpinTimeout;
   QPushButton *ButtonOK, *ButtonCancel, *ButtonRecent;
   QTabWidget* PageControl;
@@ -66,7 +69,8 @@ private:
 
 // The Change Password command of both programs: only while logged on; the user Sys is told
 // "Sys can not be changed.", a user of a network domain gets nothing; otherwise the window.
+// iWait: window-modal (desktops); otherwise it shows without waiting (a phone).
 void OpenPasswordDialog(client::TSession& iSession, model::IUserPrompt& iPrompt, const QString& iFormName,
-                        QWidget* iParent);
+                        QWidget* iParent, bool iWait = true);
 
 }  // namespace zelq::widgets

@@ -175,6 +175,8 @@ protected:
   void BuildActions(std::vector<TActionRow> iRows, TIconBar* iBar, const std::vector<QString>& iBarEntries);
   void SetTabs(TShellTabs* iTabs);
   void SetStatusLabel(QLabel* iLabel) { FLabelStatus = iLabel; }
+  // The icon bar shows while logged on, unless the window never shows it (a phone's).
+  void SetIconBarShown(bool iShown) { FIconBarShown = iShown; }
   void SetLogonButton(QPushButton* iButton) { FButtonLogon = iButton; }
   QPushButton* LogonButton() const { return FButtonLogon; }
   // The notices' targets: this window, then the tabs' worksheets.
@@ -182,10 +184,14 @@ protected:
 
   // The hooks of the programs.
   virtual TLogonDialog* NewLogonDialog() = 0;
+  // How the log-on window shows: window-modal on desktops, without waiting on a phone.
+  virtual void ShowLogonDialog(TLogonDialog& iDialog);
   // The worksheets in place of the start panel, or back.
   virtual void ShowWorksheets(bool iShow) = 0;
   // The side panes for the design mode.
   virtual void ShowPanes(bool iDesign) = 0;
+  // Whether the window has a designer at all (a phone's has none).
+  virtual bool Designs() const { return true; }
   virtual void AfterLogon() {}
   virtual void AfterLogoff() {}
   virtual void OtherNotice(const model::TMessenger&) {}
@@ -207,6 +213,7 @@ private:
   TIconBar* FIconBar = nullptr;
   QLabel* FLabelStatus = nullptr;
   QPushButton* FButtonLogon = nullptr;
+  bool FIconBarShown = true;
   QPointer<TLogonDialog> FLogon;
   std::unique_ptr<IDesignerCommands> FDesigner;
   std::unique_ptr<IPrintCommands> FPrinting;

@@ -26,6 +26,9 @@ QRect KeepOnScreen(const QRect& iWindow, const QRect& iWorkArea, const QRect& iD
 // KeepOnScreen with the window's screen, applied to its frame (title bar included).
 void KeepFormOnScreen(QWidget& iWindow);
 
+// A check box drawn as a switch, as the phone layout's windows show them.
+void MakeSwitch(QWidget* iCheckBox);
+
 // The about window: the program's name, "Version 3.9.0", the maker and Close (the three labels
 // are never translated); Enter and Escape close it.
 class TAboutDialog : public QDialog {

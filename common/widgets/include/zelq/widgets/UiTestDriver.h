@@ -64,10 +64,12 @@ private:
   void Serve();
   // Runs iAct on the next loop turn; the commands after it wait for it.
   void Later(std::function<void()> iAct);
+  void RunAct(const std::function<void()>& iAct);
   QSocketNotifier* FNotifier = nullptr;
   QByteArray FBuffer;
   bool FBusy = false;
   bool FDeferred = false;
+  bool FActPending = false;  // an act of Later has not started yet
   bool FEnd = false;
   std::function<QString()> FClipboard;
 };

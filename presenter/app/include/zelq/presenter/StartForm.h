@@ -3,10 +3,14 @@
 // the twelve-icon bar of its action rows (PresenterActions.h), the worksheet tabs, the centred
 // log-on button and the log-on timer, the workspace panes (shown in design mode) and the
 // status bar. It logs on by itself a quarter second after it was created and keeps its place
-// and its panes' sizes in the settings file. User-interface thread only.
+// and its panes' sizes in the settings file. In the phone form factor it is the phone's main
+// window instead (AppStartForm.h): the simulated screen's size, the 48-pixel tool bar over the
+// worksheets, no menus, panes or designer, the phone windows, and the Back and Menu keys.
+// User-interface thread only.
 #include <QTimer>
 
 #include "zelq/files/FilesPane.h"
+#include "zelq/presenter/AppStartForm.h"
 #include "zelq/presenter/DesignTabControl.h"
 #include "zelq/presenter/DesktopLogonForm.h"
 #include "zelq/presenter/InspectorPane.h"
@@ -19,7 +23,7 @@ namespace zelq::presenter {
 class TStartForm : public widgets::TShellWindow {
   Q_OBJECT
 public:
-  explicit TStartForm(model::IUserPrompt* iPrompt = nullptr);
+  explicit TStartForm(model::IUserPrompt* iPrompt = nullptr, TFormFactor iFormFactor = ProcessFormFactor());
   ~TStartForm() override;
   TAppGlobals& Globals() { return static_cast<TAppGlobals&>(Shell()); }
   TDesignTabControl* Tabs() const { return static_cast<TDesignTabControl*>(TShellWindow::Tabs()); }
@@ -48,8 +52,33 @@ public:
   void UpdateLanguage();
   void ChooseLanguage(const QString& iID);
 
+  // ---- the phone form factor (null parts on desktops) ----
+  bool Phone() const { return FToolBar != nullptr; }
+  TPhoneToolBar* PhoneToolBar() const { return FToolBar; }
+  TPresenter* PanelPresenter() const { return FPresenter; }
+  // The tool bar's commands; all but the panel presenter's own do nothing while it shows.
+  void ButtonSettingsClick();
+  void ButtonOpenClick();
+  void ButtonPanelClick();
+  void ShrinkPanel();
+  void WidenPanel();
+  // ToolBarFile and ButtonLogoff while logged on, ButtonOpen for designers.
+  void UpdatePhoneToolbar();
+  // The focused worksheet's panel beside it when the worksheet is wider than high, and the
+  // panel buttons that go with that.
+  void CheckPanel();
+  // The Back and Menu keys; true when they did something.
+  bool BackKey();
+  bool MenuKey();
+  // The phone's texts anew after a language change.
+  void TranslatePhone();
+
 protected:
   widgets::TLogonDialog* NewLogonDialog() override;
+  void ShowLogonDialog(widgets::TLogonDialog& iDialog) override;
+  bool Designs() const override;
+  void keyPressEvent(QKeyEvent* iEvent) override;
+  bool eventFilter(QObject* iObject, QEvent* iEvent) override;
   void ShowWorksheets(bool iShow) override;
   void ShowPanes(bool iDesign) override;
   void AfterLogon() override;
@@ -60,6 +89,9 @@ protected:
   void FilesChanged() override;
   // The objects finder and the overview of the View menu.
   void InstallWorksheetWindows();
+  // What buttons and the designer's drops reach of the window: its worksheets, its server, the
+  // settings dialogs, the pickers as the components' editor windows.
+  void InstallActionHost();
 
 private:
   // The rules of the presenter's worksheet files, which its panes and dialogs keep a hold of.
@@ -74,6 +106,9 @@ private:
   TWorkObjects* FWorkObjects = nullptr;
   std::unique_ptr<inspector::TInspectorHost> FInspectorHost;
   TInspectorPane* FInspectorPane = nullptr;
+  void BuildPhone();
+  TPhoneToolBar* FToolBar = nullptr;
+  TPresenter* FPresenter = nullptr;
 };
 
 }  // namespace zelq::presenter

@@ -10,7 +10,9 @@
 // place, the source's own order sorts the groups by their leading dimensions: each thread
 // groups the blocks of a stretch of chunks (records equal in those) by sorting each block
 // alone. Otherwise the selected records are sorted as a whole. The destination records are
-// made on several threads too, then stored in key order. Nothing is written before every mapping,
+// made on several threads too, then stored in key order (one by one in the order made when
+// the destination's links read from it or its formula graph carries something from one
+// record to the next, as TStoringWay tells). Nothing is written before every mapping,
 // the selection and the destination items' permissions were checked.
 //
 // Owner and threads: the table list makes it for one command, under the database's write lock.
@@ -59,7 +61,16 @@ public:
   std::int64_t Records() const { return FRecords; }
 
 private:
+  // The destination records of a part of the grouped records, in the order made.
+  struct TOut {
+    std::vector<std::int32_t> Keys;
+    std::vector<double> Values;
+    std::vector<std::string> Texts;
+    std::int64_t Count = 0;
+  };
+
   bool Run();
+  void StoreOneByOne(std::vector<TOut>& ioOuts);
   bool AddDimensions(const std::string& iValue);
   bool AddFields(const std::string& iValue, TRule iRule);
 

@@ -82,6 +82,9 @@ private:
   void LoadDatabaseTree();
   // The objects window, the overview and the guided help of the View and Help menus.
   void InstallWorksheetWindows();
+  // What buttons and the designer's drops reach of the window: its worksheets, its server, the
+  // settings dialogs, the pickers as the components' editor windows.
+  void InstallActionHost();
   void KeepPaneSizes();
   void Start();
 

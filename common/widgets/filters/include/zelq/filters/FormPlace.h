@@ -6,6 +6,7 @@
 // only.
 #include <QString>
 
+class QHeaderView;
 class QObject;
 class QWidget;
 
@@ -20,5 +21,11 @@ void LoadPlace(QWidget& ioWindow, const QString& iSection, bool iSize);
 void SavePlace(const QWidget& iWindow, const QString& iSection);
 int ReadSetting(const QString& iSection, const QString& iKey, int iDefault);
 void WriteSetting(const QString& iSection, const QString& iKey, int iValue);
+// A grid's or tree list's layout (the columns shown from iFirstHideable on, and every column's
+// width) under the section: values "Columns" (the shown ones' numbers joined by ",") and
+// "Width0", "Width1" ... Nothing is read from a section without "Columns"; widths outside
+// 1..1999 are passed over.
+void LoadColumns(QHeaderView& ioHeader, const QString& iSection, int iFirstHideable);
+void SaveColumns(const QHeaderView& iHeader, const QString& iSection);
 
 }  // namespace zelq::filters

@@ -43,6 +43,8 @@ TDialogResults& DialogResults();
 // program (its settings store section "Form\" + name, or the presenter's form section).
 using TFormPlacement = std::function<void(QWidget& iForm, bool iSave)>;
 void SetFormPlacement(TFormPlacement iPlacement);
+// Runs the program's placement for a dialog of another kit; nothing while none is set.
+void PlaceForm(QWidget& iForm, bool iSave);
 
 // The buttons at the bottom right that every dialog here has.
 class TValueDialog : public QDialog {

@@ -1,0 +1,179 @@
+// The demonstration database as its own program builds it, served by the real server, and
+// both programs driven from outside (--ui-test) on their start worksheets as the user Demo: the
+// buttons choose Germany in the region filter (the server names the item), clear the filters
+// and open the sales worksheet, whose button leads back; the region filter's dialog lists the
+// regions the table holds, searches on the server, and OK gives the filter its line. The
+// presenter is driven as a desktop and as a phone. Pictures under screenshots/demo.
+#include <QDir>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "E2E.h"
+#include "UiProcess.h"
+#include "zelq/client/IniStore.h"
+
+using namespace zelq;
+using designer::test::TUiProcess;
+
+namespace {
+
+QString ShotPath(const QString& iName) {
+  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath()) + "/demo";
+  QDir().mkpath(dir);
+  return dir + "/" + iName + ".png";
+}
+
+QJsonArray Strings(std::initializer_list<const char*> iTexts) {
+  QJsonArray a;
+  for (const char* t : iTexts) a.append(t);
+  return a;
+}
+
+// The texts of a list's shown rows, and whether each is checked.
+QStringList RowTexts(TUiProcess& iProgram, const QString& iList) {
+  QStringList texts;
+  for (const QJsonValue& r : iProgram.Ask("rows " + iList).value("rows").toArray()) {
+    const QJsonObject row = r.toObject();
+    QString text;
+    for (const QJsonValue& t : row.value("texts").toArray())
+      if (!t.toString().isEmpty()) text += (text.isEmpty() ? "" : "|") + t.toString();
+    texts << (row.value("checked").toBool() ? "+" : "") + text;
+  }
+  return texts;
+}
+
+// The program has sent nothing for two seconds (the worksheet's data views have their
+// records), within about a minute. "sent" hands over what was sent since it was last asked.
+bool Settled(TUiProcess& iProgram) {
+  int still = 0;
+  for (int i = 0; i < 120 && still < 4; ++i) {
+    still = iProgram.Ask("sent").value("requests").toArray().isEmpty() ? still + 1 : 0;
+    QTest::qWait(500);
+  }
+  return still >= 4;
+}
+
+}  // namespace
+
+class DemoWorksheetsUi : public QObject {
+  Q_OBJECT
+  QTemporaryDir FRoot;
+  std::unique_ptr<e2e::TServerProcess> FServer;
+
+  QString Home(const QString& iName) {
+    const QString home = FRoot.path() + "/" + iName;
+    QDir().mkpath(home + "/data/CalverinApp");
+    return home;
+  }
+
+  // The presenter logs on by itself as Demo to the start worksheet; the password is typed.
+  bool StartPresenter(TUiProcess& oProgram, const QString& iHome, const QStringList& iArguments) {
+    client::TIniStore settings;
+    settings.WriteString("Connection", "User", "Demo");
+    settings.WriteString("Connection", "Database", "Demo");
+    settings.WriteString("Connection", "Worksheet", "Start");
+    settings.WriteString("Connection", "Host", "127.0.0.1");
+    settings.WriteInteger("Connection", "Port", FServer->Port());
+    if (!settings.SaveFile((iHome + "/data/CalverinApp/Settings.ini").toStdString())) return false;
+    if (!oProgram.Start(ZELQ_PRESENTER_PATH, iArguments, iHome)) return false;
+    const QString logon = iArguments.contains("--form-factor=phone") ? "AppLogonForm" : "DesktopLogonForm";
+    return oProgram.OkSoon("type " + logon + "/EditPassword vuro") && oProgram.Ok("click " + logon + "/ButtonOK") &&
+           oProgram.TreeHolds("\"name\":\"ButtonGermany\"") && Settled(oProgram);
+  }
+
+  // The start worksheet's buttons: Germany, the filters cleared, the sales worksheet and back.
+  void PressTheButtons(TUiProcess& ioProgram, const QString& iWindow, const QString& iShot) {
+    QVERIFY(ioProgram.Ok("click ButtonGermany"));
+    QVERIFY(ioProgram.Ok("idle"));
+    QJsonObject query = ioProgram.Ask("query FilterRegion");
+    QCOMPARE(query.value("lines").toArray(), Strings({"FILTER=[Region].[Germany]"}));
+    QCOMPARE(query.value("inputQuery").toArray(), Strings({"ITEM=[Region].[Germany]"}));
+    QCOMPARE(query.value("itemsText").toString(), QString("Region: Germany"));
+    // The server was asked for the item's caption.
+    const QByteArray sent = QJsonDocument(ioProgram.Ask("sent")).toJson(QJsonDocument::Compact);
+    QVERIFY2(sent.contains("[\"SHOW ITEM\",\"DIMENSION=Region\",\"ITEM=Germany\""), sent.right(1500).constData());
+    QVERIFY(ioProgram.Ok("grab " + iWindow + " " + ShotPath(iShot + "Germany")));
+    QVERIFY(ioProgram.Ok("click ButtonClearFilters"));
+    QVERIFY(ioProgram.Ok("idle"));
+    query = ioProgram.Ask("query FilterRegion");
+    QCOMPARE(query.value("lines").toArray(), QJsonArray());
+    QCOMPARE(query.value("itemsText").toString(), QString());
+    QVERIFY(ioProgram.Ok("click ButtonSales"));
+    QVERIFY(ioProgram.TreeHolds("\"name\":\"ButtonStart\""));
+    QVERIFY(ioProgram.Tree().contains("\"text\":\"Sales by region\""));
+    QVERIFY(ioProgram.Ok("grab " + iWindow + " " + ShotPath(iShot + "Sales")));
+    const QByteArray germany = "\"name\":\"ButtonGermany\",\"text\":\"Germany\",\"visible\":true";
+    QVERIFY(!ioProgram.Tree().contains(germany));
+    QVERIFY(ioProgram.Ok("click ButtonStart"));
+    QVERIFY(ioProgram.TreeHolds(germany));
+  }
+
+private slots:
+  void initTestCase() {
+    QVERIFY(FRoot.isValid());
+    const QString database = FRoot.path() + "/Databases/Demo";
+    QProcess build;
+    build.start(ZELQ_DEMO_PATH, {database});
+    QVERIFY(build.waitForFinished(120000));
+    QVERIFY2(build.exitCode() == 0, build.readAllStandardError().constData());
+    e2e::TServerOptions options;
+    options.ControlLines = {"Directory=" + database.toStdString()};
+    FServer = std::make_unique<e2e::TServerProcess>(options);
+  }
+  void cleanupTestCase() { FServer.reset(); }
+
+  void presenterButtonsAndItemsDialog() {
+    TUiProcess calverin;
+    QVERIFY(StartPresenter(calverin, Home("presenter"), {}));
+    QVERIFY(calverin.Ok("grab StartForm " + ShotPath("PresenterStart")));
+    // The dialog lists the regions of Sales; the search goes to the server.
+    QVERIFY(calverin.Ok("click FilterRegion"));
+    QVERIFY(calverin.OkSoon("rows DesktopItemsFilterForm/ListView"));
+    const QStringList regions = RowTexts(calverin, "DesktopItemsFilterForm/ListView");
+    QVERIFY2(regions.size() == 12 && regions.contains("China") && regions.contains("Germany"),
+             qPrintable(regions.join(",")));
+    const int china = int(regions.indexOf("China"));
+    QVERIFY(calverin.Ok(QString("select DesktopItemsFilterForm/ListView %1 0").arg(china)));
+    QVERIFY(calverin.Ok("key DesktopItemsFilterForm/ListView Space"));
+    QCOMPARE(RowTexts(calverin, "DesktopItemsFilterForm/ListView").at(china), QString("+China"));
+    QVERIFY(calverin.Ok("type DesktopItemsFilterForm/EditFind Ger"));
+    QVERIFY(calverin.Ok("idle"));
+    QCOMPARE(RowTexts(calverin, "DesktopItemsFilterForm/ListView"), QStringList{"Germany"});
+    QVERIFY(calverin.Ok("grab DesktopItemsFilterForm " + ShotPath("PresenterItemsDialog")));
+    QVERIFY(calverin.Ok("click DesktopItemsFilterForm/ButtonOK"));
+    QVERIFY(calverin.Ok("idle"));
+    const QJsonObject query = calverin.Ask("query FilterRegion");
+    QCOMPARE(query.value("lines").toArray(), Strings({"FILTER=[Region].[China]"}));
+    const QByteArray sent = QJsonDocument(calverin.Ask("sent")).toJson(QJsonDocument::Compact);
+    QVERIFY2(sent.contains("[\"SHOW TABLE ITEMS\",\"TABLE=[Sales]\",\"DIMENSION=[Region].[Item].[Name]\""),
+             sent.right(3000).constData());
+    PressTheButtons(calverin, "StartForm", "Presenter");
+    QVERIFY(calverin.Quit());
+  }
+
+  void phoneButtons() {
+    TUiProcess calverin;
+    QVERIFY(StartPresenter(calverin, Home("phone"), {"--form-factor=phone"}));
+    QVERIFY(calverin.Ok("grab StartForm " + ShotPath("PhoneStart")));
+    PressTheButtons(calverin, "StartForm", "Phone");
+    QVERIFY(calverin.Quit());
+  }
+
+  void studioButtons() {
+    TUiProcess studio;
+    QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
+                         {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=Demo", "PASSWORD=vuro",
+                          "DATABASE=Demo", "WORKSHEET=Start"},
+                         Home("studio")));
+    QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
+    QVERIFY(studio.TreeHolds("\"name\":\"ButtonGermany\""));
+    QVERIFY(Settled(studio));
+    QVERIFY(studio.Ok("grab WinStartForm " + ShotPath("StudioStart")));
+    PressTheButtons(studio, "WinStartForm", "Studio");
+    QVERIFY(studio.Quit());
+  }
+};
+
+QTEST_MAIN(DemoWorksheetsUi)
+#include "DemoWorksheetsUi.moc"

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "Bindings.h"
+#include "zelq/model/ClickTargets.h"
 #include "zelq/model/Messenger.h"
 #include "zelq/model/SettingsHolder.h"
 
@@ -48,9 +49,13 @@ protected:
 class TDataComponent : public model::TComponent,
                        public model::IMessengerReceiver,
                        public model::ISettingsHolder,
-                       public IDivisionTarget {
+                       public IDivisionTarget,
+                       public model::ICustomizable,
+                       public model::IShareable,
+                       public model::IScrollTarget {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::IMessengerReceiver zelq::model::ISettingsHolder)
+  Q_INTERFACES(zelq::model::IMessengerReceiver zelq::model::ISettingsHolder zelq::model::ICustomizable
+                   zelq::model::IShareable zelq::model::IScrollTarget)
 public:
   TDataComponent(const model::TComponentClass& iClass, QObject* iParent, const QString& iColumnClass);
   ~TDataComponent() override;
@@ -102,6 +107,11 @@ public:
   // The widths the grid shows (automatic widths when ColumnAutoWidth) for its visible width.
   std::vector<int> ColumnWidths(int iAvailable) const;
   void SetShownWidth(int iWidth) { FShownWidth = iWidth; }
+  // The page of a button's scroll: the size its grid shows (empty while none is shown), and
+  // the scroll by pixels, which the shown grid carries out.
+  QSize GridSize() const override { return FShownSize; }
+  void SetShownSize(QSize iSize) { FShownSize = iSize; }
+  void ScrollGrid(int iDx, int iDy) override { emit ScrollRequested(iDx, iDy); }
 
   // Names of the filters it references, in order.
   QStringList FilterNames() const;
@@ -111,11 +121,13 @@ public:
   virtual bool RemoveFilter(const QString& iName);
 
   // Printing on a desktop (with ZELQ_PRINT_TO the PDF is written without a dialog); sharing
-  // writes the picture as JPEG where the save dialog says.
+  // writes the picture as JPEG where the save dialog says (true when it was written). A button's
+  // Share has nobody to tell, so it drops the answer.
   virtual bool Print(bool iDialog) = 0;
-  virtual bool Share() = 0;
+  virtual bool SharePicture() = 0;
+  void Share() override { SharePicture(); }
   // The run-time customize window (modal on desktops, non-modal on phones).
-  virtual void Customize() = 0;
+  void Customize() override = 0;
   // The component menu's run-time entries: "Customize", and "Print" with the print dialog.
   bool DesignCommand(model::IDesignHost& iHost, const QString& iCommand) override;
 
@@ -125,6 +137,7 @@ public:
 signals:
   // The grid shows new rows or a new look: its widget renews what it shows.
   void ViewChanged();
+  void ScrollRequested(int iDx, int iDy);
 
 protected:
   virtual void AfterSet(const QString& iName, const QVariant& iOld) = 0;
@@ -147,6 +160,7 @@ protected:
   bool FDestroying = false;
   int FTopRow = -1, FCurrentRow = -1;
   int FShownWidth = 0;
+  QSize FShownSize;
   QString FColumnClass;
 };
 

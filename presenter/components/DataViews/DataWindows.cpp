@@ -1120,10 +1120,10 @@ bool ShareComponent(TDataComponent& iComponent) {
 }  // namespace
 
 bool TIntTable::Print(bool iDialog) { return PrintComponent(*this, iDialog); }
-bool TIntTable::Share() { return ShareComponent(*this); }
+bool TIntTable::SharePicture() { return ShareComponent(*this); }
 bool TIntTree::Print(bool iDialog) { return PrintComponent(*this, iDialog); }
-bool TIntTree::Share() { return ShareComponent(*this); }
+bool TIntTree::SharePicture() { return ShareComponent(*this); }
 bool TIntSpark::Print(bool iDialog) { return PrintComponent(*this, iDialog); }
-bool TIntSpark::Share() { return ShareComponent(*this); }
+bool TIntSpark::SharePicture() { return ShareComponent(*this); }
 
 }  // namespace zelq::presenter

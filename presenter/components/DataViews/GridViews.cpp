@@ -136,7 +136,22 @@ TComponentGrid::TComponentGrid(TDataComponent& iComponent, QWidget* iParent)
     if (!FApplying && FComponent) FComponent->SetGridPlace(TopRow(), currentIndex().row());
   });
   connect(&iComponent, &TDataComponent::ViewChanged, this, &TComponentGrid::Renew);
+  connect(&iComponent, &TDataComponent::ScrollRequested, this, &TComponentGrid::ScrollBy);
   Renew();
+}
+
+void TComponentGrid::ScrollBy(int iDx, int iDy) {
+  QScrollBar* h = horizontalScrollBar();
+  h->setValue(h->value() + iDx);
+  QScrollBar* v = verticalScrollBar();
+  if (verticalScrollMode() == QAbstractItemView::ScrollPerPixel || !model() || model()->rowCount() == 0) {
+    v->setValue(v->value() + iDy);
+    return;
+  }
+  // Scrolled by rows: as many as the pixels hold, at least one for a page smaller than a row.
+  const int height = std::max(1, rowHeight(std::max(0, TopRow())));
+  const int rows = iDy / height;
+  v->setValue(v->value() + (rows != 0 ? rows : (iDy > 0) - (iDy < 0)));
 }
 
 void TComponentGrid::Renew() {
@@ -266,6 +281,7 @@ void TComponentGrid::CommitWidths() {
 
 void TComponentGrid::resizeEvent(QResizeEvent* iEvent) {
   widgets::TDataGrid::resizeEvent(iEvent);
+  if (FComponent) FComponent->SetShownSize(viewport()->size());
   if (FComponent && FComponent->Value("ColumnAutoWidth").toBool()) ApplyWidths();
 }
 

@@ -23,6 +23,8 @@ public:
   TDataComponent* Component() const { return FComponent; }
   // Looks, widths, header marks and the place again from the component.
   void Renew();
+  // A button's page: pixels across, pixels (or the rows they hold) down.
+  void ScrollBy(int iDx, int iDy);
 
 protected:
   void resizeEvent(QResizeEvent* iEvent) override;

@@ -93,7 +93,7 @@ public:
 
   void Customize() override;
   bool Print(bool iDialog) override;
-  bool Share() override;
+  bool SharePicture() override;
 
   void LoadSettings(const client::TIniStore& iStore) override;
   void SaveSettings(client::TIniStore& ioStore) const override;

@@ -45,8 +45,9 @@ public:
   bool SetValue(const QString& iName, const QVariant& iValue) override;
 };
 
-class TIntTable : public TDataComponent {
+class TIntTable : public TDataComponent, public model::IInputTarget {
   Q_OBJECT
+  Q_INTERFACES(zelq::model::IInputTarget)
 public:
   TIntTable(const model::TComponentClass& iClass, QObject* iParent);
   ~TIntTable() override;
@@ -88,9 +89,9 @@ public:
   // ---- windows ----
   void Customize() override;
   void Filter();
-  void OpenInput();
+  void OpenInput() override;
   bool Print(bool iDialog) override;
-  bool Share() override;
+  bool SharePicture() override;
 
   // ---- settings and direct values ----
   void LoadSettings(const client::TIniStore& iStore) override;

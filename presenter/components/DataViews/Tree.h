@@ -35,8 +35,9 @@ public:
   bool SetValue(const QString& iName, const QVariant& iValue) override;
 };
 
-class TIntTree : public TDataComponent {
+class TIntTree : public TDataComponent, public model::IInputTarget {
   Q_OBJECT
+  Q_INTERFACES(zelq::model::IInputTarget)
 public:
   TIntTree(const model::TComponentClass& iClass, QObject* iParent);
   ~TIntTree() override;
@@ -74,9 +75,9 @@ public:
 
   void Customize() override;
   void TreeReference(QObject* iSender);
-  void OpenInput();
+  void OpenInput() override;
   bool Print(bool iDialog) override;
-  bool Share() override;
+  bool SharePicture() override;
 
   void LoadSettings(const client::TIniStore& iStore) override;
   void SaveSettings(client::TIniStore& ioStore) const override;

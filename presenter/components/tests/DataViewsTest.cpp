@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
@@ -10,11 +12,13 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "Button/ButtonActions.h"
 #include "DataViews/DataInput.h"
 #include "DataViews/DataWindows.h"
 #include "DataViews/GridViews.h"
@@ -1116,7 +1120,7 @@ private slots:
     DataHost().SaveFileName = [jpeg](const QString& iProposal, const QString& iFilter) {
       return iProposal == "Sales by channel" && iFilter == "JPEG File (*.jpg)" ? jpeg : QString();
     };
-    QVERIFY(table->Share());
+    QVERIFY(table->SharePicture());
     QImage shared(jpeg);
     QCOMPARE(shared.size(), image.size());
     image.save(Pictures() + "/table-share.png");
@@ -1127,7 +1131,7 @@ private slots:
     t->Connect();
     v.Host.Prompt.Messages.clear();
     DataHost().SaveFileName = [](const QString&, const QString&) { return QString("/nonexistent/never.jpg"); };
-    QVERIFY(!t->Share());
+    QVERIFY(!t->SharePicture());
     QCOMPARE(v.Host.Prompt.Messages.size(), 1);
     QVERIFY(v.Host.Prompt.Messages[0].startsWith("The picture is too large"));
   }
@@ -1157,6 +1161,76 @@ private slots:
     table->SetGridPlace(0, 3);
     TComponentGrid again(*table, nullptr);
     QCOMPARE(again.currentIndex().row(), 3);
+  }
+
+  // A button's action aimed at a table by its name reaches the table's own windows, picture
+  // and grid: the customize and input windows open (the phone's, which do not wait), the
+  // picture is saved, the grid moves by 0.9 of the page it shows.
+  void buttonActionsReachTheTable() {
+    TWorld w;
+    TReplyTable many = ChannelsReply();
+    many.Rows.clear();
+    for (int r = 0; r < 200; ++r)
+      many.Rows.push_back({std::string("N=North"), std::string("Web"), double(r), double(r)});
+    TIntTable* table = w.Channels();
+    w.Host.Server.Answer("^CONSOLIDATE RECORDS$", many);
+    table->Connect();
+    table->SetValue("ColumnAutoWidth", false);
+    for (TIntTableColumn* c : table->TableColumns()) c->SetValue("ColumnWidth", 150.0);
+    w.Host.Server.Answer("^SHOW TABLE FIELDS$",
+                         {{{"Kind", "String"}, {"Name", "String"}, {"Group", "String"}, {"Fixed", "String"}},
+                          {{std::string("Dimension"), std::string("Region"), std::string(""), std::string("False")}}});
+    auto* button = w.Make<model::TComponent>("TIntButton");
+    QVERIFY(button);
+    button->SetName("Button1");
+    struct TPresenterHost : components::TActionHost {
+      THost& Host;
+      explicit TPresenterHost(THost& iHost) : TActionHost(widgets::prPresenter, nullptr), Host(iHost) {}
+      pickers::TPickerContext Pickers() const override {
+        return {&Host.Runner, &Host.Server.Connection, &Host.Prompt, pickers::dpPresenter};
+      }
+    } host(w.Host);
+    TComponentGrid grid(*table, nullptr);
+    grid.resize(300, 240);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QCOMPARE(table->GridSize(), grid.viewport()->size());
+    QVERIFY(grid.horizontalScrollBar()->maximum() > 0);
+    DataHost().Phone = true;
+    auto shown = [](const char* iClass) {
+      for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->inherits(iClass) && t->isVisible()) return QPointer<QWidget>(t);
+      return QPointer<QWidget>();
+    };
+    QTemporaryDir dir;
+    const QString jpeg = dir.filePath("button.jpg");
+    DataHost().SaveFileName = [jpeg](const QString&, const QString&) { return jpeg; };
+    const QSize page = grid.viewport()->size();
+    const int rows = int(std::lround(0.9 * page.height())) / grid.rowHeight(0);
+    const int across = std::min(grid.horizontalScrollBar()->maximum(), int(std::lround(0.9 * page.width())));
+    struct TCase {
+      const char* Action;
+      std::function<bool()> Effect;
+    };
+    const std::vector<TCase> cases = {
+        {"baCustomize", [&] { return !shown("zelq::presenter::TAppTableForm").isNull(); }},
+        {"baInput", [&] { return !shown("zelq::presenter::TAppInputForm").isNull(); }},
+        {"baShare", [&] { return QImage(jpeg).width() > 0; }},
+        {"baScrollDown", [&] { return grid.TopRow() == rows && table->TopRow() == rows; }},
+        {"baScrollUp", [&] { return grid.TopRow() == 0 && table->TopRow() == 0; }},
+        {"baScrollRight", [&] { return grid.horizontalScrollBar()->value() == across; }},
+        {"baScrollLeft", [&] { return grid.horizontalScrollBar()->value() == 0; }},
+    };
+    for (const TCase& c : cases) {
+      components::RunButtonAction(host, *button, c.Action, "TableSales", "");
+      QVERIFY2(c.Effect(), c.Action);
+    }
+    for (const char* form : {"zelq::presenter::TAppTableForm", "zelq::presenter::TAppInputForm"})
+      if (QPointer<QWidget> f = shown(form)) f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Aimed at nothing: nothing moves.
+    components::RunButtonAction(host, *button, "baScrollDown", "NoTable", "");
+    QCOMPARE(table->TopRow(), 0);
   }
 };
 

@@ -46,8 +46,12 @@ private:
   TIntSpark& FSpark;
 };
 
-class TIntSpark : public TDataComponent {
+class TIntSpark : public TDataComponent,
+                  public model::IDrilldownTarget,
+                  public model::IDimensionTarget,
+                  public model::ISparkDimensionTarget {
   Q_OBJECT
+  Q_INTERFACES(zelq::model::IDrilldownTarget zelq::model::IDimensionTarget zelq::model::ISparkDimensionTarget)
 public:
   TIntSpark(const model::TComponentClass& iClass, QObject* iParent);
   ~TIntSpark() override;
@@ -69,7 +73,7 @@ public:
 
   void Connect() override;
   void SelectionChanged(int iRow);
-  void Drilldown();
+  void Drilldown() override;
   void ColumnMoved(int iFrom, int iTo);
 
   TIntSparkColumn* AddColumn(const QString& iField, const QString& iCaption);
@@ -83,8 +87,8 @@ public:
   void AddColumnOrValue(client::TFieldKind iKind, const QString& iField, const QString& iCaption);
   // The first column of a date or time dimension becomes the chart column (240 wide, last).
   void InitChartColumn();
-  void ChangeDimension(const QString& iDimension);
-  void ChangeSparkDimension(const QString& iDimension);
+  void ChangeDimension(const QString& iDimension) override;
+  void ChangeSparkDimension(const QString& iDimension) override;
   bool ChangeDivision(client::TDivision iDivision) override;
   int NumberBindingCount() const override;
   bool UsesFilter(const QString& iName) const override;

@@ -45,9 +45,12 @@ public:
   bool SetValue(const QString& iName, const QVariant& iValue) override;
 };
 
-class TIntTable : public TDataComponent, public model::IInputTarget {
+class TIntTable : public TDataComponent,
+                  public model::IInputTarget,
+                  public model::IDrilldownTarget,
+                  public model::IDimensionTarget {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::IInputTarget)
+  Q_INTERFACES(zelq::model::IInputTarget zelq::model::IDrilldownTarget zelq::model::IDimensionTarget)
 public:
   TIntTable(const model::TComponentClass& iClass, QObject* iParent);
   ~TIntTable() override;
@@ -73,7 +76,7 @@ public:
   void ColumnMoved(int iFrom, int iTo);
   // The selected view row changed: drill-down on desktops.
   void SelectionChanged(int iViewRow);
-  void Drilldown();
+  void Drilldown() override;
 
   // ---- columns ----
   TIntTableColumn* AddColumn(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
@@ -81,7 +84,7 @@ public:
   TIntTableColumn* CopyColumn(TIntTableColumn* iColumn, const QString& iCaption);
   void DeleteColumn(int iIndex);
   void MoveColumn(int iFrom, int iTo);
-  void ChangeDimension(const QString& iDimension);
+  void ChangeDimension(const QString& iDimension) override;
   int FindDimension(const QString& iDimension) const;
   // "<DrilldownFilter>=<colour>" lines for the worksheet overview.
   void CopyDrilldownNames(QStringList& ioList, const QString& iColor) const;

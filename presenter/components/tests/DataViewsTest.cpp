@@ -1164,8 +1164,9 @@ private slots:
   }
 
   // A button's action aimed at a table by its name reaches the table's own windows, picture
-  // and grid: the customize and input windows open (the phone's, which do not wait), the
-  // picture is saved, the grid moves by 0.9 of the page it shows.
+  // and grid: the drill-down fills the column's filter, the customize and input windows open
+  // (the phone's, which do not wait), the picture is saved, the grid moves by 0.9 of the page
+  // it shows, the dimension column takes the new dimension and the query reruns.
   void buttonActionsReachTheTable() {
     TWorld w;
     TReplyTable many = ChannelsReply();
@@ -1208,21 +1209,32 @@ private slots:
     const QSize page = grid.viewport()->size();
     const int rows = int(std::lround(0.9 * page.height())) / grid.rowHeight(0);
     const int across = std::min(grid.horizontalScrollBar()->maximum(), int(std::lround(0.9 * page.width())));
+    TFakeFilter* region = w.Filter("FilterRegion", "Region");
+    region->Selection = {"S=South"};
+    table->Column(0)->SetValue("DrilldownFilter", "FilterRegion");
+    table->SetGridPlace(0, 0);
     struct TCase {
       const char* Action;
+      const char* Parameter2;
       std::function<bool()> Effect;
     };
     const std::vector<TCase> cases = {
-        {"baCustomize", [&] { return !shown("zelq::presenter::TAppTableForm").isNull(); }},
-        {"baInput", [&] { return !shown("zelq::presenter::TAppInputForm").isNull(); }},
-        {"baShare", [&] { return QImage(jpeg).width() > 0; }},
-        {"baScrollDown", [&] { return grid.TopRow() == rows && table->TopRow() == rows; }},
-        {"baScrollUp", [&] { return grid.TopRow() == 0 && table->TopRow() == 0; }},
-        {"baScrollRight", [&] { return grid.horizontalScrollBar()->value() == across; }},
-        {"baScrollLeft", [&] { return grid.horizontalScrollBar()->value() == 0; }},
+        {"baDrilldown", "", [&] { return region->Selection == QStringList{"N=North"}; }},
+        {"baCustomize", "", [&] { return !shown("zelq::presenter::TAppTableForm").isNull(); }},
+        {"baInput", "", [&] { return !shown("zelq::presenter::TAppInputForm").isNull(); }},
+        {"baShare", "", [&] { return QImage(jpeg).width() > 0; }},
+        {"baScrollDown", "", [&] { return grid.TopRow() == rows && table->TopRow() == rows; }},
+        {"baScrollUp", "", [&] { return grid.TopRow() == 0 && table->TopRow() == 0; }},
+        {"baScrollRight", "", [&] { return grid.horizontalScrollBar()->value() == across; }},
+        {"baScrollLeft", "", [&] { return grid.horizontalScrollBar()->value() == 0; }},
+        {"baDimension", "Product",
+         [&] {
+           const auto sent = w.Host.Server.Take();
+           return table->Column(0)->Field() == "Product" && !sent.empty() && sent.back()[0] == "CONSOLIDATE RECORDS";
+         }},
     };
     for (const TCase& c : cases) {
-      components::RunButtonAction(host, *button, c.Action, "TableSales", "");
+      components::RunButtonAction(host, *button, c.Action, "TableSales", c.Parameter2);
       QVERIFY2(c.Effect(), c.Action);
     }
     for (const char* form : {"zelq::presenter::TAppTableForm", "zelq::presenter::TAppInputForm"})

@@ -1243,6 +1243,26 @@ private slots:
     // Aimed at nothing: nothing moves.
     components::RunButtonAction(host, *button, "baScrollDown", "NoTable", "");
     QCOMPARE(table->TopRow(), 0);
+    // A spark grid's two dimensions: its chart column's and its row column's.
+    auto* spark = w.Make<TIntSpark>("TIntSpark");
+    spark->SetName("SparkSales");
+    spark->SetValue("Table", "Sales");
+    spark->AddColumn("Month", "");
+    spark->AddColumn("Region", "");
+    spark->Column(0)->SetValue("Chart", true);
+    spark->AddValue(client::fkDouble, client::fcSum, "Quantity", "");
+    spark->SetValue("Active", true);
+    w.Host.Server.Take();
+    const std::vector<std::tuple<const char*, const char*, int>> sparkCases = {{"baSparkDimension", "Week", 0},
+                                                                               {"baDimension", "Channel", 1}};
+    for (const auto& [action, dimension, column] : sparkCases) {
+      components::RunButtonAction(host, *button, action, "SparkSales", dimension);
+      QCOMPARE(spark->Column(column)->Field(), QString(dimension));
+      const auto sent = w.Host.Server.Take();
+      QCOMPARE(sent.size(), std::size_t(1));
+      QVERIFY(std::count(sent[0].begin(), sent[0].end(),
+                         "DIMENSION=[" + std::string(dimension) + "].[" + dimension + "].[]") == 1);
+    }
   }
 };
 

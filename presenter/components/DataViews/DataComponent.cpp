@@ -31,6 +31,11 @@ TDataComponent::~TDataComponent() { FDestroying = true; }
 
 TFrame* TDataComponent::Frame() const { return qobject_cast<TFrame*>(FrameOf(const_cast<TDataComponent*>(this))); }
 
+TComponent* TDataComponent::NewChild(const QString& iClass) {
+  if (TFrame* f = Frame()) return f->CreateComponent(iClass, *this);
+  return nullptr;
+}
+
 bool TDataComponent::Loading() const { return Reading(); }
 
 bool TDataComponent::SetValue(const QString& iName, const QVariant& iValue) {

@@ -151,6 +151,8 @@ protected:
   // The request's filter lines (false: a filter refused, its message shown).
   bool AddFilterLines(std::vector<std::string>& ioLines) const;
   void MarkModified();
+  // A new child of the column class asked for, made by its frame (null outside a frame).
+  model::TComponent* NewChild(const QString& iClass);
   // The request in flight (or done): its table is the result shared with the grid.
   std::unique_ptr<client::TCommand> FCommand;
   std::shared_ptr<const client::TCommandTable> FResult;

@@ -335,18 +335,11 @@ void TIntSpark::ColumnMoved(int iFrom, int iTo) {
 
 // ---- columns and values ----
 
-namespace {
-TComponent* NewChild(TComponent& iParent, const QString& iClass) {
-  if (auto* f = qobject_cast<TFrame*>(FrameOf(&iParent))) return f->CreateComponent(iClass, iParent);
-  return nullptr;
-}
-}  // namespace
-
 TIntSparkColumn* TIntSpark::AddColumn(const QString& iField, const QString& iCaption) {
   TEditScope edit(*this);
   const bool was = FActive;
   Disconnect();
-  auto* c = qobject_cast<TIntSparkColumn*>(NewChild(*this, "TIntSparkColumn"));
+  auto* c = qobject_cast<TIntSparkColumn*>(NewChild("TIntSparkColumn"));
   if (!c) return nullptr;
   c->TComponent::SetValue("UID", QString::fromStdString(client::NewUID()));
   c->TComponent::SetValue("Field", iField);

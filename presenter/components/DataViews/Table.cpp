@@ -456,19 +456,12 @@ void TIntTable::Drilldown() {
 
 // ---- changing columns ----
 
-namespace {
-TComponent* NewChild(TComponent& iParent, const QString& iClass) {
-  if (auto* f = qobject_cast<TFrame*>(FrameOf(&iParent))) return f->CreateComponent(iClass, iParent);
-  return nullptr;
-}
-}  // namespace
-
 TIntTableColumn* TIntTable::AddColumn(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
                                       const QString& iCaption) {
   TEditScope edit(*this);
   const bool was = FActive;
   Disconnect();
-  auto* column = qobject_cast<TIntTableColumn*>(NewChild(*this, "TIntTableColumn"));
+  auto* column = qobject_cast<TIntTableColumn*>(NewChild("TIntTableColumn"));
   if (!column) return nullptr;
   column->Init(iKind, iCalc, iField, iCaption);
   if (was) Connect();
@@ -482,7 +475,7 @@ TIntTableColumn* TIntTable::CopyColumn(TIntTableColumn* iColumn, const QString& 
   TEditScope edit(*this);
   const bool was = FActive;
   Disconnect();
-  auto* column = qobject_cast<TIntTableColumn*>(NewChild(*this, "TIntTableColumn"));
+  auto* column = qobject_cast<TIntTableColumn*>(NewChild("TIntTableColumn"));
   if (!column) return nullptr;
   column->TComponent::SetValue("UID", QString::fromStdString(client::NewUID()));
   column->Assign(*iColumn);

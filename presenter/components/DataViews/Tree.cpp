@@ -461,19 +461,12 @@ void TIntTree::SetTreeSubtree(const QString& iTree, const QString& iSubtree) {
   CheckConnect();
 }
 
-namespace {
-TComponent* NewChild(TComponent& iParent, const QString& iClass) {
-  if (auto* f = qobject_cast<TFrame*>(FrameOf(&iParent))) return f->CreateComponent(iClass, iParent);
-  return nullptr;
-}
-}  // namespace
-
 TIntTreeColumn* TIntTree::AddColumn(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
                                     const QString& iCaption) {
   TEditScope edit(*this);
   const bool was = FActive;
   Disconnect();
-  auto* column = qobject_cast<TIntTreeColumn*>(NewChild(*this, "TIntTreeColumn"));
+  auto* column = qobject_cast<TIntTreeColumn*>(NewChild("TIntTreeColumn"));
   if (!column) return nullptr;
   column->Init(iKind, iCalc, iField, iCaption);
   if (was) Connect();
@@ -487,7 +480,7 @@ TIntTreeColumn* TIntTree::CopyColumn(TIntTreeColumn* iColumn, const QString& iCa
   TEditScope edit(*this);
   const bool was = FActive;
   Disconnect();
-  auto* column = qobject_cast<TIntTreeColumn*>(NewChild(*this, "TIntTreeColumn"));
+  auto* column = qobject_cast<TIntTreeColumn*>(NewChild("TIntTreeColumn"));
   if (!column) return nullptr;
   column->TComponent::SetValue("UID", QString::fromStdString(client::NewUID()));
   column->Assign(*iColumn);
@@ -619,7 +612,7 @@ void TIntTree::Init(IDesignHost&) {
   for (const char* o : {"AlternatingRowBackground", "RowSelect"})
     if (!options.contains(o)) options << o;
   SetValue("Options", options);
-  if (TComponent* c = NewChild(*this, "TIntTreeColumn")) {
+  if (TComponent* c = NewChild("TIntTreeColumn")) {
     auto* column = static_cast<TIntTreeColumn*>(c);
     column->TComponent::SetValue("Fixed", true);
     column->Init(client::fkDimension, client::fcSum, LnStr("Tree"), {});

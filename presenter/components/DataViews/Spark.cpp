@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ColumnKind.h"
 #include "DataWindows.h"
 #include "EditScope.h"
 #include "GridViews.h"
@@ -648,12 +649,7 @@ widgets::TKindDescriptor SparkKind() {
 }
 
 widgets::TKindDescriptor SparkColumnKind() {
-  widgets::TKindDescriptor k{"TIntSparkColumn", {}, {}, nullptr};
-  TComponentClass c{"TIntSparkColumn", "Spark Column", "", ColumnProperties(),
-                    [](const TComponentClass& cls, QObject* p) { return new TIntSparkColumn(cls, p); }};
-  c.InspectorList = PresenterListColumn("TIntSparkColumn");
-  k.Presenter = std::move(c);
-  return k;
+  return DataColumnKind<TIntSparkColumn>("TIntSparkColumn", "Spark Column", ColumnProperties());
 }
 
 }  // namespace zelq::presenter

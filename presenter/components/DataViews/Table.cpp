@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ColumnKind.h"
 #include "DataInput.h"
 #include "DataWindows.h"
 #include "EditScope.h"
@@ -677,12 +678,7 @@ widgets::TKindDescriptor TableKind() {
 }
 
 widgets::TKindDescriptor TableColumnKind() {
-  widgets::TKindDescriptor k{"TIntTableColumn", {}, {}, nullptr};
-  TComponentClass c{"TIntTableColumn", "Table Column", "", ColumnProperties(),
-                    [](const TComponentClass& cls, QObject* p) { return new TIntTableColumn(cls, p); }};
-  c.InspectorList = PresenterListColumn("TIntTableColumn");
-  k.Presenter = std::move(c);
-  return k;
+  return DataColumnKind<TIntTableColumn>("TIntTableColumn", "Table Column", ColumnProperties());
 }
 
 }  // namespace zelq::presenter

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "ColumnKind.h"
 #include "DataWindows.h"
 #include "EditScope.h"
 #include "GridViews.h"
@@ -679,12 +680,7 @@ widgets::TKindDescriptor TreeKind() {
 }
 
 widgets::TKindDescriptor TreeColumnKind() {
-  widgets::TKindDescriptor k{"TIntTreeColumn", {}, {}, nullptr};
-  TComponentClass c{"TIntTreeColumn", "Tree Column", "", ColumnProperties(),
-                    [](const TComponentClass& cls, QObject* p) { return new TIntTreeColumn(cls, p); }};
-  c.InspectorList = PresenterListColumn("TIntTreeColumn");
-  k.Presenter = std::move(c);
-  return k;
+  return DataColumnKind<TIntTreeColumn>("TIntTreeColumn", "Tree Column", ColumnProperties());
 }
 
 }  // namespace zelq::presenter

@@ -70,6 +70,31 @@ int Moved(int iIndex, int iBy, int iCount) {
   return iIndex < 0 || to < 0 || to >= iCount ? -1 : to;
 }
 
+// A column list's rows: caption, a visible box and a width box, each changing its column.
+template <class TColumn>
+void FillColumnRows(QTreeWidget* iView, QObject* iContext, const std::vector<TColumn*>& iColumns,
+                    const QPointer<TColumn>& iFocus) {
+  for (int i = 0; i < int(iColumns.size()); ++i) {
+    QPointer<TColumn> c = iColumns[std::size_t(i)];
+    auto* item = new QTreeWidgetItem(iView, {c->FieldCaption()});
+    item->setData(0, Qt::UserRole, i);
+    item->setSizeHint(0, QSize(0, 26));
+    auto* visible = Named(new QCheckBox(iView), "CheckVisible" + QString::number(i), LnStr("Visible"));
+    visible->setChecked(c->ColumnVisible());
+    QObject::connect(visible, &QCheckBox::toggled, iContext, [c](bool on) {
+      if (c) ChangeValue(*c, "ColumnVisible", on);
+    });
+    iView->setItemWidget(item, 1, visible);
+    auto* width = WidthBox(iView, "EditWidth" + QString::number(i));
+    width->setValue(ShownWidth(c->Value("ColumnWidth").toDouble()));
+    QObject::connect(width, &QSpinBox::valueChanged, iContext, [c](int w) {
+      if (c) ChangeValue(*c, "ColumnWidth", double(w));
+    });
+    iView->setItemWidget(item, 2, width);
+    if (c == iFocus) iView->setCurrentItem(item);
+  }
+}
+
 QTreeWidget* ColumnsTree(QWidget* iParent, const QString& iName, const QStringList& iHeads) {
   auto* tree = Named(new QTreeWidget(iParent), iName, iName);
   tree->setColumnCount(int(iHeads.size()) + 1);
@@ -424,25 +449,7 @@ void TDesktopTreeForm::FillColumns() {
   TreeViewColumns->clear();
   if (!FTree) return;
   const auto columns = FTree->TreeColumns();
-  for (int i = 0; i < int(columns.size()); ++i) {
-    QPointer<TIntTreeColumn> c = columns[std::size_t(i)];
-    auto* item = new QTreeWidgetItem(TreeViewColumns, {c->FieldCaption()});
-    item->setData(0, Qt::UserRole, i);
-    item->setSizeHint(0, QSize(0, 26));
-    auto* visible = Named(new QCheckBox(TreeViewColumns), "CheckVisible" + QString::number(i), LnStr("Visible"));
-    visible->setChecked(c->ColumnVisible());
-    connect(visible, &QCheckBox::toggled, this, [c](bool on) {
-      if (c) ChangeValue(*c, "ColumnVisible", on);
-    });
-    TreeViewColumns->setItemWidget(item, 1, visible);
-    auto* width = WidthBox(TreeViewColumns, "EditWidth" + QString::number(i));
-    width->setValue(ShownWidth(c->Value("ColumnWidth").toDouble()));
-    connect(width, &QSpinBox::valueChanged, this, [c](int w) {
-      if (c) ChangeValue(*c, "ColumnWidth", double(w));
-    });
-    TreeViewColumns->setItemWidget(item, 2, width);
-    if (c == FFocus) TreeViewColumns->setCurrentItem(item);
-  }
+  FillColumnRows(TreeViewColumns, this, columns, FFocus);
 }
 
 void TDesktopTreeForm::MenuColumnsUpClick() {
@@ -678,25 +685,7 @@ void TDesktopSparkForm::Fill() {
   TreeView->clear();
   if (!FSpark) return;
   const auto columns = FSpark->SparkColumns();
-  for (int i = 0; i < int(columns.size()); ++i) {
-    QPointer<TIntSparkColumn> c = columns[std::size_t(i)];
-    auto* item = new QTreeWidgetItem(TreeView, {c->FieldCaption()});
-    item->setData(0, Qt::UserRole, i);
-    item->setSizeHint(0, QSize(0, 26));
-    auto* visible = Named(new QCheckBox(TreeView), "CheckVisible" + QString::number(i), LnStr("Visible"));
-    visible->setChecked(c->ColumnVisible());
-    connect(visible, &QCheckBox::toggled, this, [c](bool on) {
-      if (c) ChangeValue(*c, "ColumnVisible", on);
-    });
-    TreeView->setItemWidget(item, 1, visible);
-    auto* width = WidthBox(TreeView, "EditWidth" + QString::number(i));
-    width->setValue(ShownWidth(c->Value("ColumnWidth").toDouble()));
-    connect(width, &QSpinBox::valueChanged, this, [c](int w) {
-      if (c) ChangeValue(*c, "ColumnWidth", double(w));
-    });
-    TreeView->setItemWidget(item, 2, width);
-    if (c == FFocus) TreeView->setCurrentItem(item);
-  }
+  FillColumnRows(TreeView, this, columns, FFocus);
 }
 
 void TDesktopSparkForm::MenuUpClick() {

@@ -70,6 +70,18 @@ int Moved(int iIndex, int iBy, int iCount) {
   return iIndex < 0 || to < 0 || to >= iCount ? -1 : to;
 }
 
+// The current row's column moved by iBy places, kept in focus; false when it stays.
+template <class TGrid, class TColumn, class TCount>
+bool MoveCurrentColumn(QTreeWidget* iView, TGrid* iGrid, int iBy, QPointer<TColumn>& ioFocus, const TCount& iCount) {
+  QTreeWidgetItem* item = iView->currentItem();
+  if (!iGrid || !item) return false;
+  const int i = item->data(0, Qt::UserRole).toInt(), to = Moved(i, iBy, iCount());
+  if (to < 0) return false;
+  ioFocus = iGrid->Column(i);
+  iGrid->MoveColumn(i, to);
+  return true;
+}
+
 // A column list's rows: caption, a visible box and a width box, each changing its column.
 template <class TColumn>
 void FillColumnRows(QTreeWidget* iView, QObject* iContext, const std::vector<TColumn*>& iColumns,
@@ -453,23 +465,13 @@ void TDesktopTreeForm::FillColumns() {
 }
 
 void TDesktopTreeForm::MenuColumnsUpClick() {
-  QTreeWidgetItem* item = TreeViewColumns->currentItem();
-  if (!FTree || !item) return;
-  const int i = item->data(0, Qt::UserRole).toInt(), to = Moved(i, -1, int(FTree->TreeColumns().size()));
-  if (to < 0) return;
-  FFocus = FTree->Column(i);
-  FTree->MoveColumn(i, to);
-  FillColumns();
+  if (MoveCurrentColumn(TreeViewColumns, FTree.data(), -1, FFocus, [this] { return int(FTree->TreeColumns().size()); }))
+    FillColumns();
 }
 
 void TDesktopTreeForm::MenuColumnsDownClick() {
-  QTreeWidgetItem* item = TreeViewColumns->currentItem();
-  if (!FTree || !item) return;
-  const int i = item->data(0, Qt::UserRole).toInt(), to = Moved(i, 1, int(FTree->TreeColumns().size()));
-  if (to < 0) return;
-  FFocus = FTree->Column(i);
-  FTree->MoveColumn(i, to);
-  FillColumns();
+  if (MoveCurrentColumn(TreeViewColumns, FTree.data(), 1, FFocus, [this] { return int(FTree->TreeColumns().size()); }))
+    FillColumns();
 }
 
 TAppTreeForm::TAppTreeForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {
@@ -689,23 +691,13 @@ void TDesktopSparkForm::Fill() {
 }
 
 void TDesktopSparkForm::MenuUpClick() {
-  QTreeWidgetItem* item = TreeView->currentItem();
-  if (!FSpark || !item) return;
-  const int i = item->data(0, Qt::UserRole).toInt(), to = Moved(i, -1, int(FSpark->SparkColumns().size()));
-  if (to < 0) return;
-  FFocus = FSpark->Column(i);
-  FSpark->MoveColumn(i, to);
-  Fill();
+  if (MoveCurrentColumn(TreeView, FSpark.data(), -1, FFocus, [this] { return int(FSpark->SparkColumns().size()); }))
+    Fill();
 }
 
 void TDesktopSparkForm::MenuDownClick() {
-  QTreeWidgetItem* item = TreeView->currentItem();
-  if (!FSpark || !item) return;
-  const int i = item->data(0, Qt::UserRole).toInt(), to = Moved(i, 1, int(FSpark->SparkColumns().size()));
-  if (to < 0) return;
-  FFocus = FSpark->Column(i);
-  FSpark->MoveColumn(i, to);
-  Fill();
+  if (MoveCurrentColumn(TreeView, FSpark.data(), 1, FFocus, [this] { return int(FSpark->SparkColumns().size()); }))
+    Fill();
 }
 
 TAppSparkForm::TAppSparkForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {

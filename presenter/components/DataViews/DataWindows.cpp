@@ -203,25 +203,13 @@ void TDesktopTableForm::Fill() {
 }
 
 void TDesktopTableForm::MenuUpClick() {
-  QTreeWidgetItem* item = TreeView->currentItem();
-  if (!FTable || !item) return;
-  const int i = item->data(0, Qt::UserRole).toInt();
-  const int to = Moved(i, -1, int(FTable->TableColumns().size()));
-  if (to < 0) return;
-  FFocus = FTable->Column(i);
-  FTable->MoveColumn(i, to);
-  Fill();
+  if (MoveCurrentColumn(TreeView, FTable.data(), -1, FFocus, [this] { return int(FTable->TableColumns().size()); }))
+    Fill();
 }
 
 void TDesktopTableForm::MenuDownClick() {
-  QTreeWidgetItem* item = TreeView->currentItem();
-  if (!FTable || !item) return;
-  const int i = item->data(0, Qt::UserRole).toInt();
-  const int to = Moved(i, 1, int(FTable->TableColumns().size()));
-  if (to < 0) return;
-  FFocus = FTable->Column(i);
-  FTable->MoveColumn(i, to);
-  Fill();
+  if (MoveCurrentColumn(TreeView, FTable.data(), 1, FFocus, [this] { return int(FTable->TableColumns().size()); }))
+    Fill();
 }
 
 TAppTableForm::TAppTableForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {

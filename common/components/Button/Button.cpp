@@ -12,8 +12,8 @@
 #include "Shared/Shared.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
-#include "zelq/model/InspectorLists.h"
 #include "zelq/model/Language.h"
+#include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
 
 namespace zelq::components {

@@ -1,6 +1,6 @@
 #include "Catalogue/Catalogue.h"
 
-#include "zelq/model/InspectorLists.h"
+#include "zelq/model/PropertyLists.h"
 
 namespace zelq::components {
 

@@ -4,7 +4,7 @@
 
 #include "Grid/Grid.h"
 #include "zelq/model/DesignHost.h"
-#include "zelq/model/InspectorLists.h"
+#include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
 #include "zelq/model/WorksheetFile.h"
 #include "zelq/presenter/PresenterKinds.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "zelq/model/Frame.h"
-#include "zelq/model/InspectorTarget.h"
+#include "zelq/model/PropertyTarget.h"
 #include "zelq/model/Vocabulary.h"
 
 namespace zelq::model {

@@ -7,7 +7,7 @@
 #include "zelq/model/Direct.h"
 #include "zelq/model/DirectCache.h"
 #include "zelq/model/Frame.h"
-#include "zelq/model/InspectorTarget.h"
+#include "zelq/model/PropertyTarget.h"
 #include "zelq/model/Vocabulary.h"
 
 using namespace zelq;

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "zelq/model/InspectorLists.h"
+#include "zelq/model/PropertyLists.h"
 #include "zelq/widgets/KindTable.h"
 
 namespace zelq::presenter {

@@ -10,8 +10,8 @@
 #include "zelq/inspector/EditorHelpers.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Filter.h"
-#include "zelq/model/InspectorLists.h"
 #include "zelq/model/Language.h"
+#include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
 
 namespace zelq::presenter {

@@ -11,8 +11,8 @@
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Filter.h"
-#include "zelq/model/InspectorLists.h"
 #include "zelq/model/Language.h"
+#include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
 
 namespace zelq::presenter {

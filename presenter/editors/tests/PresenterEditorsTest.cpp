@@ -9,7 +9,7 @@
 
 #include "zelq/inspector/ValueDialogs.h"
 #include "zelq/inspector/WorkInspector.h"
-#include "zelq/model/InspectorLists.h"
+#include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
 #include "zelq/presenter/CollectionEditors.h"
 #include "zelq/presenter/PresenterEditors.h"

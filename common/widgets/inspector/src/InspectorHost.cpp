@@ -1,7 +1,7 @@
 #include "zelq/inspector/InspectorHost.h"
 
 #include "zelq/model/Frame.h"
-#include "zelq/model/InspectorLists.h"
+#include "zelq/model/PropertyLists.h"
 
 namespace zelq::inspector {
 

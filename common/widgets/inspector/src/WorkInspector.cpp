@@ -15,8 +15,8 @@
 
 #include "zelq/inspector/ValueDialogs.h"
 #include "zelq/model/CellDrawing.h"
-#include "zelq/model/InspectorLists.h"
 #include "zelq/model/Language.h"
+#include "zelq/model/PropertyLists.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
 namespace zelq::inspector {

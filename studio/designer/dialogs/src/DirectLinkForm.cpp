@@ -13,8 +13,8 @@
 
 #include "zelq/model/Direct.h"
 #include "zelq/model/Frame.h"
-#include "zelq/model/InspectorLists.h"
 #include "zelq/model/Language.h"
+#include "zelq/model/PropertyLists.h"
 #include "zelq/studio/DialogSupport.h"
 #include "zelq/studio/EditorGrid.h"
 #include "zelq/widgets/WorksheetTabs.h"

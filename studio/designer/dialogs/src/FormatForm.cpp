@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "zelq/model/InspectorLists.h"
+#include "zelq/model/PropertyLists.h"
 #include "zelq/studio/DialogSupport.h"
 #include "zelq/studio/EditorGrid.h"
 #include "zelq/widgets/WorksheetTabs.h"

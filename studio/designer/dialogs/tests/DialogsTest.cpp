@@ -20,7 +20,7 @@
 #include "zelq/model/Direct.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Frame.h"
-#include "zelq/model/InspectorLists.h"
+#include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
 #include "zelq/studio/DialogSupport.h"
 #include "zelq/studio/DirectLinkForm.h"

@@ -12,7 +12,7 @@
 #include "zelq/inspector/InspectorHost.h"
 #include "zelq/inspector/ValueDialogs.h"
 #include "zelq/model/Direct.h"
-#include "zelq/model/InspectorLists.h"
+#include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
 #include "zelq/model/WorksheetFile.h"
 #include "zelq/studio/DirectLinkForm.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "zelq/model/Frame.h"
-#include "zelq/model/InspectorTarget.h"
+#include "zelq/model/PropertyTarget.h"
 #include "zelq/model/UserPrompt.h"
 #include "zelq/widgets/UiTestDriver.h"
 

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "zelq/model/InspectorTarget.h"
+#include "zelq/model/PropertyTarget.h"
 #include "zelq/model/UserPrompt.h"
 
 class QWidget;

@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <vector>
 
-#include "zelq/model/InspectorTarget.h"
+#include "zelq/model/PropertyTarget.h"
 
 namespace zelq::inspector {
 

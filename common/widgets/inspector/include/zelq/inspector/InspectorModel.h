@@ -20,7 +20,7 @@
 #include <functional>
 #include <vector>
 
-#include "zelq/model/InspectorTarget.h"
+#include "zelq/model/PropertyTarget.h"
 #include "zelq/widgets/WorksheetView.h"
 
 namespace zelq::inspector {

@@ -21,7 +21,7 @@
 
 #include "zelq/inspector/EditorHelpers.h"
 #include "zelq/inspector/ValueDialogs.h"
-#include "zelq/model/InspectorTarget.h"
+#include "zelq/model/PropertyTarget.h"
 #include "zelq/model/UserPrompt.h"
 
 class QAbstractItemView;

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "zelq/model/InspectorTarget.h"
+#include "zelq/model/PropertyTarget.h"
 
 class QSplitter;
 class QAbstractItemView;

@@ -1,4 +1,4 @@
-#include "zelq/model/InspectorTarget.h"
+#include "zelq/model/PropertyTarget.h"
 
 #include "zelq/model/Frame.h"
 #include "zelq/model/Messenger.h"

@@ -2,7 +2,7 @@
 
 #include "zelq/model/Filter.h"
 #include "zelq/model/Frame.h"
-#include "zelq/model/InspectorLists.h"
+#include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
 
 using namespace zelq::model;
@@ -176,4 +176,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(InspectorListsTest)
-#include "InspectorListsTest.moc"
+#include "PropertyListsTest.moc"

@@ -12,7 +12,7 @@
 #include "BenchTiming.h"
 #include "zelq/inspector/DesignInspector.h"
 #include "zelq/inspector/WorkInspector.h"
-#include "zelq/model/InspectorLists.h"
+#include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
 #include "zelq/studio/StudioRegistration.h"
 

@@ -1,4 +1,4 @@
-#include "zelq/model/InspectorLists.h"
+#include "zelq/model/PropertyLists.h"
 
 #include <algorithm>
 #include <vector>

@@ -199,9 +199,7 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
   const client::TCommandTable& t = *FTable;
   const int fields = t.FieldCount();
   const std::int32_t n = t.RecordCount();
-  auto kind = [&](int f) {
-    return f >= 0 && f < int(iOptions.Kinds.size()) ? iOptions.Kinds[std::size_t(f)] : vkText;
-  };
+  auto kind = [&](int f) { return f >= 0 && f < int(iOptions.Kinds.size()) ? iOptions.Kinds[std::size_t(f)] : vkText; };
   auto valid = [&](int f) { return f >= 0 && f < fields; };
 
   // 1. The conditions, once parsed.
@@ -345,7 +343,8 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
       if (s.Field == f) return s.Desc;
     return false;
   };
-  const int sorted = iOptions.SortedSummary >= 0 && iOptions.SortedSummary < FGroupItemCount ? iOptions.SortedSummary : -1;
+  const int sorted =
+      iOptions.SortedSummary >= 0 && iOptions.SortedSummary < FGroupItemCount ? iOptions.SortedSummary : -1;
   for (std::size_t g = 0; g < nodes; ++g) {
     std::int32_t* b = FChildren.data() + FNodes[g].ChildBegin;
     std::int32_t* e = FChildren.data() + FNodes[g].ChildEnd;
@@ -400,9 +399,11 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
       if (e - b < 2) continue;
       if (single) {
         if (sorts[0].Desc)
-          std::stable_sort(b, e, [single](std::int32_t x, std::int32_t y) { return CompareNumbers(single[x], single[y]) > 0; });
+          std::stable_sort(
+              b, e, [single](std::int32_t x, std::int32_t y) { return CompareNumbers(single[x], single[y]) > 0; });
         else
-          std::stable_sort(b, e, [single](std::int32_t x, std::int32_t y) { return CompareNumbers(single[x], single[y]) < 0; });
+          std::stable_sort(
+              b, e, [single](std::int32_t x, std::int32_t y) { return CompareNumbers(single[x], single[y]) < 0; });
       } else {
         std::stable_sort(b, e, compare);
       }

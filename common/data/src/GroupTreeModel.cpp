@@ -131,8 +131,7 @@ QModelIndex TGroupTreeModel::IndexOfRecord(int iRecord, int iColumn) const {
   if (node < 0) return {};
   for (int m = 0; m < FTree->MemberCount(node); ++m)
     if (FTree->Member(node, m) == iRecord)
-      return createIndex((node == 0 ? FTree->FixedCount() : 0) + FTree->ChildCount(node) + m, iColumn,
-                         quintptr(node));
+      return createIndex((node == 0 ? FTree->FixedCount() : 0) + FTree->ChildCount(node) + m, iColumn, quintptr(node));
   return {};
 }
 
@@ -175,34 +174,40 @@ QVariant TGroupTreeModel::GroupData(int iNode, bool iFooterRow, int iColumn, int
   if (iRole == RecordRole) return -1;
   if (iRole == FixedRole) return false;
   if (iRole == LevelRole) return FTree->Level(iNode);
+  const bool caption = !iFooterRow && iColumn == FGroupTextColumn;
+  QString summary;
+  bool hasSummary = false;
   for (const TShownSummary& s : FSummaries)
     if (s.Column == iColumn && s.InFooterRow == iFooterRow) {
       const double v = FTree->GroupSummary(iNode, s.Item);
       if (iRole == NumberRole) return std::isnan(v) ? QVariant() : QVariant(v);
-      if (iRole == Qt::DisplayRole) return std::isnan(v) ? QString() : s.Format ? s.Format(v) : NumberText(iColumn, v);
-      if (iRole == Qt::TextAlignmentRole) return int(Qt::AlignRight | Qt::AlignVCenter);
-      return {};
+      if (iRole == Qt::TextAlignmentRole && !caption) return int(Qt::AlignRight | Qt::AlignVCenter);
+      summary = std::isnan(v) ? QString() : s.Format ? s.Format(v) : NumberText(iColumn, v);
+      hasSummary = true;
+      break;
     }
-  if (!iFooterRow && iColumn == 0 && iRole == Qt::DisplayRole) {
-    // The group's caption: the grouping column's header, its value and the records below.
-    const TGroupTree& t = *FTree;
-    const int field = t.GroupField(t.Level(iNode) - 1);
-    QString header;
-    TViewKind kind = vkText;
-    for (const TColumn& k : FColumns)
-      if (k.Field == field) {
-        header = k.Header;
-        kind = k.Kind;
-        break;
-      }
-    if (header.isEmpty()) header = QString::fromStdString(t.Table()->Fields()[std::size_t(field)].Name);
-    std::string s;
-    std::string_view key = t.KeyText(iNode, s);
-    if (kind == vkDimension) key = keys::CaptionPart(key);
-    return header + ": " + QString::fromUtf8(key.data(), qsizetype(key.size())) +
-           QString(" (%1)").arg(t.RecordCount(iNode));
-  }
-  return {};
+  if (iRole == Qt::TextAlignmentRole && caption) return int(Qt::AlignLeft | Qt::AlignVCenter);
+  if (iRole != Qt::DisplayRole) return {};
+  if (!caption) return hasSummary ? QVariant(summary) : QVariant();
+  // The group's caption: the grouping column's header, its value and the records below.
+  const TGroupTree& t = *FTree;
+  const int field = t.GroupField(t.Level(iNode) - 1);
+  QString header;
+  TViewKind kind = vkText;
+  for (const TColumn& k : FColumns)
+    if (k.Field == field) {
+      header = k.Header;
+      kind = k.Kind;
+      break;
+    }
+  if (header.isEmpty()) header = QString::fromStdString(t.Table()->Fields()[std::size_t(field)].Name);
+  std::string s;
+  std::string_view key = t.KeyText(iNode, s);
+  if (kind == vkDimension) key = keys::CaptionPart(key);
+  QString text =
+      header + ": " + QString::fromUtf8(key.data(), qsizetype(key.size())) + QString(" (%1)").arg(t.RecordCount(iNode));
+  if (hasSummary && !summary.isEmpty()) text += "  " + summary;
+  return text;
 }
 
 QVariant TGroupTreeModel::data(const QModelIndex& iIndex, int iRole) const {
@@ -226,8 +231,7 @@ QVariant TGroupTreeModel::data(const QModelIndex& iIndex, int iRole) const {
     case Qt::CheckStateRole:
       if (!c.Check || !field) return {};
       return t.Value(value, c.Field).AsBoolean() ? Qt::Checked : Qt::Unchecked;
-    case Qt::TextAlignmentRole:
-      return int((c.Kind == vkNumber ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    case Qt::TextAlignmentRole: return int((c.Kind == vkNumber ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     case NumberRole:
       if (!field || c.Kind != vkNumber || t.IsNull(value, c.Field)) return {};
       return t.Number(value, c.Field);

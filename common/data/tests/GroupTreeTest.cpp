@@ -103,18 +103,35 @@ private slots:
                           Item(data::skAverage, 3)};
       o.FooterSummaries = {Item(data::skSum, 2), Item(data::skAverage, 3)};
       // Groups by their captions; a Null takes no part in minimum, maximum and average.
-      QTest::newRow("one level, every kind")
-          << o << QStringList{"G1 N=North (3) 35 2 16 3 9", "R1 R3 R5", "G1 S=South (2) 12 1 4 2 2.5", "R0 R2",
-                              "G1 W=West (1) 16 8 8 1 8", "R4", "footer 63 6.2"};
+      QTest::newRow("one level, every kind") << o
+                                             << QStringList{"G1 N=North (3) 35 2 16 3 9",
+                                                            "R1 R3 R5",
+                                                            "G1 S=South (2) 12 1 4 2 2.5",
+                                                            "R0 R2",
+                                                            "G1 W=West (1) 16 8 8 1 8",
+                                                            "R4",
+                                                            "footer 63 6.2"};
     }
     {
       TGroupTreeOptions o = Options();
       o.GroupFields = {1, 0};  // Product first, then Region: the order given, not the field order
       o.GroupSummaries = {Item(data::skSum, 2)};
-      QTest::newRow("two levels, texts without case")
-          << o << QStringList{"G1 Alpha (2) 9", "G2 N=North (1) 1", "R1", "G2 S=South (1) 8", "R2",
-                              "G1 beta (3) 52", "G2 N=North (1) 32", "R5", "G2 S=South (1) 4", "R0",
-                              "G2 W=West (1) 16", "R4", "G1 Gamma (1) 2", "G2 N=North (1) 2", "R3"};
+      QTest::newRow("two levels, texts without case") << o
+                                                      << QStringList{"G1 Alpha (2) 9",
+                                                                     "G2 N=North (1) 1",
+                                                                     "R1",
+                                                                     "G2 S=South (1) 8",
+                                                                     "R2",
+                                                                     "G1 beta (3) 52",
+                                                                     "G2 N=North (1) 32",
+                                                                     "R5",
+                                                                     "G2 S=South (1) 4",
+                                                                     "R0",
+                                                                     "G2 W=West (1) 16",
+                                                                     "R4",
+                                                                     "G1 Gamma (1) 2",
+                                                                     "G2 N=North (1) 2",
+                                                                     "R3"};
     }
     {
       TGroupTreeOptions o = Options();
@@ -129,8 +146,7 @@ private slots:
       o.GroupSummaries = {Item(data::skSum, 2)};
       o.SortedSummary = 0;
       QTest::newRow("groups by their sorted summary")
-          << o << QStringList{"G1 S=South (2) 12", "R0 R2", "G1 W=West (1) 16", "R4", "G1 N=North (3) 35",
-                              "R1 R3 R5"};
+          << o << QStringList{"G1 S=South (2) 12", "R0 R2", "G1 W=West (1) 16", "R4", "G1 N=North (3) 35", "R1 R3 R5"};
     }
     {
       TGroupTreeOptions o = Options();
@@ -144,8 +160,9 @@ private slots:
       o.FooterSummaries = {Item(data::skSum, 2)};
       o.Fixed = {5, 99, 5, 0};  // out of range and repeated: ignored
       QTest::newRow("fixed records stay out of groups and sums")
-          << o << QStringList{"F5", "F0", "G1 N=North (2) 3", "R1 R3", "G1 S=South (1) 8", "R2", "G1 W=West (1) 16",
-                              "R4", "footer 27"};
+          << o
+          << QStringList{"F5", "F0",       "G1 N=North (2) 3", "R1 R3", "G1 S=South (1) 8", "R2", "G1 W=West (1) 16",
+                         "R4", "footer 27"};
     }
   }
   void groupsSummariesAndOrders() {
@@ -161,18 +178,42 @@ private slots:
     QTest::addColumn<QString>("op");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("records");
-    QTest::newRow("number greater or equal") << 2 << "Greater or equal" << "8" << "2 4 5";
-    QTest::newRow("number, comma reads as point") << 2 << "Less" << "4,5" << "0 1 3";
-    QTest::newRow("number equal") << 2 << "Equal" << "16" << "4";
-    QTest::newRow("number not equal") << 2 << "Not equal" << "16" << "0 1 2 3 5";
-    QTest::newRow("text contains without case") << 1 << "Contains" << "BET" << "0 4 5";
-    QTest::newRow("text not contains") << 1 << "Not contains" << "a" << "";
-    QTest::newRow("text equal without case") << 1 << "Equal" << "ALPHA" << "1 2";
-    QTest::newRow("text less") << 1 << "Less" << "b" << "1 2";
-    QTest::newRow("dimension by caption") << 0 << "Equal" << "north" << "1 3 5";
-    QTest::newRow("dimension name is not the caption") << 0 << "Equal" << "N" << "";
-    QTest::newRow("dimension contains") << 0 << "Contains" << "st" << "4";
-    QTest::newRow("unknown operator: no condition") << 1 << "Like" << "x" << "0 1 2 3 4 5";
+    QTest::newRow("number greater or equal") << 2 << "Greater or equal"
+                                             << "8"
+                                             << "2 4 5";
+    QTest::newRow("number, comma reads as point") << 2 << "Less"
+                                                  << "4,5"
+                                                  << "0 1 3";
+    QTest::newRow("number equal") << 2 << "Equal"
+                                  << "16"
+                                  << "4";
+    QTest::newRow("number not equal") << 2 << "Not equal"
+                                      << "16"
+                                      << "0 1 2 3 5";
+    QTest::newRow("text contains without case") << 1 << "Contains"
+                                                << "BET"
+                                                << "0 4 5";
+    QTest::newRow("text not contains") << 1 << "Not contains"
+                                       << "a"
+                                       << "";
+    QTest::newRow("text equal without case") << 1 << "Equal"
+                                             << "ALPHA"
+                                             << "1 2";
+    QTest::newRow("text less") << 1 << "Less"
+                               << "b"
+                               << "1 2";
+    QTest::newRow("dimension by caption") << 0 << "Equal"
+                                          << "north"
+                                          << "1 3 5";
+    QTest::newRow("dimension name is not the caption") << 0 << "Equal"
+                                                       << "N"
+                                                       << "";
+    QTest::newRow("dimension contains") << 0 << "Contains"
+                                        << "st"
+                                        << "4";
+    QTest::newRow("unknown operator: no condition") << 1 << "Like"
+                                                    << "x"
+                                                    << "0 1 2 3 4 5";
   }
   void conditions() {
     QFETCH(int, field);
@@ -223,17 +264,18 @@ private slots:
     QTest::addColumn<QStringList>("expected");
     // Items: sum of Amount, sum of Quantity, then the calculation shown in Quantity's count.
     QTest::newRow("division per group and footer")
-        << "Division" << 2 << 3 << QStringList{"G1 N=North (3) 35 18 1.94444", "G1 S=South (2) 12 5 2.4",
-                                               "G1 W=West (1) 16 8 2", "footer 63 31 2.03226"};
+        << "Division" << 2 << 3
+        << QStringList{"G1 N=North (3) 35 18 1.94444", "G1 S=South (2) 12 5 2.4", "G1 W=West (1) 16 8 2",
+                       "footer 63 31 2.03226"};
     QTest::newRow("percent deviation") << " percentdeviation " << 2 << 3
                                        << QStringList{"G1 N=North (3) 35 18 -48.5714", "G1 S=South (2) 12 5 -58.3333",
                                                       "G1 W=West (1) 16 8 -50", "footer 63 31 -50.7937"};
     QTest::newRow("operand without an item is 0")
-        << "Addition" << 2 << 1 << QStringList{"G1 N=North (3) 35 18 35", "G1 S=South (2) 12 5 12",
-                                               "G1 W=West (1) 16 8 16", "footer 63 31 63"};
-    QTest::newRow("unknown word gives 0") << "Modulo" << 2 << 3
-                                          << QStringList{"G1 N=North (3) 35 18 0", "G1 S=South (2) 12 5 0",
-                                                         "G1 W=West (1) 16 8 0", "footer 63 31 0"};
+        << "Addition" << 2 << 1
+        << QStringList{"G1 N=North (3) 35 18 35", "G1 S=South (2) 12 5 12", "G1 W=West (1) 16 8 16", "footer 63 31 63"};
+    QTest::newRow("unknown word gives 0")
+        << "Modulo" << 2 << 3
+        << QStringList{"G1 N=North (3) 35 18 0", "G1 S=South (2) 12 5 0", "G1 W=West (1) 16 8 0", "footer 63 31 0"};
   }
   void summaryCalculations() {
     QFETCH(QString, word);
@@ -262,8 +304,8 @@ private slots:
 
   void summaryKindNames() {
     const std::pair<const char*, data::TSummaryKind> cases[] = {
-        {"skNone", data::skNone}, {"skSum", data::skSum},         {" SKMIN ", data::skMin},
-        {"skMax", data::skMax},   {"skCount", data::skCount},     {"skAverage", data::skAverage}};
+        {"skNone", data::skNone}, {"skSum", data::skSum},     {" SKMIN ", data::skMin},
+        {"skMax", data::skMax},   {"skCount", data::skCount}, {"skAverage", data::skAverage}};
     for (const auto& [name, kind] : cases) {
       data::TSummaryKind k = data::skNone;
       QVERIFY2(data::SummaryKindOf(name, k), name);
@@ -310,7 +352,7 @@ private slots:
     QCOMPARE(m.index(1, 2).data().toString(), QString("35.00"));
     QCOMPARE(m.index(1, 2).data(data::TGroupTreeModel::NumberRole).toDouble(), 35.0);
     QCOMPARE(m.index(1, 3).data().toString(), QString());  // the count shows in the footer row
-    QCOMPARE(m.rowCount(north), 4);                      // three records and the footer row
+    QCOMPARE(m.rowCount(north), 4);                        // three records and the footer row
     QCOMPARE(m.index(3, 3, north).data().toString(), QString("n=3"));
     QVERIFY(m.IsFooterRow(m.index(3, 0, north)));
     QVERIFY(m.flags(m.index(0, 0, north)) & Qt::ItemNeverHasChildren);

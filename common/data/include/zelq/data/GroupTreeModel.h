@@ -54,6 +54,10 @@ public:
   const std::vector<TShownSummary>& Summaries() const { return FSummaries; }
   std::vector<TShownSummary>& MutableSummaries() { return FSummaries; }
   bool GroupFooters() const { return FGroupFooters; }
+  // The column whose group rows hold the group's caption (the first shown one); a summary of
+  // that column shown in group rows follows the caption.
+  void SetGroupTextColumn(int iColumn) { FGroupTextColumn = iColumn; }
+  int GroupTextColumn() const { return FGroupTextColumn; }
 
   // The group of a group or footer row, -1 for others; the record of a data row, -1 for others.
   int NodeOf(const QModelIndex& iIndex) const;
@@ -88,6 +92,7 @@ private:
   std::vector<TShownSummary> FSummaries;
   std::vector<int> FRecordNode;  // the group of each record that passed, -2 when fixed, -1 none
   bool FGroupFooters = false, FEditable = false;
+  int FGroupTextColumn = 0;
 };
 
 }  // namespace zelq::data

@@ -392,8 +392,9 @@ public:
     if (iOn) {
       const QModelIndex top = FTree.indexAt(QPoint(1, 1));
       QStringList chain;
+      const int column = static_cast<const Model*>(FTree.model())->GroupTextColumn();
       for (QModelIndex p = top.parent(); p.isValid(); p = p.parent())
-        chain.prepend(p.siblingAtColumn(0).data().toString());
+        chain.prepend(p.siblingAtColumn(column).data().toString());
       FTexts = chain;
     }
     setVisible(!FTexts.isEmpty());

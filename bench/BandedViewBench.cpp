@@ -127,10 +127,12 @@ int main(int argc, char** argv) {
   Paint(view);
 
   // Connect to the first paint: the table attached, groups built, summed and expanded.
+  // Each connect brings a result table of its own (a new reply), as a reconnect does.
   double attachOnly = 1e300;
   for (int i = 0; i < 3; ++i) {
     view.SetTable(nullptr);
     Paint(view);
+    table = Read(bytes);
     const auto start = bench::Clock::now();
     view.SetTable(table);
     Paint(view);

@@ -69,13 +69,10 @@ int TGroupTreeModel::RowOfNode(int iNode) const {
 }
 
 QModelIndex TGroupTreeModel::index(int iRow, int iColumn, const QModelIndex& iParent) const {
-  if (!FTree || iColumn < 0 || iColumn >= columnCount()) return {};
-  int node = 0;
-  if (iParent.isValid()) {
-    node = NodeOf(iParent);
-    if (node < 0 || IsFooterRow(iParent)) return {};
-  }
-  if (iRow < 0 || iRow >= rowCount(iParent)) return {};
+  // Called once a row whenever the view lays its rows out: one look at the parent, no more.
+  if (!FTree || iColumn < 0 || iColumn >= int(FColumns.size()) || iRow < 0) return {};
+  const int node = iParent.isValid() ? GroupOf(iParent) : 0;
+  if (node < 0 || iRow >= RowsOf(node)) return {};
   return createIndex(iRow, iColumn, IdOf(node));
 }
 
@@ -88,14 +85,21 @@ QModelIndex TGroupTreeModel::parent(const QModelIndex& iChild) const {
 
 int TGroupTreeModel::rowCount(const QModelIndex& iParent) const {
   if (!FTree) return 0;
-  if (iParent.isValid() && iParent.column() != 0) return 0;
-  int node = 0;
-  if (iParent.isValid()) {
-    if (IsFooterRow(iParent)) return 0;
-    node = NodeOf(iParent);
-    if (node < 0) return 0;
-  }
-  return (node == 0 ? FTree->FixedCount() : 0) + FTree->ChildCount(node) + FTree->MemberCount(node) + FooterRows(node);
+  if (!iParent.isValid()) return RowsOf(0);
+  if (iParent.column() != 0) return 0;
+  const int node = GroupOf(iParent);
+  return node < 0 ? 0 : RowsOf(node);
+}
+
+int TGroupTreeModel::GroupOf(const QModelIndex& iIndex) const {
+  if (iIndex.model() != this) return -1;
+  int value = -1;
+  return KindAt(NodeOfId(iIndex.internalId()), iIndex.row(), value) == ikGroup ? value : -1;
+}
+
+int TGroupTreeModel::RowsOf(int iNode) const {
+  return (iNode == 0 ? FTree->FixedCount() : 0) + FTree->ChildCount(iNode) + FTree->MemberCount(iNode) +
+         FooterRows(iNode);
 }
 
 int TGroupTreeModel::columnCount(const QModelIndex&) const { return FTree ? int(FColumns.size()) : 0; }

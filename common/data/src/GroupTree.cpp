@@ -268,6 +268,8 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
   if (!find.empty())
     for (int f : iOptions.FindFields)
       if (valid(f)) findFields.push_back(f);
+  // Texts are looked at first: a number is written out before it can be searched.
+  std::stable_partition(findFields.begin(), findFields.end(), [&](int f) { return kind(f) != vkNumber; });
   std::vector<char> fixed(static_cast<std::size_t>(n), 0);
   for (std::int32_t r : iOptions.Fixed)
     if (r >= 0 && r < n && !fixed[std::size_t(r)]) {

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -196,8 +197,11 @@ private slots:
     QCOMPARE(f.View.Columns()[1].SortIndex, 0);
     QCOMPARE(f.View.Columns()[2].SortIndex, 1);
     QCOMPARE(Shown(f.View).mid(0, 3), (QStringList{"West|Alpha|1,234.50|", "South|Alpha|8.00|", "North|Alpha|1.00|"}));
-    // A click without Shift sorts by that column alone.
-    f.View.ClickHeader(0);
+    // A click without Shift sorts by that column alone; a user's click on the header does it.
+    f.View.show();
+    QHeaderView* header = f.View.Records()->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(0) + 10, header->height() / 2));
     QCOMPARE(f.View.Columns()[1].SortOrder, data::vsNone);
     QCOMPARE(sorting.count(), 6);
   }

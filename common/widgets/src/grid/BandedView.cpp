@@ -575,6 +575,8 @@ TBandedView::TBandedView(QWidget* iParent) : QWidget(iParent), FModel(new data::
   FHeader = new TBandedHeader(*this);
   FView->setHeader(FHeader);
   FView->setModel(FModel);
+  // The tree makes its header's sections clickable only when it sorts itself: here the view sorts.
+  FHeader->setSectionsClickable(true);
   FIndicator = new TIndicator(*this, *FView);
   FCustomize = new QToolButton(FIndicator);
   FCustomize->setObjectName("ColumnCustomize");

@@ -3,8 +3,7 @@
 // server answers, OK gives the filter its lines, and the server filters records by them.
 #include <QtTest>
 
-#include "E2E.h"
-#include "zelq/data/RequestRunner.h"
+#include "ServerHost.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/FilterKinds.h"
 #include "zelq/model/TableFilterPanel.h"
@@ -37,15 +36,11 @@ std::string TreeLine(const char* iKind, const char* iParent, const char* iName, 
 
 class FiltersServerTest : public QObject {
   Q_OBJECT
-  std::unique_ptr<e2e::TServerProcess> FServer;
-  client::TConnection FConnection;
-  model::TRecordingPrompt FPrompt;
-  data::TUiRunner FRunner{&FPrompt};
+  filters::test::TServerHost FHost;
+  client::TConnection& FConnection = FHost.Connection;
+  model::TRecordingPrompt& FPrompt = FHost.Prompt;
 
-  void Send(std::vector<std::string> iLines) {
-    client::TCommand c(FConnection, true);
-    QVERIFY2(c.Run(std::move(iLines)), c.Error().c_str());
-  }
+  void Send(std::vector<std::string> iLines) { FHost.Send(std::move(iLines)); }
 
   template <class T = TFilterComponent>
   T* Add(TFrame& iFrame, const char* iClass, const QString& iName, const QString& iReference,
@@ -71,12 +66,8 @@ class FiltersServerTest : public QObject {
 
 private slots:
   void initTestCase() {
-    e2e::TServerOptions options;
-    options.Databases = {"Demo"};
-    FServer = std::make_unique<e2e::TServerProcess>(options);
-    FConnection = FServer->Connection();
     std::string error;
-    QVERIFY2(FServer->Connect(FConnection, "Sys", e2e::kSysPassword, "Demo", &error), error.c_str());
+    QVERIFY2(FHost.Start(error), error.c_str());
     Send({"CREATE DIMENSION", "DIMENSION=Region", "CAPTION1=Region", "CAPTIONTEXT1=German",
           "STANDARDATTRIBUTE=[Colour],[Size]"});
     Send({"CREATE ITEMS", "DIMENSION=Region", "ITEM=[North].[Norden],[South].[Sueden],[East].[Osten],[West].[Westen]"});
@@ -94,15 +85,11 @@ private slots:
           "RECORD=I.[Region].[North],I.[Product].[Apple],V.[Amount].[10],V.[Channel].[Web]",
           "RECORD=I.[Region].[East],I.[Product].[Pear],V.[Amount].[20],V.[Channel].[Shop]",
           "RECORD=I.[Region].[South],I.[Product].[Apple],V.[Amount].[30],V.[Channel].[Web]"});
-    model::TFilterHost& host = model::FilterHost();
-    host.Connection = &FConnection;
-    host.Runner = &FRunner;
-    host.Prompt = &FPrompt;
   }
 
   void cleanupTestCase() {
     model::FilterHost() = {};
-    FServer.reset();
+    FHost.Server.reset();
   }
 
   void cleanup() {

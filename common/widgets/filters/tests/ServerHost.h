@@ -15,6 +15,17 @@ namespace zelq::filters::test {
 
 using TRequests = std::vector<std::vector<std::string>>;
 
+// Each request as one text, its lines joined by " / ", for comparisons that show the difference.
+inline QStringList RequestTexts(const TRequests& iRequests) {
+  QStringList requests;
+  for (const auto& lines : iRequests) {
+    QStringList l;
+    for (const std::string& line : lines) l << QString::fromStdString(line);
+    requests << l.join(" / ");
+  }
+  return requests;
+}
+
 // Runs through another runner and keeps the lines of every request it ran (the session line is
 // added later, when the request is sent).
 class TRecordingRunner : public client::IRequestRunner {

@@ -48,16 +48,7 @@ class PickersServerTest : public QObject {
     return f;
   }
   void ExpectRequests(const TRequests& iExpected) {
-    auto text = [](const TRequests& iRequests) {
-      QStringList requests;
-      for (const auto& lines : iRequests) {
-        QStringList l;
-        for (const std::string& line : lines) l << QString::fromStdString(line);
-        requests << l.join(" / ");
-      }
-      return requests;
-    };
-    QCOMPARE(text(FHost.Recorder.Take()), text(iExpected));
+    QCOMPARE(filters::test::RequestTexts(FHost.Recorder.Take()), filters::test::RequestTexts(iExpected));
   }
 
 private slots:

@@ -193,6 +193,15 @@ void TDatabaseItemForm::Load(const QString& iDimension, const QString& iItem, co
   FocusRow(FController.Rows().empty() ? -1 : 0);
 }
 
+void TDatabaseItemForm::keyPressEvent(QKeyEvent* iEvent) {
+  // Escape is the controls' own here: the window closes only by its buttons and its frame.
+  if (iEvent->key() == Qt::Key_Escape && iEvent->modifiers() == Qt::NoModifier) {
+    QWidget::keyPressEvent(iEvent);
+    return;
+  }
+  QDialog::keyPressEvent(iEvent);
+}
+
 bool TDatabaseItemForm::eventFilter(QObject* iWatched, QEvent* iEvent) {
   // The Delete key of the grid (a cell being edited keeps its own) clicks the bar's Delete.
   if (iWatched == GridAttributesView && iEvent->type() == QEvent::KeyPress &&

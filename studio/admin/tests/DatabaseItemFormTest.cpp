@@ -247,7 +247,16 @@ private slots:
     QCOMPARE(w->EditItem->text(), QString("North"));
     QCOMPARE(studio::DialogResultText(), QString("before"));
     QCOMPARE(server.Prompt.Messages.size(), refused ? 1 : 0);
-    w->reject();
+    // Neither Enter nor Escape closes it: only its buttons do.
+    QTest::keyClick(w->EditItem, Qt::Key_Return);
+    QTest::keyClick(w->EditItem, Qt::Key_Escape);
+    QVERIFY(w->isVisible());
+    QCOMPARE(server.Take().size(), std::size_t(3));  // SHOW DIMENSION twice, the one OK
+    QTest::mouseClick(w->ButtonCancel, Qt::LeftButton);
+    QVERIFY(!w->isVisible());
+    // Its place and its grid's columns are kept for the next one.
+    QVERIFY(server.Store.ValueExists("Form\\DatabaseItemForm", "Width"));
+    QVERIFY(server.Store.ValueExists("Form\\DatabaseItemForm\\GridAttributesView", "Columns"));
   }
 
   void rowsAreShownSortedAndDeletedByKind() {

@@ -65,6 +65,7 @@ public:
 protected:
   void done(int iResult) override;
   bool eventFilter(QObject* iWatched, QEvent* iEvent) override;
+  void keyPressEvent(QKeyEvent* iEvent) override;
 
 private:
   void Load(const QString& iDimension, const QString& iItem, const char* iCaption);

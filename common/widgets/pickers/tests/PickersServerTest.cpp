@@ -2,8 +2,10 @@
 // the day, a number and a text, trees, a subtree and subtables. Each picker's lookups go as
 // the exact lines, its lists show what the server answers, and OK writes the choice.
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
+#include <algorithm>
 
 #include "Doubles.h"
 #include "ServerHost.h"
@@ -133,6 +135,16 @@ private slots:
     ExpectRequests({{"SHOW TABLE FIELDS", "TABLE=[Sales]"}});
     QCOMPARE(Texts(tableDimensions->List), (QStringList{"Region", "Product", "Day"}));
     QCOMPARE(ChosenText(tableDimensions->List), QString("Day"));
+
+    // The tree filter's picker: every dimension, the trees of its own.
+    auto* treeFilter = new TDouble("TIntTreeFilter", "TreeFilter1", frame.get());
+    treeFilter->SetValue("Reference", "Region=Countries");
+    auto filterTrees = TreeFilterReference(Context(dpStudio), model::TInspectorTarget(treeFilter));
+    ExpectRequests({{"SHOW DIMENSIONS"}, {"SHOW TREES", "DIMENSION=Region", "MAXRECORDS=0"}});
+    QCOMPARE(ChosenText(filterTrees->List), QString("Countries"));
+    filterTrees->Choose(0);
+    QVERIFY(filterTrees->Accept());
+    QCOMPARE(treeFilter->Value("Reference").toString(), QString("Region=Regions"));
   }
 
   void choosersOfThePresenter() {
@@ -151,6 +163,18 @@ private slots:
                     {"SHOW DIMENSIONS"},
                     {"SHOW TREES", "DIMENSION=[Region]", "MAXRECORDS=0"}});
     QCOMPARE(ChosenText(trees->List), QString("Regions"));
+    auto dimensions = DimensionReference(Context(dpPresenter), model::TInspectorTarget(table), "Region");
+    ExpectRequests({{"SHOW DIMENSIONS"}});
+    const QStringList sorted = Texts(dimensions->List);
+    QVERIFY2(std::is_sorted(sorted.begin(), sorted.end()) && sorted.contains("Product"), qPrintable(sorted.join(",")));
+    QCOMPARE(ChosenText(dimensions->List), QString("Region"));
+    auto tableDimensions = TableDimensionReference(Context(dpPresenter), model::TInspectorTarget(tree), "Product");
+    ExpectRequests({{"SHOW TABLE FIELDS", "TABLE=[Sales]"}});
+    QCOMPARE(ChosenText(tableDimensions->List), QString("Product"));
+    // The field chooser of a tree: its numbers and texts, asked no dimensions.
+    TFieldPickerDialog fields(std::make_unique<TFieldPicker>(Context(dpPresenter), tree, "Sales"), nullptr);
+    ExpectRequests({{"SHOW TABLE FIELDS", "TABLE=[Sales]"}});
+    QCOMPARE(ShownRows(*fields.Views[cpFields]), (QStringList{"Amount (Number)", "Note (Text)"}));
     // The phone's subtable and subtree pickers list the server's.
     for (const bool subtable : {true, false}) {
       auto* phone = new TAppPickerDialog(subtable ? ComponentSubtable(Context(dpPresenter), *tree, nullptr, true)

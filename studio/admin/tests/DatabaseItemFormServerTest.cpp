@@ -105,8 +105,13 @@ private slots:
 
   void thePickersNewListsTheNewItem() {
     studio::InstallItemWindow();
+    // The single-item button of a record input window: its picker makes the item, the button
+    // takes it.
+    studio::TIntItemFilter button;
+    button.SetReference("Region");
+    button.SetItem("South=Sueden");
     auto* picker = new studio::TWinItemFilterForm("Region");
-    QVERIFY(picker->LoadItem("Region", "South"));
+    QVERIFY(picker->LoadFilter(button));
     QVERIFY(picker->ButtonNew->isEnabled());
     picker->show();
     QTimer poll;
@@ -124,7 +129,7 @@ private slots:
     QCOMPARE(focused.siblingAtColumn(0).data().toString(), QString("East"));
     QCOMPARE(focused.siblingAtColumn(1).data().toString(), QString("Osten"));
     picker->ButtonOKClick();
-    QCOMPARE(studio::DialogResultText(), QString("East"));
+    QCOMPARE(button.Item(), QString("East=Osten"));
     studio::NewItemWindow = nullptr;
   }
 };

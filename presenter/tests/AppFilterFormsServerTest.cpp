@@ -115,6 +115,16 @@ private slots:
     QStringList names;
     for (const auto& row : form->Controller().Rows()) names << row.Name;
     QCOMPARE(names, (QStringList{"All", "Cold", "North", "East", "Warm", "South", "West"}));
+    // A level chosen asks again: the nodes down to it.
+    form->EditLevel->setCurrentIndex(2);
+    const QStringList leveled = RequestTexts(FHost.Recorder.Take());
+    QCOMPARE(leveled.size(), 1);
+    QVERIFY2(leveled[0].contains(" / LEVEL=2 / "), qPrintable(leveled[0]));
+    names.clear();
+    for (const auto& row : form->Controller().Rows()) names << row.Name;
+    QCOMPARE(names, (QStringList{"All", "Cold", "Warm"}));
+    form->EditLevel->setCurrentIndex(0);
+    FHost.Recorder.Take();
     form->Controller().Toggle(1);  // Cold
     form->Controller().Toggle(6);  // West
     ClickOK(form, form->ButtonOK);

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMetaProperty>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "zelq/filters/DialogParts.h"
@@ -24,6 +25,17 @@ const QString kSection = "Form\\DatabaseItemForm";
 const QString kGridSection = kSection + "\\GridAttributesView";
 
 enum TAttributeColumn { acAttribute, acValue, acStandard, acCount };
+
+// The cells' editors refuse "=", "[" and "]" as they are typed, as the boxes above do.
+class TAttributeDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget* createEditor(QWidget* iParent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+    auto* editor = new filters::TValueEdit(iParent);
+    editor->setFrame(false);
+    return editor;
+  }
+};
 
 }  // namespace
 
@@ -141,6 +153,7 @@ TDatabaseItemForm::TDatabaseItemForm(QWidget* iParent) : QDialog(iParent) {
   FProxy->sort(acAttribute, Qt::AscendingOrder);
   GridAttributesView = Named(new QTableView(panel), "GridAttributesView", "Attributes");
   GridAttributesView->setModel(FProxy);
+  GridAttributesView->setItemDelegate(new TAttributeDelegate(GridAttributesView));
   GridAttributesView->setSelectionBehavior(QAbstractItemView::SelectRows);
   GridAttributesView->setSelectionMode(QAbstractItemView::SingleSelection);
   GridAttributesView->verticalHeader()->hide();

@@ -6,6 +6,7 @@
 
 #include "zelq/client/CommandTable.h"
 #include "zelq/client/TextHelpers.h"
+#include "zelq/filters/FieldFilterController.h"
 #include "zelq/model/FilterHost.h"
 
 namespace zelq::studio {
@@ -109,8 +110,10 @@ void TItemWindowController::DeleteRow(int iRow) {
 
 QString TItemWindowController::AttributeList() const {
   QStringList entries;
+  // Brackets would cut the list elsewhere than between its entries: they never reach it.
   for (const TItemAttributeRow& row : FRows) {
-    const QString attribute = row.Attribute.trimmed(), value = row.Value.trimmed();
+    const QString attribute = filters::WithoutRefused(row.Attribute).trimmed(),
+                  value = filters::WithoutRefused(row.Value).trimmed();
     if (!attribute.isEmpty() && !value.isEmpty()) entries << "[" + attribute + "].[" + value + "]";
   }
   return entries.join(',');

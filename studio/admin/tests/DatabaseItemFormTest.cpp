@@ -168,8 +168,8 @@ private slots:
         << create + QStringList{"ITEM=[Centre]"} + Captions({"Mitte", "Centre"}) +
                QStringList{"ATTRIBUTE=[Zone].[A],[Area].[5]"};
     QTest::newRow("characters a value cannot hold never reach the request")
-        << false << "Ce[nt]r=e" << TRows{}
-        << create + QStringList{"ITEM=[Centre]"} + Captions({"Mitte", "Centre"}) + QStringList{"ATTRIBUTE="};
+        << false << "Ce[nt]r=e" << TRows{{"Zo[ne]", "A=1"}, {"[]", "lost"}}
+        << create + QStringList{"ITEM=[Centre]"} + Captions({"Mitte", "Centre"}) + QStringList{"ATTRIBUTE=[Zone].[A1]"};
     QTest::newRow("an empty name goes as empty brackets")
         << false << "" << TRows{}
         << create + QStringList{"ITEM=[]"} + Captions({"Mitte", "Centre"}) + QStringList{"ATTRIBUTE="};
@@ -285,11 +285,13 @@ private slots:
     w->Controller().SetValue(0, "M");
     QTest::keyClick(w->GridAttributesView, Qt::Key_Delete);
     QCOMPARE(Rows(w->Controller()), (TRows{{"Size", "", "1"}}));
-    // A cell still being edited hands its text over before New adds a row.
+    // A cell still being edited hands its text over before New adds a row; its editor refuses
+    // what a request value cannot hold as it is typed.
     w->GridAttributesView->edit(grid->index(0, 1));
     QLineEdit* editor = w->GridAttributesView->viewport()->findChild<QLineEdit*>();
     QVERIFY(editor);
-    editor->setText("XL");
+    QTest::keyClicks(editor, "X[=]L");
+    QCOMPARE(editor->text(), QString("XL"));
     w->MenuAttributesNewClick();
     QCOMPARE(Rows(w->Controller()), (TRows{{"Size", "XL", "1"}, {"", "", "0"}}));
     Shot(*w, "DatabaseItemForm-edit");

@@ -89,8 +89,9 @@ int TItemAttributesModel::AddRow() {
   return row;
 }
 
-void TItemAttributesModel::Refill() {
+void TItemAttributesModel::Change(const std::function<void()>& iChange) {
   beginResetModel();
+  iChange();
   endResetModel();
 }
 
@@ -196,13 +197,14 @@ void TDatabaseItemForm::LoadEditItem(const QString& iDimension, const QString& i
 }
 
 void TDatabaseItemForm::Load(const QString& iDimension, const QString& iItem, const char* iCaption) {
-  FController = TItemWindowController(iDimension, iItem);
   setWindowTitle(LnStr(iCaption));
-  FController.LoadDimension();
-  if (!FController.New()) FController.LoadItem();
+  // The requests' waits keep the window painted: the grid learns of the rows only with them all.
+  TItemWindowController loaded(iDimension, iItem);
+  loaded.LoadDimension();
+  if (!loaded.New()) loaded.LoadItem();
+  FModel->Change([&] { FController = std::move(loaded); });
   EditItem->setEnabled(!FController.NameLocked());
   ShowTexts();
-  FModel->Refill();
   FocusRow(FController.Rows().empty() ? -1 : 0);
 }
 
@@ -260,8 +262,7 @@ void TDatabaseItemForm::MenuAttributesDeleteClick() {
   const int row = FocusedRow();
   if (row < 0) return;
   EndGridEdit();
-  FController.DeleteRow(row);
-  FModel->Refill();
+  FModel->Change([&] { FController.DeleteRow(row); });
   FocusRow(std::min(row, int(FController.Rows().size()) - 1));
 }
 

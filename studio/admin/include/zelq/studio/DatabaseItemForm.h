@@ -12,6 +12,7 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QToolBar>
+#include <functional>
 
 #include "zelq/studio/ItemWindow.h"
 
@@ -29,7 +30,8 @@ public:
   QVariant headerData(int iSection, Qt::Orientation iOrientation, int iRole) const override;
   Qt::ItemFlags flags(const QModelIndex& iIndex) const override;
   bool setData(const QModelIndex& iIndex, const QVariant& iValue, int iRole) override;
-  void Refill();
+  // Every row may change in iChange.
+  void Change(const std::function<void()>& iChange);
   // An empty row at the end of the adding order; its index.
   int AddRow();
 

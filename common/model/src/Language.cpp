@@ -31,7 +31,6 @@ TLanguage::TLanguage() {
       {"Scale", "Skalierung"},
       {"Top Margin", "Oberer Rand"},
       {"and", "und"},
-      {"in", "in"},
       {"of", "von"},
       {"Find Panel", "Suchleiste"},
       {"Grouping Box", "Gruppierungsbereich"},

@@ -28,7 +28,9 @@ bool ContainsFolded(std::string_view iText, std::string_view iNeedle) {
   if (iText.size() < iNeedle.size()) return false;
   bool letters = false;
   for (const char c : iNeedle) letters = letters || (c >= 'a' && c <= 'z');
-  if (!letters) return iText.find(iNeedle) != std::string_view::npos;
+  if (!letters)
+    return iNeedle.size() == 1 ? std::memchr(iText.data(), iNeedle[0], iText.size()) != nullptr
+                               : iText.find(iNeedle) != std::string_view::npos;
   const char lower = iNeedle[0];
   const char upper = lower >= 'a' && lower <= 'z' ? char(lower - 32) : lower;
   const char* const begin = iText.data();
@@ -290,13 +292,36 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
         folded = Folded(Shown(t, r, chosen[i].Field, chosen[i].Kind, s));
         ok = chosen[i].Values.count(folded) > 0;
       }
-      if (ok && !find.empty()) {
-        ok = false;
-        for (int f : findFields)
-          if ((ok = ContainsFolded(Shown(t, r, f, kind(f), s), find))) break;
-      }
       if (ok) records.push_back(r);
     }
+  }
+  if (!find.empty()) {
+    // Field by field over the records not found yet, each field read the way its column keeps
+    // it: a find looks at every record.
+    std::vector<char> found(records.size(), 0);
+    std::string scratch;
+    for (const int f : findFields) {
+      const bool text = t.Fields()[std::size_t(f)].FieldType == client::ftString;
+      const bool dimension = kind(f) == vkDimension;
+      const bool nulls = t.HasNulls(f);
+      for (std::size_t i = 0; i < records.size(); ++i) {
+        if (found[i]) continue;
+        const std::int32_t r = records[i];
+        if (nulls && t.IsNull(r, f)) continue;
+        std::string_view v;
+        if (text) {
+          v = t.Text(r, f);
+          if (dimension) v = CaptionPart(v);
+        } else {
+          v = Shown(t, r, f, kind(f), scratch);
+        }
+        found[i] = ContainsFolded(v, find);
+      }
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < records.size(); ++i)
+      if (found[i]) records[kept++] = records[i];
+    records.resize(kept);
   }
   FPassed = static_cast<int>(records.size());
 

@@ -517,6 +517,51 @@ private slots:
     QVERIFY(!fixed->isVisible());
   }
 
+  // Settings that do not fit the table (as a stored layout or a changed reply brings them) are
+  // left out, never applied raw.
+  void unfitSettingsAreLeftOut() {
+    TFixture f;
+    std::vector<TBandedColumn> c = Columns();
+    c[1].Field = 17;      // the reply has no such field
+    c[2].BandIndex = 9;   // no such band
+    c[3].GroupIndex = 5;  // a level beyond the others
+    c[0].SummaryCalc = {"Column=Nowhere", "Calculation=Division", "Column=Amount"};
+    f.View.SetColumns(c);
+    TBandedSummary broken = Sum(42);
+    f.View.SetFooterSummaries({broken, Sum(0), Sum(2)});
+    f.View.SetGroupSummaries({Sum(-3, widgets::spGroup)});
+    QCOMPARE(f.View.GroupedColumns(), QList<int>{3});
+    QCOMPARE(f.View.FooterText(2), QString("1,229.50"));
+    QCOMPARE(f.View.FooterText(0), QString("0"));  // its rule names no column: 0
+    // Grouping by the Boolean: two groups.
+    QCOMPARE(Shown(f.View).filter("G ").size(), 2);
+    f.View.GroupBy(99);
+    f.View.Ungroup(-1);
+    f.View.SortBy(12, data::vsAsc);
+    f.View.SetFilterRowText(7, "x");
+    f.View.SetFilterOperator(1, "Sounds like");  // an operator that is none: the kind's
+    f.View.SetFilterRowText(1, "zzz");
+    f.View.SetColumnFilterValues(-1, {"North"});
+    f.View.ApplyPending();
+    QCOMPARE(f.View.RowCount(), 8);  // the missing field filters nothing
+    QVERIFY(!f.View.SetFocusedRecord(100));
+    f.View.SetRecordFixed(-5, true);
+    f.View.SetRecordFixed(8, true);
+    QCOMPARE(f.View.GroupTree().FixedCount(), 0);
+    f.View.ShowColumnFilterPopup(40);
+    f.View.BestFitColumn(-1);
+    QVERIFY(f.View.DistinctValues(1).isEmpty());
+    // A new reply with fewer fields, then none at all.
+    auto small = std::make_shared<client::TCommandTable>();
+    small->AddField({"Region", client::ftString});
+    small->AddRecord({client::TValue("N=North")});
+    f.View.SetTable(small);
+    QCOMPARE(f.View.RowCount(), 1);
+    f.View.SetTable(nullptr);
+    QCOMPARE(f.View.RowCount(), 0);
+    QCOMPARE(f.View.FooterText(2), QString());
+  }
+
   void customizeMenuShowsAndHidesColumns() {
     TFixture f;
     QSignalSpy layout(&f.View, &TBandedView::LayoutChanged);

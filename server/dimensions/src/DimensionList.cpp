@@ -169,6 +169,14 @@ TItem* TDimensionList::OffsetItem(TItem* iItem, std::int32_t iOffset) const {
   return result ? result : iItem;
 }
 
+TItem* TDimensionList::ShiftedItem(TItem* iItem, std::int32_t iOffset) const {
+  if (!iItem || iOffset == 0 || !iItem->Dimension()) return iItem;
+  TDimension& dimension = *iItem->Dimension();
+  const std::int32_t number =
+      OffsetNumberInCalendar(dimension.Kind(), iItem->Number(), iOffset, Database().OffsetMonth());
+  return number < 0 ? nullptr : dimension.Items().FindItemNumber(number);
+}
+
 void TDimensionList::ExpandDateItems(const TItemArray& iItems, std::int32_t iOffset, TDateCalc iCalc,
                                      TItemArray& oItems) const {
   oItems.clear();

@@ -443,7 +443,7 @@ bool TRecordsCopy::Run() {
           auto found = shifted.find(item[at]);
           if (found == shifted.end()) {
             TItem* fromItem = destinationDimensions[at]->Items().FindItemNumber(item[at]);
-            TItem* toItem = fromItem ? dimensionList.OffsetItem(fromItem, FDateOffset) : nullptr;
+            TItem* toItem = fromItem ? dimensionList.ShiftedItem(fromItem, FDateOffset) : nullptr;
             found = shifted.emplace(item[at], toItem ? toItem->Number() : -1).first;
           }
           item[at] = found->second;
@@ -482,7 +482,8 @@ bool TRecordsCopy::Run() {
   // that read from it, or a formula graph that carries something from one record to the
   // next, one by one in that order; else at once, in key order, in parts sorted at once (one
   // part a thread, as they were made), each record through the whole storing sequence when
-  // a graph or links meet it (a DATEOFFSET past the calendar's end leaves two on one key).
+  // a graph or links meet it (days shifted by months onto a shorter month's end leave two on one
+  // key).
   TTableStorage& storage = FDestination.Storage();
   const TStoringWay way = StoringWayOf(storage);
   if (way == TStoringWay::OneByOne) {

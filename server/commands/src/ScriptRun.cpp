@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/base/Files.h"
 #include "zelq/base/UTF8.h"
 #include "zelq/core/Command.h"
@@ -689,7 +690,7 @@ void TScripter::RegisterLibrary() {
 
 void TScripter::WriteError(TCommand& iCommand) {
   const auto& error = FEngine.LastError();
-  iCommand.Output().Error("Script error.");
+  iCommand.Output().Error(errors::kScriptError);
   iCommand.Output().Add("");
   iCommand.Output().Add(error.Message);
   iCommand.Output().Add("");
@@ -726,7 +727,7 @@ void RunStoredScript(TCommand& iCommand) {
   {
     TReadGuard guard(iCommand.Database()->Lock());
     if (!guard.Entered()) {
-      iCommand.Output().Error("Not connected.");
+      iCommand.Output().Error(errors::kNotConnected);
       return;
     }
     TScriptList* list = SessionScriptList(iCommand);
@@ -749,7 +750,7 @@ void RunStoredScript(TCommand& iCommand) {
         std::all_of(digits.begin(), digits.end(), ::isdigit))
       index = std::stoi(digits);
     if (index < 1 || index > ScriptInputCount) {
-      iCommand.Output().Error("Invalid input.");
+      iCommand.Output().Error(errors::kInvalidInput);
       iCommand.Output().Add("Input=" + std::string(name));
       return;
     }

@@ -1,4 +1,5 @@
 #include "zelq/dimensions/DimensionList.h"
+#include "zelq/base/ErrorTexts.h"
 
 #include <algorithm>
 #include <atomic>
@@ -207,7 +208,7 @@ bool TDimensionList::CheckDimension(TCommand& iCommand, std::string_view iName, 
   const std::string value = iCommand.Value(iName);
   oDimension = FindDimension(value);
   if (oDimension) return true;
-  iCommand.Output().Error("Dimension not found.");
+  iCommand.Output().Error(errors::kDimensionNotFound);
   iCommand.Output().Value("Dimension", value);
   return false;
 }
@@ -238,7 +239,7 @@ bool EachPath(std::string_view iText, F&& iOne) {
 }
 
 bool NotFound(TCommand& iCommand, const char* iKey, std::string_view iValue) {
-  iCommand.Output().Error("Not found.");
+  iCommand.Output().Error(errors::kNotFound);
   iCommand.Output().Value(iKey, iValue);
   return false;
 }
@@ -247,7 +248,7 @@ bool NotFound(TCommand& iCommand, const char* iKey, std::string_view iValue) {
 
 bool TDimensionList::ParseItem(TCommand& iCommand, const TStringArray& iPath, TItem*& oItem) {
   oItem = nullptr;
-  if (iPath.size() != 2) return Fail(iCommand, "Invalid item.");
+  if (iPath.size() != 2) return Fail(iCommand, errors::kInvalidItem);
   TDimension* dimension = FindDimension(iPath[0]);
   if (!dimension) return NotFound(iCommand, "Dimension", iPath[0]);
   oItem = dimension->Items().FindItem(iPath[1]);
@@ -273,11 +274,11 @@ bool TDimensionList::ParseItems(TCommand& iCommand, const TStringArray& iPath, T
 
 bool TDimensionList::ParseRange(TCommand& iCommand, const TStringArray& iPath, TItemArray& ioItems) {
   if (iPath.empty()) return true;
-  if (iPath.size() != 3) return Fail(iCommand, "Invalid range.");
+  if (iPath.size() != 3) return Fail(iCommand, errors::kInvalidRange);
   TDimension* dimension = FindDimension(iPath[0]);
   if (!dimension) return NotFound(iCommand, "Dimension", iPath[0]);
   if (!dimension->IsDateTime()) {
-    iCommand.Output().Error("Not a date or time dimension.");
+    iCommand.Output().Error(errors::kNotADateOrTimeDimension);
     iCommand.Output().Value("Dimension", dimension->Name());
     return false;
   }
@@ -295,7 +296,7 @@ bool TDimensionList::ParseRange(TCommand& iCommand, const TStringArray& iPath, T
 
 bool TDimensionList::ParseTreeSum(TCommand& iCommand, const TStringArray& iPath, TTreeSum*& oSum) {
   oSum = nullptr;
-  if (iPath.size() != 2 && iPath.size() != 3) return Fail(iCommand, "Invalid tree.");
+  if (iPath.size() != 2 && iPath.size() != 3) return Fail(iCommand, errors::kInvalidTree);
   TDimension* dimension = FindDimension(iPath[0]);
   if (!dimension) return NotFound(iCommand, "Dimension", iPath[0]);
   const TTree* tree = dimension->Trees().FindTree(iPath[1]);
@@ -303,7 +304,7 @@ bool TDimensionList::ParseTreeSum(TCommand& iCommand, const TStringArray& iPath,
   const std::string name = iPath.size() == 3 ? iPath[2] : std::string("Top");
   oSum = tree->FindSum(name, true);
   if (oSum) return true;
-  iCommand.Output().Error("Sum not found.");
+  iCommand.Output().Error(errors::kSumNotFound);
   iCommand.Output().Value("Dimension", dimension->Name());
   iCommand.Output().Value("Tree", tree->Name());
   iCommand.Output().Value("Sum", name);
@@ -344,7 +345,7 @@ bool TDimensionList::ParseChanges(TCommand& iCommand, const TParseArray& iPaths,
 
 bool TDimensionList::ParseChanges(TCommand& iCommand, const TStringArray& iPath, TChangeArray& ioChanges) {
   if (iPath.empty()) return true;
-  if (iPath.size() != 2 && iPath.size() != 3) return Fail(iCommand, "Invalid change.");
+  if (iPath.size() != 2 && iPath.size() != 3) return Fail(iCommand, errors::kInvalidChange);
   TDimension* dimension = FindDimension(iPath[0]);
   if (!dimension) return NotFound(iCommand, "Dimension", iPath[0]);
   TChange change;
@@ -357,14 +358,14 @@ bool TDimensionList::ParseChanges(TCommand& iCommand, const TStringArray& iPath,
   if (!change.New) return NotFound(iCommand, "Item", iPath.back());
   for (const auto& other : ioChanges) {
     if (other.Dimension != dimension) continue;
-    if (!change.Old || !other.Old) return Fail(iCommand, "Item already exists.");
+    if (!change.Old || !other.Old) return Fail(iCommand, errors::kItemAlreadyExists);
     if (other.Old == change.Old) {
-      iCommand.Output().Error("Item already exists.");
+      iCommand.Output().Error(errors::kItemAlreadyExists);
       iCommand.Output().Value("Old Item", change.Old->Name());
       return false;
     }
     if (other.New == change.New) {
-      iCommand.Output().Error("Item already exists.");
+      iCommand.Output().Error(errors::kItemAlreadyExists);
       iCommand.Output().Value("New Item", change.New->Name());
       return false;
     }
@@ -429,7 +430,7 @@ void TDimensionList::CreateDimensions(TCommand& iCommand) {
         }
         TDimension* dimension = FindDimension(parts[0]);
         if (dimension && !edit) {
-          iCommand.Output().Error("Dimension already exists.");
+          iCommand.Output().Error(errors::kDimensionAlreadyExists);
           iCommand.Output().Value("Dimension", dimension->Name());
           return;
         }
@@ -540,7 +541,7 @@ void TDimensionList::ShowDimensionTables(TCommand& iCommand) {
     if (!ParseIdentifiers(iCommand, false, dimensions)) return;
     if (dimensions.empty()) dimensions = List();
     if (dimensions.empty()) {
-      iCommand.Output().Error("No dimensions.");
+      iCommand.Output().Error(errors::kNoDimensions);
       return;
     }
     const bool brackets = iCommand.Value("BRACKETS") == "TRUE";
@@ -983,7 +984,7 @@ bool TDimensionList::LoadFile(TCommand& iCommand) {
     dimension->SetNumber(e.Number);
     dimension->SetName(std::move(e.Name));
     if (!Add(std::move(dimension))) {
-      iCommand.Output().Error("Reading file.");
+      iCommand.Output().Error(errors::kReadingFile);
       iCommand.Output().Value("File", path);
       iCommand.Output().Value("Message", "Dimension name twice.");
       return false;
@@ -1014,7 +1015,7 @@ TDimensionList* DimensionListOf(const TDatabase& iDatabase) {
 TDimensionList* SessionDimensionList(TCommand& iCommand) {
   if (!access::SessionUserList(iCommand)) return nullptr;
   if (TDimensionList* list = DimensionListOf(*iCommand.Database())) return list;
-  iCommand.Output().Error("Not implemented.");
+  iCommand.Output().Error(errors::kNotImplemented);
   iCommand.Output().Value("Command", iCommand.Input().Empty() ? std::string() : iCommand.Input()[0]);
   return nullptr;
 }

@@ -1,4 +1,5 @@
 #include "zelq/dimensions/Tree.h"
+#include "zelq/base/ErrorTexts.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -322,7 +323,7 @@ void TTree::ShowTreeItems(TCommand& iCommand, std::int32_t iMaxLevel, bool iSums
 void TTree::ShowTreeSumItems(TCommand& iCommand, std::string_view iSumName) const {
   const TTreeSum* sum = FindSum(iSumName, true);
   if (!sum) {
-    iCommand.Output().Error("Sum not found.");
+    iCommand.Output().Error(errors::kSumNotFound);
     iCommand.Output().Value("Sum", iSumName);
     return;
   }

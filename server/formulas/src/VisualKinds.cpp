@@ -1,4 +1,5 @@
 #include "zelq/formulas/VisualKinds.h"
+#include "zelq/base/ErrorTexts.h"
 
 #include <stdexcept>
 #include <string>
@@ -124,7 +125,7 @@ void ShowVisualCommands(core::TCommand& iCommand) {
     std::string filter = core::UpperTrim(iCommand.Input().Values("FILTER"));
     if (filter.empty()) filter = "SELECT";
     if (filter != "SELECT" && filter != "STEP" && filter != "TABLE") {
-      iCommand.Output().Error("Invalid filter.");
+      iCommand.Output().Error(errors::kInvalidFilter);
       iCommand.Output().Value("Filter", filter);
       return;
     }

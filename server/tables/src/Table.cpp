@@ -1,4 +1,5 @@
 #include "zelq/tables/Table.h"
+#include "zelq/base/ErrorTexts.h"
 
 #include <algorithm>
 #include <atomic>
@@ -115,7 +116,7 @@ std::string TTable::PermissionString(TCommand& iCommand) const {
 bool TTable::CheckRead(TCommand& iCommand) const {
   const access::TUser* user = CommandUser(iCommand);
   if (!user || !access::UserCanRead(FRolePermissions, FUserPermissions, *user))
-    return Fail(iCommand, "No read permission.", "Table", Name());
+    return Fail(iCommand, errors::kNoReadPermission, "Table", Name());
   for (const TDimension* d : Dimensions())
     if (d && !d->CheckRead(iCommand)) return false;
   return true;
@@ -132,7 +133,7 @@ bool TTable::MayRead(TCommand& iCommand) const {
 bool TTable::CheckWrite(TCommand& iCommand) const {
   const access::TUser* user = CommandUser(iCommand);
   if (!user || !access::UserCanWrite(FRolePermissions, FUserPermissions, *user))
-    return Fail(iCommand, "No write permission.", "Table", Name());
+    return Fail(iCommand, errors::kNoWritePermission, "Table", Name());
   for (const TDimension* d : Dimensions())
     if (d && !d->CheckRead(iCommand)) return false;
   return true;
@@ -158,7 +159,7 @@ std::int64_t TTable::Clean() {
 
 bool TTable::CheckDerivation(TCommand& iCommand) const {
   if (!FStorage.Hooks().IsDerived(FStorage)) return false;
-  Fail(iCommand, "Derivation is aktive.", "Table", Name());
+  Fail(iCommand, errors::kDerivationIsAktive, "Table", Name());
   return true;
 }
 
@@ -166,7 +167,7 @@ bool TTable::CheckDestinationLinks(TCommand& iCommand, std::span<const TStorageD
   std::string link;
   for (const TStorageDouble& d : iDoubles)
     if (FStorage.Hooks().IsLinkedDouble(FStorage, d.Index, link)) {
-      iCommand.Output().Error("Link is active.");
+      iCommand.Output().Error(errors::kLinkIsActive);
       iCommand.Output().Value("Double", FStorage.Doubles()[static_cast<std::size_t>(d.Index)].Name);
       iCommand.Output().Value("Link", link);
       return false;
@@ -291,11 +292,11 @@ void TTable::ShowTableStructure(TCommand& iCommand) const {
 
 void TTable::CreateDimensions(TCommand& iCommand) {
   if (FStorage.Count() > 0) {
-    Fail(iCommand, "Table not empty.");
+    Fail(iCommand, errors::kTableNotEmpty);
     return;
   }
   if (HasLinks()) {
-    Fail(iCommand, "Link is active.");
+    Fail(iCommand, errors::kLinkIsActive);
     return;
   }
   TIdentifierArray named;
@@ -304,15 +305,15 @@ void TTable::CreateDimensions(TCommand& iCommand) {
   for (TIdentifier* i : named) {
     auto* d = static_cast<TDimension*>(i);
     if (FStorage.FindDimension(d->Number()) >= 0) {
-      Fail(iCommand, "Dimension already exists.", "Dimension", d->Name());
+      Fail(iCommand, errors::kDimensionAlreadyExists, "Dimension", d->Name());
       return;
     }
     if (d->IsDate() && date) {
-      Fail(iCommand, "More than one date dimension.", "Dimension", d->Name());
+      Fail(iCommand, errors::kMoreThanOneDateDimension, "Dimension", d->Name());
       return;
     }
     if (d->IsTime() && time) {
-      Fail(iCommand, "More than one time dimension.", "Dimension", d->Name());
+      Fail(iCommand, errors::kMoreThanOneTimeDimension, "Dimension", d->Name());
       return;
     }
     date = date || d->IsDate();
@@ -332,7 +333,7 @@ void TTable::CreateFields(TCommand& iCommand, bool iStrings) {
     for (const std::string& part : parts) {
       if (core::IsInvalidName(iCommand, key, part)) return;
       if (IsFieldName(part)) {
-        Fail(iCommand, "Field already exists.", key, part);
+        Fail(iCommand, errors::kFieldAlreadyExists, key, part);
         return;
       }
       const bool twice = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
@@ -351,11 +352,11 @@ void TTable::CreateFields(TCommand& iCommand, bool iStrings) {
 
 void TTable::DeleteDimensions(TCommand& iCommand) {
   if (FStorage.Count() > 0) {
-    Fail(iCommand, "Table not empty.");
+    Fail(iCommand, errors::kTableNotEmpty);
     return;
   }
   if (HasLinks()) {
-    Fail(iCommand, "Link is active.");
+    Fail(iCommand, errors::kLinkIsActive);
     return;
   }
   TIdentifierArray named;
@@ -363,13 +364,13 @@ void TTable::DeleteDimensions(TCommand& iCommand) {
   std::vector<std::int32_t> numbers;
   for (TIdentifier* d : named) {
     if (FStorage.FindDimension(d->Number()) < 0) {
-      Fail(iCommand, "Dimension not in table.", "Dimension", d->Name());
+      Fail(iCommand, errors::kDimensionNotInTable, "Dimension", d->Name());
       return;
     }
     numbers.push_back(d->Number());
   }
   if (static_cast<std::int32_t>(numbers.size()) == FStorage.DimensionsCount()) {
-    Fail(iCommand, "One dimension must exists.");
+    Fail(iCommand, errors::kOneDimensionMustExists);
     return;
   }
   FStorage.DeleteTableDimensions(numbers);
@@ -386,7 +387,7 @@ void TTable::DeleteFields(TCommand& iCommand, bool iStrings) {
     for (const std::string& part : parts) {
       const std::int32_t index = iStrings ? FStorage.FindString(part) : FStorage.FindDouble(part);
       if (index < 0) {
-        Fail(iCommand, "Field not found.", iStrings ? "Stringx" : "Double", part);
+        Fail(iCommand, errors::kFieldNotFound, iStrings ? "Stringx" : "Double", part);
         return;
       }
       indexes.push_back(index);
@@ -408,14 +409,14 @@ void TTable::EditField(TCommand& iCommand, bool iStrings) {
     const std::string value = iCommand.Value(iStrings ? "STRING" : "DOUBLE");
     const std::int32_t index = iStrings ? FStorage.FindString(value) : FStorage.FindDouble(value);
     if (index < 0) {
-      Fail(iCommand, "Field not found.", key, value);
+      Fail(iCommand, errors::kFieldNotFound, key, value);
       return;
     }
     const std::string name = iCommand.Value("NAME");
     if (core::IsInvalidName(iCommand, key, name)) return;
     const std::int32_t same = iStrings ? FStorage.FindString(name) : FStorage.FindDouble(name);
     if (IsFieldName(name) && same != index) {
-      Fail(iCommand, "Field already exists.", key, name);
+      Fail(iCommand, errors::kFieldAlreadyExists, key, name);
       return;
     }
     if (iStrings)
@@ -435,7 +436,8 @@ namespace {
 bool ReadDirection(TCommand& iCommand, bool& oUp) {
   const int at = iCommand.Input().IndexOfName("DIRECTION", 1);
   const std::string direction = at < 0 ? "UP" : core::UpperTrim(core::LineValue(iCommand.Input()[at]));
-  if (direction != "UP" && direction != "DOWN") return Fail(iCommand, "Invalid direction.", "Direction", direction);
+  if (direction != "UP" && direction != "DOWN")
+    return Fail(iCommand, errors::kInvalidDirection, "Direction", direction);
   oUp = direction == "UP";
   return true;
 }
@@ -444,11 +446,11 @@ bool ReadDirection(TCommand& iCommand, bool& oUp) {
 
 void TTable::MoveDimension(TCommand& iCommand) {
   if (FStorage.Count() > 0) {
-    Fail(iCommand, "Table not empty.");
+    Fail(iCommand, errors::kTableNotEmpty);
     return;
   }
   if (HasLinks()) {
-    Fail(iCommand, "Link is active.");
+    Fail(iCommand, errors::kLinkIsActive);
     return;
   }
   bool up = true;
@@ -456,12 +458,12 @@ void TTable::MoveDimension(TCommand& iCommand) {
   const std::string value = iCommand.Value("DIMENSION");
   const TDimension* d = DimensionList().FindDimension(value);
   if (!d) {
-    Fail(iCommand, "Not found.", "Dimension", value);
+    Fail(iCommand, errors::kNotFound, "Dimension", value);
     return;
   }
   const std::int32_t index = FStorage.FindDimension(d->Number());
   if (index < 0) {
-    Fail(iCommand, "Dimension not in table.", "Dimension", d->Name());
+    Fail(iCommand, errors::kDimensionNotInTable, "Dimension", d->Name());
     return;
   }
   FStorage.MoveTableDimension(up, index);
@@ -474,7 +476,7 @@ void TTable::MoveField(TCommand& iCommand, bool iStrings) {
   const std::string value = iCommand.Value(iStrings ? "STRING" : "DOUBLE");
   const std::int32_t index = iStrings ? FStorage.FindString(value) : FStorage.FindDouble(value);
   if (index < 0) {
-    Fail(iCommand, "Field not found.", iStrings ? "String" : "Double", value);
+    Fail(iCommand, errors::kFieldNotFound, iStrings ? "String" : "Double", value);
     return;
   }
   if (iStrings)
@@ -506,11 +508,11 @@ struct TRecordSlots {
     const std::int32_t level = Level(iItem->Dimension());
     if (level < 0) {
       if (iItem->Dimension()->IsDateTime()) return true;
-      return Fail(iCommand, "Dimension not in table.", "Dimension", iItem->Dimension()->Name());
+      return Fail(iCommand, errors::kDimensionNotInTable, "Dimension", iItem->Dimension()->Name());
     }
     TItem*& slot = Items[static_cast<std::size_t>(level)];
     if (slot && slot != iItem)
-      return Fail(iCommand, "Dimension already exists.", "Dimension", iItem->Dimension()->Name());
+      return Fail(iCommand, errors::kDimensionAlreadyExists, "Dimension", iItem->Dimension()->Name());
     slot = iItem;
     return true;
   }
@@ -525,7 +527,7 @@ struct TRecordSlots {
   bool CheckPermissions(TCommand& iCommand) const {
     for (const TItem* item : Items)
       if (!item->Dimension()->Items().CheckPermission(iCommand.User().get(), item))
-        return Fail(iCommand, "No permission.", "Item", item->Name());
+        return Fail(iCommand, errors::kNoPermission, "Item", item->Name());
     return true;
   }
   void Key(std::vector<std::int32_t>& oKey) const {
@@ -644,7 +646,7 @@ bool AddValue(TCommand& iCommand, const TStorage& iStorage, std::string_view iFi
   if (const std::int32_t d = iStorage.FindDouble(iField); d >= 0) {
     double value = 0.0;
     if (!core::TryTextToFloat(iValue, value)) {
-      iCommand.Output().Error("Value is not a number.");
+      iCommand.Output().Error(errors::kValueIsNotANumber);
       iCommand.Output().Value("Number", iValue);
       if (iRecord > 0) iCommand.Output().Value("Record", iRecord);
       return false;
@@ -656,7 +658,7 @@ bool AddValue(TCommand& iCommand, const TStorage& iStorage, std::string_view iFi
     ioStrings.push_back({s, std::string(iValue)});
     return true;
   }
-  iCommand.Output().Error("Field not in table.");
+  iCommand.Output().Error(errors::kFieldNotInTable);
   iCommand.Output().Value("Field", iField);
   if (iRecord > 0) iCommand.Output().Value("Record", iRecord);
   return false;
@@ -684,7 +686,7 @@ void TTable::SetRecord(TCommand& iCommand) {
         if (core::Trim(value).empty()) continue;
         const TSubtable* subtable = FSubtables.Find(value);
         if (!subtable) {
-          Fail(iCommand, "Not found.", "Subtable", value);
+          Fail(iCommand, errors::kNotFound, "Subtable", value);
           return;
         }
         for (TItem* item : SubtableItems(*subtable))
@@ -700,7 +702,7 @@ void TTable::SetRecord(TCommand& iCommand) {
     }
     if (const std::int32_t missing = slots.Missing(); missing >= 0) {
       const TDimension* d = slots.Dimensions.empty() ? nullptr : slots.Dimensions[static_cast<std::size_t>(missing)];
-      Fail(iCommand, "Dimension is missing.", "Dimension", d ? d->Name() : std::string());
+      Fail(iCommand, errors::kDimensionIsMissing, "Dimension", d ? d->Name() : std::string());
       return;
     }
     if (!slots.CheckPermissions(iCommand)) return;
@@ -712,7 +714,7 @@ void TTable::SetRecord(TCommand& iCommand) {
     slots.Key(key);
     // A value that would make the stored one infinite is refused as a number that is none.
     if (const std::int32_t refused = FStorage.RefusedDouble(key, doubles, add); refused >= 0) {
-      Fail(iCommand, "Value is not a number.", "Number", texts[static_cast<std::size_t>(refused)]);
+      Fail(iCommand, errors::kValueIsNotANumber, "Number", texts[static_cast<std::size_t>(refused)]);
       return;
     }
     const bool isNew = FStorage.SetTableRecord(key, doubles, strings, add);
@@ -762,7 +764,7 @@ public:
     if (oSkip) {
       // An empty line names nothing; brackets, dots and commas alone are no record either.
       if (TrimView(value).empty()) return true;
-      iCommand.Output().Error("Invalid record.");
+      iCommand.Output().Error(errors::kInvalidRecord);
       iCommand.Output().Value("Record", iRecord);
       return false;
     }
@@ -771,7 +773,7 @@ public:
     Strings.clear();
     for (std::size_t p = 0; p < line.Counts.size(); ++p) {
       if (line.Counts[p] != 3) {
-        iCommand.Output().Error("Invalid record.");
+        iCommand.Output().Error(errors::kInvalidRecord);
         iCommand.Output().Value("Record", iRecord);
         return false;
       }
@@ -779,10 +781,10 @@ public:
       if (IsItemKind(kind)) {
         TNamedDimension& cached = Named(p, name);
         TDimension* d = cached.Dimension;
-        if (!d) return Fail(iCommand, "Not found.", "Dimension", name);
+        if (!d) return Fail(iCommand, errors::kNotFound, "Dimension", name);
         TItem* item = cached.FindItem(part, line.Hashes[p]);
-        if (!item) return Fail(iCommand, "Not found.", "Item", part);
-        if (cached.Level < 0) return Fail(iCommand, "Dimension not in table.", "Dimension", d->Name());
+        if (!item) return Fail(iCommand, errors::kNotFound, "Item", part);
+        if (cached.Level < 0) return Fail(iCommand, errors::kDimensionNotInTable, "Dimension", d->Name());
         FSlots.Items[static_cast<std::size_t>(cached.Level)] = item;
       } else if (core::SameText(kind, "VALUE") || core::SameText(kind, "V")) {
         if (FFieldNames.size() <= p) FFieldNames.resize(p + 1);
@@ -803,7 +805,7 @@ public:
         }
         if (DoubleTexts.size() < Doubles.size()) DoubleTexts.push_back(part);
       } else {
-        iCommand.Output().Error("Invalid kind.");
+        iCommand.Output().Error(errors::kInvalidKind);
         iCommand.Output().Value("Kind", kind);
         iCommand.Output().Value("Record", iRecord);
         return false;
@@ -811,17 +813,17 @@ public:
     }
     for (TItem* item : FFixed) {
       const std::int32_t level = FSlots.Level(item->Dimension());
-      if (level < 0) return Fail(iCommand, "Dimension not in table.", "Dimension", item->Dimension()->Name());
+      if (level < 0) return Fail(iCommand, errors::kDimensionNotInTable, "Dimension", item->Dimension()->Name());
       FSlots.Items[static_cast<std::size_t>(level)] = item;
     }
     if (FSlots.Missing() >= 0) {
-      iCommand.Output().Error("Dimension is missing.");
+      iCommand.Output().Error(errors::kDimensionIsMissing);
       iCommand.Output().Value("Record", iRecord);
       return false;
     }
     for (std::size_t level = 0; level < FSlots.Items.size(); ++level)
       if (!FVisibility[level].Sees(FSlots.Items[level]))
-        return Fail(iCommand, "No permission.", "Item", FSlots.Items[level]->Name());
+        return Fail(iCommand, errors::kNoPermission, "Item", FSlots.Items[level]->Name());
     // Whether a link owns a double field is the same for every record of the request.
     for (const TStorageDouble& d : Doubles) {
       signed char& free = FLinkFree[static_cast<std::size_t>(d.Index)];
@@ -957,7 +959,7 @@ void TTable::SetRecords(TCommand& iCommand) {
       if (!core::Trim(value).empty()) {
         const TSubtable* subtable = FSubtables.Find(value);
         if (!subtable) {
-          Fail(iCommand, "Not found.", "Subtable", value);
+          Fail(iCommand, errors::kNotFound, "Subtable", value);
           return;
         }
         fixed = SubtableItems(*subtable);
@@ -1024,7 +1026,7 @@ void TTable::SetRecords(TCommand& iCommand) {
           }
           // A value that would make the stored one infinite ends the request as SET RECORD's.
           if (const std::int32_t refused = FStorage.RefusedDouble(reader.Key, reader.Doubles, add); refused >= 0) {
-            errors.Output().Error("Value is not a number.");
+            errors.Output().Error(errors::kValueIsNotANumber);
             errors.Output().Value("Number", reader.DoubleTexts[static_cast<std::size_t>(refused)]);
             errors.Output().Value("Record", static_cast<std::int32_t>(r + 1));
             fail();
@@ -1224,7 +1226,7 @@ std::unique_ptr<TTableVisual> TTable::NewVisual() {
 void TTable::SetVisual(TCommand& iCommand) {
   std::unique_ptr<TTableVisual> fresh = NewVisual();
   if (!fresh) {
-    iCommand.Output().Error("Not implemented.");
+    iCommand.Output().Error(errors::kNotImplemented);
     return;
   }
   (void)FStorage.LoadVisual(iCommand, std::move(fresh));

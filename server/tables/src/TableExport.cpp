@@ -1,4 +1,5 @@
 #include "zelq/tables/TableExport.h"
+#include "zelq/base/ErrorTexts.h"
 
 #include <algorithm>
 #include <charconv>
@@ -283,7 +284,7 @@ void TTable::ExportTable(TCommand& iCommand) const {
       else if (name == "SUBTABLE") {
         const TSubtable* subtable = Subtables().Find(value);
         if (!subtable) {
-          iCommand.Output().Error("Not found.");
+          iCommand.Output().Error(errors::kNotFound);
           iCommand.Output().Value("Subtable", value);
           return;
         }

@@ -1,6 +1,6 @@
 #include "zelq/access/PermissionCommands.h"
-#include "zelq/base/ErrorTexts.h"
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/TextHelpers.h"
 
 namespace zelq::access {

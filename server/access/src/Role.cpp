@@ -1,9 +1,9 @@
 #include "zelq/access/Role.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include <mutex>
 
 #include "zelq/access/User.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"

@@ -1,5 +1,4 @@
 #include "zelq/access/User.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include <algorithm>
 #include <ctime>
@@ -10,6 +9,7 @@
 #include "zelq/access/PasswordHash.h"
 #include "zelq/access/Role.h"
 #include "zelq/access/Scramble.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"

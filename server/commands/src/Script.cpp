@@ -1,5 +1,4 @@
 #include "zelq/commands/Script.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include <exception>
 
@@ -7,6 +6,7 @@
 #include "zelq/access/PermissionCommands.h"
 #include "zelq/access/Role.h"
 #include "zelq/access/User.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"

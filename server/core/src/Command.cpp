@@ -1,11 +1,10 @@
 #include "zelq/core/Command.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include <algorithm>
 #include <string_view>
 #include <utility>
 
-
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/ServerContext.h"
 #include "zelq/core/TextHelpers.h"

@@ -1,10 +1,10 @@
 #include "zelq/core/CommandParameter.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/ParseHelpers.h"
 #include "zelq/core/TextHelpers.h"
 

@@ -1,9 +1,9 @@
 #include "zelq/core/CommandTable.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include <algorithm>
 #include <unordered_map>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/TextHelpers.h"
 
 namespace zelq::core {

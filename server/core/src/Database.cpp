@@ -1,9 +1,9 @@
 #include "zelq/core/Database.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include <ctime>
 #include <filesystem>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/DatabaseSave.h"
 #include "zelq/core/FilePaths.h"

@@ -1,10 +1,10 @@
 #include "zelq/core/DatabaseList.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/DatabaseSave.h"
 #include "zelq/core/FileRepository.h"

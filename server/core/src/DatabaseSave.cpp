@@ -1,5 +1,4 @@
 #include "zelq/core/DatabaseSave.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/base/Files.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/FilePaths.h"

@@ -1,5 +1,4 @@
 #include "zelq/core/FileCommands.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include <openssl/evp.h>
 
@@ -9,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/base/Files.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"

@@ -1,8 +1,8 @@
 #include "zelq/core/IdentifierList.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include <algorithm>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/TextHelpers.h"
 

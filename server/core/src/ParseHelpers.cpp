@@ -1,11 +1,11 @@
 #include "zelq/core/ParseHelpers.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include <filesystem>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/base/UTF8.h"
 #include "zelq/core/Command.h"
 

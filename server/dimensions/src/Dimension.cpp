@@ -1,9 +1,9 @@
 #include "zelq/dimensions/Dimension.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include <algorithm>
 
 #include "DimensionCommon.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
 #include "zelq/core/ParseHelpers.h"

@@ -1,5 +1,4 @@
 #include "zelq/dimensions/DimensionImport.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include <sys/stat.h>
 
@@ -10,6 +9,7 @@
 #include "DelimitedImport.h"
 #include "DimensionCommon.h"
 #include "MemberListFile.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/base/Files.h"
 #include "zelq/core/DatabaseSave.h"
 #include "zelq/core/FileRepository.h"

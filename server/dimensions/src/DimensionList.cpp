@@ -1,5 +1,4 @@
 #include "zelq/dimensions/DimensionList.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,6 +9,7 @@
 #include "TableNames.h"
 #include "zelq/access/PermissionCommands.h"
 #include "zelq/access/Role.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
 #include "zelq/core/HashList.h"

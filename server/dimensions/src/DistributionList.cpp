@@ -1,7 +1,7 @@
 #include "zelq/dimensions/DistributionList.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include "MemberListFile.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"

@@ -1,5 +1,4 @@
 #include "zelq/dimensions/ImportOptions.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,6 +9,7 @@
 
 #include "DimensionCommon.h"
 #include "MemberListFile.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/FileRepository.h"
 #include "zelq/core/ParseHelpers.h"

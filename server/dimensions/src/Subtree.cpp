@@ -1,8 +1,8 @@
 #include "zelq/dimensions/Subtree.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include <unordered_set>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"

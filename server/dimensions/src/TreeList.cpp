@@ -1,9 +1,9 @@
 #include "zelq/dimensions/TreeList.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include <algorithm>
 
 #include "MemberListFile.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabasePart.h"

@@ -1,8 +1,8 @@
 #include "zelq/formulas/Link.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include <algorithm>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/ValueFile.h"
 #include "zelq/dimensions/Dimension.h"

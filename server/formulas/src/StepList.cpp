@@ -1,9 +1,9 @@
 #include "zelq/formulas/StepList.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include <algorithm>
 
 #include "NamedList.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"

@@ -1,9 +1,9 @@
 #include "zelq/formulas/VisualKinds.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include <stdexcept>
 #include <string>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/ReplyWriter.h"
 #include "zelq/core/TextHelpers.h"

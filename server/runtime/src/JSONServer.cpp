@@ -1,5 +1,4 @@
 #include "zelq/runtime/JSONServer.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include <algorithm>
 #include <boost/beast/core.hpp>
@@ -11,6 +10,7 @@
 #include <type_traits>
 
 #include "ListenerCore.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/TextHelpers.h"
 #include "zelq/runtime/RequestRunner.h"
 

@@ -1,5 +1,4 @@
 #include "zelq/tables/Consolidation.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include <algorithm>
 #include <atomic>
@@ -19,6 +18,7 @@
 
 #include "ItemTexts.h"
 #include "TableWork.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/TextHelpers.h"
 #include "zelq/dimensions/Calendar.h"

@@ -1,10 +1,10 @@
 #include "zelq/tables/ConsolidationSort.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/ParseHelpers.h"
 #include "zelq/core/TextHelpers.h"

@@ -1,8 +1,8 @@
 #include "zelq/tables/FieldsFilter.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include <algorithm>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/ParseHelpers.h"
 #include "zelq/core/ValueText.h"

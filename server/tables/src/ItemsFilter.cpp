@@ -1,10 +1,10 @@
 #include "zelq/tables/ItemsFilter.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include <algorithm>
 
 #include "zelq/access/Role.h"
 #include "zelq/access/User.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/ParseHelpers.h"
 #include "zelq/core/TextHelpers.h"

@@ -1,5 +1,4 @@
 #include "zelq/tables/RecordsCopy.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include <algorithm>
 #include <functional>
@@ -7,6 +6,7 @@
 
 #include "CommandAnswers.h"
 #include "TableWork.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/ParseHelpers.h"
 #include "zelq/core/ValueText.h"

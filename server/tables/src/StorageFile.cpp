@@ -1,5 +1,4 @@
 #include "zelq/tables/StorageFile.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include <malloc.h>
 
@@ -8,6 +7,7 @@
 #include <limits>
 
 #include "TableWork.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/DatabaseSave.h"
 

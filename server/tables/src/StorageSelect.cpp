@@ -1,9 +1,9 @@
 #include "zelq/tables/StorageSelect.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include <algorithm>
 
 #include "CommandAnswers.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/IdentifierList.h"
 #include "zelq/core/ParseHelpers.h"

@@ -1,10 +1,10 @@
 #include "zelq/tables/Subtable.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include <algorithm>
 
 #include "zelq/access/Role.h"
 #include "zelq/access/User.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"

@@ -1,5 +1,4 @@
 #include "zelq/tables/Table.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,6 +12,7 @@
 #include "TableWork.h"
 #include "zelq/access/Role.h"
 #include "zelq/access/User.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"

@@ -1,5 +1,4 @@
 #include "zelq/tables/TableExport.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,6 +6,7 @@
 #include <stdexcept>
 
 #include "TableWork.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/base/Files.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/TextHelpers.h"

@@ -1,5 +1,4 @@
 #include "zelq/tables/TableImport.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -23,6 +22,7 @@
 #include <thread>
 
 #include "TableWork.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/DateText.h"
 #include "zelq/core/FilePaths.h"

@@ -1,5 +1,4 @@
 #include "zelq/tables/TableList.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include <algorithm>
 #include <atomic>
@@ -7,6 +6,7 @@
 #include "zelq/access/PermissionCommands.h"
 #include "zelq/access/Role.h"
 #include "zelq/access/User.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"

@@ -1,8 +1,8 @@
 #include "zelq/tables/TreeAxis.h"
-#include "zelq/base/ErrorTexts.h"
 
 #include <algorithm>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/TextHelpers.h"
 #include "zelq/dimensions/Dimension.h"

@@ -162,7 +162,7 @@ bool TTable::CheckDestinationLinks(TCommand& iCommand, std::span<const TStorageD
 
 std::unique_ptr<TTableVisual> TTable::NewVisual() {
   const TTableList* list = TableListOf(FDatabase);
-  return list && list->VisualFactory() ? list->VisualFactory()(*this) : nullptr;
+  return list && list->Formulas() ? list->Formulas()->NewTableVisual(*this) : nullptr;
 }
 
 void TTable::SetVisual(TCommand& iCommand) {

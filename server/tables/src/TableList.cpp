@@ -576,18 +576,12 @@ TTableList* SessionTableList(TCommand& iCommand) {
   return nullptr;
 }
 
-void RegisterTableDatabasePart(core::TServerContext& iContext, TTableVisualFactory iVisuals,
-                               TRecordVisualFactory iRecordVisuals, TRowVisualFactory iRowVisuals,
-                               TTreeVisualFactory iTreeVisuals) {
-  iContext.RegisterDatabasePart(core::dpTables,
-                                [iVisuals, iRecordVisuals, iRowVisuals, iTreeVisuals](core::TDatabase& iDatabase) {
-                                  auto list = std::make_unique<TTableList>(iDatabase);
-                                  list->SetVisualFactory(iVisuals);
-                                  list->SetRecordVisualFactory(iRecordVisuals);
-                                  list->SetRowVisualFactory(iRowVisuals);
-                                  list->SetTreeVisualFactory(iTreeVisuals);
-                                  return list;
-                                });
+void RegisterTableDatabasePart(core::TServerContext& iContext, std::shared_ptr<const ITableFormulas> iFormulas) {
+  iContext.RegisterDatabasePart(core::dpTables, [iFormulas](core::TDatabase& iDatabase) {
+    auto list = std::make_unique<TTableList>(iDatabase);
+    list->SetFormulas(iFormulas);
+    return list;
+  });
 }
 
 }  // namespace zelq::tables

@@ -84,8 +84,8 @@ bool TTable::ReadSelectionLine(TCommand& iCommand, TStorageItemsFilter& ioItems,
 bool TTable::ParseQueryVisual(TCommand& iCommand, const TStorageSelect& iSelect, TQueryVisual& ioVisual) const {
   if (ioVisual.Empty()) return true;
   const TTableList* list = TableListOf(FDatabase);
-  if (!list || !list->RowVisualFactory()) return Fail(iCommand, errors::kNotImplemented);
-  ioVisual.Graph = list->RowVisualFactory()(iSelect, iCommand);
+  if (!list || !list->Formulas()) return Fail(iCommand, errors::kNotImplemented);
+  ioVisual.Graph = list->Formulas()->NewRowVisual(iSelect, iCommand);
   return ioVisual.Graph != nullptr;
 }
 

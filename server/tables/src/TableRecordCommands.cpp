@@ -137,8 +137,8 @@ public:
     oVisual.reset();
     if (FFirst.empty()) return true;
     const TTableList* list = TableListOf(iTable.Database());
-    if (!list || !list->RecordVisualFactory()) return Fail(iCommand, errors::kNotImplemented, "Parameter", FFirst);
-    oVisual = list->RecordVisualFactory()(iTable, iCommand);
+    if (!list || !list->Formulas()) return Fail(iCommand, errors::kNotImplemented, "Parameter", FFirst);
+    oVisual = list->Formulas()->NewRecordVisual(iTable, iCommand);
     return oVisual != nullptr;
   }
 

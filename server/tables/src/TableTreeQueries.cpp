@@ -239,12 +239,12 @@ void TTable::ConsolidateTree(TCommand& iCommand) {
     std::unique_ptr<TTreeVisual> graph;
     if (visual) {
       const TTableList* list = TableListOf(FDatabase);
-      if (!list || !list->TreeVisualFactory()) {
+      if (!list || !list->Formulas()) {
         iCommand.Output().Error(errors::kNotImplemented);
         iCommand.Output().Value("Parameter", "VISUAL");
         return;
       }
-      graph = list->TreeVisualFactory()(select, treeDimension->Name(), iCommand);
+      graph = list->Formulas()->NewTreeVisual(select, treeDimension->Name(), iCommand);
       if (!graph) return;
     }
     if (!select.AddDimension(treeDimension, format)) return;

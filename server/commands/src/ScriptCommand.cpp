@@ -33,7 +33,7 @@ std::uint64_t TScriptCommand::MemoryUse() const {
   std::uint64_t bytes = LinesMemory(Input) + LinesMemory(Output) + LinesMemory(Statistic);
   for (const auto& field : Fields) bytes += TextMemory(field.Name) + TextMemory(field.Type);
   for (const auto& record : Values) {
-    bytes += sizeof(record);
+    bytes += sizeof(std::vector<script::TVariant>);  // the record's own vector
     for (const auto& value : record) bytes += ValueMemory(value);
   }
   return bytes;

@@ -60,7 +60,7 @@ void TDimensionList::CreateDimensions(TCommand& iCommand) {
         if (IsInvalidName(iCommand, "Dimension", parts[0])) return;
         TCaptionArray captions;
         for (int c = 0; c < CaptionCount; ++c) {
-          captions[static_cast<std::size_t>(c)] = RemoveControlChars(parts[static_cast<std::size_t>(c + 1)]);
+          captions[static_cast<std::size_t>(c)] = RemoveControlChars(parts[static_cast<std::size_t>(c) + 1]);
           if (IsInvalidNameEx(iCommand, "Caption", captions[static_cast<std::size_t>(c)], false, true)) return;
         }
         TDimension* dimension = FindDimension(parts[0]);

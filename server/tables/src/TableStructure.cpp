@@ -10,7 +10,6 @@
 namespace zelq::tables {
 
 using core::TCommand;
-using core::TIdentifier;
 using core::TIdentifierArray;
 using dimensions::TDimension;
 
@@ -26,7 +25,7 @@ void TTable::CreateDimensions(TCommand& iCommand) {
   TIdentifierArray named;
   if (!DimensionList().ParseIdentifiers(iCommand, false, named)) return;
   bool date = HasDateDimension(), time = HasTimeDimension();
-  for (TIdentifier* i : named) {
+  for (core::TIdentifier* i : named) {
     auto* d = static_cast<TDimension*>(i);
     if (FStorage.FindDimension(d->Number()) >= 0) {
       Fail(iCommand, errors::kDimensionAlreadyExists, "Dimension", d->Name());
@@ -43,7 +42,7 @@ void TTable::CreateDimensions(TCommand& iCommand) {
     date = date || d->IsDate();
     time = time || d->IsTime();
   }
-  for (TIdentifier* i : named) FStorage.AddDimension(i->Number());
+  for (core::TIdentifier* i : named) FStorage.AddDimension(i->Number());
   iCommand.Statistic().Value("Records", static_cast<std::int32_t>(named.size()));
   iCommand.Output().OK();
 }
@@ -86,7 +85,7 @@ void TTable::DeleteDimensions(TCommand& iCommand) {
   TIdentifierArray named;
   if (!DimensionList().ParseIdentifiers(iCommand, false, named)) return;
   std::vector<std::int32_t> numbers;
-  for (TIdentifier* d : named) {
+  for (core::TIdentifier* d : named) {
     if (FStorage.FindDimension(d->Number()) < 0) {
       Fail(iCommand, errors::kDimensionNotInTable, "Dimension", d->Name());
       return;
@@ -98,7 +97,7 @@ void TTable::DeleteDimensions(TCommand& iCommand) {
     return;
   }
   FStorage.DeleteTableDimensions(numbers);
-  for (TIdentifier* d : named) FSubtables.DeleteDimension(static_cast<TDimension*>(d));
+  for (core::TIdentifier* d : named) FSubtables.DeleteDimension(static_cast<TDimension*>(d));
   iCommand.Statistic().Value("Records", static_cast<std::int32_t>(named.size()));
   iCommand.Output().OK();
 }

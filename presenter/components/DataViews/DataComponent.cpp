@@ -4,6 +4,8 @@
 
 #include "EditScope.h"
 #include "zelq/client/TextHelpers.h"
+#include "zelq/inspector/EditorHelpers.h"
+#include "zelq/model/DesignHost.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Language.h"
 
@@ -128,6 +130,33 @@ void TDataComponent::DeleteFilter(int iIndex) {
 
 bool TDataComponent::AddFilterLines(std::vector<std::string>& ioLines) const {
   return AddFilters(this, FilterNames(), ioLines);
+}
+
+void TDataComponent::AddColumn(const QString& iKind, const QString& iCalc, const QString& iField,
+                               const QString& iCaption) {
+  AddPicked(client::TFieldKind(client::NameIndex(client::FieldKindNames(), iKind.toStdString(), client::fkNone)),
+            client::TFieldCalc(client::NameIndex(client::FieldCalcNames(), iCalc.toStdString(), client::fcSum)), iField,
+            iCaption);
+}
+
+void TDataComponent::AddColumnOrValue(const QString& iKind, const QString& iField, const QString& iCaption) {
+  AddColumn(iKind, "fcSum", iField, iCaption);
+}
+
+bool TDataComponent::AskTable(IDesignHost& iHost, bool iData) {
+  if (!iHost.OpenEditorWindow("TEditorTableReferenceForm", *this)) return false;
+  if (iData) TakeTableFilters();
+  return true;
+}
+
+void TDataComponent::TakeTableFilters() {
+  TFrame* frame = Frame();
+  if (!frame || !DataHost().Runner || !DataHost().Connection) return;
+  const inspector::TLookup lookup{*DataHost().Runner, *DataHost().Connection, inspector::hpPresenterRules};
+  const QVariantList filters = inspector::AddTableFilters(lookup, *frame, Value("Filters").toList(), Table());
+  if (filters == Value("Filters").toList()) return;
+  TEditScope edit(*this);
+  Store("Filters", filters);
 }
 
 int TDataComponent::NumberBindingCount() const {

@@ -17,6 +17,7 @@
 #include "Bindings.h"
 #include "zelq/model/ClickTargets.h"
 #include "zelq/model/Messenger.h"
+#include "zelq/model/PickerTargets.h"
 #include "zelq/model/SettingsHolder.h"
 
 namespace zelq::presenter {
@@ -52,10 +53,11 @@ class TDataComponent : public model::TComponent,
                        public IDivisionTarget,
                        public model::ICustomizable,
                        public model::IShareable,
-                       public model::IScrollTarget {
+                       public model::IScrollTarget,
+                       public model::IFieldTarget {
   Q_OBJECT
   Q_INTERFACES(zelq::model::IMessengerReceiver zelq::model::ISettingsHolder zelq::model::ICustomizable
-                   zelq::model::IShareable zelq::model::IScrollTarget)
+                   zelq::model::IShareable zelq::model::IScrollTarget zelq::model::IFieldTarget)
 public:
   TDataComponent(const model::TComponentClass& iClass, QObject* iParent, const QString& iColumnClass);
   ~TDataComponent() override;
@@ -74,7 +76,8 @@ public:
   model::TFrame* Frame() const;
 
   // ---- the common contract ----
-  virtual void Connect() = 0;
+  // Runs the request and shows its rows; false when it failed or was refused (then inactive).
+  bool Connect() override = 0;
   void Disconnect();
   void CheckConnect();
   // Both trimmed; when either differs: stored, the query rerun when active, marked modified.
@@ -96,6 +99,10 @@ public:
   int FieldIndex(const model::TComponent* iColumn) const;
   // The number bindings (table and tree columns, spark items) whose division may change.
   virtual int NumberBindingCount() const;
+  // The fields the field picker adds, by their kind and calculation words ("fkDouble",
+  // "fcSum"): each kind takes them as its own columns or values (AddPicked).
+  void AddColumn(const QString& iKind, const QString& iCalc, const QString& iField, const QString& iCaption) override;
+  void AddColumnOrValue(const QString& iKind, const QString& iField, const QString& iCaption) override;
 
   // ---- the grid's place ----
   int TopRow() const { return FTopRow; }
@@ -130,6 +137,12 @@ public:
   void Customize() override = 0;
   // The component menu's run-time entries: "Customize", and "Print" with the print dialog.
   bool DesignCommand(model::IDesignHost& iHost, const QString& iCommand) override;
+  // A component just dropped from the palette asks for its table (its follow-up is given the
+  // host, with iData the worksheet's fitting filters are taken); false when the table picker
+  // was cancelled, so that nothing more is asked.
+  bool AskTable(model::IDesignHost& iHost, bool iData);
+  // An empty Filters takes the worksheet's filters that fit the table (one undo step).
+  void TakeTableFilters();
 
   // Stores the value; outside reading the subclass's effects follow (AfterSet).
   bool SetValue(const QString& iName, const QVariant& iValue) override;
@@ -153,6 +166,9 @@ protected:
   void MarkModified();
   // A new child of the column class asked for, made by its frame (null outside a frame).
   model::TComponent* NewChild(const QString& iClass);
+  // A field the field picker adds.
+  virtual void AddPicked(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
+                         const QString& iCaption) = 0;
   // The request in flight (or done): its table is the result shared with the grid.
   std::unique_ptr<client::TCommand> FCommand;
   std::shared_ptr<const client::TCommandTable> FResult;

@@ -228,7 +228,7 @@ void TIntSpark::ColumnChanged(TIntSparkColumn&, const QString& iName) {
   emit ViewChanged();
 }
 
-void TIntSpark::Connect() {
+bool TIntSpark::Connect() {
   FDrilldown = false;
   const int top = FTopRow, current = FCurrentRow;
   ClearResult();
@@ -297,6 +297,7 @@ void TIntSpark::Connect() {
   Rebuild();
   emit ViewChanged();
   FDrilldown = true;
+  return FActive;
 }
 
 void TIntSpark::SelectionChanged(int iRow) {
@@ -599,9 +600,13 @@ void TIntSpark::Init(IDesignHost&) {
   SetValue("RowHeight", 100.0);
 }
 
+void TIntSpark::AddPicked(client::TFieldKind iKind, client::TFieldCalc, const QString& iField,
+                          const QString& iCaption) {
+  AddColumnOrValue(iKind, iField, iCaption);
+}
+
 void TIntSpark::AfterDrop(IDesignHost& iHost, bool iData) {
-  if (!iHost.OpenEditorWindow("TEditorTableReferenceForm", *this)) return;
-  if (iData) iHost.OpenEditorWindow("AddTableFilters", *this);
+  if (!AskTable(iHost, iData)) return;
   if (iHost.OpenEditorWindow("TEditorFieldReferenceForm", *this)) {
     InitChartColumn();
     Connect();

@@ -71,7 +71,7 @@ public:
   };
   const std::vector<TSeries>& Series() const { return FSeries; }
 
-  void Connect() override;
+  bool Connect() override;
   void SelectionChanged(int iRow);
   void Drilldown() override;
   void ColumnMoved(int iFrom, int iTo);
@@ -116,6 +116,8 @@ public:
 
 protected:
   void AfterSet(const QString& iName, const QVariant& iOld) override;
+  void AddPicked(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
+                 const QString& iCaption) override;
 
 private:
   friend class TSparkModel;

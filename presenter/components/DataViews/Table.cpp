@@ -376,7 +376,7 @@ void TIntTable::RestorePlace(int iTop, int iCurrent) {
   if (row > 0 && row < rows) FCurrentRow = row;
 }
 
-void TIntTable::Connect() {
+bool TIntTable::Connect() {
   FDrilldown = false;
   const int top = FTopRow, current = FCurrentRow;
   ClearResult();
@@ -420,6 +420,7 @@ void TIntTable::Connect() {
   emit ViewChanged();
   SendDirectRefresh();
   FDrilldown = true;
+  return FActive;
 }
 
 void TIntTable::HeaderClick(int iModelColumn) {
@@ -631,9 +632,12 @@ void TIntTable::Init(IDesignHost&) {
 }
 
 void TIntTable::AfterDrop(IDesignHost& iHost, bool iData) {
-  if (!iHost.OpenEditorWindow("TEditorTableReferenceForm", *this)) return;
-  if (iData) iHost.OpenEditorWindow("AddTableFilters", *this);
-  iHost.OpenEditorWindow("TEditorFieldReferenceForm", *this);
+  if (AskTable(iHost, iData)) iHost.OpenEditorWindow("TEditorFieldReferenceForm", *this);
+}
+
+void TIntTable::AddPicked(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
+                          const QString& iCaption) {
+  AddColumn(iKind, iCalc, iField, iCaption);
 }
 
 bool TIntTable::OpenEditor(IDesignHost& iHost) {

@@ -67,7 +67,7 @@ public:
   // The table behind the result, writable: cell writes change it in place.
   client::TCommandTable* WritableResult() const { return FCommand ? &FCommand->Table() : nullptr; }
 
-  void Connect() override;
+  bool Connect() override;
   // Rebuilds the view from the result (nothing while inactive or sorting by a header click).
   void UpdateView();
   // The grid's header clicked: Sorting columns go soAsc, soDesc, soAsc; the others soNone.
@@ -125,6 +125,8 @@ public:
 
 protected:
   void AfterSet(const QString& iName, const QVariant& iOld) override;
+  void AddPicked(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
+                 const QString& iCaption) override;
 
 private:
   void RebuildModel();

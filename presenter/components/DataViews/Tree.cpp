@@ -343,7 +343,7 @@ void TIntTree::RebuildModel() {
   FModel->SetView(&FRows, std::move(columns));
 }
 
-void TIntTree::Connect() {
+bool TIntTree::Connect() {
   FDrilldown = false;
   const int top = FTopRow, current = FCurrentRow;
   ClearResult();
@@ -412,6 +412,7 @@ void TIntTree::Connect() {
   emit ViewChanged();
   SendDirectRefresh();
   FDrilldown = true;
+  return FActive;
 }
 
 void TIntTree::SelectionChanged(int iRow) {
@@ -622,9 +623,15 @@ void TIntTree::Init(IDesignHost&) {
 
 void TIntTree::AfterDrop(IDesignHost& iHost, bool iData) {
   if (!iHost.OpenEditorWindow("TEditorTableReferenceForm", *this)) return;
+  // The fitting filters come whatever the tree picker answered.
   const bool tree = iHost.OpenEditorWindow("TEditorTreeReferenceForm", *this);
-  if (iData) iHost.OpenEditorWindow("AddMatchingFilters", *this);
+  if (iData) TakeTableFilters();
   if (tree) iHost.OpenEditorWindow("TEditorFieldReferenceForm", *this);
+}
+
+void TIntTree::AddPicked(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
+                         const QString& iCaption) {
+  AddColumn(iKind, iCalc, iField, iCaption);
 }
 
 bool TIntTree::OpenEditor(IDesignHost& iHost) {

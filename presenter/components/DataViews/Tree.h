@@ -35,9 +35,9 @@ public:
   bool SetValue(const QString& iName, const QVariant& iValue) override;
 };
 
-class TIntTree : public TDataComponent, public model::IInputTarget {
+class TIntTree : public TDataComponent, public model::IInputTarget, public model::IDrilldownTarget {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::IInputTarget)
+  Q_INTERFACES(zelq::model::IInputTarget zelq::model::IDrilldownTarget)
 public:
   TIntTree(const model::TComponentClass& iClass, QObject* iParent);
   ~TIntTree() override;
@@ -60,9 +60,9 @@ public:
   // A row shown bold: a sum row while SumsBold and not SumsOnly.
   bool SumRow(int iRow) const;
 
-  void Connect() override;
+  bool Connect() override;
   void SelectionChanged(int iRow);
-  void Drilldown();
+  void Drilldown() override;
   void ColumnMoved(int iFrom, int iTo);
 
   void SetTreeSubtree(const QString& iTree, const QString& iSubtree);
@@ -102,6 +102,8 @@ public:
 
 protected:
   void AfterSet(const QString& iName, const QVariant& iOld) override;
+  void AddPicked(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
+                 const QString& iCaption) override;
 
 private:
   int FieldOf(const char* iName) const;

@@ -31,7 +31,10 @@
 #include "zelq/inspector/WorkInspector.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Filter.h"
+#include "zelq/model/Language.h"
 #include "zelq/model/Vocabulary.h"
+#include "zelq/pickers/FieldPickers.h"
+#include "zelq/pickers/PickerWindows.h"
 #include "zelq/presenter/DataEditors.h"
 #include "zelq/presenter/PresenterEditors.h"
 
@@ -96,6 +99,17 @@ const model::TComponentClass& FakeFilterClass() {
   return c;
 }
 
+// A tree filter, which may show sums only.
+const model::TComponentClass& FakeTreeFilterClass() {
+  static const model::TComponentClass c = [] {
+    std::vector<model::TPropertyInfo> p = model::ComponentVocabulary();
+    p.push_back(model::BoolProperty("SumsOnly"));
+    return model::TComponentClass{"TIntTreeFilter", "Tree Filter", "", p,
+                                  [](const model::TComponentClass& k, QObject* o) { return new TFakeFilter(k, o); }};
+  }();
+  return c;
+}
+
 TReplyTable SalesReply() {
   return {{{"Region", "String"}, {"Amount", "Double"}},
           {{std::string("N=North"), 30.0}, {std::string("S=South"), 20.0}, {std::string("W=West"), 10.0}}};
@@ -127,7 +141,7 @@ struct TWorld {
     return static_cast<T*>(Frame->CreateComponent(iClass, *Frame));
   }
   TFakeFilter* Filter(const char* iName, const QString& iReference, model::TFilterKind iKind = model::fkItemsFilter) {
-    auto* f = new TFakeFilter(FakeFilterClass(), Frame.get());
+    auto* f = new TFakeFilter(iKind == model::fkTreeFilter ? FakeTreeFilterClass() : FakeFilterClass(), Frame.get());
     f->SetName(iName);
     f->Reference = iReference;
     f->Kind = iKind;
@@ -158,6 +172,15 @@ struct TWorld {
     tree->SetValue("Tree", "Region=Areas");
     tree->AddColumn(client::fkDouble, client::fcSum, "Amount", "");
     return tree;
+  }
+};
+
+// The presenter's button actions over the stand-in server.
+struct TPresenterActions : components::TActionHost {
+  THost& Host;
+  explicit TPresenterActions(THost& iHost) : TActionHost(widgets::prPresenter, nullptr), Host(iHost) {}
+  pickers::TPickerContext Pickers() const override {
+    return {&Host.Runner, &Host.Server.Connection, &Host.Prompt, pickers::dpPresenter};
   }
 };
 
@@ -616,6 +639,219 @@ private slots:
     QCOMPARE(table->Column(2)->Value("Division").toString(), QString("dvThousand"));
     QCOMPARE(w.Host.Server.Take().size(), std::size_t(1));
     QCOMPARE(DivisionToCaption(client::dvThousand), QString("1,000"));
+  }
+
+  // Selecting a row of the tree, and a button's drill-down aimed at it, give the filter that
+  // DrilldownFilter names the row's entry: an items filter of the tree's dimension its items
+  // (a sum row empties it), a tree filter of the same tree the kind and the entry, sums only
+  // when it shows sums only; "=" ends an entry without one. Filters of another dimension or
+  // tree keep their selection.
+  void treeDrillsDownIntoItsFilter() {
+    TWorld w;
+    TIntTree* tree = w.Areas();
+    TReplyTable reply = TreeReply();
+    reply.Rows.push_back({3, std::string("Item"), std::string("c1"), 4.0});
+    w.Host.Server.Answer("^CONSOLIDATE TREE$", reply);
+    tree->SetValue("Active", true);
+    QVERIFY(tree->IsActive());
+    const QStringList before{"x=X"};
+    struct TCase {
+      model::TFilterKind Kind;
+      const char* Reference;
+      bool SumsOnly;
+      int Row;
+      QStringList Selection;
+    } cases[] = {
+        {model::fkItemsFilter, "Region", false, 2, {"a1=A one"}},
+        {model::fkItemsFilter, " region ", false, 6, {"c1="}},
+        {model::fkItemsFilter, "Region", false, 1, {}},
+        {model::fkTreeFilter, "Region=Areas", false, 2, {"Item:a1=A one"}},
+        {model::fkTreeFilter, "REGION=AREAS", false, 1, {"Sum:A=Area A"}},
+        {model::fkTreeFilter, "Region=Areas", true, 2, {}},
+        {model::fkTreeFilter, "Region=Areas", true, 0, {"Sum:All=All"}},
+        {model::fkItemsFilter, "Product", false, 2, before},
+        {model::fkTreeFilter, "Region=Other", false, 2, before},
+    };
+    auto* button = w.Make<model::TComponent>("TIntButton");
+    QVERIFY(button);
+    TPresenterActions host(w.Host);
+    int n = 0;
+    for (const TCase& c : cases) {
+      const QString name = "Drill" + QString::number(n++);
+      TFakeFilter* f = w.Filter(qPrintable(name), c.Reference, c.Kind);
+      if (c.SumsOnly) QVERIFY(f->SetValue("SumsOnly", true));
+      tree->SetValue("DrilldownFilter", name);
+      // Focusing the row in the grid ...
+      f->Selection = before;
+      {
+        TComponentGrid grid(*tree, nullptr);
+        grid.setCurrentIndex(grid.model()->index(c.Row, 0));
+      }
+      QVERIFY2(f->Selection == c.Selection, qPrintable(name + ": " + f->Selection.join(",")));
+      // ... and the button's action on the row selected.
+      f->Selection = before;
+      tree->SetGridPlace(0, c.Row);
+      components::RunButtonAction(host, *button, "baDrilldown", "TreeSales", "");
+      QVERIFY2(f->Selection == c.Selection, qPrintable(name + " (button): " + f->Selection.join(",")));
+    }
+    // Without TreeKind and TreeItem in the reply nothing is drilled; an inactive tree empties it.
+    TFakeFilter* region = w.Filter("DrillRegion", "Region");
+    tree->SetValue("DrilldownFilter", "DrillRegion");
+    w.Host.Server.Answer("^CONSOLIDATE TREE$", {{{"TreeLevel", "Integer"}, {"Amount", "Double"}}, {{1, 2.0}}});
+    tree->Connect();
+    region->Selection = before;
+    tree->SetGridPlace(0, 0);
+    tree->Drilldown();
+    QCOMPARE(region->Selection, before);
+    tree->Disconnect();
+    tree->Drilldown();
+    QCOMPARE(region->Selection, QStringList());
+  }
+
+  // A table, tree or spark grid dropped from the palette asks for its table; with it the
+  // worksheet's filters that fit the table come into Filters and the field picker gives it its
+  // columns (the tree asks for its tree first, the spark grid makes its chart column), and the
+  // table and tree connect. A cancelled picker asks nothing more: the component stays placed
+  // as it was made.
+  void droppedDataComponentsAskForTableAndFields() {
+    TWorld w;
+    TScriptedServer& server = w.Host.Server;
+    server.Answer("^SHOW TABLES$",
+                  {{{"Table", "String"}, {"Caption1", "String"}},
+                   {{std::string("Plan"), std::string("")}, {std::string("Sales"), std::string("Sales figures")}}});
+    auto field = [](const char* k, const char* n, const char* g, const char* f) {
+      return std::vector<TCell>{std::string(k), std::string(n), std::string(g), std::string(f)};
+    };
+    server.Answer("^SHOW TABLE FIELDS$",
+                  {{{"Kind", "String"}, {"Name", "String"}, {"Group", "String"}, {"Fixed", "String"}},
+                   {field("Dimension", "Region", "", "False"), field("Dimension", "Month", "Date", "True"),
+                    field("Double", "Amount", "", "False"), field("String", "Note", "", "False")}});
+    server.Answer("^SHOW DIMENSIONS$", {{{"Dimension", "String"}, {"Group", "String"}, {"Fixed", "String"}},
+                                        {{std::string("Month"), std::string("Date"), std::string("True")},
+                                         {std::string("Region"), std::string(""), std::string("False")}}});
+    server.Answer("^SHOW TREES$", {{{"Tree", "String"}}, {{std::string("Areas")}}});
+    server.Answer("^CONSOLIDATE RECORDS$", SalesReply());
+    server.Answer("^CONSOLIDATE TREE$", TreeReply());
+    w.Filter("FilterRegion", "Region");
+    w.Filter("FilterProduct", "Product");
+    pickers::SetPickerContext(pickers::dpPresenter,
+                              {&w.Host.Runner, &server.Connection, &w.Host.Prompt, pickers::dpPresenter});
+    struct TPickingHost : model::TRecordingDesignHost {
+      bool OpenEditorWindow(const QString& iEditor, model::TComponent& iComponent) override {
+        Editors << iEditor;
+        return pickers::OpenPickerWindow(pickers::dpPresenter, iEditor, iComponent, nullptr);
+      }
+    };
+    struct TCase {
+      const char* Class;
+      const char* Cancel;  // the picker left with Cancel, or none
+      QStringList Checked;
+      QStringList Asked;
+      const char* Table;
+      QStringList Filters, Columns;
+      bool Active;
+    } cases[] = {
+        {"TIntTable",
+         "",
+         {"Region", "Amount"},
+         {"TEditorTableReferenceForm", "TEditorFieldReferenceForm"},
+         "Sales",
+         {"FilterRegion"},
+         {"Region", "Amount"},
+         true},
+        {"TIntTree",
+         "",
+         {"Amount", "Note"},
+         {"TEditorTableReferenceForm", "TEditorTreeReferenceForm", "TEditorFieldReferenceForm"},
+         "Sales",
+         {"FilterRegion"},
+         {model::LnStr("Tree"), "Amount", "Note"},
+         true},
+        {"TIntSpark",
+         "",
+         {"Month", "Region", "Amount"},
+         {"TEditorTableReferenceForm", "TEditorFieldReferenceForm"},
+         "Sales",
+         {"FilterRegion"},
+         {"Region", "Month"},
+         true},
+        {"TIntTable", "EditorTableReferenceForm", {}, {"TEditorTableReferenceForm"}, "", {}, {}, false},
+        {"TIntTree",
+         "EditorTreeReferenceForm",
+         {},
+         {"TEditorTableReferenceForm", "TEditorTreeReferenceForm"},
+         "Sales",
+         {"FilterRegion"},
+         {model::LnStr("Tree")},
+         false},
+        {"TIntSpark",
+         "EditorFieldReferenceForm",
+         {},
+         {"TEditorTableReferenceForm", "TEditorFieldReferenceForm"},
+         "Sales",
+         {"FilterRegion"},
+         {},
+         false},
+    };
+    QString cancel;
+    QStringList checked;
+    pickers::SetModalShow([&](QDialog& iDialog) {
+      if (iDialog.objectName() == cancel) return int(QDialog::Rejected);
+      if (auto* d = qobject_cast<pickers::TPickerDialog*>(&iDialog)) {
+        pickers::TPicker& p = d->Picker();
+        p.SetShown(true);
+        for (int i = 0; i < p.Left.Count(); ++i)
+          if (p.Left.Items[std::size_t(i)].Value == "Region") p.ChooseLeft(i);
+        for (int i = 0; i < p.List.Count(); ++i)
+          if (p.List.Items[std::size_t(i)].Value == "Sales" || p.List.Items[std::size_t(i)].Value == "Areas")
+            p.Choose(i);
+        return int(p.Accept() ? QDialog::Accepted : QDialog::Rejected);
+      }
+      if (auto* d = qobject_cast<pickers::TFieldPickerDialog*>(&iDialog)) {
+        for (pickers::TCheckRow& r : d->Picker().Rows[pickers::cpFields]) r.Checked = checked.contains(r.Name);
+        return int(d->Picker().Accept() ? QDialog::Accepted : QDialog::Rejected);
+      }
+      return int(QDialog::Rejected);
+    });
+    for (const TCase& c : cases) {
+      const QString what = QString(c.Class) + " " + c.Cancel;
+      cancel = c.Cancel;
+      checked = c.Checked;
+      auto* made = w.Make<TDataComponent>(c.Class);
+      TPickingHost host;
+      made->Init(host);
+      server.Take();
+      made->AfterDrop(host, true);
+      QVERIFY2(host.Editors == c.Asked, qPrintable(what + ": " + host.Editors.join(",")));
+      QCOMPARE(made->Table(), QString(c.Table));
+      QCOMPARE(made->FilterNames(), c.Filters);
+      QStringList columns;
+      for (model::TComponent* column : made->Columns()) columns << column->Value("FieldCaption").toString();
+      QVERIFY2(columns == c.Columns, qPrintable(what + ": " + columns.join(",")));
+      QVERIFY2(made->IsActive() == c.Active, qPrintable(what));
+      const auto sent = server.Take();
+      QCOMPARE(
+          std::count_if(sent.begin(), sent.end(), [](const Lines& l) { return l[0].rfind("CONSOLIDATE", 0) == 0; }),
+          c.Active ? 1 : 0);
+      if (*c.Cancel == 0) QVERIFY(w.Host.Prompt.Messages.isEmpty());
+      if (auto* spark = qobject_cast<TIntSpark*>(made); spark && c.Active) {
+        QVERIFY(spark->Column(1)->Chart());
+        QCOMPARE(spark->Values().size(), 1);
+      }
+    }
+    // Without fitting filters the field picker asks before it connects; No leaves it inactive.
+    for (const char* name : {"FilterRegion", "FilterProduct"}) delete w.Frame->FindComponent(name);
+    w.Host.Prompt.Answer = 1;
+    cancel.clear();
+    checked = QStringList{"Region", "Amount"};
+    auto* table = w.Make<TIntTable>("TIntTable");
+    TPickingHost host;
+    table->AfterDrop(host, true);
+    QCOMPARE(w.Host.Prompt.Questions, QStringList{"No filters. Connect anyway?"});
+    QCOMPARE(table->Columns().size(), std::size_t(2));
+    QVERIFY(!table->IsActive());
+    pickers::SetModalShow({});
+    pickers::SetPickerContext(pickers::dpPresenter, {});
   }
 
   // ---- settings and direct values ----
@@ -1184,13 +1420,7 @@ private slots:
     auto* button = w.Make<model::TComponent>("TIntButton");
     QVERIFY(button);
     button->SetName("Button1");
-    struct TPresenterHost : components::TActionHost {
-      THost& Host;
-      explicit TPresenterHost(THost& iHost) : TActionHost(widgets::prPresenter, nullptr), Host(iHost) {}
-      pickers::TPickerContext Pickers() const override {
-        return {&Host.Runner, &Host.Server.Connection, &Host.Prompt, pickers::dpPresenter};
-      }
-    } host(w.Host);
+    TPresenterActions host(w.Host);
     TComponentGrid grid(*table, nullptr);
     grid.resize(300, 240);
     grid.show();

@@ -43,6 +43,10 @@ std::vector<TPropertyInfo> ItemProperties() {
           BoolProperty("Visible", true)};
 }
 
+TPropertyInfo SparkLayoutProperty() {
+  return Typed(IdentProperty("Layout", "slBars", SparkLayoutNames()), "TSparkLayout");
+}
+
 std::vector<TPropertyInfo> ColumnProperties() {
   std::vector<TPropertyInfo> p = ComponentVocabulary();
   Append(p, {StringProperty("Header"), BoolProperty("Visible", true), BoolProperty("Enabled", true)});
@@ -50,8 +54,20 @@ std::vector<TPropertyInfo> ColumnProperties() {
       "ColumnVisible", pkBool, "Boolean", [](const TComponent& c) { return c.Value("Visible"); },
       [](TComponent& c, const QVariant& v) { return c.SetValue("Visible", v.toBool()); });
   visible.Stored = srNever;
-  Append(p, {StringProperty("UID"), visible, Typed(FloatProperty("ColumnWidth"), "Single"), StringProperty("Field"),
-             StringProperty("FieldCaption"),
+  // How the grid's charts are drawn, seen from its column: the grid's own Layout, read and
+  // written there (one value for all charts of the grid, stored with the grid).
+  TPropertyInfo layout = SparkLayoutProperty();
+  layout.Get = [](const TComponent& c) {
+    const TIntSpark* s = static_cast<const TIntSparkColumn&>(c).Spark();
+    return s ? s->Value("Layout") : QVariant(SparkLayoutNames()[slBars]);
+  };
+  layout.Set = [](TComponent& c, const QVariant& v) {
+    TIntSpark* s = static_cast<TIntSparkColumn&>(c).Spark();
+    return s && s->SetValue("Layout", v);
+  };
+  layout.Stored = srNever;
+  Append(p, {StringProperty("UID"), visible, layout, Typed(FloatProperty("ColumnWidth"), "Single"),
+             StringProperty("Field"), StringProperty("FieldCaption"),
              Typed(EnumProperty("FieldSort", client::SortOrderNames(), client::soNone), "TSortOrder"),
              StringProperty("Format"), AlignProperty("HeaderHorzAlign"), BoolProperty("Chart"),
              BoolProperty("Sorting", true),
@@ -69,8 +85,7 @@ std::vector<TPropertyInfo> SparkProperties() {
   values.ItemClass = "TIntSparkItem";
   values.TypeName = "TIntSparkCollection";
   Append(p, {BoolProperty("Active"), Typed(StringProperty("Table"), "TTableName"),
-             Typed(StringProperty("Subtable"), "TSubtableName"),
-             Typed(IdentProperty("Layout", "slBars", SparkLayoutNames()), "TSparkLayout"), values, FiltersProperty(),
+             Typed(StringProperty("Subtable"), "TSubtableName"), SparkLayoutProperty(), values, FiltersProperty(),
              BoolProperty("GroupsToFilters"), BoolProperty("Threads", true), BoolProperty("Nulls", true),
              StringsProperty("VisualScript"), IntegerProperty("MaxRecords", 10000), BoolProperty("ColumnAutoWidth"),
              BoolProperty("Printable", true), StringProperty("PrinterCaption"), PrinterOrientationProperty(),

@@ -413,6 +413,62 @@ private slots:
     QCOMPARE(spark->Model().rowCount(), 0);
   }
 
+  // A spark column's Layout is its grid's: the inspector shows the row on the column, a change
+  // there changes how the grid's charts are drawn and reruns its request once; the worksheet
+  // keeps it with the grid alone.
+  void sparkColumnLayoutIsTheGrids() {
+    TWorld w;
+    w.Host.Server.Answer("^CONSOLIDATE RECORDS$", {{{"Region", "String"}, {"Month", "String"}, {"Quantity", "Double"}},
+                                                   {{std::string("N=North"), std::string("2024-01=Jan"), 1.0},
+                                                    {std::string("N=North"), std::string("2024-02=Feb"), 4.0},
+                                                    {std::string("N=North"), std::string("2024-03=Mar"), 2.0},
+                                                    {std::string("S=South"), std::string("2024-02=Feb"), 3.0}}});
+    auto* spark = w.Make<TIntSpark>("TIntSpark");
+    spark->SetName("SparkSales");
+    model::TRecordingDesignHost design;
+    spark->Init(design);
+    spark->SetValue("RowHeight", 60.0);
+    spark->SetValue("Table", "Sales");
+    spark->AddColumn("Region", "");
+    spark->AddColumn("Month", "");
+    spark->Column(1)->SetValue("Chart", true);
+    spark->Column(1)->SetValue("ColumnWidth", 240.0);
+    spark->AddValue(client::fkDouble, client::fcSum, "Quantity", "");
+    spark->SetValue("Active", true);
+    w.Host.Server.Take();
+    model::TRecordingPrompt prompt;
+    inspector::TInspectorHost inspectorHost(inspector::TInspectorHost::hpPresenter, prompt);
+    inspector::TWorkInspector inspector(PresenterGui(), inspectorHost);
+    inspector.Load(spark->Column(1));
+    QStringList paths;
+    for (const QModelIndex& i : inspector.Model().AllRows())
+      paths << i.data(inspector::TInspectorModel::PathRole).toString();
+    QVERIFY2(paths.contains("Layout"), qPrintable(paths.join(",")));
+    auto picture = [&] {
+      TComponentGrid grid(*spark, nullptr);
+      grid.resize(400, 150);
+      Shoot(grid, "spark-grid-" + spark->Value("Layout").toString());
+      return grid.grab().toImage();
+    };
+    const QImage bars = picture();
+    for (int c = 0; c < 2; ++c) QCOMPARE(spark->Column(c)->Value("Layout").toString(), QString("slBars"));
+    QVERIFY(ChangeValue(*spark->Column(1), "Layout", "slLines"));
+    QCOMPARE(spark->Value("Layout").toString(), QString("slLines"));
+    QCOMPARE(spark->Column(0)->Value("Layout").toString(), QString("slLines"));
+    QCOMPARE(spark->Layout(), model::slLines);
+    QCOMPARE(w.Host.Server.Take().size(), std::size_t(1));
+    QVERIFY(picture() != bars);
+    // An unknown layout is refused and changes nothing.
+    QVERIFY(!ChangeValue(*spark->Column(1), "Layout", "slPie"));
+    QCOMPARE(spark->Layout(), model::slLines);
+    const QString text = w.Frame->ToText();
+    QCOMPARE(text.count("Layout = slLines"), 1);
+    QVERIFY(w.Frame->Undo());
+    spark = qobject_cast<TIntSpark*>(w.Frame->FindComponent("SparkSales"));
+    QVERIFY(spark);
+    QCOMPARE(spark->Column(0)->Value("Layout").toString(), QString("slBars"));
+  }
+
   // ---- the view without requests ----
 
   void sortGroupSumFilterAndCustomizeSendNothing() {
@@ -805,10 +861,13 @@ private slots:
         for (int i = 0; i < p.List.Count(); ++i)
           if (p.List.Items[std::size_t(i)].Value == "Sales" || p.List.Items[std::size_t(i)].Value == "Areas")
             p.Choose(i);
+        Shoot(*d, "dropped-" + d->objectName());
         return int(p.Accept() ? QDialog::Accepted : QDialog::Rejected);
       }
       if (auto* d = qobject_cast<pickers::TFieldPickerDialog*>(&iDialog)) {
         for (pickers::TCheckRow& r : d->Picker().Rows[pickers::cpFields]) r.Checked = checked.contains(r.Name);
+        emit d->Picker().Changed();
+        Shoot(*d, "dropped-" + d->objectName());
         return int(d->Picker().Accept() ? QDialog::Accepted : QDialog::Rejected);
       }
       return int(QDialog::Rejected);

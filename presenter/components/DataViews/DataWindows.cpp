@@ -12,8 +12,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolBar>
@@ -848,6 +850,110 @@ void TIntSpark::Customize() {
   }
   TDesktopSparkForm form(DataHost().Window);
   form.LoadSpark(this);
+  form.exec();
+}
+
+// ---- the zoom windows ----
+
+namespace {
+
+// A chart drawn for the window's size, over the window's ground (its own background may be
+// transparent).
+QPixmap Rendered(const std::function<QImage(const QSize&)>& iRender, const QSize& iSize, const QColor& iGround) {
+  QImage image(iSize.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+  image.fill(iGround);
+  QPainter p(&image);
+  p.drawImage(QPoint(0, 0), iRender(image.size()));
+  p.end();
+  return QPixmap::fromImage(image);
+}
+
+}  // namespace
+
+TDesktopZoomForm::TDesktopZoomForm(QWidget* iParent) : QDialog(iParent) {
+  Named(this, "DesktopZoomForm", LnStr("Zoom"));
+  setWindowTitle(LnStr("Zoom"));
+  setWindowFlag(Qt::WindowMaximizeButtonHint);
+  auto* layout = new QVBoxLayout(this);
+  Image = Named(new QLabel(this), "Image", "Image");
+  Image->setAlignment(Qt::AlignCenter);
+  Image->setMinimumSize(1, 1);
+  Image->setScaledContents(true);
+  layout->addWidget(Image, 1);
+  auto* bottom = new QWidget(this);
+  bottom->setFixedHeight(40);
+  auto* row = new QHBoxLayout(bottom);
+  ButtonClose = Button("ButtonClose", "Close", bottom);
+  ButtonClose->setFixedSize(81, 25);
+  row->addStretch(1);
+  row->addWidget(ButtonClose);
+  layout->addWidget(bottom);
+  resize(800, 600);
+  connect(ButtonClose, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TDesktopZoomForm::LoadZoom(std::function<QImage(const QSize&)> iRender, const QImage& iPicture) {
+  FRender = std::move(iRender);
+  FPicture = iPicture;
+  UpdateZoom();
+}
+
+void TDesktopZoomForm::UpdateZoom() {
+  // A chart is drawn anew for the image's size; a picture is only stretched.
+  if (FRender)
+    Image->setPixmap(Rendered(FRender, Image->size(), QColor::fromRgba(0xFFE1E1E1)));
+  else
+    Image->setPixmap(QPixmap::fromImage(FPicture));
+}
+
+void TDesktopZoomForm::resizeEvent(QResizeEvent* iEvent) {
+  QDialog::resizeEvent(iEvent);
+  if (FRender) UpdateZoom();
+}
+
+TAppZoomForm::TAppZoomForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {
+  Named(this, "AppZoomForm", LnStr("Zoom"));
+  setWindowTitle(LnStr("Zoom"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  Image = Named(new QLabel(this), "Image", "Image");
+  Image->setAlignment(Qt::AlignCenter);
+  Image->setMinimumSize(1, 1);
+  layout->addWidget(Image);
+  resize(480, 854);
+}
+
+void TAppZoomForm::LoadZoom(std::function<QImage(const QSize&)> iRender, const QImage& iPicture) {
+  FRender = std::move(iRender);
+  FPicture = iPicture;
+  UpdateZoom();
+}
+
+void TAppZoomForm::UpdateZoom() {
+  if (FRender)
+    Image->setPixmap(Rendered(FRender, Image->size(), Qt::white));
+  else
+    Image->setPixmap(QPixmap::fromImage(FPicture.scaled(Image->size(), Qt::KeepAspectRatio)));
+}
+
+void TAppZoomForm::resizeEvent(QResizeEvent* iEvent) {
+  QWidget::resizeEvent(iEvent);
+  UpdateZoom();
+}
+
+void TAppZoomForm::mousePressEvent(QMouseEvent*) { close(); }
+
+void OpenZoom(std::function<QImage(const QSize&)> iRender, const QImage& iPicture) {
+  if (DataHost().Phone) {
+    auto* form = new TAppZoomForm(DataHost().Window);
+    form->LoadZoom(std::move(iRender), iPicture);
+    form->show();
+    return;
+  }
+  TDesktopZoomForm form(DataHost().Window);
+  form.setWindowState(Qt::WindowMaximized);
+  form.LoadZoom(std::move(iRender), iPicture);
   form.exec();
 }
 

@@ -10,11 +10,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -178,11 +180,39 @@ struct TWorld {
 // The presenter's button actions over the stand-in server.
 struct TPresenterActions : components::TActionHost {
   THost& Host;
+  bool OnPhone = false;
   explicit TPresenterActions(THost& iHost) : TActionHost(widgets::prPresenter, nullptr), Host(iHost) {}
   pickers::TPickerContext Pickers() const override {
     return {&Host.Runner, &Host.Server.Connection, &Host.Prompt, pickers::dpPresenter};
   }
+  bool Phone() const override { return OnPhone; }
 };
+
+// A chart as far as zooming goes: it draws a blue box into the left half of the size it is
+// given and leaves the rest transparent.
+class TZoomedChart : public model::TComponent, public model::IZoomable {
+  Q_OBJECT
+  Q_INTERFACES(zelq::model::IZoomable)
+public:
+  using TComponent::TComponent;
+  std::vector<QSize> Asked;
+  void OpenZoom() override {
+    presenter::OpenZoom([this](const QSize& iSize) {
+      Asked.push_back(iSize);
+      QImage image(iSize, QImage::Format_ARGB32_Premultiplied);
+      image.fill(Qt::transparent);
+      QPainter(&image).fillRect(QRect(0, 0, iSize.width() / 2, iSize.height()), QColor(0x1B, 0xA1, 0xE2));
+      return image;
+    });
+  }
+};
+
+const model::TComponentClass& ZoomedChartClass() {
+  static const model::TComponentClass c{
+      "TIntChart", "Chart", "", model::ComponentVocabulary(),
+      [](const model::TComponentClass& k, QObject* p) { return new TZoomedChart(k, p); }};
+  return c;
+}
 
 QStringList Texts(const QAbstractItemModel& iModel, int iColumn) {
   QStringList l;
@@ -1121,6 +1151,68 @@ private slots:
     QTest::mouseClick(phone, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!phone);
+  }
+
+  // A button's Zoom opens the zoom window of the chart it names: on desktops the modal window,
+  // the chart drawn for the image's size over the light grey ground; on phones the action does
+  // nothing, and the chart's own zoom opens the phone's window over white, closed by a tap.
+  // Either window outlives nothing: the chart stays as it was.
+  void buttonZoomOpensTheZoomWindow() {
+    TWorld w;
+    auto* chart = new TZoomedChart(ZoomedChartClass(), w.Frame.get());
+    chart->SetName("Chart1");
+    auto* button = w.Make<model::TComponent>("TIntButton");
+    QVERIFY(button);
+    TPresenterActions host(w.Host);
+    auto pixel = [](QWidget& iWindow, QLabel& iImage, double iX) {
+      const QImage shown = iWindow.grab().toImage();
+      const QRect r = iImage.geometry();
+      return shown.pixelColor(QPoint(r.left() + int(iX * r.width()), r.center().y()) * shown.devicePixelRatio());
+    };
+    QString seen;
+    QColor box, ground;
+    QTimer::singleShot(0, [&] {
+      auto* form = qobject_cast<TDesktopZoomForm*>(QApplication::activeModalWidget());
+      if (!form) return;
+      seen = form->objectName();
+      form->resize(640, 480);
+      QCoreApplication::processEvents();
+      box = pixel(*form, *form->Image, 0.25);
+      ground = pixel(*form, *form->Image, 0.75);
+      if (!chart->Asked.empty() && chart->Asked.back() != form->Image->size()) seen += " (drawn for another size)";
+      Shoot(*form, "zoom-chart-desktop");
+      form->ButtonClose->click();
+    });
+    components::RunButtonAction(host, *button, "baZoom", "Chart1", "");
+    QCOMPARE(seen, QString("DesktopZoomForm"));
+    QCOMPARE(box, QColor(0x1B, 0xA1, 0xE2));
+    QCOMPARE(ground, QColor::fromRgba(0xFFE1E1E1));
+    QVERIFY(chart->Asked.size() >= 2);
+    // Aimed at a table, a button's Zoom does nothing.
+    TIntTable* table = w.Channels();
+    Q_UNUSED(table);
+    chart->Asked.clear();
+    components::RunButtonAction(host, *button, "baZoom", "TableSales", "");
+    QVERIFY(chart->Asked.empty());
+    // Phones: the action does nothing; the chart's zoom shows the window without waiting.
+    host.OnPhone = true;
+    DataHost().Phone = true;
+    components::RunButtonAction(host, *button, "baZoom", "Chart1", "");
+    QVERIFY(chart->Asked.empty());
+    chart->OpenZoom();
+    QPointer<TAppZoomForm> phone;
+    for (QWidget* t : QApplication::topLevelWidgets())
+      if (auto* f = qobject_cast<TAppZoomForm*>(t)) phone = f;
+    QVERIFY(phone);
+    phone->show();
+    QVERIFY(QTest::qWaitForWindowExposed(phone));
+    QCOMPARE(pixel(*phone, *phone->Image, 0.25), QColor(0x1B, 0xA1, 0xE2));
+    QCOMPARE(pixel(*phone, *phone->Image, 0.75), QColor(Qt::white));
+    Shoot(*phone, "zoom-chart-phone");
+    QTest::mouseClick(phone, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!phone);
+    QCOMPARE(chart->Name(), QString("Chart1"));
   }
 
   // ---- the editors ----

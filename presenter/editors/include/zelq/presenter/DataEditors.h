@@ -368,42 +368,6 @@ private:
   QString FField;
 };
 
-// The zoom windows: a picture made for the window's size (a chart is drawn anew at every size)
-// or a copy of a picture (a map chart's).
-class TDesktopZoomForm : public QDialog {
-  Q_OBJECT
-public:
-  explicit TDesktopZoomForm(QWidget* iParent = nullptr);
-  void LoadZoom(std::function<QImage(const QSize&)> iRender, const QImage& iPicture = {});
-  void UpdateZoom();
-  QLabel* Image;
-  QPushButton* ButtonClose;
-
-protected:
-  void resizeEvent(QResizeEvent* iEvent) override;
-
-private:
-  std::function<QImage(const QSize&)> FRender;
-  QImage FPicture;
-};
-
-class TAppZoomForm : public QWidget {
-  Q_OBJECT
-public:
-  explicit TAppZoomForm(QWidget* iParent = nullptr);
-  void LoadZoom(std::function<QImage(const QSize&)> iRender, const QImage& iPicture = {});
-  void UpdateZoom();
-  QLabel* Image;
-
-protected:
-  void resizeEvent(QResizeEvent* iEvent) override;
-  void mousePressEvent(QMouseEvent* iEvent) override;
-
-private:
-  std::function<QImage(const QSize&)> FRender;
-  QImage FPicture;
-};
-
 // The editor windows by their names, as the components' OpenEditor asks for them: opens (or
 // brings to the front) the editor of the component; false when the name is none of them.
 bool OpenPresenterEditor(const QString& iEditor, model::TComponent& iComponent);

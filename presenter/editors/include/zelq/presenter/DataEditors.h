@@ -90,6 +90,16 @@ protected:
   QCheckBox* AddCheck(QWidget* iTab, const QString& iName, const QString& iCaption, std::function<bool()> iGet,
                       std::function<void(bool)> iSet);
   QAction* AddMenu(int iList, const QString& iName, const QString& iCaption, std::function<void()> iRun);
+  // First, Up, Down and Last on a list, named iPrefix and the move ("MenuColumnsFirst").
+  void AddMoveMenus(int iList, const QString& iPrefix);
+  // The Filters page of a data component's editor (it must become list iList): the filter
+  // references with New (the menu given back, filled by FillFilters), Delete, Find and the moves.
+  QMenu* AddFiltersPage(int iList, std::function<TDataComponent*()> iComponent);
+  // The New menu of the Filters page: the worksheet's filters, each added when chosen.
+  void FillFilters(QMenu* iMenu, TDataComponent* iComponent);
+  void AddFilterOf(TDataComponent* iComponent, const QString& iName);
+  // The designer selects the filter of the list's selected row.
+  void FindFilterOf(const TDataComponent* iComponent, int iList) const;
   virtual model::TComponent* Edited() const = 0;
   virtual void RefillOwn() {}
   void MarkModified();

@@ -132,6 +132,45 @@ bool TDataComponent::AddFilterLines(std::vector<std::string>& ioLines) const {
   return AddFilters(this, FilterNames(), ioLines);
 }
 
+TComponent* TDataComponent::NewColumn(const std::function<void(TComponent&)>& iSetUp) {
+  TEditScope edit(*this);
+  const bool was = FActive;
+  Disconnect();
+  TComponent* column = NewChild(FColumnClass);
+  if (!column) return nullptr;
+  iSetUp(*column);
+  if (was) Connect();
+  ColumnsChanged();
+  emit ViewChanged();
+  return column;
+}
+
+TComponent* TDataComponent::CopyColumnAs(TComponent* iColumn, const QString& iCaption,
+                                         const std::function<void(TComponent&)>& iAssign) {
+  if (!iColumn || ColumnIndex(iColumn) < 0) return nullptr;
+  const QString from = iColumn->Value("FieldCaption").toString();
+  return NewColumn([&](TComponent& ioColumn) {
+    ioColumn.TComponent::SetValue("UID", QString::fromStdString(client::NewUID()));
+    iAssign(ioColumn);
+    ioColumn.SetValue("FieldCaption", iCaption);
+    TComponent::SetValue("VisualScript", CopyVisualGroup(VisualScript(), from, iCaption));
+  });
+}
+
+bool TDataComponent::ReorderColumn(int iFrom, int iTo) {
+  const std::vector<TComponent*> columns = Columns();
+  const int count = int(columns.size());
+  if (iFrom < 0 || iFrom >= count || iTo < 0 || iTo >= count || iFrom == iTo) return false;
+  TComponent* column = columns[std::size_t(iFrom)];
+  std::vector<TComponent*> order = Children();
+  order.erase(std::find(order.begin(), order.end(), column));
+  auto at = std::find(order.begin(), order.end(), columns[std::size_t(iTo)]);
+  if (iTo > iFrom) ++at;
+  order.insert(at, column);
+  ReorderChildren(*this, order);
+  return true;
+}
+
 void TDataComponent::AddColumn(const QString& iKind, const QString& iCalc, const QString& iField,
                                const QString& iCaption) {
   AddPicked(client::TFieldKind(client::NameIndex(client::FieldKindNames(), iKind.toStdString(), client::fkNone)),

@@ -166,6 +166,17 @@ protected:
   void MarkModified();
   // A new child of the column class asked for, made by its frame (null outside a frame).
   model::TComponent* NewChild(const QString& iClass);
+  // The grid's columns renew after a column came, went or moved.
+  virtual void ColumnsChanged() = 0;
+  // A new column of the column class, set up by iSetUp while the component is disconnected,
+  // then reconnected when it was active; one undo step. Null outside a frame.
+  model::TComponent* NewColumn(const std::function<void(model::TComponent&)>& iSetUp);
+  // A copy of one of its columns under a new caption: a new UID, the properties iAssign copies,
+  // the column's visual-script group copied under the caption.
+  model::TComponent* CopyColumnAs(model::TComponent* iColumn, const QString& iCaption,
+                                  const std::function<void(model::TComponent&)>& iAssign);
+  // The column at iFrom put at the place of the column at iTo; false when nothing moved.
+  bool ReorderColumn(int iFrom, int iTo);
   // A field the field picker adds.
   virtual void AddPicked(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
                          const QString& iCaption) = 0;

@@ -353,20 +353,13 @@ void TIntSpark::ColumnMoved(int iFrom, int iTo) {
 // ---- columns and values ----
 
 TIntSparkColumn* TIntSpark::AddColumn(const QString& iField, const QString& iCaption) {
-  TEditScope edit(*this);
-  const bool was = FActive;
-  Disconnect();
-  auto* c = qobject_cast<TIntSparkColumn*>(NewChild("TIntSparkColumn"));
-  if (!c) return nullptr;
-  c->TComponent::SetValue("UID", QString::fromStdString(client::NewUID()));
-  c->TComponent::SetValue("Field", iField);
-  c->TComponent::SetValue("ColumnWidth", 80.0);
-  c->TComponent::SetValue("FieldCaption", iCaption.isEmpty() ? iField : iCaption);
-  c->TComponent::SetValue("Header", iCaption.isEmpty() ? iField : iCaption);
-  Rebuild();
-  if (was) Connect();
-  emit ViewChanged();
-  return c;
+  return qobject_cast<TIntSparkColumn*>(NewColumn([&](TComponent& c) {
+    c.TComponent::SetValue("UID", QString::fromStdString(client::NewUID()));
+    c.TComponent::SetValue("Field", iField);
+    c.TComponent::SetValue("ColumnWidth", 80.0);
+    c.TComponent::SetValue("FieldCaption", iCaption.isEmpty() ? iField : iCaption);
+    c.TComponent::SetValue("Header", iCaption.isEmpty() ? iField : iCaption);
+  }));
 }
 
 void TIntSpark::DeleteColumn(int iIndex) {
@@ -386,16 +379,8 @@ void TIntSpark::DeleteColumn(int iIndex) {
 }
 
 void TIntSpark::MoveColumn(int iFrom, int iTo) {
-  std::vector<TComponent*> order = Children();
-  TIntSparkColumn* column = Column(iFrom);
-  TIntSparkColumn* target = Column(iTo);
-  if (!column || !target || column == target) return;
   TEditScope edit(*this);
-  order.erase(std::find(order.begin(), order.end(), column));
-  auto at = std::find(order.begin(), order.end(), target);
-  if (iTo > iFrom) ++at;
-  order.insert(at, column);
-  ReorderChildren(*this, order);
+  if (!ReorderColumn(iFrom, iTo)) return;
   Rebuild();
   emit ViewChanged();
 }

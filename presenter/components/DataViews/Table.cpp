@@ -460,33 +460,13 @@ void TIntTable::Drilldown() {
 
 TIntTableColumn* TIntTable::AddColumn(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
                                       const QString& iCaption) {
-  TEditScope edit(*this);
-  const bool was = FActive;
-  Disconnect();
-  auto* column = qobject_cast<TIntTableColumn*>(NewChild("TIntTableColumn"));
-  if (!column) return nullptr;
-  column->Init(iKind, iCalc, iField, iCaption);
-  if (was) Connect();
-  RebuildModel();
-  emit ViewChanged();
-  return column;
+  return qobject_cast<TIntTableColumn*>(
+      NewColumn([&](TComponent& c) { static_cast<TIntTableColumn&>(c).Init(iKind, iCalc, iField, iCaption); }));
 }
 
 TIntTableColumn* TIntTable::CopyColumn(TIntTableColumn* iColumn, const QString& iCaption) {
-  if (!iColumn || ColumnIndex(iColumn) < 0) return nullptr;
-  TEditScope edit(*this);
-  const bool was = FActive;
-  Disconnect();
-  auto* column = qobject_cast<TIntTableColumn*>(NewChild("TIntTableColumn"));
-  if (!column) return nullptr;
-  column->TComponent::SetValue("UID", QString::fromStdString(client::NewUID()));
-  column->Assign(*iColumn);
-  column->SetValue("FieldCaption", iCaption);
-  TComponent::SetValue("VisualScript", CopyVisualGroup(VisualScript(), iColumn->FieldCaption(), iCaption));
-  if (was) Connect();
-  RebuildModel();
-  emit ViewChanged();
-  return column;
+  return qobject_cast<TIntTableColumn*>(
+      CopyColumnAs(iColumn, iCaption, [&](TComponent& c) { static_cast<TIntTableColumn&>(c).Assign(*iColumn); }));
 }
 
 void TIntTable::DeleteColumn(int iIndex) {
@@ -505,16 +485,8 @@ void TIntTable::DeleteColumn(int iIndex) {
 }
 
 void TIntTable::MoveColumn(int iFrom, int iTo) {
-  std::vector<TComponent*> order = Children();
-  TIntTableColumn* column = Column(iFrom);
-  TIntTableColumn* target = Column(iTo);
-  if (!column || !target || column == target) return;
   TEditScope edit(*this);
-  order.erase(std::find(order.begin(), order.end(), column));
-  auto at = std::find(order.begin(), order.end(), target);
-  if (iTo > iFrom) ++at;
-  order.insert(at, column);
-  ReorderChildren(*this, order);
+  if (!ReorderColumn(iFrom, iTo)) return;
   RebuildModel();
   UpdateView();
   emit ViewChanged();

@@ -127,6 +127,7 @@ protected:
   void AfterSet(const QString& iName, const QVariant& iOld) override;
   void AddPicked(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
                  const QString& iCaption) override;
+  void ColumnsChanged() override { RebuildModel(); }
 
 private:
   void RebuildModel();

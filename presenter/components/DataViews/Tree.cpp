@@ -465,33 +465,13 @@ void TIntTree::SetTreeSubtree(const QString& iTree, const QString& iSubtree) {
 
 TIntTreeColumn* TIntTree::AddColumn(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
                                     const QString& iCaption) {
-  TEditScope edit(*this);
-  const bool was = FActive;
-  Disconnect();
-  auto* column = qobject_cast<TIntTreeColumn*>(NewChild("TIntTreeColumn"));
-  if (!column) return nullptr;
-  column->Init(iKind, iCalc, iField, iCaption);
-  if (was) Connect();
-  RebuildModel();
-  emit ViewChanged();
-  return column;
+  return qobject_cast<TIntTreeColumn*>(
+      NewColumn([&](TComponent& c) { static_cast<TIntTreeColumn&>(c).Init(iKind, iCalc, iField, iCaption); }));
 }
 
 TIntTreeColumn* TIntTree::CopyColumn(TIntTreeColumn* iColumn, const QString& iCaption) {
-  if (!iColumn || ColumnIndex(iColumn) < 0) return nullptr;
-  TEditScope edit(*this);
-  const bool was = FActive;
-  Disconnect();
-  auto* column = qobject_cast<TIntTreeColumn*>(NewChild("TIntTreeColumn"));
-  if (!column) return nullptr;
-  column->TComponent::SetValue("UID", QString::fromStdString(client::NewUID()));
-  column->Assign(*iColumn);
-  column->SetValue("FieldCaption", iCaption);
-  TComponent::SetValue("VisualScript", CopyVisualGroup(VisualScript(), iColumn->FieldCaption(), iCaption));
-  if (was) Connect();
-  RebuildModel();
-  emit ViewChanged();
-  return column;
+  return qobject_cast<TIntTreeColumn*>(
+      CopyColumnAs(iColumn, iCaption, [&](TComponent& c) { static_cast<TIntTreeColumn&>(c).Assign(*iColumn); }));
 }
 
 void TIntTree::DeleteColumn(int iIndex) {
@@ -513,16 +493,8 @@ void TIntTree::DeleteColumn(int iIndex) {
 }
 
 void TIntTree::MoveColumn(int iFrom, int iTo) {
-  std::vector<TComponent*> order = Children();
-  TIntTreeColumn* column = Column(iFrom);
-  TIntTreeColumn* target = Column(iTo);
-  if (!column || !target || column == target) return;
   TEditScope edit(*this);
-  order.erase(std::find(order.begin(), order.end(), column));
-  auto at = std::find(order.begin(), order.end(), target);
-  if (iTo > iFrom) ++at;
-  order.insert(at, column);
-  ReorderChildren(*this, order);
+  if (!ReorderColumn(iFrom, iTo)) return;
   RebuildModel();
   emit ViewChanged();
 }

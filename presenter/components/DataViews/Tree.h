@@ -104,6 +104,7 @@ protected:
   void AfterSet(const QString& iName, const QVariant& iOld) override;
   void AddPicked(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
                  const QString& iCaption) override;
+  void ColumnsChanged() override { RebuildModel(); }
 
 private:
   int FieldOf(const char* iName) const;

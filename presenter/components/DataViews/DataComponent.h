@@ -99,6 +99,9 @@ public:
   int FieldIndex(const model::TComponent* iColumn) const;
   // The number bindings (table and tree columns, spark items) whose division may change.
   virtual int NumberBindingCount() const;
+  // The column at iFrom put at the place of the column at iTo, nothing else done (the callers
+  // renew the grid); false when nothing moved.
+  bool ReorderColumn(int iFrom, int iTo);
   // The fields the field picker adds, by their kind and calculation words ("fkDouble",
   // "fcSum"): each kind takes them as its own columns or values (AddPicked).
   void AddColumn(const QString& iKind, const QString& iCalc, const QString& iField, const QString& iCaption) override;
@@ -175,8 +178,6 @@ protected:
   // the column's visual-script group copied under the caption.
   model::TComponent* CopyColumnAs(model::TComponent* iColumn, const QString& iCaption,
                                   const std::function<void(model::TComponent&)>& iAssign);
-  // The column at iFrom put at the place of the column at iTo; false when nothing moved.
-  bool ReorderColumn(int iFrom, int iTo);
   // A field the field picker adds.
   virtual void AddPicked(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
                          const QString& iCaption) = 0;

@@ -109,6 +109,73 @@ void FillColumnRows(QTreeWidget* iView, QObject* iContext, const std::vector<TCo
   }
 }
 
+// A run-time window's name and caption: a desktop one stays on top, a phone one frees itself
+// when it closes.
+void SetUpWindow(QWidget& ioWindow, const QString& iName, const QString& iCaption) {
+  Named(&ioWindow, iName, LnStr(iCaption));
+  ioWindow.setWindowTitle(LnStr(iCaption));
+  if (qobject_cast<QDialog*>(&ioWindow))
+    ioWindow.setWindowFlag(Qt::WindowStaysOnTopHint);
+  else
+    ioWindow.setAttribute(Qt::WA_DeleteOnClose);
+}
+
+// The desktop column list's menu bar of Up, Down and Refresh, named iPrefix and the entry.
+QMenuBar* MoveMenuBar(QWidget* iParent, const QString& iBarName, const QString& iPrefix, QAction*& oUp, QAction*& oDown,
+                      QAction*& oRefresh) {
+  auto* bar = Named(new QMenuBar(iParent), iBarName, "Menu");
+  oUp = MenuEntry(bar, iPrefix + "Up", "Up");
+  oDown = MenuEntry(bar, iPrefix + "Down", "Down");
+  oRefresh = MenuEntry(bar, iPrefix + "Refresh", "Refresh");
+  return bar;
+}
+
+// The phone's 48-high tool bar of Up, Down and a Refresh kept hidden.
+QToolBar* MoveToolBar(QWidget* iParent, QPushButton*& oUp, QPushButton*& oDown, QPushButton*& oRefresh) {
+  auto* bar = Named(new QToolBar(iParent), "ToolBar", "Tool Bar");
+  bar->setFixedHeight(48);
+  oUp = Button("ButtonUp", "Up");
+  oDown = Button("ButtonDown", "Down");
+  oRefresh = Button("ButtonRefresh", "Refresh");
+  bar->addWidget(oUp);
+  bar->addWidget(oDown);
+  bar->addWidget(oRefresh)->setVisible(false);
+  return bar;
+}
+
+// The phone's OK button at the bottom, 48 high.
+QPushButton* BottomOK(QVBoxLayout* iLayout) {
+  QPushButton* ok = Button("ButtonOK", "OK");
+  ok->setFixedHeight(48);
+  iLayout->addWidget(ok);
+  return ok;
+}
+
+// A phone's column list: one row a column, its index as data, the focused column current.
+template <class TColumn>
+void FillColumnList(QListWidget* iList, const std::vector<TColumn*>& iColumns, const QPointer<TColumn>& iFocus) {
+  for (int i = 0; i < int(iColumns.size()); ++i) {
+    auto* item = new QListWidgetItem(iColumns[std::size_t(i)]->FieldCaption(), iList);
+    item->setData(Qt::UserRole, i);
+    if (iColumns[std::size_t(i)] == iFocus) iList->setCurrentItem(item);
+  }
+}
+
+// A phone's Visible and Width boxes change the selected column (not while the window fills
+// them).
+template <class TSelected>
+void ConnectVisibleWidth(QWidget* iWindow, QCheckBox* iVisible, QSpinBox* iWidth, const bool& iUpdate,
+                         TSelected iSelected) {
+  QObject::connect(iVisible, &QCheckBox::toggled, iWindow, [&iUpdate, iSelected](bool on) {
+    if (!iUpdate)
+      if (auto* c = iSelected()) ChangeValue(*c, "ColumnVisible", on);
+  });
+  QObject::connect(iWidth, &QSpinBox::valueChanged, iWindow, [&iUpdate, iSelected](int w) {
+    if (!iUpdate)
+      if (auto* c = iSelected()) ChangeValue(*c, "ColumnWidth", double(w));
+  });
+}
+
 QTreeWidget* ColumnsTree(QWidget* iParent, const QString& iName, const QStringList& iHeads) {
   auto* tree = Named(new QTreeWidget(iParent), iName, iName);
   tree->setColumnCount(int(iHeads.size()) + 1);
@@ -127,14 +194,9 @@ QTreeWidget* ColumnsTree(QWidget* iParent, const QString& iName, const QStringLi
 // ---- the table's customize windows ----
 
 TDesktopTableForm::TDesktopTableForm(QWidget* iParent) : QDialog(iParent) {
-  Named(this, "DesktopTableForm", LnStr("Customize"));
-  setWindowTitle(LnStr("Customize"));
-  setWindowFlag(Qt::WindowStaysOnTopHint);
+  SetUpWindow(*this, "DesktopTableForm", "Customize");
   auto* layout = new QVBoxLayout(this);
-  MenuBar = Named(new QMenuBar(this), "MenuBar", "Menu");
-  MenuUp = MenuEntry(MenuBar, "MenuUp", "Up");
-  MenuDown = MenuEntry(MenuBar, "MenuDown", "Down");
-  MenuRefresh = MenuEntry(MenuBar, "MenuRefresh", "Refresh");
+  MenuBar = MoveMenuBar(this, "MenuBar", "Menu", MenuUp, MenuDown, MenuRefresh);
   layout->setMenuBar(MenuBar);
   TreeView = ColumnsTree(this, "TreeView", {"Visible", "Group", "Sum", "Width", "Sort"});
   for (int c = 1; c <= 5; ++c) TreeView->header()->resizeSection(c, c <= 3 ? 64 : 96);
@@ -215,18 +277,9 @@ void TDesktopTableForm::MenuDownClick() {
 }
 
 TAppTableForm::TAppTableForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {
-  Named(this, "AppTableForm", LnStr("Customize"));
-  setWindowTitle(LnStr("Customize"));
-  setAttribute(Qt::WA_DeleteOnClose);
+  SetUpWindow(*this, "AppTableForm", "Customize");
   auto* layout = new QVBoxLayout(this);
-  ToolBar = Named(new QToolBar(this), "ToolBar", "Tool Bar");
-  ToolBar->setFixedHeight(48);
-  ButtonUp = Button("ButtonUp", "Up");
-  ButtonDown = Button("ButtonDown", "Down");
-  ButtonRefresh = Button("ButtonRefresh", "Refresh");
-  ToolBar->addWidget(ButtonUp);
-  ToolBar->addWidget(ButtonDown);
-  ToolBar->addWidget(ButtonRefresh)->setVisible(false);
+  ToolBar = MoveToolBar(this, ButtonUp, ButtonDown, ButtonRefresh);
   layout->addWidget(ToolBar);
   auto* panel = new QWidget(this);
   auto* form = new QFormLayout(panel);
@@ -243,9 +296,7 @@ TAppTableForm::TAppTableForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {
   layout->addWidget(panel);
   ListView = Named(new QListWidget(this), "ListView", "List");
   layout->addWidget(ListView, 1);
-  ButtonOK = Button("ButtonOK", "OK");
-  ButtonOK->setFixedHeight(48);
-  layout->addWidget(ButtonOK);
+  ButtonOK = BottomOK(layout);
   resize(496, 528);
   connect(ButtonOK, &QPushButton::clicked, this, &QWidget::close);
   connect(ButtonUp, &QPushButton::clicked, this, [this] { Move(-1); });
@@ -274,14 +325,7 @@ void TAppTableForm::LoadTable(TIntTable* iTable) {
 void TAppTableForm::Fill() {
   FUpdate = true;
   ListView->clear();
-  if (FTable) {
-    const auto columns = FTable->TableColumns();
-    for (int i = 0; i < int(columns.size()); ++i) {
-      auto* item = new QListWidgetItem(columns[std::size_t(i)]->FieldCaption(), ListView);
-      item->setData(Qt::UserRole, i);
-      if (columns[std::size_t(i)] == FFocus) ListView->setCurrentItem(item);
-    }
-  }
+  if (FTable) FillColumnList(ListView, FTable->TableColumns(), FFocus);
   FUpdate = false;
 }
 
@@ -313,14 +357,9 @@ void TAppTableForm::Move(int iBy) {
   if (to < 0) return;
   FFocus = c;
   {
+    // The view is made anew when the window closes.
     TEditScope edit(*FTable);
-    std::vector<TComponent*> order = FTable->Children();
-    TIntTableColumn* target = FTable->Column(to);
-    order.erase(std::find(order.begin(), order.end(), c));
-    auto at = std::find(order.begin(), order.end(), target);
-    if (to > i) ++at;
-    order.insert(at, c);
-    ReorderChildren(*FTable, order);
+    FTable->ReorderColumn(i, to);
   }
   Fill();
   ShowColumn();
@@ -398,9 +437,7 @@ void FillLevels(QListWidget* iList, int iLevel) {
 }  // namespace
 
 TDesktopTreeForm::TDesktopTreeForm(QWidget* iParent) : QDialog(iParent) {
-  Named(this, "DesktopTreeForm", LnStr("Customize"));
-  setWindowTitle(LnStr("Customize"));
-  setWindowFlag(Qt::WindowStaysOnTopHint);
+  SetUpWindow(*this, "DesktopTreeForm", "Customize");
   auto* layout = new QVBoxLayout(this);
   TabControl = Named(new QTabWidget(this), "TabControl", "Tabs");
   TabLevels = Named(new QWidget, "TabLevels", LnStr("Levels"));
@@ -409,10 +446,8 @@ TDesktopTreeForm::TDesktopTreeForm(QWidget* iParent) : QDialog(iParent) {
   levels->addWidget(ListViewLevels);
   TabColumns = Named(new QWidget, "TabColumns", LnStr("Columns"));
   auto* columns = new QVBoxLayout(TabColumns);
-  MenuBarColumns = Named(new QMenuBar(TabColumns), "MenuBarColumns", "Menu");
-  MenuColumnsUp = MenuEntry(MenuBarColumns, "MenuColumnsUp", "Up");
-  MenuColumnsDown = MenuEntry(MenuBarColumns, "MenuColumnsDown", "Down");
-  MenuColumnsRefresh = MenuEntry(MenuBarColumns, "MenuColumnsRefresh", "Refresh");
+  MenuBarColumns =
+      MoveMenuBar(TabColumns, "MenuBarColumns", "MenuColumns", MenuColumnsUp, MenuColumnsDown, MenuColumnsRefresh);
   columns->setMenuBar(MenuBarColumns);
   TreeViewColumns = ColumnsTree(TabColumns, "TreeViewColumns", {"Visible", "Width"});
   TreeViewColumns->header()->resizeSection(1, 64);
@@ -465,9 +500,7 @@ void TDesktopTreeForm::MenuColumnsDownClick() {
 }
 
 TAppTreeForm::TAppTreeForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {
-  Named(this, "AppTreeForm", LnStr("Customize"));
-  setWindowTitle(LnStr("Customize"));
-  setAttribute(Qt::WA_DeleteOnClose);
+  SetUpWindow(*this, "AppTreeForm", "Customize");
   auto* layout = new QVBoxLayout(this);
   TabControl = Named(new QTabWidget(this), "TabControl", "Tabs");
   TabLevels = Named(new QWidget, "TabLevels", LnStr("Levels"));
@@ -498,9 +531,7 @@ TAppTreeForm::TAppTreeForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {
   TabControl->addTab(TabLevels, LnStr("Levels"));
   TabControl->addTab(TabColumns, LnStr("Columns"));
   layout->addWidget(TabControl, 1);
-  ButtonOK = Button("ButtonOK", "OK");
-  ButtonOK->setFixedHeight(48);
-  layout->addWidget(ButtonOK);
+  ButtonOK = BottomOK(layout);
   resize(496, 394);
   connect(ButtonOK, &QPushButton::clicked, this, &TAppTreeForm::ButtonOKClick);
   connect(ButtonColumnsUp, &QPushButton::clicked, this, [this] { Move(-1); });
@@ -518,14 +549,7 @@ TAppTreeForm::TAppTreeForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {
     EditColumnsColumnWidth->setValue(ShownWidth(c->Value("ColumnWidth").toDouble()));
     FUpdate = false;
   });
-  connect(EditColumnsColumnVisible, &QCheckBox::toggled, this, [this, selected](bool on) {
-    if (!FUpdate)
-      if (TIntTreeColumn* c = selected()) ChangeValue(*c, "ColumnVisible", on);
-  });
-  connect(EditColumnsColumnWidth, &QSpinBox::valueChanged, this, [this, selected](int w) {
-    if (!FUpdate)
-      if (TIntTreeColumn* c = selected()) ChangeValue(*c, "ColumnWidth", double(w));
-  });
+  ConnectVisibleWidth(this, EditColumnsColumnVisible, EditColumnsColumnWidth, FUpdate, selected);
 }
 
 void TAppTreeForm::LoadTree(TIntTree* iTree) {
@@ -537,13 +561,7 @@ void TAppTreeForm::LoadTree(TIntTree* iTree) {
 
 void TAppTreeForm::FillColumns() {
   ListViewColumns->clear();
-  if (!FTree) return;
-  const auto columns = FTree->TreeColumns();
-  for (int i = 0; i < int(columns.size()); ++i) {
-    auto* item = new QListWidgetItem(columns[std::size_t(i)]->FieldCaption(), ListViewColumns);
-    item->setData(Qt::UserRole, i);
-    if (columns[std::size_t(i)] == FFocus) ListViewColumns->setCurrentItem(item);
-  }
+  if (FTree) FillColumnList(ListViewColumns, FTree->TreeColumns(), FFocus);
 }
 
 void TAppTreeForm::Move(int iBy) {
@@ -646,14 +664,9 @@ void TAppTreeReferenceForm::ButtonOKClick() {
 // ---- the spark grid's windows ----
 
 TDesktopSparkForm::TDesktopSparkForm(QWidget* iParent) : QDialog(iParent) {
-  Named(this, "DesktopSparkForm", LnStr("Customize"));
-  setWindowTitle(LnStr("Customize"));
-  setWindowFlag(Qt::WindowStaysOnTopHint);
+  SetUpWindow(*this, "DesktopSparkForm", "Customize");
   auto* layout = new QVBoxLayout(this);
-  MenuBar = Named(new QMenuBar(this), "MenuBar", "Menu");
-  MenuUp = MenuEntry(MenuBar, "MenuUp", "Up");
-  MenuDown = MenuEntry(MenuBar, "MenuDown", "Down");
-  MenuRefresh = MenuEntry(MenuBar, "MenuRefresh", "Refresh");
+  MenuBar = MoveMenuBar(this, "MenuBar", "Menu", MenuUp, MenuDown, MenuRefresh);
   layout->setMenuBar(MenuBar);
   TreeView = ColumnsTree(this, "TreeView", {"Visible", "Width"});
   TreeView->header()->resizeSection(1, 64);
@@ -691,18 +704,9 @@ void TDesktopSparkForm::MenuDownClick() {
 }
 
 TAppSparkForm::TAppSparkForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {
-  Named(this, "AppSparkForm", LnStr("Customize"));
-  setWindowTitle(LnStr("Customize"));
-  setAttribute(Qt::WA_DeleteOnClose);
+  SetUpWindow(*this, "AppSparkForm", "Customize");
   auto* layout = new QVBoxLayout(this);
-  ToolBar = Named(new QToolBar(this), "ToolBar", "Tool Bar");
-  ToolBar->setFixedHeight(48);
-  ButtonUp = Button("ButtonUp", "Up");
-  ButtonDown = Button("ButtonDown", "Down");
-  ButtonRefresh = Button("ButtonRefresh", "Refresh");
-  ToolBar->addWidget(ButtonUp);
-  ToolBar->addWidget(ButtonDown);
-  ToolBar->addWidget(ButtonRefresh)->setVisible(false);
+  ToolBar = MoveToolBar(this, ButtonUp, ButtonDown, ButtonRefresh);
   layout->addWidget(ToolBar);
   auto* form = new QFormLayout;
   EditColumnVisible = Named(new QCheckBox, "EditColumnVisible", LnStr("Visible"));
@@ -712,9 +716,7 @@ TAppSparkForm::TAppSparkForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {
   layout->addLayout(form);
   ListView = Named(new QListWidget(this), "ListView", "List");
   layout->addWidget(ListView, 1);
-  ButtonOK = Button("ButtonOK", "OK");
-  ButtonOK->setFixedHeight(48);
-  layout->addWidget(ButtonOK);
+  ButtonOK = BottomOK(layout);
   resize(496, 394);
   connect(ButtonOK, &QPushButton::clicked, this, &QWidget::close);
   connect(ButtonUp, &QPushButton::clicked, this, [this] { Move(-1); });
@@ -724,14 +726,7 @@ TAppSparkForm::TAppSparkForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {
     return FSpark && ListView->currentItem() ? FSpark->Column(ListView->currentItem()->data(Qt::UserRole).toInt())
                                              : nullptr;
   };
-  connect(EditColumnVisible, &QCheckBox::toggled, this, [this, selected](bool on) {
-    if (!FUpdate)
-      if (TIntSparkColumn* c = selected()) ChangeValue(*c, "ColumnVisible", on);
-  });
-  connect(EditColumnWidth, &QSpinBox::valueChanged, this, [this, selected](int w) {
-    if (!FUpdate)
-      if (TIntSparkColumn* c = selected()) ChangeValue(*c, "ColumnWidth", double(w));
-  });
+  ConnectVisibleWidth(this, EditColumnVisible, EditColumnWidth, FUpdate, selected);
 }
 
 void TAppSparkForm::LoadSpark(TIntSpark* iSpark) {
@@ -744,14 +739,7 @@ void TAppSparkForm::LoadSpark(TIntSpark* iSpark) {
 void TAppSparkForm::Fill() {
   FUpdate = true;
   ListView->clear();
-  if (FSpark) {
-    const auto columns = FSpark->SparkColumns();
-    for (int i = 0; i < int(columns.size()); ++i) {
-      auto* item = new QListWidgetItem(columns[std::size_t(i)]->FieldCaption(), ListView);
-      item->setData(Qt::UserRole, i);
-      if (columns[std::size_t(i)] == FFocus) ListView->setCurrentItem(item);
-    }
-  }
+  if (FSpark) FillColumnList(ListView, FSpark->SparkColumns(), FFocus);
   FUpdate = false;
 }
 

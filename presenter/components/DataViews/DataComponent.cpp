@@ -188,6 +188,21 @@ bool TDataComponent::AskTable(IDesignHost& iHost, bool iData) {
   return true;
 }
 
+bool TDataComponent::AcceptsNodeOrFilter(const TDropSource& iSource, const QStringList& iNodeKinds) const {
+  if (iSource.Kind == dkDatabaseObject) return iNodeKinds.contains(iSource.NodeKind);
+  if (iSource.Kind == dkComponent) return iSource.Class && iSource.Class->Filter;
+  return false;
+}
+
+bool TDataComponent::DropShared(const QString& iKind, const QString& iName, const QString& iOwner) {
+  if (iKind == "Table" || iKind == "Subtable") {
+    SetTableSubtable(iKind == "Table" ? iName : iOwner, iKind == "Table" ? QString() : iName);
+    return true;
+  }
+  if (iKind == "Filter") return AddFilter(iName) >= 0;
+  return false;
+}
+
 void TDataComponent::TakeTableFilters() {
   TFrame* frame = Frame();
   if (!frame || !DataHost().Runner || !DataHost().Connection) return;

@@ -178,6 +178,11 @@ protected:
   // the column's visual-script group copied under the caption.
   model::TComponent* CopyColumnAs(model::TComponent* iColumn, const QString& iCaption,
                                   const std::function<void(model::TComponent&)>& iAssign);
+  // A drop the designer offers: the database tree's nodes of the kinds listed, or a filter.
+  bool AcceptsNodeOrFilter(const model::TDropSource& iSource, const QStringList& iNodeKinds) const;
+  // What every data grid does with a dropped node: a table or subtable becomes its Table and
+  // Subtable, a filter is referenced; false for the other kinds.
+  bool DropShared(const QString& iKind, const QString& iName, const QString& iOwner);
   // A field the field picker adds.
   virtual void AddPicked(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
                          const QString& iCaption) = 0;

@@ -618,39 +618,19 @@ bool TIntSpark::OpenEditor(IDesignHost& iHost) {
 }
 
 bool TIntSpark::AcceptsDrop(const TDropSource& iSource) const {
-  if (iSource.Kind == dkDatabaseObject)
-    return QStringList{"Dimension", "Double", "String", "Subtable", "Table"}.contains(iSource.NodeKind);
-  if (iSource.Kind == dkComponent) return iSource.Class && iSource.Class->Filter;
-  return false;
+  return AcceptsNodeOrFilter(iSource, QStringList{"Dimension", "Double", "String", "Subtable", "Table"});
 }
 
 bool TIntSpark::DropNode(const QString& iKind, const QString& iName, const QString& iOwner) {
   if (iKind == "Dimension") return AddColumn(iName, {}) != nullptr;
   if (iKind == "Double") return AddValue(client::fkDouble, client::fcSum, iName, {}) >= 0;
-  if (iKind == "Table") {
-    SetTableSubtable(iName, {});
-    return true;
-  }
-  if (iKind == "Subtable") {
-    SetTableSubtable(iOwner, iName);
-    return true;
-  }
-  if (iKind == "Filter") return AddFilter(iName) >= 0;
-  return false;
+  return DropShared(iKind, iName, iOwner);
 }
 
 // ---- kinds ----
 
 widgets::TKindDescriptor SparkKind() {
-  widgets::TKindDescriptor k{"TIntSpark", {}, {}, MakeSparkView};
-  TComponentClass c{"TIntSpark", "Spark", kSparkIntOptions, SparkProperties(),
-                    [](const TComponentClass& cls, QObject* p) { return new TIntSpark(cls, p); }};
-  c.Image = 48;
-  c.Palette = {"Data", "Spark", "Spark", 205};
-  c.InspectorList = PresenterListColumn("TIntSpark");
-  c.SettingsHolder = true;
-  k.Presenter = std::move(c);
-  return k;
+  return DataGridKind<TIntSpark>("TIntSpark", "Spark", kSparkIntOptions, SparkProperties(), 48, 205, MakeSparkView);
 }
 
 widgets::TKindDescriptor SparkColumnKind() {

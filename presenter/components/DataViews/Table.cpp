@@ -617,40 +617,20 @@ bool TIntTable::OpenEditor(IDesignHost& iHost) {
 }
 
 bool TIntTable::AcceptsDrop(const TDropSource& iSource) const {
-  if (iSource.Kind == dkDatabaseObject)
-    return QStringList{"Dimension", "Double", "String", "Subtable", "Table"}.contains(iSource.NodeKind);
-  if (iSource.Kind == dkComponent) return iSource.Class && iSource.Class->Filter;
-  return false;
+  return AcceptsNodeOrFilter(iSource, QStringList{"Dimension", "Double", "String", "Subtable", "Table"});
 }
 
 bool TIntTable::DropNode(const QString& iKind, const QString& iName, const QString& iOwner) {
   if (iKind == "Dimension") return AddColumn(client::fkDimension, client::fcSum, iName, {}) != nullptr;
   if (iKind == "Double") return AddColumn(client::fkDouble, client::fcSum, iName, {}) != nullptr;
   if (iKind == "String") return AddColumn(client::fkString, client::fcSum, iName, {}) != nullptr;
-  if (iKind == "Table") {
-    SetTableSubtable(iName, {});
-    return true;
-  }
-  if (iKind == "Subtable") {
-    SetTableSubtable(iOwner, iName);
-    return true;
-  }
-  if (iKind == "Filter") return AddFilter(iName) >= 0;
-  return false;
+  return DropShared(iKind, iName, iOwner);
 }
 
 // ---- kinds ----
 
 widgets::TKindDescriptor TableKind() {
-  widgets::TKindDescriptor k{"TIntTable", {}, {}, MakeTableView};
-  TComponentClass c{"TIntTable", "Table", kTableIntOptions, TableProperties(),
-                    [](const TComponentClass& cls, QObject* p) { return new TIntTable(cls, p); }};
-  c.Image = 14;
-  c.Palette = {"Data", "Table", "Table", 201};
-  c.InspectorList = PresenterListColumn("TIntTable");
-  c.SettingsHolder = true;
-  k.Presenter = std::move(c);
-  return k;
+  return DataGridKind<TIntTable>("TIntTable", "Table", kTableIntOptions, TableProperties(), 14, 201, MakeTableView);
 }
 
 widgets::TKindDescriptor TableColumnKind() {

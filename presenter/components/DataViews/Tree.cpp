@@ -611,25 +611,14 @@ bool TIntTree::OpenEditor(IDesignHost& iHost) {
 }
 
 bool TIntTree::AcceptsDrop(const TDropSource& iSource) const {
-  if (iSource.Kind == dkDatabaseObject)
-    return QStringList{"Dimension", "Double", "String", "Subtable", "Subtree", "Table", "Tree"}.contains(
-        iSource.NodeKind);
-  if (iSource.Kind == dkComponent) return iSource.Class && iSource.Class->Filter;
-  return false;
+  return AcceptsNodeOrFilter(iSource,
+                             QStringList{"Dimension", "Double", "String", "Subtable", "Subtree", "Table", "Tree"});
 }
 
 bool TIntTree::DropNode(const QString& iKind, const QString& iName, const QString& iOwner) {
   if (iKind == "Dimension") return AddColumn(client::fkDouble, client::fcCountItems, iName, {}) != nullptr;
   if (iKind == "Double") return AddColumn(client::fkDouble, client::fcSum, iName, {}) != nullptr;
   if (iKind == "String") return AddColumn(client::fkString, client::fcSum, iName, {}) != nullptr;
-  if (iKind == "Table") {
-    SetTableSubtable(iName, {});
-    return true;
-  }
-  if (iKind == "Subtable") {
-    SetTableSubtable(iOwner, iName);
-    return true;
-  }
   if (iKind == "Subtree") {
     SetTreeSubtree(iOwner, iName);
     return true;
@@ -640,22 +629,13 @@ bool TIntTree::DropNode(const QString& iKind, const QString& iName, const QStrin
     TEditScope edit(*this);
     return SetValue("Tree", iOwner + "=" + iName);
   }
-  if (iKind == "Filter") return AddFilter(iName) >= 0;
-  return false;
+  return DropShared(iKind, iName, iOwner);
 }
 
 // ---- kinds ----
 
 widgets::TKindDescriptor TreeKind() {
-  widgets::TKindDescriptor k{"TIntTree", {}, {}, MakeTreeView};
-  TComponentClass c{"TIntTree", "Tree", kTreeIntOptions, TreeProperties(),
-                    [](const TComponentClass& cls, QObject* p) { return new TIntTree(cls, p); }};
-  c.Image = 15;
-  c.Palette = {"Data", "Tree", "Tree", 203};
-  c.InspectorList = PresenterListColumn("TIntTree");
-  c.SettingsHolder = true;
-  k.Presenter = std::move(c);
-  return k;
+  return DataGridKind<TIntTree>("TIntTree", "Tree", kTreeIntOptions, TreeProperties(), 15, 203, MakeTreeView);
 }
 
 widgets::TKindDescriptor TreeColumnKind() {

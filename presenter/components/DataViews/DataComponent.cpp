@@ -312,6 +312,16 @@ TComponent* TDataComponent::FindColumn(const QString& iCaption) const {
   return nullptr;
 }
 
+TDataColumn* TDataComponent::ShownAt(int iModelColumn) const {
+  return iModelColumn >= 0 && iModelColumn < int(FShown.size()) ? FShown[std::size_t(iModelColumn)].data() : nullptr;
+}
+
+int TDataComponent::ModelColumnOf(const TDataColumn* iColumn) const {
+  for (std::size_t i = 0; i < FShown.size(); ++i)
+    if (FShown[i] == iColumn) return int(i);
+  return -1;
+}
+
 int TDataComponent::FieldIndex(const TComponent* iColumn) const {
   auto* d = qobject_cast<const TDataColumn*>(iColumn);
   return d ? d->FieldIndex : -1;

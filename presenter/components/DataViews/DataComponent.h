@@ -12,6 +12,7 @@
 //
 // User-interface thread only; a query blocks it from sending to reply.
 #include <QObject>
+#include <QPointer>
 #include <memory>
 
 #include "Bindings.h"
@@ -97,6 +98,8 @@ public:
   model::TComponent* FindColumn(const QString& iCaption) const;
   // A column's field in the last result (-1: none).
   int FieldIndex(const model::TComponent* iColumn) const;
+  // The model column that shows a column, -1 when none does.
+  int ModelColumnOf(const TDataColumn* iColumn) const;
   // The number bindings (table and tree columns, spark items) whose division may change.
   virtual int NumberBindingCount() const;
   // The column at iFrom put at the place of the column at iTo, nothing else done (the callers
@@ -169,6 +172,21 @@ protected:
   void MarkModified();
   // A new child of the column class asked for, made by its frame (null outside a frame).
   model::TComponent* NewChild(const QString& iClass);
+  // Its columns of their own class in order, and the one at an index (null out of range).
+  template <class TColumn>
+  std::vector<TColumn*> ColumnsAs() const {
+    std::vector<TColumn*> list;
+    for (model::TComponent* c : Columns())
+      if (auto* t = qobject_cast<TColumn*>(c)) list.push_back(t);
+    return list;
+  }
+  template <class TColumn>
+  TColumn* ColumnAs(int iIndex) const {
+    const std::vector<TColumn*> list = ColumnsAs<TColumn>();
+    return iIndex >= 0 && iIndex < int(list.size()) ? list[std::size_t(iIndex)] : nullptr;
+  }
+  // The column shown in a model column, or null.
+  TDataColumn* ShownAt(int iModelColumn) const;
   // The grid's columns renew after a column came, went or moved.
   virtual void ColumnsChanged() = 0;
   // A new column of the column class, set up by iSetUp while the component is disconnected,
@@ -194,6 +212,8 @@ protected:
   bool FDrilldown = true;
   bool FDestroying = false;
   int FTopRow = -1, FCurrentRow = -1;
+  // The columns the grid shows, one a model column.
+  std::vector<QPointer<TDataColumn>> FShown;
   int FShownWidth = 0;
   QSize FShownSize;
   QString FColumnClass;

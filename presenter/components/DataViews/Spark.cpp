@@ -159,22 +159,6 @@ TIntSpark::TIntSpark(const TComponentClass& iClass, QObject* iParent)
 
 TIntSpark::~TIntSpark() { FDestroying = true; }
 
-std::vector<TIntSparkColumn*> TIntSpark::SparkColumns() const {
-  std::vector<TIntSparkColumn*> list;
-  for (TComponent* c : Columns())
-    if (auto* t = qobject_cast<TIntSparkColumn*>(c)) list.push_back(t);
-  return list;
-}
-
-TIntSparkColumn* TIntSpark::Column(int iIndex) const {
-  const auto list = SparkColumns();
-  return iIndex >= 0 && iIndex < int(list.size()) ? list[std::size_t(iIndex)] : nullptr;
-}
-
-TIntSparkColumn* TIntSpark::ShownColumn(int iModelColumn) const {
-  return iModelColumn >= 0 && iModelColumn < int(FShown.size()) ? FShown[std::size_t(iModelColumn)].data() : nullptr;
-}
-
 TSparkLayout TIntSpark::Layout() const {
   const qsizetype i = SparkLayoutNames().indexOf(Value("Layout").toString());
   return i < 0 ? slBars : TSparkLayout(i);

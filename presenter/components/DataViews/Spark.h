@@ -56,9 +56,9 @@ public:
   TIntSpark(const model::TComponentClass& iClass, QObject* iParent);
   ~TIntSpark() override;
 
-  std::vector<TIntSparkColumn*> SparkColumns() const;
-  TIntSparkColumn* Column(int iIndex) const;
-  TIntSparkColumn* ShownColumn(int iModelColumn) const;
+  std::vector<TIntSparkColumn*> SparkColumns() const { return ColumnsAs<TIntSparkColumn>(); }
+  TIntSparkColumn* Column(int iIndex) const { return ColumnAs<TIntSparkColumn>(iIndex); }
+  TIntSparkColumn* ShownColumn(int iModelColumn) const { return static_cast<TIntSparkColumn*>(ShownAt(iModelColumn)); }
   const data::TSparkData& Data() const { return FData; }
   TSparkModel& Model() { return *FModel; }
   model::TSparkLayout Layout() const;
@@ -127,7 +127,6 @@ private:
   QVariantList NormalisedValues(const QVariantList& iOld, const QVariantList& iNew);
   data::TSparkData FData;
   std::unique_ptr<TSparkModel> FModel;
-  std::vector<QPointer<TIntSparkColumn>> FShown;
   std::vector<TSeries> FSeries;
 };
 

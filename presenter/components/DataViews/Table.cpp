@@ -247,28 +247,6 @@ TIntTable::~TIntTable() {
   FModel->SetView(nullptr);
 }
 
-std::vector<TIntTableColumn*> TIntTable::TableColumns() const {
-  std::vector<TIntTableColumn*> list;
-  for (TComponent* c : Columns())
-    if (auto* t = qobject_cast<TIntTableColumn*>(c)) list.push_back(t);
-  return list;
-}
-
-TIntTableColumn* TIntTable::Column(int iIndex) const {
-  const auto list = TableColumns();
-  return iIndex >= 0 && iIndex < int(list.size()) ? list[std::size_t(iIndex)] : nullptr;
-}
-
-TIntTableColumn* TIntTable::ShownColumn(int iModelColumn) const {
-  return iModelColumn >= 0 && iModelColumn < int(FShown.size()) ? FShown[std::size_t(iModelColumn)].data() : nullptr;
-}
-
-int TIntTable::ModelColumnOf(const TIntTableColumn* iColumn) const {
-  for (std::size_t i = 0; i < FShown.size(); ++i)
-    if (FShown[i] == iColumn) return int(i);
-  return -1;
-}
-
 bool TIntTable::SetValue(const QString& iName, const QVariant& iValue) {
   if (Loading()) return TComponent::SetValue(iName, iValue);
   QVariant v = iValue;

@@ -55,15 +55,14 @@ public:
   TIntTable(const model::TComponentClass& iClass, QObject* iParent);
   ~TIntTable() override;
 
-  std::vector<TIntTableColumn*> TableColumns() const;
-  TIntTableColumn* Column(int iIndex) const;
+  std::vector<TIntTableColumn*> TableColumns() const { return ColumnsAs<TIntTableColumn>(); }
+  TIntTableColumn* Column(int iIndex) const { return ColumnAs<TIntTableColumn>(iIndex); }
   const data::TRowView& View() const { return FView; }
   data::TRowView& MutableView() { return FView; }
   // The grid's model: one row a view row, one column a visible table column.
   data::TRowViewModel& Model() { return *FModel; }
   // The table column shown in a model column, or null.
-  TIntTableColumn* ShownColumn(int iModelColumn) const;
-  int ModelColumnOf(const TIntTableColumn* iColumn) const;
+  TIntTableColumn* ShownColumn(int iModelColumn) const { return static_cast<TIntTableColumn*>(ShownAt(iModelColumn)); }
   // The table behind the result, writable: cell writes change it in place.
   client::TCommandTable* WritableResult() const { return FCommand ? &FCommand->Table() : nullptr; }
 
@@ -134,7 +133,6 @@ private:
   void RestorePlace(int iTop, int iCurrent);
   data::TRowView FView;
   std::unique_ptr<data::TRowViewModel> FModel;
-  std::vector<QPointer<TIntTableColumn>> FShown;
   bool FUpdate = false;
 };
 

@@ -227,28 +227,6 @@ TIntTree::~TIntTree() {
   FModel->SetView(nullptr);
 }
 
-std::vector<TIntTreeColumn*> TIntTree::TreeColumns() const {
-  std::vector<TIntTreeColumn*> list;
-  for (TComponent* c : Columns())
-    if (auto* t = qobject_cast<TIntTreeColumn*>(c)) list.push_back(t);
-  return list;
-}
-
-TIntTreeColumn* TIntTree::Column(int iIndex) const {
-  const auto list = TreeColumns();
-  return iIndex >= 0 && iIndex < int(list.size()) ? list[std::size_t(iIndex)] : nullptr;
-}
-
-TIntTreeColumn* TIntTree::ShownColumn(int iModelColumn) const {
-  return iModelColumn >= 0 && iModelColumn < int(FShown.size()) ? FShown[std::size_t(iModelColumn)].data() : nullptr;
-}
-
-int TIntTree::ModelColumnOf(const TIntTreeColumn* iColumn) const {
-  for (std::size_t i = 0; i < FShown.size(); ++i)
-    if (FShown[i] == iColumn) return int(i);
-  return -1;
-}
-
 QString TIntTree::Dimension() const { return Value("Tree").toString().section('=', 0, 0); }
 QString TIntTree::TreeName() const {
   const QString t = Value("Tree").toString();

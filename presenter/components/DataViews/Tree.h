@@ -42,10 +42,9 @@ public:
   TIntTree(const model::TComponentClass& iClass, QObject* iParent);
   ~TIntTree() override;
 
-  std::vector<TIntTreeColumn*> TreeColumns() const;
-  TIntTreeColumn* Column(int iIndex) const;
-  TIntTreeColumn* ShownColumn(int iModelColumn) const;
-  int ModelColumnOf(const TIntTreeColumn* iColumn) const;
+  std::vector<TIntTreeColumn*> TreeColumns() const { return ColumnsAs<TIntTreeColumn>(); }
+  TIntTreeColumn* Column(int iIndex) const { return ColumnAs<TIntTreeColumn>(iIndex); }
+  TIntTreeColumn* ShownColumn(int iModelColumn) const { return static_cast<TIntTreeColumn*>(ShownAt(iModelColumn)); }
   // The rows shown: the records in their order.
   const data::TRowView& Rows() const { return FRows; }
   data::TRowViewModel& Model() { return *FModel; }
@@ -110,7 +109,6 @@ private:
   int FieldOf(const char* iName) const;
   data::TRowView FRows;
   std::unique_ptr<data::TRowViewModel> FModel;
-  std::vector<QPointer<TIntTreeColumn>> FShown;
 };
 
 widgets::TKindDescriptor TreeKind();

@@ -90,6 +90,19 @@ model::TPropertyInfo EnumProperty(const QString& iName, const std::vector<std::s
 model::TPropertyInfo ColorProperty(const QString& iName, qlonglong iDefault = -16777216);
 model::TPropertyInfo PrinterOrientationProperty();
 model::TPropertyInfo AlignProperty(const QString& iName);  // Center, Leading, Trailing
+// What a grid's column class stores first: the component's rows, then Header, Visible,
+// Enabled and (iReadOnly) ReadOnly of the grid column itself.
+std::vector<model::TPropertyInfo> GridColumnVocabulary(bool iReadOnly);
+// ColumnVisible, the column's Visible under the name the inspector shows; never stored.
+model::TPropertyInfo ColumnVisibleProperty();
+// A column's VisualScript: its grid's, read and written there; never stored.
+model::TPropertyInfo GridVisualScriptProperty();
+// The rows of a binding after its field and calculation: DateCalc, DateOffset, Groups,
+// GroupCaption, Format, Division, DivisionFixed and HeaderHorzAlign.
+std::vector<model::TPropertyInfo> BindingTailProperties();
+// How a number column draws its cells: Layout, TextColor and the greater and less arrows,
+// colours and values.
+std::vector<model::TPropertyInfo> CellLookProperties();
 
 // The values of a binding (a column or an item) as a map by property name.
 QVariantMap ValuesOf(const model::TComponent& iComponent);

@@ -48,12 +48,7 @@ TPropertyInfo SparkLayoutProperty() {
 }
 
 std::vector<TPropertyInfo> ColumnProperties() {
-  std::vector<TPropertyInfo> p = ComponentVocabulary();
-  Append(p, {StringProperty("Header"), BoolProperty("Visible", true), BoolProperty("Enabled", true)});
-  TPropertyInfo visible = ComputedProperty(
-      "ColumnVisible", pkBool, "Boolean", [](const TComponent& c) { return c.Value("Visible"); },
-      [](TComponent& c, const QVariant& v) { return c.SetValue("Visible", v.toBool()); });
-  visible.Stored = srNever;
+  std::vector<TPropertyInfo> p = GridColumnVocabulary(false);
   // How the grid's charts are drawn, seen from its column: the grid's own Layout, read and
   // written there (one value for all charts of the grid, stored with the grid).
   TPropertyInfo layout = SparkLayoutProperty();
@@ -66,7 +61,7 @@ std::vector<TPropertyInfo> ColumnProperties() {
     return s && s->SetValue("Layout", v);
   };
   layout.Stored = srNever;
-  Append(p, {StringProperty("UID"), visible, layout, Typed(FloatProperty("ColumnWidth"), "Single"),
+  Append(p, {StringProperty("UID"), ColumnVisibleProperty(), layout, Typed(FloatProperty("ColumnWidth"), "Single"),
              StringProperty("Field"), StringProperty("FieldCaption"),
              Typed(EnumProperty("FieldSort", client::SortOrderNames(), client::soNone), "TSortOrder"),
              StringProperty("Format"), AlignProperty("HeaderHorzAlign"), BoolProperty("Chart"),

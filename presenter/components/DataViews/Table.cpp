@@ -57,54 +57,17 @@ private:
 };
 
 std::vector<TPropertyInfo> ColumnProperties() {
-  std::vector<TPropertyInfo> p = ComponentVocabulary();
-  // The grid column's own.
-  Append(p, {StringProperty("Header"), BoolProperty("Visible", true), BoolProperty("Enabled", true),
-             BoolProperty("ReadOnly")});
-  TPropertyInfo visible = ComputedProperty(
-      "ColumnVisible", pkBool, "Boolean", [](const TComponent& c) { return c.Value("Visible"); },
-      [](TComponent& c, const QVariant& v) { return c.SetValue("Visible", v.toBool()); });
-  visible.Stored = srNever;
-  TPropertyInfo width = Typed(FloatProperty("ColumnWidth"), "Single");
-  TPropertyInfo script = ComputedProperty(
-      "VisualScript", pkStrings, "TStrings",
-      [](const TComponent& c) { return c.ParentComponent() ? c.ParentComponent()->Value("VisualScript") : QVariant(); },
-      [](TComponent& c, const QVariant& v) {
-        return c.ParentComponent() && c.ParentComponent()->SetValue("VisualScript", v.toStringList());
-      });
-  script.Stored = srNever;
-  Append(p, {StringProperty("UID"),
-             visible,
-             width,
-             KindProperty("fkDimension"),
-             StringProperty("Field"),
-             StringProperty("FieldCaption"),
+  std::vector<TPropertyInfo> p = GridColumnVocabulary(true);
+  Append(p, {StringProperty("UID"), ColumnVisibleProperty(), Typed(FloatProperty("ColumnWidth"), "Single"),
+             KindProperty("fkDimension"), StringProperty("Field"), StringProperty("FieldCaption"),
              Typed(EnumProperty("FieldCalc", client::FieldCalcNames(), client::fcSum), "TFieldCalc"),
-             Typed(EnumProperty("FieldSort", client::SortOrderNames(), client::soNone), "TSortOrder"),
-             Typed(EnumProperty("DateCalc", client::DateCalcNames(), client::dcNone), "TDateCalc"),
-             IntegerProperty("DateOffset"),
-             GroupsProperty(),
-             Typed(EnumProperty("GroupCaption", client::GroupCaptionNames(), client::gcFilter), "TGroupCaption"),
-             StringProperty("Format"),
-             Typed(EnumProperty("Division", client::DivisionNames(), client::dvDefault), "TDivision"),
-             BoolProperty("DivisionFixed", true),
-             AlignProperty("HeaderHorzAlign"),
-             BoolProperty("IsGroup"),
-             BoolProperty("IsSum"),
-             BoolProperty("Sorting", true),
-             Typed(EnumProperty("SortOrder", client::SortOrderNames(), client::soNone), "TSortOrder"),
-             Typed(IdentProperty("Layout", "clText", ColumnLayoutNames()), "TColumnLayout"),
-             ColorProperty("TextColor"),
-             Typed(IdentProperty("GreaterArrow", "arUp", ArrowNames()), "TArrow"),
-             ColorProperty("GreaterColor"),
-             FloatProperty("GreaterValue"),
-             Typed(IdentProperty("LessArrow", "arDown", ArrowNames()), "TArrow"),
-             ColorProperty("LessColor"),
-             FloatProperty("LessValue"),
-             StringsProperty("SparkFields"),
-             StringsProperty("SummaryCalc"),
-             Typed(StringProperty("DrilldownFilter"), "TDrilldownFilter"),
-             script});
+             Typed(EnumProperty("FieldSort", client::SortOrderNames(), client::soNone), "TSortOrder")});
+  Append(p, BindingTailProperties());
+  Append(p, {BoolProperty("IsGroup"), BoolProperty("IsSum"), BoolProperty("Sorting", true),
+             Typed(EnumProperty("SortOrder", client::SortOrderNames(), client::soNone), "TSortOrder")});
+  Append(p, CellLookProperties());
+  Append(p, {StringsProperty("SparkFields"), StringsProperty("SummaryCalc"),
+             Typed(StringProperty("DrilldownFilter"), "TDrilldownFilter"), GridVisualScriptProperty()});
   return p;
 }
 

@@ -65,49 +65,16 @@ private:
 };
 
 std::vector<TPropertyInfo> ColumnProperties() {
-  std::vector<TPropertyInfo> p = ComponentVocabulary();
-  Append(p, {StringProperty("Header"), BoolProperty("Visible", true), BoolProperty("Enabled", true),
-             BoolProperty("ReadOnly")});
-  TPropertyInfo visible = ComputedProperty(
-      "ColumnVisible", pkBool, "Boolean", [](const TComponent& c) { return c.Value("Visible"); },
-      [](TComponent& c, const QVariant& v) { return c.SetValue("Visible", v.toBool()); });
-  visible.Stored = srNever;
+  std::vector<TPropertyInfo> p = GridColumnVocabulary(true);
   TPropertyInfo fixed = BoolProperty("Fixed");
   fixed.Stored = srAlways;
-  TPropertyInfo script = ComputedProperty(
-      "VisualScript", pkStrings, "TStrings",
-      [](const TComponent& c) { return c.ParentComponent() ? c.ParentComponent()->Value("VisualScript") : QVariant(); },
-      [](TComponent& c, const QVariant& v) {
-        return c.ParentComponent() && c.ParentComponent()->SetValue("VisualScript", v.toStringList());
-      });
-  script.Stored = srNever;
-  Append(p, {StringProperty("UID"),
-             visible,
-             Typed(FloatProperty("ColumnWidth"), "Single"),
-             fixed,
-             KindProperty("fkDouble"),
-             StringProperty("Field"),
-             StringProperty("FieldCaption"),
-             Typed(EnumProperty("FieldCalc", client::FieldCalcNames(), client::fcSum), "TFieldCalc"),
-             Typed(EnumProperty("DateCalc", client::DateCalcNames(), client::dcNone), "TDateCalc"),
-             IntegerProperty("DateOffset"),
-             GroupsProperty(),
-             Typed(EnumProperty("GroupCaption", client::GroupCaptionNames(), client::gcFilter), "TGroupCaption"),
-             StringProperty("Format"),
-             Typed(EnumProperty("Division", client::DivisionNames(), client::dvDefault), "TDivision"),
-             BoolProperty("DivisionFixed", true),
-             AlignProperty("HeaderHorzAlign"),
-             Typed(EnumProperty("SumEditing", client::SumEditingNames(), client::seNone), "TSumEditing"),
-             Typed(IdentProperty("Layout", "clText", ColumnLayoutNames()), "TColumnLayout"),
-             ColorProperty("TextColor"),
-             Typed(IdentProperty("GreaterArrow", "arUp", ArrowNames()), "TArrow"),
-             ColorProperty("GreaterColor"),
-             FloatProperty("GreaterValue"),
-             Typed(IdentProperty("LessArrow", "arDown", ArrowNames()), "TArrow"),
-             ColorProperty("LessColor"),
-             FloatProperty("LessValue"),
-             StringsProperty("SparkFields"),
-             script});
+  Append(p, {StringProperty("UID"), ColumnVisibleProperty(), Typed(FloatProperty("ColumnWidth"), "Single"), fixed,
+             KindProperty("fkDouble"), StringProperty("Field"), StringProperty("FieldCaption"),
+             Typed(EnumProperty("FieldCalc", client::FieldCalcNames(), client::fcSum), "TFieldCalc")});
+  Append(p, BindingTailProperties());
+  p.push_back(Typed(EnumProperty("SumEditing", client::SumEditingNames(), client::seNone), "TSumEditing"));
+  Append(p, CellLookProperties());
+  Append(p, {StringsProperty("SparkFields"), GridVisualScriptProperty()});
   return p;
 }
 

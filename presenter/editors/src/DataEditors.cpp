@@ -317,6 +317,25 @@ void TEditorFrame::FindFilterOf(const TDataComponent* iComponent, int iList) con
   if (row >= 0 && row < names.size() && DataHost().SelectComponent) DataHost().SelectComponent(names[row]);
 }
 
+QCheckBox* TEditorFrame::AddValueCheck(QWidget* iTab, const QString& iName, const QString& iCaption,
+                                       std::function<TComponent*()> iComponent, const QString& iProperty) {
+  return AddCheck(
+      iTab, iName, iCaption,
+      [iComponent, iProperty] { return iComponent() && iComponent()->Value(iProperty).toBool(); },
+      [iComponent, iProperty](bool on) {
+        if (iComponent()) ChangeValue(*iComponent(), iProperty, on);
+      });
+}
+
+QCheckBox* TEditorFrame::AddOptionsCheck(QWidget* iTab, const QString& iName, const QString& iCaption,
+                                         std::function<TComponent*()> iComponent, const QStringList& iOptions) {
+  return AddCheck(
+      iTab, iName, iCaption, [iComponent, iOptions] { return HasOptions(iComponent(), iOptions); },
+      [iComponent, iOptions](bool on) {
+        if (iComponent()) SetOption(*iComponent(), iOptions, on);
+      });
+}
+
 QCheckBox* TEditorFrame::AddCheck(QWidget* iTab, const QString& iName, const QString& iCaption,
                                   std::function<bool()> iGet, std::function<void(bool)> iSet) {
   auto* box = Named(new QCheckBox(LnStr(iCaption), iTab), iName, LnStr(iCaption));
@@ -376,36 +395,12 @@ TEditorTableForm::TEditorTableForm(inspector::TWorkInspector& iInspector)
     : TEditorFrame("EditorTableForm", iInspector) {
   QWidget* props = PropertiesTab(TabControl);
   auto table = [this] { return FTable.data(); };
-  AddCheck(
-      props, "EditColumnAutoWidth", "Column Auto Width",
-      [table] { return table() && table()->Value("ColumnAutoWidth").toBool(); },
-      [table](bool on) {
-        if (table()) ChangeValue(*table(), "ColumnAutoWidth", on);
-      });
-  AddCheck(
-      props, "EditAlternatingRowBackground", "Alternating Row Background",
-      [table] { return HasOptions(table(), {"AlternatingRowBackground"}); },
-      [table](bool on) {
-        if (table()) SetOption(*table(), {"AlternatingRowBackground"}, on);
-      });
-  AddCheck(
-      props, "EditGridLines", "Grid Lines",
-      [table] {
-        return HasOptions(table(), {"ColLines", "RowLines"});
-      },
-      [table](bool on) {
-        if (table()) SetOption(*table(), {"ColLines", "RowLines"}, on);
-      });
-  AddCheck(
-      props, "EditNulls", "Show Nulls", [table] { return table() && table()->Value("Nulls").toBool(); },
-      [table](bool on) {
-        if (table()) ChangeValue(*table(), "Nulls", on);
-      });
-  AddCheck(
-      props, "EditEditing", "Editing", [table] { return HasOptions(table(), {"Editing"}); },
-      [table](bool on) {
-        if (table()) SetOption(*table(), {"Editing"}, on);
-      });
+  AddValueCheck(props, "EditColumnAutoWidth", "Column Auto Width", table, "ColumnAutoWidth");
+  AddOptionsCheck(props, "EditAlternatingRowBackground", "Alternating Row Background", table,
+                  {"AlternatingRowBackground"});
+  AddOptionsCheck(props, "EditGridLines", "Grid Lines", table, {"ColLines", "RowLines"});
+  AddValueCheck(props, "EditNulls", "Show Nulls", table, "Nulls");
+  AddOptionsCheck(props, "EditEditing", "Editing", table, {"Editing"});
   // Columns.
   TList columns;
   columns.Texts = [table] {
@@ -503,38 +498,19 @@ TEditorTreeForm::TEditorTreeForm(inspector::TWorkInspector& iInspector) : TEdito
   QWidget* props = PropertiesTab(TabControl);
   auto tree = [this] { return FTree.data(); };
   auto check = [&](const char* iName, const char* iCaption, const char* iProperty) {
-    AddCheck(
-        props, iName, iCaption, [tree, iProperty] { return tree() && tree()->Value(iProperty).toBool(); },
-        [tree, iProperty](bool on) {
-          if (tree()) ChangeValue(*tree(), iProperty, on);
-        });
+    AddValueCheck(props, iName, iCaption, tree, iProperty);
   };
   check("EditColumnAutoWidth", "Column Auto Width", "ColumnAutoWidth");
-  AddCheck(
-      props, "EditAlternatingRowBackground", "Alternating Row Background",
-      [tree] { return HasOptions(tree(), {"AlternatingRowBackground"}); },
-      [tree](bool on) {
-        if (tree()) SetOption(*tree(), {"AlternatingRowBackground"}, on);
-      });
-  AddCheck(
-      props, "EditGridLines", "Grid Lines",
-      [tree] {
-        return HasOptions(tree(), {"ColLines", "RowLines"});
-      },
-      [tree](bool on) {
-        if (tree()) SetOption(*tree(), {"ColLines", "RowLines"}, on);
-      });
+  AddOptionsCheck(props, "EditAlternatingRowBackground", "Alternating Row Background", tree,
+                  {"AlternatingRowBackground"});
+  AddOptionsCheck(props, "EditGridLines", "Grid Lines", tree, {"ColLines", "RowLines"});
   check("EditIndent", "Indent", "Indent");
   check("EditSumsBold", "Sums Bold", "SumsBold");
   check("EditSumsBottom", "Sums Bottom", "SumsBottom");
   check("EditSumsOnly", "Sums Only", "SumsOnly");
   check("EditNulls", "Show Nulls", "Nulls");
   check("EditInvisibles", "Show Invisibles", "Invisibles");
-  AddCheck(
-      props, "EditEditing", "Editing", [tree] { return HasOptions(tree(), {"Editing"}); },
-      [tree](bool on) {
-        if (tree()) SetOption(*tree(), {"Editing"}, on);
-      });
+  AddOptionsCheck(props, "EditEditing", "Editing", tree, {"Editing"});
   TList columns;
   columns.Texts = [tree] {
     QStringList l;
@@ -642,31 +618,11 @@ TEditorSparkForm::TEditorSparkForm(inspector::TWorkInspector& iInspector)
     : TEditorFrame("EditorSparkForm", iInspector) {
   QWidget* props = PropertiesTab(TabControl);
   auto spark = [this] { return FSpark.data(); };
-  AddCheck(
-      props, "EditColumnAutoWidth", "Column Auto Width",
-      [spark] { return spark() && spark()->Value("ColumnAutoWidth").toBool(); },
-      [spark](bool on) {
-        if (spark()) ChangeValue(*spark(), "ColumnAutoWidth", on);
-      });
-  AddCheck(
-      props, "EditAlternatingRowBackground", "Alternating Row Background",
-      [spark] { return HasOptions(spark(), {"AlternatingRowBackground"}); },
-      [spark](bool on) {
-        if (spark()) SetOption(*spark(), {"AlternatingRowBackground"}, on);
-      });
-  AddCheck(
-      props, "EditGridLines", "Grid Lines",
-      [spark] {
-        return HasOptions(spark(), {"ColLines", "RowLines"});
-      },
-      [spark](bool on) {
-        if (spark()) SetOption(*spark(), {"ColLines", "RowLines"}, on);
-      });
-  AddCheck(
-      props, "EditNulls", "Show Nulls", [spark] { return spark() && spark()->Value("Nulls").toBool(); },
-      [spark](bool on) {
-        if (spark()) ChangeValue(*spark(), "Nulls", on);
-      });
+  AddValueCheck(props, "EditColumnAutoWidth", "Column Auto Width", spark, "ColumnAutoWidth");
+  AddOptionsCheck(props, "EditAlternatingRowBackground", "Alternating Row Background", spark,
+                  {"AlternatingRowBackground"});
+  AddOptionsCheck(props, "EditGridLines", "Grid Lines", spark, {"ColLines", "RowLines"});
+  AddValueCheck(props, "EditNulls", "Show Nulls", spark, "Nulls");
   TList columns;
   columns.Texts = [spark] {
     QStringList l;

@@ -90,6 +90,11 @@ protected:
   QCheckBox* AddCheck(QWidget* iTab, const QString& iName, const QString& iCaption, std::function<bool()> iGet,
                       std::function<void(bool)> iSet);
   QAction* AddMenu(int iList, const QString& iName, const QString& iCaption, std::function<void()> iRun);
+  // A check box of a Boolean property of the component, and one of grid options all set.
+  QCheckBox* AddValueCheck(QWidget* iTab, const QString& iName, const QString& iCaption,
+                           std::function<model::TComponent*()> iComponent, const QString& iProperty);
+  QCheckBox* AddOptionsCheck(QWidget* iTab, const QString& iName, const QString& iCaption,
+                             std::function<model::TComponent*()> iComponent, const QStringList& iOptions);
   // First, Up, Down and Last on a list, named iPrefix and the move ("MenuColumnsFirst").
   void AddMoveMenus(int iList, const QString& iPrefix);
   // The Filters page of a data component's editor (it must become list iList): the filter

@@ -17,6 +17,7 @@
 
 #include "Bindings.h"
 #include "zelq/model/ClickTargets.h"
+#include "zelq/model/DesignHost.h"
 #include "zelq/model/Messenger.h"
 #include "zelq/model/PickerTargets.h"
 #include "zelq/model/SettingsHolder.h"
@@ -55,10 +56,12 @@ class TDataComponent : public model::TComponent,
                        public model::ICustomizable,
                        public model::IShareable,
                        public model::IScrollTarget,
-                       public model::IFieldTarget {
+                       public model::IFieldTarget,
+                       public model::INodeDropTarget {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::IMessengerReceiver zelq::model::ISettingsHolder zelq::model::ICustomizable
-                   zelq::model::IShareable zelq::model::IScrollTarget zelq::model::IFieldTarget)
+  Q_INTERFACES(
+      zelq::model::IMessengerReceiver zelq::model::ISettingsHolder zelq::model::ICustomizable zelq::model::IShareable
+          zelq::model::IScrollTarget zelq::model::IFieldTarget zelq::model::INodeDropTarget)
 public:
   TDataComponent(const model::TComponentClass& iClass, QObject* iParent, const QString& iColumnClass);
   ~TDataComponent() override;

@@ -600,7 +600,7 @@ bool TIntSpark::AcceptsDrop(const TDropSource& iSource) const {
   return AcceptsNodeOrFilter(iSource, QStringList{"Dimension", "Double", "String", "Subtable", "Table"});
 }
 
-bool TIntSpark::DropNode(const QString& iKind, const QString& iName, const QString& iOwner) {
+bool TIntSpark::DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString&) {
   if (iKind == "Dimension") return AddColumn(iName, {}) != nullptr;
   if (iKind == "Double") return AddValue(client::fkDouble, client::fcSum, iName, {}) >= 0;
   return DropShared(iKind, iName, iOwner);

@@ -561,7 +561,7 @@ bool TIntTable::AcceptsDrop(const TDropSource& iSource) const {
   return AcceptsNodeOrFilter(iSource, QStringList{"Dimension", "Double", "String", "Subtable", "Table"});
 }
 
-bool TIntTable::DropNode(const QString& iKind, const QString& iName, const QString& iOwner) {
+bool TIntTable::DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString&) {
   if (iKind == "Dimension") return AddColumn(client::fkDimension, client::fcSum, iName, {}) != nullptr;
   if (iKind == "Double") return AddColumn(client::fkDouble, client::fcSum, iName, {}) != nullptr;
   if (iKind == "String") return AddColumn(client::fkString, client::fcSum, iName, {}) != nullptr;

@@ -114,7 +114,7 @@ public:
   bool AcceptsDrop(const model::TDropSource& iSource) const override;
   // A node of the database tree dropped on the table ("Dimension", "Double", "String",
   // "Subtable", "Table"; iOwner the subtable's table) or a filter component's name.
-  bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner);
+  bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString& iOwnerOwner) override;
 
   // A column changed: the effects of its setters on the table.
   void ColumnChanged(TIntTableColumn& iColumn, const QString& iName);

@@ -560,12 +560,12 @@ bool TIntTree::AcceptsDrop(const TDropSource& iSource) const {
                              QStringList{"Dimension", "Double", "String", "Subtable", "Subtree", "Table", "Tree"});
 }
 
-bool TIntTree::DropNode(const QString& iKind, const QString& iName, const QString& iOwner) {
+bool TIntTree::DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString& iOwnerOwner) {
   if (iKind == "Dimension") return AddColumn(client::fkDouble, client::fcCountItems, iName, {}) != nullptr;
   if (iKind == "Double") return AddColumn(client::fkDouble, client::fcSum, iName, {}) != nullptr;
   if (iKind == "String") return AddColumn(client::fkString, client::fcSum, iName, {}) != nullptr;
   if (iKind == "Subtree") {
-    SetTreeSubtree(iOwner, iName);
+    SetTreeSubtree(iOwnerOwner + "=" + iOwner, iName);
     return true;
   }
   if (iKind == "Tree") {

@@ -92,7 +92,7 @@ public:
   void AfterDrop(model::IDesignHost& iHost, bool iData) override;
   bool OpenEditor(model::IDesignHost& iHost) override;
   bool AcceptsDrop(const model::TDropSource& iSource) const override;
-  bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner);
+  bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString& iOwnerOwner) override;
 
   void ColumnChanged(TIntTreeColumn& iColumn, const QString& iName);
   void RebuildModel();

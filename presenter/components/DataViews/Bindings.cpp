@@ -94,6 +94,21 @@ TPropertyInfo AlignProperty(const QString& iName) {
   return Typed(IdentProperty(iName, "Leading", {"Center", "Leading", "Trailing"}), "TTextAlign");
 }
 
+data::TRowViewModel::TColumn ModelColumn(const TComponent& iColumn, int iField, data::TViewKind iKind) {
+  data::TRowViewModel::TColumn m;
+  m.Field = iField;
+  m.Header = iColumn.Value("Header").toString();
+  if (m.Header.isEmpty()) m.Header = iColumn.Value("FieldCaption").toString();
+  m.Kind = iKind;
+  if (iKind == data::vkNumber) {
+    const std::string pattern = iColumn.Value("Format").toString().toStdString();
+    m.Format = [pattern](double v) {
+      return QString::fromStdString(client::FormatFloat(pattern, v, DataHost().Decimal, DataHost().Thousands));
+    };
+  }
+  return m;
+}
+
 std::vector<TPropertyInfo> GridColumnVocabulary(bool iReadOnly) {
   std::vector<TPropertyInfo> p = ComponentVocabulary();
   Append(p, {StringProperty("Header"), BoolProperty("Visible", true), BoolProperty("Enabled", true)});

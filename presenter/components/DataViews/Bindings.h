@@ -19,6 +19,7 @@
 #include "zelq/client/DataLines.h"
 #include "zelq/client/IniStore.h"
 #include "zelq/client/Session.h"
+#include "zelq/data/RowViewModel.h"
 #include "zelq/model/CellDrawing.h"
 #include "zelq/model/Component.h"
 #include "zelq/model/Frame.h"
@@ -103,6 +104,11 @@ std::vector<model::TPropertyInfo> BindingTailProperties();
 // How a number column draws its cells: Layout, TextColor and the greater and less arrows,
 // colours and values.
 std::vector<model::TPropertyInfo> CellLookProperties();
+
+// A shown column of a grid's model: its field while the grid holds a result (else none), its
+// header (the caption when it has none), its kind and, for numbers, its Format in the user's
+// separators.
+data::TRowViewModel::TColumn ModelColumn(const model::TComponent& iColumn, int iField, data::TViewKind iKind);
 
 // The values of a binding (a column or an item) as a map by property name.
 QVariantMap ValuesOf(const model::TComponent& iComponent);

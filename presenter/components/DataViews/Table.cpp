@@ -263,18 +263,11 @@ void TIntTable::RebuildModel() {
   FShown.clear();
   for (TIntTableColumn* c : TableColumns()) {
     if (!c->ColumnVisible()) continue;
-    data::TRowViewModel::TColumn m;
-    m.Field = FActive ? c->FieldIndex : -1;
-    m.Header = c->Value("Header").toString();
-    if (m.Header.isEmpty()) m.Header = c->FieldCaption();
-    m.Kind = c->IsDouble() ? data::vkNumber : c->IsDimension() ? data::vkDimension : data::vkText;
+    data::TRowViewModel::TColumn m = ModelColumn(*c, FActive ? c->FieldIndex : -1,
+                                                 c->IsDouble()      ? data::vkNumber
+                                                 : c->IsDimension() ? data::vkDimension
+                                                                    : data::vkText);
     m.ShowInGroups = !c->IsDouble() || c->IsSum() || c->IsCalc();
-    if (c->IsDouble()) {
-      const std::string pattern = c->Value("Format").toString().toStdString();
-      m.Format = [pattern](double v) {
-        return QString::fromStdString(client::FormatFloat(pattern, v, DataHost().Decimal, DataHost().Thousands));
-      };
-    }
     columns.push_back(std::move(m));
     FShown.emplace_back(c);
   }

@@ -271,18 +271,10 @@ void TIntTree::RebuildModel() {
   FShown.clear();
   for (TIntTreeColumn* c : TreeColumns()) {
     if (!c->ColumnVisible()) continue;
-    data::TRowViewModel::TColumn m;
-    m.Field = FActive ? c->FieldIndex : -1;
-    m.Header = c->Value("Header").toString();
-    if (m.Header.isEmpty()) m.Header = c->FieldCaption();
-    m.Kind = c->Fixed() ? data::vkDimension : c->IsDouble() ? data::vkNumber : data::vkText;
-    if (c->IsDouble() && !c->Fixed()) {
-      const std::string pattern = c->Value("Format").toString().toStdString();
-      m.Format = [pattern](double v) {
-        return QString::fromStdString(client::FormatFloat(pattern, v, DataHost().Decimal, DataHost().Thousands));
-      };
-    }
-    columns.push_back(std::move(m));
+    columns.push_back(ModelColumn(*c, FActive ? c->FieldIndex : -1,
+                                  c->Fixed()      ? data::vkDimension
+                                  : c->IsDouble() ? data::vkNumber
+                                                  : data::vkText));
     FShown.emplace_back(c);
   }
   FModel->SetView(&FRows, std::move(columns));

@@ -13,6 +13,7 @@
 // User-interface thread only; a query blocks it from sending to reply.
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 #include "Bindings.h"
@@ -20,37 +21,24 @@
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Messenger.h"
 #include "zelq/model/PickerTargets.h"
+#include "zelq/model/QueryComponent.h"
 #include "zelq/model/SettingsHolder.h"
 
 namespace zelq::presenter {
 
 class TDataComponent;
 
-// A column of a table, tree or spark grid: a component held by its grid, with its run-time
-// place in the last result.
-class TDataColumn : public model::TComponent {
+// A column of a table, tree or spark grid: the shared column with its place in the last result.
+class TDataColumn : public model::TQueryColumn {
   Q_OBJECT
 public:
-  using TComponent::TComponent;
-  // Its field in the last result (-1: none); set while the request is built.
-  int FieldIndex = -1;
-  // While set, a change of Division or HeaderHorzAlign reruns nothing (a division change of the
-  // whole component is under way).
-  bool Update = false;
+  using TQueryColumn::TQueryColumn;
   TDataComponent* Grid() const;
-  bool IsDouble() const { return client::IsDoubleKind(Kind()); }
-  virtual client::TFieldKind Kind() const;
-  QString FieldCaption() const { return Value("FieldCaption").toString(); }
-  QString Field() const { return Value("Field").toString(); }
   // Shown: its own Visible.
   bool ColumnVisible() const { return Value("Visible").toBool(); }
-
-protected:
-  bool Loading() const;
 };
 
-class TDataComponent : public model::TComponent,
-                       public model::IMessengerReceiver,
+class TDataComponent : public model::TQueryComponent,
                        public model::ISettingsHolder,
                        public IDivisionTarget,
                        public model::ICustomizable,
@@ -59,59 +47,31 @@ class TDataComponent : public model::TComponent,
                        public model::IFieldTarget,
                        public model::INodeDropTarget {
   Q_OBJECT
-  Q_INTERFACES(
-      zelq::model::IMessengerReceiver zelq::model::ISettingsHolder zelq::model::ICustomizable zelq::model::IShareable
-          zelq::model::IScrollTarget zelq::model::IFieldTarget zelq::model::INodeDropTarget)
+  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::ICustomizable zelq::model::IShareable
+                   zelq::model::IScrollTarget zelq::model::IFieldTarget zelq::model::INodeDropTarget)
 public:
   TDataComponent(const model::TComponentClass& iClass, QObject* iParent, const QString& iColumnClass);
   ~TDataComponent() override;
 
-  // ---- state ----
-  bool IsActive() const { return FActive; }
-  // The result of the last successful query (null while inactive).
-  const std::shared_ptr<const client::TCommandTable>& Result() const { return FResult; }
-  // The lines of the last request and the statistic of its reply.
-  const std::vector<std::string>& CommandText() const { return FCommandText; }
-  const std::vector<std::string>& CommandStatistic() const { return FStatistic; }
-  QString Table() const { return Value("Table").toString(); }
-  QString Subtable() const { return Value("Subtable").toString(); }
-  QStringList VisualScript() const { return Value("VisualScript").toStringList(); }
-  // The worksheet frame it belongs to, or null.
-  model::TFrame* Frame() const;
-
-  // ---- the common contract ----
-  // Runs the request and shows its rows; false when it failed or was refused (then inactive).
-  bool Connect() override = 0;
-  void Disconnect();
-  void CheckConnect();
-  // Both trimmed; when either differs: stored, the query rerun when active, marked modified.
+  // Both trimmed; when either differs: stored, a new table leaves it inactive, a new subtable
+  // alone reruns the query when active; marked modified.
   void SetTableSubtable(const QString& iTable, const QString& iSubtable);
-  // Null when the name is listed already (case-insensitive); else the entry is added, the
-  // query rerun when active and the worksheet marked modified. Gives the new entry's index.
-  int AddFilter(const QString& iName);
-  void DeleteFilter(int iIndex);
+  // The filter's entry taken out of Filters (the inspector emptied first on desktops).
+  void DeleteFilter(int iIndex) override;
   bool ChangeDivision(client::TDivision iDivision) override;
-  void Messenger(const model::TMessenger& iNotice) override;
-  void SetName(const QString& iName) override;
-
-  // ---- columns ----
-  std::vector<model::TComponent*> Columns() const;
-  int ColumnIndex(const model::TComponent* iColumn) const;
-  // The first column whose FieldCaption equals the text (both trimmed, any case), or null.
-  model::TComponent* FindColumn(const QString& iCaption) const;
-  // A column's field in the last result (-1: none).
-  int FieldIndex(const model::TComponent* iColumn) const;
-  // The model column that shows a column, -1 when none does.
-  int ModelColumnOf(const TDataColumn* iColumn) const;
   // The number bindings (table and tree columns, spark items) whose division may change.
   virtual int NumberBindingCount() const;
+  // The model column that shows a column, -1 when none does.
+  int ModelColumnOf(const TDataColumn* iColumn) const;
   // The column at iFrom put at the place of the column at iTo, nothing else done (the callers
   // renew the grid); false when nothing moved.
   bool ReorderColumn(int iFrom, int iTo);
   // The fields the field picker adds, by their kind and calculation words ("fkDouble",
-  // "fcSum"): each kind takes them as its own columns or values (AddPicked).
+  // "fcSum"): each kind takes them as its own columns or values (AddPicked); then the picker
+  // connects it.
   void AddColumn(const QString& iKind, const QString& iCalc, const QString& iField, const QString& iCaption) override;
   void AddColumnOrValue(const QString& iKind, const QString& iField, const QString& iCaption) override;
+  bool ConnectPicked() override;
 
   // ---- the grid's place ----
   int TopRow() const { return FTopRow; }
@@ -128,13 +88,6 @@ public:
   QSize GridSize() const override { return FShownSize; }
   void SetShownSize(QSize iSize) { FShownSize = iSize; }
   void ScrollGrid(int iDx, int iDy) override { emit ScrollRequested(iDx, iDy); }
-
-  // Names of the filters it references, in order.
-  QStringList FilterNames() const;
-  // The filter's name is one it uses (Filters, a group of a binding, a line of VisualScript).
-  virtual bool UsesFilter(const QString& iName) const;
-  // The filter's name taken out of Filters and every binding's groups; true when one went.
-  virtual bool RemoveFilter(const QString& iName);
 
   // Printing on a desktop (with ZELQ_PRINT_TO the PDF is written without a dialog); sharing
   // writes the picture as JPEG where the save dialog says (true when it was written). A button's
@@ -153,28 +106,16 @@ public:
   // An empty Filters takes the worksheet's filters that fit the table (one undo step).
   void TakeTableFilters();
 
-  // Stores the value; outside reading the subclass's effects follow (AfterSet).
+  // Options are kept in their ordinal order; then as every data view.
   bool SetValue(const QString& iName, const QVariant& iValue) override;
 
 signals:
-  // The grid shows new rows or a new look: its widget renews what it shows.
-  void ViewChanged();
   void ScrollRequested(int iDx, int iDy);
 
 protected:
-  virtual void AfterSet(const QString& iName, const QVariant& iOld) = 0;
-  // A value stored without effects (the program's own, at run time).
-  void Store(const QString& iName, const QVariant& iValue) { TComponent::SetValue(iName, iValue); }
-  bool Loading() const;
-  // Ends a query: the result kept (or dropped), the notice to the tiles, the grid told.
-  void SetResult(std::unique_ptr<client::TCommand> iCommand, bool iActive);
-  void ClearResult();
-  void SendDirectRefresh();
-  // The request's filter lines (false: a filter refused, its message shown).
-  bool AddFilterLines(std::vector<std::string>& ioLines) const;
-  void MarkModified();
-  // A new child of the column class asked for, made by its frame (null outside a frame).
-  model::TComponent* NewChild(const QString& iClass);
+  bool GroupsUseFilter(const QVariantList& iGroups, const QString& iFilter) const override;
+  bool GroupsRemoveFilter(QVariantList& ioGroups, const QString& iFilter) const override;
+  QStringList DirectReceivers() const override { return {"TIntTile"}; }
   // Its columns of their own class in order, and the one at an index (null out of range).
   template <class TColumn>
   std::vector<TColumn*> ColumnsAs() const {
@@ -207,19 +148,12 @@ protected:
   // A field the field picker adds.
   virtual void AddPicked(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
                          const QString& iCaption) = 0;
-  // The request in flight (or done): its table is the result shared with the grid.
-  std::unique_ptr<client::TCommand> FCommand;
-  std::shared_ptr<const client::TCommandTable> FResult;
-  std::vector<std::string> FCommandText, FStatistic;
-  bool FActive = false;
-  bool FDrilldown = true;
-  bool FDestroying = false;
-  int FTopRow = -1, FCurrentRow = -1;
   // The columns the grid shows, one a model column.
   std::vector<QPointer<TDataColumn>> FShown;
+  bool FDrilldown = true;
+  int FTopRow = -1, FCurrentRow = -1;
   int FShownWidth = 0;
   QSize FShownSize;
-  QString FColumnClass;
 };
 
 }  // namespace zelq::presenter

@@ -222,7 +222,7 @@ void TIntSpark::ColumnChanged(TIntSparkColumn&, const QString& iName) {
   emit ViewChanged();
 }
 
-bool TIntSpark::Connect() {
+void TIntSpark::Connect() {
   FDrilldown = false;
   const int top = FTopRow, current = FCurrentRow;
   ClearResult();
@@ -291,7 +291,6 @@ bool TIntSpark::Connect() {
   Rebuild();
   emit ViewChanged();
   FDrilldown = true;
-  return FActive;
 }
 
 void TIntSpark::SelectionChanged(int iRow) {

@@ -71,7 +71,7 @@ public:
   };
   const std::vector<TSeries>& Series() const { return FSeries; }
 
-  bool Connect() override;
+  void Connect() override;
   void SelectionChanged(int iRow);
   void Drilldown() override;
   void ColumnMoved(int iFrom, int iTo);

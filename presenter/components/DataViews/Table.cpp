@@ -310,7 +310,7 @@ void TIntTable::RestorePlace(int iTop, int iCurrent) {
   if (row > 0 && row < rows) FCurrentRow = row;
 }
 
-bool TIntTable::Connect() {
+void TIntTable::Connect() {
   FDrilldown = false;
   const int top = FTopRow, current = FCurrentRow;
   ClearResult();
@@ -354,7 +354,6 @@ bool TIntTable::Connect() {
   emit ViewChanged();
   SendDirectRefresh();
   FDrilldown = true;
-  return FActive;
 }
 
 void TIntTable::HeaderClick(int iModelColumn) {

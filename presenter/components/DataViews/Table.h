@@ -66,7 +66,7 @@ public:
   // The table behind the result, writable: cell writes change it in place.
   client::TCommandTable* WritableResult() const { return FCommand ? &FCommand->Table() : nullptr; }
 
-  bool Connect() override;
+  void Connect() override;
   // Rebuilds the view from the result (nothing while inactive or sorting by a header click).
   void UpdateView();
   // The grid's header clicked: Sorting columns go soAsc, soDesc, soAsc; the others soNone.

@@ -280,7 +280,7 @@ void TIntTree::RebuildModel() {
   FModel->SetView(&FRows, std::move(columns));
 }
 
-bool TIntTree::Connect() {
+void TIntTree::Connect() {
   FDrilldown = false;
   const int top = FTopRow, current = FCurrentRow;
   ClearResult();
@@ -349,7 +349,6 @@ bool TIntTree::Connect() {
   emit ViewChanged();
   SendDirectRefresh();
   FDrilldown = true;
-  return FActive;
 }
 
 void TIntTree::SelectionChanged(int iRow) {

@@ -59,7 +59,7 @@ public:
   // A row shown bold: a sum row while SumsBold and not SumsOnly.
   bool SumRow(int iRow) const;
 
-  bool Connect() override;
+  void Connect() override;
   void SelectionChanged(int iRow);
   void Drilldown() override;
   void ColumnMoved(int iFrom, int iTo);

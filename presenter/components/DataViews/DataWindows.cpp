@@ -932,11 +932,15 @@ void TAppZoomForm::resizeEvent(QResizeEvent* iEvent) {
 
 void TAppZoomForm::mousePressEvent(QMouseEvent*) { close(); }
 
-void OpenZoom(std::function<QImage(const QSize&)> iRender, const QImage& iPicture) {
+void OpenZoom(std::function<QImage(const QSize&)> iRender, const QImage& iPicture, QWidget* iCaller) {
   if (DataHost().Phone) {
+    const QPointer<QWidget> caller(iCaller);
+    const bool enabled = caller && caller->isEnabled();
+    if (caller) caller->setEnabled(false);
     auto* form = new TAppZoomForm(DataHost().Window);
     form->LoadZoom(std::move(iRender), iPicture);
     form->show();
+    if (caller) caller->setEnabled(enabled);
     return;
   }
   TDesktopZoomForm form(DataHost().Window);

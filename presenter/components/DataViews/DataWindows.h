@@ -239,9 +239,11 @@ private:
 };
 
 // A component shown enlarged, in the zoom window of the platform: on desktops the modal one,
-// freed when it closes; on phones the one that does not wait and frees itself. iRender draws the
-// component for a size (a chart), or iPicture is shown stretched (a map chart's picture).
-void OpenZoom(std::function<QImage(const QSize&)> iRender, const QImage& iPicture = {});
+// freed when it closes; on phones the one that does not wait and frees itself, the caller's
+// widget (when given) disabled while the window opens so that the opening tap does not reach it
+// again. iRender draws the component for a size (a chart), or iPicture is shown stretched (a map
+// chart's picture).
+void OpenZoom(std::function<QImage(const QSize&)> iRender, const QImage& iPicture = {}, QWidget* iCaller = nullptr);
 
 // ---- printing and pictures ----
 

@@ -196,14 +196,20 @@ class TZoomedChart : public model::TComponent, public model::IZoomable {
 public:
   using TComponent::TComponent;
   std::vector<QSize> Asked;
+  // Its widget on the worksheet, and whether it was enabled while its window was being made.
+  QWidget* Shown = nullptr;
+  std::vector<bool> EnabledWhileMade;
   void OpenZoom() override {
-    presenter::OpenZoom([this](const QSize& iSize) {
-      Asked.push_back(iSize);
-      QImage image(iSize, QImage::Format_ARGB32_Premultiplied);
-      image.fill(Qt::transparent);
-      QPainter(&image).fillRect(QRect(0, 0, iSize.width() / 2, iSize.height()), QColor(0x1B, 0xA1, 0xE2));
-      return image;
-    });
+    presenter::OpenZoom(
+        [this](const QSize& iSize) {
+          Asked.push_back(iSize);
+          if (Shown) EnabledWhileMade.push_back(Shown->isEnabled());
+          QImage image(iSize, QImage::Format_ARGB32_Premultiplied);
+          image.fill(Qt::transparent);
+          QPainter(&image).fillRect(QRect(0, 0, iSize.width() / 2, iSize.height()), QColor(0x1B, 0xA1, 0xE2));
+          return image;
+        },
+        {}, Shown);
   }
 };
 
@@ -1199,7 +1205,12 @@ private slots:
     DataHost().Phone = true;
     components::RunButtonAction(host, *button, "baZoom", "Chart1", "");
     QVERIFY(chart->Asked.empty());
+    QWidget shown;
+    chart->Shown = &shown;
     chart->OpenZoom();
+    // The chart's widget is disabled while the window is made and enabled again after.
+    QVERIFY(!chart->EnabledWhileMade.empty() && !chart->EnabledWhileMade.front());
+    QVERIFY(shown.isEnabled());
     QPointer<TAppZoomForm> phone;
     for (QWidget* t : QApplication::topLevelWidgets())
       if (auto* f = qobject_cast<TAppZoomForm*>(t)) phone = f;

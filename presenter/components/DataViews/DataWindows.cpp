@@ -73,11 +73,11 @@ int Moved(int iIndex, int iBy, int iCount) {
 }
 
 // The current row's column moved by iBy places, kept in focus; false when it stays.
-template <class TGrid, class TColumn, class TCount>
-bool MoveCurrentColumn(QTreeWidget* iView, TGrid* iGrid, int iBy, QPointer<TColumn>& ioFocus, const TCount& iCount) {
+template <class TGrid, class TColumn>
+bool MoveCurrentColumn(QTreeWidget* iView, TGrid* iGrid, int iBy, QPointer<TColumn>& ioFocus) {
   QTreeWidgetItem* item = iView->currentItem();
   if (!iGrid || !item) return false;
-  const int i = item->data(0, Qt::UserRole).toInt(), to = Moved(i, iBy, iCount());
+  const int i = item->data(0, Qt::UserRole).toInt(), to = Moved(i, iBy, int(iGrid->Columns().size()));
   if (to < 0) return false;
   ioFocus = iGrid->Column(i);
   iGrid->MoveColumn(i, to);
@@ -267,13 +267,11 @@ void TDesktopTableForm::Fill() {
 }
 
 void TDesktopTableForm::MenuUpClick() {
-  if (MoveCurrentColumn(TreeView, FTable.data(), -1, FFocus, [this] { return int(FTable->TableColumns().size()); }))
-    Fill();
+  if (MoveCurrentColumn(TreeView, FTable.data(), -1, FFocus)) Fill();
 }
 
 void TDesktopTableForm::MenuDownClick() {
-  if (MoveCurrentColumn(TreeView, FTable.data(), 1, FFocus, [this] { return int(FTable->TableColumns().size()); }))
-    Fill();
+  if (MoveCurrentColumn(TreeView, FTable.data(), 1, FFocus)) Fill();
 }
 
 TAppTableForm::TAppTableForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {
@@ -490,13 +488,11 @@ void TDesktopTreeForm::FillColumns() {
 }
 
 void TDesktopTreeForm::MenuColumnsUpClick() {
-  if (MoveCurrentColumn(TreeViewColumns, FTree.data(), -1, FFocus, [this] { return int(FTree->TreeColumns().size()); }))
-    FillColumns();
+  if (MoveCurrentColumn(TreeViewColumns, FTree.data(), -1, FFocus)) FillColumns();
 }
 
 void TDesktopTreeForm::MenuColumnsDownClick() {
-  if (MoveCurrentColumn(TreeViewColumns, FTree.data(), 1, FFocus, [this] { return int(FTree->TreeColumns().size()); }))
-    FillColumns();
+  if (MoveCurrentColumn(TreeViewColumns, FTree.data(), 1, FFocus)) FillColumns();
 }
 
 TAppTreeForm::TAppTreeForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {
@@ -694,13 +690,11 @@ void TDesktopSparkForm::Fill() {
 }
 
 void TDesktopSparkForm::MenuUpClick() {
-  if (MoveCurrentColumn(TreeView, FSpark.data(), -1, FFocus, [this] { return int(FSpark->SparkColumns().size()); }))
-    Fill();
+  if (MoveCurrentColumn(TreeView, FSpark.data(), -1, FFocus)) Fill();
 }
 
 void TDesktopSparkForm::MenuDownClick() {
-  if (MoveCurrentColumn(TreeView, FSpark.data(), 1, FFocus, [this] { return int(FSpark->SparkColumns().size()); }))
-    Fill();
+  if (MoveCurrentColumn(TreeView, FSpark.data(), 1, FFocus)) Fill();
 }
 
 TAppSparkForm::TAppSparkForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {

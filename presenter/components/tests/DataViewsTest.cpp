@@ -694,6 +694,111 @@ private slots:
     phone->close();
   }
 
+  // Every customize window moves the current column down and up among the component's columns,
+  // the moved column staying current; past either end nothing moves. The desktop windows move
+  // by their menu, the phone's by their buttons.
+  void customizeWindowsMoveColumns() {
+    TWorld w;
+    TIntTable* table = w.Channels();
+    TIntTree* tree = w.Areas();
+    tree->AddColumn(client::fkDouble, client::fcSum, "Quantity", "");
+    auto* spark = w.Make<TIntSpark>("TIntSpark");
+    spark->AddColumn("Month", "");
+    spark->AddColumn("Region", "");
+    spark->AddColumn("Channel", "");
+    auto captions = [](TDataComponent& iGrid) {
+      QStringList l;
+      for (model::TComponent* c : iGrid.Columns()) l << c->Value("FieldCaption").toString();
+      return l;
+    };
+    struct TCase {
+      const char* Name;
+      TDataComponent* Grid;
+      std::function<QWidget*()> Open;
+      const char* List;  // the column list
+      const char* Down;
+      const char* Up;
+    } cases[] = {
+        {"desktop table", table,
+         [&] {
+           auto* f = new TDesktopTableForm;
+           f->LoadTable(table);
+           return f;
+         },
+         "TreeView", "MenuDown", "MenuUp"},
+        {"phone table", table,
+         [&] {
+           auto* f = new TAppTableForm;
+           f->LoadTable(table);
+           return f;
+         },
+         "ListView", "ButtonDown", "ButtonUp"},
+        {"desktop tree", tree,
+         [&] {
+           auto* f = new TDesktopTreeForm;
+           f->LoadTree(tree);
+           return f;
+         },
+         "TreeViewColumns", "MenuColumnsDown", "MenuColumnsUp"},
+        {"phone tree", tree,
+         [&] {
+           auto* f = new TAppTreeForm;
+           f->LoadTree(tree);
+           return f;
+         },
+         "ListViewColumns", "ButtonColumnsDown", "ButtonColumnsUp"},
+        {"desktop spark", spark,
+         [&] {
+           auto* f = new TDesktopSparkForm;
+           f->LoadSpark(spark);
+           return f;
+         },
+         "TreeView", "MenuDown", "MenuUp"},
+        {"phone spark", spark,
+         [&] {
+           auto* f = new TAppSparkForm;
+           f->LoadSpark(spark);
+           return f;
+         },
+         "ListView", "ButtonDown", "ButtonUp"},
+    };
+    for (const TCase& c : cases) {
+      std::unique_ptr<QWidget> form(c.Open());
+      form->setAttribute(Qt::WA_DeleteOnClose, false);
+      auto current = [&]() {
+        if (auto* t = form->findChild<QTreeWidget*>(c.List)) return t->indexOfTopLevelItem(t->currentItem());
+        return form->findChild<QListWidget*>(c.List)->currentRow();
+      };
+      auto choose = [&](int iRow) {
+        if (auto* t = form->findChild<QTreeWidget*>(c.List))
+          t->setCurrentItem(t->topLevelItem(iRow));
+        else
+          form->findChild<QListWidget*>(c.List)->setCurrentRow(iRow);
+      };
+      auto press = [&](const char* iName) {
+        if (auto* a = form->findChild<QAction*>(iName))
+          a->trigger();
+        else
+          form->findChild<QPushButton*>(iName)->click();
+      };
+      const QStringList before = captions(*c.Grid);
+      const int last = int(before.size()) - 1;
+      choose(0);
+      press(c.Down);
+      QStringList after = before;
+      after.move(0, 1);
+      QVERIFY2(captions(*c.Grid) == after, c.Name);
+      QVERIFY2(current() == 1, c.Name);
+      press(c.Up);
+      QVERIFY2(captions(*c.Grid) == before, c.Name);
+      QVERIFY2(current() == 0, c.Name);
+      press(c.Up);
+      choose(last);
+      press(c.Down);
+      QVERIFY2(captions(*c.Grid) == before, c.Name);
+    }
+  }
+
   // ---- notices, drill-down, divisions ----
 
   void noticesAndDrilldown() {

@@ -1,6 +1,6 @@
 #include "zelq/presenter/AppFilterForms.h"
 
-#include "FilterFormParts.h"
+#include "FilterDialogKit.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,7 +25,7 @@ template <class TForm, class TFilter>
 bool RunPhone(TFilterComponent& iFilter, QObject* iControl) {
   auto* filter = qobject_cast<TFilter*>(&iFilter);
   if (!filter) return false;
-  auto* dialog = new TForm(*filter, parts::WindowOf(iControl));
+  auto* dialog = new TForm(*filter, kit::WindowOf(iControl));
   if (dialog->LoadFilter(iControl))
     dialog->show();
   else
@@ -99,10 +99,10 @@ TAppItemsFilterForm::TAppItemsFilterForm(TItemsFilter& iFilter, QWidget* iParent
   ButtonAll = ToolButton("ButtonAll", "All");
   ButtonDelete = ToolButton("ButtonDelete", "Delete");
   ButtonInvert = ToolButton("ButtonInvert", "Invert");
-  EditFind = parts::SearchEdit(this, "EditFind", "Find");
+  EditFind = kit::SearchEdit(this, "EditFind", "Find");
   EditFind->setMinimumHeight(40);
   FModel = new filters::TItemsListModel(FController, this);
-  ListView = parts::DetailList(this, FModel);
+  ListView = kit::DetailList(this, FModel);
   PhoneList(ListView);
   ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", this);
   ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
@@ -124,7 +124,7 @@ bool TAppItemsFilterForm::LoadFilter(QObject*) {
     ButtonAll->hide();
     ButtonInvert->hide();
   }
-  return parts::LoadItemsList(FController, *FModel, *ListView, false);
+  return kit::LoadItemsList(FController, *FModel, *ListView, false);
 }
 
 void TAppItemsFilterForm::ButtonAllClick() {
@@ -165,13 +165,13 @@ TAppTreeFilterForm::TAppTreeFilterForm(TTreeFilter& iFilter, QWidget* iParent)
   EditLevel->addItem(LnStr("All Levels"));
   for (int level = 1; level <= 10; ++level) EditLevel->addItem(LnStr("Level") + " " + QString::number(level));
   static_cast<QHBoxLayout*>(FToolBar->layout())->insertWidget(2, EditLevel);
-  EditSearch = parts::SearchEdit(this, "EditSearch", "Search");
+  EditSearch = kit::SearchEdit(this, "EditSearch", "Search");
   EditSearch->setMinimumHeight(40);
   FModel = new filters::TTreeListModel(FController, this);
   FSearch = new QSortFilterProxyModel(this);
   FSearch->setSourceModel(FModel);
   FSearch->setFilterCaseSensitivity(Qt::CaseInsensitive);
-  ListView = parts::DetailList(this, FSearch);
+  ListView = kit::DetailList(this, FSearch);
   PhoneList(ListView);
   ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", this);
   ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
@@ -199,7 +199,7 @@ bool TAppTreeFilterForm::LoadFilter(QObject*) {
 }
 
 bool TAppTreeFilterForm::Load() {
-  return parts::LoadTreeList(FController, *FModel, *FSearch, *ListView, *EditSearch, false);
+  return kit::LoadTreeList(FController, *FModel, *FSearch, *ListView, *EditSearch, false);
 }
 
 void TAppTreeFilterForm::SetLevel(int iLevel) {
@@ -271,13 +271,13 @@ TAppFieldFilterForm::TAppFieldFilterForm(TFieldFilter& iFilter, QWidget* iParent
 bool TAppFieldFilterForm::LoadFilter(QObject*) {
   TFieldFilter& filter = FController.Filter();
   setWindowTitle(filter.Header());
-  parts::FillFieldEdits(FController, *EditCompare, *EditDouble, *EditString);
+  kit::FillFieldEdits(FController, *EditCompare, *EditDouble, *EditString);
   return true;
 }
 
 void TAppFieldFilterForm::ButtonOKClick() {
   ButtonOK->setFocus();
-  parts::ApplyFieldEdits(FController, *EditCompare, *EditDouble, *EditString);
+  kit::ApplyFieldEdits(FController, *EditCompare, *EditDouble, *EditString);
   close();
 }
 

@@ -1,6 +1,6 @@
 #include "zelq/presenter/DesktopFilterForms.h"
 
-#include "FilterFormParts.h"
+#include "FilterDialogKit.h"
 
 #include <QActionGroup>
 #include <QComboBox>
@@ -46,7 +46,7 @@ template <class TForm, class TFilter>
 bool RunDesktop(TFilterComponent& iFilter, QObject* iControl) {
   auto* filter = qobject_cast<TFilter*>(&iFilter);
   if (!filter) return false;
-  auto* dialog = new TForm(*filter, parts::WindowOf(iControl));
+  auto* dialog = new TForm(*filter, kit::WindowOf(iControl));
   if (!dialog->LoadFilter(iControl)) {
     delete dialog;
     return false;
@@ -86,9 +86,9 @@ TDesktopItemsFilterForm::TDesktopItemsFilterForm(TItemsFilter& iFilter, QWidget*
   MenuAll = NamedAction(MenuBar, "MenuAll", "All");
   MenuDelete = NamedAction(MenuBar, "MenuDelete", "Delete");
   MenuInvert = NamedAction(MenuBar, "MenuInvert", "Invert");
-  EditFind = parts::SearchEdit(this, "EditFind", "Find");
+  EditFind = kit::SearchEdit(this, "EditFind", "Find");
   FModel = new filters::TItemsListModel(FController, this);
-  ListView = parts::DetailList(this, FModel);
+  ListView = kit::DetailList(this, FModel);
   ListView->setContextMenuPolicy(Qt::CustomContextMenu);
   ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
   ButtonOK->setDefault(true);
@@ -122,7 +122,7 @@ bool TDesktopItemsFilterForm::LoadFilter(QObject* iControl) {
   if (!filter.MultiSelect())
     for (QAction* a : {MenuAll, MenuInvert, MenuPopupAll, MenuPopupInvert}) a->setVisible(false);
   filters::PlaceAt(*this, iControl ? iControl : &filter);
-  return parts::LoadItemsList(FController, *FModel, *ListView, true);
+  return kit::LoadItemsList(FController, *FModel, *ListView, true);
 }
 
 void TDesktopItemsFilterForm::Load(bool iFirst) {
@@ -174,12 +174,12 @@ TDesktopTreeFilterForm::TDesktopTreeFilterForm(TTreeFilter& iFilter, QWidget* iP
     connect(a, &QAction::triggered, this, [this, level] { SetLevel(level); });
   }
   MenuBar->addMenu(MenuLevel);
-  EditSearch = parts::SearchEdit(this, "EditSearch", "Search");
+  EditSearch = kit::SearchEdit(this, "EditSearch", "Search");
   FModel = new filters::TTreeListModel(FController, this);
   FSearch = new QSortFilterProxyModel(this);
   FSearch->setSourceModel(FModel);
   FSearch->setFilterCaseSensitivity(Qt::CaseInsensitive);
-  ListView = parts::DetailList(this, FSearch);
+  ListView = kit::DetailList(this, FSearch);
   ListView->setContextMenuPolicy(Qt::CustomContextMenu);
   ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
   ButtonOK->setDefault(true);
@@ -221,7 +221,7 @@ bool TDesktopTreeFilterForm::LoadFilter(QObject* iControl) {
 }
 
 bool TDesktopTreeFilterForm::Load() {
-  return parts::LoadTreeList(FController, *FModel, *FSearch, *ListView, *EditSearch, true);
+  return kit::LoadTreeList(FController, *FModel, *FSearch, *ListView, *EditSearch, true);
 }
 
 void TDesktopTreeFilterForm::SetLevel(int iLevel) {
@@ -291,7 +291,7 @@ bool TDesktopFieldFilterForm::LoadFilter(QObject* iControl) {
   setWindowTitle(filter.Header());
   filters::PlaceAt(*this, iControl ? iControl : &filter);
   // The other edit goes and the window is one row (32) shorter.
-  parts::FillFieldEdits(FController, *EditCompare, *EditDouble, *EditString);
+  kit::FillFieldEdits(FController, *EditCompare, *EditDouble, *EditString);
   if (FController.Number()) {
     EditDouble->setFocus();
     EditDouble->selectAll();
@@ -313,7 +313,7 @@ void TDesktopFieldFilterForm::keyPressEvent(QKeyEvent* iEvent) {
 
 void TDesktopFieldFilterForm::ButtonOKClick() {
   ButtonOK->setFocus();
-  parts::ApplyFieldEdits(FController, *EditCompare, *EditDouble, *EditString);
+  kit::ApplyFieldEdits(FController, *EditCompare, *EditDouble, *EditString);
   accept();
 }
 

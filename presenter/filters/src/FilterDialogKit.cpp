@@ -1,9 +1,9 @@
-#include "FilterFormParts.h"
+#include "FilterDialogKit.h"
 
 #include "zelq/model/Language.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
-namespace zelq::presenter::parts {
+namespace zelq::presenter::kit {
 
 using widgets::Named;
 
@@ -79,4 +79,4 @@ void ApplyFieldEdits(filters::TFieldFilterController& ioController, const QCombo
   ioController.Filter().SetItem(ioController.Condition());
 }
 
-}  // namespace zelq::presenter::parts
+}  // namespace zelq::presenter::kit

@@ -12,7 +12,7 @@
 #include "zelq/filters/FieldFilterController.h"
 #include "zelq/filters/FilterModels.h"
 
-namespace zelq::presenter::parts {
+namespace zelq::presenter::kit {
 
 // The window a filter's control sits in: the dialog's parent.
 QWidget* WindowOf(QObject* iControl);
@@ -35,4 +35,4 @@ void FillFieldEdits(filters::TFieldFilterController& ioController, QComboBox& io
 void ApplyFieldEdits(filters::TFieldFilterController& ioController, const QComboBox& iCompare,
                      filters::TNumberBox& ioDouble, const filters::TValueEdit& iString);
 
-}  // namespace zelq::presenter::parts
+}  // namespace zelq::presenter::kit

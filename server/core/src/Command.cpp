@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+
 #include "zelq/core/Database.h"
 #include "zelq/core/ServerContext.h"
 #include "zelq/core/TextHelpers.h"

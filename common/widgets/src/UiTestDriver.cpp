@@ -33,7 +33,10 @@
 
 namespace zelq::widgets {
 
-TUiTestDriver::TUiTestDriver(QObject* iParent) : QObject(iParent) {}
+TUiTestDriver::TUiTestDriver(QObject* iParent) : QObject(iParent), FSettleTimer(new QTimer(this)) {
+  FSettleTimer->setInterval(10);
+  connect(FSettleTimer, &QTimer::timeout, this, &TUiTestDriver::Serve);
+}
 
 void TUiTestDriver::Start() {
   FNotifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
@@ -71,31 +74,56 @@ void TUiTestDriver::RunAct(const std::function<void()>& iAct) {
   iAct();
 }
 
+bool TUiTestDriver::MustWait() {
+  // An act waits for its request, or for another's: the next command reads what the act brought.
+  if (!FActPending && data::RequestsWaiting() == 0) return false;
+  QTimer::singleShot(10, this, &TUiTestDriver::Serve);
+  return true;
+}
+
+void TUiTestDriver::Settle(const QString& iLine) {
+  // Before a command is taken, as a user's next input comes after what is already queued. A
+  // modal window opened by those events runs its own loop, in which the command is served (the
+  // timer looks for one); so events never run while a command executes, where such a window
+  // would keep the command, and every one after it, from ever being answered.
+  const bool outer = !FSettling;
+  const QPointer<QWidget> modal = FSettleModal;
+  FSettling = true;
+  FSettleModal = QApplication::activeModalWidget();
+  if (outer) FSettleTimer->start();
+  QApplication::processEvents();
+  if (iLine == "idle") QApplication::processEvents();
+  FSettleModal = modal;
+  FSettling = !outer;
+  if (outer) FSettleTimer->stop();
+}
+
 void TUiTestDriver::Serve() {
   // A command that lets events through must not read the next one in the middle of itself.
   if (FBusy) return;
-  // An act waits for its request, or for another's: the next command reads what the act brought.
-  if (FActPending || data::RequestsWaiting() > 0) {
-    QTimer::singleShot(10, this, &TUiTestDriver::Serve);
-    return;
-  }
-  FBusy = true;
+  // Inside the events a settle lets through, only a modal window they opened takes commands.
+  if (FSettling && QApplication::activeModalWidget() == FSettleModal) return;
+  if (MustWait()) return;
   qsizetype at;
   while ((at = FBuffer.indexOf('\n')) >= 0) {
+    Settle(QString::fromUtf8(FBuffer.left(at)).trimmed());
+    // Those events may have served the line already (inside a window they opened) or started a wait.
+    if (MustWait()) return;
+    if ((at = FBuffer.indexOf('\n')) < 0) break;
     const QString line = QString::fromUtf8(FBuffer.left(at)).trimmed();
     FBuffer.remove(0, at + 1);
     if (line.isEmpty()) continue;
     FDeferred = false;
-    const QByteArray answer = QJsonDocument(Execute(line)).toJson(QJsonDocument::Compact) + "\n";
+    FBusy = true;
+    const QByteArray answer = QJsonDocument(Run(line)).toJson(QJsonDocument::Compact) + "\n";
+    FBusy = false;
     if (::write(STDOUT_FILENO, answer.constData(), size_t(answer.size())) < 0) break;
     if (FDeferred) {
       // The rest after the act: posted behind it, so it runs inside a dialog the act opens.
-      FBusy = false;
       QMetaObject::invokeMethod(this, &TUiTestDriver::Serve, Qt::QueuedConnection);
       return;
     }
   }
-  FBusy = false;
   // Standard input closed: nobody drives any more.
   if (FEnd && FBuffer.indexOf('\n') < 0) QCoreApplication::quit();
 }
@@ -316,9 +344,13 @@ QJsonObject TUiTestDriver::Describe(QWidget* w) {
 }
 
 QJsonObject TUiTestDriver::Execute(const QString& iLine) {
+  Settle(iLine.trimmed());
+  return Run(iLine);
+}
+
+QJsonObject TUiTestDriver::Run(const QString& iLine) {
   const QString command = iLine.section(' ', 0, 0);
   const QString rest = iLine.section(' ', 1);
-  QApplication::processEvents();
   if (command == "tree") {
     QJsonArray windows;
     const bool all = rest == "all";  // hidden windows too, described by their name only
@@ -330,10 +362,7 @@ QJsonObject TUiTestDriver::Execute(const QString& iLine) {
             QJsonObject{{"class", top->metaObject()->className()}, {"name", top->objectName()}, {"visible", false}});
     return {{"ok", true}, {"windows", windows}};
   }
-  if (command == "idle") {
-    QApplication::processEvents();
-    return {{"ok", true}};
-  }
+  if (command == "idle") return {{"ok", true}};  // Settle let the events through
   if (command == "quit") {
     QCoreApplication::quit();
     return {{"ok", true}};

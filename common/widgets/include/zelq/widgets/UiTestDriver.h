@@ -16,6 +16,7 @@
 // no socket and is off unless the program was started with --ui-test.
 #include <QJsonObject>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -25,6 +26,7 @@ class IFilter;
 
 class QMimeData;
 class QSocketNotifier;
+class QTimer;
 class QWidget;
 
 namespace zelq::widgets {
@@ -62,12 +64,21 @@ public:
 private:
   void ReadInput();
   void Serve();
+  // True when the commands must wait (an act not started, a reply awaited): Serve is asked again soon.
+  bool MustWait();
+  // Lets the queued events through before a command is taken.
+  void Settle(const QString& iLine);
+  // Execute without letting events through first.
+  QJsonObject Run(const QString& iLine);
   // Runs iAct on the next loop turn; the commands after it wait for it.
   void Later(std::function<void()> iAct);
   void RunAct(const std::function<void()>& iAct);
   QSocketNotifier* FNotifier = nullptr;
   QByteArray FBuffer;
   bool FBusy = false;
+  bool FSettling = false;
+  QPointer<QWidget> FSettleModal;  // the modal window when the settle began
+  QTimer* FSettleTimer;
   bool FDeferred = false;
   bool FActPending = false;  // an act of Later has not started yet
   bool FEnd = false;

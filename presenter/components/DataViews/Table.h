@@ -131,7 +131,7 @@ private:
   void RestorePlace(int iTop, int iCurrent);
   data::TRowView FView;
   std::unique_ptr<data::TRowViewModel> FModel;
-  std::vector<QPointer<TIntTableColumn>> FShown;
+  model::TShownColumns<TIntTableColumn> FShown;
   bool FUpdate = false;
 };
 

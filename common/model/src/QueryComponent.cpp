@@ -182,6 +182,21 @@ int TQueryComponent::FieldIndex(const TComponent* iColumn) const {
   return d ? d->FieldIndex : -1;
 }
 
+int TQueryComponent::FindDimension(const QString& iDimension) const {
+  const std::vector<TComponent*> columns = Columns();
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    auto* c = qobject_cast<const TQueryColumn*>(columns[i]);
+    if (c && c->Kind() == client::fkDimension &&
+        c->Field().trimmed().compare(iDimension.trimmed(), Qt::CaseInsensitive) == 0)
+      return int(i);
+  }
+  return -1;
+}
+
+void TQueryComponent::CopyDrilldownNames(QStringList& ioList, const QString& iColor) const {
+  for (TComponent* c : Columns()) AddColorEntry(ioList, c->Value("DrilldownFilter").toString(), iColor);
+}
+
 // ---- order and colours ----
 
 void ReorderChildren(TComponent& iParent, const std::vector<TComponent*>& iOrder) {

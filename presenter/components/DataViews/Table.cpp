@@ -519,19 +519,6 @@ void TIntTable::ChangeDimension(const QString& iDimension) {
   }
 }
 
-int TIntTable::FindDimension(const QString& iDimension) const {
-  const auto columns = TableColumns();
-  for (std::size_t i = 0; i < columns.size(); ++i)
-    if (columns[i]->IsDimension() &&
-        columns[i]->Field().trimmed().compare(iDimension.trimmed(), Qt::CaseInsensitive) == 0)
-      return int(i);
-  return -1;
-}
-
-void TIntTable::CopyDrilldownNames(QStringList& ioList, const QString& iColor) const {
-  for (TIntTableColumn* c : TableColumns()) AddColorEntry(ioList, c->Value("DrilldownFilter").toString(), iColor);
-}
-
 // ---- settings ----
 
 QString TIntTable::ColumnSection(const TComponent& iColumn) const {

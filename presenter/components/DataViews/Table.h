@@ -85,9 +85,6 @@ public:
   void DeleteColumn(int iIndex);
   void MoveColumn(int iFrom, int iTo);
   void ChangeDimension(const QString& iDimension) override;
-  int FindDimension(const QString& iDimension) const;
-  // "<DrilldownFilter>=<colour>" lines for the worksheet overview.
-  void CopyDrilldownNames(QStringList& ioList, const QString& iColor) const;
 
   // ---- windows ----
   void Customize() override;

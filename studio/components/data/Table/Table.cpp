@@ -637,15 +637,6 @@ void TIntTableView::MoveColumn(int iFrom, int iTo) {
   RebuildModel();
 }
 
-int TIntTableView::FindDimension(const QString& iDimension) const {
-  const auto columns = TableColumns();
-  for (std::size_t i = 0; i < columns.size(); ++i)
-    if (columns[i]->IsDimension() &&
-        columns[i]->Field().trimmed().compare(iDimension.trimmed(), Qt::CaseInsensitive) == 0)
-      return int(i);
-  return -1;
-}
-
 void TIntTableView::ChangeDimension(const QString& iDimension) {
   for (TIntTableColumn* c : TableColumns()) {
     if (!c->IsDimension()) continue;
@@ -677,10 +668,6 @@ bool TIntTableView::ChangeDivision(client::TDivision iDivision) {
   CheckConnect();
   MarkModified();
   return true;
-}
-
-void TIntTableView::CopyDrilldownNames(QStringList& ioList, const QString& iColor) const {
-  for (TIntTableColumn* c : TableColumns()) AddColorEntry(ioList, c->Value("DrilldownFilter").toString(), iColor);
 }
 
 // ---- cell writes ----

@@ -90,8 +90,6 @@ public:
   void MoveColumn(int iFrom, int iTo);
   void ChangeDimension(const QString& iDimension) override;
   bool ChangeDivision(client::TDivision iDivision);
-  int FindDimension(const QString& iDimension) const;
-  void CopyDrilldownNames(QStringList& ioList, const QString& iColor) const;
 
   // ---- cell writes ----
   // The text typed into a cell of a focused record: a number column refuses text that is no

@@ -130,6 +130,11 @@ public:
   TComponent* FindColumn(const QString& iCaption) const;
   // A column's field in the last result (-1: none).
   int FieldIndex(const TComponent* iColumn) const;
+  // The index of the first dimension column whose Field equals the text (both trimmed, any
+  // case), -1 when none.
+  int FindDimension(const QString& iDimension) const;
+  // "<DrilldownFilter>=<colour>" lines of the columns for the worksheet overview.
+  void CopyDrilldownNames(QStringList& ioList, const QString& iColor) const;
 
   // Stores the value; outside reading the subclass's effects follow (AfterSet).
   bool SetValue(const QString& iName, const QVariant& iValue) override;

@@ -371,9 +371,8 @@ QObject* TIntTableView::DirectSender() {
 }
 
 void TIntTableView::BeforeConnect() {
-  FKeptFocus = FFocusedRow;
-  FKeptTop = FFocusedRow;
-  FFocusedRow = -1;
+  FKeptFocus = FFocusedRecord;
+  FFocusedRow = FFocusedRecord = -1;
   FRows.Clear();
   RebuildModel();
 }
@@ -419,7 +418,8 @@ void TIntTableView::PrepareSummaries() {
 void TIntTableView::Fill() {
   PrepareSummaries();
   UpdateRows();
-  if (FKeptFocus >= 0 && FKeptFocus < FRows.RowCount()) FFocusedRow = FKeptFocus;
+  // The focused record stays where it was when the new result still has it.
+  if (FKeptFocus >= 0 && FKeptFocus < Result()->RecordCount()) FFocusedRecord = FKeptFocus;
 }
 
 void TIntTableView::UpdateRows() {
@@ -509,9 +509,15 @@ QString TIntTableView::FooterText(int iModelColumn) const {
 }
 
 void TIntTableView::FocusRow(int iRow) {
-  const int row = iRow >= 0 && iRow < FRows.RowCount() ? iRow : -1;
-  if (row == FFocusedRow) return;
-  FFocusedRow = row;
+  FFocusedRow = iRow >= 0 && iRow < FRows.RowCount() ? iRow : -1;
+  FocusRecord(FRows.Record(FFocusedRow));
+}
+
+void TIntTableView::FocusRecord(int iRecord) {
+  const int record = Result() && iRecord >= 0 && iRecord < Result()->RecordCount() ? iRecord : -1;
+  if (record == FFocusedRecord) return;
+  FFocusedRecord = record;
+  if (FRows.Record(FFocusedRow) != record) FFocusedRow = -1;
   Drilldown();
 }
 
@@ -679,8 +685,13 @@ bool TIntTableView::Editable(int iRow, const TIntTableColumn& iColumn) const {
 }
 
 bool TIntTableView::WriteCell(int iRow, TIntTableColumn& iColumn, const QString& iText) {
-  const int record = FRows.Record(iRow);
-  if (record < 0 || !FCommand || iColumn.Update) return false;
+  return WriteRecordCell(FRows.Record(iRow), iColumn, iText);
+}
+
+bool TIntTableView::WriteRecordCell(int iRecord, TIntTableColumn& iColumn, const QString& iText) {
+  const int record = iRecord;
+  if (!FCommand || record < 0 || record >= FCommand->Table().RecordCount() || iColumn.Update || iColumn.FieldIndex < 0)
+    return false;
   std::string value = S(iText);
   if (iColumn.IsNumberColumn()) {
     if (!client::TypedNumber(value, value)) {
@@ -731,7 +742,9 @@ bool TIntTableView::WriteCell(int iRow, TIntTableColumn& iColumn, const QString&
     table.SetValue(record, iColumn.FieldIndex, client::TValue(client::InputNumber(value)));
   else
     table.SetValue(record, iColumn.FieldIndex, client::TValue(value));
-  emit FModel->dataChanged(FModel->index(iRow, 0), FModel->index(iRow, FModel->columnCount() - 1));
+  if (FModel->rowCount() > 0)
+    emit FModel->dataChanged(FModel->index(0, 0), FModel->index(FModel->rowCount() - 1, FModel->columnCount() - 1));
+  emit CellsChanged();
   return true;
 }
 

@@ -74,7 +74,9 @@ public:
   // The view row shown now (-1 none); changing it drills down.
   int FocusedRow() const { return FFocusedRow; }
   void FocusRow(int iRow);
-  int FocusedRecord() const { return FRows.Record(FFocusedRow); }
+  // The same by result record (-1 none), as the banded view reports it.
+  void FocusRecord(int iRecord);
+  int FocusedRecord() const { return FFocusedRecord; }
   // The footer's text under a model column: its footer summary item over the shown records.
   QString FooterText(int iModelColumn) const;
 
@@ -96,6 +98,7 @@ public:
   // number with "Invalid number." and sends nothing; else SET RECORD. False when refused (the
   // cell stays in editing); on success the shown value becomes the written one.
   bool WriteCell(int iRow, TIntTableColumn& iColumn, const QString& iText);
+  bool WriteRecordCell(int iRecord, TIntTableColumn& iColumn, const QString& iText);
   bool Editable(int iRow, const TIntTableColumn& iColumn) const;
 
   // ---- settings ----
@@ -129,6 +132,8 @@ public:
 signals:
   // A value was refused: the message the cell editor shows.
   void WriteRefused(const QString& iMessage);
+  // A written cell changed the result in place: the widgets repaint.
+  void CellsChanged();
 
 protected:
   void BeforeConnect() override;
@@ -145,7 +150,7 @@ private:
   data::TRowView FRows;
   std::unique_ptr<data::TRowViewModel> FModel;
   model::TShownColumns<TIntTableColumn> FShown;
-  int FFocusedRow = -1, FKeptTop = -1, FKeptFocus = -1;
+  int FFocusedRow = -1, FFocusedRecord = -1, FKeptFocus = -1;
 };
 
 // The control on the worksheet that holds the view.

@@ -8,94 +8,163 @@ namespace zelq::studio {
 
 using namespace zelq::model;
 
+namespace {
+
+data::TViewSort SortOf(const QString& iOrder) {
+  return iOrder == "soAscending" ? data::vsAsc : iOrder == "soDescending" ? data::vsDesc : data::vsNone;
+}
+
+std::vector<widgets::TBandedSummary> Summaries(const TIntTableView& iView, const char* iPath,
+                                               const std::vector<QPointer<TIntTableColumn>>& iColumns,
+                                               widgets::TSummaryPosition iPosition) {
+  std::vector<widgets::TBandedSummary> list;
+  for (const QVariant& v : iView.Value(iPath).toList()) {
+    const QVariantMap item = v.toMap();
+    widgets::TBandedSummary s;
+    if (!data::SummaryKindOf(item.value("Kind").toString().toStdString(), s.Kind) || s.Kind == data::skNone) continue;
+    for (std::size_t c = 0; c < iColumns.size(); ++c)
+      if (iColumns[c] && iColumns[c]->Name().compare(item.value("Column").toString(), Qt::CaseInsensitive) == 0)
+        s.Column = int(c);
+    if (s.Column < 0) continue;
+    s.Format = item.value("Format").toString();
+    s.Position = iPosition;
+    s.Sorted = item.value("Sorted").toBool();
+    list.push_back(s);
+  }
+  return list;
+}
+
+}  // namespace
+
 TTableGrid::TTableGrid(TIntTableView& iView, QWidget* iParent) : QWidget(iParent), FView(&iView) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  Grid = new widgets::TDataGrid(this);
-  Grid->setObjectName("GridTable");
-  Footer = new widgets::TGridFooter(*Grid, this);
-  Footer->setObjectName("GridFooter");
-  layout->addWidget(Grid);
-  layout->addWidget(Footer);
-  Grid->setModel(&iView.Model());
-  Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  Grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  Footer->Text = [this](int iColumn) { return FView ? FView->FooterText(iColumn) : QString(); };
-  Footer->TextAlign = [](int) { return Qt::AlignRight | Qt::AlignVCenter; };
+  Banded = new widgets::TBandedView(this);
+  Banded->setObjectName("TableView");
+  layout->addWidget(Banded);
   connect(&iView, &TIntTableView::ViewChanged, this, &TTableGrid::Renew);
-  connect(Grid, &widgets::TDataGrid::CellCommitted, this, [this](int iRow, int iColumn, const QString& iText) {
-    if (TIntTableColumn* c = FView ? FView->ShownColumn(iColumn) : nullptr) FView->WriteCell(iRow, *c, iText);
+  connect(Banded, &widgets::TBandedView::FocusedRecordChanged, this, [this](int iRecord) {
+    if (FView && !FRenewing) FView->FocusRecord(iRecord);
   });
+  connect(&iView, &TIntTableView::CellsChanged, this, [this] { Banded->Records()->viewport()->update(); });
+  Banded->CommitCell = [this](int iRecord, int iColumn, const QString& iText) {
+    TIntTableColumn* c =
+        iColumn >= 0 && iColumn < int(FColumns.size()) ? FColumns[std::size_t(iColumn)].data() : nullptr;
+    return FView && c && FView->WriteRecordCell(iRecord, *c, iText);
+  };
+  for (auto signal : {&widgets::TBandedView::GroupingChanged, &widgets::TBandedView::SortingChanged,
+                      &widgets::TBandedView::LayoutChanged})
+    connect(Banded, signal, this, &TTableGrid::TakeLayout);
   Renew();
 }
 
-void TTableGrid::ConnectSelection() {
-  if (!Grid->selectionModel() || Grid->selectionModel() == FSelection) return;
-  FSelection = Grid->selectionModel();
-  connect(FSelection, &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& iCurrent) {
-    if (FView && !FRenewing) FView->FocusRow(iCurrent.isValid() ? iCurrent.row() : -1);
-  });
+// The banded view outlives this widget's members while it is freed, and it still reports its
+// focus then.
+TTableGrid::~TTableGrid() {
+  disconnect(Banded, nullptr, this, nullptr);
+  Banded->CommitCell = {};
 }
 
 void TTableGrid::Renew() {
-  if (!FView) return;
+  if (!FView || FRenewing) return;
   FRenewing = true;
-  ConnectSelection();
   TIntTableView& view = *FView;
-  Grid->ClearLooks();
-  const int columns = view.Model().columnCount();
-  for (int m = 0; m < columns; ++m) {
-    TIntTableColumn* c = view.ShownColumn(m);
-    if (!c) continue;
-    widgets::TCellLook look;
-    look.Rules = TCellRules::Studio;
-    look.Number = c->IsNumberColumn();
-    look.GroupRole = data::TRowViewModel::GroupRole;
-    look.NumberRole = data::TRowViewModel::NumberRole;
-    if (look.Number) {
+  FColumns.clear();
+  std::vector<widgets::TBandedColumn> columns;
+  for (TIntTableColumn* c : view.TableColumns()) {
+    widgets::TBandedColumn b;
+    b.Caption = c->Value("Caption").toString().isEmpty() ? c->FieldCaption() : c->Value("Caption").toString();
+    b.Field = c->FieldIndex;
+    b.Kind = c->IsNumberColumn() ? data::vkNumber : c->IsDimension() ? data::vkDimension : data::vkText;
+    b.Visible = c->Value("Visible").toBool() && (!c->IsDimension() || c->ColumnActive());
+    b.Width = c->Value("Width").toLongLong() > 0 ? int(c->Value("Width").toLongLong()) : 100;
+    b.BandIndex = int(c->Value("Position.BandIndex").toLongLong());
+    b.RowIndex = int(c->Value("Position.RowIndex").toLongLong());
+    b.LineCount = int(c->Value("Position.LineCount").toLongLong());
+    b.ColIndex = int(FColumns.size());
+    b.GroupIndex = c->IsNumberColumn() ? -1 : int(c->Value("GroupIndex").toLongLong());
+    b.SortIndex = int(c->Value("SortIndex").toLongLong());
+    b.SortOrder = SortOf(c->Value("SortOrder").toString());
+    b.Editing =
+        c->Value("Options.Editing").toBool() && (c->Kind() == client::fkDouble || c->Kind() == client::fkString);
+    b.SummaryCalc = c->Value("SummaryCalc").toStringList();
+    b.Look.Rules = TCellRules::Studio;
+    if (c->IsNumberColumn()) {
       const TThresholdRule rule = TThresholdRule::Of(*c);
-      look.Layout = rule.Layout;
-      look.Align = Qt::AlignRight | Qt::AlignVCenter;
-      look.Color = [rule](const QModelIndex& i) {
-        return rule.FontColor(i.data(data::TRowViewModel::NumberRole).toDouble(), QColor(Qt::black));
+      const QString format = c->Value("Format").toString();
+      b.Format = [format](double v) { return widgets::FormatPattern(format, v); };
+      b.Look.Number = true;
+      b.Look.Layout = rule.Layout;
+      b.Look.Align = Qt::AlignRight | Qt::AlignVCenter;
+      b.Look.Color = [rule](const QModelIndex& i) {
+        return rule.FontColor(i.data(data::TGroupTreeModel::NumberRole).toDouble(), QColor(Qt::black));
       };
-      look.Arrow = [rule](const QModelIndex& i) {
-        return rule.Arrow(i.data(data::TRowViewModel::NumberRole).toDouble());
+      b.Look.Arrow = [rule](const QModelIndex& i) {
+        return rule.Arrow(i.data(data::TGroupTreeModel::NumberRole).toDouble());
       };
     } else if (c->Value("TextColor").toLongLong() != TThresholdRule::kDefaultColor) {
       const QColor color = StudioColor(std::uint32_t(c->Value("TextColor").toLongLong()), QColor(Qt::black));
-      look.Color = [color](const QModelIndex&) { return color; };
+      b.Look.Color = [color](const QModelIndex&) { return color; };
     }
-    Grid->SetLook(m, std::move(look));
-    if (const int w = int(c->Value("Width").toLongLong()); w > 0) Grid->setColumnWidth(m, w);
+    columns.push_back(std::move(b));
+    FColumns.emplace_back(c);
   }
-  std::vector<widgets::TBand> bands;
-  if (view.Value("OptionsView.BandHeaders").toBool()) {
-    const QVariantList list = view.Value("Bands").toList();
-    for (int b = 0; b < list.size(); ++b) {
-      int first = -1, count = 0;
-      for (int m = 0; m < columns; ++m)
-        if (TIntTableColumn* c = view.ShownColumn(m); c && c->Value("Position.BandIndex").toLongLong() == b) {
-          if (first < 0) first = m;
-          ++count;
-        }
-      if (count > 0) bands.push_back({list[b].toMap().value("Caption").toString(), first, count});
-    }
+  std::vector<widgets::TBandedBand> bands;
+  for (const QVariant& v : view.Value("Bands").toList()) {
+    const QVariantMap m = v.toMap();
+    const QString fixed = m.value("FixedKind").toString();
+    bands.push_back({m.value("Caption").toString(),
+                     fixed == "fkLeft"    ? widgets::fkLeft
+                     : fixed == "fkRight" ? widgets::fkRight
+                                          : widgets::fkNone,
+                     m.value("Visible", true).toBool(), m.value("Width", 0).toInt()});
   }
-  Grid->SetBands(std::move(bands));
-  Grid->setShowGrid(view.Value("OptionsView.GridLines").toString() != "glNone");
-  Grid->verticalHeader()->setVisible(view.Value("OptionsView.Indicator").toBool());
-  Grid->setEditTriggers(view.Value("OptionsData.Editing").toBool()
-                            ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                  QAbstractItemView::AnyKeyPressed
-                            : QAbstractItemView::NoEditTriggers);
-  // The total row of the group sums is the footer's business, not a row of the grid.
-  const data::TRowView& rows = view.Rows();
-  if (rows.RowCount() > 0) Grid->setRowHidden(0, rows.IsGroup(0) && rows.Level(0) == 0);
-  Footer->setVisible(view.Value("OptionsView.Footer").toBool());
-  Footer->update();
-  if (const int row = view.FocusedRow(); row >= 0 && columns > 0) Grid->setCurrentIndex(view.Model().index(row, 0));
+  widgets::TBandedOptions o;
+  o.GroupByBox = view.Value("OptionsView.GroupByBox").toBool();
+  o.GroupFooters = view.Value("OptionsView.GroupFooters").toString() != "gfInvisible";
+  o.Footer = view.Value("OptionsView.Footer").toBool();
+  o.Indicator = view.Value("OptionsView.Indicator").toBool();
+  o.BandHeaders = view.Value("OptionsView.BandHeaders").toBool();
+  o.ColumnAutoWidth = view.Value("OptionsView.ColumnAutoWidth").toBool();
+  o.CellAutoHeight = view.Value("OptionsView.CellAutoHeight").toBool();
+  o.FilterRow = view.Value("FilterRow.Visible").toBool();
+  o.FindPanel = view.Value("FindPanel.DisplayMode").toString() == "fpdmAlways";
+  o.FindButton = false;
+  o.FindClearButton = false;
+  o.FilterBox = view.Value("FilterBox.Visible").toString() == "fvAlways";
+  o.FixedGroups = view.Value("OptionsBehavior.FixedGroups").toBool();
+  o.FixedRows = view.Value("OptionsCustomize.DataRowFixing").toBool();
+  o.Editing = view.Value("OptionsData.Editing").toBool();
+  Banded->BeginUpdate();
+  Banded->SetOptions(o);
+  Banded->SetColumns(std::move(columns));
+  Banded->SetBands(std::move(bands));
+  Banded->SetFooterSummaries(Summaries(view, "Summary.FooterSummaryItems", FColumns, widgets::spFooter));
+  Banded->SetGroupSummaries(Summaries(view, "Summary.DefaultGroupSummaryItems", FColumns, widgets::spGroup));
+  Banded->SetTable(view.Result());
+  Banded->EndUpdate();
+  Banded->ExpandAll();
+  if (view.FocusedRecord() >= 0) Banded->SetFocusedRecord(view.FocusedRecord());
+  FRenewing = false;
+}
+
+void TTableGrid::TakeLayout() {
+  if (!FView || FRenewing) return;
+  FRenewing = true;
+  // What a user changed in the widget is the columns' own, without a request.
+  const std::vector<widgets::TBandedColumn>& shown = Banded->Columns();
+  for (std::size_t i = 0; i < shown.size() && i < FColumns.size(); ++i) {
+    TIntTableColumn* c = FColumns[i];
+    if (!c) continue;
+    const widgets::TBandedColumn& b = shown[i];
+    c->TComponent::SetValue("GroupIndex", b.GroupIndex);
+    c->TComponent::SetValue("SortIndex", b.SortIndex);
+    c->TComponent::SetValue("SortOrder", b.SortOrder == data::vsAsc    ? "soAscending"
+                                         : b.SortOrder == data::vsDesc ? "soDescending"
+                                                                       : "soNone");
+    c->TComponent::SetValue("Width", b.Width);
+    c->TComponent::SetValue("Visible", b.Visible);
+  }
   FRenewing = false;
 }
 

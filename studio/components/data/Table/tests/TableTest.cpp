@@ -511,26 +511,43 @@ private slots:
   void widget() {
     TWorld w;
     w.Standard();
+    TIntTableColumn* region = w.View->Column(0);
     TIntTableColumn* amount = w.View->Column(1);
     amount->SetValue("Layout", "clArrow");
     amount->SetValue("GreaterColor", 0x008000);
     amount->SetValue("LessColor", 0x0000FF);
     w.View->SetValue("OptionsView.Footer", true);
     w.View->SetValue("OptionsView.BandHeaders", true);
+    w.View->SetValue("OptionsView.GroupByBox", true);
+    w.View->SetValue("FilterRow.Visible", true);
+    w.View->SetValue("FindPanel.DisplayMode", "fpdmAlways");
     w.View->SetValue("Summary.FooterSummaryItems",
                      QVariantList{QVariantMap{{"Kind", "skSum"}, {"Column", amount->Name()}}});
     w.Connect();
     TTableGrid grid(*w.View, nullptr);
-    grid.resize(420, 220);
+    grid.resize(520, 300);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
-    QCOMPARE(grid.Grid->model()->rowCount(), 3);
-    QCOMPARE(grid.Footer->Text(1), QString("1,480"));
-    QVERIFY(grid.Footer->isVisible());
+    QCOMPARE(grid.Banded->RowCount(), 3);
+    QCOMPARE(grid.Banded->FooterText(1), QString("1,480"));
+    QVERIFY(grid.Banded->findChild<QWidget*>("GroupByBox")->isVisible());
+    QVERIFY(grid.Banded->findChild<QWidget*>("FindPanel")->isVisible());
     QVERIFY(grid.grab().save(ShotDir() + "/table.png"));
-    // Choosing a row focuses it on the view.
-    grid.Grid->setCurrentIndex(grid.Grid->model()->index(2, 0));
-    QCOMPARE(w.View->FocusedRow(), 2);
+    // Grouping, sorting and finding in the widget send nothing; grouping goes to the column.
+    w.Server.Take();
+    grid.Banded->GroupBy(0);
+    grid.Banded->ClickHeader(1);
+    grid.Banded->SetFindText("So");
+    grid.Banded->ApplyPending();
+    QVERIFY(w.Server.Take().empty());
+    QCOMPARE(region->Value("GroupIndex").toLongLong(), 0LL);
+    QCOMPARE(amount->Value("SortOrder").toString(), QString("soAscending"));
+    QVERIFY(grid.grab().save(ShotDir() + "/table-grouped.png"));
+    // Choosing a record focuses it on the view.
+    grid.Banded->SetFindText("");
+    grid.Banded->ApplyPending();
+    QVERIFY(grid.Banded->SetFocusedRecord(2));
+    QCOMPARE(w.View->FocusedRecord(), 2);
   }
 };
 

@@ -356,6 +356,8 @@ cuWidth="Breite"
 cuGroups="Gruppen"
 cuColumn_is_fixed="Spalte ist fixiert."
 cuNo_table="Keine Tabelle."
+cuIndex="Index"
+cuActive="Aktiv"
 
 [1049]
 cuFile="Файл"
@@ -907,6 +909,8 @@ cuWidth="Width"
 cuGroups="Groups"
 cuColumn_is_fixed="Column is fixed."
 cuNo_table="No table."
+cuIndex="Index"
+cuActive="Active"
 
 )ini";
 

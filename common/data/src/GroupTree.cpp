@@ -93,7 +93,7 @@ struct TAcc {
 
 double Result(TSummaryKind iKind, const TAcc& a) {
   switch (iKind) {
-    case skSum: return a.Sum;
+    case skSum: return a.Numbers > 0 ? a.Sum : kNaN;  // no number: an empty sum, not 0
     case skMin: return a.Min;
     case skMax: return a.Max;
     case skCount: return double(a.Count);

@@ -105,7 +105,7 @@ public:
 
   // The group's value of its grouping field (the whole wire text; dimensions "name=caption").
   std::string_view KeyText(int iNode, std::string& iScratch) const;
-  // A summary; NaN where it has no value (a minimum, maximum or average over no number).
+  // A summary; NaN where it has no value (a sum, minimum, maximum or average over no number).
   double GroupSummary(int iNode, int iItem) const;
   double FooterSummary(int iItem) const;
   int GroupSummaryCount() const { return FGroupItemCount; }

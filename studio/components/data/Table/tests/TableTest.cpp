@@ -552,6 +552,32 @@ private slots:
     QVERIFY(w.Frame->Modified());
   }
 
+  // The PDF through the report link leaves Printer; a preview stores its setup and marks the
+  // worksheet modified.
+  void printing() {
+    TWorld w;
+    w.Standard();
+    w.View->Column(1)->SetValue("Layout", "clArrow");
+    w.View->SetValue("PrinterCaption", "Sales by region");
+    w.Connect();
+    w.Frame->SetModified(false);
+    QString error;
+    const QString pdf = ShotDir() + "/table.pdf";
+    QVERIFY2(TablePdf(*w.Table, pdf, "", &error), qPrintable(error));
+    QVERIFY(QFileInfo(pdf).size() > 1000);
+    QVERIFY(w.Table->Value("Printer").toString().isEmpty());
+    QVERIFY(!w.Frame->Modified());
+    PreviewTable(*w.Table, nullptr, [](const widgets::IPageSource& iSource, widgets::TPageSetup& ioSetup) {
+      QCOMPARE(iSource.RowCount(), 3);
+      QCOMPARE(iSource.Caption(), QString("Sales by region"));
+      ioSetup.Orientation = widgets::TPageSetup::poPortrait;
+    });
+    QVERIFY(!w.Table->Value("Printer").toString().isEmpty());
+    QCOMPARE(widgets::PageSetupOfText(w.Table->Value("Printer").toString()).Orientation,
+             widgets::TPageSetup::poPortrait);
+    QVERIFY(w.Frame->Modified());
+  }
+
   void widget() {
     TWorld w;
     w.Standard();

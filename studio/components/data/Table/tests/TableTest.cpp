@@ -578,6 +578,22 @@ private slots:
     QVERIFY(w.Frame->Modified());
   }
 
+  // A table dropped from the palette asks for its table, takes the worksheet's fitting filters
+  // when it is a data drop, then asks for its fields; a database table drop asks for the fields.
+  void afterDrop() {
+    TWorld w;
+    w.Table->AfterDrop(w.Host, true);
+    QCOMPARE(w.Host.Editors, (QStringList{"TEditorTableReferenceForm:Table1", "AddTableFilters:Table1",
+                                          "TEditorFieldReferenceForm:Table1"}));
+    w.Host.Editors.clear();
+    QVERIFY(w.Table->DesignCommand(w.Host, "TableConnect"));
+    QCOMPARE(w.Host.Editors, QStringList{"TEditorFieldReferenceForm:Table1"});
+    // The holder takes a database table's name for its view.
+    QVERIFY(w.Table->SetValue("Table", "Costs"));
+    QCOMPARE(w.View->Table(), QString("Costs"));
+    QCOMPARE(w.Table->IntOptions().split(',').size(), 28);
+  }
+
   void widget() {
     TWorld w;
     w.Standard();

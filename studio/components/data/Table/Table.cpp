@@ -499,6 +499,22 @@ void TIntTableView::RebuildModel() {
   emit ViewChanged();
 }
 
+bool TIntTableView::LoadSpark(const TIntTableColumn& iColumn, int iRecord, const QColor& iDefault,
+                              TGridSpark& oSpark) const {
+  oSpark.Clear();
+  oSpark.Color = iDefault;
+  const client::TCommandTable* t = Result().get();
+  if (!t || iRecord < 0 || iRecord >= t->RecordCount()) return false;
+  const TThresholdRule rule = TThresholdRule::Of(iColumn);
+  for (const QString& name : iColumn.Value("SparkFields").toStringList()) {
+    const int field = t->FindIndex(S(name));
+    if (field < 0 || t->Fields()[std::size_t(field)].FieldType != client::ftDouble) continue;
+    const double v = t->Number(iRecord, field);
+    oSpark.Add(v, rule.SparkColor(v, iDefault));
+  }
+  return !oSpark.Empty();
+}
+
 QString TIntTableView::FooterText(int iModelColumn) const {
   const TIntTableColumn* c = ShownColumn(iModelColumn);
   if (!c || c->FieldIndex < 0 || !FRows.Table()) return {};

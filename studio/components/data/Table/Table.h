@@ -80,6 +80,9 @@ public:
   // The same by result record (-1 none), as the banded view reports it.
   void FocusRecord(int iRecord);
   int FocusedRecord() const { return FFocusedRecord; }
+  // A cell spark of a record: the column's SparkFields that are number fields of the result, in
+  // order, each with the column's SparkColor of its value; false when it has none.
+  bool LoadSpark(const TIntTableColumn& iColumn, int iRecord, const QColor& iDefault, model::TGridSpark& oSpark) const;
   // The footer's text under a model column: its footer summary item over the shown records.
   QString FooterText(int iModelColumn) const;
 

@@ -104,6 +104,12 @@ void TTableGrid::Renew() {
       b.Look.Arrow = [rule](const QModelIndex& i) {
         return rule.Arrow(i.data(data::TGroupTreeModel::NumberRole).toDouble());
       };
+      QPointer<TIntTableView> owner(&view);
+      QPointer<TIntTableColumn> column(c);
+      b.Look.Spark = [owner, column](const QModelIndex& i, TGridSpark& oSpark) {
+        return owner && column &&
+               owner->LoadSpark(*column, i.data(data::TGroupTreeModel::RecordRole).toInt(), QColor(Qt::black), oSpark);
+      };
     } else if (c->Value("TextColor").toLongLong() != TThresholdRule::kDefaultColor) {
       const QColor color = StudioColor(std::uint32_t(c->Value("TextColor").toLongLong()), QColor(Qt::black));
       b.Look.Color = [color](const QModelIndex&) { return color; };

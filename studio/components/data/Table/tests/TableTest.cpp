@@ -343,6 +343,31 @@ private slots:
     QCOMPARE(TThresholdRule::Of(*c).SparkColor(value, Qt::green), QColor(Qt::green));
   }
 
+  // A cell spark takes the column's number fields of the result, each coloured by the
+  // thresholds (spark lines in the base colour); other fields are passed over.
+  void sparks() {
+    TWorld w;
+    w.Standard();
+    w.Server.Answer("CONSOLIDATE RECORDS",
+                    {{"Region:String", "Amount:Double", "Jan:Double", "Feb:Double", "Note:String"},
+                     {{"North", "5", "3", "-2", "x"}}});
+    TIntTableColumn* amount = w.View->Column(1);
+    amount->SetValue("SparkFields", QStringList{"Jan", "Note", "Feb", "Missing"});
+    amount->SetValue("Layout", "clSparkBars");
+    amount->SetValue("GreaterColor", 0x00FF00);
+    w.Connect();
+    TGridSpark spark;
+    QVERIFY(w.View->LoadSpark(*amount, 0, Qt::black, spark));
+    QCOMPARE(spark.Count(), 2);
+    QCOMPARE(spark.Item(0).Value, 3.0);
+    QCOMPARE(spark.Item(0).Color, QColor(Qt::green));
+    QCOMPARE(spark.Item(1).Color, QColor(Qt::black));
+    QVERIFY(!w.View->LoadSpark(*amount, 5, Qt::black, spark));
+    amount->SetValue("Layout", "clSparkLines");
+    QVERIFY(w.View->LoadSpark(*amount, 0, Qt::black, spark));
+    QCOMPARE(spark.Item(0).Color, QColor(Qt::black));
+  }
+
   void directValues_data() {
     QTest::addColumn<QString>("call");
     QTest::addColumn<QString>("expected");

@@ -223,6 +223,14 @@ bool TablePdf(TIntTable& iTable, const QString& iFile, const QString& iOptions, 
                                         oError, PageTexts());
 }
 
+data::TExportStatus ExportTable(TIntTable& iTable, const QString& iFile) {
+  if (!iTable.GetView()) return data::esUnknownKind;
+  TTableGrid grid(*iTable.GetView(), nullptr);
+  grid.Banded->ExpandAll();
+  const widgets::TBandedExportSource source(*grid.Banded);
+  return data::ExportRows(source, iFile, iTable.GetView()->Value("PrinterCaption").toString());
+}
+
 QWidget* MakeTableGrid(TComponent& iComponent, widgets::TWorksheetView&, QWidget* iParent) {
   auto* table = qobject_cast<TIntTable*>(&iComponent);
   TIntTableView* view = table ? table->GetView() : nullptr;

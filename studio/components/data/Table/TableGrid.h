@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "Table.h"
+#include "zelq/data/Export.h"
 #include "zelq/widgets/grid/BandedView.h"
 #include "zelq/widgets/print/ReportLinks.h"
 
@@ -41,6 +42,10 @@ private:
 void PreviewTable(TIntTable& iTable, QWidget* iParent,
                   const std::function<void(const widgets::IPageSource&, widgets::TPageSetup&)>& iShow = {});
 bool TablePdf(TIntTable& iTable, const QString& iFile, const QString& iOptions, QString* oError = nullptr);
+
+// The rows as the table shows them, groups expanded, into a file whose extension chooses the
+// writer (.txt, .csv, .html, .xml, .xlsx); the status of the export kit.
+data::TExportStatus ExportTable(TIntTable& iTable, const QString& iFile);
 
 QWidget* MakeTableGrid(model::TComponent& iComponent, widgets::TWorksheetView& iView, QWidget* iParent);
 

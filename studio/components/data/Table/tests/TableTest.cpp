@@ -619,6 +619,26 @@ private slots:
     QCOMPARE(w.Table->IntOptions().split(',').size(), 28);
   }
 
+  // The export writes the rows as shown, groups expanded with their group rows.
+  void exportCsv() {
+    TWorld w;
+    w.Standard();
+    w.Server.Answer("CONSOLIDATE RECORDS",
+                    {{"Region:String", "Amount:Double"}, {{"North", "1500"}, {"South", "-20"}, {"North", "5"}}});
+    w.View->Column(0)->SetValue("GroupIndex", 0);
+    w.Connect();
+    const QString file = ShotDir() + "/table.csv";
+    QCOMPARE(ExportTable(*w.Table, file), data::esWritten);
+    QFile csv(file);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(csv.readAll());
+    // The grouping column stands in its group rows, not as a column.
+    QCOMPARE(text, QString::fromUtf8("\xEF\xBB\xBF"
+                                     "Amount\r\nRegion: North (2)\r\n\"1,500\"\r\n5\r\n"
+                                     "Region: South (1)\r\n-20\r\n"));
+    QCOMPARE(ExportTable(*w.Table, ShotDir() + "/table.unknown"), data::esUnknownKind);
+  }
+
   void widget() {
     TWorld w;
     w.Standard();

@@ -199,6 +199,23 @@ private slots:
     QCOMPARE(w.View->TableColumns().size(), std::size_t(2));
   }
 
+  // A reply with fewer fields than the request asked for shows empty cells, never a crash.
+  void shortReply() {
+    TWorld w;
+    w.Standard();
+    w.Server.Answer("CONSOLIDATE RECORDS", {{"Region:String"}, {{"North"}}});
+    w.View->SetValue("Summary.FooterSummaryItems",
+                     QVariantList{QVariantMap{{"Kind", "skSum"}, {"Column", w.View->Column(1)->Name()}}});
+    w.View->Column(0)->SetValue("GroupIndex", 0);
+    w.Connect();
+    QVERIFY(w.View->IsActive());
+    TTableGrid grid(*w.View, nullptr);
+    grid.resize(300, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QCOMPARE(QString::fromStdString(w.View->DirectRecord("Amount", 0).AsString()), QString());
+  }
+
   void groupsAndSums() {
     TWorld w;
     w.Standard();

@@ -450,24 +450,13 @@ void TIntTableView::UpdateRows() {
     RebuildModel();
     return;
   }
+  // The records in their result order: grouping, sums, filtering and sorting are the banded
+  // view's, which shows them; a second grouping here would double the cost of every connect.
   data::TViewOptions options;
   options.Columns.resize(std::size_t(Result()->FieldCount()));
-  // Group rows carry the group sums; the footer sums its rows itself, so without groups no
-  // sums are kept.
-  QStringList summed;
-  for (const QVariant& item : Value("Summary.DefaultGroupSummaryItems").toList())
-    if (item.toMap().value("Kind").toString() != "skNone") summed << item.toMap().value("Column").toString();
-  for (TIntTableColumn* c : TableColumns()) {
-    if (c->FieldIndex < 0 || c->FieldIndex >= int(options.Columns.size())) continue;
-    data::TViewColumn& v = options.Columns[std::size_t(c->FieldIndex)];
-    v.Kind = ViewKind(*c);
-    v.IsGroup = !c->IsNumberColumn() && c->Value("GroupIndex").toLongLong() >= 0;
-    v.IsSum = c->IsNumberColumn() && summed.contains(c->Name(), Qt::CaseInsensitive);
-    const QString order = c->Value("SortOrder").toString();
-    v.Sort = order == "soAscending" ? data::vsAsc : order == "soDescending" ? data::vsDesc : data::vsNone;
-    for (const QString& l : c->Value("SummaryCalc").toStringList()) v.SummaryCalc.push_back(S(l));
-    for (const QString& l : c->Value("DataFilter").toStringList()) options.Filter.push_back(S(l));
-  }
+  for (TIntTableColumn* c : TableColumns())
+    if (c->FieldIndex >= 0 && c->FieldIndex < int(options.Columns.size()))
+      options.Columns[std::size_t(c->FieldIndex)].Kind = ViewKind(*c);
   FRows.Load(Result(), options);
   RebuildModel();
 }
@@ -570,14 +559,9 @@ void TIntTableView::Drilldown() {
   for (TIntTableColumn* c : TableColumns()) c->Drilldown(records);
 }
 
-bool TIntTableView::Reconnects(const QString& iName) const {
-  return TDataView::Reconnects(iName) || iName == "Summary.FooterSummaryItems" ||
-         iName == "Summary.DefaultGroupSummaryItems";
-}
-
 void TIntTableView::AfterSet(const QString& iName, const QVariant& iOld) {
   if (iName == "Summary.FooterSummaryItems" || iName == "Summary.DefaultGroupSummaryItems") {
-    UpdateRows();
+    RebuildModel();
     return;
   }
   if (iName.startsWith("Options") || iName.startsWith("Filter") || iName.startsWith("FindPanel") || iName == "Bands") {
@@ -591,15 +575,12 @@ void TIntTableView::ColumnChanged(TIntTableColumn& iColumn, const QString& iName
   static const QStringList kRequest{"Active",       "Kind",      "Field",       "FieldCaption",
                                     "FieldCalc",    "FieldSort", "DateCalc",    "DateOffset",
                                     "GroupCaption", "Division",  "SummaryCalc", "Groups"};
-  static const QStringList kRows{"GroupIndex", "SortIndex", "SortOrder", "DataFilter"};
   if (iName == "FieldCaption" || iName == "GroupCaption") iColumn.CheckCaption();
   if (iName == "Format" && !iColumn.IsNumberColumn()) {
     iColumn.CheckConnect();
   } else if (kRequest.contains(iName)) {
     iColumn.CheckConnect();
     if (!IsActive()) RebuildModel();
-  } else if (kRows.contains(iName)) {
-    UpdateRows();
   } else {
     RebuildModel();
   }

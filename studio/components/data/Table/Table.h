@@ -155,7 +155,6 @@ protected:
   void BeforeConnect() override;
   std::vector<std::string> RequestLines() override;
   void Fill() override;
-  bool Reconnects(const QString& iName) const override;
   void AfterSet(const QString& iName, const QVariant& iOld) override;
   QObject* DirectSender() override;
 

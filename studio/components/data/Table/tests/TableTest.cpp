@@ -228,9 +228,11 @@ private slots:
              QString("skCount"));
     QCOMPARE(w.View->FooterText(1), QString("1,480"));
     QCOMPARE(w.View->FooterText(0), QString("3"));
+    // Grouping is the widget's: the view keeps its records flat, the widget groups them.
     w.View->Column(0)->SetValue("GroupIndex", 0);
-    QVERIFY(w.View->Rows().GroupCount() == 1);
-    QVERIFY(w.View->Model().rowCount() > 3);
+    QCOMPARE(w.View->Model().rowCount(), 3);
+    TTableGrid grid(*w.View, nullptr);
+    QCOMPARE(grid.Banded->GroupedColumns(), QList<int>{0});
   }
 
   // Typed cells: the exact write, or the refusal and nothing sent.

@@ -1,5 +1,6 @@
 #include "TableGrid.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "zelq/model/Filter.h"
@@ -44,7 +45,7 @@ TTableGrid::TTableGrid(TIntTableView& iView, QWidget* iParent) : QWidget(iParent
   Banded = new widgets::TBandedView(this);
   Banded->setObjectName("TableView");
   layout->addWidget(Banded);
-  connect(&iView, &TIntTableView::ViewChanged, this, &TTableGrid::Renew);
+  connect(&iView, &TIntTableView::ViewChanged, this, &TTableGrid::RenewSoon);
   connect(Banded, &widgets::TBandedView::FocusedRecordChanged, this, [this](int iRecord) {
     if (FView && !FRenewing) FView->FocusRecord(iRecord);
   });
@@ -67,7 +68,16 @@ TTableGrid::~TTableGrid() {
   Banded->CommitCell = {};
 }
 
+void TTableGrid::RenewSoon() {
+  if (FPending) return;
+  FPending = true;
+  QTimer::singleShot(0, this, [this] {
+    if (FPending) Renew();
+  });
+}
+
 void TTableGrid::Renew() {
+  FPending = false;
   if (!FView || FRenewing) return;
   FRenewing = true;
   TIntTableView& view = *FView;

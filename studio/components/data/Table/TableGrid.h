@@ -22,8 +22,11 @@ public:
   TTableGrid(TIntTableView& iView, QWidget* iParent);
   ~TTableGrid() override;
   TIntTableView* View() const { return FView; }
-  // Columns, bands, summaries, options and the result again from the view.
+  // Columns, bands, summaries, options and the result again from the view: Renew at once;
+  // RenewSoon once on the next turn of the event loop however often the view changed (a
+  // connect changes it several times, and each renew groups every record again).
   void Renew();
+  void RenewSoon();
   widgets::TBandedView* Banded;
 
 private:
@@ -31,7 +34,7 @@ private:
   std::vector<QPointer<TIntTableColumn>> FColumns;
   void TakeLayout();
   QPointer<TIntTableView> FView;
-  bool FRenewing = false;
+  bool FRenewing = false, FPending = false;
 };
 
 // Printing through the table's report link, over a grid of the view made for it (the shown one

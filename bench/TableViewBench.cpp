@@ -56,19 +56,13 @@ private:
   const client::test::TBytes& FBytes;
 };
 
-double Load1() {
-  double l[3] = {0, 0, 0};
-  getloadavg(l, 3);
-  return l[0];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const int n = argc > 1 ? std::atoi(argv[1]) : 500000;
-  std::printf("Studio table, %d records; machine load (1 min) %.1f at start\n\n", n, Load1());
+  std::printf("Studio table, %d records; machine load (1 min) %.1f at start\n\n", n, bench::MachineLoad());
   const client::test::TBytes bytes = Reply(n);
   const double readMs = Best(5, [&] {
     client::TCommandTable t;
@@ -120,7 +114,7 @@ int main(int argc, char** argv) {
               readMs, connectMs / readMs);
   std::printf("| collapse all and expand all, painted | %.1f | %.1f | %.2f | <= 0.3 each |\n", collapseMs, readMs,
               collapseMs / readMs);
-  std::printf("\nrows shown %d; machine load (1 min) %.1f at the end\n", grid.Banded->RowCount(), Load1());
+  std::printf("\nrows shown %d; machine load (1 min) %.1f at the end\n", grid.Banded->RowCount(), bench::MachineLoad());
   model::FilterHost() = {};
   return 0;
 }

@@ -2,6 +2,7 @@
 // Timing helpers of the benchmarks that start real servers: the best of a few runs, in ms.
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 namespace zelq::bench {
 
@@ -20,6 +21,13 @@ double Best(int iRuns, F&& iWork) {
     best = std::min(best, Ms(start));
   }
   return best;
+}
+
+// The machine's load over the last minute, printed beside the figures.
+inline double MachineLoad() {
+  double l[3] = {0, 0, 0};
+  getloadavg(l, 3);
+  return l[0];
 }
 
 }  // namespace zelq::bench

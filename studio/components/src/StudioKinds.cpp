@@ -7,6 +7,7 @@
 #include "Image/Image.h"
 #include "Label/Label.h"
 #include "PageControl/PageControl.h"
+#include "Table/Table.h"
 #include "zelq/studio/StudioFilters.h"
 #include "zelq/studio/StudioRegistration.h"
 #include "zelq/widgets/print/ReportLinks.h"
@@ -25,6 +26,10 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(components::PageControlKind());
   ioTable.Add(components::PageKind());
   AddStudioFilterKinds(ioTable);
+  // The data views.
+  ioTable.Add(TableKind());
+  ioTable.Add(TableViewKind());
+  ioTable.Add(TableColumnKind());
 }
 
 const widgets::TProgramKinds& StudioKinds() {

@@ -3,34 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "zelq/client/TextHelpers.h"
-
 namespace zelq::client {
-
-TLines VerticalTableLines(const TRecordsHead& iHead, const std::vector<TVerticalRow>& iRows,
-                          std::vector<int>& oFieldIndex) {
-  TLines lines = ConsolidateRecordsHead(iHead);
-  oFieldIndex.assign(iRows.size(), -1);
-  int active = 0;
-  for (std::size_t i = 0; i < iRows.size(); ++i) {
-    if (!iRows[i].Active) continue;
-    const std::string line = BindingLine(iRows[i].Binding);
-    if (!line.empty()) lines.push_back(line);
-    const std::string sort = SortLine(iRows[i].Binding);
-    if (!sort.empty()) lines.push_back(sort);
-    oFieldIndex[i] = active++;
-  }
-  return lines;
-}
-
-TLines VerticalWriteLines(const TVerticalWrite& iWrite) {
-  TLines lines = SetRecordHead(iWrite.Table, iWrite.Field, iWrite.Value, iWrite.Subtable);
-  lines.insert(lines.end(), iWrite.FilterLines.begin(), iWrite.FilterLines.end());
-  for (const auto& [field, value] : iWrite.Items) lines.push_back(ItemLine(field, NameOfPair(value)));
-  lines.insert(lines.end(), iWrite.GroupLines.begin(), iWrite.GroupLines.end());
-  if (const std::string offset = DateOffsetLine(iWrite.DateOffset); !offset.empty()) lines.push_back(offset);
-  return lines;
-}
 
 std::string VerticalRowSection(std::string_view iName, std::string_view iTable, std::string_view iUID) {
   return "VerticalTable_" + std::string(iName) + "_" + std::string(iTable) + "_Row_" + std::string(iUID);

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "zelq/client/TableLines.h"
 #include "zelq/client/VerticalTableLines.h"
 
 namespace zelq::client {
@@ -9,8 +10,8 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-TVerticalRow Row(TFieldKind iKind, std::string iField, std::string iCaption, bool iActive = true) {
-  TVerticalRow r;
+TTableColumnLine Row(TFieldKind iKind, std::string iField, std::string iCaption, bool iActive = true) {
+  TTableColumnLine r;
   r.Active = iActive;
   r.Binding.Kind = iKind;
   r.Binding.Field = std::move(iField);
@@ -26,23 +27,24 @@ TRecordsHead Head(std::string iTable, std::string iSubtable = {}) {
   return h;
 }
 
+// The vertical table sends the table view's request: a row is what a column is.
 TEST(ClientVerticalTableLines, RequestAndFieldsOfRows) {
   struct TCase {
     const char* Name;
     TRecordsHead Head;
-    std::vector<TVerticalRow> Rows;
+    std::vector<TTableColumnLine> Rows;
     std::vector<std::string> Lines;
     std::vector<int> Fields;
   };
-  TVerticalRow region = Row(fkDimension, "Region", "Region");
+  TTableColumnLine region = Row(fkDimension, "Region", "Region");
   region.Binding.Format = "Caption1";
-  TVerticalRow sorted = Row(fkDouble, "Amount", "Sales");
+  TTableColumnLine sorted = Row(fkDouble, "Amount", "Sales");
   sorted.Binding.Sort = soDesc;
-  TVerticalRow uncaptioned = Row(fkString, "Note", "");
+  TTableColumnLine uncaptioned = Row(fkString, "Note", "");
   uncaptioned.Binding.Sort = soAsc;
-  TVerticalRow calc = Row(fkCalcDouble, "Calculated", "Margin");
+  TTableColumnLine calc = Row(fkCalcDouble, "Calculated", "Margin");
   calc.Binding.Division = dvThousand;
-  TVerticalRow grouped = Row(fkDouble, "Amount", "Last year");
+  TTableColumnLine grouped = Row(fkDouble, "Amount", "Last year");
   grouped.Binding.DateCalc = dcYear;
   grouped.Binding.DateOffset = -1;
   grouped.Binding.GroupCount = 1;
@@ -52,8 +54,8 @@ TEST(ClientVerticalTableLines, RequestAndFieldsOfRows) {
   flags.Nulls = false;
   flags.GroupsToFilters = true;
   flags.Threads = false;
-  const std::vector<std::string> head{"CONSOLIDATE RECORDS", "TABLE=[Sales]", "MAXRECORDS=500000", "NULLS=True",
-                                      "GROUPSTOFILTERS=False", "THREADS=True"};
+  const std::vector<std::string> head{"CONSOLIDATE RECORDS", "TABLE=[Sales]",         "MAXRECORDS=500000",
+                                      "NULLS=True",          "GROUPSTOFILTERS=False", "THREADS=True"};
   auto with = [&](std::vector<std::string> iMore) {
     std::vector<std::string> l = head;
     l.insert(l.end(), iMore.begin(), iMore.end());
@@ -92,27 +94,27 @@ TEST(ClientVerticalTableLines, RequestAndFieldsOfRows) {
   };
   for (const TCase& c : cases) {
     std::vector<int> fields{99};
-    EXPECT_THAT(VerticalTableLines(c.Head, c.Rows, fields), ElementsAreArray(c.Lines)) << c.Name;
+    EXPECT_THAT(TableViewRequest(c.Head, c.Rows, fields), ElementsAreArray(c.Lines)) << c.Name;
     EXPECT_THAT(fields, ElementsAreArray(c.Fields)) << c.Name;
   }
 }
 
 TEST(ClientVerticalTableLines, WriteBack) {
-  TVerticalWrite w;
+  TCellWrite w;
   w.Table = "Sales";
   w.Field = "Amount";
   w.Value = "1500";
-  EXPECT_THAT(VerticalWriteLines(w), ElementsAre("SET RECORD", "TABLE=[Sales]", "VALUE=[Amount].[1500]"))
+  EXPECT_THAT(TableViewWriteRequest(w), ElementsAre("SET RECORD", "TABLE=[Sales]", "VALUE=[Amount].[1500]"))
       << "no focused record: no item lines";
   w.Subtable = "Plan";
   w.FilterLines = {"ITEM=[Year].[2026]"};
   w.Items = {{"Region", "North=Northern region"}, {"Product", "Apples"}};
   w.GroupLines = {"ITEM=[Channel].[Shop]"};
   w.DateOffset = -1;
-  EXPECT_THAT(VerticalWriteLines(w),
-              ElementsAre("SET RECORD", "TABLE=[Sales]", "VALUE=[Amount].[1500]", "SUBTABLE=[Plan]",
-                          "ITEM=[Year].[2026]", "ITEM=[Region].[North]", "ITEM=[Product].[Apples]",
-                          "ITEM=[Channel].[Shop]", "DATEOFFSET=-1"));
+  EXPECT_THAT(
+      TableViewWriteRequest(w),
+      ElementsAre("SET RECORD", "TABLE=[Sales]", "VALUE=[Amount].[1500]", "SUBTABLE=[Plan]", "ITEM=[Year].[2026]",
+                  "ITEM=[Region].[North]", "ITEM=[Product].[Apples]", "ITEM=[Channel].[Shop]", "DATEOFFSET=-1"));
 }
 
 TEST(ClientVerticalTableLines, LayoutFileInOrderWrittenAndReadBack) {
@@ -162,8 +164,8 @@ TEST(ClientVerticalTableLines, LayoutOrder) {
   };
   const TCase cases[] = {
       {{3, 0, 1}, 4, {1, 2, 0}},
-      {{1, 1, 0}, 3, {2, 0, 1}},          // equal indexes keep their order
-      {{2, -1, 7, 0}, 3, {3, 0}},         // out of range: ignored
+      {{1, 1, 0}, 3, {2, 0, 1}},   // equal indexes keep their order
+      {{2, -1, 7, 0}, 3, {3, 0}},  // out of range: ignored
       {{}, 0, {}},
   };
   for (const TCase& c : cases) EXPECT_THAT(VerticalLayoutOrder(c.Indexes, c.Count), ElementsAreArray(c.Order));

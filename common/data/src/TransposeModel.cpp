@@ -13,7 +13,8 @@ void TTransposeProxy::setSourceModel(QAbstractItemModel* iSource) {
     auto reset = [this] { SourceReset(); };
     // Every structural change is a reset: records and fields swap axes, so a row inserted into
     // the source is a column here, and a reset is the one signal that needs no mapping.
-    FConnections.push_back(connect(iSource, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); }));
+    FConnections.push_back(
+        connect(iSource, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); }));
     FConnections.push_back(connect(iSource, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); }));
     auto* s = iSource;
     FConnections.push_back(connect(s, &QAbstractItemModel::rowsInserted, this, reset));
@@ -24,11 +25,10 @@ void TTransposeProxy::setSourceModel(QAbstractItemModel* iSource) {
     FConnections.push_back(connect(s, &QAbstractItemModel::columnsMoved, this, reset));
     FConnections.push_back(connect(iSource, &QAbstractItemModel::layoutChanged, this, reset));
     FConnections.push_back(connect(iSource, &QAbstractItemModel::dataChanged, this, &TTransposeProxy::SourceChanged));
-    FConnections.push_back(connect(iSource, &QAbstractItemModel::headerDataChanged, this,
-                                   [this](Qt::Orientation o, int iFirst, int iLast) {
-                                     emit headerDataChanged(o == Qt::Horizontal ? Qt::Vertical : Qt::Horizontal,
-                                                            iFirst, iLast);
-                                   }));
+    FConnections.push_back(connect(
+        iSource, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation o, int iFirst, int iLast) {
+          emit headerDataChanged(o == Qt::Horizontal ? Qt::Vertical : Qt::Horizontal, iFirst, iLast);
+        }));
   }
   endResetModel();
 }

@@ -7,9 +7,7 @@ namespace zelq::data {
 
 namespace {
 
-bool SameTrimmed(std::string_view iA, std::string_view iB) {
-  return client::UpperTrim(iA) == client::UpperTrim(iB);
-}
+bool SameTrimmed(std::string_view iA, std::string_view iB) { return client::UpperTrim(iA) == client::UpperTrim(iB); }
 
 // The line's value after "=" when its name is iName (trimmed, any case).
 bool LineValue(const std::string& iLine, std::string_view iName, std::string& oValue) {

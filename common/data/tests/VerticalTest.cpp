@@ -134,7 +134,8 @@ private slots:
 
     // The caption goes to the first visible dimension row; rows before it stay empty, and an
     // inactive Summary row is neither summed nor shown.
-    std::vector<data::TSummaryRow> other{Row("Sales", 1, true), Row("Hidden", 0, false, true), Row("Region", 0, false, true)};
+    std::vector<data::TSummaryRow> other{Row("Sales", 1, true), Row("Hidden", 0, false, true),
+                                         Row("Region", 0, false, true)};
     other[1].Visible = false;
     other[0].Active = false;
     other[0].SummaryValue = 9;

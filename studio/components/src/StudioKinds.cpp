@@ -7,6 +7,7 @@
 #include "Image/Image.h"
 #include "Label/Label.h"
 #include "PageControl/PageControl.h"
+#include "Vertical/VerticalTable.h"
 #include "zelq/studio/StudioFilters.h"
 #include "zelq/studio/StudioRegistration.h"
 
@@ -24,6 +25,9 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(components::PageControlKind());
   ioTable.Add(components::PageKind());
   AddStudioFilterKinds(ioTable);
+  // The vertical table and its rows.
+  ioTable.Add(VerticalTableKind());
+  ioTable.Add(VerticalTableRowKind());
 }
 
 const widgets::TProgramKinds& StudioKinds() {

@@ -1,43 +1,14 @@
 #pragma once
-// What the studio's vertical table sends and keeps, without Qt: its CONSOLIDATE RECORDS (one
-// field line per active row, each followed by its sort line), the field each active row reads
-// in the reply, the SET RECORD that writes a typed cell back (items of the focused record's
-// dimension rows), and the per-user layout of its rows in the worksheet's settings file.
-// Pure functions of their arguments; any thread.
+// What the studio's vertical table keeps without Qt: the per-user layout of its rows in the
+// worksheet's settings file. Its request and its write-back are the table view's
+// (TableLines.h): a row sends what a column does. Pure functions of their arguments; any thread.
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "zelq/client/DataLines.h"
 #include "zelq/client/IniStore.h"
 
 namespace zelq::client {
-
-// One row as its request line sees it. An inactive row sends nothing and reads no field.
-struct TVerticalRow {
-  bool Active = true;
-  TBinding Binding;
-};
-
-// The head (TABLE … THREADS), then per active row in row order its field line and, when it
-// sorts, its sort line. oFieldIndex[i] is the field row i reads in the reply: the number of
-// active rows before it, -1 for an inactive row. Visual script and filter lines follow.
-TLines VerticalTableLines(const TRecordsHead& iHead, const std::vector<TVerticalRow>& iRows,
-                          std::vector<int>& oFieldIndex);
-
-// A typed cell of a value row written back. Items are the focused record's values of the
-// active dimension rows, each with its row's field ("Region", "North=Northern region").
-struct TVerticalWrite {
-  std::string Table, Subtable, Field, Value;
-  TLines FilterLines;  // the referenced filters' input lines
-  std::vector<std::pair<std::string, std::string>> Items;
-  TLines GroupLines;  // the written row's groups: their ITEM lines and filter lines
-  int DateOffset = 0;
-};
-// SET RECORD, TABLE, VALUE=[field].[value], SUBTABLE (when set), the filter lines, one
-// ITEM=[field].[name] per item (the value's part before "="), the group lines and DATEOFFSET
-// (when not 0).
-TLines VerticalWriteLines(const TVerticalWrite& iWrite);
 
 // ---- the rows' layout per user ----
 

@@ -611,9 +611,10 @@ void TIntVerticalTable::FocusRecord(int iRecord) {
 
 void TIntVerticalTable::Drilldown() {
   if (FDrilling || !Value("Visible").toBool()) return;
+  // The summary record is no record of the result: its "Summary" is no item to filter by.
+  if (FFocused == FSummaryRecord && FSummaryRecord >= 0) return;
   FDrilling = true;
-  const int record = FFocused >= 0 && FFocused != FSummaryRecord ? FFocused : -1;
-  for (TIntVerticalTableRow* r : Rows()) r->Drilldown(record);
+  for (TIntVerticalTableRow* r : Rows()) r->Drilldown(FFocused);
   FDrilling = false;
 }
 

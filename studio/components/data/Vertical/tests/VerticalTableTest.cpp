@@ -211,6 +211,32 @@ private slots:
     QCOMPARE(grid.findChild<QLineEdit*>("CellEditor")->text(), QString("8"));
   }
 
+  // Focusing a record drills into an items filter; a second table that uses the filter reruns
+  // with its FILTER line, and the summary record drills nothing.
+  void drilldown() {
+    TWorld w;
+    w.Standard();
+    TComponent* filter = w.Frame->CreateComponent("TIntItemsFilter", *w.Frame, "FilterRegion");
+    filter->SetValue("Reference", "Region");
+    w.Table->Row(0)->SetValue("DrilldownFilter", " FilterRegion ");
+    QCOMPARE(w.Table->Row(0)->Value("DrilldownFilter").toString(), QString("FilterRegion"));
+    auto* second = static_cast<TIntVerticalTable*>(w.Frame->CreateComponent("TIntVerticalTable", *w.Frame));
+    second->SetValue("Table", "Sales");
+    second->AddRow(client::fkDouble, client::fcSum, "Amount", "Sales");
+    QCOMPARE(second->AddFilter("FilterRegion"), 0);
+    w.Connect();
+    second->Connect();
+    QVERIFY(second->IsActive());
+    w.Server.Take();
+    w.Table->FocusRecord(1);
+    QCOMPARE(filter->Value("Items").toStringList(), QStringList{"South="});
+    const QStringList rerun = w.Server.TakeLast();
+    QVERIFY2(!rerun.isEmpty() && rerun.filter("FILTER=").size() == 1, qPrintable(rerun.join("|")));
+    w.Table->FocusRecord(w.Table->SummaryRecord());
+    QCOMPARE(filter->Value("Items").toStringList(), QStringList{"South="});
+    QVERIFY(w.Server.Take().empty());
+  }
+
   void directValues() {
     TWorld w;
     w.Standard();

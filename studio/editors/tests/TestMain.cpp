@@ -4,6 +4,7 @@
 int RunEditorsTest(int argc, char** argv);
 int RunFilterEditorsTest(int argc, char** argv);
 int RunFieldEditorTest(int argc, char** argv);
+int RunVerticalTableEditorTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -11,5 +12,6 @@ int main(int argc, char** argv) {
   int failed = RunEditorsTest(argc, argv);
   failed += RunFilterEditorsTest(argc, argv);
   failed += RunFieldEditorTest(argc, argv);
+  failed += RunVerticalTableEditorTest(argc, argv);
   return failed;
 }

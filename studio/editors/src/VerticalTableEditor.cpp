@@ -61,7 +61,9 @@ TEditorVerticalTableForm::TEditorVerticalTableForm(TEditorContext iContext)
   auto list = [this](QStringList inspector::TTableFields::*iList) {
     return [this, iList] { return TableFields().*iList; };
   };
-  auto add = [this](client::TFieldKind iKind) { return [this, iKind](const QString& iField) { NewRow(iKind, iField); }; };
+  auto add = [this](client::TFieldKind iKind) {
+    return [this, iKind](const QString& iField) { NewRow(iKind, iField); };
+  };
   MenuRowsNew = AddNewMenu(
       BarRows, "MenuRowsNew",
       {{"MenuRowsNewDimension", "Dimension", list(&inspector::TTableFields::Dimensions), add(client::fkDimension)},
@@ -144,8 +146,8 @@ void TEditorVerticalTableForm::NewCalculation(bool iNumber) {
   TIntVerticalTable* table = VerticalTable();
   QString caption;
   if (!table || !AskCaption(LnStr(iNumber ? "Calculated Number" : "Calculated Text"), caption)) return;
-  if (TIntVerticalTableRow* row =
-          table->AddRow(iNumber ? client::fkCalcDouble : client::fkCalcString, client::fcSum, LnStr("Calculated"), caption))
+  if (TIntVerticalTableRow* row = table->AddRow(iNumber ? client::fkCalcDouble : client::fkCalcString, client::fcSum,
+                                                LnStr("Calculated"), caption))
     SelectNew(TInspectorTarget(row));
 }
 

@@ -366,6 +366,22 @@ private slots:
     }
   }
 
+  // The demonstration worksheet's page of the vertical table.
+  void demoPage() {
+    QFile file(QStringLiteral(ZELQ_SOURCE_DIR "/demo/Files/Studio/Start"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    auto frame = NewStudioFrame();
+    frame->SetName(text.section(' ', 1, 1).section(':', 0, 0));
+    QVERIFY(frame->FromText(text));
+    QCOMPARE(frame->ToText(), text);
+    auto* table = qobject_cast<TIntVerticalTable*>(frame->FindComponent("VerticalTableSales"));
+    QVERIFY(table);
+    QCOMPARE(table->ParentComponent()->Name(), QString("PageVertical"));
+    QCOMPARE(table->Table(), QString("Sales"));
+    QCOMPARE(int(table->Rows().size()), 3);
+  }
+
   void gridPicture() {
     TWorld w;
     w.Standard();

@@ -68,8 +68,8 @@ private slots:
       if (l.rfind("UID=", 0) != 0) sent << QString::fromStdString(l);
     QCOMPARE(sent, (QStringList{"CONSOLIDATE RECORDS", "TABLE=[Sales]", "MAXRECORDS=500000", "NULLS=True",
                                 "GROUPSTOFILTERS=False", "THREADS=True", "DIMENSION=[Region].[Region].[]",
-                                "DIMENSION=[Product].[Product].[]",
-                                "SUM=[Amount].[Amount].[Default]", "SUM=[Plan].[Plan].[Default]"}));
+                                "DIMENSION=[Product].[Product].[]", "SUM=[Amount].[Amount].[Default]",
+                                "SUM=[Plan].[Plan].[Default]"}));
     QCOMPARE(t->RecordCount(), 2);
     QCOMPARE(t->SummaryRecord(), 2);
     data::TTransposeProxy& m = t->Model();

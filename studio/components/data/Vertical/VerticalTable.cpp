@@ -11,6 +11,7 @@
 #include "zelq/client/TableLines.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/client/VerticalTableLines.h"
+#include "zelq/inspector/EditorHelpers.h"
 #include "zelq/model/ComponentTexts.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Filter.h"
@@ -847,7 +848,12 @@ void TIntVerticalTable::Init(IDesignHost&) {
 
 void TIntVerticalTable::AfterDrop(IDesignHost& iHost, bool iData) {
   if (!iHost.OpenEditorWindow("TEditorTableReferenceForm", *this)) return;
-  if (iData) iHost.OpenEditorWindow("AddTableFilters", *this);
+  TFilterHost& host = FilterHost();
+  if (iData && host.Runner && host.Connection && Frame()) {
+    const QVariantList filters = inspector::AddTableFilters({*host.Runner, *host.Connection, inspector::hpStudioRules},
+                                                            *Frame(), Value("Filters").toList(), Table());
+    if (filters != Value("Filters").toList()) Frame()->SetProperty(*this, "Filters", filters);
+  }
   iHost.OpenEditorWindow("TEditorFieldReferenceForm", *this);
 }
 

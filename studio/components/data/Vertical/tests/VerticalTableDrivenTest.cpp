@@ -121,9 +121,12 @@ private slots:
     QVERIFY(ui.Started());
     QVERIFY(ui.Until("click WinLogonForm/ButtonOK").value("ok").toBool());
     // The tour's pages one after the other until the vertical table's is shown.
-    QVERIFY(ui.Until("tree", [](const QJsonObject& a) {
-                  return QJsonDocument(a).toJson().contains("\"name\": \"PageControlTour\"");
-                }).value("ok").toBool());
+    QVERIFY(ui.Until("tree",
+                     [](const QJsonObject& a) {
+                       return QJsonDocument(a).toJson().contains("\"name\": \"PageControlTour\"");
+                     })
+                .value("ok")
+                .toBool());
     ShowPage(ui);
     const QJsonObject grid = ui.Until("rows VerticalTableSales", HasColumns);
     QVERIFY2(HasColumns(grid), QJsonDocument(grid).toJson().constData());
@@ -147,9 +150,8 @@ private slots:
     QVERIFY(ui.Until("click VerticalTableSales 60 40").value("ok").toBool());
     QVERIFY(ui.Ok("idle"));
     QVERIFY(ui.Until("click CatcherMove 20 20 double").value("ok").toBool());
-    const QJsonObject editorRows = ui.Until("rows EditorVerticalTableForm/GridRowsView", [](const QJsonObject& a) {
-      return a.value("rows").toArray().size() == 3;
-    });
+    const QJsonObject editorRows = ui.Until("rows EditorVerticalTableForm/GridRowsView",
+                                            [](const QJsonObject& a) { return a.value("rows").toArray().size() == 3; });
     QCOMPARE(Texts(editorRows.value("rows").toArray()[0])[0], QString("Region"));
     QVERIFY(ui.Ok("grab EditorVerticalTableForm " + Shots() + "/EditorVerticalTableFormDriven.png"));
     QVERIFY(ui.Ok("select EditorVerticalTableForm/GridRowsView 0 0"));

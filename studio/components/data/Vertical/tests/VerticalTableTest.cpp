@@ -9,6 +9,7 @@
 #include "ScriptedServer.h"
 #include "Vertical/VerticalTable.h"
 #include "Vertical/VerticalTableView.h"
+#include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/studio/StudioKinds.h"
 
@@ -235,6 +236,47 @@ private slots:
     w.Table->FocusRecord(w.Table->SummaryRecord());
     QCOMPARE(filter->Value("Items").toStringList(), QStringList{"South="});
     QVERIFY(w.Server.Take().empty());
+  }
+
+  // A drop from the palette asks for the table, references the worksheet's filters that fit
+  // it, then asks for the fields; database nodes dropped on it add rows or set the table.
+  void dropsAndPickers() {
+    TWorld w;
+    w.Table->SetName("VerticalTable1");
+    w.Server.Answer("SHOW TABLE FIELDS", {{"Kind:String", "Name:String", "Group:String", "Fixed:Boolean"},
+                                          {{"Dimension", "Region", "", "0"}, {"Double", "Amount", "", "0"}}});
+    TComponent* filter = w.Frame->CreateComponent("TIntItemsFilter", *w.Frame, "FilterRegion");
+    filter->SetValue("Reference", "Region");
+    w.Frame->CreateComponent("TIntItemsFilter", *w.Frame, "FilterProduct")->SetValue("Reference", "Product");
+    TRecordingDesignHost host;
+    w.Table->AfterDrop(host, true);
+    QCOMPARE(host.Editors,
+             (QStringList{"TEditorTableReferenceForm:VerticalTable1", "TEditorFieldReferenceForm:VerticalTable1"}));
+    QCOMPARE(w.Table->FilterNames(), QStringList{"FilterRegion"});
+
+    struct TCase {
+      const char* Kind;
+      const char* Name;
+      const char* Owner;
+      const char* RowKind;
+      const char* Calc;
+    };
+    const TCase rows[] = {{"Double", "Amount", "", "fkDouble", "fcSum"},
+                          {"Dimension", "Region", "", "fkDouble", "fcCountItems"},
+                          {"String", "Note", "", "fkString", "fcSum"}};
+    for (const TCase& c : rows) {
+      QVERIFY(w.Table->DropNode(c.Kind, c.Name, c.Owner));
+      const TIntVerticalTableRow* r = w.Table->Rows().back();
+      QCOMPARE(r->Field(), QString(c.Name));
+      QCOMPARE(r->Value("Kind").toString(), QString(c.RowKind));
+      QCOMPARE(r->Value("FieldCalc").toString(), QString(c.Calc));
+    }
+    QVERIFY(w.Table->DropNode("Subtable", "Plan", "Costs"));
+    QCOMPARE(w.Table->Table() + "/" + w.Table->Subtable(), QString("Costs/Plan"));
+    QVERIFY(w.Table->DropNode("Table", "Sales", ""));
+    QCOMPARE(w.Table->Table() + "/" + w.Table->Subtable(), QString("Sales/"));
+    QVERIFY(w.Table->AcceptsDrop({dkDatabaseObject, nullptr, "Subtable"}));
+    QVERIFY(!w.Table->AcceptsDrop({dkDatabaseObject, nullptr, "Tree"}));
   }
 
   void directValues() {

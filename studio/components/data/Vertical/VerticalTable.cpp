@@ -892,6 +892,40 @@ void TIntVerticalTable::OpenInput() {
   if (form.exec() == QDialog::Accepted) CheckConnect();
 }
 
+// ---- export ----
+
+std::string TVerticalExportSource::Header(int iColumn) const {
+  return iColumn == 0 ? std::string() : S(FTable.Model().headerData(iColumn - 1, Qt::Horizontal).toString());
+}
+
+bool TVerticalExportSource::IsNumberCell(int iRow, int iColumn) const {
+  const TIntVerticalTableRow* row = FTable.ShownRow(iRow);
+  return iColumn > 0 && row && row->IsDouble();
+}
+
+std::string_view TVerticalExportSource::Text(int iRow, int iColumn, std::string& iScratch) const {
+  const TIntVerticalTableRow* row = FTable.ShownRow(iRow);
+  iScratch = !row ? std::string() : iColumn == 0 ? S(row->Header()) : S(FTable.Model().index(iRow, iColumn - 1).data().toString());
+  return iScratch;
+}
+
+bool TVerticalExportSource::Number(int iRow, int iColumn, double& oValue) const {
+  const TIntVerticalTableRow* row = FTable.ShownRow(iRow);
+  if (!row || iColumn == 0) return false;
+  const client::TValue v = FTable.CellValue(*row, iColumn - 1);
+  if (v.IsNull() || v.Type() == client::ftString) return false;
+  oValue = v.AsDouble();
+  return true;
+}
+
+bool TIntVerticalTable::Export(const QString& iFile) {
+  const TVerticalExportSource source(*this);
+  const data::TExportStatus status = data::ExportRows(source, iFile, Value("PrinterCaption").toString());
+  if (status == data::esDeleteFailed) ShowFilterMessage(LnFormat("Unable to delete file \"%S\".", {iFile}));
+  if (status == data::esWriteFailed) ShowFilterMessage(LnFormat("Unable to export file \"%S\".", {iFile}));
+  return status == data::esWritten;
+}
+
 // ---- kinds ----
 
 widgets::TKindDescriptor VerticalTableKind() {

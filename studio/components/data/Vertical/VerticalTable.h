@@ -13,6 +13,7 @@
 #include <QColor>
 #include <memory>
 
+#include "zelq/data/Export.h"
 #include "zelq/data/RowView.h"
 #include "zelq/data/RowViewModel.h"
 #include "zelq/data/TransposeModel.h"
@@ -147,6 +148,16 @@ public:
   QString DirectTable() const override { return Table(); }
   void OpenDirect(model::TDirectTarget iTarget, const QString& iSender, int iX, int iY) override;
 
+  // ---- printing and export ----
+  // The print preview (ZELQ_PRINT_TO: that PDF without a window); afterwards the page setup is
+  // kept in Printer and the worksheet is modified.
+  void Print();
+  // A PDF file without a dialog, by the PDF options text; Printer is left as it is.
+  bool PDF(const QString& iFile, const QString& iOptions, QString* oError = nullptr);
+  // What the grid shows (its row captions first, a column a record, the summary record last) in
+  // the file kind of its extension; the message of a failure shown.
+  bool Export(const QString& iFile);
+
   // ---- the designer and the windows ----
   void Init(model::IDesignHost& iHost) override;
   void AfterDrop(model::IDesignHost& iHost, bool iData) override;
@@ -184,6 +195,24 @@ private:
     int Record = -1;
     QString Text;
   } FRefused;
+};
+
+// The grid as the exports read it: a row a shown row (its caption first), a column a record.
+class TVerticalExportSource : public data::IExportSource {
+public:
+  explicit TVerticalExportSource(TIntVerticalTable& iTable) : FTable(iTable) {}
+  int ColumnCount() const override { return FTable.Model().columnCount() + 1; }
+  std::string Header(int iColumn) const override;
+  bool IsNumber(int iColumn) const override { return iColumn > 0; }
+  bool IsNumberCell(int iRow, int iColumn) const override;
+  int RowCount() const override { return FTable.Model().rowCount(); }
+  data::TExportRowKind RowKind(int) const override { return data::erData; }
+  int RowLevel(int) const override { return 1; }
+  std::string_view Text(int iRow, int iColumn, std::string& iScratch) const override;
+  bool Number(int iRow, int iColumn, double& oValue) const override;
+
+private:
+  TIntVerticalTable& FTable;
 };
 
 widgets::TKindDescriptor VerticalTableKind();

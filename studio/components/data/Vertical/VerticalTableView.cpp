@@ -3,7 +3,12 @@
 #include <QHeaderView>
 #include <QTimer>
 
+#include "zelq/model/Filter.h"
+#include "zelq/model/FilterHost.h"
+#include "zelq/model/Frame.h"
+#include "zelq/model/Language.h"
 #include "zelq/widgets/WorksheetView.h"
+#include "zelq/widgets/print/Printing.h"
 
 namespace zelq::studio {
 
@@ -53,6 +58,10 @@ TVerticalGrid::TVerticalGrid(TIntVerticalTable& iTable, QWidget* iParent)
 }
 
 TCellLook TVerticalGrid::RowLook(const TIntVerticalTableRow& iRow) const {
+  return VerticalRowLook(*FTable, iRow, palette().color(QPalette::Text));
+}
+
+TCellLook VerticalRowLook(TIntVerticalTable& iTable, const TIntVerticalTableRow& iRow, const QColor& iInk) {
   TCellLook look;
   look.Rules = TCellRules::Studio;
   look.Number = iRow.IsDouble();
@@ -61,7 +70,7 @@ TCellLook TVerticalGrid::RowLook(const TIntVerticalTableRow& iRow) const {
   look.NumberRole = data::TRowViewModel::NumberRole;
   const TThresholds rules = iRow.Thresholds();
   const bool number = iRow.IsDouble();
-  const QColor ink = palette().color(QPalette::Text);
+  const QColor ink = iInk;
   const QColor text = StudioColor(rules.TextColor, ink);
   // The summary record draws its figures as plain text without threshold colours.
   look.Color = [rules, number, ink, text](const QModelIndex& i) {
@@ -71,7 +80,7 @@ TCellLook TVerticalGrid::RowLook(const TIntVerticalTableRow& iRow) const {
   look.Arrow = [rules](const QModelIndex& i) {
     return rules.Arrow(i.data(data::TRowViewModel::NumberRole).toDouble());
   };
-  QPointer<TIntVerticalTable> table = FTable;
+  QPointer<TIntVerticalTable> table = &iTable;
   const QStringList sparkFields = iRow.Value("SparkFields").toStringList();
   look.Spark = [table, rules, sparkFields, ink](const QModelIndex& i, TGridSpark& oSpark) {
     if (!table || !table->Result() || i.data(data::TTransposeProxy::SummaryRole).toBool()) return false;
@@ -130,6 +139,102 @@ bool TVerticalGrid::Commit(int iRow, int iColumn, const QString& iText) {
     if (index.isValid()) edit(index);
   });
   return false;
+}
+
+// ---- printing ----
+
+namespace {
+
+// The pages of a vertical table: its row captions, then a column a record and the summary record;
+// number cells drawn as on screen (colours, arrows, circles, bars, sparks), the summary record
+// as plain text.
+class TVerticalPageSource : public widgets::IPageSource {
+public:
+  explicit TVerticalPageSource(TIntVerticalTable& iTable) : FTable(iTable), FExport(iTable) {
+    for (int r = 0; r < iTable.Model().rowCount(); ++r) {
+      const TIntVerticalTableRow* row = iTable.ShownRow(r);
+      FLooks.push_back(
+          std::make_unique<TRowDelegate>(row ? VerticalRowLook(iTable, *row, Qt::black) : TCellLook(), nullptr));
+    }
+  }
+  QString Caption() const override { return FTable.Value("PrinterCaption").toString(); }
+  QStringList FilterLines() const override { return PrintFilterLines(&FTable, FTable.FilterNames()); }
+  int ColumnCount() const override { return FExport.ColumnCount(); }
+  QString Header(int iColumn) const override { return QString::fromStdString(FExport.Header(iColumn)); }
+  double ColumnWidth(int iColumn) const override { return iColumn == 0 ? 1.4 : 1; }
+  bool IsNumber(int iColumn) const override { return iColumn > 0; }
+  int RowCount() const override { return FExport.RowCount(); }
+  bool IsGroupRow(int) const override { return false; }
+  QString Text(int iRow, int iColumn) const override {
+    std::string scratch;
+    return QString::fromStdString(std::string(FExport.Text(iRow, iColumn, scratch)));
+  }
+  QColor TextColor(int iRow, int iColumn) const override {
+    const TIntVerticalTableRow* row = FTable.ShownRow(iRow);
+    const QModelIndex i = FTable.Model().index(iRow, iColumn - 1);
+    if (!row || iColumn == 0 || !row->IsDouble() || i.data(data::TTransposeProxy::SummaryRole).toBool())
+      return Qt::black;
+    return row->Thresholds().FontColor(i.data(data::TRowViewModel::NumberRole).toDouble(), Qt::black);
+  }
+  bool PaintCell(QPainter& iPainter, const QRectF& iRect, int iRow, int iColumn) const override {
+    const TIntVerticalTableRow* row = FTable.ShownRow(iRow);
+    const QModelIndex i = FTable.Model().index(iRow, iColumn - 1);
+    if (!row || iColumn == 0 || !row->IsDouble() || row->Thresholds().Layout == clText ||
+        i.data(data::TTransposeProxy::SummaryRole).toBool() || std::size_t(iRow) >= FLooks.size())
+      return false;
+    QStyleOptionViewItem o;
+    o.rect = iRect.toRect();
+    o.palette.setColor(QPalette::Base, Qt::white);
+    o.palette.setColor(QPalette::Text, Qt::black);
+    o.state = QStyle::State_Enabled;
+    FLooks[std::size_t(iRow)]->paint(&iPainter, o, i);
+    return true;
+  }
+
+private:
+  TIntVerticalTable& FTable;
+  TVerticalExportSource FExport;
+  std::vector<std::unique_ptr<TRowDelegate>> FLooks;
+};
+
+widgets::TPageSetup SetupOf(const TIntVerticalTable& iTable) {
+  widgets::TPageSetup setup;
+  const QString text = iTable.Value("Printer").toString();
+  if (!text.isEmpty()) setup.FromText(text.toStdString());
+  return setup;
+}
+
+}  // namespace
+
+void TIntVerticalTable::Print() {
+  const TVerticalPageSource source(*this);
+  widgets::TPageSetup setup = SetupOf(*this);
+  widgets::TPrintTexts texts;
+  texts.Page = LnStr("Page");
+  if (qEnvironmentVariableIsSet("ZELQ_PRINT_TO")) {
+    widgets::Print(source, setup, false, DataViewHost().Window, texts);
+  } else {
+    widgets::Preview(source, setup, DataViewHost().Window, texts);
+  }
+  // The page setup chosen in the preview is the component's from now on.
+  TEditScope edit(*this);
+  if (TFrame* frame = Frame())
+    frame->SetProperty(*this, "Printer", QString::fromStdString(setup.ToText()));
+  else
+    Store("Printer", QString::fromStdString(setup.ToText()));
+  MarkModified();
+}
+
+bool TIntVerticalTable::PDF(const QString& iFile, const QString& iOptions, QString* oError) {
+  const TVerticalPageSource source(*this);
+  widgets::TPrintTexts texts;
+  texts.Page = LnStr("Page");
+  QString error;
+  const bool ok =
+      widgets::WritePdf(source, iFile, SetupOf(*this), widgets::TPdfOptions::FromText(iOptions), &error, texts);
+  if (!ok) ShowFilterMessage(error);
+  if (oError) *oError = error;
+  return ok;
 }
 
 QWidget* MakeVerticalTableView(TComponent& iComponent, widgets::TWorksheetView&, QWidget* iParent) {

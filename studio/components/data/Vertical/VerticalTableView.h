@@ -12,6 +12,9 @@
 
 namespace zelq::studio {
 
+// The look of one field row: number rows by their layout and thresholds, iInk the text colour.
+widgets::TCellLook VerticalRowLook(TIntVerticalTable& iTable, const TIntVerticalTableRow& iRow, const QColor& iInk);
+
 class TVerticalGrid : public widgets::TDataGrid {
   Q_OBJECT
 public:

@@ -4,6 +4,8 @@
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "ScriptedServer.h"
@@ -12,6 +14,7 @@
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/studio/StudioKinds.h"
+#include "zelq/widgets/print/PageSetup.h"
 
 using namespace zelq;
 using namespace zelq::model;
@@ -277,6 +280,77 @@ private slots:
     QCOMPARE(w.Table->Table() + "/" + w.Table->Subtable(), QString("Sales/"));
     QVERIFY(w.Table->AcceptsDrop({dkDatabaseObject, nullptr, "Subtable"}));
     QVERIFY(!w.Table->AcceptsDrop({dkDatabaseObject, nullptr, "Tree"}));
+  }
+
+  // The PDF: numbers coloured and drawn as on screen; after the preview the page setup is the
+  // table's Printer and the worksheet is modified, a PDF file leaves both as they were.
+  void printAndPdf() {
+    TWorld w;
+    w.Standard();
+    TIntVerticalTableRow* budget = w.Table->Row(2);
+    budget->SetValue("Layout", "clArrow");
+    budget->SetValue("GreaterValue", 50.0);
+    budget->SetValue("GreaterColor", 255);  // red
+    w.Table->Row(1)->SetValue("LessValue", 60.0);
+    w.Table->Row(1)->SetValue("GreaterValue", 1000.0);
+    w.Table->Row(1)->SetValue("LessColor", 0xFF0000);  // blue
+    w.Connect();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("Vertical.pdf");
+    w.Frame->SetModified(false);
+    QVERIFY(w.Table->PDF(pdf, "Title=Sales"));
+    QVERIFY(!w.Frame->Modified());
+    QVERIFY(w.Table->Value("Printer").toString().isEmpty());
+    QCOMPARE(QProcess::execute("pdftoppm", {"-png", "-r", "72", "-f", "1", "-l", "1", pdf, dir.filePath("page")}), 0);
+    QImage page(dir.filePath("page-1.png"));
+    QVERIFY(!page.isNull());
+    page.save(Shots() + "/VerticalTablePrint.png");
+    int red = 0, blue = 0;
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x) {
+        const QColor c = page.pixelColor(x, y);
+        if (c.red() > 180 && c.green() < 80 && c.blue() < 80) ++red;
+        if (c.blue() > 180 && c.red() < 80 && c.green() < 80) ++blue;
+      }
+    QVERIFY2(red > 10, "the arrow of 80 at or above 50 is red");
+    QVERIFY2(blue > 3, "the text of 50 at or below 60 is blue");
+
+    widgets::TPageSetup portrait;
+    portrait.Orientation = widgets::TPageSetup::poPortrait;
+    portrait.Header = "Sales";
+    w.Table->SetValue("Printer", QString::fromStdString(portrait.ToText()));
+    w.Frame->SetModified(false);
+    qputenv("ZELQ_PRINT_TO", dir.filePath("Printed.pdf").toUtf8());
+    w.Table->Print();
+    qunsetenv("ZELQ_PRINT_TO");
+    QVERIFY(QFile::exists(dir.filePath("Printed.pdf")));
+    widgets::TPageSetup kept;
+    QVERIFY(kept.FromText(w.Table->Value("Printer").toString().toStdString()));
+    QCOMPARE(kept, portrait);
+    QVERIFY(w.Frame->Modified());
+  }
+
+  void exportFiles() {
+    TWorld w;
+    w.Standard();
+    w.Connect();
+    QTemporaryDir dir;
+    QVERIFY(w.Table->Export(dir.filePath("Vertical.csv")));
+    QFile csv(dir.filePath("Vertical.csv"));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(csv.readAll()),
+             QString("\uFEFF,1,2,Summary\r\nRegion,Northern region,South,Summary\r\nSales,100,50,150\r\n"
+                     "Budget,80,20,100\r\n"));
+    QVERIFY(w.Table->Export(dir.filePath("Vertical.xlsx")));
+    QProcess unzip;
+    unzip.start("unzip", {"-p", dir.filePath("Vertical.xlsx"), "xl/worksheets/sheet1.xml"});
+    QVERIFY(unzip.waitForFinished());
+    const QByteArray sheet = unzip.readAllStandardOutput();
+    // Numbers stay numbers in the record columns, the captions and dimension values are texts.
+    QVERIFY2(sheet.contains("<c r=\"B3\"><v>100</v></c>"), sheet.constData());
+    QVERIFY2(sheet.contains("<c r=\"D4\"><v>100</v></c>"), sheet.constData());
+    QVERIFY2(sheet.contains("<c r=\"B2\" t=\"inlineStr\"><is><t>Northern region</t>"), sheet.constData());
+    QVERIFY(!w.Table->Export(dir.filePath("Vertical.unknown")));
   }
 
   void directValues() {

@@ -905,7 +905,9 @@ bool TVerticalExportSource::IsNumberCell(int iRow, int iColumn) const {
 
 std::string_view TVerticalExportSource::Text(int iRow, int iColumn, std::string& iScratch) const {
   const TIntVerticalTableRow* row = FTable.ShownRow(iRow);
-  iScratch = !row ? std::string() : iColumn == 0 ? S(row->Header()) : S(FTable.Model().index(iRow, iColumn - 1).data().toString());
+  iScratch = !row           ? std::string()
+             : iColumn == 0 ? S(row->Header())
+                            : S(FTable.Model().index(iRow, iColumn - 1).data().toString());
   return iScratch;
 }
 

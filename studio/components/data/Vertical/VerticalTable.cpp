@@ -649,6 +649,22 @@ void TIntVerticalTable::ChangeDimension(const QString& iDimension) {
   }
 }
 
+void TIntVerticalTable::ChangeDivision(client::TDivision iDivision) {
+  const QString name = Q(client::DivisionNames()[std::size_t(iDivision)]);
+  bool changed = false;
+  TEditScope edit(*this);
+  for (TIntVerticalTableRow* r : Rows()) {
+    if (!r->IsDouble() || r->Division() == iDivision || r->Value("DivisionFixed").toBool()) continue;
+    r->Update = true;
+    r->SetValue("Division", name);
+    r->Update = false;
+    changed = true;
+  }
+  if (!changed) return;
+  CheckConnect();
+  MarkModified();
+}
+
 // ---- rows ----
 
 TIntVerticalTableRow* TIntVerticalTable::AddRow(client::TFieldKind iKind, client::TFieldCalc iCalc,

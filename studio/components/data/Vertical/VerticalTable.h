@@ -82,10 +82,11 @@ class TIntVerticalTable : public TDataView,
                           public model::IDirectValueSource,
                           public model::IInputTarget,
                           public model::IDrilldownTarget,
-                          public model::IDimensionTarget {
+                          public model::IDimensionTarget,
+                          public model::IDivisionTarget {
   Q_OBJECT
   Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IDirectValueSource zelq::model::IInputTarget
-                   zelq::model::IDrilldownTarget zelq::model::IDimensionTarget)
+                   zelq::model::IDrilldownTarget zelq::model::IDimensionTarget zelq::model::IDivisionTarget)
 public:
   TIntVerticalTable(const model::TComponentClass& iClass, QObject* iParent);
   ~TIntVerticalTable() override;
@@ -118,6 +119,8 @@ public:
   // The row to place iTo (row indexes); the request reruns when active.
   bool MoveRow(int iFrom, int iTo);
   void ChangeDimension(const QString& iDimension) override;
+  // Every number row whose division differs and is not fixed takes it; one rerun for all.
+  void ChangeDivision(client::TDivision iDivision) override;
   void CopyDrilldownNames(QStringList& ioList, const QString& iColor) const;
   void Drilldown() override;
   // A node of the database tree dropped on it ("Dimension", "Double", "String", "Subtable",

@@ -375,6 +375,44 @@ private slots:
     };
     for (const TCase& c : cases) QCOMPARE(QString::fromStdString(c.Got.AsString()), c.Expected);
     QCOMPARE(w.Table->DirectFields({"fkDouble"}), (QStringList{"Sales", "Budget"}));
+
+    // The cell window of a document: the focused record's dimension values, the value fields;
+    // nothing for the summary record.
+    std::vector<TDirectWindow> opened;
+    SetDirectWindowHook([&opened](const TDirectWindow& iWindow) { opened.push_back(iWindow); });
+    w.Table->FocusRecord(0);
+    w.Table->OpenDirect(dtRichEdit, "RichEdit1", 0, 0);
+    w.Table->FocusRecord(w.Table->SummaryRecord());
+    w.Table->OpenDirect(dtRichEdit, "RichEdit1", 0, 0);
+    SetDirectWindowHook(nullptr);
+    QCOMPARE(int(opened.size()), 1);
+    QCOMPARE(opened[0].Caption, QString("Northern region"));
+    QCOMPARE(opened[0].Filters, QStringList{"Region=Northern region"});
+    QCOMPARE(opened[0].Fields, (QStringList{"Budget", "Sales"}));
+  }
+
+  // A division for the whole table: the number rows that are not fixed, one rerun for all.
+  void divisionAndNotices() {
+    TWorld w;
+    w.Standard();
+    w.Table->Row(1)->SetValue("DivisionFixed", false);
+    w.Connect();
+    w.Table->ChangeDivision(client::dvThousand);
+    const auto sent = w.Server.Take();
+    QCOMPARE(int(sent.size()), 1);
+    QVERIFY(std::find(sent[0].begin(), sent[0].end(), "SUM=[Amount].[Sales].[1000]") != sent[0].end());
+    QVERIFY(std::find(sent[0].begin(), sent[0].end(), "SUM=[Plan].[Budget].[Default]") != sent[0].end());
+    // mkFrameRefresh reruns an inactive table, mkFrameLoaded activates it.
+    w.Table->Disconnect();
+    TMessenger refresh;
+    refresh.Kind = mkFrameRefresh;
+    w.Table->Messenger(refresh);
+    QVERIFY(w.Table->IsActive());
+    w.Table->Disconnect();
+    TMessenger loaded;
+    loaded.Kind = mkFrameLoaded;
+    w.Table->Messenger(loaded);
+    QVERIFY(w.Table->IsActive());
   }
 
   void layoutPerUser() {

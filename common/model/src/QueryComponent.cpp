@@ -1,5 +1,7 @@
 #include "zelq/model/QueryComponent.h"
 
+#include <algorithm>
+
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/Filter.h"
 
@@ -178,6 +180,59 @@ TComponent* TQueryComponent::FindColumn(const QString& iCaption) const {
 int TQueryComponent::FieldIndex(const TComponent* iColumn) const {
   auto* d = qobject_cast<const TQueryColumn*>(iColumn);
   return d ? d->FieldIndex : -1;
+}
+
+int TQueryComponent::FindDimension(const QString& iDimension) const {
+  const std::vector<TComponent*> columns = Columns();
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    auto* c = qobject_cast<const TQueryColumn*>(columns[i]);
+    if (c && c->Kind() == client::fkDimension &&
+        c->Field().trimmed().compare(iDimension.trimmed(), Qt::CaseInsensitive) == 0)
+      return int(i);
+  }
+  return -1;
+}
+
+void TQueryComponent::CopyDrilldownNames(QStringList& ioList, const QString& iColor) const {
+  for (TComponent* c : Columns()) AddColorEntry(ioList, c->Value("DrilldownFilter").toString(), iColor);
+}
+
+// ---- order and colours ----
+
+void ReorderChildren(TComponent& iParent, const std::vector<TComponent*>& iOrder) {
+  // Taken out and put back in the new order: a parent keeps its children in the order they came.
+  for (TComponent* c : iOrder) {
+    c->setParent(nullptr);
+    c->setParent(&iParent);
+  }
+}
+
+void MoveToIndexes(TComponent& iParent, std::vector<std::pair<TComponent*, int>> iMoves) {
+  std::stable_sort(iMoves.begin(), iMoves.end(), [](const auto& a, const auto& b) {
+    return QString("%1").arg(std::max(0, a.second), 5, 10, QChar('0')) <
+           QString("%1").arg(std::max(0, b.second), 5, 10, QChar('0'));
+  });
+  for (const auto& [component, index] : iMoves) {
+    std::vector<TComponent*> order = iParent.Children();
+    const auto at = std::find(order.begin(), order.end(), component);
+    if (at == order.end()) continue;
+    order.erase(at);
+    const int to = std::clamp(index, 0, int(order.size()));
+    order.insert(order.begin() + to, component);
+    ReorderChildren(iParent, order);
+  }
+}
+
+void AddColorEntry(QStringList& ioList, const QString& iName, const QString& iColor) {
+  if (iName.isEmpty()) return;
+  const QString line = iName + "=" + iColor;
+  if (ioList.contains(line)) return;
+  for (QString& l : ioList)
+    if (l.section('=', 0, 0) == iName) {
+      l = iName + "=Yellow";
+      return;
+    }
+  ioList << line;
 }
 
 }  // namespace zelq::model

@@ -414,42 +414,6 @@ int ShownWidth(double iColumnWidth) {
 
 // ---- settings ----
 
-void ReorderChildren(TComponent& iParent, const std::vector<TComponent*>& iOrder) {
-  // Taken out and put back in the new order: a parent keeps its children in the order they came.
-  for (TComponent* c : iOrder) {
-    c->setParent(nullptr);
-    c->setParent(&iParent);
-  }
-}
-
-void MoveToIndexes(TComponent& iParent, std::vector<std::pair<TComponent*, int>> iMoves) {
-  std::stable_sort(iMoves.begin(), iMoves.end(), [](const auto& a, const auto& b) {
-    return QString("%1").arg(std::max(0, a.second), 5, 10, QChar('0')) <
-           QString("%1").arg(std::max(0, b.second), 5, 10, QChar('0'));
-  });
-  for (const auto& [component, index] : iMoves) {
-    std::vector<TComponent*> order = iParent.Children();
-    const auto at = std::find(order.begin(), order.end(), component);
-    if (at == order.end()) continue;
-    order.erase(at);
-    const int to = std::clamp(index, 0, int(order.size()));
-    order.insert(order.begin() + to, component);
-    ReorderChildren(iParent, order);
-  }
-}
-
-void AddColorEntry(QStringList& ioList, const QString& iName, const QString& iColor) {
-  if (iName.isEmpty()) return;
-  const QString line = iName + "=" + iColor;
-  if (ioList.contains(line)) return;
-  for (QString& l : ioList)
-    if (l.section('=', 0, 0) == iName) {
-      l = iName + "=Yellow";
-      return;
-    }
-  ioList << line;
-}
-
 QString DrilldownText(const QString& iText, bool iTreeFilter) {
   QString text = iText;
   if (iTreeFilter) text = "Item:" + text;

@@ -23,6 +23,7 @@
 #include "zelq/model/Component.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Frame.h"
+#include "zelq/model/QueryComponent.h"
 #include "zelq/model/UserPrompt.h"
 
 class QWidget;
@@ -172,15 +173,10 @@ int ShownWidth(double iColumnWidth);
 
 // ---- settings ----
 
-// The components moved so that each takes the index it was remembered with: the remembered
-// ones sorted by their index written as five digits, then moved one after the other.
-void MoveToIndexes(model::TComponent& iParent, std::vector<std::pair<model::TComponent*, int>> iMoves);
-// The children of a component in a new order (without an edit: settings and loading).
-void ReorderChildren(model::TComponent& iParent, const std::vector<model::TComponent*>& iOrder);
+using model::MoveToIndexes;
+using model::ReorderChildren;
 
-// The worksheet overview's colour list: "<name>=<colour>" added once; a name listed with
-// another colour reads "<name>=Yellow". Nothing for an empty name.
-void AddColorEntry(QStringList& ioList, const QString& iName, const QString& iColor);
+using model::AddColorEntry;
 
 // "Item:" + text for a tree filter, "=" appended when it has none.
 QString DrilldownText(const QString& iText, bool iTreeFilter);

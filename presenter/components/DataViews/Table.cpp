@@ -247,27 +247,13 @@ TIntTable::~TIntTable() {
   FModel->SetView(nullptr);
 }
 
-std::vector<TIntTableColumn*> TIntTable::TableColumns() const {
-  std::vector<TIntTableColumn*> list;
-  for (TComponent* c : Columns())
-    if (auto* t = qobject_cast<TIntTableColumn*>(c)) list.push_back(t);
-  return list;
-}
+std::vector<TIntTableColumn*> TIntTable::TableColumns() const { return ColumnsOf<TIntTableColumn>(); }
 
-TIntTableColumn* TIntTable::Column(int iIndex) const {
-  const auto list = TableColumns();
-  return iIndex >= 0 && iIndex < int(list.size()) ? list[std::size_t(iIndex)] : nullptr;
-}
+TIntTableColumn* TIntTable::Column(int iIndex) const { return ColumnOf<TIntTableColumn>(iIndex); }
 
-TIntTableColumn* TIntTable::ShownColumn(int iModelColumn) const {
-  return iModelColumn >= 0 && iModelColumn < int(FShown.size()) ? FShown[std::size_t(iModelColumn)].data() : nullptr;
-}
+TIntTableColumn* TIntTable::ShownColumn(int iModelColumn) const { return FShown.At(iModelColumn); }
 
-int TIntTable::ModelColumnOf(const TIntTableColumn* iColumn) const {
-  for (std::size_t i = 0; i < FShown.size(); ++i)
-    if (FShown[i] == iColumn) return int(i);
-  return -1;
-}
+int TIntTable::ModelColumnOf(const TIntTableColumn* iColumn) const { return FShown.IndexOf(iColumn); }
 
 bool TIntTable::SetValue(const QString& iName, const QVariant& iValue) {
   if (Loading()) return TComponent::SetValue(iName, iValue);
@@ -319,7 +305,7 @@ void TIntTable::ColumnChanged(TIntTableColumn& iColumn, const QString& iName) {
 
 void TIntTable::RebuildModel() {
   std::vector<data::TRowViewModel::TColumn> columns;
-  FShown.clear();
+  FShown.Clear();
   for (TIntTableColumn* c : TableColumns()) {
     if (!c->ColumnVisible()) continue;
     data::TRowViewModel::TColumn m;
@@ -335,7 +321,7 @@ void TIntTable::RebuildModel() {
       };
     }
     columns.push_back(std::move(m));
-    FShown.emplace_back(c);
+    FShown.Add(c);
   }
   FModel->SetView(&FView, std::move(columns));
 }
@@ -531,19 +517,6 @@ void TIntTable::ChangeDimension(const QString& iDimension) {
     if (was) Connect();
     return;
   }
-}
-
-int TIntTable::FindDimension(const QString& iDimension) const {
-  const auto columns = TableColumns();
-  for (std::size_t i = 0; i < columns.size(); ++i)
-    if (columns[i]->IsDimension() &&
-        columns[i]->Field().trimmed().compare(iDimension.trimmed(), Qt::CaseInsensitive) == 0)
-      return int(i);
-  return -1;
-}
-
-void TIntTable::CopyDrilldownNames(QStringList& ioList, const QString& iColor) const {
-  for (TIntTableColumn* c : TableColumns()) AddColorEntry(ioList, c->Value("DrilldownFilter").toString(), iColor);
 }
 
 // ---- settings ----

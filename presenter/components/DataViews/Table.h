@@ -85,9 +85,6 @@ public:
   void DeleteColumn(int iIndex);
   void MoveColumn(int iFrom, int iTo);
   void ChangeDimension(const QString& iDimension) override;
-  int FindDimension(const QString& iDimension) const;
-  // "<DrilldownFilter>=<colour>" lines for the worksheet overview.
-  void CopyDrilldownNames(QStringList& ioList, const QString& iColor) const;
 
   // ---- windows ----
   void Customize() override;
@@ -131,7 +128,7 @@ private:
   void RestorePlace(int iTop, int iCurrent);
   data::TRowView FView;
   std::unique_ptr<data::TRowViewModel> FModel;
-  std::vector<QPointer<TIntTableColumn>> FShown;
+  model::TShownColumns<TIntTableColumn> FShown;
   bool FUpdate = false;
 };
 

@@ -8,6 +8,7 @@
 #include "Label/Label.h"
 #include "PageControl/PageControl.h"
 #include "Vertical/VerticalTable.h"
+#include "Table/Table.h"
 #include "zelq/studio/StudioFilters.h"
 #include "zelq/studio/StudioRegistration.h"
 
@@ -28,6 +29,10 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   // The vertical table and its rows.
   ioTable.Add(VerticalTableKind());
   ioTable.Add(VerticalTableRowKind());
+  // The data views.
+  ioTable.Add(TableKind());
+  ioTable.Add(TableViewKind());
+  ioTable.Add(TableColumnKind());
 }
 
 const widgets::TProgramKinds& StudioKinds() {

@@ -6,6 +6,7 @@
 #include "zelq/studio/FilterEditors.h"
 #include "zelq/studio/LayoutEditors.h"
 #include "zelq/studio/VerticalTableEditor.h"
+#include "zelq/studio/TableViewEditor.h"
 
 namespace zelq::studio {
 
@@ -34,6 +35,8 @@ std::map<QString, TEditorRow>& Table() {
       {"TEditorTableFilterForm", Row("EditorTableFilterForm", &TEditorTableFilterForm::LoadTableFilter)},
       // The vertical table's.
       {"TEditorVerticalTableForm", Row("EditorVerticalTableForm", &TEditorVerticalTableForm::LoadVerticalTable)},
+      // The data views.
+      {"TEditorTableForm", Row("EditorTableForm", &TEditorTableForm::LoadTable)},
   };
   return table;
 }

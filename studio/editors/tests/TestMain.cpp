@@ -5,6 +5,7 @@ int RunEditorsTest(int argc, char** argv);
 int RunFilterEditorsTest(int argc, char** argv);
 int RunFieldEditorTest(int argc, char** argv);
 int RunVerticalTableEditorTest(int argc, char** argv);
+int RunTableViewEditorTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
   failed += RunFilterEditorsTest(argc, argv);
   failed += RunFieldEditorTest(argc, argv);
   failed += RunVerticalTableEditorTest(argc, argv);
+  failed += RunTableViewEditorTest(argc, argv);
   return failed;
 }

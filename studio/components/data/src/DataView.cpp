@@ -16,6 +16,63 @@ TDataViewHost& DataViewHost() {
   return host;
 }
 
+// ---- thresholds ----
+
+namespace {
+
+int IndexIn(const QStringList& iNames, const QString& iName, int iDefault) {
+  const int i = int(iNames.indexOf(iName));
+  return i < 0 ? iDefault : i;
+}
+
+std::uint32_t ColorOf(const TComponent& iColumn, const char* iName) {
+  return std::uint32_t(iColumn.Value(iName).toLongLong());
+}
+
+}  // namespace
+
+TThresholdRule TThresholdRule::Of(const TComponent& iColumn) {
+  TThresholdRule r;
+  const client::TDivision division = client::TDivision(client::NameIndex(
+      client::DivisionNames(), iColumn.Value("Division").toString().toStdString(), client::dvDefault));
+  r.Greater = client::ApplyDivision(division, iColumn.Value("GreaterValue").toDouble());
+  r.Less = client::ApplyDivision(division, iColumn.Value("LessValue").toDouble());
+  r.GreaterArrow = TArrow(IndexIn(ArrowNames(), iColumn.Value("GreaterArrow").toString(), arUp));
+  r.LessArrow = TArrow(IndexIn(ArrowNames(), iColumn.Value("LessArrow").toString(), arDown));
+  r.TextColor = ColorOf(iColumn, "TextColor");
+  r.GreaterColor = ColorOf(iColumn, "GreaterColor");
+  r.LessColor = ColorOf(iColumn, "LessColor");
+  r.Layout = TColumnLayout(IndexIn(ColumnLayoutNames(), iColumn.Value("Layout").toString(), clText));
+  return r;
+}
+
+TArrow TThresholdRule::Arrow(double iValue) const {
+  if (!(iValue < Greater)) return GreaterArrow;
+  return iValue <= Less ? LessArrow : arNone;
+}
+
+QColor TThresholdRule::FontColor(double iValue, const QColor& iDefault) const {
+  const QColor base = StudioColor(TextColor, iDefault);
+  if (!(iValue < Greater)) return StudioColor(GreaterColor, base);
+  return iValue <= Less ? StudioColor(LessColor, base) : base;
+}
+
+QColor TThresholdRule::SparkColor(double iValue, const QColor& iDefault) const {
+  return Layout == clSparkLines ? StudioColor(TextColor, iDefault) : FontColor(iValue, iDefault);
+}
+
+std::vector<TPropertyInfo> TThresholdRule::Properties() {
+  auto color = [](const char* iName) { return Typed(IntegerProperty(iName, kDefaultColor), "TColor"); };
+  return {Typed(IdentProperty("Layout", "clText", ColumnLayoutNames()), "TColumnLayout"),
+          color("TextColor"),
+          Typed(IdentProperty("GreaterArrow", "arUp", ArrowNames()), "TArrow"),
+          color("GreaterColor"),
+          FloatProperty("GreaterValue"),
+          Typed(IdentProperty("LessArrow", "arDown", ArrowNames()), "TArrow"),
+          color("LessColor"),
+          FloatProperty("LessValue")};
+}
+
 // ---- columns ----
 
 TDataView* TDataViewColumn::View() const { return qobject_cast<TDataView*>(parent()); }

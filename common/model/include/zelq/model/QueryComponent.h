@@ -13,9 +13,11 @@
 // in AfterSet.
 //
 // User-interface thread only; a query blocks it from sending to reply.
+#include <QPointer>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "zelq/client/Command.h"
@@ -110,23 +112,29 @@ public:
   // ---- columns ----
   std::vector<TComponent*> Columns() const;
   int ColumnIndex(const TComponent* iColumn) const;
-  // Its columns of one class, in order, and the one at an index (null outside the list).
-  template <class T>
-  std::vector<T*> ColumnsOf() const {
-    std::vector<T*> list;
+  // The columns of a subclass's own column class, in order, and one of them by index (null out
+  // of range).
+  template <class TColumn>
+  std::vector<TColumn*> ColumnsOf() const {
+    std::vector<TColumn*> list;
     for (TComponent* c : Columns())
-      if (auto* t = qobject_cast<T*>(c)) list.push_back(t);
+      if (auto* t = qobject_cast<TColumn*>(c)) list.push_back(t);
     return list;
   }
-  template <class T>
-  T* ColumnOf(int iIndex) const {
-    const std::vector<T*> list = ColumnsOf<T>();
+  template <class TColumn>
+  TColumn* ColumnOf(int iIndex) const {
+    const std::vector<TColumn*> list = ColumnsOf<TColumn>();
     return iIndex >= 0 && iIndex < int(list.size()) ? list[std::size_t(iIndex)] : nullptr;
   }
   // The first column whose FieldCaption equals the text (both trimmed, any case), or null.
   TComponent* FindColumn(const QString& iCaption) const;
   // A column's field in the last result (-1: none).
   int FieldIndex(const TComponent* iColumn) const;
+  // The index of the first dimension column whose Field equals the text (both trimmed, any
+  // case), -1 when none.
+  int FindDimension(const QString& iDimension) const;
+  // "<DrilldownFilter>=<colour>" lines of the columns for the worksheet overview.
+  void CopyDrilldownNames(QStringList& ioList, const QString& iColor) const;
 
   // Stores the value; outside reading the subclass's effects follow (AfterSet).
   bool SetValue(const QString& iName, const QVariant& iValue) override;
@@ -171,5 +179,34 @@ protected:
 private:
   QString FColumnClass;
 };
+
+// The columns a grid shows, by model column; a column freed since reads as null.
+template <class TColumn>
+class TShownColumns {
+public:
+  void Clear() { FList.clear(); }
+  void Add(TColumn* iColumn) { FList.emplace_back(iColumn); }
+  int Count() const { return int(FList.size()); }
+  TColumn* At(int iModelColumn) const {
+    return iModelColumn >= 0 && iModelColumn < Count() ? FList[std::size_t(iModelColumn)].data() : nullptr;
+  }
+  int IndexOf(const TColumn* iColumn) const {
+    for (std::size_t i = 0; i < FList.size(); ++i)
+      if (FList[i] == iColumn) return int(i);
+    return -1;
+  }
+
+private:
+  std::vector<QPointer<TColumn>> FList;
+};
+
+// The components moved so that each takes the index it was remembered with: the remembered
+// ones sorted by their index written as five digits, then moved one after the other.
+void MoveToIndexes(TComponent& iParent, std::vector<std::pair<TComponent*, int>> iMoves);
+// The children of a component in a new order (without an edit: settings and loading).
+void ReorderChildren(TComponent& iParent, const std::vector<TComponent*>& iOrder);
+// The worksheet overview's colour list: "<name>=<colour>" added once; a name listed with
+// another colour reads "<name>=Yellow". Nothing for an empty name.
+void AddColorEntry(QStringList& ioList, const QString& iName, const QString& iColor);
 
 }  // namespace zelq::model

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "zelq/model/CellDrawing.h"
 #include "zelq/model/QueryComponent.h"
 
 class QWidget;
@@ -52,6 +53,27 @@ public:
   // Reruns the view's request when it is active, unless the column is being read or a change
   // of the whole view is under way (Update).
   void CheckConnect();
+};
+
+// The thresholds, arrows and colours of a number column or row (GreaterValue, LessValue,
+// GreaterArrow, LessArrow, GreaterColor, LessColor, TextColor, Layout, Division), read once
+// for many cells. Both thresholds are divided by the column's division, as the server divides
+// the values it sends. The upper test comes first: v ≥ upper gives the greater arrow and colour,
+// else v ≤ lower the lesser ones, else no arrow and the base colour (TextColor, or the cell's
+// default where TextColor is clDefault); a colour left at clDefault gives the base colour.
+// Spark lines always take the base colour.
+struct TThresholdRule {
+  double Greater = 0, Less = 0;
+  model::TArrow GreaterArrow = model::arUp, LessArrow = model::arDown;
+  std::uint32_t TextColor = kDefaultColor, GreaterColor = kDefaultColor, LessColor = kDefaultColor;
+  model::TColumnLayout Layout = model::clText;
+  static constexpr std::uint32_t kDefaultColor = 536870912;
+  static TThresholdRule Of(const model::TComponent& iColumn);
+  model::TArrow Arrow(double iValue) const;
+  QColor FontColor(double iValue, const QColor& iDefault) const;
+  QColor SparkColor(double iValue, const QColor& iDefault) const;
+  // The rows of a number column's thresholds and colours, in the order of the column tables.
+  static std::vector<model::TPropertyInfo> Properties();
 };
 
 class TDataView : public model::TQueryComponent {

@@ -1,0 +1,555 @@
+// The studio's table against a scripted server: user actions and the exact lines they send,
+// the rows a reply gives, typed cells and their SET RECORD, drill-down into filters, the
+// thresholds, direct values, the layout settings file, the worksheet text, and the widget.
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QtTest>
+
+#include "ScriptedServer.h"
+#include "Table/Table.h"
+#include "Table/TableGrid.h"
+#include "zelq/model/DesignHost.h"
+#include "zelq/model/Frame.h"
+#include "zelq/studio/StudioKinds.h"
+
+using namespace zelq;
+using namespace zelq::model;
+using namespace zelq::studio;
+using filters::test::TScriptedServer;
+
+namespace {
+
+const QString kGolden = ZELQ_TABLE_GOLDEN;
+
+struct TWorld {
+  TScriptedServer Server;
+  std::unique_ptr<TFrame> Frame = NewStudioFrame();
+  TRecordingDesignHost Host;
+  TIntTableView* View = nullptr;
+  TIntTable* Table = nullptr;
+  explicit TWorld(const QString& iName = "Table") {
+    Server.Answer("CONSOLIDATE RECORDS", {{"Region:String", "Amount:Double"},
+                                          {{"North=Northern Region", "1500"}, {"South", "-20"}, {"East=East", "0"}}});
+    Server.Answer("SET RECORD", {});
+    Table = AddTable(iName);
+    View = Table->GetView();
+  }
+  TIntTable* AddTable(const QString& iName) {
+    auto* t = qobject_cast<TIntTable*>(Frame->CreateComponent("TIntTable", *Frame, iName));
+    t->Init(Host);
+    t->GetView()->SetValue("Table", "Sales");
+    return t;
+  }
+  TIntTableColumn* Add(client::TFieldKind iKind, const QString& iField, TIntTableView* iView = nullptr) {
+    return (iView ? iView : View)->AddColumn(iKind, client::fcSum, iField, QString());
+  }
+  void Standard() {
+    Add(client::fkDimension, "Region");
+    Add(client::fkDouble, "Amount");
+  }
+  TComponent* AddItemsFilter(const QString& iName) {
+    TComponent* f = Frame->CreateComponent("TIntItemsFilter", *Frame, iName);
+    f->SetValue("Reference", "Region");
+    return f;
+  }
+  QStringList Connect() {
+    Server.Take();
+    View->Connect();
+    return Server.TakeLast();
+  }
+};
+
+QStringList Head(const QString& iMax = "500000", const QString& iSubtable = {}) {
+  QStringList l{"CONSOLIDATE RECORDS", "TABLE=[Sales]"};
+  if (!iSubtable.isEmpty()) l << "SUBTABLE=[" + iSubtable + "]";
+  return l << "MAXRECORDS=" + iMax << "NULLS=True"
+           << "GROUPSTOFILTERS=False"
+           << "THREADS=True";
+}
+
+QStringList Cells(TIntTableView& iView, int iColumn) {
+  QStringList texts;
+  for (int r = 0; r < iView.Model().rowCount(); ++r) texts << iView.Model().index(r, iColumn).data().toString();
+  return texts;
+}
+
+QString ShotDir() {
+  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
+  QDir().mkpath(dir);
+  return dir;
+}
+
+}  // namespace
+
+class TableTest : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+  // What a designer or user does, and the request it sends (nothing: no request).
+  void actions_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("lines");
+    const QStringList standard = Head() << "DIMENSION=[Region].[Region].[]"
+                                        << "SUM=[Amount].[Amount].[Default]";
+    QTest::newRow("connect") << "connect" << standard;
+    QTest::newRow("sort descending") << "sort" << (QStringList(standard) << "SORT=[Amount].[Desc]");
+    QTest::newRow("negative max records") << "max" << (Head("0") << standard.mid(6));
+    QTest::newRow("blank subtable") << "blank subtable" << standard;
+    QTest::newRow("subtable") << "subtable" << (Head("500000", "Plan") << standard.mid(6));
+    QTest::newRow("inactive dimension") << "inactive" << (Head() << "SUM=[Amount].[Amount].[Default]");
+    QTest::newRow("date offset") << "offset"
+                                 << (Head() << "DIMENSION=[Region].[Region].[]"
+                                            << "GROUPSUM=[Amount].[Amount].[Default],[2].[None]");
+    QTest::newRow("count items") << "count items"
+                                 << (Head() << "COUNTITEMS=[Region].[Region].[Default]"
+                                            << "SUM=[Amount].[Amount].[Default]");
+    QTest::newRow("division") << "division"
+                              << (Head() << "DIMENSION=[Region].[Region].[]"
+                                         << "SUM=[Amount].[Amount].[1000000]");
+    QTest::newRow("caption-less sort") << "captionless"
+                                       << (Head() << "DIMENSION=[Region].[].[]"
+                                                  << "SORT=[Region].[Asc]"
+                                                  << "SUM=[Amount].[Amount].[Default]");
+    // The view's own sorting, grouping and filtering need no request.
+    QTest::newRow("group") << "group" << QStringList();
+    QTest::newRow("filter") << "filter" << QStringList();
+    QTest::newRow("view sort") << "view sort" << QStringList();
+    QTest::newRow("format of a number") << "format" << QStringList();
+    QTest::newRow("same dimension") << "same dimension" << QStringList();
+    QTest::newRow("other dimension") << "other dimension"
+                                     << (Head() << "DIMENSION=[Product].[Product].[]"
+                                                << "SUM=[Amount].[Amount].[Default]");
+  }
+  void actions() {
+    QFETCH(QString, action);
+    QFETCH(QStringList, lines);
+    TWorld w;
+    w.Standard();
+    TIntTableColumn* region = w.View->Column(0);
+    TIntTableColumn* amount = w.View->Column(1);
+    if (action != "connect") w.Connect();
+    w.Server.Take();
+    if (action == "connect") w.View->Connect();
+    if (action == "sort") amount->SetValue("FieldSort", "soDesc");
+    if (action == "max") w.View->SetValue("MaxRecords", -3);
+    if (action == "blank subtable") {
+      w.View->SetValue("Subtable", "   ");
+      w.View->Connect();
+    }
+    if (action == "subtable") w.View->SetValue("Subtable", " Plan");
+    if (action == "inactive") region->SetValue("Active", false);
+    if (action == "offset") amount->SetValue("DateOffset", 2);
+    if (action == "count items") region->SetValue("FieldCalc", "fcCountItems");
+    if (action == "division") amount->SetValue("Division", "dvMillion");
+    if (action == "captionless") {
+      region->SetValue("FieldCaption", "");
+      region->SetValue("FieldSort", "soAsc");
+    }
+    if (action == "group") region->SetValue("GroupIndex", 0);
+    if (action == "filter") amount->SetValue("DataFilter", QStringList{"Amount\tGreater\t0"});
+    if (action == "view sort") amount->SetValue("SortOrder", "soDescending");
+    if (action == "format") amount->SetValue("Format", "#,##0.00");
+    if (action == "same dimension") w.View->ChangeDimension("Region");
+    if (action == "other dimension") w.View->ChangeDimension("Product");
+    QCOMPARE(w.Server.TakeLast(), lines);
+  }
+
+  void countItemsMakesANumberColumn() {
+    TWorld w;
+    w.Standard();
+    TIntTableColumn* region = w.View->Column(0);
+    QVERIFY(region->SetValue("FieldCalc", "fcCountItems"));
+    QCOMPARE(region->Kind(), client::fkDouble);
+    QCOMPARE(region->Value("Format").toString(), QString("#,##0"));
+    // Setters that do not apply to a kind change nothing.
+    QVERIFY(!region->SetValue("Active", false));
+    QVERIFY(region->ColumnActive());
+    TIntTableColumn* calc = w.View->AddColumn(client::fkCalcDouble, client::fcSum, "Calculated", "Share");
+    QVERIFY(!calc->SetValue("DateOffset", 3));
+    QVERIFY(!calc->SetValue("FieldCalc", "fcMax"));
+    TIntTableColumn* note = w.View->AddColumn(client::fkString, client::fcSum, "Note", "");
+    QVERIFY(!note->SetValue("Division", "dvThousand"));
+    QVERIFY(!note->SetValue("Layout", "clArrow"));
+  }
+
+  // The rows: values read by field index; a dimension shows the part after "=".
+  void rowsFromTheReply() {
+    TWorld w;
+    w.Standard();
+    QAbstractItemModelTester tester(&w.View->Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    w.Connect();
+    QVERIFY(w.View->IsActive());
+    QCOMPARE(Cells(*w.View, 0), (QStringList{"Northern Region", "South", "East"}));
+    QCOMPARE(Cells(*w.View, 1), (QStringList{"1,500", "-20", "0"}));
+    // An inactive first column: the number column still reads its own field.
+    w.View->Column(0)->SetValue("Active", false);
+    w.Server.Answer("CONSOLIDATE RECORDS", {{"Amount:Double"}, {{"7"}}});
+    w.Connect();
+    QCOMPARE(w.View->Model().columnCount(), 1);
+    QCOMPARE(Cells(*w.View, 0), QStringList{"7"});
+    // A failed request leaves the view empty and inactive, its columns as they were.
+    w.Server.Fail("CONSOLIDATE RECORDS");
+    w.Connect();
+    QVERIFY(!w.View->IsActive());
+    QCOMPARE(w.View->Model().rowCount(), 0);
+    QCOMPARE(w.View->TableColumns().size(), std::size_t(2));
+  }
+
+  void groupsAndSums() {
+    TWorld w;
+    w.Standard();
+    w.View->SetValue("Summary.FooterSummaryItems",
+                     QVariantList{QVariantMap{{"Kind", "skSum"}, {"Column", w.View->Column(1)->Name()}},
+                                  QVariantMap{{"Kind", "skSum"}, {"Column", w.View->Column(0)->Name()}}});
+    w.Connect();
+    // A sum of a dimension counts its records.
+    QCOMPARE(w.View->Value("Summary.FooterSummaryItems").toList()[1].toMap().value("Kind").toString(),
+             QString("skCount"));
+    QCOMPARE(w.View->FooterText(1), QString("1,480"));
+    QCOMPARE(w.View->FooterText(0), QString("3"));
+    w.View->Column(0)->SetValue("GroupIndex", 0);
+    QVERIFY(w.View->Rows().GroupCount() == 1);
+    QVERIFY(w.View->Model().rowCount() > 3);
+  }
+
+  // Typed cells: the exact write, or the refusal and nothing sent.
+  void typedCells_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("message");
+    const QStringList head{"SET RECORD", "TABLE=[Sales]"};
+    QTest::newRow("number") << 1 << "1234" << true
+                            << (QStringList(head) << "VALUE=[Amount].[1234]"
+                                                  << "ITEM=[Region].[North]")
+                            << "";
+    QTest::newRow("comma") << 1 << "12,5" << true
+                           << (QStringList(head) << "VALUE=[Amount].[12.5]"
+                                                 << "ITEM=[Region].[North]")
+                           << "";
+    QTest::newRow("empty writes 0") << 1 << "" << true
+                                    << (QStringList(head) << "VALUE=[Amount].[0]"
+                                                          << "ITEM=[Region].[North]")
+                                    << "";
+    QTest::newRow("no number") << 1 << "abc" << false << QStringList() << "Invalid number.";
+    QTest::newRow("text") << 2 << "Fine" << true
+                          << (QStringList(head) << "VALUE=[Note].[Fine]"
+                                                << "ITEM=[Region].[North]")
+                          << "";
+  }
+  void typedCells() {
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(bool, written);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, message);
+    TWorld w;
+    w.Standard();
+    w.Add(client::fkString, "Note");
+    w.Server.Answer("CONSOLIDATE RECORDS",
+                    {{"Region:String", "Amount:Double", "Note:String"}, {{"North=Northern Region", "1500", "x"}}});
+    w.View->SetValue("OptionsData.Editing", true);
+    TIntTableColumn* c = w.View->Column(column);
+    c->SetValue("Options.Editing", true);
+    w.Connect();
+    QVERIFY(w.View->Editable(0, *c));
+    QVERIFY(!w.View->Editable(0, *w.View->Column(0)));
+    QSignalSpy refused(w.View, &TIntTableView::WriteRefused);
+    QCOMPARE(w.View->WriteCell(0, *c, text), written);
+    QCOMPARE(w.Server.TakeLast(), lines);
+    QCOMPARE(refused.size(), written ? 0 : 1);
+    QCOMPARE(w.Server.Prompt.Messages, message.isEmpty() ? QStringList() : QStringList{message});
+    // The cell shows the value written.
+    if (written && column == 1)
+      QCOMPARE("VALUE=[Amount].[" + w.View->Model().index(0, 1).data(Qt::EditRole).toString() + "]", lines[2]);
+  }
+
+  void refusedWriteKeepsTheValue() {
+    TWorld w;
+    w.Standard();
+    w.Connect();
+    w.Server.Fail("SET RECORD", "Error: Locked.");
+    QVERIFY(!w.View->WriteCell(0, *w.View->Column(1), "5"));
+    QCOMPARE(Cells(*w.View, 1).first(), QString("1,500"));
+  }
+
+  // Focusing a row fills the drill-down filter; a second table that uses the filter reruns
+  // with the filter's line.
+  void drilldown() {
+    TWorld w;
+    w.Standard();
+    TComponent* regions = w.AddItemsFilter("Regions");
+    w.View->Column(0)->SetValue("DrilldownFilter", " Regions ");
+    QCOMPARE(w.View->Column(0)->Value("DrilldownFilter").toString(), QString("Regions"));
+    TIntTable* second = w.AddTable("Second");
+    w.Add(client::fkDouble, "Amount", second->GetView());
+    second->GetView()->AddFilter("Regions");
+    second->GetView()->Connect();
+    w.Connect();
+    w.Server.Take();
+    w.View->FocusRow(1);
+    QCOMPARE(regions->Value("Items").toStringList(), QStringList{"South="});
+    const auto sent = w.Server.Take();
+    QCOMPARE(sent.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(sent[0][1]), QString("TABLE=[Sales]"));
+    QVERIFY(std::find(sent[0].begin(), sent[0].end(), "FILTER=[Region].[South]") != sent[0].end());
+    // The same row again drills nothing.
+    w.View->FocusRow(1);
+    QVERIFY(w.Server.Take().empty());
+  }
+
+  // The single threshold rule, its division and the spark exception.
+  void thresholds_data() {
+    QTest::addColumn<double>("greater");
+    QTest::addColumn<double>("less");
+    QTest::addColumn<QString>("division");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("arrow");
+    QTest::addColumn<QString>("color");  // "greater", "less", "base"
+    QTest::newRow("zero is up") << 0.0 << 0.0 << "dvDefault" << 0.0 << int(arUp) << "greater";
+    QTest::newRow("negative is down") << 0.0 << 0.0 << "dvDefault" << -1.0 << int(arDown) << "less";
+    QTest::newRow("between") << 10.0 << 0.0 << "dvDefault" << 5.0 << int(arNone) << "base";
+    QTest::newRow("at lower") << 10.0 << 0.0 << "dvDefault" << 0.0 << int(arDown) << "less";
+    QTest::newRow("upper first") << 0.0 << 10.0 << "dvDefault" << 5.0 << int(arUp) << "greater";
+    QTest::newRow("divided upper") << 1000000.0 << 0.0 << "dvMillion" << 1.0 << int(arUp) << "greater";
+    QTest::newRow("divided between") << 1000000.0 << 0.0 << "dvMillion" << 0.5 << int(arNone) << "base";
+  }
+  void thresholds() {
+    QFETCH(double, greater);
+    QFETCH(double, less);
+    QFETCH(QString, division);
+    QFETCH(double, value);
+    QFETCH(int, arrow);
+    QFETCH(QString, color);
+    TWorld w;
+    TIntTableColumn* c = w.Add(client::fkDouble, "Amount");
+    c->SetValue("GreaterValue", greater);
+    c->SetValue("LessValue", less);
+    c->SetValue("Division", division);
+    c->SetValue("GreaterColor", 0x0000FF);  // red, low byte first
+    c->SetValue("LessColor", 0xFF0000);     // blue
+    const TThresholdRule rule = TThresholdRule::Of(*c);
+    QCOMPARE(int(rule.Arrow(value)), arrow);
+    const QColor expected = color == "greater" ? QColor(Qt::red)
+                            : color == "less"  ? QColor(Qt::blue)
+                                               : QColor(Qt::green);
+    QCOMPARE(rule.FontColor(value, Qt::green), expected);
+    c->SetValue("Layout", "clSparkLines");
+    QCOMPARE(TThresholdRule::Of(*c).SparkColor(value, Qt::green), QColor(Qt::green));
+  }
+
+  void directValues_data() {
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("inactive") << "inactive"
+                              << "#Inactive";
+    QTest::newRow("sum") << "sum Amount"
+                         << "1480";
+    QTest::newRow("value filtered") << "value Amount Region=South"
+                                    << "-20";
+    QTest::newRow("count needs no field") << "count"
+                                          << "3";
+    QTest::newRow("unknown field") << "sum Cost"
+                                   << "#FieldNotFound: Cost";
+    QTest::newRow("filter on a number") << "value Amount Amount=1"
+                                        << "#WrongField: Amount";
+    QTest::newRow("record") << "record Region 0"
+                            << "Northern Region";
+    QTest::newRow("record out of range") << "record Region 3"
+                                         << "#InvalidNumber: 4";
+    QTest::newRow("record of no column") << "record Cost 0"
+                                         << "#FieldNotFound: Cost";
+    QTest::newRow("record count") << "records"
+                                  << "3";
+  }
+  void directValues() {
+    QFETCH(QString, call);
+    QFETCH(QString, expected);
+    TWorld w;
+    w.Standard();
+    if (call != "inactive") w.Connect();
+    const QStringList p = call.split(' ');
+    client::TValue v;
+    if (p[0] == "inactive" || p[0] == "count") v = w.View->DirectValue(client::dkCount, "", {}, false);
+    if (p[0] == "sum") v = w.View->DirectValue(client::dkSum, p[1], {}, false);
+    if (p[0] == "value") v = w.View->DirectValue(client::dkValue, p[1], {p[2]}, false);
+    if (p[0] == "record") v = w.View->DirectRecord(p[1], p[2].toInt());
+    if (p[0] == "records") v = w.View->DirectRecordCount();
+    QCOMPARE(QString::fromStdString(v.AsString()), expected);
+  }
+
+  // The settings file: the golden sections, and reading them back in the saved order.
+  void layoutSettings() {
+    TWorld w;
+    w.Standard();
+    w.Add(client::fkString, "Note");
+    const auto columns = w.View->TableColumns();
+    const QStringList uids{"00000000000000000000000000000001", "00000000000000000000000000000002",
+                           "00000000000000000000000000000003"};
+    for (int i = 0; i < 3; ++i) columns[std::size_t(i)]->TComponent::SetValue("UID", uids[i]);
+    columns[1]->TComponent::SetValue("SortOrder", "soDescending");
+    columns[1]->TComponent::SetValue("SortIndex", 0);
+    client::TIniStore store;
+    w.View->SaveSettings(store);
+    QFile golden(kGolden + "/table-settings.ini");
+    if (qEnvironmentVariableIsSet("ZELQ_WRITE_GOLDEN") && golden.open(QIODevice::WriteOnly)) {
+      golden.write(QByteArray::fromStdString(store.Text()));
+      golden.close();
+    }
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromStdString(store.Text()), QString::fromUtf8(golden.readAll()));
+    // Saved places 3, 0 and 1 put the columns in that order; a broken width, band and place
+    // are ignored.
+    store.WriteInteger("Table_Table1_Sales_Column_" + uids[0].toStdString(), "Col", 2);
+    store.WriteInteger("Table_Table1_Sales_Column_" + uids[1].toStdString(), "Col", 0);
+    store.WriteInteger("Table_Table1_Sales_Column_" + uids[2].toStdString(), "Col", 1);
+    store.WriteInteger("Table_Table1_Sales_Column_" + uids[2].toStdString(), "Width", -5);
+    store.WriteInteger("Table_Table1_Sales_Column_" + uids[2].toStdString(), "Band", 7);
+    store.WriteString("Table_Table1_Sales_Column_" + uids[0].toStdString(), "SortOrder", "ascending");
+    store.WriteInteger("Table_Table1_Sales_Band_0", "Width", 0);
+    w.Connect();
+    w.View->LoadSettings(store);
+    QVERIFY(!w.View->IsActive());
+    const auto order = w.View->TableColumns();
+    QCOMPARE(order[0]->Field(), QString("Amount"));
+    QCOMPARE(order[1]->Field(), QString("Note"));
+    QCOMPARE(order[2]->Field(), QString("Region"));
+    QCOMPARE(order[1]->Value("Width").toLongLong(), 80LL);
+    QCOMPARE(order[1]->Value("Position.BandIndex").toLongLong(), 0LL);
+    QCOMPARE(order[2]->Value("SortOrder").toString(), QString("soAscending"));
+    // A place out of range is ignored too.
+    store.WriteInteger("Table_Table1_Sales_Column_" + uids[2].toStdString(), "Col", 99);
+    w.View->LoadSettings(store);
+    QCOMPARE(w.View->TableColumns()[1]->Field(), QString("Note"));
+  }
+
+  // The worksheet text of a table with bands, sums, styles and groups: golden, and read back
+  // to the same bytes.
+  void worksheetText() {
+    TWorld w;
+    w.Frame->SetName("Frame_00000000000000000000000000000000");
+    w.Standard();
+    TIntTableColumn* region = w.View->Column(0);
+    TIntTableColumn* amount = w.View->Column(1);
+    region->TComponent::SetValue("UID", "00000000000000000000000000000001");
+    amount->TComponent::SetValue("UID", "00000000000000000000000000000002");
+    region->SetValue("GroupIndex", 0);
+    amount->SetValue("Layout", "clArrow");
+    amount->SetValue("GreaterColor", 32768);
+    amount->SetValue("Groups", QVariantList{QVariantMap{{"Dimension", "Region"}, {"Item", "North"}}});
+    w.View->SetValue("Bands", QVariantList{QVariantMap{{"Caption", "Standard"}},
+                                           QVariantMap{{"Caption", "Sums"}, {"FixedKind", "fkRight"}, {"Width", 120}}});
+    amount->SetValue("Position.BandIndex", 1);
+    w.View->SetValue("Summary.FooterSummaryItems",
+                     QVariantList{QVariantMap{{"Kind", "skSum"}, {"Column", amount->Name()}, {"Format", "#,##0"}}});
+    w.View->SetValue("Summary.DefaultGroupSummaryItems",
+                     QVariantList{QVariantMap{{"Kind", "skSum"}, {"Column", amount->Name()}, {"Sorted", true}}});
+    w.View->SetValue("OptionsView.Footer", true);
+    const QString text = w.Frame->ToText();
+    QFile golden(kGolden + "/table.worksheet");
+    if (qEnvironmentVariableIsSet("ZELQ_WRITE_GOLDEN") && golden.open(QIODevice::WriteOnly)) {
+      golden.write(text.toUtf8());
+      golden.close();
+    }
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    const QString expected = QString::fromUtf8(golden.readAll());
+    QCOMPARE(text, expected);
+    std::unique_ptr<TFrame> read = NewStudioFrame();
+    QString error;
+    QVERIFY2(read->FromText(expected, &error), qPrintable(error));
+    // A worksheet read takes a frame name of its own; the rest reads back to the same bytes.
+    QCOMPARE(read->ToText().section("\r\n", 1), expected.section("\r\n", 1));
+    auto* table = qobject_cast<TIntTable*>(read->FindComponent("Table"));
+    QVERIFY(table && table->GetView());
+    QCOMPARE(table->GetView()->TableColumns().size(), std::size_t(2));
+  }
+
+  void addCopyDeleteColumns() {
+    TWorld w;
+    w.Standard();
+    w.View->SetValue("VisualScript", QStringList{"GROUP=Amount", "ITEM=Sum"});
+    w.Connect();
+    TIntTableColumn* amount = w.View->Column(1);
+    amount->SetValue("DrilldownFilter", "Regions");
+    TIntTableColumn* copy = w.View->CopyColumn(amount, "Budget");
+    QCOMPARE(w.View->ColumnIndex(copy), 2);
+    QVERIFY(copy->Value("UID") != amount->Value("UID"));
+    QVERIFY(copy->Value("DrilldownFilter").toString().isEmpty());
+    QCOMPARE(w.View->VisualScript(), (QStringList{"GROUP=Amount", "ITEM=Sum", "GROUP=Budget", "ITEM=Sum"}));
+    QVERIFY(w.View->IsActive());
+    // A renamed caption renames its block of the visual script.
+    copy->SetValue("FieldCaption", "Plan");
+    QCOMPARE(w.View->VisualScript().mid(2), (QStringList{"GROUP=Plan", "ITEM=Sum"}));
+    w.View->SetValue("Summary.FooterSummaryItems",
+                     QVariantList{QVariantMap{{"Kind", "skSum"}, {"Column", copy->Name()}}});
+    w.View->DeleteColumn(2);
+    QCOMPARE(w.View->TableColumns().size(), std::size_t(2));
+    QVERIFY(w.View->Value("Summary.FooterSummaryItems").toList().isEmpty());
+    QCOMPARE(w.View->VisualScript(), (QStringList{"GROUP=Amount", "ITEM=Sum"}));
+    QVERIFY(w.Frame->Modified());
+  }
+
+  void drops() {
+    TWorld w;
+    w.Standard();
+    w.Connect();
+    w.Server.Take();
+    QVERIFY(w.View->DropNode("Table", "Costs", ""));
+    QCOMPARE(w.View->Table(), QString("Costs"));
+    QCOMPARE(w.Server.TakeLast().mid(0, 2), (QStringList{"CONSOLIDATE RECORDS", "TABLE=[Costs]"}));
+    QVERIFY(w.View->DropNode("Subtable", "Plan", "Sales"));
+    QCOMPARE(w.Server.TakeLast().mid(0, 3), (QStringList{"CONSOLIDATE RECORDS", "TABLE=[Sales]", "SUBTABLE=[Plan]"}));
+    QVERIFY(w.View->DropNode("Double", "Cost", ""));
+    QCOMPARE(w.View->TableColumns().back()->Field(), QString("Cost"));
+    // The inspector's Table deactivates instead.
+    w.View->SetValue("Table", "Other");
+    QVERIFY(!w.View->IsActive());
+  }
+
+  void widget() {
+    TWorld w;
+    w.Standard();
+    TIntTableColumn* region = w.View->Column(0);
+    TIntTableColumn* amount = w.View->Column(1);
+    amount->SetValue("Layout", "clArrow");
+    amount->SetValue("GreaterColor", 0x008000);
+    amount->SetValue("LessColor", 0x0000FF);
+    w.View->SetValue("OptionsView.Footer", true);
+    w.View->SetValue("OptionsView.BandHeaders", true);
+    w.View->SetValue("OptionsView.GroupByBox", true);
+    w.View->SetValue("FilterRow.Visible", true);
+    w.View->SetValue("FindPanel.DisplayMode", "fpdmAlways");
+    w.View->SetValue("Summary.FooterSummaryItems",
+                     QVariantList{QVariantMap{{"Kind", "skSum"}, {"Column", amount->Name()}}});
+    w.Connect();
+    TTableGrid grid(*w.View, nullptr);
+    grid.resize(520, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QCOMPARE(grid.Banded->RowCount(), 3);
+    QCOMPARE(grid.Banded->FooterText(1), QString("1,480"));
+    QVERIFY(grid.Banded->findChild<QWidget*>("GroupByBox")->isVisible());
+    QVERIFY(grid.Banded->findChild<QWidget*>("FindPanel")->isVisible());
+    QVERIFY(grid.grab().save(ShotDir() + "/table.png"));
+    // Grouping, sorting and finding in the widget send nothing; grouping goes to the column.
+    w.Server.Take();
+    grid.Banded->GroupBy(0);
+    grid.Banded->ClickHeader(1);
+    grid.Banded->SetFindText("So");
+    grid.Banded->ApplyPending();
+    QVERIFY(w.Server.Take().empty());
+    QCOMPARE(region->Value("GroupIndex").toLongLong(), 0LL);
+    QCOMPARE(amount->Value("SortOrder").toString(), QString("soAscending"));
+    QVERIFY(grid.grab().save(ShotDir() + "/table-grouped.png"));
+    // Choosing a record focuses it on the view.
+    grid.Banded->SetFindText("");
+    grid.Banded->ApplyPending();
+    QVERIFY(grid.Banded->SetFocusedRecord(2));
+    QCOMPARE(w.View->FocusedRecord(), 2);
+  }
+};
+
+QTEST_MAIN(TableTest)
+#include "TableTest.moc"

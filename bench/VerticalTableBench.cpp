@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
   table->AddRow(client::fkDimension, client::fcSum, "Region", {});
   const char* layouts[] = {"clText", "clArrow", "clCircle", "clPercent", "clPercentPoint", "clPercentPositive"};
   for (int f = 0; f < kNumberRows; ++f) {
-    studio::TIntVerticalTableRow* row = table->AddRow(client::fkDouble, client::fcSum, "Value" + QString::number(f), {});
+    studio::TIntVerticalTableRow* row =
+        table->AddRow(client::fkDouble, client::fcSum, "Value" + QString::number(f), {});
     row->SetValue("Layout", layouts[f % 6]);
     row->SetValue("GreaterValue", 500.0);
     row->SetValue("GreaterColor", 0x00A000);
@@ -103,8 +104,8 @@ int main(int argc, char** argv) {
   const double base = std::min(first, firstAgain);
   const int shown = grid.horizontalHeader()->visualIndexAt(grid.viewport()->width() - 1) -
                     grid.horizontalHeader()->visualIndexAt(0) + 1;
-  std::printf("Vertical table, %d records x %d rows, grid %dx%d (about %d records shown)\n", records,
-              kNumberRows + 1, grid.viewport()->width(), grid.viewport()->height(), shown);
+  std::printf("Vertical table, %d records x %d rows, grid %dx%d (about %d records shown)\n", records, kNumberRows + 1,
+              grid.viewport()->width(), grid.viewport()->height(), shown);
   std::printf("| step | ms | ratio |\n|---|---:|---:|\n");
   std::printf("| reading the reply (yardstick) | %.2f | 1.00 |\n", read);
   std::printf("| connect: request, reply, records and summary | %.2f | %.2f x reading |\n", connect, connect / read);

@@ -7,8 +7,8 @@
 #include "Image/Image.h"
 #include "Label/Label.h"
 #include "PageControl/PageControl.h"
-#include "Vertical/VerticalTable.h"
 #include "Table/Table.h"
+#include "Vertical/VerticalTable.h"
 #include "zelq/studio/StudioFilters.h"
 #include "zelq/studio/StudioRegistration.h"
 

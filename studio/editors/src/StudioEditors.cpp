@@ -5,8 +5,8 @@
 #include "zelq/model/Frame.h"
 #include "zelq/studio/FilterEditors.h"
 #include "zelq/studio/LayoutEditors.h"
-#include "zelq/studio/VerticalTableEditor.h"
 #include "zelq/studio/TableViewEditor.h"
+#include "zelq/studio/VerticalTableEditor.h"
 
 namespace zelq::studio {
 

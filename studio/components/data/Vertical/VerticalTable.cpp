@@ -373,13 +373,6 @@ TIntVerticalTableRow* TIntVerticalTable::FindRow(const QString& iCaption) const 
   return nullptr;
 }
 
-int TIntVerticalTable::FindDimension(const QString& iField) const {
-  const auto rows = Rows();
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    if (rows[i]->IsDimension() && rows[i]->Field() == iField) return int(i);
-  return -1;
-}
-
 bool TIntVerticalTable::SetValue(const QString& iName, const QVariant& iValue) {
   if (!Loading() && iName == "DrilldownFilter") return TDataView::SetValue(iName, iValue.toString().trimmed());
   return TDataView::SetValue(iName, iValue);
@@ -617,21 +610,6 @@ void TIntVerticalTable::Drilldown() {
   FDrilling = true;
   for (TIntVerticalTableRow* r : Rows()) r->Drilldown(FFocused);
   FDrilling = false;
-}
-
-void TIntVerticalTable::CopyDrilldownNames(QStringList& ioList, const QString& iColor) const {
-  for (TIntVerticalTableRow* r : Rows()) {
-    const QString name = r->Value("DrilldownFilter").toString();
-    if (name.isEmpty()) continue;
-    const QString line = name + "=" + iColor;
-    bool listed = false;
-    for (QString& l : ioList) {
-      if (l.section('=', 0, 0).compare(name, Qt::CaseInsensitive) != 0) continue;
-      listed = true;
-      if (l != line) l = name + "=Yellow";
-    }
-    if (!listed) ioList << line;
-  }
 }
 
 void TIntVerticalTable::ChangeDimension(const QString& iDimension) {

@@ -110,8 +110,6 @@ public:
 
   // The first row whose FieldCaption equals the text (trimmed, any case), or null.
   TIntVerticalTableRow* FindRow(const QString& iCaption) const;
-  // The first dimension row on that field, -1 when none.
-  int FindDimension(const QString& iField) const;
   TIntVerticalTableRow* AddRow(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
                                const QString& iCaption);
   TIntVerticalTableRow* CopyRow(TIntVerticalTableRow* iOld, const QString& iCaption);
@@ -121,7 +119,6 @@ public:
   void ChangeDimension(const QString& iDimension) override;
   // Every number row whose division differs and is not fixed takes it; one rerun for all.
   void ChangeDivision(client::TDivision iDivision) override;
-  void CopyDrilldownNames(QStringList& ioList, const QString& iColor) const;
   void Drilldown() override;
   // A node of the database tree dropped on it ("Dimension", "Double", "String", "Subtable",
   // "Table"; iOwner the subtable's table) or a filter component's name ("Filter").

@@ -56,7 +56,8 @@ private slots:
   void everyKindHasOneRow() {
     const model::TClassRegistry& s = studio::StudioRegistry();
     // The kinds table of the studio, and its frame and filter base.
-    QCOMPARE(s.Classes().size(), std::size_t(50));  // the kinds table and the filters' base class
+    // The kinds table and the filters' base class, the table's columns and the vertical table's rows.
+    QCOMPARE(s.Classes().size(), std::size_t(52));
     QVERIFY(s.Find("TIntGrid")->Available());
     QVERIFY(s.Find("TIntLabel")->Available());
     QVERIFY(!s.Find("TIntTable")->Available());  // known, not built

@@ -329,6 +329,9 @@ cuGroups="Gruppen"
 cuConvert="Umwandeln"
 cuVertical_Table_Row="Zeile der vertikalen Tabelle"
 cuNo_table="Keine Tabelle."
+cuPage="Seite"
+cuUnable_to_delete_file_S="Datei "%S" kann nicht gelöscht werden."
+cuUnable_to_export_file_S="Datei "%S" kann nicht exportiert werden."
 [1049]
 cuFile="Файл"
 cuNew="Новый"
@@ -852,6 +855,9 @@ cuGroups="Groups"
 cuConvert="Convert"
 cuVertical_Table_Row="Vertical Table Row"
 cuNo_table="No table."
+cuPage="Page"
+cuUnable_to_delete_file_S="Unable to delete file "%S"."
+cuUnable_to_export_file_S="Unable to export file "%S"."
 
 
 )ini";

@@ -484,6 +484,35 @@ private slots:
     QCOMPARE(f.View.ShownColumns(), (std::vector<int>{1, 2}));
   }
 
+  void fixedGroupsKeepTheGroupRowInSight() {
+    TFixture f;
+    f.View.resize(400, 190);
+    f.View.GroupBy(0);
+    widgets::TBandedOptions o = f.View.Options();
+    o.FixedGroups = true;
+    f.View.SetOptions(o);
+    f.View.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.View));
+    QWidget* fixed = f.View.Records()->viewport()->findChild<QWidget*>("FixedGroupRow");
+    QVERIFY(fixed);
+    QVERIFY(!fixed->isVisible());  // the top row is a group row itself
+    // Scrolled so that a record of South is the top row: South's caption stays on top.
+    const QModelIndex south = f.View.Model()->index(1, 0);
+    f.View.Records()->scrollTo(f.View.Model()->index(1, 0, south), QAbstractItemView::PositionAtTop);
+    QTRY_VERIFY(fixed->isVisible());
+    const QModelIndex top = f.View.Records()->indexAt(QPoint(1, 1));
+    QVERIFY(top.parent().isValid());
+    // Its caption is drawn in the overlay (grabbed: some dark text pixels on its ground).
+    const QImage shot = fixed->grab().toImage();
+    int dark = 0;
+    for (int x = 0; x < shot.width(); ++x) dark += qGray(shot.pixel(x, shot.height() / 2)) < 100;
+    QVERIFY(dark > 3);
+    Shoot(f.View, "fixedgroups");
+    o.FixedGroups = false;
+    f.View.SetOptions(o);
+    QVERIFY(!fixed->isVisible());
+  }
+
   void customizeMenuShowsAndHidesColumns() {
     TFixture f;
     QSignalSpy layout(&f.View, &TBandedView::LayoutChanged);

@@ -102,8 +102,15 @@ public:
 protected:
   void paintSection(QPainter* p, const QRect& iRect, int iLogical) const override {
     const int strip = FilterRowHeight();
-    TGridHeader::paintSection(p, iRect.adjusted(0, 0, 0, -strip), iLogical);
-    if (iLogical < 0 || iLogical >= FOwner.ColumnCount()) return;
+    if (iLogical < 0 || iLogical >= FOwner.ColumnCount()) {
+      TGridHeader::paintSection(p, iRect.adjusted(0, 0, 0, -strip), iLogical);
+      return;
+    }
+    // The caption and its sort mark keep clear of the filter button at the right.
+    const QRect caption = iRect.adjusted(0, 0, -16, -strip);
+    model::DrawColumnHeader(*p, QRect(caption.right(), iRect.top() + BandHeight(), 17, caption.height() - BandHeight()),
+                            QString(), palette().color(QPalette::ButtonText), model::smNone, Qt::AlignLeft);
+    TGridHeader::paintSection(p, caption, iLogical);
     // The column filter's button: a funnel, filled while the column filters chosen values.
     const QRect b = FilterButton(iLogical).translated(0, iRect.top());
     const bool active = !FOwner.FChosenValues[std::size_t(iLogical)].isEmpty();
@@ -385,8 +392,9 @@ public:
     if (iOn) {
       const QModelIndex top = FTree.indexAt(QPoint(1, 1));
       QStringList chain;
+      const int column = static_cast<const Model*>(FTree.model())->GroupTextColumn();
       for (QModelIndex p = top.parent(); p.isValid(); p = p.parent())
-        chain.prepend(p.siblingAtColumn(0).data().toString());
+        chain.prepend(p.siblingAtColumn(column).data().toString());
       FTexts = chain;
     }
     setVisible(!FTexts.isEmpty());
@@ -1262,8 +1270,12 @@ void TBandedView::BestFitColumn(int iColumn, int iMaxRows) {
   int width = header.horizontalAdvance(FColumns[std::size_t(iColumn)].Caption) + 30;
   int rows = 0;
   for (QModelIndex i = FModel->index(0, iColumn); i.isValid() && rows < iMaxRows; i = FView->indexBelow(i), ++rows) {
-    const int indent =
-        FHeader->visualIndex(iColumn) == 0 ? FView->indentation() * (1 + FModel->data(i, Model::LevelRole).toInt()) : 0;
+    // The tree's column carries the indentation of the row's depth.
+    int indent = 0;
+    if (iColumn == FModel->GroupTextColumn()) {
+      indent = FView->indentation();
+      for (QModelIndex p = i.parent(); p.isValid(); p = p.parent()) indent += FView->indentation();
+    }
     width = std::max(width, cells.horizontalAdvance(i.siblingAtColumn(iColumn).data().toString()) + 10 + indent);
   }
   width = std::max(width, cells.horizontalAdvance(FooterText(iColumn)) + 10);
@@ -1470,6 +1482,42 @@ void TBandedView::ShowColumnFilterPopup(int iColumn) {
   popup->resize(std::max(200, FHeader->sectionSize(iColumn)), 300);
   popup->move(FHeader->viewport()->mapToGlobal(QPoint(x, FHeader->height())));
   popup->show();
+}
+
+// ---- the exports ----
+
+TBandedExportSource::TBandedExportSource(const TBandedView& iView)
+    : FView(iView), FRows(iView.ShownRows()), FColumns(iView.ShownColumns()) {}
+
+std::string TBandedExportSource::Header(int iColumn) const {
+  return FView.Columns()[std::size_t(FColumns[std::size_t(iColumn)])].Caption.toStdString();
+}
+
+bool TBandedExportSource::IsNumber(int iColumn) const {
+  return FView.Columns()[std::size_t(FColumns[std::size_t(iColumn)])].Kind == data::vkNumber;
+}
+
+data::TExportRowKind TBandedExportSource::RowKind(int iRow) const {
+  return FRows[std::size_t(iRow)].data(Model::GroupRole).toBool() ? data::erGroup : data::erData;
+}
+
+int TBandedExportSource::RowLevel(int iRow) const {
+  const QModelIndex& i = FRows[std::size_t(iRow)];
+  int level = 0;
+  for (QModelIndex p = i.parent(); p.isValid(); p = p.parent()) ++level;
+  return i.data(Model::FooterRole).toBool() ? level : level + 1;
+}
+
+std::string_view TBandedExportSource::Text(int iRow, int iColumn, std::string& iScratch) const {
+  iScratch = FRows[std::size_t(iRow)].siblingAtColumn(FColumns[std::size_t(iColumn)]).data().toString().toStdString();
+  return iScratch;
+}
+
+bool TBandedExportSource::Number(int iRow, int iColumn, double& oValue) const {
+  const QVariant v = FRows[std::size_t(iRow)].siblingAtColumn(FColumns[std::size_t(iColumn)]).data(Model::NumberRole);
+  if (!v.isValid() || v.isNull()) return false;
+  oValue = v.toDouble();
+  return true;
 }
 
 }  // namespace zelq::widgets

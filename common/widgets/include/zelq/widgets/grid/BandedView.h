@@ -33,6 +33,7 @@
 #include <set>
 #include <vector>
 
+#include "zelq/data/Export.h"
 #include "zelq/data/GroupTree.h"
 #include "zelq/data/GroupTreeModel.h"
 #include "zelq/widgets/grid/DataGrid.h"
@@ -255,6 +256,26 @@ private:
   std::vector<QPointer<QToolButton>> FFilterOperators;
   QTimer FFilterTimer, FFindTimer;
   std::vector<QPointer<TCellDelegate>> FDelegates;
+};
+
+// The rows of a banded view as it shows them (groups expanded or not, their footer rows), through
+// its shown columns, for the exports. Taken when made: the view must not rebuild while it is read.
+class TBandedExportSource : public data::IExportSource {
+public:
+  explicit TBandedExportSource(const TBandedView& iView);
+  int ColumnCount() const override { return int(FColumns.size()); }
+  std::string Header(int iColumn) const override;
+  bool IsNumber(int iColumn) const override;
+  int RowCount() const override { return int(FRows.size()); }
+  data::TExportRowKind RowKind(int iRow) const override;
+  int RowLevel(int iRow) const override;
+  std::string_view Text(int iRow, int iColumn, std::string& iScratch) const override;
+  bool Number(int iRow, int iColumn, double& oValue) const override;
+
+private:
+  const TBandedView& FView;
+  std::vector<QModelIndex> FRows;
+  std::vector<int> FColumns;
 };
 
 // The tree of the banded view: uniform row heights, whole rows selected, group rows spanning no

@@ -1,7 +1,8 @@
 // The demonstration database as its own program builds it, served by the real server, and
 // both programs driven from outside (--ui-test) on their start worksheets as the user Demo: the
 // buttons choose Germany in the region filter (the server names the item), clear the filters
-// and open the sales worksheet, whose button leads back; the region filter's dialog lists the
+// and open the sales worksheet, whose button leads back; the studio's table page shows the
+// server's revenue by region and product; the region filter's dialog lists the
 // regions the table holds, searches on the server, and OK gives the filter its line. The
 // presenter is driven as a desktop and as a phone. Pictures under screenshots/demo.
 #include <QDir>
@@ -170,6 +171,12 @@ private slots:
     QVERIFY(studio.TreeHolds("\"name\":\"ButtonGermany\""));
     QVERIFY(Settled(studio));
     QVERIFY(studio.Ok("grab WinStartForm " + ShotPath("StudioStart")));
+    // The table page: every region and product of Sales with its revenue, largest first.
+    const QStringList table = RowTexts(studio, "TableSales/Records");
+    QCOMPARE(table.size(), 144);
+    auto revenue = [](const QString& iRow) { return iRow.section('|', 2).remove(',').toDouble(); };
+    QVERIFY2(table.first().count('|') == 2 && revenue(table.first()) >= revenue(table.last()),
+             qPrintable(table.first() + " / " + table.last()));
     PressTheButtons(studio, "WinStartForm", "Studio");
     QVERIFY(studio.Quit());
   }

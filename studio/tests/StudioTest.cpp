@@ -540,9 +540,10 @@ private slots:
   // Every text the windows show, and every text the code hands to the translation, has its
   // German text, but for those that are the same in German.
   void everyTextIsGerman() {
-    const std::set<QString> same{"OK",   "Filter",  "Designer",    "Infos",           "Host",          "Port",
-                                 "TLS",  "Test",    "Studio",      "Calverin Studio", "Version 3.9.0", "Zelq",
-                                 "Name", "Deutsch", "Parameter 1", "Parameter 2",     "Parameter 3", "Text"};
+    const std::set<QString> same{"OK",       "Filter",  "Designer",    "Infos",           "Host",          "Port",
+                                 "TLS",      "Test",    "Studio",      "Calverin Studio", "Version 3.9.0", "Zelq",
+                                 "Name",     "Deutsch", "Parameter 1", "Parameter 2",     "Parameter 3",   "Text",
+                                 "Standard", "in"};
     const std::string ini = (FHome.path() + "/config/CalverinStudio/CalverinStudio.ini").toStdString();
     auto texts = [&](int iLanguage) {
       client::TIniStore store;

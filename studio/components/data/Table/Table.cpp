@@ -1,6 +1,9 @@
 #include "Table.h"
 
 #include "TableGrid.h"
+#include "zelq/model/FilterHost.h"
+#include "zelq/studio/WinCustomizeForm.h"
+#include "zelq/studio/WinInputForm.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -875,6 +878,43 @@ void TIntTableView::OpenDirect(TDirectTarget iTarget, const QString& iSender, in
   OpenDirectWindow(window);
 }
 
+// ---- windows ----
+
+void TIntTableView::Customize() {
+  auto* dialog = new TWinCustomizeForm(FilterHost().Runner, FilterHost().Connection, DataViewHost().Window);
+  dialog->LoadCustomize(this);
+  dialog->exec();
+}
+
+QString TIntTableView::RecordItem(const QString& iDimension) const {
+  const int column = FindDimension(iDimension);
+  const TIntTableColumn* c = column >= 0 ? Column(column) : nullptr;
+  if (!c || FFocusedRecord < 0 || !Result() || c->FieldIndex < 0) return {};
+  std::string scratch;
+  return Q(Result()->AsText(FFocusedRecord, c->FieldIndex, scratch));
+}
+
+void TIntTableView::OpenInput() {
+  TFilterHost& host = FilterHost();
+  if (!host.Prompt) return;
+  TWinInputForm dialog(*host.Prompt, host.Runner, host.Connection, DataViewHost().Window);
+  TRecordSource source;
+  source.Item = [this](const QString& iDimension) { return RecordItem(iDimension); };
+  source.Shows = [this](const QString& iField) {
+    for (TIntTableColumn* c : TableColumns())
+      if (c->Field().compare(iField, Qt::CaseInsensitive) == 0) return true;
+    return false;
+  };
+  dialog.LoadTable(this, Table(), source);
+  if (dialog.exec() == QDialog::Accepted) CheckConnect();
+}
+
+bool TIntTableView::DesignCommand(IDesignHost&, const QString& iCommand) {
+  if (iCommand != "Customize") return false;
+  Customize();
+  return true;
+}
+
 // ---- the field picker ----
 
 void TIntTableView::AddColumn(const QString& iKind, const QString& iCalc, const QString& iField,
@@ -946,7 +986,7 @@ bool TIntTable::OpenEditor(IDesignHost& iHost) {
 bool TIntTable::DesignCommand(IDesignHost& iHost, const QString& iCommand) {
   TIntTableView* view = GetView();
   if (iCommand == "TableConnect" && view) return iHost.OpenEditorWindow("TEditorFieldReferenceForm", *view);
-  return false;
+  return view && view->DesignCommand(iHost, iCommand);
 }
 
 // ---- kinds ----

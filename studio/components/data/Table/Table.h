@@ -56,10 +56,13 @@ class TIntTableView : public TDataView,
                       public model::IDirectValueSource,
                       public model::IFieldTarget,
                       public model::IDrilldownTarget,
-                      public model::IDimensionTarget {
+                      public model::IDimensionTarget,
+                      public model::ICustomizable,
+                      public model::IInputTarget {
   Q_OBJECT
   Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IDirectValueSource zelq::model::IFieldTarget
-                   zelq::model::IDrilldownTarget zelq::model::IDimensionTarget)
+                   zelq::model::IDrilldownTarget zelq::model::IDimensionTarget zelq::model::ICustomizable
+                       zelq::model::IInputTarget)
 public:
   TIntTableView(const model::TComponentClass& iClass, QObject* iParent);
 
@@ -115,12 +118,22 @@ public:
   QString DirectTable() const override { return Table(); }
   void OpenDirect(model::TDirectTarget iTarget, const QString& iSender, int iX, int iY) override;
 
+  // ---- windows ----
+  // The customize window, modal; the record input window of the focused record, modal, after
+  // whose OK the view reconnects.
+  void Customize() override;
+  void OpenInput() override;
+  // The item of a dimension in the focused record ("" when none or no such column).
+  QString RecordItem(const QString& iDimension) const;
+
   // ---- the field picker ----
   void AddColumn(const QString& iKind, const QString& iCalc, const QString& iField, const QString& iCaption) override;
   bool ConnectFields() override;
 
   // ---- the designer ----
   bool OpenEditor(model::IDesignHost& iHost) override;
+  // "Customize" beside the designer's commands.
+  bool DesignCommand(model::IDesignHost& iHost, const QString& iCommand) override;
   bool AcceptsDrop(const model::TDropSource& iSource) const override;
   // A node of the database tree dropped on the view ("Dimension", "Double", "String",
   // "Subtable", "Table"; iOwner the subtable's table) or a filter component's name.

@@ -2,6 +2,8 @@
 
 #include <QVBoxLayout>
 
+#include "zelq/model/Filter.h"
+#include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
 
 namespace zelq::studio {
@@ -166,6 +168,53 @@ void TTableGrid::TakeLayout() {
     c->TComponent::SetValue("Visible", b.Visible);
   }
   FRenewing = false;
+}
+
+namespace {
+
+widgets::TPrintTexts PageTexts() {
+  widgets::TPrintTexts texts;
+  texts.Page = LnStr("Page");
+  return texts;
+}
+
+// The link over a grid of the view, and the table's Printer text.
+struct TTablePrint {
+  explicit TTablePrint(TIntTable& iTable)
+      : Grid(*iTable.GetView(), nullptr),
+        Report(*Grid.Banded, iTable.GetView()->Value("PrinterCaption").toString(),
+               PrintFilterLines(iTable.GetView()->ParentComponent(), iTable.GetView()->FilterNames())) {
+    widgets::RegisterStudioReportLinks();
+    Link = widgets::TReportLinks::Instance().Make("TIntTable", Report);
+    QPointer<TIntTable> table(&iTable);
+    Printer.Get = [table] { return table ? table->Value("Printer").toString() : QString(); };
+    Printer.Set = [table](const QString& iText) {
+      if (table) table->SetValue("Printer", iText);
+    };
+    Printer.Modified = [table] {
+      if (auto* f = table ? qobject_cast<TFrame*>(FrameOf(table)) : nullptr) f->AddModified();
+    };
+  }
+  TTableGrid Grid;
+  widgets::TViewReportGrid Report;
+  std::unique_ptr<widgets::TReportLink> Link;
+  widgets::TPrinterText Printer;
+};
+
+}  // namespace
+
+void PreviewTable(TIntTable& iTable, QWidget* iParent,
+                  const std::function<void(const widgets::IPageSource&, widgets::TPageSetup&)>& iShow) {
+  if (!iTable.GetView()) return;
+  TTablePrint print(iTable);
+  if (print.Link) widgets::PreviewLink(*print.Link, print.Printer, iParent, PageTexts(), iShow);
+}
+
+bool TablePdf(TIntTable& iTable, const QString& iFile, const QString& iOptions, QString* oError) {
+  if (!iTable.GetView()) return false;
+  TTablePrint print(iTable);
+  return print.Link && widgets::PdfLink(*print.Link, print.Printer, iFile, widgets::TPdfOptions::FromText(iOptions),
+                                        oError, PageTexts());
 }
 
 QWidget* MakeTableGrid(TComponent& iComponent, widgets::TWorksheetView&, QWidget* iParent) {

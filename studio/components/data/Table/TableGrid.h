@@ -11,6 +11,7 @@
 
 #include "Table.h"
 #include "zelq/widgets/grid/BandedView.h"
+#include "zelq/widgets/print/ReportLinks.h"
 
 namespace zelq::studio {
 
@@ -31,6 +32,15 @@ private:
   QPointer<TIntTableView> FView;
   bool FRenewing = false;
 };
+
+// Printing through the table's report link, over a grid of the view made for it (the shown one
+// may not exist): the page setup is the table's Printer text, the caption its view's
+// PrinterCaption, the filter lines those of its filters. The preview stores the setup chosen
+// back into Printer and marks the worksheet modified (iShow stands in for the preview window);
+// a PDF leaves Printer as it is.
+void PreviewTable(TIntTable& iTable, QWidget* iParent,
+                  const std::function<void(const widgets::IPageSource&, widgets::TPageSetup&)>& iShow = {});
+bool TablePdf(TIntTable& iTable, const QString& iFile, const QString& iOptions, QString* oError = nullptr);
 
 QWidget* MakeTableGrid(model::TComponent& iComponent, widgets::TWorksheetView& iView, QWidget* iParent);
 

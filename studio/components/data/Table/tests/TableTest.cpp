@@ -3,6 +3,8 @@
 // thresholds, direct values, the layout settings file, the worksheet text, and the widget.
 #include <QAbstractItemModelTester>
 #include <QDir>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QtTest>
 
 #include "ScriptedServer.h"
@@ -11,6 +13,7 @@
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/studio/StudioKinds.h"
+#include "zelq/studio/WinCustomizeForm.h"
 
 using namespace zelq;
 using namespace zelq::model;
@@ -506,6 +509,89 @@ private slots:
     // The inspector's Table deactivates instead.
     w.View->SetValue("Table", "Other");
     QVERIFY(!w.View->IsActive());
+  }
+
+  // The customize window: one dimension at a time without MultiCustomize, a field exchanged
+  // (the caption that was the field follows), nothing changed before OK, one rerun after it.
+  void customize() {
+    TWorld w;
+    w.Standard();
+    w.Add(client::fkDimension, "Product");
+    w.Add(client::fkCalcDouble, "Calculated");
+    w.Server.Answer("SHOW TABLE FIELDS", {{"Kind:String", "Name:String", "Group:String", "Fixed:String"},
+                                          {{"Dimension", "Region", "", "False"},
+                                           {"Dimension", "Product", "", "False"},
+                                           {"Double", "Amount", "", "False"},
+                                           {"Double", "Cost", "", "False"}}});
+    w.View->SetValue("MultiCustomize", false);
+    w.View->Column(2)->SetValue("Active", false);
+    w.Connect();
+    TWinCustomizeForm d(&w.Server.Runner, &w.Server.Connection, nullptr);
+    d.LoadCustomize(w.View);
+    QCOMPARE(d.GridDimensionsView->rowCount(), 2);
+    QCOMPARE(d.GridFieldsView->rowCount(), 1);  // the calculated column is not offered
+    QVERIFY(!d.PageControl->isTabVisible(d.PageControl->indexOf(d.TabChart)));
+    d.ChangeDimensions(1);  // Product stays on alone
+    QCOMPARE(d.GridDimensionsView->item(0, 1)->checkState(), Qt::Unchecked);
+    QCOMPARE(d.GridDimensionsView->item(1, 1)->checkState(), Qt::Checked);
+    QVERIFY(!d.ChooseField(0, "Price"));
+    QVERIFY(d.ChooseField(0, "Cost"));
+    QVERIFY(w.View->Column(0)->ColumnActive());
+    w.Server.Take();
+    d.resize(420, 300);
+    d.show();
+    QVERIFY(d.grab().save(ShotDir() + "/customize.png"));
+    d.DoOK();
+    QVERIFY(!w.View->Column(0)->ColumnActive());
+    QVERIFY(w.View->Column(2)->ColumnActive());
+    QCOMPARE(w.View->Column(1)->Field(), QString("Cost"));
+    QCOMPARE(w.View->Column(1)->FieldCaption(), QString("Cost"));
+    const auto sent = w.Server.Take();
+    QCOMPARE(sent.size(), std::size_t(1));
+    QVERIFY(w.View->IsActive());
+    QVERIFY(w.Frame->Modified());
+  }
+
+  // The PDF through the report link leaves Printer; a preview stores its setup and marks the
+  // worksheet modified.
+  void printing() {
+    TWorld w;
+    w.Standard();
+    w.View->Column(1)->SetValue("Layout", "clArrow");
+    w.View->SetValue("PrinterCaption", "Sales by region");
+    w.Connect();
+    w.Frame->SetModified(false);
+    QString error;
+    const QString pdf = ShotDir() + "/table.pdf";
+    QVERIFY2(TablePdf(*w.Table, pdf, "", &error), qPrintable(error));
+    QVERIFY(QFileInfo(pdf).size() > 1000);
+    QVERIFY(w.Table->Value("Printer").toString().isEmpty());
+    QVERIFY(!w.Frame->Modified());
+    PreviewTable(*w.Table, nullptr, [](const widgets::IPageSource& iSource, widgets::TPageSetup& ioSetup) {
+      QCOMPARE(iSource.RowCount(), 3);
+      QCOMPARE(iSource.Caption(), QString("Sales by region"));
+      ioSetup.Orientation = widgets::TPageSetup::poPortrait;
+    });
+    QVERIFY(!w.Table->Value("Printer").toString().isEmpty());
+    QCOMPARE(widgets::PageSetupOfText(w.Table->Value("Printer").toString()).Orientation,
+             widgets::TPageSetup::poPortrait);
+    QVERIFY(w.Frame->Modified());
+  }
+
+  // A table dropped from the palette asks for its table, takes the worksheet's fitting filters
+  // when it is a data drop, then asks for its fields; a database table drop asks for the fields.
+  void afterDrop() {
+    TWorld w;
+    w.Table->AfterDrop(w.Host, true);
+    QCOMPARE(w.Host.Editors, (QStringList{"TEditorTableReferenceForm:Table1", "AddTableFilters:Table1",
+                                          "TEditorFieldReferenceForm:Table1"}));
+    w.Host.Editors.clear();
+    QVERIFY(w.Table->DesignCommand(w.Host, "TableConnect"));
+    QCOMPARE(w.Host.Editors, QStringList{"TEditorFieldReferenceForm:Table1"});
+    // The holder takes a database table's name for its view.
+    QVERIFY(w.Table->SetValue("Table", "Costs"));
+    QCOMPARE(w.View->Table(), QString("Costs"));
+    QCOMPARE(w.Table->IntOptions().split(',').size(), 28);
   }
 
   void widget() {

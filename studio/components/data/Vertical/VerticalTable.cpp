@@ -886,6 +886,20 @@ void TIntVerticalTable::OpenInput() {
   if (form.exec() == QDialog::Accepted) CheckConnect();
 }
 
+bool TIntVerticalTable::LoadSpark(const TIntVerticalTableRow& iRow, int iRecord, const QColor& iDefault,
+                                  TGridSpark& oSpark) const {
+  if (!FActive || !FResult || iRecord < 0 || iRecord >= FResult->RecordCount()) return false;
+  const TThresholds rules = iRow.Thresholds();
+  oSpark.Color = iDefault;
+  for (const QString& name : iRow.Value("SparkFields").toStringList()) {
+    const int f = FResult->FindIndex(name.toStdString());
+    if (f < 0 || FResult->Fields()[std::size_t(f)].FieldType != client::ftDouble) continue;
+    const double v = FResult->Number(iRecord, f);
+    oSpark.Add(v, rules.SparkColor(v, iDefault));
+  }
+  return true;
+}
+
 // ---- export ----
 
 std::string TVerticalExportSource::Header(int iColumn) const {

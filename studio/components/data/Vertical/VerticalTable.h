@@ -24,6 +24,7 @@
 #include "zelq/model/SettingsHolder.h"
 #include "zelq/studio/DataView.h"
 #include "zelq/widgets/KindTable.h"
+#include "zelq/widgets/print/ReportLinks.h"
 
 namespace zelq::studio {
 
@@ -148,6 +149,10 @@ public:
   QString DirectTable() const override { return Table(); }
   void OpenDirect(model::TDirectTarget iTarget, const QString& iSender, int iX, int iY) override;
 
+  // The cell spark of a row's record: its SparkFields that are number fields of the result, each
+  // value in the row's spark colour; false without a result or outside the records.
+  bool LoadSpark(const TIntVerticalTableRow& iRow, int iRecord, const QColor& iDefault, model::TGridSpark& oSpark) const;
+
   // ---- printing and export ----
   // The print preview (ZELQ_PRINT_TO: that PDF without a window); afterwards the page setup is
   // kept in Printer and the worksheet is modified.
@@ -157,6 +162,8 @@ public:
   // What the grid shows (its row captions first, a column a record, the summary record last) in
   // the file kind of its extension; the message of a failure shown.
   bool Export(const QString& iFile);
+  // Printer as the report link reads and writes it.
+  widgets::TPrinterText PrinterText();
 
   // ---- the designer and the windows ----
   void Init(model::IDesignHost& iHost) override;

@@ -9,6 +9,7 @@
 #include "zelq/model/Language.h"
 #include "zelq/widgets/WorksheetView.h"
 #include "zelq/widgets/print/Printing.h"
+#include "zelq/widgets/print/ReportLinks.h"
 
 namespace zelq::studio {
 
@@ -81,20 +82,10 @@ TCellLook VerticalRowLook(TIntVerticalTable& iTable, const TIntVerticalTableRow&
     return rules.Arrow(i.data(data::TRowViewModel::NumberRole).toDouble());
   };
   QPointer<TIntVerticalTable> table = &iTable;
-  const QStringList sparkFields = iRow.Value("SparkFields").toStringList();
-  look.Spark = [table, rules, sparkFields, ink](const QModelIndex& i, TGridSpark& oSpark) {
-    if (!table || !table->Result() || i.data(data::TTransposeProxy::SummaryRole).toBool()) return false;
-    const client::TCommandTable& t = *table->Result();
-    const int record = i.column();
-    if (record < 0 || record >= t.RecordCount()) return false;
-    oSpark.Color = ink;
-    for (const QString& name : sparkFields) {
-      const int f = t.FindIndex(name.toStdString());
-      if (f < 0 || t.Fields()[std::size_t(f)].FieldType != client::ftDouble) continue;
-      const double v = t.Number(record, f);
-      oSpark.Add(v, rules.SparkColor(v, ink));
-    }
-    return true;
+  QPointer<const TIntVerticalTableRow> row = &iRow;
+  look.Spark = [table, row, ink](const QModelIndex& i, TGridSpark& oSpark) {
+    return table && row && !i.data(data::TTransposeProxy::SummaryRole).toBool() &&
+           table->LoadSpark(*row, i.column(), ink, oSpark);
   };
   return look;
 }
@@ -145,93 +136,100 @@ bool TVerticalGrid::Commit(int iRow, int iColumn, const QString& iText) {
 
 namespace {
 
-// The pages of a vertical table: its row captions, then a column a record and the summary record;
-// number cells drawn as on screen (colours, arrows, circles, bars, sparks), the summary record
-// as plain text.
-class TVerticalPageSource : public widgets::IPageSource {
+// The vertical table as its report link reads it: its row captions, then a column a record and
+// the summary record, whose cells print without figures and colours.
+class TVerticalReportGrid : public widgets::IReportGrid {
 public:
-  explicit TVerticalPageSource(TIntVerticalTable& iTable) : FTable(iTable), FExport(iTable) {
-    for (int r = 0; r < iTable.Model().rowCount(); ++r) {
-      const TIntVerticalTableRow* row = iTable.ShownRow(r);
-      FLooks.push_back(
-          std::make_unique<TRowDelegate>(row ? VerticalRowLook(iTable, *row, Qt::black) : TCellLook(), nullptr));
-    }
-  }
+  explicit TVerticalReportGrid(TIntVerticalTable& iTable) : FTable(iTable), FExport(iTable) {}
   QString Caption() const override { return FTable.Value("PrinterCaption").toString(); }
   QStringList FilterLines() const override { return PrintFilterLines(&FTable, FTable.FilterNames()); }
   int ColumnCount() const override { return FExport.ColumnCount(); }
   QString Header(int iColumn) const override { return QString::fromStdString(FExport.Header(iColumn)); }
   double ColumnWidth(int iColumn) const override { return iColumn == 0 ? 1.4 : 1; }
   bool IsNumber(int iColumn) const override { return iColumn > 0; }
+  bool IsNumberCell(int iRow, int iColumn) const override { return FExport.IsNumberCell(iRow, iColumn); }
+  TColumnLayout CellLayout(int iRow, int) const override {
+    const TIntVerticalTableRow* row = FTable.ShownRow(iRow);
+    return row && row->IsDouble() ? row->Thresholds().Layout : clText;
+  }
+  bool IsSummaryCell(int, int iColumn) const override {
+    return iColumn > 0 && iColumn - 1 == FTable.Model().SummaryColumn();
+  }
   int RowCount() const override { return FExport.RowCount(); }
   bool IsGroupRow(int) const override { return false; }
   QString Text(int iRow, int iColumn) const override {
     std::string scratch;
     return QString::fromStdString(std::string(FExport.Text(iRow, iColumn, scratch)));
   }
-  QColor TextColor(int iRow, int iColumn) const override {
-    const TIntVerticalTableRow* row = FTable.ShownRow(iRow);
-    const QModelIndex i = FTable.Model().index(iRow, iColumn - 1);
-    if (!row || iColumn == 0 || !row->IsDouble() || i.data(data::TTransposeProxy::SummaryRole).toBool())
-      return Qt::black;
-    return row->Thresholds().FontColor(i.data(data::TRowViewModel::NumberRole).toDouble(), Qt::black);
+  double Value(int iRow, int iColumn) const override {
+    double v = 0;
+    return FExport.Number(iRow, iColumn, v) ? v : 0;
   }
-  bool PaintCell(QPainter& iPainter, const QRectF& iRect, int iRow, int iColumn) const override {
+  QColor FontColor(int iRow, int, double iValue, const QColor& iDefault) const override {
     const TIntVerticalTableRow* row = FTable.ShownRow(iRow);
-    const QModelIndex i = FTable.Model().index(iRow, iColumn - 1);
-    if (!row || iColumn == 0 || !row->IsDouble() || row->Thresholds().Layout == clText ||
-        i.data(data::TTransposeProxy::SummaryRole).toBool() || std::size_t(iRow) >= FLooks.size())
-      return false;
-    QStyleOptionViewItem o;
-    o.rect = iRect.toRect();
-    o.palette.setColor(QPalette::Base, Qt::white);
-    o.palette.setColor(QPalette::Text, Qt::black);
-    o.state = QStyle::State_Enabled;
-    FLooks[std::size_t(iRow)]->paint(&iPainter, o, i);
-    return true;
+    return row ? row->Thresholds().FontColor(iValue, iDefault) : iDefault;
+  }
+  TArrow Arrow(int iRow, int, double iValue) const override {
+    const TIntVerticalTableRow* row = FTable.ShownRow(iRow);
+    return row ? row->Thresholds().Arrow(iValue) : arNone;
+  }
+  bool LoadSpark(int iRow, int iColumn, const QColor& iDefault, TGridSpark& oSpark) const override {
+    const TIntVerticalTableRow* row = FTable.ShownRow(iRow);
+    return row && iColumn > 0 && FTable.LoadSpark(*row, iColumn - 1, iDefault, oSpark);
   }
 
 private:
   TIntVerticalTable& FTable;
   TVerticalExportSource FExport;
-  std::vector<std::unique_ptr<TRowDelegate>> FLooks;
 };
 
-widgets::TPageSetup SetupOf(const TIntVerticalTable& iTable) {
-  widgets::TPageSetup setup;
-  const QString text = iTable.Value("Printer").toString();
-  if (!text.isEmpty()) setup.FromText(text.toStdString());
-  return setup;
+std::unique_ptr<widgets::TReportLink> LinkOf(const TVerticalReportGrid& iGrid) {
+  widgets::TReportLinks& links = widgets::TReportLinks::Instance();
+  if (!links.Find("TIntVerticalTable")) widgets::RegisterStudioReportLinks();
+  return links.Make("TIntVerticalTable", iGrid);
 }
 
 }  // namespace
 
+widgets::TPrinterText TIntVerticalTable::PrinterText() {
+  QPointer<TIntVerticalTable> self(this);
+  return {[self] { return self ? self->Value("Printer").toString() : QString(); },
+          [self](const QString& iText) {
+            if (!self) return;
+            TEditScope edit(*self);
+            if (TFrame* frame = self->Frame())
+              frame->SetProperty(*self, "Printer", iText);
+            else
+              self->Store("Printer", iText);
+          },
+          [self] {
+            if (self) self->MarkModified();
+          }};
+}
+
 void TIntVerticalTable::Print() {
-  const TVerticalPageSource source(*this);
-  widgets::TPageSetup setup = SetupOf(*this);
+  const TVerticalReportGrid grid(*this);
+  const std::unique_ptr<widgets::TReportLink> link = LinkOf(grid);
+  if (!link) return;
   widgets::TPrintTexts texts;
   texts.Page = LnStr("Page");
-  if (qEnvironmentVariableIsSet("ZELQ_PRINT_TO")) {
-    widgets::Print(source, setup, false, DataViewHost().Window, texts);
-  } else {
-    widgets::Preview(source, setup, DataViewHost().Window, texts);
-  }
-  // The page setup chosen in the preview is the component's from now on.
-  TEditScope edit(*this);
-  if (TFrame* frame = Frame())
-    frame->SetProperty(*this, "Printer", QString::fromStdString(setup.ToText()));
-  else
-    Store("Printer", QString::fromStdString(setup.ToText()));
-  MarkModified();
+  // Driven and headless runs write the pages where ZELQ_PRINT_TO says instead of showing them.
+  std::function<void(const widgets::IPageSource&, widgets::TPageSetup&)> show;
+  if (qEnvironmentVariableIsSet("ZELQ_PRINT_TO"))
+    show = [texts](const widgets::IPageSource& iPages, widgets::TPageSetup& ioSetup) {
+      widgets::Print(iPages, ioSetup, false, DataViewHost().Window, texts);
+    };
+  widgets::PreviewLink(*link, PrinterText(), DataViewHost().Window, texts, show);
 }
 
 bool TIntVerticalTable::PDF(const QString& iFile, const QString& iOptions, QString* oError) {
-  const TVerticalPageSource source(*this);
+  const TVerticalReportGrid grid(*this);
+  const std::unique_ptr<widgets::TReportLink> link = LinkOf(grid);
   widgets::TPrintTexts texts;
   texts.Page = LnStr("Page");
   QString error;
-  const bool ok =
-      widgets::WritePdf(source, iFile, SetupOf(*this), widgets::TPdfOptions::FromText(iOptions), &error, texts);
+  const bool ok = link && widgets::PdfLink(*link, PrinterText(), iFile, widgets::TPdfOptions::FromText(iOptions),
+                                           &error, texts);
   if (!ok) ShowFilterMessage(error);
   if (oError) *oError = error;
   return ok;

@@ -151,7 +151,8 @@ public:
 
   // The cell spark of a row's record: its SparkFields that are number fields of the result, each
   // value in the row's spark colour; false without a result or outside the records.
-  bool LoadSpark(const TIntVerticalTableRow& iRow, int iRecord, const QColor& iDefault, model::TGridSpark& oSpark) const;
+  bool LoadSpark(const TIntVerticalTableRow& iRow, int iRecord, const QColor& iDefault,
+                 model::TGridSpark& oSpark) const;
 
   // ---- printing and export ----
   // The print preview (ZELQ_PRINT_TO: that PDF without a window); afterwards the page setup is

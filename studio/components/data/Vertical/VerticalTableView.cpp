@@ -228,8 +228,8 @@ bool TIntVerticalTable::PDF(const QString& iFile, const QString& iOptions, QStri
   widgets::TPrintTexts texts;
   texts.Page = LnStr("Page");
   QString error;
-  const bool ok = link && widgets::PdfLink(*link, PrinterText(), iFile, widgets::TPdfOptions::FromText(iOptions),
-                                           &error, texts);
+  const bool ok =
+      link && widgets::PdfLink(*link, PrinterText(), iFile, widgets::TPdfOptions::FromText(iOptions), &error, texts);
   if (!ok) ShowFilterMessage(error);
   if (oError) *oError = error;
   return ok;

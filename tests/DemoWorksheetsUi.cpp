@@ -173,7 +173,7 @@ private slots:
     QVERIFY(studio.Ok("grab WinStartForm " + ShotPath("StudioStart")));
     // The table page: every region and product of Sales with its revenue, largest first.
     const QStringList table = RowTexts(studio, "TableSales/Records");
-    QCOMPARE(table.size(), 144);
+    QVERIFY2(table.size() == 144, QJsonDocument(studio.Ask("rows TableSales/Records")).toJson().left(600).constData());
     auto revenue = [](const QString& iRow) { return iRow.section('|', 2).remove(',').toDouble(); };
     QVERIFY2(table.first().count('|') == 2 && revenue(table.first()) >= revenue(table.last()),
              qPrintable(table.first() + " / " + table.last()));

@@ -446,6 +446,62 @@ private slots:
     QVERIFY2(saved.contains("FiltersBold = True") && !saved.contains("Name = 'Regions'"), qPrintable(saved.left(3000)));
     QVERIFY(studio.Quit());
   }
+  // The table's editor opens on a double click in design mode: its Footer switch and the
+  // Delete of a column change the worksheet that is then saved.
+  void uiTestOpensTheTableEditor() {
+    // A table to read, so that the view connects without a message.
+    for (std::vector<std::string> lines :
+         {std::vector<std::string>{"CREATE DIMENSIONS", "DIMENSION=Area"},
+          std::vector<std::string>{"CREATE TABLE", "TABLE=Orders", "DIMENSION=Area", "DOUBLE=Amount"}}) {
+      client::TCommand c(FServer.Connection, true);
+      c.Input() = lines;
+      QVERIFY2(c.Run(), client::FailureText(c).c_str());
+    }
+    auto sheet = studio::NewStudioFrame();
+    sheet->SetName("Frame_00112233445566778899AABBCCDDEE01");
+    studio::InitWorksheet(*sheet, 1, 1);
+    model::TComponent* grid = sheet->FindComponent("GridWorksheet");
+    model::TRecordingDesignHost host;
+    model::TComponent* table = sheet->CreateComponent("TIntTable", *grid, "Table");
+    table->Init(host);
+    model::TComponent* view = table->Children().front();
+    view->SetValue("Table", "Orders");
+    for (const char* kind : {"fkDimension", "fkDouble"}) {
+      model::TComponent* column = sheet->CreateComponent("TIntTableColumn", *view, "Column");
+      const QString field = QString(kind) == "fkDimension" ? "Area" : "Amount";
+      column->SetValue("Kind", kind);
+      column->SetValue("Field", field);
+      column->SetValue("FieldCaption", field);
+    }
+    sheet->SetProperty(*grid, "ControlCollection",
+                       QVariantList{QVariantMap{{"Control", "Table"}, {"Column", 0}, {"Row", 0}}});
+    client::TCommand set(FServer.Connection, true);
+    QVERIFY(set.Run(client::SetFileRequest("Studio\\Tables", sheet->ToText().toStdString())));
+    designer::test::TUiProcess studio;
+    QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
+                         {"HOST=127.0.0.1", "PORT=" + QString::number(FServer.Server->Port()), "USER=Sys",
+                          QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "WORKSHEET=Tables"},
+                         FHome.path() + "/ui-tables"));
+    QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
+    QVERIFY(studio.TreeHolds("\"name\":\"Table\""));
+    QVERIFY(studio.Ok("click DesignPageControl/Table 40 80 double"));
+    QVERIFY(studio.TreeHolds("\"name\":\"EditorTableForm\""));
+    QVERIFY(studio.Ok("click EditorTableForm/EditFooter"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("grab EditorTableForm " + designer::test::ShotPath("UiTestEditorTableForm")));
+    QCOMPARE(studio.Ask("rows EditorTableForm/GridColumnsView").value("rows").toArray().size(), 2);
+    QVERIFY(studio.Ok("trigger MenuColumnsDelete"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(studio.Ask("rows EditorTableForm/GridColumnsView").value("rows").toArray().size(), 1);
+    QVERIFY(studio.Ok("click EditorTableForm/ButtonClose"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("trigger MenuFileSave"));
+    QVERIFY(studio.Ok("idle"));
+    const QString saved = QString::fromStdString(FServer.Text("Studio\\Tables"));
+    QVERIFY2(saved.contains("OptionsView.Footer = True") && saved.count(": TIntTableColumn") == 1,
+             qPrintable(saved.left(3000)));
+    QVERIFY(studio.Quit());
+  }
 };
 
 QTEST_MAIN(StudioDesignerTest)

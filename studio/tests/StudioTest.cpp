@@ -19,11 +19,13 @@
 #include "MenuRules.h"
 #include "ServerFilesE2E.h"
 #include "ShownTexts.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/client/IniStore.h"
 #include "zelq/client/Requests.h"
 #include "zelq/inspector/ValueDialogs.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/UserPrompt.h"
+#include "zelq/studio/CommandPreviewForm.h"
 #include "zelq/studio/StudioWindows.h"
 #include "zelq/studio/StudioWorksheets.h"
 #include "zelq/studio/ViewSettingsForms.h"
@@ -537,6 +539,20 @@ private slots:
     widgets::testing::ApplyCase(w, {"off", false, false, false, false, "", ""});
   }
 
+  // The server's sentences are translated in every language that has them, though their rows
+  // come after the resource's own sections.
+  void serverSentencesAreTranslated() {
+    const auto text = [](std::string_view iText) { return QString::fromUtf8(iText.data(), qsizetype(iText.size())); };
+    studio::ApplyStudioLanguage(0);
+    QCOMPARE(model::LnStr(text(errors::kFileAlreadyExists)), QString("Datei existiert bereits."));
+    QCOMPARE(model::LnStr(text(errors::kNameAlreadyExists)), QString("Name existiert bereits."));
+    studio::ApplyStudioLanguage(1);
+    QCOMPARE(model::LnStr(text(errors::kEmptyCommand)), QString::fromUtf8("Пустая команда."));
+    // A sentence without a Russian line stays English rather than taking the German one.
+    QCOMPARE(model::LnStr(text(errors::kNameIsEmpty)), text(errors::kNameIsEmpty));
+    studio::ApplyStudioLanguage(-1);
+  }
+
   // Every text the windows show, and every text the code hands to the translation, has its
   // German text, but for those that are the same in German.
   void everyTextIsGerman() {
@@ -576,6 +592,7 @@ private slots:
       merge(new dialogs::TObjectsWindow(studio::StudioObjectsRules({}, nullptr, {}, {}, {}), &w));
       merge(new studio::TDesignLoadSettingsForm({}, &w));
       merge(new studio::TDesignSaveSettingsForm({}, &w));
+      merge(new studio::TCommandPreviewForm({}, &prompt, "Sys", &w));
       return all;
     };
     const auto english = texts(-1);

@@ -60,7 +60,8 @@ private slots:
     QCOMPARE(s.Classes().size(), std::size_t(52));
     QVERIFY(s.Find("TIntGrid")->Available());
     QVERIFY(s.Find("TIntLabel")->Available());
-    QVERIFY(!s.Find("TIntTable")->Available());  // known, not built
+    QVERIFY(s.Find("TIntTable")->Available());
+    QVERIFY(!s.Find("TIntScheduler")->Available());  // known, not built
     QCOMPARE(s.Find("TIntTable")->Image, 72);
     QCOMPARE(studio::StudioDirectClasses(),
              (QStringList{"TIntFlowChart", "TIntRichEdit", "TIntSpreadSheet", "TIntTiles"}));
@@ -88,16 +89,19 @@ private slots:
     QCOMPARE(names.first(), QString("Filter/ItemsFilter"));
     QCOMPARE(names.last(), QString("Navigation/Tiles"));
     QCOMPARE(enabled, (QStringList{"ItemsFilter", "TreeFilter", "AttributesFilter", "FieldFilter", "TableFilter",
-                                   "FilterInfo", "Grid", "PageControl", "Label", "Image", "Button"}));
+                                   "FilterInfo", "Table", "Grid", "PageControl", "Label", "Image", "Button"}));
     QStringList presenterNames;
     for (const model::TComponentClass* c : widgets::PaletteClasses(presenter::PresenterRegistry()))
       presenterNames << c->Palette.Name;
     QCOMPARE(presenterNames, (QStringList{"ItemsFilter", "TreeFilter", "AttributesFilter", "FieldFilter", "TableFilter",
                                           "Value", "Table", "Chart", "Tree", "MapChart", "Spark", "Grid", "TabControl",
                                           "Label", "Image", "Button", "Tile"}));
-    // Every built class has a view, and every view a class.
+    // Every built class has a view, and every view a class; the parts a control holds inside it
+    // (a table's view and columns) are drawn by that control.
+    const QStringList inner{"TIntTableView", "TIntTableColumn"};
     for (const model::TComponentClass* c : s.Classes())
-      if (c->Available()) QVERIFY2(studio::StudioGui().Find(c->ClassName), qPrintable(c->ClassName));
+      if (c->Available() && !inner.contains(c->ClassName))
+        QVERIFY2(studio::StudioGui().Find(c->ClassName), qPrintable(c->ClassName));
   }
 
   void computedReadOnlyAndHiddenRows() {
@@ -287,7 +291,7 @@ private slots:
     QCOMPARE(host.Editors, QStringList{"TEditorGridForm:Grid"});
     host.Design = false;
     QVERIFY(!made->OpenEditor(host));
-    QVERIFY(!f->CreateComponent("TIntTable", *grid));  // not built yet
+    QVERIFY(!f->CreateComponent("TIntScheduler", *grid));  // not built yet
   }
 
   void everyEditGoesThroughTheFrame() {

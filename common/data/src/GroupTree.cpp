@@ -28,7 +28,9 @@ bool ContainsFolded(std::string_view iText, std::string_view iNeedle) {
   if (iText.size() < iNeedle.size()) return false;
   bool letters = false;
   for (const char c : iNeedle) letters = letters || (c >= 'a' && c <= 'z');
-  if (!letters) return iText.find(iNeedle) != std::string_view::npos;
+  if (!letters)
+    return iNeedle.size() == 1 ? std::memchr(iText.data(), iNeedle[0], iText.size()) != nullptr
+                               : iText.find(iNeedle) != std::string_view::npos;
   const char lower = iNeedle[0];
   const char upper = lower >= 'a' && lower <= 'z' ? char(lower - 32) : lower;
   const char* const begin = iText.data();
@@ -268,6 +270,8 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
   if (!find.empty())
     for (int f : iOptions.FindFields)
       if (valid(f)) findFields.push_back(f);
+  // Texts are looked at first: a number is written out before it can be searched.
+  std::stable_partition(findFields.begin(), findFields.end(), [&](int f) { return kind(f) != vkNumber; });
   std::vector<char> fixed(static_cast<std::size_t>(n), 0);
   for (std::int32_t r : iOptions.Fixed)
     if (r >= 0 && r < n && !fixed[std::size_t(r)]) {
@@ -288,13 +292,36 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
         folded = Folded(Shown(t, r, chosen[i].Field, chosen[i].Kind, s));
         ok = chosen[i].Values.count(folded) > 0;
       }
-      if (ok && !find.empty()) {
-        ok = false;
-        for (int f : findFields)
-          if ((ok = ContainsFolded(Shown(t, r, f, kind(f), s), find))) break;
-      }
       if (ok) records.push_back(r);
     }
+  }
+  if (!find.empty()) {
+    // Field by field over the records not found yet, each field read the way its column keeps
+    // it: a find looks at every record.
+    std::vector<char> found(records.size(), 0);
+    std::string scratch;
+    for (const int f : findFields) {
+      const bool text = t.Fields()[std::size_t(f)].FieldType == client::ftString;
+      const bool dimension = kind(f) == vkDimension;
+      const bool nulls = t.HasNulls(f);
+      for (std::size_t i = 0; i < records.size(); ++i) {
+        if (found[i]) continue;
+        const std::int32_t r = records[i];
+        if (nulls && t.IsNull(r, f)) continue;
+        std::string_view v;
+        if (text) {
+          v = t.Text(r, f);
+          if (dimension) v = CaptionPart(v);
+        } else {
+          v = Shown(t, r, f, kind(f), scratch);
+        }
+        found[i] = ContainsFolded(v, find);
+      }
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < records.size(); ++i)
+      if (found[i]) records[kept++] = records[i];
+    records.resize(kept);
   }
   FPassed = static_cast<int>(records.size());
 
@@ -302,12 +329,11 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
   for (int f : iOptions.GroupFields)
     if (valid(f) && std::find(FGroupFields.begin(), FGroupFields.end(), f) == FGroupFields.end())
       FGroupFields.push_back(f);
-  std::vector<std::int32_t> leaf(records.size(), 0), parents{-1};
-  std::vector<std::string_view> keys{std::string_view()};
+  std::vector<std::int32_t> leaf(records.size(), 0), parents{-1}, ranks{0};
   if (!FGroupFields.empty()) {
     // The groups of every record are kept for the next load of the same table and grouping:
     // a filter or a find text only counts which groups still hold records.
-    const TGrouping& cache = Grouping();
+    const TGrouping& cache = Grouping(kind);
     const std::size_t all = cache.Nodes.size();
     std::vector<std::int32_t> count(all, 0), renumber(all, -1);
     for (const std::int32_t r : records) ++count[std::size_t(cache.Leaf[std::size_t(r)])];
@@ -320,7 +346,7 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
       renumber[g] = std::int32_t(FNodes.size());
       FNodes.push_back(node);
       parents.push_back(node.Parent);
-      keys.push_back(cache.Keys[g]);
+      ranks.push_back(cache.Rank[g]);
     }
     for (std::size_t i = 0; i < records.size(); ++i)
       leaf[i] = renumber[std::size_t(cache.Leaf[std::size_t(records[i])])];
@@ -330,7 +356,10 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
   FGroupItemCount = static_cast<int>(iOptions.GroupSummaries.size());
   FFooterItemCount = static_cast<int>(iOptions.FooterSummaries.size());
   Summarise(t, iOptions.GroupSummaries, records, leaf, parents, FGroupValues);
-  {
+  if (iOptions.FooterSummaries == iOptions.GroupSummaries) {
+    // The usual case: the footer shows what the groups show, the root's values.
+    FFooterValues.assign(FGroupValues.begin(), FGroupValues.begin() + std::ptrdiff_t(FGroupItemCount));
+  } else {
     std::vector<double> root;
     Summarise(t, iOptions.FooterSummaries, records, {}, {-1}, root);
     FFooterValues = std::move(root);
@@ -383,19 +412,12 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
     if (e - b > 1) {
       const bool desc = descOf(FGroupFields[std::size_t(FNodes[g].Level)]);
       const std::size_t items = std::size_t(FGroupItemCount);
-      const TViewKind k = kind(FGroupFields[std::size_t(FNodes[g].Level)]);
       std::stable_sort(b, e, [&](std::int32_t x, std::int32_t y) {
-        int c;
-        if (sorted >= 0)
-          c = CompareNumbers(FGroupValues[std::size_t(x) * items + std::size_t(sorted)],
-                             FGroupValues[std::size_t(y) * items + std::size_t(sorted)]);
-        else if (k == vkNumber)
-          c = CompareNumbers(client::TValue(std::string(keys[std::size_t(x)])).AsDouble(),
-                             client::TValue(std::string(keys[std::size_t(y)])).AsDouble());
-        else if (k == vkDimension)
-          c = CompareNoCase(CaptionPart(keys[std::size_t(x)]), CaptionPart(keys[std::size_t(y)]));
-        else
-          c = CompareNoCase(keys[std::size_t(x)], keys[std::size_t(y)]);
+        const int c = sorted >= 0 ? CompareNumbers(FGroupValues[std::size_t(x) * items + std::size_t(sorted)],
+                                                   FGroupValues[std::size_t(y) * items + std::size_t(sorted)])
+                      : ranks[std::size_t(x)] < ranks[std::size_t(y)] ? -1
+                      : ranks[std::size_t(x)] > ranks[std::size_t(y)] ? 1
+                                                                      : 0;
         return desc ? c > 0 : c < 0;
       });
     }
@@ -444,11 +466,15 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
   return FPassed;
 }
 
-const TGroupTree::TGrouping& TGroupTree::Grouping() {
-  if (FGrouping && FGrouping->Table == FTable && FGrouping->Fields == FGroupFields) return *FGrouping;
+const TGroupTree::TGrouping& TGroupTree::Grouping(const std::function<TViewKind(int)>& iKind) {
+  std::vector<TViewKind> kinds;
+  for (int f : FGroupFields) kinds.push_back(iKind(f));
+  if (FGrouping && FGrouping->Table == FTable && FGrouping->Fields == FGroupFields && FGrouping->Kinds == kinds)
+    return *FGrouping;
   auto g = std::make_unique<TGrouping>();
   g->Table = FTable;
   g->Fields = FGroupFields;
+  g->Kinds = kinds;
   const client::TCommandTable& t = *FTable;
   const std::size_t n = std::size_t(t.RecordCount());
   g->Leaf.assign(n, 0);
@@ -482,6 +508,27 @@ const TGroupTree::TGrouping& TGroupTree::Grouping() {
       g->Leaf[r] = found;
     }
   }
+  // Each group's place among its siblings by key, once: a filter keeps the order of the groups
+  // it leaves, so later loads sort by these numbers.
+  const std::size_t nodes = g->Nodes.size();
+  std::vector<std::int32_t> order(nodes > 0 ? nodes - 1 : 0);
+  std::iota(order.begin(), order.end(), 1);
+  std::vector<double> numbers(nodes, 0);
+  for (std::size_t k = 1; k < nodes; ++k)
+    if (kinds[std::size_t(g->Nodes[k].Level - 1)] == vkNumber)
+      numbers[k] = client::TValue(std::string(g->Keys[k])).AsDouble();
+  std::stable_sort(order.begin(), order.end(), [&](std::int32_t x, std::int32_t y) {
+    const TNode &a = g->Nodes[std::size_t(x)], &b = g->Nodes[std::size_t(y)];
+    if (a.Parent != b.Parent) return a.Parent < b.Parent;
+    const TViewKind k = kinds[std::size_t(a.Level - 1)];
+    const std::string_view ka = g->Keys[std::size_t(x)], kb = g->Keys[std::size_t(y)];
+    const int c = k == vkNumber      ? CompareNumbers(numbers[std::size_t(x)], numbers[std::size_t(y)])
+                  : k == vkDimension ? CompareNoCase(CaptionPart(ka), CaptionPart(kb))
+                                     : CompareNoCase(ka, kb);
+    return c < 0;
+  });
+  g->Rank.assign(nodes, 0);
+  for (std::size_t i = 0; i < order.size(); ++i) g->Rank[std::size_t(order[i])] = std::int32_t(i);
   FGrouping = std::move(g);
   return *FGrouping;
 }

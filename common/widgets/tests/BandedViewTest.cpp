@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -196,8 +197,11 @@ private slots:
     QCOMPARE(f.View.Columns()[1].SortIndex, 0);
     QCOMPARE(f.View.Columns()[2].SortIndex, 1);
     QCOMPARE(Shown(f.View).mid(0, 3), (QStringList{"West|Alpha|1,234.50|", "South|Alpha|8.00|", "North|Alpha|1.00|"}));
-    // A click without Shift sorts by that column alone.
-    f.View.ClickHeader(0);
+    // A click without Shift sorts by that column alone; a user's click on the header does it.
+    f.View.show();
+    QHeaderView* header = f.View.Records()->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(0) + 10, header->height() / 2));
     QCOMPARE(f.View.Columns()[1].SortOrder, data::vsNone);
     QCOMPARE(sorting.count(), 6);
   }
@@ -511,6 +515,51 @@ private slots:
     o.FixedGroups = false;
     f.View.SetOptions(o);
     QVERIFY(!fixed->isVisible());
+  }
+
+  // Settings that do not fit the table (as a stored layout or a changed reply brings them) are
+  // left out, never applied raw.
+  void unfitSettingsAreLeftOut() {
+    TFixture f;
+    std::vector<TBandedColumn> c = Columns();
+    c[1].Field = 17;      // the reply has no such field
+    c[2].BandIndex = 9;   // no such band
+    c[3].GroupIndex = 5;  // a level beyond the others
+    c[0].SummaryCalc = {"Column=Nowhere", "Calculation=Division", "Column=Amount"};
+    f.View.SetColumns(c);
+    TBandedSummary broken = Sum(42);
+    f.View.SetFooterSummaries({broken, Sum(0), Sum(2)});
+    f.View.SetGroupSummaries({Sum(-3, widgets::spGroup)});
+    QCOMPARE(f.View.GroupedColumns(), QList<int>{3});
+    QCOMPARE(f.View.FooterText(2), QString("1,229.50"));
+    QCOMPARE(f.View.FooterText(0), QString("0"));  // its rule names no column: 0
+    // Grouping by the Boolean: two groups.
+    QCOMPARE(Shown(f.View).filter("G ").size(), 2);
+    f.View.GroupBy(99);
+    f.View.Ungroup(-1);
+    f.View.SortBy(12, data::vsAsc);
+    f.View.SetFilterRowText(7, "x");
+    f.View.SetFilterOperator(1, "Sounds like");  // an operator that is none: the kind's
+    f.View.SetFilterRowText(1, "zzz");
+    f.View.SetColumnFilterValues(-1, {"North"});
+    f.View.ApplyPending();
+    QCOMPARE(f.View.RowCount(), 8);  // the missing field filters nothing
+    QVERIFY(!f.View.SetFocusedRecord(100));
+    f.View.SetRecordFixed(-5, true);
+    f.View.SetRecordFixed(8, true);
+    QCOMPARE(f.View.GroupTree().FixedCount(), 0);
+    f.View.ShowColumnFilterPopup(40);
+    f.View.BestFitColumn(-1);
+    QVERIFY(f.View.DistinctValues(1).isEmpty());
+    // A new reply with fewer fields, then none at all.
+    auto small = std::make_shared<client::TCommandTable>();
+    small->AddField({"Region", client::ftString});
+    small->AddRecord({client::TValue("N=North")});
+    f.View.SetTable(small);
+    QCOMPARE(f.View.RowCount(), 1);
+    f.View.SetTable(nullptr);
+    QCOMPARE(f.View.RowCount(), 0);
+    QCOMPARE(f.View.FooterText(2), QString());
   }
 
   void customizeMenuShowsAndHidesColumns() {

@@ -764,7 +764,7 @@ private slots:
     // Onto a taken cell the component there refuses; a palette entry not built is refused.
     QVERIFY(!desk.DropAt(label, desk.InView(desk.CellCentre(1, 1))));
     designer::TDragData table = label;
-    table.Name = "Table";
+    table.Name = "Scheduler";
     QVERIFY(!desk.DropAt(table, desk.InView(desk.CellCentre(0, 1))));
     QVERIFY(desk.DropAt(label, desk.InView(desk.CellCentre(0, 1))));
     QCOMPARE(desk.Cells("Label1"), TCellRect::Of(0, 1));

@@ -25,6 +25,7 @@
 
 #include "zelq/client/DataLines.h"
 #include "zelq/model/Language.h"
+#include "zelq/widgets/Pictures.h"
 #include "zelq/widgets/UiTestDriver.h"
 
 namespace zelq::widgets {
@@ -507,7 +508,7 @@ TBandedView::TBandedView(QWidget* iParent) : QWidget(iParent), FModel(new data::
     l->setContentsMargins(6, 2, 6, 2);
     auto* clear = new QToolButton(FFilterBox);
     clear->setObjectName("FilterBoxClear");
-    clear->setText(QString::fromUtf8("\u2715"));
+    clear->setIcon(Picture(plStudioMenus, 5));
     clear->setToolTip(model::LnStr("Clear Filter"));
     clear->setAccessibleName(model::LnStr("Clear Filter"));
     clear->setAutoRaise(true);
@@ -529,7 +530,7 @@ TBandedView::TBandedView(QWidget* iParent) : QWidget(iParent), FModel(new data::
     l->setContentsMargins(6, 3, 6, 3);
     auto* close = new QToolButton(FFindPanel);
     close->setObjectName("FindClose");
-    close->setText(QString::fromUtf8("\u2715"));
+    close->setIcon(Picture(plStudioMenus, 19));
     close->setToolTip(model::LnStr("Close"));
     close->setAccessibleName(model::LnStr("Close"));
     close->setAutoRaise(true);
@@ -539,6 +540,7 @@ TBandedView::TBandedView(QWidget* iParent) : QWidget(iParent), FModel(new data::
     FFindEdit->setInsertPolicy(QComboBox::NoInsert);
     FFindEdit->lineEdit()->setPlaceholderText(model::LnStr("Enter text to search..."));
     FFindEdit->setMinimumWidth(220);
+    FFindEdit->model()->setHeaderData(0, Qt::Horizontal, model::LnStr("Find"));
     auto* find = new QPushButton(model::LnStr("Find"), FFindPanel);
     find->setObjectName("FindButton");
     auto* clearFind = new QPushButton(model::LnStr("Clear"), FFindPanel);
@@ -575,12 +577,15 @@ TBandedView::TBandedView(QWidget* iParent) : QWidget(iParent), FModel(new data::
   FHeader = new TBandedHeader(*this);
   FView->setHeader(FHeader);
   FView->setModel(FModel);
+  // The tree makes its header's sections clickable only when it sorts itself: here the view sorts.
+  FHeader->setSectionsClickable(true);
   FIndicator = new TIndicator(*this, *FView);
   FCustomize = new QToolButton(FIndicator);
   FCustomize->setObjectName("ColumnCustomize");
   FCustomize->setToolTip(model::LnStr("Columns"));
   FCustomize->setAccessibleName(model::LnStr("Columns"));
-  FCustomize->setText(QString::fromUtf8("\u2630"));
+  FCustomize->setIcon(Picture(plStudioMenus, 211));
+  FCustomize->setIconSize(QSize(12, 12));
   FCustomize->setAutoRaise(true);
   FCustomize->setPopupMode(QToolButton::InstantPopup);
   FCustomizeMenu = new QMenu(this);
@@ -1182,8 +1187,7 @@ QString TBandedView::FilterText() const {
     if (!chosen.isEmpty()) {
       QStringList quoted;
       for (const QString& v : chosen) quoted << "'" + v + "'";
-      parts << (chosen.size() == 1 ? caption + " = " + quoted[0]
-                                   : caption + " " + model::LnStr("in") + " (" + quoted.join(", ") + ")");
+      parts << (chosen.size() == 1 ? caption + " = " + quoted[0] : caption + " in (" + quoted.join(", ") + ")");
     }
   }
   return parts.join(" " + model::LnStr("and") + " ");

@@ -68,13 +68,15 @@ std::vector<TPropertyInfo> ColumnProperties() {
   });
   script.ReadOnly = true;
   script.Stored = srNever;
-  Append(p, {StringProperty("Caption"), IntegerProperty("Position.BandIndex"), IntegerProperty("Position.ColIndex", -1),
-             IntegerProperty("Position.RowIndex"), IntegerProperty("Position.LineCount", 1), IntegerProperty("Width"),
-             BoolProperty("Visible", true), IntegerProperty("GroupIndex", -1), IntegerProperty("SortIndex", -1),
-             IdentProperty("SortOrder", "soNone", {"soNone", "soAscending", "soDescending"}),
-             BoolProperty("Options.Editing", true),
-             IdentProperty("HeaderAlignmentHorz", "taLeftJustify", {"taLeftJustify", "taRightJustify", "taCenter"}),
-             StringsProperty("DataFilter")});
+  Append(p,
+         {StringProperty("Caption"), IntegerProperty("Position.BandIndex"), IntegerProperty("Position.ColIndex", -1),
+          IntegerProperty("Position.RowIndex"), IntegerProperty("Position.LineCount", 1), IntegerProperty("Width"),
+          BoolProperty("Visible", true), IntegerProperty("GroupIndex", -1), IntegerProperty("SortIndex", -1),
+          IdentProperty("SortOrder", "soNone", {"soNone", "soAscending", "soDescending"}),
+          BoolProperty("Options.Editing", true), BoolProperty("Options.CellMerging"),
+          IdentProperty("HeaderAlignmentHorz", "taLeftJustify", {"taLeftJustify", "taRightJustify", "taCenter"}),
+          IdentProperty("Properties.Alignment.Horz", "taLeftJustify", {"taLeftJustify", "taRightJustify", "taCenter"}),
+          StringsProperty("DataFilter")});
   Append(p, {StringProperty("UID"), BoolProperty("Active", true), BoolProperty("CustomizeDialog", true),
              Ident("Kind", client::FieldKindNames(), client::fkDimension, "TFieldKind"), StringProperty("Field"),
              StringProperty("FieldCaption"), Ident("FieldCalc", client::FieldCalcNames(), client::fcSum, "TFieldCalc"),
@@ -87,6 +89,39 @@ std::vector<TPropertyInfo> ColumnProperties() {
   Append(p, TThresholdRule::Properties());
   Append(p,
          {StringsProperty("SparkFields"), StringsProperty("SummaryCalc"), StringProperty("DrilldownFilter"), script});
+  return p;
+}
+
+// The view's font is its holder's, shown and written through the view.
+TPropertyInfo Forwarded(const QString& iName, TPropKind iKind) {
+  TPropertyInfo p = ComputedProperty(
+      iName, iKind,
+      iKind == pkInteger   ? "Integer"
+      : iKind == pkStrings ? "TStrings"
+                           : "string",
+      [iName](const TComponent& c) { return c.ParentComponent() ? c.ParentComponent()->Value(iName) : QVariant(); },
+      [iName](TComponent& c, const QVariant& v) {
+        return c.ParentComponent() && c.ParentComponent()->SetValue(iName, v);
+      });
+  p.Stored = srNever;
+  return p;
+}
+
+// The holder forwards Table and Subtable to its view, so that a drop of a database table that
+// names the holder's class fills the view.
+TPropertyInfo Forwarded(const QString& iName) {
+  TPropertyInfo p = ComputedProperty(
+      iName, pkString, "string",
+      [iName](const TComponent& c) {
+        auto* t = qobject_cast<const TIntTable*>(&c);
+        return t && t->GetView() ? t->GetView()->Value(iName) : QVariant(QString());
+      },
+      [iName](TComponent& c, const QVariant& v) {
+        auto* t = qobject_cast<TIntTable*>(&c);
+        return t && t->GetView() && t->GetView()->SetValue(iName, v);
+      });
+  p.Stored = srNever;
+  p.Shown = false;
   return p;
 }
 
@@ -108,6 +143,8 @@ std::vector<TPropertyInfo> ViewProperties() {
                c.ParentComponent()->SetValue("BorderStyle", v.toBool() ? "cbsSingle" : "cbsNone");
       });
   border.Stored = srNever;
+  Append(p,
+         {border, Forwarded("Font.Name", pkString), Forwarded("Font.Size", pkInteger), Forwarded("Help", pkStrings)});
   Append(p, {bands,
              SummaryItems("Summary.DefaultGroupSummaryItems"),
              SummaryItems("Summary.FooterSummaryItems"),
@@ -137,24 +174,6 @@ std::vector<TPropertyInfo> ViewProperties() {
   p.push_back(BoolProperty("MultiCustomize", true));
   for (const char* name : {"CommandText", "CommandStatistic", "LoadSaveSettings", "PrinterCaption"})
     p.push_back(TDataView::Property(name));
-  return p;
-}
-
-// The holder forwards Table and Subtable to its view, so that a drop of a database table that
-// names the holder's class fills the view.
-TPropertyInfo Forwarded(const QString& iName) {
-  TPropertyInfo p = ComputedProperty(
-      iName, pkString, "string",
-      [iName](const TComponent& c) {
-        auto* t = qobject_cast<const TIntTable*>(&c);
-        return t && t->GetView() ? t->GetView()->Value(iName) : QVariant(QString());
-      },
-      [iName](TComponent& c, const QVariant& v) {
-        auto* t = qobject_cast<TIntTable*>(&c);
-        return t && t->GetView() && t->GetView()->SetValue(iName, v);
-      });
-  p.Stored = srNever;
-  p.Shown = false;
   return p;
 }
 

@@ -220,8 +220,9 @@ bool TablePdf(TIntTable& iTable, const QString& iFile, const QString& iOptions, 
 QWidget* MakeTableGrid(TComponent& iComponent, widgets::TWorksheetView&, QWidget* iParent) {
   auto* table = qobject_cast<TIntTable*>(&iComponent);
   TIntTableView* view = table ? table->GetView() : nullptr;
-  if (!view) return new QWidget(iParent);
-  return new TTableGrid(*view, iParent);
+  QWidget* w = view ? new TTableGrid(*view, iParent) : new QWidget(iParent);
+  widgets::ApplyCommon(w, iComponent);
+  return w;
 }
 
 }  // namespace zelq::studio

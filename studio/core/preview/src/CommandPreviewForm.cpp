@@ -146,6 +146,7 @@ TCommandPreviewForm::TCommandPreviewForm(TPreviewStore iStore, model::IUserPromp
   MenuViewDecimalPlaces->setAccessibleName(LnStr("Decimal Places"));
   for (int d : kDecimalPlaces) MenuViewDecimalPlaces->addItem(QString::number(d));
   MenuViewDecimalPlaces->setCurrentIndex(2);
+  MenuViewDecimalPlaces->model()->setHeaderData(0, Qt::Horizontal, LnStr("Decimal Places"));
   BarPreview->addWidget(MenuViewDecimalPlaces);
 
   // The records' own menu: the view's commands and toggles.

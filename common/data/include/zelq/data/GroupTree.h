@@ -13,6 +13,7 @@
 // copied. Plain data: any one thread at a time (the view's: the user-interface thread).
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,7 @@ struct TSummaryItem {
   // is 0. An empty word: none.
   std::string CalcWord;
   int CalcA = -1, CalcB = -1;
+  bool operator==(const TSummaryItem&) const = default;
 };
 
 // A condition of the filter row or a column filter: the operator words of TViewOptions::Filter
@@ -127,12 +129,14 @@ private:
   struct TGrouping {
     std::shared_ptr<const client::TCommandTable> Table;
     std::vector<int> Fields;
+    std::vector<TViewKind> Kinds;    // the grouping fields' kinds (they order the keys)
     std::vector<std::int32_t> Leaf;  // a record's group
+    std::vector<std::int32_t> Rank;  // a group's place among its siblings by key
     std::vector<TNode> Nodes;        // Parent, Level and KeyRecord
     std::vector<std::string_view> Keys;
     std::deque<std::string> Owned;  // key texts of fields that are no texts
   };
-  const TGrouping& Grouping();
+  const TGrouping& Grouping(const std::function<TViewKind(int)>& iKind);
   void Reset();
 
   std::shared_ptr<const client::TCommandTable> FTable;

@@ -7,11 +7,11 @@
 #include <xlsxwriter.h>
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QTableView>
 #include <QFile>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QPdfWriter>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>

@@ -13,8 +13,10 @@
 #include <cmath>
 
 #include "E2E.h"
+#include "UiProcess.h"
 
 using namespace zelq;
+using designer::test::TUiProcess;
 
 namespace {
 
@@ -37,40 +39,21 @@ double Shown(QString iText) {
   return ok ? v : std::nan("");
 }
 
-class TDriven {
-public:
-  TDriven(const QProcessEnvironment& iEnvironment, const QStringList& iArguments) {
-    FProgram.setProcessEnvironment(iEnvironment);
-    FProgram.start(ZELQ_STUDIO_PATH, QStringList{"--ui-test"} + iArguments);
+// A command again until its answer passes (its window may still be coming up), about thirty
+// seconds.
+QJsonObject Until(TUiProcess& ioUi, const QString& iCommand,
+                  const std::function<bool(const QJsonObject&)>& iPass = {}) {
+  QJsonObject answer;
+  for (int i = 0; i < 300; ++i) {
+    answer = ioUi.Ask(iCommand);
+    if (answer.value("ok").toBool() && (!iPass || iPass(answer))) break;
+    QTest::qWait(100);
   }
-  ~TDriven() {
-    if (FProgram.state() == QProcess::NotRunning) return;
-    FProgram.kill();
-    FProgram.waitForFinished(5000);
-  }
-  bool Started() { return FProgram.waitForStarted(); }
-  QJsonObject Ask(const QString& iCommand) {
-    FProgram.write((iCommand + "\n").toUtf8());
-    for (int i = 0; i < 600 && !FProgram.canReadLine(); ++i) FProgram.waitForReadyRead(100);
-    return QJsonDocument::fromJson(FProgram.readLine()).object();
-  }
-  bool Ok(const QString& iCommand) { return Ask(iCommand).value("ok").toBool(); }
-  QJsonObject Until(const QString& iCommand, const std::function<bool(const QJsonObject&)>& iPass = {}) {
-    QJsonObject answer;
-    for (int i = 0; i < 300; ++i) {
-      answer = Ask(iCommand);
-      if (answer.value("ok").toBool() && (!iPass || iPass(answer))) break;
-      QTest::qWait(100);
-    }
-    return answer;
-  }
-
-private:
-  QProcess FProgram;
-};
+  return answer;
+}
 
 // The tour's pages one after the other until the vertical table is shown.
-void ShowPage(TDriven& ioUi) {
+void ShowPage(TUiProcess& ioUi) {
   const QRegularExpression shown("\"name\":\"VerticalTableSales\",\"rows\":\\d+,\"text\":\"\",\"visible\":true");
   for (int i = 0; i < 12; ++i) {
     if (shown.match(QJsonDocument(ioUi.Ask("tree")).toJson(QJsonDocument::Compact)).hasMatch()) return;
@@ -109,26 +92,22 @@ private slots:
   void cleanupTestCase() { FServer.reset(); }
 
   void showsTheServersRecordsAndOpensItsEditor() {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const QString home = FHome.path() + "/studio";
     QDir().mkpath(home);
-    env.insert("HOME", home);
-    env.insert("XDG_CONFIG_HOME", home + "/config");
-    env.insert("XDG_DATA_HOME", home + "/data");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    TDriven ui(env, {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=Demo", "PASSWORD=vuro",
-                     "DATABASE=Demo", "WORKSHEET=Start"});
-    QVERIFY(ui.Started());
-    QVERIFY(ui.Until("click WinLogonForm/ButtonOK").value("ok").toBool());
+    TUiProcess ui;
+    QVERIFY(ui.Start(ZELQ_STUDIO_PATH,
+                     {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=Demo", "PASSWORD=vuro",
+                      "DATABASE=Demo", "WORKSHEET=Start"},
+                     home));
+    QVERIFY(Until(ui, "click WinLogonForm/ButtonOK").value("ok").toBool());
     // The tour's pages one after the other until the vertical table's is shown.
-    QVERIFY(ui.Until("tree",
-                     [](const QJsonObject& a) {
-                       return QJsonDocument(a).toJson().contains("\"name\": \"PageControlTour\"");
-                     })
-                .value("ok")
-                .toBool());
+    QVERIFY(
+        Until(ui, "tree",
+              [](const QJsonObject& a) { return QJsonDocument(a).toJson().contains("\"name\": \"PageControlTour\""); })
+            .value("ok")
+            .toBool());
     ShowPage(ui);
-    const QJsonObject grid = ui.Until("rows VerticalTableSales", HasColumns);
+    const QJsonObject grid = Until(ui, "rows VerticalTableSales", HasColumns);
     QVERIFY2(HasColumns(grid), QJsonDocument(grid).toJson().constData());
     // Rows are the fields, columns the twelve regions and the summary record.
     const QJsonArray rows = grid.value("rows").toArray();
@@ -147,17 +126,17 @@ private slots:
 
     // Design mode (the user Demo is a designer: the log-on switched it on): a double click opens
     // the editor; a move there moves the row in the grid.
-    QVERIFY(ui.Until("click VerticalTableSales 60 40").value("ok").toBool());
+    QVERIFY(Until(ui, "click VerticalTableSales 60 40").value("ok").toBool());
     QVERIFY(ui.Ok("idle"));
-    QVERIFY(ui.Until("click CatcherMove 20 20 double").value("ok").toBool());
-    const QJsonObject editorRows = ui.Until("rows EditorVerticalTableForm/GridRowsView",
-                                            [](const QJsonObject& a) { return a.value("rows").toArray().size() == 3; });
+    QVERIFY(Until(ui, "click CatcherMove 20 20 double").value("ok").toBool());
+    const QJsonObject editorRows = Until(ui, "rows EditorVerticalTableForm/GridRowsView",
+                                         [](const QJsonObject& a) { return a.value("rows").toArray().size() == 3; });
     QCOMPARE(Texts(editorRows.value("rows").toArray()[0])[0], QString("Region"));
     QVERIFY(ui.Ok("grab EditorVerticalTableForm " + Shots() + "/EditorVerticalTableFormDriven.png"));
     QVERIFY(ui.Ok("select EditorVerticalTableForm/GridRowsView 0 0"));
     QVERIFY(ui.Ok("trigger MenuRowsDown"));
     QVERIFY(ui.Ok("idle"));
-    const QJsonObject moved = ui.Until("rows EditorVerticalTableForm/GridRowsView");
+    const QJsonObject moved = Until(ui, "rows EditorVerticalTableForm/GridRowsView");
     QCOMPARE(Texts(moved.value("rows").toArray()[1])[0], QString("Region"));
     // The editor's check box changes the table: grid lines off.
     QVERIFY(ui.Ok("click EditorVerticalTableForm/EditGridLines"));
@@ -165,7 +144,7 @@ private slots:
     QVERIFY(ui.Ok("select EditorVerticalTableForm/GridRowsView 2 0"));
     QVERIFY(ui.Ok("trigger MenuRowsDelete"));
     QVERIFY(ui.Ok("idle"));
-    QCOMPARE(ui.Until("rows EditorVerticalTableForm/GridRowsView").value("rows").toArray().size(), 2);
+    QCOMPARE(Until(ui, "rows EditorVerticalTableForm/GridRowsView").value("rows").toArray().size(), 2);
     QVERIFY(ui.Ok("click EditorVerticalTableForm/ButtonClose"));
   }
 };

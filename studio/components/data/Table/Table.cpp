@@ -942,7 +942,7 @@ void TIntTableView::AddColumn(const QString& iKind, const QString& iCalc, const 
             client::TFieldCalc(client::NameIndex(client::FieldCalcNames(), S(iCalc), client::fcSum)), iField, iCaption);
 }
 
-bool TIntTableView::ConnectFields() {
+bool TIntTableView::ConnectPicked() {
   Connect();
   return IsActive();
 }

@@ -128,7 +128,7 @@ public:
 
   // ---- the field picker ----
   void AddColumn(const QString& iKind, const QString& iCalc, const QString& iField, const QString& iCaption) override;
-  bool ConnectFields() override;
+  bool ConnectPicked() override;
 
   // ---- the designer ----
   bool OpenEditor(model::IDesignHost& iHost) override;

@@ -56,7 +56,8 @@ private slots:
   void everyKindHasOneRow() {
     const model::TClassRegistry& s = studio::StudioRegistry();
     // The kinds table of the studio, and its frame and filter base.
-    QCOMPARE(s.Classes().size(), std::size_t(51));  // the kinds table and the filters' base class
+    // The kinds table and the filters' base class, the table's columns and the vertical table's rows.
+    QCOMPARE(s.Classes().size(), std::size_t(52));
     QVERIFY(s.Find("TIntGrid")->Available());
     QVERIFY(s.Find("TIntLabel")->Available());
     QVERIFY(s.Find("TIntTable")->Available());
@@ -87,8 +88,9 @@ private slots:
     QCOMPARE(names.size(), 30);
     QCOMPARE(names.first(), QString("Filter/ItemsFilter"));
     QCOMPARE(names.last(), QString("Navigation/Tiles"));
-    QCOMPARE(enabled, (QStringList{"ItemsFilter", "TreeFilter", "AttributesFilter", "FieldFilter", "TableFilter",
-                                   "FilterInfo", "Table", "Grid", "PageControl", "Label", "Image", "Button"}));
+    QCOMPARE(enabled,
+             (QStringList{"ItemsFilter", "TreeFilter", "AttributesFilter", "FieldFilter", "TableFilter", "FilterInfo",
+                          "Table", "VerticalTable", "Grid", "PageControl", "Label", "Image", "Button"}));
     QStringList presenterNames;
     for (const model::TComponentClass* c : widgets::PaletteClasses(presenter::PresenterRegistry()))
       presenterNames << c->Palette.Name;
@@ -96,8 +98,8 @@ private slots:
                                           "Value", "Table", "Chart", "Tree", "MapChart", "Spark", "Grid", "TabControl",
                                           "Label", "Image", "Button", "Tile"}));
     // Every built class has a view, and every view a class; the parts a control holds inside it
-    // (a table's view and columns) are drawn by that control.
-    const QStringList inner{"TIntTableView", "TIntTableColumn"};
+    // (a table's view and columns, a vertical table's rows) are drawn by that control.
+    const QStringList inner{"TIntTableView", "TIntTableColumn", "TIntVerticalTableRow"};
     for (const model::TComponentClass* c : s.Classes())
       if (c->Available() && !inner.contains(c->ClassName))
         QVERIFY2(studio::StudioGui().Find(c->ClassName), qPrintable(c->ClassName));

@@ -230,7 +230,7 @@ bool WriteHtmlFile(const IExportSource& iSource, const QString& iPath, const QSt
     out += KindName(kind);
     out += "\" data-level=\"" + std::to_string(iSource.RowLevel(r)) + "\">";
     for (int c = 0; c < columns; ++c) {
-      out += iSource.IsNumber(c) ? "<td class=\"number\">" : "<td>";
+      out += iSource.IsNumberCell(r, c) ? "<td class=\"number\">" : "<td>";
       AppendEscaped(out, iSource.Text(r, c, scratch));
       out += "</td>";
     }
@@ -302,7 +302,7 @@ bool WriteXlsxFile(const IExportSource& iSource, const QString& iPath, const QSt
     lxw_format* format = iSource.RowKind(r) == erData ? nullptr : bold;
     for (int c = 0; ok && c < columns; ++c) {
       double number;
-      if (iSource.IsNumber(c)) {
+      if (iSource.IsNumberCell(r, c)) {
         if (iSource.Number(r, c, number))
           ok = worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(c), number, format) == LXW_NO_ERROR;
         continue;

@@ -8,6 +8,7 @@
 #include "Label/Label.h"
 #include "PageControl/PageControl.h"
 #include "Table/Table.h"
+#include "Vertical/VerticalTable.h"
 #include "zelq/studio/StudioFilters.h"
 #include "zelq/studio/StudioRegistration.h"
 #include "zelq/widgets/print/ReportLinks.h"
@@ -26,6 +27,9 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(components::PageControlKind());
   ioTable.Add(components::PageKind());
   AddStudioFilterKinds(ioTable);
+  // The vertical table and its rows.
+  ioTable.Add(VerticalTableKind());
+  ioTable.Add(VerticalTableRowKind());
   // The data views.
   ioTable.Add(TableKind());
   ioTable.Add(TableViewKind());

@@ -6,6 +6,7 @@
 #include "zelq/studio/FilterEditors.h"
 #include "zelq/studio/LayoutEditors.h"
 #include "zelq/studio/TableViewEditor.h"
+#include "zelq/studio/VerticalTableEditor.h"
 
 namespace zelq::studio {
 
@@ -32,6 +33,8 @@ std::map<QString, TEditorRow>& Table() {
       {"TEditorPageControlForm", Row("EditorPageControlForm", &TEditorPageControlForm::LoadPageControl)},
       {"TEditorFilterInfoForm", Row("EditorFilterInfoForm", &TEditorFilterInfoForm::LoadFilterInfo)},
       {"TEditorTableFilterForm", Row("EditorTableFilterForm", &TEditorTableFilterForm::LoadTableFilter)},
+      // The vertical table's.
+      {"TEditorVerticalTableForm", Row("EditorVerticalTableForm", &TEditorVerticalTableForm::LoadVerticalTable)},
       // The data views.
       {"TEditorTableForm", Row("EditorTableForm", &TEditorTableForm::LoadTable)},
   };

@@ -4,6 +4,7 @@
 int RunEditorsTest(int argc, char** argv);
 int RunFilterEditorsTest(int argc, char** argv);
 int RunFieldEditorTest(int argc, char** argv);
+int RunVerticalTableEditorTest(int argc, char** argv);
 int RunTableViewEditorTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   int failed = RunEditorsTest(argc, argv);
   failed += RunFilterEditorsTest(argc, argv);
   failed += RunFieldEditorTest(argc, argv);
+  failed += RunVerticalTableEditorTest(argc, argv);
   failed += RunTableViewEditorTest(argc, argv);
   return failed;
 }

@@ -35,6 +35,12 @@ public:
   virtual int ColumnCount() const = 0;
   virtual std::string Header(int iColumn) const = 0;
   virtual bool IsNumber(int iColumn) const = 0;
+  // A cell that keeps its number where the kinds of a column's cells differ (a vertical table's
+  // record columns hold a field a row); the column's kind by default.
+  virtual bool IsNumberCell(int iRow, int iColumn) const {
+    (void)iRow;
+    return IsNumber(iColumn);
+  }
   virtual int RowCount() const = 0;
   virtual TExportRowKind RowKind(int iRow) const = 0;
   // 0 for the total row, 1 … for group levels, one below its group for a data row.

@@ -1,5 +1,7 @@
 #include "zelq/client/TreeLines.h"
 
+#include <cmath>
+
 #include "zelq/client/TextHelpers.h"
 
 namespace zelq::client {
@@ -67,6 +69,29 @@ std::string TreeNodeText(std::string_view iTreeItem, int iLevel, bool iIndent, b
   std::string text = ValueOrText(iTreeItem);
   if (iIndent && iSumsBottom && iLevel > 1) text.insert(0, std::size_t(3 * (iLevel - 1)), ' ');
   return text;
+}
+
+namespace {
+constexpr std::uint32_t kDefault = 0x20000000;
+bool Upper(double v, double g) { return std::isnan(v) || std::isnan(g) || v >= g; }
+bool Lower(double v, double l) { return std::isnan(l) || v <= l; }
+}  // namespace
+
+int TThresholds::Arrow(double v) const {
+  if (Upper(v, ApplyDivision(Division, GreaterValue))) return GreaterArrow;
+  if (Lower(v, ApplyDivision(Division, LessValue))) return LessArrow;
+  return 0;
+}
+
+std::uint32_t TThresholds::Color(double v, std::uint32_t iDefault) const {
+  const std::uint32_t base = TextColor == kDefault ? iDefault : TextColor;
+  if (Upper(v, ApplyDivision(Division, GreaterValue))) return GreaterColor == kDefault ? base : GreaterColor;
+  if (Lower(v, ApplyDivision(Division, LessValue))) return LessColor == kDefault ? base : LessColor;
+  return base;
+}
+
+std::uint32_t TThresholds::SparkColor(double v, std::uint32_t iDefault) const {
+  return SparkLines ? (TextColor == kDefault ? iDefault : TextColor) : Color(v, iDefault);
 }
 
 }  // namespace zelq::client

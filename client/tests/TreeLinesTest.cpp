@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "zelq/client/TreeLines.h"
 
 namespace zelq::client {
@@ -155,6 +157,57 @@ TEST(ClientTreeLines, NodeTexts) {
       {"A=b=c", 1, true, true, "b=c"},
   };
   for (const TCase& c : cases) EXPECT_EQ(TreeNodeText(c.Item, c.Level, c.Indent, c.SumsBottom), c.Text) << c.Item;
+}
+
+TEST(ClientTreeLines, Thresholds) {
+  constexpr std::uint32_t D = 0x20000000, Red = 0x0000FF, Green = 0x00FF00, Blue = 0xFF0000, Grey = 0x808080;
+  struct TCase {
+    const char* Name;
+    TThresholds Rule;
+    double Value;
+    int Arrow;
+    std::uint32_t Color;
+  };
+  TThresholds thousands;
+  thousands.Division = dvThousand;
+  thousands.GreaterValue = 1000000;
+  thousands.LessValue = -1;
+  thousands.GreaterColor = Green;
+  TThresholds plain;
+  plain.GreaterValue = 100;
+  plain.LessValue = 10;
+  plain.GreaterColor = Green;
+  plain.LessColor = Red;
+  plain.TextColor = Blue;
+  TThresholds noLessColour = plain;
+  noLessColour.LessColor = D;
+  TThresholds crossed = plain;
+  crossed.GreaterValue = 10;
+  crossed.LessValue = 100;
+  TThresholds defaults;
+  TThresholds nanUpper = plain;
+  nanUpper.GreaterValue = std::nan("");
+  const std::vector<TCase> cases = {
+      {"thousands: shown 1000 reaches 1,000,000", thousands, 1000, 1, Green},
+      {"thousands: 999 does not", thousands, 999, 0, Grey},
+      {"at the upper threshold", plain, 100, 1, Green},
+      {"between", plain, 50, 0, Blue},
+      {"at the lower threshold", plain, 10, 2, Red},
+      {"below without a lower colour keeps the text colour", noLessColour, 5, 2, Blue},
+      {"crossed thresholds: the upper test first", crossed, 50, 1, Green},
+      {"defaults: zero is up", defaults, 0, 1, Grey},
+      {"defaults: negative is down", defaults, -0.5, 2, Grey},
+      {"a value that is no number passes the upper test", plain, std::nan(""), 1, Green},
+      {"an upper threshold that is no number takes every value", nanUpper, -1000, 1, Green},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(c.Rule.Arrow(c.Value), c.Arrow) << c.Name;
+    EXPECT_EQ(c.Rule.Color(c.Value, Grey), c.Color) << c.Name;
+  }
+  TThresholds lines = plain;
+  lines.SparkLines = true;
+  EXPECT_EQ(lines.SparkColor(5, Grey), Blue);
+  EXPECT_EQ(plain.SparkColor(5, Grey), Red);
 }
 
 }  // namespace

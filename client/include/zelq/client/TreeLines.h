@@ -60,4 +60,22 @@ std::vector<std::int32_t> TreeParents(const std::vector<std::int32_t>& iLevels, 
 // the tree indents.
 std::string TreeNodeText(std::string_view iTreeItem, int iLevel, bool iIndent, bool iSumsBottom);
 
+// The one threshold rule of the studio's number columns and rows: the thresholds are in the
+// table's units and the shown values divided by the column's division, so the thresholds are
+// divided too. The upper test comes first (a value between G ≤ L gets the upper arrow and
+// colour); a value or threshold that is no number passes the upper test. Colours are the
+// studio's integers, kColorDefault for "the caller's".
+struct TThresholds {
+  double GreaterValue = 0, LessValue = 0;
+  TDivision Division = dvDefault;
+  int GreaterArrow = 1, LessArrow = 2;  // model::TArrow: arUp, arDown
+  std::uint32_t TextColor = 0x20000000, GreaterColor = 0x20000000, LessColor = 0x20000000;
+  bool SparkLines = false;  // the column draws spark lines: one colour for every value
+  // 0 (arNone) when the value passes neither test.
+  int Arrow(double iValue) const;
+  // The colour of a value's text or figure; iDefault stands for the caller's colour.
+  std::uint32_t Color(double iValue, std::uint32_t iDefault) const;
+  std::uint32_t SparkColor(double iValue, std::uint32_t iDefault) const;
+};
+
 }  // namespace zelq::client

@@ -7,6 +7,7 @@
 #include "Image/Image.h"
 #include "Label/Label.h"
 #include "PageControl/PageControl.h"
+#include "Tree.h"
 #include "zelq/studio/StudioFilters.h"
 #include "zelq/studio/StudioRegistration.h"
 
@@ -24,6 +25,9 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(components::PageControlKind());
   ioTable.Add(components::PageKind());
   AddStudioFilterKinds(ioTable);
+  // The data tree and its columns.
+  ioTable.Add(TreeKind(ioTable));
+  ioTable.Add(TreeColumnKind());
 }
 
 const widgets::TProgramKinds& StudioKinds() {

@@ -1,0 +1,1060 @@
+#include "Tree.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "Groups/Groups.h"
+#include "zelq/client/ComponentTexts.h"
+#include "zelq/client/DirectValue.h"
+#include "zelq/client/TextHelpers.h"
+#include "zelq/data/RowView.h"
+#include "zelq/model/CellDrawing.h"
+#include "zelq/model/ComponentTexts.h"
+#include "zelq/model/DesignHost.h"
+#include "zelq/model/Filter.h"
+#include "zelq/model/FilterHost.h"
+#include "zelq/model/Frame.h"
+#include "zelq/model/Language.h"
+#include "zelq/model/Vocabulary.h"
+
+namespace zelq::studio {
+
+using namespace zelq::model;
+
+const char* const kTreeIntOptions =
+    "ioData,ioDataConnect,ioDataDisconnect,ioDataFlowChart,ioDataRichEdit,ioDataSpreadSheet,ioDropToButton,"
+    "ioDropToFlowChart,ioDropToFrame,ioDropToGrid,ioDropToPage,ioDropToRichEdit,ioDropToSpreadSheet,ioEdit,"
+    "ioEditCut,ioEditCopy,ioEditDuplicate,ioEditClear,ioEditConditional,ioHelp,ioLayout,ioObject,"
+    "ioObjectCustomize,ioObjectPrint,ioObjectExport,ioObjectExpandCollapse,ioObjectLevel,ioObjectBestFit,"
+    "ioOverview";
+
+namespace {
+
+constexpr qlonglong kClDefault = 0x20000000;
+
+std::string Std(const QString& iText) { return iText.toStdString(); }
+QString Q(const std::string& iText) { return QString::fromStdString(iText); }
+
+QStringList Names(const std::vector<std::string>& iNames) {
+  QStringList l;
+  for (const std::string& n : iNames) l << Q(n);
+  return l;
+}
+
+TPropertyInfo Enum(const QString& iName, const std::vector<std::string>& iValues, int iDefault, const QString& iType) {
+  return Typed(IdentProperty(iName, Q(iValues[std::size_t(iDefault)]), Names(iValues)), iType);
+}
+
+TPropertyInfo Color(const QString& iName) { return Typed(IntegerProperty(iName, kClDefault), "TColor"); }
+
+TPropertyInfo Always(TPropertyInfo iInfo) {
+  iInfo.Stored = srAlways;
+  return iInfo;
+}
+
+int Index(const std::vector<std::string>& iNames, const QVariant& iValue, int iDefault) {
+  return client::NameIndex(iNames, Std(iValue.toString()), iDefault);
+}
+
+bool SameText(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
+
+client::TVisualLines VisualLines(const QStringList& iLines) {
+  client::TVisualLines l;
+  for (const QString& s : iLines) l.push_back(Std(s));
+  return l;
+}
+QStringList FromVisualLines(const client::TVisualLines& iLines) {
+  QStringList l;
+  for (const std::string& s : iLines) l << Q(s);
+  return l;
+}
+
+std::vector<TPropertyInfo> ColumnProperties() {
+  std::vector<TPropertyInfo> p = ComponentVocabulary();
+  TPropertyInfo script = ComputedProperty(
+      "VisualScript", pkStrings, "TStrings",
+      [](const TComponent& c) { return c.ParentComponent() ? c.ParentComponent()->Value("VisualScript") : QVariant(); },
+      [](TComponent& c, const QVariant& v) {
+        return c.ParentComponent() && c.ParentComponent()->SetValue("VisualScript", v.toStringList());
+      });
+  script.Stored = srNever;
+  const QStringList align{"taLeftJustify", "taRightJustify", "taCenter"};
+  Append(
+      p,
+      {// The pack's column properties the worksheet keeps.
+       StringProperty("Caption.Text"), IdentProperty("Caption.AlignHorz", "taLeftJustify", align),
+       StringProperty("DataBinding.ValueType"), StringProperty("PropertiesClassName"),
+       IdentProperty("Properties.Alignment.Horz", "taLeftJustify", align), BoolProperty("Options.Editing", true),
+       IntegerProperty("Position.BandIndex"), Always(IntegerProperty("Position.ColIndex")),
+       IntegerProperty("Position.RowIndex"), IntegerProperty("Position.LineCount", 1), IntegerProperty("SortIndex", -1),
+       IdentProperty("SortOrder", "soNone", {"soNone", "soAscending", "soDescending"}), BoolProperty("Visible", true),
+       Always(IntegerProperty("Width", 100)), StringsProperty("DataFilter"),
+       // Its own.
+       StringProperty("UID"), Always(BoolProperty("Fixed")), BoolProperty("CustomizeDialog", true),
+       Enum("Kind", client::FieldKindNames(), client::fkDimension, "TFieldKind"), StringProperty("Field"),
+       StringProperty("FieldCaption"), Enum("FieldCalc", client::FieldCalcNames(), client::fcSum, "TFieldCalc"),
+       Enum("DateCalc", client::DateCalcNames(), client::dcNone, "TDateCalc"), IntegerProperty("DateOffset"),
+       components::GroupsProperty(),
+       Enum("GroupCaption", client::GroupCaptionNames(), client::gcFilter, "TGroupCaption"), StringProperty("Format"),
+       Enum("Division", client::DivisionNames(), client::dvDefault, "TDivision"), BoolProperty("DivisionFixed", true),
+       Enum("SumEditing", client::SumEditingNames(), client::seNone, "TSumEditing"),
+       Typed(IdentProperty("Layout", "clText", ColumnLayoutNames()), "TColumnLayout"), Color("TextColor"),
+       Typed(IdentProperty("GreaterArrow", "arUp", ArrowNames()), "TArrow"), Color("GreaterColor"),
+       FloatProperty("GreaterValue"), Typed(IdentProperty("LessArrow", "arDown", ArrowNames()), "TArrow"),
+       Color("LessColor"), FloatProperty("LessValue"), StringsProperty("SparkFields"), script});
+  return p;
+}
+
+TPropertyInfo StylesProperty() {
+  std::vector<TPropertyInfo> item{
+      StringsProperty("Items"),   StringProperty("Prefix"),       Color("Color"),
+      Color("TextColor"),         IntegerProperty("FontSize", 8), BoolProperty("FontBold"),
+      BoolProperty("FontItalic"), BoolProperty("FontUnderline"),  BoolProperty("FontStrikeOut")};
+  for (TPropertyInfo& i : item) i.Stored = srAlways;
+  TPropertyInfo p = CollectionProperty("CustomStyles", std::move(item));
+  p.ItemClass = "TIntStyle";
+  p.TypeName = "TIntStyleCollection";
+  return p;
+}
+
+TPropertyInfo FiltersRow() {
+  TPropertyInfo p = CollectionProperty("Filters", {StringProperty("Name")});
+  p.ItemClass = "TIntFilterItem";
+  p.TypeName = "TIntFilterCollection";
+  return p;
+}
+
+std::vector<TPropertyInfo> TreeProperties() {
+  std::vector<TPropertyInfo> p = ComponentVocabulary();
+  Append(p, ControlVocabulary(cfStudio, true));
+  TPropertyInfo bands =
+      CollectionProperty("Bands", {StringProperty("Caption"),
+                                   IdentProperty("FixedKind", "tlbfNone", {"tlbfNone", "tlbfLeft", "tlbfRight"}),
+                                   BoolProperty("Visible", true), IntegerProperty("Width")});
+  bands.ItemClass = "TcxTreeListBand";
+  TPropertyInfo border = ComputedProperty(
+      "Border", pkBool, "Boolean", [](const TComponent& c) { return c.Value("BorderStyle").toString() != "cxcbsNone"; },
+      [](TComponent& c, const QVariant& v) {
+        return c.SetValue("BorderStyle", v.toBool() ? "cxcbsDefault" : "cxcbsNone");
+      });
+  border.Stored = srNever;
+  TPropertyInfo sorting = ComputedProperty(
+      "Sorting", pkBool, "Boolean", [](const TComponent& c) { return c.Value("OptionsBehavior.Sorting"); },
+      [](TComponent& c, const QVariant& v) { return c.SetValue("OptionsBehavior.Sorting", v.toBool()); });
+  sorting.Stored = srNever;
+  Append(p, {IdentProperty("BorderStyle", "cxcbsDefault", {"cxcbsDefault", "cxcbsNone"}), bands,
+             BoolProperty("OptionsView.Bands"), BoolProperty("OptionsView.CellAutoHeight"),
+             BoolProperty("OptionsView.ColumnAutoWidth"),
+             IdentProperty("OptionsView.GridLines", "tlglNone", {"tlglNone", "tlglHorz", "tlglVert", "tlglBoth"}),
+             BoolProperty("OptionsView.HeaderAutoHeight"), BoolProperty("OptionsView.Indicator"),
+             IdentProperty("OptionsView.TreeLineStyle", "tllsDot", {"tllsNone", "tllsDot", "tllsSolid"}),
+             BoolProperty("OptionsData.Editing", true), BoolProperty("OptionsBehavior.Sorting", true),
+             BoolProperty("OptionsBehavior.ExpandOnDblClick", true),
+             BoolProperty("OptionsCustomizing.ColumnsQuickCustomization"),
+             IdentProperty("FindPanel.DisplayMode", "fpdmNever", {"fpdmNever", "fpdmManual", "fpdmAlways"}),
+             IntegerProperty("FindPanel.MRUItemsListCount", 10), border,
+             // Its own, in the class's order.
+             BoolProperty("Active"), Typed(StringProperty("Table"), "TTableName"), StringProperty("Subtable"),
+             StringProperty("Tree"), StringProperty("Subtree"), BoolProperty("SubtreeExpand"), IntegerProperty("Level"),
+             BoolProperty("Nulls"), BoolProperty("Collapsible", true), BoolProperty("Invisibles"),
+             Always(BoolProperty("ShowImages", true)), sorting, BoolProperty("Indent", true), StylesProperty(),
+             BoolProperty("SumsBold", true), BoolProperty("SumsBottom"), BoolProperty("SumsOnly"),
+             BoolProperty("TopFromFilter", true), FiltersRow(), BoolProperty("GroupsToFilters"),
+             BoolProperty("Threads", true), StringProperty("DrilldownFilter"), StringsProperty("VisualScript"),
+             BoolProperty("LoadSaveSettings", true), StringProperty("Printer"), StringProperty("PrinterCaption"),
+             StringsProperty("Help")});
+  return p;
+}
+
+// One edit of the tree's worksheet (one undo step, the modified mark) while it lives; nothing
+// outside a worksheet.
+class TEdit {
+public:
+  explicit TEdit(TComponent& iComponent) {
+    if (auto* f = qobject_cast<TFrame*>(FrameOf(&iComponent))) FEdit.emplace(*f);
+  }
+
+private:
+  std::optional<TFrameEdit> FEdit;
+};
+
+}  // namespace
+
+std::vector<TPropertyInfo> TreePropertyTable() { return TreeProperties(); }
+std::vector<TPropertyInfo> TreeColumnPropertyTable() { return ColumnProperties(); }
+
+// ---- columns ----
+
+TIntTree* TIntTreeColumn::Tree() const { return qobject_cast<TIntTree*>(parent()); }
+
+client::TFieldKind TIntTreeColumn::Kind() const {
+  return client::TFieldKind(Index(client::FieldKindNames(), Value("Kind"), client::fkDimension));
+}
+client::TSumEditing TIntTreeColumn::SumEditing() const {
+  return client::TSumEditing(Index(client::SumEditingNames(), Value("SumEditing"), client::seNone));
+}
+client::TDivision TIntTreeColumn::Division() const {
+  return client::TDivision(Index(client::DivisionNames(), Value("Division"), client::dvDefault));
+}
+
+bool TIntTreeColumn::HasGroups() const {
+  return !Value("Groups").toList().isEmpty() || Value("DateCalc").toString() != "dcNone" ||
+         Value("DateOffset").toLongLong() != 0;
+}
+
+client::TThresholds TIntTreeColumn::Thresholds() const {
+  client::TThresholds t;
+  t.GreaterValue = Value("GreaterValue").toDouble();
+  t.LessValue = Value("LessValue").toDouble();
+  t.Division = Division();
+  t.GreaterArrow = int(ArrowNames().indexOf(Value("GreaterArrow").toString()));
+  t.LessArrow = int(ArrowNames().indexOf(Value("LessArrow").toString()));
+  t.TextColor = std::uint32_t(Value("TextColor").toLongLong());
+  t.GreaterColor = std::uint32_t(Value("GreaterColor").toLongLong());
+  t.LessColor = std::uint32_t(Value("LessColor").toLongLong());
+  t.SparkLines = Value("Layout").toString() == "clSparkLines";
+  return t;
+}
+
+client::TTreeColumnLine TIntTreeColumn::RequestLine() const {
+  client::TTreeColumnLine l;
+  l.Fixed = Fixed();
+  client::TBinding& b = l.Binding;
+  b.Kind = Kind();
+  b.Field = Std(Field());
+  b.Caption = Std(FieldCaption());
+  b.Format = Std(Value("Format").toString());
+  b.Calc = client::TFieldCalc(Index(client::FieldCalcNames(), Value("FieldCalc"), client::fcSum));
+  b.DateCalc = client::TDateCalc(Index(client::DateCalcNames(), Value("DateCalc"), client::dcNone));
+  b.DateOffset = int(Value("DateOffset").toLongLong());
+  b.Division = Division();
+  const QVariantList groups = Value("Groups").toList();
+  b.GroupCount = int(groups.size());
+  for (const QVariant& g : groups) b.GroupTexts.push_back(Std(components::GroupCommandText(g.toMap(), this)));
+  return l;
+}
+
+void TIntTreeColumn::Init(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
+                          const QString& iCaption) {
+  TComponent::SetValue("UID", Q(client::NewUID()));
+  TComponent::SetValue("Kind", Q(client::FieldKindNames()[std::size_t(iKind)]));
+  TComponent::SetValue("FieldCalc", Q(client::FieldCalcNames()[std::size_t(iCalc)]));
+  TComponent::SetValue("Field", iField);
+  TComponent::SetValue("Options.Editing", false);
+  TComponent::SetValue("Width", 80);
+  TComponent::SetValue("GreaterValue", 0.0);
+  TComponent::SetValue("LessValue", 0.0);
+  SetValue("FieldCaption", iCaption.isEmpty() ? iField : iCaption);
+  if (client::IsDoubleKind(iKind)) {
+    TComponent::SetValue("DataBinding.ValueType", "Float");
+    TComponent::SetValue("PropertiesClassName", "TIntDoubleProperties");
+    TComponent::SetValue("Format", "#,##0");
+    TComponent::SetValue("Properties.Alignment.Horz", "taRightJustify");
+  } else {
+    TComponent::SetValue("DataBinding.ValueType", "String");
+    TComponent::SetValue("PropertiesClassName", "TIntStringProperties");
+  }
+}
+
+void TIntTreeColumn::Assign(const TIntTreeColumn& iSource) {
+  static const char* const kCopied[] = {"Fixed",
+                                        "CustomizeDialog",
+                                        "Kind",
+                                        "Field",
+                                        "FieldCalc",
+                                        "Format",
+                                        "DateCalc",
+                                        "DateOffset",
+                                        "Groups",
+                                        "GroupCaption",
+                                        "Division",
+                                        "DivisionFixed",
+                                        "Layout",
+                                        "TextColor",
+                                        "GreaterArrow",
+                                        "GreaterColor",
+                                        "GreaterValue",
+                                        "LessArrow",
+                                        "LessColor",
+                                        "LessValue",
+                                        "SparkFields",
+                                        "Options.Editing",
+                                        "DataBinding.ValueType",
+                                        "PropertiesClassName",
+                                        "Properties.Alignment.Horz",
+                                        "Width",
+                                        "Position.BandIndex"};
+  for (const char* name : kCopied) TComponent::SetValue(name, iSource.Value(name));
+}
+
+void TIntTreeColumn::CheckCaption() {
+  auto* frame = qobject_cast<TFrame*>(FrameOf(this));
+  const auto mode = model::TGroupCaption(Index(client::GroupCaptionNames(), Value("GroupCaption"), client::gcFilter));
+  TComponent::SetValue("Caption.Text", GroupCaptionText(frame, FieldCaption(), mode, Value("Groups").toList()));
+}
+
+bool TIntTreeColumn::SetValue(const QString& iName, const QVariant& iValue) {
+  TIntTree* tree = Tree();
+  if (Reading() || (tree && tree->Reading())) return TComponent::SetValue(iName, iValue);
+  const client::TFieldKind kind = Kind();
+  if ((iName == "FieldCalc" || iName == "DateCalc" || iName == "DateOffset") && kind != client::fkDouble &&
+      kind != client::fkString)
+    return false;
+  if ((iName == "Division" || iName == "DivisionFixed" || iName == "Layout") && !client::IsDoubleKind(kind))
+    return false;
+  if (iName == "GreaterValue" || iName == "LessValue") {
+    // A NaN counts as different, so it is stored whatever was there.
+    const double v = iValue.toDouble();
+    if (v == Value(iName).toDouble()) return false;
+  }
+  const QVariant old = Value(iName);
+  if (iName == "FieldCaption") {
+    const QString caption = iValue.toString();
+    if (caption == old.toString()) return false;
+    if (tree) {
+      client::TVisualLines lines = VisualLines(tree->Value("VisualScript").toStringList());
+      client::RenameVisualGroup(lines, Std(old.toString()), Std(caption));
+      tree->TComponent::SetValue("VisualScript", FromVisualLines(lines));
+    }
+    TComponent::SetValue("FieldCaption", caption);
+    TComponent::SetValue("Caption.Text", caption);
+    if (tree) tree->ColumnChanged(*this, iName);
+    return true;
+  }
+  if (!TComponent::SetValue(iName, iValue)) return false;
+  if (old != Value(iName) && tree) tree->ColumnChanged(*this, iName);
+  return true;
+}
+
+// ---- the tree ----
+
+TIntTree::TIntTree(const TComponentClass& iClass, QObject* iParent) : TComponent(iClass, iParent) {}
+
+TIntTree::~TIntTree() { FDestroying = true; }
+
+TFrame* TIntTree::Frame() const { return qobject_cast<TFrame*>(FrameOf(const_cast<TIntTree*>(this))); }
+
+QString TIntTree::Dimension() const { return Value("Tree").toString().section('=', 0, 0); }
+QString TIntTree::TreeName() const {
+  const QString t = Value("Tree").toString();
+  const int eq = t.indexOf('=');
+  return eq < 0 ? QString() : t.mid(eq + 1);
+}
+
+QStringList TIntTree::FilterNames() const { return model::FilterNames(Value("Filters").toList()); }
+
+std::vector<TIntTreeColumn*> TIntTree::Columns() const {
+  std::vector<TIntTreeColumn*> l;
+  for (TComponent* c : Children())
+    if (auto* t = qobject_cast<TIntTreeColumn*>(c)) l.push_back(t);
+  return l;
+}
+
+TIntTreeColumn* TIntTree::Column(int iIndex) const {
+  const auto l = Columns();
+  return iIndex >= 0 && iIndex < int(l.size()) ? l[std::size_t(iIndex)] : nullptr;
+}
+
+int TIntTree::ColumnIndex(const TIntTreeColumn* iColumn) const {
+  const auto l = Columns();
+  const auto at = std::find(l.begin(), l.end(), iColumn);
+  return at == l.end() ? -1 : int(at - l.begin());
+}
+
+int TIntTree::FixedColumn() const {
+  const auto l = Columns();
+  for (std::size_t i = 0; i < l.size(); ++i)
+    if (l[i]->Fixed()) return int(i);
+  return -1;
+}
+
+TIntTreeColumn* TIntTree::FindColumn(const QString& iFieldCaption) const {
+  for (TIntTreeColumn* c : Columns())
+    if (SameText(c->FieldCaption(), iFieldCaption)) return c;
+  return nullptr;
+}
+
+int TIntTree::ModelColumnOf(const TIntTreeColumn* iColumn) const {
+  const auto at = std::find(FShown.begin(), FShown.end(), iColumn);
+  return at == FShown.end() ? -1 : int(at - FShown.begin());
+}
+
+TIntTreeColumn* TIntTree::ColumnAt(int iModelColumn) const {
+  return iModelColumn >= 0 && iModelColumn < int(FShown.size()) ? FShown[std::size_t(iModelColumn)] : nullptr;
+}
+
+int TIntTree::FieldOf(const char* iName) const { return FResult ? FResult->FindIndex(iName) : -1; }
+
+QString TIntTree::RecordKind(int iRecord) const {
+  const int f = FieldOf("TreeKind");
+  if (f < 0 || iRecord < 0 || iRecord >= FResult->RecordCount()) return {};
+  return Q(FResult->Value(iRecord, f).AsString());
+}
+
+QString TIntTree::RecordItem(int iRecord) const {
+  const int f = FieldOf("TreeItem");
+  if (f < 0 || iRecord < 0 || iRecord >= FResult->RecordCount()) return {};
+  return Q(FResult->Value(iRecord, f).AsString());
+}
+
+// The shown columns: the visible ones by band, then by their place in the band, then in column
+// order; columns without band last.
+std::vector<data::TTreeNodeModel::TColumn> TIntTree::ModelColumns() const {
+  auto* self = const_cast<TIntTree*>(this);
+  self->FShown.clear();
+  std::vector<TIntTreeColumn*> columns = Columns();
+  std::vector<std::pair<std::tuple<qlonglong, qlonglong, int>, TIntTreeColumn*>> order;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    TIntTreeColumn* c = columns[i];
+    if (!c->Value("Visible").toBool()) continue;
+    qlonglong band = c->Value("Position.BandIndex").toLongLong();
+    if (band < 0) band = std::numeric_limits<qlonglong>::max();
+    order.push_back({{band, c->Value("Position.ColIndex").toLongLong(), int(i)}, c});
+  }
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const QList<QVariant> styles = Value("CustomStyles").toList();
+  QPointer<TIntTree> guard(self);
+  std::vector<data::TTreeNodeModel::TColumn> m;
+  for (const auto& [key, c] : order) {
+    data::TTreeNodeModel::TColumn col;
+    col.Field = FActive ? c->FieldIndex : -1;
+    col.Header = c->Value("Caption.Text").toString();
+    if (col.Header.isEmpty()) col.Header = c->FieldCaption();
+    const bool number = c->IsDouble() && !c->Fixed();
+    col.Kind = c->Fixed() ? data::TTreeNodeModel::ckNode
+               : number   ? data::TTreeNodeModel::ckNumber
+                          : data::TTreeNodeModel::ckText;
+    const QString horz = c->Value("Properties.Alignment.Horz").toString();
+    col.Align = (horz == "taRightJustify" ? Qt::AlignRight
+                 : horz == "taCenter"     ? Qt::AlignHCenter
+                                          : Qt::AlignLeft) |
+                Qt::AlignVCenter;
+    if (number) {
+      const std::string pattern = Std(c->Value("Format").toString());
+      col.Format = [pattern](double v) { return Q(client::FormatFloat(pattern, v)); };
+    }
+    if (c->Fixed() && !styles.isEmpty()) {
+      col.Prefix = [guard, styles](int iRecord) -> QString {
+        if (!guard) return {};
+        const QString name = Q(client::NameOfPair(Std(guard->RecordItem(iRecord))));
+        for (const QVariant& s : styles) {
+          const QVariantMap style = s.toMap();
+          for (const QString& item : style.value("Items").toStringList())
+            if (item.compare(name, Qt::CaseInsensitive) == 0) return style.value("Prefix").toString();
+        }
+        return {};
+      };
+    }
+    TIntTreeColumn* column = c;
+    col.Editable = [guard, column](int iRecord) { return guard && guard->CanEdit(*column, iRecord); };
+    m.push_back(std::move(col));
+    self->FShown.push_back(c);
+  }
+  return m;
+}
+
+void TIntTree::RebuildColumns() {
+  FNodes.SetColumns(ModelColumns());
+  emit ViewChanged();
+}
+
+bool TIntTree::SetValue(const QString& iName, const QVariant& iValue) {
+  if (Reading()) return TComponent::SetValue(iName, iValue);
+  QVariant v = iValue;
+  if (iName == "Table" || iName == "Subtable" || iName == "Tree" || iName == "Subtree" || iName == "DrilldownFilter")
+    v = v.toString().trimmed();
+  if (iName == "Active") {
+    // Never stored by itself: a connect that worked stores it.
+    if (v.toBool() != FActive) {
+      if (v.toBool())
+        Connect();
+      else
+        Disconnect();
+    }
+    return true;
+  }
+  if (iName == "VisualScript" && v.toStringList() == Value(iName).toStringList()) return false;
+  const QVariant old = Value(iName);
+  if (!TComponent::SetValue(iName, v)) return false;
+  if (old != Value(iName)) AfterSet(iName);
+  return true;
+}
+
+void TIntTree::AfterSet(const QString& iName) {
+  static const QStringList kRequest{
+      "Subtable", "Tree",       "Subtree",  "SubtreeExpand", "Level",           "Nulls",   "Collapsible",  "Invisibles",
+      "Indent",   "SumsBottom", "SumsOnly", "TopFromFilter", "GroupsToFilters", "Threads", "VisualScript", "Filters"};
+  if (iName == "Table") {
+    Disconnect();
+  } else if (kRequest.contains(iName)) {
+    CheckConnect();
+  } else if (iName == "OptionsBehavior.Sorting") {
+    if (!Value(iName).toBool())
+      for (TIntTreeColumn* c : Columns()) {
+        c->TComponent::SetValue("SortOrder", "soNone");
+        c->TComponent::SetValue("SortIndex", -1);
+      }
+    RebuildColumns();
+  } else if (iName != "DrilldownFilter") {
+    RebuildColumns();
+  }
+}
+
+void TIntTree::ColumnChanged(TIntTreeColumn& iColumn, const QString& iName) {
+  static const QStringList kRequest{"Kind",     "Field",      "FieldCaption", "FieldCalc",
+                                    "DateCalc", "DateOffset", "GroupCaption", "Groups"};
+  // A numeric column's format only changes how it looks; the fixed column's asks the server.
+  if (kRequest.contains(iName) || (iName == "Format" && !iColumn.IsDouble()) ||
+      (iName == "Division" && !iColumn.Update)) {
+    CheckConnect();
+    if (FActive) return;
+  }
+  RebuildColumns();
+}
+
+void TIntTree::CheckConnect() {
+  if (FActive) Connect();
+}
+
+void TIntTree::SendDirectRefresh() {
+  SendLocalMessageEx(mkDirectRefresh, this, Name(), {"TIntFlowChart", "TIntRichEdit", "TIntSpreadSheet", "TIntTiles"});
+}
+
+void TIntTree::MarkModified() {
+  if (TFrame* f = Frame()) f->AddModified();
+}
+
+void TIntTree::Disconnect() {
+  if (!FActive) return;
+  FActive = false;
+  Store("Active", false);
+  FCommand.reset();
+  FResult.reset();
+  FFocused = -1;
+  FSelected.clear();
+  FNodes.SetTable(nullptr, true, false, ModelColumns());
+  emit ViewChanged();
+  SendDirectRefresh();
+}
+
+void TIntTree::Connect() {
+  const bool keep = FActive && FixedColumn() >= 0;
+  if (keep) emit SaveNodeStates();
+  FActive = false;
+  FCommand.reset();
+  FResult.reset();
+  FNodes.SetTable(nullptr, true, false, ModelColumns());
+  const QString problem = Q(client::TreeReferenceProblem(Std(Table()), Std(Value("Tree").toString())));
+  if (!problem.isEmpty()) {
+    Store("Active", false);
+    emit ViewChanged();
+    ShowFilterMessage(LnStr(problem));
+    return;
+  }
+  client::TTreeHead head;
+  head.Table = Std(Table());
+  head.Subtable = Std(Subtable());
+  head.Dimension = Std(Dimension().trimmed());
+  head.Tree = Std(TreeName().trimmed());
+  head.Subtree = Std(Value("Subtree").toString());
+  head.SubtreeExpand = Value("SubtreeExpand").toBool();
+  head.Level = int(Value("Level").toLongLong());
+  head.Nulls = Value("Nulls").toBool();
+  head.Invisibles = Value("Invisibles").toBool();
+  head.SumsOnly = Value("SumsOnly").toBool();
+  head.GroupsToFilters = Value("GroupsToFilters").toBool();
+  head.Threads = Value("Threads").toBool();
+  const std::vector<TIntTreeColumn*> columns = Columns();
+  std::vector<client::TTreeColumnLine> lines;
+  for (TIntTreeColumn* c : columns) lines.push_back(c->RequestLine());
+  client::TTreeRequest request = client::TreeRequestLines(head, lines);
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    columns[i]->FieldIndex = request.FieldIndexes[i];
+    if (request.FieldIndexes[i] > 2) columns[i]->CheckCaption();
+  }
+  for (const QString& l : VisualScriptRequestLines(*this, Value("VisualScript").toStringList()))
+    request.Lines.push_back(Std(l));
+  bool ok = AddFilters(this, FilterNames(), request.Lines);
+  auto command = std::make_unique<client::TCommand>(FilterCommand());
+  command->Input() = std::move(request.Lines);
+  if (ok) ok = RunFilterRequest(*command, true);
+  FCommandText = command->Input();
+  FStatistic = command->Statistic();
+  if (ok) {
+    auto table = std::make_shared<client::TCommandTable>(std::move(command->Table()));
+    if (Value("SumsBottom").toBool() && table->FindIndex("TreeLevel") >= 0) {
+      const std::vector<std::int32_t> order = data::SumsBottomOrder(*table);
+      if (!order.empty()) table->Reorder(order);
+    }
+    FResult = std::move(table);
+    FCommand = std::move(command);
+    FActive = true;
+    Store("Active", true);
+    FNodes.SetTable(FResult, Value("Indent").toBool(), Value("SumsBottom").toBool(), ModelColumns());
+    emit ViewChanged();
+    emit RestoreNodeStates(!keep || !Value("Collapsible").toBool());
+  } else {
+    Store("Active", false);
+    emit ViewChanged();
+  }
+  SendDirectRefresh();
+}
+
+TComponent* TIntTree::NewChild() {
+  if (TFrame* f = Frame()) return f->CreateComponent("TIntTreeColumn", *this);
+  return nullptr;
+}
+
+TIntTreeColumn* TIntTree::AddColumn(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
+                                    const QString& iCaption) {
+  TEdit edit(*this);
+  const bool was = FActive;
+  Disconnect();
+  auto* column = qobject_cast<TIntTreeColumn*>(NewChild());
+  if (!column) return nullptr;
+  column->Init(iKind, iCalc, iField, iCaption);
+  column->TComponent::SetValue("Position.ColIndex", qlonglong(Columns().size()) - 1);
+  if (was) Connect();
+  RebuildColumns();
+  MarkModified();
+  return column;
+}
+
+TIntTreeColumn* TIntTree::CopyColumn(TIntTreeColumn* iOld, const QString& iCaption) {
+  if (!iOld || ColumnIndex(iOld) < 0) return nullptr;
+  TEdit edit(*this);
+  const bool was = FActive;
+  Disconnect();
+  auto* column = qobject_cast<TIntTreeColumn*>(NewChild());
+  if (!column) return nullptr;
+  column->TComponent::SetValue("UID", Q(client::NewUID()));
+  column->Assign(*iOld);
+  column->TComponent::SetValue("Position.ColIndex", qlonglong(Columns().size()) - 1);
+  column->SetValue("FieldCaption", iCaption);
+  client::TVisualLines lines = VisualLines(Value("VisualScript").toStringList());
+  client::CopyVisualGroup(lines, Std(iOld->FieldCaption()), Std(iCaption));
+  Store("VisualScript", FromVisualLines(lines));
+  if (was) Connect();
+  RebuildColumns();
+  MarkModified();
+  return column;
+}
+
+void TIntTree::DeleteColumn(int iIndex) {
+  TIntTreeColumn* column = Column(iIndex);
+  if (!column) return;
+  TEdit edit(*this);
+  client::TVisualLines lines = VisualLines(Value("VisualScript").toStringList());
+  client::DeleteVisualGroup(lines, Std(column->FieldCaption()));
+  Store("VisualScript", FromVisualLines(lines));
+  FShown.clear();
+  FNodes.SetColumns({});
+  if (TFrame* f = Frame())
+    f->DeleteComponent(column);
+  else
+    delete column;
+  CheckConnect();
+  RebuildColumns();
+  MarkModified();
+}
+
+int TIntTree::AddFilter(const QString& iName) {
+  const QString name = FilterItemName(iName);
+  QVariantList filters = Value("Filters").toList();
+  if (name.isEmpty() || FindFilterName(filters, name) >= 0) return -1;
+  TEdit edit(*this);
+  AddFilterName(filters, name);
+  Store("Filters", filters);
+  CheckConnect();
+  MarkModified();
+  return int(filters.size()) - 1;
+}
+
+void TIntTree::DeleteFilter(int iIndex) {
+  QVariantList filters = Value("Filters").toList();
+  if (iIndex < 0 || iIndex >= filters.size()) return;
+  TEdit edit(*this);
+  filters.removeAt(iIndex);
+  Store("Filters", filters);
+  CheckConnect();
+  MarkModified();
+}
+
+bool TIntTree::SetTableSubtable(const QString& iTable, const QString& iSubtable) {
+  const QString table = iTable.trimmed(), subtable = iSubtable.trimmed();
+  if (table == Table() && subtable == Subtable()) return false;
+  TEdit edit(*this);
+  Store("Table", table);
+  Store("Subtable", subtable);
+  CheckConnect();
+  MarkModified();
+  return true;
+}
+
+bool TIntTree::SetTreeSubtree(const QString& iTree, const QString& iSubtree) {
+  const QString tree = iTree.trimmed(), subtree = iSubtree.trimmed();
+  if (tree == Value("Tree").toString() && subtree == Value("Subtree").toString()) return false;
+  TEdit edit(*this);
+  Store("Tree", tree);
+  Store("Subtree", subtree);
+  CheckConnect();
+  MarkModified();
+  return true;
+}
+
+bool TIntTree::UsesFilter(const QString& iName) const {
+  if (FindFilterName(Value("Filters").toList(), iName) >= 0) return true;
+  for (TIntTreeColumn* c : Columns())
+    if (components::FindGroupFilter(c->Value("Groups").toList(), iName)) return true;
+  for (const QString& line : Value("VisualScript").toStringList())
+    if (line.contains(iName, Qt::CaseInsensitive)) return true;
+  return false;
+}
+
+bool TIntTree::RemoveFilter(const QString& iName) {
+  bool removed = false;
+  QVariantList filters = Value("Filters").toList();
+  if (DeleteFilterName(filters, iName)) {
+    Store("Filters", filters);
+    removed = true;
+  }
+  for (TIntTreeColumn* c : Columns()) {
+    QVariantList groups = c->Value("Groups").toList();
+    if (components::DeleteGroupFilter(groups, iName)) {
+      c->TComponent::SetValue("Groups", groups);
+      removed = true;
+    }
+  }
+  return removed;
+}
+
+bool TIntTree::ChangeDivision(client::TDivision iDivision) {
+  const QString name = Q(client::DivisionNames()[std::size_t(iDivision)]);
+  bool changed = false;
+  for (TIntTreeColumn* c : Columns()) {
+    if (!c->IsDouble() || c->Value("DivisionFixed").toBool() || c->Division() == iDivision) continue;
+    c->Update = true;
+    c->SetValue("Division", name);
+    c->Update = false;
+    changed = true;
+  }
+  if (changed) {
+    CheckConnect();
+    MarkModified();
+  }
+  return changed;
+}
+
+void TIntTree::CopyDrilldownName(QStringList& ioList, const QString& iColor) const {
+  const QString name = Value("DrilldownFilter").toString();
+  if (name.isEmpty()) return;
+  for (QString& line : ioList)
+    if (line.section('=', 0, 0).compare(name, Qt::CaseInsensitive) == 0) {
+      if (line != name + "=" + iColor) line = line.section('=', 0, 0) + "=Yellow";
+      return;
+    }
+  ioList << name + "=" + iColor;
+}
+
+// ---- focus, drill-down and value input ----
+
+void TIntTree::FocusChanged(int iRecord, const std::vector<int>& iSelected) {
+  FFocused = iRecord;
+  FSelected = iSelected;
+  if (iRecord >= 0) Drilldown();
+}
+
+void TIntTree::Drilldown() {
+  const QString name = Value("DrilldownFilter").toString();
+  if (name.isEmpty() || !FActive || !Value("Visible").toBool()) return;
+  TFrame* frame = Frame();
+  TComponent* target = frame ? frame->FindComponent(name) : nullptr;
+  IFilter* filter = FilterOf(target);
+  if (!filter || FieldOf("TreeKind") < 0 || FieldOf("TreeItem") < 0) return;
+  std::vector<int> records = FSelected;
+  if (records.empty() && FFocused >= 0) records.push_back(FFocused);
+  QStringList entries;
+  for (int r : records) {
+    const QString kind = RecordKind(r);
+    QString item = RecordItem(r);
+    if (!item.contains('=')) item += "=";
+    if (filter->FilterKind() == fkItemsFilter) {
+      if (kind == "Item") entries << item;
+    } else if (filter->FilterKind() == fkTreeFilter) {
+      if (!target->Value("SumsOnly").toBool() || kind == "Sum") entries << kind + ":" + item;
+    }
+  }
+  entries.removeDuplicates();
+  entries.sort();
+  if (filter->FilterKind() == fkItemsFilter && SameText(filter->FilterReference(), Dimension()))
+    filter->SetFilterItems(entries);
+  else if (filter->FilterKind() == fkTreeFilter && SameText(filter->FilterReference(), Value("Tree").toString()))
+    filter->SetFilterItems(entries);
+}
+
+bool TIntTree::CanEdit(const TIntTreeColumn& iColumn, int iRecord) const {
+  if (!FActive || !Value("OptionsData.Editing").toBool() || !iColumn.Value("Options.Editing").toBool()) return false;
+  const client::TFieldKind kind = iColumn.Kind();
+  if (iColumn.Fixed() || (kind != client::fkDouble && kind != client::fkString)) return false;
+  if (iRecord < 0 || FieldOf("TreeKind") < 0) return false;
+  return RecordKind(iRecord) != "Sum" || iColumn.SumEditing() != client::seNone;
+}
+
+bool TIntTree::WriteValue(TIntTreeColumn& iColumn, int iRecord, const QString& iText) {
+  if (iColumn.Update || !CanEdit(iColumn, iRecord)) return false;
+  std::string value = Std(iText);
+  // An empty number is the store's empty value.
+  if (iColumn.IsDouble() && iText.trimmed().isEmpty()) value = "0";
+  if (!client::CheckInputValue(iColumn.IsDouble(), value)) {
+    ShowFilterMessage(LnStr("Invalid number."));
+    return false;
+  }
+  client::TTreeWrite w;
+  w.Table = Std(Table());
+  w.Subtable = Std(Subtable());
+  w.Dimension = Std(Dimension().trimmed());
+  w.Tree = Std(TreeName().trimmed());
+  w.Field = Std(iColumn.Field());
+  w.Value = iColumn.IsDouble() ? client::FloatToText(client::InputNumber(value)) : value;
+  w.Sum = RecordKind(iRecord) == "Sum";
+  w.SumEditing = iColumn.SumEditing();
+  w.Node = client::NameOfPair(Std(RecordItem(iRecord)));
+  w.DateOffset = int(iColumn.Value("DateOffset").toLongLong());
+  const QStringList filters = FilterNames();
+  TFrame* frame = Frame();
+  if (!filters.isEmpty() && !frame) return false;
+  for (const QString& name : filters) {
+    const IFilter* f = FilterOf(frame->FindComponent(name));
+    if (!f || (f->FilterKind() != fkItemsFilter && f->FilterKind() != fkTreeFilter)) continue;
+    if (f->FilterKind() == fkTreeFilter && SameText(f->FilterReference(), Value("Tree").toString())) continue;
+    for (const QString& l : f->InputQuery()) w.FilterLines.push_back(Std(l));
+  }
+  if (iColumn.HasGroups())
+    for (const QVariant& g : iColumn.Value("Groups").toList()) {
+      const QVariantMap group = g.toMap();
+      if (!group.value("Tree").toString().isEmpty()) continue;
+      if (!group.value("Item").toString().isEmpty())
+        w.GroupLines.push_back(
+            client::ItemLine(Std(group.value("Dimension").toString()), Std(group.value("Item").toString())));
+      const QString filter = group.value("Filter").toString();
+      if (!filter.isEmpty() && frame)
+        if (const IFilter* f = FilterOf(frame->FindComponent(filter)))
+          for (const QString& l : f->InputQuery()) w.GroupLines.push_back(Std(l));
+    }
+  const client::TLines lines = client::TreeWriteLines(w);
+  if (lines.empty()) return false;
+  client::TCommand command = FilterCommand();
+  command.Input() = lines;
+  if (!RunFilterRequest(command, true)) return false;
+  const int column = ModelColumnOf(&iColumn);
+  if (column >= 0) {
+    const QString shown =
+        iColumn.IsDouble() ? Q(client::FormatFloat(Std(iColumn.Value("Format").toString()), client::InputNumber(value)))
+                           : Q(value);
+    FNodes.SetShownValue(iRecord, column, shown);
+  }
+  return true;
+}
+
+// ---- notices ----
+
+void TIntTree::Messenger(const TMessenger& iNotice) {
+  const QObject* sender = iNotice.Sender;
+  const bool sameOwner = sender && sender->parent() && FrameOf(const_cast<QObject*>(sender)) == FrameOf(this);
+  switch (iNotice.Kind) {
+    case mkFilterChange:
+      if (sameOwner && RemoveFilter(sender->objectName())) CheckConnect();
+      break;
+    case mkFilterEdit:
+      if (FActive && sameOwner && UsesFilter(sender->objectName())) CheckConnect();
+      break;
+    case mkFrameLoaded:
+      if (!FActive) Connect();
+      break;
+    case mkFrameRefresh: Connect(); break;
+    default: break;
+  }
+}
+
+void TIntTree::SetName(const QString& iName) {
+  const bool changed = iName != Name();
+  TComponent::SetName(iName);
+  if (changed && !Reading() && !FDestroying) SendDirectRefresh();
+}
+
+// ---- per-user layout ----
+
+QString TIntTree::ColumnSection(const TIntTreeColumn& iColumn) const {
+  return "Tree_" + Name() + "_" + Table() + "_Column_" + iColumn.Value("UID").toString();
+}
+
+void TIntTree::SaveSettings(client::TIniStore& ioStore) const {
+  if (!Value("LoadSaveSettings").toBool()) return;
+  const auto columns = Columns();
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const TIntTreeColumn* c = columns[i];
+    const std::string s = Std(ColumnSection(*c));
+    ioStore.WriteInteger(s, "Band", int(c->Value("Position.BandIndex").toLongLong()));
+    ioStore.WriteInteger(s, "Col", int(i));
+    ioStore.WriteString(s, "Field", Std(c->Field()));
+    ioStore.WriteString(s, "FieldCaption", Std(c->FieldCaption()));
+    ioStore.WriteInteger(s, "Lines", int(c->Value("Position.LineCount").toLongLong()));
+    ioStore.WriteInteger(s, "Row", int(c->Value("Position.RowIndex").toLongLong()));
+    ioStore.WriteInteger(s, "Sort", int(c->Value("SortIndex").toLongLong()));
+    const QString order = c->Value("SortOrder").toString();
+    ioStore.WriteString(s, "SortOrder",
+                        order == "soAscending"    ? "Ascending"
+                        : order == "soDescending" ? "Descending"
+                                                  : "None");
+    ioStore.WriteBool(s, "Visible", c->Value("Visible").toBool());
+    ioStore.WriteInteger(s, "Width", int(c->Value("Width").toLongLong()));
+  }
+}
+
+void TIntTree::LoadSettings(const client::TIniStore& iStore) {
+  if (!Value("LoadSaveSettings").toBool()) return;
+  Disconnect();
+  const auto columns = Columns();
+  const int count = int(columns.size());
+  const int bands = int(Value("Bands").toList().size());
+  std::vector<std::pair<int, TIntTreeColumn*>> moves;
+  for (TIntTreeColumn* c : columns) {
+    const std::string s = Std(ColumnSection(*c));
+    if (!iStore.SectionExists(s)) continue;
+    // A layout file is input: places out of range and widths of nothing are not applied.
+    const int band = iStore.ReadInteger(s, "Band", int(c->Value("Position.BandIndex").toLongLong()));
+    if (band >= -1 && band < std::max(bands, 1)) c->TComponent::SetValue("Position.BandIndex", band);
+    const int col = iStore.ReadInteger(s, "Col", ColumnIndex(c));
+    const QString field = Q(iStore.ReadString(s, "Field", Std(c->Field())));
+    if (field != c->Field()) c->TComponent::SetValue("Field", field);
+    const QString caption = Q(iStore.ReadString(s, "FieldCaption", Std(c->FieldCaption())));
+    if (caption != c->FieldCaption()) c->SetValue("FieldCaption", caption);
+    const int lines = iStore.ReadInteger(s, "Lines", int(c->Value("Position.LineCount").toLongLong()));
+    if (lines >= 1) c->TComponent::SetValue("Position.LineCount", lines);
+    const int row = iStore.ReadInteger(s, "Row", int(c->Value("Position.RowIndex").toLongLong()));
+    if (row >= 0) c->TComponent::SetValue("Position.RowIndex", row);
+    const int sort = iStore.ReadInteger(s, "Sort", int(c->Value("SortIndex").toLongLong()));
+    if (sort >= -1 && sort < count) c->TComponent::SetValue("SortIndex", sort);
+    c->TComponent::SetValue("Visible", iStore.ReadBool(s, "Visible", c->Value("Visible").toBool()));
+    const int width = iStore.ReadInteger(s, "Width", int(c->Value("Width").toLongLong()));
+    if (width > 0) c->TComponent::SetValue("Width", width);
+    const QString order = Q(iStore.ReadString(s, "SortOrder", "")).trimmed().toLower();
+    c->TComponent::SetValue("SortOrder", order == "ascending"    ? "soAscending"
+                                         : order == "descending" ? "soDescending"
+                                                                 : "soNone");
+    if (col >= 0 && col < count) moves.emplace_back(col, c);
+  }
+  // The saved order: by the kept index, as five-digit text, each moved to its index in turn.
+  std::stable_sort(moves.begin(), moves.end(), [](const auto& a, const auto& b) {
+    return QString::asprintf("%05d", a.first) < QString::asprintf("%05d", b.first);
+  });
+  for (const auto& [col, c] : moves) {
+    std::vector<TComponent*> order = Children();
+    order.erase(std::find(order.begin(), order.end(), c));
+    // Children that are no columns (none so far) keep their places before the columns.
+    order.insert(order.begin() + std::min<std::ptrdiff_t>(col, std::ptrdiff_t(order.size())), c);
+    for (TComponent* child : order) {
+      child->setParent(nullptr);
+      child->setParent(this);
+    }
+  }
+  RebuildColumns();
+}
+
+// ---- direct values ----
+
+QStringList TIntTree::DirectFields(const QStringList& iKinds) const {
+  QStringList l;
+  for (TIntTreeColumn* c : Columns())
+    if (iKinds.isEmpty() || iKinds.contains(c->Value("Kind").toString())) l << c->FieldCaption();
+  return l;
+}
+
+client::TValue TIntTree::DirectValue(TDirectKind iKind, const QString& iField, const QStringList& iFilters,
+                                     bool iUseName) const {
+  std::vector<std::string> filters;
+  for (const QString& f : iFilters) filters.push_back(Std(f));
+  return client::DirectTreeValue(FActive ? FResult.get() : nullptr, iKind, Std(iField), filters, iUseName);
+}
+
+client::TValue TIntTree::DirectRecord(const QString& iField, int iRecord) const {
+  const TIntTreeColumn* column = FindColumn(iField);
+  return client::DirectRecord(FActive ? FResult.get() : nullptr, column ? column->FieldIndex : -1, Std(iField), iRecord,
+                              column && column->Fixed());
+}
+
+client::TValue TIntTree::DirectRecordCount() const {
+  return client::DirectRecordCount(FActive ? FResult.get() : nullptr);
+}
+
+void TIntTree::OpenDirect(TDirectTarget iTarget, const QString& iSender, int iX, int iY) {
+  Q_UNUSED(iTarget);
+  Q_UNUSED(iSender);
+  Q_UNUSED(iX);
+  Q_UNUSED(iY);
+}
+
+// ---- the designer ----
+
+void TIntTree::Init(IDesignHost&) {
+  TComponent::SetValue("Align", "alClient");
+  TComponent::SetValue("OptionsBehavior.ExpandOnDblClick", false);
+  TComponent::SetValue("OptionsBehavior.Sorting", false);
+  TComponent::SetValue("OptionsCustomizing.ColumnsQuickCustomization", true);
+  TComponent::SetValue("OptionsData.Editing", false);
+  TComponent::SetValue("OptionsView.GridLines", "tlglBoth");
+  TComponent::SetValue("OptionsView.Indicator", true);
+  TComponent::SetValue("FindPanel.MRUItemsListCount", 20);
+  TComponent::SetValue("Bands", QVariantList{QVariantMap{{"Caption", LnStr("Standard")}}});
+  if (TComponent* c = NewChild()) {
+    auto* column = static_cast<TIntTreeColumn*>(c);
+    column->TComponent::SetValue("Fixed", true);
+    column->TComponent::SetValue("FieldCaption", LnStr("Tree"));
+    column->TComponent::SetValue("Caption.Text", LnStr("Tree"));
+    column->TComponent::SetValue("DataBinding.ValueType", "String");
+    column->TComponent::SetValue("PropertiesClassName", "TIntStringProperties");
+    column->TComponent::SetValue("Width", 200);
+  }
+  RebuildColumns();
+}
+
+void TIntTree::AfterDrop(IDesignHost& iHost, bool iData) {
+  if (!iHost.OpenEditorWindow("TEditorTableReferenceForm", *this)) return;
+  const bool tree = iHost.OpenEditorWindow("TEditorTreeReferenceForm", *this);
+  if (iData) iHost.OpenEditorWindow("AddMatchingFilters", *this);
+  if (tree) iHost.OpenEditorWindow("TEditorFieldReferenceForm", *this);
+}
+
+bool TIntTree::OpenEditor(IDesignHost& iHost) {
+  if (!iHost.DesignMode()) return false;
+  if (TFrame* f = Frame(); f && f->Locked()) return false;
+  return iHost.OpenEditorWindow("TEditorTreeForm", *this);
+}
+
+bool TIntTree::AcceptsDrop(const TDropSource& iSource) const {
+  if (TFrame* f = Frame(); f && f->Locked()) return false;
+  if (iSource.Kind == dkDatabaseObject)
+    return QStringList{"Dimension", "Double", "String", "Subtable", "Subtree", "Table", "Tree"}.contains(
+        iSource.NodeKind);
+  if (iSource.Kind == dkComponent) return iSource.Class && iSource.Class->IntOptions.contains("ioDropToTree");
+  return false;
+}
+
+bool TIntTree::DesignCommand(IDesignHost& iHost, const QString& iCommand) {
+  if (iCommand == "TreeReference") return iHost.OpenEditorWindow("TEditorTreeReferenceForm", *this);
+  return false;
+}
+
+bool TIntTree::DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString& iOwnerOwner) {
+  if (iKind == "Double") return AddColumn(client::fkDouble, client::fcSum, iName, {}) != nullptr;
+  if (iKind == "Dimension") return AddColumn(client::fkDouble, client::fcCountItems, iName, {}) != nullptr;
+  if (iKind == "String") return AddColumn(client::fkString, client::fcSum, iName, {}) != nullptr;
+  if (iKind == "Table") return SetTableSubtable(iName, {});
+  if (iKind == "Subtable") return SetTableSubtable(iOwner, iName);
+  if (iKind == "Tree") return SetTreeSubtree(iOwner + "=" + iName, {});
+  if (iKind == "Subtree") return SetTreeSubtree(iOwnerOwner + "=" + iOwner, iName);
+  if (iKind == "Filter") return AddFilter(iName) >= 0;
+  return false;
+}
+
+}  // namespace zelq::studio

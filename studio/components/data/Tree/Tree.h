@@ -1,0 +1,190 @@
+#pragma once
+// The studio's data tree TIntTree and its columns TIntTreeColumn: the records of one server
+// table consolidated along one tree of sums of one dimension (CONSOLIDATE TREE), one node per
+// reply row hung under its sum (TreeNodeModel.h), the fixed column naming the sums and items,
+// every other column one value field. The worksheet keeps the tree's settings and its columns
+// (its child components, with their band positions and the grid's options); the nodes are never
+// stored. Across a reconnect the expanded, focused and selected nodes come back (the view keeps
+// them by the fixed column's texts).
+//
+// Setters act only outside reading: while a worksheet is read values are just stored, and the
+// frame's mkFrameLoaded connects the tree. A change of a property the request depends on reruns
+// an active tree; a new Table makes it inactive. Values typed into a node are written at once
+// (SET RECORD on an item, SET TREE RECORDS on a sum by the column's SumEditing); nothing is read
+// again until the next connect.
+//
+// Reply fields: 0 "TreeLevel", 1 "TreeKind" ("Sum" or "Item"), 2 "TreeItem", then one per value
+// line. User-interface thread only; each request blocks it until its reply is read.
+#include <memory>
+
+#include "zelq/client/Command.h"
+#include "zelq/client/TreeLines.h"
+#include "zelq/data/TreeNodeModel.h"
+#include "zelq/model/Direct.h"
+#include "zelq/model/Messenger.h"
+#include "zelq/model/SettingsHolder.h"
+#include "zelq/widgets/KindTable.h"
+
+namespace zelq::studio {
+
+class TIntTree;
+
+class TIntTreeColumn : public model::TComponent {
+  Q_OBJECT
+public:
+  using TComponent::TComponent;
+  TIntTree* Tree() const;
+  // Its field in the last reply (-1: none); set while the request is built.
+  int FieldIndex = -1;
+  // While set, a change of Division reruns nothing and a typed value is not written.
+  bool Update = false;
+
+  bool Fixed() const { return Value("Fixed").toBool(); }
+  client::TFieldKind Kind() const;
+  bool IsDouble() const { return client::IsDoubleKind(Kind()); }
+  QString Field() const { return Value("Field").toString(); }
+  QString FieldCaption() const { return Value("FieldCaption").toString(); }
+  client::TSumEditing SumEditing() const;
+  client::TDivision Division() const;
+  // Groups, a date calculation or a date offset.
+  bool HasGroups() const;
+  client::TThresholds Thresholds() const;
+  client::TTreeColumnLine RequestLine() const;
+
+  // A new column: a new UID, the kind, calculation and field, no cell editing, width 80, the
+  // caption (the field without one), and by kind its value type, edit properties and format.
+  void Init(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField, const QString& iCaption);
+  // The properties of another tree column, except its FieldCaption, UID and SumEditing.
+  void Assign(const TIntTreeColumn& iSource);
+  // The header text from the caption and the groups' filters.
+  void CheckCaption();
+
+  bool SetValue(const QString& iName, const QVariant& iValue) override;
+};
+
+class TIntTree : public model::TComponent,
+                 public model::IMessengerReceiver,
+                 public model::ISettingsHolder,
+                 public model::IDirectValueSource {
+  Q_OBJECT
+  Q_INTERFACES(zelq::model::IMessengerReceiver zelq::model::ISettingsHolder zelq::model::IDirectValueSource)
+public:
+  TIntTree(const model::TComponentClass& iClass, QObject* iParent);
+  ~TIntTree() override;
+
+  // ---- state ----
+  bool IsActive() const { return FActive; }
+  const std::shared_ptr<const client::TCommandTable>& Result() const { return FResult; }
+  const std::vector<std::string>& CommandText() const { return FCommandText; }
+  const std::vector<std::string>& CommandStatistic() const { return FStatistic; }
+  data::TTreeNodeModel& Nodes() { return FNodes; }
+  const data::TTreeNodeModel& Nodes() const { return FNodes; }
+  QString Table() const { return Value("Table").toString(); }
+  QString Subtable() const { return Value("Subtable").toString(); }
+  QString Dimension() const;
+  QString TreeName() const;
+  QStringList FilterNames() const;
+
+  // ---- columns ----
+  std::vector<TIntTreeColumn*> Columns() const;
+  TIntTreeColumn* Column(int iIndex) const;
+  int ColumnIndex(const TIntTreeColumn* iColumn) const;
+  int FixedColumn() const;
+  TIntTreeColumn* FindColumn(const QString& iFieldCaption) const;
+  // The model column that shows a column (visible columns only), and back.
+  int ModelColumnOf(const TIntTreeColumn* iColumn) const;
+  TIntTreeColumn* ColumnAt(int iModelColumn) const;
+
+  // ---- the published operations ----
+  void Connect();
+  void Disconnect();
+  void CheckConnect();
+  TIntTreeColumn* AddColumn(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
+                            const QString& iCaption);
+  TIntTreeColumn* CopyColumn(TIntTreeColumn* iOld, const QString& iCaption);
+  void DeleteColumn(int iIndex);
+  // -1 when the name is blank or referenced already (any case); else the new reference's index.
+  int AddFilter(const QString& iName);
+  void DeleteFilter(int iIndex);
+  bool SetTableSubtable(const QString& iTable, const QString& iSubtable);
+  bool SetTreeSubtree(const QString& iTree, const QString& iSubtree);
+  bool UsesFilter(const QString& iName) const;
+  bool RemoveFilter(const QString& iName);
+  bool ChangeDivision(client::TDivision iDivision);
+  void CopyDrilldownName(QStringList& ioList, const QString& iColor) const;
+
+  // The focused node changed (its record, -1 none); iSelected the selected nodes' records.
+  void FocusChanged(int iRecord, const std::vector<int>& iSelected);
+  int FocusedRecord() const { return FFocused; }
+  void Drilldown();
+  // Whether a cell of the node may be typed into, and the write of a typed text: false when it
+  // was refused (a message says why; the cell stays in editing).
+  bool CanEdit(const TIntTreeColumn& iColumn, int iRecord) const;
+  bool WriteValue(TIntTreeColumn& iColumn, int iRecord, const QString& iText);
+  // A node's kind, TreeItem and level in the last reply.
+  QString RecordKind(int iRecord) const;
+  QString RecordItem(int iRecord) const;
+  int FieldOf(const char* iName) const;
+
+  // ---- services ----
+  void Messenger(const model::TMessenger& iNotice) override;
+  void LoadSettings(const client::TIniStore& iStore) override;
+  void SaveSettings(client::TIniStore& ioStore) const override;
+  QString ColumnSection(const TIntTreeColumn& iColumn) const;
+  client::TValue DirectValue(model::TDirectKind iKind, const QString& iField, const QStringList& iFilters,
+                             bool iUseName) const override;
+  client::TValue DirectRecord(const QString& iField, int iRecord) const override;
+  client::TValue DirectRecordCount() const override;
+  QStringList DirectFields(const QStringList& iKinds) const override;
+  QString DirectTable() const override { return Table(); }
+  void OpenDirect(model::TDirectTarget iTarget, const QString& iSender, int iX, int iY) override;
+
+  // ---- the designer ----
+  void Init(model::IDesignHost& iHost) override;
+  void AfterDrop(model::IDesignHost& iHost, bool iData) override;
+  bool OpenEditor(model::IDesignHost& iHost) override;
+  bool AcceptsDrop(const model::TDropSource& iSource) const override;
+  bool DesignCommand(model::IDesignHost& iHost, const QString& iCommand) override;
+  // A database object dropped on the tree (kind, name, owner and owner's owner).
+  bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString& iOwnerOwner);
+  void SetName(const QString& iName) override;
+
+  // A column's property changed outside reading.
+  void ColumnChanged(TIntTreeColumn& iColumn, const QString& iName);
+  bool SetValue(const QString& iName, const QVariant& iValue) override;
+
+signals:
+  // The nodes or their look changed: the view shows them anew (iKeep: the nodes' states are to
+  // be kept across the change, as a reconnect keeps them).
+  void ViewChanged();
+  // Before the nodes go (a reconnect): the view records its nodes' states.
+  void SaveNodeStates();
+  // After new nodes: the view restores the recorded states (or expands everything).
+  void RestoreNodeStates(bool iExpandAll);
+
+private:
+  void AfterSet(const QString& iName);
+  void Store(const QString& iName, const QVariant& iValue) { TComponent::SetValue(iName, iValue); }
+  void RebuildColumns();
+  std::vector<data::TTreeNodeModel::TColumn> ModelColumns() const;
+  void SendDirectRefresh();
+  void MarkModified();
+  TComponent* NewChild();
+  model::TFrame* Frame() const;
+
+  std::unique_ptr<client::TCommand> FCommand;
+  std::shared_ptr<const client::TCommandTable> FResult;
+  std::vector<std::string> FCommandText, FStatistic;
+  data::TTreeNodeModel FNodes;
+  std::vector<TIntTreeColumn*> FShown;  // per model column
+  bool FActive = false;
+  bool FDestroying = false;
+  int FFocused = -1;
+  std::vector<int> FSelected;
+};
+
+widgets::TKindDescriptor TreeKind(const widgets::TKindTable& iTable);
+widgets::TKindDescriptor TreeColumnKind();
+extern const char* const kTreeIntOptions;
+
+}  // namespace zelq::studio

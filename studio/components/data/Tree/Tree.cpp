@@ -117,13 +117,6 @@ TPropertyInfo StylesProperty() {
   return p;
 }
 
-TPropertyInfo FiltersRow() {
-  TPropertyInfo p = CollectionProperty("Filters", {StringProperty("Name")});
-  p.ItemClass = "TIntFilterItem";
-  p.TypeName = "TIntFilterCollection";
-  return p;
-}
-
 std::vector<TPropertyInfo> TreeProperties() {
   std::vector<TPropertyInfo> p = ComponentVocabulary();
   Append(p, ControlVocabulary(cfStudio, true));
@@ -154,29 +147,18 @@ std::vector<TPropertyInfo> TreeProperties() {
              IdentProperty("FindPanel.DisplayMode", "fpdmNever", {"fpdmNever", "fpdmManual", "fpdmAlways"}),
              IntegerProperty("FindPanel.MRUItemsListCount", 10), border,
              // Its own, in the class's order.
-             BoolProperty("Active"), Typed(StringProperty("Table"), "TTableName"), StringProperty("Subtable"),
+             TDataView::Property("Active"), TDataView::Property("Table"), TDataView::Property("Subtable"),
              StringProperty("Tree"), StringProperty("Subtree"), BoolProperty("SubtreeExpand"), IntegerProperty("Level"),
-             BoolProperty("Nulls"), BoolProperty("Collapsible", true), BoolProperty("Invisibles"),
+             TDataView::Property("Nulls", false), BoolProperty("Collapsible", true), BoolProperty("Invisibles"),
              Always(BoolProperty("ShowImages", true)), sorting, BoolProperty("Indent", true), StylesProperty(),
              BoolProperty("SumsBold", true), BoolProperty("SumsBottom"), BoolProperty("SumsOnly"),
-             BoolProperty("TopFromFilter", true), FiltersRow(), BoolProperty("GroupsToFilters"),
-             BoolProperty("Threads", true), StringProperty("DrilldownFilter"), StringsProperty("VisualScript"),
-             BoolProperty("LoadSaveSettings", true), StringProperty("Printer"), StringProperty("PrinterCaption"),
-             StringsProperty("Help")});
+             BoolProperty("TopFromFilter", true), TDataView::Property("Filters"),
+             TDataView::Property("GroupsToFilters"), TDataView::Property("Threads"), StringProperty("DrilldownFilter"),
+             TDataView::Property("VisualScript"), TDataView::Property("CommandText"),
+             TDataView::Property("CommandStatistic"), TDataView::Property("LoadSaveSettings"),
+             StringProperty("Printer"), TDataView::Property("PrinterCaption"), StringsProperty("Help")});
   return p;
 }
-
-// One edit of the tree's worksheet (one undo step, the modified mark) while it lives; nothing
-// outside a worksheet.
-class TEdit {
-public:
-  explicit TEdit(TComponent& iComponent) {
-    if (auto* f = qobject_cast<TFrame*>(FrameOf(&iComponent))) FEdit.emplace(*f);
-  }
-
-private:
-  std::optional<TFrameEdit> FEdit;
-};
 
 }  // namespace
 
@@ -187,9 +169,6 @@ std::vector<TPropertyInfo> TreeColumnPropertyTable() { return ColumnProperties()
 
 TIntTree* TIntTreeColumn::Tree() const { return qobject_cast<TIntTree*>(parent()); }
 
-client::TFieldKind TIntTreeColumn::Kind() const {
-  return client::TFieldKind(Index(client::FieldKindNames(), Value("Kind"), client::fkDimension));
-}
 client::TSumEditing TIntTreeColumn::SumEditing() const {
   return client::TSumEditing(Index(client::SumEditingNames(), Value("SumEditing"), client::seNone));
 }
@@ -295,7 +274,7 @@ void TIntTreeColumn::CheckCaption() {
 
 bool TIntTreeColumn::SetValue(const QString& iName, const QVariant& iValue) {
   TIntTree* tree = Tree();
-  if (Reading() || (tree && tree->Reading())) return TComponent::SetValue(iName, iValue);
+  if (Loading()) return TComponent::SetValue(iName, iValue);
   const client::TFieldKind kind = Kind();
   if ((iName == "FieldCalc" || iName == "DateCalc" || iName == "DateOffset") && kind != client::fkDouble &&
       kind != client::fkString)
@@ -328,11 +307,7 @@ bool TIntTreeColumn::SetValue(const QString& iName, const QVariant& iValue) {
 
 // ---- the tree ----
 
-TIntTree::TIntTree(const TComponentClass& iClass, QObject* iParent) : TComponent(iClass, iParent) {}
-
-TIntTree::~TIntTree() { FDestroying = true; }
-
-TFrame* TIntTree::Frame() const { return qobject_cast<TFrame*>(FrameOf(const_cast<TIntTree*>(this))); }
+TIntTree::TIntTree(const TComponentClass& iClass, QObject* iParent) : TDataView(iClass, iParent, "TIntTreeColumn") {}
 
 QString TIntTree::Dimension() const { return Value("Tree").toString().section('=', 0, 0); }
 QString TIntTree::TreeName() const {
@@ -341,37 +316,27 @@ QString TIntTree::TreeName() const {
   return eq < 0 ? QString() : t.mid(eq + 1);
 }
 
-QStringList TIntTree::FilterNames() const { return model::FilterNames(Value("Filters").toList()); }
-
-std::vector<TIntTreeColumn*> TIntTree::Columns() const {
+std::vector<TIntTreeColumn*> TIntTree::TreeColumns() const {
   std::vector<TIntTreeColumn*> l;
-  for (TComponent* c : Children())
+  for (TDataViewColumn* c : ViewColumns())
     if (auto* t = qobject_cast<TIntTreeColumn*>(c)) l.push_back(t);
   return l;
 }
 
 TIntTreeColumn* TIntTree::Column(int iIndex) const {
-  const auto l = Columns();
+  const auto l = TreeColumns();
   return iIndex >= 0 && iIndex < int(l.size()) ? l[std::size_t(iIndex)] : nullptr;
 }
 
-int TIntTree::ColumnIndex(const TIntTreeColumn* iColumn) const {
-  const auto l = Columns();
-  const auto at = std::find(l.begin(), l.end(), iColumn);
-  return at == l.end() ? -1 : int(at - l.begin());
-}
-
 int TIntTree::FixedColumn() const {
-  const auto l = Columns();
+  const auto l = TreeColumns();
   for (std::size_t i = 0; i < l.size(); ++i)
     if (l[i]->Fixed()) return int(i);
   return -1;
 }
 
-TIntTreeColumn* TIntTree::FindColumn(const QString& iFieldCaption) const {
-  for (TIntTreeColumn* c : Columns())
-    if (SameText(c->FieldCaption(), iFieldCaption)) return c;
-  return nullptr;
+TIntTreeColumn* TIntTree::FindTreeColumn(const QString& iFieldCaption) const {
+  return qobject_cast<TIntTreeColumn*>(FindColumn(iFieldCaption));
 }
 
 int TIntTree::ModelColumnOf(const TIntTreeColumn* iColumn) const {
@@ -402,7 +367,7 @@ QString TIntTree::RecordItem(int iRecord) const {
 std::vector<data::TTreeNodeModel::TColumn> TIntTree::ModelColumns() const {
   auto* self = const_cast<TIntTree*>(this);
   self->FShown.clear();
-  std::vector<TIntTreeColumn*> columns = Columns();
+  std::vector<TIntTreeColumn*> columns = TreeColumns();
   std::vector<std::pair<std::tuple<qlonglong, qlonglong, int>, TIntTreeColumn*>> order;
   for (std::size_t i = 0; i < columns.size(); ++i) {
     TIntTreeColumn* c = columns[i];
@@ -459,38 +424,25 @@ void TIntTree::RebuildColumns() {
 }
 
 bool TIntTree::SetValue(const QString& iName, const QVariant& iValue) {
-  if (Reading()) return TComponent::SetValue(iName, iValue);
+  if (Loading()) return TDataView::SetValue(iName, iValue);
   QVariant v = iValue;
-  if (iName == "Table" || iName == "Subtable" || iName == "Tree" || iName == "Subtree" || iName == "DrilldownFilter")
-    v = v.toString().trimmed();
-  if (iName == "Active") {
-    // Never stored by itself: a connect that worked stores it.
-    if (v.toBool() != FActive) {
-      if (v.toBool())
-        Connect();
-      else
-        Disconnect();
-    }
-    return true;
-  }
+  if (iName == "Tree" || iName == "Subtree" || iName == "DrilldownFilter") v = v.toString().trimmed();
   if (iName == "VisualScript" && v.toStringList() == Value(iName).toStringList()) return false;
-  const QVariant old = Value(iName);
-  if (!TComponent::SetValue(iName, v)) return false;
-  if (old != Value(iName)) AfterSet(iName);
-  return true;
+  return TDataView::SetValue(iName, v);
 }
 
-void TIntTree::AfterSet(const QString& iName) {
-  static const QStringList kRequest{
-      "Subtable", "Tree",       "Subtree",  "SubtreeExpand", "Level",           "Nulls",   "Collapsible",  "Invisibles",
-      "Indent",   "SumsBottom", "SumsOnly", "TopFromFilter", "GroupsToFilters", "Threads", "VisualScript", "Filters"};
-  if (iName == "Table") {
-    Disconnect();
-  } else if (kRequest.contains(iName)) {
-    CheckConnect();
+bool TIntTree::Reconnects(const QString& iName) const {
+  static const QStringList kRequest{"Tree",       "Subtree", "SubtreeExpand", "Level",    "Collapsible",
+                                    "Invisibles", "Indent",  "SumsBottom",    "SumsOnly", "TopFromFilter"};
+  return kRequest.contains(iName) || TDataView::Reconnects(iName);
+}
+
+void TIntTree::AfterSet(const QString& iName, const QVariant& iOld) {
+  if (iName == "Active" || iName == "Table" || Reconnects(iName)) {
+    TDataView::AfterSet(iName, iOld);
   } else if (iName == "OptionsBehavior.Sorting") {
     if (!Value(iName).toBool())
-      for (TIntTreeColumn* c : Columns()) {
+      for (TIntTreeColumn* c : TreeColumns()) {
         c->TComponent::SetValue("SortOrder", "soNone");
         c->TComponent::SetValue("SortIndex", -1);
       }
@@ -506,51 +458,36 @@ void TIntTree::ColumnChanged(TIntTreeColumn& iColumn, const QString& iName) {
   // A numeric column's format only changes how it looks; the fixed column's asks the server.
   if (kRequest.contains(iName) || (iName == "Format" && !iColumn.IsDouble()) ||
       (iName == "Division" && !iColumn.Update)) {
-    CheckConnect();
+    iColumn.CheckConnect();
     if (FActive) return;
   }
   RebuildColumns();
 }
 
-void TIntTree::CheckConnect() {
-  if (FActive) Connect();
-}
-
-void TIntTree::SendDirectRefresh() {
-  SendLocalMessageEx(mkDirectRefresh, this, Name(), {"TIntFlowChart", "TIntRichEdit", "TIntSpreadSheet", "TIntTiles"});
-}
-
-void TIntTree::MarkModified() {
-  if (TFrame* f = Frame()) f->AddModified();
-}
-
 void TIntTree::Disconnect() {
   if (!FActive) return;
-  FActive = false;
-  Store("Active", false);
-  FCommand.reset();
-  FResult.reset();
   FFocused = -1;
   FSelected.clear();
   FNodes.SetTable(nullptr, true, false, ModelColumns());
-  emit ViewChanged();
-  SendDirectRefresh();
+  TDataView::Disconnect();
 }
 
-void TIntTree::Connect() {
-  const bool keep = FActive && FixedColumn() >= 0;
-  if (keep) emit SaveNodeStates();
-  FActive = false;
-  FCommand.reset();
-  FResult.reset();
+void TIntTree::BeforeConnect() {
+  FKeepStates = FActive && FixedColumn() >= 0;
+  if (FKeepStates) emit SaveNodeStates();
   FNodes.SetTable(nullptr, true, false, ModelColumns());
+}
+
+bool TIntTree::CanConnect() {
   const QString problem = Q(client::TreeReferenceProblem(Std(Table()), Std(Value("Tree").toString())));
   if (!problem.isEmpty()) {
-    Store("Active", false);
-    emit ViewChanged();
-    ShowFilterMessage(LnStr(problem));
-    return;
+    ShowInfo(problem);
+    return false;
   }
+  return true;
+}
+
+std::vector<std::string> TIntTree::RequestLines() {
   client::TTreeHead head;
   head.Table = Std(Table());
   head.Subtable = Std(Subtable());
@@ -559,12 +496,12 @@ void TIntTree::Connect() {
   head.Subtree = Std(Value("Subtree").toString());
   head.SubtreeExpand = Value("SubtreeExpand").toBool();
   head.Level = int(Value("Level").toLongLong());
-  head.Nulls = Value("Nulls").toBool();
+  head.Nulls = Nulls();
   head.Invisibles = Value("Invisibles").toBool();
   head.SumsOnly = Value("SumsOnly").toBool();
-  head.GroupsToFilters = Value("GroupsToFilters").toBool();
-  head.Threads = Value("Threads").toBool();
-  const std::vector<TIntTreeColumn*> columns = Columns();
+  head.GroupsToFilters = GroupsToFilters();
+  head.Threads = Threads();
+  const std::vector<TIntTreeColumn*> columns = TreeColumns();
   std::vector<client::TTreeColumnLine> lines;
   for (TIntTreeColumn* c : columns) lines.push_back(c->RequestLine());
   client::TTreeRequest request = client::TreeRequestLines(head, lines);
@@ -572,48 +509,33 @@ void TIntTree::Connect() {
     columns[i]->FieldIndex = request.FieldIndexes[i];
     if (request.FieldIndexes[i] > 2) columns[i]->CheckCaption();
   }
-  for (const QString& l : VisualScriptRequestLines(*this, Value("VisualScript").toStringList()))
-    request.Lines.push_back(Std(l));
-  bool ok = AddFilters(this, FilterNames(), request.Lines);
-  auto command = std::make_unique<client::TCommand>(FilterCommand());
-  command->Input() = std::move(request.Lines);
-  if (ok) ok = RunFilterRequest(*command, true);
-  FCommandText = command->Input();
-  FStatistic = command->Statistic();
-  if (ok) {
-    auto table = std::make_shared<client::TCommandTable>(std::move(command->Table()));
-    if (Value("SumsBottom").toBool() && table->FindIndex("TreeLevel") >= 0) {
-      const std::vector<std::int32_t> order = data::SumsBottomOrder(*table);
-      if (!order.empty()) table->Reorder(order);
-    }
-    FResult = std::move(table);
-    FCommand = std::move(command);
-    FActive = true;
-    Store("Active", true);
-    FNodes.SetTable(FResult, Value("Indent").toBool(), Value("SumsBottom").toBool(), ModelColumns());
-    emit ViewChanged();
-    emit RestoreNodeStates(!keep || !Value("Collapsible").toBool());
-  } else {
-    Store("Active", false);
-    emit ViewChanged();
-  }
-  SendDirectRefresh();
+  return std::move(request.Lines);
 }
 
-TComponent* TIntTree::NewChild() {
-  if (TFrame* f = Frame()) return f->CreateComponent("TIntTreeColumn", *this);
-  return nullptr;
+void TIntTree::Fill() {
+  // The sums go below their rows in the result itself, so that every record number (nodes,
+  // direct values, input) means the order shown.
+  if (Value("SumsBottom").toBool() && FCommand && FCommand->Table().FindIndex("TreeLevel") >= 0) {
+    const std::vector<std::int32_t> order = data::SumsBottomOrder(FCommand->Table());
+    if (!order.empty()) FCommand->Table().Reorder(order);
+  }
+  FNodes.SetTable(FResult, Value("Indent").toBool(), Value("SumsBottom").toBool(), ModelColumns());
+}
+
+void TIntTree::AfterConnect() {
+  if (FActive) emit RestoreNodeStates(!FKeepStates || !Value("Collapsible").toBool());
+  FKeepStates = false;
 }
 
 TIntTreeColumn* TIntTree::AddColumn(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
                                     const QString& iCaption) {
-  TEdit edit(*this);
+  TEditScope edit(*this);
   const bool was = FActive;
   Disconnect();
-  auto* column = qobject_cast<TIntTreeColumn*>(NewChild());
+  auto* column = qobject_cast<TIntTreeColumn*>(NewChild("TIntTreeColumn"));
   if (!column) return nullptr;
   column->Init(iKind, iCalc, iField, iCaption);
-  column->TComponent::SetValue("Position.ColIndex", qlonglong(Columns().size()) - 1);
+  column->TComponent::SetValue("Position.ColIndex", qlonglong(TreeColumns().size()) - 1);
   if (was) Connect();
   RebuildColumns();
   MarkModified();
@@ -622,14 +544,14 @@ TIntTreeColumn* TIntTree::AddColumn(client::TFieldKind iKind, client::TFieldCalc
 
 TIntTreeColumn* TIntTree::CopyColumn(TIntTreeColumn* iOld, const QString& iCaption) {
   if (!iOld || ColumnIndex(iOld) < 0) return nullptr;
-  TEdit edit(*this);
+  TEditScope edit(*this);
   const bool was = FActive;
   Disconnect();
-  auto* column = qobject_cast<TIntTreeColumn*>(NewChild());
+  auto* column = qobject_cast<TIntTreeColumn*>(NewChild("TIntTreeColumn"));
   if (!column) return nullptr;
   column->TComponent::SetValue("UID", Q(client::NewUID()));
   column->Assign(*iOld);
-  column->TComponent::SetValue("Position.ColIndex", qlonglong(Columns().size()) - 1);
+  column->TComponent::SetValue("Position.ColIndex", qlonglong(TreeColumns().size()) - 1);
   column->SetValue("FieldCaption", iCaption);
   client::TVisualLines lines = VisualLines(Value("VisualScript").toStringList());
   client::CopyVisualGroup(lines, Std(iOld->FieldCaption()), Std(iCaption));
@@ -643,13 +565,13 @@ TIntTreeColumn* TIntTree::CopyColumn(TIntTreeColumn* iOld, const QString& iCapti
 void TIntTree::DeleteColumn(int iIndex) {
   TIntTreeColumn* column = Column(iIndex);
   if (!column) return;
-  TEdit edit(*this);
+  TEditScope edit(*this);
   client::TVisualLines lines = VisualLines(Value("VisualScript").toStringList());
   client::DeleteVisualGroup(lines, Std(column->FieldCaption()));
   Store("VisualScript", FromVisualLines(lines));
   FShown.clear();
   FNodes.SetColumns({});
-  if (TFrame* f = Frame())
+  if (model::TFrame* f = Frame())
     f->DeleteComponent(column);
   else
     delete column;
@@ -658,43 +580,10 @@ void TIntTree::DeleteColumn(int iIndex) {
   MarkModified();
 }
 
-int TIntTree::AddFilter(const QString& iName) {
-  const QString name = FilterItemName(iName);
-  QVariantList filters = Value("Filters").toList();
-  if (name.isEmpty() || FindFilterName(filters, name) >= 0) return -1;
-  TEdit edit(*this);
-  AddFilterName(filters, name);
-  Store("Filters", filters);
-  CheckConnect();
-  MarkModified();
-  return int(filters.size()) - 1;
-}
-
-void TIntTree::DeleteFilter(int iIndex) {
-  QVariantList filters = Value("Filters").toList();
-  if (iIndex < 0 || iIndex >= filters.size()) return;
-  TEdit edit(*this);
-  filters.removeAt(iIndex);
-  Store("Filters", filters);
-  CheckConnect();
-  MarkModified();
-}
-
-bool TIntTree::SetTableSubtable(const QString& iTable, const QString& iSubtable) {
-  const QString table = iTable.trimmed(), subtable = iSubtable.trimmed();
-  if (table == Table() && subtable == Subtable()) return false;
-  TEdit edit(*this);
-  Store("Table", table);
-  Store("Subtable", subtable);
-  CheckConnect();
-  MarkModified();
-  return true;
-}
-
 bool TIntTree::SetTreeSubtree(const QString& iTree, const QString& iSubtree) {
   const QString tree = iTree.trimmed(), subtree = iSubtree.trimmed();
   if (tree == Value("Tree").toString() && subtree == Value("Subtree").toString()) return false;
-  TEdit edit(*this);
+  TEditScope edit(*this);
   Store("Tree", tree);
   Store("Subtree", subtree);
   CheckConnect();
@@ -702,36 +591,10 @@ bool TIntTree::SetTreeSubtree(const QString& iTree, const QString& iSubtree) {
   return true;
 }
 
-bool TIntTree::UsesFilter(const QString& iName) const {
-  if (FindFilterName(Value("Filters").toList(), iName) >= 0) return true;
-  for (TIntTreeColumn* c : Columns())
-    if (components::FindGroupFilter(c->Value("Groups").toList(), iName)) return true;
-  for (const QString& line : Value("VisualScript").toStringList())
-    if (line.contains(iName, Qt::CaseInsensitive)) return true;
-  return false;
-}
-
-bool TIntTree::RemoveFilter(const QString& iName) {
-  bool removed = false;
-  QVariantList filters = Value("Filters").toList();
-  if (DeleteFilterName(filters, iName)) {
-    Store("Filters", filters);
-    removed = true;
-  }
-  for (TIntTreeColumn* c : Columns()) {
-    QVariantList groups = c->Value("Groups").toList();
-    if (components::DeleteGroupFilter(groups, iName)) {
-      c->TComponent::SetValue("Groups", groups);
-      removed = true;
-    }
-  }
-  return removed;
-}
-
 bool TIntTree::ChangeDivision(client::TDivision iDivision) {
   const QString name = Q(client::DivisionNames()[std::size_t(iDivision)]);
   bool changed = false;
-  for (TIntTreeColumn* c : Columns()) {
+  for (TIntTreeColumn* c : TreeColumns()) {
     if (!c->IsDouble() || c->Value("DivisionFixed").toBool() || c->Division() == iDivision) continue;
     c->Update = true;
     c->SetValue("Division", name);
@@ -806,7 +669,7 @@ bool TIntTree::WriteValue(TIntTreeColumn& iColumn, int iRecord, const QString& i
   // An empty number is the store's empty value.
   if (iColumn.IsDouble() && iText.trimmed().isEmpty()) value = "0";
   if (!client::CheckInputValue(iColumn.IsDouble(), value)) {
-    ShowFilterMessage(LnStr("Invalid number."));
+    ShowInfo("Invalid number.");
     return false;
   }
   client::TTreeWrite w;
@@ -843,9 +706,9 @@ bool TIntTree::WriteValue(TIntTreeColumn& iColumn, int iRecord, const QString& i
     }
   const client::TLines lines = client::TreeWriteLines(w);
   if (lines.empty()) return false;
-  client::TCommand command = FilterCommand();
+  client::TCommand command = NewCommand();
   command.Input() = lines;
-  if (!RunFilterRequest(command, true)) return false;
+  if (!RunCommand(command)) return false;
   const int column = ModelColumnOf(&iColumn);
   if (column >= 0) {
     const QString shown =
@@ -856,32 +719,6 @@ bool TIntTree::WriteValue(TIntTreeColumn& iColumn, int iRecord, const QString& i
   return true;
 }
 
-// ---- notices ----
-
-void TIntTree::Messenger(const TMessenger& iNotice) {
-  const QObject* sender = iNotice.Sender;
-  const bool sameOwner = sender && sender->parent() && FrameOf(const_cast<QObject*>(sender)) == FrameOf(this);
-  switch (iNotice.Kind) {
-    case mkFilterChange:
-      if (sameOwner && RemoveFilter(sender->objectName())) CheckConnect();
-      break;
-    case mkFilterEdit:
-      if (FActive && sameOwner && UsesFilter(sender->objectName())) CheckConnect();
-      break;
-    case mkFrameLoaded:
-      if (!FActive) Connect();
-      break;
-    case mkFrameRefresh: Connect(); break;
-    default: break;
-  }
-}
-
-void TIntTree::SetName(const QString& iName) {
-  const bool changed = iName != Name();
-  TComponent::SetName(iName);
-  if (changed && !Reading() && !FDestroying) SendDirectRefresh();
-}
-
 // ---- per-user layout ----
 
 QString TIntTree::ColumnSection(const TIntTreeColumn& iColumn) const {
@@ -890,7 +727,7 @@ QString TIntTree::ColumnSection(const TIntTreeColumn& iColumn) const {
 
 void TIntTree::SaveSettings(client::TIniStore& ioStore) const {
   if (!Value("LoadSaveSettings").toBool()) return;
-  const auto columns = Columns();
+  const auto columns = TreeColumns();
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const TIntTreeColumn* c = columns[i];
     const std::string s = Std(ColumnSection(*c));
@@ -914,7 +751,7 @@ void TIntTree::SaveSettings(client::TIniStore& ioStore) const {
 void TIntTree::LoadSettings(const client::TIniStore& iStore) {
   if (!Value("LoadSaveSettings").toBool()) return;
   Disconnect();
-  const auto columns = Columns();
+  const auto columns = TreeColumns();
   const int count = int(columns.size());
   const int bands = int(Value("Bands").toList().size());
   std::vector<std::pair<int, TIntTreeColumn*>> moves;
@@ -965,7 +802,7 @@ void TIntTree::LoadSettings(const client::TIniStore& iStore) {
 
 QStringList TIntTree::DirectFields(const QStringList& iKinds) const {
   QStringList l;
-  for (TIntTreeColumn* c : Columns())
+  for (TIntTreeColumn* c : TreeColumns())
     if (iKinds.isEmpty() || iKinds.contains(c->Value("Kind").toString())) l << c->FieldCaption();
   return l;
 }
@@ -978,7 +815,7 @@ client::TValue TIntTree::DirectValue(TDirectKind iKind, const QString& iField, c
 }
 
 client::TValue TIntTree::DirectRecord(const QString& iField, int iRecord) const {
-  const TIntTreeColumn* column = FindColumn(iField);
+  const TIntTreeColumn* column = FindTreeColumn(iField);
   return client::DirectRecord(FActive ? FResult.get() : nullptr, column ? column->FieldIndex : -1, Std(iField), iRecord,
                               column && column->Fixed());
 }
@@ -1006,7 +843,7 @@ void TIntTree::Init(IDesignHost&) {
   TComponent::SetValue("OptionsView.Indicator", true);
   TComponent::SetValue("FindPanel.MRUItemsListCount", 20);
   TComponent::SetValue("Bands", QVariantList{QVariantMap{{"Caption", LnStr("Standard")}}});
-  if (TComponent* c = NewChild()) {
+  if (TComponent* c = NewChild("TIntTreeColumn")) {
     auto* column = static_cast<TIntTreeColumn*>(c);
     column->TComponent::SetValue("Fixed", true);
     column->TComponent::SetValue("FieldCaption", LnStr("Tree"));

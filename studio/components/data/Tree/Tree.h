@@ -17,33 +17,23 @@
 // line. User-interface thread only; each request blocks it until its reply is read.
 #include <memory>
 
-#include "zelq/client/Command.h"
 #include "zelq/client/TreeLines.h"
 #include "zelq/data/TreeNodeModel.h"
 #include "zelq/model/Direct.h"
-#include "zelq/model/Messenger.h"
 #include "zelq/model/SettingsHolder.h"
+#include "zelq/studio/DataView.h"
 #include "zelq/widgets/KindTable.h"
 
 namespace zelq::studio {
 
 class TIntTree;
 
-class TIntTreeColumn : public model::TComponent {
+class TIntTreeColumn : public TDataViewColumn {
   Q_OBJECT
 public:
-  using TComponent::TComponent;
+  using TDataViewColumn::TDataViewColumn;
   TIntTree* Tree() const;
-  // Its field in the last reply (-1: none); set while the request is built.
-  int FieldIndex = -1;
-  // While set, a change of Division reruns nothing and a typed value is not written.
-  bool Update = false;
-
   bool Fixed() const { return Value("Fixed").toBool(); }
-  client::TFieldKind Kind() const;
-  bool IsDouble() const { return client::IsDoubleKind(Kind()); }
-  QString Field() const { return Value("Field").toString(); }
-  QString FieldCaption() const { return Value("FieldCaption").toString(); }
   client::TSumEditing SumEditing() const;
   client::TDivision Division() const;
   // Groups, a date calculation or a date offset.
@@ -62,54 +52,33 @@ public:
   bool SetValue(const QString& iName, const QVariant& iValue) override;
 };
 
-class TIntTree : public model::TComponent,
-                 public model::IMessengerReceiver,
-                 public model::ISettingsHolder,
-                 public model::IDirectValueSource {
+class TIntTree : public TDataView, public model::ISettingsHolder, public model::IDirectValueSource {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::IMessengerReceiver zelq::model::ISettingsHolder zelq::model::IDirectValueSource)
+  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IDirectValueSource)
 public:
   TIntTree(const model::TComponentClass& iClass, QObject* iParent);
-  ~TIntTree() override;
 
-  // ---- state ----
-  bool IsActive() const { return FActive; }
-  const std::shared_ptr<const client::TCommandTable>& Result() const { return FResult; }
-  const std::vector<std::string>& CommandText() const { return FCommandText; }
-  const std::vector<std::string>& CommandStatistic() const { return FStatistic; }
   data::TTreeNodeModel& Nodes() { return FNodes; }
   const data::TTreeNodeModel& Nodes() const { return FNodes; }
-  QString Table() const { return Value("Table").toString(); }
-  QString Subtable() const { return Value("Subtable").toString(); }
   QString Dimension() const;
   QString TreeName() const;
-  QStringList FilterNames() const;
 
   // ---- columns ----
-  std::vector<TIntTreeColumn*> Columns() const;
+  std::vector<TIntTreeColumn*> TreeColumns() const;
   TIntTreeColumn* Column(int iIndex) const;
-  int ColumnIndex(const TIntTreeColumn* iColumn) const;
   int FixedColumn() const;
-  TIntTreeColumn* FindColumn(const QString& iFieldCaption) const;
+  TIntTreeColumn* FindTreeColumn(const QString& iFieldCaption) const;
   // The model column that shows a column (visible columns only), and back.
   int ModelColumnOf(const TIntTreeColumn* iColumn) const;
   TIntTreeColumn* ColumnAt(int iModelColumn) const;
 
   // ---- the published operations ----
-  void Connect();
-  void Disconnect();
-  void CheckConnect();
+  void Disconnect() override;
   TIntTreeColumn* AddColumn(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
                             const QString& iCaption);
   TIntTreeColumn* CopyColumn(TIntTreeColumn* iOld, const QString& iCaption);
   void DeleteColumn(int iIndex);
-  // -1 when the name is blank or referenced already (any case); else the new reference's index.
-  int AddFilter(const QString& iName);
-  void DeleteFilter(int iIndex);
-  bool SetTableSubtable(const QString& iTable, const QString& iSubtable);
   bool SetTreeSubtree(const QString& iTree, const QString& iSubtree);
-  bool UsesFilter(const QString& iName) const;
-  bool RemoveFilter(const QString& iName);
   bool ChangeDivision(client::TDivision iDivision);
   void CopyDrilldownName(QStringList& ioList, const QString& iColor) const;
 
@@ -121,13 +90,12 @@ public:
   // was refused (a message says why; the cell stays in editing).
   bool CanEdit(const TIntTreeColumn& iColumn, int iRecord) const;
   bool WriteValue(TIntTreeColumn& iColumn, int iRecord, const QString& iText);
-  // A node's kind, TreeItem and level in the last reply.
+  // A node's kind and TreeItem in the last reply.
   QString RecordKind(int iRecord) const;
   QString RecordItem(int iRecord) const;
   int FieldOf(const char* iName) const;
 
   // ---- services ----
-  void Messenger(const model::TMessenger& iNotice) override;
   void LoadSettings(const client::TIniStore& iStore) override;
   void SaveSettings(client::TIniStore& ioStore) const override;
   QString ColumnSection(const TIntTreeColumn& iColumn) const;
@@ -147,38 +115,33 @@ public:
   bool DesignCommand(model::IDesignHost& iHost, const QString& iCommand) override;
   // A database object dropped on the tree (kind, name, owner and owner's owner).
   bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString& iOwnerOwner);
-  void SetName(const QString& iName) override;
 
   // A column's property changed outside reading.
   void ColumnChanged(TIntTreeColumn& iColumn, const QString& iName);
   bool SetValue(const QString& iName, const QVariant& iValue) override;
 
 signals:
-  // The nodes or their look changed: the view shows them anew (iKeep: the nodes' states are to
-  // be kept across the change, as a reconnect keeps them).
-  void ViewChanged();
   // Before the nodes go (a reconnect): the view records its nodes' states.
   void SaveNodeStates();
   // After new nodes: the view restores the recorded states (or expands everything).
   void RestoreNodeStates(bool iExpandAll);
 
+protected:
+  void BeforeConnect() override;
+  bool CanConnect() override;
+  std::vector<std::string> RequestLines() override;
+  void Fill() override;
+  void AfterConnect() override;
+  bool Reconnects(const QString& iName) const override;
+  void AfterSet(const QString& iName, const QVariant& iOld) override;
+
 private:
-  void AfterSet(const QString& iName);
-  void Store(const QString& iName, const QVariant& iValue) { TComponent::SetValue(iName, iValue); }
   void RebuildColumns();
   std::vector<data::TTreeNodeModel::TColumn> ModelColumns() const;
-  void SendDirectRefresh();
-  void MarkModified();
-  TComponent* NewChild();
-  model::TFrame* Frame() const;
 
-  std::unique_ptr<client::TCommand> FCommand;
-  std::shared_ptr<const client::TCommandTable> FResult;
-  std::vector<std::string> FCommandText, FStatistic;
   data::TTreeNodeModel FNodes;
   std::vector<TIntTreeColumn*> FShown;  // per model column
-  bool FActive = false;
-  bool FDestroying = false;
+  bool FKeepStates = false;
   int FFocused = -1;
   std::vector<int> FSelected;
 };

@@ -424,7 +424,7 @@ private slots:
     w.Frame->MoveComponent(*columns[3], 0);
     w.Frame->MoveComponent(*columns[0], 3);
     w.Tree->LoadSettings(store);
-    QCOMPARE(w.Tree->Columns(), columns);
+    QCOMPARE(w.Tree->TreeColumns(), columns);
   }
 
   void worksheetTextRoundTrips() {

@@ -5,6 +5,7 @@
 #include "zelq/model/Frame.h"
 #include "zelq/studio/FilterEditors.h"
 #include "zelq/studio/LayoutEditors.h"
+#include "zelq/studio/TreeEditor.h"
 
 namespace zelq::studio {
 
@@ -31,6 +32,7 @@ std::map<QString, TEditorRow>& Table() {
       {"TEditorPageControlForm", Row("EditorPageControlForm", &TEditorPageControlForm::LoadPageControl)},
       {"TEditorFilterInfoForm", Row("EditorFilterInfoForm", &TEditorFilterInfoForm::LoadFilterInfo)},
       {"TEditorTableFilterForm", Row("EditorTableFilterForm", &TEditorTableFilterForm::LoadTableFilter)},
+      {"TEditorTreeForm", Row("EditorTreeForm", &TEditorTreeForm::LoadTree)},
   };
   return table;
 }

@@ -591,6 +591,103 @@ bool TIntTree::SetTreeSubtree(const QString& iTree, const QString& iSubtree) {
   return true;
 }
 
+// ---- bands ----
+
+std::vector<TIntTreeColumn*> TIntTree::BandColumns(int iBand) const {
+  std::vector<TIntTreeColumn*> l;
+  for (TIntTreeColumn* c : TreeColumns())
+    if (c->Value("Position.BandIndex").toLongLong() == iBand) l.push_back(c);
+  std::stable_sort(l.begin(), l.end(), [](const TIntTreeColumn* a, const TIntTreeColumn* b) {
+    return a->Value("Position.ColIndex").toLongLong() < b->Value("Position.ColIndex").toLongLong();
+  });
+  return l;
+}
+
+namespace {
+void Renumber(const std::vector<TIntTreeColumn*>& iColumns) {
+  for (std::size_t i = 0; i < iColumns.size(); ++i)
+    iColumns[i]->TComponent::SetValue("Position.ColIndex", qlonglong(i));
+}
+}  // namespace
+
+bool TIntTree::MoveColumnInBand(TIntTreeColumn& iColumn, int iIndex) {
+  std::vector<TIntTreeColumn*> band = BandColumns(int(iColumn.Value("Position.BandIndex").toLongLong()));
+  const auto at = std::find(band.begin(), band.end(), &iColumn);
+  if (at == band.end() || iIndex < 0 || iIndex >= int(band.size()) || at - band.begin() == iIndex) return false;
+  TEditScope edit(*this);
+  band.erase(at);
+  band.insert(band.begin() + iIndex, &iColumn);
+  Renumber(band);
+  RebuildColumns();
+  MarkModified();
+  return true;
+}
+
+bool TIntTree::SetColumnBand(TIntTreeColumn& iColumn, int iBand) {
+  const int old = int(iColumn.Value("Position.BandIndex").toLongLong());
+  if (iBand < -1 || iBand >= int(Value("Bands").toList().size()) || old == iBand) return false;
+  TEditScope edit(*this);
+  std::vector<TIntTreeColumn*> before = BandColumns(old);
+  before.erase(std::find(before.begin(), before.end(), &iColumn));
+  Renumber(before);
+  std::vector<TIntTreeColumn*> after = BandColumns(iBand);
+  iColumn.TComponent::SetValue("Position.BandIndex", iBand);
+  after.push_back(&iColumn);
+  Renumber(after);
+  RebuildColumns();
+  MarkModified();
+  return true;
+}
+
+int TIntTree::AddBand(const QString& iCaption) {
+  TEditScope edit(*this);
+  QVariantList bands = Value("Bands").toList();
+  bands.append(QVariantMap{{"Caption", iCaption}});
+  Store("Bands", bands);
+  RebuildColumns();
+  MarkModified();
+  return int(bands.size()) - 1;
+}
+
+void TIntTree::DeleteBand(int iIndex) {
+  QVariantList bands = Value("Bands").toList();
+  if (iIndex < 0 || iIndex >= bands.size()) return;
+  TEditScope edit(*this);
+  bands.removeAt(iIndex);
+  Store("Bands", bands);
+  for (TIntTreeColumn* c : TreeColumns()) {
+    const qlonglong band = c->Value("Position.BandIndex").toLongLong();
+    if (band == iIndex) c->TComponent::SetValue("Position.BandIndex", -1);
+    if (band > iIndex) c->TComponent::SetValue("Position.BandIndex", band - 1);
+  }
+  Renumber(BandColumns(-1));
+  RebuildColumns();
+  MarkModified();
+}
+
+bool TIntTree::MoveBand(int iFrom, int iTo) {
+  QVariantList bands = Value("Bands").toList();
+  const int n = int(bands.size());
+  if (iFrom < 0 || iFrom >= n || iTo < 0 || iTo >= n || iFrom == iTo) return false;
+  TEditScope edit(*this);
+  std::vector<int> order(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) order[std::size_t(i)] = i;
+  order.erase(order.begin() + iFrom);
+  order.insert(order.begin() + iTo, iFrom);
+  // order[new place] = old place; the columns follow their band.
+  std::vector<int> placeOf(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) placeOf[std::size_t(order[std::size_t(i)])] = i;
+  bands.move(iFrom, iTo);
+  Store("Bands", bands);
+  for (TIntTreeColumn* c : TreeColumns()) {
+    const qlonglong band = c->Value("Position.BandIndex").toLongLong();
+    if (band >= 0 && band < n) c->TComponent::SetValue("Position.BandIndex", placeOf[std::size_t(band)]);
+  }
+  RebuildColumns();
+  MarkModified();
+  return true;
+}
+
 bool TIntTree::ChangeDivision(client::TDivision iDivision) {
   const QString name = Q(client::DivisionNames()[std::size_t(iDivision)]);
   bool changed = false;

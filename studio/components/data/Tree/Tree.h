@@ -79,6 +79,20 @@ public:
   TIntTreeColumn* CopyColumn(TIntTreeColumn* iOld, const QString& iCaption);
   void DeleteColumn(int iIndex);
   bool SetTreeSubtree(const QString& iTree, const QString& iSubtree);
+
+  // ---- bands ----
+  // The columns of a band in their order there.
+  std::vector<TIntTreeColumn*> BandColumns(int iBand) const;
+  // The column to place iIndex of its band; false when it is there already.
+  bool MoveColumnInBand(TIntTreeColumn& iColumn, int iIndex);
+  // The column goes to the end of band iBand (-1: out of every band); false when it is there.
+  bool SetColumnBand(TIntTreeColumn& iColumn, int iBand);
+  // A band with a centred caption, appended; gives its index.
+  int AddBand(const QString& iCaption);
+  // The band goes; its columns are in no band afterwards.
+  void DeleteBand(int iIndex);
+  // The band to place iTo, its columns with it; false when nothing moved.
+  bool MoveBand(int iFrom, int iTo);
   bool ChangeDivision(client::TDivision iDivision);
   void CopyDrilldownName(QStringList& ioList, const QString& iColor) const;
 

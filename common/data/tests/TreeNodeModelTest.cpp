@@ -1,6 +1,8 @@
 #include <QAbstractItemModelTester>
 #include <QtTest>
 
+#include "ShownTree.h"
+
 #include "zelq/data/RowView.h"
 #include "zelq/data/TreeNodeModel.h"
 
@@ -43,18 +45,6 @@ std::vector<TTreeNodeModel::TColumn> Columns() {
   return {node, amount, none};
 }
 
-// The shown tree, one line a node, depth first: two blanks a depth, then the cells joined by "|".
-QStringList Shown(const TTreeNodeModel& iModel, const QModelIndex& iParent = {}, int iDepth = 0) {
-  QStringList out;
-  for (int r = 0; r < iModel.rowCount(iParent); ++r) {
-    QStringList cells;
-    for (int c = 0; c < iModel.columnCount(); ++c) cells << iModel.index(r, c, iParent).data().toString();
-    out << QString(2 * iDepth, ' ') + cells.join("|");
-    out << Shown(iModel, iModel.index(r, 0, iParent), iDepth + 1);
-  }
-  return out;
-}
-
 const std::vector<TRow> kAreas = {{1, "Sum", "Total=All", 10}, {2, "Sum", "A", 4}, {3, "Item", "a1", 1},
                                   {3, "Item", "a2=Second", 3}, {2, "Sum", "B", 6}, {3, "Item", "b1", 6}};
 
@@ -83,7 +73,7 @@ private slots:
     TTreeNodeModel m;
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
     m.SetTable(Reply(kAreas), indent, sumsBottom, Columns());
-    QCOMPARE(Shown(m), shown);
+    QCOMPARE(data::testing::ShownTree(m), shown);
     QCOMPARE(m.Nested(), indent && !sumsBottom);
     QCOMPARE(m.NodeCount(), 6);
   }
@@ -93,8 +83,8 @@ private slots:
     QVERIFY(t->Reorder(data::SumsBottomOrder(*t)));
     TTreeNodeModel m;
     m.SetTable(t, true, true, Columns());
-    QCOMPARE(Shown(m), (QStringList{"      a1|1.0|", "      Second|3.0|", "   A|4.0|", "      b1|6.0|", "   B|6.0|",
-                                    "All|10.0|"}));
+    QCOMPARE(data::testing::ShownTree(m), (QStringList{"      a1|1.0|", "      Second|3.0|", "   A|4.0|",
+                                                       "      b1|6.0|", "   B|6.0|", "All|10.0|"}));
     QVERIFY(m.IsSum(2) && !m.IsSum(0));
   }
 
@@ -108,7 +98,7 @@ private slots:
                       {2, "Sum", "A", 5},
                       {3, "Item", "a1", 6}}),
                true, false, Columns());
-    QCOMPARE(Shown(m), (QStringList{"Total|1.0|", "  deep|2.0|", "  A|5.0|", "    a1|6.0|"}));
+    QCOMPARE(data::testing::ShownTree(m), (QStringList{"Total|1.0|", "  deep|2.0|", "  A|5.0|", "    a1|6.0|"}));
     QCOMPARE(m.NodeCount(), 4);
     QVERIFY(!m.IndexOfRecord(2).isValid());
     QCOMPARE(m.IndexOfRecord(5).parent(), m.IndexOfRecord(4));

@@ -3,6 +3,8 @@
 // reads them, and the nodes' states kept across the reconnect.
 #include <QtTest>
 
+#include "ShownTree.h"
+
 #include "InspectorServer.h"
 #include "Tree.h"
 #include "TreeView.h"
@@ -15,17 +17,6 @@ using namespace zelq;
 using namespace zelq::studio;
 
 namespace {
-
-QStringList Shown(const QAbstractItemModel& iModel, const QModelIndex& iParent = {}, int iDepth = 0) {
-  QStringList out;
-  for (int r = 0; r < iModel.rowCount(iParent); ++r) {
-    QStringList cells;
-    for (int c = 0; c < iModel.columnCount(); ++c) cells << iModel.index(r, c, iParent).data().toString();
-    out << QString(2 * iDepth, ' ') + cells.join("|");
-    out << Shown(iModel, iModel.index(r, 0, iParent), iDepth + 1);
-  }
-  return out;
-}
 
 const std::string kTabs(12, '\t');
 
@@ -100,7 +91,8 @@ private slots:
     tree->SetValue("Active", true);
     QVERIFY2(tree->IsActive(), qPrintable(FPrompt.Messages.join('|')));
     QCOMPARE(QString::fromStdString(tree->CommandText().front()), QString("CONSOLIDATE TREE"));
-    QCOMPARE(Shown(tree->Nodes()), (QStringList{"Europe|4", "  Spain|1", "  France|3", "Asia|6", "  Japan|6"}));
+    QCOMPARE(data::testing::ShownTree(tree->Nodes()),
+             (QStringList{"Europe|4", "  Spain|1", "  France|3", "Asia|6", "  Japan|6"}));
     // Typed values: an item, then a sum spread over its items.
     tree->SetValue("OptionsData.Editing", true);
     amount->SetValue("Options.Editing", true);
@@ -118,7 +110,7 @@ private slots:
     view.collapse(tree->Nodes().IndexOfRecord(3));
     view.setCurrentIndex(tree->Nodes().IndexOfRecord(2));
     tree->Connect();
-    QCOMPARE(Shown(tree->Nodes()).first(), QString("Europe|11"));
+    QCOMPARE(data::testing::ShownTree(tree->Nodes()).first(), QString("Europe|11"));
     QVERIFY(view.isExpanded(tree->Nodes().IndexOfRecord(0)));
     QVERIFY(!view.isExpanded(tree->Nodes().IndexOfRecord(3)));
     QCOMPARE(tree->Nodes().RecordOf(view.currentIndex()), 2);

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include "ShownTree.h"
+
 #include "ScriptedServer.h"
 #include "Tree.h"
 #include "TreeView.h"
@@ -81,18 +83,6 @@ struct TWorld {
     return all;
   }
 };
-
-// The shown tree, depth first: two blanks a depth, then the cells joined by "|".
-QStringList Shown(const QAbstractItemModel& iModel, const QModelIndex& iParent = {}, int iDepth = 0) {
-  QStringList out;
-  for (int r = 0; r < iModel.rowCount(iParent); ++r) {
-    QStringList cells;
-    for (int c = 0; c < iModel.columnCount(); ++c) cells << iModel.index(r, c, iParent).data().toString();
-    out << QString(2 * iDepth, ' ') + cells.join("|");
-    out << Shown(iModel, iModel.index(r, 0, iParent), iDepth + 1);
-  }
-  return out;
-}
 
 QString Screenshots() {
   const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
@@ -253,7 +243,7 @@ private slots:
     w.Tree->SetValue("Indent", indent);
     w.Tree->SetValue("SumsBottom", sumsBottom);
     w.Tree->Connect();
-    QCOMPARE(Shown(w.Tree->Nodes()), shown);
+    QCOMPARE(data::testing::ShownTree(w.Tree->Nodes()), shown);
     // The record numbers follow the order shown (direct values and input read them).
     QCOMPARE(w.Tree->DirectRecord("Tree", 0).AsString(), shown[0].trimmed().section('|', 0, 0).toStdString() == "All"
                                                              ? std::string("All")

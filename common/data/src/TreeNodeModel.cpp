@@ -101,6 +101,13 @@ QModelIndex TTreeNodeModel::IndexOfRecord(int iRecord, int iColumn) const {
   return node < 0 ? QModelIndex() : createIndex(FRow[std::size_t(node)], iColumn, quintptr(node));
 }
 
+QModelIndexList TTreeNodeModel::ParentNodes() const {
+  QModelIndexList l;
+  for (std::size_t n = 0; n < FRecord.size(); ++n)
+    if (FChildCount[n] > 0) l.append(createIndex(FRow[n], 0, quintptr(n)));
+  return l;
+}
+
 QString TTreeNodeModel::CellText(int iRecord, int iColumn) const {
   if (!FTable || iRecord < 0 || iRecord >= FTable->RecordCount() || iColumn < 0 || iColumn >= columnCount()) return {};
   if (!FShown.isEmpty()) {
@@ -112,8 +119,12 @@ QString TTreeNodeModel::CellText(int iRecord, int iColumn) const {
   std::string scratch;
   switch (c.Kind) {
     case ckNode: {
-      QString text = QString::fromStdString(
-          client::TreeNodeText(FTable->AsText(iRecord, c.Field, scratch), LevelOf(iRecord), FIndent, FSumsBottom));
+      // As client::TreeNodeText, without a copy on the way: the part after the first "=".
+      std::string_view item = FTable->AsText(iRecord, c.Field, scratch);
+      if (const auto at = item.find('='); at != std::string_view::npos) item.remove_prefix(at + 1);
+      QString text = QString::fromUtf8(item.data(), qsizetype(item.size()));
+      const int level = LevelOf(iRecord);
+      if (FIndent && FSumsBottom && level > 1) text.prepend(QString(3 * (level - 1), ' '));
       if (c.Prefix) text.prepend(c.Prefix(iRecord));
       return text;
     }

@@ -98,6 +98,11 @@ public:
 
   // The focused node changed (its record, -1 none); iSelected the selected nodes' records.
   void FocusChanged(int iRecord, const std::vector<int>& iSelected);
+  // The same nodes focused and selected again after a reconnect: kept, no drill-down.
+  void KeepFocus(int iRecord, const std::vector<int>& iSelected) {
+    FFocused = iRecord;
+    FSelected = iSelected;
+  }
   int FocusedRecord() const { return FFocused; }
   void Drilldown();
   // Whether a cell of the node may be typed into, and the write of a typed text: false when it

@@ -185,6 +185,11 @@ void TTreeListView::RestoreStates(bool iExpandAll) {
     return;
   }
   states->Load();
+  // The restored focus was set without the view's notices.
+  if (!FTree) return;
+  std::vector<int> selected;
+  for (const QModelIndex& i : selectionModel()->selectedRows()) selected.push_back(FTree->Nodes().RecordOf(i));
+  FTree->KeepFocus(FTree->Nodes().RecordOf(currentIndex()), selected);
 }
 
 void TTreeListView::currentChanged(const QModelIndex& iCurrent, const QModelIndex& iPrevious) {

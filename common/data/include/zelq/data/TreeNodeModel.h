@@ -56,6 +56,8 @@ public:
   int LevelOf(int iRecord) const;
   // The node of a record (invalid when the record makes none).
   QModelIndex IndexOfRecord(int iRecord, int iColumn = 0) const;
+  // Every node that has children (column 0), in record order.
+  QModelIndexList ParentNodes() const;
   // The shown text of a cell, as the tree, the print and the export show it.
   QString CellText(int iRecord, int iColumn) const;
   // A typed value shown in a cell until the next build (the write went through; nothing is

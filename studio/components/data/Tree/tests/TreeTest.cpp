@@ -470,6 +470,7 @@ private slots:
     QVERIFY(view.isExpanded(w.Tree->Nodes().IndexOfRecord(1)));
     QVERIFY(!view.isExpanded(w.Tree->Nodes().IndexOfRecord(4)));
     QCOMPARE(w.Tree->Nodes().RecordOf(view.currentIndex()), 3);
+    QCOMPARE(w.Tree->FocusedRecord(), 3);
     QVERIFY(view.selectionModel()->isRowSelected(w.Tree->Nodes().IndexOfRecord(3).row(),
                                                  w.Tree->Nodes().IndexOfRecord(3).parent()));
     // Not collapsible: expanded after every connect, and stays so.

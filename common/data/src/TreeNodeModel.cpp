@@ -213,4 +213,46 @@ Qt::ItemFlags TTreeNodeModel::flags(const QModelIndex& iIndex) const {
   return f;
 }
 
+// ---- export ----
+
+TTreeNodeExportSource::TTreeNodeExportSource(const TTreeNodeModel& iModel) : FModel(iModel) {
+  std::vector<std::pair<QModelIndex, int>> stack;
+  for (int r = iModel.rowCount() - 1; r >= 0; --r) stack.emplace_back(iModel.index(r, 0), 0);
+  while (!stack.empty()) {
+    const auto [node, depth] = stack.back();
+    stack.pop_back();
+    FRecords.push_back(iModel.RecordOf(node));
+    FDepths.push_back(depth);
+    for (int r = iModel.rowCount(node) - 1; r >= 0; --r) stack.emplace_back(iModel.index(r, 0, node), depth + 1);
+  }
+}
+
+std::string TTreeNodeExportSource::Header(int iColumn) const {
+  return FModel.headerData(iColumn, Qt::Horizontal).toString().toStdString();
+}
+
+bool TTreeNodeExportSource::IsNumber(int iColumn) const {
+  return FModel.Columns()[std::size_t(iColumn)].Kind == TTreeNodeModel::ckNumber;
+}
+
+TExportRowKind TTreeNodeExportSource::RowKind(int iRow) const {
+  return FModel.IsSum(FRecords[std::size_t(iRow)]) ? erGroup : erData;
+}
+
+std::string_view TTreeNodeExportSource::Text(int iRow, int iColumn, std::string& iScratch) const {
+  iScratch = FModel.CellText(FRecords[std::size_t(iRow)], iColumn).toStdString();
+  return iScratch;
+}
+
+bool TTreeNodeExportSource::Number(int iRow, int iColumn, double& oValue) const {
+  const TTreeNodeModel::TColumn& c = FModel.Columns()[std::size_t(iColumn)];
+  const auto& t = FModel.Table();
+  const int record = FRecords[std::size_t(iRow)];
+  if (c.Kind != TTreeNodeModel::ckNumber || !t || c.Field < 0 || c.Field >= t->FieldCount() ||
+      t->IsNull(record, c.Field))
+    return false;
+  oValue = t->Number(record, c.Field);
+  return true;
+}
+
 }  // namespace zelq::data

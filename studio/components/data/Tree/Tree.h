@@ -15,14 +15,18 @@
 //
 // Reply fields: 0 "TreeLevel", 1 "TreeKind" ("Sum" or "Item"), 2 "TreeItem", then one per value
 // line. User-interface thread only; each request blocks it until its reply is read.
+#include <QPointer>
+#include <QTreeView>
 #include <memory>
 
 #include "zelq/client/TreeLines.h"
 #include "zelq/data/TreeNodeModel.h"
+#include "zelq/model/ClickTargets.h"
 #include "zelq/model/Direct.h"
 #include "zelq/model/SettingsHolder.h"
 #include "zelq/studio/DataView.h"
 #include "zelq/widgets/KindTable.h"
+#include "zelq/widgets/print/ReportLinks.h"
 
 namespace zelq::studio {
 
@@ -52,9 +56,14 @@ public:
   bool SetValue(const QString& iName, const QVariant& iValue) override;
 };
 
-class TIntTree : public TDataView, public model::ISettingsHolder, public model::IDirectValueSource {
+class TIntTree : public TDataView,
+                 public model::ISettingsHolder,
+                 public model::IDirectValueSource,
+                 public model::IPrintable,
+                 public model::IExportable {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IDirectValueSource)
+  Q_INTERFACES(
+      zelq::model::ISettingsHolder zelq::model::IDirectValueSource zelq::model::IPrintable zelq::model::IExportable)
 public:
   TIntTree(const model::TComponentClass& iClass, QObject* iParent);
 
@@ -126,6 +135,21 @@ public:
   QString DirectTable() const override { return Table(); }
   void OpenDirect(model::TDirectTarget iTarget, const QString& iSender, int iX, int iY) override;
 
+  // ---- printing and export (TreeView.cpp) ----
+  // The widget that shows the tree (its expanded nodes are printed); none: a hidden one with
+  // every node expanded.
+  void SetView(QTreeView* iView) { FView = iView; }
+  // The print preview through the tree's report link; afterwards Printer holds the page setup
+  // chosen there and the worksheet is modified. iShow stands for the preview window (tests).
+  void Preview(const std::function<void(const widgets::IPageSource&, widgets::TPageSetup&)>& iShow = {});
+  void PrintComponent(bool iDialog) override;
+  // The PDF of the tree with its page setup and the options text; an existing file goes first;
+  // a failure is shown. Printer stays as it is.
+  bool PDF(const QString& iFile, const QString& iOptions);
+  // Every node, depth first, into a file of the kind its extension names; a failure is shown.
+  bool Export(const QString& iFile);
+  void ExportWithDialog() override;
+
   // ---- the designer ----
   void Init(model::IDesignHost& iHost) override;
   void AfterDrop(model::IDesignHost& iHost, bool iData) override;
@@ -159,6 +183,7 @@ private:
   std::vector<data::TTreeNodeModel::TColumn> ModelColumns() const;
 
   data::TTreeNodeModel FNodes;
+  QPointer<QTreeView> FView;
   std::vector<TIntTreeColumn*> FShown;  // per model column
   bool FKeepStates = false;
   int FFocused = -1;

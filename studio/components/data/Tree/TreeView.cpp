@@ -1,10 +1,15 @@
 #include "TreeView.h"
 
+#include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 
 #include "Tree.h"
 #include "zelq/model/CellDrawing.h"
+#include "zelq/model/Filter.h"
+#include "zelq/model/Frame.h"
+#include "zelq/model/Language.h"
 
 namespace zelq::studio {
 
@@ -117,6 +122,7 @@ TTreeListView::TTreeListView(TIntTree& iTree, QWidget* iParent)
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setModel(&iTree.Nodes());
+  iTree.SetView(this);
   connect(&iTree, &TIntTree::ViewChanged, this, &TTreeListView::Apply);
   connect(&iTree, &TIntTree::SaveNodeStates, this, &TTreeListView::SaveStates);
   connect(&iTree, &TIntTree::RestoreNodeStates, this, &TTreeListView::RestoreStates);
@@ -199,6 +205,86 @@ void TTreeListView::currentChanged(const QModelIndex& iCurrent, const QModelInde
   if (QItemSelectionModel* s = selectionModel())
     for (const QModelIndex& i : s->selectedRows()) selected.push_back(FTree->Nodes().RecordOf(i));
   FTree->FocusChanged(FTree->Nodes().RecordOf(iCurrent), selected);
+}
+
+// ---- printing and export ----
+
+namespace {
+
+// The report grid of the tree as its view shows it: the expanded nodes, each column by its look.
+struct TTreePrint {
+  std::unique_ptr<TTreeListView> Hidden;
+  std::unique_ptr<widgets::TViewReportGrid> Grid;
+  std::unique_ptr<widgets::TReportLink> Link;
+  widgets::TPrinterText Printer;
+};
+
+TTreePrint PrintOf(TIntTree& iTree, QTreeView* iView) {
+  TTreePrint p;
+  QTreeView* view = iView;
+  if (!view) {
+    p.Hidden = std::make_unique<TTreeListView>(iTree, nullptr);
+    p.Hidden->expandAll();
+    view = p.Hidden.get();
+  }
+  std::vector<widgets::TCellLook> looks;
+  for (int c = 0; c < iTree.Nodes().columnCount(); ++c) looks.push_back(TreeColumnLook(iTree, c));
+  p.Grid =
+      std::make_unique<widgets::TViewReportGrid>(*view, std::move(looks), -1, iTree.Value("PrinterCaption").toString(),
+                                                 model::PrintFilterLines(&iTree, iTree.FilterNames()));
+  p.Link = widgets::TReportLinks::Instance().Make("TIntTree", *p.Grid);
+  if (!p.Link) p.Link = std::make_unique<widgets::TIntTreeReportLink>(*p.Grid);
+  QPointer<TIntTree> tree(&iTree);
+  p.Printer.Get = [tree] { return tree ? tree->Value("Printer").toString() : QString(); };
+  p.Printer.Set = [tree](const QString& iText) {
+    if (tree) tree->TComponent::SetValue("Printer", iText);
+  };
+  p.Printer.Modified = [tree] {
+    if (model::TFrame* f = tree ? qobject_cast<model::TFrame*>(model::FrameOf(tree.data())) : nullptr) f->AddModified();
+  };
+  return p;
+}
+
+widgets::TPrintTexts Texts() {
+  widgets::TPrintTexts t;
+  t.Page = model::LnStr("Page");
+  return t;
+}
+
+}  // namespace
+
+void TIntTree::Preview(const std::function<void(const widgets::IPageSource&, widgets::TPageSetup&)>& iShow) {
+  TTreePrint p = PrintOf(*this, FView);
+  widgets::PreviewLink(*p.Link, p.Printer, FView ? FView->window() : nullptr, Texts(), iShow);
+}
+
+void TIntTree::PrintComponent(bool) { Preview(); }
+
+bool TIntTree::PDF(const QString& iFile, const QString& iOptions) {
+  if (QFile::exists(iFile)) QFile::remove(iFile);
+  TTreePrint p = PrintOf(*this, FView);
+  QString error;
+  if (widgets::PdfLink(*p.Link, p.Printer, iFile, widgets::TPdfOptions::FromText(iOptions), &error, Texts()))
+    return true;
+  ShowInfo(error);
+  return false;
+}
+
+bool TIntTree::Export(const QString& iFile) {
+  if (QFile::exists(iFile)) QFile::remove(iFile);
+  const data::TTreeNodeExportSource source(FNodes);
+  const data::TExportStatus status = data::ExportRows(source, iFile, Name());
+  if (status == data::esWritten) return true;
+  ShowInfo(data::ExportMessage(status, iFile));
+  return false;
+}
+
+void TIntTree::ExportWithDialog() {
+  QStringList filters;
+  for (const data::TExportKind& k : data::ExportKinds(data::erTreeList))
+    filters << model::LnStr(k.Name) + " (*" + k.Extension + ")";
+  const QString file = QFileDialog::getSaveFileName(FView, model::LnStr("Export"), Name(), filters.join(";;"));
+  if (!file.isEmpty()) Export(file);
 }
 
 }  // namespace zelq::studio

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "zelq/client/CommandTable.h"
+#include "zelq/data/Export.h"
 
 namespace zelq::data {
 
@@ -88,6 +89,26 @@ private:
   std::vector<std::int32_t> FLevel;         // per record
   std::vector<bool> FSum;                   // per record
   QHash<qint64, QString> FShown;            // record × column count + column → typed text
+};
+
+// The nodes of a tree model as an export reads them: every node depth first (collapsed or
+// not), its level its depth, sums as group rows, the cells as the tree shows them (numbers kept
+// as numbers). The model must outlive the source and not change while it is read.
+class TTreeNodeExportSource : public IExportSource {
+public:
+  explicit TTreeNodeExportSource(const TTreeNodeModel& iModel);
+  int ColumnCount() const override { return FModel.columnCount(); }
+  std::string Header(int iColumn) const override;
+  bool IsNumber(int iColumn) const override;
+  int RowCount() const override { return int(FRecords.size()); }
+  TExportRowKind RowKind(int iRow) const override;
+  int RowLevel(int iRow) const override { return FDepths[std::size_t(iRow)]; }
+  std::string_view Text(int iRow, int iColumn, std::string& iScratch) const override;
+  bool Number(int iRow, int iColumn, double& oValue) const override;
+
+private:
+  const TTreeNodeModel& FModel;
+  std::vector<int> FRecords, FDepths;
 };
 
 }  // namespace zelq::data

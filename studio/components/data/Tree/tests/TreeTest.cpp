@@ -4,6 +4,7 @@
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "ShownTree.h"
@@ -479,6 +480,48 @@ private slots:
     view.collapse(w.Tree->Nodes().IndexOfRecord(4));
     QVERIFY(view.isExpanded(w.Tree->Nodes().IndexOfRecord(4)));
     QVERIFY(view.grab().save(Screenshots() + "/Tree.png"));
+  }
+
+  void printsWritesPdfAndExports() {
+    TWorld w;
+    w.Tree->SetValue("PrinterCaption", "Sales by area");
+    w.Tree->Column(1)->SetValue("Layout", "clArrow");
+    w.Tree->Connect();
+    w.Frame->SetModified(false);
+    QTemporaryDir dir;
+    // A PDF leaves Printer and the worksheet as they are; an existing file goes first.
+    const QString pdf = dir.filePath("Tree.pdf");
+    QFile old(pdf);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    QVERIFY(w.Tree->PDF(pdf, "Title=Sales;Compress=No"));
+    QFile::copy(pdf, Screenshots() + "/TreeReport.pdf");
+    QFile written(pdf);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().startsWith("%PDF"));
+    QVERIFY(w.Tree->Value("Printer").toString().isEmpty());
+    QVERIFY(!w.Frame->Modified());
+    // After a preview Printer holds the page setup chosen there and the worksheet is modified.
+    int rows = 0;
+    w.Tree->Preview([&rows](const widgets::IPageSource& iSource, widgets::TPageSetup& ioSetup) {
+      rows = iSource.RowCount();
+      ioSetup.Orientation = widgets::TPageSetup::poPortrait;
+    });
+    QCOMPARE(rows, 6);
+    QVERIFY(!w.Tree->Value("Printer").toString().isEmpty());
+    QVERIFY(w.Frame->Modified());
+    QCOMPARE(widgets::PageSetupOfText(w.Tree->Value("Printer").toString()).Orientation,
+             widgets::TPageSetup::poPortrait);
+    // Every node, depth first, as the tree shows it.
+    const QString csv = dir.filePath("Tree.csv");
+    QVERIFY(w.Tree->Export(csv));
+    QFile exported(csv);
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(exported.readAll()),
+             QString("\xEF\xBB\xBFTree,Amount\r\nAll,10\r\nEurope,4\r\nSpanien,1\r\nFrance,3\r\nAsia,6\r\n"
+                     "Japan,6\r\n"));
+    QVERIFY(!w.Tree->Export(dir.filePath("Tree.unknown")));
   }
 
   void aRefusedCellStaysInEditing() {

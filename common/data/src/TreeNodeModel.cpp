@@ -14,7 +14,57 @@ void TTreeNodeModel::SetTable(std::shared_ptr<const client::TCommandTable> iTabl
   FSumsBottom = iSumsBottom;
   FShown.clear();
   Build(iIndent, iSumsBottom);
+  Sort();
   endResetModel();
+}
+
+void TTreeNodeModel::SetSort(std::vector<TSortKey> iKeys) {
+  // The nodes stay (a node is its record): only the rows of siblings change, so the views keep
+  // what is expanded and selected.
+  emit layoutAboutToBeChanged();
+  const QModelIndexList old = persistentIndexList();
+  FSort = std::move(iKeys);
+  // The reply's order first, so that the keys sort from it.
+  Build(FIndent, FSumsBottom);
+  Sort();
+  QModelIndexList now;
+  for (const QModelIndex& i : old) {
+    const int node = NodeOf(i);
+    now << (node >= 0 && node < NodeCount() ? createIndex(FRow[std::size_t(node)], i.column(), quintptr(node))
+                                            : QModelIndex());
+  }
+  changePersistentIndexList(old, now);
+  emit layoutChanged();
+}
+
+void TTreeNodeModel::Sort() {
+  std::vector<TSortKey> keys;
+  for (const TSortKey& k : FSort)
+    if (k.Column >= 0 && k.Column < columnCount() && FColumns[std::size_t(k.Column)].Field >= 0) keys.push_back(k);
+  if (keys.empty() || !FTable) return;
+  const auto less = [this, &keys](std::int32_t a, std::int32_t b) {
+    const int ra = FRecord[std::size_t(a)], rb = FRecord[std::size_t(b)];
+    for (const TSortKey& k : keys) {
+      const TColumn& c = FColumns[std::size_t(k.Column)];
+      int order = 0;
+      if (c.Kind == ckNumber) {
+        const double va = FTable->Number(ra, c.Field), vb = FTable->Number(rb, c.Field);
+        order = va < vb ? -1 : va > vb ? 1 : 0;
+      } else {
+        order = CellText(ra, k.Column).compare(CellText(rb, k.Column), Qt::CaseInsensitive);
+      }
+      if (order != 0) return k.Descending ? order > 0 : order < 0;
+    }
+    return false;
+  };
+  auto sortRange = [&](std::vector<std::int32_t>::iterator iBegin, std::vector<std::int32_t>::iterator iEnd) {
+    std::stable_sort(iBegin, iEnd, less);
+    for (auto it = iBegin; it != iEnd; ++it) FRow[std::size_t(*it)] = std::int32_t(it - iBegin);
+  };
+  sortRange(FTop.begin(), FTop.end());
+  for (std::size_t n = 0; n < FRecord.size(); ++n)
+    if (FChildCount[n] > 0)
+      sortRange(FChildren.begin() + FFirstChild[n], FChildren.begin() + FFirstChild[n] + FChildCount[n]);
 }
 
 void TTreeNodeModel::SetColumns(std::vector<TColumn> iColumns) {

@@ -120,6 +120,26 @@ private slots:
     QCOMPARE(m.headerData(1, Qt::Horizontal).toString(), QString("Amount"));
   }
 
+  void siblingsSortByColumns() {
+    TTreeNodeModel m;
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m.SetTable(Reply(kAreas), true, false, Columns());
+    const QPersistentModelIndex b = m.IndexOfRecord(4);
+    m.SetSort({{1, true}});
+    QCOMPARE(data::testing::ShownTree(m),
+             (QStringList{"All|10.0|", "  B|6.0|", "    b1|6.0|", "  A|4.0|", "    Second|3.0|", "    a1|1.0|"}));
+    // An index kept across the sort still names its node.
+    QCOMPARE(m.RecordOf(b), 4);
+    QCOMPARE(b.row(), 0);
+    m.SetSort({{0, false}});
+    QCOMPARE(data::testing::ShownTree(m).mid(1, 3), (QStringList{"  A|4.0|", "    a1|1.0|", "    Second|3.0|"}));
+    // A new table sorts by the same keys; no keys: the reply's order.
+    m.SetTable(Reply(kAreas), true, false, Columns());
+    QCOMPARE(data::testing::ShownTree(m)[2], QString("    a1|1.0|"));
+    m.SetSort({});
+    QCOMPARE(data::testing::ShownTree(m)[3], QString("    Second|3.0|"));
+  }
+
   void typedValuesShowUntilTheNextBuild() {
     TTreeNodeModel m;
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);

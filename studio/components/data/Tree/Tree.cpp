@@ -420,7 +420,36 @@ std::vector<data::TTreeNodeModel::TColumn> TIntTree::ModelColumns() const {
 
 void TIntTree::RebuildColumns() {
   FNodes.SetColumns(ModelColumns());
+  FNodes.SetSort(SortKeys());
   emit ViewChanged();
+}
+
+// The shown columns with a sort order, by their sort index; none while Sorting is off.
+std::vector<data::TTreeNodeModel::TSortKey> TIntTree::SortKeys() const {
+  std::vector<std::pair<qlonglong, data::TTreeNodeModel::TSortKey>> keys;
+  if (!Value("OptionsBehavior.Sorting").toBool()) return {};
+  for (std::size_t c = 0; c < FShown.size(); ++c) {
+    const QString order = FShown[c]->Value("SortOrder").toString();
+    if (order == "soNone") continue;
+    keys.push_back({FShown[c]->Value("SortIndex").toLongLong(), {int(c), order == "soDescending"}});
+  }
+  std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<data::TTreeNodeModel::TSortKey> l;
+  for (const auto& [index, key] : keys) l.push_back(key);
+  return l;
+}
+
+void TIntTree::SortByColumn(int iModelColumn) {
+  TIntTreeColumn* column = ColumnAt(iModelColumn);
+  if (!column || !Value("OptionsBehavior.Sorting").toBool()) return;
+  const bool descending = column->Value("SortOrder").toString() == "soAscending";
+  for (TIntTreeColumn* c : TreeColumns()) {
+    c->TComponent::SetValue("SortOrder", "soNone");
+    c->TComponent::SetValue("SortIndex", -1);
+  }
+  column->TComponent::SetValue("SortOrder", descending ? "soDescending" : "soAscending");
+  column->TComponent::SetValue("SortIndex", 0);
+  FNodes.SetSort(SortKeys());
 }
 
 bool TIntTree::SetValue(const QString& iName, const QVariant& iValue) {
@@ -520,6 +549,7 @@ void TIntTree::Fill() {
     if (!order.empty()) FCommand->Table().Reorder(order);
   }
   FNodes.SetTable(FResult, Value("Indent").toBool(), Value("SumsBottom").toBool(), ModelColumns());
+  if (const auto keys = SortKeys(); !keys.empty()) FNodes.SetSort(keys);
 }
 
 void TIntTree::AfterConnect() {
@@ -922,10 +952,29 @@ client::TValue TIntTree::DirectRecordCount() const {
 }
 
 void TIntTree::OpenDirect(TDirectTarget iTarget, const QString& iSender, int iX, int iY) {
-  Q_UNUSED(iTarget);
-  Q_UNUSED(iSender);
-  Q_UNUSED(iX);
-  Q_UNUSED(iY);
+  if (!FActive || FFocused < 0) return;
+  TDirectWindow w;
+  w.Target = iTarget;
+  w.Sender = iSender;
+  w.X = iX;
+  w.Y = iY;
+  w.Source = this;
+  // The fixed column stands for the node; the value columns give the fields.
+  std::vector<TDirectColumn> columns;
+  for (TIntTreeColumn* c : TreeColumns()) {
+    if (c->Kind() == client::fkDimension && !c->Fixed()) continue;
+    TDirectColumn d;
+    d.Kind = c->Value("Kind").toString();
+    d.FieldCaption = c->FieldCaption();
+    if (c->Fixed()) {
+      d.Kind = "fkDimension";
+      const QString item = RecordItem(FFocused);
+      d.Value = item.contains('=') ? item : "=" + item;
+    }
+    columns.push_back(d);
+  }
+  DirectWindowParts(columns, w);
+  OpenDirectWindow(w);
 }
 
 // ---- the designer ----

@@ -159,6 +159,9 @@ public:
   // A database object dropped on the tree (kind, name, owner and owner's owner).
   bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString& iOwnerOwner);
 
+  // With Sorting on: the shown column the nodes sort by (ascending, or descending when it sorted
+  // ascending already); the other columns sort no more. Nothing is sent.
+  void SortByColumn(int iModelColumn);
   // A column's property changed outside reading.
   void ColumnChanged(TIntTreeColumn& iColumn, const QString& iName);
   bool SetValue(const QString& iName, const QVariant& iValue) override;
@@ -180,6 +183,7 @@ protected:
 
 private:
   void RebuildColumns();
+  std::vector<data::TTreeNodeModel::TSortKey> SortKeys() const;
   std::vector<data::TTreeNodeModel::TColumn> ModelColumns() const;
 
   data::TTreeNodeModel FNodes;

@@ -130,6 +130,9 @@ TTreeListView::TTreeListView(TIntTree& iTree, QWidget* iParent)
     // A tree that may not collapse opens the node again.
     if (FTree && !FTree->Value("Collapsible").toBool()) expand(i);
   });
+  connect(FHeader, &QHeaderView::sectionClicked, this, [this](int iColumn) {
+    if (FTree) FTree->SortByColumn(iColumn);
+  });
   connect(FHeader, &QHeaderView::sectionResized, this, [this](int iColumn, int, int iWidth) {
     if (FApplying || !FTree) return;
     if (TIntTreeColumn* c = FTree->ColumnAt(iColumn)) c->TComponent::SetValue("Width", iWidth);
@@ -165,6 +168,8 @@ void TTreeListView::Apply() {
   }
   FHeader->SetBands(std::move(bands));
   setRootIsDecorated(m.Nested());
+  FHeader->setSortIndicatorShown(t.Value("OptionsBehavior.Sorting").toBool());
+  FHeader->setSectionsClickable(true);
   setItemsExpandable(t.Value("Collapsible").toBool());
   setExpandsOnDoubleClick(t.Value("OptionsBehavior.ExpandOnDblClick").toBool());
   setEditTriggers(t.Value("OptionsData.Editing").toBool()

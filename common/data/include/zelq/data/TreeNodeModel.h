@@ -46,6 +46,15 @@ public:
   void SetTable(std::shared_ptr<const client::TCommandTable> iTable, bool iIndent, bool iSumsBottom,
                 std::vector<TColumn> iColumns);
   void SetColumns(std::vector<TColumn> iColumns);
+  // The siblings of every node in the order of these columns' values (numbers as numbers,
+  // texts without regard to case; ties keep the reply's order); none: the reply's order. The
+  // nodes keep their indexes' identity (a layout change, not a reset); later SetTable calls sort
+  // by the same keys.
+  struct TSortKey {
+    int Column = 0;
+    bool Descending = false;
+  };
+  void SetSort(std::vector<TSortKey> iKeys);
   const std::shared_ptr<const client::TCommandTable>& Table() const { return FTable; }
   const std::vector<TColumn>& Columns() const { return FColumns; }
   // Whether any node has a parent (the view's root lines).
@@ -77,6 +86,8 @@ public:
 private:
   int NodeOf(const QModelIndex& iIndex) const { return iIndex.isValid() ? int(iIndex.internalId()) : -1; }
   void Build(bool iIndent, bool iSumsBottom);
+  void Sort();
+  std::vector<TSortKey> FSort;
 
   std::shared_ptr<const client::TCommandTable> FTable;
   std::vector<TColumn> FColumns;

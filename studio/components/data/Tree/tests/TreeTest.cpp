@@ -362,6 +362,19 @@ private slots:
     QCOMPARE(w.Tree->DirectRecord("Amount", 6).AsString(), std::string("#InvalidNumber: 7"));
     QCOMPARE(w.Tree->DirectRecord("Other", 0).AsString(), std::string("#FieldNotFound: Other"));
     QCOMPARE(w.Tree->DirectFields({"fkDouble"}), QStringList{"Amount"});
+    // A direct window gets the focused node as caption and filter, the value columns as fields.
+    std::vector<model::TDirectWindow> opened;
+    model::SetDirectWindowHook([&opened](const model::TDirectWindow& iWindow) { opened.push_back(iWindow); });
+    w.Tree->OpenDirect(model::dtRichEdit, "RichEdit1", 0, 0);
+    QVERIFY(opened.empty());
+    w.Tree->FocusChanged(2, {2});
+    w.Tree->OpenDirect(model::dtRichEdit, "RichEdit1", 3, 4);
+    model::SetDirectWindowHook({});
+    QCOMPARE(int(opened.size()), 1);
+    QCOMPARE(opened[0].Caption, QString("Spanien"));
+    QCOMPARE(opened[0].Filters, QStringList{"Tree=Spanien"});
+    QCOMPARE(opened[0].Fields, QStringList{"Amount"});
+    QCOMPARE(opened[0].Sender, QString("RichEdit1"));
   }
 
   void layoutSettingsAreWrittenAndReadBack() {
@@ -480,6 +493,26 @@ private slots:
     view.collapse(w.Tree->Nodes().IndexOfRecord(4));
     QVERIFY(view.isExpanded(w.Tree->Nodes().IndexOfRecord(4)));
     QVERIFY(view.grab().save(Screenshots() + "/Tree.png"));
+  }
+
+  void sortingOrdersTheNodesAndSendsNothing() {
+    TWorld w;
+    w.Tree->Connect();
+    w.Sent();
+    w.Tree->SortByColumn(1);
+    QCOMPARE(data::testing::ShownTree(w.Tree->Nodes())[1], QString("  Europe|4"));  // Sorting is off
+    w.Tree->SetValue("Sorting", true);
+    w.Tree->SortByColumn(1);
+    QCOMPARE(w.Tree->Column(1)->Value("SortOrder").toString(), QString("soAscending"));
+    w.Tree->SortByColumn(1);
+    QCOMPARE(data::testing::ShownTree(w.Tree->Nodes()),
+             (QStringList{"All|10", "  Asia|6", "    Japan|6", "  Europe|4", "    France|3", "    Spanien|1"}));
+    QVERIFY(w.Sent().isEmpty());
+    // Sorting off takes every column's sort order away and shows the server's order.
+    w.Tree->SetValue("Sorting", false);
+    QCOMPARE(w.Tree->Column(1)->Value("SortOrder").toString(), QString("soNone"));
+    QCOMPARE(data::testing::ShownTree(w.Tree->Nodes())[1], QString("  Europe|4"));
+    QVERIFY(w.Sent().isEmpty());
   }
 
   void printsWritesPdfAndExports() {

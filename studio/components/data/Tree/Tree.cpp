@@ -16,6 +16,7 @@
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/Vocabulary.h"
+#include "zelq/studio/WinInputForm.h"
 
 namespace zelq::studio {
 
@@ -844,6 +845,45 @@ bool TIntTree::WriteValue(TIntTreeColumn& iColumn, int iRecord, const QString& i
     FNodes.SetShownValue(iRecord, column, shown);
   }
   return true;
+}
+
+// ---- the record input window ----
+
+QString TIntTree::RecordItem(int iRecord, const QString& iDimension) const {
+  if (!FResult || iRecord < 0 || iRecord >= FResult->RecordCount()) return {};
+  if (SameText(iDimension, Dimension())) {
+    if (FieldOf("TreeKind") < 0 || FieldOf("TreeItem") < 0) return {};
+    if (RecordKind(iRecord) != "Sum") return RecordItem(iRecord);
+  }
+  TFrame* frame = Frame();
+  if (!frame) return {};
+  for (const QString& name : FilterNames()) {
+    const IFilter* f = FilterOf(frame->FindComponent(name));
+    if (!f) continue;
+    const bool fits = (f->FilterKind() == fkItemsFilter && SameText(f->FilterReference(), iDimension)) ||
+                      (f->FilterKind() == fkTreeFilter && SameText(f->FilterDimension(), iDimension));
+    if (fits) return f->ItemsString().section(',', 0, 0);
+  }
+  return {};
+}
+
+int TIntTree::FindValueField(const QString& iField) const {
+  for (TIntTreeColumn* c : TreeColumns())
+    if ((c->Kind() == client::fkDouble || c->Kind() == client::fkString) && c->Field() == iField) return c->FieldIndex;
+  return -1;
+}
+
+void TIntTree::OpenInput() {
+  model::TFilterHost& host = FilterHost();
+  if (!host.Prompt) return;
+  TWinInputForm dialog(*host.Prompt, host.Runner, host.Connection, DataViewHost().Window);
+  TRecordSource source;
+  QPointer<TIntTree> self(this);
+  const int record = FFocused;
+  source.Item = [self, record](const QString& iDimension) { return self ? self->RecordItem(record, iDimension) : ""; };
+  source.Shows = [self](const QString& iField) { return self && self->FindValueField(iField) >= 0; };
+  dialog.LoadTable(this, Table(), source);
+  if (dialog.exec() == QDialog::Accepted) CheckConnect();
 }
 
 // ---- per-user layout ----

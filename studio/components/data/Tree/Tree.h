@@ -60,10 +60,11 @@ class TIntTree : public TDataView,
                  public model::ISettingsHolder,
                  public model::IDirectValueSource,
                  public model::IPrintable,
-                 public model::IExportable {
+                 public model::IExportable,
+                 public model::IInputTarget {
   Q_OBJECT
-  Q_INTERFACES(
-      zelq::model::ISettingsHolder zelq::model::IDirectValueSource zelq::model::IPrintable zelq::model::IExportable)
+  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IDirectValueSource zelq::model::IPrintable
+                   zelq::model::IExportable zelq::model::IInputTarget)
 public:
   TIntTree(const model::TComponentClass& iClass, QObject* iParent);
 
@@ -122,6 +123,16 @@ public:
   QString RecordKind(int iRecord) const;
   QString RecordItem(int iRecord) const;
   int FieldOf(const char* iName) const;
+
+  // ---- the record input window ----
+  // The item of a dimension that a record addresses: of the tree's own dimension an item node's
+  // TreeItem, else (a sum, another dimension) the first item of the first referenced items or
+  // tree filter on that dimension; "" when none or outside the records.
+  QString RecordItem(int iRecord, const QString& iDimension) const;
+  // The reply field of the first value column (number or text) on that table field; -1.
+  int FindValueField(const QString& iField) const;
+  // The record input window on the focused node's record (modal); after OK the tree reconnects.
+  void OpenInput() override;
 
   // ---- services ----
   void LoadSettings(const client::TIniStore& iStore) override;

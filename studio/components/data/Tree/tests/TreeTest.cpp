@@ -318,6 +318,23 @@ private slots:
     QCOMPARE(w.Sent(), QStringList{Head("FILTER=[Region].[France]").join('|')});
   }
 
+  void recordItemsForTheInputWindow() {
+    TWorld w;
+    auto* product = w.Frame->CreateComponent("TIntItemsFilter", *w.Frame);
+    product->SetValue("Reference", "Product");
+    product->SetValue("Items", QStringList{"Tea=Black Tea", "Coffee="});
+    w.Tree->AddFilter(product->Name());
+    w.Server.Answer("CONSOLIDATE TREE", Areas());
+    w.Tree->Connect();
+    QCOMPARE(w.Tree->RecordItem(2, "Region"), QString("Spain=Spanien"));
+    QCOMPARE(w.Tree->RecordItem(1, "region"), QString());  // a sum: no items filter on Region
+    // The filter keeps its items sorted: its first is Coffee.
+    QCOMPARE(w.Tree->RecordItem(2, "Product"), QString("Coffee"));
+    QCOMPARE(w.Tree->RecordItem(9, "Region"), QString());
+    QCOMPARE(w.Tree->FindValueField("Amount"), 3);
+    QCOMPARE(w.Tree->FindValueField("Tree"), -1);
+  }
+
   void noticesReconnect() {
     TWorld w;
     model::TMessenger refresh;

@@ -1,12 +1,16 @@
 #include "zelq/data/GroupTree.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <numeric>
 #include <unordered_set>
 
 #include "TextKeys.h"
+#include "zelq/base/NumberText.h"
 
 namespace zelq::data {
 
@@ -16,19 +20,32 @@ namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Finds iNeedle (already folded) in iText, letters a-z without case.
+// Finds iNeedle (already folded) in iText, letters a-z without case. A needle without letters
+// (digits, most often) is a plain search; otherwise the first byte is looked for in both cases
+// with memchr, which skips most of a text at once.
 bool ContainsFolded(std::string_view iText, std::string_view iNeedle) {
   if (iNeedle.empty()) return true;
   if (iText.size() < iNeedle.size()) return false;
-  const unsigned char first = static_cast<unsigned char>(iNeedle[0]);
-  const std::size_t last = iText.size() - iNeedle.size();
-  for (std::size_t i = 0; i <= last; ++i) {
-    if (Fold(static_cast<unsigned char>(iText[i])) != first) continue;
-    std::size_t k = 1;
-    while (k < iNeedle.size() &&
-           Fold(static_cast<unsigned char>(iText[i + k])) == static_cast<unsigned char>(iNeedle[k]))
-      ++k;
-    if (k == iNeedle.size()) return true;
+  bool letters = false;
+  for (const char c : iNeedle) letters = letters || (c >= 'a' && c <= 'z');
+  if (!letters) return iText.find(iNeedle) != std::string_view::npos;
+  const char lower = iNeedle[0];
+  const char upper = lower >= 'a' && lower <= 'z' ? char(lower - 32) : lower;
+  const char* const begin = iText.data();
+  const char* const last = begin + (iText.size() - iNeedle.size());
+  auto matchesAt = [&](const char* p) {
+    for (std::size_t k = 1; k < iNeedle.size(); ++k)
+      if (Fold(static_cast<unsigned char>(p[k])) != static_cast<unsigned char>(iNeedle[k])) return false;
+    return true;
+  };
+  for (const char* p = begin; p <= last; ++p) {
+    const std::size_t left = std::size_t(last - p) + 1;
+    const char* a = static_cast<const char*>(std::memchr(p, lower, left));
+    const char* b = upper != lower ? static_cast<const char*>(std::memchr(p, upper, left)) : nullptr;
+    const char* at = a && b ? std::min(a, b) : a ? a : b;
+    if (!at) return false;
+    if (matchesAt(at)) return true;
+    p = at;
   }
   return false;
 }
@@ -53,9 +70,23 @@ struct TChosen {
   std::unordered_set<std::string> Values;  // folded
 };
 
-// The shown text of a record's field, as the conditions see it.
+// The shown text of a record's field, as the conditions see it. Numbers are written straight
+// into the scratch (the wire's general form, base::FloatToText), without a value in between:
+// a find looks at every number of every record.
 std::string_view Shown(const client::TCommandTable& t, int r, int f, TViewKind k, std::string& s) {
   if (t.IsNull(r, f)) return {};
+  if (const double* d = t.Doubles(f)) {
+    const double v = d[r];
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    const std::string_view text(buf, std::size_t(end - buf));
+    if (ec == std::errc() && v != 0 && std::isfinite(v) && text.find('e') == std::string_view::npos) {
+      s.assign(text);
+    } else {
+      s = base::FloatToText(v);
+    }
+    return s;
+  }
   std::string_view v = t.AsText(r, f, s);
   return k == vkDimension ? CaptionPart(v) : v;
 }
@@ -118,27 +149,35 @@ void Summarise(const client::TCommandTable& t, const std::vector<TSummaryItem>& 
     const double* direct = field && !t.HasNulls(f) ? t.Doubles(f) : nullptr;
     std::fill(acc.begin(), acc.end(), TAcc{});
     const bool values = item.Kind != skCount && item.Kind != skNone && field;
+    // Each record adds to its own group; the groups then add into their parents (a parent's
+    // number is below its children's), so a record costs one step whatever the depth.
     for (std::size_t k = 0; k < iRecords.size(); ++k) {
       const std::int32_t r = iRecords[k];
-      bool has = false;
-      double v = 0;
-      if (values) {
-        if (direct) {
-          v = direct[r];
-          has = true;
-        } else if (!t.IsNull(r, f)) {
-          v = t.Number(r, f);
-          has = true;
-        }
+      TAcc& a = acc[std::size_t(iLeaf.empty() ? 0 : iLeaf[k])];
+      ++a.Count;
+      if (!values) continue;
+      double v;
+      if (direct) {
+        v = direct[r];
+      } else if (!t.IsNull(r, f)) {
+        v = t.Number(r, f);
+      } else {
+        continue;
       }
-      for (std::int32_t g = iLeaf.empty() ? 0 : iLeaf[k]; g >= 0; g = iParents[static_cast<std::size_t>(g)]) {
-        TAcc& a = acc[static_cast<std::size_t>(g)];
-        ++a.Count;
-        if (!has) continue;
-        a.Sum += v;
-        ++a.Numbers;
-        if (!(a.Min <= v)) a.Min = v;
-        if (!(a.Max >= v)) a.Max = v;
+      a.Sum += v;
+      ++a.Numbers;
+      if (!(a.Min <= v)) a.Min = v;
+      if (!(a.Max >= v)) a.Max = v;
+    }
+    for (std::size_t g = nodes; g-- > 1;) {
+      const TAcc& c = acc[g];
+      TAcc& p = acc[std::size_t(iParents[g])];
+      p.Count += c.Count;
+      p.Numbers += c.Numbers;
+      p.Sum += c.Sum;
+      if (c.Numbers > 0) {
+        if (!(p.Min <= c.Min)) p.Min = c.Min;
+        if (!(p.Max >= c.Max)) p.Max = c.Max;
       }
     }
     for (std::size_t g = 0; g < nodes; ++g) oValues[g * items + i] = Result(item.Kind, acc[g]);
@@ -181,6 +220,11 @@ bool SummaryKindOf(std::string_view iName, TSummaryKind& oKind) {
 }
 
 void TGroupTree::Clear() {
+  Reset();
+  FGrouping.reset();
+}
+
+void TGroupTree::Reset() {
   FTable.reset();
   FGroupFields.clear();
   FNodes.assign(1, TNode{});
@@ -193,7 +237,7 @@ void TGroupTree::Clear() {
 }
 
 int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const TGroupTreeOptions& iOptions) {
-  Clear();
+  Reset();
   FTable = std::move(iTable);
   if (!FTable) return 0;
   const client::TCommandTable& t = *FTable;
@@ -224,6 +268,8 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
   if (!find.empty())
     for (int f : iOptions.FindFields)
       if (valid(f)) findFields.push_back(f);
+  // Texts are looked at first: a number is written out before it can be searched.
+  std::stable_partition(findFields.begin(), findFields.end(), [&](int f) { return kind(f) != vkNumber; });
   std::vector<char> fixed(static_cast<std::size_t>(n), 0);
   for (std::int32_t r : iOptions.Fixed)
     if (r >= 0 && r < n && !fixed[std::size_t(r)]) {
@@ -260,38 +306,26 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
       FGroupFields.push_back(f);
   std::vector<std::int32_t> leaf(records.size(), 0), parents{-1};
   std::vector<std::string_view> keys{std::string_view()};
-  std::deque<std::string> owned;  // key texts of fields that are no texts
   if (!FGroupFields.empty()) {
-    TGroupIndex index(1024);
-    std::string scratch;
-    for (std::size_t level = 0; level < FGroupFields.size(); ++level) {
-      const int f = FGroupFields[level];
-      const bool text = t.Fields()[std::size_t(f)].FieldType == client::ftString;
-      for (std::size_t i = 0; i < records.size(); ++i) {
-        const std::int32_t r = records[i];
-        std::string_view key = text ? t.Text(r, f) : t.AsText(r, f, scratch);
-        const std::int32_t parent = leaf[i];
-        const std::uint64_t h = HashNoCase(key, std::uint64_t(parent));
-        std::size_t slot;
-        std::int32_t g = index.Find(parent, key, h, slot);
-        if (g < 0) {
-          if (!text) {
-            owned.emplace_back(key);
-            key = owned.back();
-          }
-          g = static_cast<std::int32_t>(FNodes.size());
-          TNode node;
-          node.Parent = parent;
-          node.Level = static_cast<std::int32_t>(level + 1);
-          node.KeyRecord = r;
-          FNodes.push_back(node);
-          parents.push_back(parent);
-          keys.push_back(key);
-          index.Put(slot, h, g, parent, key);
-        }
-        leaf[i] = g;
-      }
+    // The groups of every record are kept for the next load of the same table and grouping:
+    // a filter or a find text only counts which groups still hold records.
+    const TGrouping& cache = Grouping();
+    const std::size_t all = cache.Nodes.size();
+    std::vector<std::int32_t> count(all, 0), renumber(all, -1);
+    for (const std::int32_t r : records) ++count[std::size_t(cache.Leaf[std::size_t(r)])];
+    for (std::size_t g = all; g-- > 1;) count[std::size_t(cache.Nodes[g].Parent)] += count[g];
+    renumber[0] = 0;
+    for (std::size_t g = 1; g < all; ++g) {
+      if (count[g] == 0) continue;
+      TNode node = cache.Nodes[g];
+      node.Parent = renumber[std::size_t(node.Parent)];
+      renumber[g] = std::int32_t(FNodes.size());
+      FNodes.push_back(node);
+      parents.push_back(node.Parent);
+      keys.push_back(cache.Keys[g]);
     }
+    for (std::size_t i = 0; i < records.size(); ++i)
+      leaf[i] = renumber[std::size_t(cache.Leaf[std::size_t(records[i])])];
   }
 
   // 3. Summaries of every node, and of the footer (the root's, over its own item list).
@@ -412,6 +446,48 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
   return FPassed;
 }
 
+const TGroupTree::TGrouping& TGroupTree::Grouping() {
+  if (FGrouping && FGrouping->Table == FTable && FGrouping->Fields == FGroupFields) return *FGrouping;
+  auto g = std::make_unique<TGrouping>();
+  g->Table = FTable;
+  g->Fields = FGroupFields;
+  const client::TCommandTable& t = *FTable;
+  const std::size_t n = std::size_t(t.RecordCount());
+  g->Leaf.assign(n, 0);
+  g->Nodes.assign(1, TNode{});
+  g->Keys.assign(1, std::string_view());
+  TGroupIndex index(1024);
+  std::string scratch;
+  for (std::size_t level = 0; level < FGroupFields.size(); ++level) {
+    const int f = FGroupFields[level];
+    const bool text = t.Fields()[std::size_t(f)].FieldType == client::ftString;
+    for (std::size_t r = 0; r < n; ++r) {
+      std::string_view key = text ? t.Text(int(r), f) : t.AsText(int(r), f, scratch);
+      const std::int32_t parent = g->Leaf[r];
+      const std::uint64_t h = HashNoCase(key, std::uint64_t(parent));
+      std::size_t slot;
+      std::int32_t found = index.Find(parent, key, h, slot);
+      if (found < 0) {
+        if (!text) {
+          g->Owned.emplace_back(key);
+          key = g->Owned.back();
+        }
+        found = std::int32_t(g->Nodes.size());
+        TNode node;
+        node.Parent = parent;
+        node.Level = std::int32_t(level + 1);
+        node.KeyRecord = std::int32_t(r);
+        g->Nodes.push_back(node);
+        g->Keys.push_back(key);
+        index.Put(slot, h, found, parent, key);
+      }
+      g->Leaf[r] = found;
+    }
+  }
+  FGrouping = std::move(g);
+  return *FGrouping;
+}
+
 std::string_view TGroupTree::KeyText(int iNode, std::string& iScratch) const {
   if (iNode <= 0 || iNode >= NodeCount() || !FTable) return {};
   const TNode& n = Node(iNode);
@@ -431,7 +507,9 @@ double TGroupTree::FooterSummary(int iItem) const {
 std::size_t TGroupTree::HeapBytes() const {
   return FNodes.capacity() * sizeof(TNode) +
          (FChildren.capacity() + FMembers.capacity() + FFixed.capacity()) * sizeof(std::int32_t) +
-         (FGroupValues.capacity() + FFooterValues.capacity()) * sizeof(double);
+         (FGroupValues.capacity() + FFooterValues.capacity()) * sizeof(double) +
+         (FGrouping ? FGrouping->Leaf.capacity() * sizeof(std::int32_t) + FGrouping->Nodes.capacity() * sizeof(TNode)
+                    : 0);
 }
 
 std::vector<std::string> DistinctTexts(const client::TCommandTable& iTable, int iField, TViewKind iKind,

@@ -6,6 +6,19 @@
 
 namespace zelq::data {
 
+namespace {
+
+// An index's internal id is its parent group, scrambled: the views keep expanded groups as
+// persistent indexes in a hash of row, column and internal id, and plain group numbers would
+// pack the children of neighbouring groups into one run of buckets, making every look-up a
+// long probe (collapsing 10,000 groups took seconds).
+constexpr quint32 kScramble = 0x9E3779B1u, kUnscramble = 0x0E8B2F51u;
+static_assert(quint32(kScramble * kUnscramble) == 1u);
+quintptr IdOf(int iNode) { return quintptr(quint32(quint32(iNode) * kScramble)); }
+int NodeOfId(quintptr iId) { return int(quint32(quint32(iId) * kUnscramble)); }
+
+}  // namespace
+
 void TGroupTreeModel::SetTree(const TGroupTree* iTree, std::vector<TColumn> iColumns,
                               std::vector<TShownSummary> iSummaries, bool iGroupFooters) {
   beginResetModel();
@@ -56,33 +69,37 @@ int TGroupTreeModel::RowOfNode(int iNode) const {
 }
 
 QModelIndex TGroupTreeModel::index(int iRow, int iColumn, const QModelIndex& iParent) const {
-  if (!FTree || iColumn < 0 || iColumn >= columnCount()) return {};
-  int node = 0;
-  if (iParent.isValid()) {
-    node = NodeOf(iParent);
-    if (node < 0 || IsFooterRow(iParent)) return {};
-  }
-  if (iRow < 0 || iRow >= rowCount(iParent)) return {};
-  return createIndex(iRow, iColumn, quintptr(node));
+  // Called once a row whenever the view lays its rows out: one look at the parent, no more.
+  if (!FTree || iColumn < 0 || iColumn >= int(FColumns.size()) || iRow < 0) return {};
+  const int node = iParent.isValid() ? GroupOf(iParent) : 0;
+  if (node < 0 || iRow >= RowsOf(node)) return {};
+  return createIndex(iRow, iColumn, IdOf(node));
 }
 
 QModelIndex TGroupTreeModel::parent(const QModelIndex& iChild) const {
   if (!iChild.isValid() || !FTree) return {};
-  const int node = int(iChild.internalId());
+  const int node = NodeOfId(iChild.internalId());
   if (node <= 0 || node >= FTree->NodeCount()) return {};
-  return createIndex(RowOfNode(node), 0, quintptr(FTree->Parent(node)));
+  return createIndex(RowOfNode(node), 0, IdOf(FTree->Parent(node)));
 }
 
 int TGroupTreeModel::rowCount(const QModelIndex& iParent) const {
   if (!FTree) return 0;
-  if (iParent.isValid() && iParent.column() != 0) return 0;
-  int node = 0;
-  if (iParent.isValid()) {
-    if (IsFooterRow(iParent)) return 0;
-    node = NodeOf(iParent);
-    if (node < 0) return 0;
-  }
-  return (node == 0 ? FTree->FixedCount() : 0) + FTree->ChildCount(node) + FTree->MemberCount(node) + FooterRows(node);
+  if (!iParent.isValid()) return RowsOf(0);
+  if (iParent.column() != 0) return 0;
+  const int node = GroupOf(iParent);
+  return node < 0 ? 0 : RowsOf(node);
+}
+
+int TGroupTreeModel::GroupOf(const QModelIndex& iIndex) const {
+  if (iIndex.model() != this) return -1;
+  int value = -1;
+  return KindAt(NodeOfId(iIndex.internalId()), iIndex.row(), value) == ikGroup ? value : -1;
+}
+
+int TGroupTreeModel::RowsOf(int iNode) const {
+  return (iNode == 0 ? FTree->FixedCount() : 0) + FTree->ChildCount(iNode) + FTree->MemberCount(iNode) +
+         FooterRows(iNode);
 }
 
 int TGroupTreeModel::columnCount(const QModelIndex&) const { return FTree ? int(FColumns.size()) : 0; }
@@ -92,26 +109,26 @@ bool TGroupTreeModel::hasChildren(const QModelIndex& iParent) const { return row
 int TGroupTreeModel::NodeOf(const QModelIndex& iIndex) const {
   if (!iIndex.isValid() || !FTree || iIndex.model() != this) return -1;
   int value = -1;
-  const TItemKind k = KindAt(int(iIndex.internalId()), iIndex.row(), value);
+  const TItemKind k = KindAt(NodeOfId(iIndex.internalId()), iIndex.row(), value);
   return k == ikGroup || k == ikFooter ? value : -1;
 }
 
 int TGroupTreeModel::RecordOf(const QModelIndex& iIndex) const {
   if (!iIndex.isValid() || !FTree || iIndex.model() != this) return -1;
   int value = -1;
-  const TItemKind k = KindAt(int(iIndex.internalId()), iIndex.row(), value);
+  const TItemKind k = KindAt(NodeOfId(iIndex.internalId()), iIndex.row(), value);
   return k == ikRecord || k == ikFixed ? value : -1;
 }
 
 bool TGroupTreeModel::IsFooterRow(const QModelIndex& iIndex) const {
   if (!iIndex.isValid() || !FTree) return false;
   int value;
-  return KindAt(int(iIndex.internalId()), iIndex.row(), value) == ikFooter;
+  return KindAt(NodeOfId(iIndex.internalId()), iIndex.row(), value) == ikFooter;
 }
 
 QModelIndex TGroupTreeModel::IndexOfNode(int iNode, int iColumn) const {
   if (!FTree || iNode <= 0 || iNode >= FTree->NodeCount() || iColumn < 0 || iColumn >= columnCount()) return {};
-  return createIndex(RowOfNode(iNode), iColumn, quintptr(FTree->Parent(iNode)));
+  return createIndex(RowOfNode(iNode), iColumn, IdOf(FTree->Parent(iNode)));
 }
 
 QModelIndex TGroupTreeModel::IndexOfRecord(int iRecord, int iColumn) const {
@@ -127,18 +144,18 @@ QModelIndex TGroupTreeModel::IndexOfRecord(int iRecord, int iColumn) const {
       for (int m = 0; m < FTree->MemberCount(g); ++m) map[std::size_t(FTree->Member(g, m))] = g;
   }
   const int node = FRecordNode[std::size_t(iRecord)];
-  if (node <= -2) return createIndex(-2 - node, iColumn, quintptr(0));
+  if (node <= -2) return createIndex(-2 - node, iColumn, IdOf(0));
   if (node < 0) return {};
   for (int m = 0; m < FTree->MemberCount(node); ++m)
     if (FTree->Member(node, m) == iRecord)
-      return createIndex((node == 0 ? FTree->FixedCount() : 0) + FTree->ChildCount(node) + m, iColumn, quintptr(node));
+      return createIndex((node == 0 ? FTree->FixedCount() : 0) + FTree->ChildCount(node) + m, iColumn, IdOf(node));
   return {};
 }
 
 Qt::ItemFlags TGroupTreeModel::flags(const QModelIndex& iIndex) const {
   if (!iIndex.isValid()) return Qt::NoItemFlags;
   int value;
-  const TItemKind k = KindAt(int(iIndex.internalId()), iIndex.row(), value);
+  const TItemKind k = KindAt(NodeOfId(iIndex.internalId()), iIndex.row(), value);
   Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
   if (k == ikRecord || k == ikFixed) {
     f |= Qt::ItemNeverHasChildren;
@@ -213,7 +230,7 @@ QVariant TGroupTreeModel::GroupData(int iNode, bool iFooterRow, int iColumn, int
 QVariant TGroupTreeModel::data(const QModelIndex& iIndex, int iRole) const {
   if (!iIndex.isValid() || !FTree || iIndex.column() >= columnCount()) return {};
   int value = -1;
-  const TItemKind k = KindAt(int(iIndex.internalId()), iIndex.row(), value);
+  const TItemKind k = KindAt(NodeOfId(iIndex.internalId()), iIndex.row(), value);
   if (k == ikNone) return {};
   if (k == ikGroup || k == ikFooter) return GroupData(value, k == ikFooter, iIndex.column(), iRole);
   const TColumn& c = FColumns[std::size_t(iIndex.column())];

@@ -302,6 +302,34 @@ private slots:
     QCOMPARE(got, expected);
   }
 
+  // The groups kept from one load to the next: a filter drops the groups it empties, the next
+  // load without it brings them back, and another table or grouping is grouped anew.
+  void keptGroupsFollowFiltersAndTables() {
+    TGroupTreeOptions o = Options();
+    o.GroupFields = {0, 1};
+    o.GroupSummaries = {Item(data::skSum, 2)};
+    TGroupTree t;
+    auto sales = Sales();
+    t.Load(sales, o);
+    const QStringList all = Dump(t);
+    o.Conditions = {TFieldCondition{2, "Greater", "10"}};
+    t.Load(sales, o);
+    QCOMPARE(Dump(t),
+             (QStringList{"G1 N=North (1) 32", "G2 beta (1) 32", "R5", "G1 W=West (1) 16", "G2 Beta (1) 16", "R4"}));
+    o.Conditions.clear();
+    t.Load(sales, o);
+    QCOMPARE(Dump(t), all);
+    // A table of other values, even at the place of the old one, is grouped again.
+    auto other = std::make_shared<client::TCommandTable>(*sales);
+    other->SetValue(0, 0, client::TValue("E=East"));
+    sales.reset();
+    t.Load(other, o);
+    QCOMPARE(Dump(t).first(), QString("G1 E=East (1) 4"));
+    o.GroupFields = {1};
+    t.Load(other, o);
+    QCOMPARE(Dump(t).first(), QString("G1 Alpha (2) 9"));
+  }
+
   void summaryKindNames() {
     const std::pair<const char*, data::TSummaryKind> cases[] = {
         {"skNone", data::skNone}, {"skSum", data::skSum},     {" SKMIN ", data::skMin},

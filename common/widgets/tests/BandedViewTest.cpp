@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -196,8 +197,11 @@ private slots:
     QCOMPARE(f.View.Columns()[1].SortIndex, 0);
     QCOMPARE(f.View.Columns()[2].SortIndex, 1);
     QCOMPARE(Shown(f.View).mid(0, 3), (QStringList{"West|Alpha|1,234.50|", "South|Alpha|8.00|", "North|Alpha|1.00|"}));
-    // A click without Shift sorts by that column alone.
-    f.View.ClickHeader(0);
+    // A click without Shift sorts by that column alone; a user's click on the header does it.
+    f.View.show();
+    QHeaderView* header = f.View.Records()->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(0) + 10, header->height() / 2));
     QCOMPARE(f.View.Columns()[1].SortOrder, data::vsNone);
     QCOMPARE(sorting.count(), 6);
   }
@@ -482,6 +486,35 @@ private slots:
                      {"Fixed", widgets::fkLeft, false, 0},
                      {"Last", widgets::fkRight, true, 0}});
     QCOMPARE(f.View.ShownColumns(), (std::vector<int>{1, 2}));
+  }
+
+  void fixedGroupsKeepTheGroupRowInSight() {
+    TFixture f;
+    f.View.resize(400, 190);
+    f.View.GroupBy(0);
+    widgets::TBandedOptions o = f.View.Options();
+    o.FixedGroups = true;
+    f.View.SetOptions(o);
+    f.View.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.View));
+    QWidget* fixed = f.View.Records()->viewport()->findChild<QWidget*>("FixedGroupRow");
+    QVERIFY(fixed);
+    QVERIFY(!fixed->isVisible());  // the top row is a group row itself
+    // Scrolled so that a record of South is the top row: South's caption stays on top.
+    const QModelIndex south = f.View.Model()->index(1, 0);
+    f.View.Records()->scrollTo(f.View.Model()->index(1, 0, south), QAbstractItemView::PositionAtTop);
+    QTRY_VERIFY(fixed->isVisible());
+    const QModelIndex top = f.View.Records()->indexAt(QPoint(1, 1));
+    QVERIFY(top.parent().isValid());
+    // Its caption is drawn in the overlay (grabbed: some dark text pixels on its ground).
+    const QImage shot = fixed->grab().toImage();
+    int dark = 0;
+    for (int x = 0; x < shot.width(); ++x) dark += qGray(shot.pixel(x, shot.height() / 2)) < 100;
+    QVERIFY(dark > 3);
+    Shoot(f.View, "fixedgroups");
+    o.FixedGroups = false;
+    f.View.SetOptions(o);
+    QVERIFY(!fixed->isVisible());
   }
 
   void customizeMenuShowsAndHidesColumns() {

@@ -392,8 +392,9 @@ public:
     if (iOn) {
       const QModelIndex top = FTree.indexAt(QPoint(1, 1));
       QStringList chain;
+      const int column = static_cast<const Model*>(FTree.model())->GroupTextColumn();
       for (QModelIndex p = top.parent(); p.isValid(); p = p.parent())
-        chain.prepend(p.siblingAtColumn(0).data().toString());
+        chain.prepend(p.siblingAtColumn(column).data().toString());
       FTexts = chain;
     }
     setVisible(!FTexts.isEmpty());
@@ -574,6 +575,8 @@ TBandedView::TBandedView(QWidget* iParent) : QWidget(iParent), FModel(new data::
   FHeader = new TBandedHeader(*this);
   FView->setHeader(FHeader);
   FView->setModel(FModel);
+  // The tree makes its header's sections clickable only when it sorts itself: here the view sorts.
+  FHeader->setSectionsClickable(true);
   FIndicator = new TIndicator(*this, *FView);
   FCustomize = new QToolButton(FIndicator);
   FCustomize->setObjectName("ColumnCustomize");

@@ -5,6 +5,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMenu>
 #include <QPdfWriter>
 #include <QProcess>
@@ -16,6 +19,7 @@
 
 #include "../../../../client/tests/FakeServer.h"
 #include "zelq/studio/CommandPreviewForm.h"
+#include "zelq/widgets/UiTestDriver.h"
 #include "zelq/widgets/print/ReportLinks.h"
 
 using namespace zelq;
@@ -338,6 +342,49 @@ private slots:
     QVERIFY(out.contains("Planner"));
     QVERIFY(out.contains(QDate::currentDate().toString("M/d/yy")));
     QVERIFY(out.contains("1,234.50"));
+  }
+
+  // The window as --ui-test drives it: its rows, a header dragged onto the group-by box, a
+  // header click, the menus' actions.
+  void drivenFromOutside() {
+    TWorld w;
+    QVERIFY(w.Request->Run());
+    std::unique_ptr<TCommandPreviewForm> f(w.Open());
+    f->LoadCommand(*w.Request);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    widgets::TUiTestDriver d;
+    auto run = [&](const QString& iLine) {
+      const QJsonObject r = d.Execute(iLine);
+      for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+      return r;
+    };
+    const QString records = "CommandPreviewForm/GridRecordsView/Records";
+    QJsonObject rows = run("rows " + records);
+    QVERIFY2(rows["ok"].toBool(), qPrintable(QJsonDocument(rows).toJson()));
+    QCOMPARE(rows["rows"].toArray().size(), 3);
+    QCOMPARE(rows["rows"].toArray()[0].toObject()["texts"].toArray()[1].toString(), QString("1,234.50"));
+    QVERIFY(run("trigger MenuViewGroupByBox")["ok"].toBool());
+    QVERIFY(f->GridRecordsView->GroupByBoxWidget()->isVisible());
+    QHeaderView* header = f->GridRecordsView->Records()->header();
+    const int x = header->sectionViewportPosition(0) + 20,
+              boxRight = f->GridRecordsView->GroupByBoxWidget()->width() - 10;
+    QVERIFY(run(QString("drag %1/Header %2 %3 CommandPreviewForm/GridRecordsView/GroupByBox %4 8")
+                    .arg(records)
+                    .arg(x)
+                    .arg(header->height() / 2)
+                    .arg(boxRight))["ok"]
+                .toBool());
+    QCOMPARE(f->GridRecordsView->GroupedColumns(), QList<int>{0});
+    rows = run("rows " + records);
+    QCOMPARE(rows["rows"].toArray()[0].toObject()["texts"].toArray()[0].toString(), QString("Region: North (2)"));
+    QVERIFY(run("header " + records + " 1")["ok"].toBool());
+    QCOMPARE(f->GridRecordsView->Columns()[1].SortOrder, data::vsAsc);
+    QVERIFY(run("trigger MenuViewCollapse")["ok"].toBool());
+    QCOMPARE(run("rows " + records)["rows"].toArray().size(), 2);
+    QVERIFY(run("grab CommandPreviewForm " + QDir(qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath()))
+                                                 .absoluteFilePath("preview-driven.png"))["ok"]
+                .toBool());
   }
 
   void exportWritesWhatItShows() {

@@ -12,6 +12,7 @@
 // nothing is inserted into a list per record. The table is shared (std::shared_ptr), never
 // copied. Plain data: any one thread at a time (the view's: the user-interface thread).
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,8 +77,11 @@ struct TGroupTreeOptions {
 
 class TGroupTree {
 public:
-  // Rebuilds; gives the number of records that passed (fixed ones not counted).
+  // Rebuilds; gives the number of records that passed (fixed ones not counted). The groups of
+  // every record are kept beside the table: a load of the same table with the same grouping
+  // fields (another filter, find text, sort or summary) groups nothing again.
   int Load(std::shared_ptr<const client::TCommandTable> iTable, const TGroupTreeOptions& iOptions);
+  // Drops the rows, the table and the kept groups.
   void Clear();
 
   const client::TCommandTable* Table() const { return FTable.get(); }
@@ -119,6 +123,17 @@ private:
     std::int32_t ChildBegin = 0, ChildEnd = 0, MemberBegin = 0, MemberEnd = 0, Records = 0;
   };
   const TNode& Node(int iNode) const { return FNodes[static_cast<std::size_t>(iNode)]; }
+  // The groups of all records of the table by the grouping fields.
+  struct TGrouping {
+    std::shared_ptr<const client::TCommandTable> Table;
+    std::vector<int> Fields;
+    std::vector<std::int32_t> Leaf;  // a record's group
+    std::vector<TNode> Nodes;        // Parent, Level and KeyRecord
+    std::vector<std::string_view> Keys;
+    std::deque<std::string> Owned;  // key texts of fields that are no texts
+  };
+  const TGrouping& Grouping();
+  void Reset();
 
   std::shared_ptr<const client::TCommandTable> FTable;
   std::vector<int> FGroupFields;
@@ -127,6 +142,7 @@ private:
   std::vector<double> FGroupValues;  // node × group item
   std::vector<double> FFooterValues;
   int FGroupItemCount = 0, FFooterItemCount = 0, FPassed = 0;
+  std::unique_ptr<TGrouping> FGrouping;
 };
 
 // The distinct shown texts of a field (dimensions: the caption after "="; Null: ""), sorted

@@ -85,6 +85,8 @@ private:
   TItemKind KindAt(int iNode, int iRow, int& oValue) const;
   int FooterRows(int iNode) const { return FGroupFooters && iNode > 0 ? 1 : 0; }
   int RowOfNode(int iNode) const;
+  int GroupOf(const QModelIndex& iIndex) const;  // the group of a group row, -1 for others
+  int RowsOf(int iNode) const;
   QVariant GroupData(int iNode, bool iFooterRow, int iColumn, int iRole) const;
 
   const TGroupTree* FTree = nullptr;

@@ -56,7 +56,8 @@ private slots:
   void everyKindHasOneRow() {
     const model::TClassRegistry& s = studio::StudioRegistry();
     // The kinds table of the studio, and its frame and filter base.
-    QCOMPARE(s.Classes().size(), std::size_t(50));  // the kinds table and the filters' base class
+    // The kinds table, the filters' base class and the tree's columns.
+    QCOMPARE(s.Classes().size(), std::size_t(51));
     QVERIFY(s.Find("TIntGrid")->Available());
     QVERIFY(s.Find("TIntLabel")->Available());
     QVERIFY(!s.Find("TIntTable")->Available());  // known, not built
@@ -87,16 +88,18 @@ private slots:
     QCOMPARE(names.first(), QString("Filter/ItemsFilter"));
     QCOMPARE(names.last(), QString("Navigation/Tiles"));
     QCOMPARE(enabled, (QStringList{"ItemsFilter", "TreeFilter", "AttributesFilter", "FieldFilter", "TableFilter",
-                                   "FilterInfo", "Grid", "PageControl", "Label", "Image", "Button"}));
+                                   "FilterInfo", "Tree", "Grid", "PageControl", "Label", "Image", "Button"}));
     QStringList presenterNames;
     for (const model::TComponentClass* c : widgets::PaletteClasses(presenter::PresenterRegistry()))
       presenterNames << c->Palette.Name;
     QCOMPARE(presenterNames, (QStringList{"ItemsFilter", "TreeFilter", "AttributesFilter", "FieldFilter", "TableFilter",
                                           "Value", "Table", "Chart", "Tree", "MapChart", "Spark", "Grid", "TabControl",
                                           "Label", "Image", "Button", "Tile"}));
-    // Every built class has a view, and every view a class.
+    // Every built class placed on a worksheet has a view, and every view a class; parts of a
+    // component (the tree's columns) are drawn by it and carry no capability words.
     for (const model::TComponentClass* c : s.Classes())
-      if (c->Available()) QVERIFY2(studio::StudioGui().Find(c->ClassName), qPrintable(c->ClassName));
+      if (c->Available() && !c->IntOptions.isEmpty())
+        QVERIFY2(studio::StudioGui().Find(c->ClassName), qPrintable(c->ClassName));
   }
 
   void computedReadOnlyAndHiddenRows() {

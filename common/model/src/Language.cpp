@@ -389,7 +389,7 @@ TLanguage::TLanguage() {
       {"Indent", "Einrücken"},
       {"Sums Bottom", "Summen unten"},
       {"Collapsible", "Zuklappbar"},
-      {"Standard", "Standard"},
+      {"Standard", "Allgemein"},
       {"Dimension (Count)", "Dimension (Anzahl)"},
       {"Convert (Count)", "Umwandeln (Anzahl)"},
       {"Band", "Band"},

@@ -436,10 +436,10 @@ private slots:
   // Every text the windows show, and every text the code hands to the translation, has its
   // German text, but for those that are the same in German.
   void everyTextIsGerman() {
-    const std::set<QString> same{"OK",        "Filter",   "Designer",      "Infos", "Host", "Port",
-                                 "TLS",       "Calverin", "Version 3.9.0", "Zelq",  "Name", "Deutsch",
+    const std::set<QString> same{"OK",        "Filter",   "Designer",      "Infos",  "Host", "Port",
+                                 "TLS",       "Calverin", "Version 3.9.0", "Zelq",   "Name", "Deutsch",
                                  "App",  // the files pane's path
-                                 "Dimension", "Operator", "Text",          "Format"};
+                                 "Dimension", "Operator", "Text",          "Format", "in"};
     auto texts = [] {
       model::TRecordingPrompt prompt;
       presenter::TStartForm w(&prompt);

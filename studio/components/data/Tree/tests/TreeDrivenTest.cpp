@@ -8,6 +8,7 @@
 
 #include "DesignerServer.h"
 #include "Tree.h"
+#include "TreeServerSetup.h"
 #include "UiProcess.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/studio/StudioKinds.h"
@@ -16,8 +17,6 @@ using namespace zelq;
 using namespace zelq::studio;
 
 namespace {
-
-const std::string kTabs(12, '\t');
 
 QString ShotPath(const QString& iName) {
   const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
@@ -42,28 +41,18 @@ class TreeDrivenTest : public QObject {
   QTemporaryDir FHome;
   designer::test::TDesignerServer FServer;
 
-  bool Send(std::vector<std::string> iLines) {
-    client::TCommand c(FServer.Connection, true);
-    c.Input() = std::move(iLines);
-    const bool ok = c.Run();
-    if (!ok) qWarning("%s", client::FailureText(c).c_str());
-    return ok;
-  }
-
 private slots:
   void initTestCase() {
     designer::test::TDesignerServer::UseHome(FHome.path());
     QVERIFY(FServer.Start());
-    QVERIFY(Send({"CREATE DIMENSIONS", "DIMENSION=Area"}));
-    QVERIFY(Send({"CREATE ITEMS", "DIMENSION=Area", "ITEM=Spain,France,Japan"}));
-    QVERIFY(Send({"CREATE TREE", "DIMENSION=Area", "TREE=World"}));
-    QVERIFY(Send({"SET TREE ITEMS", "DIMENSION=Area", "TREE=World", "SUM=<Top>\tEurope" + kTabs + "1",
-                  "ITEM=Europe\tSpain" + kTabs + "1", "ITEM=Europe\tFrance" + kTabs + "1",
-                  "SUM=<Top>\tAsia" + kTabs + "1", "ITEM=Asia\tJapan" + kTabs + "1"}));
-    QVERIFY(Send({"CREATE TABLE", "TABLE=Trade", "DIMENSION=Area", "DOUBLE=Amount"}));
-    QVERIFY(Send({"SET RECORD", "TABLE=[Trade]", "ITEM=[Area].[Spain]", "VALUE=[Amount].[1500]"}));
-    QVERIFY(Send({"SET RECORD", "TABLE=[Trade]", "ITEM=[Area].[France]", "VALUE=[Amount].[2500]"}));
-    QVERIFY(Send({"SET RECORD", "TABLE=[Trade]", "ITEM=[Area].[Japan]", "VALUE=[Amount].[700]"}));
+    QVERIFY(testing::CreateAreas(FServer.Connection, "Area", "World"));
+    QVERIFY(testing::Send(FServer.Connection, {"CREATE TABLE", "TABLE=Trade", "DIMENSION=Area", "DOUBLE=Amount"}));
+    QVERIFY(testing::Send(FServer.Connection,
+                          {"SET RECORD", "TABLE=[Trade]", "ITEM=[Area].[Spain]", "VALUE=[Amount].[1500]"}));
+    QVERIFY(testing::Send(FServer.Connection,
+                          {"SET RECORD", "TABLE=[Trade]", "ITEM=[Area].[France]", "VALUE=[Amount].[2500]"}));
+    QVERIFY(testing::Send(FServer.Connection,
+                          {"SET RECORD", "TABLE=[Trade]", "ITEM=[Area].[Japan]", "VALUE=[Amount].[700]"}));
   }
   void cleanupTestCase() { FServer.Stop(); }
 

@@ -7,6 +7,7 @@
 
 #include "InspectorServer.h"
 #include "Tree.h"
+#include "TreeServerSetup.h"
 #include "TreeView.h"
 #include "zelq/data/RequestRunner.h"
 #include "zelq/model/DesignHost.h"
@@ -16,11 +17,7 @@
 using namespace zelq;
 using namespace zelq::studio;
 
-namespace {
-
-const std::string kTabs(12, '\t');
-
-}  // namespace
+namespace {}  // namespace
 
 class TreeE2ETest : public QObject {
   Q_OBJECT
@@ -28,13 +25,6 @@ class TreeE2ETest : public QObject {
   model::TRecordingPrompt FPrompt;
   data::TUiRunner FRunner{&FPrompt};
 
-  bool Send(std::vector<std::string> iLines) {
-    client::TCommand c(FWorld.Connection, true);
-    c.Input() = std::move(iLines);
-    const bool ok = c.Run();
-    if (!ok) qWarning("%s", client::FailureText(c).c_str());
-    return ok;
-  }
   double Amount(const std::string& iRegion) {
     client::TCommand read(FWorld.Connection, true);
     read.Input() = {"SHOW RECORDS", "TABLE=[Sales]", "FILTER=[Region].[" + iRegion + "]", "FIELD=[Amount]"};
@@ -49,17 +39,17 @@ private slots:
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     std::string error;
     QVERIFY2(FWorld.Start(error), error.c_str());
-    QVERIFY(Send({"CREATE DIMENSIONS", "DIMENSION=Region,Product"}));
-    QVERIFY(Send({"CREATE ITEMS", "DIMENSION=Region", "ITEM=Spain,France,Japan"}));
-    QVERIFY(Send({"CREATE ITEMS", "DIMENSION=Product", "ITEM=Apple,Pear"}));
-    QVERIFY(Send({"CREATE TREE", "DIMENSION=Region", "TREE=Areas"}));
-    QVERIFY(Send({"SET TREE ITEMS", "DIMENSION=Region", "TREE=Areas", "SUM=<Top>\tEurope" + kTabs + "1",
-                  "ITEM=Europe\tSpain" + kTabs + "1", "ITEM=Europe\tFrance" + kTabs + "1",
-                  "SUM=<Top>\tAsia" + kTabs + "1", "ITEM=Asia\tJapan" + kTabs + "1"}));
-    QVERIFY(Send({"CREATE TABLE", "TABLE=Sales", "DIMENSION=Region,Product", "DOUBLE=Amount"}));
-    QVERIFY(Send({"SET RECORD", "TABLE=[Sales]", "ITEM=[Region].[Spain],[Product].[Apple]", "VALUE=[Amount].[1]"}));
-    QVERIFY(Send({"SET RECORD", "TABLE=[Sales]", "ITEM=[Region].[France],[Product].[Apple]", "VALUE=[Amount].[3]"}));
-    QVERIFY(Send({"SET RECORD", "TABLE=[Sales]", "ITEM=[Region].[Japan],[Product].[Apple]", "VALUE=[Amount].[6]"}));
+    QVERIFY(testing::CreateAreas(FWorld.Connection, "Region", "Areas"));
+    QVERIFY(testing::Send(FWorld.Connection, {"CREATE DIMENSIONS", "DIMENSION=Product"}));
+    QVERIFY(testing::Send(FWorld.Connection, {"CREATE ITEMS", "DIMENSION=Product", "ITEM=Apple,Pear"}));
+    QVERIFY(
+        testing::Send(FWorld.Connection, {"CREATE TABLE", "TABLE=Sales", "DIMENSION=Region,Product", "DOUBLE=Amount"}));
+    QVERIFY(testing::Send(FWorld.Connection, {"SET RECORD", "TABLE=[Sales]", "ITEM=[Region].[Spain],[Product].[Apple]",
+                                              "VALUE=[Amount].[1]"}));
+    QVERIFY(testing::Send(FWorld.Connection, {"SET RECORD", "TABLE=[Sales]", "ITEM=[Region].[France],[Product].[Apple]",
+                                              "VALUE=[Amount].[3]"}));
+    QVERIFY(testing::Send(FWorld.Connection, {"SET RECORD", "TABLE=[Sales]", "ITEM=[Region].[Japan],[Product].[Apple]",
+                                              "VALUE=[Amount].[6]"}));
     model::TFilterHost& host = model::FilterHost();
     host = {};
     host.Connection = &FWorld.Connection;

@@ -265,27 +265,30 @@ void TEditorTreeForm::NewCalculation(bool iNumber) {
   NewColumn(iNumber ? client::fkCalcDouble : client::fkCalcString, client::fcSum, LnStr("Calculated"), caption);
 }
 
-void TEditorTreeForm::CopyColumn() {
+TIntTreeColumn* TEditorTreeForm::ChangeableColumn() {
   TIntTreeColumn* column = FocusedColumn();
-  TIntTree* tree = Tree();
-  if (!column || !tree) return;
+  if (!column || !Tree()) return nullptr;
+  // The tree's own column of sums and items stays as the tree made it.
   if (column->Fixed()) {
     ShowMessage(LnStr("Column is fixed."));
-    return;
+    return nullptr;
   }
+  return column;
+}
+
+void TEditorTreeForm::CopyColumn() {
+  TIntTreeColumn* column = ChangeableColumn();
+  TIntTree* tree = Tree();
+  if (!column) return;
   QString caption;
   if (!AskCaption(column->FieldCaption(), caption)) return;
   if (TIntTreeColumn* copy = tree->CopyColumn(column, caption)) SelectNew(TInspectorTarget(copy));
 }
 
 void TEditorTreeForm::DeleteColumn() {
-  TIntTreeColumn* column = FocusedColumn();
+  TIntTreeColumn* column = ChangeableColumn();
   TIntTree* tree = Tree();
-  if (!column || !tree) return;
-  if (column->Fixed()) {
-    ShowMessage(LnStr("Column is fixed."));
-    return;
-  }
+  if (!column) return;
   const int row = GridColumnsView->FocusedRow();
   tree->DeleteColumn(tree->ColumnIndex(column));
   AfterDelete(*GridColumnsView, CountOf(*GridColumnsView), row);

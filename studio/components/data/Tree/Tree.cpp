@@ -317,17 +317,9 @@ QString TIntTree::TreeName() const {
   return eq < 0 ? QString() : t.mid(eq + 1);
 }
 
-std::vector<TIntTreeColumn*> TIntTree::TreeColumns() const {
-  std::vector<TIntTreeColumn*> l;
-  for (TDataViewColumn* c : ViewColumns())
-    if (auto* t = qobject_cast<TIntTreeColumn*>(c)) l.push_back(t);
-  return l;
-}
+std::vector<TIntTreeColumn*> TIntTree::TreeColumns() const { return ColumnsOf<TIntTreeColumn>(); }
 
-TIntTreeColumn* TIntTree::Column(int iIndex) const {
-  const auto l = TreeColumns();
-  return iIndex >= 0 && iIndex < int(l.size()) ? l[std::size_t(iIndex)] : nullptr;
-}
+TIntTreeColumn* TIntTree::Column(int iIndex) const { return ColumnOf<TIntTreeColumn>(iIndex); }
 
 int TIntTree::FixedColumn() const {
   const auto l = TreeColumns();

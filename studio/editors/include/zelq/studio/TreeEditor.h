@@ -53,6 +53,8 @@ protected:
 
 private:
   TIntTreeColumn* FocusedColumn() const;
+  // The focused column unless it is the fixed one ("Column is fixed." then); null.
+  TIntTreeColumn* ChangeableColumn();
   void Focus(const TIntTreeColumn* iColumn);
   bool DropNode(const QMimeData& iData, bool iDrop);
 };

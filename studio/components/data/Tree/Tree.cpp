@@ -1046,15 +1046,6 @@ bool TIntTree::OpenEditor(IDesignHost& iHost) {
   return iHost.OpenEditorWindow("TEditorTreeForm", *this);
 }
 
-bool TIntTree::AcceptsDrop(const TDropSource& iSource) const {
-  if (TFrame* f = Frame(); f && f->Locked()) return false;
-  if (iSource.Kind == dkDatabaseObject)
-    return QStringList{"Dimension", "Double", "String", "Subtable", "Subtree", "Table", "Tree"}.contains(
-        iSource.NodeKind);
-  if (iSource.Kind == dkComponent) return iSource.Class && iSource.Class->IntOptions.contains("ioDropToTree");
-  return false;
-}
-
 bool TIntTree::DesignCommand(IDesignHost& iHost, const QString& iCommand) {
   if (iCommand == "TreeReference") return iHost.OpenEditorWindow("TEditorTreeReferenceForm", *this);
   return false;

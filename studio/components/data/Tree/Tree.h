@@ -165,9 +165,11 @@ public:
   void Init(model::IDesignHost& iHost) override;
   void AfterDrop(model::IDesignHost& iHost, bool iData) override;
   bool OpenEditor(model::IDesignHost& iHost) override;
-  bool AcceptsDrop(const model::TDropSource& iSource) const override;
   bool DesignCommand(model::IDesignHost& iHost, const QString& iCommand) override;
-  // A database object dropped on the tree (kind, name, owner and owner's owner).
+  // A database object dropped on the tree (kind, name, owner and owner's owner): a column for a
+  // number, text or dimension, the table or subtable, the tree or subtree; a filter's name adds
+  // its reference. (The designer takes drops on a component as children; the tree holds none,
+  // so it takes no drop of the designer's, and its editor's grids take these.)
   bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString& iOwnerOwner);
 
   // With Sorting on: the shown column the nodes sort by (ascending, or descending when it sorted

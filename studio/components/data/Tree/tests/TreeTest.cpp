@@ -366,6 +366,38 @@ private slots:
     QCOMPARE(w.Tree->AddFilter(filter->Name().toUpper()), -1);
   }
 
+  void databaseObjectsDroppedOnTheTree() {
+    TWorld w;
+    struct TCase {
+      const char* Kind;
+      const char* Name;
+      const char* Owner;
+      const char* OwnerOwner;
+      const char* Property;
+      const char* Value;
+    };
+    const TCase cases[] = {
+        {"Table", "Costs", "", "", "Table", "Costs"},
+        {"Subtable", "Plan", "Sales", "", "Subtable", "Plan"},
+        {"Tree", "Groups", "Product", "", "Tree", "Product=Groups"},
+        {"Subtree", "Top", "Areas", "Region", "Subtree", "Top"},
+    };
+    for (const TCase& c : cases) {
+      QVERIFY2(w.Tree->DropNode(c.Kind, c.Name, c.Owner, c.OwnerOwner), c.Kind);
+      QCOMPARE(w.Tree->Value(c.Property).toString(), QString(c.Value));
+    }
+    QCOMPARE(w.Tree->Value("Tree").toString(), QString("Region=Areas"));
+    const int columns = int(w.Tree->TreeColumns().size());
+    QVERIFY(w.Tree->DropNode("Dimension", "Product", "Sales", ""));
+    QVERIFY(w.Tree->DropNode("String", "Note", "Sales", ""));
+    QCOMPARE(int(w.Tree->TreeColumns().size()), columns + 2);
+    QCOMPARE(w.Tree->Column(columns)->Value("FieldCalc").toString(), QString("fcCountItems"));
+    QCOMPARE(w.Tree->Column(columns + 1)->Value("Kind").toString(), QString("fkString"));
+    QVERIFY(!w.Tree->DropNode("Database", "Demo", "", ""));
+    // The designer does not put anything inside the tree.
+    QVERIFY(!w.Tree->AcceptsDrop({model::dkDatabaseObject, nullptr, "Double"}));
+  }
+
   void directValues() {
     TWorld w;
     QCOMPARE(w.Tree->DirectRecordCount().AsString(), std::string("#Inactive"));

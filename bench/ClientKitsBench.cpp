@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "BenchTiming.h"
+#include "BenchWire.h"
 #include "zelq/client/ConnectionStream.h"
 #include "zelq/data/Export.h"
 #include "zelq/data/RowView.h"
@@ -39,21 +40,7 @@ using bench::Best;
 
 namespace {
 
-struct TWire {
-  std::vector<std::uint8_t> Bytes;
-  void Int(std::int32_t v) {
-    for (int i = 0; i < 4; ++i) Bytes.push_back(std::uint8_t(std::uint32_t(v) >> (8 * i)));
-  }
-  void Dbl(double v) {
-    std::uint64_t u;
-    std::memcpy(&u, &v, 8);
-    for (int i = 0; i < 8; ++i) Bytes.push_back(std::uint8_t(u >> (8 * i)));
-  }
-  void Str(std::string_view s) {
-    Int(std::int32_t(s.size()));
-    Bytes.insert(Bytes.end(), s.begin(), s.end());
-  }
-};
+using bench::TWire;
 
 // Records: Region (dimension "R=Region n", iKeys distinct), Product (text), four doubles.
 std::vector<std::uint8_t> Reply(int iRecords, int iKeys, std::size_t& oRecordBytes) {
@@ -88,12 +75,7 @@ std::vector<std::uint8_t> Reply(int iRecords, int iKeys, std::size_t& oRecordByt
 }
 
 std::shared_ptr<client::TCommandTable> Load(const std::vector<std::uint8_t>& iBytes) {
-  auto t = std::make_shared<client::TCommandTable>();
-  client::TConnectionStream s(iBytes);
-  std::vector<std::string> out, stat;
-  std::string error;
-  if (!s.Load(out, stat, *t, error)) std::fprintf(stderr, "load failed: %s\n", error.c_str());
-  return t;
+  return bench::LoadReply(iBytes);
 }
 
 // The floor of grouping: one open-addressing map from the key text to two sums.
@@ -119,11 +101,7 @@ double GroupFloor(const client::TCommandTable& t, int iKey, int iA, int iB) {
   return cells[0].A;
 }
 
-double Load1() {
-  double l[3] = {0, 0, 0};
-  getloadavg(l, 3);
-  return l[0];
-}
+double Load1() { return bench::LoadAverage(); }
 
 void Row(const char* iWhat, double iMs, double iFloorMs, const char* iFloor, const char* iTarget) {
   std::printf("| %-44s | %9.2f | %9.2f | %-38s | %6.2f | %-10s |\n", iWhat, iMs, iFloorMs, iFloor, iMs / iFloorMs,

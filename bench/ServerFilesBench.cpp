@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BenchTiming.h"
+#include "BenchWire.h"
 #include "E2E.h"
 #include "zelq/client/ConnectionStream.h"
 #include "zelq/client/Requests.h"
@@ -23,19 +24,7 @@ using bench::Best;
 
 namespace {
 
-struct TWire {
-  std::vector<std::uint8_t> Bytes;
-  void Int(std::int32_t v) {
-    for (int i = 0; i < 4; ++i) Bytes.push_back(std::uint8_t(std::uint32_t(v) >> (8 * i)));
-  }
-  void Int64(std::int64_t v) {
-    for (int i = 0; i < 8; ++i) Bytes.push_back(std::uint8_t(std::uint64_t(v) >> (8 * i)));
-  }
-  void Str(std::string_view s) {
-    Int(std::int32_t(s.size()));
-    Bytes.insert(Bytes.end(), s.begin(), s.end());
-  }
-};
+using bench::TWire;
 
 // The reply of SHOW FILES for a folder of iFiles files and 20 folders.
 std::vector<std::uint8_t> Reply(int iFiles) {

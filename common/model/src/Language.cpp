@@ -417,6 +417,20 @@ TLanguage::TLanguage() {
       {"Sorted", "Sortiert"},
       {"Border", "Rahmen"},
       {"Convert", "Umwandeln"},
+      // The data tree and its editor.
+      {"Sums Only", "Nur Summen"},
+      {"Images", "Bilder"},
+      {"Tree Lines", "Baumlinien"},
+      {"Sums Bold", "Summen fett"},
+      {"Show Invisibles", "Unsichtbare zeigen"},
+      {"Indent", "Einrücken"},
+      {"Sums Bottom", "Summen unten"},
+      {"Collapsible", "Zuklappbar"},
+      {"Standard", "Allgemein"},
+      {"Dimension (Count)", "Dimension (Anzahl)"},
+      {"Convert (Count)", "Umwandeln (Anzahl)"},
+      {"Date Calc", "Datumsberechnung"},
+      {"Position", "Position"},
   };
 }
 

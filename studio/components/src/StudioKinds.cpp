@@ -9,6 +9,7 @@
 #include "PageControl/PageControl.h"
 #include "Table/Table.h"
 #include "Vertical/VerticalTable.h"
+#include "Tree.h"
 #include "zelq/studio/StudioFilters.h"
 #include "zelq/studio/StudioRegistration.h"
 #include "zelq/widgets/print/ReportLinks.h"
@@ -34,6 +35,9 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(TableKind());
   ioTable.Add(TableViewKind());
   ioTable.Add(TableColumnKind());
+  // The data tree and its columns.
+  ioTable.Add(TreeKind(ioTable));
+  ioTable.Add(TreeColumnKind());
 }
 
 const widgets::TProgramKinds& StudioKinds() {

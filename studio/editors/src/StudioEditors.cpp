@@ -7,6 +7,7 @@
 #include "zelq/studio/LayoutEditors.h"
 #include "zelq/studio/TableViewEditor.h"
 #include "zelq/studio/VerticalTableEditor.h"
+#include "zelq/studio/TreeEditor.h"
 
 namespace zelq::studio {
 
@@ -37,6 +38,7 @@ std::map<QString, TEditorRow>& Table() {
       {"TEditorVerticalTableForm", Row("EditorVerticalTableForm", &TEditorVerticalTableForm::LoadVerticalTable)},
       // The data views.
       {"TEditorTableForm", Row("EditorTableForm", &TEditorTableForm::LoadTable)},
+      {"TEditorTreeForm", Row("EditorTreeForm", &TEditorTreeForm::LoadTree)},
   };
   return table;
 }

@@ -111,6 +111,19 @@ public:
 
   // ---- columns ----
   std::vector<TComponent*> Columns() const;
+  // The columns of one class, in order, and one of them by its place among those (null outside).
+  template <class T>
+  std::vector<T*> ColumnsOf() const {
+    std::vector<T*> list;
+    for (TComponent* c : Columns())
+      if (auto* t = qobject_cast<T*>(c)) list.push_back(t);
+    return list;
+  }
+  template <class T>
+  T* ColumnOf(int iIndex) const {
+    const std::vector<T*> list = ColumnsOf<T>();
+    return iIndex >= 0 && iIndex < int(list.size()) ? list[std::size_t(iIndex)] : nullptr;
+  }
   int ColumnIndex(const TComponent* iColumn) const;
   // The columns of a subclass's own column class, in order, and one of them by index (null out
   // of range).

@@ -1,0 +1,108 @@
+// The studio driven from outside (--ui-test) against a real server: it logs on with WORKSHEET=
+// naming a worksheet that holds a tree, the tree shows the server's values (rows), and in
+// design mode a double click opens the tree's editor, whose New adds a column to the tree.
+#include <QDir>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "DesignerServer.h"
+#include "Tree.h"
+#include "TreeServerSetup.h"
+#include "UiProcess.h"
+#include "zelq/model/DesignHost.h"
+#include "zelq/studio/StudioKinds.h"
+
+using namespace zelq;
+using namespace zelq::studio;
+
+namespace {
+
+QString ShotPath(const QString& iName) {
+  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
+  QDir().mkpath(dir);
+  return dir + "/" + iName + ".png";
+}
+
+QStringList RowTexts(designer::test::TUiProcess& iProgram, const QString& iList) {
+  QStringList texts;
+  for (const QJsonValue& r : iProgram.Ask("rows " + iList).value("rows").toArray()) {
+    QStringList cells;
+    for (const QJsonValue& t : r.toObject().value("texts").toArray()) cells << t.toString();
+    texts << cells.join('|');
+  }
+  return texts;
+}
+
+}  // namespace
+
+class TreeDrivenTest : public QObject {
+  Q_OBJECT
+  QTemporaryDir FHome;
+  designer::test::TDesignerServer FServer;
+
+private slots:
+  void initTestCase() {
+    designer::test::TDesignerServer::UseHome(FHome.path());
+    QVERIFY(FServer.Start());
+    QVERIFY(testing::CreateAreas(FServer.Connection, "Area", "World"));
+    QVERIFY(testing::Send(FServer.Connection, {"CREATE TABLE", "TABLE=Trade", "DIMENSION=Area", "DOUBLE=Amount"}));
+    QVERIFY(testing::Send(FServer.Connection,
+                          {"SET RECORD", "TABLE=[Trade]", "ITEM=[Area].[Spain]", "VALUE=[Amount].[1500]"}));
+    QVERIFY(testing::Send(FServer.Connection,
+                          {"SET RECORD", "TABLE=[Trade]", "ITEM=[Area].[France]", "VALUE=[Amount].[2500]"}));
+    QVERIFY(testing::Send(FServer.Connection,
+                          {"SET RECORD", "TABLE=[Trade]", "ITEM=[Area].[Japan]", "VALUE=[Amount].[700]"}));
+  }
+  void cleanupTestCase() { FServer.Stop(); }
+
+  void showsTheServersValuesAndOpensTheEditor() {
+    auto sheet = NewStudioFrame();
+    sheet->SetName("Frame_00112233445566778899AABBCCDDEEFF");
+    model::TRecordingDesignHost host;
+    auto* tree = qobject_cast<TIntTree*>(sheet->CreateComponent("TIntTree", *sheet, "TreeTrade"));
+    QVERIFY(tree);
+    tree->Init(host);
+    tree->SetValue("Table", "Trade");
+    tree->SetValue("Tree", "Area=World");
+    tree->AddColumn(client::fkDouble, client::fcSum, "Amount", {});
+    client::TCommand set(FServer.Connection, true);
+    QVERIFY(set.Run(client::SetFileRequest("Studio\\Trees", sheet->ToText().toStdString())));
+    designer::test::TUiProcess studio;
+    QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
+                         {"HOST=127.0.0.1", "PORT=" + QString::number(FServer.Server->Port()), "USER=Sys",
+                          QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "WORKSHEET=Trees"},
+                         FHome.path() + "/ui-tree"));
+    QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
+    QVERIFY(studio.TreeHolds("\"name\":\"TreeTrade\""));
+    QVERIFY(studio.Ok("idle"));
+    QTRY_COMPARE_WITH_TIMEOUT(RowTexts(studio, "DesignPageControl/TreeTrade"),
+                              (QStringList{"Europe|4,000", "Spain|1,500", "France|2,500", "Asia|700", "Japan|700"}),
+                              30000);
+    QVERIFY(studio.Ok("grab WinStartForm " + ShotPath("UiTestTree")));
+    // The editor by a double click in design mode; its New adds a column from the table's fields.
+    QVERIFY(studio.Ok("click DesignPageControl/TreeTrade 40 40 double"));
+    QVERIFY(studio.TreeHolds("\"name\":\"EditorTreeForm\""));
+    QCOMPARE(studio.Ask("rows EditorTreeForm/GridColumnsView").value("rows").toArray().size(), 2);
+    QVERIFY(studio.Ok("trigger MenuColumnsNewCalcDouble"));
+    QVERIFY(studio.TreeHolds("\"name\":\"EditorStringForm\""));
+    QVERIFY(studio.Ok("type EditorStringForm/EditString Share"));
+    QVERIFY(studio.Ok("click EditorStringForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    const QJsonArray rows = studio.Ask("rows EditorTreeForm/GridColumnsView").value("rows").toArray();
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows[2].toObject().value("texts").toArray().at(1).toString(), QString("Share"));
+    QVERIFY(studio.Ok("grab EditorTreeForm " + ShotPath("UiTestEditorTreeForm")));
+    QVERIFY(studio.Ok("click EditorTreeForm/ButtonClose"));
+    QVERIFY(studio.Ok("idle"));
+    // The new column is kept with the worksheet.
+    QVERIFY(studio.Ok("trigger MenuFileSave"));
+    QVERIFY(studio.Ok("idle"));
+    QTRY_VERIFY_WITH_TIMEOUT(QString::fromStdString(FServer.Text("Studio\\Trees")).contains("FieldCaption = 'Share'"),
+                             10000);
+    QVERIFY(studio.Quit());
+  }
+};
+
+QTEST_MAIN(TreeDrivenTest)
+#include "TreeDrivenTest.moc"

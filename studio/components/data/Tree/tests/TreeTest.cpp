@@ -1,0 +1,640 @@
+// The studio's data tree against a scripted server: what each user action sends, the nodes a
+// reply makes, value input, drill-down, notices, the per-user layout, direct values, the
+// worksheet text and the view (its states across a reconnect, a refused cell, a picture).
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "ShownTree.h"
+
+#include "ScriptedServer.h"
+#include "Tree.h"
+#include "TreeView.h"
+#include "zelq/model/DesignHost.h"
+#include "zelq/model/Frame.h"
+#include "zelq/model/Messenger.h"
+#include "zelq/studio/StudioKinds.h"
+
+using namespace zelq;
+using namespace zelq::studio;
+using filters::test::TScriptedTable;
+
+namespace {
+
+using TLines = QStringList;
+
+// A reply row: level, kind, item, amount.
+TScriptedTable TreeReply(const std::vector<std::vector<std::string>>& iRows) {
+  TScriptedTable t;
+  t.Fields = {"TreeLevel:Integer", "TreeKind:String", "TreeItem:String", "Amount:Double"};
+  t.Records = iRows;
+  return t;
+}
+
+TScriptedTable Areas() {
+  return TreeReply({{"1", "Sum", "Total=All", "10"},
+                    {"2", "Sum", "Europe", "4"},
+                    {"3", "Item", "Spain=Spanien", "1"},
+                    {"3", "Item", "France", "3"},
+                    {"2", "Sum", "Asia", "6"},
+                    {"3", "Item", "Japan", "6"}});
+}
+
+TLines Head(const QString& iTail = {}) {
+  TLines l{"CONSOLIDATE TREE",
+           "TABLE=[Sales]",
+           "TREE=[Region].[Areas]",
+           "LEVEL=0",
+           "NULLS=False",
+           "INVISIBLES=False",
+           "SUMSONLY=False",
+           "GROUPSTOFILTERS=False",
+           "THREADS=True",
+           "FORMAT=",
+           "SUM=[Amount].[Amount].[Default]"};
+  if (!iTail.isEmpty()) l << iTail.split('|');
+  return l;
+}
+
+// A worksheet with the tree as a designer places it, on table Sales and tree Region=Areas with
+// one sum column on Amount.
+struct TWorld {
+  filters::test::TScriptedServer Server;
+  std::unique_ptr<model::TFrame> Frame = NewStudioFrame();
+  model::TRecordingDesignHost Host;
+  TIntTree* Tree = nullptr;
+  TWorld() {
+    Tree = qobject_cast<TIntTree*>(Frame->CreateComponent("TIntTree", *Frame));
+    Tree->Init(Host);
+    Tree->SetValue("Table", "Sales");
+    Tree->SetValue("Tree", "Region=Areas");
+    Tree->AddColumn(client::fkDouble, client::fcSum, "Amount", {});
+    Server.Answer("CONSOLIDATE TREE", Areas());
+    Server.Take();
+  }
+  TLines Sent() {
+    TLines all;
+    for (const auto& request : Server.Take()) {
+      QStringList l;
+      for (const std::string& s : request) l << QString::fromStdString(s);
+      all << l.join('|');
+    }
+    return all;
+  }
+};
+
+QString Screenshots() {
+  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
+  QDir().mkpath(dir);
+  return dir;
+}
+
+}  // namespace
+
+class TreeTest : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+  void userActionsSendTheirLines_data() {
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QStringList>("sent");
+    const auto one = [](const TLines& l) { return QStringList{l.join('|')}; };
+    TLines subtable = Head();
+    subtable.insert(2, "SUBTABLE=[Plan]");
+    TLines subtree = Head();
+    subtree.insert(3, "SUBTREE=[Top]");
+    subtree.insert(4, "SUBTREEEXPAND=False");
+    TLines nulls = Head();
+    nulls[4] = "NULLS=True";
+    TLines sums = Head();
+    sums[6] = "SUMSONLY=True";
+    TLines level = Head();
+    level[3] = "LEVEL=2";
+    TLines threads = Head();
+    threads[8] = "THREADS=False";
+    QTest::newRow("subtable") << "Subtable" << QVariant(" Plan ") << one(subtable);
+    QTest::newRow("subtree") << "Subtree" << QVariant("Top") << one(subtree);
+    QTest::newRow("nulls") << "Nulls" << QVariant(true) << one(nulls);
+    QTest::newRow("sums only") << "SumsOnly" << QVariant(true) << one(sums);
+    QTest::newRow("level") << "Level" << QVariant(2) << one(level);
+    QTest::newRow("threads") << "Threads" << QVariant(false) << one(threads);
+    QTest::newRow("sums at the bottom") << "SumsBottom" << QVariant(true) << one(Head());
+    // Only the look changes, or the tree becomes inactive: nothing is sent.
+    QTest::newRow("sums bold") << "SumsBold" << QVariant(false) << QStringList{};
+    QTest::newRow("drill-down filter") << "DrilldownFilter" << QVariant("Other") << QStringList{};
+    QTest::newRow("table") << "Table" << QVariant("Costs") << QStringList{};
+  }
+  void userActionsSendTheirLines() {
+    QFETCH(QString, property);
+    QFETCH(QVariant, value);
+    QFETCH(QStringList, sent);
+    TWorld w;
+    w.Tree->SetValue("Active", true);
+    QCOMPARE(w.Sent(), QStringList{Head().join('|')});
+    QVERIFY(w.Tree->IsActive());
+    QVERIFY(w.Tree->SetValue(property, value));
+    QCOMPARE(w.Sent(), sent);
+    QCOMPARE(w.Tree->IsActive(), property != "Table");
+  }
+
+  void columnsSendTheirLinesAndKeepTheirFields() {
+    TWorld w;
+    TIntTreeColumn* dimension = w.Tree->AddColumn(client::fkDimension, client::fcSum, "Product", {});
+    TIntTreeColumn* count = w.Tree->AddColumn(client::fkDouble, client::fcCountItems, "Product", "Products");
+    TIntTreeColumn* calc = w.Tree->AddColumn(client::fkCalcString, client::fcSum, "Calculated", "Label");
+    w.Tree->Column(0)->SetValue("Format", "Caption1");
+    w.Tree->Connect();
+    QCOMPARE(w.Sent(),
+             QStringList{Head("").replaceInStrings("FORMAT=", "FORMAT=Caption1").join('|') +
+                         "|COUNTITEMS=[Product].[Products].[Default]|CALCSTRING=[Calculated].[Label].[Default]"});
+    QCOMPARE(w.Tree->Column(0)->FieldIndex, 2);
+    QCOMPARE(w.Tree->Column(1)->FieldIndex, 3);
+    QCOMPARE(dimension->FieldIndex, -1);
+    QCOMPARE(count->FieldIndex, 4);
+    QCOMPARE(calc->FieldIndex, 5);
+    // Setting Format on a number column changes its look only; on the fixed column it asks again.
+    QVERIFY(w.Tree->Column(1)->SetValue("Format", "#,##0.00"));
+    QVERIFY(w.Sent().isEmpty());
+    QVERIFY(w.Tree->Column(0)->SetValue("Format", "Caption2"));
+    QCOMPARE(w.Sent().size(), 1);
+    // A dimension or a calculated column takes no calculation.
+    QVERIFY(!calc->SetValue("FieldCalc", "fcMax"));
+    QVERIFY(!dimension->SetValue("Layout", "clArrow"));
+    QVERIFY(w.Sent().isEmpty());
+  }
+
+  void incompleteTreesSayWhatIsMissing_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("tree");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no table") << " "
+                              << "Region=Areas"
+                              << "No table.";
+    QTest::newRow("no dimension") << "Sales"
+                                  << "=Areas"
+                                  << "No dimension.";
+    QTest::newRow("no tree") << "Sales"
+                             << "Region="
+                             << "No tree.";
+    QTest::newRow("no equals sign") << "Sales"
+                                    << "Region"
+                                    << "No tree.";
+  }
+  void incompleteTreesSayWhatIsMissing() {
+    QFETCH(QString, table);
+    QFETCH(QString, tree);
+    QFETCH(QString, message);
+    TWorld w;
+    w.Tree->SetValue("Table", table);
+    w.Tree->SetValue("Tree", tree);
+    w.Server.Prompt.Messages.clear();
+    w.Tree->Connect();
+    QVERIFY(w.Sent().isEmpty());
+    QCOMPARE(w.Server.Prompt.Messages, QStringList{message});
+    QVERIFY(!w.Tree->IsActive());
+    QCOMPARE(w.Tree->Nodes().rowCount(), 0);
+  }
+
+  void failuresLeaveTheTreeEmpty() {
+    TWorld w;
+    w.Server.Fail("CONSOLIDATE TREE", "Error: Table \"Sales\" not found.");
+    w.Tree->Connect();
+    QVERIFY(!w.Tree->IsActive());
+    QCOMPARE(w.Tree->Nodes().rowCount(), 0);
+    QCOMPARE(w.Server.Prompt.Messages.last(), QString("Error: Table \"Sales\" not found."));
+    // A filter that is not on the worksheet stops the request before it is sent.
+    w.Server.Answer("CONSOLIDATE TREE", Areas());
+    w.Server.Take();
+    QCOMPARE(w.Tree->AddFilter("Missing"), 0);
+    w.Tree->Connect();
+    QVERIFY(w.Sent().isEmpty());
+    QVERIFY(!w.Tree->IsActive());
+    // A malformed reply (too few fields) makes no nodes and breaks nothing.
+    w.Tree->DeleteFilter(0);
+    w.Server.Answer("CONSOLIDATE TREE", {{"TreeLevel:Integer"}, {{"1"}, {"2"}}});
+    w.Tree->Connect();
+    QVERIFY(w.Tree->IsActive());
+    QCOMPARE(w.Tree->Nodes().rowCount(), 0);
+  }
+
+  void repliesBecomeNodes_data() {
+    QTest::addColumn<bool>("indent");
+    QTest::addColumn<bool>("sumsBottom");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("nested") << true << false << QStringList{"All|10",       "  Europe|4", "    Spanien|1",
+                                                            "    France|3", "  Asia|6",   "    Japan|6"};
+    QTest::newRow("flat") << false << false
+                          << QStringList{"All|10", "Europe|4", "Spanien|1", "France|3", "Asia|6", "Japan|6"};
+    QTest::newRow("sums at the bottom") << true << true
+                                        << QStringList{"      Spanien|1", "      France|3", "   Europe|4",
+                                                       "      Japan|6",   "   Asia|6",      "All|10"};
+    QTest::newRow("sums at the bottom, flat texts")
+        << false << true << QStringList{"Spanien|1", "France|3", "Europe|4", "Japan|6", "Asia|6", "All|10"};
+  }
+  void repliesBecomeNodes() {
+    QFETCH(bool, indent);
+    QFETCH(bool, sumsBottom);
+    QFETCH(QStringList, shown);
+    TWorld w;
+    QAbstractItemModelTester tester(&w.Tree->Nodes(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    w.Tree->SetValue("Indent", indent);
+    w.Tree->SetValue("SumsBottom", sumsBottom);
+    w.Tree->Connect();
+    QCOMPARE(data::testing::ShownTree(w.Tree->Nodes()), shown);
+    // The record numbers follow the order shown (direct values and input read them).
+    QCOMPARE(w.Tree->DirectRecord("Tree", 0).AsString(), shown[0].trimmed().section('|', 0, 0).toStdString() == "All"
+                                                             ? std::string("All")
+                                                             : std::string("Spanien"));
+  }
+
+  void valuesTypedIntoNodesAreWritten() {
+    TWorld w;
+    TIntTreeColumn* amount = w.Tree->Column(1);
+    w.Tree->SetValue("OptionsData.Editing", true);
+    amount->SetValue("Options.Editing", true);
+    w.Tree->Connect();
+    w.Sent();
+    w.Server.Answer("SET RECORD", {});
+    w.Server.Answer("SET TREE RECORDS", {});
+    // Records: 0 All (sum), 1 Europe (sum), 2 Spain (item).
+    QVERIFY(w.Tree->CanEdit(*amount, 2));
+    QVERIFY(!w.Tree->CanEdit(*amount, 1));
+    QVERIFY(!w.Tree->CanEdit(*w.Tree->Column(0), 2));
+    QVERIFY(w.Tree->WriteValue(*amount, 2, "1500"));
+    QCOMPARE(w.Sent(), QStringList{"SET RECORD|TABLE=[Sales]|VALUE=[Amount].[1500]|ITEM=[Region].[Spain]"});
+    QCOMPARE(w.Tree->Nodes().IndexOfRecord(2, 1).data().toString(), QString("1,500"));
+    QCOMPARE(w.Tree->Nodes().IndexOfRecord(1, 1).data().toString(), QString("4"));  // nothing read again
+    // "," reads ".", empty writes 0, a text that is no number is refused and nothing goes out.
+    QVERIFY(w.Tree->WriteValue(*amount, 2, "2,5"));
+    QVERIFY(w.Tree->WriteValue(*amount, 2, ""));
+    QCOMPARE(w.Sent(), (QStringList{"SET RECORD|TABLE=[Sales]|VALUE=[Amount].[2.5]|ITEM=[Region].[Spain]",
+                                    "SET RECORD|TABLE=[Sales]|VALUE=[Amount].[0]|ITEM=[Region].[Spain]"}));
+    w.Server.Prompt.Messages.clear();
+    QVERIFY(!w.Tree->WriteValue(*amount, 2, "lots"));
+    QCOMPARE(w.Server.Prompt.Messages, QStringList{"Invalid number."});
+    QVERIFY(w.Sent().isEmpty());
+    // Sums by the column's mode.
+    QVERIFY(!w.Tree->WriteValue(*amount, 1, "1500"));
+    amount->SetValue("SumEditing", "seDistributionCreate");
+    QVERIFY(w.Tree->WriteValue(*amount, 1, "1500"));
+    amount->SetValue("SumEditing", "seValueCreate");
+    amount->SetValue("DateOffset", -1);
+    w.Sent();
+    QVERIFY(w.Tree->WriteValue(*amount, 1, "7"));
+    QCOMPARE(w.Sent(), QStringList{"SET TREE RECORDS|TABLE=[Sales]|VALUE=[Amount].[7]|CREATE=True|"
+                                   "ITEM=[Region].[Areas].[Europe]|DATEOFFSET=-1"});
+    // The server refuses: false, its answer shown.
+    w.Server.Fail("SET RECORD", "Error: Locked.");
+    QVERIFY(!w.Tree->WriteValue(*amount, 2, "1"));
+    QCOMPARE(w.Server.Prompt.Messages.last(), QString("Error: Locked."));
+    // A calculated column is never written.
+    TIntTreeColumn* calc = w.Tree->AddColumn(client::fkCalcDouble, client::fcSum, "Calculated", "Share");
+    calc->SetValue("Options.Editing", true);
+    QVERIFY(!w.Tree->CanEdit(*calc, 2));
+  }
+
+  void focusDrillsDownIntoTheFilter() {
+    TWorld w;
+    auto* filter = w.Frame->CreateComponent("TIntItemsFilter", *w.Frame);
+    filter->SetValue("Reference", "Region");
+    w.Tree->SetValue("DrilldownFilter", filter->Name());
+    w.Tree->Connect();
+    w.Tree->FocusChanged(2, {2, 3, 0});
+    QCOMPARE(filter->Value("Items").toStringList(), (QStringList{"France=", "Spain=Spanien"}));
+    // A second tree that uses the filter runs again with its FILTER lines.
+    auto* other = qobject_cast<TIntTree*>(w.Frame->CreateComponent("TIntTree", *w.Frame));
+    other->Init(w.Host);
+    other->SetValue("Table", "Sales");
+    other->SetValue("Tree", "Region=Areas");
+    other->AddColumn(client::fkDouble, client::fcSum, "Amount", {});
+    other->AddFilter(filter->Name());
+    other->Connect();
+    w.Sent();
+    w.Tree->FocusChanged(3, {3});
+    QCOMPARE(w.Sent(), QStringList{Head("FILTER=[Region].[France]").join('|')});
+  }
+
+  void recordItemsForTheInputWindow() {
+    TWorld w;
+    auto* product = w.Frame->CreateComponent("TIntItemsFilter", *w.Frame);
+    product->SetValue("Reference", "Product");
+    product->SetValue("Items", QStringList{"Tea=Black Tea", "Coffee="});
+    w.Tree->AddFilter(product->Name());
+    w.Server.Answer("CONSOLIDATE TREE", Areas());
+    w.Tree->Connect();
+    QCOMPARE(w.Tree->RecordItem(2, "Region"), QString("Spain=Spanien"));
+    QCOMPARE(w.Tree->RecordItem(1, "region"), QString());  // a sum: no items filter on Region
+    // The filter keeps its items sorted: its first is Coffee.
+    QCOMPARE(w.Tree->RecordItem(2, "Product"), QString("Coffee"));
+    QCOMPARE(w.Tree->RecordItem(9, "Region"), QString());
+    QCOMPARE(w.Tree->FindValueField("Amount"), 3);
+    QCOMPARE(w.Tree->FindValueField("Tree"), -1);
+  }
+
+  void noticesReconnect() {
+    TWorld w;
+    model::TMessenger refresh;
+    refresh.Kind = model::mkFrameRefresh;
+    w.Tree->Messenger(refresh);
+    QCOMPARE(w.Sent().size(), 1);
+    QVERIFY(w.Tree->IsActive());
+    w.Tree->Disconnect();
+    auto* filter = w.Frame->CreateComponent("TIntItemsFilter", *w.Frame);
+    w.Tree->AddFilter(filter->Name());
+    model::TMessenger edit;
+    edit.Kind = model::mkFilterEdit;
+    edit.Sender = filter;
+    w.Tree->Messenger(edit);
+    QVERIFY(w.Sent().isEmpty());
+    model::TMessenger loaded;
+    loaded.Kind = model::mkFrameLoaded;
+    w.Tree->Messenger(loaded);
+    QCOMPARE(w.Sent().size(), 1);
+    w.Tree->Messenger(edit);
+    QCOMPARE(w.Sent().size(), 1);
+    model::TMessenger gone;
+    gone.Kind = model::mkFilterChange;
+    gone.Sender = filter;
+    w.Tree->Messenger(gone);
+    QVERIFY(w.Tree->FilterNames().isEmpty());
+    QCOMPARE(w.Sent().size(), 1);
+    QCOMPARE(w.Tree->AddFilter(filter->Name()), 0);
+    QCOMPARE(w.Tree->AddFilter(filter->Name().toUpper()), -1);
+  }
+
+  void databaseObjectsDroppedOnTheTree() {
+    TWorld w;
+    struct TCase {
+      const char* Kind;
+      const char* Name;
+      const char* Owner;
+      const char* OwnerOwner;
+      const char* Property;
+      const char* Value;
+    };
+    const TCase cases[] = {
+        {"Table", "Costs", "", "", "Table", "Costs"},
+        {"Subtable", "Plan", "Sales", "", "Subtable", "Plan"},
+        {"Tree", "Groups", "Product", "", "Tree", "Product=Groups"},
+        {"Subtree", "Top", "Areas", "Region", "Subtree", "Top"},
+    };
+    for (const TCase& c : cases) {
+      QVERIFY2(w.Tree->DropNode(c.Kind, c.Name, c.Owner, c.OwnerOwner), c.Kind);
+      QCOMPARE(w.Tree->Value(c.Property).toString(), QString(c.Value));
+    }
+    QCOMPARE(w.Tree->Value("Tree").toString(), QString("Region=Areas"));
+    const int columns = int(w.Tree->TreeColumns().size());
+    QVERIFY(w.Tree->DropNode("Dimension", "Product", "Sales", ""));
+    QVERIFY(w.Tree->DropNode("String", "Note", "Sales", ""));
+    QCOMPARE(int(w.Tree->TreeColumns().size()), columns + 2);
+    QCOMPARE(w.Tree->Column(columns)->Value("FieldCalc").toString(), QString("fcCountItems"));
+    QCOMPARE(w.Tree->Column(columns + 1)->Value("Kind").toString(), QString("fkString"));
+    QVERIFY(!w.Tree->DropNode("Database", "Demo", "", ""));
+    // The designer does not put anything inside the tree.
+    QVERIFY(!w.Tree->AcceptsDrop({model::dkDatabaseObject, nullptr, "Double"}));
+  }
+
+  void directValues() {
+    TWorld w;
+    QCOMPARE(w.Tree->DirectRecordCount().AsString(), std::string("#Inactive"));
+    w.Tree->Connect();
+    QCOMPARE(w.Tree->DirectRecordCount().AsInteger(), 6);
+    QCOMPARE(w.Tree->DirectValue(client::dkValue, "Amount", {"x=Europe", "y=Asia"}, true).AsDouble(), 4.0);
+    QCOMPARE(w.Tree->DirectValue(client::dkValue, "Nothing", {}, true).AsString(),
+             std::string("#FieldNotFound: Nothing"));
+    QCOMPARE(w.Tree->DirectRecord("Tree", 2).AsString(), std::string("Spanien"));
+    QCOMPARE(w.Tree->DirectRecord("Amount", 5).AsDouble(), 6.0);
+    QCOMPARE(w.Tree->DirectRecord("Amount", 6).AsString(), std::string("#InvalidNumber: 7"));
+    QCOMPARE(w.Tree->DirectRecord("Other", 0).AsString(), std::string("#FieldNotFound: Other"));
+    QCOMPARE(w.Tree->DirectFields({"fkDouble"}), QStringList{"Amount"});
+    // A direct window gets the focused node as caption and filter, the value columns as fields.
+    std::vector<model::TDirectWindow> opened;
+    model::SetDirectWindowHook([&opened](const model::TDirectWindow& iWindow) { opened.push_back(iWindow); });
+    w.Tree->OpenDirect(model::dtRichEdit, "RichEdit1", 0, 0);
+    QVERIFY(opened.empty());
+    w.Tree->FocusChanged(2, {2});
+    w.Tree->OpenDirect(model::dtRichEdit, "RichEdit1", 3, 4);
+    model::SetDirectWindowHook({});
+    QCOMPARE(int(opened.size()), 1);
+    QCOMPARE(opened[0].Caption, QString("Spanien"));
+    QCOMPARE(opened[0].Filters, QStringList{"Tree=Spanien"});
+    QCOMPARE(opened[0].Fields, QStringList{"Amount"});
+    QCOMPARE(opened[0].Sender, QString("RichEdit1"));
+  }
+
+  void layoutSettingsAreWrittenAndReadBack() {
+    TWorld w;
+    w.Tree->SetName("TreeSales");
+    TIntTreeColumn* amount = w.Tree->Column(1);
+    amount->TComponent::SetValue("UID", "00112233445566778899AABBCCDDEEFF");
+    amount->TComponent::SetValue("Width", 120);
+    amount->TComponent::SetValue("SortOrder", "soDescending");
+    amount->TComponent::SetValue("SortIndex", 0);
+    client::TIniStore store;
+    w.Tree->SaveSettings(store);
+    // The fixed column has no UID: its section ends with "_Column_".
+    QCOMPARE(QString::fromStdString(store.Text()),
+             QString("[Tree_TreeSales_Sales_Column_]\nBand=0\nCol=0\nField=\nFieldCaption=Tree\nLines=1\nRow=0\n"
+                     "Sort=-1\nSortOrder=None\nVisible=1\nWidth=200\n"
+                     "[Tree_TreeSales_Sales_Column_00112233445566778899AABBCCDDEEFF]\nBand=0\nCol=1\nField=Amount\n"
+                     "FieldCaption=Amount\nLines=1\nRow=0\nSort=0\nSortOrder=Descending\nVisible=1\nWidth=120\n"));
+    // Read back into a tree whose columns stand the other way round, with broken values beside.
+    w.Tree->Connect();
+    QVERIFY(w.Tree->IsActive());
+    w.Frame->MoveComponent(*amount, 0);
+    client::TIniStore edited = store;
+    edited.WriteString("Tree_TreeSales_Sales_Column_00112233445566778899AABBCCDDEEFF", "Width", "-5");
+    edited.WriteString("Tree_TreeSales_Sales_Column_00112233445566778899AABBCCDDEEFF", "Band", "7");
+    edited.WriteString("Tree_TreeSales_Sales_Column_00112233445566778899AABBCCDDEEFF", "SortOrder", "sideways");
+    edited.WriteString("Tree_TreeSales_Sales_Column_", "Col", "99");
+    w.Tree->LoadSettings(edited);
+    QVERIFY(!w.Tree->IsActive());
+    QCOMPARE(w.Tree->Column(1), amount);
+    QCOMPARE(amount->Value("Width").toInt(), 120);
+    QCOMPARE(amount->Value("Position.BandIndex").toInt(), 0);
+    QCOMPARE(amount->Value("SortOrder").toString(), QString("soNone"));
+    // Off: nothing read or written.
+    w.Tree->SetValue("LoadSaveSettings", false);
+    client::TIniStore none;
+    w.Tree->SaveSettings(none);
+    QVERIFY(none.Sections().empty());
+  }
+
+  void layoutSettingsRestoreTheSavedOrder() {
+    TWorld w;
+    w.Tree->SetName("T");
+    std::vector<TIntTreeColumn*> columns{w.Tree->Column(0), w.Tree->Column(1),
+                                         w.Tree->AddColumn(client::fkDouble, client::fcSum, "Cost", {}),
+                                         w.Tree->AddColumn(client::fkString, client::fcSum, "Note", {})};
+    columns[0]->TComponent::SetValue("UID", "A");
+    client::TIniStore store;
+    w.Tree->SaveSettings(store);
+    // The saved order is 0 1 2 3; shuffle the columns, then read the file.
+    w.Frame->MoveComponent(*columns[3], 0);
+    w.Frame->MoveComponent(*columns[0], 3);
+    w.Tree->LoadSettings(store);
+    QCOMPARE(w.Tree->TreeColumns(), columns);
+  }
+
+  void worksheetTextRoundTrips() {
+    TWorld w;
+    w.Tree->SetName("TreeSales");
+    w.Tree->SetValue("SumsBottom", true);
+    w.Tree->SetValue("OptionsView.Bands", true);
+    w.Tree->SetValue("CustomStyles",
+                     QVariantList{QVariantMap{{"Items", QStringList{"Europe"}}, {"Prefix", "> "}, {"FontBold", true}}});
+    w.Tree->SetValue("Bands", QVariantList{QVariantMap{{"Caption", "Standard"}},
+                                           QVariantMap{{"Caption", "Values"}, {"FixedKind", "tlbfRight"}}});
+    TIntTreeColumn* amount = w.Tree->Column(1);
+    amount->TComponent::SetValue("UID", "00112233445566778899AABBCCDDEEFF");
+    amount->SetValue("Position.BandIndex", 1);
+    amount->SetValue("Layout", "clArrow");
+    amount->SetValue("GreaterValue", 5.0);
+    amount->SetValue("Groups", QVariantList{QVariantMap{{"Dimension", "Product"}, {"Item", "Tea"}}});
+    w.Frame->SetName("FrameTree");
+    const QString text = w.Frame->ToText();
+    QFile golden(QFINDTESTDATA("Tree/tests/data/TreeWorksheet.txt"));
+    if (qEnvironmentVariableIsSet("ZELQ_WRITE_GOLDEN") && golden.open(QIODevice::WriteOnly)) {
+      golden.write(text.toUtf8());
+      golden.close();
+    }
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    const QString expected = QString::fromUtf8(golden.readAll());
+    QCOMPARE(text, expected);
+    auto read = NewStudioFrame();
+    QVERIFY(read->FromText(expected));
+    // Each open worksheet's frame gets a name of its own.
+    read->SetName("FrameTree");
+    QCOMPARE(read->ToText(), expected);
+    // The tree holds its columns; no node was stored.
+    auto* tree = qobject_cast<TIntTree*>(read->FindComponent("TreeSales"));
+    QVERIFY(tree);
+    QCOMPARE(int(tree->Columns().size()), 2);
+    QVERIFY(!expected.contains("Spanien"));
+  }
+
+  void viewKeepsNodeStatesAcrossAReconnect() {
+    TWorld w;
+    TTreeListView view(*w.Tree, nullptr);
+    view.resize(500, 300);
+    view.show();
+    w.Tree->Connect();
+    // Fully expanded after the first connect.
+    const QModelIndex europe = w.Tree->Nodes().IndexOfRecord(1);
+    const QModelIndex asia = w.Tree->Nodes().IndexOfRecord(4);
+    QVERIFY(view.isExpanded(europe) && view.isExpanded(asia));
+    view.collapse(asia);
+    view.setCurrentIndex(w.Tree->Nodes().IndexOfRecord(3));
+    w.Tree->Connect();
+    QVERIFY(view.isExpanded(w.Tree->Nodes().IndexOfRecord(1)));
+    QVERIFY(!view.isExpanded(w.Tree->Nodes().IndexOfRecord(4)));
+    QCOMPARE(w.Tree->Nodes().RecordOf(view.currentIndex()), 3);
+    QCOMPARE(w.Tree->FocusedRecord(), 3);
+    QVERIFY(view.selectionModel()->isRowSelected(w.Tree->Nodes().IndexOfRecord(3).row(),
+                                                 w.Tree->Nodes().IndexOfRecord(3).parent()));
+    // Not collapsible: expanded after every connect, and stays so.
+    w.Tree->SetValue("Collapsible", false);
+    QVERIFY(view.isExpanded(w.Tree->Nodes().IndexOfRecord(4)));
+    view.collapse(w.Tree->Nodes().IndexOfRecord(4));
+    QVERIFY(view.isExpanded(w.Tree->Nodes().IndexOfRecord(4)));
+    QVERIFY(view.grab().save(Screenshots() + "/Tree.png"));
+  }
+
+  void sortingOrdersTheNodesAndSendsNothing() {
+    TWorld w;
+    w.Tree->Connect();
+    w.Sent();
+    w.Tree->SortByColumn(1);
+    QCOMPARE(data::testing::ShownTree(w.Tree->Nodes())[1], QString("  Europe|4"));  // Sorting is off
+    w.Tree->SetValue("Sorting", true);
+    w.Tree->SortByColumn(1);
+    QCOMPARE(w.Tree->Column(1)->Value("SortOrder").toString(), QString("soAscending"));
+    w.Tree->SortByColumn(1);
+    QCOMPARE(data::testing::ShownTree(w.Tree->Nodes()),
+             (QStringList{"All|10", "  Asia|6", "    Japan|6", "  Europe|4", "    France|3", "    Spanien|1"}));
+    QVERIFY(w.Sent().isEmpty());
+    // Sorting off takes every column's sort order away and shows the server's order.
+    w.Tree->SetValue("Sorting", false);
+    QCOMPARE(w.Tree->Column(1)->Value("SortOrder").toString(), QString("soNone"));
+    QCOMPARE(data::testing::ShownTree(w.Tree->Nodes())[1], QString("  Europe|4"));
+    QVERIFY(w.Sent().isEmpty());
+  }
+
+  void printsWritesPdfAndExports() {
+    TWorld w;
+    w.Tree->SetValue("PrinterCaption", "Sales by area");
+    w.Tree->Column(1)->SetValue("Layout", "clArrow");
+    w.Tree->Connect();
+    w.Frame->SetModified(false);
+    QTemporaryDir dir;
+    // A PDF leaves Printer and the worksheet as they are; an existing file goes first.
+    const QString pdf = dir.filePath("Tree.pdf");
+    QFile old(pdf);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    QVERIFY(w.Tree->PDF(pdf, "Title=Sales;Compress=No"));
+    QFile::copy(pdf, Screenshots() + "/TreeReport.pdf");
+    QFile written(pdf);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().startsWith("%PDF"));
+    QVERIFY(w.Tree->Value("Printer").toString().isEmpty());
+    QVERIFY(!w.Frame->Modified());
+    // After a preview Printer holds the page setup chosen there and the worksheet is modified.
+    int rows = 0;
+    w.Tree->Preview([&rows](const widgets::IPageSource& iSource, widgets::TPageSetup& ioSetup) {
+      rows = iSource.RowCount();
+      ioSetup.Orientation = widgets::TPageSetup::poPortrait;
+    });
+    QCOMPARE(rows, 6);
+    QVERIFY(!w.Tree->Value("Printer").toString().isEmpty());
+    QVERIFY(w.Frame->Modified());
+    QCOMPARE(widgets::PageSetupOfText(w.Tree->Value("Printer").toString()).Orientation,
+             widgets::TPageSetup::poPortrait);
+    // Every node, depth first, as the tree shows it.
+    const QString csv = dir.filePath("Tree.csv");
+    QVERIFY(w.Tree->Export(csv));
+    QFile exported(csv);
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(exported.readAll()),
+             QString("\xEF\xBB\xBFTree,Amount\r\nAll,10\r\nEurope,4\r\nSpanien,1\r\nFrance,3\r\nAsia,6\r\n"
+                     "Japan,6\r\n"));
+    QVERIFY(!w.Tree->Export(dir.filePath("Tree.unknown")));
+  }
+
+  void aRefusedCellStaysInEditing() {
+    TWorld w;
+    w.Tree->SetValue("OptionsData.Editing", true);
+    w.Tree->Column(1)->SetValue("Options.Editing", true);
+    TTreeListView view(*w.Tree, nullptr);
+    view.resize(500, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    w.Tree->Connect();
+    w.Server.Answer("SET RECORD", {});
+    w.Sent();
+    const QModelIndex cell = w.Tree->Nodes().IndexOfRecord(2, 1);
+    view.setCurrentIndex(cell);
+    view.edit(cell);
+    auto* editor = view.findChild<QLineEdit*>("CellEditor");
+    QVERIFY(editor);
+    editor->setText("lots");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QVERIFY(view.findChild<QLineEdit*>("CellEditor"));
+    QVERIFY(editor->isVisible());
+    QVERIFY(w.Sent().isEmpty());
+    editor->setText("12");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(w.Sent(), QStringList{"SET RECORD|TABLE=[Sales]|VALUE=[Amount].[12]|ITEM=[Region].[Spain]"});
+    QTRY_VERIFY(!view.findChild<QLineEdit*>("CellEditor"));
+    QCOMPARE(cell.data().toString(), QString("12"));
+  }
+};
+
+QTEST_MAIN(TreeTest)
+#include "TreeTest.moc"

@@ -125,20 +125,6 @@ public:
     return iIndex >= 0 && iIndex < int(list.size()) ? list[std::size_t(iIndex)] : nullptr;
   }
   int ColumnIndex(const TComponent* iColumn) const;
-  // The columns of a subclass's own column class, in order, and one of them by index (null out
-  // of range).
-  template <class TColumn>
-  std::vector<TColumn*> ColumnsOf() const {
-    std::vector<TColumn*> list;
-    for (TComponent* c : Columns())
-      if (auto* t = qobject_cast<TColumn*>(c)) list.push_back(t);
-    return list;
-  }
-  template <class TColumn>
-  TColumn* ColumnOf(int iIndex) const {
-    const std::vector<TColumn*> list = ColumnsOf<TColumn>();
-    return iIndex >= 0 && iIndex < int(list.size()) ? list[std::size_t(iIndex)] : nullptr;
-  }
   // The first column whose FieldCaption equals the text (both trimmed, any case), or null.
   TComponent* FindColumn(const QString& iCaption) const;
   // A column's field in the last result (-1: none).

@@ -7,6 +7,7 @@
 #include "Image/Image.h"
 #include "Label/Label.h"
 #include "PageControl/PageControl.h"
+#include "Spark/Spark.h"
 #include "zelq/studio/StudioFilters.h"
 #include "zelq/studio/StudioRegistration.h"
 
@@ -24,6 +25,8 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(components::PageControlKind());
   ioTable.Add(components::PageKind());
   AddStudioFilterKinds(ioTable);
+  // The data views.
+  AddSparkKinds(ioTable);
 }
 
 const widgets::TProgramKinds& StudioKinds() {

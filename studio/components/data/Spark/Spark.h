@@ -1,0 +1,190 @@
+#pragma once
+// The studio's spark grid: the holder TIntSpark (the control on the worksheet) shows its one
+// view TIntSparkView, which carries the settings and the request: its columns TIntSparkColumn
+// are child components, its spark values the items of its Values collection (TIntSparkItem).
+// One CONSOLIDATE RECORDS brings the active columns' dimension lines and the visible number
+// values' lines; the reply is reshaped (data::TSparkData) into one row per combination of the
+// text columns' items, whose chart column draws a small chart of every series over the chart
+// column's items.
+//
+// Setters act only outside reading: while the worksheet reader fills a component its values are
+// just stored; the frame's mkFrameLoaded then activates the view. Changes a designer makes go
+// through one edit of the worksheet (one undo step, the modified mark).
+//
+// The request goes through the studio's one connection and runner, which the program installs
+// for its filters and data components alike (model::FilterHost). User-interface thread only; a
+// request blocks it from sending to reply.
+#include <QColor>
+#include <QPointer>
+#include <memory>
+
+#include "zelq/client/SparkLines.h"
+#include "zelq/data/SparkData.h"
+#include "zelq/data/SparkRowsModel.h"
+#include "zelq/model/ClickTargets.h"
+#include "zelq/model/Component.h"
+#include "zelq/model/Messenger.h"
+#include "zelq/model/PickerTargets.h"
+#include "zelq/model/SettingsHolder.h"
+#include "zelq/widgets/KindTable.h"
+#include "zelq/widgets/grid/SparkChart.h"
+
+namespace zelq::studio {
+
+class TIntSparkView;
+
+class TIntSparkColumn : public model::TComponent {
+  Q_OBJECT
+public:
+  using TComponent::TComponent;
+  TIntSparkView* View() const;
+  bool Chart() const { return Value("Chart").toBool(); }
+  bool Active() const { return Value("Active").toBool(); }
+  QString Field() const { return Value("Field").toString(); }
+  QString FieldCaption() const { return Value("FieldCaption").toString(); }
+  // A new UID, the field, 80 wide, the caption (the field when empty), not editable.
+  void Init(const QString& iField, const QString& iCaption);
+  void Drilldown();
+  // Its field in the last reply and its place among the reply's text columns (-1: none).
+  int FieldIndex = -1, DataIndex = -1;
+  bool SetValue(const QString& iName, const QVariant& iValue) override;
+};
+
+// The rows of the grid, one column a visible column of the view.
+using TSparkModel = data::TSparkRowsModel;
+
+class TIntSparkView : public model::TComponent,
+                      public model::IMessengerReceiver,
+                      public model::ISettingsHolder,
+                      public model::IFieldTarget,
+                      public model::IDrilldownTarget,
+                      public model::IDimensionTarget,
+                      public model::ISparkDimensionTarget,
+                      public model::IDivisionTarget {
+  Q_OBJECT
+  Q_INTERFACES(zelq::model::IMessengerReceiver zelq::model::ISettingsHolder zelq::model::IFieldTarget
+                   zelq::model::IDrilldownTarget zelq::model::IDimensionTarget zelq::model::ISparkDimensionTarget
+                       zelq::model::IDivisionTarget)
+public:
+  TIntSparkView(const model::TComponentClass& iClass, QObject* iParent);
+  ~TIntSparkView() override;
+
+  // ---- state ----
+  bool IsActive() const { return FActive; }
+  QString Table() const { return Value("Table").toString(); }
+  QString Subtable() const { return Value("Subtable").toString(); }
+  QVariantList Values() const { return Value("Values").toList(); }
+  const data::TSparkData& Data() const { return FData; }
+  TSparkModel& Model() { return *FModel; }
+  // The lines of the last request (kept after a failure too) and the statistic of its reply.
+  const std::vector<std::string>& CommandText() const { return FCommandText; }
+  const std::vector<std::string>& CommandStatistic() const { return FStatistic; }
+  widgets::TSparkSeriesType Layout() const;
+  // The resolved colours of the series the data holds, in series order.
+  const std::vector<widgets::TSparkSeriesColors>& SeriesColors() const { return FColors; }
+
+  // ---- columns ----
+  std::vector<TIntSparkColumn*> Columns() const;
+  TIntSparkColumn* Column(int iIndex) const;
+  int ColumnIndex(const TIntSparkColumn* iColumn) const;
+  // The column a model column shows (null out of range).
+  TIntSparkColumn* ShownColumn(int iModelColumn) const;
+  TIntSparkColumn* FindChartColumn() const;
+
+  // ---- the request ----
+  // True when the view is active afterwards.
+  bool Connect() override;
+  void Disconnect();
+  void CheckConnect();
+  // What Connect sends before the filter and session lines (the places set on the columns
+  // and values as a connect sets them).
+  client::TSparkRequest BuildRequest();
+
+  // ---- what designers and users do ----
+  TIntSparkColumn* AddColumn(const QString& iField, const QString& iCaption);
+  void DeleteColumn(int iIndex);
+  bool MoveColumn(int iFrom, int iTo);
+  // The new value's index in Values, -1 when none was added (no number kind).
+  int AddValue(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField, const QString& iCaption);
+  int CopyValue(int iIndex, const QString& iCaption);
+  void DeleteValue(int iIndex);
+  bool MoveValue(int iFrom, int iTo);
+  void AddColumnOrValue(client::TFieldKind iKind, const QString& iField, const QString& iCaption);
+  // -1 when the name is listed already (any case); else the new entry's index.
+  int AddFilter(const QString& iName);
+  void DeleteFilter(int iIndex);
+  bool SetTableSubtable(const QString& iTable, const QString& iSubtable);
+  // The first column of a date or time dimension becomes the chart column, 240 wide, last.
+  void InitChartColumn(const QStringList& iDateTimeDimensions);
+  void ChangeDimension(const QString& iDimension) override;
+  void ChangeSparkDimension(const QString& iDimension) override;
+  void ChangeDivision(client::TDivision iDivision) override;
+  bool UsesFilter(const QString& iName) const;
+  bool RemoveFilter(const QString& iName);
+  void Drilldown() override;
+  void CopyDrilldownNames(QStringList& ioList, const QString& iColor) const;
+  // The grid's focused row and the selected rows (the drill-down's rows).
+  void SetFocusedRow(int iRow, const std::vector<int>& iSelected = {});
+  int FocusedRow() const { return FFocused; }
+  const std::vector<int>& SelectedRows() const { return FSelected; }
+
+  // ---- the picker's fields ----
+  void AddColumn(const QString& iKind, const QString& iCalc, const QString& iField, const QString& iCaption) override;
+  void AddColumnOrValue(const QString& iKind, const QString& iField, const QString& iCaption) override;
+
+  // ---- settings, notices ----
+  void LoadSettings(const client::TIniStore& iStore) override;
+  void SaveSettings(client::TIniStore& ioStore) const override;
+  void Messenger(const model::TMessenger& iNotice) override;
+
+  bool SetValue(const QString& iName, const QVariant& iValue) override;
+  // Called by a column whose value changed outside reading.
+  void ColumnChanged(TIntSparkColumn& iColumn, const QString& iName);
+
+signals:
+  // New rows or a new look: the widget renews what it shows.
+  void ViewChanged();
+
+private:
+  bool Loading() const;
+  void Rebuild();
+  void ClearData();
+  void MarkModified();
+  QVariantList NormalisedValues(const QVariantList& iOld, const QVariantList& iNew) const;
+  data::TSparkData FData;
+  std::unique_ptr<TSparkModel> FModel;
+  std::vector<QPointer<TIntSparkColumn>> FShown;
+  std::vector<widgets::TSparkSeriesColors> FColors;
+  std::vector<std::string> FCommandText, FStatistic;
+  bool FActive = false;
+  int FFocused = -1;
+  std::vector<int> FSelected;
+};
+
+class TIntSpark : public model::TComponent {
+  Q_OBJECT
+public:
+  using TComponent::TComponent;
+  // Its view (the first child of the view class), or null.
+  TIntSparkView* View() const;
+  void Init(model::IDesignHost& iHost) override;
+  void AfterDrop(model::IDesignHost& iHost, bool iData) override;
+  bool OpenEditor(model::IDesignHost& iHost) override;
+  bool AcceptsDrop(const model::TDropSource& iSource) const override;
+  // A database object dropped on it: its kind ("Dimension", "Double", "Subtable", "Table",
+  // "String"), name and owner (a subtable's table).
+  bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner);
+  bool DropFilter(const QString& iName);
+};
+
+// The kinds of the holder, its view and the view's columns.
+widgets::TKindDescriptor SparkKind(const widgets::TKindTable& iTable);
+widgets::TKindDescriptor SparkViewKind(const widgets::TKindTable& iTable);
+widgets::TKindDescriptor SparkColumnKind(const widgets::TKindTable& iTable);
+void AddSparkKinds(widgets::TKindTable& ioTable);
+extern const char* const kSparkIntOptions;
+
+// The widget of a holder: the view's grid.
+QWidget* MakeStudioSparkView(model::TComponent& iComponent, widgets::TWorksheetView& iView, QWidget* iParent);
+
+}  // namespace zelq::studio

@@ -28,6 +28,7 @@
 #include "zelq/model/SettingsHolder.h"
 #include "zelq/widgets/KindTable.h"
 #include "zelq/widgets/grid/SparkChart.h"
+#include "zelq/widgets/print/Printing.h"
 
 namespace zelq::studio {
 
@@ -161,8 +162,9 @@ private:
   std::vector<int> FSelected;
 };
 
-class TIntSpark : public model::TComponent {
+class TIntSpark : public model::TComponent, public model::IPrintable, public model::IExportable {
   Q_OBJECT
+  Q_INTERFACES(zelq::model::IPrintable zelq::model::IExportable)
 public:
   using TComponent::TComponent;
   // Its view (the first child of the view class), or null.
@@ -175,7 +177,24 @@ public:
   // "String"), name and owner (a subtable's table).
   bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner);
   bool DropFilter(const QString& iName);
+
+  // The preview (with ZELQ_PRINT_TO set: that PDF, no window) in the page setup Printer holds;
+  // the setup is kept in Printer afterwards and the worksheet marked modified.
+  bool Print();
+  // The pages as a PDF file in the same setup (Printer unchanged); iOptions: the PDF settings
+  // text. A failure's message is shown.
+  bool PDF(const QString& iFile, const QString& iOptions);
+  // The rows as the file's extension says (.txt, .csv, .html, .xml, .xlsx), an existing file
+  // deleted first; with iDialog a failure is shown and an empty name asks for one.
+  bool Export(bool iDialog, const QString& iFile);
+  void PrintComponent(bool iDialog) override;
+  void ExportWithDialog() override;
 };
+
+// What the print and the export read of a view: its shown columns (the chart column printed as
+// the row's chart, exported as one number column per series and key) and its rows.
+std::unique_ptr<widgets::IPageSource> SparkPageSource(TIntSparkView& iView);
+std::unique_ptr<data::IExportSource> SparkExportSource(TIntSparkView& iView);
 
 // The kinds of the holder, its view and the view's columns.
 widgets::TKindDescriptor SparkKind(const widgets::TKindTable& iTable);

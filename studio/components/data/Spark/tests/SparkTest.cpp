@@ -5,7 +5,10 @@
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "ScriptedServer.h"
@@ -313,6 +316,59 @@ private slots:
     w.View->AddFilter("NoFilter");
     QVERIFY(!w.View->IsActive());
     QCOMPARE(w.Server.Prompt.Messages.back(), QString("\"NoFilter\" is not a filter."));
+  }
+
+  void printsAndExports() {
+    TWorld w;
+    QVERIFY(w.View->Connect());
+    w.View->SetValue("PrinterCaption", "Sales by month");
+    QTemporaryDir dir;
+    // CSV: the text columns, then one number column per series and key.
+    const QString csv = dir.filePath("spark.csv");
+    QVERIFY(w.Spark->Export(false, csv));
+    QFile f(csv);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(),
+             QByteArray("\xEF\xBB\xBF") +
+                 QString("Region,Amount Feb,Amount Jan,Amount None,Most units Feb,Most units Jan,Most units None\r\n"
+                         "Norden,5,7,9,1,2,9\r\nSüden,4,-2,0,4,3,0\r\n")
+                     .toUtf8());
+    f.close();
+    QVERIFY(!w.Spark->Export(false, dir.filePath("spark.unknown")));
+    // The PDF leaves Printer as it was and the worksheet unmodified.
+    w.Frame->SetModified(false);
+    const QString pdf = dir.filePath("spark.pdf");
+    QVERIFY(w.Spark->PDF(pdf, "Title=Sales"));
+    QVERIFY(QFileInfo(pdf).size() > 1000);
+    QVERIFY(w.Spark->Value("Printer").toString().isEmpty());
+    QVERIFY(!w.Frame->Modified());
+    // Printing (here to a file) keeps the page setup in Printer and marks the worksheet.
+    w.Spark->SetValue("Printer", "object PageSetup: TPageSetup\r\n  Orientation = poPortrait\r\nend\r\n");
+    w.Frame->SetModified(false);
+    qputenv("ZELQ_PRINT_TO", dir.filePath("printed.pdf").toUtf8());
+    QVERIFY(w.Spark->Print());
+    qunsetenv("ZELQ_PRINT_TO");
+    QVERIFY(QFileInfo::exists(dir.filePath("printed.pdf")));
+    QVERIFY(w.Frame->Modified());
+    QVERIFY(w.Spark->Value("Printer").toString().contains("poPortrait"));
+    // Pages as pictures: the chart cells hold the series' colours.
+    if (!QStandardPaths::findExecutable("pdftoppm").isEmpty()) {
+      QProcess p;
+      p.start("pdftoppm", {"-png", "-r", "50", pdf, dir.filePath("page")});
+      QVERIFY(p.waitForFinished(30000));
+      const QImage page(dir.filePath("page-1.png"));
+      QVERIFY(!page.isNull());
+      const QString shots = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
+      QDir().mkpath(shots);
+      page.save(shots + "/SparkPdf.png");
+      int coloured = 0;
+      for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+          const QColor c = page.pixelColor(x, y);
+          coloured += c.blue() > 150 && c.red() < 120;
+        }
+      QVERIFY(coloured > 20);
+    }
   }
 
   void gridPaintsTheSeries() {

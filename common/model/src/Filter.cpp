@@ -5,6 +5,7 @@
 #include "zelq/model/FilterHost.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/Messenger.h"
+#include "zelq/model/Vocabulary.h"
 
 namespace zelq::model {
 
@@ -103,5 +104,12 @@ QStringList CopyFilterNames(const QVariantList& iCollection, const QString& iCol
 void AddFilterName(QVariantList& ioCollection, const QString& iName) { ioCollection << QVariantMap{{"Name", iName}}; }
 
 QString FilterItemName(const QString& iName) { return QString::fromStdString(client::Trim(iName.toStdString())); }
+
+TPropertyInfo FiltersProperty(const QString& iName) {
+  TPropertyInfo p = CollectionProperty(iName, {StringProperty("Name")});
+  p.ItemClass = "TIntFilterItem";
+  p.TypeName = "TIntFilterCollection";
+  return p;
+}
 
 }  // namespace zelq::model

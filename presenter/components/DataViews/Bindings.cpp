@@ -112,13 +112,6 @@ std::vector<TPropertyInfo> GridProperties() {
           Typed(IdentProperty("TextSettings.VertAlign", "Center", {"Center", "Leading", "Trailing"}), "TTextAlign")};
 }
 
-TPropertyInfo FiltersProperty(const QString& iName) {
-  TPropertyInfo p = CollectionProperty(iName, {StringProperty("Name")});
-  p.ItemClass = "TIntFilterItem";
-  p.TypeName = "TIntFilterCollection";
-  return p;
-}
-
 TPropertyInfo GroupsProperty() {
   TPropertyInfo p = CollectionProperty("Groups", {StringProperty("Dimension"), StringProperty("Tree"),
                                                   StringProperty("Item"), StringProperty("Filter")});

@@ -21,6 +21,7 @@
 #include "zelq/client/Session.h"
 #include "zelq/model/CellDrawing.h"
 #include "zelq/model/Component.h"
+#include "zelq/model/Filter.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/UserPrompt.h"
 
@@ -81,7 +82,7 @@ const QStringList& DefaultGridOptions();
 // Options, RowHeight and TextSettings of the three grids.
 std::vector<model::TPropertyInfo> GridProperties();
 // Filters: a collection of filter names (items TIntFilterItem, property Name).
-model::TPropertyInfo FiltersProperty(const QString& iName = "Filters");
+using model::FiltersProperty;
 // Groups: Dimension, Tree, Item, Filter (items TIntGroupItem).
 model::TPropertyInfo GroupsProperty();
 // The enumerations of the bindings by their identifiers.

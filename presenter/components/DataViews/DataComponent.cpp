@@ -11,83 +11,23 @@ namespace zelq::presenter {
 
 using namespace zelq::model;
 
-// ---- columns ----
-
 TDataComponent* TDataColumn::Grid() const { return qobject_cast<TDataComponent*>(parent()); }
 
-client::TFieldKind TDataColumn::Kind() const {
-  return client::TFieldKind(
-      client::NameIndex(client::FieldKindNames(), Value("Kind").toString().toStdString(), client::fkNone));
-}
-
-bool TDataColumn::Loading() const { return Reading() || (Grid() && Grid()->Reading()); }
-
-// ---- the component ----
-
 TDataComponent::TDataComponent(const TComponentClass& iClass, QObject* iParent, const QString& iColumnClass)
-    : TComponent(iClass, iParent), FColumnClass(iColumnClass) {}
+    : TQueryComponent(iClass, iParent, iColumnClass) {}
 
 TDataComponent::~TDataComponent() { FDestroying = true; }
 
-TFrame* TDataComponent::Frame() const { return qobject_cast<TFrame*>(FrameOf(const_cast<TDataComponent*>(this))); }
-
-TComponent* TDataComponent::NewChild(const QString& iClass) {
-  if (TFrame* f = Frame()) return f->CreateComponent(iClass, *this);
-  return nullptr;
-}
-
-bool TDataComponent::Loading() const { return Reading(); }
-
 bool TDataComponent::SetValue(const QString& iName, const QVariant& iValue) {
-  const QVariant old = Value(iName);
-  QVariant v = iValue;
   if (iName == "Options" && !Loading()) {
     // Set members in their ordinal order, as the writer of the class library lists them.
-    QStringList options = v.toStringList(), sorted;
+    const QStringList options = iValue.toStringList();
+    QStringList sorted;
     for (const QString& o : GridOptionNames())
       if (options.contains(o)) sorted << o;
-    v = sorted;
+    return TQueryComponent::SetValue(iName, sorted);
   }
-  if (!TComponent::SetValue(iName, v)) return false;
-  if (!Loading() && old != Value(iName)) AfterSet(iName, old);
-  return true;
-}
-
-void TDataComponent::ClearResult() {
-  FResult.reset();
-  FCommand.reset();
-  FActive = false;
-  Store("Active", false);
-}
-
-void TDataComponent::SetResult(std::unique_ptr<client::TCommand> iCommand, bool iActive) {
-  FCommandText = iCommand ? iCommand->Input() : std::vector<std::string>{};
-  FStatistic = iCommand ? iCommand->Statistic() : std::vector<std::string>{};
-  if (iActive && iCommand) {
-    FResult = iCommand->SharedTable();
-    FCommand = std::move(iCommand);
-    FActive = true;
-    Store("Active", true);
-  } else {
-    ClearResult();
-  }
-}
-
-void TDataComponent::SendDirectRefresh() { SendLocalMessageEx(mkDirectRefresh, this, Name(), {"TIntTile"}); }
-
-void TDataComponent::Disconnect() {
-  if (!FActive) return;
-  ClearResult();
-  emit ViewChanged();
-  SendDirectRefresh();
-}
-
-void TDataComponent::CheckConnect() {
-  if (FActive) Connect();
-}
-
-void TDataComponent::MarkModified() {
-  if (TFrame* f = Frame()) f->AddModified();
+  return TQueryComponent::SetValue(iName, iValue);
 }
 
 void TDataComponent::SetTableSubtable(const QString& iTable, const QString& iSubtable) {
@@ -104,30 +44,11 @@ void TDataComponent::SetTableSubtable(const QString& iTable, const QString& iSub
     CheckConnect();
 }
 
-QStringList TDataComponent::FilterNames() const { return model::FilterNames(Value("Filters").toList()); }
-
-int TDataComponent::AddFilter(const QString& iName) {
-  QVariantList filters = Value("Filters").toList();
-  if (iName.trimmed().isEmpty() || FindFilterName(filters, iName) >= 0) return -1;
-  TEditScope edit(*this);
-  AddFilterName(filters, iName);
-  Store("Filters", filters);
-  CheckConnect();
-  return int(filters.size()) - 1;
-}
-
 void TDataComponent::DeleteFilter(int iIndex) {
   QVariantList filters = Value("Filters").toList();
   if (iIndex < 0 || iIndex >= filters.size()) return;
   if (!DataHost().Phone && DataHost().ClearInspector) DataHost().ClearInspector();
-  TEditScope edit(*this);
-  filters.removeAt(iIndex);
-  Store("Filters", filters);
-  CheckConnect();
-}
-
-bool TDataComponent::AddFilterLines(std::vector<std::string>& ioLines) const {
-  return AddFilters(this, FilterNames(), ioLines);
+  TQueryComponent::DeleteFilter(iIndex);
 }
 
 int TDataComponent::NumberBindingCount() const {
@@ -157,81 +78,12 @@ bool TDataComponent::ChangeDivision(client::TDivision iDivision) {
   return true;
 }
 
-bool TDataComponent::UsesFilter(const QString& iName) const {
-  if (FindFilterName(Value("Filters").toList(), iName) >= 0) return true;
-  for (TComponent* c : Columns())
-    if (GroupsFindFilter(c->Value("Groups").toList(), iName)) return true;
-  client::TStringArray script;
-  for (const QString& line : VisualScript()) script.push_back(line.toStdString());
-  return client::ListContainsText(iName.toStdString(), script);
+bool TDataComponent::GroupsUseFilter(const QVariantList& iGroups, const QString& iFilter) const {
+  return GroupsFindFilter(iGroups, iFilter);
 }
 
-bool TDataComponent::RemoveFilter(const QString& iName) {
-  bool removed = false;
-  QVariantList filters = Value("Filters").toList();
-  if (DeleteFilterName(filters, iName)) {
-    Store("Filters", filters);
-    removed = true;
-  }
-  for (TComponent* c : Columns()) {
-    QVariantList groups = c->Value("Groups").toList();
-    if (GroupsDeleteFilter(groups, iName)) {
-      c->TComponent::SetValue("Groups", groups);
-      removed = true;
-    }
-  }
-  return removed;
-}
-
-void TDataComponent::Messenger(const TMessenger& iNotice) {
-  if (FDestroying) return;
-  const bool local = iNotice.Sender && FrameOf(iNotice.Sender) == FrameOf(this);
-  const QString sender = iNotice.Sender ? iNotice.Sender->objectName() : QString();
-  switch (iNotice.Kind) {
-    case mkFilterChange:
-      if (local && iNotice.Sender != this && RemoveFilter(sender)) CheckConnect();
-      break;
-    case mkFilterEdit:
-      if (FActive && local && UsesFilter(sender)) Connect();
-      break;
-    case mkFrameLoaded:
-      Store("Active", true);
-      if (!FActive) Connect();
-      break;
-    case mkFrameRefresh: Connect(); break;
-    default: break;
-  }
-}
-
-void TDataComponent::SetName(const QString& iName) {
-  const bool changed = iName != Name();
-  TComponent::SetName(iName);
-  if (changed && !Loading() && Frame()) SendDirectRefresh();
-}
-
-std::vector<TComponent*> TDataComponent::Columns() const {
-  std::vector<TComponent*> list;
-  for (TComponent* c : Children())
-    if (c->ClassName() == FColumnClass) list.push_back(c);
-  return list;
-}
-
-int TDataComponent::ColumnIndex(const TComponent* iColumn) const {
-  const std::vector<TComponent*> columns = Columns();
-  for (std::size_t i = 0; i < columns.size(); ++i)
-    if (columns[i] == iColumn) return int(i);
-  return -1;
-}
-
-TComponent* TDataComponent::FindColumn(const QString& iCaption) const {
-  for (TComponent* c : Columns())
-    if (c->Value("FieldCaption").toString().trimmed().compare(iCaption.trimmed(), Qt::CaseInsensitive) == 0) return c;
-  return nullptr;
-}
-
-int TDataComponent::FieldIndex(const TComponent* iColumn) const {
-  auto* d = qobject_cast<const TDataColumn*>(iColumn);
-  return d ? d->FieldIndex : -1;
+bool TDataComponent::GroupsRemoveFilter(QVariantList& ioGroups, const QString& iFilter) const {
+  return GroupsDeleteFilter(ioGroups, iFilter);
 }
 
 std::vector<int> TDataComponent::ColumnWidths(int iAvailable) const {

@@ -17,83 +17,42 @@
 #include "Bindings.h"
 #include "zelq/model/ClickTargets.h"
 #include "zelq/model/Messenger.h"
+#include "zelq/model/QueryComponent.h"
 #include "zelq/model/SettingsHolder.h"
 
 namespace zelq::presenter {
 
 class TDataComponent;
 
-// A column of a table, tree or spark grid: a component held by its grid, with its run-time
-// place in the last result.
-class TDataColumn : public model::TComponent {
+// A column of a table, tree or spark grid: the shared column with its place in the last result.
+class TDataColumn : public model::TQueryColumn {
   Q_OBJECT
 public:
-  using TComponent::TComponent;
-  // Its field in the last result (-1: none); set while the request is built.
-  int FieldIndex = -1;
-  // While set, a change of Division or HeaderHorzAlign reruns nothing (a division change of the
-  // whole component is under way).
-  bool Update = false;
+  using TQueryColumn::TQueryColumn;
   TDataComponent* Grid() const;
-  bool IsDouble() const { return client::IsDoubleKind(Kind()); }
-  virtual client::TFieldKind Kind() const;
-  QString FieldCaption() const { return Value("FieldCaption").toString(); }
-  QString Field() const { return Value("Field").toString(); }
   // Shown: its own Visible.
   bool ColumnVisible() const { return Value("Visible").toBool(); }
-
-protected:
-  bool Loading() const;
 };
 
-class TDataComponent : public model::TComponent,
-                       public model::IMessengerReceiver,
+class TDataComponent : public model::TQueryComponent,
                        public model::ISettingsHolder,
                        public IDivisionTarget,
                        public model::ICustomizable,
                        public model::IShareable,
                        public model::IScrollTarget {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::IMessengerReceiver zelq::model::ISettingsHolder zelq::model::ICustomizable
-                   zelq::model::IShareable zelq::model::IScrollTarget)
+  Q_INTERFACES(
+      zelq::model::ISettingsHolder zelq::model::ICustomizable zelq::model::IShareable zelq::model::IScrollTarget)
 public:
   TDataComponent(const model::TComponentClass& iClass, QObject* iParent, const QString& iColumnClass);
   ~TDataComponent() override;
 
-  // ---- state ----
-  bool IsActive() const { return FActive; }
-  // The result of the last successful query (null while inactive).
-  const std::shared_ptr<const client::TCommandTable>& Result() const { return FResult; }
-  // The lines of the last request and the statistic of its reply.
-  const std::vector<std::string>& CommandText() const { return FCommandText; }
-  const std::vector<std::string>& CommandStatistic() const { return FStatistic; }
-  QString Table() const { return Value("Table").toString(); }
-  QString Subtable() const { return Value("Subtable").toString(); }
-  QStringList VisualScript() const { return Value("VisualScript").toStringList(); }
-  // The worksheet frame it belongs to, or null.
-  model::TFrame* Frame() const;
-
-  // ---- the common contract ----
-  virtual void Connect() = 0;
-  void Disconnect();
-  void CheckConnect();
-  // Both trimmed; when either differs: stored, the query rerun when active, marked modified.
+  // Both trimmed; when either differs: stored, a new table leaves it inactive, a new subtable
+  // alone reruns the query when active; marked modified.
   void SetTableSubtable(const QString& iTable, const QString& iSubtable);
-  // Null when the name is listed already (case-insensitive); else the entry is added, the
-  // query rerun when active and the worksheet marked modified. Gives the new entry's index.
-  int AddFilter(const QString& iName);
-  void DeleteFilter(int iIndex);
+  // The filter's entry taken out of Filters (the inspector emptied first on desktops).
+  void DeleteFilter(int iIndex) override;
   bool ChangeDivision(client::TDivision iDivision) override;
-  void Messenger(const model::TMessenger& iNotice) override;
-  void SetName(const QString& iName) override;
-
-  // ---- columns ----
-  std::vector<model::TComponent*> Columns() const;
-  int ColumnIndex(const model::TComponent* iColumn) const;
-  // The first column whose FieldCaption equals the text (both trimmed, any case), or null.
-  model::TComponent* FindColumn(const QString& iCaption) const;
-  // A column's field in the last result (-1: none).
-  int FieldIndex(const model::TComponent* iColumn) const;
   // The number bindings (table and tree columns, spark items) whose division may change.
   virtual int NumberBindingCount() const;
 
@@ -113,13 +72,6 @@ public:
   void SetShownSize(QSize iSize) { FShownSize = iSize; }
   void ScrollGrid(int iDx, int iDy) override { emit ScrollRequested(iDx, iDy); }
 
-  // Names of the filters it references, in order.
-  QStringList FilterNames() const;
-  // The filter's name is one it uses (Filters, a group of a binding, a line of VisualScript).
-  virtual bool UsesFilter(const QString& iName) const;
-  // The filter's name taken out of Filters and every binding's groups; true when one went.
-  virtual bool RemoveFilter(const QString& iName);
-
   // Printing on a desktop (with ZELQ_PRINT_TO the PDF is written without a dialog); sharing
   // writes the picture as JPEG where the save dialog says (true when it was written). A button's
   // Share has nobody to tell, so it drops the answer.
@@ -131,39 +83,20 @@ public:
   // The component menu's run-time entries: "Customize", and "Print" with the print dialog.
   bool DesignCommand(model::IDesignHost& iHost, const QString& iCommand) override;
 
-  // Stores the value; outside reading the subclass's effects follow (AfterSet).
+  // Options are kept in their ordinal order; then as every data view.
   bool SetValue(const QString& iName, const QVariant& iValue) override;
 
 signals:
-  // The grid shows new rows or a new look: its widget renews what it shows.
-  void ViewChanged();
   void ScrollRequested(int iDx, int iDy);
 
 protected:
-  virtual void AfterSet(const QString& iName, const QVariant& iOld) = 0;
-  // A value stored without effects (the program's own, at run time).
-  void Store(const QString& iName, const QVariant& iValue) { TComponent::SetValue(iName, iValue); }
-  bool Loading() const;
-  // Ends a query: the result kept (or dropped), the notice to the tiles, the grid told.
-  void SetResult(std::unique_ptr<client::TCommand> iCommand, bool iActive);
-  void ClearResult();
-  void SendDirectRefresh();
-  // The request's filter lines (false: a filter refused, its message shown).
-  bool AddFilterLines(std::vector<std::string>& ioLines) const;
-  void MarkModified();
-  // A new child of the column class asked for, made by its frame (null outside a frame).
-  model::TComponent* NewChild(const QString& iClass);
-  // The request in flight (or done): its table is the result shared with the grid.
-  std::unique_ptr<client::TCommand> FCommand;
-  std::shared_ptr<const client::TCommandTable> FResult;
-  std::vector<std::string> FCommandText, FStatistic;
-  bool FActive = false;
+  bool GroupsUseFilter(const QVariantList& iGroups, const QString& iFilter) const override;
+  bool GroupsRemoveFilter(QVariantList& ioGroups, const QString& iFilter) const override;
+  QStringList DirectReceivers() const override { return {"TIntTile"}; }
   bool FDrilldown = true;
-  bool FDestroying = false;
   int FTopRow = -1, FCurrentRow = -1;
   int FShownWidth = 0;
   QSize FShownSize;
-  QString FColumnClass;
 };
 
 }  // namespace zelq::presenter

@@ -1,9 +1,9 @@
 #pragma once
-// One edit of a component's worksheet for the scope (model::TComponentEdit).
-#include "zelq/model/Frame.h"
+// The presenter's data views edit their worksheet through the shared edit scope.
+#include "zelq/model/QueryComponent.h"
 
 namespace zelq::presenter {
 
-using TEditScope = model::TComponentEdit;
+using model::TEditScope;
 
 }  // namespace zelq::presenter

@@ -7,6 +7,7 @@
 #include "zelq/client/Colors.h"
 #include "zelq/client/ComponentTexts.h"
 #include "zelq/client/TextHelpers.h"
+#include "zelq/inspector/EditorHelpers.h"
 #include "zelq/model/CellDrawing.h"
 #include "zelq/model/ComponentTexts.h"
 #include "zelq/model/DesignHost.h"
@@ -209,7 +210,7 @@ bool SameName(const QString& a, const QString& b) { return a.trimmed().compare(b
 
 // ---- columns ----
 
-TIntSparkView* TIntSparkColumn::View() const { return qobject_cast<TIntSparkView*>(parent()); }
+TIntSparkView* TIntSparkColumn::SparkView() const { return qobject_cast<TIntSparkView*>(parent()); }
 
 void TIntSparkColumn::Init(const QString& iField, const QString& iCaption) {
   TComponent::SetValue("UID", QString::fromStdString(client::NewUID()));
@@ -234,12 +235,12 @@ bool TIntSparkColumn::SetValue(const QString& iName, const QVariant& iValue) {
     TComponent::SetValue("Visible", v.toBool());
     if (!v.toBool()) TComponent::SetValue("GroupIndex", -1);
   }
-  if (TIntSparkView* view = View()) view->ColumnChanged(*this, iName);
+  if (TIntSparkView* view = SparkView()) view->ColumnChanged(*this, iName);
   return true;
 }
 
 void TIntSparkColumn::Drilldown() {
-  TIntSparkView* view = View();
+  TIntSparkView* view = SparkView();
   const QString name = Value("DrilldownFilter").toString();
   if (!view || !Active() || Chart() || name.isEmpty() || DataIndex < 0) return;
   auto* frame = qobject_cast<TComponent*>(FrameOf(this));
@@ -268,7 +269,7 @@ void TIntSparkColumn::Drilldown() {
 // ---- the view ----
 
 TIntSparkView::TIntSparkView(const TComponentClass& iClass, QObject* iParent)
-    : TComponent(iClass, iParent),
+    : TDataView(iClass, iParent, "TIntSparkColumn"),
       FModel(std::make_unique<TSparkModel>(TSparkModel::TSource{[this]() -> const data::TSparkData& { return FData; },
                                                                 [this] { return int(FShown.size()); },
                                                                 [this](int i) {
@@ -282,74 +283,59 @@ TIntSparkView::TIntSparkView(const TComponentClass& iClass, QObject* iParent)
 
 TIntSparkView::~TIntSparkView() = default;
 
-bool TIntSparkView::Loading() const {
-  if (Reading()) return true;
-  auto* f = qobject_cast<TFrame*>(FrameOf(const_cast<TIntSparkView*>(this)));
-  return f && f->Loading();
-}
-
 widgets::TSparkSeriesType TIntSparkView::Layout() const {
   return widgets::TSparkSeriesType(
       std::max(0, int(widgets::SparkSeriesTypeNames().indexOf(Value("Layout").toString()))));
 }
 
-std::vector<TIntSparkColumn*> TIntSparkView::Columns() const {
+std::vector<TIntSparkColumn*> TIntSparkView::SparkColumns() const {
   std::vector<TIntSparkColumn*> columns;
-  for (TComponent* c : Children())
+  for (TComponent* c : Columns())
     if (auto* s = qobject_cast<TIntSparkColumn*>(c)) columns.push_back(s);
   return columns;
 }
 
 TIntSparkColumn* TIntSparkView::Column(int iIndex) const {
-  const auto columns = Columns();
+  const auto columns = SparkColumns();
   return iIndex >= 0 && iIndex < int(columns.size()) ? columns[std::size_t(iIndex)] : nullptr;
 }
 
-int TIntSparkView::ColumnIndex(const TIntSparkColumn* iColumn) const {
-  const auto columns = Columns();
-  const auto it = std::find(columns.begin(), columns.end(), iColumn);
-  return it == columns.end() ? -1 : int(it - columns.begin());
-}
+int TIntSparkView::ColumnIndex(const TIntSparkColumn* iColumn) const { return TDataView::ColumnIndex(iColumn); }
 
 TIntSparkColumn* TIntSparkView::ShownColumn(int iModelColumn) const {
   return iModelColumn >= 0 && iModelColumn < int(FShown.size()) ? FShown[std::size_t(iModelColumn)].data() : nullptr;
 }
 
 TIntSparkColumn* TIntSparkView::FindChartColumn() const {
-  for (TIntSparkColumn* c : Columns())
+  for (TIntSparkColumn* c : SparkColumns())
     if (c->Chart()) return c;
   return nullptr;
 }
 
 void TIntSparkView::Rebuild() {
   FShown.clear();
-  for (TIntSparkColumn* c : Columns())
+  for (TIntSparkColumn* c : SparkColumns())
     if (c->Value("Visible").toBool()) FShown.emplace_back(c);
   FModel->Reset();
   emit ViewChanged();
 }
 
 void TIntSparkView::ClearData() {
-  FActive = false;
   FData.Clear();
   FColors.clear();
   FFocused = -1;
   FSelected.clear();
 }
 
-void TIntSparkView::MarkModified() {
-  if (auto* f = qobject_cast<TFrame*>(FrameOf(this))) f->AddModified();
-}
-
 client::TSparkRequest TIntSparkView::BuildRequest() {
   client::TRecordsHead head;
   head.Table = Table().toStdString();
   head.Subtable = Subtable().toStdString();
-  head.MaxRecords = int(Value("MaxRecords").toLongLong());
-  head.Nulls = Value("Nulls").toBool();
-  head.GroupsToFilters = Value("GroupsToFilters").toBool();
-  head.Threads = Value("Threads").toBool();
-  const auto columns = Columns();
+  head.MaxRecords = MaxRecords();
+  head.Nulls = Nulls();
+  head.GroupsToFilters = GroupsToFilters();
+  head.Threads = Threads();
+  const auto columns = SparkColumns();
   std::vector<client::TSparkColumnLine> lines;
   for (TIntSparkColumn* c : columns) {
     client::TSparkColumnLine l;
@@ -384,101 +370,66 @@ client::TSparkRequest TIntSparkView::BuildRequest() {
     columns[i]->FieldIndex = r.ColumnFields[i];
     columns[i]->DataIndex = r.DataIndexes[i];
   }
-  for (const QString& l : VisualScriptRequestLines(*this, Value("VisualScript").toStringList()))
-    r.Lines.push_back(l.toStdString());
   return r;
 }
 
-bool TIntSparkView::Connect() {
-  const int focused = FFocused;
+void TIntSparkView::BeforeConnect() {
+  FKeepFocused = FFocused;
   ClearData();
-  FCommandText.clear();
-  FStatistic.clear();
-  if (Table().trimmed().isEmpty()) {
-    ShowFilterMessage(LnStr("No table."));
-    Rebuild();
-    return false;
+}
+
+std::vector<std::string> TIntSparkView::RequestLines() {
+  FRequest = BuildRequest();
+  return FRequest.Lines;
+}
+
+void TIntSparkView::Fill() {
+  FData.Load(Result(), FRequest.ChartField, FRequest.DataFields, FRequest.SeriesFields);
+  const QVariantList items = Values();
+  for (int i : FRequest.SeriesValues) {
+    const QVariantMap item = items[i].toMap();
+    const auto color = std::uint32_t(Get(item, "Color", kDefaultColor).toLongLong());
+    const QColor series = color == client::kColorDefault ? PaletteQColor(i) : StudioColor(color, PaletteQColor(i));
+    auto own = [&](const char* iName) {
+      const auto c = std::uint32_t(Get(item, iName, kDefaultColor).toLongLong());
+      return c == client::kColorDefault ? series : StudioColor(c, series);
+    };
+    FColors.push_back({series, own("MinColor"), own("MaxColor"), own("NegativeColor")});
   }
-  if (Columns().empty()) {
-    Rebuild();
-    return false;
-  }
-  client::TSparkRequest request = BuildRequest();
-  std::vector<std::string> lines = std::move(request.Lines);
-  const bool filters = AddFilters(this, FilterNames(Value("Filters").toList()), lines);
-  client::TCommand command = FilterCommand();
-  command.Input() = lines;
-  const bool ok = filters && RunFilterRequest(command, true);
-  FCommandText = command.Input();
-  FStatistic = command.Statistic();
-  if (ok) {
-    FData.Load(command.SharedTable(), request.ChartField, request.DataFields, request.SeriesFields);
-    const QVariantList items = Values();
-    for (int i : request.SeriesValues) {
-      const QVariantMap item = items[i].toMap();
-      const auto color = std::uint32_t(Get(item, "Color", kDefaultColor).toLongLong());
-      const QColor series = color == client::kColorDefault ? PaletteQColor(i) : StudioColor(color, PaletteQColor(i));
-      auto own = [&](const char* iName) {
-        const auto c = std::uint32_t(Get(item, iName, kDefaultColor).toLongLong());
-        return c == client::kColorDefault ? series : StudioColor(c, series);
-      };
-      FColors.push_back({series, own("MinColor"), own("MaxColor"), own("NegativeColor")});
-    }
-    FActive = true;
-    const int rows = FData.RowCount();
-    FFocused = rows > 0 ? (focused > 0 && focused < rows ? focused : 0) : -1;
-  }
+  const int rows = FData.RowCount();
+  FFocused = rows > 0 ? (FKeepFocused > 0 && FKeepFocused < rows ? FKeepFocused : 0) : -1;
   Rebuild();
-  return FActive;
+}
+
+bool TIntSparkView::ConnectFields() {
+  Connect();
+  return IsActive();
 }
 
 void TIntSparkView::Disconnect() {
-  if (!FActive) return;
+  if (!IsActive()) return;
   ClearData();
+  TDataView::Disconnect();
   Rebuild();
 }
 
-void TIntSparkView::CheckConnect() {
-  if (FActive && !Loading()) Connect();
+bool TIntSparkView::SetValue(const QString& iName, const QVariant& iValue) {
+  if (!Reading() && iName == "Values") return TDataView::SetValue(iName, NormalisedValues(Values(), iValue.toList()));
+  return TDataView::SetValue(iName, iValue);
 }
 
-bool TIntSparkView::SetValue(const QString& iName, const QVariant& iValue) {
-  if (Reading()) {
-    // A stored Active connects nothing: the frame's mkFrameLoaded does.
-    return TComponent::SetValue(iName, iValue);
-  }
-  QVariant v = iValue;
-  if (iName == "Table" || iName == "Subtable") v = Trimmed(v);
-  if (iName == "MaxRecords") v = std::max<qlonglong>(0, v.toLongLong());
-  if (iName == "Values") v = NormalisedValues(Values(), v.toList());
-  if (iName == "Active") {
-    if (!TComponent::SetValue(iName, v)) return false;
-    if (!Loading() && v.toBool() != FActive) {
-      if (v.toBool())
-        Connect();
-      else
-        Disconnect();
-    }
-    return true;
-  }
-  const QVariant old = Value(iName);
-  if (!TComponent::SetValue(iName, v)) return false;
-  if (old == Value(iName)) return true;
-  static const QStringList kReconnect{"Subtable",   "GroupsToFilters", "Nulls",  "Threads", "VisualScript",
-                                      "MaxRecords", "Layout",          "Values", "Filters"};
-  if (iName == "Table") {
-    Disconnect();
-  } else if (kReconnect.contains(iName)) {
-    CheckConnect();
-  } else if (iName.startsWith("Options") || iName.startsWith("Filter") || iName.startsWith("FindPanel")) {
-    emit ViewChanged();
-  }
-  return true;
+bool TIntSparkView::Reconnects(const QString& iName) const {
+  return TDataView::Reconnects(iName) || iName == "Layout" || iName == "Values";
+}
+
+void TIntSparkView::AfterSet(const QString& iName, const QVariant& iOld) {
+  TDataView::AfterSet(iName, iOld);
+  if (!Reconnects(iName) && iName != "Active" && iName != "Table") Rebuild();
 }
 
 QVariantList TIntSparkView::NormalisedValues(const QVariantList& iOld, const QVariantList& iNew) const {
   QVariantList out = iNew;
-  QStringList script = Value("VisualScript").toStringList();
+  QStringList script = VisualScript();
   bool renamed = false;
   for (qsizetype i = 0; i < out.size(); ++i) {
     QVariantMap item = out[i].toMap();
@@ -492,23 +443,22 @@ QVariantList TIntSparkView::NormalisedValues(const QVariantList& iOld, const QVa
       client::TVisualLines lines;
       for (const QString& l : script) lines.push_back(l.toStdString());
       client::RenameVisualGroup(lines, was.toStdString(), now.toStdString());
-      script.clear();
-      for (const std::string& l : lines) script << QString::fromStdString(l);
+      script = ToQ(lines);
       renamed = true;
     }
     out[i] = item;
   }
-  if (renamed) const_cast<TIntSparkView*>(this)->TComponent::SetValue("VisualScript", script);
+  if (renamed) const_cast<TIntSparkView*>(this)->Store("VisualScript", script);
   return out;
 }
 
 void TIntSparkView::ColumnChanged(TIntSparkColumn& iColumn, const QString& iName) {
   if (iName == "Chart" && iColumn.Chart())
-    for (TIntSparkColumn* c : Columns())
+    for (TIntSparkColumn* c : SparkColumns())
       if (c != &iColumn) c->TComponent::SetValue("Chart", false);
   static const QStringList kReconnect{"Active", "Field", "FieldCaption", "FieldSort", "Format", "Chart"};
-  if (kReconnect.contains(iName) && FActive && !Loading())
-    Connect();
+  if (kReconnect.contains(iName) && IsActive())
+    iColumn.CheckConnect();
   else
     Rebuild();
 }
@@ -516,8 +466,8 @@ void TIntSparkView::ColumnChanged(TIntSparkColumn& iColumn, const QString& iName
 // ---- columns and values ----
 
 TIntSparkColumn* TIntSparkView::AddColumn(const QString& iField, const QString& iCaption) {
-  TComponentEdit edit(*this);
-  const bool was = FActive;
+  TEditScope edit(*this);
+  const bool was = IsActive();
   Disconnect();
   TIntSparkColumn* column = nullptr;
   if (auto* f = qobject_cast<TFrame*>(FrameOf(this)))
@@ -533,8 +483,8 @@ TIntSparkColumn* TIntSparkView::AddColumn(const QString& iField, const QString& 
 void TIntSparkView::DeleteColumn(int iIndex) {
   TIntSparkColumn* c = Column(iIndex);
   if (!c) return;
-  TComponentEdit edit(*this);
-  const bool was = FActive;
+  TEditScope edit(*this);
+  const bool was = IsActive();
   Disconnect();
   if (auto* f = qobject_cast<TFrame*>(FrameOf(this)))
     f->DeleteComponent(c);
@@ -547,14 +497,14 @@ void TIntSparkView::DeleteColumn(int iIndex) {
 
 bool TIntSparkView::MoveColumn(int iFrom, int iTo) {
   TIntSparkColumn* c = Column(iFrom);
-  const int count = int(Columns().size());
+  const int count = int(SparkColumns().size());
   if (!c || iTo < 0 || iTo >= count || iFrom == iTo) return false;
   // The place among all children: the columns are the view's only children.
-  TComponentEdit edit(*this);
+  TEditScope edit(*this);
   if (auto* f = qobject_cast<TFrame*>(FrameOf(this))) {
     if (!f->MoveComponent(*c, iTo)) return false;
   } else {
-    std::vector<TIntSparkColumn*> order = Columns();
+    std::vector<TIntSparkColumn*> order = SparkColumns();
     order.erase(order.begin() + iFrom);
     order.insert(order.begin() + iTo, c);
     Reorder(order, *this);
@@ -567,7 +517,7 @@ bool TIntSparkView::MoveColumn(int iFrom, int iTo) {
 int TIntSparkView::AddValue(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
                             const QString& iCaption) {
   if (!client::IsDoubleKind(iKind)) return -1;
-  TComponentEdit edit(*this);
+  TEditScope edit(*this);
   QVariantList items = Values();
   items << QVariantMap{{"UID", QString::fromStdString(client::NewUID())},
                        {"Kind", NameOf(client::FieldKindNames(), iKind)},
@@ -582,8 +532,8 @@ int TIntSparkView::AddValue(client::TFieldKind iKind, client::TFieldCalc iCalc, 
 int TIntSparkView::CopyValue(int iIndex, const QString& iCaption) {
   QVariantList items = Values();
   if (iIndex < 0 || iIndex >= items.size()) return -1;
-  TComponentEdit edit(*this);
-  const bool was = FActive;
+  TEditScope edit(*this);
+  const bool was = IsActive();
   Disconnect();
   const QVariantMap old = items[iIndex].toMap();
   QVariantMap copy;
@@ -593,11 +543,11 @@ int TIntSparkView::CopyValue(int iIndex, const QString& iCaption) {
   copy.insert("UID", QString::fromStdString(client::NewUID()));
   copy.insert("FieldCaption", iCaption);
   items << copy;
-  TComponent::SetValue("Values", items);
+  Store("Values", items);
   client::TVisualLines lines;
   for (const QString& l : Value("VisualScript").toStringList()) lines.push_back(l.toStdString());
   client::CopyVisualGroup(lines, old.value("FieldCaption").toString().toStdString(), iCaption.toStdString());
-  TComponent::SetValue("VisualScript", ToQ(lines));
+  Store("VisualScript", ToQ(lines));
   if (was) Connect();
   MarkModified();
   return int(items.size()) - 1;
@@ -606,13 +556,13 @@ int TIntSparkView::CopyValue(int iIndex, const QString& iCaption) {
 void TIntSparkView::DeleteValue(int iIndex) {
   QVariantList items = Values();
   if (iIndex < 0 || iIndex >= items.size()) return;
-  TComponentEdit edit(*this);
+  TEditScope edit(*this);
   client::TVisualLines lines;
   for (const QString& l : Value("VisualScript").toStringList()) lines.push_back(l.toStdString());
   client::DeleteVisualGroup(lines, items[iIndex].toMap().value("FieldCaption").toString().toStdString());
-  TComponent::SetValue("VisualScript", ToQ(lines));
+  Store("VisualScript", ToQ(lines));
   items.removeAt(iIndex);
-  TComponent::SetValue("Values", items);
+  Store("Values", items);
   CheckConnect();
   MarkModified();
 }
@@ -620,9 +570,9 @@ void TIntSparkView::DeleteValue(int iIndex) {
 bool TIntSparkView::MoveValue(int iFrom, int iTo) {
   QVariantList items = Values();
   if (iFrom < 0 || iFrom >= items.size() || iTo < 0 || iTo >= items.size() || iFrom == iTo) return false;
-  TComponentEdit edit(*this);
+  TEditScope edit(*this);
   items.move(iFrom, iTo);
-  TComponent::SetValue("Values", items);
+  Store("Values", items);
   CheckConnect();
   MarkModified();
   return true;
@@ -651,53 +601,23 @@ void TIntSparkView::AddColumnOrValue(const QString& iKind, const QString& iField
                    iField, iCaption);
 }
 
-int TIntSparkView::AddFilter(const QString& iName) {
-  QVariantList filters = Value("Filters").toList();
-  if (FindFilterName(filters, iName) >= 0) return -1;
-  TComponentEdit edit(*this);
-  AddFilterName(filters, iName);
-  SetValue("Filters", filters);
-  MarkModified();
-  return int(filters.size()) - 1;
-}
-
-void TIntSparkView::DeleteFilter(int iIndex) {
-  QVariantList filters = Value("Filters").toList();
-  if (iIndex < 0 || iIndex >= filters.size()) return;
-  TComponentEdit edit(*this);
-  filters.removeAt(iIndex);
-  SetValue("Filters", filters);
-  MarkModified();
-}
-
-bool TIntSparkView::SetTableSubtable(const QString& iTable, const QString& iSubtable) {
-  const QString table = iTable.trimmed(), subtable = iSubtable.trimmed();
-  if (table == Table() && subtable == Subtable()) return false;
-  TComponentEdit edit(*this);
-  TComponent::SetValue("Table", table);
-  TComponent::SetValue("Subtable", subtable);
-  CheckConnect();
-  MarkModified();
-  return true;
-}
-
 void TIntSparkView::InitChartColumn(const QStringList& iDateTimeDimensions) {
-  for (TIntSparkColumn* c : Columns()) {
+  for (TIntSparkColumn* c : SparkColumns()) {
     if (!iDateTimeDimensions.contains(c->Field().trimmed(), Qt::CaseInsensitive)) continue;
-    TComponentEdit edit(*this);
+    TEditScope edit(*this);
     c->SetValue("Chart", true);
     c->SetValue("Width", 240);
-    MoveColumn(ColumnIndex(c), int(Columns().size()) - 1);
+    MoveColumn(ColumnIndex(c), int(SparkColumns().size()) - 1);
     return;
   }
 }
 
 namespace {
 void ChangeField(TIntSparkView& iView, bool iChart, const QString& iDimension) {
-  for (TIntSparkColumn* c : iView.Columns()) {
+  for (TIntSparkColumn* c : iView.SparkColumns()) {
     if (c->Chart() != iChart) continue;
     if (SameName(c->Field(), iDimension)) return;
-    TComponentEdit edit(iView);
+    TEditScope edit(iView);
     const bool was = iView.IsActive();
     iView.Disconnect();
     c->TComponent::SetValue("Field", iDimension);
@@ -727,45 +647,41 @@ void TIntSparkView::ChangeDivision(client::TDivision iDivision) {
     changed = true;
   }
   if (!changed) return;
-  TComponentEdit edit(*this);
-  TComponent::SetValue("Values", items);
+  TEditScope edit(*this);
+  Store("Values", items);
   CheckConnect();
   MarkModified();
 }
 
 bool TIntSparkView::UsesFilter(const QString& iName) const {
-  if (FindFilterName(Value("Filters").toList(), iName) >= 0) return true;
+  if (TDataView::UsesFilter(iName)) return true;
   for (const QVariant& v : Values())
-    if (components::FindGroupFilter(v.toMap().value("Groups").toList(), iName)) return true;
-  for (const QString& l : Value("VisualScript").toStringList())
-    if (l.contains(iName, Qt::CaseInsensitive)) return true;
+    if (GroupsUseFilter(v.toMap().value("Groups").toList(), iName)) return true;
   return false;
 }
 
 bool TIntSparkView::RemoveFilter(const QString& iName) {
-  QVariantList filters = Value("Filters").toList();
-  bool removed = DeleteFilterName(filters, iName);
-  if (removed) TComponent::SetValue("Filters", filters);
+  bool removed = TDataView::RemoveFilter(iName);
   QVariantList items = Values();
   bool groups = false;
   for (QVariant& v : items) {
     QVariantMap item = v.toMap();
     QVariantList g = item.value("Groups").toList();
-    if (!components::DeleteGroupFilter(g, iName)) continue;
+    if (!GroupsRemoveFilter(g, iName)) continue;
     item.insert("Groups", g);
     v = item;
     groups = true;
   }
-  if (groups) TComponent::SetValue("Values", items);
+  if (groups) Store("Values", items);
   return removed || groups;
 }
 
 void TIntSparkView::Drilldown() {
-  for (TIntSparkColumn* c : Columns()) c->Drilldown();
+  for (TIntSparkColumn* c : SparkColumns()) c->Drilldown();
 }
 
 void TIntSparkView::CopyDrilldownNames(QStringList& ioList, const QString& iColor) const {
-  for (TIntSparkColumn* c : Columns()) {
+  for (TIntSparkColumn* c : SparkColumns()) {
     const QString name = c->Value("DrilldownFilter").toString();
     if (name.isEmpty()) continue;
     const QString line = name + "=" + iColor;
@@ -784,7 +700,7 @@ void TIntSparkView::SetFocusedRow(int iRow, const std::vector<int>& iSelected) {
   const bool changed = iRow != FFocused || iSelected != FSelected;
   FFocused = iRow;
   FSelected = iSelected;
-  if (changed && FActive && iRow >= 0) Drilldown();
+  if (changed && IsActive() && iRow >= 0) Drilldown();
 }
 
 // ---- settings ----
@@ -809,7 +725,7 @@ client::TSparkColumnSettings SettingsOf(const TIntSparkColumn& c, int iIndex) {
 void TIntSparkView::SaveSettings(client::TIniStore& ioStore) const {
   if (!Value("LoadSaveSettings").toBool()) return;
   const std::string view = Name().toStdString(), table = Table().toStdString();
-  const auto columns = Columns();
+  const auto columns = SparkColumns();
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const TIntSparkColumn& c = *columns[i];
     const client::TSparkColumnSettings s = SettingsOf(c, int(i));
@@ -828,7 +744,7 @@ void TIntSparkView::LoadSettings(const client::TIniStore& iStore) {
   if (!Value("LoadSaveSettings").toBool()) return;
   Disconnect();
   const std::string view = Name().toStdString(), table = Table().toStdString();
-  const auto columns = Columns();
+  const auto columns = SparkColumns();
   std::vector<std::pair<int, int>> moves;
   for (std::size_t i = 0; i < columns.size(); ++i) {
     TIntSparkColumn& c = *columns[i];
@@ -870,27 +786,6 @@ void TIntSparkView::LoadSettings(const client::TIniStore& iStore) {
   Rebuild();
 }
 
-// ---- notices ----
-
-void TIntSparkView::Messenger(const TMessenger& iNotice) {
-  const bool sameOwner = iNotice.Sender && FrameOf(iNotice.Sender) == FrameOf(this);
-  switch (iNotice.Kind) {
-    case mkFilterChange: {
-      auto* sender = qobject_cast<TComponent*>(iNotice.Sender);
-      if (sameOwner && sender && RemoveFilter(sender->Name())) CheckConnect();
-      break;
-    }
-    case mkFilterEdit: {
-      auto* sender = qobject_cast<TComponent*>(iNotice.Sender);
-      if (FActive && sameOwner && sender && UsesFilter(sender->Name())) CheckConnect();
-      break;
-    }
-    case mkFrameLoaded: SetValue("Active", true); break;
-    case mkFrameRefresh: Connect(); break;
-    default: break;
-  }
-}
-
 // ---- the holder ----
 
 TIntSparkView* TIntSpark::View() const {
@@ -930,19 +825,9 @@ void TIntSpark::AfterDrop(IDesignHost& iHost, bool iData) {
   if (iHost.OpenEditorWindow("TEditorFieldReferenceForm", *view)) {
     QStringList dates;
     if (FilterHost().Runner && FilterHost().Connection) {
-      // The date and time dimensions: SHOW DIMENSIONS' kinds.
-      client::TCommand command = FilterCommand();
-      command.Input() = {"SHOW DIMENSIONS"};
-      if (RunFilterRequest(command, false)) {
-        const client::TCommandTable& t = command.Table();
-        const int name = t.FindIndex("Name"), original = t.FindIndex("OriginalName");
-        for (int r = 0; name >= 0 && original >= 0 && r < t.RecordCount(); ++r) {
-          const std::string kind = t.Value(r, original).AsString();
-          if (kind == "Day" || kind == "Month" || kind == "Quarter" || kind == "Year" || kind == "Week" ||
-              kind == "Hour" || kind == "Minute" || kind == "Time")
-            dates << QString::fromStdString(t.Value(r, name).AsString());
-        }
-      }
+      const auto [day, time] =
+          inspector::LoadDateTimeDimensions({*FilterHost().Runner, *FilterHost().Connection, inspector::hpStudioRules});
+      dates << day << time;
     }
     view->InitChartColumn(dates);
   }

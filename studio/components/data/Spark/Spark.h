@@ -11,8 +11,8 @@
 // just stored; the frame's mkFrameLoaded then activates the view. Changes a designer makes go
 // through one edit of the worksheet (one undo step, the modified mark).
 //
-// The request goes through the studio's one connection and runner, which the program installs
-// for its filters and data components alike (model::FilterHost). User-interface thread only; a
+// The view stands on the studio's shared data view (TDataView: the request, its result, Active,
+// Table and Subtable, the filter references and their notices). User-interface thread only; a
 // request blocks it from sending to reply.
 #include <QColor>
 #include <QPointer>
@@ -22,10 +22,9 @@
 #include "zelq/data/SparkData.h"
 #include "zelq/data/SparkRowsModel.h"
 #include "zelq/model/ClickTargets.h"
-#include "zelq/model/Component.h"
-#include "zelq/model/Messenger.h"
 #include "zelq/model/PickerTargets.h"
 #include "zelq/model/SettingsHolder.h"
+#include "zelq/studio/DataView.h"
 #include "zelq/widgets/KindTable.h"
 #include "zelq/widgets/grid/SparkChart.h"
 #include "zelq/widgets/print/Printing.h"
@@ -34,58 +33,51 @@ namespace zelq::studio {
 
 class TIntSparkView;
 
-class TIntSparkColumn : public model::TComponent {
+class TIntSparkColumn : public TDataViewColumn {
   Q_OBJECT
 public:
-  using TComponent::TComponent;
-  TIntSparkView* View() const;
+  using TDataViewColumn::TDataViewColumn;
+  TIntSparkView* SparkView() const;
+  client::TFieldKind Kind() const override { return client::fkDimension; }
   bool Chart() const { return Value("Chart").toBool(); }
   bool Active() const { return Value("Active").toBool(); }
-  QString Field() const { return Value("Field").toString(); }
-  QString FieldCaption() const { return Value("FieldCaption").toString(); }
   // A new UID, the field, 80 wide, the caption (the field when empty), not editable.
   void Init(const QString& iField, const QString& iCaption);
   void Drilldown();
-  // Its field in the last reply and its place among the reply's text columns (-1: none).
-  int FieldIndex = -1, DataIndex = -1;
+  // Its place among the reply's text columns (-1: none, the chart column).
+  int DataIndex = -1;
   bool SetValue(const QString& iName, const QVariant& iValue) override;
 };
 
 // The rows of the grid, one column a visible column of the view.
 using TSparkModel = data::TSparkRowsModel;
 
-class TIntSparkView : public model::TComponent,
-                      public model::IMessengerReceiver,
+class TIntSparkView : public TDataView,
                       public model::ISettingsHolder,
-                      public model::IFieldTarget,
+                      public model::IViewFieldTarget,
                       public model::IDrilldownTarget,
                       public model::IDimensionTarget,
                       public model::ISparkDimensionTarget,
                       public model::IDivisionTarget {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::IMessengerReceiver zelq::model::ISettingsHolder zelq::model::IFieldTarget
-                   zelq::model::IDrilldownTarget zelq::model::IDimensionTarget zelq::model::ISparkDimensionTarget
-                       zelq::model::IDivisionTarget)
+  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IFieldTarget zelq::model::IDrilldownTarget
+                   zelq::model::IDimensionTarget zelq::model::ISparkDimensionTarget zelq::model::IDivisionTarget)
 public:
   TIntSparkView(const model::TComponentClass& iClass, QObject* iParent);
   ~TIntSparkView() override;
+  // The data view's (the picker's Connect is ConnectFields).
+  using TDataView::Connect;
 
   // ---- state ----
-  bool IsActive() const { return FActive; }
-  QString Table() const { return Value("Table").toString(); }
-  QString Subtable() const { return Value("Subtable").toString(); }
   QVariantList Values() const { return Value("Values").toList(); }
   const data::TSparkData& Data() const { return FData; }
   TSparkModel& Model() { return *FModel; }
-  // The lines of the last request (kept after a failure too) and the statistic of its reply.
-  const std::vector<std::string>& CommandText() const { return FCommandText; }
-  const std::vector<std::string>& CommandStatistic() const { return FStatistic; }
   widgets::TSparkSeriesType Layout() const;
   // The resolved colours of the series the data holds, in series order.
   const std::vector<widgets::TSparkSeriesColors>& SeriesColors() const { return FColors; }
 
   // ---- columns ----
-  std::vector<TIntSparkColumn*> Columns() const;
+  std::vector<TIntSparkColumn*> SparkColumns() const;
   TIntSparkColumn* Column(int iIndex) const;
   int ColumnIndex(const TIntSparkColumn* iColumn) const;
   // The column a model column shows (null out of range).
@@ -93,12 +85,9 @@ public:
   TIntSparkColumn* FindChartColumn() const;
 
   // ---- the request ----
-  // True when the view is active afterwards.
-  bool Connect() override;
-  void Disconnect();
-  void CheckConnect();
-  // What Connect sends before the filter and session lines (the places set on the columns
-  // and values as a connect sets them).
+  void Disconnect() override;
+  // What Connect sends before the visual script, filter and session lines (the places set on
+  // the columns and values as a connect sets them).
   client::TSparkRequest BuildRequest();
 
   // ---- what designers and users do ----
@@ -111,17 +100,14 @@ public:
   void DeleteValue(int iIndex);
   bool MoveValue(int iFrom, int iTo);
   void AddColumnOrValue(client::TFieldKind iKind, const QString& iField, const QString& iCaption);
-  // -1 when the name is listed already (any case); else the new entry's index.
-  int AddFilter(const QString& iName);
-  void DeleteFilter(int iIndex);
-  bool SetTableSubtable(const QString& iTable, const QString& iSubtable);
   // The first column of a date or time dimension becomes the chart column, 240 wide, last.
   void InitChartColumn(const QStringList& iDateTimeDimensions);
   void ChangeDimension(const QString& iDimension) override;
   void ChangeSparkDimension(const QString& iDimension) override;
   void ChangeDivision(client::TDivision iDivision) override;
-  bool UsesFilter(const QString& iName) const;
-  bool RemoveFilter(const QString& iName);
+  // Filters, the values' groups, the visual script.
+  bool UsesFilter(const QString& iName) const override;
+  bool RemoveFilter(const QString& iName) override;
   void Drilldown() override;
   void CopyDrilldownNames(QStringList& ioList, const QString& iColor) const;
   // The grid's focused row and the selected rows (the drill-down's rows).
@@ -133,32 +119,32 @@ public:
   void AddColumn(const QString& iKind, const QString& iCalc, const QString& iField, const QString& iCaption) override;
   void AddColumnOrValue(const QString& iKind, const QString& iField, const QString& iCaption) override;
 
-  // ---- settings, notices ----
+  // ---- settings ----
   void LoadSettings(const client::TIniStore& iStore) override;
   void SaveSettings(client::TIniStore& ioStore) const override;
-  void Messenger(const model::TMessenger& iNotice) override;
 
   bool SetValue(const QString& iName, const QVariant& iValue) override;
   // Called by a column whose value changed outside reading.
   void ColumnChanged(TIntSparkColumn& iColumn, const QString& iName);
 
-signals:
-  // New rows or a new look: the widget renews what it shows.
-  void ViewChanged();
+protected:
+  void BeforeConnect() override;
+  std::vector<std::string> RequestLines() override;
+  void Fill() override;
+  bool Reconnects(const QString& iName) const override;
+  void AfterSet(const QString& iName, const QVariant& iOld) override;
+  bool ConnectFields() override;
 
 private:
-  bool Loading() const;
   void Rebuild();
   void ClearData();
-  void MarkModified();
   QVariantList NormalisedValues(const QVariantList& iOld, const QVariantList& iNew) const;
   data::TSparkData FData;
   std::unique_ptr<TSparkModel> FModel;
   std::vector<QPointer<TIntSparkColumn>> FShown;
   std::vector<widgets::TSparkSeriesColors> FColors;
-  std::vector<std::string> FCommandText, FStatistic;
-  bool FActive = false;
-  int FFocused = -1;
+  client::TSparkRequest FRequest;  // the places of the request sent last
+  int FFocused = -1, FKeepFocused = -1;
   std::vector<int> FSelected;
 };
 

@@ -7,7 +7,6 @@
 #include "zelq/base/NumberText.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/Filter.h"
-#include "zelq/model/FilterHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
 
@@ -150,7 +149,7 @@ bool TIntSpark::Print() {
     widgets::Preview(*pages, setup, nullptr, Texts());
   }
   // Kept as the user left it: the setup is part of the worksheet.
-  TComponentEdit edit(*this);
+  TEditScope edit(*this);
   TComponent::SetValue("Printer", QString::fromStdString(setup.ToText()));
   if (auto* f = qobject_cast<TFrame*>(FrameOf(this))) f->AddModified();
   return true;
@@ -163,7 +162,7 @@ bool TIntSpark::PDF(const QString& iFile, const QString& iOptions) {
   if (widgets::WritePdf(*SparkPageSource(*view), iFile, SetupOf(*this), widgets::TPdfOptions::FromText(iOptions),
                         &error, Texts()))
     return true;
-  ShowFilterMessage(error);
+  TDataView::ShowInfo(error);
   return false;
 }
 
@@ -184,8 +183,8 @@ bool TIntSpark::Export(bool iDialog, const QString& iFile) {
   if (file.isEmpty()) return false;
   const data::TExportStatus status =
       data::ExportRows(*SparkExportSource(*view), file, view->Value("PrinterCaption").toString());
-  if (iDialog && status == data::esDeleteFailed) ShowFilterMessage(LnFormat("Unable to delete file \"%S\".", {file}));
-  if (iDialog && status == data::esWriteFailed) ShowFilterMessage(LnFormat("Unable to export file \"%S\".", {file}));
+  if (iDialog && status == data::esDeleteFailed) TDataView::ShowInfo(LnFormat("Unable to delete file \"%S\".", {file}));
+  if (iDialog && status == data::esWriteFailed) TDataView::ShowInfo(LnFormat("Unable to export file \"%S\".", {file}));
   return status == data::esWritten;
 }
 

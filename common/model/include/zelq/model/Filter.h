@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "zelq/model/Component.h"
+
 namespace zelq::model {
 
 class TComponent;
@@ -108,6 +110,8 @@ QStringList CopyFilterNames(const QVariantList& iCollection, const QString& iCol
 void AddFilterName(QVariantList& ioCollection, const QString& iName);
 // The Name a user writes: trimmed.
 QString FilterItemName(const QString& iName);
+// The property row of a collection of filter names (items TIntFilterItem with Name).
+TPropertyInfo FiltersProperty(const QString& iName = "Filters");
 
 }  // namespace zelq::model
 

@@ -14,7 +14,6 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -151,23 +150,6 @@ public:
 
 private:
   TFrame& FFrame;
-};
-
-// One edit of a component's worksheet for the scope: every change inside it is one undo step
-// and marks the worksheet modified by the program's rule (nothing when it changed nothing). A
-// component on no worksheet (a test's) is changed without one.
-class TComponentEdit {
-public:
-  explicit TComponentEdit(TComponent& iComponent) {
-    for (QObject* o = &iComponent; o; o = o->parent())
-      if (auto* f = qobject_cast<TFrame*>(o)) {
-        FEdit.emplace(*f);
-        break;
-      }
-  }
-
-private:
-  std::optional<TFrameEdit> FEdit;
 };
 
 // "Frame_" and 32 hexadecimal digits.

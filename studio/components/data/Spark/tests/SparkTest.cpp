@@ -138,12 +138,14 @@ private slots:
   void noTableAndFailures() {
     TWorld w;
     w.View->SetValue("Table", "  ");
-    QVERIFY(!w.View->Connect());
+    w.View->Connect();
+    QVERIFY(!w.View->IsActive());
     QCOMPARE(w.Server.Prompt.Messages, QStringList{"No table."});
     QVERIFY(w.Sent().isEmpty());
     w.View->SetValue("Table", "Sales");
     w.Server.Fail("CONSOLIDATE RECORDS", "Error: Table not found.");
-    QVERIFY(!w.View->Connect());
+    w.View->Connect();
+    QVERIFY(!w.View->IsActive());
     QCOMPARE(w.View->Data().RowCount(), 0);
     QCOMPARE(w.View->CommandText().front(), std::string("CONSOLIDATE RECORDS"));
     QCOMPARE(w.View->Model().rowCount(), 0);
@@ -152,7 +154,8 @@ private slots:
   void replyBecomesRowsAndSeries() {
     TWorld w;
     QAbstractItemModelTester tester(&w.View->Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QVERIFY(w.View->Connect());
+    w.View->Connect();
+    QVERIFY(w.View->IsActive());
     const data::TSparkData& d = w.View->Data();
     // Regions differing in case fall into one row; the later record's numbers win.
     QCOMPARE(d.RowCount(), 2);
@@ -183,8 +186,8 @@ private slots:
     QCOMPARE(w.View->FindChartColumn(), w.View->Column(2));
     w.View->InitChartColumn({"month"});
     QCOMPARE(w.View->FindChartColumn()->Field(), QString("Month"));
-    QCOMPARE(w.View->Columns().back()->Field(), QString("Month"));
-    QCOMPARE(w.View->Columns().back()->Value("Width").toInt(), 240);
+    QCOMPARE(w.View->SparkColumns().back()->Field(), QString("Month"));
+    QCOMPARE(w.View->SparkColumns().back()->Value("Width").toInt(), 240);
   }
 
   void fileFormRoundTrips() {
@@ -210,7 +213,7 @@ private slots:
     // Values and columns carry new identifiers: the golden text has them fixed.
     QString fixed = text;
     int n = 0;
-    for (TIntSparkColumn* c : w.View->Columns())
+    for (TIntSparkColumn* c : w.View->SparkColumns())
       fixed.replace(c->Value("UID").toString(), QString("C%1").arg(++n, 31, 10, QChar('0')));
     n = 0;
     for (const QVariant& v : w.View->Values())
@@ -266,7 +269,7 @@ private slots:
     QVERIFY(!w.View->IsActive());
     QVERIFY(w.Sent().isEmpty());
     QStringList order;
-    for (TIntSparkColumn* c : w.View->Columns()) order << c->Field();
+    for (TIntSparkColumn* c : w.View->SparkColumns()) order << c->Field();
     QCOMPARE(order, (QStringList{"Product", "Month", "Region"}));
     QCOMPARE(w.View->Column(2)->Value("Width").toInt(), 120);
     QCOMPARE(w.View->Column(2)->Value("Caption").toString(), QString("Area"));
@@ -275,7 +278,7 @@ private slots:
     w.View->LoadSettings(client::TIniStore());
     QVERIFY(!w.View->IsActive());
     order.clear();
-    for (TIntSparkColumn* c : w.View->Columns()) order << c->Field();
+    for (TIntSparkColumn* c : w.View->SparkColumns()) order << c->Field();
     QCOMPARE(order, (QStringList{"Product", "Month", "Region"}));
   }
 
@@ -320,7 +323,8 @@ private slots:
 
   void printsAndExports() {
     TWorld w;
-    QVERIFY(w.View->Connect());
+    w.View->Connect();
+    QVERIFY(w.View->IsActive());
     w.View->SetValue("PrinterCaption", "Sales by month");
     QTemporaryDir dir;
     // CSV: the text columns, then one number column per series and key.
@@ -374,7 +378,8 @@ private slots:
   void gridPaintsTheSeries() {
     TWorld w;
     w.View->SetValue("Layout", "stBar");
-    QVERIFY(w.View->Connect());
+    w.View->Connect();
+    QVERIFY(w.View->IsActive());
     widgets::TWorksheetView sheet(*w.Frame, StudioGui());
     sheet.resize(500, 260);
     sheet.show();

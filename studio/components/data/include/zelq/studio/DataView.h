@@ -1,0 +1,114 @@
+#pragma once
+// What the studio's data views share (the table view, the tree, the vertical table and the
+// spark grid): one request of their own on the program's connection, the shared result table,
+// Active with its connect and disconnect, Table and Subtable, the filter references with the
+// notices that follow them, VisualScript, MaxRecords, CommandText and CommandStatistic, and
+// the columns (or rows) as child components of one class (TDataViewColumn).
+//
+// Connect is one sequence for every view: the view's place remembered (BeforeConnect), the
+// result dropped and the grid emptied, the view's checks (CanConnect: "No table." by default,
+// and nothing without columns), its request lines (RequestLines), the visual script lines and
+// the filter lines appended, the request run; on success the rows filled (Fill) and the view
+// active; after a request that was built, mkDirectRefresh to the documents and the tiles, and
+// the inspector refreshed. A failure leaves the view inactive and empty; its properties,
+// columns and filter references are never changed by one.
+//
+// Setters: outside reading, Active connects (True) or disconnects (False); Table and Subtable
+// are trimmed, a new Table leaves the view inactive, a new Subtable reruns it when active;
+// MaxRecords never goes below 0; every name of Reconnects reruns the request when active. While
+// the worksheet is read they only store; the frame's mkFrameLoaded then connects every view.
+//
+// The views reach the program through DataViewHost (the connection and prompt are the filter
+// host's); the studio's main window installs it, tests install their own. User-interface
+// thread only; a request blocks it from sending to reply.
+#include <QStringList>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "zelq/model/QueryComponent.h"
+
+class QWidget;
+
+namespace zelq::studio {
+
+class TDataView;
+
+// What the views need of the studio beyond the connection: the inspector's refresh of a
+// component, whether the designer is on, and the parent of their windows.
+struct TDataViewHost {
+  std::function<void(model::TComponent*)> CheckRefresh;
+  std::function<bool()> DesignMode;
+  QWidget* Window = nullptr;
+};
+TDataViewHost& DataViewHost();
+
+// A column (or a row of the vertical table) of a data view.
+class TDataViewColumn : public model::TQueryColumn {
+  Q_OBJECT
+public:
+  using TQueryColumn::TQueryColumn;
+  TDataView* View() const;
+  // Reruns the view's request when it is active, unless the column is being read or a change
+  // of the whole view is under way (Update).
+  void CheckConnect();
+};
+
+class TDataView : public model::TQueryComponent {
+  Q_OBJECT
+public:
+  TDataView(const model::TComponentClass& iClass, QObject* iParent, const QString& iColumnClass);
+
+  // The shared rows of the views' property tables by name: Active, Table, Subtable, Filters,
+  // GroupsToFilters, Nulls (default iNulls), Threads, VisualScript, MaxRecords (500000),
+  // LoadSaveSettings, PrinterCaption, and the read-only CommandText and CommandStatistic.
+  static model::TPropertyInfo Property(const QString& iName, bool iNulls = true);
+  // The classes that take mkDirectRefresh from a data view.
+  static const QStringList& DirectClasses();
+
+  int MaxRecords() const { return int(Value("MaxRecords").toLongLong()); }
+  bool Nulls() const { return Value("Nulls").toBool(); }
+  bool Threads() const { return Value("Threads").toBool(); }
+  bool GroupsToFilters() const { return Value("GroupsToFilters").toBool(); }
+  std::vector<TDataViewColumn*> ViewColumns() const;
+
+  // The sequence of the header comment.
+  void Connect() override;
+  // When active: as every data view, then the inspector refreshed.
+  void Disconnect() override;
+  // Both trimmed; false when both equal the current ones; else both stored (the view stays
+  // active), the request rerun when active, the worksheet marked modified, true.
+  bool SetTableSubtable(const QString& iTable, const QString& iSubtable);
+  // Trims Table and Subtable and keeps MaxRecords at 0 or above, then as every data view.
+  bool SetValue(const QString& iName, const QVariant& iValue) override;
+
+  // A request on the program's connection (the session line added when it is sent), and its
+  // run: false when there is no connection or the server refused it (the message is shown).
+  static client::TCommand NewCommand();
+  static bool RunCommand(client::TCommand& ioCommand);
+  // A translated message through the program's prompt.
+  static void ShowInfo(const QString& iText);
+
+protected:
+  // The steps of Connect that the views give. BeforeConnect remembers the view's place while
+  // the old result is still shown; CanConnect shows the view's own messages and gives false to
+  // stop before a request (the default: "No table." for a blank Table, silence without
+  // columns); RequestLines gives the view's own lines (the visual script and filter lines
+  // follow); Fill shows the new result (the view is active by then); AfterConnect runs after
+  // every Connect that built a request, success or not.
+  virtual void BeforeConnect() {}
+  virtual bool CanConnect();
+  virtual std::vector<std::string> RequestLines() = 0;
+  virtual void Fill() {}
+  virtual void AfterConnect() {}
+
+  // The names whose change reruns the request when active. The default: Subtable, Filters,
+  // GroupsToFilters, Nulls, Threads, VisualScript and MaxRecords.
+  virtual bool Reconnects(const QString& iName) const;
+  void AfterSet(const QString& iName, const QVariant& iOld) override;
+  bool GroupsUseFilter(const QVariantList& iGroups, const QString& iFilter) const override;
+  bool GroupsRemoveFilter(QVariantList& ioGroups, const QString& iFilter) const override;
+  QStringList DirectReceivers() const override { return DirectClasses(); }
+};
+
+}  // namespace zelq::studio

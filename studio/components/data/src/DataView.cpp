@@ -1,0 +1,164 @@
+#include "zelq/studio/DataView.h"
+
+#include "Groups/Groups.h"
+#include "zelq/model/ComponentTexts.h"
+#include "zelq/model/Filter.h"
+#include "zelq/model/FilterHost.h"
+#include "zelq/model/Language.h"
+#include "zelq/model/Vocabulary.h"
+
+namespace zelq::studio {
+
+using namespace zelq::model;
+
+TDataViewHost& DataViewHost() {
+  static TDataViewHost host;
+  return host;
+}
+
+// ---- columns ----
+
+TDataView* TDataViewColumn::View() const { return qobject_cast<TDataView*>(parent()); }
+
+void TDataViewColumn::CheckConnect() {
+  if (TDataView* v = View(); v && !Loading() && !Update) v->CheckConnect();
+}
+
+// ---- the view ----
+
+TDataView::TDataView(const TComponentClass& iClass, QObject* iParent, const QString& iColumnClass)
+    : TQueryComponent(iClass, iParent, iColumnClass) {}
+
+namespace {
+
+QVariant LinesOf(const std::vector<std::string>& iLines) {
+  QStringList list;
+  for (const std::string& l : iLines) list << QString::fromStdString(l);
+  return list;
+}
+
+TPropertyInfo ReadOnlyLines(const QString& iName, const std::vector<std::string>& (TQueryComponent::*iLines)() const) {
+  TPropertyInfo p = ComputedProperty(iName, pkStrings, "TStrings", [iLines](const TComponent& c) {
+    auto* v = qobject_cast<const TQueryComponent*>(&c);
+    return v ? LinesOf((v->*iLines)()) : QVariant(QStringList());
+  });
+  p.ReadOnly = true;
+  p.Stored = srNever;
+  return p;
+}
+
+}  // namespace
+
+TPropertyInfo TDataView::Property(const QString& iName, bool iNulls) {
+  if (iName == "Active") return BoolProperty("Active");
+  if (iName == "Table" || iName == "Subtable" || iName == "PrinterCaption") return StringProperty(iName);
+  if (iName == "Filters") return FiltersProperty();
+  if (iName == "Nulls") return BoolProperty("Nulls", iNulls);
+  if (iName == "Threads" || iName == "LoadSaveSettings") return BoolProperty(iName, true);
+  if (iName == "VisualScript") return StringsProperty(iName);
+  if (iName == "MaxRecords") return IntegerProperty("MaxRecords", 500000);
+  if (iName == "CommandText") return ReadOnlyLines(iName, &TQueryComponent::CommandText);
+  if (iName == "CommandStatistic") return ReadOnlyLines(iName, &TQueryComponent::CommandStatistic);
+  return BoolProperty(iName);  // GroupsToFilters and the other plain switches
+}
+
+const QStringList& TDataView::DirectClasses() {
+  static const QStringList classes{"TIntFlowChart", "TIntRichEdit", "TIntSpreadSheet", "TIntTiles"};
+  return classes;
+}
+
+std::vector<TDataViewColumn*> TDataView::ViewColumns() const {
+  std::vector<TDataViewColumn*> list;
+  for (TComponent* c : Columns())
+    if (auto* d = qobject_cast<TDataViewColumn*>(c)) list.push_back(d);
+  return list;
+}
+
+client::TCommand TDataView::NewCommand() { return FilterCommand(); }
+
+bool TDataView::RunCommand(client::TCommand& ioCommand) { return RunFilterRequest(ioCommand, true); }
+
+void TDataView::ShowInfo(const QString& iText) { ShowFilterMessage(LnStr(iText)); }
+
+bool TDataView::CanConnect() {
+  if (Table().trimmed().isEmpty()) {
+    ShowInfo("No table.");
+    return false;
+  }
+  return !Columns().empty();
+}
+
+void TDataView::Connect() {
+  BeforeConnect();
+  const bool wasShowing = FResult != nullptr;
+  ClearResult();
+  if (wasShowing) emit ViewChanged();
+  if (!CanConnect()) return;
+  auto command = std::make_unique<client::TCommand>(NewCommand());
+  std::vector<std::string>& lines = command->Input();
+  lines = RequestLines();
+  for (const QString& line : VisualScriptRequestLines(*this, VisualScript())) lines.push_back(line.toStdString());
+  const bool ok = AddFilterLines(lines) && RunCommand(*command);
+  SetResult(std::move(command), ok);
+  if (ok) Fill();
+  emit ViewChanged();
+  AfterConnect();
+  SendDirectRefresh();
+  if (DataViewHost().CheckRefresh) DataViewHost().CheckRefresh(this);
+}
+
+void TDataView::Disconnect() {
+  if (!FActive) return;
+  TQueryComponent::Disconnect();
+  if (DataViewHost().CheckRefresh) DataViewHost().CheckRefresh(this);
+}
+
+bool TDataView::SetTableSubtable(const QString& iTable, const QString& iSubtable) {
+  const QString table = iTable.trimmed(), subtable = iSubtable.trimmed();
+  if (table == Table() && subtable == Subtable()) return false;
+  TEditScope edit(*this);
+  Store("Table", table);
+  Store("Subtable", subtable);
+  CheckConnect();
+  MarkModified();
+  return true;
+}
+
+bool TDataView::SetValue(const QString& iName, const QVariant& iValue) {
+  if (iName == "Table" || iName == "Subtable") return TQueryComponent::SetValue(iName, iValue.toString().trimmed());
+  if (iName == "MaxRecords" && iValue.canConvert<qlonglong>())
+    return TQueryComponent::SetValue(iName, std::max<qlonglong>(0, iValue.toLongLong()));
+  return TQueryComponent::SetValue(iName, iValue);
+}
+
+bool TDataView::Reconnects(const QString& iName) const {
+  static const QStringList names{"Subtable", "Filters",      "GroupsToFilters", "Nulls",
+                                 "Threads",  "VisualScript", "MaxRecords"};
+  return names.contains(iName);
+}
+
+void TDataView::AfterSet(const QString& iName, const QVariant&) {
+  if (iName == "Active") {
+    // The stored value follows the state: the request decides whether the view is active.
+    const bool wanted = Value("Active").toBool();
+    Store("Active", FActive);
+    if (wanted && !FActive)
+      Connect();
+    else if (!wanted)
+      Disconnect();
+  } else if (iName == "Table") {
+    Disconnect();
+  } else if (Reconnects(iName)) {
+    CheckConnect();
+  }
+}
+
+bool TDataView::GroupsUseFilter(const QVariantList& iGroups, const QString& iFilter) const {
+  return components::FindGroupFilter(iGroups, iFilter);
+}
+
+bool TDataView::GroupsRemoveFilter(QVariantList& ioGroups, const QString& iFilter) const {
+  return components::DeleteGroupFilter(ioGroups, iFilter);
+}
+
+}  // namespace zelq::studio

@@ -18,26 +18,18 @@ class SparkE2ETest : public QObject {
   model::TRecordingPrompt FPrompt;
   data::TUiRunner FRunner{&FPrompt};
 
-  bool Send(std::vector<std::string> iLines) {
-    client::TCommand c(FWorld.Connection, true);
-    c.Input() = std::move(iLines);
-    const bool ok = c.Run();
-    if (!ok) qWarning("%s", client::FailureText(c).c_str());
-    return ok;
-  }
-
 private slots:
   void initTestCase() {
     std::string error;
     QVERIFY2(FWorld.Start(error), error.c_str());
-    QVERIFY(Send({"CREATE DIMENSIONS", "DIMENSION=Region"}));
-    QVERIFY(Send({"CREATE ITEMS", "DIMENSION=Region", "ITEM=North,South"}));
-    QVERIFY(Send({"CREATE TABLE", "TABLE=Sales", "DIMENSION=Region,Day", "DOUBLE=Amount,Units"}));
-    QVERIFY(Send({"SET RECORDS", "TABLE=Sales",
-                  "RECORD=I.[Region].[North],I.[Day].[2024-01-05],V.[Amount].[10],V.[Units].[1]",
-                  "RECORD=I.[Day].[2024-01-20],V.[Amount].[5],V.[Units].[2]",
-                  "RECORD=I.[Day].[2024-03-03],V.[Amount].[7],V.[Units].[3]",
-                  "RECORD=I.[Region].[South],I.[Day].[2024-02-10],V.[Amount].[-4],V.[Units].[4]"}));
+    QVERIFY(FWorld.Send({"CREATE DIMENSIONS", "DIMENSION=Region"}));
+    QVERIFY(FWorld.Send({"CREATE ITEMS", "DIMENSION=Region", "ITEM=North,South"}));
+    QVERIFY(FWorld.Send({"CREATE TABLE", "TABLE=Sales", "DIMENSION=Region,Day", "DOUBLE=Amount,Units"}));
+    QVERIFY(FWorld.Send({"SET RECORDS", "TABLE=Sales",
+                         "RECORD=I.[Region].[North],I.[Day].[2024-01-05],V.[Amount].[10],V.[Units].[1]",
+                         "RECORD=I.[Day].[2024-01-20],V.[Amount].[5],V.[Units].[2]",
+                         "RECORD=I.[Day].[2024-03-03],V.[Amount].[7],V.[Units].[3]",
+                         "RECORD=I.[Region].[South],I.[Day].[2024-02-10],V.[Amount].[-4],V.[Units].[4]"}));
     model::TFilterHost& host = model::FilterHost();
     host = {};
     host.Connection = &FWorld.Connection;

@@ -329,6 +329,20 @@ TLanguage::TLanguage() {
       {"More", "Mehr"},
       {"Narrower", "Schmaler"},
       {"Wider", "Breiter"},
+      // The spark grid and its editor.
+      {"Filter Box", "Filterfeld"},
+      {"Find Panel", "Suchfeld"},
+      {"Grouping Box", "Gruppierungsfeld"},
+      {"Header Auto Height", "Automatische Kopfhöhe"},
+      {"Filter Row", "Filterzeile"},
+      {"Fixed Rows", "Fixierte Zeilen"},
+      {"Fixed Groups", "Fixierte Gruppen"},
+      {"Convert", "Umwandeln"},
+      {"Dimension (Count)", "Dimension (Anzahl)"},
+      {"Convert (Count)", "Umwandeln (Anzahl)"},
+      {"Date Offset", "Datumsversatz"},
+      {"Unable to delete file \"%S\".", "Datei \"%S\" kann nicht gelöscht werden."},
+      {"Unable to export file \"%S\".", "Datei \"%S\" kann nicht exportiert werden."},
   };
 }
 

@@ -5,6 +5,7 @@
 #include "zelq/model/Frame.h"
 #include "zelq/studio/FilterEditors.h"
 #include "zelq/studio/LayoutEditors.h"
+#include "zelq/studio/SparkEditor.h"
 
 namespace zelq::studio {
 
@@ -31,6 +32,8 @@ std::map<QString, TEditorRow>& Table() {
       {"TEditorPageControlForm", Row("EditorPageControlForm", &TEditorPageControlForm::LoadPageControl)},
       {"TEditorFilterInfoForm", Row("EditorFilterInfoForm", &TEditorFilterInfoForm::LoadFilterInfo)},
       {"TEditorTableFilterForm", Row("EditorTableFilterForm", &TEditorTableFilterForm::LoadTableFilter)},
+      // The data views.
+      {"TEditorSparkForm", Row("EditorSparkForm", &TEditorSparkForm::LoadSpark)},
   };
   return table;
 }

@@ -165,6 +165,9 @@ std::vector<TPropertyInfo> ViewProperties() {
              Typed(IdentProperty("FindPanel.DisplayMode", "fpdmNever", {"fpdmNever", "fpdmManual", "fpdmAlways"}),
                    "TcxFindPanelDisplayMode"),
              IntegerProperty("FindPanel.MRUItemsListCount"),
+             Typed(IdentProperty("OptionsView.FixedDataRowPinVisibility", "fdrpvRowHotTrack",
+                                 {"fdrpvNever", "fdrpvAlways", "fdrpvRowHotTrack"}),
+                   "TcxGridFixedDataRowPinVisibility"),
              BoolProperty("OptionsBehavior.FixedGroups"),
              BoolProperty("OptionsCustomize.DataRowFixing"),
              BoolProperty("OptionsCustomize.ColumnsQuickCustomization"),
@@ -226,7 +229,7 @@ bool TIntSparkColumn::SetValue(const QString& iName, const QVariant& iValue) {
   if (Reading()) return TComponent::SetValue(iName, iValue);
   QVariant v = iValue;
   if (iName == "DrilldownFilter") v = Trimmed(v);
-  if (iName == "Width" && v.toLongLong() <= 0) return false;
+  if (iName == "Width" && v.toLongLong() < 0) return false;
   const QVariant old = Value(iName);
   if (!TComponent::SetValue(iName, v)) return false;
   if (old == Value(iName)) return true;

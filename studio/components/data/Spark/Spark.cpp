@@ -824,10 +824,18 @@ void TIntSpark::Init(IDesignHost&) {
 void TIntSpark::AfterDrop(IDesignHost& iHost, bool iData) {
   TIntSparkView* view = View();
   if (!view || !iHost.OpenEditorWindow("TEditorTableReferenceForm", *view)) return;
-  if (iData) iHost.OpenEditorWindow("AddTableFilters", *view);
+  const bool lookups = FilterHost().Runner && FilterHost().Connection;
+  TFrame* frame = view->Frame();
+  if (iData && lookups && frame) {
+    // The worksheet's filters that fit the table.
+    const QVariantList filters =
+        inspector::AddTableFilters({*FilterHost().Runner, *FilterHost().Connection, inspector::hpStudioRules}, *frame,
+                                   view->Value("Filters").toList(), view->Table());
+    frame->SetProperty(*view, "Filters", filters);
+  }
   if (iHost.OpenEditorWindow("TEditorFieldReferenceForm", *view)) {
     QStringList dates;
-    if (FilterHost().Runner && FilterHost().Connection) {
+    if (lookups) {
       const auto [day, time] =
           inspector::LoadDateTimeDimensions({*FilterHost().Runner, *FilterHost().Connection, inspector::hpStudioRules});
       dates << day << time;

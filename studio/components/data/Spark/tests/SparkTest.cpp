@@ -190,6 +190,37 @@ private slots:
     QCOMPARE(w.View->SparkColumns().back()->Value("Width").toInt(), 240);
   }
 
+  void dropAsksForTableAndFields() {
+    TWorld w;
+    auto* filter = w.Frame->CreateComponent("TIntItemsFilter", *w.Frame);
+    QVERIFY(filter && w.Frame->RenameComponent(*filter, "FilterRegion"));
+    filter->SetValue("Reference", "Region");
+    TScriptedTable fields;
+    fields.Fields = {"Kind:String", "Name:String", "Group:String", "Fixed:String"};
+    fields.Records = {{"Dimension", "Region", "", "False"}, {"Double", "Amount", "", "False"}};
+    w.Server.Answer("SHOW TABLE FIELDS", fields);
+    TScriptedTable dimensions;
+    dimensions.Fields = {"Dimension:String", "Group:String", "Fixed:String"};
+    dimensions.Records = {{"Region", "", "False"}, {"Month", "Date", "True"}};
+    w.Server.Answer("SHOW DIMENSIONS", dimensions);
+    w.Host.Editors.clear();
+    w.Spark->AfterDrop(w.Host, true);
+    QCOMPARE(w.Host.Editors, (QStringList{"TEditorTableReferenceForm:Spark1", "TEditorFieldReferenceForm:Spark1"}));
+    // The fitting filter is taken; the date dimension's column becomes the chart column, last.
+    QCOMPARE(w.View->FilterNames(), QStringList{"FilterRegion"});
+    QCOMPARE(w.View->FindChartColumn()->Field(), QString("Month"));
+    QCOMPARE(w.View->SparkColumns().back()->Field(), QString("Month"));
+    // A table picker left with Cancel ends the drop there.
+    struct TCancel : model::TRecordingDesignHost {
+      bool OpenEditorWindow(const QString& iEditor, model::TComponent& iComponent) override {
+        model::TRecordingDesignHost::OpenEditorWindow(iEditor, iComponent);
+        return false;
+      }
+    } cancel;
+    w.Spark->AfterDrop(cancel, true);
+    QCOMPARE(cancel.Editors, QStringList{"TEditorTableReferenceForm:Spark1"});
+  }
+
   void fileFormRoundTrips() {
     TWorld w;
     QVariantList items = w.View->Values();

@@ -17,7 +17,8 @@ QVariant TSparkRowsModel::data(const QModelIndex& i, int iRole) const {
   const TSparkData& d = FSource.Data();
   if (!i.isValid() || i.row() >= d.RowCount() || i.column() >= columnCount()) return {};
   const int item = FSource.DataIndex(i.column());
-  if (item < 0) return {};
+  if (item < 0)
+    return iRole == Qt::DisplayRole && FSource.ChartText ? QVariant(FSource.ChartText(i.row())) : QVariant();
   if (iRole == Qt::DisplayRole) return QString::fromStdString(client::ValueOrText(d.Item(i.row(), item)));
   if (iRole == FullTextRole) return QString::fromStdString(d.Item(i.row(), item));
   return {};

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "Groups/Groups.h"
+#include "zelq/base/NumberText.h"
 #include "zelq/client/Colors.h"
 #include "zelq/client/ComponentTexts.h"
 #include "zelq/client/TextHelpers.h"
@@ -272,17 +273,31 @@ void TIntSparkColumn::Drilldown() {
 // ---- the view ----
 
 TIntSparkView::TIntSparkView(const TComponentClass& iClass, QObject* iParent)
-    : TDataView(iClass, iParent, "TIntSparkColumn"),
-      FModel(std::make_unique<TSparkModel>(TSparkModel::TSource{[this]() -> const data::TSparkData& { return FData; },
-                                                                [this] { return int(FShown.size()); },
-                                                                [this](int i) {
-                                                                  const TIntSparkColumn* c = ShownColumn(i);
-                                                                  return c && !c->Chart() ? c->DataIndex : -1;
-                                                                },
-                                                                [this](int i) {
-                                                                  const TIntSparkColumn* c = ShownColumn(i);
-                                                                  return c ? c->Value("Caption") : QVariant();
-                                                                }})) {}
+    : TDataView(iClass, iParent, "TIntSparkColumn") {
+  TSparkModel::TSource source;
+  source.Data = [this]() -> const data::TSparkData& { return FData; };
+  source.ColumnCount = [this] { return int(FShown.size()); };
+  source.DataIndex = [this](int i) {
+    const TIntSparkColumn* c = ShownColumn(i);
+    return c && !c->Chart() ? c->DataIndex : -1;
+  };
+  source.Header = [this](int i) {
+    const TIntSparkColumn* c = ShownColumn(i);
+    return c ? c->Value("Caption") : QVariant();
+  };
+  // Each series' numbers along the keys: "5, 7; 1, 2".
+  source.ChartText = [this](int iRow) {
+    QStringList series;
+    for (int s = 0; s < FData.SeriesCount(); ++s) {
+      QStringList points;
+      for (int k = 0; k < FData.KeyCount(); ++k)
+        points << QString::fromStdString(base::FloatToText(FData.Value(iRow, s, k)));
+      series << points.join(", ");
+    }
+    return series.join("; ");
+  };
+  FModel = std::make_unique<TSparkModel>(std::move(source));
+}
 
 TIntSparkView::~TIntSparkView() = default;
 

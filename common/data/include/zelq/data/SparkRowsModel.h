@@ -1,7 +1,8 @@
 #pragma once
 // The rows of a spark grid (TSparkData) as a table model: one column per column the grid shows,
 // a text column showing the value part of its item (the whole text under FullTextRole), the
-// chart column nothing (its cells are painted from the row's series). The grid that owns the
+// chart column its ChartText when the grid gives one (its cells are painted from the row's
+// series). The grid that owns the
 // model answers which columns it shows; Reset rereads everything. User-interface thread only.
 #include <QAbstractTableModel>
 #include <functional>
@@ -20,6 +21,9 @@ public:
     // The shown column's place among the data's text columns; -1: the chart column or none.
     std::function<int(int)> DataIndex;
     std::function<QVariant(int)> Header;
+    // The text of a row's chart cell, for readers of the model (the chart itself is painted);
+    // none: the chart cell has no text.
+    std::function<QString(int)> ChartText{};
   };
   explicit TSparkRowsModel(TSource iSource) : QAbstractTableModel(nullptr), FSource(std::move(iSource)) {}
   void Reset();

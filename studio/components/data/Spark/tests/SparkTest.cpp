@@ -163,7 +163,8 @@ private slots:
     QCOMPARE(w.View->Model().columnCount(), 2);
     QCOMPARE(w.View->Model().data(w.View->Model().index(0, 0)).toString(), QString("Norden"));
     QCOMPARE(w.View->Model().data(w.View->Model().index(1, 0)).toString(), QString("Süden"));
-    QVERIFY(!w.View->Model().data(w.View->Model().index(0, 1)).isValid());
+    // The chart cell reads as its series along the keys.
+    QCOMPARE(w.View->Model().data(w.View->Model().index(0, 1)).toString(), QString("5, 7, 9; 1, 2, 9"));
     QCOMPARE(w.View->Model().headerData(1, Qt::Horizontal).toString(), QString("Month"));
     struct TPoint {
       int Row, Series, Key;

@@ -280,6 +280,11 @@ private slots:
       QVERIFY(!logon->isModal() && logon->testAttribute(Qt::WA_DeleteOnClose));
       QVERIFY(logon->CheckPhone && logon->CheckPhone->isChecked());
       QVERIFY(!logon->ButtonRecent->isVisible());
+      // Every control belongs to the window, the recent button it never lays out too, so that
+      // closing it frees them all.
+      for (QWidget* control : std::initializer_list<QWidget*>{logon->ButtonRecent, logon->ButtonOK, logon->ButtonCancel,
+                                                              logon->CheckPhone})
+        QVERIFY(logon->isAncestorOf(control));
       QCOMPARE(logon->ButtonOK->height(), 48);
       QVERIFY(logon->ButtonCancel->x() < logon->ButtonOK->x());
       QVERIFY(logon->CheckSavePassword->property("Switch").toBool());

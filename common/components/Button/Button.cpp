@@ -2,7 +2,9 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
+#include <QStyleOption>
 #include <QStyleOptionButton>
 #include <QTimer>
 #include <utility>
@@ -42,10 +44,14 @@ public:
   bool WordWrap = false;
   std::optional<QColor> Color;
   std::optional<QColor> TextColor;
+  QPixmap Glyph;
+  TGlyphLayout Layout = glGlyphLeft;
 
   QSize sizeHint() const override {
     const QSize text = fontMetrics().size(Qt::TextShowMnemonic, this->text());
-    return {std::max(75, text.width() + 16), std::max(25, text.height() + 10)};
+    const TGlyphPlace place = PlaceGlyph({}, Glyph.size(), text, Layout);
+    const QSize content = place.Glyph.united(place.Text).size();
+    return {std::max(75, content.width() + 16), std::max(25, content.height() + 10)};
   }
 
 protected:
@@ -64,7 +70,26 @@ protected:
     }
     p.setPen(TextColor ? *TextColor : palette().color(isEnabled() ? QPalette::ButtonText : QPalette::PlaceholderText));
     const int flags = Qt::AlignCenter | (WordWrap ? Qt::TextWordWrap : 0);
-    p.drawText(rect().adjusted(4, 2, -4, -2), flags, text());
+    const QRect room = rect().adjusted(4, 2, -4, -2);
+    if (Glyph.isNull()) {
+      p.drawText(room, flags, text());
+      return;
+    }
+    // The caption is measured in the width the glyph leaves it.
+    const bool beside = Layout == glGlyphLeft || Layout == glGlyphRight;
+    const int width = std::max(0, room.width() - (beside ? Glyph.width() + kGlyphSpacing : 0));
+    const QSize textSize = text().isEmpty()
+                               ? QSize()
+                               : fontMetrics().boundingRect(QRect(0, 0, width, room.height()), flags, text()).size();
+    const TGlyphPlace place = PlaceGlyph(room, Glyph.size(), textSize, Layout);
+    if (isEnabled()) {
+      p.drawPixmap(place.Glyph.topLeft(), Glyph);
+    } else {
+      QStyleOption option;
+      option.initFrom(this);
+      p.drawPixmap(place.Glyph.topLeft(), style()->generatedIconPixmap(QIcon::Disabled, Glyph, &option));
+    }
+    if (!textSize.isEmpty()) p.drawText(place.Text, flags, text());
   }
   void mousePressEvent(QMouseEvent* iEvent) override {
     // The press runs the action on the desktop; the click that may follow it does not again.
@@ -130,6 +155,37 @@ bool TIntButton::DropComponent(const TComponent& iDropped) {
   return ChangeProperty(*this, "Parameter1", FPresenter ? iDropped.Name() : DroppedName(iDropped));
 }
 
+TGlyphLayout GlyphLayoutOf(const QString& iLayout) {
+  static const QStringList kLayouts{"blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom"};
+  const int i = kLayouts.indexOf(iLayout);
+  return i < 0 ? glGlyphLeft : TGlyphLayout(i);
+}
+
+TGlyphPlace PlaceGlyph(const QRect& iRoom, const QSize& iGlyph, const QSize& iText, TGlyphLayout iLayout) {
+  const bool glyph = !iGlyph.isEmpty(), caption = !iText.isEmpty();
+  const int spacing = glyph && caption ? kGlyphSpacing : 0;
+  const QSize g = glyph ? iGlyph : QSize(0, 0), t = caption ? iText : QSize(0, 0);
+  const bool beside = iLayout == glGlyphLeft || iLayout == glGlyphRight;
+  const QSize block = beside ? QSize(g.width() + spacing + t.width(), std::max(g.height(), t.height()))
+                             : QSize(std::max(g.width(), t.width()), g.height() + spacing + t.height());
+  const QPoint at(iRoom.x() + (iRoom.width() - block.width()) / 2, iRoom.y() + (iRoom.height() - block.height()) / 2);
+  TGlyphPlace place;
+  if (beside) {
+    const int glyphX = iLayout == glGlyphLeft ? at.x() : at.x() + t.width() + spacing;
+    const int textX = iLayout == glGlyphLeft ? at.x() + g.width() + spacing : at.x();
+    place.Glyph = QRect(QPoint(glyphX, at.y() + (block.height() - g.height()) / 2), g);
+    place.Text = QRect(QPoint(textX, at.y() + (block.height() - t.height()) / 2), t);
+  } else {
+    const int glyphY = iLayout == glGlyphTop ? at.y() : at.y() + t.height() + spacing;
+    const int textY = iLayout == glGlyphTop ? at.y() + g.height() + spacing : at.y();
+    place.Glyph = QRect(QPoint(at.x() + (block.width() - g.width()) / 2, glyphY), g);
+    place.Text = QRect(QPoint(at.x() + (block.width() - t.width()) / 2, textY), t);
+  }
+  if (!glyph) place.Glyph = QRect();
+  if (!caption) place.Text = QRect();
+  return place;
+}
+
 void PaintStudioButtonFace(QPainter& iPainter, QAbstractButton& iButton, bool iBordered,
                            const std::optional<QColor>& iColor) {
   if (!iBordered) {
@@ -169,6 +225,14 @@ QWidget* MakeButtonView(TComponent& c, widgets::TWorksheetView& iView, QWidget* 
   button->Color =
       presenter ? PresenterColor(c.Value("Color").toLongLong()) : StudioColor(c.Value("Color").toLongLong(), palette);
   button->TextColor = ColorOf(c, "Font.Color", palette);
+  if (!presenter) {
+    // A glyph that cannot be read is left out; the caption still shows.
+    QImage glyph;
+    QString error;
+    const QByteArray bytes = c.Value("Glyph").toByteArray();
+    if (!bytes.isEmpty() && DecodePicture(bytes, glyph, error)) button->Glyph = QPixmap::fromImage(glyph);
+    button->Layout = GlyphLayoutOf(c.Value("Layout").toString());
+  }
   button->setFont(FontOf(c, button->font()));
   button->setFocusPolicy(Qt::StrongFocus);
   return button;

@@ -4,12 +4,14 @@
 // push button while Border is on and a flat fill of its Color (or the skin's content colour)
 // without a frame while it is off; the presenter's is the platform's push button until it has a
 // Color, then a flat fill in that colour inside a one-pixel frame of translucent grey (A0909090).
-// A press runs the action unless the designer takes it (a right press, Ctrl or Shift in design
-// mode); on a phone the tap does. After a drop, and on a double click in design mode, the
+// The studio's draws its Glyph (PNG bytes) beside the caption on the side its Layout names, the
+// platform's greyed form of it while disabled. A press runs the action unless the designer takes it (a right press,
+// Ctrl or Shift in design mode); on a phone the tap does. After a drop, and on a double click in design mode, the
 // designer asks for its caption. A worksheet file dropped on it makes it open that worksheet; a
 // component that may be dropped on buttons becomes its Parameter1.
 #include <QAbstractButton>
 #include <QColor>
+#include <QRect>
 #include <optional>
 
 #include "zelq/widgets/KindTable.h"
@@ -36,6 +38,20 @@ public:
 private:
   bool FPresenter;
 };
+
+// The sides a studio button's Glyph takes beside its caption (Layout).
+enum TGlyphLayout { glGlyphLeft, glGlyphRight, glGlyphTop, glGlyphBottom };
+TGlyphLayout GlyphLayoutOf(const QString& iLayout);
+// The pixels between the glyph and the caption.
+inline constexpr int kGlyphSpacing = 4;
+struct TGlyphPlace {
+  QRect Glyph;
+  QRect Text;
+};
+// The glyph and the caption as one block centred in iRoom, the glyph on its side and the
+// spacing between them; without a caption the glyph alone is centred, without a glyph the
+// caption takes the room. iText is the caption's size in the width it is given.
+TGlyphPlace PlaceGlyph(const QRect& iRoom, const QSize& iGlyph, const QSize& iText, TGlyphLayout iLayout);
 
 // The studio's button face (of buttons and of the filter buttons): the platform's push button
 // when bordered, else a flat fill of iColor (none: the palette's button colour) without a frame.

@@ -505,6 +505,124 @@ private slots:
     }
   }
 
+  void glyphsAndCaptionsShareTheRoom_data() {
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QSize>("room");
+    QTest::addColumn<QSize>("glyph");
+    QTest::addColumn<QSize>("text");
+    QTest::addColumn<QRect>("glyphAt");
+    QTest::addColumn<QRect>("textAt");
+    // A 16 x 16 glyph and a 30 x 14 caption, 4 pixels apart, centred as one block.
+    QTest::newRow("left") << "blGlyphLeft" << QSize(100, 40) << QSize(16, 16) << QSize(30, 14) << QRect(25, 12, 16, 16)
+                          << QRect(45, 13, 30, 14);
+    QTest::newRow("right") << "blGlyphRight" << QSize(100, 40) << QSize(16, 16) << QSize(30, 14)
+                           << QRect(59, 12, 16, 16) << QRect(25, 13, 30, 14);
+    QTest::newRow("top") << "blGlyphTop" << QSize(100, 60) << QSize(16, 16) << QSize(30, 14) << QRect(42, 13, 16, 16)
+                         << QRect(35, 33, 30, 14);
+    QTest::newRow("bottom") << "blGlyphBottom" << QSize(100, 60) << QSize(16, 16) << QSize(30, 14)
+                            << QRect(42, 31, 16, 16) << QRect(35, 13, 30, 14);
+    QTest::newRow("no caption: the glyph alone, centred, no spacing")
+        << "blGlyphLeft" << QSize(100, 60) << QSize(16, 16) << QSize() << QRect(42, 22, 16, 16) << QRect();
+    QTest::newRow("no glyph: the caption alone")
+        << "blGlyphTop" << QSize(100, 60) << QSize() << QSize(30, 14) << QRect() << QRect(35, 23, 30, 14);
+    QTest::newRow("an unknown layout is the default left")
+        << "blGlyphAnywhere" << QSize(100, 40) << QSize(16, 16) << QSize(30, 14) << QRect(25, 12, 16, 16)
+        << QRect(45, 13, 30, 14);
+    QTest::newRow("a block wider than the room stays centred on it")
+        << "blGlyphLeft" << QSize(40, 40) << QSize(16, 16) << QSize(30, 14) << QRect(-5, 12, 16, 16)
+        << QRect(15, 13, 30, 14);
+  }
+  void glyphsAndCaptionsShareTheRoom() {
+    QFETCH(QString, layout);
+    QFETCH(QSize, room);
+    QFETCH(QSize, glyph);
+    QFETCH(QSize, text);
+    const components::TGlyphPlace place =
+        components::PlaceGlyph(QRect(QPoint(0, 0), room), glyph, text, components::GlyphLayoutOf(layout));
+    QTEST(place.Glyph, "glyphAt");
+    QTEST(place.Text, "textAt");
+  }
+
+  void theStudioButtonDrawsItsGlyph() {
+    QStringList log;
+    auto frame = World(widgets::prStudio, log);
+    model::TComponent* button = frame->FindComponent("Button1");
+    for (model::TComponent* c : frame->Children())
+      if (c != button) delete c;
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    button->SetValue("Glyph", components::EncodePicture(red));
+    button->SetValue("Caption", "Go");
+    button->SetValue("Align", "alClient");
+    button->SetValue("Border", false);
+    button->SetValue("Color", qlonglong(0xFFFFFF));
+    button->SetValue("Font.Color", qlonglong(0));
+    QWidget window;
+    window.resize(160, 90);
+    TTestHost host(widgets::prStudio, log, &window);
+    widgets::TWorksheetView view(*frame, studio::StudioGui(), &window);
+    view.resize(160, 90);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // The bounding boxes of the glyph's red and the caption's dark pixels, in logical pixels.
+    auto boxes = [&](QRect& oGlyph, QRect& oText) {
+      view.Rebuild();
+      auto* face = view.findChild<QAbstractButton*>("Button1");
+      QImage image = face->grab().toImage();
+      const qreal scale = image.devicePixelRatio();
+      oGlyph = oText = QRect();
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+          const QColor c = image.pixelColor(x, y);
+          const QRect at(int(x / scale), int(y / scale), 1, 1);
+          if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+            oGlyph |= at;
+          else if (c.lightness() < 100)
+            oText |= at;
+        }
+      return face;
+    };
+    const struct {
+      const char* Layout;
+      bool (*Beside)(const QRect& iGlyph, const QRect& iText);
+    } cases[] = {
+        {"blGlyphLeft", [](const QRect& g, const QRect& t) { return g.right() < t.left(); }},
+        {"blGlyphRight", [](const QRect& g, const QRect& t) { return g.left() > t.right(); }},
+        {"blGlyphTop", [](const QRect& g, const QRect& t) { return g.bottom() < t.top(); }},
+        {"blGlyphBottom", [](const QRect& g, const QRect& t) { return g.top() > t.bottom(); }},
+    };
+    for (const auto& c : cases) {
+      button->SetValue("Layout", c.Layout);
+      QRect glyph, text;
+      boxes(glyph, text);
+      QCOMPARE(glyph.size(), QSize(16, 16));
+      QVERIFY2(!text.isEmpty() && c.Beside(glyph, text), c.Layout);
+      // The block sits in the middle of the face (a pixel of rounding either way).
+      const QRect block = glyph | text;
+      QVERIFY2(std::abs(block.center().x() - 80) <= 2 && std::abs(block.center().y() - 45) <= 2, c.Layout);
+      pickers::testing::Shoot(view, QString("studio-button-glyph-") + QString(c.Layout).mid(7).toLower());
+    }
+    // Disabled: the platform's greyed glyph, no pure red left.
+    button->SetValue("Layout", "blGlyphLeft");
+    view.Rebuild();
+    auto* face = view.findChild<QAbstractButton*>("Button1");
+    face->setEnabled(false);
+    const QImage disabled = face->grab().toImage();
+    bool anyRed = false;
+    for (int y = 0; y < disabled.height(); ++y)
+      for (int x = 0; x < disabled.width(); ++x) {
+        const QColor p = disabled.pixelColor(x, y);
+        anyRed = anyRed || (p.red() > 200 && p.green() < 60 && p.blue() < 60);
+      }
+    QVERIFY(!anyRed);
+    // Bytes that are no picture: the caption alone, in the middle.
+    button->SetValue("Glyph", QByteArray("not a picture"));
+    QRect glyph, text;
+    boxes(glyph, text);
+    QVERIFY(glyph.isEmpty() && !text.isEmpty());
+    QVERIFY(std::abs(text.center().x() - 80) <= 2);
+  }
+
   void imagesRunTheirActions() {
     QStringList log;
     auto frame = World(widgets::prPresenter, log);

@@ -68,7 +68,8 @@ TLogonDialog::TLogonDialog(client::TSession& iSession, TLogonOptions iOptions, Q
   PageControl->addTab(conn, LnStr("Connection"));
   layout->addWidget(PageControl);
   auto* buttons = new QHBoxLayout;
-  ButtonRecent = Named(new QPushButton(LnStr("Recent")), "ButtonRecent", "Recent");
+  // Owned by the dialog from the start: the phone never lays it out, so no layout would adopt it.
+  ButtonRecent = Named(new QPushButton(LnStr("Recent"), this), "ButtonRecent", "Recent");
   ButtonOK = Named(new QPushButton(LnStr("OK")), "ButtonOK", "OK");
   ButtonCancel = Named(new QPushButton(LnStr("Cancel")), "ButtonCancel", "Cancel");
   ButtonOK->setDefault(true);

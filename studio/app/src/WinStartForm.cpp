@@ -29,6 +29,7 @@
 #include "zelq/dialogs/WorksheetWindows.h"
 #include "zelq/filters/FilterHostSetup.h"
 #include "zelq/model/Language.h"
+#include "zelq/studio/DatabaseItemForm.h"
 #include "zelq/studio/GroupsForm.h"
 #include "zelq/studio/StudioActions.h"
 #include "zelq/studio/StudioEditors.h"
@@ -265,6 +266,7 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
 
   InstallMessenger();
   filters::InstallFilterHost(Globals(), this);
+  InstallItemWindow();
   InstallActionHost();
   // The look: the stored one, unless "CustomSettings.txt" beside the program names another.
   QString look = QString::fromStdString(store.ReadString("Settings\\Skin", "Name", "Colorful"));

@@ -26,9 +26,9 @@ QString AttributeLines(const QString& iText) {
   client::TParseArray pairs;
   client::ParseDotCommaList(iText.toStdString(), pairs);
   QStringList lines;
+  // Only attribute-value pairs; an entry of one name or of more is no attribute.
   for (const auto& p : pairs)
-    if (!p.empty())
-      lines << QString::fromStdString(p[0]) + "=" + (p.size() > 1 ? QString::fromStdString(p[1]) : QString());
+    if (p.size() == 2) lines << QString::fromStdString(p[0]) + "=" + QString::fromStdString(p[1]);
   return lines.join('\n');
 }
 

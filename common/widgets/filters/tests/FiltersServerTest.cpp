@@ -3,8 +3,7 @@
 // server answers, OK gives the filter its lines, and the server filters records by them.
 #include <QtTest>
 
-#include "E2E.h"
-#include "zelq/data/RequestRunner.h"
+#include "ServerHost.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/FilterKinds.h"
 #include "zelq/model/TableFilterPanel.h"
@@ -29,23 +28,13 @@ QStringList Lines(std::initializer_list<const char*> iLines) {
   return l;
 }
 
-std::string TreeLine(const char* iKind, const char* iParent, const char* iName, const char* iCaption) {
-  return std::string(iKind) + "=" + iParent + "\t" + iName + "\t" + iCaption + std::string(11, '\t') + "1";
-}
-
 }  // namespace
 
 class FiltersServerTest : public QObject {
   Q_OBJECT
-  std::unique_ptr<e2e::TServerProcess> FServer;
-  client::TConnection FConnection;
-  model::TRecordingPrompt FPrompt;
-  data::TUiRunner FRunner{&FPrompt};
-
-  void Send(std::vector<std::string> iLines) {
-    client::TCommand c(FConnection, true);
-    QVERIFY2(c.Run(std::move(iLines)), c.Error().c_str());
-  }
+  filters::test::TServerHost FHost;
+  client::TConnection& FConnection = FHost.Connection;
+  model::TRecordingPrompt& FPrompt = FHost.Prompt;
 
   template <class T = TFilterComponent>
   T* Add(TFrame& iFrame, const char* iClass, const QString& iName, const QString& iReference,
@@ -55,54 +44,18 @@ class FiltersServerTest : public QObject {
     return c;
   }
 
-  // The amounts per region of the records the filter admits.
-  QStringList Regions(const TFilterComponent& iFilter) {
-    std::vector<std::string> lines{"CONSOLIDATE RECORDS", "TABLE=Sales", "DIMENSION=Region", "SUM=Amount"};
-    const bool ok = model::AddFilters(&iFilter, {iFilter.Name()}, lines);
-    client::TCommand c(FConnection, true);
-    if (!ok || !c.Run(lines)) return {"(" + QString::fromStdString(c.Error()) + ")"};
-    QStringList regions;
-    for (int r = 0; r < c.Table().RecordCount(); ++r)
-      regions << QString::fromStdString(c.Table().Value(r, "Region").AsString() + "=" +
-                                        c.Table().Value(r, "Amount").AsString());
-    regions.sort();
-    return regions;
-  }
+  QStringList Regions(const TFilterComponent& iFilter) { return FHost.Regions(iFilter); }
 
 private slots:
   void initTestCase() {
-    e2e::TServerOptions options;
-    options.Databases = {"Demo"};
-    FServer = std::make_unique<e2e::TServerProcess>(options);
-    FConnection = FServer->Connection();
     std::string error;
-    QVERIFY2(FServer->Connect(FConnection, "Sys", e2e::kSysPassword, "Demo", &error), error.c_str());
-    Send({"CREATE DIMENSION", "DIMENSION=Region", "CAPTION1=Region", "CAPTIONTEXT1=German",
-          "STANDARDATTRIBUTE=[Colour],[Size]"});
-    Send({"CREATE ITEMS", "DIMENSION=Region", "ITEM=[North].[Norden],[South].[Sueden],[East].[Osten],[West].[Westen]"});
-    Send({"SET ATTRIBUTE", "DIMENSION=Region", "ITEM=[North],[West]", "ATTRIBUTE=[Colour].[Red]"});
-    Send({"CREATE DIMENSION", "DIMENSION=Product"});
-    Send({"CREATE ITEMS", "DIMENSION=Product", "ITEM=Apple,Pear"});
-    Send({"SET TREE ITEMS", "DIMENSION=Region", "TREE=Areas", "CREATE=TRUE", TreeLine("SUM", "<Top>", "All", "Alle"),
-          TreeLine("SUM", "All", "Cold", "Kalt"), TreeLine("ITEM", "Cold", "North", ""),
-          TreeLine("ITEM", "Cold", "East", ""), TreeLine("SUM", "All", "Warm", "Warm"),
-          TreeLine("ITEM", "Warm", "South", ""), TreeLine("ITEM", "Warm", "West", "")});
-    Send({"CREATE SUBTREE", "DIMENSION=Region", "TREE=Areas", "SUBTREE=Pick"});
-    Send({"SET SUBTREE ITEMS", "DIMENSION=Region", "TREE=Areas", "SUBTREE=Pick", "SUM=[Warm]", "ITEM=[North]"});
-    Send({"CREATE TABLE", "TABLE=Sales", "DIMENSION=Region,Product", "DOUBLE=Amount", "STRING=Channel"});
-    Send({"SET RECORDS", "TABLE=Sales",
-          "RECORD=I.[Region].[North],I.[Product].[Apple],V.[Amount].[10],V.[Channel].[Web]",
-          "RECORD=I.[Region].[East],I.[Product].[Pear],V.[Amount].[20],V.[Channel].[Shop]",
-          "RECORD=I.[Region].[South],I.[Product].[Apple],V.[Amount].[30],V.[Channel].[Web]"});
-    model::TFilterHost& host = model::FilterHost();
-    host.Connection = &FConnection;
-    host.Runner = &FRunner;
-    host.Prompt = &FPrompt;
+    QVERIFY2(FHost.Start(error), error.c_str());
+    FHost.MakeRegions();
   }
 
   void cleanupTestCase() {
     model::FilterHost() = {};
-    FServer.reset();
+    FHost.Server.reset();
   }
 
   void cleanup() {

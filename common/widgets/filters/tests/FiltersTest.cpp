@@ -626,10 +626,11 @@ private slots:
   void studioItemsDialogListsAndPicks() {
     TScriptedServer server;
     server.Answer("SHOW DIMENSION", {{"CaptionText1:String", "CaptionText2:String"}, {{"German", "French"}}});
-    server.Answer("SHOW ITEMS", ItemsTable({{"North", "Norden", "Nord"},
-                                            {"East", "Osten"},
-                                            {"West", "Westen", "", "", "", "", "", "", "", "", "", "[Size].[XL]"},
-                                            {"South"}}));
+    server.Answer("SHOW ITEMS",
+                  ItemsTable({{"North", "Norden", "Nord"},
+                              {"East", "Osten"},
+                              {"West", "Westen", "", "", "", "", "", "", "", "", "", "[Shape],[Size].[XL],[A].[B].[C]"},
+                              {"South"}}));
     auto frame = NewSheet(true);
     auto* f = AddFilter<model::TItemsFilter>(*frame, "TIntItemsFilter", "Regions", "Region");
     f->SetItems(QString("West=Westen"));

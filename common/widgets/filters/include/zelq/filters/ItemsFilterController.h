@@ -92,7 +92,8 @@ private:
 
 // A value of the table (the part after "=" of a table panel's values when iValue).
 QString CellText(const client::TCommandTable& iTable, int iRecord, int iField, bool iValue = false);
-// The attribute text "[a].[v],[b].[w]" as "a=v" lines.
+// The attribute text "[a].[v],[b].[w]" as "a=v" lines; entries of one name or of three and
+// more are left out.
 QString AttributeLines(const QString& iText);
 
 }  // namespace zelq::filters

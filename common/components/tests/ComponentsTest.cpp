@@ -56,7 +56,7 @@ private slots:
   void everyKindHasOneRow() {
     const model::TClassRegistry& s = studio::StudioRegistry();
     // The kinds table of the studio, and its frame and filter base.
-    QCOMPARE(s.Classes().size(), std::size_t(50));  // the kinds table and the filters' base class
+    QCOMPARE(s.Classes().size(), std::size_t(51));  // the kinds table, the filters' base class, the spark column
     QVERIFY(s.Find("TIntGrid")->Available());
     QVERIFY(s.Find("TIntLabel")->Available());
     QVERIFY(!s.Find("TIntTable")->Available());  // known, not built
@@ -87,16 +87,19 @@ private slots:
     QCOMPARE(names.first(), QString("Filter/ItemsFilter"));
     QCOMPARE(names.last(), QString("Navigation/Tiles"));
     QCOMPARE(enabled, (QStringList{"ItemsFilter", "TreeFilter", "AttributesFilter", "FieldFilter", "TableFilter",
-                                   "FilterInfo", "Grid", "PageControl", "Label", "Image", "Button"}));
+                                   "FilterInfo", "Spark", "Grid", "PageControl", "Label", "Image", "Button"}));
     QStringList presenterNames;
     for (const model::TComponentClass* c : widgets::PaletteClasses(presenter::PresenterRegistry()))
       presenterNames << c->Palette.Name;
     QCOMPARE(presenterNames, (QStringList{"ItemsFilter", "TreeFilter", "AttributesFilter", "FieldFilter", "TableFilter",
                                           "Value", "Table", "Chart", "Tree", "MapChart", "Spark", "Grid", "TabControl",
                                           "Label", "Image", "Button", "Tile"}));
-    // Every built class has a view, and every view a class.
+    // Every built class has a view, and every view a class; the parts of a holder are drawn by the
+    // holder's view.
+    const QStringList parts{"TIntSparkView", "TIntSparkColumn"};
     for (const model::TComponentClass* c : s.Classes())
-      if (c->Available()) QVERIFY2(studio::StudioGui().Find(c->ClassName), qPrintable(c->ClassName));
+      if (c->Available() && !parts.contains(c->ClassName))
+        QVERIFY2(studio::StudioGui().Find(c->ClassName), qPrintable(c->ClassName));
   }
 
   void computedReadOnlyAndHiddenRows() {

@@ -89,15 +89,28 @@ std::vector<TPropertyInfo> ColumnProperties() {
   TPropertyInfo filter = StringsProperty("DataFilter");
   filter.TypeName = "TcxDataFilterCriteria";
   Append(p,
-         {StringProperty("Caption"), IntegerProperty("Width"), BoolProperty("Visible", true),
-          IntegerProperty("GroupIndex", -1), IntegerProperty("SortIndex", -1),
+         {StringProperty("Caption"),
+          IntegerProperty("Width"),
+          BoolProperty("Visible", true),
+          IntegerProperty("GroupIndex", -1),
+          IntegerProperty("SortIndex", -1),
           Enum("SortOrder", client::SortOrderNames(), client::soNone, "TSortOrder"),
           Typed(IdentProperty("HeaderAlignmentHorz", "taLeftJustify", {"taLeftJustify", "taRightJustify", "taCenter"}),
                 "TAlignment"),
-          BoolProperty("Options.Editing", true), BoolProperty("Options.CellMerging"), filter, StringProperty("UID"),
-          BoolProperty("Active", true), BoolProperty("CustomizeDialog", true), StringProperty("Field"),
-          StringProperty("FieldCaption"), Enum("FieldSort", client::SortOrderNames(), client::soNone, "TSortOrder"),
-          Typed(StringProperty("Format"), "string"), BoolProperty("Chart"),
+          BoolProperty("Options.Editing", true),
+          BoolProperty("Options.CellMerging"),
+          Typed(IdentProperty("Properties.Alignment.Horz", "taLeftJustify",
+                              {"taLeftJustify", "taRightJustify", "taCenter"}),
+                "TAlignment"),
+          filter,
+          StringProperty("UID"),
+          BoolProperty("Active", true),
+          BoolProperty("CustomizeDialog", true),
+          StringProperty("Field"),
+          StringProperty("FieldCaption"),
+          Enum("FieldSort", client::SortOrderNames(), client::soNone, "TSortOrder"),
+          Typed(StringProperty("Format"), "string"),
+          BoolProperty("Chart"),
           Typed(StringProperty("DrilldownFilter"), "string")});
   return p;
 }
@@ -863,28 +876,6 @@ bool TIntSpark::OpenEditor(IDesignHost& iHost) {
   TIntSparkView* view = View();
   auto* f = qobject_cast<TFrame*>(FrameOf(this));
   return view && iHost.DesignMode() && !(f && f->Locked()) && iHost.OpenEditorWindow("TEditorSparkForm", *view);
-}
-
-bool TIntSpark::AcceptsDrop(const TDropSource& iSource) const {
-  if (iSource.Kind == dkDatabaseObject)
-    return QStringList{"Dimension", "Double", "String", "Subtable", "Table"}.contains(iSource.NodeKind);
-  if (iSource.Kind == dkComponent) return iSource.Class && iSource.Class->IntOptions.contains("ioDropToSpark");
-  return false;
-}
-
-bool TIntSpark::DropNode(const QString& iKind, const QString& iName, const QString& iOwner) {
-  TIntSparkView* view = View();
-  if (!view) return false;
-  if (iKind == "Dimension") return view->AddColumn(iName, {}) != nullptr;
-  if (iKind == "Double") return view->AddValue(client::fkDouble, client::fcSum, iName, {}) >= 0;
-  if (iKind == "Subtable") return view->SetTableSubtable(iOwner, iName);
-  if (iKind == "Table") return view->SetTableSubtable(iName, {});
-  return iKind == "String";
-}
-
-bool TIntSpark::DropFilter(const QString& iName) {
-  TIntSparkView* view = View();
-  return view && view->AddFilter(iName) >= 0;
 }
 
 // ---- kinds ----

@@ -158,11 +158,6 @@ public:
   void Init(model::IDesignHost& iHost) override;
   void AfterDrop(model::IDesignHost& iHost, bool iData) override;
   bool OpenEditor(model::IDesignHost& iHost) override;
-  bool AcceptsDrop(const model::TDropSource& iSource) const override;
-  // A database object dropped on it: its kind ("Dimension", "Double", "Subtable", "Table",
-  // "String"), name and owner (a subtable's table).
-  bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner);
-  bool DropFilter(const QString& iName);
 
   // The preview (with ZELQ_PRINT_TO set: that PDF, no window) in the page setup Printer holds;
   // the setup is kept in Printer afterwards and the worksheet marked modified.

@@ -42,6 +42,11 @@ public:
       TIntSparkColumn* c = v.ShownColumn(m);
       if (!c) continue;
       widgets::TCellLook look;
+      const QString align = c->Value("Properties.Alignment.Horz").toString();
+      look.Align = (align == "taRightJustify" ? Qt::AlignRight
+                    : align == "taCenter"     ? Qt::AlignHCenter
+                                              : Qt::AlignLeft) |
+                   Qt::AlignVCenter;
       if (c->Chart())
         look.Paint = [p](QPainter& iPainter, const QRectF& iRect, const QModelIndex& i) {
           if (p)

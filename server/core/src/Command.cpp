@@ -4,7 +4,6 @@
 #include <string_view>
 #include <utility>
 
-
 #include "zelq/core/Database.h"
 #include "zelq/core/ServerContext.h"
 #include "zelq/core/TextHelpers.h"

@@ -141,12 +141,14 @@ std::shared_ptr<TDatabase> TDatabaseList::CreateDatabase(TCommand& iCommand) {
       return nullptr;
     };
     // An empty name is a directory that does not exist and cannot be made.
-    if (Trim(directory).empty()) return directoryError(createDirectory ? "Directory not created." : "Directory not found.");
+    if (Trim(directory).empty())
+      return directoryError(createDirectory ? "Directory not created." : "Directory not found.");
     if (DirectoryLoadedLocked(directory)) return directoryError("Database directory already loaded.");
     std::error_code ec;
     const bool exists = fs::exists(directory, ec);
     if (!exists && !createDirectory) return directoryError("Directory not found.");
-    if (exists && (!fs::is_directory(directory, ec) || !DirectoryIsEmpty(directory))) return directoryError("Not empty.");
+    if (exists && (!fs::is_directory(directory, ec) || !DirectoryIsEmpty(directory)))
+      return directoryError("Not empty.");
     if (!exists && !EnsureDirectory(directory)) return directoryError("Directory not created.");
     auto database = std::make_shared<TDatabase>(FContext, Now(), offsetMonth);
     database->SetName(name);

@@ -48,10 +48,13 @@ public:
                                               : Qt::AlignLeft) |
                    Qt::AlignVCenter;
       if (c->Chart())
-        look.Paint = [p](QPainter& iPainter, const QRectF& iRect, const QModelIndex& i) {
-          if (p)
-            widgets::DrawSparkSeries(iPainter, iRect.adjusted(2, 2, -2, -2), p->Data(), i.row(), p->Layout(),
-                                     p->SeriesColors());
+        look.Paint = [p, base = palette().color(QPalette::Base)](QPainter& iPainter, const QRectF& iRect,
+                                                                 const QModelIndex& i) {
+          if (!p) return;
+          // The series' colours stay readable on a selected row: the chart keeps the plain ground.
+          iPainter.fillRect(iRect.adjusted(1, 1, -1, -1), base);
+          widgets::DrawSparkSeries(iPainter, iRect.adjusted(2, 2, -2, -2), p->Data(), i.row(), p->Layout(),
+                                   p->SeriesColors());
         };
       SetLook(m, look);
       const int width = int(c->Value("Width").toLongLong());

@@ -170,7 +170,7 @@ int Wire(long iRecords) {
 int InProcess(long iRecords) {
   runtime::TRuntimeContext context;
   dimensions::RegisterDimensionDatabasePart(context);
-  tables::RegisterTableDatabasePart(context, formulas::TableVisualFactory());
+  tables::RegisterTableDatabasePart(context, formulas::TableFormulas());
   auto database = std::make_shared<core::TDatabase>(context);
   auto& dims = *dimensions::DimensionListOf(*database);
   const int sizes[] = {static_cast<int>(std::max(1L, iRecords / 10000)), 100, 100};
@@ -205,9 +205,9 @@ int InProcess(long iRecords) {
   std::vector<std::string> lines = {"SET TABLE VISUAL", "TABLE=Sales"};
   for (auto& l : VisualLines()) lines.push_back(l);
   command.Input().Assign(lines);
-  const tables::TTableVisualFactory factory = formulas::TableVisualFactory();
+  const auto graphs = formulas::TableFormulas();
   auto t = Clock::now();
-  if (!storage.LoadVisual(command, factory(sales))) {
+  if (!storage.LoadVisual(command, graphs->NewTableVisual(sales))) {
     std::fprintf(stderr, "SET TABLE VISUAL failed: %s\n", command.Output().Lines().front().c_str());
     return 1;
   }

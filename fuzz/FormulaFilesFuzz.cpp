@@ -129,7 +129,7 @@ void FillRecords() {
 
 void MakeAndSave() {
   dimensions::RegisterDimensionDatabasePart(*gServer);
-  tables::RegisterTableDatabasePart(*gServer, formulas::TableVisualFactory());
+  tables::RegisterTableDatabasePart(*gServer, formulas::TableFormulas());
   formulas::RegisterLinkDatabasePart(*gServer);
   formulas::RegisterCalculationDatabasePart(*gServer);
   gDatabase = std::make_shared<core::TDatabase>(*gServer);

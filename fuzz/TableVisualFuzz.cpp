@@ -42,7 +42,7 @@ const std::vector<std::string> kStrings = {"Note", "Label", "T", "U", "S1", "S2"
 
 void MakeTable() {
   dimensions::RegisterDimensionDatabasePart(*gServer);
-  tables::RegisterTableDatabasePart(*gServer, formulas::TableVisualFactory());
+  tables::RegisterTableDatabasePart(*gServer, formulas::TableFormulas());
   gDatabase = std::make_shared<core::TDatabase>(*gServer);
   auto table = std::make_unique<tables::TTable>(*gDatabase);
   table->SetName("Sales");
@@ -142,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* iData, std::size_t iSi
   command.SetContext(gServer);
   command.SetDatabase(gDatabase);
   command.Input().Assign(RequestLines(std::string(reinterpret_cast<const char*>(iData), iSize)));
-  const bool parsed = storage.LoadVisual(command, formulas::TableVisualFactory()(*gTable));
+  const bool parsed = storage.LoadVisual(command, formulas::TableFormulas()->NewTableVisual(*gTable));
   fuzz::ShowWhenAsked(parsed, command.Output().Lines());
   fuzz::Require(!command.Output().Lines().empty());  // OK, or the parser's error
   if (!parsed) return 0;
@@ -160,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* iData, std::size_t iSi
   fuzz::Require(!show.Output().Lines().empty());
 
   const std::string saved = Section(visual);
-  auto loaded = formulas::TableVisualFactory()(*gTable);
+  auto loaded = formulas::TableFormulas()->NewTableVisual(*gTable);
   std::istringstream in(saved);
   core::TFileReader reader(in);
   loaded->LoadFile(reader, visual.FileVersion(), storage);  // what it wrote it reads back

@@ -5,6 +5,7 @@
 
 #include "TextRules.h"
 #include "Transport.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/client/ConnectionStream.h"
 
 namespace zelq::client {
@@ -117,8 +118,8 @@ bool TConnection::Send(const std::vector<std::string>& iInput, std::vector<std::
   oStatistic.clear();
   oTable.Clear();
   oError.clear();
-  if (iInput.empty()) return finish(srEmptyCommand, "Empty command.");
-  if (iNeedUID && !Active()) return finish(srNotConnected, "Not connected.");
+  if (iInput.empty()) return finish(srEmptyCommand, std::string(errors::kEmptyCommand));
+  if (iNeedUID && !Active()) return finish(srNotConnected, std::string(errors::kNotConnected));
   const bool logOn = IsLogOn(iInput);
 
   // The caller's lines stay as they are; the session line goes only into the framed bytes.

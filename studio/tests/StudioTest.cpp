@@ -19,6 +19,7 @@
 #include "MenuRules.h"
 #include "ServerFilesE2E.h"
 #include "ShownTexts.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/client/IniStore.h"
 #include "zelq/client/Requests.h"
 #include "zelq/inspector/ValueDialogs.h"
@@ -535,6 +536,20 @@ private slots:
     QCoreApplication::processEvents();
     QCOMPARE(*calls, QStringList{"EditClear"});
     widgets::testing::ApplyCase(w, {"off", false, false, false, false, "", ""});
+  }
+
+  // The server's sentences are translated in every language that has them, though their rows
+  // come after the resource's own sections.
+  void serverSentencesAreTranslated() {
+    const auto text = [](std::string_view iText) { return QString::fromUtf8(iText.data(), qsizetype(iText.size())); };
+    studio::ApplyStudioLanguage(0);
+    QCOMPARE(model::LnStr(text(errors::kFileAlreadyExists)), QString("Datei existiert bereits."));
+    QCOMPARE(model::LnStr(text(errors::kNameAlreadyExists)), QString("Name existiert bereits."));
+    studio::ApplyStudioLanguage(1);
+    QCOMPARE(model::LnStr(text(errors::kEmptyCommand)), QString::fromUtf8("Пустая команда."));
+    // A sentence without a Russian line stays English rather than taking the German one.
+    QCOMPARE(model::LnStr(text(errors::kNameIsEmpty)), text(errors::kNameIsEmpty));
+    studio::ApplyStudioLanguage(-1);
   }
 
   // Every text the windows show, and every text the code hands to the translation, has its

@@ -1,16 +1,25 @@
 #include "zelq/model/Language.h"
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/client/IniStore.h"
 #include "zelq/client/TextHelpers.h"
 
 namespace zelq::model {
 
+namespace {
+
+// A row whose English text is a sentence of the server: the clients show what the server
+// answered, so the row takes the server's own constant.
+QString Server(std::string_view iText) { return QString::fromUtf8(iText.data(), qsizetype(iText.size())); }
+
+}  // namespace
+
 TLanguage::TLanguage() {
   FRows = {
       {"Unable to connect to server.", "Verbindung zu Server konnte nicht hergestellt werden."},
       {"Please check connection parameters.", "Bitte Verbindungsprameter prüfen."},
-      {"Not connected.", "Nicht angemeldet."},
-      {"Empty command.", "Leerer Befehl."},
+      {Server(errors::kNotConnected), "Nicht angemeldet."},
+      {Server(errors::kEmptyCommand), "Leerer Befehl."},
       {"No \"OK\"", "Keine \"OK\""},
       {"Repeat is wrong.", "Wiederholung ist falsch."},
       {"Sys can not be changed.", "Sys kann nicht verändert werden."},
@@ -45,7 +54,7 @@ TLanguage::TLanguage() {
       {"Distribution", "Verteilung"},
       {"Distributions", "Verteilungen"},
       {"Filter is empty.", "Filter ist leer."},
-      {"Invalid date.", "Ungültiges Datum."},
+      {Server(errors::kInvalidDate), "Ungültiges Datum."},
       {"\"%S\" is not a script.", "\"%S\" ist kein Skript."},
       {"\"%S\" is empty.", "\"%S\" ist leer."},
       {"Equal", "Gleich"},
@@ -129,7 +138,7 @@ TLanguage::TLanguage() {
       {"Default", "Standard"},
       {"Details", "Einzelheiten"},
       {"Color", "Farbe"},
-      {"Name is empty.", "Name ist leer."},
+      {Server(errors::kNameIsEmpty), "Name ist leer."},
       {"Load", "Laden"},
       {"Pictures", "Bilder"},
       {"The picture %S cannot be read.", "Das Bild %S kann nicht gelesen werden."},
@@ -171,7 +180,7 @@ TLanguage::TLanguage() {
       {"Old Password", "Altes Passwort"},
       {"New Password", "Neues Passwort"},
       {"Repeat", "Wiederholung"},
-      {"File already exists.", "Datei existiert bereits."},
+      {Server(errors::kFileAlreadyExists), "Datei existiert bereits."},
       {"File already exists. Overwrite?", "Datei existiert bereits. Überschreiben?"},
       {"File name is empty.", "Dateiname ist leer."},
       {"Invalid file name.", "Ungültiger Dateiname."},
@@ -231,7 +240,7 @@ TLanguage::TLanguage() {
       {"Delete file/directory?", "Datei/Verzeichnis löschen?"},
       {"Directory", "Verzeichnis"},
       {"Files", "Dateien"},
-      {"Name already exists.", "Name existiert bereits."},
+      {Server(errors::kNameAlreadyExists), "Name existiert bereits."},
       {"Name already exists. Overwrite?", "Name existiert bereits. Überschreiben?"},
       {"New Name", "Neuer Name"},
       {"No help available.", "Keine Hilfe verfügbar."},
@@ -248,7 +257,7 @@ TLanguage::TLanguage() {
       {"Filters", "Filter"},
       {"Group", "Gruppe"},
       {"Input", "Eingabe"},
-      {"Invalid number.", "Ungültige Zahl."},
+      {Server(errors::kInvalidNumber), "Ungültige Zahl."},
       {"JPEG File", "JPEG-Datei"},
       {"Level %s", "Ebene %s"},
       {"Levels", "Ebenen"},
@@ -280,7 +289,7 @@ TLanguage::TLanguage() {
       {"No table selected.", "Keine Tabelle ausgewählt."},
       {"No field selected.", "Kein Feld ausgewählt."},
       {"Filter already exists.", "Filter existiert bereits."},
-      {"Dimension not in table.", "Dimension nicht in der Tabelle."},
+      {Server(errors::kDimensionNotInTable), "Dimension nicht in der Tabelle."},
       {"Text", "Text"},
       {"Calculated Text", "Berechneter Text"},
       {"Unknown", "Unbekannt"},

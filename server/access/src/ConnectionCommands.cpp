@@ -10,6 +10,7 @@
 #include "zelq/access/PasswordHash.h"
 #include "zelq/access/SessionSettings.h"
 #include "zelq/access/User.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseList.h"
@@ -94,7 +95,7 @@ void TConnectionList::Connect(TCommand& iCommand) {
 
   const std::shared_ptr<TDatabase> database = FServer.Databases().FindDatabase(databaseName);
   if (!database || database->Lock().Stopped()) {
-    iCommand.Output().Error("Database not found.");
+    iCommand.Output().Error(errors::kDatabaseNotFound);
     iCommand.Output().Value("Database", databaseName);
     Refuse(*FLogonFailures, iCommand);
     return;
@@ -109,13 +110,13 @@ void TConnectionList::Connect(TCommand& iCommand) {
         domainLogon && domainLogon->Logon(logon.Name, logon.Domain, password) && StillLogonUser(*database, logon);
   }
   if (!accepted) {
-    iCommand.Output().Error("User or password wrong.");
+    iCommand.Output().Error(errors::kUserOrPasswordWrong);
     iCommand.Output().Value("User", userName);
     Refuse(*FLogonFailures, iCommand, userName);
     return;
   }
   if (userName == "LOCAL" && !IsLocalAddress(iCommand.ClientIP())) {
-    iCommand.Output().Error("User \"Local\" can only connect from \"localhost\".");
+    iCommand.Output().Error(errors::kUserLocalCanOnlyConnectFromLocalhost);
     Refuse(*FLogonFailures, iCommand);
     return;
   }
@@ -125,13 +126,13 @@ void TConnectionList::Connect(TCommand& iCommand) {
   const std::string uid =
       CreateConnection(iCommand.ClientIP(), iCommand.ServerIP(), iCommand.ServerPort(), database, logon.User);
   if (uid.empty()) {
-    iCommand.Output().Error("Not connected.");
+    iCommand.Output().Error(errors::kNotConnected);
     return;
   }
   // An unload that began meanwhile has removed the database's sessions already.
   if (database->Lock().Stopped()) {
     DeleteConnection(uid);
-    iCommand.Output().Error("Database not found.");
+    iCommand.Output().Error(errors::kDatabaseNotFound);
     iCommand.Output().Value("Database", databaseName);
     return;
   }
@@ -196,7 +197,7 @@ void TConnectionList::ShowConnections(TCommand& iCommand) {
       }
       filter = FServer.Databases().FindDatabase(value);
       if (!filter) {
-        iCommand.Output().Error("Database not found.");
+        iCommand.Output().Error(errors::kDatabaseNotFound);
         iCommand.Output().Value("Database", value);
         return;
       }
@@ -207,7 +208,7 @@ void TConnectionList::ShowConnections(TCommand& iCommand) {
       if (!filter)
         filter = iCommand.Database();
       else if (filter != iCommand.Database()) {
-        iCommand.Output().Error("Invalid database.");
+        iCommand.Output().Error(errors::kInvalidDatabase);
         return;
       }
     }

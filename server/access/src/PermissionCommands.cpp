@@ -1,5 +1,6 @@
 #include "zelq/access/PermissionCommands.h"
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/TextHelpers.h"
 
 namespace zelq::access {
@@ -12,14 +13,14 @@ core::TIdentifierListBase* MemberListOf(const core::TDatabase& iDatabase, bool i
 bool ReadPermissionValue(core::TCommand& iCommand, TPermissionLevels iLevels, TPermission& oPermission) {
   const std::string text = iCommand.Value("PERMISSION");
   if (core::Trim(text).empty()) {
-    iCommand.Output().Error("Permission is empty.");
+    iCommand.Output().Error(errors::kPermissionIsEmpty);
     return false;
   }
   oPermission = iLevels == plRun ? TextToRunPermission(text) : TextToReadWritePermission(text);
   const bool valid = oPermission == pmNone ||
                      (iLevels == plRun ? oPermission == pmRun : oPermission == pmRead || oPermission == pmWrite);
   if (!valid) {
-    iCommand.Output().Error("Invalid permission.");
+    iCommand.Output().Error(errors::kInvalidPermission);
     iCommand.Output().Value("Permission", text);
   }
   return valid;

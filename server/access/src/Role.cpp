@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "zelq/access/User.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
@@ -94,7 +95,7 @@ namespace {
 bool CheckNewRoleName(TCommand& iCommand, const TRoleList& iList, const std::string& iName) {
   if (IsInvalidName(iCommand, "Role", iName)) return false;
   if (iList.FindRole(iName)) {
-    iCommand.Output().Error("Role already exists.");
+    iCommand.Output().Error(errors::kRoleAlreadyExists);
     iCommand.Output().Value("Role", iName);
     return false;
   }
@@ -131,7 +132,7 @@ void TRoleList::CopyRole(TCommand& iCommand) {
     const std::string name = iCommand.Value("COPY");
     TRole* from = FindRole(source);
     if (!from) {
-      iCommand.Output().Error("Role not found.");
+      iCommand.Output().Error(errors::kRoleNotFound);
       iCommand.Output().Value("Role", source);
       return;
     }
@@ -178,12 +179,12 @@ void TRoleList::EditRole(TCommand& iCommand) {
     const std::string value = iCommand.Value("ROLE");
     TRole* role = FindRole(value);
     if (!role) {
-      iCommand.Output().Error("Invalid role.");
+      iCommand.Output().Error(errors::kInvalidRole);
       iCommand.Output().Value("Role", value);
       return;
     }
     if (role->IsFixed()) {
-      iCommand.Output().Error("Role is fixed.");
+      iCommand.Output().Error(errors::kRoleIsFixed);
       iCommand.Output().Value("Role", value);
       return;
     }

@@ -9,6 +9,7 @@
 #include "zelq/access/PasswordHash.h"
 #include "zelq/access/Role.h"
 #include "zelq/access/Scramble.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
@@ -272,7 +273,7 @@ namespace {
 bool CheckNewUserName(TCommand& iCommand, const TUserList& iList, const std::string& iName) {
   if (IsInvalidName(iCommand, "User", iName)) return false;
   if (iList.FindUser(iName)) {
-    iCommand.Output().Error("User already exists.");
+    iCommand.Output().Error(errors::kUserAlreadyExists);
     iCommand.Output().Value("User", iName);
     return false;
   }
@@ -284,12 +285,12 @@ TUser* EditableUser(TCommand& iCommand, const TUserList& iList) {
   const std::string value = iCommand.Value("USER");
   TUser* user = iList.FindUser(value);
   if (!user) {
-    iCommand.Output().Error("Invalid user.");
+    iCommand.Output().Error(errors::kInvalidUser);
     iCommand.Output().Value("User", value);
     return nullptr;
   }
   if (user->IsFixed()) {
-    iCommand.Output().Error("User is fixed.");
+    iCommand.Output().Error(errors::kUserIsFixed);
     iCommand.Output().Value("User", value);
     return nullptr;
   }
@@ -309,7 +310,7 @@ void TUserList::CreateUser(TCommand& iCommand) {
     const bool inactive = iCommand.Value("ACTIVE") == "FALSE";
     if (!CheckNewUserName(iCommand, *this, name)) return;
     if (password.empty() && domain.empty()) {
-      iCommand.Output().Error("Password and domain are empty.");
+      iCommand.Output().Error(errors::kPasswordAndDomainAreEmpty);
       return;
     }
     if (password.empty()) password = UnknownPassword();
@@ -318,7 +319,7 @@ void TUserList::CreateUser(TCommand& iCommand) {
       const TRoleList* roles = RoleListOf(Database());
       role = roles ? roles->FindRole(roleName) : nullptr;
       if (!role) {
-        iCommand.Output().Error("Role not found.");
+        iCommand.Output().Error(errors::kRoleNotFound);
         iCommand.Output().Value("Role", roleName);
         return;
       }
@@ -352,19 +353,19 @@ void TUserList::CopyUser(TCommand& iCommand) {
     const std::string name = iCommand.Value("COPY");
     std::string password = iCommand.Value("PASSWORD");
     if (source == "SYS") {
-      iCommand.Output().Error("User is not allowed.");
+      iCommand.Output().Error(errors::kUserIsNotAllowed);
       iCommand.Output().Value("User", source);
       return;
     }
     TUser* from = FindUser(source);
     if (!from || from->IsFixed()) {
-      iCommand.Output().Error("User not found.");
+      iCommand.Output().Error(errors::kUserNotFound);
       iCommand.Output().Value("User", source);
       return;
     }
     if (!CheckNewUserName(iCommand, *this, name)) return;
     if (password.empty() && from->Domain().empty()) {
-      iCommand.Output().Error("Password and domain are empty.");
+      iCommand.Output().Error(errors::kPasswordAndDomainAreEmpty);
       return;
     }
     if (password.empty()) password = UnknownPassword();
@@ -403,7 +404,7 @@ void TUserList::DeleteUser(TCommand& iCommand) {
     for (TIdentifier* identifier : users) {
       const auto* user = static_cast<const TUser*>(identifier);
       if (static_cast<const TUserBase*>(user) == own) {
-        iCommand.Output().Error("Active user cannot be deleted.");
+        iCommand.Output().Error(errors::kActiveUserCannotBeDeleted);
         return;
       }
       bases.push_back(user);
@@ -447,7 +448,7 @@ void TUserList::EditUser(TCommand& iCommand) {
         const TRoleList* roles = RoleListOf(Database());
         role = roles ? roles->FindRole(roleName) : nullptr;
         if (!role) {
-          iCommand.Output().Error("Role not found.");
+          iCommand.Output().Error(errors::kRoleNotFound);
           iCommand.Output().Value("Role", roleName);
           return;
         }
@@ -476,7 +477,7 @@ void TUserList::EditUserPassword(TCommand& iCommand) {
     if (!user) return;
     std::string password = iCommand.Value("PASSWORD");
     if (password.empty()) {
-      iCommand.Output().Error("Password is empty.");
+      iCommand.Output().Error(errors::kPasswordIsEmpty);
       return;
     }
     {
@@ -493,21 +494,21 @@ void TUserList::EditUserPassword(TCommand& iCommand) {
 void TUserList::EditPassword(TCommand& iCommand) {
   try {
     if (!iCommand.Connection()) {
-      iCommand.Output().Error("Not connected.");
+      iCommand.Output().Error(errors::kNotConnected);
       return;
     }
     auto* user = dynamic_cast<TUser*>(iCommand.User().get());
     // A user deleted while this command waited for the lock is no longer one.
     if (!user || FindUserNumber(user->Number()) != user) {
-      iCommand.Output().Error("Invalid user.");
+      iCommand.Output().Error(errors::kInvalidUser);
       return;
     }
     if (user->IsFixed()) {
-      iCommand.Output().Error("User is fixed.");
+      iCommand.Output().Error(errors::kUserIsFixed);
       return;
     }
     if (SameText(user->Name(), "Demo")) {
-      iCommand.Output().Error("User \"Demo\" can not be changed.");
+      iCommand.Output().Error(errors::kUserDemoCanNotBeChanged);
       return;
     }
     std::string oldPassword = iCommand.Value("OLD");
@@ -515,11 +516,11 @@ void TUserList::EditPassword(TCommand& iCommand) {
     const bool right = CheckPassword(oldPassword, user->Number(), user->Password());
     std::fill(oldPassword.begin(), oldPassword.end(), '\0');
     if (!right) {
-      iCommand.Output().Error("Old password wrong.");
+      iCommand.Output().Error(errors::kOldPasswordWrong);
       return;
     }
     if (newPassword.empty()) {
-      iCommand.Output().Error("New password is empty.");
+      iCommand.Output().Error(errors::kNewPasswordIsEmpty);
       return;
     }
     {
@@ -596,7 +597,7 @@ TUserList* SessionUserList(TCommand& iCommand) {
   TUserList* users = iCommand.Database() ? UserListOf(*iCommand.Database()) : nullptr;
   const auto* user = dynamic_cast<const TUser*>(iCommand.User().get());
   if (!users || !user || users->FindUserNumber(user->Number()) != user) {
-    iCommand.Output().Error("Not connected.");
+    iCommand.Output().Error(errors::kNotConnected);
     return nullptr;
   }
   return users;
@@ -605,7 +606,7 @@ TUserList* SessionUserList(TCommand& iCommand) {
 TRoleList* SessionRoleList(TCommand& iCommand) {
   if (!SessionUserList(iCommand)) return nullptr;
   TRoleList* roles = RoleListOf(*iCommand.Database());
-  if (!roles) iCommand.Output().Error("Not connected.");
+  if (!roles) iCommand.Output().Error(errors::kNotConnected);
   return roles;
 }
 

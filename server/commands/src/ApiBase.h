@@ -4,6 +4,7 @@
 // one operation of the model.
 #include <vector>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/CommandTable.h"
 
@@ -13,7 +14,7 @@ using namespace zelq::core;
 
 // The answer of a command whose model is not in this server yet.
 inline void NotImplemented(TCommand& iCommand) {
-  iCommand.Output().Error("Not implemented.");
+  iCommand.Output().Error(errors::kNotImplemented);
   iCommand.Output().Value("Command", iCommand.Input().Empty() ? std::string() : iCommand.Input()[0]);
 }
 

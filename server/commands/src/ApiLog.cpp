@@ -1,5 +1,6 @@
 #include "ApiLog.h"
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/runtime/MainServer.h"
 
 namespace zelq::commands {
@@ -8,28 +9,28 @@ void TApiEnableLog::Body() {
   if (auto* server = runtime::MainServerOf(*this))
     server->EnableLog(*this, true);
   else
-    Output().Error("Server not available.");
+    Output().Error(errors::kServerNotAvailable);
 }
 
 void TApiDisableLog::Body() {
   if (auto* server = runtime::MainServerOf(*this))
     server->EnableLog(*this, false);
   else
-    Output().Error("Server not available.");
+    Output().Error(errors::kServerNotAvailable);
 }
 
 void TApiShowLog::Body() {
   if (auto* server = runtime::MainServerOf(*this))
     server->ShowLog(*this);
   else
-    Output().Error("Server not available.");
+    Output().Error(errors::kServerNotAvailable);
 }
 
 void TApiShowLogDirectory::Body() {
   if (auto* server = runtime::MainServerOf(*this))
     server->ShowLogDirectory(*this);
   else
-    Output().Error("Server not available.");
+    Output().Error(errors::kServerNotAvailable);
 }
 
 // The log words, one row each (listed in the order SHOW COMMANDS shows them).

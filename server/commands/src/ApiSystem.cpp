@@ -1,5 +1,6 @@
 #include "ApiSystem.h"
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/runtime/MainServer.h"
 
 namespace zelq::commands {
@@ -13,14 +14,14 @@ void TApiShowIPs::Body() {
   if (auto* server = runtime::MainServerOf(*this))
     server->ShowIPs(*this);
   else
-    Output().Error("Server not available.");
+    Output().Error(errors::kServerNotAvailable);
 }
 
 void TApiShowSystem::Body() {
   if (auto* server = runtime::MainServerOf(*this))
     server->ShowSystem(*this);
   else
-    Output().Error("Server not available.");
+    Output().Error(errors::kServerNotAvailable);
 }
 
 void TApiTest::Body() {

@@ -46,8 +46,7 @@ void RegisterAllCommands() {
 
 void RegisterDatabaseParts(core::TServerContext& iContext) {
   dimensions::RegisterDimensionDatabasePart(iContext);
-  tables::RegisterTableDatabasePart(iContext, formulas::TableVisualFactory(), formulas::RecordVisualFactory(),
-                                    formulas::RowVisualFactory(), formulas::TreeVisualFactory());
+  tables::RegisterTableDatabasePart(iContext, formulas::TableFormulas());
   formulas::RegisterLinkDatabasePart(iContext);
   formulas::RegisterCalculationDatabasePart(iContext);
   RegisterScriptDatabasePart(iContext);

@@ -6,6 +6,7 @@
 #include "zelq/access/PermissionCommands.h"
 #include "zelq/access/Role.h"
 #include "zelq/access/User.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
@@ -34,7 +35,7 @@ bool ParseLanguage(TCommand& iCommand, std::string_view iValue, TLanguage& oLang
     oLanguage = laPascal;
     return true;
   }
-  iCommand.Output().Error("Invalid language.");
+  iCommand.Output().Error(errors::kInvalidLanguage);
   iCommand.Output().Value("Language", iValue);
   return false;
 }
@@ -62,7 +63,7 @@ bool ParseFields(TCommand& iCommand, TLanguage& ioLanguage, TStringArray& oDoubl
       if (IsInvalidName(iCommand, "Field", part)) return false;
       for (const std::string& known : target) {
         if (SameText(Trim(known), Trim(part))) {
-          iCommand.Output().Error("Field already exists.");
+          iCommand.Output().Error(errors::kFieldAlreadyExists);
           iCommand.Output().Value("Field", part);
           return false;
         }
@@ -143,7 +144,7 @@ std::string TScript::PermissionString(TCommand& iCommand) const {
 
 bool TScript::CheckRun(TCommand& iCommand) const {
   if (HasRun(iCommand)) return true;
-  iCommand.Output().Error("No run permission.");
+  iCommand.Output().Error(errors::kNoRunPermission);
   iCommand.Output().Value("Script", Name());
   return false;
 }
@@ -480,7 +481,7 @@ bool TScriptList::LoadFile(TCommand& iCommand) {
     auto script = std::make_unique<TScript>(Database(), name);
     script->SetNumber(number);
     if (!Add(std::move(script))) {
-      iCommand.Output().Error("Reading file.");
+      iCommand.Output().Error(errors::kReadingFile);
       iCommand.Output().Value("File", path);
       iCommand.Output().Value("Message", "Script " + std::to_string(number) + " is listed twice.");
       return false;
@@ -529,7 +530,7 @@ TScriptList* ScriptListOf(const TDatabase& iDatabase) { return dynamic_cast<TScr
 TScriptList* SessionScriptList(TCommand& iCommand) {
   if (!access::SessionUserList(iCommand)) return nullptr;
   if (TScriptList* list = ScriptListOf(*iCommand.Database())) return list;
-  iCommand.Output().Error("Not implemented.");
+  iCommand.Output().Error(errors::kNotImplemented);
   iCommand.Output().Value("Command", iCommand.Input().Empty() ? std::string() : iCommand.Input()[0]);
   return nullptr;
 }

@@ -75,8 +75,23 @@ private:
   script::TScriptEngine FEngine;
 };
 
-// Shell and ShellWait, refused unless the server's control file switches them on.
+// The parts of the server's library a run's engine gets (TScripter::RegisterLibrary): the
+// TStrings class, the TCommand class, the file functions, and Shell and ShellWait, which are
+// refused unless the server's control file switches them on.
+void RegisterStrings(TScripter& iScripter);
+void RegisterCommandClass(TScripter& iScripter);
+void RegisterFileFunctions(TScripter& iScripter);
 void RegisterShellFunctions(TScripter& iScripter);
+
+// What the file functions and TStrings' LoadFromFile and SaveToFile share. A path of a
+// script's file function lies inside the database's Files folder only: ScriptFilePath throws
+// the script error for one outside, TryScriptFilePath answers false.
+std::string ScriptFilePath(TScripter& iScripter, const std::string& iPath);
+bool TryScriptFilePath(TScripter& iScripter, const std::string& iPath, std::string& oPath);
+// A file's bytes as text in the coding named (empty: by its byte order mark, else ANSI), and
+// text as a file's bytes in that coding.
+std::string DecodeFile(const std::string& iBytes, std::string iCoding);
+std::string EncodeFile(const std::string& iText, std::string iCoding);
 // A parameter text as program arguments: blanks separate, double quotes group, nothing else
 // has a meaning.
 std::vector<std::string> SplitShellArguments(std::string_view iText);

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/ServerContext.h"
 #include "zelq/core/TextHelpers.h"
@@ -117,7 +118,7 @@ bool TCommand::CheckSession() {
       }
   }
   if (FUID.empty()) {
-    FOutput.Error("No UID.");
+    FOutput.Error(errors::kNoUID);
     return false;
   }
   ISessionDirectory* sessions = FContext ? FContext->SessionDirectory() : nullptr;
@@ -131,7 +132,7 @@ bool TCommand::CheckSession() {
   }
   if (found == slRefused) return false;
   if (found != slFound || !session) {
-    FOutput.Error("Not connected.");
+    FOutput.Error(errors::kNotConnected);
     return false;
   }
   FConnection = session;
@@ -144,19 +145,19 @@ bool TCommand::Check() {
   if (!CheckSession()) return false;
   const TCommandNeeded needed = Needed();
   if (needed.Has(cnDatabase) && !FDatabase) {
-    FOutput.Error("Database not selected.");
+    FOutput.Error(errors::kDatabaseNotSelected);
     return false;
   }
   if (needed.Has(cnSys) && !(FUser && FUser->IsSys())) {
-    FOutput.Error("Not connected as \"Sys\".");
+    FOutput.Error(errors::kNotConnectedAsSys);
     return false;
   }
   if (needed.Has(cnAdmin) && !(FUser && FUser->IsAdmin())) {
-    FOutput.Error("User is not administrator.");
+    FOutput.Error(errors::kUserIsNotAdministrator);
     return false;
   }
   if (needed.Has(cnDesigner) && !(FUser && FUser->IsDesigner())) {
-    FOutput.Error("User is not designer.");
+    FOutput.Error(errors::kUserIsNotDesigner);
     return false;
   }
   for (std::size_t n = FInput.Count(); n-- > 0;) {
@@ -190,7 +191,7 @@ bool TCommand::Check() {
     const std::string_view name = std::string_view(line).substr(0, line.find('='));
     if (name == "COMMENT") continue;
     if (name.empty()) {
-      FOutput.Error("Parameter is empty.");
+      FOutput.Error(errors::kParameterIsEmpty);
       FOutput.Value("Parameter", ShownLine(line));
       return false;
     }
@@ -200,14 +201,14 @@ bool TCommand::Check() {
       while (index < parameters.size() && parameters[index].Name() != name) ++index;
     }
     if (index == parameters.size()) {
-      FOutput.Error("Wrong parameter.");
+      FOutput.Error(errors::kWrongParameter);
       FOutput.Value("Parameter", ShownLine(line));
       return false;
     }
     last = index;
     const TCommandParameter& parameter = parameters[index];
     if (parameter.Properties().Has(ppUnique) && found[index]) {
-      FOutput.Error("Not unique.");
+      FOutput.Error(errors::kNotUnique);
       FOutput.Value("Parameter", ShownLine(line));
       return false;
     }
@@ -226,7 +227,7 @@ bool TCommand::Check() {
       missing += parameters[i].Name();
     }
   if (!missing.empty()) {
-    FOutput.Error("Parameter needed.");
+    FOutput.Error(errors::kParameterNeeded);
     FOutput.Value("Parameter", missing);
     return false;
   }

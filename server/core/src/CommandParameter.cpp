@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/ParseHelpers.h"
 #include "zelq/core/TextHelpers.h"
 
@@ -80,7 +81,7 @@ bool TCommandParameter::CheckParameter(std::string& ioText, std::string& oError)
     case pkBoolean: {
       bool b;
       if (!TryTextToBool(current(), b)) {
-        oError = "Wrong boolean parameter.";
+        oError = errors::kWrongBooleanParameter;
         return false;
       }
       replace(b ? "TRUE" : "FALSE");
@@ -90,7 +91,7 @@ bool TCommandParameter::CheckParameter(std::string& ioText, std::string& oError)
       if (current().empty())
         replace("0");
       else if (!IsIntegerText(current())) {
-        oError = "Wrong integer parameter.";
+        oError = errors::kWrongIntegerParameter;
         return false;
       }
       break;
@@ -98,7 +99,7 @@ bool TCommandParameter::CheckParameter(std::string& ioText, std::string& oError)
       if (current().empty())
         replace("0");
       else if (!IsInt64Text(current())) {
-        oError = "Wrong integer parameter.";
+        oError = errors::kWrongIntegerParameter;
         return false;
       }
       break;
@@ -106,7 +107,7 @@ bool TCommandParameter::CheckParameter(std::string& ioText, std::string& oError)
       if (current().empty())
         replace("1");
       else if (!IsFloatText(current())) {
-        oError = "Wrong double parameter.";
+        oError = errors::kWrongDoubleParameter;
         return false;
       }
       break;

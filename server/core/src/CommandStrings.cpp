@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/TextHelpers.h"
 
 namespace zelq::core {
 
 void TCommandStrings::OK() { FLines.insert(FLines.begin(), "OK"); }
 
-void TCommandStrings::Error(std::string_view iText) { FLines.insert(FLines.begin(), "Error: " + std::string(iText)); }
+void TCommandStrings::Error(std::string_view iText) { FLines.insert(FLines.begin(), errors::ErrorLine(iText)); }
 
 void TCommandStrings::Value(std::string_view iName, bool iValue) {
   FLines.push_back(std::string(iName) + "=" + BoolToText(iValue));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/TextHelpers.h"
 
 namespace zelq::core {
@@ -37,9 +38,9 @@ protected:
         break;
       }
     if (!first) {
-      Output().Error("Empty command.");
+      Output().Error(errors::kEmptyCommand);
     } else {
-      Output().Error("Unknown command.");
+      Output().Error(errors::kUnknownCommand);
       Output().Value("Command", ShownLine(*first));
     }
   }
@@ -143,12 +144,12 @@ void ShowCommandParameters(TCommand& iCommand) {
   for (char c : UpperTrim(iCommand.Value("COMMAND")))
     if (c != ' ') name += c;
   if (name.empty()) {
-    iCommand.Output().Error("Empty command.");
+    iCommand.Output().Error(errors::kEmptyCommand);
     return;
   }
   const TCommandDeclaration* command = FindCommand(name);
   if (!command) {
-    iCommand.Output().Error("Invalid command.");
+    iCommand.Output().Error(errors::kInvalidCommand);
     iCommand.Output().Value("Command", name);
     return;
   }

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/DatabaseSave.h"
 #include "zelq/core/FilePaths.h"
@@ -111,7 +112,7 @@ void TDatabase::SetOffset(TCommand& iCommand) {
     std::int32_t month = FOffsetMonth;
     if (!TryTextToInt(Trim(text), month)) month = FOffsetMonth;
     if (month < 1 || month > 12) {
-      iCommand.Output().Error("Invalid database offset.");
+      iCommand.Output().Error(errors::kInvalidDatabaseOffset);
       iCommand.Output().Value("Month", text);
       return;
     }
@@ -235,7 +236,7 @@ void TDatabase::ShowLoadedFiles(TCommand& iCommand, std::size_t iFrom, const std
 
 bool TDatabase::SaveFile(TCommand& iCommand) {
   if (!FSaveEnabled) {
-    iCommand.Output().Error("\"Save Database\" for database \"" + Name() + "\" is disabled.");
+    iCommand.Output().Error(errors::SaveDatabaseDisabled(Name()));
     return false;
   }
   FSaved = Now();
@@ -247,7 +248,7 @@ bool TDatabase::SaveFile(TCommand& iCommand) {
     for (const auto& s : DatabaseSubdirectories) {
       const std::string folder = DatabaseFilePath(FDirectory, s, "");
       if (!base::EnsureDirectories(folder)) {
-        iCommand.Output().Error("Directory not created.");
+        iCommand.Output().Error(errors::kDirectoryNotCreated);
         iCommand.Output().Value("Directory", FContext.ShownPath(folder));
         return false;
       }
@@ -263,7 +264,7 @@ bool TDatabase::SaveFile(TCommand& iCommand) {
       if (ok) ok = save.Commit(iCommand);
     }
     if (!ok && iCommand.Output().Count() == outputBefore) {
-      iCommand.Output().Error("Database not saved.");
+      iCommand.Output().Error(errors::kDatabaseNotSaved);
       iCommand.Output().Value("Database", Name());
     }
     return ok;

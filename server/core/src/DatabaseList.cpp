@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/DatabaseSave.h"
 #include "zelq/core/FileRepository.h"
@@ -131,25 +132,25 @@ std::shared_ptr<TDatabase> TDatabaseList::CreateDatabase(TCommand& iCommand) {
     TStringArray standardAttributes;
     if (!ParseCreate(iCommand, name, captions, captionTexts, attributes, standardAttributes)) return nullptr;
     if (offsetMonth < 1 || offsetMonth > 12) {
-      iCommand.Output().Error("Invalid database offset.");
+      iCommand.Output().Error(errors::kInvalidDatabaseOffset);
       iCommand.Output().Value("Month", offsetMonth);
       return nullptr;
     }
-    auto directoryError = [&](const char* iText) {
+    auto directoryError = [&](std::string_view iText) {
       iCommand.Output().Error(iText);
       iCommand.Output().Value("Directory", FContext.ShownPath(directory));
       return nullptr;
     };
     // An empty name is a directory that does not exist and cannot be made.
     if (Trim(directory).empty())
-      return directoryError(createDirectory ? "Directory not created." : "Directory not found.");
-    if (DirectoryLoadedLocked(directory)) return directoryError("Database directory already loaded.");
+      return directoryError(createDirectory ? errors::kDirectoryNotCreated : errors::kDirectoryNotFound);
+    if (DirectoryLoadedLocked(directory)) return directoryError(errors::kDatabaseDirectoryAlreadyLoaded);
     std::error_code ec;
     const bool exists = fs::exists(directory, ec);
-    if (!exists && !createDirectory) return directoryError("Directory not found.");
+    if (!exists && !createDirectory) return directoryError(errors::kDirectoryNotFound);
     if (exists && (!fs::is_directory(directory, ec) || !DirectoryIsEmpty(directory)))
-      return directoryError("Not empty.");
-    if (!exists && !EnsureDirectory(directory)) return directoryError("Directory not created.");
+      return directoryError(errors::kNotEmpty);
+    if (!exists && !EnsureDirectory(directory)) return directoryError(errors::kDirectoryNotCreated);
     auto database = std::make_shared<TDatabase>(FContext, Now(), offsetMonth);
     database->SetName(name);
     database->SetCaptions(captions);
@@ -187,13 +188,13 @@ std::shared_ptr<TDatabase> TDatabaseList::LoadDatabaseLocked(TCommand& iCommand)
   // The directory is checked before anything in it is read or repaired: a directory of a
   // loaded database belongs to that database.
   if (Trim(directory).empty() || !fs::is_directory(directory, ec)) {
-    iCommand.Output().Error("Directory not found.");
+    iCommand.Output().Error(errors::kDirectoryNotFound);
     iCommand.Output().Value("Directory", FContext.ShownPath(directory));
     return nullptr;
   }
   const std::string shown = FContext.ShownPath(directory);
   if (DirectoryLoadedLocked(directory)) {
-    iCommand.Output().Error("Database directory already loaded.");
+    iCommand.Output().Error(errors::kDatabaseDirectoryAlreadyLoaded);
     iCommand.Output().Value("Directory", shown);
     return nullptr;
   }
@@ -202,7 +203,7 @@ std::shared_ptr<TDatabase> TDatabaseList::LoadDatabaseLocked(TCommand& iCommand)
   if (fs::exists(control, ec)) {
     std::vector<std::pair<std::string, std::string>> lines;
     if (!ReadControlFile(control, lines)) {
-      iCommand.Output().Error("Reading file.");
+      iCommand.Output().Error(errors::kReadingFile);
       iCommand.Output().Value("File", shown + "\\" + ControlFileName);
       iCommand.Output().Value("Message", "Cannot open file");
       return nullptr;
@@ -229,7 +230,7 @@ std::shared_ptr<TDatabase> TDatabaseList::LoadDatabaseLocked(TCommand& iCommand)
     }
   }
   if (version > DatabaseVersion) {
-    iCommand.Output().Error("Invalid database version.");
+    iCommand.Output().Error(errors::kInvalidDatabaseVersion);
     iCommand.Output().Value("Found", version);
     iCommand.Output().Value("Expected", DatabaseVersion);
     return nullptr;
@@ -376,7 +377,7 @@ void TDatabaseList::CopyDatabaseDirectory(TCommand& iCommand) {
     const std::string source = database->Directory();
     // The folders are named as the server shows paths, never absolutely.
     auto notCopied = [&] {
-      iCommand.Output().Error("Directory not copied.");
+      iCommand.Output().Error(errors::kDirectoryNotCopied);
       iCommand.Output().Value("Source", FContext.ShownPath(source));
       iCommand.Output().Value("Destination", FContext.ShownPath(target));
     };
@@ -404,7 +405,7 @@ void TDatabaseList::CopyDatabaseDirectory(TCommand& iCommand) {
       const bool empty = fs::is_directory(target, ec) && DirectoryIsEmpty(target);
       // CLEAR removes only what a copy made before: an empty folder or a database folder.
       if (!empty && (!clear || !fs::is_directory(target, ec) || !IsDatabaseDirectory(target))) {
-        iCommand.Output().Error("Directory not empty.");
+        iCommand.Output().Error(errors::kDirectoryNotEmpty);
         iCommand.Output().Value("Directory", FContext.ShownPath(target));
         return;
       }

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/base/Files.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/FilePaths.h"
@@ -167,7 +168,7 @@ bool TDatabaseSave::Write(TCommand& iCommand, std::string_view iSubdirectory, st
   } catch (const std::exception& e) {
     base::DiscardFile(fresh);
     std::lock_guard l(FMutex);
-    iCommand.Output().Error("Writing file.");
+    iCommand.Output().Error(errors::kWritingFile);
     iCommand.Output().Value("File", ShownFile(relative));
     iCommand.Output().Value("Message", e.what());
     return false;
@@ -223,7 +224,7 @@ bool TDatabaseSave::Commit(TCommand& iCommand) {
   try {
     base::WriteFileAtomic(journalPath, JournalText(journal), 0644);
   } catch (const std::exception& e) {
-    iCommand.Output().Error("Writing file.");
+    iCommand.Output().Error(errors::kWritingFile);
     iCommand.Output().Value("File", ShownFile(SaveJournalName));
     iCommand.Output().Value("Message", e.what());
     return false;
@@ -233,7 +234,7 @@ bool TDatabaseSave::Commit(TCommand& iCommand) {
   try {
     ApplyJournal(FDirectory, journal);
   } catch (const std::exception& e) {
-    iCommand.Output().Error("Writing file.");
+    iCommand.Output().Error(errors::kWritingFile);
     iCommand.Output().Value("File", ShownFile(SaveJournalName));
     iCommand.Output().Value("Message", e.what());
     return false;
@@ -258,7 +259,7 @@ bool RecoverDatabaseDirectory(TCommand& iCommand, const std::string& iDirectory,
     RemoveNewFiles(iDirectory);
     return true;
   } catch (const std::exception& e) {
-    iCommand.Output().Error("Reading file.");
+    iCommand.Output().Error(errors::kReadingFile);
     iCommand.Output().Value("File", (iShown.empty() ? LastPart(iDirectory) : iShown) + "\\" + SaveJournalName);
     iCommand.Output().Value("Message", e.what());
     return false;
@@ -284,7 +285,7 @@ bool LoadValueFile(TCommand& iCommand, const std::string& iPath, const TSectionR
     if (!reader.AtEnd()) reader.Fail("Data after End");
     return true;
   } catch (const std::exception& e) {
-    iCommand.Output().Error("Reading file.");
+    iCommand.Output().Error(errors::kReadingFile);
     iCommand.Output().Value("File", iPath);
     iCommand.Output().Value("Message", e.what());
     return false;

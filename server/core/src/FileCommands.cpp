@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/base/Files.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
@@ -138,7 +139,7 @@ void AnswerFileRecord(TCommand& iCommand, const std::string& iRelative) {
     std::string path;
     std::error_code ec;
     if (!FilesPath(iCommand, iRelative, path) || !fs::exists(path, ec)) {
-      iCommand.Output().Error("File not found.");
+      iCommand.Output().Error(errors::kFileNotFound);
       iCommand.Output().Value("File", Shown(iRelative));
       return;
     }
@@ -174,14 +175,14 @@ void ExecuteCreateDirectory(TCommand& iCommand) {
     const std::string given = iCommand.Value("DIRECTORY");
     const std::string relative = StoredRelative(iCommand, given);
     if (Trim(given).empty()) {
-      iCommand.Output().Error("Directory is empty.");
+      iCommand.Output().Error(errors::kDirectoryIsEmpty);
       return;
     }
     std::string path;
     std::error_code ec;
     if (!FilesPath(iCommand, given, path) || relative.empty() || !EnsureFilesFolders(iCommand, {}) ||
         !EnsureDirectory(path)) {
-      iCommand.Output().Error("Directory not created.");
+      iCommand.Output().Error(errors::kDirectoryNotCreated);
       iCommand.Output().Value("Directory", Shown(relative.empty() ? given : relative));
       return;
     }
@@ -212,7 +213,7 @@ void ExecuteDeleteFile(TCommand& iCommand) {
         const bool found = FilesPath(iCommand, name, path) && !StoredRelative(iCommand, name).empty();
         const auto status = found ? fs::symlink_status(path, ec) : fs::file_status{};
         if (!found || !(fs::is_regular_file(status) || fs::is_directory(status) || fs::is_symlink(status))) {
-          iCommand.Output().Error("File not found.");
+          iCommand.Output().Error(errors::kFileNotFound);
           iCommand.Output().Value("File", Shown(name));
           return;
         }
@@ -231,7 +232,7 @@ void ExecuteDeleteFile(TCommand& iCommand) {
         TStringArray inside;
         CollectFiles(e.Path, e.Relative, inside);
         if (!DeleteDirectory(e.Path)) {
-          iCommand.Output().Error("Directory not deleted.");
+          iCommand.Output().Error(errors::kDirectoryNotDeleted);
           iCommand.Output().Value("Directory", Shown(e.Relative));
           return;
         }
@@ -239,7 +240,7 @@ void ExecuteDeleteFile(TCommand& iCommand) {
           for (const auto& f : inside) permissions->DeleteFilePermission(f);
       } else {
         if (!base::RemoveEntry(e.Path)) {
-          iCommand.Output().Error("File not deleted.");
+          iCommand.Output().Error(errors::kFileNotDeleted);
           iCommand.Output().Value("File", Shown(e.Relative));
           return;
         }
@@ -256,19 +257,19 @@ void ExecuteGetFile(TCommand& iCommand) {
   try {
     const std::string given = iCommand.Value("FILE");
     if (Trim(given).empty()) {
-      iCommand.Output().Error("File is empty.");
+      iCommand.Output().Error(errors::kFileIsEmpty);
       return;
     }
     const bool base64 = iCommand.BoolValue("BASE64");
     const std::string relative = StoredRelative(iCommand, given);
     std::string path;
     if (!FilesPath(iCommand, given, path) || !IsFile(path)) {
-      iCommand.Output().Error("File not found.");
+      iCommand.Output().Error(errors::kFileNotFound);
       iCommand.Output().Value("File", Shown(relative.empty() ? given : relative));
       return;
     }
     if (!UserMayRead(iCommand, relative)) {
-      iCommand.Output().Error("No file permission.");
+      iCommand.Output().Error(errors::kNoFilePermission);
       iCommand.Output().Value("File", Shown(relative));
       return;
     }
@@ -276,7 +277,7 @@ void ExecuteGetFile(TCommand& iCommand) {
     // not a string and a copy for every line.
     std::string text, message;
     if (!base::ReadWholeFile(path, text, message)) {
-      iCommand.Output().Error("File not loaded.");
+      iCommand.Output().Error(errors::kFileNotLoaded);
       iCommand.Output().Value("File", Shown(relative));
       iCommand.Output().Value("Message", message);
       return;
@@ -314,7 +315,7 @@ void ExecuteMoveFile(TCommand& iCommand) {
       if (argument.Name == "DIRECTORY") {
         folderRelative = StoredRelative(iCommand, value);
         if (!FilesPath(iCommand, value, folderPath) || !IsFolder(folderPath)) {
-          iCommand.Output().Error("Directory not found.");
+          iCommand.Output().Error(errors::kDirectoryNotFound);
           iCommand.Output().Value("Directory", Shown(folderRelative.empty() ? value : folderRelative));
           return;
         }
@@ -325,7 +326,7 @@ void ExecuteMoveFile(TCommand& iCommand) {
         for (const auto& f : files) {
           std::string path;
           if (!FilesPath(iCommand, f, path) || !IsFile(path)) {
-            iCommand.Output().Error("File not found.");
+            iCommand.Output().Error(errors::kFileNotFound);
             iCommand.Output().Value("File", Shown(f));
             return;
           }
@@ -343,7 +344,7 @@ void ExecuteMoveFile(TCommand& iCommand) {
       const std::string target = folderPath + "/" + m.Name;
       std::error_code ec;
       if ((target != m.Path && fs::exists(fs::symlink_status(target, ec))) || !targets.insert(target).second) {
-        iCommand.Output().Error("File already exists.");
+        iCommand.Output().Error(errors::kFileAlreadyExists);
         iCommand.Output().Value("File", Shown(folderRelative.empty() ? m.Name : folderRelative + "/" + m.Name));
         return;
       }
@@ -356,7 +357,7 @@ void ExecuteMoveFile(TCommand& iCommand) {
       const std::string targetRelative = folderRelative.empty() ? m.Name : folderRelative + "/" + m.Name;
       if (target == m.Path) continue;
       if (!base::MoveEntry(m.Path, target) && !base::CopyFile(m.Path, target, false, true)) {
-        iCommand.Output().Error("File not moved.");
+        iCommand.Output().Error(errors::kFileNotMoved);
         iCommand.Output().Value("File", Shown(m.Relative));
         return;
       }
@@ -373,19 +374,19 @@ void ExecuteRenameFile(TCommand& iCommand) {
     const std::string given = iCommand.Value("FILE");
     const std::string newName = iCommand.Value("NAME");
     if (Trim(given).empty()) {
-      iCommand.Output().Error("File is empty.");
+      iCommand.Output().Error(errors::kFileIsEmpty);
       return;
     }
     const std::string relative = StoredRelative(iCommand, given);
     std::string path;
     std::error_code ec;
     if (!FilesPath(iCommand, given, path) || relative.empty() || !fs::exists(path, ec)) {
-      iCommand.Output().Error("File not found.");
+      iCommand.Output().Error(errors::kFileNotFound);
       iCommand.Output().Value("File", Shown(relative.empty() ? given : relative));
       return;
     }
     if (Trim(newName).empty()) {
-      iCommand.Output().Error("Name is empty.");
+      iCommand.Output().Error(errors::kNameIsEmpty);
       return;
     }
     const auto slash = relative.rfind('/');
@@ -398,7 +399,7 @@ void ExecuteRenameFile(TCommand& iCommand) {
     if (!FilesPath(iCommand, wanted, newPath) || newRelative.empty() ||
         (newPath != path && fs::exists(fs::symlink_status(newPath, ec))) ||
         (isFolder && PathIsInside(newPath, path) && newPath != path)) {
-      iCommand.Output().Error("File not renamed.");
+      iCommand.Output().Error(errors::kFileNotRenamed);
       iCommand.Output().Value("OldFile", Shown(relative));
       iCommand.Output().Value("NewFile", Shown(newRelative.empty() ? wanted : newRelative));
       return;
@@ -408,7 +409,7 @@ void ExecuteRenameFile(TCommand& iCommand) {
     TStringArray inside;
     if (isFolder) CollectFiles(path, relative, inside);
     if (!base::MoveEntry(path, newPath)) {
-      iCommand.Output().Error("File not renamed.");
+      iCommand.Output().Error(errors::kFileNotRenamed);
       iCommand.Output().Value("OldFile", Shown(relative));
       iCommand.Output().Value("NewFile", Shown(newRelative));
       return;
@@ -433,19 +434,19 @@ void ExecuteSetFile(TCommand& iCommand) {
     for (const std::string_view line : arguments.All("TEXT")) text.emplace_back(line);
     const std::string slashed = BackslashToSlash(Trim(given));
     if (slashed.empty() || slashed.back() == '/') {
-      iCommand.Output().Error("File is empty.");
+      iCommand.Output().Error(errors::kFileIsEmpty);
       return;
     }
     const std::string relative = StoredRelative(iCommand, given);
     std::string path;
     if (!FilesPath(iCommand, given, path) || relative.empty()) {
-      iCommand.Output().Error("File not saved.");
+      iCommand.Output().Error(errors::kFileNotSaved);
       iCommand.Output().Value("File", Shown(given));
       iCommand.Output().Value("Message", "Path outside the file repository");
       return;
     }
     if (!overwrite && IsFile(path)) {
-      iCommand.Output().Error("File already exists.");
+      iCommand.Output().Error(errors::kFileAlreadyExists);
       return;
     }
     const std::string folder = fs::path(path).parent_path().generic_string();
@@ -453,7 +454,7 @@ void ExecuteSetFile(TCommand& iCommand) {
     const std::string relativeFolder = slash == std::string::npos ? std::string() : relative.substr(0, slash);
     if (!EnsureFilesFolders(iCommand, relativeFolder)) {
       // Named as the request names paths: relative to the Files folder, never the server's own path.
-      iCommand.Output().Error("Directory not created.");
+      iCommand.Output().Error(errors::kDirectoryNotCreated);
       iCommand.Output().Value("Directory", Shown(relativeFolder));
       return;
     }
@@ -470,7 +471,7 @@ void ExecuteSetFile(TCommand& iCommand) {
     // The new file is hidden beside the old one until it replaces it whole.
     const std::string temp = folder + "/." + fs::path(path).filename().string() + ".zelq-new";
     if (IsFolder(path) || !base::TryWriteFileAtomic(path, content, message, 0644, temp)) {
-      iCommand.Output().Error("File not saved.");
+      iCommand.Output().Error(errors::kFileNotSaved);
       iCommand.Output().Value("File", Shown(relative));
       iCommand.Output().Value("Message", message.empty() ? "Is a directory" : message);
       return;
@@ -489,7 +490,7 @@ bool ExistingFileLine(TCommand& iCommand, std::string& oRelative) {
   std::string path;
   oRelative = StoredRelative(iCommand, given);
   if (!FilesPath(iCommand, given, path) || oRelative.empty() || !IsFile(path)) {
-    iCommand.Output().Error("File not found.");
+    iCommand.Output().Error(errors::kFileNotFound);
     iCommand.Output().Value("File", Shown(oRelative.empty() ? given : oRelative));
     return false;
   }
@@ -512,7 +513,7 @@ void ExecuteSetFilePermission(TCommand& iCommand) {
         const bool role = argument.Name == "ROLE";
         if ((role || argument.Name == "USER") && ParseCommaList(argument.Value, names) && !names.empty() &&
             !Trim(argument.Value).empty()) {
-          iCommand.Output().Error("Not found.");
+          iCommand.Output().Error(errors::kNotFound);
           iCommand.Output().Value(role ? "Role" : "User", names[0]);
           return;
         }
@@ -546,7 +547,7 @@ void ExecuteShowFile(TCommand& iCommand) {
   try {
     const std::string given = iCommand.Value("FILE");
     if (Trim(given).empty()) {
-      iCommand.Output().Error("File is empty.");
+      iCommand.Output().Error(errors::kFileIsEmpty);
       return;
     }
     AnswerFileRecord(iCommand, given);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/TextHelpers.h"
 
@@ -300,7 +301,7 @@ bool TIdentifierListBase::ParseCreate(TCommand& iCommand, std::string& oName, TC
   oName = KeyValue(iCommand);
   if (IsInvalidName(iCommand, FKey, oName)) return false;
   if (FindNameHashIdentifier(oName)) {
-    iCommand.Output().Error("Already exists.");
+    iCommand.Output().Error(errors::kAlreadyExists);
     iCommand.Output().Value(FKey, oName);
     return false;
   }
@@ -347,7 +348,7 @@ bool TIdentifierListBase::ParseEdit(TCommand& iCommand, std::string& oName, TCap
   const std::string key = KeyValue(iCommand);
   TIdentifier* member = FindNameHashIdentifier(key);
   if (!member) {
-    iCommand.Output().Error("Not found.");
+    iCommand.Output().Error(errors::kNotFound);
     iCommand.Output().Value(FKey, key);
     return false;
   }
@@ -364,7 +365,7 @@ bool TIdentifierListBase::ParseEdit(TCommand& iCommand, std::string& oName, TCap
     if (UpperCase(newName) != UpperCase(member->Name())) {
       if (IsInvalidName(iCommand, FKey, newName)) return false;
       if (FindNameHashIdentifier(newName)) {
-        iCommand.Output().Error("Already exists.");
+        iCommand.Output().Error(errors::kAlreadyExists);
         iCommand.Output().Value(FKey, newName);
         return false;
       }
@@ -381,13 +382,13 @@ bool TIdentifierListBase::ParseCopy(TCommand& iCommand, std::string_view iCopy, 
   const std::string key = KeyValue(iCommand);
   TIdentifier* member = FindNameHashIdentifier(key);
   if (!member) {
-    iCommand.Output().Error("Not found.");
+    iCommand.Output().Error(errors::kNotFound);
     iCommand.Output().Value(FKey, key);
     return false;
   }
   if (IsInvalidName(iCommand, FKey, iCopy)) return false;
   if (FindNameHashIdentifier(iCopy)) {
-    iCommand.Output().Error("Already exists.");
+    iCommand.Output().Error(errors::kAlreadyExists);
     iCommand.Output().Value(FKey, iCopy);
     return false;
   }
@@ -400,12 +401,12 @@ bool TIdentifierListBase::ParseIdentifier(TCommand& iCommand, bool iFixed, TIden
   const std::string key = KeyValue(iCommand);
   TIdentifier* member = FindNameHashIdentifier(key);
   if (!member) {
-    iCommand.Output().Error("Not found.");
+    iCommand.Output().Error(errors::kNotFound);
     iCommand.Output().Value(FKey, key);
     return false;
   }
   if (iFixed && member->IsFixed()) {
-    iCommand.Output().Error("Fixed.");
+    iCommand.Output().Error(errors::kFixed);
     iCommand.Output().Value(FKey, member->Name());
     return false;
   }
@@ -416,7 +417,7 @@ bool TIdentifierListBase::ParseIdentifier(TCommand& iCommand, bool iFixed, TIden
 bool TIdentifierListBase::ParseIdentifier(TCommand& iCommand, std::string_view iString, TIdentifier*& oIdentifier) {
   oIdentifier = FindNameHashIdentifier(iString);
   if (oIdentifier) return true;
-  iCommand.Output().Error("Not found.");
+  iCommand.Output().Error(errors::kNotFound);
   iCommand.Output().Value(FKey, iString);
   return false;
 }
@@ -432,12 +433,12 @@ bool TIdentifierListBase::ParseIdentifiers(TCommand& iCommand, bool iFixed, TIde
     for (const auto& name : names) {
       TIdentifier* member = FindNameHashIdentifier(name);
       if (!member) {
-        iCommand.Output().Error("Not found.");
+        iCommand.Output().Error(errors::kNotFound);
         iCommand.Output().Value(FKey, name);
         return false;
       }
       if (iFixed && member->IsFixed()) {
-        iCommand.Output().Error("Fixed.");
+        iCommand.Output().Error(errors::kFixed);
         iCommand.Output().Value(FKey, member->Name());
         return false;
       }
@@ -455,7 +456,7 @@ bool TIdentifierListBase::ParseIdentifiers(TCommand& iCommand, std::string_view 
   for (const auto& name : names) {
     TIdentifier* member = FindNameHashIdentifier(name);
     if (!member) {
-      iCommand.Output().Error("Not found.");
+      iCommand.Output().Error(errors::kNotFound);
       iCommand.Output().Value(FKey, name);
       return false;
     }
@@ -472,12 +473,12 @@ bool TIdentifierListBase::ParseIdentifiersOutput(TCommand& iCommand, std::string
   ParseDotCommaList(iString, paths);
   for (const auto& parts : paths) {
     if (parts.empty() || parts.size() > 3) {
-      iCommand.Output().Error("Invalid name.");
+      iCommand.Output().Error(errors::kInvalidName);
       return false;
     }
     TIdentifier* member = FindNameHashIdentifier(parts[0]);
     if (!member) {
-      iCommand.Output().Error("Not found.");
+      iCommand.Output().Error(errors::kNotFound);
       iCommand.Output().Value(FKey, parts[0]);
       return false;
     }

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/base/UTF8.h"
 #include "zelq/core/Command.h"
 
@@ -58,7 +59,7 @@ bool IsNameTooLong(TCommand& iCommand, std::string_view iKey, std::string_view i
   if (iValue.size() <= MaxNameBytes) return false;
   std::size_t shown = 200;
   while (shown > 0 && (static_cast<unsigned char>(iValue[shown]) & 0xC0) == 0x80) --shown;
-  iCommand.Output().Error("Name too long.");
+  iCommand.Output().Error(errors::kNameTooLong);
   iCommand.Output().Value(iKey, RemoveControlChars(iValue.substr(0, shown)) + "...");
   return true;
 }
@@ -67,11 +68,11 @@ bool IsInvalidNameEx(TCommand& iCommand, std::string_view iKey, std::string_view
                      bool iCheckReserved) {
   if (IsNameTooLong(iCommand, iKey, iValue)) return true;
   if (iCheckEmpty && Trim(iValue).empty()) {
-    iCommand.Output().Error("Empty " + std::string(iKey) + ".");
+    iCommand.Output().Error(errors::EmptyKey(iKey));
     return true;
   }
   if (iCheckReserved && HasReservedChar(iValue)) {
-    iCommand.Output().Error("Char is reserved: = [ ]");
+    iCommand.Output().Error(errors::kCharIsReserved);
     iCommand.Output().Value(iKey, VisiblePart(iValue));
     return true;
   }
@@ -84,12 +85,12 @@ bool IsInvalidName(TCommand& iCommand, std::string_view iKey, std::string_view i
 
 bool CheckFileExists(TCommand& iCommand, const std::string& iFileName) {
   if (iFileName.empty()) {
-    iCommand.Output().Error("File is empty.");
+    iCommand.Output().Error(errors::kFileIsEmpty);
     return false;
   }
   std::error_code ec;
   if (!std::filesystem::is_regular_file(iFileName, ec)) {
-    iCommand.Output().Error("File not found.");
+    iCommand.Output().Error(errors::kFileNotFound);
     iCommand.Output().Value("File", iFileName);
     return false;
   }
@@ -185,7 +186,7 @@ void ParseDotCommaList(std::string_view iText, TParseArray& oPaths) {
 
 bool ParseBoolean(TCommand& iCommand, std::string_view iText, bool& oValue) {
   if (TryTextToBool(iText, oValue)) return true;
-  iCommand.Output().Error("Invalid boolean.");
+  iCommand.Output().Error(errors::kInvalidBoolean);
   iCommand.Output().Value("Boolean", iText);
   return false;
 }
@@ -198,7 +199,7 @@ bool ParseDivision(TCommand& iCommand, std::string_view iText, double& oDivisor)
   }
   double d;
   if (!TryTextToFloat(s, d)) {
-    iCommand.Output().Error("Invalid division.");
+    iCommand.Output().Error(errors::kInvalidDivision);
     iCommand.Output().Value("Division", s);
     return false;
   }
@@ -212,11 +213,11 @@ bool ParseFieldValues(TCommand& iCommand, std::string_view iText, TParseValueArr
   ParseDotCommaList(iText, paths);
   for (const auto& p : paths) {
     if (p.size() < 2) {
-      iCommand.Output().Error("Invalid value.");
+      iCommand.Output().Error(errors::kInvalidValue);
       return false;
     }
     if (p[0].empty()) {
-      iCommand.Output().Error("Empty field.");
+      iCommand.Output().Error(errors::kEmptyField);
       return false;
     }
     oValues.push_back({p[0], p[1]});
@@ -230,11 +231,11 @@ bool ParseCopyFields(TCommand& iCommand, std::string_view iText, TParseCopyArray
   ParseDotCommaList(iText, paths);
   for (const auto& p : paths) {
     if (p.size() != 2) {
-      iCommand.Output().Error("Invalid field.");
+      iCommand.Output().Error(errors::kInvalidField);
       return false;
     }
     if (p[0].empty() || p[1].empty()) {
-      iCommand.Output().Error("Empty field.");
+      iCommand.Output().Error(errors::kEmptyField);
       return false;
     }
     oFields.push_back({p[0], p[1]});
@@ -248,7 +249,7 @@ namespace {
 bool ReadAttribute(TCommand& iCommand, TStringArray iParts, bool iMakeSafe, TAttribute& oAttribute) {
   if (iParts.size() == 1) iParts.emplace_back();
   if (iParts.size() != 2) {
-    iCommand.Output().Error("Invalid attribute.");
+    iCommand.Output().Error(errors::kInvalidAttribute);
     return false;
   }
   std::string name = RemoveControlChars(iParts[0]);
@@ -310,7 +311,7 @@ bool ParseStandardAttributes(TCommand& iCommand, std::string_view iText, TString
   for (const auto& n : names) {
     if (IsInvalidNameEx(iCommand, "StandardAttribute", n, true, true)) return false;
     if (!known.insert(UpperTrim(n)).second) {
-      iCommand.Output().Error("Standard attribute double.");
+      iCommand.Output().Error(errors::kStandardAttributeDouble);
       iCommand.Output().Value("StandardAttribute", n);
       return false;
     }

@@ -435,39 +435,54 @@ TDate ShiftDayByOffset(const TDate& iDate, std::int32_t iOffset) {
   return AddDays(iDate, iOffset);
 }
 
-std::int32_t OffsetNumber(TDimensionKind iKind, std::int32_t iNumber, std::int32_t iOffset, std::int32_t iOffsetMonth) {
-  if (iOffset == 0) return iNumber;
+namespace {
+
+// The calendar number shifted by iOffset units of its kind, before it is held in the calendar:
+// false when the number is no date.
+bool ShiftDate(TDimensionKind iKind, std::int32_t iNumber, std::int32_t iOffset, std::int32_t iOffsetMonth,
+               TDate& oDate) {
   // Offsets beyond a few thousand years land outside the calendar anyway; bounding them
   // keeps the arithmetic far from overflow.
   iOffset = std::clamp(iOffset, -100000000, 100000000);
+  TDate d;
+  if (!NumberToDate(iKind, iNumber, iOffsetMonth, d)) return false;
+  switch (iKind) {
+    case dkDay:
+      if (iOffset % 360 != 0 && iOffset % 365 != 0 && iOffset % 30 != 0) {
+        d = DateFromDays(
+            std::clamp(DaysFromDate(d) + iOffset, DaysFromDate(kFirstDay) - 1, DaysFromDate(kLastDay) + 1));
+      } else {
+        const int months = iOffset % 360 == 0   ? iOffset / 360 * 12
+                           : iOffset % 365 == 0 ? iOffset / 365 * 12
+                                                : iOffset / 30;
+        d = AddMonths(d, std::clamp(months, -200 * 12, 200 * 12));
+      }
+      break;
+    case dkWeek:
+      d = DateFromDays(std::clamp(DaysFromDate(d) + std::clamp(iOffset, -100000, 100000) * 7,
+                                  DaysFromDate(kFirstDay) - 7, DaysFromDate(kLastDay) + 7));
+      break;
+    default: {
+      const int per = iKind == dkMonth ? 1 : iKind == dkQuarter ? 3 : iKind == dkHalfYear ? 6 : 12;
+      d = AddMonths(d, std::clamp(iOffset, -3000, 3000) * per);
+      break;
+    }
+  }
+  oDate = d;
+  return true;
+}
+
+}  // namespace
+
+std::int32_t OffsetNumber(TDimensionKind iKind, std::int32_t iNumber, std::int32_t iOffset, std::int32_t iOffsetMonth) {
+  if (iOffset == 0) return iNumber;
   if (IsDateMainKind(iKind)) {
     TDate d;
-    if (!NumberToDate(iKind, iNumber, iOffsetMonth, d)) return iNumber;
-    switch (iKind) {
-      case dkDay:
-        if (iOffset % 360 != 0 && iOffset % 365 != 0 && iOffset % 30 != 0) {
-          d = DateFromDays(
-              std::clamp(DaysFromDate(d) + iOffset, DaysFromDate(kFirstDay) - 1, DaysFromDate(kLastDay) + 1));
-        } else {
-          const int months = iOffset % 360 == 0   ? iOffset / 360 * 12
-                             : iOffset % 365 == 0 ? iOffset / 365 * 12
-                                                  : iOffset / 30;
-          d = AddMonths(d, std::clamp(months, -200 * 12, 200 * 12));
-        }
-        break;
-      case dkWeek:
-        d = DateFromDays(std::clamp(DaysFromDate(d) + std::clamp(iOffset, -100000, 100000) * 7,
-                                    DaysFromDate(kFirstDay) - 7, DaysFromDate(kLastDay) + 7));
-        break;
-      default: {
-        const int per = iKind == dkMonth ? 1 : iKind == dkQuarter ? 3 : iKind == dkHalfYear ? 6 : 12;
-        d = AddMonths(d, std::clamp(iOffset, -3000, 3000) * per);
-        break;
-      }
-    }
+    if (!ShiftDate(iKind, iNumber, iOffset, iOffsetMonth, d)) return iNumber;
     return DateToNumber(iKind, ClampToCalendar(d), iOffsetMonth);
   }
   if (iKind == dkSecond || iKind == dkMinute || iKind == dkHour) {
+    iOffset = std::clamp(iOffset, -100000000, 100000000);
     std::int32_t s;
     if (!NumberToSeconds(iKind, iNumber, s)) return iNumber;
     const std::int64_t unit = iKind == dkSecond ? 1 : iKind == dkMinute ? 60 : 3600;
@@ -476,6 +491,15 @@ std::int32_t OffsetNumber(TDimensionKind iKind, std::int32_t iNumber, std::int32
     return SecondsToNumber(iKind, static_cast<std::int32_t>(t));
   }
   return iNumber;
+}
+
+std::int32_t OffsetNumberInCalendar(TDimensionKind iKind, std::int32_t iNumber, std::int32_t iOffset,
+                                    std::int32_t iOffsetMonth) {
+  if (iOffset == 0 || !IsDateMainKind(iKind)) return OffsetNumber(iKind, iNumber, iOffset, iOffsetMonth);
+  TDate d;
+  if (!ShiftDate(iKind, iNumber, iOffset, iOffsetMonth, d)) return -1;
+  if (ClampToCalendar(d) != d) return -1;
+  return DateToNumber(iKind, d, iOffsetMonth);
 }
 
 }  // namespace zelq::dimensions

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "MemberListFile.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/ParseHelpers.h"
 
@@ -92,11 +93,11 @@ bool TDelimitedImport::Take(TCommand& iCommand, const std::string& iLine, bool& 
 
 bool CheckImportLine(TCommand& iCommand, std::string_view iLine, const std::function<bool()>& iFail) {
   if (iLine.size() > MaxImportLineBytes) {
-    iCommand.Output().Error("Line too long.");
+    iCommand.Output().Error(errors::kLineTooLong);
     return iFail();
   }
   if (const char* character = InvalidLineCharacter(iLine)) {
-    iCommand.Output().Error("Invalid character.");
+    iCommand.Output().Error(errors::kInvalidCharacter);
     iCommand.Output().Value("Character", character);
     return iFail();
   }
@@ -113,7 +114,7 @@ bool TDelimitedImport::ImportList(TCommand& iCommand, const TStringArray& iLines
 bool ImportFileExists(TCommand& iCommand, const std::string& iPath) {
   std::error_code ec;
   if (std::filesystem::is_regular_file(iPath, ec)) return true;
-  iCommand.Output().Error("File not found.");
+  iCommand.Output().Error(errors::kFileNotFound);
   iCommand.Output().Value("File", ShownFile(iCommand, iPath));
   return false;
 }
@@ -121,14 +122,14 @@ bool ImportFileExists(TCommand& iCommand, const std::string& iPath) {
 bool OpenImportFile(TCommand& iCommand, TTextLineReader& oReader, const std::string& iPath, TTextCoding iCoding) {
   std::string message;
   if (oReader.Open(iPath, iCoding, message)) return true;
-  iCommand.Output().Error("Reading file.");
+  iCommand.Output().Error(errors::kReadingFile);
   iCommand.Output().Value("File", ShownFile(iCommand, iPath));
   iCommand.Output().Add(message);
   return false;
 }
 
 bool ImportReadFailed(TCommand& iCommand, const std::string& iPath) {
-  iCommand.Output().Error("Reading file.");
+  iCommand.Output().Error(errors::kReadingFile);
   iCommand.Output().Value("File", ShownFile(iCommand, iPath));
   return false;
 }
@@ -151,7 +152,7 @@ bool TDelimitedImport::SplitLine(TCommand& iCommand, const std::string& iLine, b
   oFailed = false;
   if (!SplitImportLine(iLine, Contains, Skip, Quoted, FieldSeparator, FFields)) return false;
   if (static_cast<std::int64_t>(FFields.size()) <= FMaxColumn) {
-    iCommand.Output().Error("Columns are missing.");
+    iCommand.Output().Error(errors::kColumnsAreMissing);
     Fail(iCommand, iLine);
     oFailed = true;
     return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "DimensionCommon.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
 #include "zelq/core/ParseHelpers.h"
@@ -33,7 +34,7 @@ std::int32_t TDimension::LastItemNumber() const {
 bool TDimension::CheckRead(TCommand& iCommand) const {
   const access::TUser* user = CommandUser(iCommand);
   if (user && access::UserCanRead(FRolePermissions, FUserPermissions, *user)) return true;
-  iCommand.Output().Error("No read permission.");
+  iCommand.Output().Error(errors::kNoReadPermission);
   iCommand.Output().Value("Dimension", Name());
   return false;
 }
@@ -41,7 +42,7 @@ bool TDimension::CheckRead(TCommand& iCommand) const {
 bool TDimension::CheckWrite(TCommand& iCommand) const {
   const access::TUser* user = CommandUser(iCommand);
   if (user && access::UserCanWrite(FRolePermissions, FUserPermissions, *user)) return true;
-  iCommand.Output().Error("No write permission.");
+  iCommand.Output().Error(errors::kNoWritePermission);
   iCommand.Output().Value("Dimension", Name());
   return false;
 }

@@ -13,6 +13,9 @@ inline const access::TUser* CommandUser(core::TCommand& iCommand) {
   return dynamic_cast<const access::TUser*>(iCommand.User().get());
 }
 
+// The right TDimensionList::RouteDimension checks on the dimension it finds.
+enum TCheck { ckNoCheck, ckReadCheck, ckWriteCheck };
+
 // The first field of the permission answers: whom the record is about.
 inline constexpr core::TReplySchema kRoleField({{"Role", core::fkString}});
 inline constexpr core::TReplySchema kUserField({{"User", core::fkString}});

@@ -9,6 +9,7 @@
 #include "DelimitedImport.h"
 #include "DimensionCommon.h"
 #include "MemberListFile.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/base/Files.h"
 #include "zelq/core/DatabaseSave.h"
 #include "zelq/core/FileRepository.h"
@@ -107,7 +108,7 @@ bool TDimensionImport::ImportLine(TCommand& iCommand, const std::string& iPath, 
   if (!CheckImportLine(iCommand, iLine, [&] { return LineError(iCommand, iPath, iLine); })) return false;
   if (!SplitImportLine(iLine, Contains, Skip, Quoted, FieldSeparator, ioFields)) return true;
   if (static_cast<std::int64_t>(ioFields.size()) < static_cast<std::int64_t>(FMaxColumn) + 1) {
-    iCommand.Output().Error("Columns are missing.");
+    iCommand.Output().Error(errors::kColumnsAreMissing);
     return LineError(iCommand, iPath, iLine);
   }
   std::string name = Item >= 0 ? Trim(StripBrackets(ioFields[static_cast<std::size_t>(Item)])) : std::string();

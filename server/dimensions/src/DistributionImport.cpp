@@ -8,6 +8,7 @@
 
 #include "DelimitedImport.h"
 #include "MemberListFile.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/base/Files.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/FileRepository.h"
@@ -71,7 +72,7 @@ bool TDistributionImport::Line(TCommand& iCommand, const std::string& iLine) {
   if (Factor >= 0) {
     const std::string& text = Field(Factor);
     if (!ReadFactor(text, DecimalSeparator, ThousandSeparator, factor)) {
-      iCommand.Output().Error("Invalid factor.");
+      iCommand.Output().Error(errors::kInvalidFactor);
       iCommand.Output().Value("Factor", text);
       return Fail(iCommand, iLine);
     }
@@ -88,13 +89,13 @@ bool TDistributionImport::Line(TCommand& iCommand, const std::string& iLine) {
     if (Attribute >= 0) SetAttributesOf(*item, std::move(attributes));
   } else if (!item) {
     if (dimension.IsFixed()) {
-      iCommand.Output().Error("Dimension is fixed.");
+      iCommand.Output().Error(errors::kDimensionIsFixed);
       iCommand.Output().Value("Dimension", dimension.Name());
       iCommand.Output().Value("Item", name);
       return Fail(iCommand, iLine);
     }
     if (!CreateItems) {
-      iCommand.Output().Error("Item not found.");
+      iCommand.Output().Error(errors::kItemNotFound);
       iCommand.Output().Value("Item", name);
       return Fail(iCommand, iLine);
     }
@@ -108,7 +109,7 @@ bool TDistributionImport::Line(TCommand& iCommand, const std::string& iLine) {
   if (DateOffset != 0 && dimension.IsDateTimeMain())
     if (TDimensionList* dimensions = dimension.Dimensions()) item = dimensions->OffsetItem(item, DateOffset);
   if (!item || !FSeen.insert(item).second) {
-    iCommand.Output().Error("Item already exists.");
+    iCommand.Output().Error(errors::kItemAlreadyExists);
     iCommand.Output().Value("Item", name);
     return Fail(iCommand, iLine);
   }
@@ -155,7 +156,7 @@ void TDistribution::ImportDistribution(TCommand& iCommand) {
   TStringArray files;
   if (!ResolveImportFiles(iCommand, file, files)) return;
   if (files.empty()) {
-    iCommand.Output().Error("File not found.");
+    iCommand.Output().Error(errors::kFileNotFound);
     iCommand.Output().Value("File", file);
     return;
   }

@@ -1,6 +1,7 @@
 #include "zelq/dimensions/DistributionList.h"
 
 #include "MemberListFile.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
@@ -91,7 +92,7 @@ void TDistributionList::SetDistributionItems(TCommand& iCommand) {
     TDistribution* distribution = Find(name);
     if (!distribution) {
       if (iCommand.Value("CREATE") != "TRUE") {
-        iCommand.Output().Error("Distribution not found.");
+        iCommand.Output().Error(errors::kDistributionNotFound);
         iCommand.Output().Value("Distribution", name);
         return;
       }

@@ -9,6 +9,7 @@
 
 #include "DimensionCommon.h"
 #include "MemberListFile.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/FileRepository.h"
 #include "zelq/core/ParseHelpers.h"
@@ -20,7 +21,7 @@ using namespace zelq::core;
 
 namespace {
 
-bool Refuse(TCommand& iCommand, const char* iError, const char* iName, std::string_view iText) {
+bool Refuse(TCommand& iCommand, std::string_view iError, const char* iName, std::string_view iText) {
   iCommand.Output().Error(iError);
   iCommand.Output().Value(iName, iText);
   return false;
@@ -38,7 +39,7 @@ bool ParseWord(TCommand& iCommand, std::string_view iText, const TWord (&iWords)
       oChar = w.Char;
       return true;
     }
-  return Refuse(iCommand, "Invalid separator.", iName, iText);
+  return Refuse(iCommand, errors::kInvalidSeparator, iName, iText);
 }
 
 }  // namespace
@@ -60,7 +61,7 @@ bool ParseColumn(TCommand& iCommand, std::string_view iText, bool iAllowUID, boo
     oColumn = n - 1;
     return true;
   }
-  return Refuse(iCommand, "Invalid column.", "Column", iText);
+  return Refuse(iCommand, errors::kInvalidColumn, "Column", iText);
 }
 
 bool ParseCoding(TCommand& iCommand, std::string_view iText, TTextCoding& oCoding) {
@@ -72,7 +73,7 @@ bool ParseCoding(TCommand& iCommand, std::string_view iText, TTextCoding& oCodin
       oCoding = coding;
       return true;
     }
-  return Refuse(iCommand, "Invalid coding.", "Coding", iText);
+  return Refuse(iCommand, errors::kInvalidCoding, "Coding", iText);
 }
 
 bool ParseFieldSeparator(TCommand& iCommand, std::string_view iText, char& oSeparator) {
@@ -107,7 +108,7 @@ bool ParseRound(TCommand& iCommand, std::string_view iText, std::int32_t& oDigit
   std::int32_t n = 0;
   if (!TryTextToInt(Trim(iText), n)) n = 0;
   if (n < -1 || n > 8) {
-    iCommand.Output().Error("Invalid round.");
+    iCommand.Output().Error(errors::kInvalidRound);
     iCommand.Output().Value("Round", n);
     return false;
   }
@@ -125,7 +126,7 @@ bool ParseTreeKind(TCommand& iCommand, std::string_view iText, std::string& oKin
     oKind = "SUM";
     return true;
   }
-  return Refuse(iCommand, "Invalid tree kind.", "TreeKind", iText);
+  return Refuse(iCommand, errors::kInvalidTreeKind, "TreeKind", iText);
 }
 
 std::string ExpandTabText(std::string_view iText) { return ReplaceText(iText, "<Tab>", "\t"); }
@@ -166,7 +167,7 @@ bool ParseReplace(TCommand& iCommand, std::string_view iText, TReplace& ioReplac
   ParseDotCommaList(iText, pairs);
   for (auto& p : pairs) {
     if (p.size() != 2) {
-      iCommand.Output().Error("Invalid replace.");
+      iCommand.Output().Error(errors::kInvalidReplace);
       return false;
     }
     ioReplace.Add(std::move(p[0]), std::move(p[1]));
@@ -177,7 +178,7 @@ bool ParseReplace(TCommand& iCommand, std::string_view iText, TReplace& ioReplac
 namespace {
 
 bool RefuseFile(TCommand& iCommand, std::string_view iValue) {
-  return Refuse(iCommand, "Invalid file.", "File", iValue);
+  return Refuse(iCommand, errors::kInvalidFile, "File", iValue);
 }
 
 bool HasWildcard(std::string_view iText) { return iText.find_first_of("*?") != std::string_view::npos; }

@@ -9,6 +9,7 @@
 #include "DimensionCommon.h"
 #include "TableNames.h"
 #include "zelq/access/Role.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
 #include "zelq/core/HashList.h"
@@ -311,7 +312,7 @@ void TItemList::CreateItems(TCommand& iCommand) {
           TItem* item = FindItem(parts[0]);
           if (!item) item = made.Find(parts[0]);
           if (item && !edit) {
-            iCommand.Output().Error("Item already exists.");
+            iCommand.Output().Error(errors::kItemAlreadyExists);
             iCommand.Output().Value("Item", item->Name());
             return false;
           }
@@ -395,7 +396,7 @@ void TItemList::ShowItem(TCommand& iCommand) {
     TIdentifier* item = nullptr;
     if (!ParseIdentifier(iCommand, false, item)) return;
     if (!CheckPermission(iCommand.User().get(), item)) {
-      iCommand.Output().Error("No permission.");
+      iCommand.Output().Error(errors::kNoPermission);
       iCommand.Output().Value("Item", item->Name());
       return;
     }
@@ -431,7 +432,7 @@ void TItemList::ShowOffsetItem(TCommand& iCommand) {
     TIdentifier* found = nullptr;
     if (!ParseIdentifier(iCommand, false, found)) return;
     if (!CheckPermission(iCommand.User().get(), found)) {
-      iCommand.Output().Error("No permission.");
+      iCommand.Output().Error(errors::kNoPermission);
       iCommand.Output().Value("Item", found->Name());
       return;
     }
@@ -453,7 +454,7 @@ void TItemList::ShowTables(TCommand& iCommand) {
     if (!ParseIdentifiers(iCommand, false, items)) return;
     if (iCommand.Input().IndexOfName("ITEM", 1) < 0) items = List();
     if (items.empty()) {
-      iCommand.Output().Error("No items.");
+      iCommand.Output().Error(errors::kNoItems);
       return;
     }
     // The tables whose records name the items, in name order; each table's store tells.
@@ -492,18 +493,18 @@ bool TItemList::ParseSourceSums(TCommand& iCommand, TSourceTreeSumArray& oSums) 
     ParseDotCommaList(value, entries);
     for (const auto& parts : entries) {
       if (parts.empty() || parts.size() > 2) {
-        iCommand.Output().Error("Invalid tree.");
+        iCommand.Output().Error(errors::kInvalidTree);
         return false;
       }
       const TTree* tree = Dimension()->Trees().FindTree(parts[0]);
       if (!tree) {
-        iCommand.Output().Error("Not found.");
+        iCommand.Output().Error(errors::kNotFound);
         iCommand.Output().Value("Tree", parts[0]);
         return false;
       }
       const std::string sum = parts.size() == 2 ? parts[1] : std::string("Top");
       if (!tree->FindSum(sum)) {
-        iCommand.Output().Error("Sum not found.");
+        iCommand.Output().Error(errors::kSumNotFound);
         iCommand.Output().Value("Tree", tree->Name());
         iCommand.Output().Value("Sum", sum);
         return false;

@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
@@ -47,7 +48,7 @@ void TSubtree::SetSubtreeItems(TCommand& iCommand) {
       if (isItem) {
         const TItem* item = items.FindItem(n);
         if (!item || !FTree->FindItem(item->Number())) {
-          iCommand.Output().Error("Item not found.");
+          iCommand.Output().Error(errors::kItemNotFound);
           iCommand.Output().Value("Item", n);
           return;
         }
@@ -55,7 +56,7 @@ void TSubtree::SetSubtreeItems(TCommand& iCommand) {
       } else {
         const TTreeSum* sum = FTree->FindSum(n);
         if (!sum) {
-          iCommand.Output().Error("Sum not found.");
+          iCommand.Output().Error(errors::kSumNotFound);
           iCommand.Output().Value("Sum", n);
           return;
         }

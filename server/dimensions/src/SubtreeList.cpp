@@ -1,6 +1,7 @@
 #include "zelq/dimensions/SubtreeList.h"
 
 #include "MemberListFile.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
@@ -87,7 +88,7 @@ void TSubtreeList::SetSubtreeItems(TCommand& iCommand) {
     TSubtree* subtree = Find(name);
     if (!subtree) {
       if (iCommand.Value("CREATE") != "TRUE") {
-        iCommand.Output().Error("Subtree not found.");
+        iCommand.Output().Error(errors::kSubtreeNotFound);
         iCommand.Output().Value("Subtree", name);
         return;
       }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
@@ -322,7 +323,7 @@ void TTree::ShowTreeItems(TCommand& iCommand, std::int32_t iMaxLevel, bool iSums
 void TTree::ShowTreeSumItems(TCommand& iCommand, std::string_view iSumName) const {
   const TTreeSum* sum = FindSum(iSumName, true);
   if (!sum) {
-    iCommand.Output().Error("Sum not found.");
+    iCommand.Output().Error(errors::kSumNotFound);
     iCommand.Output().Value("Sum", iSumName);
     return;
   }

@@ -6,6 +6,7 @@
 
 #include "DelimitedImport.h"
 #include "MemberListFile.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/base/Files.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/DatabaseSave.h"
@@ -59,19 +60,19 @@ bool TTreeImport::Line(TCommand& iCommand, const std::string& iLine) {
   const std::string parentText = Parent >= 0 ? StripBrackets(Field(Parent)) : std::string();
   TTreeSum* parent = UpperCase(Trim(parentText)) == UpperCase(Trim(Top)) ? &FBuild.Top() : FBuild.FindSum(parentText);
   if (!parent) {
-    iCommand.Output().Error("Invalid parent.");
+    iCommand.Output().Error(errors::kInvalidParent);
     iCommand.Output().Value("Parent", parentText);
     return Fail(iCommand, iLine);
   }
   double factor = 1.0;
   if (Factor >= 0 && !ReadFactor(Field(Factor), DecimalSeparator, ThousandSeparator, factor)) {
-    iCommand.Output().Error("Invalid factor.");
+    iCommand.Output().Error(errors::kInvalidFactor);
     iCommand.Output().Value("Factor", Field(Factor));
     return Fail(iCommand, iLine);
   }
   bool invisible = false;
   if (Invisible >= 0 && !TryTextToBool(Field(Invisible).empty() ? "False" : Field(Invisible), invisible)) {
-    iCommand.Output().Error("Invalid invisible.");
+    iCommand.Output().Error(errors::kInvalidInvisible);
     // The detail line keeps the name that clients know.
     iCommand.Output().Value("Invisisble", Field(Invisible));
     return Fail(iCommand, iLine);
@@ -82,13 +83,13 @@ bool TTreeImport::Line(TCommand& iCommand, const std::string& iLine) {
     if (IsNameTooLong(iCommand, "Sum", name)) return Fail(iCommand, iLine);
     if (IsInvalidName(iCommand, "Sum", name)) return false;
     if (FBuild.FindSum(name)) {
-      iCommand.Output().Error("Sum already exists.");
+      iCommand.Output().Error(errors::kSumAlreadyExists);
       iCommand.Output().Value("Sum", name);
       return Fail(iCommand, iLine);
     }
     if (parent->Depth() >= TTree::MaxDepth) {
       // Deeper would be saved and never read back.
-      iCommand.Output().Error("Tree is too deep.");
+      iCommand.Output().Error(errors::kTreeIsTooDeep);
       iCommand.Output().Value("Sum", name);
       iCommand.Output().Value("Maximum", TTree::MaxDepth);
       return Fail(iCommand, iLine);
@@ -126,11 +127,11 @@ bool TTreeImport::Line(TCommand& iCommand, const std::string& iLine) {
       if (Attribute >= 0) SetAttributesOf(*item, std::move(attributes));
     } else if (!item) {
       if (dimension.IsFixed()) {
-        iCommand.Output().Error("Dimension is fixed.");
+        iCommand.Output().Error(errors::kDimensionIsFixed);
         iCommand.Output().Value("Dimension", dimension.Name());
         iCommand.Output().Value("Item", name);
       } else {
-        iCommand.Output().Error("Item not found.");
+        iCommand.Output().Error(errors::kItemNotFound);
         iCommand.Output().Value("Item", name);
       }
       return Fail(iCommand, iLine);
@@ -183,7 +184,7 @@ void TTree::ImportTree(TCommand& iCommand) {
   TStringArray files;
   if (!ResolveImportFiles(iCommand, file, files)) return;
   if (files.empty()) {
-    iCommand.Output().Error("File not found.");
+    iCommand.Output().Error(errors::kFileNotFound);
     iCommand.Output().Value("File", file);
     return;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "MemberListFile.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabasePart.h"
@@ -126,7 +127,7 @@ void TTreeList::SetTreeItems(TCommand& iCommand) {
     TTree* tree = FindTree(name);
     if (!tree) {
       if (iCommand.Value("CREATE") != "TRUE") {
-        iCommand.Output().Error("Tree not found.");
+        iCommand.Output().Error(errors::kTreeNotFound);
         iCommand.Output().Value("Tree", name);
         return;
       }
@@ -164,7 +165,7 @@ void TTreeList::ShowTreeItems(TCommand& iCommand) {
     for (const std::string_view value : arguments.All("SUBTREE")) {
       subtree = tree->Subtrees().Find(value);
       if (!subtree) {
-        iCommand.Output().Error("Subtree not found.");
+        iCommand.Output().Error(errors::kSubtreeNotFound);
         iCommand.Output().Value("Subtree", value);
         return;
       }

@@ -153,36 +153,42 @@ TEST(Calendar, Offsets) {
   struct Row {
     TDimensionKind Kind;
     std::int32_t Number, Offset, Expected;
+    // Where the shift leaves the calendar, -1 instead of the day it is held at.
+    std::int32_t InCalendar;
   };
   const Row rows[] = {
-      {dkDay, 20240131, 30, 20240229},
-      {dkDay, 20240131, 360, 20250131},
-      {dkDay, 20240131, 7, 20240207},
-      {dkDay, 20240315, -365, 20230315},
-      {dkDay, 20240315, 2190, 20300315},
-      {dkDay, 21001231, 1, 21001231},
-      {dkDay, 19900101, -1, 19900101},
-      {dkDay, 20240101, 0, 20240101},
-      {dkWeek, 202001, -1, 201952},
-      {dkWeek, 199001, -5, 199001},
-      {dkMonth, 202401, -1, 202312},
-      {dkQuarter, 20241, 1, 20242},
-      {dkHalfYear, 20242, 1, 20251},
-      {dkYear, 2024, -34, 1990},
-      {dkYear, 2024, -35, 1990},
-      {dkOffsetYear, 2024, 1, 2025},
-      {dkSecond, 235950, 20, 10},
-      {dkSecond, 10, -20, 235950},
-      {dkMinute, 0, -1, 2359},
-      {dkHour, 0, -1, 23},
-      {dkHour, 23, 49, 0},
-      {dkDayOfWeek, 3, 1, 3},
-      {dkHalfDay, 0, 1, 0},
-      {dkDefault, 1000, 5, 1000},
-      {dkDay, 20240101, 2147483647, 21001231},
+      {dkDay, 20240131, 30, 20240229, 20240229},
+      {dkDay, 20240131, 360, 20250131, 20250131},
+      {dkDay, 20240131, 7, 20240207, 20240207},
+      {dkDay, 20240315, -365, 20230315, 20230315},
+      {dkDay, 20240315, 2190, 20300315, 20300315},
+      {dkDay, 21001231, 1, 21001231, -1},
+      {dkDay, 19900101, -1, 19900101, -1},
+      {dkDay, 20240101, 0, 20240101, 20240101},
+      {dkWeek, 202001, -1, 201952, 201952},
+      {dkWeek, 199001, -5, 199001, -1},
+      {dkMonth, 202401, -1, 202312, 202312},
+      {dkMonth, 210012, 1, 210012, -1},
+      {dkQuarter, 20241, 1, 20242, 20242},
+      {dkHalfYear, 20242, 1, 20251, 20251},
+      {dkYear, 2024, -34, 1990, 1990},
+      {dkYear, 2024, -35, 1990, -1},
+      {dkOffsetYear, 2024, 1, 2025, 2025},
+      {dkSecond, 235950, 20, 10, 10},
+      {dkSecond, 10, -20, 235950, 235950},
+      {dkMinute, 0, -1, 2359, 2359},
+      {dkHour, 0, -1, 23, 23},
+      {dkHour, 23, 49, 0, 0},
+      {dkDayOfWeek, 3, 1, 3, 3},
+      {dkHalfDay, 0, 1, 0, 0},
+      {dkDefault, 1000, 5, 1000, 1000},
+      {dkDay, 20240101, 2147483647, 21001231, -1},
   };
-  for (const auto& r : rows)
+  for (const auto& r : rows) {
     EXPECT_EQ(OffsetNumber(r.Kind, r.Number, r.Offset, 1), r.Expected) << r.Kind << " " << r.Number << " " << r.Offset;
+    EXPECT_EQ(OffsetNumberInCalendar(r.Kind, r.Number, r.Offset, 1), r.InCalendar)
+        << r.Kind << " " << r.Number << " " << r.Offset;
+  }
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "zelq/access/PermissionCommands.h"
 #include "zelq/access/Role.h"
 #include "zelq/access/User.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
@@ -81,7 +82,7 @@ std::string TCalculation::PermissionString(TCommand& iCommand) const {
 bool TCalculation::CheckRun(TCommand& iCommand) const {
   const access::TUser* user = CommandUser(iCommand);
   if (user && access::UserCanRun(FRolePermissions, FUserPermissions, *user)) return true;
-  return Fail(iCommand, "No run permission.", "Calculation", Name());
+  return Fail(iCommand, errors::kNoRunPermission, "Calculation", Name());
 }
 
 void TCalculation::ShowCalculation(TCommand& iCommand) const {
@@ -117,9 +118,9 @@ void TCalculation::SetCalculationDimensions(TCommand& iCommand) {
     core::TParseArray parts;
     core::ParseDotCommaList(line, parts);
     for (const core::TStringArray& part : parts) {
-      if (part.empty() || part.size() > 3) return (void)Fail(iCommand, "Invalid dimension.");
+      if (part.empty() || part.size() > 3) return (void)Fail(iCommand, errors::kInvalidDimension);
       const dimensions::TDimension* dimension = dimensionList ? dimensionList->FindDimension(part[0]) : nullptr;
-      if (!dimension) return (void)Fail(iCommand, "Not found.", "Dimension", part[0]);
+      if (!dimension) return (void)Fail(iCommand, errors::kNotFound, "Dimension", part[0]);
       TCalculationDimension entry{dimension->Name(), false, false};
       if (part.size() > 1 && !core::ParseBoolean(iCommand, part[1], entry.Needed)) return;
       if (part.size() > 2 && !core::ParseBoolean(iCommand, part[2], entry.Unique)) return;
@@ -140,7 +141,7 @@ bool Carried(std::string_view iText) { return iText.find_first_of("]\r\n") == st
 
 bool CheckCarried(TCommand& iCommand, const TStep& iStep, std::string_view iText) {
   if (Carried(iText)) return true;
-  Fail(iCommand, "Invalid name.", "Name", iText);
+  Fail(iCommand, errors::kInvalidName, "Name", iText);
   iCommand.Output().Value("Step", iStep.Name());
   return false;
 }
@@ -163,7 +164,7 @@ bool TCalculation::RunStep(TCommand& iCommand, const TStep& iStep, const TStepFi
       !iCommand.Context().RunRequest(std::move(lines), iCommand.ClientIP(), iCommand.ServerIP(), iCommand.ServerPort(),
                                      core::cfTCP, executed) ||
       !executed) {
-    Fail(iCommand, "Step failed.", "Step", iStep.Name());
+    Fail(iCommand, errors::kStepFailed, "Step", iStep.Name());
     return false;
   }
   const auto& output = executed->Output();
@@ -175,7 +176,7 @@ bool TCalculation::RunStep(TCommand& iCommand, const TStep& iStep, const TStepFi
 
 void TCalculation::RunCalculation(TCommand& iCommand) {
   dimensions::TDimensionList* dimensionList = dimensions::DimensionListOf(FDatabase);
-  if (!dimensionList) return (void)Fail(iCommand, "Not implemented.");
+  if (!dimensionList) return (void)Fail(iCommand, errors::kNotImplemented);
   TStepFilterList filters;
   for (const std::string_view line : core::TArguments(iCommand).All("FILTER")) {
     core::TParseArray parts;
@@ -191,7 +192,7 @@ void TCalculation::RunCalculation(TCommand& iCommand) {
         filters.InsertFilter(
             {"Tree", sum->Tree()->Dimension()->Name(), sum->Tree()->Name(), sum->Name(), sum->Caption(0)});
       } else {
-        return (void)Fail(iCommand, "Invalid item.");
+        return (void)Fail(iCommand, errors::kInvalidItem);
       }
     }
   }
@@ -199,14 +200,14 @@ void TCalculation::RunCalculation(TCommand& iCommand) {
     const auto& list = filters.List();
     if (d.Needed &&
         std::none_of(list.begin(), list.end(), [&](const TStepFilter& f) { return f.Parameter1 == d.Dimension; }))
-      return (void)Fail(iCommand, "Dimension needed.", "Dimension", d.Dimension);
+      return (void)Fail(iCommand, errors::kDimensionNeeded, "Dimension", d.Dimension);
     // Only the filters of the declared dimension count: another dimension's tree sum does
     // not make this one ambiguous.
     if (d.Unique) {
       std::int32_t seen = 0;
       for (const TStepFilter& f : list)
         if (f.Parameter1 == d.Dimension && (f.Kind == "Tree" || ++seen > 1))
-          return (void)Fail(iCommand, "Not unique.", "Dimension", d.Dimension);
+          return (void)Fail(iCommand, errors::kNotUnique, "Dimension", d.Dimension);
     }
   }
   // The steps run in number order, not in the shown order.
@@ -473,7 +474,7 @@ bool TCalculationList::LoadFile(TCommand& iCommand) {
       return false;
     if (found && !c.Steps().LoadFile(iCommand)) return false;
     if (!Add(std::move(calculation))) {
-      iCommand.Output().Error("Reading file.");
+      iCommand.Output().Error(errors::kReadingFile);
       iCommand.Output().Value("File", path);
       iCommand.Output().Value("Message", "Calculation number or name twice.");
       return false;
@@ -491,7 +492,7 @@ TCalculationList* CalculationListOf(const core::TDatabase& iDatabase) {
 TCalculationList* SessionCalculationList(TCommand& iCommand) {
   if (!access::SessionUserList(iCommand)) return nullptr;
   if (TCalculationList* list = CalculationListOf(*iCommand.Database())) return list;
-  iCommand.Output().Error("Not implemented.");
+  iCommand.Output().Error(errors::kNotImplemented);
   iCommand.Output().Value("Command", iCommand.Input().Empty() ? std::string() : iCommand.Input()[0]);
   return nullptr;
 }

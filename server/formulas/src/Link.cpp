@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/ValueFile.h"
 #include "zelq/dimensions/Dimension.h"
@@ -194,7 +195,7 @@ bool TLink::ReadSection(core::TCommand& iCommand, core::TFileReader& iReader, co
     for (int t = 0; t < 2; ++t) {
       found[t] = iTables.FindNumber(numbers[t]);
       if (!found[t]) {
-        iCommand.Output().Error("Number not found.");
+        iCommand.Output().Error(errors::kNumberNotFound);
         iCommand.Output().Value("Number", numbers[t]);
         return false;
       }
@@ -216,7 +217,7 @@ bool TLink::ReadSection(core::TCommand& iCommand, core::TFileReader& iReader, co
       d.Fixed = FSourceDimensions[static_cast<std::size_t>(i)]->Items().FindItemNumber(fixed);
       if (!d.Fixed) {
         // The item went while the link was not loaded: the link would take every record.
-        iCommand.Output().Add("Error: Number not found.");
+        iCommand.Output().Add(errors::ErrorLine(errors::kNumberNotFound));
         iCommand.Output().Value("Link", Name());
         iCommand.Output().Value("Number", fixed);
         oDropped = true;

@@ -4,6 +4,7 @@
 
 #include "StorageLinks.h"
 #include "zelq/access/User.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
@@ -121,7 +122,7 @@ TLinkFailureSink* TLinkFailureSink::Current() { return tInnermostSink; }
 void TLinkFailureSink::Report() {
   std::size_t at = 0;
   for (auto& [link, message] : std::exchange(FFailures, {})) {
-    FCommand.Output().Insert(at++, "Error: Link failed.");
+    FCommand.Output().Insert(at++, errors::ErrorLine(errors::kLinkFailed));
     FCommand.Output().Insert(at++, "Link=" + link);
     FCommand.Output().Insert(at++, "Message=" + message);
   }
@@ -135,15 +136,17 @@ TLink* TLinkList::CreateLink(TCommand& iCommand) {
     core::TCaptionArray captions;
     if (!ParseCreate(iCommand, name, captions)) return nullptr;
     tables::TTableList* tableList = tables::TableListOf(Database());
-    if (!tableList) return Fail(iCommand, "Not implemented."), nullptr;
+    if (!tableList) return Fail(iCommand, errors::kNotImplemented), nullptr;
     const std::string sourceName = iCommand.Value("SOURCE"), destinationName = iCommand.Value("DESTINATION");
     TTable* source = tableList->Find(sourceName);
-    if (!source) return Fail(iCommand, "Not found.", "SOURCE", sourceName), nullptr;
+    if (!source) return Fail(iCommand, errors::kNotFound, "SOURCE", sourceName), nullptr;
     TTable* destination = tableList->Find(destinationName);
-    if (!destination) return Fail(iCommand, "Not found.", "DESTINATION", destinationName), nullptr;
-    if (source != destination && (Reaches(*destination, *source))) return Fail(iCommand, "Link is recursion."), nullptr;
-    if (source == destination) return Fail(iCommand, "Source/destination are equal."), nullptr;
-    if (source->Storage().Hooks().IsDerived(source->Storage())) return Fail(iCommand, "Source is derivation."), nullptr;
+    if (!destination) return Fail(iCommand, errors::kNotFound, "DESTINATION", destinationName), nullptr;
+    if (source != destination && (Reaches(*destination, *source)))
+      return Fail(iCommand, errors::kLinkIsRecursion), nullptr;
+    if (source == destination) return Fail(iCommand, errors::kSourceDestinationAreEqual), nullptr;
+    if (source->Storage().Hooks().IsDerived(source->Storage()))
+      return Fail(iCommand, errors::kSourceIsDerivation), nullptr;
     auto link = std::make_unique<TLink>();
     link->Init(*source, *destination);
     const tables::TTableStorage& from = source->Storage();
@@ -157,18 +160,18 @@ TLink* TLinkList::CreateLink(TCommand& iCommand) {
         core::TParseArray paths;
         core::ParseDotCommaList(value, paths);
         for (const core::TStringArray& path : paths) {
-          if (path.size() != 2) return Fail(iCommand, "Invalid field.", "Double", value), nullptr;
+          if (path.size() != 2) return Fail(iCommand, errors::kInvalidField, "Double", value), nullptr;
           const std::int32_t s = from.FindDouble(path[0]);
-          if (s < 0) return Fail(iCommand, "Field not found.", "Double", path[0]), nullptr;
+          if (s < 0) return Fail(iCommand, errors::kFieldNotFound, "Double", path[0]), nullptr;
           const std::int32_t d = to.FindDouble(path[1]);
-          if (d < 0) return Fail(iCommand, "Field not found.", "Double", path[1]), nullptr;
+          if (d < 0) return Fail(iCommand, errors::kFieldNotFound, "Double", path[1]), nullptr;
           // A field the destination's own formula graph computes would be overwritten by it.
           if (const tables::TTableVisual* visual = to.Visual(); visual && visual->ComputesField(to.Doubles()[d].Name))
-            return Fail(iCommand, "Calculation active.", "Double", path[1]), nullptr;
+            return Fail(iCommand, errors::kCalculationActive, "Double", path[1]), nullptr;
           const bool taken = link->WritesDouble(d) ||
                              std::any_of(DestinationLinks(*destination).begin(), DestinationLinks(*destination).end(),
                                          [&](const TLink* l) { return l->WritesDouble(d); });
-          if (taken) return Fail(iCommand, "Destination field is aktive", "Double", path[1]), nullptr;
+          if (taken) return Fail(iCommand, errors::kDestinationFieldIsAktive, "Double", path[1]), nullptr;
           link->AddDouble(s, d);
         }
       } else if (line == "FIXED") {
@@ -178,9 +181,9 @@ TLink* TLinkList::CreateLink(TCommand& iCommand) {
           auto* item = static_cast<TItem*>(identifier);
           const auto& dims = link->SourceDimensions();
           if (std::find(dims.begin(), dims.end(), item->Dimension()) == dims.end())
-            return Fail(iCommand, "Dimension not in table.", "Dimension", item->Dimension()->Name()), nullptr;
+            return Fail(iCommand, errors::kDimensionNotInTable, "Dimension", item->Dimension()->Name()), nullptr;
           if (!link->AddFixed(*item))
-            return Fail(iCommand, "Dimension already exists.", "Dimension", item->Dimension()->Name()), nullptr;
+            return Fail(iCommand, errors::kDimensionAlreadyExists, "Dimension", item->Dimension()->Name()), nullptr;
         }
       } else if (line == "SUM") {
         core::TStringArray parts;
@@ -189,22 +192,22 @@ TLink* TLinkList::CreateLink(TCommand& iCommand) {
           const TDimension* dimension = dimensionList.FindDimension(part);
           const auto& dims = link->SourceDimensions();
           if (!dimension || std::find(dims.begin(), dims.end(), dimension) == dims.end())
-            return Fail(iCommand, "Dimension not in table.", "Dimension", part), nullptr;
+            return Fail(iCommand, errors::kDimensionNotInTable, "Dimension", part), nullptr;
           if (!link->AddSum(*dimension))
-            return Fail(iCommand, "Dimension already exists.", "Dimension", dimension->Name()), nullptr;
+            return Fail(iCommand, errors::kDimensionAlreadyExists, "Dimension", dimension->Name()), nullptr;
         }
       }
     }
     for (std::size_t i = 0; i < link->Dimensions().size(); ++i)
       if (link->Dimensions()[i].Kind == lkNone)
-        return Fail(iCommand, "Dimension is missing.", "Dimension", link->SourceDimensions()[i]->Name()), nullptr;
-    if (link->Doubles().empty()) return Fail(iCommand, "No fields."), nullptr;
+        return Fail(iCommand, errors::kDimensionIsMissing, "Dimension", link->SourceDimensions()[i]->Name()), nullptr;
+    if (link->Doubles().empty()) return Fail(iCommand, errors::kNoFields), nullptr;
     if (link->Derivation()) {
-      if (to.Count() > 0) return Fail(iCommand, "Destination not empty"), nullptr;
+      if (to.Count() > 0) return Fail(iCommand, errors::kDestinationNotEmpty), nullptr;
       const auto reached = std::count_if(link->Dimensions().begin(), link->Dimensions().end(),
                                          [](const TLinkDimension& d) { return d.Kind == lkDest; });
-      if (reached != to.DimensionsCount()) return Fail(iCommand, "Dimension is missing for derivation."), nullptr;
-      if (to.Hooks().IsDerived(to)) return Fail(iCommand, "Derivation is aktive."), nullptr;
+      if (reached != to.DimensionsCount()) return Fail(iCommand, errors::kDimensionIsMissingForDerivation), nullptr;
+      if (to.Hooks().IsDerived(to)) return Fail(iCommand, errors::kDerivationIsAktive), nullptr;
     }
     link->SetName(std::move(name));
     link->SetCaptions(captions);
@@ -253,7 +256,7 @@ void TLinkList::OnLink(TCommand& iCommand, core::TUnexpectedID iID, F&& iWork) {
     if (link && link->MayRead(iCommand))
       iWork(*link);
     else
-      Fail(iCommand, "Link not found.", "Link", value);
+      Fail(iCommand, errors::kLinkNotFound, "Link", value);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), iID);
   }
@@ -376,7 +379,7 @@ bool TLinkList::LoadFile(TCommand& iCommand) {
     link->SetName(name);
     const std::string file = core::DatabaseFilePath(Database().Directory(), "Links", std::to_string(number) + ".qdat");
     bool found = false, dropped = false;
-    if (!tableList) return Fail(iCommand, "Number not found.", "Number", std::to_string(number));
+    if (!tableList) return Fail(iCommand, errors::kNumberNotFound, "Number", std::to_string(number));
     if (!core::LoadValueFile(
             iCommand, file,
             [&](core::TFileReader& r, const std::string& iSection) {
@@ -387,14 +390,14 @@ bool TLinkList::LoadFile(TCommand& iCommand) {
     // A link without its file, or one whose fixed item went, is dropped: it would carry
     // nothing, or everything.
     if (!found) {
-      iCommand.Output().Add("Error: File not found.");
+      iCommand.Output().Add(errors::ErrorLine(errors::kFileNotFound));
       iCommand.Output().Value("Link", name);
       iCommand.Output().Value("File", file);
       continue;
     }
     if (dropped) continue;
     if (!link->Fits()) {
-      iCommand.Output().Error("Reading file.");
+      iCommand.Output().Error(errors::kReadingFile);
       iCommand.Output().Value("File", file);
       iCommand.Output().Value("Message", "The link does not fit its tables.");
       return false;
@@ -402,14 +405,14 @@ bool TLinkList::LoadFile(TCommand& iCommand) {
     // A hand-edited file may close a circle that CREATE LINK refuses: a stored record would
     // travel round it for ever.
     if (link->Source() == link->Destination() || Reaches(*link->Destination(), *link->Source())) {
-      iCommand.Output().Error("Reading file.");
+      iCommand.Output().Error(errors::kReadingFile);
       iCommand.Output().Value("File", file);
-      iCommand.Output().Value("Message", "Link is recursion.");
+      iCommand.Output().Value("Message", errors::kLinkIsRecursion);
       return false;
     }
     TLink* added = Add(std::move(link));
     if (!added) {
-      iCommand.Output().Error("Reading file.");
+      iCommand.Output().Error(errors::kReadingFile);
       iCommand.Output().Value("File", path);
       iCommand.Output().Value("Message", "Link number or name twice.");
       return false;
@@ -428,7 +431,7 @@ TLinkList* LinkListOf(const core::TDatabase& iDatabase) {
 TLinkList* SessionLinkList(TCommand& iCommand) {
   if (!access::SessionUserList(iCommand)) return nullptr;
   if (TLinkList* list = LinkListOf(*iCommand.Database())) return list;
-  iCommand.Output().Error("Not implemented.");
+  iCommand.Output().Error(errors::kNotImplemented);
   iCommand.Output().Value("Command", iCommand.Input().Empty() ? std::string() : iCommand.Input()[0]);
   return nullptr;
 }

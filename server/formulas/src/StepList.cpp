@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "NamedList.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
@@ -40,7 +41,7 @@ constexpr auto kStepFields =
 tables::TTable* StepTable(TCommand& iCommand, const TStep& iStep) {
   tables::TTableList* list = tables::TableListOf(iStep.Database());
   tables::TTable* table = list ? list->Find(iStep.Table()) : nullptr;
-  if (!table) Fail(iCommand, "Invalid table.", "Table", iStep.Table());
+  if (!table) Fail(iCommand, errors::kInvalidTable, "Table", iStep.Table());
   return table;
 }
 
@@ -74,9 +75,9 @@ void TStep::SetStepFilters(TCommand& iCommand) {
       core::ParseCommaList(value, names);
       for (const std::string& n : names) {
         const TDimension* d = dimensionList.FindDimension(n);
-        if (!d) return (void)Fail(iCommand, "Not found.", "Dimension", n);
+        if (!d) return (void)Fail(iCommand, errors::kNotFound, "Dimension", n);
         if (tables::FindDimensionAndDateTime(stored, d) < 0)
-          return (void)Fail(iCommand, "Dimension not in table.", "Dimension", n);
+          return (void)Fail(iCommand, errors::kDimensionNotInTable, "Dimension", n);
         filters.InsertFilter({"Dimension", d->Name(), "", "", d->Caption(0)});
         touch(d);
       }
@@ -96,7 +97,7 @@ void TStep::SetStepFilters(TCommand& iCommand) {
           filters.InsertFilter({"Tree", d->Name(), sum->Tree()->Name(), sum->Name(), sum->Caption(0)});
           touch(d);
         } else {
-          return (void)Fail(iCommand, "Invalid item.");
+          return (void)Fail(iCommand, errors::kInvalidItem);
         }
       }
     }
@@ -105,9 +106,9 @@ void TStep::SetStepFilters(TCommand& iCommand) {
   const TDimension* time = nullptr;
   for (const TDimension* d : touched) {
     if (tables::FindDimensionAndDateTime(stored, d) < 0)
-      return (void)Fail(iCommand, "Dimension not in table.", "Dimension", d->Name());
-    for (auto [main, first, error] : {std::tuple{d->IsDateMain(), &date, "More than one date dimension."},
-                                      std::tuple{d->IsTimeMain(), &time, "More than one time dimension."}}) {
+      return (void)Fail(iCommand, errors::kDimensionNotInTable, "Dimension", d->Name());
+    for (auto [main, first, error] : {std::tuple{d->IsDateMain(), &date, errors::kMoreThanOneDateDimension},
+                                      std::tuple{d->IsTimeMain(), &time, errors::kMoreThanOneTimeDimension}}) {
       if (!main) continue;
       if (!*first)
         *first = d;
@@ -301,7 +302,7 @@ TStep* TStepList::CreateStep(TCommand& iCommand) {
       tables::TTableList* tableList = tables::TableListOf(FCalculation.Database());
       const std::string tableName = iCommand.Value("TABLE");
       const tables::TTable* table = tableList ? tableList->Find(tableName) : nullptr;
-      if (!table) return Fail(iCommand, "Not found.", "Table", tableName), nullptr;
+      if (!table) return Fail(iCommand, errors::kNotFound, "Table", tableName), nullptr;
       auto step = std::make_unique<TStep>(FCalculation);
       step->SetTable(table->Name());
       step->SetSort(Count() + 1);
@@ -329,7 +330,7 @@ void TStepList::EditStep(TCommand& iCommand) {
     tables::TTableList* tableList = tables::TableListOf(FCalculation.Database());
     for (const std::string_view value : arguments.All("TABLE")) {
       const tables::TTable* t = tableList ? tableList->Find(core::StripBrackets(core::Trim(value))) : nullptr;
-      if (!t) return (void)Fail(iCommand, "Not found.", "Table", value);
+      if (!t) return (void)Fail(iCommand, errors::kNotFound, "Table", value);
       table = t->Name();
     }
     step->SetName(std::move(name));
@@ -375,7 +376,7 @@ void TStepList::MoveStep(TCommand& iCommand) {
     else if (direction == "DOWN")
       to = iStep.Sort() + 1;
     else
-      return (void)Fail(iCommand, "Invalid direction.", "Direction", direction);
+      return (void)Fail(iCommand, errors::kInvalidDirection, "Direction", direction);
     if (to >= 1 && to <= Count())
       for (TStep* other : *this)
         if (other->Sort() == to) {
@@ -451,7 +452,7 @@ bool TStepList::LoadFile(TCommand& iCommand) {
         }))
       return false;
     if (!Add(std::move(step))) {
-      iCommand.Output().Error("Reading file.");
+      iCommand.Output().Error(errors::kReadingFile);
       iCommand.Output().Value("File", path);
       iCommand.Output().Value("Message", "Step number or name twice.");
       return false;

@@ -353,36 +353,39 @@ private:
 
 }  // namespace
 
-tables::TTreeVisualFactory TreeVisualFactory() {
-  return [](const tables::TStorageSelect& iSelect, const std::string& iTreeDimension,
-            core::TCommand& iCommand) -> std::unique_ptr<tables::TTreeVisual> {
-    auto visual = std::make_unique<TTreeVisualGraph>(iSelect, iTreeDimension);
-    if (!visual->Parse(iCommand)) return nullptr;
-    return visual;
-  };
+namespace {
+
+// A graph parsed from the request's visual lines; null after the parser's error.
+template <typename TGraph, typename... TArgs>
+std::unique_ptr<TGraph> Parsed(core::TCommand& iCommand, TArgs&&... iArgs) {
+  auto visual = std::make_unique<TGraph>(std::forward<TArgs>(iArgs)...);
+  if (!visual->Parse(iCommand)) return nullptr;
+  return visual;
 }
 
-tables::TRowVisualFactory RowVisualFactory() {
-  return [](const tables::TStorageSelect& iSelect, core::TCommand& iCommand) -> std::unique_ptr<tables::TRowVisual> {
-    auto visual = std::make_unique<TRowVisualGraph>(iSelect);
-    if (!visual->Parse(iCommand)) return nullptr;
-    return visual;
-  };
-}
-
-tables::TRecordVisualFactory RecordVisualFactory() {
-  return [](tables::TTable& iTable, core::TCommand& iCommand) -> std::unique_ptr<tables::TRecordVisual> {
-    auto visual = std::make_unique<TRecordVisualGraph>(iTable);
-    if (!visual->Parse(iCommand)) return nullptr;
-    return visual;
-  };
-}
-
-tables::TTableVisualFactory TableVisualFactory() {
-  return [](tables::TTable& iTable) -> std::unique_ptr<tables::TTableVisual> {
+class TTableFormulas final : public tables::ITableFormulas {
+public:
+  std::unique_ptr<tables::TTableVisual> NewTableVisual(tables::TTable& iTable) const override {
     return std::make_unique<TTableVisualGraph>(iTable);
-  };
-}
+  }
+  std::unique_ptr<tables::TRecordVisual> NewRecordVisual(tables::TTable& iTable,
+                                                         core::TCommand& iCommand) const override {
+    return Parsed<TRecordVisualGraph>(iCommand, iTable);
+  }
+  std::unique_ptr<tables::TRowVisual> NewRowVisual(const tables::TStorageSelect& iSelect,
+                                                   core::TCommand& iCommand) const override {
+    return Parsed<TRowVisualGraph>(iCommand, iSelect);
+  }
+  std::unique_ptr<tables::TTreeVisual> NewTreeVisual(const tables::TStorageSelect& iSelect,
+                                                     const std::string& iTreeDimension,
+                                                     core::TCommand& iCommand) const override {
+    return Parsed<TTreeVisualGraph>(iCommand, iSelect, iTreeDimension);
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<const tables::ITableFormulas> TableFormulas() { return std::make_shared<const TTableFormulas>(); }
 
 bool ParseTableVisualText(core::TCommand& iCommand, tables::TTable& iTable, std::vector<std::string>& oText) {
   TTableReference reference(iTable);

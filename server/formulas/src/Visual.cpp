@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/ReplyWriter.h"
 #include "zelq/core/TextHelpers.h"
@@ -120,7 +121,7 @@ void TVisualItem::InitInputs(std::int32_t iCount) { FInputs.assign(static_cast<s
 
 bool TVisualItem::CheckInput(core::TCommand& iCommand, std::int32_t iMax) {
   if (FLastInput < iMax) return true;
-  iCommand.Output().Error("Too many inputs.");
+  iCommand.Output().Error(errors::kTooManyInputs);
   iCommand.Output().Value("Name", FName);
   iCommand.Output().Value("Id", FId);
   return false;
@@ -193,8 +194,8 @@ bool TVisualGroup::LinkItems(core::TCommand* iCommand) {
     for (auto& input : item->Inputs()) {
       if (input.Name.empty()) continue;
       TVisualItem* found = FindItem(input.Name);
-      if (!found) return Fail(iCommand, "Invalid name.", "Item", input.Name);
-      if (found->Linked()) return Fail(iCommand, "Item always linked.", "Item", input.Name);
+      if (!found) return Fail(iCommand, errors::kInvalidName, "Item", input.Name);
+      if (found->Linked()) return Fail(iCommand, errors::kItemAlwaysLinked, "Item", input.Name);
       input.Item = found;
       found->SetLinked(true);
     }
@@ -207,18 +208,18 @@ bool TVisualGroup::LinkRunItem(core::TCommand* iCommand) {
     if (item->Linked()) continue;
     if (FRunItem) {
       FRunItem = nullptr;
-      return Fail(iCommand, "Too many results.");
+      return Fail(iCommand, errors::kTooManyResults);
     }
     FRunItem = item.get();
   }
-  if (!FRunItem && !FItems.empty()) return Fail(iCommand, "No result.");
+  if (!FRunItem && !FItems.empty()) return Fail(iCommand, errors::kNoResult);
   if (!FRunItem) return true;
   FSteps.clear();
   FSlots.clear();
   if (CompileItem(*FRunItem, 0) < 0) {
     FRunItem = nullptr;
     FSteps.clear();
-    return Fail(iCommand, "Too many items.");
+    return Fail(iCommand, errors::kTooManyItems);
   }
   FValues.assign(FSteps.size(), TVisualValue());
   return true;
@@ -420,42 +421,43 @@ bool TVisual::Parse(core::TCommand& iCommand) {
     if (name == "GROUP") {
       TVisualKind kind = vkNone;
       std::int32_t index = -1;
-      if (!FindField(value, kind, index)) return Fail(&iCommand, "Field not found.", "Field", value);
+      if (!FindField(value, kind, index)) return Fail(&iCommand, errors::kFieldNotFound, "Field", value);
       if (FReference && FReference->IsDestinationLinkField(value))
-        return Fail(&iCommand, "Link is active.", "Field", value);
+        return Fail(&iCommand, errors::kLinkIsActive, "Field", value);
       auto fresh = std::make_unique<TVisualGroup>(*this);
       fresh->Field().Kind = kind;
       fresh->Field().Index = index;
       FGroups.push_back(std::move(fresh));
     } else if (name == "GROUPINFOS") {
-      if (!group) return Fail(&iCommand, "No active group.");
+      if (!group) return Fail(&iCommand, errors::kNoActiveGroup);
       group->SetInfos(std::string(value));
     } else if (name == "ITEM") {
-      if (!group) return Fail(&iCommand, "No active group.");
+      if (!group) return Fail(&iCommand, errors::kNoActiveGroup);
       const TVisualKindRow* row = VisualKinds().FindValid(value);
-      if (!row) return Fail(&iCommand, "Invalid command.", "Command", value);
-      if (FRefusesLookup && row->Name == "Lookup") return Fail(&iCommand, "Invalid item.", "Item", value);
-      if (group->ItemsCount() >= kMaxItems) return Fail(&iCommand, "Too many items.");
+      if (!row) return Fail(&iCommand, errors::kInvalidCommand, "Command", value);
+      if (FRefusesLookup && row->Name == "Lookup") return Fail(&iCommand, errors::kInvalidItem, "Item", value);
+      if (group->ItemsCount() >= kMaxItems) return Fail(&iCommand, errors::kTooManyItems);
       std::unique_ptr<TVisualItem> created = CreateItem(value);
-      if (!created) return Fail(&iCommand, row->Factory ? "Invalid item." : "Not implemented.", "Item", value);
+      if (!created)
+        return Fail(&iCommand, row->Factory ? errors::kInvalidItem : errors::kNotImplemented, "Item", value);
       group->AddItem(std::move(created));
     } else if (name == "ITEMID") {
-      if (!group) return Fail(&iCommand, "No active group.");
-      if (!item) return Fail(&iCommand, "No active item.");
-      if (value.empty()) return Fail(&iCommand, "Name is empty.", "Item", "");
-      if (group->FindItem(value)) return Fail(&iCommand, "Name already exists.", "Name", value);
+      if (!group) return Fail(&iCommand, errors::kNoActiveGroup);
+      if (!item) return Fail(&iCommand, errors::kNoActiveItem);
+      if (value.empty()) return Fail(&iCommand, errors::kNameIsEmpty, "Item", "");
+      if (group->FindItem(value)) return Fail(&iCommand, errors::kNameAlreadyExists, "Name", value);
       item->SetId(std::string(value));
     } else if (name == "ITEMINPUT") {
-      if (!group) return Fail(&iCommand, "No active group.");
-      if (!item) return Fail(&iCommand, "No active item.");
+      if (!group) return Fail(&iCommand, errors::kNoActiveGroup);
+      if (!item) return Fail(&iCommand, errors::kNoActiveItem);
       if (!item->AddInput(iCommand, value)) return false;
     } else if (name == "ITEMCOLOR") {
-      if (!group) return Fail(&iCommand, "No active group.");
-      if (!item) return Fail(&iCommand, "No active item.");
+      if (!group) return Fail(&iCommand, errors::kNoActiveGroup);
+      if (!item) return Fail(&iCommand, errors::kNoActiveItem);
       item->SetColor(std::string(value));
     } else if (name == "ITEMX" || name == "ITEMY") {
-      if (!group) return Fail(&iCommand, "No active group.");
-      if (!item) return Fail(&iCommand, "No active item.");
+      if (!group) return Fail(&iCommand, errors::kNoActiveGroup);
+      if (!item) return Fail(&iCommand, errors::kNoActiveItem);
       std::int32_t n = 0;
       if (!core::TryTextToInt(value, n)) n = 0;
       if (name == "ITEMX")

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/ParseHelpers.h"
 #include "zelq/core/ReplyWriter.h"
@@ -132,7 +133,7 @@ private:
       case 4: {
         tables::TTableList* list = iCommand.Database() ? tables::TableListOf(*iCommand.Database()) : nullptr;
         tables::TTable* table = list ? list->Find(std::string(iValue)) : nullptr;
-        if (!table) return Fail(iCommand, "Table not found.", "Table", iValue);
+        if (!table) return Fail(iCommand, errors::kTableNotFound, "Table", iValue);
         if (!table->CheckRead(iCommand)) return false;
         FTable = table;
         FCommand = &iCommand;
@@ -140,7 +141,7 @@ private:
         return true;
       }
       case 5: {
-        if (!FTable) return Fail(iCommand, "Field not found.", "Field", iValue);
+        if (!FTable) return Fail(iCommand, errors::kFieldNotFound, "Field", iValue);
         const tables::TTableStorage& storage = FTable->Storage();
         if (const std::int32_t d = storage.FindDouble(iValue); d >= 0) {
           FFieldKind = vkDouble;
@@ -149,7 +150,7 @@ private:
           FFieldKind = vkString;
           FFieldIndex = s;
         } else {
-          return Fail(iCommand, "Field not found.", "Field", iValue);
+          return Fail(iCommand, errors::kFieldNotFound, "Field", iValue);
         }
         AddKey("Field", std::to_string(FFieldIndex));
         return true;
@@ -166,7 +167,7 @@ private:
             AddKey("Rule", r.Text);
             return true;
           }
-        return Fail(iCommand, "Invalid rule.", "Rule", iValue);
+        return Fail(iCommand, errors::kInvalidRule, "Rule", iValue);
       }
       case 7: {
         if (iValue.empty()) {
@@ -174,7 +175,7 @@ private:
           return true;
         }
         if (!core::TryTextToInt(iValue, FDateOffset))
-          return Fail(iCommand, "Invalid date offset.", "DateOffset", iValue);
+          return Fail(iCommand, errors::kInvalidDateOffset, "DateOffset", iValue);
         AddKey("DateOffset", iValue);
         return true;
       }
@@ -184,10 +185,11 @@ private:
         for (const std::string& name : names) {
           TSelectField select;
           if (!Visual()->FindField(name, select.Kind, select.Index))
-            return Fail(iCommand, "Field not found.", "Field", name);
+            return Fail(iCommand, errors::kFieldNotFound, "Field", name);
           // A double restricts nothing, nor does a name that holds no value here (a tree
           // row's column of another dimension).
-          if (select.Kind == vkDouble || select.Kind == vkNone) return Fail(iCommand, "Invalid field.", "Field", name);
+          if (select.Kind == vkDouble || select.Kind == vkNone)
+            return Fail(iCommand, errors::kInvalidField, "Field", name);
           FSelects.push_back(select);
         }
         return true;

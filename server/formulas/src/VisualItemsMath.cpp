@@ -2,6 +2,7 @@
 // boolean). Every rule is a function of MathFunctions.h; the classes only read the inputs.
 #include "MathFunctions.h"
 #include "VisualItemTemplates.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/ReplyWriter.h"
 #include "zelq/core/TextHelpers.h"
@@ -144,7 +145,7 @@ public:
   bool AddInput(core::TCommand& iCommand, std::string_view iValue) override {
     if (!CheckInput(iCommand, 1)) return false;
     if (!core::IsFloatText(iValue)) {
-      iCommand.Output().Error("Invalid number.");
+      iCommand.Output().Error(errors::kInvalidNumber);
       iCommand.Output().Value("Number", iValue);
       return false;
     }

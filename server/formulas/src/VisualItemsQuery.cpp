@@ -2,6 +2,7 @@
 // running and total values of a consolidating query (FieldMax, FieldMin, FieldSum,
 // CumulatedSum, CumulatedIndex, Records) and the query's filter (Filter, InDateFilter).
 #include "VisualTreeRow.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/ValueFile.h"
 #include "zelq/formulas/VisualKinds.h"
@@ -25,7 +26,7 @@ public:
     if (!CheckInput(iCommand, Lines())) return false;
     if (LastInput() == 0) {
       if (!Visual()->FindField(iValue, FField.Kind, FField.Index)) {
-        iCommand.Output().Error("Field not found.");
+        iCommand.Output().Error(errors::kFieldNotFound);
         iCommand.Output().Value("Field", iValue);
         return false;
       }

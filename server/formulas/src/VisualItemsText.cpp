@@ -5,6 +5,7 @@
 #include "MathFunctions.h"
 #include "TextFunctions.h"
 #include "VisualItemTemplates.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/ReplyWriter.h"
 #include "zelq/core/TextHelpers.h"
@@ -147,7 +148,7 @@ using TVisualItemCompareText = TVisualItemOfTwoTexts<true>;
 namespace {
 bool RefuseLineBreak(core::TCommand& iCommand, std::string_view iValue) {
   if (iValue.find_first_of("\r\n") == std::string_view::npos) return false;
-  iCommand.Output().Error("Invalid input.");
+  iCommand.Output().Error(errors::kInvalidInput);
   return true;
 }
 }  // namespace

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/ReplyWriter.h"
 #include "zelq/core/TextHelpers.h"
@@ -124,7 +125,7 @@ void ShowVisualCommands(core::TCommand& iCommand) {
     std::string filter = core::UpperTrim(iCommand.Input().Values("FILTER"));
     if (filter.empty()) filter = "SELECT";
     if (filter != "SELECT" && filter != "STEP" && filter != "TABLE") {
-      iCommand.Output().Error("Invalid filter.");
+      iCommand.Output().Error(errors::kInvalidFilter);
       iCommand.Output().Value("Filter", filter);
       return;
     }

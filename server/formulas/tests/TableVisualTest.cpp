@@ -22,7 +22,7 @@ class TableVisualTest : public ::testing::Test {
 protected:
   void SetUp() override {
     dimensions::RegisterDimensionDatabasePart(FServer);
-    tables::RegisterTableDatabasePart(FServer, TableVisualFactory());
+    tables::RegisterTableDatabasePart(FServer, TableFormulas());
     FDatabase = std::make_shared<core::TDatabase>(FServer);
     auto table = std::make_unique<tables::TTable>(*FDatabase);
     table->SetName("T");
@@ -51,7 +51,7 @@ protected:
     core::TCommand command(core::cfTCP);
     iLines.insert(iLines.begin(), "SET TABLE VISUAL");
     command.Input().Assign(std::move(iLines));
-    return Storage().LoadVisual(command, TableVisualFactory()(*FTable));
+    return Storage().LoadVisual(command, TableFormulas()->NewTableVisual(*FTable));
   }
   template <class F>
   void EachRecord(F&& iCheck) {
@@ -128,7 +128,7 @@ TEST_F(TableVisualTest, TheStorageFileKeepsTheGraphAndRefusesAReferenceOutside) 
     std::string DimensionName(std::int32_t) const override { return "D"; }
     bool HasItem(std::int32_t, std::int32_t) const override { return true; }
   } known;
-  auto loaded = TableVisualFactory()(*FTable);
+  auto loaded = TableFormulas()->NewTableVisual(*FTable);
   tables::TStorage store;
   tables::ReadStorageFile(file, known, store, visualFile(*loaded));
   EXPECT_EQ(store.Count(), Storage().Count());
@@ -142,7 +142,7 @@ TEST_F(TableVisualTest, TheStorageFileKeepsTheGraphAndRefusesAReferenceOutside) 
     one.AddDouble("X");
     tables::WriteStorageFile(shrunk, one, visualFile(*Storage().Visual()));
   }
-  auto refused = TableVisualFactory()(*FTable);
+  auto refused = TableFormulas()->NewTableVisual(*FTable);
   tables::TStorage target;
   EXPECT_THROW(tables::ReadStorageFile(shrunk, known, target, visualFile(*refused)), core::TValueFileError);
 }

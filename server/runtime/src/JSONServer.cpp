@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "ListenerCore.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/TextHelpers.h"
 #include "zelq/runtime/RequestRunner.h"
 
@@ -231,12 +232,13 @@ private:
   }
 
   void Fail(boost::system::error_code iError) {
-    if (iError == http::error::body_limit) return Answer(http::status::payload_too_large, "Error: Request too large.");
+    if (iError == http::error::body_limit)
+      return Answer(http::status::payload_too_large, errors::ErrorLine(errors::kRequestTooLarge));
     if (iError == http::error::header_limit)
-      return Answer(http::status::request_header_fields_too_large, "Error: Request header too large.");
+      return Answer(http::status::request_header_fields_too_large, errors::ErrorLine(errors::kRequestHeaderTooLarge));
     if (iError.category() == http::make_error_code(http::error::bad_target).category() && iError != http::error::end_of_stream &&
         iError != http::error::partial_message)
-      return Answer(http::status::bad_request, "Error: Bad request.");
+      return Answer(http::status::bad_request, errors::ErrorLine(errors::kBadRequest));
     Close();  // the peer went, timed out, or the TLS layer failed: nobody to answer
   }
 
@@ -261,7 +263,7 @@ private:
     auto& request = FParser->get();
     const auto method = request.method();
     if (method != http::verb::get && method != http::verb::head && method != http::verb::post)
-      return Answer(http::status::method_not_allowed, "Error: Method not allowed.");
+      return Answer(http::status::method_not_allowed, errors::ErrorLine(errors::kMethodNotAllowed));
     auto self = this->shared_from_this();
     const std::string_view target(request.target().data(), request.target().size());
     if (request.body().size() + target.size() > kQuickRequestBytes)
@@ -327,7 +329,7 @@ private:
                                  sizeof(std::string) * (separators(request.body()) + separators(target) + 1);
       if (cost > FCore.Limits.MaxRequestBytes) {
         FStatus = http::status::payload_too_large;
-        FBody = "Error: Request too large.\r\n";
+        FBody = errors::ErrorLine(errors::kRequestTooLarge) + "\r\n";
         return;
       }
       std::vector<std::string> lines =
@@ -338,7 +340,7 @@ private:
       for (const auto& l : lines)
         if (l.size() > FCore.Limits.MaxLineBytes) {
           FStatus = http::status::payload_too_large;
-          FBody = "Error: Request line too long.\r\n";
+          FBody = errors::ErrorLine(errors::kRequestLineTooLong) + "\r\n";
           return;
         }
       FPrepared = FRequest.Prepare(*FCore.Context, std::move(lines), FPeer.ClientIP, FPeer.ServerIP, FPeer.ServerPort,

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "zelq/access/PamLogon.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/DatabaseList.h"
 #include "zelq/runtime/MainServer.h"
@@ -80,7 +81,7 @@ bool TRuntimeContext::LoadDatabase(const std::string& iDirectory, std::string& o
   try {
     if (Databases().LoadDatabase(command) && command.Success()) return true;
   } catch (const std::exception& e) {
-    oError = std::string("Error: ") + e.what();
+    oError = errors::ErrorLine(e.what());
     return false;
   }
   std::string text;

@@ -18,6 +18,7 @@
 
 #include "ItemTexts.h"
 #include "TableWork.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/TextHelpers.h"
 #include "zelq/dimensions/Calendar.h"
@@ -2426,7 +2427,7 @@ bool TConsolidationStorage::RunVisualOnRows(core::TCommand& iCommand, const TQue
                                             TConsolidationRows& ioRows, const std::vector<std::int64_t>& iOrder) {
   if (iVisual.Empty()) return true;
   if (!iVisual.Graph) {
-    iCommand.Output().Error("Not implemented.");
+    iCommand.Output().Error(errors::kNotImplemented);
     return false;
   }
   // The running sums take each row's values before its graph runs on it, so the running

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/ParseHelpers.h"
 #include "zelq/core/TextHelpers.h"
@@ -18,16 +19,16 @@ bool TConsolidationSort::AddSort(std::string_view iText) {
   core::ParseDotCommaList(iText, paths);
   for (const auto& path : paths) {
     if (path.empty() || path.size() > 2) {
-      FCommand.Output().Error("Invalid sort.");
+      FCommand.Output().Error(errors::kInvalidSort);
       return false;
     }
     const std::string caption = core::Trim(path[0]);
     if (caption.empty()) {
-      FCommand.Output().Error("Sort is empty.");
+      FCommand.Output().Error(errors::kSortIsEmpty);
       return false;
     }
     if (std::any_of(FList.begin(), FList.end(), [&](const TSort& s) { return core::SameText(s.Caption, caption); })) {
-      FCommand.Output().Error("Sort is not unique.");
+      FCommand.Output().Error(errors::kSortIsNotUnique);
       FCommand.Output().Value("Sort", caption);
       return false;
     }
@@ -38,7 +39,7 @@ bool TConsolidationSort::AddSort(std::string_view iText) {
     else if (core::SameText(word, "Desc"))
       order = orDesc;
     if (order == orNone) {
-      FCommand.Output().Error("Invalid order.");
+      FCommand.Output().Error(errors::kInvalidOrder);
       FCommand.Output().Value("Order", word);
       return false;
     }
@@ -51,7 +52,7 @@ bool TConsolidationSort::CheckSort() {
   for (TSort& s : FList) {
     TSelect* column = nullptr;
     if (!FSelect.FindCaption(s.Caption, column)) {
-      FCommand.Output().Error("Field not found.");
+      FCommand.Output().Error(errors::kFieldNotFound);
       FCommand.Output().Value("Field", s.Caption);
       return false;
     }

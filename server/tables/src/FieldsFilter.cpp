@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/ParseHelpers.h"
 #include "zelq/core/ValueText.h"
@@ -79,7 +80,7 @@ bool TStorageFieldsFilter::AddField(std::string_view iText) {
   core::ParseDotCommaList(iText, paths);
   for (const auto& path : paths) {
     if (path.size() != 3) {
-      FCommand.Output().Error("Invalid filter field.");
+      FCommand.Output().Error(errors::kInvalidFilterField);
       return false;
     }
     TFieldFilter f;
@@ -93,19 +94,19 @@ bool TStorageFieldsFilter::AddField(std::string_view iText) {
     } else if ((index = FStorage.FindString(path[0])) >= 0) {
       f.Kind = ffString;
     } else {
-      FCommand.Output().Error("Invalid field.");
+      FCommand.Output().Error(errors::kInvalidField);
       FCommand.Output().Value("Field", path[0]);
       return false;
     }
     f.Index = index;
     if (!TextToCompare(path[1], f.Compare)) {
-      FCommand.Output().Error("Invalid compare.");
+      FCommand.Output().Error(errors::kInvalidCompare);
       FCommand.Output().Value("Compare", path[1]);
       return false;
     }
     if (f.Kind == ffDouble) {
       if (!core::TryTextToFloat(path[2], f.DoubleValue)) {
-        FCommand.Output().Error("Invalid value.");
+        FCommand.Output().Error(errors::kInvalidValue);
         FCommand.Output().Value("Value", path[2]);
         return false;
       }

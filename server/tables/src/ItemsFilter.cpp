@@ -4,6 +4,7 @@
 
 #include "zelq/access/Role.h"
 #include "zelq/access/User.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/ParseHelpers.h"
 #include "zelq/core/TextHelpers.h"
@@ -165,7 +166,7 @@ std::int32_t TStorageItemsFilter::FindLevel(const TDimension* iDimension) const 
 }
 
 bool TStorageItemsFilter::CheckDateTime(const TDimension* iDimension) {
-  auto check = [&](bool iMain, const TDimension*& ioFirst, const char* iError) {
+  auto check = [&](bool iMain, const TDimension*& ioFirst, std::string_view iError) {
     if (!iMain) return true;
     if (!ioFirst) ioFirst = iDimension;
     if (ioFirst == iDimension) return true;
@@ -173,15 +174,15 @@ bool TStorageItemsFilter::CheckDateTime(const TDimension* iDimension) {
     FCommand.Output().Value("Dimension", ioFirst->Name() + ", " + iDimension->Name());
     return false;
   };
-  return check(iDimension->IsDateMain(), FDateDimension, "More than one date dimension.") &&
-         check(iDimension->IsTimeMain(), FTimeDimension, "More than one time dimension.");
+  return check(iDimension->IsDateMain(), FDateDimension, errors::kMoreThanOneDateDimension) &&
+         check(iDimension->IsTimeMain(), FTimeDimension, errors::kMoreThanOneTimeDimension);
 }
 
 bool TStorageItemsFilter::Place(const TItem* iItem, bool iFromFilter, std::int32_t iDateOffset) {
   TDimension* dimension = iItem->Dimension();
   const std::int32_t level = FindLevel(dimension);
   if (level < 0) {
-    FCommand.Output().Error("Dimension not in table.");
+    FCommand.Output().Error(errors::kDimensionNotInTable);
     FCommand.Output().Value("Dimension", dimension->Name());
     return false;
   }
@@ -222,7 +223,7 @@ bool TStorageItemsFilter::AddItem(std::string_view iText, std::int32_t iDateOffs
     } else if (path.size() == 3) {
       if (!FDimensionList.ParseTreeSumItems(FCommand, path, items)) return false;
     } else {
-      FCommand.Output().Error("Invalid item.");
+      FCommand.Output().Error(errors::kInvalidItem);
       return false;
     }
   }
@@ -236,7 +237,7 @@ bool TStorageItemsFilter::AddRange(std::string_view iText) {
   for (const auto& path : paths) {
     if (path.empty()) continue;
     if (path.size() != 3) {
-      FCommand.Output().Error("Invalid item.");
+      FCommand.Output().Error(errors::kInvalidItem);
       return false;
     }
     if (!FDimensionList.ParseRange(FCommand, path, items)) return false;
@@ -260,17 +261,17 @@ bool TStorageItemsFilter::AddAttribute(std::string_view iText) {
   for (const auto& path : paths) {
     if (path.empty()) continue;
     if (path.size() != 3) {
-      FCommand.Output().Error("Invalid attribute.");
+      FCommand.Output().Error(errors::kInvalidAttribute);
       return false;
     }
     TDimension* dimension = FDimensionList.FindDimension(path[0]);
     if (!dimension) {
-      FCommand.Output().Error("Dimension not found.");
+      FCommand.Output().Error(errors::kDimensionNotFound);
       FCommand.Output().Value("Dimension", path[0]);
       return false;
     }
     if (FindLevel(dimension) < 0) {
-      FCommand.Output().Error("Dimension not in table.");
+      FCommand.Output().Error(errors::kDimensionNotInTable);
       FCommand.Output().Value("Dimension", dimension->Name());
       return false;
     }

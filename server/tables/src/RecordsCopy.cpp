@@ -6,6 +6,7 @@
 
 #include "CommandAnswers.h"
 #include "TableWork.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/ParseHelpers.h"
 #include "zelq/core/ValueText.h"
@@ -47,28 +48,29 @@ bool TRecordsCopy::AddDimensions(const std::string& iValue) {
   core::TParseArray paths;
   core::ParseDotCommaList(iValue, paths);
   for (auto& path : paths) {
-    if (path.size() < 2 || path.size() > 3) return Fail(FCommand, "Invalid dimension.", "Dimension", iValue);
+    if (path.size() < 2 || path.size() > 3) return Fail(FCommand, errors::kInvalidDimension, "Dimension", iValue);
     TDimension* dimension = FDestination.DimensionList().FindDimension(path[0]);
-    if (!dimension) return Fail(FCommand, "Dimension not found.", "Dimension", path[0]);
+    if (!dimension) return Fail(FCommand, errors::kDimensionNotFound, "Dimension", path[0]);
     const std::int32_t index = FDestination.Storage().FindDimension(dimension->Number());
-    if (index < 0) return Fail(FCommand, "Dimension not in table.", "Dimension", dimension->Name());
+    if (index < 0) return Fail(FCommand, errors::kDimensionNotInTable, "Dimension", dimension->Name());
     TDimensionColumn& column = FDimensions[static_cast<std::size_t>(index)];
-    if (column.SelectIndex != -1) return Fail(FCommand, "Dimension already exists.", "Dimension", dimension->Name());
+    if (column.SelectIndex != -1)
+      return Fail(FCommand, errors::kDimensionAlreadyExists, "Dimension", dimension->Name());
     const std::string kind = core::UpperTrim(path[1]);
     const std::string name = path.size() == 3 ? path[2] : std::string();
     if (kind == "FIXED") {
-      if (core::Trim(name).empty()) return Fail(FCommand, "Name is empty.", "Dimension", dimension->Name());
+      if (core::Trim(name).empty()) return Fail(FCommand, errors::kNameIsEmpty, "Dimension", dimension->Name());
       column.Fixed = dimension->Items().FindItem(name);
-      if (!column.Fixed) return Fail(FCommand, "Item not found.", "Item", name);
+      if (!column.Fixed) return Fail(FCommand, errors::kItemNotFound, "Item", name);
       column.SelectIndex = TDimensionColumn::FixedIndex;
     } else if (kind == "DISTRIBUTION") {
-      if (core::Trim(name).empty()) return Fail(FCommand, "Name is empty.", "Dimension", dimension->Name());
+      if (core::Trim(name).empty()) return Fail(FCommand, errors::kNameIsEmpty, "Dimension", dimension->Name());
       column.Distribution = dimension->Distributions().Find(name);
-      if (!column.Distribution) return Fail(FCommand, "Distribution not found.", "Distribution", name);
+      if (!column.Distribution) return Fail(FCommand, errors::kDistributionNotFound, "Distribution", name);
       column.SelectIndex = TDimensionColumn::DistributionIndex;
       FDistributions.push_back(index);
     } else {
-      return Fail(FCommand, "Invalid kind.", "Kind", path[1]);
+      return Fail(FCommand, errors::kInvalidKind, "Kind", path[1]);
     }
   }
   return true;
@@ -78,19 +80,19 @@ bool TRecordsCopy::AddFields(const std::string& iValue, TRule iRule) {
   core::TParseArray paths;
   core::ParseDotCommaList(iValue, paths);
   for (auto& path : paths) {
-    if (path.size() < 2 || path.size() > 3) return Fail(FCommand, "Invalid field.", "Field", iValue);
+    if (path.size() < 2 || path.size() > 3) return Fail(FCommand, errors::kInvalidField, "Field", iValue);
     const TTableStorage& source = FSource.Storage();
     const TTableStorage& destination = FDestination.Storage();
     std::int32_t from = source.FindDouble(path[1]);
     const bool sourceDouble = from >= 0;
     if (!sourceDouble) from = source.FindString(path[1]);
-    if (from < 0) return Fail(FCommand, "Field not found.", "Source", path[1]);
+    if (from < 0) return Fail(FCommand, errors::kFieldNotFound, "Source", path[1]);
     std::int32_t to = destination.FindDouble(path[0]);
     const bool destinationDouble = to >= 0;
     if (!destinationDouble) to = destination.FindString(path[0]);
-    if (to < 0) return Fail(FCommand, "Field not found.", "Destination", path[0]);
+    if (to < 0) return Fail(FCommand, errors::kFieldNotFound, "Destination", path[0]);
     if (sourceDouble != destinationDouble) {
-      FCommand.Output().Error("Not equal.");
+      FCommand.Output().Error(errors::kNotEqual);
       FCommand.Output().Value("Source", path[1]);
       FCommand.Output().Value("Destination", path[0]);
       return false;
@@ -98,10 +100,10 @@ bool TRecordsCopy::AddFields(const std::string& iValue, TRule iRule) {
     std::string number = iRule == ruFactor ? "0" : iRule == ruTarget ? "1" : "0";
     if (path.size() == 3 && (iRule == ruFactor || iRule == ruTarget)) number = core::Trim(path[2]);
     double change = 0.0;
-    if (!core::TryTextToFloat(number, change)) return Fail(FCommand, "Invalid number.", "Number", number);
+    if (!core::TryTextToFloat(number, change)) return Fail(FCommand, errors::kInvalidNumber, "Number", number);
     auto& columns = destinationDouble ? FDoubles : FStrings;
     if (std::any_of(columns.begin(), columns.end(), [&](const TFieldColumn& c) { return c.DestinationIndex == to; }))
-      return Fail(FCommand, "Already exists.", "Destination",
+      return Fail(FCommand, errors::kAlreadyExists, "Destination",
                   destinationDouble ? destination.Doubles()[static_cast<std::size_t>(to)].Name
                                     : destination.Strings()[static_cast<std::size_t>(to)].Name);
     const std::string& name = sourceDouble ? source.Doubles()[static_cast<std::size_t>(from)].Name
@@ -443,7 +445,7 @@ bool TRecordsCopy::Run() {
           auto found = shifted.find(item[at]);
           if (found == shifted.end()) {
             TItem* fromItem = destinationDimensions[at]->Items().FindItemNumber(item[at]);
-            TItem* toItem = fromItem ? dimensionList.OffsetItem(fromItem, FDateOffset) : nullptr;
+            TItem* toItem = fromItem ? dimensionList.ShiftedItem(fromItem, FDateOffset) : nullptr;
             found = shifted.emplace(item[at], toItem ? toItem->Number() : -1).first;
           }
           item[at] = found->second;
@@ -474,7 +476,7 @@ bool TRecordsCopy::Run() {
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     for (std::int32_t n : numbers) {
       const TItem* it = list.FindItemNumber(n);
-      if (it && !visible.Sees(it)) return Fail(FCommand, "No permission.", "Item", it->Name());
+      if (it && !visible.Sees(it)) return Fail(FCommand, errors::kNoPermission, "Item", it->Name());
     }
   }
 
@@ -482,7 +484,8 @@ bool TRecordsCopy::Run() {
   // that read from it, or a formula graph that carries something from one record to the
   // next, one by one in that order; else at once, in key order, in parts sorted at once (one
   // part a thread, as they were made), each record through the whole storing sequence when
-  // a graph or links meet it (a DATEOFFSET past the calendar's end leaves two on one key).
+  // a graph or links meet it (days shifted by months onto a shorter month's end leave two on one
+  // key).
   TTableStorage& storage = FDestination.Storage();
   const TStoringWay way = StoringWayOf(storage);
   if (way == TStoringWay::OneByOne) {

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "TableWork.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/DatabaseSave.h"
 
@@ -376,11 +377,11 @@ bool LoadStorageFile(core::TCommand& iCommand, const std::string& iDirectory, st
     if (oStorage.Count() >= kRecordsToTrimAfter) ::malloc_trim(0);
     return true;
   } catch (const TStorageNumberError& e) {
-    iCommand.Output().Error("Number not found.");
+    iCommand.Output().Error(errors::kNumberNotFound);
     if (!e.Dimension.empty()) iCommand.Output().Value("Dimension", e.Dimension);
     iCommand.Output().Value("Number", e.Number);
   } catch (const std::exception& e) {
-    iCommand.Output().Error("Reading file.");
+    iCommand.Output().Error(errors::kReadingFile);
     iCommand.Output().Value("File", path);
     iCommand.Output().Value("Message", e.what());
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CommandAnswers.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/IdentifierList.h"
 #include "zelq/core/ParseHelpers.h"
@@ -135,7 +136,7 @@ TSelect& TStorageSelect::AddSelect(TSelectKind iKind, std::int32_t iStorageIndex
 
 std::int32_t TStorageSelect::ParseDimension(TDimension* iDimension) const {
   const std::int32_t level = FindDimensionAndDateTime(FDimensions, iDimension);
-  if (level < 0) Fail(FCommand, "Dimension not in table.", "Dimension", iDimension->Name());
+  if (level < 0) Fail(FCommand, errors::kDimensionNotInTable, "Dimension", iDimension->Name());
   return level;
 }
 
@@ -164,7 +165,7 @@ bool TStorageSelect::AddDimension(TDimension* iDimension, std::string_view iForm
 
 bool TStorageSelect::AddFieldPath(const core::TStringArray& iPath, TRule iRule, std::int32_t iDateOffset,
                                   TDateCalc iDateCalc, const core::TIdentifierArray& iGroupItems) {
-  if (iPath.empty() || iPath.size() > 3) return Fail(FCommand, "Invalid name.");
+  if (iPath.empty() || iPath.size() > 3) return Fail(FCommand, errors::kInvalidName);
   const std::string& name = iPath[0];
   const std::string caption = iPath.size() > 1 ? iPath[1] : std::string();
   double division = 1.0;
@@ -194,7 +195,7 @@ bool TStorageSelect::AddFieldPath(const core::TStringArray& iPath, TRule iRule, 
     }
   }
   FCommand.Output().Clear();
-  return Fail(FCommand, "Field not in table.", "Field", name);
+  return Fail(FCommand, errors::kFieldNotInTable, "Field", name);
 }
 
 bool TStorageSelect::AddField(std::string_view iText, TRule iRule) {
@@ -209,20 +210,20 @@ bool TStorageSelect::AddGroup(std::string_view iText, TRule iRule, std::int32_t 
   (void)iOffsetMonth;  // the dimension list widens by its database's offset month
   core::TParseArray paths;
   core::ParseDotCommaList(iText, paths);
-  if (paths.empty()) return Fail(FCommand, "No fields.");
-  if (paths.size() == 1) return Fail(FCommand, "No date Infos.");
+  if (paths.empty()) return Fail(FCommand, errors::kNoFields);
+  if (paths.size() == 1) return Fail(FCommand, errors::kNoDateInfos);
   const core::TStringArray& field = paths[0];
-  if (field.empty() || field.size() > 3) return Fail(FCommand, "Invalid name.");
+  if (field.empty() || field.size() > 3) return Fail(FCommand, errors::kInvalidName);
   double division = 1.0;
   if (!core::ParseDivision(FCommand, field.size() > 2 ? field[2] : std::string("1"), division)) return false;
   const core::TStringArray& infos = paths[1];
-  if (infos.empty() || infos.size() > 2) return Fail(FCommand, "Invalid date infos.");
+  if (infos.empty() || infos.size() > 2) return Fail(FCommand, errors::kInvalidDateInfos);
   std::int32_t offset = 0;
   if (!core::TryTextToInt(core::Trim(infos[0]), offset))
-    return Fail(FCommand, "Invalid date infos.", "Offset", infos[0]);
+    return Fail(FCommand, errors::kInvalidDateInfos, "Offset", infos[0]);
   TDateCalc calc = dimensions::dcNone;
   if (infos.size() > 1 && !dimensions::ParseDateCalc(infos[1], calc))
-    return Fail(FCommand, "Invalid date infos.", "Calc", infos[1]);
+    return Fail(FCommand, errors::kInvalidDateInfos, "Calc", infos[1]);
   core::TIdentifierArray items;
   for (std::size_t p = 2; p < paths.size(); ++p) {
     const core::TStringArray& path = paths[p];
@@ -231,7 +232,7 @@ bool TStorageSelect::AddGroup(std::string_view iText, TRule iRule, std::int32_t 
     } else if (path.size() == 3) {
       if (!FDimensionList.ParseTreeSumItems(FCommand, path, items)) return false;
     } else {
-      return Fail(FCommand, "Invalid item.");
+      return Fail(FCommand, errors::kInvalidItem);
     }
   }
   core::TIdentifierArray widened;
@@ -263,8 +264,8 @@ bool TStorageSelect::AddCalc(std::string_view iText, bool iDouble) {
   core::TParseArray paths;
   core::ParseDotCommaList(iText, paths);
   for (const auto& path : paths) {
-    if (path.empty() || path.size() > 3) return Fail(FCommand, "Invalid name.");
-    if (core::Trim(path[0]).empty()) return Fail(FCommand, "Name is empty.");
+    if (path.empty() || path.size() > 3) return Fail(FCommand, errors::kInvalidName);
+    if (core::Trim(path[0]).empty()) return Fail(FCommand, errors::kNameIsEmpty);
     double division = 1.0;
     if (!core::ParseDivision(FCommand, path.size() > 2 ? path[2] : std::string("1"), division)) return false;
     AddSelect(iDouble ? skDouble : skString, -1, -1, path[0], path.size() > 1 ? path[1] : std::string(), {},
@@ -349,7 +350,7 @@ bool TStorageSelect::CreateDateGroups() {
     if (select->Kind == skDimension || select->HasDateGroup()) continue;
     if (!AddSelectDateItems(*select, dates)) {
       FCommand.Output().Clear();
-      return Fail(FCommand, "Invalid date group.");
+      return Fail(FCommand, errors::kInvalidDateGroup);
     }
   }
   return true;

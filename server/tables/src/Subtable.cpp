@@ -4,6 +4,7 @@
 
 #include "zelq/access/Role.h"
 #include "zelq/access/User.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
@@ -71,7 +72,7 @@ bool TSubtableFilterList::Accepts(const TDimension* iDimension) const {
 bool TSubtableFilterList::AddItem(TCommand* iCommand, TDimension* iDimension, std::int32_t iNumber) {
   if (!Accepts(iDimension)) {
     if (iCommand) {
-      iCommand->Output().Error("Dimension not in table.");
+      iCommand->Output().Error(errors::kDimensionNotInTable);
       iCommand->Output().Value("Dimension", iDimension->Name());
     }
     return false;
@@ -215,7 +216,7 @@ void TSubtable::SetSubtableItems(TCommand& iCommand) {
       for (TIdentifier* p : parsed) {
         TItem* item = static_cast<TItem*>(p);
         if (!FFilters.Accepts(item->Dimension())) {
-          iCommand.Output().Error("Dimension not in table.");
+          iCommand.Output().Error(errors::kDimensionNotInTable);
           iCommand.Output().Value("Dimension", item->Dimension()->Name());
           return;
         }
@@ -230,7 +231,7 @@ void TSubtable::SetSubtableItems(TCommand& iCommand) {
         const dimensions::TTree* tree = sum->Tree();
         TDimension* dimension = tree->Dimension();
         if (!FFilters.Accepts(dimension)) {
-          iCommand.Output().Error("Dimension not in table.");
+          iCommand.Output().Error(errors::kDimensionNotInTable);
           iCommand.Output().Value("Dimension", dimension->Name());
           return;
         }
@@ -419,7 +420,7 @@ void TSubtableList::SetSubtableItems(TCommand& iCommand) {
     bool created = false;
     if (!subtable) {
       if (!iCommand.BoolValue("CREATE")) {
-        iCommand.Output().Error("Subtable not found.");
+        iCommand.Output().Error(errors::kSubtableNotFound);
         iCommand.Output().Value("Subtable", value);
         return;
       }
@@ -530,7 +531,7 @@ bool TSubtableList::LoadFile(TCommand& iCommand) {
     subtable->SetNumber(number);
     subtable->SetName(std::move(name));
     if (!Add(std::move(subtable))) {
-      iCommand.Output().Error("Reading file.");
+      iCommand.Output().Error(errors::kReadingFile);
       iCommand.Output().Value("File", path);
       iCommand.Output().Value("Message", "Subtable number or name twice.");
       return false;

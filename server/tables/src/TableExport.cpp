@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "TableWork.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/base/Files.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/TextHelpers.h"
@@ -283,7 +284,7 @@ void TTable::ExportTable(TCommand& iCommand) const {
       else if (name == "SUBTABLE") {
         const TSubtable* subtable = Subtables().Find(value);
         if (!subtable) {
-          iCommand.Output().Error("Not found.");
+          iCommand.Output().Error(errors::kNotFound);
           iCommand.Output().Value("Subtable", value);
           return;
         }

@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "TableWork.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/DateText.h"
 #include "zelq/core/FilePaths.h"
@@ -497,7 +498,7 @@ void TTableImport::SetSkip(std::string_view iText) { FSkip = dimensions::ExpandT
 
 namespace {
 
-bool FileFail(TCommand& iCommand, const char* iError, const std::string& iFile, const char* iKey,
+bool FileFail(TCommand& iCommand, std::string_view iError, const std::string& iFile, const char* iKey,
               std::string_view iValue) {
   iCommand.Output().Error(iError);
   iCommand.Output().Value("File", iFile);
@@ -512,16 +513,17 @@ bool TTableImport::AddDimension(TCommand& iCommand, const std::string& iFile, st
   core::TParseArray paths;
   core::ParseDotCommaList(iValue, paths);
   for (auto& path : paths) {
-    if (path.size() < 2 || path.size() > 3) return FileFail(iCommand, "Invalid dimension.", iFile, "Dimension", iValue);
+    if (path.size() < 2 || path.size() > 3)
+      return FileFail(iCommand, errors::kInvalidDimension, iFile, "Dimension", iValue);
     const TDimension* dimension = FTable.DimensionList().FindDimension(path[0]);
-    if (!dimension) return FileFail(iCommand, "Dimension not found.", iFile, "Dimension", path[0]);
+    if (!dimension) return FileFail(iCommand, errors::kDimensionNotFound, iFile, "Dimension", path[0]);
     const std::int32_t index = FTable.Storage().FindDimension(dimension->Number());
-    if (index < 0) return FileFail(iCommand, "Dimension not in table.", iFile, "Dimension", dimension->Name());
+    if (index < 0) return FileFail(iCommand, errors::kDimensionNotInTable, iFile, "Dimension", dimension->Name());
     std::int32_t column = -1;
     if (!dimensions::ParseColumn(iCommand, path[1], iCheckUID, iCheckFixed, column)) return false;
     auto& mapping = FDimensions[static_cast<std::size_t>(index)];
     if (iName == "DIMENSION" && mapping.Dimension >= 0)
-      return FileFail(iCommand, "Dimension double.", iFile, "Dimension", dimension->Name());
+      return FileFail(iCommand, errors::kDimensionDouble, iFile, "Dimension", dimension->Name());
     mapping.Dimension = column;
     mapping.Fixed = path.size() == 3 ? path[2] : std::string();
   }
@@ -533,16 +535,16 @@ bool TTableImport::AddField(TCommand& iCommand, const std::string& iFile, std::s
   core::ParseDotCommaList(iValue, paths);
   const TTableStorage& storage = FTable.Storage();
   for (auto& path : paths) {
-    if (path.size() < 2 || path.size() > 3) return FileFail(iCommand, "Invalid field.", iFile, "Field", iValue);
+    if (path.size() < 2 || path.size() > 3) return FileFail(iCommand, errors::kInvalidField, iFile, "Field", iValue);
     std::int32_t index = storage.FindDouble(path[0]);
     const bool isDouble = index >= 0;
     if (!isDouble) index = storage.FindString(path[0]);
-    if (index < 0) return FileFail(iCommand, "Field not in table.", iFile, "Field", path[0]);
+    if (index < 0) return FileFail(iCommand, errors::kFieldNotInTable, iFile, "Field", path[0]);
     std::int32_t column = -1;
     if (!dimensions::ParseColumn(iCommand, path[1], true, true, column)) return false;
     auto& list = isDouble ? FDoubles : FStrings;
     if (std::any_of(list.begin(), list.end(), [&](const TFieldColumn& c) { return c.Index == index; }))
-      return FileFail(iCommand, "Field already exists.", iFile, "Field", path[0]);
+      return FileFail(iCommand, errors::kFieldAlreadyExists, iFile, "Field", path[0]);
     list.push_back(TFieldColumn{index, column, path.size() == 3 ? path[2] : std::string()});
     if (isDouble) FSetDoubles.push_back(TStorageDouble{index, 0.0});
   }
@@ -554,14 +556,14 @@ bool TTableImport::AddReplace(TCommand& iCommand, std::string_view iValue) {
   core::ParseDotCommaList(iValue, paths);
   for (auto& path : paths) {
     if (path.size() != 3) {
-      iCommand.Output().Error("Invalid replace.");
+      iCommand.Output().Error(errors::kInvalidReplace);
       return false;
     }
     std::int32_t index = -1;
     for (std::size_t d = 0; d < FTableDimensions.size(); ++d)
       if (core::SameText(core::Trim(FTableDimensions[d]->Name()), core::Trim(path[0]))) index = static_cast<int>(d);
     if (index < 0) {
-      iCommand.Output().Error("Invalid dimension.");
+      iCommand.Output().Error(errors::kInvalidDimension);
       iCommand.Output().Value("Dimension", path[0]);
       return false;
     }
@@ -644,7 +646,7 @@ bool TTableImport::ParseItem(TCommand* iCommand, const std::string& iFile, std::
       iText = date ? DayText(core::ParseDateText(iText, format)) : TimeText(core::ParseTimeText(iText, format));
     } catch (const std::invalid_argument&) {
       if (!iCommand) return false;
-      iCommand->Output().Error(date ? "Invalid date." : "Invalid time.");
+      iCommand->Output().Error(date ? errors::kInvalidDate : errors::kInvalidTime);
       iCommand->Output().Value("File", iFile);
       iCommand->Output().Value(date ? "Date" : "Time", iText);
       iCommand->Output().Value("Line", iLineNumber);
@@ -665,7 +667,7 @@ bool TTableImport::ParseItem(TCommand* iCommand, const std::string& iFile, std::
   }
   if (!iCommand) return false;
   if (dimension.IsFixed() || dimension.Kind() != dimensions::dkDefault) {
-    iCommand->Output().Error("Dimension is fixed.");
+    iCommand->Output().Error(errors::kDimensionIsFixed);
     iCommand->Output().Value("File", iFile);
     iCommand->Output().Value("Dimension", dimension.Name());
     iCommand->Output().Value("Item", iText);
@@ -673,7 +675,7 @@ bool TTableImport::ParseItem(TCommand* iCommand, const std::string& iFile, std::
     return false;
   }
   if (!CreateItems) {
-    iCommand->Output().Error("Item not found.");
+    iCommand->Output().Error(errors::kItemNotFound);
     iCommand->Output().Value("File", iFile);
     iCommand->Output().Value("Dimension", dimension.Name());
     iCommand->Output().Value("Item", iText);
@@ -701,7 +703,7 @@ TTableImport::TLineResult TTableImport::ParseLine(TCommand* iCommand, const std:
     // character that is refused.
   } else if (iLine.size() > dimensions::MaxImportLineBytes) {
     if (!iCommand) return lrDefer;
-    iCommand->Output().Error("Line too long.");
+    iCommand->Output().Error(errors::kLineTooLong);
     iCommand->Output().Value("File", iFile);
     iCommand->Output().Value("Line", iLineNumber);
     return lineError();
@@ -709,7 +711,7 @@ TTableImport::TLineResult TTableImport::ParseLine(TCommand* iCommand, const std:
     if (iCommand || iLook)
       if (const char* character = dimensions::InvalidLineCharacter(iLine)) {
         if (!iCommand) return lrDefer;
-        iCommand->Output().Error("Invalid character.");
+        iCommand->Output().Error(errors::kInvalidCharacter);
         iCommand->Output().Value("File", iFile);
         iCommand->Output().Value("Character", character);
         iCommand->Output().Value("Line", iLineNumber);
@@ -728,7 +730,7 @@ TTableImport::TLineResult TTableImport::ParseLine(TCommand* iCommand, const std:
   const auto& parts = ioScratch.Parts;
   if (static_cast<std::int64_t>(ioScratch.Count) < static_cast<std::int64_t>(FMaxColumn) + 1) {
     if (!iCommand) return lrDefer;
-    iCommand->Output().Error("Columns are missing.");
+    iCommand->Output().Error(errors::kColumnsAreMissing);
     iCommand->Output().Value("File", iFile);
     iCommand->Output().Value("Line", iLineNumber);
     return lineError();
@@ -761,7 +763,9 @@ TTableImport::TLineResult TTableImport::ParseLine(TCommand* iCommand, const std:
       if (!iCommand) return lrDefer;
       const auto& out = iCommand->Output();
       // Dates and times end with their line number, the others show the line.
-      if (out.Count() > 0 && (out[0] == "Error: Invalid date." || out[0] == "Error: Invalid time.")) return lrFail;
+      if (out.Count() > 0 &&
+          (out[0] == errors::ErrorLine(errors::kInvalidDate) || out[0] == errors::ErrorLine(errors::kInvalidTime)))
+        return lrFail;
       return lineError();
     }
   }
@@ -776,7 +780,7 @@ TTableImport::TLineResult TTableImport::ParseLine(TCommand* iCommand, const std:
                                                        : std::string(parts[static_cast<std::size_t>(mapping.Column)]);
     if (!ParseNumber(text, oDoubles[f])) {
       if (!iCommand) return failed;
-      iCommand->Output().Error("Invalid number.");
+      iCommand->Output().Error(errors::kInvalidNumber);
       iCommand->Output().Value("File", iFile);
       iCommand->Output().Value("Number", text);
       iCommand->Output().Value("Line", iLineNumber);
@@ -888,18 +892,18 @@ bool TTableImport::OpenFile(TCommand& iCommand, TCommand& iErrors, const std::st
   const std::string& shown = oFile.Shown;
   auto& output = iErrors.Output();
   if (iPath.empty()) {
-    output.Error("File is empty.");
+    output.Error(errors::kFileIsEmpty);
     return false;
   }
   std::error_code ec;
   if (!std::filesystem::is_regular_file(iPath, ec)) {
-    output.Error("File not found.");
+    output.Error(errors::kFileNotFound);
     output.Value("File", shown);
     return false;
   }
   for (std::size_t d = 0; d < FDimensions.size(); ++d)
     if (FDimensions[d].Dimension < 0) {
-      output.Error("Dimension is missing.");
+      output.Error(errors::kDimensionIsMissing);
       output.Value("File", shown);
       output.Value("Dimension", FTableDimensions[d]->Name());
       return false;
@@ -915,7 +919,7 @@ bool TTableImport::OpenFile(TCommand& iCommand, TCommand& iErrors, const std::st
   // The text: the mapped bytes when they are UTF-8 already, else the lines decoded.
   std::string message;
   if (!oFile.Bytes.Open(iPath, message)) {
-    output.Error("Reading file.");
+    output.Error(errors::kReadingFile);
     output.Value("File", shown);
     output.Add(message);
     return false;
@@ -931,7 +935,7 @@ bool TTableImport::OpenFile(TCommand& iCommand, TCommand& iErrors, const std::st
     if (!direct) {
       dimensions::TTextLineReader reader;
       if (!reader.Open(iPath, Coding, message)) {
-        output.Error("Reading file.");
+        output.Error(errors::kReadingFile);
         output.Value("File", shown);
         output.Add(message);
         return false;
@@ -944,7 +948,7 @@ bool TTableImport::OpenFile(TCommand& iCommand, TCommand& iErrors, const std::st
       text = oFile.Decoded;
     }
   } catch (const std::exception&) {
-    output.Error("Reading file.");
+    output.Error(errors::kReadingFile);
     output.Value("File", shown);
     return false;
   }
@@ -1084,8 +1088,8 @@ bool TTableImport::ImportGroup(TCommand& iCommand, std::vector<std::unique_ptr<T
   // The error as the failing line wrote it: its first line in front of the output, the rest after.
   const auto& lines = errors.Output().Lines();
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i == 0 && lines[i].rfind("Error: ", 0) == 0)
-      iCommand.Output().Error(std::string_view(lines[i]).substr(7));
+    if (i == 0 && lines[i].rfind(errors::kErrorLine, 0) == 0)
+      iCommand.Output().Error(std::string_view(lines[i]).substr(errors::kErrorLine.size()));
     else
       iCommand.Output().Add(lines[i]);
   }

@@ -6,6 +6,7 @@
 #include "zelq/access/PermissionCommands.h"
 #include "zelq/access/Role.h"
 #include "zelq/access/User.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
@@ -49,7 +50,7 @@ TTable* TTableList::FindTable(TCommand& iCommand, std::string_view iParameter) {
   const std::string value = iCommand.Value(iParameter);
   TTable* table = Find(value);
   if (!table) {
-    iCommand.Output().Error("Table not found.");
+    iCommand.Output().Error(errors::kTableNotFound);
     iCommand.Output().Value("Table", value);
   }
   return table;
@@ -105,7 +106,7 @@ TTable* TTableList::CreateTable(TCommand& iCommand) {
           if (core::SameText(f, n)) return true;
       return false;
     };
-    auto fail = [&](const char* iError, std::string_view iKey, std::string_view iValue) {
+    auto fail = [&](std::string_view iError, std::string_view iKey, std::string_view iValue) {
       iCommand.Output().Error(iError);
       iCommand.Output().Value(iKey, iValue);
       return nullptr;
@@ -118,11 +119,11 @@ TTable* TTableList::CreateTable(TCommand& iCommand) {
         for (TIdentifier* n : named) {
           auto* d = static_cast<TDimension*>(n);
           if (std::find(dims.begin(), dims.end(), d) != dims.end())
-            return fail("Dimension already exists.", "Dimension", d->Name());
+            return fail(errors::kDimensionAlreadyExists, "Dimension", d->Name());
           const bool date = std::any_of(dims.begin(), dims.end(), [](const TDimension* x) { return x->IsDate(); });
           const bool time = std::any_of(dims.begin(), dims.end(), [](const TDimension* x) { return x->IsTime(); });
-          if (d->IsDate() && date) return fail("More than one date dimension.", "Dimension", d->Name());
-          if (d->IsTime() && time) return fail("More than one time dimension.", "Dimension", d->Name());
+          if (d->IsDate() && date) return fail(errors::kMoreThanOneDateDimension, "Dimension", d->Name());
+          if (d->IsTime() && time) return fail(errors::kMoreThanOneTimeDimension, "Dimension", d->Name());
           dims.push_back(d);
         }
       } else if (line == "DOUBLE" || line == "STRING") {
@@ -130,7 +131,7 @@ TTable* TTableList::CreateTable(TCommand& iCommand) {
         core::ParseCommaList(value, parts);
         for (const std::string& part : parts) {
           if (core::IsInvalidName(iCommand, "Field", part)) return nullptr;
-          if (taken(part)) return fail("Field already exists.", "Field", part);
+          if (taken(part)) return fail(errors::kFieldAlreadyExists, "Field", part);
           (line == "DOUBLE" ? doubles : strings).push_back(core::Trim(part));
         }
       }
@@ -138,7 +139,7 @@ TTable* TTableList::CreateTable(TCommand& iCommand) {
     if (dims.empty()) {
       // A record is keyed by one item a dimension: a table without any could hold one
       // record under an empty key, which no command could name again.
-      iCommand.Output().Error("One dimension must exists.");
+      iCommand.Output().Error(errors::kOneDimensionMustExists);
       return nullptr;
     }
     auto table = std::make_unique<TTable>(Database());
@@ -539,7 +540,7 @@ bool TTableList::LoadFile(TCommand& iCommand) {
     table->SetNumber(number);
     table->SetName(std::move(name));
     if (!Add(std::move(table))) {
-      iCommand.Output().Error("Reading file.");
+      iCommand.Output().Error(errors::kReadingFile);
       iCommand.Output().Value("File", path);
       iCommand.Output().Value("Message", "Table number or name twice.");
       return false;
@@ -570,23 +571,17 @@ TTableList* TableListOf(const core::TDatabase& iDatabase) {
 TTableList* SessionTableList(TCommand& iCommand) {
   if (!access::SessionUserList(iCommand)) return nullptr;
   if (TTableList* list = TableListOf(*iCommand.Database())) return list;
-  iCommand.Output().Error("Not implemented.");
+  iCommand.Output().Error(errors::kNotImplemented);
   iCommand.Output().Value("Command", iCommand.Input().Empty() ? std::string() : iCommand.Input()[0]);
   return nullptr;
 }
 
-void RegisterTableDatabasePart(core::TServerContext& iContext, TTableVisualFactory iVisuals,
-                               TRecordVisualFactory iRecordVisuals, TRowVisualFactory iRowVisuals,
-                               TTreeVisualFactory iTreeVisuals) {
-  iContext.RegisterDatabasePart(core::dpTables,
-                                [iVisuals, iRecordVisuals, iRowVisuals, iTreeVisuals](core::TDatabase& iDatabase) {
-                                  auto list = std::make_unique<TTableList>(iDatabase);
-                                  list->SetVisualFactory(iVisuals);
-                                  list->SetRecordVisualFactory(iRecordVisuals);
-                                  list->SetRowVisualFactory(iRowVisuals);
-                                  list->SetTreeVisualFactory(iTreeVisuals);
-                                  return list;
-                                });
+void RegisterTableDatabasePart(core::TServerContext& iContext, std::shared_ptr<const ITableFormulas> iFormulas) {
+  iContext.RegisterDatabasePart(core::dpTables, [iFormulas](core::TDatabase& iDatabase) {
+    auto list = std::make_unique<TTableList>(iDatabase);
+    list->SetFormulas(iFormulas);
+    return list;
+  });
 }
 
 }  // namespace zelq::tables

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "CommandAnswers.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/ParseHelpers.h"
@@ -42,7 +43,7 @@ void WithinQueryMemory(TCommand& iCommand, TConsolidationStorage& ioConsolidatio
   try {
     iRun();
   } catch (const TQueryMemoryError&) {
-    iCommand.Output().Error("Not enough query memory.");
+    iCommand.Output().Error(errors::kNotEnoughQueryMemory);
     iCommand.Output().Value("MaxQueryMemory", limit);
   }
 }
@@ -69,7 +70,7 @@ bool TTable::ReadSelectionLine(TCommand& iCommand, TStorageItemsFilter& ioItems,
   if (iName == "SUBTABLE") {
     if (core::Trim(iValue).empty()) return true;
     const TSubtable* subtable = FSubtables.Find(iValue);
-    if (!subtable) return Fail(iCommand, "Not found.", "Subtable", iValue);
+    if (!subtable) return Fail(iCommand, errors::kNotFound, "Subtable", iValue);
     ioItems.SetSubtable(subtable);
     if (oSubtable) *oSubtable = subtable;
     return true;
@@ -83,8 +84,8 @@ bool TTable::ReadSelectionLine(TCommand& iCommand, TStorageItemsFilter& ioItems,
 bool TTable::ParseQueryVisual(TCommand& iCommand, const TStorageSelect& iSelect, TQueryVisual& ioVisual) const {
   if (ioVisual.Empty()) return true;
   const TTableList* list = TableListOf(FDatabase);
-  if (!list || !list->RowVisualFactory()) return Fail(iCommand, "Not implemented.");
-  ioVisual.Graph = list->RowVisualFactory()(iSelect, iCommand);
+  if (!list || !list->Formulas()) return Fail(iCommand, errors::kNotImplemented);
+  ioVisual.Graph = list->Formulas()->NewRowVisual(iSelect, iCommand);
   return ioVisual.Graph != nullptr;
 }
 
@@ -176,7 +177,7 @@ void TTable::ShowDimensionRecords(TCommand& iCommand) {
     };
     const std::int32_t shownLevel = levelOf(shown);
     if (shownLevel < 0) {
-      Fail(iCommand, "Dimension not in table.", "Dimension", shown->Name());
+      Fail(iCommand, errors::kDimensionNotInTable, "Dimension", shown->Name());
       return;
     }
     std::string find;
@@ -194,7 +195,7 @@ void TTable::ShowDimensionRecords(TCommand& iCommand) {
         core::ParseDotCommaList(value, paths);
         for (const auto& path : paths) {
           if (path.size() != 2) {
-            iCommand.Output().Error("Invalid item.");
+            iCommand.Output().Error(errors::kInvalidItem);
             return;
           }
           TItem* item = nullptr;
@@ -203,20 +204,20 @@ void TTable::ShowDimensionRecords(TCommand& iCommand) {
           TDimension* dimension = item->Dimension();
           const std::int32_t level = levelOf(dimension);
           if (level < 0) {
-            Fail(iCommand, "Dimension not in table.", "Dimension", dimension->Name());
+            Fail(iCommand, errors::kDimensionNotInTable, "Dimension", dimension->Name());
             return;
           }
           const core::TUserBase* user = iCommand.User().get();
           if (user && !dimension->Items().CheckPermission(user, item)) {
-            Fail(iCommand, "No permission.", "Item", item->Name());
+            Fail(iCommand, errors::kNoPermission, "Item", item->Name());
             return;
           }
           if (slots[static_cast<std::size_t>(level)]) {
-            Fail(iCommand, "Dimension double.", "Dimension", dimension->Name());
+            Fail(iCommand, errors::kDimensionDouble, "Dimension", dimension->Name());
             return;
           }
           if (level == shownLevel) {
-            Fail(iCommand, "Invalid dimension.", "Dimension", dimension->Name());
+            Fail(iCommand, errors::kInvalidDimension, "Dimension", dimension->Name());
             return;
           }
           slots[static_cast<std::size_t>(level)] = item;
@@ -225,7 +226,7 @@ void TTable::ShowDimensionRecords(TCommand& iCommand) {
     }
     for (std::size_t d = 0; d < dims.size(); ++d) {
       if (static_cast<std::int32_t>(d) != shownLevel && !slots[d]) {
-        Fail(iCommand, "Dimension is missing.", "Dimension", dims[d]->Name());
+        Fail(iCommand, errors::kDimensionIsMissing, "Dimension", dims[d]->Name());
         return;
       }
     }

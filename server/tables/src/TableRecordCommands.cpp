@@ -6,6 +6,7 @@
 #include <map>
 
 #include "CommandAnswers.h"
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/ParseHelpers.h"
 #include "zelq/core/ServerContext.h"
@@ -49,8 +50,10 @@ public:
     for (const auto& p : pairs) {
       if (const std::int32_t d = FStorage.FindDouble(p.Field); d >= 0) {
         double number = 0.0;
-        if (!core::TryTextToFloat(p.Value, number)) return Fail(FCommand, "Value is not a number.", "Number", p.Value);
-        if (FDoubleNamed[static_cast<std::size_t>(d)]) return Fail(FCommand, "Field already exists.", "Field", p.Field);
+        if (!core::TryTextToFloat(p.Value, number))
+          return Fail(FCommand, errors::kValueIsNotANumber, "Number", p.Value);
+        if (FDoubleNamed[static_cast<std::size_t>(d)])
+          return Fail(FCommand, errors::kFieldAlreadyExists, "Field", p.Field);
         FDoubleNamed[static_cast<std::size_t>(d)] = 1;
         const TStorageDouble pair{d, number};
         if (iName == "VALUE")
@@ -64,8 +67,9 @@ public:
         continue;
       }
       const std::int32_t s = iName == "VALUE" ? FStorage.FindString(p.Field) : -1;
-      if (s < 0) return Fail(FCommand, "Field not in table.", "Field", p.Field);
-      if (FStringNamed[static_cast<std::size_t>(s)]) return Fail(FCommand, "Field already exists.", "Field", p.Field);
+      if (s < 0) return Fail(FCommand, errors::kFieldNotInTable, "Field", p.Field);
+      if (FStringNamed[static_cast<std::size_t>(s)])
+        return Fail(FCommand, errors::kFieldAlreadyExists, "Field", p.Field);
       FStringNamed[static_cast<std::size_t>(s)] = 1;
       Changes.Strings.push_back({s, p.Value});
     }
@@ -81,9 +85,9 @@ public:
         return false;
       auto& named = copy.String1 ? FStringNamed : FDoubleNamed;
       if (named[static_cast<std::size_t>(copy.Index1)])
-        return Fail(FCommand, "Field already exists.", "Field", p.Field1);
+        return Fail(FCommand, errors::kFieldAlreadyExists, "Field", p.Field1);
       if (copy.String1 == copy.String2 && copy.Index1 == copy.Index2)
-        return Fail(FCommand, "Source/destination are equal.", "Field", p.Field1);
+        return Fail(FCommand, errors::kSourceDestinationAreEqual, "Field", p.Field1);
       named[static_cast<std::size_t>(copy.Index1)] = 1;
       Changes.Copies.push_back(copy);
     }
@@ -95,7 +99,7 @@ public:
     for (std::size_t d = 0; d < FDoubleNamed.size(); ++d) {
       std::string link;
       if (FDoubleNamed[d] && FStorage.Hooks().IsLinkedDouble(FStorage, static_cast<std::int32_t>(d), link)) {
-        FCommand.Output().Error("Link is active.");
+        FCommand.Output().Error(errors::kLinkIsActive);
         FCommand.Output().Value("Double", FStorage.Doubles()[d].Name);
         FCommand.Output().Value("Link", link);
         return false;
@@ -109,7 +113,7 @@ private:
     oIndex = FStorage.FindDouble(iName);
     oString = oIndex < 0;
     if (oString) oIndex = FStorage.FindString(iName);
-    return oIndex >= 0 || Fail(FCommand, "Field not in table.", "Field", iName);
+    return oIndex >= 0 || Fail(FCommand, errors::kFieldNotInTable, "Field", iName);
   }
 
   TCommand& FCommand;
@@ -133,8 +137,8 @@ public:
     oVisual.reset();
     if (FFirst.empty()) return true;
     const TTableList* list = TableListOf(iTable.Database());
-    if (!list || !list->RecordVisualFactory()) return Fail(iCommand, "Not implemented.", "Parameter", FFirst);
-    oVisual = list->RecordVisualFactory()(iTable, iCommand);
+    if (!list || !list->Formulas()) return Fail(iCommand, errors::kNotImplemented, "Parameter", FFirst);
+    oVisual = list->Formulas()->NewRecordVisual(iTable, iCommand);
     return oVisual != nullptr;
   }
 
@@ -177,7 +181,7 @@ bool CreationLevels(TCommand& iCommand, const std::vector<TDimension*>& iDimensi
   for (const auto& level : oLevels) {
     if (__builtin_mul_overflow(oCombinations, static_cast<std::int64_t>(level.size()), &oCombinations) ||
         oCombinations > limit) {
-      iCommand.Output().Error("Too many records.");
+      iCommand.Output().Error(errors::kTooManyRecords);
       iCommand.Output().Value("Maximum", limit);
       return false;
     }
@@ -293,12 +297,12 @@ void TTable::SetTreeRecords(TCommand& iCommand) {
       const std::int32_t l = level(iItem->Dimension());
       if (l < 0)
         return iItem->Dimension()->IsDateTime() ||
-               Fail(iCommand, "Dimension not in table.", "Dimension", iItem->Dimension()->Name());
+               Fail(iCommand, errors::kDimensionNotInTable, "Dimension", iItem->Dimension()->Name());
       if (!iItem->Dimension()->Items().CheckPermission(iCommand.User().get(), iItem))
-        return Fail(iCommand, "No permission.", "Item", iItem->Name());
+        return Fail(iCommand, errors::kNoPermission, "Item", iItem->Name());
       TItem*& slot = slots[static_cast<std::size_t>(l)];
       if (marked[static_cast<std::size_t>(l)] || (slot && slot != iItem))
-        return Fail(iCommand, "Dimension already exists.", "Dimension", iItem->Dimension()->Name());
+        return Fail(iCommand, errors::kDimensionAlreadyExists, "Dimension", iItem->Dimension()->Name());
       slot = iItem;
       TItem* placed = iItem->Dimension()->IsDateMain() ? DimensionList().OffsetItem(iItem, offset) : iItem;
       return items.AddItems(core::TIdentifierArray{placed});
@@ -307,9 +311,9 @@ void TTable::SetTreeRecords(TCommand& iCommand) {
       TDimension* dimension = iSum->Tree()->Dimension();
       const std::int32_t l = level(dimension);
       if (l < 0)
-        return dimension->IsDateTime() || Fail(iCommand, "Dimension not in table.", "Dimension", dimension->Name());
+        return dimension->IsDateTime() || Fail(iCommand, errors::kDimensionNotInTable, "Dimension", dimension->Name());
       if (slots[static_cast<std::size_t>(l)])
-        return Fail(iCommand, "Dimension already exists.", "Dimension", dimension->Name());
+        return Fail(iCommand, errors::kDimensionAlreadyExists, "Dimension", dimension->Name());
       marked[static_cast<std::size_t>(l)] = 1;
       core::TIdentifierArray under;
       iSum->GetItems(under);
@@ -335,13 +339,13 @@ void TTable::SetTreeRecords(TCommand& iCommand) {
             dimensions::TTreeSum* sum = nullptr;
             ok = DimensionList().ParseTreeSum(iCommand, path, sum) && placeSum(sum);
           } else {
-            iCommand.Output().Error("Invalid item.");
+            iCommand.Output().Error(errors::kInvalidItem);
             ok = false;
           }
         }
       } else if (iName == "SUBTABLE" && !core::Trim(iValue).empty()) {
         const TSubtable* subtable = FSubtables.Find(iValue);
-        if (!subtable) return ok = Fail(iCommand, "Not found.", "Subtable", iValue);
+        if (!subtable) return ok = Fail(iCommand, errors::kNotFound, "Subtable", iValue);
         for (const auto& f : subtable->Filters().Filters())
           for (std::int32_t n : f->Numbers)
             if (TItem* item = f->Dimension->Items().FindItemNumber(n); item && ok) ok = placeItem(item);
@@ -351,7 +355,7 @@ void TTable::SetTreeRecords(TCommand& iCommand) {
     if (!ok) return;
     for (std::size_t l = 0; l < dims.size(); ++l)
       if (!slots[l] && !marked[l]) {
-        Fail(iCommand, "Dimension is missing.", "Dimension", dims[l] ? dims[l]->Name() : std::string());
+        Fail(iCommand, errors::kDimensionIsMissing, "Dimension", dims[l] ? dims[l]->Name() : std::string());
         return;
       }
     if (!reader.GuardLinks()) return;
@@ -455,7 +459,7 @@ void TTable::ChangeRecords(TCommand& iCommand) {
         for (std::size_t c = before; c < changes.size() && ok; ++c) {
           const auto at = std::find(dims.begin(), dims.end(), changes[c].Dimension);
           if (at == dims.end())
-            ok = Fail(iCommand, "Dimension not in table.", "Dimension", changes[c].Dimension->Name());
+            ok = Fail(iCommand, errors::kDimensionNotInTable, "Dimension", changes[c].Dimension->Name());
           changes[c].Index = static_cast<std::int32_t>(at - dims.begin());
         }
       } else if (iName == "DATEOFFSET") {
@@ -494,7 +498,7 @@ void TTable::ChangeRecords(TCommand& iCommand) {
     for (const auto& c : changes)
       for (const TItem* item : {c.Old, c.New})
         if (item && !c.Dimension->Items().CheckPermission(iCommand.User().get(), item)) {
-          Fail(iCommand, "No permission.", "Item", item->Name());
+          Fail(iCommand, errors::kNoPermission, "Item", item->Name());
           return;
         }
     // What the records carry to their new items: every field but those a link writes (a

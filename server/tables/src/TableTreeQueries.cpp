@@ -2,6 +2,7 @@
 // has the walk and the roll-up).
 #include <cmath>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/ParseHelpers.h"
@@ -43,7 +44,7 @@ bool ReadSubtable(TCommand& iCommand, const TSubtableList& iSubtables, const std
   if (core::Trim(iValue).empty()) return true;
   const TSubtable* subtable = iSubtables.Find(iValue);
   if (!subtable) {
-    iCommand.Output().Error("Not found.");
+    iCommand.Output().Error(errors::kNotFound);
     iCommand.Output().Value("Subtable", iValue);
     return false;
   }
@@ -238,12 +239,12 @@ void TTable::ConsolidateTree(TCommand& iCommand) {
     std::unique_ptr<TTreeVisual> graph;
     if (visual) {
       const TTableList* list = TableListOf(FDatabase);
-      if (!list || !list->TreeVisualFactory()) {
-        iCommand.Output().Error("Not implemented.");
+      if (!list || !list->Formulas()) {
+        iCommand.Output().Error(errors::kNotImplemented);
         iCommand.Output().Value("Parameter", "VISUAL");
         return;
       }
-      graph = list->TreeVisualFactory()(select, treeDimension->Name(), iCommand);
+      graph = list->Formulas()->NewTreeVisual(select, treeDimension->Name(), iCommand);
       if (!graph) return;
     }
     if (!select.AddDimension(treeDimension, format)) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/TextHelpers.h"
 #include "zelq/dimensions/Dimension.h"
@@ -31,17 +32,17 @@ bool TTreeAxis::Load(core::TCommand& iCommand, dimensions::TDimensionList& iList
                      std::string_view iSubtreeName, bool iSubtreeExpand) {
   dimensions::TTreeSumArray sums;
   if (!iList.ParseTreeSums(iCommand, iTreeName, sums)) return false;
-  if (sums.empty()) return Fail(iCommand, "Tree is empty.", "Tree", iTreeName);
-  if (sums.size() > 1) return Fail(iCommand, "Only one tree allowed.", "Tree", iTreeName);
+  if (sums.empty()) return Fail(iCommand, errors::kTreeIsEmpty, "Tree", iTreeName);
+  if (sums.size() > 1) return Fail(iCommand, errors::kOnlyOneTreeAllowed, "Tree", iTreeName);
   dimensions::TDimension* dimension = sums[0]->Tree()->Dimension();
   FStoreLevel = FindDimensionAndDateTime(iStoreDimensions, dimension);
-  if (FStoreLevel < 0) return Fail(iCommand, "Dimension not in table.", "Dimension", dimension->Name());
+  if (FStoreLevel < 0) return Fail(iCommand, errors::kDimensionNotInTable, "Dimension", dimension->Name());
   FTreeSum = sums[0];
   FSubtree = nullptr;
   FSubtreeExpand = false;
   if (core::Trim(iSubtreeName).empty()) return true;
   const dimensions::TSubtree* subtree = FTreeSum->Tree()->Subtrees().Find(core::Trim(iSubtreeName));
-  if (!subtree) return Fail(iCommand, "Subtree not found.", "Subtree", iSubtreeName);
+  if (!subtree) return Fail(iCommand, errors::kSubtreeNotFound, "Subtree", iSubtreeName);
   FSubtree = subtree;
   FSubtreeExpand = iSubtreeExpand;
   return true;

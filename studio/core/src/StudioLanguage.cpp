@@ -1,5 +1,7 @@
 #include <QLocale>
 
+#include "zelq/base/ErrorTexts.h"
+#include "zelq/client/TextHelpers.h"
 #include "zelq/model/Language.h"
 #include "zelq/studio/StudioClasses.h"
 
@@ -49,17 +51,14 @@ cuWorksheets="Arbeitsblätter"
 cuProperties="Eigenschaften"
 cuObjects="Objekte"
 cuNo_worksheet="Kein Arbeitsblatt."
-cuNot_connected="Nicht angemeldet."
 cuSave_form_="Formular speichern?"
 cuSys_can_not_be_changed="Sys kann nicht verändert werden."
 cuRepeat_is_wrong="Wiederholung ist falsch."
 cuA_restart_of_the_program_is_required_to_activate_the_language="Ein Neustart der Anwendung ist erforderlich, um die Sprache zu aktivieren."
 cuUnable_to_connect_to_server="Verbindung zu Server konnte nicht hergestellt werden."
 cuPlease_check_connection_parameters="Bitte Verbindungsparameter prüfen."
-cuEmpty_command="Leerer Befehl."
 cuFile_name_is_empty="Dateiname ist leer."
 cuInvalid_file_name="Ungültiger Dateiname."
-cuFile_already_exists="Datei existiert bereits."
 cuFile_already_exists_Overwrite_="Datei existiert bereits. Überschreiben?"
 cuSave_S_database_="Datenbank "%S" speichern?"
 cuUser="Benutzer"
@@ -115,7 +114,6 @@ cuDirectory="Verzeichnis"
 cuFiles="Dateien"
 cuFind="Suchen"
 cuLogon_to_Database="An Datenbank anmelden"
-cuName_already_exists="Name existiert bereits."
 cuName_already_exists_Overwrite_="Name existiert bereits. Überschreiben?"
 cuNew_Name="Neuer Name"
 cuNo_help_available="Keine Hilfe verfügbar."
@@ -138,7 +136,6 @@ cuAll="Alle"
 cuDetails="Einzelheiten"
 cuColor="Farbe"
 cuText_is_empty="Text ist leer."
-cuName_is_empty="Name ist leer."
 cuLoad="Laden"
 cuPictures="Bilder"
 cuThe_picture_S_cannot_be_read="Das Bild %S kann nicht gelesen werden."
@@ -233,7 +230,6 @@ cuNew_Item="Neues Element"
 cuDistribution="Verteilung"
 cuDistributions="Verteilungen"
 cuFilter_is_empty="Filter ist leer."
-cuInvalid_date="Ungültiges Datum."
 cuS_is_not_a_script=""%S" ist kein Skript."
 cuS_is_empty=""%S" ist leer."
 cuFilter_S_not_found="Filter "%S" nicht gefunden."
@@ -276,7 +272,6 @@ cuTree_Item_Filter="Baum/Element/Filter"
 cuConverts="Umwandlungen"
 cuInput="Eingabe"
 cuDecimal_Places="Dezimalstellen"
-cuInvalid_number="Ungültige Zahl."
 cuDimension="Dimension"
 cuSubtable="Untertabelle"
 cuSubtree="Unterbaum"
@@ -377,17 +372,14 @@ cuWorksheets="Листы"
 cuProperties="Свойства"
 cuObjects="Объекты"
 cuNo_worksheet="Нет листа."
-cuNot_connected="Нет соединения."
 cuSave_form_="Сохранить форму?"
 cuSys_can_not_be_changed="Sys нельзя изменить."
 cuRepeat_is_wrong="Повтор неверен."
 cuA_restart_of_the_program_is_required_to_activate_the_language="Для смены языка требуется перезапуск программы."
 cuUnable_to_connect_to_server="Не удалось подключиться к серверу."
 cuPlease_check_connection_parameters="Проверьте параметры соединения."
-cuEmpty_command="Пустая команда."
 cuFile_name_is_empty="Имя файла пусто."
 cuInvalid_file_name="Недопустимое имя файла."
-cuFile_already_exists="Файл уже существует."
 cuFile_already_exists_Overwrite_="Файл уже существует. Перезаписать?"
 cuSave_S_database_="Сохранить базу данных "%S"?"
 cuUser="Пользователь"
@@ -551,7 +543,6 @@ cuS_is_not_a_filter=""%S" не является фильтром."
 cuAttribute="Атрибут"
 cuMax_Records="Макс. записей"
 cuFind="Найти"
-cuInvalid_date="Неверная дата."
 cuDistributions="Распределения"
 [Custom Resource Strings]
 cuFile="File"
@@ -591,17 +582,14 @@ cuWorksheets="Worksheets"
 cuProperties="Properties"
 cuObjects="Objects"
 cuNo_worksheet="No worksheet."
-cuNot_connected="Not connected."
 cuSave_form_="Save form?"
 cuSys_can_not_be_changed="Sys can not be changed."
 cuRepeat_is_wrong="Repeat is wrong."
 cuA_restart_of_the_program_is_required_to_activate_the_language="A restart of the program is required to activate the language."
 cuUnable_to_connect_to_server="Unable to connect to server."
 cuPlease_check_connection_parameters="Please check connection parameters."
-cuEmpty_command="Empty command."
 cuFile_name_is_empty="File name is empty."
 cuInvalid_file_name="Invalid file name."
-cuFile_already_exists="File already exists."
 cuFile_already_exists_Overwrite_="File already exists. Overwrite?"
 cuSave_S_database_="Save "%S" database?"
 cuUser="User"
@@ -661,7 +649,6 @@ cuAll="All"
 cuDetails="Details"
 cuColor="Color"
 cuText_is_empty="Text is empty."
-cuName_is_empty="Name is empty."
 cuLoad="Load"
 cuPictures="Pictures"
 cuThe_picture_S_cannot_be_read="The picture %S cannot be read."
@@ -758,7 +745,6 @@ cuDistribution="Distribution"
 cuDistributions="Distributions"
 cuFilter_is_empty="Filter is empty."
 cuNothing_selected="Nothing selected."
-cuInvalid_date="Invalid date."
 cuS_is_not_a_script=""%S" is not a script."
 cuS_is_empty=""%S" is empty."
 cuFilter_S_not_found="Filter "%S" not found."
@@ -804,7 +790,6 @@ cuTree_Item_Filter="Tree/Item/Filter"
 cuConverts="Converts"
 cuInput="Input"
 cuDecimal_Places="Decimal Places"
-cuInvalid_number="Invalid number."
 cuDimension="Dimension"
 cuSubtable="Subtable"
 cuSubtree="Subtree"
@@ -875,6 +860,40 @@ cuValues="Values"
 
 )ini";
 
+// The server's sentences that the studio shows translated. Their keys are made from the
+// server's own constants, so a changed sentence cannot leave its translation behind; an empty
+// column has no line in that language.
+struct TServerTextRow {
+  std::string_view Text, German, Russian;
+};
+constexpr TServerTextRow kServerTexts[] = {
+    {errors::kNotConnected, "Nicht angemeldet.", "Нет соединения."},
+    {errors::kEmptyCommand, "Leerer Befehl.", "Пустая команда."},
+    {errors::kFileAlreadyExists, "Datei existiert bereits.", "Файл уже существует."},
+    {errors::kNameAlreadyExists, "Name existiert bereits.", {}},
+    {errors::kNameIsEmpty, "Name ist leer.", {}},
+    {errors::kInvalidDate, "Ungültiges Datum.", "Неверная дата."},
+    {errors::kInvalidNumber, "Ungültige Zahl.", {}},
+};
+
+// The resource and the server's sentences as further lines of its sections.
+const std::string& Translations() {
+  static const std::string text = [] {
+    std::string s(kTranslations);
+    const auto section = [&s](std::string_view iName, std::string_view TServerTextRow::*iColumn) {
+      s.append("[").append(iName).append("]\n");
+      for (const TServerTextRow& row : kServerTexts)
+        if (!(row.*iColumn).empty())
+          s.append(client::TranslationKey(row.Text)).append("=\"").append(row.*iColumn).append("\"\n");
+    };
+    section("1031", &TServerTextRow::German);
+    section("1049", &TServerTextRow::Russian);
+    section("Custom Resource Strings", &TServerTextRow::Text);
+    return s;
+  }();
+  return text;
+}
+
 }  // namespace
 
 const std::vector<TStudioLanguage>& StudioLanguages() {
@@ -882,7 +901,7 @@ const std::vector<TStudioLanguage>& StudioLanguages() {
   return languages;
 }
 
-std::string_view StudioTranslations() { return kTranslations; }
+std::string_view StudioTranslations() { return Translations(); }
 
 int DefaultLanguageIndex(const QLocale& iLocale) {
   if (iLocale.language() == QLocale::German && iLocale.territory() == QLocale::Germany) return 0;
@@ -896,7 +915,7 @@ int ApplyStudioLanguage(int iIndex) {
     model::Languages().ClearKeyed();
     return -1;
   }
-  model::Languages().LoadKeyed(kTranslations, std::to_string(languages[std::size_t(iIndex)].Locale));
+  model::Languages().LoadKeyed(Translations(), std::to_string(languages[std::size_t(iIndex)].Locale));
   return iIndex;
 }
 

@@ -165,7 +165,7 @@ bool GuardedRun(TCommand& iCommand, TUnexpectedID iID, TWork&& iWork) {
 
 // The one refusal of every layer: the error line, then the value that caused it as a line
 // of its own when a key is given (Key=Value). Always false, so that a check ends with it:
-// `return Fail(iCommand, "Table not found.", "Table", name);`. A null command (a check run
+// `return Fail(iCommand, errors::kTableNotFound, "Table", name);`. A null command (a check run
 // without a request) writes nothing.
 bool Fail(TCommand& iCommand, std::string_view iError, std::string_view iKey = {}, std::string_view iValue = {});
 bool Fail(TCommand* iCommand, std::string_view iError, std::string_view iKey = {}, std::string_view iValue = {});

@@ -145,6 +145,10 @@ TDate ShiftDayByOffset(const TDate& iDate, std::int32_t iOffset);
 // calendar results are limited to the calendar range, times wrap around midnight. Other
 // kinds, offset 0 and numbers that are no date or time give iNumber.
 std::int32_t OffsetNumber(TDimensionKind iKind, std::int32_t iNumber, std::int32_t iOffset, std::int32_t iOffsetMonth);
+// As OffsetNumber, but a calendar number shifted past the calendar's first or last day
+// gives -1 instead of that day, so that two numbers never land on one.
+std::int32_t OffsetNumberInCalendar(TDimensionKind iKind, std::int32_t iNumber, std::int32_t iOffset,
+                                    std::int32_t iOffsetMonth);
 
 // ---- implementation of the template ----
 

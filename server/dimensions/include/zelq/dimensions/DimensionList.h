@@ -61,6 +61,9 @@ public:
   TItem* ConvertItem(const TItem* iItem, const TDimension* iTarget) const;
   std::int32_t ConvertItemNumber(const TItem* iItem, const TDimension* iTarget) const;
   TItem* OffsetItem(TItem* iItem, std::int32_t iOffset) const;
+  // The item iOffset units away as OffsetItem finds it, but nullptr where the shift leaves the
+  // calendar or lands on no item, for a copy that must not put two records on one day.
+  TItem* ShiftedItem(TItem* iItem, std::int32_t iOffset) const;
   void ExpandDateItems(const TItemArray& iItems, std::int32_t iOffset, TDateCalc iCalc, TItemArray& oItems) const;
 
   // ---- arguments of other commands ----

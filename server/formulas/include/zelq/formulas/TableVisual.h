@@ -4,15 +4,20 @@
 // storage file, set by SET TABLE VISUAL and shown by SHOW TABLE VISUAL. It refuses Lookup
 // items when it is parsed (a table's records are computed without a command's user).
 //
-// The tables layer owns it through tables::TTableVisual; the factory below is given to
-// the table list when the server registers its database parts.
+// The tables layer owns it through tables::TTableVisual and makes it, with the graphs of
+// record commands, queries and tree outputs, through the seam it declares
+// (tables::ITableFormulas), which TableFormulas below implements; the server gives that to
+// the table list when it registers its database parts.
 //
 // Threads: used under the database's lock of the command that stores or shows; a
 // recomputation of every record may run on copies, one a thread (TTableVisual).
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include "zelq/tables/Consolidation.h"
+#include "zelq/tables/TableFormulas.h"
 #include "zelq/tables/TableStorage.h"
 #include "zelq/tables/TreeOutput.h"
 
@@ -22,19 +27,9 @@ class TTable;
 
 namespace zelq::formulas {
 
-// Makes the empty formula graph of a table.
-tables::TTableVisualFactory TableVisualFactory();
-// Makes the formula graph of a record command (CREATE RECORDS, UPDATE RECORDS) from its
-// request's visual lines; null after the parser's error, which the command then answers.
-tables::TRecordVisualFactory RecordVisualFactory();
-// Makes the formula graph of a query (CONSOLIDATE RECORDS) from its request's visual lines,
-// over its output rows: the fields are the output columns, named by caption; null after
-// the parser's error.
-tables::TRowVisualFactory RowVisualFactory();
-// Makes the formula graph of a tree output (CONSOLIDATE TREE) over its rows: the fields are
-// the value columns by caption and the tree dimension by its name; null after the parser's
-// error.
-tables::TTreeVisualFactory TreeVisualFactory();
+// The formula graphs the tables run: the tables' own, those of record commands, queries and
+// tree outputs.
+std::shared_ptr<const tables::ITableFormulas> TableFormulas();
 
 // Reads the command's visual lines as a visual over the table's fields (its own errors on
 // failure) and gives the lines it accepted; the visual itself is not kept.

@@ -157,10 +157,6 @@ public:
   // keeps them alive and current.
   virtual void SetTotals(const TRowTotals* iTotals) { (void)iTotals; }
 };
-// Parses the request's visual lines over the output selection; null after the parser's
-// error, which it has answered.
-using TRowVisualFactory =
-    std::function<std::unique_ptr<TRowVisual>(const TStorageSelect& iSelect, core::TCommand& iCommand)>;
 
 // The visual lines of a query (VISUAL…) and the graph parsed from them.
 struct TQueryVisual {

@@ -19,6 +19,7 @@
 #include <ostream>
 #include <string>
 
+#include "zelq/base/ErrorTexts.h"
 #include "zelq/core/ValueFile.h"
 #include "zelq/tables/Storage.h"
 
@@ -54,7 +55,9 @@ struct TStorageVisualFile {
 class TStorageNumberError : public core::TValueFileError {
 public:
   TStorageNumberError(std::string iDimension, std::int32_t iNumber)
-      : core::TValueFileError("Number not found."), Dimension(std::move(iDimension)), Number(iNumber) {}
+      : core::TValueFileError(std::string(errors::kNumberNotFound)),
+        Dimension(std::move(iDimension)),
+        Number(iNumber) {}
   std::string Dimension;  // empty for a dimension number
   std::int32_t Number;
 };

@@ -11,12 +11,14 @@
 // Threads: used under the database's lock; the parallel workers each touch one table and
 // collect their error lines, appended to the command's output in table order.
 #include <cstdint>
+#include <memory>
 
 #include "zelq/core/DatabasePart.h"
 #include "zelq/core/IdentifierList.h"
 #include "zelq/core/UnexpectedErrors.h"
 #include "zelq/tables/Consolidation.h"
 #include "zelq/tables/Table.h"
+#include "zelq/tables/TableFormulas.h"
 #include "zelq/tables/TreeOutput.h"
 
 namespace zelq::core {
@@ -85,18 +87,10 @@ public:
   void SetTableVisual(core::TCommand& iCommand);
   void ShowTableVisual(core::TCommand& iCommand);
 
-  // Makes the formula graphs of the tables (none: tables compute nothing).
-  const TTableVisualFactory& VisualFactory() const { return FVisualFactory; }
-  void SetVisualFactory(TTableVisualFactory iFactory) { FVisualFactory = std::move(iFactory); }
-  // Makes the formula graphs that record commands bring (none: they are refused).
-  const TRecordVisualFactory& RecordVisualFactory() const { return FRecordVisualFactory; }
-  void SetRecordVisualFactory(TRecordVisualFactory iFactory) { FRecordVisualFactory = std::move(iFactory); }
-  // Makes the formula graphs that queries run over their output rows (none: refused).
-  const TRowVisualFactory& RowVisualFactory() const { return FRowVisualFactory; }
-  void SetRowVisualFactory(TRowVisualFactory iFactory) { FRowVisualFactory = std::move(iFactory); }
-  // Makes the formula graphs that tree outputs run over their rows (none: refused).
-  const TTreeVisualFactory& TreeVisualFactory() const { return FTreeVisualFactory; }
-  void SetTreeVisualFactory(TTreeVisualFactory iFactory) { FTreeVisualFactory = std::move(iFactory); }
+  // Makes the formula graphs of the tables, of record commands, queries and tree outputs
+  // (null: tables compute nothing and requests that bring a graph are refused).
+  const ITableFormulas* Formulas() const { return FFormulas.get(); }
+  void SetFormulas(std::shared_ptr<const ITableFormulas> iFormulas) { FFormulas = std::move(iFormulas); }
 
   // ---- the database part ----
   bool LoadFile(core::TCommand& iCommand) override;
@@ -132,20 +126,16 @@ private:
   void SetTablePermission(core::TCommand& iCommand, bool iUsers);
   void ShowTablePermissions(core::TCommand& iCommand, bool iUsers);
 
-  TTableVisualFactory FVisualFactory;
-  TRecordVisualFactory FRecordVisualFactory;
-  TRowVisualFactory FRowVisualFactory;
-  TTreeVisualFactory FTreeVisualFactory;
+  std::shared_ptr<const ITableFormulas> FFormulas;
 };
 
 // The table list of a database, or null.
 TTableList* TableListOf(const core::TDatabase& iDatabase);
-// Makes every database created afterwards own a table list, whose tables get their formula
-// graphs from iVisuals, their record commands' from iRecordVisuals and their queries' from
-// iRowVisuals, their tree outputs' from iTreeVisuals. Called once at start-up.
-void RegisterTableDatabasePart(core::TServerContext& iContext, TTableVisualFactory iVisuals = {},
-                               TRecordVisualFactory iRecordVisuals = {}, TRowVisualFactory iRowVisuals = {},
-                               TTreeVisualFactory iTreeVisuals = {});
+// Makes every database created afterwards own a table list, whose tables, record commands,
+// queries and tree outputs get their formula graphs from iFormulas (null: none). Called once
+// at start-up.
+void RegisterTableDatabasePart(core::TServerContext& iContext,
+                               std::shared_ptr<const ITableFormulas> iFormulas = nullptr);
 // The table list of the command's database when the command's user is still one of its
 // users; otherwise the error and null. Called after the database's lock is taken.
 TTableList* SessionTableList(core::TCommand& iCommand);

@@ -170,12 +170,6 @@ public:
   // SHOW TABLE VISUAL.
   virtual void ShowVisual(core::TCommand& iCommand) const = 0;
 };
-// Makes the empty formula graph of a table (given to the table list at registration).
-using TTableVisualFactory = std::function<std::unique_ptr<TTableVisual>(TTable& iTable)>;
-// Makes the formula graph of a record command from the visual lines of its request, over
-// the table's records (given to the table list at registration); null after the parser's
-// error.
-using TRecordVisualFactory = std::function<std::unique_ptr<TRecordVisual>(TTable& iTable, core::TCommand& iCommand)>;
 
 class TTableStorage : public TStorage {
 public:

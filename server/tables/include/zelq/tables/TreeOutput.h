@@ -70,10 +70,6 @@ public:
   // that writes a value clears the row's Empty.
   virtual void Run(TTreeAxisValue& ioRow, TStorageTreeValue& ioValue, bool iAll) = 0;
 };
-// Parses the request's visual lines over the columns with the tree dimension's name; null
-// after the parser's error, which it has answered.
-using TTreeVisualFactory = std::function<std::unique_ptr<TTreeVisual>(
-    const TStorageSelect& iSelect, const std::string& iTreeDimension, core::TCommand& iCommand)>;
 
 // Where the walk of the records may look and what it adds up.
 struct TTreeSource {

@@ -372,8 +372,7 @@ int main(int argc, char** argv) {
     const double points = paint([&](QPainter& p, int r) {
       widgets::DrawSparkSeries(p, QRectF(2, 2, 236, 36), reshaped, r, widgets::stPoint, colors);
     });
-    Row("spark cells as lines with marked extremes (2,000 rows)", marked, plain, "the same rows as plain lines",
-        "<=1.5x");
+    Row("spark cells, lines and extremes (2,000 rows)", marked, plain, "the same rows as plain lines", "<=1.5x");
     Row("spark cells as points (2,000 rows)", points, plain, "the same rows as plain lines", "<=1.5x");
   }
 

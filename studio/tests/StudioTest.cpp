@@ -25,6 +25,7 @@
 #include "zelq/inspector/ValueDialogs.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/UserPrompt.h"
+#include "zelq/studio/CommandPreviewForm.h"
 #include "zelq/studio/StudioWindows.h"
 #include "zelq/studio/StudioWorksheets.h"
 #include "zelq/studio/ViewSettingsForms.h"
@@ -590,6 +591,7 @@ private slots:
       merge(new dialogs::TObjectsWindow(studio::StudioObjectsRules({}, nullptr, {}, {}, {}), &w));
       merge(new studio::TDesignLoadSettingsForm({}, &w));
       merge(new studio::TDesignSaveSettingsForm({}, &w));
+      merge(new studio::TCommandPreviewForm({}, &prompt, "Sys", &w));
       return all;
     };
     const auto english = texts(-1);

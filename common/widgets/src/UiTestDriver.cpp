@@ -198,6 +198,8 @@ QJsonArray RectArray(const QRect& r) { return QJsonArray{r.x(), r.y(), r.width()
 // The data a drag from iAt of iWidget carries: an item view's selection at that point, or what
 // an IDragSource (the widget or one above it) gives.
 QMimeData* DragData(QWidget* iWidget, const QPoint& iAt) {
+  // A view that hands out drags of its own (a header's columns) says what they carry.
+  if (auto* own = dynamic_cast<IDragSource*>(iWidget)) return own->DragMimeData(iAt);
   if (auto* v = qobject_cast<QAbstractItemView*>(iWidget); v && v->model()) {
     const QModelIndex index = v->indexAt(v->viewport()->mapFrom(v, iAt));
     if (!index.isValid()) return nullptr;

@@ -10,6 +10,7 @@
 #include "Spark/Spark.h"
 #include "zelq/studio/StudioFilters.h"
 #include "zelq/studio/StudioRegistration.h"
+#include "zelq/widgets/print/ReportLinks.h"
 
 namespace zelq::studio {
 
@@ -36,6 +37,8 @@ const widgets::TProgramKinds& StudioKinds() {
     RegisterStudioKinds(table);
     table.Install(widgets::prStudio, k.Classes, k.Gui);
     RegisterStudioEditors(k.Gui);
+    // The report link of each grid class, with the kinds: they print through it.
+    widgets::RegisterStudioReportLinks();
     return k;
   }();
   return kinds;

@@ -40,6 +40,18 @@ void TCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& iOption, cons
   const bool selected = o.state & QStyle::State_Selected;
   QColor ink = o.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
   const bool group = FLook.GroupRole >= 0 && iIndex.data(FLook.GroupRole).toBool();
+  if (group && !FLook.FiguresInGroups) {
+    if (text.isEmpty()) return;
+    p->save();
+    p->setPen(ink);
+    const QVariant a = iIndex.data(Qt::TextAlignmentRole);
+    const int align = a.isValid() ? a.toInt() : int(FLook.Align);
+    const QRectF box = QRectF(o.rect).adjusted(2, 0, -2, 0);
+    p->drawText(box, align | Qt::TextSingleLine,
+                QFontMetrics(o.font).elidedText(text, Qt::ElideRight, int(box.width())));
+    p->restore();
+    return;
+  }
   p->save();
   const QRectF r = o.rect;
   if (group && FLook.GroupFill.isValid()) {
@@ -176,10 +188,13 @@ void TGridHeader::paintEvent(QPaintEvent* iEvent) {
 
 // ---- footer ----
 
-TGridFooter::TGridFooter(TDataGrid& iGrid, QWidget* iParent) : QWidget(iParent), FGrid(&iGrid) {
+TGridFooter::TGridFooter(TDataGrid& iGrid, QWidget* iParent) : TGridFooter(iGrid, *iGrid.horizontalHeader(), iParent) {}
+
+TGridFooter::TGridFooter(QAbstractItemView& iGrid, QHeaderView& iHeader, QWidget* iParent)
+    : QWidget(iParent), FGrid(&iGrid), FHeader(&iHeader) {
   setObjectName("Footer");
   auto repaint = [this] { update(); };
-  QHeaderView* h = iGrid.horizontalHeader();
+  QHeaderView* h = &iHeader;
   connect(h, &QHeaderView::sectionResized, this, repaint);
   connect(h, &QHeaderView::sectionMoved, this, repaint);
   connect(h, &QHeaderView::geometriesChanged, this, repaint);
@@ -189,8 +204,8 @@ TGridFooter::TGridFooter(TDataGrid& iGrid, QWidget* iParent) : QWidget(iParent),
 QSize TGridFooter::sizeHint() const { return {100, fontMetrics().height() + 8}; }
 
 QRect TGridFooter::CellRect(int iColumn) const {
-  if (!FGrid || !FGrid->model() || iColumn < 0 || iColumn >= FGrid->model()->columnCount()) return {};
-  const QHeaderView* h = FGrid->horizontalHeader();
+  if (!FGrid || !FHeader || !FGrid->model() || iColumn < 0 || iColumn >= FGrid->model()->columnCount()) return {};
+  const QHeaderView* h = FHeader;
   if (h->isSectionHidden(iColumn)) return {};
   // The header's viewport position, in the footer: both lie under the grid's left edge.
   const int origin = FGrid->viewport()->mapTo(FGrid, QPoint(0, 0)).x() + FGrid->mapTo(window(), QPoint(0, 0)).x() -

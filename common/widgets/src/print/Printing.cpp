@@ -102,8 +102,9 @@ namespace {
 
 // One source's pages from iY on the page iPageNumber of a begun painter; gives the y after its
 // last row (on the page iPageNumber then holds).
+// iPages: the page count the footer names (0: none); iPaint false lays out only, to count.
 double RenderSource(const IPageSource& iSource, QPainter& p, QPagedPaintDevice& iDevice, const TPageSetup& iSetup,
-                    const TPrintTexts& iTexts, int& pageNumber, double iY) {
+                    const TPrintTexts& iTexts, int& pageNumber, double iY, int iPages = 0, bool iPaint = true) {
   // Device pixels: the layout's paint rectangle at the device's resolution.
   const QRectF page = iSetup.PageLayout().paintRectPixels(iDevice.logicalDpiX());
   const double usableWidth = page.width(), usableHeight = page.height();
@@ -142,7 +143,11 @@ double RenderSource(const IPageSource& iSource, QPainter& p, QPagedPaintDevice& 
     widths[static_cast<std::size_t>(c)] = total > 0 ? std::max(0.0, iSource.ColumnWidth(c)) * usableWidth / total : 0;
     x += widths[static_cast<std::size_t>(c)];
   }
+  auto newPage = [&] {
+    if (iPaint) iDevice.newPage();
+  };
   auto cell = [&](int iRow, int iColumn, double iY, double iHeight, bool iInverse) {
+    if (!iPaint) return;
     const QRectF r(lefts[static_cast<std::size_t>(iColumn)], iY, widths[static_cast<std::size_t>(iColumn)], iHeight);
     if (r.width() <= 0) return;
     if (iInverse) p.fillRect(r, Qt::black);
@@ -157,6 +162,11 @@ double RenderSource(const IPageSource& iSource, QPainter& p, QPagedPaintDevice& 
   };
   auto head = [&](double iTop) -> double {
     double y = iTop;
+    if (!iPaint) {
+      const double h = QFontMetricsF(big, &iDevice).height();
+      return y + (iSetup.Header.isEmpty() ? 0 : T) + (caption.isEmpty() ? 0 : h) + filters.size() * T +
+             (filters.isEmpty() ? 0 : T / 2) + T;
+    }
     p.setPen(Qt::black);
     if (!iSetup.Header.isEmpty()) {
       p.setFont(font);
@@ -179,15 +189,20 @@ double RenderSource(const IPageSource& iSource, QPainter& p, QPagedPaintDevice& 
     y += T;
     p.setFont(font);
     p.setPen(Qt::black);
-    p.drawText(QRectF(0, usableHeight - T, usableWidth, T), int(Qt::AlignHCenter | Qt::AlignVCenter),
-               iTexts.Page + " " + QString::number(pageNumber));
-    if (!iSetup.Footer.isEmpty())
-      p.drawText(QRectF(0, usableHeight - T, usableWidth, T), int(Qt::AlignLeft | Qt::AlignVCenter), iSetup.Footer);
+    const QString number = !iTexts.PageOf.isEmpty() && iPages > 0 ? QString(iTexts.PageOf).arg(pageNumber).arg(iPages)
+                                                                  : iTexts.Page + " " + QString::number(pageNumber);
+    p.drawText(QRectF(0, usableHeight - T, usableWidth, T), int(Qt::AlignHCenter | Qt::AlignVCenter), number);
+    const QString left = QStringList({iTexts.FooterLeft, iSetup.Footer}).join("  ").trimmed();
+    if (!left.isEmpty())
+      p.drawText(QRectF(0, usableHeight - T, usableWidth, T), int(Qt::AlignLeft | Qt::AlignVCenter), left);
+    if (!iTexts.FooterRight.isEmpty())
+      p.drawText(QRectF(0, usableHeight - T, usableWidth, T), int(Qt::AlignRight | Qt::AlignVCenter),
+                 iTexts.FooterRight);
     return y;
   };
   // A head that no longer fits where the last source ended starts a new page.
   if (iY > 0 && iY + 3 * T > usableHeight - 1.5 * T) {
-    iDevice.newPage();
+    newPage();
     ++pageNumber;
     iY = 0;
   }
@@ -199,7 +214,7 @@ double RenderSource(const IPageSource& iSource, QPainter& p, QPagedPaintDevice& 
     y += R;
     // After the last row too: a last row that fills the page is followed by a page of the head.
     if (usableHeight - 1.5 * T < y + R) {
-      iDevice.newPage();
+      newPage();
       ++pageNumber;
       y = head(0);
     }
@@ -215,18 +230,26 @@ int RenderPageSources(const std::vector<const IPageSource*>& iSources, QPagedPai
   iDevice.setPageLayout(iSetups[0].PageLayout());
   QPainter p;
   if (!p.begin(&iDevice)) return 0;
-  int pageNumber = 1;
-  double y = 0;
-  for (std::size_t i = 0; i < iSources.size(); ++i) {
-    const TPageSetup& setup = iSetups[std::min(i, iSetups.size() - 1)];
-    if (i > 0 && iPageBreak) {
-      iDevice.setPageLayout(setup.PageLayout());
-      iDevice.newPage();
-      ++pageNumber;
-      y = 0;
+  // A footer that names the page count lays the pages out once without drawing.
+  auto pass = [&](bool iPaint, int iPages) {
+    int pageNumber = 1;
+    double y = 0;
+    for (std::size_t i = 0; i < iSources.size(); ++i) {
+      const TPageSetup& setup = iSetups[std::min(i, iSetups.size() - 1)];
+      if (i > 0 && iPageBreak) {
+        if (iPaint) {
+          iDevice.setPageLayout(setup.PageLayout());
+          iDevice.newPage();
+        }
+        ++pageNumber;
+        y = 0;
+      }
+      y = RenderSource(*iSources[i], p, iDevice, setup, iTexts, pageNumber, y, iPages, iPaint);
     }
-    y = RenderSource(*iSources[i], p, iDevice, setup, iTexts, pageNumber, y);
-  }
+    return pageNumber;
+  };
+  const int pages = iTexts.PageOf.isEmpty() ? 0 : pass(false, 0);
+  const int pageNumber = pass(true, pages);
   p.end();
   return pageNumber;
 }

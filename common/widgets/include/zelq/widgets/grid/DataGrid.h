@@ -45,6 +45,8 @@ struct TCellLook {
   int GroupRole = -1;
   // The number a figure is drawn for (the role; a cell without it draws no figure).
   int NumberRole = -1;
+  // False: group rows draw their text alone, in the plain text colour (no figure, no threshold).
+  bool FiguresInGroups = true;
 };
 
 class TCellDelegate : public QStyledItemDelegate {
@@ -104,6 +106,8 @@ class TGridFooter : public QWidget {
   Q_OBJECT
 public:
   TGridFooter(TDataGrid& iGrid, QWidget* iParent);
+  // The same under any item view with a horizontal header (a tree's).
+  TGridFooter(QAbstractItemView& iView, QHeaderView& iHeader, QWidget* iParent);
   std::function<QString(int)> Text;             // by model column
   std::function<Qt::Alignment(int)> TextAlign;  // by model column; empty: left
   // The cell of a model column in the footer's coordinates (empty when hidden or scrolled out).
@@ -114,7 +118,8 @@ protected:
   void paintEvent(QPaintEvent* iEvent) override;
 
 private:
-  QPointer<TDataGrid> FGrid;
+  QPointer<QAbstractItemView> FGrid;
+  QPointer<QHeaderView> FHeader;
 };
 
 class TDataGrid : public QTableView {

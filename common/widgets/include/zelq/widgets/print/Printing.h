@@ -83,6 +83,10 @@ struct TPdfOptions {
 
 struct TPrintTexts {
   QString Page = "Page";  // translated "Page", followed by a blank and the number
+  // When set, the page's number of the page count in place of Page ("Page %1 of %2").
+  QString PageOf;
+  // Texts at the left and the right of the page footer (the page setup's Footer stays left).
+  QString FooterLeft, FooterRight;
 };
 
 // Lays the source out on the device's pages; gives the number of pages (at least 1).

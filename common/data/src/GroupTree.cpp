@@ -1,0 +1,580 @@
+#include "zelq/data/GroupTree.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <limits>
+#include <numeric>
+#include <unordered_set>
+
+#include "TextKeys.h"
+#include "zelq/base/NumberText.h"
+
+namespace zelq::data {
+
+using namespace keys;
+
+namespace {
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Finds iNeedle (already folded) in iText, letters a-z without case. A needle without letters
+// (digits, most often) is a plain search; otherwise the first byte is looked for in both cases
+// with memchr, which skips most of a text at once.
+bool ContainsFolded(std::string_view iText, std::string_view iNeedle) {
+  if (iNeedle.empty()) return true;
+  if (iText.size() < iNeedle.size()) return false;
+  bool letters = false;
+  for (const char c : iNeedle) letters = letters || (c >= 'a' && c <= 'z');
+  if (!letters)
+    return iNeedle.size() == 1 ? std::memchr(iText.data(), iNeedle[0], iText.size()) != nullptr
+                               : iText.find(iNeedle) != std::string_view::npos;
+  const char lower = iNeedle[0];
+  const char upper = lower >= 'a' && lower <= 'z' ? char(lower - 32) : lower;
+  const char* const begin = iText.data();
+  const char* const last = begin + (iText.size() - iNeedle.size());
+  auto matchesAt = [&](const char* p) {
+    for (std::size_t k = 1; k < iNeedle.size(); ++k)
+      if (Fold(static_cast<unsigned char>(p[k])) != static_cast<unsigned char>(iNeedle[k])) return false;
+    return true;
+  };
+  for (const char* p = begin; p <= last; ++p) {
+    const std::size_t left = std::size_t(last - p) + 1;
+    const char* a = static_cast<const char*>(std::memchr(p, lower, left));
+    const char* b = upper != lower ? static_cast<const char*>(std::memchr(p, upper, left)) : nullptr;
+    const char* at = a && b ? std::min(a, b) : a ? a : b;
+    if (!at) return false;
+    if (matchesAt(at)) return true;
+    p = at;
+  }
+  return false;
+}
+
+std::string Folded(std::string_view iText) {
+  std::string s(iText);
+  for (char& c : s) c = static_cast<char>(Fold(static_cast<unsigned char>(c)));
+  return s;
+}
+
+struct TTest {
+  int Field;
+  TViewKind Kind;
+  int Operator;
+  double Number;
+  std::string Text;  // folded
+};
+
+struct TChosen {
+  int Field;
+  TViewKind Kind;
+  std::unordered_set<std::string> Values;  // folded
+};
+
+// The shown text of a record's field, as the conditions see it. Numbers are written straight
+// into the scratch (the wire's general form, base::FloatToText), without a value in between:
+// a find looks at every number of every record.
+std::string_view Shown(const client::TCommandTable& t, int r, int f, TViewKind k, std::string& s) {
+  if (t.IsNull(r, f)) return {};
+  if (const double* d = t.Doubles(f)) {
+    const double v = d[r];
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    const std::string_view text(buf, std::size_t(end - buf));
+    if (ec == std::errc() && v != 0 && std::isfinite(v) && text.find('e') == std::string_view::npos) {
+      s.assign(text);
+    } else {
+      s = base::FloatToText(v);
+    }
+    return s;
+  }
+  std::string_view v = t.AsText(r, f, s);
+  return k == vkDimension ? CaptionPart(v) : v;
+}
+
+bool Passes(const client::TCommandTable& t, int r, const TTest& c, std::string& s) {
+  if (c.Kind == vkNumber && c.Operator <= opGreaterEqual) {
+    const double v = t.Number(r, c.Field);
+    switch (c.Operator) {
+      case opEqual: return v == c.Number;
+      case opNotEqual: return v != c.Number;
+      case opLess: return v < c.Number;
+      case opLessEqual: return v <= c.Number;
+      case opGreater: return v > c.Number;
+      default: return v >= c.Number;
+    }
+  }
+  const std::string_view v = Shown(t, r, c.Field, c.Kind, s);
+  switch (c.Operator) {
+    case opEqual: return SameNoCase(v, c.Text);
+    case opNotEqual: return !SameNoCase(v, c.Text);
+    case opLess: return CompareNoCase(v, c.Text) < 0;
+    case opLessEqual: return CompareNoCase(v, c.Text) <= 0;
+    case opGreater: return CompareNoCase(v, c.Text) > 0;
+    case opGreaterEqual: return CompareNoCase(v, c.Text) >= 0;
+    case opContains: return ContainsFolded(v, c.Text);
+    case opNotContains: return !ContainsFolded(v, c.Text);
+    default: return false;
+  }
+}
+
+struct TAcc {
+  double Sum = 0, Min = kNaN, Max = kNaN;
+  std::int64_t Count = 0, Numbers = 0;
+};
+
+double Result(TSummaryKind iKind, const TAcc& a) {
+  switch (iKind) {
+    case skSum: return a.Numbers > 0 ? a.Sum : kNaN;  // no number: an empty sum, not 0
+    case skMin: return a.Min;
+    case skMax: return a.Max;
+    case skCount: return double(a.Count);
+    case skAverage: return a.Numbers > 0 ? a.Sum / double(a.Numbers) : kNaN;
+    default: return kNaN;
+  }
+}
+
+// The summaries of iItems for the nodes whose record runs iRuns give (node, first, last of
+// iRecords); every record adds to its node and the node's ancestors through iLeaf.
+void Summarise(const client::TCommandTable& t, const std::vector<TSummaryItem>& iItems,
+               const std::vector<std::int32_t>& iRecords, const std::vector<std::int32_t>& iLeaf,
+               const std::vector<std::int32_t>& iParents, std::vector<double>& oValues) {
+  const std::size_t items = iItems.size(), nodes = iParents.size();
+  oValues.assign(nodes * items, kNaN);
+  if (items == 0) return;
+  std::vector<TAcc> acc(nodes);
+  for (std::size_t i = 0; i < items; ++i) {
+    const TSummaryItem& item = iItems[i];
+    const int f = item.Field;
+    const bool field = f >= 0 && f < t.FieldCount();
+    const double* direct = field && !t.HasNulls(f) ? t.Doubles(f) : nullptr;
+    std::fill(acc.begin(), acc.end(), TAcc{});
+    const bool values = item.Kind != skCount && item.Kind != skNone && field;
+    // Each record adds to its own group; the groups then add into their parents (a parent's
+    // number is below its children's), so a record costs one step whatever the depth.
+    for (std::size_t k = 0; k < iRecords.size(); ++k) {
+      const std::int32_t r = iRecords[k];
+      TAcc& a = acc[std::size_t(iLeaf.empty() ? 0 : iLeaf[k])];
+      ++a.Count;
+      if (!values) continue;
+      double v;
+      if (direct) {
+        v = direct[r];
+      } else if (!t.IsNull(r, f)) {
+        v = t.Number(r, f);
+      } else {
+        continue;
+      }
+      a.Sum += v;
+      ++a.Numbers;
+      if (!(a.Min <= v)) a.Min = v;
+      if (!(a.Max >= v)) a.Max = v;
+    }
+    for (std::size_t g = nodes; g-- > 1;) {
+      const TAcc& c = acc[g];
+      TAcc& p = acc[std::size_t(iParents[g])];
+      p.Count += c.Count;
+      p.Numbers += c.Numbers;
+      p.Sum += c.Sum;
+      if (c.Numbers > 0) {
+        if (!(p.Min <= c.Min)) p.Min = c.Min;
+        if (!(p.Max >= c.Max)) p.Max = c.Max;
+      }
+    }
+    for (std::size_t g = 0; g < nodes; ++g) oValues[g * items + i] = Result(item.Kind, acc[g]);
+  }
+  // Calculations, item by item, so that a later one sees an earlier one's result.
+  for (std::size_t i = 0; i < items; ++i) {
+    const TSummaryItem& item = iItems[i];
+    if (Trim(item.CalcWord).empty()) continue;
+    auto slot = [&](int iField) -> int {
+      for (std::size_t j = 0; j < items; ++j)
+        if (iField >= 0 && iItems[j].Field == iField) return int(j);
+      return -1;
+    };
+    const int a = slot(item.CalcA), b = slot(item.CalcB);
+    for (std::size_t g = 0; g < nodes; ++g) {
+      auto operand = [&](int j) {
+        if (j < 0) return 0.0;
+        const double v = oValues[g * items + std::size_t(j)];
+        return std::isnan(v) ? 0.0 : v;
+      };
+      oValues[g * items + i] = CalcValues(item.CalcWord, operand(a), operand(b));
+    }
+  }
+}
+
+}  // namespace
+
+std::string_view SummaryKindName(TSummaryKind iKind) {
+  static const char* const kNames[] = {"skNone", "skSum", "skMin", "skMax", "skCount", "skAverage"};
+  return iKind >= skNone && iKind <= skAverage ? kNames[iKind] : "skNone";
+}
+
+bool SummaryKindOf(std::string_view iName, TSummaryKind& oKind) {
+  for (int k = skNone; k <= skAverage; ++k)
+    if (SameNoCase(Trim(iName), SummaryKindName(TSummaryKind(k)))) {
+      oKind = TSummaryKind(k);
+      return true;
+    }
+  return false;
+}
+
+void TGroupTree::Clear() {
+  Reset();
+  FGrouping.reset();
+}
+
+void TGroupTree::Reset() {
+  FTable.reset();
+  FGroupFields.clear();
+  FNodes.assign(1, TNode{});
+  FChildren.clear();
+  FMembers.clear();
+  FFixed.clear();
+  FGroupValues.clear();
+  FFooterValues.clear();
+  FGroupItemCount = FFooterItemCount = FPassed = 0;
+}
+
+int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const TGroupTreeOptions& iOptions) {
+  Reset();
+  FTable = std::move(iTable);
+  if (!FTable) return 0;
+  const client::TCommandTable& t = *FTable;
+  const int fields = t.FieldCount();
+  const std::int32_t n = t.RecordCount();
+  auto kind = [&](int f) { return f >= 0 && f < int(iOptions.Kinds.size()) ? iOptions.Kinds[std::size_t(f)] : vkText; };
+  auto valid = [&](int f) { return f >= 0 && f < fields; };
+
+  // 1. The conditions, once parsed.
+  std::vector<TTest> tests;
+  for (const TFieldCondition& c : iOptions.Conditions) {
+    if (!valid(c.Field)) continue;
+    TTest k{c.Field, kind(c.Field), OperatorOf(c.Operator), 0, {}};
+    if (k.Operator == opNone) continue;
+    if (k.Kind == vkNumber && k.Operator <= opGreaterEqual) k.Number = ParseNumber(c.Value);
+    k.Text = Folded(Trim(c.Value));
+    tests.push_back(std::move(k));
+  }
+  std::vector<TChosen> chosen;
+  for (const TValueFilter& v : iOptions.ValueFilters) {
+    if (!valid(v.Field)) continue;
+    TChosen c{v.Field, kind(v.Field), {}};
+    for (const std::string& s : v.Values) c.Values.insert(Folded(s));
+    chosen.push_back(std::move(c));
+  }
+  const std::string find = Folded(Trim(iOptions.Find));
+  std::vector<int> findFields;
+  if (!find.empty())
+    for (int f : iOptions.FindFields)
+      if (valid(f)) findFields.push_back(f);
+  // Texts are looked at first: a number is written out before it can be searched.
+  std::stable_partition(findFields.begin(), findFields.end(), [&](int f) { return kind(f) != vkNumber; });
+  std::vector<char> fixed(static_cast<std::size_t>(n), 0);
+  for (std::int32_t r : iOptions.Fixed)
+    if (r >= 0 && r < n && !fixed[std::size_t(r)]) {
+      fixed[std::size_t(r)] = 1;
+      FFixed.push_back(r);
+    }
+
+  std::vector<std::int32_t> records;
+  records.reserve(static_cast<std::size_t>(n));
+  {
+    std::string s, folded;
+    for (std::int32_t r = 0; r < n; ++r) {
+      if (fixed[std::size_t(r)]) continue;
+      bool ok = true;
+      for (const TTest& c : tests)
+        if (!(ok = Passes(t, r, c, s))) break;
+      for (std::size_t i = 0; ok && i < chosen.size(); ++i) {
+        folded = Folded(Shown(t, r, chosen[i].Field, chosen[i].Kind, s));
+        ok = chosen[i].Values.count(folded) > 0;
+      }
+      if (ok) records.push_back(r);
+    }
+  }
+  if (!find.empty()) {
+    // Field by field over the records not found yet, each field read the way its column keeps
+    // it: a find looks at every record.
+    std::vector<char> found(records.size(), 0);
+    std::string scratch;
+    for (const int f : findFields) {
+      const bool text = t.Fields()[std::size_t(f)].FieldType == client::ftString;
+      const bool dimension = kind(f) == vkDimension;
+      const bool nulls = t.HasNulls(f);
+      for (std::size_t i = 0; i < records.size(); ++i) {
+        if (found[i]) continue;
+        const std::int32_t r = records[i];
+        if (nulls && t.IsNull(r, f)) continue;
+        std::string_view v;
+        if (text) {
+          v = t.Text(r, f);
+          if (dimension) v = CaptionPart(v);
+        } else {
+          v = Shown(t, r, f, kind(f), scratch);
+        }
+        found[i] = ContainsFolded(v, find);
+      }
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < records.size(); ++i)
+      if (found[i]) records[kept++] = records[i];
+    records.resize(kept);
+  }
+  FPassed = static_cast<int>(records.size());
+
+  // 2. The groups, level by level: one lookup a record and level.
+  for (int f : iOptions.GroupFields)
+    if (valid(f) && std::find(FGroupFields.begin(), FGroupFields.end(), f) == FGroupFields.end())
+      FGroupFields.push_back(f);
+  std::vector<std::int32_t> leaf(records.size(), 0), parents{-1}, ranks{0};
+  if (!FGroupFields.empty()) {
+    // The groups of every record are kept for the next load of the same table and grouping:
+    // a filter or a find text only counts which groups still hold records.
+    const TGrouping& cache = Grouping(kind);
+    const std::size_t all = cache.Nodes.size();
+    std::vector<std::int32_t> count(all, 0), renumber(all, -1);
+    for (const std::int32_t r : records) ++count[std::size_t(cache.Leaf[std::size_t(r)])];
+    for (std::size_t g = all; g-- > 1;) count[std::size_t(cache.Nodes[g].Parent)] += count[g];
+    renumber[0] = 0;
+    for (std::size_t g = 1; g < all; ++g) {
+      if (count[g] == 0) continue;
+      TNode node = cache.Nodes[g];
+      node.Parent = renumber[std::size_t(node.Parent)];
+      renumber[g] = std::int32_t(FNodes.size());
+      FNodes.push_back(node);
+      parents.push_back(node.Parent);
+      ranks.push_back(cache.Rank[g]);
+    }
+    for (std::size_t i = 0; i < records.size(); ++i)
+      leaf[i] = renumber[std::size_t(cache.Leaf[std::size_t(records[i])])];
+  }
+
+  // 3. Summaries of every node, and of the footer (the root's, over its own item list).
+  FGroupItemCount = static_cast<int>(iOptions.GroupSummaries.size());
+  FFooterItemCount = static_cast<int>(iOptions.FooterSummaries.size());
+  Summarise(t, iOptions.GroupSummaries, records, leaf, parents, FGroupValues);
+  if (iOptions.FooterSummaries == iOptions.GroupSummaries) {
+    // The usual case: the footer shows what the groups show, the root's values.
+    FFooterValues.assign(FGroupValues.begin(), FGroupValues.begin() + std::ptrdiff_t(FGroupItemCount));
+  } else {
+    std::vector<double> root;
+    Summarise(t, iOptions.FooterSummaries, records, {}, {-1}, root);
+    FFooterValues = std::move(root);
+  }
+
+  // 4. Children and members as counting scatters; then their orders.
+  const std::size_t nodes = FNodes.size();
+  for (const std::int32_t g : leaf) ++FNodes[std::size_t(g)].Records;
+  for (std::size_t g = nodes; g-- > 1;) FNodes[std::size_t(FNodes[g].Parent)].Records += FNodes[g].Records;
+  {
+    std::vector<std::int32_t> start(nodes + 1, 0);
+    for (std::size_t g = 1; g < nodes; ++g) ++start[std::size_t(FNodes[g].Parent) + 1];
+    for (std::size_t g = 0; g < nodes; ++g) start[g + 1] += start[g];
+    FChildren.assign(nodes > 0 ? nodes - 1 : 0, 0);
+    std::vector<std::int32_t> fill(start.begin(), start.end() - 1);
+    for (std::size_t g = 1; g < nodes; ++g)
+      FChildren[std::size_t(fill[std::size_t(FNodes[g].Parent)]++)] = std::int32_t(g);
+    for (std::size_t g = 0; g < nodes; ++g) {
+      FNodes[g].ChildBegin = start[g];
+      FNodes[g].ChildEnd = start[g + 1];
+    }
+  }
+  {
+    std::vector<std::int32_t> start(nodes + 1, 0);
+    for (const std::int32_t g : leaf) ++start[std::size_t(g) + 1];
+    for (std::size_t g = 0; g < nodes; ++g) start[g + 1] += start[g];
+    FMembers.assign(records.size(), 0);
+    std::vector<std::int32_t> fill(start.begin(), start.end() - 1);
+    for (std::size_t i = 0; i < records.size(); ++i) FMembers[std::size_t(fill[std::size_t(leaf[i])]++)] = records[i];
+    for (std::size_t g = 0; g < nodes; ++g) {
+      FNodes[g].MemberBegin = start[g];
+      FNodes[g].MemberEnd = start[g + 1];
+    }
+  }
+  std::vector<std::int32_t>().swap(leaf);
+  std::vector<std::int32_t>().swap(records);
+
+  // Sibling groups: by the sorted summary or by their keys, descending when the grouping
+  // field sorts so.
+  auto descOf = [&](int f) {
+    for (const auto& s : iOptions.Sorts)
+      if (s.Field == f) return s.Desc;
+    return false;
+  };
+  const int sorted =
+      iOptions.SortedSummary >= 0 && iOptions.SortedSummary < FGroupItemCount ? iOptions.SortedSummary : -1;
+  for (std::size_t g = 0; g < nodes; ++g) {
+    std::int32_t* b = FChildren.data() + FNodes[g].ChildBegin;
+    std::int32_t* e = FChildren.data() + FNodes[g].ChildEnd;
+    if (e - b > 1) {
+      const bool desc = descOf(FGroupFields[std::size_t(FNodes[g].Level)]);
+      const std::size_t items = std::size_t(FGroupItemCount);
+      std::stable_sort(b, e, [&](std::int32_t x, std::int32_t y) {
+        const int c = sorted >= 0 ? CompareNumbers(FGroupValues[std::size_t(x) * items + std::size_t(sorted)],
+                                                   FGroupValues[std::size_t(y) * items + std::size_t(sorted)])
+                      : ranks[std::size_t(x)] < ranks[std::size_t(y)] ? -1
+                      : ranks[std::size_t(x)] > ranks[std::size_t(y)] ? 1
+                                                                      : 0;
+        return desc ? c > 0 : c < 0;
+      });
+    }
+    for (std::int32_t i = 0; b + i < e; ++i) FNodes[std::size_t(b[i])].ChildIndex = i;
+  }
+  // Members by the sort fields, stable so that equal rows keep the reply's order.
+  std::vector<TGroupTreeOptions::TSort> sorts;
+  for (const auto& s : iOptions.Sorts)
+    if (valid(s.Field) && std::find(FGroupFields.begin(), FGroupFields.end(), s.Field) == FGroupFields.end())
+      sorts.push_back(s);
+  if (!sorts.empty()) {
+    const double* single = sorts.size() == 1 && kind(sorts[0].Field) == vkNumber && !t.HasNulls(sorts[0].Field)
+                               ? t.Doubles(sorts[0].Field)
+                               : nullptr;
+    std::string sa, sb;
+    auto compare = [&](std::int32_t a, std::int32_t b) {
+      for (const auto& s : sorts) {
+        int c;
+        const TViewKind k = kind(s.Field);
+        if (k == vkNumber) {
+          c = CompareNumbers(t.Number(a, s.Field), t.Number(b, s.Field));
+        } else {
+          const std::string_view x = Shown(t, a, s.Field, k, sa), y = Shown(t, b, s.Field, k, sb);
+          c = CompareNoCase(x, y);
+        }
+        if (c != 0) return s.Desc ? c > 0 : c < 0;
+      }
+      return false;
+    };
+    for (std::size_t g = 0; g < nodes; ++g) {
+      std::int32_t* b = FMembers.data() + FNodes[g].MemberBegin;
+      std::int32_t* e = FMembers.data() + FNodes[g].MemberEnd;
+      if (e - b < 2) continue;
+      if (single) {
+        if (sorts[0].Desc)
+          std::stable_sort(
+              b, e, [single](std::int32_t x, std::int32_t y) { return CompareNumbers(single[x], single[y]) > 0; });
+        else
+          std::stable_sort(
+              b, e, [single](std::int32_t x, std::int32_t y) { return CompareNumbers(single[x], single[y]) < 0; });
+      } else {
+        std::stable_sort(b, e, compare);
+      }
+    }
+  }
+  return FPassed;
+}
+
+const TGroupTree::TGrouping& TGroupTree::Grouping(const std::function<TViewKind(int)>& iKind) {
+  std::vector<TViewKind> kinds;
+  for (int f : FGroupFields) kinds.push_back(iKind(f));
+  if (FGrouping && FGrouping->Table == FTable && FGrouping->Fields == FGroupFields && FGrouping->Kinds == kinds)
+    return *FGrouping;
+  auto g = std::make_unique<TGrouping>();
+  g->Table = FTable;
+  g->Fields = FGroupFields;
+  g->Kinds = kinds;
+  const client::TCommandTable& t = *FTable;
+  const std::size_t n = std::size_t(t.RecordCount());
+  g->Leaf.assign(n, 0);
+  g->Nodes.assign(1, TNode{});
+  g->Keys.assign(1, std::string_view());
+  TGroupIndex index(1024);
+  std::string scratch;
+  for (std::size_t level = 0; level < FGroupFields.size(); ++level) {
+    const int f = FGroupFields[level];
+    const bool text = t.Fields()[std::size_t(f)].FieldType == client::ftString;
+    for (std::size_t r = 0; r < n; ++r) {
+      std::string_view key = text ? t.Text(int(r), f) : t.AsText(int(r), f, scratch);
+      const std::int32_t parent = g->Leaf[r];
+      const std::uint64_t h = HashNoCase(key, std::uint64_t(parent));
+      std::size_t slot;
+      std::int32_t found = index.Find(parent, key, h, slot);
+      if (found < 0) {
+        if (!text) {
+          g->Owned.emplace_back(key);
+          key = g->Owned.back();
+        }
+        found = std::int32_t(g->Nodes.size());
+        TNode node;
+        node.Parent = parent;
+        node.Level = std::int32_t(level + 1);
+        node.KeyRecord = std::int32_t(r);
+        g->Nodes.push_back(node);
+        g->Keys.push_back(key);
+        index.Put(slot, h, found, parent, key);
+      }
+      g->Leaf[r] = found;
+    }
+  }
+  // Each group's place among its siblings by key, once: a filter keeps the order of the groups
+  // it leaves, so later loads sort by these numbers.
+  const std::size_t nodes = g->Nodes.size();
+  std::vector<std::int32_t> order(nodes > 0 ? nodes - 1 : 0);
+  std::iota(order.begin(), order.end(), 1);
+  std::vector<double> numbers(nodes, 0);
+  for (std::size_t k = 1; k < nodes; ++k)
+    if (kinds[std::size_t(g->Nodes[k].Level - 1)] == vkNumber)
+      numbers[k] = client::TValue(std::string(g->Keys[k])).AsDouble();
+  std::stable_sort(order.begin(), order.end(), [&](std::int32_t x, std::int32_t y) {
+    const TNode &a = g->Nodes[std::size_t(x)], &b = g->Nodes[std::size_t(y)];
+    if (a.Parent != b.Parent) return a.Parent < b.Parent;
+    const TViewKind k = kinds[std::size_t(a.Level - 1)];
+    const std::string_view ka = g->Keys[std::size_t(x)], kb = g->Keys[std::size_t(y)];
+    const int c = k == vkNumber      ? CompareNumbers(numbers[std::size_t(x)], numbers[std::size_t(y)])
+                  : k == vkDimension ? CompareNoCase(CaptionPart(ka), CaptionPart(kb))
+                                     : CompareNoCase(ka, kb);
+    return c < 0;
+  });
+  g->Rank.assign(nodes, 0);
+  for (std::size_t i = 0; i < order.size(); ++i) g->Rank[std::size_t(order[i])] = std::int32_t(i);
+  FGrouping = std::move(g);
+  return *FGrouping;
+}
+
+std::string_view TGroupTree::KeyText(int iNode, std::string& iScratch) const {
+  if (iNode <= 0 || iNode >= NodeCount() || !FTable) return {};
+  const TNode& n = Node(iNode);
+  const int f = FGroupFields[std::size_t(n.Level - 1)];
+  return FTable->IsNull(n.KeyRecord, f) ? std::string_view() : FTable->AsText(n.KeyRecord, f, iScratch);
+}
+
+double TGroupTree::GroupSummary(int iNode, int iItem) const {
+  if (iNode < 0 || iNode >= NodeCount() || iItem < 0 || iItem >= FGroupItemCount) return kNaN;
+  return FGroupValues[std::size_t(iNode) * std::size_t(FGroupItemCount) + std::size_t(iItem)];
+}
+
+double TGroupTree::FooterSummary(int iItem) const {
+  return iItem >= 0 && iItem < FFooterItemCount ? FFooterValues[std::size_t(iItem)] : kNaN;
+}
+
+std::size_t TGroupTree::HeapBytes() const {
+  return FNodes.capacity() * sizeof(TNode) +
+         (FChildren.capacity() + FMembers.capacity() + FFixed.capacity()) * sizeof(std::int32_t) +
+         (FGroupValues.capacity() + FFooterValues.capacity()) * sizeof(double) +
+         (FGrouping ? FGrouping->Leaf.capacity() * sizeof(std::int32_t) + FGrouping->Nodes.capacity() * sizeof(TNode)
+                    : 0);
+}
+
+std::vector<std::string> DistinctTexts(const client::TCommandTable& iTable, int iField, TViewKind iKind,
+                                       std::size_t iLimit) {
+  std::vector<std::string> out;
+  if (iField < 0 || iField >= iTable.FieldCount()) return out;
+  TGroupIndex index(1024);
+  std::deque<std::string> texts;
+  std::string s;
+  for (int r = 0; r < iTable.RecordCount() && texts.size() < iLimit; ++r) {
+    const std::string_view v = Shown(iTable, r, iField, iKind, s);
+    const std::uint64_t h = HashNoCase(v, 0);
+    std::size_t slot;
+    if (index.Find(0, v, h, slot) >= 0) continue;
+    texts.emplace_back(v);
+    index.Put(slot, h, std::int32_t(texts.size()), 0, texts.back());
+  }
+  out.assign(texts.begin(), texts.end());
+  std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return CompareNoCase(a, b) < 0; });
+  return out;
+}
+
+}  // namespace zelq::data

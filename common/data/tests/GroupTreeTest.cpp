@@ -1,0 +1,411 @@
+#include <QAbstractItemModelTester>
+#include <QtTest>
+#include <cmath>
+
+#include "zelq/data/GroupTree.h"
+#include "zelq/data/GroupTreeModel.h"
+
+using namespace zelq;
+using data::TFieldCondition;
+using data::TGroupTree;
+using data::TGroupTreeOptions;
+using data::TSummaryItem;
+
+namespace {
+
+// Region (dimension), Product (text), Amount and Quantity (numbers, Quantity with a Null).
+std::shared_ptr<client::TCommandTable> Sales() {
+  auto t = std::make_shared<client::TCommandTable>();
+  t->AddField({"Region", client::ftString});
+  t->AddField({"Product", client::ftString});
+  t->AddField({"Amount", client::ftDouble});
+  t->AddField({"Quantity", client::ftDouble});
+  auto rec = [&](const char* r, const char* p, double a, client::TValue q) {
+    t->AddRecord({client::TValue(r), client::TValue(p), client::TValue(a), q});
+  };
+  rec("S=South", "beta", 4, client::TValue(1.0));
+  rec("N=North", "Alpha", 1, client::TValue(2.0));
+  rec("S=South", "alpha", 8, client::TValue(4.0));
+  rec("N=North", "Gamma", 2, client::TValue());
+  rec("W=West", "Beta", 16, client::TValue(8.0));
+  rec("N=North", "beta", 32, client::TValue(16.0));
+  return t;
+}
+
+TGroupTreeOptions Options() {
+  TGroupTreeOptions o;
+  o.Kinds = {data::vkDimension, data::vkText, data::vkNumber, data::vkNumber};
+  return o;
+}
+
+TSummaryItem Item(data::TSummaryKind iKind, int iField) {
+  TSummaryItem i;
+  i.Kind = iKind;
+  i.Field = iField;
+  return i;
+}
+
+data::TGroupTreeModel::TColumn Col(int iField, const char* iHeader, data::TViewKind iKind,
+                                   std::function<QString(double)> iFormat = {}) {
+  data::TGroupTreeModel::TColumn c;
+  c.Field = iField;
+  c.Header = iHeader;
+  c.Kind = iKind;
+  c.Format = std::move(iFormat);
+  return c;
+}
+
+QString Number(double v) { return std::isnan(v) ? "-" : QString::number(v); }
+
+// The tree depth first: "G<level> key (records) s1 s2 …" for groups, "R<record>" for records,
+// "F<record>" for fixed ones; the footer's summaries last.
+QStringList Dump(const TGroupTree& t) {
+  QStringList out;
+  for (int i = 0; i < t.FixedCount(); ++i) out << QString("F%1").arg(t.Fixed(i));
+  std::function<void(int)> walk = [&](int g) {
+    if (g > 0) {
+      std::string s;
+      QString line = QString("G%1 %2 (%3)")
+                         .arg(t.Level(g))
+                         .arg(QString::fromStdString(std::string(t.KeyText(g, s))))
+                         .arg(t.RecordCount(g));
+      for (int i = 0; i < t.GroupSummaryCount(); ++i) line += " " + Number(t.GroupSummary(g, i));
+      out << line;
+    }
+    for (int c = 0; c < t.ChildCount(g); ++c) walk(t.Child(g, c));
+    QStringList members;
+    for (int m = 0; m < t.MemberCount(g); ++m) members << QString("R%1").arg(t.Member(g, m));
+    if (!members.isEmpty()) out << members.join(" ");
+  };
+  walk(0);
+  QStringList footer;
+  for (int i = 0; i < t.FooterSummaryCount(); ++i) footer << Number(t.FooterSummary(i));
+  if (!footer.isEmpty()) out << "footer " + footer.join(" ");
+  return out;
+}
+
+}  // namespace
+
+class GroupTreeTest : public QObject {
+  Q_OBJECT
+private slots:
+  void groupsSummariesAndOrders_data() {
+    QTest::addColumn<TGroupTreeOptions>("options");
+    QTest::addColumn<QStringList>("expected");
+    {
+      TGroupTreeOptions o = Options();
+      QTest::newRow("nothing groups: reply order") << o << QStringList{"R0 R1 R2 R3 R4 R5"};
+    }
+    {
+      TGroupTreeOptions o = Options();
+      o.GroupFields = {0};
+      o.GroupSummaries = {Item(data::skSum, 2), Item(data::skMin, 3), Item(data::skMax, 3), Item(data::skCount, -1),
+                          Item(data::skAverage, 3)};
+      o.FooterSummaries = {Item(data::skSum, 2), Item(data::skAverage, 3)};
+      // Groups by their captions; a Null takes no part in minimum, maximum and average.
+      QTest::newRow("one level, every kind") << o
+                                             << QStringList{"G1 N=North (3) 35 2 16 3 9",
+                                                            "R1 R3 R5",
+                                                            "G1 S=South (2) 12 1 4 2 2.5",
+                                                            "R0 R2",
+                                                            "G1 W=West (1) 16 8 8 1 8",
+                                                            "R4",
+                                                            "footer 63 6.2"};
+    }
+    {
+      TGroupTreeOptions o = Options();
+      o.GroupFields = {1, 0};  // Product first, then Region: the order given, not the field order
+      o.GroupSummaries = {Item(data::skSum, 2)};
+      QTest::newRow("two levels, texts without case") << o
+                                                      << QStringList{"G1 Alpha (2) 9",
+                                                                     "G2 N=North (1) 1",
+                                                                     "R1",
+                                                                     "G2 S=South (1) 8",
+                                                                     "R2",
+                                                                     "G1 beta (3) 52",
+                                                                     "G2 N=North (1) 32",
+                                                                     "R5",
+                                                                     "G2 S=South (1) 4",
+                                                                     "R0",
+                                                                     "G2 W=West (1) 16",
+                                                                     "R4",
+                                                                     "G1 Gamma (1) 2",
+                                                                     "G2 N=North (1) 2",
+                                                                     "R3"};
+    }
+    {
+      TGroupTreeOptions o = Options();
+      o.GroupFields = {0};
+      o.Sorts = {{0, true}, {2, true}};
+      QTest::newRow("groups and members descending")
+          << o << QStringList{"G1 W=West (1)", "R4", "G1 S=South (2)", "R2 R0", "G1 N=North (3)", "R5 R3 R1"};
+    }
+    {
+      TGroupTreeOptions o = Options();
+      o.GroupFields = {0};
+      o.GroupSummaries = {Item(data::skSum, 2)};
+      o.SortedSummary = 0;
+      QTest::newRow("groups by their sorted summary")
+          << o << QStringList{"G1 S=South (2) 12", "R0 R2", "G1 W=West (1) 16", "R4", "G1 N=North (3) 35", "R1 R3 R5"};
+    }
+    {
+      TGroupTreeOptions o = Options();
+      o.Sorts = {{1, false}};
+      QTest::newRow("text sort without case, stable") << o << QStringList{"R1 R2 R0 R4 R5 R3"};
+    }
+    {
+      TGroupTreeOptions o = Options();
+      o.GroupFields = {0};
+      o.GroupSummaries = {Item(data::skSum, 2)};
+      o.FooterSummaries = {Item(data::skSum, 2)};
+      o.Fixed = {5, 99, 5, 0};  // out of range and repeated: ignored
+      QTest::newRow("fixed records stay out of groups and sums")
+          << o
+          << QStringList{"F5", "F0",       "G1 N=North (2) 3", "R1 R3", "G1 S=South (1) 8", "R2", "G1 W=West (1) 16",
+                         "R4", "footer 27"};
+    }
+  }
+  void groupsSummariesAndOrders() {
+    QFETCH(TGroupTreeOptions, options);
+    QFETCH(QStringList, expected);
+    TGroupTree t;
+    t.Load(Sales(), options);
+    QCOMPARE(Dump(t), expected);
+  }
+
+  void conditions_data() {
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("records");
+    QTest::newRow("number greater or equal") << 2 << "Greater or equal"
+                                             << "8"
+                                             << "2 4 5";
+    QTest::newRow("number, comma reads as point") << 2 << "Less"
+                                                  << "4,5"
+                                                  << "0 1 3";
+    QTest::newRow("number equal") << 2 << "Equal"
+                                  << "16"
+                                  << "4";
+    QTest::newRow("number not equal") << 2 << "Not equal"
+                                      << "16"
+                                      << "0 1 2 3 5";
+    QTest::newRow("text contains without case") << 1 << "Contains"
+                                                << "BET"
+                                                << "0 4 5";
+    QTest::newRow("text not contains") << 1 << "Not contains"
+                                       << "a"
+                                       << "";
+    QTest::newRow("text equal without case") << 1 << "Equal"
+                                             << "ALPHA"
+                                             << "1 2";
+    QTest::newRow("text less") << 1 << "Less"
+                               << "b"
+                               << "1 2";
+    QTest::newRow("dimension by caption") << 0 << "Equal"
+                                          << "north"
+                                          << "1 3 5";
+    QTest::newRow("dimension name is not the caption") << 0 << "Equal"
+                                                       << "N"
+                                                       << "";
+    QTest::newRow("dimension contains") << 0 << "Contains"
+                                        << "st"
+                                        << "4";
+    QTest::newRow("unknown operator: no condition") << 1 << "Like"
+                                                    << "x"
+                                                    << "0 1 2 3 4 5";
+  }
+  void conditions() {
+    QFETCH(int, field);
+    QFETCH(QString, op);
+    QFETCH(QString, value);
+    QFETCH(QString, records);
+    TGroupTreeOptions o = Options();
+    o.Conditions = {TFieldCondition{field, op.toStdString(), value.toStdString()}};
+    TGroupTree t;
+    t.Load(Sales(), o);
+    QStringList got;
+    for (int m = 0; m < t.MemberCount(0); ++m) got << QString::number(t.Member(0, m));
+    QCOMPARE(got.join(" "), records);
+    QCOMPARE(t.PassedCount(), int(got.size()));
+  }
+
+  void chosenValuesAndFind() {
+    TGroupTreeOptions o = Options();
+    o.ValueFilters = {{0, {"NORTH", "West"}}};
+    TGroupTree t;
+    t.Load(Sales(), o);
+    QCOMPARE(Dump(t), QStringList{"R1 R3 R4 R5"});
+    // The find text looks into the given fields only, numbers by their wire text.
+    o.ValueFilters.clear();
+    o.Find = " ALP ";
+    o.FindFields = {1};
+    t.Load(Sales(), o);
+    QCOMPARE(Dump(t), QStringList{"R1 R2"});
+    o.Find = "16";
+    o.FindFields = {0, 1};
+    t.Load(Sales(), o);
+    QCOMPARE(Dump(t), QStringList());
+    o.FindFields = {2, 3};
+    t.Load(Sales(), o);
+    QCOMPARE(Dump(t), QStringList{"R4 R5"});
+    // Conditions of several kinds together: all must hold.
+    o.Find.clear();
+    o.Conditions = {{2, "Greater", "1"}, {1, "Contains", "a"}};
+    o.ValueFilters = {{0, {"South"}}};
+    t.Load(Sales(), o);
+    QCOMPARE(Dump(t), QStringList{"R0 R2"});
+  }
+
+  void summaryCalculations_data() {
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<QStringList>("expected");
+    // Items: sum of Amount, sum of Quantity, then the calculation shown in Quantity's count.
+    QTest::newRow("division per group and footer")
+        << "Division" << 2 << 3
+        << QStringList{"G1 N=North (3) 35 18 1.94444", "G1 S=South (2) 12 5 2.4", "G1 W=West (1) 16 8 2",
+                       "footer 63 31 2.03226"};
+    QTest::newRow("percent deviation") << " percentdeviation " << 2 << 3
+                                       << QStringList{"G1 N=North (3) 35 18 -48.5714", "G1 S=South (2) 12 5 -58.3333",
+                                                      "G1 W=West (1) 16 8 -50", "footer 63 31 -50.7937"};
+    QTest::newRow("operand without an item is 0")
+        << "Addition" << 2 << 1
+        << QStringList{"G1 N=North (3) 35 18 35", "G1 S=South (2) 12 5 12", "G1 W=West (1) 16 8 16", "footer 63 31 63"};
+    QTest::newRow("unknown word gives 0")
+        << "Modulo" << 2 << 3
+        << QStringList{"G1 N=North (3) 35 18 0", "G1 S=South (2) 12 5 0", "G1 W=West (1) 16 8 0", "footer 63 31 0"};
+  }
+  void summaryCalculations() {
+    QFETCH(QString, word);
+    QFETCH(int, a);
+    QFETCH(int, b);
+    QFETCH(QStringList, expected);
+    TGroupTreeOptions o = Options();
+    o.GroupFields = {0};
+    TSummaryItem calc{data::skCount, -1, word.toStdString(), a, b};
+    o.GroupSummaries = {Item(data::skSum, 2), Item(data::skSum, 3), calc};
+    o.FooterSummaries = o.GroupSummaries;
+    TGroupTree t;
+    t.Load(Sales(), o);
+    QStringList got = Dump(t);
+    got.removeIf([](const QString& s) { return s.startsWith('R'); });
+    for (QString& line : got) {
+      // Six significant digits are enough to tell the calculations apart.
+      QStringList parts = line.split(' ');
+      bool ok;
+      const double v = parts.last().toDouble(&ok);
+      if (ok) parts.last() = QString::number(v, 'g', 6);
+      line = parts.join(' ');
+    }
+    QCOMPARE(got, expected);
+  }
+
+  // The groups kept from one load to the next: a filter drops the groups it empties, the next
+  // load without it brings them back, and another table or grouping is grouped anew.
+  void keptGroupsFollowFiltersAndTables() {
+    TGroupTreeOptions o = Options();
+    o.GroupFields = {0, 1};
+    o.GroupSummaries = {Item(data::skSum, 2)};
+    TGroupTree t;
+    auto sales = Sales();
+    t.Load(sales, o);
+    const QStringList all = Dump(t);
+    o.Conditions = {TFieldCondition{2, "Greater", "10"}};
+    t.Load(sales, o);
+    QCOMPARE(Dump(t),
+             (QStringList{"G1 N=North (1) 32", "G2 beta (1) 32", "R5", "G1 W=West (1) 16", "G2 Beta (1) 16", "R4"}));
+    o.Conditions.clear();
+    t.Load(sales, o);
+    QCOMPARE(Dump(t), all);
+    // A table of other values, even at the place of the old one, is grouped again.
+    auto other = std::make_shared<client::TCommandTable>(*sales);
+    other->SetValue(0, 0, client::TValue("E=East"));
+    sales.reset();
+    t.Load(other, o);
+    QCOMPARE(Dump(t).first(), QString("G1 E=East (1) 4"));
+    o.GroupFields = {1};
+    t.Load(other, o);
+    QCOMPARE(Dump(t).first(), QString("G1 Alpha (2) 9"));
+  }
+
+  void summaryKindNames() {
+    const std::pair<const char*, data::TSummaryKind> cases[] = {
+        {"skNone", data::skNone}, {"skSum", data::skSum},     {" SKMIN ", data::skMin},
+        {"skMax", data::skMax},   {"skCount", data::skCount}, {"skAverage", data::skAverage}};
+    for (const auto& [name, kind] : cases) {
+      data::TSummaryKind k = data::skNone;
+      QVERIFY2(data::SummaryKindOf(name, k), name);
+      QCOMPARE(k, kind);
+    }
+    data::TSummaryKind k = data::skMax;
+    QVERIFY(!data::SummaryKindOf("Sum", k));
+    QCOMPARE(k, data::skMax);
+    QCOMPARE(QString::fromStdString(std::string(data::SummaryKindName(data::skAverage))), QString("skAverage"));
+  }
+
+  void distinctTexts() {
+    auto t = Sales();
+    const auto regions = data::DistinctTexts(*t, 0, data::vkDimension);
+    QCOMPARE(regions, (std::vector<std::string>{"North", "South", "West"}));
+    // Texts that differ only in case are one value, spelled as first met.
+    const auto products = data::DistinctTexts(*t, 1, data::vkText);
+    QCOMPARE(products, (std::vector<std::string>{"Alpha", "beta", "Gamma"}));
+    QCOMPARE(data::DistinctTexts(*t, 3, data::vkNumber, 2).size(), std::size_t(2));
+    QVERIFY(data::DistinctTexts(*t, 9, data::vkText).empty());
+  }
+
+  void modelRowsAndRoles() {
+    TGroupTreeOptions o = Options();
+    o.GroupFields = {0};
+    o.GroupSummaries = {Item(data::skSum, 2), Item(data::skCount, -1)};
+    o.Fixed = {4};
+    TGroupTree t;
+    t.Load(Sales(), o);
+    data::TGroupTreeModel m;
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    std::vector<data::TGroupTreeModel::TColumn> cols(4);
+    cols[0] = Col(0, "Region", data::vkDimension);
+    cols[1] = Col(1, "Product", data::vkText);
+    cols[2] = Col(2, "Amount", data::vkNumber, [](double v) { return QString::number(v, 'f', 2); });
+    cols[3] = Col(3, "Quantity", data::vkNumber);
+    m.SetTree(&t, cols, {{0, 2, false, {}}, {1, 3, true, [](double v) { return QString("n=%1").arg(v); }}}, true);
+    // Top level: the fixed record, then the two groups left.
+    QCOMPARE(m.rowCount(), 3);
+    QCOMPARE(m.index(0, 0).data().toString(), QString("West"));
+    QVERIFY(m.index(0, 0).data(data::TGroupTreeModel::FixedRole).toBool());
+    const QModelIndex north = m.index(1, 0);
+    QCOMPARE(north.data().toString(), QString("Region: North (3)"));
+    QCOMPARE(m.index(1, 2).data().toString(), QString("35.00"));
+    QCOMPARE(m.index(1, 2).data(data::TGroupTreeModel::NumberRole).toDouble(), 35.0);
+    QCOMPARE(m.index(1, 3).data().toString(), QString());  // the count shows in the footer row
+    QCOMPARE(m.rowCount(north), 4);                        // three records and the footer row
+    QCOMPARE(m.index(3, 3, north).data().toString(), QString("n=3"));
+    QVERIFY(m.IsFooterRow(m.index(3, 0, north)));
+    QVERIFY(m.flags(m.index(0, 0, north)) & Qt::ItemNeverHasChildren);
+    QCOMPARE(m.index(1, 3, north).data().toString(), QString());  // a Null
+    QCOMPARE(m.index(0, 2, north).data().toString(), QString("1.00"));
+    QCOMPARE(m.index(0, 0, north).data(Qt::EditRole).toString(), QString("North"));
+    // Every record finds its row again.
+    for (int r = 0; r < 6; ++r) {
+      const QModelIndex i = m.IndexOfRecord(r);
+      QVERIFY(i.isValid());
+      QCOMPARE(m.RecordOf(i), r);
+    }
+    QCOMPARE(m.IndexOfNode(m.NodeOf(north)), north);
+    QCOMPARE(m.NodeOf(m.index(3, 0, north)), m.NodeOf(north));
+    // A new load with a filter: the model follows after Reset.
+    o.Conditions = {{2, "Greater", "10"}};
+    t.Load(Sales(), o);
+    m.Reset();
+    QCOMPARE(m.rowCount(), 2);  // the fixed record and North: no South record passes
+    QVERIFY(!m.IndexOfRecord(0).isValid());
+    QVERIFY(m.IndexOfRecord(5).isValid());
+  }
+};
+
+Q_DECLARE_METATYPE(TGroupTreeOptions)
+
+QTEST_GUILESS_MAIN(GroupTreeTest)
+#include "GroupTreeTest.moc"

@@ -1,0 +1,298 @@
+#pragma once
+// The banded table view: the grid kit's view of one shared result table (never copied) with
+// what the studio's table view and preview need: columns under bands (one line a band), a
+// group-by box (drag a header onto it, drag it back to ungroup), grouped rows in a QTreeView with
+// group rows and group footers, the footer row of summaries, sorting by header click (Shift adds
+// a column), a filter row under the header (applied after a delay, operator menu), a find panel
+// (20 recent searches), column filter pop-ups of distinct values (20 recent filters), the
+// filter box (the active filter's text, clear), quick column customisation, the record
+// indicator, rows and groups fixed at the top, the row edit form, best fit, expand and
+// collapse all, automatic column widths and cell heights.
+//
+// Sorting, grouping, filtering and finding rebuild the rows on the client (TGroupTree): they
+// never send a request. Cells draw through their column's TCellLook (thresholds, arrows,
+// circles, bars, sparks) in data rows, and as plain text in group and footer rows. Typed cells
+// go to CommitCell, which decides what the text means; the model stays read-only, and a refused
+// text keeps the cell in editing.
+//
+// Controls, by objectName: "FilterBox" ("FilterBoxText", "FilterBoxClear"), "GroupByBox" (its
+// buttons "GroupByBoxColumn<i>" by grouping level), "FindPanel" ("FindEdit", "FindButton",
+// "FindClearButton", "FindClose"), "Records" (the QTreeView; its header "Header", with the filter
+// row's "FilterRowEdit<i>" and "FilterRowOperator<i>" by column), "RecordIndicator",
+// "ColumnCustomize", "Footer", "FixedGroupRow", the header menu "HeaderMenu", the column filter
+// pop-up "ColumnFilterPopup" and the row edit form "RowEditForm".
+//
+// User-interface thread only.
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <QTreeView>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "zelq/data/Export.h"
+#include "zelq/data/GroupTree.h"
+#include "zelq/data/GroupTreeModel.h"
+#include "zelq/widgets/grid/DataGrid.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QToolButton;
+class QHBoxLayout;
+
+namespace zelq::widgets {
+
+// A number shown by a pattern ("#,##0.00", client::FormatFloat) with the user's separators.
+QString FormatPattern(const QString& iPattern, double iValue);
+// "#,##0" for 0 decimals, else "#,##0." and as many "0".
+QString NumberPattern(int iDecimals);
+
+enum TBandFixedKind { fkNone, fkLeft, fkRight };
+enum TSummaryPosition { spGroup, spFooter };
+
+struct TBandedBand {
+  QString Caption;
+  TBandFixedKind FixedKind = fkNone;
+  bool Visible = true;
+  int Width = 0;  // 0: the sum of its columns
+};
+
+struct TBandedColumn {
+  QString Caption;
+  int Field = -1;  // the result table's field
+  data::TViewKind Kind = data::vkText;
+  bool Check = false;  // a Boolean field: check boxes
+  bool Visible = true;
+  int Width = 100;
+  int BandIndex = 0, ColIndex = 0, RowIndex = 0, LineCount = 1;  // kept; drawn one line a band
+  int GroupIndex = -1;                                           // grouping level, -1: none
+  int SortIndex = -1;
+  data::TViewSort SortOrder = data::vsNone;
+  bool Editing = false;
+  // The filter row's operator word ("Equal" … "Not contains"); empty: by kind ("Contains" for
+  // texts, "Greater or equal" for numbers, "Equal" for check boxes).
+  QString FilterOperator;
+  std::function<QString(double)> Format;  // numbers; empty: the general format
+  // Three lines "Column=" caption, "Calculation=" word, "Column=" caption: the column's
+  // summaries are calculated from two other columns' summaries.
+  QStringList SummaryCalc;
+  TCellLook Look;  // its number and group roles are set by the view
+};
+
+struct TBandedSummary {
+  data::TSummaryKind Kind = data::skSum;
+  int Column = -1;  // index into the columns
+  QString Format;   // a number pattern ("#,##0.00"); empty: the column's format
+  TSummaryPosition Position = spFooter;
+  bool Sorted = false;  // a group summary whose value orders the groups
+};
+
+struct TBandedOptions {
+  bool GroupByBox = true, GroupFooters = false, Footer = false, Indicator = true, FilterRow = false, FindPanel = false,
+       FindButton = true, FindClearButton = true, FilterBox = false, FixedGroups = false, FixedRows = false,
+       ColumnAutoWidth = false, CellAutoHeight = false, QuickCustomization = true, Editing = false, BandHeaders = false;
+  int FilterRowDelay = 500, FindDelay = 300;  // milliseconds
+  int RecentCount = 20;                       // recent searches and recent filters
+};
+
+class TBandedTree;
+class TBandedHeader;
+class TGroupByBox;
+
+class TBandedView : public QWidget {
+  Q_OBJECT
+public:
+  explicit TBandedView(QWidget* iParent = nullptr);
+  ~TBandedView() override;
+
+  // The result table shown; the view shares it with its request. Rebuilds.
+  void SetTable(std::shared_ptr<const client::TCommandTable> iTable);
+  const client::TCommandTable* Table() const { return FTree.Table(); }
+  // Columns, bands and summaries; each setter rebuilds (inside BeginUpdate … EndUpdate once).
+  void SetColumns(std::vector<TBandedColumn> iColumns);
+  const std::vector<TBandedColumn>& Columns() const { return FColumns; }
+  TBandedColumn& Column(int iColumn) { return FColumns[std::size_t(iColumn)]; }
+  int ColumnCount() const { return int(FColumns.size()); }
+  void SetBands(std::vector<TBandedBand> iBands);
+  const std::vector<TBandedBand>& Bands() const { return FBands; }
+  void SetFooterSummaries(std::vector<TBandedSummary> iItems);
+  void SetGroupSummaries(std::vector<TBandedSummary> iItems);
+  const std::vector<TBandedSummary>& FooterSummaries() const { return FFooterItems; }
+  const std::vector<TBandedSummary>& GroupSummaries() const { return FGroupItems; }
+  void SetOptions(const TBandedOptions& iOptions);
+  const TBandedOptions& Options() const { return FOptions; }
+  // Batched changes: one rebuild at the outermost EndUpdate. Refresh rebuilds now (after
+  // changing a column through Column()).
+  void BeginUpdate();
+  void EndUpdate();
+  void Refresh();
+
+  // Grouping: the column at grouping level iLevel (-1: last); Ungroup takes it out.
+  void GroupBy(int iColumn, int iLevel = -1);
+  void Ungroup(int iColumn);
+  QList<int> GroupedColumns() const;  // by level
+  // Sorting: a header click sorts by the column alone (ascending, then descending); iAdd keeps
+  // the other sorted columns.
+  void SortBy(int iColumn, data::TViewSort iOrder, bool iAdd = false);
+  void ClickHeader(int iColumn, bool iAdd = false);
+  // Filtering and finding.
+  void SetFilterRowText(int iColumn, const QString& iText);
+  QString FilterRowText(int iColumn) const;
+  void SetFilterOperator(int iColumn, const QString& iOperator);
+  void SetColumnFilterValues(int iColumn, const QStringList& iValues);  // empty: none
+  QStringList ColumnFilterValues(int iColumn) const;
+  QStringList DistinctValues(int iColumn) const;
+  void SetFindText(const QString& iText);
+  QString FindText() const;
+  QStringList RecentSearches() const { return FRecentSearches; }
+  QStringList RecentFilters() const { return FRecentFilters; }
+  // The active filter as the filter box shows it ("" when none), and clearing all of it.
+  QString FilterText() const;
+  void ClearFilter();
+  // Applies a pending delayed filter row or find text now.
+  void ApplyPending();
+  // Fixed rows: a record fixed at the top, outside its group.
+  void SetRecordFixed(int iRecord, bool iFixed);
+  bool IsRecordFixed(int iRecord) const;
+
+  void ExpandAll();
+  void CollapseAll();
+  // Every visible column as wide as its header and its first iMaxRows shown rows need.
+  void BestFit(int iMaxRows = 1000);
+  void BestFitColumn(int iColumn, int iMaxRows = 1000);
+  // The row edit form of the focused record (modal); false without one.
+  bool OpenRowEditForm();
+  // The quick customisation menu (visibility of the columns).
+  QMenu* CustomizeMenu() const { return FCustomizeMenu; }
+  QMenu* HeaderMenu() const { return FHeaderMenu; }
+  void ShowColumnFilterPopup(int iColumn);
+
+  // The record of the focused row, -1 for a group row or none; focusing a record.
+  int FocusedRecord() const;
+  bool SetFocusedRecord(int iRecord);
+  int RowCount() const { return FTree.PassedCount(); }
+  QString FooterText(int iColumn) const;
+  double FooterValue(int iSummary) const;
+
+  TBandedTree* Records() const { return FView; }
+  data::TGroupTreeModel* Model() const { return FModel; }
+  const data::TGroupTree& GroupTree() const { return FTree; }
+  TGridFooter* Footer() const { return FFooter; }
+  QWidget* GroupByBoxWidget() const;
+  QWidget* FindPanelWidget() const { return FFindPanel; }
+  QWidget* FilterBoxWidget() const { return FFilterBox; }
+  // The shown rows in view order (expanded groups' rows included), for printing and export:
+  // the index of column 0 of each.
+  std::vector<QModelIndex> ShownRows() const;
+  // The model column's visual order (hidden ones left out).
+  std::vector<int> ShownColumns() const;
+
+  // Typed text of a cell; false refuses it (the cell stays in editing).
+  std::function<bool(int iRecord, int iColumn, const QString& iText)> CommitCell;
+
+signals:
+  void FocusedRecordChanged(int iRecord);
+  void GroupingChanged();
+  void SortingChanged();
+  void FilterChanged();
+  void LayoutChanged();  // widths, order, visibility, bands
+  void CellCommitted(int iRecord, int iColumn, const QString& iText);
+
+private:
+  friend class TBandedTree;
+  friend class TBandedHeader;
+  friend class TGroupByBox;
+  void Rebuild();
+  void ApplyLayout();
+  void ApplyOptions();
+  void UpdateFilterBox();
+  void UpdateFilterRow();
+  void PlaceFilterRow();
+  void AddRecent(QStringList& ioList, const QString& iText);
+  void Remember();
+  void Restore();
+  QString GroupPath(const QModelIndex& iIndex) const;
+  QString OperatorOf(int iColumn) const;
+  bool Commit(const QModelIndex& iIndex, const QString& iText);
+  void ShowHeaderMenu(int iColumn, const QPoint& iGlobal);
+
+  std::shared_ptr<const client::TCommandTable> FTable;
+  data::TGroupTree FTree;
+  data::TGroupTreeModel* FModel;
+  std::vector<TBandedColumn> FColumns;
+  std::vector<TBandedBand> FBands;
+  std::vector<TBandedSummary> FFooterItems, FGroupItems;
+  TBandedOptions FOptions;
+  std::vector<QString> FFilterTexts;       // the filter row's, by column
+  std::vector<QStringList> FChosenValues;  // the column filters', by column
+  QString FFindText;
+  QStringList FRecentSearches, FRecentFilters;
+  std::vector<std::int32_t> FFixedRecords;
+  std::set<QString> FCollapsed;  // groups a user collapsed, by the path of their keys
+  bool FAllCollapsed = false;
+  int FUpdates = 0;
+  bool FPending = false, FRebuilding = false;
+  int FKeepRecord = -1;
+
+  TBandedTree* FView = nullptr;
+  TBandedHeader* FHeader = nullptr;
+  TGroupByBox* FGroupBox = nullptr;
+  QWidget* FFilterBox = nullptr;
+  QLabel* FFilterBoxText = nullptr;
+  QWidget* FFindPanel = nullptr;
+  QComboBox* FFindEdit = nullptr;
+  QWidget* FIndicator = nullptr;
+  QToolButton* FCustomize = nullptr;
+  QMenu* FCustomizeMenu = nullptr;
+  QMenu* FHeaderMenu = nullptr;
+  TGridFooter* FFooter = nullptr;
+  QWidget* FFixedGroupRow = nullptr;
+  std::vector<QPointer<QLineEdit>> FFilterEdits;
+  std::vector<QPointer<QToolButton>> FFilterOperators;
+  QTimer FFilterTimer, FFindTimer;
+  std::vector<QPointer<TCellDelegate>> FDelegates;
+};
+
+// The rows of a banded view as it shows them (groups expanded or not, their footer rows), through
+// its shown columns, for the exports. Taken when made: the view must not rebuild while it is read.
+class TBandedExportSource : public data::IExportSource {
+public:
+  explicit TBandedExportSource(const TBandedView& iView);
+  int ColumnCount() const override { return int(FColumns.size()); }
+  std::string Header(int iColumn) const override;
+  bool IsNumber(int iColumn) const override;
+  int RowCount() const override { return int(FRows.size()); }
+  data::TExportRowKind RowKind(int iRow) const override;
+  int RowLevel(int iRow) const override;
+  std::string_view Text(int iRow, int iColumn, std::string& iScratch) const override;
+  bool Number(int iRow, int iColumn, double& oValue) const override;
+
+private:
+  const TBandedView& FView;
+  std::vector<QModelIndex> FRows;
+  std::vector<int> FColumns;
+};
+
+// The tree of the banded view: uniform row heights, whole rows selected, group rows spanning no
+// columns (their summaries stand in their columns).
+class TBandedTree : public QTreeView {
+  Q_OBJECT
+public:
+  TBandedTree(TBandedView& iOwner, QWidget* iParent);
+  TBandedView& Owner() const { return FOwner; }
+
+protected:
+  void drawRow(QPainter* iPainter, const QStyleOptionViewItem& iOption, const QModelIndex& iIndex) const override;
+  void scrollContentsBy(int iDx, int iDy) override;
+  void currentChanged(const QModelIndex& iCurrent, const QModelIndex& iPrevious) override;
+
+private:
+  TBandedView& FOwner;
+};
+
+}  // namespace zelq::widgets

@@ -1,0 +1,597 @@
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QtTest>
+#include <cmath>
+
+#include "zelq/widgets/UiTestDriver.h"
+#include "zelq/widgets/grid/BandedView.h"
+
+using namespace zelq;
+using widgets::TBandedColumn;
+using widgets::TBandedSummary;
+using widgets::TBandedView;
+using Model = data::TGroupTreeModel;
+
+namespace {
+
+void Shoot(QWidget& iWidget, const QString& iName) {
+  const QString artifacts = qEnvironmentVariable("ZELQ_ARTIFACTS", QDir::tempPath());
+  const QString folder = QDir(artifacts).absoluteFilePath("../screenshots/bandedview");
+  QDir().mkpath(folder);
+  iWidget.grab().save(folder + "/" + iName + ".png");
+}
+
+// Region (dimension), Product (text), Amount (number), Paid (Boolean): eight records.
+std::shared_ptr<client::TCommandTable> Sales() {
+  auto t = std::make_shared<client::TCommandTable>();
+  t->AddField({"Region", client::ftString});
+  t->AddField({"Product", client::ftString});
+  t->AddField({"Amount", client::ftDouble});
+  t->AddField({"Paid", client::ftBoolean});
+  const struct {
+    const char *Region, *Product;
+    double Amount;
+    bool Paid;
+  } rows[] = {{"S=South", "Beta", 4, true},      {"N=North", "Alpha", 1, false},  {"S=South", "Alpha", 8, true},
+              {"N=North", "Gamma", -2, true},    {"W=West", "Beta", 16, false},   {"N=North", "Beta", 32, true},
+              {"W=West", "Alpha", 1234.5, true}, {"S=South", "Gamma", -64, false}};
+  for (const auto& r : rows)
+    t->AddRecord(
+        {client::TValue(r.Region), client::TValue(r.Product), client::TValue(r.Amount), client::TValue(r.Paid)});
+  return t;
+}
+
+std::vector<TBandedColumn> Columns() {
+  std::vector<TBandedColumn> c(4);
+  c[0].Caption = "Region";
+  c[0].Field = 0;
+  c[0].Kind = data::vkDimension;
+  c[1].Caption = "Product";
+  c[1].Field = 1;
+  c[2].Caption = "Amount";
+  c[2].Field = 2;
+  c[2].Kind = data::vkNumber;
+  c[2].Format = [](double v) { return widgets::FormatPattern("#,##0.00", v); };
+  c[3].Caption = "Paid";
+  c[3].Field = 3;
+  c[3].Check = true;
+  for (int i = 0; i < 4; ++i) c[std::size_t(i)].ColIndex = i;
+  return c;
+}
+
+TBandedSummary Sum(int iColumn, widgets::TSummaryPosition iPosition = widgets::spFooter, QString iFormat = {}) {
+  TBandedSummary s;
+  s.Kind = data::skSum;
+  s.Column = iColumn;
+  s.Position = iPosition;
+  s.Format = std::move(iFormat);
+  return s;
+}
+
+// The shown rows: "G <text of column 0>" for group rows, "F …" for footer rows, else the
+// cells of the shown columns joined by "|".
+QStringList Shown(const TBandedView& v) {
+  QStringList out;
+  for (const QModelIndex& i : v.ShownRows()) {
+    if (i.data(Model::FooterRole).toBool()) {
+      QStringList cells;
+      for (int c : v.ShownColumns()) cells << i.siblingAtColumn(c).data().toString();
+      out << "F " + cells.join("|");
+    } else if (i.data(Model::GroupRole).toBool()) {
+      QStringList cells;
+      for (int c : v.ShownColumns()) cells << i.siblingAtColumn(c).data().toString();
+      out << "G " + cells.join("|");
+    } else {
+      QStringList cells;
+      for (int c : v.ShownColumns()) cells << i.siblingAtColumn(c).data().toString();
+      out << cells.join("|");
+    }
+  }
+  return out;
+}
+
+struct TFixture {
+  TBandedView View;
+  QAbstractItemModelTester Tester{View.Model(), QAbstractItemModelTester::FailureReportingMode::QtTest};
+  TFixture() {
+    View.resize(640, 360);
+    View.SetColumns(Columns());
+    View.SetTable(Sales());
+  }
+  // Editing on for the view and one column.
+  void EditColumn(int iColumn) {
+    View.Column(iColumn).Editing = true;
+    widgets::TBandedOptions o = View.Options();
+    o.Editing = true;
+    View.SetOptions(o);
+  }
+};
+
+bool HasColour(const QImage& iImage, const QRect& iRect, QRgb iColour) {
+  for (int y = iRect.top(); y <= iRect.bottom(); ++y)
+    for (int x = iRect.left(); x <= iRect.right(); ++x)
+      if (iImage.rect().contains(x, y) && (iImage.pixel(x, y) & 0xFFFFFF) == (iColour & 0xFFFFFF)) return true;
+  return false;
+}
+
+}  // namespace
+
+class BandedViewTest : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+  void groupsFootersAndSummaries() {
+    TFixture f;
+    QSignalSpy grouping(&f.View, &TBandedView::GroupingChanged);
+    f.View.BeginUpdate();
+    f.View.SetFooterSummaries({Sum(2)});
+    f.View.SetGroupSummaries({Sum(2, widgets::spGroup, "0.0"), Sum(2, widgets::spFooter)});
+    widgets::TBandedOptions o = f.View.Options();
+    o.GroupFooters = true;
+    o.Footer = true;
+    f.View.SetOptions(o);
+    f.View.EndUpdate();
+    f.View.GroupBy(0);
+    QCOMPARE(grouping.count(), 1);
+    // The grouped column leaves the header; group rows show their summary in the group row
+    // (own format) and in the footer row (the column's).
+    QCOMPARE(f.View.ShownColumns(), (std::vector<int>{1, 2, 3}));
+    QCOMPARE(Shown(f.View),
+             (QStringList{"G Region: North (3)|31.0|", "Alpha|1.00|", "Gamma|-2.00|", "Beta|32.00|", "F |31.00|",
+                          "G Region: South (3)|-52.0|", "Beta|4.00|", "Alpha|8.00|", "Gamma|-64.00|", "F |-52.00|",
+                          "G Region: West (2)|1250.5|", "Beta|16.00|", "Alpha|1,234.50|", "F |1,250.50|"}));
+    QCOMPARE(f.View.FooterText(2), QString("1,229.50"));
+    QCOMPARE(f.View.FooterText(1), QString());
+    // A second level before the first; collapsing all leaves the top groups.
+    f.View.GroupBy(1, 0);
+    QCOMPARE(f.View.GroupedColumns(), (QList<int>{1, 0}));
+    f.View.CollapseAll();
+    // Region and Product both group: the caption stands in Amount's place, before its summary.
+    QCOMPARE(Shown(f.View), (QStringList{"G Product: Alpha (3)  1243.5|", "G Product: Beta (3)  52.0|",
+                                         "G Product: Gamma (2)  -66.0|"}));
+    f.View.ExpandAll();
+    QCOMPARE(f.View.ShownRows().size(), std::size_t(3 + 8 + 8 + 8 + 3));
+    f.View.Ungroup(1);
+    f.View.Ungroup(0);
+    QCOMPARE(f.View.ShownColumns(), (std::vector<int>{0, 1, 2, 3}));
+    QCOMPARE(f.View.ShownRows().size(), std::size_t(8));
+    Shoot(f.View, "ungrouped");
+  }
+
+  void collapsedGroupsStayCollapsedWhileFiltering() {
+    TFixture f;
+    f.View.GroupBy(0);
+    const QModelIndex south = f.View.Model()->index(1, 0);
+    QCOMPARE(south.siblingAtColumn(1).data().toString(), QString("Region: South (3)"));
+    f.View.Records()->collapse(south);
+    f.View.SetFilterRowText(1, "a");  // every product has an "a"
+    f.View.ApplyPending();
+    QCOMPARE(Shown(f.View).filter("G ").size(), 3);
+    QVERIFY(!f.View.Records()->isExpanded(f.View.Model()->index(1, 0)));
+    QVERIFY(f.View.Records()->isExpanded(f.View.Model()->index(0, 0)));
+  }
+
+  void headerClicksSort() {
+    TFixture f;
+    QSignalSpy sorting(&f.View, &TBandedView::SortingChanged);
+    f.View.ClickHeader(2);
+    QCOMPARE(Shown(f.View).first(), QString("South|Gamma|-64.00|"));
+    f.View.ClickHeader(2);
+    QCOMPARE(Shown(f.View).first(), QString("West|Alpha|1,234.50|"));
+    // Shift adds a column: Product first, then Amount descending within it.
+    f.View.ClickHeader(1);
+    f.View.ClickHeader(2, true);
+    f.View.ClickHeader(2, true);
+    QCOMPARE(f.View.Columns()[1].SortIndex, 0);
+    QCOMPARE(f.View.Columns()[2].SortIndex, 1);
+    QCOMPARE(Shown(f.View).mid(0, 3), (QStringList{"West|Alpha|1,234.50|", "South|Alpha|8.00|", "North|Alpha|1.00|"}));
+    // A click without Shift sorts by that column alone; a user's click on the header does it.
+    f.View.show();
+    QHeaderView* header = f.View.Records()->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(0) + 10, header->height() / 2));
+    QCOMPARE(f.View.Columns()[1].SortOrder, data::vsNone);
+    QCOMPARE(sorting.count(), 6);
+  }
+
+  void filterRowIsDelayedAndUsesItsOperator_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("op");  // empty: the column kind's
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("filterText");
+    QTest::newRow("text contains by default") << 1 << ""
+                                              << "et" << 3 << "[Product] like '%et%'";
+    QTest::newRow("numbers greater or equal by default") << 2 << ""
+                                                         << "8" << 4 << "[Amount] >= '8'";
+    QTest::newRow("comma reads as point") << 2 << "Less"
+                                          << "1,5" << 3 << "[Amount] < '1,5'";
+    QTest::newRow("dimension by caption") << 0 << "Equal"
+                                          << "north" << 3 << "[Region] = 'north'";
+    QTest::newRow("not contains") << 1 << "Not contains"
+                                  << "et" << 5 << "[Product] not like '%et%'";
+  }
+  void filterRowIsDelayedAndUsesItsOperator() {
+    QFETCH(int, column);
+    QFETCH(QString, op);
+    QFETCH(QString, text);
+    QFETCH(int, rows);
+    QFETCH(QString, filterText);
+    TFixture f;
+    widgets::TBandedOptions o = f.View.Options();
+    o.FilterRow = true;
+    o.FilterBox = true;
+    f.View.SetOptions(o);
+    f.View.show();
+    if (!op.isEmpty()) f.View.SetFilterOperator(column, op);
+    auto* edit = f.View.findChild<QLineEdit*>(QString("FilterRowEdit%1").arg(column));
+    QVERIFY(edit);
+    QSignalSpy changed(&f.View, &TBandedView::FilterChanged);
+    QTest::keyClicks(edit, text);
+    // Typing applies nothing until the delay has passed.
+    QCOMPARE(f.View.RowCount(), 8);
+    QVERIFY(changed.wait(2000));
+    QCOMPARE(f.View.RowCount(), rows);
+    QCOMPARE(f.View.FilterText(), filterText);
+    QVERIFY(f.View.FilterBoxWidget()->isVisible());
+    Shoot(f.View, "filterrow");
+    f.View.findChild<QToolButton*>("FilterBoxClear")->click();
+    QCOMPARE(f.View.RowCount(), 8);
+    QCOMPARE(edit->text(), QString());
+    QVERIFY(!f.View.FilterBoxWidget()->isVisible());
+  }
+
+  void operatorMenuOffersEveryOperator() {
+    TFixture f;
+    widgets::TBandedOptions o = f.View.Options();
+    o.FilterRow = true;
+    f.View.SetOptions(o);
+    auto* menu = f.View.findChild<QMenu*>("FilterRowOperatorMenu1");
+    QVERIFY(menu);
+    QStringList names;
+    for (QAction* a : menu->actions()) names << a->objectName();
+    QCOMPARE(names, (QStringList{"FilterOperatorEqual", "FilterOperatorNotequal", "FilterOperatorLess",
+                                 "FilterOperatorLessorequal", "FilterOperatorGreater", "FilterOperatorGreaterorequal",
+                                 "FilterOperatorContains", "FilterOperatorNotcontains"}));
+    f.View.SetFilterRowText(1, "beta");
+    f.View.ApplyPending();
+    QCOMPARE(f.View.RowCount(), 3);
+    menu->findChild<QAction*>("FilterOperatorNotequal")->trigger();
+    QCOMPARE(f.View.RowCount(), 5);
+  }
+
+  void findPanelKeepsTwentyRecentSearches() {
+    TFixture f;
+    widgets::TBandedOptions o = f.View.Options();
+    o.FindPanel = true;
+    o.FindButton = false;
+    o.FindClearButton = false;
+    f.View.SetOptions(o);
+    f.View.show();
+    QVERIFY(f.View.FindPanelWidget()->isVisible());
+    QVERIFY(!f.View.findChild<QWidget*>("FindButton")->isVisible());
+    QVERIFY(!f.View.findChild<QWidget*>("FindClearButton")->isVisible());
+    auto* edit = f.View.findChild<QComboBox*>("FindEdit");
+    QTest::keyClicks(edit->lineEdit(), "ALP");
+    QCOMPARE(f.View.RowCount(), 8);
+    QSignalSpy changed(&f.View, &TBandedView::FilterChanged);
+    QVERIFY(changed.wait(2000));
+    QCOMPARE(f.View.RowCount(), 3);
+    // Numbers are found by their digits, in any shown column.
+    f.View.SetFindText("1234");
+    QCOMPARE(Shown(f.View), QStringList{"West|Alpha|1,234.50|"});
+    for (int i = 0; i < 25; ++i) f.View.SetFindText(QString("x%1").arg(i));
+    f.View.SetFindText("x20");
+    QCOMPARE(f.View.RecentSearches().size(), 20);
+    QCOMPARE(f.View.RecentSearches().first(), QString("x20"));
+    QCOMPARE(f.View.RecentSearches().count("x20"), 1);
+    QCOMPARE(edit->count(), 20);
+    f.View.findChild<QToolButton*>("FindClose")->click();
+    QVERIFY(!f.View.FindPanelWidget()->isVisible());
+    QCOMPARE(f.View.RowCount(), 8);
+  }
+
+  void columnFilterPopupOffersDistinctValues() {
+    TFixture f;
+    f.View.show();
+    QCOMPARE(f.View.DistinctValues(0), (QStringList{"North", "South", "West"}));
+    QCOMPARE(f.View.DistinctValues(2).first(), QString("-64"));
+    f.View.ShowColumnFilterPopup(0);
+    auto* popup = f.View.findChild<QWidget*>("ColumnFilterPopup");
+    QVERIFY(popup);
+    auto* values = popup->findChild<QListWidget*>("ColumnFilterValues");
+    QCOMPARE(values->count(), 3);
+    values->item(0)->setCheckState(Qt::Checked);
+    values->item(2)->setCheckState(Qt::Checked);
+    popup->findChild<QPushButton*>("ColumnFilterOK")->click();
+    QCOMPARE(f.View.RowCount(), 5);
+    QCOMPARE(f.View.FilterText(), QString("[Region] in ('North', 'West')"));
+    QCOMPARE(f.View.RecentFilters(), QStringList{"Region: North, West"});
+    // The recent filter is offered the next time and applies again.
+    f.View.ClearFilter();
+    f.View.ShowColumnFilterPopup(0);
+    popup = f.View.findChildren<QWidget*>("ColumnFilterPopup").last();
+    auto* recent = popup->findChild<QListWidget*>("ColumnFilterRecent");
+    QCOMPARE(recent->count(), 1);
+    emit recent->itemClicked(recent->item(0));
+    QCOMPARE(f.View.RowCount(), 5);
+    for (int i = 0; i < 30; ++i) f.View.SetColumnFilterValues(1, {QString("v%1").arg(i)});
+    QCOMPARE(f.View.RecentFilters().size(), 20);
+  }
+
+  void headersDragOntoTheGroupByBoxAndBack() {
+    TFixture f;
+    f.View.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.View));
+    auto* header = f.View.Records()->header();
+    auto* source = dynamic_cast<widgets::IDragSource*>(header);
+    QVERIFY(source);
+    const QPoint onProduct(header->sectionViewportPosition(1) + 10, header->height() / 2);
+    std::unique_ptr<QMimeData> data(source->DragMimeData(onProduct));
+    QVERIFY(data);
+    QWidget* box = f.View.GroupByBoxWidget();
+    auto drop = [](QWidget* iTarget, QMimeData* iData) {
+      QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, iData, Qt::LeftButton, {});
+      QApplication::sendEvent(iTarget, &enter);
+      QDropEvent dropped(QPoint(5, 5), Qt::MoveAction, iData, Qt::LeftButton, {});
+      QApplication::sendEvent(iTarget, &dropped);
+      return enter.isAccepted();
+    };
+    QVERIFY(drop(box, data.get()));
+    QCOMPARE(f.View.GroupedColumns(), QList<int>{1});
+    auto* button = box->findChild<QToolButton*>("GroupByBoxColumn0");
+    QVERIFY(button);
+    QCOMPARE(button->accessibleName(), QString("Product"));
+    Shoot(f.View, "grouped");
+    // A header dropped on the header does nothing; the box's button dropped there ungroups.
+    std::unique_ptr<QMimeData> again(source->DragMimeData(QPoint(header->sectionViewportPosition(0) + 5, 5)));
+    QVERIFY(!drop(header->viewport(), again.get()));
+    std::unique_ptr<QMimeData> back(
+        dynamic_cast<widgets::IDragSource*>(box)->DragMimeData(button->geometry().center()));
+    QVERIFY(back);
+    QVERIFY(drop(header->viewport(), back.get()));
+    QVERIFY(f.View.GroupedColumns().isEmpty());
+  }
+
+  void fixedRowsStayOnTopOutsideTheirGroups() {
+    TFixture f;
+    f.View.SetFooterSummaries({Sum(2)});
+    f.View.GroupBy(0);
+    f.View.SetRecordFixed(6, true);  // West, Alpha, 1234.5
+    QCOMPARE(Shown(f.View).first(), QString("Alpha|1,234.50|"));
+    QVERIFY(f.View.Model()->index(0, 0).data(Model::FixedRole).toBool());
+    QCOMPARE(f.View.FooterText(2), QString("-5.00"));
+    QCOMPARE(f.View.FocusedRecord(), 6);
+    f.View.SetRecordFixed(6, false);
+    QCOMPARE(f.View.FooterText(2), QString("1,229.50"));
+    QVERIFY(!f.View.Model()->index(0, 0).data(Model::FixedRole).toBool());
+  }
+
+  void focusedRecordAndTypedCells() {
+    TFixture f;
+    f.EditColumn(2);
+    f.View.show();
+    QSignalSpy focused(&f.View, &TBandedView::FocusedRecordChanged);
+    QVERIFY(f.View.SetFocusedRecord(3));
+    QCOMPARE(focused.last().at(0).toInt(), 3);
+    QStringList seen;
+    bool accept = false;
+    f.View.CommitCell = [&](int r, int c, const QString& t) {
+      seen << QString("%1/%2/%3").arg(r).arg(c).arg(t);
+      return accept;
+    };
+    QSignalSpy committed(&f.View, &TBandedView::CellCommitted);
+    const QModelIndex cell = f.View.Model()->IndexOfRecord(3, 2);
+    f.View.Records()->edit(cell);
+    auto* editor = f.View.Records()->findChild<QLineEdit*>("CellEditor");
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QString("-2"));  // the wire text, not the shown one
+    editor->setText("abc");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(seen, QStringList{"3/2/abc"});
+    QCOMPARE(committed.count(), 0);
+    // Refused: the cell is in editing again, with the typed text.
+    auto reopened = [&] {
+      for (auto* e : f.View.Records()->findChildren<QLineEdit*>("CellEditor"))
+        if (e->isVisible() && e->text() == "abc") return e;
+      return static_cast<QLineEdit*>(nullptr);
+    };
+    QTRY_VERIFY(reopened());
+    editor = reopened();
+    accept = true;
+    editor->setText("7");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(committed.count(), 1);
+    QCOMPARE(committed.last().at(2).toString(), QString("7"));
+    // The model stays as the reply gave it.
+    QCOMPARE(cell.data().toString(), QString("-2.00"));
+    f.View.CommitCell = {};
+  }
+
+  void rowEditFormCommitsChangedCells() {
+    TFixture f;
+    f.EditColumn(1);
+    QVERIFY(!f.View.OpenRowEditForm());  // nothing focused
+    f.View.SetFocusedRecord(4);
+    QStringList seen;
+    f.View.CommitCell = [&](int r, int c, const QString& t) {
+      seen << QString("%1/%2/%3").arg(r).arg(c).arg(t);
+      return true;
+    };
+    QVERIFY(f.View.OpenRowEditForm());
+    auto* form = f.View.findChild<QDialog*>("RowEditForm");
+    QVERIFY(form);
+    QCOMPARE(form->findChild<QLineEdit*>("RowEdit1")->text(), QString("Beta"));
+    QVERIFY(form->findChild<QLineEdit*>("RowEdit2")->isReadOnly());
+    form->findChild<QLineEdit*>("RowEdit1")->setText("Delta");
+    Shoot(*form, "roweditform");
+    form->findChild<QPushButton*>("ButtonOK")->click();
+    QCOMPARE(seen, QStringList{"4/1/Delta"});
+  }
+
+  void figuresInDataRowsOnly() {
+    TFixture f;
+    std::vector<TBandedColumn> c = Columns();
+    c[2].Look.Layout = model::clArrow;
+    c[2].Look.Number = true;
+    c[2].Look.Color = [](const QModelIndex&) { return QColor(0, 160, 0); };
+    c[2].Look.Arrow = [](const QModelIndex&) { return model::arUp; };
+    f.View.SetColumns(c);
+    f.View.SetGroupSummaries({Sum(2, widgets::spGroup)});
+    f.View.GroupBy(0);
+    f.View.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.View));
+    QTreeView* tree = f.View.Records();
+    const QImage shot = tree->viewport()->grab().toImage();
+    const QModelIndex group = f.View.Model()->index(0, 2);
+    const QModelIndex record = f.View.Model()->index(0, 2, f.View.Model()->index(0, 0));
+    const qreal dpr = shot.devicePixelRatio();
+    auto scaled = [dpr](QRect r) { return QRect(r.topLeft() * dpr, r.size() * dpr); };
+    QVERIFY(HasColour(shot, scaled(tree->visualRect(record)), qRgb(0, 160, 0)));
+    QVERIFY(!HasColour(shot, scaled(tree->visualRect(group)), qRgb(0, 160, 0)));
+    Shoot(f.View, "arrows");
+  }
+
+  void bandsOrderColumnsAndHideWithTheirBand() {
+    TFixture f;
+    std::vector<TBandedColumn> c = Columns();
+    c[0].BandIndex = 1;
+    c[1].BandIndex = 0;
+    c[2].BandIndex = 2;
+    c[3].BandIndex = 1;
+    f.View.SetColumns(c);
+    widgets::TBandedOptions o = f.View.Options();
+    o.BandHeaders = true;
+    f.View.SetOptions(o);
+    f.View.SetBands(
+        {{"Left", widgets::fkNone, true, 0}, {"Fixed", widgets::fkLeft, true, 0}, {"Last", widgets::fkRight, true, 0}});
+    QCOMPARE(f.View.ShownColumns(), (std::vector<int>{0, 3, 1, 2}));
+    f.View.show();
+    Shoot(f.View, "bands");
+    f.View.SetBands({{"Left", widgets::fkNone, true, 0},
+                     {"Fixed", widgets::fkLeft, false, 0},
+                     {"Last", widgets::fkRight, true, 0}});
+    QCOMPARE(f.View.ShownColumns(), (std::vector<int>{1, 2}));
+  }
+
+  void fixedGroupsKeepTheGroupRowInSight() {
+    TFixture f;
+    f.View.resize(400, 190);
+    f.View.GroupBy(0);
+    widgets::TBandedOptions o = f.View.Options();
+    o.FixedGroups = true;
+    f.View.SetOptions(o);
+    f.View.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.View));
+    QWidget* fixed = f.View.Records()->viewport()->findChild<QWidget*>("FixedGroupRow");
+    QVERIFY(fixed);
+    QVERIFY(!fixed->isVisible());  // the top row is a group row itself
+    // Scrolled so that a record of South is the top row: South's caption stays on top.
+    const QModelIndex south = f.View.Model()->index(1, 0);
+    f.View.Records()->scrollTo(f.View.Model()->index(1, 0, south), QAbstractItemView::PositionAtTop);
+    QTRY_VERIFY(fixed->isVisible());
+    const QModelIndex top = f.View.Records()->indexAt(QPoint(1, 1));
+    QVERIFY(top.parent().isValid());
+    // Its caption is drawn in the overlay (grabbed: some dark text pixels on its ground).
+    const QImage shot = fixed->grab().toImage();
+    int dark = 0;
+    for (int x = 0; x < shot.width(); ++x) dark += qGray(shot.pixel(x, shot.height() / 2)) < 100;
+    QVERIFY(dark > 3);
+    Shoot(f.View, "fixedgroups");
+    o.FixedGroups = false;
+    f.View.SetOptions(o);
+    QVERIFY(!fixed->isVisible());
+  }
+
+  // Settings that do not fit the table (as a stored layout or a changed reply brings them) are
+  // left out, never applied raw.
+  void unfitSettingsAreLeftOut() {
+    TFixture f;
+    std::vector<TBandedColumn> c = Columns();
+    c[1].Field = 17;      // the reply has no such field
+    c[2].BandIndex = 9;   // no such band
+    c[3].GroupIndex = 5;  // a level beyond the others
+    c[0].SummaryCalc = {"Column=Nowhere", "Calculation=Division", "Column=Amount"};
+    f.View.SetColumns(c);
+    TBandedSummary broken = Sum(42);
+    f.View.SetFooterSummaries({broken, Sum(0), Sum(2)});
+    f.View.SetGroupSummaries({Sum(-3, widgets::spGroup)});
+    QCOMPARE(f.View.GroupedColumns(), QList<int>{3});
+    QCOMPARE(f.View.FooterText(2), QString("1,229.50"));
+    QCOMPARE(f.View.FooterText(0), QString("0"));  // its rule names no column: 0
+    // Grouping by the Boolean: two groups.
+    QCOMPARE(Shown(f.View).filter("G ").size(), 2);
+    f.View.GroupBy(99);
+    f.View.Ungroup(-1);
+    f.View.SortBy(12, data::vsAsc);
+    f.View.SetFilterRowText(7, "x");
+    f.View.SetFilterOperator(1, "Sounds like");  // an operator that is none: the kind's
+    f.View.SetFilterRowText(1, "zzz");
+    f.View.SetColumnFilterValues(-1, {"North"});
+    f.View.ApplyPending();
+    QCOMPARE(f.View.RowCount(), 8);  // the missing field filters nothing
+    QVERIFY(!f.View.SetFocusedRecord(100));
+    f.View.SetRecordFixed(-5, true);
+    f.View.SetRecordFixed(8, true);
+    QCOMPARE(f.View.GroupTree().FixedCount(), 0);
+    f.View.ShowColumnFilterPopup(40);
+    f.View.BestFitColumn(-1);
+    QVERIFY(f.View.DistinctValues(1).isEmpty());
+    // A new reply with fewer fields, then none at all.
+    auto small = std::make_shared<client::TCommandTable>();
+    small->AddField({"Region", client::ftString});
+    small->AddRecord({client::TValue("N=North")});
+    f.View.SetTable(small);
+    QCOMPARE(f.View.RowCount(), 1);
+    f.View.SetTable(nullptr);
+    QCOMPARE(f.View.RowCount(), 0);
+    QCOMPARE(f.View.FooterText(2), QString());
+  }
+
+  void customizeMenuShowsAndHidesColumns() {
+    TFixture f;
+    QSignalSpy layout(&f.View, &TBandedView::LayoutChanged);
+    QMenu* menu = f.View.CustomizeMenu();
+    emit menu->aboutToShow();
+    QCOMPARE(menu->actions().size(), 4);
+    menu->actions()[1]->toggle();
+    QCOMPARE(f.View.ShownColumns(), (std::vector<int>{0, 2, 3}));
+    QCOMPARE(layout.count(), 1);
+    f.View.BestFit();
+    QVERIFY(f.View.Columns()[2].Width >= QFontMetrics(f.View.font()).horizontalAdvance("1,234.50"));
+  }
+
+  void summaryCalculationsFromColumns() {
+    TFixture f;
+    std::vector<TBandedColumn> c = Columns();
+    // Amount's summaries become a percent of Amount by Amount: 100 wherever the sum is not 0.
+    c[2].SummaryCalc = {"Column=amount", "Calculation=Percent", "Column= Amount "};
+    f.View.SetColumns(c);
+    f.View.SetFooterSummaries({Sum(2, widgets::spFooter, "0")});
+    f.View.SetGroupSummaries({Sum(2, widgets::spGroup, "0")});
+    f.View.GroupBy(0);
+    QCOMPARE(f.View.FooterText(2), QString("100"));
+    QCOMPARE(Shown(f.View).filter("G ").first(), QString("G Region: North (3)|100|"));
+    // Two lines only: 0.
+    f.View.Column(2).SummaryCalc = {"Column=Amount", "Calculation=Percent"};
+    f.View.Refresh();
+    QCOMPARE(f.View.FooterText(2), QString("0"));
+  }
+};
+
+QTEST_MAIN(BandedViewTest)
+#include "BandedViewTest.moc"

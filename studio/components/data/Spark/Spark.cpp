@@ -432,7 +432,7 @@ void TIntSparkView::Fill() {
   Rebuild();
 }
 
-bool TIntSparkView::ConnectFields() {
+bool TIntSparkView::ConnectPicked() {
   Connect();
   return IsActive();
 }

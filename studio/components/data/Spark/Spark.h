@@ -54,7 +54,7 @@ using TSparkModel = data::TSparkRowsModel;
 
 class TIntSparkView : public TDataView,
                       public model::ISettingsHolder,
-                      public model::IViewFieldTarget,
+                      public model::IFieldTarget,
                       public model::IDrilldownTarget,
                       public model::IDimensionTarget,
                       public model::ISparkDimensionTarget,
@@ -65,8 +65,6 @@ class TIntSparkView : public TDataView,
 public:
   TIntSparkView(const model::TComponentClass& iClass, QObject* iParent);
   ~TIntSparkView() override;
-  // The data view's (the picker's Connect is ConnectFields).
-  using TDataView::Connect;
 
   // ---- state ----
   QVariantList Values() const { return Value("Values").toList(); }
@@ -118,6 +116,7 @@ public:
   // ---- the picker's fields ----
   void AddColumn(const QString& iKind, const QString& iCalc, const QString& iField, const QString& iCaption) override;
   void AddColumnOrValue(const QString& iKind, const QString& iField, const QString& iCaption) override;
+  bool ConnectPicked() override;
 
   // ---- settings ----
   void LoadSettings(const client::TIniStore& iStore) override;
@@ -133,7 +132,6 @@ protected:
   void Fill() override;
   bool Reconnects(const QString& iName) const override;
   void AfterSet(const QString& iName, const QVariant& iOld) override;
-  bool ConnectFields() override;
 
 private:
   void Rebuild();

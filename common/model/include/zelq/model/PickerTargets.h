@@ -36,16 +36,6 @@ public:
   virtual bool ConnectPicked() = 0;
 };
 
-// A data component whose own Connect gives nothing back (a data view): the picker's Connect is
-// its ConnectFields.
-class IViewFieldTarget : public IFieldTarget {
-public:
-  bool Connect() final { return ConnectFields(); }
-
-protected:
-  virtual bool ConnectFields() = 0;
-};
-
 // A data set component (a query, a memory table, a text list) and the names of its fields.
 class IDatasetFields {
 public:

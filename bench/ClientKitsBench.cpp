@@ -1,14 +1,17 @@
 // The kits beneath the clients' data views, each beside a floor measured in the same run:
 // reading a reply of 1,000,000 records (2 texts, 4 numbers) into the result table, the table's
 // and view's memory, grouping by 1,000 and 100,000 keys with two sums, sorting by a number,
-// sums at the bottom on a tree of 1,000,000 rows, a spark grid's rows, CSV and XLSX export, and a
-// PDF of 10,000 rows.
+// sums at the bottom on a tree of 1,000,000 rows, a spark grid's rows and chart cells, CSV and
+// XLSX export, and a PDF of 10,000 rows.
 // Run on the release build, offscreen:  zelq_bench_client_kits [records]
 #include <xlsxwriter.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QImage>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -33,6 +36,7 @@
 #include "zelq/data/RowViewModel.h"
 #include "zelq/data/SparkData.h"
 #include "zelq/widgets/grid/DataGrid.h"
+#include "zelq/widgets/grid/SparkChart.h"
 #include "zelq/widgets/print/Printing.h"
 
 using namespace zelq;
@@ -334,6 +338,29 @@ int main(int argc, char** argv) {
     char what[64];
     std::snprintf(what, sizeof what, "spark rows (%d rows x %d keys)", rows, reshaped.KeyCount());
     Row(what, ms, floor, "std::sort of the records' row ids", "<=4x");
+    // The studio's chart cells: 2,000 rows painted as lines with their extreme points and as
+    // points, beside the same rows painted as plain lines.
+    QImage cell(240, 40, QImage::Format_ARGB32_Premultiplied);
+    const int painted = std::min(rows, 2000);
+    const std::vector<widgets::TSparkSeriesColors> colors{{Qt::blue, Qt::green, Qt::red, Qt::darkRed},
+                                                          {Qt::gray, Qt::gray, Qt::gray, Qt::gray}};
+    auto paint = [&](const std::function<void(QPainter&, int)>& iRow) {
+      return Best(3, [&] {
+        QPainter p(&cell);
+        for (int r = 0; r < painted; ++r) iRow(p, r);
+      });
+    };
+    const double plain = paint([&](QPainter& p, int r) {
+      widgets::DrawSparkRow(p, QRectF(2, 2, 236, 36), reshaped, r, model::slLines, colors);
+    });
+    const double marked = paint([&](QPainter& p, int r) {
+      widgets::DrawSparkSeries(p, QRectF(2, 2, 236, 36), reshaped, r, widgets::stLine, colors);
+    });
+    const double points = paint([&](QPainter& p, int r) {
+      widgets::DrawSparkSeries(p, QRectF(2, 2, 236, 36), reshaped, r, widgets::stPoint, colors);
+    });
+    Row("spark cells, lines and extremes (2,000 rows)", marked, plain, "the same rows as plain lines", "<=1.5x");
+    Row("spark cells as points (2,000 rows)", points, plain, "the same rows as plain lines", "<=1.5x");
   }
 
   // 6. CSV and XLSX.

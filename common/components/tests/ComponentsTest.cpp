@@ -56,9 +56,9 @@ private slots:
   void everyKindHasOneRow() {
     const model::TClassRegistry& s = studio::StudioRegistry();
     // The kinds table of the studio, and its frame and filter base.
-    // The kinds table and the filters' base class, the table's columns, the vertical table's rows
-    // and the tree's columns.
-    QCOMPARE(s.Classes().size(), std::size_t(53));
+    // The kinds table and the filters' base class, the table's columns, the vertical table's rows,
+    // the tree's columns and the spark grid's view and columns.
+    QCOMPARE(s.Classes().size(), std::size_t(55));
     QVERIFY(s.Find("TIntGrid")->Available());
     QVERIFY(s.Find("TIntLabel")->Available());
     QVERIFY(s.Find("TIntTable")->Available());
@@ -89,9 +89,9 @@ private slots:
     QCOMPARE(names.size(), 30);
     QCOMPARE(names.first(), QString("Filter/ItemsFilter"));
     QCOMPARE(names.last(), QString("Navigation/Tiles"));
-    QCOMPARE(enabled,
-             (QStringList{"ItemsFilter", "TreeFilter", "AttributesFilter", "FieldFilter", "TableFilter", "FilterInfo",
-                          "Table", "Tree", "VerticalTable", "Grid", "PageControl", "Label", "Image", "Button"}));
+    QCOMPARE(enabled, (QStringList{"ItemsFilter", "TreeFilter", "AttributesFilter", "FieldFilter", "TableFilter",
+                                   "FilterInfo", "Table", "Tree", "VerticalTable", "Spark", "Grid", "PageControl",
+                                   "Label", "Image", "Button"}));
     QStringList presenterNames;
     for (const model::TComponentClass* c : widgets::PaletteClasses(presenter::PresenterRegistry()))
       presenterNames << c->Palette.Name;
@@ -99,9 +99,10 @@ private slots:
                                           "Value", "Table", "Chart", "Tree", "MapChart", "Spark", "Grid", "TabControl",
                                           "Label", "Image", "Button", "Tile"}));
     // Every built class placed on a worksheet has a view, and every view a class; the parts a
-    // control holds inside it (a table's view and columns, a vertical table's rows, the tree's
-    // columns) are drawn by that control and carry no capability words.
-    const QStringList inner{"TIntTableView", "TIntTableColumn", "TIntVerticalTableRow"};
+    // control holds inside it (a table's or spark grid's view and columns, a vertical table's
+    // rows, the tree's columns) are drawn by that control.
+    const QStringList inner{"TIntTableView", "TIntTableColumn", "TIntVerticalTableRow", "TIntSparkView",
+                            "TIntSparkColumn"};
     for (const model::TComponentClass* c : s.Classes())
       if (c->Available() && !c->IntOptions.isEmpty() && !inner.contains(c->ClassName))
         QVERIFY2(studio::StudioGui().Find(c->ClassName), qPrintable(c->ClassName));

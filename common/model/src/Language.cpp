@@ -431,6 +431,7 @@ TLanguage::TLanguage() {
       {"Convert (Count)", "Umwandeln (Anzahl)"},
       {"Date Calc", "Datumsberechnung"},
       {"Position", "Position"},
+      // The spark grid and its editor.
   };
 }
 

@@ -118,39 +118,22 @@ bool TIntSparkColumn::SetValue(const QString& iName, const QVariant& iValue) {
   return true;
 }
 
-// ---- the model ----
-
-void TSparkModel::Reset() {
-  beginResetModel();
-  endResetModel();
-}
-
-int TSparkModel::rowCount(const QModelIndex& p) const { return p.isValid() ? 0 : FSpark.Data().RowCount(); }
-
-int TSparkModel::columnCount(const QModelIndex& p) const { return p.isValid() ? 0 : int(FSpark.FShown.size()); }
-
-QVariant TSparkModel::data(const QModelIndex& i, int iRole) const {
-  if (!i.isValid() || i.row() >= FSpark.Data().RowCount()) return {};
-  const TIntSparkColumn* c = FSpark.ShownColumn(i.column());
-  if (!c || c->Chart() || c->DataIndex < 0) return {};
-  if (iRole == Qt::DisplayRole)
-    return QString::fromStdString(client::ValueOrText(FSpark.Data().Item(i.row(), c->DataIndex)));
-  if (iRole == FullTextRole) return QString::fromStdString(FSpark.Data().Item(i.row(), c->DataIndex));
-  return {};
-}
-
-QVariant TSparkModel::headerData(int iSection, Qt::Orientation iOrientation, int iRole) const {
-  if (iRole != Qt::DisplayRole || iOrientation != Qt::Horizontal) return {};
-  const TIntSparkColumn* c = FSpark.ShownColumn(iSection);
-  if (!c) return {};
-  const QString header = c->Value("Header").toString();
-  return header.isEmpty() ? c->FieldCaption() : header;
-}
-
 // ---- the grid ----
 
 TIntSpark::TIntSpark(const TComponentClass& iClass, QObject* iParent)
-    : TDataComponent(iClass, iParent, "TIntSparkColumn"), FModel(std::make_unique<TSparkModel>(*this)) {}
+    : TDataComponent(iClass, iParent, "TIntSparkColumn"),
+      FModel(std::make_unique<TSparkModel>(TSparkModel::TSource{[this]() -> const data::TSparkData& { return FData; },
+                                                                [this] { return int(FShown.size()); },
+                                                                [this](int i) {
+                                                                  const TIntSparkColumn* c = ShownColumn(i);
+                                                                  return c && !c->Chart() ? c->DataIndex : -1;
+                                                                },
+                                                                [this](int i) -> QVariant {
+                                                                  const TIntSparkColumn* c = ShownColumn(i);
+                                                                  if (!c) return {};
+                                                                  const QString header = c->Value("Header").toString();
+                                                                  return header.isEmpty() ? c->FieldCaption() : header;
+                                                                }})) {}
 
 TIntSpark::~TIntSpark() { FDestroying = true; }
 

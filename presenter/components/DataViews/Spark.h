@@ -12,6 +12,7 @@
 
 #include "DataComponent.h"
 #include "zelq/data/SparkData.h"
+#include "zelq/data/SparkRowsModel.h"
 #include "zelq/widgets/KindTable.h"
 
 namespace zelq::presenter {
@@ -31,20 +32,7 @@ public:
 };
 
 // The rows of the grid, one column a visible spark column.
-class TSparkModel : public QAbstractTableModel {
-  Q_OBJECT
-public:
-  enum { FullTextRole = Qt::UserRole + 1 };
-  explicit TSparkModel(TIntSpark& iSpark) : QAbstractTableModel(nullptr), FSpark(iSpark) {}
-  void Reset();
-  int rowCount(const QModelIndex& iParent = {}) const override;
-  int columnCount(const QModelIndex& iParent = {}) const override;
-  QVariant data(const QModelIndex& iIndex, int iRole = Qt::DisplayRole) const override;
-  QVariant headerData(int iSection, Qt::Orientation iOrientation, int iRole = Qt::DisplayRole) const override;
-
-private:
-  TIntSpark& FSpark;
-};
+using TSparkModel = data::TSparkRowsModel;
 
 class TIntSpark : public TDataComponent,
                   public model::IDrilldownTarget,
@@ -121,7 +109,6 @@ protected:
   void ColumnsChanged() override { Rebuild(); }
 
 private:
-  friend class TSparkModel;
   // The items as their setters leave them: kinds other than numbers refused, fields trimmed,
   // renamed captions carried into the visual script.
   QVariantList NormalisedValues(const QVariantList& iOld, const QVariantList& iNew);

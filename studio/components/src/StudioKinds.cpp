@@ -10,6 +10,7 @@
 #include "Table/Table.h"
 #include "Vertical/VerticalTable.h"
 #include "Tree.h"
+#include "Spark/Spark.h"
 #include "zelq/studio/StudioFilters.h"
 #include "zelq/studio/StudioRegistration.h"
 #include "zelq/widgets/print/ReportLinks.h"
@@ -38,6 +39,8 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   // The data tree and its columns.
   ioTable.Add(TreeKind(ioTable));
   ioTable.Add(TreeColumnKind());
+  // The spark grid.
+  AddSparkKinds(ioTable);
 }
 
 const widgets::TProgramKinds& StudioKinds() {

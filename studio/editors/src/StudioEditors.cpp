@@ -8,6 +8,7 @@
 #include "zelq/studio/TableViewEditor.h"
 #include "zelq/studio/VerticalTableEditor.h"
 #include "zelq/studio/TreeEditor.h"
+#include "zelq/studio/SparkEditor.h"
 
 namespace zelq::studio {
 
@@ -39,6 +40,8 @@ std::map<QString, TEditorRow>& Table() {
       // The data views.
       {"TEditorTableForm", Row("EditorTableForm", &TEditorTableForm::LoadTable)},
       {"TEditorTreeForm", Row("EditorTreeForm", &TEditorTreeForm::LoadTree)},
+      // The spark grid's.
+      {"TEditorSparkForm", Row("EditorSparkForm", &TEditorSparkForm::LoadSpark)},
   };
   return table;
 }

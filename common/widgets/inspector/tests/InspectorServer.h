@@ -41,6 +41,14 @@ struct TInspectorServer {
     QTest::mouseClick(ioWindow.LogonDialog()->ButtonOK, Qt::LeftButton);
     return ioWindow.Shell().Connection.Active();
   }
+  // One request as Sys; a failure is reported as a warning and gives false.
+  bool Send(std::vector<std::string> iLines) {
+    client::TCommand c(Connection, true);
+    c.Input() = std::move(iLines);
+    const bool ok = c.Run();
+    if (!ok) qWarning("%s", client::FailureText(c).c_str());
+    return ok;
+  }
   // A server file's text, or the failure in parentheses.
   std::string Text(const std::string& iFile) {
     client::TCommand get(Connection, true);

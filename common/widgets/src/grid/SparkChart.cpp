@@ -18,6 +18,24 @@ struct TScale {
 
 double Divide(double a, double b) { return b == 0 ? 0 : a / b; }
 
+// The row's scale: its numbers between the top and the bottom of the cell, the zero line where
+// both signs meet.
+TScale ScaleOf(const QRectF& r, double iMin, double iMax) {
+  TScale s;
+  s.Lo = std::min(iMin, 0.0);
+  s.Hi = std::max(iMax, 0.0);
+  s.Below = s.Hi - s.Lo == 0 ? 0 : r.height() * std::fabs(s.Lo) / (s.Hi - s.Lo);
+  s.Above = r.height() - s.Below;
+  s.Y0 = r.bottom() - s.Below;
+  return s;
+}
+
+TSparkSeriesColors ColorsAt(const std::vector<TSparkSeriesColors>& iColors, int i) {
+  if (i < int(iColors.size())) return iColors[std::size_t(i)];
+  const QColor c = model::PaletteQColor(i);
+  return TSparkSeriesColors{c, c, c, c};
+}
+
 }  // namespace
 
 void DrawSparkRow(QPainter& p, const QRectF& r, const data::TSparkData& iData, int iRow, model::TSparkLayout iLayout,
@@ -25,20 +43,10 @@ void DrawSparkRow(QPainter& p, const QRectF& r, const data::TSparkData& iData, i
   const int series = iData.SeriesCount(), keys = iData.KeyCount();
   if (iRow < 0 || iRow >= iData.RowCount() || series == 0) return;
   const data::TSparkData::TRow& row = iData.Row(iRow);
-  TScale s;
-  s.Hi = iLayout == model::slStackedBars ? row.StackedMax : row.Max;
-  s.Lo = iLayout == model::slStackedBars ? row.StackedMin : row.Min;
-  s.Lo = std::min(s.Lo, 0.0);
-  s.Hi = std::max(s.Hi, 0.0);
-  const double h = r.height(), w = r.width();
-  s.Below = s.Hi - s.Lo == 0 ? 0 : h * std::fabs(s.Lo) / (s.Hi - s.Lo);
-  s.Above = h - s.Below;
-  s.Y0 = r.bottom() - s.Below;
-  auto colors = [&](int i) {
-    if (i < int(iColors.size())) return iColors[std::size_t(i)];
-    const QColor c = model::PaletteQColor(i);
-    return TSparkSeriesColors{c, c, c, c};
-  };
+  const bool stacked = iLayout == model::slStackedBars;
+  const TScale s = ScaleOf(r, stacked ? row.StackedMin : row.Min, stacked ? row.StackedMax : row.Max);
+  const double w = r.width();
+  auto colors = [&](int i) { return ColorsAt(iColors, i); };
   // The bar rules: negative, then the row's smallest and largest of the series (later wins).
   auto barColor = [&](int i, double v) {
     const TSparkSeriesColors c = colors(i);
@@ -108,6 +116,51 @@ void DrawSparkRow(QPainter& p, const QRectF& r, const data::TSparkData& iData, i
     }
   }
   if (row.Min < 0 && row.Max > 0) {
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(iZeroLine, 1, Qt::SolidLine));
+    p.drawLine(QPointF(r.left(), s.Y0), QPointF(r.right(), s.Y0));
+  }
+  p.restore();
+}
+
+const QStringList& SparkSeriesTypeNames() {
+  static const QStringList k{"stLine", "stPoint", "stArea", "stBar"};
+  return k;
+}
+
+void DrawSparkSeries(QPainter& p, const QRectF& r, const data::TSparkData& iData, int iRow, TSparkSeriesType iType,
+                     const std::vector<TSparkSeriesColors>& iColors, const QColor& iZeroLine) {
+  if (iType == stBar || iType == stArea || iType == stLine) {
+    DrawSparkRow(p, r, iData, iRow,
+                 iType == stBar    ? model::slBars
+                 : iType == stArea ? model::slAreas
+                                   : model::slLines,
+                 iColors, iZeroLine);
+    if (iType != stLine) return;
+  }
+  const int series = iData.SeriesCount(), keys = iData.KeyCount();
+  if (iRow < 0 || iRow >= iData.RowCount() || series == 0 || keys == 0) return;
+  const data::TSparkData::TRow& row = iData.Row(iRow);
+  const TScale s = ScaleOf(r, row.Min, row.Max);
+  const double step = keys < 2 ? 0 : r.width() / (keys - 1);
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(Qt::NoPen);
+  for (int i = 0; i < series; ++i) {
+    const TSparkSeriesColors c = ColorsAt(iColors, i);
+    for (int k = 0; k < keys; ++k) {
+      const double v = iData.Value(iRow, i, k);
+      // A line marks only the points whose colour differs from the line's.
+      QColor dot = iType == stPoint ? c.Color : QColor();
+      if (v < 0 && c.Negative != c.Color) dot = c.Negative;
+      if (v == iData.SeriesMin(iRow, i) && c.Min != c.Color) dot = c.Min;
+      if (v == iData.SeriesMax(iRow, i) && c.Max != c.Color) dot = c.Max;
+      if (!dot.isValid() || dot.alpha() == 0) continue;
+      p.setBrush(dot);
+      p.drawEllipse(QPointF(r.left() + k * step, s.Y0 - s.Height(v)), 2.5, 2.5);
+    }
+  }
+  if (iType == stPoint && row.Min < 0 && row.Max > 0) {
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(iZeroLine, 1, Qt::SolidLine));
     p.drawLine(QPointF(r.left(), s.Y0), QPointF(r.right(), s.Y0));

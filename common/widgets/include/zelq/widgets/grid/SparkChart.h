@@ -5,6 +5,7 @@
 // painter.
 #include <QColor>
 #include <QPainter>
+#include <QStringList>
 #include <vector>
 
 #include "zelq/data/SparkData.h"
@@ -22,5 +23,14 @@ struct TSparkSeriesColors {
 void DrawSparkRow(QPainter& iPainter, const QRectF& iRect, const data::TSparkData& iData, int iRow,
                   model::TSparkLayout iLayout, const std::vector<TSparkSeriesColors>& iColors,
                   const QColor& iZeroLine = QColor(0, 0, 0));
+
+// The studio's series types ("stLine", "stPoint", "stArea", "stBar"): lines, points (a dot
+// at each key), areas and bars. Points and lines mark a series' smallest and largest value and
+// its negative values in their own colours where those differ from the series' colour.
+enum TSparkSeriesType { stLine, stPoint, stArea, stBar };
+const QStringList& SparkSeriesTypeNames();
+void DrawSparkSeries(QPainter& iPainter, const QRectF& iRect, const data::TSparkData& iData, int iRow,
+                     TSparkSeriesType iType, const std::vector<TSparkSeriesColors>& iColors,
+                     const QColor& iZeroLine = QColor(0, 0, 0));
 
 }  // namespace zelq::widgets

@@ -1,0 +1,195 @@
+// The spark grid on paper and in files: the page source of the print kit (the text columns as
+// text, the chart column as the row's chart), the rows for the export kit, and the holder's
+// Print, PDF and Export.
+#include <QFileDialog>
+
+#include "Spark.h"
+#include "zelq/base/NumberText.h"
+#include "zelq/client/TextHelpers.h"
+#include "zelq/model/Filter.h"
+#include "zelq/model/Frame.h"
+#include "zelq/model/Language.h"
+
+namespace zelq::studio {
+
+using namespace zelq::model;
+
+namespace {
+
+class TSparkPages : public widgets::IPageSource {
+public:
+  explicit TSparkPages(TIntSparkView& iView) : FView(iView) {
+    for (int m = 0; m < iView.Model().columnCount(); ++m) FColumns.push_back(iView.ShownColumn(m));
+    FFilters = PrintFilterLines(&iView, FilterNames(iView.Value("Filters").toList()));
+  }
+  QString Caption() const override { return FView.Value("PrinterCaption").toString(); }
+  QStringList FilterLines() const override { return FFilters; }
+  int ColumnCount() const override { return int(FColumns.size()); }
+  QString Header(int c) const override { return FView.Model().headerData(c, Qt::Horizontal).toString(); }
+  double ColumnWidth(int c) const override {
+    const int w = FColumns[std::size_t(c)] ? int(FColumns[std::size_t(c)]->Value("Width").toLongLong()) : 0;
+    return w > 0 ? w : 80;
+  }
+  bool IsNumber(int) const override { return false; }
+  int RowCount() const override { return FView.Model().rowCount(); }
+  bool IsGroupRow(int) const override { return false; }
+  QString Text(int r, int c) const override { return FView.Model().index(r, c).data().toString(); }
+  double RowHeight(double iTextHeight) const override { return HasChart() ? iTextHeight * 4 : iTextHeight * 1.2; }
+  bool PaintCell(QPainter& iPainter, const QRectF& iRect, int r, int c) const override {
+    const TIntSparkColumn* column = FColumns[std::size_t(c)];
+    if (!column || !column->Chart()) return false;
+    // Charts of neighbouring rows stay apart.
+    const double m = iRect.height() * 0.1;
+    widgets::DrawSparkSeries(iPainter, iRect.adjusted(m, m, -m, -m), FView.Data(), r, FView.Layout(),
+                             FView.SeriesColors());
+    return true;
+  }
+
+private:
+  bool HasChart() const {
+    for (const TIntSparkColumn* c : FColumns)
+      if (c && c->Chart()) return true;
+    return false;
+  }
+  TIntSparkView& FView;
+  std::vector<TIntSparkColumn*> FColumns;
+  QStringList FFilters;
+};
+
+class TSparkRows : public data::IExportSource {
+public:
+  explicit TSparkRows(TIntSparkView& iView) : FView(iView) {
+    const data::TSparkData& d = iView.Data();
+    const QVariantList values = iView.Values();
+    std::vector<QString> series;
+    // The series come from the visible number values, in order, as the request sent them.
+    for (const QVariant& v : values) {
+      const QVariantMap item = v.toMap();
+      const auto kind = client::NameIndex(client::FieldKindNames(),
+                                          item.value("Kind", "fkDouble").toString().toStdString(), client::fkDouble);
+      if (item.value("Visible", true).toBool() && client::IsDoubleKind(client::TFieldKind(kind)))
+        series.push_back(item.value("FieldCaption").toString());
+    }
+    for (int m = 0; m < iView.Model().columnCount(); ++m) {
+      const TIntSparkColumn* c = iView.ShownColumn(m);
+      if (!c) continue;
+      if (!c->Chart()) {
+        FColumns.push_back({c->DataIndex, -1, -1, c->Value("Caption").toString().toStdString()});
+        continue;
+      }
+      for (int s = 0; s < d.SeriesCount(); ++s)
+        for (int k = 0; k < d.KeyCount(); ++k)
+          FColumns.push_back(
+              {-1, s, k,
+               (std::size_t(s) < series.size() ? series[std::size_t(s)].toStdString() + " " : std::string()) +
+                   d.Key(k)});
+    }
+  }
+  int ColumnCount() const override { return int(FColumns.size()); }
+  std::string Header(int c) const override { return FColumns[std::size_t(c)].Header; }
+  bool IsNumber(int c) const override { return FColumns[std::size_t(c)].Series >= 0; }
+  int RowCount() const override { return FView.Data().RowCount(); }
+  data::TExportRowKind RowKind(int) const override { return data::erData; }
+  int RowLevel(int) const override { return 1; }
+  std::string_view Text(int r, int c, std::string& iScratch) const override {
+    const TColumn& column = FColumns[std::size_t(c)];
+    if (column.Series >= 0) {
+      iScratch = base::FloatToText(FView.Data().Value(r, column.Series, column.Key));
+      return iScratch;
+    }
+    iScratch = client::ValueOrText(FView.Data().Item(r, column.Item));
+    return iScratch;
+  }
+  bool Number(int r, int c, double& oValue) const override {
+    const TColumn& column = FColumns[std::size_t(c)];
+    if (column.Series < 0) return false;
+    oValue = FView.Data().Value(r, column.Series, column.Key);
+    return true;
+  }
+
+private:
+  struct TColumn {
+    int Item, Series, Key;
+    std::string Header;
+  };
+  TIntSparkView& FView;
+  std::vector<TColumn> FColumns;
+};
+
+widgets::TPageSetup SetupOf(const TIntSpark& iSpark) {
+  widgets::TPageSetup setup;
+  setup.FromText(iSpark.Value("Printer").toString().toStdString());
+  return setup;
+}
+
+widgets::TPrintTexts Texts() {
+  widgets::TPrintTexts t;
+  t.Page = LnStr("Page");
+  return t;
+}
+
+}  // namespace
+
+std::unique_ptr<widgets::IPageSource> SparkPageSource(TIntSparkView& iView) {
+  return std::make_unique<TSparkPages>(iView);
+}
+
+std::unique_ptr<data::IExportSource> SparkExportSource(TIntSparkView& iView) {
+  return std::make_unique<TSparkRows>(iView);
+}
+
+bool TIntSpark::Print() {
+  TIntSparkView* view = View();
+  if (!view) return false;
+  const std::unique_ptr<widgets::IPageSource> pages = SparkPageSource(*view);
+  widgets::TPageSetup setup = SetupOf(*this);
+  if (!qEnvironmentVariableIsEmpty("ZELQ_PRINT_TO")) {
+    if (!widgets::Print(*pages, setup, false, nullptr, Texts())) return false;
+  } else {
+    widgets::Preview(*pages, setup, nullptr, Texts());
+  }
+  // Kept as the user left it: the setup is part of the worksheet.
+  TEditScope edit(*this);
+  TComponent::SetValue("Printer", QString::fromStdString(setup.ToText()));
+  if (auto* f = qobject_cast<TFrame*>(FrameOf(this))) f->AddModified();
+  return true;
+}
+
+bool TIntSpark::PDF(const QString& iFile, const QString& iOptions) {
+  TIntSparkView* view = View();
+  if (!view) return false;
+  QString error;
+  if (widgets::WritePdf(*SparkPageSource(*view), iFile, SetupOf(*this), widgets::TPdfOptions::FromText(iOptions),
+                        &error, Texts()))
+    return true;
+  TDataView::ShowInfo(error);
+  return false;
+}
+
+bool TIntSpark::Export(bool iDialog, const QString& iFile) {
+  TIntSparkView* view = View();
+  if (!view) return false;
+  QString file = iFile;
+  if (file.isEmpty() && iDialog) {
+    QFileDialog dialog;
+    dialog.setObjectName("SaveDialog");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(
+        data::ExportFilter(data::ExportKinds(data::erGrid), [](const QString& t) { return LnStr(t); }));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    file = dialog.selectedFiles().first();
+  }
+  if (file.isEmpty()) return false;
+  const data::TExportStatus status =
+      data::ExportRows(*SparkExportSource(*view), file, view->Value("PrinterCaption").toString());
+  if (iDialog && status == data::esDeleteFailed) TDataView::ShowInfo(LnFormat("Unable to delete file \"%S\".", {file}));
+  if (iDialog && status == data::esWriteFailed) TDataView::ShowInfo(LnFormat("Unable to export file \"%S\".", {file}));
+  return status == data::esWritten;
+}
+
+void TIntSpark::PrintComponent(bool) { Print(); }
+
+void TIntSpark::ExportWithDialog() { Export(true, {}); }
+
+}  // namespace zelq::studio

@@ -1,0 +1,439 @@
+// The studio's spark grid: what a designer's and a user's actions send (against a scripted
+// server on a loopback port), the reply reshaped into rows and series, the file form and its
+// round trip, the per-user settings and their reload order, the notices, the drill-down and
+// the painted grid.
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "ScriptedServer.h"
+#include "Spark/Spark.h"
+#include "zelq/model/DesignHost.h"
+#include "zelq/model/Messenger.h"
+#include "zelq/studio/StudioKinds.h"
+
+using namespace zelq;
+using namespace zelq::studio;
+using filters::test::TScriptedServer;
+using filters::test::TScriptedTable;
+
+namespace {
+
+struct TWorld {
+  TScriptedServer Server;
+  std::unique_ptr<model::TFrame> Frame = NewStudioFrame();
+  model::TRecordingDesignHost Host;
+  TIntSpark* Spark = nullptr;
+  TIntSparkView* View = nullptr;
+
+  TWorld() {
+    Frame->SetName("Frame_1");
+    Spark = static_cast<TIntSpark*>(Frame->CreateComponent("TIntSpark", *Frame));
+    Spark->Init(Host);
+    View = Spark->View();
+    View->SetValue("Table", "Sales");
+    // Region, Month (the chart column), Amount and Units.
+    View->AddColumn("Region", "");
+    View->AddColumn("Month", "");
+    View->Column(1)->SetValue("Chart", true);
+    View->AddValue(client::fkDouble, client::fcSum, "Amount", "");
+    View->AddValue(client::fkDouble, client::fcMax, "Units", "Most units");
+    Server.Answer("CONSOLIDATE RECORDS", Reply());
+  }
+  static TScriptedTable Reply() {
+    TScriptedTable t;
+    t.Fields = {"Region:String", "Month:String", "Amount:Double", "Units:Double"};
+    t.Records = {{"North=Norden", "2026-02=Feb", "5", "1"},
+                 {"South=Süden", "2026-01=Jan", "-2", "3"},
+                 {"NORTH=Norden", "2026-01=Jan", "7", "2"},
+                 {"North=Norden", "2026-13=None", "9", "9"},
+                 {"South=Süden", "2026-02=Feb", "4", "4"}};
+    return t;
+  }
+  QStringList Sent() {
+    QStringList out;
+    for (const auto& lines : Server.Take()) {
+      QStringList l;
+      for (const std::string& s : lines) l << QString::fromStdString(s);
+      out << l.join('|');
+    }
+    return out;
+  }
+};
+
+const QString kHead =
+    "CONSOLIDATE RECORDS|TABLE=[Sales]|MAXRECORDS=500000|NULLS=True|GROUPSTOFILTERS=False|THREADS=True";
+const QString kColumns = "DIMENSION=[Region].[Region].[]|DIMENSION=[Month].[Month].[]";
+const QString kValues = "SUM=[Amount].[Amount].[Default]|MAX=[Units].[Most units].[Default]";
+
+}  // namespace
+
+class SparkTest : public QObject {
+  Q_OBJECT
+private slots:
+  void actionsSendTheirRequests() {
+    TWorld w;
+    QVERIFY(w.Sent().isEmpty());  // inactive: building it sent nothing
+    struct TCase {
+      const char* Name;
+      std::function<void(TIntSparkView&)> Act;
+      QStringList Sent;
+    };
+    const TCase cases[] = {
+        {"activated", [](TIntSparkView& v) { v.SetValue("Active", true); }, {kHead + "|" + kColumns + "|" + kValues}},
+        {"a negative MaxRecords is 0",
+         [](TIntSparkView& v) { v.SetValue("MaxRecords", -5); },
+         {QString(kHead).replace("500000", "0") + "|" + kColumns + "|" + kValues}},
+        {"a sorted text column; the chart column's sort is not sent",
+         [](TIntSparkView& v) {
+           v.SetValue("MaxRecords", 500000);
+           v.Column(0)->SetValue("FieldSort", "soDesc");
+           v.Column(1)->SetValue("FieldSort", "soAsc");
+         },
+         {kHead + "|" + kColumns + "|" + kValues,
+          kHead + "|DIMENSION=[Region].[Region].[]|SORT=[Region].[Desc]|DIMENSION=[Month].[Month].[]|" + kValues,
+          kHead + "|DIMENSION=[Region].[Region].[]|SORT=[Region].[Desc]|DIMENSION=[Month].[Month].[]|" + kValues}},
+        {"a date offset without groups is grouped",
+         [](TIntSparkView& v) {
+           v.Column(0)->SetValue("FieldSort", "soNone");
+           QVariantList items = v.Values();
+           QVariantMap first = items[0].toMap();
+           first["DateOffset"] = 1;
+           items[0] = first;
+           v.SetValue("Values", items);
+         },
+         {kHead + "|" + kColumns + "|" + kValues,
+          kHead + "|" + kColumns +
+              "|GROUPSUM=[Amount].[Amount].[Default],[1].[None]|MAX=[Units].[Most units].[Default]"}},
+        {"an invisible value and a deleted one",
+         [](TIntSparkView& v) {
+           QVariantList items = v.Values();
+           QVariantMap second = items[1].toMap();
+           second["Visible"] = false;
+           items[1] = second;
+           v.SetValue("Values", items);
+           v.DeleteValue(0);
+         },
+         {kHead + "|" + kColumns + "|GROUPSUM=[Amount].[Amount].[Default],[1].[None]", kHead + "|" + kColumns}},
+        {"a subtable",
+         [](TIntSparkView& v) { v.SetValue("Subtable", " Plan "); },
+         {"CONSOLIDATE RECORDS|TABLE=[Sales]|SUBTABLE=[Plan]|MAXRECORDS=500000|NULLS=True|GROUPSTOFILTERS=False|"
+          "THREADS=True|" +
+          kColumns}},
+        {"a new table deactivates without a request", [](TIntSparkView& v) { v.SetValue("Table", "Costs"); }, {}},
+        {"an inactive view's changes send nothing", [](TIntSparkView& v) { v.SetValue("Nulls", false); }, {}},
+    };
+    for (const TCase& c : cases) {
+      c.Act(*w.View);
+      QCOMPARE(w.Sent(), c.Sent);
+    }
+    QVERIFY(!w.View->IsActive());
+  }
+
+  void noTableAndFailures() {
+    TWorld w;
+    w.View->SetValue("Table", "  ");
+    w.View->Connect();
+    QVERIFY(!w.View->IsActive());
+    QCOMPARE(w.Server.Prompt.Messages, QStringList{"No table."});
+    QVERIFY(w.Sent().isEmpty());
+    w.View->SetValue("Table", "Sales");
+    w.Server.Fail("CONSOLIDATE RECORDS", "Error: Table not found.");
+    w.View->Connect();
+    QVERIFY(!w.View->IsActive());
+    QCOMPARE(w.View->Data().RowCount(), 0);
+    QCOMPARE(w.View->CommandText().front(), std::string("CONSOLIDATE RECORDS"));
+    QCOMPARE(w.View->Model().rowCount(), 0);
+  }
+
+  void replyBecomesRowsAndSeries() {
+    TWorld w;
+    QAbstractItemModelTester tester(&w.View->Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    w.View->Connect();
+    QVERIFY(w.View->IsActive());
+    const data::TSparkData& d = w.View->Data();
+    // Regions differing in case fall into one row; the later record's numbers win.
+    QCOMPARE(d.RowCount(), 2);
+    QCOMPARE(d.Keys(), (std::vector<std::string>{"Feb", "Jan", "None"}));
+    QCOMPARE(w.View->Model().columnCount(), 2);
+    QCOMPARE(w.View->Model().data(w.View->Model().index(0, 0)).toString(), QString("Norden"));
+    QCOMPARE(w.View->Model().data(w.View->Model().index(1, 0)).toString(), QString("Süden"));
+    // The chart cell reads as its series along the keys.
+    QCOMPARE(w.View->Model().data(w.View->Model().index(0, 1)).toString(), QString("5, 7, 9; 1, 2, 9"));
+    QCOMPARE(w.View->Model().headerData(1, Qt::Horizontal).toString(), QString("Month"));
+    struct TPoint {
+      int Row, Series, Key;
+      double Value;
+    };
+    const TPoint points[] = {{0, 0, 0, 5}, {0, 0, 1, 7},  {0, 0, 2, 9}, {0, 1, 1, 2},
+                             {1, 0, 0, 4}, {1, 0, 1, -2}, {1, 0, 2, 0}, {1, 1, 0, 4}};
+    for (const TPoint& p : points) QCOMPARE(d.Value(p.Row, p.Series, p.Key), p.Value);
+    // Without a chart column: one row per combination, no points.
+    w.View->Column(1)->SetValue("Chart", false);
+    QCOMPARE(w.View->Data().KeyCount(), 0);
+    QCOMPARE(w.View->Data().RowCount(), 5);
+  }
+
+  void oneChartColumnAtMost() {
+    TWorld w;
+    w.View->AddColumn("Day", "");
+    w.View->Column(2)->SetValue("Chart", true);
+    QVERIFY(!w.View->Column(1)->Chart());
+    QCOMPARE(w.View->FindChartColumn(), w.View->Column(2));
+    w.View->InitChartColumn({"month"});
+    QCOMPARE(w.View->FindChartColumn()->Field(), QString("Month"));
+    QCOMPARE(w.View->SparkColumns().back()->Field(), QString("Month"));
+    QCOMPARE(w.View->SparkColumns().back()->Value("Width").toInt(), 240);
+  }
+
+  void dropAsksForTableAndFields() {
+    TWorld w;
+    auto* filter = w.Frame->CreateComponent("TIntItemsFilter", *w.Frame);
+    QVERIFY(filter && w.Frame->RenameComponent(*filter, "FilterRegion"));
+    filter->SetValue("Reference", "Region");
+    TScriptedTable fields;
+    fields.Fields = {"Kind:String", "Name:String", "Group:String", "Fixed:String"};
+    fields.Records = {{"Dimension", "Region", "", "False"}, {"Double", "Amount", "", "False"}};
+    w.Server.Answer("SHOW TABLE FIELDS", fields);
+    TScriptedTable dimensions;
+    dimensions.Fields = {"Dimension:String", "Group:String", "Fixed:String"};
+    dimensions.Records = {{"Region", "", "False"}, {"Month", "Date", "True"}};
+    w.Server.Answer("SHOW DIMENSIONS", dimensions);
+    w.Host.Editors.clear();
+    w.Spark->AfterDrop(w.Host, true);
+    QCOMPARE(w.Host.Editors, (QStringList{"TEditorTableReferenceForm:Spark1", "TEditorFieldReferenceForm:Spark1"}));
+    // The fitting filter is taken; the date dimension's column becomes the chart column, last.
+    QCOMPARE(w.View->FilterNames(), QStringList{"FilterRegion"});
+    QCOMPARE(w.View->FindChartColumn()->Field(), QString("Month"));
+    QCOMPARE(w.View->SparkColumns().back()->Field(), QString("Month"));
+    // A table picker left with Cancel ends the drop there.
+    struct TCancel : model::TRecordingDesignHost {
+      bool OpenEditorWindow(const QString& iEditor, model::TComponent& iComponent) override {
+        model::TRecordingDesignHost::OpenEditorWindow(iEditor, iComponent);
+        return false;
+      }
+    } cancel;
+    w.Spark->AfterDrop(cancel, true);
+    QCOMPARE(cancel.Editors, QStringList{"TEditorTableReferenceForm:Spark1"});
+  }
+
+  void fileFormRoundTrips() {
+    TWorld w;
+    QVariantList items = w.View->Values();
+    QVariantMap first = items[0].toMap();
+    first["Groups"] = QVariantList{QVariantMap{{"Dimension", "Product"}, {"Item", "Tea"}}};
+    first["Color"] = 255;
+    first["Division"] = "dvThousand";
+    first["DivisionFixed"] = false;
+    items[0] = first;
+    w.View->SetValue("Values", items);
+    w.View->SetValue("Layout", "stLine");
+    w.View->AddFilter("FilterRegion");
+    w.View->SetValue("VisualScript", QStringList{"GROUP=Amount", "ITEMX=1"});
+    w.View->Column(0)->SetValue("DrilldownFilter", " FilterRegion ");
+    w.Spark->SetValue("Printer", "Orientation=poLandscape");
+    const QString text = w.Frame->ToText();
+    const QString golden = [] {
+      QFile f(ZELQ_SOURCE_DIR "/studio/components/data/Spark/tests/data/Spark.txt");
+      return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }();
+    // Values and columns carry new identifiers: the golden text has them fixed.
+    QString fixed = text;
+    int n = 0;
+    for (TIntSparkColumn* c : w.View->SparkColumns())
+      fixed.replace(c->Value("UID").toString(), QString("C%1").arg(++n, 31, 10, QChar('0')));
+    n = 0;
+    for (const QVariant& v : w.View->Values())
+      fixed.replace(v.toMap().value("UID").toString(), QString("V%1").arg(++n, 31, 10, QChar('0')));
+    if (fixed != golden && qEnvironmentVariableIsSet("ZELQ_WRITE_GOLDEN")) {
+      QFile out(ZELQ_SOURCE_DIR "/studio/components/data/Spark/tests/data/Spark.txt");
+      QVERIFY(out.open(QIODevice::WriteOnly));
+      out.write(fixed.toUtf8());
+    }
+    QCOMPARE(fixed, golden);
+    auto back = NewStudioFrame();
+    back->SetName("Frame_1");
+    QVERIFY(back->FromText(golden));
+    QCOMPARE(back->ToText(), golden);
+    auto* spark = qobject_cast<TIntSpark*>(back->FindComponent("Spark"));
+    QVERIFY(spark && spark->View());
+    QCOMPARE(int(spark->View()->Columns().size()), 2);
+    QVERIFY(!spark->View()->IsActive());
+    QVERIFY(w.Sent().isEmpty());
+    // The frame's load notice activates it; its filter is not on this worksheet, so the view
+    // stays inactive, sending nothing, until the filter's name goes.
+    model::TMessenger notice = model::TMessenger::Of(model::mkFrameLoaded);
+    spark->View()->Messenger(notice);
+    QVERIFY(!spark->View()->IsActive());
+    QCOMPARE(w.Server.Prompt.Messages.back(), QString("Filter \"FilterRegion\" not found."));
+    spark->View()->DeleteFilter(0);
+    spark->View()->Messenger(notice);
+    QVERIFY(spark->View()->IsActive());
+    QCOMPARE(w.Sent().size(), 1);
+  }
+
+  void settingsFileAndReloadOrder() {
+    TWorld w;
+    w.View->AddColumn("Product", "");
+    w.View->Column(0)->SetValue("Width", 120);
+    client::TIniStore store;
+    w.View->SaveSettings(store);
+    const QString uid0 = w.View->Column(0)->Value("UID").toString();
+    const QString uid2 = w.View->Column(2)->Value("UID").toString();
+    const std::string s0 = client::SparkColumnSection("Spark1", "Sales", uid0.toStdString());
+    QCOMPARE(store.ReadInteger(s0, "Width", 0), 120);
+    QCOMPARE(store.ReadString(s0, "SortOrder", ""), std::string("None"));
+    QCOMPARE(store.Sections().size(), std::size_t(5));
+    // Product first, Region last, a width of 0 ignored, a caption taken.
+    const std::string s2 = client::SparkColumnSection("Spark1", "Sales", uid2.toStdString());
+    store.WriteInteger(s2, "Index", 0);
+    store.WriteInteger(s0, "Index", 2);
+    store.WriteInteger(s0, "Width", 0);
+    store.WriteString(s0, "FieldCaption", "Area");
+    w.View->SetValue("Active", true);
+    w.Sent();
+    w.View->LoadSettings(store);
+    QVERIFY(!w.View->IsActive());
+    QVERIFY(w.Sent().isEmpty());
+    QStringList order;
+    for (TIntSparkColumn* c : w.View->SparkColumns()) order << c->Field();
+    QCOMPARE(order, (QStringList{"Product", "Month", "Region"}));
+    QCOMPARE(w.View->Column(2)->Value("Width").toInt(), 120);
+    QCOMPARE(w.View->Column(2)->Value("Caption").toString(), QString("Area"));
+    // A file without the view's sections changes nothing but leaves the view inactive.
+    w.View->SetValue("Active", true);
+    w.View->LoadSettings(client::TIniStore());
+    QVERIFY(!w.View->IsActive());
+    order.clear();
+    for (TIntSparkColumn* c : w.View->SparkColumns()) order << c->Field();
+    QCOMPARE(order, (QStringList{"Product", "Month", "Region"}));
+  }
+
+  void filtersFollowTheirNotices() {
+    TWorld w;
+    auto* label = w.Frame->CreateComponent("TIntLabel", *w.Frame);
+    QVERIFY(label && w.Frame->RenameComponent(*label, "NoFilter"));
+    auto* filter = w.Frame->CreateComponent("TIntItemsFilter", *w.Frame);
+    QVERIFY(filter && w.Frame->RenameComponent(*filter, "FilterRegion"));
+    filter->SetValue("Reference", "Region");
+    QCOMPARE(w.View->AddFilter("FilterRegion"), 0);
+    QCOMPARE(w.View->AddFilter("filterregion"), -1);
+    QVERIFY(w.View->UsesFilter("FILTERREGION"));
+    QVERIFY(model::FilterOf(filter)->SetFilterItems({"North=Norden"}));
+    w.Server.Take();
+    w.View->SetValue("Active", true);
+    QCOMPARE(w.Sent(), QStringList{kHead + "|" + kColumns + "|" + kValues + "|FILTER=[Region].[North]"});
+    model::TMessenger edit;
+    edit.Kind = model::mkFilterEdit;
+    edit.Sender = filter;
+    w.View->Messenger(edit);
+    QCOMPARE(w.Sent().size(), 1);
+    // A notice of another filter is not the view's.
+    edit.Sender = label;
+    w.View->Messenger(edit);
+    QVERIFY(w.Sent().isEmpty());
+    // Focusing the second row drills down: Region's filter takes Süden, then reruns.
+    w.View->Column(0)->SetValue("DrilldownFilter", "FilterRegion");
+    w.View->SetFocusedRow(1);
+    QCOMPARE(model::FilterOf(filter)->ItemsString(), QString("South"));
+    model::TMessenger change = edit;
+    change.Kind = model::mkFilterChange;
+    change.Sender = filter;
+    w.View->Messenger(change);
+    QVERIFY(!w.View->UsesFilter("FilterRegion"));
+    QCOMPARE(w.Sent().back(), kHead + "|" + kColumns + "|" + kValues);
+    // A name that is no filter refuses the request with its message.
+    w.View->AddFilter("NoFilter");
+    QVERIFY(!w.View->IsActive());
+    QCOMPARE(w.Server.Prompt.Messages.back(), QString("\"NoFilter\" is not a filter."));
+  }
+
+  void printsAndExports() {
+    TWorld w;
+    w.View->Connect();
+    QVERIFY(w.View->IsActive());
+    w.View->SetValue("PrinterCaption", "Sales by month");
+    QTemporaryDir dir;
+    // CSV: the text columns, then one number column per series and key.
+    const QString csv = dir.filePath("spark.csv");
+    QVERIFY(w.Spark->Export(false, csv));
+    QFile f(csv);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(),
+             QByteArray("\xEF\xBB\xBF") +
+                 QString("Region,Amount Feb,Amount Jan,Amount None,Most units Feb,Most units Jan,Most units None\r\n"
+                         "Norden,5,7,9,1,2,9\r\nSüden,4,-2,0,4,3,0\r\n")
+                     .toUtf8());
+    f.close();
+    QVERIFY(!w.Spark->Export(false, dir.filePath("spark.unknown")));
+    // The PDF leaves Printer as it was and the worksheet unmodified.
+    w.Frame->SetModified(false);
+    const QString pdf = dir.filePath("spark.pdf");
+    QVERIFY(w.Spark->PDF(pdf, "Title=Sales"));
+    QVERIFY(QFileInfo(pdf).size() > 1000);
+    QVERIFY(w.Spark->Value("Printer").toString().isEmpty());
+    QVERIFY(!w.Frame->Modified());
+    // Printing (here to a file) keeps the page setup in Printer and marks the worksheet.
+    w.Spark->SetValue("Printer", "object PageSetup: TPageSetup\r\n  Orientation = poPortrait\r\nend\r\n");
+    w.Frame->SetModified(false);
+    qputenv("ZELQ_PRINT_TO", dir.filePath("printed.pdf").toUtf8());
+    QVERIFY(w.Spark->Print());
+    qunsetenv("ZELQ_PRINT_TO");
+    QVERIFY(QFileInfo::exists(dir.filePath("printed.pdf")));
+    QVERIFY(w.Frame->Modified());
+    QVERIFY(w.Spark->Value("Printer").toString().contains("poPortrait"));
+    // Pages as pictures: the chart cells hold the series' colours.
+    if (!QStandardPaths::findExecutable("pdftoppm").isEmpty()) {
+      QProcess p;
+      p.start("pdftoppm", {"-png", "-r", "50", pdf, dir.filePath("page")});
+      QVERIFY(p.waitForFinished(30000));
+      const QImage page(dir.filePath("page-1.png"));
+      QVERIFY(!page.isNull());
+      const QString shots = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
+      QDir().mkpath(shots);
+      page.save(shots + "/SparkPdf.png");
+      int coloured = 0;
+      for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+          const QColor c = page.pixelColor(x, y);
+          coloured += c.blue() > 150 && c.red() < 120;
+        }
+      QVERIFY(coloured > 20);
+    }
+  }
+
+  void gridPaintsTheSeries() {
+    TWorld w;
+    w.View->SetValue("Layout", "stBar");
+    w.View->Connect();
+    QVERIFY(w.View->IsActive());
+    widgets::TWorksheetView sheet(*w.Frame, StudioGui());
+    sheet.resize(500, 260);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    auto* grid = sheet.findChild<QTableView*>("Spark");
+    QVERIFY(grid);
+    QCOMPARE(grid->model()->rowCount(), 2);
+    const QImage image = sheet.grab().toImage();
+    const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
+    QDir().mkpath(dir);
+    QVERIFY(image.save(dir + "/Spark.png"));
+    // The chart cell of the first row holds the first series' palette colour.
+    const QRect cell = grid->visualRect(grid->model()->index(0, 1));
+    const QPoint origin = grid->viewport()->mapTo(&sheet, cell.topLeft());
+    int coloured = 0;
+    const QColor series = model::PaletteQColor(0);
+    for (int y = origin.y(); y < origin.y() + cell.height(); ++y)
+      for (int x = origin.x(); x < origin.x() + cell.width(); ++x)
+        coloured += image.pixelColor(x * image.width() / sheet.width(), y * image.height() / sheet.height()) == series;
+    QVERIFY(coloured > 20);
+  }
+};
+
+QTEST_MAIN(SparkTest)
+#include "SparkTest.moc"

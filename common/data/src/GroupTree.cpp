@@ -75,10 +75,43 @@ struct TChosen {
 // The shown text of a record's field, as the conditions see it. Numbers are written straight
 // into the scratch (the wire's general form, base::FloatToText), without a value in between:
 // a find looks at every number of every record.
+// A number that is a whole number of ten-thousandths with at most 15 digits, written from
+// integers. Its general form with 15 digits is exactly these digits (a decimal of 15 digits
+// comes back unchanged from the nearest double), and to_chars with a precision costs several
+// times as much: a find writes out most numbers of the table.
+bool ShortDecimal(double v, std::string& s) {
+  static const double kScale[] = {1, 10, 100, 1000, 10000};
+  if (v == 0 || !(std::fabs(v) < 1e15)) return false;
+  for (int d = 0; d < 5; ++d) {
+    const double w = v * kScale[d];
+    if (!(std::fabs(w) < 1e15)) return false;
+    const double n = std::nearbyint(w);
+    if (n / kScale[d] != v) continue;
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(std::fabs(n)));
+    if (ec != std::errc()) return false;
+    const std::string_view all(digits, std::size_t(end - digits));
+    s.clear();
+    if (v < 0) s += '-';
+    if (d == 0) {
+      s.append(all);
+    } else if (all.size() > std::size_t(d)) {
+      s.append(all.substr(0, all.size() - std::size_t(d)))
+          .append(1, '.')
+          .append(all.substr(all.size() - std::size_t(d)));
+    } else {
+      s.append("0.").append(std::size_t(d) - all.size(), '0').append(all);
+    }
+    return true;
+  }
+  return false;
+}
+
 std::string_view Shown(const client::TCommandTable& t, int r, int f, TViewKind k, std::string& s) {
   if (t.IsNull(r, f)) return {};
   if (const double* d = t.Doubles(f)) {
     const double v = d[r];
+    if (ShortDecimal(v, s)) return s;
     char buf[32];
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
     const std::string_view text(buf, std::size_t(end - buf));

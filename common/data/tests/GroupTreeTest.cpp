@@ -2,6 +2,7 @@
 #include <QtTest>
 #include <cmath>
 
+#include "zelq/base/NumberText.h"
 #include "zelq/data/GroupTree.h"
 #include "zelq/data/GroupTreeModel.h"
 
@@ -354,6 +355,36 @@ private slots:
     QCOMPARE(products, (std::vector<std::string>{"Alpha", "beta", "Gamma"}));
     QCOMPARE(data::DistinctTexts(*t, 3, data::vkNumber, 2).size(), std::size_t(2));
     QVERIFY(data::DistinctTexts(*t, 9, data::vkText).empty());
+  }
+
+  // Finds and column filters see a number in its general form with 15 digits, whichever way it
+  // is written out.
+  void numbersShowInTheirGeneralForm() {
+    const std::pair<double, const char*> cases[] = {
+        {4, "4"},
+        {-20000, "-20000"},
+        {1234.25, "1234.25"},
+        {-0.75, "-0.75"},
+        {0.1, "0.1"},
+        {0.0005, "0.0005"},
+        {-0.0123, "-0.0123"},
+        {99999999999999.9, "99999999999999.9"},
+        {123456789012345, "123456789012345"},
+        {0.1 + 0.2, "0.3"},
+        {1.0 / 3, "0.333333333333333"},
+        {2.0 / 3 * 1000, "666.666666666667"},
+        {1e-5, nullptr},
+        {1e15, nullptr},
+        {0, nullptr},
+    };
+    for (const auto& [value, text] : cases) {
+      auto t = std::make_shared<client::TCommandTable>();
+      t->AddField({"Amount", client::ftDouble});
+      t->AddRecord({client::TValue(value)});
+      const std::string expected = text ? std::string(text) : base::FloatToText(value);
+      const auto shown = data::DistinctTexts(*t, 0, data::vkNumber);
+      QVERIFY2(shown.size() == 1 && shown[0] == expected, qPrintable(QString::fromStdString(expected)));
+    }
   }
 
   void modelRowsAndRoles() {

@@ -281,6 +281,10 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
   auto kind = [&](int f) { return f >= 0 && f < int(iOptions.Kinds.size()) ? iOptions.Kinds[std::size_t(f)] : vkText; };
   auto valid = [&](int f) { return f >= 0 && f < fields; };
 
+  for (int f : iOptions.GroupFields)
+    if (valid(f) && std::find(FGroupFields.begin(), FGroupFields.end(), f) == FGroupFields.end())
+      FGroupFields.push_back(f);
+
   // 1. The conditions, once parsed.
   std::vector<TTest> tests;
   for (const TFieldCondition& c : iOptions.Conditions) {
@@ -333,6 +337,39 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
     // it: a find looks at every record.
     std::vector<char> found(records.size(), 0);
     std::string scratch;
+    // A grouping field of texts is looked at once a group: the records of a group hold its key
+    // but for the case of letters, which a find does not see.
+    if (!FGroupFields.empty() && !records.empty()) {
+      const TGrouping& cache = Grouping(kind);
+      std::vector<char> byLevel(FGroupFields.size(), 0);
+      bool any = false;
+      for (std::size_t level = 0; level < FGroupFields.size(); ++level) {
+        const int f = FGroupFields[level];
+        const auto at = std::find(findFields.begin(), findFields.end(), f);
+        if (at == findFields.end() || t.Fields()[std::size_t(f)].FieldType != client::ftString || t.HasNulls(f))
+          continue;
+        byLevel[level] = 1;
+        any = true;
+        findFields.erase(at);
+      }
+      if (any) {
+        // Parents come before their children in the kept groups.
+        std::vector<char> groupFound(cache.Nodes.size(), 0);
+        for (std::size_t g = 1; g < cache.Nodes.size(); ++g) {
+          const TNode& node = cache.Nodes[g];
+          const std::size_t level = std::size_t(node.Level - 1);
+          bool hit = groupFound[std::size_t(node.Parent)] != 0;
+          if (!hit && byLevel[level]) {
+            std::string_view key = cache.Keys[g];
+            if (kind(FGroupFields[level]) == vkDimension) key = CaptionPart(key);
+            hit = ContainsFolded(key, find);
+          }
+          groupFound[g] = hit;
+        }
+        for (std::size_t i = 0; i < records.size(); ++i)
+          found[i] = groupFound[std::size_t(cache.Leaf[std::size_t(records[i])])];
+      }
+    }
     for (const int f : findFields) {
       const bool text = t.Fields()[std::size_t(f)].FieldType == client::ftString;
       const bool dimension = kind(f) == vkDimension;
@@ -359,9 +396,6 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
   FPassed = static_cast<int>(records.size());
 
   // 2. The groups, level by level: one lookup a record and level.
-  for (int f : iOptions.GroupFields)
-    if (valid(f) && std::find(FGroupFields.begin(), FGroupFields.end(), f) == FGroupFields.end())
-      FGroupFields.push_back(f);
   std::vector<std::int32_t> leaf(records.size(), 0), parents{-1}, ranks{0};
   if (!FGroupFields.empty()) {
     // The groups of every record are kept for the next load of the same table and grouping:

@@ -258,6 +258,45 @@ private slots:
     QCOMPARE(Dump(t), QStringList{"R0 R2"});
   }
 
+  // A find finds the same records whether or not its fields group them: grouping fields are
+  // looked at once a group, other fields record by record.
+  void findOverGroupingFields() {
+    const struct {
+      const char* Find;
+      std::vector<int> Fields;
+      QStringList Records;
+    } cases[] = {
+        {"BET", {1}, {"0", "4", "5"}},
+        {"orth", {0}, {"1", "3", "5"}},
+        {"s=", {0}, {}},  // a dimension's name is not searched
+        {"w", {0, 2}, {"4"}},
+        {"16", {0, 1, 3}, {"5"}},
+        {"ga", {0, 1, 3}, {"3"}},
+        {"t", {1, 0}, {"0", "1", "2", "3", "4", "5"}},
+    };
+    const std::vector<std::vector<int>> groupings = {{}, {0}, {1}, {0, 1}, {1, 0}};
+    for (const auto& c : cases)
+      for (const auto& grouping : groupings) {
+        TGroupTreeOptions o = Options();
+        o.Find = c.Find;
+        o.FindFields = c.Fields;
+        o.GroupFields = grouping;
+        TGroupTree t;
+        t.Load(Sales(), o);
+        QStringList records;
+        std::function<void(int)> walk = [&](int g) {
+          for (int i = 0; i < t.ChildCount(g); ++i) walk(t.Child(g, i));
+          for (int m = 0; m < t.MemberCount(g); ++m) records << QString::number(t.Member(g, m));
+        };
+        walk(0);
+        records.sort();
+        QVERIFY2(
+            records == c.Records,
+            qPrintable(QString("%1 grouped by %2 levels: %3").arg(c.Find).arg(grouping.size()).arg(records.join(' '))));
+        QCOMPARE(t.PassedCount(), int(c.Records.size()));
+      }
+  }
+
   void summaryCalculations_data() {
     QTest::addColumn<QString>("word");
     QTest::addColumn<int>("a");

@@ -126,6 +126,21 @@ std::string_view Shown(const client::TCommandTable& t, int r, int f, TViewKind k
   return k == vkDimension ? CaptionPart(v) : v;
 }
 
+// A shown text against a condition that compares texts.
+bool Holds(std::string_view v, const TTest& c) {
+  switch (c.Operator) {
+    case opEqual: return SameNoCase(v, c.Text);
+    case opNotEqual: return !SameNoCase(v, c.Text);
+    case opLess: return CompareNoCase(v, c.Text) < 0;
+    case opLessEqual: return CompareNoCase(v, c.Text) <= 0;
+    case opGreater: return CompareNoCase(v, c.Text) > 0;
+    case opGreaterEqual: return CompareNoCase(v, c.Text) >= 0;
+    case opContains: return ContainsFolded(v, c.Text);
+    case opNotContains: return !ContainsFolded(v, c.Text);
+    default: return false;
+  }
+}
+
 bool Passes(const client::TCommandTable& t, int r, const TTest& c, std::string& s) {
   if (c.Kind == vkNumber && c.Operator <= opGreaterEqual) {
     const double v = t.Number(r, c.Field);
@@ -138,18 +153,7 @@ bool Passes(const client::TCommandTable& t, int r, const TTest& c, std::string& 
       default: return v >= c.Number;
     }
   }
-  const std::string_view v = Shown(t, r, c.Field, c.Kind, s);
-  switch (c.Operator) {
-    case opEqual: return SameNoCase(v, c.Text);
-    case opNotEqual: return !SameNoCase(v, c.Text);
-    case opLess: return CompareNoCase(v, c.Text) < 0;
-    case opLessEqual: return CompareNoCase(v, c.Text) <= 0;
-    case opGreater: return CompareNoCase(v, c.Text) > 0;
-    case opGreaterEqual: return CompareNoCase(v, c.Text) >= 0;
-    case opContains: return ContainsFolded(v, c.Text);
-    case opNotContains: return !ContainsFolded(v, c.Text);
-    default: return false;
-  }
+  return Holds(Shown(t, r, c.Field, c.Kind, s), c);
 }
 
 struct TAcc {
@@ -309,7 +313,8 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
       if (valid(f)) findFields.push_back(f);
   // Texts are looked at first: a number is written out before it can be searched.
   std::stable_partition(findFields.begin(), findFields.end(), [&](int f) { return kind(f) != vkNumber; });
-  std::vector<char> fixed(static_cast<std::size_t>(n), 0);
+  std::vector<char> fixed;
+  if (!iOptions.Fixed.empty()) fixed.assign(static_cast<std::size_t>(n), 0);
   for (std::int32_t r : iOptions.Fixed)
     if (r >= 0 && r < n && !fixed[std::size_t(r)]) {
       fixed[std::size_t(r)] = 1;
@@ -318,19 +323,33 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
 
   std::vector<std::int32_t> records;
   records.reserve(static_cast<std::size_t>(n));
+  for (std::int32_t r = 0; r < n; ++r)
+    if (fixed.empty() || !fixed[std::size_t(r)]) records.push_back(r);
   {
+    // Condition by condition over the records still in, a field of texts read straight from
+    // its column: the filter row looks at every record.
     std::string s, folded;
-    for (std::int32_t r = 0; r < n; ++r) {
-      if (fixed[std::size_t(r)]) continue;
-      bool ok = true;
-      for (const TTest& c : tests)
-        if (!(ok = Passes(t, r, c, s))) break;
-      for (std::size_t i = 0; ok && i < chosen.size(); ++i) {
-        folded = Folded(Shown(t, r, chosen[i].Field, chosen[i].Kind, s));
-        ok = chosen[i].Values.count(folded) > 0;
-      }
-      if (ok) records.push_back(r);
+    auto keep = [&](auto&& iPasses) {
+      std::size_t kept = 0;
+      for (const std::int32_t r : records)
+        if (iPasses(r)) records[kept++] = r;
+      records.resize(kept);
+    };
+    for (const TTest& c : tests) {
+      const bool text = t.Fields()[std::size_t(c.Field)].FieldType == client::ftString &&
+                        !(c.Kind == vkNumber && c.Operator <= opGreaterEqual);
+      if (text && c.Kind == vkDimension)
+        keep([&](std::int32_t r) { return Holds(CaptionPart(t.Text(r, c.Field)), c); });
+      else if (text)
+        keep([&](std::int32_t r) { return Holds(t.Text(r, c.Field), c); });
+      else
+        keep([&](std::int32_t r) { return Passes(t, r, c, s); });
     }
+    for (const TChosen& c : chosen)
+      keep([&](std::int32_t r) {
+        folded = Folded(Shown(t, r, c.Field, c.Kind, s));
+        return c.Values.count(folded) > 0;
+      });
   }
   if (!find.empty()) {
     // Field by field over the records not found yet, each field read the way its column keeps

@@ -212,6 +212,12 @@ private slots:
     QTest::newRow("dimension contains") << 0 << "Contains"
                                         << "st"
                                         << "4";
+    QTest::newRow("number contains by its text") << 3 << "Contains"
+                                                 << "1"
+                                                 << "0 5";
+    QTest::newRow("number not contains: a Null has no text") << 3 << "Not contains"
+                                                             << "1"
+                                                             << "1 2 3 4";
     QTest::newRow("unknown operator: no condition") << 1 << "Like"
                                                     << "x"
                                                     << "0 1 2 3 4 5";

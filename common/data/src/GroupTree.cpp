@@ -181,20 +181,25 @@ void Summarise(const client::TCommandTable& t, const std::vector<TSummaryItem>& 
   oValues.assign(nodes * items, kNaN);
   if (items == 0) return;
   std::vector<TAcc> acc(nodes);
+  // The records of each group once for all items: a count item then reads no record.
+  std::vector<std::int64_t> counts(nodes, 0);
+  if (iLeaf.empty())
+    counts[0] = std::int64_t(iRecords.size());
+  else
+    for (const std::int32_t g : iLeaf) ++counts[std::size_t(g)];
   for (std::size_t i = 0; i < items; ++i) {
     const TSummaryItem& item = iItems[i];
     const int f = item.Field;
     const bool field = f >= 0 && f < t.FieldCount();
     const double* direct = field && !t.HasNulls(f) ? t.Doubles(f) : nullptr;
     std::fill(acc.begin(), acc.end(), TAcc{});
+    for (std::size_t g = 0; g < nodes; ++g) acc[g].Count = counts[g];
     const bool values = item.Kind != skCount && item.Kind != skNone && field;
     // Each record adds to its own group; the groups then add into their parents (a parent's
     // number is below its children's), so a record costs one step whatever the depth.
-    for (std::size_t k = 0; k < iRecords.size(); ++k) {
+    for (std::size_t k = 0; values && k < iRecords.size(); ++k) {
       const std::int32_t r = iRecords[k];
       TAcc& a = acc[std::size_t(iLeaf.empty() ? 0 : iLeaf[k])];
-      ++a.Count;
-      if (!values) continue;
       double v;
       if (direct) {
         v = direct[r];

@@ -7,11 +7,10 @@
 #include <xlsxwriter.h>
 
 #include <QApplication>
-#include <QHeaderView>
-#include <QTableView>
 #include <QFile>
 #include <QFileInfo>
 #include <QPdfWriter>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -32,6 +31,7 @@
 #include "zelq/data/RowView.h"
 #include "zelq/data/RowViewModel.h"
 #include "zelq/data/SparkData.h"
+#include "zelq/widgets/grid/DataGrid.h"
 #include "zelq/widgets/print/Printing.h"
 
 using namespace zelq;
@@ -205,24 +205,33 @@ int main(int argc, char** argv) {
   Row("view of all rows, no grouping", plainMs, copyMs, "one copy of the reply bytes", "");
 
   // 2b. The grid: attaching the model and painting the first screen, beside 1,000 rows; a full
-  // screen at rows 0, 500,000 and n - 40, beside the same screen of a 100-row grid.
+  // screen at rows 0, 500,000 and n - 40, beside the same screen of a 100-row grid. The grid is
+  // the programs' own, each column drawn by its look, painted into the kind of picture a window's
+  // backing store is (premultiplied ARGB: a straight-alpha target would have every blend
+  // converted, which is what the paint cost before, not the grid).
   if (part("grid")) {
     auto paintAt = [](QTableView& iView, int iRow) {
       iView.scrollTo(iView.model()->index(iRow, 0), QAbstractItemView::PositionAtTop);
-      QImage image(iView.size(), QImage::Format_ARGB32);
+      QImage image(iView.size(), QImage::Format_ARGB32_Premultiplied);
       iView.render(&image);
     };
-    auto attach = [&](const data::TRowView& iRows, int iTimes) {
+    auto makeGrid = [](widgets::TDataGrid& ioGrid) {
+      for (int c = 0; c < 6; ++c) {
+        widgets::TCellLook look;
+        look.Number = c >= 2;
+        if (look.Number) look.Align = Qt::AlignRight | Qt::AlignVCenter;
+        ioGrid.SetLook(c, look);
+      }
+      ioGrid.resize(1000, 860);
+    };
+    auto attach = [&](const data::TRowView& iRows, int iTimes, bool iPaint) {
       return Best(iTimes, [&] {
         data::TRowViewModel model;
-        QTableView grid;
-        grid.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        grid.verticalHeader()->setDefaultSectionSize(21);
-        grid.verticalHeader()->hide();  // the data grids show no row numbers
-        grid.resize(1000, 860);
+        widgets::TDataGrid grid;
+        makeGrid(grid);
         model.SetView(&iRows);
         grid.setModel(&model);
-        paintAt(grid, 0);
+        if (iPaint) paintAt(grid, 0);
       });
     };
     data::TRowView small;
@@ -230,18 +239,17 @@ int main(int argc, char** argv) {
     std::iota(thousand.begin(), thousand.end(), 0);
     std::iota(hundred.begin(), hundred.end(), 0);
     small.LoadOrder(table, thousand);
-    const double big = attach(view, 3), few = attach(small, 3);
+    const double big = attach(view, 5, true), few = attach(small, 5, true);
     Row("attach the model to a grid, paint the first screen", big, few, "the same for 1,000 rows", "<=20ms,1.5x");
+    // What grows with the rows: the grid's row header setting up one section a row.
+    std::printf("|   of which the grid made and given its model: %.2f ms (1,000 rows: %.2f ms)\n",
+                attach(view, 5, false), attach(small, 5, false));
     data::TRowViewModel model, model100;
     data::TRowView rows100;
     rows100.LoadOrder(table, hundred);
-    QTableView grid, grid100;
-    for (QTableView* g : {&grid, &grid100}) {
-      g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-      g->verticalHeader()->setDefaultSectionSize(21);
-      g->verticalHeader()->hide();
-      g->resize(1000, 860);
-    }
+    widgets::TDataGrid grid, grid100;
+    makeGrid(grid);
+    makeGrid(grid100);
     model.SetView(&view);
     grid.setModel(&model);
     model100.SetView(&rows100);

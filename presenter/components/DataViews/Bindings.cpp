@@ -94,6 +94,69 @@ TPropertyInfo AlignProperty(const QString& iName) {
   return Typed(IdentProperty(iName, "Leading", {"Center", "Leading", "Trailing"}), "TTextAlign");
 }
 
+data::TRowViewModel::TColumn ModelColumn(const TComponent& iColumn, int iField, data::TViewKind iKind) {
+  data::TRowViewModel::TColumn m;
+  m.Field = iField;
+  m.Header = iColumn.Value("Header").toString();
+  if (m.Header.isEmpty()) m.Header = iColumn.Value("FieldCaption").toString();
+  m.Kind = iKind;
+  if (iKind == data::vkNumber) {
+    const std::string pattern = iColumn.Value("Format").toString().toStdString();
+    m.Format = [pattern](double v) {
+      return QString::fromStdString(client::FormatFloat(pattern, v, DataHost().Decimal, DataHost().Thousands));
+    };
+  }
+  return m;
+}
+
+std::vector<TPropertyInfo> GridColumnVocabulary(bool iReadOnly) {
+  std::vector<TPropertyInfo> p = ComponentVocabulary();
+  Append(p, {StringProperty("Header"), BoolProperty("Visible", true), BoolProperty("Enabled", true)});
+  if (iReadOnly) p.push_back(BoolProperty("ReadOnly"));
+  return p;
+}
+
+TPropertyInfo ColumnVisibleProperty() {
+  TPropertyInfo visible = ComputedProperty(
+      "ColumnVisible", pkBool, "Boolean", [](const TComponent& c) { return c.Value("Visible"); },
+      [](TComponent& c, const QVariant& v) { return c.SetValue("Visible", v.toBool()); });
+  visible.Stored = srNever;
+  return visible;
+}
+
+TPropertyInfo GridVisualScriptProperty() {
+  TPropertyInfo script = ComputedProperty(
+      "VisualScript", pkStrings, "TStrings",
+      [](const TComponent& c) { return c.ParentComponent() ? c.ParentComponent()->Value("VisualScript") : QVariant(); },
+      [](TComponent& c, const QVariant& v) {
+        return c.ParentComponent() && c.ParentComponent()->SetValue("VisualScript", v.toStringList());
+      });
+  script.Stored = srNever;
+  return script;
+}
+
+std::vector<TPropertyInfo> BindingTailProperties() {
+  return {Typed(EnumProperty("DateCalc", client::DateCalcNames(), client::dcNone), "TDateCalc"),
+          IntegerProperty("DateOffset"),
+          GroupsProperty(),
+          Typed(EnumProperty("GroupCaption", client::GroupCaptionNames(), client::gcFilter), "TGroupCaption"),
+          StringProperty("Format"),
+          Typed(EnumProperty("Division", client::DivisionNames(), client::dvDefault), "TDivision"),
+          BoolProperty("DivisionFixed", true),
+          AlignProperty("HeaderHorzAlign")};
+}
+
+std::vector<TPropertyInfo> CellLookProperties() {
+  return {Typed(IdentProperty("Layout", "clText", ColumnLayoutNames()), "TColumnLayout"),
+          ColorProperty("TextColor"),
+          Typed(IdentProperty("GreaterArrow", "arUp", ArrowNames()), "TArrow"),
+          ColorProperty("GreaterColor"),
+          FloatProperty("GreaterValue"),
+          Typed(IdentProperty("LessArrow", "arDown", ArrowNames()), "TArrow"),
+          ColorProperty("LessColor"),
+          FloatProperty("LessValue")};
+}
+
 std::vector<TPropertyInfo> GridProperties() {
   TPropertyInfo options = Typed(SetProperty("Options", GridOptionNames()), "TGridOptions");
   options.Default = DefaultGridOptions();

@@ -19,6 +19,7 @@
 #include "zelq/client/DataLines.h"
 #include "zelq/client/IniStore.h"
 #include "zelq/client/Session.h"
+#include "zelq/data/RowViewModel.h"
 #include "zelq/model/CellDrawing.h"
 #include "zelq/model/Component.h"
 #include "zelq/model/Filter.h"
@@ -91,6 +92,24 @@ model::TPropertyInfo EnumProperty(const QString& iName, const std::vector<std::s
 model::TPropertyInfo ColorProperty(const QString& iName, qlonglong iDefault = -16777216);
 model::TPropertyInfo PrinterOrientationProperty();
 model::TPropertyInfo AlignProperty(const QString& iName);  // Center, Leading, Trailing
+// What a grid's column class stores first: the component's rows, then Header, Visible,
+// Enabled and (iReadOnly) ReadOnly of the grid column itself.
+std::vector<model::TPropertyInfo> GridColumnVocabulary(bool iReadOnly);
+// ColumnVisible, the column's Visible under the name the inspector shows; never stored.
+model::TPropertyInfo ColumnVisibleProperty();
+// A column's VisualScript: its grid's, read and written there; never stored.
+model::TPropertyInfo GridVisualScriptProperty();
+// The rows of a binding after its field and calculation: DateCalc, DateOffset, Groups,
+// GroupCaption, Format, Division, DivisionFixed and HeaderHorzAlign.
+std::vector<model::TPropertyInfo> BindingTailProperties();
+// How a number column draws its cells: Layout, TextColor and the greater and less arrows,
+// colours and values.
+std::vector<model::TPropertyInfo> CellLookProperties();
+
+// A shown column of a grid's model: its field while the grid holds a result (else none), its
+// header (the caption when it has none), its kind and, for numbers, its Format in the user's
+// separators.
+data::TRowViewModel::TColumn ModelColumn(const model::TComponent& iColumn, int iField, data::TViewKind iKind);
 
 // The values of a binding (a column or an item) as a map by property name.
 QVariantMap ValuesOf(const model::TComponent& iComponent);

@@ -1,6 +1,6 @@
 #pragma once
-// The kind of a data grid's column class: the table's, tree's and spark's columns differ only in
-// their class, caption and properties.
+// The kinds of the data grids and their column classes: the table's, tree's and spark grid's
+// differ only in their class, caption, options, properties, picture, palette place and view.
 #include <utility>
 #include <vector>
 
@@ -16,6 +16,23 @@ widgets::TKindDescriptor DataColumnKind(const char* iClass, const char* iCaption
   model::TComponentClass c{iClass, iCaption, "", std::move(iProperties),
                            [](const model::TComponentClass& cls, QObject* p) { return new TColumn(cls, p); }};
   c.InspectorList = model::PresenterListColumn(iClass);
+  k.Presenter = std::move(c);
+  return k;
+}
+
+// A data grid on the palette's Data page (its entry named by iCaption), keeping the user's
+// settings.
+template <class TGrid>
+widgets::TKindDescriptor DataGridKind(const char* iClass, const char* iCaption, const char* iOptions,
+                                      std::vector<model::TPropertyInfo> iProperties, int iImage, int iOrder,
+                                      widgets::TWidgetFactory iView) {
+  widgets::TKindDescriptor k{iClass, {}, {}, std::move(iView)};
+  model::TComponentClass c{iClass, iCaption, iOptions, std::move(iProperties),
+                           [](const model::TComponentClass& cls, QObject* p) { return new TGrid(cls, p); }};
+  c.Image = iImage;
+  c.Palette = {"Data", iCaption, iCaption, iOrder};
+  c.InspectorList = model::PresenterListColumn(iClass);
+  c.SettingsHolder = true;
   k.Presenter = std::move(c);
   return k;
 }

@@ -4,6 +4,8 @@
 
 #include "EditScope.h"
 #include "zelq/client/TextHelpers.h"
+#include "zelq/inspector/EditorHelpers.h"
+#include "zelq/model/DesignHost.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Language.h"
 
@@ -76,6 +78,102 @@ bool TDataComponent::ChangeDivision(client::TDivision iDivision) {
   CheckConnect();
   MarkModified();
   return true;
+}
+
+TComponent* TDataComponent::NewColumn(const std::function<void(TComponent&)>& iSetUp) {
+  TEditScope edit(*this);
+  const bool was = FActive;
+  Disconnect();
+  TComponent* column = NewChild(ColumnClass());
+  if (!column) return nullptr;
+  iSetUp(*column);
+  if (was) Connect();
+  ColumnsChanged();
+  emit ViewChanged();
+  return column;
+}
+
+TComponent* TDataComponent::CopyColumnAs(TComponent* iColumn, const QString& iCaption,
+                                         const std::function<void(TComponent&)>& iAssign) {
+  if (!iColumn || ColumnIndex(iColumn) < 0) return nullptr;
+  const QString from = iColumn->Value("FieldCaption").toString();
+  return NewColumn([&](TComponent& ioColumn) {
+    ioColumn.TComponent::SetValue("UID", QString::fromStdString(client::NewUID()));
+    iAssign(ioColumn);
+    ioColumn.SetValue("FieldCaption", iCaption);
+    TComponent::SetValue("VisualScript", CopyVisualGroup(VisualScript(), from, iCaption));
+  });
+}
+
+bool TDataComponent::ReorderColumn(int iFrom, int iTo) {
+  const std::vector<TComponent*> columns = Columns();
+  const int count = int(columns.size());
+  if (iFrom < 0 || iFrom >= count || iTo < 0 || iTo >= count || iFrom == iTo) return false;
+  TComponent* column = columns[std::size_t(iFrom)];
+  std::vector<TComponent*> order = Children();
+  order.erase(std::find(order.begin(), order.end(), column));
+  auto at = std::find(order.begin(), order.end(), columns[std::size_t(iTo)]);
+  if (iTo > iFrom) ++at;
+  order.insert(at, column);
+  ReorderChildren(*this, order);
+  return true;
+}
+
+TDataColumn* TDataComponent::ShownAt(int iModelColumn) const {
+  return iModelColumn >= 0 && iModelColumn < int(FShown.size()) ? FShown[std::size_t(iModelColumn)].data() : nullptr;
+}
+
+int TDataComponent::ModelColumnOf(const TDataColumn* iColumn) const {
+  for (std::size_t i = 0; i < FShown.size(); ++i)
+    if (FShown[i] == iColumn) return int(i);
+  return -1;
+}
+
+void TDataComponent::AddColumn(const QString& iKind, const QString& iCalc, const QString& iField,
+                               const QString& iCaption) {
+  AddPicked(client::TFieldKind(client::NameIndex(client::FieldKindNames(), iKind.toStdString(), client::fkNone)),
+            client::TFieldCalc(client::NameIndex(client::FieldCalcNames(), iCalc.toStdString(), client::fcSum)), iField,
+            iCaption);
+}
+
+void TDataComponent::AddColumnOrValue(const QString& iKind, const QString& iField, const QString& iCaption) {
+  AddColumn(iKind, "fcSum", iField, iCaption);
+}
+
+bool TDataComponent::ConnectPicked() {
+  Connect();
+  return FActive;
+}
+
+bool TDataComponent::AskTable(IDesignHost& iHost, bool iData) {
+  if (!iHost.OpenEditorWindow("TEditorTableReferenceForm", *this)) return false;
+  if (iData) TakeTableFilters();
+  return true;
+}
+
+bool TDataComponent::AcceptsNodeOrFilter(const TDropSource& iSource, const QStringList& iNodeKinds) const {
+  if (iSource.Kind == dkDatabaseObject) return iNodeKinds.contains(iSource.NodeKind);
+  if (iSource.Kind == dkComponent) return iSource.Class && iSource.Class->Filter;
+  return false;
+}
+
+bool TDataComponent::DropShared(const QString& iKind, const QString& iName, const QString& iOwner) {
+  if (iKind == "Table" || iKind == "Subtable") {
+    SetTableSubtable(iKind == "Table" ? iName : iOwner, iKind == "Table" ? QString() : iName);
+    return true;
+  }
+  if (iKind == "Filter") return AddFilter(iName) >= 0;
+  return false;
+}
+
+void TDataComponent::TakeTableFilters() {
+  TFrame* frame = Frame();
+  if (!frame || !DataHost().Runner || !DataHost().Connection) return;
+  const inspector::TLookup lookup{*DataHost().Runner, *DataHost().Connection, inspector::hpPresenterRules};
+  const QVariantList filters = inspector::AddTableFilters(lookup, *frame, Value("Filters").toList(), Table());
+  if (filters == Value("Filters").toList()) return;
+  TEditScope edit(*this);
+  Store("Filters", filters);
 }
 
 bool TDataComponent::GroupsUseFilter(const QVariantList& iGroups, const QString& iFilter) const {

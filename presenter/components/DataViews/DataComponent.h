@@ -12,11 +12,15 @@
 //
 // User-interface thread only; a query blocks it from sending to reply.
 #include <QObject>
+#include <QPointer>
+#include <functional>
 #include <memory>
 
 #include "Bindings.h"
 #include "zelq/model/ClickTargets.h"
+#include "zelq/model/DesignHost.h"
 #include "zelq/model/Messenger.h"
+#include "zelq/model/PickerTargets.h"
 #include "zelq/model/QueryComponent.h"
 #include "zelq/model/SettingsHolder.h"
 
@@ -39,10 +43,12 @@ class TDataComponent : public model::TQueryComponent,
                        public IDivisionTarget,
                        public model::ICustomizable,
                        public model::IShareable,
-                       public model::IScrollTarget {
+                       public model::IScrollTarget,
+                       public model::IFieldTarget,
+                       public model::INodeDropTarget {
   Q_OBJECT
-  Q_INTERFACES(
-      zelq::model::ISettingsHolder zelq::model::ICustomizable zelq::model::IShareable zelq::model::IScrollTarget)
+  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::ICustomizable zelq::model::IShareable
+                   zelq::model::IScrollTarget zelq::model::IFieldTarget zelq::model::INodeDropTarget)
 public:
   TDataComponent(const model::TComponentClass& iClass, QObject* iParent, const QString& iColumnClass);
   ~TDataComponent() override;
@@ -55,6 +61,17 @@ public:
   bool ChangeDivision(client::TDivision iDivision) override;
   // The number bindings (table and tree columns, spark items) whose division may change.
   virtual int NumberBindingCount() const;
+  // The model column that shows a column, -1 when none does.
+  int ModelColumnOf(const TDataColumn* iColumn) const;
+  // The column at iFrom put at the place of the column at iTo, nothing else done (the callers
+  // renew the grid); false when nothing moved.
+  bool ReorderColumn(int iFrom, int iTo);
+  // The fields the field picker adds, by their kind and calculation words ("fkDouble",
+  // "fcSum"): each kind takes them as its own columns or values (AddPicked); then the picker
+  // connects it.
+  void AddColumn(const QString& iKind, const QString& iCalc, const QString& iField, const QString& iCaption) override;
+  void AddColumnOrValue(const QString& iKind, const QString& iField, const QString& iCaption) override;
+  bool ConnectPicked() override;
 
   // ---- the grid's place ----
   int TopRow() const { return FTopRow; }
@@ -82,6 +99,12 @@ public:
   void Customize() override = 0;
   // The component menu's run-time entries: "Customize", and "Print" with the print dialog.
   bool DesignCommand(model::IDesignHost& iHost, const QString& iCommand) override;
+  // A component just dropped from the palette asks for its table (its follow-up is given the
+  // host, with iData the worksheet's fitting filters are taken); false when the table picker
+  // was cancelled, so that nothing more is asked.
+  bool AskTable(model::IDesignHost& iHost, bool iData);
+  // An empty Filters takes the worksheet's filters that fit the table (one undo step).
+  void TakeTableFilters();
 
   // Options are kept in their ordinal order; then as every data view.
   bool SetValue(const QString& iName, const QVariant& iValue) override;
@@ -93,6 +116,40 @@ protected:
   bool GroupsUseFilter(const QVariantList& iGroups, const QString& iFilter) const override;
   bool GroupsRemoveFilter(QVariantList& ioGroups, const QString& iFilter) const override;
   QStringList DirectReceivers() const override { return {"TIntTile"}; }
+  // Its columns of their own class in order, and the one at an index (null out of range).
+  template <class TColumn>
+  std::vector<TColumn*> ColumnsAs() const {
+    std::vector<TColumn*> list;
+    for (model::TComponent* c : Columns())
+      if (auto* t = qobject_cast<TColumn*>(c)) list.push_back(t);
+    return list;
+  }
+  template <class TColumn>
+  TColumn* ColumnAs(int iIndex) const {
+    const std::vector<TColumn*> list = ColumnsAs<TColumn>();
+    return iIndex >= 0 && iIndex < int(list.size()) ? list[std::size_t(iIndex)] : nullptr;
+  }
+  // The column shown in a model column, or null.
+  TDataColumn* ShownAt(int iModelColumn) const;
+  // The grid's columns renew after a column came, went or moved.
+  virtual void ColumnsChanged() = 0;
+  // A new column of the column class, set up by iSetUp while the component is disconnected,
+  // then reconnected when it was active; one undo step. Null outside a frame.
+  model::TComponent* NewColumn(const std::function<void(model::TComponent&)>& iSetUp);
+  // A copy of one of its columns under a new caption: a new UID, the properties iAssign copies,
+  // the column's visual-script group copied under the caption.
+  model::TComponent* CopyColumnAs(model::TComponent* iColumn, const QString& iCaption,
+                                  const std::function<void(model::TComponent&)>& iAssign);
+  // A drop the designer offers: the database tree's nodes of the kinds listed, or a filter.
+  bool AcceptsNodeOrFilter(const model::TDropSource& iSource, const QStringList& iNodeKinds) const;
+  // What every data grid does with a dropped node: a table or subtable becomes its Table and
+  // Subtable, a filter is referenced; false for the other kinds.
+  bool DropShared(const QString& iKind, const QString& iName, const QString& iOwner);
+  // A field the field picker adds.
+  virtual void AddPicked(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
+                         const QString& iCaption) = 0;
+  // The columns the grid shows, one a model column.
+  std::vector<QPointer<TDataColumn>> FShown;
   bool FDrilldown = true;
   int FTopRow = -1, FCurrentRow = -1;
   int FShownWidth = 0;

@@ -12,8 +12,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolBar>
@@ -71,11 +73,11 @@ int Moved(int iIndex, int iBy, int iCount) {
 }
 
 // The current row's column moved by iBy places, kept in focus; false when it stays.
-template <class TGrid, class TColumn, class TCount>
-bool MoveCurrentColumn(QTreeWidget* iView, TGrid* iGrid, int iBy, QPointer<TColumn>& ioFocus, const TCount& iCount) {
+template <class TGrid, class TColumn>
+bool MoveCurrentColumn(QTreeWidget* iView, TGrid* iGrid, int iBy, QPointer<TColumn>& ioFocus) {
   QTreeWidgetItem* item = iView->currentItem();
   if (!iGrid || !item) return false;
-  const int i = item->data(0, Qt::UserRole).toInt(), to = Moved(i, iBy, iCount());
+  const int i = item->data(0, Qt::UserRole).toInt(), to = Moved(i, iBy, int(iGrid->Columns().size()));
   if (to < 0) return false;
   ioFocus = iGrid->Column(i);
   iGrid->MoveColumn(i, to);
@@ -107,6 +109,73 @@ void FillColumnRows(QTreeWidget* iView, QObject* iContext, const std::vector<TCo
   }
 }
 
+// A run-time window's name and caption: a desktop one stays on top, a phone one frees itself
+// when it closes.
+void SetUpWindow(QWidget& ioWindow, const QString& iName, const QString& iCaption) {
+  Named(&ioWindow, iName, LnStr(iCaption));
+  ioWindow.setWindowTitle(LnStr(iCaption));
+  if (qobject_cast<QDialog*>(&ioWindow))
+    ioWindow.setWindowFlag(Qt::WindowStaysOnTopHint);
+  else
+    ioWindow.setAttribute(Qt::WA_DeleteOnClose);
+}
+
+// The desktop column list's menu bar of Up, Down and Refresh, named iPrefix and the entry.
+QMenuBar* MoveMenuBar(QWidget* iParent, const QString& iBarName, const QString& iPrefix, QAction*& oUp, QAction*& oDown,
+                      QAction*& oRefresh) {
+  auto* bar = Named(new QMenuBar(iParent), iBarName, "Menu");
+  oUp = MenuEntry(bar, iPrefix + "Up", "Up");
+  oDown = MenuEntry(bar, iPrefix + "Down", "Down");
+  oRefresh = MenuEntry(bar, iPrefix + "Refresh", "Refresh");
+  return bar;
+}
+
+// The phone's 48-high tool bar of Up, Down and a Refresh kept hidden.
+QToolBar* MoveToolBar(QWidget* iParent, QPushButton*& oUp, QPushButton*& oDown, QPushButton*& oRefresh) {
+  auto* bar = Named(new QToolBar(iParent), "ToolBar", "Tool Bar");
+  bar->setFixedHeight(48);
+  oUp = Button("ButtonUp", "Up");
+  oDown = Button("ButtonDown", "Down");
+  oRefresh = Button("ButtonRefresh", "Refresh");
+  bar->addWidget(oUp);
+  bar->addWidget(oDown);
+  bar->addWidget(oRefresh)->setVisible(false);
+  return bar;
+}
+
+// The phone's OK button at the bottom, 48 high.
+QPushButton* BottomOK(QVBoxLayout* iLayout) {
+  QPushButton* ok = Button("ButtonOK", "OK");
+  ok->setFixedHeight(48);
+  iLayout->addWidget(ok);
+  return ok;
+}
+
+// A phone's column list: one row a column, its index as data, the focused column current.
+template <class TColumn>
+void FillColumnList(QListWidget* iList, const std::vector<TColumn*>& iColumns, const QPointer<TColumn>& iFocus) {
+  for (int i = 0; i < int(iColumns.size()); ++i) {
+    auto* item = new QListWidgetItem(iColumns[std::size_t(i)]->FieldCaption(), iList);
+    item->setData(Qt::UserRole, i);
+    if (iColumns[std::size_t(i)] == iFocus) iList->setCurrentItem(item);
+  }
+}
+
+// A phone's Visible and Width boxes change the selected column (not while the window fills
+// them).
+template <class TSelected>
+void ConnectVisibleWidth(QWidget* iWindow, QCheckBox* iVisible, QSpinBox* iWidth, const bool& iUpdate,
+                         TSelected iSelected) {
+  QObject::connect(iVisible, &QCheckBox::toggled, iWindow, [&iUpdate, iSelected](bool on) {
+    if (!iUpdate)
+      if (auto* c = iSelected()) ChangeValue(*c, "ColumnVisible", on);
+  });
+  QObject::connect(iWidth, &QSpinBox::valueChanged, iWindow, [&iUpdate, iSelected](int w) {
+    if (!iUpdate)
+      if (auto* c = iSelected()) ChangeValue(*c, "ColumnWidth", double(w));
+  });
+}
+
 QTreeWidget* ColumnsTree(QWidget* iParent, const QString& iName, const QStringList& iHeads) {
   auto* tree = Named(new QTreeWidget(iParent), iName, iName);
   tree->setColumnCount(int(iHeads.size()) + 1);
@@ -125,14 +194,9 @@ QTreeWidget* ColumnsTree(QWidget* iParent, const QString& iName, const QStringLi
 // ---- the table's customize windows ----
 
 TDesktopTableForm::TDesktopTableForm(QWidget* iParent) : QDialog(iParent) {
-  Named(this, "DesktopTableForm", LnStr("Customize"));
-  setWindowTitle(LnStr("Customize"));
-  setWindowFlag(Qt::WindowStaysOnTopHint);
+  SetUpWindow(*this, "DesktopTableForm", "Customize");
   auto* layout = new QVBoxLayout(this);
-  MenuBar = Named(new QMenuBar(this), "MenuBar", "Menu");
-  MenuUp = MenuEntry(MenuBar, "MenuUp", "Up");
-  MenuDown = MenuEntry(MenuBar, "MenuDown", "Down");
-  MenuRefresh = MenuEntry(MenuBar, "MenuRefresh", "Refresh");
+  MenuBar = MoveMenuBar(this, "MenuBar", "Menu", MenuUp, MenuDown, MenuRefresh);
   layout->setMenuBar(MenuBar);
   TreeView = ColumnsTree(this, "TreeView", {"Visible", "Group", "Sum", "Width", "Sort"});
   for (int c = 1; c <= 5; ++c) TreeView->header()->resizeSection(c, c <= 3 ? 64 : 96);
@@ -203,28 +267,17 @@ void TDesktopTableForm::Fill() {
 }
 
 void TDesktopTableForm::MenuUpClick() {
-  if (MoveCurrentColumn(TreeView, FTable.data(), -1, FFocus, [this] { return int(FTable->TableColumns().size()); }))
-    Fill();
+  if (MoveCurrentColumn(TreeView, FTable.data(), -1, FFocus)) Fill();
 }
 
 void TDesktopTableForm::MenuDownClick() {
-  if (MoveCurrentColumn(TreeView, FTable.data(), 1, FFocus, [this] { return int(FTable->TableColumns().size()); }))
-    Fill();
+  if (MoveCurrentColumn(TreeView, FTable.data(), 1, FFocus)) Fill();
 }
 
 TAppTableForm::TAppTableForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {
-  Named(this, "AppTableForm", LnStr("Customize"));
-  setWindowTitle(LnStr("Customize"));
-  setAttribute(Qt::WA_DeleteOnClose);
+  SetUpWindow(*this, "AppTableForm", "Customize");
   auto* layout = new QVBoxLayout(this);
-  ToolBar = Named(new QToolBar(this), "ToolBar", "Tool Bar");
-  ToolBar->setFixedHeight(48);
-  ButtonUp = Button("ButtonUp", "Up");
-  ButtonDown = Button("ButtonDown", "Down");
-  ButtonRefresh = Button("ButtonRefresh", "Refresh");
-  ToolBar->addWidget(ButtonUp);
-  ToolBar->addWidget(ButtonDown);
-  ToolBar->addWidget(ButtonRefresh)->setVisible(false);
+  ToolBar = MoveToolBar(this, ButtonUp, ButtonDown, ButtonRefresh);
   layout->addWidget(ToolBar);
   auto* panel = new QWidget(this);
   auto* form = new QFormLayout(panel);
@@ -241,9 +294,7 @@ TAppTableForm::TAppTableForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {
   layout->addWidget(panel);
   ListView = Named(new QListWidget(this), "ListView", "List");
   layout->addWidget(ListView, 1);
-  ButtonOK = Button("ButtonOK", "OK");
-  ButtonOK->setFixedHeight(48);
-  layout->addWidget(ButtonOK);
+  ButtonOK = BottomOK(layout);
   resize(496, 528);
   connect(ButtonOK, &QPushButton::clicked, this, &QWidget::close);
   connect(ButtonUp, &QPushButton::clicked, this, [this] { Move(-1); });
@@ -272,14 +323,7 @@ void TAppTableForm::LoadTable(TIntTable* iTable) {
 void TAppTableForm::Fill() {
   FUpdate = true;
   ListView->clear();
-  if (FTable) {
-    const auto columns = FTable->TableColumns();
-    for (int i = 0; i < int(columns.size()); ++i) {
-      auto* item = new QListWidgetItem(columns[std::size_t(i)]->FieldCaption(), ListView);
-      item->setData(Qt::UserRole, i);
-      if (columns[std::size_t(i)] == FFocus) ListView->setCurrentItem(item);
-    }
-  }
+  if (FTable) FillColumnList(ListView, FTable->TableColumns(), FFocus);
   FUpdate = false;
 }
 
@@ -311,14 +355,9 @@ void TAppTableForm::Move(int iBy) {
   if (to < 0) return;
   FFocus = c;
   {
+    // The view is made anew when the window closes.
     TEditScope edit(*FTable);
-    std::vector<TComponent*> order = FTable->Children();
-    TIntTableColumn* target = FTable->Column(to);
-    order.erase(std::find(order.begin(), order.end(), c));
-    auto at = std::find(order.begin(), order.end(), target);
-    if (to > i) ++at;
-    order.insert(at, c);
-    ReorderChildren(*FTable, order);
+    FTable->ReorderColumn(i, to);
   }
   Fill();
   ShowColumn();
@@ -396,9 +435,7 @@ void FillLevels(QListWidget* iList, int iLevel) {
 }  // namespace
 
 TDesktopTreeForm::TDesktopTreeForm(QWidget* iParent) : QDialog(iParent) {
-  Named(this, "DesktopTreeForm", LnStr("Customize"));
-  setWindowTitle(LnStr("Customize"));
-  setWindowFlag(Qt::WindowStaysOnTopHint);
+  SetUpWindow(*this, "DesktopTreeForm", "Customize");
   auto* layout = new QVBoxLayout(this);
   TabControl = Named(new QTabWidget(this), "TabControl", "Tabs");
   TabLevels = Named(new QWidget, "TabLevels", LnStr("Levels"));
@@ -407,10 +444,8 @@ TDesktopTreeForm::TDesktopTreeForm(QWidget* iParent) : QDialog(iParent) {
   levels->addWidget(ListViewLevels);
   TabColumns = Named(new QWidget, "TabColumns", LnStr("Columns"));
   auto* columns = new QVBoxLayout(TabColumns);
-  MenuBarColumns = Named(new QMenuBar(TabColumns), "MenuBarColumns", "Menu");
-  MenuColumnsUp = MenuEntry(MenuBarColumns, "MenuColumnsUp", "Up");
-  MenuColumnsDown = MenuEntry(MenuBarColumns, "MenuColumnsDown", "Down");
-  MenuColumnsRefresh = MenuEntry(MenuBarColumns, "MenuColumnsRefresh", "Refresh");
+  MenuBarColumns =
+      MoveMenuBar(TabColumns, "MenuBarColumns", "MenuColumns", MenuColumnsUp, MenuColumnsDown, MenuColumnsRefresh);
   columns->setMenuBar(MenuBarColumns);
   TreeViewColumns = ColumnsTree(TabColumns, "TreeViewColumns", {"Visible", "Width"});
   TreeViewColumns->header()->resizeSection(1, 64);
@@ -453,19 +488,15 @@ void TDesktopTreeForm::FillColumns() {
 }
 
 void TDesktopTreeForm::MenuColumnsUpClick() {
-  if (MoveCurrentColumn(TreeViewColumns, FTree.data(), -1, FFocus, [this] { return int(FTree->TreeColumns().size()); }))
-    FillColumns();
+  if (MoveCurrentColumn(TreeViewColumns, FTree.data(), -1, FFocus)) FillColumns();
 }
 
 void TDesktopTreeForm::MenuColumnsDownClick() {
-  if (MoveCurrentColumn(TreeViewColumns, FTree.data(), 1, FFocus, [this] { return int(FTree->TreeColumns().size()); }))
-    FillColumns();
+  if (MoveCurrentColumn(TreeViewColumns, FTree.data(), 1, FFocus)) FillColumns();
 }
 
 TAppTreeForm::TAppTreeForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {
-  Named(this, "AppTreeForm", LnStr("Customize"));
-  setWindowTitle(LnStr("Customize"));
-  setAttribute(Qt::WA_DeleteOnClose);
+  SetUpWindow(*this, "AppTreeForm", "Customize");
   auto* layout = new QVBoxLayout(this);
   TabControl = Named(new QTabWidget(this), "TabControl", "Tabs");
   TabLevels = Named(new QWidget, "TabLevels", LnStr("Levels"));
@@ -496,9 +527,7 @@ TAppTreeForm::TAppTreeForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {
   TabControl->addTab(TabLevels, LnStr("Levels"));
   TabControl->addTab(TabColumns, LnStr("Columns"));
   layout->addWidget(TabControl, 1);
-  ButtonOK = Button("ButtonOK", "OK");
-  ButtonOK->setFixedHeight(48);
-  layout->addWidget(ButtonOK);
+  ButtonOK = BottomOK(layout);
   resize(496, 394);
   connect(ButtonOK, &QPushButton::clicked, this, &TAppTreeForm::ButtonOKClick);
   connect(ButtonColumnsUp, &QPushButton::clicked, this, [this] { Move(-1); });
@@ -516,14 +545,7 @@ TAppTreeForm::TAppTreeForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {
     EditColumnsColumnWidth->setValue(ShownWidth(c->Value("ColumnWidth").toDouble()));
     FUpdate = false;
   });
-  connect(EditColumnsColumnVisible, &QCheckBox::toggled, this, [this, selected](bool on) {
-    if (!FUpdate)
-      if (TIntTreeColumn* c = selected()) ChangeValue(*c, "ColumnVisible", on);
-  });
-  connect(EditColumnsColumnWidth, &QSpinBox::valueChanged, this, [this, selected](int w) {
-    if (!FUpdate)
-      if (TIntTreeColumn* c = selected()) ChangeValue(*c, "ColumnWidth", double(w));
-  });
+  ConnectVisibleWidth(this, EditColumnsColumnVisible, EditColumnsColumnWidth, FUpdate, selected);
 }
 
 void TAppTreeForm::LoadTree(TIntTree* iTree) {
@@ -535,13 +557,7 @@ void TAppTreeForm::LoadTree(TIntTree* iTree) {
 
 void TAppTreeForm::FillColumns() {
   ListViewColumns->clear();
-  if (!FTree) return;
-  const auto columns = FTree->TreeColumns();
-  for (int i = 0; i < int(columns.size()); ++i) {
-    auto* item = new QListWidgetItem(columns[std::size_t(i)]->FieldCaption(), ListViewColumns);
-    item->setData(Qt::UserRole, i);
-    if (columns[std::size_t(i)] == FFocus) ListViewColumns->setCurrentItem(item);
-  }
+  if (FTree) FillColumnList(ListViewColumns, FTree->TreeColumns(), FFocus);
 }
 
 void TAppTreeForm::Move(int iBy) {
@@ -644,14 +660,9 @@ void TAppTreeReferenceForm::ButtonOKClick() {
 // ---- the spark grid's windows ----
 
 TDesktopSparkForm::TDesktopSparkForm(QWidget* iParent) : QDialog(iParent) {
-  Named(this, "DesktopSparkForm", LnStr("Customize"));
-  setWindowTitle(LnStr("Customize"));
-  setWindowFlag(Qt::WindowStaysOnTopHint);
+  SetUpWindow(*this, "DesktopSparkForm", "Customize");
   auto* layout = new QVBoxLayout(this);
-  MenuBar = Named(new QMenuBar(this), "MenuBar", "Menu");
-  MenuUp = MenuEntry(MenuBar, "MenuUp", "Up");
-  MenuDown = MenuEntry(MenuBar, "MenuDown", "Down");
-  MenuRefresh = MenuEntry(MenuBar, "MenuRefresh", "Refresh");
+  MenuBar = MoveMenuBar(this, "MenuBar", "Menu", MenuUp, MenuDown, MenuRefresh);
   layout->setMenuBar(MenuBar);
   TreeView = ColumnsTree(this, "TreeView", {"Visible", "Width"});
   TreeView->header()->resizeSection(1, 64);
@@ -679,28 +690,17 @@ void TDesktopSparkForm::Fill() {
 }
 
 void TDesktopSparkForm::MenuUpClick() {
-  if (MoveCurrentColumn(TreeView, FSpark.data(), -1, FFocus, [this] { return int(FSpark->SparkColumns().size()); }))
-    Fill();
+  if (MoveCurrentColumn(TreeView, FSpark.data(), -1, FFocus)) Fill();
 }
 
 void TDesktopSparkForm::MenuDownClick() {
-  if (MoveCurrentColumn(TreeView, FSpark.data(), 1, FFocus, [this] { return int(FSpark->SparkColumns().size()); }))
-    Fill();
+  if (MoveCurrentColumn(TreeView, FSpark.data(), 1, FFocus)) Fill();
 }
 
 TAppSparkForm::TAppSparkForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {
-  Named(this, "AppSparkForm", LnStr("Customize"));
-  setWindowTitle(LnStr("Customize"));
-  setAttribute(Qt::WA_DeleteOnClose);
+  SetUpWindow(*this, "AppSparkForm", "Customize");
   auto* layout = new QVBoxLayout(this);
-  ToolBar = Named(new QToolBar(this), "ToolBar", "Tool Bar");
-  ToolBar->setFixedHeight(48);
-  ButtonUp = Button("ButtonUp", "Up");
-  ButtonDown = Button("ButtonDown", "Down");
-  ButtonRefresh = Button("ButtonRefresh", "Refresh");
-  ToolBar->addWidget(ButtonUp);
-  ToolBar->addWidget(ButtonDown);
-  ToolBar->addWidget(ButtonRefresh)->setVisible(false);
+  ToolBar = MoveToolBar(this, ButtonUp, ButtonDown, ButtonRefresh);
   layout->addWidget(ToolBar);
   auto* form = new QFormLayout;
   EditColumnVisible = Named(new QCheckBox, "EditColumnVisible", LnStr("Visible"));
@@ -710,9 +710,7 @@ TAppSparkForm::TAppSparkForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {
   layout->addLayout(form);
   ListView = Named(new QListWidget(this), "ListView", "List");
   layout->addWidget(ListView, 1);
-  ButtonOK = Button("ButtonOK", "OK");
-  ButtonOK->setFixedHeight(48);
-  layout->addWidget(ButtonOK);
+  ButtonOK = BottomOK(layout);
   resize(496, 394);
   connect(ButtonOK, &QPushButton::clicked, this, &QWidget::close);
   connect(ButtonUp, &QPushButton::clicked, this, [this] { Move(-1); });
@@ -722,14 +720,7 @@ TAppSparkForm::TAppSparkForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {
     return FSpark && ListView->currentItem() ? FSpark->Column(ListView->currentItem()->data(Qt::UserRole).toInt())
                                              : nullptr;
   };
-  connect(EditColumnVisible, &QCheckBox::toggled, this, [this, selected](bool on) {
-    if (!FUpdate)
-      if (TIntSparkColumn* c = selected()) ChangeValue(*c, "ColumnVisible", on);
-  });
-  connect(EditColumnWidth, &QSpinBox::valueChanged, this, [this, selected](int w) {
-    if (!FUpdate)
-      if (TIntSparkColumn* c = selected()) ChangeValue(*c, "ColumnWidth", double(w));
-  });
+  ConnectVisibleWidth(this, EditColumnVisible, EditColumnWidth, FUpdate, selected);
 }
 
 void TAppSparkForm::LoadSpark(TIntSpark* iSpark) {
@@ -742,14 +733,7 @@ void TAppSparkForm::LoadSpark(TIntSpark* iSpark) {
 void TAppSparkForm::Fill() {
   FUpdate = true;
   ListView->clear();
-  if (FSpark) {
-    const auto columns = FSpark->SparkColumns();
-    for (int i = 0; i < int(columns.size()); ++i) {
-      auto* item = new QListWidgetItem(columns[std::size_t(i)]->FieldCaption(), ListView);
-      item->setData(Qt::UserRole, i);
-      if (columns[std::size_t(i)] == FFocus) ListView->setCurrentItem(item);
-    }
-  }
+  if (FSpark) FillColumnList(ListView, FSpark->SparkColumns(), FFocus);
   FUpdate = false;
 }
 
@@ -848,6 +832,114 @@ void TIntSpark::Customize() {
   }
   TDesktopSparkForm form(DataHost().Window);
   form.LoadSpark(this);
+  form.exec();
+}
+
+// ---- the zoom windows ----
+
+namespace {
+
+// A chart drawn for the window's size, over the window's ground (its own background may be
+// transparent).
+QPixmap Rendered(const std::function<QImage(const QSize&)>& iRender, const QSize& iSize, const QColor& iGround) {
+  QImage image(iSize.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+  image.fill(iGround);
+  QPainter p(&image);
+  p.drawImage(QPoint(0, 0), iRender(image.size()));
+  p.end();
+  return QPixmap::fromImage(image);
+}
+
+}  // namespace
+
+TDesktopZoomForm::TDesktopZoomForm(QWidget* iParent) : QDialog(iParent) {
+  Named(this, "DesktopZoomForm", LnStr("Zoom"));
+  setWindowTitle(LnStr("Zoom"));
+  setWindowFlag(Qt::WindowMaximizeButtonHint);
+  auto* layout = new QVBoxLayout(this);
+  Image = Named(new QLabel(this), "Image", "Image");
+  Image->setAlignment(Qt::AlignCenter);
+  Image->setMinimumSize(1, 1);
+  Image->setScaledContents(true);
+  layout->addWidget(Image, 1);
+  auto* bottom = new QWidget(this);
+  bottom->setFixedHeight(40);
+  auto* row = new QHBoxLayout(bottom);
+  ButtonClose = Button("ButtonClose", "Close", bottom);
+  ButtonClose->setFixedSize(81, 25);
+  row->addStretch(1);
+  row->addWidget(ButtonClose);
+  layout->addWidget(bottom);
+  resize(800, 600);
+  connect(ButtonClose, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TDesktopZoomForm::LoadZoom(std::function<QImage(const QSize&)> iRender, const QImage& iPicture) {
+  FRender = std::move(iRender);
+  FPicture = iPicture;
+  UpdateZoom();
+}
+
+void TDesktopZoomForm::UpdateZoom() {
+  // A chart is drawn anew for the image's size; a picture is only stretched.
+  if (FRender)
+    Image->setPixmap(Rendered(FRender, Image->size(), QColor::fromRgba(0xFFE1E1E1)));
+  else
+    Image->setPixmap(QPixmap::fromImage(FPicture));
+}
+
+void TDesktopZoomForm::resizeEvent(QResizeEvent* iEvent) {
+  QDialog::resizeEvent(iEvent);
+  if (FRender) UpdateZoom();
+}
+
+TAppZoomForm::TAppZoomForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {
+  Named(this, "AppZoomForm", LnStr("Zoom"));
+  setWindowTitle(LnStr("Zoom"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  Image = Named(new QLabel(this), "Image", "Image");
+  Image->setAlignment(Qt::AlignCenter);
+  Image->setMinimumSize(1, 1);
+  layout->addWidget(Image);
+  resize(480, 854);
+}
+
+void TAppZoomForm::LoadZoom(std::function<QImage(const QSize&)> iRender, const QImage& iPicture) {
+  FRender = std::move(iRender);
+  FPicture = iPicture;
+  UpdateZoom();
+}
+
+void TAppZoomForm::UpdateZoom() {
+  if (FRender)
+    Image->setPixmap(Rendered(FRender, Image->size(), Qt::white));
+  else
+    Image->setPixmap(QPixmap::fromImage(FPicture.scaled(Image->size(), Qt::KeepAspectRatio)));
+}
+
+void TAppZoomForm::resizeEvent(QResizeEvent* iEvent) {
+  QWidget::resizeEvent(iEvent);
+  UpdateZoom();
+}
+
+void TAppZoomForm::mousePressEvent(QMouseEvent*) { close(); }
+
+void OpenZoom(std::function<QImage(const QSize&)> iRender, const QImage& iPicture, QWidget* iCaller) {
+  if (DataHost().Phone) {
+    const QPointer<QWidget> caller(iCaller);
+    const bool enabled = caller && caller->isEnabled();
+    if (caller) caller->setEnabled(false);
+    auto* form = new TAppZoomForm(DataHost().Window);
+    form->LoadZoom(std::move(iRender), iPicture);
+    form->show();
+    if (caller) caller->setEnabled(enabled);
+    return;
+  }
+  TDesktopZoomForm form(DataHost().Window);
+  form.setWindowState(Qt::WindowMaximized);
+  form.LoadZoom(std::move(iRender), iPicture);
   form.exec();
 }
 

@@ -2,13 +2,15 @@
 // The run-time windows of the presenter's data components: the customize windows of the table
 // (TDesktopTableForm, TAppTableForm), the tree (TDesktopTreeForm, TAppTreeForm) and the spark
 // grid (TDesktopSparkForm, TAppSparkForm), the phone's tree chooser (TAppTreeReferenceForm) and
-// division chooser (TAppDivisionForm), and the print and picture of the three. Every change a
+// division chooser (TAppDivisionForm), the zoom windows (TDesktopZoomForm, TAppZoomForm) and
+// the print and picture of the three. Every change a
 // window makes goes to the component at once, through the worksheet's edit API; there is no
 // cancel. Desktop windows are modal and freed by their caller; phone windows free themselves.
 // User-interface thread only.
 #include <QDialog>
 #include <QImage>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 #include "Spark.h"
@@ -196,6 +198,52 @@ private:
   QPointer<TIntSparkColumn> FFocus;
   bool FUpdate = false;
 };
+
+// ---- the zoom windows ----
+
+// A picture made for the window's size (a chart is drawn anew at every size) or a copy of a
+// picture (a map chart's), over the platform's ground: light grey on desktops, white on phones.
+// The windows keep no reference to the component they show.
+class TDesktopZoomForm : public QDialog {
+  Q_OBJECT
+public:
+  explicit TDesktopZoomForm(QWidget* iParent = nullptr);
+  void LoadZoom(std::function<QImage(const QSize&)> iRender, const QImage& iPicture = {});
+  void UpdateZoom();
+  QLabel* Image;
+  QPushButton* ButtonClose;
+
+protected:
+  void resizeEvent(QResizeEvent* iEvent) override;
+
+private:
+  std::function<QImage(const QSize&)> FRender;
+  QImage FPicture;
+};
+
+class TAppZoomForm : public QWidget {
+  Q_OBJECT
+public:
+  explicit TAppZoomForm(QWidget* iParent = nullptr);
+  void LoadZoom(std::function<QImage(const QSize&)> iRender, const QImage& iPicture = {});
+  void UpdateZoom();
+  QLabel* Image;
+
+protected:
+  void resizeEvent(QResizeEvent* iEvent) override;
+  void mousePressEvent(QMouseEvent* iEvent) override;
+
+private:
+  std::function<QImage(const QSize&)> FRender;
+  QImage FPicture;
+};
+
+// A component shown enlarged, in the zoom window of the platform: on desktops the modal one,
+// freed when it closes; on phones the one that does not wait and frees itself, the caller's
+// widget (when given) disabled while the window opens so that the opening tap does not reach it
+// again. iRender draws the component for a size (a chart), or iPicture is shown stretched (a map
+// chart's picture).
+void OpenZoom(std::function<QImage(const QSize&)> iRender, const QImage& iPicture = {}, QWidget* iCaller = nullptr);
 
 // ---- printing and pictures ----
 

@@ -43,15 +43,26 @@ std::vector<TPropertyInfo> ItemProperties() {
           BoolProperty("Visible", true)};
 }
 
+TPropertyInfo SparkLayoutProperty() {
+  return Typed(IdentProperty("Layout", "slBars", SparkLayoutNames()), "TSparkLayout");
+}
+
 std::vector<TPropertyInfo> ColumnProperties() {
-  std::vector<TPropertyInfo> p = ComponentVocabulary();
-  Append(p, {StringProperty("Header"), BoolProperty("Visible", true), BoolProperty("Enabled", true)});
-  TPropertyInfo visible = ComputedProperty(
-      "ColumnVisible", pkBool, "Boolean", [](const TComponent& c) { return c.Value("Visible"); },
-      [](TComponent& c, const QVariant& v) { return c.SetValue("Visible", v.toBool()); });
-  visible.Stored = srNever;
-  Append(p, {StringProperty("UID"), visible, Typed(FloatProperty("ColumnWidth"), "Single"), StringProperty("Field"),
-             StringProperty("FieldCaption"),
+  std::vector<TPropertyInfo> p = GridColumnVocabulary(false);
+  // How the grid's charts are drawn, seen from its column: the grid's own Layout, read and
+  // written there (one value for all charts of the grid, stored with the grid).
+  TPropertyInfo layout = SparkLayoutProperty();
+  layout.Get = [](const TComponent& c) {
+    const TIntSpark* s = static_cast<const TIntSparkColumn&>(c).Spark();
+    return s ? s->Value("Layout") : QVariant(SparkLayoutNames()[slBars]);
+  };
+  layout.Set = [](TComponent& c, const QVariant& v) {
+    TIntSpark* s = static_cast<TIntSparkColumn&>(c).Spark();
+    return s && s->SetValue("Layout", v);
+  };
+  layout.Stored = srNever;
+  Append(p, {StringProperty("UID"), ColumnVisibleProperty(), layout, Typed(FloatProperty("ColumnWidth"), "Single"),
+             StringProperty("Field"), StringProperty("FieldCaption"),
              Typed(EnumProperty("FieldSort", client::SortOrderNames(), client::soNone), "TSortOrder"),
              StringProperty("Format"), AlignProperty("HeaderHorzAlign"), BoolProperty("Chart"),
              BoolProperty("Sorting", true),
@@ -69,8 +80,7 @@ std::vector<TPropertyInfo> SparkProperties() {
   values.ItemClass = "TIntSparkItem";
   values.TypeName = "TIntSparkCollection";
   Append(p, {BoolProperty("Active"), Typed(StringProperty("Table"), "TTableName"),
-             Typed(StringProperty("Subtable"), "TSubtableName"),
-             Typed(IdentProperty("Layout", "slBars", SparkLayoutNames()), "TSparkLayout"), values, FiltersProperty(),
+             Typed(StringProperty("Subtable"), "TSubtableName"), SparkLayoutProperty(), values, FiltersProperty(),
              BoolProperty("GroupsToFilters"), BoolProperty("Threads", true), BoolProperty("Nulls", true),
              StringsProperty("VisualScript"), IntegerProperty("MaxRecords", 10000), BoolProperty("ColumnAutoWidth"),
              BoolProperty("Printable", true), StringProperty("PrinterCaption"), PrinterOrientationProperty(),
@@ -143,22 +153,6 @@ TIntSpark::TIntSpark(const TComponentClass& iClass, QObject* iParent)
     : TDataComponent(iClass, iParent, "TIntSparkColumn"), FModel(std::make_unique<TSparkModel>(*this)) {}
 
 TIntSpark::~TIntSpark() { FDestroying = true; }
-
-std::vector<TIntSparkColumn*> TIntSpark::SparkColumns() const {
-  std::vector<TIntSparkColumn*> list;
-  for (TComponent* c : Columns())
-    if (auto* t = qobject_cast<TIntSparkColumn*>(c)) list.push_back(t);
-  return list;
-}
-
-TIntSparkColumn* TIntSpark::Column(int iIndex) const {
-  const auto list = SparkColumns();
-  return iIndex >= 0 && iIndex < int(list.size()) ? list[std::size_t(iIndex)] : nullptr;
-}
-
-TIntSparkColumn* TIntSpark::ShownColumn(int iModelColumn) const {
-  return iModelColumn >= 0 && iModelColumn < int(FShown.size()) ? FShown[std::size_t(iModelColumn)].data() : nullptr;
-}
 
 TSparkLayout TIntSpark::Layout() const {
   const qsizetype i = SparkLayoutNames().indexOf(Value("Layout").toString());
@@ -337,20 +331,13 @@ void TIntSpark::ColumnMoved(int iFrom, int iTo) {
 // ---- columns and values ----
 
 TIntSparkColumn* TIntSpark::AddColumn(const QString& iField, const QString& iCaption) {
-  TEditScope edit(*this);
-  const bool was = FActive;
-  Disconnect();
-  auto* c = qobject_cast<TIntSparkColumn*>(NewChild("TIntSparkColumn"));
-  if (!c) return nullptr;
-  c->TComponent::SetValue("UID", QString::fromStdString(client::NewUID()));
-  c->TComponent::SetValue("Field", iField);
-  c->TComponent::SetValue("ColumnWidth", 80.0);
-  c->TComponent::SetValue("FieldCaption", iCaption.isEmpty() ? iField : iCaption);
-  c->TComponent::SetValue("Header", iCaption.isEmpty() ? iField : iCaption);
-  Rebuild();
-  if (was) Connect();
-  emit ViewChanged();
-  return c;
+  return qobject_cast<TIntSparkColumn*>(NewColumn([&](TComponent& c) {
+    c.TComponent::SetValue("UID", QString::fromStdString(client::NewUID()));
+    c.TComponent::SetValue("Field", iField);
+    c.TComponent::SetValue("ColumnWidth", 80.0);
+    c.TComponent::SetValue("FieldCaption", iCaption.isEmpty() ? iField : iCaption);
+    c.TComponent::SetValue("Header", iCaption.isEmpty() ? iField : iCaption);
+  }));
 }
 
 void TIntSpark::DeleteColumn(int iIndex) {
@@ -370,16 +357,8 @@ void TIntSpark::DeleteColumn(int iIndex) {
 }
 
 void TIntSpark::MoveColumn(int iFrom, int iTo) {
-  std::vector<TComponent*> order = Children();
-  TIntSparkColumn* column = Column(iFrom);
-  TIntSparkColumn* target = Column(iTo);
-  if (!column || !target || column == target) return;
   TEditScope edit(*this);
-  order.erase(std::find(order.begin(), order.end(), column));
-  auto at = std::find(order.begin(), order.end(), target);
-  if (iTo > iFrom) ++at;
-  order.insert(at, column);
-  ReorderChildren(*this, order);
+  if (!ReorderColumn(iFrom, iTo)) return;
   Rebuild();
   emit ViewChanged();
 }
@@ -599,9 +578,13 @@ void TIntSpark::Init(IDesignHost&) {
   SetValue("RowHeight", 100.0);
 }
 
+void TIntSpark::AddPicked(client::TFieldKind iKind, client::TFieldCalc, const QString& iField,
+                          const QString& iCaption) {
+  AddColumnOrValue(iKind, iField, iCaption);
+}
+
 void TIntSpark::AfterDrop(IDesignHost& iHost, bool iData) {
-  if (!iHost.OpenEditorWindow("TEditorTableReferenceForm", *this)) return;
-  if (iData) iHost.OpenEditorWindow("AddTableFilters", *this);
+  if (!AskTable(iHost, iData)) return;
   if (iHost.OpenEditorWindow("TEditorFieldReferenceForm", *this)) {
     InitChartColumn();
     Connect();
@@ -613,39 +596,19 @@ bool TIntSpark::OpenEditor(IDesignHost& iHost) {
 }
 
 bool TIntSpark::AcceptsDrop(const TDropSource& iSource) const {
-  if (iSource.Kind == dkDatabaseObject)
-    return QStringList{"Dimension", "Double", "String", "Subtable", "Table"}.contains(iSource.NodeKind);
-  if (iSource.Kind == dkComponent) return iSource.Class && iSource.Class->Filter;
-  return false;
+  return AcceptsNodeOrFilter(iSource, QStringList{"Dimension", "Double", "String", "Subtable", "Table"});
 }
 
-bool TIntSpark::DropNode(const QString& iKind, const QString& iName, const QString& iOwner) {
+bool TIntSpark::DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString&) {
   if (iKind == "Dimension") return AddColumn(iName, {}) != nullptr;
   if (iKind == "Double") return AddValue(client::fkDouble, client::fcSum, iName, {}) >= 0;
-  if (iKind == "Table") {
-    SetTableSubtable(iName, {});
-    return true;
-  }
-  if (iKind == "Subtable") {
-    SetTableSubtable(iOwner, iName);
-    return true;
-  }
-  if (iKind == "Filter") return AddFilter(iName) >= 0;
-  return false;
+  return DropShared(iKind, iName, iOwner);
 }
 
 // ---- kinds ----
 
 widgets::TKindDescriptor SparkKind() {
-  widgets::TKindDescriptor k{"TIntSpark", {}, {}, MakeSparkView};
-  TComponentClass c{"TIntSpark", "Spark", kSparkIntOptions, SparkProperties(),
-                    [](const TComponentClass& cls, QObject* p) { return new TIntSpark(cls, p); }};
-  c.Image = 48;
-  c.Palette = {"Data", "Spark", "Spark", 205};
-  c.InspectorList = PresenterListColumn("TIntSpark");
-  c.SettingsHolder = true;
-  k.Presenter = std::move(c);
-  return k;
+  return DataGridKind<TIntSpark>("TIntSpark", "Spark", kSparkIntOptions, SparkProperties(), 48, 205, MakeSparkView);
 }
 
 widgets::TKindDescriptor SparkColumnKind() {

@@ -56,9 +56,9 @@ public:
   TIntSpark(const model::TComponentClass& iClass, QObject* iParent);
   ~TIntSpark() override;
 
-  std::vector<TIntSparkColumn*> SparkColumns() const;
-  TIntSparkColumn* Column(int iIndex) const;
-  TIntSparkColumn* ShownColumn(int iModelColumn) const;
+  std::vector<TIntSparkColumn*> SparkColumns() const { return ColumnsAs<TIntSparkColumn>(); }
+  TIntSparkColumn* Column(int iIndex) const { return ColumnAs<TIntSparkColumn>(iIndex); }
+  TIntSparkColumn* ShownColumn(int iModelColumn) const { return static_cast<TIntSparkColumn*>(ShownAt(iModelColumn)); }
   const data::TSparkData& Data() const { return FData; }
   TSparkModel& Model() { return *FModel; }
   model::TSparkLayout Layout() const;
@@ -107,7 +107,7 @@ public:
   void AfterDrop(model::IDesignHost& iHost, bool iData) override;
   bool OpenEditor(model::IDesignHost& iHost) override;
   bool AcceptsDrop(const model::TDropSource& iSource) const override;
-  bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner);
+  bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString& iOwnerOwner) override;
 
   void ColumnChanged(TIntSparkColumn& iColumn, const QString& iName);
   void Rebuild();
@@ -116,6 +116,9 @@ public:
 
 protected:
   void AfterSet(const QString& iName, const QVariant& iOld) override;
+  void AddPicked(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
+                 const QString& iCaption) override;
+  void ColumnsChanged() override { Rebuild(); }
 
 private:
   friend class TSparkModel;
@@ -124,7 +127,6 @@ private:
   QVariantList NormalisedValues(const QVariantList& iOld, const QVariantList& iNew);
   data::TSparkData FData;
   std::unique_ptr<TSparkModel> FModel;
-  std::vector<QPointer<TIntSparkColumn>> FShown;
   std::vector<TSeries> FSeries;
 };
 

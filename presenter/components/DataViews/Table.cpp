@@ -57,54 +57,17 @@ private:
 };
 
 std::vector<TPropertyInfo> ColumnProperties() {
-  std::vector<TPropertyInfo> p = ComponentVocabulary();
-  // The grid column's own.
-  Append(p, {StringProperty("Header"), BoolProperty("Visible", true), BoolProperty("Enabled", true),
-             BoolProperty("ReadOnly")});
-  TPropertyInfo visible = ComputedProperty(
-      "ColumnVisible", pkBool, "Boolean", [](const TComponent& c) { return c.Value("Visible"); },
-      [](TComponent& c, const QVariant& v) { return c.SetValue("Visible", v.toBool()); });
-  visible.Stored = srNever;
-  TPropertyInfo width = Typed(FloatProperty("ColumnWidth"), "Single");
-  TPropertyInfo script = ComputedProperty(
-      "VisualScript", pkStrings, "TStrings",
-      [](const TComponent& c) { return c.ParentComponent() ? c.ParentComponent()->Value("VisualScript") : QVariant(); },
-      [](TComponent& c, const QVariant& v) {
-        return c.ParentComponent() && c.ParentComponent()->SetValue("VisualScript", v.toStringList());
-      });
-  script.Stored = srNever;
-  Append(p, {StringProperty("UID"),
-             visible,
-             width,
-             KindProperty("fkDimension"),
-             StringProperty("Field"),
-             StringProperty("FieldCaption"),
+  std::vector<TPropertyInfo> p = GridColumnVocabulary(true);
+  Append(p, {StringProperty("UID"), ColumnVisibleProperty(), Typed(FloatProperty("ColumnWidth"), "Single"),
+             KindProperty("fkDimension"), StringProperty("Field"), StringProperty("FieldCaption"),
              Typed(EnumProperty("FieldCalc", client::FieldCalcNames(), client::fcSum), "TFieldCalc"),
-             Typed(EnumProperty("FieldSort", client::SortOrderNames(), client::soNone), "TSortOrder"),
-             Typed(EnumProperty("DateCalc", client::DateCalcNames(), client::dcNone), "TDateCalc"),
-             IntegerProperty("DateOffset"),
-             GroupsProperty(),
-             Typed(EnumProperty("GroupCaption", client::GroupCaptionNames(), client::gcFilter), "TGroupCaption"),
-             StringProperty("Format"),
-             Typed(EnumProperty("Division", client::DivisionNames(), client::dvDefault), "TDivision"),
-             BoolProperty("DivisionFixed", true),
-             AlignProperty("HeaderHorzAlign"),
-             BoolProperty("IsGroup"),
-             BoolProperty("IsSum"),
-             BoolProperty("Sorting", true),
-             Typed(EnumProperty("SortOrder", client::SortOrderNames(), client::soNone), "TSortOrder"),
-             Typed(IdentProperty("Layout", "clText", ColumnLayoutNames()), "TColumnLayout"),
-             ColorProperty("TextColor"),
-             Typed(IdentProperty("GreaterArrow", "arUp", ArrowNames()), "TArrow"),
-             ColorProperty("GreaterColor"),
-             FloatProperty("GreaterValue"),
-             Typed(IdentProperty("LessArrow", "arDown", ArrowNames()), "TArrow"),
-             ColorProperty("LessColor"),
-             FloatProperty("LessValue"),
-             StringsProperty("SparkFields"),
-             StringsProperty("SummaryCalc"),
-             Typed(StringProperty("DrilldownFilter"), "TDrilldownFilter"),
-             script});
+             Typed(EnumProperty("FieldSort", client::SortOrderNames(), client::soNone), "TSortOrder")});
+  Append(p, BindingTailProperties());
+  Append(p, {BoolProperty("IsGroup"), BoolProperty("IsSum"), BoolProperty("Sorting", true),
+             Typed(EnumProperty("SortOrder", client::SortOrderNames(), client::soNone), "TSortOrder")});
+  Append(p, CellLookProperties());
+  Append(p, {StringsProperty("SparkFields"), StringsProperty("SummaryCalc"),
+             Typed(StringProperty("DrilldownFilter"), "TDrilldownFilter"), GridVisualScriptProperty()});
   return p;
 }
 
@@ -247,28 +210,6 @@ TIntTable::~TIntTable() {
   FModel->SetView(nullptr);
 }
 
-std::vector<TIntTableColumn*> TIntTable::TableColumns() const {
-  std::vector<TIntTableColumn*> list;
-  for (TComponent* c : Columns())
-    if (auto* t = qobject_cast<TIntTableColumn*>(c)) list.push_back(t);
-  return list;
-}
-
-TIntTableColumn* TIntTable::Column(int iIndex) const {
-  const auto list = TableColumns();
-  return iIndex >= 0 && iIndex < int(list.size()) ? list[std::size_t(iIndex)] : nullptr;
-}
-
-TIntTableColumn* TIntTable::ShownColumn(int iModelColumn) const {
-  return iModelColumn >= 0 && iModelColumn < int(FShown.size()) ? FShown[std::size_t(iModelColumn)].data() : nullptr;
-}
-
-int TIntTable::ModelColumnOf(const TIntTableColumn* iColumn) const {
-  for (std::size_t i = 0; i < FShown.size(); ++i)
-    if (FShown[i] == iColumn) return int(i);
-  return -1;
-}
-
 bool TIntTable::SetValue(const QString& iName, const QVariant& iValue) {
   if (Loading()) return TComponent::SetValue(iName, iValue);
   QVariant v = iValue;
@@ -322,18 +263,11 @@ void TIntTable::RebuildModel() {
   FShown.clear();
   for (TIntTableColumn* c : TableColumns()) {
     if (!c->ColumnVisible()) continue;
-    data::TRowViewModel::TColumn m;
-    m.Field = FActive ? c->FieldIndex : -1;
-    m.Header = c->Value("Header").toString();
-    if (m.Header.isEmpty()) m.Header = c->FieldCaption();
-    m.Kind = c->IsDouble() ? data::vkNumber : c->IsDimension() ? data::vkDimension : data::vkText;
+    data::TRowViewModel::TColumn m = ModelColumn(*c, FActive ? c->FieldIndex : -1,
+                                                 c->IsDouble()      ? data::vkNumber
+                                                 : c->IsDimension() ? data::vkDimension
+                                                                    : data::vkText);
     m.ShowInGroups = !c->IsDouble() || c->IsSum() || c->IsCalc();
-    if (c->IsDouble()) {
-      const std::string pattern = c->Value("Format").toString().toStdString();
-      m.Format = [pattern](double v) {
-        return QString::fromStdString(client::FormatFloat(pattern, v, DataHost().Decimal, DataHost().Thousands));
-      };
-    }
     columns.push_back(std::move(m));
     FShown.emplace_back(c);
   }
@@ -459,33 +393,13 @@ void TIntTable::Drilldown() {
 
 TIntTableColumn* TIntTable::AddColumn(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
                                       const QString& iCaption) {
-  TEditScope edit(*this);
-  const bool was = FActive;
-  Disconnect();
-  auto* column = qobject_cast<TIntTableColumn*>(NewChild("TIntTableColumn"));
-  if (!column) return nullptr;
-  column->Init(iKind, iCalc, iField, iCaption);
-  if (was) Connect();
-  RebuildModel();
-  emit ViewChanged();
-  return column;
+  return qobject_cast<TIntTableColumn*>(
+      NewColumn([&](TComponent& c) { static_cast<TIntTableColumn&>(c).Init(iKind, iCalc, iField, iCaption); }));
 }
 
 TIntTableColumn* TIntTable::CopyColumn(TIntTableColumn* iColumn, const QString& iCaption) {
-  if (!iColumn || ColumnIndex(iColumn) < 0) return nullptr;
-  TEditScope edit(*this);
-  const bool was = FActive;
-  Disconnect();
-  auto* column = qobject_cast<TIntTableColumn*>(NewChild("TIntTableColumn"));
-  if (!column) return nullptr;
-  column->TComponent::SetValue("UID", QString::fromStdString(client::NewUID()));
-  column->Assign(*iColumn);
-  column->SetValue("FieldCaption", iCaption);
-  TComponent::SetValue("VisualScript", CopyVisualGroup(VisualScript(), iColumn->FieldCaption(), iCaption));
-  if (was) Connect();
-  RebuildModel();
-  emit ViewChanged();
-  return column;
+  return qobject_cast<TIntTableColumn*>(
+      CopyColumnAs(iColumn, iCaption, [&](TComponent& c) { static_cast<TIntTableColumn&>(c).Assign(*iColumn); }));
 }
 
 void TIntTable::DeleteColumn(int iIndex) {
@@ -504,16 +418,8 @@ void TIntTable::DeleteColumn(int iIndex) {
 }
 
 void TIntTable::MoveColumn(int iFrom, int iTo) {
-  std::vector<TComponent*> order = Children();
-  TIntTableColumn* column = Column(iFrom);
-  TIntTableColumn* target = Column(iTo);
-  if (!column || !target || column == target) return;
   TEditScope edit(*this);
-  order.erase(std::find(order.begin(), order.end(), column));
-  auto at = std::find(order.begin(), order.end(), target);
-  if (iTo > iFrom) ++at;
-  order.insert(at, column);
-  ReorderChildren(*this, order);
+  if (!ReorderColumn(iFrom, iTo)) return;
   RebuildModel();
   UpdateView();
   emit ViewChanged();
@@ -631,9 +537,12 @@ void TIntTable::Init(IDesignHost&) {
 }
 
 void TIntTable::AfterDrop(IDesignHost& iHost, bool iData) {
-  if (!iHost.OpenEditorWindow("TEditorTableReferenceForm", *this)) return;
-  if (iData) iHost.OpenEditorWindow("AddTableFilters", *this);
-  iHost.OpenEditorWindow("TEditorFieldReferenceForm", *this);
+  if (AskTable(iHost, iData)) iHost.OpenEditorWindow("TEditorFieldReferenceForm", *this);
+}
+
+void TIntTable::AddPicked(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
+                          const QString& iCaption) {
+  AddColumn(iKind, iCalc, iField, iCaption);
 }
 
 bool TIntTable::OpenEditor(IDesignHost& iHost) {
@@ -641,40 +550,20 @@ bool TIntTable::OpenEditor(IDesignHost& iHost) {
 }
 
 bool TIntTable::AcceptsDrop(const TDropSource& iSource) const {
-  if (iSource.Kind == dkDatabaseObject)
-    return QStringList{"Dimension", "Double", "String", "Subtable", "Table"}.contains(iSource.NodeKind);
-  if (iSource.Kind == dkComponent) return iSource.Class && iSource.Class->Filter;
-  return false;
+  return AcceptsNodeOrFilter(iSource, QStringList{"Dimension", "Double", "String", "Subtable", "Table"});
 }
 
-bool TIntTable::DropNode(const QString& iKind, const QString& iName, const QString& iOwner) {
+bool TIntTable::DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString&) {
   if (iKind == "Dimension") return AddColumn(client::fkDimension, client::fcSum, iName, {}) != nullptr;
   if (iKind == "Double") return AddColumn(client::fkDouble, client::fcSum, iName, {}) != nullptr;
   if (iKind == "String") return AddColumn(client::fkString, client::fcSum, iName, {}) != nullptr;
-  if (iKind == "Table") {
-    SetTableSubtable(iName, {});
-    return true;
-  }
-  if (iKind == "Subtable") {
-    SetTableSubtable(iOwner, iName);
-    return true;
-  }
-  if (iKind == "Filter") return AddFilter(iName) >= 0;
-  return false;
+  return DropShared(iKind, iName, iOwner);
 }
 
 // ---- kinds ----
 
 widgets::TKindDescriptor TableKind() {
-  widgets::TKindDescriptor k{"TIntTable", {}, {}, MakeTableView};
-  TComponentClass c{"TIntTable", "Table", kTableIntOptions, TableProperties(),
-                    [](const TComponentClass& cls, QObject* p) { return new TIntTable(cls, p); }};
-  c.Image = 14;
-  c.Palette = {"Data", "Table", "Table", 201};
-  c.InspectorList = PresenterListColumn("TIntTable");
-  c.SettingsHolder = true;
-  k.Presenter = std::move(c);
-  return k;
+  return DataGridKind<TIntTable>("TIntTable", "Table", kTableIntOptions, TableProperties(), 14, 201, MakeTableView);
 }
 
 widgets::TKindDescriptor TableColumnKind() {

@@ -55,15 +55,14 @@ public:
   TIntTable(const model::TComponentClass& iClass, QObject* iParent);
   ~TIntTable() override;
 
-  std::vector<TIntTableColumn*> TableColumns() const;
-  TIntTableColumn* Column(int iIndex) const;
+  std::vector<TIntTableColumn*> TableColumns() const { return ColumnsAs<TIntTableColumn>(); }
+  TIntTableColumn* Column(int iIndex) const { return ColumnAs<TIntTableColumn>(iIndex); }
   const data::TRowView& View() const { return FView; }
   data::TRowView& MutableView() { return FView; }
   // The grid's model: one row a view row, one column a visible table column.
   data::TRowViewModel& Model() { return *FModel; }
   // The table column shown in a model column, or null.
-  TIntTableColumn* ShownColumn(int iModelColumn) const;
-  int ModelColumnOf(const TIntTableColumn* iColumn) const;
+  TIntTableColumn* ShownColumn(int iModelColumn) const { return static_cast<TIntTableColumn*>(ShownAt(iModelColumn)); }
   // The table behind the result, writable: cell writes change it in place.
   client::TCommandTable* WritableResult() const { return FCommand ? &FCommand->Table() : nullptr; }
 
@@ -115,7 +114,7 @@ public:
   bool AcceptsDrop(const model::TDropSource& iSource) const override;
   // A node of the database tree dropped on the table ("Dimension", "Double", "String",
   // "Subtable", "Table"; iOwner the subtable's table) or a filter component's name.
-  bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner);
+  bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString& iOwnerOwner) override;
 
   // A column changed: the effects of its setters on the table.
   void ColumnChanged(TIntTableColumn& iColumn, const QString& iName);
@@ -125,13 +124,15 @@ public:
 
 protected:
   void AfterSet(const QString& iName, const QVariant& iOld) override;
+  void AddPicked(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
+                 const QString& iCaption) override;
+  void ColumnsChanged() override { RebuildModel(); }
 
 private:
   void RebuildModel();
   void RestorePlace(int iTop, int iCurrent);
   data::TRowView FView;
   std::unique_ptr<data::TRowViewModel> FModel;
-  std::vector<QPointer<TIntTableColumn>> FShown;
   bool FUpdate = false;
 };
 

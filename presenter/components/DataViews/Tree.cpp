@@ -65,49 +65,16 @@ private:
 };
 
 std::vector<TPropertyInfo> ColumnProperties() {
-  std::vector<TPropertyInfo> p = ComponentVocabulary();
-  Append(p, {StringProperty("Header"), BoolProperty("Visible", true), BoolProperty("Enabled", true),
-             BoolProperty("ReadOnly")});
-  TPropertyInfo visible = ComputedProperty(
-      "ColumnVisible", pkBool, "Boolean", [](const TComponent& c) { return c.Value("Visible"); },
-      [](TComponent& c, const QVariant& v) { return c.SetValue("Visible", v.toBool()); });
-  visible.Stored = srNever;
+  std::vector<TPropertyInfo> p = GridColumnVocabulary(true);
   TPropertyInfo fixed = BoolProperty("Fixed");
   fixed.Stored = srAlways;
-  TPropertyInfo script = ComputedProperty(
-      "VisualScript", pkStrings, "TStrings",
-      [](const TComponent& c) { return c.ParentComponent() ? c.ParentComponent()->Value("VisualScript") : QVariant(); },
-      [](TComponent& c, const QVariant& v) {
-        return c.ParentComponent() && c.ParentComponent()->SetValue("VisualScript", v.toStringList());
-      });
-  script.Stored = srNever;
-  Append(p, {StringProperty("UID"),
-             visible,
-             Typed(FloatProperty("ColumnWidth"), "Single"),
-             fixed,
-             KindProperty("fkDouble"),
-             StringProperty("Field"),
-             StringProperty("FieldCaption"),
-             Typed(EnumProperty("FieldCalc", client::FieldCalcNames(), client::fcSum), "TFieldCalc"),
-             Typed(EnumProperty("DateCalc", client::DateCalcNames(), client::dcNone), "TDateCalc"),
-             IntegerProperty("DateOffset"),
-             GroupsProperty(),
-             Typed(EnumProperty("GroupCaption", client::GroupCaptionNames(), client::gcFilter), "TGroupCaption"),
-             StringProperty("Format"),
-             Typed(EnumProperty("Division", client::DivisionNames(), client::dvDefault), "TDivision"),
-             BoolProperty("DivisionFixed", true),
-             AlignProperty("HeaderHorzAlign"),
-             Typed(EnumProperty("SumEditing", client::SumEditingNames(), client::seNone), "TSumEditing"),
-             Typed(IdentProperty("Layout", "clText", ColumnLayoutNames()), "TColumnLayout"),
-             ColorProperty("TextColor"),
-             Typed(IdentProperty("GreaterArrow", "arUp", ArrowNames()), "TArrow"),
-             ColorProperty("GreaterColor"),
-             FloatProperty("GreaterValue"),
-             Typed(IdentProperty("LessArrow", "arDown", ArrowNames()), "TArrow"),
-             ColorProperty("LessColor"),
-             FloatProperty("LessValue"),
-             StringsProperty("SparkFields"),
-             script});
+  Append(p, {StringProperty("UID"), ColumnVisibleProperty(), Typed(FloatProperty("ColumnWidth"), "Single"), fixed,
+             KindProperty("fkDouble"), StringProperty("Field"), StringProperty("FieldCaption"),
+             Typed(EnumProperty("FieldCalc", client::FieldCalcNames(), client::fcSum), "TFieldCalc")});
+  Append(p, BindingTailProperties());
+  p.push_back(Typed(EnumProperty("SumEditing", client::SumEditingNames(), client::seNone), "TSumEditing"));
+  Append(p, CellLookProperties());
+  Append(p, {StringsProperty("SparkFields"), GridVisualScriptProperty()});
   return p;
 }
 
@@ -227,28 +194,6 @@ TIntTree::~TIntTree() {
   FModel->SetView(nullptr);
 }
 
-std::vector<TIntTreeColumn*> TIntTree::TreeColumns() const {
-  std::vector<TIntTreeColumn*> list;
-  for (TComponent* c : Columns())
-    if (auto* t = qobject_cast<TIntTreeColumn*>(c)) list.push_back(t);
-  return list;
-}
-
-TIntTreeColumn* TIntTree::Column(int iIndex) const {
-  const auto list = TreeColumns();
-  return iIndex >= 0 && iIndex < int(list.size()) ? list[std::size_t(iIndex)] : nullptr;
-}
-
-TIntTreeColumn* TIntTree::ShownColumn(int iModelColumn) const {
-  return iModelColumn >= 0 && iModelColumn < int(FShown.size()) ? FShown[std::size_t(iModelColumn)].data() : nullptr;
-}
-
-int TIntTree::ModelColumnOf(const TIntTreeColumn* iColumn) const {
-  for (std::size_t i = 0; i < FShown.size(); ++i)
-    if (FShown[i] == iColumn) return int(i);
-  return -1;
-}
-
 QString TIntTree::Dimension() const { return Value("Tree").toString().section('=', 0, 0); }
 QString TIntTree::TreeName() const {
   const QString t = Value("Tree").toString();
@@ -326,18 +271,10 @@ void TIntTree::RebuildModel() {
   FShown.clear();
   for (TIntTreeColumn* c : TreeColumns()) {
     if (!c->ColumnVisible()) continue;
-    data::TRowViewModel::TColumn m;
-    m.Field = FActive ? c->FieldIndex : -1;
-    m.Header = c->Value("Header").toString();
-    if (m.Header.isEmpty()) m.Header = c->FieldCaption();
-    m.Kind = c->Fixed() ? data::vkDimension : c->IsDouble() ? data::vkNumber : data::vkText;
-    if (c->IsDouble() && !c->Fixed()) {
-      const std::string pattern = c->Value("Format").toString().toStdString();
-      m.Format = [pattern](double v) {
-        return QString::fromStdString(client::FormatFloat(pattern, v, DataHost().Decimal, DataHost().Thousands));
-      };
-    }
-    columns.push_back(std::move(m));
+    columns.push_back(ModelColumn(*c, FActive ? c->FieldIndex : -1,
+                                  c->Fixed()      ? data::vkDimension
+                                  : c->IsDouble() ? data::vkNumber
+                                                  : data::vkText));
     FShown.emplace_back(c);
   }
   FModel->SetView(&FRows, std::move(columns));
@@ -464,33 +401,13 @@ void TIntTree::SetTreeSubtree(const QString& iTree, const QString& iSubtree) {
 
 TIntTreeColumn* TIntTree::AddColumn(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
                                     const QString& iCaption) {
-  TEditScope edit(*this);
-  const bool was = FActive;
-  Disconnect();
-  auto* column = qobject_cast<TIntTreeColumn*>(NewChild("TIntTreeColumn"));
-  if (!column) return nullptr;
-  column->Init(iKind, iCalc, iField, iCaption);
-  if (was) Connect();
-  RebuildModel();
-  emit ViewChanged();
-  return column;
+  return qobject_cast<TIntTreeColumn*>(
+      NewColumn([&](TComponent& c) { static_cast<TIntTreeColumn&>(c).Init(iKind, iCalc, iField, iCaption); }));
 }
 
 TIntTreeColumn* TIntTree::CopyColumn(TIntTreeColumn* iColumn, const QString& iCaption) {
-  if (!iColumn || ColumnIndex(iColumn) < 0) return nullptr;
-  TEditScope edit(*this);
-  const bool was = FActive;
-  Disconnect();
-  auto* column = qobject_cast<TIntTreeColumn*>(NewChild("TIntTreeColumn"));
-  if (!column) return nullptr;
-  column->TComponent::SetValue("UID", QString::fromStdString(client::NewUID()));
-  column->Assign(*iColumn);
-  column->SetValue("FieldCaption", iCaption);
-  TComponent::SetValue("VisualScript", CopyVisualGroup(VisualScript(), iColumn->FieldCaption(), iCaption));
-  if (was) Connect();
-  RebuildModel();
-  emit ViewChanged();
-  return column;
+  return qobject_cast<TIntTreeColumn*>(
+      CopyColumnAs(iColumn, iCaption, [&](TComponent& c) { static_cast<TIntTreeColumn&>(c).Assign(*iColumn); }));
 }
 
 void TIntTree::DeleteColumn(int iIndex) {
@@ -512,16 +429,8 @@ void TIntTree::DeleteColumn(int iIndex) {
 }
 
 void TIntTree::MoveColumn(int iFrom, int iTo) {
-  std::vector<TComponent*> order = Children();
-  TIntTreeColumn* column = Column(iFrom);
-  TIntTreeColumn* target = Column(iTo);
-  if (!column || !target || column == target) return;
   TEditScope edit(*this);
-  order.erase(std::find(order.begin(), order.end(), column));
-  auto at = std::find(order.begin(), order.end(), target);
-  if (iTo > iFrom) ++at;
-  order.insert(at, column);
-  ReorderChildren(*this, order);
+  if (!ReorderColumn(iFrom, iTo)) return;
   RebuildModel();
   emit ViewChanged();
 }
@@ -622,9 +531,15 @@ void TIntTree::Init(IDesignHost&) {
 
 void TIntTree::AfterDrop(IDesignHost& iHost, bool iData) {
   if (!iHost.OpenEditorWindow("TEditorTableReferenceForm", *this)) return;
+  // The fitting filters come whatever the tree picker answered.
   const bool tree = iHost.OpenEditorWindow("TEditorTreeReferenceForm", *this);
-  if (iData) iHost.OpenEditorWindow("AddMatchingFilters", *this);
+  if (iData) TakeTableFilters();
   if (tree) iHost.OpenEditorWindow("TEditorFieldReferenceForm", *this);
+}
+
+void TIntTree::AddPicked(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
+                         const QString& iCaption) {
+  AddColumn(iKind, iCalc, iField, iCaption);
 }
 
 bool TIntTree::OpenEditor(IDesignHost& iHost) {
@@ -632,27 +547,16 @@ bool TIntTree::OpenEditor(IDesignHost& iHost) {
 }
 
 bool TIntTree::AcceptsDrop(const TDropSource& iSource) const {
-  if (iSource.Kind == dkDatabaseObject)
-    return QStringList{"Dimension", "Double", "String", "Subtable", "Subtree", "Table", "Tree"}.contains(
-        iSource.NodeKind);
-  if (iSource.Kind == dkComponent) return iSource.Class && iSource.Class->Filter;
-  return false;
+  return AcceptsNodeOrFilter(iSource,
+                             QStringList{"Dimension", "Double", "String", "Subtable", "Subtree", "Table", "Tree"});
 }
 
-bool TIntTree::DropNode(const QString& iKind, const QString& iName, const QString& iOwner) {
+bool TIntTree::DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString& iOwnerOwner) {
   if (iKind == "Dimension") return AddColumn(client::fkDouble, client::fcCountItems, iName, {}) != nullptr;
   if (iKind == "Double") return AddColumn(client::fkDouble, client::fcSum, iName, {}) != nullptr;
   if (iKind == "String") return AddColumn(client::fkString, client::fcSum, iName, {}) != nullptr;
-  if (iKind == "Table") {
-    SetTableSubtable(iName, {});
-    return true;
-  }
-  if (iKind == "Subtable") {
-    SetTableSubtable(iOwner, iName);
-    return true;
-  }
   if (iKind == "Subtree") {
-    SetTreeSubtree(iOwner, iName);
+    SetTreeSubtree(iOwnerOwner + "=" + iOwner, iName);
     return true;
   }
   if (iKind == "Tree") {
@@ -661,22 +565,13 @@ bool TIntTree::DropNode(const QString& iKind, const QString& iName, const QStrin
     TEditScope edit(*this);
     return SetValue("Tree", iOwner + "=" + iName);
   }
-  if (iKind == "Filter") return AddFilter(iName) >= 0;
-  return false;
+  return DropShared(iKind, iName, iOwner);
 }
 
 // ---- kinds ----
 
 widgets::TKindDescriptor TreeKind() {
-  widgets::TKindDescriptor k{"TIntTree", {}, {}, MakeTreeView};
-  TComponentClass c{"TIntTree", "Tree", kTreeIntOptions, TreeProperties(),
-                    [](const TComponentClass& cls, QObject* p) { return new TIntTree(cls, p); }};
-  c.Image = 15;
-  c.Palette = {"Data", "Tree", "Tree", 203};
-  c.InspectorList = PresenterListColumn("TIntTree");
-  c.SettingsHolder = true;
-  k.Presenter = std::move(c);
-  return k;
+  return DataGridKind<TIntTree>("TIntTree", "Tree", kTreeIntOptions, TreeProperties(), 15, 203, MakeTreeView);
 }
 
 widgets::TKindDescriptor TreeColumnKind() {

@@ -35,17 +35,16 @@ public:
   bool SetValue(const QString& iName, const QVariant& iValue) override;
 };
 
-class TIntTree : public TDataComponent, public model::IInputTarget {
+class TIntTree : public TDataComponent, public model::IInputTarget, public model::IDrilldownTarget {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::IInputTarget)
+  Q_INTERFACES(zelq::model::IInputTarget zelq::model::IDrilldownTarget)
 public:
   TIntTree(const model::TComponentClass& iClass, QObject* iParent);
   ~TIntTree() override;
 
-  std::vector<TIntTreeColumn*> TreeColumns() const;
-  TIntTreeColumn* Column(int iIndex) const;
-  TIntTreeColumn* ShownColumn(int iModelColumn) const;
-  int ModelColumnOf(const TIntTreeColumn* iColumn) const;
+  std::vector<TIntTreeColumn*> TreeColumns() const { return ColumnsAs<TIntTreeColumn>(); }
+  TIntTreeColumn* Column(int iIndex) const { return ColumnAs<TIntTreeColumn>(iIndex); }
+  TIntTreeColumn* ShownColumn(int iModelColumn) const { return static_cast<TIntTreeColumn*>(ShownAt(iModelColumn)); }
   // The rows shown: the records in their order.
   const data::TRowView& Rows() const { return FRows; }
   data::TRowViewModel& Model() { return *FModel; }
@@ -62,7 +61,7 @@ public:
 
   void Connect() override;
   void SelectionChanged(int iRow);
-  void Drilldown();
+  void Drilldown() override;
   void ColumnMoved(int iFrom, int iTo);
 
   void SetTreeSubtree(const QString& iTree, const QString& iSubtree);
@@ -93,7 +92,7 @@ public:
   void AfterDrop(model::IDesignHost& iHost, bool iData) override;
   bool OpenEditor(model::IDesignHost& iHost) override;
   bool AcceptsDrop(const model::TDropSource& iSource) const override;
-  bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner);
+  bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString& iOwnerOwner) override;
 
   void ColumnChanged(TIntTreeColumn& iColumn, const QString& iName);
   void RebuildModel();
@@ -102,12 +101,14 @@ public:
 
 protected:
   void AfterSet(const QString& iName, const QVariant& iOld) override;
+  void AddPicked(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
+                 const QString& iCaption) override;
+  void ColumnsChanged() override { RebuildModel(); }
 
 private:
   int FieldOf(const char* iName) const;
   data::TRowView FRows;
   std::unique_ptr<data::TRowViewModel> FModel;
-  std::vector<QPointer<TIntTreeColumn>> FShown;
 };
 
 widgets::TKindDescriptor TreeKind();

@@ -10,11 +10,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -31,7 +33,10 @@
 #include "zelq/inspector/WorkInspector.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Filter.h"
+#include "zelq/model/Language.h"
 #include "zelq/model/Vocabulary.h"
+#include "zelq/pickers/FieldPickers.h"
+#include "zelq/pickers/PickerWindows.h"
 #include "zelq/presenter/DataEditors.h"
 #include "zelq/presenter/PresenterEditors.h"
 
@@ -96,6 +101,17 @@ const model::TComponentClass& FakeFilterClass() {
   return c;
 }
 
+// A tree filter, which may show sums only.
+const model::TComponentClass& FakeTreeFilterClass() {
+  static const model::TComponentClass c = [] {
+    std::vector<model::TPropertyInfo> p = model::ComponentVocabulary();
+    p.push_back(model::BoolProperty("SumsOnly"));
+    return model::TComponentClass{"TIntTreeFilter", "Tree Filter", "", p,
+                                  [](const model::TComponentClass& k, QObject* o) { return new TFakeFilter(k, o); }};
+  }();
+  return c;
+}
+
 TReplyTable SalesReply() {
   return {{{"Region", "String"}, {"Amount", "Double"}},
           {{std::string("N=North"), 30.0}, {std::string("S=South"), 20.0}, {std::string("W=West"), 10.0}}};
@@ -127,7 +143,7 @@ struct TWorld {
     return static_cast<T*>(Frame->CreateComponent(iClass, *Frame));
   }
   TFakeFilter* Filter(const char* iName, const QString& iReference, model::TFilterKind iKind = model::fkItemsFilter) {
-    auto* f = new TFakeFilter(FakeFilterClass(), Frame.get());
+    auto* f = new TFakeFilter(iKind == model::fkTreeFilter ? FakeTreeFilterClass() : FakeFilterClass(), Frame.get());
     f->SetName(iName);
     f->Reference = iReference;
     f->Kind = iKind;
@@ -160,6 +176,49 @@ struct TWorld {
     return tree;
   }
 };
+
+// The presenter's button actions over the stand-in server.
+struct TPresenterActions : components::TActionHost {
+  THost& Host;
+  bool OnPhone = false;
+  explicit TPresenterActions(THost& iHost) : TActionHost(widgets::prPresenter, nullptr), Host(iHost) {}
+  pickers::TPickerContext Pickers() const override {
+    return {&Host.Runner, &Host.Server.Connection, &Host.Prompt, pickers::dpPresenter};
+  }
+  bool Phone() const override { return OnPhone; }
+};
+
+// A chart as far as zooming goes: it draws a blue box into the left half of the size it is
+// given and leaves the rest transparent.
+class TZoomedChart : public model::TComponent, public model::IZoomable {
+  Q_OBJECT
+  Q_INTERFACES(zelq::model::IZoomable)
+public:
+  using TComponent::TComponent;
+  std::vector<QSize> Asked;
+  // Its widget on the worksheet, and whether it was enabled while its window was being made.
+  QWidget* Shown = nullptr;
+  std::vector<bool> EnabledWhileMade;
+  void OpenZoom() override {
+    presenter::OpenZoom(
+        [this](const QSize& iSize) {
+          Asked.push_back(iSize);
+          if (Shown) EnabledWhileMade.push_back(Shown->isEnabled());
+          QImage image(iSize, QImage::Format_ARGB32_Premultiplied);
+          image.fill(Qt::transparent);
+          QPainter(&image).fillRect(QRect(0, 0, iSize.width() / 2, iSize.height()), QColor(0x1B, 0xA1, 0xE2));
+          return image;
+        },
+        {}, Shown);
+  }
+};
+
+const model::TComponentClass& ZoomedChartClass() {
+  static const model::TComponentClass c{
+      "TIntChart", "Chart", "", model::ComponentVocabulary(),
+      [](const model::TComponentClass& k, QObject* p) { return new TZoomedChart(k, p); }};
+  return c;
+}
 
 QStringList Texts(const QAbstractItemModel& iModel, int iColumn) {
   QStringList l;
@@ -390,6 +449,62 @@ private slots:
     QCOMPARE(spark->Model().rowCount(), 0);
   }
 
+  // A spark column's Layout is its grid's: the inspector shows the row on the column, a change
+  // there changes how the grid's charts are drawn and reruns its request once; the worksheet
+  // keeps it with the grid alone.
+  void sparkColumnLayoutIsTheGrids() {
+    TWorld w;
+    w.Host.Server.Answer("^CONSOLIDATE RECORDS$", {{{"Region", "String"}, {"Month", "String"}, {"Quantity", "Double"}},
+                                                   {{std::string("N=North"), std::string("2024-01=Jan"), 1.0},
+                                                    {std::string("N=North"), std::string("2024-02=Feb"), 4.0},
+                                                    {std::string("N=North"), std::string("2024-03=Mar"), 2.0},
+                                                    {std::string("S=South"), std::string("2024-02=Feb"), 3.0}}});
+    auto* spark = w.Make<TIntSpark>("TIntSpark");
+    spark->SetName("SparkSales");
+    model::TRecordingDesignHost design;
+    spark->Init(design);
+    spark->SetValue("RowHeight", 60.0);
+    spark->SetValue("Table", "Sales");
+    spark->AddColumn("Region", "");
+    spark->AddColumn("Month", "");
+    spark->Column(1)->SetValue("Chart", true);
+    spark->Column(1)->SetValue("ColumnWidth", 240.0);
+    spark->AddValue(client::fkDouble, client::fcSum, "Quantity", "");
+    spark->SetValue("Active", true);
+    w.Host.Server.Take();
+    model::TRecordingPrompt prompt;
+    inspector::TInspectorHost inspectorHost(inspector::TInspectorHost::hpPresenter, prompt);
+    inspector::TWorkInspector inspector(PresenterGui(), inspectorHost);
+    inspector.Load(spark->Column(1));
+    QStringList paths;
+    for (const QModelIndex& i : inspector.Model().AllRows())
+      paths << i.data(inspector::TInspectorModel::PathRole).toString();
+    QVERIFY2(paths.contains("Layout"), qPrintable(paths.join(",")));
+    auto picture = [&] {
+      TComponentGrid grid(*spark, nullptr);
+      grid.resize(400, 150);
+      Shoot(grid, "spark-grid-" + spark->Value("Layout").toString());
+      return grid.grab().toImage();
+    };
+    const QImage bars = picture();
+    for (int c = 0; c < 2; ++c) QCOMPARE(spark->Column(c)->Value("Layout").toString(), QString("slBars"));
+    QVERIFY(ChangeValue(*spark->Column(1), "Layout", "slLines"));
+    QCOMPARE(spark->Value("Layout").toString(), QString("slLines"));
+    QCOMPARE(spark->Column(0)->Value("Layout").toString(), QString("slLines"));
+    QCOMPARE(spark->Layout(), model::slLines);
+    QCOMPARE(w.Host.Server.Take().size(), std::size_t(1));
+    QVERIFY(picture() != bars);
+    // An unknown layout is refused and changes nothing.
+    QVERIFY(!ChangeValue(*spark->Column(1), "Layout", "slPie"));
+    QCOMPARE(spark->Layout(), model::slLines);
+    const QString text = w.Frame->ToText();
+    QCOMPARE(text.count("Layout = slLines"), 1);
+    QVERIFY(w.Frame->Undo());
+    spark = qobject_cast<TIntSpark*>(w.Frame->FindComponent("SparkSales"));
+    QVERIFY(spark);
+    QCOMPARE(spark->Column(0)->Value("Layout").toString(), QString("slBars"));
+  }
+
   // ---- the view without requests ----
 
   void sortGroupSumFilterAndCustomizeSendNothing() {
@@ -579,6 +694,111 @@ private slots:
     phone->close();
   }
 
+  // Every customize window moves the current column down and up among the component's columns,
+  // the moved column staying current; past either end nothing moves. The desktop windows move
+  // by their menu, the phone's by their buttons.
+  void customizeWindowsMoveColumns() {
+    TWorld w;
+    TIntTable* table = w.Channels();
+    TIntTree* tree = w.Areas();
+    tree->AddColumn(client::fkDouble, client::fcSum, "Quantity", "");
+    auto* spark = w.Make<TIntSpark>("TIntSpark");
+    spark->AddColumn("Month", "");
+    spark->AddColumn("Region", "");
+    spark->AddColumn("Channel", "");
+    auto captions = [](TDataComponent& iGrid) {
+      QStringList l;
+      for (model::TComponent* c : iGrid.Columns()) l << c->Value("FieldCaption").toString();
+      return l;
+    };
+    struct TCase {
+      const char* Name;
+      TDataComponent* Grid;
+      std::function<QWidget*()> Open;
+      const char* List;  // the column list
+      const char* Down;
+      const char* Up;
+    } cases[] = {
+        {"desktop table", table,
+         [&] {
+           auto* f = new TDesktopTableForm;
+           f->LoadTable(table);
+           return f;
+         },
+         "TreeView", "MenuDown", "MenuUp"},
+        {"phone table", table,
+         [&] {
+           auto* f = new TAppTableForm;
+           f->LoadTable(table);
+           return f;
+         },
+         "ListView", "ButtonDown", "ButtonUp"},
+        {"desktop tree", tree,
+         [&] {
+           auto* f = new TDesktopTreeForm;
+           f->LoadTree(tree);
+           return f;
+         },
+         "TreeViewColumns", "MenuColumnsDown", "MenuColumnsUp"},
+        {"phone tree", tree,
+         [&] {
+           auto* f = new TAppTreeForm;
+           f->LoadTree(tree);
+           return f;
+         },
+         "ListViewColumns", "ButtonColumnsDown", "ButtonColumnsUp"},
+        {"desktop spark", spark,
+         [&] {
+           auto* f = new TDesktopSparkForm;
+           f->LoadSpark(spark);
+           return f;
+         },
+         "TreeView", "MenuDown", "MenuUp"},
+        {"phone spark", spark,
+         [&] {
+           auto* f = new TAppSparkForm;
+           f->LoadSpark(spark);
+           return f;
+         },
+         "ListView", "ButtonDown", "ButtonUp"},
+    };
+    for (const TCase& c : cases) {
+      std::unique_ptr<QWidget> form(c.Open());
+      form->setAttribute(Qt::WA_DeleteOnClose, false);
+      auto current = [&]() {
+        if (auto* t = form->findChild<QTreeWidget*>(c.List)) return t->indexOfTopLevelItem(t->currentItem());
+        return form->findChild<QListWidget*>(c.List)->currentRow();
+      };
+      auto choose = [&](int iRow) {
+        if (auto* t = form->findChild<QTreeWidget*>(c.List))
+          t->setCurrentItem(t->topLevelItem(iRow));
+        else
+          form->findChild<QListWidget*>(c.List)->setCurrentRow(iRow);
+      };
+      auto press = [&](const char* iName) {
+        if (auto* a = form->findChild<QAction*>(iName))
+          a->trigger();
+        else
+          form->findChild<QPushButton*>(iName)->click();
+      };
+      const QStringList before = captions(*c.Grid);
+      const int last = int(before.size()) - 1;
+      choose(0);
+      press(c.Down);
+      QStringList after = before;
+      after.move(0, 1);
+      QVERIFY2(captions(*c.Grid) == after, c.Name);
+      QVERIFY2(current() == 1, c.Name);
+      press(c.Up);
+      QVERIFY2(captions(*c.Grid) == before, c.Name);
+      QVERIFY2(current() == 0, c.Name);
+      press(c.Up);
+      choose(last);
+      press(c.Down);
+      QVERIFY2(captions(*c.Grid) == before, c.Name);
+    }
+  }
+
   // ---- notices, drill-down, divisions ----
 
   void noticesAndDrilldown() {
@@ -616,6 +836,222 @@ private slots:
     QCOMPARE(table->Column(2)->Value("Division").toString(), QString("dvThousand"));
     QCOMPARE(w.Host.Server.Take().size(), std::size_t(1));
     QCOMPARE(DivisionToCaption(client::dvThousand), QString("1,000"));
+  }
+
+  // Selecting a row of the tree, and a button's drill-down aimed at it, give the filter that
+  // DrilldownFilter names the row's entry: an items filter of the tree's dimension its items
+  // (a sum row empties it), a tree filter of the same tree the kind and the entry, sums only
+  // when it shows sums only; "=" ends an entry without one. Filters of another dimension or
+  // tree keep their selection.
+  void treeDrillsDownIntoItsFilter() {
+    TWorld w;
+    TIntTree* tree = w.Areas();
+    TReplyTable reply = TreeReply();
+    reply.Rows.push_back({3, std::string("Item"), std::string("c1"), 4.0});
+    w.Host.Server.Answer("^CONSOLIDATE TREE$", reply);
+    tree->SetValue("Active", true);
+    QVERIFY(tree->IsActive());
+    const QStringList before{"x=X"};
+    struct TCase {
+      model::TFilterKind Kind;
+      const char* Reference;
+      bool SumsOnly;
+      int Row;
+      QStringList Selection;
+    } cases[] = {
+        {model::fkItemsFilter, "Region", false, 2, {"a1=A one"}},
+        {model::fkItemsFilter, " region ", false, 6, {"c1="}},
+        {model::fkItemsFilter, "Region", false, 1, {}},
+        {model::fkTreeFilter, "Region=Areas", false, 2, {"Item:a1=A one"}},
+        {model::fkTreeFilter, "REGION=AREAS", false, 1, {"Sum:A=Area A"}},
+        {model::fkTreeFilter, "Region=Areas", true, 2, {}},
+        {model::fkTreeFilter, "Region=Areas", true, 0, {"Sum:All=All"}},
+        {model::fkItemsFilter, "Product", false, 2, before},
+        {model::fkTreeFilter, "Region=Other", false, 2, before},
+    };
+    auto* button = w.Make<model::TComponent>("TIntButton");
+    QVERIFY(button);
+    TPresenterActions host(w.Host);
+    int n = 0;
+    for (const TCase& c : cases) {
+      const QString name = "Drill" + QString::number(n++);
+      TFakeFilter* f = w.Filter(qPrintable(name), c.Reference, c.Kind);
+      if (c.SumsOnly) QVERIFY(f->SetValue("SumsOnly", true));
+      tree->SetValue("DrilldownFilter", name);
+      // Focusing the row in the grid ...
+      f->Selection = before;
+      {
+        TComponentGrid grid(*tree, nullptr);
+        grid.setCurrentIndex(grid.model()->index(c.Row, 0));
+      }
+      QVERIFY2(f->Selection == c.Selection, qPrintable(name + ": " + f->Selection.join(",")));
+      // ... and the button's action on the row selected.
+      f->Selection = before;
+      tree->SetGridPlace(0, c.Row);
+      components::RunButtonAction(host, *button, "baDrilldown", "TreeSales", "");
+      QVERIFY2(f->Selection == c.Selection, qPrintable(name + " (button): " + f->Selection.join(",")));
+    }
+    // Without TreeKind and TreeItem in the reply nothing is drilled; an inactive tree empties it.
+    TFakeFilter* region = w.Filter("DrillRegion", "Region");
+    tree->SetValue("DrilldownFilter", "DrillRegion");
+    w.Host.Server.Answer("^CONSOLIDATE TREE$", {{{"TreeLevel", "Integer"}, {"Amount", "Double"}}, {{1, 2.0}}});
+    tree->Connect();
+    region->Selection = before;
+    tree->SetGridPlace(0, 0);
+    tree->Drilldown();
+    QCOMPARE(region->Selection, before);
+    tree->Disconnect();
+    tree->Drilldown();
+    QCOMPARE(region->Selection, QStringList());
+  }
+
+  // A table, tree or spark grid dropped from the palette asks for its table; with it the
+  // worksheet's filters that fit the table come into Filters and the field picker gives it its
+  // columns (the tree asks for its tree first, the spark grid makes its chart column), and the
+  // table and tree connect. A cancelled picker asks nothing more: the component stays placed
+  // as it was made.
+  void droppedDataComponentsAskForTableAndFields() {
+    TWorld w;
+    TScriptedServer& server = w.Host.Server;
+    server.Answer("^SHOW TABLES$",
+                  {{{"Table", "String"}, {"Caption1", "String"}},
+                   {{std::string("Plan"), std::string("")}, {std::string("Sales"), std::string("Sales figures")}}});
+    auto field = [](const char* k, const char* n, const char* g, const char* f) {
+      return std::vector<TCell>{std::string(k), std::string(n), std::string(g), std::string(f)};
+    };
+    server.Answer("^SHOW TABLE FIELDS$",
+                  {{{"Kind", "String"}, {"Name", "String"}, {"Group", "String"}, {"Fixed", "String"}},
+                   {field("Dimension", "Region", "", "False"), field("Dimension", "Month", "Date", "True"),
+                    field("Double", "Amount", "", "False"), field("String", "Note", "", "False")}});
+    server.Answer("^SHOW DIMENSIONS$", {{{"Dimension", "String"}, {"Group", "String"}, {"Fixed", "String"}},
+                                        {{std::string("Month"), std::string("Date"), std::string("True")},
+                                         {std::string("Region"), std::string(""), std::string("False")}}});
+    server.Answer("^SHOW TREES$", {{{"Tree", "String"}}, {{std::string("Areas")}}});
+    server.Answer("^CONSOLIDATE RECORDS$", SalesReply());
+    server.Answer("^CONSOLIDATE TREE$", TreeReply());
+    w.Filter("FilterRegion", "Region");
+    w.Filter("FilterProduct", "Product");
+    pickers::SetPickerContext(pickers::dpPresenter,
+                              {&w.Host.Runner, &server.Connection, &w.Host.Prompt, pickers::dpPresenter});
+    struct TPickingHost : model::TRecordingDesignHost {
+      bool OpenEditorWindow(const QString& iEditor, model::TComponent& iComponent) override {
+        Editors << iEditor;
+        return pickers::OpenPickerWindow(pickers::dpPresenter, iEditor, iComponent, nullptr);
+      }
+    };
+    struct TCase {
+      const char* Class;
+      const char* Cancel;  // the picker left with Cancel, or none
+      QStringList Checked;
+      QStringList Asked;
+      const char* Table;
+      QStringList Filters, Columns;
+      bool Active;
+    } cases[] = {
+        {"TIntTable",
+         "",
+         {"Region", "Amount"},
+         {"TEditorTableReferenceForm", "TEditorFieldReferenceForm"},
+         "Sales",
+         {"FilterRegion"},
+         {"Region", "Amount"},
+         true},
+        {"TIntTree",
+         "",
+         {"Amount", "Note"},
+         {"TEditorTableReferenceForm", "TEditorTreeReferenceForm", "TEditorFieldReferenceForm"},
+         "Sales",
+         {"FilterRegion"},
+         {model::LnStr("Tree"), "Amount", "Note"},
+         true},
+        {"TIntSpark",
+         "",
+         {"Month", "Region", "Amount"},
+         {"TEditorTableReferenceForm", "TEditorFieldReferenceForm"},
+         "Sales",
+         {"FilterRegion"},
+         {"Region", "Month"},
+         true},
+        {"TIntTable", "EditorTableReferenceForm", {}, {"TEditorTableReferenceForm"}, "", {}, {}, false},
+        {"TIntTree",
+         "EditorTreeReferenceForm",
+         {},
+         {"TEditorTableReferenceForm", "TEditorTreeReferenceForm"},
+         "Sales",
+         {"FilterRegion"},
+         {model::LnStr("Tree")},
+         false},
+        {"TIntSpark",
+         "EditorFieldReferenceForm",
+         {},
+         {"TEditorTableReferenceForm", "TEditorFieldReferenceForm"},
+         "Sales",
+         {"FilterRegion"},
+         {},
+         false},
+    };
+    QString cancel;
+    QStringList checked;
+    pickers::SetModalShow([&](QDialog& iDialog) {
+      if (iDialog.objectName() == cancel) return int(QDialog::Rejected);
+      if (auto* d = qobject_cast<pickers::TPickerDialog*>(&iDialog)) {
+        pickers::TPicker& p = d->Picker();
+        p.SetShown(true);
+        for (int i = 0; i < p.Left.Count(); ++i)
+          if (p.Left.Items[std::size_t(i)].Value == "Region") p.ChooseLeft(i);
+        for (int i = 0; i < p.List.Count(); ++i)
+          if (p.List.Items[std::size_t(i)].Value == "Sales" || p.List.Items[std::size_t(i)].Value == "Areas")
+            p.Choose(i);
+        Shoot(*d, "dropped-" + d->objectName());
+        return int(p.Accept() ? QDialog::Accepted : QDialog::Rejected);
+      }
+      if (auto* d = qobject_cast<pickers::TFieldPickerDialog*>(&iDialog)) {
+        for (pickers::TCheckRow& r : d->Picker().Rows[pickers::cpFields]) r.Checked = checked.contains(r.Name);
+        emit d->Picker().Changed();
+        Shoot(*d, "dropped-" + d->objectName());
+        return int(d->Picker().Accept() ? QDialog::Accepted : QDialog::Rejected);
+      }
+      return int(QDialog::Rejected);
+    });
+    for (const TCase& c : cases) {
+      const QString what = QString(c.Class) + " " + c.Cancel;
+      cancel = c.Cancel;
+      checked = c.Checked;
+      auto* made = w.Make<TDataComponent>(c.Class);
+      TPickingHost host;
+      made->Init(host);
+      server.Take();
+      made->AfterDrop(host, true);
+      QVERIFY2(host.Editors == c.Asked, qPrintable(what + ": " + host.Editors.join(",")));
+      QCOMPARE(made->Table(), QString(c.Table));
+      QCOMPARE(made->FilterNames(), c.Filters);
+      QStringList columns;
+      for (model::TComponent* column : made->Columns()) columns << column->Value("FieldCaption").toString();
+      QVERIFY2(columns == c.Columns, qPrintable(what + ": " + columns.join(",")));
+      QVERIFY2(made->IsActive() == c.Active, qPrintable(what));
+      const auto sent = server.Take();
+      QCOMPARE(
+          std::count_if(sent.begin(), sent.end(), [](const Lines& l) { return l[0].rfind("CONSOLIDATE", 0) == 0; }),
+          c.Active ? 1 : 0);
+      if (*c.Cancel == 0) QVERIFY(w.Host.Prompt.Messages.isEmpty());
+      if (auto* spark = qobject_cast<TIntSpark*>(made); spark && c.Active) {
+        QVERIFY(spark->Column(1)->Chart());
+        QCOMPARE(spark->Values().size(), 1);
+      }
+    }
+    // Without fitting filters the field picker asks before it connects; No leaves it inactive.
+    for (const char* name : {"FilterRegion", "FilterProduct"}) delete w.Frame->FindComponent(name);
+    w.Host.Prompt.Answer = 1;
+    cancel.clear();
+    checked = QStringList{"Region", "Amount"};
+    auto* table = w.Make<TIntTable>("TIntTable");
+    TPickingHost host;
+    table->AfterDrop(host, true);
+    QCOMPARE(w.Host.Prompt.Questions, QStringList{"No filters. Connect anyway?"});
+    QCOMPARE(table->Columns().size(), std::size_t(2));
+    QVERIFY(!table->IsActive());
+    pickers::SetModalShow({});
+    pickers::SetPickerContext(pickers::dpPresenter, {});
   }
 
   // ---- settings and direct values ----
@@ -826,6 +1262,73 @@ private slots:
     QTest::mouseClick(phone, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!phone);
+  }
+
+  // A button's Zoom opens the zoom window of the chart it names: on desktops the modal window,
+  // the chart drawn for the image's size over the light grey ground; on phones the action does
+  // nothing, and the chart's own zoom opens the phone's window over white, closed by a tap.
+  // Either window outlives nothing: the chart stays as it was.
+  void buttonZoomOpensTheZoomWindow() {
+    TWorld w;
+    auto* chart = new TZoomedChart(ZoomedChartClass(), w.Frame.get());
+    chart->SetName("Chart1");
+    auto* button = w.Make<model::TComponent>("TIntButton");
+    QVERIFY(button);
+    TPresenterActions host(w.Host);
+    auto pixel = [](QWidget& iWindow, QLabel& iImage, double iX) {
+      const QImage shown = iWindow.grab().toImage();
+      const QRect r = iImage.geometry();
+      return shown.pixelColor(QPoint(r.left() + int(iX * r.width()), r.center().y()) * shown.devicePixelRatio());
+    };
+    QString seen;
+    QColor box, ground;
+    QTimer::singleShot(0, [&] {
+      auto* form = qobject_cast<TDesktopZoomForm*>(QApplication::activeModalWidget());
+      if (!form) return;
+      seen = form->objectName();
+      form->resize(640, 480);
+      QCoreApplication::processEvents();
+      box = pixel(*form, *form->Image, 0.25);
+      ground = pixel(*form, *form->Image, 0.75);
+      if (!chart->Asked.empty() && chart->Asked.back() != form->Image->size()) seen += " (drawn for another size)";
+      Shoot(*form, "zoom-chart-desktop");
+      form->ButtonClose->click();
+    });
+    components::RunButtonAction(host, *button, "baZoom", "Chart1", "");
+    QCOMPARE(seen, QString("DesktopZoomForm"));
+    QCOMPARE(box, QColor(0x1B, 0xA1, 0xE2));
+    QCOMPARE(ground, QColor::fromRgba(0xFFE1E1E1));
+    QVERIFY(chart->Asked.size() >= 2);
+    // Aimed at a table, a button's Zoom does nothing.
+    TIntTable* table = w.Channels();
+    Q_UNUSED(table);
+    chart->Asked.clear();
+    components::RunButtonAction(host, *button, "baZoom", "TableSales", "");
+    QVERIFY(chart->Asked.empty());
+    // Phones: the action does nothing; the chart's zoom shows the window without waiting.
+    host.OnPhone = true;
+    DataHost().Phone = true;
+    components::RunButtonAction(host, *button, "baZoom", "Chart1", "");
+    QVERIFY(chart->Asked.empty());
+    QWidget shown;
+    chart->Shown = &shown;
+    chart->OpenZoom();
+    // The chart's widget is disabled while the window is made and enabled again after.
+    QVERIFY(!chart->EnabledWhileMade.empty() && !chart->EnabledWhileMade.front());
+    QVERIFY(shown.isEnabled());
+    QPointer<TAppZoomForm> phone;
+    for (QWidget* t : QApplication::topLevelWidgets())
+      if (auto* f = qobject_cast<TAppZoomForm*>(t)) phone = f;
+    QVERIFY(phone);
+    phone->show();
+    QVERIFY(QTest::qWaitForWindowExposed(phone));
+    QCOMPARE(pixel(*phone, *phone->Image, 0.25), QColor(0x1B, 0xA1, 0xE2));
+    QCOMPARE(pixel(*phone, *phone->Image, 0.75), QColor(Qt::white));
+    Shoot(*phone, "zoom-chart-phone");
+    QTest::mouseClick(phone, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!phone);
+    QCOMPARE(chart->Name(), QString("Chart1"));
   }
 
   // ---- the editors ----
@@ -1184,13 +1687,7 @@ private slots:
     auto* button = w.Make<model::TComponent>("TIntButton");
     QVERIFY(button);
     button->SetName("Button1");
-    struct TPresenterHost : components::TActionHost {
-      THost& Host;
-      explicit TPresenterHost(THost& iHost) : TActionHost(widgets::prPresenter, nullptr), Host(iHost) {}
-      pickers::TPickerContext Pickers() const override {
-        return {&Host.Runner, &Host.Server.Connection, &Host.Prompt, pickers::dpPresenter};
-      }
-    } host(w.Host);
+    TPresenterActions host(w.Host);
     TComponentGrid grid(*table, nullptr);
     grid.resize(300, 240);
     grid.show();

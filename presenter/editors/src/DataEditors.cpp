@@ -267,6 +267,75 @@ QAction* TEditorFrame::AddMenu(int iList, const QString& iName, const QString& i
   return a;
 }
 
+void TEditorFrame::AddMoveMenus(int iList, const QString& iPrefix) {
+  const char* const moves[] = {"First", "Up", "Down", "Last"};
+  for (int how = 0; how < 4; ++how)
+    AddMenu(iList, iPrefix + moves[how], moves[how], [this, iList, how] { MoveSelected(iList, how); });
+}
+
+QMenu* TEditorFrame::AddFiltersPage(int iList, std::function<TDataComponent*()> iComponent) {
+  TList filters;
+  filters.Texts = [iComponent] { return FilterLines(iComponent()); };
+  filters.Target = [iComponent](int i) { return TInspectorTarget(iComponent(), "Filters", i); };
+  filters.Delete = [this, iComponent, iList](int i) {
+    if (!iComponent()) return;
+    iComponent()->DeleteFilter(i);
+    Deleted(iList, i);
+  };
+  filters.Move = [iComponent](int iFrom, int iTo) {
+    if (iComponent()) MoveItem(*iComponent(), "Filters", iFrom, iTo);
+  };
+  AddList("TabFilters", "Filters", "ListViewFilters", filters);
+  QMenu* menu = Named(FLists[std::size_t(iList)].Bar->addMenu(LnStr("New")), "MenuFiltersNew", LnStr("New"));
+  AddMenu(iList, "MenuFiltersDelete", "Delete", [this, iList] {
+    if (SelectedRow(iList) >= 0) FLists[std::size_t(iList)].Delete(SelectedRow(iList));
+  });
+  AddMenu(iList, "MenuFiltersFind", "Find", [this, iComponent, iList] { FindFilterOf(iComponent(), iList); });
+  AddMoveMenus(iList, "MenuFilters");
+  return menu;
+}
+
+void TEditorFrame::FillFilters(QMenu* iMenu, TDataComponent* iComponent) {
+  QStringList filters;
+  if (model::TFrame* frame = iComponent ? iComponent->Frame() : nullptr)
+    for (const auto& [caption, component] : inspector::LoadFormFilters(*frame)) filters << component->Name();
+  TEditorFrame* self = this;
+  FillMenu(iMenu, filters, [self, component = QPointer<TDataComponent>(iComponent)](const QString& n) {
+    self->AddFilterOf(component, n);
+  });
+}
+
+void TEditorFrame::AddFilterOf(TDataComponent* iComponent, const QString& iName) {
+  if (!iComponent) return;
+  const int index = iComponent->AddFilter(iName);
+  if (index >= 0) Added(TInspectorTarget(iComponent, "Filters", index));
+}
+
+void TEditorFrame::FindFilterOf(const TDataComponent* iComponent, int iList) const {
+  const int row = SelectedRow(iList);
+  const QStringList names = iComponent ? iComponent->FilterNames() : QStringList();
+  if (row >= 0 && row < names.size() && DataHost().SelectComponent) DataHost().SelectComponent(names[row]);
+}
+
+QCheckBox* TEditorFrame::AddValueCheck(QWidget* iTab, const QString& iName, const QString& iCaption,
+                                       std::function<TComponent*()> iComponent, const QString& iProperty) {
+  return AddCheck(
+      iTab, iName, iCaption,
+      [iComponent, iProperty] { return iComponent() && iComponent()->Value(iProperty).toBool(); },
+      [iComponent, iProperty](bool on) {
+        if (iComponent()) ChangeValue(*iComponent(), iProperty, on);
+      });
+}
+
+QCheckBox* TEditorFrame::AddOptionsCheck(QWidget* iTab, const QString& iName, const QString& iCaption,
+                                         std::function<TComponent*()> iComponent, const QStringList& iOptions) {
+  return AddCheck(
+      iTab, iName, iCaption, [iComponent, iOptions] { return HasOptions(iComponent(), iOptions); },
+      [iComponent, iOptions](bool on) {
+        if (iComponent()) SetOption(*iComponent(), iOptions, on);
+      });
+}
+
 QCheckBox* TEditorFrame::AddCheck(QWidget* iTab, const QString& iName, const QString& iCaption,
                                   std::function<bool()> iGet, std::function<void(bool)> iSet) {
   auto* box = Named(new QCheckBox(LnStr(iCaption), iTab), iName, LnStr(iCaption));
@@ -326,36 +395,12 @@ TEditorTableForm::TEditorTableForm(inspector::TWorkInspector& iInspector)
     : TEditorFrame("EditorTableForm", iInspector) {
   QWidget* props = PropertiesTab(TabControl);
   auto table = [this] { return FTable.data(); };
-  AddCheck(
-      props, "EditColumnAutoWidth", "Column Auto Width",
-      [table] { return table() && table()->Value("ColumnAutoWidth").toBool(); },
-      [table](bool on) {
-        if (table()) ChangeValue(*table(), "ColumnAutoWidth", on);
-      });
-  AddCheck(
-      props, "EditAlternatingRowBackground", "Alternating Row Background",
-      [table] { return HasOptions(table(), {"AlternatingRowBackground"}); },
-      [table](bool on) {
-        if (table()) SetOption(*table(), {"AlternatingRowBackground"}, on);
-      });
-  AddCheck(
-      props, "EditGridLines", "Grid Lines",
-      [table] {
-        return HasOptions(table(), {"ColLines", "RowLines"});
-      },
-      [table](bool on) {
-        if (table()) SetOption(*table(), {"ColLines", "RowLines"}, on);
-      });
-  AddCheck(
-      props, "EditNulls", "Show Nulls", [table] { return table() && table()->Value("Nulls").toBool(); },
-      [table](bool on) {
-        if (table()) ChangeValue(*table(), "Nulls", on);
-      });
-  AddCheck(
-      props, "EditEditing", "Editing", [table] { return HasOptions(table(), {"Editing"}); },
-      [table](bool on) {
-        if (table()) SetOption(*table(), {"Editing"}, on);
-      });
+  AddValueCheck(props, "EditColumnAutoWidth", "Column Auto Width", table, "ColumnAutoWidth");
+  AddOptionsCheck(props, "EditAlternatingRowBackground", "Alternating Row Background", table,
+                  {"AlternatingRowBackground"});
+  AddOptionsCheck(props, "EditGridLines", "Grid Lines", table, {"ColLines", "RowLines"});
+  AddValueCheck(props, "EditNulls", "Show Nulls", table, "Nulls");
+  AddOptionsCheck(props, "EditEditing", "Editing", table, {"Editing"});
   // Columns.
   TList columns;
   columns.Texts = [table] {
@@ -402,32 +447,8 @@ TEditorTableForm::TEditorTableForm(inspector::TWorkInspector& iInspector)
     Show(TInspectorTarget(table()->Column(i)));
     FInspector->EditItem("VisualScript");
   });
-  AddMenu(tlColumns, "MenuColumnsFirst", "First", [this] { MoveSelected(tlColumns, 0); });
-  AddMenu(tlColumns, "MenuColumnsUp", "Up", [this] { MoveSelected(tlColumns, 1); });
-  AddMenu(tlColumns, "MenuColumnsDown", "Down", [this] { MoveSelected(tlColumns, 2); });
-  AddMenu(tlColumns, "MenuColumnsLast", "Last", [this] { MoveSelected(tlColumns, 3); });
-  // Filters.
-  TList filters;
-  filters.Texts = [table] { return FilterLines(table()); };
-  filters.Target = [table](int i) { return TInspectorTarget(table(), "Filters", i); };
-  filters.Delete = [this, table](int i) {
-    if (!table()) return;
-    table()->DeleteFilter(i);
-    Deleted(tlFilters, i);
-  };
-  filters.Move = [table](int iFrom, int iTo) {
-    if (table()) MoveItem(*table(), "Filters", iFrom, iTo);
-  };
-  AddList("TabFilters", "Filters", "ListViewFilters", filters);
-  MenuNewFilter = Named(FLists[tlFilters].Bar->addMenu(LnStr("New")), "MenuFiltersNew", LnStr("New"));
-  AddMenu(tlFilters, "MenuFiltersDelete", "Delete", [this] {
-    if (SelectedRow(tlFilters) >= 0) FLists[tlFilters].Delete(SelectedRow(tlFilters));
-  });
-  AddMenu(tlFilters, "MenuFiltersFind", "Find", [this] { FindFilter(); });
-  AddMenu(tlFilters, "MenuFiltersFirst", "First", [this] { MoveSelected(tlFilters, 0); });
-  AddMenu(tlFilters, "MenuFiltersUp", "Up", [this] { MoveSelected(tlFilters, 1); });
-  AddMenu(tlFilters, "MenuFiltersDown", "Down", [this] { MoveSelected(tlFilters, 2); });
-  AddMenu(tlFilters, "MenuFiltersLast", "Last", [this] { MoveSelected(tlFilters, 3); });
+  AddMoveMenus(tlColumns, "MenuColumns");
+  MenuNewFilter = AddFiltersPage(tlFilters, [table]() -> TDataComponent* { return table(); });
 }
 
 void TEditorTableForm::LoadTable(TIntTable* iTable) {
@@ -441,10 +462,7 @@ void TEditorTableForm::LoadTable(TIntTable* iTable) {
   FillMenu(MenuNewText, fields.Strings, [this](const QString& f) { NewColumn(client::fkString, f); });
   FillMenu(MenuNewConvert, inspector::LoadTableDateDimensions(EditorLookup(), iTable->Table()),
            [this](const QString& f) { NewColumn(client::fkDimension, f); });
-  QStringList filters;
-  if (auto* frame = iTable->Frame())
-    for (const auto& [caption, component] : inspector::LoadFormFilters(*frame)) filters << component->Name();
-  FillMenu(MenuNewFilter, filters, [this](const QString& n) { NewFilter(n); });
+  FillFilters(MenuNewFilter, iTable);
   Refill();
 }
 
@@ -470,17 +488,9 @@ void TEditorTableForm::CopyColumn(const QString& iCaption) {
   if (TIntTableColumn* c = FTable->CopyColumn(old, caption)) Added(TInspectorTarget(c));
 }
 
-void TEditorTableForm::NewFilter(const QString& iName) {
-  if (!FTable) return;
-  const int index = FTable->AddFilter(iName);
-  if (index >= 0) Added(TInspectorTarget(FTable, "Filters", index));
-}
+void TEditorTableForm::NewFilter(const QString& iName) { AddFilterOf(FTable, iName); }
 
-void TEditorTableForm::FindFilter() {
-  const int row = SelectedRow(tlFilters);
-  const QStringList names = FTable ? FTable->FilterNames() : QStringList();
-  if (row >= 0 && row < names.size() && DataHost().SelectComponent) DataHost().SelectComponent(names[row]);
-}
+void TEditorTableForm::FindFilter() { FindFilterOf(FTable, tlFilters); }
 
 // ---- the tree's editor ----
 
@@ -488,38 +498,19 @@ TEditorTreeForm::TEditorTreeForm(inspector::TWorkInspector& iInspector) : TEdito
   QWidget* props = PropertiesTab(TabControl);
   auto tree = [this] { return FTree.data(); };
   auto check = [&](const char* iName, const char* iCaption, const char* iProperty) {
-    AddCheck(
-        props, iName, iCaption, [tree, iProperty] { return tree() && tree()->Value(iProperty).toBool(); },
-        [tree, iProperty](bool on) {
-          if (tree()) ChangeValue(*tree(), iProperty, on);
-        });
+    AddValueCheck(props, iName, iCaption, tree, iProperty);
   };
   check("EditColumnAutoWidth", "Column Auto Width", "ColumnAutoWidth");
-  AddCheck(
-      props, "EditAlternatingRowBackground", "Alternating Row Background",
-      [tree] { return HasOptions(tree(), {"AlternatingRowBackground"}); },
-      [tree](bool on) {
-        if (tree()) SetOption(*tree(), {"AlternatingRowBackground"}, on);
-      });
-  AddCheck(
-      props, "EditGridLines", "Grid Lines",
-      [tree] {
-        return HasOptions(tree(), {"ColLines", "RowLines"});
-      },
-      [tree](bool on) {
-        if (tree()) SetOption(*tree(), {"ColLines", "RowLines"}, on);
-      });
+  AddOptionsCheck(props, "EditAlternatingRowBackground", "Alternating Row Background", tree,
+                  {"AlternatingRowBackground"});
+  AddOptionsCheck(props, "EditGridLines", "Grid Lines", tree, {"ColLines", "RowLines"});
   check("EditIndent", "Indent", "Indent");
   check("EditSumsBold", "Sums Bold", "SumsBold");
   check("EditSumsBottom", "Sums Bottom", "SumsBottom");
   check("EditSumsOnly", "Sums Only", "SumsOnly");
   check("EditNulls", "Show Nulls", "Nulls");
   check("EditInvisibles", "Show Invisibles", "Invisibles");
-  AddCheck(
-      props, "EditEditing", "Editing", [tree] { return HasOptions(tree(), {"Editing"}); },
-      [tree](bool on) {
-        if (tree()) SetOption(*tree(), {"Editing"}, on);
-      });
+  AddOptionsCheck(props, "EditEditing", "Editing", tree, {"Editing"});
   TList columns;
   columns.Texts = [tree] {
     QStringList l;
@@ -573,35 +564,8 @@ TEditorTreeForm::TEditorTreeForm(inspector::TWorkInspector& iInspector) : TEdito
     Show(TInspectorTarget(tree()->Column(i)));
     FInspector->EditItem("VisualScript");
   });
-  AddMenu(tlColumns, "MenuColumnsFirst", "First", [this] { MoveSelected(tlColumns, 0); });
-  AddMenu(tlColumns, "MenuColumnsUp", "Up", [this] { MoveSelected(tlColumns, 1); });
-  AddMenu(tlColumns, "MenuColumnsDown", "Down", [this] { MoveSelected(tlColumns, 2); });
-  AddMenu(tlColumns, "MenuColumnsLast", "Last", [this] { MoveSelected(tlColumns, 3); });
-  TList filters;
-  filters.Texts = [tree] { return FilterLines(tree()); };
-  filters.Target = [tree](int i) { return TInspectorTarget(tree(), "Filters", i); };
-  filters.Delete = [this, tree](int i) {
-    if (!tree()) return;
-    tree()->DeleteFilter(i);
-    Deleted(tlFilters, i);
-  };
-  filters.Move = [tree](int iFrom, int iTo) {
-    if (tree()) MoveItem(*tree(), "Filters", iFrom, iTo);
-  };
-  AddList("TabFilters", "Filters", "ListViewFilters", filters);
-  MenuNewFilter = Named(FLists[tlFilters].Bar->addMenu(LnStr("New")), "MenuFiltersNew", LnStr("New"));
-  AddMenu(tlFilters, "MenuFiltersDelete", "Delete", [this] {
-    if (SelectedRow(tlFilters) >= 0) FLists[tlFilters].Delete(SelectedRow(tlFilters));
-  });
-  AddMenu(tlFilters, "MenuFiltersFind", "Find", [this, tree] {
-    const int row = SelectedRow(tlFilters);
-    const QStringList names = tree() ? tree()->FilterNames() : QStringList();
-    if (row >= 0 && row < names.size() && DataHost().SelectComponent) DataHost().SelectComponent(names[row]);
-  });
-  AddMenu(tlFilters, "MenuFiltersFirst", "First", [this] { MoveSelected(tlFilters, 0); });
-  AddMenu(tlFilters, "MenuFiltersUp", "Up", [this] { MoveSelected(tlFilters, 1); });
-  AddMenu(tlFilters, "MenuFiltersDown", "Down", [this] { MoveSelected(tlFilters, 2); });
-  AddMenu(tlFilters, "MenuFiltersLast", "Last", [this] { MoveSelected(tlFilters, 3); });
+  AddMoveMenus(tlColumns, "MenuColumns");
+  MenuNewFilter = AddFiltersPage(tlFilters, [tree]() -> TDataComponent* { return tree(); });
 }
 
 void TEditorTreeForm::LoadTree(TIntTree* iTree) {
@@ -616,10 +580,7 @@ void TEditorTreeForm::LoadTree(TIntTree* iTree) {
   FillMenu(MenuNewText, fields.Strings, [this](const QString& f) { NewColumn(client::fkString, client::fcSum, f); });
   FillMenu(MenuNewConvert, inspector::LoadTableDateDimensions(EditorLookup(), iTree->Table()),
            [this](const QString& f) { NewColumn(client::fkDouble, client::fcCountItems, f); });
-  QStringList filters;
-  if (auto* frame = iTree->Frame())
-    for (const auto& [caption, component] : inspector::LoadFormFilters(*frame)) filters << component->Name();
-  FillMenu(MenuNewFilter, filters, [this](const QString& n) { NewFilter(n); });
+  FillFilters(MenuNewFilter, iTree);
   Refill();
 }
 
@@ -649,11 +610,7 @@ void TEditorTreeForm::CopyColumn(const QString& iCaption) {
   if (TIntTreeColumn* c = FTree->CopyColumn(old, caption)) Added(TInspectorTarget(c));
 }
 
-void TEditorTreeForm::NewFilter(const QString& iName) {
-  if (!FTree) return;
-  const int index = FTree->AddFilter(iName);
-  if (index >= 0) Added(TInspectorTarget(FTree, "Filters", index));
-}
+void TEditorTreeForm::NewFilter(const QString& iName) { AddFilterOf(FTree, iName); }
 
 // ---- the spark grid's editor ----
 
@@ -661,31 +618,11 @@ TEditorSparkForm::TEditorSparkForm(inspector::TWorkInspector& iInspector)
     : TEditorFrame("EditorSparkForm", iInspector) {
   QWidget* props = PropertiesTab(TabControl);
   auto spark = [this] { return FSpark.data(); };
-  AddCheck(
-      props, "EditColumnAutoWidth", "Column Auto Width",
-      [spark] { return spark() && spark()->Value("ColumnAutoWidth").toBool(); },
-      [spark](bool on) {
-        if (spark()) ChangeValue(*spark(), "ColumnAutoWidth", on);
-      });
-  AddCheck(
-      props, "EditAlternatingRowBackground", "Alternating Row Background",
-      [spark] { return HasOptions(spark(), {"AlternatingRowBackground"}); },
-      [spark](bool on) {
-        if (spark()) SetOption(*spark(), {"AlternatingRowBackground"}, on);
-      });
-  AddCheck(
-      props, "EditGridLines", "Grid Lines",
-      [spark] {
-        return HasOptions(spark(), {"ColLines", "RowLines"});
-      },
-      [spark](bool on) {
-        if (spark()) SetOption(*spark(), {"ColLines", "RowLines"}, on);
-      });
-  AddCheck(
-      props, "EditNulls", "Show Nulls", [spark] { return spark() && spark()->Value("Nulls").toBool(); },
-      [spark](bool on) {
-        if (spark()) ChangeValue(*spark(), "Nulls", on);
-      });
+  AddValueCheck(props, "EditColumnAutoWidth", "Column Auto Width", spark, "ColumnAutoWidth");
+  AddOptionsCheck(props, "EditAlternatingRowBackground", "Alternating Row Background", spark,
+                  {"AlternatingRowBackground"});
+  AddOptionsCheck(props, "EditGridLines", "Grid Lines", spark, {"ColLines", "RowLines"});
+  AddValueCheck(props, "EditNulls", "Show Nulls", spark, "Nulls");
   TList columns;
   columns.Texts = [spark] {
     QStringList l;
@@ -717,10 +654,7 @@ TEditorSparkForm::TEditorSparkForm(inspector::TWorkInspector& iInspector)
     if (SelectedRow(tlColumns) >= 0) FLists[tlColumns].Delete(SelectedRow(tlColumns));
   });
   AddMenu(tlColumns, "MenuColumnsFormat", "Format", [this] { FLists[tlColumns].DoubleClick(SelectedRow(tlColumns)); });
-  AddMenu(tlColumns, "MenuColumnsFirst", "First", [this] { MoveSelected(tlColumns, 0); });
-  AddMenu(tlColumns, "MenuColumnsUp", "Up", [this] { MoveSelected(tlColumns, 1); });
-  AddMenu(tlColumns, "MenuColumnsDown", "Down", [this] { MoveSelected(tlColumns, 2); });
-  AddMenu(tlColumns, "MenuColumnsLast", "Last", [this] { MoveSelected(tlColumns, 3); });
+  AddMoveMenus(tlColumns, "MenuColumns");
   TList values;
   values.Texts = [spark] {
     QStringList l;
@@ -756,35 +690,8 @@ TEditorSparkForm::TEditorSparkForm(inspector::TWorkInspector& iInspector)
   });
   AddMenu(tlValues, "MenuValuesVisualScript", "Visual Script",
           [this] { FLists[tlValues].DoubleClick(SelectedRow(tlValues)); });
-  AddMenu(tlValues, "MenuValuesFirst", "First", [this] { MoveSelected(tlValues, 0); });
-  AddMenu(tlValues, "MenuValuesUp", "Up", [this] { MoveSelected(tlValues, 1); });
-  AddMenu(tlValues, "MenuValuesDown", "Down", [this] { MoveSelected(tlValues, 2); });
-  AddMenu(tlValues, "MenuValuesLast", "Last", [this] { MoveSelected(tlValues, 3); });
-  TList filters;
-  filters.Texts = [spark] { return FilterLines(spark()); };
-  filters.Target = [spark](int i) { return TInspectorTarget(spark(), "Filters", i); };
-  filters.Delete = [this, spark](int i) {
-    if (!spark()) return;
-    spark()->DeleteFilter(i);
-    Deleted(tlFilters, i);
-  };
-  filters.Move = [spark](int iFrom, int iTo) {
-    if (spark()) MoveItem(*spark(), "Filters", iFrom, iTo);
-  };
-  AddList("TabFilters", "Filters", "ListViewFilters", filters);
-  MenuNewFilter = Named(FLists[tlFilters].Bar->addMenu(LnStr("New")), "MenuFiltersNew", LnStr("New"));
-  AddMenu(tlFilters, "MenuFiltersDelete", "Delete", [this] {
-    if (SelectedRow(tlFilters) >= 0) FLists[tlFilters].Delete(SelectedRow(tlFilters));
-  });
-  AddMenu(tlFilters, "MenuFiltersFind", "Find", [this, spark] {
-    const int row = SelectedRow(tlFilters);
-    const QStringList names = spark() ? spark()->FilterNames() : QStringList();
-    if (row >= 0 && row < names.size() && DataHost().SelectComponent) DataHost().SelectComponent(names[row]);
-  });
-  AddMenu(tlFilters, "MenuFiltersFirst", "First", [this] { MoveSelected(tlFilters, 0); });
-  AddMenu(tlFilters, "MenuFiltersUp", "Up", [this] { MoveSelected(tlFilters, 1); });
-  AddMenu(tlFilters, "MenuFiltersDown", "Down", [this] { MoveSelected(tlFilters, 2); });
-  AddMenu(tlFilters, "MenuFiltersLast", "Last", [this] { MoveSelected(tlFilters, 3); });
+  AddMoveMenus(tlValues, "MenuValues");
+  MenuNewFilter = AddFiltersPage(tlFilters, [spark]() -> TDataComponent* { return spark(); });
 }
 
 void TEditorSparkForm::LoadSpark(TIntSpark* iSpark) {
@@ -799,10 +706,7 @@ void TEditorSparkForm::LoadSpark(TIntSpark* iSpark) {
   FillMenu(MenuNewDimension, fields.Dimensions, [this](const QString& f) { NewValue(client::fcCountItems, f); });
   FillMenu(MenuNewNumber, fields.Doubles, [this](const QString& f) { NewValue(client::fcSum, f); });
   FillMenu(MenuNewConvertCount, converts, [this](const QString& f) { NewValue(client::fcCountItems, f); });
-  QStringList filters;
-  if (auto* frame = iSpark->Frame())
-    for (const auto& [caption, component] : inspector::LoadFormFilters(*frame)) filters << component->Name();
-  FillMenu(MenuNewFilter, filters, [this](const QString& n) { NewFilter(n); });
+  FillFilters(MenuNewFilter, iSpark);
   Refill();
 }
 
@@ -833,11 +737,7 @@ void TEditorSparkForm::CopyValue(const QString& iCaption) {
   if (index >= 0) Added(TInspectorTarget(FSpark, "Values", index));
 }
 
-void TEditorSparkForm::NewFilter(const QString& iName) {
-  if (!FSpark) return;
-  const int index = FSpark->AddFilter(iName);
-  if (index >= 0) Added(TInspectorTarget(FSpark, "Filters", index));
-}
+void TEditorSparkForm::NewFilter(const QString& iName) { AddFilterOf(FSpark, iName); }
 
 // ---- the grid layout's editor ----
 

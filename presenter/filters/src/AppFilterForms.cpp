@@ -1,5 +1,7 @@
 #include "zelq/presenter/AppFilterForms.h"
 
+#include "FilterDialogKit.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,17 +20,12 @@ using widgets::Named;
 
 namespace {
 
-QWidget* WindowOf(QObject* iControl) {
-  auto* w = qobject_cast<QWidget*>(iControl);
-  return w ? w->window() : nullptr;
-}
-
 // Shows a dialog that loaded its first list without waiting; closes it at once when it did not.
 template <class TForm, class TFilter>
 bool RunPhone(TFilterComponent& iFilter, QObject* iControl) {
   auto* filter = qobject_cast<TFilter*>(&iFilter);
   if (!filter) return false;
-  auto* dialog = new TForm(*filter, WindowOf(iControl));
+  auto* dialog = new TForm(*filter, kit::WindowOf(iControl));
   if (dialog->LoadFilter(iControl))
     dialog->show();
   else
@@ -102,14 +99,10 @@ TAppItemsFilterForm::TAppItemsFilterForm(TItemsFilter& iFilter, QWidget* iParent
   ButtonAll = ToolButton("ButtonAll", "All");
   ButtonDelete = ToolButton("ButtonDelete", "Delete");
   ButtonInvert = ToolButton("ButtonInvert", "Invert");
-  EditFind = Named(new QLineEdit(this), "EditFind", "Find");
-  EditFind->setPlaceholderText(LnStr("Find"));
-  EditFind->setClearButtonEnabled(true);
+  EditFind = kit::SearchEdit(this, "EditFind", "Find");
   EditFind->setMinimumHeight(40);
   FModel = new filters::TItemsListModel(FController, this);
-  ListView = Named(new QListView(this), "ListView", "Items");
-  ListView->setModel(FModel);
-  ListView->setItemDelegate(new filters::TDetailDelegate(ListView));
+  ListView = kit::DetailList(this, FModel);
   PhoneList(ListView);
   ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", this);
   ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
@@ -131,12 +124,7 @@ bool TAppItemsFilterForm::LoadFilter(QObject*) {
     ButtonAll->hide();
     ButtonInvert->hide();
   }
-  FController.SetMaxRecords(client::kPresenterMaxRecords);
-  if (!FController.Load(true)) return false;
-  FModel->Refill();
-  const int focus = FController.FocusRow({});
-  if (focus >= 0 && FController.Rows()[std::size_t(focus)].Checked) ListView->setCurrentIndex(FModel->index(focus));
-  return true;
+  return kit::LoadItemsList(FController, *FModel, *ListView, false);
 }
 
 void TAppItemsFilterForm::ButtonAllClick() {
@@ -177,17 +165,13 @@ TAppTreeFilterForm::TAppTreeFilterForm(TTreeFilter& iFilter, QWidget* iParent)
   EditLevel->addItem(LnStr("All Levels"));
   for (int level = 1; level <= 10; ++level) EditLevel->addItem(LnStr("Level") + " " + QString::number(level));
   static_cast<QHBoxLayout*>(FToolBar->layout())->insertWidget(2, EditLevel);
-  EditSearch = Named(new QLineEdit(this), "EditSearch", "Search");
-  EditSearch->setPlaceholderText(LnStr("Search"));
-  EditSearch->setClearButtonEnabled(true);
+  EditSearch = kit::SearchEdit(this, "EditSearch", "Search");
   EditSearch->setMinimumHeight(40);
   FModel = new filters::TTreeListModel(FController, this);
   FSearch = new QSortFilterProxyModel(this);
   FSearch->setSourceModel(FModel);
   FSearch->setFilterCaseSensitivity(Qt::CaseInsensitive);
-  ListView = Named(new QListView(this), "ListView", "Items");
-  ListView->setModel(FSearch);
-  ListView->setItemDelegate(new filters::TDetailDelegate(ListView));
+  ListView = kit::DetailList(this, FSearch);
   PhoneList(ListView);
   ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", this);
   ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
@@ -215,12 +199,7 @@ bool TAppTreeFilterForm::LoadFilter(QObject*) {
 }
 
 bool TAppTreeFilterForm::Load() {
-  if (!FController.Load()) return false;
-  EditSearch->clear();
-  FModel->Refill();
-  if (const int first = FController.FirstChecked(); first >= 0)
-    ListView->setCurrentIndex(FSearch->mapFromSource(FModel->index(first)));
-  return true;
+  return kit::LoadTreeList(FController, *FModel, *FSearch, *ListView, *EditSearch, false);
 }
 
 void TAppTreeFilterForm::SetLevel(int iLevel) {
@@ -292,30 +271,13 @@ TAppFieldFilterForm::TAppFieldFilterForm(TFieldFilter& iFilter, QWidget* iParent
 bool TAppFieldFilterForm::LoadFilter(QObject*) {
   TFieldFilter& filter = FController.Filter();
   setWindowTitle(filter.Header());
-  const QStringList captions = FController.Captions();
-  for (std::size_t i = 0; i < FController.Words().size(); ++i)
-    EditCompare->addItem(captions[qsizetype(i)], QString::fromStdString(FController.Words()[i]));
-  EditCompare->setCurrentIndex(FController.Chosen());
-  if (FController.Number()) {
-    EditString->hide();
-    EditDouble->setValue(FController.NumberValue());
-  } else {
-    EditDouble->hide();
-    EditString->setText(FController.TextValue());
-  }
+  kit::FillFieldEdits(FController, *EditCompare, *EditDouble, *EditString);
   return true;
 }
 
 void TAppFieldFilterForm::ButtonOKClick() {
   ButtonOK->setFocus();
-  FController.Choose(EditCompare->currentIndex());
-  if (FController.Number()) {
-    EditDouble->interpretText();
-    FController.SetNumber(EditDouble->value());
-  } else {
-    FController.SetText(EditString->text());
-  }
-  FController.Filter().SetItem(FController.Condition());
+  kit::ApplyFieldEdits(FController, *EditCompare, *EditDouble, *EditString);
   close();
 }
 

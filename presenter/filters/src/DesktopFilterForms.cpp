@@ -1,5 +1,7 @@
 #include "zelq/presenter/DesktopFilterForms.h"
 
+#include "FilterDialogKit.h"
+
 #include <QActionGroup>
 #include <QComboBox>
 #include <QHeaderView>
@@ -17,11 +19,6 @@ using namespace zelq::model;
 using widgets::Named;
 
 namespace {
-
-QWidget* WindowOf(QObject* iControl) {
-  auto* w = qobject_cast<QWidget*>(iControl);
-  return w ? w->window() : nullptr;
-}
 
 QAction* NamedAction(QWidget* iOn, const QString& iName, const QString& iCaption) {
   auto* a = new QAction(LnStr(iCaption), iOn);
@@ -49,7 +46,7 @@ template <class TForm, class TFilter>
 bool RunDesktop(TFilterComponent& iFilter, QObject* iControl) {
   auto* filter = qobject_cast<TFilter*>(&iFilter);
   if (!filter) return false;
-  auto* dialog = new TForm(*filter, WindowOf(iControl));
+  auto* dialog = new TForm(*filter, kit::WindowOf(iControl));
   if (!dialog->LoadFilter(iControl)) {
     delete dialog;
     return false;
@@ -89,13 +86,9 @@ TDesktopItemsFilterForm::TDesktopItemsFilterForm(TItemsFilter& iFilter, QWidget*
   MenuAll = NamedAction(MenuBar, "MenuAll", "All");
   MenuDelete = NamedAction(MenuBar, "MenuDelete", "Delete");
   MenuInvert = NamedAction(MenuBar, "MenuInvert", "Invert");
-  EditFind = Named(new QLineEdit(this), "EditFind", "Find");
-  EditFind->setPlaceholderText(LnStr("Find"));
-  EditFind->setClearButtonEnabled(true);
+  EditFind = kit::SearchEdit(this, "EditFind", "Find");
   FModel = new filters::TItemsListModel(FController, this);
-  ListView = Named(new QListView(this), "ListView", "Items");
-  ListView->setModel(FModel);
-  ListView->setItemDelegate(new filters::TDetailDelegate(ListView));
+  ListView = kit::DetailList(this, FModel);
   ListView->setContextMenuPolicy(Qt::CustomContextMenu);
   ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
   ButtonOK->setDefault(true);
@@ -129,15 +122,7 @@ bool TDesktopItemsFilterForm::LoadFilter(QObject* iControl) {
   if (!filter.MultiSelect())
     for (QAction* a : {MenuAll, MenuInvert, MenuPopupAll, MenuPopupInvert}) a->setVisible(false);
   filters::PlaceAt(*this, iControl ? iControl : &filter);
-  FController.SetMaxRecords(client::kPresenterMaxRecords);
-  if (!FController.Load(true)) return false;
-  FModel->Refill();
-  const int focus = FController.FocusRow({});
-  if (focus >= 0 && FController.Rows()[std::size_t(focus)].Checked) {
-    ListView->setCurrentIndex(FModel->index(focus));
-    ListView->scrollTo(FModel->index(focus));
-  }
-  return true;
+  return kit::LoadItemsList(FController, *FModel, *ListView, true);
 }
 
 void TDesktopItemsFilterForm::Load(bool iFirst) {
@@ -189,16 +174,12 @@ TDesktopTreeFilterForm::TDesktopTreeFilterForm(TTreeFilter& iFilter, QWidget* iP
     connect(a, &QAction::triggered, this, [this, level] { SetLevel(level); });
   }
   MenuBar->addMenu(MenuLevel);
-  EditSearch = Named(new QLineEdit(this), "EditSearch", "Search");
-  EditSearch->setPlaceholderText(LnStr("Search"));
-  EditSearch->setClearButtonEnabled(true);
+  EditSearch = kit::SearchEdit(this, "EditSearch", "Search");
   FModel = new filters::TTreeListModel(FController, this);
   FSearch = new QSortFilterProxyModel(this);
   FSearch->setSourceModel(FModel);
   FSearch->setFilterCaseSensitivity(Qt::CaseInsensitive);
-  ListView = Named(new QListView(this), "ListView", "Items");
-  ListView->setModel(FSearch);
-  ListView->setItemDelegate(new filters::TDetailDelegate(ListView));
+  ListView = kit::DetailList(this, FSearch);
   ListView->setContextMenuPolicy(Qt::CustomContextMenu);
   ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
   ButtonOK->setDefault(true);
@@ -240,16 +221,7 @@ bool TDesktopTreeFilterForm::LoadFilter(QObject* iControl) {
 }
 
 bool TDesktopTreeFilterForm::Load() {
-  if (!FController.Load()) return false;
-  EditSearch->clear();
-  FModel->Refill();
-  const int first = FController.FirstChecked();
-  if (first >= 0) {
-    const QModelIndex at = FSearch->mapFromSource(FModel->index(first));
-    ListView->setCurrentIndex(at);
-    ListView->scrollTo(at);
-  }
-  return true;
+  return kit::LoadTreeList(FController, *FModel, *FSearch, *ListView, *EditSearch, true);
 }
 
 void TDesktopTreeFilterForm::SetLevel(int iLevel) {
@@ -318,19 +290,12 @@ bool TDesktopFieldFilterForm::LoadFilter(QObject* iControl) {
   TFieldFilter& filter = FController.Filter();
   setWindowTitle(filter.Header());
   filters::PlaceAt(*this, iControl ? iControl : &filter);
-  const QStringList captions = FController.Captions();
-  for (std::size_t i = 0; i < FController.Words().size(); ++i)
-    EditCompare->addItem(captions[qsizetype(i)], QString::fromStdString(FController.Words()[i]));
-  EditCompare->setCurrentIndex(FController.Chosen());
   // The other edit goes and the window is one row (32) shorter.
+  kit::FillFieldEdits(FController, *EditCompare, *EditDouble, *EditString);
   if (FController.Number()) {
-    EditString->hide();
-    EditDouble->setValue(FController.NumberValue());
     EditDouble->setFocus();
     EditDouble->selectAll();
   } else {
-    EditDouble->hide();
-    EditString->setText(FController.TextValue());
     EditString->setFocus();
     EditString->selectAll();
   }
@@ -348,14 +313,7 @@ void TDesktopFieldFilterForm::keyPressEvent(QKeyEvent* iEvent) {
 
 void TDesktopFieldFilterForm::ButtonOKClick() {
   ButtonOK->setFocus();
-  FController.Choose(EditCompare->currentIndex());
-  if (FController.Number()) {
-    EditDouble->interpretText();
-    FController.SetNumber(EditDouble->value());
-  } else {
-    FController.SetText(EditString->text());
-  }
-  FController.Filter().SetItem(FController.Condition());
+  kit::ApplyFieldEdits(FController, *EditCompare, *EditDouble, *EditString);
   accept();
 }
 

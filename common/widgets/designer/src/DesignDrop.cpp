@@ -66,6 +66,12 @@ bool TDesignSelection::Takes(TComponent& iTarget, const TDragData& iData) const 
       return source.Class && source.Class->Available() && iTarget.AcceptsDrop(source);
     }
     case dgDatabase: {
+      // A component that takes nodes itself has nothing made for them.
+      if (qobject_cast<model::INodeDropTarget*>(&iTarget)) {
+        source.Kind = model::dkDatabaseObject;
+        source.NodeKind = iData.NodeKind;
+        return iTarget.AcceptsDrop(source);
+      }
       for (const TDatabaseDrop& d : FProgram.DatabaseDrops)
         if (d.NodeKind == iData.NodeKind) {
           if (qobject_cast<TFrame*>(&iTarget) && !d.FrameTakes) return false;
@@ -145,6 +151,22 @@ bool TDesignSelection::Drop(const TDragData& iData, const QPoint& iAt) {
   TComponent* target = TargetAt(iAt);
   if (!target || !Takes(*target, iData)) return false;
   TFrame* frame = Frame();
+  // A data component takes a database node or a filter as its own column, table, tree or
+  // filter reference: nothing is made or moved.
+  if (auto* taker = qobject_cast<model::INodeDropTarget*>(target);
+      taker && (iData.Kind == dgDatabase || iData.Kind == dgComponent)) {
+    const TComponent* dragged = iData.Kind == dgComponent ? Dragged(iData) : nullptr;
+    if (iData.Kind == dgComponent && !dragged) return false;
+    {
+      model::TFrameEdit edit(*frame);
+      if (dragged)
+        taker->DropNode("Filter", dragged->Name(), {}, {});
+      else
+        taker->DropNode(iData.NodeKind, iData.Name, iData.Owner, iData.OwnerOwner);
+    }
+    if (FProgram.RefreshInspector) FProgram.RefreshInspector();
+    return true;
+  }
   QPointer<TComponent> made;
   QString followUp;
   switch (iData.Kind) {

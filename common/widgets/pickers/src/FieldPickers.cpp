@@ -269,7 +269,7 @@ bool TFieldPicker::Accept() {
   if (added && FClass->Connect && FObject) {
     const model::TPropertyInfo* filters = FObject->Class().Find("Filters");
     const bool empty = filters && filters->Kind == model::pkCollection && FObject->Value("Filters").toList().isEmpty();
-    if (!empty || FContext.Prompt->Ask(LnStr("No filters. Connect anyway?"), false) == 0) target->Connect();
+    if (!empty || FContext.Prompt->Ask(LnStr("No filters. Connect anyway?"), false) == 0) target->ConnectPicked();
   }
   MarkModified(FObject);
   return true;

@@ -118,7 +118,7 @@ public:
   void AddColumnOrValue(const QString& k, const QString& f, const QString& cap) override {
     Note("AddColumnOrValue(" + k + "," + f + "," + cap + ")");
   }
-  bool Connect() override {
+  bool ConnectPicked() override {
     Note("Connect");
     return true;
   }

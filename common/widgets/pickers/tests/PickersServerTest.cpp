@@ -7,12 +7,15 @@
 #include <QtTest>
 #include <algorithm>
 
+#include "DataViews/Bindings.h"
 #include "Doubles.h"
 #include "ServerHost.h"
+#include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/TableFilterPanel.h"
 #include "zelq/pickers/FieldPickers.h"
 #include "zelq/pickers/ModelPickers.h"
+#include "zelq/pickers/PickerWindows.h"
 #include "zelq/presenter/PresenterKinds.h"
 #include "zelq/studio/StudioKinds.h"
 
@@ -230,6 +233,56 @@ private slots:
     auto trees = TableFilterTreeReference(Context(dpStudio), "Region", "countries");
     ExpectRequests({{"SHOW TREES", "DIMENSION=Region", "MAXRECORDS=0"}});
     QCOMPARE(ChosenText(trees->List), QString("Countries"));
+  }
+
+  // A presenter table dropped from the palette asks the server for the tables, takes the items
+  // filter of its region, asks for the fields and connects with the ones ticked.
+  void presenterTableDroppedFromThePalette() {
+    auto frame = Frame(dpPresenter);
+    model::TComponent* region = frame->CreateComponent("TIntItemsFilter", *frame, "FilterRegion");
+    model::TComponent* product = frame->CreateComponent("TIntItemsFilter", *frame, "FilterColour");
+    QVERIFY(region && product);
+    region->SetValue("Reference", "Region");
+    product->SetValue("Reference", "Colour");
+    presenter::DataHost().Connection = &FHost.Connection;
+    presenter::DataHost().Runner = &FHost.Recorder;
+    presenter::DataHost().Prompt = &FHost.Prompt;
+    SetPickerContext(dpPresenter, Context(dpPresenter));
+    SetModalShow([](QDialog& iDialog) {
+      if (auto* d = qobject_cast<TPickerDialog*>(&iDialog)) {
+        for (int i = 0; i < d->Picker().List.Count(); ++i)
+          if (d->Picker().List.Items[std::size_t(i)].Value == "Sales") d->Picker().Choose(i);
+        return int(d->Picker().Accept() ? QDialog::Accepted : QDialog::Rejected);
+      }
+      if (auto* d = qobject_cast<TFieldPickerDialog*>(&iDialog)) {
+        for (TCheckRow& r : d->Picker().Rows[cpFields]) r.Checked = r.Name == "Region" || r.Name == "Amount";
+        return int(d->Picker().Accept() ? QDialog::Accepted : QDialog::Rejected);
+      }
+      return int(QDialog::Rejected);
+    });
+    struct TPickingHost : model::TRecordingDesignHost {
+      bool OpenEditorWindow(const QString& iEditor, model::TComponent& iComponent) override {
+        return OpenPickerWindow(dpPresenter, iEditor, iComponent, nullptr);
+      }
+    } host;
+    model::TComponent* table = frame->CreateComponent("TIntTable", *frame, "Table");
+    FHost.Recorder.Take();
+    table->AfterDrop(host, true);
+    SetModalShow({});
+    SetPickerContext(dpPresenter, {});
+    const TRequests sent = FHost.Recorder.Take();
+    QVERIFY(!sent.empty());
+    QCOMPARE(QString::fromStdString(sent.front()[0]), QString("SHOW TABLES"));
+    const std::vector<std::string>& consolidate = sent.back();
+    const QStringList lines = filters::test::RequestTexts({consolidate});
+    QVERIFY2(consolidate[0] == "CONSOLIDATE RECORDS", qPrintable(lines.join("")));
+    for (const char* line : {"TABLE=[Sales]", "DIMENSION=[Region].[Region].[]", "SUM=[Amount].[Amount].[Default]"})
+      QVERIFY2(std::find(consolidate.begin(), consolidate.end(), line) != consolidate.end(),
+               qPrintable(lines.join("")));
+    QCOMPARE(table->Value("Table").toString(), QString("Sales"));
+    QCOMPARE(model::FilterNames(table->Value("Filters").toList()), QStringList{"FilterRegion"});
+    QVERIFY(table->Value("Active").toBool());
+    presenter::DataHost() = presenter::TDataHost{};
   }
 };
 

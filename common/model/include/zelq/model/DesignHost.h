@@ -3,6 +3,7 @@
 // DoubleClick): the program's prompt and settings, the design mode and its editor windows. The
 // model declares it, the designer of each program implements it; tests pass a recorder.
 // User-interface thread only.
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,18 @@ public:
   virtual bool OpenEditorWindow(const QString& iEditor, TComponent& iComponent) = 0;
 };
 
+// A component that takes what the designer drops on it itself instead of holding a new
+// component: a data component makes a database tree node a column, its table or its tree, and
+// a filter component dragged onto it a filter reference. The kind is the node's ("Dimension",
+// "Double", "String", "Table", "Subtable", "Tree", "Subtree") or "Filter" for a component, with
+// the node's name, its owner's and its owner's owner's. False when it changed nothing.
+class INodeDropTarget {
+public:
+  virtual ~INodeDropTarget() = default;
+  virtual bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner,
+                        const QString& iOwnerOwner) = 0;
+};
+
 // A host without windows: settings from a store it holds, editors recorded by name.
 class TRecordingDesignHost : public IDesignHost {
 public:
@@ -39,3 +52,5 @@ public:
 };
 
 }  // namespace zelq::model
+
+Q_DECLARE_INTERFACE(zelq::model::INodeDropTarget, "zelq.model.INodeDropTarget")

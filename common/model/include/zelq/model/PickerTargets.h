@@ -31,8 +31,9 @@ public:
   virtual void AddColumnOrValue(const QString& iKind, const QString& iField, const QString& iCaption) {
     AddColumn(iKind, "fcSum", iField, iCaption);
   }
-  // Runs the component's request; false when it failed (the component stays inactive).
-  virtual bool Connect() = 0;
+  // Runs the component's request (its Connect); false when it failed (the component stays
+  // inactive). Named apart so that it does not clash with the component's own Connect.
+  virtual bool ConnectPicked() = 0;
 };
 
 // A data set component (a query, a memory table, a text list) and the names of its fields.

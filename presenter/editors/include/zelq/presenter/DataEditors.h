@@ -90,6 +90,21 @@ protected:
   QCheckBox* AddCheck(QWidget* iTab, const QString& iName, const QString& iCaption, std::function<bool()> iGet,
                       std::function<void(bool)> iSet);
   QAction* AddMenu(int iList, const QString& iName, const QString& iCaption, std::function<void()> iRun);
+  // A check box of a Boolean property of the component, and one of grid options all set.
+  QCheckBox* AddValueCheck(QWidget* iTab, const QString& iName, const QString& iCaption,
+                           std::function<model::TComponent*()> iComponent, const QString& iProperty);
+  QCheckBox* AddOptionsCheck(QWidget* iTab, const QString& iName, const QString& iCaption,
+                             std::function<model::TComponent*()> iComponent, const QStringList& iOptions);
+  // First, Up, Down and Last on a list, named iPrefix and the move ("MenuColumnsFirst").
+  void AddMoveMenus(int iList, const QString& iPrefix);
+  // The Filters page of a data component's editor (it must become list iList): the filter
+  // references with New (the menu given back, filled by FillFilters), Delete, Find and the moves.
+  QMenu* AddFiltersPage(int iList, std::function<TDataComponent*()> iComponent);
+  // The New menu of the Filters page: the worksheet's filters, each added when chosen.
+  void FillFilters(QMenu* iMenu, TDataComponent* iComponent);
+  void AddFilterOf(TDataComponent* iComponent, const QString& iName);
+  // The designer selects the filter of the list's selected row.
+  void FindFilterOf(const TDataComponent* iComponent, int iList) const;
   virtual model::TComponent* Edited() const = 0;
   virtual void RefillOwn() {}
   void MarkModified();
@@ -366,42 +381,6 @@ public:
 private:
   QPointer<model::TComponent> FTile;
   QString FField;
-};
-
-// The zoom windows: a picture made for the window's size (a chart is drawn anew at every size)
-// or a copy of a picture (a map chart's).
-class TDesktopZoomForm : public QDialog {
-  Q_OBJECT
-public:
-  explicit TDesktopZoomForm(QWidget* iParent = nullptr);
-  void LoadZoom(std::function<QImage(const QSize&)> iRender, const QImage& iPicture = {});
-  void UpdateZoom();
-  QLabel* Image;
-  QPushButton* ButtonClose;
-
-protected:
-  void resizeEvent(QResizeEvent* iEvent) override;
-
-private:
-  std::function<QImage(const QSize&)> FRender;
-  QImage FPicture;
-};
-
-class TAppZoomForm : public QWidget {
-  Q_OBJECT
-public:
-  explicit TAppZoomForm(QWidget* iParent = nullptr);
-  void LoadZoom(std::function<QImage(const QSize&)> iRender, const QImage& iPicture = {});
-  void UpdateZoom();
-  QLabel* Image;
-
-protected:
-  void resizeEvent(QResizeEvent* iEvent) override;
-  void mousePressEvent(QMouseEvent* iEvent) override;
-
-private:
-  std::function<QImage(const QSize&)> FRender;
-  QImage FPicture;
 };
 
 // The editor windows by their names, as the components' OpenEditor asks for them: opens (or

@@ -326,10 +326,11 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
       FFixed.push_back(r);
     }
 
-  std::vector<std::int32_t> records;
-  records.reserve(static_cast<std::size_t>(n));
-  for (std::int32_t r = 0; r < n; ++r)
-    if (fixed.empty() || !fixed[std::size_t(r)]) records.push_back(r);
+  std::vector<std::int32_t> records(static_cast<std::size_t>(n));
+  std::iota(records.begin(), records.end(), 0);
+  if (!fixed.empty())
+    records.erase(std::remove_if(records.begin(), records.end(), [&](std::int32_t r) { return fixed[std::size_t(r)]; }),
+                  records.end());
   {
     // Condition by condition over the records still in, a field of texts read straight from
     // its column: the filter row looks at every record.
@@ -343,7 +344,17 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
     for (const TTest& c : tests) {
       const bool text = t.Fields()[std::size_t(c.Field)].FieldType == client::ftString &&
                         !(c.Kind == vkNumber && c.Operator <= opGreaterEqual);
-      if (text && c.Kind == vkDimension)
+      // One character that is no letter, the most common filter while typing: one memchr a text.
+      const bool oneByte = c.Text.size() == 1 && !(c.Text[0] >= 'a' && c.Text[0] <= 'z') &&
+                           (c.Operator == opContains || c.Operator == opNotContains);
+      if (text && c.Kind != vkDimension && oneByte) {
+        const char byte = c.Text[0];
+        const bool contains = c.Operator == opContains;
+        keep([&](std::int32_t r) {
+          const std::string_view v = t.Text(r, c.Field);
+          return (!v.empty() && std::memchr(v.data(), byte, v.size()) != nullptr) == contains;
+        });
+      } else if (text && c.Kind == vkDimension)
         keep([&](std::int32_t r) { return Holds(CaptionPart(t.Text(r, c.Field)), c); });
       else if (text)
         keep([&](std::int32_t r) { return Holds(t.Text(r, c.Field), c); });

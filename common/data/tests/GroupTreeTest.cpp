@@ -264,6 +264,33 @@ private slots:
     QCOMPARE(Dump(t), QStringList{"R0 R2"});
   }
 
+  // Texts against one character that is no letter, a Null and an empty text among them.
+  void textConditionsOfOneCharacter() {
+    auto t = std::make_shared<client::TCommandTable>();
+    t->AddField({"Customer", client::ftString});
+    for (const client::TValue& v : {client::TValue("Customer 012345"), client::TValue("Customer 067890"),
+                                    client::TValue(""), client::TValue(), client::TValue("5")})
+      t->AddRecord({v});
+    const struct {
+      const char* Operator;
+      const char* Value;
+      const char* Records;
+    } cases[] = {
+        {"Contains", "5", "0 4"},     {"Not contains", "5", "1 2 3"}, {"Contains", "0", "0 1"},
+        {"Contains", " 5 ", "0 4"},   {"Equal", "5", "4"},           {"Not contains", "9", "0 2 3 4"},
+    };
+    for (const auto& c : cases) {
+      TGroupTreeOptions o;
+      o.Kinds = {data::vkText};
+      o.Conditions = {{0, c.Operator, c.Value}};
+      TGroupTree tree;
+      tree.Load(t, o);
+      QStringList got;
+      for (int m = 0; m < tree.MemberCount(0); ++m) got << QString::number(tree.Member(0, m));
+      QVERIFY2(got.join(" ") == c.Records, qPrintable(QString("%1 '%2': %3").arg(c.Operator, c.Value, got.join(" "))));
+    }
+  }
+
   // A find finds the same records whether or not its fields group them: grouping fields are
   // looked at once a group, other fields record by record.
   void findOverGroupingFields() {

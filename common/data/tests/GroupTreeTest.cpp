@@ -276,8 +276,9 @@ private slots:
       const char* Value;
       const char* Records;
     } cases[] = {
-        {"Contains", "5", "0 4"},     {"Not contains", "5", "1 2 3"}, {"Contains", "0", "0 1"},
-        {"Contains", " 5 ", "0 4"},   {"Equal", "5", "4"},           {"Not contains", "9", "0 2 3 4"},
+        {"Contains", "5", "0 4"}, {"Not contains", "5", "1 2 3"},
+        {"Contains", "0", "0 1"}, {"Contains", " 5 ", "0 4"},
+        {"Equal", "5", "4"},      {"Not contains", "9", "0 2 3 4"},
     };
     for (const auto& c : cases) {
       TGroupTreeOptions o;

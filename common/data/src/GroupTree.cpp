@@ -75,10 +75,43 @@ struct TChosen {
 // The shown text of a record's field, as the conditions see it. Numbers are written straight
 // into the scratch (the wire's general form, base::FloatToText), without a value in between:
 // a find looks at every number of every record.
+// A number that is a whole number of ten-thousandths with at most 15 digits, written from
+// integers. Its general form with 15 digits is exactly these digits (a decimal of 15 digits
+// comes back unchanged from the nearest double), and to_chars with a precision costs several
+// times as much: a find writes out most numbers of the table.
+bool ShortDecimal(double v, std::string& s) {
+  static const double kScale[] = {1, 10, 100, 1000, 10000};
+  if (v == 0 || !(std::fabs(v) < 1e15)) return false;
+  for (int d = 0; d < 5; ++d) {
+    const double w = v * kScale[d];
+    if (!(std::fabs(w) < 1e15)) return false;
+    const double n = std::nearbyint(w);
+    if (n / kScale[d] != v) continue;
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(std::fabs(n)));
+    if (ec != std::errc()) return false;
+    const std::string_view all(digits, std::size_t(end - digits));
+    s.clear();
+    if (v < 0) s += '-';
+    if (d == 0) {
+      s.append(all);
+    } else if (all.size() > std::size_t(d)) {
+      s.append(all.substr(0, all.size() - std::size_t(d)))
+          .append(1, '.')
+          .append(all.substr(all.size() - std::size_t(d)));
+    } else {
+      s.append("0.").append(std::size_t(d) - all.size(), '0').append(all);
+    }
+    return true;
+  }
+  return false;
+}
+
 std::string_view Shown(const client::TCommandTable& t, int r, int f, TViewKind k, std::string& s) {
   if (t.IsNull(r, f)) return {};
   if (const double* d = t.Doubles(f)) {
     const double v = d[r];
+    if (ShortDecimal(v, s)) return s;
     char buf[32];
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
     const std::string_view text(buf, std::size_t(end - buf));
@@ -93,6 +126,21 @@ std::string_view Shown(const client::TCommandTable& t, int r, int f, TViewKind k
   return k == vkDimension ? CaptionPart(v) : v;
 }
 
+// A shown text against a condition that compares texts.
+bool Holds(std::string_view v, const TTest& c) {
+  switch (c.Operator) {
+    case opEqual: return SameNoCase(v, c.Text);
+    case opNotEqual: return !SameNoCase(v, c.Text);
+    case opLess: return CompareNoCase(v, c.Text) < 0;
+    case opLessEqual: return CompareNoCase(v, c.Text) <= 0;
+    case opGreater: return CompareNoCase(v, c.Text) > 0;
+    case opGreaterEqual: return CompareNoCase(v, c.Text) >= 0;
+    case opContains: return ContainsFolded(v, c.Text);
+    case opNotContains: return !ContainsFolded(v, c.Text);
+    default: return false;
+  }
+}
+
 bool Passes(const client::TCommandTable& t, int r, const TTest& c, std::string& s) {
   if (c.Kind == vkNumber && c.Operator <= opGreaterEqual) {
     const double v = t.Number(r, c.Field);
@@ -105,18 +153,7 @@ bool Passes(const client::TCommandTable& t, int r, const TTest& c, std::string& 
       default: return v >= c.Number;
     }
   }
-  const std::string_view v = Shown(t, r, c.Field, c.Kind, s);
-  switch (c.Operator) {
-    case opEqual: return SameNoCase(v, c.Text);
-    case opNotEqual: return !SameNoCase(v, c.Text);
-    case opLess: return CompareNoCase(v, c.Text) < 0;
-    case opLessEqual: return CompareNoCase(v, c.Text) <= 0;
-    case opGreater: return CompareNoCase(v, c.Text) > 0;
-    case opGreaterEqual: return CompareNoCase(v, c.Text) >= 0;
-    case opContains: return ContainsFolded(v, c.Text);
-    case opNotContains: return !ContainsFolded(v, c.Text);
-    default: return false;
-  }
+  return Holds(Shown(t, r, c.Field, c.Kind, s), c);
 }
 
 struct TAcc {
@@ -144,20 +181,25 @@ void Summarise(const client::TCommandTable& t, const std::vector<TSummaryItem>& 
   oValues.assign(nodes * items, kNaN);
   if (items == 0) return;
   std::vector<TAcc> acc(nodes);
+  // The records of each group once for all items: a count item then reads no record.
+  std::vector<std::int64_t> counts(nodes, 0);
+  if (iLeaf.empty())
+    counts[0] = std::int64_t(iRecords.size());
+  else
+    for (const std::int32_t g : iLeaf) ++counts[std::size_t(g)];
   for (std::size_t i = 0; i < items; ++i) {
     const TSummaryItem& item = iItems[i];
     const int f = item.Field;
     const bool field = f >= 0 && f < t.FieldCount();
     const double* direct = field && !t.HasNulls(f) ? t.Doubles(f) : nullptr;
     std::fill(acc.begin(), acc.end(), TAcc{});
+    for (std::size_t g = 0; g < nodes; ++g) acc[g].Count = counts[g];
     const bool values = item.Kind != skCount && item.Kind != skNone && field;
     // Each record adds to its own group; the groups then add into their parents (a parent's
     // number is below its children's), so a record costs one step whatever the depth.
-    for (std::size_t k = 0; k < iRecords.size(); ++k) {
+    for (std::size_t k = 0; values && k < iRecords.size(); ++k) {
       const std::int32_t r = iRecords[k];
       TAcc& a = acc[std::size_t(iLeaf.empty() ? 0 : iLeaf[k])];
-      ++a.Count;
-      if (!values) continue;
       double v;
       if (direct) {
         v = direct[r];
@@ -248,6 +290,10 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
   auto kind = [&](int f) { return f >= 0 && f < int(iOptions.Kinds.size()) ? iOptions.Kinds[std::size_t(f)] : vkText; };
   auto valid = [&](int f) { return f >= 0 && f < fields; };
 
+  for (int f : iOptions.GroupFields)
+    if (valid(f) && std::find(FGroupFields.begin(), FGroupFields.end(), f) == FGroupFields.end())
+      FGroupFields.push_back(f);
+
   // 1. The conditions, once parsed.
   std::vector<TTest> tests;
   for (const TFieldCondition& c : iOptions.Conditions) {
@@ -272,34 +318,93 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
       if (valid(f)) findFields.push_back(f);
   // Texts are looked at first: a number is written out before it can be searched.
   std::stable_partition(findFields.begin(), findFields.end(), [&](int f) { return kind(f) != vkNumber; });
-  std::vector<char> fixed(static_cast<std::size_t>(n), 0);
+  std::vector<char> fixed;
+  if (!iOptions.Fixed.empty()) fixed.assign(static_cast<std::size_t>(n), 0);
   for (std::int32_t r : iOptions.Fixed)
     if (r >= 0 && r < n && !fixed[std::size_t(r)]) {
       fixed[std::size_t(r)] = 1;
       FFixed.push_back(r);
     }
 
-  std::vector<std::int32_t> records;
-  records.reserve(static_cast<std::size_t>(n));
+  std::vector<std::int32_t> records(static_cast<std::size_t>(n));
+  std::iota(records.begin(), records.end(), 0);
+  if (!fixed.empty())
+    records.erase(std::remove_if(records.begin(), records.end(), [&](std::int32_t r) { return fixed[std::size_t(r)]; }),
+                  records.end());
   {
+    // Condition by condition over the records still in, a field of texts read straight from
+    // its column: the filter row looks at every record.
     std::string s, folded;
-    for (std::int32_t r = 0; r < n; ++r) {
-      if (fixed[std::size_t(r)]) continue;
-      bool ok = true;
-      for (const TTest& c : tests)
-        if (!(ok = Passes(t, r, c, s))) break;
-      for (std::size_t i = 0; ok && i < chosen.size(); ++i) {
-        folded = Folded(Shown(t, r, chosen[i].Field, chosen[i].Kind, s));
-        ok = chosen[i].Values.count(folded) > 0;
-      }
-      if (ok) records.push_back(r);
+    auto keep = [&](auto&& iPasses) {
+      std::size_t kept = 0;
+      for (const std::int32_t r : records)
+        if (iPasses(r)) records[kept++] = r;
+      records.resize(kept);
+    };
+    for (const TTest& c : tests) {
+      const bool text = t.Fields()[std::size_t(c.Field)].FieldType == client::ftString &&
+                        !(c.Kind == vkNumber && c.Operator <= opGreaterEqual);
+      // One character that is no letter, the most common filter while typing: one memchr a text.
+      const bool oneByte = c.Text.size() == 1 && !(c.Text[0] >= 'a' && c.Text[0] <= 'z') &&
+                           (c.Operator == opContains || c.Operator == opNotContains);
+      if (text && c.Kind != vkDimension && oneByte) {
+        const char byte = c.Text[0];
+        const bool contains = c.Operator == opContains;
+        keep([&](std::int32_t r) {
+          const std::string_view v = t.Text(r, c.Field);
+          return (!v.empty() && std::memchr(v.data(), byte, v.size()) != nullptr) == contains;
+        });
+      } else if (text && c.Kind == vkDimension)
+        keep([&](std::int32_t r) { return Holds(CaptionPart(t.Text(r, c.Field)), c); });
+      else if (text)
+        keep([&](std::int32_t r) { return Holds(t.Text(r, c.Field), c); });
+      else
+        keep([&](std::int32_t r) { return Passes(t, r, c, s); });
     }
+    for (const TChosen& c : chosen)
+      keep([&](std::int32_t r) {
+        folded = Folded(Shown(t, r, c.Field, c.Kind, s));
+        return c.Values.count(folded) > 0;
+      });
   }
   if (!find.empty()) {
     // Field by field over the records not found yet, each field read the way its column keeps
     // it: a find looks at every record.
     std::vector<char> found(records.size(), 0);
     std::string scratch;
+    // A grouping field of texts is looked at once a group: the records of a group hold its key
+    // but for the case of letters, which a find does not see.
+    if (!FGroupFields.empty() && !records.empty()) {
+      const TGrouping& cache = Grouping(kind);
+      std::vector<char> byLevel(FGroupFields.size(), 0);
+      bool any = false;
+      for (std::size_t level = 0; level < FGroupFields.size(); ++level) {
+        const int f = FGroupFields[level];
+        const auto at = std::find(findFields.begin(), findFields.end(), f);
+        if (at == findFields.end() || t.Fields()[std::size_t(f)].FieldType != client::ftString || t.HasNulls(f))
+          continue;
+        byLevel[level] = 1;
+        any = true;
+        findFields.erase(at);
+      }
+      if (any) {
+        // Parents come before their children in the kept groups.
+        std::vector<char> groupFound(cache.Nodes.size(), 0);
+        for (std::size_t g = 1; g < cache.Nodes.size(); ++g) {
+          const TNode& node = cache.Nodes[g];
+          const std::size_t level = std::size_t(node.Level - 1);
+          bool hit = groupFound[std::size_t(node.Parent)] != 0;
+          if (!hit && byLevel[level]) {
+            std::string_view key = cache.Keys[g];
+            if (kind(FGroupFields[level]) == vkDimension) key = CaptionPart(key);
+            hit = ContainsFolded(key, find);
+          }
+          groupFound[g] = hit;
+        }
+        for (std::size_t i = 0; i < records.size(); ++i)
+          found[i] = groupFound[std::size_t(cache.Leaf[std::size_t(records[i])])];
+      }
+    }
     for (const int f : findFields) {
       const bool text = t.Fields()[std::size_t(f)].FieldType == client::ftString;
       const bool dimension = kind(f) == vkDimension;
@@ -326,9 +431,6 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
   FPassed = static_cast<int>(records.size());
 
   // 2. The groups, level by level: one lookup a record and level.
-  for (int f : iOptions.GroupFields)
-    if (valid(f) && std::find(FGroupFields.begin(), FGroupFields.end(), f) == FGroupFields.end())
-      FGroupFields.push_back(f);
   std::vector<std::int32_t> leaf(records.size(), 0), parents{-1}, ranks{0};
   if (!FGroupFields.empty()) {
     // The groups of every record are kept for the next load of the same table and grouping:

@@ -27,12 +27,14 @@ void TGroupTreeModel::SetTree(const TGroupTree* iTree, std::vector<TColumn> iCol
   FSummaries = std::move(iSummaries);
   FGroupFooters = iGroupFooters;
   FRecordNode.clear();
+  FLastParentRow = FFlagsNode = -1;
   endResetModel();
 }
 
 void TGroupTreeModel::Reset() {
   beginResetModel();
   FRecordNode.clear();
+  FLastParentRow = FFlagsNode = -1;
   endResetModel();
 }
 
@@ -71,7 +73,16 @@ int TGroupTreeModel::RowOfNode(int iNode) const {
 QModelIndex TGroupTreeModel::index(int iRow, int iColumn, const QModelIndex& iParent) const {
   // Called once a row whenever the view lays its rows out: one look at the parent, no more.
   if (!FTree || iColumn < 0 || iColumn >= int(FColumns.size()) || iRow < 0) return {};
-  const int node = iParent.isValid() ? GroupOf(iParent) : 0;
+  int node = 0;
+  if (iParent.isValid()) {
+    if (iParent.model() != this) return {};
+    if (iParent.row() != FLastParentRow || iParent.internalId() != FLastParentId) {
+      FLastParentNode = GroupOf(iParent);
+      FLastParentRow = iParent.row();
+      FLastParentId = iParent.internalId();
+    }
+    node = FLastParentNode;
+  }
   if (node < 0 || iRow >= RowsOf(node)) return {};
   return createIndex(iRow, iColumn, IdOf(node));
 }
@@ -153,7 +164,16 @@ QModelIndex TGroupTreeModel::IndexOfRecord(int iRecord, int iColumn) const {
 }
 
 Qt::ItemFlags TGroupTreeModel::flags(const QModelIndex& iIndex) const {
-  if (!iIndex.isValid()) return Qt::NoItemFlags;
+  if (!iIndex.isValid() || !FTree) return Qt::NoItemFlags;
+  const int node = NodeOfId(iIndex.internalId());
+  if (node != FFlagsNode && node >= 0 && node < FTree->NodeCount()) {
+    FFlagsNode = node;
+    FFlagsFirst = (node == 0 ? FTree->FixedCount() : 0) + FTree->ChildCount(node);
+    FFlagsEnd = FFlagsFirst + FTree->MemberCount(node);
+  }
+  if (node == FFlagsNode && iIndex.row() >= FFlagsFirst && iIndex.row() < FFlagsEnd)
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren |
+           (FEditable ? Qt::ItemIsEditable : Qt::NoItemFlags);
   int value;
   const TItemKind k = KindAt(NodeOfId(iIndex.internalId()), iIndex.row(), value);
   Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;

@@ -2,6 +2,7 @@
 #include <QtTest>
 #include <cmath>
 
+#include "zelq/base/NumberText.h"
 #include "zelq/data/GroupTree.h"
 #include "zelq/data/GroupTreeModel.h"
 
@@ -211,6 +212,12 @@ private slots:
     QTest::newRow("dimension contains") << 0 << "Contains"
                                         << "st"
                                         << "4";
+    QTest::newRow("number contains by its text") << 3 << "Contains"
+                                                 << "1"
+                                                 << "0 5";
+    QTest::newRow("number not contains: a Null has no text") << 3 << "Not contains"
+                                                             << "1"
+                                                             << "1 2 3 4";
     QTest::newRow("unknown operator: no condition") << 1 << "Like"
                                                     << "x"
                                                     << "0 1 2 3 4 5";
@@ -255,6 +262,73 @@ private slots:
     o.ValueFilters = {{0, {"South"}}};
     t.Load(Sales(), o);
     QCOMPARE(Dump(t), QStringList{"R0 R2"});
+  }
+
+  // Texts against one character that is no letter, a Null and an empty text among them.
+  void textConditionsOfOneCharacter() {
+    auto t = std::make_shared<client::TCommandTable>();
+    t->AddField({"Customer", client::ftString});
+    for (const client::TValue& v : {client::TValue("Customer 012345"), client::TValue("Customer 067890"),
+                                    client::TValue(""), client::TValue(), client::TValue("5")})
+      t->AddRecord({v});
+    const struct {
+      const char* Operator;
+      const char* Value;
+      const char* Records;
+    } cases[] = {
+        {"Contains", "5", "0 4"}, {"Not contains", "5", "1 2 3"},
+        {"Contains", "0", "0 1"}, {"Contains", " 5 ", "0 4"},
+        {"Equal", "5", "4"},      {"Not contains", "9", "0 2 3 4"},
+    };
+    for (const auto& c : cases) {
+      TGroupTreeOptions o;
+      o.Kinds = {data::vkText};
+      o.Conditions = {{0, c.Operator, c.Value}};
+      TGroupTree tree;
+      tree.Load(t, o);
+      QStringList got;
+      for (int m = 0; m < tree.MemberCount(0); ++m) got << QString::number(tree.Member(0, m));
+      QVERIFY2(got.join(" ") == c.Records, qPrintable(QString("%1 '%2': %3").arg(c.Operator, c.Value, got.join(" "))));
+    }
+  }
+
+  // A find finds the same records whether or not its fields group them: grouping fields are
+  // looked at once a group, other fields record by record.
+  void findOverGroupingFields() {
+    const struct {
+      const char* Find;
+      std::vector<int> Fields;
+      QStringList Records;
+    } cases[] = {
+        {"BET", {1}, {"0", "4", "5"}},
+        {"orth", {0}, {"1", "3", "5"}},
+        {"s=", {0}, {}},  // a dimension's name is not searched
+        {"w", {0, 2}, {"4"}},
+        {"16", {0, 1, 3}, {"5"}},
+        {"ga", {0, 1, 3}, {"3"}},
+        {"t", {1, 0}, {"0", "1", "2", "3", "4", "5"}},
+    };
+    const std::vector<std::vector<int>> groupings = {{}, {0}, {1}, {0, 1}, {1, 0}};
+    for (const auto& c : cases)
+      for (const auto& grouping : groupings) {
+        TGroupTreeOptions o = Options();
+        o.Find = c.Find;
+        o.FindFields = c.Fields;
+        o.GroupFields = grouping;
+        TGroupTree t;
+        t.Load(Sales(), o);
+        QStringList records;
+        std::function<void(int)> walk = [&](int g) {
+          for (int i = 0; i < t.ChildCount(g); ++i) walk(t.Child(g, i));
+          for (int m = 0; m < t.MemberCount(g); ++m) records << QString::number(t.Member(g, m));
+        };
+        walk(0);
+        records.sort();
+        QVERIFY2(
+            records == c.Records,
+            qPrintable(QString("%1 grouped by %2 levels: %3").arg(c.Find).arg(grouping.size()).arg(records.join(' '))));
+        QCOMPARE(t.PassedCount(), int(c.Records.size()));
+      }
   }
 
   void summaryCalculations_data() {
@@ -354,6 +428,36 @@ private slots:
     QCOMPARE(products, (std::vector<std::string>{"Alpha", "beta", "Gamma"}));
     QCOMPARE(data::DistinctTexts(*t, 3, data::vkNumber, 2).size(), std::size_t(2));
     QVERIFY(data::DistinctTexts(*t, 9, data::vkText).empty());
+  }
+
+  // Finds and column filters see a number in its general form with 15 digits, whichever way it
+  // is written out.
+  void numbersShowInTheirGeneralForm() {
+    const std::pair<double, const char*> cases[] = {
+        {4, "4"},
+        {-20000, "-20000"},
+        {1234.25, "1234.25"},
+        {-0.75, "-0.75"},
+        {0.1, "0.1"},
+        {0.0005, "0.0005"},
+        {-0.0123, "-0.0123"},
+        {99999999999999.9, "99999999999999.9"},
+        {123456789012345, "123456789012345"},
+        {0.1 + 0.2, "0.3"},
+        {1.0 / 3, "0.333333333333333"},
+        {2.0 / 3 * 1000, "666.666666666667"},
+        {1e-5, nullptr},
+        {1e15, nullptr},
+        {0, nullptr},
+    };
+    for (const auto& [value, text] : cases) {
+      auto t = std::make_shared<client::TCommandTable>();
+      t->AddField({"Amount", client::ftDouble});
+      t->AddRecord({client::TValue(value)});
+      const std::string expected = text ? std::string(text) : base::FloatToText(value);
+      const auto shown = data::DistinctTexts(*t, 0, data::vkNumber);
+      QVERIFY2(shown.size() == 1 && shown[0] == expected, qPrintable(QString::fromStdString(expected)));
+    }
   }
 
   void modelRowsAndRoles() {

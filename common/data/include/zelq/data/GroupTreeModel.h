@@ -93,6 +93,14 @@ private:
   std::vector<TColumn> FColumns;
   std::vector<TShownSummary> FSummaries;
   std::vector<int> FRecordNode;  // the group of each record that passed, -2 when fixed, -1 none
+  // The group of the last parent index() was asked about: a view lays its rows out child by
+  // child of one parent, and looking the parent's kind up again for every row doubled the cost
+  // of expanding every group.
+  mutable quintptr FLastParentId = 0;
+  mutable int FLastParentRow = -1, FLastParentNode = -1;
+  // The rows of the records of the last node flags() was asked about: the view asks two or
+  // three times for every row it lays out.
+  mutable int FFlagsNode = -1, FFlagsFirst = 0, FFlagsEnd = 0;
   bool FGroupFooters = false, FEditable = false;
   int FGroupTextColumn = 0;
 };

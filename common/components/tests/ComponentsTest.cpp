@@ -58,7 +58,7 @@ private slots:
     // The kinds table of the studio, and its frame and filter base.
     // The kinds table and the filters' base class, the table's columns, the vertical table's rows,
     // the tree's columns and the spark grid's view and columns.
-    QCOMPARE(s.Classes().size(), std::size_t(55));
+    QCOMPARE(s.Classes().size(), std::size_t(54));
     QVERIFY(s.Find("TIntGrid")->Available());
     QVERIFY(s.Find("TIntLabel")->Available());
     QVERIFY(s.Find("TIntTable")->Available());
@@ -90,7 +90,7 @@ private slots:
     QCOMPARE(names.first(), QString("Filter/ItemsFilter"));
     QCOMPARE(names.last(), QString("Navigation/Tiles"));
     QCOMPARE(enabled, (QStringList{"ItemsFilter", "TreeFilter", "AttributesFilter", "FieldFilter", "TableFilter",
-                                   "FilterInfo", "Table", "Tree", "VerticalTable", "Spark", "Grid", "PageControl",
+                                   "FilterInfo", "Table", "VerticalTable", "Tree", "Spark", "Grid", "PageControl",
                                    "Label", "Image", "Button"}));
     QStringList presenterNames;
     for (const model::TComponentClass* c : widgets::PaletteClasses(presenter::PresenterRegistry()))

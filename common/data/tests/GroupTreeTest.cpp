@@ -12,6 +12,9 @@ using data::TGroupTree;
 using data::TGroupTreeOptions;
 using data::TSummaryItem;
 
+// Before its first use as a test column: the release build instantiates the type at that point.
+Q_DECLARE_METATYPE(TGroupTreeOptions)
+
 namespace {
 
 // Region (dimension), Product (text), Amount and Quantity (numbers, Quantity with a Null).
@@ -508,8 +511,6 @@ private slots:
     QVERIFY(m.IndexOfRecord(5).isValid());
   }
 };
-
-Q_DECLARE_METATYPE(TGroupTreeOptions)
 
 QTEST_GUILESS_MAIN(GroupTreeTest)
 #include "GroupTreeTest.moc"

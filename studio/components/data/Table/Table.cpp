@@ -220,21 +220,11 @@ data::TViewKind ViewKind(const TIntTableColumn& iColumn) {
 
 TIntTableView* TIntTableColumn::TableView() const { return qobject_cast<TIntTableView*>(parent()); }
 
-bool TIntTableColumn::HasColumnGroups() const {
-  return !Value("Groups").toList().isEmpty() || Value("DateCalc").toString() != "dcNone" ||
-         Value("DateOffset").toLongLong() != 0;
-}
-
 void TIntTableColumn::Init(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
                            const QString& iCaption) {
-  TComponent::SetValue("UID", Q(client::NewUID()));
-  TComponent::SetValue("Kind", Q(client::FieldKindNames()[std::size_t(iKind)]));
-  TComponent::SetValue("FieldCalc", Q(client::FieldCalcNames()[std::size_t(iCalc)]));
-  TComponent::SetValue("Field", iField);
+  InitField(iKind, iCalc, iField);
   TComponent::SetValue("Options.Editing", false);
   TComponent::SetValue("Width", 80);
-  TComponent::SetValue("GreaterValue", 0.0);
-  TComponent::SetValue("LessValue", 0.0);
   TComponent::SetValue("FieldCaption", iCaption.isEmpty() ? iField : iCaption);
   if (client::IsDoubleKind(iKind)) {
     TComponent::SetValue("Format", "#,##0");
@@ -289,14 +279,8 @@ client::TTableColumnLine TIntTableColumn::Line() const {
   client::TTableColumnLine l;
   l.Active = ColumnActive();
   client::TBinding& b = l.Binding;
-  b.Kind = Kind();
-  b.Field = S(Field());
-  b.Caption = S(FieldCaption());
-  b.Format = S(Value("Format").toString());
-  b.Calc = EnumOf(*this, "FieldCalc", client::FieldCalcNames(), client::fcSum);
+  b = BaseBinding();
   b.Sort = EnumOf(*this, "FieldSort", client::SortOrderNames(), client::soNone);
-  b.DateCalc = EnumOf(*this, "DateCalc", client::DateCalcNames(), client::dcNone);
-  b.DateOffset = int(Value("DateOffset").toLongLong());
   b.Division = EnumOf(*this, "Division", client::DivisionNames(), client::dvDefault);
   const QVariantList groups = Value("Groups").toList();
   b.GroupCount = int(groups.size());
@@ -738,7 +722,7 @@ bool TIntTableView::WriteRecordCell(int iRecord, TIntTableColumn& iColumn, const
   for (TIntTableColumn* c : TableColumns())
     if (c->IsDimension() && c->ColumnActive() && c->FieldIndex >= 0)
       write.Items.emplace_back(S(c->Field()), std::string(Result()->AsText(record, c->FieldIndex, scratch)));
-  if (iColumn.HasColumnGroups()) {
+  if (iColumn.HasGroups()) {
     for (const QVariant& g : iColumn.Value("Groups").toList()) {
       const QVariantMap m = g.toMap();
       if (!m.value("Tree").toString().isEmpty()) continue;
@@ -874,12 +858,7 @@ client::TValue TIntTableView::DirectRecordCount() const {
   return client::DirectRecordCount(Result().get());
 }
 
-QStringList TIntTableView::DirectFields(const QStringList& iKinds) const {
-  QStringList fields;
-  for (TIntTableColumn* c : TableColumns())
-    if (iKinds.isEmpty() || iKinds.contains(c->Value("Kind").toString())) fields << c->FieldCaption();
-  return fields;
-}
+QStringList TIntTableView::DirectFields(const QStringList& iKinds) const { return FieldCaptions(iKinds); }
 
 void TIntTableView::OpenDirect(TDirectTarget iTarget, const QString& iSender, int iX, int iY) {
   const int record = FocusedRecord();

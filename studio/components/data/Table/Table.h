@@ -35,7 +35,6 @@ public:
   TIntTableView* TableView() const;
   bool IsNumberColumn() const { return client::IsDoubleKind(Kind()); }
   bool IsDimension() const { return Kind() == client::fkDimension; }
-  bool HasColumnGroups() const;
   bool ColumnActive() const { return Value("Active").toBool(); }
   // A new column: a new UID, kind, calculation, field, editing off, width 80, the caption (the
   // field when empty); number columns are formatted "#,##0".

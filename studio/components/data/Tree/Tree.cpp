@@ -177,11 +177,6 @@ client::TDivision TIntTreeColumn::Division() const {
   return client::TDivision(Index(client::DivisionNames(), Value("Division"), client::dvDefault));
 }
 
-bool TIntTreeColumn::HasGroups() const {
-  return !Value("Groups").toList().isEmpty() || Value("DateCalc").toString() != "dcNone" ||
-         Value("DateOffset").toLongLong() != 0;
-}
-
 client::TThresholds TIntTreeColumn::Thresholds() const {
   client::TThresholds t;
   t.GreaterValue = Value("GreaterValue").toDouble();
@@ -200,13 +195,7 @@ client::TTreeColumnLine TIntTreeColumn::RequestLine() const {
   client::TTreeColumnLine l;
   l.Fixed = Fixed();
   client::TBinding& b = l.Binding;
-  b.Kind = Kind();
-  b.Field = Std(Field());
-  b.Caption = Std(FieldCaption());
-  b.Format = Std(Value("Format").toString());
-  b.Calc = client::TFieldCalc(Index(client::FieldCalcNames(), Value("FieldCalc"), client::fcSum));
-  b.DateCalc = client::TDateCalc(Index(client::DateCalcNames(), Value("DateCalc"), client::dcNone));
-  b.DateOffset = int(Value("DateOffset").toLongLong());
+  b = BaseBinding();
   b.Division = Division();
   const QVariantList groups = Value("Groups").toList();
   b.GroupCount = int(groups.size());
@@ -216,14 +205,9 @@ client::TTreeColumnLine TIntTreeColumn::RequestLine() const {
 
 void TIntTreeColumn::Init(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
                           const QString& iCaption) {
-  TComponent::SetValue("UID", Q(client::NewUID()));
-  TComponent::SetValue("Kind", Q(client::FieldKindNames()[std::size_t(iKind)]));
-  TComponent::SetValue("FieldCalc", Q(client::FieldCalcNames()[std::size_t(iCalc)]));
-  TComponent::SetValue("Field", iField);
+  InitField(iKind, iCalc, iField);
   TComponent::SetValue("Options.Editing", false);
   TComponent::SetValue("Width", 80);
-  TComponent::SetValue("GreaterValue", 0.0);
-  TComponent::SetValue("LessValue", 0.0);
   SetValue("FieldCaption", iCaption.isEmpty() ? iField : iCaption);
   if (client::IsDoubleKind(iKind)) {
     TComponent::SetValue("DataBinding.ValueType", "Float");
@@ -959,12 +943,7 @@ void TIntTree::LoadSettings(const client::TIniStore& iStore) {
 
 // ---- direct values ----
 
-QStringList TIntTree::DirectFields(const QStringList& iKinds) const {
-  QStringList l;
-  for (TIntTreeColumn* c : TreeColumns())
-    if (iKinds.isEmpty() || iKinds.contains(c->Value("Kind").toString())) l << c->FieldCaption();
-  return l;
-}
+QStringList TIntTree::DirectFields(const QStringList& iKinds) const { return FieldCaptions(iKinds); }
 
 client::TValue TIntTree::DirectValue(TDirectKind iKind, const QString& iField, const QStringList& iFilters,
                                      bool iUseName) const {

@@ -41,7 +41,6 @@ public:
   client::TSumEditing SumEditing() const;
   client::TDivision Division() const;
   // Groups, a date calculation or a date offset.
-  bool HasGroups() const;
   client::TThresholds Thresholds() const;
   client::TTreeColumnLine RequestLine() const;
 

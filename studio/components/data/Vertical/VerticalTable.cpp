@@ -178,21 +178,11 @@ client::TDivision TIntVerticalTableRow::Division() const {
   return EnumOf(*this, "Division", client::DivisionNames(), client::dvDefault);
 }
 
-bool TIntVerticalTableRow::HasGroups() const {
-  return !Value("Groups").toList().isEmpty() || Value("DateCalc").toString() != "dcNone" ||
-         Value("DateOffset").toLongLong() != 0;
-}
-
 void TIntVerticalTableRow::Init(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
                                 const QString& iCaption) {
-  TComponent::SetValue("UID", Q(client::NewUID()));
-  TComponent::SetValue("Kind", Q(client::FieldKindNames()[std::size_t(iKind)]));
-  TComponent::SetValue("FieldCalc", Q(client::FieldCalcNames()[std::size_t(iCalc)]));
-  TComponent::SetValue("Field", iField);
+  InitField(iKind, iCalc, iField);
   TComponent::SetValue("Properties.Options.Editing", false);
   TComponent::SetValue("Height", -1);
-  TComponent::SetValue("GreaterValue", 0.0);
-  TComponent::SetValue("LessValue", 0.0);
   TComponent::SetValue("FieldCaption", iCaption.isEmpty() ? iField : iCaption);
   if (client::IsDoubleKind(iKind)) TComponent::SetValue("Format", "#,##0");
 }
@@ -213,15 +203,8 @@ void TIntVerticalTableRow::CheckCaption() {
 }
 
 client::TBinding TIntVerticalTableRow::Binding() const {
-  client::TBinding b;
-  b.Kind = Kind();
-  b.Field = S(Field());
-  b.Caption = S(FieldCaption());
-  b.Format = S(Value("Format").toString());
-  b.Calc = EnumOf(*this, "FieldCalc", client::FieldCalcNames(), client::fcSum);
+  client::TBinding b = BaseBinding();
   b.Sort = EnumOf(*this, "FieldSort", client::SortOrderNames(), client::soNone);
-  b.DateCalc = EnumOf(*this, "DateCalc", client::DateCalcNames(), client::dcNone);
-  b.DateOffset = int(Value("DateOffset").toLongLong());
   b.Division = Division();
   const QVariantList groups = Value("Groups").toList();
   b.GroupCount = int(groups.size());
@@ -807,12 +790,7 @@ client::TValue TIntVerticalTable::DirectRecordCount() const {
   return client::DirectRecordCount(FActive ? FResult.get() : nullptr);
 }
 
-QStringList TIntVerticalTable::DirectFields(const QStringList& iKinds) const {
-  QStringList l;
-  for (TIntVerticalTableRow* r : Rows())
-    if (iKinds.isEmpty() || iKinds.contains(r->Value("Kind").toString())) l << r->FieldCaption();
-  return l;
-}
+QStringList TIntVerticalTable::DirectFields(const QStringList& iKinds) const { return FieldCaptions(iKinds); }
 
 void TIntVerticalTable::OpenDirect(TDirectTarget iTarget, const QString& iSender, int iX, int iY) {
   if (FFocused < 0 || FFocused == FSummaryRecord || FFocused >= RecordCount()) return;

@@ -55,7 +55,6 @@ public:
   bool Summary() const { return Value("Summary").toBool(); }
   client::TDivision Division() const;
   // A row group, a date calculation or a date offset.
-  bool HasGroups() const;
   // The header the grid shows (the caption the groups' filters make).
   QString Header() const { return FHeader.isEmpty() ? FieldCaption() : FHeader; }
   // The row's sum over the records, as the last summary left it.

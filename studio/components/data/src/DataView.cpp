@@ -1,6 +1,7 @@
 #include "zelq/studio/DataView.h"
 
 #include "Groups/Groups.h"
+#include "zelq/client/TextHelpers.h"
 #include "zelq/model/ComponentTexts.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/FilterHost.h"
@@ -122,6 +123,40 @@ TPropertyInfo TDataView::Property(const QString& iName, bool iNulls) {
 const QStringList& TDataView::DirectClasses() {
   static const QStringList classes{"TIntFlowChart", "TIntRichEdit", "TIntSpreadSheet", "TIntTiles"};
   return classes;
+}
+
+bool TDataViewColumn::HasGroups() const {
+  return !Value("Groups").toList().isEmpty() || Value("DateCalc").toString() != "dcNone" ||
+         Value("DateOffset").toLongLong() != 0;
+}
+
+void TDataViewColumn::InitField(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField) {
+  TComponent::SetValue("UID", QString::fromStdString(client::NewUID()));
+  TComponent::SetValue("Kind", QString::fromStdString(client::FieldKindNames()[std::size_t(iKind)]));
+  TComponent::SetValue("FieldCalc", QString::fromStdString(client::FieldCalcNames()[std::size_t(iCalc)]));
+  TComponent::SetValue("Field", iField);
+  TComponent::SetValue("GreaterValue", 0.0);
+  TComponent::SetValue("LessValue", 0.0);
+}
+
+client::TBinding TDataViewColumn::BaseBinding() const {
+  const auto name = [this](const char* iName) { return Value(iName).toString().toStdString(); };
+  client::TBinding b;
+  b.Kind = Kind();
+  b.Field = Field().toStdString();
+  b.Caption = FieldCaption().toStdString();
+  b.Format = name("Format");
+  b.Calc = client::TFieldCalc(client::NameIndex(client::FieldCalcNames(), name("FieldCalc"), client::fcSum));
+  b.DateCalc = client::TDateCalc(client::NameIndex(client::DateCalcNames(), name("DateCalc"), client::dcNone));
+  b.DateOffset = int(Value("DateOffset").toLongLong());
+  return b;
+}
+
+QStringList TDataView::FieldCaptions(const QStringList& iKinds) const {
+  QStringList l;
+  for (TDataViewColumn* c : ViewColumns())
+    if (iKinds.isEmpty() || iKinds.contains(c->Value("Kind").toString())) l << c->FieldCaption();
+  return l;
 }
 
 std::vector<TDataViewColumn*> TDataView::ViewColumns() const {

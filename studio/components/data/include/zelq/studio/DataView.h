@@ -53,6 +53,14 @@ public:
   // Reruns the view's request when it is active, unless the column is being read or a change
   // of the whole view is under way (Update).
   void CheckConnect();
+  // Groups, a date calculation or a date offset: the header then follows the filters.
+  bool HasGroups() const;
+  // What every new column starts with: a new UID, the kind, calculation and field, both
+  // thresholds 0. Stored as they are, without the setters' rules.
+  void InitField(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField);
+  // The binding's kind, field, caption, format, calculation, date calculation and date offset;
+  // sort, division and groups are the view's own.
+  client::TBinding BaseBinding() const;
 };
 
 // The thresholds, arrows and colours of a number column or row (GreaterValue, LessValue,
@@ -93,6 +101,8 @@ public:
   bool Threads() const { return Value("Threads").toBool(); }
   bool GroupsToFilters() const { return Value("GroupsToFilters").toBool(); }
   std::vector<TDataViewColumn*> ViewColumns() const;
+  // The field captions of the columns whose Kind is one of iKinds (every column when empty).
+  QStringList FieldCaptions(const QStringList& iKinds) const;
 
   // The sequence of the header comment.
   void Connect() override;

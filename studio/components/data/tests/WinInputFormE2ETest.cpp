@@ -15,24 +15,17 @@ class WinInputFormE2ETest : public QObject {
   Q_OBJECT
   inspector::testing::TInspectorServer FWorld;
 
-  bool Send(std::vector<std::string> iLines) {
-    client::TCommand c(FWorld.Connection, true);
-    c.Input() = std::move(iLines);
-    const bool ok = c.Run();
-    if (!ok) qWarning("%s", client::FailureText(c).c_str());
-    return ok;
-  }
-
 private slots:
   void initTestCase() {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     std::string error;
     QVERIFY2(FWorld.Start(error), error.c_str());
-    QVERIFY(Send({"CREATE DIMENSIONS", "DIMENSION=Region,Product"}));
-    QVERIFY(Send({"CREATE ITEMS", "DIMENSION=Region", "ITEM=North,South"}));
-    QVERIFY(Send({"CREATE ITEMS", "DIMENSION=Product", "ITEM=Apple,Pear"}));
-    QVERIFY(Send({"CREATE TABLE", "TABLE=Sales", "DIMENSION=Region,Product", "DOUBLE=Amount", "STRING=Note"}));
-    QVERIFY(Send({"SET RECORD", "TABLE=[Sales]", "ITEM=[Region].[North],[Product].[Apple]", "VALUE=[Amount].[7]"}));
+    QVERIFY(FWorld.Send({"CREATE DIMENSIONS", "DIMENSION=Region,Product"}));
+    QVERIFY(FWorld.Send({"CREATE ITEMS", "DIMENSION=Region", "ITEM=North,South"}));
+    QVERIFY(FWorld.Send({"CREATE ITEMS", "DIMENSION=Product", "ITEM=Apple,Pear"}));
+    QVERIFY(FWorld.Send({"CREATE TABLE", "TABLE=Sales", "DIMENSION=Region,Product", "DOUBLE=Amount", "STRING=Note"}));
+    QVERIFY(
+        FWorld.Send({"SET RECORD", "TABLE=[Sales]", "ITEM=[Region].[North],[Product].[Apple]", "VALUE=[Amount].[7]"}));
   }
   void cleanupTestCase() { FWorld.Server.reset(); }
 

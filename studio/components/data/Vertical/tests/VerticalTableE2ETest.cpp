@@ -17,27 +17,19 @@ class VerticalTableE2ETest : public QObject {
   inspector::testing::TInspectorServer FWorld;
   model::TRecordingPrompt FPrompt;
 
-  bool Send(std::vector<std::string> iLines) {
-    client::TCommand c(FWorld.Connection, true);
-    c.Input() = std::move(iLines);
-    const bool ok = c.Run();
-    if (!ok) qWarning("%s", client::FailureText(c).c_str());
-    return ok;
-  }
-
 private slots:
   void initTestCase() {
     QLocale::setDefault(QLocale::c());
     std::string error;
     QVERIFY2(FWorld.Start(error), error.c_str());
-    QVERIFY(Send({"CREATE DIMENSIONS", "DIMENSION=Region,Product"}));
-    QVERIFY(Send({"CREATE ITEMS", "DIMENSION=Region", "ITEM=North,South"}));
-    QVERIFY(Send({"CREATE ITEMS", "DIMENSION=Product", "ITEM=Apple,Pear"}));
-    QVERIFY(Send({"CREATE TABLE", "TABLE=Sales", "DIMENSION=Region,Product", "DOUBLE=Amount,Plan"}));
-    QVERIFY(Send({"SET RECORD", "TABLE=[Sales]", "ITEM=[Region].[North],[Product].[Apple]", "VALUE=[Amount].[7]",
-                  "VALUE=[Plan].[10]"}));
-    QVERIFY(Send({"SET RECORD", "TABLE=[Sales]", "ITEM=[Region].[South],[Product].[Pear]", "VALUE=[Amount].[3]",
-                  "VALUE=[Plan].[10]"}));
+    QVERIFY(FWorld.Send({"CREATE DIMENSIONS", "DIMENSION=Region,Product"}));
+    QVERIFY(FWorld.Send({"CREATE ITEMS", "DIMENSION=Region", "ITEM=North,South"}));
+    QVERIFY(FWorld.Send({"CREATE ITEMS", "DIMENSION=Product", "ITEM=Apple,Pear"}));
+    QVERIFY(FWorld.Send({"CREATE TABLE", "TABLE=Sales", "DIMENSION=Region,Product", "DOUBLE=Amount,Plan"}));
+    QVERIFY(FWorld.Send({"SET RECORD", "TABLE=[Sales]", "ITEM=[Region].[North],[Product].[Apple]", "VALUE=[Amount].[7]",
+                         "VALUE=[Plan].[10]"}));
+    QVERIFY(FWorld.Send({"SET RECORD", "TABLE=[Sales]", "ITEM=[Region].[South],[Product].[Pear]", "VALUE=[Amount].[3]",
+                         "VALUE=[Plan].[10]"}));
     model::TFilterHost& host = model::FilterHost();
     host.Connection = &FWorld.Connection;
     host.Runner = &FWorld.Runner;

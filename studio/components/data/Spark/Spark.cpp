@@ -359,13 +359,7 @@ void TIntSparkView::ClearData() {
 }
 
 client::TSparkRequest TIntSparkView::BuildRequest() {
-  client::TRecordsHead head;
-  head.Table = Table().toStdString();
-  head.Subtable = Subtable().toStdString();
-  head.MaxRecords = MaxRecords();
-  head.Nulls = Nulls();
-  head.GroupsToFilters = GroupsToFilters();
-  head.Threads = Threads();
+  const client::TRecordsHead head = RecordsHead();
   const auto columns = SparkColumns();
   std::vector<client::TSparkColumnLine> lines;
   for (TIntSparkColumn* c : columns) {

@@ -234,6 +234,7 @@ void TIntTableColumn::Init(client::TFieldKind iKind, client::TFieldCalc iCalc, c
 }
 
 void TIntTableColumn::Assign(const TIntTableColumn& iSource) {
+  AssignField(iSource);
   static const char* const kCopied[] = {"Position.BandIndex",
                                         "Position.RowIndex",
                                         "Position.LineCount",
@@ -242,27 +243,7 @@ void TIntTableColumn::Assign(const TIntTableColumn& iSource) {
                                         "Options.Editing",
                                         "HeaderAlignmentHorz",
                                         "Active",
-                                        "CustomizeDialog",
-                                        "Kind",
-                                        "Field",
-                                        "FieldCalc",
                                         "FieldSort",
-                                        "DateCalc",
-                                        "DateOffset",
-                                        "Groups",
-                                        "GroupCaption",
-                                        "Format",
-                                        "Division",
-                                        "DivisionFixed",
-                                        "Layout",
-                                        "TextColor",
-                                        "GreaterArrow",
-                                        "GreaterColor",
-                                        "GreaterValue",
-                                        "LessArrow",
-                                        "LessColor",
-                                        "LessValue",
-                                        "SparkFields",
                                         "SummaryCalc"};
   // Stored as they are: the setters' rules held for the source already.
   for (const char* name : kCopied) TComponent::SetValue(name, iSource.Value(name));
@@ -384,13 +365,7 @@ void TIntTableView::BeforeConnect() {
 }
 
 std::vector<std::string> TIntTableView::RequestLines() {
-  client::TRecordsHead head;
-  head.Table = S(Table());
-  head.Subtable = S(Subtable());
-  head.MaxRecords = MaxRecords();
-  head.Nulls = Nulls();
-  head.GroupsToFilters = GroupsToFilters();
-  head.Threads = Threads();
+  const client::TRecordsHead head = RecordsHead();
   std::vector<client::TTableColumnLine> lines;
   const auto columns = TableColumns();
   for (TIntTableColumn* c : columns) lines.push_back(c->Line());

@@ -221,33 +221,10 @@ void TIntTreeColumn::Init(client::TFieldKind iKind, client::TFieldCalc iCalc, co
 }
 
 void TIntTreeColumn::Assign(const TIntTreeColumn& iSource) {
-  static const char* const kCopied[] = {"Fixed",
-                                        "CustomizeDialog",
-                                        "Kind",
-                                        "Field",
-                                        "FieldCalc",
-                                        "Format",
-                                        "DateCalc",
-                                        "DateOffset",
-                                        "Groups",
-                                        "GroupCaption",
-                                        "Division",
-                                        "DivisionFixed",
-                                        "Layout",
-                                        "TextColor",
-                                        "GreaterArrow",
-                                        "GreaterColor",
-                                        "GreaterValue",
-                                        "LessArrow",
-                                        "LessColor",
-                                        "LessValue",
-                                        "SparkFields",
-                                        "Options.Editing",
-                                        "DataBinding.ValueType",
-                                        "PropertiesClassName",
-                                        "Properties.Alignment.Horz",
-                                        "Width",
-                                        "Position.BandIndex"};
+  AssignField(iSource);
+  static const char* const kCopied[] = {
+      "Fixed", "Options.Editing",   "DataBinding.ValueType", "PropertiesClassName", "Properties.Alignment.Horz",
+      "Width", "Position.BandIndex"};
   for (const char* name : kCopied) TComponent::SetValue(name, iSource.Value(name));
 }
 

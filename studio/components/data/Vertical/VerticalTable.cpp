@@ -188,11 +188,8 @@ void TIntVerticalTableRow::Init(client::TFieldKind iKind, client::TFieldCalc iCa
 }
 
 void TIntVerticalTableRow::Assign(const TIntVerticalTableRow& iSource) {
-  static const char* const kCopied[] = {
-      "Active",        "CustomizeDialog", "Kind",      "Field",        "FieldCalc",    "FieldSort",
-      "DateCalc",      "DateOffset",      "Groups",    "GroupCaption", "Format",       "Division",
-      "DivisionFixed", "Layout",          "TextColor", "GreaterArrow", "GreaterColor", "GreaterValue",
-      "LessArrow",     "LessColor",       "LessValue", "SparkFields",  "SummaryCalc",  "Properties.Options.Editing"};
+  AssignField(iSource);
+  static const char* const kCopied[] = {"Active", "FieldSort", "SummaryCalc", "Properties.Options.Editing"};
   for (const char* name : kCopied) TComponent::SetValue(name, iSource.Value(name));
 }
 
@@ -393,13 +390,7 @@ void TIntVerticalTable::BeforeConnect() {
 }
 
 std::vector<std::string> TIntVerticalTable::RequestLines() {
-  client::TRecordsHead head;
-  head.Table = S(Table());
-  head.Subtable = S(Subtable());
-  head.MaxRecords = MaxRecords();
-  head.Nulls = Nulls();
-  head.GroupsToFilters = GroupsToFilters();
-  head.Threads = Threads();
+  const client::TRecordsHead head = RecordsHead();
   const auto rows = Rows();
   std::vector<client::TTableColumnLine> bindings;
   for (TIntVerticalTableRow* r : rows) bindings.push_back({r->RowActive(), r->Binding()});

@@ -152,6 +152,25 @@ client::TBinding TDataViewColumn::BaseBinding() const {
   return b;
 }
 
+void TDataViewColumn::AssignField(const TDataViewColumn& iSource) {
+  static const char* const kCopied[] = {"CustomizeDialog", "Kind",      "Field",        "FieldCalc",    "DateCalc",
+                                        "DateOffset",      "Groups",    "GroupCaption", "Format",       "Division",
+                                        "DivisionFixed",   "Layout",    "TextColor",    "GreaterArrow", "GreaterColor",
+                                        "GreaterValue",    "LessArrow", "LessColor",    "LessValue",    "SparkFields"};
+  for (const char* name : kCopied) TComponent::SetValue(name, iSource.Value(name));
+}
+
+client::TRecordsHead TDataView::RecordsHead() const {
+  client::TRecordsHead head;
+  head.Table = Table().toStdString();
+  head.Subtable = Subtable().toStdString();
+  head.MaxRecords = MaxRecords();
+  head.Nulls = Nulls();
+  head.GroupsToFilters = GroupsToFilters();
+  head.Threads = Threads();
+  return head;
+}
+
 QStringList TDataView::FieldCaptions(const QStringList& iKinds) const {
   QStringList l;
   for (TDataViewColumn* c : ViewColumns())

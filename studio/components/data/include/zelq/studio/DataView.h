@@ -61,6 +61,9 @@ public:
   // The binding's kind, field, caption, format, calculation, date calculation and date offset;
   // sort, division and groups are the view's own.
   client::TBinding BaseBinding() const;
+  // The values every column copies from another: its binding, groups, thresholds, colours,
+  // layout and CustomizeDialog. Stored as they are: the setters' rules held for the source.
+  void AssignField(const TDataViewColumn& iSource);
 };
 
 // The thresholds, arrows and colours of a number column or row (GreaterValue, LessValue,
@@ -103,6 +106,9 @@ public:
   std::vector<TDataViewColumn*> ViewColumns() const;
   // The field captions of the columns whose Kind is one of iKinds (every column when empty).
   QStringList FieldCaptions(const QStringList& iKinds) const;
+  // The head of a CONSOLIDATE RECORDS request from Table, Subtable, MaxRecords, Nulls,
+  // GroupsToFilters and Threads.
+  client::TRecordsHead RecordsHead() const;
 
   // The sequence of the header comment.
   void Connect() override;

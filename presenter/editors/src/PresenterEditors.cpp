@@ -2,7 +2,7 @@
 
 #include <QColorDialog>
 
-#include "zelq/inspector/InspectorModel.h"
+#include "zelq/inspector/PropertyModel.h"
 #include "zelq/inspector/ValueDialogs.h"
 #include "zelq/inspector/WorkInspector.h"
 #include "zelq/model/CellDrawing.h"

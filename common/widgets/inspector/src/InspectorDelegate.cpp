@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "zelq/inspector/InspectorModel.h"
+#include "zelq/inspector/PropertyModel.h"
 #include "zelq/model/Language.h"
 
 namespace zelq::inspector {

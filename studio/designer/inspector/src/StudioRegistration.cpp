@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "zelq/client/TextHelpers.h"
-#include "zelq/inspector/InspectorModel.h"
+#include "zelq/inspector/PropertyModel.h"
 #include "zelq/inspector/ValueDialogs.h"
 #include "zelq/model/CellDrawing.h"
 #include "zelq/model/Direct.h"

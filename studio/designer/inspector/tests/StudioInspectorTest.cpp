@@ -9,7 +9,7 @@
 
 #include "zelq/client/TextHelpers.h"
 #include "zelq/inspector/DesignInspector.h"
-#include "zelq/inspector/InspectorHost.h"
+#include "zelq/inspector/PropertyHost.h"
 #include "zelq/inspector/ValueDialogs.h"
 #include "zelq/model/Direct.h"
 #include "zelq/model/PropertyLists.h"

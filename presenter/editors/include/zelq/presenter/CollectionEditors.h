@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "zelq/inspector/InspectorListener.h"
+#include "zelq/inspector/PropertyListener.h"
 #include "zelq/inspector/WorkInspector.h"
 
 class QListWidget;

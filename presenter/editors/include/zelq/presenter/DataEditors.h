@@ -18,7 +18,7 @@
 #include "DataViews/Table.h"
 #include "DataViews/Tree.h"
 #include "zelq/inspector/EditorHelpers.h"
-#include "zelq/inspector/InspectorListener.h"
+#include "zelq/inspector/PropertyListener.h"
 #include "zelq/inspector/WorkInspector.h"
 
 class QCheckBox;

@@ -17,9 +17,9 @@
 #include <set>
 #include <vector>
 
-#include "zelq/inspector/InspectorHost.h"
-#include "zelq/inspector/InspectorListener.h"
-#include "zelq/inspector/InspectorModel.h"
+#include "zelq/inspector/PropertyHost.h"
+#include "zelq/inspector/PropertyListener.h"
+#include "zelq/inspector/PropertyModel.h"
 
 class QMenu;
 class QScrollArea;

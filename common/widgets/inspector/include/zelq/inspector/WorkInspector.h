@@ -15,9 +15,9 @@
 #include <QTreeView>
 #include <set>
 
-#include "zelq/inspector/InspectorHost.h"
-#include "zelq/inspector/InspectorListener.h"
-#include "zelq/inspector/InspectorModel.h"
+#include "zelq/inspector/PropertyHost.h"
+#include "zelq/inspector/PropertyListener.h"
+#include "zelq/inspector/PropertyModel.h"
 
 class QMenu;
 

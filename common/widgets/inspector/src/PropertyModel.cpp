@@ -1,4 +1,4 @@
-#include "zelq/inspector/InspectorModel.h"
+#include "zelq/inspector/PropertyModel.h"
 
 #include <QTimer>
 #include <algorithm>

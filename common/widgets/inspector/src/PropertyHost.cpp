@@ -1,4 +1,4 @@
-#include "zelq/inspector/InspectorHost.h"
+#include "zelq/inspector/PropertyHost.h"
 
 #include "zelq/model/Frame.h"
 #include "zelq/model/PropertyLists.h"

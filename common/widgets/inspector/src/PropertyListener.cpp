@@ -1,4 +1,4 @@
-#include "zelq/inspector/InspectorListener.h"
+#include "zelq/inspector/PropertyListener.h"
 
 #include <QEventLoop>
 #include <QTimer>

@@ -79,6 +79,16 @@ QToolButton* TAppForm::ToolButton(const QString& iName, const QString& iCaption)
   return b;
 }
 
+void TAppForm::MakeCancelOK(QPushButton* iFirst) {
+  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", this);
+  ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
+  if (iFirst)
+    AddButtons({iFirst, ButtonCancel, ButtonOK});
+  else
+    AddButtons({ButtonCancel, ButtonOK});
+  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::close);
+}
+
 void TAppForm::AddButtons(std::initializer_list<QPushButton*> iButtons) {
   auto* row = new QHBoxLayout;
   row->setContentsMargins(0, 0, 0, 0);
@@ -104,17 +114,13 @@ TAppItemsFilterForm::TAppItemsFilterForm(TItemsFilter& iFilter, QWidget* iParent
   FModel = new filters::TItemsListModel(FController, this);
   ListView = kit::DetailList(this, FModel);
   PhoneList(ListView);
-  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", this);
-  ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
   layout()->addWidget(EditFind);
   layout()->addWidget(ListView);
-  AddButtons({ButtonCancel, ButtonOK});
+  AddCancelOK(&TAppItemsFilterForm::ButtonOKClick);
   connect(ButtonAll, &QToolButton::clicked, this, &TAppItemsFilterForm::ButtonAllClick);
   connect(ButtonDelete, &QToolButton::clicked, this, &TAppItemsFilterForm::ButtonDeleteClick);
   connect(ButtonInvert, &QToolButton::clicked, this, &TAppItemsFilterForm::ButtonInvertClick);
   connect(EditFind, &QLineEdit::textChanged, this, &TAppItemsFilterForm::EditFindChange);
-  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::close);
-  connect(ButtonOK, &QPushButton::clicked, this, &TAppItemsFilterForm::ButtonOKClick);
 }
 
 bool TAppItemsFilterForm::LoadFilter(QObject*) {
@@ -173,17 +179,13 @@ TAppTreeFilterForm::TAppTreeFilterForm(TTreeFilter& iFilter, QWidget* iParent)
   FSearch->setFilterCaseSensitivity(Qt::CaseInsensitive);
   ListView = kit::DetailList(this, FSearch);
   PhoneList(ListView);
-  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", this);
-  ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
   layout()->addWidget(EditSearch);
   layout()->addWidget(ListView);
-  AddButtons({ButtonCancel, ButtonOK});
+  AddCancelOK(&TAppTreeFilterForm::ButtonOKClick);
   connect(ButtonAll, &QToolButton::clicked, this, &TAppTreeFilterForm::ButtonAllClick);
   connect(ButtonDelete, &QToolButton::clicked, this, &TAppTreeFilterForm::ButtonDeleteClick);
   connect(EditLevel, &QComboBox::currentIndexChanged, this, &TAppTreeFilterForm::EditLevelChange);
   connect(EditSearch, &QLineEdit::textChanged, FSearch, &QSortFilterProxyModel::setFilterFixedString);
-  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::close);
-  connect(ButtonOK, &QPushButton::clicked, this, &TAppTreeFilterForm::ButtonOKClick);
   // The level the phone remembers.
   FController.SetLevel(filters::ReadSetting("AppTreeFilterForm", "Level", 0));
   const QSignalBlocker block(EditLevel);
@@ -260,12 +262,8 @@ TAppFieldFilterForm::TAppFieldFilterForm(TFieldFilter& iFilter, QWidget* iParent
   body->addStretch(1);
   static_cast<QVBoxLayout*>(layout())->addLayout(body, 1);
   ButtonNone = filters::NamedButton("ButtonNone", "None", this);
-  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", this);
-  ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
-  AddButtons({ButtonNone, ButtonCancel, ButtonOK});
+  AddCancelOK(&TAppFieldFilterForm::ButtonOKClick, ButtonNone);
   connect(ButtonNone, &QPushButton::clicked, this, &TAppFieldFilterForm::ButtonNoneClick);
-  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::close);
-  connect(ButtonOK, &QPushButton::clicked, this, &TAppFieldFilterForm::ButtonOKClick);
 }
 
 bool TAppFieldFilterForm::LoadFilter(QObject*) {
@@ -293,13 +291,9 @@ TAppAttributesFilterForm::TAppAttributesFilterForm(TAttributesFilter& iFilter, Q
   ButtonClear = ToolButton("ButtonClear", "Delete");
   TreeView = Named(new QTableWidget(0, 2, this), "TreeView", "Attributes");
   PhoneRows(TreeView);
-  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", this);
-  ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
   layout()->addWidget(TreeView);
-  AddButtons({ButtonCancel, ButtonOK});
+  AddCancelOK(&TAppAttributesFilterForm::ButtonOKClick);
   connect(ButtonClear, &QToolButton::clicked, this, &TAppAttributesFilterForm::ButtonClearClick);
-  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::close);
-  connect(ButtonOK, &QPushButton::clicked, this, &TAppAttributesFilterForm::ButtonOKClick);
 }
 
 bool TAppAttributesFilterForm::LoadFilter(QObject*) {
@@ -336,15 +330,11 @@ TAppItemFilterForm::TAppItemFilterForm(TIntItemFilter& iFilter, QWidget* iParent
   ListView = Named(new QListView(this), "ListView", "Items");
   ListView->setModel(FModel);
   PhoneList(ListView);
-  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", this);
-  ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
   layout()->addWidget(EditFind);
   layout()->addWidget(ListView);
-  AddButtons({ButtonCancel, ButtonOK});
+  AddCancelOK(&TAppItemFilterForm::ButtonOKClick);
   connect(ButtonNew, &QToolButton::clicked, this, &TAppItemFilterForm::ButtonNewClick);
   connect(EditFind, &QLineEdit::textChanged, this, &TAppItemFilterForm::EditFindChange);
-  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::close);
-  connect(ButtonOK, &QPushButton::clicked, this, &TAppItemFilterForm::ButtonOKClick);
 }
 
 bool TAppItemFilterForm::LoadFilter() {
@@ -406,12 +396,8 @@ TAppNewItemForm::TAppNewItemForm(QWidget* iParent) : TAppForm("AppNewItemForm", 
     TreeView->setCellWidget(r, 1, edit);
     Edits << edit;
   }
-  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", this);
-  ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
   layout()->addWidget(TreeView);
-  AddButtons({ButtonCancel, ButtonOK});
-  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::close);
-  connect(ButtonOK, &QPushButton::clicked, this, &TAppNewItemForm::ButtonOKClick);
+  AddCancelOK(&TAppNewItemForm::ButtonOKClick);
 }
 
 void TAppNewItemForm::LoadDimension(TAppItemFilterForm* iForm, const QString& iDimension) {

@@ -33,13 +33,23 @@ class TAppForm : public QDialog {
   Q_OBJECT
 public:
   TAppForm(const QString& iName, const QString& iCaption, QWidget* iParent);
+  QPushButton *ButtonCancel = nullptr, *ButtonOK = nullptr;
 
 protected:
   // A speed button of the tool bar, 96 wide.
   QToolButton* ToolButton(const QString& iName, const QString& iCaption);
   // The bottom row, in this order, each of the same width.
   void AddButtons(std::initializer_list<QPushButton*> iButtons);
+  // The bottom row of Cancel and OK (after iFirst when given); Cancel closes the window, OK calls iOK.
+  template <class TForm>
+  void AddCancelOK(void (TForm::*iOK)(), QPushButton* iFirst = nullptr) {
+    MakeCancelOK(iFirst);
+    connect(ButtonOK, &QPushButton::clicked, static_cast<TForm*>(this), iOK);
+  }
   QWidget* FToolBar;
+
+private:
+  void MakeCancelOK(QPushButton* iFirst);
 };
 
 class TAppItemsFilterForm : public TAppForm {
@@ -57,7 +67,6 @@ public:
   QToolButton *ButtonAll, *ButtonDelete, *ButtonInvert;
   QLineEdit* EditFind;
   QListView* ListView;
-  QPushButton *ButtonCancel, *ButtonOK;
 
 private:
   filters::TItemsFilterController FController;
@@ -83,7 +92,6 @@ public:
   QComboBox* EditLevel;
   QLineEdit* EditSearch;
   QListView* ListView;
-  QPushButton *ButtonCancel, *ButtonOK;
 
 private:
   bool Load();
@@ -103,7 +111,7 @@ public:
   QComboBox* EditCompare;
   filters::TNumberBox* EditDouble;
   filters::TValueEdit* EditString;
-  QPushButton *ButtonNone, *ButtonCancel, *ButtonOK;
+  QPushButton* ButtonNone;
 
 private:
   filters::TFieldFilterController FController;
@@ -119,7 +127,6 @@ public:
   void ButtonOKClick();
   QToolButton* ButtonClear;
   QTableWidget* TreeView;
-  QPushButton *ButtonCancel, *ButtonOK;
 
 private:
   filters::TAttributesFilterController FController;
@@ -140,7 +147,6 @@ public:
   QToolButton* ButtonNew;
   QLineEdit* EditFind;
   QListView* ListView;
-  QPushButton *ButtonCancel, *ButtonOK;
 
 private:
   QPointer<TIntItemFilter> FFilter;
@@ -159,7 +165,6 @@ public:
   void ButtonOKClick();
   QTableWidget* TreeView;
   QList<filters::TValueEdit*> Edits;  // ITEM, CAPTION1 ... CAPTION10
-  QPushButton *ButtonCancel, *ButtonOK;
 
 private:
   QPointer<TAppItemFilterForm> FForm;

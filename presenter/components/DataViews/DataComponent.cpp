@@ -184,6 +184,50 @@ bool TDataComponent::GroupsRemoveFilter(QVariantList& ioGroups, const QString& i
   return GroupsDeleteFilter(ioGroups, iFilter);
 }
 
+void TDataComponent::RemoveColumn(TComponent* iColumn, bool iVisualGroup) {
+  if (iVisualGroup) {
+    iColumn->TComponent::SetValue("Visible", true);
+    TComponent::SetValue("VisualScript", DeleteVisualGroup(VisualScript(), iColumn->Value("FieldCaption").toString()));
+  }
+  if (TFrame* f = Frame())
+    f->DeleteComponent(iColumn);
+  else
+    delete iColumn;
+}
+
+void TDataComponent::LoadColumnSettings(const client::TIniStore& iStore,
+                                        const std::function<void(TDataColumn&, const std::string&)>& iRead) {
+  std::vector<std::pair<TComponent*, int>> moves;
+  const auto columns = ColumnsAs<TDataColumn>();
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    TDataColumn* c = columns[i];
+    const std::string s = ColumnSection(*c).toStdString();
+    if (!iStore.SectionExists(s)) continue;
+    if (iRead) iRead(*c, s);
+    c->SetValue("Visible", iStore.ReadBool(s, "Visible", c->ColumnVisible()));
+    // A width at or below 0 is broken: the column's least width, 10.
+    c->SetValue("ColumnWidth", iStore.ReadFloat(s, "Width", c->Value("ColumnWidth").toDouble()));
+    moves.emplace_back(c, iStore.ReadInteger(s, "Index", int(i)));
+  }
+  MoveToIndexes(*this, std::move(moves));
+  ColumnsChanged();
+  emit ViewChanged();
+}
+
+void TDataComponent::SaveColumnSettings(
+    client::TIniStore& ioStore, const std::function<void(const TDataColumn&, const std::string&)>& iWrite) const {
+  const auto columns = ColumnsAs<TDataColumn>();
+  const std::vector<int> widths = ColumnWidths(FShownWidth);
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const TDataColumn* c = columns[i];
+    const std::string s = ColumnSection(*c).toStdString();
+    ioStore.WriteInteger(s, "Index", int(i));
+    if (iWrite) iWrite(*c, s);
+    ioStore.WriteBool(s, "Visible", c->ColumnVisible());
+    ioStore.WriteFloat(s, "Width", i < widths.size() ? double(widths[i]) : c->Value("ColumnWidth").toDouble());
+  }
+}
+
 std::vector<int> TDataComponent::ColumnWidths(int iAvailable) const {
   const std::vector<TComponent*> columns = Columns();
   std::vector<double> stored;

@@ -140,6 +140,18 @@ protected:
   // the column's visual-script group copied under the caption.
   model::TComponent* CopyColumnAs(model::TComponent* iColumn, const QString& iCaption,
                                   const std::function<void(model::TComponent&)>& iAssign);
+  // One of its columns taken out through the frame (freed outside one); with iVisualGroup its
+  // group of the visual script goes with it.
+  void RemoveColumn(model::TComponent* iColumn, bool iVisualGroup);
+  // The settings section of one of its columns.
+  virtual QString ColumnSection(const model::TComponent& iColumn) const = 0;
+  // The columns' settings, a section each: what iRead takes, then Visible and Width; then the
+  // columns moved to their stored Index and the grid renewed.
+  void LoadColumnSettings(const client::TIniStore& iStore,
+                          const std::function<void(TDataColumn&, const std::string&)>& iRead = {});
+  // Written a section a column: Index, what iWrite adds, Visible and the width shown.
+  void SaveColumnSettings(client::TIniStore& ioStore,
+                          const std::function<void(const TDataColumn&, const std::string&)>& iWrite = {}) const;
   // A drop the designer offers: the database tree's nodes of the kinds listed, or a filter.
   bool AcceptsNodeOrFilter(const model::TDropSource& iSource, const QStringList& iNodeKinds) const;
   // What every data grid does with a dropped node: a table or subtable becomes its Table and

@@ -330,10 +330,7 @@ void TIntSpark::DeleteColumn(int iIndex) {
   const bool was = FActive;
   ClearResult();
   FData.Clear();
-  if (TFrame* f = Frame())
-    f->DeleteComponent(c);
-  else
-    delete c;
+  RemoveColumn(c, false);
   Rebuild();
   if (was) Connect();
   emit ViewChanged();
@@ -424,25 +421,13 @@ void TIntSpark::InitChartColumn() {
   }
 }
 
-void TIntSpark::ChangeDimension(const QString& iDimension) {
-  for (TIntSparkColumn* c : SparkColumns()) {
-    if (c->Chart()) continue;
-    if (c->Field().trimmed().compare(iDimension.trimmed(), Qt::CaseInsensitive) == 0) return;
-    TEditScope edit(*this);
-    const bool was = FActive;
-    Disconnect();
-    c->TComponent::SetValue("Field", iDimension);
-    c->TComponent::SetValue("FieldCaption", iDimension);
-    c->TComponent::SetValue("Header", iDimension);
-    Rebuild();
-    if (was) Connect();
-    return;
-  }
-}
+void TIntSpark::ChangeDimension(const QString& iDimension) { ChangeColumnDimension(false, iDimension); }
 
-void TIntSpark::ChangeSparkDimension(const QString& iDimension) {
+void TIntSpark::ChangeSparkDimension(const QString& iDimension) { ChangeColumnDimension(true, iDimension); }
+
+void TIntSpark::ChangeColumnDimension(bool iChart, const QString& iDimension) {
   for (TIntSparkColumn* c : SparkColumns()) {
-    if (!c->Chart()) continue;
+    if (c->Chart() != iChart) continue;
     if (c->Field().trimmed().compare(iDimension.trimmed(), Qt::CaseInsensitive) == 0) return;
     TEditScope edit(*this);
     const bool was = FActive;
@@ -518,35 +503,18 @@ QString TIntSpark::ColumnSection(const TComponent& iColumn) const {
 void TIntSpark::LoadSettings(const client::TIniStore& iStore) {
   if (!Value("LoadSaveSettings").toBool()) return;
   Disconnect();
-  std::vector<std::pair<TComponent*, int>> moves;
-  const auto columns = SparkColumns();
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    TIntSparkColumn* c = columns[i];
-    const std::string s = ColumnSection(*c).toStdString();
-    if (!iStore.SectionExists(s)) continue;
-    c->SetValue("Visible", iStore.ReadBool(s, "Visible", c->ColumnVisible()));
-    c->SetValue("ColumnWidth", iStore.ReadFloat(s, "Width", c->Value("ColumnWidth").toDouble()));
+  LoadColumnSettings(iStore, [&](TDataColumn& c, const std::string& iSection) {
     const std::string sort =
-        iStore.ReadString(s, "Sort", client::SortOrderToCommandText(SortOf(ValuesOf(*c), "SortOrder")));
-    c->TComponent::SetValue("SortOrder", SortName(client::CommandTextToSortOrder(sort)));
-    moves.emplace_back(c, iStore.ReadInteger(s, "Index", int(i)));
-  }
-  MoveToIndexes(*this, std::move(moves));
-  Rebuild();
-  emit ViewChanged();
+        iStore.ReadString(iSection, "Sort", client::SortOrderToCommandText(SortOf(ValuesOf(c), "SortOrder")));
+    c.TComponent::SetValue("SortOrder", SortName(client::CommandTextToSortOrder(sort)));
+  });
 }
 
 void TIntSpark::SaveSettings(client::TIniStore& ioStore) const {
   if (!Value("LoadSaveSettings").toBool()) return;
-  const auto columns = SparkColumns();
-  const std::vector<int> widths = ColumnWidths(FShownWidth);
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    const std::string s = ColumnSection(*columns[i]).toStdString();
-    ioStore.WriteInteger(s, "Index", int(i));
-    ioStore.WriteString(s, "Sort", client::SortOrderToCommandText(SortOf(ValuesOf(*columns[i]), "SortOrder")));
-    ioStore.WriteBool(s, "Visible", columns[i]->ColumnVisible());
-    ioStore.WriteFloat(s, "Width", i < widths.size() ? double(widths[i]) : columns[i]->Value("ColumnWidth").toDouble());
-  }
+  SaveColumnSettings(ioStore, [&](const TDataColumn& c, const std::string& iSection) {
+    ioStore.WriteString(iSection, "Sort", client::SortOrderToCommandText(SortOf(ValuesOf(c), "SortOrder")));
+  });
 }
 
 // ---- the designer ----

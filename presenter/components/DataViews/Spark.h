@@ -89,7 +89,7 @@ public:
 
   void LoadSettings(const client::TIniStore& iStore) override;
   void SaveSettings(client::TIniStore& ioStore) const override;
-  QString ColumnSection(const model::TComponent& iColumn) const;
+  QString ColumnSection(const model::TComponent& iColumn) const override;
 
   void Init(model::IDesignHost& iHost) override;
   void AfterDrop(model::IDesignHost& iHost, bool iData) override;
@@ -109,6 +109,8 @@ protected:
   void ColumnsChanged() override { Rebuild(); }
 
 private:
+  // The first column that is (iChart) or is not the chart column shows iDimension instead.
+  void ChangeColumnDimension(bool iChart, const QString& iDimension);
   // The items as their setters leave them: kinds other than numbers refused, fields trimmed,
   // renamed captions carried into the visual script.
   QVariantList NormalisedValues(const QVariantList& iOld, const QVariantList& iNew);

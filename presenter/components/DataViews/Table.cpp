@@ -406,12 +406,7 @@ void TIntTable::DeleteColumn(int iIndex) {
   TIntTableColumn* column = Column(iIndex);
   if (!column) return;
   TEditScope edit(*this);
-  column->TComponent::SetValue("Visible", true);
-  TComponent::SetValue("VisualScript", DeleteVisualGroup(VisualScript(), column->FieldCaption()));
-  if (TFrame* f = Frame())
-    f->DeleteComponent(column);
-  else
-    delete column;
+  RemoveColumn(column, true);
   RebuildModel();
   CheckConnect();
   emit ViewChanged();
@@ -461,42 +456,24 @@ QString TIntTable::ColumnSection(const TComponent& iColumn) const {
 void TIntTable::LoadSettings(const client::TIniStore& iStore) {
   if (!Value("LoadSaveSettings").toBool()) return;
   Disconnect();
-  std::vector<std::pair<TComponent*, int>> moves;
-  const auto columns = TableColumns();
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    TIntTableColumn* c = columns[i];
-    const std::string section = ColumnSection(*c).toStdString();
-    if (!iStore.SectionExists(section)) continue;
-    const int index = iStore.ReadInteger(section, "Index", int(i));
-    c->SetValue("IsGroup", iStore.ReadBool(section, "IsGroup", c->IsGroup()));
-    c->SetValue("IsSum", iStore.ReadBool(section, "IsSum", c->IsSum()));
-    const std::string sort = iStore.ReadString(section, "Sort", client::SortOrderToCommandText(c->SortOrder()));
-    c->SetValue("SortOrder", SortName(client::CommandTextToSortOrder(sort)));
-    c->SetValue("Visible", iStore.ReadBool(section, "Visible", c->ColumnVisible()));
-    // A width at or below 0 is broken: the column's least width, 10.
-    c->SetValue("ColumnWidth", iStore.ReadFloat(section, "Width", c->Value("ColumnWidth").toDouble()));
-    moves.emplace_back(c, index);
-  }
-  MoveToIndexes(*this, std::move(moves));
-  RebuildModel();
-  emit ViewChanged();
+  LoadColumnSettings(iStore, [&](TDataColumn& iColumn, const std::string& iSection) {
+    auto& c = static_cast<TIntTableColumn&>(iColumn);
+    c.SetValue("IsGroup", iStore.ReadBool(iSection, "IsGroup", c.IsGroup()));
+    c.SetValue("IsSum", iStore.ReadBool(iSection, "IsSum", c.IsSum()));
+    const std::string sort = iStore.ReadString(iSection, "Sort", client::SortOrderToCommandText(c.SortOrder()));
+    c.SetValue("SortOrder", SortName(client::CommandTextToSortOrder(sort)));
+  });
 }
 
 void TIntTable::SaveSettings(client::TIniStore& ioStore) const {
   if (!Value("LoadSaveSettings").toBool()) return;
-  const auto columns = TableColumns();
-  const std::vector<int> widths = ColumnWidths(FShownWidth);
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    const TIntTableColumn* c = columns[i];
-    const std::string section = ColumnSection(*c).toStdString();
-    ioStore.WriteInteger(section, "Index", int(i));
-    ioStore.WriteBool(section, "IsGroup", c->IsGroup());
-    ioStore.WriteBool(section, "IsSum", c->IsSum());
-    ioStore.WriteString(section, "Name", c->Name().toStdString());
-    ioStore.WriteString(section, "Sort", client::SortOrderToCommandText(c->SortOrder()));
-    ioStore.WriteBool(section, "Visible", c->ColumnVisible());
-    ioStore.WriteFloat(section, "Width", i < widths.size() ? double(widths[i]) : c->Value("ColumnWidth").toDouble());
-  }
+  SaveColumnSettings(ioStore, [&](const TDataColumn& iColumn, const std::string& iSection) {
+    const auto& c = static_cast<const TIntTableColumn&>(iColumn);
+    ioStore.WriteBool(iSection, "IsGroup", c.IsGroup());
+    ioStore.WriteBool(iSection, "IsSum", c.IsSum());
+    ioStore.WriteString(iSection, "Name", c.Name().toStdString());
+    ioStore.WriteString(iSection, "Sort", client::SortOrderToCommandText(c.SortOrder()));
+  });
 }
 
 // ---- direct values ----

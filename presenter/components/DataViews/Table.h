@@ -98,7 +98,7 @@ public:
   // ---- settings and direct values ----
   void LoadSettings(const client::TIniStore& iStore) override;
   void SaveSettings(client::TIniStore& ioStore) const override;
-  QString ColumnSection(const model::TComponent& iColumn) const;
+  QString ColumnSection(const model::TComponent& iColumn) const override;
   QStringList DirectFields(const std::vector<client::TFieldKind>& iKinds) const;
   client::TValue DirectValue(client::TDirectKind iKind, const QString& iField, const QStringList& iFilters,
                              bool iUseNames) const;

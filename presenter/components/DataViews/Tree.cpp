@@ -417,12 +417,7 @@ void TIntTree::DeleteColumn(int iIndex) {
   const bool was = FActive;
   ClearResult();
   FRows.Clear();
-  column->TComponent::SetValue("Visible", true);
-  TComponent::SetValue("VisualScript", DeleteVisualGroup(VisualScript(), column->FieldCaption()));
-  if (TFrame* f = Frame())
-    f->DeleteComponent(column);
-  else
-    delete column;
+  RemoveColumn(column, true);
   RebuildModel();
   if (was) Connect();
   emit ViewChanged();
@@ -452,33 +447,13 @@ void TIntTree::LoadSettings(const client::TIniStore& iStore) {
   const std::string section = TreeSection().toStdString();
   if (iStore.SectionExists(section))
     Store("Level", qlonglong(std::max(0, iStore.ReadInteger(section, "Level", int(Value("Level").toLongLong())))));
-  std::vector<std::pair<TComponent*, int>> moves;
-  const auto columns = TreeColumns();
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    TIntTreeColumn* c = columns[i];
-    const std::string s = ColumnSection(*c).toStdString();
-    if (!iStore.SectionExists(s)) continue;
-    const int index = iStore.ReadInteger(s, "Index", int(i));
-    c->SetValue("Visible", iStore.ReadBool(s, "Visible", c->ColumnVisible()));
-    c->SetValue("ColumnWidth", iStore.ReadFloat(s, "Width", c->Value("ColumnWidth").toDouble()));
-    moves.emplace_back(c, index);
-  }
-  MoveToIndexes(*this, std::move(moves));
-  RebuildModel();
-  emit ViewChanged();
+  LoadColumnSettings(iStore);
 }
 
 void TIntTree::SaveSettings(client::TIniStore& ioStore) const {
   if (!Value("LoadSaveSettings").toBool()) return;
   ioStore.WriteInteger(TreeSection().toStdString(), "Level", int(Value("Level").toLongLong()));
-  const auto columns = TreeColumns();
-  const std::vector<int> widths = ColumnWidths(FShownWidth);
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    const std::string s = ColumnSection(*columns[i]).toStdString();
-    ioStore.WriteInteger(s, "Index", int(i));
-    ioStore.WriteBool(s, "Visible", columns[i]->ColumnVisible());
-    ioStore.WriteFloat(s, "Width", i < widths.size() ? double(widths[i]) : columns[i]->Value("ColumnWidth").toDouble());
-  }
+  SaveColumnSettings(ioStore);
 }
 
 // ---- direct values ----

@@ -81,7 +81,7 @@ public:
   void LoadSettings(const client::TIniStore& iStore) override;
   void SaveSettings(client::TIniStore& ioStore) const override;
   QString TreeSection() const;
-  QString ColumnSection(const model::TComponent& iColumn) const;
+  QString ColumnSection(const model::TComponent& iColumn) const override;
   QStringList DirectFields(const std::vector<client::TFieldKind>& iKinds) const;
   client::TValue DirectValue(client::TDirectKind iKind, const QString& iField, const QStringList& iFilters,
                              bool iUseNames) const;

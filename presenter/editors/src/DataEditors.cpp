@@ -128,6 +128,11 @@ void FillMenu(QMenu* iMenu, const QStringList& iNames, const std::function<void(
 
 }  // namespace
 
+int MovedRow(int iHow, int iRow, int iCount) {
+  const int to = iHow == 0 ? 0 : iHow == 1 ? iRow - 1 : iHow == 2 ? iRow + 1 : iCount - 1;
+  return to < 0 || to >= iCount || to == iRow ? -1 : to;
+}
+
 // ---- the frame ----
 
 TEditorFrame::TEditorFrame(const QString& iFormName, inspector::TWorkInspector& iInspector)
@@ -218,8 +223,8 @@ void TEditorFrame::MoveSelected(int iList, int iHow) {
   TList& l = FLists[std::size_t(iList)];
   const int row = l.List->currentRow(), count = l.List->count();
   if (row < 0 || !l.Move) return;
-  const int to = iHow == 0 ? 0 : iHow == 1 ? row - 1 : iHow == 2 ? row + 1 : count - 1;
-  if (to < 0 || to >= count || to == row) return;
+  const int to = MovedRow(iHow, row, count);
+  if (to < 0) return;
   l.Move(row, to);
   RefillList(iList);
   FUpdate = true;

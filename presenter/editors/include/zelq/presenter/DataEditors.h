@@ -42,6 +42,9 @@ QString FieldKindCaption(client::TFieldKind iKind);
 QString BindingText(const QVariantMap& iValues, client::TFieldKind iDefault);
 // The lookups of the editors over the data host's connection.
 inspector::TLookup EditorLookup();
+// The row that First (0), Up (1), Down (2) or Last (3) moves iRow of iCount rows to; -1 when
+// it stays.
+int MovedRow(int iHow, int iRow, int iCount);
 
 class TEditorFrame : public QWidget, public inspector::IInspectorListener {
   Q_OBJECT

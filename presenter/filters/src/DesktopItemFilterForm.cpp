@@ -76,9 +76,7 @@ TDesktopItemFilterForm::TDesktopItemFilterForm(TIntItemFilter& iFilter, QWidget*
   FModel = new filters::TPickerModel(FController, {LnStr("Item")}, true, this);
   ListView = Named(new QListView(this), "ListView", "Items");
   ListView->setModel(FModel);
-  ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
-  ButtonOK->setDefault(true);
-  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", this);
+  filters::OKCancel(*this, ButtonOK, ButtonCancel);
   auto* bottom = Named(new QWidget(this), "PanelBottom");
   bottom->setFixedHeight(42);
   bottom->setLayout(filters::ButtonRow({ButtonOK, ButtonCancel}));
@@ -89,7 +87,6 @@ TDesktopItemFilterForm::TDesktopItemFilterForm(TIntItemFilter& iFilter, QWidget*
   connect(EditFind, &QLineEdit::textChanged, this, &TDesktopItemFilterForm::EditFindChange);
   connect(ListView, &QListView::doubleClicked, this, &TDesktopItemFilterForm::ButtonOKClick);
   connect(ButtonOK, &QPushButton::clicked, this, &TDesktopItemFilterForm::ButtonOKClick);
-  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool TDesktopItemFilterForm::LoadFilter() {
@@ -154,15 +151,12 @@ TDesktopNewItemForm::TDesktopNewItemForm(QWidget* iParent)
   }
   static_cast<QVBoxLayout*>(layout())->addLayout(form);
   static_cast<QVBoxLayout*>(layout())->addStretch(1);
-  ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
-  ButtonOK->setDefault(true);
-  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", this);
+  filters::OKCancel(*this, ButtonOK, ButtonCancel);
   auto* bottom = Named(new QWidget(this), "PanelBottom");
   bottom->setLayout(filters::ButtonRow({ButtonOK, ButtonCancel}));
   layout()->addWidget(bottom);
   setFixedSize(312, 410);
   connect(ButtonOK, &QPushButton::clicked, this, &TDesktopNewItemForm::ButtonOKClick);
-  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TDesktopNewItemForm::LoadDimension(const QString& iDimension) {

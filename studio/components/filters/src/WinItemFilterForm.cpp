@@ -34,15 +34,11 @@ TIntItemFilter::TIntItemFilter(QWidget* iParent) : TCommandLinkFace(iParent) {
 }
 
 void TIntItemFilter::SetReference(const QString& iReference) {
-  if (iReference == FValue.Reference) return;
-  FValue.Reference = iReference;
-  UpdateText();
+  if (FValue.SetReference(iReference)) UpdateText();
 }
 
 void TIntItemFilter::SetItem(const QString& iItem) {
-  if (iItem == FValue.Item) return;
-  FValue.Item = iItem;
-  UpdateText();
+  if (FValue.SetItem(iItem)) UpdateText();
 }
 
 void TIntItemFilter::UpdateText() {

@@ -146,9 +146,7 @@ void TDesktopItemsFilterForm::EditFindChange() {
 }
 
 void TDesktopItemsFilterForm::ButtonOKClick() {
-  if (!FController.Confirm()) return;
-  FController.Filter().SetItems(FController.Working());
-  accept();
+  if (kit::ConfirmItems(FController)) accept();
 }
 
 // ---- tree ----
@@ -238,11 +236,7 @@ void TDesktopTreeFilterForm::MenuDeleteClick() {
 }
 
 void TDesktopTreeFilterForm::ButtonOKClick() {
-  EditSearch->clear();
-  QStringList lines;
-  if (!FController.Confirm(lines)) return;
-  FController.Filter().SetItems(lines);
-  accept();
+  if (kit::ConfirmTree(FController, *EditSearch)) accept();
 }
 
 void TDesktopTreeFilterForm::done(int iResult) {
@@ -353,8 +347,7 @@ void TDesktopAttributesFilterForm::MenuClearClick() {
 }
 
 void TDesktopAttributesFilterForm::ButtonOKClick() {
-  filters::TakeAttributeRows(*TreeView, FController);
-  FController.Filter().SetItems(FController.Lines());
+  kit::ConfirmAttributes(*TreeView, FController);
   accept();
 }
 

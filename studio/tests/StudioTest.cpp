@@ -75,12 +75,7 @@ class StudioTest : public QObject {
 private slots:
   void initTestCase() {
     QVERIFY(FHome.isValid());
-    qputenv("HOME", FHome.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (FHome.path() + "/config").toUtf8());
-    qputenv("XDG_DATA_HOME", (FHome.path() + "/data").toUtf8());
-    e2e::TServerOptions options;
-    options.Databases = {"Demo"};
-    FServer = std::make_unique<e2e::TServerProcess>(options);
+    FServer = files::test::DemoServerAt(FHome.path());
   }
   void cleanupTestCase() { FServer.reset(); }
 

@@ -436,11 +436,7 @@ private slots:
       presenter::TStartForm w(&prompt);
       w.TimerLogon()->stop();
       std::map<QString, QString> all = widgets::testing::ShownTexts(w);
-      auto merge = [&all](QWidget* iDialog) {
-        const auto shown = widgets::testing::ShownTexts(*iDialog);
-        all.insert(shown.begin(), shown.end());
-        delete iDialog;
-      };
+      auto merge = [&all](QWidget* iDialog) { widgets::testing::MergeShownTexts(all, iDialog); };
       merge(new presenter::TDesktopLogonForm(w.Globals(), &w));
       merge(new widgets::TPasswordDialog(w.Globals().Session, prompt, "DesktopEditPasswordForm", &w));
       auto frame = presenter::NewPresenterFrame();
@@ -461,10 +457,8 @@ private slots:
     const auto english = texts();
     model::Languages().SetID("DE");
     const auto german = texts();
-    QStringList missing = widgets::testing::Untranslated(english, german, same);
-    for (const QString& text :
-         widgets::testing::TranslatedLiterals({ZELQ_SOURCE_DIR "/common", ZELQ_SOURCE_DIR "/presenter"}))
-      if (model::LnStr(text) == text && !same.count(text)) missing << text;
+    const QStringList missing = widgets::testing::MissingGerman(
+        english, german, same, {ZELQ_SOURCE_DIR "/common", ZELQ_SOURCE_DIR "/presenter"});
     model::Languages().SetID("EN");
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));
   }

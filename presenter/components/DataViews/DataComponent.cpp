@@ -21,15 +21,24 @@ TDataComponent::TDataComponent(const TComponentClass& iClass, QObject* iParent, 
 TDataComponent::~TDataComponent() { FDestroying = true; }
 
 bool TDataComponent::SetValue(const QString& iName, const QVariant& iValue) {
-  if (iName == "Options" && !Loading()) {
+  if (Loading()) return TQueryComponent::SetValue(iName, iValue);
+  QVariant v = iValue;
+  if (iName == "Table" || iName == "Subtable") v = v.toString().trimmed();
+  if (iName == "Active") {
+    if (!TComponent::SetValue(iName, v) && Value(iName).toBool() != v.toBool()) return false;
+    if (v.toBool() && !FActive) Connect();
+    if (!v.toBool() && FActive) Disconnect();
+    return true;
+  }
+  if (iName == "Options") {
     // Set members in their ordinal order, as the writer of the class library lists them.
-    const QStringList options = iValue.toStringList();
+    const QStringList options = v.toStringList();
     QStringList sorted;
     for (const QString& o : GridOptionNames())
       if (options.contains(o)) sorted << o;
     return TQueryComponent::SetValue(iName, sorted);
   }
-  return TQueryComponent::SetValue(iName, iValue);
+  return TQueryComponent::SetValue(iName, v);
 }
 
 void TDataComponent::SetTableSubtable(const QString& iTable, const QString& iSubtable) {
@@ -182,6 +191,21 @@ bool TDataComponent::GroupsUseFilter(const QVariantList& iGroups, const QString&
 
 bool TDataComponent::GroupsRemoveFilter(QVariantList& ioGroups, const QString& iFilter) const {
   return GroupsDeleteFilter(ioGroups, iFilter);
+}
+
+bool TDataComponent::RunQuery(std::vector<std::string> iLines) {
+  AddVisualScript(*this, VisualScript(), iLines);
+  if (!AddFilterLines(iLines)) return false;
+  auto command = std::make_unique<client::TCommand>(DataCommand());
+  command->Input() = std::move(iLines);
+  const bool ok = RunDataRequest(*command, true, this);
+  SetResult(std::move(command), ok);
+  return ok;
+}
+
+void TDataComponent::KeepPlace(int iRows, int iTop, int iCurrent) {
+  FTopRow = iRows > 0 ? (iTop > 0 && iTop < iRows ? iTop : 0) : -1;
+  FCurrentRow = iRows > 0 ? (iCurrent > 0 && iCurrent < iRows ? iCurrent : 0) : -1;
 }
 
 void TDataComponent::RemoveColumn(TComponent* iColumn, bool iVisualGroup) {

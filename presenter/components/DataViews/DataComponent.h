@@ -106,7 +106,8 @@ public:
   // An empty Filters takes the worksheet's filters that fit the table (one undo step).
   void TakeTableFilters();
 
-  // Options are kept in their ordinal order; then as every data view.
+  // Outside reading: Table and Subtable trimmed, Active connects or disconnects, Options are
+  // kept in their ordinal order; then as every data view.
   bool SetValue(const QString& iName, const QVariant& iValue) override;
 
 signals:
@@ -140,6 +141,12 @@ protected:
   // the column's visual-script group copied under the caption.
   model::TComponent* CopyColumnAs(model::TComponent* iColumn, const QString& iCaption,
                                   const std::function<void(model::TComponent&)>& iAssign);
+  // The request of iLines with the visual script and the filters' lines sent; its reply the
+  // result. True when it answered; false when it failed or a filter left nothing to ask.
+  bool RunQuery(std::vector<std::string> iLines);
+  // The grid's place of before a new result, kept within its iRows rows (else the first row, or
+  // none without rows).
+  void KeepPlace(int iRows, int iTop, int iCurrent);
   // One of its columns taken out through the frame (freed outside one); with iVisualGroup its
   // group of the visual script goes with it.
   void RemoveColumn(model::TComponent* iColumn, bool iVisualGroup);

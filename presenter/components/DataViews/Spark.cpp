@@ -171,15 +171,8 @@ QVariantList TIntSpark::NormalisedValues(const QVariantList& iOld, const QVarian
 bool TIntSpark::SetValue(const QString& iName, const QVariant& iValue) {
   if (Loading()) return TComponent::SetValue(iName, iValue);
   QVariant v = iValue;
-  if (iName == "Table" || iName == "Subtable") v = v.toString().trimmed();
   if (iName == "MaxRecords" && v.toLongLong() < 0) v = qlonglong(0);
   if (iName == "Values") v = NormalisedValues(Values(), v.toList());
-  if (iName == "Active") {
-    if (!TComponent::SetValue(iName, v) && Value(iName).toBool() != v.toBool()) return false;
-    if (v.toBool() && !FActive) Connect();
-    if (!v.toBool() && FActive) Disconnect();
-    return true;
-  }
   return TDataComponent::SetValue(iName, v);
 }
 
@@ -257,18 +250,9 @@ void TIntSpark::Connect() {
       };
       FSeries.push_back({int(i), color, own("MinColor"), own("MaxColor"), own("NegativeColor")});
     }
-    AddVisualScript(*this, VisualScript(), lines);
-    if (AddFilterLines(lines)) {
-      auto command = std::make_unique<client::TCommand>(DataCommand());
-      command->Input() = std::move(lines);
-      const bool ok = RunDataRequest(*command, true, this);
-      SetResult(std::move(command), ok);
-      if (ok) {
-        FData.Load(FResult, chart, dataColumns, series);
-        const int rows = FData.RowCount();
-        FTopRow = rows > 0 ? (top > 0 && top < rows ? top : 0) : -1;
-        FCurrentRow = rows > 0 ? (current > 0 && current < rows ? current : 0) : -1;
-      }
+    if (RunQuery(std::move(lines))) {
+      FData.Load(FResult, chart, dataColumns, series);
+      KeepPlace(FData.RowCount(), top, current);
     }
   }
   Rebuild();

@@ -213,14 +213,7 @@ TIntTable::~TIntTable() {
 bool TIntTable::SetValue(const QString& iName, const QVariant& iValue) {
   if (Loading()) return TComponent::SetValue(iName, iValue);
   QVariant v = iValue;
-  if (iName == "Table" || iName == "Subtable") v = v.toString().trimmed();
   if (iName == "MaxRecords" && v.toLongLong() < 0) v = qlonglong(0);
-  if (iName == "Active") {
-    if (!TComponent::SetValue(iName, v) && Value(iName).toBool() != v.toBool()) return false;
-    if (v.toBool() && !FActive) Connect();
-    if (!v.toBool() && FActive) Disconnect();
-    return true;
-  }
   return TDataComponent::SetValue(iName, v);
 }
 
@@ -321,7 +314,6 @@ void TIntTable::Connect() {
   if (Table().trimmed().isEmpty()) {
     ShowDataMessage(LnStr("No table."));
   } else if (!columns.empty()) {
-    auto command = std::make_unique<client::TCommand>(DataCommand());
     client::TRecordsHead head;
     head.Table = Table().toStdString();
     head.Subtable = Subtable().toStdString();
@@ -339,15 +331,9 @@ void TIntTable::Connect() {
       if (!line.empty()) lines.push_back(line);
       if (const std::string sort = client::SortLine(b); !sort.empty()) lines.push_back(sort);
     }
-    AddVisualScript(*this, VisualScript(), lines);
-    if (AddFilterLines(lines)) {
-      command->Input() = std::move(lines);
-      const bool ok = RunDataRequest(*command, true, this);
-      SetResult(std::move(command), ok);
-      if (ok) {
-        UpdateView();
-        RestorePlace(top, current);
-      }
+    if (RunQuery(std::move(lines))) {
+      UpdateView();
+      RestorePlace(top, current);
     }
   }
   RebuildModel();

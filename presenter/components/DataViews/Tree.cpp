@@ -228,15 +228,8 @@ bool TIntTree::SumRow(int iRow) const {
 bool TIntTree::SetValue(const QString& iName, const QVariant& iValue) {
   if (Loading()) return TComponent::SetValue(iName, iValue);
   QVariant v = iValue;
-  if (iName == "Table" || iName == "Subtable" || iName == "Tree" || iName == "Subtree" || iName == "DrilldownFilter")
-    v = v.toString().trimmed();
+  if (iName == "Tree" || iName == "Subtree" || iName == "DrilldownFilter") v = v.toString().trimmed();
   if (iName == "Level" && v.toLongLong() < 0) v = qlonglong(0);
-  if (iName == "Active") {
-    if (!TComponent::SetValue(iName, v) && Value(iName).toBool() != v.toBool()) return false;
-    if (v.toBool() && !FActive) Connect();
-    if (!v.toBool() && FActive) Disconnect();
-    return true;
-  }
   return TDataComponent::SetValue(iName, v);
 }
 
@@ -325,24 +318,15 @@ void TIntTree::Connect() {
       lines.push_back(line);
       c->CheckHeader();
     }
-    AddVisualScript(*this, VisualScript(), lines);
-    if (AddFilterLines(lines)) {
-      auto command = std::make_unique<client::TCommand>(DataCommand());
-      command->Input() = std::move(lines);
-      const bool ok = RunDataRequest(*command, true, this);
-      SetResult(std::move(command), ok);
-      if (ok) {
-        std::vector<std::int32_t> order;
-        if (Value("SumsBottom").toBool()) order = data::SumsBottomOrder(*FResult);
-        if (order.empty()) {
-          order.resize(std::size_t(FResult->RecordCount()));
-          std::iota(order.begin(), order.end(), 0);
-        }
-        FRows.LoadOrder(FResult, std::move(order));
-        const int rows = FRows.RowCount();
-        FTopRow = rows > 0 ? (top > 0 && top < rows ? top : 0) : -1;
-        FCurrentRow = rows > 0 ? (current > 0 && current < rows ? current : 0) : -1;
+    if (RunQuery(std::move(lines))) {
+      std::vector<std::int32_t> order;
+      if (Value("SumsBottom").toBool()) order = data::SumsBottomOrder(*FResult);
+      if (order.empty()) {
+        order.resize(std::size_t(FResult->RecordCount()));
+        std::iota(order.begin(), order.end(), 0);
       }
+      FRows.LoadOrder(FResult, std::move(order));
+      KeepPlace(FRows.RowCount(), top, current);
     }
   }
   RebuildModel();

@@ -3,11 +3,12 @@
 #include <optional>
 
 #include "EditScope.h"
+#include "zelq/client/DirectValue.h"
 #include "zelq/client/TextHelpers.h"
-#include "zelq/properties/EditorHelpers.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Language.h"
+#include "zelq/properties/EditorHelpers.h"
 
 namespace zelq::presenter {
 
@@ -191,6 +192,17 @@ bool TDataComponent::GroupsUseFilter(const QVariantList& iGroups, const QString&
 
 bool TDataComponent::GroupsRemoveFilter(QVariantList& ioGroups, const QString& iFilter) const {
   return GroupsDeleteFilter(ioGroups, iFilter);
+}
+
+QStringList TDataComponent::DirectFields(const std::vector<client::TFieldKind>& iKinds) const {
+  QStringList l;
+  for (TDataColumn* c : ColumnsAs<TDataColumn>())
+    if (iKinds.empty() || std::find(iKinds.begin(), iKinds.end(), c->Kind()) != iKinds.end()) l << c->FieldCaption();
+  return l;
+}
+
+client::TValue TDataComponent::DirectRecordCount() const {
+  return client::DirectRecordCount(FActive ? FResult.get() : nullptr);
 }
 
 bool TDataComponent::RunQuery(std::vector<std::string> iLines) {

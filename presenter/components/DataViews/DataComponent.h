@@ -89,6 +89,11 @@ public:
   void SetShownSize(QSize iSize) { FShownSize = iSize; }
   void ScrollGrid(int iDx, int iDy) override { emit ScrollRequested(iDx, iDy); }
 
+  // The direct values' fields: the captions of its columns of the kinds (all columns without
+  // kinds); and the records of its last result ("#Inactive" and the like without one).
+  QStringList DirectFields(const std::vector<client::TFieldKind>& iKinds) const;
+  client::TValue DirectRecordCount() const;
+
   // Printing on a desktop (with ZELQ_PRINT_TO the PDF is written without a dialog); sharing
   // writes the picture as JPEG where the save dialog says (true when it was written). A button's
   // Share has nobody to tell, so it drops the answer.
@@ -134,6 +139,19 @@ protected:
   TDataColumn* ShownAt(int iModelColumn) const;
   // The grid's columns renew after a column came, went or moved.
   virtual void ColumnsChanged() = 0;
+  // A new column of its own class TColumn on a field (Init), and a copy of one of them under a
+  // new caption (Assign); null outside a frame.
+  template <class TColumn>
+  TColumn* AddColumnAs(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
+                       const QString& iCaption) {
+    return qobject_cast<TColumn*>(
+        NewColumn([&](model::TComponent& c) { static_cast<TColumn&>(c).Init(iKind, iCalc, iField, iCaption); }));
+  }
+  template <class TColumn>
+  TColumn* CopyColumnOf(TColumn* iColumn, const QString& iCaption) {
+    return qobject_cast<TColumn*>(
+        CopyColumnAs(iColumn, iCaption, [&](model::TComponent& c) { static_cast<TColumn&>(c).Assign(*iColumn); }));
+  }
   // A new column of the column class, set up by iSetUp while the component is disconnected,
   // then reconnected when it was active; one undo step. Null outside a frame.
   model::TComponent* NewColumn(const std::function<void(model::TComponent&)>& iSetUp);

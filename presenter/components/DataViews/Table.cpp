@@ -379,13 +379,11 @@ void TIntTable::Drilldown() {
 
 TIntTableColumn* TIntTable::AddColumn(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
                                       const QString& iCaption) {
-  return qobject_cast<TIntTableColumn*>(
-      NewColumn([&](TComponent& c) { static_cast<TIntTableColumn&>(c).Init(iKind, iCalc, iField, iCaption); }));
+  return AddColumnAs<TIntTableColumn>(iKind, iCalc, iField, iCaption);
 }
 
 TIntTableColumn* TIntTable::CopyColumn(TIntTableColumn* iColumn, const QString& iCaption) {
-  return qobject_cast<TIntTableColumn*>(
-      CopyColumnAs(iColumn, iCaption, [&](TComponent& c) { static_cast<TIntTableColumn&>(c).Assign(*iColumn); }));
+  return CopyColumnOf(iColumn, iCaption);
 }
 
 void TIntTable::DeleteColumn(int iIndex) {
@@ -464,13 +462,6 @@ void TIntTable::SaveSettings(client::TIniStore& ioStore) const {
 
 // ---- direct values ----
 
-QStringList TIntTable::DirectFields(const std::vector<client::TFieldKind>& iKinds) const {
-  QStringList l;
-  for (TIntTableColumn* c : TableColumns())
-    if (iKinds.empty() || std::find(iKinds.begin(), iKinds.end(), c->Kind()) != iKinds.end()) l << c->FieldCaption();
-  return l;
-}
-
 client::TValue TIntTable::DirectValue(client::TDirectKind iKind, const QString& iField, const QStringList& iFilters,
                                       bool iUseNames) const {
   std::vector<std::string> filters;
@@ -483,10 +474,6 @@ client::TValue TIntTable::DirectRecord(const QString& iCaption, int iRecord) con
   const auto* column = qobject_cast<const TIntTableColumn*>(c);
   return client::DirectRecord(FActive ? FResult.get() : nullptr, column ? column->FieldIndex : -1,
                               iCaption.toStdString(), iRecord, column && column->IsDimension());
-}
-
-client::TValue TIntTable::DirectRecordCount() const {
-  return client::DirectRecordCount(FActive ? FResult.get() : nullptr);
 }
 
 // ---- the designer ----

@@ -99,11 +99,9 @@ public:
   void LoadSettings(const client::TIniStore& iStore) override;
   void SaveSettings(client::TIniStore& ioStore) const override;
   QString ColumnSection(const model::TComponent& iColumn) const override;
-  QStringList DirectFields(const std::vector<client::TFieldKind>& iKinds) const;
   client::TValue DirectValue(client::TDirectKind iKind, const QString& iField, const QStringList& iFilters,
                              bool iUseNames) const;
   client::TValue DirectRecord(const QString& iCaption, int iRecord) const;
-  client::TValue DirectRecordCount() const;
 
   // ---- the designer ----
   void Init(model::IDesignHost& iHost) override;

@@ -385,13 +385,11 @@ void TIntTree::SetTreeSubtree(const QString& iTree, const QString& iSubtree) {
 
 TIntTreeColumn* TIntTree::AddColumn(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
                                     const QString& iCaption) {
-  return qobject_cast<TIntTreeColumn*>(
-      NewColumn([&](TComponent& c) { static_cast<TIntTreeColumn&>(c).Init(iKind, iCalc, iField, iCaption); }));
+  return AddColumnAs<TIntTreeColumn>(iKind, iCalc, iField, iCaption);
 }
 
 TIntTreeColumn* TIntTree::CopyColumn(TIntTreeColumn* iColumn, const QString& iCaption) {
-  return qobject_cast<TIntTreeColumn*>(
-      CopyColumnAs(iColumn, iCaption, [&](TComponent& c) { static_cast<TIntTreeColumn&>(c).Assign(*iColumn); }));
+  return CopyColumnOf(iColumn, iCaption);
 }
 
 void TIntTree::DeleteColumn(int iIndex) {
@@ -442,13 +440,6 @@ void TIntTree::SaveSettings(client::TIniStore& ioStore) const {
 
 // ---- direct values ----
 
-QStringList TIntTree::DirectFields(const std::vector<client::TFieldKind>& iKinds) const {
-  QStringList l;
-  for (TIntTreeColumn* c : TreeColumns())
-    if (iKinds.empty() || std::find(iKinds.begin(), iKinds.end(), c->Kind()) != iKinds.end()) l << c->FieldCaption();
-  return l;
-}
-
 client::TValue TIntTree::DirectValue(client::TDirectKind iKind, const QString& iField, const QStringList& iFilters,
                                      bool iUseNames) const {
   std::vector<std::string> filters;
@@ -467,10 +458,6 @@ client::TValue TIntTree::DirectRecord(const QString& iCaption, int iRecord) cons
   if (v.Type() == client::ftString && v.AsString().rfind(client::kDirectInvalidNumber, 0) == 0)
     return client::TValue(std::string(client::kDirectInvalidNumber) + std::to_string(iRecord + 1));
   return v;
-}
-
-client::TValue TIntTree::DirectRecordCount() const {
-  return client::DirectRecordCount(FActive ? FResult.get() : nullptr);
 }
 
 // ---- the designer ----

@@ -82,11 +82,9 @@ public:
   void SaveSettings(client::TIniStore& ioStore) const override;
   QString TreeSection() const;
   QString ColumnSection(const model::TComponent& iColumn) const override;
-  QStringList DirectFields(const std::vector<client::TFieldKind>& iKinds) const;
   client::TValue DirectValue(client::TDirectKind iKind, const QString& iField, const QStringList& iFilters,
                              bool iUseNames) const;
   client::TValue DirectRecord(const QString& iCaption, int iRecord) const;
-  client::TValue DirectRecordCount() const;
 
   void Init(model::IDesignHost& iHost) override;
   void AfterDrop(model::IDesignHost& iHost, bool iData) override;

@@ -33,13 +33,7 @@ class WorksheetFilesTest : public QObject {
   // The main window, logged on as Sys; null when the log-on failed.
   std::unique_ptr<presenter::TStartForm> LoggedOn(model::TRecordingPrompt& ioPrompt) {
     WriteSettings(FHome.path() + "/data");
-    auto w = std::make_unique<presenter::TStartForm>(&ioPrompt);
-    w->resize(1100, 800);
-    w->show();
-    if (!QTest::qWaitFor([&] { return w->LogonForm() != nullptr; })) return nullptr;
-    w->LogonForm()->EditPassword->setText(e2e::kSysPassword);
-    QTest::mouseClick(w->LogonForm()->ButtonOK, Qt::LeftButton);
-    return w->Globals().Connection.Active() ? std::move(w) : nullptr;
+    return files::test::LoggedOn(std::make_unique<presenter::TStartForm>(&ioPrompt), e2e::kSysPassword);
   }
 
 private slots:

@@ -30,12 +30,7 @@ class WorksheetFilesTest : public QObject {
 
   // The main window, logged on as Sys; null when the log-on failed.
   std::unique_ptr<studio::TWinStartForm> LoggedOn(model::TRecordingPrompt& ioPrompt) {
-    auto w = std::make_unique<studio::TWinStartForm>(Arguments(), &ioPrompt);
-    w->resize(1100, 800);
-    w->show();
-    if (!QTest::qWaitFor([&] { return w->LogonForm() != nullptr; })) return nullptr;
-    QTest::mouseClick(w->LogonForm()->ButtonOK, Qt::LeftButton);
-    return w->Globals().Connection.Active() ? std::move(w) : nullptr;
+    return files::test::LoggedOn(std::make_unique<studio::TWinStartForm>(Arguments(), &ioPrompt), nullptr);
   }
 
 private slots:

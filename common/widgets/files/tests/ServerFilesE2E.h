@@ -1,7 +1,9 @@
 #pragma once
 // Files read and stored on a real server in a session of Sys of their own, as another program
-// would, for the end-to-end tests of the windows over the server's files.
+// would, for the end-to-end tests of the windows over the server's files; the server and the
+// logged-on main window those tests start from.
 #include <QString>
+#include <QtTest>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +55,18 @@ inline std::string SetFlowFiles(const e2e::TServerProcess& iServer, const std::s
                                    std::pair{"\\Start", "object A: TIntFrame\r\nend\r\n"}})
     if (std::string error = ServerSet(iServer, "Demo", iTop + file, text); !error.empty()) return error;
   return {};
+}
+
+// A program's main window shown at 1100 x 800 and logged on through its log-on window (iPassword
+// typed when given); null when the log-on failed.
+template <class TWindow>
+std::unique_ptr<TWindow> LoggedOn(std::unique_ptr<TWindow> iWindow, const char* iPassword) {
+  iWindow->resize(1100, 800);
+  iWindow->show();
+  if (!QTest::qWaitFor([&] { return iWindow->LogonForm() != nullptr; })) return nullptr;
+  if (iPassword) iWindow->LogonForm()->EditPassword->setText(iPassword);
+  QTest::mouseClick(iWindow->LogonForm()->ButtonOK, Qt::LeftButton);
+  return iWindow->Globals().Connection.Active() ? std::move(iWindow) : nullptr;
 }
 
 }  // namespace zelq::files::test

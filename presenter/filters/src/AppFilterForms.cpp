@@ -339,13 +339,7 @@ bool TAppItemFilterForm::LoadFilter() {
 
 bool TAppItemFilterForm::UpdateList(const QString& iSelected) {
   FUpdate = true;
-  FController.SetFind(EditFind->text());
-  FController.SetFocused(iSelected);
-  const bool ok = FController.Load();
-  if (ok) {
-    FModel->Refill();
-    if (const int row = FController.FocusRow(); row >= 0) ListView->setCurrentIndex(FModel->index(row, 0));
-  }
+  const bool ok = kit::LoadPickerList(FController, *FModel, *ListView, EditFind->text(), iSelected);
   FUpdate = false;
   return ok;
 }

@@ -1,5 +1,7 @@
 #include "zelq/presenter/DesktopItemFilterForm.h"
 
+#include "FilterDialogKit.h"
+
 #include <QFormLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -95,14 +97,7 @@ bool TDesktopItemFilterForm::LoadFilter() {
 
 bool TDesktopItemFilterForm::UpdateList(const QString& iSelected) {
   FUpdate = true;
-  FController.SetFind(EditFind->text());
-  FController.SetFocused(iSelected);
-  const bool ok = FController.Load();
-  if (ok) {
-    FModel->Refill();
-    const int row = FController.FocusRow();
-    if (row >= 0) ListView->setCurrentIndex(FModel->index(row, 0));
-  }
+  const bool ok = kit::LoadPickerList(FController, *FModel, *ListView, EditFind->text(), iSelected);
   FUpdate = false;
   return ok;
 }

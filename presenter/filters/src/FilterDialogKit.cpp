@@ -79,6 +79,16 @@ void ApplyFieldEdits(filters::TFieldFilterController& ioController, const QCombo
   ioController.Filter().SetItem(ioController.Condition());
 }
 
+bool LoadPickerList(filters::TItemPickerController& ioController, filters::TPickerModel& ioModel, QListView& ioList,
+                    const QString& iFind, const QString& iSelected) {
+  ioController.SetFind(iFind);
+  ioController.SetFocused(iSelected);
+  if (!ioController.Load()) return false;
+  ioModel.Refill();
+  if (const int row = ioController.FocusRow(); row >= 0) ioList.setCurrentIndex(ioModel.index(row, 0));
+  return true;
+}
+
 bool ConfirmItems(filters::TItemsFilterController& ioController) {
   if (!ioController.Confirm()) return false;
   ioController.Filter().SetItems(ioController.Working());

@@ -11,6 +11,7 @@
 #include "zelq/filters/DialogParts.h"
 #include "zelq/filters/FieldFilterController.h"
 #include "zelq/filters/FilterModels.h"
+#include "zelq/filters/ItemPickerController.h"
 #include "zelq/filters/TreeFilterController.h"
 
 namespace zelq::presenter::kit {
@@ -36,6 +37,10 @@ void FillFieldEdits(filters::TFieldFilterController& ioController, QComboBox& io
 void ApplyFieldEdits(filters::TFieldFilterController& ioController, const QComboBox& iCompare,
                      filters::TNumberBox& ioDouble, const filters::TValueEdit& iString);
 
+// The data input's item picker listing what iFind finds, iSelected focused and its row current;
+// false when it did not load.
+bool LoadPickerList(filters::TItemPickerController& ioController, filters::TPickerModel& ioModel, QListView& ioList,
+                    const QString& iFind, const QString& iSelected);
 // The OK of the items, tree and attributes dialogs: the working selection checked (the tree's
 // search cleared first, its entries in tree order) and given to the filter; false when the
 // controller refused it.

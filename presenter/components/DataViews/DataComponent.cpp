@@ -1,5 +1,6 @@
 #include "DataComponent.h"
 
+#include <cmath>
 #include <optional>
 
 #include "EditScope.h"
@@ -15,6 +16,21 @@ namespace zelq::presenter {
 using namespace zelq::model;
 
 TDataComponent* TDataColumn::Grid() const { return qobject_cast<TDataComponent*>(parent()); }
+
+QVariant TDataColumn::FittedWidth(const QVariant& iWidth) {
+  const double w = iWidth.toDouble();
+  return std::isfinite(w) && w >= 10 ? w : 10.0;
+}
+
+bool TDataColumn::TakeCaption(const QString& iCaption) {
+  const QString old = FieldCaption();
+  if (old == iCaption) return false;
+  if (TDataComponent* grid = Grid())
+    grid->TComponent::SetValue("VisualScript", RenameVisualGroup(grid->VisualScript(), old, iCaption));
+  TComponent::SetValue("FieldCaption", iCaption);
+  TComponent::SetValue("Header", iCaption);
+  return true;
+}
 
 TDataComponent::TDataComponent(const TComponentClass& iClass, QObject* iParent, const QString& iColumnClass)
     : TQueryComponent(iClass, iParent, iColumnClass) {}

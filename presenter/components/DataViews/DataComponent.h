@@ -36,6 +36,13 @@ public:
   TDataComponent* Grid() const;
   // Shown: its own Visible.
   bool ColumnVisible() const { return Value("Visible").toBool(); }
+  // A ColumnWidth as it is kept: one below 10, or none, is 10.
+  static QVariant FittedWidth(const QVariant& iWidth);
+
+protected:
+  // A new caption: its grid's visual-script group renamed with it, then its FieldCaption and
+  // Header; false when it is the caption already.
+  bool TakeCaption(const QString& iCaption);
 };
 
 class TDataComponent : public model::TQueryComponent,

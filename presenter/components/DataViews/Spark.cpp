@@ -101,8 +101,7 @@ bool TIntSparkColumn::SetValue(const QString& iName, const QVariant& iValue) {
   if (Loading()) return TComponent::SetValue(iName, iValue);
   QVariant v = iValue;
   if (iName == "ColumnWidth") {
-    const double w = v.toDouble();
-    v = std::isfinite(w) && w >= 10 ? w : 10.0;
+    v = FittedWidth(v);
   } else if (iName == "DrilldownFilter") {
     v = v.toString().trimmed();
   }

@@ -157,8 +157,7 @@ bool TIntTableColumn::SetValue(const QString& iName, const QVariant& iValue) {
   const client::TFieldKind kind = Kind();
   const bool number = client::IsDoubleKind(kind);
   if (iName == "ColumnWidth") {
-    const double w = v.toDouble();
-    v = std::isfinite(w) && w >= 10 ? w : 10.0;
+    v = FittedWidth(v);
   } else if (iName == "IsGroup") {
     if (number && v.toBool()) return false;
   } else if (iName == "IsSum") {
@@ -183,12 +182,7 @@ bool TIntTableColumn::SetValue(const QString& iName, const QVariant& iValue) {
     }
     if (kind != client::fkDouble && kind != client::fkString) return false;
   } else if (iName == "FieldCaption") {
-    const QString old = FieldCaption(), caption = v.toString();
-    if (old == caption) return false;
-    if (TIntTable* table = Table())
-      table->TComponent::SetValue("VisualScript", RenameVisualGroup(table->VisualScript(), old, caption));
-    TComponent::SetValue("FieldCaption", caption);
-    TComponent::SetValue("Header", caption);
+    if (!TakeCaption(v.toString())) return false;
     if (TIntTable* table = Table()) table->ColumnChanged(*this, iName);
     return true;
   }

@@ -159,8 +159,7 @@ bool TIntTreeColumn::SetValue(const QString& iName, const QVariant& iValue) {
   const client::TFieldKind kind = Kind();
   const bool number = client::IsDoubleKind(kind);
   if (iName == "ColumnWidth") {
-    const double w = v.toDouble();
-    v = std::isfinite(w) && w >= 10 ? w : 10.0;
+    v = FittedWidth(v);
   } else if (iName == "Layout") {
     if (!number && v.toString() != "clText") return false;
   } else if (iName == "Division" || iName == "DivisionFixed") {
@@ -168,12 +167,7 @@ bool TIntTreeColumn::SetValue(const QString& iName, const QVariant& iValue) {
   } else if (iName == "FieldCalc" || iName == "DateCalc" || iName == "DateOffset") {
     if (kind != client::fkDouble && kind != client::fkString) return false;
   } else if (iName == "FieldCaption") {
-    const QString old = FieldCaption(), caption = v.toString();
-    if (old == caption) return false;
-    if (TIntTree* tree = Tree())
-      tree->TComponent::SetValue("VisualScript", RenameVisualGroup(tree->VisualScript(), old, caption));
-    TComponent::SetValue("FieldCaption", caption);
-    TComponent::SetValue("Header", caption);
+    if (!TakeCaption(v.toString())) return false;
     if (TIntTree* tree = Tree()) tree->ColumnChanged(*this, iName);
     return true;
   }

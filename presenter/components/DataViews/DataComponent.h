@@ -96,6 +96,13 @@ public:
   void SetShownSize(QSize iSize) { FShownSize = iSize; }
   void ScrollGrid(int iDx, int iDy) override { emit ScrollRequested(iDx, iDy); }
 
+  // The settings sections of the grid ("<kind>_<Name>_<Table>") and of one of its columns (the
+  // grid's, "_Column_" and the column's UID).
+  QString GridSection() const { return SectionKind() + "_" + Name() + "_" + Table(); }
+  QString ColumnSection(const model::TComponent& iColumn) const {
+    return GridSection() + "_Column_" + iColumn.Value("UID").toString();
+  }
+
   // The direct values' fields: the captions of its columns of the kinds (all columns without
   // kinds); and the records of its last result ("#Inactive" and the like without one).
   QStringList DirectFields(const std::vector<client::TFieldKind>& iKinds) const;
@@ -175,8 +182,8 @@ protected:
   // One of its columns taken out through the frame (freed outside one); with iVisualGroup its
   // group of the visual script goes with it.
   void RemoveColumn(model::TComponent* iColumn, bool iVisualGroup);
-  // The settings section of one of its columns.
-  virtual QString ColumnSection(const model::TComponent& iColumn) const = 0;
+  // The word its settings sections begin with: "Table", "Tree", "Spark".
+  virtual QString SectionKind() const = 0;
   // The columns' settings, a section each: what iRead takes, then Visible and Width; then the
   // columns moved to their stored Index and the grid renewed.
   void LoadColumnSettings(const client::TIniStore& iStore,

@@ -473,15 +473,7 @@ bool TIntSpark::RemoveFilter(const QString& iName) {
   return removed;
 }
 
-void TIntSpark::CopyDrilldownNames(QStringList& ioList, const QString& iColor) const {
-  for (TIntSparkColumn* c : SparkColumns()) AddColorEntry(ioList, c->Value("DrilldownFilter").toString(), iColor);
-}
-
 // ---- settings ----
-
-QString TIntSpark::ColumnSection(const TComponent& iColumn) const {
-  return "Spark_" + Name() + "_" + Table() + "_Column_" + iColumn.Value("UID").toString();
-}
 
 void TIntSpark::LoadSettings(const client::TIniStore& iStore) {
   if (!Value("LoadSaveSettings").toBool()) return;

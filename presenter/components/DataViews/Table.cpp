@@ -421,15 +421,7 @@ int TIntTable::FindDimension(const QString& iDimension) const {
   return -1;
 }
 
-void TIntTable::CopyDrilldownNames(QStringList& ioList, const QString& iColor) const {
-  for (TIntTableColumn* c : TableColumns()) AddColorEntry(ioList, c->Value("DrilldownFilter").toString(), iColor);
-}
-
 // ---- settings ----
-
-QString TIntTable::ColumnSection(const TComponent& iColumn) const {
-  return "Table_" + Name() + "_" + Table() + "_Column_" + iColumn.Value("UID").toString();
-}
 
 void TIntTable::LoadSettings(const client::TIniStore& iStore) {
   if (!Value("LoadSaveSettings").toBool()) return;

@@ -86,7 +86,6 @@ public:
   void ChangeDimension(const QString& iDimension) override;
   int FindDimension(const QString& iDimension) const;
   // "<DrilldownFilter>=<colour>" lines for the worksheet overview.
-  void CopyDrilldownNames(QStringList& ioList, const QString& iColor) const;
 
   // ---- windows ----
   void Customize() override;
@@ -98,7 +97,6 @@ public:
   // ---- settings and direct values ----
   void LoadSettings(const client::TIniStore& iStore) override;
   void SaveSettings(client::TIniStore& ioStore) const override;
-  QString ColumnSection(const model::TComponent& iColumn) const override;
   client::TValue DirectValue(client::TDirectKind iKind, const QString& iField, const QStringList& iFilters,
                              bool iUseNames) const;
   client::TValue DirectRecord(const QString& iCaption, int iRecord) const;
@@ -125,6 +123,7 @@ protected:
   void AddPicked(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
                  const QString& iCaption) override;
   void ColumnsChanged() override { RebuildModel(); }
+  QString SectionKind() const override { return "Table"; }
 
 private:
   void RebuildModel();

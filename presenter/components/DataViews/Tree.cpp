@@ -412,15 +412,10 @@ void TIntTree::CopyDrilldownName(QStringList& ioList, const QString& iColor) con
 
 // ---- settings ----
 
-QString TIntTree::TreeSection() const { return "Tree_" + Name() + "_" + Table(); }
-QString TIntTree::ColumnSection(const TComponent& iColumn) const {
-  return TreeSection() + "_Column_" + iColumn.Value("UID").toString();
-}
-
 void TIntTree::LoadSettings(const client::TIniStore& iStore) {
   if (!Value("LoadSaveSettings").toBool()) return;
   Disconnect();
-  const std::string section = TreeSection().toStdString();
+  const std::string section = GridSection().toStdString();
   if (iStore.SectionExists(section))
     Store("Level", qlonglong(std::max(0, iStore.ReadInteger(section, "Level", int(Value("Level").toLongLong())))));
   LoadColumnSettings(iStore);
@@ -428,7 +423,7 @@ void TIntTree::LoadSettings(const client::TIniStore& iStore) {
 
 void TIntTree::SaveSettings(client::TIniStore& ioStore) const {
   if (!Value("LoadSaveSettings").toBool()) return;
-  ioStore.WriteInteger(TreeSection().toStdString(), "Level", int(Value("Level").toLongLong()));
+  ioStore.WriteInteger(GridSection().toStdString(), "Level", int(Value("Level").toLongLong()));
   SaveColumnSettings(ioStore);
 }
 

@@ -119,8 +119,10 @@ QToolButton* ListButton(QToolBar* iBar, const QString& iName, const QString& iCa
   QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, iEntries, iCurrent, iPick] {
     menu->clear();
     const QString current = iCurrent();
+    // Each entry named by its place, so that the driver reaches it.
     for (const QString& entry : iEntries()) {
       QAction* a = menu->addAction(entry);
+      a->setObjectName(menu->objectName() + QString::number(menu->actions().size() - 1));
       a->setCheckable(true);
       a->setChecked(entry == current);
       QObject::connect(a, &QAction::triggered, menu, [iPick, entry] { iPick(entry); });
@@ -357,7 +359,14 @@ std::optional<inspector::TLookup> TEditorGroupsForm::Lookup() const {
 void TEditorGroupsForm::LoadGroups(const model::TInspectorTarget& iField, const QString& iProperty) {
   FField = iField;
   FProperty = iProperty;
-  FTable = iField.Component() ? iField.Component()->Value("Table").toString() : QString();
+  // The table of the grid the field belongs to: an item's own holder, or the nearest holder
+  // above a field that is a component of its own (a table view's column, a vertical table's row).
+  FTable.clear();
+  for (model::TComponent* c = iField.Component(); c; c = c->ParentComponent())
+    if (c->Class().Find("Table")) {
+      FTable = c->Value("Table").toString();
+      break;
+    }
   FDimensions.clear();
   FConverts.clear();
   if (const auto lookup = Lookup(); lookup && !FTable.trimmed().isEmpty()) {

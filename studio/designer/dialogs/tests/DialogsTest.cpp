@@ -123,6 +123,7 @@ TClassRegistry& Registry() {
     Append(view.Properties, {StringProperty("Table"), columns, styles});
     reg.Register(view);
     TComponentClass vertical{"TIntVerticalTable", "Vertical Table", "", ComponentVocabulary(), plain, true};
+    Append(vertical.Properties, {StringProperty("Table")});
     reg.Register(vertical);
     TComponentClass row{"TIntVerticalTableRow", "Row", "", ComponentVocabulary(), plain};
     Append(row.Properties, ItemRows());
@@ -170,6 +171,7 @@ struct TWorld {
       columns << QVariantMap{{"FieldCaption", caption}, {"Field", QString(caption).toUpper()}, {"Kind", kind}};
     View->SetValue("Columns", columns);
     Vertical = Make("TIntVerticalTable", "Plan", &Frame);
+    Vertical->SetValue("Table", "Budget");
     for (const auto& [caption, kind] : list) {
       TComponent* r = Make("TIntVerticalTableRow", caption, Vertical);
       r->SetValue("FieldCaption", caption);
@@ -539,6 +541,29 @@ private slots:
     QVERIFY(nothing.Objects().isEmpty());
     nothing.GoTo(TEditorDirectLinkForm::pgObject);
     QVERIFY(!nothing.Next());
+  }
+
+  // The groups dialog looks up the dimensions of the table of the grid the field belongs to,
+  // whether the field is an item of its grid or a component below it.
+  void groupsDialogLooksUpTheGridsTable() {
+    inspector::SetEditorStore({[] { return client::TIniStore(); }, [](const client::TIniStore&) {}});
+    TWorld w;
+    testing::TScriptedRunner runner;
+    runner.Prompt = &w.Prompt;
+    client::TConnection connection;
+    runner.Replies["SHOW TABLE FIELDS"] = {{"Kind", "Name", "Group", "Fixed"},
+                                           {{"Dimension", "Region", "", "False"}, {"Double", "Amount", "", "False"}},
+                                           {}};
+    const struct {
+      TInspectorTarget Field;
+      const char* Table;
+    } cases[] = {{w.Column(1), "Revenue"}, {TInspectorTarget(w.Frame.FindComponent("Amount")), "Budget"}};
+    for (const auto& c : cases) {
+      TEditorGroupsForm d(w.Prompt, {&runner, &connection}, nullptr);
+      d.LoadGroups(c.Field);
+      QCOMPARE(d.Dimensions(), QStringList{"Region"});
+      QVERIFY2(runner.Take().join(' ').contains(QString("TABLE=[%1]").arg(c.Table)), c.Table);
+    }
   }
 
   // The groups dialog: the kind check, the lookups it sends, the items, tree nodes and filters

@@ -227,6 +227,7 @@ private slots:
     QVERIFY(FStudio.TreeHolds("\"name\":\"LabelDimension\",\"text\":\"Area\""));
     QCOMPARE(Rows(FStudio, "EditorGroupsForm/GridItemsView", 0), (QStringList{"France", "Japan", "Spain"}));
     QVERIFY(DoubleClickRow("EditorGroupsForm/GridItemsView", "Japan", 20));
+    QVERIFY(FStudio.Ok("grab EditorGroupsForm " + ShotPath("UiTestEditorGroupsFormItems")));
     QVERIFY(Act("click EditorGroupsForm/PageControlDimensions 90 12"));
     QVERIFY(DoubleClickRow("EditorGroupsForm/TreeItems", "Europe", 40));
     // Sorted by their text.

@@ -276,6 +276,60 @@ private slots:
     QCOMPARE(w.Column(0).Value("Format").toString(), QString());
   }
 
+  // Ctrl+Enter on a button cell presses its "..."; other keys and other cells do not.
+  void buttonCellsByKeyboard() {
+    const struct {
+      int Column;
+      Qt::KeyboardModifiers Modifiers;
+      int Pressed;
+    } cases[] = {{1, Qt::ControlModifier, 1}, {1, Qt::NoModifier, -1}, {0, Qt::ControlModifier, -1}};
+    for (const auto& c : cases) {
+      TEditorGrid grid("GridKeys", nullptr);
+      int pressed = -1;
+      TGridColumn text{"GridKeysText", "Text", ckReadOnly};
+      text.Get = [](int iRow) { return QVariant(QString::number(iRow)); };
+      TGridColumn button{"GridKeysButton", "Button", ckButton};
+      button.Get = text.Get;
+      button.Button = [&pressed](int iRow) { pressed = iRow; };
+      grid.AddColumn(text);
+      grid.AddColumn(button);
+      grid.Fill(2);
+      grid.setCurrentIndex(grid.model()->index(1, c.Column));
+      QTest::keyClick(&grid, Qt::Key_Return, c.Modifiers);
+      QCoreApplication::processEvents();
+      QCOMPARE(pressed, c.Pressed);
+    }
+  }
+
+  // Enter clicks OK and Escape clicks Cancel, from the format's edit and from its list.
+  void formatDialogKeys() {
+    const struct {
+      const char* Focus;
+      Qt::Key Key;
+      const char* Written;
+    } cases[] = {{"EditFormat", Qt::Key_Return, "0.0"},
+                 {"EditFormat", Qt::Key_Enter, "0.0"},
+                 {"EditFormat", Qt::Key_Escape, "#,##0"},
+                 {"GridFormatView", Qt::Key_Return, "0.0"},
+                 {"GridFormatView", Qt::Key_Escape, "#,##0"}};
+    for (const auto& c : cases) {
+      TWorld w;
+      QVERIFY(w.Column(1).Write("Format", "#,##0"));
+      TEditorFormatForm f(w.Prompt, nullptr);
+      f.LoadFormat(w.Column(1), "Format", "#,##0");
+      f.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&f));
+      // Typed after the focus came (the list takes the focus with a suggestion).
+      auto* focus = f.findChild<QWidget*>(c.Focus);
+      focus->setFocus();
+      f.EditFormat->setText("0.0");
+      QTest::keyClick(focus, c.Key);
+      const QString what = QString("%1 %2").arg(c.Focus).arg(int(c.Key), 0, 16);
+      QVERIFY2(!f.isVisible(), qPrintable(what));
+      QVERIFY2(w.Column(1).Value("Format").toString() == c.Written, qPrintable(what));
+    }
+  }
+
   void sparkFields() {
     TWorld w;
     TEditorSparkFieldsForm f(w.Prompt, nullptr);

@@ -15,6 +15,7 @@
 #include "Table/Table.h"
 #include "Tree.h"
 #include "UiProcess.h"
+#include "Vertical/VerticalTable.h"
 #include "zelq/client/Requests.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/studio/StudioKinds.h"
@@ -118,6 +119,13 @@ private slots:
     tree->SetValue("Table", "Trade");
     tree->SetValue("Tree", "Area=World");
     tree->AddColumn(client::fkDouble, client::fcSum, "Amount", {});
+    auto* plan = qobject_cast<TIntVerticalTable*>(sheet->CreateComponent("TIntVerticalTable", *grid, "PlanTrade"));
+    QVERIFY(plan);
+    plan->Init(host);
+    plan->SetValue("Table", "Trade");
+    plan->AddRow(client::fkDimension, client::fcSum, "Area", "");
+    plan->AddRow(client::fkDouble, client::fcSum, "Amount", "");
+    plan->AddRow(client::fkDouble, client::fcSum, "Cost", "");
     model::TComponent* pages = sheet->CreateComponent("TIntPageControl", *grid, "PagesPlan");
     QVERIFY(pages);
     model::TComponent* filter = sheet->CreateComponent("TIntItemsFilter", *grid, "FilterArea");
@@ -129,7 +137,8 @@ private slots:
     QVERIFY(panel);
     panel->SetValue("Table", "Trade");
     const char* const cells[][3] = {{"TableTrade", "0", "0"}, {"TreeTrade", "1", "0"},   {"PagesPlan", "2", "0"},
-                                    {"FilterArea", "0", "1"}, {"InfoFilters", "1", "1"}, {"PanelTrade", "2", "1"}};
+                                    {"FilterArea", "0", "1"}, {"InfoFilters", "1", "1"}, {"PanelTrade", "2", "1"},
+                                    {"PlanTrade", "0", "2"}};
     QVariantList controls;
     for (const auto& c : cells)
       controls << QVariantMap{{"Control", c[0]}, {"Column", QString(c[1]).toInt()}, {"Row", QString(c[2]).toInt()}};
@@ -266,6 +275,33 @@ private slots:
     QVERIFY(ShootAndPress("EditorStylesForm", "ButtonOK"));
   }
 
+  // The vertical table's editor, reached through the selection's handle: the summary calculation
+  // and the groups of its Amount row, a component of its own below the table.
+  void verticalTableRowDialogs() {
+    QVERIFY(Act("click DesignPageControl/PlanTrade 60 40"));
+    QVERIFY(FStudio.Ok("click CatcherMove 20 20 double"));
+    QVERIFY(FStudio.TreeHolds("\"name\":\"EditorVerticalTableForm\""));
+    QCOMPARE(Rows(FStudio, "EditorVerticalTableForm/GridRowsView", 0), (QStringList{"Area", "Amount", "Cost"}));
+    QVERIFY(Act("click EditorVerticalTableForm/PageControl 115 12"));
+    QVERIFY(Act("select EditorVerticalTableForm/GridRowsView 1 0"));
+    QVERIFY(Opens(OpenFromInspector("SummaryCalc"), "EditorVerticalTableSummaryCalcForm", "Calculation: Amount"));
+    QVERIFY(FStudio.Ok("select EditorVerticalTableSummaryCalcForm/EditRow1 1"));
+    QVERIFY(FStudio.Ok("select EditorVerticalTableSummaryCalcForm/EditCalculation 3"));
+    QVERIFY(FStudio.Ok("select EditorVerticalTableSummaryCalcForm/EditRow2 2"));
+    QVERIFY(ShootAndPress("EditorVerticalTableSummaryCalcForm", "ButtonOK"));
+    const int groups = ColumnOf("EditorVerticalTableForm/GridRowsView", "Groups");
+    QVERIFY(groups > 0);
+    QVERIFY(FStudio.Ok(QString("select EditorVerticalTableForm/GridRowsView 1 %1").arg(groups)));
+    QVERIFY(Opens("key EditorVerticalTableForm/GridRowsView Ctrl+Return", "EditorGroupsForm", "Groups"));
+    QVERIFY(Act("click EditorGroupsForm/PageControlDimensions 30 12"));
+    QVERIFY(PickFromMenu("EditorGroupsForm/MenuDimensionsDimensions", "MenuDimensionsDimensionsList",
+                         "MenuDimensionsDimensionsList0"));
+    QVERIFY(DoubleClickRow("EditorGroupsForm/GridItemsView", "Spain", 20));
+    QCOMPARE(Rows(FStudio, "EditorGroupsForm/TreeGroups"), QStringList{"Area: Spain"});
+    QVERIFY(Act("click EditorGroupsForm/ButtonOK"));
+    QVERIFY(Act("click EditorVerticalTableForm/ButtonClose"));
+  }
+
   // Everything the windows changed is in the worksheet the studio saves.
   void savedWorksheet() {
     QVERIFY(Act("trigger MenuFileSave"));
@@ -273,7 +309,8 @@ private slots:
     for (const char* text :
          {"Caption = 'Budget'", "TabVisible = False", "Caption = 'Forecast'", "FiltersBold = True",
           "Name = 'FilterArea'", "Reference = 'Area'", "Format = '#,##0.00'", "'Cost'", "'Column=Amount'",
-          "'Calculation=Subtraction'", "'Column=Cost'", "Item = 'Japan'", "Tree = 'World'", "Prefix = '>'"})
+          "'Calculation=Subtraction'", "'Column=Cost'", "Item = 'Japan'", "Tree = 'World'", "Prefix = '>'",
+          "'Row=Amount'", "'Calculation=Division'", "'Row=Cost'", "Item = 'Spain'"})
       QVERIFY2(saved.contains(text), qPrintable(QString(text) + " not in\n" + saved.left(6000)));
   }
 };

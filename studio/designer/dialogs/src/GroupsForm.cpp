@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDragEnterEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -9,8 +10,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidgetItemIterator>
@@ -332,6 +335,10 @@ TEditorGroupsForm::TEditorGroupsForm(model::IUserPrompt& iPrompt, TGroupsServer 
   // What the last opening left.
   KeepDialogLayout(*this, {GridItemsView, GridFiltersView, TreeItems}, SplitterLeft, false);
   const client::TIniStore store = inspector::LoadEditorStore();
+  // The first opening stands in the middle of the screen, not over the window that opened it.
+  if (!store.SectionExists(kSection))
+    if (const QScreen* screen = iParent ? iParent->screen() : QGuiApplication::primaryScreen())
+      move(screen->availableGeometry().center() - rect().center());
   const int page = store.ReadInteger(kSection, "Form\\ActivePage", 0);
   if (page >= 0 && page < PageControlDimensions->count()) PageControlDimensions->setCurrentIndex(page);
   const int maxRecords = store.ReadInteger(kSection, "Menu\\MaxRecords", kMaxRecordsDefault);
@@ -345,7 +352,6 @@ TEditorGroupsForm::TEditorGroupsForm(model::IUserPrompt& iPrompt, TGroupsServer 
   connect(EditFind, &QLineEdit::textChanged, this, [this] {
     if (FLoaded) LoadItems();
   });
-  EditFind->setFocus();
   UpdateLabel();
 }
 
@@ -590,6 +596,12 @@ void TEditorGroupsForm::DoOK() {
     return;
   }
   accept();
+}
+
+void TEditorGroupsForm::showEvent(QShowEvent* iEvent) {
+  TValueDialog::showEvent(iEvent);
+  // Once it shows, what the user types goes to the Find box.
+  QTimer::singleShot(0, EditFind, [find = EditFind] { find->setFocus(); });
 }
 
 void TEditorGroupsForm::done(int iResult) {

@@ -597,9 +597,10 @@ private slots:
     QVERIFY(!nothing.Next());
   }
 
-  // The groups dialog looks up the dimensions of the table of the grid the field belongs to,
-  // whether the field is an item of its grid or a component below it.
-  void groupsDialogLooksUpTheGridsTable() {
+  // The groups dialog opens on the dimensions of the table of the grid the field belongs to,
+  // whether the field is an item of its grid or a component below it; the first time in the
+  // middle of the screen, with the Find box focused.
+  void groupsDialogOpens() {
     inspector::SetEditorStore({[] { return client::TIniStore(); }, [](const client::TIniStore&) {}});
     TWorld w;
     testing::TScriptedRunner runner;
@@ -618,6 +619,17 @@ private slots:
       QCOMPARE(d.Dimensions(), QStringList{"Region"});
       QVERIFY2(runner.Take().join(' ').contains(QString("TABLE=[%1]").arg(c.Table)), c.Table);
     }
+    // Opened the first time: in the middle of the screen, the Find box taking what is typed.
+    QWidget opener;
+    opener.setGeometry(0, 0, 200, 100);
+    opener.show();
+    TEditorGroupsForm d(w.Prompt, {&runner, &connection}, &opener);
+    d.LoadGroups(cases[0].Field);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2((d.geometry().center() - screen.center()).manhattanLength() < 8, "not centred");
+    QCOMPARE(QApplication::focusWidget(), d.EditFind);
   }
 
   // The groups dialog: the kind check, the lookups it sends, the items, tree nodes and filters

@@ -166,6 +166,12 @@ private slots:
     QVERIFY(Act("trigger MenuColumnsNew"));
     QCOMPARE(Rows(FStudio, "EditorGridForm/GridColumnsView"),
              (QStringList{"1|Percent|1", "2|Percent|1", "3|Percent|1", "4|Percent|1"}));
+    // Its style switched, the value kept: the worksheet's columns are laid out again at once.
+    const int quarter = FStudio.SizeOf("TableTrade").width();
+    QVERIFY(Act("edit EditorGridForm/GridColumnsView 3 1 Absolute"));
+    QCOMPARE(Rows(FStudio, "EditorGridForm/GridColumnsView", 1).value(3), QString("Absolute"));
+    const int third = FStudio.SizeOf("TableTrade").width();
+    QVERIFY2(third > quarter * 5 / 4, qPrintable(QString("%1 -> %2").arg(quarter).arg(third)));
     QVERIFY(ShootAndPress("EditorGridForm", "ButtonClose"));
   }
 

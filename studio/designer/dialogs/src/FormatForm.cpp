@@ -72,11 +72,7 @@ TEditorFormatForm::TEditorFormatForm(model::IUserPrompt& iPrompt, QWidget* iPare
                              nullptr,
                              nullptr});
   layout()->addWidget(GridFormatView);
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  row->addWidget(ButtonOK);
-  row->addWidget(ButtonCancel);
-  static_cast<QVBoxLayout*>(layout())->addLayout(row);
+  AddDialogButtons(*this, {ButtonOK, ButtonCancel}, true);
   // A suggestion chosen replaces what was typed, ready to be typed over.
   connect(GridFormatView, &TEditorGrid::FocusedRowChanged, this, [this](int iRow) {
     if (iRow < 0 || iRow >= FSuggestions.size()) return;

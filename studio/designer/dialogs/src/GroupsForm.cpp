@@ -327,11 +327,7 @@ TEditorGroupsForm::TEditorGroupsForm(model::IUserPrompt& iPrompt, TGroupsServer 
   for (QTreeWidget* source : {GridItemsView, TreeItems, GridFiltersView})
     connect(source, &QTreeWidget::itemDoubleClicked, this, [this, source] { AddFrom(source); });
   // The buttons at the bottom right.
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  row->addWidget(ButtonOK);
-  row->addWidget(ButtonCancel);
-  static_cast<QVBoxLayout*>(layout())->addLayout(row);
+  AddDialogButtons(*this, {ButtonOK, ButtonCancel}, true);
   // What the last opening left.
   KeepDialogLayout(*this, {GridItemsView, GridFiltersView, TreeItems}, SplitterLeft, false);
   const client::TIniStore store = inspector::LoadEditorStore();

@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QtTest>
@@ -240,6 +241,9 @@ private slots:
     TEditorFormatForm f(w.Prompt, nullptr);
     for (const char* name : {"EditFormat", "GridFormatView", "GridFormatViewFormat", "ButtonOK", "ButtonCancel"})
       QVERIFY2(f.findChild<QObject*>(name), name);
+    // OK and Cancel stand in the status bar.
+    QCOMPARE(f.ButtonOK->parent(), f.findChild<QStatusBar*>("StatusBar"));
+    QCOMPARE(f.ButtonCancel->parent(), f.findChild<QStatusBar*>("StatusBar"));
     f.LoadFormat(w.Column(1), "Format", "#,##0.0");
     QCOMPARE(f.EditFormat->text(), QString("#,##0.0"));
     QCOMPARE(Rows(*f.GridFormatView), kNumbers + kPercents);

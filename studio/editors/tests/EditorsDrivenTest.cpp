@@ -180,8 +180,9 @@ private slots:
     QVERIFY(Opens("click DesignPageControl/PagesPlan 60 60 double", "EditorPageControlForm", "PagesPlan"));
     QCOMPARE(Rows(FStudio, "EditorPageControlForm/GridPagesView").size(), 0);
     for (const char* caption : {"Budget", "Forecast"}) {
-      QVERIFY(FStudio.Ok("trigger MenuPagesNew"));
-      QVERIFY(FStudio.OkSoon(QString("type EditorStringForm/EditString ") + caption));
+      QVERIFY(Opens("trigger MenuPagesNew", "EditorStringForm", "Caption"));
+      QVERIFY(FStudio.TreeHolds("\"name\":\"EditString\",\"text\":\"New\""));
+      QVERIFY(FStudio.Ok(QString("type EditorStringForm/EditString ") + caption));
       QVERIFY(Act("click EditorStringForm/ButtonOK"));
     }
     QCOMPARE(Rows(FStudio, "EditorPageControlForm/GridPagesView"), (QStringList{"Budget|Yes", "Forecast|Yes"}));

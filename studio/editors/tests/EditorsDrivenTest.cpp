@@ -277,8 +277,11 @@ private slots:
     QVERIFY(Act("click DesignPageControl/TreeTrade 100 180"));
     QVERIFY(Opens(OpenFromInspector("CustomStyles"), "EditorStylesForm", "Custom Styles"));
     QVERIFY(Act("trigger MenuStylesNew"));
+    // Its cells as a user fills them: text, colour and size.
     QVERIFY(Act("edit EditorStylesForm/GridStylesView 0 1 >"));
-    QCOMPARE(Rows(FStudio, "EditorStylesForm/GridStylesView"), QStringList{"|>|(Default)|(Default)|8||||"});
+    QVERIFY(Act("edit EditorStylesForm/GridStylesView 0 2 Red"));
+    QVERIFY(Act("edit EditorStylesForm/GridStylesView 0 4 12"));
+    QCOMPARE(Rows(FStudio, "EditorStylesForm/GridStylesView"), QStringList{"|>|Red|(Default)|12||||"});
     QVERIFY(ShootAndPress("EditorStylesForm", "ButtonOK"));
   }
 
@@ -313,11 +316,16 @@ private slots:
   void savedWorksheet() {
     QVERIFY(Act("trigger MenuFileSave"));
     const QString saved = QString::fromStdString(FServer.Text("Studio\\Editors"));
-    for (const char* text :
-         {"Caption = 'Budget'", "TabVisible = False", "Caption = 'Forecast'", "FiltersBold = True",
-          "Name = 'FilterArea'", "Reference = 'Area'", "Format = '#,##0.00'", "'Cost'", "'Column=Amount'",
-          "'Calculation=Subtraction'", "'Column=Cost'", "Item = 'Japan'", "Tree = 'World'", "Prefix = '>'",
-          "'Row=Amount'", "'Calculation=Division'", "'Row=Cost'", "Item = 'Spain'"})
+    for (const char* text : {"Caption = 'Budget'",   "TabVisible = False",
+                             "Caption = 'Forecast'", "FiltersBold = True",
+                             "Name = 'FilterArea'",  "Reference = 'Area'",
+                             "Format = '#,##0.00'",  "'Cost'",
+                             "'Column=Amount'",      "'Calculation=Subtraction'",
+                             "'Column=Cost'",        "Item = 'Japan'",
+                             "Tree = 'World'",       "Prefix = '>'",
+                             "Color = 255",          "FontSize = 12",
+                             "'Row=Amount'",         "'Calculation=Division'",
+                             "'Row=Cost'",           "Item = 'Spain'"})
       QVERIFY2(saved.contains(text), qPrintable(QString(text) + " not in\n" + saved.left(6000)));
   }
 };

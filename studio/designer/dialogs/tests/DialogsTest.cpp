@@ -17,12 +17,12 @@
 #include "ScriptedRunner.h"
 
 #include "zelq/client/DirectValue.h"
-#include "zelq/properties/EditorHelpers.h"
 #include "zelq/model/Direct.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
+#include "zelq/properties/EditorHelpers.h"
 #include "zelq/studio/DialogSupport.h"
 #include "zelq/studio/DirectLinkForm.h"
 #include "zelq/studio/EditorGrid.h"
@@ -31,6 +31,7 @@
 #include "zelq/studio/SparkFieldsForm.h"
 #include "zelq/studio/StylesForm.h"
 #include "zelq/studio/SummaryCalcForm.h"
+#include "zelq/widgets/UiTestDriver.h"
 
 using namespace zelq;
 using namespace zelq::model;
@@ -634,6 +635,12 @@ private slots:
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY2((d.geometry().center() - screen.center()).manhattanLength() < 8, "not centred");
     QCOMPARE(QApplication::focusWidget(), d.EditFind);
+    // What the dialog's controls are called, as the driver reaches them.
+    for (const char* name :
+         {"PanelLeft", "SplitterLeft", "BarDimensions", "MenuDimensionsDimensionsList", "MenuDimensionsConvertsList",
+          "LabelDimension", "PageControlDimensions", "TabItems", "TabTrees", "TabFilters", "GridItemsView", "TreeItems",
+          "GridFiltersView", "MenuTreesTreesList", "PanelRight", "TreeGroups", "StatusBar", "ButtonOK", "ButtonCancel"})
+      QVERIFY2(widgets::TUiTestDriver::Find(QString("EditorGroupsForm/") + name), name);
   }
 
   // The groups dialog: the kind check, the lookups it sends, the items, tree nodes and filters

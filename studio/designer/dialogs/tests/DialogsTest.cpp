@@ -333,6 +333,19 @@ private slots:
       QVERIFY2(!f.isVisible(), qPrintable(what));
       QVERIFY2(w.Column(1).Value("Format").toString() == c.Written, qPrintable(what));
     }
+    // Tab from the edit into the list keeps what was typed; a move in the list takes its row.
+    TWorld w;
+    TEditorFormatForm f(w.Prompt, nullptr);
+    f.LoadFormat(w.Column(1), "Format", "#,##0");
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.EditFormat->setFocus();
+    f.EditFormat->setText("0.0");
+    QTest::keyClick(f.EditFormat, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.GridFormatView);
+    QCOMPARE(f.EditFormat->text(), QString("0.0"));
+    QTest::keyClick(f.GridFormatView, Qt::Key_Down);
+    QCOMPARE(f.EditFormat->text(), QString("#,##0.0"));
   }
 
   void sparkFields() {

@@ -54,10 +54,7 @@ QAction* Command(QWidget& iEditor, const QString& iName) { return iEditor.findCh
 class EditorsTest : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase() {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    inspector::SetEditorStore({});
-  }
+  void initTestCase() { StartEditorTests(); }
 
   void moveTargets() {
     const struct {

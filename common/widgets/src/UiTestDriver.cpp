@@ -245,8 +245,9 @@ QJsonObject RowsOf(QAbstractItemView* iView, QWidget* iFrame, int iFirst, int iC
   QJsonArray columns;
   std::vector<int> shown;
   auto* tree = qobject_cast<QTreeView*>(iView);
+  auto* table = qobject_cast<QTableView*>(iView);
   for (int c = 0; c < m->columnCount(iView->rootIndex()); ++c) {
-    if (tree && tree->isColumnHidden(c)) continue;
+    if ((tree && tree->isColumnHidden(c)) || (table && table->isColumnHidden(c))) continue;
     shown.push_back(c);
     columns.append(m->headerData(c, Qt::Horizontal).toString());
   }
@@ -254,7 +255,7 @@ QJsonObject RowsOf(QAbstractItemView* iView, QWidget* iFrame, int iFirst, int iC
   std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& iParent, int iLevel) {
     for (int r = 0; r < m->rowCount(iParent); ++r) {
       const QModelIndex index = m->index(r, 0, iParent);
-      if (tree && tree->isRowHidden(r, iParent)) continue;
+      if ((tree && tree->isRowHidden(r, iParent)) || (table && table->isRowHidden(r))) continue;
       rows.emplace_back(index, iLevel);
       if (tree && tree->isExpanded(index)) walk(index, iLevel + 1);
     }

@@ -54,7 +54,7 @@ QJsonObject Until(TUiProcess& ioUi, const QString& iCommand,
 
 // The tour's pages one after the other until the vertical table is shown.
 void ShowPage(TUiProcess& ioUi) {
-  const QRegularExpression shown("\"name\":\"VerticalTableSales\",\"rows\":\\d+,\"text\":\"\",\"visible\":true");
+  const QRegularExpression shown("\"name\":\"VerticalTableSales\",\"text\":\"\",\"visible\":true");
   for (int i = 0; i < 12; ++i) {
     if (shown.match(QJsonDocument(ioUi.Ask("tree")).toJson(QJsonDocument::Compact)).hasMatch()) return;
     QVERIFY(ioUi.Ok("key PageControlTour Ctrl+Tab"));
@@ -107,7 +107,7 @@ private slots:
             .value("ok")
             .toBool());
     ShowPage(ui);
-    const QJsonObject grid = Until(ui, "rows VerticalTableSales", HasColumns);
+    const QJsonObject grid = Until(ui, "rows VerticalTableSales/Records", HasColumns);
     QVERIFY2(HasColumns(grid), QJsonDocument(grid).toJson().constData());
     // Rows are the fields, columns the twelve regions and the summary record.
     const QJsonArray rows = grid.value("rows").toArray();
@@ -123,6 +123,17 @@ private slots:
     for (int c = 0; c + 1 < quantities.size(); ++c) sum += Shown(quantities[c]);
     QVERIFY2(std::abs(sum - Shown(quantities.last())) <= 12, qPrintable(quantities.join('|')));
     QVERIFY(ui.Ok("grab VerticalTableSales " + Shots() + "/VerticalTableDriven.png"));
+    // Ctrl+F opens the find panel; what is typed leaves the records that show it and the
+    // summary record.
+    QVERIFY(ui.Ok("key VerticalTableSales/Records Ctrl+F"));
+    QVERIFY(ui.Ok("idle"));
+    QVERIFY(ui.Ok("type VerticalTableSales/FindPanel/FindEdit germany"));
+    const QJsonObject found = Until(ui, "rows VerticalTableSales/Records",
+                                    [](const QJsonObject& a) { return a.value("columns").toArray().size() == 2; });
+    QCOMPARE(Texts(found.value("rows").toArray()[0]), (QStringList{"Germany", "Summary"}));
+    QVERIFY(ui.Ok("grab VerticalTableSales " + Shots() + "/VerticalTableDrivenFind.png"));
+    QVERIFY(ui.Ok("click VerticalTableSales/FindPanel/FindClose"));
+    QCOMPARE(Until(ui, "rows VerticalTableSales/Records", HasColumns).value("columns").toArray().size(), 13);
 
     // Design mode (the user Demo is a designer: the log-on switched it on): a double click opens
     // the editor; a move there moves the row in the grid.

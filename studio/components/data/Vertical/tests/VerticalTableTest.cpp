@@ -2,10 +2,12 @@
 // send, the reply turned on its side with the summary record last, typed cells written back,
 // direct values, the rows' layout per user, the worksheet text and the grid's look.
 #include <QAbstractItemModelTester>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include "ScriptedServer.h"
@@ -534,6 +536,89 @@ private slots:
     QCOMPARE(table->ParentComponent()->Name(), QString("PageVertical"));
     QCOMPARE(table->Table(), QString("Sales"));
     QCOMPARE(int(table->Rows().size()), 3);
+  }
+
+  // The find panel: shown by the display mode (Ctrl+F opens it in the manual one), no Find or
+  // Clear button, a drop-down of the 20 recent searches; what is typed hides the records none
+  // of whose cells shows it, keeps the summary record, sends nothing, and holds across a
+  // reconnect.
+  void findPanelHidesRecords_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::vector<int>>("shown");
+    QTest::newRow("nothing typed") << "" << std::vector<int>{0, 1, 2, 3};
+    QTest::newRow("a dimension item, any case") << "SOUTH" << std::vector<int>{1};
+    QTest::newRow("part of an item") << "th" << std::vector<int>{0, 1};
+    QTest::newRow("a number as shown") << "1,250" << std::vector<int>{2};
+    QTest::newRow("a number by its digits") << "1250" << std::vector<int>{2};
+    QTest::newRow("spaces around") << "  east " << std::vector<int>{3};
+    QTest::newRow("no record") << "Mars" << std::vector<int>{};
+  }
+  void findPanelHidesRecords() {
+    QFETCH(QString, text);
+    QFETCH(std::vector<int>, shown);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TWorld w;
+    w.Server.Answer("CONSOLIDATE RECORDS",
+                    {{"Region:String", "Sales:Double", "Budget:Double"},
+                     {{"North", "100", "80"}, {"South", "50", "20"}, {"West", "1250", "900"}, {"East", "7", "3"}}});
+    w.Standard();
+    w.Table->SetValue("FindPanel.DisplayMode", "fpdmAlways");
+    w.Connect();
+    TVerticalTableFrame frame(*w.Table, nullptr);
+    frame.resize(560, 160);
+    frame.show();
+    QVERIFY(frame.FindPanel()->isVisible());
+    QVERIFY(!frame.findChild<QWidget*>("FindButton")->isVisible());
+    QVERIFY(!frame.findChild<QWidget*>("FindClearButton")->isVisible());
+    w.Server.Take();
+    auto* edit = frame.findChild<QComboBox*>("FindEdit");
+    QVERIFY(edit);
+    QTest::keyClicks(edit->lineEdit(), text);
+    frame.FindPanel()->ApplyPending();
+    QCOMPARE(frame.ShownRecords(), shown);
+    const int summary = w.Table->Model().SummaryColumn();
+    QVERIFY(!frame.Grid()->isColumnHidden(summary));
+    QVERIFY(w.Server.Take().empty());
+    // A reconnect brings the records again, found by the same text.
+    w.Connect();
+    QCOMPARE(frame.ShownRecords(), shown);
+    if (text == "SOUTH") QVERIFY(frame.grab().save(Shots() + "/VerticalTableFind.png"));
+  }
+
+  void findPanelFollowsItsDisplayMode() {
+    TWorld w;
+    w.Standard();
+    model::TRecordingDesignHost host;
+    w.Table->Init(host);
+    QCOMPARE(w.Table->Value("FindPanel.DisplayMode").toString(), QString("fpdmManual"));
+    w.Connect();
+    TVerticalTableFrame frame(*w.Table, nullptr);
+    frame.show();
+    QVERIFY(!frame.FindPanel()->isVisible());
+    QCOMPARE(frame.Grid()->objectName(), QString("Records"));
+    // Manual: Ctrl+F in the grid opens it; its close button closes it and shows every record.
+    frame.Grid()->setFocus();
+    QTest::keyClick(frame.Grid(), Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(frame.FindPanel()->isVisible());
+    frame.FindPanel()->SetText("North");
+    QCOMPARE(frame.ShownRecords(), std::vector<int>{0});
+    frame.findChild<QToolButton*>("FindClose")->click();
+    QVERIFY(!frame.FindPanel()->isVisible());
+    QCOMPARE(frame.ShownRecords(), (std::vector<int>{0, 1}));
+    // Never: Ctrl+F does nothing; Always: shown.
+    w.Table->SetValue("FindPanel.DisplayMode", "fpdmNever");
+    frame.OpenFind();
+    QVERIFY(!frame.FindPanel()->isVisible());
+    w.Table->SetValue("FindPanel.DisplayMode", "fpdmAlways");
+    QVERIFY(frame.FindPanel()->isVisible());
+    // Twenty recent searches, the newest first, none twice.
+    for (int i = 0; i < 25; ++i) frame.FindPanel()->SetText(QString("s%1").arg(i));
+    frame.FindPanel()->SetText("s20");
+    const QStringList recent = frame.FindPanel()->Recent();
+    QCOMPARE(recent.size(), 20);
+    QCOMPARE(recent.first(), QString("s20"));
+    QCOMPARE(recent.count("s20"), 1);
+    QCOMPARE(frame.findChild<QComboBox*>("FindEdit")->count(), 20);
   }
 
   void gridPicture() {

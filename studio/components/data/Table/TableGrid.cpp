@@ -37,7 +37,44 @@ std::vector<widgets::TBandedSummary> Summaries(const TIntTableView& iView, const
   return list;
 }
 
+const QStringList& OperatorWords() {
+  static const QStringList words{"Equal",   "Not equal",        "Less",     "Less or equal",
+                                 "Greater", "Greater or equal", "Contains", "Not contains"};
+  return words;
+}
+
 }  // namespace
+
+QStringList DataFilterLines(const QString& iCaption, const TColumnFilter& iFilter) {
+  QStringList lines;
+  if (!iFilter.Text.trimmed().isEmpty())
+    lines << iCaption + "\t" + (iFilter.Operator.isEmpty() ? QString("Contains") : iFilter.Operator) + "\t" +
+                 iFilter.Text;
+  for (const QString& v : iFilter.Values) lines << iCaption + "\tEqual\t" + v;
+  return lines;
+}
+
+TColumnFilter DataFilterOf(const QString& iCaption, const QStringList& iLines) {
+  std::vector<std::pair<QString, QString>> own;  // operator word, value
+  for (const QString& line : iLines) {
+    const QStringList parts = line.split('\t');
+    if (parts.size() != 3 || parts[0].trimmed().compare(iCaption.trimmed(), Qt::CaseInsensitive) != 0) continue;
+    const int word = int(OperatorWords().indexOf(parts[1]));
+    if (word >= 0) own.emplace_back(OperatorWords()[word], parts[2]);
+  }
+  TColumnFilter f;
+  if (own.empty()) return f;
+  const bool values = own.size() > 1 && own.front().first == "Equal";
+  for (std::size_t i = 0; i < own.size(); ++i) {
+    if (i == 0 && !values) {
+      f.Operator = own[i].first;
+      f.Text = own[i].second;
+    } else if (own[i].first == "Equal" && !own[i].second.isEmpty()) {
+      f.Values << own[i].second;
+    }
+  }
+  return f;
+}
 
 TTableGrid::TTableGrid(TIntTableView& iView, QWidget* iParent) : QWidget(iParent), FView(&iView) {
   auto* layout = new QVBoxLayout(this);
@@ -55,6 +92,7 @@ TTableGrid::TTableGrid(TIntTableView& iView, QWidget* iParent) : QWidget(iParent
         iColumn >= 0 && iColumn < int(FColumns.size()) ? FColumns[std::size_t(iColumn)].data() : nullptr;
     return FView && c && FView->WriteRecordCell(iRecord, *c, iText);
   };
+  connect(Banded, &widgets::TBandedView::FilterChanged, this, &TTableGrid::TakeFilter);
   for (auto signal : {&widgets::TBandedView::GroupingChanged, &widgets::TBandedView::SortingChanged,
                       &widgets::TBandedView::LayoutChanged})
     connect(Banded, signal, this, &TTableGrid::TakeLayout);
@@ -160,7 +198,9 @@ void TTableGrid::Renew() {
   Banded->SetFooterSummaries(Summaries(view, "Summary.FooterSummaryItems", FColumns, widgets::spFooter));
   Banded->SetGroupSummaries(Summaries(view, "Summary.DefaultGroupSummaryItems", FColumns, widgets::spGroup));
   Banded->SetTable(view.Result());
+  ApplyFilter();
   Banded->EndUpdate();
+  Banded->ApplyPending();
   Banded->ExpandAll();
   if (view.FocusedRecord() >= 0) Banded->SetFocusedRecord(view.FocusedRecord());
   FRenewing = false;
@@ -182,6 +222,34 @@ void TTableGrid::TakeLayout() {
                                                                        : "soNone");
     c->TComponent::SetValue("Width", b.Width);
     c->TComponent::SetValue("Visible", b.Visible);
+  }
+  FRenewing = false;
+}
+
+void TTableGrid::ApplyFilter() {
+  for (std::size_t i = 0; i < FColumns.size(); ++i) {
+    TIntTableColumn* c = FColumns[i];
+    if (!c) continue;
+    const TColumnFilter f = DataFilterOf(c->FieldCaption(), c->Value("DataFilter").toStringList());
+    const int column = int(i);
+    if (!f.Operator.isEmpty()) Banded->SetFilterOperator(column, f.Operator);
+    if (!f.Text.isEmpty()) Banded->SetFilterRowText(column, f.Text);
+    if (!f.Values.isEmpty()) Banded->SetColumnFilterValues(column, f.Values);
+  }
+}
+
+void TTableGrid::TakeFilter() {
+  if (!FView || FRenewing) return;
+  FRenewing = true;
+  // Each column keeps its own conditions, without a request.
+  for (std::size_t i = 0; i < FColumns.size(); ++i) {
+    TIntTableColumn* c = FColumns[i];
+    if (!c) continue;
+    const int column = int(i);
+    const TColumnFilter f{Banded->FilterOperator(column), Banded->FilterRowText(column),
+                          Banded->ColumnFilterValues(column)};
+    const QStringList lines = DataFilterLines(c->FieldCaption(), f);
+    if (lines != c->Value("DataFilter").toStringList()) c->TComponent::SetValue("DataFilter", lines);
   }
   FRenewing = false;
 }

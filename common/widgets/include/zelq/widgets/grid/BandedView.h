@@ -146,6 +146,10 @@ public:
   void SetFilterRowText(int iColumn, const QString& iText);
   QString FilterRowText(int iColumn) const;
   void SetFilterOperator(int iColumn, const QString& iOperator);
+  // The operator word of a column's filter row (its own, else its kind's).
+  QString FilterOperator(int iColumn) const {
+    return iColumn >= 0 && iColumn < ColumnCount() ? OperatorOf(iColumn) : QString();
+  }
   void SetColumnFilterValues(int iColumn, const QStringList& iValues);  // empty: none
   QStringList ColumnFilterValues(int iColumn) const;
   QStringList DistinctValues(int iColumn) const;

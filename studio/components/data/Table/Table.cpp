@@ -401,6 +401,7 @@ void TIntTableView::Fill() {
   UpdateRows();
   // The focused record stays where it was when the new result still has it.
   if (FKeptFocus >= 0 && FKeptFocus < Result()->RecordCount()) FFocusedRecord = FKeptFocus;
+  if (FTopRecord >= Result()->RecordCount()) FTopRecord = -1;
 }
 
 void TIntTableView::UpdateRows() {

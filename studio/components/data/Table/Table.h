@@ -79,6 +79,10 @@ public:
   // The same by result record (-1 none), as the banded view reports it.
   void FocusRecord(int iRecord);
   int FocusedRecord() const { return FFocusedRecord; }
+  // The record of the first data row the grid shows at its top (-1 none), as the grid reports
+  // it; a reconnect keeps it when the new result still has that record, as it keeps the focus.
+  int TopRecord() const { return FTopRecord; }
+  void SetTopRecord(int iRecord) { FTopRecord = iRecord; }
   // A cell spark of a record: the column's SparkFields that are number fields of the result, in
   // order, each with the column's SparkColor of its value; false when it has none.
   bool LoadSpark(const TIntTableColumn& iColumn, int iRecord, const QColor& iDefault, model::TGridSpark& oSpark) const;
@@ -164,7 +168,7 @@ private:
   data::TRowView FRows;
   std::unique_ptr<data::TRowViewModel> FModel;
   model::TShownColumns<TIntTableColumn> FShown;
-  int FFocusedRow = -1, FFocusedRecord = -1, FKeptFocus = -1;
+  int FFocusedRow = -1, FFocusedRecord = -1, FKeptFocus = -1, FTopRecord = -1;
 };
 
 // The control on the worksheet that holds the view.

@@ -1,5 +1,6 @@
 #include "TableGrid.h"
 
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -93,6 +94,9 @@ TTableGrid::TTableGrid(TIntTableView& iView, QWidget* iParent) : QWidget(iParent
     return FView && c && FView->WriteRecordCell(iRecord, *c, iText);
   };
   connect(Banded, &widgets::TBandedView::FilterChanged, this, &TTableGrid::TakeFilter);
+  connect(Banded->Records()->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    if (FView && !FRenewing) FView->SetTopRecord(ShownTopRecord());
+  });
   for (auto signal : {&widgets::TBandedView::GroupingChanged, &widgets::TBandedView::SortingChanged,
                       &widgets::TBandedView::LayoutChanged})
     connect(Banded, signal, this, &TTableGrid::TakeLayout);
@@ -203,6 +207,7 @@ void TTableGrid::Renew() {
   Banded->ApplyPending();
   Banded->ExpandAll();
   if (view.FocusedRecord() >= 0) Banded->SetFocusedRecord(view.FocusedRecord());
+  if (view.TopRecord() >= 0) ScrollToRecord(view.TopRecord());
   FRenewing = false;
 }
 
@@ -224,6 +229,21 @@ void TTableGrid::TakeLayout() {
     c->TComponent::SetValue("Visible", b.Visible);
   }
   FRenewing = false;
+}
+
+int TTableGrid::ShownTopRecord() const {
+  QTreeView* rows = Banded->Records();
+  // A group row at the top stands for the first record below it.
+  for (QModelIndex i = rows->indexAt(QPoint(1, 1)); i.isValid(); i = rows->indexBelow(i)) {
+    const int record = Banded->Model()->RecordOf(i);
+    if (record >= 0) return record;
+  }
+  return -1;
+}
+
+void TTableGrid::ScrollToRecord(int iRecord) {
+  const QModelIndex i = Banded->Model()->IndexOfRecord(iRecord);
+  if (i.isValid()) Banded->Records()->scrollTo(i, QAbstractItemView::PositionAtTop);
 }
 
 void TTableGrid::ApplyFilter() {

@@ -4,7 +4,8 @@
 // order, the footer and group summaries, and the group-by box, group footers, filter row, find
 // panel, filter box, record indicator, fixed rows and groups and editing as the view's options
 // say. Grouping, sorting and widths a user changes in the widget go back to the columns (no
-// request); the focused record and typed cells go to the view. Everything it shows lives on the
+// request); the focused record, the record at the top and typed cells go to the view, which
+// keeps the first two across a reconnect. Everything it shows lives on the
 // view, so a rebuilt widget shows the same.
 //
 // What a user filters (the filter row, the column filter pop-ups, the filter box's clear) goes
@@ -55,6 +56,10 @@ private:
   std::vector<QPointer<TIntTableColumn>> FColumns;
   void TakeLayout();
   void TakeFilter();
+  // The record of the first data row at the top of the rows (-1 none), and that row scrolled to
+  // the top.
+  int ShownTopRecord() const;
+  void ScrollToRecord(int iRecord);
   void ApplyFilter();
   QPointer<TIntTableView> FView;
   bool FRenewing = false, FPending = false;

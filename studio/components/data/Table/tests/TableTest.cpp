@@ -615,6 +615,49 @@ private slots:
     QVERIFY(w.View->Column(1)->Value("DataFilter").toStringList().isEmpty());
   }
 
+  // A reconnect sends the same request and keeps the record at the top of the rows and the
+  // focused record, when the new reply still has them.
+  void topRowKeptAcrossAReconnect_data() {
+    QTest::addColumn<int>("records");  // in the second reply
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("focused");
+    QTest::newRow("same records") << 200 << 120 << 130;
+    QTest::newRow("more records") << 300 << 120 << 130;
+    QTest::newRow("the top one gone") << 100 << -1 << -1;
+    QTest::newRow("none") << 0 << -1 << -1;
+  }
+  void topRowKeptAcrossAReconnect() {
+    QFETCH(int, records);
+    QFETCH(int, top);
+    QFETCH(int, focused);
+    auto reply = [](int iCount) {
+      filters::test::TScriptedTable t{{"Region:String", "Amount:Double"}, {}};
+      for (int i = 0; i < iCount; ++i)
+        t.Records.push_back({QString("R%1").arg(i, 3, 10, QChar('0')).toStdString(), std::to_string(i)});
+      return t;
+    };
+    TWorld w;
+    w.Standard();
+    w.Server.Answer("CONSOLIDATE RECORDS", reply(200));
+    const QStringList first = w.Connect();
+    TTableGrid grid(*w.View, nullptr);
+    grid.resize(400, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QVERIFY(grid.Banded->SetFocusedRecord(130));
+    grid.Banded->Records()->scrollTo(grid.Banded->Model()->IndexOfRecord(120), QAbstractItemView::PositionAtTop);
+    QCOMPARE(w.View->TopRecord(), 120);
+    QCOMPARE(w.View->FocusedRecord(), 130);
+    w.Server.Answer("CONSOLIDATE RECORDS", reply(records));
+    QCOMPARE(w.Connect(), first);
+    grid.Renew();
+    QCOMPARE(w.View->TopRecord(), top);
+    QCOMPARE(w.View->FocusedRecord(), focused);
+    QCOMPARE(grid.Banded->FocusedRecord(), focused);
+    const QModelIndex shown = grid.Banded->Records()->indexAt(QPoint(1, 1));
+    QCOMPARE(grid.Banded->Model()->RecordOf(shown), top < 0 ? (records > 0 ? 0 : -1) : top);
+  }
+
   void addCopyDeleteColumns() {
     TWorld w;
     w.Standard();

@@ -321,7 +321,8 @@ void TEditorTableForm::AddSum(bool iFooter, TIntTableColumn* iColumn) {
       return;
     }
   QVariantMap item{{"Kind", iColumn->IsNumberColumn() ? "skSum" : "skCount"}, {"Column", iColumn->Name()}};
-  if (iColumn->IsNumberColumn()) item["Format"] = iColumn->Value("Format");
+  // Number cells give the sum their display format.
+  if (iColumn->NumberCells()) item["Format"] = iColumn->Value("Format");
   if (!iFooter) item["Position"] = "spFooter";
   items << item;
   model::TFrameEdit edit(*Frame());

@@ -75,8 +75,9 @@ std::vector<TPropertyInfo> ColumnProperties() {
           IdentProperty("SortOrder", "soNone", {"soNone", "soAscending", "soDescending"}),
           BoolProperty("Options.Editing", true), BoolProperty("Options.CellMerging"),
           IdentProperty("HeaderAlignmentHorz", "taLeftJustify", {"taLeftJustify", "taRightJustify", "taCenter"}),
+          StringProperty("PropertiesClassName"),
           IdentProperty("Properties.Alignment.Horz", "taLeftJustify", {"taLeftJustify", "taRightJustify", "taCenter"}),
-          StringsProperty("DataFilter")});
+          StringProperty("Properties.DisplayFormat"), StringsProperty("DataFilter")});
   Append(p, {StringProperty("UID"), BoolProperty("Active", true), BoolProperty("CustomizeDialog", true),
              Ident("Kind", client::FieldKindNames(), client::fkDimension, "TFieldKind"), StringProperty("Field"),
              StringProperty("FieldCaption"), Ident("FieldCalc", client::FieldCalcNames(), client::fcSum, "TFieldCalc"),
@@ -226,11 +227,22 @@ void TIntTableColumn::Init(client::TFieldKind iKind, client::TFieldCalc iCalc, c
   TComponent::SetValue("Options.Editing", false);
   TComponent::SetValue("Width", 80);
   TComponent::SetValue("FieldCaption", iCaption.isEmpty() ? iField : iCaption);
-  if (client::IsDoubleKind(iKind)) {
-    TComponent::SetValue("Format", "#,##0");
-    TComponent::SetValue("HeaderAlignmentHorz", "taRightJustify");
-  }
+  TComponent::SetValue("PropertiesClassName", KindProperties());
+  if (client::IsDoubleKind(iKind)) NumberSetUp();
   CheckCaption();
+}
+
+void TIntTableColumn::NumberSetUp() {
+  TComponent::SetValue("PropertiesClassName", kDoubleProperties);
+  TComponent::SetValue("Format", "#,##0");
+  TComponent::SetValue("Properties.DisplayFormat", "#,##0");
+  TComponent::SetValue("HeaderAlignmentHorz", "taRightJustify");
+  TComponent::SetValue("Properties.Alignment.Horz", "taRightJustify");
+}
+
+bool TIntTableColumn::NumberCells() const {
+  const QString properties = Value("PropertiesClassName").toString();
+  return properties.isEmpty() ? IsNumberColumn() : properties == kDoubleProperties;
 }
 
 void TIntTableColumn::Assign(const TIntTableColumn& iSource) {
@@ -242,6 +254,9 @@ void TIntTableColumn::Assign(const TIntTableColumn& iSource) {
                                         "Visible",
                                         "Options.Editing",
                                         "HeaderAlignmentHorz",
+                                        "PropertiesClassName",
+                                        "Properties.Alignment.Horz",
+                                        "Properties.DisplayFormat",
                                         "Active",
                                         "FieldSort",
                                         "SummaryCalc"};
@@ -305,6 +320,9 @@ bool TIntTableColumn::SetValue(const QString& iName, const QVariant& iValue) {
   if ((iName == "DateCalc" || iName == "DateOffset") && !valueKind) return false;
   if ((iName == "Division" || iName == "DivisionFixed" || iName == "Layout") && !number) return false;
   if (iName == "DrilldownFilter") value = value.toString().trimmed();
+  // The cells' kind is the column's: other edit properties would take texts into a number field.
+  if (iName == "PropertiesClassName" && !value.toString().isEmpty() && value.toString() != KindProperties())
+    return false;
   if (iName == "FieldCalc") {
     if (value.toString() == "fcCountItems" && IsDimension()) {
       TIntTableView* view = TableView();
@@ -312,8 +330,7 @@ bool TIntTableColumn::SetValue(const QString& iName, const QVariant& iValue) {
       if (view) view->Disconnect();
       TComponent::SetValue("Kind", "fkDouble");
       TComponent::SetValue("FieldCalc", "fcCountItems");
-      TComponent::SetValue("Format", "#,##0");
-      TComponent::SetValue("HeaderAlignmentHorz", "taRightJustify");
+      NumberSetUp();
       if (view && wasActive) view->Connect();
       return true;
     }
@@ -331,6 +348,8 @@ bool TIntTableColumn::SetValue(const QString& iName, const QVariant& iValue) {
   }
   if (!TComponent::SetValue(iName, value)) return false;
   if (old == Value(iName)) return true;
+  if (iName == "Format" && Value("PropertiesClassName").toString() == kDoubleProperties)
+    TComponent::SetValue("Properties.DisplayFormat", value);
   if (iName == "Active") {
     TComponent::SetValue("Visible", value.toBool());
     if (!value.toBool()) TComponent::SetValue("GroupIndex", -1);
@@ -672,7 +691,7 @@ bool TIntTableView::WriteRecordCell(int iRecord, TIntTableColumn& iColumn, const
   if (!FCommand || record < 0 || record >= FCommand->Table().RecordCount() || iColumn.Update || iColumn.FieldIndex < 0)
     return false;
   std::string value = S(iText);
-  if (iColumn.IsNumberColumn()) {
+  if (iColumn.NumberCells()) {
     if (!client::TypedNumber(value, value)) {
       ShowInfo("Invalid number.");
       emit WriteRefused(LnStr("Invalid number."));
@@ -717,7 +736,7 @@ bool TIntTableView::WriteRecordCell(int iRecord, TIntTableColumn& iColumn, const
   }
   // The shown value becomes the written one; nothing is read again.
   client::TCommandTable& table = FCommand->Table();
-  if (iColumn.IsNumberColumn())
+  if (iColumn.NumberCells())
     table.SetValue(record, iColumn.FieldIndex, client::TValue(client::InputNumber(value)));
   else
     table.SetValue(record, iColumn.FieldIndex, client::TValue(value));

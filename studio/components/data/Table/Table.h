@@ -36,8 +36,13 @@ public:
   bool IsNumberColumn() const { return client::IsDoubleKind(Kind()); }
   bool IsDimension() const { return Kind() == client::fkDimension; }
   bool ColumnActive() const { return Value("Active").toBool(); }
+  // Typed cells are numbers: the number edit properties (a column read without any: its kind's).
+  bool NumberCells() const;
+  // The edit-property class of the column's kind.
+  QString KindProperties() const { return IsNumberColumn() ? kDoubleProperties : kStringProperties; }
   // A new column: a new UID, kind, calculation, field, editing off, width 80, the caption (the
-  // field when empty); number columns are formatted "#,##0".
+  // field when empty), its kind's edit properties; number columns are formatted "#,##0" and
+  // aligned right.
   void Init(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField, const QString& iCaption);
   // Everything of another column but its UID, FieldCaption and DrilldownFilter.
   void Assign(const TIntTableColumn& iSource);
@@ -48,6 +53,10 @@ public:
   // The items of the given result records (-1 skipped) into the filter DrilldownFilter names.
   void Drilldown(const std::vector<int>& iRecords);
   bool SetValue(const QString& iName, const QVariant& iValue) override;
+
+private:
+  // The number cells' set-up: their edit properties, format "#,##0", aligned right.
+  void NumberSetUp();
 };
 
 class TIntTableView : public TDataView,

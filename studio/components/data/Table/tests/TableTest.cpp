@@ -658,6 +658,88 @@ private slots:
     QCOMPARE(grid.Banded->Model()->RecordOf(shown), top < 0 ? (records > 0 ? 0 : -1) : top);
   }
 
+  // The edit properties a new column gets by its kind, which say what its cells take.
+  void editProperties_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("calc");
+    QTest::addColumn<QString>("properties");
+    QTest::addColumn<QString>("align");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("dimension") << "fkDimension"
+                               << "fcSum"
+                               << "TIntStringProperties"
+                               << "taLeftJustify"
+                               << "";
+    QTest::newRow("text") << "fkString"
+                          << "fcSum"
+                          << "TIntStringProperties"
+                          << "taLeftJustify"
+                          << "";
+    QTest::newRow("calculated text") << "fkCalcString"
+                                     << "fcSum"
+                                     << "TIntStringProperties"
+                                     << "taLeftJustify"
+                                     << "";
+    QTest::newRow("number") << "fkDouble"
+                            << "fcSum"
+                            << "TIntDoubleProperties"
+                            << "taRightJustify"
+                            << "#,##0";
+    QTest::newRow("calculated number") << "fkCalcDouble"
+                                       << "fcSum"
+                                       << "TIntDoubleProperties"
+                                       << "taRightJustify"
+                                       << "#,##0";
+    QTest::newRow("dimension counted") << "fkDimension"
+                                       << "fcCountItems"
+                                       << "TIntDoubleProperties"
+                                       << "taRightJustify"
+                                       << "#,##0";
+  }
+  void editProperties() {
+    QFETCH(QString, kind);
+    QFETCH(QString, calc);
+    QFETCH(QString, properties);
+    QFETCH(QString, align);
+    QFETCH(QString, format);
+    TWorld w;
+    TIntTableColumn* c =
+        w.View->AddColumn(client::TFieldKind(client::NameIndex(client::FieldKindNames(), kind.toStdString(), 0)),
+                          client::fcSum, "Region", "");
+    if (calc == "fcCountItems") QVERIFY(c->SetValue("FieldCalc", calc));
+    QCOMPARE(c->Value("PropertiesClassName").toString(), properties);
+    QCOMPARE(c->Value("Properties.Alignment.Horz").toString(), align);
+    QCOMPARE(c->Value("Properties.DisplayFormat").toString(), format);
+    QCOMPARE(c->NumberCells(), properties == "TIntDoubleProperties");
+    // Only its kind's class is taken.
+    const QString other = properties == "TIntDoubleProperties" ? "TIntStringProperties" : "TIntDoubleProperties";
+    QVERIFY(!c->SetValue("PropertiesClassName", other));
+    QVERIFY(!c->SetValue("PropertiesClassName", "TcxCheckBoxProperties"));
+    QCOMPARE(c->Value("PropertiesClassName").toString(), properties);
+    // A number column's format is its cells' display format; a copy keeps them.
+    QVERIFY(c->SetValue("Format", "#,##0.00"));
+    QCOMPARE(c->Value("Properties.DisplayFormat").toString(), format.isEmpty() ? QString() : QString("#,##0.00"));
+    TIntTableColumn* copy = w.View->CopyColumn(c, "Copy");
+    QCOMPARE(copy->Value("PropertiesClassName").toString(), properties);
+    QCOMPARE(copy->Value("Properties.DisplayFormat").toString(), c->Value("Properties.DisplayFormat").toString());
+  }
+
+  // A column read without edit properties takes its kind's cells: a number column refuses text.
+  void cellsOfAColumnReadWithoutEditProperties() {
+    TWorld w;
+    w.Standard();
+    w.View->Column(0)->SetValue("PropertiesClassName", "");
+    w.View->Column(1)->SetValue("PropertiesClassName", "");
+    QVERIFY(!w.View->Column(0)->NumberCells());
+    QVERIFY(w.View->Column(1)->NumberCells());
+    w.Connect();
+    w.Server.Take();
+    QVERIFY(!w.View->WriteCell(0, *w.View->Column(1), "abc"));
+    QVERIFY(w.Server.Take().empty());
+    QVERIFY(w.View->WriteCell(0, *w.View->Column(1), "12,5"));
+    QVERIFY(w.Server.TakeLast().contains("VALUE=[Amount].[12.5]"));
+  }
+
   void addCopyDeleteColumns() {
     TWorld w;
     w.Standard();

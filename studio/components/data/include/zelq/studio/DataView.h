@@ -44,6 +44,11 @@ struct TDataViewHost {
 };
 TDataViewHost& DataViewHost();
 
+// The edit-property classes that mark a column's cells as number cells (a display format, the
+// entry aligned right) or as text and dimension cells; a column's PropertiesClassName names one.
+inline constexpr const char* kDoubleProperties = "TIntDoubleProperties";
+inline constexpr const char* kStringProperties = "TIntStringProperties";
+
 // A column (or a row of the vertical table) of a data view.
 class TDataViewColumn : public model::TQueryColumn {
   Q_OBJECT

@@ -361,7 +361,7 @@ bool TIntTableColumn::SetValue(const QString& iName, const QVariant& iValue) {
 // ---- the view ----
 
 TIntTableView::TIntTableView(const TComponentClass& iClass, QObject* iParent)
-    : TDataView(iClass, iParent, "TIntTableColumn"), FModel(std::make_unique<TTableViewModel>(*this)) {}
+    : TDirectDataView(iClass, iParent, "TIntTableColumn"), FModel(std::make_unique<TTableViewModel>(*this)) {}
 
 std::vector<TIntTableColumn*> TIntTableView::TableColumns() const { return ColumnsOf<TIntTableColumn>(); }
 
@@ -834,38 +834,20 @@ void TIntTableView::LoadSettings(const client::TIniStore& iStore) {
 
 // ---- direct values ----
 
-client::TValue TIntTableView::DirectValue(TDirectKind iKind, const QString& iField, const QStringList& iFilters,
-                                          bool iUseName) const {
-  if (!IsActive()) return client::TValue(std::string("#Inactive"));
-  std::vector<std::string> filters;
-  for (const QString& f : iFilters) filters.push_back(S(f));
-  return client::DirectTableValue(Result().get(), iKind, S(iField.trimmed()), filters, iUseName);
-}
-
-client::TValue TIntTableView::DirectRecord(const QString& iField, int iRecord) const {
-  if (!IsActive()) return client::TValue(std::string("#Inactive"));
+const TDataViewColumn* TIntTableView::DirectColumn(const QString& iField, bool& oItems) const {
   auto* c = qobject_cast<TIntTableColumn*>(FindColumn(iField));
-  return client::DirectRecord(Result().get(), c ? c->FieldIndex : -1, S(iField), iRecord, c && c->IsDimension());
+  oItems = c && c->IsDimension();
+  return c;
 }
 
-client::TValue TIntTableView::DirectRecordCount() const {
-  if (!IsActive()) return client::TValue(std::string("#Inactive"));
-  return client::DirectRecordCount(Result().get());
-}
-
-QStringList TIntTableView::DirectFields(const QStringList& iKinds) const { return FieldCaptions(iKinds); }
-
-void TIntTableView::OpenDirect(TDirectTarget iTarget, const QString& iSender, int iX, int iY) {
+bool TIntTableView::DirectColumns(std::vector<TDirectColumn>& oColumns) const {
   const int record = FocusedRecord();
-  if (record < 0 || !Result()) return;
-  std::vector<TDirectColumn> columns;
+  if (record < 0) return false;
   std::string scratch;
   for (TIntTableColumn* c : TableColumns())
-    columns.push_back({c->Value("Kind").toString(), c->ColumnActive(), c->FieldCaption(),
-                       c->FieldIndex >= 0 ? Q(Result()->AsText(record, c->FieldIndex, scratch)) : QString()});
-  TDirectWindow window{iTarget, iSender, iX, iY, this, {}, {}, {}};
-  DirectWindowParts(columns, window);
-  OpenDirectWindow(window);
+    oColumns.push_back({c->Value("Kind").toString(), c->ColumnActive(), c->FieldCaption(),
+                        c->FieldIndex >= 0 ? Q(Result()->AsText(record, c->FieldIndex, scratch)) : QString()});
+  return true;
 }
 
 // ---- windows ----

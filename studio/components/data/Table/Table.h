@@ -59,16 +59,15 @@ private:
   void NumberSetUp();
 };
 
-class TIntTableView : public TDataView,
+class TIntTableView : public TDirectDataView,
                       public model::ISettingsHolder,
-                      public model::IDirectValueSource,
                       public model::IFieldTarget,
                       public model::IDrilldownTarget,
                       public model::IDimensionTarget,
                       public model::ICustomizable,
                       public model::IInputTarget {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IDirectValueSource zelq::model::IFieldTarget
+  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IFieldTarget
                    zelq::model::IDrilldownTarget zelq::model::IDimensionTarget zelq::model::ICustomizable
                        zelq::model::IInputTarget)
 public:
@@ -125,13 +124,6 @@ public:
   QString SectionPrefix() const;
 
   // ---- direct values ----
-  client::TValue DirectValue(model::TDirectKind iKind, const QString& iField, const QStringList& iFilters,
-                             bool iUseName) const override;
-  client::TValue DirectRecord(const QString& iField, int iRecord) const override;
-  client::TValue DirectRecordCount() const override;
-  QStringList DirectFields(const QStringList& iKinds) const override;
-  QString DirectTable() const override { return Table(); }
-  void OpenDirect(model::TDirectTarget iTarget, const QString& iSender, int iX, int iY) override;
 
   // ---- windows ----
   // The customize window, modal; the record input window of the focused record, modal, after
@@ -169,6 +161,8 @@ protected:
   void Fill() override;
   void AfterSet(const QString& iName, const QVariant& iOld) override;
   QObject* DirectSender() override;
+  const TDataViewColumn* DirectColumn(const QString& iField, bool& oItems) const override;
+  bool DirectColumns(std::vector<model::TDirectColumn>& oColumns) const override;
 
 private:
   void PrepareSummaries();

@@ -300,7 +300,7 @@ private:
 }  // namespace
 
 TIntVerticalTable::TIntVerticalTable(const TComponentClass& iClass, QObject* iParent)
-    : TDataView(iClass, iParent, "TIntVerticalTableRow"), FSource(std::make_unique<TRecordsModel>(*this)) {
+    : TDirectDataView(iClass, iParent, "TIntVerticalTableRow"), FSource(std::make_unique<TRecordsModel>(*this)) {
   FProxy.setSourceModel(FSource.get());
 }
 
@@ -764,41 +764,21 @@ void TIntVerticalTable::LoadSettings(const client::TIniStore& iStore) {
 
 // ---- direct values ----
 
-client::TValue TIntVerticalTable::DirectValue(client::TDirectKind iKind, const QString& iField,
-                                              const QStringList& iFilters, bool iUseName) const {
-  std::vector<std::string> filters;
-  for (const QString& f : iFilters) filters.push_back(S(f));
-  return client::DirectTableValue(FActive ? FResult.get() : nullptr, iKind, S(iField), filters, iUseName);
-}
-
-client::TValue TIntVerticalTable::DirectRecord(const QString& iField, int iRecord) const {
+const TDataViewColumn* TIntVerticalTable::DirectColumn(const QString& iField, bool& oItems) const {
   const TIntVerticalTableRow* row = FindRow(iField);
-  return client::DirectRecord(FActive ? FResult.get() : nullptr, row ? row->FieldIndex : -1, S(iField), iRecord,
-                              row && row->IsDimension());
+  oItems = row && row->IsDimension();
+  return row;
 }
 
-client::TValue TIntVerticalTable::DirectRecordCount() const {
-  return client::DirectRecordCount(FActive ? FResult.get() : nullptr);
-}
-
-QStringList TIntVerticalTable::DirectFields(const QStringList& iKinds) const { return FieldCaptions(iKinds); }
-
-void TIntVerticalTable::OpenDirect(TDirectTarget iTarget, const QString& iSender, int iX, int iY) {
-  if (FFocused < 0 || FFocused == FSummaryRecord || FFocused >= RecordCount()) return;
-  std::vector<TDirectColumn> columns;
+bool TIntVerticalTable::DirectColumns(std::vector<TDirectColumn>& oColumns) const {
+  // The summary record opens no window.
+  if (FFocused < 0 || FFocused == FSummaryRecord || FFocused >= RecordCount()) return false;
   for (TIntVerticalTableRow* r : Rows()) {
     const client::TValue v = CellValue(*r, FFocused);
-    columns.push_back({r->Value("Kind").toString(), r->RowActive() && r->FieldIndex >= 0, r->FieldCaption(),
-                       v.IsNull() ? QString() : Q(v.AsString())});
+    oColumns.push_back({r->Value("Kind").toString(), r->RowActive() && r->FieldIndex >= 0, r->FieldCaption(),
+                        v.IsNull() ? QString() : Q(v.AsString())});
   }
-  TDirectWindow w;
-  w.Target = iTarget;
-  w.Sender = iSender;
-  w.X = iX;
-  w.Y = iY;
-  w.Source = this;
-  DirectWindowParts(columns, w);
-  OpenDirectWindow(w);
+  return true;
 }
 
 // ---- the designer and the windows ----

@@ -7,6 +7,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include "../../tests/ShotDir.h"
 #include "ScriptedServer.h"
 #include "Table/Table.h"
 #include "Table/TableGrid.h"
@@ -18,6 +19,7 @@
 using namespace zelq;
 using namespace zelq::model;
 using namespace zelq::studio;
+using zelq::studio::testing::ShotDir;
 using filters::test::TScriptedServer;
 
 namespace {
@@ -99,12 +101,6 @@ std::unique_ptr<TFrame> ReadGolden(const TFrame& iFrame, const QString& iFile) {
                        __LINE__))
     return nullptr;
   return read;
-}
-
-QString ShotDir() {
-  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
-  QDir().mkpath(dir);
-  return dir;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "../../tests/ShotDir.h"
 #include "ScriptedServer.h"
 #include "Vertical/VerticalTable.h"
 #include "Vertical/VerticalTableView.h"
@@ -21,6 +22,7 @@
 using namespace zelq;
 using namespace zelq::model;
 using namespace zelq::studio;
+using zelq::studio::testing::ShotDir;
 using filters::test::TScriptedServer;
 using filters::test::TScriptedTable;
 
@@ -60,12 +62,6 @@ const QStringList kHead{"CONSOLIDATE RECORDS", "TABLE=[Sales]",         "MAXRECO
                         "NULLS=True",          "GROUPSTOFILTERS=False", "THREADS=True"};
 
 QStringList With(QStringList iMore) { return kHead + iMore; }
-
-QString Shots() {
-  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
-  QDir().mkpath(dir);
-  return dir;
-}
 
 }  // namespace
 
@@ -306,7 +302,7 @@ private slots:
     QCOMPARE(QProcess::execute("pdftoppm", {"-png", "-r", "72", "-f", "1", "-l", "1", pdf, dir.filePath("page")}), 0);
     QImage page(dir.filePath("page-1.png"));
     QVERIFY(!page.isNull());
-    page.save(Shots() + "/VerticalTablePrint.png");
+    page.save(ShotDir() + "/VerticalTablePrint.png");
     int red = 0, blue = 0;
     for (int y = 0; y < page.height(); ++y)
       for (int x = 0; x < page.width(); ++x) {
@@ -582,7 +578,7 @@ private slots:
     // A reconnect brings the records again, found by the same text.
     w.Connect();
     QCOMPARE(frame.ShownRecords(), shown);
-    if (text == "SOUTH") QVERIFY(frame.grab().save(Shots() + "/VerticalTableFind.png"));
+    if (text == "SOUTH") QVERIFY(frame.grab().save(ShotDir() + "/VerticalTableFind.png"));
   }
 
   void findPanelFollowsItsDisplayMode() {
@@ -631,7 +627,7 @@ private slots:
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     const QImage shot = grid.grab().toImage();
-    QVERIFY(shot.save(Shots() + "/VerticalTable.png"));
+    QVERIFY(shot.save(ShotDir() + "/VerticalTable.png"));
     QCOMPARE(grid.verticalHeader()->isVisible(), true);
     QCOMPARE(grid.model()->headerData(2, Qt::Horizontal).toString(), QString("Summary"));
     // Focusing a record focuses it in the table.

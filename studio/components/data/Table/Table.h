@@ -67,9 +67,8 @@ class TIntTableView : public TDirectDataView,
                       public model::ICustomizable,
                       public model::IInputTarget {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IFieldTarget
-                   zelq::model::IDrilldownTarget zelq::model::IDimensionTarget zelq::model::ICustomizable
-                       zelq::model::IInputTarget)
+  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IFieldTarget zelq::model::IDrilldownTarget
+                   zelq::model::IDimensionTarget zelq::model::ICustomizable zelq::model::IInputTarget)
 public:
   TIntTableView(const model::TComponentClass& iClass, QObject* iParent);
 

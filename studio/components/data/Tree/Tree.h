@@ -61,8 +61,7 @@ class TIntTree : public TDirectDataView,
                  public model::IExportable,
                  public model::IInputTarget {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IPrintable
-                   zelq::model::IExportable zelq::model::IInputTarget)
+  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IPrintable zelq::model::IExportable zelq::model::IInputTarget)
 public:
   TIntTree(const model::TComponentClass& iClass, QObject* iParent);
 

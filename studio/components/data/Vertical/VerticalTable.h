@@ -84,8 +84,8 @@ class TIntVerticalTable : public TDirectDataView,
                           public model::IDimensionTarget,
                           public model::IDivisionTarget {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IInputTarget
-                   zelq::model::IDrilldownTarget zelq::model::IDimensionTarget zelq::model::IDivisionTarget)
+  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IInputTarget zelq::model::IDrilldownTarget
+                   zelq::model::IDimensionTarget zelq::model::IDivisionTarget)
 public:
   TIntVerticalTable(const model::TComponentClass& iClass, QObject* iParent);
   ~TIntVerticalTable() override;

@@ -19,8 +19,8 @@
 using namespace zelq;
 using namespace zelq::model;
 using namespace zelq::studio;
-using zelq::studio::testing::ShotDir;
 using filters::test::TScriptedServer;
+using zelq::studio::testing::ShotDir;
 
 namespace {
 

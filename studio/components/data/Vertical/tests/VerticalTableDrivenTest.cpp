@@ -156,6 +156,32 @@ private slots:
     QVERIFY(ui.Ok("trigger MenuRowsDelete"));
     QVERIFY(ui.Ok("idle"));
     QCOMPARE(Until(ui, "rows EditorVerticalTableForm/GridRowsView").value("rows").toArray().size(), 2);
+    // A number field of the database pane dragged onto the Rows grid becomes a number row.
+    const auto rowOf = [&](const QString& iText) {
+      for (const QJsonValue& r : Until(ui, "rows WorkDatabaseFrame").value("rows").toArray())
+        if (Texts(r).value(0) == iText) return r.toObject().value("rect").toArray();
+      return QJsonArray();
+    };
+    const auto centre = [](const QJsonArray& iRect) {
+      return QString("%1 %2").arg(iRect[0].toInt() + iRect[2].toInt() / 2).arg(iRect[1].toInt() + iRect[3].toInt() / 2);
+    };
+    const QJsonArray sales = rowOf("Sales");
+    QVERIFY(!sales.isEmpty());
+    QVERIFY(ui.Ok("click WorkDatabaseFrame " + centre(sales) + " double"));
+    QVERIFY(ui.Ok("idle"));
+    QVERIFY(ui.Ok("key EditorVerticalTableForm/PageControl Ctrl+Tab"));  // the Rows page
+    QVERIFY(ui.Ok("idle"));
+    const QJsonArray quantity = rowOf("Quantity");
+    QVERIFY(!quantity.isEmpty());
+    QVERIFY(ui.Ok("drag WorkDatabaseFrame " + centre(quantity) + " EditorVerticalTableForm/GridRowsView 100 60"));
+    QVERIFY(ui.Ok("idle"));
+    const QJsonArray dropped = Until(ui, "rows EditorVerticalTableForm/GridRowsView",
+                                     [](const QJsonObject& a) { return a.value("rows").toArray().size() == 3; })
+                                   .value("rows")
+                                   .toArray();
+    QCOMPARE(dropped.size(), 3);
+    QCOMPARE(Texts(dropped[2]).mid(0, 3), (QStringList{"Quantity", "Quantity", "Number"}));
+    QVERIFY(ui.Ok("grab EditorVerticalTableForm " + Shots() + "/EditorVerticalTableFormDrop.png"));
     QVERIFY(ui.Ok("click EditorVerticalTableForm/ButtonClose"));
   }
 };

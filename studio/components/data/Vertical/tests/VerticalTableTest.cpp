@@ -22,9 +22,9 @@
 using namespace zelq;
 using namespace zelq::model;
 using namespace zelq::studio;
-using zelq::studio::testing::ShotDir;
 using filters::test::TScriptedServer;
 using filters::test::TScriptedTable;
+using zelq::studio::testing::ShotDir;
 
 namespace {
 

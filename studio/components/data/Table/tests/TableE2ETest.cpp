@@ -1,9 +1,11 @@
 // The studio's table against a real server: the rows of CONSOLIDATE RECORDS, a drill-down that
-// reruns a second table with its filter, and a typed cell that the server then holds.
+// reruns a second table with its filter, a typed cell that the server then holds, and a
+// reconnect that sends the same request and keeps the grid's top and focused records.
 #include <QtTest>
 
 #include "PropertyServer.h"
 #include "Table/Table.h"
+#include "Table/TableGrid.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/FilterHost.h"
 #include "zelq/studio/StudioKinds.h"
@@ -96,6 +98,42 @@ private slots:
     // Text that is no number is refused and leaves the server's value alone.
     QVERIFY(!view->WriteCell(0, *amount, "twelve"));
     QVERIFY(FPrompt.Messages.contains("Invalid number."));
+  }
+
+  void reconnectKeepsTheTopRecord() {
+    QVERIFY(FWorld.Send({"CREATE DIMENSIONS", "DIMENSION=Shop"}));
+    QStringList shops;
+    for (int d = 1; d <= 150; ++d) shops << QString("S%1").arg(d, 3, 10, QChar('0'));
+    QVERIFY(FWorld.Send({"CREATE ITEMS", "DIMENSION=Shop", "ITEM=" + shops.join(',').toStdString()}));
+    QVERIFY(FWorld.Send({"CREATE TABLE", "TABLE=Shops", "DIMENSION=Shop", "DOUBLE=Amount"}));
+    for (int d = 0; d < shops.size(); ++d)
+      QVERIFY(FWorld.Send({"SET RECORD", "TABLE=[Shops]", "ITEM=[Shop].[" + shops[d].toStdString() + "]",
+                           "VALUE=[Amount].[" + std::to_string(d + 1) + "]"}));
+    std::unique_ptr<model::TFrame> frame = NewStudioFrame();
+    model::TRecordingDesignHost host;
+    auto* table = qobject_cast<TIntTable*>(frame->CreateComponent("TIntTable", *frame, "Shops"));
+    table->Init(host);
+    TIntTableView* view = table->GetView();
+    view->SetValue("Table", "Shops");
+    view->AddColumn(client::fkDimension, client::fcSum, "Shop", "")->SetValue("FieldSort", "soAsc");
+    view->AddColumn(client::fkDouble, client::fcSum, "Amount", "");
+    view->Connect();
+    QVERIFY2(view->IsActive(), qPrintable(FPrompt.Messages.join('|')));
+    const QStringList first = view->Value("CommandText").toStringList();
+    TTableGrid grid(*view, nullptr);
+    grid.resize(400, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QVERIFY(grid.Banded->SetFocusedRecord(100));
+    grid.Banded->Records()->scrollTo(grid.Banded->Model()->IndexOfRecord(90), QAbstractItemView::PositionAtTop);
+    view->Connect();
+    QCOMPARE(view->Value("CommandText").toStringList(), first);
+    grid.Renew();
+    QCOMPARE(view->FocusedRecord(), 100);
+    QCOMPARE(grid.Banded->FocusedRecord(), 100);
+    const QModelIndex top = grid.Banded->Records()->indexAt(QPoint(1, 1));
+    QCOMPARE(grid.Banded->Model()->RecordOf(top), 90);
+    QCOMPARE(top.siblingAtColumn(0).data().toString(), QString("S091"));
   }
 };
 

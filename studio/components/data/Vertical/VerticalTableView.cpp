@@ -207,7 +207,8 @@ void TVerticalTableFrame::Find() {
       found = shown.contains(text, Qt::CaseInsensitive) ||
               (!group.isEmpty() && shown.remove(group).contains(text, Qt::CaseInsensitive));
     }
-    FGrid->setColumnHidden(c, !found);
+    // Only what changes: a header section hidden or shown lays the header out again.
+    if (FGrid->isColumnHidden(c) == found) FGrid->setColumnHidden(c, !found);
   }
 }
 

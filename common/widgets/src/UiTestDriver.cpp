@@ -245,9 +245,8 @@ QJsonObject RowsOf(QAbstractItemView* iView, QWidget* iFrame, int iFirst, int iC
   QJsonArray columns;
   std::vector<int> shown;
   auto* tree = qobject_cast<QTreeView*>(iView);
-  auto* table = qobject_cast<QTableView*>(iView);
   for (int c = 0; c < m->columnCount(iView->rootIndex()); ++c) {
-    if ((tree && tree->isColumnHidden(c)) || (table && table->isColumnHidden(c))) continue;
+    if (tree && tree->isColumnHidden(c)) continue;
     shown.push_back(c);
     columns.append(m->headerData(c, Qt::Horizontal).toString());
   }
@@ -255,7 +254,7 @@ QJsonObject RowsOf(QAbstractItemView* iView, QWidget* iFrame, int iFirst, int iC
   std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& iParent, int iLevel) {
     for (int r = 0; r < m->rowCount(iParent); ++r) {
       const QModelIndex index = m->index(r, 0, iParent);
-      if ((tree && tree->isRowHidden(r, iParent)) || (table && table->isRowHidden(r))) continue;
+      if (tree && tree->isRowHidden(r, iParent)) continue;
       rows.emplace_back(index, iLevel);
       if (tree && tree->isExpanded(index)) walk(index, iLevel + 1);
     }
@@ -286,7 +285,15 @@ QJsonObject RowsOf(QAbstractItemView* iView, QWidget* iFrame, int iFirst, int iC
     }
     list.append(row);
   }
-  return {{"ok", true}, {"columns", columns}, {"rows", list}};
+  QJsonObject answer{{"ok", true}, {"columns", columns}, {"rows", list}};
+  // A table's hidden columns stay in the answer (callers count on their places); they are named.
+  if (auto* table = qobject_cast<QTableView*>(iView)) {
+    QJsonArray hidden;
+    for (int c : shown)
+      if (table->isColumnHidden(c)) hidden.append(c);
+    if (!hidden.isEmpty()) answer["hiddenColumns"] = hidden;
+  }
+  return answer;
 }
 
 }  // namespace

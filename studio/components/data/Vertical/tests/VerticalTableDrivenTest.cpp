@@ -128,12 +128,19 @@ private slots:
     QVERIFY(ui.Ok("key VerticalTableSales/Records Ctrl+F"));
     QVERIFY(ui.Ok("idle"));
     QVERIFY(ui.Ok("type VerticalTableSales/FindPanel/FindEdit germany"));
-    const QJsonObject found = Until(ui, "rows VerticalTableSales/Records",
-                                    [](const QJsonObject& a) { return a.value("columns").toArray().size() == 2; });
-    QCOMPARE(Texts(found.value("rows").toArray()[0]), (QStringList{"Germany", "Summary"}));
+    // The records hidden are named; Germany and the summary record stay.
+    const QJsonObject found = Until(ui, "rows VerticalTableSales/Records", [](const QJsonObject& a) {
+      return a.value("hiddenColumns").toArray().size() == 11;
+    });
+    QStringList shown = Texts(found.value("rows").toArray()[0]);
+    const QJsonArray hidden = found.value("hiddenColumns").toArray();
+    for (int i = int(hidden.size()) - 1; i >= 0; --i) shown.removeAt(hidden[i].toInt());
+    QCOMPARE(shown, (QStringList{"Germany", "Summary"}));
     QVERIFY(ui.Ok("grab VerticalTableSales " + Shots() + "/VerticalTableDrivenFind.png"));
     QVERIFY(ui.Ok("click VerticalTableSales/FindPanel/FindClose"));
-    QCOMPARE(Until(ui, "rows VerticalTableSales/Records", HasColumns).value("columns").toArray().size(), 13);
+    QVERIFY(Until(ui, "rows VerticalTableSales/Records", [](const QJsonObject& a) {
+              return HasColumns(a) && !a.contains("hiddenColumns");
+            }).value("ok").toBool());
 
     // Design mode (the user Demo is a designer: the log-on switched it on): a double click opens
     // the editor; a move there moves the row in the grid.

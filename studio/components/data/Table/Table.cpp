@@ -240,11 +240,6 @@ void TIntTableColumn::NumberSetUp() {
   TComponent::SetValue("Properties.Alignment.Horz", "taRightJustify");
 }
 
-bool TIntTableColumn::NumberCells() const {
-  const QString properties = Value("PropertiesClassName").toString();
-  return properties.isEmpty() ? IsNumberColumn() : properties == kDoubleProperties;
-}
-
 void TIntTableColumn::Assign(const TIntTableColumn& iSource) {
   AssignField(iSource);
   static const char* const kCopied[] = {"Position.BandIndex",

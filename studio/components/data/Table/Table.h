@@ -37,9 +37,7 @@ public:
   bool IsDimension() const { return Kind() == client::fkDimension; }
   bool ColumnActive() const { return Value("Active").toBool(); }
   // Typed cells are numbers: the number edit properties (a column read without any: its kind's).
-  bool NumberCells() const;
-  // The edit-property class of the column's kind.
-  QString KindProperties() const { return IsNumberColumn() ? kDoubleProperties : kStringProperties; }
+  bool NumberCells() const { return TDataViewColumn::NumberCells("PropertiesClassName"); }
   // A new column: a new UID, kind, calculation, field, editing off, width 80, the caption (the
   // field when empty), its kind's edit properties; number columns are formatted "#,##0" and
   // aligned right.

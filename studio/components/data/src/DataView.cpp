@@ -274,6 +274,15 @@ bool TDataView::GroupsRemoveFilter(QVariantList& ioGroups, const QString& iFilte
   return components::DeleteGroupFilter(ioGroups, iFilter);
 }
 
+QString TDataViewColumn::KindProperties() const {
+  return client::IsDoubleKind(Kind()) ? kDoubleProperties : kStringProperties;
+}
+
+bool TDataViewColumn::NumberCells(const QString& iClassProperty) const {
+  const QString properties = Value(iClassProperty).toString();
+  return properties.isEmpty() ? client::IsDoubleKind(Kind()) : properties == kDoubleProperties;
+}
+
 // ---- direct links ----
 
 client::TValue TDirectDataView::DirectValue(model::TDirectKind iKind, const QString& iField,

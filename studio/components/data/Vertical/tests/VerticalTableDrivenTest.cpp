@@ -138,9 +138,10 @@ private slots:
     QCOMPARE(shown, (QStringList{"Germany", "Summary"}));
     QVERIFY(ui.Ok("grab VerticalTableSales " + Shots() + "/VerticalTableDrivenFind.png"));
     QVERIFY(ui.Ok("click VerticalTableSales/FindPanel/FindClose"));
-    QVERIFY(Until(ui, "rows VerticalTableSales/Records", [](const QJsonObject& a) {
-              return HasColumns(a) && !a.contains("hiddenColumns");
-            }).value("ok").toBool());
+    QVERIFY(Until(ui, "rows VerticalTableSales/Records",
+                  [](const QJsonObject& a) { return HasColumns(a) && !a.contains("hiddenColumns"); })
+                .value("ok")
+                .toBool());
 
     // Design mode (the user Demo is a designer: the log-on switched it on): a double click opens
     // the editor; a move there moves the row in the grid.

@@ -487,9 +487,47 @@ private slots:
       QVERIFY(fromGolden->FromText(expected));
       fromGolden->SetName(expected.section(' ', 1, 1).section(':', 0, 0));
       QCOMPARE(fromGolden->ToText(), expected);
+      // The table written now is the golden text.
+      QCOMPARE(text, expected);
     } else {
       QFAIL("the golden worksheet is missing");
     }
+  }
+
+  // The edit properties a new row gets by its kind, which say what its cells take.
+  void rowEditProperties_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("properties");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("dimension") << int(client::fkDimension) << "TIntStringProperties"
+                               << "";
+    QTest::newRow("text") << int(client::fkString) << "TIntStringProperties"
+                          << "";
+    QTest::newRow("calculated text") << int(client::fkCalcString) << "TIntStringProperties"
+                                     << "";
+    QTest::newRow("number") << int(client::fkDouble) << "TIntDoubleProperties"
+                            << "#,##0";
+    QTest::newRow("calculated number") << int(client::fkCalcDouble) << "TIntDoubleProperties"
+                                       << "#,##0";
+  }
+  void rowEditProperties() {
+    QFETCH(int, kind);
+    QFETCH(QString, properties);
+    QFETCH(QString, format);
+    TWorld w;
+    TIntVerticalTableRow* row = w.Add(client::TFieldKind(kind), "Amount");
+    QCOMPARE(row->Value("Properties.EditPropertiesClassName").toString(), properties);
+    QCOMPARE(row->Value("Properties.EditProperties.Alignment.Horz").toString(), QString("taRightJustify"));
+    QCOMPARE(row->Value("Properties.EditProperties.DisplayFormat").toString(), format);
+    QCOMPARE(row->NumberCells("Properties.EditPropertiesClassName"), !format.isEmpty());
+    // Only its kind's class is taken; a number row's format is its cells' display format.
+    const QString other = format.isEmpty() ? "TIntDoubleProperties" : "TIntStringProperties";
+    QVERIFY(!row->SetValue("Properties.EditPropertiesClassName", other));
+    QVERIFY(row->SetValue("Format", "#,##0.0"));
+    QCOMPARE(row->Value("Properties.EditProperties.DisplayFormat").toString(),
+             format.isEmpty() ? QString() : QString("#,##0.0"));
+    TIntVerticalTableRow* copy = w.Table->CopyRow(row, "Copy");
+    QCOMPARE(copy->Value("Properties.EditPropertiesClassName").toString(), properties);
   }
 
   void thresholds() {

@@ -70,6 +70,11 @@ public:
   // The values every column copies from another: its binding, groups, thresholds, colours,
   // layout and CustomizeDialog. Stored as they are: the setters' rules held for the source.
   void AssignField(const TDataViewColumn& iSource);
+  // The edit-property class of the column's kind (kDoubleProperties for numbers, else
+  // kStringProperties), and whether typed cells take numbers: the class the property
+  // iClassProperty names is the number one, or, empty (a column read without one), the kind is.
+  QString KindProperties() const;
+  bool NumberCells(const QString& iClassProperty) const;
 };
 
 // The thresholds, arrows and colours of a number column or row (GreaterValue, LessValue,

@@ -47,11 +47,17 @@ const QStringList& OperatorWords() {
 }  // namespace
 
 QStringList DataFilterLines(const QString& iCaption, const TColumnFilter& iFilter) {
+  // A tab or line break typed or pasted into a value would split its line: it becomes a space.
+  auto value = [](QString iText) {
+    for (QChar& c : iText)
+      if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    return iText;
+  };
   QStringList lines;
   if (!iFilter.Text.trimmed().isEmpty())
     lines << iCaption + "\t" + (iFilter.Operator.isEmpty() ? QString("Contains") : iFilter.Operator) + "\t" +
-                 iFilter.Text;
-  for (const QString& v : iFilter.Values) lines << iCaption + "\tEqual\t" + v;
+                 value(iFilter.Text);
+  for (const QString& v : iFilter.Values) lines << iCaption + "\tEqual\t" + value(v);
   return lines;
 }
 

@@ -542,6 +542,10 @@ private slots:
     QTest::newRow("both") << "Not contains"
                           << "x" << QStringList{"East"}
                           << QStringList{"Region\tNot contains\tx", "Region\tEqual\tEast"};
+    // A tab or line break in a value would split its line.
+    QTest::newRow("tabs and line breaks")
+        << "Contains"
+        << "a\tb" << QStringList{"c\nd"} << QStringList{"Region\tContains\ta b", "Region\tEqual\tc d"};
   }
   void dataFilterLines() {
     QFETCH(QString, op);
@@ -552,6 +556,10 @@ private slots:
     QCOMPARE(DataFilterLines("Region", f), lines);
     TColumnFilter back = DataFilterOf("region", lines);
     if (text.trimmed().isEmpty()) back.Operator = op;
+    if (QTest::currentDataTag() == QString("tabs and line breaks")) {
+      QCOMPARE(back, (TColumnFilter{op, "a b", {"c d"}}));
+      return;
+    }
     QCOMPARE(back, (TColumnFilter{op, text.trimmed().isEmpty() ? QString() : text, values}));
   }
 

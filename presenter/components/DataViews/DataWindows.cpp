@@ -445,6 +445,19 @@ QStringList LevelTexts() {
 }
 
 namespace {
+// A tree window's tab control with its pages Levels (their list) and Columns (its layout given
+// back to be filled); the pages join the tabs once filled.
+QVBoxLayout* TreeTabs(QWidget* iWindow, QTabWidget*& oTabs, QWidget*& oLevels, QListWidget*& oLevelList,
+                      QWidget*& oColumns) {
+  oTabs = Named(new QTabWidget(iWindow), "TabControl", "Tabs");
+  oLevels = Named(new QWidget, "TabLevels", LnStr("Levels"));
+  auto* levels = new QVBoxLayout(oLevels);
+  oLevelList = Named(new QListWidget(oLevels), "ListViewLevels", LnStr("Levels"));
+  levels->addWidget(oLevelList);
+  oColumns = Named(new QWidget, "TabColumns", LnStr("Columns"));
+  return new QVBoxLayout(oColumns);
+}
+
 void FillLevels(QListWidget* iList, int iLevel) {
   iList->clear();
   const QStringList texts = LevelTexts();
@@ -460,13 +473,7 @@ void FillLevels(QListWidget* iList, int iLevel) {
 TDesktopTreeForm::TDesktopTreeForm(QWidget* iParent) : QDialog(iParent) {
   SetUpWindow(*this, "DesktopTreeForm", "Customize");
   auto* layout = new QVBoxLayout(this);
-  TabControl = Named(new QTabWidget(this), "TabControl", "Tabs");
-  TabLevels = Named(new QWidget, "TabLevels", LnStr("Levels"));
-  auto* levels = new QVBoxLayout(TabLevels);
-  ListViewLevels = Named(new QListWidget(TabLevels), "ListViewLevels", LnStr("Levels"));
-  levels->addWidget(ListViewLevels);
-  TabColumns = Named(new QWidget, "TabColumns", LnStr("Columns"));
-  auto* columns = new QVBoxLayout(TabColumns);
+  QVBoxLayout* columns = TreeTabs(this, TabControl, TabLevels, ListViewLevels, TabColumns);
   MenuBarColumns =
       MoveMenuBar(TabColumns, "MenuBarColumns", "MenuColumns", MenuColumnsUp, MenuColumnsDown, MenuColumnsRefresh);
   columns->setMenuBar(MenuBarColumns);
@@ -521,13 +528,7 @@ void TDesktopTreeForm::MenuColumnsDownClick() {
 TAppTreeForm::TAppTreeForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {
   SetUpWindow(*this, "AppTreeForm", "Customize");
   auto* layout = new QVBoxLayout(this);
-  TabControl = Named(new QTabWidget(this), "TabControl", "Tabs");
-  TabLevels = Named(new QWidget, "TabLevels", LnStr("Levels"));
-  auto* levels = new QVBoxLayout(TabLevels);
-  ListViewLevels = Named(new QListWidget(TabLevels), "ListViewLevels", LnStr("Levels"));
-  levels->addWidget(ListViewLevels);
-  TabColumns = Named(new QWidget, "TabColumns", LnStr("Columns"));
-  auto* columns = new QVBoxLayout(TabColumns);
+  QVBoxLayout* columns = TreeTabs(this, TabControl, TabLevels, ListViewLevels, TabColumns);
   auto* bar = new QHBoxLayout;
   ButtonColumnsUp = Button("ButtonColumnsUp", "Up");
   ButtonColumnsDown = Button("ButtonColumnsDown", "Down");

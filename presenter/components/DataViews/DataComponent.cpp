@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "EditScope.h"
+#include "zelq/client/DataLines.h"
 #include "zelq/client/DirectValue.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/DesignHost.h"
@@ -219,6 +220,25 @@ QStringList TDataComponent::DirectFields(const std::vector<client::TFieldKind>& 
 
 client::TValue TDataComponent::DirectRecordCount() const {
   return client::DirectRecordCount(FActive ? FResult.get() : nullptr);
+}
+
+std::vector<std::string> TDataComponent::RecordsHead() const {
+  client::TRecordsHead head;
+  head.Table = Table().toStdString();
+  head.Subtable = Subtable().toStdString();
+  head.MaxRecords = int(std::max<qlonglong>(0, Value("MaxRecords").toLongLong()));
+  head.Nulls = Value("Nulls").toBool();
+  head.GroupsToFilters = Value("GroupsToFilters").toBool();
+  head.Threads = Value("Threads").toBool();
+  return client::ConsolidateRecordsHead(head);
+}
+
+void TDataComponent::InitGrid() {
+  SetValue("Align", "alClient");
+  QStringList options = Value("Options").toStringList();
+  for (const char* o : {"AlternatingRowBackground", "RowSelect"})
+    if (!options.contains(o)) options << o;
+  SetValue("Options", options);
 }
 
 bool TDataComponent::RunQuery(std::vector<std::string> iLines) {

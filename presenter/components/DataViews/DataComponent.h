@@ -173,6 +173,12 @@ protected:
   // the column's visual-script group copied under the caption.
   model::TComponent* CopyColumnAs(model::TComponent* iColumn, const QString& iCaption,
                                   const std::function<void(model::TComponent&)>& iAssign);
+  // The CONSOLIDATE RECORDS head of its table and subtable, MaxRecords (none below 0), Nulls,
+  // GroupsToFilters and Threads.
+  std::vector<std::string> RecordsHead() const;
+  // What a grid dropped from the palette gets first: aligned to its client area, with
+  // alternating row backgrounds and row select.
+  void InitGrid();
   // The request of iLines with the visual script and the filters' lines sent; its reply the
   // result. True when it answered; false when it failed or a filter left nothing to ask.
   bool RunQuery(std::vector<std::string> iLines);

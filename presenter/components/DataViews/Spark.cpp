@@ -209,14 +209,7 @@ void TIntSpark::Connect() {
   if (Table().trimmed().isEmpty()) {
     ShowDataMessage(LnStr("No table."));
   } else if (!columns.empty()) {
-    client::TRecordsHead head;
-    head.Table = Table().toStdString();
-    head.Subtable = Subtable().toStdString();
-    head.MaxRecords = int(std::max<qlonglong>(0, Value("MaxRecords").toLongLong()));
-    head.Nulls = Value("Nulls").toBool();
-    head.GroupsToFilters = Value("GroupsToFilters").toBool();
-    head.Threads = Value("Threads").toBool();
-    std::vector<std::string> lines = client::ConsolidateRecordsHead(head);
+    std::vector<std::string> lines = RecordsHead();
     int field = 0, chart = -1, data = 0;
     std::vector<int> dataColumns, series;
     for (TIntSparkColumn* c : columns) {
@@ -495,12 +488,8 @@ void TIntSpark::SaveSettings(client::TIniStore& ioStore) const {
 // ---- the designer ----
 
 void TIntSpark::Init(IDesignHost&) {
-  SetValue("Align", "alClient");
+  InitGrid();
   SetValue("ColumnAutoWidth", true);
-  QStringList options = Value("Options").toStringList();
-  for (const char* o : {"AlternatingRowBackground", "RowSelect"})
-    if (!options.contains(o)) options << o;
-  SetValue("Options", options);
   SetValue("RowHeight", 100.0);
 }
 

@@ -308,14 +308,7 @@ void TIntTable::Connect() {
   if (Table().trimmed().isEmpty()) {
     ShowDataMessage(LnStr("No table."));
   } else if (!columns.empty()) {
-    client::TRecordsHead head;
-    head.Table = Table().toStdString();
-    head.Subtable = Subtable().toStdString();
-    head.MaxRecords = int(std::max<qlonglong>(0, Value("MaxRecords").toLongLong()));
-    head.Nulls = Value("Nulls").toBool();
-    head.GroupsToFilters = Value("GroupsToFilters").toBool();
-    head.Threads = Value("Threads").toBool();
-    std::vector<std::string> lines = client::ConsolidateRecordsHead(head);
+    std::vector<std::string> lines = RecordsHead();
     int field = 0;
     for (TIntTableColumn* c : columns) {
       c->CheckHeader();
@@ -464,13 +457,7 @@ client::TValue TIntTable::DirectRecord(const QString& iCaption, int iRecord) con
 
 // ---- the designer ----
 
-void TIntTable::Init(IDesignHost&) {
-  SetValue("Align", "alClient");
-  QStringList options = Value("Options").toStringList();
-  for (const char* o : {"AlternatingRowBackground", "RowSelect"})
-    if (!options.contains(o)) options << o;
-  SetValue("Options", options);
-}
+void TIntTable::Init(IDesignHost&) { InitGrid(); }
 
 void TIntTable::AfterDrop(IDesignHost& iHost, bool iData) {
   if (AskTable(iHost, iData)) iHost.OpenEditorWindow("TEditorFieldReferenceForm", *this);

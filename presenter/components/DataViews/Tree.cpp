@@ -452,11 +452,7 @@ client::TValue TIntTree::DirectRecord(const QString& iCaption, int iRecord) cons
 // ---- the designer ----
 
 void TIntTree::Init(IDesignHost&) {
-  SetValue("Align", "alClient");
-  QStringList options = Value("Options").toStringList();
-  for (const char* o : {"AlternatingRowBackground", "RowSelect"})
-    if (!options.contains(o)) options << o;
-  SetValue("Options", options);
+  InitGrid();
   if (TComponent* c = NewChild("TIntTreeColumn")) {
     auto* column = static_cast<TIntTreeColumn*>(c);
     column->TComponent::SetValue("Fixed", true);

@@ -15,26 +15,87 @@ void TTreeNodeModel::SetTable(std::shared_ptr<const client::TCommandTable> iTabl
   FShown.clear();
   Build(iIndent, iSumsBottom);
   Sort();
+  Filter();
   endResetModel();
 }
 
-void TTreeNodeModel::SetSort(std::vector<TSortKey> iKeys) {
+void TTreeNodeModel::ChangeLayout(const std::function<void()>& iChange) {
   // The nodes stay (a node is its record): only the rows of siblings change, so the views keep
-  // what is expanded and selected.
+  // what is expanded and selected; a node filtered out loses its index.
   emit layoutAboutToBeChanged();
   const QModelIndexList old = persistentIndexList();
-  FSort = std::move(iKeys);
+  iChange();
   // The reply's order first, so that the keys sort from it.
   Build(FIndent, FSumsBottom);
   Sort();
+  Filter();
   QModelIndexList now;
   for (const QModelIndex& i : old) {
     const int node = NodeOf(i);
-    now << (node >= 0 && node < NodeCount() ? createIndex(FRow[std::size_t(node)], i.column(), quintptr(node))
-                                            : QModelIndex());
+    now << (node >= 0 && node < NodeCount() && !FHidden[std::size_t(node)]
+                ? createIndex(FRow[std::size_t(node)], i.column(), quintptr(node))
+                : QModelIndex());
   }
   changePersistentIndexList(old, now);
   emit layoutChanged();
+}
+
+void TTreeNodeModel::SetSort(std::vector<TSortKey> iKeys) {
+  ChangeLayout([this, &iKeys] { FSort = std::move(iKeys); });
+}
+
+void TTreeNodeModel::SetFilter(std::function<bool(int)> iPasses) {
+  ChangeLayout([this, &iPasses] { FFilter = std::move(iPasses); });
+}
+
+void TTreeNodeModel::Filter() {
+  const std::size_t nodes = FRecord.size();
+  FHidden.assign(nodes, false);
+  if (!FFilter || nodes == 0) return;
+  // Children come after their parents: from the last node up, a node that passes or has a
+  // shown child keeps its parent.
+  std::vector<bool> keep(nodes, false);
+  for (std::size_t n = nodes; n-- > 0;) {
+    if (!keep[n]) keep[n] = FFilter(FRecord[n]);
+    if (keep[n] && FParent[n] >= 0) keep[std::size_t(FParent[n])] = true;
+  }
+  auto compact = [this, &keep](std::vector<std::int32_t>::iterator iBegin, std::vector<std::int32_t>::iterator iEnd) {
+    std::int32_t row = 0;
+    auto out = iBegin;
+    for (auto it = iBegin; it != iEnd; ++it)
+      if (keep[std::size_t(*it)]) {
+        FRow[std::size_t(*it)] = row++;
+        *out++ = *it;
+      }
+    return row;
+  };
+  FTop.resize(std::size_t(compact(FTop.begin(), FTop.end())));
+  for (std::size_t n = 0; n < nodes; ++n) {
+    FHidden[n] = !keep[n];
+    if (FChildCount[n] > 0)
+      FChildCount[n] = compact(FChildren.begin() + FFirstChild[n], FChildren.begin() + FFirstChild[n] + FChildCount[n]);
+  }
+}
+
+QStringList TTreeNodeModel::DistinctTexts(int iColumn) const {
+  QStringList out;
+  if (iColumn < 0 || iColumn >= columnCount()) return out;
+  const bool number = FColumns[std::size_t(iColumn)].Kind == ckNumber;
+  std::vector<std::pair<double, QString>> texts;
+  for (const std::int32_t r : FRecord) {
+    const QString t = CellText(r, iColumn).trimmed();
+    texts.emplace_back(number && FTable && !FTable->IsNull(r, FColumns[std::size_t(iColumn)].Field)
+                           ? FTable->Number(r, FColumns[std::size_t(iColumn)].Field)
+                           : 0.0,
+                       t);
+  }
+  std::stable_sort(texts.begin(), texts.end(), [number](const auto& a, const auto& b) {
+    return number ? a.first < b.first : a.second.compare(b.second, Qt::CaseInsensitive) < 0;
+  });
+  for (const auto& [value, text] : texts)
+    if (out.isEmpty() || out.last().compare(text, Qt::CaseInsensitive) != 0) out << text;
+  out.removeDuplicates();
+  return out;
 }
 
 void TTreeNodeModel::Sort() {
@@ -148,13 +209,14 @@ int TTreeNodeModel::LevelOf(int iRecord) const {
 QModelIndex TTreeNodeModel::IndexOfRecord(int iRecord, int iColumn) const {
   if (iRecord < 0 || iRecord >= int(FNodeOfRecord.size()) || iColumn < 0 || iColumn >= columnCount()) return {};
   const std::int32_t node = FNodeOfRecord[std::size_t(iRecord)];
-  return node < 0 ? QModelIndex() : createIndex(FRow[std::size_t(node)], iColumn, quintptr(node));
+  return node < 0 || FHidden[std::size_t(node)] ? QModelIndex()
+                                                : createIndex(FRow[std::size_t(node)], iColumn, quintptr(node));
 }
 
 QModelIndexList TTreeNodeModel::ParentNodes() const {
   QModelIndexList l;
   for (std::size_t n = 0; n < FRecord.size(); ++n)
-    if (FChildCount[n] > 0) l.append(createIndex(FRow[n], 0, quintptr(n)));
+    if (FChildCount[n] > 0 && !FHidden[n]) l.append(createIndex(FRow[n], 0, quintptr(n)));
   return l;
 }
 

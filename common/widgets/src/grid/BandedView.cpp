@@ -1,5 +1,7 @@
 #include "zelq/widgets/grid/BandedView.h"
 
+#include "zelq/widgets/grid/GridFinding.h"
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
@@ -91,9 +93,7 @@ public:
     return s;
   }
   QRect FilterButton(int iLogical) const {
-    const int x = sectionViewportPosition(iLogical), w = sectionSize(iLogical);
-    const int top = BandHeight(), h = height() - top - FilterRowHeight();
-    return QRect(x + w - 14, top + (h - 10) / 2, 10, 10);
+    return FilterButtonRect(*this, iLogical, BandHeight(), height() - BandHeight() - FilterRowHeight());
   }
   QMimeData* DragMimeData(const QPoint& iAt) override {
     const int c = logicalIndexAt(iAt);
@@ -113,18 +113,8 @@ protected:
                             QString(), palette().color(QPalette::ButtonText), model::smNone, Qt::AlignLeft);
     TGridHeader::paintSection(p, caption, iLogical);
     // The column filter's button: a funnel, filled while the column filters chosen values.
-    const QRect b = FilterButton(iLogical).translated(0, iRect.top());
-    const bool active = !FOwner.FChosenValues[std::size_t(iLogical)].isEmpty();
-    QPolygon funnel;
-    funnel << b.topLeft() << b.topRight() << QPoint(b.center().x() + 1, b.center().y())
-           << QPoint(b.center().x() + 1, b.bottom()) << QPoint(b.center().x() - 1, b.bottom())
-           << QPoint(b.center().x() - 1, b.center().y());
-    p->save();
-    p->setRenderHint(QPainter::Antialiasing);
-    p->setPen(QColor(0x60, 0x60, 0x60));
-    p->setBrush(active ? QColor(0x20, 0x60, 0xC0) : Qt::NoBrush);
-    p->drawPolygon(funnel);
-    p->restore();
+    PaintFilterButton(*p, FilterButton(iLogical).translated(0, iRect.top()),
+                      !FOwner.FChosenValues[std::size_t(iLogical)].isEmpty());
   }
   void mousePressEvent(QMouseEvent* e) override {
     const int c = logicalIndexAt(e->position().toPoint());
@@ -501,73 +491,23 @@ TBandedView::TBandedView(QWidget* iParent) : QWidget(iParent), FModel(new data::
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  FFilterBox = new QWidget(this);
-  FFilterBox->setObjectName("FilterBox");
-  {
-    auto* l = new QHBoxLayout(FFilterBox);
-    l->setContentsMargins(6, 2, 6, 2);
-    auto* clear = new QToolButton(FFilterBox);
-    clear->setObjectName("FilterBoxClear");
-    clear->setIcon(Picture(plStudioMenus, 5));
-    clear->setToolTip(model::LnStr("Clear Filter"));
-    clear->setAccessibleName(model::LnStr("Clear Filter"));
-    clear->setAutoRaise(true);
-    FFilterBoxText = new QLabel(FFilterBox);
-    FFilterBoxText->setObjectName("FilterBoxText");
-    l->addWidget(clear);
-    l->addWidget(FFilterBoxText, 1);
-    connect(clear, &QToolButton::clicked, this, &TBandedView::ClearFilter);
-  }
+  FFilterBox = new TFilterBox(this);
+  connect(FFilterBox, &TFilterBox::Cleared, this, &TBandedView::ClearFilter);
   layout->addWidget(FFilterBox);
 
   FGroupBox = new TGroupByBox(*this);
   layout->addWidget(FGroupBox);
 
-  FFindPanel = new QWidget(this);
-  FFindPanel->setObjectName("FindPanel");
-  {
-    auto* l = new QHBoxLayout(FFindPanel);
-    l->setContentsMargins(6, 3, 6, 3);
-    auto* close = new QToolButton(FFindPanel);
-    close->setObjectName("FindClose");
-    close->setIcon(Picture(plStudioMenus, 19));
-    close->setToolTip(model::LnStr("Close"));
-    close->setAccessibleName(model::LnStr("Close"));
-    close->setAutoRaise(true);
-    FFindEdit = new QComboBox(FFindPanel);
-    FFindEdit->setObjectName("FindEdit");
-    FFindEdit->setEditable(true);
-    FFindEdit->setInsertPolicy(QComboBox::NoInsert);
-    FFindEdit->lineEdit()->setPlaceholderText(model::LnStr("Enter text to search..."));
-    FFindEdit->setMinimumWidth(220);
-    FFindEdit->model()->setHeaderData(0, Qt::Horizontal, model::LnStr("Find"));
-    auto* find = new QPushButton(model::LnStr("Find"), FFindPanel);
-    find->setObjectName("FindButton");
-    auto* clearFind = new QPushButton(model::LnStr("Clear"), FFindPanel);
-    clearFind->setObjectName("FindClearButton");
-    l->addWidget(close);
-    l->addWidget(FFindEdit, 1);
-    l->addWidget(find);
-    l->addWidget(clearFind);
-    connect(close, &QToolButton::clicked, this, [this] {
-      SetFindText({});
-      FOptions.FindPanel = false;
-      ApplyOptions();
-    });
-    connect(find, &QPushButton::clicked, this, [this] {
-      FFindText = FFindEdit->currentText();
-      FFindTimer.stop();
-      AddRecent(FRecentSearches, FFindText.trimmed());
-      Rebuild();
-      emit FilterChanged();
-    });
-    connect(clearFind, &QPushButton::clicked, this, [this] { SetFindText({}); });
-    connect(FFindEdit, &QComboBox::editTextChanged, this, [this](const QString& iText) {
-      if (FRebuilding) return;
-      FFindText = iText;
-      FFindTimer.start(FOptions.FindDelay);
-    });
-  }
+  FFindPanel = new TFindPanel(this);
+  connect(FFindPanel, &TFindPanel::Found, this, [this](const QString& iText) {
+    FFindText = iText;
+    Rebuild();
+    emit FilterChanged();
+  });
+  connect(FFindPanel, &TFindPanel::Closed, this, [this] {
+    FOptions.FindPanel = false;
+    ApplyOptions();
+  });
   layout->addWidget(FFindPanel);
 
   auto* middle = new QHBoxLayout;
@@ -662,13 +602,7 @@ TBandedView::TBandedView(QWidget* iParent) : QWidget(iParent), FModel(new data::
   });
 
   FFilterTimer.setSingleShot(true);
-  FFindTimer.setSingleShot(true);
   connect(&FFilterTimer, &QTimer::timeout, this, [this] {
-    Rebuild();
-    emit FilterChanged();
-  });
-  connect(&FFindTimer, &QTimer::timeout, this, [this] {
-    AddRecent(FRecentSearches, FFindText.trimmed());
     Rebuild();
     emit FilterChanged();
   });
@@ -678,7 +612,6 @@ TBandedView::TBandedView(QWidget* iParent) : QWidget(iParent), FModel(new data::
 TBandedView::~TBandedView() {
   // The children ask the view for its options while they go; they go while it is still whole.
   FFilterTimer.stop();
-  FFindTimer.stop();
   FView->setModel(nullptr);
   qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
@@ -742,8 +675,9 @@ void TBandedView::SetOptions(const TBandedOptions& iOptions) {
 void TBandedView::ApplyOptions() {
   FGroupBox->setVisible(FOptions.GroupByBox);
   FFindPanel->setVisible(FOptions.FindPanel);
-  FFindPanel->findChild<QPushButton*>("FindButton")->setVisible(FOptions.FindButton);
-  FFindPanel->findChild<QPushButton*>("FindClearButton")->setVisible(FOptions.FindClearButton);
+  FFindPanel->SetButtons(FOptions.FindButton, FOptions.FindClearButton);
+  FFindPanel->SetRecentCount(FOptions.RecentCount);
+  FFindPanel->SetDelay(FOptions.FindDelay);
   FFooter->setVisible(FOptions.Footer);
   FIndicator->setVisible(FOptions.Indicator || FOptions.QuickCustomization);
   FCustomize->setVisible(FOptions.QuickCustomization);
@@ -1121,7 +1055,8 @@ void TBandedView::SetFilterOperator(int iColumn, const QString& iOperator) {
 void TBandedView::SetColumnFilterValues(int iColumn, const QStringList& iValues) {
   if (iColumn < 0 || iColumn >= ColumnCount()) return;
   FChosenValues[std::size_t(iColumn)] = iValues;
-  if (!iValues.isEmpty()) AddRecent(FRecentFilters, FColumns[std::size_t(iColumn)].Caption + ": " + iValues.join(", "));
+  if (!iValues.isEmpty())
+    AddRecent(FRecentFilters, FColumns[std::size_t(iColumn)].Caption + ": " + iValues.join(", "), FOptions.RecentCount);
   FHeader->viewport()->update();
   Rebuild();
   emit FilterChanged();
@@ -1144,32 +1079,14 @@ QStringList TBandedView::DistinctValues(int iColumn) const {
 
 void TBandedView::SetFindText(const QString& iText) {
   FFindText = iText;
-  FRebuilding = true;
-  FFindEdit->setEditText(iText);
-  FRebuilding = false;
-  FFindTimer.stop();
-  AddRecent(FRecentSearches, iText.trimmed());
+  FFindPanel->SetText(iText);
   Rebuild();
   emit FilterChanged();
 }
 
 QString TBandedView::FindText() const { return FFindText; }
 
-void TBandedView::AddRecent(QStringList& ioList, const QString& iText) {
-  if (iText.isEmpty()) return;
-  ioList.removeAll(iText);
-  ioList.prepend(iText);
-  while (ioList.size() > std::max(0, FOptions.RecentCount)) ioList.removeLast();
-  if (&ioList == &FRecentSearches) {
-    const bool was = FRebuilding;
-    FRebuilding = true;
-    const QString text = FFindEdit->currentText();
-    FFindEdit->clear();
-    FFindEdit->addItems(FRecentSearches);
-    FFindEdit->setEditText(text);
-    FRebuilding = was;
-  }
-}
+QStringList TBandedView::RecentSearches() const { return FFindPanel->Recent(); }
 
 QString TBandedView::FilterText() const {
   QStringList parts;
@@ -1183,21 +1100,13 @@ QString TBandedView::FilterText() const {
       const QString symbol = kSymbols[k % 8];
       parts << (k >= 6 ? caption + " " + symbol + " '%" + text + "%'" : caption + " " + symbol + " '" + text + "'");
     }
-    const QStringList& chosen = FChosenValues[std::size_t(c)];
-    if (!chosen.isEmpty()) {
-      QStringList quoted;
-      for (const QString& v : chosen) quoted << "'" + v + "'";
-      parts << (chosen.size() == 1 ? caption + " = " + quoted[0] : caption + " in (" + quoted.join(", ") + ")");
-    }
+    if (const QStringList& chosen = FChosenValues[std::size_t(c)]; !chosen.isEmpty())
+      parts << ChosenValuesText(FColumns[std::size_t(c)].Caption, chosen);
   }
   return parts.join(" " + model::LnStr("and") + " ");
 }
 
-void TBandedView::UpdateFilterBox() {
-  const QString text = FilterText();
-  FFilterBoxText->setText(text);
-  FFilterBox->setVisible(FOptions.FilterBox && !text.isEmpty());
-}
+void TBandedView::UpdateFilterBox() { FFilterBox->SetText(FilterText(), FOptions.FilterBox); }
 
 void TBandedView::ClearFilter() {
   for (QString& t : FFilterTexts) t.clear();
@@ -1211,14 +1120,13 @@ void TBandedView::ClearFilter() {
 }
 
 void TBandedView::ApplyPending() {
-  const bool filter = FFilterTimer.isActive(), find = FFindTimer.isActive();
+  const bool filter = FFilterTimer.isActive();
   FFilterTimer.stop();
-  FFindTimer.stop();
-  if (find) AddRecent(FRecentSearches, FFindText.trimmed());
-  if (filter || find) {
+  if (filter) {
     Rebuild();
     emit FilterChanged();
   }
+  FFindPanel->ApplyPending();
 }
 
 void TBandedView::SetRecordFixed(int iRecord, bool iFixed) {
@@ -1439,53 +1347,15 @@ void TBandedView::ShowHeaderMenu(int iColumn, const QPoint& iGlobal) {
 
 void TBandedView::ShowColumnFilterPopup(int iColumn) {
   if (iColumn < 0 || iColumn >= ColumnCount()) return;
-  auto* popup = new QFrame(this, Qt::Popup);
-  popup->setObjectName("ColumnFilterPopup");
-  popup->setAttribute(Qt::WA_DeleteOnClose);
-  popup->setFrameShape(QFrame::StyledPanel);
-  auto* layout = new QVBoxLayout(popup);
-  layout->setContentsMargins(4, 4, 4, 4);
-  auto* recent = new QListWidget(popup);
-  recent->setObjectName("ColumnFilterRecent");
   const QString prefix = FColumns[std::size_t(iColumn)].Caption + ": ";
+  QStringList recent;
   for (const QString& r : FRecentFilters)
-    if (r.startsWith(prefix)) recent->addItem(r.mid(prefix.size()));
-  recent->setVisible(recent->count() > 0);
-  recent->setMaximumHeight(90);
-  layout->addWidget(recent);
-  auto* values = new QListWidget(popup);
-  values->setObjectName("ColumnFilterValues");
-  const QStringList chosen = FChosenValues[std::size_t(iColumn)];
-  for (const QString& v : DistinctValues(iColumn)) {
-    auto* item = new QListWidgetItem(v.isEmpty() ? model::LnStr("(Blanks)") : v, values);
-    item->setData(Qt::UserRole, v);
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(chosen.contains(v, Qt::CaseInsensitive) ? Qt::Checked : Qt::Unchecked);
-  }
-  layout->addWidget(values, 1);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, popup);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName("ColumnFilterOK");
-  buttons->button(QDialogButtonBox::Ok)->setText(model::LnStr("OK"));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName("ColumnFilterCancel");
-  buttons->button(QDialogButtonBox::Cancel)->setText(model::LnStr("Cancel"));
-  layout->addWidget(buttons);
-  connect(buttons, &QDialogButtonBox::rejected, popup, &QWidget::close);
-  connect(buttons, &QDialogButtonBox::accepted, popup, [this, popup, values, iColumn] {
-    QStringList chosenNow;
-    for (int i = 0; i < values->count(); ++i)
-      if (values->item(i)->checkState() == Qt::Checked) chosenNow << values->item(i)->data(Qt::UserRole).toString();
-    popup->close();
-    SetColumnFilterValues(iColumn, chosenNow);
-  });
-  connect(recent, &QListWidget::itemClicked, popup, [this, popup, iColumn](QListWidgetItem* iItem) {
-    const QStringList again = iItem->text().split(", ");
-    popup->close();
-    SetColumnFilterValues(iColumn, again);
-  });
-  const int x = FHeader->sectionViewportPosition(iColumn);
-  popup->resize(std::max(200, FHeader->sectionSize(iColumn)), 300);
-  popup->move(FHeader->viewport()->mapToGlobal(QPoint(x, FHeader->height())));
-  popup->show();
+    if (r.startsWith(prefix)) recent << r.mid(prefix.size());
+  QPointer<TBandedView> self(this);
+  widgets::ShowColumnFilterPopup(this, *FHeader, iColumn, DistinctValues(iColumn), FChosenValues[std::size_t(iColumn)],
+                                 recent, [self, iColumn](const QStringList& iValues) {
+                                   if (self) self->SetColumnFilterValues(iColumn, iValues);
+                                 });
 }
 
 // ---- the exports ----

@@ -16,7 +16,9 @@
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/Vocabulary.h"
+#include "zelq/studio/WinCustomizeForm.h"
 #include "zelq/studio/WinInputForm.h"
+#include "zelq/widgets/grid/GridFinding.h"
 
 namespace zelq::studio {
 
@@ -146,7 +148,11 @@ std::vector<TPropertyInfo> TreeProperties() {
              BoolProperty("OptionsBehavior.ExpandOnDblClick", true),
              BoolProperty("OptionsCustomizing.ColumnsQuickCustomization"),
              IdentProperty("FindPanel.DisplayMode", "fpdmNever", {"fpdmNever", "fpdmManual", "fpdmAlways"}),
-             IntegerProperty("FindPanel.MRUItemsListCount", 10), border,
+             IntegerProperty("FindPanel.MRUItemsListCount", 10), BoolProperty("FindPanel.ShowClearButton", true),
+             BoolProperty("FindPanel.ShowFindButton", true),
+             IdentProperty("FilterBox.Position", "fpBottom", {"fpBottom", "fpTop"}),
+             IdentProperty("FilterBox.Visible", "fvNonEmpty", {"fvNever", "fvNonEmpty", "fvAlways"}),
+             IdentProperty("Filtering.ColumnPopupMode", "fpmDefault", {"fpmDefault", "fpmClassic", "fpmExcel"}), border,
              // Its own, in the class's order.
              TDataView::Property("Active"), TDataView::Property("Table"), TDataView::Property("Subtable"),
              StringProperty("Tree"), StringProperty("Subtree"), BoolProperty("SubtreeExpand"), IntegerProperty("Level"),
@@ -331,7 +337,6 @@ std::vector<data::TTreeNodeModel::TColumn> TIntTree::ModelColumns() const {
     order.push_back({{band, c->Value("Position.ColIndex").toLongLong(), int(i)}, c});
   }
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  const QList<QVariant> styles = Value("CustomStyles").toList();
   QPointer<TIntTree> guard(self);
   std::vector<data::TTreeNodeModel::TColumn> m;
   for (const auto& [key, c] : order) {
@@ -352,16 +357,11 @@ std::vector<data::TTreeNodeModel::TColumn> TIntTree::ModelColumns() const {
       const std::string pattern = Std(c->Value("Format").toString());
       col.Format = [pattern](double v) { return Q(client::FormatFloat(pattern, v)); };
     }
-    if (c->Fixed() && !styles.isEmpty()) {
-      col.Prefix = [guard, styles](int iRecord) -> QString {
+    if (c->Fixed() && !FStyles.IsEmpty()) {
+      col.Prefix = [guard](int iRecord) -> QString {
         if (!guard) return {};
-        const QString name = Q(client::NameOfPair(Std(guard->RecordItem(iRecord))));
-        for (const QVariant& s : styles) {
-          const QVariantMap style = s.toMap();
-          for (const QString& item : style.value("Items").toStringList())
-            if (item.compare(name, Qt::CaseInsensitive) == 0) return style.value("Prefix").toString();
-        }
-        return {};
+        const TIntStyle* style = guard->FStyles.FindStyle(Q(client::NameOfPair(Std(guard->RecordItem(iRecord)))));
+        return style ? style->Prefix : QString();
       };
     }
     TIntTreeColumn* column = c;
@@ -375,6 +375,8 @@ std::vector<data::TTreeNodeModel::TColumn> TIntTree::ModelColumns() const {
 void TIntTree::RebuildColumns() {
   FNodes.SetColumns(ModelColumns());
   FNodes.SetSort(SortKeys());
+  // The columns' places may have changed under the filters.
+  if (FNodes.Filtered()) ApplyNodeFilter();
   emit ViewChanged();
 }
 
@@ -407,6 +409,12 @@ void TIntTree::SortByColumn(int iModelColumn) {
 }
 
 bool TIntTree::SetValue(const QString& iName, const QVariant& iValue) {
+  if (iName == "CustomStyles") {
+    // A style keeps its items sorted, also as read from a worksheet.
+    const QVariantList styles = TIntStyleCollection::Normalized(iValue);
+    FStyles = TIntStyleCollection::FromValue(styles);
+    return TDataView::SetValue(iName, styles);
+  }
   if (Loading()) return TDataView::SetValue(iName, iValue);
   QVariant v = iValue;
   if (iName == "Tree" || iName == "Subtree" || iName == "DrilldownFilter") v = v.toString().trimmed();
@@ -430,6 +438,10 @@ void TIntTree::AfterSet(const QString& iName, const QVariant& iOld) {
         c->TComponent::SetValue("SortIndex", -1);
       }
     RebuildColumns();
+  } else if (iName == "CustomStyles") {
+    // The styles' dialog ends with a reconnect of the tree.
+    RebuildColumns();
+    CheckConnect();
   } else if (iName != "DrilldownFilter") {
     RebuildColumns();
   }
@@ -839,6 +851,114 @@ void TIntTree::OpenInput() {
   if (dialog.exec() == QDialog::Accepted) CheckConnect();
 }
 
+// ---- the customize window ----
+
+void TIntTree::Customize() {
+  auto* dialog = new TWinCustomizeForm(FilterHost().Runner, FilterHost().Connection, DataViewHost().Window);
+  dialog->LoadCustomize(this);
+  dialog->exec();
+}
+
+// ---- custom styles ----
+
+bool TIntTree::NodeStyle(int iRecord, const QFont& iBase, widgets::TCellStyle& oStyle) const {
+  if (iRecord < 0) return false;
+  if (!FStyles.IsEmpty()) {
+    if (const TIntStyle* s = FStyles.FindStyle(Q(client::NameOfPair(Std(RecordItem(iRecord)))))) {
+      oStyle.Background = s->Background();
+      oStyle.Text = s->Text();
+      oStyle.Font = s->Font(iBase);
+      return true;
+    }
+  }
+  if (Value("SumsBold").toBool() && !Value("SumsOnly").toBool() && FNodes.IsSum(iRecord)) {
+    oStyle = {};
+    oStyle.Font = iBase;
+    oStyle.Font.setBold(true);
+    return true;
+  }
+  return false;
+}
+
+// ---- finding and filtering ----
+
+void TIntTree::SetFindText(const QString& iText) {
+  if (iText == FFindText) return;
+  FFindText = iText;
+  ApplyNodeFilter();
+}
+
+void TIntTree::SetColumnFilter(TIntTreeColumn& iColumn, const QStringList& iValues) {
+  auto at = std::find_if(FColumnFilters.begin(), FColumnFilters.end(),
+                         [&iColumn](const auto& f) { return f.first == &iColumn; });
+  if (iValues.isEmpty()) {
+    if (at == FColumnFilters.end()) return;
+    FColumnFilters.erase(at);
+  } else {
+    if (at == FColumnFilters.end())
+      FColumnFilters.emplace_back(&iColumn, iValues);
+    else
+      at->second = iValues;
+    widgets::AddRecent(FRecentFilters, iColumn.FieldCaption() + ": " + iValues.join(", "), 20);
+  }
+  ApplyNodeFilter();
+}
+
+QStringList TIntTree::ColumnFilter(const TIntTreeColumn& iColumn) const {
+  for (const auto& [column, values] : FColumnFilters)
+    if (column == &iColumn) return values;
+  return {};
+}
+
+QStringList TIntTree::DistinctValues(const TIntTreeColumn& iColumn) const {
+  return FNodes.DistinctTexts(ModelColumnOf(&iColumn));
+}
+
+QStringList TIntTree::RecentFilters(const TIntTreeColumn& iColumn) const {
+  const QString prefix = iColumn.FieldCaption() + ": ";
+  QStringList l;
+  for (const QString& r : FRecentFilters)
+    if (r.startsWith(prefix)) l << r.mid(prefix.size());
+  return l;
+}
+
+QString TIntTree::FilterText() const {
+  QStringList parts;
+  for (TIntTreeColumn* c : TreeColumns())
+    if (const QStringList values = ColumnFilter(*c); !values.isEmpty())
+      parts << widgets::ChosenValuesText(c->FieldCaption(), values);
+  return parts.join(" " + LnStr("and") + " ");
+}
+
+void TIntTree::ClearFilter() {
+  if (FColumnFilters.empty()) return;
+  FColumnFilters.clear();
+  ApplyNodeFilter();
+}
+
+void TIntTree::ApplyNodeFilter() {
+  // Columns that went, or are not shown, filter nothing.
+  std::vector<std::pair<int, QStringList>> chosen;
+  for (const auto& [column, values] : FColumnFilters)
+    if (const int m = column ? ModelColumnOf(column) : -1; m >= 0) chosen.emplace_back(m, values);
+  const QString find = FFindText.trimmed();
+  emit NodesFiltering();
+  if (chosen.empty() && find.isEmpty()) {
+    FNodes.SetFilter({});
+  } else {
+    const data::TTreeNodeModel* nodes = &FNodes;
+    FNodes.SetFilter([nodes, chosen, find](int iRecord) {
+      for (const auto& [column, values] : chosen)
+        if (!values.contains(nodes->CellText(iRecord, column).trimmed(), Qt::CaseInsensitive)) return false;
+      if (find.isEmpty()) return true;
+      for (int c = 0; c < nodes->columnCount(); ++c)
+        if (nodes->CellText(iRecord, c).contains(find, Qt::CaseInsensitive)) return true;
+      return false;
+    });
+  }
+  emit NodesFiltered();
+}
+
 // ---- per-user layout ----
 
 QString TIntTree::ColumnSection(const TIntTreeColumn& iColumn) const {
@@ -976,6 +1096,10 @@ void TIntTree::Init(IDesignHost&) {
   TComponent::SetValue("OptionsView.GridLines", "tlglBoth");
   TComponent::SetValue("OptionsView.Indicator", true);
   TComponent::SetValue("FindPanel.MRUItemsListCount", 20);
+  TComponent::SetValue("FindPanel.ShowClearButton", false);
+  TComponent::SetValue("FindPanel.ShowFindButton", false);
+  TComponent::SetValue("FilterBox.Position", "fpTop");
+  TComponent::SetValue("Filtering.ColumnPopupMode", "fpmExcel");
   TComponent::SetValue("Bands", QVariantList{QVariantMap{{"Caption", LnStr("Standard")}}});
   if (TComponent* c = NewChild("TIntTreeColumn")) {
     auto* column = static_cast<TIntTreeColumn*>(c);
@@ -1004,6 +1128,10 @@ bool TIntTree::OpenEditor(IDesignHost& iHost) {
 
 bool TIntTree::DesignCommand(IDesignHost& iHost, const QString& iCommand) {
   if (iCommand == "TreeReference") return iHost.OpenEditorWindow("TEditorTreeReferenceForm", *this);
+  if (iCommand == "Customize") {
+    Customize();
+    return true;
+  }
   return false;
 }
 

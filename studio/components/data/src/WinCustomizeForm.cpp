@@ -88,18 +88,23 @@ void TWinCustomizeForm::LoadCustomize(TDataView* iView) {
     FDoubles = fields.Doubles;
     FStrings = fields.Strings;
   }
+  // A tree's dimension is its tree: it switches no dimensions, and its fixed column is no field.
+  static const QStringList kWithoutDimensions{"TIntTree", "TIntMap"};
+  const bool dimensions = !kWithoutDimensions.contains(iView->Class().ClassName);
   const auto columns = iView->ViewColumns();
   for (int i = 0; i < int(columns.size()); ++i) {
     const TDataViewColumn& c = *columns[std::size_t(i)];
-    if (!c.Value("CustomizeDialog").toBool()) continue;
+    if (!c.Value("CustomizeDialog").toBool() || c.Value("Fixed").toBool()) continue;
     const client::TFieldKind kind = c.Kind();
-    if (kind == client::fkDimension)
+    if (kind == client::fkDimension && dimensions)
       FDimensions.push_back({i, c.Value("Active").toBool(), c.FieldCaption()});
     else if (kind == client::fkDouble || kind == client::fkString)
       FFields.push_back({i, kind == client::fkDouble, c.FieldCaption(), c.Field()});
   }
+  PageControl->setTabVisible(PageControl->indexOf(TabDimensions), dimensions);
   PageControl->setTabVisible(PageControl->indexOf(TabChart), false);
-  if (PageControl->currentWidget() == TabChart) PageControl->setCurrentWidget(TabDimensions);
+  if (!PageControl->isTabVisible(PageControl->currentIndex()))
+    PageControl->setCurrentWidget(dimensions ? TabDimensions : TabFields);
   ShowRows();
 }
 

@@ -55,6 +55,13 @@ public:
     bool Descending = false;
   };
   void SetSort(std::vector<TSortKey> iKeys);
+  // Only the nodes that pass (by their record), with every node above one that passes, are
+  // shown; empty: all. Like the sort a layout change, kept by later SetTable calls.
+  void SetFilter(std::function<bool(int iRecord)> iPasses);
+  bool Filtered() const { return bool(FFilter); }
+  // The shown texts of a column over every node (shown or filtered out), trimmed, once each,
+  // in order: numbers by value, texts without regard to case.
+  QStringList DistinctTexts(int iColumn) const;
   const std::shared_ptr<const client::TCommandTable>& Table() const { return FTable; }
   const std::vector<TColumn>& Columns() const { return FColumns; }
   // Whether any node has a parent (the view's root lines).
@@ -87,7 +94,11 @@ private:
   int NodeOf(const QModelIndex& iIndex) const { return iIndex.isValid() ? int(iIndex.internalId()) : -1; }
   void Build(bool iIndent, bool iSumsBottom);
   void Sort();
+  void Filter();
+  void ChangeLayout(const std::function<void()>& iChange);
   std::vector<TSortKey> FSort;
+  std::function<bool(int)> FFilter;
+  std::vector<bool> FHidden;  // per node
 
   std::shared_ptr<const client::TCommandTable> FTable;
   std::vector<TColumn> FColumns;

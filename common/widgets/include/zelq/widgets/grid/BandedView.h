@@ -37,6 +37,7 @@
 #include "zelq/data/GroupTree.h"
 #include "zelq/data/GroupTreeModel.h"
 #include "zelq/widgets/grid/DataGrid.h"
+#include "zelq/widgets/grid/GridFinding.h"
 
 class QComboBox;
 class QLabel;
@@ -149,7 +150,7 @@ public:
   QStringList DistinctValues(int iColumn) const;
   void SetFindText(const QString& iText);
   QString FindText() const;
-  QStringList RecentSearches() const { return FRecentSearches; }
+  QStringList RecentSearches() const;
   QStringList RecentFilters() const { return FRecentFilters; }
   // The active filter as the filter box shows it ("" when none), and clearing all of it.
   QString FilterText() const;
@@ -213,7 +214,6 @@ private:
   void UpdateFilterBox();
   void UpdateFilterRow();
   void PlaceFilterRow();
-  void AddRecent(QStringList& ioList, const QString& iText);
   void Remember();
   void Restore();
   QString GroupPath(const QModelIndex& iIndex) const;
@@ -231,7 +231,7 @@ private:
   std::vector<QString> FFilterTexts;       // the filter row's, by column
   std::vector<QStringList> FChosenValues;  // the column filters', by column
   QString FFindText;
-  QStringList FRecentSearches, FRecentFilters;
+  QStringList FRecentFilters;
   std::vector<std::int32_t> FFixedRecords;
   std::set<QString> FCollapsed;  // groups a user collapsed, by the path of their keys
   bool FAllCollapsed = false;
@@ -242,10 +242,8 @@ private:
   TBandedTree* FView = nullptr;
   TBandedHeader* FHeader = nullptr;
   TGroupByBox* FGroupBox = nullptr;
-  QWidget* FFilterBox = nullptr;
-  QLabel* FFilterBoxText = nullptr;
-  QWidget* FFindPanel = nullptr;
-  QComboBox* FFindEdit = nullptr;
+  TFilterBox* FFilterBox = nullptr;
+  TFindPanel* FFindPanel = nullptr;
   QWidget* FIndicator = nullptr;
   QToolButton* FCustomize = nullptr;
   QMenu* FCustomizeMenu = nullptr;
@@ -254,7 +252,7 @@ private:
   QWidget* FFixedGroupRow = nullptr;
   std::vector<QPointer<QLineEdit>> FFilterEdits;
   std::vector<QPointer<QToolButton>> FFilterOperators;
-  QTimer FFilterTimer, FFindTimer;
+  QTimer FFilterTimer;
   std::vector<QPointer<TCellDelegate>> FDelegates;
 };
 

@@ -22,8 +22,12 @@
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Messenger.h"
+#include "zelq/model/PropertyTarget.h"
+#include "zelq/model/UserPrompt.h"
+#include "zelq/studio/EditorGrid.h"
 #include "zelq/studio/StudioKinds.h"
 #include "zelq/studio/Styles.h"
+#include "zelq/studio/StylesForm.h"
 #include "zelq/studio/WinCustomizeForm.h"
 #include "zelq/widgets/grid/GridFinding.h"
 
@@ -697,6 +701,38 @@ private slots:
     w.Tree->SetValue("CustomStyles", QVariantList{QVariantMap{{"Items", QStringList{"Japan"}}, {"Prefix", "+"}}});
     QCOMPARE(w.Sent(), QStringList{Head().join('|')});
     QCOMPARE(w.Tree->Nodes().IndexOfRecord(5).data().toString(), QString("+Japan"));
+  }
+
+  // The custom styles' dialog on the tree: OK stores the style (its items sorted), marks the
+  // worksheet modified and the tree reruns; Cancel changes nothing.
+  void stylesDialogStylesTheTree() {
+    TWorld w;
+    w.Tree->Connect();
+    w.Frame->SetModified(false);
+    w.Sent();
+    model::TRecordingPrompt prompt;
+    TEditorStylesForm cancelled(prompt, nullptr);
+    cancelled.LoadStyles(model::TInspectorTarget(w.Tree), "CustomStyles");
+    cancelled.NewStyle();
+    cancelled.reject();
+    QVERIFY(w.Tree->Styles().IsEmpty());
+    QVERIFY(w.Sent().isEmpty());
+    TEditorStylesForm f(prompt, nullptr);
+    f.LoadStyles(model::TInspectorTarget(w.Tree), "CustomStyles");
+    f.NewStyle();
+    TEditorGrid& g = *f.GridStylesView;
+    QVERIFY(g.Commit(0, g.ColumnOf("GridStylesViewItems"), QStringList{"Japan", "france"}));
+    QVERIFY(g.Commit(0, g.ColumnOf("GridStylesViewPrefix"), "+"));
+    QVERIFY(g.Commit(0, g.ColumnOf("GridStylesViewFontBold"), true));
+    f.DoOK();
+    QCOMPARE(w.Tree->Styles().Count(), 1);
+    QCOMPARE(w.Tree->Styles().Style(0).Items, (QStringList{"france", "Japan"}));
+    QCOMPARE(w.Sent(), QStringList{Head().join('|')});
+    QVERIFY(w.Frame->Modified());
+    QCOMPARE(w.Tree->Nodes().IndexOfRecord(3).data().toString(), QString("+France"));
+    widgets::TCellStyle style;
+    QVERIFY(w.Tree->NodeStyle(5, QFont(), style));
+    QVERIFY(style.Font.bold());
   }
 
   // Finding and the column filters show the matching nodes with every node above them, and

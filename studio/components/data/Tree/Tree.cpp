@@ -516,6 +516,8 @@ void TIntTree::Fill() {
   }
   FNodes.SetTable(FResult, Value("Indent").toBool(), Value("SumsBottom").toBool(), ModelColumns());
   if (const auto keys = SortKeys(); !keys.empty()) FNodes.SetSort(keys);
+  // Column filters read from the worksheet apply from the first nodes on.
+  if (!FNodes.Filtered() && !FilterText().isEmpty()) ApplyNodeFilter();
 }
 
 void TIntTree::AfterConnect() {
@@ -888,26 +890,24 @@ void TIntTree::SetFindText(const QString& iText) {
   ApplyNodeFilter();
 }
 
+// A column keeps its chosen values in its DataFilter, one line each: caption, tab, "Equal",
+// tab, value (the worksheet keeps them; other lines are left to whoever wrote them).
 void TIntTree::SetColumnFilter(TIntTreeColumn& iColumn, const QStringList& iValues) {
-  auto at = std::find_if(FColumnFilters.begin(), FColumnFilters.end(),
-                         [&iColumn](const auto& f) { return f.first == &iColumn; });
-  if (iValues.isEmpty()) {
-    if (at == FColumnFilters.end()) return;
-    FColumnFilters.erase(at);
-  } else {
-    if (at == FColumnFilters.end())
-      FColumnFilters.emplace_back(&iColumn, iValues);
-    else
-      at->second = iValues;
-    widgets::AddRecent(FRecentFilters, iColumn.FieldCaption() + ": " + iValues.join(", "), 20);
-  }
+  if (iValues == ColumnFilter(iColumn)) return;
+  QStringList lines;
+  for (const QString& l : iColumn.Value("DataFilter").toStringList())
+    if (l.section('\t', 1, 1) != "Equal") lines << l;
+  for (const QString& v : iValues) lines << iColumn.FieldCaption() + "\tEqual\t" + v;
+  iColumn.TComponent::SetValue("DataFilter", lines);
+  if (!iValues.isEmpty()) widgets::AddRecent(FRecentFilters, iColumn.FieldCaption() + ": " + iValues.join(", "), 20);
   ApplyNodeFilter();
 }
 
 QStringList TIntTree::ColumnFilter(const TIntTreeColumn& iColumn) const {
-  for (const auto& [column, values] : FColumnFilters)
-    if (column == &iColumn) return values;
-  return {};
+  QStringList values;
+  for (const QString& l : iColumn.Value("DataFilter").toStringList())
+    if (const QStringList parts = l.split('\t'); parts.size() == 3 && parts[1] == "Equal") values << parts[2];
+  return values;
 }
 
 QStringList TIntTree::DistinctValues(const TIntTreeColumn& iColumn) const {
@@ -931,16 +931,24 @@ QString TIntTree::FilterText() const {
 }
 
 void TIntTree::ClearFilter() {
-  if (FColumnFilters.empty()) return;
-  FColumnFilters.clear();
-  ApplyNodeFilter();
+  bool any = false;
+  for (TIntTreeColumn* c : TreeColumns())
+    if (!ColumnFilter(*c).isEmpty()) {
+      QStringList lines;
+      for (const QString& l : c->Value("DataFilter").toStringList())
+        if (l.section('\t', 1, 1) != "Equal") lines << l;
+      c->TComponent::SetValue("DataFilter", lines);
+      any = true;
+    }
+  if (any) ApplyNodeFilter();
 }
 
 void TIntTree::ApplyNodeFilter() {
   // Columns that went, or are not shown, filter nothing.
   std::vector<std::pair<int, QStringList>> chosen;
-  for (const auto& [column, values] : FColumnFilters)
-    if (const int m = column ? ModelColumnOf(column) : -1; m >= 0) chosen.emplace_back(m, values);
+  for (TIntTreeColumn* c : TreeColumns())
+    if (const int m = ModelColumnOf(c); m >= 0)
+      if (QStringList values = ColumnFilter(*c); !values.isEmpty()) chosen.emplace_back(m, std::move(values));
   const QString find = FFindText.trimmed();
   emit NodesFiltering();
   if (chosen.empty() && find.isEmpty()) {

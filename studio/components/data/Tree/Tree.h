@@ -153,7 +153,8 @@ public:
   // cells are among each column filter's chosen values, with every node above them.
   void SetFindText(const QString& iText);
   QString FindText() const { return FFindText; }
-  // A column's chosen values (none: that column filters nothing), and the texts it may choose.
+  // A column's chosen values (none: that column filters nothing; kept in its DataFilter), and
+  // the texts it may choose.
   void SetColumnFilter(TIntTreeColumn& iColumn, const QStringList& iValues);
   QStringList ColumnFilter(const TIntTreeColumn& iColumn) const;
   QStringList DistinctValues(const TIntTreeColumn& iColumn) const;
@@ -238,7 +239,6 @@ private:
   data::TTreeNodeModel FNodes;
   TIntStyleCollection FStyles;
   QString FFindText;
-  std::vector<std::pair<QPointer<TIntTreeColumn>, QStringList>> FColumnFilters;
   QStringList FRecentFilters;  // "caption: values"
   QPointer<QTreeView> FView;
   std::vector<TIntTreeColumn*> FShown;  // per model column

@@ -8,8 +8,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "zelq/properties/EditorHelpers.h"
 #include "zelq/model/Language.h"
+#include "zelq/properties/EditorHelpers.h"
+#include "zelq/studio/DialogSupport.h"
 #include "zelq/widgets/SmallDialogs.h"
 
 namespace zelq::studio {
@@ -73,7 +74,23 @@ TWinCustomizeForm::TWinCustomizeForm(client::IRequestRunner* iRunner, client::TC
   connect(ButtonOK, &QPushButton::clicked, this, &TWinCustomizeForm::DoOK);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(GridDimensionsView, &QTableWidget::cellClicked, this, [this](int iRow, int) { ChangeDimensions(iRow); });
+  connect(GridChartView, &QTableWidget::cellDoubleClicked, this, [this] { ButtonOK->click(); });
   resize(420, 360);
+  // The place, the grids' columns and the page shown last time.
+  KeepDialogLayout(*this, {GridDimensionsView, GridChartView, GridFieldsView}, nullptr, false);
+  const client::TIniStore store = inspector::LoadEditorStore();
+  PageControl->setCurrentIndex(
+      std::clamp(store.ReadInteger("Form\\" + objectName().toStdString(), "PageControl\\ActivePage", 0), 0, 2));
+}
+
+void TWinCustomizeForm::done(int iResult) {
+  // A field still being chosen ends with the focus leaving it.
+  ButtonOK->setFocus();
+  KeepDialogLayout(*this, {GridDimensionsView, GridChartView, GridFieldsView}, nullptr, true);
+  client::TIniStore store = inspector::LoadEditorStore();
+  store.WriteInteger("Form\\" + objectName().toStdString(), "PageControl\\ActivePage", PageControl->currentIndex());
+  inspector::SaveEditorStore(store);
+  QDialog::done(iResult);
 }
 
 void TWinCustomizeForm::LoadCustomize(TDataView* iView) {

@@ -785,6 +785,28 @@ private slots:
     QVERIFY(w.Sent().isEmpty());
   }
 
+  // A column filter is kept in the column's DataFilter: the worksheet read again shows the
+  // same nodes from its first connect.
+  void columnFiltersAreKeptInTheWorksheet() {
+    TWorld w;
+    w.Tree->SetName("TreeSales");
+    w.Tree->Connect();
+    w.Tree->SetColumnFilter(*w.Tree->Column(1), {"3"});
+    const QStringList shown{"All|10", "  Europe|4", "    France|3"};
+    QCOMPARE(data::testing::ShownTree(w.Tree->Nodes()), shown);
+    QCOMPARE(w.Tree->Column(1)->Value("DataFilter").toStringList(), QStringList{"Amount\tEqual\t3"});
+    const QString text = w.Frame->ToText();
+    auto read = NewStudioFrame();
+    QVERIFY(read->FromText(text));
+    auto* tree = qobject_cast<TIntTree*>(read->FindComponent("TreeSales"));
+    QVERIFY(tree);
+    tree->Connect();
+    QCOMPARE(data::testing::ShownTree(tree->Nodes()), shown);
+    QCOMPARE(tree->FilterText(), QString("[Amount] = '3'"));
+    tree->ClearFilter();
+    QVERIFY(tree->Column(1)->Value("DataFilter").toStringList().isEmpty());
+  }
+
   // The tree's widget as Init sets it up: grid lines, the node indicator, the find panel
   // without its buttons (recent searches in its drop-down), the filter box on top with the
   // column filter's text, a styled node; the column filter pop-up offers the distinct values.

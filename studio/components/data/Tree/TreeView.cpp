@@ -5,9 +5,11 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "Tree.h"
@@ -15,6 +17,7 @@
 #include "zelq/model/Filter.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
+#include "zelq/widgets/Pictures.h"
 
 namespace zelq::studio {
 
@@ -110,6 +113,7 @@ public:
     setFixedWidth(kWidth);
   }
   static constexpr int kWidth = 14;
+  bool Marks = true;  // the focused node's mark (off: only the strip of the quick customization)
 
 protected:
   void paintEvent(QPaintEvent*) override {
@@ -118,6 +122,7 @@ protected:
     const int top = FView.viewport()->geometry().top() - geometry().top();
     p.setPen(QColor(0xC0, 0xC0, 0xC0));
     p.drawLine(width() - 1, 0, width() - 1, height());
+    if (!Marks) return;
     const QRect r = FView.visualRect(FView.currentIndex());
     if (!r.isValid() || r.bottom() < 0 || r.top() > FView.viewport()->height()) return;
     const double cy = top + r.center().y();
@@ -268,16 +273,53 @@ void TTreeListView::Apply() {
   const QString lines = t.Value("OptionsView.GridLines").toString();
   FHorizontalLines = lines == "tlglBoth" || lines == "tlglHorz";
   FVerticalLines = lines == "tlglBoth" || lines == "tlglVert";
-  if (t.Value("OptionsView.Indicator").toBool() && !FIndicator) {
+  // The strip left of the rows holds the indicator, and above it the quick customization.
+  const bool strip =
+      t.Value("OptionsView.Indicator").toBool() || t.Value("OptionsCustomizing.ColumnsQuickCustomization").toBool();
+  if (strip && !FIndicator) {
     FIndicator = new TNodeIndicator(*this);
     FIndicator->show();
-  } else if (!t.Value("OptionsView.Indicator").toBool() && FIndicator) {
+    FCustomize = new QToolButton(this);
+    FCustomize->setObjectName("ColumnCustomize");
+    FCustomize->setToolTip(model::LnStr("Columns"));
+    FCustomize->setAccessibleName(model::LnStr("Columns"));
+    FCustomize->setIcon(widgets::Picture(widgets::plStudioMenus, 211));
+    FCustomize->setIconSize(QSize(12, 12));
+    FCustomize->setAutoRaise(true);
+    FCustomize->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(FCustomize);
+    menu->setObjectName("ColumnCustomizeMenu");
+    FCustomize->setMenu(menu);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillCustomizeMenu(*menu); });
+  } else if (!strip && FIndicator) {
     delete FIndicator;
+    delete FCustomize;
     FIndicator = nullptr;
+    FCustomize = nullptr;
+  }
+  if (FIndicator) {
+    static_cast<TNodeIndicator*>(FIndicator)->Marks = t.Value("OptionsView.Indicator").toBool();
+    FCustomize->setVisible(t.Value("OptionsCustomizing.ColumnsQuickCustomization").toBool());
   }
   updateGeometries();
   viewport()->update();
   FApplying = false;
+}
+
+void TTreeListView::FillCustomizeMenu(QMenu& ioMenu) {
+  ioMenu.clear();
+  if (!FTree) return;
+  const auto columns = FTree->TreeColumns();
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    QPointer<TIntTreeColumn> column(columns[i]);
+    QAction* a = ioMenu.addAction(column->Value("Caption.Text").toString());
+    a->setObjectName(QString("ColumnCustomize%1").arg(i));
+    a->setCheckable(true);
+    a->setChecked(column->Value("Visible").toBool());
+    connect(a, &QAction::toggled, this, [column](bool iOn) {
+      if (column) column->SetValue("Visible", iOn);
+    });
+  }
 }
 
 void TTreeListView::drawRow(QPainter* iPainter, const QStyleOptionViewItem& iOption, const QModelIndex& iIndex) const {
@@ -308,6 +350,7 @@ void TTreeListView::updateGeometries() {
   const QRect v = viewport()->geometry();
   FHeader->setGeometry(v.left(), v.top() - top, v.width(), top);
   FIndicator->setGeometry(v.left() - TNodeIndicator::kWidth, v.top(), TNodeIndicator::kWidth, v.height());
+  FCustomize->setGeometry(v.left() - TNodeIndicator::kWidth, v.top() - top, TNodeIndicator::kWidth, top);
   FIndicator->update();
   FPlacing = false;
 }

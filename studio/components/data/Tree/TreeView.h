@@ -12,6 +12,9 @@
 #include <memory>
 
 #include "zelq/files/TreeSettings.h"
+
+class QMenu;
+class QToolButton;
 #include "zelq/widgets/grid/DataGrid.h"
 #include "zelq/widgets/grid/GridFinding.h"
 
@@ -31,8 +34,11 @@ public:
   void RestoreStates(bool iExpandAll);
   // The column filter pop-up of a shown column (its distinct values).
   void ShowColumnFilterPopup(int iModelColumn);
-  // The node indicator beside the rows (OptionsView.Indicator), null while off.
+  // The strip beside the rows: the node indicator (OptionsView.Indicator) and above it the
+  // button of the quick customization, whose menu shows and hides columns
+  // (OptionsCustomizing.ColumnsQuickCustomization); null while both are off.
   QWidget* Indicator() const { return FIndicator; }
+  QToolButton* CustomizeButton() const { return FCustomize; }
 
 protected:
   void currentChanged(const QModelIndex& iCurrent, const QModelIndex& iPrevious) override;
@@ -43,7 +49,9 @@ protected:
 private:
   QPointer<TIntTree> FTree;
   widgets::TGridHeader* FHeader;
+  void FillCustomizeMenu(QMenu& ioMenu);
   QWidget* FIndicator = nullptr;
+  QToolButton* FCustomize = nullptr;
   std::unique_ptr<files::TTreeSettings> FStates, FFilterStates;
   bool FApplying = false, FHorizontalLines = false, FVerticalLines = false, FPlacing = false;
 };

@@ -147,7 +147,8 @@ void TWinCustomizeForm::ShowRows() {
       combo = new QComboBox(GridFieldsView);
       combo->setObjectName("GridFieldsViewField" + QString::number(r));
       GridFieldsView->setCellWidget(r, 3, combo);
-      connect(combo, &QComboBox::textActivated, this, [this, r](const QString& iField) { ChooseField(r, iField); });
+      connect(combo, &QComboBox::currentTextChanged, this,
+              [this, r](const QString& iField) { ChooseField(r, iField); });
     }
     const QSignalBlocker block(combo);
     combo->clear();

@@ -7,6 +7,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -861,6 +862,16 @@ private slots:
     QVERIFY(panel.View()->isExpanded(w.Tree->Nodes().IndexOfRecord(4)));
     QCoreApplication::processEvents();
     QVERIFY(panel.grab().save(Screenshots() + "/TreePanelAll.png"));
+    // The quick customization hides a column and shows it again.
+    QToolButton* customize = panel.View()->CustomizeButton();
+    QVERIFY(customize && customize->isVisible());
+    emit customize->menu()->aboutToShow();
+    customize->menu()->findChild<QAction*>("ColumnCustomize1")->toggle();
+    QVERIFY(!w.Tree->Column(1)->Value("Visible").toBool());
+    QCOMPARE(w.Tree->Nodes().columnCount(), 1);
+    emit customize->menu()->aboutToShow();
+    customize->menu()->findChild<QAction*>("ColumnCustomize1")->toggle();
+    QCOMPARE(w.Tree->Nodes().columnCount(), 2);
     QVERIFY(w.Sent().isEmpty());
   }
 

@@ -875,6 +875,54 @@ private slots:
     QVERIFY(w.Sent().isEmpty());
   }
 
+  // The grid lines as OptionsView.GridLines says: under the rows, between the columns.
+  void gridLinesFollowTheOption_data() {
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<bool>("horizontal");
+    QTest::addColumn<bool>("vertical");
+    QTest::newRow("none") << "tlglNone" << false << false;
+    QTest::newRow("under the rows") << "tlglHorz" << true << false;
+    QTest::newRow("between the columns") << "tlglVert" << false << true;
+    QTest::newRow("both") << "tlglBoth" << true << true;
+  }
+  void gridLinesFollowTheOption() {
+    QFETCH(QString, lines);
+    QFETCH(bool, horizontal);
+    QFETCH(bool, vertical);
+    TWorld w;
+    w.Tree->SetValue("OptionsView.GridLines", lines);
+    TTreeListView view(*w.Tree, nullptr);
+    view.resize(400, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    w.Tree->Connect();
+    view.selectionModel()->clear();
+    view.setCurrentIndex({});
+    const QRect row = view.visualRect(w.Tree->Nodes().IndexOfRecord(3, 1));
+    const QImage shot = view.viewport()->grab().toImage();
+    const QColor line(0xD8, 0xD8, 0xD8);
+    QCOMPARE(shot.pixelColor(row.center().x(), row.bottom()) == line, horizontal);
+    QCOMPARE(shot.pixelColor(row.right(), row.center().y()) == line, vertical);
+  }
+
+  // A manual find panel shows after Ctrl+F (OpenFindPanel) and goes with its Close; a find
+  // panel that is never shown does not open.
+  void manualFindPanelOpensAndCloses() {
+    TWorld w;
+    w.Tree->SetValue("FindPanel.DisplayMode", "fpdmManual");
+    TTreeListPanel panel(*w.Tree, nullptr);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(!panel.FindPanel()->isVisible());
+    panel.OpenFindPanel();
+    QVERIFY(panel.FindPanel()->isVisible());
+    panel.FindPanel()->findChild<QToolButton*>("FindClose")->click();
+    QVERIFY(!panel.FindPanel()->isVisible());
+    w.Tree->SetValue("FindPanel.DisplayMode", "fpdmNever");
+    panel.OpenFindPanel();
+    QVERIFY(!panel.FindPanel()->isVisible());
+  }
+
   // The customize window of a tree: no Dimensions page, its value columns but not the fixed
   // one on the Fields page; OK exchanges a field (a caption that was the field follows) and
   // the tree reruns once.

@@ -3,6 +3,8 @@
 #include "zelq/client/TreeLines.h"
 #include "zelq/client/Value.h"
 
+#include "TextKeys.h"
+
 namespace zelq::data {
 
 void TTreeNodeModel::SetTable(std::shared_ptr<const client::TCommandTable> iTable, bool iIndent, bool iSumsBottom,
@@ -13,21 +15,30 @@ void TTreeNodeModel::SetTable(std::shared_ptr<const client::TCommandTable> iTabl
   FIndent = iIndent;
   FSumsBottom = iSumsBottom;
   FShown.clear();
+  FFindReady = false;
   Build(iIndent, iSumsBottom);
   Sort();
   Filter();
   endResetModel();
 }
 
-void TTreeNodeModel::ChangeLayout(const std::function<void()>& iChange) {
+void TTreeNodeModel::ChangeLayout(const std::function<void()>& iChange, bool iSorted) {
   // The nodes stay (a node is its record): only the rows of siblings change, so the views keep
   // what is expanded and selected; a node filtered out loses its index.
   emit layoutAboutToBeChanged();
   const QModelIndexList old = persistentIndexList();
   iChange();
-  // The reply's order first, so that the keys sort from it.
-  Build(FIndent, FSumsBottom);
-  Sort();
+  if (iSorted) {
+    // The order stays: the nodes as sorted, before any filter, filtered anew.
+    FTop = FSortedTop;
+    FChildren = FSortedChildren;
+    FChildCount = FSortedChildCount;
+    for (std::size_t n = 0; n < FRow.size(); ++n) FRow[n] = FSortedRow[n];
+  } else {
+    // The reply's order first, so that the keys sort from it.
+    Build(FIndent, FSumsBottom);
+    Sort();
+  }
   Filter();
   QModelIndexList now;
   for (const QModelIndex& i : old) {
@@ -41,16 +52,20 @@ void TTreeNodeModel::ChangeLayout(const std::function<void()>& iChange) {
 }
 
 void TTreeNodeModel::SetSort(std::vector<TSortKey> iKeys) {
-  ChangeLayout([this, &iKeys] { FSort = std::move(iKeys); });
+  ChangeLayout([this, &iKeys] { FSort = std::move(iKeys); }, false);
 }
 
 void TTreeNodeModel::SetFilter(std::function<bool(int)> iPasses) {
-  ChangeLayout([this, &iPasses] { FFilter = std::move(iPasses); });
+  ChangeLayout([this, &iPasses] { FFilter = std::move(iPasses); }, true);
 }
 
 void TTreeNodeModel::Filter() {
   const std::size_t nodes = FRecord.size();
   FHidden.assign(nodes, false);
+  FSortedTop = FTop;
+  FSortedChildren = FChildren;
+  FSortedChildCount = FChildCount;
+  FSortedRow = FRow;
   if (!FFilter || nodes == 0) return;
   // Children come after their parents: from the last node up, a node that passes or has a
   // shown child keeps its parent.
@@ -75,6 +90,54 @@ void TTreeNodeModel::Filter() {
     if (FChildCount[n] > 0)
       FChildCount[n] = compact(FChildren.begin() + FFirstChild[n], FChildren.begin() + FFirstChild[n] + FChildCount[n]);
   }
+}
+
+TTreeNodeModel::TFinder::TFinder(const TTreeNodeModel& iModel, const QString& iText)
+    : FModel(iModel), FNeedle(keys::FoldedText(iText.trimmed().toStdString())) {}
+
+bool TTreeNodeModel::TFinder::Finds(int iRecord) const {
+  const auto& t = FModel.FTable;
+  if (!t || iRecord < 0 || iRecord >= t->RecordCount()) return false;
+  if (FNeedle.empty()) return true;
+  FModel.MakeFindTexts();
+  const std::int32_t from = FModel.FFindAt[std::size_t(iRecord)], to = FModel.FFindAt[std::size_t(iRecord) + 1];
+  return keys::ContainsFoldedText(std::string_view(FModel.FFindTexts).substr(std::size_t(from), std::size_t(to - from)),
+                                  FNeedle);
+}
+
+void TTreeNodeModel::MakeFindTexts() const {
+  // Once a table and its columns: a record's shown texts, folded, one after the other (a
+  // line break between, which no needle holds), so that each typed character only searches.
+  if (FFindReady || !FTable) return;
+  const client::TCommandTable& t = *FTable;
+  const int n = t.RecordCount();
+  FFindTexts.clear();
+  FFindAt.assign(std::size_t(n) + 1, 0);
+  std::string scratch;
+  for (int r = 0; r < n; ++r) {
+    FFindAt[std::size_t(r)] = std::int32_t(FFindTexts.size());
+    for (int c = 0; c < columnCount(); ++c) {
+      const TColumn& column = FColumns[std::size_t(c)];
+      if (column.Field < 0 || column.Field >= t.FieldCount()) continue;
+      const std::size_t at = FFindTexts.size();
+      const auto shown = FShown.isEmpty() ? FShown.constEnd() : FShown.constFind(qint64(r) * columnCount() + c);
+      if (shown != FShown.constEnd()) {
+        FFindTexts += shown->toStdString();
+      } else {
+        std::string_view text = keys::ShownText(t, r, column.Field, scratch);
+        if (column.Kind == ckNode) {
+          if (const auto eq = text.find('='); eq != std::string_view::npos) text.remove_prefix(eq + 1);
+          if (column.Prefix) FFindTexts += column.Prefix(r).toStdString();
+        }
+        FFindTexts += text;
+      }
+      for (std::size_t i = at; i < FFindTexts.size(); ++i)
+        FFindTexts[i] = char(keys::Fold(static_cast<unsigned char>(FFindTexts[i])));
+      FFindTexts += '\n';
+    }
+  }
+  FFindAt[std::size_t(n)] = std::int32_t(FFindTexts.size());
+  FFindReady = true;
 }
 
 QStringList TTreeNodeModel::DistinctTexts(int iColumn) const {
@@ -132,6 +195,7 @@ void TTreeNodeModel::SetColumns(std::vector<TColumn> iColumns) {
   beginResetModel();
   FColumns = std::move(iColumns);
   FShown.clear();
+  FFindReady = false;
   endResetModel();
 }
 
@@ -253,6 +317,7 @@ void TTreeNodeModel::SetShownValue(int iRecord, int iColumn, const QString& iTex
   const QModelIndex i = IndexOfRecord(iRecord, iColumn);
   if (!i.isValid()) return;
   FShown.insert(qint64(iRecord) * columnCount() + iColumn, iText);
+  FFindReady = false;
   emit dataChanged(i, i);
 }
 

@@ -181,6 +181,33 @@ private slots:
     QCOMPARE(data::testing::ShownTree(m).size(), 6);
   }
 
+  // What the find panel finds in a node: its text (after "="), other columns' texts, numbers
+  // by their digits, letters without case, a typed value as shown.
+  void finderLooksAtTheShownTexts_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("found");
+    QTest::newRow("the text after =, any case") << "SECOND" << QList<int>{3};
+    QTest::newRow("not the name before =") << "a2" << QList<int>{};
+    QTest::newRow("a name without =") << "b" << QList<int>{4, 5};
+    QTest::newRow("numbers by their digits") << "6" << QList<int>{4, 5};
+    QTest::newRow("not by their format") << "6.0" << QList<int>{};
+    QTest::newRow("blanks around are no part") << "  all " << QList<int>{0};
+    QTest::newRow("a typed value") << "77" << QList<int>{2};
+    QTest::newRow("empty finds all") << "" << QList<int>{0, 1, 2, 3, 4, 5};
+  }
+  void finderLooksAtTheShownTexts() {
+    QFETCH(QString, text);
+    QFETCH(QList<int>, found);
+    TTreeNodeModel m;
+    m.SetTable(Reply(kAreas), true, false, Columns());
+    m.SetShownValue(2, 1, "77");
+    const TTreeNodeModel::TFinder finder(m, text);
+    QList<int> got;
+    for (int r = 0; r < 6; ++r)
+      if (finder.Finds(r)) got << r;
+    QCOMPARE(got, found);
+  }
+
   void typedValuesShowUntilTheNextBuild() {
     TTreeNodeModel m;
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);

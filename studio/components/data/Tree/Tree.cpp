@@ -955,13 +955,11 @@ void TIntTree::ApplyNodeFilter() {
     FNodes.SetFilter({});
   } else {
     const data::TTreeNodeModel* nodes = &FNodes;
-    FNodes.SetFilter([nodes, chosen, find](int iRecord) {
+    auto finder = std::make_shared<data::TTreeNodeModel::TFinder>(FNodes, find);
+    FNodes.SetFilter([nodes, chosen, finder](int iRecord) {
       for (const auto& [column, values] : chosen)
         if (!values.contains(nodes->CellText(iRecord, column).trimmed(), Qt::CaseInsensitive)) return false;
-      if (find.isEmpty()) return true;
-      for (int c = 0; c < nodes->columnCount(); ++c)
-        if (nodes->CellText(iRecord, c).contains(find, Qt::CaseInsensitive)) return true;
-      return false;
+      return finder->Finds(iRecord);
     });
   }
   emit NodesFiltered();

@@ -187,6 +187,15 @@ model::TArrow TViewReportGrid::Arrow(int iRow, int iColumn, double) const {
   return l && l->Arrow ? l->Arrow(Cell(iRow, iColumn)) : model::arNone;
 }
 
+bool TViewReportGrid::Bold(int iRow, int iColumn) const {
+  const TCellLook* l = LookOf(iColumn);
+  if (!l) return false;
+  const QModelIndex i = Cell(iRow, iColumn);
+  TCellStyle own;
+  if (l->Style && l->Style(i, QFont(), own)) return own.Font.bold();
+  return l->Bold && l->Bold(i);
+}
+
 bool TViewReportGrid::LoadSpark(int iRow, int iColumn, const QColor&, model::TGridSpark& oSpark) const {
   const TCellLook* l = LookOf(iColumn);
   return l && l->Spark && l->Spark(Cell(iRow, iColumn), oSpark);

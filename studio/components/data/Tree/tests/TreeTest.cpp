@@ -609,12 +609,18 @@ private slots:
     QVERIFY(w.Tree->Value("Printer").toString().isEmpty());
     QVERIFY(!w.Frame->Modified());
     // After a preview Printer holds the page setup chosen there and the worksheet is modified.
+    // The pages print sums bold, as the screen shows them, and a styled sum in its style.
+    w.Tree->SetValue("CustomStyles", QVariantList{QVariantMap{{"Items", QStringList{"Asia"}}}});
+    w.Frame->SetModified(false);
     int rows = 0;
-    w.Tree->Preview([&rows](const widgets::IPageSource& iSource, widgets::TPageSetup& ioSetup) {
+    QList<bool> bold;
+    w.Tree->Preview([&rows, &bold](const widgets::IPageSource& iSource, widgets::TPageSetup& ioSetup) {
       rows = iSource.RowCount();
+      for (int r = 0; r < rows; ++r) bold << iSource.Bold(r, 0);
       ioSetup.Orientation = widgets::TPageSetup::poPortrait;
     });
     QCOMPARE(rows, 6);
+    QCOMPARE(bold, (QList<bool>{true, true, false, false, false, false}));
     QVERIFY(!w.Tree->Value("Printer").toString().isEmpty());
     QVERIFY(w.Frame->Modified());
     QCOMPARE(widgets::PageSetupOfText(w.Tree->Value("Printer").toString()).Orientation,

@@ -82,6 +82,11 @@ public:
     (void)iRow, (void)iColumn, (void)iValue;
     return iDefault;
   }
+  // A cell's text printed bold.
+  virtual bool Bold(int iRow, int iColumn) const {
+    (void)iRow, (void)iColumn;
+    return false;
+  }
   virtual model::TArrow Arrow(int iRow, int iColumn, double iValue) const {
     (void)iRow, (void)iColumn, (void)iValue;
     return model::arNone;
@@ -109,6 +114,7 @@ public:
   bool IsGroupRow(int iRow) const override { return FGrid.IsGroupRow(iRow); }
   QString Text(int iRow, int iColumn) const override;
   QColor TextColor(int iRow, int iColumn) const override;
+  bool Bold(int iRow, int iColumn) const override { return FGrid.Bold(iRow, iColumn); }
   bool PaintCell(QPainter& iPainter, const QRectF& iRect, int iRow, int iColumn) const override;
 
 protected:
@@ -172,6 +178,8 @@ public:
   double Value(int iRow, int iColumn) const override;
   QColor FontColor(int iRow, int iColumn, double iValue, const QColor& iDefault) const override;
   model::TArrow Arrow(int iRow, int iColumn, double iValue) const override;
+  // Bold as on screen: the cell's own style, else the column's bold rows.
+  bool Bold(int iRow, int iColumn) const override;
   bool LoadSpark(int iRow, int iColumn, const QColor& iDefault, model::TGridSpark& oSpark) const override;
   model::TCellRules Rules() const override;
 

@@ -602,6 +602,7 @@ private slots:
     old.write("old");
     old.close();
     QVERIFY(w.Tree->PDF(pdf, "Title=Sales;Compress=No"));
+    QFile::remove(Screenshots() + "/TreeReport.pdf");
     QFile::copy(pdf, Screenshots() + "/TreeReport.pdf");
     QFile written(pdf);
     QVERIFY(written.open(QIODevice::ReadOnly));

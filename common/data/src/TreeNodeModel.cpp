@@ -112,6 +112,7 @@ void TTreeNodeModel::MakeFindTexts() const {
   const client::TCommandTable& t = *FTable;
   const int n = t.RecordCount();
   FFindTexts.clear();
+  FFindTexts.reserve(std::size_t(n) * std::size_t(std::max(1, columnCount())) * 12);
   FFindAt.assign(std::size_t(n) + 1, 0);
   std::string scratch;
   for (int r = 0; r < n; ++r) {
@@ -131,8 +132,10 @@ void TTreeNodeModel::MakeFindTexts() const {
         }
         FFindTexts += text;
       }
-      for (std::size_t i = at; i < FFindTexts.size(); ++i)
-        FFindTexts[i] = char(keys::Fold(static_cast<unsigned char>(FFindTexts[i])));
+      // A number's digits hold no letters to fold.
+      if (column.Kind != ckNumber || shown != FShown.constEnd())
+        for (std::size_t i = at; i < FFindTexts.size(); ++i)
+          FFindTexts[i] = char(keys::Fold(static_cast<unsigned char>(FFindTexts[i])));
       FFindTexts += '\n';
     }
   }

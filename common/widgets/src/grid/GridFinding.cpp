@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -84,6 +85,21 @@ TFindPanel::TFindPanel(QWidget* iParent) : QWidget(iParent) {
   connect(FEdit->lineEdit(), &QLineEdit::returnPressed, this, [this] { Apply(FEdit->currentText()); });
   // A recent search picked from the list applies at once.
   connect(FEdit, &QComboBox::textActivated, this, [this](const QString& iText) { Apply(iText); });
+  FEdit->lineEdit()->installEventFilter(this);
+}
+
+bool TFindPanel::eventFilter(QObject* iObject, QEvent* iEvent) {
+  // Escape clears the text, and closes the panel once it is empty.
+  if (iObject == FEdit->lineEdit() && iEvent->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(iEvent)->key() == Qt::Key_Escape) {
+    if (FEdit->currentText().isEmpty() && FText.isEmpty()) {
+      emit Closed();
+    } else {
+      Apply({});
+    }
+    return true;
+  }
+  return QWidget::eventFilter(iObject, iEvent);
 }
 
 void TFindPanel::SetButtons(bool iFind, bool iClear) {

@@ -925,6 +925,17 @@ private slots:
     QVERIFY(panel.FindPanel()->isVisible());
     panel.FindPanel()->findChild<QToolButton*>("FindClose")->click();
     QVERIFY(!panel.FindPanel()->isVisible());
+    // Escape clears what was typed, and then closes the panel.
+    panel.OpenFindPanel();
+    QLineEdit* edit = panel.FindPanel()->Edit()->lineEdit();
+    QTest::keyClicks(edit, "Asia");
+    panel.FindPanel()->ApplyPending();
+    QCOMPARE(w.Tree->FindText(), QString("Asia"));
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QVERIFY(w.Tree->FindText().isEmpty());
+    QVERIFY(panel.FindPanel()->isVisible());
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QVERIFY(!panel.FindPanel()->isVisible());
     w.Tree->SetValue("FindPanel.DisplayMode", "fpdmNever");
     panel.OpenFindPanel();
     QVERIFY(!panel.FindPanel()->isVisible());

@@ -1,7 +1,8 @@
 #pragma once
 // The grid kit's finding and filtering controls, shared by the views that show rows (the banded
 // table view, the data tree): the find panel (an editable drop-down of recent searches, applied
-// after a short delay or at once by Enter or its Find button; Close hides it), the filter box
+// after a short delay or at once by Enter or its Find button; Escape clears it, Close or Escape
+// on nothing closes it), the filter box
 // (the active filter's text and a button that clears it), the column filter pop-up (the
 // distinct values of a column as check boxes, and the column's recent choices) and the funnel
 // button a header draws for it. They only tell what the user chose; the view decides what it
@@ -45,9 +46,13 @@ public:
   QComboBox* Edit() const { return FEdit; }
 
 signals:
-  // The text to search for changed (after the delay, Enter, Find or Clear).
+  // The text to search for changed (after the delay, Enter, Find, Clear or Escape).
   void Found(const QString& iText);
+  // Close, or Escape on an empty text.
   void Closed();
+
+protected:
+  bool eventFilter(QObject* iObject, QEvent* iEvent) override;
 
 private:
   void Apply(const QString& iText);

@@ -206,8 +206,9 @@ TTreeListView::TTreeListView(TIntTree& iTree, QWidget* iParent)
   connect(&iTree, &TIntTree::RestoreNodeStates, this, &TTreeListView::RestoreStates);
   // Found and filtered nodes are shown with the nodes above them opened.
   connect(&iTree, &TIntTree::NodesFiltering, this, [this] {
-    const int fixed = FTree ? FTree->ModelColumnOf(FTree->Column(FTree->FixedColumn())) : -1;
-    if (FTree->Nodes().Filtered() || FFilterStates || fixed < 0) return;
+    if (!FTree || FTree->Nodes().Filtered() || FFilterStates) return;
+    const int fixed = FTree->ModelColumnOf(FTree->Column(FTree->FixedColumn()));
+    if (fixed < 0) return;
     FFilterStates = std::make_unique<files::TTreeSettings>(*this, true, true, true, true, fixed);
     FFilterStates->Save();
   });
@@ -441,7 +442,13 @@ void TTreeListPanel::Apply() {
   if (!FTree) return;
   const TIntTree& t = *FTree;
   const QString mode = t.Value("FindPanel.DisplayMode").toString();
-  FFind->setVisible(mode == "fpdmAlways" || (mode == "fpdmManual" && FFindOpened));
+  const bool find = mode == "fpdmAlways" || (mode == "fpdmManual" && FFindOpened);
+  FFind->setVisible(find);
+  // A find nobody sees any more finds nothing.
+  if (!find && !t.FindText().isEmpty()) {
+    FFind->SetText({});
+    FTree->SetFindText({});
+  }
   FFind->SetButtons(t.Value("FindPanel.ShowFindButton").toBool(), t.Value("FindPanel.ShowClearButton").toBool());
   FFind->SetRecentCount(int(std::clamp<qlonglong>(t.Value("FindPanel.MRUItemsListCount").toLongLong(), 0, 100)));
   auto* layout = static_cast<QVBoxLayout*>(this->layout());

@@ -936,7 +936,13 @@ private slots:
     QVERIFY(panel.FindPanel()->isVisible());
     QTest::keyClick(edit, Qt::Key_Escape);
     QVERIFY(!panel.FindPanel()->isVisible());
+    // A find panel no more shown takes its find along.
+    panel.OpenFindPanel();
+    QTest::keyClicks(edit, "Asia");
+    panel.FindPanel()->ApplyPending();
+    QCOMPARE(w.Tree->FindText(), QString("Asia"));
     w.Tree->SetValue("FindPanel.DisplayMode", "fpdmNever");
+    QVERIFY(w.Tree->FindText().isEmpty());
     panel.OpenFindPanel();
     QVERIFY(!panel.FindPanel()->isVisible());
   }

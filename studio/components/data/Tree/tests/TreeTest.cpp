@@ -611,17 +611,27 @@ private slots:
     QVERIFY(!w.Frame->Modified());
     // After a preview Printer holds the page setup chosen there and the worksheet is modified.
     // The pages print sums bold, as the screen shows them, and a styled sum in its style.
-    w.Tree->SetValue("CustomStyles", QVariantList{QVariantMap{{"Items", QStringList{"Asia"}}}});
+    w.Tree->SetValue("CustomStyles", QVariantList{QVariantMap{{"Items", QStringList{"Asia"}},
+                                                              {"Color", qlonglong(0x00C0FFFF)},
+                                                              {"TextColor", qlonglong(0x000000FF)}}});
     w.Frame->SetModified(false);
     int rows = 0;
     QList<bool> bold;
-    w.Tree->Preview([&rows, &bold](const widgets::IPageSource& iSource, widgets::TPageSetup& ioSetup) {
+    QColor ground, ink, plain;
+    w.Tree->Preview([&](const widgets::IPageSource& iSource, widgets::TPageSetup& ioSetup) {
       rows = iSource.RowCount();
       for (int r = 0; r < rows; ++r) bold << iSource.Bold(r, 0);
+      ground = iSource.Background(4, 0);
+      ink = iSource.TextColor(4, 0);
+      plain = iSource.Background(3, 0);
       ioSetup.Orientation = widgets::TPageSetup::poPortrait;
     });
     QCOMPARE(rows, 6);
     QCOMPARE(bold, (QList<bool>{true, true, false, false, false, false}));
+    QCOMPARE(ground, QColor(0xFF, 0xFF, 0xC0));
+    QCOMPARE(ink, QColor(Qt::red));
+    QVERIFY(!plain.isValid());
+    QVERIFY(w.Tree->PDF(Screenshots() + "/TreeReportStyled.pdf", ""));
     QVERIFY(!w.Tree->Value("Printer").toString().isEmpty());
     QVERIFY(w.Frame->Modified());
     QCOMPARE(widgets::PageSetupOfText(w.Tree->Value("Printer").toString()).Orientation,

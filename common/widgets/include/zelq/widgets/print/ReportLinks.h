@@ -87,6 +87,15 @@ public:
     (void)iRow, (void)iColumn;
     return false;
   }
+  // A cell's own ground and ink (a custom style); invalid: the page's.
+  virtual QColor Background(int iRow, int iColumn) const {
+    (void)iRow, (void)iColumn;
+    return {};
+  }
+  virtual QColor StyleColor(int iRow, int iColumn) const {
+    (void)iRow, (void)iColumn;
+    return {};
+  }
   virtual model::TArrow Arrow(int iRow, int iColumn, double iValue) const {
     (void)iRow, (void)iColumn, (void)iValue;
     return model::arNone;
@@ -115,6 +124,7 @@ public:
   QString Text(int iRow, int iColumn) const override;
   QColor TextColor(int iRow, int iColumn) const override;
   bool Bold(int iRow, int iColumn) const override { return FGrid.Bold(iRow, iColumn); }
+  QColor Background(int iRow, int iColumn) const override { return FGrid.Background(iRow, iColumn); }
   bool PaintCell(QPainter& iPainter, const QRectF& iRect, int iRow, int iColumn) const override;
 
 protected:
@@ -178,8 +188,10 @@ public:
   double Value(int iRow, int iColumn) const override;
   QColor FontColor(int iRow, int iColumn, double iValue, const QColor& iDefault) const override;
   model::TArrow Arrow(int iRow, int iColumn, double iValue) const override;
-  // Bold as on screen: the cell's own style, else the column's bold rows.
+  // Bold, ground and ink as on screen: the cell's own style, else the column's bold rows.
   bool Bold(int iRow, int iColumn) const override;
+  QColor Background(int iRow, int iColumn) const override;
+  QColor StyleColor(int iRow, int iColumn) const override;
   bool LoadSpark(int iRow, int iColumn, const QColor& iDefault, model::TGridSpark& oSpark) const override;
   model::TCellRules Rules() const override;
 

@@ -618,6 +618,8 @@ TBandedView::~TBandedView() {
 
 QWidget* TBandedView::GroupByBoxWidget() const { return FGroupBox; }
 
+QWidget* TBandedView::FindPanelWidget() const { return FFindPanel; }
+
 void TBandedView::SetTable(std::shared_ptr<const client::TCommandTable> iTable) {
   FTable = std::move(iTable);
   FFixedRecords.clear();
@@ -749,7 +751,7 @@ void TBandedView::Rebuild() {
     }
     if (col.Visible) o.FindFields.push_back(col.Field);
   }
-  o.Find = FFindText.toStdString();
+  o.Find = FFindPanel->Text().toStdString();
   auto item = [this](const TBandedSummary& s) {
     data::TSummaryItem i;
     i.Kind = s.Kind;
@@ -1084,7 +1086,9 @@ void TBandedView::SetFindText(const QString& iText) {
   emit FilterChanged();
 }
 
-QString TBandedView::FindText() const { return FFindText; }
+QString TBandedView::FindText() const { return FFindPanel->Text(); }
+
+QStringList TBandedView::RecentSearches() const { return FFindPanel->Recent(); }
 
 QStringList TBandedView::RecentSearches() const { return FFindPanel->Recent(); }
 

@@ -48,6 +48,8 @@ class QHBoxLayout;
 
 namespace zelq::widgets {
 
+class TFindPanel;
+
 // A number shown by a pattern ("#,##0.00", client::FormatFloat) with the user's separators.
 QString FormatPattern(const QString& iPattern, double iValue);
 // "#,##0" for 0 decimals, else "#,##0." and as many "0".
@@ -145,6 +147,10 @@ public:
   void SetFilterRowText(int iColumn, const QString& iText);
   QString FilterRowText(int iColumn) const;
   void SetFilterOperator(int iColumn, const QString& iOperator);
+  // The operator word of a column's filter row (its own, else its kind's).
+  QString FilterOperator(int iColumn) const {
+    return iColumn >= 0 && iColumn < ColumnCount() ? OperatorOf(iColumn) : QString();
+  }
   void SetColumnFilterValues(int iColumn, const QStringList& iValues);  // empty: none
   QStringList ColumnFilterValues(int iColumn) const;
   QStringList DistinctValues(int iColumn) const;
@@ -185,7 +191,7 @@ public:
   const data::TGroupTree& GroupTree() const { return FTree; }
   TGridFooter* Footer() const { return FFooter; }
   QWidget* GroupByBoxWidget() const;
-  QWidget* FindPanelWidget() const { return FFindPanel; }
+  QWidget* FindPanelWidget() const;
   QWidget* FilterBoxWidget() const { return FFilterBox; }
   // The shown rows in view order (expanded groups' rows included), for printing and export:
   // the index of column 0 of each.

@@ -1090,8 +1090,6 @@ QString TBandedView::FindText() const { return FFindPanel->Text(); }
 
 QStringList TBandedView::RecentSearches() const { return FFindPanel->Recent(); }
 
-QStringList TBandedView::RecentSearches() const { return FFindPanel->Recent(); }
-
 QString TBandedView::FilterText() const {
   QStringList parts;
   for (int c = 0; c < ColumnCount(); ++c) {

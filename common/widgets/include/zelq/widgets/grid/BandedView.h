@@ -37,6 +37,7 @@
 #include "zelq/data/GroupTree.h"
 #include "zelq/data/GroupTreeModel.h"
 #include "zelq/widgets/grid/DataGrid.h"
+#include "zelq/widgets/grid/GridFinding.h"
 
 class QComboBox;
 class QLabel;
@@ -219,7 +220,6 @@ private:
   void UpdateFilterBox();
   void UpdateFilterRow();
   void PlaceFilterRow();
-  void AddRecent(QStringList& ioList, const QString& iText);
   void Remember();
   void Restore();
   QString GroupPath(const QModelIndex& iIndex) const;
@@ -236,6 +236,7 @@ private:
   TBandedOptions FOptions;
   std::vector<QString> FFilterTexts;       // the filter row's, by column
   std::vector<QStringList> FChosenValues;  // the column filters', by column
+  QString FFindText;
   QStringList FRecentFilters;
   std::vector<std::int32_t> FFixedRecords;
   std::set<QString> FCollapsed;  // groups a user collapsed, by the path of their keys
@@ -247,8 +248,7 @@ private:
   TBandedTree* FView = nullptr;
   TBandedHeader* FHeader = nullptr;
   TGroupByBox* FGroupBox = nullptr;
-  QWidget* FFilterBox = nullptr;
-  QLabel* FFilterBoxText = nullptr;
+  TFilterBox* FFilterBox = nullptr;
   TFindPanel* FFindPanel = nullptr;
   QWidget* FIndicator = nullptr;
   QToolButton* FCustomize = nullptr;

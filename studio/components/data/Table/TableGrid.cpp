@@ -113,6 +113,8 @@ TTableGrid::TTableGrid(TIntTableView& iView, QWidget* iParent) : QWidget(iParent
 // focus then.
 TTableGrid::~TTableGrid() {
   disconnect(Banded, nullptr, this, nullptr);
+  // Its rows lose their model as it goes, which moves the scroll bar.
+  disconnect(Banded->Records()->verticalScrollBar(), nullptr, this, nullptr);
   Banded->CommitCell = {};
 }
 

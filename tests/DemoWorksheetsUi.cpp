@@ -180,6 +180,75 @@ private slots:
     PressTheButtons(studio, "WinStartForm", "Studio");
     QVERIFY(studio.Quit());
   }
+
+  // Every page of the studio's tour in room enough to be read, its component with the server's
+  // figures; a focused table row drills its product into the tree and the vertical table, which
+  // ask again with the filter; grouping asks nothing; the program then ends cleanly.
+  void studioTourPages() {
+    TUiProcess studio;
+    QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
+                         {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=Demo", "PASSWORD=vuro",
+                          "DATABASE=Demo", "WORKSHEET=Start"},
+                         Home("tour")));
+    QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
+    QVERIFY(studio.TreeHolds("\"name\":\"PageControlTour\""));
+    QVERIFY(Settled(studio));
+    QVERIFY(studio.Ok("trigger MenuViewDesigner"));  // the worksheet as its users see it
+    QVERIFY(studio.Ok("idle"));
+    struct TPage {
+      const char* Name;       // the page, shown in this order
+      const char* Component;  // what it shows
+      const char* List;       // the rows of its data, or none
+      int Row;
+      const char* Texts;  // that row's shown texts, "|" between them
+    };
+    const TPage pages[] = {
+        {"Layout", "GridLayout", nullptr, 0, nullptr},
+        {"Pictures", "GridPictures", nullptr, 0, nullptr},
+        {"Tree", "TreeSales", "TreeSales", 0, "World|49,440,065|10,276,041"},
+        {"Vertical", "VerticalTableSales", "VerticalTableSales/Records", 0,
+         "Germany|France|Italy|Spain|USA|Canada|Brazil|Mexico|Japan|China|India|Australia|Summary"},
+        {"Table", "TableSales", "TableSales/Records", 0, "Spain|Carrot|1,001,264"},
+        {"Spark", "SparkSales", nullptr, 0, nullptr},
+    };
+    for (const TPage& page : pages) {
+      const QString name = page.Name;
+      if (name != "Layout") {
+        QVERIFY(studio.Ok("key PageControlTour Ctrl+Tab"));
+        QVERIFY(studio.Ok("idle"));
+      }
+      const QSize shown = studio.SizeOf(page.Component);
+      QVERIFY2(shown.height() >= 150, qPrintable(name + QString(": %1 high").arg(shown.height())));
+      if (page.List) {
+        QVERIFY(studio.OkSoon("rows " + QString(page.List)));
+        const QStringList rows = RowTexts(studio, page.List);
+        QVERIFY2(rows.size() > page.Row && rows.at(page.Row) == page.Texts, qPrintable(name + ": " + rows.join(" / ")));
+      }
+      QVERIFY(studio.Ok("grab PageControlTour " + ShotPath("StudioPage" + name)));
+    }
+    // Back to the table: its third row, Brazil's carrots, focused by a click.
+    for (int i = 0; i < 5; ++i) QVERIFY(studio.Ok("key PageControlTour Ctrl+Tab"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(Settled(studio));
+    const QPoint brazil = studio.RowSoon("TableSales/Records", 0, "Brazil", 150);
+    QVERIFY(!brazil.isNull());
+    QVERIFY(studio.Ok(QString("click TableSales/Records %1 %2").arg(brazil.x()).arg(brazil.y())));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(studio.Ask("query FilterGroups").value("lines").toArray(), Strings({"FILTER=[Product].[Carrot]"}));
+    QVERIFY(Settled(studio));
+    // The tree and the vertical table ran again with the product filter (Settled took the
+    // requests): the world's carrots, and the regions' carrot revenue summed.
+    QCOMPARE(RowTexts(studio, "TreeSales").value(0), QString("World|8,595,549|1,348,798"));
+    QCOMPARE(RowTexts(studio, "VerticalTableSales/Records").value(2).section('|', -1), QString("8,595,549"));
+    QVERIFY(studio.Ok("grab PageControlTour " + ShotPath("StudioTableFocused")));
+    // Grouped by region (the header dragged onto the group-by box): nothing is asked.
+    QVERIFY(studio.Ok("drag TableSales/TableView/Records/Header 60 10 TableSales/TableView/GroupByBox 50 10"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(RowTexts(studio, "TableSales/Records").value(0).section(' ', 0, 0), QString("Region:"));
+    QCOMPARE(studio.Ask("sent").value("requests").toArray(), QJsonArray());
+    QVERIFY(studio.Ok("grab PageControlTour " + ShotPath("StudioTableGrouped")));
+    QVERIFY(studio.QuitCleanly());
+  }
 };
 
 QTEST_MAIN(DemoWorksheetsUi)

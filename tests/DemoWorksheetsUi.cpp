@@ -83,6 +83,16 @@ class DemoWorksheetsUi : public QObject {
            oProgram.TreeHolds("\"name\":\"ButtonGermany\"") && Settled(oProgram);
   }
 
+  // The studio logs on by itself as Demo to the start worksheet, whose data views have their records.
+  bool StartStudio(TUiProcess& oProgram, const QString& iHome) {
+    return oProgram.Start(ZELQ_STUDIO_PATH,
+                          {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=Demo", "PASSWORD=vuro",
+                           "DATABASE=Demo", "WORKSHEET=Start"},
+                          iHome) &&
+           oProgram.OkSoon("click WinLogonForm/ButtonOK") && oProgram.TreeHolds("\"name\":\"ButtonGermany\"") &&
+           Settled(oProgram);
+  }
+
   // The start worksheet's buttons: Germany, the filters cleared, the sales worksheet and back.
   void PressTheButtons(TUiProcess& ioProgram, const QString& iWindow, const QString& iShot) {
     QVERIFY(ioProgram.Ok("click ButtonGermany"));
@@ -163,13 +173,7 @@ private slots:
 
   void studioButtons() {
     TUiProcess studio;
-    QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
-                         {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=Demo", "PASSWORD=vuro",
-                          "DATABASE=Demo", "WORKSHEET=Start"},
-                         Home("studio")));
-    QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
-    QVERIFY(studio.TreeHolds("\"name\":\"ButtonGermany\""));
-    QVERIFY(Settled(studio));
+    QVERIFY(StartStudio(studio, Home("studio")));
     QVERIFY(studio.Ok("grab WinStartForm " + ShotPath("StudioStart")));
     // The table page: every region and product of Sales with its revenue, largest first.
     const QStringList table = RowTexts(studio, "TableSales/Records");
@@ -186,13 +190,7 @@ private slots:
   // ask again with the filter; grouping asks nothing; the program then ends cleanly.
   void studioTourPages() {
     TUiProcess studio;
-    QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
-                         {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=Demo", "PASSWORD=vuro",
-                          "DATABASE=Demo", "WORKSHEET=Start"},
-                         Home("tour")));
-    QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
-    QVERIFY(studio.TreeHolds("\"name\":\"PageControlTour\""));
-    QVERIFY(Settled(studio));
+    QVERIFY(StartStudio(studio, Home("tour")));
     QVERIFY(studio.Ok("trigger MenuViewDesigner"));  // the worksheet as its users see it
     QVERIFY(studio.Ok("idle"));
     struct TPage {

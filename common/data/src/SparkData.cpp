@@ -255,6 +255,25 @@ std::string TSparkData::Item(int iRow, int iColumn) const {
   return std::string(FTable->AsText(FRows[static_cast<std::size_t>(iRow)].Record, field, scratch));
 }
 
+std::shared_ptr<client::TCommandTable> TSparkData::RowsTable(const std::vector<std::string>& iNames,
+                                                             const std::function<std::string(int)>& iChartText,
+                                                             const std::string& iChartName) const {
+  if (!FTable) return nullptr;
+  auto table = std::make_shared<client::TCommandTable>();
+  for (int c = 0; c < ColumnCount(); ++c)
+    table->AddField({static_cast<std::size_t>(c) < iNames.size() ? iNames[static_cast<std::size_t>(c)] : std::string(),
+                     client::ftString});
+  if (iChartText) table->AddField({iChartName, client::ftString});
+  client::TValueArray record(static_cast<std::size_t>(table->FieldCount()));
+  for (int r = 0; r < RowCount(); ++r) {
+    for (int c = 0; c < ColumnCount(); ++c) record[static_cast<std::size_t>(c)] = client::TValue(Item(r, c));
+    if (iChartText) record.back() = client::TValue(iChartText(r));
+    table->AddRecord(record);
+  }
+  table->SetRecordIndex(-1);
+  return table;
+}
+
 double TSparkData::SeriesBound(int iRow, int iSeries, int iWhich) const {
   if (iRow < 0 || iRow >= RowCount() || iSeries < 0 || iSeries >= SeriesCount() || FBounds.empty()) return 0;
   return FBounds[(static_cast<std::size_t>(iRow) * FSeries.size() + static_cast<std::size_t>(iSeries)) * 2 +

@@ -276,7 +276,13 @@ namespace {
 class TBandedDelegate : public TCellDelegate {
 public:
   TBandedDelegate(TCellLook iLook, TBandedView& iOwner, std::function<bool(const QModelIndex&, const QString&)> iCommit)
-      : TCellDelegate(std::move(iLook), &iOwner), FCommit(std::move(iCommit)) {}
+      : TCellDelegate(std::move(iLook), &iOwner), FOwner(iOwner), FCommit(std::move(iCommit)) {}
+  QSize sizeHint(const QStyleOptionViewItem& iOption, const QModelIndex& iIndex) const override {
+    QSize s = TCellDelegate::sizeHint(iOption, iIndex);
+    const int height = FOwner.Options().DataRowHeight;
+    if (height > 0 && iIndex.data(Model::RecordRole).toInt() >= 0) s.setHeight(height);
+    return s;
+  }
   void setEditorData(QWidget* iEditor, const QModelIndex& iIndex) const override {
     TCellDelegate::setEditorData(iEditor, iIndex);
     if (auto* e = qobject_cast<QLineEdit*>(iEditor); e && FRefused.isValid() && FRefused == iIndex) {
@@ -305,6 +311,7 @@ public:
   }
 
 private:
+  const TBandedView& FOwner;
   std::function<bool(const QModelIndex&, const QString&)> FCommit;
   QPersistentModelIndex FRefused;
   QString FRefusedText;
@@ -577,6 +584,9 @@ TBandedView::TBandedView(QWidget* iParent) : QWidget(iParent), FModel(new data::
   FHeader = new TBandedHeader(*this);
   FView->setHeader(FHeader);
   FView->setModel(FModel);
+  connect(FView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (!FRebuilding) emit SelectionChanged();
+  });
   // The tree makes its header's sections clickable only when it sorts itself: here the view sorts.
   FHeader->setSectionsClickable(true);
   FIndicator = new TIndicator(*this, *FView);
@@ -747,7 +757,10 @@ void TBandedView::ApplyOptions() {
   FFooter->setVisible(FOptions.Footer);
   FIndicator->setVisible(FOptions.Indicator || FOptions.QuickCustomization);
   FCustomize->setVisible(FOptions.QuickCustomization);
-  FView->setUniformRowHeights(!FOptions.CellAutoHeight);
+  // Taller data rows than group rows: every row asks its height (few rows show charts).
+  FView->setUniformRowHeights(!FOptions.CellAutoHeight && FOptions.DataRowHeight <= 0);
+  FView->setSelectionMode(FOptions.MultiSelect ? QAbstractItemView::ExtendedSelection
+                                               : QAbstractItemView::SingleSelection);
   FView->setWordWrap(FOptions.CellAutoHeight);
   FView->setEditTriggers(FOptions.Editing ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                                 QAbstractItemView::AnyKeyPressed
@@ -1301,6 +1314,14 @@ bool TBandedView::SetFocusedRecord(int iRecord) {
   FView->setCurrentIndex(i);
   FView->scrollTo(i);
   return true;
+}
+
+std::vector<int> TBandedView::SelectedRecords() const {
+  std::vector<int> records;
+  for (const QModelIndex& i : FView->selectionModel()->selectedRows())
+    if (const int r = FModel->RecordOf(i); r >= 0) records.push_back(r);
+  std::sort(records.begin(), records.end());
+  return records;
 }
 
 double TBandedView::FooterValue(int iSummary) const { return FTree.FooterSummary(iSummary); }

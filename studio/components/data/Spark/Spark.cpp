@@ -298,18 +298,24 @@ TIntSparkView::TIntSparkView(const TComponentClass& iClass, QObject* iParent)
     const TIntSparkColumn* c = ShownColumn(i);
     return c ? c->Value("Caption") : QVariant();
   };
-  // Each series' numbers along the keys: "5, 7; 1, 2".
-  source.ChartText = [this](int iRow) {
-    QStringList series;
-    for (int s = 0; s < FData.SeriesCount(); ++s) {
-      QStringList points;
-      for (int k = 0; k < FData.KeyCount(); ++k)
-        points << QString::fromStdString(base::FloatToText(FData.Value(iRow, s, k)));
-      series << points.join(", ");
-    }
-    return series.join("; ");
-  };
+  source.ChartText = [this](int iRow) { return ChartText(iRow); };
   FModel = std::make_unique<TSparkModel>(std::move(source));
+}
+
+QString TIntSparkView::ChartText(int iRow) const {
+  QStringList series;
+  for (int s = 0; s < FData.SeriesCount(); ++s) {
+    QStringList points;
+    for (int k = 0; k < FData.KeyCount(); ++k)
+      points << QString::fromStdString(base::FloatToText(FData.Value(iRow, s, k)));
+    series << points.join(", ");
+  }
+  return series.join("; ");
+}
+
+int TIntSparkView::RowsField(const TIntSparkColumn& iColumn) const {
+  if (!FRowsTable) return -1;
+  return iColumn.Chart() ? FData.ColumnCount() : iColumn.DataIndex < FData.ColumnCount() ? iColumn.DataIndex : -1;
 }
 
 TIntSparkView::~TIntSparkView() = default;
@@ -353,6 +359,7 @@ void TIntSparkView::Rebuild() {
 
 void TIntSparkView::ClearData() {
   FData.Clear();
+  FRowsTable.reset();
   FColors.clear();
   FFocused = -1;
   FSelected.clear();
@@ -410,6 +417,12 @@ std::vector<std::string> TIntSparkView::RequestLines() {
 
 void TIntSparkView::Fill() {
   FData.Load(Result(), FRequest.ChartField, FRequest.DataFields, FRequest.SeriesFields);
+  std::vector<std::string> names;
+  for (int f : FRequest.DataFields)
+    names.push_back(Result() && f >= 0 && f < Result()->FieldCount() ? Result()->Fields()[std::size_t(f)].Name
+                                                                     : std::string());
+  FRowsTable = FData.RowsTable(
+      names, [this](int iRow) { return ChartText(iRow).toStdString(); }, "Chart");
   const QVariantList items = Values();
   for (int i : FRequest.SeriesValues) {
     const QVariantMap item = items[i].toMap();

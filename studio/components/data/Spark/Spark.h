@@ -70,6 +70,13 @@ public:
   QVariantList Values() const { return Value("Values").toList(); }
   const data::TSparkData& Data() const { return FData; }
   TSparkModel& Model() { return *FModel; }
+  // The rows as a table of their own (record i is row i) for the grid, which groups, sorts,
+  // filters and finds on it: the data's text columns in order, then the chart text; null
+  // without data.
+  std::shared_ptr<const client::TCommandTable> RowsTable() const { return FRowsTable; }
+  int RowsField(const TIntSparkColumn& iColumn) const;
+  // Each series' numbers along the keys: "5, 7; 1, 2".
+  QString ChartText(int iRow) const;
   widgets::TSparkSeriesType Layout() const;
   // The resolved colours of the series the data holds, in series order.
   const std::vector<widgets::TSparkSeriesColors>& SeriesColors() const { return FColors; }
@@ -138,6 +145,7 @@ private:
   void ClearData();
   QVariantList NormalisedValues(const QVariantList& iOld, const QVariantList& iNew) const;
   data::TSparkData FData;
+  std::shared_ptr<const client::TCommandTable> FRowsTable;
   std::unique_ptr<TSparkModel> FModel;
   std::vector<QPointer<TIntSparkColumn>> FShown;
   std::vector<widgets::TSparkSeriesColors> FColors;

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 
 #include "Spark.h"
+#include "SparkGrid.h"
 #include "zelq/base/NumberText.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/Filter.h"
@@ -16,43 +17,53 @@ using namespace zelq::model;
 
 namespace {
 
+// The rows as a grid of the view made for the pages shows them (the shown one may not exist):
+// grouped and sorted as the columns say, groups expanded, group rows as text.
 class TSparkPages : public widgets::IPageSource {
 public:
-  explicit TSparkPages(TIntSparkView& iView) : FView(iView) {
-    for (int m = 0; m < iView.Model().columnCount(); ++m) FColumns.push_back(iView.ShownColumn(m));
+  explicit TSparkPages(TIntSparkView& iView) : FView(iView), FGrid(iView, nullptr) {
+    FGrid.Banded->ExpandAll();
+    FRows = FGrid.Banded->ShownRows();
+    FColumns = FGrid.Banded->ShownColumns();
     FFilters = PrintFilterLines(&iView, FilterNames(iView.Value("Filters").toList()));
   }
   QString Caption() const override { return FView.Value("PrinterCaption").toString(); }
   QStringList FilterLines() const override { return FFilters; }
   int ColumnCount() const override { return int(FColumns.size()); }
-  QString Header(int c) const override { return FView.Model().headerData(c, Qt::Horizontal).toString(); }
-  double ColumnWidth(int c) const override {
-    const int w = FColumns[std::size_t(c)] ? int(FColumns[std::size_t(c)]->Value("Width").toLongLong()) : 0;
-    return w > 0 ? w : 80;
-  }
+  QString Header(int c) const override { return Column(c).Caption; }
+  double ColumnWidth(int c) const override { return Column(c).Width > 0 ? Column(c).Width : 80; }
   bool IsNumber(int) const override { return false; }
-  int RowCount() const override { return FView.Model().rowCount(); }
-  bool IsGroupRow(int) const override { return false; }
-  QString Text(int r, int c) const override { return FView.Model().index(r, c).data().toString(); }
+  int RowCount() const override { return int(FRows.size()); }
+  bool IsGroupRow(int r) const override { return Record(r) < 0; }
+  QString Text(int r, int c) const override {
+    return FRows[std::size_t(r)].siblingAtColumn(FColumns[std::size_t(c)]).data().toString();
+  }
   double RowHeight(double iTextHeight) const override { return HasChart() ? iTextHeight * 4 : iTextHeight * 1.2; }
   bool PaintCell(QPainter& iPainter, const QRectF& iRect, int r, int c) const override {
-    const TIntSparkColumn* column = FColumns[std::size_t(c)];
-    if (!column || !column->Chart()) return false;
+    if (!Column(c).Look.Paint) return false;
+    // Group rows hold no chart.
+    if (Record(r) < 0) return true;
     // Charts of neighbouring rows stay apart.
     const double m = iRect.height() * 0.1;
-    widgets::DrawSparkSeries(iPainter, iRect.adjusted(m, m, -m, -m), FView.Data(), r, FView.Layout(),
+    widgets::DrawSparkSeries(iPainter, iRect.adjusted(m, m, -m, -m), FView.Data(), Record(r), FView.Layout(),
                              FView.SeriesColors());
     return true;
   }
 
 private:
+  const widgets::TBandedColumn& Column(int c) const {
+    return FGrid.Banded->Columns()[std::size_t(FColumns[std::size_t(c)])];
+  }
+  int Record(int r) const { return FRows[std::size_t(r)].data(data::TGroupTreeModel::RecordRole).toInt(); }
   bool HasChart() const {
-    for (const TIntSparkColumn* c : FColumns)
-      if (c && c->Chart()) return true;
+    for (std::size_t c = 0; c < FColumns.size(); ++c)
+      if (Column(int(c)).Look.Paint) return true;
     return false;
   }
   TIntSparkView& FView;
-  std::vector<TIntSparkColumn*> FColumns;
+  TSparkGrid FGrid;
+  std::vector<QModelIndex> FRows;
+  std::vector<int> FColumns;
   QStringList FFilters;
 };
 

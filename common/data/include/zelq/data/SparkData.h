@@ -12,6 +12,7 @@
 //
 // User-interface thread only (plain data: any one thread at a time).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,6 +60,14 @@ public:
   double SeriesMax(int iRow, int iSeries) const { return SeriesBound(iRow, iSeries, 1); }
   // The row of an id (the same comparison as the order), -1 when none.
   int FindRow(std::string_view iId) const;
+
+  // The rows as a result table of their own, for views that group, sort, filter and find on
+  // the client: record i is row i; field c is text column c with the row's whole item
+  // ("name=caption"), named iNames[c] (empty past the list); with iChartText a last text field
+  // (named iChartName) holds each row's chart text. Null without data.
+  std::shared_ptr<client::TCommandTable> RowsTable(const std::vector<std::string>& iNames,
+                                                   const std::function<std::string(int)>& iChartText = {},
+                                                   const std::string& iChartName = {}) const;
 
   std::size_t HeapBytes() const;
 

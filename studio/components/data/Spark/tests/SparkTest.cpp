@@ -7,12 +7,12 @@
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "ScriptedServer.h"
 #include "Spark/Spark.h"
+#include "Spark/SparkGrid.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Messenger.h"
 #include "zelq/studio/StudioKinds.h"
@@ -70,6 +70,94 @@ const QString kHead =
     "CONSOLIDATE RECORDS|TABLE=[Sales]|MAXRECORDS=500000|NULLS=True|GROUPSTOFILTERS=False|THREADS=True";
 const QString kColumns = "DIMENSION=[Region].[Region].[]|DIMENSION=[Month].[Month].[]";
 const QString kValues = "SUM=[Amount].[Amount].[Default]|MAX=[Units].[Most units].[Default]";
+
+// Region, Product and Month (the chart column) over six records, and Amount; the reply's fields
+// in iOrder (by those indexes), as the columns' order sends them.
+void Enrich(TWorld& w, const std::vector<int>& iOrder = {0, 1, 2, 3, 4}) {
+  w.View->AddColumn("Product", "");
+  w.View->MoveColumn(2, 1);
+  TScriptedTable t;
+  t.Fields = {"Region:String", "Product:String", "Month:String", "Amount:Double", "Units:Double"};
+  t.Records = {
+      {"North=Norden", "Tea=Tee", "2026-01=Jan", "3", "1"},       {"North=Norden", "Tea=Tee", "2026-02=Feb", "4", "1"},
+      {"North=Norden", "Coffee=Kaffee", "2026-01=Jan", "6", "1"}, {"South=Süden", "Tea=Tee", "2026-02=Feb", "2", "1"},
+      {"South=Süden", "Coffee=Kaffee", "2026-01=Jan", "1", "1"},  {"West=Westen", "Tea=Tee", "2026-01=Jan", "8", "1"}};
+  TScriptedTable sent;
+  for (int f : iOrder) sent.Fields.push_back(t.Fields[std::size_t(f)]);
+  for (const auto& r : t.Records) {
+    sent.Records.emplace_back();
+    for (int f : iOrder) sent.Records.back().push_back(r[std::size_t(f)]);
+  }
+  w.Server.Answer("CONSOLIDATE RECORDS", sent);
+  w.View->DeleteValue(1);
+}
+
+// Columns C1, C2 … and values V1, V2 …, so that settings sections have fixed names.
+void FixUIDs(TIntSparkView& iView) {
+  int n = 0;
+  for (TIntSparkColumn* c : iView.SparkColumns()) c->TComponent::SetValue("UID", QString("C%1").arg(++n));
+  QVariantList items = iView.Values();
+  for (qsizetype i = 0; i < items.size(); ++i) {
+    QVariantMap item = items[i].toMap();
+    item["UID"] = QString("V%1").arg(i + 1);
+    items[i] = item;
+  }
+  iView.TComponent::SetValue("Values", items);
+}
+
+// The rows as the grid shows them: a group row "[caption]", a data row its shown cells' texts.
+QStringList Shown(const widgets::TBandedView& iView) {
+  QStringList rows;
+  const std::vector<int> columns = iView.ShownColumns();
+  for (const QModelIndex& r : iView.ShownRows()) {
+    if (r.data(data::TGroupTreeModel::RecordRole).toInt() < 0) {
+      rows << "[" + r.siblingAtColumn(iView.Model()->GroupTextColumn()).data().toString() + "]";
+      continue;
+    }
+    QStringList texts;
+    for (int c : columns) texts << r.siblingAtColumn(c).data().toString();
+    rows << texts.join('|');
+  }
+  return rows;
+}
+
+// A store's lines, section by section in the order of their names.
+QStringList Sorted(const client::TIniStore& iStore) {
+  std::vector<std::string> sections = iStore.Sections();
+  std::sort(sections.begin(), sections.end());
+  QStringList lines;
+  for (const std::string& s : sections)
+    for (const std::string& k : iStore.Keys(s))
+      lines << QString::fromStdString(s + " " + k + "=" + iStore.ReadString(s, k, ""));
+  return lines;
+}
+
+QModelIndex ChartCell(const widgets::TBandedView& iView, int iRecord) {
+  for (int c = 0; c < iView.ColumnCount(); ++c)
+    if (iView.Columns()[std::size_t(c)].Look.Paint) return iView.Model()->IndexOfRecord(iRecord, c);
+  return {};
+}
+
+// Pixels of a cell in the first series' palette colour.
+int Coloured(const QWidget& iSheet, const QImage& iImage, const widgets::TBandedView& iView, const QModelIndex& iCell) {
+  const QRect cell = iView.Records()->visualRect(iCell);
+  const QPoint origin = iView.Records()->viewport()->mapTo(&iSheet, cell.topLeft());
+  int coloured = 0;
+  const QColor series = model::PaletteQColor(0);
+  for (int y = origin.y(); y < origin.y() + cell.height(); ++y)
+    for (int x = origin.x(); x < origin.x() + cell.width(); ++x) {
+      // The series' hue: areas fill in a lighter tone of it.
+      const QColor c = iImage.pixelColor(x * iImage.width() / iSheet.width(), y * iImage.height() / iSheet.height());
+      coloured += c.hsvSaturation() > 60 && std::abs(c.hsvHue() - series.hsvHue()) < 12;
+    }
+  return coloured;
+}
+
+QString ShotDir() {
+  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
+  QDir().mkpath(dir);
+  return dir;
+}
 
 }  // namespace
 
@@ -416,22 +504,206 @@ private slots:
     sheet.resize(500, 260);
     sheet.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));
-    auto* grid = sheet.findChild<QTableView*>("Spark");
+    auto* grid = sheet.findChild<TSparkGrid*>();
     QVERIFY(grid);
-    QCOMPARE(grid->model()->rowCount(), 2);
+    QCOMPARE(grid->Banded->RowCount(), 2);
     const QImage image = sheet.grab().toImage();
-    const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
-    QDir().mkpath(dir);
-    QVERIFY(image.save(dir + "/Spark.png"));
-    // The chart cell of the first row holds the first series' palette colour.
-    const QRect cell = grid->visualRect(grid->model()->index(0, 1));
-    const QPoint origin = grid->viewport()->mapTo(&sheet, cell.topLeft());
-    int coloured = 0;
-    const QColor series = model::PaletteQColor(0);
-    for (int y = origin.y(); y < origin.y() + cell.height(); ++y)
-      for (int x = origin.x(); x < origin.x() + cell.width(); ++x)
-        coloured += image.pixelColor(x * image.width() / sheet.width(), y * image.height() / sheet.height()) == series;
-    QVERIFY(coloured > 20);
+    QVERIFY(image.save(ShotDir() + "/Spark.png"));
+    // The chart cell of the second row (the first is selected) holds the first series' colour.
+    QVERIFY(Coloured(sheet, image, *grid->Banded, ChartCell(*grid->Banded, 1)) > 20);
+  }
+
+  // Grouping, sorting, the filter row, finding and column filters rebuild the rows on the
+  // client: nothing is sent, the columns keep what the user did, the charts follow their rows.
+  void userActionsReshapeRowsWithoutRequests() {
+    struct TCase {
+      const char* Name;
+      std::function<void(widgets::TBandedView&)> Act;
+      QStringList Rows;
+    };
+    const TCase cases[] = {
+        {"as the reply orders them",
+         [](widgets::TBandedView&) {},
+         {"Norden|Kaffee|0, 6", "Norden|Tee|4, 3", "Süden|Kaffee|0, 1", "Süden|Tee|2, 0", "Westen|Tee|0, 8"}},
+        {"grouped by the region",
+         [](widgets::TBandedView& b) { b.GroupBy(0); },
+         {"[Region: Norden (2)]", "Kaffee|0, 6", "Tee|4, 3", "[Region: Süden (2)]", "Kaffee|0, 1", "Tee|2, 0",
+          "[Region: Westen (1)]", "Tee|0, 8"}},
+        {"sorted by the product, descending",
+         [](widgets::TBandedView& b) { b.SortBy(1, data::vsDesc); },
+         {"Norden|Tee|4, 3", "Süden|Tee|2, 0", "Westen|Tee|0, 8", "Norden|Kaffee|0, 6", "Süden|Kaffee|0, 1"}},
+        {"the filter row's text",
+         [](widgets::TBandedView& b) {
+           b.SetFilterRowText(1, "kaf");
+           b.ApplyPending();
+         },
+         {"Norden|Kaffee|0, 6", "Süden|Kaffee|0, 1"}},
+        {"found",
+         [](widgets::TBandedView& b) {
+           b.SetFindText("west");
+           b.ApplyPending();
+         },
+         {"Westen|Tee|0, 8"}},
+        {"a column filter's values",
+         [](widgets::TBandedView& b) {
+           b.SetColumnFilterValues(0, {"Süden", "Westen"});
+         },
+         {"Süden|Kaffee|0, 1", "Süden|Tee|2, 0", "Westen|Tee|0, 8"}},
+        {"grouped by the product, the region filtered",
+         [](widgets::TBandedView& b) {
+           b.GroupBy(1);
+           b.SetFilterRowText(0, "en");
+           b.ApplyPending();
+         },
+         {"[Product: Kaffee (2)]", "Norden|0, 6", "Süden|0, 1", "[Product: Tee (3)]", "Norden|4, 3", "Süden|2, 0",
+          "Westen|0, 8"}},
+    };
+    for (const TCase& c : cases) {
+      TWorld w;
+      Enrich(w);
+      w.View->Connect();
+      w.Sent();
+      TSparkGrid grid(*w.View, nullptr);
+      c.Act(*grid.Banded);
+      QVERIFY2(w.Sent().isEmpty(), c.Name);
+      QVERIFY2(w.View->IsActive(), c.Name);
+      QCOMPARE(Shown(*grid.Banded), c.Rows);
+    }
+  }
+
+  // The grid's grouping and sorting are the columns' own: the settings file keeps them and a
+  // reload shows the rows the same way.
+  void gridLayoutGoesToTheSettings() {
+    TWorld w;
+    Enrich(w);
+    FixUIDs(*w.View);
+    w.View->SetValue("OptionsView.ColumnAutoWidth", false);
+    w.View->Connect();
+    w.Sent();
+    {
+      TSparkGrid grid(*w.View, nullptr);
+      grid.Banded->GroupBy(1);
+      grid.Banded->SortBy(0, data::vsDesc);
+      grid.Banded->Column(2).Width = 300;
+      grid.Banded->Refresh();
+      emit grid.Banded->LayoutChanged();
+      grid.Banded->Column(0).Visible = false;
+      grid.Banded->Refresh();
+      emit grid.Banded->LayoutChanged();
+    }
+    QVERIFY(w.Sent().isEmpty());
+    QCOMPARE(w.View->Column(1)->Value("GroupIndex").toInt(), 0);
+    QCOMPARE(w.View->Column(0)->Value("SortOrder").toString(), QString("soDesc"));
+    QCOMPARE(w.View->Column(0)->Value("SortIndex").toInt(), 0);
+    client::TIniStore store;
+    w.View->SaveSettings(store);
+    const std::string golden =
+        "[Spark_Spark1_Sales_Column_C1]\nActive=1\nChart=0\nField=Region\nFieldCaption=Region\nIndex=0\nGroup=-1\n"
+        "Sort=0\nSortOrder=Descending\nVisible=0\nWidth=80\n"
+        "[Spark_Spark1_Sales_Column_C2]\nActive=1\nChart=0\nField=Product\nFieldCaption=Product\nIndex=1\nGroup=0\n"
+        "Sort=-1\nSortOrder=None\nVisible=1\nWidth=80\n"
+        "[Spark_Spark1_Sales_Column_C3]\nActive=1\nChart=1\nField=Month\nFieldCaption=Month\nIndex=2\nGroup=-1\n"
+        "Sort=-1\nSortOrder=None\nVisible=1\nWidth=300\n"
+        "[Spark_Spark1_Sales_Value_V1]\nField=Amount\nFieldCaption=Amount\n";
+    QCOMPARE(QString::fromStdString(store.Text()), QString::fromStdString(golden));
+    // Another user's worksheet of the same view: the file regroups, resorts and hides; the
+    // Region column's place goes last, read after the others' as the indexes say.
+    client::TIniStore moved;
+    moved.LoadText(golden);
+    moved.WriteInteger("Spark_Spark1_Sales_Column_C1", "Index", 2);
+    moved.WriteInteger("Spark_Spark1_Sales_Column_C3", "Index", 0);
+    TWorld other;
+    Enrich(other, {2, 1, 0, 3, 4});
+    FixUIDs(*other.View);
+    other.View->LoadSettings(moved);
+    QVERIFY(other.Sent().isEmpty());
+    QStringList order;
+    for (TIntSparkColumn* c : other.View->SparkColumns()) order << c->Field();
+    QCOMPARE(order, (QStringList{"Month", "Product", "Region"}));
+    other.View->Connect();
+    TSparkGrid grid(*other.View, nullptr);
+    QCOMPARE(grid.Banded->GroupedColumns(), QList<int>{1});
+    QCOMPARE(Shown(*grid.Banded),
+             (QStringList{"[Product: Kaffee (2)]", "0, 1", "0, 6", "[Product: Tee (3)]", "0, 8", "2, 0", "4, 3"}));
+    // What was read is what is written (its sections now in the columns' new order).
+    client::TIniStore again;
+    other.View->SaveSettings(again);
+    QCOMPARE(Sorted(again), Sorted(moved));
+  }
+
+  // The banded view's model over the rows table, grouped, filtered and regrouped; a focused row
+  // and the selected rows of a grouped grid are the view's (drill-down) rows.
+  void rowsTableModelAndSelection() {
+    TWorld w;
+    Enrich(w);
+    w.View->SetValue("OptionsSelection.MultiSelect", true);
+    w.View->Connect();
+    TSparkGrid grid(*w.View, nullptr);
+    QAbstractItemModelTester tester(grid.Banded->Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    grid.Banded->GroupBy(0);
+    grid.Banded->SetFindText("tee");
+    grid.Banded->ApplyPending();
+    grid.Banded->GroupBy(1, 0);
+    grid.Banded->Ungroup(0);
+    grid.Banded->SetFindText("");
+    grid.Banded->ApplyPending();
+    w.View->Disconnect();
+    QCOMPARE(grid.Banded->RowCount(), 0);
+    w.View->Connect();
+    QCOMPARE(grid.Banded->RowCount(), 5);
+    // Rows 1 and 3 of the data (Norden/Tee, Süden/Tee) as the user selects them.
+    auto* records = grid.Banded->Records();
+    QItemSelection both;
+    for (int r : {1, 3}) {
+      const QModelIndex i = grid.Banded->Model()->IndexOfRecord(r);
+      both.select(i, i.siblingAtColumn(grid.Banded->Model()->columnCount() - 1));
+    }
+    records->selectionModel()->select(both, QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(w.View->SelectedRows(), (std::vector<int>{1, 3}));
+    QVERIFY(grid.Banded->SetFocusedRecord(4));
+    QCOMPARE(w.View->FocusedRow(), 4);
+  }
+
+  // Pictures of the grouped and filtered grid: data rows hold their charts, group rows none.
+  void groupedFilteredGridPicture() {
+    struct TCase {
+      const char* Layout;
+      const char* Shot;
+    };
+    for (const TCase& c : {TCase{"stBar", "SparkGroupedBars"}, TCase{"stLine", "SparkGroupedLines"},
+                           TCase{"stArea", "SparkGroupedArea"}, TCase{"stPoint", "SparkGroupedPoints"}}) {
+      TWorld w;
+      Enrich(w);
+      w.View->SetValue("Layout", c.Layout);
+      w.View->SetValue("OptionsView.DataRowHeight", 40);
+      w.View->SetValue("OptionsView.GroupByBox", true);
+      w.View->SetValue("FilterRow.Visible", true);
+      w.View->SetValue("FindPanel.DisplayMode", "fpdmAlways");
+      w.View->Column(2)->SetValue("Width", 240);
+      w.View->Connect();
+      widgets::TWorksheetView sheet(*w.Frame, StudioGui());
+      sheet.resize(560, 420);
+      sheet.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+      auto* grid = sheet.findChild<TSparkGrid*>();
+      QVERIFY(grid);
+      grid->Banded->GroupBy(0);
+      grid->Banded->SetFilterRowText(1, "tee");
+      grid->Banded->ApplyPending();
+      QTest::qWait(50);
+      QVERIFY(w.Sent().size() == 1);  // the connect alone
+      QCOMPARE(Shown(*grid->Banded), (QStringList{"[Region: Norden (1)]", "Tee|4, 3", "[Region: Süden (1)]", "Tee|2, 0",
+                                                  "[Region: Westen (1)]", "Tee|0, 8"}));
+      const QImage image = sheet.grab().toImage();
+      QVERIFY(image.save(ShotDir() + "/" + c.Shot + ".png"));
+      auto* m = grid->Banded->Model();
+      QVERIFY2(Coloured(sheet, image, *grid->Banded, ChartCell(*grid->Banded, 1)) > 5, c.Layout);
+      const QModelIndex group = m->IndexOfNode(1, 2);
+      QCOMPARE(Coloured(sheet, image, *grid->Banded, group), 0);
+      // Data rows are the view's height, group rows the font's.
+      QCOMPARE(grid->Banded->Records()->visualRect(ChartCell(*grid->Banded, 1)).height(), 40);
+      QVERIFY(grid->Banded->Records()->visualRect(group).height() < 40);
+    }
   }
 };
 

@@ -98,6 +98,10 @@ struct TBandedOptions {
        ColumnAutoWidth = false, CellAutoHeight = false, QuickCustomization = true, Editing = false, BandHeaders = false;
   int FilterRowDelay = 500, FindDelay = 300;  // milliseconds
   int RecentCount = 20;                       // recent searches and recent filters
+  // Rows of charts: data rows this tall (group and footer rows keep the font's height); 0: all
+  // rows by the font. Several records may be selected with MultiSelect.
+  int DataRowHeight = 0;
+  bool MultiSelect = false;
 };
 
 class TBandedTree;
@@ -175,6 +179,8 @@ public:
   // The record of the focused row, -1 for a group row or none; focusing a record.
   int FocusedRecord() const;
   bool SetFocusedRecord(int iRecord);
+  // The records of the selected data rows, ascending (group rows left out).
+  std::vector<int> SelectedRecords() const;
   int RowCount() const { return FTree.PassedCount(); }
   QString FooterText(int iColumn) const;
   double FooterValue(int iSummary) const;
@@ -197,6 +203,7 @@ public:
 
 signals:
   void FocusedRecordChanged(int iRecord);
+  void SelectionChanged();
   void GroupingChanged();
   void SortingChanged();
   void FilterChanged();

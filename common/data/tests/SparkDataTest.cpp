@@ -95,6 +95,45 @@ private slots:
     QVERIFY(!d.Table());
   }
 
+  // The rows as a table of their own: a record a row in row order, the whole items, the chart
+  // text last; records that fell into one row give one record.
+  void rowsBecomeATable() {
+    auto t = Table({{"S=South", "b=Beans", "2024-02=Feb", 1, 10},
+                    {"N=North", "a=Apples", "2024-01=Jan", 2, 20},
+                    {"n=Nord", "a=Äpfel", "2024-02=Feb", 3, 30}});
+    TSparkData d;
+    QVERIFY(!d.RowsTable({"Region"}));
+    QCOMPARE(d.Load(t, 2, {0, 1}, {3}), 2);
+    auto chart = [&d](int r) { return std::to_string(int(d.Value(r, 0, 0))) + "," + std::to_string(int(d.Value(r, 0, 1))); };
+    struct TCase {
+      std::vector<std::string> Names;
+      bool Chart;
+      QStringList Fields, Records;
+    };
+    const TCase cases[] = {
+        {{"Region", "Product"},
+         true,
+         {"Region:String", "Product:String", "Chart:String"},
+         {"N=North|a=Apples|3,2", "S=South|b=Beans|1,0"}},
+        {{"Region"}, false, {"Region:String", ":String"}, {"N=North|a=Apples", "S=South|b=Beans"}},
+    };
+    for (const TCase& c : cases) {
+      const auto rows = c.Chart ? d.RowsTable(c.Names, chart, "Chart") : d.RowsTable(c.Names);
+      QVERIFY(rows);
+      QStringList fields, records;
+      for (const client::TField& f : rows->Fields())
+        fields << QString::fromStdString(f.Name) + (f.FieldType == client::ftString ? ":String" : ":Other");
+      std::string scratch;
+      for (int r = 0; r < rows->RecordCount(); ++r) {
+        QStringList cells;
+        for (int f = 0; f < rows->FieldCount(); ++f) cells << QString::fromStdString(std::string(rows->AsText(r, f, scratch)));
+        records << cells.join('|');
+      }
+      QCOMPARE(fields, c.Fields);
+      QCOMPARE(records, c.Records);
+    }
+  }
+
   void manyRecordsHashIntoTheirRows() {
     auto t = std::make_shared<client::TCommandTable>();
     t->AddField({"Id", client::ftString});

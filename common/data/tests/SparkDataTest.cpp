@@ -104,7 +104,9 @@ private slots:
     TSparkData d;
     QVERIFY(!d.RowsTable({"Region"}));
     QCOMPARE(d.Load(t, 2, {0, 1}, {3}), 2);
-    auto chart = [&d](int r) { return std::to_string(int(d.Value(r, 0, 0))) + "," + std::to_string(int(d.Value(r, 0, 1))); };
+    auto chart = [&d](int r) {
+      return std::to_string(int(d.Value(r, 0, 0))) + "," + std::to_string(int(d.Value(r, 0, 1)));
+    };
     struct TCase {
       std::vector<std::string> Names;
       bool Chart;
@@ -126,7 +128,8 @@ private slots:
       std::string scratch;
       for (int r = 0; r < rows->RecordCount(); ++r) {
         QStringList cells;
-        for (int f = 0; f < rows->FieldCount(); ++f) cells << QString::fromStdString(std::string(rows->AsText(r, f, scratch)));
+        for (int f = 0; f < rows->FieldCount(); ++f)
+          cells << QString::fromStdString(std::string(rows->AsText(r, f, scratch)));
         records << cells.join('|');
       }
       QCOMPARE(fields, c.Fields);

@@ -495,6 +495,39 @@ private slots:
     }
   }
 
+  // The pages show the rows as the grid does: grouped and sorted as the columns say, each group
+  // row before its rows, the charts in the data rows.
+  void printFollowsTheGridsGroups() {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext is not installed");
+    TWorld w;
+    Enrich(w);
+    w.View->Column(0)->SetValue("GroupIndex", 0);
+    w.View->Column(1)->SetValue("SortOrder", "soDesc");
+    w.View->Column(1)->SetValue("SortIndex", 0);
+    w.View->Connect();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("grouped.pdf");
+    QVERIFY(w.Spark->PDF(pdf, ""));
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    QVERIFY(p.waitForFinished(30000));
+    QStringList lines;
+    for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+      // The PDF's text may set "ff" as one ligature.
+      if (!l.trimmed().isEmpty()) lines << l.simplified().replace(QChar(0xFB00), "ff");
+    const QStringList wanted{"Region: Norden (2)", "Tee", "Kaffee", "Region: Süden (2)", "Tee", "Kaffee",
+                             "Region: Westen (1)", "Tee"};
+    int at = 0;
+    for (const QString& l : lines)
+      if (at < wanted.size() && l == wanted[at]) ++at;
+    QVERIFY2(at == wanted.size(), qPrintable(lines.join(" / ")));
+    if (!QStandardPaths::findExecutable("pdftoppm").isEmpty()) {
+      QProcess picture;
+      picture.start("pdftoppm", {"-png", "-r", "60", "-singlefile", pdf, ShotDir() + "/SparkGroupedPdf"});
+      QVERIFY(picture.waitForFinished(30000));
+    }
+  }
+
   void gridPaintsTheSeries() {
     TWorld w;
     w.View->SetValue("Layout", "stBar");

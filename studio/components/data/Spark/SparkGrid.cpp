@@ -42,8 +42,7 @@ TSparkGrid::TSparkGrid(TIntSparkView& iView, QWidget* iParent) : QWidget(iParent
   Banded->setObjectName("SparkView");
   layout->addWidget(Banded);
   connect(&iView, &TIntSparkView::ViewChanged, this, &TSparkGrid::Renew);
-  for (auto signal : {&widgets::TBandedView::SelectionChanged, &widgets::TBandedView::GroupingChanged})
-    connect(Banded, signal, this, &TSparkGrid::TellSelection);
+  connect(Banded, &widgets::TBandedView::SelectionChanged, this, &TSparkGrid::TellSelection);
   connect(Banded, &widgets::TBandedView::FocusedRecordChanged, this, &TSparkGrid::TellSelection);
   for (auto signal : {&widgets::TBandedView::GroupingChanged, &widgets::TBandedView::SortingChanged,
                       &widgets::TBandedView::LayoutChanged})

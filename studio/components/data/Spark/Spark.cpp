@@ -552,6 +552,17 @@ bool TIntSparkView::MoveColumn(int iFrom, int iTo) {
   return true;
 }
 
+bool TIntSparkView::ArrangeColumns(const std::vector<TIntSparkColumn*>& iOrder) {
+  std::vector<TIntSparkColumn*> now = SparkColumns(), sorted = iOrder;
+  std::sort(now.begin(), now.end());
+  std::sort(sorted.begin(), sorted.end());
+  if (now != sorted) return false;
+  if (iOrder == SparkColumns()) return true;
+  Reorder(iOrder, *this);
+  Rebuild();
+  return true;
+}
+
 int TIntSparkView::AddValue(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
                             const QString& iCaption) {
   if (!client::IsDoubleKind(iKind)) return -1;
@@ -805,7 +816,7 @@ void TIntSparkView::LoadSettings(const client::TIniStore& iStore) {
   }
   std::vector<TIntSparkColumn*> order;
   for (int i : client::SettingsOrder(int(columns.size()), moves)) order.push_back(columns[std::size_t(i)]);
-  Reorder(order, *this);
+  ArrangeColumns(order);
   QVariantList items = Values();
   bool changed = false;
   for (QVariant& v : items) {

@@ -99,6 +99,9 @@ public:
   TIntSparkColumn* AddColumn(const QString& iField, const QString& iCaption);
   void DeleteColumn(int iIndex);
   bool MoveColumn(int iFrom, int iTo);
+  // The columns in the order a user arranged them (the user's layout, no edit of the
+  // worksheet); false, and nothing changed, unless iOrder holds every column once.
+  bool ArrangeColumns(const std::vector<TIntSparkColumn*>& iOrder);
   // The new value's index in Values, -1 when none was added (no number kind).
   int AddValue(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField, const QString& iCaption);
   int CopyValue(int iIndex, const QString& iCaption);

@@ -154,6 +154,15 @@ void TSparkGrid::TakeLayout() {
     if (!FView->Value("OptionsView.ColumnAutoWidth").toBool()) c->TComponent::SetValue("Width", b.Width);
     if (c->Active()) c->TComponent::SetValue("Visible", b.Visible);
   }
+  // Headers a user moved put the columns in their new order; the grid shows it already.
+  std::vector<std::pair<int, TIntSparkColumn*>> placed;
+  for (std::size_t i = 0; i < shown.size() && i < FColumns.size(); ++i)
+    if (FColumns[i]) placed.emplace_back(shown[i].ColIndex, FColumns[i]);
+  std::stable_sort(placed.begin(), placed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<TIntSparkColumn*> order;
+  for (const auto& [index, c] : placed) order.push_back(c);
+  FView->ArrangeColumns(order);
   FRenewing = false;
 }
 

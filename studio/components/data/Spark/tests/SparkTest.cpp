@@ -664,6 +664,35 @@ private slots:
     QCOMPARE(Sorted(again), Sorted(moved));
   }
 
+  // A header dragged to another place puts its column there: the settings file's Index follows,
+  // nothing is sent, the filter row keeps its text and the rows their order.
+  void movedHeaderMovesItsColumn() {
+    TWorld w;
+    Enrich(w);
+    FixUIDs(*w.View);
+    w.View->Connect();
+    w.Sent();
+    TSparkGrid grid(*w.View, nullptr);
+    grid.Banded->SetFilterRowText(0, "n");
+    grid.Banded->ApplyPending();
+    grid.Banded->Records()->header()->moveSection(1, 0);
+    QVERIFY(w.Sent().isEmpty());
+    QStringList order;
+    for (TIntSparkColumn* c : w.View->SparkColumns()) order << c->Field();
+    QCOMPARE(order, (QStringList{"Product", "Region", "Month"}));
+    QCOMPARE(grid.Banded->FilterRowText(0), QString("n"));
+    QCOMPARE(Shown(*grid.Banded), (QStringList{"Kaffee|Norden|0, 6", "Tee|Norden|4, 3", "Kaffee|Süden|0, 1",
+                                               "Tee|Süden|2, 0", "Tee|Westen|0, 8"}));
+    client::TIniStore store;
+    w.View->SaveSettings(store);
+    QCOMPARE(store.ReadInteger("Spark_Spark1_Sales_Column_C2", "Index", -1), 0);
+    QCOMPARE(store.ReadInteger("Spark_Spark1_Sales_Column_C1", "Index", -1), 1);
+    QCOMPARE(store.ReadInteger("Spark_Spark1_Sales_Column_C3", "Index", -1), 2);
+    // A rebuilt grid shows the new order.
+    TSparkGrid again(*w.View, nullptr);
+    QCOMPARE(Shown(*again.Banded).first(), QString("Kaffee|Norden|0, 6"));
+  }
+
   // The banded view's model over the rows table, grouped, filtered and regrouped; a focused row
   // and the selected rows of a grouped grid are the view's (drill-down) rows.
   void rowsTableModelAndSelection() {

@@ -158,8 +158,7 @@ void TSparkGrid::TakeLayout() {
   std::vector<std::pair<int, TIntSparkColumn*>> placed;
   for (std::size_t i = 0; i < shown.size() && i < FColumns.size(); ++i)
     if (FColumns[i]) placed.emplace_back(shown[i].ColIndex, FColumns[i]);
-  std::stable_sort(placed.begin(), placed.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<TIntSparkColumn*> order;
   for (const auto& [index, c] : placed) order.push_back(c);
   FView->ArrangeColumns(order);

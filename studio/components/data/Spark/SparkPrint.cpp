@@ -67,25 +67,30 @@ private:
   QStringList FFilters;
 };
 
+// The rows as a grid of the view made for the file shows them (groups expanded, group rows as
+// the grid's), the chart column as one number column per series and key.
 class TSparkRows : public data::IExportSource {
 public:
-  explicit TSparkRows(TIntSparkView& iView) : FView(iView) {
+  explicit TSparkRows(TIntSparkView& iView) : FView(iView), FGrid(iView, nullptr) {
+    FGrid.Banded->ExpandAll();
+    FRows = std::make_unique<widgets::TBandedExportSource>(*FGrid.Banded);
+    FRecords.reserve(std::size_t(FRows->RowCount()));
+    for (const QModelIndex& i : FGrid.Banded->ShownRows())
+      FRecords.push_back(i.data(data::TGroupTreeModel::RecordRole).toInt());
     const data::TSparkData& d = iView.Data();
-    const QVariantList values = iView.Values();
-    std::vector<QString> series;
     // The series come from the visible number values, in order, as the request sent them.
-    for (const QVariant& v : values) {
+    std::vector<QString> series;
+    for (const QVariant& v : iView.Values()) {
       const QVariantMap item = v.toMap();
       const auto kind = client::NameIndex(client::FieldKindNames(),
                                           item.value("Kind", "fkDouble").toString().toStdString(), client::fkDouble);
       if (item.value("Visible", true).toBool() && client::IsDoubleKind(client::TFieldKind(kind)))
         series.push_back(item.value("FieldCaption").toString());
     }
-    for (int m = 0; m < iView.Model().columnCount(); ++m) {
-      const TIntSparkColumn* c = iView.ShownColumn(m);
-      if (!c) continue;
-      if (!c->Chart()) {
-        FColumns.push_back({c->DataIndex, -1, -1, c->Value("Caption").toString().toStdString()});
+    const std::vector<int> shown = FGrid.Banded->ShownColumns();
+    for (std::size_t j = 0; j < shown.size(); ++j) {
+      if (!FGrid.Banded->Columns()[std::size_t(shown[j])].Look.Paint) {
+        FColumns.push_back({int(j), -1, -1, FRows->Header(int(j))});
         continue;
       }
       for (int s = 0; s < d.SeriesCount(); ++s)
@@ -99,31 +104,33 @@ public:
   int ColumnCount() const override { return int(FColumns.size()); }
   std::string Header(int c) const override { return FColumns[std::size_t(c)].Header; }
   bool IsNumber(int c) const override { return FColumns[std::size_t(c)].Series >= 0; }
-  int RowCount() const override { return FView.Data().RowCount(); }
-  data::TExportRowKind RowKind(int) const override { return data::erData; }
-  int RowLevel(int) const override { return 1; }
+  int RowCount() const override { return FRows->RowCount(); }
+  data::TExportRowKind RowKind(int r) const override { return FRows->RowKind(r); }
+  int RowLevel(int r) const override { return FRows->RowLevel(r); }
   std::string_view Text(int r, int c, std::string& iScratch) const override {
     const TColumn& column = FColumns[std::size_t(c)];
-    if (column.Series >= 0) {
-      iScratch = base::FloatToText(FView.Data().Value(r, column.Series, column.Key));
-      return iScratch;
-    }
-    iScratch = client::ValueOrText(FView.Data().Item(r, column.Item));
+    if (column.Shown >= 0) return FRows->Text(r, column.Shown, iScratch);
+    double v = 0;
+    iScratch = Number(r, c, v) ? base::FloatToText(v) : std::string();
     return iScratch;
   }
   bool Number(int r, int c, double& oValue) const override {
     const TColumn& column = FColumns[std::size_t(c)];
-    if (column.Series < 0) return false;
-    oValue = FView.Data().Value(r, column.Series, column.Key);
+    const int record = FRecords[std::size_t(r)];
+    if (column.Series < 0 || record < 0) return false;
+    oValue = FView.Data().Value(record, column.Series, column.Key);
     return true;
   }
 
 private:
   struct TColumn {
-    int Item, Series, Key;
+    int Shown, Series, Key;  // a shown text column of the grid, or a series' number at a key
     std::string Header;
   };
   TIntSparkView& FView;
+  TSparkGrid FGrid;
+  std::unique_ptr<widgets::TBandedExportSource> FRows;
+  std::vector<int> FRecords;  // by row: the spark row, -1 for group rows
   std::vector<TColumn> FColumns;
 };
 

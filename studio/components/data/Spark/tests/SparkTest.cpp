@@ -495,8 +495,8 @@ private slots:
     }
   }
 
-  // The pages show the rows as the grid does: grouped and sorted as the columns say, each group
-  // row before its rows, the charts in the data rows.
+  // The pages and the exported file show the rows as the grid does: grouped and sorted as the
+  // columns say, each group row before its rows, the charts in the data rows.
   void printFollowsTheGridsGroups() {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext is not installed");
     TWorld w;
@@ -508,6 +508,16 @@ private slots:
     QTemporaryDir dir;
     const QString pdf = dir.filePath("grouped.pdf");
     QVERIFY(w.Spark->PDF(pdf, ""));
+    // The file holds the same rows, a group row before its rows, the chart as its numbers.
+    const QString csv = dir.filePath("grouped.csv");
+    QVERIFY(w.Spark->Export(false, csv));
+    QFile f(csv);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("\xEF\xBB\xBF") + QString("Product,Amount Feb,Amount Jan\r\n"
+                                                               "Region: Norden (2),,\r\nTee,4,3\r\nKaffee,0,6\r\n"
+                                                               "Region: Süden (2),,\r\nTee,2,0\r\nKaffee,0,1\r\n"
+                                                               "Region: Westen (1),,\r\nTee,0,8\r\n")
+                                                           .toUtf8());
     QProcess p;
     p.start("pdftotext", {"-layout", pdf, "-"});
     QVERIFY(p.waitForFinished(30000));

@@ -153,6 +153,13 @@ int Coloured(const QWidget& iSheet, const QImage& iImage, const widgets::TBanded
   return coloured;
 }
 
+// The worksheet shown at iSize, and its spark grid (null when it has none or never showed).
+TSparkGrid* ShowSheet(widgets::TWorksheetView& ioSheet, QSize iSize) {
+  ioSheet.resize(iSize);
+  ioSheet.show();
+  return QTest::qWaitForWindowExposed(&ioSheet) ? ioSheet.findChild<TSparkGrid*>() : nullptr;
+}
+
 QString ShotDir() {
   const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
   QDir().mkpath(dir);
@@ -544,10 +551,7 @@ private slots:
     w.View->Connect();
     QVERIFY(w.View->IsActive());
     widgets::TWorksheetView sheet(*w.Frame, StudioGui());
-    sheet.resize(500, 260);
-    sheet.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
-    auto* grid = sheet.findChild<TSparkGrid*>();
+    TSparkGrid* grid = ShowSheet(sheet, {500, 260});
     QVERIFY(grid);
     QCOMPARE(grid->Banded->RowCount(), 2);
     const QImage image = sheet.grab().toImage();
@@ -754,10 +758,7 @@ private slots:
       w.View->Column(2)->SetValue("Width", 240);
       w.View->Connect();
       widgets::TWorksheetView sheet(*w.Frame, StudioGui());
-      sheet.resize(560, 420);
-      sheet.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&sheet));
-      auto* grid = sheet.findChild<TSparkGrid*>();
+      TSparkGrid* grid = ShowSheet(sheet, {560, 420});
       QVERIFY(grid);
       grid->Banded->GroupBy(0);
       grid->Banded->SetFilterRowText(1, "tee");

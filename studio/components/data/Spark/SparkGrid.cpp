@@ -26,13 +26,6 @@ data::TViewSort SortOf(const QString& iOrder) {
   }
 }
 
-QString SortName(data::TViewSort iSort) {
-  const client::TSortOrder o = iSort == data::vsAsc    ? client::soAsc
-                               : iSort == data::vsDesc ? client::soDesc
-                                                       : client::soNone;
-  return QString::fromStdString(client::SortOrderNames()[std::size_t(o)]);
-}
-
 }  // namespace
 
 TSparkGrid::TSparkGrid(TIntSparkView& iView, QWidget* iParent) : QWidget(iParent), FView(&iView) {
@@ -143,16 +136,12 @@ void TSparkGrid::TakeLayout() {
   FRenewing = true;
   // What a user changed in the widget is the columns' own, without a request.
   const std::vector<widgets::TBandedColumn>& shown = Banded->Columns();
+  QStringList sorts;
+  for (const std::string& n : client::SortOrderNames()) sorts << QString::fromStdString(n);
   for (std::size_t i = 0; i < shown.size() && i < FColumns.size(); ++i) {
-    TIntSparkColumn* c = FColumns[i];
-    if (!c) continue;
-    const widgets::TBandedColumn& b = shown[i];
-    c->TComponent::SetValue("GroupIndex", b.GroupIndex);
-    c->TComponent::SetValue("SortIndex", b.SortIndex);
-    c->TComponent::SetValue("SortOrder", SortName(b.SortOrder));
-    // Automatic widths are the widget's, not the column's.
-    if (!FView->Value("OptionsView.ColumnAutoWidth").toBool()) c->TComponent::SetValue("Width", b.Width);
-    if (c->Active()) c->TComponent::SetValue("Visible", b.Visible);
+    // Automatic widths are the widget's, not the column's; an inactive column stays hidden.
+    if (TIntSparkColumn* c = FColumns[i])
+      TakeBandedLayout(*c, shown[i], sorts, !FView->Value("OptionsView.ColumnAutoWidth").toBool(), c->Active());
   }
   // Headers a user moved put the columns in their new order; the grid shows it already.
   std::vector<std::pair<int, TIntSparkColumn*>> placed;

@@ -172,16 +172,7 @@ void TTableGrid::TakeLayout() {
   // What a user changed in the widget is the columns' own, without a request.
   const std::vector<widgets::TBandedColumn>& shown = Banded->Columns();
   for (std::size_t i = 0; i < shown.size() && i < FColumns.size(); ++i) {
-    TIntTableColumn* c = FColumns[i];
-    if (!c) continue;
-    const widgets::TBandedColumn& b = shown[i];
-    c->TComponent::SetValue("GroupIndex", b.GroupIndex);
-    c->TComponent::SetValue("SortIndex", b.SortIndex);
-    c->TComponent::SetValue("SortOrder", b.SortOrder == data::vsAsc    ? "soAscending"
-                                         : b.SortOrder == data::vsDesc ? "soDescending"
-                                                                       : "soNone");
-    c->TComponent::SetValue("Width", b.Width);
-    c->TComponent::SetValue("Visible", b.Visible);
+    if (TIntTableColumn* c = FColumns[i]) TakeBandedLayout(*c, shown[i], {"soNone", "soAscending", "soDescending"});
   }
   FRenewing = false;
 }

@@ -7,6 +7,7 @@
 #include "zelq/model/FilterHost.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/Vocabulary.h"
+#include "zelq/widgets/grid/BandedView.h"
 
 namespace zelq::studio {
 
@@ -270,6 +271,16 @@ bool TDataView::GroupsUseFilter(const QVariantList& iGroups, const QString& iFil
 
 bool TDataView::GroupsRemoveFilter(QVariantList& ioGroups, const QString& iFilter) const {
   return components::DeleteGroupFilter(ioGroups, iFilter);
+}
+
+void TakeBandedLayout(model::TComponent& ioColumn, const widgets::TBandedColumn& iShown, const QStringList& iSortNames,
+                      bool iWidth, bool iVisible) {
+  ioColumn.TComponent::SetValue("GroupIndex", iShown.GroupIndex);
+  ioColumn.TComponent::SetValue("SortIndex", iShown.SortIndex);
+  const int order = iShown.SortOrder == data::vsAsc ? 1 : iShown.SortOrder == data::vsDesc ? 2 : 0;
+  if (order < iSortNames.size()) ioColumn.TComponent::SetValue("SortOrder", iSortNames[order]);
+  if (iWidth) ioColumn.TComponent::SetValue("Width", iShown.Width);
+  if (iVisible) ioColumn.TComponent::SetValue("Visible", iShown.Visible);
 }
 
 }  // namespace zelq::studio

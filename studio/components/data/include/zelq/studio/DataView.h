@@ -31,6 +31,10 @@
 
 class QWidget;
 
+namespace zelq::widgets {
+struct TBandedColumn;
+}
+
 namespace zelq::studio {
 
 class TDataView;
@@ -148,5 +152,12 @@ protected:
   bool GroupsRemoveFilter(QVariantList& ioGroups, const QString& iFilter) const override;
   QStringList DirectReceivers() const override { return DirectClasses(); }
 };
+
+// What a user changed in a banded grid goes back to the column a banded column shows, without a
+// request or an edit of the worksheet: its grouping level, its sort place and order (iSortNames:
+// the column's names of none, ascending and descending), its width where iWidth and its
+// visibility where iVisible.
+void TakeBandedLayout(model::TComponent& ioColumn, const widgets::TBandedColumn& iShown, const QStringList& iSortNames,
+                      bool iWidth = true, bool iVisible = true);
 
 }  // namespace zelq::studio

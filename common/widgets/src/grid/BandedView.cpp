@@ -1209,7 +1209,7 @@ QString TBandedView::FilterText() const {
 void TBandedView::UpdateFilterBox() {
   const QString text = FilterText();
   FFilterBoxText->setText(text);
-  FFilterBox->setVisible(FOptions.FilterBox && !text.isEmpty());
+  FFilterBox->setVisible(FOptions.FilterBox && (FOptions.FilterBoxAlways || !text.isEmpty()));
 }
 
 void TBandedView::ClearFilter() {

@@ -99,7 +99,9 @@ widgets::TBandedOptions SparkBandedOptions(const TIntSparkView& iView) {
   o.FindClearButton = false;
   const int recent = int(iView.Value("FindPanel.MRUItemsListCount").toLongLong());
   o.RecentCount = recent > 0 ? recent : 20;
-  o.FilterBox = iView.Value("FilterBox.Visible").toString() != "fvNever";
+  const QString box = iView.Value("FilterBox.Visible").toString();
+  o.FilterBox = box != "fvNever";
+  o.FilterBoxAlways = box == "fvAlways";
   o.FixedGroups = iView.Value("OptionsBehavior.FixedGroups").toBool();
   o.FixedRows = iView.Value("OptionsCustomize.DataRowFixing").toBool();
   o.QuickCustomization = iView.Value("OptionsCustomize.ColumnsQuickCustomization").toBool();

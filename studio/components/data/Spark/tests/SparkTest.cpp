@@ -560,6 +560,47 @@ private slots:
     QVERIFY(Coloured(sheet, image, *grid->Banded, ChartCell(*grid->Banded, 1)) > 20);
   }
 
+  // The view's switches, as the editor writes them, reach the shown grid at once.
+  void switchesReachTheGrid() {
+    struct TCase {
+      const char* Property;
+      QVariant Value;
+      std::function<bool(const widgets::TBandedView&)> Holds;
+    };
+    auto shown = [](const QWidget* w) { return w && w->isVisibleTo(w->window()); };
+    const TCase cases[] = {
+        {"FilterBox.Visible", "fvAlways", [&](const auto& b) { return shown(b.FilterBoxWidget()); }},
+        {"FilterBox.Visible", "fvNonEmpty", [&](const auto& b) { return !shown(b.FilterBoxWidget()); }},
+        {"FindPanel.DisplayMode", "fpdmAlways", [&](const auto& b) { return shown(b.FindPanelWidget()); }},
+        {"FindPanel.DisplayMode", "fpdmManual", [&](const auto& b) { return !shown(b.FindPanelWidget()); }},
+        {"OptionsView.GroupByBox", true, [&](const auto& b) { return shown(b.GroupByBoxWidget()); }},
+        {"OptionsView.GroupByBox", false, [&](const auto& b) { return !shown(b.GroupByBoxWidget()); }},
+        {"FilterRow.Visible", true, [](const auto& b) { return b.Options().FilterRow; }},
+        {"FilterRow.ApplyChanges", "fracOnCellExit", [](const auto& b) { return b.Options().FilterRowDelay == 0; }},
+        {"OptionsCustomize.DataRowFixing", true, [](const auto& b) { return b.Options().FixedRows; }},
+        {"OptionsBehavior.FixedGroups", true, [](const auto& b) { return b.Options().FixedGroups; }},
+        {"OptionsSelection.MultiSelect", true,
+         [](const auto& b) { return b.Records()->selectionMode() == QAbstractItemView::ExtendedSelection; }},
+        {"OptionsView.DataRowHeight", 33, [](const auto& b) { return b.Options().DataRowHeight == 33; }},
+    };
+    TWorld w;
+    w.View->Connect();
+    widgets::TWorksheetView sheet(*w.Frame, StudioGui());
+    TSparkGrid* grid = ShowSheet(sheet, {500, 300});
+    QVERIFY(grid);
+    // As the holder's Init leaves it: the filter box waits for a filter, no group-by box.
+    QVERIFY(!shown(grid->Banded->FilterBoxWidget()) && !shown(grid->Banded->GroupByBoxWidget()));
+    QCOMPARE(grid->Banded->Options().FilterRowDelay, 500);
+    QCOMPARE(grid->Banded->Options().RecentCount, 20);
+    for (const TCase& c : cases) {
+      QVERIFY(w.View->SetValue(c.Property, c.Value));
+      // The worksheet may have made its widgets anew.
+      grid = sheet.findChild<TSparkGrid*>();
+      QVERIFY2(grid && c.Holds(*grid->Banded), qPrintable(QString(c.Property) + " " + c.Value.toString()));
+    }
+    QVERIFY(w.Sent().size() == 1);  // the connect alone: switches send nothing
+  }
+
   // Grouping, sorting, the filter row, finding and column filters rebuild the rows on the
   // client: nothing is sent, the columns keep what the user did, the charts follow their rows.
   void userActionsReshapeRowsWithoutRequests() {

@@ -102,6 +102,8 @@ struct TBandedOptions {
   // rows by the font. Several records may be selected with MultiSelect.
   int DataRowHeight = 0;
   bool MultiSelect = false;
+  // The filter box shown while no filter is active too.
+  bool FilterBoxAlways = false;
 };
 
 class TBandedTree;

@@ -455,7 +455,7 @@ private slots:
     f.View.GroupBy(0);
     f.View.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.View));
-    QTreeView* tree = f.View.Records();
+    widgets::TBandedTree* tree = f.View.Records();
     const QImage shot = tree->viewport()->grab().toImage();
     const QModelIndex group = f.View.Model()->index(0, 2);
     const QModelIndex record = f.View.Model()->index(0, 2, f.View.Model()->index(0, 0));
@@ -490,7 +490,8 @@ private slots:
 
   void fixedGroupsKeepTheGroupRowInSight() {
     TFixture f;
-    f.View.resize(400, 190);
+    // Low enough that the rows scroll (whole rows) to a record of South at the top.
+    f.View.resize(400, 160);
     f.View.GroupBy(0);
     widgets::TBandedOptions o = f.View.Options();
     o.FixedGroups = true;

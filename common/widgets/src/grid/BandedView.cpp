@@ -141,6 +141,13 @@ protected:
       const QRect r(at, 0, sectionSize(c), viewport()->height());
       p.fillRect(r, palette().button());
       paintSection(&p, r, c);
+      if (const int band = BandAt(v); band >= 0 && BandHeight() > 0) {
+        const QRect b(at, 0, sectionSize(c), BandHeight());
+        model::DrawColumnHeader(p, b, Bands()[std::size_t(band)].Caption, palette().color(QPalette::ButtonText),
+                                model::smNone, Qt::AlignHCenter);
+        p.setPen(QColor(0xB0, 0xB0, 0xB0));
+        p.drawRect(b.adjusted(0, 0, -1, -1));
+      }
       p.restore();
     }
   }
@@ -588,6 +595,7 @@ TBandedView::TBandedView(QWidget* iParent) : QWidget(iParent), FModel(new data::
 
   FFooter = new TGridFooter(*FView, *FHeader, this);
   FFooter->Text = [this](int c) { return FooterText(c); };
+  FFooter->ColumnSpan = [this](int c) { return FView->ColumnSpan(c); };
   FFooter->TextAlign = [this](int c) {
     return c >= 0 && c < ColumnCount() && FColumns[std::size_t(c)].Kind == data::vkNumber ? Qt::AlignRight
                                                                                           : Qt::AlignLeft;

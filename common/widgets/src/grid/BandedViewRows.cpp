@@ -293,6 +293,23 @@ int TBandedTree::ColumnX(int iColumn) const {
   return std::min(scrolled, viewport()->width() - after - FHeader->sectionSize(iColumn));
 }
 
+QRect TBandedTree::ColumnSpan(int iColumn) const {
+  if (!FHeader || FHeader->isSectionHidden(iColumn)) return {};
+  const int x = ColumnX(iColumn), w = FHeader->sectionSize(iColumn);
+  if (IsFixedColumn(iColumn)) return QRect(x, 0, w, 1);
+  int left = 0, right = viewport()->width();
+  for (int k = 0; k < FHeader->count(); ++k) {
+    const int c = FHeader->logicalIndex(k);
+    if (!IsFixedColumn(c)) continue;
+    if (k < FHeader->visualIndex(iColumn))
+      left = std::max(left, ColumnX(c) + FHeader->sectionSize(c));
+    else
+      right = std::min(right, ColumnX(c));
+  }
+  const int from = std::max(x, left), to = std::min(x + w, right);
+  return to > from ? QRect(from, 0, to - from, 1) : QRect();
+}
+
 int TBandedTree::ColumnAtX(int iX) const {
   if (!FHeader) return -1;
   // Fixed columns lie over the scrolled ones.
@@ -444,7 +461,8 @@ QRegion TBandedTree::visualRegionForSelection(const QItemSelection& iSelection) 
   return region;
 }
 
-void TBandedTree::PaintRow(QPainter& p, int iNode, int iModelRow, int iY, const std::vector<int>& iColumns) const {
+void TBandedTree::PaintRow(QPainter& p, int iNode, int iModelRow, int iY, const std::vector<int>& iColumns,
+                           std::size_t iFixedFrom) const {
   const QModelIndex first = FGroups->IndexIn(iNode, iModelRow, 0);
   const bool group = first.data(Model::GroupRole).toBool();
   const bool footer = group && FGroups->IsFooterRow(first);
@@ -461,9 +479,15 @@ void TBandedTree::PaintRow(QPainter& p, int iNode, int iModelRow, int iY, const 
   initViewItemOption(&option);
   if (FWordWrap) option.features |= QStyleOptionViewItem::WrapText;
   const int depth = DepthOf(iNode);
-  for (const int c : iColumns) {
+  for (std::size_t k = 0; k < iColumns.size(); ++k) {
+    const int c = iColumns[k];
     const QModelIndex index = FGroups->IndexIn(iNode, iModelRow, c);
     QRect cell(ColumnX(c), iY, FHeader->sectionSize(c), h);
+    // A fixed column covers what scrolled under it.
+    if (k >= iFixedFrom)
+      p.fillRect(cell, selected ? palette().color(QPalette::Highlight)
+                       : group  ? fill
+                                : palette().color(QPalette::Base));
     if (c == FTreeColumn) {
       const int indent = (depth + 1) * indentation();
       if (group && !footer) {
@@ -530,10 +554,11 @@ void TBandedTree::paintEvent(QPaintEvent* iEvent) {
     if (x + FHeader->sectionSize(c) < area.left() || x > area.right()) continue;
     (IsFixedColumn(c) ? fixed : columns).push_back(c);
   }
+  const std::size_t fixedFrom = columns.size();
   columns.insert(columns.end(), fixed.begin(), fixed.end());
   int node = 0, modelRow = 0;
   for (int row = first; row <= last; ++row)
-    if (ItemAt(row, node, modelRow)) PaintRow(p, node, modelRow, row * h - top, columns);
+    if (ItemAt(row, node, modelRow)) PaintRow(p, node, modelRow, row * h - top, columns, fixedFrom);
 }
 
 void TBandedTree::scrollContentsBy(int iDx, int iDy) {

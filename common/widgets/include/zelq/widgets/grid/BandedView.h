@@ -317,6 +317,10 @@ public:
   // Columns that stay put while the rest scrolls sideways: the first iLeft and the last iRight
   // shown columns in visual order.
   void SetFixedColumns(int iLeft, int iRight);
+  // A column's left edge in the viewport: fixed ones where they stay, the others scrolled.
+  int ColumnX(int iColumn) const;
+  // The part of a column not covered by fixed ones: left and width in the viewport (height 1).
+  QRect ColumnSpan(int iColumn) const;
   QModelIndex indexBelow(const QModelIndex& iIndex) const;
   QModelIndex indexAbove(const QModelIndex& iIndex) const;
 
@@ -363,12 +367,12 @@ private:
   int DepthOf(int iNode) const;
   // The group of a group row (not a footer row), -1 otherwise.
   int GroupOfRow(const QModelIndex& iIndex) const;
-  // A column's left edge in the viewport: fixed ones where they stay, the others scrolled.
-  int ColumnX(int iColumn) const;
   int ColumnAtX(int iX) const;
   bool IsFixedColumn(int iColumn) const;
   QRect BranchRect(const QModelIndex& iIndex) const;
-  void PaintRow(QPainter& ioPainter, int iNode, int iModelRow, int iY, const std::vector<int>& iColumns) const;
+  // One row's cells (iColumns from iFixedFrom on are fixed ones, painted over the others).
+  void PaintRow(QPainter& ioPainter, int iNode, int iModelRow, int iY, const std::vector<int>& iColumns,
+                std::size_t iFixedFrom) const;
 
   TBandedView& FOwner;
   QHeaderView* FHeader = nullptr;

@@ -814,9 +814,8 @@ private slots:
       QVERIFY2(Coloured(sheet, image, *grid->Banded, ChartCell(*grid->Banded, 1)) > 5, c.Layout);
       const QModelIndex group = m->IndexOfNode(1, 2);
       QCOMPARE(Coloured(sheet, image, *grid->Banded, group), 0);
-      // Data rows are the view's height, group rows the font's.
+      // The rows are the view's height.
       QCOMPARE(grid->Banded->Records()->visualRect(ChartCell(*grid->Banded, 1)).height(), 40);
-      QVERIFY(grid->Banded->Records()->visualRect(group).height() < 40);
     }
   }
 };

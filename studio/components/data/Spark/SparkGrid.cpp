@@ -10,6 +10,7 @@
 #include "SparkGrid.h"
 
 #include <QVBoxLayout>
+#include <map>
 
 #include "zelq/client/DataLines.h"
 
@@ -115,11 +116,32 @@ void TSparkGrid::Renew() {
   if (!FView || FRenewing) return;
   FRenewing = true;
   TIntSparkView& view = *FView;
+  // A reconnect or another setting keeps what the user filtered by, column by column.
+  struct TKept {
+    QString Text, Operator;
+    QStringList Values;
+  };
+  std::map<const TIntSparkColumn*, TKept> kept;
+  for (std::size_t i = 0; i < FColumns.size() && int(i) < Banded->ColumnCount(); ++i)
+    if (FColumns[i])
+      kept[FColumns[i]] = {Banded->FilterRowText(int(i)), Banded->Columns()[i].FilterOperator,
+                           Banded->ColumnFilterValues(int(i))};
+  std::vector<widgets::TBandedColumn> columns =
+      SparkBandedColumns(view, FColumns, Banded->palette().color(QPalette::Base));
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    if (const auto k = kept.find(FColumns[i]); k != kept.end()) columns[i].FilterOperator = k->second.Operator;
   Banded->BeginUpdate();
   Banded->SetOptions(SparkBandedOptions(view));
-  Banded->SetColumns(SparkBandedColumns(view, FColumns, Banded->palette().color(QPalette::Base)));
+  Banded->SetColumns(std::move(columns));
+  for (std::size_t i = 0; i < FColumns.size(); ++i) {
+    const auto k = kept.find(FColumns[i]);
+    if (k == kept.end()) continue;
+    if (!k->second.Text.isEmpty()) Banded->SetFilterRowText(int(i), k->second.Text);
+    if (!k->second.Values.isEmpty()) Banded->SetColumnFilterValues(int(i), k->second.Values);
+  }
   Banded->SetTable(view.RowsTable());
   Banded->EndUpdate();
+  Banded->ApplyPending();
   Banded->ExpandAll();
   if (view.FocusedRow() >= 0) Banded->SetFocusedRecord(view.FocusedRow());
   Banded->Records()->viewport()->update();

@@ -71,11 +71,9 @@ const QString kHead =
 const QString kColumns = "DIMENSION=[Region].[Region].[]|DIMENSION=[Month].[Month].[]";
 const QString kValues = "SUM=[Amount].[Amount].[Default]|MAX=[Units].[Most units].[Default]";
 
-// Region, Product and Month (the chart column) over six records, and Amount; the reply's fields
-// in iOrder (by those indexes), as the columns' order sends them.
-void Enrich(TWorld& w, const std::vector<int>& iOrder = {0, 1, 2, 3, 4}) {
-  w.View->AddColumn("Product", "");
-  w.View->MoveColumn(2, 1);
+// Region, Product and Month (the chart column) over six records, and Amount and Units; the
+// fields in iOrder (by those indexes), as the columns' order sends them.
+TScriptedTable EnrichedReply(const std::vector<int>& iOrder) {
   TScriptedTable t;
   t.Fields = {"Region:String", "Product:String", "Month:String", "Amount:Double", "Units:Double"};
   t.Records = {
@@ -88,7 +86,14 @@ void Enrich(TWorld& w, const std::vector<int>& iOrder = {0, 1, 2, 3, 4}) {
     sent.Records.emplace_back();
     for (int f : iOrder) sent.Records.back().push_back(r[std::size_t(f)]);
   }
-  w.Server.Answer("CONSOLIDATE RECORDS", sent);
+  return sent;
+}
+
+// The world's columns Region, Product and Month, its value Amount, the reply above.
+void Enrich(TWorld& w, const std::vector<int>& iOrder = {0, 1, 2, 3, 4}) {
+  w.View->AddColumn("Product", "");
+  w.View->MoveColumn(2, 1);
+  w.Server.Answer("CONSOLIDATE RECORDS", EnrichedReply(iOrder));
   w.View->DeleteValue(1);
 }
 
@@ -717,6 +722,33 @@ private slots:
     client::TIniStore again;
     other.View->SaveSettings(again);
     QCOMPARE(Sorted(again), Sorted(moved));
+  }
+
+  // What a user filtered by outlives a reconnect and a changed setting of the view (the rows
+  // come anew, the filter row, its operator and the column filters stay); nothing else is sent.
+  void filtersOutliveAReconnect() {
+    TWorld w;
+    Enrich(w);
+    w.View->Connect();
+    w.Sent();
+    TSparkGrid grid(*w.View, nullptr);
+    grid.Banded->SetFilterOperator(1, "Equal");
+    grid.Banded->SetFilterRowText(1, "tee");
+    grid.Banded->ApplyPending();
+    grid.Banded->SetColumnFilterValues(0, {"Norden", "Westen"});
+    const QStringList filtered{"Norden|Tee|4, 3", "Westen|Tee|0, 8"};
+    QCOMPARE(Shown(*grid.Banded), filtered);
+    QVERIFY(w.Sent().isEmpty());
+    w.View->Connect();
+    QCOMPARE(w.Sent().size(), 1);
+    QCOMPARE(Shown(*grid.Banded), filtered);
+    w.View->SetValue("OptionsView.GroupByBox", true);
+    QCOMPARE(Shown(*grid.Banded), filtered);
+    QCOMPARE(grid.Banded->Columns()[1].FilterOperator, QString("Equal"));
+    // A column that goes takes its filter with it; the later record of a row and month wins.
+    w.Server.Answer("CONSOLIDATE RECORDS", EnrichedReply({1, 2, 3}));
+    w.View->DeleteColumn(0);
+    QCOMPARE(Shown(*grid.Banded), QStringList{"Tee|2, 8"});
   }
 
   // A header dragged to another place puts its column there: the settings file's Index follows,

@@ -7,6 +7,7 @@
 #include <deque>
 #include <limits>
 #include <numeric>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "TextKeys.h"
@@ -582,33 +583,86 @@ const TGroupTree::TGrouping& TGroupTree::Grouping(const std::function<TViewKind(
   g->Leaf.assign(n, 0);
   g->Nodes.assign(1, TNode{});
   g->Keys.assign(1, std::string_view());
-  TGroupIndex index(1024);
   std::string scratch;
+  std::vector<std::int32_t> value(n);
+  std::size_t levelBegin = 0;  // the first node of the level above (the root for the first)
   for (std::size_t level = 0; level < FGroupFields.size(); ++level) {
     const int f = FGroupFields[level];
     const bool text = t.Fields()[std::size_t(f)].FieldType == client::ftString;
+    // The field's distinct values first (letters without case), in an index of their own: it
+    // holds a few hundred keys where one of parent and key would hold every group, and stays
+    // in the processor's cache.
+    TGroupIndex values(64);
+    std::int32_t distinct = 0;
+    // Most keys are short and spelt as an earlier record spelt them: their bytes, in two words,
+    // find their value in a small table without folding or comparing texts.
+    struct TSpelling {
+      std::uint64_t A = 0, B = 0;
+      std::uint32_t Length = ~0u;
+      std::int32_t Value = -1;
+    };
+    std::vector<TSpelling> spellings(4096);
     for (std::size_t r = 0; r < n; ++r) {
       std::string_view key = text ? t.Text(int(r), f) : t.AsText(int(r), f, scratch);
-      const std::int32_t parent = g->Leaf[r];
-      const std::uint64_t h = HashNoCase(key, std::uint64_t(parent));
+      TSpelling* spelling = nullptr;
+      std::uint64_t w[2] = {0, 0};
+      if (key.size() <= sizeof w) {
+        if (!key.empty()) std::memcpy(w, key.data(), key.size());
+        std::uint64_t x = (w[0] * 0x9E3779B97F4A7C15ull) ^ (w[1] * 0xC2B2AE3D27D4EB4Full) ^ key.size();
+        x ^= x >> 29;
+        spelling = &spellings[x & (spellings.size() - 1)];
+        if (spelling->Length == key.size() && spelling->A == w[0] && spelling->B == w[1]) {
+          value[r] = spelling->Value;
+          continue;
+        }
+      }
+      const std::uint64_t h = HashNoCase(key, 0);
       std::size_t slot;
-      std::int32_t found = index.Find(parent, key, h, slot);
+      std::int32_t found = values.Find(0, key, h, slot);
       if (found < 0) {
         if (!text) {
           g->Owned.emplace_back(key);
           key = g->Owned.back();
         }
-        found = std::int32_t(g->Nodes.size());
+        found = distinct++;
+        values.Put(slot, h, found, 0, key);
+      }
+      value[r] = found;
+      if (spelling) *spelling = {w[0], w[1], std::uint32_t(key.size()), found};
+    }
+    // Then a group a parent and value, from a table of both numbers (a hash of them when that
+    // table would be large).
+    const std::size_t levelEnd = g->Nodes.size();
+    const std::size_t parents = levelEnd - levelBegin;
+    const bool dense = parents * std::size_t(distinct) <= (std::size_t(1) << 22);
+    std::vector<std::int32_t> table(dense ? parents * std::size_t(distinct) : 0, -1);
+    std::unordered_map<std::uint64_t, std::int32_t> sparse;
+    for (std::size_t r = 0; r < n; ++r) {
+      const std::int32_t parent = g->Leaf[r];
+      const std::size_t cell = std::size_t(parent) - levelBegin;
+      std::int32_t* at = nullptr;
+      if (dense) {
+        at = &table[cell * std::size_t(distinct) + std::size_t(value[r])];
+      } else {
+        at = &sparse.try_emplace(std::uint64_t(cell) << 32 | std::uint32_t(value[r]), -1).first->second;
+      }
+      if (*at < 0) {
+        std::string_view key = text ? t.Text(int(r), f) : t.AsText(int(r), f, scratch);
+        if (!text) {
+          g->Owned.emplace_back(key);
+          key = g->Owned.back();
+        }
+        *at = std::int32_t(g->Nodes.size());
         TNode node;
         node.Parent = parent;
         node.Level = std::int32_t(level + 1);
         node.KeyRecord = std::int32_t(r);
         g->Nodes.push_back(node);
         g->Keys.push_back(key);
-        index.Put(slot, h, found, parent, key);
       }
-      g->Leaf[r] = found;
+      g->Leaf[r] = *at;
     }
+    levelBegin = levelEnd;
   }
   // Each group's place among its siblings by key, once: a filter keeps the order of the groups
   // it leaves, so later loads sort by these numbers.

@@ -7,8 +7,9 @@
 // groups without a rebuild), groups in any field order and keeps the records a user fixed at
 // the top outside the groups.
 //
-// Rebuilding costs one pass over the records for the conditions, one hash lookup a record and
-// level, one pass a summary item and the sorts; members and children are counting scatters,
+// Rebuilding costs one pass over the records for the conditions, one look-up a record and
+// level (of its key among the level's distinct values, mostly by the key's bytes alone, then of
+// the pair of parent and value), one pass a summary item and the sorts; members and children are counting scatters,
 // nothing is inserted into a list per record. The table is shared (std::shared_ptr), never
 // copied. Plain data: any one thread at a time (the view's: the user-interface thread).
 #include <cstdint>

@@ -80,32 +80,60 @@ struct TChosen {
 // integers. Its general form with 15 digits is exactly these digits (a decimal of 15 digits
 // comes back unchanged from the nearest double), and to_chars with a precision costs several
 // times as much: a find writes out most numbers of the table.
-bool ShortDecimal(double v, std::string& s) {
+// The digits of such a number as a whole number and its count of decimals.
+bool ShortDigits(double v, std::int64_t& oDigits, int& oDecimals) {
   static const double kScale[] = {1, 10, 100, 1000, 10000};
   if (v == 0 || !(std::fabs(v) < 1e15)) return false;
   for (int d = 0; d < 5; ++d) {
     const double w = v * kScale[d];
     if (!(std::fabs(w) < 1e15)) return false;
-    const double n = std::nearbyint(w);
-    if (n / kScale[d] != v) continue;
-    char digits[24];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(std::fabs(n)));
-    if (ec != std::errc()) return false;
-    const std::string_view all(digits, std::size_t(end - digits));
-    s.clear();
-    if (v < 0) s += '-';
-    if (d == 0) {
-      s.append(all);
-    } else if (all.size() > std::size_t(d)) {
-      s.append(all.substr(0, all.size() - std::size_t(d)))
-          .append(1, '.')
-          .append(all.substr(all.size() - std::size_t(d)));
-    } else {
-      s.append("0.").append(std::size_t(d) - all.size(), '0').append(all);
-    }
+    // Rounded by a cast: a half way w is no whole number of this scale whichever way it goes.
+    const auto whole = static_cast<std::int64_t>(w + (w < 0 ? -0.5 : 0.5));
+    if (double(whole) / kScale[d] != v) continue;
+    oDigits = whole < 0 ? -whole : whole;
+    oDecimals = d;
     return true;
   }
   return false;
+}
+
+// The bit of a (folded) character among those numbers show.
+std::uint16_t CharBit(char c) {
+  if (c >= '0' && c <= '9') return std::uint16_t(1u << (c - '0'));
+  switch (c) {
+    case '.': return 1u << 10;
+    case '-': return 1u << 11;
+    case '+': return 1u << 12;
+    case 'e': return 1u << 13;
+    default: return 1u << 14;
+  }
+}
+constexpr std::uint16_t kOtherChar = 1u << 14;
+
+std::uint16_t CharBits(std::string_view iFolded) {
+  std::uint16_t bits = 0;
+  for (const char c : iFolded) bits |= CharBit(char(Fold(static_cast<unsigned char>(c))));
+  return bits;
+}
+
+bool ShortDecimal(double v, std::string& s) {
+  std::int64_t whole = 0;
+  int d = 0;
+  if (!ShortDigits(v, whole, d)) return false;
+  char digits[24];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, whole);
+  if (ec != std::errc()) return false;
+  const std::string_view all(digits, std::size_t(end - digits));
+  s.clear();
+  if (v < 0) s += '-';
+  if (d == 0) {
+    s.append(all);
+  } else if (all.size() > std::size_t(d)) {
+    s.append(all.substr(0, all.size() - std::size_t(d))).append(1, '.').append(all.substr(all.size() - std::size_t(d)));
+  } else {
+    s.append("0.").append(std::size_t(d) - all.size(), '0').append(all);
+  }
+  return true;
 }
 
 std::string_view Shown(const client::TCommandTable& t, int r, int f, TViewKind k, std::string& s) {
@@ -267,6 +295,18 @@ bool SummaryKindOf(std::string_view iName, TSummaryKind& oKind) {
 void TGroupTree::Clear() {
   Reset();
   FGrouping.reset();
+  FCharsTable.reset();
+  FNumberChars.clear();
+}
+
+std::vector<std::uint16_t>& TGroupTree::NumberChars(int iField) {
+  if (FCharsTable != FTable) {
+    FCharsTable = FTable;
+    FNumberChars.assign(std::size_t(FTable->FieldCount()), {});
+  }
+  std::vector<std::uint16_t>& chars = FNumberChars[std::size_t(iField)];
+  if (chars.empty()) chars.assign(std::size_t(FTable->RecordCount()), kUnknown);
+  return chars;
 }
 
 void TGroupTree::Reset() {
@@ -410,6 +450,27 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
       const bool text = t.Fields()[std::size_t(f)].FieldType == client::ftString;
       const bool dimension = kind(f) == vkDimension;
       const bool nulls = t.HasNulls(f);
+      if (t.Doubles(f)) {
+        // A number is written out once for all finds of the table: its characters are kept.
+        std::vector<std::uint16_t>& chars = NumberChars(f);
+        const std::uint16_t need = CharBits(find);
+        const bool byChars = find.size() == 1 && !(need & kOtherChar);
+        for (std::size_t i = 0; i < records.size(); ++i) {
+          if (found[i]) continue;
+          const std::int32_t r = records[i];
+          if (nulls && t.IsNull(r, f)) continue;
+          std::uint16_t& known = chars[std::size_t(r)];
+          if (known != kUnknown && (known & need) != need) continue;
+          if (known != kUnknown && byChars) {
+            found[i] = 1;
+            continue;
+          }
+          const std::string_view v = Shown(t, r, f, kind(f), scratch);
+          known = CharBits(v);
+          found[i] = ContainsFolded(v, find);
+        }
+        continue;
+      }
       for (std::size_t i = 0; i < records.size(); ++i) {
         if (found[i]) continue;
         const std::int32_t r = records[i];
@@ -710,7 +771,9 @@ std::size_t TGroupTree::HeapBytes() const {
          (FChildren.capacity() + FMembers.capacity() + FFixed.capacity()) * sizeof(std::int32_t) +
          (FGroupValues.capacity() + FFooterValues.capacity()) * sizeof(double) +
          (FGrouping ? FGrouping->Leaf.capacity() * sizeof(std::int32_t) + FGrouping->Nodes.capacity() * sizeof(TNode)
-                    : 0);
+                    : 0) +
+         std::accumulate(FNumberChars.begin(), FNumberChars.end(), std::size_t(0),
+                         [](std::size_t n, const std::vector<std::uint16_t>& c) { return n + c.capacity() * 2; });
 }
 
 std::vector<std::string> DistinctTexts(const client::TCommandTable& iTable, int iField, TViewKind iKind,

@@ -542,6 +542,32 @@ private slots:
     }
   }
 
+  // Finds one after the other on one table (which keep the characters of the numbers they
+  // wrote out) find what the same find finds on a tree of its own, which writes every number
+  // out.
+  void successiveFindsMatchAFreshFind() {
+    auto t = std::make_shared<client::TCommandTable>();
+    t->AddField({"Amount", client::ftDouble});
+    t->AddField({"Note", client::ftString});
+    const double values[] = {4,     -20000, 1234.25, -0.75, 0.1,     0.0005, 1e-5, 1e15, 0,   1e20,
+                             -3e-7, 7.5,    77,      170,   1.0 / 3, 2.5e-3, -1,   0.07, 700, 12.0625};
+    int k = 0;
+    for (const double v : values) t->AddRecord({client::TValue(v), client::TValue(k++ % 3 ? "plain" : "x7e")});
+    t->AddRecord({client::TValue(), client::TValue("empty")});
+    const char* finds[] = {"7", "e", "7", "0.0", "-", ".", "e+", "e-", "1e", "5", "00", "", "7.5", "2", "inf", "0"};
+    TGroupTreeOptions o;
+    o.Kinds = {data::vkNumber, data::vkText};
+    o.FindFields = {0, 1};
+    TGroupTree kept;
+    for (const char* find : finds) {
+      o.Find = find;
+      TGroupTree fresh;
+      const int expected = fresh.Load(t, o);
+      QCOMPARE(kept.Load(t, o), expected);
+      QCOMPARE(Dump(kept), Dump(fresh));
+    }
+  }
+
   void modelRowsAndRoles() {
     TGroupTreeOptions o = Options();
     o.GroupFields = {0};

@@ -138,6 +138,12 @@ private:
     std::deque<std::string> Owned;  // key texts of fields that are no texts
   };
   const TGrouping& Grouping(const std::function<TViewKind(int)>& iKind);
+  // The characters each number of a field shows, a bit each ("0" … "9", ".", "-", "+", "e",
+  // any other), learnt by the finds of this table as they write numbers out: a later find
+  // skips the numbers that cannot hold its text, and one of a single such character writes
+  // none. kUnknown: not written out yet.
+  static constexpr std::uint16_t kUnknown = 0xFFFF;
+  std::vector<std::uint16_t>& NumberChars(int iField);
   void Reset();
 
   std::shared_ptr<const client::TCommandTable> FTable;
@@ -148,6 +154,8 @@ private:
   std::vector<double> FFooterValues;
   int FGroupItemCount = 0, FFooterItemCount = 0, FPassed = 0;
   std::unique_ptr<TGrouping> FGrouping;
+  std::shared_ptr<const client::TCommandTable> FCharsTable;
+  std::vector<std::vector<std::uint16_t>> FNumberChars;  // by field
 };
 
 // The distinct shown texts of a field (dimensions: the caption after "="; Null: ""), sorted

@@ -7,6 +7,7 @@
 #include <deque>
 #include <limits>
 #include <numeric>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "TextKeys.h"
@@ -79,32 +80,60 @@ struct TChosen {
 // integers. Its general form with 15 digits is exactly these digits (a decimal of 15 digits
 // comes back unchanged from the nearest double), and to_chars with a precision costs several
 // times as much: a find writes out most numbers of the table.
-bool ShortDecimal(double v, std::string& s) {
+// The digits of such a number as a whole number and its count of decimals.
+bool ShortDigits(double v, std::int64_t& oDigits, int& oDecimals) {
   static const double kScale[] = {1, 10, 100, 1000, 10000};
   if (v == 0 || !(std::fabs(v) < 1e15)) return false;
   for (int d = 0; d < 5; ++d) {
     const double w = v * kScale[d];
     if (!(std::fabs(w) < 1e15)) return false;
-    const double n = std::nearbyint(w);
-    if (n / kScale[d] != v) continue;
-    char digits[24];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(std::fabs(n)));
-    if (ec != std::errc()) return false;
-    const std::string_view all(digits, std::size_t(end - digits));
-    s.clear();
-    if (v < 0) s += '-';
-    if (d == 0) {
-      s.append(all);
-    } else if (all.size() > std::size_t(d)) {
-      s.append(all.substr(0, all.size() - std::size_t(d)))
-          .append(1, '.')
-          .append(all.substr(all.size() - std::size_t(d)));
-    } else {
-      s.append("0.").append(std::size_t(d) - all.size(), '0').append(all);
-    }
+    // Rounded by a cast: a half way w is no whole number of this scale whichever way it goes.
+    const auto whole = static_cast<std::int64_t>(w + (w < 0 ? -0.5 : 0.5));
+    if (double(whole) / kScale[d] != v) continue;
+    oDigits = whole < 0 ? -whole : whole;
+    oDecimals = d;
     return true;
   }
   return false;
+}
+
+// The bit of a (folded) character among those numbers show.
+std::uint16_t CharBit(char c) {
+  if (c >= '0' && c <= '9') return std::uint16_t(1u << (c - '0'));
+  switch (c) {
+    case '.': return 1u << 10;
+    case '-': return 1u << 11;
+    case '+': return 1u << 12;
+    case 'e': return 1u << 13;
+    default: return 1u << 14;
+  }
+}
+constexpr std::uint16_t kOtherChar = 1u << 14;
+
+std::uint16_t CharBits(std::string_view iFolded) {
+  std::uint16_t bits = 0;
+  for (const char c : iFolded) bits |= CharBit(char(Fold(static_cast<unsigned char>(c))));
+  return bits;
+}
+
+bool ShortDecimal(double v, std::string& s) {
+  std::int64_t whole = 0;
+  int d = 0;
+  if (!ShortDigits(v, whole, d)) return false;
+  char digits[24];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, whole);
+  if (ec != std::errc()) return false;
+  const std::string_view all(digits, std::size_t(end - digits));
+  s.clear();
+  if (v < 0) s += '-';
+  if (d == 0) {
+    s.append(all);
+  } else if (all.size() > std::size_t(d)) {
+    s.append(all.substr(0, all.size() - std::size_t(d))).append(1, '.').append(all.substr(all.size() - std::size_t(d)));
+  } else {
+    s.append("0.").append(std::size_t(d) - all.size(), '0').append(all);
+  }
+  return true;
 }
 
 std::string_view Shown(const client::TCommandTable& t, int r, int f, TViewKind k, std::string& s) {
@@ -266,6 +295,18 @@ bool SummaryKindOf(std::string_view iName, TSummaryKind& oKind) {
 void TGroupTree::Clear() {
   Reset();
   FGrouping.reset();
+  FCharsTable.reset();
+  FNumberChars.clear();
+}
+
+std::vector<std::uint16_t>& TGroupTree::NumberChars(int iField) {
+  if (FCharsTable != FTable) {
+    FCharsTable = FTable;
+    FNumberChars.assign(std::size_t(FTable->FieldCount()), {});
+  }
+  std::vector<std::uint16_t>& chars = FNumberChars[std::size_t(iField)];
+  if (chars.empty()) chars.assign(std::size_t(FTable->RecordCount()), kUnknown);
+  return chars;
 }
 
 void TGroupTree::Reset() {
@@ -409,6 +450,27 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
       const bool text = t.Fields()[std::size_t(f)].FieldType == client::ftString;
       const bool dimension = kind(f) == vkDimension;
       const bool nulls = t.HasNulls(f);
+      if (t.Doubles(f)) {
+        // A number is written out once for all finds of the table: its characters are kept.
+        std::vector<std::uint16_t>& chars = NumberChars(f);
+        const std::uint16_t need = CharBits(find);
+        const bool byChars = find.size() == 1 && !(need & kOtherChar);
+        for (std::size_t i = 0; i < records.size(); ++i) {
+          if (found[i]) continue;
+          const std::int32_t r = records[i];
+          if (nulls && t.IsNull(r, f)) continue;
+          std::uint16_t& known = chars[std::size_t(r)];
+          if (known != kUnknown && (known & need) != need) continue;
+          if (known != kUnknown && byChars) {
+            found[i] = 1;
+            continue;
+          }
+          const std::string_view v = Shown(t, r, f, kind(f), scratch);
+          known = CharBits(v);
+          found[i] = ContainsFolded(v, find);
+        }
+        continue;
+      }
       for (std::size_t i = 0; i < records.size(); ++i) {
         if (found[i]) continue;
         const std::int32_t r = records[i];
@@ -582,33 +644,86 @@ const TGroupTree::TGrouping& TGroupTree::Grouping(const std::function<TViewKind(
   g->Leaf.assign(n, 0);
   g->Nodes.assign(1, TNode{});
   g->Keys.assign(1, std::string_view());
-  TGroupIndex index(1024);
   std::string scratch;
+  std::vector<std::int32_t> value(n);
+  std::size_t levelBegin = 0;  // the first node of the level above (the root for the first)
   for (std::size_t level = 0; level < FGroupFields.size(); ++level) {
     const int f = FGroupFields[level];
     const bool text = t.Fields()[std::size_t(f)].FieldType == client::ftString;
+    // The field's distinct values first (letters without case), in an index of their own: it
+    // holds a few hundred keys where one of parent and key would hold every group, and stays
+    // in the processor's cache.
+    TGroupIndex values(64);
+    std::int32_t distinct = 0;
+    // Most keys are short and spelt as an earlier record spelt them: their bytes, in two words,
+    // find their value in a small table without folding or comparing texts.
+    struct TSpelling {
+      std::uint64_t A = 0, B = 0;
+      std::uint32_t Length = ~0u;
+      std::int32_t Value = -1;
+    };
+    std::vector<TSpelling> spellings(4096);
     for (std::size_t r = 0; r < n; ++r) {
       std::string_view key = text ? t.Text(int(r), f) : t.AsText(int(r), f, scratch);
-      const std::int32_t parent = g->Leaf[r];
-      const std::uint64_t h = HashNoCase(key, std::uint64_t(parent));
+      TSpelling* spelling = nullptr;
+      std::uint64_t w[2] = {0, 0};
+      if (key.size() <= sizeof w) {
+        if (!key.empty()) std::memcpy(w, key.data(), key.size());
+        std::uint64_t x = (w[0] * 0x9E3779B97F4A7C15ull) ^ (w[1] * 0xC2B2AE3D27D4EB4Full) ^ key.size();
+        x ^= x >> 29;
+        spelling = &spellings[x & (spellings.size() - 1)];
+        if (spelling->Length == key.size() && spelling->A == w[0] && spelling->B == w[1]) {
+          value[r] = spelling->Value;
+          continue;
+        }
+      }
+      const std::uint64_t h = HashNoCase(key, 0);
       std::size_t slot;
-      std::int32_t found = index.Find(parent, key, h, slot);
+      std::int32_t found = values.Find(0, key, h, slot);
       if (found < 0) {
         if (!text) {
           g->Owned.emplace_back(key);
           key = g->Owned.back();
         }
-        found = std::int32_t(g->Nodes.size());
+        found = distinct++;
+        values.Put(slot, h, found, 0, key);
+      }
+      value[r] = found;
+      if (spelling) *spelling = {w[0], w[1], std::uint32_t(key.size()), found};
+    }
+    // Then a group a parent and value, from a table of both numbers (a hash of them when that
+    // table would be large).
+    const std::size_t levelEnd = g->Nodes.size();
+    const std::size_t parents = levelEnd - levelBegin;
+    const bool dense = parents * std::size_t(distinct) <= (std::size_t(1) << 22);
+    std::vector<std::int32_t> table(dense ? parents * std::size_t(distinct) : 0, -1);
+    std::unordered_map<std::uint64_t, std::int32_t> sparse;
+    for (std::size_t r = 0; r < n; ++r) {
+      const std::int32_t parent = g->Leaf[r];
+      const std::size_t cell = std::size_t(parent) - levelBegin;
+      std::int32_t* at = nullptr;
+      if (dense) {
+        at = &table[cell * std::size_t(distinct) + std::size_t(value[r])];
+      } else {
+        at = &sparse.try_emplace(std::uint64_t(cell) << 32 | std::uint32_t(value[r]), -1).first->second;
+      }
+      if (*at < 0) {
+        std::string_view key = text ? t.Text(int(r), f) : t.AsText(int(r), f, scratch);
+        if (!text) {
+          g->Owned.emplace_back(key);
+          key = g->Owned.back();
+        }
+        *at = std::int32_t(g->Nodes.size());
         TNode node;
         node.Parent = parent;
         node.Level = std::int32_t(level + 1);
         node.KeyRecord = std::int32_t(r);
         g->Nodes.push_back(node);
         g->Keys.push_back(key);
-        index.Put(slot, h, found, parent, key);
       }
-      g->Leaf[r] = found;
+      g->Leaf[r] = *at;
     }
+    levelBegin = levelEnd;
   }
   // Each group's place among its siblings by key, once: a filter keeps the order of the groups
   // it leaves, so later loads sort by these numbers.
@@ -656,7 +771,9 @@ std::size_t TGroupTree::HeapBytes() const {
          (FChildren.capacity() + FMembers.capacity() + FFixed.capacity()) * sizeof(std::int32_t) +
          (FGroupValues.capacity() + FFooterValues.capacity()) * sizeof(double) +
          (FGrouping ? FGrouping->Leaf.capacity() * sizeof(std::int32_t) + FGrouping->Nodes.capacity() * sizeof(TNode)
-                    : 0);
+                    : 0) +
+         std::accumulate(FNumberChars.begin(), FNumberChars.end(), std::size_t(0),
+                         [](std::size_t n, const std::vector<std::uint16_t>& c) { return n + c.capacity() * 2; });
 }
 
 std::vector<std::string> DistinctTexts(const client::TCommandTable& iTable, int iField, TViewKind iKind,

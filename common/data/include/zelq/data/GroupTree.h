@@ -7,8 +7,9 @@
 // groups without a rebuild), groups in any field order and keeps the records a user fixed at
 // the top outside the groups.
 //
-// Rebuilding costs one pass over the records for the conditions, one hash lookup a record and
-// level, one pass a summary item and the sorts; members and children are counting scatters,
+// Rebuilding costs one pass over the records for the conditions, one look-up a record and
+// level (of its key among the level's distinct values, mostly by the key's bytes alone, then of
+// the pair of parent and value), one pass a summary item and the sorts; members and children are counting scatters,
 // nothing is inserted into a list per record. The table is shared (std::shared_ptr), never
 // copied. Plain data: any one thread at a time (the view's: the user-interface thread).
 #include <cstdint>
@@ -137,6 +138,12 @@ private:
     std::deque<std::string> Owned;  // key texts of fields that are no texts
   };
   const TGrouping& Grouping(const std::function<TViewKind(int)>& iKind);
+  // The characters each number of a field shows, a bit each ("0" … "9", ".", "-", "+", "e",
+  // any other), learnt by the finds of this table as they write numbers out: a later find
+  // skips the numbers that cannot hold its text, and one of a single such character writes
+  // none. kUnknown: not written out yet.
+  static constexpr std::uint16_t kUnknown = 0xFFFF;
+  std::vector<std::uint16_t>& NumberChars(int iField);
   void Reset();
 
   std::shared_ptr<const client::TCommandTable> FTable;
@@ -147,6 +154,8 @@ private:
   std::vector<double> FFooterValues;
   int FGroupItemCount = 0, FFooterItemCount = 0, FPassed = 0;
   std::unique_ptr<TGrouping> FGrouping;
+  std::shared_ptr<const client::TCommandTable> FCharsTable;
+  std::vector<std::vector<std::uint16_t>> FNumberChars;  // by field
 };
 
 // The distinct shown texts of a field (dimensions: the caption after "="; Null: ""), sorted

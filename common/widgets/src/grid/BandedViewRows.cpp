@@ -508,6 +508,7 @@ void TBandedTree::PaintRow(QPainter& p, int iNode, int iModelRow, int iY, const 
     if (currentRow && hasFocus() && c == current.column()) option.state |= QStyle::State_HasFocus;
     if (QAbstractItemDelegate* d = itemDelegateForIndex(index)) d->paint(&p, option, index);
   }
+  PaintGridLines(p, line, group, iColumns);
   if (!group || footer) return;
   // The group's caption runs on over the empty cells to its right, up to the first summary.
   const int captionColumn = FGroups->GroupTextColumn();
@@ -535,6 +536,23 @@ void TBandedTree::PaintRow(QPainter& p, int iNode, int iModelRow, int iY, const 
   const QRect text = area.adjusted(3, 0, -3, 0);
   p.drawText(text, int(Qt::AlignLeft | Qt::AlignVCenter),
              QFontMetrics(f).elidedText(caption.data().toString(), Qt::ElideRight, text.width()));
+  p.restore();
+}
+
+// Group rows keep their band whole: no lines between their cells.
+void TBandedTree::PaintGridLines(QPainter& p, const QRect& iLine, bool iGroup, const std::vector<int>& iColumns) const {
+  const TBandedGridLines lines = FOwner.Options().GridLines;
+  if (lines == glNone) return;
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  p.save();
+  p.setPen(QColor(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this))));
+  if (lines == glHorizontal || lines == glBoth) p.drawLine(iLine.bottomLeft(), iLine.bottomRight());
+  if (!iGroup && (lines == glVertical || lines == glBoth))
+    for (int c : iColumns) {
+      const int x = ColumnX(c) + FHeader->sectionSize(c) - 1;
+      p.drawLine(x, iLine.top(), x, iLine.bottom());
+    }
   p.restore();
 }
 

@@ -109,6 +109,11 @@ widgets::TBandedOptions SparkBandedOptions(const TIntSparkView& iView) {
   o.Editing = false;
   o.DataRowHeight = std::max(0, int(iView.Value("OptionsView.DataRowHeight").toLongLong()));
   o.MultiSelect = iView.Value("OptionsSelection.MultiSelect").toBool();
+  const QString lines = iView.Value("OptionsView.GridLines").toString();
+  o.GridLines = lines == "glNone"         ? widgets::glNone
+                : lines == "glVertical"   ? widgets::glVertical
+                : lines == "glHorizontal" ? widgets::glHorizontal
+                                          : widgets::glBoth;
   return o;
 }
 

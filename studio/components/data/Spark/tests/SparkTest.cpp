@@ -604,6 +604,24 @@ private slots:
       QVERIFY2(grid && c.Holds(*grid->Banded), qPrintable(QString(c.Property) + " " + c.Value.toString()));
     }
     QVERIFY(w.Sent().size() == 1);  // the connect alone: switches send nothing
+    // Grid lines: below the second row and at the right of its first cell, or none.
+    struct TLines {
+      const char* Value;
+      bool Below, Right;
+    };
+    for (const TLines& l : {TLines{"glBoth", true, true}, TLines{"glNone", false, false},
+                            TLines{"glHorizontal", true, false}, TLines{"glVertical", false, true}}) {
+      QVERIFY(w.View->SetValue("OptionsView.GridLines", l.Value));
+      grid = sheet.findChild<TSparkGrid*>();
+      QVERIFY(grid);
+      QCOMPARE(grid->Banded->Options().GridLines, widgets::TBandedGridLines(l.Below * 1 + l.Right * 2));
+      auto* records = grid->Banded->Records();
+      const QImage image = records->viewport()->grab().toImage();
+      const QRect cell = records->visualRect(grid->Banded->Model()->IndexOfRecord(1, 0));
+      const QColor base = records->palette().color(QPalette::Base);
+      QCOMPARE(image.pixelColor(cell.center().x(), cell.bottom()) != base, l.Below);
+      QCOMPARE(image.pixelColor(cell.right(), cell.center().y()) != base, l.Right);
+    }
   }
 
   // Grouping, sorting, the filter row, finding and column filters rebuild the rows on the

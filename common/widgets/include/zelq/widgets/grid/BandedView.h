@@ -93,6 +93,9 @@ struct TBandedSummary {
   bool Sorted = false;  // a group summary whose value orders the groups
 };
 
+// Lines between the rows (horizontal), between the cells (vertical), both or none.
+enum TBandedGridLines { glNone, glHorizontal, glVertical, glBoth };
+
 struct TBandedOptions {
   bool GroupByBox = true, GroupFooters = false, Footer = false, Indicator = true, FilterRow = false, FindPanel = false,
        FindButton = true, FindClearButton = true, FilterBox = false, FixedGroups = false, FixedRows = false,
@@ -105,6 +108,7 @@ struct TBandedOptions {
   bool MultiSelect = false;
   // The filter box shown while no filter is active too.
   bool FilterBoxAlways = false;
+  TBandedGridLines GridLines = glNone;
 };
 
 class TBandedTree;
@@ -382,6 +386,8 @@ private:
   // One row's cells (iColumns from iFixedFrom on are fixed ones, painted over the others).
   void PaintRow(QPainter& ioPainter, int iNode, int iModelRow, int iY, const std::vector<int>& iColumns,
                 std::size_t iFixedFrom) const;
+  // The options' grid lines of a row (iLine) over its cells.
+  void PaintGridLines(QPainter& ioPainter, const QRect& iLine, bool iGroup, const std::vector<int>& iColumns) const;
 
   TBandedView& FOwner;
   QHeaderView* FHeader = nullptr;

@@ -603,6 +603,15 @@ private slots:
       grid = sheet.findChild<TSparkGrid*>();
       QVERIFY2(grid && c.Holds(*grid->Banded), qPrintable(QString(c.Property) + " " + c.Value.toString()));
     }
+    // With a filter active the box shows unless it is never to.
+    for (const char* box : {"fvNonEmpty", "fvNever"}) {
+      QVERIFY(w.View->SetValue("FilterBox.Visible", box));
+      grid = sheet.findChild<TSparkGrid*>();
+      grid->Banded->SetColumnFilterValues(0, {"Norden"});
+      QCOMPARE(grid->Banded->RowCount(), 1);
+      QCOMPARE(shown(grid->Banded->FilterBoxWidget()), QString(box) == "fvNonEmpty");
+      grid->Banded->ClearFilter();
+    }
     QVERIFY(w.Sent().size() == 1);  // the connect alone: switches send nothing
     // Grid lines: below the second row and at the right of its first cell, or none.
     struct TLines {

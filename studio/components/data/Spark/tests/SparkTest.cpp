@@ -5,7 +5,9 @@
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QImage>
+#include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -689,6 +691,29 @@ private slots:
       QVERIFY2(w.View->IsActive(), c.Name);
       QCOMPARE(Shown(*grid.Banded), c.Rows);
     }
+  }
+
+  // The column filter pop-up offers a column's distinct captions; checking one and OK filters
+  // the rows without a request.
+  void columnFilterPopupFilters() {
+    TWorld w;
+    Enrich(w);
+    w.View->Connect();
+    w.Sent();
+    TSparkGrid grid(*w.View, nullptr);
+    grid.Banded->ShowColumnFilterPopup(0);
+    auto* values = grid.Banded->findChild<QListWidget*>("ColumnFilterValues");
+    QVERIFY(values);
+    QStringList offered;
+    for (int i = 0; i < values->count(); ++i) offered << values->item(i)->text();
+    QCOMPARE(offered, (QStringList{"Norden", "Süden", "Westen"}));
+    values->item(1)->setCheckState(Qt::Checked);
+    auto* ok = grid.Banded->findChild<QPushButton*>("ColumnFilterOK");
+    QVERIFY(ok);
+    ok->click();
+    QCOMPARE(Shown(*grid.Banded), (QStringList{"Süden|Kaffee|0, 1", "Süden|Tee|2, 0"}));
+    QCOMPARE(grid.Banded->FilterText().isEmpty(), false);
+    QVERIFY(w.Sent().isEmpty());
   }
 
   // The grid's grouping and sorting are the columns' own: the settings file keeps them and a

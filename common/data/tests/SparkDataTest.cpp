@@ -104,9 +104,6 @@ private slots:
     TSparkData d;
     QVERIFY(!d.RowsTable({"Region"}));
     QCOMPARE(d.Load(t, 2, {0, 1}, {3}), 2);
-    auto chart = [&d](int r) {
-      return std::to_string(int(d.Value(r, 0, 0))) + "," + std::to_string(int(d.Value(r, 0, 1)));
-    };
     struct TCase {
       std::vector<std::string> Names;
       bool Chart;
@@ -116,11 +113,11 @@ private slots:
         {{"Region", "Product"},
          true,
          {"Region:String", "Product:String", "Chart:String"},
-         {"N=North|a=Apples|3,2", "S=South|b=Beans|1,0"}},
+         {"N=North|a=Apples|3, 2", "S=South|b=Beans|1, 0"}},
         {{"Region"}, false, {"Region:String", ":String"}, {"N=North|a=Apples", "S=South|b=Beans"}},
     };
     for (const TCase& c : cases) {
-      const auto rows = c.Chart ? d.RowsTable(c.Names, chart, "Chart") : d.RowsTable(c.Names);
+      const auto rows = c.Chart ? d.RowsTable(c.Names, true, "Chart") : d.RowsTable(c.Names);
       QVERIFY(rows);
       QStringList fields, records;
       for (const client::TField& f : rows->Fields())
@@ -135,6 +132,20 @@ private slots:
       QCOMPARE(fields, c.Fields);
       QCOMPARE(records, c.Records);
     }
+  }
+
+  // A chart as text: the series one after the other, each along the keys, numbers as the
+  // general number text gives them.
+  void chartTextReadsAsNumbers() {
+    auto t = Table(
+        {{"N", "a", "1=Jan", 2.5, -4}, {"N", "a", "2=Feb", 1e15, 0.1 + 0.2}, {"S", "a", "1=Jan", 123456789012345, 7}});
+    TSparkData d;
+    QCOMPARE(d.Load(t, 2, {0}, {3, 4}), 2);
+    QCOMPARE(QString::fromStdString(d.ChartText(0)), QString("1E15, 2.5; 0.3, -4"));
+    QCOMPARE(QString::fromStdString(d.ChartText(1)), QString("0, 123456789012345; 0, 7"));
+    QCOMPARE(QString::fromStdString(d.ChartText(2)), QString());
+    QCOMPARE(d.Load(t, -1, {0}, {3}), 2);
+    QCOMPARE(QString::fromStdString(d.ChartText(0)), QString());
   }
 
   void manyRecordsHashIntoTheirRows() {

@@ -302,16 +302,7 @@ TIntSparkView::TIntSparkView(const TComponentClass& iClass, QObject* iParent)
   FModel = std::make_unique<TSparkModel>(std::move(source));
 }
 
-QString TIntSparkView::ChartText(int iRow) const {
-  QStringList series;
-  for (int s = 0; s < FData.SeriesCount(); ++s) {
-    QStringList points;
-    for (int k = 0; k < FData.KeyCount(); ++k)
-      points << QString::fromStdString(base::FloatToText(FData.Value(iRow, s, k)));
-    series << points.join(", ");
-  }
-  return series.join("; ");
-}
+QString TIntSparkView::ChartText(int iRow) const { return QString::fromStdString(FData.ChartText(iRow)); }
 
 int TIntSparkView::RowsField(const TIntSparkColumn& iColumn) const {
   if (!FRowsTable) return -1;
@@ -421,8 +412,7 @@ void TIntSparkView::Fill() {
   for (int f : FRequest.DataFields)
     names.push_back(Result() && f >= 0 && f < Result()->FieldCount() ? Result()->Fields()[std::size_t(f)].Name
                                                                      : std::string());
-  FRowsTable = FData.RowsTable(
-      names, [this](int iRow) { return ChartText(iRow).toStdString(); }, "Chart");
+  FRowsTable = FData.RowsTable(names, true, "Chart");
   const QVariantList items = Values();
   for (int i : FRequest.SeriesValues) {
     const QVariantMap item = items[i].toMap();

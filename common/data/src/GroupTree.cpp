@@ -547,7 +547,8 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
     records.resize(kept);
   }
   FPassed = static_cast<int>(records.size());
-  FPassedBy = {FTable, iOptions.Kinds, std::move(asked), std::move(askedValues), find, askedFindFields, FFixed, records};
+  FPassedBy = {FTable, iOptions.Kinds,  std::move(asked), std::move(askedValues),
+               find,   askedFindFields, FFixed,           records};
 
   // 2. The groups, level by level: one lookup a record and level.
   std::vector<std::int32_t> leaf(records.size(), 0), parents{-1}, ranks{0};

@@ -575,15 +575,21 @@ private slots:
     struct TStep {
       const char *Find, *Operator, *Value, *Operator2, *Value2;
     };
-    const TStep steps[] = {
-        {"", "Contains", "a", "", ""},          {"", "Contains", "al", "", ""},
-        {"", "Contains", "alp", "", ""},        {"", "Contains", "a", "", ""},  // shorter: all again
-        {"a", "Contains", "al", "", ""},        {"al", "Contains", "al", "", ""},
-        {"al", "Contains", "al", "Greater", "2"}, {"al", "Contains", "alp", "Greater", "2"},
-        {"al", "Contains", "alp", "Greater", "1"}, {"l", "Not contains", "b", "", ""},
-        {"l", "Not contains", "be", "", ""},     {"", "Equal", "beta", "", ""},
-        {"", "Equal", "betax", "", ""},          {"", "Equal", "gamma", "", ""},
-        {"", "", "", "", ""}};
+    const TStep steps[] = {{"", "Contains", "a", "", ""},
+                           {"", "Contains", "al", "", ""},
+                           {"", "Contains", "alp", "", ""},
+                           {"", "Contains", "a", "", ""},  // shorter: all again
+                           {"a", "Contains", "al", "", ""},
+                           {"al", "Contains", "al", "", ""},
+                           {"al", "Contains", "al", "Greater", "2"},
+                           {"al", "Contains", "alp", "Greater", "2"},
+                           {"al", "Contains", "alp", "Greater", "1"},
+                           {"l", "Not contains", "b", "", ""},
+                           {"l", "Not contains", "be", "", ""},
+                           {"", "Equal", "beta", "", ""},
+                           {"", "Equal", "betax", "", ""},
+                           {"", "Equal", "gamma", "", ""},
+                           {"", "", "", "", ""}};
     auto table = Sales();
     TGroupTreeOptions o = Options();
     o.GroupFields = {0};

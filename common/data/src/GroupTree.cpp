@@ -294,19 +294,53 @@ bool SummaryKindOf(std::string_view iName, TSummaryKind& oKind) {
 
 void TGroupTree::Clear() {
   Reset();
-  FGrouping.reset();
-  FCharsTable.reset();
-  FNumberChars.clear();
+  Forget();
 }
 
-std::vector<std::uint16_t>& TGroupTree::NumberChars(int iField) {
+void TGroupTree::Forget() {
+  FGrouping.reset();
+  FCharsTable.reset();
+  FNumberTexts.clear();
+  FPassedBy = {};
+}
+
+bool TGroupTree::AsksMore(const std::vector<TFieldCondition>& iConditions, const std::vector<TValueFilter>& iValues,
+                          const std::string& iFind, const std::vector<int>& iFindFields,
+                          const std::vector<TViewKind>& iKinds) const {
+  const TPassedBy& b = FPassedBy;
+  if (!b.Table || b.Table != FTable || b.Kinds != iKinds || b.Fixed != FFixed) return false;
+  if (!b.Find.empty() && (iFind.find(b.Find) == std::string::npos || b.FindFields != iFindFields)) return false;
+  if (b.ValueFilters.size() != iValues.size()) return false;
+  for (std::size_t i = 0; i < iValues.size(); ++i)
+    if (b.ValueFilters[i].Field != iValues[i].Field || b.ValueFilters[i].Values != iValues[i].Values) return false;
+  // Each condition asked before is asked again, or one that lets fewer records through: a
+  // "Contains" of a text that holds the old one.
+  std::vector<char> used(iConditions.size(), 0);
+  for (const TFieldCondition& old : b.Conditions) {
+    bool kept = false;
+    for (std::size_t i = 0; i < iConditions.size() && !kept; ++i) {
+      const TFieldCondition& c = iConditions[i];
+      if (used[i] || c.Field != old.Field || OperatorOf(c.Operator) != OperatorOf(old.Operator)) continue;
+      kept = c.Value == old.Value ||
+             (OperatorOf(c.Operator) == opContains && c.Value.find(old.Value) != std::string::npos);
+      used[i] = kept;
+    }
+    if (!kept) return false;
+  }
+  return true;
+}
+
+TGroupTree::TNumberTexts& TGroupTree::NumberTexts(int iField) {
   if (FCharsTable != FTable) {
     FCharsTable = FTable;
-    FNumberChars.assign(std::size_t(FTable->FieldCount()), {});
+    FNumberTexts.assign(std::size_t(FTable->FieldCount()), {});
   }
-  std::vector<std::uint16_t>& chars = FNumberChars[std::size_t(iField)];
-  if (chars.empty()) chars.assign(std::size_t(FTable->RecordCount()), kUnknown);
-  return chars;
+  TNumberTexts& texts = FNumberTexts[std::size_t(iField)];
+  if (texts.Chars.empty()) {
+    texts.Chars.assign(std::size_t(FTable->RecordCount()), kUnknown);
+    texts.At.assign(std::size_t(FTable->RecordCount()), 0);
+  }
+  return texts;
 }
 
 void TGroupTree::Reset() {
@@ -337,14 +371,19 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
 
   // 1. The conditions, once parsed.
   std::vector<TTest> tests;
+  std::vector<TFieldCondition> asked;
   for (const TFieldCondition& c : iOptions.Conditions) {
     if (!valid(c.Field)) continue;
     TTest k{c.Field, kind(c.Field), OperatorOf(c.Operator), 0, {}};
     if (k.Operator == opNone) continue;
     if (k.Kind == vkNumber && k.Operator <= opGreaterEqual) k.Number = ParseNumber(c.Value);
     k.Text = Folded(Trim(c.Value));
+    asked.push_back({c.Field, c.Operator, k.Text});
     tests.push_back(std::move(k));
   }
+  std::vector<TValueFilter> askedValues;
+  for (const TValueFilter& v : iOptions.ValueFilters)
+    if (valid(v.Field)) askedValues.push_back(v);
   std::vector<TChosen> chosen;
   for (const TValueFilter& v : iOptions.ValueFilters) {
     if (!valid(v.Field)) continue;
@@ -357,6 +396,7 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
   if (!find.empty())
     for (int f : iOptions.FindFields)
       if (valid(f)) findFields.push_back(f);
+  const std::vector<int> askedFindFields = findFields;
   // Texts are looked at first: a number is written out before it can be searched.
   std::stable_partition(findFields.begin(), findFields.end(), [&](int f) { return kind(f) != vkNumber; });
   std::vector<char> fixed;
@@ -367,11 +407,17 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
       FFixed.push_back(r);
     }
 
-  std::vector<std::int32_t> records(static_cast<std::size_t>(n));
-  std::iota(records.begin(), records.end(), 0);
-  if (!fixed.empty())
-    records.erase(std::remove_if(records.begin(), records.end(), [&](std::int32_t r) { return fixed[std::size_t(r)]; }),
-                  records.end());
+  std::vector<std::int32_t> records;
+  if (AsksMore(asked, askedValues, find, askedFindFields, iOptions.Kinds)) {
+    records = FPassedBy.Records;
+  } else {
+    records.resize(static_cast<std::size_t>(n));
+    std::iota(records.begin(), records.end(), 0);
+    if (!fixed.empty())
+      records.erase(
+          std::remove_if(records.begin(), records.end(), [&](std::int32_t r) { return fixed[std::size_t(r)]; }),
+          records.end());
+  }
   {
     // Condition by condition over the records still in, a field of texts read straight from
     // its column: the filter row looks at every record.
@@ -452,22 +498,32 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
       const bool nulls = t.HasNulls(f);
       if (t.Doubles(f)) {
         // A number is written out once for all finds of the table: its characters are kept.
-        std::vector<std::uint16_t>& chars = NumberChars(f);
+        TNumberTexts& kept = NumberTexts(f);
         const std::uint16_t need = CharBits(find);
         const bool byChars = find.size() == 1 && !(need & kOtherChar);
         for (std::size_t i = 0; i < records.size(); ++i) {
           if (found[i]) continue;
           const std::int32_t r = records[i];
           if (nulls && t.IsNull(r, f)) continue;
-          std::uint16_t& known = chars[std::size_t(r)];
-          if (known != kUnknown && (known & need) != need) continue;
-          if (known != kUnknown && byChars) {
-            found[i] = 1;
+          std::uint16_t& known = kept.Chars[std::size_t(r)];
+          if (known != kUnknown) {
+            if ((known & need) != need) continue;
+            if (byChars) {
+              found[i] = 1;
+              continue;
+            }
+            const std::uint32_t at = kept.At[std::size_t(r)];
+            found[i] = ContainsFolded(
+                std::string_view(kept.Texts.data() + at + 1, static_cast<unsigned char>(kept.Texts[at])), find);
             continue;
           }
           const std::string_view v = Shown(t, r, f, kind(f), scratch);
-          known = CharBits(v);
           found[i] = ContainsFolded(v, find);
+          if (v.size() > 255) continue;  // never a number's general form; written out again
+          known = CharBits(v);
+          kept.At[std::size_t(r)] = std::uint32_t(kept.Texts.size());
+          kept.Texts.push_back(char(v.size()));
+          kept.Texts.append(v);
         }
         continue;
       }
@@ -491,6 +547,8 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
     records.resize(kept);
   }
   FPassed = static_cast<int>(records.size());
+  FPassedBy = {FTable, iOptions.Kinds,  std::move(asked), std::move(askedValues),
+               find,   askedFindFields, FFixed,           records};
 
   // 2. The groups, level by level: one lookup a record and level.
   std::vector<std::int32_t> leaf(records.size(), 0), parents{-1}, ranks{0};
@@ -772,8 +830,10 @@ std::size_t TGroupTree::HeapBytes() const {
          (FGroupValues.capacity() + FFooterValues.capacity()) * sizeof(double) +
          (FGrouping ? FGrouping->Leaf.capacity() * sizeof(std::int32_t) + FGrouping->Nodes.capacity() * sizeof(TNode)
                     : 0) +
-         std::accumulate(FNumberChars.begin(), FNumberChars.end(), std::size_t(0),
-                         [](std::size_t n, const std::vector<std::uint16_t>& c) { return n + c.capacity() * 2; });
+         std::accumulate(FNumberTexts.begin(), FNumberTexts.end(), std::size_t(0),
+                         [](std::size_t n, const TNumberTexts& c) {
+                           return n + c.Chars.capacity() * 2 + c.At.capacity() * 4 + c.Texts.capacity();
+                         });
 }
 
 std::vector<std::string> DistinctTexts(const client::TCommandTable& iTable, int iField, TViewKind iKind,

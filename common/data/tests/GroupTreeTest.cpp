@@ -568,6 +568,57 @@ private slots:
     }
   }
 
+  // A load that asks more than the last one (a longer find or "Contains" text, one more
+  // condition) looks at the records the last one let through: step by step, the same rows as a
+  // tree of its own; a written cell read afresh after Forget.
+  void narrowedLoadsMatchFreshOnes() {
+    struct TStep {
+      const char *Find, *Operator, *Value, *Operator2, *Value2;
+    };
+    const TStep steps[] = {{"", "Contains", "a", "", ""},
+                           {"", "Contains", "al", "", ""},
+                           {"", "Contains", "alp", "", ""},
+                           {"", "Contains", "a", "", ""},  // shorter: all again
+                           {"a", "Contains", "al", "", ""},
+                           {"al", "Contains", "al", "", ""},
+                           {"al", "Contains", "al", "Greater", "2"},
+                           {"al", "Contains", "alp", "Greater", "2"},
+                           {"al", "Contains", "alp", "Greater", "1"},
+                           {"l", "Not contains", "b", "", ""},
+                           {"l", "Not contains", "be", "", ""},
+                           {"", "Equal", "beta", "", ""},
+                           {"", "Equal", "betax", "", ""},
+                           {"", "Equal", "gamma", "", ""},
+                           {"", "", "", "", ""}};
+    auto table = Sales();
+    TGroupTreeOptions o = Options();
+    o.GroupFields = {0};
+    o.FindFields = {0, 1, 2};
+    o.GroupSummaries = {Item(data::skSum, 2)};
+    TGroupTree kept;
+    for (const TStep& step : steps) {
+      o.Find = step.Find;
+      o.Conditions.clear();
+      if (*step.Operator) o.Conditions.push_back({1, step.Operator, step.Value});
+      if (*step.Operator2) o.Conditions.push_back({2, step.Operator2, step.Value2});
+      TGroupTree fresh;
+      fresh.Load(table, o);
+      kept.Load(table, o);
+      QCOMPARE(Dump(kept), Dump(fresh));
+    }
+    // A cell written in place: after Forget the next load sees it.
+    o.Conditions = {{1, "Contains", "a"}};
+    o.Find = "9";
+    QCOMPARE(kept.Load(table, o), 0);
+    table->SetValue(1, 2, client::TValue(9.0));
+    kept.Forget();
+    QCOMPARE(kept.Load(table, o), 1);
+    o.Find = "99";
+    table->SetValue(2, 2, client::TValue(99.0));
+    kept.Forget();
+    QCOMPARE(kept.Load(table, o), 1);
+  }
+
   void modelRowsAndRoles() {
     TGroupTreeOptions o = Options();
     o.GroupFields = {0};

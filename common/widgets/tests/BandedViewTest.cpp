@@ -497,8 +497,7 @@ private slots:
 
   void fixedGroupsKeepTheGroupRowInSight() {
     TFixture f;
-    // Low enough that the rows scroll (whole rows) to a record of South at the top.
-    f.View.resize(400, 160);
+    f.View.resize(400, 190);
     f.View.GroupBy(0);
     widgets::TBandedOptions o = f.View.Options();
     o.FixedGroups = true;
@@ -508,6 +507,10 @@ private slots:
     QWidget* fixed = f.View.Records()->viewport()->findChild<QWidget*>("FixedGroupRow");
     QVERIFY(fixed);
     QVERIFY(!fixed->isVisible());  // the top row is a group row itself
+    // Four rows high, so that the rows scroll (whole rows) to a record of South at the top.
+    widgets::TBandedTree* rows = f.View.Records();
+    f.View.resize(400, f.View.height() - rows->viewport()->height() + 4 * rows->RowHeight());
+    QTRY_COMPARE(rows->viewport()->height(), 4 * rows->RowHeight());
     // Scrolled so that a record of South is the top row: South's caption stays on top.
     const QModelIndex south = f.View.Model()->index(1, 0);
     f.View.Records()->scrollTo(f.View.Model()->index(1, 0, south), QAbstractItemView::PositionAtTop);

@@ -765,6 +765,12 @@ void TBandedView::EndUpdate() {
 
 void TBandedView::Refresh() { Rebuild(); }
 
+void TBandedView::TableCellsChanged() {
+  FTree.Forget();
+  FView->viewport()->update();
+  FFooter->update();
+}
+
 QString TBandedView::OperatorOf(int iColumn) const {
   const TBandedColumn& c = FColumns[std::size_t(iColumn)];
   for (const char* w : kOperators)

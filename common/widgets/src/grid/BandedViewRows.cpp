@@ -236,8 +236,8 @@ int TBandedTree::indentation() const { return style()->pixelMetric(QStyle::PM_Tr
 int TBandedTree::RowHeight() const {
   if (FRowHeight > 0) return FRowHeight;
   // One height for every row: the delegates' for the first row's cells, as a tree of uniform
-  // rows takes it, and never less than the font needs.
-  int h = fontMetrics().height() + 4;
+  // rows takes it; the font's without rows.
+  int h = 0;
   if (FGroups && Lay() && FRowCount > 0)
     for (int c = 0; c < FGroups->columnCount(); ++c) {
       const QModelIndex i = ShownIndex(0, c);
@@ -245,8 +245,8 @@ int TBandedTree::RowHeight() const {
       initViewItemOption(&option);
       if (QAbstractItemDelegate* d = itemDelegateForIndex(i)) h = std::max(h, d->sizeHint(option, i).height());
     }
-  FRowHeight = h;
-  return h;
+  FRowHeight = h > 0 ? h : fontMetrics().height() + 4;
+  return FRowHeight;
 }
 
 void TBandedTree::SetWordWrap(bool iWrap) {

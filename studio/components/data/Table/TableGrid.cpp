@@ -49,7 +49,7 @@ TTableGrid::TTableGrid(TIntTableView& iView, QWidget* iParent) : QWidget(iParent
   connect(Banded, &widgets::TBandedView::FocusedRecordChanged, this, [this](int iRecord) {
     if (FView && !FRenewing) FView->FocusRecord(iRecord);
   });
-  connect(&iView, &TIntTableView::CellsChanged, this, [this] { Banded->Records()->viewport()->update(); });
+  connect(&iView, &TIntTableView::CellsChanged, this, [this] { Banded->TableCellsChanged(); });
   Banded->CommitCell = [this](int iRecord, int iColumn, const QString& iText) {
     TIntTableColumn* c =
         iColumn >= 0 && iColumn < int(FColumns.size()) ? FColumns[std::size_t(iColumn)].data() : nullptr;

@@ -16,12 +16,12 @@
 #include "ScriptedRunner.h"
 
 #include "zelq/client/DirectValue.h"
-#include "zelq/properties/EditorHelpers.h"
 #include "zelq/model/Direct.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
+#include "zelq/properties/EditorHelpers.h"
 #include "zelq/studio/DialogSupport.h"
 #include "zelq/studio/DirectLinkForm.h"
 #include "zelq/studio/EditorGrid.h"

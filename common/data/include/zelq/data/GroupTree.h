@@ -86,6 +86,9 @@ public:
   int Load(std::shared_ptr<const client::TCommandTable> iTable, const TGroupTreeOptions& iOptions);
   // Drops the rows, the table and the kept groups.
   void Clear();
+  // The table's cells changed in place (a written cell): what was kept about them goes (groups,
+  // characters of numbers, the records the last load let through); the rows stay as they are.
+  void Forget();
 
   const client::TCommandTable* Table() const { return FTable.get(); }
   const std::shared_ptr<const client::TCommandTable>& SharedTable() const { return FTable; }
@@ -138,12 +141,17 @@ private:
     std::deque<std::string> Owned;  // key texts of fields that are no texts
   };
   const TGrouping& Grouping(const std::function<TViewKind(int)>& iKind);
-  // The characters each number of a field shows, a bit each ("0" … "9", ".", "-", "+", "e",
-  // any other), learnt by the finds of this table as they write numbers out: a later find
-  // skips the numbers that cannot hold its text, and one of a single such character writes
-  // none. kUnknown: not written out yet.
+  // The texts of a field's numbers, kept as the finds of this table write them out, with the
+  // characters each shows, a bit each ("0" … "9", ".", "-", "+", "e", any other): a later find
+  // skips the numbers that cannot hold its text, reads the kept texts of the others and writes
+  // no number out twice; one of a single such character reads no text at all.
   static constexpr std::uint16_t kUnknown = 0xFFFF;
-  std::vector<std::uint16_t>& NumberChars(int iField);
+  struct TNumberTexts {
+    std::vector<std::uint16_t> Chars;  // kUnknown: not written out yet
+    std::vector<std::uint32_t> At;     // where its text is in Texts: a byte of length, the bytes
+    std::string Texts;
+  };
+  TNumberTexts& NumberTexts(int iField);
   void Reset();
 
   std::shared_ptr<const client::TCommandTable> FTable;
@@ -154,8 +162,24 @@ private:
   std::vector<double> FFooterValues;
   int FGroupItemCount = 0, FFooterItemCount = 0, FPassed = 0;
   std::unique_ptr<TGrouping> FGrouping;
+  // What the last load let through and what it asked: a load of the same table that only asks
+  // more (a longer text that a find or a "Contains" condition looks for, another condition)
+  // looks at those records alone.
+  struct TPassedBy {
+    std::shared_ptr<const client::TCommandTable> Table;
+    std::vector<TViewKind> Kinds;
+    std::vector<TFieldCondition> Conditions;  // the values trimmed and folded
+    std::vector<TValueFilter> ValueFilters;
+    std::string Find;  // trimmed and folded
+    std::vector<int> FindFields;
+    std::vector<std::int32_t> Fixed, Records;
+  };
+  TPassedBy FPassedBy;
+  bool AsksMore(const std::vector<TFieldCondition>& iConditions, const std::vector<TValueFilter>& iValues,
+                const std::string& iFind, const std::vector<int>& iFindFields,
+                const std::vector<TViewKind>& iKinds) const;
   std::shared_ptr<const client::TCommandTable> FCharsTable;
-  std::vector<std::vector<std::uint16_t>> FNumberChars;  // by field
+  std::vector<TNumberTexts> FNumberTexts;  // by field
 };
 
 // The distinct shown texts of a field (dimensions: the caption after "="; Null: ""), sorted

@@ -142,6 +142,9 @@ public:
   void BeginUpdate();
   void EndUpdate();
   void Refresh();
+  // The shown table's cells were changed in place (a written cell): they are painted again, and
+  // the next rebuild reads them afresh.
+  void TableCellsChanged();
 
   // Grouping: the column at grouping level iLevel (-1: last); Ungroup takes it out.
   void GroupBy(int iColumn, int iLevel = -1);

@@ -237,8 +237,10 @@ QToolButton* TFieldEditorForm::AddNewMenu(QToolBar* iBar, const QString& iName,
     // Filled when it opens, from the lists loaded at binding.
     connect(sub, &QMenu::aboutToShow, this, [sub, list, e] {
       for (QAction* a : list->actions()) delete a;
+      // Each entry named by its place, so that the driver reaches it.
       for (const QString& field : e.List ? e.List() : QStringList()) {
         QAction* a = sub->addAction(field);
+        a->setObjectName(list->objectName() + QString::number(list->actions().size()));
         list->addAction(a);
       }
     });

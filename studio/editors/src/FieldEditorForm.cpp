@@ -381,6 +381,19 @@ void TFieldEditorForm::FindFilter() {
   if (!name.isEmpty()) Context().SelectComponent(Component(), name);
 }
 
+void TFieldEditorForm::SetFieldDrops(TEditorGrid& iGrid, std::vector<TFieldDrop> iKinds, TFieldAdd iAdd) {
+  iGrid.SetDrops([kinds = std::move(iKinds), add = std::move(iAdd)](const QMimeData& iData, bool iDrop) {
+    designer::TDragData d;
+    if (!DragOf(iData, d) || d.Kind != designer::dgDatabase || d.Name.isEmpty()) return false;
+    for (const TFieldDrop& k : kinds)
+      if (d.NodeKind == QLatin1String(k.NodeKind)) {
+        if (iDrop) add(k.Kind, k.Calc, d.Name);
+        return true;
+      }
+    return false;
+  });
+}
+
 bool TFieldEditorForm::DragOf(const QMimeData& iData, designer::TDragData& oData) {
   return designer::TDragData::FromMime(&iData, oData);
 }

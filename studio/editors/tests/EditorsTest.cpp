@@ -62,10 +62,7 @@ QAction* Command(QWidget& iEditor, const QString& iName) { return iEditor.findCh
 class EditorsTest : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase() {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    inspector::SetEditorStore({});
-  }
+  void initTestCase() { StartEditorTests(); }
 
   // Every text the editors of the layout containers and filters and the detail dialogs show
   // has its German text, but for those that are the same in German.

@@ -1,6 +1,7 @@
 #include "zelq/data/GroupTree.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -109,6 +110,31 @@ std::uint16_t CharBit(char c) {
   }
 }
 constexpr std::uint16_t kOtherChar = 1u << 14;
+
+// The bit of a character among those texts hold, after folding: letters, digits, a few signs;
+// kOtherText for any other.
+constexpr std::uint64_t kOtherText = 1ull << 62, kKnownText = 1ull << 63;
+std::uint64_t TextBit(unsigned char c) {
+  c = Fold(c);
+  if (c >= 'a' && c <= 'z') return 1ull << (c - 'a');
+  if (c >= '0' && c <= '9') return 1ull << (26 + c - '0');
+  static const char kSigns[] = " .,-=_/:;+%()";
+  for (std::size_t k = 0; k + 1 < sizeof kSigns; ++k)
+    if (c == static_cast<unsigned char>(kSigns[k])) return 1ull << (36 + k);
+  return kOtherText;
+}
+
+std::uint64_t TextBits(std::string_view iText) {
+  // By a table of every byte: a text's characters are taken as often as a find looks at it.
+  static const auto kBits = [] {
+    std::array<std::uint64_t, 256> bits{};
+    for (int c = 0; c < 256; ++c) bits[std::size_t(c)] = TextBit(static_cast<unsigned char>(c));
+    return bits;
+  }();
+  std::uint64_t bits = kKnownText;
+  for (const char c : iText) bits |= kBits[static_cast<unsigned char>(c)];
+  return bits;
+}
 
 std::uint16_t CharBits(std::string_view iFolded) {
   std::uint16_t bits = 0;
@@ -301,6 +327,7 @@ void TGroupTree::Forget() {
   FGrouping.reset();
   FCharsTable.reset();
   FNumberTexts.clear();
+  FTextChars.clear();
   FPassedBy = {};
 }
 
@@ -330,10 +357,18 @@ bool TGroupTree::AsksMore(const std::vector<TFieldCondition>& iConditions, const
   return true;
 }
 
+std::vector<std::uint64_t>& TGroupTree::TextChars(int iField) {
+  NumberTexts(iField);  // the same table's
+  std::vector<std::uint64_t>& chars = FTextChars[std::size_t(iField)];
+  if (chars.empty()) chars.assign(std::size_t(FTable->RecordCount()), 0);
+  return chars;
+}
+
 TGroupTree::TNumberTexts& TGroupTree::NumberTexts(int iField) {
   if (FCharsTable != FTable) {
     FCharsTable = FTable;
     FNumberTexts.assign(std::size_t(FTable->FieldCount()), {});
+    FTextChars.assign(std::size_t(FTable->FieldCount()), {});
   }
   TNumberTexts& texts = FNumberTexts[std::size_t(iField)];
   if (texts.Chars.empty()) {
@@ -524,6 +559,21 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
           kept.At[std::size_t(r)] = std::uint32_t(kept.Texts.size());
           kept.Texts.push_back(char(v.size()));
           kept.Texts.append(v);
+        }
+        continue;
+      }
+      if (text && !dimension && find.size() == 1 &&
+          TextBit(static_cast<unsigned char>(find[0])) != kOtherText) {
+        // One character, the first one typed: the characters of each text, kept.
+        std::vector<std::uint64_t>& chars = TextChars(f);
+        const std::uint64_t need = TextBit(static_cast<unsigned char>(find[0]));
+        for (std::size_t i = 0; i < records.size(); ++i) {
+          if (found[i]) continue;
+          const std::int32_t r = records[i];
+          if (nulls && t.IsNull(r, f)) continue;
+          std::uint64_t& known = chars[std::size_t(r)];
+          if (known == 0) known = TextBits(t.Text(r, f));
+          found[i] = (known & need) != 0;
         }
         continue;
       }
@@ -833,7 +883,9 @@ std::size_t TGroupTree::HeapBytes() const {
          std::accumulate(FNumberTexts.begin(), FNumberTexts.end(), std::size_t(0),
                          [](std::size_t n, const TNumberTexts& c) {
                            return n + c.Chars.capacity() * 2 + c.At.capacity() * 4 + c.Texts.capacity();
-                         });
+                         }) +
+         std::accumulate(FTextChars.begin(), FTextChars.end(), std::size_t(0),
+                         [](std::size_t n, const std::vector<std::uint64_t>& c) { return n + c.capacity() * 8; });
 }
 
 std::vector<std::string> DistinctTexts(const client::TCommandTable& iTable, int iField, TViewKind iKind,

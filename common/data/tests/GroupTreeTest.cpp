@@ -552,9 +552,11 @@ private slots:
     const double values[] = {4,     -20000, 1234.25, -0.75, 0.1,     0.0005, 1e-5, 1e15, 0,   1e20,
                              -3e-7, 7.5,    77,      170,   1.0 / 3, 2.5e-3, -1,   0.07, 700, 12.0625};
     int k = 0;
-    for (const double v : values) t->AddRecord({client::TValue(v), client::TValue(k++ % 3 ? "plain" : "x7e")});
+    for (const double v : values)
+      t->AddRecord({client::TValue(v), client::TValue(k++ % 3 == 0 ? "x7e" : k % 3 == 1 ? "Plain (Q)" : "ZETA-9")});
     t->AddRecord({client::TValue(), client::TValue("empty")});
-    const char* finds[] = {"7", "e", "7", "0.0", "-", ".", "e+", "e-", "1e", "5", "00", "", "7.5", "2", "inf", "0"};
+    const char* finds[] = {"7", "e", "7", "0.0", "-", ".",  "e+", "e-", "1e", "5", "00", "",   "7.5", "2",
+                           "inf", "0", "z", "Z", "q", "(", "x", "9", "p", "\xc3", "-9", "a (", "zeta"};
     TGroupTreeOptions o;
     o.Kinds = {data::vkNumber, data::vkText};
     o.FindFields = {0, 1};
@@ -565,6 +567,23 @@ private slots:
       const int expected = fresh.Load(t, o);
       QCOMPARE(kept.Load(t, o), expected);
       QCOMPARE(Dump(kept), Dump(fresh));
+      // And against the texts themselves: a number's general form, the note, without case.
+      auto folded = [](std::string s) {
+        for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+      };
+      QStringList passing;
+      for (int r = 0; r < t->RecordCount(); ++r) {
+        auto one = std::make_shared<client::TCommandTable>();
+        one->AddField({"Amount", client::ftDouble});
+        one->AddRecord({t->Value(r, 0)});
+        const auto number = data::DistinctTexts(*one, 0, data::vkNumber);
+        const std::string needle = folded(find);
+        if (needle.empty() || folded(std::string(t->Text(r, 1))).find(needle) != std::string::npos ||
+            (!t->IsNull(r, 0) && folded(number.at(0)).find(needle) != std::string::npos))
+          passing << QString("R%1").arg(r);
+      }
+      QCOMPARE(Dump(kept), passing.isEmpty() ? QStringList() : QStringList{passing.join(" ")});
     }
   }
 

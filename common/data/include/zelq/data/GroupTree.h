@@ -152,6 +152,9 @@ private:
     std::string Texts;
   };
   TNumberTexts& NumberTexts(int iField);
+  // The characters each text of a field holds (letters without case, digits, a few signs, any
+  // other), a bit each and one bit for known, kept as the finds of one character look at them.
+  std::vector<std::uint64_t>& TextChars(int iField);
   void Reset();
 
   std::shared_ptr<const client::TCommandTable> FTable;
@@ -180,6 +183,7 @@ private:
                 const std::vector<TViewKind>& iKinds) const;
   std::shared_ptr<const client::TCommandTable> FCharsTable;
   std::vector<TNumberTexts> FNumberTexts;  // by field
+  std::vector<std::vector<std::uint64_t>> FTextChars;  // by field
 };
 
 // The distinct shown texts of a field (dimensions: the caption after "="; Null: ""), sorted

@@ -294,7 +294,15 @@ QJsonObject RowsOf(QAbstractItemView* iView, QWidget* iFrame, int iFirst, int iC
     }
     list.append(row);
   }
-  return {{"ok", true}, {"columns", columns}, {"rows", list}};
+  QJsonObject answer{{"ok", true}, {"columns", columns}, {"rows", list}};
+  // A table's hidden columns stay in the answer (callers count on their places); they are named.
+  if (auto* table = qobject_cast<QTableView*>(iView)) {
+    QJsonArray hidden;
+    for (int c : shown)
+      if (table->isColumnHidden(c)) hidden.append(c);
+    if (!hidden.isEmpty()) answer["hiddenColumns"] = hidden;
+  }
+  return answer;
 }
 
 }  // namespace

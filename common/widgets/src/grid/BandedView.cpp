@@ -27,6 +27,7 @@
 #include "zelq/model/Language.h"
 #include "zelq/widgets/Pictures.h"
 #include "zelq/widgets/UiTestDriver.h"
+#include "zelq/widgets/grid/FindPanel.h"
 
 namespace zelq::widgets {
 
@@ -506,51 +507,15 @@ TBandedView::TBandedView(QWidget* iParent) : QWidget(iParent), FModel(new data::
   FGroupBox = new TGroupByBox(*this);
   layout->addWidget(FGroupBox);
 
-  FFindPanel = new QWidget(this);
-  FFindPanel->setObjectName("FindPanel");
-  {
-    auto* l = new QHBoxLayout(FFindPanel);
-    l->setContentsMargins(6, 3, 6, 3);
-    auto* close = new QToolButton(FFindPanel);
-    close->setObjectName("FindClose");
-    close->setIcon(Picture(plStudioMenus, 19));
-    close->setToolTip(model::LnStr("Close"));
-    close->setAccessibleName(model::LnStr("Close"));
-    close->setAutoRaise(true);
-    FFindEdit = new QComboBox(FFindPanel);
-    FFindEdit->setObjectName("FindEdit");
-    FFindEdit->setEditable(true);
-    FFindEdit->setInsertPolicy(QComboBox::NoInsert);
-    FFindEdit->lineEdit()->setPlaceholderText(model::LnStr("Enter text to search..."));
-    FFindEdit->setMinimumWidth(220);
-    FFindEdit->model()->setHeaderData(0, Qt::Horizontal, model::LnStr("Find"));
-    auto* find = new QPushButton(model::LnStr("Find"), FFindPanel);
-    find->setObjectName("FindButton");
-    auto* clearFind = new QPushButton(model::LnStr("Clear"), FFindPanel);
-    clearFind->setObjectName("FindClearButton");
-    l->addWidget(close);
-    l->addWidget(FFindEdit, 1);
-    l->addWidget(find);
-    l->addWidget(clearFind);
-    connect(close, &QToolButton::clicked, this, [this] {
-      SetFindText({});
-      FOptions.FindPanel = false;
-      ApplyOptions();
-    });
-    connect(find, &QPushButton::clicked, this, [this] {
-      FFindText = FFindEdit->currentText();
-      FFindTimer.stop();
-      AddRecent(FRecentSearches, FFindText.trimmed());
-      Rebuild();
-      emit FilterChanged();
-    });
-    connect(clearFind, &QPushButton::clicked, this, [this] { SetFindText({}); });
-    connect(FFindEdit, &QComboBox::editTextChanged, this, [this](const QString& iText) {
-      if (FRebuilding) return;
-      FFindText = iText;
-      FFindTimer.start(FOptions.FindDelay);
-    });
-  }
+  FFindPanel = new TFindPanel(this);
+  connect(FFindPanel, &TFindPanel::CloseClicked, this, [this] {
+    FOptions.FindPanel = false;
+    ApplyOptions();
+  });
+  connect(FFindPanel, &TFindPanel::Applied, this, [this] {
+    Rebuild();
+    emit FilterChanged();
+  });
   layout->addWidget(FFindPanel);
 
   auto* middle = new QHBoxLayout;
@@ -646,13 +611,7 @@ TBandedView::TBandedView(QWidget* iParent) : QWidget(iParent), FModel(new data::
   });
 
   FFilterTimer.setSingleShot(true);
-  FFindTimer.setSingleShot(true);
   connect(&FFilterTimer, &QTimer::timeout, this, [this] {
-    Rebuild();
-    emit FilterChanged();
-  });
-  connect(&FFindTimer, &QTimer::timeout, this, [this] {
-    AddRecent(FRecentSearches, FFindText.trimmed());
     Rebuild();
     emit FilterChanged();
   });
@@ -662,12 +621,13 @@ TBandedView::TBandedView(QWidget* iParent) : QWidget(iParent), FModel(new data::
 TBandedView::~TBandedView() {
   // The children ask the view for its options while they go; they go while it is still whole.
   FFilterTimer.stop();
-  FFindTimer.stop();
   FView->setModel(nullptr);
   qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 QWidget* TBandedView::GroupByBoxWidget() const { return FGroupBox; }
+
+QWidget* TBandedView::FindPanelWidget() const { return FFindPanel; }
 
 void TBandedView::SetTable(std::shared_ptr<const client::TCommandTable> iTable) {
   FTable = std::move(iTable);
@@ -726,8 +686,9 @@ void TBandedView::SetOptions(const TBandedOptions& iOptions) {
 void TBandedView::ApplyOptions() {
   FGroupBox->setVisible(FOptions.GroupByBox);
   FFindPanel->setVisible(FOptions.FindPanel);
-  FFindPanel->findChild<QPushButton*>("FindButton")->setVisible(FOptions.FindButton);
-  FFindPanel->findChild<QPushButton*>("FindClearButton")->setVisible(FOptions.FindClearButton);
+  FFindPanel->SetButtons(FOptions.FindButton, FOptions.FindClearButton);
+  FFindPanel->SetDelay(FOptions.FindDelay);
+  FFindPanel->SetRecentCount(FOptions.RecentCount);
   FFooter->setVisible(FOptions.Footer);
   FIndicator->setVisible(FOptions.Indicator || FOptions.QuickCustomization);
   FCustomize->setVisible(FOptions.QuickCustomization);
@@ -804,7 +765,7 @@ void TBandedView::Rebuild() {
     }
     if (col.Visible) o.FindFields.push_back(col.Field);
   }
-  o.Find = FFindText.toStdString();
+  o.Find = FFindPanel->Text().toStdString();
   auto item = [this](const TBandedSummary& s) {
     data::TSummaryItem i;
     i.Kind = s.Kind;
@@ -1142,33 +1103,17 @@ QStringList TBandedView::DistinctValues(int iColumn) const {
   return out;
 }
 
-void TBandedView::SetFindText(const QString& iText) {
-  FFindText = iText;
-  FRebuilding = true;
-  FFindEdit->setEditText(iText);
-  FRebuilding = false;
-  FFindTimer.stop();
-  AddRecent(FRecentSearches, iText.trimmed());
-  Rebuild();
-  emit FilterChanged();
-}
+void TBandedView::SetFindText(const QString& iText) { FFindPanel->SetText(iText); }
 
-QString TBandedView::FindText() const { return FFindText; }
+QString TBandedView::FindText() const { return FFindPanel->Text(); }
+
+QStringList TBandedView::RecentSearches() const { return FFindPanel->Recent(); }
 
 void TBandedView::AddRecent(QStringList& ioList, const QString& iText) {
   if (iText.isEmpty()) return;
   ioList.removeAll(iText);
   ioList.prepend(iText);
   while (ioList.size() > std::max(0, FOptions.RecentCount)) ioList.removeLast();
-  if (&ioList == &FRecentSearches) {
-    const bool was = FRebuilding;
-    FRebuilding = true;
-    const QString text = FFindEdit->currentText();
-    FFindEdit->clear();
-    FFindEdit->addItems(FRecentSearches);
-    FFindEdit->setEditText(text);
-    FRebuilding = was;
-  }
 }
 
 QString TBandedView::FilterText() const {
@@ -1211,11 +1156,10 @@ void TBandedView::ClearFilter() {
 }
 
 void TBandedView::ApplyPending() {
-  const bool filter = FFilterTimer.isActive(), find = FFindTimer.isActive();
+  const bool filter = FFilterTimer.isActive();
   FFilterTimer.stop();
-  FFindTimer.stop();
-  if (find) AddRecent(FRecentSearches, FFindText.trimmed());
-  if (filter || find) {
+  // A pending search rebuilds with the filter row's texts as well.
+  if (!FFindPanel->ApplyPending() && filter) {
     Rebuild();
     emit FilterChanged();
   }

@@ -269,7 +269,8 @@ bool TIntTreeColumn::SetValue(const QString& iName, const QVariant& iValue) {
 
 // ---- the tree ----
 
-TIntTree::TIntTree(const TComponentClass& iClass, QObject* iParent) : TDataView(iClass, iParent, "TIntTreeColumn") {}
+TIntTree::TIntTree(const TComponentClass& iClass, QObject* iParent)
+    : TDirectDataView(iClass, iParent, "TIntTreeColumn") {}
 
 QString TIntTree::Dimension() const { return Value("Tree").toString().section('=', 0, 0); }
 QString TIntTree::TreeName() const {
@@ -920,8 +921,6 @@ void TIntTree::LoadSettings(const client::TIniStore& iStore) {
 
 // ---- direct values ----
 
-QStringList TIntTree::DirectFields(const QStringList& iKinds) const { return FieldCaptions(iKinds); }
-
 client::TValue TIntTree::DirectValue(TDirectKind iKind, const QString& iField, const QStringList& iFilters,
                                      bool iUseName) const {
   std::vector<std::string> filters;
@@ -929,26 +928,15 @@ client::TValue TIntTree::DirectValue(TDirectKind iKind, const QString& iField, c
   return client::DirectTreeValue(FActive ? FResult.get() : nullptr, iKind, Std(iField), filters, iUseName);
 }
 
-client::TValue TIntTree::DirectRecord(const QString& iField, int iRecord) const {
+const TDataViewColumn* TIntTree::DirectColumn(const QString& iField, bool& oItems) const {
   const TIntTreeColumn* column = FindTreeColumn(iField);
-  return client::DirectRecord(FActive ? FResult.get() : nullptr, column ? column->FieldIndex : -1, Std(iField), iRecord,
-                              column && column->Fixed());
+  oItems = column && column->Fixed();
+  return column;
 }
 
-client::TValue TIntTree::DirectRecordCount() const {
-  return client::DirectRecordCount(FActive ? FResult.get() : nullptr);
-}
-
-void TIntTree::OpenDirect(TDirectTarget iTarget, const QString& iSender, int iX, int iY) {
-  if (!FActive || FFocused < 0) return;
-  TDirectWindow w;
-  w.Target = iTarget;
-  w.Sender = iSender;
-  w.X = iX;
-  w.Y = iY;
-  w.Source = this;
+bool TIntTree::DirectColumns(std::vector<TDirectColumn>& oColumns) const {
+  if (FFocused < 0) return false;
   // The fixed column stands for the node; the value columns give the fields.
-  std::vector<TDirectColumn> columns;
   for (TIntTreeColumn* c : TreeColumns()) {
     if (c->Kind() == client::fkDimension && !c->Fixed()) continue;
     TDirectColumn d;
@@ -959,10 +947,9 @@ void TIntTree::OpenDirect(TDirectTarget iTarget, const QString& iSender, int iX,
       const QString item = RecordItem(FFocused);
       d.Value = item.contains('=') ? item : "=" + item;
     }
-    columns.push_back(d);
+    oColumns.push_back(d);
   }
-  DirectWindowParts(columns, w);
-  OpenDirectWindow(w);
+  return true;
 }
 
 // ---- the designer ----

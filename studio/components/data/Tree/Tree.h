@@ -55,15 +55,13 @@ public:
   bool SetValue(const QString& iName, const QVariant& iValue) override;
 };
 
-class TIntTree : public TDataView,
+class TIntTree : public TDirectDataView,
                  public model::ISettingsHolder,
-                 public model::IDirectValueSource,
                  public model::IPrintable,
                  public model::IExportable,
                  public model::IInputTarget {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IDirectValueSource zelq::model::IPrintable
-                   zelq::model::IExportable zelq::model::IInputTarget)
+  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IPrintable zelq::model::IExportable zelq::model::IInputTarget)
 public:
   TIntTree(const model::TComponentClass& iClass, QObject* iParent);
 
@@ -139,11 +137,6 @@ public:
   QString ColumnSection(const TIntTreeColumn& iColumn) const;
   client::TValue DirectValue(model::TDirectKind iKind, const QString& iField, const QStringList& iFilters,
                              bool iUseName) const override;
-  client::TValue DirectRecord(const QString& iField, int iRecord) const override;
-  client::TValue DirectRecordCount() const override;
-  QStringList DirectFields(const QStringList& iKinds) const override;
-  QString DirectTable() const override { return Table(); }
-  void OpenDirect(model::TDirectTarget iTarget, const QString& iSender, int iX, int iY) override;
 
   // ---- printing and export (TreeView.cpp) ----
   // The widget that shows the tree (its expanded nodes are printed); none: a hidden one with
@@ -185,6 +178,9 @@ signals:
   void RestoreNodeStates(bool iExpandAll);
 
 protected:
+  // The fixed column gives the node's items.
+  const TDataViewColumn* DirectColumn(const QString& iField, bool& oItems) const override;
+  bool DirectColumns(std::vector<model::TDirectColumn>& oColumns) const override;
   void BeforeConnect() override;
   bool CanConnect() override;
   std::vector<std::string> RequestLines() override;

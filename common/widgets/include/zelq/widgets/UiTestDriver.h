@@ -2,8 +2,8 @@
 // The --ui-test mode: one command a line on standard input, one JSON line on standard output
 // for each. Commands: tree [all]; click PATH [X Y] [right|double] [shift|ctrl]; type PATH TEXT;
 // key PATH KEYS; select PATH ROW COL; trigger ACTION; drag PATH X Y TARGET X Y [ctrl];
-// rows PATH [FIRST COUNT]; query PATH; header PATH COL (a click on a column's header); edit PATH
-// ROW COL TEXT (typed into the cell's editor and committed); clipboard; sent; grab PATH
+// rows PATH [FIRST COUNT] (a table's hidden columns listed as "hiddenColumns"); query PATH; header PATH COL (a click on
+// a column's header); edit PATH ROW COL TEXT (typed into the cell's editor and committed); clipboard; sent; grab PATH
 // FILE.png; idle; quit. select also chooses a combo box's entry (select PATH ROW) and type fills
 // a number box. A PATH is
 // objectNames joined by "/", each found among the descendants of the one before (the first

@@ -48,6 +48,8 @@ class QHBoxLayout;
 
 namespace zelq::widgets {
 
+class TFindPanel;
+
 // A number shown by a pattern ("#,##0.00", client::FormatFloat) with the user's separators.
 QString FormatPattern(const QString& iPattern, double iValue);
 // "#,##0" for 0 decimals, else "#,##0." and as many "0".
@@ -148,12 +150,16 @@ public:
   void SetFilterRowText(int iColumn, const QString& iText);
   QString FilterRowText(int iColumn) const;
   void SetFilterOperator(int iColumn, const QString& iOperator);
+  // The operator word of a column's filter row (its own, else its kind's).
+  QString FilterOperator(int iColumn) const {
+    return iColumn >= 0 && iColumn < ColumnCount() ? OperatorOf(iColumn) : QString();
+  }
   void SetColumnFilterValues(int iColumn, const QStringList& iValues);  // empty: none
   QStringList ColumnFilterValues(int iColumn) const;
   QStringList DistinctValues(int iColumn) const;
   void SetFindText(const QString& iText);
   QString FindText() const;
-  QStringList RecentSearches() const { return FRecentSearches; }
+  QStringList RecentSearches() const;
   QStringList RecentFilters() const { return FRecentFilters; }
   // The active filter as the filter box shows it ("" when none), and clearing all of it.
   QString FilterText() const;
@@ -188,7 +194,7 @@ public:
   const data::TGroupTree& GroupTree() const { return FTree; }
   TGridFooter* Footer() const { return FFooter; }
   QWidget* GroupByBoxWidget() const;
-  QWidget* FindPanelWidget() const { return FFindPanel; }
+  QWidget* FindPanelWidget() const;
   QWidget* FilterBoxWidget() const { return FFilterBox; }
   // The shown rows in view order (expanded groups' rows included), for printing and export:
   // the index of column 0 of each.
@@ -235,8 +241,7 @@ private:
   TBandedOptions FOptions;
   std::vector<QString> FFilterTexts;       // the filter row's, by column
   std::vector<QStringList> FChosenValues;  // the column filters', by column
-  QString FFindText;
-  QStringList FRecentSearches, FRecentFilters;
+  QStringList FRecentFilters;
   std::vector<std::int32_t> FFixedRecords;
   std::set<QString> FCollapsed;  // groups a user collapsed, by the path of their keys
   bool FAllCollapsed = false;
@@ -249,8 +254,7 @@ private:
   TGroupByBox* FGroupBox = nullptr;
   QWidget* FFilterBox = nullptr;
   QLabel* FFilterBoxText = nullptr;
-  QWidget* FFindPanel = nullptr;
-  QComboBox* FFindEdit = nullptr;
+  TFindPanel* FFindPanel = nullptr;
   QWidget* FIndicator = nullptr;
   QToolButton* FCustomize = nullptr;
   QMenu* FCustomizeMenu = nullptr;
@@ -259,7 +263,7 @@ private:
   QWidget* FFixedGroupRow = nullptr;
   std::vector<QPointer<QLineEdit>> FFilterEdits;
   std::vector<QPointer<QToolButton>> FFilterOperators;
-  QTimer FFilterTimer, FFindTimer;
+  QTimer FFilterTimer;
   std::vector<QPointer<TCellDelegate>> FDelegates;
 };
 

@@ -803,7 +803,7 @@ const TGroupTree::TGrouping& TGroupTree::Grouping(const std::function<TViewKind(
     // table would be large).
     const std::size_t levelEnd = g->Nodes.size();
     const std::size_t parents = levelEnd - levelBegin;
-    const bool dense = parents * std::size_t(distinct) <= (std::size_t(1) << 22);
+    const bool dense = parents * std::size_t(distinct) <= (std::size_t(1) << 20);
     std::vector<std::int32_t> table(dense ? parents * std::size_t(distinct) : 0, -1);
     std::unordered_map<std::uint64_t, std::int32_t> sparse;
     for (std::size_t r = 0; r < n; ++r) {

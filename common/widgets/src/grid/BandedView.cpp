@@ -994,7 +994,7 @@ void TBandedView::PlaceFilterRow() {
     if (!e || !b) continue;
     const bool shown = !FHeader->isSectionHidden(c);
     e->setVisible(shown);
-    b->setVisible(shown);
+    b->setVisible(shown && FOptions.FilterRowOperators);
     if (!shown) continue;
     const int x = FHeader->sectionViewportPosition(c), w = FHeader->sectionSize(c);
     const QString symbol = kSymbols[std::max(0, int(std::find_if(std::begin(kOperators), std::end(kOperators),
@@ -1004,7 +1004,8 @@ void TBandedView::PlaceFilterRow() {
     b->setText(symbol == "like" ? "~" : symbol == "not like" ? "!~" : symbol);
     b->setToolTip(model::LnStr(OperatorOf(c)));
     b->setGeometry(x + 1, top + 2, 22, h - 4);
-    e->setGeometry(x + 24, top + 2, std::max(8, w - 26), h - 4);
+    const int left = FOptions.FilterRowOperators ? 24 : 1;
+    e->setGeometry(x + left, top + 2, std::max(8, w - left - 2), h - 4);
   }
 }
 

@@ -95,6 +95,7 @@ widgets::TBandedOptions SparkBandedOptions(const TIntSparkView& iView) {
   o.FilterRow = iView.Value("FilterRow.Visible").toBool();
   // Without the delay every change of the filter row applies at once.
   o.FilterRowDelay = iView.Value("FilterRow.ApplyChanges").toString() == "fracDelayed" ? 500 : 0;
+  o.FilterRowOperators = iView.Value("FilterRow.OperatorCustomization").toBool();
   o.FindPanel = iView.Value("FindPanel.DisplayMode").toString() == "fpdmAlways";
   o.FindButton = false;
   o.FindClearButton = false;

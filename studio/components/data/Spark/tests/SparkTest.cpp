@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include "ScriptedServer.h"
@@ -584,6 +585,13 @@ private slots:
         {"OptionsView.GroupByBox", false, [&](const auto& b) { return !shown(b.GroupByBoxWidget()); }},
         {"FilterRow.Visible", true, [](const auto& b) { return b.Options().FilterRow; }},
         {"FilterRow.ApplyChanges", "fracOnCellExit", [](const auto& b) { return b.Options().FilterRowDelay == 0; }},
+        {"FilterRow.OperatorCustomization", false,
+         [&](const auto& b) {
+           const QWidget* button = b.template findChild<QToolButton*>("FilterRowOperator0");
+           return button && !shown(button);
+         }},
+        {"FilterRow.OperatorCustomization", true,
+         [&](const auto& b) { return shown(b.template findChild<QToolButton*>("FilterRowOperator0")); }},
         {"OptionsCustomize.DataRowFixing", true, [](const auto& b) { return b.Options().FixedRows; }},
         {"OptionsBehavior.FixedGroups", true, [](const auto& b) { return b.Options().FixedGroups; }},
         {"OptionsSelection.MultiSelect", true,

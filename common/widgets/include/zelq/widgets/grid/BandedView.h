@@ -111,6 +111,8 @@ struct TBandedOptions {
   // The filter box shown while no filter is active too.
   bool FilterBoxAlways = false;
   TBandedGridLines GridLines = glNone;
+  // The filter row's operator buttons; without them each column filters by its kind's operator.
+  bool FilterRowOperators = true;
 };
 
 class TBandedTree;

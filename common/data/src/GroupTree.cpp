@@ -562,8 +562,7 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
         }
         continue;
       }
-      if (text && !dimension && find.size() == 1 &&
-          TextBit(static_cast<unsigned char>(find[0])) != kOtherText) {
+      if (text && !dimension && find.size() == 1 && TextBit(static_cast<unsigned char>(find[0])) != kOtherText) {
         // One character, the first one typed: the characters of each text, kept.
         std::vector<std::uint64_t>& chars = TextChars(f);
         const std::uint64_t need = TextBit(static_cast<unsigned char>(find[0]));

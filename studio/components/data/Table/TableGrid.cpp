@@ -113,6 +113,7 @@ TTableGrid::TTableGrid(TIntTableView& iView, QWidget* iParent) : QWidget(iParent
 // focus then.
 TTableGrid::~TTableGrid() {
   disconnect(Banded, nullptr, this, nullptr);
+  disconnect(Banded->Records()->verticalScrollBar(), nullptr, this, nullptr);
   Banded->CommitCell = {};
 }
 
@@ -238,7 +239,7 @@ void TTableGrid::TakeLayout() {
 }
 
 int TTableGrid::ShownTopRecord() const {
-  QTreeView* rows = Banded->Records();
+  widgets::TBandedTree* rows = Banded->Records();
   // A group row at the top stands for the first record below it.
   for (QModelIndex i = rows->indexAt(QPoint(1, 1)); i.isValid(); i = rows->indexBelow(i)) {
     const int record = Banded->Model()->RecordOf(i);

@@ -8,8 +8,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "zelq/properties/EditorHelpers.h"
 #include "zelq/model/Language.h"
+#include "zelq/properties/EditorHelpers.h"
 #include "zelq/widgets/SmallDialogs.h"
 
 namespace zelq::studio {

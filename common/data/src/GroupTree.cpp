@@ -304,6 +304,15 @@ void Summarise(const client::TCommandTable& t, const std::vector<TSummaryItem>& 
 
 }  // namespace
 
+// The find's rules for the other views of the kit (TextKeys.h).
+bool keys::ContainsFoldedText(std::string_view iText, std::string_view iNeedle) {
+  return ContainsFolded(iText, iNeedle);
+}
+std::string keys::FoldedText(std::string_view iText) { return Folded(iText); }
+std::string_view keys::ShownText(const client::TCommandTable& iTable, int iRecord, int iField, std::string& ioScratch) {
+  return Shown(iTable, iRecord, iField, vkText, ioScratch);
+}
+
 std::string_view SummaryKindName(TSummaryKind iKind) {
   static const char* const kNames[] = {"skNone", "skSum", "skMin", "skMax", "skCount", "skAverage"};
   return iKind >= skNone && iKind <= skAverage ? kNames[iKind] : "skNone";
@@ -562,8 +571,7 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
         }
         continue;
       }
-      if (text && !dimension && find.size() == 1 &&
-          TextBit(static_cast<unsigned char>(find[0])) != kOtherText) {
+      if (text && !dimension && find.size() == 1 && TextBit(static_cast<unsigned char>(find[0])) != kOtherText) {
         // One character, the first one typed: the characters of each text, kept.
         std::vector<std::uint64_t>& chars = TextChars(f);
         const std::uint64_t need = TextBit(static_cast<unsigned char>(find[0]));

@@ -555,8 +555,8 @@ private slots:
     for (const double v : values)
       t->AddRecord({client::TValue(v), client::TValue(k++ % 3 == 0 ? "x7e" : k % 3 == 1 ? "Plain (Q)" : "ZETA-9")});
     t->AddRecord({client::TValue(), client::TValue("empty")});
-    const char* finds[] = {"7", "e", "7", "0.0", "-", ".",  "e+", "e-", "1e", "5", "00", "",   "7.5", "2",
-                           "inf", "0", "z", "Z", "q", "(", "x", "9", "p", "\xc3", "-9", "a (", "zeta"};
+    const char* finds[] = {"7",   "e", "7", "0.0", "-", ".", "e+", "e-", "1e", "5",    "00", "",    "7.5", "2",
+                           "inf", "0", "z", "Z",   "q", "(", "x",  "9",  "p",  "\xc3", "-9", "a (", "zeta"};
     TGroupTreeOptions o;
     o.Kinds = {data::vkNumber, data::vkText};
     o.FindFields = {0, 1};

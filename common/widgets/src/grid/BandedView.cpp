@@ -1,5 +1,7 @@
 #include "zelq/widgets/grid/BandedView.h"
 
+#include "zelq/widgets/grid/GridFinding.h"
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
@@ -27,7 +29,6 @@
 #include "zelq/model/Language.h"
 #include "zelq/widgets/Pictures.h"
 #include "zelq/widgets/UiTestDriver.h"
-#include "zelq/widgets/grid/FindPanel.h"
 
 namespace zelq::widgets {
 
@@ -92,9 +93,7 @@ public:
     return s;
   }
   QRect FilterButton(int iLogical) const {
-    const int x = sectionViewportPosition(iLogical), w = sectionSize(iLogical);
-    const int top = BandHeight(), h = height() - top - FilterRowHeight();
-    return QRect(x + w - 14, top + (h - 10) / 2, 10, 10);
+    return FilterButtonRect(*this, iLogical, BandHeight(), height() - BandHeight() - FilterRowHeight());
   }
   QMimeData* DragMimeData(const QPoint& iAt) override {
     const int c = logicalIndexAt(iAt);
@@ -114,18 +113,8 @@ protected:
                             QString(), palette().color(QPalette::ButtonText), model::smNone, Qt::AlignLeft);
     TGridHeader::paintSection(p, caption, iLogical);
     // The column filter's button: a funnel, filled while the column filters chosen values.
-    const QRect b = FilterButton(iLogical).translated(0, iRect.top());
-    const bool active = !FOwner.FChosenValues[std::size_t(iLogical)].isEmpty();
-    QPolygon funnel;
-    funnel << b.topLeft() << b.topRight() << QPoint(b.center().x() + 1, b.center().y())
-           << QPoint(b.center().x() + 1, b.bottom()) << QPoint(b.center().x() - 1, b.bottom())
-           << QPoint(b.center().x() - 1, b.center().y());
-    p->save();
-    p->setRenderHint(QPainter::Antialiasing);
-    p->setPen(QColor(0x60, 0x60, 0x60));
-    p->setBrush(active ? QColor(0x20, 0x60, 0xC0) : Qt::NoBrush);
-    p->drawPolygon(funnel);
-    p->restore();
+    PaintFilterButton(*p, FilterButton(iLogical).translated(0, iRect.top()),
+                      !FOwner.FChosenValues[std::size_t(iLogical)].isEmpty());
   }
   void paintEvent(QPaintEvent* e) override {
     TGridHeader::paintEvent(e);
@@ -492,36 +481,22 @@ TBandedView::TBandedView(QWidget* iParent) : QWidget(iParent), FModel(new data::
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  FFilterBox = new QWidget(this);
-  FFilterBox->setObjectName("FilterBox");
-  {
-    auto* l = new QHBoxLayout(FFilterBox);
-    l->setContentsMargins(6, 2, 6, 2);
-    auto* clear = new QToolButton(FFilterBox);
-    clear->setObjectName("FilterBoxClear");
-    clear->setIcon(Picture(plStudioMenus, 5));
-    clear->setToolTip(model::LnStr("Clear Filter"));
-    clear->setAccessibleName(model::LnStr("Clear Filter"));
-    clear->setAutoRaise(true);
-    FFilterBoxText = new QLabel(FFilterBox);
-    FFilterBoxText->setObjectName("FilterBoxText");
-    l->addWidget(clear);
-    l->addWidget(FFilterBoxText, 1);
-    connect(clear, &QToolButton::clicked, this, &TBandedView::ClearFilter);
-  }
+  FFilterBox = new TFilterBox(this);
+  connect(FFilterBox, &TFilterBox::Cleared, this, &TBandedView::ClearFilter);
   layout->addWidget(FFilterBox);
 
   FGroupBox = new TGroupByBox(*this);
   layout->addWidget(FGroupBox);
 
   FFindPanel = new TFindPanel(this);
-  connect(FFindPanel, &TFindPanel::CloseClicked, this, [this] {
-    FOptions.FindPanel = false;
-    ApplyOptions();
-  });
-  connect(FFindPanel, &TFindPanel::Applied, this, [this] {
+  connect(FFindPanel, &TFindPanel::Found, this, [this](const QString& iText) {
+    FFindText = iText;
     Rebuild();
     emit FilterChanged();
+  });
+  connect(FFindPanel, &TFindPanel::Closed, this, [this] {
+    FOptions.FindPanel = false;
+    ApplyOptions();
   });
   layout->addWidget(FFindPanel);
 
@@ -697,8 +672,8 @@ void TBandedView::ApplyOptions() {
   FGroupBox->setVisible(FOptions.GroupByBox);
   FFindPanel->setVisible(FOptions.FindPanel);
   FFindPanel->SetButtons(FOptions.FindButton, FOptions.FindClearButton);
-  FFindPanel->SetDelay(FOptions.FindDelay);
   FFindPanel->SetRecentCount(FOptions.RecentCount);
+  FFindPanel->SetDelay(FOptions.FindDelay);
   FFooter->setVisible(FOptions.Footer);
   FIndicator->setVisible(FOptions.Indicator || FOptions.QuickCustomization);
   FCustomize->setVisible(FOptions.QuickCustomization);
@@ -1095,7 +1070,8 @@ void TBandedView::SetFilterOperator(int iColumn, const QString& iOperator) {
 void TBandedView::SetColumnFilterValues(int iColumn, const QStringList& iValues) {
   if (iColumn < 0 || iColumn >= ColumnCount()) return;
   FChosenValues[std::size_t(iColumn)] = iValues;
-  if (!iValues.isEmpty()) AddRecent(FRecentFilters, FColumns[std::size_t(iColumn)].Caption + ": " + iValues.join(", "));
+  if (!iValues.isEmpty())
+    AddRecent(FRecentFilters, FColumns[std::size_t(iColumn)].Caption + ": " + iValues.join(", "), FOptions.RecentCount);
   FHeader->viewport()->update();
   Rebuild();
   emit FilterChanged();
@@ -1116,18 +1092,16 @@ QStringList TBandedView::DistinctValues(int iColumn) const {
   return out;
 }
 
-void TBandedView::SetFindText(const QString& iText) { FFindPanel->SetText(iText); }
+void TBandedView::SetFindText(const QString& iText) {
+  FFindText = iText;
+  FFindPanel->SetText(iText);
+  Rebuild();
+  emit FilterChanged();
+}
 
 QString TBandedView::FindText() const { return FFindPanel->Text(); }
 
 QStringList TBandedView::RecentSearches() const { return FFindPanel->Recent(); }
-
-void TBandedView::AddRecent(QStringList& ioList, const QString& iText) {
-  if (iText.isEmpty()) return;
-  ioList.removeAll(iText);
-  ioList.prepend(iText);
-  while (ioList.size() > std::max(0, FOptions.RecentCount)) ioList.removeLast();
-}
 
 QString TBandedView::FilterText() const {
   QStringList parts;
@@ -1141,21 +1115,13 @@ QString TBandedView::FilterText() const {
       const QString symbol = kSymbols[k % 8];
       parts << (k >= 6 ? caption + " " + symbol + " '%" + text + "%'" : caption + " " + symbol + " '" + text + "'");
     }
-    const QStringList& chosen = FChosenValues[std::size_t(c)];
-    if (!chosen.isEmpty()) {
-      QStringList quoted;
-      for (const QString& v : chosen) quoted << "'" + v + "'";
-      parts << (chosen.size() == 1 ? caption + " = " + quoted[0] : caption + " in (" + quoted.join(", ") + ")");
-    }
+    if (const QStringList& chosen = FChosenValues[std::size_t(c)]; !chosen.isEmpty())
+      parts << ChosenValuesText(FColumns[std::size_t(c)].Caption, chosen);
   }
   return parts.join(" " + model::LnStr("and") + " ");
 }
 
-void TBandedView::UpdateFilterBox() {
-  const QString text = FilterText();
-  FFilterBoxText->setText(text);
-  FFilterBox->setVisible(FOptions.FilterBox && (FOptions.FilterBoxAlways || !text.isEmpty()));
-}
+void TBandedView::UpdateFilterBox() { FFilterBox->SetText(FilterText(), FOptions.FilterBox, FOptions.FilterBoxAlways); }
 
 void TBandedView::ClearFilter() {
   for (QString& t : FFilterTexts) t.clear();
@@ -1171,11 +1137,11 @@ void TBandedView::ClearFilter() {
 void TBandedView::ApplyPending() {
   const bool filter = FFilterTimer.isActive();
   FFilterTimer.stop();
-  // A pending search rebuilds with the filter row's texts as well.
-  if (!FFindPanel->ApplyPending() && filter) {
+  if (filter) {
     Rebuild();
     emit FilterChanged();
   }
+  FFindPanel->ApplyPending();
 }
 
 void TBandedView::SetRecordFixed(int iRecord, bool iFixed) {
@@ -1408,53 +1374,15 @@ void TBandedView::ShowHeaderMenu(int iColumn, const QPoint& iGlobal) {
 
 void TBandedView::ShowColumnFilterPopup(int iColumn) {
   if (iColumn < 0 || iColumn >= ColumnCount()) return;
-  auto* popup = new QFrame(this, Qt::Popup);
-  popup->setObjectName("ColumnFilterPopup");
-  popup->setAttribute(Qt::WA_DeleteOnClose);
-  popup->setFrameShape(QFrame::StyledPanel);
-  auto* layout = new QVBoxLayout(popup);
-  layout->setContentsMargins(4, 4, 4, 4);
-  auto* recent = new QListWidget(popup);
-  recent->setObjectName("ColumnFilterRecent");
   const QString prefix = FColumns[std::size_t(iColumn)].Caption + ": ";
+  QStringList recent;
   for (const QString& r : FRecentFilters)
-    if (r.startsWith(prefix)) recent->addItem(r.mid(prefix.size()));
-  recent->setVisible(recent->count() > 0);
-  recent->setMaximumHeight(90);
-  layout->addWidget(recent);
-  auto* values = new QListWidget(popup);
-  values->setObjectName("ColumnFilterValues");
-  const QStringList chosen = FChosenValues[std::size_t(iColumn)];
-  for (const QString& v : DistinctValues(iColumn)) {
-    auto* item = new QListWidgetItem(v.isEmpty() ? model::LnStr("(Blanks)") : v, values);
-    item->setData(Qt::UserRole, v);
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(chosen.contains(v, Qt::CaseInsensitive) ? Qt::Checked : Qt::Unchecked);
-  }
-  layout->addWidget(values, 1);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, popup);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName("ColumnFilterOK");
-  buttons->button(QDialogButtonBox::Ok)->setText(model::LnStr("OK"));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName("ColumnFilterCancel");
-  buttons->button(QDialogButtonBox::Cancel)->setText(model::LnStr("Cancel"));
-  layout->addWidget(buttons);
-  connect(buttons, &QDialogButtonBox::rejected, popup, &QWidget::close);
-  connect(buttons, &QDialogButtonBox::accepted, popup, [this, popup, values, iColumn] {
-    QStringList chosenNow;
-    for (int i = 0; i < values->count(); ++i)
-      if (values->item(i)->checkState() == Qt::Checked) chosenNow << values->item(i)->data(Qt::UserRole).toString();
-    popup->close();
-    SetColumnFilterValues(iColumn, chosenNow);
-  });
-  connect(recent, &QListWidget::itemClicked, popup, [this, popup, iColumn](QListWidgetItem* iItem) {
-    const QStringList again = iItem->text().split(", ");
-    popup->close();
-    SetColumnFilterValues(iColumn, again);
-  });
-  const int x = FHeader->sectionViewportPosition(iColumn);
-  popup->resize(std::max(200, FHeader->sectionSize(iColumn)), 300);
-  popup->move(FHeader->viewport()->mapToGlobal(QPoint(x, FHeader->height())));
-  popup->show();
+    if (r.startsWith(prefix)) recent << r.mid(prefix.size());
+  QPointer<TBandedView> self(this);
+  widgets::ShowColumnFilterPopup(this, *FHeader, iColumn, DistinctValues(iColumn), FChosenValues[std::size_t(iColumn)],
+                                 recent, [self, iColumn](const QStringList& iValues) {
+                                   if (self) self->SetColumnFilterValues(iColumn, iValues);
+                                 });
 }
 
 // ---- the exports ----

@@ -62,7 +62,9 @@ void TBandedTree::reset() {
 void TBandedTree::Invalidate() {
   FDirty = true;
   FRowHeight = 0;
-  if (!FInGeometries) updateGeometries();
+  // Without a model (the owner going) the scroll bars are left as they are: their signals
+  // would reach listeners that are being freed.
+  if (!FInGeometries && model()) updateGeometries();
   viewport()->update();
 }
 

@@ -58,6 +58,12 @@ void TCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& iOption, cons
     p->fillRect(o.rect, FLook.GroupFill);
     ink = Inverse(FLook.GroupFill);
   }
+  TCellStyle own;
+  const bool styled = FLook.Style && !group && FLook.Style(iIndex, o.font, own);
+  if (styled) {
+    if (own.Background.isValid() && !selected) p->fillRect(o.rect, own.Background);
+    if (own.Text.isValid() && !selected) ink = own.Text;
+  }
   QColor color = FLook.Color ? FLook.Color(iIndex) : QColor();
   if (!color.isValid()) color = ink;
   // A text in the fill's own colour would vanish: it takes the inverse, opaque.
@@ -92,8 +98,8 @@ void TCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& iOption, cons
     }
     default: {
       if (text.isEmpty()) break;
-      QFont f = o.font;
-      if (FLook.Bold && FLook.Bold(iIndex)) f.setBold(true);
+      QFont f = styled ? own.Font : o.font;
+      if (!styled && FLook.Bold && FLook.Bold(iIndex)) f.setBold(true);
       p->setFont(f);
       p->setPen(color);
       const QRectF box = r.adjusted(2, 0, -2, 0);

@@ -152,8 +152,8 @@ TVerticalTableFrame::TVerticalTableFrame(TIntVerticalTable& iTable, QWidget* iPa
   FGrid->setObjectName("Records");
   layout->addWidget(FGrid, 1);
   setFocusProxy(FGrid);
-  connect(FFind, &widgets::TFindPanel::Applied, this, [this] { Find(); });
-  connect(FFind, &widgets::TFindPanel::CloseClicked, this, [this] {
+  connect(FFind, &widgets::TFindPanel::Found, this, [this] { Find(); });
+  connect(FFind, &widgets::TFindPanel::Closed, this, [this] {
     FOpened = false;
     ApplyMode();
     FGrid->setFocus();
@@ -192,6 +192,11 @@ void TVerticalTableFrame::OpenFind() {
   ApplyMode();
   FFind->Edit()->setFocus();
   FFind->Edit()->lineEdit()->selectAll();
+}
+
+void TVerticalTableFrame::SetFindText(const QString& iText) {
+  FFind->SetText(iText);
+  Find();
 }
 
 void TVerticalTableFrame::Find() {

@@ -16,7 +16,7 @@
 
 #include "VerticalTable.h"
 #include "zelq/widgets/grid/DataGrid.h"
-#include "zelq/widgets/grid/FindPanel.h"
+#include "zelq/widgets/grid/GridFinding.h"
 
 namespace zelq::studio {
 
@@ -48,6 +48,8 @@ public:
   widgets::TFindPanel* FindPanel() const { return FFind; }
   // Ctrl+F: the panel opened and its text selected, unless the table shows none.
   void OpenFind();
+  // Finds iText at once, as if typed and applied, and keeps it among the recent searches.
+  void SetFindText(const QString& iText);
   // The records shown now (the summary record left out), in order.
   std::vector<int> ShownRecords() const;
 

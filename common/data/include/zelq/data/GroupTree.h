@@ -182,7 +182,7 @@ private:
                 const std::string& iFind, const std::vector<int>& iFindFields,
                 const std::vector<TViewKind>& iKinds) const;
   std::shared_ptr<const client::TCommandTable> FCharsTable;
-  std::vector<TNumberTexts> FNumberTexts;  // by field
+  std::vector<TNumberTexts> FNumberTexts;              // by field
   std::vector<std::vector<std::uint64_t>> FTextChars;  // by field
 };
 

@@ -634,7 +634,7 @@ private slots:
     frame.Grid()->setFocus();
     QTest::keyClick(frame.Grid(), Qt::Key_F, Qt::ControlModifier);
     QVERIFY(frame.FindPanel()->isVisible());
-    frame.FindPanel()->SetText("North");
+    frame.SetFindText("North");
     QCOMPARE(frame.ShownRecords(), std::vector<int>{0});
     frame.findChild<QToolButton*>("FindClose")->click();
     QVERIFY(!frame.FindPanel()->isVisible());

@@ -38,6 +38,7 @@
 #include "zelq/data/GroupTreeModel.h"
 #include "zelq/widgets/UiTestDriver.h"
 #include "zelq/widgets/grid/DataGrid.h"
+#include "zelq/widgets/grid/GridFinding.h"
 
 class QComboBox;
 class QLabel;
@@ -238,7 +239,6 @@ private:
   void UpdateFilterBox();
   void UpdateFilterRow();
   void PlaceFilterRow();
-  void AddRecent(QStringList& ioList, const QString& iText);
   void Remember();
   void Restore();
   QString GroupPath(const QModelIndex& iIndex) const;
@@ -256,6 +256,7 @@ private:
   TBandedOptions FOptions;
   std::vector<QString> FFilterTexts;       // the filter row's, by column
   std::vector<QStringList> FChosenValues;  // the column filters', by column
+  QString FFindText;
   QStringList FRecentFilters;
   std::vector<std::int32_t> FFixedRecords;
   std::set<QString> FCollapsed;  // groups a user collapsed, by the path of their keys
@@ -267,8 +268,7 @@ private:
   TBandedTree* FView = nullptr;
   TBandedHeader* FHeader = nullptr;
   TGroupByBox* FGroupBox = nullptr;
-  QWidget* FFilterBox = nullptr;
-  QLabel* FFilterBoxText = nullptr;
+  TFilterBox* FFilterBox = nullptr;
   TFindPanel* FFindPanel = nullptr;
   QWidget* FIndicator = nullptr;
   QToolButton* FCustomize = nullptr;

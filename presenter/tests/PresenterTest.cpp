@@ -16,11 +16,11 @@
 #include "ShownTexts.h"
 #include "zelq/client/IniStore.h"
 #include "zelq/client/Requests.h"
-#include "zelq/properties/ValueDialogs.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/UserPrompt.h"
 #include "zelq/presenter/PresenterWindows.h"
 #include "zelq/presenter/PresenterWorksheets.h"
+#include "zelq/properties/ValueDialogs.h"
 #include "zelq/widgets/SmallDialogs.h"
 
 using namespace zelq;

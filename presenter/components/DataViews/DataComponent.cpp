@@ -4,10 +4,10 @@
 
 #include "EditScope.h"
 #include "zelq/client/TextHelpers.h"
-#include "zelq/properties/EditorHelpers.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Language.h"
+#include "zelq/properties/EditorHelpers.h"
 
 namespace zelq::presenter {
 

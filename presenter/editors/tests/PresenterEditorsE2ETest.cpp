@@ -13,10 +13,10 @@
 #include "PropertyShots.h"
 #include "zelq/client/Requests.h"
 #include "zelq/data/WorksheetStore.h"
-#include "zelq/properties/ValueDialogs.h"
-#include "zelq/properties/WorkPropertyView.h"
 #include "zelq/presenter/PresenterKinds.h"
 #include "zelq/presenter/StartForm.h"
+#include "zelq/properties/ValueDialogs.h"
+#include "zelq/properties/WorkPropertyView.h"
 
 using namespace zelq;
 using inspector::testing::Shoot;

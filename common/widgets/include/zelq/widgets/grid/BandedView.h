@@ -1,12 +1,14 @@
 #pragma once
 // The banded table view: the grid kit's view of one shared result table (never copied) with
-// what the studio's table view and preview need: columns under bands (one line a band), a
-// group-by box (drag a header onto it, drag it back to ungroup), grouped rows with group rows and
-// group footers (laid out lazily, painted row by row in the viewport), the footer row of summaries, sorting by header
-// click (Shift adds a column), a filter row under the header (applied after a delay, operator menu), a find panel (20
-// recent searches), column filter pop-ups of distinct values (20 recent filters), the filter box (the active filter's
-// text, clear), quick column customisation, the record indicator, rows and groups fixed at the top, the row edit form,
-// best fit, expand and collapse all, automatic column widths and cell heights.
+// what the studio's table view and preview need: columns under bands (one line a band; bands
+// fixed at the left or right stay put sideways), a group-by box (drag a header onto it, drag it
+// back to ungroup), grouped rows with group rows and group footers (laid out lazily, painted
+// row by row in the viewport), the footer row of summaries, sorting by header click (Shift adds
+// a column), a filter row under the header (applied after a delay, operator menu), a find panel
+// (20 recent searches), column filter pop-ups of distinct values (20 recent filters), the
+// filter box (the active filter's text, clear), quick column customisation, the record
+// indicator, rows and groups fixed at the top, the row edit form, best fit, expand and
+// collapse all, automatic column widths and wrapped cell texts (rows keep one height).
 //
 // Sorting, grouping, filtering and finding rebuild the rows on the client (TGroupTree): they
 // never send a request. Cells draw through their column's TCellLook (thresholds, arrows,

@@ -639,6 +639,74 @@ private slots:
     QCOMPARE(f.View.ShownRows(), walked);
   }
 
+  // Records of a set height leave group and footer rows the height of their text: every row
+  // starts where the one above it ends, at both heights, in painting, clicking, scrolling and
+  // paging; without a set height all rows are as tall as before.
+  void recordsOfASetHeightLeaveGroupRowsTheirTextHeight_data() {
+    QTest::addColumn<int>("set");
+    QTest::newRow("records 60 px") << 60;
+    QTest::newRow("no set height") << 0;
+  }
+  void recordsOfASetHeightLeaveGroupRowsTheirTextHeight() {
+    QFETCH(int, set);
+    TFixture f;
+    widgets::TBandedOptions o = f.View.Options();
+    o.DataRowHeight = set;
+    o.GroupFooters = true;
+    f.View.SetOptions(o);
+    f.View.SetGroupSummaries({Sum(2)});
+    f.View.GroupBy(0);
+    f.View.resize(640, 200);
+    f.View.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.View));
+    widgets::TBandedTree* rows = f.View.Records();
+    const int data = rows->RowHeight(), group = rows->GroupRowHeight();
+    if (set > 0) {
+      QCOMPARE(data, set);
+      QVERIFY(group < set);
+      QVERIFY(group >= rows->fontMetrics().height());
+    } else {
+      QCOMPARE(group, data);
+    }
+    // Three groups of 3, 2 and 3 records, each with its footer row.
+    const std::vector<QModelIndex> shown = f.View.ShownRows();
+    QCOMPARE(int(shown.size()), 3 * 2 + 8);
+    int y = 0;
+    for (int r = 0; r < int(shown.size()); ++r) {
+      const bool band = shown[std::size_t(r)].data(Model::GroupRole).toBool();
+      const int h = band ? group : data;
+      QCOMPARE(rows->RowTop(r), y);
+      QCOMPARE(rows->RowHeightAt(r), h);
+      QCOMPARE(rows->RowAtY(y), r);
+      QCOMPARE(rows->RowAtY(y + h - 1), r);
+      y += h;
+    }
+    QCOMPARE(rows->RowTop(int(shown.size())), y);
+    QCOMPARE(rows->RowAtY(-1), -1);
+    // On the screen from the top: the cells' rectangles and the rows under the mouse.
+    const int viewport = rows->viewport()->height();
+    for (int r = 0; r < int(shown.size()) && rows->RowTop(r + 1) <= viewport; ++r) {
+      const QRect cell = rows->visualRect(shown[std::size_t(r)].siblingAtColumn(2));
+      QCOMPARE(cell.top(), rows->RowTop(r));
+      QCOMPARE(cell.height(), rows->RowHeightAt(r));
+      QCOMPARE(rows->indexAt(QPoint(cell.center().x(), cell.bottom())), shown[std::size_t(r)].siblingAtColumn(2));
+    }
+    Shoot(f.View, set > 0 ? "GroupRowsOfTextHeight" : "GroupRowsOfOneHeight");
+    // The last row brought into sight ends inside the viewport, the scroll bar reaching it and no further.
+    const int last = int(shown.size()) - 1;
+    rows->scrollTo(shown[std::size_t(last)]);
+    const QRect end = rows->visualRect(shown[std::size_t(last)].siblingAtColumn(2));
+    QVERIFY(end.bottom() < viewport);
+    QCOMPARE(rows->verticalScrollBar()->value(), rows->verticalScrollBar()->maximum());
+    if (const int top = rows->verticalScrollBar()->maximum(); top > 0)
+      QVERIFY(rows->RowTop(last + 1) - rows->RowTop(top - 1) > viewport);
+    // A page down from the top lands on the row the viewport's height below.
+    rows->setFocus();
+    rows->setCurrentIndex(shown[0]);
+    QTest::keyClick(rows, Qt::Key_PageDown);
+    QCOMPARE(rows->ShownRowOf(rows->currentIndex()), std::max(1, rows->RowAtY(viewport)));
+  }
+
   // Groups open and close by their mark, a double click and the keys, as in a tree; closing a
   // group the user chose is kept through a rebuild.
   void groupsOpenAndCloseByMouseAndKeys() {

@@ -318,7 +318,7 @@ public:
   QSize sizeHint(const QStyleOptionViewItem& iOption, const QModelIndex& iIndex) const override {
     QSize s = TCellDelegate::sizeHint(iOption, iIndex);
     const int height = FOwner.Options().DataRowHeight;
-    if (height > 0) s.setHeight(height);
+    if (height > 0 && !iIndex.data(Model::GroupRole).toBool()) s.setHeight(height);
     return s;
   }
   void setEditorData(QWidget* iEditor, const QModelIndex& iIndex) const override {
@@ -445,7 +445,7 @@ public:
     }
     setVisible(!FTexts.isEmpty());
     if (FTexts.isEmpty()) return;
-    const int h = FTree.visualRect(FTree.indexAt(QPoint(1, 1))).height();
+    const int h = FTree.GroupRowHeight();
     setGeometry(0, 0, FTree.viewport()->width(), h * int(FTexts.size()));
     raise();
     update();

@@ -62,6 +62,7 @@ void TBandedTree::reset() {
 void TBandedTree::Invalidate() {
   FDirty = true;
   FRowHeight = 0;
+  FGroupHeight = 0;
   // Without a model (the owner going) the scroll bars are left as they are: their signals
   // would reach listeners that are being freed.
   if (!FInGeometries && model()) updateGeometries();
@@ -83,17 +84,20 @@ bool TBandedTree::Lay() const {
   FRow.assign(n, -1);
   FMembersAt.assign(n, -1);
   FEnd.assign(n, -1);
+  FRowBands.assign(n, 0);
+  FMembersBands.assign(n, 0);
   // Depth first over the shown groups only: a collapsed group's subtree is never visited.
   struct TFrame {
     int Node, Next;
   };
   std::vector<TFrame> stack{{0, 0}};
-  std::int32_t row = t->FixedCount();
+  std::int32_t row = t->FixedCount(), bands = 0;
   expanded[0] = 1;
   while (!stack.empty()) {
     const int node = stack.back().Node;
     if (stack.back().Next < t->ChildCount(node)) {
       const int child = t->Child(node, stack.back().Next++);
+      FRowBands[std::size_t(child)] = bands++;
       FRow[std::size_t(child)] = row++;
       if (expanded[std::size_t(child)]) {
         stack.push_back({child, 0});
@@ -103,22 +107,26 @@ bool TBandedTree::Lay() const {
       continue;
     }
     FMembersAt[std::size_t(node)] = row;
+    FMembersBands[std::size_t(node)] = bands;
     row += t->MemberCount(node) + FGroups->FooterRowCount(node);
+    bands += FGroups->FooterRowCount(node);
     FEnd[std::size_t(node)] = row;
     stack.pop_back();
   }
   FRowCount = row;
+  FBandCount = bands;
   return true;
 }
 
 int TBandedTree::ShownRowCount() const { return Lay() ? FRowCount : 0; }
 
-bool TBandedTree::ItemAt(int iRow, int& oNode, int& oModelRow) const {
+bool TBandedTree::ItemAt(int iRow, int& oNode, int& oModelRow, int* oBandsBefore) const {
   if (!Lay() || iRow < 0 || iRow >= FRowCount) return false;
   const data::TGroupTree& t = *FGroups->Tree();
   if (iRow < t.FixedCount()) {
     oNode = 0;
     oModelRow = iRow;
+    if (oBandsBefore) *oBandsBefore = 0;
     return true;
   }
   int node = 0;
@@ -139,6 +147,7 @@ bool TBandedTree::ItemAt(int iRow, int& oNode, int& oModelRow) const {
         if (iRow == FRow[std::size_t(child)]) {
           oNode = node;
           oModelRow = (node == 0 ? t.FixedCount() : 0) + lo - 1;
+          if (oBandsBefore) *oBandsBefore = FRowBands[std::size_t(child)];
           return true;
         }
         node = child;
@@ -147,7 +156,9 @@ bool TBandedTree::ItemAt(int iRow, int& oNode, int& oModelRow) const {
     }
     // Its records, then its footer row.
     oNode = node;
-    oModelRow = FGroups->RowsBeforeMembers(node) + (iRow - FMembersAt[std::size_t(node)]);
+    const int k = iRow - FMembersAt[std::size_t(node)];
+    oModelRow = FGroups->RowsBeforeMembers(node) + k;
+    if (oBandsBefore) *oBandsBefore = FMembersBands[std::size_t(node)] + std::max(0, k - t.MemberCount(node));
     return true;
   }
 }
@@ -235,20 +246,90 @@ void TBandedTree::setTreePosition(int iColumn) {
 
 int TBandedTree::indentation() const { return style()->pixelMetric(QStyle::PM_TreeViewIndentation, nullptr, this); }
 
-int TBandedTree::RowHeight() const {
-  if (FRowHeight > 0) return FRowHeight;
-  // One height for every row: the delegates' for the first row's cells, as a tree of uniform
-  // rows takes it; the font's without rows.
+int TBandedTree::HintedHeight(int iRow) const {
   int h = 0;
-  if (FGroups && Lay() && FRowCount > 0)
-    for (int c = 0; c < FGroups->columnCount(); ++c) {
-      const QModelIndex i = ShownIndex(0, c);
-      QStyleOptionViewItem option;
-      initViewItemOption(&option);
-      if (QAbstractItemDelegate* d = itemDelegateForIndex(i)) h = std::max(h, d->sizeHint(option, i).height());
-    }
-  FRowHeight = h > 0 ? h : fontMetrics().height() + 4;
+  for (int c = 0; c < FGroups->columnCount(); ++c) {
+    const QModelIndex i = ShownIndex(iRow, c);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    if (QAbstractItemDelegate* d = itemDelegateForIndex(i)) h = std::max(h, d->sizeHint(option, i).height());
+  }
+  return h;
+}
+
+void TBandedTree::MeasureRows() const {
+  if (FRowHeight > 0) return;
+  // The delegates' height for the first row's cells, as a tree of uniform rows takes it; the
+  // font's without rows. Records of a set height leave group and footer rows the height of
+  // their text (the first of them shown, among the first rows), so that charts a hundred
+  // pixels tall do not stretch the captions.
+  const int text = fontMetrics().height() + 4;
+  const int set = FOwner.Options().DataRowHeight;
+  const bool rows = FGroups && Lay() && FRowCount > 0;
+  const int first = rows ? HintedHeight(0) : 0;
+  FRowHeight = set > 0 ? set : first > 0 ? first : text;
+  FGroupHeight = FRowHeight;
+  if (set <= 0 || !rows) {
+    if (set > 0) FGroupHeight = text;
+    return;
+  }
+  int g = 0;
+  for (int r = 0; r < std::min(FRowCount, 64) && g <= 0; ++r)
+    if (ShownIndex(r).data(Model::GroupRole).toBool()) g = HintedHeight(r);
+  FGroupHeight = g > 0 ? g : text;
+}
+
+int TBandedTree::RowHeight() const {
+  MeasureRows();
   return FRowHeight;
+}
+
+int TBandedTree::GroupRowHeight() const {
+  MeasureRows();
+  return FGroupHeight;
+}
+
+int TBandedTree::RowTop(int iRow) const {
+  MeasureRows();
+  if (!Lay() || iRow <= 0) return 0;
+  // Rows past the last start where the last one ends.
+  const int row = std::min(iRow, FRowCount);
+  int node = 0, modelRow = 0, bands = FBandCount;
+  if (row < FRowCount) ItemAt(row, node, modelRow, &bands);
+  return (row - bands) * FRowHeight + bands * FGroupHeight;
+}
+
+int TBandedTree::RowHeightAt(int iRow) const {
+  MeasureRows();
+  int node = 0, modelRow = 0, bands = 0, next = 0;
+  if (!ItemAt(iRow, node, modelRow, &bands)) return FRowHeight;
+  if (iRow + 1 < FRowCount)
+    ItemAt(iRow + 1, node, modelRow, &next);
+  else
+    next = FBandCount;
+  return next > bands ? FGroupHeight : FRowHeight;
+}
+
+int TBandedTree::RowAtY(int iY) const {
+  if (!Lay() || FRowCount == 0 || iY < 0) return -1;
+  // The last row starting at or above iY: the rows' tops grow with the row.
+  int lo = 0, hi = FRowCount;
+  while (hi - lo > 1) {
+    const int mid = lo + (hi - lo) / 2;
+    if (RowTop(mid) <= iY)
+      lo = mid;
+    else
+      hi = mid;
+  }
+  return lo;
+}
+
+int TBandedTree::TopRowShowing(int iRow) const {
+  // The first row from which iRow's bottom still lies inside the viewport.
+  const int bottom = RowTop(iRow + 1) - viewport()->height();
+  if (bottom <= 0) return 0;
+  const int r = RowAtY(bottom);
+  return RowTop(r) < bottom ? r + 1 : r;
 }
 
 void TBandedTree::SetWordWrap(bool iWrap) {
@@ -334,32 +415,33 @@ QRect TBandedTree::visualRect(const QModelIndex& iIndex) const {
     x += indent;
     w -= indent;
   }
-  const int h = RowHeight();
-  return QRect(x, row * h - verticalOffset(), std::max(0, w), h);
+  return QRect(x, RowTop(row) - verticalOffset(), std::max(0, w), RowHeightAt(row));
 }
 
 QRect TBandedTree::BranchRect(const QModelIndex& iIndex) const {
   const int row = ShownRowOf(iIndex);
   if (row < 0 || !FHeader || FHeader->isSectionHidden(FTreeColumn)) return {};
   const int depth = DepthOf(FGroups->ParentNodeOf(iIndex));
-  const int h = RowHeight();
-  return QRect(ColumnX(FTreeColumn) + depth * indentation(), row * h - verticalOffset(), indentation(), h);
+  return QRect(ColumnX(FTreeColumn) + depth * indentation(), RowTop(row) - verticalOffset(), indentation(),
+               RowHeightAt(row));
 }
 
 void TBandedTree::scrollTo(const QModelIndex& iIndex, ScrollHint iHint) {
   const int row = ShownRowOf(iIndex);
   if (row < 0) return;
   QScrollBar* v = verticalScrollBar();
-  const int page = std::max(1, viewport()->height() / RowHeight()), now = v->value();
+  const int now = v->value();
   switch (iHint) {
     case PositionAtTop: v->setValue(row); break;
-    case PositionAtBottom: v->setValue(row - page + 1); break;
-    case PositionAtCenter: v->setValue(row - page / 2); break;
+    case PositionAtBottom: v->setValue(TopRowShowing(row)); break;
+    case PositionAtCenter:
+      v->setValue(std::max(0, RowAtY(std::max(0, RowTop(row) + RowHeightAt(row) / 2 - viewport()->height() / 2))));
+      break;
     default:
       if (row < now)
         v->setValue(row);
-      else if (row >= now + page)
-        v->setValue(row - page + 1);
+      else if (TopRowShowing(row) > now)
+        v->setValue(TopRowShowing(row));
   }
   if (FHeader && !IsFixedColumn(iIndex.column())) {
     // Sideways: the cell comes into sight beside the fixed columns.
@@ -380,10 +462,11 @@ void TBandedTree::scrollTo(const QModelIndex& iIndex, ScrollHint iHint) {
 }
 
 QModelIndex TBandedTree::indexAt(const QPoint& iPoint) const {
-  if (!Lay() || iPoint.y() < 0) return {};
-  const int row = (iPoint.y() + verticalOffset()) / RowHeight();
+  if (!Lay() || iPoint.y() < 0 || FRowCount == 0) return {};
+  const int y = iPoint.y() + verticalOffset();
+  const int row = RowAtY(y);
   const int column = ColumnAtX(iPoint.x());
-  if (row >= FRowCount || column < 0) return {};
+  if (row < 0 || y >= RowTop(FRowCount) || column < 0) return {};
   return ShownIndex(row, column);
 }
 
@@ -393,7 +476,9 @@ QModelIndex TBandedTree::moveCursor(CursorAction iAction, Qt::KeyboardModifiers)
   int row = ShownRowOf(current);
   int column = current.isValid() ? current.column() : (FHeader ? FHeader->logicalIndex(0) : 0);
   if (row < 0) return ShownIndex(0, column);
-  const int page = std::max(1, viewport()->height() / RowHeight());
+  // A page: the rows that take the viewport's height from here.
+  const int pageDown = std::max(row + 1, RowAtY(RowTop(row) + viewport()->height()));
+  const int pageUp = std::min(row - 1, RowAtY(std::max(0, RowTop(row) - viewport()->height())));
   auto nextColumn = [&](int iStep) {
     if (!FHeader) return column;
     for (int v = FHeader->visualIndex(column) + iStep; v >= 0 && v < FHeader->count(); v += iStep)
@@ -405,8 +490,8 @@ QModelIndex TBandedTree::moveCursor(CursorAction iAction, Qt::KeyboardModifiers)
     case MovePrevious: --row; break;
     case MoveDown:
     case MoveNext: ++row; break;
-    case MovePageUp: row -= page; break;
-    case MovePageDown: row += page; break;
+    case MovePageUp: row = pageUp; break;
+    case MovePageDown: row = pageDown; break;
     case MoveHome: row = 0; break;
     case MoveEnd: row = FRowCount - 1; break;
     case MoveLeft:
@@ -430,7 +515,7 @@ QModelIndex TBandedTree::moveCursor(CursorAction iAction, Qt::KeyboardModifiers)
 
 int TBandedTree::horizontalOffset() const { return horizontalScrollBar()->value(); }
 
-int TBandedTree::verticalOffset() const { return verticalScrollBar()->value() * RowHeight(); }
+int TBandedTree::verticalOffset() const { return RowTop(verticalScrollBar()->value()); }
 
 bool TBandedTree::isIndexHidden(const QModelIndex& iIndex) const {
   return isColumnHidden(iIndex.column()) || ShownRowOf(iIndex) < 0;
@@ -439,9 +524,8 @@ bool TBandedTree::isIndexHidden(const QModelIndex& iIndex) const {
 void TBandedTree::setSelection(const QRect& iRect, QItemSelectionModel::SelectionFlags iFlags) {
   if (!selectionModel() || !Lay() || FRowCount == 0) return;
   const QRect r = iRect.normalized();
-  const int h = RowHeight();
-  const int first = std::clamp((r.top() + verticalOffset()) / h, 0, FRowCount - 1);
-  const int last = std::clamp((r.bottom() + verticalOffset()) / h, first, FRowCount - 1);
+  const int first = std::clamp(RowAtY(std::max(0, r.top() + verticalOffset())), 0, FRowCount - 1);
+  const int last = std::clamp(RowAtY(std::max(0, r.bottom() + verticalOffset())), first, FRowCount - 1);
   const int columns = model()->columnCount();
   QItemSelection selection;
   for (int row = first; row <= last; ++row) {
@@ -453,12 +537,11 @@ void TBandedTree::setSelection(const QRect& iRect, QItemSelectionModel::Selectio
 
 QRegion TBandedTree::visualRegionForSelection(const QItemSelection& iSelection) const {
   QRegion region;
-  const int h = RowHeight();
   for (const QItemSelectionRange& range : iSelection)
     for (int r = range.top(); r <= range.bottom() && r - range.top() < 1000; ++r) {
       const int row =
           ShownRowOf(FGroups ? FGroups->IndexIn(FGroups->ParentNodeOf(range.topLeft()), r, 0) : QModelIndex());
-      if (row >= 0) region += QRect(0, row * h - verticalOffset(), viewport()->width(), h);
+      if (row >= 0) region += QRect(0, RowTop(row) - verticalOffset(), viewport()->width(), RowHeightAt(row));
     }
   return region;
 }
@@ -468,7 +551,7 @@ void TBandedTree::PaintRow(QPainter& p, int iNode, int iModelRow, int iY, const 
   const QModelIndex first = FGroups->IndexIn(iNode, iModelRow, 0);
   const bool group = first.data(Model::GroupRole).toBool();
   const bool footer = group && FGroups->IsFooterRow(first);
-  const int h = RowHeight();
+  const int h = group ? GroupRowHeight() : RowHeight();
   const QRect line(0, iY, viewport()->width(), h);
   const QColor fill = palette().color(QPalette::AlternateBase).darker(footer ? 102 : 106);
   const bool selected = selectionModel() && selectionModel()->isRowSelected(iModelRow, first.parent());
@@ -561,10 +644,10 @@ void TBandedTree::PaintGridLines(QPainter& p, const QRect& iLine, bool iGroup, c
 void TBandedTree::paintEvent(QPaintEvent* iEvent) {
   QPainter p(viewport());
   if (!Lay() || !FHeader || FRowCount == 0) return;
-  const int h = RowHeight(), top = verticalOffset();
+  const int top = verticalOffset();
   const QRect area = iEvent->rect();
-  const int first = std::max(0, (area.top() + top) / h);
-  const int last = std::min(FRowCount - 1, (area.bottom() + top) / h);
+  const int first = std::max(0, RowAtY(std::max(0, area.top() + top)));
+  const int last = std::max(first, RowAtY(std::max(0, area.bottom() + top)));
   // The scrolled columns first, the fixed ones over them.
   std::vector<int> columns, fixed;
   for (int v = 0; v < FHeader->count(); ++v) {
@@ -577,8 +660,8 @@ void TBandedTree::paintEvent(QPaintEvent* iEvent) {
   const std::size_t fixedFrom = columns.size();
   columns.insert(columns.end(), fixed.begin(), fixed.end());
   int node = 0, modelRow = 0;
-  for (int row = first; row <= last; ++row)
-    if (ItemAt(row, node, modelRow)) PaintRow(p, node, modelRow, row * h - top, columns, fixedFrom);
+  for (int row = first, y = RowTop(first) - top; row <= last; y += RowHeightAt(row), ++row)
+    if (ItemAt(row, node, modelRow)) PaintRow(p, node, modelRow, y, columns, fixedFrom);
 }
 
 void TBandedTree::scrollContentsBy(int iDx, int iDy) {
@@ -587,8 +670,12 @@ void TBandedTree::scrollContentsBy(int iDx, int iDy) {
   if (iDx != 0 && (FFixedLeft > 0 || FFixedRight > 0)) {
     viewport()->update();
     updateEditorGeometries();
-  } else {
+  } else if (RowHeight() == GroupRowHeight()) {
     viewport()->scroll(iDx, iDy * RowHeight());
+  } else {
+    // Rows of two heights: the pixels moved are not a count of rows.
+    viewport()->update();
+    updateEditorGeometries();
   }
   if (FOwner.FIndicator) FOwner.FIndicator->update();
   FOwner.OnRowsScrolled();
@@ -607,10 +694,9 @@ void TBandedTree::updateGeometries() {
   Lay();
   const int h = RowHeight();
   QScrollBar* v = verticalScrollBar();
-  const int page = std::max(1, viewport()->height() / h);
   v->setSingleStep(1);
-  v->setPageStep(page);
-  v->setRange(0, std::max(0, FRowCount - page));
+  v->setPageStep(std::max(1, viewport()->height() / h));
+  v->setRange(0, FRowCount > 0 ? TopRowShowing(FRowCount - 1) : 0);
   QScrollBar* hb = horizontalScrollBar();
   hb->setSingleStep(20);
   hb->setPageStep(viewport()->width());

@@ -568,6 +568,36 @@ private slots:
     QVERIFY(Coloured(sheet, image, *grid->Banded, ChartCell(*grid->Banded, 1)) > 20);
   }
 
+  // Grouped, the charts keep their rows' height and the group rows the height of their caption:
+  // each record starts where the group row above it ends.
+  void groupRowsKeepTheirCaptionsHeight() {
+    TWorld w;
+    w.View->SetValue("Layout", "stBar");
+    w.View->Connect();
+    QVERIFY(w.View->IsActive());
+    widgets::TWorksheetView sheet(*w.Frame, StudioGui());
+    TSparkGrid* grid = ShowSheet(sheet, {500, 420});
+    QVERIFY(grid);
+    grid->Banded->GroupBy(0);
+    QApplication::processEvents();
+    widgets::TBandedTree* records = grid->Banded->Records();
+    const std::vector<QModelIndex> shown = grid->Banded->ShownRows();
+    QVERIFY(shown.size() >= 3);
+    QVERIFY(shown[0].data(data::TGroupTreeModel::GroupRole).toBool());
+    const QRect group = records->visualRect(shown[0].siblingAtColumn(1));
+    const QRect first = records->visualRect(shown[1].siblingAtColumn(1));
+    const QRect second = records->visualRect(shown[2].siblingAtColumn(1));
+    QCOMPARE(first.height(), records->RowHeight());
+    QVERIFY(group.height() < records->RowHeight());
+    QCOMPARE(group.height(), records->GroupRowHeight());
+    QCOMPARE(first.top(), group.bottom() + 1);
+    QCOMPARE(second.top(), first.bottom() + 1);
+    const QImage image = sheet.grab().toImage();
+    QVERIFY(image.save(ShotDir() + "/SparkGrouped.png"));
+    // A record's chart is drawn in its own, taller row.
+    QVERIFY(Coloured(sheet, image, *grid->Banded, ChartCell(*grid->Banded, 1)) > 20);
+  }
+
   // The view's switches, as the editor writes them, reach the shown grid at once.
   void switchesReachTheGrid() {
     struct TCase {

@@ -107,8 +107,8 @@ struct TBandedOptions {
        ColumnAutoWidth = false, CellAutoHeight = false, QuickCustomization = true, Editing = false, BandHeaders = false;
   int FilterRowDelay = 500, FindDelay = 300;  // milliseconds
   int RecentCount = 20;                       // recent searches and recent filters
-  // Rows of charts: every row this tall (the rows are of one height); 0: by the font and the
-  // cells. Several records may be selected with MultiSelect.
+  // Rows of charts: every record this tall (group and footer rows take their text's height); 0:
+  // every row by the font and the cells. Several records may be selected with MultiSelect.
   int DataRowHeight = 0;
   bool MultiSelect = false;
   // The filter box shown while no filter is active too.
@@ -305,7 +305,8 @@ private:
 };
 
 // The rows of the banded view, laid out by the view itself: the group tree's rows in view order
-// (fixed records, group rows, records, group footer rows), all of one height. Nothing is kept
+// (fixed records, group rows, records, group footer rows); records of one height, group and
+// footer rows of one (the same unless the records' height is set). Nothing is kept
 // per row: each shown group keeps where its row, its records and its subtree start, so that
 // expanding or collapsing every group costs one pass over the groups, never one over the
 // records, and a row is found by descending the groups. Only the rows in the viewport are
@@ -335,7 +336,15 @@ public:
   void setTreePosition(int iColumn);
   int treePosition() const { return FTreeColumn; }
   int indentation() const;
+  // The height of the records (and fixed records), and of the group and footer rows: the same
+  // unless the options set the records' height.
   int RowHeight() const;
+  int GroupRowHeight() const;
+  // A shown row's top in the rows' whole height (the row count: their bottom), its height and
+  // the row at a height (-1 above them).
+  int RowTop(int iRow) const;
+  int RowHeightAt(int iRow) const;
+  int RowAtY(int iY) const;
   // Texts wrap inside their cells (the rows keep their one height).
   void SetWordWrap(bool iWrap);
   // Columns that stay put while the rest scrolls sideways: the first iLeft and the last iRight
@@ -387,7 +396,13 @@ private:
   bool Lay() const;
   void Invalidate();
   // The group and the model row of a shown row.
-  bool ItemAt(int iRow, int& oNode, int& oModelRow) const;
+  // oBandsBefore: the group and footer rows shown above it.
+  bool ItemAt(int iRow, int& oNode, int& oModelRow, int* oBandsBefore = nullptr) const;
+  void MeasureRows() const;
+  // The delegates' height for a row's cells.
+  int HintedHeight(int iRow) const;
+  // The first top row that shows the whole of iRow.
+  int TopRowShowing(int iRow) const;
   int DepthOf(int iNode) const;
   // The group of a group row (not a footer row), -1 otherwise.
   int GroupOfRow(const QModelIndex& iIndex) const;
@@ -407,7 +422,10 @@ private:
   // By group, from the last lay-out: its row (-1: not shown), the first row of its records (its
   // footer row follows them) and the row after its subtree.
   mutable std::vector<std::int32_t> FRow, FMembersAt, FEnd;
-  mutable int FRowCount = 0, FRowHeight = 0;
+  // By group: the group and footer rows shown above its row and above its records, as the
+  // rows' tops follow from the rows above of each height.
+  mutable std::vector<std::int32_t> FRowBands, FMembersBands;
+  mutable int FRowCount = 0, FBandCount = 0, FRowHeight = 0, FGroupHeight = 0;
   mutable bool FDirty = true;
   int FTreeColumn = 0, FFixedLeft = 0, FFixedRight = 0;
   bool FWordWrap = false, FInGeometries = false;

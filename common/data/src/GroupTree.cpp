@@ -137,44 +137,66 @@ std::uint64_t TextBits(std::string_view iText) {
 }
 
 std::uint16_t CharBits(std::string_view iFolded) {
+  // By a table of every byte: a find takes the characters of most numbers of its table.
+  static const auto kBits = [] {
+    std::array<std::uint16_t, 256> bits{};
+    for (int c = 0; c < 256; ++c) bits[std::size_t(c)] = CharBit(char(Fold(static_cast<unsigned char>(c))));
+    return bits;
+  }();
   std::uint16_t bits = 0;
-  for (const char c : iFolded) bits |= CharBit(char(Fold(static_cast<unsigned char>(c))));
+  for (const char c : iFolded) bits |= kBits[static_cast<unsigned char>(c)];
   return bits;
 }
 
-bool ShortDecimal(double v, std::string& s) {
+// Room for the longest short decimal: a sign, fifteen digits and the point.
+constexpr std::size_t kShortSize = 24;
+
+// Writes a short decimal into oText (kShortSize bytes) and gives its length; 0 for any other number.
+std::size_t ShortDecimal(double v, char* oText) {
   std::int64_t whole = 0;
   int d = 0;
-  if (!ShortDigits(v, whole, d)) return false;
+  if (!ShortDigits(v, whole, d)) return 0;
   char digits[24];
   const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, whole);
-  if (ec != std::errc()) return false;
-  const std::string_view all(digits, std::size_t(end - digits));
-  s.clear();
-  if (v < 0) s += '-';
-  if (d == 0) {
-    s.append(all);
-  } else if (all.size() > std::size_t(d)) {
-    s.append(all.substr(0, all.size() - std::size_t(d))).append(1, '.').append(all.substr(all.size() - std::size_t(d)));
+  if (ec != std::errc()) return 0;
+  const std::size_t count = std::size_t(end - digits), decimals = std::size_t(d);
+  char* out = oText;
+  if (v < 0) *out++ = '-';
+  if (decimals == 0) {
+    out = std::copy(digits, end, out);
+  } else if (count > decimals) {
+    out = std::copy(digits, end - decimals, out);
+    *out++ = '.';
+    out = std::copy(end - decimals, end, out);
   } else {
-    s.append("0.").append(std::size_t(d) - all.size(), '0').append(all);
+    *out++ = '0';
+    *out++ = '.';
+    out = std::fill_n(out, decimals - count, '0');
+    out = std::copy(digits, end, out);
   }
-  return true;
+  return std::size_t(out - oText);
+}
+
+// A number's shown text: a short decimal in oShort, any other in s.
+std::string_view NumberText(double v, char* oShort, std::string& s) {
+  if (const std::size_t n = ShortDecimal(v, oShort)) return {oShort, n};
+  char buf[32];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+  const std::string_view text(buf, std::size_t(end - buf));
+  if (ec == std::errc() && v != 0 && std::isfinite(v) && text.find('e') == std::string_view::npos) {
+    s.assign(text);
+  } else {
+    s = base::FloatToText(v);
+  }
+  return s;
 }
 
 std::string_view Shown(const client::TCommandTable& t, int r, int f, TViewKind k, std::string& s) {
   if (t.IsNull(r, f)) return {};
   if (const double* d = t.Doubles(f)) {
-    const double v = d[r];
-    if (ShortDecimal(v, s)) return s;
-    char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
-    const std::string_view text(buf, std::size_t(end - buf));
-    if (ec == std::errc() && v != 0 && std::isfinite(v) && text.find('e') == std::string_view::npos) {
-      s.assign(text);
-    } else {
-      s = base::FloatToText(v);
-    }
+    char text[kShortSize];
+    const std::string_view v = NumberText(d[r], text, s);
+    if (v.data() == text) s.assign(v);
     return s;
   }
   std::string_view v = t.AsText(r, f, s);
@@ -383,6 +405,8 @@ TGroupTree::TNumberTexts& TGroupTree::NumberTexts(int iField) {
   if (texts.Chars.empty()) {
     texts.Chars.assign(std::size_t(FTable->RecordCount()), kUnknown);
     texts.At.assign(std::size_t(FTable->RecordCount()), 0);
+    // Room for the usual texts at once: growing would copy them over and over.
+    texts.Texts.reserve(std::size_t(FTable->RecordCount()) * 10);
   }
   return texts;
 }
@@ -543,6 +567,7 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
       if (t.Doubles(f)) {
         // A number is written out once for all finds of the table: its characters are kept.
         TNumberTexts& kept = NumberTexts(f);
+        const double* const numbers = t.Doubles(f);
         const std::uint16_t need = CharBits(find);
         const bool byChars = find.size() == 1 && !(need & kOtherChar);
         for (std::size_t i = 0; i < records.size(); ++i) {
@@ -561,10 +586,12 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
                 std::string_view(kept.Texts.data() + at + 1, static_cast<unsigned char>(kept.Texts[at])), find);
             continue;
           }
-          const std::string_view v = Shown(t, r, f, kind(f), scratch);
-          found[i] = ContainsFolded(v, find);
+          char shortText[kShortSize];
+          const std::string_view v = NumberText(numbers[r], shortText, scratch);
+          const std::uint16_t bits = CharBits(v);
+          found[i] = byChars ? (bits & need) == need : ContainsFolded(v, find);
           if (v.size() > 255) continue;  // never a number's general form; written out again
-          known = CharBits(v);
+          known = bits;
           kept.At[std::size_t(r)] = std::uint32_t(kept.Texts.size());
           kept.Texts.push_back(char(v.size()));
           kept.Texts.append(v);

@@ -471,6 +471,15 @@ void TUserList::EditUser(TCommand& iCommand) {
   }
 }
 
+void TUserList::StorePassword(TCommand& iCommand, TUser& ioUser, std::string& ioPassword) {
+  {
+    std::unique_lock rights(Database().Context().UserRightsLock());
+    ioUser.SetPassword(PasswordHash(ioPassword, ioUser.Number()));
+  }
+  std::fill(ioPassword.begin(), ioPassword.end(), '\0');
+  iCommand.Output().OK();
+}
+
 void TUserList::EditUserPassword(TCommand& iCommand) {
   try {
     TUser* user = EditableUser(iCommand, *this);
@@ -480,12 +489,7 @@ void TUserList::EditUserPassword(TCommand& iCommand) {
       iCommand.Output().Error(errors::kPasswordIsEmpty);
       return;
     }
-    {
-      std::unique_lock rights(Database().Context().UserRightsLock());
-      user->SetPassword(PasswordHash(password, user->Number()));
-    }
-    std::fill(password.begin(), password.end(), '\0');
-    iCommand.Output().OK();
+    StorePassword(iCommand, *user, password);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), core::ueEditUserPassword);
   }
@@ -523,35 +527,26 @@ void TUserList::EditPassword(TCommand& iCommand) {
       iCommand.Output().Error(errors::kNewPasswordIsEmpty);
       return;
     }
-    {
-      std::unique_lock rights(Database().Context().UserRightsLock());
-      user->SetPassword(PasswordHash(newPassword, user->Number()));
-    }
-    std::fill(newPassword.begin(), newPassword.end(), '\0');
-    iCommand.Output().OK();
+    StorePassword(iCommand, *user, newPassword);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), core::ueEditPassword);
   }
 }
 
-void TUserList::ShowUser(TCommand& iCommand) {
+void TUserList::ShowOneUser(TCommand& iCommand, void (TUser::*iShow)(TCommand&) const, core::TUnexpectedID iID) {
   try {
     TIdentifier* user = nullptr;
     if (!ParseIdentifier(iCommand, false, user)) return;
-    static_cast<TUser*>(user)->ShowUser(iCommand);
+    (static_cast<TUser*>(user)->*iShow)(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), core::ueShowUser);
+    iCommand.UnexpectedError(e.what(), iID);
   }
 }
 
+void TUserList::ShowUser(TCommand& iCommand) { ShowOneUser(iCommand, &TUser::ShowUser, core::ueShowUser); }
+
 void TUserList::ShowUserHistory(TCommand& iCommand) {
-  try {
-    TIdentifier* user = nullptr;
-    if (!ParseIdentifier(iCommand, false, user)) return;
-    static_cast<TUser*>(user)->ShowUserHistory(iCommand);
-  } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), core::ueShowUserHistory);
-  }
+  ShowOneUser(iCommand, &TUser::ShowUserHistory, core::ueShowUserHistory);
 }
 
 void TUserList::ShowUsers(TCommand& iCommand) {

@@ -153,6 +153,11 @@ private:
   bool ParseLines(TCommand& iCommand, TCaptionArray& ioCaptions, TCaptionTextArray& ioCaptionTexts,
                   TAttributeArray& ioAttributes, TStringArray& ioStandardAttributes);
   std::string KeyValue(TCommand& iCommand) const;
+  // The member of that name, or null after the error: none has it, or iFixed refuses a
+  // fixed one.
+  TIdentifier* NamedMember(TCommand& iCommand, std::string_view iName, bool iFixed) const;
+  // Whether a new member may take the name (valid, and no member has it); else the error.
+  bool IsNewName(TCommand& iCommand, std::string_view iName) const;
 
   TIdentifier* FParent;
   TIdentifierArray FList;

@@ -332,14 +332,7 @@ void TUserList::CreateUser(TCommand& iCommand) {
     if (admin) user->IncludeOption(ioAdmin);
     if (designer) user->IncludeOption(ioDesigner);
     if (inactive) user->IncludeOption(ioInactive);
-    TUser* created = user.get();
-    {
-      // The hash needs the number that the insert gives; the log-on sees both at once.
-      std::unique_lock rights(Database().Context().UserRightsLock());
-      InsertIdentifier(std::move(user));
-      created->SetPassword(PasswordHash(password, created->Number()));
-    }
-    std::fill(password.begin(), password.end(), '\0');
+    TUser* created = InsertWithPassword(std::move(user), password);
     created->AddHistory("Create");
     created->ShowUser(iCommand);
   } catch (const std::exception& e) {
@@ -378,13 +371,7 @@ void TUserList::CopyUser(TCommand& iCommand) {
     options.Exclude(ioFixed);
     options.Exclude(ioSys);
     user->SetOptions(options);
-    TUser* created = user.get();
-    {
-      std::unique_lock rights(Database().Context().UserRightsLock());
-      InsertIdentifier(std::move(user));
-      created->SetPassword(PasswordHash(password, created->Number()));
-    }
-    std::fill(password.begin(), password.end(), '\0');
+    TUser* created = InsertWithPassword(std::move(user), password);
     // Permissions on dimensions, items, tables, calculations and scripts; file
     // permissions are not copied.
     Database().CopyUser(*from, *created);
@@ -469,6 +456,18 @@ void TUserList::EditUser(TCommand& iCommand) {
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), core::ueEditUser);
   }
+}
+
+TUser* TUserList::InsertWithPassword(std::shared_ptr<TUser> iUser, std::string& ioPassword) {
+  TUser* user = iUser.get();
+  {
+    // The hash needs the number that the insert gives; the log-on sees both at once.
+    std::unique_lock rights(Database().Context().UserRightsLock());
+    InsertIdentifier(std::move(iUser));
+    user->SetPassword(PasswordHash(ioPassword, user->Number()));
+  }
+  std::fill(ioPassword.begin(), ioPassword.end(), '\0');
+  return user;
 }
 
 void TUserList::StorePassword(TCommand& iCommand, TUser& ioUser, std::string& ioPassword) {

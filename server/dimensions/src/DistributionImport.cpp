@@ -153,14 +153,8 @@ void TDistribution::ImportDistribution(TCommand& iCommand) {
     }
     if (!valid) return;
   }
-  TStringArray files;
-  if (!ResolveImportFiles(iCommand, file, files)) return;
-  if (files.empty()) {
-    iCommand.Output().Error(errors::kFileNotFound);
-    iCommand.Output().Value("File", file);
-    return;
-  }
-  importer.File(iCommand, files.front());
+  std::string path;
+  if (ResolveFirstImportFile(iCommand, file, path)) importer.File(iCommand, path);
 }
 
 void TDistribution::ExportDistribution(TCommand& iCommand) const {

@@ -78,6 +78,19 @@ void ShowMembers(core::TCommand& iCommand, const TList& iList) {
   iCommand.Output().OK();
 }
 
+// SHOW TREE, SHOW SUBTREE, SHOW DISTRIBUTION: the member's record of its list, alone.
+template <typename TMember>
+void ShowMember(core::TCommand& iCommand, const TMember& iMember, core::TUnexpectedID iID) {
+  try {
+    auto records = iCommand.Records(TMember::kListFields);
+    iMember.WriteListValues(records);
+    records.Finish();
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), iID);
+  }
+}
+
 // A file as the answers name it: relative to the Files folder, with "\" as clients write it.
 inline std::string ShownFile(core::TCommand& iCommand, const std::string& iPath) {
   const std::string folder = core::BackslashToSlash(core::FilesFolder(iCommand)) + "/";

@@ -120,6 +120,8 @@ private:
   // The password's hash set under the rights lock that log-ons read it under, its text
   // wiped, the answer OK.
   void StorePassword(core::TCommand& iCommand, TUser& ioUser, std::string& ioPassword);
+  // A new user in the list with its password's hash, the text wiped; the user.
+  TUser* InsertWithPassword(std::shared_ptr<TUser> iUser, std::string& ioPassword);
   // The one user of USER shown by iShow.
   void ShowOneUser(core::TCommand& iCommand, void (TUser::*iShow)(core::TCommand&) const, core::TUnexpectedID iID);
 

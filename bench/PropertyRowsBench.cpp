@@ -10,8 +10,8 @@
 #include <cstdio>
 
 #include "BenchTiming.h"
-#include "zelq/inspector/DesignInspector.h"
-#include "zelq/inspector/WorkInspector.h"
+#include "zelq/properties/DesignPropertyView.h"
+#include "zelq/properties/WorkPropertyView.h"
 #include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
 #include "zelq/studio/StudioRegistration.h"

@@ -16,7 +16,7 @@
 #include "ShownTexts.h"
 #include "zelq/client/IniStore.h"
 #include "zelq/client/Requests.h"
-#include "zelq/inspector/ValueDialogs.h"
+#include "zelq/properties/ValueDialogs.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/UserPrompt.h"
 #include "zelq/presenter/PresenterWindows.h"

@@ -22,7 +22,7 @@
 #include "zelq/base/ErrorTexts.h"
 #include "zelq/client/IniStore.h"
 #include "zelq/client/Requests.h"
-#include "zelq/inspector/ValueDialogs.h"
+#include "zelq/properties/ValueDialogs.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/UserPrompt.h"
 #include "zelq/studio/CommandPreviewForm.h"

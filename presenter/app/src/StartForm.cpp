@@ -23,7 +23,7 @@
 #include "zelq/dialogs/WorksheetWindows.h"
 #include "zelq/files/FormPlace.h"
 #include "zelq/filters/FilterHostSetup.h"
-#include "zelq/inspector/ValueDialogs.h"
+#include "zelq/properties/ValueDialogs.h"
 #include "zelq/model/Language.h"
 #include "zelq/pickers/PickerWindows.h"
 #include "zelq/presenter/AppLogonForm.h"

@@ -19,7 +19,7 @@
 
 #include "zelq/client/FilterLines.h"
 #include "zelq/client/TextHelpers.h"
-#include "zelq/inspector/EditorHelpers.h"
+#include "zelq/properties/EditorHelpers.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Language.h"
 #include "zelq/widgets/WorksheetTabs.h"

@@ -28,7 +28,7 @@
 #include "GridViews.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/data/Export.h"
-#include "zelq/inspector/EditorHelpers.h"
+#include "zelq/properties/EditorHelpers.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Language.h"
 #include "zelq/widgets/WorksheetTabs.h"

@@ -7,7 +7,7 @@
 #include "EditScope.h"
 #include "GridViews.h"
 #include "zelq/client/TextHelpers.h"
-#include "zelq/inspector/EditorHelpers.h"
+#include "zelq/properties/EditorHelpers.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Language.h"

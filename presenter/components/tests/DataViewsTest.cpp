@@ -30,7 +30,7 @@
 #include "DataViews/Tree.h"
 #include "DataViewsSupport.h"
 #include "Frame/Frame.h"
-#include "zelq/inspector/WorkInspector.h"
+#include "zelq/properties/WorkPropertyView.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Language.h"

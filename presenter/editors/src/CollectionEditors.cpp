@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "zelq/inspector/EditorHelpers.h"
-#include "zelq/inspector/ValueDialogs.h"
+#include "zelq/properties/EditorHelpers.h"
+#include "zelq/properties/ValueDialogs.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
 #include "zelq/widgets/WorksheetTabs.h"

@@ -21,7 +21,7 @@
 
 #include "DataViews/EditScope.h"
 #include "zelq/client/FilterLines.h"
-#include "zelq/inspector/ValueDialogs.h"
+#include "zelq/properties/ValueDialogs.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Language.h"
 #include "zelq/presenter/DataEditors.h"

@@ -17,7 +17,7 @@
 #include <cmath>
 
 #include "DataViews/EditScope.h"
-#include "zelq/inspector/ValueDialogs.h"
+#include "zelq/properties/ValueDialogs.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/FilterComponent.h"
 #include "zelq/model/Language.h"

@@ -2,9 +2,9 @@
 
 #include <QColorDialog>
 
-#include "zelq/inspector/PropertyModel.h"
-#include "zelq/inspector/ValueDialogs.h"
-#include "zelq/inspector/WorkInspector.h"
+#include "zelq/properties/PropertyModel.h"
+#include "zelq/properties/ValueDialogs.h"
+#include "zelq/properties/WorkPropertyView.h"
 #include "zelq/model/CellDrawing.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/PropertyLists.h"

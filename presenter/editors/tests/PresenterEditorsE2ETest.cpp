@@ -9,12 +9,12 @@
 #include <QtTest>
 
 #include "DriveDialogs.h"
-#include "InspectorServer.h"
-#include "InspectorShots.h"
+#include "PropertyServer.h"
+#include "PropertyShots.h"
 #include "zelq/client/Requests.h"
 #include "zelq/data/WorksheetStore.h"
-#include "zelq/inspector/ValueDialogs.h"
-#include "zelq/inspector/WorkInspector.h"
+#include "zelq/properties/ValueDialogs.h"
+#include "zelq/properties/WorkPropertyView.h"
 #include "zelq/presenter/PresenterKinds.h"
 #include "zelq/presenter/StartForm.h"
 

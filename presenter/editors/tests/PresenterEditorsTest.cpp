@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "InspectorShots.h"
+#include "PropertyShots.h"
 
-#include "zelq/inspector/ValueDialogs.h"
-#include "zelq/inspector/WorkInspector.h"
+#include "zelq/properties/ValueDialogs.h"
+#include "zelq/properties/WorkPropertyView.h"
 #include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
 #include "zelq/presenter/CollectionEditors.h"

@@ -2,8 +2,8 @@
 
 #include "Button/ShellActionHost.h"
 #include "zelq/files/FormPlace.h"
-#include "zelq/inspector/EditorHelpers.h"
-#include "zelq/inspector/ValueDialogs.h"
+#include "zelq/properties/EditorHelpers.h"
+#include "zelq/properties/ValueDialogs.h"
 #include "zelq/pickers/PickerWindows.h"
 #include "zelq/studio/StudioKinds.h"
 #include "zelq/studio/ViewSettingsForms.h"

@@ -8,7 +8,7 @@
 #include <QtTest>
 
 #include "../../designer/dialogs/tests/ScriptedRunner.h"
-#include "zelq/inspector/DesignInspector.h"
+#include "zelq/properties/DesignPropertyView.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/studio/EditorForm.h"
 #include "zelq/studio/StudioEditors.h"

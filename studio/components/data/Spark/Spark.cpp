@@ -8,7 +8,7 @@
 #include "zelq/client/Colors.h"
 #include "zelq/client/ComponentTexts.h"
 #include "zelq/client/TextHelpers.h"
-#include "zelq/inspector/EditorHelpers.h"
+#include "zelq/properties/EditorHelpers.h"
 #include "zelq/model/CellDrawing.h"
 #include "zelq/model/ComponentTexts.h"
 #include "zelq/model/DesignHost.h"

@@ -11,7 +11,7 @@
 #include "zelq/client/TableLines.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/client/VerticalTableLines.h"
-#include "zelq/inspector/EditorHelpers.h"
+#include "zelq/properties/EditorHelpers.h"
 #include "zelq/model/ComponentTexts.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Filter.h"

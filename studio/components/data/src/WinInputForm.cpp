@@ -15,7 +15,7 @@
 #include "zelq/client/Command.h"
 #include "zelq/client/DataLines.h"
 #include "zelq/client/Value.h"
-#include "zelq/inspector/EditorHelpers.h"
+#include "zelq/properties/EditorHelpers.h"
 #include "zelq/model/Language.h"
 #include "zelq/studio/DialogSupport.h"
 #include "zelq/studio/WinItemFilterForm.h"

@@ -3,8 +3,8 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include "InspectorServer.h"
-#include "zelq/inspector/EditorHelpers.h"
+#include "PropertyServer.h"
+#include "zelq/properties/EditorHelpers.h"
 #include "zelq/studio/WinInputForm.h"
 #include "zelq/studio/WinItemFilterForm.h"
 

@@ -9,7 +9,7 @@
 #include <QtTest>
 
 #include "../../../designer/dialogs/tests/ScriptedRunner.h"
-#include "zelq/inspector/EditorHelpers.h"
+#include "zelq/properties/EditorHelpers.h"
 #include "zelq/studio/WinInputForm.h"
 #include "zelq/studio/WinItemFilterForm.h"
 

@@ -7,7 +7,7 @@
 #include <QTableView>
 #include <QTreeView>
 
-#include "zelq/inspector/EditorHelpers.h"
+#include "zelq/properties/EditorHelpers.h"
 
 namespace zelq::studio {
 

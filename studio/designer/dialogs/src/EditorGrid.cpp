@@ -17,7 +17,7 @@
 #include <QToolTip>
 
 #include "zelq/client/Palette.h"
-#include "zelq/inspector/InspectorDelegate.h"
+#include "zelq/properties/PropertyDelegate.h"
 #include "zelq/model/CellDrawing.h"
 #include "zelq/model/Language.h"
 

@@ -16,7 +16,7 @@
 #include "ScriptedRunner.h"
 
 #include "zelq/client/DirectValue.h"
-#include "zelq/inspector/EditorHelpers.h"
+#include "zelq/properties/EditorHelpers.h"
 #include "zelq/model/Direct.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Frame.h"

@@ -13,7 +13,7 @@
 #include "zelq/presenter/AppStartForm.h"
 #include "zelq/presenter/DesignTabControl.h"
 #include "zelq/presenter/DesktopLogonForm.h"
-#include "zelq/presenter/InspectorPane.h"
+#include "zelq/presenter/PropertyPane.h"
 #include "zelq/presenter/PresenterDesigner.h"
 
 class QMenu;

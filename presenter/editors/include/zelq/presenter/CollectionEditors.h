@@ -10,8 +10,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "zelq/inspector/PropertyListener.h"
-#include "zelq/inspector/WorkInspector.h"
+#include "zelq/properties/PropertyListener.h"
+#include "zelq/properties/WorkPropertyView.h"
 
 class QListWidget;
 class QMenuBar;

@@ -17,9 +17,9 @@
 #include "DataViews/Spark.h"
 #include "DataViews/Table.h"
 #include "DataViews/Tree.h"
-#include "zelq/inspector/EditorHelpers.h"
-#include "zelq/inspector/PropertyListener.h"
-#include "zelq/inspector/WorkInspector.h"
+#include "zelq/properties/EditorHelpers.h"
+#include "zelq/properties/PropertyListener.h"
+#include "zelq/properties/WorkPropertyView.h"
 
 class QCheckBox;
 class QComboBox;

@@ -11,7 +11,7 @@
 #include "zelq/data/ResultModels.h"
 #include "zelq/files/FilesPane.h"
 #include "zelq/studio/DesignPageControl.h"
-#include "zelq/studio/InspectorPane.h"
+#include "zelq/studio/PropertyPane.h"
 #include "zelq/studio/StudioDesigner.h"
 #include "zelq/studio/WinLogonForm.h"
 #include "zelq/studio/WorkPanes.h"

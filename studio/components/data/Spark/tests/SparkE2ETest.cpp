@@ -2,7 +2,7 @@
 // into rows of months, and a view whose table the server does not know.
 #include <QtTest>
 
-#include "InspectorServer.h"
+#include "PropertyServer.h"
 #include "Spark/Spark.h"
 #include "zelq/data/RequestRunner.h"
 #include "zelq/model/DesignHost.h"

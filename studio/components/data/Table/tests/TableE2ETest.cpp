@@ -2,7 +2,7 @@
 // reruns a second table with its filter, and a typed cell that the server then holds.
 #include <QtTest>
 
-#include "InspectorServer.h"
+#include "PropertyServer.h"
 #include "Table/Table.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/FilterHost.h"

@@ -5,7 +5,7 @@
 
 #include "ShownTree.h"
 
-#include "InspectorServer.h"
+#include "PropertyServer.h"
 #include "Tree.h"
 #include "TreeServerSetup.h"
 #include "TreeView.h"

@@ -3,7 +3,7 @@
 // RECORD and read back by the server.
 #include <QtTest>
 
-#include "InspectorServer.h"
+#include "PropertyServer.h"
 #include "Vertical/VerticalTable.h"
 #include "zelq/model/FilterHost.h"
 #include "zelq/model/Frame.h"

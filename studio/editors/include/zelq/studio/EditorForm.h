@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "zelq/client/Session.h"
-#include "zelq/inspector/DesignInspector.h"
-#include "zelq/inspector/EditorHelpers.h"
+#include "zelq/properties/DesignPropertyView.h"
+#include "zelq/properties/EditorHelpers.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/studio/EditorGrid.h"
 

@@ -19,8 +19,8 @@
 #include <memory>
 #include <vector>
 
-#include "zelq/inspector/EditorHelpers.h"
-#include "zelq/inspector/ValueDialogs.h"
+#include "zelq/properties/EditorHelpers.h"
+#include "zelq/properties/ValueDialogs.h"
 #include "zelq/model/PropertyTarget.h"
 #include "zelq/model/UserPrompt.h"
 

@@ -7,7 +7,7 @@
 // modified), Cancel leaves it. User-interface thread only.
 #include <QStringList>
 
-#include "zelq/inspector/ValueDialogs.h"
+#include "zelq/properties/ValueDialogs.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -3,7 +3,7 @@
 // property (a column's number or item format, a series' percent format ...) typed into
 // EditFormat or taken from the suggestions GridFormatView offers for that object. OK writes the
 // text as it stands, empty too, through the worksheet's edit API. User-interface thread only.
-#include "zelq/inspector/ValueDialogs.h"
+#include "zelq/properties/ValueDialogs.h"
 
 class QLineEdit;
 

@@ -18,8 +18,8 @@
 #include <functional>
 #include <optional>
 
-#include "zelq/inspector/EditorHelpers.h"
-#include "zelq/inspector/ValueDialogs.h"
+#include "zelq/properties/EditorHelpers.h"
+#include "zelq/properties/ValueDialogs.h"
 
 class QComboBox;
 class QLabel;

@@ -4,7 +4,7 @@
 // on the left) into the list "Spark Field" on the right, in drawing order. OK refuses a field the
 // grid no longer offers with "Invalid field "%S"." and otherwise writes the list through the
 // worksheet's edit API. User-interface thread only.
-#include "zelq/inspector/ValueDialogs.h"
+#include "zelq/properties/ValueDialogs.h"
 
 class QSplitter;
 

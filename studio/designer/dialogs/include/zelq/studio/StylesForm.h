@@ -6,7 +6,7 @@
 // exchange two rows. User-interface thread only.
 #include <QVariantList>
 
-#include "zelq/inspector/ValueDialogs.h"
+#include "zelq/properties/ValueDialogs.h"
 
 class QToolBar;
 

@@ -7,7 +7,7 @@
 // ("Column is empty." / "Row is empty.") and writes the three lines; "None" writes an empty list;
 // both through the worksheet's edit API, so both mark the worksheet modified. User-interface
 // thread only.
-#include "zelq/inspector/ValueDialogs.h"
+#include "zelq/properties/ValueDialogs.h"
 
 class QComboBox;
 class QLabel;

@@ -1,7 +1,7 @@
 #pragma once
 // The work area of the studio's main window, TWorkFormsFrame: it holds the page control of the
 // open worksheets and, while nobody is logged on, the grid panel with the one button "Logon to
-// Database" instead. (The inspector pane beside it is the inspector's, InspectorPane.h.)
+// Database" instead. (The inspector pane beside it is the inspector's, PropertyPane.h.)
 // User-interface thread only.
 #include <QWidget>
 

@@ -267,8 +267,9 @@ int main(int argc, char** argv) {
       std::printf(
           "| %d%s | %s | %s | %.0f ms (CPU %.0f ms) | %.0f ms (first of its process %.0f ms) | %.2f | %s | %.0f MB | "
           "%.0f MB, %.0f ms later | %.1f |\n",
-          r, r == 1 && c == 0 ? " (the server's first)" : "", load.c_str(), cases[c].What, zelq, cpu, duck, duckFirst, duck > 0 ? zelq / duck : 0.0,
-          duck > 0 && zelq <= duck ? "met" : "MISSED", answered / 1e6, rss / 1e6, settle, bytes);
+          r, r == 1 && c == 0 ? " (the server's first)" : "", load.c_str(), cases[c].What, zelq, cpu, duck, duckFirst,
+          duck > 0 ? zelq / duck : 0.0, duck > 0 && zelq <= duck ? "met" : "MISSED", answered / 1e6, rss / 1e6, settle,
+          bytes);
       std::fflush(stdout);
     }
   std::printf("\n| file | median ratio | best ratio |\n|---|---|---|\n");

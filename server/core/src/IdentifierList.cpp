@@ -24,21 +24,7 @@ TIdentifier* TIdentifierListBase::FindIdentifier(std::int32_t iNumber) const {
 }
 
 TIdentifier* TIdentifierListBase::FindIdentifier(std::int32_t iNumber, std::int32_t& oIndex) const {
-  std::int32_t low = 0, high = Count() - 1;
-  while (low <= high) {
-    const std::int32_t middle = (low + high) / 2;
-    const std::int32_t n = FList[static_cast<std::size_t>(middle)]->Number();
-    if (n == iNumber) {
-      oIndex = middle;
-      return FList[static_cast<std::size_t>(middle)];
-    }
-    if (n < iNumber)
-      low = middle + 1;
-    else
-      high = middle - 1;
-  }
-  oIndex = low;
-  return nullptr;
+  return FindIdentifierNumber(iNumber, FList, oIndex) ? FList[static_cast<std::size_t>(oIndex)] : nullptr;
 }
 
 TIdentifier* TIdentifierListBase::FindNameHashIdentifier(std::string_view iName) const {
@@ -494,21 +480,8 @@ std::int32_t IdentifierNameIndex(const TIdentifier* iIdentifier, const TIdentifi
 }
 
 bool FindIdentifierNumber(std::int32_t iNumber, const TIdentifierArray& iArray, std::int32_t& oIndex) {
-  std::int32_t low = 0, high = static_cast<std::int32_t>(iArray.size()) - 1;
-  while (low <= high) {
-    const std::int32_t middle = (low + high) / 2;
-    const std::int32_t n = iArray[static_cast<std::size_t>(middle)]->Number();
-    if (n == iNumber) {
-      oIndex = middle;
-      return true;
-    }
-    if (n < iNumber)
-      low = middle + 1;
-    else
-      high = middle - 1;
-  }
-  oIndex = low;
-  return false;
+  return FindSortedNumber(
+      iArray, iNumber, [](const TIdentifier* iIdentifier) { return iIdentifier->Number(); }, oIndex);
 }
 
 bool ContainsIdentifierNumber(std::int32_t iNumber, const TIdentifierArray& iArray) {

@@ -2,7 +2,9 @@
 // 99,900 items; two numbers each), each beside reading the same reply into the result table, in
 // the same run: building the nodes (the node model hanging every record under its sum), and
 // keeping the expanded, focused and selected nodes across a reconnect (recording them before the
-// nodes go, finding them again in the new nodes), against building.
+// nodes go, finding them again in the new nodes), against building, and one character typed
+// into the find panel (every node's shown texts searched, the matches shown with the nodes
+// above them), against reading.
 // Run on the release build, offscreen:  zelq_bench_studio_tree [items per group]
 #include <QApplication>
 #include <QTreeView>
@@ -134,6 +136,25 @@ int main(int argc, char** argv) {
                view.selectionModel()->selectedRows().size() == 3;
   }
 
+  // Finding as the tree finds: a node whose text in any column holds the text (with the nodes
+  // above it).
+  const double find = Best(runs, [&] {
+    auto finder = std::make_shared<data::TTreeNodeModel::TFinder>(model, "7");
+    model.SetFilter([finder](int iRecord) { return finder->Finds(iRecord); });
+  });
+  model.SetFilter({});
+  // The first character after new nodes writes their texts out for the finds to come.
+  double first = 1e300;
+  for (int run = 0; run < runs; ++run) {
+    model.SetFilter({});
+    model.SetTable(table, true, false, Columns());
+    const auto start = bench::Clock::now();
+    auto finder = std::make_shared<data::TTreeNodeModel::TFinder>(model, "7");
+    model.SetFilter([finder](int iRecord) { return finder->Finds(iRecord); });
+    first = std::min(first, bench::Ms(start));
+  }
+  model.SetFilter({});
+
   std::printf("Studio tree of %d nodes (%d items a group), best of %d, load %.1f\n\n", model.NodeCount(), items, runs,
               bench::LoadAverage());
   std::printf("| %-52s | %9s | %9s | %-22s | %6s | %-8s |\n", "what", "ms", "floor ms", "floor", "ratio", "target");
@@ -142,6 +163,10 @@ int main(int argc, char** argv) {
               std::string(10, '-').c_str());
   Line("building the nodes", build, read, "reading the reply", "<= 1");
   Line("keeping expanded, focused, selected across reconnect", keep, build, "building the nodes", "<= 0.5");
+  Line("one more character typed into the find panel", find, read, "reading the reply", "<= 0.5");
+  // Not a target: the first character after new nodes writes every node's texts out once
+  // (numbers by their digits) for the characters that follow.
+  Line("(the first character after new nodes)", first, read, "reading the reply", "-");
   // Not a target: what the view then takes to lay out and scroll to the restored rows once the
   // turn's events are done, which a first connect (everything expanded) takes too.
   Line("(the view laying out the expanded rows after it)", layout, build, "building the nodes", "-");

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "E2E.h"
+#include "PresenterSettings.h"
 #include "zelq/client/IniStore.h"
 #include "zelq/client/Requests.h"
 
@@ -93,14 +94,10 @@ class DataViewsDrivenTest : public QObject {
 
   QProcessEnvironment Environment(const QString& iName) {
     const QString home = FHome.path() + "/" + iName;
-    client::TIniStore s;
-    s.WriteString("Connection", "User", "Demo");
-    s.WriteString("Connection", "Database", "Demo");
-    s.WriteString("Connection", "Worksheet", "Start");
-    s.WriteString("Connection", "Host", "127.0.0.1");
-    s.WriteInteger("Connection", "Port", FServer->Port());
-    QDir().mkpath(home + "/data/CalverinApp");
-    [&] { QVERIFY(s.SaveFile((home + "/data/CalverinApp/Settings.ini").toStdString())); }();
+    [&] {
+      QVERIFY(presenter::test::WriteSettings(home + "/data",
+                                             presenter::test::LogOnSettings(FServer->Port(), "Demo", "Start")));
+    }();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home);
     env.insert("XDG_CONFIG_HOME", home + "/config");
@@ -386,7 +383,7 @@ private slots:
     }
     QProcessEnvironment env = Environment("edit");
     client::TIniStore s;
-    const std::string ini = (FHome.path() + "/edit/data/CalverinApp/Settings.ini").toStdString();
+    const std::string ini = presenter::test::SettingsFile(FHome.path() + "/edit/data").toStdString();
     QVERIFY(s.LoadFile(ini));
     s.WriteString("Connection", "Worksheet", "Edit");
     QVERIFY(s.SaveFile(ini));

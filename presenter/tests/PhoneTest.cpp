@@ -16,6 +16,7 @@
 
 #include "E2E.h"
 #include "Grid/Grid.h"
+#include "PresenterSettings.h"
 #include "zelq/client/IniStore.h"
 #include "zelq/client/Requests.h"
 #include "zelq/model/Language.h"
@@ -68,14 +69,9 @@ class PhoneTest : public QObject {
   std::unique_ptr<e2e::TServerProcess> FServer;
 
   void WriteSettings(bool iPhone, const char* iUser = "Sys") {
-    client::TIniStore s;
-    s.WriteString("Connection", "User", iUser);
-    s.WriteString("Connection", "Database", "Demo");
-    s.WriteString("Connection", "Worksheet", "Start");
-    s.WriteString("Connection", "Host", "127.0.0.1");
-    s.WriteInteger("Connection", "Port", FServer->Port());
+    client::TIniStore s = presenter::test::LogOnSettings(FServer->Port(), iUser, "Start");
     s.WriteBool("Connection", "Phone", iPhone);
-    QVERIFY(s.SaveFile((FHome.path() + "/data/CalverinApp/Settings.ini").toStdString()));
+    QVERIFY(presenter::test::WriteSettings(FHome.path() + "/data", s));
   }
 
   // A phone main window logged on as Sys through its phone log-on window.
@@ -371,7 +367,7 @@ private slots:
     QCOMPARE(model::Languages().ID(), QString("DE"));
     QVERIFY(settings->LabelInfo->text() != "A restart of the app is required to activate the language.");
     client::TIniStore store;
-    store.LoadFile((FHome.path() + "/data/CalverinApp/Settings.ini").toStdString());
+    store.LoadFile(presenter::test::SettingsFile(FHome.path() + "/data").toStdString());
     QCOMPARE(QString::fromStdString(store.ReadString("StartForm", "Language", "")), QString("DE"));
     Shoot(*settings, "phone-settings-de");
     settings->ComboLanguage->setCurrentIndex(0);

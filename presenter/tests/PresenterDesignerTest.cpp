@@ -17,6 +17,7 @@
 #include "DesignDesk.h"
 #include "DesignerServer.h"
 #include "DriveDialogs.h"
+#include "PresenterSettings.h"
 #include "UiDesignFlow.h"
 #include "UiProcess.h"
 #include "zelq/client/Requests.h"
@@ -45,14 +46,8 @@ class PresenterDesignerTest : public QObject {
   // Calverin started from outside (--ui-test) below iHome and logged on as Sys, the password
   // typed, opening iWorksheet ("": none).
   bool LogOn(designer::test::TUiProcess& ioCalverin, const QString& iHome, const QString& iWorksheet) {
-    client::TIniStore settings;
-    settings.WriteString("Connection", "User", "Sys");
-    settings.WriteString("Connection", "Database", "Demo");
-    settings.WriteString("Connection", "Worksheet", iWorksheet.toStdString());
-    settings.WriteString("Connection", "Host", "127.0.0.1");
-    settings.WriteInteger("Connection", "Port", FServer.Server->Port());
-    QDir().mkpath(iHome + "/data/CalverinApp");
-    return settings.SaveFile((iHome + "/data/CalverinApp/Settings.ini").toStdString()) &&
+    return presenter::test::WriteSettings(iHome + "/data",
+                                          presenter::test::LogOnSettings(FServer.Server->Port(), "Sys", iWorksheet)) &&
            ioCalverin.Start(ZELQ_PRESENTER_PATH, {}, iHome) &&
            ioCalverin.OkSoon(QString("type DesktopLogonForm/EditPassword ") + e2e::kSysPassword) &&
            ioCalverin.Ok("click DesktopLogonForm/ButtonOK");
@@ -159,14 +154,8 @@ private slots:
   // Label dragged onto the new worksheet, the component menu, the Edit menu with the designer's
   // own clipboard (what --ui-test's clipboard reads), saved and opened again.
   void mainWindowDesign() {
-    client::TIniStore settings;
-    settings.WriteString("Connection", "User", "Sys");
-    settings.WriteString("Connection", "Database", "Demo");
-    settings.WriteString("Connection", "Worksheet", "");
-    settings.WriteString("Connection", "Host", "127.0.0.1");
-    settings.WriteInteger("Connection", "Port", FServer.Server->Port());
-    QDir().mkpath(FHome.path() + "/data/CalverinApp");
-    QVERIFY(settings.SaveFile((FHome.path() + "/data/CalverinApp/Settings.ini").toStdString()));
+    QVERIFY(presenter::test::WriteSettings(FHome.path() + "/data",
+                                           presenter::test::LogOnSettings(FServer.Server->Port(), "Sys", "")));
     model::TRecordingPrompt prompt;
     presenter::TStartForm w(&prompt);
     w.resize(1300, 850);
@@ -200,19 +189,10 @@ private slots:
     QTreeView* palette = w.WorkObjects();
     const QModelIndex label = palette->model()->index(2, 0, palette->model()->index(2, 0));
     QCOMPARE(label.data().toString(), QString("Label"));
-    palette->scrollTo(label);
-    const QPoint from = palette->viewport()->mapTo(palette, palette->visualRect(label).center());
-    const QPoint to = m.W("GridWorksheet")->mapFrom(&m.View(), m.Cell("GridWorksheet", 0, 0));
     widgets::TUiTestDriver driver;
     driver.SetClipboard([&w] { return w.PresenterDesigner().Clipboard(); });
-    QVERIFY(driver
-                .Execute(QString("drag StartForm/WorkObjects %1 %2 StartForm/GridWorksheet %3 %4")
-                             .arg(from.x())
-                             .arg(from.y())
-                             .arg(to.x())
-                             .arg(to.y()))
-                .value("ok")
-                .toBool());
+    QVERIFY(designer::test::DragPaletteEntry(driver, *palette, label, "StartForm/WorkObjects", m,
+                                             "StartForm/GridWorksheet", 0, 0));
     QTRY_VERIFY(frame->FindComponent("Label"));
     QCOMPARE(m.CellsOf("Label").Left, 0);
     QVERIFY(frame->FindComponent("Label")->Value("Margin").toBool());

@@ -12,15 +12,16 @@
 #include "DriveDialogs.h"
 #include "E2E.h"
 #include "MenuRules.h"
+#include "PresenterSettings.h"
 #include "ServerFilesE2E.h"
 #include "ShownTexts.h"
 #include "zelq/client/IniStore.h"
 #include "zelq/client/Requests.h"
-#include "zelq/properties/ValueDialogs.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/UserPrompt.h"
 #include "zelq/presenter/PresenterWindows.h"
 #include "zelq/presenter/PresenterWorksheets.h"
+#include "zelq/properties/ValueDialogs.h"
 #include "zelq/widgets/SmallDialogs.h"
 
 using namespace zelq;
@@ -42,13 +43,8 @@ class PresenterTest : public QObject {
   std::unique_ptr<e2e::TServerProcess> FServer;
 
   void WriteSettings(const QString& iDataHome, const char* iUser = "Sys", const char* iWorksheet = "Start") {
-    client::TIniStore s;
-    s.WriteString("Connection", "User", iUser);
-    s.WriteString("Connection", "Database", "Demo");
-    s.WriteString("Connection", "Worksheet", iWorksheet);
-    s.WriteString("Connection", "Host", "127.0.0.1");
-    s.WriteInteger("Connection", "Port", FServer->Port());
-    QVERIFY(s.SaveFile((iDataHome + "/CalverinApp/Settings.ini").toStdString()));
+    QVERIFY(
+        presenter::test::WriteSettings(iDataHome, presenter::test::LogOnSettings(FServer->Port(), iUser, iWorksheet)));
   }
 
   // A file as the server keeps it, read in a session of its own.
@@ -64,12 +60,7 @@ class PresenterTest : public QObject {
 private slots:
   void initTestCase() {
     QVERIFY(FHome.isValid());
-    qputenv("HOME", FHome.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (FHome.path() + "/config").toUtf8());
-    qputenv("XDG_DATA_HOME", (FHome.path() + "/data").toUtf8());
-    e2e::TServerOptions options;
-    options.Databases = {"Demo"};
-    FServer = std::make_unique<e2e::TServerProcess>(options);
+    FServer = files::test::DemoServerAt(FHome.path());
     // The user's start worksheet, as the studio or an earlier presenter stored it.
     client::TConnection c = FServer->Connection();
     QVERIFY(FServer->Connect(c, "Sys", e2e::kSysPassword, "Demo"));
@@ -245,7 +236,7 @@ private slots:
     QCOMPARE(prompt.Messages.last(), QString("A restart of the program is required to activate the language."));
     QVERIFY(w.findChild<QAction*>("MenuLanguageEnglish")->isChecked());
     QVERIFY(!w.findChild<QAction*>("MenuLanguageGerman")->isChecked());
-    QVERIFY(ReadText(FHome.path() + "/data/CalverinApp/Settings.ini").contains("Language=DE"));
+    QVERIFY(ReadText(presenter::test::SettingsFile(FHome.path() + "/data")).contains("Language=DE"));
     prompt.Messages.removeLast();
 
     w.findChild<QAction*>("MenuDatabaseLogoff")->trigger();
@@ -253,13 +244,13 @@ private slots:
     QVERIFY(w.findChild<QPushButton*>("ButtonLogon")->isVisible());
     QCOMPARE(w.Tabs()->count(), 0);
     QCOMPARE(prompt.Messages.size(), 1);
-    const QString settings = ReadText(FHome.path() + "/data/CalverinApp/Settings.ini");
+    const QString settings = ReadText(presenter::test::SettingsFile(FHome.path() + "/data"));
     QVERIFY(settings.contains("[Recent0]"));
     QVERIFY(!settings.contains(e2e::kSysPassword));
     // The window keeps its panes' sizes for the next start.
     QVERIFY(w.close());
     client::TIniStore places;
-    QVERIFY(places.LoadFile((FHome.path() + "/data/CalverinApp/Settings.ini").toStdString()));
+    QVERIFY(places.LoadFile(presenter::test::SettingsFile(FHome.path() + "/data").toStdString()));
     QCOMPARE(places.ReadFloat("StartForm", "FilesHeight", 0), 313.0);
     QCOMPARE(places.ReadFloat("StartForm", "ObjectsHeight", 0), 313.0);
     QCOMPARE(places.ReadFloat("StartForm", "LeftWidth", 0), 244.0);
@@ -267,7 +258,7 @@ private slots:
     // A window stored above and left of the screen comes back with its title bar on it.
     places.WriteInteger("StartForm", "Top", -20);
     places.WriteInteger("StartForm", "Left", -30);
-    QVERIFY(places.SaveFile((FHome.path() + "/data/CalverinApp/Settings.ini").toStdString()));
+    QVERIFY(places.SaveFile(presenter::test::SettingsFile(FHome.path() + "/data").toStdString()));
     {
       model::TRecordingPrompt quiet;
       presenter::TStartForm again(&quiet);
@@ -276,9 +267,9 @@ private slots:
     }
     // Back to English for the tests that follow.
     client::TIniStore store;
-    store.LoadFile((FHome.path() + "/data/CalverinApp/Settings.ini").toStdString());
+    store.LoadFile(presenter::test::SettingsFile(FHome.path() + "/data").toStdString());
     store.DeleteKey("StartForm", "Language");
-    store.SaveFile((FHome.path() + "/data/CalverinApp/Settings.ini").toStdString());
+    store.SaveFile(presenter::test::SettingsFile(FHome.path() + "/data").toStdString());
     model::Languages().SetID("EN");
   }
 
@@ -304,7 +295,7 @@ private slots:
     QVERIFY(!w.findChild<QAction*>("MenuEditUndo")->isVisible());
     QVERIFY(w.findChild<QAction*>("MenuDatabaseEditPassword")->isEnabled());
     client::TIniStore settings;
-    QVERIFY(settings.LoadFile((FHome.path() + "/data/CalverinApp/Settings.ini").toStdString()));
+    QVERIFY(settings.LoadFile(presenter::test::SettingsFile(FHome.path() + "/data").toStdString()));
     QCOMPARE(settings.ReadString("Connection", "Worksheet", "?"), std::string());
     QCOMPARE(settings.ReadString("Connection", "User", "?"), std::string("Anna"));
     w.findChild<QAction*>("MenuDatabaseLogoff")->trigger();
@@ -445,11 +436,7 @@ private slots:
       presenter::TStartForm w(&prompt);
       w.TimerLogon()->stop();
       std::map<QString, QString> all = widgets::testing::ShownTexts(w);
-      auto merge = [&all](QWidget* iDialog) {
-        const auto shown = widgets::testing::ShownTexts(*iDialog);
-        all.insert(shown.begin(), shown.end());
-        delete iDialog;
-      };
+      auto merge = [&all](QWidget* iDialog) { widgets::testing::MergeShownTexts(all, iDialog); };
       merge(new presenter::TDesktopLogonForm(w.Globals(), &w));
       merge(new widgets::TPasswordDialog(w.Globals().Session, prompt, "DesktopEditPasswordForm", &w));
       auto frame = presenter::NewPresenterFrame();
@@ -470,10 +457,8 @@ private slots:
     const auto english = texts();
     model::Languages().SetID("DE");
     const auto german = texts();
-    QStringList missing = widgets::testing::Untranslated(english, german, same);
-    for (const QString& text :
-         widgets::testing::TranslatedLiterals({ZELQ_SOURCE_DIR "/common", ZELQ_SOURCE_DIR "/presenter"}))
-      if (model::LnStr(text) == text && !same.count(text)) missing << text;
+    const QStringList missing = widgets::testing::MissingGerman(
+        english, german, same, {ZELQ_SOURCE_DIR "/common", ZELQ_SOURCE_DIR "/presenter"});
     model::Languages().SetID("EN");
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));
   }

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "E2E.h"
+#include "PresenterSettings.h"
 #include "ServerFilesE2E.h"
 #include "WorksheetFilesFlows.h"
 #include "zelq/client/IniStore.h"
@@ -23,13 +24,7 @@ class WorksheetFilesTest : public QObject {
 
   // The log-on of Sys without a start worksheet (the password is typed).
   void WriteSettings(const QString& iDataHome) {
-    client::TIniStore s;
-    s.WriteString("Connection", "User", "Sys");
-    s.WriteString("Connection", "Database", "Demo");
-    s.WriteString("Connection", "Worksheet", "");
-    s.WriteString("Connection", "Host", "127.0.0.1");
-    s.WriteInteger("Connection", "Port", FServer->Port());
-    QVERIFY(s.SaveFile((iDataHome + "/CalverinApp/Settings.ini").toStdString()));
+    QVERIFY(presenter::test::WriteSettings(iDataHome, presenter::test::LogOnSettings(FServer->Port(), "Sys", "")));
   }
   std::function<std::string(const std::string&)> Text() {
     return [this](const std::string& iFile) { return files::test::ServerText(*FServer, "Demo", iFile); };
@@ -38,27 +33,14 @@ class WorksheetFilesTest : public QObject {
   // The main window, logged on as Sys; null when the log-on failed.
   std::unique_ptr<presenter::TStartForm> LoggedOn(model::TRecordingPrompt& ioPrompt) {
     WriteSettings(FHome.path() + "/data");
-    auto w = std::make_unique<presenter::TStartForm>(&ioPrompt);
-    w->resize(1100, 800);
-    w->show();
-    if (!QTest::qWaitFor([&] { return w->LogonForm() != nullptr; })) return nullptr;
-    w->LogonForm()->EditPassword->setText(e2e::kSysPassword);
-    QTest::mouseClick(w->LogonForm()->ButtonOK, Qt::LeftButton);
-    return w->Globals().Connection.Active() ? std::move(w) : nullptr;
+    return files::test::LoggedOn(std::make_unique<presenter::TStartForm>(&ioPrompt), e2e::kSysPassword);
   }
 
 private slots:
   void initTestCase() {
     QVERIFY(FHome.isValid());
-    qputenv("HOME", FHome.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (FHome.path() + "/config").toUtf8());
-    qputenv("XDG_DATA_HOME", (FHome.path() + "/data").toUtf8());
-    e2e::TServerOptions options;
-    options.Databases = {"Demo"};
-    FServer = std::make_unique<e2e::TServerProcess>(options);
-    for (const auto& [file, text] : {std::pair{"App\\Sales\\Plan", "x"}, std::pair{"App\\Sales\\2024\\Old", ""},
-                                     std::pair{"App\\Start", "object A: TIntFrame\r\nend\r\n"}})
-      QCOMPARE(files::test::ServerSet(*FServer, "Demo", file, text), std::string());
+    FServer = files::test::DemoServerAt(FHome.path());
+    QCOMPARE(files::test::SetFlowFiles(*FServer, "App"), std::string());
     QFile containers(ZELQ_SOURCE_DIR "/tests/data/worksheets/presenter/Containers.txt");
     QVERIFY(containers.open(QIODevice::ReadOnly));
     FContainers = containers.readAll().toStdString();

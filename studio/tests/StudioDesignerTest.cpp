@@ -62,7 +62,6 @@ private slots:
     context.SaveStore = [this](const client::TIniStore& s) { FHost.Store = s; };
     FDesigner = std::make_unique<studio::TStudioDesigner>(context);
     // The grid dialog as the user answers it: 3 by 2 with a header row.
-    // The grid dialog as the user answers it: 3 by 2 with a header row.
     S().Program().AskGridSize = designer::test::AnswerGridDialog(true, FHost.Store, 3, 2, true);
     QVERIFY(designer::test::ShowDesk(S(), *FTabs, {900, 700}));
   }
@@ -189,20 +188,9 @@ private slots:
     const QModelIndex worksheet = palette->model()->index(2, 0);
     const QModelIndex label = palette->model()->index(2, 0, worksheet);
     QCOMPARE(label.siblingAtColumn(1).data().toString(), QString("Label"));
-    palette->scrollTo(label);
-    const QPoint from = palette->viewport()->mapTo(palette, palette->visualRect(label).center());
-    const QPoint to = m.W("GridWorksheet")->mapFrom(&m.View(), m.Cell("GridWorksheet", 1, 1));
     widgets::TUiTestDriver driver;
-    const QString path = "WinStartForm/Tree";
-    QVERIFY(driver
-                .Execute(QString("drag %1 %2 %3 WinStartForm/GridWorksheet %4 %5")
-                             .arg(path)
-                             .arg(from.x())
-                             .arg(from.y())
-                             .arg(to.x())
-                             .arg(to.y()))
-                .value("ok")
-                .toBool());
+    QVERIFY(designer::test::DragPaletteEntry(driver, *palette, label, "WinStartForm/Tree", m,
+                                             "WinStartForm/GridWorksheet", 1, 1));
     QTRY_VERIFY(frame->FindComponent("Label"));
     QCOMPARE(m.Selected(), QStringList{"Label"});
     QCOMPARE(m.CellsOf("Label").Left, 1);

@@ -75,12 +75,7 @@ class StudioTest : public QObject {
 private slots:
   void initTestCase() {
     QVERIFY(FHome.isValid());
-    qputenv("HOME", FHome.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (FHome.path() + "/config").toUtf8());
-    qputenv("XDG_DATA_HOME", (FHome.path() + "/data").toUtf8());
-    e2e::TServerOptions options;
-    options.Databases = {"Demo"};
-    FServer = std::make_unique<e2e::TServerProcess>(options);
+    FServer = files::test::DemoServerAt(FHome.path());
   }
   void cleanupTestCase() { FServer.reset(); }
 
@@ -569,11 +564,7 @@ private slots:
       model::TRecordingPrompt prompt;
       studio::TWinStartForm w(Arguments(e2e::kSysPassword), &prompt);
       std::map<QString, QString> all = widgets::testing::ShownTexts(w);
-      auto merge = [&all](QWidget* iDialog) {
-        const auto shown = widgets::testing::ShownTexts(*iDialog);
-        all.insert(shown.begin(), shown.end());
-        delete iDialog;
-      };
+      auto merge = [&all](QWidget* iDialog) { widgets::testing::MergeShownTexts(all, iDialog); };
       merge(new studio::TWinLogonForm(w.Globals(), &w));
       merge(new widgets::TPasswordDialog(w.Globals().Session, prompt, "WinEditPasswordForm", &w));
       auto frame = studio::NewStudioFrame();
@@ -597,10 +588,8 @@ private slots:
     };
     const auto english = texts(-1);
     const auto german = texts(0);
-    QStringList missing = widgets::testing::Untranslated(english, german, same);
-    for (const QString& text :
-         widgets::testing::TranslatedLiterals({ZELQ_SOURCE_DIR "/common", ZELQ_SOURCE_DIR "/studio"}))
-      if (model::LnStr(text) == text && !same.count(text)) missing << text;
+    const QStringList missing =
+        widgets::testing::MissingGerman(english, german, same, {ZELQ_SOURCE_DIR "/common", ZELQ_SOURCE_DIR "/studio"});
     studio::ApplyStudioLanguage(-1);
     client::TIniStore store;
     store.LoadFile(ini);

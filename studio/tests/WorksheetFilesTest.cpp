@@ -30,26 +30,14 @@ class WorksheetFilesTest : public QObject {
 
   // The main window, logged on as Sys; null when the log-on failed.
   std::unique_ptr<studio::TWinStartForm> LoggedOn(model::TRecordingPrompt& ioPrompt) {
-    auto w = std::make_unique<studio::TWinStartForm>(Arguments(), &ioPrompt);
-    w->resize(1100, 800);
-    w->show();
-    if (!QTest::qWaitFor([&] { return w->LogonForm() != nullptr; })) return nullptr;
-    QTest::mouseClick(w->LogonForm()->ButtonOK, Qt::LeftButton);
-    return w->Globals().Connection.Active() ? std::move(w) : nullptr;
+    return files::test::LoggedOn(std::make_unique<studio::TWinStartForm>(Arguments(), &ioPrompt), nullptr);
   }
 
 private slots:
   void initTestCase() {
     QVERIFY(FHome.isValid());
-    qputenv("HOME", FHome.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (FHome.path() + "/config").toUtf8());
-    qputenv("XDG_DATA_HOME", (FHome.path() + "/data").toUtf8());
-    e2e::TServerOptions options;
-    options.Databases = {"Demo"};
-    FServer = std::make_unique<e2e::TServerProcess>(options);
-    for (const auto& [file, text] : {std::pair{"Studio\\Sales\\Plan", "x"}, std::pair{"Studio\\Sales\\2024\\Old", ""},
-                                     std::pair{"Studio\\Start", "object A: TIntFrame\r\nend\r\n"}})
-      QCOMPARE(files::test::ServerSet(*FServer, "Demo", file, text), std::string());
+    FServer = files::test::DemoServerAt(FHome.path());
+    QCOMPARE(files::test::SetFlowFiles(*FServer, "Studio"), std::string());
     QFile containers(ZELQ_SOURCE_DIR "/tests/data/worksheets/studio/Containers.txt");
     QVERIFY(containers.open(QIODevice::ReadOnly));
     FContainers = containers.readAll().toStdString();

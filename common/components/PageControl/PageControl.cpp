@@ -152,6 +152,10 @@ bool TIntPage::DoubleClick(IDesignHost& iHost) {
   return control && control->OpenEditor(iHost);
 }
 
+bool IsPage(const TComponent& iComponent) {
+  return qobject_cast<const TIntPageControl*>(iComponent.ParentComponent()) != nullptr;
+}
+
 bool IsOnShownPage(const TComponent& iComponent, const widgets::TWorksheetView* iView) {
   for (const TComponent* c = &iComponent; c && c->ParentComponent(); c = c->ParentComponent()) {
     const TComponent* control = c->ParentComponent();

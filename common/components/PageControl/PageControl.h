@@ -48,6 +48,9 @@ public:
   bool IsEmpty() const { return Children().empty(); }
 };
 
+// A page of a tabs control: a child of a page control (the objects window lists it by its
+// caption).
+bool IsPage(const model::TComponent& iComponent);
 // True when every page between the component and its worksheet (walking up) is the page its
 // control shows: in iView when given (the page the user chose there), else by its stored state.
 // The overview lists only components it can see.

@@ -13,7 +13,18 @@
 
 #include "zelq/client/Value.h"
 
+namespace zelq::client {
+class TCommandTable;
+}
+
 namespace zelq::data::keys {
+
+// What a find looks at, as the grouped views find (GroupTree.cpp): iNeedle, folded, in iText
+// with letters a-z without case; a text folded; a field's text as the find sees it (numbers by
+// their digits in the wire's general form, nothing for a null).
+bool ContainsFoldedText(std::string_view iText, std::string_view iNeedle);
+std::string FoldedText(std::string_view iText);
+std::string_view ShownText(const client::TCommandTable& iTable, int iRecord, int iField, std::string& ioScratch);
 
 inline unsigned char Fold(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
 

@@ -3,6 +3,8 @@
 #include "zelq/client/TreeLines.h"
 #include "zelq/client/Value.h"
 
+#include "TextKeys.h"
+
 namespace zelq::data {
 
 void TTreeNodeModel::SetTable(std::shared_ptr<const client::TCommandTable> iTable, bool iIndent, bool iSumsBottom,
@@ -13,28 +15,153 @@ void TTreeNodeModel::SetTable(std::shared_ptr<const client::TCommandTable> iTabl
   FIndent = iIndent;
   FSumsBottom = iSumsBottom;
   FShown.clear();
+  FFindReady = false;
   Build(iIndent, iSumsBottom);
   Sort();
+  Filter();
   endResetModel();
 }
 
-void TTreeNodeModel::SetSort(std::vector<TSortKey> iKeys) {
+void TTreeNodeModel::ChangeLayout(const std::function<void()>& iChange, bool iSorted) {
   // The nodes stay (a node is its record): only the rows of siblings change, so the views keep
-  // what is expanded and selected.
+  // what is expanded and selected; a node filtered out loses its index.
   emit layoutAboutToBeChanged();
   const QModelIndexList old = persistentIndexList();
-  FSort = std::move(iKeys);
-  // The reply's order first, so that the keys sort from it.
-  Build(FIndent, FSumsBottom);
-  Sort();
+  iChange();
+  if (iSorted) {
+    // The order stays: the nodes as sorted, before any filter, filtered anew.
+    FTop = FSortedTop;
+    FChildren = FSortedChildren;
+    FChildCount = FSortedChildCount;
+    for (std::size_t n = 0; n < FRow.size(); ++n) FRow[n] = FSortedRow[n];
+  } else {
+    // The reply's order first, so that the keys sort from it.
+    Build(FIndent, FSumsBottom);
+    Sort();
+  }
+  Filter();
   QModelIndexList now;
   for (const QModelIndex& i : old) {
     const int node = NodeOf(i);
-    now << (node >= 0 && node < NodeCount() ? createIndex(FRow[std::size_t(node)], i.column(), quintptr(node))
-                                            : QModelIndex());
+    now << (node >= 0 && node < NodeCount() && !FHidden[std::size_t(node)]
+                ? createIndex(FRow[std::size_t(node)], i.column(), quintptr(node))
+                : QModelIndex());
   }
   changePersistentIndexList(old, now);
   emit layoutChanged();
+}
+
+void TTreeNodeModel::SetSort(std::vector<TSortKey> iKeys) {
+  ChangeLayout([this, &iKeys] { FSort = std::move(iKeys); }, false);
+}
+
+void TTreeNodeModel::SetFilter(std::function<bool(int)> iPasses) {
+  ChangeLayout([this, &iPasses] { FFilter = std::move(iPasses); }, true);
+}
+
+void TTreeNodeModel::Filter() {
+  const std::size_t nodes = FRecord.size();
+  FHidden.assign(nodes, false);
+  FSortedTop = FTop;
+  FSortedChildren = FChildren;
+  FSortedChildCount = FChildCount;
+  FSortedRow = FRow;
+  if (!FFilter || nodes == 0) return;
+  // Children come after their parents: from the last node up, a node that passes or has a
+  // shown child keeps its parent.
+  std::vector<bool> keep(nodes, false);
+  for (std::size_t n = nodes; n-- > 0;) {
+    if (!keep[n]) keep[n] = FFilter(FRecord[n]);
+    if (keep[n] && FParent[n] >= 0) keep[std::size_t(FParent[n])] = true;
+  }
+  auto compact = [this, &keep](std::vector<std::int32_t>::iterator iBegin, std::vector<std::int32_t>::iterator iEnd) {
+    std::int32_t row = 0;
+    auto out = iBegin;
+    for (auto it = iBegin; it != iEnd; ++it)
+      if (keep[std::size_t(*it)]) {
+        FRow[std::size_t(*it)] = row++;
+        *out++ = *it;
+      }
+    return row;
+  };
+  FTop.resize(std::size_t(compact(FTop.begin(), FTop.end())));
+  for (std::size_t n = 0; n < nodes; ++n) {
+    FHidden[n] = !keep[n];
+    if (FChildCount[n] > 0)
+      FChildCount[n] = compact(FChildren.begin() + FFirstChild[n], FChildren.begin() + FFirstChild[n] + FChildCount[n]);
+  }
+}
+
+TTreeNodeModel::TFinder::TFinder(const TTreeNodeModel& iModel, const QString& iText)
+    : FModel(iModel), FNeedle(keys::FoldedText(iText.trimmed().toStdString())) {}
+
+bool TTreeNodeModel::TFinder::Finds(int iRecord) const {
+  const auto& t = FModel.FTable;
+  if (!t || iRecord < 0 || iRecord >= t->RecordCount()) return false;
+  if (FNeedle.empty()) return true;
+  FModel.MakeFindTexts();
+  const std::int32_t from = FModel.FFindAt[std::size_t(iRecord)], to = FModel.FFindAt[std::size_t(iRecord) + 1];
+  return keys::ContainsFoldedText(std::string_view(FModel.FFindTexts).substr(std::size_t(from), std::size_t(to - from)),
+                                  FNeedle);
+}
+
+void TTreeNodeModel::MakeFindTexts() const {
+  // Once a table and its columns: a record's shown texts, folded, one after the other (a
+  // line break between, which no needle holds), so that each typed character only searches.
+  if (FFindReady || !FTable) return;
+  const client::TCommandTable& t = *FTable;
+  const int n = t.RecordCount();
+  FFindTexts.clear();
+  FFindTexts.reserve(std::size_t(n) * std::size_t(std::max(1, columnCount())) * 12);
+  FFindAt.assign(std::size_t(n) + 1, 0);
+  std::string scratch;
+  for (int r = 0; r < n; ++r) {
+    FFindAt[std::size_t(r)] = std::int32_t(FFindTexts.size());
+    for (int c = 0; c < columnCount(); ++c) {
+      const TColumn& column = FColumns[std::size_t(c)];
+      if (column.Field < 0 || column.Field >= t.FieldCount()) continue;
+      const std::size_t at = FFindTexts.size();
+      const auto shown = FShown.isEmpty() ? FShown.constEnd() : FShown.constFind(qint64(r) * columnCount() + c);
+      if (shown != FShown.constEnd()) {
+        FFindTexts += shown->toStdString();
+      } else {
+        std::string_view text = keys::ShownText(t, r, column.Field, scratch);
+        if (column.Kind == ckNode) {
+          if (const auto eq = text.find('='); eq != std::string_view::npos) text.remove_prefix(eq + 1);
+          if (column.Prefix) FFindTexts += column.Prefix(r).toStdString();
+        }
+        FFindTexts += text;
+      }
+      // A number's digits hold no letters to fold.
+      if (column.Kind != ckNumber || shown != FShown.constEnd())
+        for (std::size_t i = at; i < FFindTexts.size(); ++i)
+          FFindTexts[i] = char(keys::Fold(static_cast<unsigned char>(FFindTexts[i])));
+      FFindTexts += '\n';
+    }
+  }
+  FFindAt[std::size_t(n)] = std::int32_t(FFindTexts.size());
+  FFindReady = true;
+}
+
+QStringList TTreeNodeModel::DistinctTexts(int iColumn) const {
+  QStringList out;
+  if (iColumn < 0 || iColumn >= columnCount()) return out;
+  const bool number = FColumns[std::size_t(iColumn)].Kind == ckNumber;
+  std::vector<std::pair<double, QString>> texts;
+  for (const std::int32_t r : FRecord) {
+    const QString t = CellText(r, iColumn).trimmed();
+    texts.emplace_back(number && FTable && !FTable->IsNull(r, FColumns[std::size_t(iColumn)].Field)
+                           ? FTable->Number(r, FColumns[std::size_t(iColumn)].Field)
+                           : 0.0,
+                       t);
+  }
+  std::stable_sort(texts.begin(), texts.end(), [number](const auto& a, const auto& b) {
+    return number ? a.first < b.first : a.second.compare(b.second, Qt::CaseInsensitive) < 0;
+  });
+  for (const auto& [value, text] : texts)
+    if (out.isEmpty() || out.last().compare(text, Qt::CaseInsensitive) != 0) out << text;
+  out.removeDuplicates();
+  return out;
 }
 
 void TTreeNodeModel::Sort() {
@@ -71,6 +198,7 @@ void TTreeNodeModel::SetColumns(std::vector<TColumn> iColumns) {
   beginResetModel();
   FColumns = std::move(iColumns);
   FShown.clear();
+  FFindReady = false;
   endResetModel();
 }
 
@@ -148,13 +276,14 @@ int TTreeNodeModel::LevelOf(int iRecord) const {
 QModelIndex TTreeNodeModel::IndexOfRecord(int iRecord, int iColumn) const {
   if (iRecord < 0 || iRecord >= int(FNodeOfRecord.size()) || iColumn < 0 || iColumn >= columnCount()) return {};
   const std::int32_t node = FNodeOfRecord[std::size_t(iRecord)];
-  return node < 0 ? QModelIndex() : createIndex(FRow[std::size_t(node)], iColumn, quintptr(node));
+  return node < 0 || FHidden[std::size_t(node)] ? QModelIndex()
+                                                : createIndex(FRow[std::size_t(node)], iColumn, quintptr(node));
 }
 
 QModelIndexList TTreeNodeModel::ParentNodes() const {
   QModelIndexList l;
   for (std::size_t n = 0; n < FRecord.size(); ++n)
-    if (FChildCount[n] > 0) l.append(createIndex(FRow[n], 0, quintptr(n)));
+    if (FChildCount[n] > 0 && !FHidden[n]) l.append(createIndex(FRow[n], 0, quintptr(n)));
   return l;
 }
 
@@ -191,6 +320,7 @@ void TTreeNodeModel::SetShownValue(int iRecord, int iColumn, const QString& iTex
   const QModelIndex i = IndexOfRecord(iRecord, iColumn);
   if (!i.isValid()) return;
   FShown.insert(qint64(iRecord) * columnCount() + iColumn, iText);
+  FFindReady = false;
   emit dataChanged(i, i);
 }
 

@@ -140,6 +140,74 @@ private slots:
     QCOMPARE(data::testing::ShownTree(m)[3], QString("    Second|3.0|"));
   }
 
+  // Only the nodes that pass are shown, with every node above them; an index kept across the
+  // filter still names its node, one filtered out is gone; sorting and new tables keep it.
+  void filtersKeepTheNodesAboveWhatPasses_data() {
+    QTest::addColumn<QList<int>>("passing");
+    QTest::addColumn<bool>("indent");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("an item") << QList<int>{3} << true << QStringList{"All|10.0|", "  A|4.0|", "    Second|3.0|"};
+    QTest::newRow("a sum alone, not its items") << QList<int>{4} << true << QStringList{"All|10.0|", "  B|6.0|"};
+    QTest::newRow("items of two sums") << QList<int>{2, 5} << true
+                                       << QStringList{"All|10.0|", "  A|4.0|", "    a1|1.0|", "  B|6.0|",
+                                                      "    b1|6.0|"};
+    QTest::newRow("the top only") << QList<int>{0} << true << QStringList{"All|10.0|"};
+    QTest::newRow("none") << QList<int>{} << true << QStringList{};
+    QTest::newRow("flat: no parents to keep") << QList<int>{3} << false << QStringList{"Second|3.0|"};
+  }
+  void filtersKeepTheNodesAboveWhatPasses() {
+    QFETCH(QList<int>, passing);
+    QFETCH(bool, indent);
+    QFETCH(QStringList, shown);
+    TTreeNodeModel m;
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m.SetTable(Reply(kAreas), indent, false, Columns());
+    const QPersistentModelIndex kept = m.IndexOfRecord(3), gone = m.IndexOfRecord(1);
+    m.SetFilter([passing](int iRecord) { return passing.contains(iRecord); });
+    QVERIFY(m.Filtered());
+    QCOMPARE(data::testing::ShownTree(m), shown);
+    const QString all = shown.join('/');
+    QCOMPARE(kept.isValid(), all.contains("Second"));
+    if (kept.isValid()) QCOMPARE(m.RecordOf(kept), 3);
+    QCOMPARE(gone.isValid(), all.contains("A|4.0"));
+    QCOMPARE(m.IndexOfRecord(1).isValid(), all.contains("A|4.0"));
+    m.SetSort({{1, true}});
+    m.SetTable(Reply(kAreas), indent, false, Columns());
+    QCOMPARE(data::testing::ShownTree(m).size(), shown.size());
+    // The texts a column filter offers come from every node, shown or not.
+    QCOMPARE(m.DistinctTexts(1), (QStringList{"1.0", "3.0", "4.0", "6.0", "10.0"}));
+    m.SetFilter({});
+    QVERIFY(!m.Filtered());
+    QCOMPARE(data::testing::ShownTree(m).size(), 6);
+  }
+
+  // What the find panel finds in a node: its text (after "="), other columns' texts, numbers
+  // by their digits, letters without case, a typed value as shown.
+  void finderLooksAtTheShownTexts_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("found");
+    QTest::newRow("the text after =, any case") << "SECOND" << QList<int>{3};
+    QTest::newRow("not the name before =") << "a2" << QList<int>{};
+    QTest::newRow("a name without =") << "b" << QList<int>{4, 5};
+    QTest::newRow("numbers by their digits") << "6" << QList<int>{4, 5};
+    QTest::newRow("not by their format") << "6.0" << QList<int>{};
+    QTest::newRow("blanks around are no part") << "  all " << QList<int>{0};
+    QTest::newRow("a typed value") << "77" << QList<int>{2};
+    QTest::newRow("empty finds all") << "" << QList<int>{0, 1, 2, 3, 4, 5};
+  }
+  void finderLooksAtTheShownTexts() {
+    QFETCH(QString, text);
+    QFETCH(QList<int>, found);
+    TTreeNodeModel m;
+    m.SetTable(Reply(kAreas), true, false, Columns());
+    m.SetShownValue(2, 1, "77");
+    const TTreeNodeModel::TFinder finder(m, text);
+    QList<int> got;
+    for (int r = 0; r < 6; ++r)
+      if (finder.Finds(r)) got << r;
+    QCOMPARE(got, found);
+  }
+
   void typedValuesShowUntilTheNextBuild() {
     TTreeNodeModel m;
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);

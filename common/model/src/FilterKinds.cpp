@@ -4,6 +4,7 @@
 
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/Language.h"
+#include "zelq/model/Vocabulary.h"
 
 namespace zelq::model {
 
@@ -290,6 +291,21 @@ QString TAttributesFilter::ValuesOf(const QString& iAttribute) const {
   for (const QString& line : Lines())
     if (line.section('=', 0, 0).compare(iAttribute, Qt::CaseInsensitive) == 0) return line.section('=', 1);
   return {};
+}
+
+TPropertyInfo FilterOrientation(const char* iDefault) {
+  return Typed(IdentProperty("Orientation", iDefault, {"foHorizontal", "foVertical"}), "TFilterOrientation");
+}
+
+TPropertyInfo FilterFormat() {
+  return Typed(IdentProperty("Format", "ffName", {"ffName", "ffCaption", "ffNameCaption", "ffCaptionName"}),
+               "TFilterFormat");
+}
+
+TPropertyInfo FilterFormatCaption() {
+  QStringList values;
+  for (int i = 1; i <= 10; ++i) values << "fcCaption" + QString::number(i);
+  return Typed(IdentProperty("FormatCaption", "fcCaption1", values), "TFilterCaption");
 }
 
 }  // namespace zelq::model

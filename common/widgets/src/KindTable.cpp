@@ -30,6 +30,26 @@ void TKindTable::Install(TProgram iProgram, model::TClassRegistry& oClasses, TGu
   }
 }
 
+model::TComponentClass CatalogueClass(const TKindTable& iTable, TProgram iProgram, const QString& iClass) {
+  const TKindDescriptor* row = iTable.Find(iClass);
+  model::TComponentClass c;
+  if (row) {
+    const auto& cls = iProgram == prStudio ? row->Studio : row->Presenter;
+    if (cls) c = *cls;
+  }
+  c.ClassName = iClass;
+  if (c.Caption.isEmpty()) c.Caption = iClass;
+  return c;
+}
+
+TKindDescriptor ProgramRow(const TKindTable& iTable, TProgram iProgram, model::TComponentClass iClass,
+                           TWidgetFactory iView) {
+  const TKindDescriptor* row = iTable.Find(iClass.ClassName);
+  const QString name = iClass.ClassName;
+  if (iProgram == prStudio) return {name, std::move(iClass), row ? row->Presenter : std::nullopt, std::move(iView)};
+  return {name, row ? row->Studio : std::nullopt, std::move(iClass), std::move(iView)};
+}
+
 std::vector<const model::TComponentClass*> PaletteClasses(const model::TClassRegistry& iClasses) {
   std::vector<const model::TComponentClass*> list;
   for (const model::TComponentClass* c : iClasses.Classes())

@@ -16,6 +16,8 @@
 #include <map>
 #include <set>
 
+#include "zelq/model/Language.h"
+
 namespace zelq::widgets::testing {
 
 inline QString PathOf(QObject* iObject) {
@@ -55,6 +57,13 @@ inline std::map<QString, QString> ShownTexts(QWidget& iWindow) {
   return texts;
 }
 
+// What a dialog shows added to ioTexts; the dialog freed.
+inline void MergeShownTexts(std::map<QString, QString>& ioTexts, QWidget* iDialog) {
+  const std::map<QString, QString> shown = ShownTexts(*iDialog);
+  ioTexts.insert(shown.begin(), shown.end());
+  delete iDialog;
+}
+
 // The English texts that the German window shows unchanged, but for those that are the same in
 // German (iSame).
 inline QStringList Untranslated(const std::map<QString, QString>& iEnglish, const std::map<QString, QString>& iGerman,
@@ -89,6 +98,17 @@ inline QStringList TranslatedLiterals(const QStringList& iFolders) {
   literals.removeDuplicates();
   literals.removeAll("-");
   return literals;
+}
+
+// What the German texts of a program miss, the language German now: the texts its windows show
+// unchanged (iEnglish, iGerman) and the literals below iFolders without a German text, but for
+// those that are the same in German (iSame).
+inline QStringList MissingGerman(const std::map<QString, QString>& iEnglish, const std::map<QString, QString>& iGerman,
+                                 const std::set<QString>& iSame, const QStringList& iFolders) {
+  QStringList missing = Untranslated(iEnglish, iGerman, iSame);
+  for (const QString& text : TranslatedLiterals(iFolders))
+    if (model::LnStr(text) == text && !iSame.count(text)) missing << text;
+  return missing;
 }
 
 }  // namespace zelq::widgets::testing

@@ -1,13 +1,16 @@
 #include "DataComponent.h"
 
+#include <cmath>
 #include <optional>
 
 #include "EditScope.h"
+#include "zelq/client/DataLines.h"
+#include "zelq/client/DirectValue.h"
 #include "zelq/client/TextHelpers.h"
-#include "zelq/properties/EditorHelpers.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Language.h"
+#include "zelq/properties/EditorHelpers.h"
 
 namespace zelq::presenter {
 
@@ -15,21 +18,45 @@ using namespace zelq::model;
 
 TDataComponent* TDataColumn::Grid() const { return qobject_cast<TDataComponent*>(parent()); }
 
+QVariant TDataColumn::FittedWidth(const QVariant& iWidth) {
+  const double w = iWidth.toDouble();
+  return std::isfinite(w) && w >= 10 ? w : 10.0;
+}
+
+bool TDataColumn::TakeCaption(const QString& iCaption) {
+  const QString old = FieldCaption();
+  if (old == iCaption) return false;
+  if (TDataComponent* grid = Grid())
+    grid->TComponent::SetValue("VisualScript", RenameVisualGroup(grid->VisualScript(), old, iCaption));
+  TComponent::SetValue("FieldCaption", iCaption);
+  TComponent::SetValue("Header", iCaption);
+  return true;
+}
+
 TDataComponent::TDataComponent(const TComponentClass& iClass, QObject* iParent, const QString& iColumnClass)
     : TQueryComponent(iClass, iParent, iColumnClass) {}
 
 TDataComponent::~TDataComponent() { FDestroying = true; }
 
 bool TDataComponent::SetValue(const QString& iName, const QVariant& iValue) {
-  if (iName == "Options" && !Loading()) {
+  if (Loading()) return TQueryComponent::SetValue(iName, iValue);
+  QVariant v = iValue;
+  if (iName == "Table" || iName == "Subtable") v = v.toString().trimmed();
+  if (iName == "Active") {
+    if (!TComponent::SetValue(iName, v) && Value(iName).toBool() != v.toBool()) return false;
+    if (v.toBool() && !FActive) Connect();
+    if (!v.toBool() && FActive) Disconnect();
+    return true;
+  }
+  if (iName == "Options") {
     // Set members in their ordinal order, as the writer of the class library lists them.
-    const QStringList options = iValue.toStringList();
+    const QStringList options = v.toStringList();
     QStringList sorted;
     for (const QString& o : GridOptionNames())
       if (options.contains(o)) sorted << o;
     return TQueryComponent::SetValue(iName, sorted);
   }
-  return TQueryComponent::SetValue(iName, iValue);
+  return TQueryComponent::SetValue(iName, v);
 }
 
 void TDataComponent::SetTableSubtable(const QString& iTable, const QString& iSubtable) {
@@ -182,6 +209,95 @@ bool TDataComponent::GroupsUseFilter(const QVariantList& iGroups, const QString&
 
 bool TDataComponent::GroupsRemoveFilter(QVariantList& ioGroups, const QString& iFilter) const {
   return GroupsDeleteFilter(ioGroups, iFilter);
+}
+
+QStringList TDataComponent::DirectFields(const std::vector<client::TFieldKind>& iKinds) const {
+  QStringList l;
+  for (TDataColumn* c : ColumnsAs<TDataColumn>())
+    if (iKinds.empty() || std::find(iKinds.begin(), iKinds.end(), c->Kind()) != iKinds.end()) l << c->FieldCaption();
+  return l;
+}
+
+client::TValue TDataComponent::DirectRecordCount() const {
+  return client::DirectRecordCount(FActive ? FResult.get() : nullptr);
+}
+
+std::vector<std::string> TDataComponent::RecordsHead() const {
+  client::TRecordsHead head;
+  head.Table = Table().toStdString();
+  head.Subtable = Subtable().toStdString();
+  head.MaxRecords = int(std::max<qlonglong>(0, Value("MaxRecords").toLongLong()));
+  head.Nulls = Value("Nulls").toBool();
+  head.GroupsToFilters = Value("GroupsToFilters").toBool();
+  head.Threads = Value("Threads").toBool();
+  return client::ConsolidateRecordsHead(head);
+}
+
+void TDataComponent::InitGrid() {
+  SetValue("Align", "alClient");
+  QStringList options = Value("Options").toStringList();
+  for (const char* o : {"AlternatingRowBackground", "RowSelect"})
+    if (!options.contains(o)) options << o;
+  SetValue("Options", options);
+}
+
+bool TDataComponent::RunQuery(std::vector<std::string> iLines) {
+  AddVisualScript(*this, VisualScript(), iLines);
+  if (!AddFilterLines(iLines)) return false;
+  auto command = std::make_unique<client::TCommand>(DataCommand());
+  command->Input() = std::move(iLines);
+  const bool ok = RunDataRequest(*command, true, this);
+  SetResult(std::move(command), ok);
+  return ok;
+}
+
+void TDataComponent::KeepPlace(int iRows, int iTop, int iCurrent) {
+  FTopRow = iRows > 0 ? (iTop > 0 && iTop < iRows ? iTop : 0) : -1;
+  FCurrentRow = iRows > 0 ? (iCurrent > 0 && iCurrent < iRows ? iCurrent : 0) : -1;
+}
+
+void TDataComponent::RemoveColumn(TComponent* iColumn, bool iVisualGroup) {
+  if (iVisualGroup) {
+    iColumn->TComponent::SetValue("Visible", true);
+    TComponent::SetValue("VisualScript", DeleteVisualGroup(VisualScript(), iColumn->Value("FieldCaption").toString()));
+  }
+  if (TFrame* f = Frame())
+    f->DeleteComponent(iColumn);
+  else
+    delete iColumn;
+}
+
+void TDataComponent::LoadColumnSettings(const client::TIniStore& iStore,
+                                        const std::function<void(TDataColumn&, const std::string&)>& iRead) {
+  std::vector<std::pair<TComponent*, int>> moves;
+  const auto columns = ColumnsAs<TDataColumn>();
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    TDataColumn* c = columns[i];
+    const std::string s = ColumnSection(*c).toStdString();
+    if (!iStore.SectionExists(s)) continue;
+    if (iRead) iRead(*c, s);
+    c->SetValue("Visible", iStore.ReadBool(s, "Visible", c->ColumnVisible()));
+    // A width at or below 0 is broken: the column's least width, 10.
+    c->SetValue("ColumnWidth", iStore.ReadFloat(s, "Width", c->Value("ColumnWidth").toDouble()));
+    moves.emplace_back(c, iStore.ReadInteger(s, "Index", int(i)));
+  }
+  MoveToIndexes(*this, std::move(moves));
+  ColumnsChanged();
+  emit ViewChanged();
+}
+
+void TDataComponent::SaveColumnSettings(
+    client::TIniStore& ioStore, const std::function<void(const TDataColumn&, const std::string&)>& iWrite) const {
+  const auto columns = ColumnsAs<TDataColumn>();
+  const std::vector<int> widths = ColumnWidths(FShownWidth);
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const TDataColumn* c = columns[i];
+    const std::string s = ColumnSection(*c).toStdString();
+    ioStore.WriteInteger(s, "Index", int(i));
+    if (iWrite) iWrite(*c, s);
+    ioStore.WriteBool(s, "Visible", c->ColumnVisible());
+    ioStore.WriteFloat(s, "Width", i < widths.size() ? double(widths[i]) : c->Value("ColumnWidth").toDouble());
+  }
 }
 
 std::vector<int> TDataComponent::ColumnWidths(int iAvailable) const {

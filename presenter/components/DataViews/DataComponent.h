@@ -36,6 +36,13 @@ public:
   TDataComponent* Grid() const;
   // Shown: its own Visible.
   bool ColumnVisible() const { return Value("Visible").toBool(); }
+  // A ColumnWidth as it is kept: one below 10, or none, is 10.
+  static QVariant FittedWidth(const QVariant& iWidth);
+
+protected:
+  // A new caption: its grid's visual-script group renamed with it, then its FieldCaption and
+  // Header; false when it is the caption already.
+  bool TakeCaption(const QString& iCaption);
 };
 
 class TDataComponent : public model::TQueryComponent,
@@ -89,6 +96,18 @@ public:
   void SetShownSize(QSize iSize) { FShownSize = iSize; }
   void ScrollGrid(int iDx, int iDy) override { emit ScrollRequested(iDx, iDy); }
 
+  // The settings sections of the grid ("<kind>_<Name>_<Table>") and of one of its columns (the
+  // grid's, "_Column_" and the column's UID).
+  QString GridSection() const { return SectionKind() + "_" + Name() + "_" + Table(); }
+  QString ColumnSection(const model::TComponent& iColumn) const {
+    return GridSection() + "_Column_" + iColumn.Value("UID").toString();
+  }
+
+  // The direct values' fields: the captions of its columns of the kinds (all columns without
+  // kinds); and the records of its last result ("#Inactive" and the like without one).
+  QStringList DirectFields(const std::vector<client::TFieldKind>& iKinds) const;
+  client::TValue DirectRecordCount() const;
+
   // Printing on a desktop (with ZELQ_PRINT_TO the PDF is written without a dialog); sharing
   // writes the picture as JPEG where the save dialog says (true when it was written). A button's
   // Share has nobody to tell, so it drops the answer.
@@ -106,7 +125,8 @@ public:
   // An empty Filters takes the worksheet's filters that fit the table (one undo step).
   void TakeTableFilters();
 
-  // Options are kept in their ordinal order; then as every data view.
+  // Outside reading: Table and Subtable trimmed, Active connects or disconnects, Options are
+  // kept in their ordinal order; then as every data view.
   bool SetValue(const QString& iName, const QVariant& iValue) override;
 
 signals:
@@ -133,6 +153,19 @@ protected:
   TDataColumn* ShownAt(int iModelColumn) const;
   // The grid's columns renew after a column came, went or moved.
   virtual void ColumnsChanged() = 0;
+  // A new column of its own class TColumn on a field (Init), and a copy of one of them under a
+  // new caption (Assign); null outside a frame.
+  template <class TColumn>
+  TColumn* AddColumnAs(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
+                       const QString& iCaption) {
+    return qobject_cast<TColumn*>(
+        NewColumn([&](model::TComponent& c) { static_cast<TColumn&>(c).Init(iKind, iCalc, iField, iCaption); }));
+  }
+  template <class TColumn>
+  TColumn* CopyColumnOf(TColumn* iColumn, const QString& iCaption) {
+    return qobject_cast<TColumn*>(
+        CopyColumnAs(iColumn, iCaption, [&](model::TComponent& c) { static_cast<TColumn&>(c).Assign(*iColumn); }));
+  }
   // A new column of the column class, set up by iSetUp while the component is disconnected,
   // then reconnected when it was active; one undo step. Null outside a frame.
   model::TComponent* NewColumn(const std::function<void(model::TComponent&)>& iSetUp);
@@ -140,6 +173,30 @@ protected:
   // the column's visual-script group copied under the caption.
   model::TComponent* CopyColumnAs(model::TComponent* iColumn, const QString& iCaption,
                                   const std::function<void(model::TComponent&)>& iAssign);
+  // The CONSOLIDATE RECORDS head of its table and subtable, MaxRecords (none below 0), Nulls,
+  // GroupsToFilters and Threads.
+  std::vector<std::string> RecordsHead() const;
+  // What a grid dropped from the palette gets first: aligned to its client area, with
+  // alternating row backgrounds and row select.
+  void InitGrid();
+  // The request of iLines with the visual script and the filters' lines sent; its reply the
+  // result. True when it answered; false when it failed or a filter left nothing to ask.
+  bool RunQuery(std::vector<std::string> iLines);
+  // The grid's place of before a new result, kept within its iRows rows (else the first row, or
+  // none without rows).
+  void KeepPlace(int iRows, int iTop, int iCurrent);
+  // One of its columns taken out through the frame (freed outside one); with iVisualGroup its
+  // group of the visual script goes with it.
+  void RemoveColumn(model::TComponent* iColumn, bool iVisualGroup);
+  // The word its settings sections begin with: "Table", "Tree", "Spark".
+  virtual QString SectionKind() const = 0;
+  // The columns' settings, a section each: what iRead takes, then Visible and Width; then the
+  // columns moved to their stored Index and the grid renewed.
+  void LoadColumnSettings(const client::TIniStore& iStore,
+                          const std::function<void(TDataColumn&, const std::string&)>& iRead = {});
+  // Written a section a column: Index, what iWrite adds, Visible and the width shown.
+  void SaveColumnSettings(client::TIniStore& ioStore,
+                          const std::function<void(const TDataColumn&, const std::string&)>& iWrite = {}) const;
   // A drop the designer offers: the database tree's nodes of the kinds listed, or a filter.
   bool AcceptsNodeOrFilter(const model::TDropSource& iSource, const QStringList& iNodeKinds) const;
   // What every data grid does with a dropped node: a table or subtable becomes its Table and

@@ -84,27 +84,51 @@ bool MoveCurrentColumn(QTreeWidget* iView, TGrid* iGrid, int iBy, QPointer<TColu
   return true;
 }
 
+// A column list's row of column iIndex: its caption, the index as data.
+QTreeWidgetItem* ColumnRow(QTreeWidget* iView, const QString& iCaption, int iIndex) {
+  auto* item = new QTreeWidgetItem(iView, {iCaption});
+  item->setData(0, Qt::UserRole, iIndex);
+  item->setSizeHint(0, QSize(0, 26));
+  return item;
+}
+
+// A check box in cell iAt of a column list's row that shows iChecked and sets the column's
+// boolean iProperty.
+template <class TColumn>
+void CheckCell(QTreeWidgetItem* iItem, int iAt, QObject* iContext, const QPointer<TColumn>& iColumn,
+               const QString& iName, const char* iCaption, const char* iProperty, bool iChecked) {
+  QTreeWidget* view = iItem->treeWidget();
+  auto* box = Named(new QCheckBox(view), iName, LnStr(iCaption));
+  box->setChecked(iChecked);
+  QObject::connect(box, &QCheckBox::toggled, iContext, [iColumn, iProperty](bool on) {
+    if (iColumn) ChangeValue(*iColumn, iProperty, on);
+  });
+  view->setItemWidget(iItem, iAt, box);
+}
+
+// The width box in cell iAt of a column list's row, changing the column's ColumnWidth.
+template <class TColumn>
+void WidthCell(QTreeWidgetItem* iItem, int iAt, QObject* iContext, const QPointer<TColumn>& iColumn,
+               const QString& iName) {
+  QTreeWidget* view = iItem->treeWidget();
+  auto* width = WidthBox(view, iName);
+  width->setValue(ShownWidth(iColumn->Value("ColumnWidth").toDouble()));
+  QObject::connect(width, &QSpinBox::valueChanged, iContext, [iColumn](int w) {
+    if (iColumn) ChangeValue(*iColumn, "ColumnWidth", double(w));
+  });
+  view->setItemWidget(iItem, iAt, width);
+}
+
 // A column list's rows: caption, a visible box and a width box, each changing its column.
 template <class TColumn>
 void FillColumnRows(QTreeWidget* iView, QObject* iContext, const std::vector<TColumn*>& iColumns,
                     const QPointer<TColumn>& iFocus) {
   for (int i = 0; i < int(iColumns.size()); ++i) {
     QPointer<TColumn> c = iColumns[std::size_t(i)];
-    auto* item = new QTreeWidgetItem(iView, {c->FieldCaption()});
-    item->setData(0, Qt::UserRole, i);
-    item->setSizeHint(0, QSize(0, 26));
-    auto* visible = Named(new QCheckBox(iView), "CheckVisible" + QString::number(i), LnStr("Visible"));
-    visible->setChecked(c->ColumnVisible());
-    QObject::connect(visible, &QCheckBox::toggled, iContext, [c](bool on) {
-      if (c) ChangeValue(*c, "ColumnVisible", on);
-    });
-    iView->setItemWidget(item, 1, visible);
-    auto* width = WidthBox(iView, "EditWidth" + QString::number(i));
-    width->setValue(ShownWidth(c->Value("ColumnWidth").toDouble()));
-    QObject::connect(width, &QSpinBox::valueChanged, iContext, [c](int w) {
-      if (c) ChangeValue(*c, "ColumnWidth", double(w));
-    });
-    iView->setItemWidget(item, 2, width);
+    QTreeWidgetItem* item = ColumnRow(iView, c->FieldCaption(), i);
+    const QString n = QString::number(i);
+    CheckCell(item, 1, iContext, c, "CheckVisible" + n, "Visible", "ColumnVisible", c->ColumnVisible());
+    WidthCell(item, 2, iContext, c, "EditWidth" + n);
     if (c == iFocus) iView->setCurrentItem(item);
   }
 }
@@ -149,6 +173,37 @@ QPushButton* BottomOK(QVBoxLayout* iLayout) {
   ok->setFixedHeight(48);
   iLayout->addWidget(ok);
   return ok;
+}
+
+// The phone's Cancel and OK buttons side by side at the bottom, 48 high.
+void BottomCancelOK(QVBoxLayout* iLayout, QPushButton*& oCancel, QPushButton*& oOK) {
+  auto* row = new QHBoxLayout;
+  oCancel = Button("ButtonCancel", "Cancel");
+  oOK = Button("ButtonOK", "OK");
+  for (QPushButton* b : {oCancel, oOK}) {
+    b->setFixedHeight(48);
+    row->addWidget(b);
+  }
+  iLayout->addLayout(row);
+}
+
+// The column of a phone's column list's current row, or none.
+template <class TGrid>
+auto ListedColumn(TGrid* iGrid, QListWidget* iList) -> decltype(iGrid->Column(0)) {
+  return iGrid && iList->currentItem() ? iGrid->Column(iList->currentItem()->data(Qt::UserRole).toInt()) : nullptr;
+}
+
+// The current row's column of a phone's column list moved by iBy places, kept in focus; false
+// when it stays.
+template <class TGrid, class TColumn>
+bool MoveListedColumn(QListWidget* iList, TGrid* iGrid, int iBy, QPointer<TColumn>& ioFocus) {
+  if (!iGrid || !iList->currentItem()) return false;
+  const int i = iList->currentItem()->data(Qt::UserRole).toInt();
+  const int to = Moved(i, iBy, int(iGrid->Columns().size()));
+  if (to < 0) return false;
+  ioFocus = iGrid->Column(i);
+  iGrid->MoveColumn(i, to);
+  return true;
 }
 
 // A phone's column list: one row a column, its index as data, the focused column current.
@@ -221,40 +276,18 @@ void TDesktopTableForm::Fill() {
   const auto columns = FTable->TableColumns();
   for (int i = 0; i < int(columns.size()); ++i) {
     QPointer<TIntTableColumn> c = columns[std::size_t(i)];
-    auto* item = new QTreeWidgetItem(TreeView, {c->FieldCaption()});
-    item->setData(0, Qt::UserRole, i);
-    item->setSizeHint(0, QSize(0, 26));
+    QTreeWidgetItem* item = ColumnRow(TreeView, c->FieldCaption(), i);
     const QString n = QString::number(i);
-    auto* visible = Named(new QCheckBox(TreeView), "CheckVisible" + n, LnStr("Visible"));
-    visible->setChecked(c->ColumnVisible());
-    connect(visible, &QCheckBox::toggled, this, [c](bool on) {
-      if (c) ChangeValue(*c, "ColumnVisible", on);
-    });
-    TreeView->setItemWidget(item, 1, visible);
-    const bool number = c->IsDouble();
-    if (number) {
+    CheckCell(item, 1, this, c, "CheckVisible" + n, "Visible", "ColumnVisible", c->ColumnVisible());
+    // A number column sums, any other groups; the other cell shows a dash.
+    if (c->IsDouble()) {
       TreeView->setItemWidget(item, 2, Dash(TreeView));
-      auto* sum = Named(new QCheckBox(TreeView), "CheckSum" + n, LnStr("Sum"));
-      sum->setChecked(c->IsSum());
-      connect(sum, &QCheckBox::toggled, this, [c](bool on) {
-        if (c) ChangeValue(*c, "IsSum", on);
-      });
-      TreeView->setItemWidget(item, 3, sum);
+      CheckCell(item, 3, this, c, "CheckSum" + n, "Sum", "IsSum", c->IsSum());
     } else {
-      auto* group = Named(new QCheckBox(TreeView), "CheckGroup" + n, LnStr("Group"));
-      group->setChecked(c->IsGroup());
-      connect(group, &QCheckBox::toggled, this, [c](bool on) {
-        if (c) ChangeValue(*c, "IsGroup", on);
-      });
-      TreeView->setItemWidget(item, 2, group);
+      CheckCell(item, 2, this, c, "CheckGroup" + n, "Group", "IsGroup", c->IsGroup());
       TreeView->setItemWidget(item, 3, Dash(TreeView));
     }
-    auto* width = WidthBox(TreeView, "EditWidth" + n);
-    width->setValue(ShownWidth(c->Value("ColumnWidth").toDouble()));
-    connect(width, &QSpinBox::valueChanged, this, [c](int w) {
-      if (c) ChangeValue(*c, "ColumnWidth", double(w));
-    });
-    TreeView->setItemWidget(item, 4, width);
+    WidthCell(item, 4, this, c, "EditWidth" + n);
     auto* sort = SortBox(TreeView, "EditSort" + n);
     sort->setCurrentIndex(int(c->SortOrder()));
     sort->setEnabled(c->Value("Sorting").toBool());
@@ -327,10 +360,7 @@ void TAppTableForm::Fill() {
   FUpdate = false;
 }
 
-TIntTableColumn* TAppTableForm::Selected() const {
-  return FTable && ListView->currentItem() ? FTable->Column(ListView->currentItem()->data(Qt::UserRole).toInt())
-                                           : nullptr;
-}
+TIntTableColumn* TAppTableForm::Selected() const { return ListedColumn(FTable.data(), ListView); }
 
 void TAppTableForm::ShowColumn() {
   TIntTableColumn* c = Selected();
@@ -377,14 +407,7 @@ TAppDivisionForm::TAppDivisionForm(QWidget* iParent) : QWidget(iParent, Qt::Wind
   auto* layout = new QVBoxLayout(this);
   ListView = Named(new QListWidget(this), "ListView", "List");
   layout->addWidget(ListView, 1);
-  auto* row = new QHBoxLayout;
-  ButtonCancel = Button("ButtonCancel", "Cancel");
-  ButtonOK = Button("ButtonOK", "OK");
-  for (QPushButton* b : {ButtonCancel, ButtonOK}) {
-    b->setFixedHeight(48);
-    row->addWidget(b);
-  }
-  layout->addLayout(row);
+  BottomCancelOK(layout, ButtonCancel, ButtonOK);
   resize(496, 394);
   connect(ButtonCancel, &QPushButton::clicked, this, &QWidget::close);
   connect(ButtonOK, &QPushButton::clicked, this, &TAppDivisionForm::ButtonOKClick);
@@ -422,6 +445,19 @@ QStringList LevelTexts() {
 }
 
 namespace {
+// A tree window's tab control with its pages Levels (their list) and Columns (its layout given
+// back to be filled); the pages join the tabs once filled.
+QVBoxLayout* TreeTabs(QWidget* iWindow, QTabWidget*& oTabs, QWidget*& oLevels, QListWidget*& oLevelList,
+                      QWidget*& oColumns) {
+  oTabs = Named(new QTabWidget(iWindow), "TabControl", "Tabs");
+  oLevels = Named(new QWidget, "TabLevels", LnStr("Levels"));
+  auto* levels = new QVBoxLayout(oLevels);
+  oLevelList = Named(new QListWidget(oLevels), "ListViewLevels", LnStr("Levels"));
+  levels->addWidget(oLevelList);
+  oColumns = Named(new QWidget, "TabColumns", LnStr("Columns"));
+  return new QVBoxLayout(oColumns);
+}
+
 void FillLevels(QListWidget* iList, int iLevel) {
   iList->clear();
   const QStringList texts = LevelTexts();
@@ -437,13 +473,7 @@ void FillLevels(QListWidget* iList, int iLevel) {
 TDesktopTreeForm::TDesktopTreeForm(QWidget* iParent) : QDialog(iParent) {
   SetUpWindow(*this, "DesktopTreeForm", "Customize");
   auto* layout = new QVBoxLayout(this);
-  TabControl = Named(new QTabWidget(this), "TabControl", "Tabs");
-  TabLevels = Named(new QWidget, "TabLevels", LnStr("Levels"));
-  auto* levels = new QVBoxLayout(TabLevels);
-  ListViewLevels = Named(new QListWidget(TabLevels), "ListViewLevels", LnStr("Levels"));
-  levels->addWidget(ListViewLevels);
-  TabColumns = Named(new QWidget, "TabColumns", LnStr("Columns"));
-  auto* columns = new QVBoxLayout(TabColumns);
+  QVBoxLayout* columns = TreeTabs(this, TabControl, TabLevels, ListViewLevels, TabColumns);
   MenuBarColumns =
       MoveMenuBar(TabColumns, "MenuBarColumns", "MenuColumns", MenuColumnsUp, MenuColumnsDown, MenuColumnsRefresh);
   columns->setMenuBar(MenuBarColumns);
@@ -498,13 +528,7 @@ void TDesktopTreeForm::MenuColumnsDownClick() {
 TAppTreeForm::TAppTreeForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {
   SetUpWindow(*this, "AppTreeForm", "Customize");
   auto* layout = new QVBoxLayout(this);
-  TabControl = Named(new QTabWidget(this), "TabControl", "Tabs");
-  TabLevels = Named(new QWidget, "TabLevels", LnStr("Levels"));
-  auto* levels = new QVBoxLayout(TabLevels);
-  ListViewLevels = Named(new QListWidget(TabLevels), "ListViewLevels", LnStr("Levels"));
-  levels->addWidget(ListViewLevels);
-  TabColumns = Named(new QWidget, "TabColumns", LnStr("Columns"));
-  auto* columns = new QVBoxLayout(TabColumns);
+  QVBoxLayout* columns = TreeTabs(this, TabControl, TabLevels, ListViewLevels, TabColumns);
   auto* bar = new QHBoxLayout;
   ButtonColumnsUp = Button("ButtonColumnsUp", "Up");
   ButtonColumnsDown = Button("ButtonColumnsDown", "Down");
@@ -532,11 +556,7 @@ TAppTreeForm::TAppTreeForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {
   connect(ButtonOK, &QPushButton::clicked, this, &TAppTreeForm::ButtonOKClick);
   connect(ButtonColumnsUp, &QPushButton::clicked, this, [this] { Move(-1); });
   connect(ButtonColumnsDown, &QPushButton::clicked, this, [this] { Move(1); });
-  auto selected = [this]() -> TIntTreeColumn* {
-    return FTree && ListViewColumns->currentItem()
-               ? FTree->Column(ListViewColumns->currentItem()->data(Qt::UserRole).toInt())
-               : nullptr;
-  };
+  auto selected = [this] { return ListedColumn(FTree.data(), ListViewColumns); };
   connect(ListViewColumns, &QListWidget::currentRowChanged, this, [this, selected] {
     TIntTreeColumn* c = selected();
     if (!c) return;
@@ -561,13 +581,7 @@ void TAppTreeForm::FillColumns() {
 }
 
 void TAppTreeForm::Move(int iBy) {
-  if (!FTree || !ListViewColumns->currentItem()) return;
-  const int i = ListViewColumns->currentItem()->data(Qt::UserRole).toInt();
-  const int to = Moved(i, iBy, int(FTree->TreeColumns().size()));
-  if (to < 0) return;
-  FFocus = FTree->Column(i);
-  FTree->MoveColumn(i, to);
-  FillColumns();
+  if (MoveListedColumn(ListViewColumns, FTree.data(), iBy, FFocus)) FillColumns();
 }
 
 void TAppTreeForm::ButtonOKClick() {
@@ -596,14 +610,7 @@ TAppTreeReferenceForm::TAppTreeReferenceForm(QWidget* iParent) : QWidget(iParent
   layout->addWidget(ListViewDimensions, 1);
   layout->addWidget(EditTree);
   layout->addWidget(ListViewTrees, 1);
-  auto* row = new QHBoxLayout;
-  ButtonCancel = Button("ButtonCancel", "Cancel");
-  ButtonOK = Button("ButtonOK", "OK");
-  for (QPushButton* b : {ButtonCancel, ButtonOK}) {
-    b->setFixedHeight(48);
-    row->addWidget(b);
-  }
-  layout->addLayout(row);
+  BottomCancelOK(layout, ButtonCancel, ButtonOK);
   resize(496, 394);
   connect(ButtonCancel, &QPushButton::clicked, this, &QWidget::close);
   connect(ButtonOK, &QPushButton::clicked, this, &TAppTreeReferenceForm::ButtonOKClick);
@@ -716,10 +723,7 @@ TAppSparkForm::TAppSparkForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {
   connect(ButtonUp, &QPushButton::clicked, this, [this] { Move(-1); });
   connect(ButtonDown, &QPushButton::clicked, this, [this] { Move(1); });
   connect(ListView, &QListWidget::currentRowChanged, this, [this] { ShowColumn(); });
-  auto selected = [this]() -> TIntSparkColumn* {
-    return FSpark && ListView->currentItem() ? FSpark->Column(ListView->currentItem()->data(Qt::UserRole).toInt())
-                                             : nullptr;
-  };
+  auto selected = [this] { return ListedColumn(FSpark.data(), ListView); };
   ConnectVisibleWidth(this, EditColumnVisible, EditColumnWidth, FUpdate, selected);
 }
 
@@ -738,8 +742,7 @@ void TAppSparkForm::Fill() {
 }
 
 void TAppSparkForm::ShowColumn() {
-  if (!FSpark || !ListView->currentItem()) return;
-  TIntSparkColumn* c = FSpark->Column(ListView->currentItem()->data(Qt::UserRole).toInt());
+  TIntSparkColumn* c = ListedColumn(FSpark.data(), ListView);
   if (!c) return;
   FUpdate = true;
   EditColumnVisible->setChecked(c->ColumnVisible());
@@ -751,28 +754,31 @@ void TAppSparkForm::ShowColumn() {
 }
 
 void TAppSparkForm::Move(int iBy) {
-  if (!FSpark || !ListView->currentItem()) return;
-  const int i = ListView->currentItem()->data(Qt::UserRole).toInt();
-  const int to = Moved(i, iBy, int(FSpark->SparkColumns().size()));
-  if (to < 0) return;
-  FFocus = FSpark->Column(i);
-  FSpark->MoveColumn(i, to);
-  Fill();
+  if (MoveListedColumn(ListView, FSpark.data(), iBy, FFocus)) Fill();
 }
 
 // ---- the components' windows ----
 
-void TIntTable::Customize() {
+namespace {
+
+// A grid's customize window of the platform: the phone's shows and frees itself, the desktop's
+// is modal.
+template <class TApp, class TDesktop, class TGrid>
+void OpenCustomize(TGrid* iGrid, void (TApp::*iAppLoad)(TGrid*), void (TDesktop::*iDesktopLoad)(TGrid*)) {
   if (DataHost().Phone) {
-    auto* form = new TAppTableForm(DataHost().Window);
-    form->LoadTable(this);
+    auto* form = new TApp(DataHost().Window);
+    (form->*iAppLoad)(iGrid);
     form->show();
     return;
   }
-  TDesktopTableForm form(DataHost().Window);
-  form.LoadTable(this);
+  TDesktop form(DataHost().Window);
+  (form.*iDesktopLoad)(iGrid);
   form.exec();
 }
+
+}  // namespace
+
+void TIntTable::Customize() { OpenCustomize(this, &TAppTableForm::LoadTable, &TDesktopTableForm::LoadTable); }
 
 bool TDataComponent::DesignCommand(model::IDesignHost&, const QString& iCommand) {
   if (iCommand == "Customize") {
@@ -799,17 +805,7 @@ void TIntTable::OpenInput() {
   OpenInputWindow(*this, record);
 }
 
-void TIntTree::Customize() {
-  if (DataHost().Phone) {
-    auto* form = new TAppTreeForm(DataHost().Window);
-    form->LoadTree(this);
-    form->show();
-    return;
-  }
-  TDesktopTreeForm form(DataHost().Window);
-  form.LoadTree(this);
-  form.exec();
-}
+void TIntTree::Customize() { OpenCustomize(this, &TAppTreeForm::LoadTree, &TDesktopTreeForm::LoadTree); }
 
 void TIntTree::TreeReference(QObject* iSender) {
   if (DataHost().Phone) {
@@ -823,17 +819,7 @@ void TIntTree::TreeReference(QObject* iSender) {
 
 void TIntTree::OpenInput() { OpenInputWindow(*this, FRows.Record(FCurrentRow)); }
 
-void TIntSpark::Customize() {
-  if (DataHost().Phone) {
-    auto* form = new TAppSparkForm(DataHost().Window);
-    form->LoadSpark(this);
-    form->show();
-    return;
-  }
-  TDesktopSparkForm form(DataHost().Window);
-  form.LoadSpark(this);
-  form.exec();
-}
+void TIntSpark::Customize() { OpenCustomize(this, &TAppSparkForm::LoadSpark, &TDesktopSparkForm::LoadSpark); }
 
 // ---- the zoom windows ----
 
@@ -1073,20 +1059,16 @@ bool RenderPicture(TDataComponent& iComponent, QImage& oImage, QString* oError) 
   double W = 0;
   for (int c = 0; c < source->ColumnCount(); ++c) W += source->ColumnWidth(c);
   const double H = R + 1.5 * R + 1.5 * R * (iComponent.FilterNames().size() + 1) + R * source->RowCount() + 2 * R;
+  auto tooLarge = [&] {
+    if (oError)
+      *oError = LnFormat("The picture is too large (%s by %s pixels).",
+                         {QString::number(qint64(W)), QString::number(qint64(H))});
+    return false;
+  };
   // A picture beyond what an image can hold is refused before anything is drawn.
-  if (W < 1 || H > 65535 || W > 65535 || W * H * 4 > 256.0 * 1024 * 1024) {
-    if (oError)
-      *oError = LnFormat("The picture is too large (%s by %s pixels).",
-                         {QString::number(qint64(W)), QString::number(qint64(H))});
-    return false;
-  }
+  if (W < 1 || H > 65535 || W > 65535 || W * H * 4 > 256.0 * 1024 * 1024) return tooLarge();
   QImage image(int(W), int(H), QImage::Format_ARGB32);
-  if (image.isNull()) {
-    if (oError)
-      *oError = LnFormat("The picture is too large (%s by %s pixels).",
-                         {QString::number(qint64(W)), QString::number(qint64(H))});
-    return false;
-  }
+  if (image.isNull()) return tooLarge();
   image.fill(Qt::white);
   QPainter p(&image);
   p.setFont(font);

@@ -101,8 +101,7 @@ bool TIntSparkColumn::SetValue(const QString& iName, const QVariant& iValue) {
   if (Loading()) return TComponent::SetValue(iName, iValue);
   QVariant v = iValue;
   if (iName == "ColumnWidth") {
-    const double w = v.toDouble();
-    v = std::isfinite(w) && w >= 10 ? w : 10.0;
+    v = FittedWidth(v);
   } else if (iName == "DrilldownFilter") {
     v = v.toString().trimmed();
   }
@@ -171,15 +170,8 @@ QVariantList TIntSpark::NormalisedValues(const QVariantList& iOld, const QVarian
 bool TIntSpark::SetValue(const QString& iName, const QVariant& iValue) {
   if (Loading()) return TComponent::SetValue(iName, iValue);
   QVariant v = iValue;
-  if (iName == "Table" || iName == "Subtable") v = v.toString().trimmed();
   if (iName == "MaxRecords" && v.toLongLong() < 0) v = qlonglong(0);
   if (iName == "Values") v = NormalisedValues(Values(), v.toList());
-  if (iName == "Active") {
-    if (!TComponent::SetValue(iName, v) && Value(iName).toBool() != v.toBool()) return false;
-    if (v.toBool() && !FActive) Connect();
-    if (!v.toBool() && FActive) Disconnect();
-    return true;
-  }
   return TDataComponent::SetValue(iName, v);
 }
 
@@ -217,14 +209,7 @@ void TIntSpark::Connect() {
   if (Table().trimmed().isEmpty()) {
     ShowDataMessage(LnStr("No table."));
   } else if (!columns.empty()) {
-    client::TRecordsHead head;
-    head.Table = Table().toStdString();
-    head.Subtable = Subtable().toStdString();
-    head.MaxRecords = int(std::max<qlonglong>(0, Value("MaxRecords").toLongLong()));
-    head.Nulls = Value("Nulls").toBool();
-    head.GroupsToFilters = Value("GroupsToFilters").toBool();
-    head.Threads = Value("Threads").toBool();
-    std::vector<std::string> lines = client::ConsolidateRecordsHead(head);
+    std::vector<std::string> lines = RecordsHead();
     int field = 0, chart = -1, data = 0;
     std::vector<int> dataColumns, series;
     for (TIntSparkColumn* c : columns) {
@@ -257,18 +242,9 @@ void TIntSpark::Connect() {
       };
       FSeries.push_back({int(i), color, own("MinColor"), own("MaxColor"), own("NegativeColor")});
     }
-    AddVisualScript(*this, VisualScript(), lines);
-    if (AddFilterLines(lines)) {
-      auto command = std::make_unique<client::TCommand>(DataCommand());
-      command->Input() = std::move(lines);
-      const bool ok = RunDataRequest(*command, true, this);
-      SetResult(std::move(command), ok);
-      if (ok) {
-        FData.Load(FResult, chart, dataColumns, series);
-        const int rows = FData.RowCount();
-        FTopRow = rows > 0 ? (top > 0 && top < rows ? top : 0) : -1;
-        FCurrentRow = rows > 0 ? (current > 0 && current < rows ? current : 0) : -1;
-      }
+    if (RunQuery(std::move(lines))) {
+      FData.Load(FResult, chart, dataColumns, series);
+      KeepPlace(FData.RowCount(), top, current);
     }
   }
   Rebuild();
@@ -330,10 +306,7 @@ void TIntSpark::DeleteColumn(int iIndex) {
   const bool was = FActive;
   ClearResult();
   FData.Clear();
-  if (TFrame* f = Frame())
-    f->DeleteComponent(c);
-  else
-    delete c;
+  RemoveColumn(c, false);
   Rebuild();
   if (was) Connect();
   emit ViewChanged();
@@ -424,25 +397,13 @@ void TIntSpark::InitChartColumn() {
   }
 }
 
-void TIntSpark::ChangeDimension(const QString& iDimension) {
-  for (TIntSparkColumn* c : SparkColumns()) {
-    if (c->Chart()) continue;
-    if (c->Field().trimmed().compare(iDimension.trimmed(), Qt::CaseInsensitive) == 0) return;
-    TEditScope edit(*this);
-    const bool was = FActive;
-    Disconnect();
-    c->TComponent::SetValue("Field", iDimension);
-    c->TComponent::SetValue("FieldCaption", iDimension);
-    c->TComponent::SetValue("Header", iDimension);
-    Rebuild();
-    if (was) Connect();
-    return;
-  }
-}
+void TIntSpark::ChangeDimension(const QString& iDimension) { ChangeColumnDimension(false, iDimension); }
 
-void TIntSpark::ChangeSparkDimension(const QString& iDimension) {
+void TIntSpark::ChangeSparkDimension(const QString& iDimension) { ChangeColumnDimension(true, iDimension); }
+
+void TIntSpark::ChangeColumnDimension(bool iChart, const QString& iDimension) {
   for (TIntSparkColumn* c : SparkColumns()) {
-    if (!c->Chart()) continue;
+    if (c->Chart() != iChart) continue;
     if (c->Field().trimmed().compare(iDimension.trimmed(), Qt::CaseInsensitive) == 0) return;
     TEditScope edit(*this);
     const bool was = FActive;
@@ -505,59 +466,30 @@ bool TIntSpark::RemoveFilter(const QString& iName) {
   return removed;
 }
 
-void TIntSpark::CopyDrilldownNames(QStringList& ioList, const QString& iColor) const {
-  for (TIntSparkColumn* c : SparkColumns()) AddColorEntry(ioList, c->Value("DrilldownFilter").toString(), iColor);
-}
-
 // ---- settings ----
-
-QString TIntSpark::ColumnSection(const TComponent& iColumn) const {
-  return "Spark_" + Name() + "_" + Table() + "_Column_" + iColumn.Value("UID").toString();
-}
 
 void TIntSpark::LoadSettings(const client::TIniStore& iStore) {
   if (!Value("LoadSaveSettings").toBool()) return;
   Disconnect();
-  std::vector<std::pair<TComponent*, int>> moves;
-  const auto columns = SparkColumns();
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    TIntSparkColumn* c = columns[i];
-    const std::string s = ColumnSection(*c).toStdString();
-    if (!iStore.SectionExists(s)) continue;
-    c->SetValue("Visible", iStore.ReadBool(s, "Visible", c->ColumnVisible()));
-    c->SetValue("ColumnWidth", iStore.ReadFloat(s, "Width", c->Value("ColumnWidth").toDouble()));
+  LoadColumnSettings(iStore, [&](TDataColumn& c, const std::string& iSection) {
     const std::string sort =
-        iStore.ReadString(s, "Sort", client::SortOrderToCommandText(SortOf(ValuesOf(*c), "SortOrder")));
-    c->TComponent::SetValue("SortOrder", SortName(client::CommandTextToSortOrder(sort)));
-    moves.emplace_back(c, iStore.ReadInteger(s, "Index", int(i)));
-  }
-  MoveToIndexes(*this, std::move(moves));
-  Rebuild();
-  emit ViewChanged();
+        iStore.ReadString(iSection, "Sort", client::SortOrderToCommandText(SortOf(ValuesOf(c), "SortOrder")));
+    c.TComponent::SetValue("SortOrder", SortName(client::CommandTextToSortOrder(sort)));
+  });
 }
 
 void TIntSpark::SaveSettings(client::TIniStore& ioStore) const {
   if (!Value("LoadSaveSettings").toBool()) return;
-  const auto columns = SparkColumns();
-  const std::vector<int> widths = ColumnWidths(FShownWidth);
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    const std::string s = ColumnSection(*columns[i]).toStdString();
-    ioStore.WriteInteger(s, "Index", int(i));
-    ioStore.WriteString(s, "Sort", client::SortOrderToCommandText(SortOf(ValuesOf(*columns[i]), "SortOrder")));
-    ioStore.WriteBool(s, "Visible", columns[i]->ColumnVisible());
-    ioStore.WriteFloat(s, "Width", i < widths.size() ? double(widths[i]) : columns[i]->Value("ColumnWidth").toDouble());
-  }
+  SaveColumnSettings(ioStore, [&](const TDataColumn& c, const std::string& iSection) {
+    ioStore.WriteString(iSection, "Sort", client::SortOrderToCommandText(SortOf(ValuesOf(c), "SortOrder")));
+  });
 }
 
 // ---- the designer ----
 
 void TIntSpark::Init(IDesignHost&) {
-  SetValue("Align", "alClient");
+  InitGrid();
   SetValue("ColumnAutoWidth", true);
-  QStringList options = Value("Options").toStringList();
-  for (const char* o : {"AlternatingRowBackground", "RowSelect"})
-    if (!options.contains(o)) options << o;
-  SetValue("Options", options);
   SetValue("RowHeight", 100.0);
 }
 

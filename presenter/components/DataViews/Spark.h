@@ -81,7 +81,6 @@ public:
   int NumberBindingCount() const override;
   bool UsesFilter(const QString& iName) const override;
   bool RemoveFilter(const QString& iName) override;
-  void CopyDrilldownNames(QStringList& ioList, const QString& iColor) const;
 
   void Customize() override;
   bool Print(bool iDialog) override;
@@ -89,7 +88,6 @@ public:
 
   void LoadSettings(const client::TIniStore& iStore) override;
   void SaveSettings(client::TIniStore& ioStore) const override;
-  QString ColumnSection(const model::TComponent& iColumn) const;
 
   void Init(model::IDesignHost& iHost) override;
   void AfterDrop(model::IDesignHost& iHost, bool iData) override;
@@ -107,8 +105,11 @@ protected:
   void AddPicked(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
                  const QString& iCaption) override;
   void ColumnsChanged() override { Rebuild(); }
+  QString SectionKind() const override { return "Spark"; }
 
 private:
+  // The first column that is (iChart) or is not the chart column shows iDimension instead.
+  void ChangeColumnDimension(bool iChart, const QString& iDimension);
   // The items as their setters leave them: kinds other than numbers refused, fields trimmed,
   // renamed captions carried into the visual script.
   QVariantList NormalisedValues(const QVariantList& iOld, const QVariantList& iNew);

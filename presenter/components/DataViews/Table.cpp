@@ -157,8 +157,7 @@ bool TIntTableColumn::SetValue(const QString& iName, const QVariant& iValue) {
   const client::TFieldKind kind = Kind();
   const bool number = client::IsDoubleKind(kind);
   if (iName == "ColumnWidth") {
-    const double w = v.toDouble();
-    v = std::isfinite(w) && w >= 10 ? w : 10.0;
+    v = FittedWidth(v);
   } else if (iName == "IsGroup") {
     if (number && v.toBool()) return false;
   } else if (iName == "IsSum") {
@@ -183,12 +182,7 @@ bool TIntTableColumn::SetValue(const QString& iName, const QVariant& iValue) {
     }
     if (kind != client::fkDouble && kind != client::fkString) return false;
   } else if (iName == "FieldCaption") {
-    const QString old = FieldCaption(), caption = v.toString();
-    if (old == caption) return false;
-    if (TIntTable* table = Table())
-      table->TComponent::SetValue("VisualScript", RenameVisualGroup(table->VisualScript(), old, caption));
-    TComponent::SetValue("FieldCaption", caption);
-    TComponent::SetValue("Header", caption);
+    if (!TakeCaption(v.toString())) return false;
     if (TIntTable* table = Table()) table->ColumnChanged(*this, iName);
     return true;
   }
@@ -213,14 +207,7 @@ TIntTable::~TIntTable() {
 bool TIntTable::SetValue(const QString& iName, const QVariant& iValue) {
   if (Loading()) return TComponent::SetValue(iName, iValue);
   QVariant v = iValue;
-  if (iName == "Table" || iName == "Subtable") v = v.toString().trimmed();
   if (iName == "MaxRecords" && v.toLongLong() < 0) v = qlonglong(0);
-  if (iName == "Active") {
-    if (!TComponent::SetValue(iName, v) && Value(iName).toBool() != v.toBool()) return false;
-    if (v.toBool() && !FActive) Connect();
-    if (!v.toBool() && FActive) Disconnect();
-    return true;
-  }
   return TDataComponent::SetValue(iName, v);
 }
 
@@ -321,15 +308,7 @@ void TIntTable::Connect() {
   if (Table().trimmed().isEmpty()) {
     ShowDataMessage(LnStr("No table."));
   } else if (!columns.empty()) {
-    auto command = std::make_unique<client::TCommand>(DataCommand());
-    client::TRecordsHead head;
-    head.Table = Table().toStdString();
-    head.Subtable = Subtable().toStdString();
-    head.MaxRecords = int(std::max<qlonglong>(0, Value("MaxRecords").toLongLong()));
-    head.Nulls = Value("Nulls").toBool();
-    head.GroupsToFilters = Value("GroupsToFilters").toBool();
-    head.Threads = Value("Threads").toBool();
-    std::vector<std::string> lines = client::ConsolidateRecordsHead(head);
+    std::vector<std::string> lines = RecordsHead();
     int field = 0;
     for (TIntTableColumn* c : columns) {
       c->CheckHeader();
@@ -339,15 +318,9 @@ void TIntTable::Connect() {
       if (!line.empty()) lines.push_back(line);
       if (const std::string sort = client::SortLine(b); !sort.empty()) lines.push_back(sort);
     }
-    AddVisualScript(*this, VisualScript(), lines);
-    if (AddFilterLines(lines)) {
-      command->Input() = std::move(lines);
-      const bool ok = RunDataRequest(*command, true, this);
-      SetResult(std::move(command), ok);
-      if (ok) {
-        UpdateView();
-        RestorePlace(top, current);
-      }
+    if (RunQuery(std::move(lines))) {
+      UpdateView();
+      RestorePlace(top, current);
     }
   }
   RebuildModel();
@@ -393,25 +366,18 @@ void TIntTable::Drilldown() {
 
 TIntTableColumn* TIntTable::AddColumn(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
                                       const QString& iCaption) {
-  return qobject_cast<TIntTableColumn*>(
-      NewColumn([&](TComponent& c) { static_cast<TIntTableColumn&>(c).Init(iKind, iCalc, iField, iCaption); }));
+  return AddColumnAs<TIntTableColumn>(iKind, iCalc, iField, iCaption);
 }
 
 TIntTableColumn* TIntTable::CopyColumn(TIntTableColumn* iColumn, const QString& iCaption) {
-  return qobject_cast<TIntTableColumn*>(
-      CopyColumnAs(iColumn, iCaption, [&](TComponent& c) { static_cast<TIntTableColumn&>(c).Assign(*iColumn); }));
+  return CopyColumnOf(iColumn, iCaption);
 }
 
 void TIntTable::DeleteColumn(int iIndex) {
   TIntTableColumn* column = Column(iIndex);
   if (!column) return;
   TEditScope edit(*this);
-  column->TComponent::SetValue("Visible", true);
-  TComponent::SetValue("VisualScript", DeleteVisualGroup(VisualScript(), column->FieldCaption()));
-  if (TFrame* f = Frame())
-    f->DeleteComponent(column);
-  else
-    delete column;
+  RemoveColumn(column, true);
   RebuildModel();
   CheckConnect();
   emit ViewChanged();
@@ -448,65 +414,32 @@ int TIntTable::FindDimension(const QString& iDimension) const {
   return -1;
 }
 
-void TIntTable::CopyDrilldownNames(QStringList& ioList, const QString& iColor) const {
-  for (TIntTableColumn* c : TableColumns()) AddColorEntry(ioList, c->Value("DrilldownFilter").toString(), iColor);
-}
-
 // ---- settings ----
-
-QString TIntTable::ColumnSection(const TComponent& iColumn) const {
-  return "Table_" + Name() + "_" + Table() + "_Column_" + iColumn.Value("UID").toString();
-}
 
 void TIntTable::LoadSettings(const client::TIniStore& iStore) {
   if (!Value("LoadSaveSettings").toBool()) return;
   Disconnect();
-  std::vector<std::pair<TComponent*, int>> moves;
-  const auto columns = TableColumns();
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    TIntTableColumn* c = columns[i];
-    const std::string section = ColumnSection(*c).toStdString();
-    if (!iStore.SectionExists(section)) continue;
-    const int index = iStore.ReadInteger(section, "Index", int(i));
-    c->SetValue("IsGroup", iStore.ReadBool(section, "IsGroup", c->IsGroup()));
-    c->SetValue("IsSum", iStore.ReadBool(section, "IsSum", c->IsSum()));
-    const std::string sort = iStore.ReadString(section, "Sort", client::SortOrderToCommandText(c->SortOrder()));
-    c->SetValue("SortOrder", SortName(client::CommandTextToSortOrder(sort)));
-    c->SetValue("Visible", iStore.ReadBool(section, "Visible", c->ColumnVisible()));
-    // A width at or below 0 is broken: the column's least width, 10.
-    c->SetValue("ColumnWidth", iStore.ReadFloat(section, "Width", c->Value("ColumnWidth").toDouble()));
-    moves.emplace_back(c, index);
-  }
-  MoveToIndexes(*this, std::move(moves));
-  RebuildModel();
-  emit ViewChanged();
+  LoadColumnSettings(iStore, [&](TDataColumn& iColumn, const std::string& iSection) {
+    auto& c = static_cast<TIntTableColumn&>(iColumn);
+    c.SetValue("IsGroup", iStore.ReadBool(iSection, "IsGroup", c.IsGroup()));
+    c.SetValue("IsSum", iStore.ReadBool(iSection, "IsSum", c.IsSum()));
+    const std::string sort = iStore.ReadString(iSection, "Sort", client::SortOrderToCommandText(c.SortOrder()));
+    c.SetValue("SortOrder", SortName(client::CommandTextToSortOrder(sort)));
+  });
 }
 
 void TIntTable::SaveSettings(client::TIniStore& ioStore) const {
   if (!Value("LoadSaveSettings").toBool()) return;
-  const auto columns = TableColumns();
-  const std::vector<int> widths = ColumnWidths(FShownWidth);
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    const TIntTableColumn* c = columns[i];
-    const std::string section = ColumnSection(*c).toStdString();
-    ioStore.WriteInteger(section, "Index", int(i));
-    ioStore.WriteBool(section, "IsGroup", c->IsGroup());
-    ioStore.WriteBool(section, "IsSum", c->IsSum());
-    ioStore.WriteString(section, "Name", c->Name().toStdString());
-    ioStore.WriteString(section, "Sort", client::SortOrderToCommandText(c->SortOrder()));
-    ioStore.WriteBool(section, "Visible", c->ColumnVisible());
-    ioStore.WriteFloat(section, "Width", i < widths.size() ? double(widths[i]) : c->Value("ColumnWidth").toDouble());
-  }
+  SaveColumnSettings(ioStore, [&](const TDataColumn& iColumn, const std::string& iSection) {
+    const auto& c = static_cast<const TIntTableColumn&>(iColumn);
+    ioStore.WriteBool(iSection, "IsGroup", c.IsGroup());
+    ioStore.WriteBool(iSection, "IsSum", c.IsSum());
+    ioStore.WriteString(iSection, "Name", c.Name().toStdString());
+    ioStore.WriteString(iSection, "Sort", client::SortOrderToCommandText(c.SortOrder()));
+  });
 }
 
 // ---- direct values ----
-
-QStringList TIntTable::DirectFields(const std::vector<client::TFieldKind>& iKinds) const {
-  QStringList l;
-  for (TIntTableColumn* c : TableColumns())
-    if (iKinds.empty() || std::find(iKinds.begin(), iKinds.end(), c->Kind()) != iKinds.end()) l << c->FieldCaption();
-  return l;
-}
 
 client::TValue TIntTable::DirectValue(client::TDirectKind iKind, const QString& iField, const QStringList& iFilters,
                                       bool iUseNames) const {
@@ -522,19 +455,9 @@ client::TValue TIntTable::DirectRecord(const QString& iCaption, int iRecord) con
                               iCaption.toStdString(), iRecord, column && column->IsDimension());
 }
 
-client::TValue TIntTable::DirectRecordCount() const {
-  return client::DirectRecordCount(FActive ? FResult.get() : nullptr);
-}
-
 // ---- the designer ----
 
-void TIntTable::Init(IDesignHost&) {
-  SetValue("Align", "alClient");
-  QStringList options = Value("Options").toStringList();
-  for (const char* o : {"AlternatingRowBackground", "RowSelect"})
-    if (!options.contains(o)) options << o;
-  SetValue("Options", options);
-}
+void TIntTable::Init(IDesignHost&) { InitGrid(); }
 
 void TIntTable::AfterDrop(IDesignHost& iHost, bool iData) {
   if (AskTable(iHost, iData)) iHost.OpenEditorWindow("TEditorFieldReferenceForm", *this);

@@ -86,7 +86,6 @@ public:
   void ChangeDimension(const QString& iDimension) override;
   int FindDimension(const QString& iDimension) const;
   // "<DrilldownFilter>=<colour>" lines for the worksheet overview.
-  void CopyDrilldownNames(QStringList& ioList, const QString& iColor) const;
 
   // ---- windows ----
   void Customize() override;
@@ -98,12 +97,9 @@ public:
   // ---- settings and direct values ----
   void LoadSettings(const client::TIniStore& iStore) override;
   void SaveSettings(client::TIniStore& ioStore) const override;
-  QString ColumnSection(const model::TComponent& iColumn) const;
-  QStringList DirectFields(const std::vector<client::TFieldKind>& iKinds) const;
   client::TValue DirectValue(client::TDirectKind iKind, const QString& iField, const QStringList& iFilters,
                              bool iUseNames) const;
   client::TValue DirectRecord(const QString& iCaption, int iRecord) const;
-  client::TValue DirectRecordCount() const;
 
   // ---- the designer ----
   void Init(model::IDesignHost& iHost) override;
@@ -127,6 +123,7 @@ protected:
   void AddPicked(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
                  const QString& iCaption) override;
   void ColumnsChanged() override { RebuildModel(); }
+  QString SectionKind() const override { return "Table"; }
 
 private:
   void RebuildModel();

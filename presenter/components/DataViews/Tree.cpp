@@ -159,8 +159,7 @@ bool TIntTreeColumn::SetValue(const QString& iName, const QVariant& iValue) {
   const client::TFieldKind kind = Kind();
   const bool number = client::IsDoubleKind(kind);
   if (iName == "ColumnWidth") {
-    const double w = v.toDouble();
-    v = std::isfinite(w) && w >= 10 ? w : 10.0;
+    v = FittedWidth(v);
   } else if (iName == "Layout") {
     if (!number && v.toString() != "clText") return false;
   } else if (iName == "Division" || iName == "DivisionFixed") {
@@ -168,12 +167,7 @@ bool TIntTreeColumn::SetValue(const QString& iName, const QVariant& iValue) {
   } else if (iName == "FieldCalc" || iName == "DateCalc" || iName == "DateOffset") {
     if (kind != client::fkDouble && kind != client::fkString) return false;
   } else if (iName == "FieldCaption") {
-    const QString old = FieldCaption(), caption = v.toString();
-    if (old == caption) return false;
-    if (TIntTree* tree = Tree())
-      tree->TComponent::SetValue("VisualScript", RenameVisualGroup(tree->VisualScript(), old, caption));
-    TComponent::SetValue("FieldCaption", caption);
-    TComponent::SetValue("Header", caption);
+    if (!TakeCaption(v.toString())) return false;
     if (TIntTree* tree = Tree()) tree->ColumnChanged(*this, iName);
     return true;
   }
@@ -228,15 +222,8 @@ bool TIntTree::SumRow(int iRow) const {
 bool TIntTree::SetValue(const QString& iName, const QVariant& iValue) {
   if (Loading()) return TComponent::SetValue(iName, iValue);
   QVariant v = iValue;
-  if (iName == "Table" || iName == "Subtable" || iName == "Tree" || iName == "Subtree" || iName == "DrilldownFilter")
-    v = v.toString().trimmed();
+  if (iName == "Tree" || iName == "Subtree" || iName == "DrilldownFilter") v = v.toString().trimmed();
   if (iName == "Level" && v.toLongLong() < 0) v = qlonglong(0);
-  if (iName == "Active") {
-    if (!TComponent::SetValue(iName, v) && Value(iName).toBool() != v.toBool()) return false;
-    if (v.toBool() && !FActive) Connect();
-    if (!v.toBool() && FActive) Disconnect();
-    return true;
-  }
   return TDataComponent::SetValue(iName, v);
 }
 
@@ -325,24 +312,15 @@ void TIntTree::Connect() {
       lines.push_back(line);
       c->CheckHeader();
     }
-    AddVisualScript(*this, VisualScript(), lines);
-    if (AddFilterLines(lines)) {
-      auto command = std::make_unique<client::TCommand>(DataCommand());
-      command->Input() = std::move(lines);
-      const bool ok = RunDataRequest(*command, true, this);
-      SetResult(std::move(command), ok);
-      if (ok) {
-        std::vector<std::int32_t> order;
-        if (Value("SumsBottom").toBool()) order = data::SumsBottomOrder(*FResult);
-        if (order.empty()) {
-          order.resize(std::size_t(FResult->RecordCount()));
-          std::iota(order.begin(), order.end(), 0);
-        }
-        FRows.LoadOrder(FResult, std::move(order));
-        const int rows = FRows.RowCount();
-        FTopRow = rows > 0 ? (top > 0 && top < rows ? top : 0) : -1;
-        FCurrentRow = rows > 0 ? (current > 0 && current < rows ? current : 0) : -1;
+    if (RunQuery(std::move(lines))) {
+      std::vector<std::int32_t> order;
+      if (Value("SumsBottom").toBool()) order = data::SumsBottomOrder(*FResult);
+      if (order.empty()) {
+        order.resize(std::size_t(FResult->RecordCount()));
+        std::iota(order.begin(), order.end(), 0);
       }
+      FRows.LoadOrder(FResult, std::move(order));
+      KeepPlace(FRows.RowCount(), top, current);
     }
   }
   RebuildModel();
@@ -401,13 +379,11 @@ void TIntTree::SetTreeSubtree(const QString& iTree, const QString& iSubtree) {
 
 TIntTreeColumn* TIntTree::AddColumn(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
                                     const QString& iCaption) {
-  return qobject_cast<TIntTreeColumn*>(
-      NewColumn([&](TComponent& c) { static_cast<TIntTreeColumn&>(c).Init(iKind, iCalc, iField, iCaption); }));
+  return AddColumnAs<TIntTreeColumn>(iKind, iCalc, iField, iCaption);
 }
 
 TIntTreeColumn* TIntTree::CopyColumn(TIntTreeColumn* iColumn, const QString& iCaption) {
-  return qobject_cast<TIntTreeColumn*>(
-      CopyColumnAs(iColumn, iCaption, [&](TComponent& c) { static_cast<TIntTreeColumn&>(c).Assign(*iColumn); }));
+  return CopyColumnOf(iColumn, iCaption);
 }
 
 void TIntTree::DeleteColumn(int iIndex) {
@@ -417,12 +393,7 @@ void TIntTree::DeleteColumn(int iIndex) {
   const bool was = FActive;
   ClearResult();
   FRows.Clear();
-  column->TComponent::SetValue("Visible", true);
-  TComponent::SetValue("VisualScript", DeleteVisualGroup(VisualScript(), column->FieldCaption()));
-  if (TFrame* f = Frame())
-    f->DeleteComponent(column);
-  else
-    delete column;
+  RemoveColumn(column, true);
   RebuildModel();
   if (was) Connect();
   emit ViewChanged();
@@ -441,54 +412,22 @@ void TIntTree::CopyDrilldownName(QStringList& ioList, const QString& iColor) con
 
 // ---- settings ----
 
-QString TIntTree::TreeSection() const { return "Tree_" + Name() + "_" + Table(); }
-QString TIntTree::ColumnSection(const TComponent& iColumn) const {
-  return TreeSection() + "_Column_" + iColumn.Value("UID").toString();
-}
-
 void TIntTree::LoadSettings(const client::TIniStore& iStore) {
   if (!Value("LoadSaveSettings").toBool()) return;
   Disconnect();
-  const std::string section = TreeSection().toStdString();
+  const std::string section = GridSection().toStdString();
   if (iStore.SectionExists(section))
     Store("Level", qlonglong(std::max(0, iStore.ReadInteger(section, "Level", int(Value("Level").toLongLong())))));
-  std::vector<std::pair<TComponent*, int>> moves;
-  const auto columns = TreeColumns();
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    TIntTreeColumn* c = columns[i];
-    const std::string s = ColumnSection(*c).toStdString();
-    if (!iStore.SectionExists(s)) continue;
-    const int index = iStore.ReadInteger(s, "Index", int(i));
-    c->SetValue("Visible", iStore.ReadBool(s, "Visible", c->ColumnVisible()));
-    c->SetValue("ColumnWidth", iStore.ReadFloat(s, "Width", c->Value("ColumnWidth").toDouble()));
-    moves.emplace_back(c, index);
-  }
-  MoveToIndexes(*this, std::move(moves));
-  RebuildModel();
-  emit ViewChanged();
+  LoadColumnSettings(iStore);
 }
 
 void TIntTree::SaveSettings(client::TIniStore& ioStore) const {
   if (!Value("LoadSaveSettings").toBool()) return;
-  ioStore.WriteInteger(TreeSection().toStdString(), "Level", int(Value("Level").toLongLong()));
-  const auto columns = TreeColumns();
-  const std::vector<int> widths = ColumnWidths(FShownWidth);
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    const std::string s = ColumnSection(*columns[i]).toStdString();
-    ioStore.WriteInteger(s, "Index", int(i));
-    ioStore.WriteBool(s, "Visible", columns[i]->ColumnVisible());
-    ioStore.WriteFloat(s, "Width", i < widths.size() ? double(widths[i]) : columns[i]->Value("ColumnWidth").toDouble());
-  }
+  ioStore.WriteInteger(GridSection().toStdString(), "Level", int(Value("Level").toLongLong()));
+  SaveColumnSettings(ioStore);
 }
 
 // ---- direct values ----
-
-QStringList TIntTree::DirectFields(const std::vector<client::TFieldKind>& iKinds) const {
-  QStringList l;
-  for (TIntTreeColumn* c : TreeColumns())
-    if (iKinds.empty() || std::find(iKinds.begin(), iKinds.end(), c->Kind()) != iKinds.end()) l << c->FieldCaption();
-  return l;
-}
 
 client::TValue TIntTree::DirectValue(client::TDirectKind iKind, const QString& iField, const QStringList& iFilters,
                                      bool iUseNames) const {
@@ -510,18 +449,10 @@ client::TValue TIntTree::DirectRecord(const QString& iCaption, int iRecord) cons
   return v;
 }
 
-client::TValue TIntTree::DirectRecordCount() const {
-  return client::DirectRecordCount(FActive ? FResult.get() : nullptr);
-}
-
 // ---- the designer ----
 
 void TIntTree::Init(IDesignHost&) {
-  SetValue("Align", "alClient");
-  QStringList options = Value("Options").toStringList();
-  for (const char* o : {"AlternatingRowBackground", "RowSelect"})
-    if (!options.contains(o)) options << o;
-  SetValue("Options", options);
+  InitGrid();
   if (TComponent* c = NewChild("TIntTreeColumn")) {
     auto* column = static_cast<TIntTreeColumn*>(c);
     column->TComponent::SetValue("Fixed", true);

@@ -80,13 +80,9 @@ public:
 
   void LoadSettings(const client::TIniStore& iStore) override;
   void SaveSettings(client::TIniStore& ioStore) const override;
-  QString TreeSection() const;
-  QString ColumnSection(const model::TComponent& iColumn) const;
-  QStringList DirectFields(const std::vector<client::TFieldKind>& iKinds) const;
   client::TValue DirectValue(client::TDirectKind iKind, const QString& iField, const QStringList& iFilters,
                              bool iUseNames) const;
   client::TValue DirectRecord(const QString& iCaption, int iRecord) const;
-  client::TValue DirectRecordCount() const;
 
   void Init(model::IDesignHost& iHost) override;
   void AfterDrop(model::IDesignHost& iHost, bool iData) override;
@@ -104,6 +100,7 @@ protected:
   void AddPicked(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
                  const QString& iCaption) override;
   void ColumnsChanged() override { RebuildModel(); }
+  QString SectionKind() const override { return "Tree"; }
 
 private:
   int FieldOf(const char* iName) const;

@@ -55,6 +55,34 @@ QAction* Entry(QMenuBar* iBar, const QString& iName, const QString& iCaption) {
   return a;
 }
 
+// A dialog's row of buttons at the bottom right: None (when asked for), OK and Cancel.
+void OKCancel(QDialog* iDialog, QBoxLayout* iLayout, QPushButton*& oOK, QPushButton*& oCancel,
+              QPushButton** oNone = nullptr) {
+  if (oNone) *oNone = Button("ButtonNone", "None", iDialog);
+  oOK = Button("ButtonOK", "OK", iDialog);
+  oCancel = Button("ButtonCancel", "Cancel", iDialog);
+  if (oNone)
+    Buttons(iLayout, {*oNone, oOK, oCancel});
+  else
+    Buttons(iLayout, {oOK, oCancel});
+}
+
+// First, Up, Down and Last on a menu bar, each moving the selected row (iMove's 0 to 3).
+void MoveEntries(QMenuBar* iBar, QObject* iContext, const std::function<void(int)>& iMove) {
+  const char* const moves[] = {"First", "Up", "Down", "Last"};
+  for (int how = 0; how < 4; ++how)
+    QObject::connect(Entry(iBar, QString("Menu") + moves[how], moves[how]), &QAction::triggered, iContext,
+                     [iMove, how] { iMove(how); });
+}
+
+// The Delete entry of a list's context menu.
+QAction* PopupDelete(QWidget* iList) {
+  auto* popup = new QAction(LnStr("Delete"), iList);
+  popup->setObjectName("PopupDelete");
+  iList->addAction(popup);
+  return popup;
+}
+
 // The worksheet component that owns a binding (a column's grid, or the component itself).
 TDataComponent* OwnerOf(TComponent* iObject) {
   if (auto* d = qobject_cast<TDataComponent*>(iObject)) return d;
@@ -77,31 +105,20 @@ TEditorViewFilterForm::TEditorViewFilterForm(QWidget* iParent) : QDialog(iParent
   auto* bar = Named(new QMenuBar(this), "MenuBar", "Menu");
   QAction* fresh = Entry(bar, "MenuNew", "New");
   QAction* del = Entry(bar, "MenuDelete", "Delete");
-  QAction* first = Entry(bar, "MenuFirst", "First");
-  QAction* up = Entry(bar, "MenuUp", "Up");
-  QAction* down = Entry(bar, "MenuDown", "Down");
-  QAction* last = Entry(bar, "MenuLast", "Last");
+  MoveEntries(bar, this, [this](int iHow) { MoveRow(iHow); });
   layout->setMenuBar(bar);
   GridFilters = Named(new QTreeWidget(this), "GridFilters", LnStr("Filter"));
   GridFilters->setRootIsDecorated(false);
   GridFilters->setHeaderLabels({LnStr("Field"), LnStr("Operator"), LnStr("Value")});
   GridFilters->header()->setSectionResizeMode(QHeaderView::Stretch);
   GridFilters->setContextMenuPolicy(Qt::ActionsContextMenu);
-  auto* popup = new QAction(LnStr("Delete"), GridFilters);
-  popup->setObjectName("PopupDelete");
-  GridFilters->addAction(popup);
+  QAction* popup = PopupDelete(GridFilters);
   layout->addWidget(GridFilters, 1);
-  ButtonOK = Button("ButtonOK", "OK", this);
-  ButtonCancel = Button("ButtonCancel", "Cancel", this);
-  Buttons(layout, {ButtonOK, ButtonCancel});
+  OKCancel(this, layout, ButtonOK, ButtonCancel);
   resize(496, 314);
   connect(fresh, &QAction::triggered, this, &TEditorViewFilterForm::NewRow);
   connect(del, &QAction::triggered, this, &TEditorViewFilterForm::DeleteRow);
   connect(popup, &QAction::triggered, this, &TEditorViewFilterForm::DeleteRow);
-  connect(first, &QAction::triggered, this, [this] { MoveRow(0); });
-  connect(up, &QAction::triggered, this, [this] { MoveRow(1); });
-  connect(down, &QAction::triggered, this, [this] { MoveRow(2); });
-  connect(last, &QAction::triggered, this, [this] { MoveRow(3); });
   connect(ButtonOK, &QPushButton::clicked, this, &TEditorViewFilterForm::ButtonOKClick);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -171,8 +188,8 @@ void TEditorViewFilterForm::MoveRow(int iHow) {
   const int count = GridFilters->topLevelItemCount();
   if (!item) return;
   const int row = GridFilters->indexOfTopLevelItem(item);
-  const int to = iHow == 0 ? 0 : iHow == 1 ? row - 1 : iHow == 2 ? row + 1 : count - 1;
-  if (to < 0 || to >= count || to == row) return;
+  const int to = MovedRow(iHow, row, count);
+  if (to < 0) return;
   QTreeWidgetItem* other = GridFilters->topLevelItem(to);
   const QStringList a{item->text(0), item->text(1), item->text(2)}, b{other->text(0), other->text(1), other->text(2)};
   SetRow(item, b[0], b[1], b[2]);
@@ -255,18 +272,14 @@ TEditorGroupsForm::TEditorGroupsForm(QWidget* iParent) : QDialog(iParent) {
   TreeViewGroups = Named(new QTreeWidget(right), "TreeViewGroups", LnStr("Groups"));
   TreeViewGroups->setSelectionMode(QAbstractItemView::ExtendedSelection);
   TreeViewGroups->setContextMenuPolicy(Qt::ActionsContextMenu);
-  auto* popup = new QAction(LnStr("Delete"), TreeViewGroups);
-  popup->setObjectName("PopupDelete");
-  TreeViewGroups->addAction(popup);
+  QAction* popup = PopupDelete(TreeViewGroups);
   rightLayout->addWidget(TreeViewGroups);
   for (QTreeWidget* t : {TreeViewItems, TreeViewTrees, TreeViewFilters, TreeViewGroups}) t->setHeaderHidden(true);
   for (QTreeWidget* t : {TreeViewItems, TreeViewFilters, TreeViewGroups}) t->setRootIsDecorated(false);
   splitter->addWidget(left);
   splitter->addWidget(right);
   layout->addWidget(splitter, 1);
-  ButtonOK = Button("ButtonOK", "OK", this);
-  ButtonCancel = Button("ButtonCancel", "Cancel", this);
-  Buttons(layout, {ButtonOK, ButtonCancel});
+  OKCancel(this, layout, ButtonOK, ButtonCancel);
   resize(496, 394);
   const client::TIniStore store = DataStore();
   TabControlDimensions->setCurrentIndex(std::clamp(store.ReadInteger("TabControlDimensions", "Index", 0), 0, 2));
@@ -497,27 +510,18 @@ TEditorSparkFieldsForm::TEditorSparkFieldsForm(QWidget* iParent) : QDialog(iPare
   rightLayout->setContentsMargins(0, 0, 0, 0);
   auto* rightBar = Named(new QMenuBar(right), "MenuBarSparks", "Menu");
   QAction* del = Entry(rightBar, "MenuDelete", "Delete");
-  QAction* first = Entry(rightBar, "MenuFirst", "First");
-  QAction* up = Entry(rightBar, "MenuUp", "Up");
-  QAction* down = Entry(rightBar, "MenuDown", "Down");
-  QAction* last = Entry(rightBar, "MenuLast", "Last");
+  MoveEntries(rightBar, this, [this](int iHow) { MoveSelected(iHow); });
   rightLayout->setMenuBar(rightBar);
   ListViewSparks = Named(new QListWidget(right), "ListViewSparks", LnStr("Spark Field"));
   rightLayout->addWidget(ListViewSparks);
   layout->addWidget(splitter, 1);
-  ButtonOK = Button("ButtonOK", "OK", this);
-  ButtonCancel = Button("ButtonCancel", "Cancel", this);
-  Buttons(layout, {ButtonOK, ButtonCancel});
+  OKCancel(this, layout, ButtonOK, ButtonCancel);
   resize(496, 394);
   const client::TIniStore store = DataStore();
   splitter->setSizes({int(std::clamp(store.ReadFloat("EditorSparkFieldsForm", "LeftWidth", 244), 60.0, 2000.0)), 250});
   connect(TreeViewFields, &QTreeWidget::itemDoubleClicked, this, &TEditorSparkFieldsForm::AddNode);
   connect(all, &QAction::triggered, this, &TEditorSparkFieldsForm::AddAll);
   connect(del, &QAction::triggered, this, &TEditorSparkFieldsForm::DeleteSelected);
-  connect(first, &QAction::triggered, this, [this] { MoveSelected(0); });
-  connect(up, &QAction::triggered, this, [this] { MoveSelected(1); });
-  connect(down, &QAction::triggered, this, [this] { MoveSelected(2); });
-  connect(last, &QAction::triggered, this, [this] { MoveSelected(3); });
   connect(ButtonOK, &QPushButton::clicked, this, &TEditorSparkFieldsForm::ButtonOKClick);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -568,8 +572,8 @@ void TEditorSparkFieldsForm::DeleteSelected() {
 void TEditorSparkFieldsForm::MoveSelected(int iHow) {
   const int row = ListViewSparks->currentRow(), count = ListViewSparks->count();
   if (row < 0 || count < 2) return;
-  const int to = iHow == 0 ? 0 : iHow == 1 ? row - 1 : iHow == 2 ? row + 1 : count - 1;
-  if (to < 0 || to >= count || to == row) return;
+  const int to = MovedRow(iHow, row, count);
+  if (to < 0) return;
   const QString a = ListViewSparks->item(row)->text();
   ListViewSparks->item(row)->setText(ListViewSparks->item(to)->text());
   ListViewSparks->item(to)->setText(a);
@@ -615,10 +619,7 @@ TEditorSummaryCalcForm::TEditorSummaryCalcForm(QWidget* iParent) : QDialog(iPare
   grid->addWidget(EditCalculation, 1, 1);
   grid->addWidget(EditColumn2, 1, 2);
   layout->addLayout(grid);
-  ButtonNone = Button("ButtonNone", "None", this);
-  ButtonOK = Button("ButtonOK", "OK", this);
-  ButtonCancel = Button("ButtonCancel", "Cancel", this);
-  Buttons(layout, {ButtonNone, ButtonOK, ButtonCancel});
+  OKCancel(this, layout, ButtonOK, ButtonCancel, &ButtonNone);
   resize(312, 151);
   connect(ButtonNone, &QPushButton::clicked, this, &TEditorSummaryCalcForm::ButtonNoneClick);
   connect(ButtonOK, &QPushButton::clicked, this, &TEditorSummaryCalcForm::ButtonOKClick);
@@ -740,10 +741,7 @@ TEditorTileSparkForm::TEditorTileSparkForm(QWidget* iParent) : QDialog(iParent) 
   rightLayout->addWidget(fields);
   rightLayout->addWidget(ListViewFields);
   layout->addWidget(splitter, 1);
-  ButtonNone = Button("ButtonNone", "None", this);
-  ButtonOK = Button("ButtonOK", "OK", this);
-  ButtonCancel = Button("ButtonCancel", "Cancel", this);
-  Buttons(layout, {ButtonNone, ButtonOK, ButtonCancel});
+  OKCancel(this, layout, ButtonOK, ButtonCancel, &ButtonNone);
   resize(496, 400);
   const client::TIniStore store = DataStore();
   splitter->setSizes({int(std::clamp(store.ReadFloat("EditorTileSparkForm", "TablesWidth", 244), 60.0, 2000.0)), 250});
@@ -931,14 +929,9 @@ TEditorTableFilterReferenceForm::TEditorTableFilterReferenceForm(ITableFilterPan
     });
   }
   TabControl->setCurrentIndex(0);
-  auto* buttons = new QHBoxLayout;
-  auto* ok = Button("ButtonOK", "OK", this);
-  auto* cancel = Button("ButtonCancel", "Cancel", this);
-  buttons->addStretch(1);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
   layout->addWidget(TabControl, 1);
-  layout->addLayout(buttons);
+  QPushButton *ok, *cancel;
+  OKCancel(this, layout, ok, cancel);
   resize(496, 394);
   connect(ok, &QPushButton::clicked, this, &TEditorTableFilterReferenceForm::ButtonOKClick);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

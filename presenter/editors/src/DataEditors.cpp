@@ -128,6 +128,11 @@ void FillMenu(QMenu* iMenu, const QStringList& iNames, const std::function<void(
 
 }  // namespace
 
+int MovedRow(int iHow, int iRow, int iCount) {
+  const int to = iHow == 0 ? 0 : iHow == 1 ? iRow - 1 : iHow == 2 ? iRow + 1 : iCount - 1;
+  return to < 0 || to >= iCount || to == iRow ? -1 : to;
+}
+
 // ---- the frame ----
 
 TEditorFrame::TEditorFrame(const QString& iFormName, inspector::TWorkInspector& iInspector)
@@ -218,8 +223,8 @@ void TEditorFrame::MoveSelected(int iList, int iHow) {
   TList& l = FLists[std::size_t(iList)];
   const int row = l.List->currentRow(), count = l.List->count();
   if (row < 0 || !l.Move) return;
-  const int to = iHow == 0 ? 0 : iHow == 1 ? row - 1 : iHow == 2 ? row + 1 : count - 1;
-  if (to < 0 || to >= count || to == row) return;
+  const int to = MovedRow(iHow, row, count);
+  if (to < 0) return;
   l.Move(row, to);
   RefillList(iList);
   FUpdate = true;
@@ -273,6 +278,60 @@ void TEditorFrame::AddMoveMenus(int iList, const QString& iPrefix) {
     AddMenu(iList, iPrefix + moves[how], moves[how], [this, iList, how] { MoveSelected(iList, how); });
 }
 
+void TEditorFrame::AddDeleteMenu(int iList, const QString& iName) {
+  AddMenu(iList, iName, "Delete", [this, iList] {
+    if (SelectedRow(iList) >= 0) FLists[std::size_t(iList)].Delete(SelectedRow(iList));
+  });
+}
+
+void TEditorFrame::AddChecks(QWidget* iTab, const std::function<TComponent*()>& iComponent,
+                             const std::vector<TCheckRow>& iRows) {
+  for (const TCheckRow& r : iRows)
+    if (r.Property)
+      AddValueCheck(iTab, r.Name, r.Caption, iComponent, r.Property);
+    else
+      AddOptionsCheck(iTab, r.Name, r.Caption, iComponent, r.Options);
+}
+
+void TEditorFrame::EditItemOf(TComponent* iColumn, const QString& iItem) {
+  if (!iColumn || !FInspector) return;
+  Show(TInspectorTarget(iColumn));
+  FInspector->EditItem(iItem);
+}
+
+void TEditorFrame::PlaceFor(const TComponent& iComponent) {
+  setWindowTitle(iComponent.Name());
+  inspector::LoadEditorPosition(inspector::hpPresenterRules, *this, iComponent.ClassName(), TabControl);
+}
+
+template <class TGrid>
+TEditorFrame::TList TEditorFrame::GridColumnList(std::function<TGrid*()> iGrid, int iList) {
+  TList columns;
+  columns.Target = [iGrid](int i) { return TInspectorTarget(iGrid() ? iGrid()->Column(i) : nullptr); };
+  columns.Delete = [this, iGrid, iList](int i) {
+    if (!iGrid()) return;
+    iGrid()->DeleteColumn(i);
+    Deleted(iList, i);
+  };
+  columns.Move = [iGrid](int iFrom, int iTo) {
+    if (iGrid()) iGrid()->MoveColumn(iFrom, iTo);
+  };
+  columns.DoubleClick = [this, iGrid](int i) { EditItemOf(iGrid() ? iGrid()->Column(i) : nullptr, "Format"); };
+  return columns;
+}
+
+template <class TGrid>
+void TEditorFrame::AddColumnMenus(int iList, std::function<TGrid*()> iGrid, bool iScript) {
+  AddDeleteMenu(iList, "MenuColumnsDelete");
+  AddMenu(iList, "MenuColumnsFormat", "Format",
+          [this, iList] { FLists[std::size_t(iList)].DoubleClick(SelectedRow(iList)); });
+  if (iScript)
+    AddMenu(iList, "MenuColumnsVisualScript", "Visual Script", [this, iGrid, iList] {
+      EditItemOf(iGrid() ? iGrid()->Column(SelectedRow(iList)) : nullptr, "VisualScript");
+    });
+  AddMoveMenus(iList, "MenuColumns");
+}
+
 QMenu* TEditorFrame::AddFiltersPage(int iList, std::function<TDataComponent*()> iComponent) {
   TList filters;
   filters.Texts = [iComponent] { return FilterLines(iComponent()); };
@@ -287,9 +346,7 @@ QMenu* TEditorFrame::AddFiltersPage(int iList, std::function<TDataComponent*()> 
   };
   AddList("TabFilters", "Filters", "ListViewFilters", filters);
   QMenu* menu = Named(FLists[std::size_t(iList)].Bar->addMenu(LnStr("New")), "MenuFiltersNew", LnStr("New"));
-  AddMenu(iList, "MenuFiltersDelete", "Delete", [this, iList] {
-    if (SelectedRow(iList) >= 0) FLists[std::size_t(iList)].Delete(SelectedRow(iList));
-  });
+  AddDeleteMenu(iList, "MenuFiltersDelete");
   AddMenu(iList, "MenuFiltersFind", "Find", [this, iComponent, iList] { FindFilterOf(iComponent(), iList); });
   AddMoveMenus(iList, "MenuFilters");
   return menu;
@@ -394,34 +451,20 @@ QWidget* PropertiesTab(QTabWidget* iTabs) {
 TEditorTableForm::TEditorTableForm(inspector::TWorkInspector& iInspector)
     : TEditorFrame("EditorTableForm", iInspector) {
   QWidget* props = PropertiesTab(TabControl);
-  auto table = [this] { return FTable.data(); };
-  AddValueCheck(props, "EditColumnAutoWidth", "Column Auto Width", table, "ColumnAutoWidth");
-  AddOptionsCheck(props, "EditAlternatingRowBackground", "Alternating Row Background", table,
-                  {"AlternatingRowBackground"});
-  AddOptionsCheck(props, "EditGridLines", "Grid Lines", table, {"ColLines", "RowLines"});
-  AddValueCheck(props, "EditNulls", "Show Nulls", table, "Nulls");
-  AddOptionsCheck(props, "EditEditing", "Editing", table, {"Editing"});
+  std::function<TIntTable*()> table = [this] { return FTable.data(); };
+  AddChecks(props, table,
+            {{"EditColumnAutoWidth", "Column Auto Width", "ColumnAutoWidth", {}},
+             {"EditAlternatingRowBackground", "Alternating Row Background", nullptr, {"AlternatingRowBackground"}},
+             {"EditGridLines", "Grid Lines", nullptr, {"ColLines", "RowLines"}},
+             {"EditNulls", "Show Nulls", "Nulls", {}},
+             {"EditEditing", "Editing", nullptr, {"Editing"}}});
   // Columns.
-  TList columns;
+  TList columns = GridColumnList(table, tlColumns);
   columns.Texts = [table] {
     QStringList l;
     if (table())
       for (TIntTableColumn* c : table()->TableColumns()) l << BindingText(ValuesOf(*c), client::fkDimension);
     return l;
-  };
-  columns.Target = [table](int i) { return TInspectorTarget(table() ? table()->Column(i) : nullptr); };
-  columns.Delete = [this, table](int i) {
-    if (!table()) return;
-    table()->DeleteColumn(i);
-    Deleted(tlColumns, i);
-  };
-  columns.Move = [table](int iFrom, int iTo) {
-    if (table()) table()->MoveColumn(iFrom, iTo);
-  };
-  columns.DoubleClick = [this, table](int i) {
-    if (!table() || !table()->Column(i) || !FInspector) return;
-    Show(TInspectorTarget(table()->Column(i)));
-    FInspector->EditItem("Format");
   };
   AddList("TabColumns", "Columns", "ListViewColumns", columns);
   auto* bar = FLists[tlColumns].Bar;
@@ -437,25 +480,14 @@ TEditorTableForm::TEditorTableForm(inspector::TWorkInspector& iInspector)
   calc->addAction(LnStr("Text"), this, [this] { NewCalculation(client::fkCalcString); })
       ->setObjectName("MenuNewCalculationText");
   AddMenu(tlColumns, "MenuColumnsCopy", "Copy", [this] { CopyColumn(); });
-  AddMenu(tlColumns, "MenuColumnsDelete", "Delete", [this] {
-    if (SelectedRow(tlColumns) >= 0) FLists[tlColumns].Delete(SelectedRow(tlColumns));
-  });
-  AddMenu(tlColumns, "MenuColumnsFormat", "Format", [this] { FLists[tlColumns].DoubleClick(SelectedRow(tlColumns)); });
-  AddMenu(tlColumns, "MenuColumnsVisualScript", "Visual Script", [this, table] {
-    const int i = SelectedRow(tlColumns);
-    if (!table() || !table()->Column(i) || !FInspector) return;
-    Show(TInspectorTarget(table()->Column(i)));
-    FInspector->EditItem("VisualScript");
-  });
-  AddMoveMenus(tlColumns, "MenuColumns");
+  AddColumnMenus(tlColumns, table, true);
   MenuNewFilter = AddFiltersPage(tlFilters, [table]() -> TDataComponent* { return table(); });
 }
 
 void TEditorTableForm::LoadTable(TIntTable* iTable) {
   FTable = iTable;
   if (!iTable) return;
-  setWindowTitle(iTable->Name());
-  inspector::LoadEditorPosition(inspector::hpPresenterRules, *this, iTable->ClassName(), TabControl);
+  PlaceFor(*iTable);
   const inspector::TTableFields fields = inspector::LoadTableFields(EditorLookup(), iTable->Table(), false, false);
   FillMenu(MenuNewDimension, fields.Dimensions, [this](const QString& f) { NewColumn(client::fkDimension, f); });
   FillMenu(MenuNewNumber, fields.Doubles, [this](const QString& f) { NewColumn(client::fkDouble, f); });
@@ -496,22 +528,19 @@ void TEditorTableForm::FindFilter() { FindFilterOf(FTable, tlFilters); }
 
 TEditorTreeForm::TEditorTreeForm(inspector::TWorkInspector& iInspector) : TEditorFrame("EditorTreeForm", iInspector) {
   QWidget* props = PropertiesTab(TabControl);
-  auto tree = [this] { return FTree.data(); };
-  auto check = [&](const char* iName, const char* iCaption, const char* iProperty) {
-    AddValueCheck(props, iName, iCaption, tree, iProperty);
-  };
-  check("EditColumnAutoWidth", "Column Auto Width", "ColumnAutoWidth");
-  AddOptionsCheck(props, "EditAlternatingRowBackground", "Alternating Row Background", tree,
-                  {"AlternatingRowBackground"});
-  AddOptionsCheck(props, "EditGridLines", "Grid Lines", tree, {"ColLines", "RowLines"});
-  check("EditIndent", "Indent", "Indent");
-  check("EditSumsBold", "Sums Bold", "SumsBold");
-  check("EditSumsBottom", "Sums Bottom", "SumsBottom");
-  check("EditSumsOnly", "Sums Only", "SumsOnly");
-  check("EditNulls", "Show Nulls", "Nulls");
-  check("EditInvisibles", "Show Invisibles", "Invisibles");
-  AddOptionsCheck(props, "EditEditing", "Editing", tree, {"Editing"});
-  TList columns;
+  std::function<TIntTree*()> tree = [this] { return FTree.data(); };
+  AddChecks(props, tree,
+            {{"EditColumnAutoWidth", "Column Auto Width", "ColumnAutoWidth", {}},
+             {"EditAlternatingRowBackground", "Alternating Row Background", nullptr, {"AlternatingRowBackground"}},
+             {"EditGridLines", "Grid Lines", nullptr, {"ColLines", "RowLines"}},
+             {"EditIndent", "Indent", "Indent", {}},
+             {"EditSumsBold", "Sums Bold", "SumsBold", {}},
+             {"EditSumsBottom", "Sums Bottom", "SumsBottom", {}},
+             {"EditSumsOnly", "Sums Only", "SumsOnly", {}},
+             {"EditNulls", "Show Nulls", "Nulls", {}},
+             {"EditInvisibles", "Show Invisibles", "Invisibles", {}},
+             {"EditEditing", "Editing", nullptr, {"Editing"}}});
+  TList columns = GridColumnList(tree, tlColumns);
   columns.Texts = [tree] {
     QStringList l;
     if (tree())
@@ -520,24 +549,15 @@ TEditorTreeForm::TEditorTreeForm(inspector::TWorkInspector& iInspector) : TEdito
                          : BindingText(ValuesOf(*c), client::fkDouble));
     return l;
   };
-  columns.Target = [tree](int i) { return TInspectorTarget(tree() ? tree()->Column(i) : nullptr); };
-  columns.Delete = [this, tree](int i) {
+  // The fixed column stays.
+  columns.Delete = [this, tree, remove = columns.Delete](int i) {
     TIntTreeColumn* c = tree() ? tree()->Column(i) : nullptr;
     if (!c) return;
     if (c->Fixed()) {
       ShowDataMessage(LnStr("Column is fixed."));
       return;
     }
-    tree()->DeleteColumn(i);
-    Deleted(tlColumns, i);
-  };
-  columns.Move = [tree](int iFrom, int iTo) {
-    if (tree()) tree()->MoveColumn(iFrom, iTo);
-  };
-  columns.DoubleClick = [this, tree](int i) {
-    if (!tree() || !tree()->Column(i) || !FInspector) return;
-    Show(TInspectorTarget(tree()->Column(i)));
-    FInspector->EditItem("Format");
+    remove(i);
   };
   AddList("TabColumns", "Columns", "ListViewColumns", columns);
   QMenu* menuNew = Named(FLists[tlColumns].Bar->addMenu(LnStr("New")), "MenuColumnsNew", LnStr("New"));
@@ -554,25 +574,14 @@ TEditorTreeForm::TEditorTreeForm(inspector::TWorkInspector& iInspector) : TEdito
   calc->addAction(LnStr("Text"), this, [this] { NewCalculation(client::fkCalcString); })
       ->setObjectName("MenuNewCalculationText");
   AddMenu(tlColumns, "MenuColumnsCopy", "Copy", [this] { CopyColumn(); });
-  AddMenu(tlColumns, "MenuColumnsDelete", "Delete", [this] {
-    if (SelectedRow(tlColumns) >= 0) FLists[tlColumns].Delete(SelectedRow(tlColumns));
-  });
-  AddMenu(tlColumns, "MenuColumnsFormat", "Format", [this] { FLists[tlColumns].DoubleClick(SelectedRow(tlColumns)); });
-  AddMenu(tlColumns, "MenuColumnsVisualScript", "Visual Script", [this, tree] {
-    const int i = SelectedRow(tlColumns);
-    if (!tree() || !tree()->Column(i) || !FInspector) return;
-    Show(TInspectorTarget(tree()->Column(i)));
-    FInspector->EditItem("VisualScript");
-  });
-  AddMoveMenus(tlColumns, "MenuColumns");
+  AddColumnMenus(tlColumns, tree, true);
   MenuNewFilter = AddFiltersPage(tlFilters, [tree]() -> TDataComponent* { return tree(); });
 }
 
 void TEditorTreeForm::LoadTree(TIntTree* iTree) {
   FTree = iTree;
   if (!iTree) return;
-  setWindowTitle(iTree->Name());
-  inspector::LoadEditorPosition(inspector::hpPresenterRules, *this, iTree->ClassName(), TabControl);
+  PlaceFor(*iTree);
   const inspector::TTableFields fields = inspector::LoadTableFields(EditorLookup(), iTree->Table(), false, false);
   FillMenu(MenuNewDimension, fields.Dimensions,
            [this](const QString& f) { NewColumn(client::fkDouble, client::fcCountItems, f); });
@@ -617,13 +626,13 @@ void TEditorTreeForm::NewFilter(const QString& iName) { AddFilterOf(FTree, iName
 TEditorSparkForm::TEditorSparkForm(inspector::TWorkInspector& iInspector)
     : TEditorFrame("EditorSparkForm", iInspector) {
   QWidget* props = PropertiesTab(TabControl);
-  auto spark = [this] { return FSpark.data(); };
-  AddValueCheck(props, "EditColumnAutoWidth", "Column Auto Width", spark, "ColumnAutoWidth");
-  AddOptionsCheck(props, "EditAlternatingRowBackground", "Alternating Row Background", spark,
-                  {"AlternatingRowBackground"});
-  AddOptionsCheck(props, "EditGridLines", "Grid Lines", spark, {"ColLines", "RowLines"});
-  AddValueCheck(props, "EditNulls", "Show Nulls", spark, "Nulls");
-  TList columns;
+  std::function<TIntSpark*()> spark = [this] { return FSpark.data(); };
+  AddChecks(props, spark,
+            {{"EditColumnAutoWidth", "Column Auto Width", "ColumnAutoWidth", {}},
+             {"EditAlternatingRowBackground", "Alternating Row Background", nullptr, {"AlternatingRowBackground"}},
+             {"EditGridLines", "Grid Lines", nullptr, {"ColLines", "RowLines"}},
+             {"EditNulls", "Show Nulls", "Nulls", {}}});
+  TList columns = GridColumnList(spark, tlColumns);
   columns.Texts = [spark] {
     QStringList l;
     if (spark())
@@ -631,30 +640,12 @@ TEditorSparkForm::TEditorSparkForm(inspector::TWorkInspector& iInspector)
         l << c->FieldCaption() + (c->Chart() ? " (" + LnStr("Chart") + ")" : QString());
     return l;
   };
-  columns.Target = [spark](int i) { return TInspectorTarget(spark() ? spark()->Column(i) : nullptr); };
-  columns.Delete = [this, spark](int i) {
-    if (!spark()) return;
-    spark()->DeleteColumn(i);
-    Deleted(tlColumns, i);
-  };
-  columns.Move = [spark](int iFrom, int iTo) {
-    if (spark()) spark()->MoveColumn(iFrom, iTo);
-  };
-  columns.DoubleClick = [this, spark](int i) {
-    if (!spark() || !spark()->Column(i) || !FInspector) return;
-    Show(TInspectorTarget(spark()->Column(i)));
-    FInspector->EditItem("Format");
-  };
   AddList("TabColumns", "Columns", "ListViewColumns", columns);
   QMenu* newColumn = Named(FLists[tlColumns].Bar->addMenu(LnStr("New")), "MenuColumnsNew", LnStr("New"));
   MenuNewColumn = SubMenu(newColumn, "MenuColumnsNewDimension", "Dimension");
   newColumn->addSeparator();
   MenuNewConvert = SubMenu(newColumn, "MenuColumnsNewConvert", "Convert");
-  AddMenu(tlColumns, "MenuColumnsDelete", "Delete", [this] {
-    if (SelectedRow(tlColumns) >= 0) FLists[tlColumns].Delete(SelectedRow(tlColumns));
-  });
-  AddMenu(tlColumns, "MenuColumnsFormat", "Format", [this] { FLists[tlColumns].DoubleClick(SelectedRow(tlColumns)); });
-  AddMoveMenus(tlColumns, "MenuColumns");
+  AddColumnMenus(tlColumns, spark, false);
   TList values;
   values.Texts = [spark] {
     QStringList l;
@@ -685,9 +676,7 @@ TEditorSparkForm::TEditorSparkForm(inspector::TWorkInspector& iInspector)
   newValue->addAction(LnStr("Calculation"), this, [this] { NewCalculation(); })
       ->setObjectName("MenuValuesNewCalculation");
   AddMenu(tlValues, "MenuValuesCopy", "Copy", [this] { CopyValue(); });
-  AddMenu(tlValues, "MenuValuesDelete", "Delete", [this] {
-    if (SelectedRow(tlValues) >= 0) FLists[tlValues].Delete(SelectedRow(tlValues));
-  });
+  AddDeleteMenu(tlValues, "MenuValuesDelete");
   AddMenu(tlValues, "MenuValuesVisualScript", "Visual Script",
           [this] { FLists[tlValues].DoubleClick(SelectedRow(tlValues)); });
   AddMoveMenus(tlValues, "MenuValues");
@@ -697,8 +686,7 @@ TEditorSparkForm::TEditorSparkForm(inspector::TWorkInspector& iInspector)
 void TEditorSparkForm::LoadSpark(TIntSpark* iSpark) {
   FSpark = iSpark;
   if (!iSpark) return;
-  setWindowTitle(iSpark->Name());
-  inspector::LoadEditorPosition(inspector::hpPresenterRules, *this, iSpark->ClassName(), TabControl);
+  PlaceFor(*iSpark);
   const inspector::TTableFields fields = inspector::LoadTableFields(EditorLookup(), iSpark->Table(), false, false);
   const QStringList converts = inspector::LoadTableDateDimensions(EditorLookup(), iSpark->Table());
   FillMenu(MenuNewColumn, fields.Dimensions, [this](const QString& f) { NewColumn(f); });
@@ -782,22 +770,16 @@ TEditorGridForm::TEditorGridForm(inspector::TWorkInspector& iInspector) : TEdito
     const QString tab = list == 0 ? "TabColumns" : "TabRows", part = list == 0 ? "Columns" : "Rows";
     AddList(tab, part, list == 0 ? "ListBoxColumns" : "ListBoxRows", l);
     AddMenu(list, "Menu" + part + "New", "New", [this, list] { NewItem(list); });
-    AddMenu(list, "Menu" + part + "Delete", "Delete", [this, list] {
-      if (SelectedRow(list) >= 0) FLists[std::size_t(list)].Delete(SelectedRow(list));
-    });
+    AddDeleteMenu(list, "Menu" + part + "Delete");
     AddMenu(list, "Menu" + part + "SamePercent", "Same Percent Value", [this, list] { SamePercent(list); });
-    AddMenu(list, "Menu" + part + "First", "First", [this, list] { MoveSelected(list, 0); });
-    AddMenu(list, "Menu" + part + "Up", "Up", [this, list] { MoveSelected(list, 1); });
-    AddMenu(list, "Menu" + part + "Down", "Down", [this, list] { MoveSelected(list, 2); });
-    AddMenu(list, "Menu" + part + "Last", "Last", [this, list] { MoveSelected(list, 3); });
+    AddMoveMenus(list, "Menu" + part);
   }
 }
 
 void TEditorGridForm::LoadGrid(TComponent* iGrid) {
   FGrid = iGrid;
   if (!iGrid) return;
-  setWindowTitle(iGrid->Name());
-  inspector::LoadEditorPosition(inspector::hpPresenterRules, *this, iGrid->ClassName(), TabControl);
+  PlaceFor(*iGrid);
   Refill();
 }
 
@@ -888,48 +870,30 @@ private:
   QPointer<model::TTableFilterPanel> FPanel;
 };
 
+// The open editor of a component brought to the front, or a new one; false without a component.
+template <class E, class C>
+bool OpenEditorOf(inspector::TWorkInspector& iInspector, C* iComponent, void (E::*iLoad)(C*)) {
+  if (!iComponent) return false;
+  if (!OpenedEditor<E>(iComponent)) {
+    auto* e = new E(iInspector);
+    (e->*iLoad)(iComponent);
+    e->show();
+  }
+  return true;
+}
+
 bool OpenPresenterEditor(const QString& iEditor, TComponent& iComponent) {
   inspector::TWorkInspector* inspector = inspector::TWorkInspector::Main();
   if (!inspector) return false;
-  if (iEditor == "TEditorTableForm") {
-    auto* table = qobject_cast<TIntTable*>(&iComponent);
-    if (!table) return false;
-    if (!OpenedEditor<TEditorTableForm>(table)) {
-      auto* e = new TEditorTableForm(*inspector);
-      e->LoadTable(table);
-      e->show();
-    }
-    return true;
-  }
-  if (iEditor == "TEditorTreeForm") {
-    auto* tree = qobject_cast<TIntTree*>(&iComponent);
-    if (!tree) return false;
-    if (!OpenedEditor<TEditorTreeForm>(tree)) {
-      auto* e = new TEditorTreeForm(*inspector);
-      e->LoadTree(tree);
-      e->show();
-    }
-    return true;
-  }
-  if (iEditor == "TEditorSparkForm") {
-    auto* spark = qobject_cast<TIntSpark*>(&iComponent);
-    if (!spark) return false;
-    if (!OpenedEditor<TEditorSparkForm>(spark)) {
-      auto* e = new TEditorSparkForm(*inspector);
-      e->LoadSpark(spark);
-      e->show();
-    }
-    return true;
-  }
-  if (iEditor == "TEditorGridForm") {
-    if (!iComponent.Class().Find("ColumnCollection")) return false;
-    if (!OpenedEditor<TEditorGridForm>(&iComponent)) {
-      auto* e = new TEditorGridForm(*inspector);
-      e->LoadGrid(&iComponent);
-      e->show();
-    }
-    return true;
-  }
+  if (iEditor == "TEditorTableForm")
+    return OpenEditorOf(*inspector, qobject_cast<TIntTable*>(&iComponent), &TEditorTableForm::LoadTable);
+  if (iEditor == "TEditorTreeForm")
+    return OpenEditorOf(*inspector, qobject_cast<TIntTree*>(&iComponent), &TEditorTreeForm::LoadTree);
+  if (iEditor == "TEditorSparkForm")
+    return OpenEditorOf(*inspector, qobject_cast<TIntSpark*>(&iComponent), &TEditorSparkForm::LoadSpark);
+  if (iEditor == "TEditorGridForm")
+    return OpenEditorOf(*inspector, iComponent.Class().Find("ColumnCollection") ? &iComponent : nullptr,
+                        &TEditorGridForm::LoadGrid);
   if (iEditor == "TEditorTableFilterForm") {
     auto* panel = qobject_cast<model::TTableFilterPanel*>(&iComponent);
     if (!panel) return false;

@@ -9,14 +9,15 @@
 #include <QtTest>
 
 #include "DriveDialogs.h"
+#include "PropertyFlows.h"
 #include "PropertyServer.h"
 #include "PropertyShots.h"
 #include "zelq/client/Requests.h"
 #include "zelq/data/WorksheetStore.h"
-#include "zelq/properties/ValueDialogs.h"
-#include "zelq/properties/WorkPropertyView.h"
 #include "zelq/presenter/PresenterKinds.h"
 #include "zelq/presenter/StartForm.h"
+#include "zelq/properties/ValueDialogs.h"
+#include "zelq/properties/WorkPropertyView.h"
 
 using namespace zelq;
 using inspector::testing::Shoot;
@@ -24,8 +25,6 @@ using inspector::testing::Shoot;
 class PresenterEditorsE2ETest : public QObject {
   Q_OBJECT
   inspector::testing::TInspectorServer FWorld;
-  client::TConnection& FConnection = FWorld.Connection;
-  client::TPlainRunner& FRunner = FWorld.Runner;
   std::string ServerText(const std::string& iFile) { return FWorld.Text(iFile); }
 
 private slots:
@@ -41,16 +40,7 @@ private slots:
     presenter::InitWorksheet(*frame, 2, 2);
     model::TComponent* label = frame->CreateComponent("TIntLabel", *frame->FindComponent("GridWorksheet"), "Label");
     QVERIFY(label);
-    QTimer::singleShot(0, [] {
-      auto* d = qobject_cast<inspector::TEditorStringForm*>(QApplication::activeModalWidget());
-      QVERIFY(d);
-      d->EditString->setText("Umsatz 2026");
-      d->ButtonOK->click();
-    });
-    inspector::TEditorStringForm dialog(inspector::dpPresenter, prompt, nullptr);
-    dialog.LoadString("Text", label->Value("Text").toString(), false);
-    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
-    QVERIFY(frame->SetProperty(*label, "Text", inspector::DialogResults().Text));
+    QVERIFY(inspector::testing::SetByTextDialog(*frame, *label, "Text", "Umsatz 2026", inspector::dpPresenter, prompt));
     inspector::TInspectorHost host(inspector::TInspectorHost::hpPresenter, prompt);
     inspector::TWorkInspector inspector(presenter::PresenterGui(), host);
     inspector.resize(300, 400);
@@ -70,14 +60,13 @@ private slots:
     label = frame->FindComponent("Label");
     QCOMPARE(label->Value("WordWrap").toBool(), false);
     QVERIFY(frame->Redo());
-    QVERIFY(data::SaveFrameFile(*frame, "App\\InspectorE2E", FConnection, FRunner, &prompt));
+    QVERIFY(inspector::testing::SaveSheet(FWorld, *frame, "App\\InspectorE2E", prompt));
     const std::string saved = ServerText("App\\InspectorE2E");
     auto again = presenter::NewPresenterFrame();
-    QVERIFY(data::LoadFrameFile(*again, "App\\InspectorE2E", FConnection, FRunner, &prompt,
-                                {nullptr, nullptr, false, {}, [](const QString&) { return true; }}));
+    QVERIFY(inspector::testing::LoadSheet(FWorld, *again, "App\\InspectorE2E", prompt));
     QCOMPARE(again->FindComponent("Label")->Value("Text").toString(), QString("Umsatz 2026"));
     QCOMPARE(again->FindComponent("Label")->Value("WordWrap").toBool(), true);
-    QVERIFY(data::SaveFrameFile(*again, "App\\InspectorE2E", FConnection, FRunner, &prompt));
+    QVERIFY(inspector::testing::SaveSheet(FWorld, *again, "App\\InspectorE2E", prompt));
     QCOMPARE(ServerText("App\\InspectorE2E"), saved);
   }
 

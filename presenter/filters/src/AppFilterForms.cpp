@@ -155,9 +155,7 @@ void TAppItemsFilterForm::EditFindChange() {
 }
 
 void TAppItemsFilterForm::ButtonOKClick() {
-  if (!FController.Confirm()) return;
-  FController.Filter().SetItems(FController.Working());
-  close();
+  if (kit::ConfirmItems(FController)) close();
 }
 
 // ---- tree ----
@@ -235,12 +233,7 @@ void TAppTreeFilterForm::ButtonDeleteClick() {
 }
 
 void TAppTreeFilterForm::ButtonOKClick() {
-  EditSearch->clear();
-  QStringList lines;
-  // The entries go in tree order, as from the desktop dialog.
-  if (!FController.Confirm(lines)) return;
-  FController.Filter().SetItems(lines);
-  close();
+  if (kit::ConfirmTree(FController, *EditSearch)) close();
 }
 
 // ---- field ----
@@ -310,8 +303,7 @@ void TAppAttributesFilterForm::ButtonClearClick() {
 }
 
 void TAppAttributesFilterForm::ButtonOKClick() {
-  filters::TakeAttributeRows(*TreeView, FController);
-  FController.Filter().SetItems(FController.Lines());
+  kit::ConfirmAttributes(*TreeView, FController);
   close();
 }
 
@@ -347,13 +339,7 @@ bool TAppItemFilterForm::LoadFilter() {
 
 bool TAppItemFilterForm::UpdateList(const QString& iSelected) {
   FUpdate = true;
-  FController.SetFind(EditFind->text());
-  FController.SetFocused(iSelected);
-  const bool ok = FController.Load();
-  if (ok) {
-    FModel->Refill();
-    if (const int row = FController.FocusRow(); row >= 0) ListView->setCurrentIndex(FModel->index(row, 0));
-  }
+  const bool ok = kit::LoadPickerList(FController, *FModel, *ListView, EditFind->text(), iSelected);
   FUpdate = false;
   return ok;
 }

@@ -90,9 +90,7 @@ TDesktopItemsFilterForm::TDesktopItemsFilterForm(TItemsFilter& iFilter, QWidget*
   FModel = new filters::TItemsListModel(FController, this);
   ListView = kit::DetailList(this, FModel);
   ListView->setContextMenuPolicy(Qt::CustomContextMenu);
-  ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
-  ButtonOK->setDefault(true);
-  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", this);
+  filters::OKCancel(*this, ButtonOK, ButtonCancel);
   PanelBottom = BottomPanel(this, {ButtonOK, ButtonCancel});
   PopupMenu = Named(new QMenu(this), "PopupMenu");
   MenuPopupAll = NamedAction(PopupMenu, "MenuPopupAll", "All");
@@ -107,11 +105,9 @@ TDesktopItemsFilterForm::TDesktopItemsFilterForm(TItemsFilter& iFilter, QWidget*
     connect(a, &QAction::triggered, this, &TDesktopItemsFilterForm::MenuDeleteClick);
   for (QAction* a : {MenuInvert, MenuPopupInvert})
     connect(a, &QAction::triggered, this, &TDesktopItemsFilterForm::MenuInvertClick);
-  connect(ListView, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& iAt) { PopupMenu->popup(ListView->viewport()->mapToGlobal(iAt)); });
+  filters::PopupOn(*ListView, *PopupMenu);
   connect(EditFind, &QLineEdit::textChanged, this, &TDesktopItemsFilterForm::EditFindChange);
   connect(ButtonOK, &QPushButton::clicked, this, &TDesktopItemsFilterForm::ButtonOKClick);
-  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool TDesktopItemsFilterForm::LoadFilter(QObject* iControl) {
@@ -150,9 +146,7 @@ void TDesktopItemsFilterForm::EditFindChange() {
 }
 
 void TDesktopItemsFilterForm::ButtonOKClick() {
-  if (!FController.Confirm()) return;
-  FController.Filter().SetItems(FController.Working());
-  accept();
+  if (kit::ConfirmItems(FController)) accept();
 }
 
 // ---- tree ----
@@ -181,9 +175,7 @@ TDesktopTreeFilterForm::TDesktopTreeFilterForm(TTreeFilter& iFilter, QWidget* iP
   FSearch->setFilterCaseSensitivity(Qt::CaseInsensitive);
   ListView = kit::DetailList(this, FSearch);
   ListView->setContextMenuPolicy(Qt::CustomContextMenu);
-  ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
-  ButtonOK->setDefault(true);
-  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", this);
+  filters::OKCancel(*this, ButtonOK, ButtonCancel);
   PanelBottom = BottomPanel(this, {ButtonOK, ButtonCancel});
   PopupMenu = Named(new QMenu(this), "PopupMenu");
   MenuPopupAll = NamedAction(PopupMenu, "MenuPopupAll", "All");
@@ -195,11 +187,9 @@ TDesktopTreeFilterForm::TDesktopTreeFilterForm(TTreeFilter& iFilter, QWidget* iP
     connect(a, &QAction::triggered, this, &TDesktopTreeFilterForm::MenuAllClick);
   for (QAction* a : {MenuDelete, MenuPopupClear})
     connect(a, &QAction::triggered, this, &TDesktopTreeFilterForm::MenuDeleteClick);
-  connect(ListView, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& iAt) { PopupMenu->popup(ListView->viewport()->mapToGlobal(iAt)); });
+  filters::PopupOn(*ListView, *PopupMenu);
   connect(EditSearch, &QLineEdit::textChanged, FSearch, &QSortFilterProxyModel::setFilterFixedString);
   connect(ButtonOK, &QPushButton::clicked, this, &TDesktopTreeFilterForm::ButtonOKClick);
-  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   // The level the form remembers.
   FController.SetLevel(filters::ReadSetting("DesktopTreeFilterForm", "Level", 0));
   ShowLevel();
@@ -246,11 +236,7 @@ void TDesktopTreeFilterForm::MenuDeleteClick() {
 }
 
 void TDesktopTreeFilterForm::ButtonOKClick() {
-  EditSearch->clear();
-  QStringList lines;
-  if (!FController.Confirm(lines)) return;
-  FController.Filter().SetItems(lines);
-  accept();
+  if (kit::ConfirmTree(FController, *EditSearch)) accept();
 }
 
 void TDesktopTreeFilterForm::done(int iResult) {
@@ -335,19 +321,15 @@ TDesktopAttributesFilterForm::TDesktopAttributesFilterForm(TAttributesFilter& iF
   TreeView->setColumnWidth(0, 150);
   TreeView->horizontalHeader()->setStretchLastSection(true);
   TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
-  ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
-  ButtonOK->setDefault(true);
-  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", this);
+  filters::OKCancel(*this, ButtonOK, ButtonCancel);
   PopupMenu = Named(new QMenu(this), "PopupMenu");
   MenuPopupClear = NamedAction(PopupMenu, "MenuPopupClear", "Clear");
   layout()->addWidget(TreeView);
   layout()->addWidget(BottomPanel(this, {ButtonOK, ButtonCancel}));
   for (QAction* a : {MenuClear, MenuPopupClear})
     connect(a, &QAction::triggered, this, &TDesktopAttributesFilterForm::MenuClearClick);
-  connect(TreeView, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& iAt) { PopupMenu->popup(TreeView->viewport()->mapToGlobal(iAt)); });
+  filters::PopupOn(*TreeView, *PopupMenu);
   connect(ButtonOK, &QPushButton::clicked, this, &TDesktopAttributesFilterForm::ButtonOKClick);
-  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool TDesktopAttributesFilterForm::LoadFilter(QObject* iControl) {
@@ -365,8 +347,7 @@ void TDesktopAttributesFilterForm::MenuClearClick() {
 }
 
 void TDesktopAttributesFilterForm::ButtonOKClick() {
-  filters::TakeAttributeRows(*TreeView, FController);
-  FController.Filter().SetItems(FController.Lines());
+  kit::ConfirmAttributes(*TreeView, FController);
   accept();
 }
 

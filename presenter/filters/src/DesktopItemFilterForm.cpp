@@ -1,5 +1,7 @@
 #include "zelq/presenter/DesktopItemFilterForm.h"
 
+#include "FilterDialogKit.h"
+
 #include <QFormLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -29,15 +31,11 @@ TIntItemFilter::TIntItemFilter(QWidget* iParent) : TFlatFace(iParent) {
 }
 
 void TIntItemFilter::SetReference(const QString& iReference) {
-  if (iReference == FValue.Reference) return;
-  FValue.Reference = iReference;
-  UpdateText();
+  if (FValue.SetReference(iReference)) UpdateText();
 }
 
 void TIntItemFilter::SetItem(const QString& iItem) {
-  if (iItem == FValue.Item) return;
-  FValue.Item = iItem;
-  UpdateText();
+  if (FValue.SetItem(iItem)) UpdateText();
 }
 
 bool TIntItemFilter::Open() {
@@ -76,9 +74,7 @@ TDesktopItemFilterForm::TDesktopItemFilterForm(TIntItemFilter& iFilter, QWidget*
   FModel = new filters::TPickerModel(FController, {LnStr("Item")}, true, this);
   ListView = Named(new QListView(this), "ListView", "Items");
   ListView->setModel(FModel);
-  ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
-  ButtonOK->setDefault(true);
-  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", this);
+  filters::OKCancel(*this, ButtonOK, ButtonCancel);
   auto* bottom = Named(new QWidget(this), "PanelBottom");
   bottom->setFixedHeight(42);
   bottom->setLayout(filters::ButtonRow({ButtonOK, ButtonCancel}));
@@ -89,7 +85,6 @@ TDesktopItemFilterForm::TDesktopItemFilterForm(TIntItemFilter& iFilter, QWidget*
   connect(EditFind, &QLineEdit::textChanged, this, &TDesktopItemFilterForm::EditFindChange);
   connect(ListView, &QListView::doubleClicked, this, &TDesktopItemFilterForm::ButtonOKClick);
   connect(ButtonOK, &QPushButton::clicked, this, &TDesktopItemFilterForm::ButtonOKClick);
-  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool TDesktopItemFilterForm::LoadFilter() {
@@ -102,14 +97,7 @@ bool TDesktopItemFilterForm::LoadFilter() {
 
 bool TDesktopItemFilterForm::UpdateList(const QString& iSelected) {
   FUpdate = true;
-  FController.SetFind(EditFind->text());
-  FController.SetFocused(iSelected);
-  const bool ok = FController.Load();
-  if (ok) {
-    FModel->Refill();
-    const int row = FController.FocusRow();
-    if (row >= 0) ListView->setCurrentIndex(FModel->index(row, 0));
-  }
+  const bool ok = kit::LoadPickerList(FController, *FModel, *ListView, EditFind->text(), iSelected);
   FUpdate = false;
   return ok;
 }
@@ -154,15 +142,12 @@ TDesktopNewItemForm::TDesktopNewItemForm(QWidget* iParent)
   }
   static_cast<QVBoxLayout*>(layout())->addLayout(form);
   static_cast<QVBoxLayout*>(layout())->addStretch(1);
-  ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
-  ButtonOK->setDefault(true);
-  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", this);
+  filters::OKCancel(*this, ButtonOK, ButtonCancel);
   auto* bottom = Named(new QWidget(this), "PanelBottom");
   bottom->setLayout(filters::ButtonRow({ButtonOK, ButtonCancel}));
   layout()->addWidget(bottom);
   setFixedSize(312, 410);
   connect(ButtonOK, &QPushButton::clicked, this, &TDesktopNewItemForm::ButtonOKClick);
-  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TDesktopNewItemForm::LoadDimension(const QString& iDimension) {

@@ -36,19 +36,15 @@ TDesktopSettingsForm::TDesktopSettingsForm(const QString& iName, const QString& 
     row->addWidget(EditName);
     layout()->addWidget(holder);
   }
-  ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
-  ButtonOK->setDefault(!iSave);
-  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", this);
+  filters::OKCancel(*this, ButtonOK, ButtonCancel, !iSave);
   auto* bottom = Named(new QWidget(this), "PanelBottom");
   bottom->setFixedHeight(42);
   bottom->setLayout(filters::ButtonRow({ButtonOK, ButtonCancel}));
   layout()->addWidget(bottom);
   for (QAction* a : {MenuSettingsDelete, MenuPopupSettingsDelete})
     connect(a, &QAction::triggered, this, &TDesktopSettingsForm::MenuSettingsDeleteClick);
-  connect(TreeView, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& iAt) { PopupMenu->popup(TreeView->viewport()->mapToGlobal(iAt)); });
+  filters::PopupOn(*TreeView, *PopupMenu);
   connect(ButtonOK, &QPushButton::clicked, this, [this] { ButtonOKClick(); });
-  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(TreeView, &QTreeWidget::itemDoubleClicked, this, [this] { ButtonOKClick(); });
 }
 

@@ -79,4 +79,33 @@ void ApplyFieldEdits(filters::TFieldFilterController& ioController, const QCombo
   ioController.Filter().SetItem(ioController.Condition());
 }
 
+bool LoadPickerList(filters::TItemPickerController& ioController, filters::TPickerModel& ioModel, QListView& ioList,
+                    const QString& iFind, const QString& iSelected) {
+  ioController.SetFind(iFind);
+  ioController.SetFocused(iSelected);
+  if (!ioController.Load()) return false;
+  ioModel.Refill();
+  if (const int row = ioController.FocusRow(); row >= 0) ioList.setCurrentIndex(ioModel.index(row, 0));
+  return true;
+}
+
+bool ConfirmItems(filters::TItemsFilterController& ioController) {
+  if (!ioController.Confirm()) return false;
+  ioController.Filter().SetItems(ioController.Working());
+  return true;
+}
+
+bool ConfirmTree(filters::TTreeFilterController& ioController, QLineEdit& ioSearch) {
+  ioSearch.clear();
+  QStringList lines;
+  if (!ioController.Confirm(lines)) return false;
+  ioController.Filter().SetItems(lines);
+  return true;
+}
+
+void ConfirmAttributes(const QTableWidget& iRows, filters::TAttributesFilterController& ioController) {
+  filters::TakeAttributeRows(iRows, ioController);
+  ioController.Filter().SetItems(ioController.Lines());
+}
+
 }  // namespace zelq::presenter::kit

@@ -1,8 +1,8 @@
 #pragma once
 // What the presenter's desktop and phone filter dialogs do alike over their shared controllers:
-// their parent, their search line and list, the first fill of their lists, and the value edits
-// of the field filter. Each view keeps its own look (sizes, menus, buttons). User-interface
-// thread only.
+// their parent, their search line and list, the first fill of their lists, the value edits of
+// the field filter and what their OK gives the filter. Each view keeps its own look (sizes, menus, buttons).
+// User-interface thread only.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
@@ -11,6 +11,8 @@
 #include "zelq/filters/DialogParts.h"
 #include "zelq/filters/FieldFilterController.h"
 #include "zelq/filters/FilterModels.h"
+#include "zelq/filters/ItemPickerController.h"
+#include "zelq/filters/TreeFilterController.h"
 
 namespace zelq::presenter::kit {
 
@@ -34,5 +36,16 @@ void FillFieldEdits(filters::TFieldFilterController& ioController, QComboBox& io
 // The edits' comparison and value become the filter's item.
 void ApplyFieldEdits(filters::TFieldFilterController& ioController, const QComboBox& iCompare,
                      filters::TNumberBox& ioDouble, const filters::TValueEdit& iString);
+
+// The data input's item picker listing what iFind finds, iSelected focused and its row current;
+// false when it did not load.
+bool LoadPickerList(filters::TItemPickerController& ioController, filters::TPickerModel& ioModel, QListView& ioList,
+                    const QString& iFind, const QString& iSelected);
+// The OK of the items, tree and attributes dialogs: the working selection checked (the tree's
+// search cleared first, its entries in tree order) and given to the filter; false when the
+// controller refused it.
+bool ConfirmItems(filters::TItemsFilterController& ioController);
+bool ConfirmTree(filters::TTreeFilterController& ioController, QLineEdit& ioSearch);
+void ConfirmAttributes(const QTableWidget& iRows, filters::TAttributesFilterController& ioController);
 
 }  // namespace zelq::presenter::kit

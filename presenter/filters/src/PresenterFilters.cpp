@@ -18,19 +18,6 @@ const char* const kPresenterFilterOptions =
 
 namespace {
 
-TComponentClass FromCatalogue(const widgets::TKindTable& iTable, const QString& iClass) {
-  const widgets::TKindDescriptor* row = iTable.Find(iClass);
-  TComponentClass c;
-  if (row && row->Presenter) c = *row->Presenter;
-  c.ClassName = iClass;
-  if (c.Caption.isEmpty()) c.Caption = iClass;
-  return c;
-}
-
-TPropertyInfo Orientation(const char* iDefault) {
-  return Typed(IdentProperty("Orientation", iDefault, {"foHorizontal", "foVertical"}), "TFilterOrientation");
-}
-
 QStringList Numbered(const char* iPrefix) {
   QStringList values;
   for (int i = 1; i <= 10; ++i) values << iPrefix + QString::number(i);
@@ -40,14 +27,6 @@ QStringList Numbered(const char* iPrefix) {
 TPropertyInfo Details() {
   return Typed(SetProperty("Details", QStringList{"fdName"} + Numbered("fdCaption")), "TFilterDetails");
 }
-TPropertyInfo Format() {
-  return Typed(IdentProperty("Format", "ffName", {"ffName", "ffCaption", "ffNameCaption", "ffCaptionName"}),
-               "TFilterFormat");
-}
-TPropertyInfo FormatCaption() {
-  return Typed(IdentProperty("FormatCaption", "fcCaption1", Numbered("fcCaption")), "TFilterCaption");
-}
-
 // The button's own (bounds, font, colour, margins, its text) before the filter's.
 std::vector<TPropertyInfo> ButtonBase() {
   std::vector<TPropertyInfo> list = ComponentVocabulary();
@@ -57,25 +36,19 @@ std::vector<TPropertyInfo> ButtonBase() {
   return list;
 }
 
-template <class TKind>
-TComponentFactory Factory() {
-  return [](const TComponentClass& iClass, QObject* iParent) { return new TKind(iClass, iParent, fpPresenter); };
-}
-
 widgets::TKindDescriptor FilterKind(const widgets::TKindTable& iTable, const QString& iClass,
                                     std::vector<TPropertyInfo> iOwn, TComponentFactory iCreate) {
-  TComponentClass c = FromCatalogue(iTable, iClass);
+  TComponentClass c = CatalogueClass(iTable, widgets::prPresenter, iClass);
   c.IntOptions = kPresenterFilterOptions;
   c.Properties = ButtonBase();
   Append(c.Properties, std::move(iOwn));
   c.Create = std::move(iCreate);
   c.Filter = true;
-  const widgets::TKindDescriptor* row = iTable.Find(iClass);
-  return {iClass, row ? row->Studio : std::nullopt, std::move(c), filters::MakeFilterView};
+  return ProgramRow(iTable, widgets::prPresenter, std::move(c), filters::MakeFilterView);
 }
 
 widgets::TKindDescriptor TableFilterKind(const widgets::TKindTable& iTable) {
-  TComponentClass c = FromCatalogue(iTable, "TIntTableFilter");
+  TComponentClass c = CatalogueClass(iTable, widgets::prPresenter, "TIntTableFilter");
   c.IntOptions =
       "ioDropToFrame,ioDropToGrid,ioDropToPanel,ioDropToTab,ioEditCut,ioEditCopy,ioEditPaste,"
       "ioEditDuplicate,ioEditClear,ioLayout,ioPopup";
@@ -83,14 +56,13 @@ widgets::TKindDescriptor TableFilterKind(const widgets::TKindTable& iTable) {
   Append(c.Properties, ControlVocabulary(cfPresenter, false));
   Append(c.Properties, MarginProperties());
   Append(c.Properties, GridCollections());
-  Append(c.Properties, {Orientation("foVertical"), StringProperty("Table"), StringProperty("Subtable"),
+  Append(c.Properties, {FilterOrientation("foVertical"), StringProperty("Table"), StringProperty("Subtable"),
                         BoolProperty("AllFilters", true)});
   c.Create = [](const TComponentClass& iClass, QObject* iParent) {
     return new TTableFilterPanel(iClass, iParent, fpPresenter);
   };
   c.Container = true;
-  const widgets::TKindDescriptor* row = iTable.Find("TIntTableFilter");
-  return {"TIntTableFilter", row ? row->Studio : std::nullopt, std::move(c), components::MakeGridView};
+  return ProgramRow(iTable, widgets::prPresenter, std::move(c), components::MakeGridView);
 }
 
 }  // namespace
@@ -105,29 +77,29 @@ void AddPresenterFilterKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(FilterKind(
       ioTable, "TIntItemsFilter",
       common({BoolProperty("Fixed"), BoolProperty("LoadActual"), IntegerProperty("LoadActualOffset"),
-              BoolProperty("Day"), Details(), Format(), FormatCaption(), Orientation("foVertical")},
+              BoolProperty("Day"), Details(), FilterFormat(), FilterFormatCaption(), FilterOrientation("foVertical")},
              {StringProperty("Reference"), BoolProperty("MultiSelect", true), BoolProperty("NotEmpty"),
               BoolProperty("Print", true), StringsProperty("Items"), BoolProperty("LoadSaveSettings", true)}),
-      Factory<TItemsFilter>()));
-  ioTable.Add(
-      FilterKind(ioTable, "TIntTreeFilter",
-                 common({Details(), BoolProperty("Fixed"), Format(), FormatCaption(), IntegerProperty("Level"),
-                         BoolProperty("SumsOnly"), BoolProperty("Invisibles", true), Orientation("foVertical")},
-                        {StringProperty("Reference"), StringProperty("Subtree"), BoolProperty("MultiSelect", true),
-                         BoolProperty("NotEmpty"), BoolProperty("Print", true), StringsProperty("Items"),
-                         BoolProperty("LoadSaveSettings", true)}),
-                 Factory<TTreeFilter>()));
+      FilterFactory<TItemsFilter>(fpPresenter)));
+  ioTable.Add(FilterKind(
+      ioTable, "TIntTreeFilter",
+      common({Details(), BoolProperty("Fixed"), FilterFormat(), FilterFormatCaption(), IntegerProperty("Level"),
+              BoolProperty("SumsOnly"), BoolProperty("Invisibles", true), FilterOrientation("foVertical")},
+             {StringProperty("Reference"), StringProperty("Subtree"), BoolProperty("MultiSelect", true),
+              BoolProperty("NotEmpty"), BoolProperty("Print", true), StringsProperty("Items"),
+              BoolProperty("LoadSaveSettings", true)}),
+      FilterFactory<TTreeFilter>(fpPresenter)));
   ioTable.Add(FilterKind(ioTable, "TIntFieldFilter",
                          common({BoolProperty("Fixed"),
                                  Typed(IdentProperty("FilterKind", "fkNumber", {"fkNumber", "fkText"}), "TFilterKind")},
                                 {StringProperty("Reference"), BoolProperty("Print", true), StringProperty("Item"),
                                  BoolProperty("LoadSaveSettings", true)}),
-                         Factory<TFieldFilter>()));
+                         FilterFactory<TFieldFilter>(fpPresenter)));
   ioTable.Add(FilterKind(ioTable, "TIntAttributesFilter",
-                         common({BoolProperty("Fixed"), Orientation("foVertical")},
+                         common({BoolProperty("Fixed"), FilterOrientation("foVertical")},
                                 {StringProperty("Reference"), BoolProperty("Print", true), StringsProperty("Items"),
                                  BoolProperty("LoadSaveSettings", true)}),
-                         Factory<TAttributesFilter>()));
+                         FilterFactory<TAttributesFilter>(fpPresenter)));
   ioTable.Add(TableFilterKind(ioTable));
   // The desktop's dialogs, or on a phone the phone's.
   const auto byForm = [](TFilterDialog iDesktop, TFilterDialog iPhone) {

@@ -34,23 +34,11 @@ dialogs::TObjectsRules PresenterObjectsRules(std::function<QIcon(int)> iPicture,
                                              std::function<void(model::TFrame&, model::TComponent*)> iSelect,
                                              std::function<client::TIniStore()> iLoadStore,
                                              std::function<void(const client::TIniStore&)> iSaveStore) {
-  dialogs::TObjectsRules r;
-  r.Studio = false;
-  r.Picture = std::move(iPicture);
+  dialogs::TObjectsRules r = dialogs::ObjectsRules(false, std::move(iPicture), iPrompt, std::move(iSelect),
+                                                   std::move(iLoadStore), std::move(iSaveStore));
   r.ExpandPicture = 68;
   // The pages of a tabs control are listed by their captions.
-  r.IsPage = [](const model::TComponent& c) {
-    return qobject_cast<const components::TIntPageControl*>(c.ParentComponent()) != nullptr;
-  };
-  r.Prompt = iPrompt;
-  r.SelectFrame = [iSelect](model::TFrame& iFrame) {
-    if (iSelect) iSelect(iFrame, nullptr);
-  };
-  r.SelectName = [iSelect](model::TFrame& iFrame, const QString& iName) {
-    if (model::TComponent* c = iFrame.FindComponent(iName); c && iSelect) iSelect(iFrame, c);
-  };
-  r.LoadStore = std::move(iLoadStore);
-  r.SaveStore = std::move(iSaveStore);
+  r.IsPage = components::IsPage;
   return r;
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <span>
 
 namespace zelq::tables {
 namespace {
@@ -256,16 +257,64 @@ void ExpectSameStore(const TStorage& iExpected, const TStorage& iActual, const s
     EXPECT_EQ(iActual.DerivationCount(a), iExpected.DerivationCount(e)) << iCase;
   }
   EXPECT_EQ(iActual.LevelCounts(), iExpected.LevelCounts()) << iCase;
-  // Every chunk's fences are the keys of every FenceStep-th record, and chunks stay in bounds.
+  // Every chunk's fences are the keys of every FenceStep-th record, chunks stay in bounds, and
+  // every column holds exactly the chunk's records.
   const std::size_t width = iActual.Dimensions().size();
   for (std::int32_t c = 0; c < iActual.ChunksCount(); ++c) {
     const auto& chunk = iActual.Chunk(c);
     ASSERT_LE(chunk.Count, TStorage::ChunkCapacity) << iCase;
+    ASSERT_EQ(chunk.Keys.size(), chunk.Count * width) << iCase;
+    for (const auto& column : chunk.Doubles) ASSERT_EQ(column.size(), static_cast<std::size_t>(chunk.Count)) << iCase;
+    for (const auto& column : chunk.Strings) ASSERT_EQ(column.size(), static_cast<std::size_t>(chunk.Count)) << iCase;
+    if (!chunk.Derivations.empty()) {
+      ASSERT_EQ(chunk.Derivations.size(), static_cast<std::size_t>(chunk.Count)) << iCase;
+    }
     ASSERT_EQ(chunk.Fences.size(), (chunk.Count + TStorage::FenceStep - 1) / TStorage::FenceStep * width) << iCase;
     for (std::int32_t f = 0; f * TStorage::FenceStep < chunk.Count; ++f)
       ASSERT_TRUE(std::equal(chunk.Fences.begin() + f * width, chunk.Fences.begin() + (f + 1) * width,
                              chunk.Key(f * TStorage::FenceStep, width)))
           << iCase;
+  }
+}
+
+// A store with each double rule once (Set, Sum, Count, Max, Min) and each text rule once
+// (Set, Sum, Count).
+TStorage MixedStorage(int iWidth) {
+  return MakeStorage(iWidth, {ruSet, ruSum, ruCount, ruMax, ruMin}, {ruSet, ruSum, ruCount});
+}
+
+// Random pairs for a mixed store: some fields left out, null markers, a NaN, numbers, texts.
+void RandomValues(std::mt19937& ioRandom, std::vector<TStorageDouble>& oDoubles,
+                  std::vector<TStorageString>& oStrings) {
+  oDoubles.clear();
+  oStrings.clear();
+  for (std::int32_t f = 0; f < 5; ++f) {
+    if (ioRandom() % 3 == 0) continue;
+    const int pick = static_cast<int>(ioRandom() % 20);
+    const double value = pick == 0 ? NullDouble : (pick == 1 ? std::nan("") : pick - 7.5);
+    oDoubles.push_back({f, value});
+  }
+  for (std::int32_t f = 0; f < 3; ++f) {
+    if (ioRandom() % 2 == 0) continue;
+    const int pick = static_cast<int>(ioRandom() % 6);
+    oStrings.push_back({f, pick == 0 ? std::string(NullString) : "t" + std::to_string(pick)});
+  }
+}
+
+// The keys appended in key order to every store, as a load does (full chunks), each with the
+// same random values and every third with a derivation count.
+void AppendLoaded(const std::set<Key>& iKeys, std::mt19937& ioRandom, std::initializer_list<TStorage*> iStores) {
+  std::vector<TStorageDouble> doubles;
+  std::vector<TStorageString> strings;
+  int appended = 0;
+  for (const Key& key : iKeys) {
+    RandomValues(ioRandom, doubles, strings);
+    for (TStorage* s : iStores) {
+      const TStorageRecord record = s->AppendRecord(key);
+      s->SetRecordValues(record, true, doubles, strings, false);
+      if (appended % 3 == 0) s->SetDerivationCount(record, appended);
+    }
+    ++appended;
   }
 }
 
@@ -298,48 +347,22 @@ TEST(StorageRecords, BatchesStoreWhatOneByOneWould) {
       {"a batch into few full chunks", 2, 40, 0, 2, 300, true, 700},
   };
   for (const Case& c : cases) {
-    const std::vector<TRule> doubleRules{ruSet, ruSum, ruCount, ruMax, ruMin};
-    const std::vector<TRule> stringRules{ruSet, ruSum, ruCount};
-    TStorage one = MakeStorage(c.Width, doubleRules, stringRules);
-    TStorage batched = MakeStorage(c.Width, doubleRules, stringRules);
+    TStorage one = MixedStorage(c.Width);
+    TStorage batched = MixedStorage(c.Width);
     std::mt19937 random(c.Width * 1000 + c.Range);
     auto randomKey = [&] {
       Key key(c.Width);
       for (auto& k : key) k = static_cast<std::int32_t>(random() % c.Range) + 1;
       return key;
     };
-    auto randomValues = [&](std::vector<TStorageDouble>& oDoubles, std::vector<TStorageString>& oStrings) {
-      oDoubles.clear();
-      oStrings.clear();
-      for (std::int32_t f = 0; f < 5; ++f) {
-        if (random() % 3 == 0) continue;
-        const int pick = static_cast<int>(random() % 20);
-        const double value = pick == 0 ? NullDouble : (pick == 1 ? std::nan("") : pick - 7.5);
-        oDoubles.push_back({f, value});
-      }
-      for (std::int32_t f = 0; f < 3; ++f) {
-        if (random() % 2 == 0) continue;
-        const int pick = static_cast<int>(random() % 6);
-        oStrings.push_back({f, pick == 0 ? std::string(NullString) : "t" + std::to_string(pick)});
-      }
-    };
     std::vector<TStorageDouble> doubles;
     std::vector<TStorageString> strings;
     std::set<Key> loaded;
     while (static_cast<int>(loaded.size()) < c.Loaded) loaded.insert(randomKey());
-    int appended = 0;
-    for (const Key& key : loaded) {
-      randomValues(doubles, strings);
-      for (TStorage* s : {&one, &batched}) {
-        const TStorageRecord record = s->AppendRecord(key);
-        s->SetRecordValues(record, true, doubles, strings, false);
-        if (appended % 3 == 0) s->SetDerivationCount(record, appended);
-      }
-      ++appended;
-    }
+    AppendLoaded(loaded, random, {&one, &batched});
     for (int i = 0; i < c.Stored; ++i) {
       const Key key = randomKey();
-      randomValues(doubles, strings);
+      RandomValues(random, doubles, strings);
       TStorageRecord record;
       one.SetRecord(key, doubles, strings, c.Add);
       batched.SetRecord(key, doubles, strings, c.Add, nullptr, &record);
@@ -353,7 +376,7 @@ TEST(StorageRecords, BatchesStoreWhatOneByOneWould) {
       std::int64_t created = 0;
       for (int i = 0; i < c.BatchSize; ++i) {
         const Key key = randomKey();
-        randomValues(doubles, strings);
+        RandomValues(random, doubles, strings);
         created += one.SetRecord(key, doubles, strings, c.Add) ? 1 : 0;
         batch.Add(key, doubles, strings);
       }
@@ -361,6 +384,99 @@ TEST(StorageRecords, BatchesStoreWhatOneByOneWould) {
       EXPECT_EQ(batch.Count(), 0u) << c.Name;
       ExpectSameStore(one, batched, std::string(c.Name) + " batch " + std::to_string(b));
     }
+  }
+}
+
+// Batches between point reads, single writes, deletes, prefix searches and new fields leave
+// what the same records stored one by one would, and the keys of an ordered map: small
+// batches scattered over a loaded store (full chunks cut), batches crowded into few chunks,
+// keys before the first chunk, a key repeated within a batch and across batches, adding.
+TEST(StorageRecords, BatchesAmongOtherChangesMatchOneByOneAndAnOrderedMap) {
+  struct Case {
+    const char* Name;
+    int Width;
+    int Range;   // item numbers 0..Range - 1 on every level; the loaded keys start at item 2
+    int Loaded;  // distinct records appended in key order first, as a load does: full chunks
+    int Steps;
+    int MaxBatch;
+    int Hot;  // a batch's key falls, one time in two, into the first Hot items of level 0
+    bool Add;
+  };
+  const std::vector<Case> cases{
+      {"batches scattered over a loaded store", 3, 60, 30000, 400, 90, 60, false},
+      {"batches crowded into few chunks", 2, 300, 20000, 400, 60, 3, false},
+      {"adding", 2, 200, 12000, 300, 40, 5, true},
+      {"one level", 1, 100000, 15000, 300, 50, 2000, false},
+      {"keys too wide to pack", 5, 40000, 8000, 200, 30, 40000, false},
+  };
+  for (const Case& c : cases) {
+    TStorage one = MixedStorage(c.Width);
+    TStorage batched = MixedStorage(c.Width);
+    std::set<Key> reference;
+    std::mt19937 random(c.Width * 7919 + c.Range);
+    auto randomKey = [&](int iLow, bool iHot) {
+      Key key(c.Width);
+      for (auto& k : key) k = iLow + static_cast<std::int32_t>(random() % (c.Range - iLow));
+      if (iHot) key[0] = static_cast<std::int32_t>(random() % c.Hot);
+      return key;
+    };
+    std::vector<TStorageDouble> doubles;
+    std::vector<TStorageString> strings;
+    std::set<Key> loaded;
+    while (static_cast<int>(loaded.size()) < c.Loaded) loaded.insert(randomKey(2, false));
+    AppendLoaded(loaded, random, {&one, &batched});
+    reference = loaded;
+    TStorageBatch batch;
+    for (int step = 0; step < c.Steps; ++step) {
+      const std::string where = std::string(c.Name) + " step " + std::to_string(step);
+      const int action = static_cast<int>(random() % 100);
+      const Key key = randomKey(0, random() % 2 == 0);
+      if (action < 75) {
+        std::int64_t created = 0;
+        const int size = 1 + static_cast<int>(random() % c.MaxBatch);
+        for (int i = 0; i < size; ++i) {
+          // Some records repeat a key of their batch.
+          const Key k = i > 0 && random() % 8 == 0 ? key : randomKey(0, random() % 2 == 0);
+          RandomValues(random, doubles, strings);
+          created += one.SetRecord(k, doubles, strings, c.Add) ? 1 : 0;
+          batch.Add(k, doubles, strings);
+          reference.insert(k);
+        }
+        ASSERT_EQ(batched.SetRecords(batch, c.Add), created) << where;
+        ASSERT_EQ(batched.Count(), one.Count()) << where;
+      } else if (action < 83) {
+        const auto a = one.GetRecord(key), b = batched.GetRecord(key);
+        ASSERT_EQ(static_cast<bool>(a), static_cast<bool>(b)) << where;
+        if (a) {
+          for (std::int32_t f = 0; f < one.DoublesCount(); ++f)
+            EXPECT_EQ(batched.DoubleValue(b, f), one.DoubleValue(a, f));
+          EXPECT_EQ(batched.Values(b).Strings, one.Values(a).Strings) << where;
+        }
+      } else if (action < 89) {
+        ASSERT_EQ(batched.DeleteRecord(key), one.DeleteRecord(key)) << where;
+        reference.erase(key);
+      } else if (action < 94) {
+        RandomValues(random, doubles, strings);
+        ASSERT_EQ(batched.SetRecord(key, doubles, strings, c.Add), one.SetRecord(key, doubles, strings, c.Add))
+            << where;
+        reference.insert(key);
+      } else if (action < 97) {
+        // The first record not before a prefix of the key: the same key in both stores.
+        const std::span<const std::int32_t> prefix(key.data(), 1 + random() % c.Width);
+        const auto a = one.LowerBound(prefix), b = batched.LowerBound(prefix);
+        ASSERT_EQ(a.Chunk == one.ChunksCount(), b.Chunk == batched.ChunksCount()) << where;
+        if (a.Chunk < one.ChunksCount()) {
+          ASSERT_TRUE(std::equal(one.Key(a), one.Key(a) + c.Width, batched.Key(b))) << where;
+        }
+      } else if (action < 98) {
+        for (TStorage* s : {&one, &batched}) s->AddDouble("N" + std::to_string(step), ruSum);
+      } else {
+        ExpectSameStore(one, batched, where);
+        ASSERT_EQ(Keys(batched), std::vector<Key>(reference.begin(), reference.end())) << where;
+      }
+    }
+    ExpectSameStore(one, batched, c.Name);
+    ASSERT_EQ(Keys(batched), std::vector<Key>(reference.begin(), reference.end())) << c.Name;
   }
 }
 

@@ -237,8 +237,10 @@ QToolButton* TFieldEditorForm::AddNewMenu(QToolBar* iBar, const QString& iName,
     // Filled when it opens, from the lists loaded at binding.
     connect(sub, &QMenu::aboutToShow, this, [sub, list, e] {
       for (QAction* a : list->actions()) delete a;
+      // Each entry named by its place, so that the driver reaches it.
       for (const QString& field : e.List ? e.List() : QStringList()) {
         QAction* a = sub->addAction(field);
+        a->setObjectName(list->objectName() + QString::number(list->actions().size()));
         list->addAction(a);
       }
     });
@@ -377,6 +379,19 @@ void TFieldEditorForm::FindFilter() {
   if (!GridFiltersView || !Context().SelectComponent) return;
   const QString name = TargetOf(*GridFiltersView, GridFiltersView->FocusedRow()).Value("Name").toString();
   if (!name.isEmpty()) Context().SelectComponent(Component(), name);
+}
+
+void TFieldEditorForm::SetFieldDrops(TEditorGrid& iGrid, std::vector<TFieldDrop> iKinds, TFieldAdd iAdd) {
+  iGrid.SetDrops([kinds = std::move(iKinds), add = std::move(iAdd)](const QMimeData& iData, bool iDrop) {
+    designer::TDragData d;
+    if (!DragOf(iData, d) || d.Kind != designer::dgDatabase || d.Name.isEmpty()) return false;
+    for (const TFieldDrop& k : kinds)
+      if (d.NodeKind == QLatin1String(k.NodeKind)) {
+        if (iDrop) add(k.Kind, k.Calc, d.Name);
+        return true;
+      }
+    return false;
+  });
 }
 
 bool TFieldEditorForm::DragOf(const QMimeData& iData, designer::TDragData& oData) {

@@ -85,12 +85,8 @@ void TEditorSparkForm::BuildColumns() {
               {"MenuColumnsNewConvert", "Convert", [this] { return ConvertList(); },
                [this](const QString& f) { NewColumn(f); }, true}});
   AddPopup(grid, "PopupColumns", {{"MenuPopupColumnsDelete", grid.DeleteAction}});
-  grid.SetDrops([this](const QMimeData& iData, bool iDrop) {
-    designer::TDragData d;
-    if (!DragOf(iData, d) || d.Kind != designer::dgDatabase || d.NodeKind != "Dimension") return false;
-    if (iDrop) NewColumn(d.Name);
-    return true;
-  });
+  SetFieldDrops(grid, {{"Dimension", client::fkDimension, client::fcSum}},
+                [this](client::TFieldKind, client::TFieldCalc, const QString& iField) { NewColumn(iField); });
 }
 
 void TEditorSparkForm::BuildValues() {
@@ -140,13 +136,11 @@ void TEditorSparkForm::BuildValues() {
         false,
         true}});
   AddPopup(grid, "PopupValues", {{"MenuPopupValuesCopy", copy}, {"MenuPopupValuesDelete", grid.DeleteAction}});
-  grid.SetDrops([this](const QMimeData& iData, bool iDrop) {
-    designer::TDragData d;
-    if (!DragOf(iData, d) || d.Kind != designer::dgDatabase) return false;
-    if (d.NodeKind != "Dimension" && d.NodeKind != "Double") return false;
-    if (iDrop) NewValue(client::fkDouble, d.NodeKind == "Double" ? client::fcSum : client::fcCountItems, d.Name, {});
-    return true;
-  });
+  SetFieldDrops(grid,
+                {{"Dimension", client::fkDouble, client::fcCountItems}, {"Double", client::fkDouble, client::fcSum}},
+                [this](client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField) {
+                  NewValue(iKind, iCalc, iField, {});
+                });
 }
 
 void TEditorSparkForm::NewColumn(const QString& iField) {

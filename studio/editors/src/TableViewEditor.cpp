@@ -132,6 +132,12 @@ void TEditorTableForm::BuildColumns() {
                true}});
   PopupColumns =
       AddPopup(*grid, "PopupColumns", {{"MenuPopupColumnsCopy", copy}, {"MenuPopupColumnsDelete", grid->DeleteAction}});
+  SetFieldDrops(
+      *grid,
+      {{"Dimension", client::fkDimension, client::fcSum},
+       {"Double", client::fkDouble, client::fcSum},
+       {"String", client::fkString, client::fcSum}},
+      [this](client::TFieldKind iKind, client::TFieldCalc, const QString& iField) { NewColumn(iKind, iField); });
   grid->AddColumn(TextColumn(*grid, "GridColumnsViewFieldCaption", "Caption", "FieldCaption", true));
   grid->AddColumn(TextColumn(*grid, "GridColumnsViewField", "Field", "Field", true));
   grid->AddColumn(KindColumn(*grid, "GridColumnsViewKind"));
@@ -315,7 +321,8 @@ void TEditorTableForm::AddSum(bool iFooter, TIntTableColumn* iColumn) {
       return;
     }
   QVariantMap item{{"Kind", iColumn->IsNumberColumn() ? "skSum" : "skCount"}, {"Column", iColumn->Name()}};
-  if (iColumn->IsNumberColumn()) item["Format"] = iColumn->Value("Format");
+  // Number cells give the sum their display format.
+  if (iColumn->NumberCells()) item["Format"] = iColumn->Value("Format");
   if (!iFooter) item["Position"] = "spFooter";
   items << item;
   model::TFrameEdit edit(*Frame());

@@ -156,7 +156,14 @@ TEditorTreeForm::TEditorTreeForm(TEditorContext iContext) : TFieldEditorForm("Ed
     AddCommand(BarColumns, QString("MenuColumns") + caption, caption, [this, kind = kind] { MoveColumn(kind); });
   PopupColumns =
       AddPopup(*grid, "PopupColumns", {{"MenuPopupColumnsCopy", copy}, {"MenuPopupColumnsDelete", grid->DeleteAction}});
-  grid->SetDrops([this](const QMimeData& iData, bool iDrop) { return DropNode(iData, iDrop); });
+  // A dimension counts its items; filter components go onto the Filters grid only.
+  SetFieldDrops(*grid,
+                {{"Dimension", client::fkDouble, client::fcCountItems},
+                 {"Double", client::fkDouble, client::fcSum},
+                 {"String", client::fkString, client::fcSum}},
+                [this](client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField) {
+                  NewColumn(iKind, iCalc, iField);
+                });
 
   // ---- Bands ----
   TabBands = AddPage("TabBands", "Bands");
@@ -320,25 +327,6 @@ void TEditorTreeForm::DeleteBand() {
   if (!tree || row < 0 || row >= CountOf(*GridBandsView)) return;
   tree->DeleteBand(row);
   AfterDelete(*GridBandsView, CountOf(*GridBandsView), row);
-}
-
-bool TEditorTreeForm::DropNode(const QMimeData& iData, bool iDrop) {
-  if (model::TComponent* filter = DraggedFilter(iData)) {
-    if (iDrop) AddFilter(filter->Name());
-    return true;
-  }
-  designer::TDragData d;
-  if (!DragOf(iData, d) || d.Kind != designer::dgDatabase) return false;
-  static const std::pair<const char*, std::pair<client::TFieldKind, client::TFieldCalc>> kinds[] = {
-      {"Dimension", {client::fkDouble, client::fcCountItems}},
-      {"Double", {client::fkDouble, client::fcSum}},
-      {"String", {client::fkString, client::fcSum}}};
-  for (const auto& [kind, column] : kinds)
-    if (d.NodeKind == kind) {
-      if (iDrop) NewColumn(column.first, column.second, d.Name);
-      return true;
-    }
-  return false;
 }
 
 }  // namespace zelq::studio

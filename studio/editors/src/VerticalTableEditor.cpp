@@ -86,7 +86,12 @@ TEditorVerticalTableForm::TEditorVerticalTableForm(TEditorContext iContext)
   for (const auto& [caption, kind] : moves)
     AddCommand(BarRows, QString("MenuRows") + caption, caption, [this, kind = kind] { Move(*GridRowsView, kind); });
   AddPopup(g, "PopupRows", {{"MenuPopupRowsCopy", copy}, {"MenuPopupRowsDelete", g.DeleteAction}});
-  g.SetDrops([this](const QMimeData& iData, bool iDrop) { return DropNode(iData, iDrop); });
+  // A dimension field becomes a dimension row.
+  SetFieldDrops(g,
+                {{"Dimension", client::fkDimension, client::fcSum},
+                 {"Double", client::fkDouble, client::fcSum},
+                 {"String", client::fkString, client::fcSum}},
+                [this](client::TFieldKind iKind, client::TFieldCalc, const QString& iField) { NewRow(iKind, iField); });
 
   // ---- Filters ----
   TabFilters = AddFiltersPage();
@@ -165,19 +170,6 @@ void TEditorVerticalTableForm::DeleteRow() {
   if (!table || row < 0 || row >= CountOf(*GridRowsView)) return;
   table->DeleteRow(row);
   AfterDelete(*GridRowsView, CountOf(*GridRowsView), row);
-}
-
-bool TEditorVerticalTableForm::DropNode(const QMimeData& iData, bool iDrop) {
-  designer::TDragData d;
-  if (!DragOf(iData, d) || d.Kind != designer::dgDatabase) return false;
-  static const std::pair<const char*, client::TFieldKind> kinds[] = {
-      {"Dimension", client::fkDimension}, {"Double", client::fkDouble}, {"String", client::fkString}};
-  for (const auto& [node, kind] : kinds)
-    if (d.NodeKind == QLatin1String(node)) {
-      if (iDrop) NewRow(kind, d.Name);
-      return true;
-    }
-  return false;
 }
 
 }  // namespace zelq::studio

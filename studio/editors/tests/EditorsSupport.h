@@ -4,12 +4,14 @@
 // (build/<preset>/screenshots/sedit, "@2x" in the name under QT_SCALE_FACTOR=2).
 #include <QApplication>
 #include <QDir>
+#include <QMimeData>
 #include <QWidget>
 #include <QtTest>
 
 #include "../../designer/dialogs/tests/ScriptedRunner.h"
-#include "zelq/properties/DesignPropertyView.h"
+#include "zelq/designer/DragData.h"
 #include "zelq/model/DesignHost.h"
+#include "zelq/properties/DesignPropertyView.h"
 #include "zelq/studio/EditorForm.h"
 #include "zelq/studio/StudioEditors.h"
 #include "zelq/studio/StudioKinds.h"
@@ -26,6 +28,30 @@ inline QString ShotPath(const QString& iName) {
 inline void Shoot(QWidget& iWidget, const QString& iName) {
   QCoreApplication::processEvents();
   QVERIFY(iWidget.grab().save(ShotPath(iName)));
+}
+
+// Before the first test: English texts and no stored editor places.
+inline void StartEditorTests() {
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  inspector::SetEditorStore({});
+}
+
+// What a drag of a database tree node (iOwner: the node it hangs under) or of a worksheet's
+// component carries.
+inline std::unique_ptr<QMimeData> DragMime(designer::TDragKind iKind, const QString& iName, const QString& iWhere,
+                                           const QString& iOwner = {}) {
+  designer::TDragData d;
+  d.Kind = iKind;
+  d.Name = iName;
+  (iKind == designer::dgComponent ? d.Frame : d.NodeKind) = iWhere;
+  d.Owner = iOwner;
+  return std::unique_ptr<QMimeData>(d.ToMime());
+}
+inline std::unique_ptr<QMimeData> NodeDrag(const QString& iKind, const QString& iName, const QString& iOwner = {}) {
+  return DragMime(designer::dgDatabase, iName, iKind, iOwner);
+}
+inline std::unique_ptr<QMimeData> ComponentDrag(const QString& iFrame, const QString& iName) {
+  return DragMime(designer::dgComponent, iName, iFrame);
 }
 
 // The studio's editors opened by the components' hooks.

@@ -10,10 +10,18 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include "../../../common/widgets/tests/ShownTexts.h"
 #include "EditorsSupport.h"
 #include "Grid/Grid.h"
 #include "PageControl/PageControl.h"
+#include "zelq/studio/FilterEditors.h"
+#include "zelq/studio/FormatForm.h"
+#include "zelq/studio/GroupsForm.h"
 #include "zelq/studio/LayoutEditors.h"
+#include "zelq/studio/SparkFieldsForm.h"
+#include "zelq/studio/StudioClasses.h"
+#include "zelq/studio/StylesForm.h"
+#include "zelq/studio/SummaryCalcForm.h"
 
 using namespace zelq;
 using namespace zelq::studio;
@@ -54,9 +62,41 @@ QAction* Command(QWidget& iEditor, const QString& iName) { return iEditor.findCh
 class EditorsTest : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase() {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    inspector::SetEditorStore({});
+  void initTestCase() { StartEditorTests(); }
+
+  // Every text the editors of the layout containers and filters and the detail dialogs show
+  // has its German text, but for those that are the same in German.
+  void everyTextIsGerman() {
+    const std::set<QString> same{"OK",          "Name",   "Parameter 1", "Parameter 2",
+                                 "Parameter 3", "Filter", "Position",    "Format"};
+    auto texts = [](int iLanguage) {
+      ApplyStudioLanguage(iLanguage);
+      TEditorWorld w;
+      std::vector<std::unique_ptr<QWidget>> windows;
+      windows.emplace_back(new TEditorGridForm(w.Host.Context));
+      windows.emplace_back(new TEditorPageControlForm(w.Host.Context));
+      windows.emplace_back(new TEditorFilterInfoForm(w.Host.Context));
+      windows.emplace_back(new TEditorTableFilterForm(w.Host.Context));
+      windows.emplace_back(new TEditorFormatForm(w.Prompt, nullptr));
+      windows.emplace_back(new TEditorSparkFieldsForm(w.Prompt, nullptr));
+      windows.emplace_back(new TEditorStylesForm(w.Prompt, nullptr));
+      windows.emplace_back(new TEditorTableSummaryCalcForm(w.Prompt, nullptr));
+      windows.emplace_back(new TEditorVerticalTableSummaryCalcForm(w.Prompt, nullptr));
+      windows.emplace_back(new TEditorGroupsForm(w.Prompt, {}, nullptr));
+      std::map<QString, QString> all;
+      for (const auto& window : windows) {
+        const auto shown = widgets::testing::ShownTexts(*window);
+        all.insert(shown.begin(), shown.end());
+      }
+      return all;
+    };
+    const auto english = texts(-1);
+    const auto german = texts(0);
+    ApplyStudioLanguage(-1);
+    QStringList missing;
+    for (const QString& left : widgets::testing::Untranslated(english, german, same)) missing << left.section(": ", 1);
+    missing.removeDuplicates();
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));
   }
 
   void moveTargets() {

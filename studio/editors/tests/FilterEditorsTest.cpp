@@ -11,7 +11,6 @@
 #include <QtTest>
 
 #include "EditorsSupport.h"
-#include "zelq/designer/DragData.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/TableFilterPanel.h"
 #include "zelq/studio/FilterEditors.h"
@@ -67,32 +66,12 @@ void PickEntry(QWidget& iEditor, const QString& iButton, const QString& iText) {
     if (a->text() == iText) a->trigger();
 }
 
-std::unique_ptr<QMimeData> DatabaseDrag(const QString& iKind, const QString& iName, const QString& iOwner = {}) {
-  designer::TDragData d;
-  d.Kind = designer::dgDatabase;
-  d.NodeKind = iKind;
-  d.Name = iName;
-  d.Owner = iOwner;
-  return std::unique_ptr<QMimeData>(d.ToMime());
-}
-
-std::unique_ptr<QMimeData> ComponentDrag(const model::TFrame& iFrame, const QString& iName) {
-  designer::TDragData d;
-  d.Kind = designer::dgComponent;
-  d.Frame = iFrame.Name();
-  d.Name = iName;
-  return std::unique_ptr<QMimeData>(d.ToMime());
-}
-
 }  // namespace
 
 class FilterEditorsTest : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase() {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    inspector::SetEditorStore({});
-  }
+  void initTestCase() { StartEditorTests(); }
 
   // The filter info list's editor: its switches, its references added once, moved with the
   // list's nodes, deleted, and a reference whose filter is gone shown without reference and kind.
@@ -136,9 +115,9 @@ private slots:
     QCOMPARE(e->GridFiltersView->FocusedRow(), 1);
     QCOMPARE(w.Inspector.ActiveObject(), TInspectorTarget(info, "Filters", 1));
     // A filter component dragged from the worksheet is taken; anything else is not.
-    QVERIFY(!e->GridFiltersView->TakeDrop(*ComponentDrag(*w.Frame, "Info"), false));
-    QVERIFY(!e->GridFiltersView->TakeDrop(*DatabaseDrag("Dimension", "Region"), false));
-    QVERIFY(e->GridFiltersView->TakeDrop(*ComponentDrag(*w.Frame, "Months"), true));
+    QVERIFY(!e->GridFiltersView->TakeDrop(*ComponentDrag(w.Frame->Name(), "Info"), false));
+    QVERIFY(!e->GridFiltersView->TakeDrop(*NodeDrag("Dimension", "Region"), false));
+    QVERIFY(e->GridFiltersView->TakeDrop(*ComponentDrag(w.Frame->Name(), "Months"), true));
     QCOMPARE(Column(*e->GridFiltersView, 0), (QStringList{"Regions", "Groups", "Months"}));
     QCOMPARE(Column(*e->GridFiltersView, 1), (QStringList{"Region", "Product=Groups", ""}));
     QCOMPARE(Column(*e->GridFiltersView, 2), (QStringList{"Items", "Tree", "Items"}));
@@ -209,10 +188,10 @@ private slots:
     QCOMPARE(bar, (QStringList{"MenuFiltersNew", "MenuFiltersDelete", "MenuFiltersUp", "MenuFiltersDown"}));
     QCOMPARE(e->GridFiltersView->RowCount(), 0);
     // Dropped: a dimension, a tree of another dimension; neither a table nor a component.
-    QVERIFY(!e->GridFiltersView->TakeDrop(*ComponentDrag(*w.Frame, "Panel"), false));
-    QVERIFY(e->GridFiltersView->TakeDrop(*DatabaseDrag("Dimension", "Region"), false));
-    QVERIFY(e->GridFiltersView->TakeDrop(*DatabaseDrag("Dimension", "Region"), true));
-    QVERIFY(e->GridFiltersView->TakeDrop(*DatabaseDrag("Tree", "Groups", "Product"), true));
+    QVERIFY(!e->GridFiltersView->TakeDrop(*ComponentDrag(w.Frame->Name(), "Panel"), false));
+    QVERIFY(e->GridFiltersView->TakeDrop(*NodeDrag("Dimension", "Region"), false));
+    QVERIFY(e->GridFiltersView->TakeDrop(*NodeDrag("Dimension", "Region"), true));
+    QVERIFY(e->GridFiltersView->TakeDrop(*NodeDrag("Tree", "Groups", "Product"), true));
     QCOMPARE(Column(*e->GridFiltersView, 1), (QStringList{"Region", "Product=Groups"}));
     QCOMPARE(Column(*e->GridFiltersView, 2), (QStringList{"Items", "Tree"}));
     QCOMPARE(panel->Value("ColumnCollection").toList().size(), 2);
@@ -221,7 +200,7 @@ private slots:
     QVERIFY(w.Prompt.Messages.isEmpty());
     // A second tree of a dimension with a filter, a dimension the table does not have.
     const QString kept = w.Frame->ToText();
-    e->GridFiltersView->TakeDrop(*DatabaseDrag("Tree", "Other", "region"), true);
+    e->GridFiltersView->TakeDrop(*NodeDrag("Tree", "Other", "region"), true);
     QVERIFY(!e->AddFilter("Month"));
     QCOMPARE(w.Prompt.Messages,
              (QStringList{"Filter \"region\" already exists.", "Dimension \"Month\" not in table \"Sales\"."}));

@@ -6,6 +6,7 @@ int RunFilterEditorsTest(int argc, char** argv);
 int RunFieldEditorTest(int argc, char** argv);
 int RunVerticalTableEditorTest(int argc, char** argv);
 int RunTableViewEditorTest(int argc, char** argv);
+int RunEditorDropsTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
   failed += RunFieldEditorTest(argc, argv);
   failed += RunVerticalTableEditorTest(argc, argv);
   failed += RunTableViewEditorTest(argc, argv);
+  failed += RunEditorDropsTest(argc, argv);
   return failed;
 }

@@ -11,7 +11,6 @@
 
 #include "EditorsSupport.h"
 #include "Tree.h"
-#include "zelq/designer/DragData.h"
 #include "zelq/model/Filter.h"
 #include "zelq/studio/TreeEditor.h"
 
@@ -39,14 +38,6 @@ void Pick(QWidget& iEditor, const QString& iMenu, const QString& iText) {
     if (a->text() == iText) a->trigger();
 }
 
-std::unique_ptr<QMimeData> DatabaseDrag(const QString& iKind, const QString& iName) {
-  designer::TDragData d;
-  d.Kind = designer::dgDatabase;
-  d.NodeKind = iKind;
-  d.Name = iName;
-  return std::unique_ptr<QMimeData>(d.ToMime());
-}
-
 struct TTreeWorld : TEditorWorld {
   TIntTree* Tree = nullptr;
   TTreeWorld() {
@@ -68,10 +59,7 @@ struct TTreeWorld : TEditorWorld {
 class TreeEditorTest : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase() {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    inspector::SetEditorStore({});
-  }
+  void initTestCase() { StartEditorTests(); }
 
   void switchesWriteTheTree() {
     TTreeWorld w;
@@ -238,8 +226,8 @@ private slots:
     QVERIFY(w.Frame->Modified());
     QVERIFY(w.Frame->UndoCount() > base + 8);
     // Database nodes dropped on the grid: numbers, texts and dimensions; a table is refused.
-    QVERIFY(!e->GridColumnsView->TakeDrop(*DatabaseDrag("Table", "Sales"), false));
-    QVERIFY(e->GridColumnsView->TakeDrop(*DatabaseDrag("String", "Remark"), true));
+    QVERIFY(!e->GridColumnsView->TakeDrop(*NodeDrag("Table", "Sales"), false));
+    QVERIFY(e->GridColumnsView->TakeDrop(*NodeDrag("String", "Remark"), true));
     QCOMPARE(w.Tree->Column(5)->Value("Kind").toString(), QString("fkString"));
     Shoot(*e, "EditorTreeFormColumns");
   }

@@ -69,10 +69,7 @@ void Pick(QWidget& iEditor, const QString& iMenu, const QString& iEntry) {
 class VerticalTableEditorTest : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase() {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    inspector::SetEditorStore({});
-  }
+  void initTestCase() { StartEditorTests(); }
 
   void opensOnceInDesignMode() {
     TWorld w;

@@ -10,10 +10,12 @@
 
 #include <QCheckBox>
 #include <QToolButton>
+#include <QTreeView>
 
 #include "Grid/GridDialog.h"
 #include "zelq/designer/DesignSelection.h"
 #include "zelq/designer/GridGeometry.h"
+#include "zelq/widgets/UiTestDriver.h"
 
 namespace zelq::designer::test {
 
@@ -137,5 +139,25 @@ public:
 private:
   TDesignSelection& FSelection;
 };
+
+// The --ui-test driver's drag of a palette entry, scrolled into view in the palette at
+// iPalettePath, onto the cell (iColumn, iRow) of the worksheet's grid at iGridPath.
+inline bool DragPaletteEntry(widgets::TUiTestDriver& ioDriver, QTreeView& iPalette, const QModelIndex& iEntry,
+                             const QString& iPalettePath, TDeskMouse& ioMouse, const QString& iGridPath, int iColumn,
+                             int iRow) {
+  iPalette.scrollTo(iEntry);
+  const QPoint from = iPalette.viewport()->mapTo(&iPalette, iPalette.visualRect(iEntry).center());
+  const QPoint to = ioMouse.W("GridWorksheet")->mapFrom(&ioMouse.View(), ioMouse.Cell("GridWorksheet", iColumn, iRow));
+  return ioDriver
+      .Execute(QString("drag %1 %2 %3 %4 %5 %6")
+                   .arg(iPalettePath)
+                   .arg(from.x())
+                   .arg(from.y())
+                   .arg(iGridPath)
+                   .arg(to.x())
+                   .arg(to.y()))
+      .value("ok")
+      .toBool();
+}
 
 }  // namespace zelq::designer::test

@@ -19,6 +19,25 @@
 
 namespace zelq::dialogs {
 
+TObjectsRules ObjectsRules(bool iStudio, std::function<QIcon(int)> iPicture, model::IUserPrompt* iPrompt,
+                           std::function<void(model::TFrame&, model::TComponent*)> iSelect,
+                           std::function<client::TIniStore()> iLoadStore,
+                           std::function<void(const client::TIniStore&)> iSaveStore) {
+  TObjectsRules r;
+  r.Studio = iStudio;
+  r.Picture = std::move(iPicture);
+  r.Prompt = iPrompt;
+  r.SelectFrame = [iSelect](model::TFrame& iFrame) {
+    if (iSelect) iSelect(iFrame, nullptr);
+  };
+  r.SelectName = [iSelect](model::TFrame& iFrame, const QString& iName) {
+    if (model::TComponent* c = iFrame.FindComponent(iName); c && iSelect) iSelect(iFrame, c);
+  };
+  r.LoadStore = std::move(iLoadStore);
+  r.SaveStore = std::move(iSaveStore);
+  return r;
+}
+
 using model::LnStr;
 using model::TComponent;
 using widgets::Named;

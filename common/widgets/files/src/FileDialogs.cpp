@@ -22,6 +22,17 @@ namespace zelq::files {
 using model::LnStr;
 using widgets::Named;
 
+bool AcceptFileName(const QString& iName, model::IUserPrompt* iPrompt) {
+  const char* refusal = nullptr;
+  switch (client::CheckFileName(iName.toStdString())) {
+    case client::fnEmpty: refusal = "File name is empty."; break;
+    case client::fnInvalid: refusal = "Invalid file name."; break;
+    case client::fnOK: return true;
+  }
+  if (iPrompt && refusal) iPrompt->ShowMessage(LnStr(refusal));
+  return false;
+}
+
 namespace {
 
 QPushButton* Button(const char* iName, const char* iCaption, QWidget* iParent) {
@@ -232,10 +243,9 @@ void TSaveFileDialog::DoOK() {
     if (prompt) prompt->ShowMessage(LnStr(iText));
     EditName->setFocus();
   };
-  switch (client::CheckFileName(name.toStdString())) {
-    case client::fnEmpty: refuse("File name is empty."); return;
-    case client::fnInvalid: refuse("Invalid file name."); return;
-    case client::fnOK: break;
+  if (!AcceptFileName(name, prompt)) {
+    EditName->setFocus();
+    return;
   }
   const QString result = ResultOf(name);
   if (!FAccess.Connection || !FAccess.Runner) return;
@@ -310,15 +320,7 @@ void TRenameFileDialog::LoadFile(const QString& iFile) {
 void TRenameFileDialog::DoOK() {
   ButtonOK->setFocus();
   const QString name = EditNew->text().trimmed();
-  switch (client::CheckFileName(name.toStdString())) {
-    case client::fnEmpty:
-      if (FAccess.Prompt) FAccess.Prompt->ShowMessage(LnStr("File name is empty."));
-      return;
-    case client::fnInvalid:
-      if (FAccess.Prompt) FAccess.Prompt->ShowMessage(LnStr("Invalid file name."));
-      return;
-    case client::fnOK: break;
-  }
+  if (!AcceptFileName(name, FAccess.Prompt)) return;
   if (!FAccess.Connection || !FAccess.Runner) return;
   const QString server = FRules.PathsWithTop ? FFile : FRules.Top + "\\" + FFile;
   client::TCommand rename(*FAccess.Connection, true);

@@ -1,6 +1,10 @@
 #pragma once
 // Files read and stored on a real server in a session of Sys of their own, as another program
-// would, for the end-to-end tests of the windows over the server's files.
+// would, for the end-to-end tests of the windows over the server's files; the server and the
+// logged-on main window those tests start from.
+#include <QString>
+#include <QtTest>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +35,38 @@ inline std::string ServerSet(const e2e::TServerProcess& iServer, const std::stri
   const bool ok = set.Run(client::SetFileRequest(iFile, iText));
   client::TCommand(c, true).Run("DISCONNECT");
   return ok ? std::string() : set.Error();
+}
+
+// The programs' settings and folders below iHome (HOME, its config and data folders), and a
+// real server with the database Demo.
+inline std::unique_ptr<e2e::TServerProcess> DemoServerAt(const QString& iHome) {
+  qputenv("HOME", iHome.toUtf8());
+  qputenv("XDG_CONFIG_HOME", (iHome + "/config").toUtf8());
+  qputenv("XDG_DATA_HOME", (iHome + "/data").toUtf8());
+  e2e::TServerOptions options;
+  options.Databases = {"Demo"};
+  return std::make_unique<e2e::TServerProcess>(options);
+}
+
+// What the worksheet files flows find below the top folder iTop of Demo: Sales\Plan,
+// the empty Sales\2024\Old and a Start; the first error, empty on success.
+inline std::string SetFlowFiles(const e2e::TServerProcess& iServer, const std::string& iTop) {
+  for (const auto& [file, text] : {std::pair{"\\Sales\\Plan", "x"}, std::pair{"\\Sales\\2024\\Old", ""},
+                                   std::pair{"\\Start", "object A: TIntFrame\r\nend\r\n"}})
+    if (std::string error = ServerSet(iServer, "Demo", iTop + file, text); !error.empty()) return error;
+  return {};
+}
+
+// A program's main window shown at 1100 x 800 and logged on through its log-on window (iPassword
+// typed when given); null when the log-on failed.
+template <class TWindow>
+std::unique_ptr<TWindow> LoggedOn(std::unique_ptr<TWindow> iWindow, const char* iPassword) {
+  iWindow->resize(1100, 800);
+  iWindow->show();
+  if (!QTest::qWaitFor([&] { return iWindow->LogonForm() != nullptr; })) return nullptr;
+  if (iPassword) iWindow->LogonForm()->EditPassword->setText(iPassword);
+  QTest::mouseClick(iWindow->LogonForm()->ButtonOK, Qt::LeftButton);
+  return iWindow->Globals().Connection.Active() ? std::move(iWindow) : nullptr;
 }
 
 }  // namespace zelq::files::test

@@ -1,6 +1,9 @@
 #include "zelq/filters/DialogParts.h"
 
+#include <QAbstractScrollArea>
 #include <QBoxLayout>
+#include <QDialog>
+#include <QMenu>
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <cfloat>
@@ -29,6 +32,18 @@ QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> iButtons) {
   row->addStretch(1);
   for (QPushButton* b : iButtons) row->addWidget(b);
   return row;
+}
+
+void OKCancel(QDialog& ioDialog, QPushButton*& oOK, QPushButton*& oCancel, bool iDefault) {
+  oOK = NamedButton("ButtonOK", "OK", &ioDialog);
+  oOK->setDefault(iDefault);
+  oCancel = NamedButton("ButtonCancel", "Cancel", &ioDialog);
+  QObject::connect(oCancel, &QPushButton::clicked, &ioDialog, &QDialog::reject);
+}
+
+void PopupOn(QAbstractScrollArea& iView, QMenu& iMenu) {
+  QObject::connect(&iView, &QWidget::customContextMenuRequested, &iMenu,
+                   [&iView, &iMenu](const QPoint& iAt) { iMenu.popup(iView.viewport()->mapToGlobal(iAt)); });
 }
 
 TValueEdit::TValueEdit(QWidget* iParent) : QLineEdit(iParent) {

@@ -71,17 +71,21 @@ QVariant TItemsGridModel::headerData(int iSection, Qt::Orientation iOrientation,
 
 // ---- presenter items list ----
 
-TItemsListModel::TItemsListModel(TItemsFilterController& iController, QObject* iParent)
-    : QAbstractListModel(iParent), FController(iController) {}
-
-void TItemsListModel::Refill() {
+void TCheckListModel::Refill() {
   beginResetModel();
   endResetModel();
 }
 
-void TItemsListModel::TicksChanged() {
+void TCheckListModel::TicksChanged() {
   if (rowCount() > 0) emit dataChanged(index(0), index(rowCount() - 1), {Qt::CheckStateRole});
 }
+
+Qt::ItemFlags TCheckListModel::flags(const QModelIndex& iIndex) const {
+  return iIndex.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable : Qt::NoItemFlags;
+}
+
+TItemsListModel::TItemsListModel(TItemsFilterController& iController, QObject* iParent)
+    : TCheckListModel(iParent), FController(iController) {}
 
 int TItemsListModel::rowCount(const QModelIndex& iParent) const {
   return iParent.isValid() ? 0 : FController.RowCount();
@@ -107,10 +111,6 @@ bool TItemsListModel::setData(const QModelIndex& iIndex, const QVariant& iValue,
   else
     TicksChanged();
   return true;
-}
-
-Qt::ItemFlags TItemsListModel::flags(const QModelIndex& iIndex) const {
-  return iIndex.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable : Qt::NoItemFlags;
 }
 
 // ---- studio tree ----
@@ -200,16 +200,7 @@ QVariant TTreeGridModel::headerData(int iSection, Qt::Orientation iOrientation, 
 // ---- presenter tree list ----
 
 TTreeListModel::TTreeListModel(TTreeFilterController& iController, QObject* iParent)
-    : QAbstractListModel(iParent), FController(iController) {}
-
-void TTreeListModel::Refill() {
-  beginResetModel();
-  endResetModel();
-}
-
-void TTreeListModel::TicksChanged() {
-  if (rowCount() > 0) emit dataChanged(index(0), index(rowCount() - 1), {Qt::CheckStateRole});
-}
+    : TCheckListModel(iParent), FController(iController) {}
 
 int TTreeListModel::rowCount(const QModelIndex& iParent) const {
   return iParent.isValid() ? 0 : FController.RowCount();
@@ -240,10 +231,6 @@ bool TTreeListModel::setData(const QModelIndex& iIndex, const QVariant& iValue, 
   FController.SetChecked(iIndex.row(), iValue.toInt() == Qt::Checked);
   TicksChanged();
   return true;
-}
-
-Qt::ItemFlags TTreeListModel::flags(const QModelIndex& iIndex) const {
-  return iIndex.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable : Qt::NoItemFlags;
 }
 
 // ---- pickers ----

@@ -1287,11 +1287,7 @@ private slots:
     auto studioFrame = NewSheet(true), presenterFrame = NewSheet(false);
     auto texts = [&](bool iGerman) {
       std::map<QString, QString> all;
-      auto merge = [&all](QWidget* iDialog) {
-        const auto shown = widgets::testing::ShownTexts(*iDialog);
-        all.insert(shown.begin(), shown.end());
-        delete iDialog;
-      };
+      auto merge = [&all](QWidget* iDialog) { widgets::testing::MergeShownTexts(all, iDialog); };
       studio::ApplyStudioLanguage(iGerman ? 0 : -1);
       auto* si = AddFilter<model::TItemsFilter>(*studioFrame, "TIntItemsFilter", "I", "Region");
       merge(new studio::TWinItemsFilterForm(*si));

@@ -1,5 +1,7 @@
 #include "zelq/widgets/grid/BandedView.h"
 
+#include "zelq/widgets/grid/GridFinding.h"
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
@@ -91,9 +93,7 @@ public:
     return s;
   }
   QRect FilterButton(int iLogical) const {
-    const int x = sectionViewportPosition(iLogical), w = sectionSize(iLogical);
-    const int top = BandHeight(), h = height() - top - FilterRowHeight();
-    return QRect(x + w - 14, top + (h - 10) / 2, 10, 10);
+    return FilterButtonRect(*this, iLogical, BandHeight(), height() - BandHeight() - FilterRowHeight());
   }
   QMimeData* DragMimeData(const QPoint& iAt) override {
     const int c = logicalIndexAt(iAt);
@@ -113,20 +113,52 @@ protected:
                             QString(), palette().color(QPalette::ButtonText), model::smNone, Qt::AlignLeft);
     TGridHeader::paintSection(p, caption, iLogical);
     // The column filter's button: a funnel, filled while the column filters chosen values.
-    const QRect b = FilterButton(iLogical).translated(0, iRect.top());
-    const bool active = !FOwner.FChosenValues[std::size_t(iLogical)].isEmpty();
-    QPolygon funnel;
-    funnel << b.topLeft() << b.topRight() << QPoint(b.center().x() + 1, b.center().y())
-           << QPoint(b.center().x() + 1, b.bottom()) << QPoint(b.center().x() - 1, b.bottom())
-           << QPoint(b.center().x() - 1, b.center().y());
-    p->save();
-    p->setRenderHint(QPainter::Antialiasing);
-    p->setPen(QColor(0x60, 0x60, 0x60));
-    p->setBrush(active ? QColor(0x20, 0x60, 0xC0) : Qt::NoBrush);
-    p->drawPolygon(funnel);
-    p->restore();
+    PaintFilterButton(*p, FilterButton(iLogical).translated(0, iRect.top()),
+                      !FOwner.FChosenValues[std::size_t(iLogical)].isEmpty());
+  }
+  void paintEvent(QPaintEvent* e) override {
+    TGridHeader::paintEvent(e);
+    const TBandedTree* rows = FOwner.FView;
+    if (!rows || (rows->FFixedLeft == 0 && rows->FFixedRight == 0)) return;
+    // The sections of fixed columns over the scrolled ones, where their cells stay.
+    QPainter p(viewport());
+    for (int v = 0; v < count(); ++v) {
+      const int c = logicalIndex(v);
+      if (!rows->IsFixedColumn(c)) continue;
+      const int at = sectionViewportPosition(c);
+      p.save();
+      p.translate(rows->ColumnX(c) - at, 0);
+      const QRect r(at, 0, sectionSize(c), viewport()->height());
+      p.fillRect(r, palette().button());
+      paintSection(&p, r, c);
+      if (const int band = BandAt(v); band >= 0 && BandHeight() > 0) {
+        const QRect b(at, 0, sectionSize(c), BandHeight());
+        model::DrawColumnHeader(p, b, Bands()[std::size_t(band)].Caption, palette().color(QPalette::ButtonText),
+                                model::smNone, Qt::AlignHCenter);
+        p.setPen(QColor(0xB0, 0xB0, 0xB0));
+        p.drawRect(b.adjusted(0, 0, -1, -1));
+      }
+      p.restore();
+    }
+  }
+  // The fixed column under a point of the header (they lie over the scrolled ones), -1 when none.
+  int FixedColumnAt(const QPoint& iAt) const {
+    const TBandedTree* rows = FOwner.FView;
+    if (!rows || (rows->FFixedLeft == 0 && rows->FFixedRight == 0)) return -1;
+    const int c = rows->ColumnAtX(iAt.x());
+    return c >= 0 && rows->IsFixedColumn(c) ? c : -1;
   }
   void mousePressEvent(QMouseEvent* e) override {
+    if (const int fixed = FixedColumnAt(e->position().toPoint()); fixed >= 0) {
+      // A fixed column's section: its filter button or a click that sorts; it is not dragged.
+      const QPoint at =
+          e->position().toPoint() - QPoint(FOwner.FView->ColumnX(fixed) - sectionViewportPosition(fixed), 0);
+      if (e->button() == Qt::LeftButton && FilterButton(fixed).contains(at))
+        FOwner.ShowColumnFilterPopup(fixed);
+      else if (e->button() == Qt::LeftButton)
+        FFixedPressed = fixed;
+      return;
+    }
     const int c = logicalIndexAt(e->position().toPoint());
     if (e->button() == Qt::LeftButton && c >= 0 && FilterButton(c).contains(e->position().toPoint())) {
       FOwner.ShowColumnFilterPopup(c);
@@ -150,6 +182,12 @@ protected:
     TGridHeader::mouseMoveEvent(e);
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
+    if (FFixedPressed >= 0) {
+      const int c = FFixedPressed;
+      FFixedPressed = -1;
+      if (FixedColumnAt(e->position().toPoint()) == c) FOwner.ClickHeader(c, e->modifiers() & Qt::ShiftModifier);
+      return;
+    }
     FPressed = -1;
     TGridHeader::mouseReleaseEvent(e);
   }
@@ -175,7 +213,7 @@ protected:
 private:
   TBandedView& FOwner;
   QPoint FPress;
-  int FPressed = -1;
+  int FPressed = -1, FFixedPressed = -1;
 };
 
 // ---- the group-by box ----
@@ -276,7 +314,13 @@ namespace {
 class TBandedDelegate : public TCellDelegate {
 public:
   TBandedDelegate(TCellLook iLook, TBandedView& iOwner, std::function<bool(const QModelIndex&, const QString&)> iCommit)
-      : TCellDelegate(std::move(iLook), &iOwner), FCommit(std::move(iCommit)) {}
+      : TCellDelegate(std::move(iLook), &iOwner), FOwner(iOwner), FCommit(std::move(iCommit)) {}
+  QSize sizeHint(const QStyleOptionViewItem& iOption, const QModelIndex& iIndex) const override {
+    QSize s = TCellDelegate::sizeHint(iOption, iIndex);
+    const int height = FOwner.Options().DataRowHeight;
+    if (height > 0) s.setHeight(height);
+    return s;
+  }
   void setEditorData(QWidget* iEditor, const QModelIndex& iIndex) const override {
     TCellDelegate::setEditorData(iEditor, iIndex);
     if (auto* e = qobject_cast<QLineEdit*>(iEditor); e && FRefused.isValid() && FRefused == iIndex) {
@@ -305,6 +349,7 @@ public:
   }
 
 private:
+  const TBandedView& FOwner;
   std::function<bool(const QModelIndex&, const QString&)> FCommit;
   QPersistentModelIndex FRefused;
   QString FRefusedText;
@@ -427,71 +472,6 @@ private:
 
 }  // namespace
 
-// ---- the tree ----
-
-TBandedTree::TBandedTree(TBandedView& iOwner, QWidget* iParent) : QTreeView(iParent), FOwner(iOwner) {
-  setObjectName("Records");
-  setUniformRowHeights(true);
-  setSelectionBehavior(QAbstractItemView::SelectRows);
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  setAllColumnsShowFocus(true);
-  setWordWrap(false);
-  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                  QAbstractItemView::AnyKeyPressed);
-  setExpandsOnDoubleClick(true);
-}
-
-void TBandedTree::drawRow(QPainter* p, const QStyleOptionViewItem& iOption, const QModelIndex& iIndex) const {
-  const bool group = iIndex.data(Model::GroupRole).toBool();
-  const bool footer = group && iIndex.data(Model::FooterRole).toBool();
-  const QColor fill = palette().color(QPalette::AlternateBase).darker(footer ? 102 : 106);
-  // Group and footer rows stand out from the records.
-  if (group) p->fillRect(iOption.rect, fill);
-  QTreeView::drawRow(p, iOption, iIndex);
-  if (!group || footer) return;
-  // The group's caption runs on over the empty cells to its right, up to the first summary.
-  const auto* m = static_cast<const Model*>(model());
-  const int captionColumn = m->GroupTextColumn();
-  const QModelIndex caption = iIndex.siblingAtColumn(captionColumn);
-  const QRect first = visualRect(caption);
-  if (first.isEmpty()) return;
-  int right = iOption.rect.right();
-  for (int v = header()->visualIndex(captionColumn) + 1; v < header()->count(); ++v) {
-    const int c = header()->logicalIndex(v);
-    if (header()->isSectionHidden(c)) continue;
-    if (!iIndex.siblingAtColumn(c).data().toString().isEmpty()) {
-      right = header()->sectionViewportPosition(c) - 1;
-      break;
-    }
-  }
-  const QRect area(first.left(), iOption.rect.top(), right - first.left() + 1, iOption.rect.height());
-  if (area.width() <= first.width()) return;
-  const bool selected = selectionModel() && selectionModel()->isRowSelected(iIndex.row(), iIndex.parent());
-  p->save();
-  p->fillRect(area, selected ? palette().color(QPalette::Highlight) : fill);
-  p->setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
-  QFont f = font();
-  f.setBold(true);
-  p->setFont(f);
-  const QRect text = area.adjusted(3, 0, -3, 0);
-  p->drawText(text, int(Qt::AlignLeft | Qt::AlignVCenter),
-              QFontMetrics(f).elidedText(caption.data().toString(), Qt::ElideRight, text.width()));
-  p->restore();
-}
-
-void TBandedTree::scrollContentsBy(int iDx, int iDy) {
-  QTreeView::scrollContentsBy(iDx, iDy);
-  if (FOwner.FIndicator) FOwner.FIndicator->update();
-  if (auto* f = static_cast<TFixedGroupRow*>(FOwner.FFixedGroupRow)) f->Renew(FOwner.FOptions.FixedGroups);
-}
-
-void TBandedTree::currentChanged(const QModelIndex& iCurrent, const QModelIndex& iPrevious) {
-  QTreeView::currentChanged(iCurrent, iPrevious);
-  if (FOwner.FIndicator) FOwner.FIndicator->update();
-  if (!FOwner.FRebuilding) emit FOwner.FocusedRecordChanged(FOwner.FModel->RecordOf(iCurrent));
-}
-
 // ---- the view ----
 
 TBandedView::TBandedView(QWidget* iParent) : QWidget(iParent), FModel(new data::TGroupTreeModel(this)) {
@@ -501,73 +481,23 @@ TBandedView::TBandedView(QWidget* iParent) : QWidget(iParent), FModel(new data::
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  FFilterBox = new QWidget(this);
-  FFilterBox->setObjectName("FilterBox");
-  {
-    auto* l = new QHBoxLayout(FFilterBox);
-    l->setContentsMargins(6, 2, 6, 2);
-    auto* clear = new QToolButton(FFilterBox);
-    clear->setObjectName("FilterBoxClear");
-    clear->setIcon(Picture(plStudioMenus, 5));
-    clear->setToolTip(model::LnStr("Clear Filter"));
-    clear->setAccessibleName(model::LnStr("Clear Filter"));
-    clear->setAutoRaise(true);
-    FFilterBoxText = new QLabel(FFilterBox);
-    FFilterBoxText->setObjectName("FilterBoxText");
-    l->addWidget(clear);
-    l->addWidget(FFilterBoxText, 1);
-    connect(clear, &QToolButton::clicked, this, &TBandedView::ClearFilter);
-  }
+  FFilterBox = new TFilterBox(this);
+  connect(FFilterBox, &TFilterBox::Cleared, this, &TBandedView::ClearFilter);
   layout->addWidget(FFilterBox);
 
   FGroupBox = new TGroupByBox(*this);
   layout->addWidget(FGroupBox);
 
-  FFindPanel = new QWidget(this);
-  FFindPanel->setObjectName("FindPanel");
-  {
-    auto* l = new QHBoxLayout(FFindPanel);
-    l->setContentsMargins(6, 3, 6, 3);
-    auto* close = new QToolButton(FFindPanel);
-    close->setObjectName("FindClose");
-    close->setIcon(Picture(plStudioMenus, 19));
-    close->setToolTip(model::LnStr("Close"));
-    close->setAccessibleName(model::LnStr("Close"));
-    close->setAutoRaise(true);
-    FFindEdit = new QComboBox(FFindPanel);
-    FFindEdit->setObjectName("FindEdit");
-    FFindEdit->setEditable(true);
-    FFindEdit->setInsertPolicy(QComboBox::NoInsert);
-    FFindEdit->lineEdit()->setPlaceholderText(model::LnStr("Enter text to search..."));
-    FFindEdit->setMinimumWidth(220);
-    FFindEdit->model()->setHeaderData(0, Qt::Horizontal, model::LnStr("Find"));
-    auto* find = new QPushButton(model::LnStr("Find"), FFindPanel);
-    find->setObjectName("FindButton");
-    auto* clearFind = new QPushButton(model::LnStr("Clear"), FFindPanel);
-    clearFind->setObjectName("FindClearButton");
-    l->addWidget(close);
-    l->addWidget(FFindEdit, 1);
-    l->addWidget(find);
-    l->addWidget(clearFind);
-    connect(close, &QToolButton::clicked, this, [this] {
-      SetFindText({});
-      FOptions.FindPanel = false;
-      ApplyOptions();
-    });
-    connect(find, &QPushButton::clicked, this, [this] {
-      FFindText = FFindEdit->currentText();
-      FFindTimer.stop();
-      AddRecent(FRecentSearches, FFindText.trimmed());
-      Rebuild();
-      emit FilterChanged();
-    });
-    connect(clearFind, &QPushButton::clicked, this, [this] { SetFindText({}); });
-    connect(FFindEdit, &QComboBox::editTextChanged, this, [this](const QString& iText) {
-      if (FRebuilding) return;
-      FFindText = iText;
-      FFindTimer.start(FOptions.FindDelay);
-    });
-  }
+  FFindPanel = new TFindPanel(this);
+  connect(FFindPanel, &TFindPanel::Found, this, [this](const QString& iText) {
+    FFindText = iText;
+    Rebuild();
+    emit FilterChanged();
+  });
+  connect(FFindPanel, &TFindPanel::Closed, this, [this] {
+    FOptions.FindPanel = false;
+    ApplyOptions();
+  });
   layout->addWidget(FFindPanel);
 
   auto* middle = new QHBoxLayout;
@@ -577,6 +507,9 @@ TBandedView::TBandedView(QWidget* iParent) : QWidget(iParent), FModel(new data::
   FHeader = new TBandedHeader(*this);
   FView->setHeader(FHeader);
   FView->setModel(FModel);
+  connect(FView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (!FRebuilding) emit SelectionChanged();
+  });
   // The tree makes its header's sections clickable only when it sorts itself: here the view sorts.
   FHeader->setSectionsClickable(true);
   FIndicator = new TIndicator(*this, *FView);
@@ -612,6 +545,7 @@ TBandedView::TBandedView(QWidget* iParent) : QWidget(iParent), FModel(new data::
 
   FFooter = new TGridFooter(*FView, *FHeader, this);
   FFooter->Text = [this](int c) { return FooterText(c); };
+  FFooter->ColumnSpan = [this](int c) { return FView->ColumnSpan(c); };
   FFooter->TextAlign = [this](int c) {
     return c >= 0 && c < ColumnCount() && FColumns[std::size_t(c)].Kind == data::vkNumber ? Qt::AlignRight
                                                                                           : Qt::AlignLeft;
@@ -654,21 +588,15 @@ TBandedView::TBandedView(QWidget* iParent) : QWidget(iParent), FModel(new data::
   });
   connect(FHeader, &QHeaderView::geometriesChanged, this, &TBandedView::PlaceFilterRow);
   connect(FView->horizontalScrollBar(), &QScrollBar::valueChanged, this, &TBandedView::PlaceFilterRow);
-  connect(FView, &QTreeView::collapsed, this, [this](const QModelIndex& i) {
+  connect(FView, &TBandedTree::collapsed, this, [this](const QModelIndex& i) {
     if (!FRebuilding) FCollapsed.insert(GroupPath(i));
   });
-  connect(FView, &QTreeView::expanded, this, [this](const QModelIndex& i) {
+  connect(FView, &TBandedTree::expanded, this, [this](const QModelIndex& i) {
     if (!FRebuilding && !FCollapsed.empty()) FCollapsed.erase(GroupPath(i));
   });
 
   FFilterTimer.setSingleShot(true);
-  FFindTimer.setSingleShot(true);
   connect(&FFilterTimer, &QTimer::timeout, this, [this] {
-    Rebuild();
-    emit FilterChanged();
-  });
-  connect(&FFindTimer, &QTimer::timeout, this, [this] {
-    AddRecent(FRecentSearches, FFindText.trimmed());
     Rebuild();
     emit FilterChanged();
   });
@@ -678,12 +606,13 @@ TBandedView::TBandedView(QWidget* iParent) : QWidget(iParent), FModel(new data::
 TBandedView::~TBandedView() {
   // The children ask the view for its options while they go; they go while it is still whole.
   FFilterTimer.stop();
-  FFindTimer.stop();
   FView->setModel(nullptr);
   qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 QWidget* TBandedView::GroupByBoxWidget() const { return FGroupBox; }
+
+QWidget* TBandedView::FindPanelWidget() const { return FFindPanel; }
 
 void TBandedView::SetTable(std::shared_ptr<const client::TCommandTable> iTable) {
   FTable = std::move(iTable);
@@ -742,13 +671,15 @@ void TBandedView::SetOptions(const TBandedOptions& iOptions) {
 void TBandedView::ApplyOptions() {
   FGroupBox->setVisible(FOptions.GroupByBox);
   FFindPanel->setVisible(FOptions.FindPanel);
-  FFindPanel->findChild<QPushButton*>("FindButton")->setVisible(FOptions.FindButton);
-  FFindPanel->findChild<QPushButton*>("FindClearButton")->setVisible(FOptions.FindClearButton);
+  FFindPanel->SetButtons(FOptions.FindButton, FOptions.FindClearButton);
+  FFindPanel->SetRecentCount(FOptions.RecentCount);
+  FFindPanel->SetDelay(FOptions.FindDelay);
   FFooter->setVisible(FOptions.Footer);
   FIndicator->setVisible(FOptions.Indicator || FOptions.QuickCustomization);
   FCustomize->setVisible(FOptions.QuickCustomization);
-  FView->setUniformRowHeights(!FOptions.CellAutoHeight);
-  FView->setWordWrap(FOptions.CellAutoHeight);
+  FView->SetWordWrap(FOptions.CellAutoHeight);
+  FView->setSelectionMode(FOptions.MultiSelect ? QAbstractItemView::ExtendedSelection
+                                               : QAbstractItemView::SingleSelection);
   FView->setEditTriggers(FOptions.Editing ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                                 QAbstractItemView::AnyKeyPressed
                                           : QAbstractItemView::NoEditTriggers);
@@ -769,6 +700,12 @@ void TBandedView::EndUpdate() {
 }
 
 void TBandedView::Refresh() { Rebuild(); }
+
+void TBandedView::TableCellsChanged() {
+  FTree.Forget();
+  FView->viewport()->update();
+  FFooter->update();
+}
 
 QString TBandedView::OperatorOf(int iColumn) const {
   const TBandedColumn& c = FColumns[std::size_t(iColumn)];
@@ -815,7 +752,7 @@ void TBandedView::Rebuild() {
     }
     if (col.Visible) o.FindFields.push_back(col.Field);
   }
-  o.Find = FFindText.toStdString();
+  o.Find = FFindPanel->Text().toStdString();
   auto item = [this](const TBandedSummary& s) {
     data::TSummaryItem i;
     i.Kind = s.Kind;
@@ -963,6 +900,17 @@ void TBandedView::ApplyLayout() {
     }
   }
   FHeader->SetBands(std::move(bands));
+  // The shown columns of bands fixed at the left and at the right stay put sideways.
+  int left = 0, right = 0;
+  for (int v = 0; v < FHeader->count(); ++v) {
+    const int c = FHeader->logicalIndex(v);
+    if (c < 0 || c >= n || FHeader->isSectionHidden(c)) continue;
+    const int b = FColumns[std::size_t(c)].BandIndex;
+    const TBandFixedKind k = b >= 0 && b < int(FBands.size()) ? FBands[std::size_t(b)].FixedKind : fkNone;
+    left += k == fkLeft;
+    right += k == fkRight;
+  }
+  FView->SetFixedColumns(left, right);
   FRebuilding = was;
   PlaceFilterRow();
   FFooter->update();
@@ -1021,7 +969,7 @@ void TBandedView::PlaceFilterRow() {
     if (!e || !b) continue;
     const bool shown = !FHeader->isSectionHidden(c);
     e->setVisible(shown);
-    b->setVisible(shown);
+    b->setVisible(shown && FOptions.FilterRowOperators);
     if (!shown) continue;
     const int x = FHeader->sectionViewportPosition(c), w = FHeader->sectionSize(c);
     const QString symbol = kSymbols[std::max(0, int(std::find_if(std::begin(kOperators), std::end(kOperators),
@@ -1031,7 +979,8 @@ void TBandedView::PlaceFilterRow() {
     b->setText(symbol == "like" ? "~" : symbol == "not like" ? "!~" : symbol);
     b->setToolTip(model::LnStr(OperatorOf(c)));
     b->setGeometry(x + 1, top + 2, 22, h - 4);
-    e->setGeometry(x + 24, top + 2, std::max(8, w - 26), h - 4);
+    const int left = FOptions.FilterRowOperators ? 24 : 1;
+    e->setGeometry(x + left, top + 2, std::max(8, w - left - 2), h - 4);
   }
 }
 
@@ -1121,7 +1070,8 @@ void TBandedView::SetFilterOperator(int iColumn, const QString& iOperator) {
 void TBandedView::SetColumnFilterValues(int iColumn, const QStringList& iValues) {
   if (iColumn < 0 || iColumn >= ColumnCount()) return;
   FChosenValues[std::size_t(iColumn)] = iValues;
-  if (!iValues.isEmpty()) AddRecent(FRecentFilters, FColumns[std::size_t(iColumn)].Caption + ": " + iValues.join(", "));
+  if (!iValues.isEmpty())
+    AddRecent(FRecentFilters, FColumns[std::size_t(iColumn)].Caption + ": " + iValues.join(", "), FOptions.RecentCount);
   FHeader->viewport()->update();
   Rebuild();
   emit FilterChanged();
@@ -1144,32 +1094,14 @@ QStringList TBandedView::DistinctValues(int iColumn) const {
 
 void TBandedView::SetFindText(const QString& iText) {
   FFindText = iText;
-  FRebuilding = true;
-  FFindEdit->setEditText(iText);
-  FRebuilding = false;
-  FFindTimer.stop();
-  AddRecent(FRecentSearches, iText.trimmed());
+  FFindPanel->SetText(iText);
   Rebuild();
   emit FilterChanged();
 }
 
-QString TBandedView::FindText() const { return FFindText; }
+QString TBandedView::FindText() const { return FFindPanel->Text(); }
 
-void TBandedView::AddRecent(QStringList& ioList, const QString& iText) {
-  if (iText.isEmpty()) return;
-  ioList.removeAll(iText);
-  ioList.prepend(iText);
-  while (ioList.size() > std::max(0, FOptions.RecentCount)) ioList.removeLast();
-  if (&ioList == &FRecentSearches) {
-    const bool was = FRebuilding;
-    FRebuilding = true;
-    const QString text = FFindEdit->currentText();
-    FFindEdit->clear();
-    FFindEdit->addItems(FRecentSearches);
-    FFindEdit->setEditText(text);
-    FRebuilding = was;
-  }
-}
+QStringList TBandedView::RecentSearches() const { return FFindPanel->Recent(); }
 
 QString TBandedView::FilterText() const {
   QStringList parts;
@@ -1183,21 +1115,13 @@ QString TBandedView::FilterText() const {
       const QString symbol = kSymbols[k % 8];
       parts << (k >= 6 ? caption + " " + symbol + " '%" + text + "%'" : caption + " " + symbol + " '" + text + "'");
     }
-    const QStringList& chosen = FChosenValues[std::size_t(c)];
-    if (!chosen.isEmpty()) {
-      QStringList quoted;
-      for (const QString& v : chosen) quoted << "'" + v + "'";
-      parts << (chosen.size() == 1 ? caption + " = " + quoted[0] : caption + " in (" + quoted.join(", ") + ")");
-    }
+    if (const QStringList& chosen = FChosenValues[std::size_t(c)]; !chosen.isEmpty())
+      parts << ChosenValuesText(FColumns[std::size_t(c)].Caption, chosen);
   }
   return parts.join(" " + model::LnStr("and") + " ");
 }
 
-void TBandedView::UpdateFilterBox() {
-  const QString text = FilterText();
-  FFilterBoxText->setText(text);
-  FFilterBox->setVisible(FOptions.FilterBox && !text.isEmpty());
-}
+void TBandedView::UpdateFilterBox() { FFilterBox->SetText(FilterText(), FOptions.FilterBox, FOptions.FilterBoxAlways); }
 
 void TBandedView::ClearFilter() {
   for (QString& t : FFilterTexts) t.clear();
@@ -1211,14 +1135,13 @@ void TBandedView::ClearFilter() {
 }
 
 void TBandedView::ApplyPending() {
-  const bool filter = FFilterTimer.isActive(), find = FFindTimer.isActive();
+  const bool filter = FFilterTimer.isActive();
   FFilterTimer.stop();
-  FFindTimer.stop();
-  if (find) AddRecent(FRecentSearches, FFindText.trimmed());
-  if (filter || find) {
+  if (filter) {
     Rebuild();
     emit FilterChanged();
   }
+  FFindPanel->ApplyPending();
 }
 
 void TBandedView::SetRecordFixed(int iRecord, bool iFixed) {
@@ -1254,9 +1177,13 @@ void TBandedView::CollapseAll() {
 }
 
 std::vector<QModelIndex> TBandedView::ShownRows() const {
-  std::vector<QModelIndex> rows;
-  for (QModelIndex i = FModel->index(0, 0); i.isValid(); i = FView->indexBelow(i)) rows.push_back(i);
+  std::vector<QModelIndex> rows(std::size_t(FView->ShownRowCount()));
+  for (std::size_t r = 0; r < rows.size(); ++r) rows[r] = FView->ShownIndex(int(r));
   return rows;
+}
+
+void TBandedView::OnRowsScrolled() {
+  if (auto* f = static_cast<TFixedGroupRow*>(FFixedGroupRow)) f->Renew(FOptions.FixedGroups);
 }
 
 std::vector<int> TBandedView::ShownColumns() const {
@@ -1301,6 +1228,14 @@ bool TBandedView::SetFocusedRecord(int iRecord) {
   FView->setCurrentIndex(i);
   FView->scrollTo(i);
   return true;
+}
+
+std::vector<int> TBandedView::SelectedRecords() const {
+  std::vector<int> records;
+  for (const QModelIndex& i : FView->selectionModel()->selectedRows())
+    if (const int r = FModel->RecordOf(i); r >= 0) records.push_back(r);
+  std::sort(records.begin(), records.end());
+  return records;
 }
 
 double TBandedView::FooterValue(int iSummary) const { return FTree.FooterSummary(iSummary); }
@@ -1439,53 +1374,15 @@ void TBandedView::ShowHeaderMenu(int iColumn, const QPoint& iGlobal) {
 
 void TBandedView::ShowColumnFilterPopup(int iColumn) {
   if (iColumn < 0 || iColumn >= ColumnCount()) return;
-  auto* popup = new QFrame(this, Qt::Popup);
-  popup->setObjectName("ColumnFilterPopup");
-  popup->setAttribute(Qt::WA_DeleteOnClose);
-  popup->setFrameShape(QFrame::StyledPanel);
-  auto* layout = new QVBoxLayout(popup);
-  layout->setContentsMargins(4, 4, 4, 4);
-  auto* recent = new QListWidget(popup);
-  recent->setObjectName("ColumnFilterRecent");
   const QString prefix = FColumns[std::size_t(iColumn)].Caption + ": ";
+  QStringList recent;
   for (const QString& r : FRecentFilters)
-    if (r.startsWith(prefix)) recent->addItem(r.mid(prefix.size()));
-  recent->setVisible(recent->count() > 0);
-  recent->setMaximumHeight(90);
-  layout->addWidget(recent);
-  auto* values = new QListWidget(popup);
-  values->setObjectName("ColumnFilterValues");
-  const QStringList chosen = FChosenValues[std::size_t(iColumn)];
-  for (const QString& v : DistinctValues(iColumn)) {
-    auto* item = new QListWidgetItem(v.isEmpty() ? model::LnStr("(Blanks)") : v, values);
-    item->setData(Qt::UserRole, v);
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(chosen.contains(v, Qt::CaseInsensitive) ? Qt::Checked : Qt::Unchecked);
-  }
-  layout->addWidget(values, 1);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, popup);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName("ColumnFilterOK");
-  buttons->button(QDialogButtonBox::Ok)->setText(model::LnStr("OK"));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName("ColumnFilterCancel");
-  buttons->button(QDialogButtonBox::Cancel)->setText(model::LnStr("Cancel"));
-  layout->addWidget(buttons);
-  connect(buttons, &QDialogButtonBox::rejected, popup, &QWidget::close);
-  connect(buttons, &QDialogButtonBox::accepted, popup, [this, popup, values, iColumn] {
-    QStringList chosenNow;
-    for (int i = 0; i < values->count(); ++i)
-      if (values->item(i)->checkState() == Qt::Checked) chosenNow << values->item(i)->data(Qt::UserRole).toString();
-    popup->close();
-    SetColumnFilterValues(iColumn, chosenNow);
-  });
-  connect(recent, &QListWidget::itemClicked, popup, [this, popup, iColumn](QListWidgetItem* iItem) {
-    const QStringList again = iItem->text().split(", ");
-    popup->close();
-    SetColumnFilterValues(iColumn, again);
-  });
-  const int x = FHeader->sectionViewportPosition(iColumn);
-  popup->resize(std::max(200, FHeader->sectionSize(iColumn)), 300);
-  popup->move(FHeader->viewport()->mapToGlobal(QPoint(x, FHeader->height())));
-  popup->show();
+    if (r.startsWith(prefix)) recent << r.mid(prefix.size());
+  QPointer<TBandedView> self(this);
+  widgets::ShowColumnFilterPopup(this, *FHeader, iColumn, DistinctValues(iColumn), FChosenValues[std::size_t(iColumn)],
+                                 recent, [self, iColumn](const QStringList& iValues) {
+                                   if (self) self->SetColumnFilterValues(iColumn, iValues);
+                                 });
 }
 
 // ---- the exports ----

@@ -58,6 +58,12 @@ void TCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& iOption, cons
     p->fillRect(o.rect, FLook.GroupFill);
     ink = Inverse(FLook.GroupFill);
   }
+  TCellStyle own;
+  const bool styled = FLook.Style && !group && FLook.Style(iIndex, o.font, own);
+  if (styled) {
+    if (own.Background.isValid() && !selected) p->fillRect(o.rect, own.Background);
+    if (own.Text.isValid() && !selected) ink = own.Text;
+  }
   QColor color = FLook.Color ? FLook.Color(iIndex) : QColor();
   if (!color.isValid()) color = ink;
   // A text in the fill's own colour would vanish: it takes the inverse, opaque.
@@ -92,8 +98,8 @@ void TCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& iOption, cons
     }
     default: {
       if (text.isEmpty()) break;
-      QFont f = o.font;
-      if (FLook.Bold && FLook.Bold(iIndex)) f.setBold(true);
+      QFont f = styled ? own.Font : o.font;
+      if (!styled && FLook.Bold && FLook.Bold(iIndex)) f.setBold(true);
       p->setFont(f);
       p->setPen(color);
       const QRectF box = r.adjusted(2, 0, -2, 0);
@@ -210,7 +216,9 @@ QRect TGridFooter::CellRect(int iColumn) const {
   // The header's viewport position, in the footer: both lie under the grid's left edge.
   const int origin = FGrid->viewport()->mapTo(FGrid, QPoint(0, 0)).x() + FGrid->mapTo(window(), QPoint(0, 0)).x() -
                      mapTo(window(), QPoint(0, 0)).x();
-  const QRect r(origin + h->sectionViewportPosition(iColumn), 0, h->sectionSize(iColumn), height());
+  const QRect span =
+      ColumnSpan ? ColumnSpan(iColumn) : QRect(h->sectionViewportPosition(iColumn), 0, h->sectionSize(iColumn), 1);
+  const QRect r(origin + span.left(), 0, span.width(), height());
   const int viewLeft = origin, viewRight = origin + FGrid->viewport()->width();
   return r.intersected(QRect(viewLeft, 0, viewRight - viewLeft, height()));
 }

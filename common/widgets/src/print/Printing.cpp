@@ -151,6 +151,8 @@ double RenderSource(const IPageSource& iSource, QPainter& p, QPagedPaintDevice& 
     const QRectF r(lefts[static_cast<std::size_t>(iColumn)], iY, widths[static_cast<std::size_t>(iColumn)], iHeight);
     if (r.width() <= 0) return;
     if (iInverse) p.fillRect(r, Qt::black);
+    if (iRow >= 0 && !iInverse)
+      if (const QColor ground = iSource.Background(iRow, iColumn); ground.isValid()) p.fillRect(r, ground);
     if (iRow >= 0 && !iInverse && iSource.PaintCell(p, r, iRow, iColumn)) return;
     const QString text = iRow < 0 ? iSource.Header(iColumn) : iSource.Text(iRow, iColumn);
     if (text.isEmpty()) return;

@@ -28,7 +28,8 @@ bool TReportLink::Handles(int iRow, int iColumn) const {
 QString TReportLink::Text(int iRow, int iColumn) const { return FGrid.Text(iRow, iColumn); }
 
 QColor TReportLink::TextColor(int iRow, int iColumn) const {
-  const QColor ink(Qt::black);
+  QColor ink(Qt::black);
+  if (const QColor own = FGrid.StyleColor(iRow, iColumn); own.isValid()) ink = own;
   if (!Handles(iRow, iColumn) || FGrid.CellLayout(iRow, iColumn) != model::clText) return ink;
   const QColor c = FGrid.FontColor(iRow, iColumn, FGrid.Value(iRow, iColumn), ink);
   return c.isValid() ? c : ink;
@@ -37,14 +38,16 @@ QColor TReportLink::TextColor(int iRow, int iColumn) const {
 bool TReportLink::PaintCell(QPainter& p, const QRectF& iRect, int iRow, int iColumn) const {
   const model::TColumnLayout layout = FGrid.CellLayout(iRow, iColumn);
   if (layout == model::clText || !Handles(iRow, iColumn)) return false;
-  const QColor ink(Qt::black);
+  QColor ink(Qt::black);
+  if (const QColor own = FGrid.StyleColor(iRow, iColumn); own.isValid()) ink = own;
   const double v = FGrid.Value(iRow, iColumn);
   QColor color = FGrid.FontColor(iRow, iColumn, v, ink);
   if (!color.isValid()) color = ink;
   const model::TCellRules rules = FGrid.Rules();
   // The item's ground and border as the pager draws a cell, then the figure.
   p.save();
-  p.fillRect(iRect, Qt::white);
+  const QColor ground = FGrid.Background(iRow, iColumn);
+  p.fillRect(iRect, ground.isValid() ? ground : QColor(Qt::white));
   p.setPen(QPen(QColor(0xC0, 0xC0, 0xC0), 0));
   p.drawRect(iRect);
   const QRectF r = FigureRect(iRect, iColumn);
@@ -141,6 +144,7 @@ QString TViewReportGrid::Header(int iColumn) const {
 double TViewReportGrid::ColumnWidth(int iColumn) const {
   if (!FView || iColumn < 0 || iColumn >= ColumnCount()) return 0;
   const int c = FColumns[std::size_t(iColumn)];
+  if (auto* rows = qobject_cast<const TBandedTree*>(FView.data())) return rows->columnWidth(c);
   if (auto* tree = qobject_cast<const QTreeView*>(FView.data())) return tree->columnWidth(c);
   if (auto* table = qobject_cast<const QTableView*>(FView.data())) return table->columnWidth(c);
   return 100;
@@ -185,6 +189,27 @@ QColor TViewReportGrid::FontColor(int iRow, int iColumn, double, const QColor& i
 model::TArrow TViewReportGrid::Arrow(int iRow, int iColumn, double) const {
   const TCellLook* l = LookOf(iColumn);
   return l && l->Arrow ? l->Arrow(Cell(iRow, iColumn)) : model::arNone;
+}
+
+bool TViewReportGrid::Bold(int iRow, int iColumn) const {
+  const TCellLook* l = LookOf(iColumn);
+  if (!l) return false;
+  const QModelIndex i = Cell(iRow, iColumn);
+  TCellStyle own;
+  if (l->Style && l->Style(i, QFont(), own)) return own.Font.bold();
+  return l->Bold && l->Bold(i);
+}
+
+QColor TViewReportGrid::Background(int iRow, int iColumn) const {
+  const TCellLook* l = LookOf(iColumn);
+  TCellStyle own;
+  return l && l->Style && l->Style(Cell(iRow, iColumn), QFont(), own) ? own.Background : QColor();
+}
+
+QColor TViewReportGrid::StyleColor(int iRow, int iColumn) const {
+  const TCellLook* l = LookOf(iColumn);
+  TCellStyle own;
+  return l && l->Style && l->Style(Cell(iRow, iColumn), QFont(), own) ? own.Text : QColor();
 }
 
 bool TViewReportGrid::LoadSpark(int iRow, int iColumn, const QColor&, model::TGridSpark& oSpark) const {

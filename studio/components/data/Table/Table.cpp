@@ -75,8 +75,9 @@ std::vector<TPropertyInfo> ColumnProperties() {
           IdentProperty("SortOrder", "soNone", {"soNone", "soAscending", "soDescending"}),
           BoolProperty("Options.Editing", true), BoolProperty("Options.CellMerging"),
           IdentProperty("HeaderAlignmentHorz", "taLeftJustify", {"taLeftJustify", "taRightJustify", "taCenter"}),
+          StringProperty("PropertiesClassName"),
           IdentProperty("Properties.Alignment.Horz", "taLeftJustify", {"taLeftJustify", "taRightJustify", "taCenter"}),
-          StringsProperty("DataFilter")});
+          StringProperty("Properties.DisplayFormat"), StringsProperty("DataFilter")});
   Append(p, {StringProperty("UID"), BoolProperty("Active", true), BoolProperty("CustomizeDialog", true),
              Ident("Kind", client::FieldKindNames(), client::fkDimension, "TFieldKind"), StringProperty("Field"),
              StringProperty("FieldCaption"), Ident("FieldCalc", client::FieldCalcNames(), client::fcSum, "TFieldCalc"),
@@ -226,11 +227,17 @@ void TIntTableColumn::Init(client::TFieldKind iKind, client::TFieldCalc iCalc, c
   TComponent::SetValue("Options.Editing", false);
   TComponent::SetValue("Width", 80);
   TComponent::SetValue("FieldCaption", iCaption.isEmpty() ? iField : iCaption);
-  if (client::IsDoubleKind(iKind)) {
-    TComponent::SetValue("Format", "#,##0");
-    TComponent::SetValue("HeaderAlignmentHorz", "taRightJustify");
-  }
+  TComponent::SetValue("PropertiesClassName", KindProperties());
+  if (client::IsDoubleKind(iKind)) NumberSetUp();
   CheckCaption();
+}
+
+void TIntTableColumn::NumberSetUp() {
+  TComponent::SetValue("PropertiesClassName", kDoubleProperties);
+  TComponent::SetValue("Format", "#,##0");
+  TComponent::SetValue("Properties.DisplayFormat", "#,##0");
+  TComponent::SetValue("HeaderAlignmentHorz", "taRightJustify");
+  TComponent::SetValue("Properties.Alignment.Horz", "taRightJustify");
 }
 
 void TIntTableColumn::Assign(const TIntTableColumn& iSource) {
@@ -242,6 +249,9 @@ void TIntTableColumn::Assign(const TIntTableColumn& iSource) {
                                         "Visible",
                                         "Options.Editing",
                                         "HeaderAlignmentHorz",
+                                        "PropertiesClassName",
+                                        "Properties.Alignment.Horz",
+                                        "Properties.DisplayFormat",
                                         "Active",
                                         "FieldSort",
                                         "SummaryCalc"};
@@ -305,6 +315,9 @@ bool TIntTableColumn::SetValue(const QString& iName, const QVariant& iValue) {
   if ((iName == "DateCalc" || iName == "DateOffset") && !valueKind) return false;
   if ((iName == "Division" || iName == "DivisionFixed" || iName == "Layout") && !number) return false;
   if (iName == "DrilldownFilter") value = value.toString().trimmed();
+  // The cells' kind is the column's: other edit properties would take texts into a number field.
+  if (iName == "PropertiesClassName" && !value.toString().isEmpty() && value.toString() != KindProperties())
+    return false;
   if (iName == "FieldCalc") {
     if (value.toString() == "fcCountItems" && IsDimension()) {
       TIntTableView* view = TableView();
@@ -312,8 +325,7 @@ bool TIntTableColumn::SetValue(const QString& iName, const QVariant& iValue) {
       if (view) view->Disconnect();
       TComponent::SetValue("Kind", "fkDouble");
       TComponent::SetValue("FieldCalc", "fcCountItems");
-      TComponent::SetValue("Format", "#,##0");
-      TComponent::SetValue("HeaderAlignmentHorz", "taRightJustify");
+      NumberSetUp();
       if (view && wasActive) view->Connect();
       return true;
     }
@@ -331,6 +343,8 @@ bool TIntTableColumn::SetValue(const QString& iName, const QVariant& iValue) {
   }
   if (!TComponent::SetValue(iName, value)) return false;
   if (old == Value(iName)) return true;
+  if (iName == "Format" && Value("PropertiesClassName").toString() == kDoubleProperties)
+    TComponent::SetValue("Properties.DisplayFormat", value);
   if (iName == "Active") {
     TComponent::SetValue("Visible", value.toBool());
     if (!value.toBool()) TComponent::SetValue("GroupIndex", -1);
@@ -342,7 +356,7 @@ bool TIntTableColumn::SetValue(const QString& iName, const QVariant& iValue) {
 // ---- the view ----
 
 TIntTableView::TIntTableView(const TComponentClass& iClass, QObject* iParent)
-    : TDataView(iClass, iParent, "TIntTableColumn"), FModel(std::make_unique<TTableViewModel>(*this)) {}
+    : TDirectDataView(iClass, iParent, "TIntTableColumn"), FModel(std::make_unique<TTableViewModel>(*this)) {}
 
 std::vector<TIntTableColumn*> TIntTableView::TableColumns() const { return ColumnsOf<TIntTableColumn>(); }
 
@@ -401,6 +415,7 @@ void TIntTableView::Fill() {
   UpdateRows();
   // The focused record stays where it was when the new result still has it.
   if (FKeptFocus >= 0 && FKeptFocus < Result()->RecordCount()) FFocusedRecord = FKeptFocus;
+  if (FTopRecord >= Result()->RecordCount()) FTopRecord = -1;
 }
 
 void TIntTableView::UpdateRows() {
@@ -671,7 +686,7 @@ bool TIntTableView::WriteRecordCell(int iRecord, TIntTableColumn& iColumn, const
   if (!FCommand || record < 0 || record >= FCommand->Table().RecordCount() || iColumn.Update || iColumn.FieldIndex < 0)
     return false;
   std::string value = S(iText);
-  if (iColumn.IsNumberColumn()) {
+  if (iColumn.NumberCells()) {
     if (!client::TypedNumber(value, value)) {
       ShowInfo("Invalid number.");
       emit WriteRefused(LnStr("Invalid number."));
@@ -716,7 +731,7 @@ bool TIntTableView::WriteRecordCell(int iRecord, TIntTableColumn& iColumn, const
   }
   // The shown value becomes the written one; nothing is read again.
   client::TCommandTable& table = FCommand->Table();
-  if (iColumn.IsNumberColumn())
+  if (iColumn.NumberCells())
     table.SetValue(record, iColumn.FieldIndex, client::TValue(client::InputNumber(value)));
   else
     table.SetValue(record, iColumn.FieldIndex, client::TValue(value));
@@ -814,38 +829,20 @@ void TIntTableView::LoadSettings(const client::TIniStore& iStore) {
 
 // ---- direct values ----
 
-client::TValue TIntTableView::DirectValue(TDirectKind iKind, const QString& iField, const QStringList& iFilters,
-                                          bool iUseName) const {
-  if (!IsActive()) return client::TValue(std::string("#Inactive"));
-  std::vector<std::string> filters;
-  for (const QString& f : iFilters) filters.push_back(S(f));
-  return client::DirectTableValue(Result().get(), iKind, S(iField.trimmed()), filters, iUseName);
-}
-
-client::TValue TIntTableView::DirectRecord(const QString& iField, int iRecord) const {
-  if (!IsActive()) return client::TValue(std::string("#Inactive"));
+const TDataViewColumn* TIntTableView::DirectColumn(const QString& iField, bool& oItems) const {
   auto* c = qobject_cast<TIntTableColumn*>(FindColumn(iField));
-  return client::DirectRecord(Result().get(), c ? c->FieldIndex : -1, S(iField), iRecord, c && c->IsDimension());
+  oItems = c && c->IsDimension();
+  return c;
 }
 
-client::TValue TIntTableView::DirectRecordCount() const {
-  if (!IsActive()) return client::TValue(std::string("#Inactive"));
-  return client::DirectRecordCount(Result().get());
-}
-
-QStringList TIntTableView::DirectFields(const QStringList& iKinds) const { return FieldCaptions(iKinds); }
-
-void TIntTableView::OpenDirect(TDirectTarget iTarget, const QString& iSender, int iX, int iY) {
+bool TIntTableView::DirectColumns(std::vector<TDirectColumn>& oColumns) const {
   const int record = FocusedRecord();
-  if (record < 0 || !Result()) return;
-  std::vector<TDirectColumn> columns;
+  if (record < 0) return false;
   std::string scratch;
   for (TIntTableColumn* c : TableColumns())
-    columns.push_back({c->Value("Kind").toString(), c->ColumnActive(), c->FieldCaption(),
-                       c->FieldIndex >= 0 ? Q(Result()->AsText(record, c->FieldIndex, scratch)) : QString()});
-  TDirectWindow window{iTarget, iSender, iX, iY, this, {}, {}, {}};
-  DirectWindowParts(columns, window);
-  OpenDirectWindow(window);
+    oColumns.push_back({c->Value("Kind").toString(), c->ColumnActive(), c->FieldCaption(),
+                        c->FieldIndex >= 0 ? Q(Result()->AsText(record, c->FieldIndex, scratch)) : QString()});
+  return true;
 }
 
 // ---- windows ----

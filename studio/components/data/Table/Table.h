@@ -36,8 +36,11 @@ public:
   bool IsNumberColumn() const { return client::IsDoubleKind(Kind()); }
   bool IsDimension() const { return Kind() == client::fkDimension; }
   bool ColumnActive() const { return Value("Active").toBool(); }
+  // Typed cells are numbers: the number edit properties (a column read without any: its kind's).
+  bool NumberCells() const { return TDataViewColumn::NumberCells("PropertiesClassName"); }
   // A new column: a new UID, kind, calculation, field, editing off, width 80, the caption (the
-  // field when empty); number columns are formatted "#,##0".
+  // field when empty), its kind's edit properties; number columns are formatted "#,##0" and
+  // aligned right.
   void Init(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField, const QString& iCaption);
   // Everything of another column but its UID, FieldCaption and DrilldownFilter.
   void Assign(const TIntTableColumn& iSource);
@@ -48,20 +51,22 @@ public:
   // The items of the given result records (-1 skipped) into the filter DrilldownFilter names.
   void Drilldown(const std::vector<int>& iRecords);
   bool SetValue(const QString& iName, const QVariant& iValue) override;
+
+private:
+  // The number cells' set-up: their edit properties, format "#,##0", aligned right.
+  void NumberSetUp();
 };
 
-class TIntTableView : public TDataView,
+class TIntTableView : public TDirectDataView,
                       public model::ISettingsHolder,
-                      public model::IDirectValueSource,
                       public model::IFieldTarget,
                       public model::IDrilldownTarget,
                       public model::IDimensionTarget,
                       public model::ICustomizable,
                       public model::IInputTarget {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IDirectValueSource zelq::model::IFieldTarget
-                   zelq::model::IDrilldownTarget zelq::model::IDimensionTarget zelq::model::ICustomizable
-                       zelq::model::IInputTarget)
+  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IFieldTarget zelq::model::IDrilldownTarget
+                   zelq::model::IDimensionTarget zelq::model::ICustomizable zelq::model::IInputTarget)
 public:
   TIntTableView(const model::TComponentClass& iClass, QObject* iParent);
 
@@ -79,6 +84,10 @@ public:
   // The same by result record (-1 none), as the banded view reports it.
   void FocusRecord(int iRecord);
   int FocusedRecord() const { return FFocusedRecord; }
+  // The record of the first data row the grid shows at its top (-1 none), as the grid reports
+  // it; a reconnect keeps it when the new result still has that record, as it keeps the focus.
+  int TopRecord() const { return FTopRecord; }
+  void SetTopRecord(int iRecord) { FTopRecord = iRecord; }
   // A cell spark of a record: the column's SparkFields that are number fields of the result, in
   // order, each with the column's SparkColor of its value; false when it has none.
   bool LoadSpark(const TIntTableColumn& iColumn, int iRecord, const QColor& iDefault, model::TGridSpark& oSpark) const;
@@ -112,13 +121,6 @@ public:
   QString SectionPrefix() const;
 
   // ---- direct values ----
-  client::TValue DirectValue(model::TDirectKind iKind, const QString& iField, const QStringList& iFilters,
-                             bool iUseName) const override;
-  client::TValue DirectRecord(const QString& iField, int iRecord) const override;
-  client::TValue DirectRecordCount() const override;
-  QStringList DirectFields(const QStringList& iKinds) const override;
-  QString DirectTable() const override { return Table(); }
-  void OpenDirect(model::TDirectTarget iTarget, const QString& iSender, int iX, int iY) override;
 
   // ---- windows ----
   // The customize window, modal; the record input window of the focused record, modal, after
@@ -156,6 +158,8 @@ protected:
   void Fill() override;
   void AfterSet(const QString& iName, const QVariant& iOld) override;
   QObject* DirectSender() override;
+  const TDataViewColumn* DirectColumn(const QString& iField, bool& oItems) const override;
+  bool DirectColumns(std::vector<model::TDirectColumn>& oColumns) const override;
 
 private:
   void PrepareSummaries();
@@ -164,7 +168,7 @@ private:
   data::TRowView FRows;
   std::unique_ptr<data::TRowViewModel> FModel;
   model::TShownColumns<TIntTableColumn> FShown;
-  int FFocusedRow = -1, FFocusedRecord = -1, FKeptFocus = -1;
+  int FFocusedRow = -1, FFocusedRecord = -1, FKeptFocus = -1, FTopRecord = -1;
 };
 
 // The control on the worksheet that holds the view.

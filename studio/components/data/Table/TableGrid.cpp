@@ -1,5 +1,6 @@
 #include "TableGrid.h"
 
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -37,7 +38,50 @@ std::vector<widgets::TBandedSummary> Summaries(const TIntTableView& iView, const
   return list;
 }
 
+const QStringList& OperatorWords() {
+  static const QStringList words{"Equal",   "Not equal",        "Less",     "Less or equal",
+                                 "Greater", "Greater or equal", "Contains", "Not contains"};
+  return words;
+}
+
 }  // namespace
+
+QStringList DataFilterLines(const QString& iCaption, const TColumnFilter& iFilter) {
+  // A tab or line break typed or pasted into a value would split its line: it becomes a space.
+  auto value = [](QString iText) {
+    for (QChar& c : iText)
+      if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    return iText;
+  };
+  QStringList lines;
+  if (!iFilter.Text.trimmed().isEmpty())
+    lines << iCaption + "\t" + (iFilter.Operator.isEmpty() ? QString("Contains") : iFilter.Operator) + "\t" +
+                 value(iFilter.Text);
+  for (const QString& v : iFilter.Values) lines << iCaption + "\tEqual\t" + value(v);
+  return lines;
+}
+
+TColumnFilter DataFilterOf(const QString& iCaption, const QStringList& iLines) {
+  std::vector<std::pair<QString, QString>> own;  // operator word, value
+  for (const QString& line : iLines) {
+    const QStringList parts = line.split('\t');
+    if (parts.size() != 3 || parts[0].trimmed().compare(iCaption.trimmed(), Qt::CaseInsensitive) != 0) continue;
+    const int word = int(OperatorWords().indexOf(parts[1]));
+    if (word >= 0) own.emplace_back(OperatorWords()[word], parts[2]);
+  }
+  TColumnFilter f;
+  if (own.empty()) return f;
+  const bool values = own.size() > 1 && own.front().first == "Equal";
+  for (std::size_t i = 0; i < own.size(); ++i) {
+    if (i == 0 && !values) {
+      f.Operator = own[i].first;
+      f.Text = own[i].second;
+    } else if (own[i].first == "Equal" && !own[i].second.isEmpty()) {
+      f.Values << own[i].second;
+    }
+  }
+  return f;
+}
 
 TTableGrid::TTableGrid(TIntTableView& iView, QWidget* iParent) : QWidget(iParent), FView(&iView) {
   auto* layout = new QVBoxLayout(this);
@@ -49,12 +93,16 @@ TTableGrid::TTableGrid(TIntTableView& iView, QWidget* iParent) : QWidget(iParent
   connect(Banded, &widgets::TBandedView::FocusedRecordChanged, this, [this](int iRecord) {
     if (FView && !FRenewing) FView->FocusRecord(iRecord);
   });
-  connect(&iView, &TIntTableView::CellsChanged, this, [this] { Banded->Records()->viewport()->update(); });
+  connect(&iView, &TIntTableView::CellsChanged, this, [this] { Banded->TableCellsChanged(); });
   Banded->CommitCell = [this](int iRecord, int iColumn, const QString& iText) {
     TIntTableColumn* c =
         iColumn >= 0 && iColumn < int(FColumns.size()) ? FColumns[std::size_t(iColumn)].data() : nullptr;
     return FView && c && FView->WriteRecordCell(iRecord, *c, iText);
   };
+  connect(Banded, &widgets::TBandedView::FilterChanged, this, &TTableGrid::TakeFilter);
+  connect(Banded->Records()->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    if (FView && !FRenewing) FView->SetTopRecord(ShownTopRecord());
+  });
   for (auto signal : {&widgets::TBandedView::GroupingChanged, &widgets::TBandedView::SortingChanged,
                       &widgets::TBandedView::LayoutChanged})
     connect(Banded, signal, this, &TTableGrid::TakeLayout);
@@ -65,6 +113,7 @@ TTableGrid::TTableGrid(TIntTableView& iView, QWidget* iParent) : QWidget(iParent
 // focus then.
 TTableGrid::~TTableGrid() {
   disconnect(Banded, nullptr, this, nullptr);
+  disconnect(Banded->Records()->verticalScrollBar(), nullptr, this, nullptr);
   Banded->CommitCell = {};
 }
 
@@ -160,9 +209,12 @@ void TTableGrid::Renew() {
   Banded->SetFooterSummaries(Summaries(view, "Summary.FooterSummaryItems", FColumns, widgets::spFooter));
   Banded->SetGroupSummaries(Summaries(view, "Summary.DefaultGroupSummaryItems", FColumns, widgets::spGroup));
   Banded->SetTable(view.Result());
+  ApplyFilter();
   Banded->EndUpdate();
+  Banded->ApplyPending();
   Banded->ExpandAll();
   if (view.FocusedRecord() >= 0) Banded->SetFocusedRecord(view.FocusedRecord());
+  if (view.TopRecord() >= 0) ScrollToRecord(view.TopRecord());
   FRenewing = false;
 }
 
@@ -172,16 +224,50 @@ void TTableGrid::TakeLayout() {
   // What a user changed in the widget is the columns' own, without a request.
   const std::vector<widgets::TBandedColumn>& shown = Banded->Columns();
   for (std::size_t i = 0; i < shown.size() && i < FColumns.size(); ++i) {
+    if (TIntTableColumn* c = FColumns[i]) TakeBandedLayout(*c, shown[i], {"soNone", "soAscending", "soDescending"});
+  }
+  FRenewing = false;
+}
+
+int TTableGrid::ShownTopRecord() const {
+  widgets::TBandedTree* rows = Banded->Records();
+  // A group row at the top stands for the first record below it.
+  for (QModelIndex i = rows->indexAt(QPoint(1, 1)); i.isValid(); i = rows->indexBelow(i)) {
+    const int record = Banded->Model()->RecordOf(i);
+    if (record >= 0) return record;
+  }
+  return -1;
+}
+
+void TTableGrid::ScrollToRecord(int iRecord) {
+  const QModelIndex i = Banded->Model()->IndexOfRecord(iRecord);
+  if (i.isValid()) Banded->Records()->scrollTo(i, QAbstractItemView::PositionAtTop);
+}
+
+void TTableGrid::ApplyFilter() {
+  for (std::size_t i = 0; i < FColumns.size(); ++i) {
     TIntTableColumn* c = FColumns[i];
     if (!c) continue;
-    const widgets::TBandedColumn& b = shown[i];
-    c->TComponent::SetValue("GroupIndex", b.GroupIndex);
-    c->TComponent::SetValue("SortIndex", b.SortIndex);
-    c->TComponent::SetValue("SortOrder", b.SortOrder == data::vsAsc    ? "soAscending"
-                                         : b.SortOrder == data::vsDesc ? "soDescending"
-                                                                       : "soNone");
-    c->TComponent::SetValue("Width", b.Width);
-    c->TComponent::SetValue("Visible", b.Visible);
+    const TColumnFilter f = DataFilterOf(c->FieldCaption(), c->Value("DataFilter").toStringList());
+    const int column = int(i);
+    if (!f.Operator.isEmpty()) Banded->SetFilterOperator(column, f.Operator);
+    if (!f.Text.isEmpty()) Banded->SetFilterRowText(column, f.Text);
+    if (!f.Values.isEmpty()) Banded->SetColumnFilterValues(column, f.Values);
+  }
+}
+
+void TTableGrid::TakeFilter() {
+  if (!FView || FRenewing) return;
+  FRenewing = true;
+  // Each column keeps its own conditions, without a request.
+  for (std::size_t i = 0; i < FColumns.size(); ++i) {
+    TIntTableColumn* c = FColumns[i];
+    if (!c) continue;
+    const int column = int(i);
+    const TColumnFilter f{Banded->FilterOperator(column), Banded->FilterRowText(column),
+                          Banded->ColumnFilterValues(column)};
+    const QStringList lines = DataFilterLines(c->FieldCaption(), f);
+    if (lines != c->Value("DataFilter").toStringList()) c->TComponent::SetValue("DataFilter", lines);
   }
   FRenewing = false;
 }

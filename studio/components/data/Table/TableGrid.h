@@ -4,8 +4,18 @@
 // order, the footer and group summaries, and the group-by box, group footers, filter row, find
 // panel, filter box, record indicator, fixed rows and groups and editing as the view's options
 // say. Grouping, sorting and widths a user changes in the widget go back to the columns (no
-// request); the focused record and typed cells go to the view. Everything it shows lives on the
-// view, so a rebuilt widget shows the same. User-interface thread only.
+// request); the focused record, the record at the top and typed cells go to the view, which
+// keeps the first two across a reconnect. Everything it shows lives on the
+// view, so a rebuilt widget shows the same.
+//
+// What a user filters (the filter row, the column filter pop-ups, the filter box's clear) goes
+// back into each column's DataFilter, which the worksheet keeps and a renew applies again: text
+// lines of the view filter's form, the column's FieldCaption, a tab, an operator word ("Equal" …
+// "Not contains"), a tab and the value. A column writes the filter row's condition first, then
+// one "Equal" line per value chosen in its pop-up. Read back, a lone line is the filter row's
+// condition, and "Equal" lines after a first line that is none (or several "Equal" lines alone)
+// are the chosen values; lines of another caption, another operator word or without two tabs
+// are left out. User-interface thread only.
 #include <QPointer>
 #include <QWidget>
 
@@ -15,6 +25,18 @@
 #include "zelq/widgets/print/ReportLinks.h"
 
 namespace zelq::studio {
+
+// A column's own filter in the widget: the filter row's text and operator word, and the values
+// chosen in its pop-up.
+struct TColumnFilter {
+  QString Operator, Text;
+  QStringList Values;
+  bool operator==(const TColumnFilter&) const = default;
+};
+QStringList DataFilterLines(const QString& iCaption, const TColumnFilter& iFilter);
+// The column's filter read from its DataFilter lines; an operator that is no word leaves
+// Operator empty (the column's own).
+TColumnFilter DataFilterOf(const QString& iCaption, const QStringList& iLines);
 
 class TTableGrid : public QWidget {
   Q_OBJECT
@@ -33,6 +55,12 @@ private:
   // The table columns shown, by banded column.
   std::vector<QPointer<TIntTableColumn>> FColumns;
   void TakeLayout();
+  void TakeFilter();
+  // The record of the first data row at the top of the rows (-1 none), and that row scrolled to
+  // the top.
+  int ShownTopRecord() const;
+  void ScrollToRecord(int iRecord);
+  void ApplyFilter();
   QPointer<TIntTableView> FView;
   bool FRenewing = false, FPending = false;
 };

@@ -16,7 +16,9 @@
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/Vocabulary.h"
+#include "zelq/studio/WinCustomizeForm.h"
 #include "zelq/studio/WinInputForm.h"
+#include "zelq/widgets/grid/GridFinding.h"
 
 namespace zelq::studio {
 
@@ -146,7 +148,11 @@ std::vector<TPropertyInfo> TreeProperties() {
              BoolProperty("OptionsBehavior.ExpandOnDblClick", true),
              BoolProperty("OptionsCustomizing.ColumnsQuickCustomization"),
              IdentProperty("FindPanel.DisplayMode", "fpdmNever", {"fpdmNever", "fpdmManual", "fpdmAlways"}),
-             IntegerProperty("FindPanel.MRUItemsListCount", 10), border,
+             IntegerProperty("FindPanel.MRUItemsListCount", 10), BoolProperty("FindPanel.ShowClearButton", true),
+             BoolProperty("FindPanel.ShowFindButton", true),
+             IdentProperty("FilterBox.Position", "fpBottom", {"fpBottom", "fpTop"}),
+             IdentProperty("FilterBox.Visible", "fvNonEmpty", {"fvNever", "fvNonEmpty", "fvAlways"}),
+             IdentProperty("Filtering.ColumnPopupMode", "fpmDefault", {"fpmDefault", "fpmClassic", "fpmExcel"}), border,
              // Its own, in the class's order.
              TDataView::Property("Active"), TDataView::Property("Table"), TDataView::Property("Subtable"),
              StringProperty("Tree"), StringProperty("Subtree"), BoolProperty("SubtreeExpand"), IntegerProperty("Level"),
@@ -269,7 +275,8 @@ bool TIntTreeColumn::SetValue(const QString& iName, const QVariant& iValue) {
 
 // ---- the tree ----
 
-TIntTree::TIntTree(const TComponentClass& iClass, QObject* iParent) : TDataView(iClass, iParent, "TIntTreeColumn") {}
+TIntTree::TIntTree(const TComponentClass& iClass, QObject* iParent)
+    : TDirectDataView(iClass, iParent, "TIntTreeColumn") {}
 
 QString TIntTree::Dimension() const { return Value("Tree").toString().section('=', 0, 0); }
 QString TIntTree::TreeName() const {
@@ -331,7 +338,6 @@ std::vector<data::TTreeNodeModel::TColumn> TIntTree::ModelColumns() const {
     order.push_back({{band, c->Value("Position.ColIndex").toLongLong(), int(i)}, c});
   }
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  const QList<QVariant> styles = Value("CustomStyles").toList();
   QPointer<TIntTree> guard(self);
   std::vector<data::TTreeNodeModel::TColumn> m;
   for (const auto& [key, c] : order) {
@@ -352,16 +358,11 @@ std::vector<data::TTreeNodeModel::TColumn> TIntTree::ModelColumns() const {
       const std::string pattern = Std(c->Value("Format").toString());
       col.Format = [pattern](double v) { return Q(client::FormatFloat(pattern, v)); };
     }
-    if (c->Fixed() && !styles.isEmpty()) {
-      col.Prefix = [guard, styles](int iRecord) -> QString {
+    if (c->Fixed() && !FStyles.IsEmpty()) {
+      col.Prefix = [guard](int iRecord) -> QString {
         if (!guard) return {};
-        const QString name = Q(client::NameOfPair(Std(guard->RecordItem(iRecord))));
-        for (const QVariant& s : styles) {
-          const QVariantMap style = s.toMap();
-          for (const QString& item : style.value("Items").toStringList())
-            if (item.compare(name, Qt::CaseInsensitive) == 0) return style.value("Prefix").toString();
-        }
-        return {};
+        const TIntStyle* style = guard->FStyles.FindStyle(Q(client::NameOfPair(Std(guard->RecordItem(iRecord)))));
+        return style ? style->Prefix : QString();
       };
     }
     TIntTreeColumn* column = c;
@@ -375,6 +376,8 @@ std::vector<data::TTreeNodeModel::TColumn> TIntTree::ModelColumns() const {
 void TIntTree::RebuildColumns() {
   FNodes.SetColumns(ModelColumns());
   FNodes.SetSort(SortKeys());
+  // The columns' places may have changed under the filters.
+  if (FNodes.Filtered()) ApplyNodeFilter();
   emit ViewChanged();
 }
 
@@ -407,6 +410,12 @@ void TIntTree::SortByColumn(int iModelColumn) {
 }
 
 bool TIntTree::SetValue(const QString& iName, const QVariant& iValue) {
+  if (iName == "CustomStyles") {
+    // A style keeps its items sorted, also as read from a worksheet.
+    const QVariantList styles = TIntStyleCollection::Normalized(iValue);
+    FStyles = TIntStyleCollection::FromValue(styles);
+    return TDataView::SetValue(iName, styles);
+  }
   if (Loading()) return TDataView::SetValue(iName, iValue);
   QVariant v = iValue;
   if (iName == "Tree" || iName == "Subtree" || iName == "DrilldownFilter") v = v.toString().trimmed();
@@ -430,6 +439,10 @@ void TIntTree::AfterSet(const QString& iName, const QVariant& iOld) {
         c->TComponent::SetValue("SortIndex", -1);
       }
     RebuildColumns();
+  } else if (iName == "CustomStyles") {
+    // The styles' dialog ends with a reconnect of the tree.
+    RebuildColumns();
+    CheckConnect();
   } else if (iName != "DrilldownFilter") {
     RebuildColumns();
   }
@@ -504,6 +517,8 @@ void TIntTree::Fill() {
   }
   FNodes.SetTable(FResult, Value("Indent").toBool(), Value("SumsBottom").toBool(), ModelColumns());
   if (const auto keys = SortKeys(); !keys.empty()) FNodes.SetSort(keys);
+  // Column filters read from the worksheet apply from the first nodes on.
+  if (!FNodes.Filtered() && !FilterText().isEmpty()) ApplyNodeFilter();
 }
 
 void TIntTree::AfterConnect() {
@@ -839,6 +854,118 @@ void TIntTree::OpenInput() {
   if (dialog.exec() == QDialog::Accepted) CheckConnect();
 }
 
+// ---- the customize window ----
+
+void TIntTree::Customize() {
+  auto* dialog = new TWinCustomizeForm(FilterHost().Runner, FilterHost().Connection, DataViewHost().Window);
+  dialog->LoadCustomize(this);
+  dialog->exec();
+}
+
+// ---- custom styles ----
+
+bool TIntTree::NodeStyle(int iRecord, const QFont& iBase, widgets::TCellStyle& oStyle) const {
+  if (iRecord < 0) return false;
+  if (!FStyles.IsEmpty()) {
+    if (const TIntStyle* s = FStyles.FindStyle(Q(client::NameOfPair(Std(RecordItem(iRecord)))))) {
+      oStyle.Background = s->Background();
+      oStyle.Text = s->Text();
+      oStyle.Font = s->Font(iBase);
+      return true;
+    }
+  }
+  if (Value("SumsBold").toBool() && !Value("SumsOnly").toBool() && FNodes.IsSum(iRecord)) {
+    oStyle = {};
+    oStyle.Font = iBase;
+    oStyle.Font.setBold(true);
+    return true;
+  }
+  return false;
+}
+
+// ---- finding and filtering ----
+
+void TIntTree::SetFindText(const QString& iText) {
+  if (iText == FFindText) return;
+  FFindText = iText;
+  ApplyNodeFilter();
+}
+
+// A column keeps its chosen values in its DataFilter, one line each: caption, tab, "Equal",
+// tab, value (the worksheet keeps them; other lines are left to whoever wrote them).
+void TIntTree::SetColumnFilter(TIntTreeColumn& iColumn, const QStringList& iValues) {
+  if (iValues == ColumnFilter(iColumn)) return;
+  QStringList lines;
+  for (const QString& l : iColumn.Value("DataFilter").toStringList())
+    if (l.section('\t', 1, 1) != "Equal") lines << l;
+  for (const QString& v : iValues) lines << iColumn.FieldCaption() + "\tEqual\t" + v;
+  iColumn.TComponent::SetValue("DataFilter", lines);
+  if (!iValues.isEmpty()) widgets::AddRecent(FRecentFilters, iColumn.FieldCaption() + ": " + iValues.join(", "), 20);
+  ApplyNodeFilter();
+}
+
+QStringList TIntTree::ColumnFilter(const TIntTreeColumn& iColumn) const {
+  QStringList values;
+  for (const QString& l : iColumn.Value("DataFilter").toStringList())
+    if (const QStringList parts = l.split('\t'); parts.size() == 3 && parts[1] == "Equal") values << parts[2];
+  return values;
+}
+
+QStringList TIntTree::DistinctValues(const TIntTreeColumn& iColumn) const {
+  return FNodes.DistinctTexts(ModelColumnOf(&iColumn));
+}
+
+QStringList TIntTree::RecentFilters(const TIntTreeColumn& iColumn) const {
+  const QString prefix = iColumn.FieldCaption() + ": ";
+  QStringList l;
+  for (const QString& r : FRecentFilters)
+    if (r.startsWith(prefix)) l << r.mid(prefix.size());
+  return l;
+}
+
+QString TIntTree::FilterText() const {
+  QStringList parts;
+  for (TIntTreeColumn* c : TreeColumns())
+    if (const QStringList values = ColumnFilter(*c); !values.isEmpty())
+      parts << widgets::ChosenValuesText(c->FieldCaption(), values);
+  return parts.join(" " + LnStr("and") + " ");
+}
+
+void TIntTree::ClearFilter() {
+  bool any = false;
+  for (TIntTreeColumn* c : TreeColumns())
+    if (!ColumnFilter(*c).isEmpty()) {
+      QStringList lines;
+      for (const QString& l : c->Value("DataFilter").toStringList())
+        if (l.section('\t', 1, 1) != "Equal") lines << l;
+      c->TComponent::SetValue("DataFilter", lines);
+      any = true;
+    }
+  if (any) ApplyNodeFilter();
+}
+
+void TIntTree::ApplyNodeFilter() {
+  // Columns that went, or are not shown, filter nothing.
+  std::vector<std::pair<int, QStringList>> chosen;
+  for (TIntTreeColumn* c : TreeColumns())
+    if (const int m = ModelColumnOf(c); m >= 0)
+      if (QStringList values = ColumnFilter(*c); !values.isEmpty()) chosen.emplace_back(m, std::move(values));
+  const QString find = FFindText.trimmed();
+  emit NodesFiltering();
+  if (chosen.empty() && find.isEmpty()) {
+    FNodes.SetFilter({});
+  } else {
+    const data::TTreeNodeModel* nodes = &FNodes;
+    auto finder = std::make_shared<data::TTreeNodeModel::TFinder>(FNodes, find);
+    FNodes.SetFilter([nodes, chosen, finder](int iRecord) {
+      for (const auto& [column, values] : chosen)
+        if (!values.contains(nodes->CellText(iRecord, column).trimmed(), Qt::CaseInsensitive)) return false;
+      return finder->Finds(iRecord);
+    });
+  }
+  emit NodesFiltered();
+}
+
 // ---- per-user layout ----
 
 QString TIntTree::ColumnSection(const TIntTreeColumn& iColumn) const {
@@ -920,8 +1047,6 @@ void TIntTree::LoadSettings(const client::TIniStore& iStore) {
 
 // ---- direct values ----
 
-QStringList TIntTree::DirectFields(const QStringList& iKinds) const { return FieldCaptions(iKinds); }
-
 client::TValue TIntTree::DirectValue(TDirectKind iKind, const QString& iField, const QStringList& iFilters,
                                      bool iUseName) const {
   std::vector<std::string> filters;
@@ -929,26 +1054,15 @@ client::TValue TIntTree::DirectValue(TDirectKind iKind, const QString& iField, c
   return client::DirectTreeValue(FActive ? FResult.get() : nullptr, iKind, Std(iField), filters, iUseName);
 }
 
-client::TValue TIntTree::DirectRecord(const QString& iField, int iRecord) const {
+const TDataViewColumn* TIntTree::DirectColumn(const QString& iField, bool& oItems) const {
   const TIntTreeColumn* column = FindTreeColumn(iField);
-  return client::DirectRecord(FActive ? FResult.get() : nullptr, column ? column->FieldIndex : -1, Std(iField), iRecord,
-                              column && column->Fixed());
+  oItems = column && column->Fixed();
+  return column;
 }
 
-client::TValue TIntTree::DirectRecordCount() const {
-  return client::DirectRecordCount(FActive ? FResult.get() : nullptr);
-}
-
-void TIntTree::OpenDirect(TDirectTarget iTarget, const QString& iSender, int iX, int iY) {
-  if (!FActive || FFocused < 0) return;
-  TDirectWindow w;
-  w.Target = iTarget;
-  w.Sender = iSender;
-  w.X = iX;
-  w.Y = iY;
-  w.Source = this;
+bool TIntTree::DirectColumns(std::vector<TDirectColumn>& oColumns) const {
+  if (FFocused < 0) return false;
   // The fixed column stands for the node; the value columns give the fields.
-  std::vector<TDirectColumn> columns;
   for (TIntTreeColumn* c : TreeColumns()) {
     if (c->Kind() == client::fkDimension && !c->Fixed()) continue;
     TDirectColumn d;
@@ -959,10 +1073,9 @@ void TIntTree::OpenDirect(TDirectTarget iTarget, const QString& iSender, int iX,
       const QString item = RecordItem(FFocused);
       d.Value = item.contains('=') ? item : "=" + item;
     }
-    columns.push_back(d);
+    oColumns.push_back(d);
   }
-  DirectWindowParts(columns, w);
-  OpenDirectWindow(w);
+  return true;
 }
 
 // ---- the designer ----
@@ -976,6 +1089,10 @@ void TIntTree::Init(IDesignHost&) {
   TComponent::SetValue("OptionsView.GridLines", "tlglBoth");
   TComponent::SetValue("OptionsView.Indicator", true);
   TComponent::SetValue("FindPanel.MRUItemsListCount", 20);
+  TComponent::SetValue("FindPanel.ShowClearButton", false);
+  TComponent::SetValue("FindPanel.ShowFindButton", false);
+  TComponent::SetValue("FilterBox.Position", "fpTop");
+  TComponent::SetValue("Filtering.ColumnPopupMode", "fpmExcel");
   TComponent::SetValue("Bands", QVariantList{QVariantMap{{"Caption", LnStr("Standard")}}});
   if (TComponent* c = NewChild("TIntTreeColumn")) {
     auto* column = static_cast<TIntTreeColumn*>(c);
@@ -1004,6 +1121,10 @@ bool TIntTree::OpenEditor(IDesignHost& iHost) {
 
 bool TIntTree::DesignCommand(IDesignHost& iHost, const QString& iCommand) {
   if (iCommand == "TreeReference") return iHost.OpenEditorWindow("TEditorTreeReferenceForm", *this);
+  if (iCommand == "Customize") {
+    Customize();
+    return true;
+  }
   return false;
 }
 

@@ -25,7 +25,9 @@
 #include "zelq/model/Direct.h"
 #include "zelq/model/SettingsHolder.h"
 #include "zelq/studio/DataView.h"
+#include "zelq/studio/Styles.h"
 #include "zelq/widgets/KindTable.h"
+#include "zelq/widgets/grid/DataGrid.h"
 #include "zelq/widgets/print/ReportLinks.h"
 
 namespace zelq::studio {
@@ -55,15 +57,15 @@ public:
   bool SetValue(const QString& iName, const QVariant& iValue) override;
 };
 
-class TIntTree : public TDataView,
+class TIntTree : public TDirectDataView,
                  public model::ISettingsHolder,
-                 public model::IDirectValueSource,
                  public model::IPrintable,
                  public model::IExportable,
-                 public model::IInputTarget {
+                 public model::IInputTarget,
+                 public model::ICustomizable {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IDirectValueSource zelq::model::IPrintable
-                   zelq::model::IExportable zelq::model::IInputTarget)
+  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IPrintable zelq::model::IExportable
+                   zelq::model::IInputTarget zelq::model::ICustomizable)
 public:
   TIntTree(const model::TComponentClass& iClass, QObject* iParent);
 
@@ -133,17 +135,40 @@ public:
   // The record input window on the focused node's record (modal); after OK the tree reconnects.
   void OpenInput() override;
 
+  // ---- the customize window ----
+  // Its Fields page lists the value columns (number or text, not the fixed one) whose field a
+  // user may exchange; after OK the tree reconnects when it was active.
+  void Customize() override;
+
+  // ---- custom styles ----
+  // CustomStyles as the drawing reads them (kept in step with the property).
+  const TIntStyleCollection& Styles() const { return FStyles; }
+  // The style a node's cells are drawn with: the custom style of the node's name, else the
+  // bold sum style (SumsBold, not SumsOnly, a sum node), else none (false).
+  bool NodeStyle(int iRecord, const QFont& iBase, widgets::TCellStyle& oStyle) const;
+
+  // ---- finding and filtering (on the client: nothing is sent) ----
+  // The nodes shown are those whose shown cells contain the find text (any case) and whose
+  // cells are among each column filter's chosen values, with every node above them.
+  void SetFindText(const QString& iText);
+  QString FindText() const { return FFindText; }
+  // A column's chosen values (none: that column filters nothing; kept in its DataFilter), and
+  // the texts it may choose.
+  void SetColumnFilter(TIntTreeColumn& iColumn, const QStringList& iValues);
+  QStringList ColumnFilter(const TIntTreeColumn& iColumn) const;
+  QStringList DistinctValues(const TIntTreeColumn& iColumn) const;
+  // The recent choices of a column's filter (each its values joined by ", ").
+  QStringList RecentFilters(const TIntTreeColumn& iColumn) const;
+  // The filter box's text ("" when no column filters) and clearing every column filter.
+  QString FilterText() const;
+  void ClearFilter();
+
   // ---- services ----
   void LoadSettings(const client::TIniStore& iStore) override;
   void SaveSettings(client::TIniStore& ioStore) const override;
   QString ColumnSection(const TIntTreeColumn& iColumn) const;
   client::TValue DirectValue(model::TDirectKind iKind, const QString& iField, const QStringList& iFilters,
                              bool iUseName) const override;
-  client::TValue DirectRecord(const QString& iField, int iRecord) const override;
-  client::TValue DirectRecordCount() const override;
-  QStringList DirectFields(const QStringList& iKinds) const override;
-  QString DirectTable() const override { return Table(); }
-  void OpenDirect(model::TDirectTarget iTarget, const QString& iSender, int iX, int iY) override;
 
   // ---- printing and export (TreeView.cpp) ----
   // The widget that shows the tree (its expanded nodes are printed); none: a hidden one with
@@ -179,12 +204,20 @@ public:
   bool SetValue(const QString& iName, const QVariant& iValue) override;
 
 signals:
+  // The shown nodes are about to be found or filtered anew, and were: the view keeps its
+  // nodes' states from before the first filter, opens the nodes to show the matches, and
+  // gives the states back when nothing filters any more.
+  void NodesFiltering();
+  void NodesFiltered();
   // Before the nodes go (a reconnect): the view records its nodes' states.
   void SaveNodeStates();
   // After new nodes: the view restores the recorded states (or expands everything).
   void RestoreNodeStates(bool iExpandAll);
 
 protected:
+  // The fixed column gives the node's items.
+  const TDataViewColumn* DirectColumn(const QString& iField, bool& oItems) const override;
+  bool DirectColumns(std::vector<model::TDirectColumn>& oColumns) const override;
   void BeforeConnect() override;
   bool CanConnect() override;
   std::vector<std::string> RequestLines() override;
@@ -198,7 +231,12 @@ private:
   std::vector<data::TTreeNodeModel::TSortKey> SortKeys() const;
   std::vector<data::TTreeNodeModel::TColumn> ModelColumns() const;
 
+  void ApplyNodeFilter();
+
   data::TTreeNodeModel FNodes;
+  TIntStyleCollection FStyles;
+  QString FFindText;
+  QStringList FRecentFilters;  // "caption: values"
   QPointer<QTreeView> FView;
   std::vector<TIntTreeColumn*> FShown;  // per model column
   bool FKeepStates = false;

@@ -16,9 +16,9 @@ namespace {
 QWidget* MakeTreeView(TComponent& iComponent, widgets::TWorksheetView&, QWidget* iParent) {
   auto* tree = qobject_cast<TIntTree*>(&iComponent);
   if (!tree) return new QWidget(iParent);
-  auto* view = new TTreeListView(*tree, iParent);
-  widgets::ApplyCommon(view, iComponent);
-  return view;
+  auto* panel = new TTreeListPanel(*tree, iParent);
+  widgets::ApplyCommon(panel, iComponent);
+  return panel;
 }
 
 }  // namespace

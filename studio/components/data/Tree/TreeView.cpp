@@ -1,15 +1,23 @@
 #include "TreeView.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include "Tree.h"
 #include "zelq/model/CellDrawing.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
+#include "zelq/widgets/Pictures.h"
 
 namespace zelq::studio {
 
@@ -64,6 +72,77 @@ private:
   bool FWriting = false;
 };
 
+// The header with a column filter button at the right of every section.
+class TTreeHeader : public widgets::TGridHeader {
+public:
+  explicit TTreeHeader(TTreeListView& iView) : widgets::TGridHeader(&iView), FView(iView) {}
+  QRect FilterButton(int iLogical) const {
+    return widgets::FilterButtonRect(*this, iLogical, BandHeight(), height() - BandHeight());
+  }
+
+protected:
+  void paintSection(QPainter* p, const QRect& iRect, int iLogical) const override {
+    widgets::TGridHeader::paintSection(p, iRect.adjusted(0, 0, -16, 0), iLogical);
+    TIntTree* tree = FView.Tree();
+    TIntTreeColumn* column = tree ? tree->ColumnAt(iLogical) : nullptr;
+    if (!column) return;
+    model::DrawColumnHeader(*p,
+                            QRect(iRect.right() - 16, iRect.top() + BandHeight(), 17, iRect.height() - BandHeight()),
+                            QString(), palette().color(QPalette::ButtonText), model::smNone, Qt::AlignLeft);
+    widgets::PaintFilterButton(*p, FilterButton(iLogical).translated(0, iRect.top()),
+                               !tree->ColumnFilter(*column).isEmpty());
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    const int c = logicalIndexAt(e->position().toPoint());
+    if (e->button() == Qt::LeftButton && c >= 0 && FilterButton(c).contains(e->position().toPoint())) {
+      FView.ShowColumnFilterPopup(c);
+      return;
+    }
+    widgets::TGridHeader::mousePressEvent(e);
+  }
+
+private:
+  TTreeListView& FView;
+};
+
+// The node indicator: the focused node's mark beside its row.
+class TNodeIndicator : public QWidget {
+public:
+  explicit TNodeIndicator(TTreeListView& iView) : QWidget(&iView), FView(iView) {
+    setObjectName("NodeIndicator");
+    setFixedWidth(kWidth);
+  }
+  static constexpr int kWidth = 14;
+  bool Marks = true;  // the focused node's mark (off: only the strip of the quick customization)
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Button));
+    const int top = FView.viewport()->geometry().top() - geometry().top();
+    p.setPen(QColor(0xC0, 0xC0, 0xC0));
+    p.drawLine(width() - 1, 0, width() - 1, height());
+    if (!Marks) return;
+    const QRect r = FView.visualRect(FView.currentIndex());
+    if (!r.isValid() || r.bottom() < 0 || r.top() > FView.viewport()->height()) return;
+    const double cy = top + r.center().y();
+    QPolygonF mark;
+    mark << QPointF(3, cy - 4) << QPointF(10, cy) << QPointF(3, cy + 4);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(palette().color(QPalette::ButtonText));
+    p.drawPolygon(mark);
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    const int top = FView.viewport()->geometry().top() - geometry().top();
+    const QModelIndex i = FView.indexAt(QPoint(1, e->position().toPoint().y() - top));
+    if (i.isValid()) FView.setCurrentIndex(i);
+  }
+
+private:
+  TTreeListView& FView;
+};
+
 }  // namespace
 
 widgets::TCellLook TreeColumnLook(TIntTree& iTree, int iModelColumn) {
@@ -104,15 +183,14 @@ widgets::TCellLook TreeColumnLook(TIntTree& iTree, int iModelColumn) {
     look.Color = [text](const QModelIndex&) { return ToColor(text); };
   }
   QPointer<TIntTree> tree(&iTree);
-  look.Bold = [tree](const QModelIndex& i) {
-    return tree && tree->Value("SumsBold").toBool() && !tree->Value("SumsOnly").toBool() &&
-           i.data(TTreeNodeModel::SumRole).toBool();
+  look.Style = [tree](const QModelIndex& i, const QFont& iBase, widgets::TCellStyle& oStyle) {
+    return tree && tree->NodeStyle(tree->Nodes().RecordOf(i), iBase, oStyle);
   };
   return look;
 }
 
 TTreeListView::TTreeListView(TIntTree& iTree, QWidget* iParent)
-    : QTreeView(iParent), FTree(&iTree), FHeader(new widgets::TGridHeader(this)) {
+    : QTreeView(iParent), FTree(&iTree), FHeader(new TTreeHeader(*this)) {
   setObjectName(iTree.Name());
   setHeader(FHeader);
   FHeader->setSectionsMovable(true);
@@ -126,6 +204,22 @@ TTreeListView::TTreeListView(TIntTree& iTree, QWidget* iParent)
   connect(&iTree, &TIntTree::ViewChanged, this, &TTreeListView::Apply);
   connect(&iTree, &TIntTree::SaveNodeStates, this, &TTreeListView::SaveStates);
   connect(&iTree, &TIntTree::RestoreNodeStates, this, &TTreeListView::RestoreStates);
+  // Found and filtered nodes are shown with the nodes above them opened.
+  connect(&iTree, &TIntTree::NodesFiltering, this, [this] {
+    if (!FTree || FTree->Nodes().Filtered() || FFilterStates) return;
+    const int fixed = FTree->ModelColumnOf(FTree->Column(FTree->FixedColumn()));
+    if (fixed < 0) return;
+    FFilterStates = std::make_unique<files::TTreeSettings>(*this, true, true, true, true, fixed);
+    FFilterStates->Save();
+  });
+  connect(&iTree, &TIntTree::NodesFiltered, this, [this] {
+    if (!FTree) return;
+    if (FTree->Nodes().Filtered()) {
+      expandAll();
+    } else if (std::unique_ptr<files::TTreeSettings> states = std::move(FFilterStates)) {
+      states->Load();
+    }
+  });
   connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& i) {
     // A tree that may not collapse opens the node again.
     if (FTree && !FTree->Value("Collapsible").toBool()) expand(i);
@@ -177,7 +271,106 @@ void TTreeListView::Apply() {
                             QAbstractItemView::AnyKeyPressed
                       : QAbstractItemView::NoEditTriggers);
   setAlternatingRowColors(false);
+  const QString lines = t.Value("OptionsView.GridLines").toString();
+  FHorizontalLines = lines == "tlglBoth" || lines == "tlglHorz";
+  FVerticalLines = lines == "tlglBoth" || lines == "tlglVert";
+  // The strip left of the rows holds the indicator, and above it the quick customization.
+  const bool strip =
+      t.Value("OptionsView.Indicator").toBool() || t.Value("OptionsCustomizing.ColumnsQuickCustomization").toBool();
+  if (strip && !FIndicator) {
+    FIndicator = new TNodeIndicator(*this);
+    FIndicator->show();
+    FCustomize = new QToolButton(this);
+    FCustomize->setObjectName("ColumnCustomize");
+    FCustomize->setToolTip(model::LnStr("Columns"));
+    FCustomize->setAccessibleName(model::LnStr("Columns"));
+    FCustomize->setIcon(widgets::Picture(widgets::plStudioMenus, 211));
+    FCustomize->setIconSize(QSize(12, 12));
+    FCustomize->setAutoRaise(true);
+    FCustomize->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(FCustomize);
+    menu->setObjectName("ColumnCustomizeMenu");
+    FCustomize->setMenu(menu);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillCustomizeMenu(*menu); });
+  } else if (!strip && FIndicator) {
+    delete FIndicator;
+    delete FCustomize;
+    FIndicator = nullptr;
+    FCustomize = nullptr;
+  }
+  if (FIndicator) {
+    static_cast<TNodeIndicator*>(FIndicator)->Marks = t.Value("OptionsView.Indicator").toBool();
+    FCustomize->setVisible(t.Value("OptionsCustomizing.ColumnsQuickCustomization").toBool());
+  }
+  updateGeometries();
+  viewport()->update();
   FApplying = false;
+}
+
+void TTreeListView::FillCustomizeMenu(QMenu& ioMenu) {
+  ioMenu.clear();
+  if (!FTree) return;
+  const auto columns = FTree->TreeColumns();
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    QPointer<TIntTreeColumn> column(columns[i]);
+    QAction* a = ioMenu.addAction(column->Value("Caption.Text").toString());
+    a->setObjectName(QString("ColumnCustomize%1").arg(i));
+    a->setCheckable(true);
+    a->setChecked(column->Value("Visible").toBool());
+    connect(a, &QAction::toggled, this, [column](bool iOn) {
+      if (column) column->SetValue("Visible", iOn);
+    });
+  }
+}
+
+void TTreeListView::drawRow(QPainter* iPainter, const QStyleOptionViewItem& iOption, const QModelIndex& iIndex) const {
+  QTreeView::drawRow(iPainter, iOption, iIndex);
+  if (!FHorizontalLines && !FVerticalLines) return;
+  iPainter->save();
+  iPainter->setPen(QColor(0xD8, 0xD8, 0xD8));
+  const QRect r = iOption.rect;
+  if (FHorizontalLines) iPainter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+  if (FVerticalLines)
+    for (int v = 0; v < FHeader->count(); ++v) {
+      const int logical = FHeader->logicalIndex(v);
+      if (FHeader->isSectionHidden(logical)) continue;
+      const int x = FHeader->sectionViewportPosition(logical) + FHeader->sectionSize(logical) - 1;
+      iPainter->drawLine(x, r.top(), x, r.bottom());
+    }
+  iPainter->restore();
+}
+
+void TTreeListView::updateGeometries() {
+  // The tree leaves room for its header above the rows; the indicator takes a strip left of
+  // them, and the header moves along with the rows.
+  QTreeView::updateGeometries();
+  if (!FIndicator || FPlacing) return;
+  FPlacing = true;
+  const int top = viewportMargins().top();
+  setViewportMargins(TNodeIndicator::kWidth, top, 0, 0);
+  const QRect v = viewport()->geometry();
+  FHeader->setGeometry(v.left(), v.top() - top, v.width(), top);
+  FIndicator->setGeometry(v.left() - TNodeIndicator::kWidth, v.top(), TNodeIndicator::kWidth, v.height());
+  FCustomize->setGeometry(v.left() - TNodeIndicator::kWidth, v.top() - top, TNodeIndicator::kWidth, top);
+  FIndicator->update();
+  FPlacing = false;
+}
+
+void TTreeListView::scrollContentsBy(int iDx, int iDy) {
+  QTreeView::scrollContentsBy(iDx, iDy);
+  if (FIndicator) FIndicator->update();
+}
+
+void TTreeListView::ShowColumnFilterPopup(int iModelColumn) {
+  TIntTreeColumn* column = FTree ? FTree->ColumnAt(iModelColumn) : nullptr;
+  if (!column) return;
+  QPointer<TIntTree> tree(FTree);
+  QPointer<TIntTreeColumn> target(column);
+  widgets::ShowColumnFilterPopup(this, *FHeader, iModelColumn, FTree->DistinctValues(*column),
+                                 FTree->ColumnFilter(*column), FTree->RecentFilters(*column),
+                                 [tree, target](const QStringList& iValues) {
+                                   if (tree && target) tree->SetColumnFilter(*target, iValues);
+                                 });
 }
 
 void TTreeListView::SaveStates() {
@@ -205,11 +398,76 @@ void TTreeListView::RestoreStates(bool iExpandAll) {
 
 void TTreeListView::currentChanged(const QModelIndex& iCurrent, const QModelIndex& iPrevious) {
   QTreeView::currentChanged(iCurrent, iPrevious);
+  if (FIndicator) FIndicator->update();
   if (!FTree) return;
   std::vector<int> selected;
   if (QItemSelectionModel* s = selectionModel())
     for (const QModelIndex& i : s->selectedRows()) selected.push_back(FTree->Nodes().RecordOf(i));
   FTree->FocusChanged(FTree->Nodes().RecordOf(iCurrent), selected);
+}
+
+// ---- the panel ----
+
+TTreeListPanel::TTreeListPanel(TIntTree& iTree, QWidget* iParent)
+    : QWidget(iParent),
+      FTree(&iTree),
+      FView(new TTreeListView(iTree, this)),
+      FFind(new widgets::TFindPanel(this)),
+      FBox(new widgets::TFilterBox(this)) {
+  setObjectName(iTree.Name());
+  FView->setObjectName("TreeList");
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(FFind);
+  layout->addWidget(FView, 1);
+  connect(FFind, &widgets::TFindPanel::Found, this, [this](const QString& iText) {
+    if (FTree) FTree->SetFindText(iText);
+  });
+  connect(FFind, &widgets::TFindPanel::Closed, this, [this] {
+    FFindOpened = false;
+    Apply();
+  });
+  connect(FBox, &widgets::TFilterBox::Cleared, this, [this] {
+    if (FTree) FTree->ClearFilter();
+  });
+  connect(&iTree, &TIntTree::NodesFiltered, this, &TTreeListPanel::ShowFilter);
+  connect(&iTree, &TIntTree::ViewChanged, this, &TTreeListPanel::Apply);
+  auto* find = new QShortcut(QKeySequence::Find, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+  connect(find, &QShortcut::activated, this, &TTreeListPanel::OpenFindPanel);
+  Apply();
+}
+
+void TTreeListPanel::Apply() {
+  if (!FTree) return;
+  const TIntTree& t = *FTree;
+  const QString mode = t.Value("FindPanel.DisplayMode").toString();
+  const bool find = mode == "fpdmAlways" || (mode == "fpdmManual" && FFindOpened);
+  FFind->setVisible(find);
+  // A find nobody sees any more finds nothing.
+  if (!find && !t.FindText().isEmpty()) {
+    FFind->SetText({});
+    FTree->SetFindText({});
+  }
+  FFind->SetButtons(t.Value("FindPanel.ShowFindButton").toBool(), t.Value("FindPanel.ShowClearButton").toBool());
+  FFind->SetRecentCount(int(std::clamp<qlonglong>(t.Value("FindPanel.MRUItemsListCount").toLongLong(), 0, 100)));
+  auto* layout = static_cast<QVBoxLayout*>(this->layout());
+  layout->removeWidget(FBox);
+  layout->insertWidget(t.Value("FilterBox.Position").toString() == "fpTop" ? 0 : layout->count(), FBox);
+  ShowFilter();
+}
+
+void TTreeListPanel::ShowFilter() {
+  if (!FTree) return;
+  const QString visible = FTree->Value("FilterBox.Visible").toString();
+  FBox->SetText(FTree->FilterText(), visible != "fvNever", visible == "fvAlways");
+}
+
+void TTreeListPanel::OpenFindPanel() {
+  if (!FTree || FTree->Value("FindPanel.DisplayMode").toString() == "fpdmNever") return;
+  FFindOpened = true;
+  Apply();
+  FFind->Edit()->setFocus();
 }
 
 // ---- printing and export ----

@@ -33,6 +33,13 @@ const char* const kVerticalTableIntOptions =
 
 namespace {
 
+// Where a row names its cells' edit-property class.
+const QString kClassProperty = QStringLiteral("Properties.EditPropertiesClassName");
+
+}  // namespace
+
+namespace {
+
 constexpr std::uint32_t kDefaultColor = 536870912;
 
 QString Q(const std::string& iText) { return QString::fromStdString(iText); }
@@ -82,7 +89,11 @@ std::vector<TPropertyInfo> RowProperties() {
        ColorProperty("LessColor"), FloatProperty("LessValue"), StringsProperty("SparkFields"), BoolProperty("Summary"),
        StringsProperty("SummaryCalc"), Typed(StringProperty("DrilldownFilter"), "TDrilldownFilter"), script,
        // The grid's own row settings.
-       IntegerProperty("Height", -1), BoolProperty("Visible", true), BoolProperty("Properties.Options.Editing", true)});
+       IntegerProperty("Height", -1), BoolProperty("Visible", true),
+       StringProperty("Properties.EditPropertiesClassName"),
+       IdentProperty("Properties.EditProperties.Alignment.Horz", "taLeftJustify",
+                     {"taLeftJustify", "taRightJustify", "taCenter"}),
+       StringProperty("Properties.EditProperties.DisplayFormat"), BoolProperty("Properties.Options.Editing", true)});
   return p;
 }
 
@@ -184,12 +195,24 @@ void TIntVerticalTableRow::Init(client::TFieldKind iKind, client::TFieldCalc iCa
   TComponent::SetValue("Properties.Options.Editing", false);
   TComponent::SetValue("Height", -1);
   TComponent::SetValue("FieldCaption", iCaption.isEmpty() ? iField : iCaption);
-  if (client::IsDoubleKind(iKind)) TComponent::SetValue("Format", "#,##0");
+  // Every kind's values are aligned right; numbers show the format.
+  TComponent::SetValue("Properties.EditPropertiesClassName", KindProperties());
+  TComponent::SetValue("Properties.EditProperties.Alignment.Horz", "taRightJustify");
+  if (client::IsDoubleKind(iKind)) {
+    TComponent::SetValue("Format", "#,##0");
+    TComponent::SetValue("Properties.EditProperties.DisplayFormat", "#,##0");
+  }
 }
 
 void TIntVerticalTableRow::Assign(const TIntVerticalTableRow& iSource) {
   AssignField(iSource);
-  static const char* const kCopied[] = {"Active", "FieldSort", "SummaryCalc", "Properties.Options.Editing"};
+  static const char* const kCopied[] = {"Active",
+                                        "FieldSort",
+                                        "SummaryCalc",
+                                        "Properties.Options.Editing",
+                                        "Properties.EditPropertiesClassName",
+                                        "Properties.EditProperties.Alignment.Horz",
+                                        "Properties.EditProperties.DisplayFormat"};
   for (const char* name : kCopied) TComponent::SetValue(name, iSource.Value(name));
 }
 
@@ -243,6 +266,8 @@ bool TIntVerticalTableRow::SetValue(const QString& iName, const QVariant& iValue
   if (iName == "Layout" && !IsDouble() && iValue.toString() != "clText") return false;
   QVariant v = iValue;
   if (iName == "DrilldownFilter") v = v.toString().trimmed();
+  // The cells' kind is the row's: other edit properties would take texts into a number field.
+  if (iName == kClassProperty && !v.toString().isEmpty() && v.toString() != KindProperties()) return false;
   const QVariant old = Value(iName);
   if (iName == "FieldCaption" && old.toString() != v.toString()) {
     if (TIntVerticalTable* table = Table())
@@ -252,6 +277,8 @@ bool TIntVerticalTableRow::SetValue(const QString& iName, const QVariant& iValue
   }
   if (!TComponent::SetValue(iName, v)) return false;
   if (old == Value(iName)) return true;
+  if (iName == "Format" && Value(kClassProperty).toString() == kDoubleProperties)
+    TComponent::SetValue("Properties.EditProperties.DisplayFormat", v);
   if (iName == "FieldCaption") FHeader.clear();
   if (TIntVerticalTable* table = Table()) table->RowChanged(*this, iName);
   return true;
@@ -300,7 +327,7 @@ private:
 }  // namespace
 
 TIntVerticalTable::TIntVerticalTable(const TComponentClass& iClass, QObject* iParent)
-    : TDataView(iClass, iParent, "TIntVerticalTableRow"), FSource(std::make_unique<TRecordsModel>(*this)) {
+    : TDirectDataView(iClass, iParent, "TIntVerticalTableRow"), FSource(std::make_unique<TRecordsModel>(*this)) {
   FProxy.setSourceModel(FSource.get());
 }
 
@@ -509,7 +536,7 @@ bool TIntVerticalTable::WriteValue(TIntVerticalTableRow& iRow, int iRecord, cons
     return false;
   };
   std::string value = S(iText);
-  const bool number = iRow.IsDouble();
+  const bool number = iRow.NumberCells(kClassProperty);
   if (number) {
     if (!client::TypedNumber(value, value)) {
       ShowInfo("Invalid number.");
@@ -764,41 +791,21 @@ void TIntVerticalTable::LoadSettings(const client::TIniStore& iStore) {
 
 // ---- direct values ----
 
-client::TValue TIntVerticalTable::DirectValue(client::TDirectKind iKind, const QString& iField,
-                                              const QStringList& iFilters, bool iUseName) const {
-  std::vector<std::string> filters;
-  for (const QString& f : iFilters) filters.push_back(S(f));
-  return client::DirectTableValue(FActive ? FResult.get() : nullptr, iKind, S(iField), filters, iUseName);
-}
-
-client::TValue TIntVerticalTable::DirectRecord(const QString& iField, int iRecord) const {
+const TDataViewColumn* TIntVerticalTable::DirectColumn(const QString& iField, bool& oItems) const {
   const TIntVerticalTableRow* row = FindRow(iField);
-  return client::DirectRecord(FActive ? FResult.get() : nullptr, row ? row->FieldIndex : -1, S(iField), iRecord,
-                              row && row->IsDimension());
+  oItems = row && row->IsDimension();
+  return row;
 }
 
-client::TValue TIntVerticalTable::DirectRecordCount() const {
-  return client::DirectRecordCount(FActive ? FResult.get() : nullptr);
-}
-
-QStringList TIntVerticalTable::DirectFields(const QStringList& iKinds) const { return FieldCaptions(iKinds); }
-
-void TIntVerticalTable::OpenDirect(TDirectTarget iTarget, const QString& iSender, int iX, int iY) {
-  if (FFocused < 0 || FFocused == FSummaryRecord || FFocused >= RecordCount()) return;
-  std::vector<TDirectColumn> columns;
+bool TIntVerticalTable::DirectColumns(std::vector<TDirectColumn>& oColumns) const {
+  // The summary record opens no window.
+  if (FFocused < 0 || FFocused == FSummaryRecord || FFocused >= RecordCount()) return false;
   for (TIntVerticalTableRow* r : Rows()) {
     const client::TValue v = CellValue(*r, FFocused);
-    columns.push_back({r->Value("Kind").toString(), r->RowActive() && r->FieldIndex >= 0, r->FieldCaption(),
-                       v.IsNull() ? QString() : Q(v.AsString())});
+    oColumns.push_back({r->Value("Kind").toString(), r->RowActive() && r->FieldIndex >= 0, r->FieldCaption(),
+                        v.IsNull() ? QString() : Q(v.AsString())});
   }
-  TDirectWindow w;
-  w.Target = iTarget;
-  w.Sender = iSender;
-  w.X = iX;
-  w.Y = iY;
-  w.Source = this;
-  DirectWindowParts(columns, w);
-  OpenDirectWindow(w);
+  return true;
 }
 
 // ---- the designer and the windows ----

@@ -77,16 +77,15 @@ private:
   QString FHeader;
 };
 
-class TIntVerticalTable : public TDataView,
+class TIntVerticalTable : public TDirectDataView,
                           public model::ISettingsHolder,
-                          public model::IDirectValueSource,
                           public model::IInputTarget,
                           public model::IDrilldownTarget,
                           public model::IDimensionTarget,
                           public model::IDivisionTarget {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IDirectValueSource zelq::model::IInputTarget
-                   zelq::model::IDrilldownTarget zelq::model::IDimensionTarget zelq::model::IDivisionTarget)
+  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IInputTarget zelq::model::IDrilldownTarget
+                   zelq::model::IDimensionTarget zelq::model::IDivisionTarget)
 public:
   TIntVerticalTable(const model::TComponentClass& iClass, QObject* iParent);
   ~TIntVerticalTable() override;
@@ -136,17 +135,10 @@ public:
   // The text a refused cell is opened again with (once), or null.
   bool TakeRefused(const TIntVerticalTableRow& iRow, int iRecord, QString& oText);
 
-  // ---- settings and direct values ----
+  // ---- settings ----
   void LoadSettings(const client::TIniStore& iStore) override;
   void SaveSettings(client::TIniStore& ioStore) const override;
   QString RowSection(const TIntVerticalTableRow& iRow) const;
-  client::TValue DirectValue(client::TDirectKind iKind, const QString& iField, const QStringList& iFilters,
-                             bool iUseName) const override;
-  client::TValue DirectRecord(const QString& iField, int iRecord) const override;
-  client::TValue DirectRecordCount() const override;
-  QStringList DirectFields(const QStringList& iKinds) const override;
-  QString DirectTable() const override { return Table(); }
-  void OpenDirect(model::TDirectTarget iTarget, const QString& iSender, int iX, int iY) override;
 
   // The cell spark of a row's record: its SparkFields that are number fields of the result, each
   // value in the row's spark colour; false without a result or outside the records.
@@ -179,6 +171,8 @@ public:
   bool SetValue(const QString& iName, const QVariant& iValue) override;
 
 protected:
+  const TDataViewColumn* DirectColumn(const QString& iField, bool& oItems) const override;
+  bool DirectColumns(std::vector<model::TDirectColumn>& oColumns) const override;
   void BeforeConnect() override;
   std::vector<std::string> RequestLines() override;
   void Fill() override;

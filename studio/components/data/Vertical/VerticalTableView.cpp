@@ -1,6 +1,11 @@
 #include "VerticalTableView.h"
 
+#include <QBoxLayout>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
 #include <QTimer>
 
 #include "zelq/model/Filter.h"
@@ -132,6 +137,94 @@ bool TVerticalGrid::Commit(int iRow, int iColumn, const QString& iText) {
   return false;
 }
 
+// ---- finding ----
+
+TVerticalTableFrame::TVerticalTableFrame(TIntVerticalTable& iTable, QWidget* iParent)
+    : QWidget(iParent), FTable(&iTable) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  FFind = new widgets::TFindPanel(this);
+  FFind->SetButtons(false, false);
+  FFind->SetRecentCount(20);
+  layout->addWidget(FFind);
+  FGrid = new TVerticalGrid(iTable, this);
+  FGrid->setObjectName("Records");
+  layout->addWidget(FGrid, 1);
+  setFocusProxy(FGrid);
+  connect(FFind, &widgets::TFindPanel::Found, this, [this] { Find(); });
+  connect(FFind, &widgets::TFindPanel::Closed, this, [this] {
+    FOpened = false;
+    ApplyMode();
+    FGrid->setFocus();
+  });
+  FGrid->installEventFilter(this);
+  connect(&iTable, &TQueryComponent::ViewChanged, this, &TVerticalTableFrame::ApplyMode);
+  // New records (a reconnect) are found by the same text.
+  connect(&iTable.Model(), &QAbstractItemModel::modelReset, this, &TVerticalTableFrame::Find);
+  connect(&iTable.Model(), &QAbstractItemModel::layoutChanged, this, &TVerticalTableFrame::Find);
+  ApplyMode();
+  Find();
+}
+
+bool TVerticalTableFrame::eventFilter(QObject* iWatched, QEvent* iEvent) {
+  // Ctrl+F in the grid, whether or not its window is the active one.
+  if (iWatched == FGrid && iEvent->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(iEvent)->matches(QKeySequence::Find)) {
+    OpenFind();
+    return true;
+  }
+  return QWidget::eventFilter(iWatched, iEvent);
+}
+
+void TVerticalTableFrame::ApplyMode() {
+  const QString mode = FTable ? FTable->Value("FindPanel.DisplayMode").toString() : QString();
+  if (mode == "fpdmNever") FOpened = false;
+  const bool shown = mode == "fpdmAlways" || (mode == "fpdmManual" && FOpened);
+  // Closed: nothing stays found.
+  if (!shown && !FFind->Text().isEmpty()) FFind->SetText({});
+  FFind->setVisible(shown);
+}
+
+void TVerticalTableFrame::OpenFind() {
+  if (!FTable || FTable->Value("FindPanel.DisplayMode").toString() == "fpdmNever") return;
+  FOpened = true;
+  ApplyMode();
+  FFind->Edit()->setFocus();
+  FFind->Edit()->lineEdit()->selectAll();
+}
+
+void TVerticalTableFrame::SetFindText(const QString& iText) {
+  FFind->SetText(iText);
+  Find();
+}
+
+void TVerticalTableFrame::Find() {
+  QAbstractItemModel* m = FGrid->model();
+  if (!FTable || !m) return;
+  const QString text = FFind->Text().trimmed();
+  const int summary = FTable->Model().SummaryColumn();
+  const QString group = QLocale().groupSeparator();
+  for (int c = 0; c < m->columnCount(); ++c) {
+    bool found = text.isEmpty() || c == summary;
+    for (int r = 0; !found && r < m->rowCount(); ++r) {
+      QString shown = m->index(r, c).data().toString();
+      found = shown.contains(text, Qt::CaseInsensitive) ||
+              (!group.isEmpty() && shown.remove(group).contains(text, Qt::CaseInsensitive));
+    }
+    // Only what changes: a header section hidden or shown lays the header out again.
+    if (FGrid->isColumnHidden(c) == found) FGrid->setColumnHidden(c, !found);
+  }
+}
+
+std::vector<int> TVerticalTableFrame::ShownRecords() const {
+  std::vector<int> shown;
+  const int summary = FTable ? FTable->Model().SummaryColumn() : -1;
+  for (int c = 0; FGrid->model() && c < FGrid->model()->columnCount(); ++c)
+    if (c != summary && !FGrid->isColumnHidden(c)) shown.push_back(c);
+  return shown;
+}
+
 // ---- printing ----
 
 namespace {
@@ -238,9 +331,9 @@ bool TIntVerticalTable::PDF(const QString& iFile, const QString& iOptions, QStri
 QWidget* MakeVerticalTableView(TComponent& iComponent, widgets::TWorksheetView&, QWidget* iParent) {
   auto* table = qobject_cast<TIntVerticalTable*>(&iComponent);
   if (!table) return new QWidget(iParent);
-  auto* grid = new TVerticalGrid(*table, iParent);
-  widgets::ApplyCommon(grid, iComponent);
-  return grid;
+  auto* frame = new TVerticalTableFrame(*table, iParent);
+  widgets::ApplyCommon(frame, iComponent);
+  return frame;
 }
 
 }  // namespace zelq::studio

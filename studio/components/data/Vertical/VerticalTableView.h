@@ -4,11 +4,19 @@
 // captions. Number rows draw by their layout and thresholds (arrows, circles, bars, sparks),
 // the summary record as plain text; a typed cell goes to the table's WriteValue and, when it is
 // refused, the cell opens again with what was typed. Focusing a record focuses it in the table,
-// which drills down. User-interface thread only.
+// which drills down.
+//
+// On the worksheet the grid ("Records") stands under the find panel (TVerticalTableFrame): shown
+// when the table's FindPanel.DisplayMode is "fpdmAlways", opened with Ctrl+F when it is
+// "fpdmManual", never with "fpdmNever"; a drop-down of the 20 recent searches without Find and
+// Clear buttons. Finding hides the records none of whose cells shows the text (any case; a
+// number also by its digits without group separators) and keeps the summary record; it sends
+// nothing. User-interface thread only.
 #include <QPointer>
 
 #include "VerticalTable.h"
 #include "zelq/widgets/grid/DataGrid.h"
+#include "zelq/widgets/grid/GridFinding.h"
 
 namespace zelq::studio {
 
@@ -30,6 +38,31 @@ public:
 private:
   QPointer<TIntVerticalTable> FTable;
   std::vector<QPointer<widgets::TCellDelegate>> FRowLooks;
+};
+
+class TVerticalTableFrame : public QWidget {
+  Q_OBJECT
+public:
+  TVerticalTableFrame(TIntVerticalTable& iTable, QWidget* iParent);
+  TVerticalGrid* Grid() const { return FGrid; }
+  widgets::TFindPanel* FindPanel() const { return FFind; }
+  // Ctrl+F: the panel opened and its text selected, unless the table shows none.
+  void OpenFind();
+  // Finds iText at once, as if typed and applied, and keeps it among the recent searches.
+  void SetFindText(const QString& iText);
+  // The records shown now (the summary record left out), in order.
+  std::vector<int> ShownRecords() const;
+
+protected:
+  bool eventFilter(QObject* iWatched, QEvent* iEvent) override;
+
+private:
+  void ApplyMode();
+  void Find();
+  QPointer<TIntVerticalTable> FTable;
+  TVerticalGrid* FGrid;
+  widgets::TFindPanel* FFind;
+  bool FOpened = false;  // opened by hand while the table allows it
 };
 
 }  // namespace zelq::studio

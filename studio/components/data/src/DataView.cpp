@@ -1,5 +1,7 @@
 #include "zelq/studio/DataView.h"
 
+#include "zelq/client/DirectValue.h"
+
 #include "Groups/Groups.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/ComponentTexts.h"
@@ -7,6 +9,7 @@
 #include "zelq/model/FilterHost.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/Vocabulary.h"
+#include "zelq/widgets/grid/BandedView.h"
 
 namespace zelq::studio {
 
@@ -270,6 +273,50 @@ bool TDataView::GroupsUseFilter(const QVariantList& iGroups, const QString& iFil
 
 bool TDataView::GroupsRemoveFilter(QVariantList& ioGroups, const QString& iFilter) const {
   return components::DeleteGroupFilter(ioGroups, iFilter);
+}
+
+QString TDataViewColumn::KindProperties() const {
+  return client::IsDoubleKind(Kind()) ? kDoubleProperties : kStringProperties;
+}
+
+bool TDataViewColumn::NumberCells(const QString& iClassProperty) const {
+  const QString properties = Value(iClassProperty).toString();
+  return properties.isEmpty() ? client::IsDoubleKind(Kind()) : properties == kDoubleProperties;
+}
+
+// ---- direct links ----
+
+client::TValue TDirectDataView::DirectValue(model::TDirectKind iKind, const QString& iField,
+                                            const QStringList& iFilters, bool iUseName) const {
+  std::vector<std::string> filters;
+  for (const QString& f : iFilters) filters.push_back(f.toStdString());
+  return client::DirectTableValue(ActiveResult(), iKind, iField.trimmed().toStdString(), filters, iUseName);
+}
+
+client::TValue TDirectDataView::DirectRecord(const QString& iField, int iRecord) const {
+  bool items = false;
+  const TDataViewColumn* c = DirectColumn(iField, items);
+  return client::DirectRecord(ActiveResult(), c ? c->FieldIndex : -1, iField.toStdString(), iRecord, c && items);
+}
+
+client::TValue TDirectDataView::DirectRecordCount() const { return client::DirectRecordCount(ActiveResult()); }
+
+void TDirectDataView::OpenDirect(model::TDirectTarget iTarget, const QString& iSender, int iX, int iY) {
+  std::vector<model::TDirectColumn> columns;
+  if (!ActiveResult() || !DirectColumns(columns)) return;
+  model::TDirectWindow w{iTarget, iSender, iX, iY, this, {}, {}, {}};
+  model::DirectWindowParts(columns, w);
+  model::OpenDirectWindow(w);
+}
+
+void TakeBandedLayout(model::TComponent& ioColumn, const widgets::TBandedColumn& iShown, const QStringList& iSortNames,
+                      bool iWidth, bool iVisible) {
+  ioColumn.TComponent::SetValue("GroupIndex", iShown.GroupIndex);
+  ioColumn.TComponent::SetValue("SortIndex", iShown.SortIndex);
+  const int order = iShown.SortOrder == data::vsAsc ? 1 : iShown.SortOrder == data::vsDesc ? 2 : 0;
+  if (order < iSortNames.size()) ioColumn.TComponent::SetValue("SortOrder", iSortNames[order]);
+  if (iWidth) ioColumn.TComponent::SetValue("Width", iShown.Width);
+  if (iVisible) ioColumn.TComponent::SetValue("Visible", iShown.Visible);
 }
 
 }  // namespace zelq::studio

@@ -8,8 +8,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "zelq/properties/EditorHelpers.h"
 #include "zelq/model/Language.h"
+#include "zelq/properties/EditorHelpers.h"
+#include "zelq/studio/DialogSupport.h"
 #include "zelq/widgets/SmallDialogs.h"
 
 namespace zelq::studio {
@@ -73,7 +74,23 @@ TWinCustomizeForm::TWinCustomizeForm(client::IRequestRunner* iRunner, client::TC
   connect(ButtonOK, &QPushButton::clicked, this, &TWinCustomizeForm::DoOK);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(GridDimensionsView, &QTableWidget::cellClicked, this, [this](int iRow, int) { ChangeDimensions(iRow); });
+  connect(GridChartView, &QTableWidget::cellDoubleClicked, this, [this] { ButtonOK->click(); });
   resize(420, 360);
+  // The place, the grids' columns and the page shown last time.
+  KeepDialogLayout(*this, {GridDimensionsView, GridChartView, GridFieldsView}, nullptr, false);
+  const client::TIniStore store = inspector::LoadEditorStore();
+  PageControl->setCurrentIndex(
+      std::clamp(store.ReadInteger("Form\\" + objectName().toStdString(), "PageControl\\ActivePage", 0), 0, 2));
+}
+
+void TWinCustomizeForm::done(int iResult) {
+  // A field still being chosen ends with the focus leaving it.
+  ButtonOK->setFocus();
+  KeepDialogLayout(*this, {GridDimensionsView, GridChartView, GridFieldsView}, nullptr, true);
+  client::TIniStore store = inspector::LoadEditorStore();
+  store.WriteInteger("Form\\" + objectName().toStdString(), "PageControl\\ActivePage", PageControl->currentIndex());
+  inspector::SaveEditorStore(store);
+  QDialog::done(iResult);
 }
 
 void TWinCustomizeForm::LoadCustomize(TDataView* iView) {
@@ -88,18 +105,23 @@ void TWinCustomizeForm::LoadCustomize(TDataView* iView) {
     FDoubles = fields.Doubles;
     FStrings = fields.Strings;
   }
+  // A tree's dimension is its tree: it switches no dimensions, and its fixed column is no field.
+  static const QStringList kWithoutDimensions{"TIntTree", "TIntMap"};
+  const bool dimensions = !kWithoutDimensions.contains(iView->Class().ClassName);
   const auto columns = iView->ViewColumns();
   for (int i = 0; i < int(columns.size()); ++i) {
     const TDataViewColumn& c = *columns[std::size_t(i)];
-    if (!c.Value("CustomizeDialog").toBool()) continue;
+    if (!c.Value("CustomizeDialog").toBool() || c.Value("Fixed").toBool()) continue;
     const client::TFieldKind kind = c.Kind();
-    if (kind == client::fkDimension)
+    if (kind == client::fkDimension && dimensions)
       FDimensions.push_back({i, c.Value("Active").toBool(), c.FieldCaption()});
     else if (kind == client::fkDouble || kind == client::fkString)
       FFields.push_back({i, kind == client::fkDouble, c.FieldCaption(), c.Field()});
   }
+  PageControl->setTabVisible(PageControl->indexOf(TabDimensions), dimensions);
   PageControl->setTabVisible(PageControl->indexOf(TabChart), false);
-  if (PageControl->currentWidget() == TabChart) PageControl->setCurrentWidget(TabDimensions);
+  if (!PageControl->isTabVisible(PageControl->currentIndex()))
+    PageControl->setCurrentWidget(dimensions ? TabDimensions : TabFields);
   ShowRows();
 }
 
@@ -125,7 +147,8 @@ void TWinCustomizeForm::ShowRows() {
       combo = new QComboBox(GridFieldsView);
       combo->setObjectName("GridFieldsViewField" + QString::number(r));
       GridFieldsView->setCellWidget(r, 3, combo);
-      connect(combo, &QComboBox::textActivated, this, [this, r](const QString& iField) { ChooseField(r, iField); });
+      connect(combo, &QComboBox::currentTextChanged, this,
+              [this, r](const QString& iField) { ChooseField(r, iField); });
     }
     const QSignalBlocker block(combo);
     combo->clear();

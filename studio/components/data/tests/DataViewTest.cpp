@@ -6,6 +6,7 @@
 
 #include "Groups/Groups.h"
 #include "ScriptedServer.h"
+#include "zelq/model/Direct.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Vocabulary.h"
 #include "zelq/studio/DataView.h"
@@ -396,6 +397,31 @@ private slots:
     c->Update = false;
     c->CheckConnect();
     QCOMPARE(w.Server.Take().size(), std::size_t(1));
+  }
+
+  // The views that answer direct links, inactive ones with "#Inactive"; the spark view none.
+  void directSources_data() {
+    QTest::addColumn<QString>("cls");
+    QTest::addColumn<bool>("source");
+    QTest::newRow("table view") << "TIntTableView" << true;
+    QTest::newRow("tree") << "TIntTree" << true;
+    QTest::newRow("vertical table") << "TIntVerticalTable" << true;
+    QTest::newRow("spark view") << "TIntSparkView" << false;
+  }
+  void directSources() {
+    QFETCH(QString, cls);
+    QFETCH(bool, source);
+    std::unique_ptr<TFrame> frame = NewStudioFrame();
+    TComponent* view = frame->CreateComponent(cls, *frame);
+    QVERIFY(view);
+    IDirectValueSource* direct = DirectSourceOf(view);
+    QCOMPARE(direct != nullptr, source);
+    if (!direct) return;
+    view->SetValue("Table", "Sales");
+    QCOMPARE(direct->DirectTable(), QString("Sales"));
+    for (const client::TValue& v : {direct->DirectRecordCount(), direct->DirectRecord("Region", 0),
+                                    direct->DirectValue(client::dkSum, "Amount", {}, false)})
+      QCOMPARE(QString::fromStdString(v.AsString()), QString("#Inactive"));
   }
 };
 

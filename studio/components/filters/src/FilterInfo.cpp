@@ -174,7 +174,7 @@ widgets::TKindDescriptor FilterInfoKind(const widgets::TKindTable& iCatalogue) {
   Append(c.Properties, {BoolProperty("Border", true), images, BoolProperty("FiltersBold"), StringsProperty("Help"),
                         CollectionProperty("Filters", {StringProperty("Name")})});
   c.Create = [](const TComponentClass& iClass, QObject* iParent) { return new TIntFilterInfo(iClass, iParent); };
-  return {"TIntFilterInfo", std::move(c), row ? row->Presenter : std::nullopt, MakeFilterInfoView};
+  return ProgramRow(iCatalogue, widgets::prStudio, std::move(c), MakeFilterInfoView);
 }
 
 }  // namespace zelq::studio

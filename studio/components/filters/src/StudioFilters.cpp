@@ -22,32 +22,7 @@ const char* const kStudioFilterOptions =
 
 namespace {
 
-// The catalogue's row of the class: its caption, picture, palette entry, inspector list and
-// flags stay; the kind adds its table, factory and options.
-TComponentClass FromCatalogue(const widgets::TKindTable& iTable, const QString& iClass) {
-  const widgets::TKindDescriptor* row = iTable.Find(iClass);
-  TComponentClass c;
-  if (row && row->Studio) c = *row->Studio;
-  c.ClassName = iClass;
-  if (c.Caption.isEmpty()) c.Caption = iClass;
-  return c;
-}
-
-TPropertyInfo Orientation(const char* iDefault) {
-  return Typed(IdentProperty("Orientation", iDefault, {"foHorizontal", "foVertical"}), "TFilterOrientation");
-}
-
-QStringList CaptionValues() {
-  QStringList values;
-  for (int i = 1; i <= 10; ++i) values << "fcCaption" + QString::number(i);
-  return values;
-}
-
-std::vector<TPropertyInfo> FormatProperties() {
-  return {Typed(IdentProperty("Format", "ffName", {"ffName", "ffCaption", "ffNameCaption", "ffCaptionName"}),
-                "TFilterFormat"),
-          Typed(IdentProperty("FormatCaption", "fcCaption1", CaptionValues()), "TFilterCaption")};
-}
+std::vector<TPropertyInfo> FormatProperties() { return {FilterFormat(), FilterFormatCaption()}; }
 
 // The button's own (caption, description, font, bounds) and the base filter's properties.
 std::vector<TPropertyInfo> FilterBase() {
@@ -57,28 +32,22 @@ std::vector<TPropertyInfo> FilterBase() {
     if (p.Name == "Font.Size") p.Default = qlonglong(11);
   Append(list,
          {StringProperty("Caption"), StringProperty("Description"), BoolProperty("Border", true), BoolProperty("Fixed"),
-          BoolProperty("LoadSaveSettings", true), Orientation("foVertical"), StringProperty("Reference"),
+          BoolProperty("LoadSaveSettings", true), FilterOrientation("foVertical"), StringProperty("Reference"),
           StringProperty("Script"), BoolProperty("MultiSelect", true), BoolProperty("NotEmpty"),
           BoolProperty("Print", true), StringsProperty("Help"), StringsProperty("Items")});
   return list;
 }
 
-template <class TKind>
-TComponentFactory Factory() {
-  return [](const TComponentClass& iClass, QObject* iParent) { return new TKind(iClass, iParent, fpStudio); };
-}
-
 widgets::TKindDescriptor FilterKind(const widgets::TKindTable& iTable, const QString& iClass,
                                     std::vector<TPropertyInfo> iOwn, TComponentFactory iCreate) {
-  TComponentClass c = FromCatalogue(iTable, iClass);
+  TComponentClass c = CatalogueClass(iTable, widgets::prStudio, iClass);
   c.IntOptions = kStudioFilterOptions;
   c.Properties = FilterBase();
   Append(c.Properties, std::move(iOwn));
   c.Create = std::move(iCreate);
   c.Filter = true;
   if (!c.Ancestors.contains("TIntFilter")) c.Ancestors.prepend("TIntFilter");
-  const widgets::TKindDescriptor* row = iTable.Find(iClass);
-  return {iClass, std::move(c), row ? row->Presenter : std::nullopt, filters::MakeFilterView};
+  return ProgramRow(iTable, widgets::prStudio, std::move(c), filters::MakeFilterView);
 }
 
 QWidget* MakeTableFilterView(TComponent& iComponent, widgets::TWorksheetView& iView, QWidget* iParent) {
@@ -86,21 +55,20 @@ QWidget* MakeTableFilterView(TComponent& iComponent, widgets::TWorksheetView& iV
 }
 
 widgets::TKindDescriptor TableFilterKind(const widgets::TKindTable& iTable) {
-  TComponentClass c = FromCatalogue(iTable, "TIntTableFilter");
+  TComponentClass c = CatalogueClass(iTable, widgets::prStudio, "TIntTableFilter");
   c.IntOptions =
       "ioDropToFrame,ioDropToGrid,ioDropToPage,ioEdit,ioEditCut,ioEditCopy,ioEditDuplicate,ioEditClear,"
       "ioHelp,ioLayout";
   c.Properties = ComponentVocabulary();
   Append(c.Properties, ControlVocabulary(cfStudio, false));
   Append(c.Properties, GridCollections());
-  Append(c.Properties, {Orientation("foHorizontal"), StringProperty("Table"), StringProperty("Subtable"),
+  Append(c.Properties, {FilterOrientation("foHorizontal"), StringProperty("Table"), StringProperty("Subtable"),
                         BoolProperty("AllFilters", true), StringsProperty("Help")});
   c.Create = [](const TComponentClass& iClass, QObject* iParent) {
     return new TTableFilterPanel(iClass, iParent, fpStudio);
   };
   c.Container = true;
-  const widgets::TKindDescriptor* row = iTable.Find("TIntTableFilter");
-  return {"TIntTableFilter", std::move(c), row ? row->Presenter : std::nullopt, MakeTableFilterView};
+  return ProgramRow(iTable, widgets::prStudio, std::move(c), MakeTableFilterView);
 }
 
 }  // namespace
@@ -114,7 +82,7 @@ void AddStudioFilterKinds(widgets::TKindTable& ioTable) {
         Append(own, FormatProperties());
         return own;
       }(),
-      Factory<TItemsFilter>()));
+      FilterFactory<TItemsFilter>(fpStudio)));
   ioTable.Add(FilterKind(
       ioTable, "TIntTreeFilter",
       [] {
@@ -123,11 +91,11 @@ void AddStudioFilterKinds(widgets::TKindTable& ioTable) {
                      StringProperty("Subtree"), BoolProperty("TreeImages", true)});
         return own;
       }(),
-      Factory<TTreeFilter>()));
+      FilterFactory<TTreeFilter>(fpStudio)));
   ioTable.Add(FilterKind(ioTable, "TIntFieldFilter",
                          {Typed(IdentProperty("FilterKind", "fkNumber", {"fkNumber", "fkText"}), "TFilterKind")},
-                         Factory<TFieldFilter>()));
-  ioTable.Add(FilterKind(ioTable, "TIntAttributesFilter", {}, Factory<TAttributesFilter>()));
+                         FilterFactory<TFieldFilter>(fpStudio)));
+  ioTable.Add(FilterKind(ioTable, "TIntAttributesFilter", {}, FilterFactory<TAttributesFilter>(fpStudio)));
   ioTable.Add(TableFilterKind(ioTable));
   ioTable.Add(FilterInfoKind(ioTable));
   SetFilterDialog(fpStudio, fkItemsFilter, OpenItemsFilterDialog);

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "RunFilterDialog.h"
 #include "zelq/filters/FormPlace.h"
 #include "zelq/model/Language.h"
 #include "zelq/widgets/WorksheetTabs.h"
@@ -38,16 +39,12 @@ TWinAttributesFilterForm::TWinAttributesFilterForm(TAttributesFilter& iFilter, Q
   PopupMenu = Named(new QMenu(this), "PopupMenu");
   MenuClear = PopupMenu->addAction(LnStr("Clear"));
   MenuClear->setObjectName("MenuClear");
-  ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
-  ButtonOK->setDefault(true);
-  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", this);
+  filters::OKCancel(*this, ButtonOK, ButtonCancel);
   layout->addLayout(filters::ButtonRow({ButtonOK, ButtonCancel}));
   connect(ButtonClear, &QToolButton::clicked, this, &TWinAttributesFilterForm::MenuClearClick);
   connect(MenuClear, &QAction::triggered, this, &TWinAttributesFilterForm::MenuClearClick);
-  connect(Grid, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& iAt) { PopupMenu->popup(Grid->viewport()->mapToGlobal(iAt)); });
+  filters::PopupOn(*Grid, *PopupMenu);
   connect(ButtonOK, &QPushButton::clicked, this, &TWinAttributesFilterForm::ButtonOKClick);
-  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   filters::LoadPlace(*this, kForm, true);
 }
 
@@ -78,18 +75,7 @@ void TWinAttributesFilterForm::done(int iResult) {
 }
 
 bool OpenAttributesFilterDialog(TFilterComponent& iFilter, QObject* iControl) {
-  auto* filter = qobject_cast<TAttributesFilter*>(&iFilter);
-  if (!filter) return false;
-  QPointer<TAttributesFilter> keep(filter);
-  auto* w = qobject_cast<QWidget*>(iControl);
-  auto* dialog = new TWinAttributesFilterForm(*filter, w ? w->window() : nullptr);
-  if (!dialog->LoadFilter(iControl)) {
-    delete dialog;
-    return false;
-  }
-  if (dialog->exec() != QDialog::Accepted || !keep) return false;
-  keep->UpdateFilter();
-  return true;
+  return RunFilterDialog<TWinAttributesFilterForm, TAttributesFilter>(iFilter, iControl);
 }
 
 }  // namespace zelq::studio

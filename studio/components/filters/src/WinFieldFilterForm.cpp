@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "RunFilterDialog.h"
 #include "zelq/filters/FormPlace.h"
 #include "zelq/model/Language.h"
 #include "zelq/widgets/WorksheetTabs.h"
@@ -25,14 +26,11 @@ TWinFieldFilterForm::TWinFieldFilterForm(TFieldFilter& iFilter, QWidget* iParent
   layout->addWidget(EditNumber);
   layout->addWidget(EditText);
   ButtonNone = filters::NamedButton("ButtonNone", "None", this);
-  ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
-  ButtonOK->setDefault(true);
-  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", this);
+  filters::OKCancel(*this, ButtonOK, ButtonCancel);
   layout->addStretch(1);
   layout->addLayout(filters::ButtonRow({ButtonNone, ButtonOK, ButtonCancel}));
   connect(ButtonOK, &QPushButton::clicked, this, &TWinFieldFilterForm::ButtonOKClick);
   connect(ButtonNone, &QPushButton::clicked, this, &TWinFieldFilterForm::ButtonNoneClick);
-  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   // Enter in either edit presses OK.
   connect(EditText, &QLineEdit::returnPressed, this, &TWinFieldFilterForm::ButtonOKClick);
 }
@@ -75,15 +73,7 @@ void TWinFieldFilterForm::ButtonNoneClick() {
 }
 
 bool OpenFieldFilterDialog(TFilterComponent& iFilter, QObject* iControl) {
-  auto* filter = qobject_cast<TFieldFilter*>(&iFilter);
-  if (!filter) return false;
-  QPointer<TFieldFilter> keep(filter);
-  auto* w = qobject_cast<QWidget*>(iControl);
-  auto* dialog = new TWinFieldFilterForm(*filter, w ? w->window() : nullptr);
-  dialog->LoadFilter(iControl);
-  if (dialog->exec() != QDialog::Accepted || !keep) return false;
-  keep->UpdateFilter();
-  return true;
+  return RunFilterDialog<TWinFieldFilterForm, TFieldFilter>(iFilter, iControl, false);
 }
 
 }  // namespace zelq::studio

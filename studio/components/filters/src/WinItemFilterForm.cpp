@@ -34,15 +34,11 @@ TIntItemFilter::TIntItemFilter(QWidget* iParent) : TCommandLinkFace(iParent) {
 }
 
 void TIntItemFilter::SetReference(const QString& iReference) {
-  if (iReference == FValue.Reference) return;
-  FValue.Reference = iReference;
-  UpdateText();
+  if (FValue.SetReference(iReference)) UpdateText();
 }
 
 void TIntItemFilter::SetItem(const QString& iItem) {
-  if (iItem == FValue.Item) return;
-  FValue.Item = iItem;
-  UpdateText();
+  if (FValue.SetItem(iItem)) UpdateText();
 }
 
 void TIntItemFilter::UpdateText() {
@@ -119,13 +115,10 @@ TWinPickerForm::TWinPickerForm(filters::TPickerKind iKind, const QString& iName,
   Grid->horizontalHeader()->setStretchLastSection(true);
   for (int c = 2; c < FModel->columnCount(); ++c) Grid->setColumnHidden(c, true);
   layout->addWidget(Grid, 1);
-  ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
-  ButtonOK->setDefault(true);
-  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", this);
+  filters::OKCancel(*this, ButtonOK, ButtonCancel);
   layout->addLayout(filters::ButtonRow({ButtonOK, ButtonCancel}));
   connect(ButtonOK, &QPushButton::clicked, this, [this] { ButtonOKClick(); });
   connect(Grid, &QTableView::doubleClicked, this, [this] { ButtonOKClick(); });
-  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   filters::LoadPlace(*this, FSection, true);
   const int max = filters::ReadSetting(FSection, "Menu\\MaxRecords", 2);
   EditMaxRecords->setCurrentIndex(max >= 0 && max < EditMaxRecords->count() ? max : 0);
@@ -224,12 +217,9 @@ TWinItemFilterDayForm::TWinItemFilterDayForm(TIntItemFilter& iFilter, QWidget* i
   Calendar = panel->Calendar;
   Calendar->SetMultiSelect(false);
   layout->addWidget(panel, 1);
-  ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
-  ButtonOK->setDefault(true);
-  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", this);
+  filters::OKCancel(*this, ButtonOK, ButtonCancel);
   layout->addLayout(filters::ButtonRow({ButtonOK, ButtonCancel}));
   connect(ButtonOK, &QPushButton::clicked, this, &TWinItemFilterDayForm::ButtonOKClick);
-  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   filters::LoadPlace(*this, "Form\\WinItemFilterDayForm", false);
 }
 

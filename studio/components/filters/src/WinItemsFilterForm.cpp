@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "RunFilterDialog.h"
 #include "zelq/filters/FormPlace.h"
 #include "zelq/model/Language.h"
 #include "zelq/widgets/WorksheetTabs.h"
@@ -20,11 +21,6 @@ namespace {
 
 const QString kForm = "Form\\WinItemsFilterForm";
 const QString kDayForm = "Form\\WinItemsFilterDayForm";
-
-QWidget* ParentOf(QObject* iControl) {
-  auto* w = qobject_cast<QWidget*>(iControl);
-  return w ? w->window() : nullptr;
-}
 
 QAction* NamedAction(QMenu* iMenu, const QString& iName, const QString& iCaption) {
   QAction* a = iMenu->addAction(LnStr(iCaption));
@@ -92,9 +88,7 @@ TWinItemsFilterForm::TWinItemsFilterForm(TItemsFilter& iFilter, QWidget* iParent
     menu.exec(Grid->horizontalHeader()->mapToGlobal(iAt));
   });
 
-  ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
-  ButtonOK->setDefault(true);
-  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", this);
+  filters::OKCancel(*this, ButtonOK, ButtonCancel);
   layout->addLayout(filters::ButtonRow({ButtonOK, ButtonCancel}));
 
   connect(ButtonAll, &QToolButton::clicked, this, &TWinItemsFilterForm::MenuAllClick);
@@ -103,13 +97,11 @@ TWinItemsFilterForm::TWinItemsFilterForm(TItemsFilter& iFilter, QWidget* iParent
   connect(MenuAll, &QAction::triggered, this, &TWinItemsFilterForm::MenuAllClick);
   connect(MenuDelete, &QAction::triggered, this, &TWinItemsFilterForm::MenuDeleteClick);
   connect(MenuInvert, &QAction::triggered, this, &TWinItemsFilterForm::MenuInvertClick);
-  connect(Grid, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& iAt) { PopupMenu->popup(Grid->viewport()->mapToGlobal(iAt)); });
+  filters::PopupOn(*Grid, *PopupMenu);
   // The click moves the current row first; the tick follows it.
   connect(Grid, &QTableView::clicked, this,
           [this](const QModelIndex& iIndex) { ChangeItems(FProxy->mapToSource(iIndex).row()); });
   connect(ButtonOK, &QPushButton::clicked, this, &TWinItemsFilterForm::ButtonOKClick);
-  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 
   filters::LoadPlace(*this, kForm, true);
   const int max = filters::ReadSetting(kForm, "Menu\\MaxRecords", 2);
@@ -221,13 +213,10 @@ TWinItemsFilterDayForm::TWinItemsFilterDayForm(TItemsFilter& iFilter, QWidget* i
   EditDate = PanelDate->EditDate;
   Calendar = PanelDate->Calendar;
   layout->addWidget(PanelDate, 1);
-  ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
-  ButtonOK->setDefault(true);
-  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", this);
+  filters::OKCancel(*this, ButtonOK, ButtonCancel);
   ButtonNone = filters::NamedButton("ButtonNone", "None", this);
   layout->addLayout(filters::ButtonRow({ButtonNone, ButtonOK, ButtonCancel}));
   connect(ButtonOK, &QPushButton::clicked, this, &TWinItemsFilterDayForm::ButtonOKClick);
-  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(ButtonNone, &QPushButton::clicked, this, &TWinItemsFilterDayForm::ButtonNoneClick);
   filters::LoadPlace(*this, kDayForm, false);
 }
@@ -273,24 +262,9 @@ void TWinItemsFilterDayForm::done(int iResult) {
 
 bool OpenItemsFilterDialog(TFilterComponent& iFilter, QObject* iControl) {
   auto* filter = qobject_cast<TItemsFilter*>(&iFilter);
-  if (!filter) return false;
-  QPointer<TItemsFilter> keep(filter);
-  int result = QDialog::Rejected;
-  if (filter->Day() && CheckDay(filter->Reference())) {
-    auto* dialog = new TWinItemsFilterDayForm(*filter, ParentOf(iControl));
-    dialog->LoadFilter(iControl);
-    result = dialog->exec();
-  } else {
-    auto* dialog = new TWinItemsFilterForm(*filter, ParentOf(iControl));
-    if (!dialog->LoadFilter(iControl)) {
-      delete dialog;
-      return false;
-    }
-    result = dialog->exec();
-  }
-  if (result != QDialog::Accepted || !keep) return false;
-  keep->UpdateFilter();
-  return true;
+  if (filter && filter->Day() && CheckDay(filter->Reference()))
+    return RunFilterDialog<TWinItemsFilterDayForm, TItemsFilter>(iFilter, iControl);
+  return RunFilterDialog<TWinItemsFilterForm, TItemsFilter>(iFilter, iControl);
 }
 
 }  // namespace zelq::studio

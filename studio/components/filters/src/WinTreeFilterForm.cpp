@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "RunFilterDialog.h"
 #include "zelq/filters/FormPlace.h"
 #include "zelq/model/Language.h"
 #include "zelq/widgets/WorksheetTabs.h"
@@ -60,9 +61,7 @@ TWinTreeFilterForm::TWinTreeFilterForm(TTreeFilter& iFilter, QWidget* iParent)
   MenuDelete = PopupMenu->addAction(LnStr("Delete"));
   MenuDelete->setObjectName("MenuDelete");
 
-  ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
-  ButtonOK->setDefault(true);
-  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", this);
+  filters::OKCancel(*this, ButtonOK, ButtonCancel);
   layout->addLayout(filters::ButtonRow({ButtonOK, ButtonCancel}));
 
   connect(ButtonAll, &QToolButton::clicked, this, &TWinTreeFilterForm::MenuAllClick);
@@ -72,12 +71,10 @@ TWinTreeFilterForm::TWinTreeFilterForm(TTreeFilter& iFilter, QWidget* iParent)
   connect(ButtonExpand, &QToolButton::clicked, TreeList, &QTreeView::expandAll);
   connect(ButtonCollapse, &QToolButton::clicked, TreeList, &QTreeView::collapseAll);
   connect(EditLevel, &QComboBox::activated, this, &TWinTreeFilterForm::EditLevelChange);
-  connect(TreeList, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& iAt) { PopupMenu->popup(TreeList->viewport()->mapToGlobal(iAt)); });
+  filters::PopupOn(*TreeList, *PopupMenu);
   connect(TreeList, &QTreeView::clicked, this,
           [this](const QModelIndex& iIndex) { ChangeTree(FModel->RowOf(iIndex)); });
   connect(ButtonOK, &QPushButton::clicked, this, &TWinTreeFilterForm::ButtonOKClick);
-  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   filters::LoadPlace(*this, kForm, true);
   filters::LoadColumns(*TreeList->header(), kForm, TTreeGridModel::ColumnName + 1);
 }
@@ -147,18 +144,7 @@ void TWinTreeFilterForm::done(int iResult) {
 }
 
 bool OpenTreeFilterDialog(TFilterComponent& iFilter, QObject* iControl) {
-  auto* filter = qobject_cast<TTreeFilter*>(&iFilter);
-  if (!filter) return false;
-  QPointer<TTreeFilter> keep(filter);
-  auto* w = qobject_cast<QWidget*>(iControl);
-  auto* dialog = new TWinTreeFilterForm(*filter, w ? w->window() : nullptr);
-  if (!dialog->LoadFilter(iControl)) {
-    delete dialog;
-    return false;
-  }
-  if (dialog->exec() != QDialog::Accepted || !keep) return false;
-  keep->UpdateFilter();
-  return true;
+  return RunFilterDialog<TWinTreeFilterForm, TTreeFilter>(iFilter, iControl);
 }
 
 }  // namespace zelq::studio

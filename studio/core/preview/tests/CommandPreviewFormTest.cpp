@@ -35,6 +35,9 @@ namespace {
 void Shoot(QWidget& iWidget, const QString& iName) {
   const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
   QDir().mkpath(dir);
+  // Shown first, so that the status bar and its grip are laid out as a user sees them.
+  iWidget.show();
+  QCoreApplication::processEvents();
   iWidget.grab().save(dir + "/" + iName + ".png");
 }
 

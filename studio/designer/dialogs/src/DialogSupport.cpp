@@ -1,9 +1,12 @@
 #include "zelq/studio/DialogSupport.h"
 
+#include <QBoxLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTreeView>
 
@@ -57,6 +60,25 @@ QHeaderView* ColumnsOf(QAbstractItemView* iView) {
 }
 
 }  // namespace
+
+QStatusBar* AddDialogButtons(QWidget& iDialog, const std::vector<QPushButton*>& iButtons, bool iStatusBar) {
+  auto* body = static_cast<QBoxLayout*>(iDialog.layout());
+  if (iStatusBar) {
+    auto* bar = new QStatusBar(&iDialog);
+    bar->setObjectName("StatusBar");
+    bar->setSizeGripEnabled(true);
+    // Its own height only: the body takes what the window grows by.
+    bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    for (QPushButton* b : iButtons) bar->addPermanentWidget(b);
+    body->addWidget(bar);
+    return bar;
+  }
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  for (QPushButton* b : iButtons) row->addWidget(b);
+  body->addLayout(row);
+  return nullptr;
+}
 
 void KeepDialogLayout(QWidget& iDialog, const std::vector<QAbstractItemView*>& iGrids, QSplitter* iSplitter,
                       bool iSave) {

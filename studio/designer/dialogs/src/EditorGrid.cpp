@@ -473,6 +473,18 @@ void TEditorGrid::keyPressEvent(QKeyEvent* iEvent) {
     DeleteAction->trigger();
     return;
   }
+  // Ctrl+Enter presses a button cell's "...", as the class library's button editors take it.
+  const QModelIndex at = currentIndex();
+  if ((iEvent->key() == Qt::Key_Return || iEvent->key() == Qt::Key_Enter) &&
+      iEvent->modifiers().testFlag(Qt::ControlModifier) && !Editing() && at.isValid() &&
+      Column(at.column()).Kind == ckButton) {
+    const int row = at.row(), column = at.column();
+    QPointer<TEditorGrid> grid(this);
+    QTimer::singleShot(0, this, [grid, row, column] {
+      if (grid) grid->PressButton(row, column);
+    });
+    return;
+  }
   QTableView::keyPressEvent(iEvent);
 }
 

@@ -1,5 +1,6 @@
 #include "zelq/studio/FormatForm.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -72,11 +73,7 @@ TEditorFormatForm::TEditorFormatForm(model::IUserPrompt& iPrompt, QWidget* iPare
                              nullptr,
                              nullptr});
   layout()->addWidget(GridFormatView);
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  row->addWidget(ButtonOK);
-  row->addWidget(ButtonCancel);
-  static_cast<QVBoxLayout*>(layout())->addLayout(row);
+  AddDialogButtons(*this, {ButtonOK, ButtonCancel}, true);
   // A suggestion chosen replaces what was typed, ready to be typed over.
   connect(GridFormatView, &TEditorGrid::FocusedRowChanged, this, [this](int iRow) {
     if (iRow < 0 || iRow >= FSuggestions.size()) return;
@@ -85,6 +82,7 @@ TEditorFormatForm::TEditorFormatForm(model::IUserPrompt& iPrompt, QWidget* iPare
     EditFormat->setFocus();
   });
   connect(GridFormatView, &TEditorGrid::CellDoubleClicked, this, [this] { DoOK(); });
+  GridFormatView->installEventFilter(this);
   setMinimumSize(305, 200);
   resize(305, 300);
   KeepDialogLayout(*this, {GridFormatView}, nullptr, false);
@@ -107,6 +105,17 @@ void TEditorFormatForm::LoadFormat(const model::TInspectorTarget& iObject, const
 void TEditorFormatForm::DoOK() {
   FObject.Write(FName, EditFormat->text());
   accept();
+}
+
+bool TEditorFormatForm::eventFilter(QObject* iObject, QEvent* iEvent) {
+  // Tabbing into the list focuses its first suggestion without taking it: what was typed stays
+  // until the user moves in the list.
+  if (iObject == GridFormatView && iEvent->type() == QEvent::FocusIn && GridFormatView->FocusedRow() < 0 &&
+      GridFormatView->RowCount() > 0) {
+    const QSignalBlocker quiet(GridFormatView);
+    GridFormatView->FocusRow(0);
+  }
+  return TValueDialog::eventFilter(iObject, iEvent);
 }
 
 void TEditorFormatForm::done(int iResult) {

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDragEnterEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -9,8 +10,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidgetItemIterator>
@@ -119,8 +122,10 @@ QToolButton* ListButton(QToolBar* iBar, const QString& iName, const QString& iCa
   QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, iEntries, iCurrent, iPick] {
     menu->clear();
     const QString current = iCurrent();
+    // Each entry named by its place, so that the driver reaches it.
     for (const QString& entry : iEntries()) {
       QAction* a = menu->addAction(entry);
+      a->setObjectName(menu->objectName() + QString::number(menu->actions().size() - 1));
       a->setCheckable(true);
       a->setChecked(entry == current);
       QObject::connect(a, &QAction::triggered, menu, [iPick, entry] { iPick(entry); });
@@ -322,14 +327,14 @@ TEditorGroupsForm::TEditorGroupsForm(model::IUserPrompt& iPrompt, TGroupsServer 
   for (QTreeWidget* source : {GridItemsView, TreeItems, GridFiltersView})
     connect(source, &QTreeWidget::itemDoubleClicked, this, [this, source] { AddFrom(source); });
   // The buttons at the bottom right.
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  row->addWidget(ButtonOK);
-  row->addWidget(ButtonCancel);
-  static_cast<QVBoxLayout*>(layout())->addLayout(row);
+  AddDialogButtons(*this, {ButtonOK, ButtonCancel}, true);
   // What the last opening left.
   KeepDialogLayout(*this, {GridItemsView, GridFiltersView, TreeItems}, SplitterLeft, false);
   const client::TIniStore store = inspector::LoadEditorStore();
+  // The first opening stands in the middle of the screen, not over the window that opened it.
+  if (!store.SectionExists(kSection))
+    if (const QScreen* screen = iParent ? iParent->screen() : QGuiApplication::primaryScreen())
+      move(screen->availableGeometry().center() - rect().center());
   const int page = store.ReadInteger(kSection, "Form\\ActivePage", 0);
   if (page >= 0 && page < PageControlDimensions->count()) PageControlDimensions->setCurrentIndex(page);
   const int maxRecords = store.ReadInteger(kSection, "Menu\\MaxRecords", kMaxRecordsDefault);
@@ -343,7 +348,6 @@ TEditorGroupsForm::TEditorGroupsForm(model::IUserPrompt& iPrompt, TGroupsServer 
   connect(EditFind, &QLineEdit::textChanged, this, [this] {
     if (FLoaded) LoadItems();
   });
-  EditFind->setFocus();
   UpdateLabel();
 }
 
@@ -357,7 +361,14 @@ std::optional<inspector::TLookup> TEditorGroupsForm::Lookup() const {
 void TEditorGroupsForm::LoadGroups(const model::TInspectorTarget& iField, const QString& iProperty) {
   FField = iField;
   FProperty = iProperty;
-  FTable = iField.Component() ? iField.Component()->Value("Table").toString() : QString();
+  // The table of the grid the field belongs to: an item's own holder, or the nearest holder
+  // above a field that is a component of its own (a table view's column, a vertical table's row).
+  FTable.clear();
+  for (model::TComponent* c = iField.Component(); c; c = c->ParentComponent())
+    if (c->Class().Find("Table")) {
+      FTable = c->Value("Table").toString();
+      break;
+    }
   FDimensions.clear();
   FConverts.clear();
   if (const auto lookup = Lookup(); lookup && !FTable.trimmed().isEmpty()) {
@@ -581,6 +592,12 @@ void TEditorGroupsForm::DoOK() {
     return;
   }
   accept();
+}
+
+void TEditorGroupsForm::showEvent(QShowEvent* iEvent) {
+  TValueDialog::showEvent(iEvent);
+  // Once it shows, what the user types goes to the Find box.
+  QTimer::singleShot(0, EditFind, [find = EditFind] { find->setFocus(); });
 }
 
 void TEditorGroupsForm::done(int iResult) {

@@ -99,11 +99,7 @@ TEditorSparkFieldsForm::TEditorSparkFieldsForm(model::IUserPrompt& iPrompt, QWid
   Splitter->addWidget(right);
   Splitter->setSizes({220, 340});
   layout()->addWidget(Splitter);
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  row->addWidget(ButtonOK);
-  row->addWidget(ButtonCancel);
-  static_cast<QVBoxLayout*>(layout())->addLayout(row);
+  AddDialogButtons(*this, {ButtonOK, ButtonCancel}, false);
   GridSparkFieldsView->DeleteAction = new QAction(LnStr("Delete"), GridSparkFieldsView);
   GridSparkFieldsView->DeleteAction->setObjectName("MenuPopupDelete");
   auto* popup = new QMenu(GridSparkFieldsView);

@@ -83,11 +83,7 @@ TEditorStylesForm::TEditorStylesForm(model::IUserPrompt& iPrompt, QWidget* iPare
   GridStylesView->AddColumn(column("FontItalic", "Italic", ckCheck, "FontItalic", 50));
   GridStylesView->AddColumn(column("FontUnderline", "Underline", ckCheck, "FontUnderline", 70));
   GridStylesView->AddColumn(column("FontStrikeOut", "Strikeout", ckCheck, "FontStrikeOut", 70));
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  row->addWidget(ButtonOK);
-  row->addWidget(ButtonCancel);
-  static_cast<QVBoxLayout*>(layout())->addLayout(row);
+  AddDialogButtons(*this, {ButtonOK, ButtonCancel}, false);
   ButtonOK->setAutoDefault(false);
   ButtonOK->setDefault(false);
   setMinimumSize(500, 250);

@@ -56,12 +56,7 @@ TSummaryCalcForm::TSummaryCalcForm(const QString& iFormName, const QString& iOpe
   ButtonNone = Named(new QPushButton(LnStr("None")), "ButtonNone", "None");
   ButtonNone->setAutoDefault(false);
   connect(ButtonNone, &QPushButton::clicked, this, &TSummaryCalcForm::DoNone);
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  row->addWidget(ButtonOK);
-  row->addWidget(ButtonNone);
-  row->addWidget(ButtonCancel);
-  static_cast<QVBoxLayout*>(layout())->addLayout(row);
+  AddDialogButtons(*this, {ButtonOK, ButtonNone, ButtonCancel}, false);
   setMinimumWidth(360);
 }
 

@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QtTest>
@@ -16,12 +17,12 @@
 #include "ScriptedRunner.h"
 
 #include "zelq/client/DirectValue.h"
-#include "zelq/properties/EditorHelpers.h"
 #include "zelq/model/Direct.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
+#include "zelq/properties/EditorHelpers.h"
 #include "zelq/studio/DialogSupport.h"
 #include "zelq/studio/DirectLinkForm.h"
 #include "zelq/studio/EditorGrid.h"
@@ -30,6 +31,7 @@
 #include "zelq/studio/SparkFieldsForm.h"
 #include "zelq/studio/StylesForm.h"
 #include "zelq/studio/SummaryCalcForm.h"
+#include "zelq/widgets/UiTestDriver.h"
 
 using namespace zelq;
 using namespace zelq::model;
@@ -123,6 +125,7 @@ TClassRegistry& Registry() {
     Append(view.Properties, {StringProperty("Table"), columns, styles});
     reg.Register(view);
     TComponentClass vertical{"TIntVerticalTable", "Vertical Table", "", ComponentVocabulary(), plain, true};
+    Append(vertical.Properties, {StringProperty("Table")});
     reg.Register(vertical);
     TComponentClass row{"TIntVerticalTableRow", "Row", "", ComponentVocabulary(), plain};
     Append(row.Properties, ItemRows());
@@ -170,6 +173,7 @@ struct TWorld {
       columns << QVariantMap{{"FieldCaption", caption}, {"Field", QString(caption).toUpper()}, {"Kind", kind}};
     View->SetValue("Columns", columns);
     Vertical = Make("TIntVerticalTable", "Plan", &Frame);
+    Vertical->SetValue("Table", "Budget");
     for (const auto& [caption, kind] : list) {
       TComponent* r = Make("TIntVerticalTableRow", caption, Vertical);
       r->SetValue("FieldCaption", caption);
@@ -238,6 +242,9 @@ private slots:
     TEditorFormatForm f(w.Prompt, nullptr);
     for (const char* name : {"EditFormat", "GridFormatView", "GridFormatViewFormat", "ButtonOK", "ButtonCancel"})
       QVERIFY2(f.findChild<QObject*>(name), name);
+    // OK and Cancel stand in the status bar.
+    QCOMPARE(f.ButtonOK->parent(), f.findChild<QStatusBar*>("StatusBar"));
+    QCOMPARE(f.ButtonCancel->parent(), f.findChild<QStatusBar*>("StatusBar"));
     f.LoadFormat(w.Column(1), "Format", "#,##0.0");
     QCOMPARE(f.EditFormat->text(), QString("#,##0.0"));
     QCOMPARE(Rows(*f.GridFormatView), kNumbers + kPercents);
@@ -272,6 +279,73 @@ private slots:
     cancelled.EditFormat->setText("Name");
     cancelled.reject();
     QCOMPARE(w.Column(0).Value("Format").toString(), QString());
+  }
+
+  // Ctrl+Enter on a button cell presses its "..."; other keys and other cells do not.
+  void buttonCellsByKeyboard() {
+    const struct {
+      int Column;
+      Qt::KeyboardModifiers Modifiers;
+      int Pressed;
+    } cases[] = {{1, Qt::ControlModifier, 1}, {1, Qt::NoModifier, -1}, {0, Qt::ControlModifier, -1}};
+    for (const auto& c : cases) {
+      TEditorGrid grid("GridKeys", nullptr);
+      int pressed = -1;
+      TGridColumn text{"GridKeysText", "Text", ckReadOnly};
+      text.Get = [](int iRow) { return QVariant(QString::number(iRow)); };
+      TGridColumn button{"GridKeysButton", "Button", ckButton};
+      button.Get = text.Get;
+      button.Button = [&pressed](int iRow) { pressed = iRow; };
+      grid.AddColumn(text);
+      grid.AddColumn(button);
+      grid.Fill(2);
+      grid.setCurrentIndex(grid.model()->index(1, c.Column));
+      QTest::keyClick(&grid, Qt::Key_Return, c.Modifiers);
+      QCoreApplication::processEvents();
+      QCOMPARE(pressed, c.Pressed);
+    }
+  }
+
+  // Enter clicks OK and Escape clicks Cancel, from the format's edit and from its list.
+  void formatDialogKeys() {
+    const struct {
+      const char* Focus;
+      Qt::Key Key;
+      const char* Written;
+    } cases[] = {{"EditFormat", Qt::Key_Return, "0.0"},
+                 {"EditFormat", Qt::Key_Enter, "0.0"},
+                 {"EditFormat", Qt::Key_Escape, "#,##0"},
+                 {"GridFormatView", Qt::Key_Return, "0.0"},
+                 {"GridFormatView", Qt::Key_Escape, "#,##0"}};
+    for (const auto& c : cases) {
+      TWorld w;
+      QVERIFY(w.Column(1).Write("Format", "#,##0"));
+      TEditorFormatForm f(w.Prompt, nullptr);
+      f.LoadFormat(w.Column(1), "Format", "#,##0");
+      f.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&f));
+      // Typed after the focus came (the list takes the focus with a suggestion).
+      auto* focus = f.findChild<QWidget*>(c.Focus);
+      focus->setFocus();
+      f.EditFormat->setText("0.0");
+      QTest::keyClick(focus, c.Key);
+      const QString what = QString("%1 %2").arg(c.Focus).arg(int(c.Key), 0, 16);
+      QVERIFY2(!f.isVisible(), qPrintable(what));
+      QVERIFY2(w.Column(1).Value("Format").toString() == c.Written, qPrintable(what));
+    }
+    // Tab from the edit into the list keeps what was typed; a move in the list takes its row.
+    TWorld w;
+    TEditorFormatForm f(w.Prompt, nullptr);
+    f.LoadFormat(w.Column(1), "Format", "#,##0");
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.EditFormat->setFocus();
+    f.EditFormat->setText("0.0");
+    QTest::keyClick(f.EditFormat, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.GridFormatView);
+    QCOMPARE(f.EditFormat->text(), QString("0.0"));
+    QTest::keyClick(f.GridFormatView, Qt::Key_Down);
+    QCOMPARE(f.EditFormat->text(), QString("#,##0.0"));
   }
 
   void sparkFields() {
@@ -539,6 +613,47 @@ private slots:
     QVERIFY(nothing.Objects().isEmpty());
     nothing.GoTo(TEditorDirectLinkForm::pgObject);
     QVERIFY(!nothing.Next());
+  }
+
+  // The groups dialog opens on the dimensions of the table of the grid the field belongs to,
+  // whether the field is an item of its grid or a component below it; the first time in the
+  // middle of the screen, with the Find box focused.
+  void groupsDialogOpens() {
+    inspector::SetEditorStore({[] { return client::TIniStore(); }, [](const client::TIniStore&) {}});
+    TWorld w;
+    testing::TScriptedRunner runner;
+    runner.Prompt = &w.Prompt;
+    client::TConnection connection;
+    runner.Replies["SHOW TABLE FIELDS"] = {{"Kind", "Name", "Group", "Fixed"},
+                                           {{"Dimension", "Region", "", "False"}, {"Double", "Amount", "", "False"}},
+                                           {}};
+    const struct {
+      TInspectorTarget Field;
+      const char* Table;
+    } cases[] = {{w.Column(1), "Revenue"}, {TInspectorTarget(w.Frame.FindComponent("Amount")), "Budget"}};
+    for (const auto& c : cases) {
+      TEditorGroupsForm d(w.Prompt, {&runner, &connection}, nullptr);
+      d.LoadGroups(c.Field);
+      QCOMPARE(d.Dimensions(), QStringList{"Region"});
+      QVERIFY2(runner.Take().join(' ').contains(QString("TABLE=[%1]").arg(c.Table)), c.Table);
+    }
+    // Opened the first time: in the middle of the screen, the Find box taking what is typed.
+    QWidget opener;
+    opener.setGeometry(0, 0, 200, 100);
+    opener.show();
+    TEditorGroupsForm d(w.Prompt, {&runner, &connection}, &opener);
+    d.LoadGroups(cases[0].Field);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2((d.geometry().center() - screen.center()).manhattanLength() < 8, "not centred");
+    QCOMPARE(QApplication::focusWidget(), d.EditFind);
+    // What the dialog's controls are called, as the driver reaches them.
+    for (const char* name :
+         {"PanelLeft", "SplitterLeft", "BarDimensions", "MenuDimensionsDimensionsList", "MenuDimensionsConvertsList",
+          "LabelDimension", "PageControlDimensions", "TabItems", "TabTrees", "TabFilters", "GridItemsView", "TreeItems",
+          "GridFiltersView", "MenuTreesTreesList", "PanelRight", "TreeGroups", "StatusBar", "ButtonOK", "ButtonCancel"})
+      QVERIFY2(widgets::TUiTestDriver::Find(QString("EditorGroupsForm/") + name), name);
   }
 
   // The groups dialog: the kind check, the lookups it sends, the items, tree nodes and filters

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "DriveDialogs.h"
+#include "PropertyFlows.h"
 #include "PropertyServer.h"
 #include "PropertyShots.h"
 #include "zelq/client/Requests.h"
@@ -45,16 +46,7 @@ private slots:
     model::TComponent* label = frame->CreateComponent("TIntLabel", *frame->FindComponent("GridWorksheet"), "Label");
     QVERIFY(label);
     // The label's text through the text dialog, as its double click asks for it.
-    QTimer::singleShot(0, [] {
-      auto* d = qobject_cast<inspector::TEditorStringForm*>(QApplication::activeModalWidget());
-      QVERIFY(d);
-      d->EditString->setText("Sales 2026");
-      d->ButtonOK->click();
-    });
-    inspector::TEditorStringForm dialog(inspector::dpStudio, prompt, nullptr);
-    dialog.LoadString("Caption", label->Value("Caption").toString(), false);
-    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
-    QVERIFY(frame->SetProperty(*label, "Caption", inspector::DialogResults().Text));
+    QVERIFY(inspector::testing::SetByTextDialog(*frame, *label, "Caption", "Sales 2026", inspector::dpStudio, prompt));
     // A property typed into the inspector's row.
     inspector::TInspectorHost host(inspector::TInspectorHost::hpStudio, prompt);
     inspector::TDesignInspector inspector(studio::StudioGui(), host);
@@ -89,14 +81,13 @@ private slots:
     label = frame->FindComponent("Label");
     QCOMPARE(label->Value("Width").toLongLong(), 180);
     // Saved, opened again, saved again: the same bytes.
-    QVERIFY(data::SaveFrameFile(*frame, frame->FileName(), FConnection, FRunner, &prompt));
+    QVERIFY(inspector::testing::SaveSheet(FWorld, *frame, frame->FileName(), prompt));
     const std::string saved = ServerText("Studio\\InspectorE2E");
     auto again = studio::NewStudioFrame();
-    QVERIFY(data::LoadFrameFile(*again, "Studio\\InspectorE2E", FConnection, FRunner, &prompt,
-                                {nullptr, nullptr, false, {}, [](const QString&) { return true; }}));
+    QVERIFY(inspector::testing::LoadSheet(FWorld, *again, "Studio\\InspectorE2E", prompt));
     QCOMPARE(again->FindComponent("Label")->Value("Caption").toString(), QString("Sales 2026"));
     QCOMPARE(again->FindComponent("Label")->Value("Width").toLongLong(), 180);
-    QVERIFY(data::SaveFrameFile(*again, "Studio\\InspectorE2E", FConnection, FRunner, &prompt));
+    QVERIFY(inspector::testing::SaveSheet(FWorld, *again, "Studio\\InspectorE2E", prompt));
     QCOMPARE(ServerText("Studio\\InspectorE2E"), saved);
   }
 

@@ -33,22 +33,10 @@ dialogs::TObjectsRules StudioObjectsRules(std::function<QIcon(int)> iPicture, mo
                                           std::function<void(model::TFrame&, model::TComponent*)> iSelect,
                                           std::function<client::TIniStore()> iLoadStore,
                                           std::function<void(const client::TIniStore&)> iSaveStore) {
-  dialogs::TObjectsRules r;
-  r.Studio = true;
-  r.Picture = std::move(iPicture);
+  dialogs::TObjectsRules r = dialogs::ObjectsRules(true, std::move(iPicture), iPrompt, std::move(iSelect),
+                                                   std::move(iLoadStore), std::move(iSaveStore));
   // The pages of a tabs control are listed by their captions.
-  r.IsPage = [](const model::TComponent& c) {
-    return qobject_cast<const components::TIntPageControl*>(c.ParentComponent()) != nullptr;
-  };
-  r.Prompt = iPrompt;
-  r.SelectFrame = [iSelect](model::TFrame& iFrame) {
-    if (iSelect) iSelect(iFrame, nullptr);
-  };
-  r.SelectName = [iSelect](model::TFrame& iFrame, const QString& iName) {
-    if (model::TComponent* c = iFrame.FindComponent(iName); c && iSelect) iSelect(iFrame, c);
-  };
-  r.LoadStore = std::move(iLoadStore);
-  r.SaveStore = std::move(iSaveStore);
+  r.IsPage = components::IsPage;
   return r;
 }
 

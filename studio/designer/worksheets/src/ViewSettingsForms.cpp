@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "zelq/client/Requests.h"
+#include "zelq/files/FileDialogs.h"
 #include "zelq/files/FormPlace.h"
 #include "zelq/model/Language.h"
 #include "zelq/widgets/WorksheetTabs.h"
@@ -140,15 +141,7 @@ TDesignSaveSettingsForm::TDesignSaveSettingsForm(TSettingsFolderAccess iAccess, 
 
 void TDesignSaveSettingsForm::DoOK() {
   const QString name = EditName->text().trimmed();
-  switch (client::CheckFileName(name.toStdString())) {
-    case client::fnEmpty:
-      if (FAccess.Prompt) FAccess.Prompt->ShowMessage(LnStr("File name is empty."));
-      return;
-    case client::fnInvalid:
-      if (FAccess.Prompt) FAccess.Prompt->ShowMessage(LnStr("Invalid file name."));
-      return;
-    case client::fnOK: break;
-  }
+  if (!files::AcceptFileName(name, FAccess.Prompt)) return;
   QDir().mkpath(FAccess.Folder);
   const QString file = FileOf(name);
   if (QFile::exists(file)) QFile::remove(file);

@@ -55,6 +55,26 @@ public:
     bool Descending = false;
   };
   void SetSort(std::vector<TSortKey> iKeys);
+  // Only the nodes that pass (by their record), with every node above one that passes, are
+  // shown; empty: all. Like the sort a layout change, kept by later SetTable calls.
+  void SetFilter(std::function<bool(int iRecord)> iPasses);
+  bool Filtered() const { return bool(FFilter); }
+  // Whether a node's cells hold a text, as the find panel looks (trimmed, letters a-z without
+  // case; numbers by their digits as the table's find sees them, the node column by its text
+  // and prefix). The first find after new nodes, columns or typed values writes every
+  // record's texts out once; every further one only searches them.
+  class TFinder {
+  public:
+    TFinder(const TTreeNodeModel& iModel, const QString& iText);
+    bool Finds(int iRecord) const;
+
+  private:
+    const TTreeNodeModel& FModel;
+    std::string FNeedle;
+  };
+  // The shown texts of a column over every node (shown or filtered out), trimmed, once each,
+  // in order: numbers by value, texts without regard to case.
+  QStringList DistinctTexts(int iColumn) const;
   const std::shared_ptr<const client::TCommandTable>& Table() const { return FTable; }
   const std::vector<TColumn>& Columns() const { return FColumns; }
   // Whether any node has a parent (the view's root lines).
@@ -87,7 +107,18 @@ private:
   int NodeOf(const QModelIndex& iIndex) const { return iIndex.isValid() ? int(iIndex.internalId()) : -1; }
   void Build(bool iIndent, bool iSumsBottom);
   void Sort();
+  void Filter();
+  void MakeFindTexts() const;
+  mutable std::string FFindTexts;             // every record's shown texts, folded
+  mutable std::vector<std::int32_t> FFindAt;  // per record, where its texts start
+  mutable bool FFindReady = false;
+  // iSorted: the order of the siblings stays (only the filter changes).
+  void ChangeLayout(const std::function<void()>& iChange, bool iSorted);
   std::vector<TSortKey> FSort;
+  std::function<bool(int)> FFilter;
+  std::vector<bool> FHidden;  // per node
+  // The sorted nodes before the filter took some out, for a new filter.
+  std::vector<std::int32_t> FSortedTop, FSortedChildren, FSortedChildCount, FSortedRow;
 
   std::shared_ptr<const client::TCommandTable> FTable;
   std::vector<TColumn> FColumns;

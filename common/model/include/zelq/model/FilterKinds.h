@@ -117,6 +117,18 @@ QString FilterKindCaption(const TComponent* iComponent);
 // The translated caption of a field filter's operator; "<None>" (translated) for another word.
 QString OperatorCaption(const QString& iWord);
 
+// Rows of the filter classes' stored-property tables that both programs write alike: the
+// Orientation (foHorizontal, foVertical), the Format of an entry (ffName …) and the caption it
+// shows (fcCaption1 … fcCaption10).
+TPropertyInfo FilterOrientation(const char* iDefault);
+TPropertyInfo FilterFormat();
+TPropertyInfo FilterFormatCaption();
+// The factory of a filter class of a program.
+template <class TKind>
+TComponentFactory FilterFactory(TFilterProgram iProgram) {
+  return [iProgram](const TComponentClass& iClass, QObject* iParent) { return new TKind(iClass, iParent, iProgram); };
+}
+
 // Qt and std texts of the filters' lines.
 std::vector<std::string> ToLines(const QStringList& iLines);
 QStringList FromLines(const std::vector<std::string>& iLines);

@@ -51,6 +51,15 @@ private:
   std::vector<TKindDescriptor> FRows;
 };
 
+// The program's class of a table's row as the catalogue gives it (caption, picture, palette
+// entry, inspector list and flags), named iClass, its caption the class name where it has none;
+// a bare class where the table has no such row.
+model::TComponentClass CatalogueClass(const TKindTable& iTable, TProgram iProgram, const QString& iClass);
+// The row of a kind one program builds: its class iClass, the other program's class of the
+// table's row of the same name kept, and the view.
+TKindDescriptor ProgramRow(const TKindTable& iTable, TProgram iProgram, model::TComponentClass iClass,
+                           TWidgetFactory iView);
+
 // What a program's start-up routine builds: its class registry and the GUI registry beside it.
 struct TProgramKinds {
   model::TClassRegistry Classes;

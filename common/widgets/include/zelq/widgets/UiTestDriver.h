@@ -2,8 +2,8 @@
 // The --ui-test mode: one command a line on standard input, one JSON line on standard output
 // for each. Commands: tree [all]; click PATH [X Y] [right|double] [shift|ctrl]; type PATH TEXT;
 // key PATH KEYS; select PATH ROW COL; trigger ACTION; drag PATH X Y TARGET X Y [ctrl];
-// rows PATH [FIRST COUNT]; query PATH; header PATH COL (a click on a column's header); edit PATH
-// ROW COL TEXT (typed into the cell's editor and committed); clipboard; sent; grab PATH
+// rows PATH [FIRST COUNT] (a table's hidden columns listed as "hiddenColumns"); query PATH; header PATH COL (a click on
+// a column's header); edit PATH ROW COL TEXT (typed into the cell's editor and committed); clipboard; sent; grab PATH
 // FILE.png; idle; quit. select also chooses a combo box's entry (select PATH ROW) and type fills
 // a number box. A PATH is
 // objectNames joined by "/", each found among the descendants of the one before (the first
@@ -15,6 +15,7 @@
 // pressed, moved to the target point and released there. It is served by a notifier on standard input, opens
 // no socket and is off unless the program was started with --ui-test.
 #include <QJsonObject>
+#include <QModelIndex>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -28,6 +29,7 @@ class QMimeData;
 class QSocketNotifier;
 class QTimer;
 class QWidget;
+class QHeaderView;
 
 namespace zelq::widgets {
 
@@ -45,6 +47,17 @@ class IFilterView {
 public:
   virtual ~IFilterView() = default;
   virtual model::IFilter* ShownFilter() const = 0;
+};
+
+// An item view that lays its rows out itself (no QTreeView): "rows" reads its shown rows in view
+// order with their depth, "header" clicks its header.
+class IShownRows {
+public:
+  virtual ~IShownRows() = default;
+  virtual int ShownRowCount() const = 0;
+  virtual QModelIndex ShownRow(int iRow) const = 0;  // column 0
+  virtual int ShownLevel(int iRow) const = 0;
+  virtual QHeaderView* ShownHeader() const = 0;
 };
 
 class TUiTestDriver : public QObject {

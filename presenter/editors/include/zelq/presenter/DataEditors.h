@@ -42,6 +42,9 @@ QString FieldKindCaption(client::TFieldKind iKind);
 QString BindingText(const QVariantMap& iValues, client::TFieldKind iDefault);
 // The lookups of the editors over the data host's connection.
 inspector::TLookup EditorLookup();
+// The row that First (0), Up (1), Down (2) or Last (3) moves iRow of iCount rows to; -1 when
+// it stays.
+int MovedRow(int iHow, int iRow, int iCount);
 
 class TEditorFrame : public QWidget, public inspector::IInspectorListener {
   Q_OBJECT
@@ -95,8 +98,31 @@ protected:
                            std::function<model::TComponent*()> iComponent, const QString& iProperty);
   QCheckBox* AddOptionsCheck(QWidget* iTab, const QString& iName, const QString& iCaption,
                              std::function<model::TComponent*()> iComponent, const QStringList& iOptions);
+  // A row of a Properties page: the check box of a Boolean Property, or (Property null) of
+  // grid Options all set.
+  struct TCheckRow {
+    const char* Name;
+    const char* Caption;
+    const char* Property;
+    QStringList Options;
+  };
+  void AddChecks(QWidget* iTab, const std::function<model::TComponent*()>& iComponent,
+                 const std::vector<TCheckRow>& iRows);
   // First, Up, Down and Last on a list, named iPrefix and the move ("MenuColumnsFirst").
   void AddMoveMenus(int iList, const QString& iPrefix);
+  // Delete on a list: its selected entry deleted.
+  void AddDeleteMenu(int iList, const QString& iName);
+  // A data grid's column list (to become list iList): an entry shown in the inspector,
+  // deleted, moved, and its Format edited on a double click; the caller gives the texts.
+  template <class TGrid>
+  TList GridColumnList(std::function<TGrid*()> iGrid, int iList);
+  // Delete, Format, Visual Script (with iScript) and the moves of a data grid's column list.
+  template <class TGrid>
+  void AddColumnMenus(int iList, std::function<TGrid*()> iGrid, bool iScript);
+  // The inspector on a column with its item iItem edited; nothing without a column.
+  void EditItemOf(model::TComponent* iColumn, const QString& iItem);
+  // A loaded component's caption and the editor's place stored for its class.
+  void PlaceFor(const model::TComponent& iComponent);
   // The Filters page of a data component's editor (it must become list iList): the filter
   // references with New (the menu given back, filled by FillFilters), Delete, Find and the moves.
   QMenu* AddFiltersPage(int iList, std::function<TDataComponent*()> iComponent);

@@ -7,6 +7,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include "../../tests/ShotDir.h"
 #include "ScriptedServer.h"
 #include "Table/Table.h"
 #include "Table/TableGrid.h"
@@ -19,6 +20,7 @@ using namespace zelq;
 using namespace zelq::model;
 using namespace zelq::studio;
 using filters::test::TScriptedServer;
+using zelq::studio::testing::ShotDir;
 
 namespace {
 
@@ -76,10 +78,29 @@ QStringList Cells(TIntTableView& iView, int iColumn) {
   return texts;
 }
 
-QString ShotDir() {
-  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
-  QDir().mkpath(dir);
-  return dir;
+// The worksheet's text against the golden file (ZELQ_WRITE_GOLDEN writes it), read back into a
+// new worksheet that writes the same bytes; null (and the test failed) when it differs. A
+// worksheet read takes a frame name of its own: the first line is left out.
+std::unique_ptr<TFrame> ReadGolden(const TFrame& iFrame, const QString& iFile) {
+  const QString text = iFrame.ToText();
+  QFile golden(kGolden + "/" + iFile);
+  if (qEnvironmentVariableIsSet("ZELQ_WRITE_GOLDEN") && golden.open(QIODevice::WriteOnly)) {
+    golden.write(text.toUtf8());
+    golden.close();
+  }
+  if (!golden.open(QIODevice::ReadOnly)) {
+    QTest::qFail(qPrintable("no golden file " + iFile), __FILE__, __LINE__);
+    return nullptr;
+  }
+  const QString expected = QString::fromUtf8(golden.readAll());
+  std::unique_ptr<TFrame> read = NewStudioFrame();
+  QString error;
+  if (!QTest::qCompare(text, expected, "text", "expected", __FILE__, __LINE__) ||
+      !QTest::qVerify(read->FromText(expected, &error), "FromText", qPrintable(error), __FILE__, __LINE__) ||
+      !QTest::qCompare(read->ToText().section("\r\n", 1), expected.section("\r\n", 1), "written", "read", __FILE__,
+                       __LINE__))
+    return nullptr;
+  return read;
 }
 
 }  // namespace
@@ -494,23 +515,233 @@ private slots:
     w.View->SetValue("Summary.DefaultGroupSummaryItems",
                      QVariantList{QVariantMap{{"Kind", "skSum"}, {"Column", amount->Name()}, {"Sorted", true}}});
     w.View->SetValue("OptionsView.Footer", true);
-    const QString text = w.Frame->ToText();
-    QFile golden(kGolden + "/table.worksheet");
-    if (qEnvironmentVariableIsSet("ZELQ_WRITE_GOLDEN") && golden.open(QIODevice::WriteOnly)) {
-      golden.write(text.toUtf8());
-      golden.close();
-    }
-    QVERIFY(golden.open(QIODevice::ReadOnly));
-    const QString expected = QString::fromUtf8(golden.readAll());
-    QCOMPARE(text, expected);
-    std::unique_ptr<TFrame> read = NewStudioFrame();
-    QString error;
-    QVERIFY2(read->FromText(expected, &error), qPrintable(error));
-    // A worksheet read takes a frame name of its own; the rest reads back to the same bytes.
-    QCOMPARE(read->ToText().section("\r\n", 1), expected.section("\r\n", 1));
+    std::unique_ptr<TFrame> read = ReadGolden(*w.Frame, "table.worksheet");
+    QVERIFY(read);
     auto* table = qobject_cast<TIntTable*>(read->FindComponent("Table"));
     QVERIFY(table && table->GetView());
     QCOMPARE(table->GetView()->TableColumns().size(), std::size_t(2));
+  }
+
+  // A column's filter written as DataFilter lines and read back.
+  void dataFilterLines_data() {
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("none") << ""
+                          << "" << QStringList() << QStringList();
+    QTest::newRow("filter row") << "Contains"
+                                << "or" << QStringList() << QStringList{"Region\tContains\tor"};
+    QTest::newRow("filter row equal") << "Equal"
+                                      << "North" << QStringList() << QStringList{"Region\tEqual\tNorth"};
+    QTest::newRow("blank filter row") << "Contains"
+                                      << "  " << QStringList() << QStringList();
+    QTest::newRow("chosen values") << ""
+                                   << "" << QStringList{"North", "South"}
+                                   << QStringList{"Region\tEqual\tNorth", "Region\tEqual\tSouth"};
+    QTest::newRow("both") << "Not contains"
+                          << "x" << QStringList{"East"}
+                          << QStringList{"Region\tNot contains\tx", "Region\tEqual\tEast"};
+    // A tab or line break in a value would split its line.
+    QTest::newRow("tabs and line breaks")
+        << "Contains"
+        << "a\tb" << QStringList{"c\nd"} << QStringList{"Region\tContains\ta b", "Region\tEqual\tc d"};
+  }
+  void dataFilterLines() {
+    QFETCH(QString, op);
+    QFETCH(QString, text);
+    QFETCH(QStringList, values);
+    QFETCH(QStringList, lines);
+    const TColumnFilter f{op, text, values};
+    QCOMPARE(DataFilterLines("Region", f), lines);
+    TColumnFilter back = DataFilterOf("region", lines);
+    if (text.trimmed().isEmpty()) back.Operator = op;
+    if (QTest::currentDataTag() == QString("tabs and line breaks")) {
+      QCOMPARE(back, (TColumnFilter{op, "a b", {"c d"}}));
+      return;
+    }
+    QCOMPARE(back, (TColumnFilter{op, text.trimmed().isEmpty() ? QString() : text, values}));
+  }
+
+  // Lines of other columns, unknown operator words and broken lines are left out.
+  void dataFilterReadsOnlyItsOwnLines() {
+    const QStringList lines{"Amount\tGreater\t5",     "Region\tLike\tx",      "Region\tContains",
+                            "Region\tContains\ta\tb", "Region\tEqual\tNorth", "Region\tEqual\tSouth"};
+    QCOMPARE(DataFilterOf("Region", lines), (TColumnFilter{{}, {}, {"North", "South"}}));
+    QCOMPARE(DataFilterOf("Amount", lines), (TColumnFilter{"Greater", "5", {}}));
+    QCOMPARE(DataFilterOf("Budget", lines), TColumnFilter{});
+  }
+
+  // What the user filters ends up in the columns' DataFilter (nothing sent): saved with the
+  // worksheet (golden text), it filters a table read back the same way, and the filter box's
+  // clear empties it.
+  void dataFilterIsKept() {
+    TWorld w;
+    w.Frame->SetName("Frame_00000000000000000000000000000000");
+    w.Server.Answer("CONSOLIDATE RECORDS", {{"Region:String", "Amount:Double"},
+                                            {{"North", "1500"}, {"South", "-20"}, {"East", "0"}, {"West", "70"}}});
+    w.Standard();
+    w.View->Column(0)->TComponent::SetValue("UID", "00000000000000000000000000000001");
+    w.View->Column(1)->TComponent::SetValue("UID", "00000000000000000000000000000002");
+    w.View->SetValue("FilterRow.Visible", true);
+    w.Connect();
+    TTableGrid grid(*w.View, nullptr);
+    QCOMPARE(grid.Banded->RowCount(), 4);
+    w.Server.Take();
+    grid.Banded->SetFilterOperator(1, "Greater");
+    grid.Banded->SetFilterRowText(1, "-5");
+    grid.Banded->ApplyPending();
+    grid.Banded->SetColumnFilterValues(0, {"North", "South", "West"});
+    QCOMPARE(grid.Banded->RowCount(), 2);
+    QCOMPARE(w.View->Column(0)->Value("DataFilter").toStringList(),
+             (QStringList{"Region\tEqual\tNorth", "Region\tEqual\tSouth", "Region\tEqual\tWest"}));
+    QCOMPARE(w.View->Column(1)->Value("DataFilter").toStringList(), QStringList{"Amount\tGreater\t-5"});
+    QVERIFY(w.Server.Take().empty());
+    // Read back, a new grid filters the same way.
+    std::unique_ptr<TFrame> read = ReadGolden(*w.Frame, "table-filter.worksheet");
+    QVERIFY(read);
+    auto* table = qobject_cast<TIntTable*>(read->FindComponent("Table"));
+    QVERIFY(table && table->GetView());
+    table->GetView()->Connect();
+    TTableGrid again(*table->GetView(), nullptr);
+    QCOMPARE(again.Banded->FilterRowText(1), QString("-5"));
+    QCOMPARE(again.Banded->FilterOperator(1), QString("Greater"));
+    QCOMPARE(again.Banded->ColumnFilterValues(0), (QStringList{"North", "South", "West"}));
+    QCOMPARE(again.Banded->RowCount(), 2);
+    // The same across a reconnect of the first.
+    w.Connect();
+    grid.Renew();
+    QCOMPARE(grid.Banded->RowCount(), 2);
+    // The filter box's clear: no conditions left.
+    grid.Banded->ClearFilter();
+    QCOMPARE(grid.Banded->RowCount(), 4);
+    QVERIFY(w.View->Column(0)->Value("DataFilter").toStringList().isEmpty());
+    QVERIFY(w.View->Column(1)->Value("DataFilter").toStringList().isEmpty());
+  }
+
+  // A reconnect sends the same request and keeps the record at the top of the rows and the
+  // focused record, when the new reply still has them.
+  void topRowKeptAcrossAReconnect_data() {
+    QTest::addColumn<int>("records");  // in the second reply
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("focused");
+    QTest::newRow("same records") << 200 << 120 << 130;
+    QTest::newRow("more records") << 300 << 120 << 130;
+    QTest::newRow("the top one gone") << 100 << -1 << -1;
+    QTest::newRow("none") << 0 << -1 << -1;
+  }
+  void topRowKeptAcrossAReconnect() {
+    QFETCH(int, records);
+    QFETCH(int, top);
+    QFETCH(int, focused);
+    auto reply = [](int iCount) {
+      filters::test::TScriptedTable t{{"Region:String", "Amount:Double"}, {}};
+      for (int i = 0; i < iCount; ++i)
+        t.Records.push_back({QString("R%1").arg(i, 3, 10, QChar('0')).toStdString(), std::to_string(i)});
+      return t;
+    };
+    TWorld w;
+    w.Standard();
+    w.Server.Answer("CONSOLIDATE RECORDS", reply(200));
+    const QStringList first = w.Connect();
+    TTableGrid grid(*w.View, nullptr);
+    grid.resize(400, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QVERIFY(grid.Banded->SetFocusedRecord(130));
+    grid.Banded->Records()->scrollTo(grid.Banded->Model()->IndexOfRecord(120), QAbstractItemView::PositionAtTop);
+    QCOMPARE(w.View->TopRecord(), 120);
+    QCOMPARE(w.View->FocusedRecord(), 130);
+    w.Server.Answer("CONSOLIDATE RECORDS", reply(records));
+    QCOMPARE(w.Connect(), first);
+    grid.Renew();
+    QCOMPARE(w.View->TopRecord(), top);
+    QCOMPARE(w.View->FocusedRecord(), focused);
+    QCOMPARE(grid.Banded->FocusedRecord(), focused);
+    const QModelIndex shown = grid.Banded->Records()->indexAt(QPoint(1, 1));
+    QCOMPARE(grid.Banded->Model()->RecordOf(shown), top < 0 ? (records > 0 ? 0 : -1) : top);
+  }
+
+  // The edit properties a new column gets by its kind, which say what its cells take.
+  void editProperties_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("calc");
+    QTest::addColumn<QString>("properties");
+    QTest::addColumn<QString>("align");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("dimension") << "fkDimension"
+                               << "fcSum"
+                               << "TIntStringProperties"
+                               << "taLeftJustify"
+                               << "";
+    QTest::newRow("text") << "fkString"
+                          << "fcSum"
+                          << "TIntStringProperties"
+                          << "taLeftJustify"
+                          << "";
+    QTest::newRow("calculated text") << "fkCalcString"
+                                     << "fcSum"
+                                     << "TIntStringProperties"
+                                     << "taLeftJustify"
+                                     << "";
+    QTest::newRow("number") << "fkDouble"
+                            << "fcSum"
+                            << "TIntDoubleProperties"
+                            << "taRightJustify"
+                            << "#,##0";
+    QTest::newRow("calculated number") << "fkCalcDouble"
+                                       << "fcSum"
+                                       << "TIntDoubleProperties"
+                                       << "taRightJustify"
+                                       << "#,##0";
+    QTest::newRow("dimension counted") << "fkDimension"
+                                       << "fcCountItems"
+                                       << "TIntDoubleProperties"
+                                       << "taRightJustify"
+                                       << "#,##0";
+  }
+  void editProperties() {
+    QFETCH(QString, kind);
+    QFETCH(QString, calc);
+    QFETCH(QString, properties);
+    QFETCH(QString, align);
+    QFETCH(QString, format);
+    TWorld w;
+    TIntTableColumn* c =
+        w.View->AddColumn(client::TFieldKind(client::NameIndex(client::FieldKindNames(), kind.toStdString(), 0)),
+                          client::fcSum, "Region", "");
+    if (calc == "fcCountItems") QVERIFY(c->SetValue("FieldCalc", calc));
+    QCOMPARE(c->Value("PropertiesClassName").toString(), properties);
+    QCOMPARE(c->Value("Properties.Alignment.Horz").toString(), align);
+    QCOMPARE(c->Value("Properties.DisplayFormat").toString(), format);
+    QCOMPARE(c->NumberCells(), properties == "TIntDoubleProperties");
+    // Only its kind's class is taken.
+    const QString other = properties == "TIntDoubleProperties" ? "TIntStringProperties" : "TIntDoubleProperties";
+    QVERIFY(!c->SetValue("PropertiesClassName", other));
+    QVERIFY(!c->SetValue("PropertiesClassName", "TcxCheckBoxProperties"));
+    QCOMPARE(c->Value("PropertiesClassName").toString(), properties);
+    // A number column's format is its cells' display format; a copy keeps them.
+    QVERIFY(c->SetValue("Format", "#,##0.00"));
+    QCOMPARE(c->Value("Properties.DisplayFormat").toString(), format.isEmpty() ? QString() : QString("#,##0.00"));
+    TIntTableColumn* copy = w.View->CopyColumn(c, "Copy");
+    QCOMPARE(copy->Value("PropertiesClassName").toString(), properties);
+    QCOMPARE(copy->Value("Properties.DisplayFormat").toString(), c->Value("Properties.DisplayFormat").toString());
+  }
+
+  // A column read without edit properties takes its kind's cells: a number column refuses text.
+  void cellsOfAColumnReadWithoutEditProperties() {
+    TWorld w;
+    w.Standard();
+    w.View->Column(0)->SetValue("PropertiesClassName", "");
+    w.View->Column(1)->SetValue("PropertiesClassName", "");
+    QVERIFY(!w.View->Column(0)->NumberCells());
+    QVERIFY(w.View->Column(1)->NumberCells());
+    w.Connect();
+    w.Server.Take();
+    QVERIFY(!w.View->WriteCell(0, *w.View->Column(1), "abc"));
+    QVERIFY(w.Server.Take().empty());
+    QVERIFY(w.View->WriteCell(0, *w.View->Column(1), "12,5"));
+    QVERIFY(w.Server.TakeLast().contains("VALUE=[Amount].[12.5]"));
   }
 
   void addCopyDeleteColumns() {

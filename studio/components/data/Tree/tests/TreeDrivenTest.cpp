@@ -1,6 +1,8 @@
 // The studio driven from outside (--ui-test) against a real server: it logs on with WORKSHEET=
-// naming a worksheet that holds a tree, the tree shows the server's values (rows), and in
-// design mode a double click opens the tree's editor, whose New adds a column to the tree.
+// naming a worksheet that holds a tree, the tree shows the server's values (rows) with its
+// custom style, its find panel finds nodes without a request, the designer's Customize opens
+// the customize window whose OK reruns the tree on another field, and in design mode a double
+// click opens the tree's editor, whose New adds a column to the tree.
 #include <QDir>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -46,13 +48,15 @@ private slots:
     designer::test::TDesignerServer::UseHome(FHome.path());
     QVERIFY(FServer.Start());
     QVERIFY(testing::CreateAreas(FServer.Connection, "Area", "World"));
-    QVERIFY(testing::Send(FServer.Connection, {"CREATE TABLE", "TABLE=Trade", "DIMENSION=Area", "DOUBLE=Amount"}));
+    QVERIFY(testing::Send(FServer.Connection, {"CREATE TABLE", "TABLE=Trade", "DIMENSION=Area", "DOUBLE=Amount,Cost"}));
     QVERIFY(testing::Send(FServer.Connection,
                           {"SET RECORD", "TABLE=[Trade]", "ITEM=[Area].[Spain]", "VALUE=[Amount].[1500]"}));
     QVERIFY(testing::Send(FServer.Connection,
                           {"SET RECORD", "TABLE=[Trade]", "ITEM=[Area].[France]", "VALUE=[Amount].[2500]"}));
     QVERIFY(testing::Send(FServer.Connection,
                           {"SET RECORD", "TABLE=[Trade]", "ITEM=[Area].[Japan]", "VALUE=[Amount].[700]"}));
+    QVERIFY(
+        testing::Send(FServer.Connection, {"SET RECORD", "TABLE=[Trade]", "ITEM=[Area].[Japan]", "VALUE=[Cost].[90]"}));
   }
   void cleanupTestCase() { FServer.Stop(); }
 
@@ -66,6 +70,11 @@ private slots:
     tree->SetValue("Table", "Trade");
     tree->SetValue("Tree", "Area=World");
     tree->AddColumn(client::fkDouble, client::fcSum, "Amount", {});
+    tree->SetValue("FindPanel.DisplayMode", "fpdmAlways");
+    tree->SetValue("CustomStyles", QVariantList{QVariantMap{{"Items", QStringList{"Europe"}},
+                                                            {"Prefix", "> "},
+                                                            {"Color", qlonglong(0x00C0FFFF)},
+                                                            {"FontItalic", true}}});
     client::TCommand set(FServer.Connection, true);
     QVERIFY(set.Run(client::SetFileRequest("Studio\\Trees", sheet->ToText().toStdString())));
     designer::test::TUiProcess studio;
@@ -77,11 +86,40 @@ private slots:
     QVERIFY(studio.TreeHolds("\"name\":\"TreeTrade\""));
     QVERIFY(studio.Ok("idle"));
     QTRY_COMPARE_WITH_TIMEOUT(RowTexts(studio, "DesignPageControl/TreeTrade"),
-                              (QStringList{"Europe|4,000", "Spain|1,500", "France|2,500", "Asia|700", "Japan|700"}),
+                              (QStringList{"> Europe|4,000", "Spain|1,500", "France|2,500", "Asia|700", "Japan|700"}),
                               30000);
     QVERIFY(studio.Ok("grab WinStartForm " + ShotPath("UiTestTree")));
+    studio.Ask("sent");
+    // The find panel shows the nodes found with the nodes above them, and sends nothing.
+    QVERIFY(studio.Ok("type DesignPageControl/TreeTrade/FindEdit jap"));
+    QTRY_COMPARE_WITH_TIMEOUT(RowTexts(studio, "DesignPageControl/TreeTrade"), (QStringList{"Asia|700", "Japan|700"}),
+                              10000);
+    QVERIFY(studio.Ok("grab WinStartForm " + ShotPath("UiTestTreeFind")));
+    QVERIFY(studio.Ok("click DesignPageControl/TreeTrade/FindClose"));
+    QTRY_COMPARE_WITH_TIMEOUT(RowTexts(studio, "DesignPageControl/TreeTrade").size(), 5, 10000);
+    QVERIFY(studio.Ask("sent").value("requests").toArray().isEmpty());
+    // The customize window from the designer's menu: the value column gets the other number
+    // field, and the tree asks the server again with it.
+    QVERIFY(studio.Ok("click DesignPageControl/TreeTrade 40 100 right"));
+    QVERIFY(studio.Ok("trigger MenuPopupObjectCustomize"));
+    QVERIFY(studio.TreeHolds("\"name\":\"WinCustomizeForm\""));
+    QVERIFY(studio.Ok("select WinCustomizeForm/GridFieldsViewField0 1"));
+    QVERIFY(studio.Ok("grab WinCustomizeForm " + ShotPath("UiTestTreeCustomize")));
+    QVERIFY(studio.Ok("click WinCustomizeForm/ButtonOK"));
+    QTRY_COMPARE_WITH_TIMEOUT(RowTexts(studio, "DesignPageControl/TreeTrade"), (QStringList{"Asia|90", "Japan|90"}),
+                              10000);  // without Nulls
+    const QJsonArray sent = studio.Ask("sent").value("requests").toArray();
+    // The window read the table's fields; OK sent the tree's request.
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent[0].toArray().at(0).toString(), QString("SHOW TABLE FIELDS"));
+    QStringList lines;
+    for (const QJsonValue& l : sent[1].toArray())
+      if (!l.toString().startsWith("UID=")) lines << l.toString();
+    QCOMPARE(lines, (QStringList{"CONSOLIDATE TREE", "TABLE=[Trade]", "TREE=[Area].[World]", "LEVEL=0", "NULLS=False",
+                                 "INVISIBLES=False", "SUMSONLY=False", "GROUPSTOFILTERS=False", "THREADS=True",
+                                 "FORMAT=", "SUM=[Cost].[Cost].[Default]"}));
     // The editor by a double click in design mode; its New adds a column from the table's fields.
-    QVERIFY(studio.Ok("click DesignPageControl/TreeTrade 40 40 double"));
+    QVERIFY(studio.Ok("click DesignPageControl/TreeTrade 40 100 double"));
     QVERIFY(studio.TreeHolds("\"name\":\"EditorTreeForm\""));
     QCOMPARE(studio.Ask("rows EditorTreeForm/GridColumnsView").value("rows").toArray().size(), 2);
     QVERIFY(studio.Ok("trigger MenuColumnsNewCalcDouble"));

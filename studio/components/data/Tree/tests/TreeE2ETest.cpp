@@ -1,6 +1,8 @@
 // The studio's data tree against a real server: the nodes of CONSOLIDATE TREE under their sums,
 // a value typed into an item (SET RECORD) and into a sum (SET TREE RECORDS) as the server then
-// reads them, and the nodes' states kept across the reconnect.
+// reads them, the nodes' states kept across the reconnect, and the customize window's exchanged
+// field in the request the tree then sends.
+#include <QTableWidget>
 #include <QtTest>
 
 #include "ShownTree.h"
@@ -13,6 +15,7 @@
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/FilterHost.h"
 #include "zelq/studio/StudioKinds.h"
+#include "zelq/studio/WinCustomizeForm.h"
 
 using namespace zelq;
 using namespace zelq::studio;
@@ -42,14 +45,16 @@ private slots:
     QVERIFY(testing::CreateAreas(FWorld.Connection, "Region", "Areas"));
     QVERIFY(testing::Send(FWorld.Connection, {"CREATE DIMENSIONS", "DIMENSION=Product"}));
     QVERIFY(testing::Send(FWorld.Connection, {"CREATE ITEMS", "DIMENSION=Product", "ITEM=Apple,Pear"}));
-    QVERIFY(
-        testing::Send(FWorld.Connection, {"CREATE TABLE", "TABLE=Sales", "DIMENSION=Region,Product", "DOUBLE=Amount"}));
+    QVERIFY(testing::Send(FWorld.Connection,
+                          {"CREATE TABLE", "TABLE=Sales", "DIMENSION=Region,Product", "DOUBLE=Amount,Cost"}));
     QVERIFY(testing::Send(FWorld.Connection, {"SET RECORD", "TABLE=[Sales]", "ITEM=[Region].[Spain],[Product].[Apple]",
                                               "VALUE=[Amount].[1]"}));
     QVERIFY(testing::Send(FWorld.Connection, {"SET RECORD", "TABLE=[Sales]", "ITEM=[Region].[France],[Product].[Apple]",
                                               "VALUE=[Amount].[3]"}));
     QVERIFY(testing::Send(FWorld.Connection, {"SET RECORD", "TABLE=[Sales]", "ITEM=[Region].[Japan],[Product].[Apple]",
                                               "VALUE=[Amount].[6]"}));
+    QVERIFY(testing::Send(FWorld.Connection, {"SET RECORD", "TABLE=[Sales]", "ITEM=[Region].[Japan],[Product].[Pear]",
+                                              "VALUE=[Cost].[2]"}));
     model::TFilterHost& host = model::FilterHost();
     host = {};
     host.Connection = &FWorld.Connection;
@@ -108,6 +113,36 @@ private slots:
     tree->SetValue("Tree", "Region=Nowhere");
     QVERIFY(!tree->IsActive());
     QVERIFY(!FPrompt.Messages.isEmpty());
+  }
+
+  // The customize window exchanges the value column's field for another number field of the
+  // table (its caption follows); OK reruns the tree with it.
+  void customizeExchangesTheField() {
+    auto frame = NewStudioFrame();
+    model::TRecordingDesignHost host;
+    auto* tree = qobject_cast<TIntTree*>(frame->CreateComponent("TIntTree", *frame));
+    tree->Init(host);
+    tree->SetValue("Table", "Sales");
+    tree->SetValue("Tree", "Region=Areas");
+    tree->AddColumn(client::fkDouble, client::fcSum, "Amount", {});
+    tree->SetValue("Active", true);
+    QVERIFY2(tree->IsActive(), qPrintable(FPrompt.Messages.join('|')));
+    TWinCustomizeForm d(&FRunner, &FWorld.Connection, nullptr);
+    d.LoadCustomize(tree);
+    QCOMPARE(d.GridFieldsView->rowCount(), 1);
+    QVERIFY(!d.ChooseField(0, "Region"));
+    QVERIFY(d.ChooseField(0, "Cost"));
+    d.DoOK();
+    QVERIFY2(tree->IsActive(), qPrintable(FPrompt.Messages.join('|')));
+    std::vector<std::string> sent = tree->CommandText();
+    // The session's line, when the command keeps it, is the connection's.
+    if (!sent.empty() && sent.back().rfind("UID=", 0) == 0) sent.pop_back();
+    QCOMPARE(sent,
+             (std::vector<std::string>{"CONSOLIDATE TREE", "TABLE=[Sales]", "TREE=[Region].[Areas]", "LEVEL=0",
+                                       "NULLS=False", "INVISIBLES=False", "SUMSONLY=False", "GROUPSTOFILTERS=False",
+                                       "THREADS=True", "FORMAT=", "SUM=[Cost].[Cost].[Default]"}));
+    QCOMPARE(tree->Column(1)->FieldCaption(), QString("Cost"));
+    QCOMPARE(data::testing::ShownTree(tree->Nodes()).last(), QString("  Japan|2"));
   }
 };
 

@@ -2,9 +2,17 @@
 // reply makes, value input, drill-down, notices, the per-user layout, direct values, the
 // worksheet text and the view (its states across a reconnect, a refused cell, a picture).
 #include <QAbstractItemModelTester>
+#include <QComboBox>
 #include <QDir>
+#include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include "ShownTree.h"
@@ -15,7 +23,14 @@
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Messenger.h"
+#include "zelq/model/PropertyTarget.h"
+#include "zelq/model/UserPrompt.h"
+#include "zelq/studio/EditorGrid.h"
 #include "zelq/studio/StudioKinds.h"
+#include "zelq/studio/Styles.h"
+#include "zelq/studio/StylesForm.h"
+#include "zelq/studio/WinCustomizeForm.h"
+#include "zelq/widgets/grid/GridFinding.h"
 
 using namespace zelq;
 using namespace zelq::studio;
@@ -485,8 +500,17 @@ private slots:
     w.Tree->SetName("TreeSales");
     w.Tree->SetValue("SumsBottom", true);
     w.Tree->SetValue("OptionsView.Bands", true);
-    w.Tree->SetValue("CustomStyles",
-                     QVariantList{QVariantMap{{"Items", QStringList{"Europe"}}, {"Prefix", "> "}, {"FontBold", true}}});
+    // A style's items are kept sorted, each name once whatever its case.
+    w.Tree->SetValue("CustomStyles", QVariantList{QVariantMap{{"Items", QStringList{"Spain", "Europe", "EUROPE"}},
+                                                              {"Prefix", "> "},
+                                                              {"FontBold", true},
+                                                              {"Color", qlonglong(0x00C0FFFF)}},
+                                                  QVariantMap{{"Items", QStringList{"Asia"}},
+                                                              {"TextColor", qlonglong(0x000000FF)},
+                                                              {"FontSize", qlonglong(12)},
+                                                              {"FontItalic", true},
+                                                              {"FontUnderline", true},
+                                                              {"FontStrikeOut", true}}});
     w.Tree->SetValue("Bands", QVariantList{QVariantMap{{"Caption", "Standard"}},
                                            QVariantMap{{"Caption", "Values"}, {"FixedKind", "tlbfRight"}}});
     TIntTreeColumn* amount = w.Tree->Column(1);
@@ -578,6 +602,7 @@ private slots:
     old.write("old");
     old.close();
     QVERIFY(w.Tree->PDF(pdf, "Title=Sales;Compress=No"));
+    QFile::remove(Screenshots() + "/TreeReport.pdf");
     QFile::copy(pdf, Screenshots() + "/TreeReport.pdf");
     QFile written(pdf);
     QVERIFY(written.open(QIODevice::ReadOnly));
@@ -585,12 +610,28 @@ private slots:
     QVERIFY(w.Tree->Value("Printer").toString().isEmpty());
     QVERIFY(!w.Frame->Modified());
     // After a preview Printer holds the page setup chosen there and the worksheet is modified.
+    // The pages print sums bold, as the screen shows them, and a styled sum in its style.
+    w.Tree->SetValue("CustomStyles", QVariantList{QVariantMap{{"Items", QStringList{"Asia"}},
+                                                              {"Color", qlonglong(0x00C0FFFF)},
+                                                              {"TextColor", qlonglong(0x000000FF)}}});
+    w.Frame->SetModified(false);
     int rows = 0;
-    w.Tree->Preview([&rows](const widgets::IPageSource& iSource, widgets::TPageSetup& ioSetup) {
+    QList<bool> bold;
+    QColor ground, ink, plain;
+    w.Tree->Preview([&](const widgets::IPageSource& iSource, widgets::TPageSetup& ioSetup) {
       rows = iSource.RowCount();
+      for (int r = 0; r < rows; ++r) bold << iSource.Bold(r, 0);
+      ground = iSource.Background(4, 0);
+      ink = iSource.TextColor(4, 0);
+      plain = iSource.Background(3, 0);
       ioSetup.Orientation = widgets::TPageSetup::poPortrait;
     });
     QCOMPARE(rows, 6);
+    QCOMPARE(bold, (QList<bool>{true, true, false, false, false, false}));
+    QCOMPARE(ground, QColor(0xFF, 0xFF, 0xC0));
+    QCOMPARE(ink, QColor(Qt::red));
+    QVERIFY(!plain.isValid());
+    QVERIFY(w.Tree->PDF(Screenshots() + "/TreeReportStyled.pdf", ""));
     QVERIFY(!w.Tree->Value("Printer").toString().isEmpty());
     QVERIFY(w.Frame->Modified());
     QCOMPARE(widgets::PageSetupOfText(w.Tree->Value("Printer").toString()).Orientation,
@@ -604,6 +645,373 @@ private slots:
              QString("\xEF\xBB\xBFTree,Amount\r\nAll,10\r\nEurope,4\r\nSpanien,1\r\nFrance,3\r\nAsia,6\r\n"
                      "Japan,6\r\n"));
     QVERIFY(!w.Tree->Export(dir.filePath("Tree.unknown")));
+  }
+
+  // The first style in the list's order that holds a name, in any case.
+  void findStyleGivesTheFirstStyleHoldingTheName_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("style");
+    QTest::newRow("only in the first") << "Spain" << 0;
+    QTest::newRow("other case") << "sPAIN" << 0;
+    QTest::newRow("in both: the first") << "Europe" << 0;
+    QTest::newRow("only in the second") << "Japan" << 1;
+    QTest::newRow("blanks are part of the name") << " Japan" << -1;
+    QTest::newRow("in none") << "Asia" << -1;
+    QTest::newRow("empty") << "" << -1;
+  }
+  void findStyleGivesTheFirstStyleHoldingTheName() {
+    QFETCH(QString, name);
+    QFETCH(int, style);
+    const TIntStyleCollection styles = TIntStyleCollection::FromValue(
+        QVariantList{QVariantMap{{"Items", QStringList{"Spain", "europe", "France"}}, {"Prefix", "a"}},
+                     QVariantMap{{"Items", QStringList{"Japan", "Europe"}}, {"Prefix", "b"}}});
+    QCOMPARE(styles.Style(0).Items, (QStringList{"europe", "France", "Spain"}));
+    const TIntStyle* found = styles.FindStyle(name);
+    QCOMPARE(found ? int(found - &styles.Style(0)) : -1, style);
+  }
+
+  // A node's content style: its custom style (by the name before "="), else the bold sum
+  // style while SumsBold and not SumsOnly, else the grid's; the fixed column shows the prefix.
+  void nodeStylesFollowTheirOrder_data() {
+    QTest::addColumn<int>("record");
+    QTest::addColumn<bool>("sumsBold");
+    QTest::addColumn<bool>("sumsOnly");
+    QTest::addColumn<bool>("styled");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("custom style of an item") << 2 << true << false << true << false << true << "* Spanien";
+    QTest::newRow("custom style before the bold sum") << 4 << true << false << true << false << true << "* Asia";
+    QTest::newRow("a sum without style is bold") << 1 << true << false << true << true << false << "Europe";
+    QTest::newRow("not bold without SumsBold") << 1 << false << false << false << false << false << "Europe";
+    QTest::newRow("not bold with SumsOnly") << 1 << true << true << false << false << false << "Europe";
+    QTest::newRow("an item without style") << 3 << true << false << false << false << false << "France";
+  }
+  void nodeStylesFollowTheirOrder() {
+    QFETCH(int, record);
+    QFETCH(bool, sumsBold);
+    QFETCH(bool, sumsOnly);
+    QFETCH(bool, styled);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFETCH(QString, shown);
+    TWorld w;
+    w.Tree->SetValue("CustomStyles", QVariantList{QVariantMap{{"Items", QStringList{"asia", "spain"}},
+                                                              {"Prefix", "* "},
+                                                              {"FontItalic", true},
+                                                              {"TextColor", qlonglong(0x000000FF)}}});
+    w.Tree->SetValue("SumsBold", sumsBold);
+    w.Tree->SetValue("SumsOnly", sumsOnly);
+    w.Tree->Connect();
+    widgets::TCellStyle style;
+    QCOMPARE(w.Tree->NodeStyle(record, QFont(), style), styled);
+    QCOMPARE(style.Font.bold(), bold);
+    QCOMPARE(style.Font.italic(), italic);
+    QCOMPARE(style.Text == QColor(Qt::red), italic);
+    QCOMPARE(w.Tree->Nodes().IndexOfRecord(record).data().toString(), shown);
+  }
+
+  // The styles' dialog writes the collection: the tree redraws and reruns its request.
+  void newStylesReconnectTheTree() {
+    TWorld w;
+    w.Tree->Connect();
+    w.Sent();
+    w.Tree->SetValue("CustomStyles", QVariantList{QVariantMap{{"Items", QStringList{"Japan"}}, {"Prefix", "+"}}});
+    QCOMPARE(w.Sent(), QStringList{Head().join('|')});
+    QCOMPARE(w.Tree->Nodes().IndexOfRecord(5).data().toString(), QString("+Japan"));
+  }
+
+  // The custom styles' dialog on the tree: OK stores the style (its items sorted), marks the
+  // worksheet modified and the tree reruns; Cancel changes nothing.
+  void stylesDialogStylesTheTree() {
+    TWorld w;
+    w.Tree->Connect();
+    w.Frame->SetModified(false);
+    w.Sent();
+    model::TRecordingPrompt prompt;
+    TEditorStylesForm cancelled(prompt, nullptr);
+    cancelled.LoadStyles(model::TInspectorTarget(w.Tree), "CustomStyles");
+    cancelled.NewStyle();
+    cancelled.reject();
+    QVERIFY(w.Tree->Styles().IsEmpty());
+    QVERIFY(w.Sent().isEmpty());
+    TEditorStylesForm f(prompt, nullptr);
+    f.LoadStyles(model::TInspectorTarget(w.Tree), "CustomStyles");
+    f.NewStyle();
+    TEditorGrid& g = *f.GridStylesView;
+    QVERIFY(g.Commit(0, g.ColumnOf("GridStylesViewItems"), QStringList{"Japan", "france"}));
+    QVERIFY(g.Commit(0, g.ColumnOf("GridStylesViewPrefix"), "+"));
+    QVERIFY(g.Commit(0, g.ColumnOf("GridStylesViewFontBold"), true));
+    f.DoOK();
+    QCOMPARE(w.Tree->Styles().Count(), 1);
+    QCOMPARE(w.Tree->Styles().Style(0).Items, (QStringList{"france", "Japan"}));
+    QCOMPARE(w.Sent(), QStringList{Head().join('|')});
+    QVERIFY(w.Frame->Modified());
+    QCOMPARE(w.Tree->Nodes().IndexOfRecord(3).data().toString(), QString("+France"));
+    widgets::TCellStyle style;
+    QVERIFY(w.Tree->NodeStyle(5, QFont(), style));
+    QVERIFY(style.Font.bold());
+  }
+
+  // Finding and the column filters show the matching nodes with every node above them, and
+  // send nothing.
+  void findAndFilterKeepTheParentsOfMatches_data() {
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QStringList>("amounts");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("filterText");
+    const QStringList all{"All|10", "  Europe|4", "    Spanien|1", "    France|3", "  Asia|6", "    Japan|6"};
+    QTest::newRow("nothing") << "" << QStringList{} << all << "";
+    QTest::newRow("an item found by its shown text, any case")
+        << "spanIEN" << QStringList{} << QStringList{"All|10", "  Europe|4", "    Spanien|1"} << "";
+    QTest::newRow("a sum found keeps its parent, not its children")
+        << "asi" << QStringList{} << QStringList{"All|10", "  Asia|6"} << "";
+    QTest::newRow("found in a value column")
+        << "3" << QStringList{} << QStringList{"All|10", "  Europe|4", "    France|3"} << "";
+    QTest::newRow("nothing found") << "Peru" << QStringList{} << QStringList{} << "";
+    QTest::newRow("column filter of two values")
+        << "" << QStringList{"6", "1"}
+        << QStringList{"All|10", "  Europe|4", "    Spanien|1", "  Asia|6", "    Japan|6"} << "[Amount] in ('6', '1')";
+    QTest::newRow("column filter and find together")
+        << "jap" << QStringList{"6"} << QStringList{"All|10", "  Asia|6", "    Japan|6"} << "[Amount] = '6'";
+  }
+  void findAndFilterKeepTheParentsOfMatches() {
+    QFETCH(QString, find);
+    QFETCH(QStringList, amounts);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, filterText);
+    TWorld w;
+    QAbstractItemModelTester tester(&w.Tree->Nodes(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    w.Tree->Connect();
+    w.Sent();
+    TIntTreeColumn* amount = w.Tree->Column(1);
+    QCOMPARE(w.Tree->DistinctValues(*amount), (QStringList{"1", "3", "4", "6", "10"}));
+    w.Tree->SetColumnFilter(*amount, amounts);
+    w.Tree->SetFindText(find);
+    QCOMPARE(data::testing::ShownTree(w.Tree->Nodes()), shown);
+    QCOMPARE(w.Tree->FilterText(), filterText);
+    // A reconnect keeps finding and filtering.
+    w.Server.Answer("CONSOLIDATE TREE", Areas());
+    w.Tree->Connect();
+    QCOMPARE(data::testing::ShownTree(w.Tree->Nodes()), shown);
+    QCOMPARE(w.Sent().size(), 1);
+    // Clearing shows every node again; a column filter chosen is remembered for the column.
+    w.Tree->SetFindText({});
+    w.Tree->ClearFilter();
+    QCOMPARE(data::testing::ShownTree(w.Tree->Nodes()).size(), 6);
+    QCOMPARE(w.Tree->RecentFilters(*amount), amounts.isEmpty() ? QStringList{} : QStringList{amounts.join(", ")});
+    QVERIFY(w.Sent().isEmpty());
+  }
+
+  // A column filter is kept in the column's DataFilter: the worksheet read again shows the
+  // same nodes from its first connect.
+  void columnFiltersAreKeptInTheWorksheet() {
+    TWorld w;
+    w.Tree->SetName("TreeSales");
+    w.Tree->Connect();
+    w.Tree->SetColumnFilter(*w.Tree->Column(1), {"3"});
+    const QStringList shown{"All|10", "  Europe|4", "    France|3"};
+    QCOMPARE(data::testing::ShownTree(w.Tree->Nodes()), shown);
+    QCOMPARE(w.Tree->Column(1)->Value("DataFilter").toStringList(), QStringList{"Amount\tEqual\t3"});
+    const QString text = w.Frame->ToText();
+    auto read = NewStudioFrame();
+    QVERIFY(read->FromText(text));
+    auto* tree = qobject_cast<TIntTree*>(read->FindComponent("TreeSales"));
+    QVERIFY(tree);
+    tree->Connect();
+    QCOMPARE(data::testing::ShownTree(tree->Nodes()), shown);
+    QCOMPARE(tree->FilterText(), QString("[Amount] = '3'"));
+    tree->ClearFilter();
+    QVERIFY(tree->Column(1)->Value("DataFilter").toStringList().isEmpty());
+  }
+
+  // The tree's widget as Init sets it up: grid lines, the node indicator, the find panel
+  // without its buttons (recent searches in its drop-down), the filter box on top with the
+  // column filter's text, a styled node; the column filter pop-up offers the distinct values.
+  void panelShowsFindPanelFilterBoxAndIndicator() {
+    TWorld w;
+    w.Tree->SetValue("FindPanel.DisplayMode", "fpdmAlways");
+    w.Tree->SetValue("CustomStyles", QVariantList{QVariantMap{{"Items", QStringList{"Europe"}},
+                                                              {"Prefix", "> "},
+                                                              {"Color", qlonglong(0x00C0FFFF)},
+                                                              {"TextColor", qlonglong(0x00800000)},
+                                                              {"FontItalic", true}}});
+    TTreeListPanel panel(*w.Tree, nullptr);
+    panel.resize(420, 260);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    w.Tree->Connect();
+    w.Sent();
+    QCOMPARE(panel.View()->objectName(), QString("TreeList"));
+    QVERIFY(panel.View()->Indicator() && panel.View()->Indicator()->isVisible());
+    QVERIFY(panel.FindPanel()->isVisible());
+    QVERIFY(!panel.FindPanel()->findChild<QPushButton*>("FindButton")->isVisible());
+    QVERIFY(!panel.FindPanel()->findChild<QPushButton*>("FindClearButton")->isVisible());
+    QVERIFY(!panel.FilterBox()->isVisible());  // no column filters yet
+    QComboBox* edit = panel.FindPanel()->Edit();
+    edit->setEditText("Japan");
+    panel.FindPanel()->ApplyPending();
+    QCOMPARE(w.Tree->FindText(), QString("Japan"));
+    QCOMPARE(data::testing::ShownTree(w.Tree->Nodes()), (QStringList{"All|10", "  Asia|6", "    Japan|6"}));
+    QCOMPARE(edit->count(), 1);
+    QCOMPARE(edit->itemText(0), QString("Japan"));
+    edit->setEditText("");
+    panel.FindPanel()->ApplyPending();
+    // The column filter pop-up of the value column: its values, one chosen.
+    panel.View()->ShowColumnFilterPopup(1);
+    auto* popup = panel.View()->findChild<QWidget*>("ColumnFilterPopup");
+    QVERIFY(popup);
+    auto* values = popup->findChild<QListWidget*>("ColumnFilterValues");
+    QCOMPARE(values->count(), 5);
+    values->item(2)->setCheckState(Qt::Checked);  // 4: Europe
+    popup->findChild<QPushButton*>("ColumnFilterOK")->click();
+    QCOMPARE(data::testing::ShownTree(w.Tree->Nodes()), (QStringList{"All|10", "  > Europe|4"}));
+    QVERIFY(panel.FilterBox()->isVisible());
+    QCOMPARE(panel.FilterBox()->Text(), QString("[Amount] = '4'"));
+    QCoreApplication::processEvents();
+    QVERIFY(panel.layout()->indexOf(panel.FilterBox()) == 0);  // on top
+    QVERIFY(panel.grab().save(Screenshots() + "/TreePanel.png"));
+    panel.FilterBox()->findChild<QToolButton*>("FilterBoxClear")->click();
+    QCOMPARE(data::testing::ShownTree(w.Tree->Nodes()).size(), 6);
+    QVERIFY(!panel.FilterBox()->isVisible());
+    // The nodes open as they were before the first filter.
+    QVERIFY(panel.View()->isExpanded(w.Tree->Nodes().IndexOfRecord(1)));
+    QVERIFY(panel.View()->isExpanded(w.Tree->Nodes().IndexOfRecord(4)));
+    QCoreApplication::processEvents();
+    QVERIFY(panel.grab().save(Screenshots() + "/TreePanelAll.png"));
+    // The quick customization hides a column and shows it again.
+    QToolButton* customize = panel.View()->CustomizeButton();
+    QVERIFY(customize && customize->isVisible());
+    emit customize->menu()->aboutToShow();
+    customize->menu()->findChild<QAction*>("ColumnCustomize1")->toggle();
+    QVERIFY(!w.Tree->Column(1)->Value("Visible").toBool());
+    QCOMPARE(w.Tree->Nodes().columnCount(), 1);
+    emit customize->menu()->aboutToShow();
+    customize->menu()->findChild<QAction*>("ColumnCustomize1")->toggle();
+    QCOMPARE(w.Tree->Nodes().columnCount(), 2);
+    QVERIFY(w.Sent().isEmpty());
+  }
+
+  // The grid lines as OptionsView.GridLines says: under the rows, between the columns.
+  void gridLinesFollowTheOption_data() {
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<bool>("horizontal");
+    QTest::addColumn<bool>("vertical");
+    QTest::newRow("none") << "tlglNone" << false << false;
+    QTest::newRow("under the rows") << "tlglHorz" << true << false;
+    QTest::newRow("between the columns") << "tlglVert" << false << true;
+    QTest::newRow("both") << "tlglBoth" << true << true;
+  }
+  void gridLinesFollowTheOption() {
+    QFETCH(QString, lines);
+    QFETCH(bool, horizontal);
+    QFETCH(bool, vertical);
+    TWorld w;
+    w.Tree->SetValue("OptionsView.GridLines", lines);
+    TTreeListView view(*w.Tree, nullptr);
+    view.resize(400, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    w.Tree->Connect();
+    view.selectionModel()->clear();
+    view.setCurrentIndex({});
+    const QRect row = view.visualRect(w.Tree->Nodes().IndexOfRecord(3, 1));
+    const QImage shot = view.viewport()->grab().toImage();
+    const QColor line(0xD8, 0xD8, 0xD8);
+    QCOMPARE(shot.pixelColor(row.center().x(), row.bottom()) == line, horizontal);
+    QCOMPARE(shot.pixelColor(row.right(), row.center().y()) == line, vertical);
+  }
+
+  // A manual find panel shows after Ctrl+F (OpenFindPanel) and goes with its Close; a find
+  // panel that is never shown does not open.
+  void manualFindPanelOpensAndCloses() {
+    TWorld w;
+    w.Tree->SetValue("FindPanel.DisplayMode", "fpdmManual");
+    TTreeListPanel panel(*w.Tree, nullptr);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QVERIFY(!panel.FindPanel()->isVisible());
+    panel.OpenFindPanel();
+    QVERIFY(panel.FindPanel()->isVisible());
+    panel.FindPanel()->findChild<QToolButton*>("FindClose")->click();
+    QVERIFY(!panel.FindPanel()->isVisible());
+    // Escape clears what was typed, and then closes the panel.
+    panel.OpenFindPanel();
+    QLineEdit* edit = panel.FindPanel()->Edit()->lineEdit();
+    QTest::keyClicks(edit, "Asia");
+    panel.FindPanel()->ApplyPending();
+    QCOMPARE(w.Tree->FindText(), QString("Asia"));
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QVERIFY(w.Tree->FindText().isEmpty());
+    QVERIFY(panel.FindPanel()->isVisible());
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QVERIFY(!panel.FindPanel()->isVisible());
+    // A find panel no more shown takes its find along.
+    panel.OpenFindPanel();
+    QTest::keyClicks(edit, "Asia");
+    panel.FindPanel()->ApplyPending();
+    QCOMPARE(w.Tree->FindText(), QString("Asia"));
+    w.Tree->SetValue("FindPanel.DisplayMode", "fpdmNever");
+    QVERIFY(w.Tree->FindText().isEmpty());
+    panel.OpenFindPanel();
+    QVERIFY(!panel.FindPanel()->isVisible());
+  }
+
+  // The customize window of a tree: no Dimensions page, its value columns but not the fixed
+  // one on the Fields page; OK exchanges a field (a caption that was the field follows) and
+  // the tree reruns once.
+  void customizeExchangesAFieldAndReconnects() {
+    TWorld w;
+    w.Tree->AddColumn(client::fkString, client::fcSum, "Note", "Remark");
+    w.Tree->AddColumn(client::fkCalcDouble, client::fcSum, "Share", {});
+    w.Server.Answer("SHOW TABLE FIELDS", {{"Kind:String", "Name:String", "Group:String", "Fixed:String"},
+                                          {{"Dimension", "Region", "", "False"},
+                                           {"Double", "Amount", "", "False"},
+                                           {"Double", "Cost", "", "False"},
+                                           {"String", "Note", "", "False"},
+                                           {"String", "Comment", "", "False"}}});
+    w.Tree->Connect();
+    w.Frame->SetModified(false);
+    TWinCustomizeForm d(&w.Server.Runner, &w.Server.Connection, nullptr);
+    d.LoadCustomize(w.Tree);
+    QVERIFY(!d.PageControl->isTabVisible(d.PageControl->indexOf(d.TabDimensions)));
+    QVERIFY(!d.PageControl->isTabVisible(d.PageControl->indexOf(d.TabChart)));
+    QCOMPARE(d.PageControl->currentWidget(), d.TabFields);
+    QCOMPARE(d.GridDimensionsView->rowCount(), 0);
+    QCOMPARE(d.GridFieldsView->rowCount(), 2);
+    QCOMPARE(d.GridFieldsView->item(0, 1)->text(), QString("Amount"));
+    QCOMPARE(d.GridFieldsView->item(1, 1)->text(), QString("Remark"));
+    QVERIFY(!d.ChooseField(0, "Comment"));  // a text field for a number column
+    QVERIFY(d.ChooseField(0, "Cost"));
+    QVERIFY(d.ChooseField(1, "Comment"));
+    w.Sent();
+    d.resize(420, 300);
+    d.show();
+    QVERIFY(d.grab().save(Screenshots() + "/TreeCustomize.png"));
+    d.DoOK();
+    QCOMPARE(w.Tree->Column(1)->FieldCaption(), QString("Cost"));
+    QCOMPARE(w.Tree->Column(2)->FieldCaption(), QString("Remark"));
+    QCOMPARE(w.Sent(),
+             QStringList{(Head().mid(0, 10) + TLines{"SUM=[Cost].[Cost].[Default]", "SUM=[Comment].[Remark].[Default]",
+                                                     "CALCDOUBLE=[Share].[Share].[Default]"})
+                             .join('|')});
+    QVERIFY(w.Tree->IsActive());
+    QVERIFY(w.Frame->Modified());
+  }
+
+  // An inactive tree stays inactive after the customize window's OK.
+  void customizingAnInactiveTreeSendsNothing() {
+    TWorld w;
+    w.Server.Answer("SHOW TABLE FIELDS", {{"Kind:String", "Name:String", "Group:String", "Fixed:String"},
+                                          {{"Double", "Amount", "", "False"}, {"Double", "Cost", "", "False"}}});
+    TWinCustomizeForm d(&w.Server.Runner, &w.Server.Connection, nullptr);
+    d.LoadCustomize(w.Tree);
+    QVERIFY(d.ChooseField(0, "Cost"));
+    w.Sent();
+    d.DoOK();
+    QCOMPARE(w.Tree->Column(1)->Field(), QString("Cost"));
+    QVERIFY(!w.Tree->IsActive());
+    QVERIFY(w.Sent().isEmpty());
   }
 
   void aRefusedCellStaysInEditing() {

@@ -54,7 +54,7 @@ QJsonObject Until(TUiProcess& ioUi, const QString& iCommand,
 
 // The tour's pages one after the other until the vertical table is shown.
 void ShowPage(TUiProcess& ioUi) {
-  const QRegularExpression shown("\"name\":\"VerticalTableSales\",\"rows\":\\d+,\"text\":\"\",\"visible\":true");
+  const QRegularExpression shown("\"name\":\"VerticalTableSales\",\"text\":\"\",\"visible\":true");
   for (int i = 0; i < 12; ++i) {
     if (shown.match(QJsonDocument(ioUi.Ask("tree")).toJson(QJsonDocument::Compact)).hasMatch()) return;
     QVERIFY(ioUi.Ok("key PageControlTour Ctrl+Tab"));
@@ -107,7 +107,7 @@ private slots:
             .value("ok")
             .toBool());
     ShowPage(ui);
-    const QJsonObject grid = Until(ui, "rows VerticalTableSales", HasColumns);
+    const QJsonObject grid = Until(ui, "rows VerticalTableSales/Records", HasColumns);
     QVERIFY2(HasColumns(grid), QJsonDocument(grid).toJson().constData());
     // Rows are the fields, columns the twelve regions and the summary record.
     const QJsonArray rows = grid.value("rows").toArray();
@@ -123,6 +123,25 @@ private slots:
     for (int c = 0; c + 1 < quantities.size(); ++c) sum += Shown(quantities[c]);
     QVERIFY2(std::abs(sum - Shown(quantities.last())) <= 12, qPrintable(quantities.join('|')));
     QVERIFY(ui.Ok("grab VerticalTableSales " + Shots() + "/VerticalTableDriven.png"));
+    // Ctrl+F opens the find panel; what is typed leaves the records that show it and the
+    // summary record.
+    QVERIFY(ui.Ok("key VerticalTableSales/Records Ctrl+F"));
+    QVERIFY(ui.Ok("idle"));
+    QVERIFY(ui.Ok("type VerticalTableSales/FindPanel/FindEdit germany"));
+    // The records hidden are named; Germany and the summary record stay.
+    const QJsonObject found = Until(ui, "rows VerticalTableSales/Records", [](const QJsonObject& a) {
+      return a.value("hiddenColumns").toArray().size() == 11;
+    });
+    QStringList shown = Texts(found.value("rows").toArray()[0]);
+    const QJsonArray hidden = found.value("hiddenColumns").toArray();
+    for (int i = int(hidden.size()) - 1; i >= 0; --i) shown.removeAt(hidden[i].toInt());
+    QCOMPARE(shown, (QStringList{"Germany", "Summary"}));
+    QVERIFY(ui.Ok("grab VerticalTableSales " + Shots() + "/VerticalTableDrivenFind.png"));
+    QVERIFY(ui.Ok("click VerticalTableSales/FindPanel/FindClose"));
+    QVERIFY(Until(ui, "rows VerticalTableSales/Records",
+                  [](const QJsonObject& a) { return HasColumns(a) && !a.contains("hiddenColumns"); })
+                .value("ok")
+                .toBool());
 
     // Design mode (the user Demo is a designer: the log-on switched it on): a double click opens
     // the editor; a move there moves the row in the grid.
@@ -145,6 +164,32 @@ private slots:
     QVERIFY(ui.Ok("trigger MenuRowsDelete"));
     QVERIFY(ui.Ok("idle"));
     QCOMPARE(Until(ui, "rows EditorVerticalTableForm/GridRowsView").value("rows").toArray().size(), 2);
+    // A number field of the database pane dragged onto the Rows grid becomes a number row.
+    const auto rowOf = [&](const QString& iText) {
+      for (const QJsonValue& r : Until(ui, "rows WorkDatabaseFrame").value("rows").toArray())
+        if (Texts(r).value(0) == iText) return r.toObject().value("rect").toArray();
+      return QJsonArray();
+    };
+    const auto centre = [](const QJsonArray& iRect) {
+      return QString("%1 %2").arg(iRect[0].toInt() + iRect[2].toInt() / 2).arg(iRect[1].toInt() + iRect[3].toInt() / 2);
+    };
+    const QJsonArray sales = rowOf("Sales");
+    QVERIFY(!sales.isEmpty());
+    QVERIFY(ui.Ok("click WorkDatabaseFrame " + centre(sales) + " double"));
+    QVERIFY(ui.Ok("idle"));
+    QVERIFY(ui.Ok("key EditorVerticalTableForm/PageControl Ctrl+Tab"));  // the Rows page
+    QVERIFY(ui.Ok("idle"));
+    const QJsonArray quantity = rowOf("Quantity");
+    QVERIFY(!quantity.isEmpty());
+    QVERIFY(ui.Ok("drag WorkDatabaseFrame " + centre(quantity) + " EditorVerticalTableForm/GridRowsView 100 60"));
+    QVERIFY(ui.Ok("idle"));
+    const QJsonArray dropped = Until(ui, "rows EditorVerticalTableForm/GridRowsView",
+                                     [](const QJsonObject& a) { return a.value("rows").toArray().size() == 3; })
+                                   .value("rows")
+                                   .toArray();
+    QCOMPARE(dropped.size(), 3);
+    QCOMPARE(Texts(dropped[2]).mid(0, 3), (QStringList{"Quantity", "Quantity", "Number"}));
+    QVERIFY(ui.Ok("grab EditorVerticalTableForm " + Shots() + "/EditorVerticalTableFormDrop.png"));
     QVERIFY(ui.Ok("click EditorVerticalTableForm/ButtonClose"));
   }
 };

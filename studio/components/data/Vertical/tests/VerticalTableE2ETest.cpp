@@ -3,9 +3,8 @@
 // RECORD and read back by the server.
 #include <QtTest>
 
-#include "PropertyServer.h"
+#include "../../tests/SalesServer.h"
 #include "Vertical/VerticalTable.h"
-#include "zelq/model/FilterHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/studio/StudioKinds.h"
 
@@ -14,30 +13,17 @@ using namespace zelq::studio;
 
 class VerticalTableE2ETest : public QObject {
   Q_OBJECT
-  inspector::testing::TInspectorServer FWorld;
-  model::TRecordingPrompt FPrompt;
+  testing::TSalesServer FSales;
 
 private slots:
   void initTestCase() {
     QLocale::setDefault(QLocale::c());
     std::string error;
-    QVERIFY2(FWorld.Start(error), error.c_str());
-    QVERIFY(FWorld.Send({"CREATE DIMENSIONS", "DIMENSION=Region,Product"}));
-    QVERIFY(FWorld.Send({"CREATE ITEMS", "DIMENSION=Region", "ITEM=North,South"}));
-    QVERIFY(FWorld.Send({"CREATE ITEMS", "DIMENSION=Product", "ITEM=Apple,Pear"}));
-    QVERIFY(FWorld.Send({"CREATE TABLE", "TABLE=Sales", "DIMENSION=Region,Product", "DOUBLE=Amount,Plan"}));
-    QVERIFY(FWorld.Send({"SET RECORD", "TABLE=[Sales]", "ITEM=[Region].[North],[Product].[Apple]", "VALUE=[Amount].[7]",
-                         "VALUE=[Plan].[10]"}));
-    QVERIFY(FWorld.Send({"SET RECORD", "TABLE=[Sales]", "ITEM=[Region].[South],[Product].[Pear]", "VALUE=[Amount].[3]",
-                         "VALUE=[Plan].[10]"}));
-    model::TFilterHost& host = model::FilterHost();
-    host.Connection = &FWorld.Connection;
-    host.Runner = &FWorld.Runner;
-    host.Prompt = &FPrompt;
-  }
-  void cleanupTestCase() {
-    model::FilterHost() = {};
-    FWorld.Server.reset();
+    QVERIFY2(FSales.Start("Amount,Plan", error), error.c_str());
+    QVERIFY(FSales.World.Send({"SET RECORD", "TABLE=[Sales]", "ITEM=[Region].[North],[Product].[Apple]",
+                               "VALUE=[Amount].[7]", "VALUE=[Plan].[10]"}));
+    QVERIFY(FSales.World.Send({"SET RECORD", "TABLE=[Sales]", "ITEM=[Region].[South],[Product].[Pear]",
+                               "VALUE=[Amount].[3]", "VALUE=[Plan].[10]"}));
   }
 
   void consolidatesAndWritesBack() {
@@ -54,7 +40,7 @@ private slots:
     t->SetValue("OptionsData.Editing", true);
     amount->SetValue("Properties.Options.Editing", true);
     t->Connect();
-    QVERIFY2(t->IsActive(), qPrintable(FPrompt.Messages.join('|')));
+    QVERIFY2(t->IsActive(), qPrintable(FSales.Prompt.Messages.join('|')));
     QStringList sent;
     for (const std::string& l : t->CommandText())
       if (l.rfind("UID=", 0) != 0) sent << QString::fromStdString(l);
@@ -72,8 +58,8 @@ private slots:
     QCOMPARE(m.index(3, 2).data().toString(), QString("20"));
 
     const int north = m.index(0, 0).data().toString() == "North" ? 0 : 1;
-    QVERIFY2(t->WriteValue(*amount, north, "12.5"), qPrintable(FPrompt.Messages.join('|')));
-    client::TCommand read(FWorld.Connection, true);
+    QVERIFY2(t->WriteValue(*amount, north, "12.5"), qPrintable(FSales.Prompt.Messages.join('|')));
+    client::TCommand read(FSales.World.Connection, true);
     read.Input() = {"SHOW RECORDS", "TABLE=[Sales]", "FILTER=[Region].[North]", "FIELD=[Amount]"};
     QVERIFY(read.Run());
     double total = 0;
@@ -83,7 +69,7 @@ private slots:
 
     // A refused write keeps the shown value and sends nothing.
     QVERIFY(!t->WriteValue(*amount, north, "twelve"));
-    QCOMPARE(FPrompt.Messages.takeLast(), QString("Invalid number."));
+    QCOMPARE(FSales.Prompt.Messages.takeLast(), QString("Invalid number."));
   }
 };
 

@@ -2,12 +2,15 @@
 // send, the reply turned on its side with the summary record last, typed cells written back,
 // direct values, the rows' layout per user, the worksheet text and the grid's look.
 #include <QAbstractItemModelTester>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
+#include "../../tests/ShotDir.h"
 #include "ScriptedServer.h"
 #include "Vertical/VerticalTable.h"
 #include "Vertical/VerticalTableView.h"
@@ -21,6 +24,7 @@ using namespace zelq::model;
 using namespace zelq::studio;
 using filters::test::TScriptedServer;
 using filters::test::TScriptedTable;
+using zelq::studio::testing::ShotDir;
 
 namespace {
 
@@ -58,12 +62,6 @@ const QStringList kHead{"CONSOLIDATE RECORDS", "TABLE=[Sales]",         "MAXRECO
                         "NULLS=True",          "GROUPSTOFILTERS=False", "THREADS=True"};
 
 QStringList With(QStringList iMore) { return kHead + iMore; }
-
-QString Shots() {
-  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
-  QDir().mkpath(dir);
-  return dir;
-}
 
 }  // namespace
 
@@ -304,7 +302,7 @@ private slots:
     QCOMPARE(QProcess::execute("pdftoppm", {"-png", "-r", "72", "-f", "1", "-l", "1", pdf, dir.filePath("page")}), 0);
     QImage page(dir.filePath("page-1.png"));
     QVERIFY(!page.isNull());
-    page.save(Shots() + "/VerticalTablePrint.png");
+    page.save(ShotDir() + "/VerticalTablePrint.png");
     int red = 0, blue = 0;
     for (int y = 0; y < page.height(); ++y)
       for (int x = 0; x < page.width(); ++x) {
@@ -489,9 +487,47 @@ private slots:
       QVERIFY(fromGolden->FromText(expected));
       fromGolden->SetName(expected.section(' ', 1, 1).section(':', 0, 0));
       QCOMPARE(fromGolden->ToText(), expected);
+      // The table written now is the golden text.
+      QCOMPARE(text, expected);
     } else {
       QFAIL("the golden worksheet is missing");
     }
+  }
+
+  // The edit properties a new row gets by its kind, which say what its cells take.
+  void rowEditProperties_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("properties");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("dimension") << int(client::fkDimension) << "TIntStringProperties"
+                               << "";
+    QTest::newRow("text") << int(client::fkString) << "TIntStringProperties"
+                          << "";
+    QTest::newRow("calculated text") << int(client::fkCalcString) << "TIntStringProperties"
+                                     << "";
+    QTest::newRow("number") << int(client::fkDouble) << "TIntDoubleProperties"
+                            << "#,##0";
+    QTest::newRow("calculated number") << int(client::fkCalcDouble) << "TIntDoubleProperties"
+                                       << "#,##0";
+  }
+  void rowEditProperties() {
+    QFETCH(int, kind);
+    QFETCH(QString, properties);
+    QFETCH(QString, format);
+    TWorld w;
+    TIntVerticalTableRow* row = w.Add(client::TFieldKind(kind), "Amount");
+    QCOMPARE(row->Value("Properties.EditPropertiesClassName").toString(), properties);
+    QCOMPARE(row->Value("Properties.EditProperties.Alignment.Horz").toString(), QString("taRightJustify"));
+    QCOMPARE(row->Value("Properties.EditProperties.DisplayFormat").toString(), format);
+    QCOMPARE(row->NumberCells("Properties.EditPropertiesClassName"), !format.isEmpty());
+    // Only its kind's class is taken; a number row's format is its cells' display format.
+    const QString other = format.isEmpty() ? "TIntDoubleProperties" : "TIntStringProperties";
+    QVERIFY(!row->SetValue("Properties.EditPropertiesClassName", other));
+    QVERIFY(row->SetValue("Format", "#,##0.0"));
+    QCOMPARE(row->Value("Properties.EditProperties.DisplayFormat").toString(),
+             format.isEmpty() ? QString() : QString("#,##0.0"));
+    TIntVerticalTableRow* copy = w.Table->CopyRow(row, "Copy");
+    QCOMPARE(copy->Value("Properties.EditPropertiesClassName").toString(), properties);
   }
 
   void thresholds() {
@@ -536,6 +572,89 @@ private slots:
     QCOMPARE(int(table->Rows().size()), 3);
   }
 
+  // The find panel: shown by the display mode (Ctrl+F opens it in the manual one), no Find or
+  // Clear button, a drop-down of the 20 recent searches; what is typed hides the records none
+  // of whose cells shows it, keeps the summary record, sends nothing, and holds across a
+  // reconnect.
+  void findPanelHidesRecords_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::vector<int>>("shown");
+    QTest::newRow("nothing typed") << "" << std::vector<int>{0, 1, 2, 3};
+    QTest::newRow("a dimension item, any case") << "SOUTH" << std::vector<int>{1};
+    QTest::newRow("part of an item") << "th" << std::vector<int>{0, 1};
+    QTest::newRow("a number as shown") << "1,250" << std::vector<int>{2};
+    QTest::newRow("a number by its digits") << "1250" << std::vector<int>{2};
+    QTest::newRow("spaces around") << "  east " << std::vector<int>{3};
+    QTest::newRow("no record") << "Mars" << std::vector<int>{};
+  }
+  void findPanelHidesRecords() {
+    QFETCH(QString, text);
+    QFETCH(std::vector<int>, shown);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TWorld w;
+    w.Server.Answer("CONSOLIDATE RECORDS",
+                    {{"Region:String", "Sales:Double", "Budget:Double"},
+                     {{"North", "100", "80"}, {"South", "50", "20"}, {"West", "1250", "900"}, {"East", "7", "3"}}});
+    w.Standard();
+    w.Table->SetValue("FindPanel.DisplayMode", "fpdmAlways");
+    w.Connect();
+    TVerticalTableFrame frame(*w.Table, nullptr);
+    frame.resize(560, 160);
+    frame.show();
+    QVERIFY(frame.FindPanel()->isVisible());
+    QVERIFY(!frame.findChild<QWidget*>("FindButton")->isVisible());
+    QVERIFY(!frame.findChild<QWidget*>("FindClearButton")->isVisible());
+    w.Server.Take();
+    auto* edit = frame.findChild<QComboBox*>("FindEdit");
+    QVERIFY(edit);
+    QTest::keyClicks(edit->lineEdit(), text);
+    frame.FindPanel()->ApplyPending();
+    QCOMPARE(frame.ShownRecords(), shown);
+    const int summary = w.Table->Model().SummaryColumn();
+    QVERIFY(!frame.Grid()->isColumnHidden(summary));
+    QVERIFY(w.Server.Take().empty());
+    // A reconnect brings the records again, found by the same text.
+    w.Connect();
+    QCOMPARE(frame.ShownRecords(), shown);
+    if (text == "SOUTH") QVERIFY(frame.grab().save(ShotDir() + "/VerticalTableFind.png"));
+  }
+
+  void findPanelFollowsItsDisplayMode() {
+    TWorld w;
+    w.Standard();
+    model::TRecordingDesignHost host;
+    w.Table->Init(host);
+    QCOMPARE(w.Table->Value("FindPanel.DisplayMode").toString(), QString("fpdmManual"));
+    w.Connect();
+    TVerticalTableFrame frame(*w.Table, nullptr);
+    frame.show();
+    QVERIFY(!frame.FindPanel()->isVisible());
+    QCOMPARE(frame.Grid()->objectName(), QString("Records"));
+    // Manual: Ctrl+F in the grid opens it; its close button closes it and shows every record.
+    frame.Grid()->setFocus();
+    QTest::keyClick(frame.Grid(), Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(frame.FindPanel()->isVisible());
+    frame.SetFindText("North");
+    QCOMPARE(frame.ShownRecords(), std::vector<int>{0});
+    frame.findChild<QToolButton*>("FindClose")->click();
+    QVERIFY(!frame.FindPanel()->isVisible());
+    QCOMPARE(frame.ShownRecords(), (std::vector<int>{0, 1}));
+    // Never: Ctrl+F does nothing; Always: shown.
+    w.Table->SetValue("FindPanel.DisplayMode", "fpdmNever");
+    frame.OpenFind();
+    QVERIFY(!frame.FindPanel()->isVisible());
+    w.Table->SetValue("FindPanel.DisplayMode", "fpdmAlways");
+    QVERIFY(frame.FindPanel()->isVisible());
+    // Twenty recent searches, the newest first, none twice.
+    for (int i = 0; i < 25; ++i) frame.FindPanel()->SetText(QString("s%1").arg(i));
+    frame.FindPanel()->SetText("s20");
+    const QStringList recent = frame.FindPanel()->Recent();
+    QCOMPARE(recent.size(), 20);
+    QCOMPARE(recent.first(), QString("s20"));
+    QCOMPARE(recent.count("s20"), 1);
+    QCOMPARE(frame.findChild<QComboBox*>("FindEdit")->count(), 20);
+  }
+
   void gridPicture() {
     TWorld w;
     w.Standard();
@@ -546,7 +665,7 @@ private slots:
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     const QImage shot = grid.grab().toImage();
-    QVERIFY(shot.save(Shots() + "/VerticalTable.png"));
+    QVERIFY(shot.save(ShotDir() + "/VerticalTable.png"));
     QCOMPARE(grid.verticalHeader()->isVisible(), true);
     QCOMPARE(grid.model()->headerData(2, Qt::Horizontal).toString(), QString("Summary"));
     // Focusing a record focuses it in the table.

@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <map>
 
+#include "zelq/client/DataLines.h"
 #include "zelq/designer/DragData.h"
 #include "zelq/studio/EditorForm.h"
 
@@ -40,6 +41,17 @@ struct TNewEntry {
   bool Separator = false;  // a separator before it
   bool Command = false;    // a button of the menu, not a list
 };
+
+// What a database tree node of one kind becomes when it is dropped onto an item grid: an item
+// of that field kind and calculation whose field is the node's name, without caption. A drag
+// from the database manager's dimensions grid carries its focused dimension as a "Dimension"
+// node, so it follows that node's rule.
+struct TFieldDrop {
+  const char* NodeKind;
+  client::TFieldKind Kind;
+  client::TFieldCalc Calc;
+};
+using TFieldAdd = std::function<void(client::TFieldKind, client::TFieldCalc, const QString&)>;
 
 class TFieldEditorForm : public TEditorForm {
   Q_OBJECT
@@ -89,6 +101,10 @@ public:
   // The reference at that place goes; false when nothing went.
   virtual bool DeleteFilter(int iIndex);
   void FindFilter();
+
+  // The grid takes the database tree's nodes of the kinds listed and nothing else; a drop adds
+  // the item through iAdd (kind, calculation, the node's name). Where it lands does not matter.
+  void SetFieldDrops(TEditorGrid& iGrid, std::vector<TFieldDrop> iKinds, TFieldAdd iAdd);
 
   // What a drag onto a grid carries: a database tree node or a component of the worksheet.
   static bool DragOf(const QMimeData& iData, designer::TDragData& oData);

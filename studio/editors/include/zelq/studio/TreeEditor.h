@@ -56,7 +56,6 @@ private:
   // The focused column unless it is the fixed one ("Column is fixed." then); null.
   TIntTreeColumn* ChangeableColumn();
   void Focus(const TIntTreeColumn* iColumn);
-  bool DropNode(const QMimeData& iData, bool iDrop);
 };
 
 }  // namespace zelq::studio

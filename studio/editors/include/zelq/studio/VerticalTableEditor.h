@@ -43,9 +43,6 @@ protected:
   bool MoveItem(TEditorGrid& iGrid, int iFrom, int iTo) override;
   bool AddFilter(const QString& iName) override;
   bool DeleteFilter(int iIndex) override;
-
-private:
-  bool DropNode(const QMimeData& iData, bool iDrop);
 };
 
 }  // namespace zelq::studio

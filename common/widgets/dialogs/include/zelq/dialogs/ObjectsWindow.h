@@ -46,6 +46,13 @@ struct TObjectsRules {
   std::function<void(const client::TIniStore&)> SaveStore;
 };
 
+// The rules of a program (iStudio), its selection made through iSelect: the worksheet (with a
+// null component) or the component of the name; its settings through the stores.
+TObjectsRules ObjectsRules(bool iStudio, std::function<QIcon(int)> iPicture, model::IUserPrompt* iPrompt,
+                           std::function<void(model::TFrame&, model::TComponent*)> iSelect,
+                           std::function<client::TIniStore()> iLoadStore,
+                           std::function<void(const client::TIniStore&)> iSaveStore);
+
 class TObjectsWindow : public QDialog {
   Q_OBJECT
 public:

@@ -33,6 +33,10 @@ namespace zelq::files {
 class TBreadcrumbBar;
 class TFolderBrowser;
 
+// A name typed for a file (trimmed by the caller): true when it is a file name; else "File name
+// is empty." or "Invalid file name." (translated) is told through iPrompt, when there is one.
+bool AcceptFileName(const QString& iName, model::IUserPrompt* iPrompt);
+
 class TServerFileDialog : public QDialog {
   Q_OBJECT
 public:

@@ -11,7 +11,10 @@
 
 #include "zelq/filters/AttributesFilterController.h"
 
+class QAbstractScrollArea;
 class QBoxLayout;
+class QDialog;
+class QMenu;
 class QTableWidget;
 class QHBoxLayout;
 
@@ -21,6 +24,10 @@ QPushButton* NamedButton(const QString& iName, const QString& iCaption, QWidget*
 QToolButton* NamedToolButton(const QString& iName, const QString& iCaption, QWidget* iParent = nullptr);
 // A row with the buttons at its right (the desktop's bottom panel).
 QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> iButtons);
+// A dialog's OK (its default button when iDefault) and Cancel, which rejects the dialog.
+void OKCancel(QDialog& ioDialog, QPushButton*& oOK, QPushButton*& oCancel, bool iDefault = true);
+// iMenu pops up where iView asks for its context menu.
+void PopupOn(QAbstractScrollArea& iView, QMenu& iMenu);
 
 // An edit whose value ends inside a bracketed request value: the refused characters typed are
 // ignored (a pasted or set text keeps them until the dialog drops them).

@@ -40,17 +40,26 @@ private:
   QStringList FCaptions;
 };
 
+// Presenter: what its check lists share: a refill resets them, a change of the ticks reaches
+// every row, every row can be ticked.
+class TCheckListModel : public QAbstractListModel {
+  Q_OBJECT
+public:
+  using QAbstractListModel::QAbstractListModel;
+  void Refill();
+  // The ticks changed (All, Delete, Invert, a toggle).
+  void TicksChanged();
+  Qt::ItemFlags flags(const QModelIndex& iIndex) const override;
+};
+
 // Presenter: one column, checkable, the detail line in DetailRole.
-class TItemsListModel : public QAbstractListModel {
+class TItemsListModel : public TCheckListModel {
   Q_OBJECT
 public:
   TItemsListModel(TItemsFilterController& iController, QObject* iParent);
-  void Refill();
-  void TicksChanged();
   int rowCount(const QModelIndex& iParent = {}) const override;
   QVariant data(const QModelIndex& iIndex, int iRole = Qt::DisplayRole) const override;
   bool setData(const QModelIndex& iIndex, const QVariant& iValue, int iRole) override;
-  Qt::ItemFlags flags(const QModelIndex& iIndex) const override;
 
 private:
   TItemsFilterController& FController;
@@ -81,16 +90,13 @@ private:
 };
 
 // Presenter: the rows in the server's order, indented, checkable, sums bold.
-class TTreeListModel : public QAbstractListModel {
+class TTreeListModel : public TCheckListModel {
   Q_OBJECT
 public:
   TTreeListModel(TTreeFilterController& iController, QObject* iParent);
-  void Refill();
-  void TicksChanged();
   int rowCount(const QModelIndex& iParent = {}) const override;
   QVariant data(const QModelIndex& iIndex, int iRole = Qt::DisplayRole) const override;
   bool setData(const QModelIndex& iIndex, const QVariant& iValue, int iRole) override;
-  Qt::ItemFlags flags(const QModelIndex& iIndex) const override;
 
 private:
   TTreeFilterController& FController;

@@ -9,6 +9,9 @@ namespace zelq::filters {
 
 struct TSingleItem {
   QString Reference, Item;
+  // Each false when it was the one held already.
+  bool SetReference(const QString& iReference) { return Change(Reference, iReference); }
+  bool SetItem(const QString& iItem) { return Change(Item, iItem); }
   QString ItemName() const { return Item.section('=', 0, 0); }
   QString ItemCaption() const { return Item.contains('=') ? Item.section('=', 1) : QString(); }
   // The item by name and caption ("Berlin (Capital)"), or "(None)" translated.
@@ -18,6 +21,13 @@ struct TSingleItem {
   // FILTER=[<dimension>].[<item>] and ITEM=[<dimension>].[<item>], while an item is chosen.
   void FilterQuery(QStringList& ioLines) const;
   void ItemQuery(QStringList& ioLines) const;
+
+private:
+  static bool Change(QString& ioValue, const QString& iValue) {
+    if (ioValue == iValue) return false;
+    ioValue = iValue;
+    return true;
+  }
 };
 
 }  // namespace zelq::filters

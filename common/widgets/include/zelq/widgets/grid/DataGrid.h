@@ -14,6 +14,7 @@
 // their text to the grid's owner (CellCommitted), which decides what the text means; the kit's models stay read-only.
 //
 // User-interface thread only.
+#include <QFont>
 #include <QHeaderView>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -24,6 +25,13 @@
 #include "zelq/model/CellDrawing.h"
 
 namespace zelq::widgets {
+
+// A cell's own look in place of the column's plain one (a custom style): its ground, ink and
+// font; invalid colours keep the grid's.
+struct TCellStyle {
+  QColor Background, Text;
+  QFont Font;
+};
 
 // How one column draws its cells. Every callback may be empty.
 struct TCellLook {
@@ -39,6 +47,8 @@ struct TCellLook {
   // A drawing of the caller's in place of the layout's (a spark grid row's chart).
   std::function<void(QPainter&, const QRectF&, const QModelIndex&)> Paint;
   std::function<bool(const QModelIndex&)> Bold;
+  // Fills the cell's own style (iBase the grid's font); false: the column's look (Bold and all).
+  std::function<bool(const QModelIndex&, const QFont& iBase, TCellStyle&)> Style;
   // Group rows (the role given by GroupRole) are filled with this colour (when valid) and
   // their text drawn in its inverse.
   QColor GroupFill;
@@ -110,6 +120,9 @@ public:
   TGridFooter(QAbstractItemView& iView, QHeaderView& iHeader, QWidget* iParent);
   std::function<QString(int)> Text;             // by model column
   std::function<Qt::Alignment(int)> TextAlign;  // by model column; empty: left
+  // The part of a model column the view shows, left and width in its viewport (columns that
+  // stay put may cover others); empty: the header's section.
+  std::function<QRect(int)> ColumnSpan;
   // The cell of a model column in the footer's coordinates (empty when hidden or scrolled out).
   QRect CellRect(int iColumn) const;
   QSize sizeHint() const override;

@@ -41,6 +41,8 @@ public:
   virtual QString Text(int iRow, int iColumn) const = 0;
   virtual QColor TextColor(int /*iRow*/, int /*iColumn*/) const { return Qt::black; }
   virtual bool Bold(int /*iRow*/, int /*iColumn*/) const { return false; }
+  // A data cell's own ground; invalid: none (white).
+  virtual QColor Background(int /*iRow*/, int /*iColumn*/) const { return {}; }
   // The height of a row for the height of a text line (the spark grid's charts take four).
   virtual double RowHeight(double iTextHeight) const { return iTextHeight * 1.2; }
   // A cell drawn by the kind itself (arrows, bars, sparks); false: the text is drawn.

@@ -82,6 +82,20 @@ public:
     (void)iRow, (void)iColumn, (void)iValue;
     return iDefault;
   }
+  // A cell's text printed bold.
+  virtual bool Bold(int iRow, int iColumn) const {
+    (void)iRow, (void)iColumn;
+    return false;
+  }
+  // A cell's own ground and ink (a custom style); invalid: the page's.
+  virtual QColor Background(int iRow, int iColumn) const {
+    (void)iRow, (void)iColumn;
+    return {};
+  }
+  virtual QColor StyleColor(int iRow, int iColumn) const {
+    (void)iRow, (void)iColumn;
+    return {};
+  }
   virtual model::TArrow Arrow(int iRow, int iColumn, double iValue) const {
     (void)iRow, (void)iColumn, (void)iValue;
     return model::arNone;
@@ -109,6 +123,8 @@ public:
   bool IsGroupRow(int iRow) const override { return FGrid.IsGroupRow(iRow); }
   QString Text(int iRow, int iColumn) const override;
   QColor TextColor(int iRow, int iColumn) const override;
+  bool Bold(int iRow, int iColumn) const override { return FGrid.Bold(iRow, iColumn); }
+  QColor Background(int iRow, int iColumn) const override { return FGrid.Background(iRow, iColumn); }
   bool PaintCell(QPainter& iPainter, const QRectF& iRect, int iRow, int iColumn) const override;
 
 protected:
@@ -172,6 +188,10 @@ public:
   double Value(int iRow, int iColumn) const override;
   QColor FontColor(int iRow, int iColumn, double iValue, const QColor& iDefault) const override;
   model::TArrow Arrow(int iRow, int iColumn, double iValue) const override;
+  // Bold, ground and ink as on screen: the cell's own style, else the column's bold rows.
+  bool Bold(int iRow, int iColumn) const override;
+  QColor Background(int iRow, int iColumn) const override;
+  QColor StyleColor(int iRow, int iColumn) const override;
   bool LoadSpark(int iRow, int iColumn, const QColor& iDefault, model::TGridSpark& oSpark) const override;
   model::TCellRules Rules() const override;
 

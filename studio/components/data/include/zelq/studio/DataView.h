@@ -27,9 +27,14 @@
 #include <vector>
 
 #include "zelq/model/CellDrawing.h"
+#include "zelq/model/Direct.h"
 #include "zelq/model/QueryComponent.h"
 
 class QWidget;
+
+namespace zelq::widgets {
+struct TBandedColumn;
+}
 
 namespace zelq::studio {
 
@@ -43,6 +48,11 @@ struct TDataViewHost {
   QWidget* Window = nullptr;
 };
 TDataViewHost& DataViewHost();
+
+// The edit-property classes that mark a column's cells as number cells (a display format, the
+// entry aligned right) or as text and dimension cells; a column's PropertiesClassName names one.
+inline constexpr const char* kDoubleProperties = "TIntDoubleProperties";
+inline constexpr const char* kStringProperties = "TIntStringProperties";
 
 // A column (or a row of the vertical table) of a data view.
 class TDataViewColumn : public model::TQueryColumn {
@@ -64,6 +74,11 @@ public:
   // The values every column copies from another: its binding, groups, thresholds, colours,
   // layout and CustomizeDialog. Stored as they are: the setters' rules held for the source.
   void AssignField(const TDataViewColumn& iSource);
+  // The edit-property class of the column's kind (kDoubleProperties for numbers, else
+  // kStringProperties), and whether typed cells take numbers: the class the property
+  // iClassProperty names is the number one, or, empty (a column read without one), the kind is.
+  QString KindProperties() const;
+  bool NumberCells(const QString& iClassProperty) const;
 };
 
 // The thresholds, arrows and colours of a number column or row (GreaterValue, LessValue,
@@ -143,10 +158,45 @@ protected:
   // The names whose change reruns the request when active. The default: Subtable, Filters,
   // GroupsToFilters, Nulls, Threads, VisualScript and MaxRecords.
   virtual bool Reconnects(const QString& iName) const;
+  // The last result while the view is active, else none (direct values then answer "#Inactive").
+  const client::TCommandTable* ActiveResult() const { return IsActive() ? Result().get() : nullptr; }
   void AfterSet(const QString& iName, const QVariant& iOld) override;
   bool GroupsUseFilter(const QVariantList& iGroups, const QString& iFilter) const override;
   bool GroupsRemoveFilter(QVariantList& ioGroups, const QString& iFilter) const override;
   QStringList DirectReceivers() const override { return DirectClasses(); }
 };
+
+// A data view that answers direct links from its last result (the table view, the tree and the
+// vertical table): the record count, a record's value of a column found by its caption (a
+// dimension's item reduced to the part after "="), its fields by kind, its table, and the cell
+// window of its focused record. Each view says which column a caption names and what the focused
+// record gives the window.
+class TDirectDataView : public TDataView, public model::IDirectValueSource {
+  Q_OBJECT
+  Q_INTERFACES(zelq::model::IDirectValueSource)
+public:
+  using TDataView::TDataView;
+  // The values of the result table (the field's caption trimmed).
+  client::TValue DirectValue(model::TDirectKind iKind, const QString& iField, const QStringList& iFilters,
+                             bool iUseName) const override;
+  client::TValue DirectRecord(const QString& iField, int iRecord) const override;
+  client::TValue DirectRecordCount() const override;
+  QStringList DirectFields(const QStringList& iKinds) const override { return FieldCaptions(iKinds); }
+  QString DirectTable() const override { return Table(); }
+  void OpenDirect(model::TDirectTarget iTarget, const QString& iSender, int iX, int iY) override;
+
+protected:
+  // The column captioned iField (null when none) and whether its values are dimension items.
+  virtual const TDataViewColumn* DirectColumn(const QString& iField, bool& oItems) const = 0;
+  // The focused record's parts of the cell window, the columns in order; false without one.
+  virtual bool DirectColumns(std::vector<model::TDirectColumn>& oColumns) const = 0;
+};
+
+// What a user changed in a banded grid goes back to the column a banded column shows, without a
+// request or an edit of the worksheet: its grouping level, its sort place and order (iSortNames:
+// the column's names of none, ascending and descending), its width where iWidth and its
+// visibility where iVisible.
+void TakeBandedLayout(model::TComponent& ioColumn, const widgets::TBandedColumn& iShown, const QStringList& iSortNames,
+                      bool iWidth = true, bool iVisible = true);
 
 }  // namespace zelq::studio

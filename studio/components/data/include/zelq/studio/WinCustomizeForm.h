@@ -6,7 +6,9 @@
 // of that kind. The view changes only on OK: it is disconnected, every changed switch and field
 // goes through the column's own setters (a caption that was its field follows the new field),
 // the worksheet is marked modified, and the view reconnects when it was active. The Chart page
-// is the spark grid's and stays hidden for the others.
+// is the spark grid's and stays hidden for the others; a tree's dimension is its tree, so it
+// has no Dimensions page and its fixed column is no field. The window keeps its place, its
+// grids' columns and its page in the settings.
 // User-interface thread only; the table's fields are looked up once, when it is loaded.
 #include <QDialog>
 
@@ -38,6 +40,9 @@ public:
   QTableWidget *GridDimensionsView, *GridChartView, *GridFieldsView;
   QStatusBar* StatusBar;
   QPushButton *ButtonOK, *ButtonCancel;
+
+protected:
+  void done(int iResult) override;
 
 private:
   struct TDimensionRow {

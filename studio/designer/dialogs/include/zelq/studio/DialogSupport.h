@@ -10,7 +10,9 @@
 
 #include "zelq/model/PropertyTarget.h"
 
+class QPushButton;
 class QSplitter;
+class QStatusBar;
 class QAbstractItemView;
 class QWidget;
 
@@ -28,6 +30,10 @@ std::vector<TGridItem> GridItemsOf(const model::TInspectorTarget& iObject);
 // The object's own caption as GridItemsOf gives it.
 QString FieldCaptionOf(const model::TInspectorTarget& iObject);
 bool IsNumberKind(const QString& iKind);
+
+// The dialog's buttons at its bottom right, in this order: in its status bar ("StatusBar",
+// with the size grip) when iStatusBar, else in a row of their own below its body.
+QStatusBar* AddDialogButtons(QWidget& iDialog, const std::vector<QPushButton*>& iButtons, bool iStatusBar);
 
 // iSave false restores, true keeps: the window's place and size, the column widths of the
 // grids (each under its own name) and the splitter's first width (section "Left", "Width").

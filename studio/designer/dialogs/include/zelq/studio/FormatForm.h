@@ -29,6 +29,7 @@ public:
 
 protected:
   void done(int iResult) override;
+  bool eventFilter(QObject* iObject, QEvent* iEvent) override;
 
 private:
   model::TInspectorTarget FObject;

@@ -109,6 +109,7 @@ public:
 
 protected:
   void done(int iResult) override;
+  void showEvent(QShowEvent* iEvent) override;
 
 private:
   bool DimensionValid() const;

@@ -2,8 +2,9 @@
 // dimensions, a text, two numbers) read into the result table is the yardstick; then the view
 // attached with two grouping levels, footer and group sums, every group expanded, to its first
 // paint; collapse all and expand all; one character typed into the find panel and into the
-// filter row, applied (the typing delay left out), to the next paint. Ratios to the reading, in
-// the same run.
+// filter row, applied (the typing delay left out), to the next paint; the find also as the first
+// one after a connect (the table's numbers not yet written out by a find), and a second
+// character typed into each. Ratios to the reading, in the same run.
 // Run on the release build, offscreen:  zelq_bench_banded_view [records]
 #include <QApplication>
 #include <cstdio>
@@ -138,6 +139,17 @@ int main(int argc, char** argv) {
     Paint(view);
     attachOnly = std::min(attachOnly, bench::Ms(start));
   }
+  // The first character typed into the find panel after a connect: no number written out yet.
+  double firstFindMs = 1e300;
+  for (int i = 0; i < 3; ++i) {
+    view.SetTable(Read(bytes));
+    Paint(view);
+    const auto start = bench::Clock::now();
+    view.SetFindText("7");
+    Paint(view);
+    firstFindMs = std::min(firstFindMs, bench::Ms(start));
+    view.SetFindText({});
+  }
   const std::size_t shown = view.ShownRows().size();
   const double toggleMs = Best(3, [&] {
     view.CollapseAll();
@@ -145,7 +157,7 @@ int main(int argc, char** argv) {
     view.ExpandAll();
     Paint(view);
   });
-  double findMs = 1e300, filterMs = 1e300;
+  double findMs = 1e300, filterMs = 1e300, secondFindMs = 1e300, secondFilterMs = 1e300;
   int found = 0, filtered = 0;
   for (int i = 0; i < 3; ++i) {
     view.SetFindText({});
@@ -155,6 +167,10 @@ int main(int argc, char** argv) {
     Paint(view);
     findMs = std::min(findMs, bench::Ms(start));
     found = view.RowCount();
+    start = bench::Clock::now();
+    view.SetFindText("77");
+    Paint(view);
+    secondFindMs = std::min(secondFindMs, bench::Ms(start));
     view.SetFindText({});
     view.ClearFilter();
     Paint(view);
@@ -164,13 +180,21 @@ int main(int argc, char** argv) {
     Paint(view);
     filterMs = std::min(filterMs, bench::Ms(start));
     filtered = view.RowCount();
+    start = bench::Clock::now();
+    view.SetFilterRowText(2, "55");
+    view.ApplyPending();
+    Paint(view);
+    secondFilterMs = std::min(secondFilterMs, bench::Ms(start));
     view.ClearFilter();
   }
   Row("read the reply into the result table (the yardstick)", readMs, readMs, 1);
   Row("attach: 2 grouping levels, footer and group sums, expanded", attachOnly, readMs, 1.5);
   Row("collapse all + expand all", toggleMs, readMs, 0.3);
   Row("one character in the find panel, applied", findMs, readMs, 0.5);
+  Row("the same, the first find after a connect", firstFindMs, readMs, 0.5);
   Row("one character in the filter row, applied", filterMs, readMs, 0.5);
+  Row("a second character in the find panel, applied", secondFindMs, readMs, 0.5);
+  Row("a second character in the filter row, applied", secondFilterMs, readMs, 0.5);
   std::printf("\n%zu rows shown expanded (%d groups), find kept %d records, filter row %d; load (1 min) %.1f at end\n",
               shown, view.GroupTree().NodeCount() - 1, found, filtered, Load1());
   return 0;

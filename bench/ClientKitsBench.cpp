@@ -32,6 +32,7 @@
 #include "BenchWire.h"
 #include "zelq/client/ConnectionStream.h"
 #include "zelq/data/Export.h"
+#include "zelq/data/GroupTree.h"
 #include "zelq/data/RowView.h"
 #include "zelq/data/RowViewModel.h"
 #include "zelq/data/SparkData.h"
@@ -338,6 +339,17 @@ int main(int argc, char** argv) {
     char what[64];
     std::snprintf(what, sizeof what, "spark rows (%d rows x %d keys)", rows, reshaped.KeyCount());
     Row(what, ms, floor, "std::sort of the records' row ids", "<=4x");
+    // The studio's grid groups, sorts and finds on the rows as a table of their own: a record a
+    // row with its texts and its chart cell's numbers as text.
+    std::shared_ptr<client::TCommandTable> rowsTable;
+    const double asTable = Best(3, [&] { rowsTable = reshaped.RowsTable({"Product"}, true, "Chart"); });
+    Row("  the rows as a table for the grid", asTable, ms, "reshaping the records into the rows", "<=1x");
+    data::TGroupTree rowGroups;
+    data::TGroupTreeOptions byProduct;
+    byProduct.Kinds = {data::vkDimension, data::vkText};
+    byProduct.Sorts = {{0, true}};
+    const double sorted = Best(3, [&] { rowGroups.Load(rowsTable, byProduct); });
+    Row("  the grid's rows sorted by their product", sorted, ms, "reshaping the records into the rows", "<=1x");
     // The studio's chart cells: 2,000 rows painted as lines with their extreme points and as
     // points, beside the same rows painted as plain lines.
     QImage cell(240, 40, QImage::Format_ARGB32_Premultiplied);

@@ -181,6 +181,14 @@ private slots:
     auto revenue = [](const QString& iRow) { return iRow.section('|', 2).remove(',').toDouble(); };
     QVERIFY2(table.first().count('|') == 2 && revenue(table.first()) >= revenue(table.last()),
              qPrintable(table.first() + " / " + table.last()));
+    // The spark page: a row a region, its chart cell the months' revenue; then the quantity.
+    const QStringList sparks = RowTexts(studio, "SparkSales/Records");
+    QVERIFY2(!sparks.isEmpty() && sparks.first().count('|') == 1 && sparks.first().contains("; "),
+             qPrintable(sparks.join(" / ")));
+    // Its page is the tour's last: one step back from the first.
+    QVERIFY(studio.Ok("key PageControlTour Ctrl+Shift+Tab"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("grab PageControlTour " + ShotPath("StudioSpark")));
     PressTheButtons(studio, "WinStartForm", "Studio");
     QVERIFY(studio.Quit());
   }

@@ -8,7 +8,8 @@
 // answered). Then the imported records are saved, and the resident memory per record read
 // again after a restart of the server that loads them at start, and after an UNLOAD and a
 // LOAD DATABASE in that process. The machine's load average is printed with every round: the
-// machine is shared, so only the ratios of one round compare.
+// machine is shared, so only the ratios of one round compare. Round 1's first import is the
+// first of a freshly started server, which finds no heap its threads made before.
 //
 //   build/release/bench/zelq_bench_import_wire [rounds, default 3]
 //
@@ -264,10 +265,11 @@ int main(int argc, char** argv) {
       worstBytes = std::max(worstBytes, bytes);
       if (duck > 0) ratios[c].push_back(zelq / duck);
       std::printf(
-          "| %d | %s | %s | %.0f ms (CPU %.0f ms) | %.0f ms (first of its process %.0f ms) | %.2f | %s | %.0f MB | "
+          "| %d%s | %s | %s | %.0f ms (CPU %.0f ms) | %.0f ms (first of its process %.0f ms) | %.2f | %s | %.0f MB | "
           "%.0f MB, %.0f ms later | %.1f |\n",
-          r, load.c_str(), cases[c].What, zelq, cpu, duck, duckFirst, duck > 0 ? zelq / duck : 0.0,
-          duck > 0 && zelq <= duck ? "met" : "MISSED", answered / 1e6, rss / 1e6, settle, bytes);
+          r, r == 1 && c == 0 ? " (the server's first)" : "", load.c_str(), cases[c].What, zelq, cpu, duck, duckFirst,
+          duck > 0 ? zelq / duck : 0.0, duck > 0 && zelq <= duck ? "met" : "MISSED", answered / 1e6, rss / 1e6, settle,
+          bytes);
       std::fflush(stdout);
     }
   std::printf("\n| file | median ratio | best ratio |\n|---|---|---|\n");

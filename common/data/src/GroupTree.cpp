@@ -1,12 +1,14 @@
 #include "zelq/data/GroupTree.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <deque>
 #include <limits>
 #include <numeric>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "TextKeys.h"
@@ -79,47 +81,122 @@ struct TChosen {
 // integers. Its general form with 15 digits is exactly these digits (a decimal of 15 digits
 // comes back unchanged from the nearest double), and to_chars with a precision costs several
 // times as much: a find writes out most numbers of the table.
-bool ShortDecimal(double v, std::string& s) {
+// The digits of such a number as a whole number and its count of decimals.
+bool ShortDigits(double v, std::int64_t& oDigits, int& oDecimals) {
   static const double kScale[] = {1, 10, 100, 1000, 10000};
   if (v == 0 || !(std::fabs(v) < 1e15)) return false;
   for (int d = 0; d < 5; ++d) {
     const double w = v * kScale[d];
     if (!(std::fabs(w) < 1e15)) return false;
-    const double n = std::nearbyint(w);
-    if (n / kScale[d] != v) continue;
-    char digits[24];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(std::fabs(n)));
-    if (ec != std::errc()) return false;
-    const std::string_view all(digits, std::size_t(end - digits));
-    s.clear();
-    if (v < 0) s += '-';
-    if (d == 0) {
-      s.append(all);
-    } else if (all.size() > std::size_t(d)) {
-      s.append(all.substr(0, all.size() - std::size_t(d)))
-          .append(1, '.')
-          .append(all.substr(all.size() - std::size_t(d)));
-    } else {
-      s.append("0.").append(std::size_t(d) - all.size(), '0').append(all);
-    }
+    // Rounded by a cast: a half way w is no whole number of this scale whichever way it goes.
+    const auto whole = static_cast<std::int64_t>(w + (w < 0 ? -0.5 : 0.5));
+    if (double(whole) / kScale[d] != v) continue;
+    oDigits = whole < 0 ? -whole : whole;
+    oDecimals = d;
     return true;
   }
   return false;
 }
 
+// The bit of a (folded) character among those numbers show.
+std::uint16_t CharBit(char c) {
+  if (c >= '0' && c <= '9') return std::uint16_t(1u << (c - '0'));
+  switch (c) {
+    case '.': return 1u << 10;
+    case '-': return 1u << 11;
+    case '+': return 1u << 12;
+    case 'e': return 1u << 13;
+    default: return 1u << 14;
+  }
+}
+constexpr std::uint16_t kOtherChar = 1u << 14;
+
+// The bit of a character among those texts hold, after folding: letters, digits, a few signs;
+// kOtherText for any other.
+constexpr std::uint64_t kOtherText = 1ull << 62, kKnownText = 1ull << 63;
+std::uint64_t TextBit(unsigned char c) {
+  c = Fold(c);
+  if (c >= 'a' && c <= 'z') return 1ull << (c - 'a');
+  if (c >= '0' && c <= '9') return 1ull << (26 + c - '0');
+  static const char kSigns[] = " .,-=_/:;+%()";
+  for (std::size_t k = 0; k + 1 < sizeof kSigns; ++k)
+    if (c == static_cast<unsigned char>(kSigns[k])) return 1ull << (36 + k);
+  return kOtherText;
+}
+
+std::uint64_t TextBits(std::string_view iText) {
+  // By a table of every byte: a text's characters are taken as often as a find looks at it.
+  static const auto kBits = [] {
+    std::array<std::uint64_t, 256> bits{};
+    for (int c = 0; c < 256; ++c) bits[std::size_t(c)] = TextBit(static_cast<unsigned char>(c));
+    return bits;
+  }();
+  std::uint64_t bits = kKnownText;
+  for (const char c : iText) bits |= kBits[static_cast<unsigned char>(c)];
+  return bits;
+}
+
+std::uint16_t CharBits(std::string_view iFolded) {
+  // By a table of every byte: a find takes the characters of most numbers of its table.
+  static const auto kBits = [] {
+    std::array<std::uint16_t, 256> bits{};
+    for (int c = 0; c < 256; ++c) bits[std::size_t(c)] = CharBit(char(Fold(static_cast<unsigned char>(c))));
+    return bits;
+  }();
+  std::uint16_t bits = 0;
+  for (const char c : iFolded) bits |= kBits[static_cast<unsigned char>(c)];
+  return bits;
+}
+
+// Room for the longest short decimal: a sign, fifteen digits and the point.
+constexpr std::size_t kShortSize = 24;
+
+// Writes a short decimal into oText (kShortSize bytes) and gives its length; 0 for any other number.
+std::size_t ShortDecimal(double v, char* oText) {
+  std::int64_t whole = 0;
+  int d = 0;
+  if (!ShortDigits(v, whole, d)) return 0;
+  char digits[24];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, whole);
+  if (ec != std::errc()) return 0;
+  const std::size_t count = std::size_t(end - digits), decimals = std::size_t(d);
+  char* out = oText;
+  if (v < 0) *out++ = '-';
+  if (decimals == 0) {
+    out = std::copy(digits, end, out);
+  } else if (count > decimals) {
+    out = std::copy(digits, end - decimals, out);
+    *out++ = '.';
+    out = std::copy(end - decimals, end, out);
+  } else {
+    *out++ = '0';
+    *out++ = '.';
+    out = std::fill_n(out, decimals - count, '0');
+    out = std::copy(digits, end, out);
+  }
+  return std::size_t(out - oText);
+}
+
+// A number's shown text: a short decimal in oShort, any other in s.
+std::string_view NumberText(double v, char* oShort, std::string& s) {
+  if (const std::size_t n = ShortDecimal(v, oShort)) return {oShort, n};
+  char buf[32];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+  const std::string_view text(buf, std::size_t(end - buf));
+  if (ec == std::errc() && v != 0 && std::isfinite(v) && text.find('e') == std::string_view::npos) {
+    s.assign(text);
+  } else {
+    s = base::FloatToText(v);
+  }
+  return s;
+}
+
 std::string_view Shown(const client::TCommandTable& t, int r, int f, TViewKind k, std::string& s) {
   if (t.IsNull(r, f)) return {};
   if (const double* d = t.Doubles(f)) {
-    const double v = d[r];
-    if (ShortDecimal(v, s)) return s;
-    char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
-    const std::string_view text(buf, std::size_t(end - buf));
-    if (ec == std::errc() && v != 0 && std::isfinite(v) && text.find('e') == std::string_view::npos) {
-      s.assign(text);
-    } else {
-      s = base::FloatToText(v);
-    }
+    char text[kShortSize];
+    const std::string_view v = NumberText(d[r], text, s);
+    if (v.data() == text) s.assign(v);
     return s;
   }
   std::string_view v = t.AsText(r, f, s);
@@ -274,7 +351,64 @@ bool SummaryKindOf(std::string_view iName, TSummaryKind& oKind) {
 
 void TGroupTree::Clear() {
   Reset();
+  Forget();
+}
+
+void TGroupTree::Forget() {
   FGrouping.reset();
+  FCharsTable.reset();
+  FNumberTexts.clear();
+  FTextChars.clear();
+  FPassedBy = {};
+}
+
+bool TGroupTree::AsksMore(const std::vector<TFieldCondition>& iConditions, const std::vector<TValueFilter>& iValues,
+                          const std::string& iFind, const std::vector<int>& iFindFields,
+                          const std::vector<TViewKind>& iKinds) const {
+  const TPassedBy& b = FPassedBy;
+  if (!b.Table || b.Table != FTable || b.Kinds != iKinds || b.Fixed != FFixed) return false;
+  if (!b.Find.empty() && (iFind.find(b.Find) == std::string::npos || b.FindFields != iFindFields)) return false;
+  if (b.ValueFilters.size() != iValues.size()) return false;
+  for (std::size_t i = 0; i < iValues.size(); ++i)
+    if (b.ValueFilters[i].Field != iValues[i].Field || b.ValueFilters[i].Values != iValues[i].Values) return false;
+  // Each condition asked before is asked again, or one that lets fewer records through: a
+  // "Contains" of a text that holds the old one.
+  std::vector<char> used(iConditions.size(), 0);
+  for (const TFieldCondition& old : b.Conditions) {
+    bool kept = false;
+    for (std::size_t i = 0; i < iConditions.size() && !kept; ++i) {
+      const TFieldCondition& c = iConditions[i];
+      if (used[i] || c.Field != old.Field || OperatorOf(c.Operator) != OperatorOf(old.Operator)) continue;
+      kept = c.Value == old.Value ||
+             (OperatorOf(c.Operator) == opContains && c.Value.find(old.Value) != std::string::npos);
+      used[i] = kept;
+    }
+    if (!kept) return false;
+  }
+  return true;
+}
+
+std::vector<std::uint64_t>& TGroupTree::TextChars(int iField) {
+  NumberTexts(iField);  // the same table's
+  std::vector<std::uint64_t>& chars = FTextChars[std::size_t(iField)];
+  if (chars.empty()) chars.assign(std::size_t(FTable->RecordCount()), 0);
+  return chars;
+}
+
+TGroupTree::TNumberTexts& TGroupTree::NumberTexts(int iField) {
+  if (FCharsTable != FTable) {
+    FCharsTable = FTable;
+    FNumberTexts.assign(std::size_t(FTable->FieldCount()), {});
+    FTextChars.assign(std::size_t(FTable->FieldCount()), {});
+  }
+  TNumberTexts& texts = FNumberTexts[std::size_t(iField)];
+  if (texts.Chars.empty()) {
+    texts.Chars.assign(std::size_t(FTable->RecordCount()), kUnknown);
+    texts.At.assign(std::size_t(FTable->RecordCount()), 0);
+    // Room for the usual texts at once: growing would copy them over and over.
+    texts.Texts.reserve(std::size_t(FTable->RecordCount()) * 10);
+  }
+  return texts;
 }
 
 void TGroupTree::Reset() {
@@ -305,14 +439,19 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
 
   // 1. The conditions, once parsed.
   std::vector<TTest> tests;
+  std::vector<TFieldCondition> asked;
   for (const TFieldCondition& c : iOptions.Conditions) {
     if (!valid(c.Field)) continue;
     TTest k{c.Field, kind(c.Field), OperatorOf(c.Operator), 0, {}};
     if (k.Operator == opNone) continue;
     if (k.Kind == vkNumber && k.Operator <= opGreaterEqual) k.Number = ParseNumber(c.Value);
     k.Text = Folded(Trim(c.Value));
+    asked.push_back({c.Field, c.Operator, k.Text});
     tests.push_back(std::move(k));
   }
+  std::vector<TValueFilter> askedValues;
+  for (const TValueFilter& v : iOptions.ValueFilters)
+    if (valid(v.Field)) askedValues.push_back(v);
   std::vector<TChosen> chosen;
   for (const TValueFilter& v : iOptions.ValueFilters) {
     if (!valid(v.Field)) continue;
@@ -325,6 +464,7 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
   if (!find.empty())
     for (int f : iOptions.FindFields)
       if (valid(f)) findFields.push_back(f);
+  const std::vector<int> askedFindFields = findFields;
   // Texts are looked at first: a number is written out before it can be searched.
   std::stable_partition(findFields.begin(), findFields.end(), [&](int f) { return kind(f) != vkNumber; });
   std::vector<char> fixed;
@@ -335,11 +475,17 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
       FFixed.push_back(r);
     }
 
-  std::vector<std::int32_t> records(static_cast<std::size_t>(n));
-  std::iota(records.begin(), records.end(), 0);
-  if (!fixed.empty())
-    records.erase(std::remove_if(records.begin(), records.end(), [&](std::int32_t r) { return fixed[std::size_t(r)]; }),
-                  records.end());
+  std::vector<std::int32_t> records;
+  if (AsksMore(asked, askedValues, find, askedFindFields, iOptions.Kinds)) {
+    records = FPassedBy.Records;
+  } else {
+    records.resize(static_cast<std::size_t>(n));
+    std::iota(records.begin(), records.end(), 0);
+    if (!fixed.empty())
+      records.erase(
+          std::remove_if(records.begin(), records.end(), [&](std::int32_t r) { return fixed[std::size_t(r)]; }),
+          records.end());
+  }
   {
     // Condition by condition over the records still in, a field of texts read straight from
     // its column: the filter row looks at every record.
@@ -418,6 +564,54 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
       const bool text = t.Fields()[std::size_t(f)].FieldType == client::ftString;
       const bool dimension = kind(f) == vkDimension;
       const bool nulls = t.HasNulls(f);
+      if (t.Doubles(f)) {
+        // A number is written out once for all finds of the table: its characters are kept.
+        TNumberTexts& kept = NumberTexts(f);
+        const double* const numbers = t.Doubles(f);
+        const std::uint16_t need = CharBits(find);
+        const bool byChars = find.size() == 1 && !(need & kOtherChar);
+        for (std::size_t i = 0; i < records.size(); ++i) {
+          if (found[i]) continue;
+          const std::int32_t r = records[i];
+          if (nulls && t.IsNull(r, f)) continue;
+          std::uint16_t& known = kept.Chars[std::size_t(r)];
+          if (known != kUnknown) {
+            if ((known & need) != need) continue;
+            if (byChars) {
+              found[i] = 1;
+              continue;
+            }
+            const std::uint32_t at = kept.At[std::size_t(r)];
+            found[i] = ContainsFolded(
+                std::string_view(kept.Texts.data() + at + 1, static_cast<unsigned char>(kept.Texts[at])), find);
+            continue;
+          }
+          char shortText[kShortSize];
+          const std::string_view v = NumberText(numbers[r], shortText, scratch);
+          const std::uint16_t bits = CharBits(v);
+          found[i] = byChars ? (bits & need) == need : ContainsFolded(v, find);
+          if (v.size() > 255) continue;  // never a number's general form; written out again
+          known = bits;
+          kept.At[std::size_t(r)] = std::uint32_t(kept.Texts.size());
+          kept.Texts.push_back(char(v.size()));
+          kept.Texts.append(v);
+        }
+        continue;
+      }
+      if (text && !dimension && find.size() == 1 && TextBit(static_cast<unsigned char>(find[0])) != kOtherText) {
+        // One character, the first one typed: the characters of each text, kept.
+        std::vector<std::uint64_t>& chars = TextChars(f);
+        const std::uint64_t need = TextBit(static_cast<unsigned char>(find[0]));
+        for (std::size_t i = 0; i < records.size(); ++i) {
+          if (found[i]) continue;
+          const std::int32_t r = records[i];
+          if (nulls && t.IsNull(r, f)) continue;
+          std::uint64_t& known = chars[std::size_t(r)];
+          if (known == 0) known = TextBits(t.Text(r, f));
+          found[i] = (known & need) != 0;
+        }
+        continue;
+      }
       for (std::size_t i = 0; i < records.size(); ++i) {
         if (found[i]) continue;
         const std::int32_t r = records[i];
@@ -438,6 +632,8 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
     records.resize(kept);
   }
   FPassed = static_cast<int>(records.size());
+  FPassedBy = {FTable, iOptions.Kinds,  std::move(asked), std::move(askedValues),
+               find,   askedFindFields, FFixed,           records};
 
   // 2. The groups, level by level: one lookup a record and level.
   std::vector<std::int32_t> leaf(records.size(), 0), parents{-1}, ranks{0};
@@ -591,33 +787,86 @@ const TGroupTree::TGrouping& TGroupTree::Grouping(const std::function<TViewKind(
   g->Leaf.assign(n, 0);
   g->Nodes.assign(1, TNode{});
   g->Keys.assign(1, std::string_view());
-  TGroupIndex index(1024);
   std::string scratch;
+  std::vector<std::int32_t> value(n);
+  std::size_t levelBegin = 0;  // the first node of the level above (the root for the first)
   for (std::size_t level = 0; level < FGroupFields.size(); ++level) {
     const int f = FGroupFields[level];
     const bool text = t.Fields()[std::size_t(f)].FieldType == client::ftString;
+    // The field's distinct values first (letters without case), in an index of their own: it
+    // holds a few hundred keys where one of parent and key would hold every group, and stays
+    // in the processor's cache.
+    TGroupIndex values(64);
+    std::int32_t distinct = 0;
+    // Most keys are short and spelt as an earlier record spelt them: their bytes, in two words,
+    // find their value in a small table without folding or comparing texts.
+    struct TSpelling {
+      std::uint64_t A = 0, B = 0;
+      std::uint32_t Length = ~0u;
+      std::int32_t Value = -1;
+    };
+    std::vector<TSpelling> spellings(4096);
     for (std::size_t r = 0; r < n; ++r) {
       std::string_view key = text ? t.Text(int(r), f) : t.AsText(int(r), f, scratch);
-      const std::int32_t parent = g->Leaf[r];
-      const std::uint64_t h = HashNoCase(key, std::uint64_t(parent));
+      TSpelling* spelling = nullptr;
+      std::uint64_t w[2] = {0, 0};
+      if (key.size() <= sizeof w) {
+        if (!key.empty()) std::memcpy(w, key.data(), key.size());
+        std::uint64_t x = (w[0] * 0x9E3779B97F4A7C15ull) ^ (w[1] * 0xC2B2AE3D27D4EB4Full) ^ key.size();
+        x ^= x >> 29;
+        spelling = &spellings[x & (spellings.size() - 1)];
+        if (spelling->Length == key.size() && spelling->A == w[0] && spelling->B == w[1]) {
+          value[r] = spelling->Value;
+          continue;
+        }
+      }
+      const std::uint64_t h = HashNoCase(key, 0);
       std::size_t slot;
-      std::int32_t found = index.Find(parent, key, h, slot);
+      std::int32_t found = values.Find(0, key, h, slot);
       if (found < 0) {
         if (!text) {
           g->Owned.emplace_back(key);
           key = g->Owned.back();
         }
-        found = std::int32_t(g->Nodes.size());
+        found = distinct++;
+        values.Put(slot, h, found, 0, key);
+      }
+      value[r] = found;
+      if (spelling) *spelling = {w[0], w[1], std::uint32_t(key.size()), found};
+    }
+    // Then a group a parent and value, from a table of both numbers (a hash of them when that
+    // table would be large).
+    const std::size_t levelEnd = g->Nodes.size();
+    const std::size_t parents = levelEnd - levelBegin;
+    const bool dense = parents * std::size_t(distinct) <= (std::size_t(1) << 20);
+    std::vector<std::int32_t> table(dense ? parents * std::size_t(distinct) : 0, -1);
+    std::unordered_map<std::uint64_t, std::int32_t> sparse;
+    for (std::size_t r = 0; r < n; ++r) {
+      const std::int32_t parent = g->Leaf[r];
+      const std::size_t cell = std::size_t(parent) - levelBegin;
+      std::int32_t* at = nullptr;
+      if (dense) {
+        at = &table[cell * std::size_t(distinct) + std::size_t(value[r])];
+      } else {
+        at = &sparse.try_emplace(std::uint64_t(cell) << 32 | std::uint32_t(value[r]), -1).first->second;
+      }
+      if (*at < 0) {
+        std::string_view key = text ? t.Text(int(r), f) : t.AsText(int(r), f, scratch);
+        if (!text) {
+          g->Owned.emplace_back(key);
+          key = g->Owned.back();
+        }
+        *at = std::int32_t(g->Nodes.size());
         TNode node;
         node.Parent = parent;
         node.Level = std::int32_t(level + 1);
         node.KeyRecord = std::int32_t(r);
         g->Nodes.push_back(node);
         g->Keys.push_back(key);
-        index.Put(slot, h, found, parent, key);
       }
-      g->Leaf[r] = found;
+      g->Leaf[r] = *at;
     }
+    levelBegin = levelEnd;
   }
   // Each group's place among its siblings by key, once: a filter keeps the order of the groups
   // it leaves, so later loads sort by these numbers.
@@ -665,7 +914,13 @@ std::size_t TGroupTree::HeapBytes() const {
          (FChildren.capacity() + FMembers.capacity() + FFixed.capacity()) * sizeof(std::int32_t) +
          (FGroupValues.capacity() + FFooterValues.capacity()) * sizeof(double) +
          (FGrouping ? FGrouping->Leaf.capacity() * sizeof(std::int32_t) + FGrouping->Nodes.capacity() * sizeof(TNode)
-                    : 0);
+                    : 0) +
+         std::accumulate(FNumberTexts.begin(), FNumberTexts.end(), std::size_t(0),
+                         [](std::size_t n, const TNumberTexts& c) {
+                           return n + c.Chars.capacity() * 2 + c.At.capacity() * 4 + c.Texts.capacity();
+                         }) +
+         std::accumulate(FTextChars.begin(), FTextChars.end(), std::size_t(0),
+                         [](std::size_t n, const std::vector<std::uint64_t>& c) { return n + c.capacity() * 8; });
 }
 
 std::vector<std::string> DistinctTexts(const client::TCommandTable& iTable, int iField, TViewKind iKind,

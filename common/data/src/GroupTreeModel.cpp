@@ -142,6 +142,23 @@ QModelIndex TGroupTreeModel::IndexOfNode(int iNode, int iColumn) const {
   return createIndex(RowOfNode(iNode), iColumn, IdOf(FTree->Parent(iNode)));
 }
 
+int TGroupTreeModel::ParentNodeOf(const QModelIndex& iIndex) const {
+  if (!iIndex.isValid() || !FTree || iIndex.model() != this) return -1;
+  const int node = NodeOfId(iIndex.internalId());
+  return node >= 0 && node < FTree->NodeCount() ? node : -1;
+}
+
+QModelIndex TGroupTreeModel::IndexIn(int iNode, int iRow, int iColumn) const {
+  if (!FTree || iNode < 0 || iNode >= FTree->NodeCount() || iColumn < 0 || iColumn >= columnCount() || iRow < 0 ||
+      iRow >= RowsOf(iNode))
+    return {};
+  return createIndex(iRow, iColumn, IdOf(iNode));
+}
+
+int TGroupTreeModel::RowsBeforeMembers(int iNode) const {
+  return (iNode == 0 ? FTree->FixedCount() : 0) + FTree->ChildCount(iNode);
+}
+
 QModelIndex TGroupTreeModel::IndexOfRecord(int iRecord, int iColumn) const {
   if (!FTree || !FTree->Table() || iRecord < 0 || iRecord >= FTree->Table()->RecordCount() || iColumn < 0 ||
       iColumn >= columnCount())

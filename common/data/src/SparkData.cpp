@@ -1,7 +1,11 @@
 #include "zelq/data/SparkData.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <numeric>
+
+#include "zelq/base/NumberText.h"
 
 namespace zelq::data {
 
@@ -253,6 +257,51 @@ std::string TSparkData::Item(int iRow, int iColumn) const {
   if (field < 0 || field >= FTable->FieldCount()) return {};
   std::string scratch;
   return std::string(FTable->AsText(FRows[static_cast<std::size_t>(iRow)].Record, field, scratch));
+}
+
+namespace {
+// Whole numbers, the common case of a chart's points, skip the general formatting; they read
+// as FloatToText gives them.
+void AppendNumber(std::string& ioText, double iValue) {
+  if (iValue == std::trunc(iValue) && std::fabs(iValue) < 1e15) {
+    char buf[24];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(iValue));
+    ioText.append(buf, end);
+    return;
+  }
+  ioText += base::FloatToText(iValue);
+}
+}  // namespace
+
+std::string TSparkData::ChartText(int iRow) const {
+  std::string text;
+  if (iRow < 0 || iRow >= RowCount()) return text;
+  for (int s = 0; s < SeriesCount(); ++s) {
+    if (s) text += "; ";
+    for (int k = 0; k < KeyCount(); ++k) {
+      if (k) text += ", ";
+      AppendNumber(text, Value(iRow, s, k));
+    }
+  }
+  return text;
+}
+
+std::shared_ptr<client::TCommandTable> TSparkData::RowsTable(const std::vector<std::string>& iNames, bool iChart,
+                                                             const std::string& iChartName) const {
+  if (!FTable) return nullptr;
+  auto table = std::make_shared<client::TCommandTable>();
+  for (int c = 0; c < ColumnCount(); ++c)
+    table->AddField({static_cast<std::size_t>(c) < iNames.size() ? iNames[static_cast<std::size_t>(c)] : std::string(),
+                     client::ftString});
+  if (iChart) table->AddField({iChartName, client::ftString});
+  client::TValueArray record(static_cast<std::size_t>(table->FieldCount()));
+  for (int r = 0; r < RowCount(); ++r) {
+    for (int c = 0; c < ColumnCount(); ++c) record[static_cast<std::size_t>(c)] = client::TValue(Item(r, c));
+    if (iChart) record.back() = client::TValue(ChartText(r));
+    table->AddRecord(record);
+  }
+  table->SetRecordIndex(-1);
+  return table;
 }
 
 double TSparkData::SeriesBound(int iRow, int iSeries, int iWhich) const {

@@ -1,6 +1,8 @@
 #include <QAbstractItemModelTester>
 #include <QtTest>
+#include <cctype>
 #include <cmath>
+#include <map>
 
 #include "zelq/base/NumberText.h"
 #include "zelq/data/GroupTree.h"
@@ -407,6 +409,83 @@ private slots:
     QCOMPARE(Dump(t).first(), QString("G1 Alpha (2) 9"));
   }
 
+  // Grouping against a plain reference: records whose keys are equal without case (level by
+  // level) share their group, every group's key is its first record's, and siblings go by key.
+  // The tables mix the spelling of letters, keys longer than two words, Nulls, numbers as keys
+  // and more pairs of keys than a table of parents and values would hold.
+  void groupsAsTheirFoldedKeysSay_data() {
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("outer");  // distinct outer keys
+    QTest::addColumn<int>("inner");  // distinct inner keys
+    QTest::addColumn<bool>("numbers");
+    QTest::newRow("few, spelt in both cases") << 200 << 3 << 7 << false;
+    QTest::newRow("numbers as inner keys") << 300 << 4 << 9 << true;
+    QTest::newRow("every record its own pair") << 2100 << 2100 << 2100 << false;
+  }
+  void groupsAsTheirFoldedKeysSay() {
+    QFETCH(int, records);
+    QFETCH(int, outer);
+    QFETCH(int, inner);
+    QFETCH(bool, numbers);
+    auto table = std::make_shared<client::TCommandTable>();
+    table->AddField({"Outer", client::ftString});
+    table->AddField({"Inner", numbers ? client::ftDouble : client::ftString});
+    std::vector<std::pair<std::string, std::string>> folded;  // the reference's keys
+    for (int r = 0; r < records; ++r) {
+      const int a = (r * 7) % outer, b = (r * 13 + r / 5) % inner;
+      // Short keys, and keys of more than sixteen bytes, in changing case; a Null now and then.
+      std::string x = a % 2 ? "key " + std::to_string(a) : "a rather longer key number " + std::to_string(a);
+      if (r % 3 == 1)
+        for (char& c : x) c = char(std::toupper(static_cast<unsigned char>(c)));
+      client::TValue inside =
+          numbers ? client::TValue(double(b) / 4) : client::TValue((r % 2 ? "In" : "iN") + std::to_string(b));
+      if (!numbers && b == 0 && r % 4 == 0) inside = client::TValue();
+      table->AddRecord({client::TValue(x), inside});
+      std::string fx = x, fy = inside.IsNull() ? std::string() : inside.AsString();
+      for (char& c : fx) c = char(std::tolower(static_cast<unsigned char>(c)));
+      for (char& c : fy) c = char(std::tolower(static_cast<unsigned char>(c)));
+      folded.emplace_back(fx, fy);
+    }
+    TGroupTreeOptions o;
+    o.Kinds = {data::vkText, numbers ? data::vkNumber : data::vkText};
+    o.GroupFields = {0, 1};
+    TGroupTree t;
+    QCOMPARE(t.Load(table, o), records);
+    std::map<std::pair<std::string, std::string>, int> inners;
+    std::map<std::string, int> outers;
+    int seen = 0;
+    for (int g = 1; g < t.NodeCount(); ++g) {
+      if (t.Level(g) != 2) continue;
+      const int parent = t.Parent(g);
+      QCOMPARE(t.Level(parent), 1);
+      for (int m = 0; m < t.MemberCount(g); ++m, ++seen) {
+        const int r = t.Member(g, m);
+        const auto& [fx, fy] = folded[std::size_t(r)];
+        // One group per folded pair, one parent per folded outer key.
+        QCOMPARE(inners.try_emplace({fx, fy}, g).first->second, g);
+        QCOMPARE(outers.try_emplace(fx, parent).first->second, parent);
+        QVERIFY(t.KeyRecord(g) <= r);
+        QVERIFY(t.KeyRecord(parent) <= r);
+      }
+      QCOMPARE(inners.at(folded[std::size_t(t.KeyRecord(g))]), g);
+    }
+    QCOMPARE(seen, records);
+    QCOMPARE(int(inners.size()), t.NodeCount() - 1 - int(outers.size()));
+    // Siblings in the order of their keys.
+    std::string a, b;
+    for (int g = 0; g < t.NodeCount(); ++g)
+      for (int c = 1; c < t.ChildCount(g); ++c) {
+        const int x = t.Child(g, c - 1), y = t.Child(g, c);
+        if (t.Level(x) == 2 && numbers) {
+          QVERIFY(table->Number(t.KeyRecord(x), 1) < table->Number(t.KeyRecord(y), 1));
+        } else {
+          const std::string kx(t.KeyText(x, a)), ky(t.KeyText(y, b));
+          QVERIFY2(QString::fromStdString(kx).compare(QString::fromStdString(ky), Qt::CaseInsensitive) < 0,
+                   (kx + " / " + ky).c_str());
+        }
+      }
+  }
+
   void summaryKindNames() {
     const std::pair<const char*, data::TSummaryKind> cases[] = {
         {"skNone", data::skNone}, {"skSum", data::skSum},     {" SKMIN ", data::skMin},
@@ -461,6 +540,102 @@ private slots:
       const auto shown = data::DistinctTexts(*t, 0, data::vkNumber);
       QVERIFY2(shown.size() == 1 && shown[0] == expected, qPrintable(QString::fromStdString(expected)));
     }
+  }
+
+  // Finds one after the other on one table (which keep the characters of the numbers they
+  // wrote out) find what the same find finds on a tree of its own, which writes every number
+  // out.
+  void successiveFindsMatchAFreshFind() {
+    auto t = std::make_shared<client::TCommandTable>();
+    t->AddField({"Amount", client::ftDouble});
+    t->AddField({"Note", client::ftString});
+    const double values[] = {4,     -20000, 1234.25, -0.75, 0.1,     0.0005, 1e-5, 1e15, 0,   1e20,
+                             -3e-7, 7.5,    77,      170,   1.0 / 3, 2.5e-3, -1,   0.07, 700, 12.0625};
+    int k = 0;
+    for (const double v : values)
+      t->AddRecord({client::TValue(v), client::TValue(k++ % 3 == 0 ? "x7e" : k % 3 == 1 ? "Plain (Q)" : "ZETA-9")});
+    t->AddRecord({client::TValue(), client::TValue("empty")});
+    const char* finds[] = {"7",   "e", "7", "0.0", "-", ".", "e+", "e-", "1e", "5",    "00", "",    "7.5", "2",
+                           "inf", "0", "z", "Z",   "q", "(", "x",  "9",  "p",  "\xc3", "-9", "a (", "zeta"};
+    TGroupTreeOptions o;
+    o.Kinds = {data::vkNumber, data::vkText};
+    o.FindFields = {0, 1};
+    TGroupTree kept;
+    for (const char* find : finds) {
+      o.Find = find;
+      TGroupTree fresh;
+      const int expected = fresh.Load(t, o);
+      QCOMPARE(kept.Load(t, o), expected);
+      QCOMPARE(Dump(kept), Dump(fresh));
+      // And against the texts themselves: a number's general form, the note, without case.
+      auto folded = [](std::string s) {
+        for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+      };
+      QStringList passing;
+      for (int r = 0; r < t->RecordCount(); ++r) {
+        auto one = std::make_shared<client::TCommandTable>();
+        one->AddField({"Amount", client::ftDouble});
+        one->AddRecord({t->Value(r, 0)});
+        const auto number = data::DistinctTexts(*one, 0, data::vkNumber);
+        const std::string needle = folded(find);
+        if (needle.empty() || folded(std::string(t->Text(r, 1))).find(needle) != std::string::npos ||
+            (!t->IsNull(r, 0) && folded(number.at(0)).find(needle) != std::string::npos))
+          passing << QString("R%1").arg(r);
+      }
+      QCOMPARE(Dump(kept), passing.isEmpty() ? QStringList() : QStringList{passing.join(" ")});
+    }
+  }
+
+  // A load that asks more than the last one (a longer find or "Contains" text, one more
+  // condition) looks at the records the last one let through: step by step, the same rows as a
+  // tree of its own; a written cell read afresh after Forget.
+  void narrowedLoadsMatchFreshOnes() {
+    struct TStep {
+      const char *Find, *Operator, *Value, *Operator2, *Value2;
+    };
+    const TStep steps[] = {{"", "Contains", "a", "", ""},
+                           {"", "Contains", "al", "", ""},
+                           {"", "Contains", "alp", "", ""},
+                           {"", "Contains", "a", "", ""},  // shorter: all again
+                           {"a", "Contains", "al", "", ""},
+                           {"al", "Contains", "al", "", ""},
+                           {"al", "Contains", "al", "Greater", "2"},
+                           {"al", "Contains", "alp", "Greater", "2"},
+                           {"al", "Contains", "alp", "Greater", "1"},
+                           {"l", "Not contains", "b", "", ""},
+                           {"l", "Not contains", "be", "", ""},
+                           {"", "Equal", "beta", "", ""},
+                           {"", "Equal", "betax", "", ""},
+                           {"", "Equal", "gamma", "", ""},
+                           {"", "", "", "", ""}};
+    auto table = Sales();
+    TGroupTreeOptions o = Options();
+    o.GroupFields = {0};
+    o.FindFields = {0, 1, 2};
+    o.GroupSummaries = {Item(data::skSum, 2)};
+    TGroupTree kept;
+    for (const TStep& step : steps) {
+      o.Find = step.Find;
+      o.Conditions.clear();
+      if (*step.Operator) o.Conditions.push_back({1, step.Operator, step.Value});
+      if (*step.Operator2) o.Conditions.push_back({2, step.Operator2, step.Value2});
+      TGroupTree fresh;
+      fresh.Load(table, o);
+      kept.Load(table, o);
+      QCOMPARE(Dump(kept), Dump(fresh));
+    }
+    // A cell written in place: after Forget the next load sees it.
+    o.Conditions = {{1, "Contains", "a"}};
+    o.Find = "9";
+    QCOMPARE(kept.Load(table, o), 0);
+    table->SetValue(1, 2, client::TValue(9.0));
+    kept.Forget();
+    QCOMPARE(kept.Load(table, o), 1);
+    o.Find = "99";
+    table->SetValue(2, 2, client::TValue(99.0));
+    kept.Forget();
+    QCOMPARE(kept.Load(table, o), 1);
   }
 
   void modelRowsAndRoles() {

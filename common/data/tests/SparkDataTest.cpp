@@ -95,6 +95,59 @@ private slots:
     QVERIFY(!d.Table());
   }
 
+  // The rows as a table of their own: a record a row in row order, the whole items, the chart
+  // text last; records that fell into one row give one record.
+  void rowsBecomeATable() {
+    auto t = Table({{"S=South", "b=Beans", "2024-02=Feb", 1, 10},
+                    {"N=North", "a=Apples", "2024-01=Jan", 2, 20},
+                    {"n=Nord", "a=Äpfel", "2024-02=Feb", 3, 30}});
+    TSparkData d;
+    QVERIFY(!d.RowsTable({"Region"}));
+    QCOMPARE(d.Load(t, 2, {0, 1}, {3}), 2);
+    struct TCase {
+      std::vector<std::string> Names;
+      bool Chart;
+      QStringList Fields, Records;
+    };
+    const TCase cases[] = {
+        {{"Region", "Product"},
+         true,
+         {"Region:String", "Product:String", "Chart:String"},
+         {"N=North|a=Apples|3, 2", "S=South|b=Beans|1, 0"}},
+        {{"Region"}, false, {"Region:String", ":String"}, {"N=North|a=Apples", "S=South|b=Beans"}},
+    };
+    for (const TCase& c : cases) {
+      const auto rows = c.Chart ? d.RowsTable(c.Names, true, "Chart") : d.RowsTable(c.Names);
+      QVERIFY(rows);
+      QStringList fields, records;
+      for (const client::TField& f : rows->Fields())
+        fields << QString::fromStdString(f.Name) + (f.FieldType == client::ftString ? ":String" : ":Other");
+      std::string scratch;
+      for (int r = 0; r < rows->RecordCount(); ++r) {
+        QStringList cells;
+        for (int f = 0; f < rows->FieldCount(); ++f)
+          cells << QString::fromStdString(std::string(rows->AsText(r, f, scratch)));
+        records << cells.join('|');
+      }
+      QCOMPARE(fields, c.Fields);
+      QCOMPARE(records, c.Records);
+    }
+  }
+
+  // A chart as text: the series one after the other, each along the keys, numbers as the
+  // general number text gives them.
+  void chartTextReadsAsNumbers() {
+    auto t = Table(
+        {{"N", "a", "1=Jan", 2.5, -4}, {"N", "a", "2=Feb", 1e15, 0.1 + 0.2}, {"S", "a", "1=Jan", 123456789012345, 7}});
+    TSparkData d;
+    QCOMPARE(d.Load(t, 2, {0}, {3, 4}), 2);
+    QCOMPARE(QString::fromStdString(d.ChartText(0)), QString("1E15, 2.5; 0.3, -4"));
+    QCOMPARE(QString::fromStdString(d.ChartText(1)), QString("0, 123456789012345; 0, 7"));
+    QCOMPARE(QString::fromStdString(d.ChartText(2)), QString());
+    QCOMPARE(d.Load(t, -1, {0}, {3}), 2);
+    QCOMPARE(QString::fromStdString(d.ChartText(0)), QString());
+  }
+
   void manyRecordsHashIntoTheirRows() {
     auto t = std::make_shared<client::TCommandTable>();
     t->AddField({"Id", client::ftString});

@@ -245,8 +245,10 @@ QJsonObject RowsOf(QAbstractItemView* iView, QWidget* iFrame, int iFirst, int iC
   QJsonArray columns;
   std::vector<int> shown;
   auto* tree = qobject_cast<QTreeView*>(iView);
+  auto* own = dynamic_cast<IShownRows*>(iView);
   for (int c = 0; c < m->columnCount(iView->rootIndex()); ++c) {
     if (tree && tree->isColumnHidden(c)) continue;
+    if (own && own->ShownHeader() && own->ShownHeader()->isSectionHidden(c)) continue;
     shown.push_back(c);
     columns.append(m->headerData(c, Qt::Horizontal).toString());
   }
@@ -259,11 +261,18 @@ QJsonObject RowsOf(QAbstractItemView* iView, QWidget* iFrame, int iFirst, int iC
       if (tree && tree->isExpanded(index)) walk(index, iLevel + 1);
     }
   };
-  walk(iView->rootIndex(), 0);
+  // A view of its own rows gives the asked ones alone.
+  const int total = own ? own->ShownRowCount() : 0;
+  if (own)
+    for (int i = std::max(0, iFirst); i < (iCount < 0 ? total : std::min(total, iFirst + iCount)); ++i)
+      rows.emplace_back(own->ShownRow(i), own->ShownLevel(i));
+  else
+    walk(iView->rootIndex(), 0);
   QJsonArray list;
-  const int last = iCount < 0 ? int(rows.size()) : std::min(int(rows.size()), iFirst + iCount);
+  const int skip = own ? std::max(0, iFirst) : 0;
+  const int last = iCount < 0 ? int(rows.size()) + skip : std::min(int(rows.size()) + skip, iFirst + iCount);
   for (int i = std::max(0, iFirst); i < last; ++i) {
-    const auto& [index, level] = rows[std::size_t(i)];
+    const auto& [index, level] = rows[std::size_t(i - skip)];
     QJsonArray texts;
     QRect rect;
     for (int c : shown) {
@@ -572,7 +581,11 @@ QJsonObject TUiTestDriver::Run(const QString& iLine) {
     if (!v) v = w->findChild<QAbstractItemView*>();
     auto* table = qobject_cast<QTableView*>(v);
     auto* tree = qobject_cast<QTreeView*>(v);
-    QHeaderView* header = table ? table->horizontalHeader() : tree ? tree->header() : nullptr;
+    auto* own = dynamic_cast<IShownRows*>(v);
+    QHeaderView* header = table  ? table->horizontalHeader()
+                          : tree ? tree->header()
+                          : own  ? own->ShownHeader()
+                                 : nullptr;
     bool ok = false;
     const int column = argument.toInt(&ok);
     if (!header || !v->model()) return Fail(path + " has no header");

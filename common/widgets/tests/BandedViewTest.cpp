@@ -4,11 +4,13 @@
 #include <QDialog>
 #include <QDir>
 #include <QHeaderView>
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
@@ -108,6 +110,11 @@ struct TFixture {
     View.resize(640, 360);
     View.SetColumns(Columns());
     View.SetTable(Sales());
+  }
+  void Switch(bool widgets::TBandedOptions::*iOption, bool iOn) {
+    widgets::TBandedOptions o = View.Options();
+    o.*iOption = iOn;
+    View.SetOptions(o);
   }
   // Editing on for the view and one column.
   void EditColumn(int iColumn) {
@@ -455,7 +462,7 @@ private slots:
     f.View.GroupBy(0);
     f.View.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.View));
-    QTreeView* tree = f.View.Records();
+    widgets::TBandedTree* tree = f.View.Records();
     const QImage shot = tree->viewport()->grab().toImage();
     const QModelIndex group = f.View.Model()->index(0, 2);
     const QModelIndex record = f.View.Model()->index(0, 2, f.View.Model()->index(0, 0));
@@ -500,6 +507,10 @@ private slots:
     QWidget* fixed = f.View.Records()->viewport()->findChild<QWidget*>("FixedGroupRow");
     QVERIFY(fixed);
     QVERIFY(!fixed->isVisible());  // the top row is a group row itself
+    // Four rows high, so that the rows scroll (whole rows) to a record of South at the top.
+    widgets::TBandedTree* rows = f.View.Records();
+    f.View.resize(400, f.View.height() - rows->viewport()->height() + 4 * rows->RowHeight());
+    QTRY_COMPARE(rows->viewport()->height(), 4 * rows->RowHeight());
     // Scrolled so that a record of South is the top row: South's caption stays on top.
     const QModelIndex south = f.View.Model()->index(1, 0);
     f.View.Records()->scrollTo(f.View.Model()->index(1, 0, south), QAbstractItemView::PositionAtTop);
@@ -560,6 +571,263 @@ private slots:
     f.View.SetTable(nullptr);
     QCOMPARE(f.View.RowCount(), 0);
     QCOMPARE(f.View.FooterText(2), QString());
+  }
+
+  // The rows the view lays out itself against a walk of the model's tree through the view's own
+  // expand state: the same rows in the same order, each found back from its index, and indexes
+  // inside collapsed groups shown nowhere.
+  void shownRowsFollowTheGroupsExpandState_data() {
+    QTest::addColumn<bool>("footers");
+    QTest::addColumn<int>("fixed");      // a record fixed at the top, -1: none
+    QTest::addColumn<QString>("close");  // the groups collapsed, by their path of model rows
+    QTest::newRow("all open") << false << -1 << "";
+    QTest::newRow("a top group closed") << false << -1 << "1";
+    QTest::newRow("a subgroup closed") << true << -1 << "0/1";
+    QTest::newRow("the last of both levels closed, footers") << true << -1 << "2/1 2";
+    QTest::newRow("a fixed record above a closed group") << true << 3 << "1 0/0";
+    QTest::newRow("every top group closed") << false << 5 << "0 1 2";
+  }
+  void shownRowsFollowTheGroupsExpandState() {
+    QFETCH(bool, footers);
+    QFETCH(int, fixed);
+    QFETCH(QString, close);
+    TFixture f;
+    f.Switch(&widgets::TBandedOptions::GroupFooters, footers);
+    f.View.SetGroupSummaries({Sum(2)});
+    f.View.GroupBy(0);
+    f.View.GroupBy(1);
+    if (fixed >= 0) f.View.SetRecordFixed(fixed, true);
+    widgets::TBandedTree* rows = f.View.Records();
+    Model* m = f.View.Model();
+    const int fixedRows = fixed >= 0 ? 1 : 0;
+    for (const QString& path : close.split(' ', Qt::SkipEmptyParts)) {
+      QModelIndex i;
+      for (const QString& step : path.split('/')) i = m->index(step.toInt() + (i.isValid() ? 0 : fixedRows), 0, i);
+      QVERIFY(i.data(Model::GroupRole).toBool());
+      rows->collapse(i);
+    }
+    std::vector<QModelIndex> walked, hidden;
+    std::function<void(const QModelIndex&, bool)> walk = [&](const QModelIndex& iParent, bool iShown) {
+      for (int r = 0; r < m->rowCount(iParent); ++r) {
+        const QModelIndex i = m->index(r, 0, iParent);
+        (iShown ? walked : hidden).push_back(i);
+        walk(i, iShown && rows->isExpanded(i));
+      }
+    };
+    walk({}, true);
+    QCOMPARE(rows->ShownRowCount(), int(walked.size()));
+    for (int r = 0; r < int(walked.size()); ++r) {
+      QCOMPARE(rows->ShownIndex(r), walked[std::size_t(r)]);
+      QCOMPARE(rows->ShownRowOf(walked[std::size_t(r)]), r);
+      QCOMPARE(rows->ShownIndex(r, 2), walked[std::size_t(r)].siblingAtColumn(2));
+    }
+    for (const QModelIndex& i : hidden) {
+      QCOMPARE(rows->ShownRowOf(i), -1);
+      QVERIFY(rows->visualRect(i).isEmpty());
+    }
+    QVERIFY(!rows->ShownIndex(int(walked.size())).isValid());
+    QVERIFY(!rows->ShownIndex(-1).isValid());
+    // The rows below each other on the screen, in that order.
+    f.View.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.View));
+    const int h = rows->RowHeight();
+    for (int r = 0; r < int(walked.size()) && (r + 1) * h < rows->viewport()->height(); ++r) {
+      const QRect cell = rows->visualRect(walked[std::size_t(r)].siblingAtColumn(2));
+      QCOMPARE(cell.top(), r * h);
+      QCOMPARE(rows->indexAt(cell.center()), walked[std::size_t(r)].siblingAtColumn(2));
+    }
+    QCOMPARE(f.View.ShownRows(), walked);
+  }
+
+  // Records of a set height leave group and footer rows the height of their text: every row
+  // starts where the one above it ends, at both heights, in painting, clicking, scrolling and
+  // paging; without a set height all rows are as tall as before.
+  void recordsOfASetHeightLeaveGroupRowsTheirTextHeight_data() {
+    QTest::addColumn<int>("set");
+    QTest::newRow("records 60 px") << 60;
+    QTest::newRow("no set height") << 0;
+  }
+  void recordsOfASetHeightLeaveGroupRowsTheirTextHeight() {
+    QFETCH(int, set);
+    TFixture f;
+    widgets::TBandedOptions o = f.View.Options();
+    o.DataRowHeight = set;
+    o.GroupFooters = true;
+    f.View.SetOptions(o);
+    f.View.SetGroupSummaries({Sum(2)});
+    f.View.GroupBy(0);
+    f.View.resize(640, 200);
+    f.View.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.View));
+    widgets::TBandedTree* rows = f.View.Records();
+    const int data = rows->RowHeight(), group = rows->GroupRowHeight();
+    if (set > 0) {
+      QCOMPARE(data, set);
+      QVERIFY(group < set);
+      QVERIFY(group >= rows->fontMetrics().height());
+    } else {
+      QCOMPARE(group, data);
+    }
+    // Three groups of 3, 2 and 3 records, each with its footer row.
+    const std::vector<QModelIndex> shown = f.View.ShownRows();
+    QCOMPARE(int(shown.size()), 3 * 2 + 8);
+    int y = 0;
+    for (int r = 0; r < int(shown.size()); ++r) {
+      const bool band = shown[std::size_t(r)].data(Model::GroupRole).toBool();
+      const int h = band ? group : data;
+      QCOMPARE(rows->RowTop(r), y);
+      QCOMPARE(rows->RowHeightAt(r), h);
+      QCOMPARE(rows->RowAtY(y), r);
+      QCOMPARE(rows->RowAtY(y + h - 1), r);
+      y += h;
+    }
+    QCOMPARE(rows->RowTop(int(shown.size())), y);
+    QCOMPARE(rows->RowAtY(-1), -1);
+    // On the screen from the top: the cells' rectangles and the rows under the mouse.
+    const int viewport = rows->viewport()->height();
+    for (int r = 0; r < int(shown.size()) && rows->RowTop(r + 1) <= viewport; ++r) {
+      const QRect cell = rows->visualRect(shown[std::size_t(r)].siblingAtColumn(2));
+      QCOMPARE(cell.top(), rows->RowTop(r));
+      QCOMPARE(cell.height(), rows->RowHeightAt(r));
+      QCOMPARE(rows->indexAt(QPoint(cell.center().x(), cell.bottom())), shown[std::size_t(r)].siblingAtColumn(2));
+    }
+    Shoot(f.View, set > 0 ? "GroupRowsOfTextHeight" : "GroupRowsOfOneHeight");
+    // The last row brought into sight ends inside the viewport, the scroll bar reaching it and no further.
+    const int last = int(shown.size()) - 1;
+    rows->scrollTo(shown[std::size_t(last)]);
+    const QRect end = rows->visualRect(shown[std::size_t(last)].siblingAtColumn(2));
+    QVERIFY(end.bottom() < viewport);
+    QCOMPARE(rows->verticalScrollBar()->value(), rows->verticalScrollBar()->maximum());
+    if (const int top = rows->verticalScrollBar()->maximum(); top > 0)
+      QVERIFY(rows->RowTop(last + 1) - rows->RowTop(top - 1) > viewport);
+    // A page down from the top lands on the row the viewport's height below.
+    rows->setFocus();
+    rows->setCurrentIndex(shown[0]);
+    QTest::keyClick(rows, Qt::Key_PageDown);
+    QCOMPARE(rows->ShownRowOf(rows->currentIndex()), std::max(1, rows->RowAtY(viewport)));
+  }
+
+  // Groups open and close by their mark, a double click and the keys, as in a tree; closing a
+  // group the user chose is kept through a rebuild.
+  void groupsOpenAndCloseByMouseAndKeys() {
+    TFixture f;
+    f.View.GroupBy(0);
+    f.View.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.View));
+    widgets::TBandedTree* rows = f.View.Records();
+    const QModelIndex north = f.View.Model()->index(0, 1);
+    QVERIFY(rows->isExpanded(north));
+    QCOMPARE(rows->ShownRowCount(), 3 + 8);
+    // The mark left of the caption.
+    const QRect caption = rows->visualRect(north);
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                      QPoint(caption.left() - rows->indentation() / 2, caption.center().y()));
+    QVERIFY(!rows->isExpanded(north));
+    QCOMPARE(rows->ShownRowCount(), 3 + 5);
+    QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, caption.center());
+    QVERIFY(rows->isExpanded(north));
+    // Keys on the focused group row: Left closes it, Right opens it, Down goes to its first record.
+    rows->setFocus();
+    rows->setCurrentIndex(north);
+    QTest::keyClick(rows, Qt::Key_Left);
+    QVERIFY(!rows->isExpanded(north));
+    QTest::keyClick(rows, Qt::Key_Right);
+    QVERIFY(rows->isExpanded(north));
+    QTest::keyClick(rows, Qt::Key_Down);
+    QCOMPARE(f.View.FocusedRecord(), f.View.Model()->RecordOf(f.View.Model()->index(0, 0, north.siblingAtColumn(0))));
+    QTest::keyClick(rows, Qt::Key_End);
+    QCOMPARE(rows->ShownRowOf(rows->currentIndex()), rows->ShownRowCount() - 1);
+    // A user's collapse outlives a rebuild (a new sort).
+    rows->collapse(f.View.Model()->index(2, 0));
+    f.View.ClickHeader(2);
+    QVERIFY(!rows->isExpanded(f.View.Model()->index(2, 0)));
+    QCOMPARE(rows->ShownRowCount(), 3 + 6);
+  }
+
+  // Columns of bands fixed at the left and right stay where they are while the others scroll
+  // sideways, in the rows and in the header, and take the clicks at their place.
+  void fixedBandsStayPutSideways() {
+    TFixture f;
+    std::vector<TBandedColumn> columns = Columns();
+    for (TBandedColumn& c : columns) c.Width = 180;
+    columns[0].BandIndex = 0;
+    columns[1].BandIndex = 1;
+    columns[2].BandIndex = 1;
+    columns[3].BandIndex = 2;
+    f.View.SetColumns(columns);
+    widgets::TBandedBand left, middle, right;
+    left.Caption = "Where";
+    left.FixedKind = widgets::fkLeft;
+    middle.Caption = "What";
+    right.Caption = "Paid";
+    right.FixedKind = widgets::fkRight;
+    f.View.SetBands({left, middle, right});
+    f.Switch(&widgets::TBandedOptions::Footer, true);
+    f.Switch(&widgets::TBandedOptions::BandHeaders, true);
+    f.View.SetFooterSummaries({Sum(2)});
+    f.View.resize(560, 300);
+    f.View.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.View));
+    widgets::TBandedTree* rows = f.View.Records();
+    const QModelIndex first = rows->ShownIndex(0);
+    const int width = rows->viewport()->width();
+    QVERIFY(rows->horizontalScrollBar()->maximum() > 0);
+    QCOMPARE(rows->visualRect(first.siblingAtColumn(0)).left() + 0, rows->indentation());
+    QCOMPARE(rows->visualRect(first.siblingAtColumn(3)).right(), width - 1);
+    const int product = rows->visualRect(first.siblingAtColumn(1)).left();
+    rows->horizontalScrollBar()->setValue(100);
+    QCOMPARE(rows->visualRect(first.siblingAtColumn(0)).left(), rows->indentation());
+    QCOMPARE(rows->visualRect(first.siblingAtColumn(3)).right(), width - 1);
+    QCOMPARE(rows->visualRect(first.siblingAtColumn(1)).left(), product - 100);
+    // The footer's cells stay with their columns.
+    const int footerShift =
+        f.View.Footer()->CellRect(0).left() - (rows->visualRect(first.siblingAtColumn(0)).left() - rows->indentation());
+    QCOMPARE(f.View.Footer()->CellRect(3).right() - footerShift, width - 1);
+    // Amount (180 wide from 260) shows up to the fixed Paid column only.
+    QCOMPARE(f.View.Footer()->CellRect(2).left() - footerShift, rows->visualRect(first.siblingAtColumn(2)).left());
+    QCOMPARE(f.View.Footer()->CellRect(2).right() + 1, f.View.Footer()->CellRect(3).left());
+    QCOMPARE(rows->ColumnSpan(1), QRect(180, 0, 80, 1));
+    // The fixed columns lie over the scrolled ones: a point on them is theirs.
+    QCOMPARE(rows->indexAt(QPoint(20, 5)).column(), 0);
+    QCOMPARE(rows->indexAt(QPoint(width - 20, 5)).column(), 3);
+    QCOMPARE(rows->indexAt(QPoint(200, 5)).column(), 1);
+    // The painted rows show Region's text at the left although 100 pixels are scrolled away.
+    QApplication::processEvents();
+    const QImage shot = rows->viewport()->grab().toImage();
+    const QRect region = rows->visualRect(first.siblingAtColumn(0));
+    int dark = 0;
+    for (int x = region.left(); x < region.left() + 40; ++x) dark += qGray(shot.pixel(x, region.center().y())) < 100;
+    QVERIFY(dark > 0);
+    // A click on the fixed column's header section sorts by it.
+    QHeaderView* header = rows->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(60, header->height() / 2));
+    QCOMPARE(f.View.Columns()[0].SortOrder, data::vsAsc);
+    Shoot(f.View, "fixedbands");
+  }
+
+  // The driver reads the shown rows of the view (a range of them) and clicks its header.
+  void driverReadsTheShownRows() {
+    TFixture f;
+    f.View.GroupBy(0);
+    f.View.setObjectName("BandedRowsUnderTest");
+    f.View.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.View));
+    f.View.Records()->collapse(f.View.Model()->index(1, 0));
+    widgets::TUiTestDriver driver;
+    const QJsonObject all = driver.Execute("rows BandedRowsUnderTest/Records");
+    QCOMPARE(all.value("columns").toArray(), (QJsonArray{"Product", "Amount", "Paid"}));
+    const QJsonArray list = all.value("rows").toArray();
+    QCOMPARE(list.size(), 3 + 5);
+    QCOMPARE(list[0].toObject().value("level").toInt(), 0);
+    QCOMPARE(list[1].toObject().value("level").toInt(), 1);
+    QCOMPARE(list[4].toObject().value("texts").toArray().first().toString(), QString("Region: South (3)"));
+    QCOMPARE(list[5].toObject().value("texts").toArray().first().toString(), QString("Region: West (2)"));
+    const QJsonArray some = driver.Execute("rows BandedRowsUnderTest/Records 4 2").value("rows").toArray();
+    QCOMPARE(some.size(), 2);
+    QCOMPARE(some[0].toObject(), list[4].toObject());
+    QCOMPARE(driver.Execute("rows BandedRowsUnderTest/Records 7 5").value("rows").toArray().size(), 1);
+    QVERIFY(driver.Execute("header BandedRowsUnderTest/Records 2").value("ok").toBool());
+    QTRY_COMPARE(f.View.Columns()[2].SortOrder, data::vsAsc);
   }
 
   void customizeMenuShowsAndHidesColumns() {

@@ -332,14 +332,7 @@ void TUserList::CreateUser(TCommand& iCommand) {
     if (admin) user->IncludeOption(ioAdmin);
     if (designer) user->IncludeOption(ioDesigner);
     if (inactive) user->IncludeOption(ioInactive);
-    TUser* created = user.get();
-    {
-      // The hash needs the number that the insert gives; the log-on sees both at once.
-      std::unique_lock rights(Database().Context().UserRightsLock());
-      InsertIdentifier(std::move(user));
-      created->SetPassword(PasswordHash(password, created->Number()));
-    }
-    std::fill(password.begin(), password.end(), '\0');
+    TUser* created = InsertWithPassword(std::move(user), password);
     created->AddHistory("Create");
     created->ShowUser(iCommand);
   } catch (const std::exception& e) {
@@ -378,13 +371,7 @@ void TUserList::CopyUser(TCommand& iCommand) {
     options.Exclude(ioFixed);
     options.Exclude(ioSys);
     user->SetOptions(options);
-    TUser* created = user.get();
-    {
-      std::unique_lock rights(Database().Context().UserRightsLock());
-      InsertIdentifier(std::move(user));
-      created->SetPassword(PasswordHash(password, created->Number()));
-    }
-    std::fill(password.begin(), password.end(), '\0');
+    TUser* created = InsertWithPassword(std::move(user), password);
     // Permissions on dimensions, items, tables, calculations and scripts; file
     // permissions are not copied.
     Database().CopyUser(*from, *created);
@@ -471,6 +458,27 @@ void TUserList::EditUser(TCommand& iCommand) {
   }
 }
 
+TUser* TUserList::InsertWithPassword(std::shared_ptr<TUser> iUser, std::string& ioPassword) {
+  TUser* user = iUser.get();
+  {
+    // The hash needs the number that the insert gives; the log-on sees both at once.
+    std::unique_lock rights(Database().Context().UserRightsLock());
+    InsertIdentifier(std::move(iUser));
+    user->SetPassword(PasswordHash(ioPassword, user->Number()));
+  }
+  std::fill(ioPassword.begin(), ioPassword.end(), '\0');
+  return user;
+}
+
+void TUserList::StorePassword(TCommand& iCommand, TUser& ioUser, std::string& ioPassword) {
+  {
+    std::unique_lock rights(Database().Context().UserRightsLock());
+    ioUser.SetPassword(PasswordHash(ioPassword, ioUser.Number()));
+  }
+  std::fill(ioPassword.begin(), ioPassword.end(), '\0');
+  iCommand.Output().OK();
+}
+
 void TUserList::EditUserPassword(TCommand& iCommand) {
   try {
     TUser* user = EditableUser(iCommand, *this);
@@ -480,12 +488,7 @@ void TUserList::EditUserPassword(TCommand& iCommand) {
       iCommand.Output().Error(errors::kPasswordIsEmpty);
       return;
     }
-    {
-      std::unique_lock rights(Database().Context().UserRightsLock());
-      user->SetPassword(PasswordHash(password, user->Number()));
-    }
-    std::fill(password.begin(), password.end(), '\0');
-    iCommand.Output().OK();
+    StorePassword(iCommand, *user, password);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), core::ueEditUserPassword);
   }
@@ -523,35 +526,26 @@ void TUserList::EditPassword(TCommand& iCommand) {
       iCommand.Output().Error(errors::kNewPasswordIsEmpty);
       return;
     }
-    {
-      std::unique_lock rights(Database().Context().UserRightsLock());
-      user->SetPassword(PasswordHash(newPassword, user->Number()));
-    }
-    std::fill(newPassword.begin(), newPassword.end(), '\0');
-    iCommand.Output().OK();
+    StorePassword(iCommand, *user, newPassword);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), core::ueEditPassword);
   }
 }
 
-void TUserList::ShowUser(TCommand& iCommand) {
+void TUserList::ShowOneUser(TCommand& iCommand, void (TUser::*iShow)(TCommand&) const, core::TUnexpectedID iID) {
   try {
     TIdentifier* user = nullptr;
     if (!ParseIdentifier(iCommand, false, user)) return;
-    static_cast<TUser*>(user)->ShowUser(iCommand);
+    (static_cast<TUser*>(user)->*iShow)(iCommand);
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), core::ueShowUser);
+    iCommand.UnexpectedError(e.what(), iID);
   }
 }
 
+void TUserList::ShowUser(TCommand& iCommand) { ShowOneUser(iCommand, &TUser::ShowUser, core::ueShowUser); }
+
 void TUserList::ShowUserHistory(TCommand& iCommand) {
-  try {
-    TIdentifier* user = nullptr;
-    if (!ParseIdentifier(iCommand, false, user)) return;
-    static_cast<TUser*>(user)->ShowUserHistory(iCommand);
-  } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), core::ueShowUserHistory);
-  }
+  ShowOneUser(iCommand, &TUser::ShowUserHistory, core::ueShowUserHistory);
 }
 
 void TUserList::ShowUsers(TCommand& iCommand) {

@@ -466,17 +466,7 @@ void TScriptList::CheckScript(TCommand& iCommand) {
 bool TScriptList::LoadFile(TCommand& iCommand) {
   const std::string path = DatabaseFilePath(Database().Directory(), "Scripts", "List.qdat");
   std::vector<std::pair<std::int32_t, std::string>> entries;
-  const bool loaded = LoadValueFile(iCommand, path, [&](TFileReader& iReader, const std::string& iSection) {
-    if (iSection != "Scripts") return false;
-    entries.clear();
-    const std::int32_t count = iReader.ReadCount(1000000);
-    for (std::int32_t i = 0; i < count; ++i) {
-      const std::int32_t number = iReader.ReadInteger();
-      entries.emplace_back(number, iReader.ReadString());
-    }
-    return true;
-  });
-  if (!loaded) return false;
+  if (!LoadNumberedNames(iCommand, path, "Scripts", entries, true)) return false;
   for (auto& [number, name] : entries) {
     auto script = std::make_unique<TScript>(Database(), name);
     script->SetNumber(number);

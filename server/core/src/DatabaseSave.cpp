@@ -292,4 +292,19 @@ bool LoadValueFile(TCommand& iCommand, const std::string& iPath, const TSectionR
   }
 }
 
+bool LoadNumberedNames(TCommand& iCommand, const std::string& iPath, std::string_view iSection,
+                       std::vector<std::pair<std::int32_t, std::string>>& oEntries, bool iOnlySection) {
+  oEntries.clear();
+  return LoadValueFile(iCommand, iPath, [&](TFileReader& r, const std::string& iName) {
+    if (iName != iSection) return !iOnlySection;
+    oEntries.clear();
+    const std::int32_t n = r.ReadCount(1000000);
+    for (std::int32_t i = 0; i < n; ++i) {
+      const std::int32_t number = r.ReadInteger();
+      oEntries.emplace_back(number, r.ReadString());
+    }
+    return true;
+  });
+}
+
 }  // namespace zelq::core

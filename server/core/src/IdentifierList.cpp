@@ -24,21 +24,7 @@ TIdentifier* TIdentifierListBase::FindIdentifier(std::int32_t iNumber) const {
 }
 
 TIdentifier* TIdentifierListBase::FindIdentifier(std::int32_t iNumber, std::int32_t& oIndex) const {
-  std::int32_t low = 0, high = Count() - 1;
-  while (low <= high) {
-    const std::int32_t middle = (low + high) / 2;
-    const std::int32_t n = FList[static_cast<std::size_t>(middle)]->Number();
-    if (n == iNumber) {
-      oIndex = middle;
-      return FList[static_cast<std::size_t>(middle)];
-    }
-    if (n < iNumber)
-      low = middle + 1;
-    else
-      high = middle - 1;
-  }
-  oIndex = low;
-  return nullptr;
+  return FindIdentifierNumber(iNumber, FList, oIndex) ? FList[static_cast<std::size_t>(oIndex)] : nullptr;
 }
 
 TIdentifier* TIdentifierListBase::FindNameHashIdentifier(std::string_view iName) const {
@@ -299,12 +285,7 @@ bool TIdentifierListBase::ParseCreate(TCommand& iCommand, std::string& oName, TC
   oAttributes.clear();
   oStandardAttributes.clear();
   oName = KeyValue(iCommand);
-  if (IsInvalidName(iCommand, FKey, oName)) return false;
-  if (FindNameHashIdentifier(oName)) {
-    iCommand.Output().Error(errors::kAlreadyExists);
-    iCommand.Output().Value(FKey, oName);
-    return false;
-  }
+  if (!IsNewName(iCommand, oName)) return false;
   return ParseLines(iCommand, oCaptions, oCaptionTexts, oAttributes, oStandardAttributes);
 }
 
@@ -346,12 +327,8 @@ bool TIdentifierListBase::ParseEdit(TCommand& iCommand, std::string& oName, TCap
   oStandardAttributes.clear();
   oIdentifier = nullptr;
   const std::string key = KeyValue(iCommand);
-  TIdentifier* member = FindNameHashIdentifier(key);
-  if (!member) {
-    iCommand.Output().Error(errors::kNotFound);
-    iCommand.Output().Value(FKey, key);
-    return false;
-  }
+  TIdentifier* member = NamedMember(iCommand, key, false);
+  if (!member) return false;
   auto& input = iCommand.Input();
   oName = member->Name();
   oCaptions = member->Captions();
@@ -363,12 +340,7 @@ bool TIdentifierListBase::ParseEdit(TCommand& iCommand, std::string& oName, TCap
   if (nameLine >= 0) {
     const std::string newName = LineValue(input[static_cast<std::size_t>(nameLine)]);
     if (UpperCase(newName) != UpperCase(member->Name())) {
-      if (IsInvalidName(iCommand, FKey, newName)) return false;
-      if (FindNameHashIdentifier(newName)) {
-        iCommand.Output().Error(errors::kAlreadyExists);
-        iCommand.Output().Value(FKey, newName);
-        return false;
-      }
+      if (!IsNewName(iCommand, newName)) return false;
     }
     oName = newName;
   }
@@ -377,21 +349,37 @@ bool TIdentifierListBase::ParseEdit(TCommand& iCommand, std::string& oName, TCap
   return true;
 }
 
+TIdentifier* TIdentifierListBase::NamedMember(TCommand& iCommand, std::string_view iName, bool iFixed) const {
+  TIdentifier* member = FindNameHashIdentifier(iName);
+  if (!member) {
+    iCommand.Output().Error(errors::kNotFound);
+    iCommand.Output().Value(FKey, iName);
+    return nullptr;
+  }
+  if (iFixed && member->IsFixed()) {
+    iCommand.Output().Error(errors::kFixed);
+    iCommand.Output().Value(FKey, member->Name());
+    return nullptr;
+  }
+  return member;
+}
+
+bool TIdentifierListBase::IsNewName(TCommand& iCommand, std::string_view iName) const {
+  if (IsInvalidName(iCommand, FKey, iName)) return false;
+  if (FindNameHashIdentifier(iName)) {
+    iCommand.Output().Error(errors::kAlreadyExists);
+    iCommand.Output().Value(FKey, iName);
+    return false;
+  }
+  return true;
+}
+
 bool TIdentifierListBase::ParseCopy(TCommand& iCommand, std::string_view iCopy, TIdentifier*& oIdentifier) {
   oIdentifier = nullptr;
   const std::string key = KeyValue(iCommand);
-  TIdentifier* member = FindNameHashIdentifier(key);
-  if (!member) {
-    iCommand.Output().Error(errors::kNotFound);
-    iCommand.Output().Value(FKey, key);
-    return false;
-  }
-  if (IsInvalidName(iCommand, FKey, iCopy)) return false;
-  if (FindNameHashIdentifier(iCopy)) {
-    iCommand.Output().Error(errors::kAlreadyExists);
-    iCommand.Output().Value(FKey, iCopy);
-    return false;
-  }
+  TIdentifier* member = NamedMember(iCommand, key, false);
+  if (!member) return false;
+  if (!IsNewName(iCommand, iCopy)) return false;
   oIdentifier = member;
   return true;
 }
@@ -399,17 +387,8 @@ bool TIdentifierListBase::ParseCopy(TCommand& iCommand, std::string_view iCopy, 
 bool TIdentifierListBase::ParseIdentifier(TCommand& iCommand, bool iFixed, TIdentifier*& oIdentifier) {
   oIdentifier = nullptr;
   const std::string key = KeyValue(iCommand);
-  TIdentifier* member = FindNameHashIdentifier(key);
-  if (!member) {
-    iCommand.Output().Error(errors::kNotFound);
-    iCommand.Output().Value(FKey, key);
-    return false;
-  }
-  if (iFixed && member->IsFixed()) {
-    iCommand.Output().Error(errors::kFixed);
-    iCommand.Output().Value(FKey, member->Name());
-    return false;
-  }
+  TIdentifier* member = NamedMember(iCommand, key, iFixed);
+  if (!member) return false;
   oIdentifier = member;
   return true;
 }
@@ -431,17 +410,8 @@ bool TIdentifierListBase::ParseIdentifiers(TCommand& iCommand, bool iFixed, TIde
     TStringArray names;
     ParseCommaList(value, names);
     for (const auto& name : names) {
-      TIdentifier* member = FindNameHashIdentifier(name);
-      if (!member) {
-        iCommand.Output().Error(errors::kNotFound);
-        iCommand.Output().Value(FKey, name);
-        return false;
-      }
-      if (iFixed && member->IsFixed()) {
-        iCommand.Output().Error(errors::kFixed);
-        iCommand.Output().Value(FKey, member->Name());
-        return false;
-      }
+      TIdentifier* member = NamedMember(iCommand, name, iFixed);
+      if (!member) return false;
       AddSortedIdentifier(member, oIdentifiers);
     }
   }
@@ -454,12 +424,8 @@ bool TIdentifierListBase::ParseIdentifiers(TCommand& iCommand, std::string_view 
   TStringArray names;
   ParseCommaList(iString, names);
   for (const auto& name : names) {
-    TIdentifier* member = FindNameHashIdentifier(name);
-    if (!member) {
-      iCommand.Output().Error(errors::kNotFound);
-      iCommand.Output().Value(FKey, name);
-      return false;
-    }
+    TIdentifier* member = NamedMember(iCommand, name, false);
+    if (!member) return false;
     if (std::find(oIdentifiers.begin(), oIdentifiers.end(), member) == oIdentifiers.end()) oIdentifiers.push_back(member);
   }
   return true;
@@ -476,12 +442,8 @@ bool TIdentifierListBase::ParseIdentifiersOutput(TCommand& iCommand, std::string
       iCommand.Output().Error(errors::kInvalidName);
       return false;
     }
-    TIdentifier* member = FindNameHashIdentifier(parts[0]);
-    if (!member) {
-      iCommand.Output().Error(errors::kNotFound);
-      iCommand.Output().Value(FKey, parts[0]);
-      return false;
-    }
+    TIdentifier* member = NamedMember(iCommand, parts[0], false);
+    if (!member) return false;
     std::string caption = parts.size() > 1 ? parts[1] : parts[0];
     if (caption.empty()) caption = member->Name();
     const bool present = std::any_of(oOutputs.begin(), oOutputs.end(),
@@ -518,21 +480,8 @@ std::int32_t IdentifierNameIndex(const TIdentifier* iIdentifier, const TIdentifi
 }
 
 bool FindIdentifierNumber(std::int32_t iNumber, const TIdentifierArray& iArray, std::int32_t& oIndex) {
-  std::int32_t low = 0, high = static_cast<std::int32_t>(iArray.size()) - 1;
-  while (low <= high) {
-    const std::int32_t middle = (low + high) / 2;
-    const std::int32_t n = iArray[static_cast<std::size_t>(middle)]->Number();
-    if (n == iNumber) {
-      oIndex = middle;
-      return true;
-    }
-    if (n < iNumber)
-      low = middle + 1;
-    else
-      high = middle - 1;
-  }
-  oIndex = low;
-  return false;
+  return FindSortedNumber(
+      iArray, iNumber, [](const TIdentifier* iIdentifier) { return iIdentifier->Number(); }, oIndex);
 }
 
 bool ContainsIdentifierNumber(std::int32_t iNumber, const TIdentifierArray& iArray) {

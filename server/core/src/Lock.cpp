@@ -7,16 +7,29 @@ namespace zelq::core {
 // A read entered by the thread that holds the write counts as one more write entry: it
 // must not wait for itself, and leaving it must not release the write early.
 
+bool TLock::Writing() const { return FWriteDepth > 0 && FWriter == std::this_thread::get_id(); }
+
+bool TLock::EnterAgain() {
+  if (!Writing()) return false;
+  ++FWriteDepth;
+  return true;
+}
+
+bool TLock::AwaitNoWriter(std::unique_lock<std::mutex>& ioLock) {
+  FChanged.wait(ioLock, [&] { return FStopped || FWriteDepth == 0; });
+  return !FStopped;
+}
+
+void TLock::TakeWrite() {
+  FWriter = std::this_thread::get_id();
+  FWriteDepth = 1;
+}
+
 bool TLock::BeginRead() {
   std::unique_lock l(FMutex);
   if (FStopped) return false;
-  const auto me = std::this_thread::get_id();
-  if (FWriteDepth > 0 && FWriter == me) {
-    ++FWriteDepth;
-    return true;
-  }
-  FChanged.wait(l, [&] { return FStopped || FWriteDepth == 0; });
-  if (FStopped) return false;
+  if (EnterAgain()) return true;
+  if (!AwaitNoWriter(l)) return false;
   ++FReadCount;
   return true;
 }
@@ -25,7 +38,7 @@ void TLock::EndRead() {
   std::vector<std::function<void()>> waiters;
   {
     std::unique_lock l(FMutex);
-    if (FWriteDepth > 0 && FWriter == std::this_thread::get_id()) {
+    if (Writing()) {
       --FWriteDepth;
       if (FWriteDepth == 0) FWriter = {};
     } else if (FReadCount > 0) {
@@ -40,15 +53,9 @@ void TLock::EndRead() {
 bool TLock::BeginWrite() {
   std::unique_lock l(FMutex);
   if (FStopped) return false;
-  const auto me = std::this_thread::get_id();
-  if (FWriteDepth > 0 && FWriter == me) {
-    ++FWriteDepth;
-    return true;
-  }
-  FChanged.wait(l, [&] { return FStopped || FWriteDepth == 0; });
-  if (FStopped) return false;
-  FWriter = me;
-  FWriteDepth = 1;
+  if (EnterAgain()) return true;
+  if (!AwaitNoWriter(l)) return false;
+  TakeWrite();
   FChanged.wait(l, [&] { return FReadCount == 0; });
   return true;
 }
@@ -57,7 +64,7 @@ void TLock::EndWrite() {
   std::vector<std::function<void()>> waiters;
   {
     std::unique_lock l(FMutex);
-    if (FWriteDepth > 0 && FWriter == std::this_thread::get_id()) {
+    if (Writing()) {
       --FWriteDepth;
       if (FWriteDepth == 0) FWriter = {};
     }
@@ -74,18 +81,12 @@ TLockTry TLock::TryBeginWrite(std::function<void()> iWhenFree) { return TryBegin
 TLockTry TLock::TryBegin(bool iWrite, std::function<void()> iWhenFree) {
   std::unique_lock l(FMutex);
   if (FStopped) return TLockTry::Refused;
-  const auto me = std::this_thread::get_id();
-  if (FWriteDepth > 0 && FWriter == me) {
-    ++FWriteDepth;
-    return TLockTry::Entered;
-  }
+  if (EnterAgain()) return TLockTry::Entered;
   if (FWriteDepth == 0 && (iWrite ? FReadCount == 0 : FParkedWriters == 0)) {
-    if (iWrite) {
-      FWriter = me;
-      FWriteDepth = 1;
-    } else {
+    if (iWrite)
+      TakeWrite();
+    else
       ++FReadCount;
-    }
     return TLockTry::Entered;
   }
   FParked.push_back(std::move(iWhenFree));
@@ -115,14 +116,11 @@ void TLock::Wake(std::vector<std::function<void()>> iWaiters) {
 void TLock::Stop() {
   std::unique_lock l(FMutex);
   if (FStopped) return;
-  const auto me = std::this_thread::get_id();
   bool took = false;
-  if (!(FWriteDepth > 0 && FWriter == me)) {
+  if (!Writing()) {
     // Take the write side first so that no new reader slips in while we wait.
-    FChanged.wait(l, [&] { return FStopped || FWriteDepth == 0; });
-    if (FStopped) return;
-    FWriter = me;
-    FWriteDepth = 1;
+    if (!AwaitNoWriter(l)) return;
+    TakeWrite();
     took = true;
   }
   FChanged.wait(l, [&] { return FReadCount == 0; });

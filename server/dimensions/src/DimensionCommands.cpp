@@ -121,30 +121,26 @@ void TDimensionList::DeleteDimension(TCommand& iCommand) {
   }
 }
 
-void TDimensionList::CleanDimension(TCommand& iCommand) {
+void TDimensionList::CountOverDimensions(TCommand& iCommand, std::int32_t (TDimension::*iWork)(),
+                                         core::TUnexpectedID iID) {
   try {
     TIdentifierArray dimensions;
     if (!ParseIdentifiers(iCommand, true, dimensions) || !CheckWrite(iCommand, dimensions)) return;
     std::int32_t total = 0;
-    for (TIdentifier* d : dimensions) total += static_cast<TDimension*>(d)->Clean();
+    for (TIdentifier* d : dimensions) total += (static_cast<TDimension*>(d)->*iWork)();
     iCommand.Statistic().Value("Records", total);
     iCommand.Output().OK();
   } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), core::ueCleanDimension);
+    iCommand.UnexpectedError(e.what(), iID);
   }
 }
 
+void TDimensionList::CleanDimension(TCommand& iCommand) {
+  CountOverDimensions(iCommand, &TDimension::Clean, core::ueCleanDimension);
+}
+
 void TDimensionList::ClearDimension(TCommand& iCommand) {
-  try {
-    TIdentifierArray dimensions;
-    if (!ParseIdentifiers(iCommand, true, dimensions) || !CheckWrite(iCommand, dimensions)) return;
-    std::int32_t total = 0;
-    for (TIdentifier* d : dimensions) total += static_cast<TDimension*>(d)->Clear();
-    iCommand.Statistic().Value("Records", total);
-    iCommand.Output().OK();
-  } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), core::ueClearDimension);
-  }
+  CountOverDimensions(iCommand, &TDimension::Clear, core::ueClearDimension);
 }
 
 void TDimensionList::ShowDimension(TCommand& iCommand) {

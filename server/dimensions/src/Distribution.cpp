@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "MemberListFile.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
@@ -86,14 +87,7 @@ void TDistribution::WriteListValues(TRecordWriter& ioRecords) const {
 }
 
 void TDistribution::ShowDistribution(TCommand& iCommand) const {
-  try {
-    auto records = iCommand.Records(kListFields);
-    WriteListValues(records);
-    records.Finish();
-    iCommand.Output().OK();
-  } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), core::ueDistributionShowDistribution);
-  }
+  ShowMember(iCommand, *this, core::ueDistributionShowDistribution);
 }
 
 void TDistribution::ShowDistributionItems(TCommand& iCommand) const {

@@ -153,52 +153,29 @@ void TDistribution::ImportDistribution(TCommand& iCommand) {
     }
     if (!valid) return;
   }
-  TStringArray files;
-  if (!ResolveImportFiles(iCommand, file, files)) return;
-  if (files.empty()) {
-    iCommand.Output().Error(errors::kFileNotFound);
-    iCommand.Output().Value("File", file);
-    return;
-  }
-  importer.File(iCommand, files.front());
+  std::string path;
+  if (ResolveFirstImportFile(iCommand, file, path)) importer.File(iCommand, path);
 }
 
 void TDistribution::ExportDistribution(TCommand& iCommand) const {
   TExportOptions options;
   std::string path;
   if (!ReadExportOptions(iCommand, options, path)) return;
-  // Plain names, since lambdas below capture them.
-  const bool attribute = options.Attribute, brackets = options.Brackets, factor = options.Factor,
-             header = options.Header, quoted = options.Quoted;
-  const auto& captions = options.Captions;
-  const char decimal = options.DecimalSeparator, separator = options.FieldSeparator;
-  const std::int32_t maxRecords = options.MaxRecords;
-  auto text = [&](std::string_view iText) { return ExportField(iText, brackets, quoted); };
-  const std::string sep(1, separator);
+  const TExportColumns columns(options);
   std::int64_t records = 0;
   std::string message;
   const bool written = WriteExportFile(path, message, [&](TExportText& iText) {
     std::string& out = iText.Text();
-    if (header) {
-      out += text("Item");
-      for (int c = 0; c < CaptionCount; ++c)
-        if (captions[static_cast<std::size_t>(c)]) out += sep + text("Caption" + std::to_string(c + 1));
-      if (attribute) out += sep + text("Attribute");
-      if (factor) out += sep + text("Factor");
+    if (options.Header) {
+      out += columns.Text("Item");
+      columns.HeaderTail(out);
       iText.EndLine();
     }
     for (const auto& e : List()) {
-      if (maxRecords > 0 && records >= maxRecords) break;
-      out += text(e.Item->Name());
-      for (int c = 0; c < CaptionCount; ++c)
-        if (captions[static_cast<std::size_t>(c)]) out += sep + text(CaptionOf(*e.Item, c));
-      if (attribute) {
-        const std::string a = AttributesToText(AttributesOf(*e.Item));
-        out += sep + (quoted ? QuoteText(a) : a);
-      }
-      if (factor) {
-        out += sep + ExportFactor(e.Factor, decimal, separator, quoted);
-      }
+      if (options.MaxRecords > 0 && records >= options.MaxRecords) break;
+      out += columns.Text(e.Item->Name());
+      columns.Tail(
+          out, *e.Item, [&] { return AttributesToText(AttributesOf(*e.Item)); }, e.Factor);
       iText.EndLine();
       ++records;
     }

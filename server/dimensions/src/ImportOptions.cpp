@@ -205,6 +205,14 @@ bool ResolveImportFiles(TCommand& iCommand, std::string_view iValue, TStringArra
   return true;
 }
 
+bool ResolveFirstImportFile(TCommand& iCommand, std::string_view iValue, std::string& oPath) {
+  TStringArray files;
+  if (!ResolveImportFiles(iCommand, iValue, files)) return false;
+  if (files.empty()) return Fail(iCommand, errors::kFileNotFound, "File", iValue);
+  oPath = files.front();
+  return true;
+}
+
 bool ResolveExportFile(TCommand& iCommand, std::string_view iValue, std::string& oPath) {
   const std::string value = Trim(iValue);
   if (value.empty() || HasWildcard(value) || !FilesPath(iCommand, value, oPath) ||

@@ -13,21 +13,8 @@ bool TItemPermission::HasItem(const TIdentifier* iItem) const {
 }
 
 bool TItemPermissionList::Find(std::int32_t iNumber, std::int32_t& oIndex) const {
-  std::int32_t low = 0, high = Count() - 1;
-  while (low <= high) {
-    const std::int32_t middle = (low + high) / 2;
-    const std::int32_t n = FList[static_cast<std::size_t>(middle)]->Member->Number();
-    if (n == iNumber) {
-      oIndex = middle;
-      return true;
-    }
-    if (n < iNumber)
-      low = middle + 1;
-    else
-      high = middle - 1;
-  }
-  oIndex = low;
-  return false;
+  return core::FindSortedNumber(
+      FList, iNumber, [](const std::unique_ptr<TItemPermission>& iEntry) { return iEntry->Member->Number(); }, oIndex);
 }
 
 TItemPermission* TItemPermissionList::FindPermission(const TIdentifier* iMember) const {

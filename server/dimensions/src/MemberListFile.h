@@ -15,6 +15,8 @@
 #include "zelq/core/DatabaseSave.h"
 #include "zelq/core/FileRepository.h"
 #include "zelq/core/ValueFile.h"
+#include "zelq/dimensions/ImportOptions.h"
+#include "zelq/dimensions/Item.h"
 
 namespace zelq::dimensions {
 
@@ -47,18 +49,7 @@ template <typename TList, typename TMake>
 bool LoadMemberList(core::TCommand& iCommand, const std::string& iPath, const char* iSection, TList& ioList,
                     TMake iMake) {
   std::vector<std::pair<std::int32_t, std::string>> entries;
-  const bool read = core::LoadValueFile(iCommand, iPath, [&](core::TFileReader& iReader, const std::string& iName) {
-    if (iName == iSection) {
-      entries.clear();
-      const std::int32_t n = iReader.ReadCount(1000000);
-      for (std::int32_t i = 0; i < n; ++i) {
-        const std::int32_t number = iReader.ReadInteger();
-        entries.emplace_back(number, iReader.ReadString());
-      }
-    }
-    return true;
-  });
-  if (!read) return false;
+  if (!core::LoadNumberedNames(iCommand, iPath, iSection, entries)) return false;
   ioList.Clear();
   for (auto& [number, name] : entries) {
     if (number < 1000 || (ioList.Count() > 0 && number <= ioList.Item(ioList.Count() - 1)->Number())) continue;
@@ -85,6 +76,19 @@ void ShowMembers(core::TCommand& iCommand, const TList& iList) {
   }
   records.Finish();
   iCommand.Output().OK();
+}
+
+// SHOW TREE, SHOW SUBTREE, SHOW DISTRIBUTION: the member's record of its list, alone.
+template <typename TMember>
+void ShowMember(core::TCommand& iCommand, const TMember& iMember, core::TUnexpectedID iID) {
+  try {
+    auto records = iCommand.Records(TMember::kListFields);
+    iMember.WriteListValues(records);
+    records.Finish();
+    iCommand.Output().OK();
+  } catch (const std::exception& e) {
+    iCommand.UnexpectedError(e.what(), iID);
+  }
 }
 
 // A file as the answers name it: relative to the Files folder, with "\" as clients write it.
@@ -142,6 +146,39 @@ inline std::string ExportField(std::string_view iText, bool iBrackets, bool iQuo
   std::string r = iBrackets ? core::BracketText(iText) : std::string(iText);
   return iQuoted ? core::QuoteText(r) : r;
 }
+
+// The fields a tree's or a distribution's export writes after each line's own, as the
+// options ask for them: the captions, the attributes, the factor; and their titles on the
+// header line.
+class TExportColumns {
+public:
+  explicit TExportColumns(const TExportOptions& iOptions)
+      : FOptions(iOptions), FSeparator(1, iOptions.FieldSeparator) {}
+  std::string Text(std::string_view iText) const { return ExportField(iText, FOptions.Brackets, FOptions.Quoted); }
+  const std::string& Separator() const { return FSeparator; }
+  void HeaderTail(std::string& ioOut) const {
+    for (int c = 0; c < core::CaptionCount; ++c)
+      if (FOptions.Captions[static_cast<std::size_t>(c)]) ioOut += FSeparator + Text("Caption" + std::to_string(c + 1));
+    if (FOptions.Attribute) ioOut += FSeparator + Text("Attribute");
+    if (FOptions.Factor) ioOut += FSeparator + Text("Factor");
+  }
+  // iAttributes gives the member's attribute text, asked for only when it is written.
+  template <class F>
+  void Tail(std::string& ioOut, const core::TIdentifier& iMember, F&& iAttributes, double iFactor) const {
+    for (int c = 0; c < core::CaptionCount; ++c)
+      if (FOptions.Captions[static_cast<std::size_t>(c)]) ioOut += FSeparator + Text(CaptionOf(iMember, c));
+    if (FOptions.Attribute) {
+      const std::string a = iAttributes();
+      ioOut += FSeparator + (FOptions.Quoted ? core::QuoteText(a) : a);
+    }
+    if (FOptions.Factor)
+      ioOut += FSeparator + ExportFactor(iFactor, FOptions.DecimalSeparator, FOptions.FieldSeparator, FOptions.Quoted);
+  }
+
+private:
+  const TExportOptions& FOptions;
+  const std::string FSeparator;
+};
 
 // The text of an export, written out every 64000 bytes so that no export holds its whole
 // file in memory.

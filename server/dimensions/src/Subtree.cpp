@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "MemberListFile.h"
 #include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
@@ -73,16 +74,7 @@ void TSubtree::WriteListValues(TRecordWriter& ioRecords) const {
   ioRecords.Add(Number(), Name(), TCaptionValues{*this}, static_cast<std::int32_t>(FItems.size()));
 }
 
-void TSubtree::ShowSubtree(TCommand& iCommand) const {
-  try {
-    auto records = iCommand.Records(kListFields);
-    WriteListValues(records);
-    records.Finish();
-    iCommand.Output().OK();
-  } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), core::ueSubtreeShowSubtree);
-  }
-}
+void TSubtree::ShowSubtree(TCommand& iCommand) const { ShowMember(iCommand, *this, core::ueSubtreeShowSubtree); }
 
 void TSubtree::ShowSubtreeItems(TCommand& iCommand, bool iSumsOnly) const {
   static constexpr auto kSchema =

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "MemberListFile.h"
 #include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
@@ -244,16 +245,7 @@ void TTree::WriteListValues(TRecordWriter& ioRecords) const {
   ioRecords.Add(Number(), Name(), TCaptionValues{*this}, SubtreeCount(), FAddNewItems);
 }
 
-void TTree::ShowTree(TCommand& iCommand) const {
-  try {
-    auto records = iCommand.Records(kListFields);
-    WriteListValues(records);
-    records.Finish();
-    iCommand.Output().OK();
-  } catch (const std::exception& e) {
-    iCommand.UnexpectedError(e.what(), core::ueTreeShowTree);
-  }
-}
+void TTree::ShowTree(TCommand& iCommand) const { ShowMember(iCommand, *this, core::ueTreeShowTree); }
 
 namespace {
 

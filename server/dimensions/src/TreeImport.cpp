@@ -181,14 +181,8 @@ void TTree::ImportTree(TCommand& iCommand) {
     }
     if (!valid) return;
   }
-  TStringArray files;
-  if (!ResolveImportFiles(iCommand, file, files)) return;
-  if (files.empty()) {
-    iCommand.Output().Error(errors::kFileNotFound);
-    iCommand.Output().Value("File", file);
-    return;
-  }
-  importer.File(iCommand, files.front());
+  std::string path;
+  if (ResolveFirstImportFile(iCommand, file, path)) importer.File(iCommand, path);
 }
 
 void TTree::SetTreeItems(TCommand& iCommand) {
@@ -235,41 +229,27 @@ void TTree::ExportTree(TCommand& iCommand) const {
         return true;
       });
   if (!read) return;
-  // Plain names, since lambdas below capture them.
-  const bool attribute = options.Attribute, brackets = options.Brackets, factor = options.Factor,
-             header = options.Header, quoted = options.Quoted;
-  const auto& captions = options.Captions;
-  const char decimal = options.DecimalSeparator, separator = options.FieldSeparator;
-  const std::int32_t maxRecords = options.MaxRecords;
-  auto text = [&](std::string_view iText) { return ExportField(iText, brackets, quoted); };
-  const std::string sep(1, separator);
+  const TExportColumns columns(options);
+  const std::string& sep = columns.Separator();
   std::int64_t records = 0;
   std::string message;
   const bool written = WriteExportFile(path, message, [&](TExportText& iText) {
     std::string& out = iText.Text();
-    if (header) {
-      out += text("Kind") + sep + text("Item") + sep + text("Parent");
-      for (int c = 0; c < CaptionCount; ++c)
-        if (captions[static_cast<std::size_t>(c)]) out += sep + text("Caption" + std::to_string(c + 1));
-      if (attribute) out += sep + text("Attribute");
-      if (factor) out += sep + text("Factor");
-      if (invisible) out += sep + text("Invisible");
+    if (options.Header) {
+      out += columns.Text("Kind") + sep + columns.Text("Item") + sep + columns.Text("Parent");
+      columns.HeaderTail(out);
+      if (invisible) out += sep + columns.Text("Invisible");
       iText.EndLine();
     }
     WalkBelow(*FTop, [&](const TTreeSum& iParent, const TTreeNode& iNode, std::int32_t) {
-      if (maxRecords > 0 && records >= maxRecords) return tsStop;
+      if (options.MaxRecords > 0 && records >= options.MaxRecords) return tsStop;
       const bool isSum = iNode.IsSum();
       const TIdentifier& id = isSum ? static_cast<const TIdentifier&>(static_cast<const TTreeSum&>(iNode))
                                     : static_cast<const TIdentifier&>(*static_cast<const TTreeItem&>(iNode).Item());
-      out += text(isSum ? "SUM" : "ITEM") + sep + text(id.Name()) + sep +
-             text(&iParent == FTop.get() ? top : iParent.Name());
-      for (int c = 0; c < CaptionCount; ++c)
-        if (captions[static_cast<std::size_t>(c)]) out += sep + text(CaptionOf(id, c));
-      if (attribute) {
-        const std::string a = isSum ? std::string() : AttributesToText(AttributesOf(id));
-        out += sep + (quoted ? QuoteText(a) : a);
-      }
-      if (factor) out += sep + ExportFactor(iNode.Factor(), decimal, separator, quoted);
+      out += columns.Text(isSum ? "SUM" : "ITEM") + sep + columns.Text(id.Name()) + sep +
+             columns.Text(&iParent == FTop.get() ? top : iParent.Name());
+      columns.Tail(
+          out, id, [&] { return isSum ? std::string() : AttributesToText(AttributesOf(id)); }, iNode.Factor());
       if (invisible) out += sep + BoolToText(iNode.Invisible());
       iText.EndLine();
       ++records;

@@ -361,17 +361,7 @@ bool TLinkList::SaveFile(TCommand& iCommand, core::TDatabaseSave& iSave) {
 bool TLinkList::LoadFile(TCommand& iCommand) {
   const std::string path = core::DatabaseFilePath(Database().Directory(), "Links", "List.qdat");
   std::vector<std::pair<std::int32_t, std::string>> entries;
-  const bool loaded = core::LoadValueFile(iCommand, path, [&](core::TFileReader& r, const std::string& iSection) {
-    if (iSection != "Links") return true;
-    entries.clear();
-    const std::int32_t n = r.ReadCount(1000000);
-    for (std::int32_t i = 0; i < n; ++i) {
-      const std::int32_t number = r.ReadInteger();
-      entries.emplace_back(number, r.ReadString());
-    }
-    return true;
-  });
-  if (!loaded) return false;
+  if (!core::LoadNumberedNames(iCommand, path, "Links", entries)) return false;
   tables::TTableList* tableList = tables::TableListOf(Database());
   for (auto& [number, name] : entries) {
     auto link = std::make_unique<TLink>();

@@ -28,16 +28,7 @@ inline bool WriteNamedList(core::TCommand& iCommand, core::TDatabaseSave& iSave,
 // A missing file gives no entries.
 inline bool LoadNamedList(core::TCommand& iCommand, const std::string& iPath, const char* iSection,
                           TNamedEntries& oEntries) {
-  return core::LoadValueFile(iCommand, iPath, [&](core::TFileReader& r, const std::string& iName) {
-    if (iName != iSection) return false;
-    oEntries.clear();
-    const std::int32_t n = r.ReadCount(1000000);
-    for (std::int32_t i = 0; i < n; ++i) {
-      const std::int32_t number = r.ReadInteger();
-      oEntries.emplace_back(number, r.ReadString());
-    }
-    return true;
-  });
+  return core::LoadNumberedNames(iCommand, iPath, iSection, oEntries, true);
 }
 
 }  // namespace zelq::formulas

@@ -88,6 +88,12 @@ void KeepFreedHeap() {
   // 256 MB of free room at a heap's top stay with the process.
   ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
   ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  // A worker thread's heap is made writable whole when it is made (64 MB of address room,
+  // no memory until touched), not a few pages at a time as it grows: every growth takes the
+  // process's address-space lock for writing and stalls the page faults of all other threads,
+  // which left the first bulk request of a process (the store built on every thread while its
+  // records are faulted in) twice as long as the ones after it.
+  ::mallopt(M_TOP_PAD, 64 << 20);
 }
 
 void BlockStopSignals() {

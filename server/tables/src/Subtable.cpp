@@ -515,17 +515,7 @@ bool TSubtableList::LoadFile(TCommand& iCommand) {
   const std::string path =
       core::DatabaseFilePath(FTable.Database().Directory(), "Subtables", SubtableListFileName(FTable));
   std::vector<std::pair<std::int32_t, std::string>> entries;
-  const bool loaded = core::LoadValueFile(iCommand, path, [&](core::TFileReader& r, const std::string& iSection) {
-    if (iSection != "Subtables") return true;
-    entries.clear();
-    const std::int32_t n = r.ReadCount(1000000);
-    for (std::int32_t i = 0; i < n; ++i) {
-      const std::int32_t number = r.ReadInteger();
-      entries.emplace_back(number, r.ReadString());
-    }
-    return true;
-  });
-  if (!loaded) return false;
+  if (!core::LoadNumberedNames(iCommand, path, "Subtables", entries)) return false;
   for (auto& [number, name] : entries) {
     auto subtable = std::make_unique<TSubtable>(FTable);
     subtable->SetNumber(number);

@@ -1,5 +1,7 @@
 #include "zelq/tables/Table.h"
 
+#include "TableWork.h"
+
 #include "zelq/access/User.h"
 #include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
@@ -21,6 +23,9 @@ using dimensions::TDimension;
 using dimensions::TItem;
 
 namespace {
+
+// Stores of fewer records free too little to be worth a walk over the heap.
+constexpr std::int64_t kRecordsToReturnHeapAfter = 1 << 20;
 
 const access::TUser* CommandUser(TCommand& iCommand) {
   return dynamic_cast<const access::TUser*>(iCommand.User().get());
@@ -204,6 +209,9 @@ bool TTable::SaveFile(TCommand& iCommand, core::TDatabaseSave& iSave) const {
       });
   if (!saved) return false;
   if (!SaveStorageFile(iCommand, iSave, FStorage, Number(), VisualFile(FStorage.Visual()))) return false;
+  // A large store is encoded in parts on the scheduler's threads, into texts of their heaps:
+  // that room goes back to the system once written, as an import's does.
+  if (FStorage.Count() >= kRecordsToReturnHeapAfter) ReturnFreedHeap();
   return FSubtables.SaveFile(iCommand, iSave);
 }
 

@@ -136,6 +136,8 @@ public:
   TItemCache() : FEntries(kFirstSlots), FMask(kFirstSlots - 1), FShift(64 - std::countr_zero(kFirstSlots)) {}
   // -1 when not cached.
   std::int32_t Find(std::string_view iText) const {
+    if (const std::int32_t value = DenseValue(iText); value >= 0)
+      return static_cast<std::size_t>(value) < FDense.size() ? FDense[static_cast<std::size_t>(value)] : -1;
     if (iText.size() > kLongest) return -1;
     const std::uint64_t key = Key(iText);
     for (std::size_t slot = Slot(key);; slot = (slot + 1) & FMask) {
@@ -151,6 +153,11 @@ public:
     }
   }
   void Add(std::string_view iText, std::int32_t iNumber) {
+    if (const std::int32_t value = DenseValue(iText); value >= 0) {
+      if (static_cast<std::size_t>(value) >= FDense.size()) FDense.resize(static_cast<std::size_t>(value) + 1, -1);
+      FDense[static_cast<std::size_t>(value)] = iNumber;
+      return;
+    }
     if (FCount >= MaxEntries || iText.size() > kLongest || FTexts.size() + iText.size() >= (1u << 24)) return;
     if ((FCount + 1) * 2 > FEntries.size()) Grow();
     const std::uint64_t key = Key(iText);
@@ -168,6 +175,23 @@ public:
 private:
   static constexpr std::size_t kLongest = 255;
   static constexpr std::size_t kFirstSlots = 256;
+  // Texts that are a number's digits (no sign, no zero in front) below this, as numbered
+  // items are named, are found in an array by that number: a column of ten thousand of them
+  // takes 40 KB, which stays in a core's cache where the table of their keys (ten times as
+  // large, read at random) does not.
+  static constexpr std::int32_t kDenseValues = 1 << 17;
+  // The number the text's digits give, or -1.
+  static std::int32_t DenseValue(std::string_view iText) {
+    const std::size_t n = iText.size();
+    if (n == 0 || n > 6 || (n > 1 && iText[0] == '0')) return -1;
+    std::int32_t value = 0;
+    for (const char c : iText) {
+      const auto digit = static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+      if (digit > 9) return -1;
+      value = value * 10 + static_cast<std::int32_t>(digit);
+    }
+    return value < kDenseValues ? value : -1;
+  }
   struct TEntry {
     std::uint64_t Key = 0;
     std::int32_t Number = -1;
@@ -225,6 +249,7 @@ private:
   int FShift;
   std::size_t FCount = 0;
   std::string FTexts;
+  std::vector<std::int32_t> FDense;  // by DenseValue, -1 where not cached
 };
 
 }  // namespace

@@ -524,17 +524,7 @@ bool TTableList::SaveFile(TCommand& iCommand, core::TDatabaseSave& iSave) {
 bool TTableList::LoadFile(TCommand& iCommand) {
   const std::string path = core::DatabaseFilePath(Database().Directory(), "Tables", "List.qdat");
   std::vector<std::pair<std::int32_t, std::string>> entries;
-  const bool loaded = core::LoadValueFile(iCommand, path, [&](core::TFileReader& r, const std::string& iSection) {
-    if (iSection != "Tables") return true;
-    entries.clear();
-    const std::int32_t n = r.ReadCount(1000000);
-    for (std::int32_t i = 0; i < n; ++i) {
-      const std::int32_t number = r.ReadInteger();
-      entries.emplace_back(number, r.ReadString());
-    }
-    return true;
-  });
-  if (!loaded) return false;
+  if (!core::LoadNumberedNames(iCommand, path, "Tables", entries)) return false;
   for (auto& [number, name] : entries) {
     auto table = std::make_unique<TTable>(Database());
     table->SetNumber(number);

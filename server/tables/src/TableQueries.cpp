@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "CommandAnswers.h"
+#include "RecordsQuery.h"
 #include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
@@ -91,11 +92,8 @@ bool TTable::ParseQueryVisual(TCommand& iCommand, const TStorageSelect& iSelect,
 
 void TTable::ConsolidateRecords(TCommand& iCommand) {
   try {
-    const std::vector<TDimension*> dims = Dimensions();
-    TStorageItemsFilter items(iCommand, DimensionList(), dims);
-    items.SetFromFilter(true);
-    TStorageFieldsFilter fields(iCommand, FStorage, dims);
-    TStorageSelect select(iCommand, FStorage, dims, DimensionList(), &items);
+    TRecordsQuery query(iCommand, FStorage, DimensionList(), Dimensions());
+    auto& [dims, items, fields, select] = query;
     TConsolidationSort sort(iCommand, select);
     TQueryVisual visual;
     std::int64_t maxRecords = 500000;

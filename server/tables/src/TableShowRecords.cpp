@@ -1,6 +1,7 @@
 #include "zelq/tables/Table.h"
 
 #include "ItemTexts.h"
+#include "RecordsQuery.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/ParseHelpers.h"
@@ -18,11 +19,8 @@ using dimensions::TItem;
 
 void TTable::ShowRecords(TCommand& iCommand) {
   try {
-    const std::vector<TDimension*> dims = Dimensions();
-    TStorageItemsFilter items(iCommand, DimensionList(), dims);
-    items.SetFromFilter(true);
-    TStorageFieldsFilter fields(iCommand, FStorage, dims);
-    TStorageSelect select(iCommand, FStorage, dims, DimensionList(), &items);
+    TRecordsQuery query(iCommand, FStorage, DimensionList(), Dimensions());
+    auto& [dims, items, fields, select] = query;
     TQueryVisual visual;
     const core::TArguments arguments(iCommand);
     const std::int64_t maxRecords = arguments.Int64("MAXRECORDS", 500000),

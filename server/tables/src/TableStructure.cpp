@@ -13,17 +13,15 @@ using core::TCommand;
 using core::TIdentifierArray;
 using dimensions::TDimension;
 
+bool TTable::DimensionsToChange(TCommand& iCommand, TIdentifierArray& oNamed) const {
+  if (FStorage.Count() > 0) return Fail(iCommand, errors::kTableNotEmpty);
+  if (HasLinks()) return Fail(iCommand, errors::kLinkIsActive);
+  return DimensionList().ParseIdentifiers(iCommand, false, oNamed);
+}
+
 void TTable::CreateDimensions(TCommand& iCommand) {
-  if (FStorage.Count() > 0) {
-    Fail(iCommand, errors::kTableNotEmpty);
-    return;
-  }
-  if (HasLinks()) {
-    Fail(iCommand, errors::kLinkIsActive);
-    return;
-  }
   TIdentifierArray named;
-  if (!DimensionList().ParseIdentifiers(iCommand, false, named)) return;
+  if (!DimensionsToChange(iCommand, named)) return;
   bool date = HasDateDimension(), time = HasTimeDimension();
   for (core::TIdentifier* i : named) {
     auto* d = static_cast<TDimension*>(i);
@@ -74,16 +72,8 @@ void TTable::CreateFields(TCommand& iCommand, bool iStrings) {
 }
 
 void TTable::DeleteDimensions(TCommand& iCommand) {
-  if (FStorage.Count() > 0) {
-    Fail(iCommand, errors::kTableNotEmpty);
-    return;
-  }
-  if (HasLinks()) {
-    Fail(iCommand, errors::kLinkIsActive);
-    return;
-  }
   TIdentifierArray named;
-  if (!DimensionList().ParseIdentifiers(iCommand, false, named)) return;
+  if (!DimensionsToChange(iCommand, named)) return;
   std::vector<std::int32_t> numbers;
   for (core::TIdentifier* d : named) {
     if (FStorage.FindDimension(d->Number()) < 0) {

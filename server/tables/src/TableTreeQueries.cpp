@@ -2,6 +2,7 @@
 // has the walk and the roll-up).
 #include <cmath>
 
+#include "RecordsQuery.h"
 #include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
@@ -182,11 +183,8 @@ void TTable::ShowTableTree(TCommand& iCommand) {
 
 void TTable::ConsolidateTree(TCommand& iCommand) {
   try {
-    const std::vector<TDimension*> dims = Dimensions();
-    TStorageItemsFilter items(iCommand, DimensionList(), dims);
-    items.SetFromFilter(true);
-    TStorageFieldsFilter fields(iCommand, FStorage, dims);
-    TStorageSelect select(iCommand, FStorage, dims, DimensionList(), &items);
+    TRecordsQuery query(iCommand, FStorage, DimensionList(), Dimensions());
+    auto& [dims, items, fields, select] = query;
     TTreeAxisChoice choice;
     bool threads = true, expand = false;
     std::string tree, subtree, format;

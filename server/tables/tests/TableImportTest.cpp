@@ -292,6 +292,28 @@ TEST_F(TableImportTest, AGraphAndLinksSeeEveryLineAsOneByOne) {
       }
 }
 
+// Names made of digits are items like any other: "7", "07" and "007" are three items, and
+// numbers past what a worker keeps in its array of numbered names, or longer ones, find
+// theirs as well, whether the item existed or the import makes it.
+TEST_F(TableImportTest, NamesOfDigitsFindTheirOwnItems) {
+  const std::vector<std::string> regions{"7",      "07",     "007",    "0",       "00", "131071",
+                                         "131072", "999999", "999998", "1234567", "70"};
+  for (const char* existing : {"7", "007", "131072", "1234567"}) Dimension("Region").Items().NewItem(existing);
+  std::mt19937 random(5);
+  std::vector<std::vector<std::string>> lines;
+  for (std::size_t i = 0; i < 4000; ++i)
+    lines.push_back({regions[random() % regions.size()], std::to_string(random() % 40), "2024-03",
+                     std::to_string(random() % 100), "n"});
+  for (const std::int32_t threads : {1, 6}) {
+    FImported->Storage().Clear();
+    ASSERT_TRUE(Import(threads).ImportFile(FCommand, Write(lines), true)) << Lines(FCommand);
+  }
+  StoreExpected(lines);
+  ExpectSameStores();
+  for (const char* name : {"07", "0", "00", "999999", "70"})
+    EXPECT_NE(Dimension("Region").Items().FindItem(name), nullptr) << name;
+}
+
 // Files read together answer as one after the other would: the statistic lines and "OK" of
 // the files before the failing one, its error in front of them, its detail lines after; a
 // file that cannot be found ends the import after the files before it.

@@ -116,7 +116,49 @@ protected:
     PaintFilterButton(*p, FilterButton(iLogical).translated(0, iRect.top()),
                       !FOwner.FChosenValues[std::size_t(iLogical)].isEmpty());
   }
+  void paintEvent(QPaintEvent* e) override {
+    TGridHeader::paintEvent(e);
+    const TBandedTree* rows = FOwner.FView;
+    if (!rows || (rows->FFixedLeft == 0 && rows->FFixedRight == 0)) return;
+    // The sections of fixed columns over the scrolled ones, where their cells stay.
+    QPainter p(viewport());
+    for (int v = 0; v < count(); ++v) {
+      const int c = logicalIndex(v);
+      if (!rows->IsFixedColumn(c)) continue;
+      const int at = sectionViewportPosition(c);
+      p.save();
+      p.translate(rows->ColumnX(c) - at, 0);
+      const QRect r(at, 0, sectionSize(c), viewport()->height());
+      p.fillRect(r, palette().button());
+      paintSection(&p, r, c);
+      if (const int band = BandAt(v); band >= 0 && BandHeight() > 0) {
+        const QRect b(at, 0, sectionSize(c), BandHeight());
+        model::DrawColumnHeader(p, b, Bands()[std::size_t(band)].Caption, palette().color(QPalette::ButtonText),
+                                model::smNone, Qt::AlignHCenter);
+        p.setPen(QColor(0xB0, 0xB0, 0xB0));
+        p.drawRect(b.adjusted(0, 0, -1, -1));
+      }
+      p.restore();
+    }
+  }
+  // The fixed column under a point of the header (they lie over the scrolled ones), -1 when none.
+  int FixedColumnAt(const QPoint& iAt) const {
+    const TBandedTree* rows = FOwner.FView;
+    if (!rows || (rows->FFixedLeft == 0 && rows->FFixedRight == 0)) return -1;
+    const int c = rows->ColumnAtX(iAt.x());
+    return c >= 0 && rows->IsFixedColumn(c) ? c : -1;
+  }
   void mousePressEvent(QMouseEvent* e) override {
+    if (const int fixed = FixedColumnAt(e->position().toPoint()); fixed >= 0) {
+      // A fixed column's section: its filter button or a click that sorts; it is not dragged.
+      const QPoint at =
+          e->position().toPoint() - QPoint(FOwner.FView->ColumnX(fixed) - sectionViewportPosition(fixed), 0);
+      if (e->button() == Qt::LeftButton && FilterButton(fixed).contains(at))
+        FOwner.ShowColumnFilterPopup(fixed);
+      else if (e->button() == Qt::LeftButton)
+        FFixedPressed = fixed;
+      return;
+    }
     const int c = logicalIndexAt(e->position().toPoint());
     if (e->button() == Qt::LeftButton && c >= 0 && FilterButton(c).contains(e->position().toPoint())) {
       FOwner.ShowColumnFilterPopup(c);
@@ -140,6 +182,12 @@ protected:
     TGridHeader::mouseMoveEvent(e);
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
+    if (FFixedPressed >= 0) {
+      const int c = FFixedPressed;
+      FFixedPressed = -1;
+      if (FixedColumnAt(e->position().toPoint()) == c) FOwner.ClickHeader(c, e->modifiers() & Qt::ShiftModifier);
+      return;
+    }
     FPressed = -1;
     TGridHeader::mouseReleaseEvent(e);
   }
@@ -165,7 +213,7 @@ protected:
 private:
   TBandedView& FOwner;
   QPoint FPress;
-  int FPressed = -1;
+  int FPressed = -1, FFixedPressed = -1;
 };
 
 // ---- the group-by box ----
@@ -266,7 +314,13 @@ namespace {
 class TBandedDelegate : public TCellDelegate {
 public:
   TBandedDelegate(TCellLook iLook, TBandedView& iOwner, std::function<bool(const QModelIndex&, const QString&)> iCommit)
-      : TCellDelegate(std::move(iLook), &iOwner), FCommit(std::move(iCommit)) {}
+      : TCellDelegate(std::move(iLook), &iOwner), FOwner(iOwner), FCommit(std::move(iCommit)) {}
+  QSize sizeHint(const QStyleOptionViewItem& iOption, const QModelIndex& iIndex) const override {
+    QSize s = TCellDelegate::sizeHint(iOption, iIndex);
+    const int height = FOwner.Options().DataRowHeight;
+    if (height > 0 && !iIndex.data(Model::GroupRole).toBool()) s.setHeight(height);
+    return s;
+  }
   void setEditorData(QWidget* iEditor, const QModelIndex& iIndex) const override {
     TCellDelegate::setEditorData(iEditor, iIndex);
     if (auto* e = qobject_cast<QLineEdit*>(iEditor); e && FRefused.isValid() && FRefused == iIndex) {
@@ -295,6 +349,7 @@ public:
   }
 
 private:
+  const TBandedView& FOwner;
   std::function<bool(const QModelIndex&, const QString&)> FCommit;
   QPersistentModelIndex FRefused;
   QString FRefusedText;
@@ -390,7 +445,7 @@ public:
     }
     setVisible(!FTexts.isEmpty());
     if (FTexts.isEmpty()) return;
-    const int h = FTree.visualRect(FTree.indexAt(QPoint(1, 1))).height();
+    const int h = FTree.GroupRowHeight();
     setGeometry(0, 0, FTree.viewport()->width(), h * int(FTexts.size()));
     raise();
     update();
@@ -416,71 +471,6 @@ private:
 };
 
 }  // namespace
-
-// ---- the tree ----
-
-TBandedTree::TBandedTree(TBandedView& iOwner, QWidget* iParent) : QTreeView(iParent), FOwner(iOwner) {
-  setObjectName("Records");
-  setUniformRowHeights(true);
-  setSelectionBehavior(QAbstractItemView::SelectRows);
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  setAllColumnsShowFocus(true);
-  setWordWrap(false);
-  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                  QAbstractItemView::AnyKeyPressed);
-  setExpandsOnDoubleClick(true);
-}
-
-void TBandedTree::drawRow(QPainter* p, const QStyleOptionViewItem& iOption, const QModelIndex& iIndex) const {
-  const bool group = iIndex.data(Model::GroupRole).toBool();
-  const bool footer = group && iIndex.data(Model::FooterRole).toBool();
-  const QColor fill = palette().color(QPalette::AlternateBase).darker(footer ? 102 : 106);
-  // Group and footer rows stand out from the records.
-  if (group) p->fillRect(iOption.rect, fill);
-  QTreeView::drawRow(p, iOption, iIndex);
-  if (!group || footer) return;
-  // The group's caption runs on over the empty cells to its right, up to the first summary.
-  const auto* m = static_cast<const Model*>(model());
-  const int captionColumn = m->GroupTextColumn();
-  const QModelIndex caption = iIndex.siblingAtColumn(captionColumn);
-  const QRect first = visualRect(caption);
-  if (first.isEmpty()) return;
-  int right = iOption.rect.right();
-  for (int v = header()->visualIndex(captionColumn) + 1; v < header()->count(); ++v) {
-    const int c = header()->logicalIndex(v);
-    if (header()->isSectionHidden(c)) continue;
-    if (!iIndex.siblingAtColumn(c).data().toString().isEmpty()) {
-      right = header()->sectionViewportPosition(c) - 1;
-      break;
-    }
-  }
-  const QRect area(first.left(), iOption.rect.top(), right - first.left() + 1, iOption.rect.height());
-  if (area.width() <= first.width()) return;
-  const bool selected = selectionModel() && selectionModel()->isRowSelected(iIndex.row(), iIndex.parent());
-  p->save();
-  p->fillRect(area, selected ? palette().color(QPalette::Highlight) : fill);
-  p->setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
-  QFont f = font();
-  f.setBold(true);
-  p->setFont(f);
-  const QRect text = area.adjusted(3, 0, -3, 0);
-  p->drawText(text, int(Qt::AlignLeft | Qt::AlignVCenter),
-              QFontMetrics(f).elidedText(caption.data().toString(), Qt::ElideRight, text.width()));
-  p->restore();
-}
-
-void TBandedTree::scrollContentsBy(int iDx, int iDy) {
-  QTreeView::scrollContentsBy(iDx, iDy);
-  if (FOwner.FIndicator) FOwner.FIndicator->update();
-  if (auto* f = static_cast<TFixedGroupRow*>(FOwner.FFixedGroupRow)) f->Renew(FOwner.FOptions.FixedGroups);
-}
-
-void TBandedTree::currentChanged(const QModelIndex& iCurrent, const QModelIndex& iPrevious) {
-  QTreeView::currentChanged(iCurrent, iPrevious);
-  if (FOwner.FIndicator) FOwner.FIndicator->update();
-  if (!FOwner.FRebuilding) emit FOwner.FocusedRecordChanged(FOwner.FModel->RecordOf(iCurrent));
-}
 
 // ---- the view ----
 
@@ -517,6 +507,9 @@ TBandedView::TBandedView(QWidget* iParent) : QWidget(iParent), FModel(new data::
   FHeader = new TBandedHeader(*this);
   FView->setHeader(FHeader);
   FView->setModel(FModel);
+  connect(FView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (!FRebuilding) emit SelectionChanged();
+  });
   // The tree makes its header's sections clickable only when it sorts itself: here the view sorts.
   FHeader->setSectionsClickable(true);
   FIndicator = new TIndicator(*this, *FView);
@@ -552,6 +545,7 @@ TBandedView::TBandedView(QWidget* iParent) : QWidget(iParent), FModel(new data::
 
   FFooter = new TGridFooter(*FView, *FHeader, this);
   FFooter->Text = [this](int c) { return FooterText(c); };
+  FFooter->ColumnSpan = [this](int c) { return FView->ColumnSpan(c); };
   FFooter->TextAlign = [this](int c) {
     return c >= 0 && c < ColumnCount() && FColumns[std::size_t(c)].Kind == data::vkNumber ? Qt::AlignRight
                                                                                           : Qt::AlignLeft;
@@ -594,10 +588,10 @@ TBandedView::TBandedView(QWidget* iParent) : QWidget(iParent), FModel(new data::
   });
   connect(FHeader, &QHeaderView::geometriesChanged, this, &TBandedView::PlaceFilterRow);
   connect(FView->horizontalScrollBar(), &QScrollBar::valueChanged, this, &TBandedView::PlaceFilterRow);
-  connect(FView, &QTreeView::collapsed, this, [this](const QModelIndex& i) {
+  connect(FView, &TBandedTree::collapsed, this, [this](const QModelIndex& i) {
     if (!FRebuilding) FCollapsed.insert(GroupPath(i));
   });
-  connect(FView, &QTreeView::expanded, this, [this](const QModelIndex& i) {
+  connect(FView, &TBandedTree::expanded, this, [this](const QModelIndex& i) {
     if (!FRebuilding && !FCollapsed.empty()) FCollapsed.erase(GroupPath(i));
   });
 
@@ -683,8 +677,9 @@ void TBandedView::ApplyOptions() {
   FFooter->setVisible(FOptions.Footer);
   FIndicator->setVisible(FOptions.Indicator || FOptions.QuickCustomization);
   FCustomize->setVisible(FOptions.QuickCustomization);
-  FView->setUniformRowHeights(!FOptions.CellAutoHeight);
-  FView->setWordWrap(FOptions.CellAutoHeight);
+  FView->SetWordWrap(FOptions.CellAutoHeight);
+  FView->setSelectionMode(FOptions.MultiSelect ? QAbstractItemView::ExtendedSelection
+                                               : QAbstractItemView::SingleSelection);
   FView->setEditTriggers(FOptions.Editing ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                                 QAbstractItemView::AnyKeyPressed
                                           : QAbstractItemView::NoEditTriggers);
@@ -705,6 +700,12 @@ void TBandedView::EndUpdate() {
 }
 
 void TBandedView::Refresh() { Rebuild(); }
+
+void TBandedView::TableCellsChanged() {
+  FTree.Forget();
+  FView->viewport()->update();
+  FFooter->update();
+}
 
 QString TBandedView::OperatorOf(int iColumn) const {
   const TBandedColumn& c = FColumns[std::size_t(iColumn)];
@@ -899,6 +900,17 @@ void TBandedView::ApplyLayout() {
     }
   }
   FHeader->SetBands(std::move(bands));
+  // The shown columns of bands fixed at the left and at the right stay put sideways.
+  int left = 0, right = 0;
+  for (int v = 0; v < FHeader->count(); ++v) {
+    const int c = FHeader->logicalIndex(v);
+    if (c < 0 || c >= n || FHeader->isSectionHidden(c)) continue;
+    const int b = FColumns[std::size_t(c)].BandIndex;
+    const TBandFixedKind k = b >= 0 && b < int(FBands.size()) ? FBands[std::size_t(b)].FixedKind : fkNone;
+    left += k == fkLeft;
+    right += k == fkRight;
+  }
+  FView->SetFixedColumns(left, right);
   FRebuilding = was;
   PlaceFilterRow();
   FFooter->update();
@@ -957,7 +969,7 @@ void TBandedView::PlaceFilterRow() {
     if (!e || !b) continue;
     const bool shown = !FHeader->isSectionHidden(c);
     e->setVisible(shown);
-    b->setVisible(shown);
+    b->setVisible(shown && FOptions.FilterRowOperators);
     if (!shown) continue;
     const int x = FHeader->sectionViewportPosition(c), w = FHeader->sectionSize(c);
     const QString symbol = kSymbols[std::max(0, int(std::find_if(std::begin(kOperators), std::end(kOperators),
@@ -967,7 +979,8 @@ void TBandedView::PlaceFilterRow() {
     b->setText(symbol == "like" ? "~" : symbol == "not like" ? "!~" : symbol);
     b->setToolTip(model::LnStr(OperatorOf(c)));
     b->setGeometry(x + 1, top + 2, 22, h - 4);
-    e->setGeometry(x + 24, top + 2, std::max(8, w - 26), h - 4);
+    const int left = FOptions.FilterRowOperators ? 24 : 1;
+    e->setGeometry(x + left, top + 2, std::max(8, w - left - 2), h - 4);
   }
 }
 
@@ -1108,7 +1121,7 @@ QString TBandedView::FilterText() const {
   return parts.join(" " + model::LnStr("and") + " ");
 }
 
-void TBandedView::UpdateFilterBox() { FFilterBox->SetText(FilterText(), FOptions.FilterBox); }
+void TBandedView::UpdateFilterBox() { FFilterBox->SetText(FilterText(), FOptions.FilterBox, FOptions.FilterBoxAlways); }
 
 void TBandedView::ClearFilter() {
   for (QString& t : FFilterTexts) t.clear();
@@ -1164,9 +1177,13 @@ void TBandedView::CollapseAll() {
 }
 
 std::vector<QModelIndex> TBandedView::ShownRows() const {
-  std::vector<QModelIndex> rows;
-  for (QModelIndex i = FModel->index(0, 0); i.isValid(); i = FView->indexBelow(i)) rows.push_back(i);
+  std::vector<QModelIndex> rows(std::size_t(FView->ShownRowCount()));
+  for (std::size_t r = 0; r < rows.size(); ++r) rows[r] = FView->ShownIndex(int(r));
   return rows;
+}
+
+void TBandedView::OnRowsScrolled() {
+  if (auto* f = static_cast<TFixedGroupRow*>(FFixedGroupRow)) f->Renew(FOptions.FixedGroups);
 }
 
 std::vector<int> TBandedView::ShownColumns() const {
@@ -1211,6 +1228,14 @@ bool TBandedView::SetFocusedRecord(int iRecord) {
   FView->setCurrentIndex(i);
   FView->scrollTo(i);
   return true;
+}
+
+std::vector<int> TBandedView::SelectedRecords() const {
+  std::vector<int> records;
+  for (const QModelIndex& i : FView->selectionModel()->selectedRows())
+    if (const int r = FModel->RecordOf(i); r >= 0) records.push_back(r);
+  std::sort(records.begin(), records.end());
+  return records;
 }
 
 double TBandedView::FooterValue(int iSummary) const { return FTree.FooterSummary(iSummary); }

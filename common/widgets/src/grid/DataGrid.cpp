@@ -230,7 +230,9 @@ QRect TGridFooter::CellRect(int iColumn) const {
   // The header's viewport position, in the footer: both lie under the grid's left edge.
   const int origin = FGrid->viewport()->mapTo(FGrid, QPoint(0, 0)).x() + FGrid->mapTo(window(), QPoint(0, 0)).x() -
                      mapTo(window(), QPoint(0, 0)).x();
-  const QRect r(origin + h->sectionViewportPosition(iColumn), 0, h->sectionSize(iColumn), height());
+  const QRect span =
+      ColumnSpan ? ColumnSpan(iColumn) : QRect(h->sectionViewportPosition(iColumn), 0, h->sectionSize(iColumn), 1);
+  const QRect r(origin + span.left(), 0, span.width(), height());
   const int viewLeft = origin, viewRight = origin + FGrid->viewport()->width();
   return r.intersected(QRect(viewLeft, 0, viewRight - viewLeft, height()));
 }

@@ -144,6 +144,7 @@ QString TViewReportGrid::Header(int iColumn) const {
 double TViewReportGrid::ColumnWidth(int iColumn) const {
   if (!FView || iColumn < 0 || iColumn >= ColumnCount()) return 0;
   const int c = FColumns[std::size_t(iColumn)];
+  if (auto* rows = qobject_cast<const TBandedTree*>(FView.data())) return rows->columnWidth(c);
   if (auto* tree = qobject_cast<const QTreeView*>(FView.data())) return tree->columnWidth(c);
   if (auto* table = qobject_cast<const QTableView*>(FView.data())) return table->columnWidth(c);
   return 100;

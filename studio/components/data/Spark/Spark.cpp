@@ -298,18 +298,15 @@ TIntSparkView::TIntSparkView(const TComponentClass& iClass, QObject* iParent)
     const TIntSparkColumn* c = ShownColumn(i);
     return c ? c->Value("Caption") : QVariant();
   };
-  // Each series' numbers along the keys: "5, 7; 1, 2".
-  source.ChartText = [this](int iRow) {
-    QStringList series;
-    for (int s = 0; s < FData.SeriesCount(); ++s) {
-      QStringList points;
-      for (int k = 0; k < FData.KeyCount(); ++k)
-        points << QString::fromStdString(base::FloatToText(FData.Value(iRow, s, k)));
-      series << points.join(", ");
-    }
-    return series.join("; ");
-  };
+  source.ChartText = [this](int iRow) { return ChartText(iRow); };
   FModel = std::make_unique<TSparkModel>(std::move(source));
+}
+
+QString TIntSparkView::ChartText(int iRow) const { return QString::fromStdString(FData.ChartText(iRow)); }
+
+int TIntSparkView::RowsField(const TIntSparkColumn& iColumn) const {
+  if (!FRowsTable) return -1;
+  return iColumn.Chart() ? FData.ColumnCount() : iColumn.DataIndex < FData.ColumnCount() ? iColumn.DataIndex : -1;
 }
 
 TIntSparkView::~TIntSparkView() = default;
@@ -353,6 +350,7 @@ void TIntSparkView::Rebuild() {
 
 void TIntSparkView::ClearData() {
   FData.Clear();
+  FRowsTable.reset();
   FColors.clear();
   FFocused = -1;
   FSelected.clear();
@@ -410,6 +408,11 @@ std::vector<std::string> TIntSparkView::RequestLines() {
 
 void TIntSparkView::Fill() {
   FData.Load(Result(), FRequest.ChartField, FRequest.DataFields, FRequest.SeriesFields);
+  std::vector<std::string> names;
+  for (int f : FRequest.DataFields)
+    names.push_back(Result() && f >= 0 && f < Result()->FieldCount() ? Result()->Fields()[std::size_t(f)].Name
+                                                                     : std::string());
+  FRowsTable = FData.RowsTable(names, true, "Chart");
   const QVariantList items = Values();
   for (int i : FRequest.SeriesValues) {
     const QVariantMap item = items[i].toMap();
@@ -536,6 +539,17 @@ bool TIntSparkView::MoveColumn(int iFrom, int iTo) {
   }
   Rebuild();
   MarkModified();
+  return true;
+}
+
+bool TIntSparkView::ArrangeColumns(const std::vector<TIntSparkColumn*>& iOrder) {
+  std::vector<TIntSparkColumn*> now = SparkColumns(), sorted = iOrder;
+  std::sort(now.begin(), now.end());
+  std::sort(sorted.begin(), sorted.end());
+  if (now != sorted) return false;
+  if (iOrder == SparkColumns()) return true;
+  Reorder(iOrder, *this);
+  Rebuild();
   return true;
 }
 
@@ -792,7 +806,7 @@ void TIntSparkView::LoadSettings(const client::TIniStore& iStore) {
   }
   std::vector<TIntSparkColumn*> order;
   for (int i : client::SettingsOrder(int(columns.size()), moves)) order.push_back(columns[std::size_t(i)]);
-  Reorder(order, *this);
+  ArrangeColumns(order);
   QVariantList items = Values();
   bool changed = false;
   for (QVariant& v : items) {

@@ -70,6 +70,13 @@ public:
   QVariantList Values() const { return Value("Values").toList(); }
   const data::TSparkData& Data() const { return FData; }
   TSparkModel& Model() { return *FModel; }
+  // The rows as a table of their own (record i is row i) for the grid, which groups, sorts,
+  // filters and finds on it: the data's text columns in order, then the chart text; null
+  // without data.
+  std::shared_ptr<const client::TCommandTable> RowsTable() const { return FRowsTable; }
+  int RowsField(const TIntSparkColumn& iColumn) const;
+  // Each series' numbers along the keys: "5, 7; 1, 2".
+  QString ChartText(int iRow) const;
   widgets::TSparkSeriesType Layout() const;
   // The resolved colours of the series the data holds, in series order.
   const std::vector<widgets::TSparkSeriesColors>& SeriesColors() const { return FColors; }
@@ -92,6 +99,9 @@ public:
   TIntSparkColumn* AddColumn(const QString& iField, const QString& iCaption);
   void DeleteColumn(int iIndex);
   bool MoveColumn(int iFrom, int iTo);
+  // The columns in the order a user arranged them (the user's layout, no edit of the
+  // worksheet); false, and nothing changed, unless iOrder holds every column once.
+  bool ArrangeColumns(const std::vector<TIntSparkColumn*>& iOrder);
   // The new value's index in Values, -1 when none was added (no number kind).
   int AddValue(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField, const QString& iCaption);
   int CopyValue(int iIndex, const QString& iCaption);
@@ -138,6 +148,7 @@ private:
   void ClearData();
   QVariantList NormalisedValues(const QVariantList& iOld, const QVariantList& iNew) const;
   data::TSparkData FData;
+  std::shared_ptr<const client::TCommandTable> FRowsTable;
   std::unique_ptr<TSparkModel> FModel;
   std::vector<QPointer<TIntSparkColumn>> FShown;
   std::vector<widgets::TSparkSeriesColors> FColors;

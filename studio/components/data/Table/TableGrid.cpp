@@ -93,7 +93,7 @@ TTableGrid::TTableGrid(TIntTableView& iView, QWidget* iParent) : QWidget(iParent
   connect(Banded, &widgets::TBandedView::FocusedRecordChanged, this, [this](int iRecord) {
     if (FView && !FRenewing) FView->FocusRecord(iRecord);
   });
-  connect(&iView, &TIntTableView::CellsChanged, this, [this] { Banded->Records()->viewport()->update(); });
+  connect(&iView, &TIntTableView::CellsChanged, this, [this] { Banded->TableCellsChanged(); });
   Banded->CommitCell = [this](int iRecord, int iColumn, const QString& iText) {
     TIntTableColumn* c =
         iColumn >= 0 && iColumn < int(FColumns.size()) ? FColumns[std::size_t(iColumn)].data() : nullptr;
@@ -113,7 +113,6 @@ TTableGrid::TTableGrid(TIntTableView& iView, QWidget* iParent) : QWidget(iParent
 // focus then.
 TTableGrid::~TTableGrid() {
   disconnect(Banded, nullptr, this, nullptr);
-  // Its rows lose their model as it goes, which moves the scroll bar.
   disconnect(Banded->Records()->verticalScrollBar(), nullptr, this, nullptr);
   Banded->CommitCell = {};
 }
@@ -225,22 +224,13 @@ void TTableGrid::TakeLayout() {
   // What a user changed in the widget is the columns' own, without a request.
   const std::vector<widgets::TBandedColumn>& shown = Banded->Columns();
   for (std::size_t i = 0; i < shown.size() && i < FColumns.size(); ++i) {
-    TIntTableColumn* c = FColumns[i];
-    if (!c) continue;
-    const widgets::TBandedColumn& b = shown[i];
-    c->TComponent::SetValue("GroupIndex", b.GroupIndex);
-    c->TComponent::SetValue("SortIndex", b.SortIndex);
-    c->TComponent::SetValue("SortOrder", b.SortOrder == data::vsAsc    ? "soAscending"
-                                         : b.SortOrder == data::vsDesc ? "soDescending"
-                                                                       : "soNone");
-    c->TComponent::SetValue("Width", b.Width);
-    c->TComponent::SetValue("Visible", b.Visible);
+    if (TIntTableColumn* c = FColumns[i]) TakeBandedLayout(*c, shown[i], {"soNone", "soAscending", "soDescending"});
   }
   FRenewing = false;
 }
 
 int TTableGrid::ShownTopRecord() const {
-  QTreeView* rows = Banded->Records();
+  widgets::TBandedTree* rows = Banded->Records();
   // A group row at the top stands for the first record below it.
   for (QModelIndex i = rows->indexAt(QPoint(1, 1)); i.isValid(); i = rows->indexBelow(i)) {
     const int record = Banded->Model()->RecordOf(i);

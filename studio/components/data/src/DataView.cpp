@@ -9,6 +9,7 @@
 #include "zelq/model/FilterHost.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/Vocabulary.h"
+#include "zelq/widgets/grid/BandedView.h"
 
 namespace zelq::studio {
 
@@ -306,6 +307,16 @@ void TDirectDataView::OpenDirect(model::TDirectTarget iTarget, const QString& iS
   model::TDirectWindow w{iTarget, iSender, iX, iY, this, {}, {}, {}};
   model::DirectWindowParts(columns, w);
   model::OpenDirectWindow(w);
+}
+
+void TakeBandedLayout(model::TComponent& ioColumn, const widgets::TBandedColumn& iShown, const QStringList& iSortNames,
+                      bool iWidth, bool iVisible) {
+  ioColumn.TComponent::SetValue("GroupIndex", iShown.GroupIndex);
+  ioColumn.TComponent::SetValue("SortIndex", iShown.SortIndex);
+  const int order = iShown.SortOrder == data::vsAsc ? 1 : iShown.SortOrder == data::vsDesc ? 2 : 0;
+  if (order < iSortNames.size()) ioColumn.TComponent::SetValue("SortOrder", iSortNames[order]);
+  if (iWidth) ioColumn.TComponent::SetValue("Width", iShown.Width);
+  if (iVisible) ioColumn.TComponent::SetValue("Visible", iShown.Visible);
 }
 
 }  // namespace zelq::studio

@@ -11,7 +11,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "zelq/data/Export.h"
@@ -153,7 +152,7 @@ TCommandPreviewForm::TCommandPreviewForm(TPreviewStore iStore, model::IUserPromp
   PopupRecords = new QMenu(this);
   PopupRecords->setObjectName("PopupRecords");
   fillView(PopupRecords);
-  QTreeView* records = GridRecordsView->Records();
+  widgets::TBandedTree* records = GridRecordsView->Records();
   records->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(records, &QWidget::customContextMenuRequested, this,
           [this, records](const QPoint& iAt) { PopupRecords->popup(records->viewport()->mapToGlobal(iAt)); });

@@ -7,8 +7,9 @@
 // groups without a rebuild), groups in any field order and keeps the records a user fixed at
 // the top outside the groups.
 //
-// Rebuilding costs one pass over the records for the conditions, one hash lookup a record and
-// level, one pass a summary item and the sorts; members and children are counting scatters,
+// Rebuilding costs one pass over the records for the conditions, one look-up a record and
+// level (of its key among the level's distinct values, mostly by the key's bytes alone, then of
+// the pair of parent and value), one pass a summary item and the sorts; members and children are counting scatters,
 // nothing is inserted into a list per record. The table is shared (std::shared_ptr), never
 // copied. Plain data: any one thread at a time (the view's: the user-interface thread).
 #include <cstdint>
@@ -85,6 +86,9 @@ public:
   int Load(std::shared_ptr<const client::TCommandTable> iTable, const TGroupTreeOptions& iOptions);
   // Drops the rows, the table and the kept groups.
   void Clear();
+  // The table's cells changed in place (a written cell): what was kept about them goes (groups,
+  // characters of numbers, the records the last load let through); the rows stay as they are.
+  void Forget();
 
   const client::TCommandTable* Table() const { return FTable.get(); }
   const std::shared_ptr<const client::TCommandTable>& SharedTable() const { return FTable; }
@@ -137,6 +141,20 @@ private:
     std::deque<std::string> Owned;  // key texts of fields that are no texts
   };
   const TGrouping& Grouping(const std::function<TViewKind(int)>& iKind);
+  // The texts of a field's numbers, kept as the finds of this table write them out, with the
+  // characters each shows, a bit each ("0" … "9", ".", "-", "+", "e", any other): a later find
+  // skips the numbers that cannot hold its text, reads the kept texts of the others and writes
+  // no number out twice; one of a single such character reads no text at all.
+  static constexpr std::uint16_t kUnknown = 0xFFFF;
+  struct TNumberTexts {
+    std::vector<std::uint16_t> Chars;  // kUnknown: not written out yet
+    std::vector<std::uint32_t> At;     // where its text is in Texts: a byte of length, the bytes
+    std::string Texts;
+  };
+  TNumberTexts& NumberTexts(int iField);
+  // The characters each text of a field holds (letters without case, digits, a few signs, any
+  // other), a bit each and one bit for known, kept as the finds of one character look at them.
+  std::vector<std::uint64_t>& TextChars(int iField);
   void Reset();
 
   std::shared_ptr<const client::TCommandTable> FTable;
@@ -147,6 +165,25 @@ private:
   std::vector<double> FFooterValues;
   int FGroupItemCount = 0, FFooterItemCount = 0, FPassed = 0;
   std::unique_ptr<TGrouping> FGrouping;
+  // What the last load let through and what it asked: a load of the same table that only asks
+  // more (a longer text that a find or a "Contains" condition looks for, another condition)
+  // looks at those records alone.
+  struct TPassedBy {
+    std::shared_ptr<const client::TCommandTable> Table;
+    std::vector<TViewKind> Kinds;
+    std::vector<TFieldCondition> Conditions;  // the values trimmed and folded
+    std::vector<TValueFilter> ValueFilters;
+    std::string Find;  // trimmed and folded
+    std::vector<int> FindFields;
+    std::vector<std::int32_t> Fixed, Records;
+  };
+  TPassedBy FPassedBy;
+  bool AsksMore(const std::vector<TFieldCondition>& iConditions, const std::vector<TValueFilter>& iValues,
+                const std::string& iFind, const std::vector<int>& iFindFields,
+                const std::vector<TViewKind>& iKinds) const;
+  std::shared_ptr<const client::TCommandTable> FCharsTable;
+  std::vector<TNumberTexts> FNumberTexts;              // by field
+  std::vector<std::vector<std::uint64_t>> FTextChars;  // by field
 };
 
 // The distinct shown texts of a field (dimensions: the caption after "="; Null: ""), sorted

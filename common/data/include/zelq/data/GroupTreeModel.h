@@ -64,6 +64,14 @@ public:
   int RecordOf(const QModelIndex& iIndex) const;
   bool IsFooterRow(const QModelIndex& iIndex) const;
   QModelIndex IndexOfNode(int iNode, int iColumn = 0) const;
+  // The group whose row holds the index (0: the top level), -1 for none; the index of a row of
+  // a group without asking for the group's own index (invalid past its rows).
+  int ParentNodeOf(const QModelIndex& iIndex) const;
+  QModelIndex IndexIn(int iNode, int iRow, int iColumn) const;
+  // The rows of a group's own before its records: the fixed records (top level) and the
+  // subgroups; and whether it ends in a footer row.
+  int RowsBeforeMembers(int iNode) const;
+  int FooterRowCount(int iNode) const { return FooterRows(iNode); }
   // The index of a record's row (fixed or in its group), invalid when it did not pass.
   QModelIndex IndexOfRecord(int iRecord, int iColumn = 0) const;
   // A column's text of a data row's record (as shown).

@@ -60,6 +60,16 @@ public:
   // The row of an id (the same comparison as the order), -1 when none.
   int FindRow(std::string_view iId) const;
 
+  // A row's chart as text: each series' numbers along the keys, "5, 7; 1, 2" ("" without
+  // keys or series).
+  std::string ChartText(int iRow) const;
+  // The rows as a result table of their own, for views that group, sort, filter and find on
+  // the client: record i is row i; field c is text column c with the row's whole item
+  // ("name=caption"), named iNames[c] (empty past the list); with iChart a last text field
+  // named iChartName holds each row's ChartText. Null without data.
+  std::shared_ptr<client::TCommandTable> RowsTable(const std::vector<std::string>& iNames, bool iChart = false,
+                                                   const std::string& iChartName = {}) const;
+
   std::size_t HeapBytes() const;
 
 private:

@@ -15,6 +15,7 @@
 // pressed, moved to the target point and released there. It is served by a notifier on standard input, opens
 // no socket and is off unless the program was started with --ui-test.
 #include <QJsonObject>
+#include <QModelIndex>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -28,6 +29,7 @@ class QMimeData;
 class QSocketNotifier;
 class QTimer;
 class QWidget;
+class QHeaderView;
 
 namespace zelq::widgets {
 
@@ -45,6 +47,17 @@ class IFilterView {
 public:
   virtual ~IFilterView() = default;
   virtual model::IFilter* ShownFilter() const = 0;
+};
+
+// An item view that lays its rows out itself (no QTreeView): "rows" reads its shown rows in view
+// order with their depth, "header" clicks its header.
+class IShownRows {
+public:
+  virtual ~IShownRows() = default;
+  virtual int ShownRowCount() const = 0;
+  virtual QModelIndex ShownRow(int iRow) const = 0;  // column 0
+  virtual int ShownLevel(int iRow) const = 0;
+  virtual QHeaderView* ShownHeader() const = 0;
 };
 
 class TUiTestDriver : public QObject {

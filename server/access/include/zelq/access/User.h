@@ -21,6 +21,7 @@
 #include "zelq/core/CommandServices.h"
 #include "zelq/core/DatabasePart.h"
 #include "zelq/core/IdentifierList.h"
+#include "zelq/core/UnexpectedErrors.h"
 
 namespace zelq::core {
 class TServerContext;
@@ -116,6 +117,14 @@ public:
   void ShowUsers(core::TCommand& iCommand);
 
 private:
+  // The password's hash set under the rights lock that log-ons read it under, its text
+  // wiped, the answer OK.
+  void StorePassword(core::TCommand& iCommand, TUser& ioUser, std::string& ioPassword);
+  // A new user in the list with its password's hash, the text wiped; the user.
+  TUser* InsertWithPassword(std::shared_ptr<TUser> iUser, std::string& ioPassword);
+  // The one user of USER shown by iShow.
+  void ShowOneUser(core::TCommand& iCommand, void (TUser::*iShow)(core::TCommand&) const, core::TUnexpectedID iID);
+
   std::shared_ptr<TUser> FSys;
 };
 

@@ -20,6 +20,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "zelq/base/Files.h"
@@ -98,6 +99,11 @@ bool RecoverDatabaseDirectory(TCommand& iCommand, const std::string& iDirectory,
 // into temporaries and adopts them only on success.
 using TSectionReader = std::function<bool(TFileReader& iReader, const std::string& iSection)>;
 bool LoadValueFile(TCommand& iCommand, const std::string& iPath, const TSectionReader& iRead, bool* oFound = nullptr);
+// The entries of a list file (a List.qdat) whose section iSection holds a count, then a
+// number and a name for each: LoadValueFile's rules. Other sections are passed over, or fail
+// the load when iOnlySection.
+bool LoadNumberedNames(TCommand& iCommand, const std::string& iPath, std::string_view iSection,
+                       std::vector<std::pair<std::int32_t, std::string>>& oEntries, bool iOnlySection = false);
 
 // Test hook of every file operation (the file module's): a crash test ends the process in it.
 using base::SetFileOperationHook;

@@ -153,6 +153,11 @@ private:
   bool ParseLines(TCommand& iCommand, TCaptionArray& ioCaptions, TCaptionTextArray& ioCaptionTexts,
                   TAttributeArray& ioAttributes, TStringArray& ioStandardAttributes);
   std::string KeyValue(TCommand& iCommand) const;
+  // The member of that name, or null after the error: none has it, or iFixed refuses a
+  // fixed one.
+  TIdentifier* NamedMember(TCommand& iCommand, std::string_view iName, bool iFixed) const;
+  // Whether a new member may take the name (valid, and no member has it); else the error.
+  bool IsNewName(TCommand& iCommand, std::string_view iName) const;
 
   TIdentifier* FParent;
   TIdentifierArray FList;
@@ -322,6 +327,14 @@ public:
 bool FindIdentifierName(const TIdentifier* iIdentifier, const TIdentifierArray& iArray, std::int32_t& oIndex);
 std::int32_t IdentifierNameIndex(const TIdentifier* iIdentifier, const TIdentifierArray& iArray);
 bool FindIdentifierNumber(std::int32_t iNumber, const TIdentifierArray& iArray, std::int32_t& oIndex);
+// Where iNumber is, or would go, in a list sorted by the distinct numbers iNumberOf gives of
+// its entries: the index in oIndex, and whether an entry has it.
+template <class TList, class TNumberOf>
+bool FindSortedNumber(const TList& iList, std::int32_t iNumber, TNumberOf iNumberOf, std::int32_t& oIndex) {
+  const auto at = std::ranges::lower_bound(iList, iNumber, {}, iNumberOf);
+  oIndex = static_cast<std::int32_t>(at - std::ranges::begin(iList));
+  return at != std::ranges::end(iList) && iNumberOf(*at) == iNumber;
+}
 bool ContainsIdentifierNumber(std::int32_t iNumber, const TIdentifierArray& iArray);
 // Inserts at the place by number unless that number is there; true when inserted.
 bool AddSortedIdentifier(TIdentifier* iIdentifier, TIdentifierArray& ioArray);

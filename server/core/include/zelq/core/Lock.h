@@ -35,6 +35,14 @@ public:
 
 private:
   TLockTry TryBegin(bool iWrite, std::function<void()> iWhenFree);
+  // Under FMutex. Writing: this thread holds the write. EnterAgain: then one more entry of
+  // it is taken (a read or write nested in the write never waits for itself). AwaitNoWriter:
+  // returns once no thread writes, false when the lock was stopped meanwhile. TakeWrite:
+  // this thread becomes the writer (readers may still be inside).
+  bool Writing() const;
+  bool EnterAgain();
+  bool AwaitNoWriter(std::unique_lock<std::mutex>& ioLock);
+  void TakeWrite();
   // The callers to wake when the lock may admit them; taken under FMutex, called outside.
   std::vector<std::function<void()>> TakeWaiters();
   static void Wake(std::vector<std::function<void()>> iWaiters);

@@ -164,6 +164,9 @@ public:
 private:
   // The one dimension of DIMENSION with the check; null after writing the error.
   TDimension* RouteDimension(core::TCommand& iCommand, bool iRefuseFixed, int iCheck, core::TUnexpectedID iID);
+  // iWork on every dimension of DIMENSION (the write right checked), the sum of what it
+  // returns answered as the statistic's Records.
+  void CountOverDimensions(core::TCommand& iCommand, std::int32_t (TDimension::*iWork)(), core::TUnexpectedID iID);
   void SetDimensionPermission(core::TCommand& iCommand, bool iUsers);
   void ShowDimensionPermissions(core::TCommand& iCommand, bool iUsers);
   core::TIdentifierListBase* MemberList(bool iUsers) const;

@@ -73,6 +73,9 @@ bool ParseReplace(core::TCommand& iCommand, std::string_view iText, TReplace& io
 // the matching plain files in name order (none is no error); an export gives one path.
 // Anything else answers "Invalid file." with File=<value> and gives false.
 bool ResolveImportFiles(core::TCommand& iCommand, std::string_view iValue, core::TStringArray& oFiles);
+// The first of the files FILE matches, for an import that reads one (a tree, a
+// distribution): none answers "File not found." with File=<value> and gives false.
+bool ResolveFirstImportFile(core::TCommand& iCommand, std::string_view iValue, std::string& oPath);
 bool ResolveExportFile(core::TCommand& iCommand, std::string_view iValue, std::string& oPath);
 
 // The option words that every delimited-text export reads alike. A word that only one

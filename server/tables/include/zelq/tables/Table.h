@@ -139,6 +139,9 @@ public:
                          const TSubtable** oSubtable = nullptr) const;
 
 private:
+  // The dimensions DIMENSION names, where the table's dimensions may change (it holds no
+  // records and no link uses it); false after writing the error.
+  bool DimensionsToChange(core::TCommand& iCommand, core::TIdentifierArray& oNamed) const;
   void CreateFields(core::TCommand& iCommand, bool iStrings);
   void DeleteFields(core::TCommand& iCommand, bool iStrings);
   void EditField(core::TCommand& iCommand, bool iStrings);

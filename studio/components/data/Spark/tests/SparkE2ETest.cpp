@@ -1,9 +1,11 @@
 // The spark grid against a real server: the request its view sends, the server's reply reshaped
-// into rows of months, and a view whose table the server does not know.
+// into rows of months that the grid sorts and finds on, and a view whose table the server does
+// not know.
 #include <QtTest>
 
 #include "PropertyServer.h"
 #include "Spark/Spark.h"
+#include "Spark/SparkGrid.h"
 #include "zelq/data/RequestRunner.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/FilterHost.h"
@@ -75,6 +77,26 @@ private slots:
     const TPoint points[] = {{0, 0, 0, 15}, {0, 0, 1, 0},  {0, 0, 2, 7}, {0, 1, 0, 2},
                              {0, 1, 2, 3},  {1, 0, 1, -4}, {1, 1, 1, 4}, {1, 0, 0, 0}};
     for (const TPoint& p : points) QCOMPARE(d.Value(p.Row, p.Series, p.Key), p.Value);
+    // The grid over the server's rows sorts and finds on the client, sending nothing.
+    data::TakeSentRequests();
+    TSparkGrid grid(*view, nullptr);
+    auto rows = [&grid] {
+      QStringList out;
+      for (const QModelIndex& i : grid.Banded->ShownRows())
+        out << i.data().toString() + "|" + i.siblingAtColumn(1).data().toString();
+      return out;
+    };
+    QCOMPARE(rows(), (QStringList{"North|15, 0, 7; 2, 0, 3", "South|0, -4, 0; 0, 4, 0"}));
+    grid.Banded->SortBy(0, data::vsDesc);
+    QCOMPARE(rows(), (QStringList{"South|0, -4, 0; 0, 4, 0", "North|15, 0, 7; 2, 0, 3"}));
+    grid.Banded->SetFindText("nor");
+    grid.Banded->ApplyPending();
+    QCOMPARE(rows(), QStringList{"North|15, 0, 7; 2, 0, 3"});
+    QVERIFY(data::TakeSentRequests().empty());
+    // Whereas a reconnect is a request, and the grid keeps what it found.
+    view->Connect();
+    QCOMPARE(data::TakeSentRequests().size(), std::size_t(1));
+    QCOMPARE(rows(), QStringList{"North|15, 0, 7; 2, 0, 3"});
   }
 
   void unknownTableLeavesItInactive() {

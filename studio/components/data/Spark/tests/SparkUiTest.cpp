@@ -92,6 +92,23 @@ private slots:
     }
     QCOMPARE(rows, (QStringList{"North|10, 5", "South|0, -4"}));
     QVERIFY(studio.Ok("grab " + path + " " + designer::test::ShotPath("UiTestSpark")));
+    // Out of design mode, header clicks sort the rows on the client: ascending, then
+    // descending, nothing sent.
+    QVERIFY(studio.Ok("trigger MenuViewDesigner"));
+    QVERIFY(studio.Ok("idle"));
+    studio.Ask("sent");
+    QVERIFY(studio.Ok("header " + path + " 0"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("header " + path + " 0"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(Rows(studio, path), (QStringList{"South|0, -4", "North|10, 5"}));
+    QCOMPARE(studio.Ask("sent").value("requests").toArray().size(), 0);
+    // A row's cell is reached by the driver: selecting it focuses the row.
+    QVERIFY(studio.Ok("select " + path + "/Records 1 1"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("grab " + path + " " + designer::test::ShotPath("UiTestSparkSorted")));
+    QVERIFY(studio.Ok("trigger MenuViewDesigner"));
+    QVERIFY(studio.Ok("idle"));
     QVERIFY(studio.Ok("click " + path + " 40 60 double"));
     QVERIFY(studio.TreeHolds("\"name\":\"EditorSparkForm\""));
     QCOMPARE(Rows(studio, "EditorSparkForm/GridColumnsView").size(), 2);

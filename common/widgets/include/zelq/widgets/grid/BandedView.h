@@ -1,13 +1,14 @@
 #pragma once
 // The banded table view: the grid kit's view of one shared result table (never copied) with
-// what the studio's table view and preview need: columns under bands (one line a band), a
-// group-by box (drag a header onto it, drag it back to ungroup), grouped rows in a QTreeView with
-// group rows and group footers, the footer row of summaries, sorting by header click (Shift adds
+// what the studio's table view and preview need: columns under bands (one line a band; bands
+// fixed at the left or right stay put sideways), a group-by box (drag a header onto it, drag it
+// back to ungroup), grouped rows with group rows and group footers (laid out lazily, painted
+// row by row in the viewport), the footer row of summaries, sorting by header click (Shift adds
 // a column), a filter row under the header (applied after a delay, operator menu), a find panel
 // (20 recent searches), column filter pop-ups of distinct values (20 recent filters), the
 // filter box (the active filter's text, clear), quick column customisation, the record
 // indicator, rows and groups fixed at the top, the row edit form, best fit, expand and
-// collapse all, automatic column widths and cell heights.
+// collapse all, automatic column widths and wrapped cell texts (rows keep one height).
 //
 // Sorting, grouping, filtering and finding rebuild the rows on the client (TGroupTree): they
 // never send a request. Cells draw through their column's TCellLook (thresholds, arrows,
@@ -17,16 +18,17 @@
 //
 // Controls, by objectName: "FilterBox" ("FilterBoxText", "FilterBoxClear"), "GroupByBox" (its
 // buttons "GroupByBoxColumn<i>" by grouping level), "FindPanel" ("FindEdit", "FindButton",
-// "FindClearButton", "FindClose"), "Records" (the QTreeView; its header "Header", with the filter
+// "FindClearButton", "FindClose"), "Records" (the rows, TBandedTree; its header "Header", with the filter
 // row's "FilterRowEdit<i>" and "FilterRowOperator<i>" by column), "RecordIndicator",
 // "ColumnCustomize", "Footer", "FixedGroupRow", the header menu "HeaderMenu", the column filter
 // pop-up "ColumnFilterPopup" and the row edit form "RowEditForm".
 //
 // User-interface thread only.
+#include <QAbstractItemView>
+#include <QHeaderView>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
-#include <QTreeView>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -36,6 +38,7 @@
 #include "zelq/data/Export.h"
 #include "zelq/data/GroupTree.h"
 #include "zelq/data/GroupTreeModel.h"
+#include "zelq/widgets/UiTestDriver.h"
 #include "zelq/widgets/grid/DataGrid.h"
 #include "zelq/widgets/grid/GridFinding.h"
 
@@ -95,12 +98,24 @@ struct TBandedSummary {
   bool Sorted = false;  // a group summary whose value orders the groups
 };
 
+// Lines between the rows (horizontal), between the cells (vertical), both or none.
+enum TBandedGridLines { glNone, glHorizontal, glVertical, glBoth };
+
 struct TBandedOptions {
   bool GroupByBox = true, GroupFooters = false, Footer = false, Indicator = true, FilterRow = false, FindPanel = false,
        FindButton = true, FindClearButton = true, FilterBox = false, FixedGroups = false, FixedRows = false,
        ColumnAutoWidth = false, CellAutoHeight = false, QuickCustomization = true, Editing = false, BandHeaders = false;
   int FilterRowDelay = 500, FindDelay = 300;  // milliseconds
   int RecentCount = 20;                       // recent searches and recent filters
+  // Rows of charts: every record this tall (group and footer rows take their text's height); 0:
+  // every row by the font and the cells. Several records may be selected with MultiSelect.
+  int DataRowHeight = 0;
+  bool MultiSelect = false;
+  // The filter box shown while no filter is active too.
+  bool FilterBoxAlways = false;
+  TBandedGridLines GridLines = glNone;
+  // The filter row's operator buttons; without them each column filters by its kind's operator.
+  bool FilterRowOperators = true;
 };
 
 class TBandedTree;
@@ -134,6 +149,9 @@ public:
   void BeginUpdate();
   void EndUpdate();
   void Refresh();
+  // The shown table's cells were changed in place (a written cell): they are painted again, and
+  // the next rebuild reads them afresh.
+  void TableCellsChanged();
 
   // Grouping: the column at grouping level iLevel (-1: last); Ungroup takes it out.
   void GroupBy(int iColumn, int iLevel = -1);
@@ -182,6 +200,8 @@ public:
   // The record of the focused row, -1 for a group row or none; focusing a record.
   int FocusedRecord() const;
   bool SetFocusedRecord(int iRecord);
+  // The records of the selected data rows, ascending (group rows left out).
+  std::vector<int> SelectedRecords() const;
   int RowCount() const { return FTree.PassedCount(); }
   QString FooterText(int iColumn) const;
   double FooterValue(int iSummary) const;
@@ -204,6 +224,7 @@ public:
 
 signals:
   void FocusedRecordChanged(int iRecord);
+  void SelectionChanged();
   void GroupingChanged();
   void SortingChanged();
   void FilterChanged();
@@ -226,6 +247,7 @@ private:
   QString OperatorOf(int iColumn) const;
   bool Commit(const QModelIndex& iIndex, const QString& iText);
   void ShowHeaderMenu(int iColumn, const QPoint& iGlobal);
+  void OnRowsScrolled();
 
   std::shared_ptr<const client::TCommandTable> FTable;
   data::TGroupTree FTree;
@@ -282,21 +304,131 @@ private:
   std::vector<int> FColumns;
 };
 
-// The tree of the banded view: uniform row heights, whole rows selected, group rows spanning no
-// columns (their summaries stand in their columns).
-class TBandedTree : public QTreeView {
+// The rows of the banded view, laid out by the view itself: the group tree's rows in view order
+// (fixed records, group rows, records, group footer rows); records of one height, group and
+// footer rows of one (the same unless the records' height is set). Nothing is kept
+// per row: each shown group keeps where its row, its records and its subtree start, so that
+// expanding or collapsing every group costs one pass over the groups, never one over the
+// records, and a row is found by descending the groups. Only the rows in the viewport are
+// painted; a typed cell gets one editor placed over it (the item view's). Columns of bands fixed
+// at the left or right stay put while the others scroll sideways. The group caption column
+// carries the rows' indentation and the groups' expand marks, as in a tree.
+class TBandedTree : public QAbstractItemView, public IShownRows {
   Q_OBJECT
 public:
   TBandedTree(TBandedView& iOwner, QWidget* iParent);
   TBandedView& Owner() const { return FOwner; }
+  void setModel(QAbstractItemModel* iModel) override;
+  // The header of the columns, taken over as a child of the rows.
+  void setHeader(QHeaderView* iHeader);
+  QHeaderView* header() const { return FHeader; }
+
+  bool isExpanded(const QModelIndex& iIndex) const;
+  void setExpanded(const QModelIndex& iIndex, bool iExpanded);
+  void expand(const QModelIndex& iIndex) { setExpanded(iIndex, true); }
+  void collapse(const QModelIndex& iIndex) { setExpanded(iIndex, false); }
+  void expandAll();
+  void collapseAll();
+  void setColumnHidden(int iColumn, bool iHidden);
+  bool isColumnHidden(int iColumn) const;
+  int columnWidth(int iColumn) const;
+  // The column of group captions, indentation and expand marks.
+  void setTreePosition(int iColumn);
+  int treePosition() const { return FTreeColumn; }
+  int indentation() const;
+  // The height of the records (and fixed records), and of the group and footer rows: the same
+  // unless the options set the records' height.
+  int RowHeight() const;
+  int GroupRowHeight() const;
+  // A shown row's top in the rows' whole height (the row count: their bottom), its height and
+  // the row at a height (-1 above them).
+  int RowTop(int iRow) const;
+  int RowHeightAt(int iRow) const;
+  int RowAtY(int iY) const;
+  // Texts wrap inside their cells (the rows keep their one height).
+  void SetWordWrap(bool iWrap);
+  // Columns that stay put while the rest scrolls sideways: the first iLeft and the last iRight
+  // shown columns in visual order.
+  void SetFixedColumns(int iLeft, int iRight);
+  // A column's left edge in the viewport: fixed ones where they stay, the others scrolled.
+  int ColumnX(int iColumn) const;
+  // The part of a column not covered by fixed ones: left and width in the viewport (height 1).
+  QRect ColumnSpan(int iColumn) const;
+  QModelIndex indexBelow(const QModelIndex& iIndex) const;
+  QModelIndex indexAbove(const QModelIndex& iIndex) const;
+
+  // The shown rows: how many, the index of one (column iColumn) and the shown row of an index
+  // (-1 when it is inside a collapsed group or none of the view's).
+  int ShownRowCount() const override;
+  QModelIndex ShownIndex(int iRow, int iColumn = 0) const;
+  QModelIndex ShownRow(int iRow) const override { return ShownIndex(iRow); }
+  int ShownLevel(int iRow) const override;
+  QHeaderView* ShownHeader() const override { return FHeader; }
+  int ShownRowOf(const QModelIndex& iIndex) const;
+
+  QRect visualRect(const QModelIndex& iIndex) const override;
+  void scrollTo(const QModelIndex& iIndex, ScrollHint iHint = EnsureVisible) override;
+  QModelIndex indexAt(const QPoint& iPoint) const override;
+  void reset() override;
+
+signals:
+  void expanded(const QModelIndex& iIndex);
+  void collapsed(const QModelIndex& iIndex);
 
 protected:
-  void drawRow(QPainter* iPainter, const QStyleOptionViewItem& iOption, const QModelIndex& iIndex) const override;
+  QModelIndex moveCursor(CursorAction iAction, Qt::KeyboardModifiers iModifiers) override;
+  int horizontalOffset() const override;
+  int verticalOffset() const override;
+  bool isIndexHidden(const QModelIndex& iIndex) const override;
+  void setSelection(const QRect& iRect, QItemSelectionModel::SelectionFlags iFlags) override;
+  QRegion visualRegionForSelection(const QItemSelection& iSelection) const override;
+  void paintEvent(QPaintEvent* iEvent) override;
   void scrollContentsBy(int iDx, int iDy) override;
+  void updateGeometries() override;
   void currentChanged(const QModelIndex& iCurrent, const QModelIndex& iPrevious) override;
+  void mousePressEvent(QMouseEvent* iEvent) override;
+  void mouseDoubleClickEvent(QMouseEvent* iEvent) override;
+  void keyPressEvent(QKeyEvent* iEvent) override;
 
 private:
+  friend class TBandedHeader;
+  // Where the rows of the groups are; false while the model shows no tree.
+  bool Lay() const;
+  void Invalidate();
+  // The group and the model row of a shown row.
+  // oBandsBefore: the group and footer rows shown above it.
+  bool ItemAt(int iRow, int& oNode, int& oModelRow, int* oBandsBefore = nullptr) const;
+  void MeasureRows() const;
+  // The delegates' height for a row's cells.
+  int HintedHeight(int iRow) const;
+  // The first top row that shows the whole of iRow.
+  int TopRowShowing(int iRow) const;
+  int DepthOf(int iNode) const;
+  // The group of a group row (not a footer row), -1 otherwise.
+  int GroupOfRow(const QModelIndex& iIndex) const;
+  int ColumnAtX(int iX) const;
+  bool IsFixedColumn(int iColumn) const;
+  QRect BranchRect(const QModelIndex& iIndex) const;
+  // One row's cells (iColumns from iFixedFrom on are fixed ones, painted over the others).
+  void PaintRow(QPainter& ioPainter, int iNode, int iModelRow, int iY, const std::vector<int>& iColumns,
+                std::size_t iFixedFrom) const;
+  // The options' grid lines of a row (iLine) over its cells.
+  void PaintGridLines(QPainter& ioPainter, const QRect& iLine, bool iGroup, const std::vector<int>& iColumns) const;
+
   TBandedView& FOwner;
+  QHeaderView* FHeader = nullptr;
+  data::TGroupTreeModel* FGroups = nullptr;
+  std::vector<char> FExpanded;  // by group
+  // By group, from the last lay-out: its row (-1: not shown), the first row of its records (its
+  // footer row follows them) and the row after its subtree.
+  mutable std::vector<std::int32_t> FRow, FMembersAt, FEnd;
+  // By group: the group and footer rows shown above its row and above its records, as the
+  // rows' tops follow from the rows above of each height.
+  mutable std::vector<std::int32_t> FRowBands, FMembersBands;
+  mutable int FRowCount = 0, FBandCount = 0, FRowHeight = 0, FGroupHeight = 0;
+  mutable bool FDirty = true;
+  int FTreeColumn = 0, FFixedLeft = 0, FFixedRight = 0;
+  bool FWordWrap = false, FInGeometries = false;
 };
 
 }  // namespace zelq::widgets

@@ -120,6 +120,9 @@ public:
   TGridFooter(QAbstractItemView& iView, QHeaderView& iHeader, QWidget* iParent);
   std::function<QString(int)> Text;             // by model column
   std::function<Qt::Alignment(int)> TextAlign;  // by model column; empty: left
+  // The part of a model column the view shows, left and width in its viewport (columns that
+  // stay put may cover others); empty: the header's section.
+  std::function<QRect(int)> ColumnSpan;
   // The cell of a model column in the footer's coordinates (empty when hidden or scrolled out).
   QRect CellRect(int iColumn) const;
   QSize sizeHint() const override;

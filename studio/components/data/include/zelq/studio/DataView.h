@@ -32,6 +32,10 @@
 
 class QWidget;
 
+namespace zelq::widgets {
+struct TBandedColumn;
+}
+
 namespace zelq::studio {
 
 class TDataView;
@@ -187,5 +191,12 @@ protected:
   // The focused record's parts of the cell window, the columns in order; false without one.
   virtual bool DirectColumns(std::vector<model::TDirectColumn>& oColumns) const = 0;
 };
+
+// What a user changed in a banded grid goes back to the column a banded column shows, without a
+// request or an edit of the worksheet: its grouping level, its sort place and order (iSortNames:
+// the column's names of none, ascending and descending), its width where iWidth and its
+// visibility where iVisible.
+void TakeBandedLayout(model::TComponent& ioColumn, const widgets::TBandedColumn& iShown, const QStringList& iSortNames,
+                      bool iWidth = true, bool iVisible = true);
 
 }  // namespace zelq::studio

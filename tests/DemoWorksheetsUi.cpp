@@ -195,7 +195,8 @@ private slots:
 
   // Every page of the studio's tour in room enough to be read, its component with the server's
   // figures; a focused table row drills its product into the tree and the vertical table, which
-  // ask again with the filter; grouping asks nothing; the program then ends cleanly.
+  // ask again with the filter; grouping asks nothing; the sales worksheet lists the regions'
+  // revenue; the program then ends cleanly.
   void studioTourPages() {
     TUiProcess studio;
     QVERIFY(StartStudio(studio, Home("tour")));
@@ -253,6 +254,13 @@ private slots:
     QCOMPARE(RowTexts(studio, "TableSales/Records").value(0).section(' ', 0, 0), QString("Region:"));
     QCOMPARE(studio.Ask("sent").value("requests").toArray(), QJsonArray());
     QVERIFY(studio.Ok("grab PageControlTour " + ShotPath("StudioTableGrouped")));
+    // The sales worksheet: the revenue of every region, largest first.
+    QVERIFY(studio.Ok("click ButtonSales"));
+    QVERIFY(studio.TreeHolds("\"name\":\"ButtonStart\""));
+    QVERIFY(Settled(studio));
+    const QStringList regions = RowTexts(studio, "TableRegions/Records");
+    QVERIFY2(regions.size() == 12 && regions.first() == "India|5,785,977" && regions.last() == "Germany|2,658,450",
+             qPrintable(regions.join(" / ")));
     QVERIFY(studio.QuitCleanly());
   }
 };

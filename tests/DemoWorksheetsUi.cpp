@@ -1,10 +1,11 @@
 // The demonstration database as its own program builds it, served by the real server, and
 // both programs driven from outside (--ui-test) on their start worksheets as the user Demo: the
 // buttons choose Germany in the region filter (the server names the item), clear the filters
-// and open the sales worksheet, whose button leads back; the studio's table page shows the
-// server's revenue by region and product; the region filter's dialog lists the
-// regions the table holds, searches on the server, and OK gives the filter its line. The
-// presenter is driven as a desktop and as a phone. Pictures under screenshots/demo.
+// and open the sales worksheet, which lists the revenue of every region and whose button leads
+// back; the studio's table page shows the server's revenue by region and product; the region
+// filter's dialog lists the regions the table holds, searches on the server, and OK gives the
+// filter its line. The presenter is driven as a desktop and as a phone. Pictures under
+// screenshots/demo.
 #include <QDir>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -94,7 +95,8 @@ class DemoWorksheetsUi : public QObject {
   }
 
   // The start worksheet's buttons: Germany, the filters cleared, the sales worksheet and back.
-  void PressTheButtons(TUiProcess& ioProgram, const QString& iWindow, const QString& iShot) {
+  // iRegions: the rows of the sales worksheet's table.
+  void PressTheButtons(TUiProcess& ioProgram, const QString& iWindow, const QString& iShot, const QString& iRegions) {
     QVERIFY(ioProgram.Ok("click ButtonGermany"));
     QVERIFY(ioProgram.Ok("idle"));
     QJsonObject query = ioProgram.Ask("query FilterRegion");
@@ -113,6 +115,11 @@ class DemoWorksheetsUi : public QObject {
     QVERIFY(ioProgram.Ok("click ButtonSales"));
     QVERIFY(ioProgram.TreeHolds("\"name\":\"ButtonStart\""));
     QVERIFY(ioProgram.Tree().contains("\"text\":\"Sales by region\""));
+    // The revenue of every region, largest first.
+    QVERIFY(Settled(ioProgram));
+    const QStringList regions = RowTexts(ioProgram, iRegions);
+    QVERIFY2(regions.size() == 12 && regions.first() == "India|5,785,977" && regions.last() == "Germany|2,658,450",
+             qPrintable(regions.join(" / ")));
     QVERIFY(ioProgram.Ok("grab " + iWindow + " " + ShotPath(iShot + "Sales")));
     const QByteArray germany = "\"name\":\"ButtonGermany\",\"text\":\"Germany\",\"visible\":true";
     QVERIFY(!ioProgram.Tree().contains(germany));
@@ -159,7 +166,7 @@ private slots:
     const QByteArray sent = QJsonDocument(calverin.Ask("sent")).toJson(QJsonDocument::Compact);
     QVERIFY2(sent.contains("[\"SHOW TABLE ITEMS\",\"TABLE=[Sales]\",\"DIMENSION=[Region].[Item].[Name]\""),
              sent.right(3000).constData());
-    PressTheButtons(calverin, "StartForm", "Presenter");
+    PressTheButtons(calverin, "StartForm", "Presenter", "TableRegions");
     QVERIFY(calverin.Quit());
   }
 
@@ -167,7 +174,7 @@ private slots:
     TUiProcess calverin;
     QVERIFY(StartPresenter(calverin, Home("phone"), {"--form-factor=phone"}));
     QVERIFY(calverin.Ok("grab StartForm " + ShotPath("PhoneStart")));
-    PressTheButtons(calverin, "StartForm", "Phone");
+    PressTheButtons(calverin, "StartForm", "Phone", "TableRegions");
     QVERIFY(calverin.Quit());
   }
 
@@ -189,14 +196,13 @@ private slots:
     QVERIFY(studio.Ok("key PageControlTour Ctrl+Shift+Tab"));
     QVERIFY(studio.Ok("idle"));
     QVERIFY(studio.Ok("grab PageControlTour " + ShotPath("StudioSpark")));
-    PressTheButtons(studio, "WinStartForm", "Studio");
+    PressTheButtons(studio, "WinStartForm", "Studio", "TableRegions/Records");
     QVERIFY(studio.Quit());
   }
 
   // Every page of the studio's tour in room enough to be read, its component with the server's
   // figures; a focused table row drills its product into the tree and the vertical table, which
-  // ask again with the filter; grouping asks nothing; the sales worksheet lists the regions'
-  // revenue; the program then ends cleanly.
+  // ask again with the filter; grouping asks nothing; the program then ends cleanly.
   void studioTourPages() {
     TUiProcess studio;
     QVERIFY(StartStudio(studio, Home("tour")));
@@ -254,13 +260,6 @@ private slots:
     QCOMPARE(RowTexts(studio, "TableSales/Records").value(0).section(' ', 0, 0), QString("Region:"));
     QCOMPARE(studio.Ask("sent").value("requests").toArray(), QJsonArray());
     QVERIFY(studio.Ok("grab PageControlTour " + ShotPath("StudioTableGrouped")));
-    // The sales worksheet: the revenue of every region, largest first.
-    QVERIFY(studio.Ok("click ButtonSales"));
-    QVERIFY(studio.TreeHolds("\"name\":\"ButtonStart\""));
-    QVERIFY(Settled(studio));
-    const QStringList regions = RowTexts(studio, "TableRegions/Records");
-    QVERIFY2(regions.size() == 12 && regions.first() == "India|5,785,977" && regions.last() == "Germany|2,658,450",
-             qPrintable(regions.join(" / ")));
     QVERIFY(studio.QuitCleanly());
   }
 };

@@ -680,6 +680,7 @@ void ContainerTest::goldenWorksheetsShowEveryContainer() {
       {false,
        ZELQ_SOURCE_DIR "/demo/Files/App/Start",
        {"TIntGrid", "TIntTabControl", "TIntLabel", "TIntImage", "TIntVertScrollBox"}},
+      {false, ZELQ_SOURCE_DIR "/demo/Files/App/Sales", {"TIntGrid", "TIntLabel", "TIntButton", "TIntTable"}},
   };
   for (const TRow& r : rows) {
     const QString text = ReadText(r.File);

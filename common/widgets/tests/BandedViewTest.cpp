@@ -772,16 +772,17 @@ private slots:
     const QModelIndex first = rows->ShownIndex(0);
     const int width = rows->viewport()->width();
     QVERIFY(rows->horizontalScrollBar()->maximum() > 0);
-    QCOMPARE(rows->visualRect(first.siblingAtColumn(0)).left() + 0, rows->indentation());
+    // Ungrouped: no indentation in front of the first column.
+    QCOMPARE(rows->visualRect(first.siblingAtColumn(0)).left(), 0);
     QCOMPARE(rows->visualRect(first.siblingAtColumn(3)).right(), width - 1);
     const int product = rows->visualRect(first.siblingAtColumn(1)).left();
     rows->horizontalScrollBar()->setValue(100);
-    QCOMPARE(rows->visualRect(first.siblingAtColumn(0)).left(), rows->indentation());
+    QCOMPARE(rows->visualRect(first.siblingAtColumn(0)).left(), 0);
     QCOMPARE(rows->visualRect(first.siblingAtColumn(3)).right(), width - 1);
     QCOMPARE(rows->visualRect(first.siblingAtColumn(1)).left(), product - 100);
     // The footer's cells stay with their columns.
     const int footerShift =
-        f.View.Footer()->CellRect(0).left() - (rows->visualRect(first.siblingAtColumn(0)).left() - rows->indentation());
+        f.View.Footer()->CellRect(0).left() - rows->visualRect(first.siblingAtColumn(0)).left();
     QCOMPARE(f.View.Footer()->CellRect(3).right() - footerShift, width - 1);
     // Amount (180 wide from 260) shows up to the fixed Paid column only.
     QCOMPARE(f.View.Footer()->CellRect(2).left() - footerShift, rows->visualRect(first.siblingAtColumn(2)).left());
@@ -858,6 +859,30 @@ private slots:
     f.View.Column(2).SummaryCalc = {"Column=Amount", "Calculation=Percent"};
     f.View.Refresh();
     QCOMPARE(f.View.FooterText(2), QString("0"));
+  }
+
+  // A record's first cell starts where its header section does without grouping, and one
+  // indentation further for every grouping level and the expand marks' own.
+  void recordsIndentOnlyUnderGroups() {
+    const struct {
+      int Levels, Indents;
+    } cases[] = {{0, 0}, {1, 2}, {2, 3}};
+    for (const auto& k : cases) {
+      TFixture f;
+      f.View.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&f.View));
+      for (int l = 0; l < k.Levels; ++l) f.View.GroupBy(l);
+      f.View.ExpandAll();
+      widgets::TBandedTree* rows = f.View.Records();
+      const int tree = rows->treePosition();
+      QModelIndex record;
+      for (const QModelIndex& i : f.View.ShownRows())
+        if (!i.data(Model::GroupRole).toBool() && !record.isValid()) record = i.siblingAtColumn(tree);
+      QVERIFY(record.isValid());
+      const int header = rows->header()->sectionViewportPosition(tree);
+      QCOMPARE(rows->visualRect(record).x() - header, k.Indents * rows->indentation());
+      if (k.Levels == 0) Shoot(f.View, "no-indent");
+    }
   }
 };
 

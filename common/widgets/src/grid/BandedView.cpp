@@ -1203,7 +1203,7 @@ void TBandedView::BestFitColumn(int iColumn, int iMaxRows) {
   for (QModelIndex i = FModel->index(0, iColumn); i.isValid() && rows < iMaxRows; i = FView->indexBelow(i), ++rows) {
     // The tree's column carries the indentation of the row's depth.
     int indent = 0;
-    if (iColumn == FModel->GroupTextColumn()) {
+    if (iColumn == FModel->GroupTextColumn() && FTree.LevelCount() > 0) {
       indent = FView->indentation();
       for (QModelIndex p = i.parent(); p.isValid(); p = p.parent()) indent += FView->indentation();
     }

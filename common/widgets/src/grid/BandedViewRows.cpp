@@ -246,6 +246,12 @@ void TBandedTree::setTreePosition(int iColumn) {
 
 int TBandedTree::indentation() const { return style()->pixelMetric(QStyle::PM_TreeViewIndentation, nullptr, this); }
 
+int TBandedTree::IndentAt(int iDepth) const {
+  // Without grouping there is no expand mark to make room for: the records line up with the header.
+  const data::TGroupTree* tree = FGroups ? FGroups->Tree() : nullptr;
+  return tree && tree->LevelCount() > 0 ? (iDepth + 1) * indentation() : 0;
+}
+
 int TBandedTree::HintedHeight(int iRow) const {
   int h = 0;
   for (int c = 0; c < FGroups->columnCount(); ++c) {
@@ -411,7 +417,7 @@ QRect TBandedTree::visualRect(const QModelIndex& iIndex) const {
   if (row < 0 || !FHeader || FHeader->isSectionHidden(iIndex.column())) return {};
   int x = ColumnX(iIndex.column()), w = FHeader->sectionSize(iIndex.column());
   if (iIndex.column() == FTreeColumn) {
-    const int indent = (DepthOf(FGroups->ParentNodeOf(iIndex)) + 1) * indentation();
+    const int indent = IndentAt(DepthOf(FGroups->ParentNodeOf(iIndex)));
     x += indent;
     w -= indent;
   }
@@ -574,7 +580,7 @@ void TBandedTree::PaintRow(QPainter& p, int iNode, int iModelRow, int iY, const 
                        : group  ? fill
                                 : palette().color(QPalette::Base));
     if (c == FTreeColumn) {
-      const int indent = (depth + 1) * indentation();
+      const int indent = IndentAt(depth);
       if (group && !footer) {
         // The expand mark in front of the group's caption.
         QStyleOption branch;
@@ -600,7 +606,7 @@ void TBandedTree::PaintRow(QPainter& p, int iNode, int iModelRow, int iY, const 
   if (captionColumn < 0 || captionColumn >= FGroups->columnCount() || FHeader->isSectionHidden(captionColumn)) return;
   const QModelIndex caption = FGroups->IndexIn(iNode, iModelRow, captionColumn);
   int left = ColumnX(captionColumn);
-  if (captionColumn == FTreeColumn) left += (depth + 1) * indentation();
+  if (captionColumn == FTreeColumn) left += IndentAt(depth);
   int right = line.right();
   for (int v = FHeader->visualIndex(captionColumn) + 1; v < FHeader->count(); ++v) {
     const int c = FHeader->logicalIndex(v);

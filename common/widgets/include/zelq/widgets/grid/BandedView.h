@@ -404,6 +404,8 @@ private:
   // The first top row that shows the whole of iRow.
   int TopRowShowing(int iRow) const;
   int DepthOf(int iNode) const;
+  // The room in front of the tree column's cells of a row iDepth levels down.
+  int IndentAt(int iDepth) const;
   // The group of a group row (not a footer row), -1 otherwise.
   int GroupOfRow(const QModelIndex& iIndex) const;
   int ColumnAtX(int iX) const;

@@ -781,8 +781,7 @@ private slots:
     QCOMPARE(rows->visualRect(first.siblingAtColumn(3)).right(), width - 1);
     QCOMPARE(rows->visualRect(first.siblingAtColumn(1)).left(), product - 100);
     // The footer's cells stay with their columns.
-    const int footerShift =
-        f.View.Footer()->CellRect(0).left() - rows->visualRect(first.siblingAtColumn(0)).left();
+    const int footerShift = f.View.Footer()->CellRect(0).left() - rows->visualRect(first.siblingAtColumn(0)).left();
     QCOMPARE(f.View.Footer()->CellRect(3).right() - footerShift, width - 1);
     // Amount (180 wide from 260) shows up to the fixed Paid column only.
     QCOMPARE(f.View.Footer()->CellRect(2).left() - footerShift, rows->visualRect(first.siblingAtColumn(2)).left());
@@ -864,9 +863,7 @@ private slots:
   // A record's first cell starts where its header section does without grouping, and one
   // indentation further for every grouping level and the expand marks' own.
   void recordsIndentOnlyUnderGroups() {
-    const struct {
-      int Levels, Indents;
-    } cases[] = {{0, 0}, {1, 2}, {2, 3}};
+    const struct { int Levels, Indents; } cases[] = {{0, 0}, {1, 2}, {2, 3}};
     for (const auto& k : cases) {
       TFixture f;
       f.View.show();

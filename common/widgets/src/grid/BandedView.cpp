@@ -497,6 +497,7 @@ TBandedView::TBandedView(QWidget* iParent) : QWidget(iParent), FModel(new data::
   connect(FFindPanel, &TFindPanel::Closed, this, [this] {
     FOptions.FindPanel = false;
     ApplyOptions();
+    if (FOptions.FindOnDemand) FView->setFocus();
   });
   layout->addWidget(FFindPanel);
 
@@ -1100,6 +1101,13 @@ void TBandedView::SetFindText(const QString& iText) {
 }
 
 QString TBandedView::FindText() const { return FFindPanel->Text(); }
+
+void TBandedView::OpenFindPanel() {
+  FOptions.FindPanel = true;
+  ApplyOptions();
+  FFindPanel->Edit()->setFocus();
+  FFindPanel->Edit()->lineEdit()->selectAll();
+}
 
 QStringList TBandedView::RecentSearches() const { return FFindPanel->Recent(); }
 

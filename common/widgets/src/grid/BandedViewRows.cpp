@@ -739,7 +739,21 @@ void TBandedTree::mouseDoubleClickEvent(QMouseEvent* iEvent) {
   QAbstractItemView::mouseDoubleClickEvent(iEvent);
 }
 
+bool TBandedTree::event(QEvent* iEvent) {
+  // Ctrl+F opens the view's own find panel before a window's shortcut takes it.
+  if (iEvent->type() == QEvent::ShortcutOverride && FOwner.Options().FindOnDemand &&
+      static_cast<QKeyEvent*>(iEvent)->matches(QKeySequence::Find)) {
+    iEvent->accept();
+    return true;
+  }
+  return QAbstractItemView::event(iEvent);
+}
+
 void TBandedTree::keyPressEvent(QKeyEvent* iEvent) {
+  if (FOwner.Options().FindOnDemand && state() != EditingState && iEvent->matches(QKeySequence::Find)) {
+    FOwner.OpenFindPanel();
+    return;
+  }
   const QModelIndex current = currentIndex();
   if (GroupOfRow(current) > 0 && state() != EditingState &&
       (iEvent->key() == Qt::Key_Plus || iEvent->key() == Qt::Key_Minus || iEvent->key() == Qt::Key_Asterisk)) {

@@ -195,7 +195,10 @@ void TTableGrid::Renew() {
   o.ColumnAutoWidth = view.Value("OptionsView.ColumnAutoWidth").toBool();
   o.CellAutoHeight = view.Value("OptionsView.CellAutoHeight").toBool();
   o.FilterRow = view.Value("FilterRow.Visible").toBool();
-  o.FindPanel = view.Value("FindPanel.DisplayMode").toString() == "fpdmAlways";
+  const QString find = view.Value("FindPanel.DisplayMode").toString();
+  // A panel the user opened stays open when the view changes.
+  o.FindOnDemand = find == "fpdmManual";
+  o.FindPanel = find == "fpdmAlways" || (o.FindOnDemand && Banded->Options().FindPanel);
   o.FindButton = false;
   o.FindClearButton = false;
   o.FilterBox = view.Value("FilterBox.Visible").toString() == "fvAlways";

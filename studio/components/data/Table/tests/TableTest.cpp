@@ -2,7 +2,9 @@
 // the rows a reply gives, typed cells and their SET RECORD, drill-down into filters, the
 // thresholds, direct values, the layout settings file, the worksheet text, and the widget.
 #include <QAbstractItemModelTester>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
@@ -929,6 +931,42 @@ private slots:
     grid.Banded->ApplyPending();
     QVERIFY(grid.Banded->SetFocusedRecord(2));
     QCOMPARE(w.View->FocusedRecord(), 2);
+  }
+
+  // Ctrl+F in the rows opens the find panel only in the manual mode, with the focus in its text;
+  // Escape on the empty text closes it and the rows have the focus again.
+  void ctrlFOpensTheFindPanel() {
+    const struct {
+      const char* Mode;
+      bool Before, After;
+    } cases[] = {{"fpdmManual", false, true}, {"fpdmNever", false, false}, {"fpdmAlways", true, true}};
+    for (const auto& k : cases) {
+      TWorld w;
+      w.Standard();
+      w.View->SetValue("FindPanel.DisplayMode", k.Mode);
+      w.Connect();
+      TTableGrid grid(*w.View, nullptr);
+      grid.resize(420, 240);
+      grid.show();
+      grid.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&grid));
+      QWidget* panel = grid.Banded->findChild<QWidget*>("FindPanel");
+      auto* edit = grid.Banded->findChild<QComboBox*>("FindEdit");
+      QVERIFY(panel && edit);
+      QCOMPARE(panel->isVisible(), k.Before);
+      grid.Banded->Records()->setFocus();
+      QTest::keyClick(grid.Banded->Records(), Qt::Key_F, Qt::ControlModifier);
+      QVERIFY2(panel->isVisible() == k.After, k.Mode);
+      if (QString(k.Mode) != "fpdmManual") continue;
+      QVERIFY(edit->lineEdit()->hasFocus());
+      QVERIFY(grid.grab().save(ShotDir() + "/table-find-opened.png"));
+      // A renew of the view keeps the opened panel.
+      grid.Renew();
+      QVERIFY(panel->isVisible());
+      QTest::keyClick(edit->lineEdit(), Qt::Key_Escape);
+      QVERIFY(!panel->isVisible());
+      QVERIFY(grid.Banded->Records()->hasFocus());
+    }
   }
 };
 

@@ -116,6 +116,9 @@ struct TBandedOptions {
   TBandedGridLines GridLines = glNone;
   // The filter row's operator buttons; without them each column filters by its kind's operator.
   bool FilterRowOperators = true;
+  // Ctrl+F in the rows opens the find panel (hidden while FindPanel is off) and Escape on its
+  // empty text closes it again.
+  bool FindOnDemand = false;
 };
 
 class TBandedTree;
@@ -181,6 +184,8 @@ public:
   void ClearFilter();
   // Applies a pending delayed filter row or find text now.
   void ApplyPending();
+  // The find panel shown and its text selected for typing (Ctrl+F with FindOnDemand).
+  void OpenFindPanel();
   // Fixed rows: a record fixed at the top, outside its group.
   void SetRecordFixed(int iRecord, bool iFixed);
   bool IsRecordFixed(int iRecord) const;
@@ -389,6 +394,7 @@ protected:
   void mousePressEvent(QMouseEvent* iEvent) override;
   void mouseDoubleClickEvent(QMouseEvent* iEvent) override;
   void keyPressEvent(QKeyEvent* iEvent) override;
+  bool event(QEvent* iEvent) override;
 
 private:
   friend class TBandedHeader;

@@ -881,6 +881,44 @@ private slots:
       if (k.Levels == 0) Shoot(f.View, "no-indent");
     }
   }
+  // The sorted columns order the records inside every group, through grouping and ungrouping;
+  // a grouped column orders its groups.
+  void sortingOutlivesGrouping() {
+    struct TStep {
+      const char* What;
+      std::function<void(TBandedView&)> Do;
+      QStringList Rows;
+    };
+    const std::vector<TStep> steps{
+        {"sort by product",
+         [](TBandedView& v) { v.ClickHeader(1); },
+         {"North|Alpha|1.00|", "South|Alpha|8.00|", "West|Alpha|1,234.50|", "South|Beta|4.00|", "West|Beta|16.00|",
+          "North|Beta|32.00|", "North|Gamma|-2.00|", "South|Gamma|-64.00|"}},
+        {"group by region",
+         [](TBandedView& v) { v.GroupBy(0); },
+         {"G Region: North (3)||", "Alpha|1.00|", "Beta|32.00|", "Gamma|-2.00|", "G Region: South (3)||", "Alpha|8.00|",
+          "Beta|4.00|", "Gamma|-64.00|", "G Region: West (2)||", "Alpha|1,234.50|", "Beta|16.00|"}},
+        {"product descending",
+         [](TBandedView& v) { v.ClickHeader(1); },
+         {"G Region: North (3)||", "Gamma|-2.00|", "Beta|32.00|", "Alpha|1.00|", "G Region: South (3)||",
+          "Gamma|-64.00|", "Beta|4.00|", "Alpha|8.00|", "G Region: West (2)||", "Beta|16.00|", "Alpha|1,234.50|"}},
+        {"regions descending",
+         [](TBandedView& v) { v.SortBy(0, data::vsDesc, true); },
+         {"G Region: West (2)||", "Beta|16.00|", "Alpha|1,234.50|", "G Region: South (3)||", "Gamma|-64.00|",
+          "Beta|4.00|", "Alpha|8.00|", "G Region: North (3)||", "Gamma|-2.00|", "Beta|32.00|", "Alpha|1.00|"}},
+        {"ungroup",
+         [](TBandedView& v) { v.Ungroup(0); },
+         {"South|Gamma|-64.00|", "North|Gamma|-2.00|", "West|Beta|16.00|", "South|Beta|4.00|", "North|Beta|32.00|",
+          "West|Alpha|1,234.50|", "South|Alpha|8.00|", "North|Alpha|1.00|"}},
+    };
+    TFixture f;
+    for (const TStep& s : steps) {
+      s.Do(f.View);
+      const QStringList shown = Shown(f.View);
+      QVERIFY2(shown == s.Rows, qPrintable(QString(s.What) + ": " + shown.join(" / ")));
+      QVERIFY2(f.View.Columns()[1].SortOrder != data::vsNone, s.What);
+    }
+  }
 };
 
 QTEST_MAIN(BandedViewTest)

@@ -968,6 +968,58 @@ private slots:
       QVERIFY(grid.Banded->Records()->hasFocus());
     }
   }
+  // A user's sort stays through grouping and ungrouping: the sorted column orders the records
+  // inside every group, and the columns keep it.
+  void sortingOutlivesGrouping() {
+    TWorld w;
+    w.Server.Answer(
+        "CONSOLIDATE RECORDS",
+        {{"Region:String", "Product:String", "Amount:Double"},
+         {{"South", "Beta", "4"}, {"North", "Alpha", "1"}, {"South", "Alpha", "8"}, {"North", "Gamma", "2"}}});
+    w.Add(client::fkDimension, "Region");
+    w.Add(client::fkDimension, "Product");
+    w.Add(client::fkDouble, "Amount");
+    w.Connect();
+    TTableGrid grid(*w.View, nullptr);
+    grid.resize(520, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    auto rows = [&grid] {
+      QStringList out;
+      for (const QModelIndex& i : grid.Banded->ShownRows()) {
+        QStringList cells;
+        for (int c : grid.Banded->ShownColumns()) cells << i.siblingAtColumn(c).data().toString();
+        out << cells.join("|");
+      }
+      return out;
+    };
+    const struct {
+      const char* What;
+      std::function<void()> Do;
+      QStringList Rows;
+    } steps[] = {
+        {"sort by product",
+         [&] { grid.Banded->ClickHeader(1); },
+         {"North|Alpha|1", "South|Alpha|8", "South|Beta|4", "North|Gamma|2"}},
+        {"group by region",
+         [&] { grid.Banded->GroupBy(0); },
+         {"Region: North (2)|", "Alpha|1", "Gamma|2", "Region: South (2)|", "Alpha|8", "Beta|4"}},
+        {"product descending",
+         [&] { grid.Banded->ClickHeader(1); },
+         {"Region: North (2)|", "Gamma|2", "Alpha|1", "Region: South (2)|", "Beta|4", "Alpha|8"}},
+        {"ungroup",
+         [&] { grid.Banded->Ungroup(0); },
+         {"North|Gamma|2", "South|Beta|4", "North|Alpha|1", "South|Alpha|8"}},
+    };
+    for (const auto& s : steps) {
+      s.Do();
+      // The columns take the change and the grid is renewed from them.
+      QCoreApplication::processEvents();
+      QVERIFY2(rows() == s.Rows, qPrintable(QString(s.What) + ": " + rows().join(" / ")));
+      QVERIFY2(w.View->Column(1)->Value("SortOrder").toString() != "soNone", s.What);
+      QVERIFY2(grid.Banded->Columns()[1].SortOrder != data::vsNone, s.What);
+    }
+  }
 };
 
 QTEST_MAIN(TableTest)

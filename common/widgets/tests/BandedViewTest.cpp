@@ -132,6 +132,32 @@ bool HasColour(const QImage& iImage, const QRect& iRect, QRgb iColour) {
   return false;
 }
 
+// Region in a band fixed at the left, Product and Amount in one that scrolls, Paid in one fixed
+// at the right; the given widths.
+void FixBands(TBandedView& ioView, const std::vector<int>& iWidths) {
+  std::vector<TBandedColumn> columns = Columns();
+  const int bands[] = {0, 1, 1, 2};
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    columns[c].Width = iWidths[c];
+    columns[c].BandIndex = bands[c];
+  }
+  ioView.SetColumns(columns);
+  widgets::TBandedBand left, middle, right;
+  left.Caption = "Where";
+  left.FixedKind = widgets::fkLeft;
+  middle.Caption = "What";
+  right.Caption = "Paid";
+  right.FixedKind = widgets::fkRight;
+  ioView.SetBands({left, middle, right});
+}
+
+// How many pixels of a row of an image are dark (text) between two x.
+int DarkPixels(const QImage& iImage, int iY, int iFrom, int iTo) {
+  int dark = 0;
+  for (int x = std::max(0, iFrom); x < std::min(iTo, iImage.width()); ++x) dark += qGray(iImage.pixel(x, iY)) < 100;
+  return dark;
+}
+
 }  // namespace
 
 class BandedViewTest : public QObject {
@@ -803,6 +829,31 @@ private slots:
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(60, header->height() / 2));
     QCOMPARE(f.View.Columns()[0].SortOrder, data::vsAsc);
     Shoot(f.View, "fixedbands");
+  }
+
+
+  // A group row's caption runs on over empty cells up to the fixed columns and stops beside them,
+  // scrolled sideways or not.
+  void groupCaptionStopsBesideFixedColumns() {
+    TFixture f;
+    FixBands(f.View, {70, 100, 180, 120});
+    f.View.GroupBy(1);
+    f.View.resize(260, 300);
+    f.View.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.View));
+    widgets::TBandedTree* rows = f.View.Records();
+    QVERIFY(rows->horizontalScrollBar()->maximum() >= 100);
+    for (int scrolled : {0, 100}) {
+      rows->horizontalScrollBar()->setValue(scrolled);
+      QApplication::processEvents();
+      const QImage shot = rows->viewport()->grab().toImage();
+      const int y = rows->visualRect(rows->ShownIndex(0)).center().y();
+      const int paid = rows->ColumnX(3);
+      QCOMPARE(paid + 120, rows->viewport()->width());
+      QVERIFY2(DarkPixels(shot, y, rows->ColumnX(0), paid) > 0, "the caption shows beside the fixed column");
+      QVERIFY2(DarkPixels(shot, y, paid, paid + 120) == 0, "the fixed column stays clear of the caption");
+      if (scrolled > 0) Shoot(f.View, "fixedbandsgrouped");
+    }
   }
 
   // The driver reads the shown rows of the view (a range of them) and clicks its header.

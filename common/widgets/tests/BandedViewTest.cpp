@@ -774,20 +774,7 @@ private slots:
   // sideways, in the rows and in the header, and take the clicks at their place.
   void fixedBandsStayPutSideways() {
     TFixture f;
-    std::vector<TBandedColumn> columns = Columns();
-    for (TBandedColumn& c : columns) c.Width = 180;
-    columns[0].BandIndex = 0;
-    columns[1].BandIndex = 1;
-    columns[2].BandIndex = 1;
-    columns[3].BandIndex = 2;
-    f.View.SetColumns(columns);
-    widgets::TBandedBand left, middle, right;
-    left.Caption = "Where";
-    left.FixedKind = widgets::fkLeft;
-    middle.Caption = "What";
-    right.Caption = "Paid";
-    right.FixedKind = widgets::fkRight;
-    f.View.SetBands({left, middle, right});
+    FixBands(f.View, {180, 180, 180, 180});
     f.Switch(&widgets::TBandedOptions::Footer, true);
     f.Switch(&widgets::TBandedOptions::BandHeaders, true);
     f.View.SetFooterSummaries({Sum(2)});
@@ -830,7 +817,6 @@ private slots:
     QCOMPARE(f.View.Columns()[0].SortOrder, data::vsAsc);
     Shoot(f.View, "fixedbands");
   }
-
 
   // A group row's caption runs on over empty cells up to the fixed columns and stops beside them,
   // scrolled sideways or not.

@@ -132,14 +132,13 @@ bool HasColour(const QImage& iImage, const QRect& iRect, QRgb iColour) {
   return false;
 }
 
-// Region in a band fixed at the left, Product and Amount in one that scrolls, Paid in one fixed
-// at the right; the given widths.
-void FixBands(TBandedView& ioView, const std::vector<int>& iWidths) {
+// Bands "Where" fixed at the left, "What" that scrolls and "Paid" fixed at the right; by default
+// Region in the first, Product and Amount in the second, Paid in the last; the given widths.
+void FixBands(TBandedView& ioView, const std::vector<int>& iWidths, const std::vector<int>& iBands = {0, 1, 1, 2}) {
   std::vector<TBandedColumn> columns = Columns();
-  const int bands[] = {0, 1, 1, 2};
   for (std::size_t c = 0; c < columns.size(); ++c) {
     columns[c].Width = iWidths[c];
-    columns[c].BandIndex = bands[c];
+    columns[c].BandIndex = iBands[c];
   }
   ioView.SetColumns(columns);
   widgets::TBandedBand left, middle, right;
@@ -149,6 +148,18 @@ void FixBands(TBandedView& ioView, const std::vector<int>& iWidths) {
   right.Caption = "Paid";
   right.FixedKind = widgets::fkRight;
   ioView.SetBands({left, middle, right});
+}
+
+// A left-button drag on a widget from one point to another, through a point half way.
+void Drag(QWidget* iWidget, QPoint iFrom, QPoint iTo) {
+  const auto send = [iWidget](QEvent::Type iType, QPoint iAt, Qt::MouseButtons iButtons) {
+    QMouseEvent e(iType, QPointF(iAt), QPointF(iWidget->mapToGlobal(iAt)), Qt::LeftButton, iButtons, Qt::NoModifier);
+    QApplication::sendEvent(iWidget, &e);
+  };
+  send(QEvent::MouseButtonPress, iFrom, Qt::LeftButton);
+  send(QEvent::MouseMove, (iFrom + iTo) / 2, Qt::LeftButton);
+  send(QEvent::MouseMove, iTo, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, iTo, Qt::NoButton);
 }
 
 // How many pixels of a row of an image are dark (text) between two x.
@@ -839,6 +850,67 @@ private slots:
       QVERIFY2(DarkPixels(shot, y, rows->ColumnX(0), paid) > 0, "the caption shows beside the fixed column");
       QVERIFY2(DarkPixels(shot, y, paid, paid + 120) == 0, "the fixed column stays clear of the caption");
       if (scrolled > 0) Shoot(f.View, "fixedbandsgrouped");
+    }
+  }
+
+  // Fixed columns' header sections are resized by their free edge and moved inside their band;
+  // a move out of a fixed band or into one is refused. Widths and order are written back.
+  void fixedColumnsResizeAndMoveInTheirBand() {
+    enum TStep { Edge, Onto, Programmatic };
+    const struct {
+      const char* Name;
+      TStep Step;
+      int Column, Target, Dx;  // Target: the column dropped on or the visual index moved to
+      std::vector<int> Widths, Order;
+    } cases[] = {
+        {"left band's right edge wider", Edge, 0, -1, 40, {140, 100, 100, 100}, {0, 1, 2, 3}},
+        {"left band's right edge narrower", Edge, 1, -1, -30, {100, 70, 100, 100}, {0, 1, 2, 3}},
+        {"held right column's left edge", Edge, 3, -1, -30, {100, 100, 100, 130}, {0, 1, 2, 3}},
+        {"onto a column of its band", Onto, 0, 1, 0, {100, 100, 100, 100}, {1, 0, 2, 3}},
+        {"onto the right band", Onto, 1, 3, 0, {100, 100, 100, 100}, {0, 1, 2, 3}},
+        {"onto a scrolled column", Onto, 0, 2, 0, {100, 100, 100, 100}, {0, 1, 2, 3}},
+        {"scrolled column into the left band", Programmatic, 2, 0, 0, {100, 100, 100, 100}, {0, 1, 2, 3}},
+        {"fixed column out to the scrolled", Programmatic, 3, 2, 0, {100, 100, 100, 100}, {0, 1, 2, 3}},
+    };
+    for (const auto& c : cases) {
+      TFixture f;
+      FixBands(f.View, {100, 100, 100, 100}, {0, 0, 1, 2});
+      f.View.resize(400, 300);
+      f.View.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&f.View));
+      widgets::TBandedTree* rows = f.View.Records();
+      QHeaderView* header = rows->header();
+      rows->horizontalScrollBar()->setValue(rows->horizontalScrollBar()->maximum());
+      QVERIFY2(rows->ColumnX(3) + 100 == rows->viewport()->width(), c.Name);
+      QSignalSpy layout(&f.View, &TBandedView::LayoutChanged);
+      const int y = header->height() / 2, x = rows->ColumnX(c.Column);
+      if (c.Step == Edge) {
+        const int edge = c.Column == 3 ? x + 1 : x + 98;
+        Drag(header->viewport(), QPoint(edge, y), QPoint(edge + c.Dx, y));
+      } else if (c.Step == Onto) {
+        const QRect target = rows->ColumnSpan(c.Target);
+        QVERIFY2(target.width() > 20, c.Name);
+        Drag(header->viewport(), QPoint(x + 20, y), QPoint(target.center().x(), y));
+      } else {
+        header->moveSection(header->visualIndex(c.Column), c.Target);
+      }
+      std::vector<int> widths, indexes;
+      for (const TBandedColumn& column : f.View.Columns()) widths.push_back(column.Width);
+      QVERIFY2(widths == c.Widths, c.Name);
+      QVERIFY2(f.View.ShownColumns() == c.Order, c.Name);
+      for (int k = 0; k < 4; ++k) QVERIFY2(header->sectionSize(k) == c.Widths[std::size_t(k)], c.Name);
+      // The order inside the band is the columns' own.
+      const bool moved = c.Order != std::vector<int>{0, 1, 2, 3};
+      QVERIFY2(f.View.Columns()[0].ColIndex == (moved ? 1 : 0), c.Name);
+      QVERIFY2((layout.count() > 0) == (c.Step == Edge || moved), c.Name);
+      // The fixed columns stay put where they are (the right one at its place when all fit).
+      QVERIFY2(rows->ColumnX(c.Order[0]) == 0, c.Name);
+      QVERIFY2(rows->ColumnX(3) + header->sectionSize(3) == std::min(rows->viewport()->width(), header->length()),
+               c.Name);
+      // Rebuilt from the columns written back, the view keeps what the user made.
+      f.View.Refresh();
+      QVERIFY2(f.View.ShownColumns() == c.Order, c.Name);
+      if (moved) Shoot(f.View, "fixedmoved");
     }
   }
 

@@ -163,6 +163,7 @@ protected:
   // at the left or where it lies at its place; the left edge of one held against the right side
   // (its right edge does not move). oSign: +1 when the right edge is gripped, -1 the left.
   bool FixedEdgeAt(int iColumn, const QPoint& iAt, int& oSign) const {
+    if (sectionResizeMode(iColumn) != Interactive) return false;  // widths of their own
     const TBandedTree* rows = FOwner.FView;
     const int x = rows->ColumnX(iColumn), w = sectionSize(iColumn);
     int after = 0;

@@ -907,6 +907,8 @@ private slots:
       QVERIFY2(rows->ColumnX(c.Order[0]) == 0, c.Name);
       QVERIFY2(rows->ColumnX(3) + header->sectionSize(3) == std::min(rows->viewport()->width(), header->length()),
                c.Name);
+      // The first shown column carries the group captions and the expand marks.
+      QVERIFY2(rows->treePosition() == c.Order[0] && f.View.Model()->GroupTextColumn() == c.Order[0], c.Name);
       // Rebuilt from the columns written back, the view keeps what the user made.
       f.View.Refresh();
       QVERIFY2(f.View.ShownColumns() == c.Order, c.Name);

@@ -678,6 +678,7 @@ TBandedView::TBandedView(QWidget* iParent) : QWidget(iParent), FModel(new data::
       const std::size_t b = std::size_t(std::clamp(col.BandIndex, 0, int(next.size()) - 1));
       col.ColIndex = next[b]++;
     }
+    PlaceTreeColumn();
     PlaceFilterRow();
     emit LayoutChanged();
   });
@@ -965,15 +966,7 @@ void TBandedView::ApplyLayout() {
       if (!FOptions.ColumnAutoWidth && col.Width > 0) FHeader->resizeSection(c, col.Width);
     }
   }
-  // Group captions and the tree's lines go to the first shown column.
-  for (int v = 0; v < FHeader->count(); ++v) {
-    const int c = FHeader->logicalIndex(v);
-    if (!FHeader->isSectionHidden(c)) {
-      FModel->SetGroupTextColumn(c);
-      FView->setTreePosition(c);
-      break;
-    }
-  }
+  PlaceTreeColumn();
   std::vector<TBand> bands;
   if (FOptions.BandHeaders) {
     for (int v = 0; v < FHeader->count();) {
@@ -1004,6 +997,17 @@ void TBandedView::ApplyLayout() {
   FRebuilding = was;
   PlaceFilterRow();
   FFooter->update();
+}
+
+void TBandedView::PlaceTreeColumn() {
+  for (int v = 0; v < FHeader->count(); ++v) {
+    const int c = FHeader->logicalIndex(v);
+    if (!FHeader->isSectionHidden(c)) {
+      FModel->SetGroupTextColumn(c);
+      FView->setTreePosition(c);
+      break;
+    }
+  }
 }
 
 void TBandedView::UpdateFilterRow() {

@@ -1,10 +1,11 @@
 // The demonstration database as its own program builds it, served by the real server, and
 // both programs driven from outside (--ui-test) on their start worksheets as the user Demo: the
 // buttons choose Germany in the region filter (the server names the item), clear the filters
-// and open the sales worksheet, whose button leads back; the studio's table page shows the
-// server's revenue by region and product; the region filter's dialog lists the
-// regions the table holds, searches on the server, and OK gives the filter its line. The
-// presenter is driven as a desktop and as a phone. Pictures under screenshots/demo.
+// and open the sales worksheet, which lists the revenue of every region and whose button leads
+// back; the studio's table page shows the server's revenue by region and product; the region
+// filter's dialog lists the regions the table holds, searches on the server, and OK gives the
+// filter its line. The presenter is driven as a desktop and as a phone. Pictures under
+// screenshots/demo.
 #include <QDir>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -83,8 +84,19 @@ class DemoWorksheetsUi : public QObject {
            oProgram.TreeHolds("\"name\":\"ButtonGermany\"") && Settled(oProgram);
   }
 
+  // The studio logs on by itself as Demo to the start worksheet, whose data views have their records.
+  bool StartStudio(TUiProcess& oProgram, const QString& iHome) {
+    return oProgram.Start(ZELQ_STUDIO_PATH,
+                          {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=Demo", "PASSWORD=vuro",
+                           "DATABASE=Demo", "WORKSHEET=Start"},
+                          iHome) &&
+           oProgram.OkSoon("click WinLogonForm/ButtonOK") && oProgram.TreeHolds("\"name\":\"ButtonGermany\"") &&
+           Settled(oProgram);
+  }
+
   // The start worksheet's buttons: Germany, the filters cleared, the sales worksheet and back.
-  void PressTheButtons(TUiProcess& ioProgram, const QString& iWindow, const QString& iShot) {
+  // iRegions: the rows of the sales worksheet's table.
+  void PressTheButtons(TUiProcess& ioProgram, const QString& iWindow, const QString& iShot, const QString& iRegions) {
     QVERIFY(ioProgram.Ok("click ButtonGermany"));
     QVERIFY(ioProgram.Ok("idle"));
     QJsonObject query = ioProgram.Ask("query FilterRegion");
@@ -103,6 +115,11 @@ class DemoWorksheetsUi : public QObject {
     QVERIFY(ioProgram.Ok("click ButtonSales"));
     QVERIFY(ioProgram.TreeHolds("\"name\":\"ButtonStart\""));
     QVERIFY(ioProgram.Tree().contains("\"text\":\"Sales by region\""));
+    // The revenue of every region, largest first.
+    QVERIFY(Settled(ioProgram));
+    const QStringList regions = RowTexts(ioProgram, iRegions);
+    QVERIFY2(regions.size() == 12 && regions.first() == "India|5,785,977" && regions.last() == "Germany|2,658,450",
+             qPrintable(regions.join(" / ")));
     QVERIFY(ioProgram.Ok("grab " + iWindow + " " + ShotPath(iShot + "Sales")));
     const QByteArray germany = "\"name\":\"ButtonGermany\",\"text\":\"Germany\",\"visible\":true";
     QVERIFY(!ioProgram.Tree().contains(germany));
@@ -149,7 +166,7 @@ private slots:
     const QByteArray sent = QJsonDocument(calverin.Ask("sent")).toJson(QJsonDocument::Compact);
     QVERIFY2(sent.contains("[\"SHOW TABLE ITEMS\",\"TABLE=[Sales]\",\"DIMENSION=[Region].[Item].[Name]\""),
              sent.right(3000).constData());
-    PressTheButtons(calverin, "StartForm", "Presenter");
+    PressTheButtons(calverin, "StartForm", "Presenter", "TableRegions");
     QVERIFY(calverin.Quit());
   }
 
@@ -157,19 +174,13 @@ private slots:
     TUiProcess calverin;
     QVERIFY(StartPresenter(calverin, Home("phone"), {"--form-factor=phone"}));
     QVERIFY(calverin.Ok("grab StartForm " + ShotPath("PhoneStart")));
-    PressTheButtons(calverin, "StartForm", "Phone");
+    PressTheButtons(calverin, "StartForm", "Phone", "TableRegions");
     QVERIFY(calverin.Quit());
   }
 
   void studioButtons() {
     TUiProcess studio;
-    QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
-                         {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=Demo", "PASSWORD=vuro",
-                          "DATABASE=Demo", "WORKSHEET=Start"},
-                         Home("studio")));
-    QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
-    QVERIFY(studio.TreeHolds("\"name\":\"ButtonGermany\""));
-    QVERIFY(Settled(studio));
+    QVERIFY(StartStudio(studio, Home("studio")));
     QVERIFY(studio.Ok("grab WinStartForm " + ShotPath("StudioStart")));
     // The table page: every region and product of Sales with its revenue, largest first.
     const QStringList table = RowTexts(studio, "TableSales/Records");
@@ -185,8 +196,71 @@ private slots:
     QVERIFY(studio.Ok("key PageControlTour Ctrl+Shift+Tab"));
     QVERIFY(studio.Ok("idle"));
     QVERIFY(studio.Ok("grab PageControlTour " + ShotPath("StudioSpark")));
-    PressTheButtons(studio, "WinStartForm", "Studio");
+    PressTheButtons(studio, "WinStartForm", "Studio", "TableRegions/Records");
     QVERIFY(studio.Quit());
+  }
+
+  // Every page of the studio's tour in room enough to be read, its component with the server's
+  // figures; a focused table row drills its product into the tree and the vertical table, which
+  // ask again with the filter; grouping asks nothing; the program then ends cleanly.
+  void studioTourPages() {
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("tour")));
+    QVERIFY(studio.Ok("trigger MenuViewDesigner"));  // the worksheet as its users see it
+    QVERIFY(studio.Ok("idle"));
+    struct TPage {
+      const char* Name;       // the page, shown in this order
+      const char* Component;  // what it shows
+      const char* List;       // the rows of its data, or none
+      int Row;
+      const char* Texts;  // that row's shown texts, "|" between them
+    };
+    const TPage pages[] = {
+        {"Layout", "GridLayout", nullptr, 0, nullptr},
+        {"Pictures", "GridPictures", nullptr, 0, nullptr},
+        {"Tree", "TreeSales", "TreeSales", 0, "World|49,440,065|10,276,041"},
+        {"Vertical", "VerticalTableSales", "VerticalTableSales/Records", 0,
+         "Germany|France|Italy|Spain|USA|Canada|Brazil|Mexico|Japan|China|India|Australia|Summary"},
+        {"Table", "TableSales", "TableSales/Records", 0, "Spain|Carrot|1,001,264"},
+        {"Spark", "SparkSales", nullptr, 0, nullptr},
+    };
+    for (const TPage& page : pages) {
+      const QString name = page.Name;
+      if (name != "Layout") {
+        QVERIFY(studio.Ok("key PageControlTour Ctrl+Tab"));
+        QVERIFY(studio.Ok("idle"));
+      }
+      const QSize shown = studio.SizeOf(page.Component);
+      QVERIFY2(shown.height() >= 150, qPrintable(name + QString(": %1 high").arg(shown.height())));
+      if (page.List) {
+        QVERIFY(studio.OkSoon("rows " + QString(page.List)));
+        const QStringList rows = RowTexts(studio, page.List);
+        QVERIFY2(rows.size() > page.Row && rows.at(page.Row) == page.Texts, qPrintable(name + ": " + rows.join(" / ")));
+      }
+      QVERIFY(studio.Ok("grab PageControlTour " + ShotPath("StudioPage" + name)));
+    }
+    // Back to the table: its third row, Brazil's carrots, focused by a click.
+    for (int i = 0; i < 5; ++i) QVERIFY(studio.Ok("key PageControlTour Ctrl+Tab"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(Settled(studio));
+    const QPoint brazil = studio.RowSoon("TableSales/Records", 0, "Brazil", 150);
+    QVERIFY(!brazil.isNull());
+    QVERIFY(studio.Ok(QString("click TableSales/Records %1 %2").arg(brazil.x()).arg(brazil.y())));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(studio.Ask("query FilterGroups").value("lines").toArray(), Strings({"FILTER=[Product].[Carrot]"}));
+    QVERIFY(Settled(studio));
+    // The tree and the vertical table ran again with the product filter (Settled took the
+    // requests): the world's carrots, and the regions' carrot revenue summed.
+    QCOMPARE(RowTexts(studio, "TreeSales").value(0), QString("World|8,595,549|1,348,798"));
+    QCOMPARE(RowTexts(studio, "VerticalTableSales/Records").value(2).section('|', -1), QString("8,595,549"));
+    QVERIFY(studio.Ok("grab PageControlTour " + ShotPath("StudioTableFocused")));
+    // Grouped by region (the header dragged onto the group-by box): nothing is asked.
+    QVERIFY(studio.Ok("drag TableSales/TableView/Records/Header 60 10 TableSales/TableView/GroupByBox 50 10"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(RowTexts(studio, "TableSales/Records").value(0).section(' ', 0, 0), QString("Region:"));
+    QCOMPARE(studio.Ask("sent").value("requests").toArray(), QJsonArray());
+    QVERIFY(studio.Ok("grab PageControlTour " + ShotPath("StudioTableGrouped")));
+    QVERIFY(studio.QuitCleanly());
   }
 };
 

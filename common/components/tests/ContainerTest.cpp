@@ -676,9 +676,11 @@ void ContainerTest::goldenWorksheetsShowEveryContainer() {
        {"TIntGrid", "TIntPanel", "TIntPanelSplitter", "TIntTabControl", "TIntTab", "TIntLabel", "TIntImage", "TIntLine",
         "TIntVertScrollBox"}},
       {true, ZELQ_SOURCE_DIR "/demo/Files/Studio/Start", {"TIntGrid", "TIntPageControl", "TIntLabel", "TIntImage"}},
+      {true, ZELQ_SOURCE_DIR "/demo/Files/Studio/Sales", {"TIntGrid", "TIntLabel", "TIntButton", "TIntTable"}},
       {false,
        ZELQ_SOURCE_DIR "/demo/Files/App/Start",
        {"TIntGrid", "TIntTabControl", "TIntLabel", "TIntImage", "TIntVertScrollBox"}},
+      {false, ZELQ_SOURCE_DIR "/demo/Files/App/Sales", {"TIntGrid", "TIntLabel", "TIntButton", "TIntTable"}},
   };
   for (const TRow& r : rows) {
     const QString text = ReadText(r.File);

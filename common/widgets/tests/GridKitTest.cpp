@@ -228,6 +228,47 @@ private slots:
     Shoot(grid, "grid-kit-looks");
   }
 
+  // A cell's own colour on a selected row: kept where it reads on the selection's ground, the
+  // selection's text colour where it would vanish in it.
+  void selectedCellsStayLegible() {
+    const QColor ground(48, 140, 198), selectedText(Qt::white);
+    struct TCase {
+      QColor Own;
+      bool Selected;
+      QColor Shown;
+    };
+    const TCase cases[] = {
+        {QColor(0, 128, 0), false, QColor(0, 128, 0)}, {QColor(0, 128, 0), true, selectedText},
+        {QColor(200, 0, 0), true, selectedText},       {QColor(255, 255, 0), true, QColor(255, 255, 0)},
+        {QColor(0, 0, 0), true, QColor(0, 0, 0)},
+    };
+    for (const TCase& c : cases) {
+      TCountingModel model(3, 1);
+      TDataGrid grid;
+      QPalette palette = grid.palette();
+      palette.setColor(QPalette::Highlight, ground);
+      palette.setColor(QPalette::HighlightedText, selectedText);
+      grid.setPalette(palette);
+      grid.setModel(&model);
+      grid.resize(200, 120);
+      grid.SetRowHeight(24);
+      grid.setColumnWidth(0, 120);
+      TCellLook circle;
+      circle.Layout = model::clCircle;
+      circle.Number = true;
+      circle.NumberRole = Qt::UserRole + 4;
+      circle.Color = [own = c.Own](const QModelIndex&) { return own; };
+      grid.SetLook(0, circle);
+      grid.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&grid));
+      if (c.Selected) grid.selectionModel()->select(model.index(1, 0), QItemSelectionModel::Select);
+      const QImage image = grid.viewport()->grab().toImage();
+      const QPoint centre = grid.visualRect(model.index(1, 0)).center();
+      QVERIFY2(image.pixelColor(centre) == c.Shown,
+               qPrintable(c.Own.name() + (c.Selected ? " selected: " : ": ") + image.pixelColor(centre).name()));
+    }
+  }
+
   void editsCommitTheirText() {
     TCountingModel model(5, 2);
     model.Editable = true;

@@ -86,6 +86,8 @@ public:
     return {};
   }
   bool Quit() { return Ok("quit") && FProcess.waitForFinished(20000); }
+  // Quit, and the program ended by itself with exit code 0 (no sanitizer's or signal's end).
+  bool QuitCleanly() { return Quit() && FProcess.exitStatus() == QProcess::NormalExit && FProcess.exitCode() == 0; }
 
 private:
   QProcess FProcess;

@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 
 namespace zelq::widgets {
@@ -12,6 +13,16 @@ namespace zelq::widgets {
 namespace {
 
 QColor Inverse(const QColor& c) { return QColor(255 - c.red(), 255 - c.green(), 255 - c.blue(), c.alpha()); }
+
+// The contrast of two colours by their relative luminance, 1 (none) to 21 (black on white).
+double Contrast(const QColor& iA, const QColor& iB) {
+  const auto luminance = [](const QColor& c) {
+    const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+  };
+  const double a = luminance(iA), b = luminance(iB);
+  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
 
 double NumberOf(const QModelIndex& iIndex, int iRole) {
   if (iRole < 0) return std::nan("");
@@ -66,6 +77,9 @@ void TCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& iOption, cons
   }
   QColor color = FLook.Color ? FLook.Color(iIndex) : QColor();
   if (!color.isValid()) color = ink;
+  // A threshold's green or red on the selection's blue could not be read: a colour too close to
+  // the selection's ground gives way to its text colour.
+  if (selected && Contrast(color, o.palette.color(QPalette::Highlight)) < 3) color = ink;
   // A text in the fill's own colour would vanish: it takes the inverse, opaque.
   if (group && FLook.GroupFill.isValid() && color.rgb() == FLook.GroupFill.rgb()) {
     color = Inverse(color);

@@ -166,6 +166,11 @@ private slots:
     const QByteArray sent = QJsonDocument(calverin.Ask("sent")).toJson(QJsonDocument::Compact);
     QVERIFY2(sent.contains("[\"SHOW TABLE ITEMS\",\"TABLE=[Sales]\",\"DIMENSION=[Region].[Item].[Name]\""),
              sent.right(3000).constData());
+    // The start worksheet's data views follow the region filter.
+    QVERIFY2(sent.contains("\"CONSOLIDATE RECORDS\",\"TABLE=[Sales]\"") && sent.contains("\"FILTER=[Region].[China]\""),
+             sent.right(3000).constData());
+    QVERIFY(Settled(calverin));
+    QVERIFY(calverin.Ok("grab StartForm " + ShotPath("PresenterStartChina")));
     PressTheButtons(calverin, "StartForm", "Presenter", "TableRegions");
     QVERIFY(calverin.Quit());
   }

@@ -132,6 +132,43 @@ bool HasColour(const QImage& iImage, const QRect& iRect, QRgb iColour) {
   return false;
 }
 
+// Bands "Where" fixed at the left, "What" that scrolls and "Paid" fixed at the right; by default
+// Region in the first, Product and Amount in the second, Paid in the last; the given widths.
+void FixBands(TBandedView& ioView, const std::vector<int>& iWidths, const std::vector<int>& iBands = {0, 1, 1, 2}) {
+  std::vector<TBandedColumn> columns = Columns();
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    columns[c].Width = iWidths[c];
+    columns[c].BandIndex = iBands[c];
+  }
+  ioView.SetColumns(columns);
+  widgets::TBandedBand left, middle, right;
+  left.Caption = "Where";
+  left.FixedKind = widgets::fkLeft;
+  middle.Caption = "What";
+  right.Caption = "Paid";
+  right.FixedKind = widgets::fkRight;
+  ioView.SetBands({left, middle, right});
+}
+
+// A left-button drag on a widget from one point to another, through a point half way.
+void Drag(QWidget* iWidget, QPoint iFrom, QPoint iTo) {
+  const auto send = [iWidget](QEvent::Type iType, QPoint iAt, Qt::MouseButtons iButtons) {
+    QMouseEvent e(iType, QPointF(iAt), QPointF(iWidget->mapToGlobal(iAt)), Qt::LeftButton, iButtons, Qt::NoModifier);
+    QApplication::sendEvent(iWidget, &e);
+  };
+  send(QEvent::MouseButtonPress, iFrom, Qt::LeftButton);
+  send(QEvent::MouseMove, (iFrom + iTo) / 2, Qt::LeftButton);
+  send(QEvent::MouseMove, iTo, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, iTo, Qt::NoButton);
+}
+
+// How many pixels of a row of an image are dark (text) between two x.
+int DarkPixels(const QImage& iImage, int iY, int iFrom, int iTo) {
+  int dark = 0;
+  for (int x = std::max(0, iFrom); x < std::min(iTo, iImage.width()); ++x) dark += qGray(iImage.pixel(x, iY)) < 100;
+  return dark;
+}
+
 }  // namespace
 
 class BandedViewTest : public QObject {
@@ -748,20 +785,7 @@ private slots:
   // sideways, in the rows and in the header, and take the clicks at their place.
   void fixedBandsStayPutSideways() {
     TFixture f;
-    std::vector<TBandedColumn> columns = Columns();
-    for (TBandedColumn& c : columns) c.Width = 180;
-    columns[0].BandIndex = 0;
-    columns[1].BandIndex = 1;
-    columns[2].BandIndex = 1;
-    columns[3].BandIndex = 2;
-    f.View.SetColumns(columns);
-    widgets::TBandedBand left, middle, right;
-    left.Caption = "Where";
-    left.FixedKind = widgets::fkLeft;
-    middle.Caption = "What";
-    right.Caption = "Paid";
-    right.FixedKind = widgets::fkRight;
-    f.View.SetBands({left, middle, right});
+    FixBands(f.View, {180, 180, 180, 180});
     f.Switch(&widgets::TBandedOptions::Footer, true);
     f.Switch(&widgets::TBandedOptions::BandHeaders, true);
     f.View.SetFooterSummaries({Sum(2)});
@@ -803,6 +827,93 @@ private slots:
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(60, header->height() / 2));
     QCOMPARE(f.View.Columns()[0].SortOrder, data::vsAsc);
     Shoot(f.View, "fixedbands");
+  }
+
+  // A group row's caption runs on over empty cells up to the fixed columns and stops beside them,
+  // scrolled sideways or not.
+  void groupCaptionStopsBesideFixedColumns() {
+    TFixture f;
+    FixBands(f.View, {70, 100, 180, 120});
+    f.View.GroupBy(1);
+    f.View.resize(260, 300);
+    f.View.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.View));
+    widgets::TBandedTree* rows = f.View.Records();
+    QVERIFY(rows->horizontalScrollBar()->maximum() >= 100);
+    for (int scrolled : {0, 100}) {
+      rows->horizontalScrollBar()->setValue(scrolled);
+      QApplication::processEvents();
+      const QImage shot = rows->viewport()->grab().toImage();
+      const int y = rows->visualRect(rows->ShownIndex(0)).center().y();
+      const int paid = rows->ColumnX(3);
+      QCOMPARE(paid + 120, rows->viewport()->width());
+      QVERIFY2(DarkPixels(shot, y, rows->ColumnX(0), paid) > 0, "the caption shows beside the fixed column");
+      QVERIFY2(DarkPixels(shot, y, paid, paid + 120) == 0, "the fixed column stays clear of the caption");
+      if (scrolled > 0) Shoot(f.View, "fixedbandsgrouped");
+    }
+  }
+
+  // Fixed columns' header sections are resized by their free edge and moved inside their band;
+  // a move out of a fixed band or into one is refused. Widths and order are written back.
+  void fixedColumnsResizeAndMoveInTheirBand() {
+    enum TStep { Edge, Onto, Programmatic };
+    const struct {
+      const char* Name;
+      TStep Step;
+      int Column, Target, Dx;  // Target: the column dropped on or the visual index moved to
+      std::vector<int> Widths, Order;
+    } cases[] = {
+        {"left band's right edge wider", Edge, 0, -1, 40, {140, 100, 100, 100}, {0, 1, 2, 3}},
+        {"left band's right edge narrower", Edge, 1, -1, -30, {100, 70, 100, 100}, {0, 1, 2, 3}},
+        {"held right column's left edge", Edge, 3, -1, -30, {100, 100, 100, 130}, {0, 1, 2, 3}},
+        {"onto a column of its band", Onto, 0, 1, 0, {100, 100, 100, 100}, {1, 0, 2, 3}},
+        {"onto the right band", Onto, 1, 3, 0, {100, 100, 100, 100}, {0, 1, 2, 3}},
+        {"onto a scrolled column", Onto, 0, 2, 0, {100, 100, 100, 100}, {0, 1, 2, 3}},
+        {"scrolled column into the left band", Programmatic, 2, 0, 0, {100, 100, 100, 100}, {0, 1, 2, 3}},
+        {"fixed column out to the scrolled", Programmatic, 3, 2, 0, {100, 100, 100, 100}, {0, 1, 2, 3}},
+    };
+    for (const auto& c : cases) {
+      TFixture f;
+      FixBands(f.View, {100, 100, 100, 100}, {0, 0, 1, 2});
+      f.View.resize(400, 300);
+      f.View.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&f.View));
+      widgets::TBandedTree* rows = f.View.Records();
+      QHeaderView* header = rows->header();
+      rows->horizontalScrollBar()->setValue(rows->horizontalScrollBar()->maximum());
+      QVERIFY2(rows->ColumnX(3) + 100 == rows->viewport()->width(), c.Name);
+      QSignalSpy layout(&f.View, &TBandedView::LayoutChanged);
+      const int y = header->height() / 2, x = rows->ColumnX(c.Column);
+      if (c.Step == Edge) {
+        const int edge = c.Column == 3 ? x + 1 : x + 98;
+        Drag(header->viewport(), QPoint(edge, y), QPoint(edge + c.Dx, y));
+      } else if (c.Step == Onto) {
+        const QRect target = rows->ColumnSpan(c.Target);
+        QVERIFY2(target.width() > 20, c.Name);
+        Drag(header->viewport(), QPoint(x + 20, y), QPoint(target.center().x(), y));
+      } else {
+        header->moveSection(header->visualIndex(c.Column), c.Target);
+      }
+      std::vector<int> widths, indexes;
+      for (const TBandedColumn& column : f.View.Columns()) widths.push_back(column.Width);
+      QVERIFY2(widths == c.Widths, c.Name);
+      QVERIFY2(f.View.ShownColumns() == c.Order, c.Name);
+      for (int k = 0; k < 4; ++k) QVERIFY2(header->sectionSize(k) == c.Widths[std::size_t(k)], c.Name);
+      // The order inside the band is the columns' own.
+      const bool moved = c.Order != std::vector<int>{0, 1, 2, 3};
+      QVERIFY2(f.View.Columns()[0].ColIndex == (moved ? 1 : 0), c.Name);
+      QVERIFY2((layout.count() > 0) == (c.Step == Edge || moved), c.Name);
+      // The fixed columns stay put where they are (the right one at its place when all fit).
+      QVERIFY2(rows->ColumnX(c.Order[0]) == 0, c.Name);
+      QVERIFY2(rows->ColumnX(3) + header->sectionSize(3) == std::min(rows->viewport()->width(), header->length()),
+               c.Name);
+      // The first shown column carries the group captions and the expand marks.
+      QVERIFY2(rows->treePosition() == c.Order[0] && f.View.Model()->GroupTextColumn() == c.Order[0], c.Name);
+      // Rebuilt from the columns written back, the view keeps what the user made.
+      f.View.Refresh();
+      QVERIFY2(f.View.ShownColumns() == c.Order, c.Name);
+      if (moved) Shoot(f.View, "fixedmoved");
+    }
   }
 
   // The driver reads the shown rows of the view (a range of them) and clicks its header.

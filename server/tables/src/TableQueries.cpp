@@ -93,7 +93,10 @@ bool TTable::ParseQueryVisual(TCommand& iCommand, const TStorageSelect& iSelect,
 void TTable::ConsolidateRecords(TCommand& iCommand) {
   try {
     TRecordsQuery query(iCommand, FStorage, DimensionList(), Dimensions());
-    auto& [dims, items, fields, select] = query;
+    const auto& dims = query.Dimensions;
+    auto& items = query.Items;
+    auto& fields = query.Fields;
+    auto& select = query.Select;
     TConsolidationSort sort(iCommand, select);
     TQueryVisual visual;
     std::int64_t maxRecords = 500000;

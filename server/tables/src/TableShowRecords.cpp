@@ -20,7 +20,10 @@ using dimensions::TItem;
 void TTable::ShowRecords(TCommand& iCommand) {
   try {
     TRecordsQuery query(iCommand, FStorage, DimensionList(), Dimensions());
-    auto& [dims, items, fields, select] = query;
+    const auto& dims = query.Dimensions;
+    auto& items = query.Items;
+    auto& fields = query.Fields;
+    auto& select = query.Select;
     TQueryVisual visual;
     const core::TArguments arguments(iCommand);
     const std::int64_t maxRecords = arguments.Int64("MAXRECORDS", 500000),

@@ -184,7 +184,10 @@ void TTable::ShowTableTree(TCommand& iCommand) {
 void TTable::ConsolidateTree(TCommand& iCommand) {
   try {
     TRecordsQuery query(iCommand, FStorage, DimensionList(), Dimensions());
-    auto& [dims, items, fields, select] = query;
+    const auto& dims = query.Dimensions;
+    auto& items = query.Items;
+    auto& fields = query.Fields;
+    auto& select = query.Select;
     TTreeAxisChoice choice;
     bool threads = true, expand = false;
     std::string tree, subtree, format;

@@ -61,6 +61,17 @@ bool SameCaption(const QString& a, const QString& b) {
   return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
+TBandFixedKind FixedKindOf(const std::vector<TBandedBand>& iBands, int iBand) {
+  return iBand >= 0 && iBand < int(iBands.size()) ? iBands[std::size_t(iBand)].FixedKind : fkNone;
+}
+
+// Where a band's columns go in the visual order: bands fixed at the left first, then the
+// others, then those at the right; by band within each.
+std::pair<int, int> BandRank(const std::vector<TBandedBand>& iBands, int iBand) {
+  const TBandFixedKind k = FixedKindOf(iBands, iBand);
+  return {k == fkLeft ? 0 : k == fkRight ? 2 : 1, iBand};
+}
+
 }  // namespace
 
 QString FormatPattern(const QString& iPattern, double iValue) {
@@ -148,15 +159,44 @@ protected:
     const int c = rows->ColumnAtX(iAt.x());
     return c >= 0 && rows->IsFixedColumn(c) ? c : -1;
   }
+  // Whether a point on fixed column iColumn grips an edge that resizes it: the right edge of one
+  // at the left or where it lies at its place; the left edge of one held against the right side
+  // (its right edge does not move). oSign: +1 when the right edge is gripped, -1 the left.
+  bool FixedEdgeAt(int iColumn, const QPoint& iAt, int& oSign) const {
+    if (sectionResizeMode(iColumn) != Interactive) return false;  // widths of their own
+    const TBandedTree* rows = FOwner.FView;
+    const int x = rows->ColumnX(iColumn), w = sectionSize(iColumn);
+    int after = 0;
+    for (int v = visualIndex(iColumn) + 1; v < count(); ++v)
+      if (!isSectionHidden(logicalIndex(v))) after += sectionSize(logicalIndex(v));
+    const bool held = FixedKindOf(FOwner.FBands, FOwner.FColumns[std::size_t(iColumn)].BandIndex) == fkRight &&
+                      x + w + after == rows->viewport()->width();
+    const int grip = style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, this);
+    oSign = held ? -1 : 1;
+    return held ? iAt.x() - x < grip : x + w - iAt.x() <= grip;
+  }
+  void DragToGroupBox(int iColumn) {
+    auto* drag = new QDrag(this);
+    drag->setMimeData(ColumnMime(iColumn, "header"));
+    drag->exec(Qt::MoveAction);
+  }
   void mousePressEvent(QMouseEvent* e) override {
     if (const int fixed = FixedColumnAt(e->position().toPoint()); fixed >= 0) {
-      // A fixed column's section: its filter button or a click that sorts; it is not dragged.
+      // A fixed column's section: its filter button, its edge, or a press that sorts, moves the
+      // column inside its band or drags it to the group-by box.
       const QPoint at =
           e->position().toPoint() - QPoint(FOwner.FView->ColumnX(fixed) - sectionViewportPosition(fixed), 0);
-      if (e->button() == Qt::LeftButton && FilterButton(fixed).contains(at))
+      if (e->button() != Qt::LeftButton) return;
+      FPress = e->position().toPoint();
+      if (FixedEdgeAt(fixed, FPress, FResizeSign)) {
+        FFixedResized = fixed;
+        FResizeFrom = sectionSize(fixed);
+      } else if (FilterButton(fixed).contains(at)) {
         FOwner.ShowColumnFilterPopup(fixed);
-      else if (e->button() == Qt::LeftButton)
+      } else {
         FFixedPressed = fixed;
+        FFixedMoving = false;
+      }
       return;
     }
     const int c = logicalIndexAt(e->position().toPoint());
@@ -168,24 +208,63 @@ protected:
     FPressed = e->button() == Qt::LeftButton ? c : -1;
     TGridHeader::mousePressEvent(e);
   }
+  bool OutOfHeader(const QPoint& iAt) const {
+    return std::abs(iAt.y() - FPress.y()) > height() / 2 + QApplication::startDragDistance();
+  }
   void mouseMoveEvent(QMouseEvent* e) override {
+    const QPoint at = e->position().toPoint();
+    if (FFixedResized >= 0) {
+      resizeSection(FFixedResized, std::max(minimumSectionSize(), FResizeFrom + FResizeSign * (at.x() - FPress.x())));
+      return;
+    }
+    if (FFixedPressed >= 0 && (e->buttons() & Qt::LeftButton)) {
+      if (OutOfHeader(at)) {
+        const int c = FFixedPressed;
+        FFixedPressed = -1;
+        DragToGroupBox(c);
+      } else if (std::abs(at.x() - FPress.x()) > QApplication::startDragDistance()) {
+        FFixedMoving = true;
+        setCursor(Qt::ClosedHandCursor);
+      }
+      return;
+    }
+    if (e->buttons() == Qt::NoButton) {
+      int sign = 0;
+      if (const int fixed = FixedColumnAt(at); fixed >= 0) {
+        if (FixedEdgeAt(fixed, at, sign))
+          setCursor(Qt::SplitHCursor);
+        else
+          unsetCursor();
+        return;
+      }
+    }
     // Dragged down or up out of the header: the column goes to the group-by box.
-    if (FPressed >= 0 && (e->buttons() & Qt::LeftButton) &&
-        std::abs(e->position().toPoint().y() - FPress.y()) > height() / 2 + QApplication::startDragDistance()) {
+    if (FPressed >= 0 && (e->buttons() & Qt::LeftButton) && OutOfHeader(at)) {
       const int c = FPressed;
       FPressed = -1;
-      auto* drag = new QDrag(this);
-      drag->setMimeData(ColumnMime(c, "header"));
-      drag->exec(Qt::MoveAction);
+      DragToGroupBox(c);
       return;
     }
     TGridHeader::mouseMoveEvent(e);
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
+    if (FFixedResized >= 0) {
+      FFixedResized = -1;
+      return;
+    }
     if (FFixedPressed >= 0) {
-      const int c = FFixedPressed;
+      const int c = FFixedPressed, to = FixedColumnAt(e->position().toPoint());
       FFixedPressed = -1;
-      if (FixedColumnAt(e->position().toPoint()) == c) FOwner.ClickHeader(c, e->modifiers() & Qt::ShiftModifier);
+      if (FFixedMoving) {
+        // Dropped on another column of its own band: it takes that one's place.
+        unsetCursor();
+        FFixedMoving = false;
+        if (to >= 0 && to != c &&
+            FOwner.FColumns[std::size_t(to)].BandIndex == FOwner.FColumns[std::size_t(c)].BandIndex)
+          moveSection(visualIndex(c), visualIndex(to));
+      } else if (to == c) {
+        FOwner.ClickHeader(c, e->modifiers() & Qt::ShiftModifier);
+      }
       return;
     }
     FPressed = -1;
@@ -213,7 +292,8 @@ protected:
 private:
   TBandedView& FOwner;
   QPoint FPress;
-  int FPressed = -1, FFixedPressed = -1;
+  int FPressed = -1, FFixedPressed = -1, FFixedResized = -1, FResizeFrom = 0, FResizeSign = 1;
+  bool FFixedMoving = false;
 };
 
 // ---- the group-by box ----
@@ -573,8 +653,23 @@ TBandedView::TBandedView(QWidget* iParent) : QWidget(iParent), FModel(new data::
     PlaceFilterRow();
     emit LayoutChanged();
   });
-  connect(FHeader, &QHeaderView::sectionMoved, this, [this] {
+  connect(FHeader, &QHeaderView::sectionMoved, this, [this](int, int iFrom, int iTo) {
     if (FRebuilding) return;
+    // A column leaves or enters a fixed band only through its band: such a move goes back.
+    std::pair<int, int> last(0, -1);
+    for (int v = 0; v < FHeader->count(); ++v) {
+      const int c = FHeader->logicalIndex(v);
+      if (c < 0 || c >= ColumnCount()) continue;
+      std::pair<int, int> rank = BandRank(FBands, FColumns[std::size_t(c)].BandIndex);
+      if (rank.first == 1) rank.second = -1;  // the scrolled bands mix
+      if (rank < last) {
+        FRebuilding = true;
+        FHeader->moveSection(iTo, iFrom);
+        FRebuilding = false;
+        return;
+      }
+      last = rank;
+    }
     // The new order within each band becomes the columns' column indexes.
     std::vector<int> next(FBands.size() + 1, 0);
     for (int v = 0; v < FHeader->count(); ++v) {
@@ -584,6 +679,7 @@ TBandedView::TBandedView(QWidget* iParent) : QWidget(iParent), FModel(new data::
       const std::size_t b = std::size_t(std::clamp(col.BandIndex, 0, int(next.size()) - 1));
       col.ColIndex = next[b]++;
     }
+    PlaceTreeColumn();
     PlaceFilterRow();
     emit LayoutChanged();
   });
@@ -849,16 +945,11 @@ void TBandedView::ApplyLayout() {
   const int n = ColumnCount();
   // Visual order: bands fixed at the left first, then the others, then those at the right;
   // within a band by column index.
-  auto bandRank = [this](int b) {
-    if (b < 0 || b >= int(FBands.size())) return std::pair<int, int>(1, b);
-    const TBandFixedKind k = FBands[std::size_t(b)].FixedKind;
-    return std::pair<int, int>(k == fkLeft ? 0 : k == fkRight ? 2 : 1, b);
-  };
   std::vector<int> order(static_cast<std::size_t>(n));
   for (int c = 0; c < n; ++c) order[std::size_t(c)] = c;
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
     const TBandedColumn &x = FColumns[std::size_t(a)], &y = FColumns[std::size_t(b)];
-    const auto ra = bandRank(x.BandIndex), rb = bandRank(y.BandIndex);
+    const auto ra = BandRank(FBands, x.BandIndex), rb = BandRank(FBands, y.BandIndex);
     if (ra != rb) return ra < rb;
     return x.ColIndex < y.ColIndex;
   });
@@ -876,15 +967,7 @@ void TBandedView::ApplyLayout() {
       if (!FOptions.ColumnAutoWidth && col.Width > 0) FHeader->resizeSection(c, col.Width);
     }
   }
-  // Group captions and the tree's lines go to the first shown column.
-  for (int v = 0; v < FHeader->count(); ++v) {
-    const int c = FHeader->logicalIndex(v);
-    if (!FHeader->isSectionHidden(c)) {
-      FModel->SetGroupTextColumn(c);
-      FView->setTreePosition(c);
-      break;
-    }
-  }
+  PlaceTreeColumn();
   std::vector<TBand> bands;
   if (FOptions.BandHeaders) {
     for (int v = 0; v < FHeader->count();) {
@@ -915,6 +998,17 @@ void TBandedView::ApplyLayout() {
   FRebuilding = was;
   PlaceFilterRow();
   FFooter->update();
+}
+
+void TBandedView::PlaceTreeColumn() {
+  for (int v = 0; v < FHeader->count(); ++v) {
+    const int c = FHeader->logicalIndex(v);
+    if (!FHeader->isSectionHidden(c)) {
+      FModel->SetGroupTextColumn(c);
+      FView->setTreePosition(c);
+      break;
+    }
+  }
 }
 
 void TBandedView::UpdateFilterRow() {

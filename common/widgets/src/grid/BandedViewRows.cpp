@@ -616,6 +616,18 @@ void TBandedTree::PaintRow(QPainter& p, int iNode, int iModelRow, int iY, const 
       break;
     }
   }
+  // Fixed columns lie over the caption's way: it runs beside them, never under or over them.
+  if (FFixedLeft > 0 || FFixedRight > 0) {
+    const int from = FHeader->visualIndex(captionColumn);
+    for (int v = 0; v < FHeader->count(); ++v) {
+      const int c = FHeader->logicalIndex(v);
+      if (c == captionColumn || !IsFixedColumn(c)) continue;
+      if (v < from)
+        left = std::max(left, ColumnX(c) + FHeader->sectionSize(c));
+      else
+        right = std::min(right, ColumnX(c) - 1);
+    }
+  }
   const QRect area(left, iY, right - left + 1, h);
   if (area.width() <= FHeader->sectionSize(captionColumn) - (left - ColumnX(captionColumn))) return;
   p.save();

@@ -242,6 +242,8 @@ private:
   friend class TGroupByBox;
   void Rebuild();
   void ApplyLayout();
+  // Group captions and the tree's indentation and expand marks go to the first shown column.
+  void PlaceTreeColumn();
   void ApplyOptions();
   void UpdateFilterBox();
   void UpdateFilterRow();

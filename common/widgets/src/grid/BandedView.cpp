@@ -569,8 +569,7 @@ TBandedView::TBandedView(QWidget* iParent) : QWidget(iParent), FModel(new data::
   layout->addWidget(FGroupBox);
 
   FFindPanel = new TFindPanel(this);
-  connect(FFindPanel, &TFindPanel::Found, this, [this](const QString& iText) {
-    FFindText = iText;
+  connect(FFindPanel, &TFindPanel::Found, this, [this] {
     Rebuild();
     emit FilterChanged();
   });
@@ -1188,7 +1187,6 @@ QStringList TBandedView::DistinctValues(int iColumn) const {
 }
 
 void TBandedView::SetFindText(const QString& iText) {
-  FFindText = iText;
   FFindPanel->SetText(iText);
   Rebuild();
   emit FilterChanged();

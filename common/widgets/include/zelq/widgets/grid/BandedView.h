@@ -265,7 +265,6 @@ private:
   TBandedOptions FOptions;
   std::vector<QString> FFilterTexts;       // the filter row's, by column
   std::vector<QStringList> FChosenValues;  // the column filters', by column
-  QString FFindText;
   QStringList FRecentFilters;
   std::vector<std::int32_t> FFixedRecords;
   std::set<QString> FCollapsed;  // groups a user collapsed, by the path of their keys

@@ -3,10 +3,13 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 #include "zelq/base/DayNumber.h"
 #include "zelq/base/Files.h"
@@ -49,6 +52,64 @@ TEST(NumberText, EveryFiniteTextReadsBackFinite) {
     double back = 0.0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), back);
     EXPECT_TRUE(ec == std::errc() && end == text.data() + text.size() && std::isfinite(back)) << text;
+  }
+}
+
+// The text as printf's fifteen-digit general format gives it, with the wire's exponent.
+std::string RoundedText(double iValue) {
+  char buf[64];
+  const auto end = std::to_chars(buf, buf + sizeof buf, iValue, std::chars_format::general, 15).ptr;
+  std::string s(buf, end);
+  const auto e = s.find('e');
+  if (e == std::string::npos) return s;
+  std::string exponent = s.substr(e + 1);
+  const bool negative = exponent[0] == '-';
+  exponent.erase(0, 1);
+  while (exponent.size() > 1 && exponent[0] == '0') exponent.erase(0, 1);
+  return s.substr(0, e) + (negative ? "E-" : "E") + exponent;
+}
+
+TEST(NumberText, ShortestDigitsGiveTheRoundedText) {
+  // Random bit patterns, short decimals, quarters, whole numbers about 1E15 and the edges of
+  // the fixed and the exponent form: the quick road must write what rounding writes.
+  std::uint64_t state = 20270102;
+  auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  std::vector<double> values{1e15,
+                             1e15 - 1,
+                             1e15 + 2,
+                             999999999999999.5,
+                             1e-4,
+                             9.99999999999999e-5,
+                             1e-5,
+                             0.0001234,
+                             123456789012345.6,
+                             1.5e14,
+                             1e14 + 0.5,
+                             2.5e-308,
+                             1e300,
+                             -7.25};
+  for (int i = 0; i < 200000; ++i) {
+    const std::uint64_t bits = next();
+    double random;
+    std::memcpy(&random, &bits, sizeof random);
+    if (std::isfinite(random) && std::fabs(random) < 1.79769313486231e308) values.push_back(random);
+    const auto digits = static_cast<double>(next() % 100000000);
+    const int scale = static_cast<int>(next() % 40) - 20;
+    values.push_back(digits * std::pow(10.0, scale) * (i % 2 ? 1 : -1));
+    values.push_back(static_cast<double>(next() % 4000000) * 0.25);
+    values.push_back(static_cast<double>(static_cast<std::int64_t>(next() % 4000000000000000ULL)) - 2e15);
+  }
+  for (const double v : values) {
+    if (v == 0) continue;
+    ASSERT_EQ(FloatToText(v), RoundedText(v)) << RoundedText(v);
+    std::string appended = "x";
+    AppendFloatText(appended, v);
+    ASSERT_EQ(appended, "x" + RoundedText(v));
   }
 }
 

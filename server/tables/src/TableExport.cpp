@@ -8,6 +8,7 @@
 #include "TableWork.h"
 #include "zelq/base/ErrorTexts.h"
 #include "zelq/base/Files.h"
+#include "zelq/base/NumberText.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/TextHelpers.h"
 #include "zelq/core/ValueText.h"
@@ -88,11 +89,27 @@ std::string FormatParts(std::string_view iFormat, const int (&iParts)[3], bool i
   return r;
 }
 
-// The written texts of a dimension's items, found by number.
+// The written texts of a dimension's items, found by number: through a table indexed by the
+// number where the numbers are dense enough for one (a search a record and column costs more
+// than writing the record), else by a search of the sorted numbers.
 struct TItemTexts {
   std::vector<std::int32_t> Numbers;
   std::vector<std::string> Texts;
+  std::vector<std::int32_t> ByNumber;  // the text's place a number, -1 for none; empty: search
+  void Index() {
+    if (Numbers.empty() || Numbers.front() < 0) return;
+    const std::int64_t top = Numbers.back();
+    if (top > 16 * static_cast<std::int64_t>(Numbers.size()) + (1 << 20)) return;
+    ByNumber.assign(static_cast<std::size_t>(top) + 1, -1);
+    for (std::size_t i = 0; i < Numbers.size(); ++i)
+      ByNumber[static_cast<std::size_t>(Numbers[i])] = static_cast<std::int32_t>(i);
+  }
   const std::string* Find(std::int32_t iNumber) const {
+    if (!ByNumber.empty()) {
+      if (iNumber < 0 || static_cast<std::size_t>(iNumber) >= ByNumber.size()) return nullptr;
+      const std::int32_t at = ByNumber[static_cast<std::size_t>(iNumber)];
+      return at < 0 ? nullptr : &Texts[static_cast<std::size_t>(at)];
+    }
     const auto it = std::lower_bound(Numbers.begin(), Numbers.end(), iNumber);
     return it == Numbers.end() || *it != iNumber ? nullptr : &Texts[static_cast<std::size_t>(it - Numbers.begin())];
   }
@@ -127,6 +144,19 @@ void TTableExport::ExportFile(TCommand& iCommand, const std::string& iPath) {
       items[d].Numbers.push_back(item.Number());
       items[d].Texts.push_back(Text(name, true));
     }
+    if (!std::is_sorted(items[d].Numbers.begin(), items[d].Numbers.end())) {
+      std::vector<std::size_t> order(items[d].Numbers.size());
+      for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+      std::sort(order.begin(), order.end(),
+                [&](std::size_t a, std::size_t b) { return items[d].Numbers[a] < items[d].Numbers[b]; });
+      TItemTexts sorted;
+      for (const std::size_t i : order) {
+        sorted.Numbers.push_back(items[d].Numbers[i]);
+        sorted.Texts.push_back(std::move(items[d].Texts[i]));
+      }
+      items[d] = std::move(sorted);
+    }
+    items[d].Index();
   }
 
   std::string header;
@@ -172,6 +202,7 @@ void TTableExport::ExportFile(TCommand& iCommand, const std::string& iPath) {
 
   struct TGroupText {
     std::string Text;
+    std::int64_t Lines = 0;
     std::vector<std::size_t> Ends;  // where each line ends (only when MAXRECORDS cuts)
   };
   std::vector<TGroupText> texts(static_cast<std::size_t>(groups));
@@ -181,6 +212,11 @@ void TTableExport::ExportFile(TCommand& iCommand, const std::string& iPath) {
     std::int64_t count = before[static_cast<std::size_t>(g)];
     for (std::int32_t c = first(g); c < first(g + 1); ++c) {
       const TStorageChunk& chunk = storage.Chunk(c);
+      // Room for the group's lines at the first chunk's length a line, so the text grows
+      // once or twice rather than at every doubling.
+      if (c == first(g) + 1 && out.Lines > 0)
+        out.Text.reserve(out.Text.size() / static_cast<std::size_t>(out.Lines) *
+                         static_cast<std::size_t>(passing[static_cast<std::size_t>(g)]) * 9 / 8);
       for (std::int32_t i = 0; i < chunk.Count; ++i) {
         const std::int32_t* key = chunk.Key(i, width);
         if (!passes(key)) continue;
@@ -198,9 +234,10 @@ void TTableExport::ExportFile(TCommand& iCommand, const std::string& iPath) {
         }
         for (const auto& column : chunk.Doubles) {
           out.Text += separator;
-          std::string number = core::FloatToText(column[static_cast<std::size_t>(i)]);
-          if (DecimalSeparator != '.') std::replace(number.begin(), number.end(), '.', DecimalSeparator);
-          out.Text += number;
+          const std::size_t at = out.Text.size();
+          base::AppendFloatText(out.Text, column[static_cast<std::size_t>(i)]);
+          if (DecimalSeparator != '.')
+            std::replace(out.Text.begin() + static_cast<std::ptrdiff_t>(at), out.Text.end(), '.', DecimalSeparator);
         }
         for (const auto& column : chunk.Strings) {
           out.Text += separator;
@@ -214,6 +251,7 @@ void TTableExport::ExportFile(TCommand& iCommand, const std::string& iPath) {
           out.Text += Quoted ? core::QuoteText(text) : text;
         }
         out.Text += "\r\n";
+        ++out.Lines;
         if (MaxRecords > 0) out.Ends.push_back(out.Text.size());
       }
     }
@@ -234,7 +272,7 @@ void TTableExport::ExportFile(TCommand& iCommand, const std::string& iPath) {
           size = lines == 0 ? 0 : group.Ends[lines - 1];
           FRecords += static_cast<std::int64_t>(lines);
         } else {
-          FRecords += static_cast<std::int64_t>(std::count(group.Text.begin(), group.Text.end(), '\n'));
+          FRecords += group.Lines;
         }
         out.write(group.Text.data(), static_cast<std::streamsize>(size));
       }

@@ -11,4 +11,8 @@ namespace zelq::base {
 // largest double, whose 15 digits round past it, get the digits that name them exactly.
 std::string FloatToText(double iValue);
 
+// FloatToText's text, added to the end of a text without a text of its own (exports write
+// millions of them).
+void AppendFloatText(std::string& ioText, double iValue);
+
 }  // namespace zelq::base

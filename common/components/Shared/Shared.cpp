@@ -102,7 +102,7 @@ TPropertyInfo StudioBorderStyleProperty() {
   TPropertyInfo style =
       Typed(IdentProperty("Style.BorderStyle", "ebsNone",
                           {"ebsNone", "ebsSingle", "ebsThick", "ebsFlat", "ebs3D", "ebsUltraFlat", "ebsOffice11"}),
-            "TcxEditBorderStyle");
+            "TIntEditBorderStyle");
   return style;
 }
 

@@ -45,11 +45,11 @@ constexpr TInspectorListRow kStudio[] = {
      "CustomizeDialog, Division, DivisionFixed, DrilldownFilter, FieldCalc, FieldSort, GroupCaption, "
      "VisualScript"},
     // 6: band of a table view
-    {"TcxGridBand", "Dummy", lcAlways, nullptr, nullptr},
+    {"TIntGridBand", "Dummy", lcAlways, nullptr, nullptr},
     // 7: footer or group summary item of a table view
-    {"TcxGridTableSummaryItem", "Position, Sorted", lcNumberColumnSummary, nullptr, "Kind"},
+    {"TIntSummaryItem", "Position, Sorted", lcNumberColumnSummary, nullptr, "Kind"},
     // 8: band of a tree
-    {"TcxTreeListBand", "Dummy", lcAlways, nullptr, nullptr},
+    {"TIntTreeBand", "Dummy", lcAlways, nullptr, nullptr},
     // 9: caption of a gauge scale
     {"TdxGaugeCustomCaption", "OptionsView [Font [Color, Name, Size], RotationAngle]", lcAlways, nullptr, nullptr},
     // 10: range of a gauge scale

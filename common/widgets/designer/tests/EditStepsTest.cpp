@@ -144,33 +144,70 @@ std::vector<TEditCase> EditCases() {
   };
 }
 
+// Edits that change nothing: no undo step, no mark, no notice.
+std::vector<TEditCase> NoEditCases() {
+  return {
+      {"Clear with nothing selected", {}, [](TEditDesk& d) { d.Selection->EditClear(); }},
+      {"Paste of an empty clipboard", [](TEditDesk& d) { d.Select("GridWorksheet"); },
+       [](TEditDesk& d) { d.Selection->EditPaste(); }},
+      {"a drop on a taken cell", {}, [](TEditDesk& d) { QVERIFY(!d.Drop(designer::dgPalette, "Label", 2, 1)); }},
+      {"a property set to its value",
+       {},
+       [](TEditDesk& d) { QVERIFY(!d.Frame().SetProperty(d.C("LabelA"), d.Presenter ? "Text" : "Caption", "A")); }},
+      {"a rename to a name in use",
+       {},
+       [](TEditDesk& d) { QVERIFY(!d.Frame().RenameComponent(d.C("LabelA"), "labelb")); }},
+      {"a move to where it is", {}, [](TEditDesk& d) { QVERIFY(!d.Frame().MoveComponent(d.C("LabelA"), 0)); }},
+      {"a class that is not there",
+       {},
+       [](TEditDesk& d) { QVERIFY(!d.Frame().CreateComponent("TIntNoSuchKind", d.C("GridWorksheet"))); }},
+      {"the frame deleted", {}, [](TEditDesk& d) { QVERIFY(!d.Frame().DeleteComponent(&d.Frame())); }},
+  };
+}
+
+// Runs each case on a fresh worksheet of each program: prepared, then edited, then handed to
+// iCheck with the worksheet's text before the edit and how often the views were told.
+void RunEach(const std::vector<TEditCase>& iCases,
+             const std::function<void(const QString&, TEditDesk&, const QString&, int)>& iCheck) {
+  for (const bool presenter : {false, true})
+    for (const TEditCase& c : iCases) {
+      TEditDesk desk(presenter);
+      model::TFrame& f = desk.Frame();
+      if (c.Prepare) c.Prepare(desk);
+      desk.Mouse().Settle();
+      const QString before = f.ToText();
+      int edited = 0;
+      QObject::connect(&f, &model::TFrame::Edited, &f, [&edited] { ++edited; });
+      c.Edit(desk);
+      desk.Mouse().Settle();
+      iCheck(QString(presenter ? "presenter: " : "studio: ") + c.Name, desk, before, edited);
+    }
+}
+
 }  // namespace
 
 class EditStepsTest : public QObject {
   Q_OBJECT
 private slots:
   void everyEditIsOneUndoStepThatMarksTheWorksheet() {
-    for (const bool presenter : {false, true})
-      for (const TEditCase& c : EditCases()) {
-        const QString what = QString(presenter ? "presenter: " : "studio: ") + c.Name;
-        TEditDesk desk(presenter);
-        model::TFrame& f = desk.Frame();
-        if (c.Prepare) c.Prepare(desk);
-        desk.Mouse().Settle();
-        QVERIFY2(!f.Modified() && f.UndoCount() == 0, qPrintable(what + ": changed before the edit"));
-        const QString before = f.ToText();
-        int edited = 0;
-        QObject::connect(&f, &model::TFrame::Edited, &f, [&edited] { ++edited; });
-        c.Edit(desk);
-        desk.Mouse().Settle();
-        QVERIFY2(f.ToText() != before, qPrintable(what + ": nothing changed"));
-        QVERIFY2(f.UndoCount() == 1, qPrintable(what + ": " + QString::number(f.UndoCount()) + " undo steps"));
-        QVERIFY2(f.Modified(), qPrintable(what + ": not marked modified"));
-        QVERIFY2(edited == 1, qPrintable(what + ": told the views " + QString::number(edited) + " times"));
-        QVERIFY2(f.Undo(), qPrintable(what + ": no undo"));
-        QVERIFY2(f.ToText() == before, qPrintable(what + ": the undo gave another text"));
-        QVERIFY2(f.UndoCount() == 0, qPrintable(what + ": undo steps left"));
-      }
+    RunEach(EditCases(), [](const QString& what, TEditDesk& desk, const QString& before, int edited) {
+      model::TFrame& f = desk.Frame();
+      QVERIFY2(f.ToText() != before, qPrintable(what + ": nothing changed"));
+      QVERIFY2(f.UndoCount() == 1, qPrintable(what + ": " + QString::number(f.UndoCount()) + " undo steps"));
+      QVERIFY2(f.Modified(), qPrintable(what + ": not marked modified"));
+      QVERIFY2(edited == 1, qPrintable(what + ": told the views " + QString::number(edited) + " times"));
+      QVERIFY2(f.Undo(), qPrintable(what + ": no undo"));
+      QVERIFY2(f.ToText() == before, qPrintable(what + ": the undo gave another text"));
+      QVERIFY2(f.UndoCount() == 0, qPrintable(what + ": undo steps left"));
+    });
+  }
+
+  void anEditThatChangesNothingLeavesNoTrace() {
+    RunEach(NoEditCases(), [](const QString& what, TEditDesk& desk, const QString& before, int edited) {
+      model::TFrame& f = desk.Frame();
+      QVERIFY2(f.ToText() == before, qPrintable(what + ": the worksheet changed"));
+      QVERIFY2(f.UndoCount() == 0 && !f.Modified() && edited == 0, qPrintable(what + ": left a trace"));
+    });
   }
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include <unistd.h>
@@ -276,3 +277,57 @@ INSTANTIATE_TEST_SUITE_P(Commands, CommandScript, ::testing::ValuesIn(ScriptFile
                              if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return n;
                          });
+
+namespace {
+
+// The words and parameters of tests/data/command-catalogue.txt in its order: "WORD" for a word,
+// "WORD . PARAMETER" for each of its parameters.
+std::vector<std::string> DeclaredPairs() {
+  std::ifstream in(fs::path(ZELQ_TEST_SOURCE_DIR) / "data" / "command-catalogue.txt", std::ios::binary);
+  std::vector<std::string> pairs;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    pairs.push_back(line.substr(0, line.find(" | ")));
+  }
+  return pairs;
+}
+
+std::string Upper(std::string iText) {
+  for (char& ch : iText) ch = static_cast<char>(toupper(static_cast<unsigned char>(ch)));
+  return iText;
+}
+
+// Every word and parameter the requests of the case files send: a case's first request line is
+// its word, every further line up to its "=" names a parameter.
+std::set<std::string> SentPairs() {
+  std::set<std::string> sent;
+  for (const auto& name : ScriptFiles())
+    for (const auto& c : ReadCases(fs::path(ZELQ_TEST_SOURCE_DIR) / "commands" / name)) {
+      if (c.Restart || c.Request.empty()) continue;
+      std::string word = Upper(c.Request[0]);
+      while (!word.empty() && word.back() == ' ') word.pop_back();
+      sent.insert(word);
+      for (std::size_t i = 1; i < c.Request.size(); ++i)
+        if (const std::size_t equals = c.Request[i].find('='); equals != std::string::npos)
+          sent.insert(word + " . " + Upper(c.Request[i].substr(0, equals)));
+    }
+  return sent;
+}
+
+}  // namespace
+
+// A word or a parameter that no case sends is behaviour the suite never looks at: each one
+// declared is sent by some case.
+TEST(CommandCases, EveryDeclaredWordAndParameterIsSent) {
+  const std::vector<std::string> declared = DeclaredPairs();
+  ASSERT_FALSE(declared.empty());
+  const std::set<std::string> sent = SentPairs();
+  std::string missing;
+  int count = 0;
+  for (const auto& pair : declared)
+    if (!sent.count(pair)) {
+      missing += "  " + pair + "\n";
+      ++count;
+    }
+  EXPECT_EQ(count, 0) << "sent by no case of tests/commands:\n" << missing;
+}

@@ -77,8 +77,8 @@ void TIntLabel::Init(IDesignHost&) {
     SetValue("Properties.Alignment.Vert", "taVCenter");
     SetValue("Style.BorderStyle", "ebsSingle");
     SetValue("Transparent", true);
-    // The class library's label wraps from its creation on; here a new label does, so that
-    // a file without the line reads as it was written.
+    // A dropped label wraps; the property's own default stays off, so that a file without the
+    // line reads as the label it was written from.
     SetValue("WordWrap", true);
   }
 }

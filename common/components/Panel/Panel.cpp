@@ -24,9 +24,9 @@ QWidget* MakePanel(TComponent& c, widgets::TWorksheetView& iView, QWidget* iPare
   return panel;
 }
 
-// The splitter: dragging it sizes the control it lies against (its left neighbour), as the
-// class library's splitter does; the new width is an edit of that control when the mouse is
-// let go.
+// The splitter: dragging it sizes the control it lies against (its left neighbour), never
+// itself; the new width is an edit of that control when the mouse is let go, so that one drag
+// is one undo step.
 class TSplitterWidget : public QFrame {
 public:
   TSplitterWidget(widgets::TWorksheetView& iView, QWidget* iParent) : QFrame(iParent), FView(&iView) {

@@ -16,7 +16,8 @@ using namespace zelq::model;
 
 namespace {
 
-// The system colours of the studio's class library by their index, as the palette shows them.
+// The studio's system colours by the index its worksheets store, taken from the running palette
+// so that they follow the skin.
 QColor SystemColor(unsigned iIndex, const QPalette& p) {
   switch (iIndex) {
     case 5: return p.color(QPalette::Base);              // clWindow
@@ -101,7 +102,7 @@ TPropertyInfo StudioBorderStyleProperty() {
   TPropertyInfo style =
       Typed(IdentProperty("Style.BorderStyle", "ebsNone",
                           {"ebsNone", "ebsSingle", "ebsThick", "ebsFlat", "ebs3D", "ebsUltraFlat", "ebsOffice11"}),
-            "TcxEditBorderStyle");
+            "TIntEditBorderStyle");
   return style;
 }
 

@@ -25,8 +25,8 @@ std::optional<QColor> PresenterColor(qlonglong iValue);
 std::optional<QColor> ColorOf(const model::TComponent& iComponent, const QString& iProperty, const QPalette& iPalette);
 
 // The component's Font.Name, Font.Size and Font.Style over iBase. The studio's size is in
-// points (a negative one in pixels, as its class library reads it), the presenter's in pixels;
-// 0 keeps the base size; sizes are held within 4 .. 400.
+// points (a negative one in pixels, as studio worksheets store a pixel height), the
+// presenter's in pixels; 0 keeps the base size; sizes are held within 4 .. 400.
 QFont FontOf(const model::TComponent& iComponent, const QFont& iBase);
 
 // A frame of iWidth pixels inside iRect.

@@ -224,7 +224,7 @@ private slots:
             {"baZoom", "Map1", "", {"Map1.OpenZoom"}},
             {"baZoom", "TableView1", "", kNothing},
         });
-    // The item's caption was asked as the Part gives it, without brackets.
+    // The item is asked for by its name as the button gives it, without brackets.
     QStringList log;
     auto frame = World(widgets::prStudio, log);
     TTestHost host(widgets::prStudio, log, nullptr);

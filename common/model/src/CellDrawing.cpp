@@ -13,7 +13,8 @@ namespace zelq::model {
 
 namespace {
 
-// Rounding of the original arithmetic: halves go to the even neighbour.
+// Half pixels go to the even neighbour (2.5 gives 2, 3.5 gives 4), not up, so that a bar of a
+// given share has the one width that the studio's cells have always drawn it with.
 int RoundEven(double iValue) { return static_cast<int>(std::nearbyint(iValue)); }
 
 struct TStateGuard {

@@ -9,35 +9,35 @@ namespace {
 
 // The studio's rows, in the order they are tested.
 constexpr TInspectorListRow kStudio[] = {
-    // 1: area series of the multi chart (TeeChart)
+    // 1: area series of the multi chart
     {"TAreaSeries",
      "Active, AreaLinesPen [Visible], BarWidthPercent, Marks [DrawEvery, Style, Visible], MultiArea, "
      "SortOrder, StackGroup, Transparency, Visible",
      lcOwnClass, "TIntAreaSeries",
      "CustomizeDialog, Division, DivisionFixed, DrilldownFilter, FieldCalc, FieldSort, GroupCaption, "
      "VisualScript"},
-    // 2: bar series of the multi chart (TeeChart)
+    // 2: bar series of the multi chart
     {"TBarSeries",
      "Active, BarBrush [Style], BarPen [Visible], BarWidthPercent, ColorEachPoint, Marks [DrawEvery, "
      "Style, Visible], MultiBar, SortOrder, StackGroup, Transparency, Visible",
      lcOwnClass, "TIntBarSeries",
      "CustomizeDialog, Division, DivisionFixed, DrilldownFilter, FieldCalc, FieldSort, GroupCaption, "
      "VisualScript"},
-    // 3: horizontal bar series of the multi chart (TeeChart)
+    // 3: horizontal bar series of the multi chart
     {"THorizBarSeries",
      "Active, BarBrush [Style], BarPen [Visible], BarWidthPercent, ColorEachPoint, Marks [DrawEvery, "
      "Style, Visible], MultiBar, SortOrder, StackGroup, Transparency, Visible",
      lcOwnClass, "TIntHorizBarSeries",
      "CustomizeDialog, Division, DivisionFixed, DrilldownFilter, FieldCalc, FieldSort, GroupCaption, "
      "VisualScript"},
-    // 4: line series of the multi chart (TeeChart)
+    // 4: line series of the multi chart
     {"TLineSeries",
      "Active, LinePen [Style, Width], Marks [DrawEvery, Style, Visible], MultiArea, "
      "Pointer [HorizSize, Style, VertSize, Visible], SortOrder, StackGroup, Transparency, Visible",
      lcOwnClass, "TIntLineSeries",
      "CustomizeDialog, Division, DivisionFixed, DrilldownFilter, FieldCalc, FieldSort, GroupCaption, "
      "VisualScript"},
-    // 5: pie series of the multi chart (TeeChart)
+    // 5: pie series of the multi chart
     {"TPieSeries",
      "Active, Marks [DrawEvery, Style, Visible], PiePen [Style, Width], SortOrder, Transparency, "
      "Visible",
@@ -45,11 +45,11 @@ constexpr TInspectorListRow kStudio[] = {
      "CustomizeDialog, Division, DivisionFixed, DrilldownFilter, FieldCalc, FieldSort, GroupCaption, "
      "VisualScript"},
     // 6: band of a table view
-    {"TcxGridBand", "Dummy", lcAlways, nullptr, nullptr},
+    {"TIntGridBand", "Dummy", lcAlways, nullptr, nullptr},
     // 7: footer or group summary item of a table view
-    {"TcxGridTableSummaryItem", "Position, Sorted", lcNumberColumnSummary, nullptr, "Kind"},
+    {"TIntSummaryItem", "Position, Sorted", lcNumberColumnSummary, nullptr, "Kind"},
     // 8: band of a tree
-    {"TcxTreeListBand", "Dummy", lcAlways, nullptr, nullptr},
+    {"TIntTreeBand", "Dummy", lcAlways, nullptr, nullptr},
     // 9: caption of a gauge scale
     {"TdxGaugeCustomCaption", "OptionsView [Font [Color, Name, Size], RotationAngle]", lcAlways, nullptr, nullptr},
     // 10: range of a gauge scale
@@ -220,7 +220,7 @@ constexpr TInspectorListRow kStudio[] = {
     // 51: value item of the map
     {"TIntMapValueItem", "Active, CustomizeDialog, Division, DivisionFixed, FieldCalc, VisualScript", lcAlways, nullptr,
      nullptr},
-    // 52: multi chart (TeeChart)
+    // 52: multi chart
     {"TIntMultiChart",
      "Action, Active, AxisVisible, Border [Visible], BottomAxis [AutomaticMaximum, AutomaticMinimum, "
      "AxisValuesFormat, Grid [Visible], Labels, LabelsAlternate, LabelsAngle, Maximum, Minimum, "
@@ -298,7 +298,7 @@ constexpr TInspectorListRow kStudio[] = {
      lcAlways, nullptr, nullptr},
     // 65: spreadsheet
     {"TIntSpreadSheet", "Border, Help, Name, PrinterCaption", lcAlways, nullptr, nullptr},
-    // 66: spreadsheet chart (TeeChart)
+    // 66: spreadsheet chart
     {"TIntSpreadSheetChart",
      "Action, AxisVisible, Border [Visible], BottomAxis [AutomaticMaximum, AutomaticMinimum, "
      "AxisValuesFormat, Grid [Visible], Labels, LabelsAlternate, LabelsAngle, Maximum, Minimum, "
@@ -310,7 +310,7 @@ constexpr TInspectorListRow kStudio[] = {
      "TopAxis [AutomaticMaximum, AutomaticMinimum, AxisValuesFormat, Grid [Visible], Labels, "
      "LabelsAlternate, LabelsAngle, Maximum, Minimum, Visible], ValueHint",
      lcAlways, nullptr, nullptr},
-    // 67: spreadsheet waterfall (TeeChart)
+    // 67: spreadsheet waterfall
     {"TIntSpreadSheetWaterfall",
      "Action, AxisVisible, Border [Visible], BottomAxis [AutomaticMaximum, AutomaticMinimum, "
      "AxisValuesFormat, Grid [Visible], Labels, LabelsAlternate, LabelsAngle, Maximum, Minimum, "

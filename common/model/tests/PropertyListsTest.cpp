@@ -88,11 +88,11 @@ private slots:
         {{"TIntAreaSeries", "TAreaSeries"}, false, 21, {"VisualScript", "Marks.Style"}, {}},
         {{"TIntPieSeries", "TPieSeries"}, false, 19, {"PiePen.Width", "DivisionFixed"}, {}},
         // A summary of a text column, of a number column.
-        {{"TcxGridTableSummaryItem"}, false, 2, {"Position", "Sorted"}, {"Kind"}},
-        {{"TcxGridTableSummaryItem"}, true, 3, {"Kind"}, {}},
+        {{"TIntSummaryItem"}, false, 2, {"Position", "Sorted"}, {"Kind"}},
+        {{"TIntSummaryItem"}, true, 3, {"Kind"}, {}},
         // Bands, colour ranges and filter entries show no rows.
-        {{"TcxGridBand"}, false, 1, {"Dummy"}, {}},
-        {{"TcxTreeListBand"}, false, 1, {"Dummy"}, {}},
+        {{"TIntGridBand"}, false, 1, {"Dummy"}, {}},
+        {{"TIntTreeBand"}, false, 1, {"Dummy"}, {}},
         {{"TIntColorRange"}, false, 1, {"Dummy"}, {}},
         {{"TIntFilterItem"}, false, 1, {"Dummy"}, {}},
         // The wide circular, digital and linear scales have OptionsLayout; the others not.

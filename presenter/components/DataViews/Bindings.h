@@ -78,7 +78,7 @@ bool ChangeValue(model::TComponent& iComponent, const QString& iName, const QVar
 
 // ---- property rows ----
 
-// The grid's options (FireMonkey's names) and those a new grid has.
+// The grid's options by the names its worksheets store, and those a new grid has.
 const QStringList& GridOptionNames();
 const QStringList& DefaultGridOptions();
 // Options, RowHeight and TextSettings of the three grids.

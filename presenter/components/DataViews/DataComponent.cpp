@@ -49,7 +49,8 @@ bool TDataComponent::SetValue(const QString& iName, const QVariant& iValue) {
     return true;
   }
   if (iName == "Options") {
-    // Set members in their ordinal order, as the writer of the class library lists them.
+    // Set members in their declared order, whatever order they came in, so that a worksheet
+    // written again holds the same text.
     const QStringList options = v.toStringList();
     QStringList sorted;
     for (const QString& o : GridOptionNames())

@@ -370,6 +370,7 @@ struct TAccumulator {
   std::vector<double> Numbers;                             // slot x doubles
   std::vector<std::string> Texts;                          // slot x strings
   std::vector<char> Found;                                 // a record reached the slot
+  std::vector<char> GroupMet;                              // slot x doubles: a record of the column's groups
   std::vector<std::unordered_set<std::int32_t>> Counters;  // slot x doubles, item counters only
 
   TAccumulator(const std::vector<TTreeColumn>& iColumns, std::size_t iSlots) : Columns(iColumns) {
@@ -380,6 +381,7 @@ struct TAccumulator {
     Numbers.assign(iSlots * Doubles, 0.0);
     Texts.assign(iSlots * Strings, std::string());
     Found.assign(iSlots, 0);
+    GroupMet.assign(iSlots * Doubles, 0);
     const bool counters = std::any_of(iColumns.begin(), iColumns.end(),
                                       [](const TTreeColumn& c) { return c.Rule == ruCountItems && !c.IsString; });
     if (counters) Counters.resize(iSlots * Doubles);
@@ -433,11 +435,13 @@ struct TAccumulator {
         }
         continue;
       }
-      // A grouped column: only the records of its groups count; the record is new for the
-      // first record of the slot whatever column gave it.
-      bool first = isNew;
-      for (std::int32_t r = iFrom; r < iTo; ++r, first = false) {
+      // A grouped column: only the records of its groups count, so its first value is that of
+      // the first record of its groups, wherever the slot's other records lie.
+      char& met = GroupMet[slot * Doubles + k];
+      for (std::int32_t r = iFrom; r < iTo; ++r) {
         if (!column.Groups(iChunk.Key(r, iWidth))) continue;
+        const bool first = !met;
+        met = 1;
         const double x = v[r];
         switch (column.Rule) {
           case ruSum:

@@ -335,6 +335,47 @@ TEST_F(TreeAxisTest, ConsolidationMatchesAPlainLoopOnEveryPath) {
   }
 }
 
+// A grouped column's least, greatest and first values come from the records of its groups
+// alone: a record outside them, read first, leaves no 0 behind.
+TEST_F(TreeAxisTest, AGroupedColumnStartsAtTheFirstRecordOfItsGroups) {
+  dimensions::TDimension* month = AddDimension("Month", {"m0", "m1"});
+  TStorage store;
+  store.AddDimension(FRegion->Number());
+  store.AddDimension(month->Number());
+  store.AddDouble("Value");
+  auto set = [&store](std::int32_t iRegion, std::int32_t iMonth, double iValue) {
+    const std::int32_t key[2] = {iRegion, iMonth};
+    const TStorageDouble d{0, iValue};
+    store.SetRecord(key, std::span(&d, 1), {});
+  };
+  // A: 5 outside the group (m0), 10 in it; B: -1 outside, -3 in it; C: only outside.
+  set(1000, 1000, 5);
+  set(1000, 1001, 10);
+  set(1001, 1000, -1);
+  set(1001, 1001, -3);
+  set(1002, 1000, 7);
+  const std::vector<dimensions::TDimension*> dims{FRegion, month};
+  std::vector<TTreeColumn> columns(3);
+  const auto inGroup = [](const std::int32_t* iKey) { return iKey[1] == 1001; };
+  const TRule rules[] = {ruMin, ruMax, ruCount};
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    columns[c].Field = 0;
+    columns[c].Rule = rules[c];
+    columns[c].Groups = inGroup;
+  }
+  core::TCommand command(core::cfTCP);
+  TStorageItemsFilter items(command, *FList, dims);
+  items.LoadAndOptimize();
+  const TTreeSource source{&store, &dims, FList, &items, nullptr, 0, FRegion};
+  std::vector<TStorageTreeValue> values;
+  std::vector<char> found;
+  ConsolidateTreeItems(source, {1000, 1001, 1002}, columns, false, values, found);
+  ASSERT_EQ(values.size(), std::size_t{3});
+  EXPECT_EQ(values[0].Doubles, (std::vector<double>{10, 10, 1}));
+  EXPECT_EQ(values[1].Doubles, (std::vector<double>{-3, -3, 1}));
+  EXPECT_EQ(values[2].Doubles, (std::vector<double>{0, 0, 0}));
+}
+
 // Several threads give the rows of one thread bit for bit.
 TEST_F(TreeAxisTest, ParallelConsolidationEqualsTheSinglePath) {
   TStorage store;

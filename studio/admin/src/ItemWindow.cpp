@@ -45,7 +45,8 @@ TItemWindowController::TItemWindowController(const QString& iDimension, const QS
     : FDimension(iDimension), FItem(iItem), FTexts(iDimension) {}
 
 void TItemWindowController::LoadDimension() {
-  // The Part's order: the fixed check and the standard attributes each ask on their own.
+  // Two requests, the fixed check first: a fixed dimension locks the name whatever the
+  // standard attributes answer.
   {
     client::TCommand command = model::FilterCommand();
     int fixed = -1;

@@ -103,7 +103,7 @@ QWidget* TInspectorDelegate::createEditor(QWidget* iParent, const QStyleOptionVi
       if (const TPropertyInfo* info = m->InfoOf(iIndex)) combo->addItems(info->Values);
     }
     combo->setMaxVisibleItems(20);
-    // A choice is written at once, as the class library's inspector does.
+    // A choice is written at once: picking from the list is the whole edit, no Return needed.
     connect(combo, &QComboBox::activated, this,
             [this, combo] { emit const_cast<TInspectorDelegate*>(this)->commitData(combo); });
     editor = combo;

@@ -87,7 +87,7 @@ std::vector<TPropertyInfo> ItemProperties() {
 std::vector<TPropertyInfo> ColumnProperties() {
   std::vector<TPropertyInfo> p = ComponentVocabulary();
   TPropertyInfo filter = StringsProperty("DataFilter");
-  filter.TypeName = "TcxDataFilterCriteria";
+  filter.TypeName = "TIntFilterCriteria";
   Append(p,
          {StringProperty("Caption"),
           IntegerProperty("Width"),
@@ -165,23 +165,23 @@ std::vector<TPropertyInfo> ViewProperties() {
   Append(p, {BoolProperty("OptionsView.ColumnAutoWidth"),
              IntegerProperty("OptionsView.DataRowHeight"),
              Typed(IdentProperty("OptionsView.GridLines", "glBoth", {"glBoth", "glNone", "glVertical", "glHorizontal"}),
-                   "TcxGridLines"),
+                   "TIntGridLines"),
              BoolProperty("OptionsView.GroupByBox", true),
              BoolProperty("OptionsView.HeaderAutoHeight"),
              BoolProperty("OptionsView.Indicator"),
              Typed(IdentProperty("FilterBox.Visible", "fvNonEmpty", {"fvAlways", "fvNever", "fvNonEmpty"}),
-                   "TcxGridFilterVisible"),
-             Typed(IdentProperty("FilterBox.Position", "fpBottom", {"fpTop", "fpBottom"}), "TcxGridFilterPosition"),
+                   "TIntFilterBoxVisible"),
+             Typed(IdentProperty("FilterBox.Position", "fpBottom", {"fpTop", "fpBottom"}), "TIntFilterBoxPosition"),
              BoolProperty("FilterRow.Visible"),
              Typed(IdentProperty("FilterRow.ApplyChanges", "fracOnCellExit", {"fracOnCellExit", "fracDelayed"}),
-                   "TcxGridFilterRowApplyChangesMode"),
+                   "TIntFilterRowApplyMode"),
              BoolProperty("FilterRow.OperatorCustomization"),
              Typed(IdentProperty("FindPanel.DisplayMode", "fpdmNever", {"fpdmNever", "fpdmManual", "fpdmAlways"}),
-                   "TcxFindPanelDisplayMode"),
+                   "TIntFindPanelDisplayMode"),
              IntegerProperty("FindPanel.MRUItemsListCount"),
              Typed(IdentProperty("OptionsView.FixedDataRowPinVisibility", "fdrpvRowHotTrack",
                                  {"fdrpvNever", "fdrpvAlways", "fdrpvRowHotTrack"}),
-                   "TcxGridFixedDataRowPinVisibility"),
+                   "TIntRowPinVisibility"),
              BoolProperty("OptionsBehavior.FixedGroups"),
              BoolProperty("OptionsCustomize.DataRowFixing"),
              BoolProperty("OptionsCustomize.ColumnsQuickCustomization"),
@@ -195,7 +195,7 @@ std::vector<TPropertyInfo> ViewProperties() {
          {BoolProperty("Active"), Typed(StringProperty("Table"), "string"), Typed(StringProperty("Subtable"), "string"),
           values, filters, BoolProperty("GroupsToFilters"), BoolProperty("Nulls", true), BoolProperty("Threads", true),
           StringsProperty("VisualScript"), IntegerProperty("MaxRecords", 500000), BoolProperty("MultiCustomize", true),
-          Typed(IdentProperty("Layout", "stBar", widgets::SparkSeriesTypeNames()), "TdxSparklineSeriesType"),
+          Typed(IdentProperty("Layout", "stBar", widgets::SparkSeriesTypeNames()), "TIntSparkSeriesType"),
           BoolProperty("LoadSaveSettings", true), StringProperty("PrinterCaption")});
   return p;
 }
@@ -203,7 +203,7 @@ std::vector<TPropertyInfo> ViewProperties() {
 std::vector<TPropertyInfo> HolderProperties() {
   std::vector<TPropertyInfo> p = ComponentVocabulary();
   Append(p, ControlVocabulary(cfStudio, true));
-  Append(p, {Typed(IdentProperty("BorderStyle", "bsSingle", {"bsNone", "bsSingle"}), "TcxBorderStyle"),
+  Append(p, {Typed(IdentProperty("BorderStyle", "bsSingle", {"bsNone", "bsSingle"}), "TIntBorderStyle"),
              StringProperty("Printer"), StringsProperty("Help")});
   return p;
 }

@@ -55,8 +55,8 @@ TPropertyInfo SummaryItems(const QString& iPath) {
   TPropertyInfo p = CollectionProperty(
       iPath, {IdentProperty("Kind", "skNone", kSummaryKinds), ReferenceProperty("Column"), StringProperty("Format"),
               IdentProperty("Position", "spGroup", {"spGroup", "spFooter"}), BoolProperty("Sorted")});
-  p.ItemClass = "TcxGridDBTableSummaryItem";
-  p.TypeName = "TcxDataSummaryItems";
+  p.ItemClass = "TIntTableSummaryItem";
+  p.TypeName = "TIntSummaryCollection";
   return p;
 }
 
@@ -132,7 +132,7 @@ std::vector<TPropertyInfo> ViewProperties() {
       "Bands", {StringProperty("Caption"), IdentProperty("FixedKind", "fkNone", {"fkNone", "fkLeft", "fkRight"}),
                 BoolProperty("Visible", true), IntegerProperty("Width")});
   bands.ItemClass = "TIntTableBand";
-  bands.TypeName = "TcxGridBands";
+  bands.TypeName = "TIntBandCollection";
   // The grid's border is the holder's; the view shows and writes it.
   TPropertyInfo border = ComputedProperty(
       "Border", pkBool, "Boolean",

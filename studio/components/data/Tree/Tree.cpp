@@ -127,7 +127,7 @@ std::vector<TPropertyInfo> TreeProperties() {
       CollectionProperty("Bands", {StringProperty("Caption"),
                                    IdentProperty("FixedKind", "tlbfNone", {"tlbfNone", "tlbfLeft", "tlbfRight"}),
                                    BoolProperty("Visible", true), IntegerProperty("Width")});
-  bands.ItemClass = "TcxTreeListBand";
+  bands.ItemClass = "TIntTreeBand";
   TPropertyInfo border = ComputedProperty(
       "Border", pkBool, "Boolean", [](const TComponent& c) { return c.Value("BorderStyle").toString() != "cxcbsNone"; },
       [](TComponent& c, const QVariant& v) {

@@ -101,7 +101,7 @@ std::vector<TPropertyInfo> TableProperties() {
   std::vector<TPropertyInfo> p = ComponentVocabulary();
   Append(p, ControlVocabulary(cfStudio, true));
   TPropertyInfo style =
-      Typed(IdentProperty("BorderStyle", "cbsDefault", {"cbsDefault", "cbsNone"}), "TcxControlBorderStyle");
+      Typed(IdentProperty("BorderStyle", "cbsDefault", {"cbsDefault", "cbsNone"}), "TIntControlBorderStyle");
   TPropertyInfo border = ComputedProperty(
       "Border", pkBool, "Boolean", [](const TComponent& c) { return QVariant(c.Value("BorderStyle") == "cbsDefault"); },
       [](TComponent& c, const QVariant& v) {
@@ -118,10 +118,10 @@ std::vector<TPropertyInfo> TableProperties() {
        TDataView::Property("PrinterCaption"), StringsProperty("Help"),
        // The grid's own settings that the inspector and the editor show.
        Typed(IdentProperty("FindPanel.DisplayMode", "fpdmNever", {"fpdmNever", "fpdmManual", "fpdmAlways"}),
-             "TcxFindPanelDisplayMode"),
+             "TIntFindPanelDisplayMode"),
        BoolProperty("OptionsData.Editing"), BoolProperty("OptionsView.CellAutoHeight"),
        Typed(IdentProperty("OptionsView.GridLines", "vglBoth", {"vglNone", "vglHorizontal", "vglVertical", "vglBoth"}),
-             "TcxvgGridLines"),
+             "TIntVerticalGridLines"),
        IntegerProperty("OptionsView.ValueWidth", 100)});
   return p;
 }

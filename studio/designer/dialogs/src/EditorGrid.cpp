@@ -473,7 +473,7 @@ void TEditorGrid::keyPressEvent(QKeyEvent* iEvent) {
     DeleteAction->trigger();
     return;
   }
-  // Ctrl+Enter presses a button cell's "...", as the class library's button editors take it.
+  // Ctrl+Enter presses a button cell's "...", so that the keyboard reaches its dialog too.
   const QModelIndex at = currentIndex();
   if ((iEvent->key() == Qt::Key_Return || iEvent->key() == Qt::Key_Enter) &&
       iEvent->modifiers().testFlag(Qt::ControlModifier) && !Editing() && at.isValid() &&

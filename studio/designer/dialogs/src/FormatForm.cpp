@@ -32,11 +32,10 @@ QStringList FormatSuggestions(const QStringList& iClasses, const QString& iKind,
       iClasses, {"TIntPivotField", "TIntSchedulerField", "TIntTableColumn", "TIntTreeColumn", "TIntVerticalTableRow"});
   const bool series = IsAny(iClasses, {"TChartSeries"});
   QStringList list;
-  const bool items =
-      !IsAny(iClasses, {"TChartAxis", "TChartSeries", "TcxGridChartHistogramAxisValue", "TcxGridChartPieDiagramValues",
-                        "TcxGridTableSummaryItem", "TcxGridColumnSummary", "TIntChartSeries", "TIntValueItem",
-                        "TIntSpreadSheetWaterfall"}) &&
-      (!kinded || iKind == "fkDimension");
+  const bool items = !IsAny(iClasses, {"TChartAxis", "TChartSeries", "TIntChartHistogramAxisValue",
+                                       "TIntChartPieDiagramValues", "TIntSummaryItem", "TIntColumnSummary",
+                                       "TIntChartSeries", "TIntValueItem", "TIntSpreadSheetWaterfall"}) &&
+                     (!kinded || iKind == "fkDimension");
   if (items) list << model::ItemFormats();
   const bool numbers =
       !IsAny(iClasses, {"TIntLabelItem", "TIntMap", "TIntSparkColumn"}) && (!kinded || IsNumberKind(iKind));

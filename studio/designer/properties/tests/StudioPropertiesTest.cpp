@@ -36,7 +36,7 @@ model::TPropertyInfo RowOfType(const QString& iName, const QString& iType) {
   TPropertyInfo p;
   if (iType == "TStrings")
     p = StringsProperty(iName);
-  else if (iType == "TColor" || iType == "TdxAlphaColor")
+  else if (iType == "TColor" || iType == "TIntAlphaColor")
     p = IntegerProperty(iName);
   else if (iType == "TPattern")
     p = IdentProperty(iName, "ptNone");
@@ -246,7 +246,7 @@ private slots:
     model::TPropertyInfo footer = model::StringProperty("Summary.FooterFormat");
     auto frame = w.Make("TIntSummaryHolder", footer);
     const_cast<model::TComponentClass&>(*w.Registry.Find("TIntSummaryHolder")).Groups = {
-        {"Summary", "TcxGridColumnSummary"}};
+        {"Summary", "TIntColumnSummary"}};
     TInspectorModel m(inspector::isStudio, &w.Gui);
     m.Load(TInspectorTarget(frame->FindComponent("Object")), {});
     QCOMPARE(m.IndexOf("Summary.FooterFormat", 1).data(TInspectorModel::EditorRole).toString(),

@@ -24,7 +24,7 @@ namespace zelq::model {
 
 class TFilterComponent;
 
-// The two programs, where their filters' Parts differ.
+// The two programs, whose filters differ in their texts, settings sections and notices.
 enum TFilterProgram { fpStudio, fpPresenter };
 
 // A filter's run-time dialog: shown next to iControl (the filter itself when null); true when

@@ -23,8 +23,9 @@ struct TCommandLine {
 };
 TCommandLine ParseCommandLine(const QStringList& iArguments, client::TConnection& ioConnection);
 
-// The three looks of the studio and the skin behind each: "Default" (none: the platform's own
-// style), "Colorful" ("Office2019Colorful"), "Black" ("VisualStudio2013Dark"). Unknown names give
+// The three looks of the studio and the second name each answers to: "Default" (none: the
+// platform's own style), "Colorful" ("Office2019Colorful"), "Black" ("VisualStudio2013Dark"); a
+// CustomSettings.txt beside the program may name a look either way. Unknown names give
 // the colourful one; names are compared trimmed and without regard to case.
 QString SkinNameToCaption(const QString& iSkinName);
 QString CaptionToSkinName(const QString& iCaption);

@@ -7,10 +7,11 @@
 //
 // Where the programs differ: the studio focuses the last row equal to the current value, or the
 // first row, and says "No table selected." and the like; the presenter selects the equal row or
-// none, sorts every list but the trees by text and says "Nothing selected." where its Part says
-// so. The presenter's pickers that a worksheet button opens give the button their choice as its
-// text when the button replaces its text (ReplaceText); the studio's leave the choice in the
-// dialogs' result text, which its button actions put into a button that replaces its caption.
+// none, sorts every list but the trees by text and says "Nothing selected." where the studio
+// names what is missing. The presenter's pickers that a worksheet button opens give the button
+// their choice as its text when the button replaces its text (ReplaceText); the studio's leave
+// the choice in the dialogs' result text, which its button actions put into a button that
+// replaces its caption.
 #include "zelq/client/ComponentTexts.h"
 #include "zelq/pickers/PickerCore.h"
 

@@ -3,8 +3,8 @@
 // Booleans and enumerations, a line edit for numbers and texts), the ellipsis button painted on
 // every row whose editor opens a dialog, and the indentation and expansion mark of the band
 // views. Typed numbers are checked before they are written: a text that is no whole number
-// between -2147483648 and 2147483647, or no finite number, is refused with the message of the
-// class library and changes nothing. User-interface thread only.
+// between -2147483648 and 2147483647, or no finite number, is refused with the inspector's
+// message for an invalid number and changes nothing. User-interface thread only.
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <functional>

@@ -125,8 +125,8 @@ private:
   QPointer<model::TComponent> FComponent;
 };
 
-// Why a worksheet refuses a component's name: empty when it takes it. The class library's
-// messages, untranslated.
+// Why a worksheet refuses a component's name: empty when it takes it. The messages stay
+// untranslated, the same in both programs and every language.
 QString RenameRefusal(const model::TComponent& iComponent, const QString& iName);
 
 class TEditorImageForm : public TValueDialog {

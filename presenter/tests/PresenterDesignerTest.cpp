@@ -299,7 +299,7 @@ private slots:
   }
 
   // What Calverin's drops ask for, driven from outside (--ui-test): a table from the palette
-  // takes the free area of its cell and asks for its table, tabs take theirs and name their
+  // takes the free area of its cell and asks for its table and fields, tabs take theirs and name their
   // first page in the text dialog. Before them, Active set True in the inspector connects the table.
   void uiTestDropsAskWhatTheyNeed() {
     const std::string made = FServer.CreateTable("Turnover", "Branch", "Amount");
@@ -352,8 +352,19 @@ private slots:
     QVERIFY(drop("Data", "Table", 0, 0));
     QVERIFY(calverin.TreeHolds("\"name\":\"EditorTableReferenceForm\""));
     QVERIFY(calverin.Ok("grab EditorTableReferenceForm " + designer::test::ShotPath("UiTestCalverinTablePicker")));
-    QVERIFY(calverin.Ok("key EditorTableReferenceForm Escape"));
+    const QPoint turnover = calverin.Row("EditorTableReferenceForm", 0, "Turnover", 10);
+    QVERIFY(!turnover.isNull());
+    QVERIFY(calverin.Ok(QString("click EditorTableReferenceForm %1 %2 double").arg(turnover.x()).arg(turnover.y())));
     QVERIFY(calverin.Ok("idle"));
+    // Its fields are left to choose later: without columns Active True has nothing to ask.
+    QVERIFY(calverin.TreeHolds("\"name\":\"EditorFieldReferenceForm\""));
+    QVERIFY(calverin.Ok("key EditorFieldReferenceForm Escape"));
+    QVERIFY(calverin.Ok("idle"));
+    calverin.Ask("sent");
+    QVERIFY(calverin.Ok("key StartForm/EditActive Up"));
+    QVERIFY(calverin.Ok("idle"));
+    QCOMPARE(calverin.Ask("sent").value("requests").toArray().size(), 0);
+    QCOMPARE(calverin.Node("EditActive").value("text").toString(), QString("False"));
     const QSize tableArea = calverin.SizeOf("Table");
     QVERIFY2(tableArea.width() > sheetSize.width() * 2 / 3 && tableArea.height() < sheetSize.height() * 2 / 3,
              qPrintable(QString("%1x%2").arg(tableArea.width()).arg(tableArea.height())));

@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include "DesignDesk.h"
+#include "DesignSheets.h"
 #include "DesignerServer.h"
 #include "DriveDialogs.h"
 #include "PresenterSettings.h"
@@ -302,7 +303,7 @@ private slots:
   // takes the free area of its cell and asks for its table and fields, tabs take theirs and name their
   // first page in the text dialog. Before them, Active set True in the inspector connects the table.
   void uiTestDropsAskWhatTheyNeed() {
-    const std::string made = FServer.CreateTable("Turnover", "Branch", "Amount");
+    const std::string made = designer::test::CreateTable(FServer.Connection, "Turnover", "Branch", "Amount");
     QVERIFY2(made.empty(), made.c_str());
     // A 4 by 2 worksheet: a table in the last column of the first row, a label in the third
     // column of the second.

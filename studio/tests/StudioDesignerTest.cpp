@@ -20,6 +20,7 @@
 #include <QtTest>
 
 #include "DesignDesk.h"
+#include "DesignSheets.h"
 #include "DesignerServer.h"
 #include "DriveDialogs.h"
 #include "UiDesignFlow.h"
@@ -441,7 +442,7 @@ private slots:
   // Delete of a column change the worksheet that is then saved.
   void uiTestOpensTheTableEditor() {
     // A table to read, so that the view connects without a message.
-    const std::string made = FServer.CreateTable("Orders", "Area", "Amount");
+    const std::string made = designer::test::CreateTable(FServer.Connection, "Orders", "Area", "Amount");
     QVERIFY2(made.empty(), made.c_str());
     auto sheet = studio::NewStudioFrame();
     sheet->SetName("Frame_00112233445566778899AABBCCDDEE01");
@@ -489,7 +490,7 @@ private slots:
   // of their cell, the table filter is made without a grid size; a click on a tab shows its
   // page in design mode, and an undo leaves the tables reading their data again.
   void uiTestDropsAskWhatTheyNeed() {
-    const std::string made = FServer.CreateTable("Sales", "Zone", "Units");
+    const std::string made = designer::test::CreateTable(FServer.Connection, "Sales", "Zone", "Units");
     QVERIFY2(made.empty(), made.c_str());
     // A 4 by 4 worksheet: its last column holds a table and tabs of two pages.
     auto sheet = studio::NewStudioFrame();
@@ -608,7 +609,7 @@ private slots:
 
     // A click on the second tab shows its page.
     QJsonObject bar;
-    for (const QJsonValue& c : studio.Node("Pages").value("children").toArray())
+    for (const auto& c : studio.Node("Pages").value("children").toArray())
       if (c.toObject().value("class").toString() == "QTabBar") bar = c.toObject();
     const QJsonArray barRect = bar.value("geometry").toArray();
     QVERIFY(barRect.size() == 4);

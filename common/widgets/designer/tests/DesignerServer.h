@@ -6,9 +6,7 @@
 
 #include "E2E.h"
 #include "zelq/client/Requests.h"
-#include "zelq/client/Session.h"
 #include "zelq/data/RequestRunner.h"
-#include "zelq/model/Frame.h"
 #include "zelq/model/UserPrompt.h"
 
 namespace zelq::designer::test {
@@ -37,17 +35,6 @@ struct TDesignerServer {
     client::TCommand(Connection, true).Run("DISCONNECT");
     Server.reset();
   }
-  // A table of one dimension and one number field to read: empty when made, else the error.
-  std::string CreateTable(const std::string& iTable, const std::string& iDimension, const std::string& iNumber) {
-    for (std::vector<std::string> lines : {std::vector<std::string>{"CREATE DIMENSIONS", "DIMENSION=" + iDimension},
-                                           std::vector<std::string>{"CREATE TABLE", "TABLE=" + iTable,
-                                                                    "DIMENSION=" + iDimension, "DOUBLE=" + iNumber}}) {
-      client::TCommand c(Connection, true);
-      c.Input() = lines;
-      if (!c.Run()) return client::FailureText(c);
-    }
-    return {};
-  }
   std::string Text(const QString& iFile) {
     client::TCommand get(Connection, true);
     if (!get.Run(client::GetFileRequest(iFile.toStdString()))) return "(" + get.Error() + ")";
@@ -56,16 +43,5 @@ struct TDesignerServer {
     return client::JoinTextLines(lines);
   }
 };
-
-// A data view's columns of that dimension and number field (iColumnClass: its program's).
-inline void AddDataColumns(model::TFrame& ioSheet, model::TComponent& ioView, const QString& iColumnClass,
-                           const QString& iDimension, const QString& iNumber) {
-  for (const QString& field : {iDimension, iNumber}) {
-    model::TComponent* column = ioSheet.CreateComponent(iColumnClass, ioView, "Column");
-    column->SetValue("Kind", field == iDimension ? "fkDimension" : "fkDouble");
-    column->SetValue("Field", field);
-    column->SetValue("FieldCaption", field);
-  }
-}
 
 }  // namespace zelq::designer::test

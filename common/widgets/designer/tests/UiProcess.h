@@ -81,12 +81,12 @@ public:
   QJsonObject Node(const QString& iName) {
     std::function<QJsonObject(const QJsonObject&)> find = [&](const QJsonObject& o) -> QJsonObject {
       if (o.value("name").toString() == iName) return o;
-      for (const QJsonValue& c : o.value("children").toArray())
-        if (const QJsonObject f = find(c.toObject()); !f.isEmpty()) return f;
+      for (const auto& c : o.value("children").toArray())
+        if (QJsonObject f = find(c.toObject()); !f.isEmpty()) return f;
       return {};
     };
-    for (const QJsonValue& w : Ask("tree").value("windows").toArray())
-      if (const QJsonObject f = find(w.toObject()); !f.isEmpty()) return f;
+    for (const auto& w : Ask("tree").value("windows").toArray())
+      if (QJsonObject f = find(w.toObject()); !f.isEmpty()) return f;
     return {};
   }
   // The same, asked again for about five seconds until the row is shown.

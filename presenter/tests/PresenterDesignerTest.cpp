@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include "DesignDesk.h"
+#include "DesignSheets.h"
 #include "DesignerServer.h"
 #include "DriveDialogs.h"
 #include "PresenterSettings.h"
@@ -26,6 +27,7 @@
 #include "zelq/presenter/PresenterDesigner.h"
 #include "zelq/presenter/PresenterKinds.h"
 #include "zelq/presenter/StartForm.h"
+#include "zelq/properties/ValueDialogs.h"
 #include "zelq/widgets/UiTestDriver.h"
 
 using namespace zelq;
@@ -189,6 +191,8 @@ private slots:
     QTreeView* palette = w.WorkObjects();
     const QModelIndex label = palette->model()->index(2, 0, palette->model()->index(2, 0));
     QCOMPARE(label.data().toString(), QString("Label"));
+    // The label's text dialog, cancelled: the label keeps its text.
+    files::test::OnNextModal<inspector::TEditorStringForm>([](inspector::TEditorStringForm&) {});
     widgets::TUiTestDriver driver;
     driver.SetClipboard([&w] { return w.PresenterDesigner().Clipboard(); });
     QVERIFY(designer::test::DragPaletteEntry(driver, *palette, label, "StartForm/WorkObjects", m,
@@ -261,8 +265,8 @@ private slots:
     QVERIFY(calverin.Ok(
         QString("drag WorkObjects %1 %2 DesignTabControl/GridWorksheet 10 10").arg(label.x()).arg(label.y())));
     // The label asks for its text after the drop: left as it is.
-    QVERIFY(calverin.TreeHolds("WinTextForm"));
-    QVERIFY(calverin.Ok("key WinTextForm Escape"));
+    QVERIFY(calverin.TreeHolds("\"name\":\"EditorStringForm\""));
+    QVERIFY(calverin.Ok("key EditorStringForm Escape"));
     QVERIFY(calverin.TreeHolds("\"name\":\"CatcherMove\""));
     QVERIFY(calverin.Tree().contains("\"name\":\"Label\""));
     QVERIFY(calverin.Ok("trigger MenuEditCopy"));
@@ -292,6 +296,95 @@ private slots:
                      QVERIFY(ui.Ok("key StartForm/EditText Return"));
                    },
                    [this](const std::string& iFile) { return FServer.Text(QString::fromStdString(iFile)); }});
+    QVERIFY(calverin.Quit());
+  }
+
+  // What Calverin's drops ask for, driven from outside (--ui-test): a table from the palette
+  // takes the free area of its cell and asks for its table and fields, tabs take theirs and name their
+  // first page in the text dialog. Before them, Active set True in the inspector connects the table.
+  void uiTestDropsAskWhatTheyNeed() {
+    const std::string made = designer::test::CreateTable(FServer.Connection, "Turnover", "Branch", "Amount");
+    QVERIFY2(made.empty(), made.c_str());
+    // A 4 by 2 worksheet: a table in the last column of the first row, a label in the third
+    // column of the second.
+    auto sheet = presenter::NewPresenterFrame();
+    sheet->SetName("Frame_0123456789ABCDEF0123456789ABCD02");
+    presenter::InitWorksheet(*sheet, 4, 2);
+    model::TComponent* grid = sheet->FindComponent("GridWorksheet");
+    model::TComponent* table = sheet->CreateComponent("TIntTable", *grid, "Sales");
+    table->SetValue("Align", "alClient");
+    table->SetValue("Table", "Turnover");
+    designer::test::AddDataColumns(*sheet, *table, "TIntTableColumn", "Branch", "Amount");
+    model::TComponent* stop = sheet->CreateComponent("TIntLabel", *grid, "Stop");
+    stop->SetValue("Align", "alClient");
+    sheet->SetProperty(*grid, "ControlCollection",
+                       QVariantList{QVariantMap{{"Control", "Sales"}, {"Column", 3}, {"Row", 0}},
+                                    QVariantMap{{"Control", "Stop"}, {"Column", 2}, {"Row", 1}}});
+    client::TCommand set(FServer.Connection, true);
+    QVERIFY(set.Run(client::SetFileRequest("App\\Drops", sheet->ToText().toStdString())));
+    designer::test::TUiProcess calverin;
+    QVERIFY(LogOn(calverin, FHome.path() + "/ui-drops", "Drops"));
+    QVERIFY(calverin.TreeHolds("\"name\":\"Stop\""));
+    const QSize sheetSize = calverin.SizeOf("GridWorksheet");
+    auto drop = [&](const QString& iGroup, const QString& iCaption, int iColumn, int iRow) {
+      if (!calverin.Ok("trigger MenuBarObjectsCollapse")) return false;
+      const QPoint group = calverin.RowSoon("WorkObjects", 0, iGroup, 20);
+      if (group.isNull() || !calverin.Ok(QString("click WorkObjects %1 %2 double").arg(group.x()).arg(group.y())) ||
+          !calverin.Ok("idle"))
+        return false;
+      const QPoint entry = calverin.RowSoon("WorkObjects", 0, iCaption, 20);
+      return !entry.isNull() && calverin.Ok(QString("drag WorkObjects %1 %2 DesignTabControl/GridWorksheet %3 %4")
+                                                .arg(entry.x())
+                                                .arg(entry.y())
+                                                .arg(sheetSize.width() * (2 * iColumn + 1) / 8)
+                                                .arg(sheetSize.height() * (2 * iRow + 1) / 4));
+    };
+    // The table's Active in the inspector: False disconnects it, True sends its request.
+    QVERIFY(calverin.Ok("click DesignTabControl/Sales 10 10"));
+    QVERIFY(calverin.OkSoon("key StartForm/EditActive Down"));
+    QVERIFY(calverin.Ok("idle"));
+    calverin.Ask("sent");
+    QVERIFY(calverin.Ok("key StartForm/EditActive Up"));
+    QVERIFY(calverin.Ok("idle"));
+    const QByteArray sent = QJsonDocument(calverin.Ask("sent")).toJson(QJsonDocument::Compact);
+    QVERIFY2(sent.contains("Turnover"), sent.left(3000).constData());
+    // The table spreads over the first row's free cells (the label below stops it going down)
+    // and asks for its table.
+    QVERIFY(drop("Data", "Table", 0, 0));
+    QVERIFY(calverin.TreeHolds("\"name\":\"EditorTableReferenceForm\""));
+    QVERIFY(calverin.Ok("grab EditorTableReferenceForm " + designer::test::ShotPath("UiTestCalverinTablePicker")));
+    const QPoint turnover = calverin.Row("EditorTableReferenceForm", 0, "Turnover", 10);
+    QVERIFY(!turnover.isNull());
+    QVERIFY(calverin.Ok(QString("click EditorTableReferenceForm %1 %2 double").arg(turnover.x()).arg(turnover.y())));
+    QVERIFY(calverin.Ok("idle"));
+    // Its fields are left to choose later: without columns Active True has nothing to ask.
+    QVERIFY(calverin.TreeHolds("\"name\":\"EditorFieldReferenceForm\""));
+    QVERIFY(calverin.Ok("key EditorFieldReferenceForm Escape"));
+    QVERIFY(calverin.Ok("idle"));
+    calverin.Ask("sent");
+    QVERIFY(calverin.Ok("key StartForm/EditActive Up"));
+    QVERIFY(calverin.Ok("idle"));
+    QCOMPARE(calverin.Ask("sent").value("requests").toArray().size(), 0);
+    QCOMPARE(calverin.Node("EditActive").value("text").toString(), QString("False"));
+    const QSize tableArea = calverin.SizeOf("Table");
+    QVERIFY2(tableArea.width() > sheetSize.width() * 2 / 3 && tableArea.height() < sheetSize.height() * 2 / 3,
+             qPrintable(QString("%1x%2").arg(tableArea.width()).arg(tableArea.height())));
+    // The tabs take the two free cells below and ask for their first page's text.
+    QVERIFY(drop("Worksheet", "Tabs", 0, 1));
+    QVERIFY(calverin.OkSoon("type EditorStringForm/EditString Plan"));
+    QVERIFY(calverin.Ok("grab EditorStringForm " + designer::test::ShotPath("UiTestCalverinEditorStringForm")));
+    QVERIFY(calverin.Ok("click EditorStringForm/ButtonOK"));
+    QVERIFY(calverin.TreeHolds("\"name\":\"TabControl\""));
+    QVERIFY(calverin.Ok("idle"));
+    const QSize tabsArea = calverin.SizeOf("TabControl");
+    QVERIFY2(tabsArea.width() > sheetSize.width() * 2 / 5 && tabsArea.width() < sheetSize.width() * 3 / 5,
+             qPrintable(QString("%1x%2").arg(tabsArea.width()).arg(tabsArea.height())));
+    QVERIFY(calverin.Ok("grab StartForm " + designer::test::ShotPath("UiTestCalverinDrops")));
+    QVERIFY(calverin.Ok("trigger MenuFileSave"));
+    QVERIFY(calverin.Ok("idle"));
+    const QString saved = QString::fromStdString(FServer.Text("App\\Drops"));
+    QVERIFY2(saved.contains("Text = 'Plan'") && saved.contains("object Table: TIntTable"),
+             qPrintable(saved.left(3000)));
     QVERIFY(calverin.Quit());
   }
 };

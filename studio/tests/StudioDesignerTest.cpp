@@ -20,6 +20,7 @@
 #include <QtTest>
 
 #include "DesignDesk.h"
+#include "DesignSheets.h"
 #include "DesignerServer.h"
 #include "DriveDialogs.h"
 #include "UiDesignFlow.h"
@@ -29,6 +30,7 @@
 #include "zelq/data/RequestRunner.h"
 #include "zelq/data/WorksheetStore.h"
 #include "zelq/designer/GridGeometry.h"
+#include "zelq/properties/ValueDialogs.h"
 #include "zelq/studio/StudioDesigner.h"
 #include "zelq/studio/StudioKinds.h"
 #include "zelq/studio/WinStartForm.h"
@@ -188,6 +190,8 @@ private slots:
     const QModelIndex worksheet = palette->model()->index(2, 0);
     const QModelIndex label = palette->model()->index(2, 0, worksheet);
     QCOMPARE(label.siblingAtColumn(1).data().toString(), QString("Label"));
+    // The label's text dialog, cancelled: the label keeps its text.
+    files::test::OnNextModal<inspector::TEditorStringForm>([](inspector::TEditorStringForm&) {});
     widgets::TUiTestDriver driver;
     QVERIFY(designer::test::DragPaletteEntry(driver, *palette, label, "WinStartForm/Tree", m,
                                              "WinStartForm/GridWorksheet", 1, 1));
@@ -289,8 +293,8 @@ private slots:
                           .arg(label.x())
                           .arg(label.y())));
     // The label asks for its text after the drop: left as it is.
-    QVERIFY(studio.TreeHolds("WinTextForm"));
-    QVERIFY(studio.Ok("key WinTextForm Escape"));
+    QVERIFY(studio.TreeHolds("\"name\":\"EditorStringForm\""));
+    QVERIFY(studio.Ok("key EditorStringForm Escape"));
     QVERIFY(studio.TreeHolds("\"name\":\"CatcherMove\""));
     QVERIFY(studio.Tree().contains("\"name\":\"Label\""));
     QVERIFY(studio.Ok("trigger MenuEditCopy"));
@@ -438,13 +442,8 @@ private slots:
   // Delete of a column change the worksheet that is then saved.
   void uiTestOpensTheTableEditor() {
     // A table to read, so that the view connects without a message.
-    for (std::vector<std::string> lines :
-         {std::vector<std::string>{"CREATE DIMENSIONS", "DIMENSION=Area"},
-          std::vector<std::string>{"CREATE TABLE", "TABLE=Orders", "DIMENSION=Area", "DOUBLE=Amount"}}) {
-      client::TCommand c(FServer.Connection, true);
-      c.Input() = lines;
-      QVERIFY2(c.Run(), client::FailureText(c).c_str());
-    }
+    const std::string made = designer::test::CreateTable(FServer.Connection, "Orders", "Area", "Amount");
+    QVERIFY2(made.empty(), made.c_str());
     auto sheet = studio::NewStudioFrame();
     sheet->SetName("Frame_00112233445566778899AABBCCDDEE01");
     studio::InitWorksheet(*sheet, 1, 1);
@@ -454,13 +453,7 @@ private slots:
     table->Init(host);
     model::TComponent* view = table->Children().front();
     view->SetValue("Table", "Orders");
-    for (const char* kind : {"fkDimension", "fkDouble"}) {
-      model::TComponent* column = sheet->CreateComponent("TIntTableColumn", *view, "Column");
-      const QString field = QString(kind) == "fkDimension" ? "Area" : "Amount";
-      column->SetValue("Kind", kind);
-      column->SetValue("Field", field);
-      column->SetValue("FieldCaption", field);
-    }
+    designer::test::AddDataColumns(*sheet, *view, "TIntTableColumn", "Area", "Amount");
     sheet->SetProperty(*grid, "ControlCollection",
                        QVariantList{QVariantMap{{"Control", "Table"}, {"Column", 0}, {"Row", 0}}});
     client::TCommand set(FServer.Connection, true);
@@ -488,6 +481,158 @@ private slots:
     const QString saved = QString::fromStdString(FServer.Text("Studio\\Tables"));
     QVERIFY2(saved.contains("OptionsView.Footer = True") && saved.count(": TIntTableColumn") == 1,
              qPrintable(saved.left(3000)));
+    QVERIFY(studio.Quit());
+  }
+
+  // What each drop asks for, driven from outside (--ui-test): the image's picture dialog loads
+  // a picture that the worksheet then holds (and opens again on a double click), the label's,
+  // button's and tabs' text dialog stays open on a blank text, the tabs take the free rectangle
+  // of their cell, the table filter is made without a grid size; a click on a tab shows its
+  // page in design mode, and an undo leaves the tables reading their data again.
+  void uiTestDropsAskWhatTheyNeed() {
+    const std::string made = designer::test::CreateTable(FServer.Connection, "Sales", "Zone", "Units");
+    QVERIFY2(made.empty(), made.c_str());
+    // A 4 by 4 worksheet: its last column holds a table and tabs of two pages.
+    auto sheet = studio::NewStudioFrame();
+    sheet->SetName("Frame_00112233445566778899AABBCCDDEE02");
+    studio::InitWorksheet(*sheet, 4, 4);
+    model::TComponent* grid = sheet->FindComponent("GridWorksheet");
+    model::TRecordingDesignHost host;
+    model::TComponent* table = sheet->CreateComponent("TIntTable", *grid, "Table");
+    table->Init(host);
+    model::TComponent* view = table->Children().front();
+    view->SetValue("Table", "Sales");
+    designer::test::AddDataColumns(*sheet, *view, "TIntTableColumn", "Zone", "Units");
+    model::TComponent* tabs = sheet->CreateComponent("TIntPageControl", *grid, "Pages");
+    tabs->Init(host);
+    tabs->Children().front()->SetValue("Caption", "One");
+    model::TComponent* two = sheet->CreateComponent("TIntPage", *tabs, "PageTwo");
+    two->Init(host);
+    two->SetValue("Caption", "Two");
+    sheet->SetProperty(*grid, "ControlCollection",
+                       QVariantList{QVariantMap{{"Control", "Table"}, {"Column", 3}, {"Row", 0}},
+                                    QVariantMap{{"Control", "Pages"}, {"Column", 3}, {"Row", 1}}});
+    client::TCommand set(FServer.Connection, true);
+    QVERIFY(set.Run(client::SetFileRequest("Studio\\Drops", sheet->ToText().toStdString())));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString pictureFile = FHome.path() + "/drops-picture.png";
+    QVERIFY(picture.save(pictureFile));
+
+    designer::test::TUiProcess studio;
+    QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
+                         {"HOST=127.0.0.1", "PORT=" + QString::number(FServer.Server->Port()), "USER=Sys",
+                          QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "WORKSHEET=Drops"},
+                         FHome.path() + "/ui-drops"));
+    QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
+    QVERIFY(studio.TreeHolds("\"name\":\"Pages\""));
+    const QSize sheetSize = studio.SizeOf("GridWorksheet");
+    auto cell = [&](int iColumn, int iRow) {
+      return QPoint(sheetSize.width() * (2 * iColumn + 1) / 8, sheetSize.height() * (2 * iRow + 1) / 8);
+    };
+    // An entry of the palette dropped into a cell of the worksheet, its group opened alone.
+    auto drop = [&](const QString& iGroup, const QString& iCaption, const QPoint& iAt) {
+      if (!studio.Ok("trigger MenuObjectsCollapse")) return false;
+      const QPoint group = studio.RowSoon("WorkObjectsFrame/Tree", 2, iGroup, 40);
+      if (group.isNull() ||
+          !studio.Ok(QString("click WorkObjectsFrame/Tree %1 %2 double").arg(group.x()).arg(group.y())) ||
+          !studio.Ok("idle"))
+        return false;
+      const QPoint entry = studio.RowSoon("WorkObjectsFrame/Tree", 2, iCaption, 40);
+      return !entry.isNull() && studio.Ok(QString("drag WorkObjectsFrame/Tree %1 %2 DesignPageControl/GridWorksheet "
+                                                  "%3 %4")
+                                              .arg(entry.x())
+                                              .arg(entry.y())
+                                              .arg(iAt.x())
+                                              .arg(iAt.y()));
+    };
+
+    // The image opens its picture dialog; Load reads the picture, which the dialog shows.
+    QVERIFY(drop("Worksheet", "Image", cell(0, 0)));
+    QVERIFY(studio.TreeHolds("\"name\":\"EditorImageForm\""));
+    QVERIFY(studio.Ok("trigger MenuLoad"));
+    QVERIFY(studio.OkSoon("type OpenDialog/fileNameEdit " + pictureFile));
+    QVERIFY(studio.Ok("key OpenDialog/fileNameEdit Return"));
+    QVERIFY(studio.Ok("idle"));
+    const QString imageShot = designer::test::ShotPath("UiTestEditorImageForm");
+    QVERIFY(studio.Ok("grab EditorImageForm " + imageShot));
+    const QString shownShot = designer::test::ShotPath("UiTestEditorImageFormPicture");
+    QVERIFY(studio.Ok("grab EditorImageForm/Image " + shownShot));
+    const QImage shown(shownShot);
+    QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::red));
+    QVERIFY(studio.Ok("click EditorImageForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(!studio.Tree().contains("\"name\":\"EditorImageForm\""));
+    // A double click opens it again, with the picture.
+    QVERIFY(studio.Ok("click DesignPageControl/Image double"));
+    QVERIFY(studio.TreeHolds("\"name\":\"EditorImageForm\""));
+    QVERIFY(studio.Ok("grab EditorImageForm/Image " + shownShot));
+    QCOMPARE(QImage(shownShot).pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::red));
+    QVERIFY(studio.Ok("click EditorImageForm/ButtonCancel"));
+    QVERIFY(studio.Ok("idle"));
+
+    // The label's text dialog refuses a blank text and stays open.
+    QVERIFY(drop("Worksheet", "Label", cell(2, 0)));
+    QVERIFY(studio.TreeHolds("\"name\":\"EditorStringForm\""));
+    QVERIFY(studio.Ok("key EditorStringForm/EditString Backspace"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("click EditorStringForm/ButtonOK"));
+    QVERIFY(studio.TreeHolds("Text is empty."));
+    QVERIFY(studio.Ok("key WinMessageForm Escape"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Tree().contains("\"name\":\"EditorStringForm\""));
+    QVERIFY(studio.Ok("type EditorStringForm/EditString Total"));
+    QVERIFY(studio.Ok("grab EditorStringForm " + designer::test::ShotPath("UiTestEditorStringForm")));
+    QVERIFY(studio.Ok("click EditorStringForm/ButtonOK"));
+    QVERIFY(studio.TreeHolds("\"name\":\"Label\",\"text\":\"Total\""));
+    // The button asks for its caption the same way.
+    QVERIFY(drop("Navigation", "Button", cell(1, 0)));
+    QVERIFY(studio.OkSoon("type EditorStringForm/EditString Go"));
+    QVERIFY(studio.Ok("click EditorStringForm/ButtonOK"));
+    QVERIFY(studio.TreeHolds("\"name\":\"Button\",\"text\":\"Go\""));
+    // The tabs take the free rectangle below and name their first page.
+    QVERIFY(drop("Worksheet", "Tabs", cell(0, 1)));
+    QVERIFY(studio.OkSoon("type EditorStringForm/EditString Plan"));
+    QVERIFY(studio.Ok("click EditorStringForm/ButtonOK"));
+    QVERIFY(studio.TreeHolds("\"name\":\"PageControl\""));
+    QVERIFY(studio.Ok("idle"));
+    const QSize area = studio.SizeOf("PageControl");
+    QVERIFY2(area.width() > sheetSize.width() * 2 / 3 && area.height() > sheetSize.height() * 2 / 3,
+             qPrintable(QString("%1x%2").arg(area.width()).arg(area.height())));
+    // The table filter asks no grid size: it is made and asks for its table.
+    QVERIFY(drop("Filter", "Table Filter", cell(3, 2)));
+    QVERIFY(studio.TreeHolds("\"name\":\"EditorTableReferenceForm\""));
+    QVERIFY(!studio.Tree().contains("DesignGridForm"));
+    QVERIFY(studio.Ok("key EditorTableReferenceForm Escape"));
+    QVERIFY(studio.TreeHolds("\"name\":\"TableFilter\""));
+    QVERIFY(studio.Ok("grab WinStartForm " + designer::test::ShotPath("UiTestStudioDrops")));
+
+    // A click on the second tab shows its page.
+    QJsonObject bar;
+    for (const auto& c : studio.Node("Pages").value("children").toArray())
+      if (c.toObject().value("class").toString() == "QTabBar") bar = c.toObject();
+    const QJsonArray barRect = bar.value("geometry").toArray();
+    QVERIFY(barRect.size() == 4);
+    const QJsonObject clicked = studio.Ask(QString("click DesignPageControl/Pages/qt_tabwidget_tabbar %1 %2")
+                                               .arg(barRect[2].toInt() - 6)
+                                               .arg(barRect[3].toInt() / 2));
+    QVERIFY2(clicked.value("ok").toBool(), QJsonDocument(clicked).toJson().constData());
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(studio.Node("Pages").value("currentIndex").toInt(), 1);
+    QVERIFY(studio.Ok("grab DesignPageControl/Pages " + designer::test::ShotPath("UiTestStudioDesignTabClick")));
+
+    // An undo makes the worksheet anew; its table reads its records again.
+    studio.Ask("sent");
+    QVERIFY(studio.Ok("trigger MenuEditUndo"));
+    QVERIFY(studio.Ok("idle"));
+    const QByteArray sent = QJsonDocument(studio.Ask("sent")).toJson(QJsonDocument::Compact);
+    QVERIFY2(sent.contains("Sales"), sent.left(3000).constData());
+    QVERIFY(!studio.Tree().contains("\"name\":\"TableFilter\""));
+    QVERIFY(studio.Ok("trigger MenuFileSave"));
+    QVERIFY(studio.Ok("idle"));
+    const QString saved = QString::fromStdString(FServer.Text("Studio\\Drops"));
+    for (const char* part : {"Picture = {", "Caption = 'Total'", "Caption = 'Go'", "Caption = 'Plan'"})
+      QVERIFY2(saved.contains(part), qPrintable(part + (" in " + saved.left(3000))));
     QVERIFY(studio.Quit());
   }
 };

@@ -264,7 +264,7 @@ widgets::TKindDescriptor ButtonKind() {
                              StringProperty("Parameter1"), StringProperty("Parameter2"), BoolProperty("ReplaceCaption"),
                              StringsProperty("Help")});
   studio.Image = 201;
-  studio.Palette = {"Navigation", "Button", "Button", 400};
+  studio.Palette = {"Navigation", "Button", "Button", 400, 0, {}, "AfterDrop"};
   studio.InspectorList = model::StudioListColumn("TIntButton");
   k.Studio = std::move(studio);
 
@@ -283,7 +283,7 @@ widgets::TKindDescriptor ButtonKind() {
        Typed(IdentProperty("Action", "baNone", PresenterButtonActions()), "TButtonAction"),
        StringProperty("Parameter1"), StringProperty("Parameter2"), BoolProperty("ReplaceText")});
   presenter.Image = 42;
-  presenter.Palette = {"Navigation", "Button", "Button", 400};
+  presenter.Palette = {"Navigation", "Button", "Button", 400, 0, {}, "AfterDrop"};
   presenter.InspectorList = model::PresenterListColumn("TIntButton");
   k.Presenter = std::move(presenter);
   return k;

@@ -233,7 +233,7 @@ widgets::TKindDescriptor GridKind() {
   Append(studio.Properties, GridCollections());
   Append(studio.Properties, {StringProperty("Printer"), StringProperty("PrinterCaption"), EmptyCountProperty()});
   studio.Image = 155;
-  studio.Palette = {"Worksheet", "Grid", "Grid", 300, 0, {}, {}};
+  studio.Palette = {"Worksheet", "Grid", "Grid", 300, 0, {}, {}, true};
   studio.InspectorList = {"Name", "PrinterCaption"};
   studio.Drops = {"DropToGrid", false, true};
   k.Studio = std::move(studio);
@@ -251,7 +251,7 @@ widgets::TKindDescriptor GridKind() {
   Append(presenter.Properties,
          {Typed(IntegerProperty("Color", qlonglong(std::int32_t(0xFF000000u))), "TAlphaColor"), EmptyCountProperty()});
   presenter.Image = 54;
-  presenter.Palette = {"Worksheet", "Grid", "Grid", 300, 0, {}, {}};
+  presenter.Palette = {"Worksheet", "Grid", "Grid", 300, 0, {}, {}, true};
   presenter.InspectorList = {"Color", "Name"};
   presenter.Drops = {"DropToGrid", false, true};
   k.Presenter = std::move(presenter);

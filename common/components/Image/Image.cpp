@@ -12,7 +12,9 @@
 #include "Button/ButtonActions.h"
 #include "Shared/Shared.h"
 #include "zelq/model/DesignHost.h"
+#include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
+#include "zelq/model/Messenger.h"
 #include "zelq/model/Vocabulary.h"
 
 namespace zelq::components {
@@ -106,7 +108,8 @@ void TIntImage::Init(IDesignHost&) {
 }
 
 bool TIntImage::OpenEditor(IDesignHost& iHost) {
-  return iHost.DesignMode() && iHost.OpenEditorWindow("TEditorImageForm", *this);
+  auto* frame = qobject_cast<TFrame*>(FrameOf(this));
+  return iHost.DesignMode() && !(frame && frame->Locked()) && iHost.OpenEditorWindow("TEditorImageForm", *this);
 }
 
 bool DecodePicture(const QByteArray& iBytes, QImage& oImage, QString& oError) {
@@ -273,7 +276,7 @@ widgets::TKindDescriptor ImageKind() {
        BoolProperty("Transparent"), Typed(IdentProperty("Action", "baNone", StudioButtonActions()), "TButtonAction"),
        StudioBorderProperty(), StringProperty("Parameter1"), StringProperty("Parameter2"), StringsProperty("Help")});
   studio.Image = 132;
-  studio.Palette = {"Worksheet", "Image", "Image", 303};
+  studio.Palette = {"Worksheet", "Image", "Image", 303, 0, {}, "OpenEditor"};
   studio.InspectorList = {"Action",
                           "Border",
                           "Help",
@@ -298,7 +301,7 @@ widgets::TKindDescriptor ImageKind() {
   Append(presenter.Properties, {Typed(IdentProperty("Action", "baNone", PresenterButtonActions()), "TButtonAction"),
                                 StringProperty("Parameter1"), StringProperty("Parameter2")});
   presenter.Image = 55;
-  presenter.Palette = {"Worksheet", "Image", "Image", 303};
+  presenter.Palette = {"Worksheet", "Image", "Image", 303, 0, {}, "OpenEditor"};
   presenter.InspectorList = {"Action", "Name", "Parameter1", "Parameter2", "WrapMode"};
   k.Presenter = std::move(presenter);
   return k;

@@ -179,7 +179,7 @@ widgets::TKindDescriptor PageControlKind() {
   Append(c.Properties, ControlVocabulary(cfStudio, false));
   Append(c.Properties, {ReferenceProperty("ActivePage"), BoolProperty("HideTabs"), StringsProperty("Help")});
   c.Image = 196;
-  c.Palette = {"Worksheet", "PageControl", "Tabs", 301};
+  c.Palette = {"Worksheet", "PageControl", "Tabs", 301, 3, {}, "AfterDrop"};
   c.InspectorList = {"Help", "HideTabs", "Name"};
   return {"TIntPageControl", std::move(c), {}, MakeTabsView};
 }
@@ -214,7 +214,7 @@ widgets::TKindDescriptor TabControlKind() {
                 "TTabPosition")});
   Append(c.Properties, MarginProperties());
   c.Image = 32;
-  c.Palette = {"Worksheet", "TabControl", "Tabs", 301};
+  c.Palette = {"Worksheet", "TabControl", "Tabs", 301, 3, {}, "AfterDrop"};
   c.InspectorList = {"Name", "TabPosition"};
   return {"TIntTabControl", {}, std::move(c), MakeTabsView};
 }

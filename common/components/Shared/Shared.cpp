@@ -125,11 +125,7 @@ bool ChangeProperty(TComponent& iComponent, const QString& iName, const QVariant
 bool EditText(TComponent& iComponent, IDesignHost& iHost, const QString& iProperty, const QString& iTitle,
               const QString& iLabel) {
   QString text = iComponent.Value(iProperty).toString();
-  while (iHost.Prompt().AskText(LnStr(iTitle), LnStr(iLabel), text)) {
-    if (!text.trimmed().isEmpty()) return ChangeProperty(iComponent, iProperty, text);
-    iHost.Prompt().ShowMessage(LnStr("Text is empty."));
-  }
-  return false;
+  return iHost.EditString(LnStr(iTitle), LnStr(iLabel), text) && ChangeProperty(iComponent, iProperty, text);
 }
 
 }  // namespace zelq::components

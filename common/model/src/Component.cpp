@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "zelq/model/DesignHost.h"
+#include "zelq/model/Language.h"
 
 namespace zelq::model {
 
@@ -74,6 +75,18 @@ QString TypeNameOf(const TPropertyInfo& iInfo) {
     case pkBinary: return "Binary";
   }
   return {};
+}
+
+bool IDesignHost::EditString(const QString& iTitle, const QString& iLabel, QString& ioText) {
+  QString text = ioText;
+  while (Prompt().AskText(iTitle, iLabel, text)) {
+    if (!text.trimmed().isEmpty()) {
+      ioText = text;
+      return true;
+    }
+    Prompt().ShowMessage(LnStr("Text is empty."));
+  }
+  return false;
 }
 
 bool TRecordingDesignHost::OpenEditorWindow(const QString& iEditor, TComponent& iComponent) {

@@ -130,11 +130,12 @@ void TShellTabs::AddModified() {
 void TShellTabs::AddUndo() {
   if (model::TFrame* f = FocusedFrame()) f->AddUndo();
 }
+// The components an undo or a redo makes anew read their data again, as on Refresh.
 void TShellTabs::Undo() {
-  if (model::TFrame* f = FocusedFrame()) f->Undo();
+  if (model::TFrame* f = FocusedFrame(); f && f->Undo()) f->Refresh(FRules.DirectClasses);
 }
 void TShellTabs::Redo() {
-  if (model::TFrame* f = FocusedFrame()) f->Redo();
+  if (model::TFrame* f = FocusedFrame(); f && f->Redo()) f->Refresh(FRules.DirectClasses);
 }
 
 }  // namespace zelq::widgets

@@ -137,8 +137,17 @@ TStartForm::TStartForm(IUserPrompt* iPrompt, TFormFactor iFormFactor)
   // The designer over the tabs, with its own clipboard and the component menu.
   FDesigner = std::make_unique<TPresenterDesigner>(designer::ShellDesignerContext(g, FDesignHost, this), this);
   // A double click in design mode opens the component's editor beside the inspector.
-  FDesignHost.Editor = [](const QString& iEditor, model::TComponent& iComponent) {
-    return OpenPresenterEditor(iEditor, iComponent);
+  FDesignHost.Editor = [this](const QString& iEditor, model::TComponent& iComponent) {
+    model::TRecordingPrompt nobody;
+    return inspector::OpenValueEditor(inspector::dpPresenter, iEditor, iComponent,
+                                      Globals().Prompt ? *Globals().Prompt : nobody, this) ||
+           OpenPresenterEditor(iEditor, iComponent);
+  };
+  // The first page's and the captions' texts through the text dialog.
+  FDesignHost.StringEditor = [this](const QString& iTitle, const QString&, QString& ioText) {
+    model::TRecordingPrompt nobody;
+    return inspector::AskString(inspector::dpPresenter, Globals().Prompt ? *Globals().Prompt : nobody, this, iTitle,
+                                ioText);
   };
   // The selection and the inspector: one component selected is inspected; the inspector's
   // changes move the handles, and an editor's new object empties the selection.

@@ -21,7 +21,7 @@ widgets::TKindDescriptor DataColumnKind(const char* iClass, const char* iCaption
 }
 
 // A data grid on the palette's Data page (its entry named by iCaption), keeping the user's
-// settings.
+// settings; dropped, it takes the free area of its cell and asks for its table and fields.
 template <class TGrid>
 widgets::TKindDescriptor DataGridKind(const char* iClass, const char* iCaption, const char* iOptions,
                                       std::vector<model::TPropertyInfo> iProperties, int iImage, int iOrder,
@@ -30,7 +30,7 @@ widgets::TKindDescriptor DataGridKind(const char* iClass, const char* iCaption, 
   model::TComponentClass c{iClass, iCaption, iOptions, std::move(iProperties),
                            [](const model::TComponentClass& cls, QObject* p) { return new TGrid(cls, p); }};
   c.Image = iImage;
-  c.Palette = {"Data", iCaption, iCaption, iOrder};
+  c.Palette = {"Data", iCaption, iCaption, iOrder, 3, {}, "AfterDropData"};
   c.InspectorList = model::PresenterListColumn(iClass);
   c.SettingsHolder = true;
   k.Presenter = std::move(c);

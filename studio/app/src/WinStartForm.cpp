@@ -201,6 +201,10 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   // The components' editor windows, beside the main inspector.
   FDesignHost.Editor = [this](const QString& iEditor, model::TComponent& iComponent) {
     auto& globals = Globals();
+    model::TRecordingPrompt nobody;
+    if (inspector::OpenValueEditor(inspector::dpStudio, iEditor, iComponent, globals.Prompt ? *globals.Prompt : nobody,
+                                   this))
+      return true;
     TEditorContext context;
     context.Inspector = FInspectorPane->Inspector;
     context.Prompt = globals.Prompt;
@@ -211,6 +215,12 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
       FDesigner->Selection().SelectComponentByName(iOf, iName);
     };
     return OpenStudioEditor(iEditor, iComponent, context);
+  };
+  // Captions and page names through the text dialog, which stays open on a blank answer.
+  FDesignHost.StringEditor = [this](const QString& iTitle, const QString&, QString& ioText) {
+    model::TRecordingPrompt nobody;
+    return inspector::AskString(inspector::dpStudio, Globals().Prompt ? *Globals().Prompt : nobody, this, iTitle,
+                                ioText);
   };
   auto* objects = Named(new QWidget, "PanelObjects");
   auto* objectsLayout = new QVBoxLayout(objects);

@@ -174,7 +174,7 @@ bool TDesignSelection::Drop(const TDragData& iData, const QPoint& iAt) {
       const model::TComponentClass* cls = PaletteClass(frame->Registry(), iData.Name);
       if (cls && cls->Available()) {
         // A grid asks for its size first; cancelled, nothing is made.
-        if (cls->Find("ControlCollection") && FProgram.AskGridSize && !FProgram.AskGridSize()) return true;
+        if (cls->Palette.AsksGridSize && FProgram.AskGridSize && !FProgram.AskGridSize()) return true;
         made = Create(*target, cls->ClassName, cls->Palette.NameBase, TSizeMode(std::clamp(cls->Palette.Size, 0, 3)),
                       iAt, {}, iData);
         followUp = cls->Palette.FollowUp;

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -400,6 +401,12 @@ bool TDesignSelection::eventFilter(QObject* iWatched, QEvent* iEvent) {
       if (dragged) StartDrag(*dragged);
     });
     return true;
+  }
+  // A plain click on a tab shows its page, as outside design mode, and selects the tabs.
+  if (auto* bar = qobject_cast<QTabBar*>(widget);
+      bar && e->button() == Qt::LeftButton && !(e->modifiers() & Qt::ShiftModifier)) {
+    const int tab = bar->tabAt(e->position().toPoint());
+    if (tab >= 0 && bar->isTabEnabled(tab)) bar->setCurrentIndex(tab);
   }
   ControlClick(control, e->modifiers());
   return true;

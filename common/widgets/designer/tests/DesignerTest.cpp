@@ -11,6 +11,7 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include "Catalogue/Catalogue.h"
 #include "DesignDesk.h"
 #include "zelq/client/ClipboardText.h"
 #include "zelq/designer/DesignPopup.h"
@@ -1036,6 +1037,30 @@ private slots:
       QVERIFY(QTest::qWaitForWindowExposed(&tree));
       SaveShot(tree, model == &studioPalette ? "StudioPalette" : "PresenterPalette");
     }
+  }
+
+  // A kind built in a folder of its own replaces its catalogue row: its palette entry still
+  // spreads and follows up as the catalogue says (the tabs over the free area asking for their
+  // first page, the image opening its picture, the presenter's data grids asking for their
+  // table), and only a grid asks for its size first.
+  void builtKindsKeepTheirCataloguesDropSteps() {
+    widgets::TKindTable catalogue;
+    components::AddCatalogue(catalogue);
+    const std::pair<widgets::TProgram, const model::TClassRegistry*> programs[] = {
+        {widgets::prStudio, &studio::StudioRegistry()}, {widgets::prPresenter, &presenter::PresenterRegistry()}};
+    int compared = 0;
+    for (const auto& [program, registry] : programs)
+      for (const model::TComponentClass* built : widgets::PaletteClasses(*registry)) {
+        QCOMPARE(built->Palette.AsksGridSize, built->ClassName == "TIntGrid");
+        const widgets::TKindDescriptor* row = catalogue.Find(built->ClassName);
+        const auto& listed = row ? (program == widgets::prStudio ? row->Studio : row->Presenter) : std::nullopt;
+        if (!listed || listed->Palette.Name != built->Palette.Name) continue;
+        const QString what = built->ClassName + (program == widgets::prStudio ? " (studio)" : " (presenter)");
+        QVERIFY2(built->Palette.Size == listed->Palette.Size, qPrintable(what));
+        QVERIFY2(built->Palette.FollowUp == listed->Palette.FollowUp, qPrintable(what));
+        ++compared;
+      }
+    QVERIFY(compared > 10);
   }
 
   // The context menus as they open on a grid in design mode.

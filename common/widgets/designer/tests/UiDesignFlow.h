@@ -1,8 +1,9 @@
 #pragma once
 // Test support: a worksheet built with the mouse through a program's --ui-test, as a designer
 // would, against a real server: New through the save dialog, a grid from the palette sized in
-// the grid dialog and spanned over the worksheet with its handles, tabs, a label named in the
-// text dialog and narrowed with its handle, an image; copy, paste, duplicate, cut, the Delete
+// the grid dialog and spanned over the worksheet with its handles, a label named in the text
+// dialog and narrowed with its handle, an image (its picture dialog cancelled), tabs with their
+// first page named; copy, paste, duplicate, cut, the Delete
 // key, undo and redo; an inspector edit; saved, closed, opened through the open dialog and saved
 // again unchanged.
 #include <QJsonDocument>
@@ -79,23 +80,29 @@ inline void UiDesignsAWorksheet(TUiProcess& ui, const TUiDesignProgram& p) {
   const QSize inner = ui.SizeOf("Grid");
   QVERIFY(near(inner, sheet));
 
-  // Tabs, a label and an image into the second row, below the header's 50 pixels.
+  // A label, an image and tabs into the second row, below the header's 50 pixels.
   const int column = inner.width() / 3, y = 50 + (inner.height() - 50) / 2;
-  QVERIFY(drop(pages, "Grid", column / 2, y));
-  QVERIFY(ui.TreeHolds(("\"name\":\"" + p.TabsName + "\"").toUtf8()));
-  QVERIFY(near(ui.SizeOf(p.TabsName), QSize(column, inner.height() - 50)));
   QVERIFY(drop(label, "Grid", column + column / 2, y));
   // The label asks for its text; it takes the free cells to its right until its handle narrows it.
-  QVERIFY(ui.OkSoon("type WinTextForm/EditText South"));
-  QVERIFY(ui.Ok("key WinTextForm/EditText Return"));
+  QVERIFY(ui.OkSoon("type EditorStringForm/EditString South"));
+  QVERIFY(ui.Ok("click EditorStringForm/ButtonOK"));
   QVERIFY(ui.TreeHolds("\"name\":\"Label\",\"text\":\"South\""));
   QVERIFY(ui.Ok("idle"));
   QVERIFY(ui.SizeOf("Label").width() > column + column / 2);
   QVERIFY(ui.Ok(at("drag CatcherRight 7 9 " + tabs + "Grid", column + column / 2, y)));
   QVERIFY(ui.Ok("idle"));
   QVERIFY(near(ui.SizeOf("Label"), QSize(column, inner.height() - 50)));
+  // The image opens its picture dialog, left as it is.
   QVERIFY(drop(image, "Grid", 2 * column + column / 2, y));
+  QVERIFY(ui.OkSoon("click EditorImageForm/ButtonCancel"));
   QVERIFY(ui.TreeHolds("\"name\":\"Image\""));
+  // The tabs take what is free of the row, their first page named in the text dialog.
+  QVERIFY(drop(pages, "Grid", column / 2, y));
+  QVERIFY(ui.OkSoon("type EditorStringForm/EditString First"));
+  QVERIFY(ui.Ok("click EditorStringForm/ButtonOK"));
+  QVERIFY(ui.TreeHolds(("\"name\":\"" + p.TabsName + "\"").toUtf8()));
+  QVERIFY(ui.Ok("idle"));
+  QVERIFY(near(ui.SizeOf(p.TabsName), QSize(column, inner.height() - 50)));
   QVERIFY(ui.Ok("grab " + p.Tabs + " " + ShotPath(p.Shot + "Built")));
 
   // Copy, paste into the header, duplicate, cut, the Delete key, undo and redo.
@@ -135,7 +142,7 @@ inline void UiDesignsAWorksheet(TUiProcess& ui, const TUiDesignProgram& p) {
   const std::string stored = p.Text(file);
   for (const std::string& part :
        {std::string("object Grid: TIntGrid"), "object " + p.TabsName.toStdString() + ": " + p.TabsClass.toStdString(),
-        std::string("object Image: TIntImage"), std::string("'North'")})
+        std::string("object Image: TIntImage"), std::string("'North'"), std::string("'First'")})
     QVERIFY2(stored.find(part) != std::string::npos, (part + " in " + stored).c_str());
   QVERIFY(ui.Ok("trigger MenuFileClose"));
   QVERIFY(ui.OkSoon("trigger MenuFileOpen"));

@@ -77,6 +77,18 @@ public:
       if (const QSize s = find(w.toObject()); s.isValid()) return s;
     return {};
   }
+  // The first widget of that name as the tree describes it (its children among it); empty when none.
+  QJsonObject Node(const QString& iName) {
+    std::function<QJsonObject(const QJsonObject&)> find = [&](const QJsonObject& o) -> QJsonObject {
+      if (o.value("name").toString() == iName) return o;
+      for (const auto& c : o.value("children").toArray())
+        if (QJsonObject f = find(c.toObject()); !f.isEmpty()) return f;
+      return {};
+    };
+    for (const auto& w : Ask("tree").value("windows").toArray())
+      if (QJsonObject f = find(w.toObject()); !f.isEmpty()) return f;
+    return {};
+  }
   // The same, asked again for about five seconds until the row is shown.
   QPoint RowSoon(const QString& iList, int iColumn, const QString& iText, int iDx) {
     for (int i = 0; i < 50; ++i) {

@@ -311,9 +311,13 @@ TEditorImageForm::TEditorImageForm(TDialogProgram iProgram, model::IUserPrompt& 
   connect(MenuLoad, &QAction::triggered, this, [this] {
     QStringList patterns;
     for (const QByteArray& f : QImageReader::supportedImageFormats()) patterns << "*." + QString::fromLatin1(f);
-    const QString file =
-        QFileDialog::getOpenFileName(this, LnStr("Load"), {}, LnStr("Pictures") + " (" + patterns.join(' ') + ")");
-    if (!file.isEmpty()) LoadFile(file);
+    // The program's own file dialog, the same on every desktop (its name "OpenDialog").
+    QFileDialog dialog(this, LnStr("Load"), {}, LnStr("Pictures") + " (" + patterns.join(' ') + ")");
+    dialog.setObjectName("OpenDialog");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+      LoadFile(dialog.selectedFiles().first());
   });
   Image = Named(new QLabel, "Image", "Image");
   Image->setAlignment(Qt::AlignCenter);
@@ -373,6 +377,24 @@ void TEditorImageForm::DoOK() {
     MarkModified(target);
   }
   accept();
+}
+
+bool AskString(TDialogProgram iProgram, model::IUserPrompt& iPrompt, QWidget* iParent, const QString& iCaption,
+               QString& ioText) {
+  TEditorStringForm dialog(iProgram, iPrompt, iParent);
+  dialog.LoadString(iCaption, ioText, false);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  ioText = DialogResults().Text;
+  return true;
+}
+
+bool OpenValueEditor(TDialogProgram iProgram, const QString& iEditor, model::TComponent& iComponent,
+                     model::IUserPrompt& iPrompt, QWidget* iParent) {
+  if (iEditor != "TEditorImageForm") return false;
+  TEditorImageForm dialog(iProgram, iPrompt, iParent);
+  dialog.LoadImage(&iComponent);
+  dialog.exec();
+  return true;
 }
 
 // ---- Pattern ----

@@ -96,6 +96,8 @@ struct TPaletteEntry {
   int Size = 0;
   QString NameBase{};
   QString FollowUp{};
+  // A grid's size is asked before it is made (the program's grid dialog); cancelled, nothing is.
+  bool AsksGridSize = false;
 };
 
 // What a container takes when something is dropped on it (the default drop rule of

@@ -24,6 +24,10 @@ public:
   // The editor window of that name for the component, brought to the front when one is open
   // for it already; false when the program has no such editor (yet).
   virtual bool OpenEditorWindow(const QString& iEditor, TComponent& iComponent) = 0;
+  // The one-line text dialog captioned iTitle (iLabel beside the edit where it has one), showing
+  // ioText: false when cancelled. A blank answer is refused with "Text is empty." while the
+  // dialog stays open. Without a dialog of its own the program's prompt asks again instead.
+  virtual bool EditString(const QString& iTitle, const QString& iLabel, QString& ioText);
 };
 
 // A component that takes what the designer drops on it itself instead of holding a new

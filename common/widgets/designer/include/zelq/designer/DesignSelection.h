@@ -84,6 +84,8 @@ public:
   std::function<client::TIniStore()> LoadStore;
   std::function<bool()> Design;
   std::function<bool(const QString&, model::TComponent&)> Editor;  // null: no editors yet
+  // The program's one-line text dialog (null: its prompt asks).
+  std::function<bool(const QString&, const QString&, QString&)> StringEditor;
   model::IUserPrompt& Prompt() override {
     model::IUserPrompt* p = PromptOf ? PromptOf() : nullptr;
     return p ? *p : FNobody;
@@ -92,6 +94,9 @@ public:
   bool DesignMode() const override { return Design && Design(); }
   bool OpenEditorWindow(const QString& iEditor, model::TComponent& iComponent) override {
     return Editor && Editor(iEditor, iComponent);
+  }
+  bool EditString(const QString& iTitle, const QString& iLabel, QString& ioText) override {
+    return StringEditor ? StringEditor(iTitle, iLabel, ioText) : IDesignHost::EditString(iTitle, iLabel, ioText);
   }
 
 private:

@@ -150,6 +150,15 @@ private:
   QString FProperty;
 };
 
+// The text dialog captioned iCaption showing ioText, modal: false when cancelled, else ioText
+// holds the answer. A blank answer is refused while the dialog stays open.
+bool AskString(TDialogProgram iProgram, model::IUserPrompt& iPrompt, QWidget* iParent, const QString& iCaption,
+               QString& ioText);
+// The value dialog that is a component's editor window ("TEditorImageForm" for a picture), shown
+// modally; false when iEditor names none of them.
+bool OpenValueEditor(TDialogProgram iProgram, const QString& iEditor, model::TComponent& iComponent,
+                     model::IUserPrompt& iPrompt, QWidget* iParent);
+
 class TEditorPatternForm : public TValueDialog {
   Q_OBJECT
 public:

@@ -14,8 +14,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "zelq/model/Filter.h"
 #include "zelq/model/Language.h"
+#include "zelq/model/Messenger.h"
 #include "zelq/widgets/WorksheetTabs.h"
+#include "zelq/widgets/print/ReportLinks.h"
 #include "zelq/widgets/grid/GridRecords.h"
 
 namespace zelq::widgets {
@@ -41,6 +44,45 @@ std::vector<TComponent*> PrinterObjectsOrder(model::TFrame& iFrame) {
           std::find(list.begin(), list.end(), c) == list.end())
         list.push_back(c);
   return list;
+}
+
+TPrintRules StudioPrintRules(model::IUserPrompt* iPrompt, QWidget* iWindow,
+                             std::function<client::TIniStore()> iLoadStore,
+                             std::function<void(const client::TIniStore&)> iSaveStore) {
+  TPrintRules r;
+  r.Order = [](model::TFrame& iFrame) {
+    std::vector<TComponent*> list = PrinterObjectsOrder(iFrame);
+    return list.empty() ? PrintableComponents(iFrame) : list;
+  };
+  r.Source = [](TComponent& c) -> std::unique_ptr<IPageSource> {
+    auto* pages = qobject_cast<IPrintPages*>(&c);
+    return pages ? pages->PrintPages() : nullptr;
+  };
+  r.Setup = [](TComponent& c) {
+    const auto* frame = qobject_cast<model::TFrame*>(model::FrameOf(&c));
+    return PageSetupOfText(frame ? frame->Value("Printer").toString() : QString());
+  };
+  r.PageBreak = [](model::TFrame& iFrame) { return iFrame.Value("PrinterPageBreak").toBool(); };
+  r.Head = [](model::TFrame& iFrame) {
+    QStringList lines;
+    const QString caption = iFrame.Value("PrinterCaption").toString();
+    if (!caption.isEmpty()) lines << caption;
+    QStringList filters;
+    for (TComponent* c : iFrame.Tree())
+      if (c->Class().Filter) filters << c->Name();
+    return lines + model::PrintFilterLines(&iFrame, filters);
+  };
+  r.Preview = true;
+  r.KeepSetup = [](model::TFrame& iFrame, const TPageSetup& iSetup) {
+    iFrame.TComponent::SetValue("Printer", QString::fromStdString(iSetup.ToText()));
+    iFrame.AddModified();
+  };
+  r.Prompt = iPrompt;
+  r.Window = iWindow;
+  r.LoadStore = std::move(iLoadStore);
+  r.SaveStore = std::move(iSaveStore);
+  r.Texts.Page = LnStr("Page");
+  return r;
 }
 
 // ---- the dialog ----
@@ -206,12 +248,17 @@ void TWorksheetPrinting::PrinterSettings(model::TFrame& iFrame) {
 }
 
 void TWorksheetPrinting::Print(model::TFrame& iFrame) {
+  const QStringList head = FRules.Head ? FRules.Head(iFrame) : QStringList();
   std::vector<std::unique_ptr<IPageSource>> sources;
   std::vector<const IPageSource*> list;
   std::vector<TPageSetup> setups;
   for (TComponent* c : FRules.Order ? FRules.Order(iFrame) : PrintableComponents(iFrame)) {
     std::unique_ptr<IPageSource> s = FRules.Source ? FRules.Source(*c) : nullptr;
     if (!s) continue;
+    if (!head.isEmpty()) {
+      std::shared_ptr<const IPageSource> inner = std::move(s);
+      s = std::make_unique<TForwardingPageSource>(*inner, inner, head);
+    }
     setups.push_back(FRules.Setup ? FRules.Setup(*c) : TPageSetup{});
     list.push_back(s.get());
     sources.push_back(std::move(s));
@@ -220,7 +267,14 @@ void TWorksheetPrinting::Print(model::TFrame& iFrame) {
     if (FRules.Prompt) FRules.Prompt->ShowMessage(LnStr("Nothing to print."));
     return;
   }
-  PrintAll(list, setups, FRules.PageBreak ? FRules.PageBreak(iFrame) : true, true, FRules.Window, FRules.Texts);
+  const bool pageBreak = FRules.PageBreak ? FRules.PageBreak(iFrame) : true;
+  if (!FRules.Preview) {
+    PrintAll(list, setups, pageBreak, true, FRules.Window, FRules.Texts);
+    return;
+  }
+  QPointer<model::TFrame> frame(&iFrame);
+  PreviewAll(list, setups, pageBreak, FRules.Window, FRules.Texts);
+  if (frame && FRules.KeepSetup) FRules.KeepSetup(*frame, setups.front());
 }
 
 }  // namespace zelq::widgets

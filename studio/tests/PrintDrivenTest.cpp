@@ -38,8 +38,7 @@ QString Output(const QString& iProgram, const QStringList& iArguments) {
 }
 
 int Pages(const QString& iPdf) {
-  const QRegularExpressionMatch m =
-      QRegularExpression("Pages:\\s+(\\d+)").match(Output("pdfinfo", {iPdf}));
+  const QRegularExpressionMatch m = QRegularExpression("Pages:\\s+(\\d+)").match(Output("pdfinfo", {iPdf}));
   return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 

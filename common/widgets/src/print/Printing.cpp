@@ -122,7 +122,8 @@ double RenderSource(const IPageSource& iSource, QPainter& p, QPagedPaintDevice& 
   big.setPointSizeF(font.pointSizeF() * 1.5);
   // Fit to a number of pages down: the font shrinks until the rows fit (never grows).
   if (iSetup.FitTall > 0 && iSource.RowCount() > 0) {
-    const double head = (caption.isEmpty() ? 0 : 1.5 * T) + double(pageHead.size() + filters.size()) * T + (filters.isEmpty() ? 0 : T / 2) + T;
+    const double head = (caption.isEmpty() ? 0 : 1.5 * T) + double(pageHead.size() + filters.size()) * T +
+                        (filters.isEmpty() ? 0 : T / 2) + T;
     const double perPage = std::max(1.0, (usableHeight - 1.5 * T - head) / R);
     const double pages = std::ceil(iSource.RowCount() / perPage);
     if (pages > iSetup.FitTall) {
@@ -167,8 +168,7 @@ double RenderSource(const IPageSource& iSource, QPainter& p, QPagedPaintDevice& 
     if (!iPaint) {
       const double h = QFontMetricsF(big, &iDevice).height();
       return y + (iSetup.Header.isEmpty() ? 0 : T) + (caption.isEmpty() ? 0 : h) +
-             double(pageHead.size() + filters.size()) * T +
-             (filters.isEmpty() ? 0 : T / 2) + T;
+             double(pageHead.size() + filters.size()) * T + (filters.isEmpty() ? 0 : T / 2) + T;
     }
     p.setPen(Qt::black);
     if (!iSetup.Header.isEmpty()) {

@@ -18,8 +18,8 @@
 #include "zelq/model/Language.h"
 #include "zelq/model/Messenger.h"
 #include "zelq/widgets/WorksheetTabs.h"
-#include "zelq/widgets/print/ReportLinks.h"
 #include "zelq/widgets/grid/GridRecords.h"
+#include "zelq/widgets/print/ReportLinks.h"
 
 namespace zelq::widgets {
 

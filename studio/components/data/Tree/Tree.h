@@ -65,8 +65,8 @@ class TIntTree : public TDirectDataView,
                  public model::ICustomizable,
                  public widgets::IPrintPages {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IPrintable zelq::model::IExportable
-                   zelq::model::IInputTarget zelq::model::ICustomizable zelq::widgets::IPrintPages)
+  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IPrintable zelq::model::IExportable zelq::model::IInputTarget
+                   zelq::model::ICustomizable zelq::widgets::IPrintPages)
 public:
   TIntTree(const model::TComponentClass& iClass, QObject* iParent);
 

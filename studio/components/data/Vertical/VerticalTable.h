@@ -87,9 +87,9 @@ class TIntVerticalTable : public TDirectDataView,
                           public model::IExportable,
                           public widgets::IPrintPages {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IInputTarget zelq::model::IDrilldownTarget
-                   zelq::model::IDimensionTarget zelq::model::IDivisionTarget zelq::model::IPrintable
-                       zelq::model::IExportable zelq::widgets::IPrintPages)
+  Q_INTERFACES(
+      zelq::model::ISettingsHolder zelq::model::IInputTarget zelq::model::IDrilldownTarget zelq::model::IDimensionTarget
+          zelq::model::IDivisionTarget zelq::model::IPrintable zelq::model::IExportable zelq::widgets::IPrintPages)
 public:
   TIntVerticalTable(const model::TComponentClass& iClass, QObject* iParent);
   ~TIntVerticalTable() override;

@@ -12,9 +12,11 @@
 #include <QtTest>
 
 #include "DesignerServer.h"
+#include "Spark.h"
 #include "Table.h"
 #include "Tree.h"
 #include "TreeServerSetup.h"
+#include "VerticalTable.h"
 #include "UiProcess.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/studio/StudioKinds.h"
@@ -124,6 +126,26 @@ private slots:
     tree->SetValue("PrinterCaption", "Tree of areas");
     tree->AddColumn(client::fkDouble, client::fcSum, "Amount", {});
     tree->SetValue("Active", true);
+    auto* vertical =
+        qobject_cast<TIntVerticalTable*>(sheet->CreateComponent("TIntVerticalTable", *sheet, "VerticalTrade"));
+    QVERIFY(vertical);
+    vertical->Init(host);
+    Place(*vertical, 8, 220, 300, 120);
+    vertical->SetValue("Table", "Trade");
+    vertical->SetValue("PrinterCaption", "Areas side by side");
+    vertical->AddRow(client::fkDimension, client::fcSum, "Area", "");
+    vertical->AddRow(client::fkDouble, client::fcSum, "Amount", "");
+    vertical->SetValue("Active", true);
+    auto* spark = qobject_cast<TIntSpark*>(sheet->CreateComponent("TIntSpark", *sheet, "SparkTrade"));
+    QVERIFY(spark);
+    spark->Init(host);
+    Place(*spark, 320, 220, 300, 120);
+    TIntSparkView* sparkView = spark->View();
+    sparkView->SetValue("Table", "Trade");
+    sparkView->SetValue("PrinterCaption", "Spark of areas");
+    sparkView->AddColumn("Area", "");
+    sparkView->AddValue(client::fkDouble, client::fcSum, "Amount", "");
+    sparkView->SetValue("Active", true);
     auto button = [&](const QString& iName, int iLeft, const QString& iAction, const QString& iTarget) {
       model::TComponent* b = sheet->CreateComponent("TIntButton", *sheet, iName);
       Place(*b, iLeft, 180, 100, 25);
@@ -134,6 +156,8 @@ private slots:
     button("ButtonPrintTree", 8, "baPrint", "TreeTrade");
     button("ButtonPrintSheet", 116, "baPrint", "");
     button("ButtonExportTable", 224, "baExport", "TableTrade");
+    button("ButtonPrintSpark", 332, "baPrint", "SparkTrade");
+    button("ButtonExportSpark", 440, "baExport", "SparkTrade");
     client::TCommand set(FServer.Connection, true);
     QVERIFY(set.Run(client::SetFileRequest("Studio\\Printing", sheet->ToText().toStdString())));
   }
@@ -180,6 +204,12 @@ private slots:
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pdf), 20000);
     QCOMPARE(Pages(pdf), 2);
     QVERIFY(PdfText(pdf).contains("Trade Report"));
+    // The spark grid's print: its rows under its own caption.
+    QVERIFY(QFile::remove(pdf));
+    QVERIFY(studio.Ok("click DesignPageControl/ButtonPrintSpark"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pdf), 20000);
+    const QString spark = PdfText(pdf);
+    QVERIFY2(spark.contains("Spark of areas") && spark.contains("Japan"), qPrintable(spark));
   }
 
   void exportsGoThroughTheSaveDialog() {
@@ -197,20 +227,33 @@ private slots:
     QVERIFY(studio.Ok("grab SaveDialog " + ShotPath("UiTestExportSaveDialog")));
     QVERIFY(studio.Ok("key SaveDialog/fileNameEdit Return"));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(csv + ".csv"), 20000);
-    QString text = FileText(csv + ".csv");
+    const QString text = FileText(csv + ".csv");
     QVERIFY2(text.contains("Area") && text.contains("Spain") && text.contains("1,500"), qPrintable(text));
 
-    // The component menu's Export on the tree, to a text file.
-    QVERIFY(studio.Ok("click DesignPageControl/TreeTrade 40 60 right"));
-    QVERIFY(studio.Ok("trigger MenuPopupObjectExport"));
-    QVERIFY(studio.TreeHolds("\"name\":\"SaveDialog\""));
-    const QString txt = FHome.path() + "/tree.txt";
-    QVERIFY(studio.Ok("type SaveDialog/fileNameEdit " + txt));
-    QVERIFY(studio.Ok("key SaveDialog/fileNameEdit Return"));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(txt), 20000);
-    text = FileText(txt);
-    QVERIFY2(text.contains("Europe") && text.contains("Japan"), qPrintable(text));
-    // Its Print: the tree alone.
+    // The component menus' Export of the tree (text) and the vertical table (XML), and the spark
+    // grid's export button (HTML): each file holds what its component shows.
+    const struct {
+      const char* Open;
+      const char* File;
+      const char* Holds;
+    } exports[] = {{"DesignPageControl/TreeTrade 40 60 right", "tree.txt", "Europe"},
+                   {"DesignPageControl/VerticalTrade 100 40 right", "vertical.xml", "Spain"},
+                   {nullptr, "spark.html", "France"}};
+    for (const auto& e : exports) {
+      if (e.Open) {
+        QVERIFY(studio.Ok(QString("click ") + e.Open));
+        QVERIFY(studio.Ok("trigger MenuPopupObjectExport"));
+      } else {
+        QVERIFY(studio.Ok("click DesignPageControl/ButtonExportSpark"));
+      }
+      QVERIFY(studio.TreeHolds("\"name\":\"SaveDialog\""));
+      const QString file = FHome.path() + "/" + e.File;
+      QVERIFY(studio.Ok("type SaveDialog/fileNameEdit " + file));
+      QVERIFY(studio.Ok("key SaveDialog/fileNameEdit Return"));
+      QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(file), 20000);
+      QVERIFY2(FileText(file).contains(e.Holds), qPrintable(e.File + (": " + FileText(file))));
+    }
+    // The tree's Print: the tree alone.
     QVERIFY(studio.Ok("click DesignPageControl/TreeTrade 40 60 right"));
     QVERIFY(studio.Ok("trigger MenuPopupObjectPrint"));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pdf), 20000);

@@ -266,8 +266,8 @@ private slots:
     QVERIFY(studio.Ok("trigger MenuFilePrinterSettings"));
     QVERIFY(studio.TreeHolds("\"name\":\"EditorPrinterForm\""));
     QStringList names;
-    for (const QJsonValue& r : studio.Ask("rows EditorPrinterForm/GridDestinationView").value("rows").toArray())
-      names << r.toObject().value("texts").toArray().at(0).toString();
+    const QJsonArray rows = studio.Ask("rows EditorPrinterForm/GridDestinationView").value("rows").toArray();
+    for (const QJsonValue r : rows) names << r.toObject().value("texts").toArray().at(0).toString();
     QCOMPARE(names, (QStringList{"TreeTrade", "TableTrade"}));
     QVERIFY(studio.Ok("grab EditorPrinterForm " + ShotPath("UiTestEditorPrinterForm")));
     QVERIFY(studio.Ok("click EditorPrinterForm/ButtonCancel"));

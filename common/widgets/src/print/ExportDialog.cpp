@@ -16,7 +16,7 @@ QString AskExportFile(QWidget* iParent, const std::vector<data::TExportKind>& iK
   dialog.setNameFilters(filters);
   if (!iProposal.isEmpty()) dialog.selectFile(iProposal);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  const QString file = dialog.selectedFiles().first();
+  QString file = dialog.selectedFiles().first();
   if (file.isEmpty() || iKinds.empty()) return file;
   const qsizetype kind = std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter()));
   return data::WithKindExtension(file, iKinds[std::size_t(kind)]);

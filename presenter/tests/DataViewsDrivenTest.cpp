@@ -126,7 +126,8 @@ class DataViewsDrivenTest : public QObject {
     QProcessEnvironment env = Environment(iName.toLower());
     [&] {
       client::TIniStore s;
-      const std::string ini = presenter::test::SettingsFile(FHome.path() + "/" + iName.toLower() + "/data").toStdString();
+      const std::string ini =
+          presenter::test::SettingsFile(FHome.path() + "/" + iName.toLower() + "/data").toStdString();
       QVERIFY(s.LoadFile(ini));
       s.WriteString("Connection", "Worksheet", iName.toStdString());
       QVERIFY(s.SaveFile(ini));

@@ -16,8 +16,8 @@
 #include "Table.h"
 #include "Tree.h"
 #include "TreeServerSetup.h"
-#include "VerticalTable.h"
 #include "UiProcess.h"
+#include "VerticalTable.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/studio/StudioKinds.h"
 

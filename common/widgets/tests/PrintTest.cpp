@@ -223,7 +223,8 @@ private slots:
     QVERIFY(widgets::WritePdf(source, pdf, TPageSetup(), {}));
     // Each word's box: "xMin yMin xMax" by its text.
     std::map<QString, std::array<double, 3>> boxes;
-    const QRegularExpression word("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]+)</word>");
+    const QRegularExpression word(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]+)</word>");
     for (auto it = word.globalMatch(Run("pdftotext", {"-bbox", pdf, "-"})); it.hasNext();) {
       const QRegularExpressionMatch m = it.next();
       boxes.emplace(m.captured(4), std::array<double, 3>{m.captured(1).toDouble(), m.captured(2).toDouble(),

@@ -5,6 +5,7 @@
 // Printer Settings opens the worksheet's dialog. Without ZELQ_PRINT_TO the preview window opens.
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QProcess>
 #include <QRegularExpression>
@@ -12,6 +13,7 @@
 #include <QtTest>
 
 #include "DesignerServer.h"
+#include "Image/Image.h"
 #include "Spark.h"
 #include "Table.h"
 #include "Tree.h"
@@ -146,6 +148,12 @@ private slots:
     sparkView->AddColumn("Area", "");
     sparkView->AddValue(client::fkDouble, client::fcSum, "Amount", "");
     sparkView->SetValue("Active", true);
+    model::TComponent* image = sheet->CreateComponent("TIntImage", *sheet, "ImageLogo");
+    image->Init(host);
+    Place(*image, 632, 8, 60, 40);
+    QImage logo(40, 30, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    image->SetValue("Picture", components::EncodePicture(logo));
     auto button = [&](const QString& iName, int iLeft, const QString& iAction, const QString& iTarget) {
       model::TComponent* b = sheet->CreateComponent("TIntButton", *sheet, iName);
       Place(*b, iLeft, 180, 100, 25);
@@ -230,14 +238,16 @@ private slots:
     const QString text = FileText(csv + ".csv");
     QVERIFY2(text.contains("Area") && text.contains("Spain") && text.contains("1,500"), qPrintable(text));
 
-    // The component menus' Export of the tree (text) and the vertical table (XML), and the spark
-    // grid's export button (HTML): each file holds what its component shows.
+    // The component menus' Export of the tree (text), the vertical table (XML) and the image (its
+    // picture as a bitmap), and the spark grid's export button (HTML): each file holds what its
+    // component shows.
     const struct {
       const char* Open;
       const char* File;
       const char* Holds;
     } exports[] = {{"DesignPageControl/TreeTrade 40 60 right", "tree.txt", "Europe"},
                    {"DesignPageControl/VerticalTrade 100 40 right", "vertical.xml", "Spain"},
+                   {"DesignPageControl/ImageLogo 10 10 right", "logo.bmp", "BM"},
                    {nullptr, "spark.html", "France"}};
     for (const auto& e : exports) {
       if (e.Open) {

@@ -270,9 +270,12 @@ private slots:
     QVERIFY(PdfText(pdf).contains("Tree of areas"));
   }
 
-  void printerSettingsShowTheWorksheetsOrder() {
+  // The worksheet's printer settings: its order shown; with every component taken out, the
+  // worksheet prints as the picture it shows.
+  void printerSettingsChooseWhatPrints() {
     designer::test::TUiProcess studio;
-    QVERIFY(StartStudio(studio, FHome.path() + "/ui-settings"));
+    const QString pdf = FHome.path() + "/Settings.pdf";
+    QVERIFY(StartStudio(studio, FHome.path() + "/ui-settings", pdf));
     QVERIFY(studio.Ok("trigger MenuFilePrinterSettings"));
     QVERIFY(studio.TreeHolds("\"name\":\"EditorPrinterForm\""));
     QStringList names;
@@ -280,8 +283,20 @@ private slots:
     for (const QJsonValue r : rows) names << r.toObject().value("texts").toArray().at(0).toString();
     QCOMPARE(names, (QStringList{"TreeTrade", "TableTrade"}));
     QVERIFY(studio.Ok("grab EditorPrinterForm " + ShotPath("UiTestEditorPrinterForm")));
-    QVERIFY(studio.Ok("click EditorPrinterForm/ButtonCancel"));
+    for (int i = 0; i < 2; ++i) {
+      QVERIFY(studio.Ok("select EditorPrinterForm/GridDestinationView 0 0"));
+      QVERIFY(studio.Ok("trigger MenuDelete"));
+    }
+    QCOMPARE(studio.Ask("rows EditorPrinterForm/GridDestinationView").value("rows").toArray().size(), 0);
+    QVERIFY(studio.Ok("click EditorPrinterForm/ButtonOK"));
     QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("trigger MenuFilePrint"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pdf), 20000);
+    QCOMPARE(Pages(pdf), 1);
+    const QString text = PdfText(pdf);
+    QVERIFY2(text.contains("Trade Report") && !text.contains("Tree of areas"), qPrintable(text));
+    QVERIFY(Output("pdfimages", {"-list", pdf}).count('\n') >= 3);  // two heading lines and the picture
+    Output("pdftoppm", {"-png", "-r", "50", "-singlefile", pdf, ShotPath("UiTestWorksheetPicturePrint").chopped(4)});
   }
 
   void printOpensThePreview() {

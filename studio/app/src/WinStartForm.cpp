@@ -275,7 +275,11 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   DataViewHost().Window = this;
   SetPrinting(std::make_unique<widgets::TWorksheetPrinting>(widgets::StudioPrintRules(
       g.Prompt, this, [this] { return Globals().LoadStore(); },
-      [this](const client::TIniStore& iStore) { Globals().SaveStore(iStore); })));
+      [this](const client::TIniStore& iStore) { Globals().SaveStore(iStore); },
+      [this](model::TFrame& iFrame) {
+        widgets::TWorksheetView* view = dialogs::ViewOf(*FPages, iFrame);
+        return view ? view->grab().toImage() : QImage();
+      })));
   // The look: the stored one, unless "CustomSettings.txt" beside the program names another.
   QString look = QString::fromStdString(store.ReadString("Settings\\Skin", "Name", "Colorful"));
   client::TIniStore custom;

@@ -39,6 +39,13 @@ QString TRowViewPageSource::Text(int iRow, int iColumn) const {
   return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
 }
 
+bool TPicturePageSource::PaintCell(QPainter& iPainter, const QRectF& iRect, int, int) const {
+  if (FPicture.isNull() || iRect.isEmpty()) return true;
+  const QSizeF size = QSizeF(FPicture.size()).scaled(iRect.size(), Qt::KeepAspectRatio);
+  iPainter.drawImage(QRectF(iRect.topLeft(), size), FPicture);
+  return true;
+}
+
 TPdfOptions TPdfOptions::FromText(const QString& iText) {
   TPdfOptions o;
   QString text = iText;
@@ -118,12 +125,13 @@ double RenderSource(const IPageSource& iSource, QPainter& p, QPagedPaintDevice& 
   double T = metrics.height(), R = iSource.RowHeight(T);
   const QStringList filters = iSource.FilterLines(), pageHead = iSource.PageHead();
   const QString caption = iSource.Caption().trimmed();
+  const double headerRow = iSource.HeaderRow() ? 1 : 0;  // in text lines
   QFont big = font;
   big.setPointSizeF(font.pointSizeF() * 1.5);
   // Fit to a number of pages down: the font shrinks until the rows fit (never grows).
   if (iSetup.FitTall > 0 && iSource.RowCount() > 0) {
     const double head = (caption.isEmpty() ? 0 : 1.5 * T) + double(pageHead.size() + filters.size()) * T +
-                        (filters.isEmpty() ? 0 : T / 2) + T;
+                        (filters.isEmpty() ? 0 : T / 2) + headerRow * T;
     const double perPage = std::max(1.0, (usableHeight - 1.5 * T - head) / R);
     const double pages = std::ceil(iSource.RowCount() / perPage);
     if (pages > iSetup.FitTall) {
@@ -169,7 +177,7 @@ double RenderSource(const IPageSource& iSource, QPainter& p, QPagedPaintDevice& 
     if (!iPaint) {
       const double h = QFontMetricsF(big, &iDevice).height();
       return y + (iSetup.Header.isEmpty() ? 0 : T) + (caption.isEmpty() ? 0 : h) +
-             double(pageHead.size() + filters.size()) * T + (filters.isEmpty() ? 0 : T / 2) + T;
+             double(pageHead.size() + filters.size()) * T + (filters.isEmpty() ? 0 : T / 2) + headerRow * T;
     }
     p.setPen(Qt::black);
     if (!iSetup.Header.isEmpty()) {
@@ -194,8 +202,10 @@ double RenderSource(const IPageSource& iSource, QPainter& p, QPagedPaintDevice& 
       y += T;
     }
     if (!filters.isEmpty()) y += T / 2;
-    for (int c = 0; c < columns; ++c) cell(-1, c, y, T, true);
-    y += T;
+    if (headerRow > 0) {
+      for (int c = 0; c < columns; ++c) cell(-1, c, y, T, true);
+      y += T;
+    }
     p.setFont(font);
     p.setPen(Qt::black);
     const QString number = !iTexts.PageOf.isEmpty() && iPages > 0 ? QString(iTexts.PageOf).arg(pageNumber).arg(iPages)
@@ -215,14 +225,19 @@ double RenderSource(const IPageSource& iSource, QPainter& p, QPagedPaintDevice& 
     ++pageNumber;
     iY = 0;
   }
+  const double top = iY;
   double y = head(iY);
+  // A source without column heads (a picture) is one drawing: never taller than the room under
+  // its head, and no page of the head after it.
+  const bool grid = iSource.HeaderRow();
+  if (!grid) R = std::max(T, std::min(R, usableHeight - 1.5 * T - (y - top)));
   const int rows = iSource.RowCount();
   for (int r = 0; r < rows; ++r) {
     const bool group = iSource.IsGroupRow(r);
     for (int c = 0; c < columns; ++c) cell(r, c, y, R, group);
     y += R;
     // After the last row too: a last row that fills the page is followed by a page of the head.
-    if (usableHeight - 1.5 * T < y + R) {
+    if (usableHeight - 1.5 * T < y + R && (grid || r + 1 < rows)) {
       newPage();
       ++pageNumber;
       y = head(0);

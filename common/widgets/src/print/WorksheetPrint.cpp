@@ -48,12 +48,16 @@ std::vector<TComponent*> PrinterObjectsOrder(model::TFrame& iFrame) {
 
 TPrintRules StudioPrintRules(model::IUserPrompt* iPrompt, QWidget* iWindow,
                              std::function<client::TIniStore()> iLoadStore,
-                             std::function<void(const client::TIniStore&)> iSaveStore) {
+                             std::function<void(const client::TIniStore&)> iSaveStore,
+                             std::function<QImage(model::TFrame&)> iPicture) {
   TPrintRules r;
-  r.Order = [](model::TFrame& iFrame) {
-    std::vector<TComponent*> list = PrinterObjectsOrder(iFrame);
-    return list.empty() ? PrintableComponents(iFrame) : list;
-  };
+  r.Order = PrinterObjectsOrder;
+  if (iPicture)
+    r.Whole = [iPicture = std::move(iPicture)](model::TFrame& iFrame) -> std::unique_ptr<IPageSource> {
+      QImage picture = iPicture(iFrame);
+      if (picture.isNull()) return nullptr;
+      return std::make_unique<TPicturePageSource>(std::move(picture));
+    };
   r.Source = [](TComponent& c) -> std::unique_ptr<IPageSource> {
     auto* pages = qobject_cast<IPrintPages*>(&c);
     return pages ? pages->PrintPages() : nullptr;
@@ -252,17 +256,19 @@ void TWorksheetPrinting::Print(model::TFrame& iFrame) {
   std::vector<std::unique_ptr<IPageSource>> sources;
   std::vector<const IPageSource*> list;
   std::vector<TPageSetup> setups;
-  for (TComponent* c : FRules.Order ? FRules.Order(iFrame) : PrintableComponents(iFrame)) {
-    std::unique_ptr<IPageSource> s = FRules.Source ? FRules.Source(*c) : nullptr;
-    if (!s) continue;
+  auto add = [&](std::unique_ptr<IPageSource> iSource, model::TComponent& iOf) {
+    if (!iSource) return;
     if (!head.isEmpty()) {
-      std::shared_ptr<const IPageSource> inner = std::move(s);
-      s = std::make_unique<TForwardingPageSource>(*inner, inner, head);
+      std::shared_ptr<const IPageSource> inner = std::move(iSource);
+      iSource = std::make_unique<TForwardingPageSource>(*inner, inner, head);
     }
-    setups.push_back(FRules.Setup ? FRules.Setup(*c) : TPageSetup{});
-    list.push_back(s.get());
-    sources.push_back(std::move(s));
-  }
+    setups.push_back(FRules.Setup ? FRules.Setup(iOf) : TPageSetup{});
+    list.push_back(iSource.get());
+    sources.push_back(std::move(iSource));
+  };
+  for (TComponent* c : FRules.Order ? FRules.Order(iFrame) : PrintableComponents(iFrame))
+    add(FRules.Source ? FRules.Source(*c) : nullptr, *c);
+  if (list.empty() && FRules.Whole) add(FRules.Whole(iFrame), iFrame);
   if (list.empty()) {
     if (FRules.Prompt) FRules.Prompt->ShowMessage(LnStr("Nothing to print."));
     return;

@@ -11,6 +11,7 @@
 // without a dialog or a window (driven and headless runs). User-interface thread for the dialogs; RenderPages and
 // WritePdf run on any thread that owns their device.
 #include <QColor>
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -47,6 +48,8 @@ public:
   virtual bool Bold(int /*iRow*/, int /*iColumn*/) const { return false; }
   // A data cell's own ground; invalid: none (white).
   virtual QColor Background(int /*iRow*/, int /*iColumn*/) const { return {}; }
+  // The row of column heads under the page head (a picture has none).
+  virtual bool HeaderRow() const { return true; }
   // The height of a row for the height of a text line (the spark grid's charts take four).
   virtual double RowHeight(double iTextHeight) const { return iTextHeight * 1.2; }
   // A cell drawn by the kind itself (arrows, bars, sparks); false: the text is drawn.
@@ -75,6 +78,7 @@ public:
   QColor TextColor(int iRow, int iColumn) const override { return FSource.TextColor(iRow, iColumn); }
   bool Bold(int iRow, int iColumn) const override { return FSource.Bold(iRow, iColumn); }
   QColor Background(int iRow, int iColumn) const override { return FSource.Background(iRow, iColumn); }
+  bool HeaderRow() const override { return FSource.HeaderRow(); }
   double RowHeight(double iTextHeight) const override { return FSource.RowHeight(iTextHeight); }
   bool PaintCell(QPainter& iPainter, const QRectF& iRect, int iRow, int iColumn) const override {
     return FSource.PaintCell(iPainter, iRect, iRow, iColumn);
@@ -84,6 +88,26 @@ private:
   const IPageSource& FSource;
   std::shared_ptr<const void> FKeep;
   QStringList FHead;
+};
+
+// A picture printed whole under the page head (a worksheet as it is shown): as large as the
+// page's width and the room under the head allow, in its proportions.
+class TPicturePageSource : public IPageSource {
+public:
+  explicit TPicturePageSource(QImage iPicture) : FPicture(std::move(iPicture)) {}
+  int ColumnCount() const override { return 1; }
+  QString Header(int) const override { return {}; }
+  double ColumnWidth(int) const override { return 1; }
+  bool IsNumber(int) const override { return false; }
+  int RowCount() const override { return 1; }
+  bool IsGroupRow(int) const override { return false; }
+  QString Text(int, int) const override { return {}; }
+  bool HeaderRow() const override { return false; }
+  double RowHeight(double iTextHeight) const override { return 1000 * iTextHeight; }  // the room left
+  bool PaintCell(QPainter& iPainter, const QRectF& iRect, int iRow, int iColumn) const override;
+
+private:
+  QImage FPicture;
 };
 
 // A component that prints as pages: a worksheet's print takes them in its order. Its pages are

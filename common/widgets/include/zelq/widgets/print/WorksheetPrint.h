@@ -73,6 +73,8 @@ struct TPrintRules {
   std::function<client::TIniStore()> LoadStore;
   std::function<void(const client::TIniStore&)> SaveStore;
   TPrintTexts Texts;
+  // What prints when the order gives nothing (the worksheet itself); null: "Nothing to print.".
+  std::function<std::unique_ptr<IPageSource>(model::TFrame&)> Whole;
   // Lines above every component's own (the worksheet's caption and filters); none when empty.
   std::function<QStringList(model::TFrame&)> Head;
   // The preview in place of the print dialog; afterwards KeepSetup gets the setup chosen there.
@@ -80,14 +82,15 @@ struct TPrintRules {
   std::function<void(model::TFrame&, const TPageSetup&)> KeepSetup;
 };
 
-// The studio's worksheet print: the components of PrinterObjects in that order (none listed:
-// every printable one by name) that print as pages (IPrintPages), each in the worksheet's page
-// setup (its Printer text), under its PrinterCaption and the texts of its printing filters, a
-// new page for each when PrinterPageBreak; shown in the preview, after which the setup chosen
-// there is the worksheet's Printer and the worksheet is modified.
+// The studio's worksheet print: the components of PrinterObjects in that order that print as
+// pages (IPrintPages; none of them: the worksheet's picture, iPicture), each in the worksheet's
+// page setup (its Printer text), under its PrinterCaption and the texts of its printing
+// filters, a new page for each when PrinterPageBreak; shown in the preview, after which the
+// setup chosen there is the worksheet's Printer and the worksheet is modified.
 TPrintRules StudioPrintRules(model::IUserPrompt* iPrompt, QWidget* iWindow,
                              std::function<client::TIniStore()> iLoadStore,
-                             std::function<void(const client::TIniStore&)> iSaveStore);
+                             std::function<void(const client::TIniStore&)> iSaveStore,
+                             std::function<QImage(model::TFrame&)> iPicture);
 
 class TWorksheetPrinting : public IPrintCommands {
 public:

@@ -83,6 +83,12 @@ private:
   QProcess FProgram;
 };
 
+// The demonstration start worksheet's text (empty when it cannot be read).
+QString StartText() {
+  QFile start(ZELQ_DEMO_SOURCE_DIR "/Files/App/Start");
+  return start.open(QIODevice::ReadOnly) ? QString::fromUtf8(start.readAll()) : QString();
+}
+
 bool HasRows(const QJsonObject& iAnswer) { return !iAnswer.value("rows").toArray().isEmpty(); }
 
 }  // namespace
@@ -103,6 +109,29 @@ class DataViewsDrivenTest : public QObject {
     env.insert("XDG_CONFIG_HOME", home + "/config");
     env.insert("XDG_DATA_HOME", home + "/data");
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+  }
+
+  // A worksheet text kept on the server as App\<iName>, and the environment of a Calverin whose
+  // settings (in a home of that name) open it after the log-on.
+  QProcessEnvironment WorksheetEnvironment(const QString& iName, const QString& iText) {
+    [&] {
+      client::TConnection c = FServer->Connection();
+      QVERIFY(FServer->Connect(c, "Demo", "vuro", "Demo"));
+      client::TCommand set(c, true);
+      QVERIFY2(set.Run(client::SetFileRequest("App\\" + iName.toStdString(), iText.toStdString())),
+               set.Error().c_str());
+      client::TCommand(c, true).Run("DISCONNECT");
+    }();
+    QProcessEnvironment env = Environment(iName.toLower());
+    [&] {
+      client::TIniStore s;
+      const std::string ini =
+          presenter::test::SettingsFile(FHome.path() + "/" + iName.toLower() + "/data").toStdString();
+      QVERIFY(s.LoadFile(ini));
+      s.WriteString("Connection", "Worksheet", iName.toStdString());
+      QVERIFY(s.SaveFile(ini));
+    }();
     return env;
   }
 
@@ -356,13 +385,47 @@ private slots:
     QVERIFY(!ui.Sent().contains("CONSOLIDATE"));
   }
 
+  // Calverin's export: a button's Share writes the table's picture where the save dialog says
+  // (on desktops a JPEG file; a name without extension gets ".jpg").
+  void shareButtonSavesThePicture() {
+    QString text = StartText();
+    QVERIFY(!text.isEmpty());
+    const qsizetype at = text.indexOf("object ButtonGermany: TIntButton");
+    const qsizetype end = text.indexOf("Parameter2 = 'Germany'", at);
+    QVERIFY(at > 0 && end > at);
+    const QString eol = text.contains("\r\n") ? "\r\n" : "\n";
+    const QString indent = "        ";
+    text.replace(at, end + qsizetype(strlen("Parameter2 = 'Germany'")) - at,
+                 "object ButtonShare: TIntButton" + eol + indent + "Align = alClient" + eol + indent +
+                     "Text = 'Share'" + eol + indent + "Action = baShare" + eol + indent + "Parameter1 = 'TableSales'");
+    TDriven ui(WorksheetEnvironment("Share", text), {});
+    QVERIFY(ui.Started());
+    QVERIFY(ui.Until("type DesktopLogonForm/EditPassword vuro").value("ok").toBool());
+    QVERIFY(ui.Ok("click DesktopLogonForm/ButtonOK"));
+    QVERIFY(ui.Until("rows StartForm/TableSales", HasRows).value("ok").toBool());
+    QVERIFY(ui.Ok("click StartForm/ButtonShare"));
+    QVERIFY(ui.Until("type SaveDialog/fileNameEdit " + FHome.path() + "/Sales").value("ok").toBool());
+    QVERIFY(ui.Ok("grab SaveDialog " + Shots() + "/ShareSaveDialog.png"));
+    QVERIFY(ui.Ok("key SaveDialog/fileNameEdit Return"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(FHome.path() + "/Sales.jpg"), 20000);
+    // A whole JPEG file: its start and end markers.
+    QByteArray jpeg;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+          QFile f(FHome.path() + "/Sales.jpg");
+          jpeg = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+          return jpeg.startsWith("\xFF\xD8") && jpeg.endsWith("\xFF\xD9");
+        }(),
+        10000);
+    QVERIFY(jpeg.size() > 2000);
+  }
+
   // A number typed into a cell of the table is written with SET RECORD, keyed by the row's
   // dimension items; what is no number is refused with a message and sends nothing; a write
   // the server refuses shows its answer and changes nothing.
   void cellWritesReachTheServer() {
-    QFile start(ZELQ_DEMO_SOURCE_DIR "/Files/App/Start");
-    QVERIFY(start.open(QIODevice::ReadOnly));
-    QString text = QString::fromUtf8(start.readAll());
+    QString text = StartText();
+    QVERIFY(!text.isEmpty());
     // The start worksheet with its table open for input in the Quantity column.
     const qsizetype at = text.indexOf("object TableSales: TIntTable");
     const qsizetype options = text.indexOf("AutoDisplacement]", at);
@@ -374,20 +437,7 @@ private slots:
     qsizetype line = text.lastIndexOf('\n', enabled);
     if (line > 0 && text[line - 1] == '\r') --line;
     text.remove(line, enabled + qsizetype(strlen("Enabled = False")) - line);
-    {
-      client::TConnection c = FServer->Connection();
-      QVERIFY(FServer->Connect(c, "Demo", "vuro", "Demo"));
-      client::TCommand set(c, true);
-      QVERIFY2(set.Run(client::SetFileRequest("App\\Edit", text.toStdString())), set.Error().c_str());
-      client::TCommand(c, true).Run("DISCONNECT");
-    }
-    QProcessEnvironment env = Environment("edit");
-    client::TIniStore s;
-    const std::string ini = presenter::test::SettingsFile(FHome.path() + "/edit/data").toStdString();
-    QVERIFY(s.LoadFile(ini));
-    s.WriteString("Connection", "Worksheet", "Edit");
-    QVERIFY(s.SaveFile(ini));
-    TDriven ui(env, {});
+    TDriven ui(WorksheetEnvironment("Edit", text), {});
     QVERIFY(ui.Started());
     QVERIFY(ui.Until("type DesktopLogonForm/EditPassword vuro").value("ok").toBool());
     QVERIFY(ui.Ok("click DesktopLogonForm/ButtonOK"));

@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QCache>
 #include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
@@ -12,10 +14,12 @@
 #include "Button/ButtonActions.h"
 #include "Shared/Shared.h"
 #include "zelq/model/DesignHost.h"
+#include "zelq/model/FilterHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/Messenger.h"
 #include "zelq/model/Vocabulary.h"
+#include "zelq/widgets/print/ExportDialog.h"
 
 namespace zelq::components {
 
@@ -110,6 +114,21 @@ void TIntImage::Init(IDesignHost&) {
 bool TIntImage::OpenEditor(IDesignHost& iHost) {
   auto* frame = qobject_cast<TFrame*>(FrameOf(this));
   return iHost.DesignMode() && !(frame && frame->Locked()) && iHost.OpenEditorWindow("TEditorImageForm", *this);
+}
+
+void TIntImage::ExportWithDialog() {
+  const QImage picture = Decoded(Value("Picture").toByteArray()).Image;
+  if (picture.isNull()) return;
+  widgets::ExportWithSaveDialog(
+      nullptr, data::ExportKinds(data::erImage), Name(),
+      [&picture](const QString& iFile) {
+        if (QFileInfo::exists(iFile) && !QFile::remove(iFile)) return data::esDeleteFailed;
+        if (QFileInfo(iFile).suffix().compare("bmp", Qt::CaseInsensitive) != 0) return data::esUnknownKind;
+        return data::WriteImageFile(picture, iFile) ? data::esWritten : data::esWriteFailed;
+      },
+      [](const QString& iMessage) {
+        if (model::FilterHost().Prompt) model::FilterHost().Prompt->ShowMessage(iMessage);
+      });
 }
 
 bool DecodePicture(const QByteArray& iBytes, QImage& oImage, QString& oError) {

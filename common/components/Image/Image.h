@@ -11,17 +11,21 @@
 #include <QImage>
 #include <QRect>
 
+#include "zelq/model/ClickTargets.h"
 #include "zelq/widgets/KindTable.h"
 
 namespace zelq::components {
 
-class TIntImage : public model::TComponent {
+class TIntImage : public model::TComponent, public model::IExportable {
   Q_OBJECT
+  Q_INTERFACES(zelq::model::IExportable)
 public:
   TIntImage(const model::TComponentClass& iClass, QObject* iParent, bool iPresenter);
   void Init(model::IDesignHost& iHost) override;
   // The picture dialog, in design mode.
   bool OpenEditor(model::IDesignHost& iHost) override;
+  // The picture as a bitmap file where the save dialog says (nothing without a picture).
+  void ExportWithDialog() override;
 
 private:
   bool FPresenter;

@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <array>
+#include <map>
 
 #include "zelq/widgets/print/PageSetup.h"
 #include "zelq/widgets/print/Printing.h"
@@ -209,6 +211,30 @@ private slots:
     QFile f(pdf);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(!f.readAll().contains("s3cret"));
+  }
+
+  // The lines of the whole print come first on the page, above the component's caption; a
+  // number column's head sits right, over its values.
+  void pageHeadAndNumberHeads() {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("head.pdf");
+    const TTableSource table(3);
+    const widgets::TForwardingPageSource source(table, {}, {"Trade Report"});
+    QVERIFY(widgets::WritePdf(source, pdf, TPageSetup(), {}));
+    // Each word's box: "xMin yMin xMax" by its text.
+    std::map<QString, std::array<double, 3>> boxes;
+    const QRegularExpression word(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]+)</word>");
+    for (auto it = word.globalMatch(Run("pdftotext", {"-bbox", pdf, "-"})); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      boxes.emplace(m.captured(4), std::array<double, 3>{m.captured(1).toDouble(), m.captured(2).toDouble(),
+                                                         m.captured(3).toDouble()});
+    }
+    QVERIFY(boxes.count("Trade") && boxes.count("Sales") && boxes.count("Amount") && boxes.count("1.50"));
+    QVERIFY(boxes["Trade"][1] < boxes["Sales"][1]);
+    QVERIFY2(std::abs(boxes["Amount"][2] - boxes["1.50"][2]) < 3,
+             qPrintable(QString("%1 %2").arg(boxes["Amount"][2]).arg(boxes["1.50"][2])));
+    QVERIFY(boxes["Region"][0] < boxes["Amount"][0]);
   }
 
   void printToFileSkipsTheDialog() {

@@ -4,7 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -28,11 +28,12 @@
 #include "GridViews.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/data/Export.h"
-#include "zelq/properties/EditorHelpers.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Language.h"
+#include "zelq/properties/EditorHelpers.h"
 #include "zelq/widgets/WorksheetTabs.h"
 #include "zelq/widgets/grid/SparkChart.h"
+#include "zelq/widgets/print/ExportDialog.h"
 
 namespace zelq::presenter {
 
@@ -1146,14 +1147,7 @@ bool ShareComponent(TDataComponent& iComponent) {
   if (DataHost().SaveFileName) {
     file = DataHost().SaveFileName(proposal, filter);
   } else {
-    QFileDialog dialog(DataHost().Window);
-    dialog.setObjectName("SaveDialog");
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix("jpg");
-    dialog.setNameFilter(filter);
-    dialog.selectFile(proposal);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) file = dialog.selectedFiles().first();
+    file = widgets::AskExportFile(DataHost().Window, {{"JPEG File", ".jpg"}}, proposal);
   }
   if (file.isEmpty()) return false;
   if (QFileInfo(file).suffix().isEmpty()) file += ".jpg";

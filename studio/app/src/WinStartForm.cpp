@@ -29,6 +29,7 @@
 #include "zelq/dialogs/WorksheetWindows.h"
 #include "zelq/filters/FilterHostSetup.h"
 #include "zelq/model/Language.h"
+#include "zelq/studio/DataView.h"
 #include "zelq/studio/DatabaseItemForm.h"
 #include "zelq/studio/GroupsForm.h"
 #include "zelq/studio/StudioActions.h"
@@ -36,6 +37,7 @@
 #include "zelq/studio/StudioWorksheets.h"
 #include "zelq/studio/WinTestForm.h"
 #include "zelq/widgets/WidgetPrompt.h"
+#include "zelq/widgets/print/WorksheetPrint.h"
 
 namespace zelq::studio {
 
@@ -278,6 +280,16 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   filters::InstallFilterHost(Globals(), this);
   InstallItemWindow();
   InstallActionHost();
+  // Printing: the worksheet's composition and the components' own prints and exports, their
+  // windows over this one.
+  DataViewHost().Window = this;
+  SetPrinting(std::make_unique<widgets::TWorksheetPrinting>(widgets::StudioPrintRules(
+      g.Prompt, this, [this] { return Globals().LoadStore(); },
+      [this](const client::TIniStore& iStore) { Globals().SaveStore(iStore); },
+      [this](model::TFrame& iFrame) {
+        widgets::TWorksheetView* view = dialogs::ViewOf(*FPages, iFrame);
+        return view ? view->grab().toImage() : QImage();
+      })));
   // The look: the stored one, unless "CustomSettings.txt" beside the program names another.
   QString look = QString::fromStdString(store.ReadString("Settings\\Skin", "Name", "Colorful"));
   client::TIniStore custom;

@@ -1,6 +1,7 @@
 #include "zelq/designer/DesignPopup.h"
 
 #include "zelq/designer/DesignSelection.h"
+#include "zelq/model/ClickTargets.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/Messenger.h"
 
@@ -99,6 +100,15 @@ void TDesignPopup::Run(const QString& iCommand) {
     if (auto* frame = qobject_cast<model::TFrame*>(model::FrameOf(c)); frame && c->Class().Find("Active"))
       frame->SetProperty(*c, "Active", iCommand == "Connect");
     if (FSelection.Program().RefreshInspector) FSelection.Program().RefreshInspector();
+    return;
+  }
+  // Printing and exporting belong to the kinds that offer them, whatever else they answer.
+  if (auto* printable = qobject_cast<model::IPrintable*>(c); printable && iCommand == "Print") {
+    printable->PrintComponent(true);
+    return;
+  }
+  if (auto* exportable = qobject_cast<model::IExportable*>(c); exportable && iCommand == "Export") {
+    exportable->ExportWithDialog();
     return;
   }
   if (FSelection.Program().Host) c->DesignCommand(*FSelection.Program().Host, iCommand);

@@ -39,6 +39,13 @@ QString TRowViewPageSource::Text(int iRow, int iColumn) const {
   return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
 }
 
+bool TPicturePageSource::PaintCell(QPainter& iPainter, const QRectF& iRect, int, int) const {
+  if (FPicture.isNull() || iRect.isEmpty()) return true;
+  const QSizeF size = QSizeF(FPicture.size()).scaled(iRect.size(), Qt::KeepAspectRatio);
+  iPainter.drawImage(QRectF(iRect.topLeft(), size), FPicture);
+  return true;
+}
+
 TPdfOptions TPdfOptions::FromText(const QString& iText) {
   TPdfOptions o;
   QString text = iText;
@@ -116,13 +123,15 @@ double RenderSource(const IPageSource& iSource, QPainter& p, QPagedPaintDevice& 
   font.setPointSizeF(9 * scale);
   QFontMetricsF metrics(font, &iDevice);
   double T = metrics.height(), R = iSource.RowHeight(T);
-  const QStringList filters = iSource.FilterLines();
+  const QStringList filters = iSource.FilterLines(), pageHead = iSource.PageHead();
   const QString caption = iSource.Caption().trimmed();
+  const double headerRow = iSource.HeaderRow() ? 1 : 0;  // in text lines
   QFont big = font;
   big.setPointSizeF(font.pointSizeF() * 1.5);
   // Fit to a number of pages down: the font shrinks until the rows fit (never grows).
   if (iSetup.FitTall > 0 && iSource.RowCount() > 0) {
-    const double head = (caption.isEmpty() ? 0 : 1.5 * T) + filters.size() * T + (filters.isEmpty() ? 0 : T / 2) + T;
+    const double head = (caption.isEmpty() ? 0 : 1.5 * T) + double(pageHead.size() + filters.size()) * T +
+                        (filters.isEmpty() ? 0 : T / 2) + headerRow * T;
     const double perPage = std::max(1.0, (usableHeight - 1.5 * T - head) / R);
     const double pages = std::ceil(iSource.RowCount() / perPage);
     if (pages > iSetup.FitTall) {
@@ -159,20 +168,26 @@ double RenderSource(const IPageSource& iSource, QPainter& p, QPagedPaintDevice& 
     p.setFont(iRow >= 0 && iSource.Bold(iRow, iColumn) ? bold : font);
     p.setPen(iInverse ? QColor(Qt::white) : iSource.TextColor(iRow, iColumn));
     const QRectF t = r.adjusted(2, -2, -2, 0);
-    p.drawText(t, int((iSource.IsNumber(iColumn) && iRow >= 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter),
+    // A number column's head sits right, over its values.
+    p.drawText(t, int((iSource.IsNumber(iColumn) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter),
                metrics.elidedText(text, Qt::ElideRight, t.width()));
   };
   auto head = [&](double iTop) -> double {
     double y = iTop;
     if (!iPaint) {
       const double h = QFontMetricsF(big, &iDevice).height();
-      return y + (iSetup.Header.isEmpty() ? 0 : T) + (caption.isEmpty() ? 0 : h) + filters.size() * T +
-             (filters.isEmpty() ? 0 : T / 2) + T;
+      return y + (iSetup.Header.isEmpty() ? 0 : T) + (caption.isEmpty() ? 0 : h) +
+             double(pageHead.size() + filters.size()) * T + (filters.isEmpty() ? 0 : T / 2) + headerRow * T;
     }
     p.setPen(Qt::black);
     if (!iSetup.Header.isEmpty()) {
       p.setFont(font);
       p.drawText(QRectF(0, y, usableWidth, T), int(Qt::AlignLeft | Qt::AlignTop), iSetup.Header);
+      y += T;
+    }
+    p.setFont(font);
+    for (const QString& line : pageHead) {
+      p.drawText(QRectF(0, y, usableWidth, T), int(Qt::AlignLeft | Qt::AlignTop), line);
       y += T;
     }
     if (!caption.isEmpty()) {
@@ -187,8 +202,10 @@ double RenderSource(const IPageSource& iSource, QPainter& p, QPagedPaintDevice& 
       y += T;
     }
     if (!filters.isEmpty()) y += T / 2;
-    for (int c = 0; c < columns; ++c) cell(-1, c, y, T, true);
-    y += T;
+    if (headerRow > 0) {
+      for (int c = 0; c < columns; ++c) cell(-1, c, y, T, true);
+      y += T;
+    }
     p.setFont(font);
     p.setPen(Qt::black);
     const QString number = !iTexts.PageOf.isEmpty() && iPages > 0 ? QString(iTexts.PageOf).arg(pageNumber).arg(iPages)
@@ -208,14 +225,19 @@ double RenderSource(const IPageSource& iSource, QPainter& p, QPagedPaintDevice& 
     ++pageNumber;
     iY = 0;
   }
+  const double top = iY;
   double y = head(iY);
+  // A source without column heads (a picture) is one drawing: never taller than the room under
+  // its head, and no page of the head after it.
+  const bool grid = iSource.HeaderRow();
+  if (!grid) R = std::max(T, std::min(R, usableHeight - 1.5 * T - (y - top)));
   const int rows = iSource.RowCount();
   for (int r = 0; r < rows; ++r) {
     const bool group = iSource.IsGroupRow(r);
     for (int c = 0; c < columns; ++c) cell(r, c, y, R, group);
     y += R;
     // After the last row too: a last row that fills the page is followed by a page of the head.
-    if (usableHeight - 1.5 * T < y + R) {
+    if (usableHeight - 1.5 * T < y + R && (grid || r + 1 < rows)) {
       newPage();
       ++pageNumber;
       y = head(0);
@@ -337,25 +359,34 @@ bool Print(const IPageSource& iSource, const TPageSetup& iSetup, bool iDialog, Q
   return RenderPages(iSource, printer, iSetup, iTexts) > 0;
 }
 
+namespace {
+
+// The sources as one PDF where ZELQ_PRINT_TO says; false when it is not set or not written.
+bool PrintToFile(const std::vector<const IPageSource*>& iSources, const std::vector<TPageSetup>& iSetups,
+                 bool iPageBreak, const TPrintTexts& iTexts) {
+  const QString to = qEnvironmentVariable("ZELQ_PRINT_TO");
+  if (to.isEmpty()) return false;
+  const QString temporary = to + ".writing";
+  {
+    QPdfWriter writer(temporary);
+    writer.setTitle(iSources[0]->Caption());
+    writer.setCreator("Zelq");
+    writer.setResolution(300);
+    if (RenderPageSources(iSources, writer, iSetups, iPageBreak, iTexts) == 0) {
+      QFile::remove(temporary);
+      return false;
+    }
+  }
+  QFile::remove(to);
+  return QFile::rename(temporary, to);
+}
+
+}  // namespace
+
 bool PrintAll(const std::vector<const IPageSource*>& iSources, const std::vector<TPageSetup>& iSetups, bool iPageBreak,
               bool iDialog, QWidget* iParent, const TPrintTexts& iTexts) {
   if (iSources.empty() || iSetups.empty()) return false;
-  const QString to = qEnvironmentVariable("ZELQ_PRINT_TO");
-  if (!to.isEmpty()) {
-    const QString temporary = to + ".writing";
-    {
-      QPdfWriter writer(temporary);
-      writer.setTitle(iSources[0]->Caption());
-      writer.setCreator("Zelq");
-      writer.setResolution(300);
-      if (RenderPageSources(iSources, writer, iSetups, iPageBreak, iTexts) == 0) {
-        QFile::remove(temporary);
-        return false;
-      }
-    }
-    QFile::remove(to);
-    return QFile::rename(temporary, to);
-  }
+  if (!qEnvironmentVariableIsEmpty("ZELQ_PRINT_TO")) return PrintToFile(iSources, iSetups, iPageBreak, iTexts);
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageLayout(iSetups[0].PageLayout());
   if (iDialog) {
@@ -366,19 +397,34 @@ bool PrintAll(const std::vector<const IPageSource*>& iSources, const std::vector
 }
 
 void Preview(const IPageSource& iSource, TPageSetup& ioSetup, QWidget* iParent, const TPrintTexts& iTexts) {
+  std::vector<TPageSetup> setups{ioSetup};
+  PreviewAll({&iSource}, setups, true, iParent, iTexts);
+  ioSetup = setups[0];
+}
+
+void PreviewAll(const std::vector<const IPageSource*>& iSources, std::vector<TPageSetup>& ioSetups, bool iPageBreak,
+                QWidget* iParent, const TPrintTexts& iTexts) {
+  if (iSources.empty() || ioSetups.empty()) return;
+  if (!qEnvironmentVariableIsEmpty("ZELQ_PRINT_TO")) {
+    PrintToFile(iSources, ioSetups, iPageBreak, iTexts);
+    return;
+  }
+  auto orientation = [](const QPrinter& iPrinter) {
+    return iPrinter.pageLayout().orientation() == QPageLayout::Portrait ? TPageSetup::poPortrait
+                                                                        : TPageSetup::poLandscape;
+  };
   QPrinter printer(QPrinter::HighResolution);
-  printer.setPageLayout(ioSetup.PageLayout());
+  printer.setPageLayout(ioSetups[0].PageLayout());
   QPrintPreviewDialog dialog(&printer, iParent);
+  dialog.setObjectName("PrintPreview");
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* iPrinter) {
-    TPageSetup s = ioSetup;
-    s.Orientation = iPrinter->pageLayout().orientation() == QPageLayout::Portrait ? TPageSetup::poPortrait
-                                                                                  : TPageSetup::poLandscape;
-    RenderPages(iSource, *iPrinter, s, iTexts);
+    std::vector<TPageSetup> setups = ioSetups;
+    for (TPageSetup& s : setups) s.Orientation = orientation(*iPrinter);
+    RenderPageSources(iSources, *iPrinter, setups, iPageBreak, iTexts);
   });
   dialog.exec();
-  // The orientation chosen in the preview stays with the component's setup, printed or not.
-  ioSetup.Orientation =
-      printer.pageLayout().orientation() == QPageLayout::Portrait ? TPageSetup::poPortrait : TPageSetup::poLandscape;
+  // The orientation chosen in the preview stays with the setups, printed or not.
+  for (TPageSetup& s : ioSetups) s.Orientation = orientation(printer);
 }
 
 }  // namespace zelq::widgets

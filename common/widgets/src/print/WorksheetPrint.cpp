@@ -14,9 +14,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "zelq/model/Filter.h"
 #include "zelq/model/Language.h"
+#include "zelq/model/Messenger.h"
 #include "zelq/widgets/WorksheetTabs.h"
 #include "zelq/widgets/grid/GridRecords.h"
+#include "zelq/widgets/print/ReportLinks.h"
 
 namespace zelq::widgets {
 
@@ -41,6 +44,49 @@ std::vector<TComponent*> PrinterObjectsOrder(model::TFrame& iFrame) {
           std::find(list.begin(), list.end(), c) == list.end())
         list.push_back(c);
   return list;
+}
+
+TPrintRules StudioPrintRules(model::IUserPrompt* iPrompt, QWidget* iWindow,
+                             std::function<client::TIniStore()> iLoadStore,
+                             std::function<void(const client::TIniStore&)> iSaveStore,
+                             std::function<QImage(model::TFrame&)> iPicture) {
+  TPrintRules r;
+  r.Order = PrinterObjectsOrder;
+  if (iPicture)
+    r.Whole = [iPicture = std::move(iPicture)](model::TFrame& iFrame) -> std::unique_ptr<IPageSource> {
+      QImage picture = iPicture(iFrame);
+      if (picture.isNull()) return nullptr;
+      return std::make_unique<TPicturePageSource>(std::move(picture));
+    };
+  r.Source = [](TComponent& c) -> std::unique_ptr<IPageSource> {
+    auto* pages = qobject_cast<IPrintPages*>(&c);
+    return pages ? pages->PrintPages() : nullptr;
+  };
+  r.Setup = [](TComponent& c) {
+    const auto* frame = qobject_cast<model::TFrame*>(model::FrameOf(&c));
+    return PageSetupOfText(frame ? frame->Value("Printer").toString() : QString());
+  };
+  r.PageBreak = [](model::TFrame& iFrame) { return iFrame.Value("PrinterPageBreak").toBool(); };
+  r.Head = [](model::TFrame& iFrame) {
+    QStringList lines;
+    const QString caption = iFrame.Value("PrinterCaption").toString();
+    if (!caption.isEmpty()) lines << caption;
+    QStringList filters;
+    for (TComponent* c : iFrame.Tree())
+      if (c->Class().Filter) filters << c->Name();
+    return lines + model::PrintFilterLines(&iFrame, filters);
+  };
+  r.Preview = true;
+  r.KeepSetup = [](model::TFrame& iFrame, const TPageSetup& iSetup) {
+    iFrame.TComponent::SetValue("Printer", QString::fromStdString(iSetup.ToText()));
+    iFrame.AddModified();
+  };
+  r.Prompt = iPrompt;
+  r.Window = iWindow;
+  r.LoadStore = std::move(iLoadStore);
+  r.SaveStore = std::move(iSaveStore);
+  r.Texts.Page = LnStr("Page");
+  return r;
 }
 
 // ---- the dialog ----
@@ -206,21 +252,35 @@ void TWorksheetPrinting::PrinterSettings(model::TFrame& iFrame) {
 }
 
 void TWorksheetPrinting::Print(model::TFrame& iFrame) {
+  const QStringList head = FRules.Head ? FRules.Head(iFrame) : QStringList();
   std::vector<std::unique_ptr<IPageSource>> sources;
   std::vector<const IPageSource*> list;
   std::vector<TPageSetup> setups;
-  for (TComponent* c : FRules.Order ? FRules.Order(iFrame) : PrintableComponents(iFrame)) {
-    std::unique_ptr<IPageSource> s = FRules.Source ? FRules.Source(*c) : nullptr;
-    if (!s) continue;
-    setups.push_back(FRules.Setup ? FRules.Setup(*c) : TPageSetup{});
-    list.push_back(s.get());
-    sources.push_back(std::move(s));
-  }
+  auto add = [&](std::unique_ptr<IPageSource> iSource, model::TComponent& iOf) {
+    if (!iSource) return;
+    if (!head.isEmpty()) {
+      std::shared_ptr<const IPageSource> inner = std::move(iSource);
+      iSource = std::make_unique<TForwardingPageSource>(*inner, inner, head);
+    }
+    setups.push_back(FRules.Setup ? FRules.Setup(iOf) : TPageSetup{});
+    list.push_back(iSource.get());
+    sources.push_back(std::move(iSource));
+  };
+  for (TComponent* c : FRules.Order ? FRules.Order(iFrame) : PrintableComponents(iFrame))
+    add(FRules.Source ? FRules.Source(*c) : nullptr, *c);
+  if (list.empty() && FRules.Whole) add(FRules.Whole(iFrame), iFrame);
   if (list.empty()) {
     if (FRules.Prompt) FRules.Prompt->ShowMessage(LnStr("Nothing to print."));
     return;
   }
-  PrintAll(list, setups, FRules.PageBreak ? FRules.PageBreak(iFrame) : true, true, FRules.Window, FRules.Texts);
+  const bool pageBreak = FRules.PageBreak ? FRules.PageBreak(iFrame) : true;
+  if (!FRules.Preview) {
+    PrintAll(list, setups, pageBreak, true, FRules.Window, FRules.Texts);
+    return;
+  }
+  QPointer<model::TFrame> frame(&iFrame);
+  PreviewAll(list, setups, pageBreak, FRules.Window, FRules.Texts);
+  if (frame && FRules.KeepSetup) FRules.KeepSetup(*frame, setups.front());
 }
 
 }  // namespace zelq::widgets

@@ -157,9 +157,12 @@ private:
   std::vector<int> FSelected;
 };
 
-class TIntSpark : public model::TComponent, public model::IPrintable, public model::IExportable {
+class TIntSpark : public model::TComponent,
+                  public model::IPrintable,
+                  public model::IExportable,
+                  public widgets::IPrintPages {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::IPrintable zelq::model::IExportable)
+  Q_INTERFACES(zelq::model::IPrintable zelq::model::IExportable zelq::widgets::IPrintPages)
 public:
   using TComponent::TComponent;
   // Its view (the first child of the view class), or null.
@@ -179,6 +182,8 @@ public:
   bool Export(bool iDialog, const QString& iFile);
   void PrintComponent(bool iDialog) override;
   void ExportWithDialog() override;
+  std::unique_ptr<widgets::IPageSource> PrintPages() override;
+  widgets::TPageSetup PrintSetup() const override;
 };
 
 // What the print and the export read of a view: its shown columns (the chart column printed as

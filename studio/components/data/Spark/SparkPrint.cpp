@@ -1,7 +1,7 @@
 // The spark grid on paper and in files: the page source of the print kit (the text columns as
 // text, the chart column as the row's chart), the rows for the export kit, and the holder's
 // Print, PDF and Export.
-#include <QFileDialog>
+#include <QPointer>
 
 #include "Spark.h"
 #include "SparkGrid.h"
@@ -10,6 +10,7 @@
 #include "zelq/model/Filter.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
+#include "zelq/widgets/print/ExportDialog.h"
 
 namespace zelq::studio {
 
@@ -161,11 +162,7 @@ bool TIntSpark::Print() {
   if (!view) return false;
   const std::unique_ptr<widgets::IPageSource> pages = SparkPageSource(*view);
   widgets::TPageSetup setup = SetupOf(*this);
-  if (!qEnvironmentVariableIsEmpty("ZELQ_PRINT_TO")) {
-    if (!widgets::Print(*pages, setup, false, nullptr, Texts())) return false;
-  } else {
-    widgets::Preview(*pages, setup, nullptr, Texts());
-  }
+  widgets::Preview(*pages, setup, DataViewHost().Window, Texts());
   // Kept as the user left it: the setup is part of the worksheet.
   TEditScope edit(*this);
   TComponent::SetValue("Printer", QString::fromStdString(setup.ToText()));
@@ -187,24 +184,28 @@ bool TIntSpark::PDF(const QString& iFile, const QString& iOptions) {
 bool TIntSpark::Export(bool iDialog, const QString& iFile) {
   TIntSparkView* view = View();
   if (!view) return false;
-  QString file = iFile;
-  if (file.isEmpty() && iDialog) {
-    QFileDialog dialog;
-    dialog.setObjectName("SaveDialog");
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(
-        data::ExportFilter(data::ExportKinds(data::erGrid), [](const QString& t) { return LnStr(t); }));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    file = dialog.selectedFiles().first();
-  }
-  if (file.isEmpty()) return false;
-  const data::TExportStatus status =
-      data::ExportRows(*SparkExportSource(*view), file, view->Value("PrinterCaption").toString());
-  if (iDialog && status == data::esDeleteFailed) TDataView::ShowInfo(LnFormat("Unable to delete file \"%S\".", {file}));
-  if (iDialog && status == data::esWriteFailed) TDataView::ShowInfo(LnFormat("Unable to export file \"%S\".", {file}));
+  QPointer<TIntSpark> spark(this);
+  auto write = [spark](const QString& iName) {
+    TIntSparkView* v = spark ? spark->View() : nullptr;
+    return v ? data::ExportRows(*SparkExportSource(*v), iName, v->Value("PrinterCaption").toString())
+             : data::esUnknownKind;
+  };
+  auto show = [](const QString& iMessage) { TDataView::ShowInfo(iMessage); };
+  if (iFile.isEmpty() && iDialog)
+    return widgets::ExportWithSaveDialog(DataViewHost().Window, data::ExportKinds(data::erGrid),
+                                         view->Value("PrinterCaption").toString(), write, show);
+  if (iFile.isEmpty()) return false;
+  const data::TExportStatus status = write(iFile);
+  if (iDialog) widgets::ShowExportFailure(status, iFile, show);
   return status == data::esWritten;
 }
+
+std::unique_ptr<widgets::IPageSource> TIntSpark::PrintPages() {
+  TIntSparkView* view = View();
+  return view ? SparkPageSource(*view) : nullptr;
+}
+
+widgets::TPageSetup TIntSpark::PrintSetup() const { return SetupOf(*this); }
 
 void TIntSpark::PrintComponent(bool) { Print(); }
 

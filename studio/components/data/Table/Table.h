@@ -23,6 +23,7 @@
 #include "zelq/model/SettingsHolder.h"
 #include "zelq/studio/DataView.h"
 #include "zelq/widgets/KindTable.h"
+#include "zelq/widgets/print/Printing.h"
 
 namespace zelq::studio {
 
@@ -171,12 +172,24 @@ private:
   int FFocusedRow = -1, FFocusedRecord = -1, FKeptFocus = -1, FTopRecord = -1;
 };
 
-// The control on the worksheet that holds the view.
-class TIntTable : public model::TComponent {
+// The control on the worksheet that holds the view; it prints and exports what its view shows
+// (TableGrid.cpp).
+class TIntTable : public model::TComponent,
+                  public model::IPrintable,
+                  public model::IExportable,
+                  public widgets::IPrintPages {
   Q_OBJECT
+  Q_INTERFACES(zelq::model::IPrintable zelq::model::IExportable zelq::widgets::IPrintPages)
 public:
   using TComponent::TComponent;
   TIntTableView* GetView() const;
+  // The print preview (with ZELQ_PRINT_TO: that PDF); afterwards Printer holds the page setup.
+  void PrintComponent(bool iDialog) override;
+  // The save dialog with the grid's file kinds, the view's PrinterCaption proposed; a failure
+  // is shown.
+  void ExportWithDialog() override;
+  std::unique_ptr<widgets::IPageSource> PrintPages() override;
+  widgets::TPageSetup PrintSetup() const override;
   // Aligned to its parent's client area; a view named from "Table" with one band "Standard"
   // and the view's display settings, when it has none.
   void Init(model::IDesignHost& iHost) override;

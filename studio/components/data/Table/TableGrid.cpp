@@ -7,6 +7,7 @@
 #include "zelq/model/Filter.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
+#include "zelq/widgets/print/ExportDialog.h"
 
 namespace zelq::studio {
 
@@ -329,6 +330,28 @@ data::TExportStatus ExportTable(TIntTable& iTable, const QString& iFile) {
   const widgets::TBandedExportSource source(*grid.Banded);
   return data::ExportRows(source, iFile, iTable.GetView()->Value("PrinterCaption").toString());
 }
+
+void TIntTable::PrintComponent(bool) { PreviewTable(*this, DataViewHost().Window); }
+
+void TIntTable::ExportWithDialog() {
+  TIntTableView* view = GetView();
+  if (!view) return;
+  QPointer<TIntTable> table(this);
+  widgets::ExportWithSaveDialog(
+      DataViewHost().Window, data::ExportKinds(data::erGrid), view->Value("PrinterCaption").toString(),
+      [table](const QString& iFile) { return table ? ExportTable(*table, iFile) : data::esUnknownKind; },
+      [](const QString& iMessage) { TDataView::ShowInfo(iMessage); });
+}
+
+std::unique_ptr<widgets::IPageSource> TIntTable::PrintPages() {
+  if (!GetView()) return nullptr;
+  auto print = std::make_shared<TTablePrint>(*this);
+  if (!print->Link) return nullptr;
+  const widgets::IPageSource& pages = *print->Link;
+  return std::make_unique<widgets::TForwardingPageSource>(pages, print);
+}
+
+widgets::TPageSetup TIntTable::PrintSetup() const { return widgets::PageSetupOfText(Value("Printer").toString()); }
 
 QWidget* MakeTableGrid(TComponent& iComponent, widgets::TWorksheetView&, QWidget* iParent) {
   auto* table = qobject_cast<TIntTable*>(&iComponent);

@@ -62,10 +62,11 @@ class TIntTree : public TDirectDataView,
                  public model::IPrintable,
                  public model::IExportable,
                  public model::IInputTarget,
-                 public model::ICustomizable {
+                 public model::ICustomizable,
+                 public widgets::IPrintPages {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IPrintable zelq::model::IExportable
-                   zelq::model::IInputTarget zelq::model::ICustomizable)
+  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IPrintable zelq::model::IExportable zelq::model::IInputTarget
+                   zelq::model::ICustomizable zelq::widgets::IPrintPages)
 public:
   TIntTree(const model::TComponentClass& iClass, QObject* iParent);
 
@@ -183,7 +184,10 @@ public:
   bool PDF(const QString& iFile, const QString& iOptions);
   // Every node, depth first, into a file of the kind its extension names; a failure is shown.
   bool Export(const QString& iFile);
+  // The save dialog with the tree list's file kinds, the tree's name proposed.
   void ExportWithDialog() override;
+  std::unique_ptr<widgets::IPageSource> PrintPages() override;
+  widgets::TPageSetup PrintSetup() const override;
 
   // ---- the designer ----
   void Init(model::IDesignHost& iHost) override;

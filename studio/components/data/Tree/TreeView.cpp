@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,6 +17,7 @@
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
 #include "zelq/widgets/Pictures.h"
+#include "zelq/widgets/print/ExportDialog.h"
 
 namespace zelq::studio {
 
@@ -543,11 +543,22 @@ bool TIntTree::Export(const QString& iFile) {
 }
 
 void TIntTree::ExportWithDialog() {
-  QStringList filters;
-  for (const data::TExportKind& k : data::ExportKinds(data::erTreeList))
-    filters << model::LnStr(k.Name) + " (*" + k.Extension + ")";
-  const QString file = QFileDialog::getSaveFileName(FView, model::LnStr("Export"), Name(), filters.join(";;"));
-  if (!file.isEmpty()) Export(file);
+  QPointer<TIntTree> tree(this);
+  widgets::ExportWithSaveDialog(
+      FView ? FView->window() : DataViewHost().Window, data::ExportKinds(data::erTreeList), Name(),
+      [tree](const QString& iFile) {
+        return tree ? data::ExportRows(data::TTreeNodeExportSource(tree->FNodes), iFile, tree->Name())
+                    : data::esUnknownKind;
+      },
+      [](const QString& iMessage) { ShowInfo(iMessage); });
 }
+
+std::unique_ptr<widgets::IPageSource> TIntTree::PrintPages() {
+  auto print = std::make_shared<TTreePrint>(PrintOf(*this, FView));
+  const widgets::IPageSource& pages = *print->Link;
+  return std::make_unique<widgets::TForwardingPageSource>(pages, print);
+}
+
+widgets::TPageSetup TIntTree::PrintSetup() const { return widgets::PageSetupOfText(Value("Printer").toString()); }
 
 }  // namespace zelq::studio

@@ -82,10 +82,14 @@ class TIntVerticalTable : public TDirectDataView,
                           public model::IInputTarget,
                           public model::IDrilldownTarget,
                           public model::IDimensionTarget,
-                          public model::IDivisionTarget {
+                          public model::IDivisionTarget,
+                          public model::IPrintable,
+                          public model::IExportable,
+                          public widgets::IPrintPages {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IInputTarget zelq::model::IDrilldownTarget
-                   zelq::model::IDimensionTarget zelq::model::IDivisionTarget)
+  Q_INTERFACES(
+      zelq::model::ISettingsHolder zelq::model::IInputTarget zelq::model::IDrilldownTarget zelq::model::IDimensionTarget
+          zelq::model::IDivisionTarget zelq::model::IPrintable zelq::model::IExportable zelq::widgets::IPrintPages)
 public:
   TIntVerticalTable(const model::TComponentClass& iClass, QObject* iParent);
   ~TIntVerticalTable() override;
@@ -154,6 +158,12 @@ public:
   // What the grid shows (its row captions first, a column a record, the summary record last) in
   // the file kind of its extension; the message of a failure shown.
   bool Export(const QString& iFile);
+  // The preview of a button's or the component menu's Print; the save dialog with the vertical
+  // grid's file kinds, PrinterCaption proposed.
+  void PrintComponent(bool) override { Print(); }
+  void ExportWithDialog() override;
+  std::unique_ptr<widgets::IPageSource> PrintPages() override;
+  widgets::TPageSetup PrintSetup() const override;
   // Printer as the report link reads and writes it.
   widgets::TPrinterText PrinterText();
 

@@ -13,6 +13,7 @@
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
 #include "zelq/widgets/WorksheetView.h"
+#include "zelq/widgets/print/ExportDialog.h"
 #include "zelq/widgets/print/Printing.h"
 #include "zelq/widgets/print/ReportLinks.h"
 
@@ -306,13 +307,31 @@ void TIntVerticalTable::Print() {
   if (!link) return;
   widgets::TPrintTexts texts;
   texts.Page = LnStr("Page");
-  // Driven and headless runs write the pages where ZELQ_PRINT_TO says instead of showing them.
-  std::function<void(const widgets::IPageSource&, widgets::TPageSetup&)> show;
-  if (qEnvironmentVariableIsSet("ZELQ_PRINT_TO"))
-    show = [texts](const widgets::IPageSource& iPages, widgets::TPageSetup& ioSetup) {
-      widgets::Print(iPages, ioSetup, false, DataViewHost().Window, texts);
-    };
-  widgets::PreviewLink(*link, PrinterText(), DataViewHost().Window, texts, show);
+  widgets::PreviewLink(*link, PrinterText(), DataViewHost().Window, texts);
+}
+
+std::unique_ptr<widgets::IPageSource> TIntVerticalTable::PrintPages() {
+  // The link reads the grid: both live as long as the pages.
+  struct TPages {
+    explicit TPages(TIntVerticalTable& iTable) : Grid(iTable), Link(LinkOf(Grid)) {}
+    TVerticalReportGrid Grid;
+    std::unique_ptr<widgets::TReportLink> Link;
+  };
+  auto pages = std::make_shared<TPages>(*this);
+  if (!pages->Link) return nullptr;
+  const widgets::IPageSource& link = *pages->Link;
+  return std::make_unique<widgets::TForwardingPageSource>(link, pages);
+}
+
+widgets::TPageSetup TIntVerticalTable::PrintSetup() const {
+  return widgets::PageSetupOfText(Value("Printer").toString());
+}
+
+void TIntVerticalTable::ExportWithDialog() {
+  QPointer<TIntVerticalTable> self(this);
+  const QString file = widgets::AskExportFile(DataViewHost().Window, data::ExportKinds(data::erVerticalTable),
+                                              Value("PrinterCaption").toString());
+  if (!file.isEmpty() && self) Export(file);
 }
 
 bool TIntVerticalTable::PDF(const QString& iFile, const QString& iOptions, QString* oError) {

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -17,6 +16,7 @@
 #include "zelq/files/FormPlace.h"
 #include "zelq/model/Language.h"
 #include "zelq/widgets/Pictures.h"
+#include "zelq/widgets/print/ExportDialog.h"
 #include "zelq/widgets/print/ReportLinks.h"
 
 namespace zelq::studio {
@@ -365,26 +365,16 @@ void TCommandPreviewForm::MenuFilePrintClick() {
 
 void TCommandPreviewForm::MenuFileExportClick() {
   const std::vector<data::TExportKind> kinds = data::ExportKinds(data::erGrid);
-  QStringList filters;
-  for (const data::TExportKind& k : kinds) filters << LnStr(k.Name) + " (*" + k.Extension + ")";
   QString file;
-  QString chosen = filters.value(0);
   if (SaveFileName) {
+    QStringList filters;
+    for (const data::TExportKind& k : kinds) filters << LnStr(k.Name) + " (*" + k.Extension + ")";
     file = SaveFileName(filters.join(";;"));
+    if (!file.isEmpty()) file = data::WithKindExtension(file, kinds.front());
   } else {
-    QFileDialog dialog(this);
-    dialog.setObjectName("SaveDialog");
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters(filters);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-      file = dialog.selectedFiles().first();
-      chosen = dialog.selectedNameFilter();
-    }
+    file = widgets::AskExportFile(this, kinds);
   }
   if (file.isEmpty()) return;
-  const int kind = std::max(0, int(filters.indexOf(chosen)));
-  file = data::WithKindExtension(file, kinds[std::size_t(kind)]);
   const widgets::TBandedExportSource source(*GridRecordsView);
   const data::TExportStatus status = data::ExportRows(source, file, windowTitle());
   if (!FPrompt) return;

@@ -5,8 +5,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "../../tests/ShotDir.h"
@@ -17,6 +19,7 @@
 #include "zelq/model/Frame.h"
 #include "zelq/studio/StudioKinds.h"
 #include "zelq/studio/WinCustomizeForm.h"
+#include "zelq/widgets/print/WorksheetPrint.h"
 
 using namespace zelq;
 using namespace zelq::model;
@@ -853,6 +856,63 @@ private slots:
     QCOMPARE(widgets::PageSetupOfText(w.Table->Value("Printer").toString()).Orientation,
              widgets::TPageSetup::poPortrait);
     QVERIFY(w.Frame->Modified());
+  }
+
+  // The worksheet's print: its caption and its printing filters head every page of the
+  // components in PrinterObjects (none that prints: the worksheet's picture), its page setup is
+  // kept afterwards and the worksheet is modified; a worksheet with nothing to print says so.
+  void worksheetPrint() {
+    TWorld w;
+    w.Standard();
+    w.View->SetValue("PrinterCaption", "Sales by region");
+    TComponent* filter = w.AddItemsFilter("FilterRegion");
+    filter->SetValue("Items", QStringList{"North=Northern Region"});
+    w.Connect();
+    w.Frame->SetValue("PrinterCaption", "Whole worksheet");
+    w.Frame->SetValue("PrinterObjects", QStringList{"Gone", "table"});
+    w.Frame->SetValue("Printer", "object PageSetup: TPageSetup\r\n  Orientation = poPortrait\r\nend\r\n");
+    w.Frame->SetModified(false);
+    QImage shown(120, 80, QImage::Format_RGB32);
+    shown.fill(Qt::blue);
+    bool pictured = false;
+    widgets::TWorksheetPrinting printing(widgets::StudioPrintRules(&w.Server.Prompt, nullptr, {}, {}, [&](TFrame&) {
+      pictured = true;
+      return shown;
+    }));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("sheet.pdf");
+    auto print = [&](TFrame& iFrame) {
+      QFile::remove(pdf);
+      qputenv("ZELQ_PRINT_TO", pdf.toUtf8());
+      printing.Print(iFrame);
+      qunsetenv("ZELQ_PRINT_TO");
+      QProcess text;
+      text.start("pdftotext", {"-layout", pdf, "-"});
+      text.waitForFinished(30000);
+      return QString::fromUtf8(text.readAllStandardOutput());
+    };
+    QString printed = print(*w.Frame);
+    for (const char* line : {"Whole worksheet", "Region: North", "Sales by region", "1,500"})
+      QVERIFY2(printed.contains(line), qPrintable(printed));
+    QVERIFY(printed.indexOf("Whole worksheet") < printed.indexOf("Sales by region"));
+    QVERIFY(!pictured);
+    QVERIFY(w.Frame->Modified());
+    QCOMPARE(widgets::PageSetupOfText(w.Frame->Value("Printer").toString()).Orientation,
+             widgets::TPageSetup::poPortrait);
+    // No component listed: the worksheet as it is shown, under the same head.
+    w.Frame->SetValue("PrinterObjects", QStringList{"Gone"});
+    printed = print(*w.Frame);
+    QVERIFY(pictured);
+    QVERIFY2(printed.contains("Whole worksheet") && !printed.contains("Sales by region"), qPrintable(printed));
+    QVERIFY(w.Server.Prompt.Messages.isEmpty());
+    // Nothing at all to print: the message, no file.
+    widgets::TWorksheetPrinting blind(widgets::StudioPrintRules(&w.Server.Prompt, nullptr, {}, {}, {}));
+    qputenv("ZELQ_PRINT_TO", pdf.toUtf8());
+    QFile::remove(pdf);
+    blind.Print(*w.Frame);
+    qunsetenv("ZELQ_PRINT_TO");
+    QCOMPARE(w.Server.Prompt.Messages, QStringList{"Nothing to print."});
+    QVERIFY(!QFile::exists(pdf));
   }
 
   // A table dropped from the palette asks for its table, takes the worksheet's fitting filters

@@ -7,13 +7,16 @@
 // information and author, subject and keywords as XMP; a password or uncompressed streams are
 // applied afterwards by a libqpdf pass. The password is never logged or kept.
 //
-// With the environment variable ZELQ_PRINT_TO=<file>.pdf, Print writes that file without a
-// dialog (driven and headless runs). User-interface thread for the dialogs; RenderPages and
+// With the environment variable ZELQ_PRINT_TO=<file>.pdf, Print and Preview write that file
+// without a dialog or a window (driven and headless runs). User-interface thread for the dialogs; RenderPages and
 // WritePdf run on any thread that owns their device.
 #include <QColor>
+#include <QImage>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "zelq/data/Export.h"
@@ -30,6 +33,8 @@ namespace zelq::widgets {
 class IPageSource {
 public:
   virtual ~IPageSource() = default;
+  // Lines of the whole print above everything (a worksheet's caption and filters), at the left.
+  virtual QStringList PageHead() const { return {}; }
   virtual QString Caption() const { return {}; }  // PrinterCaption: centred, 1.5 × the font
   virtual QStringList FilterLines() const { return {}; }
   virtual int ColumnCount() const = 0;
@@ -43,12 +48,75 @@ public:
   virtual bool Bold(int /*iRow*/, int /*iColumn*/) const { return false; }
   // A data cell's own ground; invalid: none (white).
   virtual QColor Background(int /*iRow*/, int /*iColumn*/) const { return {}; }
+  // The row of column heads under the page head (a picture has none).
+  virtual bool HeaderRow() const { return true; }
   // The height of a row for the height of a text line (the spark grid's charts take four).
   virtual double RowHeight(double iTextHeight) const { return iTextHeight * 1.2; }
   // A cell drawn by the kind itself (arrows, bars, sparks); false: the text is drawn.
   virtual bool PaintCell(QPainter& /*iPainter*/, const QRectF& /*iRect*/, int /*iRow*/, int /*iColumn*/) const {
     return false;
   }
+};
+
+// Another source seen through: the same pages, with the lines of the whole print (iHead) as
+// their page head. iKeep holds what the source reads (a grid made for the print) as long as it
+// is printed.
+class TForwardingPageSource : public IPageSource {
+public:
+  TForwardingPageSource(const IPageSource& iSource, std::shared_ptr<const void> iKeep = {}, QStringList iHead = {})
+      : FSource(iSource), FKeep(std::move(iKeep)), FHead(std::move(iHead)) {}
+  QStringList PageHead() const override { return FHead + FSource.PageHead(); }
+  QString Caption() const override { return FSource.Caption(); }
+  QStringList FilterLines() const override { return FSource.FilterLines(); }
+  int ColumnCount() const override { return FSource.ColumnCount(); }
+  QString Header(int iColumn) const override { return FSource.Header(iColumn); }
+  double ColumnWidth(int iColumn) const override { return FSource.ColumnWidth(iColumn); }
+  bool IsNumber(int iColumn) const override { return FSource.IsNumber(iColumn); }
+  int RowCount() const override { return FSource.RowCount(); }
+  bool IsGroupRow(int iRow) const override { return FSource.IsGroupRow(iRow); }
+  QString Text(int iRow, int iColumn) const override { return FSource.Text(iRow, iColumn); }
+  QColor TextColor(int iRow, int iColumn) const override { return FSource.TextColor(iRow, iColumn); }
+  bool Bold(int iRow, int iColumn) const override { return FSource.Bold(iRow, iColumn); }
+  QColor Background(int iRow, int iColumn) const override { return FSource.Background(iRow, iColumn); }
+  bool HeaderRow() const override { return FSource.HeaderRow(); }
+  double RowHeight(double iTextHeight) const override { return FSource.RowHeight(iTextHeight); }
+  bool PaintCell(QPainter& iPainter, const QRectF& iRect, int iRow, int iColumn) const override {
+    return FSource.PaintCell(iPainter, iRect, iRow, iColumn);
+  }
+
+private:
+  const IPageSource& FSource;
+  std::shared_ptr<const void> FKeep;
+  QStringList FHead;
+};
+
+// A picture printed whole under the page head (a worksheet as it is shown): as large as the
+// page's width and the room under the head allow, in its proportions.
+class TPicturePageSource : public IPageSource {
+public:
+  explicit TPicturePageSource(QImage iPicture) : FPicture(std::move(iPicture)) {}
+  int ColumnCount() const override { return 1; }
+  QString Header(int) const override { return {}; }
+  double ColumnWidth(int) const override { return 1; }
+  bool IsNumber(int) const override { return false; }
+  int RowCount() const override { return 1; }
+  bool IsGroupRow(int) const override { return false; }
+  QString Text(int, int) const override { return {}; }
+  bool HeaderRow() const override { return false; }
+  double RowHeight(double iTextHeight) const override { return 1000 * iTextHeight; }  // the room left
+  bool PaintCell(QPainter& iPainter, const QRectF& iRect, int iRow, int iColumn) const override;
+
+private:
+  QImage FPicture;
+};
+
+// A component that prints as pages: a worksheet's print takes them in its order. Its pages are
+// null when it has nothing to print (no view, no result); its setup is its Printer text.
+class IPrintPages {
+public:
+  virtual ~IPrintPages() = default;
+  virtual std::unique_ptr<IPageSource> PrintPages() = 0;
+  virtual TPageSetup PrintSetup() const = 0;
 };
 
 // The rows of a client-side view as the grid shows them (group and total rows inverted),
@@ -112,8 +180,15 @@ bool Print(const IPageSource& iSource, const TPageSetup& iSetup, bool iDialog, Q
 // The same for several sources (ZELQ_PRINT_TO: one PDF of them all).
 bool PrintAll(const std::vector<const IPageSource*>& iSources, const std::vector<TPageSetup>& iSetups, bool iPageBreak,
               bool iDialog, QWidget* iParent = nullptr, const TPrintTexts& iTexts = {});
-// The preview window over the pages (modal); the setup chosen there is given back.
+// The preview window over the pages (modal, named "PrintPreview"); the setup chosen there is
+// given back. With ZELQ_PRINT_TO set: that PDF, no window.
 void Preview(const IPageSource& iSource, TPageSetup& ioSetup, QWidget* iParent = nullptr,
              const TPrintTexts& iTexts = {});
+// The same over several sources, as PrintAll lays them out; the orientation chosen is given
+// back in every setup.
+void PreviewAll(const std::vector<const IPageSource*>& iSources, std::vector<TPageSetup>& ioSetups, bool iPageBreak,
+                QWidget* iParent = nullptr, const TPrintTexts& iTexts = {});
 
 }  // namespace zelq::widgets
+
+Q_DECLARE_INTERFACE(zelq::widgets::IPrintPages, "zelq.widgets.IPrintPages")

@@ -73,14 +73,31 @@ struct TPrintRules {
   std::function<client::TIniStore()> LoadStore;
   std::function<void(const client::TIniStore&)> SaveStore;
   TPrintTexts Texts;
+  // What prints when the order gives nothing (the worksheet itself); null: "Nothing to print.".
+  std::function<std::unique_ptr<IPageSource>(model::TFrame&)> Whole;
+  // Lines above every component's own (the worksheet's caption and filters); none when empty.
+  std::function<QStringList(model::TFrame&)> Head;
+  // The preview in place of the print dialog; afterwards KeepSetup gets the setup chosen there.
+  bool Preview = false;
+  std::function<void(model::TFrame&, const TPageSetup&)> KeepSetup;
 };
+
+// The studio's worksheet print: the components of PrinterObjects in that order that print as
+// pages (IPrintPages; none of them: the worksheet's picture, iPicture), each in the worksheet's
+// page setup (its Printer text), under its PrinterCaption and the texts of its printing
+// filters, a new page for each when PrinterPageBreak; shown in the preview, after which the
+// setup chosen there is the worksheet's Printer and the worksheet is modified.
+TPrintRules StudioPrintRules(model::IUserPrompt* iPrompt, QWidget* iWindow,
+                             std::function<client::TIniStore()> iLoadStore,
+                             std::function<void(const client::TIniStore&)> iSaveStore,
+                             std::function<QImage(model::TFrame&)> iPicture);
 
 class TWorksheetPrinting : public IPrintCommands {
 public:
   explicit TWorksheetPrinting(TPrintRules iRules) : FRules(std::move(iRules)) {}
   void PrinterSettings(model::TFrame& iFrame) override;
-  // "Nothing to print." when no component prints; else the print dialog (none with
-  // ZELQ_PRINT_TO) and every component in the order.
+  // "Nothing to print." when no component prints; else the print dialog or the preview (none
+  // with ZELQ_PRINT_TO: that PDF) and every component in the order.
   void Print(model::TFrame& iFrame) override;
   TPrintRules& Rules() { return FRules; }
 

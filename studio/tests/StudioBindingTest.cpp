@@ -316,18 +316,19 @@ private slots:
   }
 
   // A table selected in design mode shows its view's rows in the inspector, its Table set
-  // there through the picker; a label shows Border, Caption, Help, Name and Style with the
+  // there through the picker, and so does a spark grid; a label shows Border, Caption, Help, Name and Style with the
   // font below Style.
   void uiTestInspectorShowsTheViewsList() {
     auto sheet = studio::NewStudioFrame();
     sheet->SetName("Frame_0A112233445566778899AABBCCDDEE04");
-    studio::InitWorksheet(*sheet, 2, 1);
+    studio::InitWorksheet(*sheet, 3, 1);
     Place(*sheet, "TIntTable", "Table", 0, 0)->SetValue("Table", "Orders");
     Place(*sheet, "TIntLabel", "Label", 1, 0, {{"Caption", "Plan"}});
+    model::HeldViewOf(Place(*sheet, "TIntSpark", "Spark", 2, 0))->SetValue("Table", "Orders");
     Store("Inspect", *sheet);
     TUiProcess ui;
     QVERIFY(Open(ui, "Inspect"));
-    QVERIFY(ui.Ok("click DesignPageControl/GridWorksheet" + At(Cell(ui, 2, 1, 0, 0))));
+    QVERIFY(ui.Ok("click DesignPageControl/GridWorksheet" + At(Cell(ui, 3, 1, 0, 0))));
     QVERIFY(ui.Ok("idle"));
     Until(ui, "rows InspectorTree", [](const QJsonObject& a) { return !a.value("rows").toArray().isEmpty(); });
     const QStringList rows = Column(ui, "InspectorTree");
@@ -355,6 +356,17 @@ private slots:
     QVERIFY(ui.Ok("trigger MenuInspectorAll"));
     QVERIFY(ui.Ok("idle"));
     QVERIFY(Column(ui, "InspectorTree").contains("Filters"));
+    // The spark grid: its view's rows too.
+    QVERIFY(ui.Ok("click DesignPageControl/GridWorksheet" + At(Cell(ui, 3, 1, 2, 0))));
+    QVERIFY(ui.Ok("idle"));
+    Until(ui, "rows InspectorTree", [](const QJsonObject& a) {
+      for (const QJsonValue r : a.value("rows").toArray())
+        if (Texts(r).value(0) == "Layout") return true;
+      return false;
+    });
+    const QStringList spark = Column(ui, "InspectorTree");
+    QVERIFY2(spark.contains("Layout") && spark.contains("Table") && !spark.contains("Align"),
+             qPrintable(spark.join(',')));
     // The label.
     QVERIFY(ui.Ok("click DesignPageControl/Label 10 10"));
     QVERIFY(ui.Ok("idle"));

@@ -240,8 +240,10 @@ private slots:
         ui.Ok("drag WorkDatabaseFrame" + At(orders) + " DesignPageControl/GridWorksheet" + At(Cell(ui, 3, 4, 0, 3))));
     QCOMPARE(TickAllFields(ui, "UiTestFieldPickerDatabaseTable", fields), QString());
     const QString saved = Saved(ui, "Bind");
-    // The views of the two tables.
-    QStringList palette = FiltersOf(saved, "Table1"), tree = FiltersOf(saved, "Table3");
+    // The views of the two tables: the palette's is named IntTable, the database tree's Table1.
+    QVERIFY2(saved.contains("object IntTable: TIntTable") && saved.contains("object Table1: TIntTable"),
+             qPrintable(saved.left(3000)));
+    QStringList palette = FiltersOf(saved, "Table"), tree = FiltersOf(saved, "Table2");
     palette.sort();
     tree.sort();
     QCOMPARE(palette, fitting);

@@ -967,7 +967,8 @@ widgets::TKindDescriptor TableKind() {
                     [](const TComponentClass& cls, QObject* p) { return new TIntTable(cls, p); }};
   c.Container = false;
   c.Image = 72;
-  c.Palette = {"Data", "Table", "Table", 201, 3, {}, "AfterDropData"};
+  // From the palette it is named "IntTable", from the database tree after its class.
+  c.Palette = {"Data", "Table", "Table", 201, 3, "IntTable", "AfterDropData"};
   c.InspectorList = StudioListColumn("TIntTable");
   c.HeldView = "TIntTableView";
   k.Studio = std::move(c);

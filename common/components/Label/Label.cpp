@@ -43,6 +43,22 @@ private:
   double FBorderWidth;
 };
 
+const TPropertyInfo* FindIn(const std::vector<TPropertyInfo>& iList, const QString& iName) {
+  for (const TPropertyInfo& p : iList)
+    if (p.Name == iName) return &p;
+  return nullptr;
+}
+
+// A font row shown below Style that reads and writes the stored one; never written itself.
+TPropertyInfo StyleFont(const TPropertyInfo& iStored) {
+  TPropertyInfo p = iStored;
+  p.Name = "Style." + iStored.Name;
+  p.Get = [name = iStored.Name](const TComponent& c) { return c.Value(name); };
+  p.Set = [name = iStored.Name](TComponent& c, const QVariant& v) { return c.SetValue(name, v); };
+  p.Stored = srNever;
+  return p;
+}
+
 Qt::Alignment StudioAlignment(const TComponent& c) {
   const QString h = c.Value(QStringLiteral("Properties.Alignment.Horz")).toString(),
                 v = c.Value(QStringLiteral("Properties.Alignment.Vert")).toString();
@@ -150,6 +166,9 @@ widgets::TKindDescriptor LabelKind() {
       {StringProperty("Caption"), BoolProperty("WordWrap"),
        IdentProperty("Properties.Alignment.Horz", "taLeftJustify", {"taLeftJustify", "taRightJustify", "taCenter"}),
        IdentProperty("Properties.Alignment.Vert", "taTopJustify", {"taTopJustify", "taBottomJustify", "taVCenter"})});
+  // The inspector shows the font below Style; the worksheet keeps it as Font.
+  for (const char* font : {"Font.Name", "Font.Size", "Font.Style"})
+    if (const TPropertyInfo* stored = FindIn(studio.Properties, font)) studio.Properties.push_back(StyleFont(*stored));
   studio.Properties.push_back(StudioBorderStyleProperty());
   Append(studio.Properties, {BoolProperty("Transparent"), StudioBorderProperty(), StringsProperty("Help")});
   studio.Image = 107;

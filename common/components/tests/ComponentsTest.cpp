@@ -234,10 +234,15 @@ private slots:
     }
     QVERIFY(checked > 100);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join("\n")));
-    // The studio's label shows its font below Font, the presenter's text settings its font too.
-    const QStringList label = model::VocabularyPaths(
-        studio::StudioRegistry().InspectorPaths(*studio::StudioRegistry().Find("TIntLabel")), true);
-    QVERIFY(label.contains("Font.Style.fsBold") && label.contains("Font.Size") && !label.contains("Style.Font"));
+    // The studio's label shows its font below Style, where a class without a font of its own
+    // there shows its Font; the presenter's text settings show its font too.
+    const model::TComponentClass* studioLabel = studio::StudioRegistry().Find("TIntLabel");
+    const QStringList label = model::VocabularyPaths(studio::StudioRegistry().InspectorPaths(*studioLabel), true,
+                                                     [&](const QString& iPath) { return holds(*studioLabel, iPath); });
+    QVERIFY2(
+        label.contains("Style.Font.Style.fsBold") && label.contains("Style.Font.Size") && !label.contains("Font.Size"),
+        qPrintable(label.join(',')));
+    QCOMPARE(model::VocabularyPaths({"Style.Font", "Style.Font.Name"}, true), (QStringList{"Font", "Font.Name"}));
     QCOMPARE(model::VocabularyPaths({"Name", "TextSettings"}, false),
              (QStringList{"Font", "Name", "TextSettings", "WordWrap"}));
     // A table keeps its font below its text settings: no Font or WordWrap of its own.

@@ -222,6 +222,13 @@ std::vector<TComponent*> TComponent::Children() const {
   return list;
 }
 
+TComponent* HeldViewOf(TComponent* iComponent) {
+  if (!iComponent || iComponent->Class().HeldView.isEmpty()) return iComponent;
+  for (TComponent* c : iComponent->Children())
+    if (c->Class().Is(iComponent->Class().HeldView)) return c;
+  return iComponent;
+}
+
 std::vector<TComponent*> TComponent::Tree() {
   std::vector<TComponent*> list{this};
   for (TComponent* c : Children()) {

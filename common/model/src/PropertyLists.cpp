@@ -610,7 +610,8 @@ QStringList VocabularyPaths(const QStringList& iPaths, bool iStudio,
   QStringList paths;
   for (const QString& p : iPaths) {
     if (iStudio &&
-        (p.compare("Style.Font", Qt::CaseInsensitive) == 0 || p.startsWith("Style.Font.", Qt::CaseInsensitive)))
+        (p.compare("Style.Font", Qt::CaseInsensitive) == 0 || p.startsWith("Style.Font.", Qt::CaseInsensitive)) &&
+        !(iHolds && iHolds("Style.Font")))
       paths << p.mid(6);
     else
       paths << p;

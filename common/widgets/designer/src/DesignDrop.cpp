@@ -25,6 +25,13 @@ QString Filled(QString iValue, const TDragData& iData) {
   return iValue;
 }
 
+// The component that takes database nodes and filters dropped on the target itself: the target,
+// or the view it holds; null when neither does.
+TComponent* NodeTaker(TComponent& iTarget) {
+  TComponent* c = model::HeldViewOf(&iTarget);
+  return qobject_cast<model::INodeDropTarget*>(c) ? c : nullptr;
+}
+
 bool Inside(const TComponent* iInner, const TComponent* iOuter) {
   for (const TComponent* p = iInner; p; p = p->ParentComponent())
     if (p == iOuter) return true;
@@ -67,10 +74,10 @@ bool TDesignSelection::Takes(TComponent& iTarget, const TDragData& iData) const 
     }
     case dgDatabase: {
       // A component that takes nodes itself has nothing made for them.
-      if (qobject_cast<model::INodeDropTarget*>(&iTarget)) {
+      if (TComponent* taker = NodeTaker(iTarget)) {
         source.Kind = model::dkDatabaseObject;
         source.NodeKind = iData.NodeKind;
-        return iTarget.AcceptsDrop(source);
+        return taker->AcceptsDrop(source);
       }
       for (const TDatabaseDrop& d : FProgram.DatabaseDrops)
         if (d.NodeKind == iData.NodeKind) {
@@ -93,10 +100,12 @@ bool TDesignSelection::Takes(TComponent& iTarget, const TDragData& iData) const 
     }
     case dgComponent: {
       TComponent* dragged = Dragged(iData);
-      if (!dragged || dragged == &iTarget || qobject_cast<TFrame*>(dragged) || Inside(&iTarget, dragged)) return false;
+      TComponent* taker = NodeTaker(iTarget);
+      TComponent& onto = taker ? *taker : iTarget;
+      if (!dragged || dragged == &onto || qobject_cast<TFrame*>(dragged) || Inside(&onto, dragged)) return false;
       source.Kind = model::dkComponent;
       source.Class = &dragged->Class();
-      return iTarget.AcceptsDrop(source);
+      return onto.AcceptsDrop(source);
     }
   }
   return false;
@@ -153,7 +162,7 @@ bool TDesignSelection::Drop(const TDragData& iData, const QPoint& iAt) {
   TFrame* frame = Frame();
   // A data component takes a database node or a filter as its own column, table, tree or
   // filter reference: nothing is made or moved.
-  if (auto* taker = qobject_cast<model::INodeDropTarget*>(target);
+  if (auto* taker = qobject_cast<model::INodeDropTarget*>(NodeTaker(*target));
       taker && (iData.Kind == dgDatabase || iData.Kind == dgComponent)) {
     const TComponent* dragged = iData.Kind == dgComponent ? Dragged(iData) : nullptr;
     if (iData.Kind == dgComponent && !dragged) return false;

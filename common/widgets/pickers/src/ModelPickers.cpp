@@ -176,9 +176,20 @@ std::unique_ptr<TPicker> TreeReference(const TPickerContext& iContext, const TIn
   auto p = std::make_unique<TListPicker>(iContext, TwoLists(iContext, "EditorTreeReferenceForm"), iObject);
   const auto [dimension, tree] = SplitTreeReference(iTree);
   const inspector::TLookup lookup = iContext.Lookup();
-  const QStringList dimensions = iTable.trimmed().isEmpty() && IsStudio(iContext)
-                                     ? inspector::LoadDimensions(lookup)
-                                     : inspector::LoadTableDimensionsAndDates(lookup, iTable, true);
+  QStringList dimensions;
+  if (!IsStudio(iContext)) {
+    dimensions = inspector::LoadTableDimensionsAndDates(lookup, iTable, true);
+  } else if (iTable.trimmed().isEmpty()) {
+    dimensions = inspector::LoadDimensions(lookup);
+  } else {
+    // The studio's tree of a table: its dimension fields and the calendar dimensions a date
+    // field of it converts to, the clock ones a time field does; no others.
+    const inspector::TTableFields fields = inspector::LoadTableFields(lookup, iTable, true, false);
+    dimensions = fields.Dimensions;
+    for (const QStringList* list : {&fields.Dates, &fields.Times})
+      for (const QString& d : *list)
+        if (!dimensions.contains(d, Qt::CaseInsensitive)) dimensions << d;
+  }
   FillByRule(iContext, p->Left, Sorted(Choices(dimensions)), dimension);
   FillTrees(*p, tree);
   p->Refill = [](TListPicker& l) { FillTrees(l, {}); };

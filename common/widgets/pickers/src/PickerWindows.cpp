@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "zelq/model/Frame.h"
 #include "zelq/pickers/FieldPickers.h"
 #include "zelq/pickers/ModelPickers.h"
 #include "zelq/pickers/WorksheetPickers.h"
@@ -115,11 +116,29 @@ bool RunList(std::unique_ptr<TPicker> iPicker, QWidget* iParent) {
   return Show(dialog) == QDialog::Accepted;
 }
 
+// The step between a new data component's table and its fields that reads the model: the
+// worksheet's filters that fit its table, into its empty Filters. No window opens.
+const QStringList& FilterSteps() {
+  static const QStringList steps{"AddTableFilters", "AddMatchingFilters"};
+  return steps;
+}
+
+bool AddFittingFilters(const TPickerContext& iContext, model::TComponent& iComponent) {
+  model::TFrame* frame = model::TInspectorTarget(&iComponent).Frame();
+  if (!frame || !iComponent.Class().Find("Filters")) return false;
+  const QVariantList old = iComponent.Value("Filters").toList();
+  const QVariantList filters =
+      inspector::AddTableFilters(iContext.Lookup(), *frame, old, iComponent.Value("Table").toString());
+  if (filters != old) frame->SetProperty(iComponent, "Filters", filters);
+  return true;
+}
+
 // The pickers that are not lists: the fields of a table, a table filter panel's dimensions, a
 // field filter's field and kind, by their window's name.
 bool RunOther(const TPickerContext& iContext, const QString& iName, const TInspectorTarget& iObject, QWidget* iParent) {
   model::TComponent* c = ComponentOf(iObject);
   if (!c) return false;
+  if (FilterSteps().contains(iName)) return AddFittingFilters(iContext, *c);
   if (iName == "TEditorFieldReferenceForm") {
     TFieldPickerDialog dialog(std::make_unique<TFieldPicker>(iContext, c, c->Value("Table").toString()), iParent);
     return Show(dialog) == QDialog::Accepted;
@@ -144,7 +163,7 @@ QStringList PickerWindowNames() {
   for (const TListRow& r : ListRows()) names << r.Window;
   names << "TEditorFieldReferenceForm"
         << "TEditorTableFilterReferenceForm"
-        << "TEditorFieldFilterReferenceForm";
+        << "TEditorFieldFilterReferenceForm" << FilterSteps();
   return names;
 }
 

@@ -123,7 +123,7 @@ private slots:
     QAbstractItemModelTester left(dialog.LeftView->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QAbstractItemModelTester right(dialog.View->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     dialog.show();
-    dialog.LeftView->setCurrentIndex(dialog.LeftView->model()->index(3, 0));
+    dialog.LeftView->setCurrentIndex(dialog.LeftView->model()->index(2, 0));
     QCOMPARE(ShownRows(*dialog.View), (QStringList{"Groups"}));
     dialog.hide();
   }
@@ -156,22 +156,23 @@ private slots:
   void studioTreePickers() {
     auto frame = Frame(dpStudio);
     auto* tree = new TDouble("TIntTree", "Tree1", frame.get());
-    // With a table: its dimensions and the calendar ones its fixed day field admits, sorted.
+    // With a table: its dimensions and the calendar ones its fixed day field admits, sorted;
+    // no clock dimension, which a day does not convert to.
     auto picker = TreeReference(Context(dpStudio), model::TInspectorTarget(tree), "Region=Countries", "Sales");
     ExpectRequests({{"SHOW TABLE FIELDS", "TABLE=[Sales]"},
                     {"SHOW DIMENSIONS"},
                     {"SHOW TREES", "DIMENSION=Region", "MAXRECORDS=0"}});
-    QCOMPARE(Texts(picker->Left), (QStringList{"Day", "Hour", "Month", "Product", "Region"}));
+    QCOMPARE(Texts(picker->Left), (QStringList{"Day", "Month", "Product", "Region"}));
     QCOMPARE(ChosenText(picker->Left), QString("Region"));
     QCOMPARE(Texts(picker->List), (QStringList{"Regions", "Countries"}));
     QCOMPARE(ChosenText(picker->List), QString("Countries"));
     // Not shown yet: a new dimension does not reload the trees.
-    picker->ChooseLeft(3);
+    picker->ChooseLeft(2);
     QCOMPARE(FServer.Requests().size(), std::size_t(0));
     QCOMPARE(Texts(picker->List), (QStringList{"Regions", "Countries"}));
     picker->SetShown(true);
-    picker->ChooseLeft(4);
     picker->ChooseLeft(3);
+    picker->ChooseLeft(2);
     ExpectRequests(
         {{"SHOW TREES", "DIMENSION=Region", "MAXRECORDS=0"}, {"SHOW TREES", "DIMENSION=Product", "MAXRECORDS=0"}});
     QCOMPARE(ChosenText(picker->List), QString("Groups"));

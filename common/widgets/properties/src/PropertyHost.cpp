@@ -18,7 +18,7 @@ void TInspectorHost::PropertyChanged(const model::TInspectorTarget& iTarget, boo
 }
 
 model::TComponent* TInspectorHost::Inspected(model::TComponent* iComponent) {
-  return OnInspected ? OnInspected(iComponent) : iComponent;
+  return OnInspected ? OnInspected(iComponent) : model::HeldViewOf(iComponent);
 }
 
 QStringList TInspectorHost::DefaultList(const model::TInspectorTarget& iTarget) {

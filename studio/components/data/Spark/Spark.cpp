@@ -894,6 +894,7 @@ widgets::TKindDescriptor SparkKind(const widgets::TKindTable& iTable) {
   c.Properties = HolderProperties();
   c.Create = [](const TComponentClass& cls, QObject* p) { return new TIntSpark(cls, p); };
   c.Palette.FollowUp = "AfterDropData";
+  c.HeldView = "TIntSparkView";
   const widgets::TKindDescriptor* row = iTable.Find("TIntSpark");
   return {"TIntSpark", std::move(c), row ? row->Presenter : std::nullopt, MakeStudioSparkView};
 }

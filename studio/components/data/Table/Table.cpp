@@ -886,8 +886,7 @@ bool TIntTableView::DesignCommand(IDesignHost&, const QString& iCommand) {
 
 void TIntTableView::AddColumn(const QString& iKind, const QString& iCalc, const QString& iField,
                               const QString& iCaption) {
-  AddColumn(client::TFieldKind(client::NameIndex(client::FieldKindNames(), S(iKind), client::fkDimension)),
-            client::TFieldCalc(client::NameIndex(client::FieldCalcNames(), S(iCalc), client::fcSum)), iField, iCaption);
+  AddColumn(PickedKind(iKind), PickedCalc(iCalc), iField, iCaption);
 }
 
 bool TIntTableView::ConnectPicked() {
@@ -952,7 +951,11 @@ bool TIntTable::OpenEditor(IDesignHost& iHost) {
 
 bool TIntTable::DesignCommand(IDesignHost& iHost, const QString& iCommand) {
   TIntTableView* view = GetView();
-  if (iCommand == "TableConnect" && view) return iHost.OpenEditorWindow("TEditorFieldReferenceForm", *view);
+  // A table dragged from the database tree: the worksheet's fitting filters, then its fields.
+  if (iCommand == "TableConnect" && view) {
+    iHost.OpenEditorWindow("AddTableFilters", *view);
+    return iHost.OpenEditorWindow("TEditorFieldReferenceForm", *view);
+  }
   return view && view->DesignCommand(iHost, iCommand);
 }
 
@@ -964,8 +967,10 @@ widgets::TKindDescriptor TableKind() {
                     [](const TComponentClass& cls, QObject* p) { return new TIntTable(cls, p); }};
   c.Container = false;
   c.Image = 72;
-  c.Palette = {"Data", "Table", "Table", 201, 3, {}, "AfterDropData"};
+  // From the palette it is named "IntTable", from the database tree after its class.
+  c.Palette = {"Data", "Table", "Table", 201, 3, "IntTable", "AfterDropData"};
   c.InspectorList = StudioListColumn("TIntTable");
+  c.HeldView = "TIntTableView";
   k.Studio = std::move(c);
   return k;
 }

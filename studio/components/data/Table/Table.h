@@ -18,6 +18,7 @@
 #include "zelq/data/RowView.h"
 #include "zelq/data/RowViewModel.h"
 #include "zelq/model/ClickTargets.h"
+#include "zelq/model/DesignHost.h"
 #include "zelq/model/Direct.h"
 #include "zelq/model/PickerTargets.h"
 #include "zelq/model/SettingsHolder.h"
@@ -64,10 +65,12 @@ class TIntTableView : public TDirectDataView,
                       public model::IDrilldownTarget,
                       public model::IDimensionTarget,
                       public model::ICustomizable,
-                      public model::IInputTarget {
+                      public model::IInputTarget,
+                      public model::INodeDropTarget {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IFieldTarget zelq::model::IDrilldownTarget
-                   zelq::model::IDimensionTarget zelq::model::ICustomizable zelq::model::IInputTarget)
+  Q_INTERFACES(
+      zelq::model::ISettingsHolder zelq::model::IFieldTarget zelq::model::IDrilldownTarget zelq::model::IDimensionTarget
+          zelq::model::ICustomizable zelq::model::IInputTarget zelq::model::INodeDropTarget)
 public:
   TIntTableView(const model::TComponentClass& iClass, QObject* iParent);
 
@@ -143,6 +146,10 @@ public:
   // A node of the database tree dropped on the view ("Dimension", "Double", "String",
   // "Subtable", "Table"; iOwner the subtable's table) or a filter component's name.
   bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner);
+  // The designer's drop onto the table: the same.
+  bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString&) override {
+    return DropNode(iKind, iName, iOwner);
+  }
 
   // A column changed something the view shows or sends.
   void ColumnChanged(TIntTableColumn& iColumn, const QString& iName);

@@ -1128,6 +1128,22 @@ bool TIntTree::DesignCommand(IDesignHost& iHost, const QString& iCommand) {
   return false;
 }
 
+bool TIntTree::AcceptsDrop(const TDropSource& iSource) const {
+  if (iSource.Kind == dkDatabaseObject)
+    return QStringList{"Dimension", "Double", "String", "Subtable", "Subtree", "Table", "Tree"}.contains(
+        iSource.NodeKind);
+  return iSource.Kind == dkComponent && iSource.Class && iSource.Class->IntOptions.contains("ioDropToTree");
+}
+
+void TIntTree::AddColumn(const QString& iKind, const QString& iCalc, const QString& iField, const QString& iCaption) {
+  AddColumn(PickedKind(iKind), PickedCalc(iCalc), iField, iCaption);
+}
+
+bool TIntTree::ConnectPicked() {
+  Connect();
+  return IsActive();
+}
+
 bool TIntTree::DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString& iOwnerOwner) {
   if (iKind == "Double") return AddColumn(client::fkDouble, client::fcSum, iName, {}) != nullptr;
   if (iKind == "Dimension") return AddColumn(client::fkDouble, client::fcCountItems, iName, {}) != nullptr;

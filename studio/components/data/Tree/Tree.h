@@ -22,7 +22,9 @@
 #include "zelq/client/TreeLines.h"
 #include "zelq/data/TreeNodeModel.h"
 #include "zelq/model/ClickTargets.h"
+#include "zelq/model/DesignHost.h"
 #include "zelq/model/Direct.h"
+#include "zelq/model/PickerTargets.h"
 #include "zelq/model/SettingsHolder.h"
 #include "zelq/studio/DataView.h"
 #include "zelq/studio/Styles.h"
@@ -63,10 +65,13 @@ class TIntTree : public TDirectDataView,
                  public model::IExportable,
                  public model::IInputTarget,
                  public model::ICustomizable,
-                 public widgets::IPrintPages {
+                 public widgets::IPrintPages,
+                 public model::IFieldTarget,
+                 public model::INodeDropTarget {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IPrintable zelq::model::IExportable zelq::model::IInputTarget
-                   zelq::model::ICustomizable zelq::widgets::IPrintPages)
+  Q_INTERFACES(
+      zelq::model::ISettingsHolder zelq::model::IPrintable zelq::model::IExportable zelq::model::IInputTarget
+          zelq::model::ICustomizable zelq::widgets::IPrintPages zelq::model::IFieldTarget zelq::model::INodeDropTarget)
 public:
   TIntTree(const model::TComponentClass& iClass, QObject* iParent);
 
@@ -194,11 +199,16 @@ public:
   void AfterDrop(model::IDesignHost& iHost, bool iData) override;
   bool OpenEditor(model::IDesignHost& iHost) override;
   bool DesignCommand(model::IDesignHost& iHost, const QString& iCommand) override;
-  // A database object dropped on the tree (kind, name, owner and owner's owner): a column for a
-  // number, text or dimension, the table or subtable, the tree or subtree; a filter's name adds
-  // its reference. (The designer takes drops on a component as children; the tree holds none,
-  // so it takes no drop of the designer's, and its editor's grids take these.)
-  bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString& iOwnerOwner);
+  // What the designer drops on the tree: a node of the database tree of the kinds DropNode
+  // takes, or a component that may be dropped on trees (a filter).
+  bool AcceptsDrop(const model::TDropSource& iSource) const override;
+  // A database object dropped on the tree or on its editor's grids (kind, name, owner and
+  // owner's owner): a column for a number, text or dimension, the table or subtable, the tree or
+  // subtree; a filter's name adds its reference.
+  bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString& iOwnerOwner) override;
+  // The field picker's fields as columns, and its connect.
+  void AddColumn(const QString& iKind, const QString& iCalc, const QString& iField, const QString& iCaption) override;
+  bool ConnectPicked() override;
 
   // With Sorting on: the shown column the nodes sort by (ascending, or descending when it sorted
   // ascending already); the other columns sort no more. Nothing is sent.

@@ -711,6 +711,16 @@ bool TIntVerticalTable::MoveRow(int iFrom, int iTo) {
   return true;
 }
 
+void TIntVerticalTable::AddRow(const QString& iKind, const QString& iCalc, const QString& iField,
+                               const QString& iCaption) {
+  AddRow(PickedKind(iKind), PickedCalc(iCalc), iField, iCaption);
+}
+
+bool TIntVerticalTable::ConnectPicked() {
+  Connect();
+  return IsActive();
+}
+
 bool TIntVerticalTable::DropNode(const QString& iKind, const QString& iName, const QString& iOwner) {
   if (iKind == "Double") return AddRow(client::fkDouble, client::fcSum, iName, {}) != nullptr;
   if (iKind == "Dimension") return AddRow(client::fkDouble, client::fcCountItems, iName, {}) != nullptr;

@@ -20,7 +20,9 @@
 #include "zelq/data/VerticalSummary.h"
 #include "zelq/model/CellDrawing.h"
 #include "zelq/model/ClickTargets.h"
+#include "zelq/model/DesignHost.h"
 #include "zelq/model/Direct.h"
+#include "zelq/model/PickerTargets.h"
 #include "zelq/model/SettingsHolder.h"
 #include "zelq/studio/DataView.h"
 #include "zelq/widgets/KindTable.h"
@@ -85,11 +87,14 @@ class TIntVerticalTable : public TDirectDataView,
                           public model::IDivisionTarget,
                           public model::IPrintable,
                           public model::IExportable,
-                          public widgets::IPrintPages {
+                          public widgets::IPrintPages,
+                          public model::IFieldTarget,
+                          public model::INodeDropTarget {
   Q_OBJECT
   Q_INTERFACES(
       zelq::model::ISettingsHolder zelq::model::IInputTarget zelq::model::IDrilldownTarget zelq::model::IDimensionTarget
-          zelq::model::IDivisionTarget zelq::model::IPrintable zelq::model::IExportable zelq::widgets::IPrintPages)
+          zelq::model::IDivisionTarget zelq::model::IPrintable zelq::model::IExportable zelq::widgets::IPrintPages
+              zelq::model::IFieldTarget zelq::model::INodeDropTarget)
 public:
   TIntVerticalTable(const model::TComponentClass& iClass, QObject* iParent);
   ~TIntVerticalTable() override;
@@ -126,6 +131,14 @@ public:
   // A node of the database tree dropped on it ("Dimension", "Double", "String", "Subtable",
   // "Table"; iOwner the subtable's table) or a filter component's name ("Filter").
   bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner);
+  // The designer's drop onto the table: the same.
+  bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString&) override {
+    return DropNode(iKind, iName, iOwner);
+  }
+  // The field picker's fields as rows (the kind and calculation words of the row's Kind and
+  // Calc), and its connect.
+  void AddRow(const QString& iKind, const QString& iCalc, const QString& iField, const QString& iCaption) override;
+  bool ConnectPicked() override;
 
   // The summary record recomputed from the result (nothing without one).
   void UpdateSummary();

@@ -309,6 +309,14 @@ void TDirectDataView::OpenDirect(model::TDirectTarget iTarget, const QString& iS
   model::OpenDirectWindow(w);
 }
 
+client::TFieldKind PickedKind(const QString& iKind) {
+  return client::TFieldKind(client::NameIndex(client::FieldKindNames(), iKind.toStdString(), client::fkDimension));
+}
+
+client::TFieldCalc PickedCalc(const QString& iCalc) {
+  return client::TFieldCalc(client::NameIndex(client::FieldCalcNames(), iCalc.toStdString(), client::fcSum));
+}
+
 void TakeBandedLayout(model::TComponent& ioColumn, const widgets::TBandedColumn& iShown, const QStringList& iSortNames,
                       bool iWidth, bool iVisible) {
   ioColumn.TComponent::SetValue("GroupIndex", iShown.GroupIndex);

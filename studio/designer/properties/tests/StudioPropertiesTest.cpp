@@ -315,15 +315,20 @@ private slots:
     inspector.Load(label);
     QStringList paths;
     for (const QModelIndex& i : inspector.Model().AllRows()) paths << i.data(TInspectorModel::PathRole).toString();
-    // The default list of the label: its style's font is the label's Font in the files; the
-    // style shows no row of its own (its border style is the Border row).
+    // The default list of the label: its font below Style (its border style is the Border row);
+    // the font is the label's Font in the files.
     QCOMPARE(paths,
-             (QStringList{"Border", "Caption", "Font", "Font.Name", "Font.Size", "Font.Style", "Font.Style.fsBold",
-                          "Font.Style.fsItalic", "Font.Style.fsUnderline", "Font.Style.fsStrikeOut", "Help", "Name"}));
+             (QStringList{"Border", "Caption", "Help", "Name", "Style", "Style.Font", "Style.Font.Name",
+                          "Style.Font.Size", "Style.Font.Style", "Style.Font.Style.fsBold", "Style.Font.Style.fsItalic",
+                          "Style.Font.Style.fsUnderline", "Style.Font.Style.fsStrikeOut"}));
     QVERIFY(inspector.Model().setData(inspector.Model().IndexOf("Caption", 1), "Sales"));
     QCOMPARE(label->Value("Caption").toString(), QString("Sales"));
     QVERIFY(frame->Modified());
     QCOMPARE(frame->UndoCount(), undo + 1);
+    // The font below Style writes the label's Font.
+    QVERIFY(inspector.Model().setData(inspector.Model().IndexOf("Style.Font.Size", 1), 18));
+    QCOMPARE(label->Value("Font.Size").toInt(), 18);
+    QVERIFY(frame->ToText().contains("Font.Size = 18") && !frame->ToText().contains("Style.Font"));
     Shoot(inspector, "studio-inspector-label");
     inspector.LoadAll();
     inspector.ExpandAll();

@@ -137,6 +137,9 @@ struct TComponentClass {
   bool Filter = false;          // a filter component: outside a worksheet it sends no notices
   bool SettingsHolder = false;  // keeps view settings in the worksheet's settings file
   TDesignRole DesignRole = drControl;
+  // A control that holds one view: the class of the child that stands for it, which the
+  // inspector shows and which takes what is dropped on the control (empty: none).
+  QString HeldView{};
 
   const TPropertyInfo* Find(const QString& iName) const;
   // The class itself or one of its ancestors is iClassName.
@@ -250,6 +253,10 @@ private:
 // A name no component of iRoot's tree bears: iBase without its trailing digits (or, when
 // nothing is left, the class name without "TInt" — or without its first character when it
 // begins with "TInteger" or not with "TInt"), then that base followed by 1, 2, ...
+// What stands for a component in the inspector and for drops: the view it holds (its class's
+// HeldView), else the component itself; null stays null.
+TComponent* HeldViewOf(TComponent* iComponent);
+
 QString UniqueComponentNameFrom(const TComponent* iRoot, const QString& iClassName, const QString& iBase,
                                 const TComponent* iSelf = nullptr);
 bool IsIdentifier(const QString& iText);

@@ -61,10 +61,11 @@ QStringList SortedOnce(QStringList iPaths);
 
 // The lists name the class libraries' paths; the worksheet files keep some of those objects in
 // the base vocabulary both programs write (Font, WordWrap). The paths as the tables hold them:
-// in the studio a path below "Style.Font" (the label's style font) is the same path below
-// "Font"; in the presenter "TextSettings" (font, font colour, alignment and word wrap of the
-// text) also shows Font (its Color being the font colour) and WordWrap where the class keeps
-// them there (iHolds, when given, tells; the data views keep theirs below TextSettings itself).
+// in the studio a path below "Style.Font" is the same path below "Font" unless the class has a
+// font of its own there (iHolds of "Style.Font": the label shows its font below Style); in the
+// presenter "TextSettings" (font, font colour, alignment and word wrap of the text) also shows
+// Font (its Color being the font colour) and WordWrap where the class keeps them there (iHolds,
+// when given, tells; the data views keep theirs below TextSettings itself).
 // Sorted, each once.
 QStringList VocabularyPaths(const QStringList& iPaths, bool iStudio,
                             const std::function<bool(const QString&)>& iHolds = {});

@@ -916,7 +916,8 @@ private slots:
   }
 
   // A table dropped from the palette asks for its table, takes the worksheet's fitting filters
-  // when it is a data drop, then asks for its fields; a database table drop asks for the fields.
+  // when it is a data drop, then asks for its fields; a database table drop takes the fitting
+  // filters and asks for the fields.
   void afterDrop() {
     TWorld w;
     w.Table->AfterDrop(w.Host, true);
@@ -924,7 +925,7 @@ private slots:
                                           "TEditorFieldReferenceForm:Table1"}));
     w.Host.Editors.clear();
     QVERIFY(w.Table->DesignCommand(w.Host, "TableConnect"));
-    QCOMPARE(w.Host.Editors, QStringList{"TEditorFieldReferenceForm:Table1"});
+    QCOMPARE(w.Host.Editors, (QStringList{"AddTableFilters:Table1", "TEditorFieldReferenceForm:Table1"}));
     // The holder takes a database table's name for its view.
     QVERIFY(w.Table->SetValue("Table", "Costs"));
     QCOMPARE(w.View->Table(), QString("Costs"));

@@ -409,8 +409,15 @@ private slots:
     QCOMPARE(w.Tree->Column(columns)->Value("FieldCalc").toString(), QString("fcCountItems"));
     QCOMPARE(w.Tree->Column(columns + 1)->Value("Kind").toString(), QString("fkString"));
     QVERIFY(!w.Tree->DropNode("Database", "Demo", "", ""));
-    // The designer does not put anything inside the tree.
-    QVERIFY(!w.Tree->AcceptsDrop({model::dkDatabaseObject, nullptr, "Double"}));
+    // The designer hands the tree these nodes and the filters; it makes nothing inside it.
+    QVERIFY(w.Tree->AcceptsDrop({model::dkDatabaseObject, nullptr, "Double"}));
+    QVERIFY(w.Tree->AcceptsDrop({model::dkDatabaseObject, nullptr, "Subtree"}));
+    QVERIFY(!w.Tree->AcceptsDrop({model::dkDatabaseObject, nullptr, "Calculation"}));
+    const model::TComponentClass filter{"TIntItemsFilter", "Filter", "ioDropToTable,ioDropToTree", {}, {}};
+    const model::TComponentClass label{"TIntLabel", "Label", "ioDropToGrid", {}, {}};
+    QVERIFY(!w.Tree->AcceptsDrop({model::dkPalette, &label, {}}));
+    QVERIFY(w.Tree->AcceptsDrop({model::dkComponent, &filter, {}}));
+    QVERIFY(!w.Tree->AcceptsDrop({model::dkComponent, &label, {}}));
   }
 
   void directValues() {

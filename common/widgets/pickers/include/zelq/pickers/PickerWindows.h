@@ -16,7 +16,9 @@ namespace zelq::pickers {
 using TModalShow = std::function<int(QDialog&)>;
 void SetModalShow(TModalShow iShow);
 
-// The editor windows of components that are pickers.
+// The editor windows of components that are pickers, and the steps between them that read the
+// model without a window ("AddTableFilters", "AddMatchingFilters": the worksheet's filters that
+// fit the component's table, into its empty Filters).
 QStringList PickerWindowNames();
 bool OpenPickerWindow(TDialogProgram iProgram, const QString& iEditor, model::TComponent& iComponent, QWidget* iParent);
 

@@ -28,8 +28,9 @@ public:
   virtual bool DesignMode() const { return true; }
 };
 
-// A host of std::function hooks: the defaults mark the target's worksheet modified and take
-// the class registry's lists (items: the program's list table).
+// A host of std::function hooks: the defaults mark the target's worksheet modified, show a
+// holder's view for the holder and take the class registry's lists (items: the program's list
+// table).
 class TInspectorHost : public IInspectorHost {
 public:
   enum TProgram { hpStudio, hpPresenter };

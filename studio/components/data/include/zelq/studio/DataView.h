@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "zelq/client/DataLines.h"
 #include "zelq/model/CellDrawing.h"
 #include "zelq/model/Direct.h"
 #include "zelq/model/QueryComponent.h"
@@ -191,6 +192,11 @@ protected:
   // The focused record's parts of the cell window, the columns in order; false without one.
   virtual bool DirectColumns(std::vector<model::TDirectColumn>& oColumns) const = 0;
 };
+
+// The field picker's kind and calculation words ("fkDouble", "fcSum") as the views take them; a
+// word that names none is a dimension, a sum.
+client::TFieldKind PickedKind(const QString& iKind);
+client::TFieldCalc PickedCalc(const QString& iCalc);
 
 // What a user changed in a banded grid goes back to the column a banded column shows, without a
 // request or an edit of the worksheet: its grouping level, its sort place and order (iSortNames:

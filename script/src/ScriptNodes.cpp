@@ -128,15 +128,22 @@ void CheckText(const TNode& iNode, size_t iBytes) {
 }
 
 bool Truth(const TExpr& iExpr, TExec& iExec) {
+  const std::uint64_t mark = iExec.MarkHeld();
   TVariant temp;
   const TVariant& value = iExpr.Get(iExec, temp);
-  if (value.IsBoolean()) return value.RawInt() != 0;
-  try {
-    return value.AsBoolean();
-  } catch (TScriptError& error) {
-    iExpr.Locate(error);
-    throw;
+  bool truth;
+  if (value.IsBoolean()) {
+    truth = value.RawInt() != 0;
+  } else {
+    try {
+      truth = value.AsBoolean();
+    } catch (TScriptError& error) {
+      iExpr.Locate(error);
+      throw;
+    }
   }
+  iExec.ReleaseHeld(mark);
+  return truth;
 }
 
 }  // namespace
@@ -215,7 +222,7 @@ TVariant TBinaryExpr::Eval(TExec& iExec) const {
     TVariant leftTemp;
     const TVariant& left = FLeft->Get(iExec, leftTemp);
     try {
-      return BinaryOp(FOp, left, *FRightConstant);
+      return iExec.Temporary(BinaryOp(FOp, left, *FRightConstant));
     } catch (TScriptError& error) {
       Locate(error);
       throw;
@@ -227,7 +234,7 @@ TVariant TBinaryExpr::Eval(TExec& iExec) const {
     leftTemp = left;
     const TVariant& right = FRight->Get(iExec, rightTemp);
     try {
-      return BinaryOp(FOp, leftTemp, right);
+      return iExec.Temporary(BinaryOp(FOp, leftTemp, right));
     } catch (TScriptError& error) {
       Locate(error);
       throw;
@@ -235,7 +242,7 @@ TVariant TBinaryExpr::Eval(TExec& iExec) const {
   }
   const TVariant& right = FRight->Get(iExec, rightTemp);
   try {
-    return BinaryOp(FOp, left, right);
+    return iExec.Temporary(BinaryOp(FOp, left, right));
   } catch (TScriptError& error) {
     Locate(error);
     throw;
@@ -273,6 +280,7 @@ TVariant TCallExpr::Eval(TExec& iExec) const {
   std::vector<TVariant*> refs(static_cast<size_t>(routine.RefCount), nullptr);
   std::vector<TVariant> temps;
   bool writeBack = false;
+  const std::uint64_t argumentsMark = iExec.MarkHeld();
   for (size_t i = 0; i < FArgs.size(); ++i) {
     const TParameter& parameter = routine.Parameters[i];
     if (parameter.ByRef) {
@@ -290,8 +298,10 @@ TVariant TCallExpr::Eval(TExec& iExec) const {
       iExec.Charge(local);
     }
   }
-  // The frame is listed before the guard that takes it off again exists.
+  // The frame is listed before the guard that takes it off again exists. Until it is listed
+  // no measure finds the arguments: the texts made for them stay held until then.
   iExec.Frames.push_back({locals.data(), locals.size()});
+  if (temps.empty()) iExec.ReleaseHeld(argumentsMark);
   struct TFrameGuard {
     TExec& Exec;
     TVariant* Locals;
@@ -315,7 +325,8 @@ TVariant TCallExpr::Eval(TExec& iExec) const {
           FArgs[i]->IsAssignable())
         FArgs[i]->Assign(iExec, temps[i]);
   }
-  return routine.IsFunction ? std::move(locals[0]) : TVariant();
+  // The result leaves the frame, where the measures found it, for the caller's statement.
+  return routine.IsFunction ? iExec.Temporary(std::move(locals[0])) : TVariant();
 }
 
 THostCallExpr::THostCallExpr(const TScriptFunction* iFunction, TExprList iArgs, int iRow, int iColumn)
@@ -329,7 +340,7 @@ TVariant THostCallExpr::Eval(TExec& iExec) const {
   TVariant** refs = buffer.Refs();
   EvalArgs(iExec, FArgs, FByRef, FShareArgs, values, refs, buffer.Args());
   TScriptCall call(iExec.Engine, buffer.Args(), refs, static_cast<int>(FArgs.size()), nullptr);
-  TVariant result = GuardedCall(*this, [&] { return FFunction->Handler(call); });
+  TVariant result = iExec.Temporary(GuardedCall(*this, [&] { return FFunction->Handler(call); }));
   WriteBackArgs(iExec, FArgs, FByRef, values, refs);
   return result;
 }
@@ -377,7 +388,7 @@ TVariant TMemberExpr::Eval(TExec& iExec) const {
     EvalArgs(iExec, FArgs, *byRef, AllPure(FArgs), values, refs, buffer.Args());
     TScriptCall call(iExec.Engine, buffer.Args(), refs, count, slot);
     const TScriptFunction* method = FCacheMethod;
-    TVariant result = GuardedCall(*this, [&] { return method->Handler(call); });
+    TVariant result = iExec.Temporary(GuardedCall(*this, [&] { return method->Handler(call); }));
     WriteBackArgs(iExec, FArgs, *byRef, values, refs);
     return result;
   }
@@ -390,7 +401,7 @@ TVariant TMemberExpr::Eval(TExec& iExec) const {
     EvalArgs(iExec, FArgs, *byRef, AllPure(FArgs), values, refs, buffer.Args());
     TScriptCall call(iExec.Engine, buffer.Args(), refs, static_cast<int>(FArgs.size()), slot);
     const TScriptProperty* property = FCacheProperty;
-    return GuardedCall(*this, [&] { return property->Getter(call); });
+    return iExec.Temporary(GuardedCall(*this, [&] { return property->Getter(call); }));
   }
   if (FName == "free" || FName == "disposeof") {
     iExec.Engine.FreeObject(slot);
@@ -572,6 +583,8 @@ TFlow TBlockStmt::Exec(TExec& iExec) const {
   for (const auto& statement : Statements) {
     iExec.Current = statement.get();
     iExec.Step();
+    const std::uint64_t outerMark = iExec.HeldMark, mark = iExec.MarkHeld();
+    iExec.HeldMark = mark;
     TFlow flow;
     try {
       flow = statement->Exec(iExec);
@@ -579,6 +592,8 @@ TFlow TBlockStmt::Exec(TExec& iExec) const {
       statement->Locate(error);
       throw;
     }
+    iExec.HeldMark = outerMark;
+    iExec.ReleaseHeld(mark);
     if (flow != TFlow::flNormal) return flow;
   }
   return TFlow::flNormal;
@@ -592,10 +607,10 @@ TFlow TExprStmt::Exec(TExec& iExec) const {
 TFlow TAssignStmt::Exec(TExec& iExec) const {
   if (TVariant* address = FTarget->Address(iExec)) {
     *address = FValue->Eval(iExec);
-    iExec.Charge(*address);
+    iExec.Keep(*address);
   } else {
     TVariant value = FValue->Eval(iExec);
-    iExec.Charge(value);
+    iExec.Keep(value);
     FTarget->Assign(iExec, std::move(value));
   }
   return TFlow::flNormal;
@@ -648,7 +663,9 @@ TFlow TLoopStmt::Exec(TExec& iExec) const {
   if (FTestFirst && !Continues(iExec)) return TFlow::flNormal;
   for (;;) {
     iExec.Step();
+    const std::uint64_t mark = iExec.MarkHeld();
     TFlow flow = FBody ? FBody->Exec(iExec) : TFlow::flNormal;
+    iExec.ReleaseHeld(mark);
     if (ForOuterLoop(iExec, flow)) return flow;
     if (flow == TFlow::flBreak) break;
     if (flow == TFlow::flExit) return flow;
@@ -686,7 +703,9 @@ TFlow TForStmt::Exec(TExec& iExec) const {
       if (upward ? c > 0 : c < 0) break;
     }
     iExec.Step();
+    const std::uint64_t mark = iExec.MarkHeld();
     TFlow flow = FBody ? FBody->Exec(iExec) : TFlow::flNormal;
+    iExec.ReleaseHeld(mark);
     if (ForOuterLoop(iExec, flow)) return flow;
     if (flow == TFlow::flBreak) return TFlow::flNormal;
     if (flow == TFlow::flExit) return flow;

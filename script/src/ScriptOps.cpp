@@ -1,5 +1,7 @@
 #include "ScriptOps.h"
 
+#include "zelq/script/MemoryBudget.h"
+
 #include <cmath>
 #include <limits>
 
@@ -115,6 +117,8 @@ std::string JoinTexts(const std::string& iLeft, const std::string& iRight) {
 
 void CheckTextLength(size_t iBytes) {
   if (iBytes > kMaxTextBytes) throw TScriptError("Text too long (more than " + std::to_string(kMaxTextBytes >> 20) + " MB)");
+  // The text is about to be made: the run's budget must have room for it first.
+  if (iBytes > TMemoryBudget::kInlineText) ChargeCurrentBudget(iBytes + 1);
 }
 
 bool VariantEquals(const TVariant& iLeft, const TVariant& iRight) {

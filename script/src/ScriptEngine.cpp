@@ -214,6 +214,8 @@ void AddArrayIntrinsics(TScriptEngine& ioEngine) {
                           if (value.IsString()) {
                             std::int64_t length = iCall.Int64(1);
                             if (length < 0 || length > 100000000) throw TScriptError("Invalid length");
+                            if (static_cast<size_t>(length) > value.RawString().size())
+                              ChargeCurrentBudget(static_cast<std::uint64_t>(length) + 1);
                             value.MutableString().resize(static_cast<size_t>(length), ' ');
                           } else {
                             TVariant fill;

@@ -82,7 +82,7 @@ int CompareCodes(std::string_view iLeft, std::string_view iRight) {
 }
 
 std::string ReplaceNoCase(const std::string& iText, const std::string& iOld, const std::string& iNew) {
-  CheckTextLength(iText.size());  // the text itself or in lower case, made first
+  CheckComingText(iText.size());  // the text itself or in lower case, made first
   if (iOld.empty()) return iText;
   std::string lowerText = Lower(iText), lowerOld = Lower(iOld);
   // the size of the result first: a replacement may not grow it beyond the text limit
@@ -91,7 +91,7 @@ std::string ReplaceNoCase(const std::string& iText, const std::string& iOld, con
     ++count;
   if (iNew.size() > iOld.size() && count > 0 && (iNew.size() - iOld.size()) > kMaxTextBytes / count)
     CheckTextLength(kMaxTextBytes + 1);
-  CheckTextLength(iText.size() - count * iOld.size() + count * iNew.size());
+  CheckComingText(iText.size() - count * iOld.size() + count * iNew.size());
   std::string result;
   result.reserve(iText.size() - count * iOld.size() + count * iNew.size());
   size_t start = 0;
@@ -124,7 +124,7 @@ const std::string& TextArg(const TCall& iCall, int iIndex, std::string& oConvert
 
 // A result of iBytes made from a text: the run's budget is charged before it is made.
 TVariant TextResult(std::size_t iBytes, const std::function<std::string()>& iMake) {
-  CheckTextLength(iBytes);
+  CheckComingText(iBytes);
   return TVariant(iMake());
 }
 
@@ -290,7 +290,7 @@ void TScriptLibrary::RegisterGeneralFunctions(TScriptEngine& ioEngine) {
     std::int64_t length = Utf8Length(target);
     if (index < 1) index = 1;
     if (index > length + 1) index = length + 1;
-    CheckTextLength(source.size() + target.size());
+    CheckComingText(source.size() + target.size());
     c.SetArg(1, TVariant(Utf8Copy(target, 1, index - 1) + source + Utf8Copy(target, index, length)));
     return TVariant();
   }, {1}));

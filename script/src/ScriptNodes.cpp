@@ -222,7 +222,7 @@ TVariant TBinaryExpr::Eval(TExec& iExec) const {
     TVariant leftTemp;
     const TVariant& left = FLeft->Get(iExec, leftTemp);
     try {
-      return iExec.Temporary(BinaryOp(FOp, left, *FRightConstant));
+      return BinaryOp(FOp, left, *FRightConstant);
     } catch (TScriptError& error) {
       Locate(error);
       throw;
@@ -234,7 +234,7 @@ TVariant TBinaryExpr::Eval(TExec& iExec) const {
     leftTemp = left;
     const TVariant& right = FRight->Get(iExec, rightTemp);
     try {
-      return iExec.Temporary(BinaryOp(FOp, leftTemp, right));
+      return BinaryOp(FOp, leftTemp, right);
     } catch (TScriptError& error) {
       Locate(error);
       throw;
@@ -242,7 +242,7 @@ TVariant TBinaryExpr::Eval(TExec& iExec) const {
   }
   const TVariant& right = FRight->Get(iExec, rightTemp);
   try {
-    return iExec.Temporary(BinaryOp(FOp, left, right));
+    return BinaryOp(FOp, left, right);
   } catch (TScriptError& error) {
     Locate(error);
     throw;
@@ -280,7 +280,13 @@ TVariant TCallExpr::Eval(TExec& iExec) const {
   std::vector<TVariant*> refs(static_cast<size_t>(routine.RefCount), nullptr);
   std::vector<TVariant> temps;
   bool writeBack = false;
-  const std::uint64_t argumentsMark = iExec.MarkHeld();
+  // The frame is listed before the arguments are taken, so that a measure of the memory finds
+  // them as they come; it is listed before the guard that takes it off again exists.
+  iExec.Frames.push_back({locals.data(), locals.size()});
+  struct TFrameGuard {
+    TExec& Exec;
+    ~TFrameGuard() { Exec.Frames.pop_back(); }
+  } frame{iExec};
   for (size_t i = 0; i < FArgs.size(); ++i) {
     const TParameter& parameter = routine.Parameters[i];
     if (parameter.ByRef) {
@@ -295,21 +301,16 @@ TVariant TCallExpr::Eval(TExec& iExec) const {
     } else {
       TVariant& local = locals[static_cast<size_t>(parameter.Index)];
       local = FArgs[i]->Eval(iExec);
-      iExec.Charge(local);
+      iExec.Keep(local);
     }
   }
-  // The frame is listed before the guard that takes it off again exists. Until it is listed
-  // no measure finds the arguments: the texts made for them stay held until then.
-  iExec.Frames.push_back({locals.data(), locals.size()});
-  if (temps.empty()) iExec.ReleaseHeld(argumentsMark);
-  struct TFrameGuard {
+  struct TCallGuard {
     TExec& Exec;
     TVariant* Locals;
     TVariant** Refs;
-    ~TFrameGuard() {
+    ~TCallGuard() {
       Exec.Locals = Locals;
       Exec.Refs = Refs;
-      Exec.Frames.pop_back();
       --Exec.Depth;
     }
   } guard{iExec, iExec.Locals, iExec.Refs};
@@ -325,8 +326,11 @@ TVariant TCallExpr::Eval(TExec& iExec) const {
           FArgs[i]->IsAssignable())
         FArgs[i]->Assign(iExec, temps[i]);
   }
+  if (!routine.IsFunction) return TVariant();
   // The result leaves the frame, where the measures found it, for the caller's statement.
-  return routine.IsFunction ? iExec.Temporary(std::move(locals[0])) : TVariant();
+  TVariant result = std::move(locals[0]);
+  iExec.Hold(result);
+  return result;
 }
 
 THostCallExpr::THostCallExpr(const TScriptFunction* iFunction, TExprList iArgs, int iRow, int iColumn)
@@ -340,7 +344,8 @@ TVariant THostCallExpr::Eval(TExec& iExec) const {
   TVariant** refs = buffer.Refs();
   EvalArgs(iExec, FArgs, FByRef, FShareArgs, values, refs, buffer.Args());
   TScriptCall call(iExec.Engine, buffer.Args(), refs, static_cast<int>(FArgs.size()), nullptr);
-  TVariant result = iExec.Temporary(GuardedCall(*this, [&] { return FFunction->Handler(call); }));
+  TVariant result = GuardedCall(*this, [&] { return FFunction->Handler(call); });
+  iExec.Hold(result);
   WriteBackArgs(iExec, FArgs, FByRef, values, refs);
   return result;
 }
@@ -388,7 +393,8 @@ TVariant TMemberExpr::Eval(TExec& iExec) const {
     EvalArgs(iExec, FArgs, *byRef, AllPure(FArgs), values, refs, buffer.Args());
     TScriptCall call(iExec.Engine, buffer.Args(), refs, count, slot);
     const TScriptFunction* method = FCacheMethod;
-    TVariant result = iExec.Temporary(GuardedCall(*this, [&] { return method->Handler(call); }));
+    TVariant result = GuardedCall(*this, [&] { return method->Handler(call); });
+    iExec.Hold(result);
     WriteBackArgs(iExec, FArgs, *byRef, values, refs);
     return result;
   }
@@ -401,7 +407,9 @@ TVariant TMemberExpr::Eval(TExec& iExec) const {
     EvalArgs(iExec, FArgs, *byRef, AllPure(FArgs), values, refs, buffer.Args());
     TScriptCall call(iExec.Engine, buffer.Args(), refs, static_cast<int>(FArgs.size()), slot);
     const TScriptProperty* property = FCacheProperty;
-    return iExec.Temporary(GuardedCall(*this, [&] { return property->Getter(call); }));
+    TVariant result = GuardedCall(*this, [&] { return property->Getter(call); });
+    iExec.Hold(result);
+    return result;
   }
   if (FName == "free" || FName == "disposeof") {
     iExec.Engine.FreeObject(slot);
@@ -583,8 +591,8 @@ TFlow TBlockStmt::Exec(TExec& iExec) const {
   for (const auto& statement : Statements) {
     iExec.Current = statement.get();
     iExec.Step();
-    const std::uint64_t outerMark = iExec.HeldMark, mark = iExec.MarkHeld();
-    iExec.HeldMark = mark;
+    const std::uint64_t outerMark = iExec.HeldMark;
+    if (iExec.Memory) iExec.HeldMark = iExec.Memory->HeldBytes();
     TFlow flow;
     try {
       flow = statement->Exec(iExec);
@@ -592,8 +600,10 @@ TFlow TBlockStmt::Exec(TExec& iExec) const {
       statement->Locate(error);
       throw;
     }
-    iExec.HeldMark = outerMark;
-    iExec.ReleaseHeld(mark);
+    if (iExec.Memory) {
+      iExec.Memory->ReleaseTo(iExec.HeldMark);
+      iExec.HeldMark = outerMark;
+    }
     if (flow != TFlow::flNormal) return flow;
   }
   return TFlow::flNormal;

@@ -62,10 +62,10 @@ public:
   void ReleaseHeld(std::uint64_t iMark) noexcept {
     if (Memory) Memory->ReleaseTo(iMark);
   }
-  TVariant Temporary(TVariant iValue) {
+  // A text a host or a routine gave back (texts of operators hold themselves, CheckNewText).
+  void Hold(const TVariant& iValue) {
     if (Memory && iValue.IsString() && iValue.RawString().capacity() > TMemoryBudget::kInlineText)
       Memory->Hold(iValue.RawString().capacity() + 1);
-    return iValue;
   }
   // A value of the statement kept in a variable: charged as kept, and no longer held (as far
   // as this statement holds anything).

@@ -117,8 +117,17 @@ std::string JoinTexts(const std::string& iLeft, const std::string& iRight) {
 
 void CheckTextLength(size_t iBytes) {
   if (iBytes > kMaxTextBytes) throw TScriptError("Text too long (more than " + std::to_string(kMaxTextBytes >> 20) + " MB)");
-  // The text is about to be made: the run's budget must have room for it first.
+}
+
+void CheckComingText(size_t iBytes) {
+  CheckTextLength(iBytes);
   if (iBytes > TMemoryBudget::kInlineText) ChargeCurrentBudget(iBytes + 1);
+}
+
+void CheckNewText(size_t iBytes) {
+  CheckTextLength(iBytes);
+  if (iBytes > TMemoryBudget::kInlineText)
+    if (TMemoryBudget* budget = CurrentBudget()) budget->Hold(iBytes + 1);
 }
 
 bool VariantEquals(const TVariant& iLeft, const TVariant& iRight) {
@@ -203,7 +212,7 @@ TVariant BinaryOp(TBinaryOp iOp, const TVariant& iLeft, const TVariant& iRight) 
   switch (iOp) {
     case TBinaryOp::boAdd:
       if (iLeft.IsString() && iRight.IsString()) {
-        CheckTextLength(iLeft.RawString().size() + iRight.RawString().size());
+        CheckNewText(iLeft.RawString().size() + iRight.RawString().size());
         return TVariant(JoinTexts(iLeft.RawString(), iRight.RawString()));
       }
       [[fallthrough]];
@@ -224,7 +233,7 @@ TVariant BinaryOp(TBinaryOp iOp, const TVariant& iLeft, const TVariant& iRight) 
       {
         std::string text = iLeft.AsString();
         std::string right = iRight.AsString();
-        CheckTextLength(text.size() + right.size());
+        CheckNewText(text.size() + right.size());
         return TVariant(JoinTexts(text, right));
       }
     case TBinaryOp::boEqual: return TVariant(VariantEquals(iLeft, iRight));

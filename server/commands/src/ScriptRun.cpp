@@ -52,9 +52,14 @@ std::string KeptText(const TScriptCall& iCall, int iIndex) {
   return value.RawString();
 }
 
-std::string JoinLinesWithin(script::TScriptEngine& ioEngine, const TStringArray& iLines) {
+std::uint64_t JoinedBytes(const TStringArray& iLines) {
   std::uint64_t bytes = 0;
   for (const auto& line : iLines) bytes += line.size() + 2;
+  return bytes;
+}
+
+std::string JoinLinesWithin(script::TScriptEngine& ioEngine, const TStringArray& iLines) {
+  const std::uint64_t bytes = JoinedBytes(iLines);
   ioEngine.ReserveMemory(bytes + 1);
   std::string text;
   text.reserve(bytes);

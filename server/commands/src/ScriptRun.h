@@ -59,7 +59,9 @@ core::TStringArray SplitLinesWithin(script::TScriptEngine& ioEngine, std::string
 const std::string& TextArgument(const script::TScriptCall& iCall, int iIndex, std::string& oConverted);
 // A copy of a call's argument that an object keeps: charged before it is made.
 std::string KeptText(const script::TScriptCall& iCall, int iIndex);
-// JoinLines for a script's value: the text is charged before it is made.
+// The bytes of JoinLines of iLines; and JoinLines for a script's value, the text charged
+// before it is made.
+std::uint64_t JoinedBytes(const core::TStringArray& iLines);
 std::string JoinLinesWithin(script::TScriptEngine& ioEngine, const core::TStringArray& iLines);
 
 class TScripter {

@@ -184,8 +184,15 @@ void RegisterStrings(TScripter& iScripter) {
                        const std::string path = ScriptFilePath(iScripter, c.String(0));
                        std::string message;
                        if (!EnsureFilesParent(iScripter.ScriptCommand(), path)) return TVariant();
-                       base::TryWriteFileAtomic(path, EncodeFile(JoinLines(self(c).Lines), c.String(1, "UTF8")),
-                                                message);
+                       // The text of the lines and its bytes in the file's coding are held while
+                       // they are written: a copy of the text, or for UTF-16 the text's code units
+                       // and the bytes made of them, each about twice the text.
+                       const auto& lines = self(c).Lines;
+                       const std::string coding = c.String(1, "UTF8");
+                       const bool wide = UpperCase(Trim(coding)).find("UNICODE") != std::string::npos;
+                       script::THeldMemory held(&c.Engine().Memory());
+                       held.Hold((wide ? 5 : 2) * (JoinedBytes(lines) + 1));
+                       base::TryWriteFileAtomic(path, EncodeFile(JoinLines(lines), coding), message);
                        return TVariant();
                      }});
   strings.AddMethod({"Sort", 0, 0, [self](TScriptCall& c) {

@@ -127,6 +127,16 @@ void CheckText(const TNode& iNode, size_t iBytes) {
   }
 }
 
+// A text about to grow by iBytes in place. When it must move for that, the room it moves to
+// (twice its room, as texts grow) comes while the old room is still there: the budget is
+// charged for it first.
+void GrowText(TExec& iExec, const TNode& iNode, const TVariant& iText, size_t iBytes) {
+  const std::string& text = iText.RawString();
+  CheckText(iNode, text.size() + iBytes);
+  if (iExec.Memory && text.size() + iBytes > text.capacity())
+    iExec.Memory->ChargeComing(std::max(text.size() + iBytes, 2 * text.capacity()) + 1);
+}
+
 bool Truth(const TExpr& iExpr, TExec& iExec) {
   const std::uint64_t mark = iExec.MarkHeld();
   TVariant temp;
@@ -632,14 +642,14 @@ TFlow TAppendStmt::Exec(TExec& iExec) const {
   TVariant* target = FTarget->Address(iExec);
   if (target->IsString()) {
     if (value.IsString()) {
-      CheckText(*this, target->RawString().size() + value.RawString().size());
+      GrowText(iExec, *this, *target, value.RawString().size());
       target->AppendText(value.RawString());
       if (iExec.Memory) iExec.Memory->Charge(value.RawString().size());
       return TFlow::flNormal;
     }
     if (FOp == TBinaryOp::boConcat && !value.IsObject() && !value.IsNull()) {
       std::string text = value.AsString();
-      CheckText(*this, target->RawString().size() + text.size());
+      GrowText(iExec, *this, *target, text.size());
       target->AppendText(text);
       if (iExec.Memory) iExec.Memory->Charge(text.size());
       return TFlow::flNormal;

@@ -456,9 +456,9 @@ TEST(ScriptLimits, MemoryBudgetEndsARunThatKeepsTooMuch) {
   }
 }
 
-// The texts that expressions make on their way (a call's arguments before its frame exists,
-// a function's result on its way to the caller) and the program being read count against the
-// budget too, until their statement ends; texts made and dropped pass by after pass do not pile up.
+// The texts that expressions make on their way (a call's arguments, a function's result on its
+// way to the caller), the room a growing text moves to and the program being read count against
+// the budget too; texts made and dropped pass by after pass do not pile up.
 TEST(ScriptLimits, MemoryBudgetCountsTextsOnTheirWayAndTheProgram) {
   // s: a text of 1 MiB; F takes ten texts, G gives one of 1 MiB.
   const std::string head =
@@ -471,6 +471,9 @@ TEST(ScriptLimits, MemoryBudgetCountsTextsOnTheirWayAndTheProgram) {
       {"ten texts made for one call's arguments",
        "  n := F(s + '0', s + '1', s + '2', s + '3', s + '4', s + '5', s + '6', s + '7', s + '8', s + '9');\n"},
       {"ten results of a function as one call's arguments", "  n := F(G, G, G, G, G, G, G, G, G, G);\n"},
+      // A text grows to twice its room when it moves, and the old room goes only after that.
+      {"a text doubled in place whose new room with its old one is over the budget",
+       "  for i := 1 to 2 do s := s + s;\n"},
   };
   for (const auto& [what, body] : over) {
     TTestHost host(P);

@@ -57,6 +57,8 @@ struct TScriptEngine::TImpl {
   // the memory budget of the compile and the run
   TMemoryBudget Memory;
   std::function<std::uint64_t()> HostMemory;
+  std::uint64_t SourceBytes = 0;       // the source text
+  std::uint64_t ProgramBytes = 0;      // the syntax tree of the compiled program
   std::uint64_t InterpretedBytes = 0;  // interpreted texts whose routines stay
   // What the program, the run and the host hold now (TMemoryBudget).
   std::uint64_t LiveBytes() const;
@@ -68,6 +70,7 @@ struct TScriptEngine::TImpl {
     Routines.clear();
     Units.clear();
     UnitLocals.clear();
+    ProgramBytes = 0;
     Compiled = false;
   }
 };

@@ -16,17 +16,33 @@ TCurrentBudget::TCurrentBudget(TMemoryBudget* iBudget) noexcept : FBefore(gCurre
 
 TCurrentBudget::~TCurrentBudget() { gCurrentBudget = FBefore; }
 
+std::uint64_t TMemoryBudget::InUse() const {
+  std::uint64_t bytes = 0;
+  // The outer runs wait in a host call of theirs on this thread: what they hold stays as it is.
+  for (const TMemoryBudget* budget = this; budget; budget = budget->FOuter)
+    bytes += budget->FHeld + (budget->FMeasureFunction ? budget->FMeasureFunction(budget->FContext) : 0);
+  return bytes;
+}
+
+bool TMemoryBudget::Grant(std::uint64_t iTotal) const noexcept {
+  // The bound of the outermost run holds for all the runs it started.
+  const TMemoryBudget* root = this;
+  while (root->FOuter && root->FOuter->FMax > 0) root = root->FOuter;
+  return iTotal <= root->FMax;
+}
+
 void TMemoryBudget::Measure(std::uint64_t iComing) {
-  if (FMax == 0 || !FMeasureFunction) return;
-  const std::uint64_t held = FMeasureFunction(FContext);
-  if (held > FMax || iComing > FMax - held) {
+  if (FMax == 0) return;
+  const std::uint64_t used = InUse();
+  const std::uint64_t total = used + iComing < used ? UINT64_MAX : used + iComing;
+  if (!Grant(total)) {
     // Until the next start, every charge measures again.
     FCharged = 0;
     FMeasureAt = 0;
     throw TScriptAbort{TScriptError("Memory limit of " + std::to_string(FMax >> 20) + " MB reached.")};
   }
   FCharged = 0;
-  FMeasureAt = std::max(FMax - held - iComing, FMax / 16);
+  FMeasureAt = std::max(FMax - std::min(FMax, total), FMax / 16);
 }
 
 void TMemoryWalk::Add(const TVariant& iValue) {

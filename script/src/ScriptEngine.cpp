@@ -120,6 +120,20 @@ const TScriptProperty* TScriptClass::FindProperty(std::string_view iLowerName) c
 
 namespace {
 void AddArrayIntrinsics(TScriptEngine& ioEngine);
+
+// The syntax tree of iSource in the engine's language, and what it takes (oTreeBytes).
+TStmtPtr ParseSource(TScriptEngine& ioEngine, const std::string& iSource, std::uint64_t& oTreeBytes) {
+  if (ioEngine.Language() == TScriptLanguage::slBasic) {
+    TBasicParser parser(ioEngine, iSource);
+    TStmtPtr unit = parser.ParseUnit();
+    oTreeBytes = parser.TreeBytes();
+    return unit;
+  }
+  TPascalParser parser(ioEngine, iSource);
+  TStmtPtr unit = parser.ParseUnit();
+  oTreeBytes = parser.TreeBytes();
+  return unit;
+}
 }  // namespace
 
 namespace {
@@ -147,7 +161,7 @@ std::uint64_t TScriptEngine::TImpl::LiveBytes() const {
   for (const TVariant& reference : Objects)
     if (const TObjectSlot* slot = reference.RawObject(); slot && slot->Object)
       walk.AddBytes(kObjectBytes + slot->Object->MemoryUse());
-  walk.AddBytes(InterpretedBytes);
+  walk.AddBytes(SourceBytes + ProgramBytes + InterpretedBytes);
   if (HostMemory) walk.AddBytes(HostMemory());
   return walk.Bytes();
 }
@@ -200,6 +214,8 @@ void AddArrayIntrinsics(TScriptEngine& ioEngine) {
                           if (value.IsString()) {
                             std::int64_t length = iCall.Int64(1);
                             if (length < 0 || length > 100000000) throw TScriptError("Invalid length");
+                            if (static_cast<size_t>(length) > value.RawString().size())
+                              ChargeCurrentBudget(static_cast<std::uint64_t>(length) + 1);
                             value.MutableString().resize(static_cast<size_t>(length), ' ');
                           } else {
                             TVariant fill;
@@ -258,6 +274,7 @@ void TScriptEngine::SetLanguage(TScriptLanguage iLanguage) {
 
 void TScriptEngine::SetSource(std::string iSource) {
   FSource = std::move(iSource);
+  FImpl->SourceBytes = FSource.capacity();
   FImpl->Compiled = false;
 }
 
@@ -266,6 +283,8 @@ bool TScriptEngine::IsCompiled() const noexcept { return FImpl->Compiled; }
 void TScriptEngine::SetMaxMemory(std::uint64_t iBytes) noexcept { FImpl->Memory.SetMax(iBytes); }
 
 std::uint64_t TScriptEngine::MaxMemory() const noexcept { return FImpl->Memory.Max(); }
+
+TMemoryBudget& TScriptEngine::Memory() noexcept { return FImpl->Memory; }
 
 void TScriptEngine::ReserveMemory(std::uint64_t iBytes) {
   if (FImpl->Running) FImpl->Memory.ChargeComing(iBytes);
@@ -289,9 +308,10 @@ bool TScriptEngine::Compile() {
   TCurrentBudget budget(&FImpl->Memory);
   FImpl->Memory.Reset();
   try {
-    TStmtPtr main;
-    if (FLanguage == TScriptLanguage::slBasic) main = TBasicParser(*this, FSource).ParseUnit();
-    else main = TPascalParser(*this, FSource).ParseUnit();
+    std::uint64_t treeBytes = 0;
+    TStmtPtr main = ParseSource(*this, FSource, treeBytes);
+    // The tree stays with the program, where the measures count it from now on.
+    FImpl->ProgramBytes = treeBytes;
     FImpl->Units.push_back(std::move(main));
     FImpl->Compiled = true;
     return true;
@@ -366,9 +386,9 @@ void TScriptEngine::Interpret(const std::string& iSource) {
   if (exec->StackExhausted()) throw TScriptError("Stack overflow: the script recursion is too deep");
   const size_t routines = FImpl->Routines.size();
   TStmtPtr main;
+  std::uint64_t treeBytes = 0;
   try {
-    if (FLanguage == TScriptLanguage::slBasic) main = TBasicParser(*this, iSource).ParseUnit();
-    else main = TPascalParser(*this, iSource).ParseUnit();
+    main = ParseSource(*this, iSource, treeBytes);
   } catch (const TScriptError& error) {
     throw TScriptError("Interpret: " + std::string(error.what()) + " (row " + std::to_string(error.Row()) +
                        ", column " + std::to_string(error.Column()) + " of the interpreted text)");
@@ -380,6 +400,8 @@ void TScriptEngine::Interpret(const std::string& iSource) {
   }
   // The text's statements are freed once they ran; its routines and globals stay.
   TStmt* unit = main.get();
+  THeldMemory statements(&FImpl->Memory);
+  statements.Hold(treeBytes);
   struct TRestore {
     TExec& Exec;
     TVariant* Locals;

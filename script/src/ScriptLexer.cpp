@@ -1,5 +1,6 @@
 #include "ScriptLexer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -48,7 +49,23 @@ void AppendUtf8(std::string& ioText, std::uint32_t iCode) {
 
 }  // namespace
 
-TScriptLexer::TScriptLexer(std::string_view iSource, bool iBasic) : FSource(iSource), FBasic(iBasic) {}
+TScriptLexer::TScriptLexer(std::string_view iSource, bool iBasic, THeldMemory* iMemory)
+    : FSource(iSource), FBasic(iBasic), FMemory(iMemory) {}
+
+void TScriptLexer::Keep(std::vector<TToken>& ioTokens, TToken iToken) {
+  if (FMemory) {
+    // A list that grows has its old and its new room at once, for a moment.
+    if (ioTokens.size() == ioTokens.capacity()) {
+      const std::size_t old = ioTokens.capacity(), room = std::max<std::size_t>(16, old * 2);
+      FMemory->Hold(room * sizeof(TToken));
+      ioTokens.reserve(room);
+      FMemory->Release(old * sizeof(TToken));
+    }
+    for (const std::string* text : {&iToken.Text, &iToken.Lower})
+      if (text->capacity() > TMemoryBudget::kInlineText) FMemory->Hold(text->capacity() + 1);
+  }
+  ioTokens.push_back(std::move(iToken));
+}
 
 void TScriptLexer::Advance() {
   if (FPos >= FSource.size()) return;
@@ -221,13 +238,13 @@ std::vector<TToken> TScriptLexer::Tokenize() {
     char c = Peek();
     if (AtEnd()) {
       token.Kind = TTokenKind::tkEnd;
-      tokens.push_back(std::move(token));
+      Keep(tokens, std::move(token));
       return tokens;
     }
     if (FBasic && c == '\n') {
       token.Kind = TTokenKind::tkNewLine;
       Advance();
-      if (tokens.empty() || tokens.back().Kind != TTokenKind::tkNewLine) tokens.push_back(std::move(token));
+      if (tokens.empty() || tokens.back().Kind != TTokenKind::tkNewLine) Keep(tokens, std::move(token));
       continue;
     }
     if (IsIdentStart(c)) {
@@ -240,12 +257,12 @@ std::vector<TToken> TScriptLexer::Tokenize() {
         while (Peek() != '\n' && !AtEnd()) Advance();
         continue;
       }
-      tokens.push_back(std::move(token));
+      Keep(tokens, std::move(token));
       continue;
     }
     if (std::isdigit(static_cast<unsigned char>(c))) {
       ReadNumber(token);
-      tokens.push_back(std::move(token));
+      Keep(tokens, std::move(token));
       continue;
     }
     bool hexStart = (!FBasic && c == '$') || (FBasic && c == '&' && (Peek(1) == 'h' || Peek(1) == 'H') &&
@@ -264,17 +281,17 @@ std::vector<TToken> TScriptLexer::Tokenize() {
       token.Kind = TTokenKind::tkInteger;
       token.IntValue = static_cast<std::int64_t>(value);
       token.Text = "$";
-      tokens.push_back(std::move(token));
+      Keep(tokens, std::move(token));
       continue;
     }
     if (!FBasic && (c == '\'' || c == '#')) {
       ReadPascalString(token);
-      tokens.push_back(std::move(token));
+      Keep(tokens, std::move(token));
       continue;
     }
     if (FBasic && c == '"') {
       ReadBasicString(token);
-      tokens.push_back(std::move(token));
+      Keep(tokens, std::move(token));
       continue;
     }
     static constexpr std::string_view kTwoChars[] = {":=", "<>", "<=", ">=", ".."};
@@ -288,7 +305,7 @@ std::vector<TToken> TScriptLexer::Tokenize() {
     if (!token.Text.empty()) {
       Advance();
       Advance();
-      tokens.push_back(std::move(token));
+      Keep(tokens, std::move(token));
       continue;
     }
     static constexpr std::string_view kOneChar = "+-*/\\^&=<>()[],;:.@";
@@ -299,7 +316,7 @@ std::vector<TToken> TScriptLexer::Tokenize() {
     }
     token.Text = std::string(1, c);
     Advance();
-    tokens.push_back(std::move(token));
+    Keep(tokens, std::move(token));
   }
 }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "zelq/script/MemoryBudget.h"
+
 namespace zelq::script {
 
 enum class TTokenKind : std::uint8_t { tkIdentifier, tkInteger, tkFloat, tkString, tkSymbol, tkNewLine, tkEnd };
@@ -24,7 +26,8 @@ class TScriptLexer {
 public:
   // iBasic selects the Basic rules: line ends are tokens, ' and Rem start comments, strings are
   // in double quotes, "_" at a line end continues the line, &H starts hex numbers.
-  TScriptLexer(std::string_view iSource, bool iBasic);
+  // The tokens are held in iMemory as they are made, before the list grows for them.
+  TScriptLexer(std::string_view iSource, bool iBasic, THeldMemory* iMemory = nullptr);
   std::vector<TToken> Tokenize();  // throws TScriptError with the position of bad input
 
 private:
@@ -37,12 +40,14 @@ private:
   void ReadPascalString(TToken& ioToken);
   void ReadBasicString(TToken& ioToken);
   [[noreturn]] void Fail(const std::string& iMessage) const;
+  void Keep(std::vector<TToken>& ioTokens, TToken iToken);
 
   std::string_view FSource;
   bool FBasic;
   size_t FPos = 0;
   int FRow = 1;
   int FColumn = 1;
+  THeldMemory* FMemory;
 };
 
 }  // namespace zelq::script

@@ -1,7 +1,9 @@
 #include "zelq/script/ScriptLibrary.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -80,6 +82,7 @@ int CompareCodes(std::string_view iLeft, std::string_view iRight) {
 }
 
 std::string ReplaceNoCase(const std::string& iText, const std::string& iOld, const std::string& iNew) {
+  CheckComingText(iText.size());  // the text itself or in lower case, made first
   if (iOld.empty()) return iText;
   std::string lowerText = Lower(iText), lowerOld = Lower(iOld);
   // the size of the result first: a replacement may not grow it beyond the text limit
@@ -88,7 +91,7 @@ std::string ReplaceNoCase(const std::string& iText, const std::string& iOld, con
     ++count;
   if (iNew.size() > iOld.size() && count > 0 && (iNew.size() - iOld.size()) > kMaxTextBytes / count)
     CheckTextLength(kMaxTextBytes + 1);
-  CheckTextLength(iText.size() - count * iOld.size() + count * iNew.size());
+  CheckComingText(iText.size() - count * iOld.size() + count * iNew.size());
   std::string result;
   result.reserve(iText.size() - count * iOld.size() + count * iNew.size());
   size_t start = 0;
@@ -108,6 +111,21 @@ TVariant Stepped(std::int64_t iValue, int iStep) {
   std::int64_t result;
   if (__builtin_add_overflow(iValue, iStep, &result)) return TVariant(static_cast<double>(iValue) + iStep);
   return TVariant(result);
+}
+
+// The text of an argument: the value itself when it is a text (a long one is not copied on
+// its way), else its conversion in oConverted.
+const std::string& TextArg(const TCall& iCall, int iIndex, std::string& oConverted) {
+  const TVariant& value = iCall.Arg(iIndex);
+  if (value.IsString()) return value.RawString();
+  oConverted = value.AsString();
+  return oConverted;
+}
+
+// A result of iBytes made from a text: the run's budget is charged before it is made.
+TVariant TextResult(std::size_t iBytes, const std::function<std::string()>& iMake) {
+  CheckComingText(iBytes);
+  return TVariant(iMake());
 }
 
 TScriptFunction Fn(const char* iName, int iMin, int iMax, TScriptHandler iHandler, std::vector<int> iByRef = {}) {
@@ -219,9 +237,10 @@ void TScriptLibrary::RegisterGeneralFunctions(TScriptEngine& ioEngine) {
   // Case counts here as well: scripts rely on that.
   e.AddFunction(Fn("CompareText", 2, 2, [](TCall& c) { return TVariant(CompareCodes(c.String(0), c.String(1))); }));
   e.AddFunction(Fn("Concat", 2, 2, [](TCall& c) {
-    std::string text = c.String(0), tail = c.String(1);
-    CheckTextLength(text.size() + tail.size());
-    return TVariant(text + tail);
+    std::string first, second;
+    const std::string& text = TextArg(c, 0, first);
+    const std::string& tail = TextArg(c, 1, second);
+    return TextResult(text.size() + tail.size(), [&] { return text + tail; });
   }));
   e.AddFunction(Fn("Copy", 3, 3, [](TCall& c) {
     const TVariant& text = c.Arg(0);
@@ -231,7 +250,9 @@ void TScriptLibrary::RegisterGeneralFunctions(TScriptEngine& ioEngine) {
       const std::string& bytes = text.RawString();
       if (index < 1) index = 1;
       if (count <= 0 || index > static_cast<std::int64_t>(bytes.size())) return TVariant(std::string());
-      return TVariant(bytes.substr(static_cast<size_t>(index - 1), static_cast<size_t>(count)));
+      const auto from = static_cast<size_t>(index - 1);
+      return TextResult(std::min(bytes.size() - from, static_cast<size_t>(count)),
+                        [&] { return bytes.substr(from, static_cast<size_t>(count)); });
     }
     return TVariant(Utf8Copy(text.AsString(), index, count));
   }));
@@ -246,19 +267,22 @@ void TScriptLibrary::RegisterGeneralFunctions(TScriptEngine& ioEngine) {
     return TVariant();
   }, {0}));
   e.AddFunction(Fn("ExtractItem", 1, 1, [](TCall& c) {
-    std::string text = c.String(0);
+    std::string converted;
+    const std::string& text = TextArg(c, 0, converted);
     size_t at = text.find('=');
-    return TVariant(at == std::string::npos ? text : text.substr(at + 1));
+    return TextResult(text.size(), [&] { return at == std::string::npos ? text : text.substr(at + 1); });
   }));
   e.AddFunction(Fn("ExtractName", 1, 1, [](TCall& c) {
-    std::string text = c.String(0);
+    std::string converted;
+    const std::string& text = TextArg(c, 0, converted);
     size_t at = text.find('=');
-    return TVariant(at == std::string::npos ? text : text.substr(0, at));
+    return TextResult(text.size(), [&] { return at == std::string::npos ? text : text.substr(0, at); });
   }));
   e.AddFunction(Fn("ExtractValue", 1, 1, [](TCall& c) {
-    std::string text = c.String(0);
+    std::string converted;
+    const std::string& text = TextArg(c, 0, converted);
     size_t at = text.find('=');
-    return TVariant(at == std::string::npos ? std::string() : text.substr(at + 1));
+    return TextResult(text.size(), [&] { return at == std::string::npos ? std::string() : text.substr(at + 1); });
   }));
   e.AddFunction(Fn("Insert", 3, 3, [](TCall& c) {
     std::string source = c.String(0), target = c.String(1);
@@ -266,7 +290,7 @@ void TScriptLibrary::RegisterGeneralFunctions(TScriptEngine& ioEngine) {
     std::int64_t length = Utf8Length(target);
     if (index < 1) index = 1;
     if (index > length + 1) index = length + 1;
-    CheckTextLength(source.size() + target.size());
+    CheckComingText(source.size() + target.size());
     c.SetArg(1, TVariant(Utf8Copy(target, 1, index - 1) + source + Utf8Copy(target, index, length)));
     return TVariant();
   }, {1}));
@@ -276,7 +300,11 @@ void TScriptLibrary::RegisterGeneralFunctions(TScriptEngine& ioEngine) {
     if (value.IsString()) return TVariant(value.TextLength());
     return TVariant(Utf8Length(value.AsString()));
   }));
-  e.AddFunction(Fn("LowerCase", 1, 1, [](TCall& c) { return TVariant(Lower(c.String(0))); }));
+  e.AddFunction(Fn("LowerCase", 1, 1, [](TCall& c) {
+    std::string converted;
+    const std::string& text = TextArg(c, 0, converted);
+    return TextResult(text.size(), [&] { return Lower(text); });
+  }));
   e.AddFunction(Fn("Pos", 2, 2, [](TCall& c) {
     const TVariant& needle = c.Arg(0);
     const TVariant& text = c.Arg(1);
@@ -289,11 +317,23 @@ void TScriptLibrary::RegisterGeneralFunctions(TScriptEngine& ioEngine) {
       if (Upper(std::string(TrimView(c.String(i)))) == first) return TVariant(true);
     return TVariant(false);
   }));
-  e.AddFunction(Fn("StrReplace", 3, 3, [](TCall& c) { return TVariant(ReplaceNoCase(c.String(0), c.String(1), c.String(2))); }));
-  e.AddFunction(Fn("Trim", 1, 1, [](TCall& c) { return TVariant(std::string(TrimView(c.String(0)))); }));
-  e.AddFunction(Fn("TrimLeft", 1, 1, [](TCall& c) { return TVariant(std::string(TrimLeftView(c.String(0)))); }));
-  e.AddFunction(Fn("TrimRight", 1, 1, [](TCall& c) { return TVariant(std::string(TrimRightView(c.String(0)))); }));
-  e.AddFunction(Fn("UpperCase", 1, 1, [](TCall& c) { return TVariant(Upper(c.String(0))); }));
+  e.AddFunction(Fn("StrReplace", 3, 3, [](TCall& c) {
+    std::string text, old, replacement;
+    return TVariant(ReplaceNoCase(TextArg(c, 0, text), TextArg(c, 1, old), TextArg(c, 2, replacement)));
+  }));
+  using TTrim = std::string_view (*)(std::string_view);
+  for (const auto& [name, trim] :
+       {std::pair<const char*, TTrim>{"Trim", &TrimView}, {"TrimLeft", &TrimLeftView}, {"TrimRight", &TrimRightView}})
+    e.AddFunction(Fn(name, 1, 1, [trim = trim](TCall& c) {
+      std::string converted;
+      const std::string_view text = trim(TextArg(c, 0, converted));
+      return TextResult(text.size(), [&] { return std::string(text); });
+    }));
+  e.AddFunction(Fn("UpperCase", 1, 1, [](TCall& c) {
+    std::string converted;
+    const std::string& text = TextArg(c, 0, converted);
+    return TextResult(text.size(), [&] { return Upper(text); });
+  }));
 
   // Convert
   e.AddFunction(Fn("DateTimeToStr", 1, 1, [](TCall& c) { return TVariant(DateTimeToText(DateArg(c, 0))); }));

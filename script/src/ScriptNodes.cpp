@@ -127,16 +127,33 @@ void CheckText(const TNode& iNode, size_t iBytes) {
   }
 }
 
+// A text about to grow by iBytes in place. When it must move for that, the room it moves to
+// (twice its room, as texts grow) comes while the old room is still there: the budget is
+// charged for it first.
+void GrowText(TExec& iExec, const TNode& iNode, const TVariant& iText, size_t iBytes) {
+  const std::string& text = iText.RawString();
+  CheckText(iNode, text.size() + iBytes);
+  if (iExec.Memory && text.size() + iBytes > text.capacity())
+    iExec.Memory->ChargeComing(std::max(text.size() + iBytes, 2 * text.capacity()) + 1);
+}
+
 bool Truth(const TExpr& iExpr, TExec& iExec) {
+  const std::uint64_t mark = iExec.MarkHeld();
   TVariant temp;
   const TVariant& value = iExpr.Get(iExec, temp);
-  if (value.IsBoolean()) return value.RawInt() != 0;
-  try {
-    return value.AsBoolean();
-  } catch (TScriptError& error) {
-    iExpr.Locate(error);
-    throw;
+  bool truth;
+  if (value.IsBoolean()) {
+    truth = value.RawInt() != 0;
+  } else {
+    try {
+      truth = value.AsBoolean();
+    } catch (TScriptError& error) {
+      iExpr.Locate(error);
+      throw;
+    }
   }
+  iExec.ReleaseHeld(mark);
+  return truth;
 }
 
 }  // namespace
@@ -273,6 +290,13 @@ TVariant TCallExpr::Eval(TExec& iExec) const {
   std::vector<TVariant*> refs(static_cast<size_t>(routine.RefCount), nullptr);
   std::vector<TVariant> temps;
   bool writeBack = false;
+  // The frame is listed before the arguments are taken, so that a measure of the memory finds
+  // them as they come; it is listed before the guard that takes it off again exists.
+  iExec.Frames.push_back({locals.data(), locals.size()});
+  struct TFrameGuard {
+    TExec& Exec;
+    ~TFrameGuard() { Exec.Frames.pop_back(); }
+  } frame{iExec};
   for (size_t i = 0; i < FArgs.size(); ++i) {
     const TParameter& parameter = routine.Parameters[i];
     if (parameter.ByRef) {
@@ -287,19 +311,16 @@ TVariant TCallExpr::Eval(TExec& iExec) const {
     } else {
       TVariant& local = locals[static_cast<size_t>(parameter.Index)];
       local = FArgs[i]->Eval(iExec);
-      iExec.Charge(local);
+      iExec.Keep(local);
     }
   }
-  // The frame is listed before the guard that takes it off again exists.
-  iExec.Frames.push_back({locals.data(), locals.size()});
-  struct TFrameGuard {
+  struct TCallGuard {
     TExec& Exec;
     TVariant* Locals;
     TVariant** Refs;
-    ~TFrameGuard() {
+    ~TCallGuard() {
       Exec.Locals = Locals;
       Exec.Refs = Refs;
-      Exec.Frames.pop_back();
       --Exec.Depth;
     }
   } guard{iExec, iExec.Locals, iExec.Refs};
@@ -315,7 +336,11 @@ TVariant TCallExpr::Eval(TExec& iExec) const {
           FArgs[i]->IsAssignable())
         FArgs[i]->Assign(iExec, temps[i]);
   }
-  return routine.IsFunction ? std::move(locals[0]) : TVariant();
+  if (!routine.IsFunction) return TVariant();
+  // The result leaves the frame, where the measures found it, for the caller's statement.
+  TVariant result = std::move(locals[0]);
+  iExec.Hold(result);
+  return result;
 }
 
 THostCallExpr::THostCallExpr(const TScriptFunction* iFunction, TExprList iArgs, int iRow, int iColumn)
@@ -330,6 +355,7 @@ TVariant THostCallExpr::Eval(TExec& iExec) const {
   EvalArgs(iExec, FArgs, FByRef, FShareArgs, values, refs, buffer.Args());
   TScriptCall call(iExec.Engine, buffer.Args(), refs, static_cast<int>(FArgs.size()), nullptr);
   TVariant result = GuardedCall(*this, [&] { return FFunction->Handler(call); });
+  iExec.Hold(result);
   WriteBackArgs(iExec, FArgs, FByRef, values, refs);
   return result;
 }
@@ -378,6 +404,7 @@ TVariant TMemberExpr::Eval(TExec& iExec) const {
     TScriptCall call(iExec.Engine, buffer.Args(), refs, count, slot);
     const TScriptFunction* method = FCacheMethod;
     TVariant result = GuardedCall(*this, [&] { return method->Handler(call); });
+    iExec.Hold(result);
     WriteBackArgs(iExec, FArgs, *byRef, values, refs);
     return result;
   }
@@ -390,7 +417,9 @@ TVariant TMemberExpr::Eval(TExec& iExec) const {
     EvalArgs(iExec, FArgs, *byRef, AllPure(FArgs), values, refs, buffer.Args());
     TScriptCall call(iExec.Engine, buffer.Args(), refs, static_cast<int>(FArgs.size()), slot);
     const TScriptProperty* property = FCacheProperty;
-    return GuardedCall(*this, [&] { return property->Getter(call); });
+    TVariant result = GuardedCall(*this, [&] { return property->Getter(call); });
+    iExec.Hold(result);
+    return result;
   }
   if (FName == "free" || FName == "disposeof") {
     iExec.Engine.FreeObject(slot);
@@ -572,12 +601,18 @@ TFlow TBlockStmt::Exec(TExec& iExec) const {
   for (const auto& statement : Statements) {
     iExec.Current = statement.get();
     iExec.Step();
+    const std::uint64_t outerMark = iExec.HeldMark;
+    if (iExec.Memory) iExec.HeldMark = iExec.Memory->HeldBytes();
     TFlow flow;
     try {
       flow = statement->Exec(iExec);
     } catch (TScriptError& error) {
       statement->Locate(error);
       throw;
+    }
+    if (iExec.Memory) {
+      iExec.Memory->ReleaseTo(iExec.HeldMark);
+      iExec.HeldMark = outerMark;
     }
     if (flow != TFlow::flNormal) return flow;
   }
@@ -592,10 +627,10 @@ TFlow TExprStmt::Exec(TExec& iExec) const {
 TFlow TAssignStmt::Exec(TExec& iExec) const {
   if (TVariant* address = FTarget->Address(iExec)) {
     *address = FValue->Eval(iExec);
-    iExec.Charge(*address);
+    iExec.Keep(*address);
   } else {
     TVariant value = FValue->Eval(iExec);
-    iExec.Charge(value);
+    iExec.Keep(value);
     FTarget->Assign(iExec, std::move(value));
   }
   return TFlow::flNormal;
@@ -607,14 +642,14 @@ TFlow TAppendStmt::Exec(TExec& iExec) const {
   TVariant* target = FTarget->Address(iExec);
   if (target->IsString()) {
     if (value.IsString()) {
-      CheckText(*this, target->RawString().size() + value.RawString().size());
+      GrowText(iExec, *this, *target, value.RawString().size());
       target->AppendText(value.RawString());
       if (iExec.Memory) iExec.Memory->Charge(value.RawString().size());
       return TFlow::flNormal;
     }
     if (FOp == TBinaryOp::boConcat && !value.IsObject() && !value.IsNull()) {
       std::string text = value.AsString();
-      CheckText(*this, target->RawString().size() + text.size());
+      GrowText(iExec, *this, *target, text.size());
       target->AppendText(text);
       if (iExec.Memory) iExec.Memory->Charge(text.size());
       return TFlow::flNormal;
@@ -648,7 +683,9 @@ TFlow TLoopStmt::Exec(TExec& iExec) const {
   if (FTestFirst && !Continues(iExec)) return TFlow::flNormal;
   for (;;) {
     iExec.Step();
+    const std::uint64_t mark = iExec.MarkHeld();
     TFlow flow = FBody ? FBody->Exec(iExec) : TFlow::flNormal;
+    iExec.ReleaseHeld(mark);
     if (ForOuterLoop(iExec, flow)) return flow;
     if (flow == TFlow::flBreak) break;
     if (flow == TFlow::flExit) return flow;
@@ -686,7 +723,9 @@ TFlow TForStmt::Exec(TExec& iExec) const {
       if (upward ? c > 0 : c < 0) break;
     }
     iExec.Step();
+    const std::uint64_t mark = iExec.MarkHeld();
     TFlow flow = FBody ? FBody->Exec(iExec) : TFlow::flNormal;
+    iExec.ReleaseHeld(mark);
     if (ForOuterLoop(iExec, flow)) return flow;
     if (flow == TFlow::flBreak) return TFlow::flNormal;
     if (flow == TFlow::flExit) return flow;

@@ -3,6 +3,7 @@
 // except object members, which each call site caches by class.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -52,6 +53,28 @@ public:
   // A value about to be kept in a variable, an item or an argument: a text it holds is charged.
   void Charge(const TVariant& iValue) {
     if (Memory && iValue.IsString()) Memory->ChargeText(iValue.RawString());
+  }
+  // The texts that expressions make on their way are held in the budget until the statement
+  // (or the loop pass, or the condition) that made them ends: no measure finds them.
+  // HeldMark is what was held when the statement being run began.
+  std::uint64_t HeldMark = 0;
+  std::uint64_t MarkHeld() const noexcept { return Memory ? Memory->HeldBytes() : 0; }
+  void ReleaseHeld(std::uint64_t iMark) noexcept {
+    if (Memory) Memory->ReleaseTo(iMark);
+  }
+  // A text a host or a routine gave back (texts of operators hold themselves, CheckNewText).
+  void Hold(const TVariant& iValue) {
+    if (Memory && iValue.IsString() && iValue.RawString().capacity() > TMemoryBudget::kInlineText)
+      Memory->Hold(iValue.RawString().capacity() + 1);
+  }
+  // A value of the statement kept in a variable: charged as kept, and no longer held (as far
+  // as this statement holds anything).
+  void Keep(const TVariant& iValue) {
+    if (!Memory || !iValue.IsString()) return;
+    const std::uint64_t held = Memory->HeldBytes();
+    if (held > HeldMark && iValue.RawString().capacity() > TMemoryBudget::kInlineText)
+      Memory->Release(std::min<std::uint64_t>(held - HeldMark, iValue.RawString().capacity() + 1));
+    Memory->ChargeText(iValue.RawString());
   }
   void Step() {
     if (++Steps >= NextCheck) CheckLimits();

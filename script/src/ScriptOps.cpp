@@ -1,5 +1,7 @@
 #include "ScriptOps.h"
 
+#include "zelq/script/MemoryBudget.h"
+
 #include <cmath>
 #include <limits>
 
@@ -117,6 +119,17 @@ void CheckTextLength(size_t iBytes) {
   if (iBytes > kMaxTextBytes) throw TScriptError("Text too long (more than " + std::to_string(kMaxTextBytes >> 20) + " MB)");
 }
 
+void CheckComingText(size_t iBytes) {
+  CheckTextLength(iBytes);
+  if (iBytes > TMemoryBudget::kInlineText) ChargeCurrentBudget(iBytes + 1);
+}
+
+void CheckNewText(size_t iBytes) {
+  CheckTextLength(iBytes);
+  if (iBytes > TMemoryBudget::kInlineText)
+    if (TMemoryBudget* budget = CurrentBudget()) budget->Hold(iBytes + 1);
+}
+
 bool VariantEquals(const TVariant& iLeft, const TVariant& iRight) {
   if (iLeft.IsNull() || iRight.IsNull()) return iLeft.IsNull() && iRight.IsNull();
   if (iLeft.IsObject() || iRight.IsObject()) {
@@ -199,7 +212,7 @@ TVariant BinaryOp(TBinaryOp iOp, const TVariant& iLeft, const TVariant& iRight) 
   switch (iOp) {
     case TBinaryOp::boAdd:
       if (iLeft.IsString() && iRight.IsString()) {
-        CheckTextLength(iLeft.RawString().size() + iRight.RawString().size());
+        CheckNewText(iLeft.RawString().size() + iRight.RawString().size());
         return TVariant(JoinTexts(iLeft.RawString(), iRight.RawString()));
       }
       [[fallthrough]];
@@ -220,7 +233,7 @@ TVariant BinaryOp(TBinaryOp iOp, const TVariant& iLeft, const TVariant& iRight) 
       {
         std::string text = iLeft.AsString();
         std::string right = iRight.AsString();
-        CheckTextLength(text.size() + right.size());
+        CheckNewText(text.size() + right.size());
         return TVariant(JoinTexts(text, right));
       }
     case TBinaryOp::boEqual: return TVariant(VariantEquals(iLeft, iRight));

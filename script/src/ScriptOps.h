@@ -16,6 +16,11 @@ enum class TBinaryOp : std::uint8_t {
 // Texts longer than this end the run instead of exhausting the server's memory.
 constexpr size_t kMaxTextBytes = size_t(512) << 20;
 void CheckTextLength(size_t iBytes);
+// A text of iBytes about to be made: over the limit, or (CheckComingText) when the running
+// script's budget has no room for it, a script error. CheckNewText makes the text a
+// temporary of the statement being run, held in the budget until the statement ends.
+void CheckComingText(size_t iBytes);
+void CheckNewText(size_t iBytes);
 
 enum class TUnaryOp : std::uint8_t { uoNegate, uoPlus, uoNot };
 

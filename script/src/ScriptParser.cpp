@@ -6,12 +6,22 @@
 
 namespace zelq::script {
 
+namespace {
+// What the syntax tree takes per token read: the nodes of dense code ("a;", "f(1);") take
+// about 40 bytes per token, their lists included.
+constexpr std::uint64_t kTreeBytesPerToken = 64;
+}  // namespace
+
 TScriptParser::TScriptParser(TScriptEngine& iEngine, std::string_view iSource, bool iBasic)
-    : FEngine(iEngine), FImpl(iEngine.Impl()), FBasic(iBasic) {
+    : FEngine(iEngine),
+      FImpl(iEngine.Impl()),
+      FTokenMemory(CurrentBudget()),
+      FTreeMemory(CurrentBudget()),
+      FBasic(iBasic) {
   char probe;
   FStackBase = &probe;
   FStackBudget = StackBudget(std::ptrdiff_t(16) << 20);
-  FTokens = TScriptLexer(iSource, iBasic).Tokenize();
+  FTokens = TScriptLexer(iSource, iBasic, &FTokenMemory).Tokenize();
 }
 
 TStmtPtr TScriptParser::ParseUnit() {
@@ -27,7 +37,11 @@ const TToken& TScriptParser::Peek(size_t iAhead) const {
 
 const TToken& TScriptParser::Next() {
   const TToken& token = Peek();
-  if (FPos < FTokens.size() - 1) ++FPos;
+  if (FPos < FTokens.size() - 1) {
+    ++FPos;
+    FTreeBytes += kTreeBytesPerToken;
+    FTreeMemory.Hold(kTreeBytesPerToken);
+  }
   return token;
 }
 

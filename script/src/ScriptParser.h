@@ -20,6 +20,8 @@ public:
 
   // Parses the whole unit into the engine's program and gives its main block.
   TStmtPtr ParseUnit();
+  // What the tree made so far takes, as the budget counts it.
+  std::uint64_t TreeBytes() const noexcept { return FTreeBytes; }
 
 protected:
   static constexpr int kMaxNesting = 200;
@@ -112,6 +114,11 @@ protected:
 
   TScriptEngine& FEngine;
   TScriptEngine::TImpl& FImpl;
+  // The tokens while the parse lasts, and the syntax tree as it grows (an estimate per token
+  // read), in the memory budget of the compile or run.
+  THeldMemory FTokenMemory;
+  THeldMemory FTreeMemory;
+  std::uint64_t FTreeBytes = 0;
   const char* FStackBase;
   std::ptrdiff_t FStackBudget;
   bool FBasic;

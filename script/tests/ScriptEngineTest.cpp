@@ -456,6 +456,60 @@ TEST(ScriptLimits, MemoryBudgetEndsARunThatKeepsTooMuch) {
   }
 }
 
+// The texts that expressions make on their way (a call's arguments, a function's result on its
+// way to the caller), the room a growing text moves to and the program being read count against
+// the budget too; texts made and dropped pass by after pass do not pile up.
+TEST(ScriptLimits, MemoryBudgetCountsTextsOnTheirWayAndTheProgram) {
+  // s: a text of 1 MiB; F takes ten texts, G gives one of 1 MiB.
+  const std::string head =
+      "var s, t: string;\n  i, n: Integer;\n"
+      "function F(a, b, c, d, e, f, g, h, j, k: string): Integer;\n"
+      "begin\n  Result := Length(a) + Length(k);\nend;\n"
+      "function G: string;\nbegin\n  Result := s + '!';\nend;\n"
+      "begin\n  s := 'x';\n  for i := 1 to 20 do s := s + s;\n";
+  const std::pair<const char*, std::string> over[] = {
+      {"ten texts made for one call's arguments",
+       "  n := F(s + '0', s + '1', s + '2', s + '3', s + '4', s + '5', s + '6', s + '7', s + '8', s + '9');\n"},
+      {"ten results of a function as one call's arguments", "  n := F(G, G, G, G, G, G, G, G, G, G);\n"},
+      // A text grows to twice its room when it moves, and the old room goes only after that.
+      {"a text doubled in place whose new room with its old one is over the budget",
+       "  for i := 1 to 2 do s := s + s;\n"},
+  };
+  for (const auto& [what, body] : over) {
+    TTestHost host(P);
+    host.Engine.SetMaxMemory(8 << 20);
+    const std::string output = host.Run(head + body + "  Print(n);\nend.");
+    EXPECT_NE(output.find("Memory limit of 8 MB reached."), std::string::npos) << what << ": " << output;
+  }
+  const std::pair<const char*, std::string> within[] = {
+      {"a text made for an argument in every pass", "  for i := 1 to 100 do n := n + Length(s + IntToStr(i));\n"},
+      {"a text made by a condition in every pass",
+       "  i := 0;\n  while Length(s + IntToStr(i)) > 0 do\n  begin\n    i := i + 1;\n    if i > 100 then Break;\n"
+       "  end;\n"},
+      {"texts joined and kept in every pass", "  for i := 1 to 50 do t := s + s + 'x';\n"},
+      {"a function's result kept in every pass",
+       "  for i := 1 to 100 do begin t := G; n := n + F(t, '', '', '', '', '', '', '', '', s); end;\n"},
+  };
+  for (const auto& [what, body] : within) {
+    TTestHost host(P);
+    host.Engine.SetMaxMemory(8 << 20);
+    const std::string output = host.Run(head + body + "  Print('done');\nend.");
+    EXPECT_EQ(output, "done\n") << what;
+  }
+
+  // A program of 0.8 MB holds about 60 MB of tokens and nodes while it is read.
+  std::string program = "var a: Integer;\nbegin\n";
+  for (int i = 0; i < 100000; ++i) program += "a := 1; ";
+  program += "\nend.";
+  TTestHost compiled(P);
+  compiled.Engine.SetMaxMemory(8 << 20);
+  compiled.Engine.SetSource(program);
+  EXPECT_FALSE(compiled.Engine.Compile());
+  EXPECT_EQ(compiled.Engine.LastError().Message, "Memory limit of 8 MB reached.");
+  compiled.Engine.SetMaxMemory(512 << 20);
+  EXPECT_TRUE(compiled.Engine.Compile()) << compiled.Engine.LastError().Message;
+}
+
 // Arrays nested far deeper than a thread's stack holds frames (each the only item of the next)
 // are freed at the end of the run without going down the chain on the stack.
 TEST(ScriptLimits, ArraysNestedDeeperThanTheStackAreFreed) {

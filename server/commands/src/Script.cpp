@@ -189,22 +189,37 @@ TStringArray CollectText(TCommand& iCommand) {
 }
 }  // namespace
 
-TStringArray SplitLines(std::string_view iText) {
-  TStringArray lines;
-  if (iText.empty()) return lines;
-  std::string line;
+namespace {
+// Calls iLine with each line of iText: CR, LF and CR LF end a line; an empty text has none.
+template <class F>
+void ForEachLine(std::string_view iText, F&& iLine) {
+  if (iText.empty()) return;
+  std::size_t start = 0;
   for (std::size_t i = 0; i < iText.size(); ++i) {
     const char c = iText[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(std::move(line));
-      line.clear();
-      if (c == '\r' && i + 1 < iText.size() && iText[i + 1] == '\n') ++i;
-    } else {
-      line += c;
-    }
+    if (c != '\r' && c != '\n') continue;
+    iLine(iText.substr(start, i - start));
+    if (c == '\r' && i + 1 < iText.size() && iText[i + 1] == '\n') ++i;
+    start = i + 1;
   }
-  lines.push_back(std::move(line));
+  iLine(iText.substr(start));
+}
+}  // namespace
+
+TStringArray SplitLines(std::string_view iText) {
+  // Counted first, so that the list is made once, at its size.
+  std::size_t count = 0;
+  ForEachLine(iText, [&](std::string_view) { ++count; });
+  TStringArray lines;
+  lines.reserve(count);
+  ForEachLine(iText, [&](std::string_view iLine) { lines.emplace_back(iLine); });
   return lines;
+}
+
+std::uint64_t SplitLinesMemory(std::string_view iText) {
+  std::uint64_t bytes = 0;
+  ForEachLine(iText, [&](std::string_view iLine) { bytes += TextMemory(iLine); });
+  return bytes;
 }
 
 std::string JoinLines(const TStringArray& iLines) {

@@ -4,7 +4,9 @@
 
 #include "zelq/core/Command.h"
 #include "zelq/core/TextHelpers.h"
+#include "zelq/runtime/MainServer.h"
 #include "zelq/runtime/RequestRunner.h"
+#include "zelq/script/ScriptError.h"
 
 namespace zelq::commands {
 
@@ -17,6 +19,14 @@ namespace {
 
 std::uint64_t ValueMemory(const TVariant& iValue) {
   return sizeof(TVariant) + (iValue.IsString() ? TextMemory(iValue.RawString()) - sizeof(std::string) : 0);
+}
+
+// How deep the requests that scripts send nest on this thread: a stored script that runs
+// itself would otherwise nest until the thread's stack is gone.
+thread_local int tRequestNesting = 0;
+
+void Charge(script::TMemoryBudget* iBudget, std::uint64_t iBytes) {
+  if (iBudget) iBudget->ChargeComing(iBytes);
 }
 
 }  // namespace
@@ -46,8 +56,18 @@ std::int32_t TScriptCommand::FindIndex(std::string_view iField) const {
   return -1;
 }
 
-bool TScriptCommand::Run() {
+bool TScriptCommand::Run(script::TMemoryBudget* iBudget) {
   if (!FSource || !FSource->HasContext()) return false;
+  const runtime::TMainServer* server = runtime::MainServerOf(*FSource);
+  const int nesting = server ? server->MaxScriptNesting() : runtime::kDefaultMaxScriptNesting;
+  if (tRequestNesting >= nesting)
+    throw script::TScriptError("Script nesting limit of " + std::to_string(nesting) + " reached.");
+  struct TNested {
+    TNested() { ++tRequestNesting; }
+    ~TNested() { --tRequestNesting; }
+    TNested(const TNested&) = delete;
+    TNested& operator=(const TNested&) = delete;
+  } nested;
   // The request runs as the session that started the script: a UID line the script wrote
   // would let it act as another session opened from the same address.
   std::vector<std::string> lines;
@@ -63,11 +83,17 @@ bool TScriptCommand::Run() {
   Statistic.clear();
   Fields.clear();
   Values.clear();
-  ReadReply(executed->Stream());
+  {
+    // The reply is held while it is read, and what is read is charged before it is kept.
+    script::THeldMemory reply(iBudget);
+    reply.Hold(executed->Stream().Size());
+    ReadReply(executed->Stream(), iBudget);
+    executed.reset();
+  }
   return !Output.empty() && Output.front() == "OK";
 }
 
-void TScriptCommand::ReadReply(TCommandStream& iStream) {
+void TScriptCommand::ReadReply(TCommandStream& iStream, script::TMemoryBudget* iBudget) {
   iStream.SeekRead(0);
   std::string part;
   while (iStream.ReadString(part) && part != "End") {
@@ -78,19 +104,23 @@ void TScriptCommand::ReadReply(TCommandStream& iStream) {
       for (std::int32_t i = 0; i < count; ++i) {
         std::string line;
         if (!iStream.ReadString(line)) return;
+        Charge(iBudget, TextMemory(line));
         target.push_back(std::move(line));
       }
     } else if (part == "Fields") {
       for (std::int32_t i = 0; i < count; ++i) {
         TField field;
         if (!iStream.ReadString(field.Name) || !iStream.ReadString(field.Type)) return;
+        Charge(iBudget, TextMemory(field.Name) + TextMemory(field.Type));
         static const char* const kKnown[] = {"Boolean", "Double", "Int64", "Integer", "String"};
         if (std::none_of(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return field.Type == k; }))
           field.Type = "None";
         Fields.push_back(std::move(field));
       }
     } else if (part == "Records") {
+      const std::uint64_t recordBytes = sizeof(std::vector<TVariant>) + Fields.size() * sizeof(TVariant);
       for (std::int32_t r = 0; r < count; ++r) {
+        Charge(iBudget, recordBytes);
         std::vector<TVariant> record;
         record.reserve(Fields.size());
         for (const auto& field : Fields) {
@@ -113,6 +143,7 @@ void TScriptCommand::ReadReply(TCommandStream& iStream) {
           } else if (field.Type == "String") {
             std::string s;
             if (!iStream.ReadString(s)) return;
+            Charge(iBudget, TextMemory(s) - sizeof(std::string));
             record.emplace_back(std::move(s));
           } else {
             record.emplace_back();
@@ -135,8 +166,7 @@ void RegisterCommandClass(TScripter& iScripter) {
                                                         std::make_unique<TScriptCommand>(&iScripter.ScriptCommand()));
                           }});
   command.AddMethod({"Add", 1, 1, [self](TScriptCall& c) {
-                       std::string line = c.String(0);
-                       c.Engine().ReserveMemory(TextMemory(line));
+                       std::string line = KeptText(c, 0);
                        self(c).Input.push_back(std::move(line));
                        return TVariant();
                      }});
@@ -171,28 +201,27 @@ void RegisterCommandClass(TScripter& iScripter) {
                        return value(s, c.Int64(0), s.FindIndex(c.String(1)));
                      }});
   command.AddMethod({"Value", 2, 2, [self, value](TScriptCall& c) { return value(self(c), c.Int64(0), c.Int64(1)); }});
-  command.AddProperty({"Input", 0, [self](TScriptCall& c) { return TVariant(JoinLines(self(c).Input)); },
+  command.AddProperty({"Input", 0,
+                       [self](TScriptCall& c) { return TVariant(JoinLinesWithin(c.Engine(), self(c).Input)); },
                        [self](TScriptCall& c) {
-                         TStringArray lines = SplitLines(c.String(0));
-                         c.Engine().ReserveMemory(LinesMemory(lines));
+                         std::string converted;
+                         TStringArray lines = SplitLinesWithin(c.Engine(), TextArgument(c, 0, converted));
                          self(c).Input = std::move(lines);
                          return TVariant();
                        }});
-  command.AddMethod({"Output", 0, 0, [self](TScriptCall& c) { return TVariant(JoinLines(self(c).Output)); }});
-  command.AddMethod({"Statistic", 0, 0, [self](TScriptCall& c) { return TVariant(JoinLines(self(c).Statistic)); }});
+  command.AddMethod(
+      {"Output", 0, 0, [self](TScriptCall& c) { return TVariant(JoinLinesWithin(c.Engine(), self(c).Output)); }});
+  command.AddMethod(
+      {"Statistic", 0, 0, [self](TScriptCall& c) { return TVariant(JoinLinesWithin(c.Engine(), self(c).Statistic)); }});
   command.AddMethod(
       {"RecordCount", 0, 0, [self](TScriptCall& c) { return TVariant(static_cast<int>(self(c).Values.size())); }});
   command.AddMethod({"Run", 0, 1, [self](TScriptCall& c) {
                        auto& s = self(c);
                        if (c.Has(0)) {
-                         TStringArray lines = SplitLines(c.String(0));
-                         c.Engine().ReserveMemory(LinesMemory(lines));
-                         s.Input = std::move(lines);
+                         std::string converted;
+                         s.Input = SplitLinesWithin(c.Engine(), TextArgument(c, 0, converted));
                        }
-                       const bool ran = s.Run();
-                       // The results are in the object now: the next measure counts them.
-                       c.Engine().ChargeMemory(s.MemoryUse());
-                       return TVariant(ran);
+                       return TVariant(s.Run(&c.Engine().Memory()));
                      }});
 }
 

@@ -33,7 +33,46 @@ std::uint64_t LinesMemory(const TStringArray& iLines) {
   return bytes;
 }
 
+TStringArray SplitLinesWithin(script::TScriptEngine& ioEngine, std::string_view iText) {
+  ioEngine.ReserveMemory(SplitLinesMemory(iText));
+  return SplitLines(iText);
+}
+
+const std::string& TextArgument(const TScriptCall& iCall, int iIndex, std::string& oConverted) {
+  const TVariant& value = iCall.Arg(iIndex);
+  if (value.IsString()) return value.RawString();
+  oConverted = value.AsString();
+  return oConverted;
+}
+
+std::string KeptText(const TScriptCall& iCall, int iIndex) {
+  const TVariant& value = iCall.Arg(iIndex);
+  if (!value.IsString()) return value.AsString();
+  iCall.Engine().ReserveMemory(TextMemory(value.RawString()));
+  return value.RawString();
+}
+
+std::uint64_t JoinedBytes(const TStringArray& iLines) {
+  std::uint64_t bytes = 0;
+  for (const auto& line : iLines) bytes += line.size() + 2;
+  return bytes;
+}
+
+std::string JoinLinesWithin(script::TScriptEngine& ioEngine, const TStringArray& iLines) {
+  const std::uint64_t bytes = JoinedBytes(iLines);
+  ioEngine.ReserveMemory(bytes + 1);
+  std::string text;
+  text.reserve(bytes);
+  for (const auto& line : iLines) text.append(line).append("\r\n");
+  return text;
+}
+
 namespace {
+
+// The runs under way on this thread: a run that a request of another run started ends at the
+// outermost run's deadline, so that runs starting runs cannot take the thread for longer.
+thread_local int tRunsUnderWay = 0;
+thread_local std::chrono::steady_clock::time_point tOutermostDeadline;
 
 std::string AsciiUpper(std::string_view iText) { return UpperCase(iText); }
 
@@ -87,6 +126,9 @@ TScripter::TScripter(TCommand& iCommand, const TScriptRunCopy& iScript, const TD
   const int memory = server ? server->MaxScriptMemory() : runtime::kDefaultMaxScriptMemoryMiB;
   FEngine.SetMaxMemory(static_cast<std::uint64_t>(std::max(1, memory)) << 20);
   FEngine.SetHostMemory([this] { return FOutput.MemoryUse(); });
+  // Started by a request of a run on this thread (a stored script that runs a stored
+  // script): what this run holds counts against the budget of that run.
+  FEngine.Memory().SetOuter(script::CurrentBudget());
   RegisterLibrary();
   FEngine.SetSource(iScript.Source);
 }
@@ -130,7 +172,18 @@ bool TScripter::RunScript(TCommand& iCommand) {
   if (iCommand.HasContext())
     if (auto* context = dynamic_cast<runtime::TRuntimeContext*>(&iCommand.Context())) stops = &context->Runs();
   const std::uint64_t run = stops ? stops->Add([this] { FEngine.Stop(); }) : 0;
+  const auto now = std::chrono::steady_clock::now();
+  if (tRunsUnderWay == 0) {
+    tOutermostDeadline =
+        FEngine.TimeLimit().count() > 0 ? now + FEngine.TimeLimit() : now + std::chrono::hours(24 * 365);
+  } else {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(tOutermostDeadline - now);
+    const auto own = FEngine.TimeLimit();
+    FEngine.SetTimeLimit(std::max(std::chrono::milliseconds(1), own.count() > 0 ? std::min(own, left) : left));
+  }
+  ++tRunsUnderWay;
   const bool done = FEngine.Run();
+  --tRunsUnderWay;
   if (stops) stops->Remove(run);
   if (done) return true;
   WriteError(iCommand);

@@ -41,13 +41,28 @@ private:
 };
 
 // Budgets of every run: an endless loop ends with the error line, the thread is freed. The
-// memory a run may hold is the control file's MaxScriptMemory.
+// memory a run may hold is the control file's MaxScriptMemory. A run started by a request of
+// another run (TCommand.Run) shares that run's memory budget and the rest of its time.
 inline constexpr std::uint64_t ScriptMaxSteps = 500000000;
 inline constexpr int ScriptTimeLimitSeconds = 120;
 
 // What a text and a list of texts that the server keeps for a script take.
 std::uint64_t TextMemory(std::string_view iText);
 std::uint64_t LinesMemory(const core::TStringArray& iLines);
+// What SplitLines of iText will take, counted before a line is made.
+std::uint64_t SplitLinesMemory(std::string_view iText);
+// SplitLines for a script's object: the run's budget is charged for the lines before they
+// are made (a text of line feeds makes a string for every byte).
+core::TStringArray SplitLinesWithin(script::TScriptEngine& ioEngine, std::string_view iText);
+// The text of a call's argument, the value itself when it is a text (a long one is not
+// copied on its way), else its conversion in oConverted.
+const std::string& TextArgument(const script::TScriptCall& iCall, int iIndex, std::string& oConverted);
+// A copy of a call's argument that an object keeps: charged before it is made.
+std::string KeptText(const script::TScriptCall& iCall, int iIndex);
+// The bytes of JoinLines of iLines; and JoinLines for a script's value, the text charged
+// before it is made.
+std::uint64_t JoinedBytes(const core::TStringArray& iLines);
+std::string JoinLinesWithin(script::TScriptEngine& ioEngine, const core::TStringArray& iLines);
 
 class TScripter {
 public:
@@ -117,12 +132,13 @@ public:
   std::vector<std::vector<script::TVariant>> Values;
 
   void Clear();
-  bool Run();
+  // Sends the request; the reply is charged to iBudget (when given) as it is read.
+  bool Run(script::TMemoryBudget* iBudget = nullptr);
   std::int32_t FindIndex(std::string_view iField) const;
   std::uint64_t MemoryUse() const override;
 
 private:
-  void ReadReply(core::TCommandStream& iStream);
+  void ReadReply(core::TCommandStream& iStream, script::TMemoryBudget* iBudget);
   core::TCommand* FSource;
 };
 

@@ -34,6 +34,24 @@ public:
 
 std::string NameOf(const std::string& iLine) { return NameOfPair(iLine); }
 
+// The most that splitting iText at iSeparator can make (one part more than there are
+// separators, each part at most its text), charged before the parts are made; the list gets
+// room for that many parts at once.
+void ReserveParts(TScriptCall& iCall, std::string_view iText, std::string_view iSeparator, TStringArray& oParts) {
+  std::size_t parts = 1;
+  if (!iSeparator.empty())
+    for (std::size_t i = 0; i + iSeparator.size() <= iText.size();) {
+      if (SameText(iText.substr(i, iSeparator.size()), iSeparator)) {
+        ++parts;
+        i += iSeparator.size();
+      } else {
+        ++i;
+      }
+    }
+  iCall.Engine().ReserveMemory(parts * (sizeof(std::string) + 1) + iText.size());
+  oParts.reserve(parts);
+}
+
 }  // namespace
 
 void RegisterStrings(TScripter& iScripter) {
@@ -45,8 +63,7 @@ void RegisterStrings(TScripter& iScripter) {
                           }});
   strings.AddMethod({"Add", 1, 1, [self](TScriptCall& c) {
                        auto& s = self(c);
-                       std::string line = c.String(0);
-                       c.Engine().ReserveMemory(TextMemory(line));
+                       std::string line = KeptText(c, 0);
                        s.Lines.push_back(std::move(line));
                        if (s.Sorted) s.Sort();
                        return TVariant();
@@ -85,14 +102,16 @@ void RegisterStrings(TScripter& iScripter) {
                          auto& s = self(c);
                          s.Lines.clear();
                          const std::string separator = c.String(1, "\t");
+                         std::string converted;
+                         const std::string& text = TextArgument(c, 0, converted);
                          TStringArray lines;
+                         ReserveParts(c, text, separator, lines);
                          if (quoted)
-                           SplitQuotedText(c.String(0), lines, separator, c.Boolean(2, false), c.Boolean(3, false),
+                           SplitQuotedText(text, lines, separator, c.Boolean(2, false), c.Boolean(3, false),
                                            c.Boolean(4, false));
                          else
-                           SplitText(c.String(0), lines, separator, c.Boolean(2, false), c.Boolean(3, false),
+                           SplitText(text, lines, separator, c.Boolean(2, false), c.Boolean(3, false),
                                      c.Boolean(4, false));
-                         c.Engine().ReserveMemory(LinesMemory(lines));
                          s.Lines = std::move(lines);
                          return TVariant();
                        }});
@@ -116,8 +135,7 @@ void RegisterStrings(TScripter& iScripter) {
                        auto& s = self(c);
                        const auto count = static_cast<std::int64_t>(s.Lines.size());
                        const std::int64_t at = std::clamp<std::int64_t>(c.Int64(0), 0, count);
-                       std::string line = c.String(1);
-                       c.Engine().ReserveMemory(TextMemory(line));
+                       std::string line = KeptText(c, 1);
                        s.Lines.insert(s.Lines.begin() + at, std::move(line));
                        return TVariant();
                      }});
@@ -132,8 +150,7 @@ void RegisterStrings(TScripter& iScripter) {
                          auto& lines = self(c).Lines;
                          const std::int64_t i = c.Int64(0);
                          if (i >= 0 && i < static_cast<std::int64_t>(lines.size())) {
-                           std::string line = c.String(1);
-                           c.Engine().ReserveMemory(TextMemory(line));
+                           std::string line = KeptText(c, 1);
                            lines[static_cast<std::size_t>(i)] = std::move(line);
                          }
                          return TVariant();
@@ -144,15 +161,20 @@ void RegisterStrings(TScripter& iScripter) {
                        const std::string coding = c.String(1, "");
                        s.Lines.clear();
                        if (!base::IsFile(path)) return TVariant();
-                       // A file larger than what is left of the budget is not read at all.
-                       c.Engine().ReserveMemory(
-                           static_cast<std::uint64_t>(std::max<std::int64_t>(base::FileSize(path), 0)));
+                       // A file larger than what is left of the budget is not read at all; its
+                       // bytes and their text are held while they are read and decoded, the lines
+                       // are charged before they are made.
+                       const auto size = static_cast<std::uint64_t>(std::max<std::int64_t>(base::FileSize(path), 0));
+                       script::THeldMemory held(&c.Engine().Memory());
+                       held.Hold(size + 1);
                        std::string bytes, message;
                        if (base::ReadWholeFile(path, bytes, message)) {
-                         TStringArray lines = SplitLines(DecodeFile(bytes, coding));
+                         held.Hold(bytes.size() + 1);
+                         std::string text = DecodeFile(bytes, coding);
                          bytes = std::string();
-                         c.Engine().ReserveMemory(LinesMemory(lines));
-                         s.Lines = std::move(lines);
+                         held.Release(held.Bytes());
+                         held.Hold(text.capacity() + 1);
+                         s.Lines = SplitLinesWithin(c.Engine(), text);
                        }
                        if (!s.Lines.empty() && s.Lines.back().empty()) s.Lines.pop_back();
                        if (s.Sorted) s.Sort();
@@ -162,8 +184,15 @@ void RegisterStrings(TScripter& iScripter) {
                        const std::string path = ScriptFilePath(iScripter, c.String(0));
                        std::string message;
                        if (!EnsureFilesParent(iScripter.ScriptCommand(), path)) return TVariant();
-                       base::TryWriteFileAtomic(path, EncodeFile(JoinLines(self(c).Lines), c.String(1, "UTF8")),
-                                                message);
+                       // The text of the lines and its bytes in the file's coding are held while
+                       // they are written: a copy of the text, or for UTF-16 the text's code units
+                       // and the bytes made of them, each about twice the text.
+                       const auto& lines = self(c).Lines;
+                       const std::string coding = c.String(1, "UTF8");
+                       const bool wide = UpperCase(Trim(coding)).find("UNICODE") != std::string::npos;
+                       script::THeldMemory held(&c.Engine().Memory());
+                       held.Hold((wide ? 5 : 2) * (JoinedBytes(lines) + 1));
+                       base::TryWriteFileAtomic(path, EncodeFile(JoinLines(lines), coding), message);
                        return TVariant();
                      }});
   strings.AddMethod({"Sort", 0, 0, [self](TScriptCall& c) {
@@ -177,12 +206,12 @@ void RegisterStrings(TScripter& iScripter) {
                          if (s.Sorted) s.Sort();
                          return TVariant();
                        }});
-  strings.AddProperty({"Text", 0, [self](TScriptCall& c) { return TVariant(JoinLines(self(c).Lines)); },
+  strings.AddProperty({"Text", 0,
+                       [self](TScriptCall& c) { return TVariant(JoinLinesWithin(c.Engine(), self(c).Lines)); },
                        [self](TScriptCall& c) {
                          auto& s = self(c);
-                         TStringArray lines = SplitLines(c.String(0));
-                         c.Engine().ReserveMemory(LinesMemory(lines));
-                         s.Lines = std::move(lines);
+                         std::string converted;
+                         s.Lines = SplitLinesWithin(c.Engine(), TextArgument(c, 0, converted));
                          if (!s.Lines.empty() && s.Lines.back().empty()) s.Lines.pop_back();
                          return TVariant();
                        }});

@@ -81,6 +81,27 @@ TEST(ScriptRun, AStopOfTheServerEndsTheRunsUnderWay) {
   EXPECT_TRUE(third.RunScript(after.Command));
 }
 
+// A run started from inside another run (as a stored script's request starts one) ends at the
+// outer run's deadline, not a time limit of its own: runs that start runs cannot hold the
+// thread for longer than one run may.
+TEST(ScriptRun, ARunStartedByARunEndsAtTheOuterRunsDeadline) {
+  TRun outer("begin RunInner; end.");
+  TScripter outerScripter(outer.Command, outer.Copy, outer.Doubles, outer.Strings);
+  outerScripter.Engine().SetTimeLimit(std::chrono::milliseconds(300));
+  bool innerDone = true;
+  outerScripter.Engine().AddFunction({"RunInner", 0, 0, [&innerDone](zelq::script::TScriptCall&) {
+                                        TRun inner("begin while True do ; end.");
+                                        TScripter innerScripter(inner.Command, inner.Copy, inner.Doubles,
+                                                                inner.Strings);
+                                        innerDone = innerScripter.RunScript(inner.Command);
+                                        return zelq::script::TVariant();
+                                      }});
+  const auto start = std::chrono::steady_clock::now();
+  outerScripter.RunScript(outer.Command);
+  EXPECT_FALSE(innerDone);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
 TEST(ScriptRun, ShellArgumentsAreSplitAtBlanksAndGroupedByQuotes) {
   using V = std::vector<std::string>;
   // {parameter text, arguments}

@@ -190,6 +190,7 @@ void TMainServer::ResetSettings() {
   SetMaxCreateRecords(kDefaultMaxCreateRecords);
   SetMaxQueryMemory(kDefaultMaxQueryMemoryMiB);
   FMaxScriptMemory = kDefaultMaxScriptMemoryMiB;
+  FMaxScriptNesting = kDefaultMaxScriptNesting;
 }
 
 void TMainServer::SetScriptShellTimeout(int iSeconds) {
@@ -273,6 +274,8 @@ void TMainServer::ApplyControlLine(const std::string& iName, const std::string& 
     SetMaxQueryMemory(std::max(1, IntOr(iValue, kDefaultMaxQueryMemoryMiB)));
   } else if (n == "MAXSCRIPTMEMORY") {
     FMaxScriptMemory = std::max(1, IntOr(iValue, kDefaultMaxScriptMemoryMiB));
+  } else if (n == "MAXSCRIPTNESTING") {
+    FMaxScriptNesting = std::max(1, IntOr(iValue, kDefaultMaxScriptNesting));
   } else if (n == "TLSKEYFILE") {
     FTLSKeyFile = iValue;
   } else if (n == "TLSCERTFILE") {
@@ -403,6 +406,7 @@ std::string TMainServer::ControlFileText() const {
   lines.push_back("MaxCreateRecords=" + std::to_string(MaxCreateRecords()));
   lines.push_back("MaxQueryMemory=" + std::to_string(MaxQueryMemory()));
   lines.push_back("MaxScriptMemory=" + std::to_string(FMaxScriptMemory));
+  lines.push_back("MaxScriptNesting=" + std::to_string(FMaxScriptNesting));
   lines.push_back("TLSKeyFile=" + FTLSKeyFile);
   lines.push_back("TLSCertFile=" + FTLSCertFile);
   lines.push_back("TLSRootCertFile=" + FTLSRootCertFile);

@@ -103,26 +103,30 @@ INSTANTIATE_TEST_SUITE_P(
                      }},
         TControlCase{"ServerBounds",
                      "MaxThreads=8\r\nMaxConnections=500\r\nMaxBufferedRequests=64\r\nMaxScriptMemory=32\r\n"
-                     "MaxQueryMemory=300\r\n",
+                     "MaxQueryMemory=300\r\nMaxScriptNesting=4\r\n",
                      [](const TMainServer& s) {
                        EXPECT_EQ(s.MaxThreads(), 8);
                        EXPECT_EQ(s.MaxConnections(), 500);
                        EXPECT_EQ(s.MaxBufferedRequests(), 64);
                        EXPECT_EQ(s.MaxScriptMemory(), 32);
                        EXPECT_EQ(s.MaxQueryMemory(), 300);
+                       EXPECT_EQ(s.MaxScriptNesting(), 4);
                      }},
         TControlCase{"ServerBoundsThatAreNoNumberOrTooSmall",
                      "MaxThreads=many\r\nMaxConnections=0\r\nMaxBufferedRequests=-5\r\nMaxScriptMemory=0\r\n"
-                     "MaxQueryMemory=0\r\n",
+                     "MaxQueryMemory=0\r\nMaxScriptNesting=0\r\n",
                      [](const TMainServer& s) {
                        EXPECT_EQ(s.MaxThreads(), kDefaultMaxThreads);
                        EXPECT_EQ(s.MaxConnections(), 1);
                        EXPECT_EQ(s.MaxBufferedRequests(), 1);
                        EXPECT_EQ(s.MaxScriptMemory(), 1);
                        EXPECT_EQ(s.MaxQueryMemory(), 1);
+                       EXPECT_EQ(s.MaxScriptNesting(), 1);
                      }},
         TControlCase{"ScriptMemoryThatIsNoNumber", "MaxScriptMemory=lots\r\n",
                      [](const TMainServer& s) { EXPECT_EQ(s.MaxScriptMemory(), kDefaultMaxScriptMemoryMiB); }},
+        TControlCase{"ScriptNestingThatIsNoNumber", "MaxScriptNesting=deep\r\n",
+                     [](const TMainServer& s) { EXPECT_EQ(s.MaxScriptNesting(), kDefaultMaxScriptNesting); }},
         TControlCase{"QueryMemoryThatIsNoNumber", "MaxQueryMemory=lots\r\n",
                      [](const TMainServer& s) { EXPECT_EQ(s.MaxQueryMemory(), kDefaultMaxQueryMemoryMiB); }},
         TControlCase{"ShortKeyForms", "ENABLED=no\nTLS=yes\nPORT=1234\nIP=IPv4:127.0.0.1\n",
@@ -270,7 +274,7 @@ TEST_F(ControlFileFiles, SavesInTheKeyOrderAndReadsItBack) {
       "TCPAllIPv4=True\nJSONEnabled=True\nJSONIP=IPv4:127.0.0.1\nDirectory=/d1\nDirectory=/d2\nPassword=secret\n"
       "AutoDisconnect=60\nTLSPassword=phrase\nLogDirectory=/logs\nLogRead=True\nLogWrite=True\nParallel=False\n"
       "ReadTimeout=30\nMaxRequestSize=64\nMaxThreads=12\nMaxConnections=300\nMaxBufferedRequests=32\n"
-      "MaxScriptMemory=512\nMaxQueryMemory=700");
+      "MaxScriptMemory=512\nMaxQueryMemory=700\nMaxScriptNesting=5");
   const std::string file = File("Control.txt");
   ASSERT_TRUE(server.SaveControlFile(file));
   const std::string text = Read(file);
@@ -287,6 +291,7 @@ TEST_F(ControlFileFiles, SavesInTheKeyOrderAndReadsItBack) {
             std::string::npos);
   EXPECT_NE(text.find("\r\nMaxScriptMemory=512\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\nMaxQueryMemory=700\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\nMaxScriptMemory=512\r\nMaxScriptNesting=5\r\n"), std::string::npos);
 
   struct stat st {};
   ASSERT_EQ(::stat(file.c_str(), &st), 0);

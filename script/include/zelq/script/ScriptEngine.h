@@ -24,6 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "zelq/script/MemoryBudget.h"
 #include "zelq/script/ScriptError.h"
 #include "zelq/script/Variant.h"
 
@@ -217,6 +218,10 @@ public:
   int MaxCallDepth() const noexcept { return FMaxCallDepth; }
   // Any thread: ends the running (or the next) run with the error "Script stopped.".
   void Stop() noexcept { FStopRequested.store(true, std::memory_order_relaxed); }
+
+  // The budget of this engine's compiles and runs, which the engine and its host both
+  // charge (zelq/script/MemoryBudget.h); SetMaxMemory sets its bound.
+  TMemoryBudget& Memory() noexcept;
 
   // --- For handlers, during a run ---
   // The host is about to hold iBytes more for the running script (a line an object takes

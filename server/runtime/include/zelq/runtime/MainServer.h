@@ -40,6 +40,7 @@ inline constexpr int kDefaultScriptShellTimeout = 60;
 inline constexpr int kDefaultMaxCreateRecords = core::kDefaultMaxCreateRecords;
 inline constexpr int kDefaultMaxQueryMemoryMiB = core::kDefaultMaxQueryMemoryMiB;
 inline constexpr int kDefaultMaxScriptMemoryMiB = 256;
+inline constexpr int kDefaultMaxScriptNesting = 16;
 
 // Lower-case hex SHA-512 of the UTF-8 text: number, password, number.
 std::string UserPasswordHash(const std::string& iPassword, int iUserNumber);
@@ -112,6 +113,10 @@ public:
   // that needs more ends with a script error.
   int MaxScriptMemory() const { return FMaxScriptMemory; }
   void SetMaxScriptMemory(int iMiB) { FMaxScriptMemory = iMiB; }
+  // How deep requests that stored scripts send (TCommand.Run) may nest, one inside the run
+  // that another such request started; a deeper one ends its script with a script error.
+  int MaxScriptNesting() const { return FMaxScriptNesting; }
+  void SetMaxScriptNesting(int iDepth) { FMaxScriptNesting = iDepth; }
   const std::vector<std::string>& Directories() const { return FDirectories; }
   std::vector<std::string>& Directories() { return FDirectories; }
   const TIPArray& IPs() const { return FIPs; }
@@ -176,6 +181,7 @@ private:
   int FMaxConnections = kDefaultMaxConnections;
   int FMaxBufferedRequests = kDefaultMaxBufferedRequestsMiB;
   int FMaxScriptMemory = kDefaultMaxScriptMemoryMiB;
+  int FMaxScriptNesting = kDefaultMaxScriptNesting;
   std::string FTLSKeyFile;
   std::string FTLSCertFile;
   std::string FTLSRootCertFile;

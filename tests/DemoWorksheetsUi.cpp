@@ -177,10 +177,12 @@ class DemoWorksheetsUi : public QObject {
     return {};
   }
 
-  // The tree filter's dialog (the product groups): its entries indented by level, as a picture.
-  void ShowTreeFilter(TUiProcess& ioProgram, const QString& iDialog, const QString& iList, const QString& iShot) {
+  // The tree filter's dialog (the product groups) as a picture, and its shown rows.
+  void ShowTreeFilter(TUiProcess& ioProgram, const QString& iDialog, const QString& iList, const QString& iShot,
+                      QJsonArray& oRows) {
     QVERIFY(ioProgram.Ok("click FilterGroups"));
     QVERIFY(ioProgram.OkSoon("rows " + iDialog + "/" + iList));
+    oRows = ioProgram.Ask("rows " + iDialog + "/" + iList).value("rows").toArray();
     QVERIFY(ioProgram.Ok("grab " + iDialog + " " + ShotPath(iShot)));
     QVERIFY(ioProgram.Ok("click " + iDialog + "/ButtonCancel"));
     QVERIFY(ioProgram.Ok("idle"));
@@ -374,7 +376,11 @@ private slots:
     QVERIFY(calverin.Ok("grab DesktopFieldFilterForm " + ShotPath("PresenterFieldFilterText")));
     QVERIFY(calverin.Ok("click DesktopFieldFilterForm/ButtonCancel"));
     QVERIFY(calverin.Ok("idle"));
-    ShowTreeFilter(calverin, "DesktopTreeFilterForm", "ListView", "PresenterTreeFilter");
+    // The tree filter's entries, indented by level: three blanks a level.
+    QJsonArray rows;
+    ShowTreeFilter(calverin, "DesktopTreeFilterForm", "ListView", "PresenterTreeFilter", rows);
+    QVERIFY(rows.size() > 2);
+    QCOMPARE(rows[1].toObject().value("texts").toArray()[0].toString(), QString("   Fruit"));
     // A header sort, then File > Close.
     QVERIFY(calverin.Ok("header StartForm/TableSales 3"));
     QVERIFY(calverin.Ok("idle"));
@@ -450,7 +456,13 @@ private slots:
     QVERIFY(studio.Ok("trigger MenuSkinDefault"));
     QVERIFY(studio.Ok("trigger MenuViewDesigner"));
     QVERIFY(studio.Ok("idle"));
-    ShowTreeFilter(studio, "WinTreeFilterForm", "TreeList", "StudioTreeFilter");
+    // The tree filter's entries, indented by level: a group's name stands right of its sum's.
+    QJsonArray rows;
+    ShowTreeFilter(studio, "WinTreeFilterForm", "TreeList", "StudioTreeFilter", rows);
+    QVERIFY(rows.size() > 2);
+    QCOMPARE(rows[1].toObject().value("level").toInt(), 1);
+    QVERIFY2(rows[1].toObject().value("rect").toArray()[0].toInt() > rows[0].toObject().value("rect").toArray()[0].toInt() + 10,
+             QJsonDocument(rows).toJson(QJsonDocument::Compact).left(600).constData());
     CloseStartWorksheet(studio);
     QCOMPARE(FilesNamed(home, "Demo_*Roads*").size(), 1);
     QVERIFY(studio.QuitCleanly());

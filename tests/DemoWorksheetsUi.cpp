@@ -433,12 +433,28 @@ private slots:
   }
 
   // A designer closes the start worksheet with File > Close also out of design mode; its view
-  // settings are written then.
+  // settings are written then. File > Save shows the file's new size in the worksheets pane (the
+  // stored file carries blank lines that the studio does not write again). The palette keeps
+  // its pictures in the Black look.
   void studioClosesItsStartWorksheet() {
-    QVERIFY(PutWorksheet("Studio", "Roads"));
+    QVERIFY(PutWorksheet("Studio", "Roads", [](QString& ioText) { ioText += QString("\n").repeated(40000); }));
     TUiProcess studio;
     const QString home = Home("studioroads");
     QVERIFY(StartStudio(studio, home, "Roads"));
+    auto size = [&studio] {
+      for (const QJsonValue& r : studio.Ask("rows WorkFilesFrame/Tree").value("rows").toArray())
+        if (r.toObject().value("texts").toArray().at(1).toString() == "Roads")
+          return r.toObject().value("texts").toArray().at(2).toString();
+      return QString();
+    };
+    const QString stored = size();
+    QVERIFY(stored.endsWith(" KB"));
+    QVERIFY(studio.Ok("trigger MenuFileSave"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(Settled(studio));
+    const QString saved = size();
+    QVERIFY2(saved.endsWith(" KB") && saved.section(' ', 0, 0).toInt() < stored.section(' ', 0, 0).toInt() - 30,
+             qPrintable(stored + " then " + saved));
     QVERIFY(studio.Ok("grab WorkObjectsFrame " + ShotPath("StudioPaletteDefault")));
     QVERIFY(studio.Ok("trigger MenuSkinBlack"));
     QVERIFY(studio.Ok("idle"));

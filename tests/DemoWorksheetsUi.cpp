@@ -381,10 +381,22 @@ private slots:
     ShowTreeFilter(calverin, "DesktopTreeFilterForm", "ListView", "PresenterTreeFilter", rows);
     QVERIFY(rows.size() > 2);
     QCOMPARE(rows[1].toObject().value("texts").toArray()[0].toString(), QString("   Fruit"));
-    // A header sort, then File > Close.
+    // The customize window groups by region, a header sort: the tab's caption gets no "*".
+    const QByteArray unmarked = "\"tabs\":[\"Roads\"]";
+    QVERIFY(calverin.Tree().contains(unmarked));
+    QVERIFY(calverin.Ok("click StartForm/TableSales 40 60 right"));
+    QVERIFY(calverin.Ok("idle"));
+    QVERIFY(calverin.Ok("trigger PopupMenuCustomize"));
+    QVERIFY(calverin.OkSoon("click DesktopTableForm/CheckGroup0"));
+    QVERIFY(calverin.Ok("idle"));
+    QVERIFY(calverin.Ok("click DesktopTableForm/ButtonClose"));
+    QVERIFY(calverin.Ok("idle"));
+    QVERIFY(Settled(calverin));
+    QVERIFY2(calverin.Tree().contains(unmarked), "the customize window marked the worksheet");
     QVERIFY(calverin.Ok("header StartForm/TableSales 3"));
     QVERIFY(calverin.Ok("idle"));
     QVERIFY(Settled(calverin));
+    QVERIFY2(calverin.Tree().contains(unmarked), "the header sort marked the worksheet");
     CloseStartWorksheet(calverin);
     const QStringList settings = FilesNamed(home, "Demo_*Roads*");
     QVERIFY2(settings.size() == 1, qPrintable(FilesNamed(home, "*").join("\n----\n").left(3000)));
@@ -477,7 +489,8 @@ private slots:
     ShowTreeFilter(studio, "WinTreeFilterForm", "TreeList", "StudioTreeFilter", rows);
     QVERIFY(rows.size() > 2);
     QCOMPARE(rows[1].toObject().value("level").toInt(), 1);
-    QVERIFY2(rows[1].toObject().value("rect").toArray()[0].toInt() > rows[0].toObject().value("rect").toArray()[0].toInt() + 10,
+    QVERIFY2(rows[1].toObject().value("rect").toArray()[0].toInt() >
+                 rows[0].toObject().value("rect").toArray()[0].toInt() + 10,
              QJsonDocument(rows).toJson(QJsonDocument::Compact).left(600).constData());
     CloseStartWorksheet(studio);
     QCOMPARE(FilesNamed(home, "Demo_*Roads*").size(), 1);

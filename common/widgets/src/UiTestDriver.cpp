@@ -362,7 +362,12 @@ QJsonObject TUiTestDriver::Describe(QWidget* w) {
   if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) o["checked"] = b->isChecked();
   if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->icon().isNull()) o["icon"] = true;
   if (!w->toolTip().isEmpty()) o["hint"] = w->toolTip();
-  if (auto* t = qobject_cast<QTabWidget*>(w)) o["currentIndex"] = t->currentIndex();
+  if (auto* t = qobject_cast<QTabWidget*>(w)) {
+    o["currentIndex"] = t->currentIndex();
+    QJsonArray tabs;
+    for (int i = 0; i < t->count(); ++i) tabs.append(t->tabText(i));
+    o["tabs"] = tabs;
+  }
   if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model()) {
     o["rows"] = v->model()->rowCount();
     o["columns"] = v->model()->columnCount();
@@ -441,6 +446,8 @@ QJsonObject TUiTestDriver::Run(const QString& iLine) {
   const bool input = command == "click" || command == "drag" || command == "type" || command == "key" ||
                      command == "select" || command == "header" || command == "edit";
   if (QWidget* modal = input ? BlockingModal(w) : nullptr) return Behind(path, modal);
+  // A user types into, and chooses in, only what is enabled.
+  if ((command == "type" || command == "select") && !w->isEnabled()) return Fail(path + " is disabled");
   if (command == "click") {
     if (!w->isEnabled()) return Fail(path + " is disabled");
     bool hasPoint = words.size() >= 2;

@@ -241,6 +241,14 @@ private slots:
     }
     QVERIFY(driver.Execute("type Window/Spin 42").value("ok").toBool());
     QCOMPARE(spin->value(), 42);
+    spin->setEnabled(false);
+    combo->setEnabled(false);
+    QCOMPARE(driver.Execute("type Window/Spin 7").value("error").toString(), QString("Window/Spin is disabled"));
+    QCOMPARE(driver.Execute("select Window/Combo 0").value("error").toString(), QString("Window/Combo is disabled"));
+    QCOMPARE(spin->value(), 42);
+    QCOMPARE(combo->currentIndex(), 1);
+    spin->setEnabled(true);
+    combo->setEnabled(true);
     answer = driver.Execute("type Window/Number 1234,5");
     QCOMPARE(answer.value("value").toDouble(), 1234.5);
     QCOMPARE(number->value(), 1234.5);

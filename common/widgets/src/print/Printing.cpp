@@ -159,7 +159,8 @@ double RenderSource(const IPageSource& iSource, QPainter& p, QPagedPaintDevice& 
     p.setFont(iRow >= 0 && iSource.Bold(iRow, iColumn) ? bold : font);
     p.setPen(iInverse ? QColor(Qt::white) : iSource.TextColor(iRow, iColumn));
     const QRectF t = r.adjusted(2, -2, -2, 0);
-    p.drawText(t, int((iSource.IsNumber(iColumn) && iRow >= 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter),
+    // A number column's head stands right, over its values.
+    p.drawText(t, int((iSource.IsNumber(iColumn) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter),
                metrics.elidedText(text, Qt::ElideRight, t.width()));
   };
   auto head = [&](double iTop) -> double {

@@ -657,9 +657,7 @@ QJsonObject TUiTestDriver::Run(const QString& iLine) {
     if (!v || !okRow || !okColumn) return Fail("edit PATH ROW COL TEXT");
     const QModelIndex index = ShownCell(v, row, column);
     if (!index.isValid()) return Fail("No such cell");
-    if (!v->isEnabled() || !(v->model()->flags(index) & Qt::ItemIsEditable) ||
-        v->editTriggers() == QAbstractItemView::NoEditTriggers)
-      return Fail("The cell is read-only");
+    if (!v->isEnabled() || !(v->model()->flags(index) & Qt::ItemIsEditable)) return Fail("The cell is read-only");
     const QString text = argument.section(' ', 2);
     Later([view = QPointer<QAbstractItemView>(v), index = QPersistentModelIndex(index), text] {
       if (!view || !index.isValid()) return;

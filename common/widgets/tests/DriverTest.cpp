@@ -338,6 +338,7 @@ private slots:
     zelq::widgets::TWidgetPrompt prompt("Studio", &window);
     TUiTestDriver driver;
     QString names;
+    bool grabbed = false;
     int answer = -1;
     QTimer::singleShot(0, [&] {
       QTimer::singleShot(50, [&] {
@@ -345,12 +346,15 @@ private slots:
           QWidget* button = TUiTestDriver::Find(QString("WinAskForm/") + name);
           names += (button ? button->property("text").toString() : QString("-")) + " ";
         }
+        const QString shot = qEnvironmentVariable("ZELQ_ARTIFACTS", QDir::tempPath()) + "/AskWindow.png";
+        grabbed = driver.Execute("grab WinAskForm " + shot).value("ok").toBool();
         driver.Execute("key WinAskForm N");
       });
       answer = prompt.Ask("Save form?", true);
     });
     QTRY_VERIFY(answer != -1);
     QCOMPARE(names, QString("&Yes &No &Cancel "));
+    QVERIFY(grabbed);
     QCOMPARE(answer, 1);
     QCOMPARE(driver.Execute("drag Window 500 5 Window 5 5").value("error").toString(),
              QString("500 5 is outside Window"));

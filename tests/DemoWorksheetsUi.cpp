@@ -168,11 +168,11 @@ class DemoWorksheetsUi : public QObject {
         const QJsonArray g = o.value("geometry").toArray();
         return QRect(g[0].toInt(), g[1].toInt(), g[2].toInt(), g[3].toInt());
       }
-      for (const QJsonValue& c : o.value("children").toArray())
+      for (const auto& c : o.value("children").toArray())
         if (const QRect r = find(c.toObject()); r.isValid()) return r;
       return {};
     };
-    for (const QJsonValue& w : tree.object().value("windows").toArray())
+    for (const auto& w : tree.object().value("windows").toArray())
       if (const QRect r = find(w.toObject()); r.isValid()) return r;
     return {};
   }
@@ -454,7 +454,7 @@ private slots:
     const QString home = Home("studioroads");
     QVERIFY(StartStudio(studio, home, "Roads"));
     auto size = [&studio] {
-      for (const QJsonValue& r : studio.Ask("rows WorkFilesFrame/Tree").value("rows").toArray())
+      for (const auto& r : studio.Ask("rows WorkFilesFrame/Tree").value("rows").toArray())
         if (r.toObject().value("texts").toArray().at(1).toString() == "Roads")
           return r.toObject().value("texts").toArray().at(2).toString();
       return QString();

@@ -339,20 +339,20 @@ private slots:
     TUiTestDriver driver;
     QString names;
     bool grabbed = false;
-    int answer = -1;
-    QTimer::singleShot(0, [&] {
-      QTimer::singleShot(50, [&] {
-        for (const char* name : {"ButtonYes", "ButtonNo", "ButtonCancel"}) {
-          QWidget* button = TUiTestDriver::Find(QString("WinAskForm/") + name);
-          names += (button ? button->property("text").toString() : QString("-")) + " ";
-        }
-        const QString shot = qEnvironmentVariable("ZELQ_ARTIFACTS", QDir::tempPath()) + "/AskWindow.png";
-        grabbed = driver.Execute("grab WinAskForm " + shot).value("ok").toBool();
-        driver.Execute("key WinAskForm N");
-      });
-      answer = prompt.Ask("Save form?", true);
+    // While the window waits for its answer: its buttons read, its picture kept, N pressed.
+    QTimer inside;
+    inside.setSingleShot(true);
+    connect(&inside, &QTimer::timeout, [&] {
+      for (const char* name : {"ButtonYes", "ButtonNo", "ButtonCancel"}) {
+        QWidget* button = TUiTestDriver::Find(QString("WinAskForm/") + name);
+        names += (button ? button->property("text").toString() : QString("-")) + " ";
+      }
+      const QString shot = qEnvironmentVariable("ZELQ_ARTIFACTS", QDir::tempPath()) + "/AskWindow.png";
+      grabbed = driver.Execute("grab WinAskForm " + shot).value("ok").toBool();
+      driver.Execute("key WinAskForm N");
     });
-    QTRY_VERIFY(answer != -1);
+    inside.start(50);
+    const int answer = prompt.Ask("Save form?", true);
     QCOMPARE(names, QString("&Yes &No &Cancel "));
     QVERIFY(grabbed);
     QCOMPARE(answer, 1);

@@ -484,6 +484,21 @@ private slots:
     QVERIFY(studio.Ok("trigger MenuSkinDefault"));
     QVERIFY(studio.Ok("trigger MenuViewDesigner"));
     QVERIFY(studio.Ok("idle"));
+    // Out of design mode the tree's customize window takes another value field: the user's own,
+    // the tab's caption gets no "*".
+    const QByteArray unmarked = "\"tabs\":[\"Roads\"]";
+    QVERIFY(studio.Tree().contains(unmarked));
+    for (int i = 0; i < 2; ++i) QVERIFY(studio.Ok("key PageControlTour Ctrl+Tab"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(Settled(studio));
+    QVERIFY(studio.Ok("click TreeSales 40 100 right"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("trigger MenuPopupObjectCustomize"));
+    QVERIFY(studio.OkSoon("select WinCustomizeForm/GridFieldsViewField0 1"));
+    QVERIFY(studio.Ok("click WinCustomizeForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(Settled(studio));
+    QVERIFY2(studio.Tree().contains(unmarked), "the customize window marked the worksheet");
     // The tree filter's entries, indented by level: a group's name stands right of its sum's.
     QJsonArray rows;
     ShowTreeFilter(studio, "WinTreeFilterForm", "TreeList", "StudioTreeFilter", rows);

@@ -7,6 +7,8 @@
 // filter its line. The presenter is driven as a desktop and as a phone. Pictures under
 // screenshots/demo.
 #include <QDir>
+#include <QDirIterator>
+#include <QImage>
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -14,6 +16,7 @@
 #include "E2E.h"
 #include "UiProcess.h"
 #include "zelq/client/IniStore.h"
+#include "zelq/client/Requests.h"
 
 using namespace zelq;
 using designer::test::TUiProcess;
@@ -69,14 +72,16 @@ class DemoWorksheetsUi : public QObject {
     return home;
   }
 
-  // The presenter logs on by itself as Demo to the start worksheet; the password is typed.
-  bool StartPresenter(TUiProcess& oProgram, const QString& iHome, const QStringList& iArguments) {
+  // The presenter logs on by itself as Demo to the start worksheet (iWorksheet), at the port its
+  // settings name (iPort, 0: the server's); the password is typed.
+  bool StartPresenter(TUiProcess& oProgram, const QString& iHome, const QStringList& iArguments,
+                      const QString& iWorksheet = "Start", int iPort = 0) {
     client::TIniStore settings;
     settings.WriteString("Connection", "User", "Demo");
     settings.WriteString("Connection", "Database", "Demo");
-    settings.WriteString("Connection", "Worksheet", "Start");
+    settings.WriteString("Connection", "Worksheet", iWorksheet.toStdString());
     settings.WriteString("Connection", "Host", "127.0.0.1");
-    settings.WriteInteger("Connection", "Port", FServer->Port());
+    settings.WriteInteger("Connection", "Port", iPort ? iPort : FServer->Port());
     if (!settings.SaveFile((iHome + "/data/CalverinApp/Settings.ini").toStdString())) return false;
     if (!oProgram.Start(ZELQ_PRESENTER_PATH, iArguments, iHome)) return false;
     const QString logon = iArguments.contains("--form-factor=phone") ? "AppLogonForm" : "DesktopLogonForm";
@@ -85,10 +90,10 @@ class DemoWorksheetsUi : public QObject {
   }
 
   // The studio logs on by itself as Demo to the start worksheet, whose data views have their records.
-  bool StartStudio(TUiProcess& oProgram, const QString& iHome) {
+  bool StartStudio(TUiProcess& oProgram, const QString& iHome, const QString& iWorksheet = "Start") {
     return oProgram.Start(ZELQ_STUDIO_PATH,
                           {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=Demo", "PASSWORD=vuro",
-                           "DATABASE=Demo", "WORKSHEET=Start"},
+                           "DATABASE=Demo", "WORKSHEET=" + iWorksheet},
                           iHome) &&
            oProgram.OkSoon("click WinLogonForm/ButtonOK") && oProgram.TreeHolds("\"name\":\"ButtonGermany\"") &&
            Settled(oProgram);
@@ -125,6 +130,72 @@ class DemoWorksheetsUi : public QObject {
     QVERIFY(!ioProgram.Tree().contains(germany));
     QVERIFY(ioProgram.Ok("click ButtonStart"));
     QVERIFY(ioProgram.TreeHolds(germany));
+  }
+
+  // A program's demonstration start worksheet stored again as iName ("App" or "Studio" its
+  // folder), keeping its view settings for each user, with iChange made to its text.
+  bool PutWorksheet(const QString& iFolder, const QString& iName, const std::function<void(QString&)>& iChange = {}) {
+    QFile start(ZELQ_DEMO_SOURCE_DIR "/Files/" + iFolder + "/Start");
+    if (!start.open(QIODevice::ReadOnly)) return false;
+    QString text = QString::fromUtf8(start.readAll());
+    const qsizetype end = text.indexOf('\n');
+    text.insert(end + 1, QString("  LoadSaveSettings = True") + (text[end - 1] == '\r' ? "\r\n" : "\n"));
+    if (iChange) iChange(text);
+    client::TConnection c = FServer->Connection();
+    if (!FServer->Connect(c, "Demo", "vuro", "Demo")) return false;
+    client::TCommand set(c, true);
+    const bool ok = set.Run(client::SetFileRequest((iFolder + "\\" + iName).toStdString(), text.toStdString()));
+    client::TCommand(c, true).Run("DISCONNECT");
+    return ok;
+  }
+
+  // The files of a program's home whose name is iName, with their text.
+  static QStringList FilesNamed(const QString& iHome, const QString& iName) {
+    QStringList texts;
+    QDirIterator it(iHome, {iName}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      QFile f(it.next());
+      if (f.open(QIODevice::ReadOnly)) texts << QString::fromUtf8(f.readAll());
+    }
+    return texts;
+  }
+
+  // The geometry the tree gives the first shown widget of that name (windows: on the screen).
+  static QRect GeometryOf(TUiProcess& iProgram, const QString& iName) {
+    const QJsonDocument tree = QJsonDocument::fromJson(iProgram.Tree());
+    std::function<QRect(const QJsonObject&)> find = [&](const QJsonObject& o) -> QRect {
+      if (o.value("name").toString() == iName && o.value("visible").toBool()) {
+        const QJsonArray g = o.value("geometry").toArray();
+        return QRect(g[0].toInt(), g[1].toInt(), g[2].toInt(), g[3].toInt());
+      }
+      for (const auto& c : o.value("children").toArray())
+        if (const QRect r = find(c.toObject()); r.isValid()) return r;
+      return {};
+    };
+    for (const auto& w : tree.object().value("windows").toArray())
+      if (const QRect r = find(w.toObject()); r.isValid()) return r;
+    return {};
+  }
+
+  // The tree filter's dialog (the product groups) as a picture, and its shown rows.
+  void ShowTreeFilter(TUiProcess& ioProgram, const QString& iDialog, const QString& iList, const QString& iShot,
+                      QJsonArray& oRows) {
+    QVERIFY(ioProgram.Ok("click FilterGroups"));
+    QVERIFY(ioProgram.OkSoon("rows " + iDialog + "/" + iList));
+    oRows = ioProgram.Ask("rows " + iDialog + "/" + iList).value("rows").toArray();
+    QVERIFY(ioProgram.Ok("grab " + iDialog + " " + ShotPath(iShot)));
+    QVERIFY(ioProgram.Ok("click " + iDialog + "/ButtonCancel"));
+    QVERIFY(ioProgram.Ok("idle"));
+  }
+
+  // File > Close closes the start worksheet without asking whether to save it.
+  void CloseStartWorksheet(TUiProcess& ioProgram) {
+    QVERIFY(ioProgram.Ok("trigger MenuFileClose"));
+    QVERIFY(ioProgram.Ok("idle"));
+    const QByteArray after = ioProgram.Tree();
+    if (after.contains("\"WinAskForm\"")) QVERIFY(ioProgram.Ok("click WinAskForm/ButtonNo"));
+    QVERIFY2(!after.contains("\"WinAskForm\""), "closing asked to save the worksheet");
+    QVERIFY(!ioProgram.Tree().contains("\"name\":\"ButtonGermany\""));
   }
 
 private slots:
@@ -265,6 +336,179 @@ private slots:
     QCOMPARE(RowTexts(studio, "TableSales/Records").value(0).section(' ', 0, 0), QString("Region:"));
     QCOMPARE(studio.Ask("sent").value("requests").toArray(), QJsonArray());
     QVERIFY(studio.Ok("grab PageControlTour " + ShotPath("StudioTableGrouped")));
+    QVERIFY(studio.QuitCleanly());
+  }
+
+  // As Demo, a designer, out of design mode in the presenter, started with HOST= and PORT= that
+  // name the server where its settings name another port: a click on an item's row (not on its
+  // box) ticks it; "=", "[" and "]" typed into the field filter's text are dropped; a header
+  // sort is the user's own, so File > Close asks nothing, closes the start worksheet and keeps
+  // the sort in the user's view settings.
+  void presenterRunModeIsTheUsers() {
+    QVERIFY(PutWorksheet("App", "Roads", [](QString& ioText) {
+      const qsizetype at = ioText.indexOf("object FilterRevenue: TIntFieldFilter");
+      ioText.insert(ioText.indexOf('\n', at) + 1, "        FilterKind = fkText\r\n");
+    }));
+    TUiProcess calverin;
+    const QString home = Home("roads");
+    QVERIFY(StartPresenter(calverin, home, {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port())}, "Roads", 1));
+    QVERIFY(calverin.Ok("trigger MenuViewDesigner"));
+    QVERIFY(calverin.Ok("idle"));
+    // The row's text, right of its box.
+    QVERIFY(calverin.Ok("click FilterRegion"));
+    QVERIFY(calverin.OkSoon("rows DesktopItemsFilterForm/ListView"));
+    QPoint china = calverin.Row("DesktopItemsFilterForm/ListView", 0, "China", 60);
+    QVERIFY(!china.isNull());
+    QVERIFY(calverin.Ok(QString("click DesktopItemsFilterForm/ListView %1 %2").arg(china.x()).arg(china.y())));
+    QVERIFY(calverin.Ok("idle"));
+    QVERIFY2(RowTexts(calverin, "DesktopItemsFilterForm/ListView").contains("+China"),
+             qPrintable(RowTexts(calverin, "DesktopItemsFilterForm/ListView").join(",")));
+    QVERIFY(calverin.Ok(QString("click DesktopItemsFilterForm/ListView %1 %2").arg(china.x()).arg(china.y())));
+    QVERIFY(calverin.Ok("idle"));
+    QVERIFY(RowTexts(calverin, "DesktopItemsFilterForm/ListView").contains("China"));
+    QVERIFY(calverin.Ok("click DesktopItemsFilterForm/ButtonCancel"));
+    QVERIFY(calverin.Ok("idle"));
+    // The field filter's text.
+    QVERIFY(calverin.Ok("click FilterRevenue"));
+    QVERIFY(calverin.OkSoon("type DesktopFieldFilterForm/EditString a=b]c"));
+    QVERIFY2(calverin.Tree().contains("\"name\":\"EditString\",\"text\":\"abc\""),
+             calverin.Tree().right(3000).constData());
+    QVERIFY(calverin.Ok("grab DesktopFieldFilterForm " + ShotPath("PresenterFieldFilterText")));
+    QVERIFY(calverin.Ok("click DesktopFieldFilterForm/ButtonCancel"));
+    QVERIFY(calverin.Ok("idle"));
+    // The tree filter's entries, indented by level: three blanks a level.
+    QJsonArray rows;
+    ShowTreeFilter(calverin, "DesktopTreeFilterForm", "ListView", "PresenterTreeFilter", rows);
+    QVERIFY(rows.size() > 2);
+    QCOMPARE(rows[1].toObject().value("texts").toArray()[0].toString(), QString("   Fruit"));
+    // The customize window groups by region, a header sort: the tab's caption gets no "*".
+    const QByteArray unmarked = "\"tabs\":[\"Roads\"]";
+    QVERIFY(calverin.Tree().contains(unmarked));
+    QVERIFY(calverin.Ok("click StartForm/TableSales 40 60 right"));
+    QVERIFY(calverin.Ok("idle"));
+    QVERIFY(calverin.Ok("trigger PopupMenuCustomize"));
+    QVERIFY(calverin.OkSoon("click DesktopTableForm/CheckGroup0"));
+    QVERIFY(calverin.Ok("idle"));
+    QVERIFY(calverin.Ok("click DesktopTableForm/ButtonClose"));
+    QVERIFY(calverin.Ok("idle"));
+    QVERIFY(Settled(calverin));
+    QVERIFY2(calverin.Tree().contains(unmarked), "the customize window marked the worksheet");
+    QVERIFY(calverin.Ok("header StartForm/TableSales 3"));
+    QVERIFY(calverin.Ok("idle"));
+    QVERIFY(Settled(calverin));
+    QVERIFY2(calverin.Tree().contains(unmarked), "the header sort marked the worksheet");
+    CloseStartWorksheet(calverin);
+    const QStringList settings = FilesNamed(home, "Demo_*Roads*");
+    QVERIFY2(settings.size() == 1, qPrintable(FilesNamed(home, "*").join("\n----\n").left(3000)));
+    QVERIFY2(settings[0].contains("Sort=Asc", Qt::CaseInsensitive), qPrintable(settings[0]));
+    QVERIFY(calverin.Quit());
+  }
+
+  // On a phone the customize window of a table lies inside the phone's screen, with controls a
+  // finger can hit.
+  void phoneCustomizeFitsTheScreen() {
+    TUiProcess calverin;
+    QVERIFY(StartPresenter(calverin, Home("phonecustomize"), {"--form-factor=phone"}));
+    QVERIFY(calverin.Ok("click StartForm/TableSales 40 60 right"));
+    QVERIFY(calverin.Ok("idle"));
+    QVERIFY(calverin.Ok("trigger PopupMenuCustomize"));
+    QVERIFY(calverin.OkSoon("select AppTableForm/ListView 1 0"));
+    const QRect screen = GeometryOf(calverin, "StartForm"), form = GeometryOf(calverin, "AppTableForm");
+    QVERIFY2(screen.contains(form), qPrintable(QString("%1,%2 %3x%4 in %5,%6 %7x%8")
+                                                   .arg(form.x())
+                                                   .arg(form.y())
+                                                   .arg(form.width())
+                                                   .arg(form.height())
+                                                   .arg(screen.x())
+                                                   .arg(screen.y())
+                                                   .arg(screen.width())
+                                                   .arg(screen.height())));
+    QVERIFY(calverin.Ok("grab AppTableForm " + ShotPath("PhoneCustomize")));
+    // A text column (Product) can be grouped, a number column (Quantity) summed: every control
+    // is shown for one of them.
+    QStringList shown;
+    for (const int row : {1, 3}) {
+      QVERIFY(calverin.Ok(QString("select AppTableForm/ListView %1 0").arg(row)));
+      QVERIFY(calverin.Ok("idle"));
+      for (const char* control :
+           {"ButtonUp", "ButtonDown", "EditVisible", "EditGroup", "EditSum", "EditWidth", "EditSort", "ButtonOK"}) {
+        const QRect r = GeometryOf(calverin, control);
+        if (!r.isValid()) continue;
+        shown << control;
+        QVERIFY2(r.height() >= 40, qPrintable(control + QString(" %1 high").arg(r.height())));
+      }
+    }
+    shown.removeDuplicates();
+    QCOMPARE(shown.size(), 8);
+    QVERIFY(calverin.Ok("click AppTableForm/ButtonOK"));
+    QVERIFY(calverin.Quit());
+  }
+
+  // A designer closes the start worksheet with File > Close also out of design mode; its view
+  // settings are written then. File > Save shows the file's new size in the worksheets pane (the
+  // stored file carries blank lines that the studio does not write again). The palette keeps
+  // its pictures in the Black look.
+  void studioClosesItsStartWorksheet() {
+    QVERIFY(PutWorksheet("Studio", "Roads", [](QString& ioText) { ioText += QString("\n").repeated(40000); }));
+    TUiProcess studio;
+    const QString home = Home("studioroads");
+    QVERIFY(StartStudio(studio, home, "Roads"));
+    auto size = [&studio] {
+      for (const auto& r : studio.Ask("rows WorkFilesFrame/Tree").value("rows").toArray())
+        if (r.toObject().value("texts").toArray().at(1).toString() == "Roads")
+          return r.toObject().value("texts").toArray().at(2).toString();
+      return QString();
+    };
+    const QString stored = size();
+    QVERIFY(stored.endsWith(" KB"));
+    QVERIFY(studio.Ok("trigger MenuFileSave"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(Settled(studio));
+    const QString saved = size();
+    QVERIFY2(saved.endsWith(" KB") && saved.section(' ', 0, 0).toInt() < stored.section(' ', 0, 0).toInt() - 30,
+             qPrintable(stored + " then " + saved));
+    QVERIFY(studio.Ok("grab WorkObjectsFrame " + ShotPath("StudioPaletteDefault")));
+    QVERIFY(studio.Ok("trigger MenuSkinBlack"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("grab WinStartForm " + ShotPath("StudioBlack")));
+    QVERIFY(studio.Ok("grab WorkObjectsFrame " + ShotPath("StudioPaletteBlack")));
+    // The palette's pictures are drawn light on the dark look: a light pixel left of the text
+    // of an entry's row (the text itself begins at about 66).
+    const QPoint filter = studio.Row("WorkObjectsFrame", 1, "ItemsFilter", 0);
+    QVERIFY(!filter.isNull());
+    const QImage palette(ShotPath("StudioPaletteBlack"));
+    int light = 0;
+    for (int x = 30; x < 62; ++x)
+      for (int y = filter.y() - 6; y <= filter.y() + 6; ++y) light += qGray(palette.pixel(x, y)) > 150 ? 1 : 0;
+    QVERIFY2(light > 5, qPrintable(QString::number(light)));
+    QVERIFY(studio.Ok("trigger MenuSkinDefault"));
+    QVERIFY(studio.Ok("trigger MenuViewDesigner"));
+    QVERIFY(studio.Ok("idle"));
+    // Out of design mode the tree's customize window takes another value field: the user's own,
+    // the tab's caption gets no "*".
+    const QByteArray unmarked = "\"tabs\":[\"Roads\"]";
+    QVERIFY(studio.Tree().contains(unmarked));
+    for (int i = 0; i < 2; ++i) QVERIFY(studio.Ok("key PageControlTour Ctrl+Tab"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(Settled(studio));
+    QVERIFY(studio.Ok("click TreeSales 40 100 right"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("trigger MenuPopupObjectCustomize"));
+    QVERIFY(studio.OkSoon("select WinCustomizeForm/GridFieldsViewField0 1"));
+    QVERIFY(studio.Ok("click WinCustomizeForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(Settled(studio));
+    QVERIFY2(studio.Tree().contains(unmarked), "the customize window marked the worksheet");
+    // The tree filter's entries, indented by level: a group's name stands right of its sum's.
+    QJsonArray rows;
+    ShowTreeFilter(studio, "WinTreeFilterForm", "TreeList", "StudioTreeFilter", rows);
+    QVERIFY(rows.size() > 2);
+    QCOMPARE(rows[1].toObject().value("level").toInt(), 1);
+    QVERIFY2(rows[1].toObject().value("rect").toArray()[0].toInt() >
+                 rows[0].toObject().value("rect").toArray()[0].toInt() + 10,
+             QJsonDocument(rows).toJson(QJsonDocument::Compact).left(600).constData());
+    CloseStartWorksheet(studio);
+    QCOMPARE(FilesNamed(home, "Demo_*Roads*").size(), 1);
     QVERIFY(studio.QuitCleanly());
   }
 };

@@ -70,7 +70,17 @@ bool TFrame::FromTextBytes(std::string_view iText, QString* oError) {
 }
 
 void TFrame::AddModified() {
-  if (!FNeverModified && (!FModifyRule || FModifyRule())) SetModified(true);
+  if (!FNeverModified && FViewChanges == 0 && (!FModifyRule || FModifyRule())) SetModified(true);
+}
+
+TViewChange::TViewChange(TComponent& iComponent, bool iDesignMode) {
+  if (iDesignMode) return;
+  FFrame = qobject_cast<TFrame*>(FrameOf(&iComponent));
+  if (FFrame) FFrame->BeginViewChange();
+}
+
+TViewChange::~TViewChange() {
+  if (FFrame) FFrame->EndViewChange();
 }
 
 void TFrame::BeginEdit() {

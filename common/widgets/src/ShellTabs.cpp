@@ -78,6 +78,7 @@ bool TShellTabs::Save() {
   if (!data::SaveFrameFile(*f, ServerPathOf(f->FileName()), FGlobals.Connection, FGlobals.Runner, FGlobals.Prompt))
     return false;
   f->SetModified(false);
+  emit Saved();
   return true;
 }
 

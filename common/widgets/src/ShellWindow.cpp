@@ -58,6 +58,7 @@ void TShellWindow::SetTabs(TShellTabs* iTabs) {
   // Rules over the focused worksheet follow it.
   connect(FTabs, &QTabWidget::currentChanged, this, [this] { UpdateMenus(); });
   connect(FTabs, &TWorksheetTabs::FrameStateChanged, this, [this] { UpdateMenus(); });
+  connect(FTabs, &TShellTabs::Saved, this, [this] { FilesChanged(); });
 }
 
 void TShellWindow::BuildActions(std::vector<TActionRow> iRows, TIconBar* iBar,
@@ -185,7 +186,7 @@ void TShellWindow::CommandNew(const QString& iProposal) {
   const model::TFrame* focused = FTabs->FocusedFrame();
   QString file;
   if (!FFiles->AskNew(iProposal.isEmpty() && focused ? focused->FileName() : iProposal, file)) return;
-  if (FTabs->New(FTabs->FileNameOf(file))) FilesChanged();
+  FTabs->New(FTabs->FileNameOf(file));  // a new file is shown when it is saved
 }
 
 void TShellWindow::CommandSaveAs() {
@@ -193,7 +194,7 @@ void TShellWindow::CommandSaveAs() {
   if (!frame) return;
   QString file;
   if (!FFiles->AskSaveAs(frame->FileName(), file)) return;
-  if (FTabs->SaveAs(FTabs->FileNameOf(file))) FilesChanged();
+  FTabs->SaveAs(FTabs->FileNameOf(file));
 }
 
 void TShellWindow::CommandInfos() {

@@ -239,7 +239,51 @@ QMimeData* DragData(QWidget* iWidget, const QPoint& iAt) {
   return nullptr;
 }
 
-// The shown rows of an item view in view order (a tree's expanded rows included).
+// The shown rows of an item view in view order (a tree's expanded rows included), each with its
+// depth: iFirst and iCount (-1: all) choose them as a user counts them from the top.
+std::vector<std::pair<QModelIndex, int>> ShownRowsOf(QAbstractItemView* iView, int iFirst, int iCount) {
+  std::vector<std::pair<QModelIndex, int>> rows;
+  const int first = std::max(0, iFirst);
+  // A view of its own rows gives the asked ones alone.
+  if (auto* own = dynamic_cast<IShownRows*>(iView)) {
+    const int total = own->ShownRowCount();
+    for (int i = first; i < (iCount < 0 ? total : std::min(total, first + iCount)); ++i)
+      rows.emplace_back(own->ShownRow(i), own->ShownLevel(i));
+    return rows;
+  }
+  QAbstractItemModel* m = iView->model();
+  auto* tree = qobject_cast<QTreeView*>(iView);
+  std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& iParent, int iLevel) {
+    for (int r = 0; r < m->rowCount(iParent); ++r) {
+      const QModelIndex index = m->index(r, 0, iParent);
+      if (tree && tree->isRowHidden(r, iParent)) continue;
+      rows.emplace_back(index, iLevel);
+      if (tree && tree->isExpanded(index)) walk(index, iLevel + 1);
+    }
+  };
+  walk(iView->rootIndex(), 0);
+  rows.erase(rows.begin(), rows.begin() + std::min<std::ptrdiff_t>(first, std::ptrdiff_t(rows.size())));
+  if (iCount >= 0 && std::size_t(iCount) < rows.size()) rows.resize(std::size_t(iCount));
+  return rows;
+}
+
+// The cell in shown row iRow and model column iColumn, as "rows" counts the rows; invalid when
+// there is none.
+QModelIndex ShownCell(QAbstractItemView* iView, int iRow, int iColumn) {
+  if (iRow < 0 || iColumn < 0) return {};
+  const auto rows = ShownRowsOf(iView, iRow, 1);
+  if (rows.empty() || !rows[0].first.isValid()) return {};
+  const QModelIndex row = rows[0].first;
+  return iColumn < iView->model()->columnCount(row.parent()) ? row.siblingAtColumn(iColumn) : QModelIndex();
+}
+
+// The item view PATH names: the widget itself, or the one it holds (a component's records).
+QAbstractItemView* ViewOf(QWidget* iWidget) {
+  auto* v = qobject_cast<QAbstractItemView*>(iWidget);
+  if (!v) v = iWidget->findChild<QAbstractItemView*>();
+  return v && v->model() ? v : nullptr;
+}
+
 QJsonObject RowsOf(QAbstractItemView* iView, QWidget* iFrame, int iFirst, int iCount) {
   QAbstractItemModel* m = iView->model();
   QJsonArray columns;
@@ -252,27 +296,8 @@ QJsonObject RowsOf(QAbstractItemView* iView, QWidget* iFrame, int iFirst, int iC
     shown.push_back(c);
     columns.append(m->headerData(c, Qt::Horizontal).toString());
   }
-  std::vector<std::pair<QModelIndex, int>> rows;
-  std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& iParent, int iLevel) {
-    for (int r = 0; r < m->rowCount(iParent); ++r) {
-      const QModelIndex index = m->index(r, 0, iParent);
-      if (tree && tree->isRowHidden(r, iParent)) continue;
-      rows.emplace_back(index, iLevel);
-      if (tree && tree->isExpanded(index)) walk(index, iLevel + 1);
-    }
-  };
-  // A view of its own rows gives the asked ones alone.
-  const int total = own ? own->ShownRowCount() : 0;
-  if (own)
-    for (int i = std::max(0, iFirst); i < (iCount < 0 ? total : std::min(total, iFirst + iCount)); ++i)
-      rows.emplace_back(own->ShownRow(i), own->ShownLevel(i));
-  else
-    walk(iView->rootIndex(), 0);
   QJsonArray list;
-  const int skip = own ? std::max(0, iFirst) : 0;
-  const int last = iCount < 0 ? int(rows.size()) + skip : std::min(int(rows.size()) + skip, iFirst + iCount);
-  for (int i = std::max(0, iFirst); i < last; ++i) {
-    const auto& [index, level] = rows[std::size_t(i - skip)];
+  for (const auto& [index, level] : ShownRowsOf(iView, iFirst, iCount)) {
     QJsonArray texts;
     QRect rect;
     for (int c : shown) {
@@ -337,7 +362,12 @@ QJsonObject TUiTestDriver::Describe(QWidget* w) {
   if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) o["checked"] = b->isChecked();
   if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->icon().isNull()) o["icon"] = true;
   if (!w->toolTip().isEmpty()) o["hint"] = w->toolTip();
-  if (auto* t = qobject_cast<QTabWidget*>(w)) o["currentIndex"] = t->currentIndex();
+  if (auto* t = qobject_cast<QTabWidget*>(w)) {
+    o["currentIndex"] = t->currentIndex();
+    QJsonArray tabs;
+    for (int i = 0; i < t->count(); ++i) tabs.append(t->tabText(i));
+    o["tabs"] = tabs;
+  }
   if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model()) {
     o["rows"] = v->model()->rowCount();
     o["columns"] = v->model()->columnCount();
@@ -416,6 +446,8 @@ QJsonObject TUiTestDriver::Run(const QString& iLine) {
   const bool input = command == "click" || command == "drag" || command == "type" || command == "key" ||
                      command == "select" || command == "header" || command == "edit";
   if (QWidget* modal = input ? BlockingModal(w) : nullptr) return Behind(path, modal);
+  // A user types into, and chooses in, only what is enabled.
+  if ((command == "type" || command == "select") && !w->isEnabled()) return Fail(path + " is disabled");
   if (command == "click") {
     if (!w->isEnabled()) return Fail(path + " is disabled");
     bool hasPoint = words.size() >= 2;
@@ -467,7 +499,15 @@ QJsonObject TUiTestDriver::Run(const QString& iLine) {
     if (words.size() < 5) return Fail("drag PATH X Y TARGET X Y [ctrl]");
     QWidget* to = Find(words[2]);
     if (!to) return Fail("No widget " + words[2]);
-    const QPoint from(words[0].toInt(), words[1].toInt()), onto(words[3].toInt(), words[4].toInt());
+    bool okPoint[4] = {};
+    const QPoint from(words[0].toInt(&okPoint[0]), words[1].toInt(&okPoint[1])),
+        onto(words[3].toInt(&okPoint[2]), words[4].toInt(&okPoint[3]));
+    if (!okPoint[0] || !okPoint[1] || !okPoint[2] || !okPoint[3]) return Fail("Bad point " + argument);
+    // A user presses on what is there and enabled.
+    if (!w->isEnabled()) return Fail(path + " is disabled");
+    if (!w->isVisible() || !w->rect().contains(from))
+      return Fail(QString("%1 %2 is outside %3").arg(words[0], words[1], path));
+    if (QWidget* modal = BlockingModal(to)) return Behind(words[2], modal);
     const bool copy = words.size() > 5 && words[5] == "ctrl";
     Later([source = QPointer<QWidget>(w), target = QPointer<QWidget>(to), from, onto, copy] {
       if (!source || !target) return;
@@ -483,9 +523,12 @@ QJsonObject TUiTestDriver::Run(const QString& iLine) {
         // Nothing to hand over (a designer's handle): the pressed widget follows the mouse to
         // the target point and is released there.
         if (!pressed || !target) return;
-        const QPoint end = pressed->mapFromGlobal(target->mapToGlobal(onto));
-        SendMouse(pressed, QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton, modifiers);
-        if (pressed) SendMouse(pressed, QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton, modifiers);
+        SendMouse(pressed, QEvent::MouseMove, pressed->mapFromGlobal(target->mapToGlobal(onto)), Qt::NoButton,
+                  Qt::LeftButton, modifiers);
+        // A handle follows the span it gives: the release is where the target point is now.
+        if (pressed && target)
+          SendMouse(pressed, QEvent::MouseButtonRelease, pressed->mapFromGlobal(target->mapToGlobal(onto)),
+                    Qt::LeftButton, Qt::NoButton, modifiers);
         return;
       }
       if (pressed) SendMouse(pressed, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, modifiers);
@@ -506,9 +549,8 @@ QJsonObject TUiTestDriver::Run(const QString& iLine) {
     return {{"ok", true}};
   }
   if (command == "rows") {
-    auto* v = qobject_cast<QAbstractItemView*>(w);
-    if (!v) v = w->findChild<QAbstractItemView*>();
-    if (!v || !v->model()) return Fail(path + " is no list");
+    QAbstractItemView* v = ViewOf(w);
+    if (!v) return Fail(path + " is no list");
     const int first = words.size() >= 2 ? words[0].toInt() : 0, count = words.size() >= 2 ? words[1].toInt() : -1;
     return RowsOf(v, w, first, count);
   }
@@ -567,12 +609,16 @@ QJsonObject TUiTestDriver::Run(const QString& iLine) {
       c->setCurrentIndex(row);
       return {{"ok", true}, {"text", c->currentText()}};
     }
-    auto* v = qobject_cast<QAbstractItemView*>(w);
-    if (!v || !v->model()) return Fail(path + " is no list");
-    const QModelIndex index =
-        v->model()->index(argument.section(' ', 0, 0).toInt(), argument.section(' ', 1, 1).toInt());
+    // The rows as "rows" lists them, of the list itself or of the one a component holds.
+    QAbstractItemView* v = ViewOf(w);
+    if (!v) return Fail(path + " is no list");
+    bool okRow = false, okColumn = words.size() < 2;
+    const int row = words.value(0).toInt(&okRow), column = okColumn ? 0 : words[1].toInt(&okColumn);
+    const QModelIndex index = okRow && okColumn ? ShownCell(v, row, column) : QModelIndex();
     if (!index.isValid()) return Fail("No such cell");
+    if (!v->isEnabled() || !(v->model()->flags(index) & Qt::ItemIsEnabled)) return Fail("The cell is disabled");
     v->setCurrentIndex(index);
+    if (v->currentIndex() != index) return Fail("The cell cannot be chosen");
     return {{"ok", true}};
   }
   if (command == "header") {
@@ -602,13 +648,16 @@ QJsonObject TUiTestDriver::Run(const QString& iLine) {
     return {{"ok", true}};
   }
   if (command == "edit") {
-    // Types into the editor of a cell and commits it, as Return does.
-    auto* v = qobject_cast<QAbstractItemView*>(w);
-    if (!v) v = w->findChild<QAbstractItemView*>();
-    if (!v || !v->model() || words.size() < 2) return Fail("edit PATH ROW COL TEXT");
-    const QModelIndex index = v->model()->index(words[0].toInt(), words[1].toInt());
+    // The cell of a shown row (as "rows" counts them) made current, its editor opened, the text
+    // typed over and Return pressed in the editor, as a user ends the edit: the view writes it
+    // as it writes a user's (some only on Return, Tab or leaving the editor).
+    QAbstractItemView* v = ViewOf(w);
+    bool okRow = false, okColumn = false;
+    const int row = words.value(0).toInt(&okRow), column = words.value(1).toInt(&okColumn);
+    if (!v || !okRow || !okColumn) return Fail("edit PATH ROW COL TEXT");
+    const QModelIndex index = ShownCell(v, row, column);
     if (!index.isValid()) return Fail("No such cell");
-    if (!(v->model()->flags(index) & Qt::ItemIsEditable)) return Fail("The cell is read-only");
+    if (!v->isEnabled() || !(v->model()->flags(index) & Qt::ItemIsEditable)) return Fail("The cell is read-only");
     const QString text = argument.section(' ', 2);
     Later([view = QPointer<QAbstractItemView>(v), index = QPersistentModelIndex(index), text] {
       if (!view || !index.isValid()) return;
@@ -618,10 +667,14 @@ QJsonObject TUiTestDriver::Run(const QString& iLine) {
       for (QWidget* child : view->viewport()->findChildren<QWidget*>())
         if (child->isVisible() && child->metaObject()->userProperty().isValid() && !editor) editor = child;
       if (!editor) return;
-      editor->metaObject()->userProperty().write(editor, text);
-      QMetaObject::invokeMethod(view, "commitData", Q_ARG(QWidget*, editor));
-      QMetaObject::invokeMethod(view, "closeEditor", Q_ARG(QWidget*, editor),
-                                Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::SubmitModelCache));
+      if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        line->selectAll();
+        line->insert(text);
+      } else {
+        editor->metaObject()->userProperty().write(editor, text);
+      }
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QApplication::sendEvent(editor, &press);
     });
     return {{"ok", true}};
   }

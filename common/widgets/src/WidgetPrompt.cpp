@@ -25,9 +25,16 @@ int TWidgetPrompt::Ask(const QString& iText, bool iCancel) {
                   QMessageBox::Yes | QMessageBox::No | (iCancel ? QMessageBox::Cancel : QMessageBox::NoButton),
                   FParent);
   box.setObjectName("WinAskForm");
-  box.button(QMessageBox::Yes)->setText(model::LnStr("Yes"));
-  box.button(QMessageBox::No)->setText(model::LnStr("No"));
-  if (iCancel) box.button(QMessageBox::Cancel)->setText(model::LnStr("Cancel"));
+  // Named for the driver, and with the first letter as a key, so Y or N (J or N) answers.
+  auto name = [&box](QMessageBox::StandardButton iButton, const char* iName, const char* iText) {
+    QAbstractButton* b = box.button(iButton);
+    b->setObjectName(iName);
+    QString text = model::LnStr(iText);
+    b->setText("&" + text.replace('&', "&&"));
+  };
+  name(QMessageBox::Yes, "ButtonYes", "Yes");
+  name(QMessageBox::No, "ButtonNo", "No");
+  if (iCancel) name(QMessageBox::Cancel, "ButtonCancel", "Cancel");
   box.setEscapeButton(iCancel ? QMessageBox::Cancel : QMessageBox::No);
   const int answer = box.exec();
   if (answer == QMessageBox::Yes) return 0;

@@ -5,16 +5,21 @@
 #include <QDoubleSpinBox>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QtTest>
 
 #include "zelq/model/Filter.h"
 #include "zelq/widgets/UiTestDriver.h"
+#include "zelq/widgets/WidgetPrompt.h"
 
 using zelq::widgets::TUiTestDriver;
 
@@ -64,6 +69,24 @@ protected:
                .arg(e->position().y())
                .arg(e->mimeData()->formats().join(";"))
                .arg(e->dropAction() == Qt::CopyAction ? "copy" : "move");
+  }
+};
+
+// A cell editor whose text reaches the model only on Return, as the studio's tree writes it:
+// a commit without the key writes nothing.
+class TReturnWrites : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+
+protected:
+  bool eventFilter(QObject* iEditor, QEvent* iEvent) override {
+    auto* edit = qobject_cast<QLineEdit*>(iEditor);
+    if (edit && iEvent->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(iEvent)->key() == Qt::Key_Return) {
+      auto* view = qobject_cast<QAbstractItemView*>(edit->parentWidget()->parentWidget());
+      view->model()->setData(view->currentIndex(), edit->text());
+    }
+    return QStyledItemDelegate::eventFilter(iEditor, iEvent);
   }
 };
 
@@ -218,6 +241,14 @@ private slots:
     }
     QVERIFY(driver.Execute("type Window/Spin 42").value("ok").toBool());
     QCOMPARE(spin->value(), 42);
+    spin->setEnabled(false);
+    combo->setEnabled(false);
+    QCOMPARE(driver.Execute("type Window/Spin 7").value("error").toString(), QString("Window/Spin is disabled"));
+    QCOMPARE(driver.Execute("select Window/Combo 0").value("error").toString(), QString("Window/Combo is disabled"));
+    QCOMPARE(spin->value(), 42);
+    QCOMPARE(combo->currentIndex(), 1);
+    spin->setEnabled(true);
+    combo->setEnabled(true);
     answer = driver.Execute("type Window/Number 1234,5");
     QCOMPARE(answer.value("value").toDouble(), 1234.5);
     QCOMPARE(number->value(), 1234.5);
@@ -233,6 +264,102 @@ private slots:
       QCOMPARE(answer.value("inputQuery").toArray(), QJsonArray{"ITEM=[Region].[North]"});
       QCOMPARE(answer.value("itemsText").toString(), QString("Region: North"));
     }
+  }
+
+  // select and edit count a tree's rows as rows lists them (children of expanded rows too),
+  // take the component that holds the view as rows does, and edit ends with Return as a user
+  // does; what a user could not do answers an error.
+  void treesAreSelectedAndEditedAsShown() {
+    QWidget window;
+    window.setObjectName("Window");
+    auto* layout = new QVBoxLayout(&window);
+    auto* holder = new QWidget;
+    holder->setObjectName("Holder");
+    auto* inner = new QVBoxLayout(holder);
+    auto* model = new QStandardItemModel(&window);
+    model->setHorizontalHeaderLabels({"Name", "Value"});
+    auto* top = new QStandardItem("World");
+    top->appendRow({new QStandardItem("Europe"), new QStandardItem("1")});
+    top->appendRow({new QStandardItem("Asia"), new QStandardItem("2")});
+    auto* fixed = new QStandardItem("3");
+    fixed->setEditable(false);
+    top->appendRow({new QStandardItem("Africa"), fixed});
+    model->appendRow({top, new QStandardItem("6")});
+    model->appendRow({new QStandardItem("Moon"), new QStandardItem("0")});
+    auto* tree = new QTreeView;
+    tree->setObjectName("Records");
+    tree->setModel(model);
+    tree->setItemDelegate(new TReturnWrites(tree));
+    tree->expandAll();
+    inner->addWidget(tree);
+    layout->addWidget(holder);
+    window.resize(300, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    TUiTestDriver driver;
+    // Shown row 2 is Asia, a child of World, reached through the holder.
+    QVERIFY(driver.Execute("select Window/Holder 2 0").value("ok").toBool());
+    QCOMPARE(tree->currentIndex().data().toString(), QString("Asia"));
+    QVERIFY(driver.Execute("select Window/Holder 4 1").value("ok").toBool());
+    QCOMPARE(tree->currentIndex().data().toString(), QString("0"));
+    QVERIFY(driver.Execute("edit Window/Holder 2 1 20").value("ok").toBool());
+    QTRY_COMPARE(model->item(0)->child(1, 1)->text(), QString("20"));
+    QTRY_VERIFY(!tree->findChild<QLineEdit*>() || !tree->findChild<QLineEdit*>()->isVisible());
+    QCOMPARE(model->item(1, 1)->text(), QString("0"));
+    struct TCase {
+      const char* Line;
+      const char* Error;
+    };
+    const TCase refused[] = {
+        {"select Window/Holder 5 0", "No such cell"},
+        {"select Window/Holder 1 2", "No such cell"},
+        {"select Window/Holder x 0", "No such cell"},
+        {"edit Window/Holder 3 1 9", "The cell is read-only"},
+        {"edit Window/Holder 9 1 9", "No such cell"},
+        {"edit Window/Holder 1", "edit PATH ROW COL TEXT"},
+        {"select Window/Nothing 1 0", "No widget Window/Nothing"},
+    };
+    for (const TCase& c : refused) QCOMPARE(driver.Execute(c.Line).value("error").toString(), QString(c.Error));
+    // A collapsed row's children are not shown, so not reached.
+    tree->collapseAll();
+    QCOMPARE(driver.Execute("select Window/Holder 1 0").value("ok").toBool(), true);
+    QCOMPARE(tree->currentIndex().data().toString(), QString("Moon"));
+    tree->setEnabled(false);
+    QCOMPARE(driver.Execute("select Window/Holder 0 0").value("error").toString(), QString("The cell is disabled"));
+  }
+
+  // The ask window's buttons carry names and their first letter: N answers No, as a keyboard
+  // user presses it; the drag refuses a press outside its source.
+  void theAskWindowAnswersItsLetters() {
+    QWidget window;
+    window.setObjectName("Window");
+    window.resize(200, 100);
+    window.show();
+    zelq::widgets::TWidgetPrompt prompt("Studio", &window);
+    TUiTestDriver driver;
+    QString names;
+    bool grabbed = false;
+    // While the window waits for its answer: its buttons read, its picture kept, N pressed.
+    QTimer inside;
+    inside.setSingleShot(true);
+    connect(&inside, &QTimer::timeout, [&] {
+      for (const char* name : {"ButtonYes", "ButtonNo", "ButtonCancel"}) {
+        QWidget* button = TUiTestDriver::Find(QString("WinAskForm/") + name);
+        names += (button ? button->property("text").toString() : QString("-")) + " ";
+      }
+      const QString shot = qEnvironmentVariable("ZELQ_ARTIFACTS", QDir::tempPath()) + "/AskWindow.png";
+      grabbed = driver.Execute("grab WinAskForm " + shot).value("ok").toBool();
+      driver.Execute("key WinAskForm N");
+    });
+    inside.start(50);
+    const int answer = prompt.Ask("Save form?", true);
+    QCOMPARE(names, QString("&Yes &No &Cancel "));
+    QVERIFY(grabbed);
+    QCOMPARE(answer, 1);
+    QCOMPARE(driver.Execute("drag Window 500 5 Window 5 5").value("error").toString(),
+             QString("500 5 is outside Window"));
+    QCOMPARE(driver.Execute("drag Window 5 y Window 5 5").value("error").toString(),
+             QString("Bad point 5 y Window 5 5"));
   }
 };
 

@@ -151,6 +151,29 @@ private slots:
     QVERIFY(darkRows > 5);
   }
 
+  // A number column is headed at its right, where its values end; a text column at its left.
+  void numberColumnsAreHeadedRight() {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("heads.pdf");
+    TTableSource source(3);
+    QVERIFY(widgets::WritePdf(source, pdf, TPageSetup(), {}, nullptr));
+    const QStringList lines = Run("pdftotext", {"-layout", "-f", "1", "-l", "1", pdf, "-"}).split('\n');
+    qsizetype head = -1, value = -1, region = -1, row = -1;
+    for (const QString& l : lines) {
+      if (l.contains("Amount")) {
+        head = l.indexOf("Amount") + 6;
+        region = l.indexOf("Region");
+      }
+      if (l.contains("Row 2")) {
+        value = l.indexOf("1.50") + 4;
+        row = l.indexOf("Row 2");
+      }
+    }
+    QVERIFY2(head > 0 && value > 0, qPrintable(lines.join('\n')));
+    QVERIFY2(std::abs(head - value) <= 1, qPrintable(lines.join('\n')));
+    QVERIFY2(std::abs(region - row) <= 1, qPrintable(lines.join('\n')));
+  }
+
   void rowsThatFillAPageAreFollowedByAPageOfTheHead() {
     QTemporaryDir dir;
     int rows = 1;

@@ -1,6 +1,7 @@
 #include "zelq/presenter/StartForm.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -47,6 +48,24 @@ const widgets::TShellOptions kPresenterShell{
     "StartForm", "Calverin", "Calverin", "DesktopAboutForm", "DesktopEditPasswordForm", widgets::plPresenterMenus,
     true};
 
+// HOST=<host> and PORT=<port> on the command line, as the studio takes them, name the server in
+// place of the stored one (any case, quotes dropped); a port that is no number keeps the stored.
+void TakeServerArguments(const QStringList& iArguments, client::TConnection& ioConnection) {
+  for (QString arg : iArguments) {
+    arg.remove('"');
+    arg = arg.trimmed();
+    const qsizetype eq = arg.indexOf('=');
+    if (eq <= 0) continue;
+    const QString name = arg.left(eq).trimmed().toUpper();
+    const std::string value = arg.mid(eq + 1).trimmed().toStdString();
+    int port = 0;
+    if (name == "HOST" && !value.empty())
+      ioConnection.Host = value;
+    else if (name == "PORT" && client::TryTextToInt(value, port) && port > 0 && port < 65536)
+      ioConnection.Port = port;
+  }
+}
+
 }  // namespace
 
 TStartForm::TStartForm(IUserPrompt* iPrompt, TFormFactor iFormFactor)
@@ -70,6 +89,7 @@ TStartForm::TStartForm(IUserPrompt* iPrompt, TFormFactor iFormFactor)
   g.Session.SetSecretStore(g.Secrets.get());
   client::TIniStore store = g.LoadStore();
   g.Session.LoadSettings(store);
+  TakeServerArguments(QCoreApplication::arguments(), g.Connection);
   g.DesignMode = g.Desktop;
   // The language the last choice stored, so that every text below is translated.
   const QString fallback = QLocale::system().language() == QLocale::German ? "DE" : Languages().ID();

@@ -57,6 +57,14 @@ QComboBox* SortBox(QWidget* iParent, const QString& iName) {
 
 QLabel* Dash(QWidget* iParent) { return new QLabel(" -", iParent); }
 
+// A phone window's row controls, high enough for a finger, the switches' boxes too.
+void FingerSized(std::initializer_list<QWidget*> iControls) {
+  for (QWidget* c : iControls) {
+    c->setMinimumHeight(48);
+    if (qobject_cast<QCheckBox*>(c)) c->setStyleSheet("QCheckBox::indicator { width: 32px; height: 32px; }");
+  }
+}
+
 QPushButton* Button(const QString& iName, const QString& iCaption, QWidget* iParent = nullptr) {
   return Named(new QPushButton(LnStr(iCaption), iParent), iName, LnStr(iCaption));
 }
@@ -162,6 +170,7 @@ QToolBar* MoveToolBar(QWidget* iParent, QPushButton*& oUp, QPushButton*& oDown, 
   oUp = Button("ButtonUp", "Up");
   oDown = Button("ButtonDown", "Down");
   oRefresh = Button("ButtonRefresh", "Refresh");
+  for (QPushButton* b : {oUp, oDown, oRefresh}) b->setFixedSize(96, 44);
   bar->addWidget(oUp);
   bar->addWidget(oDown);
   bar->addWidget(oRefresh)->setVisible(false);
@@ -325,6 +334,7 @@ TAppTableForm::TAppTableForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {
   form->addRow(LnStr("Sum"), EditSum);
   form->addRow(LnStr("Width"), EditWidth);
   form->addRow(LnStr("Sort"), EditSort);
+  FingerSized({EditVisible, EditGroup, EditSum, EditWidth, EditSort});
   layout->addWidget(panel);
   ListView = Named(new QListWidget(this), "ListView", "List");
   layout->addWidget(ListView, 1);
@@ -546,6 +556,7 @@ TAppTreeForm::TAppTreeForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {
   EditColumnsColumnWidth = WidthBox(nullptr, "EditColumnsColumnWidth");
   panel->addRow(LabelColumnsColumnVisible, EditColumnsColumnVisible);
   panel->addRow(LabelColumnsColumnWidth, EditColumnsColumnWidth);
+  FingerSized({EditColumnsColumnVisible, EditColumnsColumnWidth});
   columns->addLayout(panel);
   ListViewColumns = Named(new QListWidget(TabColumns), "ListViewColumns", LnStr("Columns"));
   columns->addWidget(ListViewColumns, 1);
@@ -715,6 +726,7 @@ TAppSparkForm::TAppSparkForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {
   EditColumnWidth = WidthBox(nullptr, "EditColumnWidth");
   form->addRow(LnStr("Visible"), EditColumnVisible);
   form->addRow(LnStr("Width"), EditColumnWidth);
+  FingerSized({EditColumnVisible, EditColumnWidth});
   layout->addLayout(form);
   ListView = Named(new QListWidget(this), "ListView", "List");
   layout->addWidget(ListView, 1);
@@ -769,11 +781,18 @@ void OpenCustomize(TGrid* iGrid, void (TApp::*iAppLoad)(TGrid*), void (TDesktop:
   if (DataHost().Phone) {
     auto* form = new TApp(DataHost().Window);
     (form->*iAppLoad)(iGrid);
+    // Inside the phone's screen (the main window), no larger than it, centred.
+    if (QWidget* screen = DataHost().Window ? DataHost().Window->window() : nullptr) {
+      const QRect area = screen->geometry();
+      const QSize size = form->size().boundedTo(area.size());
+      form->setGeometry(QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size).intersected(area));
+    }
     form->show();
     return;
   }
   TDesktop form(DataHost().Window);
   (form.*iDesktopLoad)(iGrid);
+  const model::TViewChange view(*iGrid, IsDesignMode());
   form.exec();
 }
 

@@ -332,6 +332,7 @@ void TIntTable::Connect() {
 void TIntTable::HeaderClick(int iModelColumn) {
   TIntTableColumn* column = ShownColumn(iModelColumn);
   if (!column || !column->Value("Sorting").toBool()) return;
+  const model::TViewChange view(*this, IsDesignMode());
   TEditScope edit(*this);
   FUpdate = true;
   for (TIntTableColumn* c : TableColumns())

@@ -32,7 +32,8 @@ widgets::TTabRules StudioTabRules(TStudioGlobals& g) {
   r.Prepare = PrepareLoadedFrame;
   r.UpdateCharts = true;
   r.DirectClasses = StudioDirectClasses();
-  r.StartClosesForDesigner = [&g] { return g.DesignMode; };
+  // A designer closes the start worksheet with File > Close also while the designer is off.
+  r.StartClosesForDesigner = [&g] { return g.Connection.Designer; };
   // Every modified worksheet is asked about, not only an administrator's: closing without the
   // question would lose a designer's work.
   r.AsksToSave = [&g] { return !g.CommandLine.Batch; };

@@ -528,6 +528,7 @@ void TWinStartForm::SetSkin(const QString& iCaption, bool iNotify) {
     Actions()->ApplyPictures();
     if (auto* logon = LogonButton()) logon->setIcon(widgets::Picture(widgets::plStudioMenus, 31));
     FDatabaseTree->viewport()->update();
+    FWorkObjects->Messenger(TMessenger::Of(mkSkinChange));
   }
   for (const char* look : {"Default", "Colorful", "Black"})
     Action(QString("MenuSkin") + look)->setChecked(FSkin == look);

@@ -101,7 +101,9 @@ void TWorkObjectsFrame::UpdateButtons() {
 
 void TWorkObjectsFrame::Messenger(const model::TMessenger& iNotice) {
   if (!FDesigner || !FDesigner()) return;
-  if (iNotice.Kind == model::mkDatabaseLogon) {
+  // A new look draws the pictures anew: the entries take them (a shown palette only).
+  const bool look = iNotice.Kind == model::mkSkinChange && FModel->rowCount() > 0;
+  if (iNotice.Kind == model::mkDatabaseLogon || look) {
     FTree->setUpdatesEnabled(false);
     FModel->Fill(StudioRegistry(), 178);
     FTree->expandAll();

@@ -966,6 +966,24 @@ private slots:
     QCOMPARE(driver.Execute("clipboard").value("text").toString(), QString("ControlCount=1"));
   }
 
+  // The handle follows the span while it is dragged; it is still released on the target cell,
+  // so the span ends there and not beyond (pressed at its left, the first short move stays in
+  // the first cell).
+  void theDriverReleasesAHandleOnItsTarget() {
+    TDesk desk(false, 5, 1, {{"LabelA", TCellRect::Of(0, 0)}});
+    desk.Tabs->setObjectName("Tabs");
+    desk.Click("LabelA");
+    widgets::TUiTestDriver driver;
+    const QPoint target = desk.W("GridWorksheet")->mapFromGlobal(desk.CellCentre(1, 0));
+    QVERIFY(
+        driver.Execute(QString("drag Tabs/CatcherRight 1 5 Tabs/GridWorksheet %1 %2").arg(target.x()).arg(target.y()))
+            .value("ok")
+            .toBool());
+    QTRY_COMPARE(desk.Cells("LabelA"), TCellRect::Of(0, 0, 2, 1));
+    QCoreApplication::processEvents();
+    QCOMPARE(desk.Cells("LabelA"), TCellRect::Of(0, 0, 2, 1));
+  }
+
   void selectComponentByName() {
     TDesk desk(true, 2, 2, {{"LabelA", TCellRect::Of(0, 0)}}, false);
     desk.Selection->SelectComponentByName(&desk.Frame(), "labela");

@@ -4,7 +4,6 @@
 #include <QBoxLayout>
 #include <QDialog>
 #include <QMenu>
-#include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <cfloat>
 #include <cmath>
@@ -46,9 +45,27 @@ void PopupOn(QAbstractScrollArea& iView, QMenu& iMenu) {
                    [&iView, &iMenu](const QPoint& iAt) { iMenu.popup(iView.viewport()->mapToGlobal(iAt)); });
 }
 
-TValueEdit::TValueEdit(QWidget* iParent) : QLineEdit(iParent) {
-  setValidator(new QRegularExpressionValidator(QRegularExpression("[^=\\[\\]]*"), this));
-}
+namespace {
+
+// "=", "[" and "]" would break the filter's line: typed or pasted, they are dropped and the rest
+// is kept.
+class TDropFilterSyntax : public QValidator {
+public:
+  using QValidator::QValidator;
+  State validate(QString& ioText, int& ioPos) const override {
+    for (qsizetype i = ioText.size() - 1; i >= 0; --i) {
+      const QChar c = ioText[i];
+      if (c != '=' && c != '[' && c != ']') continue;
+      ioText.remove(i, 1);
+      if (i < ioPos) --ioPos;
+    }
+    return Acceptable;
+  }
+};
+
+}  // namespace
+
+TValueEdit::TValueEdit(QWidget* iParent) : QLineEdit(iParent) { setValidator(new TDropFilterSyntax(this)); }
 
 TNumberBox::TNumberBox(QWidget* iParent) : QDoubleSpinBox(iParent) {
   // No rounding to a number of decimals and no limit but the doubles' own.

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "zelq/client/GridHelpers.h"
@@ -303,6 +304,23 @@ QSize TDetailDelegate::sizeHint(const QStyleOptionViewItem& iOption, const QMode
   const bool detail = !iIndex.data(DetailRole).toString().isEmpty();
   size.setHeight(std::max(size.height(), detail ? 44 : 24));
   return size;
+}
+
+bool TDetailDelegate::editorEvent(QEvent* iEvent, QAbstractItemModel* iModel, const QStyleOptionViewItem& iOption,
+                                  const QModelIndex& iIndex) {
+  const QEvent::Type type = iEvent->type();
+  const bool mouse =
+      type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
+  const Qt::ItemFlags flags = iModel->flags(iIndex);
+  if (!mouse || !(flags & Qt::ItemIsUserCheckable) || !(flags & Qt::ItemIsEnabled) ||
+      !iIndex.data(Qt::CheckStateRole).isValid())
+    return QStyledItemDelegate::editorEvent(iEvent, iModel, iOption, iIndex);
+  const auto* e = static_cast<QMouseEvent*>(iEvent);
+  if (e->button() != Qt::LeftButton || !iOption.rect.contains(e->position().toPoint())) return false;
+  // The press and the double click select the row as any click does; the release ticks it.
+  if (type != QEvent::MouseButtonRelease) return false;
+  const bool checked = iIndex.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+  return iModel->setData(iIndex, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
 }
 
 }  // namespace zelq::filters

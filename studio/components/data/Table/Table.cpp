@@ -850,6 +850,7 @@ bool TIntTableView::DirectColumns(std::vector<TDirectColumn>& oColumns) const {
 void TIntTableView::Customize() {
   auto* dialog = new TWinCustomizeForm(FilterHost().Runner, FilterHost().Connection, DataViewHost().Window);
   dialog->LoadCustomize(this);
+  const model::TViewChange view(*this, InDesignMode());
   dialog->exec();
 }
 

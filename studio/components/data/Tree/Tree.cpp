@@ -859,6 +859,7 @@ void TIntTree::OpenInput() {
 void TIntTree::Customize() {
   auto* dialog = new TWinCustomizeForm(FilterHost().Runner, FilterHost().Connection, DataViewHost().Window);
   dialog->LoadCustomize(this);
+  const model::TViewChange view(*this, InDesignMode());
   dialog->exec();
 }
 

@@ -49,6 +49,8 @@ TWinTreeFilterForm::TWinTreeFilterForm(TTreeFilter& iFilter, QWidget* iParent)
   TreeList->setEditTriggers(QAbstractItemView::NoEditTriggers);
   TreeList->setExpandsOnDoubleClick(false);
   TreeList->setColumnHidden(TTreeGridModel::ColumnType, true);
+  // The levels' indentation goes with the names; the hidden first column would take it away.
+  TreeList->setTreePosition(TTreeGridModel::ColumnName);
   for (int c = TTreeGridModel::ColumnCaption1 + 1; c < TTreeGridModel::ColumnCount; ++c)
     TreeList->setColumnHidden(c, true);
   TreeList->header()->setStretchLastSection(true);

@@ -11,6 +11,7 @@
 //   model::TFrameEdit edit(frame);            // one undo step for all of it
 //   frame.SetProperty(*label, "Caption", "Sales");
 //   frame.CreateComponent("TIntLabel", *grid);
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -49,6 +50,9 @@ public:
   // AddModified marks the worksheet only while this says so (the presenter: a designer on a
   // desktop); none: always.
   void SetModifyRule(std::function<bool()> iRule) { FModifyRule = std::move(iRule); }
+  // While a view change is under way (TViewChange), AddModified marks nothing.
+  void BeginViewChange() { ++FViewChanges; }
+  void EndViewChange() { --FViewChanges; }
 
   // ---- the edit API ----
   void BeginEdit();
@@ -137,7 +141,23 @@ private:
   std::vector<QString> FUndo;
   QString FRedo;
   int FEditDepth = 0;
+  int FViewChanges = 0;
   QString FEditOldest, FEditRedo;  // what the edit's snapshot pushed out
+};
+
+// A user's change of how the worksheet shows its data outside design mode (a header sort, the
+// customize window) for the scope: it is the user's own, kept in the view settings written when
+// the worksheet closes, so it does not mark the worksheet modified. In design mode
+// (iDesignMode) it is the designer's change of the worksheet and marks it as any edit does.
+class TViewChange {
+public:
+  TViewChange(TComponent& iComponent, bool iDesignMode);
+  ~TViewChange();
+  TViewChange(const TViewChange&) = delete;
+  TViewChange& operator=(const TViewChange&) = delete;
+
+private:
+  QPointer<TFrame> FFrame;
 };
 
 // One edit of the frame for the scope.

@@ -102,6 +102,11 @@ public:
   void Redo();
   QString SettingsFileOf(const model::TFrame& iFrame) const;
 
+signals:
+  // A worksheet was written to the server (a new one, Save, Save As, Save All): the files
+  // shown change (a new file, a new size).
+  void Saved();
+
 protected:
   TShellGlobals& FGlobals;
 

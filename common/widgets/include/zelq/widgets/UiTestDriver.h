@@ -3,9 +3,11 @@
 // for each. Commands: tree [all]; click PATH [X Y] [right|double] [shift|ctrl]; type PATH TEXT;
 // key PATH KEYS; select PATH ROW COL; trigger ACTION; drag PATH X Y TARGET X Y [ctrl];
 // rows PATH [FIRST COUNT] (a table's hidden columns listed as "hiddenColumns"); query PATH; header PATH COL (a click on
-// a column's header); edit PATH ROW COL TEXT (typed into the cell's editor and committed); clipboard; sent; grab PATH
-// FILE.png; idle; quit. select also chooses a combo box's entry (select PATH ROW) and type fills
-// a number box. A PATH is
+// a column's header); edit PATH ROW COL TEXT (typed into the cell's editor, ended by Return in
+// it); clipboard; sent; grab PATH FILE.png; idle; quit. select and edit count the shown rows as
+// rows does and take the component holding the view; select also chooses a combo box's entry
+// (select PATH ROW) and type fills a number box. What a user could not do (a read-only or
+// disabled cell, a press outside the source) answers an error. A PATH is
 // objectNames joined by "/", each found among the descendants of the one before (the first
 // among all top-level windows); X Y are in PATH's coordinates. click, key, trigger and drag
 // answer first and act on the next loop turn, and the commands after them are read after the

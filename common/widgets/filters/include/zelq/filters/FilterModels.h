@@ -120,13 +120,18 @@ private:
   bool FList;
 };
 
-// Draws a row's text and, under it in a smaller grey, its DetailRole line.
+// Draws a row's text and, under it in a smaller grey, its DetailRole line. A click anywhere on a
+// row of a check list ticks or unticks it, not only one on its small box.
 class TDetailDelegate : public QStyledItemDelegate {
   Q_OBJECT
 public:
   using QStyledItemDelegate::QStyledItemDelegate;
   void paint(QPainter* iPainter, const QStyleOptionViewItem& iOption, const QModelIndex& iIndex) const override;
   QSize sizeHint(const QStyleOptionViewItem& iOption, const QModelIndex& iIndex) const override;
+
+protected:
+  bool editorEvent(QEvent* iEvent, QAbstractItemModel* iModel, const QStyleOptionViewItem& iOption,
+                   const QModelIndex& iIndex) override;
 };
 
 }  // namespace zelq::filters

@@ -49,6 +49,8 @@ struct TDataViewHost {
   QWidget* Window = nullptr;
 };
 TDataViewHost& DataViewHost();
+// The designer is on: what a user changes in a view's windows is then a change of the worksheet.
+inline bool InDesignMode() { return DataViewHost().DesignMode && DataViewHost().DesignMode(); }
 
 // The edit-property classes that mark a column's cells as number cells (a display format, the
 // entry aligned right) or as text and dimension cells; a column's PropertiesClassName names one.

@@ -45,9 +45,9 @@ constexpr TInspectorListRow kStudio[] = {
      "CustomizeDialog, Division, DivisionFixed, DrilldownFilter, FieldCalc, FieldSort, GroupCaption, "
      "VisualScript"},
     // 6: band of a table view
-    {"TIntGridBand", "Dummy", lcAlways, nullptr, nullptr},
+    {"TIntTableBand", "Dummy", lcAlways, nullptr, nullptr},
     // 7: footer or group summary item of a table view
-    {"TIntSummaryItem", "Position, Sorted", lcNumberColumnSummary, nullptr, "Kind"},
+    {"TIntTableSummaryItem", "Position, Sorted", lcNumberColumnSummary, nullptr, "Kind"},
     // 8: band of a tree
     {"TIntTreeBand", "Dummy", lcAlways, nullptr, nullptr},
     // 9: caption of a gauge scale

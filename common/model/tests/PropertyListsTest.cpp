@@ -88,10 +88,10 @@ private slots:
         {{"TIntAreaSeries", "TAreaSeries"}, false, 21, {"VisualScript", "Marks.Style"}, {}},
         {{"TIntPieSeries", "TPieSeries"}, false, 19, {"PiePen.Width", "DivisionFixed"}, {}},
         // A summary of a text column, of a number column.
-        {{"TIntSummaryItem"}, false, 2, {"Position", "Sorted"}, {"Kind"}},
-        {{"TIntSummaryItem"}, true, 3, {"Kind"}, {}},
+        {{"TIntTableSummaryItem"}, false, 2, {"Position", "Sorted"}, {"Kind"}},
+        {{"TIntTableSummaryItem"}, true, 3, {"Kind"}, {}},
         // Bands, colour ranges and filter entries show no rows.
-        {{"TIntGridBand"}, false, 1, {"Dummy"}, {}},
+        {{"TIntTableBand"}, false, 1, {"Dummy"}, {}},
         {{"TIntTreeBand"}, false, 1, {"Dummy"}, {}},
         {{"TIntColorRange"}, false, 1, {"Dummy"}, {}},
         {{"TIntFilterItem"}, false, 1, {"Dummy"}, {}},

@@ -1,5 +1,6 @@
 #include "zelq/properties/PropertyHost.h"
 
+#include "zelq/client/DataLines.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/PropertyLists.h"
 
@@ -35,9 +36,20 @@ QStringList TInspectorHost::DefaultList(const model::TInspectorTarget& iTarget) 
     };
     return model::VocabularyPaths(f ? f->Registry().InspectorPaths(c) : c.InspectorList, studio, holds);
   }
+  // A summary of a column that shows a number also offers its Kind (what to sum); one of a
+  // text column can only count.
+  auto numberSummary = [&iTarget](model::TListCondition iCondition) {
+    if (iCondition != model::lcNumberColumnSummary) return false;
+    model::TFrame* f = iTarget.Frame();
+    const QString column = iTarget.Value("Column").toString();
+    const model::TComponent* c = f && !column.isEmpty() ? f->FindComponent(column) : nullptr;
+    if (!c) return false;
+    const int kind = client::NameIndex(client::FieldKindNames(), c->Value("Kind").toString().toStdString(), -1);
+    return kind >= 0 && client::IsDoubleKind(client::TFieldKind(kind));
+  };
   return model::VocabularyPaths(
       model::InspectorPathsFor(studio ? model::StudioInspectorRows() : model::PresenterInspectorRows(),
-                               iTarget.Classes()),
+                               iTarget.Classes(), numberSummary),
       studio);
 }
 

@@ -33,7 +33,7 @@ QStringList FormatSuggestions(const QStringList& iClasses, const QString& iKind,
   const bool series = IsAny(iClasses, {"TChartSeries"});
   QStringList list;
   const bool items = !IsAny(iClasses, {"TChartAxis", "TChartSeries", "TIntChartHistogramAxisValue",
-                                       "TIntChartPieDiagramValues", "TIntSummaryItem", "TIntColumnSummary",
+                                       "TIntChartPieDiagramValues", "TIntTableSummaryItem", "TIntColumnSummary",
                                        "TIntChartSeries", "TIntValueItem", "TIntSpreadSheetWaterfall"}) &&
                      (!kinded || iKind == "fkDimension");
   if (items) list << model::ItemFormats();

@@ -225,7 +225,7 @@ private slots:
         {{"TIntChartSeries"}, "", "Format", kNumbers + kPercents},
         {{"TIntValueItem"}, "", "Format", kNumbers + kPercents},
         {{"TIntSpreadSheetWaterfall"}, "", "Format", kNumbers + kPercents},
-        {{"TIntSummaryItem"}, "", "Format", kNumbers + kPercents},
+        {{"TIntTableSummaryItem"}, "", "Format", kNumbers + kPercents},
         {{"TIntColumnSummary"}, "", "FooterFormat", kNumbers + kPercents},
         {{"TIntChartPieDiagramValues"}, "", "PercentageCaptionFormat", kNumbers + kPercents},
         {{"TIntLabelItem"}, "", "Format", kItems},

@@ -197,7 +197,7 @@ constexpr TEditorRegistration kEditors[] = {
     {"string", "TIntColumnSummary", "FooterFormat", "TInspectorFormat"},
     {"string", "TIntColumnSummary", "GroupFooterFormat", "TInspectorFormat"},
     {"string", "TIntColumnSummary", "GroupFormat", "TInspectorFormat"},
-    {"string", "TIntSummaryItem", "Format", "TInspectorFormat"},
+    {"string", "TIntTableSummaryItem", "Format", "TInspectorFormat"},
     {"string", "TIntAreaSeries", "Format", "TInspectorFormat"},
     {"string", "TIntAreaSeries", "PercentFormat", "TInspectorFormat"},
     {"string", "TIntBarSeries", "Format", "TInspectorFormat"},

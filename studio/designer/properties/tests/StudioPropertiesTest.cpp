@@ -361,6 +361,31 @@ private slots:
     QCOMPARE(again->FindComponent("Label")->Value("Caption").toString(), QString("Sales"));
   }
 
+  // A table view's summary items and bands get the lists of their own rows: a summary of a
+  // number column also shows its Kind, one of a text column not, and a band shows nothing.
+  void tableItemsThroughTheInspector() {
+    auto frame = studio::NewStudioFrame();
+    studio::InitWorksheet(*frame, 1, 1);
+    model::TComponent* grid = frame->FindComponent("GridWorksheet");
+    model::TComponent* view = frame->CreateComponent("TIntTableView", *grid, "View");
+    QVERIFY(view);
+    model::TComponent* amount = frame->CreateComponent("TIntTableColumn", *view, "ColumnAmount");
+    model::TComponent* region = frame->CreateComponent("TIntTableColumn", *view, "ColumnRegion");
+    QVERIFY(amount && region);
+    amount->SetValue("Kind", "fkDouble");
+    region->SetValue("Kind", "fkDimension");
+    view->SetValue("Summary.FooterSummaryItems",
+                   QVariantList{QVariantMap{{"Column", "ColumnAmount"}}, QVariantMap{{"Column", "ColumnRegion"}}});
+    view->SetValue("Bands", QVariantList{QVariantMap{{"Caption", "Sales"}}});
+    model::TRecordingPrompt prompt;
+    inspector::TInspectorHost host(inspector::TInspectorHost::hpStudio, prompt);
+    QCOMPARE(host.DefaultList(TInspectorTarget(view, "Summary.FooterSummaryItems", 0)),
+             (QStringList{"Kind", "Position", "Sorted"}));
+    QCOMPARE(host.DefaultList(TInspectorTarget(view, "Summary.FooterSummaryItems", 1)),
+             (QStringList{"Position", "Sorted"}));
+    QCOMPARE(host.DefaultList(TInspectorTarget(view, "Bands", 0)), QStringList{"Dummy"});
+  }
+
   // The rows whose dialogs this studio has open them: the format, the custom styles, the
   // summary calculation and the direct link dialog, each writing one undo step.
   void detailDialogsFromTheirRows() {

@@ -415,6 +415,7 @@ bool TTextLineReader::ReadLine(std::string& oLine) {
     if (stop < end && (*stop == '\n' || stop + 1 < end || FEof)) {
       oLine = Decode(std::string_view(begin, std::min(length, MaxImportLineBytes + 1)));
       FStart += length + (*stop == '\r' && stop + 1 < end && stop[1] == '\n' ? 2 : 1);
+      if (StopAtLongLine && length > MaxImportLineBytes) FStart = FEnd = 0, FEof = true;
       return true;
     }
     if (stop == end && FEof) {
@@ -426,7 +427,10 @@ bool TTextLineReader::ReadLine(std::string& oLine) {
     if (length > MaxImportLineBytes) {
       // A line longer than any an import takes: its start is kept, the rest read and dropped.
       oLine = Decode(std::string_view(begin, MaxImportLineBytes + 1));
-      SkipLine();
+      if (StopAtLongLine)
+        FStart = FEnd = 0, FEof = true;
+      else
+        SkipLine();
       return true;
     }
     Fill();

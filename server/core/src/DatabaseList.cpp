@@ -136,9 +136,10 @@ std::shared_ptr<TDatabase> TDatabaseList::CreateDatabase(TCommand& iCommand) {
       iCommand.Output().Value("Month", offsetMonth);
       return nullptr;
     }
+    // The directory is named as the request gave it (it tells the caller nothing new).
     auto directoryError = [&](std::string_view iText) {
       iCommand.Output().Error(iText);
-      iCommand.Output().Value("Directory", FContext.ShownPath(directory));
+      iCommand.Output().Value("Directory", iCommand.Value("DIRECTORY"));
       return nullptr;
     };
     // An empty name is a directory that does not exist and cannot be made.
@@ -187,15 +188,16 @@ std::shared_ptr<TDatabase> TDatabaseList::LoadDatabaseLocked(TCommand& iCommand)
   const std::string control = DatabaseFilePath(directory, "", ControlFileName);
   // The directory is checked before anything in it is read or repaired: a directory of a
   // loaded database belongs to that database.
+  // The directory is named as the request gave it (it tells the caller nothing new).
   if (Trim(directory).empty() || !fs::is_directory(directory, ec)) {
     iCommand.Output().Error(errors::kDirectoryNotFound);
-    iCommand.Output().Value("Directory", FContext.ShownPath(directory));
+    iCommand.Output().Value("Directory", iCommand.Value("DIRECTORY"));
     return nullptr;
   }
   const std::string shown = FContext.ShownPath(directory);
   if (DirectoryLoadedLocked(directory)) {
     iCommand.Output().Error(errors::kDatabaseDirectoryAlreadyLoaded);
-    iCommand.Output().Value("Directory", shown);
+    iCommand.Output().Value("Directory", iCommand.Value("DIRECTORY"));
     return nullptr;
   }
   // A save cut short may have left the control file of the new state beside the old one.
@@ -375,11 +377,12 @@ void TDatabaseList::CopyDatabaseDirectory(TCommand& iCommand) {
     const bool clear = iCommand.BoolValue("CLEAR"), save = iCommand.BoolValue("SAVE");
     const std::string target = SlashPath(iCommand.Value("DIRECTORY"));
     const std::string source = database->Directory();
-    // The folders are named as the server shows paths, never absolutely.
+    // The target is named as the request gave it; the database's own folder as the server
+    // shows paths, never absolutely.
     auto notCopied = [&] {
       iCommand.Output().Error(errors::kDirectoryNotCopied);
       iCommand.Output().Value("Source", FContext.ShownPath(source));
-      iCommand.Output().Value("Destination", FContext.ShownPath(target));
+      iCommand.Output().Value("Destination", iCommand.Value("DIRECTORY"));
     };
     if (Trim(target).empty()) return notCopied();
     // Only Sys copies wherever the server may write; a database administrator copies into
@@ -406,7 +409,7 @@ void TDatabaseList::CopyDatabaseDirectory(TCommand& iCommand) {
       // CLEAR removes only what a copy made before: an empty folder or a database folder.
       if (!empty && (!clear || !fs::is_directory(target, ec) || !IsDatabaseDirectory(target))) {
         iCommand.Output().Error(errors::kDirectoryNotEmpty);
-        iCommand.Output().Value("Directory", FContext.ShownPath(target));
+        iCommand.Output().Value("Directory", iCommand.Value("DIRECTORY"));
         return;
       }
     }

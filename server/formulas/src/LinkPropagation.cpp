@@ -318,14 +318,36 @@ public:
 
 // One work list: made by the first push of a store on a thread; the changes that push hands
 // on join it while it runs.
+// A task on a work list, owned by it or by the caller that made the list (which outlives
+// its run).
+struct TTaskEntry {
+  TTask* Task;
+  std::unique_ptr<TTask> Owned;
+};
+
+// The list's storage of the last run on the thread: a store of many records makes a run
+// each, and they reuse it rather than allocate their own.
+thread_local std::vector<TTaskEntry> tSpareTasks;
+
 class TRun {
 public:
-  TRun() : FOuter(tRun) { tRun = this; }
+  TRun() : FOuter(tRun) {
+    tRun = this;
+    FTasks.swap(tSpareTasks);
+  }
   TRun(const TRun&) = delete;
   TRun& operator=(const TRun&) = delete;
-  ~TRun() { tRun = FOuter; }
+  ~TRun() {
+    FTasks.clear();
+    if (FTasks.capacity() > tSpareTasks.capacity()) FTasks.swap(tSpareTasks);
+    tRun = FOuter;
+  }
 
-  void Add(std::unique_ptr<TTask> iTask) { FTasks.push_back(std::move(iTask)); }
+  void Add(std::unique_ptr<TTask> iTask) {
+    TTask* task = iTask.get();
+    FTasks.push_back({task, std::move(iTask)});
+  }
+  void Add(TTask& ioTask) { FTasks.push_back({&ioTask, nullptr}); }
   std::size_t Size() const { return FTasks.size(); }
 
   // While a task stores into a record of iStorage for iLink (or empties iStorage for a
@@ -348,12 +370,12 @@ public:
   void Run() {
     while (!FTasks.empty()) {
       const std::size_t at = FTasks.size() - 1;
-      if (FTasks[at]->Done) {
+      if (FTasks[at].Task->Done) {
         FTasks.pop_back();
         continue;
       }
       try {
-        FTasks[at]->Step(*this);
+        FTasks[at].Task->Step(*this);
       } catch (...) {
         Fail(at, std::current_exception());
       }
@@ -366,7 +388,7 @@ private:
   void Fail(std::size_t iAt, const std::exception_ptr& iFailure) {
     Expect(nullptr, nullptr, false);
     for (std::size_t t = iAt + 1; t-- > 0;)
-      if (FTasks[t]->Report(iFailure)) {
+      if (FTasks[t].Task->Report(iFailure)) {
         FTasks.resize(t);
         return;
       }
@@ -375,7 +397,7 @@ private:
   }
 
   TRun* FOuter;
-  std::vector<std::unique_ptr<TTask>> FTasks;
+  std::vector<TTaskEntry> FTasks;
   const void* FStorage = nullptr;
   const void* FLink = nullptr;
   bool FClearing = false;
@@ -574,8 +596,9 @@ private:
 
 void PushThroughLink(TLinkList& iList, TLink& iLink, std::span<const std::int32_t> iSourceItems,
                      const TStorageValues& iChange, int iMode) {
+  TLinkPush task(iList, iLink, iSourceItems, iChange, iMode, nullptr);
   TRun run;
-  run.Add(std::make_unique<TLinkPush>(iList, iLink, iSourceItems, iChange, iMode, nullptr));
+  run.Add(task);
   run.Run();
 }
 
@@ -749,9 +772,18 @@ void TStorageLinks::PushSourceLinks(TTableStorage& iStorage, const void* iLink, 
     return;
   }
   {
+    // The task of one link (the most a table has, mostly) is the caller's own.
+    std::optional<TLinkPush> own;
     TRun run;
-    for (auto link = Sources.rbegin(); link != Sources.rend(); ++link)
-      if (*link != iLink) run.Add(std::make_unique<TLinkPush>(List, **link, iItems, iDifference, mode, nullptr));
+    for (auto link = Sources.rbegin(); link != Sources.rend(); ++link) {
+      if (*link == iLink) continue;
+      if (own) {
+        run.Add(std::make_unique<TLinkPush>(List, **link, iItems, iDifference, mode, nullptr));
+      } else {
+        own.emplace(List, **link, iItems, iDifference, mode, nullptr);
+        run.Add(*own);
+      }
+    }
     run.Run();
   }
   Previous->PushSourceLinks(iStorage, iLink, iItems, iDifference, iMode);

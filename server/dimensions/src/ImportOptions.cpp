@@ -343,7 +343,19 @@ bool TTextLineReader::Open(const std::string& iPath, TTextCoding iCoding, std::s
     // Two-byte files are rare: converted whole, then served line by line.
     std::string raw(FBuffer.data() + FStart, FEnd - FStart);
     FStart = FEnd = 0;
-    while (Fill()) {
+    // A reader that stops at a line too long reads no further than its first such line: of
+    // it, one unit more than the longest line is kept.
+    const std::size_t low = FCoding == tcUnicode ? 0 : 1;
+    std::size_t lineStart = 0, scanned = 0;
+    auto longLine = [&] {
+      for (const std::size_t units = raw.size() / 2; scanned < units; ++scanned)
+        if (raw[2 * scanned + 1 - low] == 0 && (raw[2 * scanned + low] == '\n' || raw[2 * scanned + low] == '\r'))
+          lineStart = scanned + 1;
+      if (scanned - lineStart <= MaxImportLineBytes) return false;
+      raw.resize(2 * (lineStart + MaxImportLineBytes + 1));
+      return true;
+    };
+    while (!(StopAtLongLine && longLine()) && Fill()) {
       raw.append(FBuffer.data(), FEnd);
       FStart = FEnd = 0;
     }

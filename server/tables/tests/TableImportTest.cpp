@@ -372,6 +372,16 @@ TEST_F(TableImportTest, ALineLongerThanAnyAnImportReadsIsRefusedWithItsNumber) {
   EXPECT_EQ(Lines(dimension), "Error: Line too long.|File=long.txt|Line=2||" + std::string(200, 'x') + "|");
 }
 
+// The bytes this process has read through read() so far.
+std::int64_t BytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string name;
+  std::int64_t value = 0;
+  while (io >> name >> value)
+    if (name == "rchar:") return value;
+  return 0;
+}
+
 // An import through a file pattern closes each file once it is read: more files than the
 // process may hold open at once are imported together.
 TEST_F(TableImportTest, APatternOverMoreFilesThanMayBeOpenAtOnceIsImported) {
@@ -399,11 +409,11 @@ TEST_F(TableImportTest, APatternOverMoreFilesThanMayBeOpenAtOnceIsImported) {
   EXPECT_EQ(FImported->Storage().Count(), kFiles);
 }
 
-// A sparse file of gigabytes without a line end after its first line: the import refuses its
-// second line as too long after reading a few megabytes of it (the pages of the file in
-// memory afterwards tell) and keeps the first line; where MAXRECORDS ends the lines read
-// first, the import ends before it; a header line too long (passed over before, with every
-// line after it) ends the import before any line is kept.
+// A sparse file of gigabytes without a line end after its first line: in every coding the
+// import refuses its second line as too long after reading a few megabytes of it (the bytes
+// read and the pages of the file in memory afterwards tell) and keeps the first line; where
+// MAXRECORDS ends the lines read first, the import ends before it; a header line too long
+// (passed over before, with every line after it) ends the import before any line is kept.
 TEST_F(TableImportTest, ASparseFileWithoutLineEndsIsRefusedWithoutReadingItWhole) {
   const fs::path path = FDirectory / "Files" / "sparse.txt";
   const std::string first = "Region1\tProduct1\t2024-01\t1\tn\n";
@@ -421,10 +431,17 @@ TEST_F(TableImportTest, ASparseFileWithoutLineEndsIsRefusedWithoutReadingItWhole
       {0, 0, dimensions::tcNone, false, tooLong, 1}, {0, 1, dimensions::tcNone, true, "OK|", 1},
       {1, 0, dimensions::tcNone, false, tooLong, 0}, {2, 0, dimensions::tcNone, false, tooLong, 0},
       {0, 0, dimensions::tcANSI, false, tooLong, 1}, {2, 0, dimensions::tcANSI, false, tooLong, 0},
-      {0, 1, dimensions::tcANSI, true, "OK|", 1},
+      {0, 1, dimensions::tcANSI, true, "OK|", 1},    {0, 0, dimensions::tcUnicode, false, tooLong, 1},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Headers * 100 + c.MaxRecords * 10 + c.Coding);
+    // A two-byte file: the same line after its byte order mark, the rest of the file zeros.
+    std::string bytes = c.Coding == dimensions::tcUnicode ? "\xFF\xFE" : "";
+    for (char ch : first) bytes += c.Coding == dimensions::tcUnicode ? std::string{ch, '\0'} : std::string(1, ch);
+    {
+      std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
     FImported->Storage().Clear();
     core::TCommand command(core::cfTCP);
     command.SetDatabase(FDatabase);
@@ -432,7 +449,10 @@ TEST_F(TableImportTest, ASparseFileWithoutLineEndsIsRefusedWithoutReadingItWhole
     import.Headers = c.Headers;
     import.MaxRecords = c.MaxRecords;
     import.Coding = c.Coding;
+    const std::int64_t before = BytesRead();
     EXPECT_EQ(import.ImportFile(command, path.string(), true), c.Imported);
+    // What other codings read through read() (the mapped bytes are counted below).
+    EXPECT_LT(BytesRead() - before, std::int64_t{128} << 20);
     EXPECT_EQ(Lines(command), c.Answer);
     EXPECT_EQ(FImported->Storage().Count(), c.Records);
   }

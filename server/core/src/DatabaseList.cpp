@@ -166,18 +166,18 @@ std::shared_ptr<TDatabase> TDatabaseList::CreateDatabase(TCommand& iCommand) {
   }
 }
 
-std::shared_ptr<TDatabase> TDatabaseList::LoadDatabase(TCommand& iCommand) {
+std::shared_ptr<TDatabase> TDatabaseList::LoadDatabase(TCommand& iCommand, const std::string& iShown) {
   TWriteGuard guard(FLock);
   if (!guard.Entered()) return nullptr;
   try {
-    return LoadDatabaseLocked(iCommand);
+    return LoadDatabaseLocked(iCommand, iShown);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), core::ueLoadDatabase);
     return nullptr;
   }
 }
 
-std::shared_ptr<TDatabase> TDatabaseList::LoadDatabaseLocked(TCommand& iCommand) {
+std::shared_ptr<TDatabase> TDatabaseList::LoadDatabaseLocked(TCommand& iCommand, const std::string& iShown) {
   std::int32_t offsetMonth = 1, version = 1;
   TDateTime saved = Now();
   bool hasName = true;
@@ -189,15 +189,16 @@ std::shared_ptr<TDatabase> TDatabaseList::LoadDatabaseLocked(TCommand& iCommand)
   // The directory is checked before anything in it is read or repaired: a directory of a
   // loaded database belongs to that database.
   // The directory is named as the request gave it (it tells the caller nothing new).
+  const std::string given = iShown.empty() ? iCommand.Value("DIRECTORY") : iShown;
   if (Trim(directory).empty() || !fs::is_directory(directory, ec)) {
     iCommand.Output().Error(errors::kDirectoryNotFound);
-    iCommand.Output().Value("Directory", iCommand.Value("DIRECTORY"));
+    iCommand.Output().Value("Directory", given);
     return nullptr;
   }
   const std::string shown = FContext.ShownPath(directory);
   if (DirectoryLoadedLocked(directory)) {
     iCommand.Output().Error(errors::kDatabaseDirectoryAlreadyLoaded);
-    iCommand.Output().Value("Directory", iCommand.Value("DIRECTORY"));
+    iCommand.Output().Value("Directory", given);
     return nullptr;
   }
   // A save cut short may have left the control file of the new state beside the old one.
@@ -314,7 +315,7 @@ void TDatabaseList::ReloadDatabase(TCommand& iCommand) {
     if (iCommand.Output().Empty() || iCommand.Output()[0] != "OK") return;
     input.Assign({first, "DATABASE=" + name, "DIRECTORY=" + directory});
     iCommand.Output().Clear();
-    LoadDatabase(iCommand);
+    LoadDatabase(iCommand, FContext.ShownPath(directory));
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), core::ueReloadDatabase);
   }

@@ -219,6 +219,19 @@ TEST_F(DatabaseFiles, NoDatabaseInsideOrAroundALoadedOne) {
   EXPECT_EQ(List.Count(), 2);
 }
 
+// A reload names a folder the request did not give as the server shows folders, never
+// absolutely (here without a server folder: by its own name).
+TEST_F(DatabaseFiles, AReloadOfAVanishedFolderNamesItWithoutItsAbsolutePath) {
+  auto d = Create("Plan", Temp / "gone");
+  ASSERT_TRUE(d);
+  fs::remove_all(Temp / "gone");
+  auto c = MakeCommand({"RELOAD DATABASE"});
+  c->SetDatabase(d);
+  d.reset();
+  List.ReloadDatabase(*c);
+  EXPECT_EQ(c->Output().Lines(), (Lines{"Error: Directory not found.", "Directory=gone"}));
+}
+
 TEST_F(DatabaseFiles, CreateChecksItsArguments) {
   fs::create_directories(Temp / "empty");
   fs::create_directories(Temp / "full");

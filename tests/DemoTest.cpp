@@ -95,9 +95,9 @@ std::string ServerText(client::TConnection& ioConnection, const std::string& iFi
 }  // namespace
 
 TEST_F(DemoDatabase, TheDemoUserFindsADatabaseWorthOpening) {
-  // Where scripts/run made an empty database that was never saved, and where an interrupted
-  // build left its folder behind.
-  fs::create_directories(Database());
+  // Where scripts/run made an empty database that was never saved (and a SET FILE on it left
+  // an empty Files folder), and where an interrupted build left its folder behind.
+  fs::create_directories(Database() / "Files");
   std::ofstream(Database() / "Control.txt", std::ios::binary) << "Database=Demo\r\nOffsetMonth=1\r\nVersion=11\r\n";
   fs::create_directories(FRoot / "Databases" / ".Demo.build" / "Demo");
   std::string output;
@@ -166,6 +166,9 @@ TEST_F(DemoDatabase, TheDemoUserFindsADatabaseWorthOpening) {
 }
 
 TEST_F(DemoDatabase, ThePasswordOfDemoIsASettingOfTheBuild) {
+  // Over a never-saved database whose folder holds its Control.txt alone.
+  fs::create_directories(Database());
+  std::ofstream(Database() / "Control.txt", std::ios::binary) << "Database=Demo\r\nOffsetMonth=1\r\nVersion=11\r\n";
   std::string output;
   ASSERT_EQ(Build("Other pass", output), 0) << output;
   e2e::TServerProcess server(Serving());

@@ -167,14 +167,17 @@ TEST_F(LoadErrors, ADamagedFileIsNamedWithoutTheAbsolutePath) {
   }
 }
 
-TEST_F(LoadErrors, ADirectoryThatCannotBeLoadedIsNamedWithoutTheAbsolutePath) {
-  EXPECT_EQ(Send(FSys, {"LOAD DATABASE", "DIRECTORY=" + (FOutside / "Nowhere").string()}),
-            (Lines{"Error: Directory not found.", "Directory=Nowhere"}));
-  EXPECT_EQ(Send(FSys, {"LOAD DATABASE", "DIRECTORY=" + FServer.DatabaseFolder("Plan").string()}),
-            (Lines{"Error: Database directory already loaded.", "Directory=databases\\Plan"}));
-  EXPECT_EQ(Send(FSys, {"CREATE DATABASE", "DATABASE=Inner", "DIRECTORY=" + (FOutside / "No/Inner").string(),
-                        "CREATEDIRECTORY=TRUE"}),
-            (Lines{"Error: Directory not created.", "Directory=Inner"}));
+// The directory a request names is named as the request gave it: the answer tells the caller
+// which of its folders failed, and nothing it did not send.
+TEST_F(LoadErrors, ADirectoryThatCannotBeLoadedIsNamedAsTheRequestGaveIt) {
+  const std::string nowhere = (FOutside / "Nowhere").string(), plan = FServer.DatabaseFolder("Plan").string(),
+                    inner = (FOutside / "No/Inner").string();
+  EXPECT_EQ(Send(FSys, {"LOAD DATABASE", "DIRECTORY=" + nowhere}),
+            (Lines{"Error: Directory not found.", "Directory=" + nowhere}));
+  EXPECT_EQ(Send(FSys, {"LOAD DATABASE", "DIRECTORY=" + plan}),
+            (Lines{"Error: Database directory already loaded.", "Directory=" + plan}));
+  EXPECT_EQ(Send(FSys, {"CREATE DATABASE", "DATABASE=Inner", "DIRECTORY=" + inner, "CREATEDIRECTORY=TRUE"}),
+            (Lines{"Error: Directory not created.", "Directory=" + inner}));
 }
 
 }  // namespace zelq

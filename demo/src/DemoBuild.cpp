@@ -226,14 +226,22 @@ private:
   int FPort = 0;
 };
 
-// An empty database that was never saved: its folder holds its Control.txt alone.
+// An empty database that was never saved: its folder holds its Control.txt and at most an
+// empty Files folder (which a file command on it makes).
 bool NeverSaved(const fs::path& iFolder) {
   std::error_code ec;
-  int entries = 0;
+  bool control = false;
   for (const auto& e : fs::directory_iterator(iFolder, ec)) {
-    if (++entries > 1 || e.path().filename() != "Control.txt" || !e.is_regular_file(ec)) return false;
+    const fs::path name = e.path().filename();
+    if (name == "Control.txt" && e.is_regular_file(ec)) {
+      control = true;
+    } else if (name == "Files" && e.is_directory(ec) && !e.is_symlink(ec)) {
+      if (!fs::is_empty(e.path(), ec) || ec) return false;
+    } else {
+      return false;
+    }
   }
-  return !ec && entries == 1;
+  return !ec && control;
 }
 
 void SyncFolder(const fs::path& iFolder) {

@@ -101,12 +101,12 @@ TEST_F(DatabaseCommands, DatabaseCommandsAndTheirErrors) {
       {{"LOAD DATABASE", "DIRECTORY=" + dir, "UID=USER"}, {"Error: Not connected as \"Sys\"."}},
       {{"CREATE DATABASE", "DATABASE=Plan", "UID=SYS"}, {"Error: Parameter needed.", "Parameter=DIRECTORY"}},
       {{"CREATE DATABASE", "DATABASE=Plan", "DIRECTORY=" + dir, "UID=SYS"},
-       {"Error: Directory not found.", "Directory=plan"}},
+       {"Error: Directory not found.", "Directory=" + dir}},
       {{"CREATE DATABASE", "DATABASE=[Plan]", "DIRECTORY=" + dir, "CREATEDIRECTORY=yes", "OFFSETMONTH=x", "UID=SYS"},
        {"Error: Wrong integer parameter.", "Parameter=OFFSETMONTH=x"}},
       {{"CREATE DATABASE", "DATABASE=[Plan]", "DIRECTORY=" + dir, "CREATEDIRECTORY=yes", "UID=SYS"}, {"OK"}},
       {{"LOAD DATABASE", "DIRECTORY=" + dir + "/", "DATABASE=Again", "UID=SYS"},
-       {"Error: Database directory already loaded.", "Directory=plan"}},
+       {"Error: Database directory already loaded.", "Directory=" + dir + "/"}},
   };
   for (const auto& c : before) EXPECT_EQ(Run(c.Request), c.Output) << c.Request[0];
   Select("ADM", "Plan");
@@ -124,7 +124,7 @@ TEST_F(DatabaseCommands, DatabaseCommandsAndTheirErrors) {
       {{"SHOW DATABASES", "FIND=pl", "UID=SYS"}, {"OK"}},
       {{"SAVE DATABASES", "UID=SYS"}, {"OK"}},
       {{"COPY DATABASE DIRECTORY", "DIRECTORY=" + dir + "/Files/x", "UID=ADM"},
-       {"Error: Directory not copied.", "Source=plan", "Destination=x"}},
+       {"Error: Directory not copied.", "Source=plan", "Destination=" + dir + "/Files/x"}},
       {{"COPY DATABASE DIRECTORY", "DIRECTORY=" + (Temp / "copy"), "SAVE=TRUE", "UID=ADM"}, {"OK"}},
       {{"UNLOAD DATABASE", "UID=ADM"}, {"OK"}},
       {{"SHOW DATABASE", "UID=ADM"}, {"Error: Not connected."}},  // its sessions ended with it

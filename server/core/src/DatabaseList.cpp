@@ -136,9 +136,10 @@ std::shared_ptr<TDatabase> TDatabaseList::CreateDatabase(TCommand& iCommand) {
       iCommand.Output().Value("Month", offsetMonth);
       return nullptr;
     }
+    // The directory is named as the request gave it (it tells the caller nothing new).
     auto directoryError = [&](std::string_view iText) {
       iCommand.Output().Error(iText);
-      iCommand.Output().Value("Directory", FContext.ShownPath(directory));
+      iCommand.Output().Value("Directory", iCommand.Value("DIRECTORY"));
       return nullptr;
     };
     // An empty name is a directory that does not exist and cannot be made.
@@ -165,18 +166,18 @@ std::shared_ptr<TDatabase> TDatabaseList::CreateDatabase(TCommand& iCommand) {
   }
 }
 
-std::shared_ptr<TDatabase> TDatabaseList::LoadDatabase(TCommand& iCommand) {
+std::shared_ptr<TDatabase> TDatabaseList::LoadDatabase(TCommand& iCommand, const std::string& iShown) {
   TWriteGuard guard(FLock);
   if (!guard.Entered()) return nullptr;
   try {
-    return LoadDatabaseLocked(iCommand);
+    return LoadDatabaseLocked(iCommand, iShown);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), core::ueLoadDatabase);
     return nullptr;
   }
 }
 
-std::shared_ptr<TDatabase> TDatabaseList::LoadDatabaseLocked(TCommand& iCommand) {
+std::shared_ptr<TDatabase> TDatabaseList::LoadDatabaseLocked(TCommand& iCommand, const std::string& iShown) {
   std::int32_t offsetMonth = 1, version = 1;
   TDateTime saved = Now();
   bool hasName = true;
@@ -187,15 +188,17 @@ std::shared_ptr<TDatabase> TDatabaseList::LoadDatabaseLocked(TCommand& iCommand)
   const std::string control = DatabaseFilePath(directory, "", ControlFileName);
   // The directory is checked before anything in it is read or repaired: a directory of a
   // loaded database belongs to that database.
+  // The directory is named as the request gave it (it tells the caller nothing new).
+  const std::string given = iShown.empty() ? iCommand.Value("DIRECTORY") : iShown;
   if (Trim(directory).empty() || !fs::is_directory(directory, ec)) {
     iCommand.Output().Error(errors::kDirectoryNotFound);
-    iCommand.Output().Value("Directory", FContext.ShownPath(directory));
+    iCommand.Output().Value("Directory", given);
     return nullptr;
   }
   const std::string shown = FContext.ShownPath(directory);
   if (DirectoryLoadedLocked(directory)) {
     iCommand.Output().Error(errors::kDatabaseDirectoryAlreadyLoaded);
-    iCommand.Output().Value("Directory", shown);
+    iCommand.Output().Value("Directory", given);
     return nullptr;
   }
   // A save cut short may have left the control file of the new state beside the old one.
@@ -312,7 +315,7 @@ void TDatabaseList::ReloadDatabase(TCommand& iCommand) {
     if (iCommand.Output().Empty() || iCommand.Output()[0] != "OK") return;
     input.Assign({first, "DATABASE=" + name, "DIRECTORY=" + directory});
     iCommand.Output().Clear();
-    LoadDatabase(iCommand);
+    LoadDatabase(iCommand, FContext.ShownPath(directory));
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), core::ueReloadDatabase);
   }
@@ -375,11 +378,12 @@ void TDatabaseList::CopyDatabaseDirectory(TCommand& iCommand) {
     const bool clear = iCommand.BoolValue("CLEAR"), save = iCommand.BoolValue("SAVE");
     const std::string target = SlashPath(iCommand.Value("DIRECTORY"));
     const std::string source = database->Directory();
-    // The folders are named as the server shows paths, never absolutely.
+    // The target is named as the request gave it; the database's own folder as the server
+    // shows paths, never absolutely.
     auto notCopied = [&] {
       iCommand.Output().Error(errors::kDirectoryNotCopied);
       iCommand.Output().Value("Source", FContext.ShownPath(source));
-      iCommand.Output().Value("Destination", FContext.ShownPath(target));
+      iCommand.Output().Value("Destination", iCommand.Value("DIRECTORY"));
     };
     if (Trim(target).empty()) return notCopied();
     // Only Sys copies wherever the server may write; a database administrator copies into
@@ -406,7 +410,7 @@ void TDatabaseList::CopyDatabaseDirectory(TCommand& iCommand) {
       // CLEAR removes only what a copy made before: an empty folder or a database folder.
       if (!empty && (!clear || !fs::is_directory(target, ec) || !IsDatabaseDirectory(target))) {
         iCommand.Output().Error(errors::kDirectoryNotEmpty);
-        iCommand.Output().Value("Directory", FContext.ShownPath(target));
+        iCommand.Output().Value("Directory", iCommand.Value("DIRECTORY"));
         return;
       }
     }

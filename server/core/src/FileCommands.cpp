@@ -204,9 +204,14 @@ void ExecuteDeleteFile(TCommand& iCommand) {
     };
     std::vector<TEntry> entries;
     for (const std::string_view value : TArguments(iCommand).All("FILE")) {
-      if (Trim(value).empty()) continue;
       TStringArray names;
-      ParseCommaList(value, names);
+      // A value that names nothing (blank, ".", "..") is no file: answered as a missing one,
+      // never as a deletion done.
+      if (!ParseCommaList(value, names)) {
+        iCommand.Output().Error(errors::kFileNotFound);
+        iCommand.Output().Value("File", Shown(value));
+        return;
+      }
       for (const auto& name : names) {
         std::string path;
         std::error_code ec;

@@ -5,9 +5,11 @@
 #include <fstream>
 
 #include "zelq/base/Files.h"
+#include "zelq/base/UTF8.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/DatabaseSave.h"
+#include "zelq/core/ParseHelpers.h"
 
 namespace zelq::core {
 
@@ -30,8 +32,9 @@ bool NormaliseRelativePath(std::string_view iPath, std::string& oPath) {
   const std::string path = BackslashToSlash(iPath);
   if (!path.empty() && path.front() == '/') return false;
   if (path.size() >= 2 && path[1] == ':') return false;  // a drive
-  for (unsigned char c : path)
-    if (c < 32) return false;
+  // A name holding a character that shows nothing would look like another one.
+  for (std::size_t at = 0; at < path.size();)
+    if (IsInvisibleChar(base::NextCodePoint(path, at))) return false;
   std::size_t start = 0;
   while (start <= path.size()) {
     auto p = path.find('/', start);

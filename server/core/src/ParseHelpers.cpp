@@ -11,23 +11,26 @@
 
 namespace zelq::core {
 
-namespace {
-
-// The characters that show nothing of their own: the C0 controls, the format characters
-// (zero-width space and joiners, direction marks and overrides, the byte order mark, tag
-// characters ...) and the line and paragraph separators. Two names that differ only in
-// them look alike.
+// The ranges are the union, from the Unicode 15 character data, of the control characters
+// (Cc, but DEL, which names have always taken), the format characters (Cf), the property
+// Default_Ignorable_Code_Point (joiners, variation selectors, the Hangul fillers, tag
+// characters ...) and the property White_Space but the space itself (no-break, ideographic
+// and the other wide spaces, NEL, the line and paragraph separators), with the Braille
+// pattern blank, which a font draws as a space.
 bool IsInvisibleChar(char32_t iCode) {
   static constexpr std::pair<char32_t, char32_t> kRanges[] = {
-      {0x0000, 0x001F},   {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
-      {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},
-      {0x2028, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},
-      {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
-      {0xE0001, 0xE0001}, {0xE0020, 0xE007F}};
+      {0x0000, 0x001F},   {0x0080, 0x00A0},   {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x0600, 0x0605},
+      {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},
+      {0x115F, 0x1160},   {0x1680, 0x1680},   {0x17B4, 0x17B5},   {0x180B, 0x180F},   {0x2000, 0x200F},
+      {0x2028, 0x202F},   {0x205F, 0x206F},   {0x2800, 0x2800},   {0x3000, 0x3000},   {0x3164, 0x3164},
+      {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFFB},   {0x110BD, 0x110BD},
+      {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF}};
   for (const auto& [from, to] : kRanges)
     if (iCode <= to) return iCode >= from;
   return false;
 }
+
+namespace {
 
 // A refused name as its error line shows it: without the characters that show nothing (a
 // NUL or an escape has no place in a reply).

@@ -197,8 +197,8 @@ TEST_F(DatabaseFiles, OneDirectoryUnderTwoSpellingsLoadsOnce) {
   for (const std::string& spelling : {Temp / "one", Temp / "one/", Temp / "one//", backslashed, Temp / "link",
                                       Temp / "./one", Temp / "one/../one"}) {
     EXPECT_EQ(Load(spelling, {"DATABASE=Second"}), nullptr) << spelling;
-    // Named by the directory's own name, whatever the spelling (no server folder here).
-    EXPECT_EQ(LastOutput, (Lines{"Error: Database directory already loaded.", "Directory=one"})) << spelling;
+    // Named as the request spelled it.
+    EXPECT_EQ(LastOutput, (Lines{"Error: Database directory already loaded.", "Directory=" + spelling})) << spelling;
     EXPECT_EQ(Create("Third", spelling), nullptr);
     EXPECT_EQ(LastOutput[0], "Error: Database directory already loaded.");
   }
@@ -208,16 +208,28 @@ TEST_F(DatabaseFiles, OneDirectoryUnderTwoSpellingsLoadsOnce) {
 TEST_F(DatabaseFiles, NoDatabaseInsideOrAroundALoadedOne) {
   fs::create_directories(Temp / "outer");
   ASSERT_TRUE(Create("First", Temp / "outer/one"));
-  const std::pair<std::string, std::string> spellings[] = {
-      {Temp / "outer/one/Files/inner", "inner"}, {Temp / "outer/one/Users/x", "x"}, {Temp / "outer", "outer"}};
-  for (const auto& [spelling, shown] : spellings) {
+  const std::string spellings[] = {Temp / "outer/one/Files/inner", Temp / "outer/one/Users/x", Temp / "outer"};
+  for (const auto& spelling : spellings) {
     EXPECT_EQ(Create("Second", spelling), nullptr) << spelling;
-    EXPECT_EQ(LastOutput, (Lines{"Error: Database directory already loaded.", "Directory=" + shown})) << spelling;
+    EXPECT_EQ(LastOutput, (Lines{"Error: Database directory already loaded.", "Directory=" + spelling})) << spelling;
     EXPECT_EQ(Load(spelling, {"DATABASE=Second"}), nullptr) << spelling;
   }
   EXPECT_FALSE(fs::exists(Temp / "outer/one/Files/inner"));
   EXPECT_TRUE(Create("Third", Temp / "outer/two"));
   EXPECT_EQ(List.Count(), 2);
+}
+
+// A reload names a folder the request did not give as the server shows folders, never
+// absolutely (here without a server folder: by its own name).
+TEST_F(DatabaseFiles, AReloadOfAVanishedFolderNamesItWithoutItsAbsolutePath) {
+  auto d = Create("Plan", Temp / "gone");
+  ASSERT_TRUE(d);
+  fs::remove_all(Temp / "gone");
+  auto c = MakeCommand({"RELOAD DATABASE"});
+  c->SetDatabase(d);
+  d.reset();
+  List.ReloadDatabase(*c);
+  EXPECT_EQ(c->Output().Lines(), (Lines{"Error: Directory not found.", "Directory=gone"}));
 }
 
 TEST_F(DatabaseFiles, CreateChecksItsArguments) {
@@ -230,13 +242,14 @@ TEST_F(DatabaseFiles, CreateChecksItsArguments) {
   };
   const TCase cases[] = {
       {{"CREATE DATABASE", "DATABASE=A", "DIRECTORY=" + (Temp / "missing")},
-       {"Error: Directory not found.", "Directory=missing"}},
+       {"Error: Directory not found.", "Directory=" + (Temp / "missing")}},
       {{"CREATE DATABASE", "DATABASE=A", "DIRECTORY="}, {"Error: Directory not found.", "Directory="}},
       {{"CREATE DATABASE", "DATABASE=A", "DIRECTORY=", "CREATEDIRECTORY=TRUE"},
        {"Error: Directory not created.", "Directory="}},
-      {{"CREATE DATABASE", "DATABASE=A", "DIRECTORY=" + (Temp / "full")}, {"Error: Not empty.", "Directory=full"}},
+      {{"CREATE DATABASE", "DATABASE=A", "DIRECTORY=" + (Temp / "full")},
+       {"Error: Not empty.", "Directory=" + (Temp / "full")}},
       {{"CREATE DATABASE", "DATABASE=A", "DIRECTORY=" + (Temp / "a/b"), "CREATEDIRECTORY=TRUE"},
-       {"Error: Directory not created.", "Directory=b"}},
+       {"Error: Directory not created.", "Directory=" + (Temp / "a/b")}},
       {{"CREATE DATABASE", "DATABASE=A", "DIRECTORY=" + (Temp / "empty"), "OFFSETMONTH=13"},
        {"Error: Invalid database offset.", "Month=13"}},
       {{"CREATE DATABASE", "DATABASE=", "DIRECTORY=" + (Temp / "empty")}, {"Error: Empty Database."}},
@@ -472,17 +485,17 @@ TEST_F(DatabaseFiles, CopyDirectoryRefusesLoadedAndForeignTargets) {
     List.CopyDatabaseDirectory(*c);
     return c->Output().Lines();
   };
-  // No server folder here: a folder is named by its own name alone, never absolutely.
-  const Lines notCopied = {"Error: Directory not copied.", "Source=plan"};
-  for (const std::string& target : {Temp / "plan", Temp / "plan/Files/x", Temp / "other", Temp / "other/", Temp.Path()}) {
-    const auto out = copy(target, {"CLEAR=TRUE"});
-    ASSERT_GE(out.size(), 2u);
-    EXPECT_EQ(Lines(out.begin(), out.begin() + 2), notCopied) << target;
-  }
-  EXPECT_EQ(copy(Temp / "foreign", {"CLEAR=TRUE"}), (Lines{"Error: Directory not empty.", "Directory=foreign"}));
+  // No server folder here: the database's own folder is named by its own name alone, never
+  // absolutely; the target as the request gave it.
+  for (const std::string& target : {Temp / "plan", Temp / "plan/Files/x", Temp / "other", Temp / "other/", Temp.Path()})
+    EXPECT_EQ(copy(target, {"CLEAR=TRUE"}),
+              (Lines{"Error: Directory not copied.", "Source=plan", "Destination=" + target}))
+        << target;
+  EXPECT_EQ(copy(Temp / "foreign", {"CLEAR=TRUE"}),
+            (Lines{"Error: Directory not empty.", "Directory=" + (Temp / "foreign")}));
   EXPECT_TRUE(fs::exists(Temp / "foreign/precious.txt"));
   EXPECT_EQ(copy(Temp / "copy", {"SAVE=TRUE"}), Lines{"OK"});
-  EXPECT_EQ(copy(Temp / "copy"), (Lines{"Error: Directory not empty.", "Directory=copy"}));
+  EXPECT_EQ(copy(Temp / "copy"), (Lines{"Error: Directory not empty.", "Directory=" + (Temp / "copy")}));
   EXPECT_EQ(copy(Temp / "copy", {"CLEAR=TRUE"}), Lines{"OK"});  // a former copy may be replaced
   EXPECT_EQ(Normalised(Temp / "copy"), Normalised(Temp / "plan"));
   auto loaded = Load(Temp / "copy", {"DATABASE=Copy"});

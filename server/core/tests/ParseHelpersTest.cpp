@@ -63,19 +63,23 @@ TEST(ParseHelpers, NamesRefuseEveryControlCharacter) {
 }
 
 TEST(ParseHelpers, NamesRefuseCharactersThatShowNothing) {
-  // Format characters, the line and paragraph separators: each would make a look-alike of
-  // "ab". The reply shows the name without them.
+  // Format characters, the characters a renderer may ignore (Hangul fillers, variation
+  // selectors ...), the white space but the space itself (no-break, ideographic, NEL ...) and
+  // the Braille blank: each would make a look-alike of "ab". The reply shows the name
+  // without them.
   for (const char* invisible :
-       {"\u00AD", "\u061C", "\u180E", "\u200B", "\u200D", "\u200E", "\u2028", "\u2029", "\u202E", "\u2060", "\u2066",
-        "\uFEFF", "\uFFF9", "\U0001D173", "\U000E0001", "\U000E0041"}) {
+       {"\u00AD", "\u061C", "\u180E", "\u200B", "\u200D", "\u200E",     "\u2028",     "\u2029",
+        "\u202E", "\u2060", "\u2066", "\uFEFF", "\uFFF9", "\U0001D173", "\U000E0001", "\U000E0041",
+        "\u3164", "\u115F", "\uFE0F", "\u034F", "\u00A0", "\u3000",     "\u2800",     "\u0085",
+        "\u200A", "\u202F", "\u2065", "\u1680", "\uFFA0", "\U000E0100"}) {
     TCommand c(cfTCP);
     EXPECT_TRUE(IsInvalidName(c, "Table", std::string("a") + invisible + "b")) << invisible;
     EXPECT_EQ(c.Output().Lines(), (std::vector<std::string>{"Error: Char is reserved: = [ ]", "Table=ab"}))
         << invisible;
   }
   // Letters of any script, symbols and the characters next to the ranges pass.
-  for (const char* visible : {"M\u00FCller", "\u65E5\u672C", "\U0001F600", "\u00AC", "\u200A", "\u2027", "\u202F",
-                              "\u2065\u2070", "\uFFFC", "\u0606"}) {
+  for (const char* visible : {"M\u00FCller", "\u65E5\u672C", "\U0001F600", "\u00AC", "\u00A1", "\u2027", "\u2030",
+                              "\u2070", "\uFFFC", "\u0606", "\u2801", "\u3165", "\uFE10", "\u0350", "\u1161", "a b"}) {
     TCommand c(cfTCP);
     EXPECT_FALSE(IsInvalidName(c, "Table", visible)) << visible;
   }

@@ -343,7 +343,19 @@ bool TTextLineReader::Open(const std::string& iPath, TTextCoding iCoding, std::s
     // Two-byte files are rare: converted whole, then served line by line.
     std::string raw(FBuffer.data() + FStart, FEnd - FStart);
     FStart = FEnd = 0;
-    while (Fill()) {
+    // A reader that stops at a line too long reads no further than its first such line: of
+    // it, one unit more than the longest line is kept.
+    const std::size_t low = FCoding == tcUnicode ? 0 : 1;
+    std::size_t lineStart = 0, scanned = 0;
+    auto longLine = [&] {
+      for (const std::size_t units = raw.size() / 2; scanned < units; ++scanned)
+        if (raw[2 * scanned + 1 - low] == 0 && (raw[2 * scanned + low] == '\n' || raw[2 * scanned + low] == '\r'))
+          lineStart = scanned + 1;
+      if (scanned - lineStart <= MaxImportLineBytes) return false;
+      raw.resize(2 * (lineStart + MaxImportLineBytes + 1));
+      return true;
+    };
+    while (!(StopAtLongLine && longLine()) && Fill()) {
       raw.append(FBuffer.data(), FEnd);
       FStart = FEnd = 0;
     }
@@ -415,6 +427,7 @@ bool TTextLineReader::ReadLine(std::string& oLine) {
     if (stop < end && (*stop == '\n' || stop + 1 < end || FEof)) {
       oLine = Decode(std::string_view(begin, std::min(length, MaxImportLineBytes + 1)));
       FStart += length + (*stop == '\r' && stop + 1 < end && stop[1] == '\n' ? 2 : 1);
+      if (StopAtLongLine && length > MaxImportLineBytes) FStart = FEnd = 0, FEof = true;
       return true;
     }
     if (stop == end && FEof) {
@@ -426,7 +439,10 @@ bool TTextLineReader::ReadLine(std::string& oLine) {
     if (length > MaxImportLineBytes) {
       // A line longer than any an import takes: its start is kept, the rest read and dropped.
       oLine = Decode(std::string_view(begin, MaxImportLineBytes + 1));
-      SkipLine();
+      if (StopAtLongLine)
+        FStart = FEnd = 0, FEof = true;
+      else
+        SkipLine();
       return true;
     }
     Fill();

@@ -1,6 +1,7 @@
 #include "zelq/formulas/LinkList.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "StorageLinks.h"
 #include "zelq/access/User.h"
@@ -85,16 +86,16 @@ const std::vector<TLink*>& TLinkList::DestinationLinks(const TTable& iTable) con
 }
 
 bool TLinkList::Reaches(const TTable& iFrom, const TTable& iTo) const {
-  std::vector<const TTable*> visited{&iFrom}, open{&iFrom};
+  // A set of the tables seen: a chain of thousands of links is walked once, not once a table.
+  std::unordered_set<const TTable*> visited{&iFrom};
+  std::vector<const TTable*> open{&iFrom};
   while (!open.empty()) {
     const TTable* table = open.back();
     open.pop_back();
     for (const TLink* link : SourceLinks(*table)) {
       const TTable* next = link->Destination();
       if (next == &iTo) return true;
-      if (std::find(visited.begin(), visited.end(), next) != visited.end()) continue;
-      visited.push_back(next);
-      open.push_back(next);
+      if (visited.insert(next).second) open.push_back(next);
     }
   }
   return false;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/core/ValueFile.h"
+#include "zelq/core/ValueText.h"
 #include "zelq/dimensions/DimensionList.h"
 #include "zelq/formulas/LinkList.h"
 #include "zelq/tables/TableList.h"
@@ -341,6 +345,212 @@ TEST_F(LinkTest, ParallelCommandsEachReportTheirOwnLinkFailures) {
   std::string expected;
   for (int r = 0; r < kRounds; ++r) expected += FFailed;
   for (const std::string& lines : reported) EXPECT_EQ(lines, expected);
+}
+
+// Hooks below a table that write down every change the table passes on, in the order the
+// changes come, and that fail while Fail is set.
+class TPushLog : public tables::TTableStorageHooks {
+public:
+  TPushLog(std::string& ioLog, std::string iName) : FLog(ioLog), FName(std::move(iName)) {}
+  std::int32_t SourceLinksCount(const tables::TTableStorage&) const override { return 1; }
+  void PushSourceLinks(tables::TTableStorage&, const void*, std::span<const std::int32_t> iItems,
+                       const tables::TStorageValues& iDifference, int iMode) override {
+    FLog += FName + " " + std::to_string(iMode);
+    for (std::int32_t item : iItems) FLog += " " + std::to_string(item);
+    for (double d : iDifference.Doubles) FLog += " " + core::FloatToText(d);
+    FLog += "\n";
+    if (Fail) throw std::runtime_error("Boom");
+  }
+  bool Fail = false;
+
+private:
+  std::string& FLog;
+  std::string FName;
+};
+
+// Sales by day pass their amounts on to a derived month table, to monthly totals and to the
+// year three ways (a diamond); a monthly price reaches every day of its month and each of
+// them passes its change on. The changes come in the order they always came: each one
+// travels all its way through the first link before the next link takes it, and a walk over
+// the destination's records passes each record's change on before it takes the next record.
+TEST_F(LinkTest, ChangesTravelDepthFirstThroughADiamondInLinkOrder) {
+  std::string log;
+  TTable& q = Table("Q", {"Month"}, {"Price"});
+  TTable& s = Table("S", {"Region", "Day"}, {"Amount", "Price"});
+  TTable& m = Table("M", {"Region", "Month"}, {"Amount"});
+  TTable& p = Table("P", {"Region", "Month"}, {"Amount"});
+  TTable& y = Table("Y", {"Year"}, {"FromM", "FromP", "FromS"});
+  std::vector<std::unique_ptr<TPushLog>> hooks;
+  for (TTable* t : {&q, &s, &m, &p, &y}) {
+    hooks.push_back(std::make_unique<TPushLog>(log, t->Name()));
+    t->Storage().SetHooks(hooks.back().get());
+  }
+  const std::int32_t march = Item("Month", "2024-03"), april = Item("Month", "2024-04");
+  for (int r = 0; r < 2; ++r)
+    for (std::int32_t month : {march, april}) Set(p, {Region(r), month}, 0);
+  Set(y, {Item("Year", "2024")}, 0);
+  Link({"LINK=MY", "SOURCE=M", "DESTINATION=Y", "FIELD=[AMOUNT].[FROMM]", "SUM=REGION"});
+  Link({"LINK=SM", "SOURCE=S", "DESTINATION=M", "FIELD=[AMOUNT].[AMOUNT]", "DERIVATION=TRUE"});
+  Link({"LINK=SP", "SOURCE=S", "DESTINATION=P", "FIELD=[AMOUNT].[AMOUNT]"});
+  Link({"LINK=PY", "SOURCE=P", "DESTINATION=Y", "FIELD=[AMOUNT].[FROMP]", "SUM=REGION"});
+  Link({"LINK=SY", "SOURCE=S", "DESTINATION=Y", "FIELD=[AMOUNT].[FROMS]", "SUM=REGION"});
+  Link({"LINK=QS", "SOURCE=Q", "DESTINATION=S", "FIELD=[PRICE].[PRICE]"});
+  log.clear();
+  core::TCommand command(core::cfTCP);
+  TLinkFailureSink sink(command);
+  const auto day = [&](const char* iDay) { return Item("Day", iDay); };
+  Set(s, {Region(0), day("2024-03-01")}, 1);
+  Set(s, {Region(1), day("2024-03-02")}, 2);
+  Set(s, {Region(0), day("2024-04-01")}, 4);
+  Set(s, {Region(0), day("2024-03-01")}, 5);
+  log += "-- price\n";
+  Set(q, {march}, 2.5);
+  log += "-- failing\n";
+  hooks[3]->Fail = true;  // P
+  Set(q, {march}, 3);
+  Set(s, {Region(1), day("2024-04-02")}, 8);
+  hooks[3]->Fail = false;
+  log += "-- delete\n";
+  const std::int32_t april1[] = {day("2024-04-01")};
+  s.Storage().DeleteItems(1, april1);
+  for (std::int32_t f = 0; f < 3; ++f) log += core::FloatToText(Value(y, {Item("Year", "2024")}, f)) + " ";
+  log += core::FloatToText(Value(m, {Region(0), march})) + "\n-- clear\n";
+  s.Clear();
+  sink.Report();
+  log += Lines(command);
+  const char* const kExpected =
+      "Y 0 2024 1 0 0\n"
+      "M 1 1000 202403 1\n"
+      "Y 0 2024 0 1 0\n"
+      "P 0 1000 202403 1\n"
+      "Y 0 2024 0 0 1\n"
+      "S 1 1000 20240301 1 0\n"
+      "Y 0 2024 2 0 0\n"
+      "M 1 1001 202403 2\n"
+      "Y 0 2024 0 2 0\n"
+      "P 0 1001 202403 2\n"
+      "Y 0 2024 0 0 2\n"
+      "S 1 1001 20240302 2 0\n"
+      "Y 0 2024 4 0 0\n"
+      "M 1 1000 202404 4\n"
+      "Y 0 2024 0 4 0\n"
+      "P 0 1000 202404 4\n"
+      "Y 0 2024 0 0 4\n"
+      "S 1 1000 20240401 4 0\n"
+      "Y 0 2024 4 0 0\n"
+      "M 0 1000 202403 4\n"
+      "Y 0 2024 0 4 0\n"
+      "P 0 1000 202403 4\n"
+      "Y 0 2024 0 0 4\n"
+      "S 0 1000 20240301 4 0\n"
+      "-- price\n"
+      "Y 0 2024 0 0 0\n"
+      "M 0 1000 202403 0\n"
+      "Y 0 2024 0 0 0\n"
+      "P 0 1000 202403 0\n"
+      "Y 0 2024 0 0 0\n"
+      "S 0 1000 20240301 0 2.5\n"
+      "Y 0 2024 0 0 0\n"
+      "M 0 1001 202403 0\n"
+      "Y 0 2024 0 0 0\n"
+      "P 0 1001 202403 0\n"
+      "Y 0 2024 0 0 0\n"
+      "S 0 1001 20240302 0 2.5\n"
+      "Q 1 202403 2.5\n"
+      "-- failing\n"
+      "Y 0 2024 0 0 0\n"
+      "M 0 1000 202403 0\n"
+      "Y 0 2024 0 0 0\n"
+      "P 0 1000 202403 0\n"
+      "Y 0 2024 0 0 0\n"
+      "S 0 1000 20240301 0 0.5\n"
+      "Y 0 2024 0 0 0\n"
+      "M 0 1001 202403 0\n"
+      "Y 0 2024 0 0 0\n"
+      "P 0 1001 202403 0\n"
+      "Y 0 2024 0 0 0\n"
+      "S 0 1001 20240302 0 0.5\n"
+      "Q 0 202403 0.5\n"
+      "Y 0 2024 8 0 0\n"
+      "M 1 1001 202404 8\n"
+      "Y 0 2024 0 8 0\n"
+      "P 0 1001 202404 8\n"
+      "Y 0 2024 0 0 8\n"
+      "S 1 1001 20240402 8 0\n"
+      "-- delete\n"
+      "Y 0 2024 -4 0 0\n"
+      "M 0 1000 202404 -4\n"
+      "Y 0 2024 0 -4 0\n"
+      "P 0 1000 202404 -4\n"
+      "Y 0 2024 0 0 -4\n"
+      "S -1 1000 20240401 -4 0\n"
+      "15 15 15 5\n"
+      "-- clear\n"
+      "Y 0 2024 -15 0 0\n"
+      "Y 0 2024 0 -5 0\n"
+      "P 0 1000 202403 -5\n"
+      "Y 0 2024 0 0 0\n"
+      "P 0 1000 202404 0\n"
+      "Y 0 2024 0 -2 0\n"
+      "P 0 1001 202403 -2\n"
+      "Y 0 2024 0 -8 0\n"
+      "P 0 1001 202404 -8\n"
+      "Y 0 2024 0 0 -15\n"
+      "Error: Link failed.|Link=SP|Message=Boom|Error: Link failed.|Link=SP|Message=Boom|Error: Link "
+      "failed.|Link=SP|Message=Boom|";
+  EXPECT_EQ(log, kExpected);
+}
+
+// Runs iWork on a thread with a stack of 256 KiB.
+void OnSmallStack(const std::function<void()>& iWork) {
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, std::size_t{256} << 10);
+  pthread_t thread;
+  auto body = [](void* iWork) -> void* {
+    (*static_cast<const std::function<void()>*>(iWork))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attributes, body, const_cast<std::function<void()>*>(&iWork)), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+}
+
+// A chain of ten thousand value links passes a change on to its far end on a small stack.
+TEST_F(LinkTest, AChangeTravelsALongChainOnASmallStack) {
+  constexpr int kTables = 10001;
+  std::vector<TTable*> chain;
+  for (int t = 0; t < kTables; ++t) {
+    const std::string name = "T" + std::to_string(t);
+    chain.push_back(&Table(name.c_str(), {"Region"}, {"V"}));
+    if (t > 0) Set(*chain.back(), {Region(0)}, 0);
+  }
+  for (int t = 0; t + 1 < kTables; ++t)
+    Link({"LINK=L" + std::to_string(t), "SOURCE=T" + std::to_string(t), "DESTINATION=T" + std::to_string(t + 1),
+          "FIELD=[V].[V]"});
+  OnSmallStack([&] { Set(*chain.front(), {Region(0)}, 7); });
+  EXPECT_EQ(Value(*chain.back(), {Region(0)}), 7);
+  EXPECT_EQ(Value(*chain[kTables / 2], {Region(0)}), 7);
+  OnSmallStack([&] { chain.front()->Clear(); });
+  EXPECT_EQ(Value(*chain.back(), {Region(0)}), 0);
+}
+
+// A chain of derivations (made from its far end on) fills, counts and empties on a small stack.
+TEST_F(LinkTest, ADerivationChainFillsAndEmptiesOnASmallStack) {
+  constexpr int kTables = 1001;
+  std::vector<TTable*> chain;
+  for (int t = 0; t < kTables; ++t) chain.push_back(&Table(("D" + std::to_string(t)).c_str(), {"Region"}, {"V"}));
+  for (int t = kTables - 1; t > 0; --t)
+    Link({"LINK=L" + std::to_string(t), "SOURCE=D" + std::to_string(t - 1), "DESTINATION=D" + std::to_string(t),
+          "FIELD=[V].[V]", "DERIVATION=TRUE"});
+  OnSmallStack([&] {
+    Set(*chain.front(), {Region(0)}, 2);
+    Set(*chain.front(), {Region(1)}, 3);
+  });
+  EXPECT_EQ(Value(*chain.back(), {Region(1)}), 3);
+  EXPECT_EQ(Count(*chain.back(), {Region(0)}), 1);
+  OnSmallStack([&] { chain.front()->Clear(); });
+  EXPECT_EQ(chain.back()->Storage().Count(), 0);
 }
 
 }  // namespace

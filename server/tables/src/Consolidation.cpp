@@ -2494,6 +2494,19 @@ private:
 template <class TRows>
 void WriteRowsOf(core::TCommand& iCommand, const TStorageSelect& iSelect, const TRows& iRows, std::int64_t iCount,
                  const std::vector<std::int64_t>* iOrder, std::int64_t iMaxRecords, bool iNulls) {
+  // A sum past the largest double is no number: the answer refuses it as one before any
+  // row goes out, never sending a value that a reader of the reply cannot hold (a row of
+  // such a sum is never one of the empty rows left out).
+  const std::int64_t shown = iMaxRecords > 0 ? std::min(iCount, iMaxRecords) : iCount;
+  for (std::int64_t position = 0; position < shown; ++position) {
+    const std::int64_t row = iOrder ? (*iOrder)[static_cast<std::size_t>(position)] : position;
+    for (const auto& s : iSelect.List())
+      if (s->Kind == skDouble && !std::isfinite(iRows.Double(row, s->KindIndex) / s->Division)) {
+        iCommand.Output().Error(errors::kValueIsNotANumber);
+        iCommand.Output().Value("Field", s->Caption);
+        return;
+      }
+  }
   std::vector<core::TFieldSchema> schema;
   schema.reserve(iSelect.List().size());
   for (const auto& s : iSelect.List())

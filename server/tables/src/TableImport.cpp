@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -44,7 +45,9 @@ using dimensions::UIDColumn;
 
 namespace {
 
-// A file's bytes in memory: mapped when it can be, read otherwise.
+// A file's bytes in memory: a small file read, a larger one mapped. The file is closed
+// once its bytes are in memory (a mapping outlives its descriptor), so an import of many
+// files holds no descriptor of the files it read, and no mapping for each small one.
 class TFileBytes {
 public:
   TFileBytes() = default;
@@ -52,35 +55,61 @@ public:
   TFileBytes& operator=(const TFileBytes&) = delete;
   ~TFileBytes() {
     if (FMap) ::munmap(FMap, FSize);
-    if (FFile >= 0) ::close(FFile);
   }
   bool Open(const std::string& iPath, std::string& oMessage) {
-    FFile = ::open(iPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (FFile < 0) {
+    const int file = ::open(iPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
       oMessage = std::strerror(errno);
       return false;
     }
+    const bool read = Read(file, oMessage);
+    ::close(file);
+    return read;
+  }
+  std::string_view View() const {
+    return FMap ? std::string_view(static_cast<const char*>(FMap), FSize) : std::string_view(FRead);
+  }
+
+private:
+  static constexpr std::size_t kReadBytes = std::size_t{1} << 20;
+
+  bool Read(int iFile, std::string& oMessage) {
     struct stat st {};
-    if (::fstat(FFile, &st) != 0) {
+    if (::fstat(iFile, &st) != 0) {
       oMessage = std::strerror(errno);
       return false;
     }
-    FSize = static_cast<std::size_t>(st.st_size);
-    if (FSize == 0) return true;
-    void* map = ::mmap(nullptr, FSize, PROT_READ, MAP_PRIVATE, FFile, 0);
+    const auto size = static_cast<std::size_t>(st.st_size);
+    if (size == 0) return true;
+    if (size <= kReadBytes) {
+      FRead.resize(size);
+      std::size_t got = 0;
+      while (got < size) {
+        const auto r = ::read(iFile, FRead.data() + got, size - got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) {
+          oMessage = std::strerror(errno);
+          return false;
+        }
+        if (r == 0) break;
+        got += static_cast<std::size_t>(r);
+      }
+      FRead.resize(got);
+      return true;
+    }
+    void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, iFile, 0);
     if (map == MAP_FAILED) {
       oMessage = std::strerror(errno);
       return false;
     }
     FMap = map;
+    FSize = size;
     return true;
   }
-  std::string_view View() const { return FMap ? std::string_view(static_cast<const char*>(FMap), FSize) : ""; }
 
-private:
-  int FFile = -1;
   void* FMap = nullptr;
   std::size_t FSize = 0;
+  std::string FRead;
 };
 
 }  // namespace
@@ -436,6 +465,80 @@ const char* LineEnd(const char* iAt, const char* iEnd, bool iCR) {
 const char* AfterLineEnd(const char* iAt, const char* iEnd) {
   if (iAt == iEnd) return iEnd;
   return *iAt == '\r' && iAt + 1 < iEnd && iAt[1] == '\n' ? iAt + 2 : iAt + 1;
+}
+
+// The first LF or CR in [iFrom, iTo), or null.
+const char* FirstLineEnd(const char* iFrom, const char* iTo) {
+  const auto* lf = static_cast<const char*>(std::memchr(iFrom, '\n', static_cast<std::size_t>(iTo - iFrom)));
+  const char* before = lf ? lf : iTo;
+  const auto* cr = static_cast<const char*>(std::memchr(iFrom, '\r', static_cast<std::size_t>(before - iFrom)));
+  return cr ? cr : lf;
+}
+
+// The last LF or CR in [iFrom, iTo), where iFrom is one.
+const char* LastLineEnd(const char* iFrom, const char* iTo) {
+  const auto* lf = static_cast<const char*>(::memrchr(iFrom, '\n', static_cast<std::size_t>(iTo - iFrom)));
+  const char* after = lf ? lf + 1 : iFrom;
+  const auto* cr = static_cast<const char*>(::memrchr(after, '\r', static_cast<std::size_t>(iTo - after)));
+  if (cr) return cr;
+  return lf ? lf : iFrom;
+}
+
+// Where the lines an import reads meet their first line too long: the text up to it and, of
+// it, one byte more than the longest line (and the rest of a character cut there), which the
+// import refuses as it would refuse the line whole without its end being looked for (a sparse
+// file of gigabytes without a line end is refused after a few megabytes). A header line too
+// long is named in LongHeader (it is passed over, so the cut would drop the lines after it;
+// Size is where it begins). The lines after the last one MAXRECORDS reads are cut off unread.
+struct TLongLineCut {
+  std::size_t Size = 0;
+  std::int64_t LongHeader = 0;
+};
+
+TLongLineCut CutAtLongLine(std::string_view iText, std::int64_t iHeaders, std::int64_t iMaxRecords) {
+  constexpr std::size_t kLongest = dimensions::MaxImportLineBytes;
+  constexpr auto kLongestDistance = static_cast<std::ptrdiff_t>(kLongest);
+  const char* const begin = iText.data();
+  const char* const end = begin + iText.size();
+  const char* line = begin;
+  auto cut = [&] {
+    std::size_t size = static_cast<std::size_t>(line - begin) + kLongest + 1;
+    for (int k = 0; k < 3 && size < iText.size() && (static_cast<unsigned char>(iText[size]) & 0xC0) == 0x80; ++k)
+      ++size;
+    return TLongLineCut{size, 0};
+  };
+  // One line at a time: its end is looked for among one byte more than the longest line.
+  auto next = [&](std::int64_t iLine, bool iHeader) -> std::optional<TLongLineCut> {
+    const char* const stop = line + std::min(static_cast<std::size_t>(end - line), kLongest + 1);
+    const char* at = FirstLineEnd(line, stop);
+    if (!at && stop - line > kLongestDistance)
+      return iHeader ? TLongLineCut{static_cast<std::size_t>(line - begin), iLine} : cut();
+    line = at ? AfterLineEnd(at, end) : end;
+    return std::nullopt;
+  };
+  std::int64_t number = 1;
+  for (; number <= iHeaders && line < end; ++number)
+    if (auto found = next(number, true)) return *found;
+  if (iMaxRecords > 0) {
+    for (const std::int64_t last = iHeaders + iMaxRecords; number <= last && line < end; ++number)
+      if (auto found = next(number, false)) return *found;
+    return TLongLineCut{static_cast<std::size_t>(line - begin), 0};
+  }
+  // The rest in pieces as long as the longest line: a line longer than that holds no line
+  // end of some piece or spans the end of one, so only the first and last line end of each
+  // piece are looked for.
+  for (const char* piece = line; piece < end;) {
+    const char* const stop = piece + std::min(static_cast<std::size_t>(end - piece), kLongest);
+    if (const char* first = FirstLineEnd(piece, stop)) {
+      if (first - line > kLongestDistance) return cut();
+      line = AfterLineEnd(LastLineEnd(first, stop), end);
+    } else if (stop - line > kLongestDistance) {
+      return cut();
+    }
+    piece = stop;
+  }
+  if (end - line > kLongestDistance) return cut();
+  return TLongLineCut{iText.size(), 0};
 }
 
 // The lines of a block and whether it holds a CR or a byte worth a closer look (NUL, or
@@ -955,10 +1058,26 @@ bool TTableImport::OpenFile(TCommand& iCommand, TCommand& iErrors, const std::st
   if (utf8Mark) text.remove_prefix(3);
   const std::int32_t threads = Threads > 0 ? Threads : FTable.Storage().Scheduler().Threads();
   bool direct = !wideMark && (utf8Mark || Coding == dimensions::tcNone || Coding == dimensions::tcUTF8);
+  // What follows a line too long is never read (the import stops at that line).
+  auto cutAtLongLine = [&] {
+    const TLongLineCut cut = CutAtLongLine(text, Headers, MaxRecords);
+    if (cut.LongHeader == 0) {
+      text = text.substr(0, cut.Size);
+      return true;
+    }
+    output.Error(errors::kLineTooLong);
+    output.Value("File", shown);
+    output.Value("Line", cut.LongHeader);
+    output.Add("");
+    output.Add(dimensions::ErrorLineText(text.substr(cut.Size, dimensions::MaxImportLineBytes + 1)));
+    return false;
+  };
+  if (direct && !cutAtLongLine()) return false;
   if (direct && !utf8Mark) direct = AllValidUTF8(FTable.Storage().Scheduler(), text, threads);
   try {
     if (!direct) {
       dimensions::TTextLineReader reader;
+      reader.StopAtLongLine = true;
       if (!reader.Open(iPath, Coding, message)) {
         output.Error(errors::kReadingFile);
         output.Value("File", shown);
@@ -966,11 +1085,13 @@ bool TTableImport::OpenFile(TCommand& iCommand, TCommand& iErrors, const std::st
         return false;
       }
       std::string line;
-      while (reader.ReadLine(line)) {
+      const std::int64_t last = MaxRecords > 0 ? std::int64_t{Headers} + MaxRecords : INT64_MAX;
+      for (std::int64_t number = 1; number <= last && reader.ReadLine(line); ++number) {
         oFile.Decoded += line;
         oFile.Decoded += '\n';
       }
       text = oFile.Decoded;
+      if (!cutAtLongLine()) return false;
     }
   } catch (const std::exception&) {
     output.Error(errors::kReadingFile);

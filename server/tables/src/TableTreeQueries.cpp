@@ -323,8 +323,20 @@ void TTable::ConsolidateTree(TCommand& iCommand) {
         {"TreeLevel", core::fkInteger}, {"TreeKind", core::fkString}, {"TreeItem", core::fkString}};
     for (const TTreeColumn& c : columns) schema.push_back({c.Caption, c.IsString ? core::fkString : core::fkDouble});
     if (parallel) iCommand.Statistic().Value("Threads", "True");
+    const auto& rows = axis.OutputRows(choice, hasInvisibles);
+    // A sum past the largest double is no number: the answer refuses it as one before any
+    // row goes out, never sending a value that a reader of the reply cannot hold.
+    for (const TTreeAxisRow& row : rows) {
+      const TStorageTreeValue& value = values[static_cast<std::size_t>(row.Index)];
+      for (std::size_t k = 0, d = 0; k < columns.size(); ++k)
+        if (!columns[k].IsString && !std::isfinite(value.Doubles[d++] / columns[k].Division)) {
+          iCommand.Output().Error(errors::kValueIsNotANumber);
+          iCommand.Output().Value("Field", columns[k].Caption);
+          return;
+        }
+    }
     auto records = iCommand.Records(schema);
-    for (const TTreeAxisRow& row : axis.OutputRows(choice, hasInvisibles)) {
+    for (const TTreeAxisRow& row : rows) {
       const TTreeAxisValue& v = axis.Values()[static_cast<std::size_t>(row.Index)];
       const TStorageTreeValue& value = values[static_cast<std::size_t>(row.Index)];
       records.Put(row.Level + 1);

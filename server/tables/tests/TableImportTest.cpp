@@ -1,6 +1,10 @@
 #include "zelq/tables/TableImport.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -366,6 +370,105 @@ TEST_F(TableImportTest, ALineLongerThanAnyAnImportReadsIsRefusedWithItsNumber) {
     dimension.Input().Add(line);
   Dimension("Region").ImportDimension(dimension);
   EXPECT_EQ(Lines(dimension), "Error: Line too long.|File=long.txt|Line=2||" + std::string(200, 'x') + "|");
+}
+
+// The bytes this process has read through read() so far.
+std::int64_t BytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string name;
+  std::int64_t value = 0;
+  while (io >> name >> value)
+    if (name == "rchar:") return value;
+  return 0;
+}
+
+// An import through a file pattern closes each file once it is read: more files than the
+// process may hold open at once are imported together.
+TEST_F(TableImportTest, APatternOverMoreFilesThanMayBeOpenAtOnceIsImported) {
+  const fs::path folder = FDirectory / "Files" / "many";
+  fs::create_directories(folder);
+  constexpr int kFiles = 300;
+  for (int f = 0; f < kFiles; ++f)
+    std::ofstream(folder / ("f" + std::to_string(f) + ".txt"))
+        << "Region" << f % 100 << "\tProduct" << f / 100 << "\t2024-01\t1\tn\n";
+  core::TCommand command(core::cfTCP);
+  command.SetDatabase(FDatabase);
+  for (const char* line :
+       {"IMPORT TABLE", "TABLE=IMPORTED", "FILE=many/*.txt",
+        "DIMENSION=[REGION].[COLUMN1],[PRODUCT].[COLUMN2],[MONTH].[COLUMN3]", "FIELD=[AMOUNT].[COLUMN4]"})
+    command.Input().Add(line);
+  const auto open = std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+  rlimit limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+  rlimit lowered = limit;
+  lowered.rlim_cur = static_cast<rlim_t>(open + 50);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+  FImported->ImportTable(command);
+  ::setrlimit(RLIMIT_NOFILE, &limit);
+  EXPECT_EQ(Lines(command), "OK|");
+  EXPECT_EQ(FImported->Storage().Count(), kFiles);
+}
+
+// A sparse file of gigabytes without a line end after its first line: in every coding the
+// import refuses its second line as too long after reading a few megabytes of it (the bytes
+// read and the pages of the file in memory afterwards tell) and keeps the first line; where
+// MAXRECORDS ends the lines read first, the import ends before it; a header line too long
+// (passed over before, with every line after it) ends the import before any line is kept.
+TEST_F(TableImportTest, ASparseFileWithoutLineEndsIsRefusedWithoutReadingItWhole) {
+  const fs::path path = FDirectory / "Files" / "sparse.txt";
+  const std::string first = "Region1\tProduct1\t2024-01\t1\tn\n";
+  std::ofstream(path, std::ios::binary) << first;
+  constexpr off_t kBytes = off_t{3} << 30;
+  ASSERT_EQ(::truncate(path.c_str(), kBytes), 0);
+  const std::string tooLong = "Error: Line too long.|File=sparse.txt|Line=2|||";
+  struct TCase {
+    std::int32_t Headers, MaxRecords;
+    dimensions::TTextCoding Coding;
+    bool Imported;
+    std::string Answer;
+    std::int64_t Records;
+  } cases[] = {
+      {0, 0, dimensions::tcNone, false, tooLong, 1}, {0, 1, dimensions::tcNone, true, "OK|", 1},
+      {1, 0, dimensions::tcNone, false, tooLong, 0}, {2, 0, dimensions::tcNone, false, tooLong, 0},
+      {0, 0, dimensions::tcANSI, false, tooLong, 1}, {2, 0, dimensions::tcANSI, false, tooLong, 0},
+      {0, 1, dimensions::tcANSI, true, "OK|", 1},    {0, 0, dimensions::tcUnicode, false, tooLong, 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Headers * 100 + c.MaxRecords * 10 + c.Coding);
+    // A two-byte file: the same line after its byte order mark, the rest of the file zeros.
+    std::string bytes = c.Coding == dimensions::tcUnicode ? "\xFF\xFE" : "";
+    for (char ch : first) bytes += c.Coding == dimensions::tcUnicode ? std::string{ch, '\0'} : std::string(1, ch);
+    {
+      std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    FImported->Storage().Clear();
+    core::TCommand command(core::cfTCP);
+    command.SetDatabase(FDatabase);
+    TTableImport& import = Import(3);
+    import.Headers = c.Headers;
+    import.MaxRecords = c.MaxRecords;
+    import.Coding = c.Coding;
+    const std::int64_t before = BytesRead();
+    EXPECT_EQ(import.ImportFile(command, path.string(), true), c.Imported);
+    // What other codings read through read() (the mapped bytes are counted below).
+    EXPECT_LT(BytesRead() - before, std::int64_t{128} << 20);
+    EXPECT_EQ(Lines(command), c.Answer);
+    EXPECT_EQ(FImported->Storage().Count(), c.Records);
+  }
+  FImport.reset();
+  WaitForReleases();
+  const int file = ::open(path.c_str(), O_RDONLY);
+  ASSERT_GE(file, 0);
+  void* map = ::mmap(nullptr, static_cast<std::size_t>(kBytes), PROT_READ, MAP_PRIVATE, file, 0);
+  ::close(file);
+  ASSERT_NE(map, MAP_FAILED);
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  std::vector<unsigned char> resident(static_cast<std::size_t>(kBytes) / page);
+  ASSERT_EQ(::mincore(map, static_cast<std::size_t>(kBytes), resident.data()), 0);
+  ::munmap(map, static_cast<std::size_t>(kBytes));
+  const auto pages = std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return (r & 1) != 0; });
+  EXPECT_LT(static_cast<std::size_t>(pages) * page, std::size_t{128} << 20);
 }
 
 // ---- many threads against one line after the other ----

@@ -44,7 +44,9 @@ public:
   std::shared_ptr<TDatabase> CreateDatabase(TCommand& iCommand);
   void SaveDatabase(TCommand& iCommand);
   void SaveDatabases(TCommand& iCommand);
-  std::shared_ptr<TDatabase> LoadDatabase(TCommand& iCommand);
+  // A directory that cannot be loaded is named as the request gave it, or as iShown when
+  // the request did not give it (a reload names its database's folder as the server shows it).
+  std::shared_ptr<TDatabase> LoadDatabase(TCommand& iCommand, const std::string& iShown = {});
   void UnloadDatabase(TCommand& iCommand);
   void ReloadDatabase(TCommand& iCommand);
   void UnloadDatabases(TCommand& iCommand);
@@ -53,7 +55,7 @@ public:
 private:
   bool DirectoryLoadedLocked(const std::string& iDirectory);
   void RemoveDatabase(const std::shared_ptr<TDatabase>& iDatabase);
-  std::shared_ptr<TDatabase> LoadDatabaseLocked(TCommand& iCommand);
+  std::shared_ptr<TDatabase> LoadDatabaseLocked(TCommand& iCommand, const std::string& iShown);
   void UnloadDatabaseLocked(TCommand& iCommand);
   TServerContext& FContext;
   TLock FLock;

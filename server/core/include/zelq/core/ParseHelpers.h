@@ -29,10 +29,14 @@ struct TAttribute {
 };
 using TAttributeArray = std::vector<TAttribute>;
 
-// Characters that names must not hold: "=", "[", "]" and every character that shows
-// nothing of its own, so that no two names look alike: the control characters 0 to 31 (TAB,
-// LF, CR and the rest), the format characters (zero-width space, joiners, direction marks,
-// the byte order mark ...) and the line and paragraph separators.
+// A character that shows nothing of its own or looks like a space: two names that differ
+// only in such characters look alike. The control and format characters (zero-width space,
+// joiners, direction marks, the byte order mark ...), the characters Unicode lets a renderer
+// ignore (variation selectors, the Hangul fillers, the combining grapheme joiner ...) and
+// every white space but the space itself (no-break and ideographic spaces, NEL ...).
+bool IsInvisibleChar(char32_t iCode);
+// Characters that names must not hold: "=", "[", "]" and every invisible character, so that
+// no two names look alike.
 bool HasReservedChar(std::string_view iText);
 // The longest name (item, sum, caption, any name the checks below see), in UTF-8 bytes:
 // far beyond what anyone names a thing, small enough that no line of a file becomes a name

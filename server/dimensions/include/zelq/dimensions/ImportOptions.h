@@ -124,6 +124,9 @@ public:
   bool Open(const std::string& iPath, TTextCoding iCoding, std::string& oMessage);
   // False at the end; throws std::runtime_error on a read error.
   bool ReadLine(std::string& oLine);
+  // A line too long ends the reading (it is given as the last line, its rest never read),
+  // for a reader that stops at such a line anyway.
+  bool StopAtLongLine = false;
 
 private:
   bool Fill();

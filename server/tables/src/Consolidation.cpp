@@ -150,6 +150,15 @@ struct TActiveLevel {
 };
 
 // The summing rule on texts: the first non-empty text, then "..." once.
+// Counts, before it is copied, what iInto takes beyond its handle when it comes to hold
+// iSize characters: short texts live in the handle, a longer one gets room of its own (the
+// growth of the room it had, at least doubled). The count stays with the query, as the text
+// moves on into the result.
+void CountTextCopy(TQueryMemory* ioMemory, const std::string& iInto, std::size_t iSize) {
+  if (!ioMemory || iSize <= iInto.capacity()) return;
+  ioMemory->TakeKept(static_cast<std::int64_t>(std::max(iSize, 2 * iInto.capacity()) - iInto.capacity() + 1));
+}
+
 void SumText(std::string& ioOld, const std::string& iValue) {
   if (iValue.empty()) return;
   if (ioOld.empty()) {
@@ -985,11 +994,13 @@ struct TAccumulator {
     return TSlotTable::kGroupBytes + 1 + 9 * DoublesCount +
            static_cast<std::int64_t>(sizeof(std::string) + sizeof(std::int64_t)) * StringsCount;
   }
-  // Counts the memory of iGroups groups and iPairs counter pairs, a step at a time.
+  // Counts the memory of iGroups groups and iPairs counter pairs before they are made. The
+  // tables and arrays that hold them grow by doubling, so their room is counted the same way:
+  // as much again as was counted (a step at least), not just what the groups fill.
   void Count(std::int64_t iGroups, std::int64_t iPairs) {
     const std::int64_t needed = (Dense ? 0 : iGroups * GroupBytes()) + iPairs * 16;
     if (!Memory || needed <= Counted) return;
-    const std::int64_t more = std::max(Memory->Step(), needed - Counted);
+    const std::int64_t more = std::max({Memory->Step(), needed - Counted, Counted});
     Memory->Take(more);
     Counted += more;
   }
@@ -1014,10 +1025,11 @@ struct TAccumulator {
       return iKey;
     }
     bool isNew = false;
+    // A new group's room is counted before the table grows for it.
+    Count(static_cast<std::int64_t>(Table.Keys().size()) + 1, PairsHeld);
     const std::int64_t slot = Table.FindOrAdd(iKey, isNew);
     if (isNew) {
       ++NewGroups;
-      Count(slot + 1, PairsHeld);
       OwnExists.Resize(OwnExists.size() + 1);
       OwnExists[OwnExists.size() - 1] = 1;
       OwnValues.Resize(OwnValues.size() + static_cast<std::size_t>(DoublesCount));
@@ -1045,8 +1057,8 @@ void Apply(const std::vector<TResultDouble>& iDoubles, const std::vector<TResult
     const TResultDouble& d = iDoubles[f];
     if (d.Counter) {
       if (v >= 0) {
-        ioAcc.Pairs[f].emplace_back(iSlot, static_cast<std::int32_t>(v));
         ioAcc.Count(static_cast<std::int64_t>(ioAcc.Table.Keys().size()), ++ioAcc.PairsHeld);
+        ioAcc.Pairs[f].emplace_back(iSlot, static_cast<std::int32_t>(v));
       }
       continue;
     }
@@ -1079,13 +1091,25 @@ void Apply(const std::vector<TResultDouble>& iDoubles, const std::vector<TResult
       case ruCount: ++counts[s]; break;
       case ruCountItems: value = "1"; break;
       case ruMax:
-        if (!v.empty() && (value.empty() || core::CompareText(v, value) > 0)) value = v;
+        if (!v.empty() && (value.empty() || core::CompareText(v, value) > 0)) {
+          CountTextCopy(ioAcc.Memory, value, v.size());
+          value = v;
+        }
         break;
       case ruMin:
-        if (!v.empty() && (value.empty() || core::CompareText(v, value) < 0)) value = v;
+        if (!v.empty() && (value.empty() || core::CompareText(v, value) < 0)) {
+          CountTextCopy(ioAcc.Memory, value, v.size());
+          value = v;
+        }
         break;
-      case ruSet: value = v; break;
-      case ruSum: SumText(value, v); break;
+      case ruSet:
+        CountTextCopy(ioAcc.Memory, value, v.size());
+        value = v;
+        break;
+      case ruSum:
+        CountTextCopy(ioAcc.Memory, value, value.empty() ? v.size() : value.size() + 3);
+        SumText(value, v);
+        break;
       default: break;
     }
   }
@@ -1093,11 +1117,24 @@ void Apply(const std::vector<TResultDouble>& iDoubles, const std::vector<TResult
 
 }  // namespace
 
+void TQueryMemory::SetPool(core::TMemoryPool* iPool) {
+  FDrawn.Reset();
+  FDrawn = core::TMemoryReservation(iPool);
+}
+
 void TQueryMemory::Take(std::int64_t iBytes) {
   const std::int64_t held = FHeld.fetch_add(iBytes, std::memory_order_relaxed) + iBytes;
   if (FLimit > 0 && held > FLimit) {
     FHeld.fetch_sub(iBytes, std::memory_order_relaxed);
     throw TQueryMemoryError(FLimit);
+  }
+  if (FDrawn.Pool() && held > FDrawn.Bytes()) {
+    const std::lock_guard lock(FDrawing);
+    const std::int64_t drawn = FDrawn.Bytes();
+    if (held > drawn && !FDrawn.Grow(std::max(held - drawn, kPoolStep), kPoolWait)) {
+      FHeld.fetch_sub(iBytes, std::memory_order_relaxed);
+      throw TQueryMemoryError(FDrawn.Pool()->Limit(), true);
+    }
   }
   std::int64_t peak = FPeak.load(std::memory_order_relaxed);
   while (held > peak && !FPeak.compare_exchange_weak(peak, held, std::memory_order_relaxed)) {
@@ -1169,8 +1206,11 @@ struct TConsolidationStorage::TAccumulation {
   std::vector<std::vector<std::int64_t>> FastTables;
 };
 
-TQueryMemoryError::TQueryMemoryError(std::int64_t iLimit)
-    : std::runtime_error("The query needs more memory than it may hold."), FLimit(iLimit) {}
+TQueryMemoryError::TQueryMemoryError(std::int64_t iLimit, bool iServer)
+    : std::runtime_error(iServer ? "The server has no memory left for the query."
+                                 : "The query needs more memory than it may hold."),
+      FLimit(iLimit),
+      FServer(iServer) {}
 
 TConsolidationStorage::TConsolidationStorage(const TStorage& iSource, std::vector<TDimension*> iDimensions,
                                              dimensions::TDimensionList& iDimensionList)
@@ -1223,6 +1263,7 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
   (void)iCommand;
   FThreads = FPieces = false;
   FMemory.Give(FResultCounted);
+  FMemory.GiveKept();
   FResultCounted = 0;
   FKeys = {};
   FDoubleValues = {};
@@ -2396,7 +2437,13 @@ void TConsolidationStorage::BuildRows(const TStorageSelect& iSelect, TConsolidat
       switch (s->Kind) {
         case skDimension: oRows.Item(i, s->KindIndex) = ResultItem(i, s->StorageIndex); break;
         case skDouble: oRows.Double(i, s->KindIndex) = ResultDouble(i, s->StorageIndex); break;
-        case skString: oRows.String(i, s->KindIndex) = ResultString(i, s->StorageIndex); break;
+        case skString: {
+          std::string& into = oRows.String(i, s->KindIndex);
+          const std::string& text = ResultString(i, s->StorageIndex);
+          CountTextCopy(&FMemory, into, text.size());
+          into = text;
+          break;
+        }
       }
     }
   }

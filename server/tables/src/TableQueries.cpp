@@ -5,6 +5,7 @@
 
 #include "CommandAnswers.h"
 #include "RecordsQuery.h"
+#include "TableWork.h"
 #include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
@@ -36,17 +37,32 @@ std::int64_t MaxQueryMemoryMiB(TCommand& iCommand) {
   return iCommand.HasContext() ? iCommand.Context().ModelSettings().MaxQueryMemory() : core::kDefaultMaxQueryMemoryMiB;
 }
 
-// A consolidation bound by the query memory; a query that would pass it is refused.
+// A consolidation bound by the query memory and drawing from the server's pool; a query
+// that would pass either is refused, and gives back what it drew. After a query that drew
+// much, the heap's free pages go back to the system off the answer's road.
 template <class F>
 void WithinQueryMemory(TCommand& iCommand, TConsolidationStorage& ioConsolidation, F&& iRun) {
   const std::int64_t limit = MaxQueryMemoryMiB(iCommand);
+  core::TMemoryPool* pool = iCommand.HasContext() ? &iCommand.Context().MemoryPool() : nullptr;
   ioConsolidation.SetMemoryLimit(limit << 20);
+  ioConsolidation.SetMemoryPool(pool);
   try {
     iRun();
-  } catch (const TQueryMemoryError&) {
-    iCommand.Output().Error(errors::kNotEnoughQueryMemory);
-    iCommand.Output().Value("MaxQueryMemory", limit);
+  } catch (const TQueryMemoryError& e) {
+    if (e.Server()) {
+      iCommand.Output().Error(errors::kNotEnoughServerMemory);
+      iCommand.Output().Value("MaxServerMemory", e.Limit() >> 20);
+    } else {
+      iCommand.Output().Error(errors::kNotEnoughQueryMemory);
+      iCommand.Output().Value("MaxQueryMemory", limit);
+    }
   }
+}
+
+// After a query whose memory went back to the pool, the heap's free pages go back to the
+// system when much went back since they last did, on a thread of their own.
+void ReturnFreedHeapIfDue(TCommand& iCommand) {
+  if (iCommand.HasContext() && iCommand.Context().MemoryPool().TakeTrimDue()) ReleaseLater([] {});
 }
 
 // Every parameter line after the command word, by its upper-cased name and its value, in
@@ -127,11 +143,14 @@ void TTable::ConsolidateRecords(TCommand& iCommand) {
     items.CheckAttributeDimensions();
     if (!ParseQueryVisual(iCommand, select, visual)) return;
     if (!select.CreateDateGroups()) return;
-    TConsolidationStorage consolidation(FStorage, dims, DimensionList());
-    WithinQueryMemory(iCommand, consolidation, [&] {
-      consolidation.ConsolidateRecordsToOutput(iCommand, items, &fields, select, &sort, visual, maxRecords, nulls,
-                                               threads);
-    });
+    {
+      TConsolidationStorage consolidation(FStorage, dims, DimensionList());
+      WithinQueryMemory(iCommand, consolidation, [&] {
+        consolidation.ConsolidateRecordsToOutput(iCommand, items, &fields, select, &sort, visual, maxRecords, nulls,
+                                                 threads);
+      });
+    }
+    ReturnFreedHeapIfDue(iCommand);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), core::ueTableConsolidateRecords);
   }
@@ -155,9 +174,12 @@ void TTable::ShowTableItems(TCommand& iCommand) {
     });
     if (!read) return;
     items.CheckAttributeDimensions();
-    TConsolidationStorage consolidation(FStorage, dims, DimensionList());
-    WithinQueryMemory(iCommand, consolidation,
-                      [&] { consolidation.ConsolidateItemsToOutput(iCommand, items, select, find, maxRecords); });
+    {
+      TConsolidationStorage consolidation(FStorage, dims, DimensionList());
+      WithinQueryMemory(iCommand, consolidation,
+                        [&] { consolidation.ConsolidateItemsToOutput(iCommand, items, select, find, maxRecords); });
+    }
+    ReturnFreedHeapIfDue(iCommand);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), core::ueShowTableItemsAndTree);
   }

@@ -179,6 +179,15 @@ void TMemoryReservation::Reset() noexcept {
   if (FPool) FPool->Release(held);
 }
 
+std::size_t TReplyRoom::Grow(std::size_t iCapacity, std::size_t iNeeded, bool iRefusable) {
+  const std::size_t room = std::max({iNeeded, 2 * iCapacity, std::size_t{256}});
+  if (!FDrawn.Pool() || room <= kFreeBytes) return room;
+  const auto wanted = static_cast<std::int64_t>(room - kFreeBytes) - FDrawn.Bytes();
+  if (!FDrawn.Grow(wanted, iRefusable ? kWait : std::chrono::milliseconds(0)) && iRefusable)
+    throw TServerMemoryError(FDrawn.Pool()->Limit());
+  return room;
+}
+
 void ReturnFreedHeap() {
 #if defined(__GLIBC__)
   ::malloc_trim(0);

@@ -21,6 +21,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <stdexcept>
 
 namespace zelq::core {
 
@@ -92,6 +93,36 @@ public:
 private:
   TMemoryPool* FPool = nullptr;
   std::atomic<std::int64_t> FBytes{0};
+};
+
+// Thrown where a request's memory cannot be had from the pool halfway through its work (a
+// reply's records); the command answers "Not enough server memory." with the pool's size
+// (TCommand::UnexpectedError knows it).
+class TServerMemoryError : public std::runtime_error {
+public:
+  explicit TServerMemoryError(std::int64_t iLimit)
+      : std::runtime_error("The server has no memory left for the request."), FLimit(iLimit) {}
+  std::int64_t Limit() const { return FLimit; }
+
+private:
+  std::int64_t FLimit;
+};
+
+// The room of a reply being built (its bytes or its text): a buffer that grows past its first
+// FreeBytes draws what it grows by from the pool before it grows, a little at once, and gives
+// it back when the reply goes.
+class TReplyRoom {
+public:
+  static constexpr std::size_t kFreeBytes = std::size_t{64} << 10;
+  static constexpr std::chrono::milliseconds kWait{250};
+  void SetPool(TMemoryPool* iPool) { FDrawn = TMemoryReservation(iPool); }
+  // The capacity a buffer of iCapacity takes to hold iNeeded bytes (at least doubled), drawn
+  // from the pool. When the pool has no room for it: throws TServerMemoryError where
+  // iRefusable, else the buffer grows all the same (what ends a reply is always written).
+  std::size_t Grow(std::size_t iCapacity, std::size_t iNeeded, bool iRefusable);
+
+private:
+  TMemoryReservation FDrawn;
 };
 
 // Gives the heap's free pages back to the system (where the C library can).

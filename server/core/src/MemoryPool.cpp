@@ -194,4 +194,50 @@ void ReturnFreedHeap() {
 #endif
 }
 
+namespace {
+
+struct TKeptHeap {
+  std::mutex Mutex;
+  bool Kept = false;
+  int TopPad = 0, TrimThreshold = 0;
+  int GivingBack = 0;
+};
+
+TKeptHeap& KeptHeap() {
+  static TKeptHeap kept;
+  return kept;
+}
+
+}  // namespace
+
+void KeepFreedHeapSettings(int iTopPad, int iTrimThreshold) {
+  TKeptHeap& kept = KeptHeap();
+  const std::lock_guard lock(kept.Mutex);
+  kept.Kept = true;
+  kept.TopPad = iTopPad;
+  kept.TrimThreshold = iTrimThreshold;
+}
+
+TGivingBackHeap::TGivingBackHeap() {
+  TKeptHeap& kept = KeptHeap();
+  const std::lock_guard lock(kept.Mutex);
+  if (kept.GivingBack++ > 0 || !kept.Kept) return;
+#if defined(__GLIBC__)
+  // A thread's heap then gives back its free top, and whole heaps of its own that are free,
+  // at the next large free.
+  ::mallopt(M_TOP_PAD, 0);
+  ::mallopt(M_TRIM_THRESHOLD, 1 << 20);
+#endif
+}
+
+TGivingBackHeap::~TGivingBackHeap() {
+  TKeptHeap& kept = KeptHeap();
+  const std::lock_guard lock(kept.Mutex);
+  if (--kept.GivingBack > 0 || !kept.Kept) return;
+#if defined(__GLIBC__)
+  ::mallopt(M_TOP_PAD, kept.TopPad);
+  ::mallopt(M_TRIM_THRESHOLD, kept.TrimThreshold);
+#endif
+}
+
 }  // namespace zelq::core

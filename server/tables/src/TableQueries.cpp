@@ -2,6 +2,7 @@
 // ITEMS and SHOW DIMENSION RECORDS. Each reads its lines in order into the query objects
 // (item filter, field filter, output selection, sort), then calls one output operation.
 #include <cmath>
+#include <optional>
 
 #include "CommandAnswers.h"
 #include "RecordsQuery.h"
@@ -59,11 +60,28 @@ void WithinQueryMemory(TCommand& iCommand, TConsolidationStorage& ioConsolidatio
   }
 }
 
-// After a query whose memory went back to the pool, the heap's free pages go back to the
-// system when much went back since they last did, on a thread of their own.
-void ReturnFreedHeapIfDue(TCommand& iCommand) {
-  if (iCommand.HasContext() && iCommand.Context().MemoryPool().TakeTrimDue()) ReleaseLater([] {});
-}
+// A query that drew much from the pool gives its memory back to the system as it frees it,
+// not to the heaps of the threads that held it (which keep freed memory for the next
+// request); afterwards the heap's free pages go back when much went back since they last
+// did, on a thread of their own.
+class TQueryEnd {
+public:
+  explicit TQueryEnd(TCommand& iCommand) : FCommand(iCommand) {}
+  ~TQueryEnd() {
+    FGivingBack.reset();
+    if (FCommand.HasContext() && FCommand.Context().MemoryPool().TakeTrimDue()) ReleaseLater([] {});
+  }
+  TQueryEnd(const TQueryEnd&) = delete;
+  TQueryEnd& operator=(const TQueryEnd&) = delete;
+  // Called before the query's memory goes.
+  void Ending(const TConsolidationStorage& iConsolidation) {
+    if (iConsolidation.Memory().Drawn() >= TQueryMemory::kGiveBackFrom) FGivingBack.emplace();
+  }
+
+private:
+  TCommand& FCommand;
+  std::optional<core::TGivingBackHeap> FGivingBack;
+};
 
 // Every parameter line after the command word, by its upper-cased name and its value, in
 // order; stops at the first one iLine refuses.
@@ -143,14 +161,13 @@ void TTable::ConsolidateRecords(TCommand& iCommand) {
     items.CheckAttributeDimensions();
     if (!ParseQueryVisual(iCommand, select, visual)) return;
     if (!select.CreateDateGroups()) return;
-    {
-      TConsolidationStorage consolidation(FStorage, dims, DimensionList());
-      WithinQueryMemory(iCommand, consolidation, [&] {
-        consolidation.ConsolidateRecordsToOutput(iCommand, items, &fields, select, &sort, visual, maxRecords, nulls,
-                                                 threads);
-      });
-    }
-    ReturnFreedHeapIfDue(iCommand);
+    TQueryEnd end(iCommand);
+    TConsolidationStorage consolidation(FStorage, dims, DimensionList());
+    WithinQueryMemory(iCommand, consolidation, [&] {
+      consolidation.ConsolidateRecordsToOutput(iCommand, items, &fields, select, &sort, visual, maxRecords, nulls,
+                                               threads);
+    });
+    end.Ending(consolidation);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), core::ueTableConsolidateRecords);
   }
@@ -174,12 +191,11 @@ void TTable::ShowTableItems(TCommand& iCommand) {
     });
     if (!read) return;
     items.CheckAttributeDimensions();
-    {
-      TConsolidationStorage consolidation(FStorage, dims, DimensionList());
-      WithinQueryMemory(iCommand, consolidation,
-                        [&] { consolidation.ConsolidateItemsToOutput(iCommand, items, select, find, maxRecords); });
-    }
-    ReturnFreedHeapIfDue(iCommand);
+    TQueryEnd end(iCommand);
+    TConsolidationStorage consolidation(FStorage, dims, DimensionList());
+    WithinQueryMemory(iCommand, consolidation,
+                      [&] { consolidation.ConsolidateItemsToOutput(iCommand, items, select, find, maxRecords); });
+    end.Ending(consolidation);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), core::ueShowTableItemsAndTree);
   }

@@ -128,4 +128,21 @@ private:
 // Gives the heap's free pages back to the system (where the C library can).
 void ReturnFreedHeap();
 
+// How the server keeps freed heap for the next request (runtime::KeepFreedHeap calls it with
+// what it set): each worker thread's heap keeps iTopPad bytes of room beyond what it holds
+// and gives back nothing of it below iTrimThreshold. With these a thread's heap never goes
+// back to the system, whatever ReturnFreedHeap does.
+void KeepFreedHeapSettings(int iTopPad, int iTrimThreshold);
+// While one lives, what is freed goes back to the system as it is freed (the heaps keep no
+// room of their own): made around the end of a request that held much, so that its memory
+// does not stay with the threads that held it. The kept settings come back when the last one
+// goes. Any thread may make one.
+class TGivingBackHeap {
+public:
+  TGivingBackHeap();
+  ~TGivingBackHeap();
+  TGivingBackHeap(const TGivingBackHeap&) = delete;
+  TGivingBackHeap& operator=(const TGivingBackHeap&) = delete;
+};
+
 }  // namespace zelq::core

@@ -95,11 +95,13 @@ TEST_F(ServerMemory, QueriesThatTogetherPassThePoolAreQueuedOrRefusedCleanlyAndT
 
   constexpr int kReaders = 8;
   std::vector<client::TConnection> connections;
+  connections.reserve(kReaders);
   for (int i = 0; i < kReaders; ++i) connections.push_back(LogOn());
   std::vector<std::vector<std::string>> answers(kReaders);
   std::vector<int> counts(kReaders, -1);
   std::barrier start(kReaders);
   std::vector<std::thread> readers;
+  readers.reserve(kReaders);
   for (int i = 0; i < kReaders; ++i)
     readers.emplace_back([&, i] {
       start.arrive_and_wait();

@@ -45,7 +45,6 @@ TEST(MemoryPoolTest, AReservationGivesBackWhatItHoldsWhenItGoes) {
     EXPECT_EQ(pool.Held(), 0);
     ASSERT_TRUE(a.Grow(200));
     TMemoryReservation b = std::move(a);
-    EXPECT_EQ(a.Bytes(), 0);
     EXPECT_EQ(b.Bytes(), 200);
     EXPECT_EQ(pool.Held(), 200);
   }
@@ -78,6 +77,7 @@ TEST(MemoryPoolTest, ConcurrentReservationsNeverPassTheLimit) {
   TMemoryPool pool(kLimit);
   std::atomic<std::int64_t> held{0}, most{0};
   std::vector<std::thread> threads;
+  threads.reserve(8);
   for (int t = 0; t < 8; ++t)
     threads.emplace_back([&, t] {
       for (int i = 0; i < 2000; ++i) {

@@ -149,7 +149,6 @@ struct TActiveLevel {
   std::vector<std::int32_t> Passing;  // the numbers that pass, ascending (when restricted)
 };
 
-// The summing rule on texts: the first non-empty text, then "..." once.
 // Counts, before it is copied, what iInto takes beyond its handle when it comes to hold
 // iSize characters: short texts live in the handle, a longer one gets room of its own (the
 // growth of the room it had, at least doubled). The count stays with the query, as the text
@@ -159,6 +158,7 @@ void CountTextCopy(TQueryMemory* ioMemory, const std::string& iInto, std::size_t
   ioMemory->TakeKept(static_cast<std::int64_t>(std::max(iSize, 2 * iInto.capacity()) - iInto.capacity() + 1));
 }
 
+// The summing rule on texts: the first non-empty text, then "..." once.
 void SumText(std::string& ioOld, const std::string& iValue) {
   if (iValue.empty()) return;
   if (ioOld.empty()) {

@@ -39,8 +39,7 @@ std::int64_t MaxQueryMemoryMiB(TCommand& iCommand) {
 }
 
 // A consolidation bound by the query memory and drawing from the server's pool; a query
-// that would pass either is refused, and gives back what it drew. After a query that drew
-// much, the heap's free pages go back to the system off the answer's road.
+// that would pass either is refused, and gives back what it drew when it goes.
 template <class F>
 void WithinQueryMemory(TCommand& iCommand, TConsolidationStorage& ioConsolidation, F&& iRun) {
   const std::int64_t limit = MaxQueryMemoryMiB(iCommand);

@@ -96,6 +96,9 @@ void TMemoryPool::Release(std::int64_t iBytes) noexcept {
 }
 
 bool TMemoryPool::TakeTrimDue() noexcept {
+  // Giving pages back while other requests hold much would take from them what they are
+  // about to use again (and stall their page faults): the last of them trims.
+  if (FHeld.load(std::memory_order_relaxed) >= kTrimAfter) return false;
   std::int64_t freed = FFreed.load(std::memory_order_relaxed);
   do {
     if (freed < kTrimAfter) return false;
@@ -223,10 +226,10 @@ TGivingBackHeap::TGivingBackHeap() {
   const std::lock_guard lock(kept.Mutex);
   if (kept.GivingBack++ > 0 || !kept.Kept) return;
 #if defined(__GLIBC__)
-  // A thread's heap then gives back its free top, and whole heaps of its own that are free,
-  // at the next large free.
-  ::mallopt(M_TOP_PAD, 0);
-  ::mallopt(M_TRIM_THRESHOLD, 1 << 20);
+  // A thread's heap then gives back its free top past a few megabytes, and whole heaps of
+  // its own that are free, at the next large free.
+  ::mallopt(M_TOP_PAD, 4 << 20);
+  ::mallopt(M_TRIM_THRESHOLD, 16 << 20);
 #endif
 }
 

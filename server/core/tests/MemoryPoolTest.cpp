@@ -121,6 +121,12 @@ TEST(MemoryPoolTest, MuchReleasedMemoryMakesATrimDueOnce) {
   pool.Release(1);
   EXPECT_TRUE(pool.TakeTrimDue());
   EXPECT_FALSE(pool.TakeTrimDue());
+  // While others hold much, the trim waits for the last of them.
+  ASSERT_TRUE(pool.TryCharge(3 * TMemoryPool::kTrimAfter));
+  pool.Release(2 * TMemoryPool::kTrimAfter);
+  EXPECT_FALSE(pool.TakeTrimDue());
+  pool.Release(TMemoryPool::kTrimAfter);
+  EXPECT_TRUE(pool.TakeTrimDue());
 }
 
 // The usable memory is the lowest of the machine's and the limits of the process's control

@@ -1120,7 +1120,6 @@ void Apply(const std::vector<TResultDouble>& iDoubles, const std::vector<TResult
 void TQueryMemory::SetPool(core::TMemoryPool* iPool) {
   FDrawn.Reset();
   FDrawn = core::TMemoryReservation(iPool);
-  if (!iPool) FGivingBack.reset();
 }
 
 void TQueryMemory::Take(std::int64_t iBytes) {
@@ -1136,7 +1135,6 @@ void TQueryMemory::Take(std::int64_t iBytes) {
       FHeld.fetch_sub(iBytes, std::memory_order_relaxed);
       throw TQueryMemoryError(FDrawn.Pool()->Limit(), true);
     }
-    if (!FGivingBack && FDrawn.Bytes() >= kGiveBackFrom) FGivingBack.emplace();
   }
   std::int64_t peak = FPeak.load(std::memory_order_relaxed);
   while (held > peak && !FPeak.compare_exchange_weak(peak, held, std::memory_order_relaxed)) {

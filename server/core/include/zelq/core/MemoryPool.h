@@ -47,7 +47,7 @@ public:
   void Release(std::int64_t iBytes) noexcept;
 
   // True once each time at least TrimAfter bytes were released since the last time it said
-  // so.
+  // so, and less than that is held (while requests hold much, the last of them trims).
   bool TakeTrimDue() noexcept;
   static constexpr std::int64_t kTrimAfter = std::int64_t{64} << 20;
 

@@ -44,7 +44,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -105,7 +104,7 @@ public:
   // How much the pool is asked for at once, and how long a step waits for room.
   static constexpr std::int64_t kPoolStep = std::int64_t{1} << 20;
   static constexpr std::chrono::milliseconds kPoolWait{250};
-  // From what the query drew, what it frees goes back to the system at once.
+  // A query that drew this much gives what it frees at its end back to the system.
   static constexpr std::int64_t kGiveBackFrom = std::int64_t{32} << 20;
 
 private:
@@ -113,9 +112,6 @@ private:
   std::atomic<std::int64_t> FHeld{0}, FPeak{0}, FKept{0};
   std::mutex FDrawing;  // one thread at a time asks the pool for more
   core::TMemoryReservation FDrawn;
-  // Once the query drew much, what it frees goes back to the system, not to the heaps of the
-  // threads that held it.
-  std::optional<core::TGivingBackHeap> FGivingBack;
 };
 
 class TQueryMemoryError : public std::runtime_error {

@@ -39,7 +39,9 @@ public:
   std::int64_t Peak() const { return FPeak.load(std::memory_order_relaxed); }
 
   // Charges iBytes when they fit under the limit now; false (charging nothing) otherwise.
-  // Never throws; a charge of 0 or less always succeeds.
+  // Never throws; a charge of 0 or less always succeeds. A budget that counts its own growth
+  // (a stored script's run) charges each growth here before it is taken, releases what it
+  // frees, and releases the rest when the run ends; a false is its refusal.
   bool TryCharge(std::int64_t iBytes) noexcept;
   // As TryCharge, but a charge that does not fit waits up to iWait for others to release.
   bool Charge(std::int64_t iBytes, std::chrono::milliseconds iWait) noexcept;

@@ -290,8 +290,10 @@ bool TScriptEngine::Compile() {
   FImpl->Memory.Reset();
   try {
     TStmtPtr main;
-    if (FLanguage == TScriptLanguage::slBasic) main = TBasicParser(*this, FSource).ParseUnit();
-    else main = TPascalParser(*this, FSource).ParseUnit();
+    if (FLanguage == TScriptLanguage::slBasic)
+      main = TBasicParser(*this, FSource).ParseUnit();
+    else
+      main = TPascalParser(*this, FSource).ParseUnit();
     FImpl->Units.push_back(std::move(main));
     FImpl->Compiled = true;
     return true;
@@ -367,8 +369,10 @@ void TScriptEngine::Interpret(const std::string& iSource) {
   const size_t routines = FImpl->Routines.size();
   TStmtPtr main;
   try {
-    if (FLanguage == TScriptLanguage::slBasic) main = TBasicParser(*this, iSource).ParseUnit();
-    else main = TPascalParser(*this, iSource).ParseUnit();
+    if (FLanguage == TScriptLanguage::slBasic)
+      main = TBasicParser(*this, iSource).ParseUnit();
+    else
+      main = TPascalParser(*this, iSource).ParseUnit();
   } catch (const TScriptError& error) {
     throw TScriptError("Interpret: " + std::string(error.what()) + " (row " + std::to_string(error.Row()) +
                        ", column " + std::to_string(error.Column()) + " of the interpreted text)");

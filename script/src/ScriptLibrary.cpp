@@ -289,7 +289,8 @@ void TScriptLibrary::RegisterGeneralFunctions(TScriptEngine& ioEngine) {
       if (Upper(std::string(TrimView(c.String(i)))) == first) return TVariant(true);
     return TVariant(false);
   }));
-  e.AddFunction(Fn("StrReplace", 3, 3, [](TCall& c) { return TVariant(ReplaceNoCase(c.String(0), c.String(1), c.String(2))); }));
+  e.AddFunction(
+      Fn("StrReplace", 3, 3, [](TCall& c) { return TVariant(ReplaceNoCase(c.String(0), c.String(1), c.String(2))); }));
   e.AddFunction(Fn("Trim", 1, 1, [](TCall& c) { return TVariant(std::string(TrimView(c.String(0)))); }));
   e.AddFunction(Fn("TrimLeft", 1, 1, [](TCall& c) { return TVariant(std::string(TrimLeftView(c.String(0)))); }));
   e.AddFunction(Fn("TrimRight", 1, 1, [](TCall& c) { return TVariant(std::string(TrimRightView(c.String(0)))); }));

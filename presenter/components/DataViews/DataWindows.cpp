@@ -28,9 +28,9 @@
 #include "GridViews.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/data/Export.h"
-#include "zelq/properties/EditorHelpers.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Language.h"
+#include "zelq/properties/EditorHelpers.h"
 #include "zelq/widgets/WorksheetTabs.h"
 #include "zelq/widgets/grid/SparkChart.h"
 

@@ -158,6 +158,22 @@ void CountTextCopy(TQueryMemory* ioMemory, const std::string& iInto, std::size_t
   ioMemory->TakeKept(static_cast<std::int64_t>(std::max(iSize, 2 * iInto.capacity()) - iInto.capacity() + 1));
 }
 
+// Memory counted for the span of a scope: taken when it is made (before what it counts is
+// made), given back when it goes.
+class TCountedScope {
+public:
+  TCountedScope(TQueryMemory& ioMemory, std::int64_t iBytes) : FMemory(ioMemory), FBytes(iBytes) {
+    FMemory.Take(iBytes);
+  }
+  ~TCountedScope() { FMemory.Give(FBytes); }
+  TCountedScope(const TCountedScope&) = delete;
+  TCountedScope& operator=(const TCountedScope&) = delete;
+
+private:
+  TQueryMemory& FMemory;
+  std::int64_t FBytes;
+};
+
 // The summing rule on texts: the first non-empty text, then "..." once.
 void SumText(std::string& ioOld, const std::string& iValue) {
   if (iValue.empty()) return;
@@ -2220,13 +2236,18 @@ void TConsolidationStorage::RunStreamed(TEngine& ioEngine, std::int64_t iScanned
     FDoubleValues.swap(results.front().Doubles);
     FStringValues.swap(results.front().Strings);
   } else {
+    // The joined result is counted before it is made, beside the parts it is made from; each
+    // part's count goes with the part.
+    const std::int64_t joined = static_cast<std::int64_t>(total) * ResultBytes(nd, ns);
+    FMemory.Take(joined);
+    FResultCounted += joined;
     FKeys.reserve(total);
     FDoubleValues.reserve(total * static_cast<std::size_t>(nd));
     FStringValues.reserve(total * static_cast<std::size_t>(ns));
   }
   for (std::size_t k = 0; k < results.size(); ++k) {
     TPartResult& out = results[k];
-    if (k < used) {
+    if (used == 1 && k == 0) {
       FResultCounted += out.Counted;
       out.Counted = 0;
     }
@@ -2239,6 +2260,7 @@ void TConsolidationStorage::RunStreamed(TEngine& ioEngine, std::int64_t iScanned
     out.Keys = {};
     out.Doubles = {};
     out.Strings = {};
+    FMemory.Give(std::exchange(out.Counted, 0));
   }
 }
 
@@ -2387,12 +2409,7 @@ bool TConsolidationStorage::RunCells(TEngine& ioEngine, std::int64_t iScanned, s
   const std::int64_t blockCells = scan.BlockCells();
   TZeroArray<double> total;
   const std::int64_t totalBytes = keySpace * static_cast<std::int64_t>(cellWidth * sizeof(double));
-  FMemory.Take(totalBytes);
-  struct TGiveBack {
-    TQueryMemory& Memory;
-    std::int64_t Bytes;
-    ~TGiveBack() { Memory.Give(Bytes); }
-  } giveBack{FMemory, totalBytes};
+  const TCountedScope counted(FMemory, totalBytes);
   total.Assign(static_cast<std::size_t>(keySpace) * cellWidth);
   std::int64_t blocks = 0;
   for (const auto& piece : pieces) blocks += static_cast<std::int64_t>(piece.BlockCodes.size());
@@ -2598,7 +2615,23 @@ void TConsolidationStorage::ConsolidateRecordsToOutput(core::TCommand& iCommand,
   BuildRows(iSelect, rows);
   std::vector<std::int64_t> order(static_cast<std::size_t>(rows.Count()));
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::int64_t>(i);
-  if (sorted && rows.Count() > 0) iSort->Sort(rows, order);
+  if (sorted && rows.Count() > 0) {
+    // The sort's own room, counted before it sorts: the merge buffer of the order and, for each
+    // key of items or texts, the ranks of the rows, their places among the distinct texts and
+    // those texts' copies.
+    std::int64_t bytes = rows.Count() * 8;
+    for (const auto& s : iSort->List()) {
+      if (s.Select->Kind == skDouble) continue;
+      bytes += rows.Count() * 80;
+      if (s.Select->Kind == skString)
+        for (std::int64_t r = 0; r < rows.Count(); ++r) {
+          const std::size_t size = rows.String(r, s.Select->KindIndex).size();
+          if (size > 15) bytes += static_cast<std::int64_t>(size) + 1;
+        }
+    }
+    const TCountedScope counted(FMemory, bytes);
+    iSort->Sort(rows, order);
+  }
   ComputeTotals(rows);
   if (!RunVisualOnRows(iCommand, iVisual, rows, order)) return;
   if (FThreads) iCommand.Statistic().Value("Threads", true);

@@ -64,8 +64,8 @@ class TIntTree : public TDirectDataView,
                  public model::IInputTarget,
                  public model::ICustomizable {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IPrintable zelq::model::IExportable
-                   zelq::model::IInputTarget zelq::model::ICustomizable)
+  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IPrintable zelq::model::IExportable zelq::model::IInputTarget
+                   zelq::model::ICustomizable)
 public:
   TIntTree(const model::TComponentClass& iClass, QObject* iParent);
 

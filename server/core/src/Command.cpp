@@ -1,6 +1,8 @@
 #include "zelq/core/Command.h"
 
 #include <algorithm>
+#include <exception>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -305,7 +307,41 @@ void TCommand::SetLog() {
   log->Add(FDatabase.get(), kind, record);
 }
 
+void TCommand::SetContext(TServerContext* iContext) {
+  FContext = iContext;
+  TMemoryPool* pool = iContext ? &iContext->MemoryPool() : nullptr;
+  FStream.SetPool(pool);
+  FJSONRecords.SetPool(pool);
+}
+
+namespace {
+
+// The pool's size in MiB when the exception being handled is the pool's refusal.
+std::optional<std::int64_t> ServerMemoryRefused() {
+  const std::exception_ptr e = std::current_exception();
+  if (!e) return std::nullopt;
+  try {
+    std::rethrow_exception(e);
+  } catch (const TServerMemoryError& refused) {
+    return refused.Limit() >> 20;
+  } catch (...) {
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 void TCommand::UnexpectedError(std::string_view iText, TUnexpectedID iID) {
+  // The server's memory refused mid-way is no fault: the request is answered as refused.
+  if (const auto limit = ServerMemoryRefused()) {
+    FSink->DiscardTable();
+    // No part of a refused table is answered.
+    if (FSink == &FJSONRecords) FJSONRecords.TakeText();
+    FOutput.Clear();
+    FOutput.Error(errors::kNotEnoughServerMemory);
+    FOutput.Value("MaxServerMemory", *limit);
+    return;
+  }
   std::vector<std::string> lines;
   lines.push_back("Unexpected error. Please copy this message and send it to the support.");
   lines.push_back("");

@@ -30,6 +30,8 @@ TFieldKind TypeNameToFieldKind(std::string_view iName) {
 }
 
 void TCommandStream::Append(const void* iData, std::size_t iSize) {
+  if (FBytes.size() + iSize > FBytes.capacity())
+    FBytes.reserve(FRoom.Grow(FBytes.capacity(), FBytes.size() + iSize, FPosition >= 0));
   const auto* p = static_cast<const std::uint8_t*>(iData);
   FBytes.insert(FBytes.end(), p, p + iSize);
 }
@@ -150,6 +152,10 @@ void TJSONRecords::WriteField(std::string_view iName, TFieldKind iKind) {
   FKinds.emplace_back(FieldKindToTypeName(iKind));
 }
 
+void TJSONRecords::Reserve(std::size_t iMore) {
+  if (FText.size() + iMore > FText.capacity()) FText.reserve(FRoom.Grow(FText.capacity(), FText.size() + iMore, true));
+}
+
 void TJSONRecords::BeginValue() {
   if (FIndex == 0) {
     FRecordStart = FText.size();
@@ -188,6 +194,8 @@ void TJSONRecords::WriteInteger(std::int32_t iValue) { WriteInt64(iValue); }
 void TJSONRecords::WriteString(std::string_view iValue) {
   // Values before the head or beyond a table without fields have no place in the text.
   if (FIndex < 0 || FIndex >= FCount) return;
+  // A value escaped takes at most six characters for one, besides its frame.
+  Reserve(iValue.size() * 6 + 32);
   BeginValue();
   AppendJSONString(FText, iValue);
   EndValue();

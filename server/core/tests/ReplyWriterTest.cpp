@@ -9,6 +9,7 @@
 
 #include "zelq/core/Command.h"
 #include "zelq/core/IdentifierFields.h"
+#include "zelq/core/ServerContext.h"
 
 using namespace zelq::core;
 using Lines = std::vector<std::string>;
@@ -128,6 +129,65 @@ TEST(ReplyWriter, ExceptionLeavesTheTableToBeDiscarded) {
   }
   EXPECT_TRUE(c.Statistic().Empty());
   EXPECT_TRUE(ReadTable(c).empty());
+}
+
+namespace {
+
+// Writes iRecords records of a text of 100 bytes each.
+class TBigTable : public TCommand {
+public:
+  TBigTable(TCommandFormat iFormat, int iRecords) : TCommand(iFormat), FRecords(iRecords) {}
+
+protected:
+  void Body() override {
+    try {
+      auto records = Records(kFiles);
+      for (int i = 0; i < FRecords; ++i) records.Add(std::string(100, 'x'), std::int64_t{i}, false);
+    } catch (const std::exception& e) {
+      UnexpectedError(e.what(), ueSessionCheck);
+    }
+  }
+  int FRecords;
+};
+
+}  // namespace
+
+// A reply draws its room from the server's pool past its first 64 KiB: a table that would pass
+// the pool is refused whole with the pool's size, the reply's end is still written, and the
+// room goes back with the command. Small replies never reach the pool.
+TEST(ReplyWriter, ATableThatWouldPassTheServersMemoryIsRefused) {
+  TServerContext server;
+  server.MemoryPool().SetLimit(std::int64_t{2} << 20);
+  for (const auto format : {cfTCP, cfJSON}) {
+    {
+      TBigTable small(format, 100);
+      small.SetContext(&server);
+      small.Run();
+      EXPECT_EQ(small.Output().Lines(), Lines{}) << format;
+      EXPECT_EQ(server.MemoryPool().Held(), 0) << format;
+    }
+    {
+      TBigTable fits(format, 5000);  // under 1 MB
+      fits.SetContext(&server);
+      fits.Run();
+      EXPECT_EQ(fits.Output().Lines(), Lines{}) << format;
+      EXPECT_GT(server.MemoryPool().Held(), 0) << format;
+    }
+    EXPECT_EQ(server.MemoryPool().Held(), 0) << format;
+    {
+      TBigTable big(format, 100000);  // about 12 MB
+      big.SetContext(&server);
+      big.Run();
+      EXPECT_EQ(big.Output().Lines(), (Lines{"Error: Not enough server memory.", "MaxServerMemory=2"})) << format;
+      EXPECT_LE(server.MemoryPool().Peak(), std::int64_t{2} << 20) << format;
+      if (format == cfTCP) {
+        EXPECT_TRUE(ReadTable(big).empty());
+      } else {
+        EXPECT_EQ(big.JSONRecords().Text(), "");
+      }
+    }
+    EXPECT_EQ(server.MemoryPool().Held(), 0) << format;
+  }
 }
 
 // The text form's strings are the library's JSON strings, byte for byte.

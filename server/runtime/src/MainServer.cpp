@@ -189,8 +189,14 @@ void TMainServer::ResetSettings() {
   FMaxBufferedRequests = kDefaultMaxBufferedRequestsMiB;
   SetMaxCreateRecords(kDefaultMaxCreateRecords);
   SetMaxQueryMemory(kDefaultMaxQueryMemoryMiB);
+  SetMaxServerMemory(0);
   FMaxScriptMemory = kDefaultMaxScriptMemoryMiB;
   FMaxScriptNesting = kDefaultMaxScriptNesting;
+}
+
+void TMainServer::SetMaxServerMemory(int iMiB) {
+  FMaxServerMemory = std::max(0, iMiB);
+  FContext->MemoryPool().SetLimit(static_cast<std::int64_t>(FMaxServerMemory) << 20);
 }
 
 void TMainServer::SetScriptShellTimeout(int iSeconds) {
@@ -272,6 +278,10 @@ void TMainServer::ApplyControlLine(const std::string& iName, const std::string& 
   } else if (n == "MAXQUERYMEMORY") {
     // MiB of working memory one consolidating query may hold.
     SetMaxQueryMemory(std::max(1, IntOr(iValue, kDefaultMaxQueryMemoryMiB)));
+  } else if (n == "MAXSERVERMEMORY") {
+    // MiB of working memory all requests may hold together; 0 or none: a share of the
+    // machine's.
+    SetMaxServerMemory(IntOr(iValue, 0));
   } else if (n == "MAXSCRIPTMEMORY") {
     FMaxScriptMemory = std::max(1, IntOr(iValue, kDefaultMaxScriptMemoryMiB));
   } else if (n == "MAXSCRIPTNESTING") {
@@ -405,6 +415,7 @@ std::string TMainServer::ControlFileText() const {
   lines.push_back("MaxBufferedRequests=" + std::to_string(FMaxBufferedRequests));
   lines.push_back("MaxCreateRecords=" + std::to_string(MaxCreateRecords()));
   lines.push_back("MaxQueryMemory=" + std::to_string(MaxQueryMemory()));
+  lines.push_back("MaxServerMemory=" + std::to_string(FMaxServerMemory));
   lines.push_back("MaxScriptMemory=" + std::to_string(FMaxScriptMemory));
   lines.push_back("MaxScriptNesting=" + std::to_string(FMaxScriptNesting));
   lines.push_back("TLSKeyFile=" + FTLSKeyFile);

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "zelq/core/MemoryPool.h"
 #include "zelq/runtime/Log.h"
 #include "zelq/runtime/ServerGlobals.h"
 
@@ -94,6 +95,8 @@ void KeepFreedHeap() {
   // which left the first bulk request of a process (the store built on every thread while its
   // records are faulted in) twice as long as the ones after it.
   ::mallopt(M_TOP_PAD, 64 << 20);
+  // Requests that held much give it back as they end, these settings aside for the while.
+  core::KeepFreedHeapSettings(64 << 20, 256 << 20);
 }
 
 void BlockStopSignals() {

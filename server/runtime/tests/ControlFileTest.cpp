@@ -58,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_TRUE(s.CheckSysPassword(kDefaultSysPassword));
                        EXPECT_EQ(s.MaxScriptMemory(), 256);
                        EXPECT_EQ(s.MaxQueryMemory(), 2048);
+                       EXPECT_EQ(s.MaxServerMemory(), 0);
+                       EXPECT_EQ(s.Context().MemoryPool().Limit(), core::TMemoryPool::DefaultLimit());
                        EXPECT_FALSE(s.ScriptShell());
                        EXPECT_EQ(s.ScriptShellTimeout(), kDefaultScriptShellTimeout);
                      }},
@@ -129,6 +131,19 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const TMainServer& s) { EXPECT_EQ(s.MaxScriptNesting(), kDefaultMaxScriptNesting); }},
         TControlCase{"QueryMemoryThatIsNoNumber", "MaxQueryMemory=lots\r\n",
                      [](const TMainServer& s) { EXPECT_EQ(s.MaxQueryMemory(), kDefaultMaxQueryMemoryMiB); }},
+        TControlCase{"ServerMemoryBoundsThePool", "MaxServerMemory=64\r\n",
+                     [](const TMainServer& s) {
+                       EXPECT_EQ(s.MaxServerMemory(), 64);
+                       EXPECT_EQ(s.Context().MemoryPool().Limit(), 64 << 20);
+                     }},
+        TControlCase{"ServerMemoryThatIsNoNumberOrBelowOneIsTheMachinesShare",
+                     "MaxServerMemory=64\r\nMaxServerMemory=lots\r\n",
+                     [](const TMainServer& s) {
+                       EXPECT_EQ(s.MaxServerMemory(), 0);
+                       EXPECT_EQ(s.Context().MemoryPool().Limit(), core::TMemoryPool::DefaultLimit());
+                     }},
+        TControlCase{"ServerMemoryBelowZero", "MaxServerMemory=-3\r\n",
+                     [](const TMainServer& s) { EXPECT_EQ(s.MaxServerMemory(), 0); }},
         TControlCase{"ShortKeyForms", "ENABLED=no\nTLS=yes\nPORT=1234\nIP=IPv4:127.0.0.1\n",
                      [](const TMainServer& s) {
                        EXPECT_FALSE(s.TCPServer().Enabled());
@@ -274,7 +289,7 @@ TEST_F(ControlFileFiles, SavesInTheKeyOrderAndReadsItBack) {
       "TCPAllIPv4=True\nJSONEnabled=True\nJSONIP=IPv4:127.0.0.1\nDirectory=/d1\nDirectory=/d2\nPassword=secret\n"
       "AutoDisconnect=60\nTLSPassword=phrase\nLogDirectory=/logs\nLogRead=True\nLogWrite=True\nParallel=False\n"
       "ReadTimeout=30\nMaxRequestSize=64\nMaxThreads=12\nMaxConnections=300\nMaxBufferedRequests=32\n"
-      "MaxScriptMemory=512\nMaxQueryMemory=700\nMaxScriptNesting=5");
+      "MaxScriptMemory=512\nMaxQueryMemory=700\nMaxScriptNesting=5\nMaxServerMemory=900");
   const std::string file = File("Control.txt");
   ASSERT_TRUE(server.SaveControlFile(file));
   const std::string text = Read(file);
@@ -290,7 +305,7 @@ TEST_F(ControlFileFiles, SavesInTheKeyOrderAndReadsItBack) {
                       "MaxBufferedRequests=32\r\n"),
             std::string::npos);
   EXPECT_NE(text.find("\r\nMaxScriptMemory=512\r\n"), std::string::npos);
-  EXPECT_NE(text.find("\r\nMaxQueryMemory=700\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\nMaxQueryMemory=700\r\nMaxServerMemory=900\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\nMaxScriptMemory=512\r\nMaxScriptNesting=5\r\n"), std::string::npos);
 
   struct stat st {};

@@ -149,6 +149,31 @@ struct TActiveLevel {
   std::vector<std::int32_t> Passing;  // the numbers that pass, ascending (when restricted)
 };
 
+// Counts, before it is copied, what iInto takes beyond its handle when it comes to hold
+// iSize characters: short texts live in the handle, a longer one gets room of its own (the
+// growth of the room it had, at least doubled). The count stays with the query, as the text
+// moves on into the result.
+void CountTextCopy(TQueryMemory* ioMemory, const std::string& iInto, std::size_t iSize) {
+  if (!ioMemory || iSize <= iInto.capacity()) return;
+  ioMemory->TakeKept(static_cast<std::int64_t>(std::max(iSize, 2 * iInto.capacity()) - iInto.capacity() + 1));
+}
+
+// Memory counted for the span of a scope: taken when it is made (before what it counts is
+// made), given back when it goes.
+class TCountedScope {
+public:
+  TCountedScope(TQueryMemory& ioMemory, std::int64_t iBytes) : FMemory(ioMemory), FBytes(iBytes) {
+    FMemory.Take(iBytes);
+  }
+  ~TCountedScope() { FMemory.Give(FBytes); }
+  TCountedScope(const TCountedScope&) = delete;
+  TCountedScope& operator=(const TCountedScope&) = delete;
+
+private:
+  TQueryMemory& FMemory;
+  std::int64_t FBytes;
+};
+
 // The summing rule on texts: the first non-empty text, then "..." once.
 void SumText(std::string& ioOld, const std::string& iValue) {
   if (iValue.empty()) return;
@@ -985,11 +1010,13 @@ struct TAccumulator {
     return TSlotTable::kGroupBytes + 1 + 9 * DoublesCount +
            static_cast<std::int64_t>(sizeof(std::string) + sizeof(std::int64_t)) * StringsCount;
   }
-  // Counts the memory of iGroups groups and iPairs counter pairs, a step at a time.
+  // Counts the memory of iGroups groups and iPairs counter pairs before they are made. The
+  // tables and arrays that hold them grow by doubling, so their room is counted the same way:
+  // as much again as was counted (a step at least), not just what the groups fill.
   void Count(std::int64_t iGroups, std::int64_t iPairs) {
     const std::int64_t needed = (Dense ? 0 : iGroups * GroupBytes()) + iPairs * 16;
     if (!Memory || needed <= Counted) return;
-    const std::int64_t more = std::max(Memory->Step(), needed - Counted);
+    const std::int64_t more = std::max({Memory->Step(), needed - Counted, Counted});
     Memory->Take(more);
     Counted += more;
   }
@@ -1014,10 +1041,11 @@ struct TAccumulator {
       return iKey;
     }
     bool isNew = false;
+    // A new group's room is counted before the table grows for it.
+    Count(static_cast<std::int64_t>(Table.Keys().size()) + 1, PairsHeld);
     const std::int64_t slot = Table.FindOrAdd(iKey, isNew);
     if (isNew) {
       ++NewGroups;
-      Count(slot + 1, PairsHeld);
       OwnExists.Resize(OwnExists.size() + 1);
       OwnExists[OwnExists.size() - 1] = 1;
       OwnValues.Resize(OwnValues.size() + static_cast<std::size_t>(DoublesCount));
@@ -1045,8 +1073,8 @@ void Apply(const std::vector<TResultDouble>& iDoubles, const std::vector<TResult
     const TResultDouble& d = iDoubles[f];
     if (d.Counter) {
       if (v >= 0) {
-        ioAcc.Pairs[f].emplace_back(iSlot, static_cast<std::int32_t>(v));
         ioAcc.Count(static_cast<std::int64_t>(ioAcc.Table.Keys().size()), ++ioAcc.PairsHeld);
+        ioAcc.Pairs[f].emplace_back(iSlot, static_cast<std::int32_t>(v));
       }
       continue;
     }
@@ -1079,13 +1107,25 @@ void Apply(const std::vector<TResultDouble>& iDoubles, const std::vector<TResult
       case ruCount: ++counts[s]; break;
       case ruCountItems: value = "1"; break;
       case ruMax:
-        if (!v.empty() && (value.empty() || core::CompareText(v, value) > 0)) value = v;
+        if (!v.empty() && (value.empty() || core::CompareText(v, value) > 0)) {
+          CountTextCopy(ioAcc.Memory, value, v.size());
+          value = v;
+        }
         break;
       case ruMin:
-        if (!v.empty() && (value.empty() || core::CompareText(v, value) < 0)) value = v;
+        if (!v.empty() && (value.empty() || core::CompareText(v, value) < 0)) {
+          CountTextCopy(ioAcc.Memory, value, v.size());
+          value = v;
+        }
         break;
-      case ruSet: value = v; break;
-      case ruSum: SumText(value, v); break;
+      case ruSet:
+        CountTextCopy(ioAcc.Memory, value, v.size());
+        value = v;
+        break;
+      case ruSum:
+        CountTextCopy(ioAcc.Memory, value, value.empty() ? v.size() : value.size() + 3);
+        SumText(value, v);
+        break;
       default: break;
     }
   }
@@ -1093,11 +1133,24 @@ void Apply(const std::vector<TResultDouble>& iDoubles, const std::vector<TResult
 
 }  // namespace
 
+void TQueryMemory::SetPool(core::TMemoryPool* iPool) {
+  FDrawn.Reset();
+  FDrawn = core::TMemoryReservation(iPool);
+}
+
 void TQueryMemory::Take(std::int64_t iBytes) {
   const std::int64_t held = FHeld.fetch_add(iBytes, std::memory_order_relaxed) + iBytes;
   if (FLimit > 0 && held > FLimit) {
     FHeld.fetch_sub(iBytes, std::memory_order_relaxed);
     throw TQueryMemoryError(FLimit);
+  }
+  if (FDrawn.Pool() && held > FDrawn.Bytes()) {
+    const std::lock_guard lock(FDrawing);
+    const std::int64_t drawn = FDrawn.Bytes();
+    if (held > drawn && !FDrawn.Grow(std::max(held - drawn, kPoolStep), kPoolWait)) {
+      FHeld.fetch_sub(iBytes, std::memory_order_relaxed);
+      throw TQueryMemoryError(FDrawn.Pool()->Limit(), true);
+    }
   }
   std::int64_t peak = FPeak.load(std::memory_order_relaxed);
   while (held > peak && !FPeak.compare_exchange_weak(peak, held, std::memory_order_relaxed)) {
@@ -1169,8 +1222,11 @@ struct TConsolidationStorage::TAccumulation {
   std::vector<std::vector<std::int64_t>> FastTables;
 };
 
-TQueryMemoryError::TQueryMemoryError(std::int64_t iLimit)
-    : std::runtime_error("The query needs more memory than it may hold."), FLimit(iLimit) {}
+TQueryMemoryError::TQueryMemoryError(std::int64_t iLimit, bool iServer)
+    : std::runtime_error(iServer ? "The server has no memory left for the query."
+                                 : "The query needs more memory than it may hold."),
+      FLimit(iLimit),
+      FServer(iServer) {}
 
 TConsolidationStorage::TConsolidationStorage(const TStorage& iSource, std::vector<TDimension*> iDimensions,
                                              dimensions::TDimensionList& iDimensionList)
@@ -1223,6 +1279,7 @@ void TConsolidationStorage::Run(core::TCommand& iCommand, TStorageItemsFilter& i
   (void)iCommand;
   FThreads = FPieces = false;
   FMemory.Give(FResultCounted);
+  FMemory.GiveKept();
   FResultCounted = 0;
   FKeys = {};
   FDoubleValues = {};
@@ -2179,13 +2236,18 @@ void TConsolidationStorage::RunStreamed(TEngine& ioEngine, std::int64_t iScanned
     FDoubleValues.swap(results.front().Doubles);
     FStringValues.swap(results.front().Strings);
   } else {
+    // The joined result is counted before it is made, beside the parts it is made from; each
+    // part's count goes with the part.
+    const std::int64_t joined = static_cast<std::int64_t>(total) * ResultBytes(nd, ns);
+    FMemory.Take(joined);
+    FResultCounted += joined;
     FKeys.reserve(total);
     FDoubleValues.reserve(total * static_cast<std::size_t>(nd));
     FStringValues.reserve(total * static_cast<std::size_t>(ns));
   }
   for (std::size_t k = 0; k < results.size(); ++k) {
     TPartResult& out = results[k];
-    if (k < used) {
+    if (used == 1 && k == 0) {
       FResultCounted += out.Counted;
       out.Counted = 0;
     }
@@ -2198,6 +2260,7 @@ void TConsolidationStorage::RunStreamed(TEngine& ioEngine, std::int64_t iScanned
     out.Keys = {};
     out.Doubles = {};
     out.Strings = {};
+    FMemory.Give(std::exchange(out.Counted, 0));
   }
 }
 
@@ -2346,12 +2409,7 @@ bool TConsolidationStorage::RunCells(TEngine& ioEngine, std::int64_t iScanned, s
   const std::int64_t blockCells = scan.BlockCells();
   TZeroArray<double> total;
   const std::int64_t totalBytes = keySpace * static_cast<std::int64_t>(cellWidth * sizeof(double));
-  FMemory.Take(totalBytes);
-  struct TGiveBack {
-    TQueryMemory& Memory;
-    std::int64_t Bytes;
-    ~TGiveBack() { Memory.Give(Bytes); }
-  } giveBack{FMemory, totalBytes};
+  const TCountedScope counted(FMemory, totalBytes);
   total.Assign(static_cast<std::size_t>(keySpace) * cellWidth);
   std::int64_t blocks = 0;
   for (const auto& piece : pieces) blocks += static_cast<std::int64_t>(piece.BlockCodes.size());
@@ -2396,7 +2454,13 @@ void TConsolidationStorage::BuildRows(const TStorageSelect& iSelect, TConsolidat
       switch (s->Kind) {
         case skDimension: oRows.Item(i, s->KindIndex) = ResultItem(i, s->StorageIndex); break;
         case skDouble: oRows.Double(i, s->KindIndex) = ResultDouble(i, s->StorageIndex); break;
-        case skString: oRows.String(i, s->KindIndex) = ResultString(i, s->StorageIndex); break;
+        case skString: {
+          std::string& into = oRows.String(i, s->KindIndex);
+          const std::string& text = ResultString(i, s->StorageIndex);
+          CountTextCopy(&FMemory, into, text.size());
+          into = text;
+          break;
+        }
       }
     }
   }
@@ -2564,7 +2628,23 @@ void TConsolidationStorage::ConsolidateRecordsToOutput(core::TCommand& iCommand,
   BuildRows(iSelect, rows);
   std::vector<std::int64_t> order(static_cast<std::size_t>(rows.Count()));
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::int64_t>(i);
-  if (sorted && rows.Count() > 0) iSort->Sort(rows, order);
+  if (sorted && rows.Count() > 0) {
+    // The sort's own room, counted before it sorts: the merge buffer of the order and, for each
+    // key of items or texts, the ranks of the rows, their places among the distinct texts and
+    // those texts' copies.
+    std::int64_t bytes = rows.Count() * 8;
+    for (const auto& s : iSort->List()) {
+      if (s.Select->Kind == skDouble) continue;
+      bytes += rows.Count() * 80;
+      if (s.Select->Kind == skString)
+        for (std::int64_t r = 0; r < rows.Count(); ++r) {
+          const std::size_t size = rows.String(r, s.Select->KindIndex).size();
+          if (size > 15) bytes += static_cast<std::int64_t>(size) + 1;
+        }
+    }
+    const TCountedScope counted(FMemory, bytes);
+    iSort->Sort(rows, order);
+  }
   ComputeTotals(rows);
   if (!RunVisualOnRows(iCommand, iVisual, rows, order)) return;
   if (FThreads) iCommand.Statistic().Value("Threads", true);

@@ -28,6 +28,7 @@
 #include "zelq/core/DateText.h"
 #include "zelq/core/FilePaths.h"
 #include "zelq/core/ParseHelpers.h"
+#include "zelq/core/ServerContext.h"
 #include "zelq/core/UniqueIds.h"
 #include "zelq/core/ValueText.h"
 #include "zelq/dimensions/Calendar.h"
@@ -1152,6 +1153,13 @@ bool TTableImport::ImportFiles(TCommand& iCommand, const core::TStringArray& iPa
   return true;
 }
 
+std::int64_t TTableImport::RecordsBytes(const std::vector<TBlock>& iBlocks) const {
+  std::int64_t lines = 0;
+  for (const TBlock& block : iBlocks) lines += block.Lines;
+  return lines * static_cast<std::int64_t>(FDimensions.size() * sizeof(std::int32_t) +
+                                           FDoubles.size() * sizeof(double) + FStrings.size() * sizeof(std::string));
+}
+
 bool TTableImport::ImportGroup(TCommand& iCommand, std::vector<std::unique_ptr<TFile>>& ioFiles) {
   const std::int32_t threads = Threads > 0 ? Threads : FTable.Storage().Scheduler().Threads();
   std::size_t bytes = 0;
@@ -1174,6 +1182,12 @@ bool TTableImport::ImportGroup(TCommand& iCommand, std::vector<std::unique_ptr<T
       first += blocks[b].Lines;
     }
   }
+  // The records' arrays are drawn from the server's pool before they are made, and go back
+  // with them.
+  core::TMemoryReservation drawn(iCommand.HasContext() ? &iCommand.Context().MemoryPool() : nullptr);
+  if (!drawn.Grow(RecordsBytes(blocks), kPoolWait))
+    return core::Fail(iCommand, errors::kNotEnoughServerMemory, "MaxServerMemory",
+                      std::to_string(drawn.Pool()->Limit() >> 20));
   std::vector<TScratch> scratches(static_cast<std::size_t>(std::clamp(threads, 1, std::max(blockCount, 1))));
   RunTasks(FTable.Storage().Scheduler(), threads, blockCount, [&](std::int32_t iThread, std::int32_t b) {
     ParseBlock(blocks[static_cast<std::size_t>(b)], scratches[static_cast<std::size_t>(iThread)]);
@@ -1227,9 +1241,10 @@ bool TTableImport::ImportGroup(TCommand& iCommand, std::vector<std::unique_ptr<T
   struct THeld {
     std::vector<TBlock> Blocks;
     std::vector<std::unique_ptr<TFile>> Files;
+    core::TMemoryReservation Drawn;
   };
-  ReleaseLater(
-      [held = std::make_shared<THeld>(THeld{std::move(blocks), std::move(ioFiles)})]() mutable { held.reset(); });
+  ReleaseLater([held = std::make_shared<THeld>(
+                    THeld{std::move(blocks), std::move(ioFiles), std::move(drawn)})]() mutable { held.reset(); });
   if (!failed) return true;
   // The error as the failing line wrote it: its first line in front of the output, the rest after.
   const auto& lines = errors.Output().Lines();

@@ -2,9 +2,11 @@
 // ITEMS and SHOW DIMENSION RECORDS. Each reads its lines in order into the query objects
 // (item filter, field filter, output selection, sort), then calls one output operation.
 #include <cmath>
+#include <optional>
 
 #include "CommandAnswers.h"
 #include "RecordsQuery.h"
+#include "TableWork.h"
 #include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
@@ -36,18 +38,49 @@ std::int64_t MaxQueryMemoryMiB(TCommand& iCommand) {
   return iCommand.HasContext() ? iCommand.Context().ModelSettings().MaxQueryMemory() : core::kDefaultMaxQueryMemoryMiB;
 }
 
-// A consolidation bound by the query memory; a query that would pass it is refused.
+// A consolidation bound by the query memory and drawing from the server's pool; a query
+// that would pass either is refused, and gives back what it drew when it goes.
 template <class F>
 void WithinQueryMemory(TCommand& iCommand, TConsolidationStorage& ioConsolidation, F&& iRun) {
   const std::int64_t limit = MaxQueryMemoryMiB(iCommand);
+  core::TMemoryPool* pool = iCommand.HasContext() ? &iCommand.Context().MemoryPool() : nullptr;
   ioConsolidation.SetMemoryLimit(limit << 20);
+  ioConsolidation.SetMemoryPool(pool);
   try {
     iRun();
-  } catch (const TQueryMemoryError&) {
-    iCommand.Output().Error(errors::kNotEnoughQueryMemory);
-    iCommand.Output().Value("MaxQueryMemory", limit);
+  } catch (const TQueryMemoryError& e) {
+    if (e.Server()) {
+      iCommand.Output().Error(errors::kNotEnoughServerMemory);
+      iCommand.Output().Value("MaxServerMemory", e.Limit() >> 20);
+    } else {
+      iCommand.Output().Error(errors::kNotEnoughQueryMemory);
+      iCommand.Output().Value("MaxQueryMemory", limit);
+    }
   }
 }
+
+// A query that drew much from the pool gives its memory back to the system as it frees it,
+// not to the heaps of the threads that held it (which keep freed memory for the next
+// request); afterwards the heap's free pages go back when much went back since they last
+// did, on a thread of their own.
+class TQueryEnd {
+public:
+  explicit TQueryEnd(TCommand& iCommand) : FCommand(iCommand) {}
+  ~TQueryEnd() {
+    FGivingBack.reset();
+    if (FCommand.HasContext() && FCommand.Context().MemoryPool().TakeTrimDue()) ReleaseLater([] {});
+  }
+  TQueryEnd(const TQueryEnd&) = delete;
+  TQueryEnd& operator=(const TQueryEnd&) = delete;
+  // Called before the query's memory goes.
+  void Ending(const TConsolidationStorage& iConsolidation) {
+    if (iConsolidation.Memory().Drawn() >= TQueryMemory::kGiveBackFrom) FGivingBack.emplace();
+  }
+
+private:
+  TCommand& FCommand;
+  std::optional<core::TGivingBackHeap> FGivingBack;
+};
 
 // Every parameter line after the command word, by its upper-cased name and its value, in
 // order; stops at the first one iLine refuses.
@@ -127,11 +160,13 @@ void TTable::ConsolidateRecords(TCommand& iCommand) {
     items.CheckAttributeDimensions();
     if (!ParseQueryVisual(iCommand, select, visual)) return;
     if (!select.CreateDateGroups()) return;
+    TQueryEnd end(iCommand);
     TConsolidationStorage consolidation(FStorage, dims, DimensionList());
     WithinQueryMemory(iCommand, consolidation, [&] {
       consolidation.ConsolidateRecordsToOutput(iCommand, items, &fields, select, &sort, visual, maxRecords, nulls,
                                                threads);
     });
+    end.Ending(consolidation);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), core::ueTableConsolidateRecords);
   }
@@ -155,9 +190,11 @@ void TTable::ShowTableItems(TCommand& iCommand) {
     });
     if (!read) return;
     items.CheckAttributeDimensions();
+    TQueryEnd end(iCommand);
     TConsolidationStorage consolidation(FStorage, dims, DimensionList());
     WithinQueryMemory(iCommand, consolidation,
                       [&] { consolidation.ConsolidateItemsToOutput(iCommand, items, select, find, maxRecords); });
+    end.Ending(consolidation);
   } catch (const std::exception& e) {
     iCommand.UnexpectedError(e.what(), core::ueShowTableItemsAndTree);
   }

@@ -1,6 +1,5 @@
 #include "TableWork.h"
 
-#include <malloc.h>
 #include <sys/mman.h>
 
 #if defined(__SSE2__)
@@ -14,6 +13,7 @@
 #include <memory>
 
 #include "zelq/core/FilePaths.h"
+#include "zelq/core/MemoryPool.h"
 #include "zelq/core/TextHelpers.h"
 #include "zelq/tables/TableStorage.h"
 
@@ -56,11 +56,7 @@ void UnmapBulkMemory(void* iMemory, std::size_t iBytes) {
     ::munmap(iMemory, iBytes);
 }
 
-void ReturnFreedHeap() {
-#if defined(__GLIBC__)
-  ::malloc_trim(0);
-#endif
-}
+void ReturnFreedHeap() { core::ReturnFreedHeap(); }
 
 namespace {
 

@@ -4,11 +4,13 @@
 #include <cstring>
 #include <map>
 #include <random>
+#include <thread>
 #include <tuple>
 
 #include "zelq/access/AccessContext.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
+#include "zelq/core/MemoryPool.h"
 #include "zelq/dimensions/DimensionList.h"
 #include "zelq/tables/Consolidation.h"
 #include "zelq/tables/FieldsFilter.h"
@@ -33,6 +35,7 @@ struct TResult {
   std::vector<std::string> Strings;
   bool Threads = false, Pieces = false;
   bool Refused = false;   // for lack of query memory
+  bool ServerRefused = false;  // for lack of room in the server's pool
   std::int64_t Peak = 0;  // of the query memory
 };
 
@@ -40,6 +43,7 @@ struct TResult {
 struct TRunOptions {
   std::int64_t StopAfter = 0;
   std::int64_t MemoryLimit = 0;
+  core::TMemoryPool* Pool = nullptr;
 };
 
 // One query on a store: its column lines and filter lines as a command would read them.
@@ -68,12 +72,18 @@ TResult RunQuery(const TStorage& iStorage, dimensions::TDimensionList& iList,
   consolidation.SetThreads({iThreads > 1, iThreads, 1000});
   consolidation.SetStopAfter(iOptions.StopAfter);
   consolidation.SetMemoryLimit(iOptions.MemoryLimit);
+  consolidation.SetMemoryPool(iOptions.Pool);
   TResult r;
   try {
     consolidation.ConsolidateRecords(command, items, &fields, select, iThreads > 1);
   } catch (const TQueryMemoryError& e) {
-    EXPECT_EQ(e.Limit(), iOptions.MemoryLimit);
-    r.Refused = true;
+    if (e.Server()) {
+      EXPECT_EQ(e.Limit(), iOptions.Pool->Limit());
+      r.ServerRefused = true;
+    } else {
+      EXPECT_EQ(e.Limit(), iOptions.MemoryLimit);
+      r.Refused = true;
+    }
     return r;
   }
   r.Peak = consolidation.Memory().Peak();
@@ -445,6 +455,82 @@ TEST_F(ExactSumsTest, MonthsMetDuringTheScanComeOutInItemOrder) {
     EXPECT_EQ(std::memcmp(&result.Doubles[row], &sum, sizeof(double)), 0) << row;
     ++row;
   }
+}
+
+// 10,000 records, each with a text of its own of 2 KB: 20 MB of texts that a query copies
+// into its groups.
+class LongTextsTest : public TStoreSuite<LongTextsTest> {
+public:
+  static constexpr int kTextBytes = 2048;
+
+  static void Fill() {
+    FDimensions = {NewDimension("Group", 100), NewDimension("Line", 100)};
+    for (auto* d : FDimensions) FStorage->AddDimension(d->Number());
+    FStorage->AddDouble("Value");
+    FStorage->AddString("Note");
+    for (std::int32_t g = 0; g < 100; ++g)
+      for (std::int32_t l = 0; l < 100; ++l) {
+        const std::int32_t key[] = {1000 + g, 1000 + l};
+        const TStorageDouble values[] = {{0, 1.0}};
+        std::string text(kTextBytes, static_cast<char>('a' + (g + l) % 26));
+        text.replace(0, 8, std::to_string(10000000 + g * 100 + l));
+        const TStorageString texts[] = {{0, text}};
+        FStorage->SetRecord(key, values, texts);
+      }
+  }
+};
+
+// Texts copied into the groups count with their characters, not as their handles: 20 MB of
+// them pass a bound of 8 MiB (before, the query was answered holding them all).
+TEST_F(LongTextsTest, TextsCopiedIntoGroupsCountWithTheirLength) {
+  const std::vector<TLines> queries = {
+      {{"DIMENSION", "[Group],[Line]"}, {"MAX", "Note.N"}},
+      {{"DIMENSION", "[Line],[Group]"}, {"MIN", "Note.N"}, {"SUM", "Value"}},
+      {{"DIMENSION", "[Group],[Line]"}, {"SUM", "Note.N"}},
+  };
+  for (std::size_t q = 0; q < queries.size(); ++q)
+    for (std::int32_t threads : {1, 4}) {
+      const std::string what = "query " + std::to_string(q) + " threads " + std::to_string(threads);
+      EXPECT_TRUE(Run(queries[q], threads, {.MemoryLimit = 8 << 20}).Refused) << what;
+      const TResult answered = Run(queries[q], threads, {.MemoryLimit = 128 << 20});
+      ASSERT_FALSE(answered.Refused) << what;
+      EXPECT_EQ(answered.Count, 10000) << what;
+      EXPECT_GE(answered.Peak, 10000 * kTextBytes) << what;
+      EXPECT_LE(answered.Peak, 128 << 20) << what;
+    }
+}
+
+// The pool bounds queries together: each fits its own bound, the pool refuses what would
+// pass it, and every query gives back all it drew.
+TEST_F(LongTextsTest, QueriesDrawFromTheServersPoolAndGiveItAllBack) {
+  const TLines query = {{"DIMENSION", "[Group],[Line]"}, {"MAX", "Note.N"}};
+  {
+    core::TMemoryPool small(8 << 20);
+    const TResult r = Run(query, 1, {.MemoryLimit = 128 << 20, .Pool = &small});
+    EXPECT_TRUE(r.ServerRefused);
+    EXPECT_FALSE(r.Refused);
+    EXPECT_EQ(small.Held(), 0);
+    EXPECT_LE(small.Peak(), 8 << 20);
+  }
+  // Four at once, room for about two: some are answered, the rest refused, none passes the
+  // pool and none is left holding.
+  core::TMemoryPool pool(56 << 20);
+  std::vector<TResult> results(4);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < results.size(); ++t)
+    threads.emplace_back([&, t] { results[t] = Run(query, t % 2 ? 2 : 1, {.MemoryLimit = 128 << 20, .Pool = &pool}); });
+  for (auto& t : threads) t.join();
+  int answered = 0;
+  for (const TResult& r : results) {
+    EXPECT_FALSE(r.Refused);
+    if (!r.ServerRefused) {
+      ++answered;
+      EXPECT_EQ(r.Count, 10000);
+    }
+  }
+  EXPECT_GE(answered, 1);
+  EXPECT_EQ(pool.Held(), 0);
+  EXPECT_LE(pool.Peak(), 56 << 20);
 }
 
 }  // namespace

@@ -350,6 +350,31 @@ TEST_F(TableImportTest, FilesReadTogetherAnswerAsOneAfterTheOther) {
   EXPECT_EQ(missing.Statistic().Lines().size(), 3u);
 }
 
+// An import draws its records' room from the server's pool before it parses a line: with too
+// small a pool it is refused and stores nothing; with room it gives all it drew back.
+TEST_F(TableImportTest, AnImportThatFindsNoRoomInTheServersPoolIsRefusedWhole) {
+  const std::string path = Write(RandomLines(40000));  // some 40,000 x 52 bytes of records
+  core::TCommand command(core::cfTCP);
+  command.SetDatabase(FDatabase);
+  command.SetContext(&FServer);
+  FServer.MemoryPool().SetLimit(std::int64_t{1} << 20);
+  FImported->Storage().Clear();
+  ASSERT_FALSE(Import(4).ImportFile(command, path, true));
+  EXPECT_EQ(Lines(command), "Error: Not enough server memory.|MaxServerMemory=1|");
+  EXPECT_EQ(FImported->Storage().Count(), 0);
+  EXPECT_EQ(FServer.MemoryPool().Held(), 0);
+  FServer.MemoryPool().SetLimit(std::int64_t{64} << 20);
+  core::TCommand fits(core::cfTCP);
+  fits.SetDatabase(FDatabase);
+  fits.SetContext(&FServer);
+  ASSERT_TRUE(Import(4).ImportFile(fits, path, true)) << Lines(fits);
+  EXPECT_EQ(FImport->Records(), 40000);
+  WaitForReleases();
+  EXPECT_EQ(FServer.MemoryPool().Held(), 0);
+  EXPECT_GE(FServer.MemoryPool().Peak(), 40000 * 52);
+  FServer.MemoryPool().SetLimit(0);
+}
+
 // A line longer than any an import reads is refused with its number by the table import
 // (which maps the file) and the dimension import (whose reader never holds more of it than
 // the longest line and a byte), and the lines before it stay.

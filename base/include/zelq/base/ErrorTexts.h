@@ -136,6 +136,7 @@ inline constexpr std::string_view kNotConnectedAsSys = "Not connected as \"Sys\"
 inline constexpr std::string_view kNotConnected = "Not connected.";
 inline constexpr std::string_view kNotEmpty = "Not empty.";
 inline constexpr std::string_view kNotEnoughQueryMemory = "Not enough query memory.";
+inline constexpr std::string_view kNotEnoughServerMemory = "Not enough server memory.";
 inline constexpr std::string_view kNotEqual = "Not equal.";
 inline constexpr std::string_view kNotFound = "Not found.";
 inline constexpr std::string_view kNotImplemented = "Not implemented.";

@@ -77,7 +77,8 @@ public:
   // without one finds no session and logs nothing, and Context() throws for it.
   TServerContext& Context() const;
   bool HasContext() const { return FContext != nullptr; }
-  void SetContext(TServerContext* iContext) { FContext = iContext; }
+  // Also the pool the reply draws from.
+  void SetContext(TServerContext* iContext);
   const std::string& UID() const { return FUID; }
   const std::string& ClientIP() const { return FClientIP; }
   void SetClientIP(std::string iIP) { FClientIP = std::move(iIP); }

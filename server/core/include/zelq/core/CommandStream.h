@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "zelq/core/MemoryPool.h"
 #include "zelq/core/ReplyWriter.h"
 #include "zelq/core/TextHelpers.h"
 
@@ -45,11 +46,15 @@ public:
   std::size_t Size() const { return FBytes.size(); }
   void Clear();
   void AssignBytes(std::vector<std::uint8_t> iBytes) { Clear(); FBytes = std::move(iBytes); }
+  // The server's pool that the reply's growth draws from (none: it grows freely). A result
+  // table that finds no room throws TServerMemoryError; the parts after it always fit.
+  void SetPool(TMemoryPool* iPool) { FRoom.SetPool(iPool); }
 
 private:
   void Append(const void* iData, std::size_t iSize);
   bool Take(void* oData, std::size_t iSize);
 
+  TReplyRoom FRoom;
   std::vector<std::uint8_t> FBytes;
   std::int64_t FPosition = -1;    // record-count placeholder of the open "Records" part
   std::int64_t FTableStart = -1;  // first byte of the current "Fields" part
@@ -81,11 +86,15 @@ public:
   const std::string& Text() const { return FText; }
   // Hands the text over (the reply is being sent); the table is left empty.
   std::string TakeText();
+  // As TCommandStream::SetPool.
+  void SetPool(TMemoryPool* iPool) { FRoom.SetPool(iPool); }
 
 private:
   void BeginValue();
   void EndValue();
+  void Reserve(std::size_t iMore);
 
+  TReplyRoom FRoom;
   std::int32_t FCount = 0;
   std::int32_t FIndex = -1;  // the next value's field, -1 before the head
   std::size_t FRecordStart = 0;

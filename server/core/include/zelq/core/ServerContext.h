@@ -21,6 +21,7 @@
 #include "zelq/core/CommandDeclaration.h"
 #include "zelq/core/CommandServices.h"
 #include "zelq/core/DatabasePart.h"
+#include "zelq/core/MemoryPool.h"
 #include "zelq/core/ModelSettings.h"
 #include "zelq/core/Scheduler.h"
 
@@ -60,6 +61,10 @@ public:
   // The threads of the server's parallel work: the machine's processors until the runtime
   // sizes it from the control file (MaxThreads).
   TScheduler& Scheduler() { return FScheduler; }
+  // The working memory of all requests together: by default a share of what the process may
+  // use, until the runtime sets the control file's MaxServerMemory.
+  TMemoryPool& MemoryPool() { return FMemoryPool; }
+  const TMemoryPool& MemoryPool() const { return FMemoryPool; }
 
   // The backup folder: a database administrator who is not Sys may copy a database directory
   // (COPY DATABASE DIRECTORY) only to a folder inside it. The runtime sets the server folder
@@ -83,6 +88,7 @@ public:
 private:
   std::shared_mutex FUserRights;
   TScheduler FScheduler;
+  TMemoryPool FMemoryPool;
   mutable std::mutex FMutex;  // the factories and the folders
   std::array<TDatabasePartFactory, DatabasePartCount> FFactories;
   std::string FServerFolder, FBackupSetting;

@@ -109,6 +109,11 @@ public:
   void SetMaxCreateRecords(int iRecords) { FContext->ModelSettings().SetMaxCreateRecords(iRecords); }
   int MaxQueryMemory() const { return FContext->ModelSettings().MaxQueryMemory(); }  // MiB
   void SetMaxQueryMemory(int iMiB) { FContext->ModelSettings().SetMaxQueryMemory(iMiB); }
+  // MiB of working memory all requests together may hold (the context's memory pool); 0, the
+  // default, is three quarters of the memory the process may use (the machine's, or its
+  // control group's when lower).
+  int MaxServerMemory() const { return FMaxServerMemory; }
+  void SetMaxServerMemory(int iMiB);
   // MiB that the texts, lists, arrays and objects of one stored script's run may hold; a run
   // that needs more ends with a script error.
   int MaxScriptMemory() const { return FMaxScriptMemory; }
@@ -182,6 +187,7 @@ private:
   int FMaxBufferedRequests = kDefaultMaxBufferedRequestsMiB;
   int FMaxScriptMemory = kDefaultMaxScriptMemoryMiB;
   int FMaxScriptNesting = kDefaultMaxScriptNesting;
+  int FMaxServerMemory = 0;
   std::string FTLSKeyFile;
   std::string FTLSCertFile;
   std::string FTLSRootCertFile;

@@ -39,14 +39,17 @@
 // ends before it returns.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "zelq/core/MemoryPool.h"
 #include "zelq/tables/Storage.h"
 #include "zelq/tables/StorageSelect.h"
 
@@ -65,34 +68,62 @@ class TStorageFieldsFilter;
 class TConsolidationSort;
 
 // The working memory of one query, counted where it grows (the group tables and their
-// values, the cells, the result and its rows): a query that would pass its limit is refused
-// with TQueryMemoryError rather than grow past it. Several threads of the query may count
-// at once.
+// values, the texts copied into groups, the cells, the result and its rows), before it
+// grows: a query that would pass its limit is refused with TQueryMemoryError rather than
+// grow past it. What it holds is drawn from the server's memory pool as well, a step at a
+// time, and held there until the query ends; when the pool has no room for the next step
+// (after a short wait for others to give some back), the query is refused the same way.
+// Several threads of the query may count at once.
 class TQueryMemory {
 public:
   explicit TQueryMemory(std::int64_t iLimit = 0) : FLimit(iLimit) {}  // 0: no limit
+  TQueryMemory(const TQueryMemory&) = delete;
+  TQueryMemory& operator=(const TQueryMemory&) = delete;
   void SetLimit(std::int64_t iLimit) { FLimit = iLimit; }
   std::int64_t Limit() const { return FLimit; }
-  // Counts iBytes more; throws TQueryMemoryError (counting nothing) past the limit.
+  // The server's pool to draw from (none: only the limit bounds the query).
+  void SetPool(core::TMemoryPool* iPool);
+  // Counts iBytes more; throws TQueryMemoryError (counting nothing) past the limit or when
+  // the pool refuses them.
   void Take(std::int64_t iBytes);
   void Give(std::int64_t iBytes) { FHeld.fetch_sub(iBytes, std::memory_order_relaxed); }
+  // Counts texts copied into the query's groups: they move on into the result and its rows,
+  // so they stay counted until GiveKept (the next run of the query).
+  void TakeKept(std::int64_t iBytes) {
+    Take(iBytes);
+    FKept.fetch_add(iBytes, std::memory_order_relaxed);
+  }
+  void GiveKept() { Give(FKept.exchange(0, std::memory_order_relaxed)); }
   std::int64_t Held() const { return FHeld.load(std::memory_order_relaxed); }
   // How much growth to count at once: a small part of the limit, at most a MiB.
   std::int64_t Step() const { return FLimit > 0 ? std::min<std::int64_t>(FLimit / 64 + 1, 1 << 20) : 1 << 20; }
   std::int64_t Peak() const { return FPeak.load(std::memory_order_relaxed); }
+  // What the query drew from the server's pool (its most, until it ends).
+  std::int64_t Drawn() const { return FDrawn.Bytes(); }
+
+  // How much the pool is asked for at once, and how long a step waits for room.
+  static constexpr std::int64_t kPoolStep = std::int64_t{1} << 20;
+  static constexpr std::chrono::milliseconds kPoolWait{250};
+  // A query that drew this much gives what it frees at its end back to the system.
+  static constexpr std::int64_t kGiveBackFrom = std::int64_t{32} << 20;
 
 private:
   std::int64_t FLimit;
-  std::atomic<std::int64_t> FHeld{0}, FPeak{0};
+  std::atomic<std::int64_t> FHeld{0}, FPeak{0}, FKept{0};
+  std::mutex FDrawing;  // one thread at a time asks the pool for more
+  core::TMemoryReservation FDrawn;
 };
 
 class TQueryMemoryError : public std::runtime_error {
 public:
-  explicit TQueryMemoryError(std::int64_t iLimit);
+  // iServer: the server's pool refused, not the query's own limit.
+  explicit TQueryMemoryError(std::int64_t iLimit, bool iServer = false);
   std::int64_t Limit() const { return FLimit; }
+  bool Server() const { return FServer; }
 
 private:
   std::int64_t FLimit;
+  bool FServer;
 };
 
 // How the consolidation may use threads; the defaults are the server's.
@@ -176,6 +207,7 @@ public:
   void SetThreads(const TConsolidationThreads& iThreads) { FThreadsOptions = iThreads; }
   // The most working memory the query may hold, in bytes (0: no limit).
   void SetMemoryLimit(std::int64_t iBytes) { FMemory.SetLimit(iBytes); }
+  void SetMemoryPool(core::TMemoryPool* iPool) { FMemory.SetPool(iPool); }
   const TQueryMemory& Memory() const { return FMemory; }
   // Stop once this many result records are complete, when the result's order allows it
   // (0: no limit).

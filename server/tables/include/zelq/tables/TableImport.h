@@ -23,6 +23,7 @@
 // Owner and threads: one command makes and owns it, under the database's write lock; the
 // worker threads end before ImportFile returns and touch no shared state but the blocks
 // they were given.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -126,6 +127,10 @@ private:
   // iErrors (iCommand names the paths).
   bool OpenFile(core::TCommand& iCommand, core::TCommand& iErrors, const std::string& iPath, bool iFirst, TFile& oFile);
   bool ImportGroup(core::TCommand& iCommand, std::vector<std::unique_ptr<TFile>>& ioFiles);
+  // What the parsed records of the blocks' lines hold (keys, doubles, text handles).
+  std::int64_t RecordsBytes(const std::vector<TBlock>& iBlocks) const;
+  // How long an import waits for room in the server's pool before it is refused.
+  static constexpr std::chrono::milliseconds kPoolWait{1000};
   void ParseBlock(TBlock& ioBlock, TScratch& ioScratch);
   // The records of the first iFiles files; their counts and sums into the files.
   void StoreRecords(std::vector<std::unique_ptr<TFile>>& ioFiles, std::size_t iFiles, std::vector<TBlock>& ioBlocks);

@@ -24,25 +24,39 @@ std::uint64_t TMemoryBudget::InUse() const {
   return bytes;
 }
 
-bool TMemoryBudget::Grant(std::uint64_t iTotal) const noexcept {
+const TMemoryBudget& TMemoryBudget::Root() const noexcept {
   // The bound of the outermost run holds for all the runs it started.
   const TMemoryBudget* root = this;
   while (root->FOuter && root->FOuter->FMax > 0) root = root->FOuter;
-  return iTotal <= root->FMax;
+  return *root;
+}
+
+std::string TMemoryBudget::Refusal(std::uint64_t iTotal, std::uint64_t& oAhead) const {
+  const TMemoryBudget& root = Root();
+  oAhead = 0;
+  if (iTotal > root.FMax) return "Memory limit of " + std::to_string(FMax >> 20) + " MB reached.";
+  if (!root.FDraw) return {};
+  // Room for an eighth of the bound beyond what is held, so the charges until the next
+  // measure are drawn already.
+  oAhead = std::max<std::uint64_t>(root.FMax / 8, 1);
+  return root.FDraw(root.FDrawContext, iTotal + oAhead) ? std::string() : root.FDrawRefusal;
 }
 
 void TMemoryBudget::Measure(std::uint64_t iComing) {
   if (FMax == 0) return;
   const std::uint64_t used = InUse();
   const std::uint64_t total = used + iComing < used ? UINT64_MAX : used + iComing;
-  if (!Grant(total)) {
+  std::uint64_t ahead = 0;
+  if (std::string refusal = Refusal(total, ahead); !refusal.empty()) {
     // Until the next start, every charge measures again.
     FCharged = 0;
     FMeasureAt = 0;
-    throw TScriptAbort{TScriptError("Memory limit of " + std::to_string(FMax >> 20) + " MB reached.")};
+    throw TScriptAbort{TScriptError(std::move(refusal))};
   }
   FCharged = 0;
   FMeasureAt = std::max(FMax - std::min(FMax, total), FMax / 16);
+  // With the server's memory drawn on, the next measure comes before the drawn room is used.
+  if (Root().FDraw) FMeasureAt = std::min(FMeasureAt, std::max<std::uint64_t>(ahead, 1));
 }
 
 void TMemoryWalk::Add(const TVariant& iValue) {

@@ -129,11 +129,46 @@ TScripter::TScripter(TCommand& iCommand, const TScriptRunCopy& iScript, const TD
   // Started by a request of a run on this thread (a stored script that runs a stored
   // script): what this run holds counts against the budget of that run.
   FEngine.Memory().SetOuter(script::CurrentBudget());
+  if (!script::CurrentBudget() && iCommand.HasContext()) FRunMemory.Draw(FEngine, iCommand.Context().MemoryPool());
   RegisterLibrary();
   FEngine.SetSource(iScript.Source);
 }
 
-TScripter::~TScripter() = default;
+TScripter::~TScripter() { FRunMemory.Ending(); }
+
+// ---- TScripter::TRunMemory ----
+
+void TScripter::TRunMemory::Draw(script::TScriptEngine& ioEngine, core::TMemoryPool& ioPool) {
+  FReservation.emplace(&ioPool);
+  ioEngine.Memory().SetDraw(&DrawTo, this, std::string(errors::kNotEnoughServerMemory));
+}
+
+bool TScripter::TRunMemory::DrawTo(void* iContext, std::uint64_t iTotal) {
+  auto& self = *static_cast<TRunMemory*>(iContext);
+  core::TMemoryReservation& reservation = *self.FReservation;
+  const auto want = static_cast<std::int64_t>(std::min<std::uint64_t>(iTotal, INT64_MAX));
+  const std::int64_t have = reservation.Bytes();
+  if (want <= have) {
+    reservation.Shrink(have - want);
+    return true;
+  }
+  // As a query does: a little wait for others to give back before the run is refused.
+  if (!reservation.Grow(want - have, std::chrono::milliseconds(250))) return false;
+  self.FPeak = std::max(self.FPeak, want);
+  return true;
+}
+
+void TScripter::TRunMemory::Ending() {
+  if (FPeak >= kGiveBackFrom) FGivingBack.emplace();
+}
+
+TScripter::TRunMemory::~TRunMemory() {
+  FGivingBack.reset();
+  if (!FReservation) return;
+  core::TMemoryPool* pool = FReservation->Pool();
+  FReservation.reset();
+  if (pool && pool->TakeTrimDue()) core::ReturnFreedHeap();
+}
 
 void TScripter::RegisterLibrary() {
   script::TScriptLibrary::RegisterConstants(FEngine);

@@ -2,11 +2,13 @@
 // One compile or run of a stored script: the engine object with the server's library, this
 // run's inputs and result records, and the server commands a script sends in-process.
 // Everything here lives for one request on the thread that serves it.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "zelq/commands/Script.h"
 #include "zelq/core/CommandStream.h"
+#include "zelq/core/MemoryPool.h"
 #include "zelq/script/ScriptEngine.h"
 
 namespace zelq::commands {
@@ -83,10 +85,34 @@ private:
   void WriteError(core::TCommand& iCommand);
   void RegisterLibrary();
 
+  // What the outermost run of a nest draws from the server's memory pool, as its budget
+  // measures what the runs hold; given back when the run goes (declared before the engine,
+  // so the engine's memory is freed first). A run that drew much frees its memory straight
+  // back to the system, and the heap's free pages follow when the pool says they are due.
+  class TRunMemory {
+  public:
+    TRunMemory() = default;
+    ~TRunMemory();
+    TRunMemory(const TRunMemory&) = delete;
+    TRunMemory& operator=(const TRunMemory&) = delete;
+    void Draw(script::TScriptEngine& ioEngine, core::TMemoryPool& ioPool);
+    // Before the engine's memory goes.
+    void Ending();
+
+  private:
+    static bool DrawTo(void* iContext, std::uint64_t iTotal);
+    // A run that drew this much gives its memory back to the system, as a large query does.
+    static constexpr std::int64_t kGiveBackFrom = std::int64_t{32} << 20;
+    std::optional<core::TMemoryReservation> FReservation;
+    std::int64_t FPeak = 0;
+    std::optional<core::TGivingBackHeap> FGivingBack;
+  };
+
   core::TCommand& FCommand;
   TDoubleInputs FDoubles;
   TStringInputs FStrings;
   TScriptOutput FOutput;
+  TRunMemory FRunMemory;
   script::TScriptEngine FEngine;
 };
 

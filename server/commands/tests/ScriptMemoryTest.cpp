@@ -15,6 +15,7 @@
 #include "InProcessServer.h"
 #include "zelq/commands/Commands.h"
 #include "zelq/core/DatabaseList.h"
+#include "zelq/core/MemoryPool.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define ZELQ_HEAP_HOOKS 1
@@ -129,17 +130,18 @@ const std::vector<TMemoryCase>& Cases() {
   return cases;
 }
 
-class ScriptMemory : public ::testing::TestWithParam<TMemoryCase> {
+// A server of one database, Alpha, with a file of 2 MiB of line feeds, and a session as Sys.
+class TScriptServer : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { commands::RegisterAllCommands(); }
-  void SetUp() override {
+  void Start(const std::string& iControl) {
     FFolder = fs::temp_directory_path() / ("zelq-script-memory-" + std::to_string(std::random_device{}()));
     inprocess::MakeDatabaseFolder(FFolder / "Alpha", "Alpha");
     fs::create_directories(FFolder / "Alpha" / "Files");
     std::ofstream(FFolder / "Alpha" / "Files" / "feeds.txt", std::ios::binary) << std::string(2u << 20, '\n');
     FServer = std::make_unique<runtime::TMainServer>();
     FServer->ApplyControlText("TCPPort=0\nTCPIP=IPv4:127.0.0.1\nPassword=a-secret\nDirectory=" +
-                              (FFolder / "Alpha").string() + "\nMaxScriptMemory=" + std::to_string(kBudgetMiB));
+                              (FFolder / "Alpha").string() + "\n" + iControl);
     commands::RegisterDatabaseParts(FServer->Context());
     std::vector<std::string> log;
     ASSERT_TRUE(FServer->Start(log)) << ::testing::PrintToString(log);
@@ -151,22 +153,51 @@ protected:
     FServer.reset();
     fs::remove_all(FFolder);
   }
+  void Store(const std::string& iName, const std::vector<std::string>& iSource) {
+    const std::string created = Send(*FServer, {"CREATE SCRIPT", "SCRIPT=" + iName, "LANGUAGE=PASCAL", FUID});
+    ASSERT_TRUE(Says(created, "OK")) << created;
+    inprocess::Lines set{"SET SCRIPT", "SCRIPT=" + iName};
+    for (const auto& line : iSource) set.push_back("TEXT=" + line);
+    set.push_back(FUID);
+    ASSERT_TRUE(Says(Send(*FServer, set), "OK")) << iName;
+  }
 
   fs::path FFolder;
   std::unique_ptr<runtime::TMainServer> FServer;
   std::string FUID;
 };
 
+class ScriptMemory : public TScriptServer, public ::testing::WithParamInterface<TMemoryCase> {
+protected:
+  void SetUp() override { Start("MaxScriptMemory=" + std::to_string(kBudgetMiB)); }
+};
+
+// A run draws what it holds from the server's memory, shared with every other request: one
+// that fits its own budget but not what the server has left is refused with the server's
+// error, and every run gives back what it drew.
+class ScriptServerMemory : public TScriptServer {
+protected:
+  void SetUp() override { Start("MaxScriptMemory=32\nMaxServerMemory=12"); }
+};
+
+TEST_F(ScriptServerMemory, ARunDrawsOnTheServersMemoryAndGivesItBack) {
+  // 16 MiB of text: inside the run's 32 MiB, past the server's 12.
+  Store("Big", {"var s: string; i: Integer;", "begin", "  s := 'x';", "  for i := 1 to 24 do s := s + s;", "end."});
+  Store("Small", {"var s: string; i: Integer;", "begin", "  s := 'x';", "  for i := 1 to 20 do s := s + s;", "end."});
+  const core::TMemoryPool& pool = FServer->Context().MemoryPool();
+  const std::string big = Send(*FServer, {"RUN SCRIPT", "SCRIPT=Big", FUID});
+  EXPECT_TRUE(Says(big, "Error: Script error.")) << big;
+  EXPECT_TRUE(Says(big, "Not enough server memory.")) << big;
+  EXPECT_EQ(pool.Held(), 0);
+  const std::string small = Send(*FServer, {"RUN SCRIPT", "SCRIPT=Small", FUID});
+  EXPECT_TRUE(Says(small, "OK")) << small;
+  EXPECT_GE(pool.Peak(), std::int64_t(1) << 20);
+  EXPECT_EQ(pool.Held(), 0);
+}
+
 TEST_P(ScriptMemory, EndsTheRunBeforeTheMemoryIsTaken) {
   const TMemoryCase& c = GetParam();
-  for (const auto& [name, source] : c.Scripts) {
-    const std::string created = Send(*FServer, {"CREATE SCRIPT", "SCRIPT=" + name, "LANGUAGE=PASCAL", FUID});
-    ASSERT_TRUE(Says(created, "OK")) << created;
-    inprocess::Lines set{"SET SCRIPT", "SCRIPT=" + name};
-    for (const auto& line : source) set.push_back("TEXT=" + line);
-    set.push_back(FUID);
-    ASSERT_TRUE(Says(Send(*FServer, set), "OK")) << name;
-  }
+  for (const auto& [name, source] : c.Scripts) Store(name, source);
   const bool measured = THeapPeak::Known();
   const std::int64_t before = THeapPeak::Current();
   THeapPeak::Restart();

@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace zelq::script {
 
@@ -42,7 +43,8 @@ public:
   void Reset() noexcept {
     FCharged = 0;
     FHeld = 0;
-    FMeasureAt = FOuter ? 0 : FMax;
+    // Drawing on the server's memory, the first charge draws the first room.
+    FMeasureAt = FOuter || FDraw ? 0 : FMax;
   }
   // Kept memory the run holds now (a value just stored).
   void Charge(std::uint64_t iBytes) {
@@ -80,6 +82,17 @@ public:
     FMeasureFunction = iMeasure;
     FContext = iContext;
   }
+  // What the runs of this budget draw on besides their bound (the server's memory shared with
+  // other requests), set on the outermost run: asked at each measure for what the runs hold
+  // together with room for the charges until the next measure, and given back as they hold
+  // less. False refuses it, and the run ends with iRefusal.
+  using TDraw = bool (*)(void* iContext, std::uint64_t iTotal);
+  void SetDraw(TDraw iDraw, void* iContext, std::string iRefusal) {
+    FDraw = iDraw;
+    FDrawContext = iContext;
+    FDrawRefusal = std::move(iRefusal);
+  }
+
   // Measures at once; ends the run when what it and its outer runs hold, with iComing, are
   // over the budget.
   void Measure(std::uint64_t iComing);
@@ -90,8 +103,10 @@ public:
   static constexpr std::size_t kInlineText = 15;
 
 private:
-  // The one place that decides whether iTotal bytes may be in use by the runs of this budget.
-  bool Grant(std::uint64_t iTotal) const noexcept;
+  // The one place that decides whether iTotal bytes may be in use by the runs of this budget:
+  // empty when they may, else the text that ends the run. oAhead: the room drawn beyond them.
+  std::string Refusal(std::uint64_t iTotal, std::uint64_t& oAhead) const;
+  const TMemoryBudget& Root() const noexcept;
 
   std::uint64_t FMax = 0;
   std::uint64_t FCharged = 0;
@@ -100,6 +115,9 @@ private:
   const TMemoryBudget* FOuter = nullptr;
   TMeasure FMeasureFunction = nullptr;
   const void* FContext = nullptr;
+  TDraw FDraw = nullptr;
+  void* FDrawContext = nullptr;
+  std::string FDrawRefusal;
 };
 
 // Held memory for as long as this lives: the hold comes before the memory is taken, the

@@ -56,7 +56,7 @@ bool AppendShortest(std::string& ioText, double iValue) {
   const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
   if (ec != std::errc()) return false;
   // "d.ddde-07" or "de+20": the digits, then the exponent.
-  char digits[20];
+  char digits[20] = {};
   int count = 0;
   const char* p = buf;
   for (; p < end && *p != 'e'; ++p)
@@ -68,7 +68,7 @@ bool AppendShortest(std::string& ioText, double iValue) {
   int exponent = 0;
   const char* x = p + 1;
   if (x < end && *x == '+') ++x;
-  if (std::from_chars(x, end, exponent).ec != std::errc()) return false;
+  if (count == 0 || std::from_chars(x, end, exponent).ec != std::errc()) return false;
 
   if (iValue < 0) ioText += '-';
   if (exponent < -4 || exponent >= 15) {
@@ -87,7 +87,8 @@ bool AppendShortest(std::string& ioText, double iValue) {
     ioText.append(digits, static_cast<std::size_t>(count));
   } else if (count <= exponent + 1) {
     ioText.append(digits, static_cast<std::size_t>(count));
-    ioText.append(static_cast<std::size_t>(exponent + 1 - count), '0');
+    const int zeros = exponent + 1 - count;
+    ioText.append(static_cast<std::size_t>(zeros), '0');
   } else {
     ioText.append(digits, static_cast<std::size_t>(exponent + 1));
     ioText += '.';

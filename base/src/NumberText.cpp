@@ -90,9 +90,10 @@ bool AppendShortest(std::string& ioText, double iValue) {
     const int zeros = exponent + 1 - count;
     ioText.append(static_cast<std::size_t>(zeros), '0');
   } else {
-    ioText.append(digits, static_cast<std::size_t>(exponent + 1));
+    const int whole = exponent + 1;
+    ioText.append(digits, static_cast<std::size_t>(whole));
     ioText += '.';
-    ioText.append(digits + exponent + 1, static_cast<std::size_t>(count - exponent - 1));
+    ioText.append(digits + whole, static_cast<std::size_t>(count - whole));
   }
   return true;
 }

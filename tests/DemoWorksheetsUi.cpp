@@ -363,6 +363,17 @@ private slots:
                  exported.contains("1,001,264"),
              qPrintable(exported.left(1000)));
 
+    // Export tree: its rows as text, the areas with their sums.
+    QVERIFY(studio.Ok("click ButtonExportTree"));
+    QVERIFY(studio.TreeHolds("\"name\":\"SaveDialog\""));
+    const QString tree = FRoot.path() + "/StudioTree.txt";
+    QVERIFY(studio.Ok("type SaveDialog/fileNameEdit " + tree));
+    QVERIFY(studio.Ok("key SaveDialog/fileNameEdit Return"));
+    QVERIFY(Written(tree));
+    const QString areas = FileText(tree);
+    QVERIFY2(areas.contains("World") && areas.contains("Europe") && areas.contains("Germany"),
+             qPrintable(areas.left(1000)));
+
     // The input page: Spain's carrots on the last day of 2024, typed over and stored.
     for (int i = 0; i < 5; ++i) QVERIFY(studio.Ok("key PageControlTour Ctrl+Tab"));
     QVERIFY(studio.Ok("idle"));
@@ -403,7 +414,7 @@ private slots:
     QVERIFY(studio.Ok("click WinFieldFilterForm/ButtonOK"));
     QVERIFY(Settled(studio));
     const QStringList narrowed = RowTexts(studio, "TableSales/Records");
-    QVERIFY2(narrowed.size() > 0 && narrowed.size() < before, qPrintable(QString::number(narrowed.size())));
+    QVERIFY2(!narrowed.isEmpty() && narrowed.size() < before, qPrintable(QString::number(narrowed.size())));
     QVERIFY(studio.Ok("grab WinStartForm " + ShotPath("StudioRevenueFiltered")));
 
     // The storage filter: the tree sums only the products kept cool.

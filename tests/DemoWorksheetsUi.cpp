@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 
 #include "E2E.h"
 #include "UiProcess.h"
@@ -340,6 +341,13 @@ private slots:
              qPrintable(text.left(2000)));
     QVERIFY2(text.indexOf("Revenue by region and product") < text.indexOf("Europe"), qPrintable(text.left(2000)));
     QVERIFY(PdfPages(pdf) >= 2);
+    // The page break: the tree starts a page of its own, below no rows of the table.
+    const QStringList pages = text.split('\f');
+    const auto areas = std::find_if(pages.begin(), pages.end(), [](const QString& p) { return p.contains("Europe"); });
+    QVERIFY2(areas != pages.end(), qPrintable(text.right(2000)));
+    for (const char* product : {"Apple", "Pear", "Cherry", "Plum", "Carrot", "Potato", "Tomato", "Cucumber", "Juice",
+                                "Lemonade", "Tea", "Coffee"})
+      QVERIFY2(!areas->contains(product), qPrintable(*areas));
     Output("pdftoppm", {"-png", "-r", "50", "-f", "1", "-singlefile", pdf, ShotPath("StudioPrint").chopped(4)});
     QVERIFY(QFile::remove(pdf));
     QVERIFY(studio.Ok("click ButtonPrintTable"));
@@ -370,9 +378,9 @@ private slots:
     QVERIFY(studio.Ok("type SaveDialog/fileNameEdit " + tree));
     QVERIFY(studio.Ok("key SaveDialog/fileNameEdit Return"));
     QVERIFY(Written(tree));
-    const QString areas = FileText(tree);
-    QVERIFY2(areas.contains("World") && areas.contains("Europe") && areas.contains("Germany"),
-             qPrintable(areas.left(1000)));
+    const QString exportedTree = FileText(tree);
+    QVERIFY2(exportedTree.contains("World") && exportedTree.contains("Europe") && exportedTree.contains("Germany"),
+             qPrintable(exportedTree.left(1000)));
 
     // The input page: Spain's carrots on the last day of 2024, typed over and stored.
     for (int i = 0; i < 5; ++i) QVERIFY(studio.Ok("key PageControlTour Ctrl+Tab"));

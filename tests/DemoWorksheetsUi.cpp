@@ -4,14 +4,18 @@
 // and open the sales worksheet, which lists the revenue of every region and whose button leads
 // back; the studio's table page shows the server's revenue by region and product; the region
 // filter's dialog lists the regions the table holds, searches on the server, and OK gives the
-// filter its line. The presenter is driven as a desktop and as a phone. Pictures under
-// screenshots/demo.
+// filter its line; the print, export and share buttons write their files, the input table and
+// tree store a typed quantity, and the revenue and storage filters narrow what their components
+// show. The presenter is driven as a desktop and as a phone. Pictures under screenshots/demo.
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 
 #include "E2E.h"
 #include "UiProcess.h"
@@ -59,6 +63,45 @@ bool Settled(TUiProcess& iProgram) {
   return still >= 4;
 }
 
+// What a program prints on standard output (pdftotext, pdfinfo), empty when it does not run.
+QString Output(const QString& iProgram, const QStringList& iArguments) {
+  QProcess p;
+  p.start(iProgram, iArguments);
+  p.waitForFinished(30000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int PdfPages(const QString& iPdf) {
+  const QRegularExpressionMatch m = QRegularExpression("Pages:\\s+(\\d+)").match(Output("pdfinfo", {iPdf}));
+  return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QByteArray FileBytes(const QString& iFile) {
+  QFile f(iFile);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString FileText(const QString& iFile) { return QString::fromUtf8(FileBytes(iFile)); }
+
+// A file that the program writes, once it is there and no longer grows.
+bool Written(const QString& iFile) {
+  qint64 size = -1;
+  for (int i = 0; i < 200; ++i) {
+    const qint64 now = QFileInfo(iFile).size();
+    if (QFile::exists(iFile) && now > 0 && now == size) return true;
+    size = QFile::exists(iFile) ? now : -1;
+    QTest::qWait(100);
+  }
+  return false;
+}
+
+// The first shown row whose texts start with iStart ("Spain|Carrot"), or -1.
+int RowStarting(const QStringList& iRows, const QString& iStart) {
+  for (int r = 0; r < iRows.size(); ++r)
+    if (iRows[r].startsWith(iStart + "|")) return r;
+  return -1;
+}
+
 }  // namespace
 
 class DemoWorksheetsUi : public QObject {
@@ -90,13 +133,17 @@ class DemoWorksheetsUi : public QObject {
   }
 
   // The studio logs on by itself as Demo to the start worksheet, whose data views have their records.
-  bool StartStudio(TUiProcess& oProgram, const QString& iHome, const QString& iWorksheet = "Start") {
-    return oProgram.Start(ZELQ_STUDIO_PATH,
-                          {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=Demo", "PASSWORD=vuro",
-                           "DATABASE=Demo", "WORKSHEET=" + iWorksheet},
-                          iHome) &&
-           oProgram.OkSoon("click WinLogonForm/ButtonOK") && oProgram.TreeHolds("\"name\":\"ButtonGermany\"") &&
-           Settled(oProgram);
+  // iPdf: where its prints go (ZELQ_PRINT_TO), none: to the preview.
+  bool StartStudio(TUiProcess& oProgram, const QString& iHome, const QString& iWorksheet = "Start",
+                   const QString& iPdf = {}) {
+    if (!iPdf.isEmpty()) qputenv("ZELQ_PRINT_TO", iPdf.toUtf8());
+    const bool started = oProgram.Start(ZELQ_STUDIO_PATH,
+                                        {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=Demo",
+                                         "PASSWORD=vuro", "DATABASE=Demo", "WORKSHEET=" + iWorksheet},
+                                        iHome);
+    qunsetenv("ZELQ_PRINT_TO");
+    return started && oProgram.OkSoon("click WinLogonForm/ButtonOK") &&
+           oProgram.TreeHolds("\"name\":\"ButtonGermany\"") && Settled(oProgram);
   }
 
   // The start worksheet's buttons: Germany, the filters cleared, the sales worksheet and back.
@@ -298,6 +345,7 @@ private slots:
         {"Vertical", "VerticalTableSales", "VerticalTableSales/Records", 0,
          "Germany|France|Italy|Spain|USA|Canada|Brazil|Mexico|Japan|China|India|Australia|Summary"},
         {"Table", "TableSales", "TableSales/Records", 0, "Spain|Carrot|1,001,264"},
+        {"Input", "TableInput", "TableInput/Records", 0, "Germany|Apple|44|39"},
         {"Spark", "SparkSales", nullptr, 0, nullptr},
     };
     for (const TPage& page : pages) {
@@ -510,6 +558,223 @@ private slots:
     CloseStartWorksheet(studio);
     QCOMPARE(FilesNamed(home, "Demo_*Roads*").size(), 1);
     QVERIFY(studio.QuitCleanly());
+  }
+
+  // The start worksheet's print and export buttons, its input table and its revenue and storage
+  // filters, as a user of the worksheet reaches them: Print prints the table and the tree under
+  // the worksheet's caption, each on a page of its own (to the PDF of ZELQ_PRINT_TO); Print table
+  // the table alone; Export table writes what it shows through the save dialog; a quantity typed
+  // into the input table is stored for its region, product and day and read back by Refresh; the
+  // revenue filter narrows the table, the storage filter the tree.
+  void studioPrintsExportsAndTakesInput() {
+    TUiProcess studio;
+    const QString pdf = FRoot.path() + "/StudioPrint.pdf";
+    QVERIFY(StartStudio(studio, Home("studio-output"), "Start", pdf));
+    QVERIFY(studio.Ok("trigger MenuViewDesigner"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("grab GridButtons " + ShotPath("StudioButtons")));
+    for (const char* b : {"ButtonPrint", "ButtonPrintTable", "ButtonExportTable", "ButtonExportTree"}) {
+      const QSize size = studio.SizeOf(b);
+      QVERIFY2(size.width() >= 100 && size.height() >= 28, b);
+    }
+
+    QVERIFY(studio.Ok("click ButtonPrint"));
+    QVERIFY(Written(pdf));
+    QString text = Output("pdftotext", {"-layout", pdf, "-"});
+    QVERIFY2(text.contains("Demonstration sales") && text.contains("Revenue by region and product") &&
+                 text.contains("Carrot") && text.contains("Europe"),
+             qPrintable(text.left(2000)));
+    QVERIFY2(text.indexOf("Revenue by region and product") < text.indexOf("Europe"), qPrintable(text.left(2000)));
+    QVERIFY(PdfPages(pdf) >= 2);
+    // The page break: the tree starts a page of its own, below no rows of the table.
+    const QStringList pages = text.split('\f');
+    const auto areas = std::find_if(pages.begin(), pages.end(), [](const QString& p) { return p.contains("Europe"); });
+    QVERIFY2(areas != pages.end(), qPrintable(text.right(2000)));
+    for (const char* product : {"Apple", "Pear", "Cherry", "Plum", "Carrot", "Potato", "Tomato", "Cucumber", "Juice",
+                                "Lemonade", "Tea", "Coffee"})
+      QVERIFY2(!areas->contains(product), qPrintable(*areas));
+    Output("pdftoppm", {"-png", "-r", "50", "-f", "1", "-singlefile", pdf, ShotPath("StudioPrint").chopped(4)});
+    QVERIFY(QFile::remove(pdf));
+    QVERIFY(studio.Ok("click ButtonPrintTable"));
+    QVERIFY(Written(pdf));
+    text = Output("pdftotext", {"-layout", pdf, "-"});
+    QVERIFY2(text.contains("Revenue by region and product") && text.contains("Spain") &&
+                 !text.contains("Demonstration sales") && !text.contains("Europe"),
+             qPrintable(text.left(2000)));
+
+    // Export table: the save dialog, its CSV kind chosen, a name without extension.
+    QVERIFY(studio.Ok("click ButtonExportTable"));
+    QVERIFY(studio.TreeHolds("\"name\":\"SaveDialog\""));
+    QVERIFY(studio.Ok("select SaveDialog/fileTypeCombo 2"));
+    const QString csv = FRoot.path() + "/StudioSales";
+    QVERIFY(studio.Ok("type SaveDialog/fileNameEdit " + csv));
+    QVERIFY(studio.Ok("grab SaveDialog " + ShotPath("StudioExportDialog")));
+    QVERIFY(studio.Ok("key SaveDialog/fileNameEdit Return"));
+    QVERIFY(Written(csv + ".csv"));
+    const QString exported = FileText(csv + ".csv");
+    QVERIFY2(exported.contains("Region") && exported.contains("Spain") && exported.contains("Carrot") &&
+                 exported.contains("1,001,264"),
+             qPrintable(exported.left(1000)));
+
+    // Export tree: its rows as text, the areas with their sums.
+    QVERIFY(studio.Ok("click ButtonExportTree"));
+    QVERIFY(studio.TreeHolds("\"name\":\"SaveDialog\""));
+    const QString tree = FRoot.path() + "/StudioTree.txt";
+    QVERIFY(studio.Ok("type SaveDialog/fileNameEdit " + tree));
+    QVERIFY(studio.Ok("key SaveDialog/fileNameEdit Return"));
+    QVERIFY(Written(tree));
+    const QString exportedTree = FileText(tree);
+    QVERIFY2(exportedTree.contains("World") && exportedTree.contains("Europe") && exportedTree.contains("Germany"),
+             qPrintable(exportedTree.left(1000)));
+
+    // The input page: Spain's carrots on the last day of 2024, typed over and stored.
+    for (int i = 0; i < 5; ++i) QVERIFY(studio.Ok("key PageControlTour Ctrl+Tab"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.OkSoon("rows TableInput/Records"));
+    QStringList rows = RowTexts(studio, "TableInput/Records");
+    const int spain = RowStarting(rows, "Spain|Carrot");
+    QVERIFY2(spain >= 0, qPrintable(rows.join(" / ")));
+    const QString quantity = rows[spain].section('|', 2, 2).remove(',');
+    QVERIFY2(quantity.toInt() > 0 && quantity != "450", qPrintable(rows[spain]));
+    QVERIFY(studio.Ok("sent"));
+    QVERIFY(studio.Ok(QString("edit TableInput/Records %1 2 450").arg(spain)));
+    QVERIFY(studio.Ok("idle"));
+    const QByteArray sent = QJsonDocument(studio.Ask("sent")).toJson(QJsonDocument::Compact);
+    QVERIFY2(sent.contains("\"SET RECORD\",\"TABLE=[Sales]\"") && sent.contains("\"VALUE=[Quantity].[450]\"") &&
+                 sent.contains("\"ITEM=[Region].[Spain]\",\"ITEM=[Product].[Carrot]\",\"ITEM=[Day].[2024-12-31]\""),
+             sent.constData());
+    QVERIFY(studio.Ok("trigger MenuDatabaseRefresh"));
+    QVERIFY(Settled(studio));
+    rows = RowTexts(studio, "TableInput/Records");
+    const int stored = RowStarting(rows, "Spain|Carrot");
+    QVERIFY2(stored >= 0 && rows[stored].startsWith("Spain|Carrot|450|"), qPrintable(rows.join(" / ")));
+    QVERIFY(studio.Ok("grab PageControlTour " + ShotPath("StudioInputStored")));
+    // The quantity it had, typed back: the other tests see the sales as the build made them.
+    QVERIFY(studio.Ok(QString("edit TableInput/Records %1 2 %2").arg(stored).arg(quantity)));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(QJsonDocument(studio.Ask("sent")).toJson().contains("VALUE=[Quantity].[" + quantity.toUtf8() + "]"));
+
+    // The revenue filter: only the days above 500 count, so fewer rows are left.
+    for (int i = 0; i < 6; ++i) QVERIFY(studio.Ok("key PageControlTour Ctrl+Tab"));
+    QVERIFY(studio.Ok("idle"));
+    const int before = int(RowTexts(studio, "TableSales/Records").size());
+    QVERIFY(studio.Ok("click FilterRevenue"));
+    QVERIFY(studio.OkSoon("grab WinFieldFilterForm " + ShotPath("StudioRevenueFilter")));
+    // A number field's operators: Equal, Unequal, Greater, …
+    QVERIFY(studio.Ok("select WinFieldFilterForm/EditOperator 2 0"));
+    QVERIFY2(studio.Tree().contains("\"name\":\"EditOperator\",\"text\":\"Greater\""), studio.Tree().constData());
+    QVERIFY(studio.Ok("type WinFieldFilterForm/EditNumber 500"));
+    QVERIFY(studio.Ok("click WinFieldFilterForm/ButtonOK"));
+    QVERIFY(Settled(studio));
+    const QStringList narrowed = RowTexts(studio, "TableSales/Records");
+    QVERIFY2(!narrowed.isEmpty() && narrowed.size() < before, qPrintable(QString::number(narrowed.size())));
+    QVERIFY(studio.Ok("grab WinStartForm " + ShotPath("StudioRevenueFiltered")));
+
+    // The storage filter: the tree sums only the products kept cool.
+    for (int i = 0; i < 5; ++i) QVERIFY(studio.Ok("key PageControlTour Ctrl+Tab"));
+    QVERIFY(studio.Ok("idle"));
+    const QString world = RowTexts(studio, "TreeSales").value(0);
+    QVERIFY2(world.startsWith("World|"), qPrintable(world));
+    QVERIFY(studio.Ok("click FilterStorage"));
+    QVERIFY(studio.OkSoon("type WinAttributesFilterForm/EditStorage Cool"));
+    QVERIFY(studio.Ok("grab WinAttributesFilterForm " + ShotPath("StudioStorageFilter")));
+    QVERIFY(studio.Ok("click WinAttributesFilterForm/ButtonOK"));
+    QVERIFY(Settled(studio));
+    const QString cool = RowTexts(studio, "TreeSales").value(0);
+    QVERIFY2(cool.startsWith("World|") && cool != world, qPrintable(cool));
+    QVERIFY(studio.Ok("grab WinStartForm " + ShotPath("StudioStorageFiltered")));
+    // The filters chosen are the worksheet's now ("Start*"): quitting would ask whether to save
+    // them, so the program is ended as it stands.
+  }
+
+  // Calverin's start worksheet: its share buttons save the table's and the tree's pictures through
+  // the save dialog; a quantity typed into the input tab's table and tree is stored for its
+  // region, product and day and read back by Refresh; the revenue filter narrows the table, the
+  // storage filter the tree.
+  void presenterSharesAndTakesInput() {
+    TUiProcess calverin;
+    QVERIFY(StartPresenter(calverin, Home("presenter-output"), {}));
+    QVERIFY(calverin.Ok("trigger MenuViewDesigner"));  // the worksheet as its users see it
+    QVERIFY(calverin.Ok("idle"));
+    QVERIFY(calverin.Ok("grab GridButtons " + ShotPath("PresenterButtons")));
+    for (const char* share : {"Table", "Tree"}) {
+      const QString button = QString("ButtonShare") + share;
+      const QSize size = calverin.SizeOf(button);
+      QVERIFY2(size.width() >= 100 && size.height() >= 28, qPrintable(button));
+      QVERIFY(calverin.Ok("click " + button));
+      const QString file = FRoot.path() + "/Presenter" + share;
+      QVERIFY(calverin.OkSoon("type SaveDialog/fileNameEdit " + file));
+      QVERIFY(calverin.Ok("key SaveDialog/fileNameEdit Return"));
+      QVERIFY(Written(file + ".jpg"));
+      QVERIFY(FileBytes(file + ".jpg").startsWith("\xFF\xD8"));
+    }
+
+    // The input tab: Spain's carrots on the last day of 2024, typed over and stored.
+    QVERIFY(calverin.Ok("key TabControlTour Ctrl+Tab"));
+    QVERIFY(calverin.Ok("idle"));
+    QVERIFY(Settled(calverin));
+    QStringList rows = RowTexts(calverin, "StartForm/TableInput");
+    const int spain = RowStarting(rows, "Spain|Carrot");
+    QVERIFY2(spain >= 0, qPrintable(rows.join(" / ")));
+    const QString quantity = rows[spain].section('|', 2, 2).remove(',');
+    QVERIFY2(quantity.toInt() > 0 && quantity != "450", qPrintable(rows[spain]));
+    QVERIFY(calverin.Ok("sent"));
+    QVERIFY(calverin.Ok(QString("edit StartForm/TableInput %1 2 450").arg(spain)));
+    QVERIFY(calverin.Ok("idle"));
+    QByteArray sent = QJsonDocument(calverin.Ask("sent")).toJson(QJsonDocument::Compact);
+    QVERIFY2(sent.contains("[\"SET RECORD\",\"TABLE=[Sales]\",\"VALUE=[Quantity].[450]\"") &&
+                 sent.contains("\"ITEM=[Region].[Spain]\",\"ITEM=[Product].[Carrot]\",\"ITEM=[Day].[2024-12-31]\""),
+             sent.constData());
+    // The tree: Germany's apples on the same day.
+    rows = RowTexts(calverin, "StartForm/TreeInput");
+    const int apple = int(rows.indexOf(QRegularExpression("^ *Apple\\|.*")));
+    QVERIFY2(apple >= 0, qPrintable(rows.join(" / ")));
+    const QString apples = rows[apple].section('|', 1, 1).remove(',');
+    QVERIFY(calverin.Ok(QString("edit StartForm/TreeInput %1 1 77").arg(apple)));
+    QVERIFY(calverin.Ok("idle"));
+    sent = QJsonDocument(calverin.Ask("sent")).toJson(QJsonDocument::Compact);
+    QVERIFY2(sent.contains("[\"SET RECORD\",\"TABLE=[Sales]\",\"VALUE=[Quantity].[77]\"") &&
+                 sent.contains("\"ITEM=[Product].[Apple]\"") && sent.contains("\"ITEM=[Region].[Germany]\"") &&
+                 sent.contains("\"ITEM=[Day].[2024-12-31]\""),
+             sent.constData());
+    QVERIFY(calverin.Ok("trigger MenuDatabaseRefresh"));
+    QVERIFY(Settled(calverin));
+    rows = RowTexts(calverin, "StartForm/TableInput");
+    const int stored = RowStarting(rows, "Spain|Carrot");
+    QVERIFY2(rows.value(stored).startsWith("Spain|Carrot|450|"), qPrintable(rows.join(" / ")));
+    rows = RowTexts(calverin, "StartForm/TreeInput");
+    QVERIFY2(rows.value(apple).trimmed().startsWith("Apple|77"), qPrintable(rows.join(" / ")));
+    QVERIFY(calverin.Ok("grab StartForm " + ShotPath("PresenterInputStored")));
+    // The quantities they had, typed back.
+    QVERIFY(calverin.Ok(QString("edit StartForm/TableInput %1 2 %2").arg(stored).arg(quantity)));
+    QVERIFY(calverin.Ok(QString("edit StartForm/TreeInput %1 1 %2").arg(apple).arg(apples.isEmpty() ? "0" : apples)));
+    QVERIFY(calverin.Ok("idle"));
+    sent = QJsonDocument(calverin.Ask("sent")).toJson(QJsonDocument::Compact);
+    QVERIFY2(sent.contains("VALUE=[Quantity].[" + quantity.toUtf8() + "]"), sent.constData());
+
+    // The revenue filter narrows the table, the storage filter the tree.
+    QVERIFY(calverin.Ok("key TabControlTour Ctrl+Shift+Tab"));
+    QVERIFY(calverin.Ok("idle"));
+    const int before = int(RowTexts(calverin, "StartForm/TableSales").size());
+    QVERIFY(calverin.Ok("click FilterRevenue"));
+    QVERIFY(calverin.OkSoon("select DesktopFieldFilterForm/EditCompare 2 0"));
+    QVERIFY(calverin.Ok("type DesktopFieldFilterForm/EditDouble 500"));
+    QVERIFY(calverin.Ok("grab DesktopFieldFilterForm " + ShotPath("PresenterRevenueFilter")));
+    QVERIFY(calverin.Ok("click DesktopFieldFilterForm/ButtonOK"));
+    QVERIFY(Settled(calverin));
+    QCOMPARE(calverin.Ask("query FilterRevenue").value("lines").toArray(),
+             Strings({"FILTERFIELD=[Revenue].[Greater].[500]"}));
+    const int narrowed = int(RowTexts(calverin, "StartForm/TableSales").size());
+    QVERIFY2(narrowed > 0 && narrowed < before, qPrintable(QString("%1 of %2").arg(narrowed).arg(before)));
+    const QString world = RowTexts(calverin, "StartForm/TreeSales").value(0);
+    QVERIFY(calverin.Ok("click FilterStorage"));
+    QVERIFY(calverin.OkSoon("type DesktopAttributesFilterForm/EditStorage Cool"));
+    QVERIFY(calverin.Ok("grab DesktopAttributesFilterForm " + ShotPath("PresenterStorageFilter")));
+    QVERIFY(calverin.Ok("click DesktopAttributesFilterForm/ButtonOK"));
+    QVERIFY(Settled(calverin));
+    const QString cool = RowTexts(calverin, "StartForm/TreeSales").value(0);
+    QVERIFY2(cool.startsWith("World|") && cool != world, qPrintable(world + " / " + cool));
+    QVERIFY(calverin.Ok("grab StartForm " + ShotPath("PresenterFiltered")));
   }
 };
 

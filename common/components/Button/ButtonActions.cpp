@@ -107,10 +107,11 @@ void Refresh(const TCall& c) { c.Host.Refresh(); }
 void Close(const TCall& c) { c.Host.CloseWorksheet(); }
 void Exit(const TCall& c) { c.Host.ExitProgram(); }
 
-// The settings dialogs work on the worksheet of the control (the control itself when it is one).
+// The settings dialogs work on the worksheet of the control (the control itself when it is one),
+// wherever the control sits in the worksheet's layout grids, panels and pages.
 model::TFrame* SettingsFrame(const TCall& c) {
   if (auto* f = qobject_cast<model::TFrame*>(&c.Sender)) return f;
-  return qobject_cast<model::TFrame*>(c.Sender.ParentComponent()) ? c.Frame : nullptr;
+  return c.Frame;
 }
 void LoadSettings(const TCall& c) {
   if (model::TFrame* f = SettingsFrame(c)) c.Host.OpenSettingsDialog(*f, true);
@@ -171,7 +172,7 @@ void StudioInput(const TCall& c) {
 
 void StudioPrint(const TCall& c) {
   if (c.P1.isEmpty()) {
-    if (c.Frame && qobject_cast<model::TFrame*>(c.Sender.ParentComponent())) c.Host.PrintWorksheet(*c.Frame);
+    if (c.Frame) c.Host.PrintWorksheet(*c.Frame);
     return;
   }
   if (auto* t = c.AnyHolder<model::IPrintable>()) t->PrintComponent(true);

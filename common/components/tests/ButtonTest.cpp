@@ -241,6 +241,28 @@ private slots:
     QCOMPARE(log, QStringList{"CloseAll"});
   }
 
+  // A button inside a layout grid belongs to the worksheet as much as one placed on it: an
+  // empty print prints the whole worksheet, the settings dialogs open for it.
+  void buttonsInAGridActOnTheirWorksheet() {
+    for (widgets::TProgram program : {widgets::prStudio, widgets::prPresenter}) {
+      const bool studio = program == widgets::prStudio;
+      QStringList log;
+      auto frame = World(program, log);
+      const model::TComponentClass& grid =
+          *(studio ? studio::StudioRegistry() : presenter::PresenterRegistry()).Find("TIntGrid");
+      model::TComponent* cell = grid.Create(grid, frame.get());
+      cell->SetName("GridButtons");
+      frame->FindComponent("Button1")->setParent(cell);
+      TTestHost host(program, log, nullptr);
+      model::TComponent& button = *frame->FindComponent("Button1");
+      for (const char* action : {"baPrint", "baLoadSettings", "baSaveSettings"})
+        components::RunButtonAction(host, button, action, "", "");
+      QCOMPARE(log, studio ? QStringList({"PrintWorksheet(Frame_Buttons)", "LoadSettings(Frame_Buttons)",
+                                          "SaveSettings(Frame_Buttons)"})
+                           : QStringList({"LoadSettings(Frame_Buttons)", "SaveSettings(Frame_Buttons)"}));
+    }
+  }
+
   void presenterActions() {
     const std::vector<TActionCase> both{
         {"baNone", "Table1", "", kNothing},

@@ -1365,7 +1365,8 @@ private slots:
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));
   }
 
-  // The demonstration database's start worksheets hold a filter panel of every kind.
+  // The demonstration database's start worksheets hold a filter panel of every kind, each filter
+  // tied to a data component.
   void demoWorksheetsShowTheirFilters() {
     for (bool studio : {true, false}) {
       QFile file(ZELQ_SOURCE_DIR "/demo/Files/" + QString(studio ? "Studio" : "App") + "/Start");
@@ -1378,6 +1379,12 @@ private slots:
       for (model::TComponent* c : frame->Tree())
         if (qobject_cast<TFilterComponent*>(c)) kinds << c->ClassName();
       QCOMPARE(kinds, Lines({"TIntItemsFilter", "TIntTreeFilter", "TIntFieldFilter", "TIntAttributesFilter"}));
+      // Each narrows at least one data component: a filter that nothing lists would change nothing.
+      QStringList used;
+      for (model::TComponent* c : frame->Tree())
+        for (const QVariant& f : c->Value("Filters").toList()) used << f.toMap().value("Name").toString();
+      for (model::TComponent* c : frame->Tree())
+        if (qobject_cast<TFilterComponent*>(c)) QVERIFY2(used.contains(c->Name()), qPrintable(c->Name()));
       auto* panel = qobject_cast<model::TTableFilterPanel*>(frame->FindComponent("TableFilterSales"));
       QVERIFY(panel);
       QCOMPARE(panel->Controls().size(), std::size_t(2));

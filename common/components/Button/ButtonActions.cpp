@@ -1,7 +1,7 @@
 #include "Button/ButtonActions.h"
 
 #include <cmath>
-#include <initializer_list>
+#include <vector>
 
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/ClickTargets.h"
@@ -14,9 +14,65 @@
 namespace zelq::components {
 
 using model::TComponent;
-using ClassList = std::initializer_list<const char*>;
+using ClassList = std::vector<const char*>;
 
 namespace {
+
+// The classes whose components each action reaches as its target, by program. A target of
+// another class is left alone.
+struct TTargetRow {
+  widgets::TProgram Program;
+  std::vector<const char*> Actions;
+  ClassList Classes;
+};
+
+const std::vector<TTargetRow>& TargetRows() {
+  using widgets::prPresenter;
+  using widgets::prStudio;
+  static const std::vector<TTargetRow> rows{
+      {prStudio,
+       {"baCustomize"},
+       {"TIntChartView", "TIntMap", "TIntMultiChart", "TIntSparkView", "TIntTableView", "TIntTree"}},
+      {prStudio, {"baDimension"}, {"TIntChartView", "TIntMultiChart", "TIntSparkView", "TIntTableView"}},
+      {prStudio, {"baInput"}, {"TIntTableView", "TIntTree"}},
+      {prStudio, {"baScript"}, {"TIntScript"}},
+      {prStudio, {"baSparkDimension"}, {"TIntSparkView"}},
+      {prStudio,
+       {"baSubtable"},
+       {"TIntChartView", "TIntGauge", "TIntMap", "TIntMapChart", "TIntMultiChart", "TIntPivot", "TIntScheduler",
+        "TIntSparkView", "TIntTableView", "TIntTree", "TIntValue", "TIntVerticalTable"}},
+      {prStudio, {"baSubtree"}, {"TIntTree"}},
+      {prStudio, {"baTree"}, {"TIntTree"}},
+      {prStudio,
+       {"baZoom"},
+       {"TIntChart", "TIntImage", "TIntMap", "TIntMapChart", "TIntMultiChart", "TIntPivotChart", "TIntScheduler",
+        "TIntSpreadSheetChart", "TIntSpreadSheetWaterfall"}},
+      {prPresenter, {"baCustomize", "baEdit"}, {"TIntSpark", "TIntTable", "TIntTree"}},
+      {prPresenter, {"baDimension"}, {"TIntChart", "TIntSpark", "TIntTable"}},
+      {prPresenter, {"baDrilldown"}, {"TIntSpark", "TIntTable", "TIntTree"}},
+      {prPresenter, {"baInput"}, {"TIntTable", "TIntTree"}},
+      {prPresenter,
+       {"baScrollDown", "baScrollLeft", "baScrollRight", "baScrollUp"},
+       {"TIntTable", "TIntTree", "TIntSpark"}},
+      {prPresenter, {"baShare"}, {"TIntChart", "TIntMapChart", "TIntSpark", "TIntTable", "TIntTree"}},
+      {prPresenter, {"baSparkDimension"}, {"TIntSpark"}},
+      {prPresenter, {"baSubtable"}, {"TIntChart", "TIntMapChart", "TIntSpark", "TIntTable", "TIntTree", "TIntValue"}},
+      {prPresenter, {"baSubtree"}, {"TIntTree"}},
+      {prPresenter, {"baTree"}, {"TIntTree"}},
+      {prPresenter, {"baZoom"}, {"TIntChart", "TIntMapChart"}},
+  };
+  return rows;
+}
+
+// The target classes of one action of the program (none: no row names the action).
+const ClassList& TargetClasses(widgets::TProgram iProgram, const char* iAction) {
+  static const ClassList none;
+  for (const TTargetRow& r : TargetRows())
+    if (r.Program == iProgram)
+      for (const char* a : r.Actions)
+        if (qstrcmp(a, iAction) == 0) return r.Classes;
+  return none;
+}
 
 // One click: the host, the clicked control, its parameters and its worksheet.
 struct TCall {
@@ -26,6 +82,7 @@ struct TCall {
   model::TFrame* Frame;
 
   bool Phone() const { return Host.Phone(); }
+  const ClassList& Classes(const char* iAction) const { return TargetClasses(Host.Program(), iAction); }
   // The component named by Parameter1 (untrimmed), or null when it is blank or names none.
   TComponent* Target() const {
     if (P1.trimmed().isEmpty() || !Frame) return nullptr;
@@ -33,11 +90,11 @@ struct TCall {
   }
   // The target as the interface, when it is of one of the classes.
   template <class I>
-  I* Target(ClassList iClasses) const {
+  I* Target(const ClassList& iClasses) const {
     return As<I>(Target(), iClasses);
   }
   template <class I>
-  static I* As(TComponent* iComponent, ClassList iClasses) {
+  static I* As(TComponent* iComponent, const ClassList& iClasses) {
     if (!iComponent) return nullptr;
     for (const char* c : iClasses)
       if (iComponent->Class().Is(c)) return qobject_cast<I*>(iComponent);
@@ -46,7 +103,7 @@ struct TCall {
   // The target or, for a view inside its holder, the holder (printing, exporting, zooming
   // work on the holder control).
   template <class I>
-  I* Holder(ClassList iClasses) const {
+  I* Holder(const ClassList& iClasses) const {
     TComponent* t = Target();
     if (I* i = As<I>(t, iClasses)) return i;
     return t ? As<I>(t->ParentComponent(), iClasses) : nullptr;
@@ -141,9 +198,7 @@ void Division(const TCall& c) {
 // ---- the studio's rows ----
 
 void StudioCustomize(const TCall& c) {
-  if (auto* t = c.Target<model::ICustomizable>(
-          {"TIntChartView", "TIntMap", "TIntMultiChart", "TIntSparkView", "TIntTableView", "TIntTree"}))
-    t->Customize();
+  if (auto* t = c.Target<model::ICustomizable>(c.Classes("baCustomize"))) t->Customize();
 }
 
 void StudioCalculation(const TCall& c) {
@@ -156,9 +211,7 @@ void StudioDatabaseScript(const TCall& c) {
 
 void StudioDimension(const TCall& c) {
   if (c.P2.trimmed().isEmpty()) return;
-  if (auto* t =
-          c.Target<model::IDimensionTarget>({"TIntChartView", "TIntMultiChart", "TIntSparkView", "TIntTableView"}))
-    t->ChangeDimension(c.P2);
+  if (auto* t = c.Target<model::IDimensionTarget>(c.Classes("baDimension"))) t->ChangeDimension(c.P2);
 }
 
 void StudioExport(const TCall& c) {
@@ -166,7 +219,7 @@ void StudioExport(const TCall& c) {
 }
 
 void StudioInput(const TCall& c) {
-  if (auto* t = c.Target<model::IInputTarget>({"TIntTableView", "TIntTree"})) t->OpenInput();
+  if (auto* t = c.Target<model::IInputTarget>(c.Classes("baInput"))) t->OpenInput();
 }
 
 void StudioPrint(const TCall& c) {
@@ -180,7 +233,7 @@ void StudioPrint(const TCall& c) {
 void StudioScript(const TCall& c) {
   // No blank test: a parameter that names no script says so.
   TComponent* t = c.Frame ? c.Frame->FindComponent(c.P1) : nullptr;
-  if (auto* run = TCall::As<model::IRunnable>(t, {"TIntScript"})) {
+  if (auto* run = TCall::As<model::IRunnable>(t, c.Classes("baScript"))) {
     run->Run();
     return;
   }
@@ -190,45 +243,37 @@ void StudioScript(const TCall& c) {
 
 void StudioSparkDimension(const TCall& c) {
   if (c.P2.trimmed().isEmpty()) return;
-  if (auto* t = c.Target<model::ISparkDimensionTarget>({"TIntSparkView"})) t->ChangeSparkDimension(c.P2);
+  if (auto* t = c.Target<model::ISparkDimensionTarget>(c.Classes("baSparkDimension"))) t->ChangeSparkDimension(c.P2);
 }
 
-bool IsOneOf(const TComponent* iComponent, ClassList iClasses) {
+bool IsOneOf(const TComponent* iComponent, const ClassList& iClasses) {
   if (!iComponent) return false;
   for (const char* cls : iClasses)
     if (iComponent->Class().Is(cls)) return true;
   return false;
 }
 
-void Subtable(const TCall& c, ClassList iClasses) {
+void Subtable(const TCall& c) {
   TComponent* t = c.Target();
-  if (!IsOneOf(t, iClasses)) return;
+  if (!IsOneOf(t, c.Classes("baSubtable"))) return;
   const bool studio = c.Host.Program() == widgets::prStudio;
   if (ShowPicker(c, pickers::ComponentSubtable(c.Host.Pickers(), *t, &c.Sender, c.Phone())) && studio) CaptionUpdate(c);
 }
 
 void Subtree(const TCall& c) {
   TComponent* t = c.Target();
-  if (!IsOneOf(t, {"TIntTree"})) return;
+  if (!IsOneOf(t, c.Classes("baSubtree"))) return;
   const bool studio = c.Host.Program() == widgets::prStudio;
   if (ShowPicker(c, pickers::ComponentSubtree(c.Host.Pickers(), *t, &c.Sender, c.Phone())) && studio) CaptionUpdate(c);
 }
 
-void StudioSubtable(const TCall& c) {
-  Subtable(c, {"TIntChartView", "TIntGauge", "TIntMap", "TIntMapChart", "TIntMultiChart", "TIntPivot", "TIntScheduler",
-               "TIntSparkView", "TIntTableView", "TIntTree", "TIntValue", "TIntVerticalTable"});
-}
-
 void Tree(const TCall& c) {
-  auto* t = c.Target<model::ITreeReferenceTarget>({"TIntTree"});
+  auto* t = c.Target<model::ITreeReferenceTarget>(c.Classes("baTree"));
   if (t && t->TreeReference(&c.Sender) && c.Host.Program() == widgets::prStudio) CaptionUpdate(c);
 }
 
 void StudioZoom(const TCall& c) {
-  if (auto* t = c.Holder<model::IZoomable>({"TIntChart", "TIntImage", "TIntMap", "TIntMapChart", "TIntMultiChart",
-                                            "TIntPivotChart", "TIntScheduler", "TIntSpreadSheetChart",
-                                            "TIntSpreadSheetWaterfall"}))
-    t->OpenZoom();
+  if (auto* t = c.Holder<model::IZoomable>(c.Classes("baZoom"))) t->OpenZoom();
 }
 
 const TActionRow kStudioRows[] = {
@@ -252,7 +297,7 @@ const TActionRow kStudioRows[] = {
     {"baSaveSettings", SaveSettings},
     {"baScript", StudioScript},
     {"baSparkDimension", StudioSparkDimension},
-    {"baSubtable", StudioSubtable},
+    {"baSubtable", Subtable},
     {"baSubtree", Subtree},
     {"baTree", Tree},
     {"baZoom", StudioZoom},
@@ -261,25 +306,25 @@ const TActionRow kStudioRows[] = {
 // ---- the presenter's rows ----
 
 void PresenterCustomize(const TCall& c) {
-  if (auto* t = c.Target<model::ICustomizable>({"TIntSpark", "TIntTable", "TIntTree"})) t->Customize();
+  if (auto* t = c.Target<model::ICustomizable>(c.Classes("baCustomize"))) t->Customize();
 }
 
 void PresenterDimension(const TCall& c) {
   if (c.P2.trimmed().isEmpty()) return;
-  if (auto* t = c.Target<model::IDimensionTarget>({"TIntChart", "TIntSpark", "TIntTable"})) t->ChangeDimension(c.P2);
+  if (auto* t = c.Target<model::IDimensionTarget>(c.Classes("baDimension"))) t->ChangeDimension(c.P2);
 }
 
 void PresenterDrilldown(const TCall& c) {
-  if (auto* t = c.Target<model::IDrilldownTarget>({"TIntSpark", "TIntTable", "TIntTree"})) t->Drilldown();
+  if (auto* t = c.Target<model::IDrilldownTarget>(c.Classes("baDrilldown"))) t->Drilldown();
 }
 
 void PresenterInput(const TCall& c) {
-  if (auto* t = c.Target<model::IInputTarget>({"TIntTable", "TIntTree"})) t->OpenInput();
+  if (auto* t = c.Target<model::IInputTarget>(c.Classes("baInput"))) t->OpenInput();
 }
 
 // A page of the grid: 0.9 of its width or height, rounded.
 void Scroll(const TCall& c, double iX, double iY) {
-  auto* t = c.Target<model::IScrollTarget>({"TIntTable", "TIntTree", "TIntSpark"});
+  auto* t = c.Target<model::IScrollTarget>(c.Classes("baScrollDown"));
   if (!t) return;
   const QSize size = t->GridSize();
   t->ScrollGrid(int(std::lround(iX * 0.9 * size.width())), int(std::lround(iY * 0.9 * size.height())));
@@ -290,22 +335,17 @@ void ScrollRight(const TCall& c) { Scroll(c, 1, 0); }
 void ScrollUp(const TCall& c) { Scroll(c, 0, -1); }
 
 void Share(const TCall& c) {
-  if (auto* t = c.Target<model::IShareable>({"TIntChart", "TIntMapChart", "TIntSpark", "TIntTable", "TIntTree"}))
-    t->Share();
+  if (auto* t = c.Target<model::IShareable>(c.Classes("baShare"))) t->Share();
 }
 
 void PresenterSparkDimension(const TCall& c) {
   if (c.P2.trimmed().isEmpty()) return;
-  if (auto* t = c.Target<model::ISparkDimensionTarget>({"TIntSpark"})) t->ChangeSparkDimension(c.P2);
-}
-
-void PresenterSubtable(const TCall& c) {
-  Subtable(c, {"TIntChart", "TIntMapChart", "TIntSpark", "TIntTable", "TIntTree", "TIntValue"});
+  if (auto* t = c.Target<model::ISparkDimensionTarget>(c.Classes("baSparkDimension"))) t->ChangeSparkDimension(c.P2);
 }
 
 void PresenterZoom(const TCall& c) {
   if (c.Phone()) return;
-  if (auto* t = c.Target<model::IZoomable>({"TIntChart", "TIntMapChart"})) t->OpenZoom();
+  if (auto* t = c.Target<model::IZoomable>(c.Classes("baZoom"))) t->OpenZoom();
 }
 
 const TActionRow kPresenterRows[] = {
@@ -329,7 +369,7 @@ const TActionRow kPresenterRows[] = {
     {"baScrollUp", ScrollUp},
     {"baShare", Share},
     {"baSparkDimension", PresenterSparkDimension},
-    {"baSubtable", PresenterSubtable},
+    {"baSubtable", Subtable},
     {"baSubtree", Subtree},
     {"baTree", Tree},
     {"baZoom", PresenterZoom},
@@ -348,6 +388,15 @@ TActionHost* ActionHostOf(const QWidget* iWidget) {
   for (const QWidget* w = iWidget; w; w = w->parentWidget())
     if (auto* h = w->findChild<TActionHost*>(QString(), Qt::FindDirectChildrenOnly)) return h;
   return nullptr;
+}
+
+QStringList ButtonTargetClasses(widgets::TProgram iProgram) {
+  QStringList classes;
+  for (const TTargetRow& r : TargetRows())
+    if (r.Program == iProgram)
+      for (const char* c : r.Classes)
+        if (!classes.contains(c)) classes << c;
+  return classes;
 }
 
 QStringList ActionNames(widgets::TProgram iProgram) {

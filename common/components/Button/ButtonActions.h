@@ -57,6 +57,9 @@ private:
 // The host of the nearest window around the widget that has one.
 TActionHost* ActionHostOf(const QWidget* iWidget);
 
+// Every class whose components some action of the program reaches as its target.
+QStringList ButtonTargetClasses(widgets::TProgram iProgram);
+
 // The action names of a program, in ordinal order.
 QStringList ActionNames(widgets::TProgram iProgram);
 

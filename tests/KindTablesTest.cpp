@@ -1,11 +1,13 @@
 // Every class that a per-kind table of the two programs names is a class the program knows: a
 // row of its kind table (the catalogue and the built kinds), or the item or nested-object class
 // of one of them. A name spelt otherwise than its row is a table that never matches; the test
-// lists each such name with the table that holds it.
+// lists each such name with the table that holds it. The button actions name no classes: the
+// kinds' rows name the actions, each an action of the program.
 #include <QtTest>
 #include <set>
 
 #include "Button/ButtonActions.h"
+#include "Catalogue/Catalogue.h"
 #include "zelq/designer/DesignPopup.h"
 #include "zelq/model/PropertyLists.h"
 #include "zelq/pickers/FieldPickers.h"
@@ -102,8 +104,7 @@ private slots:
     widgets::RegisterStudioReportLinks();
     const auto& registration = studio::StudioRegistrationTables();
     const QStringList missing = Missing(
-        {{"button actions", components::ButtonTargetClasses(widgets::prStudio)},
-         {"field pickers", PickerClasses(inspector::dpStudio)},
+        {{"field pickers", PickerClasses(inspector::dpStudio)},
          {"report links", widgets::TReportLinks::Instance().Classes()},
          {"print links", ClassesOf(registration.PrintLinks, [](const auto& r) { return r.Component; })},
          {"database drops", DropClasses(studio::StudioDatabaseDrops())},
@@ -130,8 +131,7 @@ private slots:
     widgets::TGuiRegistry gui;
     presenter::RegisterPresenterEditors(gui);
     const QStringList missing =
-        Missing({{"button actions", components::ButtonTargetClasses(widgets::prPresenter)},
-                 {"field pickers", PickerClasses(inspector::dpPresenter)},
+        Missing({{"field pickers", PickerClasses(inspector::dpPresenter)},
                  {"database drops", DropClasses(presenter::PresenterDatabaseDrops())},
                  {"insert menu", PopupClasses(designer::PresenterPopupRows())},
                  {"inspector rows", InspectorClasses(model::PresenterInspectorRows())},
@@ -145,6 +145,20 @@ private slots:
                   return known;
                 }());
     QVERIFY2(missing.isEmpty(), "a table names a class the presenter does not know (the warnings above)");
+  }
+
+  // The catalogue's rows name the button actions a kind answers as a target: each is an action
+  // of the program.
+  void ButtonTargetsAreActionsOfTheProgram() {
+    for (const auto& [program, registry] : {std::pair{widgets::prStudio, &studio::StudioRegistry()},
+                                            {widgets::prPresenter, &presenter::PresenterRegistry()}}) {
+      const QStringList actions = components::ActionNames(program);
+      QStringList wrong;
+      for (const model::TComponentClass* c : registry->Classes())
+        for (const QString& a : components::ButtonTargets(program, c->ClassName))
+          if (!actions.contains(a)) wrong << c->ClassName + ": " + a;
+      QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(", ")));
+    }
   }
 };
 

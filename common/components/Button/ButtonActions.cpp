@@ -1,7 +1,8 @@
 #include "Button/ButtonActions.h"
 
+#include "Catalogue/Catalogue.h"
+
 #include <cmath>
-#include <vector>
 
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/ClickTargets.h"
@@ -14,99 +15,43 @@
 namespace zelq::components {
 
 using model::TComponent;
-using ClassList = std::vector<const char*>;
 
 namespace {
 
-// The classes whose components each action reaches as its target, by program. A target of
-// another class is left alone.
-struct TTargetRow {
-  widgets::TProgram Program;
-  std::vector<const char*> Actions;
-  ClassList Classes;
-};
-
-const std::vector<TTargetRow>& TargetRows() {
-  using widgets::prPresenter;
-  using widgets::prStudio;
-  static const std::vector<TTargetRow> rows{
-      {prStudio,
-       {"baCustomize"},
-       {"TIntChartView", "TIntMap", "TIntMultiChart", "TIntSparkView", "TIntTableView", "TIntTree"}},
-      {prStudio, {"baDimension"}, {"TIntChartView", "TIntMultiChart", "TIntSparkView", "TIntTableView"}},
-      {prStudio, {"baInput"}, {"TIntTableView", "TIntTree"}},
-      {prStudio, {"baScript"}, {"TIntScript"}},
-      {prStudio, {"baSparkDimension"}, {"TIntSparkView"}},
-      {prStudio,
-       {"baSubtable"},
-       {"TIntChartView", "TIntGauge", "TIntMap", "TIntMapChart", "TIntMultiChart", "TIntPivot", "TIntScheduler",
-        "TIntSparkView", "TIntTableView", "TIntTree", "TIntValue", "TIntVerticalTable"}},
-      {prStudio, {"baSubtree"}, {"TIntTree"}},
-      {prStudio, {"baTree"}, {"TIntTree"}},
-      {prStudio,
-       {"baZoom"},
-       {"TIntChart", "TIntImage", "TIntMap", "TIntMapChart", "TIntMultiChart", "TIntPivotChart", "TIntScheduler",
-        "TIntSpreadSheetChart", "TIntSpreadSheetWaterfall"}},
-      {prPresenter, {"baCustomize", "baEdit"}, {"TIntSpark", "TIntTable", "TIntTree"}},
-      {prPresenter, {"baDimension"}, {"TIntChart", "TIntSpark", "TIntTable"}},
-      {prPresenter, {"baDrilldown"}, {"TIntSpark", "TIntTable", "TIntTree"}},
-      {prPresenter, {"baInput"}, {"TIntTable", "TIntTree"}},
-      {prPresenter,
-       {"baScrollDown", "baScrollLeft", "baScrollRight", "baScrollUp"},
-       {"TIntTable", "TIntTree", "TIntSpark"}},
-      {prPresenter, {"baShare"}, {"TIntChart", "TIntMapChart", "TIntSpark", "TIntTable", "TIntTree"}},
-      {prPresenter, {"baSparkDimension"}, {"TIntSpark"}},
-      {prPresenter, {"baSubtable"}, {"TIntChart", "TIntMapChart", "TIntSpark", "TIntTable", "TIntTree", "TIntValue"}},
-      {prPresenter, {"baSubtree"}, {"TIntTree"}},
-      {prPresenter, {"baTree"}, {"TIntTree"}},
-      {prPresenter, {"baZoom"}, {"TIntChart", "TIntMapChart"}},
-  };
-  return rows;
-}
-
-// The target classes of one action of the program (none: no row names the action).
-const ClassList& TargetClasses(widgets::TProgram iProgram, const char* iAction) {
-  static const ClassList none;
-  for (const TTargetRow& r : TargetRows())
-    if (r.Program == iProgram)
-      for (const char* a : r.Actions)
-        if (qstrcmp(a, iAction) == 0) return r.Classes;
-  return none;
-}
-
-// One click: the host, the clicked control, its parameters and its worksheet.
+// One click: the host, the clicked control, its action, its parameters and its worksheet.
 struct TCall {
   TActionHost& Host;
   TComponent& Sender;
-  QString P1, P2;
+  QString Action, P1, P2;
   model::TFrame* Frame;
 
   bool Phone() const { return Host.Phone(); }
-  const ClassList& Classes(const char* iAction) const { return TargetClasses(Host.Program(), iAction); }
   // The component named by Parameter1 (untrimmed), or null when it is blank or names none.
   TComponent* Target() const {
     if (P1.trimmed().isEmpty() || !Frame) return nullptr;
     return Frame->FindComponent(P1);
   }
-  // The target as the interface, when it is of one of the classes.
-  template <class I>
-  I* Target(const ClassList& iClasses) const {
-    return As<I>(Target(), iClasses);
+  // The component's kind answers the action as its target (its catalogue row names it).
+  bool Answers(const TComponent* iComponent) const {
+    return iComponent && AnswersAction(Host.Program(), iComponent->Class(), Action);
   }
+  // The component as the interface, when its kind answers the action.
   template <class I>
-  static I* As(TComponent* iComponent, const ClassList& iClasses) {
-    if (!iComponent) return nullptr;
-    for (const char* c : iClasses)
-      if (iComponent->Class().Is(c)) return qobject_cast<I*>(iComponent);
-    return nullptr;
+  I* As(TComponent* iComponent) const {
+    return Answers(iComponent) ? qobject_cast<I*>(iComponent) : nullptr;
+  }
+  // The target as the interface, when its kind answers the action.
+  template <class I>
+  I* Target() const {
+    return As<I>(Target());
   }
   // The target or, for a view inside its holder, the holder (printing, exporting, zooming
   // work on the holder control).
   template <class I>
-  I* Holder(const ClassList& iClasses) const {
+  I* Holder() const {
     TComponent* t = Target();
-    if (I* i = As<I>(t, iClasses)) return i;
-    return t ? As<I>(t->ParentComponent(), iClasses) : nullptr;
+    if (I* i = As<I>(t)) return i;
+    return t ? As<I>(t->ParentComponent()) : nullptr;
   }
   // The same for any class that offers the interface.
   template <class I>
@@ -198,7 +143,7 @@ void Division(const TCall& c) {
 // ---- the studio's rows ----
 
 void StudioCustomize(const TCall& c) {
-  if (auto* t = c.Target<model::ICustomizable>(c.Classes("baCustomize"))) t->Customize();
+  if (auto* t = c.Target<model::ICustomizable>()) t->Customize();
 }
 
 void StudioCalculation(const TCall& c) {
@@ -211,7 +156,7 @@ void StudioDatabaseScript(const TCall& c) {
 
 void StudioDimension(const TCall& c) {
   if (c.P2.trimmed().isEmpty()) return;
-  if (auto* t = c.Target<model::IDimensionTarget>(c.Classes("baDimension"))) t->ChangeDimension(c.P2);
+  if (auto* t = c.Target<model::IDimensionTarget>()) t->ChangeDimension(c.P2);
 }
 
 void StudioExport(const TCall& c) {
@@ -219,7 +164,7 @@ void StudioExport(const TCall& c) {
 }
 
 void StudioInput(const TCall& c) {
-  if (auto* t = c.Target<model::IInputTarget>(c.Classes("baInput"))) t->OpenInput();
+  if (auto* t = c.Target<model::IInputTarget>()) t->OpenInput();
 }
 
 void StudioPrint(const TCall& c) {
@@ -233,7 +178,7 @@ void StudioPrint(const TCall& c) {
 void StudioScript(const TCall& c) {
   // No blank test: a parameter that names no script says so.
   TComponent* t = c.Frame ? c.Frame->FindComponent(c.P1) : nullptr;
-  if (auto* run = TCall::As<model::IRunnable>(t, c.Classes("baScript"))) {
+  if (auto* run = c.As<model::IRunnable>(t)) {
     run->Run();
     return;
   }
@@ -243,37 +188,30 @@ void StudioScript(const TCall& c) {
 
 void StudioSparkDimension(const TCall& c) {
   if (c.P2.trimmed().isEmpty()) return;
-  if (auto* t = c.Target<model::ISparkDimensionTarget>(c.Classes("baSparkDimension"))) t->ChangeSparkDimension(c.P2);
-}
-
-bool IsOneOf(const TComponent* iComponent, const ClassList& iClasses) {
-  if (!iComponent) return false;
-  for (const char* cls : iClasses)
-    if (iComponent->Class().Is(cls)) return true;
-  return false;
+  if (auto* t = c.Target<model::ISparkDimensionTarget>()) t->ChangeSparkDimension(c.P2);
 }
 
 void Subtable(const TCall& c) {
   TComponent* t = c.Target();
-  if (!IsOneOf(t, c.Classes("baSubtable"))) return;
+  if (!c.Answers(t)) return;
   const bool studio = c.Host.Program() == widgets::prStudio;
   if (ShowPicker(c, pickers::ComponentSubtable(c.Host.Pickers(), *t, &c.Sender, c.Phone())) && studio) CaptionUpdate(c);
 }
 
 void Subtree(const TCall& c) {
   TComponent* t = c.Target();
-  if (!IsOneOf(t, c.Classes("baSubtree"))) return;
+  if (!c.Answers(t)) return;
   const bool studio = c.Host.Program() == widgets::prStudio;
   if (ShowPicker(c, pickers::ComponentSubtree(c.Host.Pickers(), *t, &c.Sender, c.Phone())) && studio) CaptionUpdate(c);
 }
 
 void Tree(const TCall& c) {
-  auto* t = c.Target<model::ITreeReferenceTarget>(c.Classes("baTree"));
+  auto* t = c.Target<model::ITreeReferenceTarget>();
   if (t && t->TreeReference(&c.Sender) && c.Host.Program() == widgets::prStudio) CaptionUpdate(c);
 }
 
 void StudioZoom(const TCall& c) {
-  if (auto* t = c.Holder<model::IZoomable>(c.Classes("baZoom"))) t->OpenZoom();
+  if (auto* t = c.Holder<model::IZoomable>()) t->OpenZoom();
 }
 
 const TActionRow kStudioRows[] = {
@@ -306,25 +244,25 @@ const TActionRow kStudioRows[] = {
 // ---- the presenter's rows ----
 
 void PresenterCustomize(const TCall& c) {
-  if (auto* t = c.Target<model::ICustomizable>(c.Classes("baCustomize"))) t->Customize();
+  if (auto* t = c.Target<model::ICustomizable>()) t->Customize();
 }
 
 void PresenterDimension(const TCall& c) {
   if (c.P2.trimmed().isEmpty()) return;
-  if (auto* t = c.Target<model::IDimensionTarget>(c.Classes("baDimension"))) t->ChangeDimension(c.P2);
+  if (auto* t = c.Target<model::IDimensionTarget>()) t->ChangeDimension(c.P2);
 }
 
 void PresenterDrilldown(const TCall& c) {
-  if (auto* t = c.Target<model::IDrilldownTarget>(c.Classes("baDrilldown"))) t->Drilldown();
+  if (auto* t = c.Target<model::IDrilldownTarget>()) t->Drilldown();
 }
 
 void PresenterInput(const TCall& c) {
-  if (auto* t = c.Target<model::IInputTarget>(c.Classes("baInput"))) t->OpenInput();
+  if (auto* t = c.Target<model::IInputTarget>()) t->OpenInput();
 }
 
 // A page of the grid: 0.9 of its width or height, rounded.
 void Scroll(const TCall& c, double iX, double iY) {
-  auto* t = c.Target<model::IScrollTarget>(c.Classes("baScrollDown"));
+  auto* t = c.Target<model::IScrollTarget>();
   if (!t) return;
   const QSize size = t->GridSize();
   t->ScrollGrid(int(std::lround(iX * 0.9 * size.width())), int(std::lround(iY * 0.9 * size.height())));
@@ -335,17 +273,17 @@ void ScrollRight(const TCall& c) { Scroll(c, 1, 0); }
 void ScrollUp(const TCall& c) { Scroll(c, 0, -1); }
 
 void Share(const TCall& c) {
-  if (auto* t = c.Target<model::IShareable>(c.Classes("baShare"))) t->Share();
+  if (auto* t = c.Target<model::IShareable>()) t->Share();
 }
 
 void PresenterSparkDimension(const TCall& c) {
   if (c.P2.trimmed().isEmpty()) return;
-  if (auto* t = c.Target<model::ISparkDimensionTarget>(c.Classes("baSparkDimension"))) t->ChangeSparkDimension(c.P2);
+  if (auto* t = c.Target<model::ISparkDimensionTarget>()) t->ChangeSparkDimension(c.P2);
 }
 
 void PresenterZoom(const TCall& c) {
   if (c.Phone()) return;
-  if (auto* t = c.Target<model::IZoomable>(c.Classes("baZoom"))) t->OpenZoom();
+  if (auto* t = c.Target<model::IZoomable>()) t->OpenZoom();
 }
 
 const TActionRow kPresenterRows[] = {
@@ -390,15 +328,6 @@ TActionHost* ActionHostOf(const QWidget* iWidget) {
   return nullptr;
 }
 
-QStringList ButtonTargetClasses(widgets::TProgram iProgram) {
-  QStringList classes;
-  for (const TTargetRow& r : TargetRows())
-    if (r.Program == iProgram)
-      for (const char* c : r.Classes)
-        if (!classes.contains(c)) classes << c;
-  return classes;
-}
-
 QStringList ActionNames(widgets::TProgram iProgram) {
   QStringList names;
   if (iProgram == widgets::prStudio)
@@ -414,7 +343,7 @@ void RunButtonAction(TActionHost& iHost, TComponent& iSender, const QString& iAc
       iHost.Program() == widgets::prStudio ? FindRow(kStudioRows, iAction) : FindRow(kPresenterRows, iAction);
   if (!row) return;
   auto* frame = qobject_cast<model::TFrame*>(model::FrameOf(&iSender));
-  row->Run(TCall{iHost, iSender, iParameter1, iParameter2, frame});
+  row->Run(TCall{iHost, iSender, iAction, iParameter1, iParameter2, frame});
 }
 
 void RunButtonAction(TActionHost& iHost, TComponent& iSender) {

@@ -1,7 +1,8 @@
 #include "Button/ButtonActions.h"
 
+#include "Catalogue/Catalogue.h"
+
 #include <cmath>
-#include <initializer_list>
 
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/ClickTargets.h"
@@ -14,15 +15,14 @@
 namespace zelq::components {
 
 using model::TComponent;
-using ClassList = std::initializer_list<const char*>;
 
 namespace {
 
-// One click: the host, the clicked control, its parameters and its worksheet.
+// One click: the host, the clicked control, its action, its parameters and its worksheet.
 struct TCall {
   TActionHost& Host;
   TComponent& Sender;
-  QString P1, P2;
+  QString Action, P1, P2;
   model::TFrame* Frame;
 
   bool Phone() const { return Host.Phone(); }
@@ -31,25 +31,27 @@ struct TCall {
     if (P1.trimmed().isEmpty() || !Frame) return nullptr;
     return Frame->FindComponent(P1);
   }
-  // The target as the interface, when it is of one of the classes.
-  template <class I>
-  I* Target(ClassList iClasses) const {
-    return As<I>(Target(), iClasses);
+  // The component's kind answers the action as its target (its catalogue row names it).
+  bool Answers(const TComponent* iComponent) const {
+    return iComponent && AnswersAction(Host.Program(), iComponent->Class(), Action);
   }
+  // The component as the interface, when its kind answers the action.
   template <class I>
-  static I* As(TComponent* iComponent, ClassList iClasses) {
-    if (!iComponent) return nullptr;
-    for (const char* c : iClasses)
-      if (iComponent->Class().Is(c)) return qobject_cast<I*>(iComponent);
-    return nullptr;
+  I* As(TComponent* iComponent) const {
+    return Answers(iComponent) ? qobject_cast<I*>(iComponent) : nullptr;
+  }
+  // The target as the interface, when its kind answers the action.
+  template <class I>
+  I* Target() const {
+    return As<I>(Target());
   }
   // The target or, for a view inside its holder, the holder (printing, exporting, zooming
   // work on the holder control).
   template <class I>
-  I* Holder(ClassList iClasses) const {
+  I* Holder() const {
     TComponent* t = Target();
-    if (I* i = As<I>(t, iClasses)) return i;
-    return t ? As<I>(t->ParentComponent(), iClasses) : nullptr;
+    if (I* i = As<I>(t)) return i;
+    return t ? As<I>(t->ParentComponent()) : nullptr;
   }
   // The same for any class that offers the interface.
   template <class I>
@@ -142,9 +144,7 @@ void Division(const TCall& c) {
 // ---- the studio's rows ----
 
 void StudioCustomize(const TCall& c) {
-  if (auto* t = c.Target<model::ICustomizable>(
-          {"TIntChartView", "TIntMap", "TIntMultiChart", "TIntSparkView", "TIntTableView", "TIntTree"}))
-    t->Customize();
+  if (auto* t = c.Target<model::ICustomizable>()) t->Customize();
 }
 
 void StudioCalculation(const TCall& c) {
@@ -157,9 +157,7 @@ void StudioDatabaseScript(const TCall& c) {
 
 void StudioDimension(const TCall& c) {
   if (c.P2.trimmed().isEmpty()) return;
-  if (auto* t =
-          c.Target<model::IDimensionTarget>({"TIntChartView", "TIntMultiChart", "TIntSparkView", "TIntTableView"}))
-    t->ChangeDimension(c.P2);
+  if (auto* t = c.Target<model::IDimensionTarget>()) t->ChangeDimension(c.P2);
 }
 
 void StudioExport(const TCall& c) {
@@ -167,7 +165,7 @@ void StudioExport(const TCall& c) {
 }
 
 void StudioInput(const TCall& c) {
-  if (auto* t = c.Target<model::IInputTarget>({"TIntTableView", "TIntTree"})) t->OpenInput();
+  if (auto* t = c.Target<model::IInputTarget>()) t->OpenInput();
 }
 
 void StudioPrint(const TCall& c) {
@@ -181,7 +179,7 @@ void StudioPrint(const TCall& c) {
 void StudioScript(const TCall& c) {
   // No blank test: a parameter that names no script says so.
   TComponent* t = c.Frame ? c.Frame->FindComponent(c.P1) : nullptr;
-  if (auto* run = TCall::As<model::IRunnable>(t, {"TIntScript"})) {
+  if (auto* run = c.As<model::IRunnable>(t)) {
     run->Run();
     return;
   }
@@ -191,45 +189,30 @@ void StudioScript(const TCall& c) {
 
 void StudioSparkDimension(const TCall& c) {
   if (c.P2.trimmed().isEmpty()) return;
-  if (auto* t = c.Target<model::ISparkDimensionTarget>({"TIntSparkView"})) t->ChangeSparkDimension(c.P2);
+  if (auto* t = c.Target<model::ISparkDimensionTarget>()) t->ChangeSparkDimension(c.P2);
 }
 
-bool IsOneOf(const TComponent* iComponent, ClassList iClasses) {
-  if (!iComponent) return false;
-  for (const char* cls : iClasses)
-    if (iComponent->Class().Is(cls)) return true;
-  return false;
-}
-
-void Subtable(const TCall& c, ClassList iClasses) {
+void Subtable(const TCall& c) {
   TComponent* t = c.Target();
-  if (!IsOneOf(t, iClasses)) return;
+  if (!c.Answers(t)) return;
   const bool studio = c.Host.Program() == widgets::prStudio;
   if (ShowPicker(c, pickers::ComponentSubtable(c.Host.Pickers(), *t, &c.Sender, c.Phone())) && studio) CaptionUpdate(c);
 }
 
 void Subtree(const TCall& c) {
   TComponent* t = c.Target();
-  if (!IsOneOf(t, {"TIntTree"})) return;
+  if (!c.Answers(t)) return;
   const bool studio = c.Host.Program() == widgets::prStudio;
   if (ShowPicker(c, pickers::ComponentSubtree(c.Host.Pickers(), *t, &c.Sender, c.Phone())) && studio) CaptionUpdate(c);
 }
 
-void StudioSubtable(const TCall& c) {
-  Subtable(c, {"TIntChartView", "TIntGauge", "TIntMap", "TIntMapChart", "TIntMultiChart", "TIntPivot", "TIntScheduler",
-               "TIntSparkView", "TIntTableView", "TIntTree", "TIntValue", "TIntVerticalTable"});
-}
-
 void Tree(const TCall& c) {
-  auto* t = c.Target<model::ITreeReferenceTarget>({"TIntTree"});
+  auto* t = c.Target<model::ITreeReferenceTarget>();
   if (t && t->TreeReference(&c.Sender) && c.Host.Program() == widgets::prStudio) CaptionUpdate(c);
 }
 
 void StudioZoom(const TCall& c) {
-  if (auto* t = c.Holder<model::IZoomable>({"TIntChart", "TIntImage", "TIntMap", "TIntMapChart", "TIntMultiChart",
-                                            "TIntPivotChart", "TIntScheduler", "TIntSpreadSheetChart",
-                                            "TIntSpreadSheetWaterfall"}))
-    t->OpenZoom();
+  if (auto* t = c.Holder<model::IZoomable>()) t->OpenZoom();
 }
 
 const TActionRow kStudioRows[] = {
@@ -253,7 +236,7 @@ const TActionRow kStudioRows[] = {
     {"baSaveSettings", SaveSettings},
     {"baScript", StudioScript},
     {"baSparkDimension", StudioSparkDimension},
-    {"baSubtable", StudioSubtable},
+    {"baSubtable", Subtable},
     {"baSubtree", Subtree},
     {"baTree", Tree},
     {"baZoom", StudioZoom},
@@ -262,25 +245,25 @@ const TActionRow kStudioRows[] = {
 // ---- the presenter's rows ----
 
 void PresenterCustomize(const TCall& c) {
-  if (auto* t = c.Target<model::ICustomizable>({"TIntSpark", "TIntTable", "TIntTree"})) t->Customize();
+  if (auto* t = c.Target<model::ICustomizable>()) t->Customize();
 }
 
 void PresenterDimension(const TCall& c) {
   if (c.P2.trimmed().isEmpty()) return;
-  if (auto* t = c.Target<model::IDimensionTarget>({"TIntChart", "TIntSpark", "TIntTable"})) t->ChangeDimension(c.P2);
+  if (auto* t = c.Target<model::IDimensionTarget>()) t->ChangeDimension(c.P2);
 }
 
 void PresenterDrilldown(const TCall& c) {
-  if (auto* t = c.Target<model::IDrilldownTarget>({"TIntSpark", "TIntTable", "TIntTree"})) t->Drilldown();
+  if (auto* t = c.Target<model::IDrilldownTarget>()) t->Drilldown();
 }
 
 void PresenterInput(const TCall& c) {
-  if (auto* t = c.Target<model::IInputTarget>({"TIntTable", "TIntTree"})) t->OpenInput();
+  if (auto* t = c.Target<model::IInputTarget>()) t->OpenInput();
 }
 
 // A page of the grid: 0.9 of its width or height, rounded.
 void Scroll(const TCall& c, double iX, double iY) {
-  auto* t = c.Target<model::IScrollTarget>({"TIntTable", "TIntTree", "TIntSpark"});
+  auto* t = c.Target<model::IScrollTarget>();
   if (!t) return;
   const QSize size = t->GridSize();
   t->ScrollGrid(int(std::lround(iX * 0.9 * size.width())), int(std::lround(iY * 0.9 * size.height())));
@@ -291,22 +274,17 @@ void ScrollRight(const TCall& c) { Scroll(c, 1, 0); }
 void ScrollUp(const TCall& c) { Scroll(c, 0, -1); }
 
 void Share(const TCall& c) {
-  if (auto* t = c.Target<model::IShareable>({"TIntChart", "TIntMapChart", "TIntSpark", "TIntTable", "TIntTree"}))
-    t->Share();
+  if (auto* t = c.Target<model::IShareable>()) t->Share();
 }
 
 void PresenterSparkDimension(const TCall& c) {
   if (c.P2.trimmed().isEmpty()) return;
-  if (auto* t = c.Target<model::ISparkDimensionTarget>({"TIntSpark"})) t->ChangeSparkDimension(c.P2);
-}
-
-void PresenterSubtable(const TCall& c) {
-  Subtable(c, {"TIntChart", "TIntMapChart", "TIntSpark", "TIntTable", "TIntTree", "TIntValue"});
+  if (auto* t = c.Target<model::ISparkDimensionTarget>()) t->ChangeSparkDimension(c.P2);
 }
 
 void PresenterZoom(const TCall& c) {
   if (c.Phone()) return;
-  if (auto* t = c.Target<model::IZoomable>({"TIntChart", "TIntMapChart"})) t->OpenZoom();
+  if (auto* t = c.Target<model::IZoomable>()) t->OpenZoom();
 }
 
 const TActionRow kPresenterRows[] = {
@@ -330,7 +308,7 @@ const TActionRow kPresenterRows[] = {
     {"baScrollUp", ScrollUp},
     {"baShare", Share},
     {"baSparkDimension", PresenterSparkDimension},
-    {"baSubtable", PresenterSubtable},
+    {"baSubtable", Subtable},
     {"baSubtree", Subtree},
     {"baTree", Tree},
     {"baZoom", PresenterZoom},
@@ -366,7 +344,7 @@ void RunButtonAction(TActionHost& iHost, TComponent& iSender, const QString& iAc
       iHost.Program() == widgets::prStudio ? FindRow(kStudioRows, iAction) : FindRow(kPresenterRows, iAction);
   if (!row) return;
   auto* frame = qobject_cast<model::TFrame*>(model::FrameOf(&iSender));
-  row->Run(TCall{iHost, iSender, iParameter1, iParameter2, frame});
+  row->Run(TCall{iHost, iSender, iAction, iParameter1, iParameter2, frame});
 }
 
 void RunButtonAction(TActionHost& iHost, TComponent& iSender) {

@@ -3,8 +3,9 @@
 // Parameter2). An action names its target by Parameter1 among the components of the clicked
 // control's worksheet (letters without case, the text untrimmed) and calls one operation of it
 // through the target's interface (ClickTargets.h), or opens a picker, or asks the program
-// (open, close, refresh, settings, print, run windows). A target that is missing, of a class the
-// action does not name, or without the interface is left alone, silently.
+// (open, close, refresh, settings, print, run windows). A target that is missing, of a kind whose
+// catalogue row does not name the action (AnswersAction), or without the interface is left
+// alone, silently.
 //
 // Each program has its table of actions, one row per TButtonAction value in ordinal order.
 // The program reaches the actions through its TActionHost, a child of the window whose

@@ -1,5 +1,7 @@
 #include "Catalogue/Catalogue.h"
 
+#include <map>
+
 #include "zelq/model/PropertyLists.h"
 
 namespace zelq::components {
@@ -25,6 +27,9 @@ struct TRow {
   const char* EntryCaption;
   int Order;
   unsigned Flags = 0;
+  // The button actions that reach a component of the class as their target (Parameter1),
+  // blank-separated; an action names no class of its own.
+  const char* Targets = "";
 };
 
 // The studio's kinds (class, caption, picture) and their palette entries in palette order.
@@ -36,47 +41,50 @@ constexpr TRow kStudio[] = {
     {"TIntAttributesFilter", "Attributes Filter", 185, "Filter", "AttributesFilter", "Attributes Filter", 102,
      rfFilter},
     {"TIntButton", "Button", 201, "Navigation", "Button", "Button", 400},
-    {"TIntChart", "Chart", 78, "Data", "Chart", "Chart", 203},
-    {"TIntChartView", "Chart", 78, nullptr, nullptr, nullptr, 0},
+    {"TIntChart", "Chart", 78, "Data", "Chart", "Chart", 203, 0, "baZoom"},
+    {"TIntChartView", "Chart", 78, nullptr, nullptr, nullptr, 0, 0, "baCustomize baDimension baSubtable"},
     {"TIntCommand", "Command", 205, nullptr, nullptr, nullptr, 0},
     {"TIntContainer", "Container", 207, nullptr, nullptr, nullptr, 0},
     {"TIntFieldFilter", "Fields Filter", 185, "Filter", "FieldFilter", "Field Filter", 103, rfFilter | rfFilterBase},
     {"TIntFilterInfo", "Filter Info", 185, "Filter", "FilterInfo", "Filter Info", 105},
     {"TIntFlowChart", "Flow Chart", 159, "Worksheet", "FlowChart", "Flow Chart", 308, rfDirectRefresh},
-    {"TIntGauge", "Gauge", 193, "Data", "Gauge", "Gauge", 211},
-    {"TIntImage", "Image", 132, "Worksheet", "Image", "Image", 303},
+    {"TIntGauge", "Gauge", 193, "Data", "Gauge", "Gauge", 211, 0, "baSubtable"},
+    {"TIntImage", "Image", 132, "Worksheet", "Image", "Image", 303, 0, "baZoom"},
     {"TIntImportDimension", "Import Dimension", 202, nullptr, nullptr, nullptr, 0},
     {"TIntImportTable", "Import Table", 202, nullptr, nullptr, nullptr, 0},
     {"TIntImportTree", "Import Tree", 202, nullptr, nullptr, nullptr, 0},
     {"TIntItemsFilter", "Items Filter", 185, "Filter", "ItemsFilter", "Items Filter", 100, rfFilter | rfFilterBase},
     {"TIntLocalTable", "Local Table", 72, nullptr, nullptr, nullptr, 0},
     {"TIntMail", "Mail", 206, nullptr, nullptr, nullptr, 0},
-    {"TIntMap", "Map", 190, "Data", "Map", "Map", 208},
-    {"TIntMapChart", "Map Chart", 191, "Data", "MapChart", "Map Chart", 209},
-    {"TIntMultiChart", "Multi Chart", 187, "Data", "MultiChart", "Multi Chart", 204},
+    {"TIntMap", "Map", 190, "Data", "Map", "Map", 208, 0, "baCustomize baSubtable baZoom"},
+    {"TIntMapChart", "Map Chart", 191, "Data", "MapChart", "Map Chart", 209, 0, "baSubtable baZoom"},
+    {"TIntMultiChart", "Multi Chart", 187, "Data", "MultiChart", "Multi Chart", 204, 0,
+     "baCustomize baDimension baSubtable baZoom"},
     {"TIntPage", "Tab", 197, nullptr, nullptr, nullptr, 0, rfPage},
     {"TIntPageControl", "Tabs", 196, "Worksheet", "PageControl", "Tabs", 301},
-    {"TIntPivot", "Pivot", 188, "Data", "Pivot", "Pivot", 206},
-    {"TIntPivotChart", "Pivot Chart", 189, "Data", "PivotChart", "Pivot Chart", 207},
+    {"TIntPivot", "Pivot", 188, "Data", "Pivot", "Pivot", 206, 0, "baSubtable"},
+    {"TIntPivotChart", "Pivot Chart", 189, "Data", "PivotChart", "Pivot Chart", 207, 0, "baZoom"},
     {"TIntPivotChartView", "Pivot Chart", 189, nullptr, nullptr, nullptr, 0},
     {"TIntRichEdit", "Format Text", 199, "Worksheet", "RichEdit", "Format Text", 307, rfDirectRefresh},
-    {"TIntScheduler", "Scheduler", 194, "Data", "Scheduler", "Scheduler", 212},
-    {"TIntScript", "Script", 134, nullptr, nullptr, nullptr, 0},
+    {"TIntScheduler", "Scheduler", 194, "Data", "Scheduler", "Scheduler", 212, 0, "baSubtable baZoom"},
+    {"TIntScript", "Script", 134, nullptr, nullptr, nullptr, 0, 0, "baScript"},
     {"TIntSpark", "Spark", 192, "Data", "Spark", "Spark", 210},
-    {"TIntSparkView", "Spark", 192, nullptr, nullptr, nullptr, 0},
+    {"TIntSparkView", "Spark", 192, nullptr, nullptr, nullptr, 0, 0,
+     "baCustomize baDimension baSparkDimension baSubtable"},
     {"TIntSpreadSheet", "Spreadsheet", 198, "Worksheet", "SpreadSheet", "Spreadsheet", 304, rfDirectRefresh},
-    {"TIntSpreadSheetChart", "Spreadsheet Chart", 263, "Worksheet", "SpreadSheetChart", "Spreadsheet Chart", 305},
+    {"TIntSpreadSheetChart", "Spreadsheet Chart", 263, "Worksheet", "SpreadSheetChart", "Spreadsheet Chart", 305, 0,
+     "baZoom"},
     {"TIntSpreadSheetWaterfall", "Spreadsheet Waterfall", 195, "Worksheet", "SpreadSheetWaterfall",
-     "Spreadsheet Waterfall", 306},
+     "Spreadsheet Waterfall", 306, 0, "baZoom"},
     {"TIntTable", "Table", 72, "Data", "Table", "Table", 201},
     {"TIntTableFilter", "Table Filter", 185, "Filter", "TableFilter", "Table Filter", 104, rfFilter},
-    {"TIntTableView", "Table", 72, nullptr, nullptr, nullptr, 0},
+    {"TIntTableView", "Table", 72, nullptr, nullptr, nullptr, 0, 0, "baCustomize baDimension baInput baSubtable"},
     {"TIntText", "Text", 244, nullptr, nullptr, nullptr, 0},
     {"TIntTiles", "Tiles", 200, "Navigation", "Tiles", "Tiles", 401, rfDirectRefresh},
-    {"TIntTree", "Tree", 157, "Data", "Tree", "Tree", 205},
+    {"TIntTree", "Tree", 157, "Data", "Tree", "Tree", 205, 0, "baCustomize baInput baSubtable baSubtree baTree"},
     {"TIntTreeFilter", "Tree Filter", 185, "Filter", "TreeFilter", "Tree Filter", 101, rfFilter | rfFilterBase},
-    {"TIntValue", "Value", 209, "Data", "Value", "Value", 200},
-    {"TIntVerticalTable", "Vertical Table", 249, "Data", "VerticalTable", "Vertical Table", 202},
+    {"TIntValue", "Value", 209, "Data", "Value", "Value", 200, 0, "baSubtable"},
+    {"TIntVerticalTable", "Vertical Table", 249, "Data", "VerticalTable", "Vertical Table", 202, 0, "baSubtable"},
 };
 
 // The presenter's classes (its registration list less the frame, grid, label, panel and
@@ -86,27 +94,33 @@ constexpr TRow kPresenter[] = {
     {"TIntAttributesFilter", "Attributes Filter", 35, "Filter", "AttributesFilter", "Attributes Filter", 102, rfFilter},
     {"TIntBarSeries", "Bar Series", 43, nullptr, nullptr, nullptr, 0},
     {"TIntButton", "Button", 42, "Navigation", "Button", "Button", 400},
-    {"TIntChart", "Chart", 43, "Data", "Chart", "Chart", 202},
+    {"TIntChart", "Chart", 43, "Data", "Chart", "Chart", 202, 0, "baDimension baShare baSubtable baZoom"},
     {"TIntFieldFilter", "Field Filter", 35, "Filter", "FieldFilter", "Field Filter", 103, rfFilter},
     {"TIntHorizBarSeries", "Horizontal Bar Series", 47, nullptr, nullptr, nullptr, 0},
     {"TIntImage", "Image", 55, "Worksheet", "Image", "Image", 303},
     {"TIntItemsFilter", "Items Filter", 35, "Filter", "ItemsFilter", "Items Filter", 100, rfFilter},
     {"TIntLine", "Line", -1, nullptr, nullptr, nullptr, 0},
     {"TIntLineSeries", "Line Series", 44, nullptr, nullptr, nullptr, 0},
-    {"TIntMapChart", "Map Chart", 16, "Data", "MapChart", "Map Chart", 204},
+    {"TIntMapChart", "Map Chart", 16, "Data", "MapChart", "Map Chart", 204, 0, "baShare baSubtable baZoom"},
     {"TIntPieSeries", "Pie Series", 45, nullptr, nullptr, nullptr, 0},
-    {"TIntSpark", "Spark", 48, "Data", "Spark", "Spark", 205},
+    {"TIntSpark", "Spark", 48, "Data", "Spark", "Spark", 205, 0,
+     "baCustomize baDimension baDrilldown baEdit baScrollDown baScrollLeft baScrollRight baScrollUp baShare "
+     "baSparkDimension baSubtable"},
     {"TIntSparkColumn", "Spark Column", -1, nullptr, nullptr, nullptr, 0},
     {"TIntTab", "Tab", 66, nullptr, nullptr, nullptr, 0, rfPage},
     {"TIntTabControl", "Tabs", 32, "Worksheet", "TabControl", "Tabs", 301},
-    {"TIntTable", "Table", 14, "Data", "Table", "Table", 201},
+    {"TIntTable", "Table", 14, "Data", "Table", "Table", 201, 0,
+     "baCustomize baDimension baDrilldown baEdit baInput baScrollDown baScrollLeft baScrollRight baScrollUp baShare "
+     "baSubtable"},
     {"TIntTableFilter", "Table Filter", 35, "Filter", "TableFilter", "Table Filter", 104, rfFilter},
     {"TIntTableColumn", "Table Column", -1, nullptr, nullptr, nullptr, 0},
     {"TIntTile", "Tile", 21, "Navigation", "Tile", "Tile", 401, rfDirectRefresh},
-    {"TIntTree", "Tree", 15, "Data", "Tree", "Tree", 203},
+    {"TIntTree", "Tree", 15, "Data", "Tree", "Tree", 203, 0,
+     "baCustomize baDrilldown baEdit baInput baScrollDown baScrollLeft baScrollRight baScrollUp baShare baSubtable "
+     "baSubtree baTree"},
     {"TIntTreeColumn", "Tree Column", -1, nullptr, nullptr, nullptr, 0},
     {"TIntTreeFilter", "Tree Filter", 35, "Filter", "TreeFilter", "Tree Filter", 101, rfFilter},
-    {"TIntValue", "Value", 33, "Data", "Value", "Value", 200},
+    {"TIntValue", "Value", 33, "Data", "Value", "Value", 200, 0, "baSubtable"},
     {"TIntVertScrollBox", "Scroll Box", -1, nullptr, nullptr, nullptr, 0},
 };
 
@@ -196,6 +210,27 @@ widgets::TKindDescriptor& RowOf(widgets::TKindTable& ioTable, const QString& iCl
 }
 
 }  // namespace
+
+QStringList ButtonTargets(widgets::TProgram iProgram, const QString& iClass) {
+  using TTargets = std::map<QString, QStringList>;
+  auto targetsOf = [](auto& iRows) {
+    TTargets targets;
+    for (const TRow& r : iRows) targets[r.Class] = QString(r.Targets).split(' ', Qt::SkipEmptyParts);
+    return targets;
+  };
+  static const TTargets studio = targetsOf(kStudio);
+  static const TTargets presenter = targetsOf(kPresenter);
+  const TTargets& targets = iProgram == widgets::prStudio ? studio : presenter;
+  const auto at = targets.find(iClass);
+  return at == targets.end() ? QStringList() : at->second;
+}
+
+bool AnswersAction(widgets::TProgram iProgram, const model::TComponentClass& iClass, const QString& iAction) {
+  if (ButtonTargets(iProgram, iClass.ClassName).contains(iAction)) return true;
+  for (const QString& a : iClass.Ancestors)
+    if (ButtonTargets(iProgram, a).contains(iAction)) return true;
+  return false;
+}
 
 void AddCatalogue(widgets::TKindTable& ioTable) {
   // The studio's filters share the row of their base class in the inspector.

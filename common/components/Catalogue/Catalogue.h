@@ -10,4 +10,12 @@ namespace zelq::components {
 // The studio's 49 classes of the kinds table and the presenter's 31 worksheet classes.
 void AddCatalogue(widgets::TKindTable& ioTable);
 
+// The button actions of the program that its catalogue row says reach a component of the class
+// as their target (Parameter1).
+QStringList ButtonTargets(widgets::TProgram iProgram, const QString& iClass);
+// A button action of the program reaches a component of the class (or of one of its ancestors)
+// as its target: its catalogue row names the action. A new kind answers the actions its row
+// names; no action lists classes.
+bool AnswersAction(widgets::TProgram iProgram, const model::TComponentClass& iClass, const QString& iAction);
+
 }  // namespace zelq::components

@@ -233,6 +233,12 @@ const TReportLinkClass* TReportLinks::Find(const QString& iComponentClass) const
   return at == FLinks.end() ? nullptr : &at->second;
 }
 
+QStringList TReportLinks::Classes() const {
+  QStringList classes;
+  for (const auto& [name, link] : FLinks) classes << name;
+  return classes;
+}
+
 std::unique_ptr<TReportLink> TReportLinks::Make(const QString& iComponentClass, const IReportGrid& iGrid) const {
   const TReportLinkClass* c = Find(iComponentClass);
   return c && c->Make ? c->Make(iGrid) : nullptr;

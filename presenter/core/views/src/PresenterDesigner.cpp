@@ -5,6 +5,7 @@
 
 #include "Grid/GridDialog.h"
 #include "zelq/client/Requests.h"
+#include "zelq/presenter/PresenterKinds.h"
 
 namespace zelq::presenter {
 
@@ -146,7 +147,7 @@ TPresenterDesigner::TPresenterDesigner(TPresenterDesignerContext iContext, QObje
   program.CloseEditors = FContext.CloseEditors;
   program.RefreshInspector = FContext.RefreshInspector;
   program.AskGridSize = [this] { return AskGridSize(); };
-  program.DirectRefreshClasses = {"TIntTile"};
+  program.DirectRefreshClasses = PresenterDirectClasses();
   program.DatabaseDrops = PresenterDatabaseDrops();
   program.FileClass = "TIntButton";
   program.FileSettings = {{"Action", "baOpen"}, {"Text", "{Caption}"}, {"Parameter1", "{Path}"}};

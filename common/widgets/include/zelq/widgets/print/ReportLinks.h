@@ -219,6 +219,8 @@ public:
   // Nothing for a class without a link.
   const TReportLinkClass* Find(const QString& iComponentClass) const;
   std::unique_ptr<TReportLink> Make(const QString& iComponentClass, const IReportGrid& iGrid) const;
+  // The component classes that have a link, in name order.
+  QStringList Classes() const;
 
 private:
   std::map<QString, TReportLinkClass> FLinks;

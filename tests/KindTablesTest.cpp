@@ -1,0 +1,166 @@
+// Every class that a per-kind table of the two programs names is a class the program knows: a
+// row of its kind table (the catalogue and the built kinds), or the item or nested-object class
+// of one of them. A name spelt otherwise than its row is a table that never matches; the test
+// lists each such name with the table that holds it. The button actions name no classes: the
+// kinds' rows name the actions, each an action of the program.
+#include <QtTest>
+#include <set>
+
+#include "Button/ButtonActions.h"
+#include "Catalogue/Catalogue.h"
+#include "zelq/designer/DesignPopup.h"
+#include "zelq/model/PropertyLists.h"
+#include "zelq/pickers/FieldPickers.h"
+#include "zelq/presenter/PresenterDesigner.h"
+#include "zelq/presenter/PresenterEditors.h"
+#include "zelq/presenter/PresenterKinds.h"
+#include "zelq/studio/StudioDesigner.h"
+#include "zelq/studio/StudioKinds.h"
+#include "zelq/studio/StudioRegistration.h"
+#include "zelq/widgets/print/ReportLinks.h"
+
+using namespace zelq;
+
+namespace {
+
+void AddNested(const std::vector<model::TPropertyInfo>& iProperties, std::set<QString>& ioKnown) {
+  for (const model::TPropertyInfo& p : iProperties) {
+    if (!p.ItemClass.isEmpty()) ioKnown.insert(p.ItemClass);
+    AddNested(p.Item, ioKnown);
+  }
+}
+
+// The classes of the program's registry and of what their components hold.
+std::set<QString> KnownClasses(const model::TClassRegistry& iClasses) {
+  std::set<QString> known;
+  for (const model::TComponentClass* c : iClasses.Classes()) {
+    known.insert(c->ClassName);
+    for (const QString& a : c->Ancestors) known.insert(a);
+    for (const auto& [path, cls] : c->Groups) known.insert(cls);
+    AddNested(c->Properties, known);
+  }
+  return known;
+}
+
+struct TTable {
+  QString Name;
+  QStringList Classes;
+};
+
+// The names no known class answers, each as "table: name", one warning a name.
+QStringList Missing(const std::vector<TTable>& iTables, const std::set<QString>& iKnown) {
+  QStringList missing;
+  for (const TTable& t : iTables)
+    for (const QString& c : t.Classes)
+      if (!c.isEmpty() && !iKnown.count(c)) missing << t.Name + ": " + c;
+  missing.removeDuplicates();
+  for (const QString& m : missing) qWarning("%s", qPrintable(m));
+  return missing;
+}
+
+// The objects inside kinds that are not built yet: until their kind is built no class of the
+// program names them, yet the inspector's and the editors' rows for them are ready.
+void AddUnbuiltInner(std::set<QString>& ioKnown, std::initializer_list<const char*> iClasses) {
+  for (const char* c : iClasses) ioKnown.insert(c);
+}
+
+template <class Rows, class Get>
+QStringList ClassesOf(const Rows& iRows, Get iGet) {
+  QStringList classes;
+  for (const auto& r : iRows) classes << QString(iGet(r));
+  return classes;
+}
+
+QStringList EditorClasses(const widgets::TGuiRegistry& iGui) {
+  return ClassesOf(iGui.Editors(), [](const widgets::TEditorRow& r) { return r.ClassName; });
+}
+
+QStringList PopupClasses(const std::vector<designer::TPopupRow>& iRows) {
+  return ClassesOf(iRows, [](const designer::TPopupRow& r) { return r.NeedsClass; });
+}
+
+QStringList DropClasses(const std::vector<designer::TDatabaseDrop>& iRows) {
+  return ClassesOf(iRows, [](const designer::TDatabaseDrop& r) { return r.ClassName; });
+}
+
+QStringList InspectorClasses(std::span<const model::TInspectorListRow> iRows) {
+  QStringList classes;
+  for (const model::TInspectorListRow& r : iRows) classes << r.Class << (r.OwnClass ? r.OwnClass : "");
+  return classes;
+}
+
+QStringList PickerClasses(inspector::TDialogProgram iProgram) {
+  return ClassesOf(pickers::FieldClassRows(iProgram), [](const pickers::TFieldClassRow& r) { return r.Class; });
+}
+
+}  // namespace
+
+class TKindTablesTest : public QObject {
+  Q_OBJECT
+private slots:
+  void StudioTablesNameItsClasses() {
+    widgets::TGuiRegistry gui;
+    studio::RegisterStudioEditors(gui);
+    widgets::RegisterStudioReportLinks();
+    const auto& registration = studio::StudioRegistrationTables();
+    const QStringList missing = Missing(
+        {{"field pickers", PickerClasses(inspector::dpStudio)},
+         {"report links", widgets::TReportLinks::Instance().Classes()},
+         {"print links", ClassesOf(registration.PrintLinks, [](const auto& r) { return r.Component; })},
+         {"database drops", DropClasses(studio::StudioDatabaseDrops())},
+         {"insert menu", PopupClasses(designer::StudioPopupRows())},
+         {"inspector rows", InspectorClasses(model::StudioInspectorRows())},
+         {"editors", EditorClasses(gui)},
+         {"edit properties", ClassesOf(registration.EditProperties, [](const auto& r) { return r.first; })}},
+        [&] {
+          std::set<QString> known = KnownClasses(studio::StudioRegistry());
+          for (auto list : {registration.PackClasses, registration.FieldClasses, registration.WorksheetClasses})
+            for (const char* c : list) known.insert(c);
+          AddUnbuiltInner(known, {"TVisualGroup"});  // the flow chart's
+          AddUnbuiltInner(known, {"TAreaSeries", "TBarSeries", "THorizBarSeries", "TLineSeries", "TPieSeries",
+                                  "TChartAxis", "TIntChartHistogramAxisValue", "TIntChartPieDiagramValues"});
+          AddUnbuiltInner(known, {"TdxGaugeCustomCaption", "TdxGaugeCustomRange", "TIntColorRange", "TIntGaugeField"});
+          AddUnbuiltInner(known, {"TdxMemData", "TField"});  // the local table's
+          AddUnbuiltInner(known, {"TIntColumnSummary"});     // a table column's summary
+          return known;
+        }());
+    QVERIFY2(missing.isEmpty(), "a table names a class the studio does not know (the warnings above)");
+  }
+
+  void PresenterTablesNameItsClasses() {
+    widgets::TGuiRegistry gui;
+    presenter::RegisterPresenterEditors(gui);
+    const QStringList missing =
+        Missing({{"field pickers", PickerClasses(inspector::dpPresenter)},
+                 {"database drops", DropClasses(presenter::PresenterDatabaseDrops())},
+                 {"insert menu", PopupClasses(designer::PresenterPopupRows())},
+                 {"inspector rows", InspectorClasses(model::PresenterInspectorRows())},
+                 {"editors", EditorClasses(gui)}},
+                [] {
+                  std::set<QString> known = KnownClasses(presenter::PresenterRegistry());
+                  AddUnbuiltInner(known, {"TChartAxis", "TChartLegend", "TChartSeries", "TChartTitle", "TSeriesMarks",
+                                          "TSeriesPointerItems", "TTeeBrush", "TTeeFont", "TTeePen", "TTextSettings",
+                                          "TView3DOptions"});                  // the chart's
+                  AddUnbuiltInner(known, {"TIntLabelItem", "TIntValueItem"});  // the value's
+                  return known;
+                }());
+    QVERIFY2(missing.isEmpty(), "a table names a class the presenter does not know (the warnings above)");
+  }
+
+  // The catalogue's rows name the button actions a kind answers as a target: each is an action
+  // of the program.
+  void ButtonTargetsAreActionsOfTheProgram() {
+    for (const auto& [program, registry] : {std::pair{widgets::prStudio, &studio::StudioRegistry()},
+                                            {widgets::prPresenter, &presenter::PresenterRegistry()}}) {
+      const QStringList actions = components::ActionNames(program);
+      QStringList wrong;
+      for (const model::TComponentClass* c : registry->Classes())
+        for (const QString& a : components::ButtonTargets(program, c->ClassName))
+          if (!actions.contains(a)) wrong << c->ClassName + ": " + a;
+      QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(", ")));
+    }
+  }
+};
+
+QTEST_MAIN(TKindTablesTest)
+#include "KindTablesTest.moc"

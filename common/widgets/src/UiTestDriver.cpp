@@ -143,11 +143,23 @@ QString TextOf(QWidget* w) {
   return w->windowTitle();
 }
 
+// The widget of that name nearest below iFrom, a shown one before a hidden one: a page control's
+// own tab bar, not the one of a page control on one of its pages.
 QWidget* FindBelow(QWidget* iFrom, const QString& iName) {
-  for (QWidget* w : iFrom->findChildren<QWidget*>(iName))
-    if (w->isVisible()) return w;
-  const auto all = iFrom->findChildren<QWidget*>(iName);
-  return all.isEmpty() ? nullptr : all.first();
+  QWidget* found = nullptr;
+  int foundDepth = 0;
+  bool foundVisible = false;
+  for (QWidget* w : iFrom->findChildren<QWidget*>(iName)) {
+    int depth = 0;
+    for (QObject* o = w; o && o != iFrom; o = o->parent()) ++depth;
+    const bool visible = w->isVisible();
+    if (!found || (visible && !foundVisible) || (visible == foundVisible && depth < foundDepth)) {
+      found = w;
+      foundDepth = depth;
+      foundVisible = visible;
+    }
+  }
+  return found;
 }
 
 // An enabled action of iTarget's window whose shortcut is iKey and reaches iTarget, triggered;

@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -360,6 +361,30 @@ private slots:
              QString("500 5 is outside Window"));
     QCOMPARE(driver.Execute("drag Window 5 y Window 5 5").value("error").toString(),
              QString("Bad point 5 y Window 5 5"));
+  }
+
+  // A path's name is the nearest widget of that name: the outer tab widget's own tab bar, not
+  // the one of a tab widget on its first page, which comes first among its children.
+  void aPathTakesTheNearestOfItsName() {
+    QWidget window;
+    window.setObjectName("Window");
+    auto* layout = new QVBoxLayout(&window);
+    auto* outer = new QTabWidget(&window);
+    outer->setObjectName("Outer");
+    layout->addWidget(outer);
+    auto* inner = new QTabWidget;
+    inner->setObjectName("Inner");
+    inner->addTab(new QWidget, "In 1");
+    inner->addTab(new QWidget, "In 2");
+    outer->addTab(inner, "Out 1");
+    outer->addTab(new QWidget, "Out 2");
+    window.resize(300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget* bar = TUiTestDriver::Find("Window/Outer/qt_tabwidget_tabbar");
+    QVERIFY(bar);
+    QCOMPARE(bar->parentWidget(), static_cast<QWidget*>(outer));
+    QCOMPARE(TUiTestDriver::Find("Outer/Inner/qt_tabwidget_tabbar")->parentWidget(), static_cast<QWidget*>(inner));
   }
 };
 

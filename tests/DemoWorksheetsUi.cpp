@@ -23,7 +23,7 @@
 #include "zelq/client/Requests.h"
 
 using namespace zelq;
-using designer::test::TUiProcess;
+using namespace designer::test;
 
 namespace {
 
@@ -62,26 +62,6 @@ bool Settled(TUiProcess& iProgram) {
   }
   return still >= 4;
 }
-
-// What a program prints on standard output (pdftotext, pdfinfo), empty when it does not run.
-QString Output(const QString& iProgram, const QStringList& iArguments) {
-  QProcess p;
-  p.start(iProgram, iArguments);
-  p.waitForFinished(30000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int PdfPages(const QString& iPdf) {
-  const QRegularExpressionMatch m = QRegularExpression("Pages:\\s+(\\d+)").match(Output("pdfinfo", {iPdf}));
-  return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
-QByteArray FileBytes(const QString& iFile) {
-  QFile f(iFile);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QString FileText(const QString& iFile) { return QString::fromUtf8(FileBytes(iFile)); }
 
 // A file that the program writes, once it is there and no longer grows.
 bool Written(const QString& iFile) {
@@ -580,7 +560,7 @@ private slots:
 
     QVERIFY(studio.Ok("click ButtonPrint"));
     QVERIFY(Written(pdf));
-    QString text = Output("pdftotext", {"-layout", pdf, "-"});
+    QString text = PdfText(pdf);
     QVERIFY2(text.contains("Demonstration sales") && text.contains("Revenue by region and product") &&
                  text.contains("Carrot") && text.contains("Europe"),
              qPrintable(text.left(2000)));
@@ -593,11 +573,11 @@ private slots:
     for (const char* product : {"Apple", "Pear", "Cherry", "Plum", "Carrot", "Potato", "Tomato", "Cucumber", "Juice",
                                 "Lemonade", "Tea", "Coffee"})
       QVERIFY2(!areas->contains(product), qPrintable(*areas));
-    Output("pdftoppm", {"-png", "-r", "50", "-f", "1", "-singlefile", pdf, ShotPath("StudioPrint").chopped(4)});
+    ProgramOutput("pdftoppm", {"-png", "-r", "50", "-f", "1", "-singlefile", pdf, ShotPath("StudioPrint").chopped(4)});
     QVERIFY(QFile::remove(pdf));
     QVERIFY(studio.Ok("click ButtonPrintTable"));
     QVERIFY(Written(pdf));
-    text = Output("pdftotext", {"-layout", pdf, "-"});
+    text = PdfText(pdf);
     QVERIFY2(text.contains("Revenue by region and product") && text.contains("Spain") &&
                  !text.contains("Demonstration sales") && !text.contains("Europe"),
              qPrintable(text.left(2000)));

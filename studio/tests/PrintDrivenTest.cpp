@@ -25,6 +25,7 @@
 
 using namespace zelq;
 using namespace zelq::studio;
+using namespace zelq::designer::test;
 
 namespace {
 
@@ -32,25 +33,6 @@ QString ShotPath(const QString& iName) {
   const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
   QDir().mkpath(dir);
   return dir + "/" + iName + ".png";
-}
-
-QString Output(const QString& iProgram, const QStringList& iArguments) {
-  QProcess p;
-  p.start(iProgram, iArguments);
-  p.waitForFinished(30000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int Pages(const QString& iPdf) {
-  const QRegularExpressionMatch m = QRegularExpression("Pages:\\s+(\\d+)").match(Output("pdfinfo", {iPdf}));
-  return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
-QString PdfText(const QString& iPdf) { return Output("pdftotext", {"-layout", iPdf, "-"}); }
-
-QString FileText(const QString& iFile) {
-  QFile f(iFile);
-  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
 void Place(model::TComponent& iComponent, int iLeft, int iTop, int iWidth, int iHeight) {
@@ -93,13 +75,7 @@ private slots:
     designer::test::TDesignerServer::UseHome(FHome.path());
     QVERIFY(FServer.Start());
     QVERIFY(testing::CreateAreas(FServer.Connection, "Area", "World"));
-    QVERIFY(testing::Send(FServer.Connection, {"CREATE TABLE", "TABLE=Trade", "DIMENSION=Area", "DOUBLE=Amount"}));
-    QVERIFY(testing::Send(FServer.Connection,
-                          {"SET RECORD", "TABLE=[Trade]", "ITEM=[Area].[Spain]", "VALUE=[Amount].[1500]"}));
-    QVERIFY(testing::Send(FServer.Connection,
-                          {"SET RECORD", "TABLE=[Trade]", "ITEM=[Area].[France]", "VALUE=[Amount].[2500]"}));
-    QVERIFY(testing::Send(FServer.Connection,
-                          {"SET RECORD", "TABLE=[Trade]", "ITEM=[Area].[Japan]", "VALUE=[Amount].[700]"}));
+    QVERIFY(testing::CreateTrade(FServer.Connection, "Area"));
 
     // The worksheet: a table and a tree, printed tree first, each on a page of its own, and
     // three buttons: print the tree, print the worksheet, export the table.
@@ -179,7 +155,7 @@ private slots:
     // File > Print: the tree, then the table on a page of its own, under the worksheet's caption.
     QVERIFY(studio.Ok("trigger MenuFilePrint"));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pdf), 20000);
-    QCOMPARE(Pages(pdf), 2);
+    QCOMPARE(PdfPages(pdf), 2);
     const QString text = PdfText(pdf);
     QVERIFY2(text.contains("Trade Report") && text.contains("Tree of areas") && text.contains("Amounts by area"),
              qPrintable(text));
@@ -191,7 +167,7 @@ private slots:
     QVERIFY(QFile::remove(pdf));
     QVERIFY(studio.Ok("key WinStartForm Ctrl+P"));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pdf), 20000);
-    QCOMPARE(Pages(pdf), 2);
+    QCOMPARE(PdfPages(pdf), 2);
   }
 
   void buttonsPrintAComponentOrTheWorksheet() {
@@ -206,11 +182,11 @@ private slots:
     const QString text = PdfText(pdf);
     QVERIFY2(text.contains("Tree of areas") && !text.contains("Amounts by area") && !text.contains("Trade Report"),
              qPrintable(text));
-    QCOMPARE(Pages(pdf), 1);
+    QCOMPARE(PdfPages(pdf), 1);
     QVERIFY(QFile::remove(pdf));
     QVERIFY(studio.Ok("click DesignPageControl/ButtonPrintSheet"));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pdf), 20000);
-    QCOMPARE(Pages(pdf), 2);
+    QCOMPARE(PdfPages(pdf), 2);
     QVERIFY(PdfText(pdf).contains("Trade Report"));
     // The spark grid's print: its rows under its own caption.
     QVERIFY(QFile::remove(pdf));
@@ -292,11 +268,12 @@ private slots:
     QVERIFY(studio.Ok("idle"));
     QVERIFY(studio.Ok("trigger MenuFilePrint"));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pdf), 20000);
-    QCOMPARE(Pages(pdf), 1);
+    QCOMPARE(PdfPages(pdf), 1);
     const QString text = PdfText(pdf);
     QVERIFY2(text.contains("Trade Report") && !text.contains("Tree of areas"), qPrintable(text));
-    QVERIFY(Output("pdfimages", {"-list", pdf}).count('\n') >= 3);  // two heading lines and the picture
-    Output("pdftoppm", {"-png", "-r", "50", "-singlefile", pdf, ShotPath("UiTestWorksheetPicturePrint").chopped(4)});
+    QVERIFY(ProgramOutput("pdfimages", {"-list", pdf}).count('\n') >= 3);  // two heading lines and the picture
+    ProgramOutput("pdftoppm",
+                  {"-png", "-r", "50", "-singlefile", pdf, ShotPath("UiTestWorksheetPicturePrint").chopped(4)});
   }
 
   void printOpensThePreview() {

@@ -153,13 +153,13 @@ bool TScripter::TRunMemory::DrawTo(void* iContext, std::uint64_t iTotal) {
     return true;
   }
   // As a query does: a little wait for others to give back before the run is refused.
-  if (!reservation.Grow(want - have, std::chrono::milliseconds(250))) return false;
+  if (!reservation.Grow(want - have, core::TMemoryPool::kStepWait)) return false;
   self.FPeak = std::max(self.FPeak, want);
   return true;
 }
 
 void TScripter::TRunMemory::Ending() {
-  if (FPeak >= kGiveBackFrom) FGivingBack.emplace();
+  if (FPeak >= core::TMemoryPool::kGiveBackFrom) FGivingBack.emplace();
 }
 
 TScripter::TRunMemory::~TRunMemory() {

@@ -101,8 +101,6 @@ private:
 
   private:
     static bool DrawTo(void* iContext, std::uint64_t iTotal);
-    // A run that drew this much gives its memory back to the system, as a large query does.
-    static constexpr std::int64_t kGiveBackFrom = std::int64_t{32} << 20;
     std::optional<core::TMemoryReservation> FReservation;
     std::int64_t FPeak = 0;
     std::optional<core::TGivingBackHeap> FGivingBack;

@@ -1,11 +1,14 @@
 #pragma once
 // Test support: a program started with --ui-test, offscreen, with its home in a folder of its
-// own, and the driver's commands asked of it one line at a time.
+// own, and the driver's commands asked of it one line at a time; and what such a program's
+// prints and exports are read with.
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPoint>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSize>
 #include <QtTest>
 #include <functional>
@@ -104,5 +107,26 @@ public:
 private:
   QProcess FProcess;
 };
+
+// What a program prints on standard output (pdftotext, pdfinfo), empty when it does not run.
+inline QString ProgramOutput(const QString& iProgram, const QStringList& iArguments) {
+  QProcess p;
+  p.start(iProgram, iArguments);
+  p.waitForFinished(30000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A PDF's page count, -1 when pdfinfo cannot read it; its text laid out as on the page.
+inline int PdfPages(const QString& iPdf) {
+  const QRegularExpressionMatch m = QRegularExpression("Pages:\\s+(\\d+)").match(ProgramOutput("pdfinfo", {iPdf}));
+  return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+inline QString PdfText(const QString& iPdf) { return ProgramOutput("pdftotext", {"-layout", iPdf, "-"}); }
+
+inline QByteArray FileBytes(const QString& iFile) {
+  QFile f(iFile);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+inline QString FileText(const QString& iFile) { return QString::fromUtf8(FileBytes(iFile)); }
 
 }  // namespace zelq::designer::test

@@ -52,6 +52,10 @@ public:
   // so, and less than that is held (while requests hold much, the last of them trims).
   bool TakeTrimDue() noexcept;
   static constexpr std::int64_t kTrimAfter = std::int64_t{64} << 20;
+  // A request that drew this much gives what it frees at its end back to the system
+  // (TGivingBackHeap); and how long one step of a request waits for room before it is refused.
+  static constexpr std::int64_t kGiveBackFrom = std::int64_t{32} << 20;
+  static constexpr std::chrono::milliseconds kStepWait{250};
 
   // A share of the memory this process may use: three quarters of the machine's physical
   // memory, or of its control group's limit when that is lower.

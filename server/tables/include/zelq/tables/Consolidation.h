@@ -103,9 +103,8 @@ public:
 
   // How much the pool is asked for at once, and how long a step waits for room.
   static constexpr std::int64_t kPoolStep = std::int64_t{1} << 20;
-  static constexpr std::chrono::milliseconds kPoolWait{250};
-  // A query that drew this much gives what it frees at its end back to the system.
-  static constexpr std::int64_t kGiveBackFrom = std::int64_t{32} << 20;
+  static constexpr std::chrono::milliseconds kPoolWait = core::TMemoryPool::kStepWait;
+  static constexpr std::int64_t kGiveBackFrom = core::TMemoryPool::kGiveBackFrom;
 
 private:
   std::int64_t FLimit;

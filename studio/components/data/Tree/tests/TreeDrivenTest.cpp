@@ -48,13 +48,7 @@ private slots:
     designer::test::TDesignerServer::UseHome(FHome.path());
     QVERIFY(FServer.Start());
     QVERIFY(testing::CreateAreas(FServer.Connection, "Area", "World"));
-    QVERIFY(testing::Send(FServer.Connection, {"CREATE TABLE", "TABLE=Trade", "DIMENSION=Area", "DOUBLE=Amount,Cost"}));
-    QVERIFY(testing::Send(FServer.Connection,
-                          {"SET RECORD", "TABLE=[Trade]", "ITEM=[Area].[Spain]", "VALUE=[Amount].[1500]"}));
-    QVERIFY(testing::Send(FServer.Connection,
-                          {"SET RECORD", "TABLE=[Trade]", "ITEM=[Area].[France]", "VALUE=[Amount].[2500]"}));
-    QVERIFY(testing::Send(FServer.Connection,
-                          {"SET RECORD", "TABLE=[Trade]", "ITEM=[Area].[Japan]", "VALUE=[Amount].[700]"}));
+    QVERIFY(testing::CreateTrade(FServer.Connection, "Area", "Amount,Cost"));
     QVERIFY(
         testing::Send(FServer.Connection, {"SET RECORD", "TABLE=[Trade]", "ITEM=[Area].[Japan]", "VALUE=[Cost].[90]"}));
   }

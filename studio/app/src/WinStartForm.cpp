@@ -279,6 +279,7 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   InstallMessenger();
   filters::InstallFilterHost(Globals(), this);
   InstallItemWindow();
+  InstallCollectionEditor();
   InstallActionHost();
   // Printing: the worksheet's composition and the components' own prints and exports, their
   // windows over this one.

@@ -3,6 +3,8 @@
 #include <map>
 
 #include "zelq/model/Frame.h"
+#include "zelq/properties/CollectionItems.h"
+#include "zelq/studio/CollectionEditor.h"
 #include "zelq/studio/FilterEditors.h"
 #include "zelq/studio/LayoutEditors.h"
 #include "zelq/studio/TableViewEditor.h"
@@ -71,6 +73,20 @@ bool OpenStudioEditor(const QString& iEditor, model::TComponent& iComponent, con
   editor->raise();
   editor->activateWindow();
   return true;
+}
+
+void InstallCollectionEditor() {
+  inspector::SetCollectionEditor([](const widgets::TEditorCall& iCall) {
+    // An item's own collections are not addressable as an inspector's object.
+    if (iCall.Target.IsItem() || !iCall.Target.Component()) return false;
+    TEditorContext context;
+    context.Inspector = qobject_cast<inspector::TDesignInspector*>(iCall.Parent);
+    if (!context.Inspector) context.Inspector = inspector::TDesignInspector::Main();
+    context.Prompt = iCall.Prompt;
+    TEditorCollectionForm::Open(context, iCall.Target.Component(), iCall.Info.Name);
+    // The window changes the worksheet later, each command on its own.
+    return false;
+  });
 }
 
 }  // namespace zelq::studio

@@ -7,6 +7,7 @@ int RunFieldEditorTest(int argc, char** argv);
 int RunVerticalTableEditorTest(int argc, char** argv);
 int RunTableViewEditorTest(int argc, char** argv);
 int RunEditorDropsTest(int argc, char** argv);
+int RunCollectionEditorTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
   failed += RunVerticalTableEditorTest(argc, argv);
   failed += RunTableViewEditorTest(argc, argv);
   failed += RunEditorDropsTest(argc, argv);
+  failed += RunCollectionEditorTest(argc, argv);
   return failed;
 }

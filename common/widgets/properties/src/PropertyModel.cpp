@@ -262,7 +262,13 @@ const widgets::TEditorRow* TInspectorModel::EditorOf(const QModelIndex& iIndex) 
     for (const widgets::TEditorRow& row : FGui->Editors())
       if (row.ClassName == group && row.Property == rest) return &row;
   }
-  return FGui->FindEditor(QStringList(), *n->Info);
+  if (const widgets::TEditorRow* row = FGui->FindEditor(QStringList(), *n->Info)) return row;
+  // A collection of a class of its own that no row names is still a collection: the rows of
+  // the collection type serve it, as they serve every descendant of that class.
+  if (n->Info->Kind != model::pkCollection) return nullptr;
+  for (const widgets::TEditorRow& row : FGui->Editors())
+    if (row.ClassName.isEmpty() && row.TypeName == QLatin1String("TCollection")) return &row;
+  return nullptr;
 }
 
 QString TInspectorModel::DefaultText(const TNode& iNode) const {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "zelq/client/TextHelpers.h"
+#include "zelq/properties/CollectionItems.h"
 #include "zelq/properties/PropertyModel.h"
 #include "zelq/properties/ValueDialogs.h"
 #include "zelq/model/CellDrawing.h"
@@ -526,7 +527,7 @@ const std::vector<TEditorKind>& EditorKinds() {
       {"TInspectorAlphaColor", [](const TEditorCall& c) { return QString::number(qint32(c.Value.toLongLong())); },
        OpenAlphaColor, true},
       {"TInspectorAttachments", Details, nullptr, false},
-      {"TInspectorCollection", Details, nullptr, false},
+      {"TInspectorCollection", Details, inspector::OpenCollectionEditor, false},
       {"TInspectorCommand", Details, nullptr, false},
       {"TInspectorConnectionString", Stored, nullptr, true},
       {"TInspectorContainer", Details, nullptr, false},

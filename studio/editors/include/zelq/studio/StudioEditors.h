@@ -20,4 +20,8 @@ QStringList StudioEditorNames();
 // False when there is no editor of that name, design mode is off or the worksheet is locked.
 bool OpenStudioEditor(const QString& iEditor, model::TComponent& iComponent, const TEditorContext& iContext);
 
+// The inspectors' collection rows open the studio's collection editor (TEditorCollectionForm)
+// beside the inspector whose row it is.
+void InstallCollectionEditor();
+
 }  // namespace zelq::studio

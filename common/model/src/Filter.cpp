@@ -37,6 +37,8 @@ bool AddFilters(const TComponent* iOwner, const QStringList& iNames, std::vector
   auto* frame = qobject_cast<TComponent*>(FrameOf(const_cast<TComponent*>(iOwner)));
   if (!frame) return false;
   for (const QString& name : iNames) {
+    // A reference just made, before its name is typed, names no filter yet: it asks nothing.
+    if (name.trimmed().isEmpty()) continue;
     TComponent* c = frame->FindComponent(name);
     if (!c) {
       ShowFilterMessage(LnFormat("Filter \"%S\" not found.", {name}));

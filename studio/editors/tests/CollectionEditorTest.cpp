@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "EditorsSupport.h"
+#include "zelq/model/Filter.h"
 #include "zelq/properties/CollectionItems.h"
 #include "zelq/studio/CollectionEditor.h"
 
@@ -203,6 +204,21 @@ private slots:
     QCOMPARE(Names(*w.Frame->FindComponent("TreeTrade")), QStringList{"FilterArea"});
     QVERIFY(w.Frame->Undo());
     QCOMPARE(Names(*w.Frame->FindComponent("TreeTrade")), QStringList{""});
+  }
+
+  // A reference just made by New names no filter yet: the component's request passes it over
+  // instead of stopping with "Filter "" not found.", and asks the filters named.
+  void unnamedReferenceAsksNothing() {
+    TTreeWorld w;
+    TComponent* filter = w.Frame->CreateComponent("TIntItemsFilter", *w.Grid(), "FilterArea");
+    QVERIFY(filter);
+    filter->SetValue("Reference", "Area");
+    filter->SetValue("Items", QStringList{"Spain"});
+    std::vector<std::string> lines;
+    QVERIFY(model::AddFilters(w.Tree, {"", "FilterArea", " "}, lines));
+    QCOMPARE(lines, std::vector<std::string>{"FILTER=[Area].[Spain]"});
+    lines.clear();
+    QVERIFY(!model::AddFilters(w.Tree, {"FilterYear"}, lines));
   }
 
   // Closed by the user the window empties the selection and the inspector; closed by the

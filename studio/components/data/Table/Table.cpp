@@ -538,7 +538,9 @@ void TIntTableView::AfterSet(const QString& iName, const QVariant& iOld) {
     RebuildModel();
     return;
   }
-  if (iName.startsWith("Options") || iName.startsWith("Filter") || iName.startsWith("FindPanel") || iName == "Bands") {
+  // The filter row and box are the grid's; the filter references are the request's.
+  if (iName.startsWith("Options") || iName.startsWith("FilterBox") || iName.startsWith("FilterRow") ||
+      iName.startsWith("FindPanel") || iName == "Bands") {
     emit ViewChanged();
     return;
   }

@@ -91,6 +91,7 @@ QString GroupItemCommandText(const QVariantMap& iItem, const TComponent* iSender
 // that is no filter ('"%S" is not a filter.') or a filter that refuses its empty selection stops
 // the walk with its message (translated, through the filters' prompt) and false; the lines of
 // the filters before it stay. No names: true. An owner outside a worksheet: false, silently.
+// A blank name (a reference not named yet) is passed over.
 bool AddFilters(const TComponent* iOwner, const QStringList& iNames, std::vector<std::string>& ioLines);
 
 // The print lines of a component's filters (LoadPrintFilters): for each name in order, a

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "zelq/properties/CollectionItems.h"
 #include "zelq/properties/EditorHelpers.h"
 #include "zelq/properties/ValueDialogs.h"
 #include "zelq/model/Frame.h"
@@ -141,9 +142,7 @@ void TListEditor::closeEvent(QCloseEvent* iEvent) {
 TEditorCollectionForm::TEditorCollectionForm(inspector::TWorkInspector& iInspector)
     : TListEditor("EditorCollectionForm", iInspector) {}
 
-QVariantList TEditorCollectionForm::Items() const {
-  return FComponent ? FComponent->Value(FCollection).toList() : QVariantList();
-}
+QVariantList TEditorCollectionForm::Items() const { return inspector::CollectionItems(FComponent, FCollection); }
 
 void TEditorCollectionForm::LoadCollection(const QString& iCaption, model::TComponent* iComponent,
                                            const QString& iCollection) {
@@ -155,36 +154,22 @@ void TEditorCollectionForm::LoadCollection(const QString& iCaption, model::TComp
 }
 
 QStringList TEditorCollectionForm::Texts() const {
-  QStringList texts;
-  const TInspectorTarget any(FComponent, FCollection, 0);
   // Collections here declare no attributes: the index and the item's display name.
-  const QString name =
-      FComponent && FComponent->Class().Find(FCollection) && !FComponent->Class().Find(FCollection)->ItemClass.isEmpty()
-          ? FComponent->Class().Find(FCollection)->ItemClass
-          : QString("TCollectionItem");
-  for (int i = 0; i < Items().size(); ++i) texts << QString::number(i) + " - " + name;
-  return texts;
+  return inspector::CollectionItemTexts(FComponent, FCollection);
 }
 
 TInspectorTarget TEditorCollectionForm::TargetAt(int iRow) const { return {FComponent, FCollection, iRow}; }
 
 void TEditorCollectionForm::DoNew() {
-  model::TFrame* frame = TInspectorTarget(FComponent).Frame();
-  if (!frame) return;
-  QVariantList items = Items();
-  items << QVariantMap();
-  if (!frame->SetProperty(*FComponent, FCollection, items)) return;
-  Show(int(items.size()) - 1);
+  if (!FComponent || !inspector::AddCollectionItem(*FComponent, FCollection)) return;
+  Show(int(Items().size()) - 1);
   Fill();
 }
 
 void TEditorCollectionForm::DoDelete() {
   const int row = ListItems->currentRow();
-  model::TFrame* frame = TInspectorTarget(FComponent).Frame();
-  QVariantList items = Items();
-  if (!frame || row < 0 || row >= items.size()) return;
-  items.removeAt(row);
-  if (!frame->SetProperty(*FComponent, FCollection, items)) return;
+  if (!FComponent || !inspector::DeleteCollectionItem(*FComponent, FCollection, row)) return;
+  const QVariantList items = Items();
   // The item before it; after the first one, the new first one (or nothing).
   if (row > 0)
     Show(row - 1);
@@ -197,12 +182,8 @@ void TEditorCollectionForm::DoDelete() {
 
 void TEditorCollectionForm::DoMove(int iIndex) {
   const int row = ListItems->currentRow();
-  model::TFrame* frame = TInspectorTarget(FComponent).Frame();
-  QVariantList items = Items();
-  if (!frame || row < 0 || row >= items.size()) return;
-  const int to = std::clamp(iIndex, 0, int(items.size()) - 1);
-  items.move(row, to);
-  if (!frame->SetProperty(*FComponent, FCollection, items)) return;
+  const int to = std::clamp(iIndex, 0, std::max(0, int(Items().size()) - 1));
+  if (!FComponent || !inspector::MoveCollectionItem(*FComponent, FCollection, row, to)) return;
   // The moved item stays the one shown and selected.
   Show(to);
   Fill();

@@ -167,8 +167,28 @@ private slots:
       if (w.toObject().value("name").toString() == "EditorCollectionForm") ++windows;
     QCOMPARE(windows, 1);
     QVERIFY(Act("click EditorCollectionForm/ButtonClose"));
-    QVERIFY(!FStudio.Ask("tree").value("windows").toVariant().toString().contains("EditorCollectionForm"));
+    QVERIFY(!FStudio.Tree().contains("\"name\":\"EditorCollectionForm\""));
     QCOMPARE(InspectorRows(), QStringList());
+  }
+
+  // An undo reads the worksheet anew: the inspector closes the window first, and the reference
+  // that New made is gone again.
+  void undoClosesTheWindow() {
+    QVERIFY(Act("click DesignPageControl/TableTrade 100 150"));
+    QVERIFY(ShowAll());
+    QVERIFY(PressEllipsis("Filters"));
+    QVERIFY(Act("trigger MenuNew"));
+    QCOMPARE(Rows("EditorCollectionForm/GridItemsView"), (QStringList{"0 - TIntFilterItem", "1 - TIntFilterItem"}));
+    QVERIFY(Act("trigger MenuEditUndo"));
+    QVERIFY(!FStudio.Tree().contains("\"name\":\"EditorCollectionForm\""));
+    QVERIFY(Act("click DesignPageControl/TableTrade 100 150"));
+    QVERIFY(ShowAll());
+    QVERIFY(PressEllipsis("Filters"));
+    QCOMPARE(Rows("EditorCollectionForm/GridItemsView"), QStringList{"0 - TIntFilterItem"});
+    QCOMPARE(InspectorRows(), QStringList());
+    QVERIFY(ShowAll());
+    QCOMPARE(InspectorRows(), QStringList{"Name=FilterArea"});
+    QVERIFY(Act("click EditorCollectionForm/ButtonClose"));
   }
 
   // The reference is in the worksheet the studio saves.

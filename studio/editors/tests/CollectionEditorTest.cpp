@@ -3,6 +3,7 @@
 // cases (what the list holds after each, which row has the focus, what the inspector reads, the
 // undo step), the refill on the inspector's change notice, and what closing it leaves.
 #include <QHeaderView>
+#include <QScreen>
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
@@ -219,6 +220,28 @@ private slots:
     QCOMPARE(lines, std::vector<std::string>{"FILTER=[Area].[Spain]"});
     lines.clear();
     QVERIFY(!model::AddFilters(w.Tree, {"FilterYear"}, lines));
+  }
+
+  // The window's place is kept per collection class: a tree's and a table's filter references
+  // share it, a window of another collection class does not.
+  void placeKeptPerCollectionClass() {
+    client::TIniStore store;
+    inspector::SetEditorStore({[&] { return store; }, [&](const client::TIniStore& s) { store = s; }});
+    TTreeWorld w;
+    TEditorCollectionForm* e = w.OpenFilters();
+    QVERIFY(e);
+    e->move(110, 80);
+    const QRect placed = e->geometry();
+    e->ButtonClose->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(store.ReadInteger("Editor\\TIntFilterCollection", "Left", -1), placed.left());
+    QCOMPARE(store.ReadInteger("Editor\\TIntFilterCollection", "Page", 0), -1);
+    e = w.OpenFilters();
+    QVERIFY(e);
+    // Kept on the screen: a place that does not fit (a small screen at twice the size) moves.
+    if (QGuiApplication::primaryScreen()->availableGeometry().contains(placed)) QCOMPARE(e->geometry(), placed);
+    w.CloseAll();
+    inspector::SetEditorStore({});
   }
 
   // Closed by the user the window empties the selection and the inspector; closed by the

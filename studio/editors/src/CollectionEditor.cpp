@@ -27,6 +27,9 @@ TEditorCollectionForm::TEditorCollectionForm(TEditorContext iContext)
   BarItems->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   GridItemsView = AddGrid(nullptr, "GridItemsView");
   GridItemsView->SetReadOnly(true);
+  // A refill while the inspector shows something else focuses no row: activating the window
+  // then leaves the inspector as it is.
+  FocusFirst = false;
   AddGridCommands(
       BarItems, *GridItemsView, "Menu", [this] { NewItem(); }, [this] { DeleteItem(); });
   for (const auto& [name, picture] : kPictures)
@@ -62,6 +65,15 @@ bool TEditorCollectionForm::MoveItem(TEditorGrid&, int iFrom, int iTo) {
 }
 
 QString TEditorCollectionForm::EditedClass() const { return inspector::CollectionClass(Component(), FProperty); }
+
+bool TEditorCollectionForm::event(QEvent* iEvent) {
+  // Activated without a focused item, the window leaves the inspector as it is.
+  if (iEvent->type() == QEvent::WindowActivate && GridItemsView->FocusedRow() < 0) {
+    if (Context().Inspector && isVisible()) Context().Inspector->Post();
+    return QWidget::event(iEvent);
+  }
+  return TEditorForm::event(iEvent);
+}
 
 void TEditorCollectionForm::ShowRow(int iRow) {
   // An item is known by its place: after a delete the item now at the shown place is another

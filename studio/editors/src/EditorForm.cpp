@@ -102,7 +102,7 @@ void TEditorForm::FillGrid(TEditorGrid& iGrid) {
   int row = -1;
   for (int r = 0; r < count && row < 0 && shown.Valid(); ++r)
     if (TargetOf(iGrid, r) == shown) row = r;
-  iGrid.FocusRow(row >= 0 ? row : (count > 0 ? 0 : -1));
+  iGrid.FocusRow(row >= 0 ? row : (count > 0 && FocusFirst ? 0 : -1));
 }
 
 TEditorGrid* TEditorForm::ActiveGrid() const {

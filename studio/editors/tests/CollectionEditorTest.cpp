@@ -199,6 +199,14 @@ private slots:
     w.Inspector.UpdateEditors();
     QCOMPARE(Texts(*e->GridItemsView), (QStringList{"0 - TIntFilterItem", "1 - TIntFilterItem"}));
     QCOMPARE(e->GridItemsView->FocusedRow(), 0);
+    // With the inspector on the tree itself, a refill focuses no row, and activating the window
+    // keeps the tree in the inspector.
+    w.Inspector.Load(w.Tree);
+    w.Inspector.UpdateEditors();
+    QCOMPARE(e->GridItemsView->FocusedRow(), -1);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(e, &activate);
+    QCOMPARE(w.Inspector.ActiveObject(), TInspectorTarget(w.Tree));
     w.CloseAll();
     // An undo reads the worksheet anew: the tree is another object then.
     QVERIFY(w.Frame->Undo());

@@ -47,6 +47,7 @@ protected:
   int CountOf(const TEditorGrid& iGrid) const override;
   bool MoveItem(TEditorGrid& iGrid, int iFrom, int iTo) override;
   QString EditedClass() const override;
+  bool event(QEvent* iEvent) override;
 
 private:
   // The inspector shows row iRow (nothing for -1) and the grid is refilled around it.

@@ -133,8 +133,9 @@ protected:
   QCheckBox* AddCheck(QWidget* iPage, const QString& iName, const QString& iCaption, std::function<bool()> iGet,
                       std::function<void(bool)> iSet);
   // Refills one grid: its rows, then the row of the object the inspector shows focused, else
-  // the first.
+  // the first (none when FocusFirst is off).
   void FillGrid(TEditorGrid& iGrid);
+  bool FocusFirst = true;
   // A value into the object of a row through the worksheet's edit API: empty when taken (or
   // unchanged), else the refusal's message.
   QString WriteValue(const model::TInspectorTarget& iTarget, const QString& iProperty, const QVariant& iValue);

@@ -16,8 +16,8 @@ using model::TInspectorTarget;
 namespace {
 
 // The bar's pictures, by command.
-constexpr std::pair<const char*, int> kPictures[] = {{"MenuNew", 11},  {"MenuDelete", 12}, {"MenuFirst", 25},
-                                                     {"MenuUp", 26},   {"MenuDown", 27},   {"MenuLast", 28}};
+constexpr std::pair<const char*, int> kPictures[] = {{"MenuNew", 11}, {"MenuDelete", 12}, {"MenuFirst", 25},
+                                                     {"MenuUp", 26},  {"MenuDown", 27},   {"MenuLast", 28}};
 
 }  // namespace
 
@@ -37,9 +37,7 @@ TEditorCollectionForm::TEditorCollectionForm(TEditorContext iContext)
   PopupItems = AddPopup(*GridItemsView, "PopupItems", {{"MenuPopupDelete", GridItemsView->DeleteAction}});
   // Collections declare no display attributes: one column of "<index> - <class>", no header.
   TGridColumn text{"GridItemsViewText", "Item", ckReadOnly};
-  text.Get = [this](int iRow) {
-    return QVariant(inspector::CollectionItemTexts(Component(), FProperty).value(iRow));
-  };
+  text.Get = [this](int iRow) { return QVariant(inspector::CollectionItemTexts(Component(), FProperty).value(iRow)); };
   GridItemsView->AddColumn(std::move(text));
   GridItemsView->horizontalHeader()->hide();
   GridItemsView->horizontalHeader()->setStretchLastSection(true);
@@ -101,9 +99,8 @@ void TEditorCollectionForm::DeleteItem() {
 TEditorCollectionForm* TEditorCollectionForm::Find(const TComponent* iComponent, const QString& iProperty) {
   if (!iComponent) return nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* e = qobject_cast<TEditorCollectionForm*>(w); e && e->Component() == iComponent &&
-                                                           e->Property() == iProperty && !e->ClosedByInspector() &&
-                                                           e->isVisible())
+    if (auto* e = qobject_cast<TEditorCollectionForm*>(w);
+        e && e->Component() == iComponent && e->Property() == iProperty && !e->ClosedByInspector() && e->isVisible())
       return e;
   return nullptr;
 }

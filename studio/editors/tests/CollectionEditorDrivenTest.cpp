@@ -58,9 +58,9 @@ class CollectionEditorDrivenTest : public QObject {
   // The "..." of the inspector's row of that property, scrolled into view first.
   bool PressEllipsis(const QString& iProperty) {
     const int row = InspectorRow(iProperty);
-    if (row < 0 || !FStudio.Ok(QString("select %1 %2 1").arg(kInspector).arg(row)) || !FStudio.Ok("idle"))
-      return false;
-    const QJsonArray rect = FStudio.Ask("rows " + kInspector).value("rows").toArray()[row].toObject().value("rect").toArray();
+    if (row < 0 || !FStudio.Ok(QString("select %1 %2 1").arg(kInspector).arg(row)) || !FStudio.Ok("idle")) return false;
+    const QJsonArray rect =
+        FStudio.Ask("rows " + kInspector).value("rows").toArray()[row].toObject().value("rect").toArray();
     const int x = rect[0].toInt() + rect[2].toInt() - 6, y = rect[1].toInt() + rect[3].toInt() / 2;
     return Act(QString("click %1 %2 %3").arg(kInspector).arg(x).arg(y));
   }

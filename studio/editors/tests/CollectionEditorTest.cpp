@@ -3,9 +3,9 @@
 // cases (what the list holds after each, which row has the focus, what the inspector reads, the
 // undo step), the refill on the inspector's change notice, and what closing it leaves.
 #include <QHeaderView>
-#include <QScreen>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>

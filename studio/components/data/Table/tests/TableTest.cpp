@@ -667,6 +667,22 @@ private slots:
     QCOMPARE(grid.Banded->Model()->RecordOf(shown), top < 0 ? (records > 0 ? 0 : -1) : top);
   }
 
+  // The filter references are the request's: a change of them asks again with the filters'
+  // lines; the grid's filter row and box are the view's alone and ask nothing.
+  void filterReferencesAskAgain() {
+    TWorld w;
+    w.Standard();
+    w.AddItemsFilter("FilterRegion")->SetValue("Items", QStringList{"North"});
+    w.Connect();
+    QVERIFY(w.View->IsActive());
+    w.Server.Take();
+    QVERIFY(w.Frame->SetProperty(*w.View, "FilterRow.Visible", true));
+    QVERIFY(w.Frame->SetProperty(*w.View, "FilterBox.Visible", "fvAlways"));
+    QVERIFY(w.Server.Take().empty());
+    QVERIFY(w.Frame->SetProperty(*w.View, "Filters", QVariantList{QVariantMap{{"Name", "FilterRegion"}}}));
+    QVERIFY(w.Server.TakeLast().contains("FILTER=[Region].[North]"));
+  }
+
   // The edit properties a new column gets by its kind, which say what its cells take.
   void editProperties_data() {
     QTest::addColumn<QString>("kind");

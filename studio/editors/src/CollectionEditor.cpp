@@ -106,13 +106,13 @@ TEditorCollectionForm* TEditorCollectionForm::Find(const TComponent* iComponent,
 }
 
 TEditorCollectionForm* TEditorCollectionForm::Open(const TEditorContext& iContext, TComponent* iComponent,
-                                                   const QString& iProperty) {
+                                                   const QString& iProperty, const QString& iCaption) {
   model::TFrame* frame = TInspectorTarget(iComponent).Frame();
   if (!frame || frame->Locked() || !iComponent->Class().Find(iProperty)) return nullptr;
   TEditorCollectionForm* editor = Find(iComponent, iProperty);
   if (!editor) {
     editor = new TEditorCollectionForm(iContext);
-    editor->LoadCollection(iProperty, iComponent, iProperty);
+    editor->LoadCollection(iCaption.isEmpty() ? iProperty : iCaption, iComponent, iProperty);
     editor->show();
   }
   editor->raise();

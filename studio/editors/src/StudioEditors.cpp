@@ -83,7 +83,9 @@ void InstallCollectionEditor() {
     context.Inspector = qobject_cast<inspector::TDesignInspector*>(iCall.Parent);
     if (!context.Inspector) context.Inspector = inspector::TDesignInspector::Main();
     context.Prompt = iCall.Prompt;
-    TEditorCollectionForm::Open(context, iCall.Target.Component(), iCall.Info.Name);
+    // The caption names the property itself; a nested collection (Summary.FooterSummaryItems)
+    // is still bound by its whole path.
+    TEditorCollectionForm::Open(context, iCall.Target.Component(), iCall.Info.Name, iCall.Info.Name.section('.', -1));
     // The window changes the worksheet later, each command on its own.
     return false;
   });

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "EditorsSupport.h"
+#include "Table/Table.h"
 #include "zelq/model/Filter.h"
 #include "zelq/properties/CollectionItems.h"
 #include "zelq/studio/CollectionEditor.h"
@@ -115,6 +116,25 @@ private slots:
     w.Frame->SetLocked(true);
     QVERIFY(!w.OpenFilters());
     QCOMPARE(CollectionWindows(), 0);
+  }
+
+  // A collection inside a nested object (a table's footer summaries): the caption names the
+  // collection, the window edits it by its whole path.
+  void nestedCollection() {
+    TTreeWorld w;
+    auto* table = qobject_cast<TIntTable*>(w.Frame->CreateComponent("TIntTable", *w.Grid(), "TableTrade"));
+    QVERIFY(table);
+    table->Init(w.Host);
+    TComponent* view = table->GetView();
+    w.Inspector.Load(view);
+    w.Inspector.LoadAll();
+    QVERIFY(w.Inspector.EditRow("FooterSummaryItems"));
+    TEditorCollectionForm* e = TEditorCollectionForm::Find(view, "Summary.FooterSummaryItems");
+    QVERIFY(e);
+    QCOMPARE(e->windowTitle(), view->Name() + ".FooterSummaryItems");
+    e->BarItems->findChild<QAction*>("MenuNew")->trigger();
+    QCOMPARE(view->Value("Summary.FooterSummaryItems").toList().size(), 1);
+    QCOMPARE(w.Inspector.ActiveObject(), TInspectorTarget(view, "Summary.FooterSummaryItems", 0));
   }
 
   // Every command on a list of references with one row focused: the list after it, the row

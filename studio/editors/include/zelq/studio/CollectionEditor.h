@@ -37,10 +37,10 @@ public:
 
   // The open window of that collection, or null.
   static TEditorCollectionForm* Find(const model::TComponent* iComponent, const QString& iProperty);
-  // The open window brought to the front, or a new one bound and shown; null without a
-  // component (an item's own collections are not edited here).
+  // The open window brought to the front, or a new one bound and shown with the caption
+  // iCaption (none: the property); null without a component or on a locked worksheet.
   static TEditorCollectionForm* Open(const TEditorContext& iContext, model::TComponent* iComponent,
-                                     const QString& iProperty);
+                                     const QString& iProperty, const QString& iCaption = {});
 
 protected:
   model::TInspectorTarget TargetOf(const TEditorGrid& iGrid, int iRow) const override;

@@ -179,6 +179,19 @@ private slots:
     QVERIFY(PressEllipsis("Filters"));
     QVERIFY(Act("trigger MenuNew"));
     QCOMPARE(Rows("EditorCollectionForm/GridItemsView"), (QStringList{"0 - TIntFilterItem", "1 - TIntFilterItem"}));
+    // The grid's pop-up deletes the row it was opened on; the Delete key the focused one.
+    const QJsonArray rect =
+        FStudio.Ask("rows EditorCollectionForm/GridItemsView").value("rows").toArray()[1].toObject().value("rect").toArray();
+    QVERIFY(Act(QString("click EditorCollectionForm/GridItemsView %1 %2 right")
+                    .arg(rect[0].toInt() + 20)
+                    .arg(rect[1].toInt() + rect[3].toInt() / 2)));
+    QVERIFY(Act("trigger MenuPopupDelete"));
+    QVERIFY(Act("key PopupItems Escape"));
+    QCOMPARE(Rows("EditorCollectionForm/GridItemsView"), QStringList{"0 - TIntFilterItem"});
+    QVERIFY(Act("trigger MenuNew"));
+    QVERIFY(Act("key EditorCollectionForm/GridItemsView Delete"));
+    QCOMPARE(Rows("EditorCollectionForm/GridItemsView"), QStringList{"0 - TIntFilterItem"});
+    QVERIFY(Act("trigger MenuNew"));
     QVERIFY(Act("trigger MenuEditUndo"));
     QVERIFY(!FStudio.Tree().contains("\"name\":\"EditorCollectionForm\""));
     QVERIFY(Act("click DesignPageControl/TableTrade 100 150"));

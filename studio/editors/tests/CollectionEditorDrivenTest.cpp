@@ -180,8 +180,12 @@ private slots:
     QVERIFY(Act("trigger MenuNew"));
     QCOMPARE(Rows("EditorCollectionForm/GridItemsView"), (QStringList{"0 - TIntFilterItem", "1 - TIntFilterItem"}));
     // The grid's pop-up deletes the row it was opened on; the Delete key the focused one.
-    const QJsonArray rect =
-        FStudio.Ask("rows EditorCollectionForm/GridItemsView").value("rows").toArray()[1].toObject().value("rect").toArray();
+    const QJsonArray rect = FStudio.Ask("rows EditorCollectionForm/GridItemsView")
+                                .value("rows")
+                                .toArray()[1]
+                                .toObject()
+                                .value("rect")
+                                .toArray();
     QVERIFY(Act(QString("click EditorCollectionForm/GridItemsView %1 %2 right")
                     .arg(rect[0].toInt() + 20)
                     .arg(rect[1].toInt() + rect[3].toInt() / 2)));

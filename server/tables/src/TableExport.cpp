@@ -183,7 +183,12 @@ void TTableExport::ExportFile(TCommand& iCommand, const std::string& iPath) {
   const std::int32_t chunks = storage.ChunksCount();
   const std::int32_t threads = Threads > 0 ? Threads : FTable.Storage().Scheduler().Threads();
   const std::int32_t groups = std::max(1, std::min(chunks, storage.Count() < 65536 ? 1 : threads * 4));
+  // Without a restriction every record passes: neither counting nor writing asks the lists.
+  bool everyRecord = !nothing;
+  for (std::size_t d = 0; d < width; ++d)
+    everyRecord = everyRecord && FStorageItemsFilter->List(static_cast<std::int32_t>(d)).Empty();
   auto passes = [&](const std::int32_t* iKey) {
+    if (everyRecord) return true;
     if (nothing) return false;
     for (std::size_t d = 0; d < width; ++d) {
       const TFilterList& list = FStorageItemsFilter->List(static_cast<std::int32_t>(d));
@@ -198,6 +203,10 @@ void TTableExport::ExportFile(TCommand& iCommand, const std::string& iPath) {
   FTable.Storage().Scheduler().Run(groups, [&](std::int32_t g) {
     for (std::int32_t c = first(g); c < first(g + 1); ++c) {
       const TStorageChunk& chunk = storage.Chunk(c);
+      if (everyRecord) {
+        passing[static_cast<std::size_t>(g)] += chunk.Count;
+        continue;
+      }
       for (std::int32_t i = 0; i < chunk.Count; ++i)
         passing[static_cast<std::size_t>(g)] += passes(chunk.Key(i, width));
     }

@@ -3,7 +3,7 @@
 // database in a temporary folder, beside DuckDB's read_csv of the same file in the same run
 // (node and the @duckdb/node-api that ../shared/bench/run.sh installs in /tmp/zelq-bench-node,
 // or $ZELQ_BENCH_NODE). Targets: the import at most DuckDB's time, the same import into the
-// table that holds its records (merged one record after the other in key order) at most three
+// table that holds its records (each record meeting its stored one, on several threads) at most three
 // times that, the export at most twice the import's,
 // COPY RECORDS of the 10M records into a table without Customer within 1 s.
 // Prints one table; a target missed says MISSED.

@@ -1264,6 +1264,10 @@ void TConsolidationStorage::ConsolidateRecords(core::TCommand& iCommand, TStorag
     // Threads cost memory of their own (their cells, the records they hand on): a query
     // that fits on one thread is answered there.
     if (!FParallelTried) throw;
+    // What the threads held sits freed in their own heaps, which keep it for their next
+    // work: left there, the run on this thread would take as much again from the system and
+    // a refused query would hold twice its bound before it is refused.
+    core::ReturnFreedHeap();
     Run(iCommand, iItemsFilter, iFieldsFilter, iSelect, false, false, {});
   }
 }

@@ -573,6 +573,21 @@ TStorageRecord TStorage::GetRecord(std::span<const std::int32_t> iItems) const {
   return TStorageRecord{chunk, offset};
 }
 
+TStorageRecord TStorage::FindForward(std::int32_t& ioChunk, const std::int32_t* iKey) const {
+  if (FChunks.empty()) return {};
+  const std::size_t width = FDimensions.size();
+  if (ioChunk < 0) {
+    ioChunk = FindChunk(iKey);
+  } else {
+    // Past the chunk's last key: a gallop forward, mostly to the next chunk.
+    const TStorageChunk& current = *FChunks[ioChunk];
+    if (CompareKeys(current.Key(current.Count - 1, width), iKey, width) < 0) ioChunk = FindChunkFrom(ioChunk, iKey);
+  }
+  std::int32_t offset = 0;
+  if (!FindInChunk(*FChunks[ioChunk], iKey, offset)) return {};
+  return TStorageRecord{ioChunk, offset};
+}
+
 bool TStorage::DeleteRecord(std::span<const std::int32_t> iItems) {
   ++FChanges;
   const TStorageRecord record = GetRecord(iItems);

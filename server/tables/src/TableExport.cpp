@@ -1,7 +1,14 @@
 #include "zelq/tables/TableExport.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <mutex>
 #include <ostream>
 #include <stdexcept>
 
@@ -176,7 +183,12 @@ void TTableExport::ExportFile(TCommand& iCommand, const std::string& iPath) {
   const std::int32_t chunks = storage.ChunksCount();
   const std::int32_t threads = Threads > 0 ? Threads : FTable.Storage().Scheduler().Threads();
   const std::int32_t groups = std::max(1, std::min(chunks, storage.Count() < 65536 ? 1 : threads * 4));
+  // Without a restriction every record passes: neither counting nor writing asks the lists.
+  bool everyRecord = !nothing;
+  for (std::size_t d = 0; d < width; ++d)
+    everyRecord = everyRecord && FStorageItemsFilter->List(static_cast<std::int32_t>(d)).Empty();
   auto passes = [&](const std::int32_t* iKey) {
+    if (everyRecord) return true;
     if (nothing) return false;
     for (std::size_t d = 0; d < width; ++d) {
       const TFilterList& list = FStorageItemsFilter->List(static_cast<std::int32_t>(d));
@@ -191,6 +203,10 @@ void TTableExport::ExportFile(TCommand& iCommand, const std::string& iPath) {
   FTable.Storage().Scheduler().Run(groups, [&](std::int32_t g) {
     for (std::int32_t c = first(g); c < first(g + 1); ++c) {
       const TStorageChunk& chunk = storage.Chunk(c);
+      if (everyRecord) {
+        passing[static_cast<std::size_t>(g)] += chunk.Count;
+        continue;
+      }
       for (std::int32_t i = 0; i < chunk.Count; ++i)
         passing[static_cast<std::size_t>(g)] += passes(chunk.Key(i, width));
     }
@@ -207,7 +223,7 @@ void TTableExport::ExportFile(TCommand& iCommand, const std::string& iPath) {
   };
   std::vector<TGroupText> texts(static_cast<std::size_t>(groups));
   const std::int64_t start = std::max<std::int64_t>(StartRecord, 1);
-  FTable.Storage().Scheduler().Run(groups, [&](std::int32_t g) {
+  auto format = [&](std::int32_t g) {
     TGroupText& out = texts[static_cast<std::size_t>(g)];
     std::int64_t count = before[static_cast<std::size_t>(g)];
     for (std::int32_t c = first(g); c < first(g + 1); ++c) {
@@ -255,27 +271,80 @@ void TTableExport::ExportFile(TCommand& iCommand, const std::string& iPath) {
         if (MaxRecords > 0) out.Ends.push_back(out.Text.size());
       }
     }
-  });
+  };
 
   const std::string fresh = iPath + "~new";
   // The folder inside Files comes with the file, as SET FILE makes it.
   base::EnsureDirectories(base::ParentOf(iPath));
   try {
-    base::WriteNewFile(fresh, 0644, [&](std::ostream& out) {
-      out.write("\xEF\xBB\xBF", 3);
-      out.write(header.data(), static_cast<std::streamsize>(header.size()));
-      for (const auto& group : texts) {
-        std::size_t size = group.Text.size();
-        if (MaxRecords > 0) {
-          const auto left = static_cast<std::size_t>(std::max<std::int64_t>(MaxRecords - FRecords, 0));
-          const std::size_t lines = std::min(left, group.Ends.size());
-          size = lines == 0 ? 0 : group.Ends[lines - 1];
-          FRecords += static_cast<std::int64_t>(lines);
-        } else {
-          FRecords += group.Lines;
+    base::WriteNewFile(fresh, 0644, [&](std::ostream&) {
+      // The groups go into the file at their places, each written by the thread that
+      // formatted it as soon as every group before it is formatted (their sizes give its
+      // place), while the other threads still format: one stream writing all the groups in
+      // turn after them fills the page cache at about half the rate and only once all are
+      // formatted. A group's text goes as soon as it is in the file. The file is the one
+      // just made (the stream holds it open and writes nothing); it is synced as a whole
+      // once it is filled.
+      const int fd = ::open(fresh.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd < 0) throw std::runtime_error("Cannot open file: " + std::string(std::strerror(errno)));
+      std::atomic<bool> failed{false};
+      auto put = [&](const char* iData, std::size_t iSize, std::size_t iOffset) {
+        while (iSize > 0 && !failed) {
+          const ::ssize_t n = ::pwrite(fd, iData, iSize, static_cast<off_t>(iOffset));
+          if (n < 0 && errno == EINTR) continue;
+          if (n <= 0) {
+            failed = true;
+            return;
+          }
+          iData += n;
+          iSize -= static_cast<std::size_t>(n);
+          iOffset += static_cast<std::size_t>(n);
         }
-        out.write(group.Text.data(), static_cast<std::streamsize>(size));
+      };
+      const std::string head = "\xEF\xBB\xBF" + header;
+      put(head.data(), head.size(), 0);
+      // The groups placed so far (in order), and the end of the last of them; MAXRECORDS
+      // cuts the groups where its last record ends.
+      std::mutex placing;
+      std::vector<char> formatted(texts.size(), 0);
+      std::size_t placed = 0, end = head.size();
+      try {
+        FTable.Storage().Scheduler().Run(groups, [&](std::int32_t g) {
+          format(g);
+          struct TPlace {
+            std::size_t Group, Size, Offset;
+          };
+          std::vector<TPlace> mine;
+          {
+            const std::lock_guard lock(placing);
+            formatted[static_cast<std::size_t>(g)] = 1;
+            for (; placed < texts.size() && formatted[placed]; ++placed) {
+              const TGroupText& group = texts[placed];
+              std::size_t size = group.Text.size();
+              if (MaxRecords > 0) {
+                const auto left = static_cast<std::size_t>(std::max<std::int64_t>(MaxRecords - FRecords, 0));
+                const std::size_t lines = std::min(left, group.Ends.size());
+                size = lines == 0 ? 0 : group.Ends[lines - 1];
+                FRecords += static_cast<std::int64_t>(lines);
+              } else {
+                FRecords += group.Lines;
+              }
+              mine.push_back({placed, size, end});
+              end += size;
+            }
+          }
+          for (const TPlace& p : mine) {
+            TGroupText& group = texts[p.Group];
+            put(group.Text.data(), p.Size, p.Offset);
+            TGroupText().Text.swap(group.Text);
+          }
+        });
+      } catch (...) {
+        ::close(fd);
+        throw;
       }
+      if (::close(fd) != 0) failed = true;
+      if (failed) throw std::runtime_error("Write error");
     });
     base::RenameInto(fresh, iPath);
   } catch (...) {

@@ -377,6 +377,90 @@ private:
   std::vector<double> FValues;
 };
 
+// Parts of whole buckets of about total / parts records each (iStarts as TBucketReader
+// takes them): where each part's buckets start, and one end more.
+std::vector<std::size_t> BucketParts(const std::vector<std::uint32_t>& iStarts, std::size_t iRuns, std::size_t iBuckets,
+                                     std::int32_t iThreads) {
+  std::vector<std::size_t> bucketEnd(iBuckets, 0);
+  for (std::size_t b = 0; b < iBuckets; ++b)
+    for (std::size_t r = 0; r < iRuns; ++r) bucketEnd[b] += iStarts[(b + 1) * iRuns + r] - iStarts[b * iRuns + r];
+  std::size_t total = 0;
+  for (std::size_t b = 0; b < iBuckets; ++b) bucketEnd[b] = total += bucketEnd[b];
+  const std::int32_t parts =
+      std::max<std::int32_t>(1, std::min<std::int32_t>(iThreads * 8, static_cast<std::int32_t>(total / 32768) + 1));
+  std::vector<std::size_t> partBucket(static_cast<std::size_t>(parts) + 1, iBuckets);
+  partBucket[0] = 0;
+  std::size_t b = 0;
+  for (std::int32_t p = 1; p < parts; ++p) {
+    const std::size_t want = total * static_cast<std::size_t>(p) / static_cast<std::size_t>(parts);
+    while (b < iBuckets && bucketEnd[b] <= want) ++b;
+    partBucket[static_cast<std::size_t>(p)] = std::max(partBucket[static_cast<std::size_t>(p) - 1], b);
+  }
+  return partBucket;
+}
+
+// Sorted records into a store that holds records, where storing is the store's alone (no
+// links, no graph with groups): the records whose keys are stored take their values on
+// several threads at once, a part of whole buckets each (a key's records are in one bucket,
+// in file order, so they meet their record in that order), each part walking the store
+// forward; nothing moves meanwhile. The records of keys not stored are kept aside with
+// their doubles and stored after, in key order, one after the other: what the first of a
+// key creates, the ones after it meet, as one record after the other stores them.
+std::int64_t StoreIntoStored(TTableStorage& ioStorage, const std::vector<TRecordRun>& iRuns,
+                             const std::vector<std::int32_t>& iDoubleIndexes,
+                             const std::vector<std::int32_t>& iStringIndexes, bool iAdd, std::int32_t iThreads,
+                             const TKeyCode& iCode, std::vector<std::int64_t>* oNewPerRun,
+                             const std::vector<const std::uint64_t*>& iCodes, const std::vector<std::uint32_t>& iStarts,
+                             int iLowBits, std::size_t iBuckets) {
+  const std::size_t width = ioStorage.Dimensions().size(), doubles = iDoubleIndexes.size();
+  const std::vector<std::size_t> partBucket = BucketParts(iStarts, iRuns.size(), iBuckets, iThreads);
+  const auto parts = static_cast<std::int32_t>(partBucket.size() - 1);
+  struct TAside {
+    std::vector<TBucketReader::TPlace> Places;  // Copy: where the record's doubles are in Doubles
+    std::vector<double> Doubles;
+  };
+  std::vector<TAside> aside(static_cast<std::size_t>(parts));
+  std::atomic<std::int32_t> nextPart{0};
+  ioStorage.Scheduler().Run(std::min(iThreads, parts), [&](std::int32_t) {
+    TBucketReader reader(iCodes, iStarts, iLowBits, iRuns, doubles);
+    TRecordValues taken(iDoubleIndexes, iStringIndexes);
+    std::vector<std::int32_t> key(width);
+    for (std::int32_t p; (p = nextPart.fetch_add(1)) < parts;) {
+      TAside& kept = aside[static_cast<std::size_t>(p)];
+      std::int32_t chunk = -1;
+      for (std::size_t b = partBucket[static_cast<std::size_t>(p)]; b < partBucket[static_cast<std::size_t>(p) + 1];
+           ++b)
+        reader.Each(b, [&](const TBucketReader::TPlace& iPlace, const double* iDoubles) {
+          iCode.Key(iPlace.Code, key.data());
+          const TStorageRecord record = ioStorage.FindForward(chunk, key.data());
+          if (!record) {
+            TBucketReader::TPlace& place = kept.Places.emplace_back(iPlace);
+            place.Copy = static_cast<std::uint32_t>(kept.Doubles.size());
+            kept.Doubles.insert(kept.Doubles.end(), iDoubles, iDoubles + doubles);
+            return;
+          }
+          taken.Take(iRuns[iPlace.Run], iPlace.Index, iDoubles);
+          ioStorage.ApplyRulesToStored(record, taken.Doubles, taken.Strings, iAdd);
+        });
+    }
+  });
+  ioStorage.Changed();
+  TOrderedWriter writer(ioStorage, iAdd);
+  TRecordValues taken(iDoubleIndexes, iStringIndexes);
+  std::vector<std::int32_t> key(width);
+  std::int64_t n = 0;
+  for (const TAside& kept : aside)
+    for (const TBucketReader::TPlace& place : kept.Places) {
+      iCode.Key(place.Code, key.data());
+      taken.Take(iRuns[place.Run], place.Index, kept.Doubles.data() + place.Copy);
+      if (writer.Store(key.data(), taken)) {
+        ++n;
+        if (oNewPerRun) ++(*oNewPerRun)[place.Run];
+      }
+    }
+  return n;
+}
+
 // The records sorted as a whole when their keys pack into 64-bit codes, the runs written
 // over: each run sorted into buckets by the high bits of its codes where it lies (its codes
 // over its keys, its doubles and texts moved along), through a buffer of the thread's own;
@@ -435,6 +519,9 @@ std::int64_t StoreInPlace(TTableStorage& ioStorage, const std::vector<TRecordRun
     }
   });
 
+  if (ioStorage.Count() > 0 && !iEachRecord && threads > 1 && StoringWayOf(ioStorage) == TStoringWay::Bulk)
+    return StoreIntoStored(ioStorage, iRuns, iDoubleIndexes, iStringIndexes, iAdd, iThreads, iCode, oNewPerRun, codes,
+                           starts, bucketShift, buckets);
   if (ioStorage.Count() > 0 || iEachRecord) {
     TOrderedWriter writer(ioStorage, iAdd);
     TRecordValues taken(iDoubleIndexes, iStringIndexes);
@@ -453,25 +540,8 @@ std::int64_t StoreInPlace(TTableStorage& ioStorage, const std::vector<TRecordRun
     return n;
   }
 
-  // Parts of whole buckets of about total / parts records each.
-  std::vector<std::size_t> bucketEnd(buckets, 0);
-  for (std::size_t b = 0; b < buckets; ++b)
-    for (std::size_t r = 0; r < iRuns.size(); ++r)
-      bucketEnd[b] += starts[(b + 1) * iRuns.size() + r] - starts[b * iRuns.size() + r];
-  std::size_t total = 0;
-  for (std::size_t b = 0; b < buckets; ++b) bucketEnd[b] = total += bucketEnd[b];
-  const std::int32_t parts =
-      std::max<std::int32_t>(1, std::min<std::int32_t>(iThreads * 8, static_cast<std::int32_t>(total / 32768) + 1));
-  std::vector<std::size_t> partBucket(static_cast<std::size_t>(parts) + 1, buckets);
-  partBucket[0] = 0;
-  {
-    std::size_t b = 0;
-    for (std::int32_t p = 1; p < parts; ++p) {
-      const std::size_t want = total * static_cast<std::size_t>(p) / static_cast<std::size_t>(parts);
-      while (b < buckets && bucketEnd[b] <= want) ++b;
-      partBucket[static_cast<std::size_t>(p)] = std::max(partBucket[static_cast<std::size_t>(p) - 1], b);
-    }
-  }
+  const std::vector<std::size_t> partBucket = BucketParts(starts, iRuns.size(), buckets, iThreads);
+  const auto parts = static_cast<std::int32_t>(partBucket.size() - 1);
   std::vector<TStorage> built(static_cast<std::size_t>(parts));
   std::vector<std::int64_t> created(static_cast<std::size_t>(parts), 0);
   const std::int32_t builders = std::min(iThreads, parts);

@@ -117,7 +117,9 @@ struct TRecordRun {
 // them each run brought (a new key counts for the run of its first record). iBeforeWriting,
 // when given, is called (on any thread) before a writable run is written over, and may wait
 // until the caller has read what it needs of it. An empty store is built in parts on several
-// threads, the storing sequence's steps then run once for each new record; with iEachRecord
+// threads, the storing sequence's steps then run once for each new record; into a store
+// that holds records, where storing is the store's alone (StoringWayOf: Bulk), the records
+// of stored keys take their values on several threads and the new ones follow; with iEachRecord
 // every record goes through the whole sequence on its own, as one by one (a formula graph
 // then runs for each record of a key, not once for the key).
 std::int64_t StoreRunsInKeyOrder(TTableStorage& ioStorage, const std::vector<TRecordRun>& iRuns,

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <numeric>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -21,6 +22,7 @@
 #include "zelq/core/Command.h"
 #include "zelq/core/Database.h"
 #include "zelq/dimensions/DimensionList.h"
+#include "zelq/tables/TableExport.h"
 #include "zelq/tables/TableList.h"
 
 namespace zelq::tables {
@@ -210,6 +212,60 @@ TEST_F(TableImportTest, RecordsBeyondTheStoredOnesAreAppendedAndOthersPlaced) {
   ASSERT_TRUE(Import(3).ImportFile(FCommand, path, true)) << Lines(FCommand);
   StoreExpected(lines);
   ExpectSameStores();
+}
+
+// An export of many records is formatted and written in parts on several threads: the file
+// holds every record once, in key order, whatever the parts, and MAXRECORDS and STARTRECORD
+// cut it where one part ends and the next begins as anywhere else.
+TEST_F(TableImportTest, AnExportInPartsWritesTheRecordsInKeyOrderAndCutsThemAnywhere) {
+  std::vector<std::vector<std::string>> lines;
+  for (int m = 1; m <= 9; ++m)
+    for (int p = 99; p >= 0; --p)
+      for (int r = 0; r < 100; ++r)
+        lines.push_back({"Region" + std::to_string(r), "Product" + std::to_string(p), "2024-0" + std::to_string(m),
+                         std::to_string(r * p) + ".25", m % 4 ? "" : "note" + std::to_string(r)});
+  StoreExpected(lines);
+  const TStorage& stored = FExpected->Storage();
+  ASSERT_EQ(stored.Count(), 90000);
+  auto exported = [&](std::int32_t iThreads, std::int64_t iStart, std::int64_t iMax) {
+    TTableExport exporter(FCommand, *FExpected);
+    exporter.Threads = iThreads;
+    exporter.StartRecord = iStart;
+    exporter.MaxRecords = iMax;
+    const std::string path = (FDirectory / "Files" / "export.txt").string();
+    exporter.ExportFile(FCommand, path);
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> r;
+    for (std::string line; std::getline(in, line);) r.push_back(line);
+    return std::make_pair(exporter.Records(), r);
+  };
+  const auto [records, all] = exported(5, 0, 0);
+  ASSERT_EQ(records, 90000);
+  ASSERT_EQ(all.size(), 90001U);
+  EXPECT_EQ(all[0], "\xEF\xBB\xBF[Region]\t[Product]\t[Month]\t[Amount]\t[Total]\t[Note]\r");
+  // Line by line the records of a scan of the store, in its order.
+  std::size_t at = 1;
+  for (std::int32_t c = 0; c < stored.ChunksCount(); ++c)
+    for (std::int32_t i = 0; i < stored.Chunk(c).Count; ++i, ++at) {
+      const std::int32_t* key = stored.Chunk(c).Key(i, 3);
+      const std::string want = "[" + Dimension("Region").Items().FindItemNumber(key[0])->Name() + "]\t[" +
+                               Dimension("Product").Items().FindItemNumber(key[1])->Name() + "]\t";
+      ASSERT_EQ(all[at].substr(0, want.size()), want) << at;
+      ASSERT_EQ(all[at].back(), '\r');
+    }
+  EXPECT_EQ(exported(16, 0, 0).second, all);
+  for (const auto& [start, max] :
+       std::vector<std::pair<std::int64_t, std::int64_t>>{{0, 50001}, {30000, 100}, {89990, 50}, {2, 1}, {90001, 5}}) {
+    const auto [cut, part] = exported(7, start, max);
+    const std::size_t from = static_cast<std::size_t>(std::max<std::int64_t>(start, 1));
+    const std::size_t to = std::min<std::size_t>(all.size(), from + static_cast<std::size_t>(max));
+    std::vector<std::string> want{all[0]};
+    if (from < to)
+      want.insert(want.end(), all.begin() + static_cast<std::ptrdiff_t>(from),
+                  all.begin() + static_cast<std::ptrdiff_t>(to));
+    EXPECT_EQ(cut, static_cast<std::int64_t>(want.size() - 1)) << start << " " << max;
+    EXPECT_EQ(part, want) << start << " " << max;
+  }
 }
 
 // Links reading from a table, as the storing sequence tells them: every change, in order;
@@ -725,6 +781,13 @@ void ExpectSameRecords(const TTableStorage& iOrdered, const TTableStorage& iOneB
     }
 }
 
+// Three dimensions, the double fields given and, with iText, a text field of the rule Set.
+void Shape(TTableStorage& ioStore, std::initializer_list<std::pair<const char*, TRule>> iDoubles, bool iText) {
+  for (std::int32_t d = 0; d < 3; ++d) ioStore.AddDimension(100 + d);
+  for (const auto& [name, rule] : iDoubles) ioStore.AddDouble(name, rule);
+  if (iText) ioStore.AddString("Text", ruSet);
+}
+
 // Runs stored in key order equal the records stored one by one in file order, whether the
 // keys pack into a code (narrow item ranges) or not (three dimensions of 30 bits each), into
 // an empty store or one that holds records already, with a formula graph (no links) or
@@ -736,10 +799,7 @@ TEST(StoreRunsInKeyOrder, EqualsStoringOneByOneInFileOrder) {
         std::mt19937 random(static_cast<unsigned>(range) + prefilled);
         TTableStorage ordered, oneByOne;
         for (TTableStorage* s : {&ordered, &oneByOne}) {
-          for (std::int32_t d = 0; d < 3; ++d) s->AddDimension(100 + d);
-          s->AddDouble("Set", ruSet);
-          s->AddDouble("Sum", ruSum);
-          s->AddString("Text", ruSet);
+          Shape(*s, {{"Set", ruSet}, {"Sum", ruSum}}, true);
           if (graph)
             s->SetVisual(std::make_unique<TTestVisual>([](TTableStorage& ioStore, TStorageRecord iRecord, bool) {
               ioStore.SetDoubleValue(iRecord, 1, ioStore.DoubleValue(iRecord, 0) * 2);
@@ -792,9 +852,7 @@ TEST(StoreRunsInKeyOrder, FullBucketsKeepFileOrderAmongEqualKeys) {
     for (const bool prefilled : {false, true}) {
       TTableStorage ordered, oneByOne;
       for (TTableStorage* s : {&ordered, &oneByOne}) {
-        for (std::int32_t d = 0; d < 3; ++d) s->AddDimension(100 + d);
-        s->AddDouble("Set", ruSet);
-        s->AddDouble("Sum", ruSum);
+        Shape(*s, {{"Set", ruSet}, {"Sum", ruSum}}, false);
         if (prefilled)
           for (int i = 0; i < 1000; ++i) {
             const std::vector<TStorageDouble> values{{0, -1.0}, {1, 1.0}};
@@ -826,6 +884,55 @@ TEST(StoreRunsInKeyOrder, FullBucketsKeepFileOrderAmongEqualKeys) {
       EXPECT_EQ(counted, newPerRun);
       ExpectSameRecords(ordered, oneByOne);
     }
+}
+
+// Into a store that holds most of the keys (many chunks, parts of the sort on several
+// threads): the records of stored keys take their values where they lie, the others are
+// made, and every rule (and an ADD) meets the values in file order as one by one would;
+// keys before the first and past the last stored one included.
+TEST(StoreRunsInKeyOrder, IntoAStoreHoldingTheKeysEqualsStoringOneByOne) {
+  for (const bool add : {false, true}) {
+    std::mt19937 random(add ? 5 : 3);
+    TTableStorage ordered, oneByOne;
+    for (TTableStorage* s : {&ordered, &oneByOne}) {
+      Shape(*s, {{"Set", ruSet}, {"Sum", ruSum}, {"Max", ruMax}, {"Min", ruMin}}, true);
+      for (std::int32_t a = 10; a < 90; ++a)
+        for (std::int32_t b = 0; b < 50; b += 2)
+          for (std::int32_t c = 0; c < 100; ++c) {
+            const std::vector<std::int32_t> key{a, b, c};
+            const std::vector<TStorageDouble> values{{0, 1.0}, {1, 1.0}, {2, 50.0}, {3, 50.0}};
+            const std::vector<TStorageString> texts{{0, "old"}};
+            s->SetTableRecord(key, values, texts);
+          }
+    }
+    constexpr int kRuns = 4, kEach = 60000;
+    std::vector<std::vector<std::int32_t>> keys(kRuns);
+    std::vector<std::vector<double>> doubles(kRuns);
+    std::vector<std::vector<std::string>> strings(kRuns);
+    std::vector<std::int64_t> newPerRun(kRuns, 0);
+    for (std::size_t run = 0; run < kRuns; ++run)
+      for (int i = 0; i < kEach; ++i) {
+        // Mostly stored keys (even b), some new ones between them (odd b) and beyond them (a).
+        const std::vector<std::int32_t> key{static_cast<std::int32_t>(random() % 100),
+                                            static_cast<std::int32_t>(random() % 50),
+                                            static_cast<std::int32_t>(random() % 100)};
+        const double value = static_cast<double>(random() % 100);
+        keys[run].insert(keys[run].end(), key.begin(), key.end());
+        doubles[run].insert(doubles[run].end(), {value, value, value, value});
+        strings[run].push_back(i % 3 ? "t" + std::to_string(i) : std::string());
+        const std::vector<TStorageDouble> values{{0, value}, {1, value}, {2, value}, {3, value}};
+        const std::vector<TStorageString> texts{{0, strings[run].back()}};
+        if (oneByOne.SetTableRecord(key, values, texts, add)) ++newPerRun[run];
+      }
+    std::vector<TRecordRun> runs;
+    for (std::size_t run = 0; run < kRuns; ++run)
+      runs.push_back(TRecordRun{kEach, keys[run].data(), doubles[run].data(), strings[run].data()});
+    std::vector<std::int64_t> counted;
+    const std::int64_t made = StoreRunsInKeyOrder(ordered, runs, {0, 1, 2, 3}, {0}, add, 6, &counted);
+    EXPECT_EQ(counted, newPerRun) << add;
+    EXPECT_EQ(made, std::accumulate(newPerRun.begin(), newPerRun.end(), std::int64_t{0})) << add;
+    ExpectSameRecords(ordered, oneByOne);
+  }
 }
 
 }  // namespace

@@ -216,6 +216,17 @@ public:
   std::int32_t RefusedDouble(std::span<const std::int32_t> iItems, std::span<const TStorageDouble> iDoubles,
                              bool iAdd) const;
   TStorageRecord GetRecord(std::span<const std::int32_t> iItems) const;
+  // For writers into the stored records on several threads at once, while no record comes
+  // or goes (each thread its own records, keys ascending from one call to the next): the
+  // stored record of iKey, searched forward from chunk ioChunk (-1 at the first call), which
+  // moves to iKey's chunk; an invalid record when iKey is not stored.
+  TStorageRecord FindForward(std::int32_t& ioChunk, const std::int32_t* iKey) const;
+  // The rules of SetRecordValues on such a found record, counting no change: the writers
+  // count one (Changed()) when they are all done.
+  void ApplyRulesToStored(TStorageRecord iRecord, std::span<const TStorageDouble> iDoubles,
+                          std::span<const TStorageString> iStrings, bool iAdd) {
+    ApplyRules(*FChunks[iRecord.Chunk], iRecord.Offset, false, iDoubles, iStrings, iAdd);
+  }
   // The first record whose key does not come before iPrefix (its first items compared):
   // the start of the run of records that begin with it. Chunk == ChunksCount() past the end.
   TStorageRecord LowerBound(std::span<const std::int32_t> iPrefix) const;

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "Bindings.h"
 #include "zelq/model/ClickTargets.h"
@@ -23,6 +24,9 @@
 #include "zelq/model/PickerTargets.h"
 #include "zelq/model/QueryComponent.h"
 #include "zelq/model/SettingsHolder.h"
+#include "zelq/widgets/grid/DataGrid.h"
+
+class QAbstractItemModel;
 
 namespace zelq::presenter {
 
@@ -125,6 +129,37 @@ public:
   // An empty Filters takes the worksheet's filters that fit the table (one undo step).
   void TakeTableFilters();
 
+  // ---- what the grid, the print and the input window ask of every kind ----
+  // The column shown in a model column, or null.
+  TDataColumn* ShownAt(int iModelColumn) const;
+  // The grid's model over the shared result: one row a shown row, one column a shown column.
+  virtual QAbstractItemModel& Model() = 0;
+  // The grid's header clicked on a model column (Options has HeaderClick); only sorting kinds act.
+  virtual void HeaderClick(int) {}
+  // A column dragged to another place of the grid (model columns).
+  virtual void ColumnMoved(int iFrom, int iTo) = 0;
+  // The selected row changed (-1: none).
+  virtual void SelectionChanged(int iRow) = 0;
+  // A cell typed in the grid, checked and written back by the kinds that take input.
+  virtual void CellTyped(int, int, const QString&) {}
+  // The look of one of its columns in the grid or the print.
+  virtual widgets::TCellLook ColumnLook(model::TComponent& iColumn, bool iPrinting) = 0;
+  // The sort mark of a model column's header.
+  virtual client::TSortOrder ShownSortOrder(int) const { return client::soNone; }
+  // The number of the result's field iField in a shown row (a cell's spark reads it).
+  virtual double RowNumber(int, int) const { return 0; }
+  // Rows that group others (filled in the grid, not a number row in the print); bold rows.
+  virtual bool GroupsRows() const { return false; }
+  virtual bool GroupRow(int) const { return false; }
+  virtual bool BoldRow(int) const { return false; }
+  // A printed row's height for a text height.
+  virtual double PrintRowHeight(double iText) const { return iText * 1.2; }
+  // Whether its columns take values in the input window; the item of a dimension a record of
+  // the result stands for (iRecord within it), empty when it stands for none, no answer when
+  // the filters say.
+  virtual bool TakesValues() const { return false; }
+  virtual std::optional<QString> RecordItem(int, const QString&) const { return QString(); }
+
   // Outside reading: Table and Subtable trimmed, Active connects or disconnects, Options are
   // kept in their ordinal order; then as every data view.
   bool SetValue(const QString& iName, const QVariant& iValue) override;
@@ -149,8 +184,6 @@ protected:
     const std::vector<TColumn*> list = ColumnsAs<TColumn>();
     return iIndex >= 0 && iIndex < int(list.size()) ? list[std::size_t(iIndex)] : nullptr;
   }
-  // The column shown in a model column, or null.
-  TDataColumn* ShownAt(int iModelColumn) const;
   // The grid's columns renew after a column came, went or moved.
   virtual void ColumnsChanged() = 0;
   // A new column of its own class TColumn on a field (Init), and a copy of one of them under a

@@ -168,30 +168,15 @@ QString FromFilters(const TDataComponent& iComponent, const QString& iDimension)
 }  // namespace
 
 QString GetRecordItem(const TDataComponent& iComponent, int iRecord, const QString& iDimension) {
+  if (!iComponent.TakesValues()) return {};
   const client::TCommandTable* t = iComponent.Result().get();
-  if (const auto* table = qobject_cast<const TIntTable*>(&iComponent)) {
-    if (!t || iRecord < 0 || iRecord >= t->RecordCount()) return {};
-    for (TIntTableColumn* c : table->TableColumns())
-      if (c->IsDimension() && c->Field().trimmed().compare(iDimension.trimmed(), Qt::CaseInsensitive) == 0) {
-        if (c->FieldIndex < 0) return {};
-        return QString::fromStdString(t->Value(iRecord, c->FieldIndex).AsString());
-      }
-    return FromFilters(iComponent, iDimension);
-  }
-  if (const auto* tree = qobject_cast<const TIntTree*>(&iComponent)) {
-    if (!t || iRecord < 0 || iRecord >= t->RecordCount()) return {};
-    if (tree->Dimension().trimmed().compare(iDimension.trimmed(), Qt::CaseInsensitive) != 0)
-      return FromFilters(iComponent, iDimension);
-    const int kind = t->FindIndex("TreeKind"), item = t->FindIndex("TreeItem");
-    if (kind < 0 || item < 0) return {};
-    if (t->Value(iRecord, kind).AsString() == "Item") return QString::fromStdString(t->Value(iRecord, item).AsString());
-    return FromFilters(iComponent, iDimension);
-  }
-  return {};
+  if (!t || iRecord < 0 || iRecord >= t->RecordCount()) return {};
+  if (std::optional<QString> item = iComponent.RecordItem(iRecord, iDimension)) return *item;
+  return FromFilters(iComponent, iDimension);
 }
 
 int FindValueFieldIndex(const TDataComponent& iComponent, const QString& iField) {
-  if (!qobject_cast<const TIntTable*>(&iComponent) && !qobject_cast<const TIntTree*>(&iComponent)) return -1;
+  if (!iComponent.TakesValues()) return -1;
   for (TComponent* c : iComponent.Columns()) {
     auto* d = qobject_cast<TDataColumn*>(c);
     if (!d || d->Value("Fixed").toBool()) continue;

@@ -955,13 +955,7 @@ namespace {
 
 class TComponentPageSource : public widgets::IPageSource {
 public:
-  explicit TComponentPageSource(TDataComponent& iComponent) {
-    FTable = qobject_cast<TIntTable*>(&iComponent);
-    FTree = qobject_cast<TIntTree*>(&iComponent);
-    FSpark = qobject_cast<TIntSpark*>(&iComponent);
-    FModel = FTable  ? static_cast<QAbstractItemModel*>(&FTable->Model())
-             : FTree ? static_cast<QAbstractItemModel*>(&FTree->Model())
-                     : static_cast<QAbstractItemModel*>(&FSpark->Model());
+  explicit TComponentPageSource(TDataComponent& iComponent) : FComponent(&iComponent), FModel(&iComponent.Model()) {
     const std::vector<int> widths =
         iComponent.ColumnWidths(iComponent.Value("Width").toInt() > 0 ? iComponent.Value("Width").toInt() : 800);
     const auto columns = iComponent.Columns();
@@ -969,7 +963,7 @@ public:
       if (columns[i]->Value("Visible").toBool()) {
         FColumns.push_back(columns[i]);
         FWidths.push_back(std::max(1, widths[i]));
-        FLooks.push_back(FSpark ? widgets::TCellLook{} : TableColumnLook(iComponent, *columns[i], true));
+        FLooks.push_back(iComponent.ColumnLook(*columns[i], true));
       }
     FCaption = iComponent.Value("PrinterCaption").toString();
     FFilters = PrintFilterLines(iComponent);
@@ -981,32 +975,24 @@ public:
   double ColumnWidth(int c) const override { return FWidths[std::size_t(c)]; }
   bool IsNumber(int c) const override {
     auto* d = qobject_cast<TDataColumn*>(FColumns[std::size_t(c)].data());
-    return !FSpark && d && d->IsDouble() && !d->Value("Fixed").toBool();
+    return d && d->IsDouble() && !d->Value("Fixed").toBool();
   }
   int RowCount() const override { return FModel->rowCount(); }
-  bool IsGroupRow(int r) const override { return FTable && FTable->View().IsGroup(r); }
+  bool IsGroupRow(int r) const override { return FComponent && FComponent->GroupRow(r); }
   QString Text(int r, int c) const override { return FModel->index(r, c).data().toString(); }
   QColor TextColor(int r, int c) const override {
-    if (FSpark) {
-      const auto color = std::uint32_t(FColumns[std::size_t(c)]->Value("TextColor").toLongLong());
-      return color == 0xFF000000 ? QColor(0, 0, 0) : QColor::fromRgba(QRgb(color));
-    }
     const widgets::TCellLook& look = FLooks[std::size_t(c)];
     const QColor color = look.Color ? look.Color(FModel->index(r, c)) : QColor();
     return color.isValid() ? color : QColor(0, 0, 0);
   }
-  bool Bold(int r, int) const override { return FTree && FTree->SumRow(r); }
-  double RowHeight(double iText) const override { return FSpark ? 4 * iText : iText * 1.2; }
+  bool Bold(int r, int) const override { return FComponent && FComponent->BoldRow(r); }
+  double RowHeight(double iText) const override { return FComponent ? FComponent->PrintRowHeight(iText) : iText * 1.2; }
   bool PaintCell(QPainter& p, const QRectF& iRect, int r, int c) const override {
-    if (FSpark) {
-      auto* column = qobject_cast<TIntSparkColumn*>(FColumns[std::size_t(c)].data());
-      if (!column || !column->Chart()) return false;
-      std::vector<widgets::TSparkSeriesColors> colors;
-      for (const TIntSpark::TSeries& x : FSpark->Series()) colors.push_back({x.Color, x.Min, x.Max, x.Negative});
-      widgets::DrawSparkRow(p, iRect.adjusted(1, 1, -1, -1), FSpark->Data(), r, FSpark->Layout(), colors);
+    const widgets::TCellLook& look = FLooks[std::size_t(c)];
+    if (look.Paint) {
+      look.Paint(p, iRect, FModel->index(r, c));
       return true;
     }
-    const widgets::TCellLook& look = FLooks[std::size_t(c)];
     if (look.Layout == clText) return false;
     p.save();
     const QModelIndex i = FModel->index(r, c);
@@ -1032,9 +1018,7 @@ public:
   }
 
 private:
-  TIntTable* FTable = nullptr;
-  TIntTree* FTree = nullptr;
-  TIntSpark* FSpark = nullptr;
+  QPointer<TDataComponent> FComponent;
   QAbstractItemModel* FModel = nullptr;
   std::vector<QPointer<TComponent>> FColumns;
   std::vector<double> FWidths;

@@ -7,12 +7,13 @@
 #include "EditScope.h"
 #include "GridViews.h"
 #include "zelq/client/TextHelpers.h"
-#include "zelq/properties/EditorHelpers.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
+#include "zelq/properties/EditorHelpers.h"
+#include "zelq/widgets/grid/SparkChart.h"
 
 namespace zelq::presenter {
 
@@ -255,6 +256,30 @@ void TIntSpark::Connect() {
 void TIntSpark::SelectionChanged(int iRow) {
   FCurrentRow = iRow;
   if (!DataHost().Phone && iRow >= 0 && Value("Options").toStringList().contains("RowSelect")) Drilldown();
+}
+
+widgets::TCellLook TIntSpark::ColumnLook(TComponent& iColumn, bool iPrinting) {
+  widgets::TCellLook look;
+  if (!iPrinting) look.Align = Qt::AlignLeft | GridVerticalAlign(*this);
+  const auto text = std::uint32_t(iColumn.Value("TextColor").toLongLong());
+  const QColor color = text != 0xFF000000 ? QColor::fromRgba(QRgb(text))
+                       : iPrinting        ? QColor(0, 0, 0)
+                                          : GridFontColor(*this);
+  look.Color = [color](const QModelIndex&) { return color; };
+  auto* column = qobject_cast<TIntSparkColumn*>(&iColumn);
+  if (column && column->Chart()) {
+    // The print's cells are smaller than the grid's: a thinner margin.
+    const qreal margin = iPrinting ? 1 : 2;
+    QPointer<TIntSpark> p(this);
+    look.Paint = [p, margin](QPainter& iPainter, const QRectF& iRect, const QModelIndex& i) {
+      if (!p) return;
+      std::vector<widgets::TSparkSeriesColors> colors;
+      for (const TSeries& x : p->Series()) colors.push_back({x.Color, x.Min, x.Max, x.Negative});
+      widgets::DrawSparkRow(iPainter, iRect.adjusted(margin, margin, -margin, -margin), p->Data(), i.row(), p->Layout(),
+                            colors);
+    };
+  }
+  return look;
 }
 
 void TIntSpark::Drilldown() {

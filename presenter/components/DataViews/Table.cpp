@@ -356,6 +356,28 @@ void TIntTable::SelectionChanged(int iViewRow) {
   if (!DataHost().Phone && iViewRow >= 0) Drilldown();
 }
 
+void TIntTable::CellTyped(int iViewRow, int iModelColumn, const QString& iText) {
+  if (TIntTableColumn* c = ShownColumn(iModelColumn)) CheckTableInputValue(*this, *c, iViewRow, iText);
+}
+
+widgets::TCellLook TIntTable::ColumnLook(TComponent& iColumn, bool iPrinting) {
+  return TableColumnLook(*this, iColumn, iPrinting);
+}
+
+client::TSortOrder TIntTable::ShownSortOrder(int iModelColumn) const {
+  const TIntTableColumn* c = ShownColumn(iModelColumn);
+  return c ? c->SortOrder() : client::soNone;
+}
+
+std::optional<QString> TIntTable::RecordItem(int iRecord, const QString& iDimension) const {
+  for (TIntTableColumn* c : TableColumns())
+    if (c->IsDimension() && c->Field().trimmed().compare(iDimension.trimmed(), Qt::CaseInsensitive) == 0) {
+      if (c->FieldIndex < 0) return QString();
+      return QString::fromStdString(Result()->Value(iRecord, c->FieldIndex).AsString());
+    }
+  return std::nullopt;
+}
+
 void TIntTable::Drilldown() {
   if (!FDrilldown) return;
   const int row =

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "ColumnKind.h"
+#include "DataInput.h"
 #include "DataWindows.h"
 #include "EditScope.h"
 #include "GridViews.h"
@@ -332,6 +333,23 @@ void TIntTree::Connect() {
 void TIntTree::SelectionChanged(int iRow) {
   FCurrentRow = iRow;
   if (!DataHost().Phone && iRow >= 0 && Value("Options").toStringList().contains("RowSelect")) Drilldown();
+}
+
+void TIntTree::CellTyped(int iRow, int iModelColumn, const QString& iText) {
+  if (TIntTreeColumn* c = ShownColumn(iModelColumn)) CheckTreeInputValue(*this, *c, iRow, iText);
+}
+
+widgets::TCellLook TIntTree::ColumnLook(TComponent& iColumn, bool iPrinting) {
+  return TableColumnLook(*this, iColumn, iPrinting);
+}
+
+std::optional<QString> TIntTree::RecordItem(int iRecord, const QString& iDimension) const {
+  if (Dimension().trimmed().compare(iDimension.trimmed(), Qt::CaseInsensitive) != 0) return std::nullopt;
+  const client::TCommandTable* t = Result().get();
+  const int kind = t->FindIndex("TreeKind"), item = t->FindIndex("TreeItem");
+  if (kind < 0 || item < 0) return QString();
+  if (t->Value(iRecord, kind).AsString() == "Item") return QString::fromStdString(t->Value(iRecord, item).AsString());
+  return std::nullopt;
 }
 
 void TIntTree::Drilldown() {

@@ -47,7 +47,7 @@ public:
   TIntTreeColumn* ShownColumn(int iModelColumn) const { return static_cast<TIntTreeColumn*>(ShownAt(iModelColumn)); }
   // The rows shown: the records in their order.
   const data::TRowView& Rows() const { return FRows; }
-  data::TRowViewModel& Model() { return *FModel; }
+  data::TRowViewModel& Model() override { return *FModel; }
   client::TCommandTable* WritableResult() const { return FCommand ? &FCommand->Table() : nullptr; }
   // The dimension and the tree name of Tree.
   QString Dimension() const;
@@ -58,11 +58,19 @@ public:
   QString RowItem(int iRow) const;
   // A row shown bold: a sum row while SumsBold and not SumsOnly.
   bool SumRow(int iRow) const;
+  bool BoldRow(int iRow) const override { return SumRow(iRow); }
 
   void Connect() override;
-  void SelectionChanged(int iRow);
+  void SelectionChanged(int iRow) override;
   void Drilldown() override;
-  void ColumnMoved(int iFrom, int iTo);
+  void ColumnMoved(int iFrom, int iTo) override;
+  // A typed cell: checked and written through the request (DataInput.h).
+  void CellTyped(int iRow, int iModelColumn, const QString& iText) override;
+  widgets::TCellLook ColumnLook(model::TComponent& iColumn, bool iPrinting) override;
+  double RowNumber(int iRow, int iField) const override { return FRows.Number(iRow, iField); }
+  bool TakesValues() const override { return true; }
+  // An item row's item when the tree's dimension is iDimension.
+  std::optional<QString> RecordItem(int iRecord, const QString& iDimension) const override;
 
   void SetTreeSubtree(const QString& iTree, const QString& iSubtree);
   TIntTreeColumn* AddColumn(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,

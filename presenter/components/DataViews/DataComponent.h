@@ -207,8 +207,9 @@ protected:
   model::TComponent* CopyColumnAs(model::TComponent* iColumn, const QString& iCaption,
                                   const std::function<void(model::TComponent&)>& iAssign);
   // The CONSOLIDATE RECORDS head of its table and subtable, MaxRecords (none below 0), Nulls,
-  // GroupsToFilters and Threads.
-  std::vector<std::string> RecordsHead() const;
+  // GroupsToFilters and Threads: its settings and its lines.
+  client::TRecordsHead RecordsSettings() const;
+  std::vector<std::string> RecordsHead() const { return client::ConsolidateRecordsHead(RecordsSettings()); }
   // What a grid dropped from the palette gets first: aligned to its client area, with
   // alternating row backgrounds and row select.
   void InitGrid();

@@ -8,6 +8,7 @@
 #include "EditScope.h"
 #include "GridViews.h"
 #include "zelq/client/DirectValue.h"
+#include "zelq/client/TableLines.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Filter.h"
@@ -25,36 +26,6 @@ const char* const kTableIntOptions =
     "ioObjectFilter,ioObjectPrint,ioObjectLine,ioOverview,ioPopup";
 
 namespace {
-
-// The model of a table's grid: editable cells where the table's Editing option and the
-// column's Enabled allow it; an edit starts from the value, not its formatted text.
-class TTableModel : public data::TRowViewModel {
-public:
-  explicit TTableModel(TIntTable& iTable) : data::TRowViewModel(&iTable), FTable(iTable) {}
-  Qt::ItemFlags flags(const QModelIndex& iIndex) const override {
-    Qt::ItemFlags f = data::TRowViewModel::flags(iIndex);
-    if (!iIndex.isValid()) return f;
-    const TIntTableColumn* c = FTable.ShownColumn(iIndex.column());
-    if (c && FTable.Value("Options").toStringList().contains("Editing") && c->Value("Enabled").toBool() &&
-        !c->Value("ReadOnly").toBool() && (c->Kind() == client::fkDouble || c->Kind() == client::fkString) &&
-        !View()->IsGroup(iIndex.row()))
-      f |= Qt::ItemIsEditable;
-    return f;
-  }
-  QVariant data(const QModelIndex& iIndex, int iRole) const override {
-    if (iRole == Qt::EditRole && iIndex.isValid() && View()) {
-      const TColumn& c = Columns()[std::size_t(iIndex.column())];
-      if (c.Field < 0 || View()->Value(iIndex.row(), c.Field).IsNull()) return QString();
-      if (c.Kind == data::vkNumber)
-        return QString::fromStdString(client::FloatToText(View()->Number(iIndex.row(), c.Field)));
-      return CellText(iIndex.row(), iIndex.column());
-    }
-    return data::TRowViewModel::data(iIndex, iRole);
-  }
-
-private:
-  TIntTable& FTable;
-};
 
 std::vector<TPropertyInfo> ColumnProperties() {
   std::vector<TPropertyInfo> p = GridColumnVocabulary(true);
@@ -197,7 +168,15 @@ bool TIntTableColumn::SetValue(const QString& iName, const QVariant& iValue) {
 // ---- the table ----
 
 TIntTable::TIntTable(const TComponentClass& iClass, QObject* iParent)
-    : TDataComponent(iClass, iParent, "TIntTableColumn"), FModel(std::make_unique<TTableModel>(*this)) {}
+    : TDataComponent(iClass, iParent, "TIntTableColumn"),
+      FModel(
+          std::make_unique<components::TTableGridModel>(this, components::tpPresenter, [this](int iRow, int iColumn) {
+            // Where the table's Editing option and the column's Enabled allow it, never in a group row.
+            const TIntTableColumn* c = ShownColumn(iColumn);
+            return c && Value("Options").toStringList().contains("Editing") && c->Value("Enabled").toBool() &&
+                   !c->Value("ReadOnly").toBool() && (c->Kind() == client::fkDouble || c->Kind() == client::fkString) &&
+                   !FView.IsGroup(iRow);
+          })) {}
 
 TIntTable::~TIntTable() {
   FDestroying = true;
@@ -308,17 +287,19 @@ void TIntTable::Connect() {
   if (Table().trimmed().isEmpty()) {
     ShowDataMessage(LnStr("No table."));
   } else if (!columns.empty()) {
-    std::vector<std::string> lines = RecordsHead();
-    int field = 0;
+    std::vector<client::TTableColumnLine> lines;
     for (TIntTableColumn* c : columns) {
       c->CheckHeader();
-      const client::TBinding b = BindingOf(ValuesOf(*c), client::fkDimension, this);
-      const std::string line = client::BindingLine(b);
-      c->FieldIndex = line.empty() ? -1 : field++;
-      if (!line.empty()) lines.push_back(line);
-      if (const std::string sort = client::SortLine(b); !sort.empty()) lines.push_back(sort);
+      client::TTableColumnLine line;
+      line.Binding = BindingOf(ValuesOf(*c), client::fkDimension, this);
+      // A column of no kind the server knows asks for nothing.
+      line.Active = !client::BindingLine(line.Binding).empty();
+      lines.push_back(std::move(line));
     }
-    if (RunQuery(std::move(lines))) {
+    std::vector<int> fields;
+    std::vector<std::string> request = client::TableViewRequest(RecordsSettings(), lines, fields);
+    for (std::size_t i = 0; i < columns.size(); ++i) columns[i]->FieldIndex = fields[i];
+    if (RunQuery(std::move(request))) {
       UpdateView();
       RestorePlace(top, current);
     }

@@ -14,6 +14,7 @@
 #include <QPointer>
 
 #include "DataComponent.h"
+#include "Table/TableModel.h"
 #include "zelq/data/RowView.h"
 #include "zelq/data/RowViewModel.h"
 #include "zelq/widgets/KindTable.h"

@@ -10,6 +10,7 @@
 #include "GridViews.h"
 #include "zelq/client/DirectValue.h"
 #include "zelq/client/TextHelpers.h"
+#include "zelq/client/TreeLines.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Language.h"
@@ -297,23 +298,22 @@ void TIntTree::Connect() {
     head.SumsOnly = Value("SumsOnly").toBool();
     head.GroupsToFilters = Value("GroupsToFilters").toBool();
     head.Threads = Value("Threads").toBool();
-    std::vector<std::string> lines = client::ConsolidateTreeHead(head);
-    int field = 3;
+    std::vector<client::TTreeColumnLine> lines;
     for (TIntTreeColumn* c : columns) {
-      if (c->Fixed()) {
-        lines.push_back("FORMAT=" + c->Value("Format").toString().toStdString());
-        c->FieldIndex = 2;
-        continue;
-      }
-      const client::TBinding b = BindingOf(ValuesOf(*c), client::fkDouble, this);
-      // Dimension columns beside the fixed one send nothing: they are bound to no field.
-      const std::string line = b.Kind == client::fkDimension ? std::string() : client::BindingLine(b);
-      c->FieldIndex = line.empty() ? -1 : field++;
-      if (line.empty()) continue;
-      lines.push_back(line);
-      c->CheckHeader();
+      client::TTreeColumnLine line;
+      line.Fixed = c->Fixed();
+      if (line.Fixed)
+        line.Binding.Format = c->Value("Format").toString().toStdString();
+      else
+        line.Binding = BindingOf(ValuesOf(*c), client::fkDouble, this);
+      lines.push_back(std::move(line));
     }
-    if (RunQuery(std::move(lines))) {
+    client::TTreeRequest request = client::TreeRequestLines(head, lines);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      columns[i]->FieldIndex = request.FieldIndexes[i];
+      if (request.FieldIndexes[i] > 2) columns[i]->CheckHeader();
+    }
+    if (RunQuery(std::move(request.Lines))) {
       std::vector<std::int32_t> order;
       if (Value("SumsBottom").toBool()) order = data::SumsBottomOrder(*FResult);
       if (order.empty()) {

@@ -39,11 +39,18 @@ struct TSparkRequest {
   std::vector<int> SeriesValues;  // the value each series comes from
 };
 
+// Where the two programs' spark grids ask differently: the studio's chart is the last of several
+// chart columns (the earlier ones are sent but shown nowhere) and sends no sort line; Calverin's
+// is the first (the later ones are text columns) and sends the sort line of a sorted chart.
+struct TSparkRequestRules {
+  bool FirstChart = false;
+  bool ChartSorts = false;
+};
+
 // The head, a DIMENSION line (and a SORT line for a sorted text column) per active column, a
-// line per visible number value. Of several active chart columns the last one is the chart
-// column; the earlier ones are sent but shown nowhere.
+// line per visible number value; the chart column by the rules.
 TSparkRequest SparkRequestLines(const TRecordsHead& iHead, const std::vector<TSparkColumnLine>& iColumns,
-                                const std::vector<TSparkValueLine>& iValues);
+                                const std::vector<TSparkValueLine>& iValues, const TSparkRequestRules& iRules = {});
 
 // ---- per-user settings ----
 

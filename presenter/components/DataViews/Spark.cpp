@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "ColumnKind.h"
+#include "DataShared/ColumnKind.h"
+#include "DataShared/EditScope.h"
+#include "DataShared/GridViews.h"
 #include "DataWindows.h"
-#include "EditScope.h"
-#include "GridViews.h"
 #include "zelq/client/SparkLines.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/DesignHost.h"

@@ -10,7 +10,7 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 
-#include "DataComponent.h"
+#include "DataShared/DataComponent.h"
 #include "zelq/data/SparkData.h"
 #include "zelq/data/SparkRowsModel.h"
 #include "zelq/widgets/KindTable.h"
@@ -86,8 +86,6 @@ public:
   bool RemoveFilter(const QString& iName) override;
 
   void Customize() override;
-  bool Print(bool iDialog) override;
-  bool SharePicture() override;
 
   void LoadSettings(const client::TIniStore& iStore) override;
   void SaveSettings(client::TIniStore& ioStore) const override;

@@ -13,7 +13,7 @@
 // User-interface thread only.
 #include <QPointer>
 
-#include "DataComponent.h"
+#include "DataShared/DataComponent.h"
 #include "Table/TableModel.h"
 #include "zelq/data/RowView.h"
 #include "zelq/data/RowViewModel.h"
@@ -101,8 +101,6 @@ public:
   void Customize() override;
   void Filter();
   void OpenInput() override;
-  bool Print(bool iDialog) override;
-  bool SharePicture() override;
 
   // ---- settings and direct values ----
   void LoadSettings(const client::TIniStore& iStore) override;

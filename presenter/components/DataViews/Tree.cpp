@@ -3,11 +3,11 @@
 #include <cmath>
 #include <numeric>
 
-#include "ColumnKind.h"
 #include "DataInput.h"
+#include "DataShared/ColumnKind.h"
+#include "DataShared/EditScope.h"
+#include "DataShared/GridViews.h"
 #include "DataWindows.h"
-#include "EditScope.h"
-#include "GridViews.h"
 #include "zelq/client/DirectValue.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/client/TreeLines.h"

@@ -12,7 +12,7 @@
 // column that sends no line is bound to none. User-interface thread only.
 #include <QPointer>
 
-#include "DataComponent.h"
+#include "DataShared/DataComponent.h"
 #include "zelq/data/RowView.h"
 #include "zelq/data/RowViewModel.h"
 #include "zelq/widgets/KindTable.h"
@@ -83,8 +83,6 @@ public:
   void Customize() override;
   void TreeReference(QObject* iSender);
   void OpenInput() override;
-  bool Print(bool iDialog) override;
-  bool SharePicture() override;
 
   void LoadSettings(const client::TIniStore& iStore) override;
   void SaveSettings(client::TIniStore& ioStore) const override;

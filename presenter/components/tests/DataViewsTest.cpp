@@ -21,16 +21,15 @@
 #include <QtTest>
 
 #include "Button/ButtonActions.h"
+#include "DataShared/GridViews.h"
+#include "DataShared/PresenterData.h"
 #include "DataViews/DataInput.h"
 #include "DataViews/DataWindows.h"
-#include "DataViews/GridViews.h"
-#include "DataViews/PresenterData.h"
 #include "DataViews/Spark.h"
 #include "DataViews/Table.h"
 #include "DataViews/Tree.h"
 #include "DataViewsSupport.h"
 #include "Frame/Frame.h"
-#include "zelq/properties/WorkPropertyView.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Language.h"
@@ -39,6 +38,7 @@
 #include "zelq/pickers/PickerWindows.h"
 #include "zelq/presenter/DataEditors.h"
 #include "zelq/presenter/PresenterEditors.h"
+#include "zelq/properties/WorkPropertyView.h"
 
 using namespace zelq;
 using namespace zelq::presenter;

@@ -16,12 +16,12 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "DataViews/EditScope.h"
-#include "zelq/properties/ValueDialogs.h"
+#include "DataShared/EditScope.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/FilterComponent.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/TableFilterPanel.h"
+#include "zelq/properties/ValueDialogs.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
 namespace zelq::presenter {

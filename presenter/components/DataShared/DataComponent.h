@@ -115,8 +115,8 @@ public:
   // Printing on a desktop (with ZELQ_PRINT_TO the PDF is written without a dialog); sharing
   // writes the picture as JPEG where the save dialog says (true when it was written). A button's
   // Share has nobody to tell, so it drops the answer.
-  virtual bool Print(bool iDialog) = 0;
-  virtual bool SharePicture() = 0;
+  bool Print(bool iDialog);
+  bool SharePicture();
   void Share() override { SharePicture(); }
   // The run-time customize window (modal on desktops, non-modal on phones).
   void Customize() override = 0;

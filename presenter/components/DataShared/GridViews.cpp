@@ -5,6 +5,7 @@
 #include <QScrollBar>
 
 #include "EditScope.h"
+#include "Table/CellSpark.h"
 
 namespace zelq::presenter {
 
@@ -33,12 +34,9 @@ bool LoadSpark(TDataComponent& iGrid, const TColumnRules& iRules, int iRow, cons
   const client::TCommandTable* t = iGrid.Result().get();
   if (!t) return false;
   oSpark.Color = iRules.TextColor != 0xFF000000 ? QColor::fromRgba(QRgb(iRules.TextColor)) : iDefault;
-  for (const QString& name : iRules.SparkFields) {
-    const int f = t->FindIndex(name.toStdString());
-    if (f < 0 || t->Fields()[std::size_t(f)].FieldType != client::ftDouble) continue;
-    const double v = iGrid.RowNumber(iRow, f);
-    oSpark.Add(v, iRules.SparkColor(v, iDefault));
-  }
+  components::AddFieldSparks(
+      *t, iRules.SparkFields, [&](int f) { return iGrid.RowNumber(iRow, f); },
+      [&](double v) { return iRules.SparkColor(v, iDefault); }, oSpark);
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "Groups/Groups.h"
+#include "Table/CellSpark.h"
 #include "Table/TableModel.h"
 #include "zelq/client/DirectValue.h"
 #include "zelq/client/TextHelpers.h"
@@ -451,12 +452,9 @@ bool TIntTableView::LoadSpark(const TIntTableColumn& iColumn, int iRecord, const
   const client::TCommandTable* t = Result().get();
   if (!t || iRecord < 0 || iRecord >= t->RecordCount()) return false;
   const TThresholdRule rule = TThresholdRule::Of(iColumn);
-  for (const QString& name : iColumn.Value("SparkFields").toStringList()) {
-    const int field = t->FindIndex(S(name));
-    if (field < 0 || t->Fields()[std::size_t(field)].FieldType != client::ftDouble) continue;
-    const double v = t->Number(iRecord, field);
-    oSpark.Add(v, rule.SparkColor(v, iDefault));
-  }
+  components::AddFieldSparks(
+      *t, iColumn.Value("SparkFields").toStringList(), [&](int f) { return t->Number(iRecord, f); },
+      [&](double v) { return rule.SparkColor(v, iDefault); }, oSpark);
   return !oSpark.Empty();
 }
 

@@ -8,6 +8,7 @@
 #include "DataShared/EditScope.h"
 #include "DataShared/GridViews.h"
 #include "DataWindows.h"
+#include "Tree/TreeRequest.h"
 #include "zelq/client/DirectValue.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/client/TreeLines.h"
@@ -190,12 +191,8 @@ TIntTree::~TIntTree() {
   FModel->SetView(nullptr);
 }
 
-QString TIntTree::Dimension() const { return Value("Tree").toString().section('=', 0, 0); }
-QString TIntTree::TreeName() const {
-  const QString t = Value("Tree").toString();
-  const int eq = t.indexOf('=');
-  return eq < 0 ? QString() : t.mid(eq + 1);
-}
+QString TIntTree::Dimension() const { return components::TreeDimension(*this); }
+QString TIntTree::TreeName() const { return components::TreeName(*this); }
 
 int TIntTree::FieldOf(const char* iName) const { return FResult ? FResult->FindIndex(iName) : -1; }
 
@@ -285,19 +282,8 @@ void TIntTree::Connect() {
                     : problem == "No dimension." ? LnStr("No dimension.")
                                                  : LnStr("No tree."));
   } else if (!columns.empty()) {
-    client::TTreeHead head;
-    head.Table = Table().toStdString();
-    head.Subtable = Subtable().toStdString();
-    head.Dimension = Dimension().toStdString();
-    head.Tree = TreeName().toStdString();
-    head.Subtree = Value("Subtree").toString().toStdString();
-    head.SubtreeExpand = Value("SubtreeExpand").toBool();
-    head.Level = int(std::max<qlonglong>(0, Value("Level").toLongLong()));
-    head.Nulls = Value("Nulls").toBool();
-    head.Invisibles = Value("Invisibles").toBool();
-    head.SumsOnly = Value("SumsOnly").toBool();
-    head.GroupsToFilters = Value("GroupsToFilters").toBool();
-    head.Threads = Value("Threads").toBool();
+    client::TTreeHead head = components::TreeHead(*this);
+    head.Level = std::max(0, head.Level);
     std::vector<client::TTreeColumnLine> lines;
     for (TIntTreeColumn* c : columns) {
       client::TTreeColumnLine line;

@@ -4,6 +4,11 @@
 
 namespace zelq::components {
 
+data::TViewKind ViewKindOf(const model::TQueryColumn& iColumn) {
+  const client::TFieldKind kind = iColumn.Kind();
+  return client::IsDoubleKind(kind) ? data::vkNumber : kind == client::fkDimension ? data::vkDimension : data::vkText;
+}
+
 TTableGridModel::TTableGridModel(QObject* iOwner, TTableProgram iProgram, std::function<bool(int, int)> iEditable)
     : data::TRowViewModel(iOwner), FProgram(iProgram), FEditable(std::move(iEditable)) {}
 

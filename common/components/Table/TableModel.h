@@ -9,8 +9,12 @@
 #include <functional>
 
 #include "zelq/data/RowViewModel.h"
+#include "zelq/model/QueryComponent.h"
 
 namespace zelq::components {
+
+// How the row view and the grid read a column's field: numbers, dimension items, or text.
+data::TViewKind ViewKindOf(const model::TQueryColumn& iColumn);
 
 enum TTableProgram { tpStudio, tpPresenter };
 

@@ -229,10 +229,7 @@ void TIntTable::RebuildModel() {
   FShown.clear();
   for (TIntTableColumn* c : TableColumns()) {
     if (!c->ColumnVisible()) continue;
-    data::TRowViewModel::TColumn m = ModelColumn(*c, FActive ? c->FieldIndex : -1,
-                                                 c->IsDouble()      ? data::vkNumber
-                                                 : c->IsDimension() ? data::vkDimension
-                                                                    : data::vkText);
+    data::TRowViewModel::TColumn m = ModelColumn(*c, FActive ? c->FieldIndex : -1, components::ViewKindOf(*c));
     m.ShowInGroups = !c->IsDouble() || c->IsSum() || c->IsCalc();
     columns.push_back(std::move(m));
     FShown.emplace_back(c);
@@ -248,7 +245,7 @@ void TIntTable::UpdateView() {
   for (TIntTableColumn* c : TableColumns()) {
     if (c->FieldIndex < 0 || c->FieldIndex >= int(o.Columns.size())) continue;
     data::TViewColumn& v = o.Columns[std::size_t(c->FieldIndex)];
-    v.Kind = c->IsDouble() ? data::vkNumber : c->IsDimension() ? data::vkDimension : data::vkText;
+    v.Kind = components::ViewKindOf(*c);
     v.IsGroup = c->IsGroup() && !c->IsDouble();
     v.IsSum = c->IsSum() && c->IsDouble() && !c->IsGroup();
     const client::TSortOrder s = c->SortOrder();

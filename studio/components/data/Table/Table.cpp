@@ -188,10 +188,7 @@ std::vector<TPropertyInfo> TableProperties() {
   return p;
 }
 
-data::TViewKind ViewKind(const TIntTableColumn& iColumn) {
-  if (iColumn.IsNumberColumn()) return data::vkNumber;
-  return iColumn.IsDimension() ? data::vkDimension : data::vkText;
-}
+data::TViewKind ViewKind(const TIntTableColumn& iColumn) { return components::ViewKindOf(iColumn); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "Groups/Groups.h"
 #include "Shared/Shared.h"
 #include "Table/CellSpark.h"
+#include "Table/TableModel.h"
 #include "zelq/client/ComponentTexts.h"
 #include "zelq/client/DirectValue.h"
 #include "zelq/client/FilterLines.h"
@@ -462,7 +463,7 @@ void TIntVerticalTable::RebuildModel() {
     data::TRowViewModel::TColumn c;
     c.Field = FActive && r->RowActive() ? r->FieldIndex : -1;
     c.Header = r->Header();
-    c.Kind = r->IsDimension() ? data::vkDimension : r->IsDouble() ? data::vkNumber : data::vkText;
+    c.Kind = components::ViewKindOf(*r);
     columns.push_back(std::move(c));
     FShown.emplace_back(r);
   }

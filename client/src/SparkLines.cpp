@@ -7,7 +7,7 @@
 namespace zelq::client {
 
 TSparkRequest SparkRequestLines(const TRecordsHead& iHead, const std::vector<TSparkColumnLine>& iColumns,
-                                const std::vector<TSparkValueLine>& iValues) {
+                                const std::vector<TSparkValueLine>& iValues, const TSparkRequestRules& iRules) {
   TSparkRequest r;
   r.Lines = ConsolidateRecordsHead(iHead);
   r.ColumnFields.assign(iColumns.size(), -1);
@@ -23,11 +23,12 @@ TSparkRequest SparkRequestLines(const TRecordsHead& iHead, const std::vector<TSp
     b.Caption = c.Caption;
     b.Format = c.Format;
     b.Sort = c.Sort;
+    const bool chart = c.Chart && !(iRules.FirstChart && r.ChartField >= 0);
     r.Lines.push_back(BindingLine(b));
-    if (!c.Chart)
+    if (!chart || iRules.ChartSorts)
       if (std::string sort = SortLine(b); !sort.empty()) r.Lines.push_back(std::move(sort));
     r.ColumnFields[i] = field;
-    if (c.Chart) {
+    if (chart) {
       r.ChartField = field;
       r.ChartColumn = int(i);
     } else {

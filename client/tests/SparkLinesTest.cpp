@@ -67,19 +67,50 @@ TEST(ClientSparkLines, ChartColumnChoice) {
     std::vector<TSparkColumnLine> Columns;
     int ChartField, ChartColumn;
     std::vector<int> DataFields;
+    TSparkRequestRules Rules = {};
+    std::vector<int> DataIndexes = {};
   };
+  const TSparkRequestRules first{true, true};
   const TCase cases[] = {
       {"none: every column a text column", {Column("Region"), Column("Month")}, -1, -1, {0, 1}},
       {"the last of two active ones", {Column("Day", true), Column("Region"), Column("Month", true)}, 2, 2, {1}},
       {"an inactive chart column is none", {Column("Region"), Column("Month", true, soNone, false)}, -1, -1, {0}},
       {"no columns", {}, -1, -1, {}},
+      {"first rule: the first of two, the later a text column",
+       {Column("Day", true), Column("Region"), Column("Month", true)},
+       0,
+       0,
+       {1, 2},
+       first,
+       {-1, 0, 1}},
+      {"first rule: an inactive one is skipped",
+       {Column("Day", true, soNone, false), Column("Region"), Column("Month", true)},
+       1,
+       2,
+       {0},
+       first,
+       {-1, 0, -1}},
   };
   for (const TCase& c : cases) {
-    const TSparkRequest r = SparkRequestLines({}, c.Columns, {});
+    const TSparkRequest r = SparkRequestLines({}, c.Columns, {}, c.Rules);
     EXPECT_EQ(r.ChartField, c.ChartField) << c.Name;
     EXPECT_EQ(r.ChartColumn, c.ChartColumn) << c.Name;
     EXPECT_EQ(r.DataFields, c.DataFields) << c.Name;
+    if (!c.DataIndexes.empty()) {
+      EXPECT_EQ(r.DataIndexes, c.DataIndexes) << c.Name;
+    }
   }
+}
+
+TEST(ClientSparkLines, ChartSortLineByRule) {
+  const std::vector<TSparkColumnLine> columns{Column("Month", true, soAsc), Column("Region", false, soDesc)};
+  const TSparkRequest studio = SparkRequestLines({}, columns, {});
+  EXPECT_THAT(std::vector<std::string>(studio.Lines.end() - 3, studio.Lines.end()),
+              ElementsAre("DIMENSION=[Month].[Month].[]", "DIMENSION=[Region].[Region].[]", "SORT=[Region].[Desc]"));
+  const TSparkRequest presenter = SparkRequestLines({}, columns, {}, {true, true});
+  EXPECT_THAT(std::vector<std::string>(presenter.Lines.end() - 4, presenter.Lines.end()),
+              ElementsAre("DIMENSION=[Month].[Month].[]", "SORT=[Month].[Asc]", "DIMENSION=[Region].[Region].[]",
+                          "SORT=[Region].[Desc]"));
 }
 
 TEST(ClientSparkLines, SettingsFileIsGolden) {

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "Button/ShellActionHost.h"
-#include "DataViews/PresenterData.h"
+#include "DataShared/PresenterData.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/data/KeychainStore.h"
 #include "zelq/data/WaitCursor.h"
@@ -24,7 +24,6 @@
 #include "zelq/dialogs/WorksheetWindows.h"
 #include "zelq/files/FormPlace.h"
 #include "zelq/filters/FilterHostSetup.h"
-#include "zelq/properties/ValueDialogs.h"
 #include "zelq/model/Language.h"
 #include "zelq/pickers/PickerWindows.h"
 #include "zelq/presenter/AppLogonForm.h"
@@ -33,6 +32,7 @@
 #include "zelq/presenter/PresenterActions.h"
 #include "zelq/presenter/PresenterKinds.h"
 #include "zelq/presenter/PresenterWorksheets.h"
+#include "zelq/properties/ValueDialogs.h"
 #include "zelq/widgets/SmallDialogs.h"
 #include "zelq/widgets/WidgetPrompt.h"
 

@@ -18,10 +18,12 @@
 #include <cmath>
 
 #include "zelq/client/FilterLines.h"
+#include "zelq/client/TableLines.h"
 #include "zelq/client/TextHelpers.h"
-#include "zelq/properties/EditorHelpers.h"
+#include "zelq/client/TreeLines.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Language.h"
+#include "zelq/properties/EditorHelpers.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
 namespace zelq::presenter {
@@ -49,11 +51,12 @@ void AppendLines(std::vector<std::string>& ioLines, const QStringList& iLines) {
 }
 
 // The lines of the edited column's groups: ITEM of the groups without a tree, then the input
-// lines of the filters they name; then DATEOFFSET.
-void AppendGroupLines(const TComponent& iColumn, std::vector<std::string>& ioLines) {
+// lines of the filters they name. Its date offset goes with every write (oDateOffset).
+void AppendGroupLines(const TComponent& iColumn, std::vector<std::string>& ioLines, int& oDateOffset) {
   TComponent* frame = WorksheetOf(iColumn);
   const QVariantMap v = ValuesOf(iColumn);
   const client::TBinding b = BindingOf(v, client::fkDouble, nullptr);
+  oDateOffset = b.DateOffset;
   if (b.HasGroups())
     for (const QVariant& g : v.value("Groups").toList()) {
       const QVariantMap item = g.toMap();
@@ -64,7 +67,6 @@ void AppendGroupLines(const TComponent& iColumn, std::vector<std::string>& ioLin
       if (const IFilter* f = frame ? FilterOf(frame->FindComponent(item.value("Filter").toString())) : nullptr)
         AppendLines(ioLines, f->InputQuery());
     }
-  if (const std::string offset = client::DateOffsetLine(b.DateOffset); !offset.empty()) ioLines.push_back(offset);
 }
 
 bool Cleaned(bool iNumber, const QString& iText, std::string& oValue) {
@@ -91,12 +93,15 @@ bool CheckTableInputValue(TIntTable& iTable, TIntTableColumn& iColumn, int iView
     return false;
   std::string value;
   if (!Cleaned(iColumn.IsDouble(), iText, value)) return false;
-  std::vector<std::string> lines =
-      client::SetRecordHead(Std(iTable.Table()), Std(iColumn.Field()), value, Std(iTable.Subtable()));
+  client::TCellWrite write;
+  write.Table = Std(iTable.Table());
+  write.Subtable = Std(iTable.Subtable());
+  write.Field = Std(iColumn.Field());
+  write.Value = value;
   if (auto* frame = qobject_cast<TFrame*>(FrameOf(&iTable)))
     for (const QString& name : iTable.FilterNames()) {
       const IFilter* f = FilterOf(frame->FindComponent(name));
-      if (f && iTable.FindDimension(FilterDimensionOf(*f)) == -1) AppendLines(lines, f->InputQuery());
+      if (f && iTable.FindDimension(FilterDimensionOf(*f)) == -1) AppendLines(write.FilterLines, f->InputQuery());
     }
   const int record = iTable.View().Record(iViewRow);
   for (TIntTableColumn* c : iTable.TableColumns()) {
@@ -104,11 +109,11 @@ bool CheckTableInputValue(TIntTable& iTable, TIntTableColumn& iColumn, int iView
     std::string scratch, text;
     if (iTable.Result() && c->FieldIndex >= 0 && c->FieldIndex < iTable.Result()->FieldCount())
       text = std::string(iTable.Result()->AsText(record, c->FieldIndex, scratch));
-    lines.push_back(client::ItemLine(Std(c->Field()), client::NameOfPair(text)));
+    write.Items.emplace_back(Std(c->Field()), text);
   }
-  AppendGroupLines(iColumn, lines);
+  AppendGroupLines(iColumn, write.GroupLines, write.DateOffset);
   client::TCommand command = DataCommand();
-  command.Input() = std::move(lines);
+  command.Input() = client::TableViewWriteRequest(write);
   if (!RunDataRequest(command, true, &iTable)) return false;
   Store(iTable.WritableResult(), record, iColumn.FieldIndex, iColumn.IsDouble(), value);
   emit iTable.ViewChanged();
@@ -127,11 +132,16 @@ bool CheckTreeInputValue(TIntTree& iTree, TIntTreeColumn& iColumn, int iRow, con
   if (sum && iColumn.SumEditing() == client::seNone) return false;
   std::string value;
   if (!Cleaned(iColumn.IsDouble(), iText, value)) return false;
-  const std::string dimension = Std(iTree.Dimension()), treeName = Std(iTree.TreeName());
-  std::vector<std::string> lines =
-      sum ? client::SetTreeRecordsHead(Std(iTree.Table()), iColumn.SumEditing(), Std(iColumn.Field()), value,
-                                       Std(iTree.Subtable()))
-          : client::SetRecordHead(Std(iTree.Table()), Std(iColumn.Field()), value, Std(iTree.Subtable()));
+  client::TTreeWrite write;
+  write.Table = Std(iTree.Table());
+  write.Subtable = Std(iTree.Subtable());
+  write.Dimension = Std(iTree.Dimension());
+  write.Tree = Std(iTree.TreeName());
+  write.Field = Std(iColumn.Field());
+  write.Value = value;
+  write.Sum = sum;
+  write.SumEditing = iColumn.SumEditing();
+  write.Node = rowItem;
   if (auto* frame = qobject_cast<TFrame*>(FrameOf(&iTree)))
     for (const QString& name : iTree.FilterNames()) {
       const IFilter* f = FilterOf(frame->FindComponent(name));
@@ -139,12 +149,11 @@ bool CheckTreeInputValue(TIntTree& iTree, TIntTreeColumn& iColumn, int iRow, con
       if (f->FilterKind() == fkTreeFilter &&
           f->FilterReference().trimmed().compare(iTree.Value("Tree").toString().trimmed(), Qt::CaseInsensitive) == 0)
         continue;
-      AppendLines(lines, f->InputQuery());
+      AppendLines(write.FilterLines, f->InputQuery());
     }
-  lines.push_back(sum ? client::TreeItemLine(dimension, treeName, rowItem) : client::ItemLine(dimension, rowItem));
-  AppendGroupLines(iColumn, lines);
+  AppendGroupLines(iColumn, write.GroupLines, write.DateOffset);
   client::TCommand command = DataCommand();
-  command.Input() = std::move(lines);
+  command.Input() = client::TreeWriteLines(write);
   if (!RunDataRequest(command, true, &iTree)) return false;
   Store(iTree.WritableResult(), iTree.Rows().Record(iRow), iColumn.FieldIndex, iColumn.IsDouble(), value);
   emit iTree.ViewChanged();
@@ -168,30 +177,15 @@ QString FromFilters(const TDataComponent& iComponent, const QString& iDimension)
 }  // namespace
 
 QString GetRecordItem(const TDataComponent& iComponent, int iRecord, const QString& iDimension) {
+  if (!iComponent.TakesValues()) return {};
   const client::TCommandTable* t = iComponent.Result().get();
-  if (const auto* table = qobject_cast<const TIntTable*>(&iComponent)) {
-    if (!t || iRecord < 0 || iRecord >= t->RecordCount()) return {};
-    for (TIntTableColumn* c : table->TableColumns())
-      if (c->IsDimension() && c->Field().trimmed().compare(iDimension.trimmed(), Qt::CaseInsensitive) == 0) {
-        if (c->FieldIndex < 0) return {};
-        return QString::fromStdString(t->Value(iRecord, c->FieldIndex).AsString());
-      }
-    return FromFilters(iComponent, iDimension);
-  }
-  if (const auto* tree = qobject_cast<const TIntTree*>(&iComponent)) {
-    if (!t || iRecord < 0 || iRecord >= t->RecordCount()) return {};
-    if (tree->Dimension().trimmed().compare(iDimension.trimmed(), Qt::CaseInsensitive) != 0)
-      return FromFilters(iComponent, iDimension);
-    const int kind = t->FindIndex("TreeKind"), item = t->FindIndex("TreeItem");
-    if (kind < 0 || item < 0) return {};
-    if (t->Value(iRecord, kind).AsString() == "Item") return QString::fromStdString(t->Value(iRecord, item).AsString());
-    return FromFilters(iComponent, iDimension);
-  }
-  return {};
+  if (!t || iRecord < 0 || iRecord >= t->RecordCount()) return {};
+  if (std::optional<QString> item = iComponent.RecordItem(iRecord, iDimension)) return *item;
+  return FromFilters(iComponent, iDimension);
 }
 
 int FindValueFieldIndex(const TDataComponent& iComponent, const QString& iField) {
-  if (!qobject_cast<const TIntTable*>(&iComponent) && !qobject_cast<const TIntTree*>(&iComponent)) return -1;
+  if (!iComponent.TakesValues()) return -1;
   for (TComponent* c : iComponent.Columns()) {
     auto* d = qobject_cast<TDataColumn*>(c);
     if (!d || d->Value("Fixed").toBool()) continue;

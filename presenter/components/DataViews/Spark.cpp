@@ -2,17 +2,19 @@
 
 #include <cmath>
 
-#include "ColumnKind.h"
+#include "DataShared/ColumnKind.h"
+#include "DataShared/EditScope.h"
+#include "DataShared/GridViews.h"
 #include "DataWindows.h"
-#include "EditScope.h"
-#include "GridViews.h"
+#include "zelq/client/SparkLines.h"
 #include "zelq/client/TextHelpers.h"
-#include "zelq/properties/EditorHelpers.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
+#include "zelq/properties/EditorHelpers.h"
+#include "zelq/widgets/grid/SparkChart.h"
 
 namespace zelq::presenter {
 
@@ -209,31 +211,35 @@ void TIntSpark::Connect() {
   if (Table().trimmed().isEmpty()) {
     ShowDataMessage(LnStr("No table."));
   } else if (!columns.empty()) {
-    std::vector<std::string> lines = RecordsHead();
-    int field = 0, chart = -1, data = 0;
-    std::vector<int> dataColumns, series;
+    std::vector<client::TSparkColumnLine> lines;
     for (TIntSparkColumn* c : columns) {
-      client::TBinding b = BindingOf(ValuesOf(*c), client::fkDimension, this);
-      b.Kind = client::fkDimension;
-      lines.push_back(client::BindingLine(b));
-      c->FieldIndex = field++;
-      if (const std::string sort = client::SortLine(b); !sort.empty()) lines.push_back(sort);
-      if (c->Chart() && chart < 0) {
-        chart = c->FieldIndex;
-        c->DataIndex = -1;
-      } else {
-        c->DataIndex = data++;
-        dataColumns.push_back(c->FieldIndex);
-      }
+      const client::TBinding b = BindingOf(ValuesOf(*c), client::fkDimension, this);
+      client::TSparkColumnLine line;
+      line.Chart = c->Chart();
+      line.Field = b.Field;
+      line.Caption = b.Caption;
+      line.Format = b.Format;
+      line.Sort = b.Sort;
+      lines.push_back(std::move(line));
     }
     const QVariantList items = Values();
-    for (qsizetype i = 0; i < items.size(); ++i) {
+    std::vector<client::TSparkValueLine> values;
+    for (const QVariant& v : items) {
+      const QVariantMap item = v.toMap();
+      client::TSparkValueLine value;
+      value.Visible = Get(item, "Visible", true).toBool();
+      value.Binding = BindingOf(item, client::fkDouble, this);
+      values.push_back(std::move(value));
+    }
+    // The first chart column is the chart; a sorted one sends its sort line.
+    const client::TSparkRequest request =
+        client::SparkRequestLines(RecordsSettings(), lines, values, {.FirstChart = true, .ChartSorts = true});
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      columns[i]->FieldIndex = request.ColumnFields[i];
+      columns[i]->DataIndex = request.DataIndexes[i];
+    }
+    for (const int i : request.SeriesValues) {
       const QVariantMap item = items[i].toMap();
-      const client::TFieldKind kind = KindOf(item, client::fkDouble);
-      if (!Get(item, "Visible", true).toBool() || !client::IsDoubleKind(kind)) continue;
-      const client::TBinding b = BindingOf(item, client::fkDouble, this);
-      lines.push_back(client::BindingLine(b));
-      series.push_back(field++);
       const QColor color = Get(item, "Color", kUnset).toLongLong() == kUnset ? PaletteQColor(int(i))
                                                                              : Argb(Get(item, "Color").toLongLong());
       auto own = [&](const char* iName) {
@@ -242,8 +248,8 @@ void TIntSpark::Connect() {
       };
       FSeries.push_back({int(i), color, own("MinColor"), own("MaxColor"), own("NegativeColor")});
     }
-    if (RunQuery(std::move(lines))) {
-      FData.Load(FResult, chart, dataColumns, series);
+    if (RunQuery(request.Lines)) {
+      FData.Load(FResult, request.ChartField, request.DataFields, request.SeriesFields);
       KeepPlace(FData.RowCount(), top, current);
     }
   }
@@ -255,6 +261,30 @@ void TIntSpark::Connect() {
 void TIntSpark::SelectionChanged(int iRow) {
   FCurrentRow = iRow;
   if (!DataHost().Phone && iRow >= 0 && Value("Options").toStringList().contains("RowSelect")) Drilldown();
+}
+
+widgets::TCellLook TIntSpark::ColumnLook(TComponent& iColumn, bool iPrinting) {
+  widgets::TCellLook look;
+  if (!iPrinting) look.Align = Qt::AlignLeft | GridVerticalAlign(*this);
+  const auto text = std::uint32_t(iColumn.Value("TextColor").toLongLong());
+  const QColor color = text != 0xFF000000 ? QColor::fromRgba(QRgb(text))
+                       : iPrinting        ? QColor(0, 0, 0)
+                                          : GridFontColor(*this);
+  look.Color = [color](const QModelIndex&) { return color; };
+  auto* column = qobject_cast<TIntSparkColumn*>(&iColumn);
+  if (column && column->Chart()) {
+    // The print's cells are smaller than the grid's: a thinner margin.
+    const qreal margin = iPrinting ? 1 : 2;
+    QPointer<TIntSpark> p(this);
+    look.Paint = [p, margin](QPainter& iPainter, const QRectF& iRect, const QModelIndex& i) {
+      if (!p) return;
+      std::vector<widgets::TSparkSeriesColors> colors;
+      for (const TSeries& x : p->Series()) colors.push_back({x.Color, x.Min, x.Max, x.Negative});
+      widgets::DrawSparkRow(iPainter, iRect.adjusted(margin, margin, -margin, -margin), p->Data(), i.row(), p->Layout(),
+                            colors);
+    };
+  }
+  return look;
 }
 
 void TIntSpark::Drilldown() {

@@ -10,7 +10,7 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 
-#include "DataComponent.h"
+#include "DataShared/DataComponent.h"
 #include "zelq/data/SparkData.h"
 #include "zelq/data/SparkRowsModel.h"
 #include "zelq/widgets/KindTable.h"
@@ -48,7 +48,7 @@ public:
   TIntSparkColumn* Column(int iIndex) const { return ColumnAs<TIntSparkColumn>(iIndex); }
   TIntSparkColumn* ShownColumn(int iModelColumn) const { return static_cast<TIntSparkColumn*>(ShownAt(iModelColumn)); }
   const data::TSparkData& Data() const { return FData; }
-  TSparkModel& Model() { return *FModel; }
+  TSparkModel& Model() override { return *FModel; }
   model::TSparkLayout Layout() const;
   QVariantList Values() const { return Value("Values").toList(); }
   // The colours of the series the data holds (visible number items), resolved: a colour not
@@ -60,9 +60,12 @@ public:
   const std::vector<TSeries>& Series() const { return FSeries; }
 
   void Connect() override;
-  void SelectionChanged(int iRow);
+  void SelectionChanged(int iRow) override;
   void Drilldown() override;
-  void ColumnMoved(int iFrom, int iTo);
+  void ColumnMoved(int iFrom, int iTo) override;
+  // A spark column's text colour; the chart column draws the row's series.
+  widgets::TCellLook ColumnLook(model::TComponent& iColumn, bool iPrinting) override;
+  double PrintRowHeight(double iText) const override { return 4 * iText; }
 
   TIntSparkColumn* AddColumn(const QString& iField, const QString& iCaption);
   void DeleteColumn(int iIndex);
@@ -83,8 +86,6 @@ public:
   bool RemoveFilter(const QString& iName) override;
 
   void Customize() override;
-  bool Print(bool iDialog) override;
-  bool SharePicture() override;
 
   void LoadSettings(const client::TIniStore& iStore) override;
   void SaveSettings(client::TIniStore& ioStore) const override;

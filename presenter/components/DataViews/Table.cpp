@@ -2,12 +2,13 @@
 
 #include <cmath>
 
-#include "ColumnKind.h"
 #include "DataInput.h"
+#include "DataShared/ColumnKind.h"
+#include "DataShared/EditScope.h"
+#include "DataShared/GridViews.h"
 #include "DataWindows.h"
-#include "EditScope.h"
-#include "GridViews.h"
 #include "zelq/client/DirectValue.h"
+#include "zelq/client/TableLines.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Filter.h"
@@ -25,36 +26,6 @@ const char* const kTableIntOptions =
     "ioObjectFilter,ioObjectPrint,ioObjectLine,ioOverview,ioPopup";
 
 namespace {
-
-// The model of a table's grid: editable cells where the table's Editing option and the
-// column's Enabled allow it; an edit starts from the value, not its formatted text.
-class TTableModel : public data::TRowViewModel {
-public:
-  explicit TTableModel(TIntTable& iTable) : data::TRowViewModel(&iTable), FTable(iTable) {}
-  Qt::ItemFlags flags(const QModelIndex& iIndex) const override {
-    Qt::ItemFlags f = data::TRowViewModel::flags(iIndex);
-    if (!iIndex.isValid()) return f;
-    const TIntTableColumn* c = FTable.ShownColumn(iIndex.column());
-    if (c && FTable.Value("Options").toStringList().contains("Editing") && c->Value("Enabled").toBool() &&
-        !c->Value("ReadOnly").toBool() && (c->Kind() == client::fkDouble || c->Kind() == client::fkString) &&
-        !View()->IsGroup(iIndex.row()))
-      f |= Qt::ItemIsEditable;
-    return f;
-  }
-  QVariant data(const QModelIndex& iIndex, int iRole) const override {
-    if (iRole == Qt::EditRole && iIndex.isValid() && View()) {
-      const TColumn& c = Columns()[std::size_t(iIndex.column())];
-      if (c.Field < 0 || View()->Value(iIndex.row(), c.Field).IsNull()) return QString();
-      if (c.Kind == data::vkNumber)
-        return QString::fromStdString(client::FloatToText(View()->Number(iIndex.row(), c.Field)));
-      return CellText(iIndex.row(), iIndex.column());
-    }
-    return data::TRowViewModel::data(iIndex, iRole);
-  }
-
-private:
-  TIntTable& FTable;
-};
 
 std::vector<TPropertyInfo> ColumnProperties() {
   std::vector<TPropertyInfo> p = GridColumnVocabulary(true);
@@ -197,7 +168,15 @@ bool TIntTableColumn::SetValue(const QString& iName, const QVariant& iValue) {
 // ---- the table ----
 
 TIntTable::TIntTable(const TComponentClass& iClass, QObject* iParent)
-    : TDataComponent(iClass, iParent, "TIntTableColumn"), FModel(std::make_unique<TTableModel>(*this)) {}
+    : TDataComponent(iClass, iParent, "TIntTableColumn"),
+      FModel(
+          std::make_unique<components::TTableGridModel>(this, components::tpPresenter, [this](int iRow, int iColumn) {
+            // Where the table's Editing option and the column's Enabled allow it, never in a group row.
+            const TIntTableColumn* c = ShownColumn(iColumn);
+            return c && Value("Options").toStringList().contains("Editing") && c->Value("Enabled").toBool() &&
+                   !c->Value("ReadOnly").toBool() && (c->Kind() == client::fkDouble || c->Kind() == client::fkString) &&
+                   !FView.IsGroup(iRow);
+          })) {}
 
 TIntTable::~TIntTable() {
   FDestroying = true;
@@ -250,10 +229,7 @@ void TIntTable::RebuildModel() {
   FShown.clear();
   for (TIntTableColumn* c : TableColumns()) {
     if (!c->ColumnVisible()) continue;
-    data::TRowViewModel::TColumn m = ModelColumn(*c, FActive ? c->FieldIndex : -1,
-                                                 c->IsDouble()      ? data::vkNumber
-                                                 : c->IsDimension() ? data::vkDimension
-                                                                    : data::vkText);
+    data::TRowViewModel::TColumn m = ModelColumn(*c, FActive ? c->FieldIndex : -1, components::ViewKindOf(*c));
     m.ShowInGroups = !c->IsDouble() || c->IsSum() || c->IsCalc();
     columns.push_back(std::move(m));
     FShown.emplace_back(c);
@@ -269,7 +245,7 @@ void TIntTable::UpdateView() {
   for (TIntTableColumn* c : TableColumns()) {
     if (c->FieldIndex < 0 || c->FieldIndex >= int(o.Columns.size())) continue;
     data::TViewColumn& v = o.Columns[std::size_t(c->FieldIndex)];
-    v.Kind = c->IsDouble() ? data::vkNumber : c->IsDimension() ? data::vkDimension : data::vkText;
+    v.Kind = components::ViewKindOf(*c);
     v.IsGroup = c->IsGroup() && !c->IsDouble();
     v.IsSum = c->IsSum() && c->IsDouble() && !c->IsGroup();
     const client::TSortOrder s = c->SortOrder();
@@ -308,17 +284,19 @@ void TIntTable::Connect() {
   if (Table().trimmed().isEmpty()) {
     ShowDataMessage(LnStr("No table."));
   } else if (!columns.empty()) {
-    std::vector<std::string> lines = RecordsHead();
-    int field = 0;
+    std::vector<client::TTableColumnLine> lines;
     for (TIntTableColumn* c : columns) {
       c->CheckHeader();
-      const client::TBinding b = BindingOf(ValuesOf(*c), client::fkDimension, this);
-      const std::string line = client::BindingLine(b);
-      c->FieldIndex = line.empty() ? -1 : field++;
-      if (!line.empty()) lines.push_back(line);
-      if (const std::string sort = client::SortLine(b); !sort.empty()) lines.push_back(sort);
+      client::TTableColumnLine line;
+      line.Binding = BindingOf(ValuesOf(*c), client::fkDimension, this);
+      // A column of no kind the server knows asks for nothing.
+      line.Active = !client::BindingLine(line.Binding).empty();
+      lines.push_back(std::move(line));
     }
-    if (RunQuery(std::move(lines))) {
+    std::vector<int> fields;
+    std::vector<std::string> request = client::TableViewRequest(RecordsSettings(), lines, fields);
+    for (std::size_t i = 0; i < columns.size(); ++i) columns[i]->FieldIndex = fields[i];
+    if (RunQuery(std::move(request))) {
       UpdateView();
       RestorePlace(top, current);
     }
@@ -354,6 +332,28 @@ void TIntTable::ColumnMoved(int iFrom, int iTo) {
 void TIntTable::SelectionChanged(int iViewRow) {
   FCurrentRow = iViewRow;
   if (!DataHost().Phone && iViewRow >= 0) Drilldown();
+}
+
+void TIntTable::CellTyped(int iViewRow, int iModelColumn, const QString& iText) {
+  if (TIntTableColumn* c = ShownColumn(iModelColumn)) CheckTableInputValue(*this, *c, iViewRow, iText);
+}
+
+widgets::TCellLook TIntTable::ColumnLook(TComponent& iColumn, bool iPrinting) {
+  return TableColumnLook(*this, iColumn, iPrinting);
+}
+
+client::TSortOrder TIntTable::ShownSortOrder(int iModelColumn) const {
+  const TIntTableColumn* c = ShownColumn(iModelColumn);
+  return c ? c->SortOrder() : client::soNone;
+}
+
+std::optional<QString> TIntTable::RecordItem(int iRecord, const QString& iDimension) const {
+  for (TIntTableColumn* c : TableColumns())
+    if (c->IsDimension() && c->Field().trimmed().compare(iDimension.trimmed(), Qt::CaseInsensitive) == 0) {
+      if (c->FieldIndex < 0) return QString();
+      return QString::fromStdString(Result()->Value(iRecord, c->FieldIndex).AsString());
+    }
+  return std::nullopt;
 }
 
 void TIntTable::Drilldown() {

@@ -13,7 +13,8 @@
 // User-interface thread only.
 #include <QPointer>
 
-#include "DataComponent.h"
+#include "DataShared/DataComponent.h"
+#include "Table/TableModel.h"
 #include "zelq/data/RowView.h"
 #include "zelq/data/RowViewModel.h"
 #include "zelq/widgets/KindTable.h"
@@ -60,7 +61,7 @@ public:
   const data::TRowView& View() const { return FView; }
   data::TRowView& MutableView() { return FView; }
   // The grid's model: one row a view row, one column a visible table column.
-  data::TRowViewModel& Model() { return *FModel; }
+  data::TRowViewModel& Model() override { return *FModel; }
   // The table column shown in a model column, or null.
   TIntTableColumn* ShownColumn(int iModelColumn) const { return static_cast<TIntTableColumn*>(ShownAt(iModelColumn)); }
   // The table behind the result, writable: cell writes change it in place.
@@ -70,11 +71,20 @@ public:
   // Rebuilds the view from the result (nothing while inactive or sorting by a header click).
   void UpdateView();
   // The grid's header clicked: Sorting columns go soAsc, soDesc, soAsc; the others soNone.
-  void HeaderClick(int iModelColumn);
-  // A column dragged to another place of the grid (model columns).
-  void ColumnMoved(int iFrom, int iTo);
+  void HeaderClick(int iModelColumn) override;
+  void ColumnMoved(int iFrom, int iTo) override;
   // The selected view row changed: drill-down on desktops.
-  void SelectionChanged(int iViewRow);
+  void SelectionChanged(int iViewRow) override;
+  // A typed cell: checked and written through the request (DataInput.h).
+  void CellTyped(int iViewRow, int iModelColumn, const QString& iText) override;
+  widgets::TCellLook ColumnLook(model::TComponent& iColumn, bool iPrinting) override;
+  client::TSortOrder ShownSortOrder(int iModelColumn) const override;
+  double RowNumber(int iViewRow, int iField) const override { return FView.Number(iViewRow, iField); }
+  bool GroupsRows() const override { return true; }
+  bool GroupRow(int iViewRow) const override { return FView.IsGroup(iViewRow); }
+  bool TakesValues() const override { return true; }
+  // The record's item of the dimension column of iDimension.
+  std::optional<QString> RecordItem(int iRecord, const QString& iDimension) const override;
   void Drilldown() override;
 
   // ---- columns ----
@@ -91,8 +101,6 @@ public:
   void Customize() override;
   void Filter();
   void OpenInput() override;
-  bool Print(bool iDialog) override;
-  bool SharePicture() override;
 
   // ---- settings and direct values ----
   void LoadSettings(const client::TIniStore& iStore) override;

@@ -3,12 +3,15 @@
 #include <cmath>
 #include <numeric>
 
-#include "ColumnKind.h"
+#include "DataInput.h"
+#include "DataShared/ColumnKind.h"
+#include "DataShared/EditScope.h"
+#include "DataShared/GridViews.h"
 #include "DataWindows.h"
-#include "EditScope.h"
-#include "GridViews.h"
+#include "Tree/TreeRequest.h"
 #include "zelq/client/DirectValue.h"
 #include "zelq/client/TextHelpers.h"
+#include "zelq/client/TreeLines.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Language.h"
@@ -188,12 +191,8 @@ TIntTree::~TIntTree() {
   FModel->SetView(nullptr);
 }
 
-QString TIntTree::Dimension() const { return Value("Tree").toString().section('=', 0, 0); }
-QString TIntTree::TreeName() const {
-  const QString t = Value("Tree").toString();
-  const int eq = t.indexOf('=');
-  return eq < 0 ? QString() : t.mid(eq + 1);
-}
+QString TIntTree::Dimension() const { return components::TreeDimension(*this); }
+QString TIntTree::TreeName() const { return components::TreeName(*this); }
 
 int TIntTree::FieldOf(const char* iName) const { return FResult ? FResult->FindIndex(iName) : -1; }
 
@@ -283,36 +282,24 @@ void TIntTree::Connect() {
                     : problem == "No dimension." ? LnStr("No dimension.")
                                                  : LnStr("No tree."));
   } else if (!columns.empty()) {
-    client::TTreeHead head;
-    head.Table = Table().toStdString();
-    head.Subtable = Subtable().toStdString();
-    head.Dimension = Dimension().toStdString();
-    head.Tree = TreeName().toStdString();
-    head.Subtree = Value("Subtree").toString().toStdString();
-    head.SubtreeExpand = Value("SubtreeExpand").toBool();
-    head.Level = int(std::max<qlonglong>(0, Value("Level").toLongLong()));
-    head.Nulls = Value("Nulls").toBool();
-    head.Invisibles = Value("Invisibles").toBool();
-    head.SumsOnly = Value("SumsOnly").toBool();
-    head.GroupsToFilters = Value("GroupsToFilters").toBool();
-    head.Threads = Value("Threads").toBool();
-    std::vector<std::string> lines = client::ConsolidateTreeHead(head);
-    int field = 3;
+    client::TTreeHead head = components::TreeHead(*this);
+    head.Level = std::max(0, head.Level);
+    std::vector<client::TTreeColumnLine> lines;
     for (TIntTreeColumn* c : columns) {
-      if (c->Fixed()) {
-        lines.push_back("FORMAT=" + c->Value("Format").toString().toStdString());
-        c->FieldIndex = 2;
-        continue;
-      }
-      const client::TBinding b = BindingOf(ValuesOf(*c), client::fkDouble, this);
-      // Dimension columns beside the fixed one send nothing: they are bound to no field.
-      const std::string line = b.Kind == client::fkDimension ? std::string() : client::BindingLine(b);
-      c->FieldIndex = line.empty() ? -1 : field++;
-      if (line.empty()) continue;
-      lines.push_back(line);
-      c->CheckHeader();
+      client::TTreeColumnLine line;
+      line.Fixed = c->Fixed();
+      if (line.Fixed)
+        line.Binding.Format = c->Value("Format").toString().toStdString();
+      else
+        line.Binding = BindingOf(ValuesOf(*c), client::fkDouble, this);
+      lines.push_back(std::move(line));
     }
-    if (RunQuery(std::move(lines))) {
+    client::TTreeRequest request = client::TreeRequestLines(head, lines);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      columns[i]->FieldIndex = request.FieldIndexes[i];
+      if (request.FieldIndexes[i] > 2) columns[i]->CheckHeader();
+    }
+    if (RunQuery(std::move(request.Lines))) {
       std::vector<std::int32_t> order;
       if (Value("SumsBottom").toBool()) order = data::SumsBottomOrder(*FResult);
       if (order.empty()) {
@@ -332,6 +319,23 @@ void TIntTree::Connect() {
 void TIntTree::SelectionChanged(int iRow) {
   FCurrentRow = iRow;
   if (!DataHost().Phone && iRow >= 0 && Value("Options").toStringList().contains("RowSelect")) Drilldown();
+}
+
+void TIntTree::CellTyped(int iRow, int iModelColumn, const QString& iText) {
+  if (TIntTreeColumn* c = ShownColumn(iModelColumn)) CheckTreeInputValue(*this, *c, iRow, iText);
+}
+
+widgets::TCellLook TIntTree::ColumnLook(TComponent& iColumn, bool iPrinting) {
+  return TableColumnLook(*this, iColumn, iPrinting);
+}
+
+std::optional<QString> TIntTree::RecordItem(int iRecord, const QString& iDimension) const {
+  if (Dimension().trimmed().compare(iDimension.trimmed(), Qt::CaseInsensitive) != 0) return std::nullopt;
+  const client::TCommandTable* t = Result().get();
+  const int kind = t->FindIndex("TreeKind"), item = t->FindIndex("TreeItem");
+  if (kind < 0 || item < 0) return QString();
+  if (t->Value(iRecord, kind).AsString() == "Item") return QString::fromStdString(t->Value(iRecord, item).AsString());
+  return std::nullopt;
 }
 
 void TIntTree::Drilldown() {

@@ -12,7 +12,7 @@
 // column that sends no line is bound to none. User-interface thread only.
 #include <QPointer>
 
-#include "DataComponent.h"
+#include "DataShared/DataComponent.h"
 #include "zelq/data/RowView.h"
 #include "zelq/data/RowViewModel.h"
 #include "zelq/widgets/KindTable.h"
@@ -47,7 +47,7 @@ public:
   TIntTreeColumn* ShownColumn(int iModelColumn) const { return static_cast<TIntTreeColumn*>(ShownAt(iModelColumn)); }
   // The rows shown: the records in their order.
   const data::TRowView& Rows() const { return FRows; }
-  data::TRowViewModel& Model() { return *FModel; }
+  data::TRowViewModel& Model() override { return *FModel; }
   client::TCommandTable* WritableResult() const { return FCommand ? &FCommand->Table() : nullptr; }
   // The dimension and the tree name of Tree.
   QString Dimension() const;
@@ -58,11 +58,19 @@ public:
   QString RowItem(int iRow) const;
   // A row shown bold: a sum row while SumsBold and not SumsOnly.
   bool SumRow(int iRow) const;
+  bool BoldRow(int iRow) const override { return SumRow(iRow); }
 
   void Connect() override;
-  void SelectionChanged(int iRow);
+  void SelectionChanged(int iRow) override;
   void Drilldown() override;
-  void ColumnMoved(int iFrom, int iTo);
+  void ColumnMoved(int iFrom, int iTo) override;
+  // A typed cell: checked and written through the request (DataInput.h).
+  void CellTyped(int iRow, int iModelColumn, const QString& iText) override;
+  widgets::TCellLook ColumnLook(model::TComponent& iColumn, bool iPrinting) override;
+  double RowNumber(int iRow, int iField) const override { return FRows.Number(iRow, iField); }
+  bool TakesValues() const override { return true; }
+  // An item row's item when the tree's dimension is iDimension.
+  std::optional<QString> RecordItem(int iRecord, const QString& iDimension) const override;
 
   void SetTreeSubtree(const QString& iTree, const QString& iSubtree);
   TIntTreeColumn* AddColumn(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
@@ -75,8 +83,6 @@ public:
   void Customize() override;
   void TreeReference(QObject* iSender);
   void OpenInput() override;
-  bool Print(bool iDialog) override;
-  bool SharePicture() override;
 
   void LoadSettings(const client::TIniStore& iStore) override;
   void SaveSettings(client::TIniStore& ioStore) const override;

@@ -9,7 +9,7 @@
 #include <memory>
 #include <variant>
 
-#include "DataViews/Bindings.h"
+#include "DataShared/Bindings.h"
 #include "FakeServer.h"
 #include "zelq/client/Command.h"
 #include "zelq/data/RequestRunner.h"

@@ -21,16 +21,15 @@
 #include <QtTest>
 
 #include "Button/ButtonActions.h"
+#include "DataShared/GridViews.h"
+#include "DataShared/PresenterData.h"
 #include "DataViews/DataInput.h"
 #include "DataViews/DataWindows.h"
-#include "DataViews/GridViews.h"
-#include "DataViews/PresenterData.h"
 #include "DataViews/Spark.h"
 #include "DataViews/Table.h"
 #include "DataViews/Tree.h"
 #include "DataViewsSupport.h"
 #include "Frame/Frame.h"
-#include "zelq/properties/WorkPropertyView.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Language.h"
@@ -39,6 +38,7 @@
 #include "zelq/pickers/PickerWindows.h"
 #include "zelq/presenter/DataEditors.h"
 #include "zelq/presenter/PresenterEditors.h"
+#include "zelq/properties/WorkPropertyView.h"
 
 using namespace zelq;
 using namespace zelq::presenter;
@@ -429,6 +429,7 @@ private slots:
     QVERIFY(!spark->Column(0)->Chart());
     spark->Column(0)->SetValue("Chart", true);
     QVERIFY(!spark->Column(1)->Chart());
+    spark->Column(1)->SetValue("TextColor", qlonglong(0xFF2060C0));
     spark->SetValue("Active", true);
     const auto sent = w.Host.Server.Take();
     QCOMPARE(sent.size(), std::size_t(1));
@@ -443,6 +444,27 @@ private slots:
     QCOMPARE(spark->Series()[1].Color, model::PaletteQColor(2));
     QCOMPARE(Texts(spark->Model(), 1), (QStringList{"North", "South"}));
     QAbstractItemModelTester tester(&spark->Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    // Its print: the chart column draws the row's series, a text column its text in its own
+    // colour (black when it has none); rows four text lines high, none grouped or bold.
+    const auto page = PageSource(*spark);
+    QCOMPARE(page->ColumnCount(), 2);
+    QCOMPARE(page->RowCount(), 2);
+    QCOMPARE(page->Text(0, 1), QString("North"));
+    QCOMPARE(page->TextColor(0, 1), QColor::fromRgba(0xFF2060C0));
+    QCOMPARE(page->TextColor(0, 0), QColor(0, 0, 0));
+    QCOMPARE(page->RowHeight(10), 40.0);
+    QVERIFY(!page->IsNumber(0) && !page->IsNumber(1) && !page->IsGroupRow(0) && !page->Bold(0, 0));
+    QImage cell(60, 30, QImage::Format_ARGB32);
+    cell.fill(Qt::white);
+    {
+      QPainter p(&cell);
+      QVERIFY(!page->PaintCell(p, QRectF(0, 0, 60, 30), 0, 1));
+      QVERIFY(page->PaintCell(p, QRectF(0, 0, 60, 30), 0, 0));
+    }
+    bool ink = false;
+    for (int y = 0; y < cell.height(); ++y)
+      for (int x = 0; x < cell.width(); ++x) ink = ink || cell.pixel(x, y) != qRgb(255, 255, 255);
+    QVERIFY(ink);
     // A new table leaves the grid inactive and empty.
     spark->SetValue("Table", "Plan");
     QVERIFY(!spark->IsActive());

@@ -19,12 +19,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "DataViews/EditScope.h"
+#include "DataShared/EditScope.h"
 #include "zelq/client/FilterLines.h"
-#include "zelq/properties/ValueDialogs.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Language.h"
 #include "zelq/presenter/DataEditors.h"
+#include "zelq/properties/ValueDialogs.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
 namespace zelq::presenter {

@@ -16,12 +16,12 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "DataViews/EditScope.h"
-#include "zelq/properties/ValueDialogs.h"
+#include "DataShared/EditScope.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/FilterComponent.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/TableFilterPanel.h"
+#include "zelq/properties/ValueDialogs.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
 namespace zelq::presenter {
@@ -882,28 +882,50 @@ bool OpenEditorOf(inspector::TWorkInspector& iInspector, C* iComponent, void (E:
   return true;
 }
 
+namespace {
+
+// The editor E of the components of class C (loaded by Load); false for a component of another class.
+template <class E, class C, void (E::*Load)(C*)>
+bool OpenKindEditor(inspector::TWorkInspector& iInspector, TComponent& iComponent) {
+  return OpenEditorOf(iInspector, qobject_cast<C*>(&iComponent), Load);
+}
+
+bool OpenGridEditor(inspector::TWorkInspector& iInspector, TComponent& iComponent) {
+  return OpenEditorOf(iInspector, iComponent.Class().Find("ColumnCollection") ? &iComponent : nullptr,
+                      &TEditorGridForm::LoadGrid);
+}
+
+bool OpenTableFilterEditor(inspector::TWorkInspector& iInspector, TComponent& iComponent) {
+  auto* panel = qobject_cast<model::TTableFilterPanel*>(&iComponent);
+  if (!panel) return false;
+  auto* editing = new TPanelEditing(*panel);
+  auto* e = new TEditorTableFilterForm(iInspector, *editing, &iComponent);
+  editing->setParent(e);
+  e->LoadTableFilter();
+  e->show();
+  return true;
+}
+
+// The editor windows by the names the kinds' OpenEditor asks for.
+struct TEditorRow {
+  const char* Name;
+  bool (*Open)(inspector::TWorkInspector&, TComponent&);
+};
+const TEditorRow kEditors[] = {
+    {"TEditorTableForm", &OpenKindEditor<TEditorTableForm, TIntTable, &TEditorTableForm::LoadTable>},
+    {"TEditorTreeForm", &OpenKindEditor<TEditorTreeForm, TIntTree, &TEditorTreeForm::LoadTree>},
+    {"TEditorSparkForm", &OpenKindEditor<TEditorSparkForm, TIntSpark, &TEditorSparkForm::LoadSpark>},
+    {"TEditorGridForm", &OpenGridEditor},
+    {"TEditorTableFilterForm", &OpenTableFilterEditor},
+};
+
+}  // namespace
+
 bool OpenPresenterEditor(const QString& iEditor, TComponent& iComponent) {
   inspector::TWorkInspector* inspector = inspector::TWorkInspector::Main();
   if (!inspector) return false;
-  if (iEditor == "TEditorTableForm")
-    return OpenEditorOf(*inspector, qobject_cast<TIntTable*>(&iComponent), &TEditorTableForm::LoadTable);
-  if (iEditor == "TEditorTreeForm")
-    return OpenEditorOf(*inspector, qobject_cast<TIntTree*>(&iComponent), &TEditorTreeForm::LoadTree);
-  if (iEditor == "TEditorSparkForm")
-    return OpenEditorOf(*inspector, qobject_cast<TIntSpark*>(&iComponent), &TEditorSparkForm::LoadSpark);
-  if (iEditor == "TEditorGridForm")
-    return OpenEditorOf(*inspector, iComponent.Class().Find("ColumnCollection") ? &iComponent : nullptr,
-                        &TEditorGridForm::LoadGrid);
-  if (iEditor == "TEditorTableFilterForm") {
-    auto* panel = qobject_cast<model::TTableFilterPanel*>(&iComponent);
-    if (!panel) return false;
-    auto* editing = new TPanelEditing(*panel);
-    auto* e = new TEditorTableFilterForm(*inspector, *editing, &iComponent);
-    editing->setParent(e);
-    e->LoadTableFilter();
-    e->show();
-    return true;
-  }
+  for (const TEditorRow& row : kEditors)
+    if (iEditor == row.Name) return row.Open(*inspector, iComponent);
   return false;
 }
 

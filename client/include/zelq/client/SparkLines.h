@@ -1,7 +1,7 @@
 #pragma once
-// What the studio's spark grid sends and keeps without Qt: its CONSOLIDATE RECORDS lines up to
-// the visual formula and filter lines, with the place of every column and value in the reply,
-// and the per-user settings of its columns and values (sections, keys, the order columns are
+// What both programs' spark grids send and the studio's keeps, without Qt: the CONSOLIDATE
+// RECORDS lines up to the visual formula and filter lines, with the place of every column and
+// value in the reply, and the studio's per-user settings of its columns and values (sections, keys, the order columns are
 // moved back to). Pure functions of their arguments; any thread.
 #include <string>
 #include <string_view>
@@ -39,11 +39,18 @@ struct TSparkRequest {
   std::vector<int> SeriesValues;  // the value each series comes from
 };
 
+// Where the two programs' spark grids ask differently: the studio's chart is the last of several
+// chart columns (the earlier ones are sent but shown nowhere) and sends no sort line; Calverin's
+// is the first (the later ones are text columns) and sends the sort line of a sorted chart.
+struct TSparkRequestRules {
+  bool FirstChart = false;
+  bool ChartSorts = false;
+};
+
 // The head, a DIMENSION line (and a SORT line for a sorted text column) per active column, a
-// line per visible number value. Of several active chart columns the last one is the chart
-// column; the earlier ones are sent but shown nowhere.
+// line per visible number value; the chart column by the rules.
 TSparkRequest SparkRequestLines(const TRecordsHead& iHead, const std::vector<TSparkColumnLine>& iColumns,
-                                const std::vector<TSparkValueLine>& iValues);
+                                const std::vector<TSparkValueLine>& iValues, const TSparkRequestRules& iRules = {});
 
 // ---- per-user settings ----
 

@@ -1,7 +1,7 @@
 #pragma once
-// The request lines of the studio's table view: CONSOLIDATE RECORDS from the view's settings and
+// The request lines of both programs' tables: CONSOLIDATE RECORDS from the table's settings and
 // its columns (each active column's line, directly followed by its sort line), the field each
-// column takes in the result, and the SET RECORD that writes a typed cell of a focused record.
+// column takes in the result, and the SET RECORD that writes a typed cell of a record.
 // Pure functions; any thread.
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 #pragma once
-// What the studio's data tree sends and how it hangs its reply's rows, without Qt: the lines of
-// CONSOLIDATE TREE with the field each column is bound to, the lines that write a value typed
-// into a node back (SET RECORD on an item, SET TREE RECORDS on a sum), and the parent of every
-// reply row. Pure functions of their arguments; any thread.
+// What both programs' data trees send and how the studio's hangs its reply's rows, without Qt:
+// the lines of CONSOLIDATE TREE with the field each column is bound to, the lines that write a
+// value typed into a node back (SET RECORD on an item, SET TREE RECORDS on a sum), and the
+// parent of every reply row. Pure functions of their arguments; any thread.
 #include <cstdint>
 #include <string>
 #include <vector>

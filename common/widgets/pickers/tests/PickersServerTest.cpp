@@ -7,7 +7,7 @@
 #include <QtTest>
 #include <algorithm>
 
-#include "DataViews/Bindings.h"
+#include "DataShared/Bindings.h"
 #include "Doubles.h"
 #include "ServerHost.h"
 #include "zelq/model/DesignHost.h"

@@ -10,6 +10,8 @@
 #include <cmath>
 
 #include "Groups/Groups.h"
+#include "Table/CellSpark.h"
+#include "Table/TableModel.h"
 #include "zelq/client/DirectValue.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/ComponentTexts.h"
@@ -186,34 +188,7 @@ std::vector<TPropertyInfo> TableProperties() {
   return p;
 }
 
-// The grid's model: cells of a focused record's value columns are editable where the view's
-// and the column's Editing allow; an edit starts from the value, not its formatted text.
-class TTableViewModel : public data::TRowViewModel {
-public:
-  explicit TTableViewModel(TIntTableView& iView) : data::TRowViewModel(&iView), FView(iView) {}
-  Qt::ItemFlags flags(const QModelIndex& iIndex) const override {
-    Qt::ItemFlags f = data::TRowViewModel::flags(iIndex);
-    const TIntTableColumn* c = iIndex.isValid() ? FView.ShownColumn(iIndex.column()) : nullptr;
-    if (c && FView.Editable(iIndex.row(), *c)) f |= Qt::ItemIsEditable;
-    return f;
-  }
-  QVariant data(const QModelIndex& iIndex, int iRole) const override {
-    if (iRole == Qt::EditRole && iIndex.isValid() && View()) {
-      const TColumn& c = Columns()[std::size_t(iIndex.column())];
-      if (c.Field < 0 || View()->Value(iIndex.row(), c.Field).IsNull()) return QString();
-      if (c.Kind == data::vkNumber) return Q(client::FloatToText(View()->Number(iIndex.row(), c.Field)));
-    }
-    return data::TRowViewModel::data(iIndex, iRole);
-  }
-
-private:
-  TIntTableView& FView;
-};
-
-data::TViewKind ViewKind(const TIntTableColumn& iColumn) {
-  if (iColumn.IsNumberColumn()) return data::vkNumber;
-  return iColumn.IsDimension() ? data::vkDimension : data::vkText;
-}
+data::TViewKind ViewKind(const TIntTableColumn& iColumn) { return components::ViewKindOf(iColumn); }
 
 }  // namespace
 
@@ -356,7 +331,12 @@ bool TIntTableColumn::SetValue(const QString& iName, const QVariant& iValue) {
 // ---- the view ----
 
 TIntTableView::TIntTableView(const TComponentClass& iClass, QObject* iParent)
-    : TDirectDataView(iClass, iParent, "TIntTableColumn"), FModel(std::make_unique<TTableViewModel>(*this)) {}
+    : TDirectDataView(iClass, iParent, "TIntTableColumn"),
+      FModel(std::make_unique<components::TTableGridModel>(this, components::tpStudio, [this](int iRow, int iColumn) {
+        // A focused record's value columns, where the view's and the column's Editing allow.
+        const TIntTableColumn* c = ShownColumn(iColumn);
+        return c && Editable(iRow, *c);
+      })) {}
 
 std::vector<TIntTableColumn*> TIntTableView::TableColumns() const { return ColumnsOf<TIntTableColumn>(); }
 
@@ -469,12 +449,9 @@ bool TIntTableView::LoadSpark(const TIntTableColumn& iColumn, int iRecord, const
   const client::TCommandTable* t = Result().get();
   if (!t || iRecord < 0 || iRecord >= t->RecordCount()) return false;
   const TThresholdRule rule = TThresholdRule::Of(iColumn);
-  for (const QString& name : iColumn.Value("SparkFields").toStringList()) {
-    const int field = t->FindIndex(S(name));
-    if (field < 0 || t->Fields()[std::size_t(field)].FieldType != client::ftDouble) continue;
-    const double v = t->Number(iRecord, field);
-    oSpark.Add(v, rule.SparkColor(v, iDefault));
-  }
+  components::AddFieldSparks(
+      *t, iColumn.Value("SparkFields").toStringList(), [&](int f) { return t->Number(iRecord, f); },
+      [&](double v) { return rule.SparkColor(v, iDefault); }, oSpark);
   return !oSpark.Empty();
 }
 

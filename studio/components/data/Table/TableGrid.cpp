@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "Table/TableModel.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
@@ -137,7 +138,7 @@ void TTableGrid::Renew() {
     widgets::TBandedColumn b;
     b.Caption = c->Value("Caption").toString().isEmpty() ? c->FieldCaption() : c->Value("Caption").toString();
     b.Field = c->FieldIndex;
-    b.Kind = c->IsNumberColumn() ? data::vkNumber : c->IsDimension() ? data::vkDimension : data::vkText;
+    b.Kind = components::ViewKindOf(*c);
     b.Visible = c->Value("Visible").toBool() && (!c->IsDimension() || c->ColumnActive());
     b.Width = c->Value("Width").toLongLong() > 0 ? int(c->Value("Width").toLongLong()) : 100;
     b.BandIndex = int(c->Value("Position.BandIndex").toLongLong());

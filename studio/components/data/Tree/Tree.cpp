@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "Groups/Groups.h"
+#include "Tree/TreeRequest.h"
 #include "zelq/client/ComponentTexts.h"
 #include "zelq/client/DirectValue.h"
 #include "zelq/client/TextHelpers.h"
@@ -278,12 +279,8 @@ bool TIntTreeColumn::SetValue(const QString& iName, const QVariant& iValue) {
 TIntTree::TIntTree(const TComponentClass& iClass, QObject* iParent)
     : TDirectDataView(iClass, iParent, "TIntTreeColumn") {}
 
-QString TIntTree::Dimension() const { return Value("Tree").toString().section('=', 0, 0); }
-QString TIntTree::TreeName() const {
-  const QString t = Value("Tree").toString();
-  const int eq = t.indexOf('=');
-  return eq < 0 ? QString() : t.mid(eq + 1);
-}
+QString TIntTree::Dimension() const { return components::TreeDimension(*this); }
+QString TIntTree::TreeName() const { return components::TreeName(*this); }
 
 std::vector<TIntTreeColumn*> TIntTree::TreeColumns() const { return ColumnsOf<TIntTreeColumn>(); }
 
@@ -484,19 +481,9 @@ bool TIntTree::CanConnect() {
 }
 
 std::vector<std::string> TIntTree::RequestLines() {
-  client::TTreeHead head;
-  head.Table = Std(Table());
-  head.Subtable = Std(Subtable());
+  client::TTreeHead head = components::TreeHead(*this);
   head.Dimension = Std(Dimension().trimmed());
   head.Tree = Std(TreeName().trimmed());
-  head.Subtree = Std(Value("Subtree").toString());
-  head.SubtreeExpand = Value("SubtreeExpand").toBool();
-  head.Level = int(Value("Level").toLongLong());
-  head.Nulls = Nulls();
-  head.Invisibles = Value("Invisibles").toBool();
-  head.SumsOnly = Value("SumsOnly").toBool();
-  head.GroupsToFilters = GroupsToFilters();
-  head.Threads = Threads();
   const std::vector<TIntTreeColumn*> columns = TreeColumns();
   std::vector<client::TTreeColumnLine> lines;
   for (TIntTreeColumn* c : columns) lines.push_back(c->RequestLine());

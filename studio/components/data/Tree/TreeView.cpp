@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Table/CellSpark.h"
 #include "Tree.h"
 #include "zelq/model/CellDrawing.h"
 #include "zelq/model/Filter.h"
@@ -171,12 +172,9 @@ widgets::TCellLook TreeColumnLook(TIntTree& iTree, int iModelColumn) {
       const int record = tree ? tree->Nodes().RecordOf(i) : -1;
       if (!t || record < 0) return false;
       oSpark.Clear();
-      for (const QString& name : fields) {
-        const int f = t->FindIndex(name.toStdString());
-        if (f < 0 || t->Fields()[std::size_t(f)].FieldType != client::ftDouble) continue;
-        const double v = t->Number(record, f);
-        oSpark.Add(v, ToColor(rule.SparkColor(v, kDefault)));
-      }
+      components::AddFieldSparks(
+          *t, fields, [&](int f) { return t->Number(record, f); },
+          [&](double v) { return ToColor(rule.SparkColor(v, kDefault)); }, oSpark);
       return true;
     };
   } else if (const std::uint32_t text = std::uint32_t(column->Value("TextColor").toLongLong()); text != kDefault) {

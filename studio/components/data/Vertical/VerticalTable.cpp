@@ -5,13 +5,14 @@
 
 #include "Groups/Groups.h"
 #include "Shared/Shared.h"
+#include "Table/CellSpark.h"
+#include "Table/TableModel.h"
 #include "zelq/client/ComponentTexts.h"
 #include "zelq/client/DirectValue.h"
 #include "zelq/client/FilterLines.h"
 #include "zelq/client/TableLines.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/client/VerticalTableLines.h"
-#include "zelq/properties/EditorHelpers.h"
 #include "zelq/model/ComponentTexts.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Filter.h"
@@ -19,6 +20,7 @@
 #include "zelq/model/Language.h"
 #include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
+#include "zelq/properties/EditorHelpers.h"
 #include "zelq/studio/WinInputForm.h"
 
 namespace zelq::studio {
@@ -461,7 +463,7 @@ void TIntVerticalTable::RebuildModel() {
     data::TRowViewModel::TColumn c;
     c.Field = FActive && r->RowActive() ? r->FieldIndex : -1;
     c.Header = r->Header();
-    c.Kind = r->IsDimension() ? data::vkDimension : r->IsDouble() ? data::vkNumber : data::vkText;
+    c.Kind = components::ViewKindOf(*r);
     columns.push_back(std::move(c));
     FShown.emplace_back(r);
   }
@@ -877,12 +879,9 @@ bool TIntVerticalTable::LoadSpark(const TIntVerticalTableRow& iRow, int iRecord,
   if (!FActive || !FResult || iRecord < 0 || iRecord >= FResult->RecordCount()) return false;
   const TThresholds rules = iRow.Thresholds();
   oSpark.Color = iDefault;
-  for (const QString& name : iRow.Value("SparkFields").toStringList()) {
-    const int f = FResult->FindIndex(name.toStdString());
-    if (f < 0 || FResult->Fields()[std::size_t(f)].FieldType != client::ftDouble) continue;
-    const double v = FResult->Number(iRecord, f);
-    oSpark.Add(v, rules.SparkColor(v, iDefault));
-  }
+  components::AddFieldSparks(
+      *FResult, iRow.Value("SparkFields").toStringList(), [&](int f) { return FResult->Number(iRecord, f); },
+      [&](double v) { return rules.SparkColor(v, iDefault); }, oSpark);
   return true;
 }
 

@@ -4,7 +4,7 @@
 #include <QLocale>
 
 #include "DataComponent.h"
-#include "DataWindows.h"
+#include "DataPrint.h"
 #include "zelq/model/FilterHost.h"
 #include "zelq/model/Language.h"
 

@@ -223,7 +223,7 @@ client::TValue TDataComponent::DirectRecordCount() const {
   return client::DirectRecordCount(FActive ? FResult.get() : nullptr);
 }
 
-std::vector<std::string> TDataComponent::RecordsHead() const {
+client::TRecordsHead TDataComponent::RecordsSettings() const {
   client::TRecordsHead head;
   head.Table = Table().toStdString();
   head.Subtable = Subtable().toStdString();
@@ -231,7 +231,7 @@ std::vector<std::string> TDataComponent::RecordsHead() const {
   head.Nulls = Value("Nulls").toBool();
   head.GroupsToFilters = Value("GroupsToFilters").toBool();
   head.Threads = Value("Threads").toBool();
-  return client::ConsolidateRecordsHead(head);
+  return head;
 }
 
 void TDataComponent::InitGrid() {

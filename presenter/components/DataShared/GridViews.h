@@ -44,6 +44,8 @@ QWidget* MakeSparkView(model::TComponent& iComponent, widgets::TWorksheetView& i
 
 // The default colour of a grid's texts (TextSettings.FontColor; opaque black when not set).
 QColor GridFontColor(const model::TComponent& iGrid);
+// The vertical alignment of a grid's texts (TextSettings.VertAlign).
+Qt::Alignment GridVerticalAlign(const model::TComponent& iGrid);
 // The look of one column of a table or tree (for the grid and the print).
 widgets::TCellLook TableColumnLook(TDataComponent& iGrid, model::TComponent& iColumn, bool iPrinting);
 

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "Bindings.h"
 #include "zelq/model/ClickTargets.h"
@@ -23,6 +24,9 @@
 #include "zelq/model/PickerTargets.h"
 #include "zelq/model/QueryComponent.h"
 #include "zelq/model/SettingsHolder.h"
+#include "zelq/widgets/grid/DataGrid.h"
+
+class QAbstractItemModel;
 
 namespace zelq::presenter {
 
@@ -111,8 +115,8 @@ public:
   // Printing on a desktop (with ZELQ_PRINT_TO the PDF is written without a dialog); sharing
   // writes the picture as JPEG where the save dialog says (true when it was written). A button's
   // Share has nobody to tell, so it drops the answer.
-  virtual bool Print(bool iDialog) = 0;
-  virtual bool SharePicture() = 0;
+  bool Print(bool iDialog);
+  bool SharePicture();
   void Share() override { SharePicture(); }
   // The run-time customize window (modal on desktops, non-modal on phones).
   void Customize() override = 0;
@@ -124,6 +128,37 @@ public:
   bool AskTable(model::IDesignHost& iHost, bool iData);
   // An empty Filters takes the worksheet's filters that fit the table (one undo step).
   void TakeTableFilters();
+
+  // ---- what the grid, the print and the input window ask of every kind ----
+  // The column shown in a model column, or null.
+  TDataColumn* ShownAt(int iModelColumn) const;
+  // The grid's model over the shared result: one row a shown row, one column a shown column.
+  virtual QAbstractItemModel& Model() = 0;
+  // The grid's header clicked on a model column (Options has HeaderClick); only sorting kinds act.
+  virtual void HeaderClick(int) {}
+  // A column dragged to another place of the grid (model columns).
+  virtual void ColumnMoved(int iFrom, int iTo) = 0;
+  // The selected row changed (-1: none).
+  virtual void SelectionChanged(int iRow) = 0;
+  // A cell typed in the grid, checked and written back by the kinds that take input.
+  virtual void CellTyped(int, int, const QString&) {}
+  // The look of one of its columns in the grid or the print.
+  virtual widgets::TCellLook ColumnLook(model::TComponent& iColumn, bool iPrinting) = 0;
+  // The sort mark of a model column's header.
+  virtual client::TSortOrder ShownSortOrder(int) const { return client::soNone; }
+  // The number of the result's field iField in a shown row (a cell's spark reads it).
+  virtual double RowNumber(int, int) const { return 0; }
+  // Rows that group others (filled in the grid, not a number row in the print); bold rows.
+  virtual bool GroupsRows() const { return false; }
+  virtual bool GroupRow(int) const { return false; }
+  virtual bool BoldRow(int) const { return false; }
+  // A printed row's height for a text height.
+  virtual double PrintRowHeight(double iText) const { return iText * 1.2; }
+  // Whether its columns take values in the input window; the item of a dimension a record of
+  // the result stands for (iRecord within it), empty when it stands for none, no answer when
+  // the filters say.
+  virtual bool TakesValues() const { return false; }
+  virtual std::optional<QString> RecordItem(int, const QString&) const { return QString(); }
 
   // Outside reading: Table and Subtable trimmed, Active connects or disconnects, Options are
   // kept in their ordinal order; then as every data view.
@@ -149,8 +184,6 @@ protected:
     const std::vector<TColumn*> list = ColumnsAs<TColumn>();
     return iIndex >= 0 && iIndex < int(list.size()) ? list[std::size_t(iIndex)] : nullptr;
   }
-  // The column shown in a model column, or null.
-  TDataColumn* ShownAt(int iModelColumn) const;
   // The grid's columns renew after a column came, went or moved.
   virtual void ColumnsChanged() = 0;
   // A new column of its own class TColumn on a field (Init), and a copy of one of them under a
@@ -174,8 +207,9 @@ protected:
   model::TComponent* CopyColumnAs(model::TComponent* iColumn, const QString& iCaption,
                                   const std::function<void(model::TComponent&)>& iAssign);
   // The CONSOLIDATE RECORDS head of its table and subtable, MaxRecords (none below 0), Nulls,
-  // GroupsToFilters and Threads.
-  std::vector<std::string> RecordsHead() const;
+  // GroupsToFilters and Threads: its settings and its lines.
+  client::TRecordsHead RecordsSettings() const;
+  std::vector<std::string> RecordsHead() const { return client::ConsolidateRecordsHead(RecordsSettings()); }
   // What a grid dropped from the palette gets first: aligned to its client area, with
   // alternating row backgrounds and row select.
   void InitGrid();

@@ -4,12 +4,8 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 
-#include "DataInput.h"
 #include "EditScope.h"
-#include "Spark.h"
-#include "Table.h"
-#include "Tree.h"
-#include "zelq/widgets/grid/SparkChart.h"
+#include "Table/CellSpark.h"
 
 namespace zelq::presenter {
 
@@ -21,12 +17,12 @@ QColor GridFontColor(const TComponent& iGrid) {
   return c == 0xFF000000 ? QColor(0, 0, 0) : QColor::fromRgba(QRgb(c));
 }
 
-namespace {
-
-Qt::Alignment VerticalOf(const TComponent& iGrid) {
+Qt::Alignment GridVerticalAlign(const TComponent& iGrid) {
   const QString v = iGrid.Value("TextSettings.VertAlign").toString();
   return v == "Leading" ? Qt::AlignTop : v == "Trailing" ? Qt::AlignBottom : Qt::AlignVCenter;
 }
+
+namespace {
 
 Qt::Alignment HorizontalOf(const QString& iAlign) {
   return iAlign == "Center" ? Qt::AlignHCenter : iAlign == "Trailing" ? Qt::AlignRight : Qt::AlignLeft;
@@ -38,16 +34,9 @@ bool LoadSpark(TDataComponent& iGrid, const TColumnRules& iRules, int iRow, cons
   const client::TCommandTable* t = iGrid.Result().get();
   if (!t) return false;
   oSpark.Color = iRules.TextColor != 0xFF000000 ? QColor::fromRgba(QRgb(iRules.TextColor)) : iDefault;
-  for (const QString& name : iRules.SparkFields) {
-    const int f = t->FindIndex(name.toStdString());
-    if (f < 0 || t->Fields()[std::size_t(f)].FieldType != client::ftDouble) continue;
-    double v = 0;
-    if (auto* table = qobject_cast<TIntTable*>(&iGrid))
-      v = table->View().Number(iRow, f);
-    else if (auto* tree = qobject_cast<TIntTree*>(&iGrid))
-      v = tree->Rows().Number(iRow, f);
-    oSpark.Add(v, iRules.SparkColor(v, iDefault));
-  }
+  components::AddFieldSparks(
+      *t, iRules.SparkFields, [&](int f) { return iGrid.RowNumber(iRow, f); },
+      [&](double v) { return iRules.SparkColor(v, iDefault); }, oSpark);
   return true;
 }
 
@@ -55,15 +44,14 @@ bool LoadSpark(TDataComponent& iGrid, const TColumnRules& iRules, int iRow, cons
 
 TCellLook TableColumnLook(TDataComponent& iGrid, TComponent& iColumn, bool iPrinting) {
   const TColumnRules rules = TColumnRules::Of(iColumn);
-  const bool tree = qobject_cast<TIntTree*>(&iGrid) != nullptr;
   const QColor font = iPrinting ? QColor(0x80, 0x80, 0x80) : GridFontColor(iGrid);
   TCellLook look;
   look.Rules = TCellRules::Presenter;
   look.Number = rules.Number;
   look.Layout = rules.Number ? rules.Layout : clText;
-  look.Align = (rules.Number ? Qt::AlignRight : Qt::AlignLeft) | VerticalOf(iGrid);
+  look.Align = (rules.Number ? Qt::AlignRight : Qt::AlignLeft) | GridVerticalAlign(iGrid);
   look.NumberRole = data::TRowViewModel::NumberRole;
-  if (!tree) {
+  if (iGrid.GroupsRows()) {
     look.GroupRole = data::TRowViewModel::GroupRole;
     QColor fill = GridFontColor(iGrid);
     fill.setAlphaF(0.75);
@@ -81,10 +69,7 @@ TCellLook TableColumnLook(TDataComponent& iGrid, TComponent& iColumn, bool iPrin
   look.Spark = [grid, rules, font](const QModelIndex& i, TGridSpark& oSpark) {
     return grid && LoadSpark(*grid, rules, i.row(), font, oSpark);
   };
-  if (auto* t = qobject_cast<TIntTree*>(&iGrid)) {
-    QPointer<TIntTree> p(t);
-    look.Bold = [p](const QModelIndex& i) { return p && p->SumRow(i.row()); };
-  }
+  look.Bold = [grid](const QModelIndex& i) { return grid && grid->BoldRow(i.row()); };
   return look;
 }
 
@@ -92,11 +77,7 @@ TCellLook TableColumnLook(TDataComponent& iGrid, TComponent& iColumn, bool iPrin
 
 TComponentGrid::TComponentGrid(TDataComponent& iComponent, QWidget* iParent)
     : widgets::TDataGrid(iParent), FComponent(&iComponent) {
-  QAbstractItemModel* model = nullptr;
-  if (auto* t = qobject_cast<TIntTable*>(&iComponent)) model = &t->Model();
-  if (auto* t = qobject_cast<TIntTree*>(&iComponent)) model = &t->Model();
-  if (auto* s = qobject_cast<TIntSpark*>(&iComponent)) model = &s->Model();
-  setModel(model);
+  setModel(&iComponent.Model());
   FWidthTimer.setSingleShot(true);
   FWidthTimer.setInterval(300);
   connect(&FWidthTimer, &QTimer::timeout, this, &TComponentGrid::CommitWidths);
@@ -105,32 +86,24 @@ TComponentGrid::TComponentGrid(TDataComponent& iComponent, QWidget* iParent)
   });
   connect(this, &widgets::TDataGrid::HeaderClicked, this, [this](int c) {
     if (!FComponent || !FComponent->Value("Options").toStringList().contains("HeaderClick")) return;
-    if (auto* t = qobject_cast<TIntTable*>(FComponent.data())) t->HeaderClick(c);
+    FComponent->HeaderClick(c);
   });
   connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this](int iLogical, int, int iNewVisual) {
     if (FApplying || !FComponent) return;
     QPointer<TDataComponent> c = FComponent;
     // The component orders its columns itself; the header goes back to the model's order.
     QTimer::singleShot(0, this, [c, iLogical, iNewVisual] {
-      if (auto* t = qobject_cast<TIntTable*>(c.data())) t->ColumnMoved(iLogical, iNewVisual);
-      if (auto* t = qobject_cast<TIntTree*>(c.data())) t->ColumnMoved(iLogical, iNewVisual);
-      if (auto* s = qobject_cast<TIntSpark*>(c.data())) s->ColumnMoved(iLogical, iNewVisual);
+      if (c) c->ColumnMoved(iLogical, iNewVisual);
     });
   });
   connect(this, &widgets::TDataGrid::CellCommitted, this, [this](int iRow, int iColumn, const QString& iText) {
-    if (auto* t = qobject_cast<TIntTable*>(FComponent.data())) {
-      if (TIntTableColumn* c = t->ShownColumn(iColumn)) CheckTableInputValue(*t, *c, iRow, iText);
-    } else if (auto* t = qobject_cast<TIntTree*>(FComponent.data())) {
-      if (TIntTreeColumn* c = t->ShownColumn(iColumn)) CheckTreeInputValue(*t, *c, iRow, iText);
-    }
+    if (FComponent) FComponent->CellTyped(iRow, iColumn, iText);
   });
   if (selectionModel())
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
       if (FApplying || !FComponent) return;
       FComponent->SetGridPlace(TopRow(), i.row());
-      if (auto* t = qobject_cast<TIntTable*>(FComponent.data())) t->SelectionChanged(i.row());
-      if (auto* t = qobject_cast<TIntTree*>(FComponent.data())) t->SelectionChanged(i.row());
-      if (auto* s = qobject_cast<TIntSpark*>(FComponent.data())) s->SelectionChanged(i.row());
+      FComponent->SelectionChanged(i.row());
     });
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
     if (!FApplying && FComponent) FComponent->SetGridPlace(TopRow(), currentIndex().row());
@@ -183,54 +156,17 @@ void TComponentGrid::Renew() {
   setFont(f);
   ClearLooks();
   Header()->TextColor = GridFontColor(c);
-  if (auto* t = qobject_cast<TIntTable*>(&c)) {
-    for (int m = 0; m < t->Model().columnCount(); ++m)
-      if (TIntTableColumn* col = t->ShownColumn(m)) SetLook(m, TableColumnLook(c, *col, false));
-    QPointer<TIntTable> p(t);
-    Header()->SortMark = [p](int m) {
-      const TIntTableColumn* col = p ? p->ShownColumn(m) : nullptr;
-      if (!col) return smNone;
-      const client::TSortOrder s = col->SortOrder();
-      return s == client::soAsc ? smAsc : s == client::soDesc ? smDesc : smNone;
-    };
-    Header()->TextAlign = [p](int m) {
-      const TIntTableColumn* col = p ? p->ShownColumn(m) : nullptr;
-      return col ? HorizontalOf(col->Value("HeaderHorzAlign").toString()) : Qt::AlignLeft;
-    };
-  } else if (auto* t = qobject_cast<TIntTree*>(&c)) {
-    for (int m = 0; m < t->Model().columnCount(); ++m)
-      if (TIntTreeColumn* col = t->ShownColumn(m)) SetLook(m, TableColumnLook(c, *col, false));
-    QPointer<TIntTree> p(t);
-    Header()->SortMark = nullptr;
-    Header()->TextAlign = [p](int m) {
-      const TIntTreeColumn* col = p ? p->ShownColumn(m) : nullptr;
-      return col ? HorizontalOf(col->Value("HeaderHorzAlign").toString()) : Qt::AlignLeft;
-    };
-  } else if (auto* s = qobject_cast<TIntSpark*>(&c)) {
-    QPointer<TIntSpark> p(s);
-    for (int m = 0; m < s->Model().columnCount(); ++m) {
-      TIntSparkColumn* col = s->ShownColumn(m);
-      if (!col) continue;
-      TCellLook look;
-      look.Align = Qt::AlignLeft | VerticalOf(c);
-      const auto text = std::uint32_t(col->Value("TextColor").toLongLong());
-      const QColor color = text == 0xFF000000 ? GridFontColor(c) : QColor::fromRgba(QRgb(text));
-      look.Color = [color](const QModelIndex&) { return color; };
-      if (col->Chart())
-        look.Paint = [p](QPainter& iPainter, const QRectF& iRect, const QModelIndex& i) {
-          if (!p) return;
-          std::vector<widgets::TSparkSeriesColors> colors;
-          for (const TIntSpark::TSeries& x : p->Series()) colors.push_back({x.Color, x.Min, x.Max, x.Negative});
-          widgets::DrawSparkRow(iPainter, iRect.adjusted(2, 2, -2, -2), p->Data(), i.row(), p->Layout(), colors);
-        };
-      SetLook(m, look);
-    }
-    Header()->SortMark = nullptr;
-    Header()->TextAlign = [p](int m) {
-      const TIntSparkColumn* col = p ? p->ShownColumn(m) : nullptr;
-      return col ? HorizontalOf(col->Value("HeaderHorzAlign").toString()) : Qt::AlignLeft;
-    };
-  }
+  for (int m = 0; m < c.Model().columnCount(); ++m)
+    if (TDataColumn* col = c.ShownAt(m)) SetLook(m, c.ColumnLook(*col, false));
+  QPointer<TDataComponent> p(&c);
+  Header()->SortMark = [p](int m) {
+    const client::TSortOrder s = p ? p->ShownSortOrder(m) : client::soNone;
+    return s == client::soAsc ? smAsc : s == client::soDesc ? smDesc : smNone;
+  };
+  Header()->TextAlign = [p](int m) {
+    const TDataColumn* col = p ? p->ShownAt(m) : nullptr;
+    return col ? HorizontalOf(col->Value("HeaderHorzAlign").toString()) : Qt::AlignLeft;
+  };
   ApplyWidths();
   Place();
   Header()->viewport()->update();

@@ -25,6 +25,7 @@
 #include "DriveDialogs.h"
 #include "UiDesignFlow.h"
 #include "UiProcess.h"
+#include "PageControl/PageControl.h"
 #include "zelq/client/ClipboardText.h"
 #include "zelq/client/Requests.h"
 #include "zelq/data/RequestRunner.h"
@@ -308,6 +309,84 @@ private slots:
     QVERIFY2(sent.contains("\"SET FILE\",\"FILE=[Studio\\\\Driven]\""), sent.left(3000).constData());
     QVERIFY(QString::fromStdString(FServer.Text("Studio\\Driven")).contains("object Label: TIntLabel"));
     QVERIFY(studio.Quit());
+  }
+
+  // Quit closes the windows as a user does: a worksheet only looked at (a page chosen by its tab
+  // in design mode is no edit) ends at once; a modified one asks to save, quit answers with the
+  // question, and the answer decides: Yes saves and ends, No ends, Cancel keeps the program.
+  void uiTestQuitAsksToSaveAModifiedWorksheet() {
+    struct TCase {
+      const char* Name;
+      bool Modify;            // the label deleted
+      QStringList Answers;    // pressed in the save question, one a quit
+      bool LabelStaysStored;  // what the server's file holds at the end
+    };
+    const TCase cases[] = {
+        {"TabOnly", false, {}, true},
+        {"No", true, {"ButtonNo"}, true},
+        {"Yes", true, {"ButtonYes"}, false},
+        {"CancelThenNo", true, {"ButtonCancel", "ButtonNo"}, true},
+    };
+    for (const TCase& c : cases) {
+      const QString file = QString("Quit") + c.Name;
+      auto sheet = studio::NewStudioFrame();
+      sheet->SetName("Frame_00112233445566778899AABBCCDDEE00");
+      studio::InitWorksheet(*sheet, 3, 2);
+      model::TComponent* grid = sheet->FindComponent("GridWorksheet");
+      model::TRecordingDesignHost host;
+      auto* tabs = qobject_cast<components::TIntPageControl*>(sheet->CreateComponent("TIntPageControl", *grid));
+      QVERIFY(tabs);
+      tabs->Init(host);
+      tabs->CreatePage(host, "Second");
+      QVERIFY(sheet->SetProperty(*tabs, "ActivePage", tabs->Pages().front()->Name()));
+      model::TComponent* label = sheet->CreateComponent("TIntLabel", *grid);
+      sheet->SetProperty(*grid, "ControlCollection",
+                         QVariantList{QVariantMap{{"Control", tabs->Name()}, {"Column", 0}, {"Row", 0}},
+                                      QVariantMap{{"Control", label->Name()}, {"Column", 1}, {"Row", 0}}});
+
+      client::TCommand set(FServer.Connection, true);
+      QVERIFY(set.Run(client::SetFileRequest(("Studio\\" + file).toStdString(), sheet->ToText().toStdString())));
+      designer::test::TUiProcess studio;
+      QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
+                           {"HOST=127.0.0.1", "PORT=" + QString::number(FServer.Server->Port()), "USER=Sys",
+                            QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "WORKSHEET=" + file},
+                           FHome.path() + "/ui-quit-" + c.Name));
+      QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
+      QVERIFY(studio.TreeHolds("\"name\":\"" + label->Name().toUtf8() + "\""));
+      // The second page by a click on its tab, the last one of the bar.
+      QJsonObject bar;
+      for (const QJsonValue& child : studio.Node("PageControl").value("children").toArray())
+        if (child.toObject().value("name") == "qt_tabwidget_tabbar") bar = child.toObject();
+      const QJsonArray barRect = bar.value("geometry").toArray();
+      QVERIFY(studio.Ok(QString("click PageControl/qt_tabwidget_tabbar %1 %2")
+                            .arg(barRect[2].toInt() - 8)
+                            .arg(barRect[3].toInt() / 2)));
+      QVERIFY(studio.Ok("idle"));
+      QCOMPARE(studio.Node("PageControl").value("currentIndex").toInt(), 1);
+      QCOMPARE(studio.Node("DesignPageControl").value("tabs").toArray(), QJsonArray{file});
+      if (c.Modify) {
+        QVERIFY(studio.Ok("click DesignPageControl/" + label->Name()));
+        QVERIFY(studio.Ok("key DesignPageControl/" + label->Name() + " Delete"));
+        QVERIFY(studio.Ok("idle"));
+        QCOMPARE(studio.Node("DesignPageControl").value("tabs").toArray(), QJsonArray{file + "*"});
+      }
+      for (const QString& answer : c.Answers) {
+        const QJsonObject quit = studio.Ask("quit");
+        QCOMPARE(quit.value("error").toString(), QString("WinAskForm asks: Save form?"));
+        if (answer == c.Answers.front())
+          QVERIFY(studio.Ok("grab WinAskForm " + designer::test::ShotPath(QString("UiTestQuitAsks") + c.Name)));
+        QVERIFY(studio.Ok("click WinAskForm/" + answer));
+        // Cancel keeps the program and the change.
+        if (answer == "ButtonCancel")
+          QCOMPARE(studio.Node("DesignPageControl").value("tabs").toArray(), QJsonArray{file + "*"});
+      }
+      if (c.Answers.isEmpty())
+        QVERIFY2(studio.QuitCleanly(), c.Name);
+      else
+        QVERIFY2(studio.Ended(), c.Name);
+      const QString stored = QString::fromStdString(FServer.Text("Studio\\" + file));
+      QVERIFY2(stored.contains("object " + label->Name() + ": TIntLabel") == c.LabelStaysStored, c.Name);
+    }
   }
 
   // A new worksheet built with the mouse from outside (--ui-test), logged on without a start

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMetaProperty>
 #include <QMimeData>
 #include <QPointer>
@@ -32,6 +33,10 @@
 #include "zelq/model/Filter.h"
 
 namespace zelq::widgets {
+
+namespace {
+QJsonObject Fail(const QString& iWhy) { return {{"ok", false}, {"error", iWhy}}; }
+}  // namespace
 
 TUiTestDriver::TUiTestDriver(QObject* iParent) : QObject(iParent), FSettleTimer(new QTimer(this)) {
   FSettleTimer->setInterval(10);
@@ -75,8 +80,13 @@ void TUiTestDriver::RunAct(const std::function<void()>& iAct) {
 }
 
 bool TUiTestDriver::MustWait() {
+  // A quit whose close asks a question answers with it; the commands after it answer the question.
+  if (FQuitPending && !FActPending) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != FQuitModal) Answer(Fail(QuestionText(modal)));
+  }
   // An act waits for its request, or for another's: the next command reads what the act brought.
-  if (!FActPending && data::RequestsWaiting() == 0) return false;
+  if (!FActPending && !FQuitPending && data::RequestsWaiting() == 0) return false;
   QTimer::singleShot(10, this, &TUiTestDriver::Serve);
   return true;
 }
@@ -115,9 +125,10 @@ void TUiTestDriver::Serve() {
     if (line.isEmpty()) continue;
     FDeferred = false;
     FBusy = true;
-    const QByteArray answer = QJsonDocument(Run(line)).toJson(QJsonDocument::Compact) + "\n";
+    const QJsonObject answer = Run(line);
     FBusy = false;
-    if (::write(STDOUT_FILENO, answer.constData(), size_t(answer.size())) < 0) break;
+    // An empty answer comes later (quit's).
+    if (!answer.isEmpty() && !Write(answer)) break;
     if (FDeferred) {
       // The rest after the act: posted behind it, so it runs inside a dialog the act opens.
       QMetaObject::invokeMethod(this, &TUiTestDriver::Serve, Qt::QueuedConnection);
@@ -128,9 +139,26 @@ void TUiTestDriver::Serve() {
   if (FEnd && FBuffer.indexOf('\n') < 0) QCoreApplication::quit();
 }
 
-namespace {
+bool TUiTestDriver::Write(const QJsonObject& iAnswer) {
+  const QByteArray line = QJsonDocument(iAnswer).toJson(QJsonDocument::Compact) + "\n";
+  return ::write(STDOUT_FILENO, line.constData(), size_t(line.size())) >= 0;
+}
 
-QJsonObject Fail(const QString& iWhy) { return {{"ok", false}, {"error", iWhy}}; }
+void TUiTestDriver::Answer(const QJsonObject& iAnswer) {
+  FQuitPending = false;
+  FQuitModal = nullptr;
+  Write(iAnswer);
+  QMetaObject::invokeMethod(this, &TUiTestDriver::Serve, Qt::QueuedConnection);
+}
+
+// The modal window by its name and what it asks: "WinAskForm asks: Save form?".
+QString TUiTestDriver::QuestionText(QWidget* iModal) {
+  QString text;
+  if (auto* box = qobject_cast<QMessageBox*>(iModal)) text = box->text();
+  return iModal->objectName() + (text.isEmpty() ? " is open" : " asks: " + text);
+}
+
+namespace {
 
 QString TextOf(QWidget* w) {
   if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
@@ -423,8 +451,18 @@ QJsonObject TUiTestDriver::Run(const QString& iLine) {
   }
   if (command == "idle") return {{"ok", true}};  // Settle let the events through
   if (command == "quit") {
-    QCoreApplication::quit();
-    return {{"ok", true}};
+    // As a user ends the program: every window is asked to close, on the next loop turn. A
+    // question asked on the way (a modified worksheet's) stays open for the next commands to
+    // answer, and quit answers that it asks; without one it answers once the windows closed.
+    FQuitPending = true;
+    FQuitModal = QApplication::activeModalWidget();
+    Later([this] {
+      QCoreApplication::quit();
+      bool open = false;
+      for (QWidget* top : QApplication::topLevelWidgets()) open = open || top->isVisible();
+      if (FQuitPending) Answer(open ? Fail("The program did not end: a window refused to close") : QJsonObject{{"ok", true}});
+    });
+    return {};
   }
   if (command == "trigger") {
     for (QWidget* top : QApplication::topLevelWidgets())

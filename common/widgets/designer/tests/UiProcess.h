@@ -101,6 +101,10 @@ public:
     return {};
   }
   bool Quit() { return Ok("quit") && FProcess.waitForFinished(20000); }
+  // The program ended by itself (after the last answer it was asked for) with exit code 0.
+  bool Ended() {
+    return FProcess.waitForFinished(20000) && FProcess.exitStatus() == QProcess::NormalExit && FProcess.exitCode() == 0;
+  }
   // Quit, and the program ended by itself with exit code 0 (no sanitizer's or signal's end).
   bool QuitCleanly() { return Quit() && FProcess.exitStatus() == QProcess::NormalExit && FProcess.exitCode() == 0; }
 

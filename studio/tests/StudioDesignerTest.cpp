@@ -389,6 +389,58 @@ private slots:
     }
   }
 
+  // An entry of a context menu that acts closes its menu, as a click on it does: the designer's
+  // menu on a component and the inspector's.
+  void uiTestPopupClosesWhenAnEntryActs() {
+    auto sheet = studio::NewStudioFrame();
+    sheet->SetName("Frame_00112233445566778899AABBCCDDEE01");
+    studio::InitWorksheet(*sheet, 3, 2);
+    model::TComponent* grid = sheet->FindComponent("GridWorksheet");
+    model::TComponent* label = sheet->CreateComponent("TIntLabel", *grid);
+    sheet->SetProperty(*grid, "ControlCollection",
+                       QVariantList{QVariantMap{{"Control", label->Name()}, {"Column", 0}, {"Row", 0}}});
+    client::TCommand set(FServer.Connection, true);
+    QVERIFY(set.Run(client::SetFileRequest("Studio\\Popups", sheet->ToText().toStdString())));
+    designer::test::TUiProcess studio;
+    QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
+                         {"HOST=127.0.0.1", "PORT=" + QString::number(FServer.Server->Port()), "USER=Sys",
+                          QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "WORKSHEET=Popups"},
+                         FHome.path() + "/ui-popups"));
+    QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
+    QVERIFY(studio.TreeHolds("\"name\":\"" + label->Name().toUtf8() + "\""));
+    QVERIFY(studio.Ok("click DesignPageControl/" + label->Name()));
+    QVERIFY(studio.Ok("idle"));
+    const QPoint caption = studio.RowSoon("InspectorTree", 0, "Caption", 20);
+    QVERIFY(!caption.isNull());
+    auto windows = [&studio] {
+      QStringList names;
+      for (const QJsonValue& w : studio.Ask("tree").value("windows").toArray())
+        names << w.toObject().value("name").toString();
+      names.sort();
+      return names;
+    };
+    struct TCase {
+      QString Click;  // the right click that opens the menu
+      const char* Menu;
+      const char* Entry;
+    };
+    const TCase cases[] = {
+        {"DesignPageControl/" + label->Name(), "DesignPopupMenu", "MenuPopupEditCopy"},
+        {QString("InspectorTree %1 %2").arg(caption.x()).arg(caption.y()), "PopupInspector", "MenuInspectorAll"},
+    };
+    for (const TCase& c : cases) {
+      QVERIFY(studio.Ok("click " + c.Click + " right"));
+      QVERIFY(studio.Ok("idle"));
+      QVERIFY2(windows().contains(c.Menu), qPrintable(windows().join(",")));
+      QVERIFY(studio.Ok(QString("trigger ") + c.Entry));
+      QVERIFY(studio.Ok("idle"));
+      QCOMPARE(windows(), QStringList{"WinStartForm"});
+    }
+    // The copy acted after its menu closed.
+    QVERIFY(studio.Ask("clipboard").value("text").toString().startsWith("ControlCount=1\r\nobject " + label->Name()));
+    QVERIFY(studio.QuitCleanly());
+  }
+
   // A new worksheet built with the mouse from outside (--ui-test), logged on without a start
   // worksheet: containers, a label and an image placed and handled, the clipboard commands, an
   // inspector edit, saved and opened again unchanged.

@@ -471,6 +471,10 @@ QJsonObject TUiTestDriver::Run(const QString& iLine) {
           // What a user cannot reach while a modal window is open, the driver does not trigger.
           if (QWidget* modal = BlockingModal(qobject_cast<QWidget*>(a->parent()))) return Behind(rest, modal);
           Later([action = QPointer<QAction>(a)] {
+            // As a click on an entry does: the open popups (the entry's own and those it came
+            // from) close before the entry acts.
+            for (QWidget* top : QApplication::topLevelWidgets())
+              if (auto* menu = qobject_cast<QMenu*>(top); menu && menu->isVisible()) menu->hide();
             if (action) action->trigger();
           });
           return {{"ok", true}};

@@ -274,12 +274,16 @@ void TWorksheetPrinting::Print(model::TFrame& iFrame) {
     return;
   }
   const bool pageBreak = FRules.PageBreak ? FRules.PageBreak(iFrame) : true;
+  // The document is the worksheet: its printer caption, else its name.
+  TPrintTexts texts = FRules.Texts;
+  texts.Title = iFrame.Value("PrinterCaption").toString().trimmed();
+  if (texts.Title.isEmpty()) texts.Title = iFrame.FileCaption();
   if (!FRules.Preview) {
-    PrintAll(list, setups, pageBreak, true, FRules.Window, FRules.Texts);
+    PrintAll(list, setups, pageBreak, true, FRules.Window, texts);
     return;
   }
   QPointer<model::TFrame> frame(&iFrame);
-  PreviewAll(list, setups, pageBreak, FRules.Window, FRules.Texts);
+  PreviewAll(list, setups, pageBreak, FRules.Window, texts);
   if (frame && FRules.KeepSetup) FRules.KeepSetup(*frame, setups.front());
 }
 

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
+#include <functional>
 
 #include "E2E.h"
 #include "UiProcess.h"
@@ -215,6 +216,25 @@ class DemoWorksheetsUi : public QObject {
     QVERIFY(ioProgram.Ok("idle"));
   }
 
+  // The texts of the buttons of a window's tool bar that show no picture; "no bar" when it has none.
+  QStringList BareButtons(TUiProcess& ioProgram, const QString& iWindow, const QString& iBar) {
+    QJsonObject bar;
+    std::function<void(const QJsonObject&)> find = [&](const QJsonObject& o) {
+      if (o.value("name") == iBar && bar.isEmpty()) bar = o;
+      for (const QJsonValue& c : o.value("children").toArray()) find(c.toObject());
+    };
+    find(ioProgram.Node(iWindow));
+    if (bar.isEmpty()) return {"no bar"};
+    QStringList bare;
+    for (const QJsonValue& c : bar.value("children").toArray()) {
+      const QJsonObject b = c.toObject();
+      if (b.value("class") == "QToolButton" && b.value("visible").toBool() && !b.value("text").toString().isEmpty() &&
+          !b.value("icon").toBool())
+        bare << b.value("text").toString();
+    }
+    return bare;
+  }
+
   // File > Close closes the start worksheet without asking whether to save it.
   void CloseStartWorksheet(TUiProcess& ioProgram) {
     QVERIFY(ioProgram.Ok("trigger MenuFileClose"));
@@ -306,6 +326,41 @@ private slots:
   // Every page of the studio's tour in room enough to be read, its component with the server's
   // figures; a focused table row drills its product into the tree and the vertical table, which
   // ask again with the filter; grouping asks nothing; the program then ends cleanly.
+  // Every button of the studio's dialogs' tool bars shows its picture (the text beside it where
+  // the bar has the room), and Printer Settings shows the pictures of the components' kinds.
+  void studioToolBarsShowPictures() {
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("bars")));
+    const struct {
+      const char* Open;  // a command, or several joined by ";"
+      const char* Window;
+      const char* Bar;
+      const char* Close;
+    } cases[] = {
+        {"trigger MenuFilePrinterSettings", "EditorPrinterForm", "BarDestination", "ButtonCancel"},
+        {"click PageControlTour 12 8 double", "EditorPageControlForm", "BarPages", "ButtonClose"},
+        {"trigger MenuViewDesigner;idle;click FilterRegion", "WinItemsFilterForm", "BarItems", "ButtonCancel"},
+        {"click FilterGroups", "WinTreeFilterForm", "BarItems", "ButtonCancel"},
+        {"click FilterStorage", "WinAttributesFilterForm", "BarAttributes", "ButtonCancel"},
+    };
+    for (const auto& c : cases) {
+      for (const QString& step : QString(c.Open).split(';')) QVERIFY(studio.Ok(step));
+      QVERIFY(studio.OkSoon(QString("grab %1 %2").arg(c.Window, ShotPath(QString("StudioBar") + c.Window))));
+      QCOMPARE(BareButtons(studio, c.Window, c.Bar), QStringList());
+      if (QString(c.Window) == "EditorPrinterForm")
+        for (const char* grid : {"GridSourceView", "GridDestinationView"}) {
+          const QJsonArray rows = studio.Ask(QString("rows EditorPrinterForm/") + grid).value("rows").toArray();
+          QVERIFY(!rows.isEmpty());
+          for (const QJsonValue& r : rows)
+            QVERIFY2(r.toObject().value("pictures").toArray() == QJsonArray{1},
+                     QJsonDocument(r.toObject()).toJson(QJsonDocument::Compact).constData());
+        }
+      QVERIFY(studio.Ok(QString("click %1/%2").arg(c.Window, c.Close)));
+      QVERIFY(studio.Ok("idle"));
+    }
+    QVERIFY(studio.QuitCleanly());
+  }
+
   void studioTourPages() {
     TUiProcess studio;
     QVERIFY(StartStudio(studio, Home("tour")));

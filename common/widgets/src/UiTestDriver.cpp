@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
+#include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeyEvent>
@@ -338,15 +339,19 @@ QJsonObject RowsOf(QAbstractItemView* iView, QWidget* iFrame, int iFirst, int iC
   }
   QJsonArray list;
   for (const auto& [index, level] : ShownRowsOf(iView, iFirst, iCount)) {
-    QJsonArray texts;
+    QJsonArray texts, pictures;
     QRect rect;
     for (int c : shown) {
       const QModelIndex cell = index.siblingAtColumn(c);
       texts.append(cell.data().toString());
       rect = rect.united(iView->visualRect(cell));
+      const QVariant picture = cell.data(Qt::DecorationRole);
+      if (picture.isValid() && !(picture.canConvert<QIcon>() && picture.value<QIcon>().isNull()))
+        pictures.append(int(texts.size()) - 1);
     }
     const QPoint offset = iView->viewport()->mapTo(iFrame, QPoint(0, 0));
     QJsonObject row{{"level", level}, {"texts", texts}, {"rect", RectArray(rect.translated(offset))}};
+    if (!pictures.isEmpty()) row["pictures"] = pictures;
     const QVariant check = index.data(Qt::CheckStateRole);
     if (check.isValid()) {
       QStyleOptionViewItem option;

@@ -2,7 +2,8 @@
 // The --ui-test mode: one command a line on standard input, one JSON line on standard output
 // for each. Commands: tree [all]; click PATH [X Y] [right|double] [shift|ctrl]; type PATH TEXT;
 // key PATH KEYS; select PATH ROW COL; trigger ACTION; drag PATH X Y TARGET X Y [ctrl];
-// rows PATH [FIRST COUNT] (a table's hidden columns listed as "hiddenColumns"); query PATH; header PATH COL (a click on
+// rows PATH [FIRST COUNT] (a table's hidden columns listed as "hiddenColumns", a row's cells that
+// show a picture as its "pictures", by their place among the shown columns); query PATH; header PATH COL (a click on
 // a column's header); edit PATH ROW COL TEXT (typed into the cell's editor, ended by Return in
 // it); clipboard; sent; grab PATH FILE.png; idle; quit (the windows closed as a user closes them: a
 // question asked on the way answers quit as an error naming it and stays open for the commands

@@ -293,6 +293,33 @@ private slots:
     QVERIFY(calverin.Quit());
   }
 
+  // The value boxes of the presenter's filter dialogs are framed alike: the attributes dialog's
+  // rows (a grid without lines) as the field filter's number.
+  void presenterFilterBoxesAreFramed() {
+    TUiProcess calverin;
+    QVERIFY(StartPresenter(calverin, Home("framed"), {}));
+    QVERIFY(calverin.Ok("trigger MenuViewDesigner"));
+    QVERIFY(calverin.Ok("idle"));
+    const struct {
+      const char* Face;
+      const char* Dialog;
+      const char* Box;
+    } cases[] = {
+        {"FilterStorage", "DesktopAttributesFilterForm", "EditStorage"},
+        {"FilterRevenue", "DesktopFieldFilterForm", "EditDouble"},
+    };
+    for (const auto& c : cases) {
+      QVERIFY(calverin.Ok(QString("click ") + c.Face));
+      QVERIFY(calverin.OkSoon(QString("grab %1 %2").arg(c.Dialog, ShotPath(QString("PresenterFramed") + c.Face))));
+      const QJsonObject box = calverin.Node(c.Box);
+      QVERIFY2(box.value("visible").toBool() && box.value("frame").toBool(),
+               QJsonDocument(box).toJson(QJsonDocument::Compact).constData());
+      QVERIFY(calverin.Ok(QString("click %1/ButtonCancel").arg(c.Dialog)));
+      QVERIFY(calverin.Ok("idle"));
+    }
+    QVERIFY(calverin.QuitCleanly());
+  }
+
   void phoneButtons() {
     TUiProcess calverin;
     QVERIFY(StartPresenter(calverin, Home("phone"), {"--form-factor=phone"}));

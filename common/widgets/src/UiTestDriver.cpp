@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -406,6 +407,8 @@ QJsonObject TUiTestDriver::Describe(QWidget* w) {
                 {"enabled", w->isEnabled()}};
   if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) o["checked"] = b->isChecked();
   if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->icon().isNull()) o["icon"] = true;
+  if (auto* e = qobject_cast<QLineEdit*>(w)) o["frame"] = e->hasFrame();
+  if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) o["frame"] = s->hasFrame();
   if (!w->toolTip().isEmpty()) o["hint"] = w->toolTip();
   if (auto* t = qobject_cast<QTabWidget*>(w)) {
     o["currentIndex"] = t->currentIndex();

@@ -389,6 +389,62 @@ private slots:
     }
   }
 
+  // The picture dialog with a picture far larger than itself: the picture is shown whole, made
+  // smaller (both of its halves in sight), and the status bar gives its size.
+  void uiTestImageDialogFitsALargePicture() {
+    QImage large(4000, 3000, QImage::Format_RGB32);
+    large.fill(Qt::red);
+    for (int y = 0; y < large.height(); ++y)
+      for (int x = large.width() / 2; x < large.width(); ++x) large.setPixel(x, y, qRgb(0, 0, 255));
+    const QString file = FHome.path() + "/large.png";
+    QVERIFY(large.save(file));
+    auto sheet = studio::NewStudioFrame();
+    sheet->SetName("Frame_00112233445566778899AABBCCDDEE03");
+    studio::InitWorksheet(*sheet, 3, 2);
+    model::TComponent* grid = sheet->FindComponent("GridWorksheet");
+    model::TComponent* image = sheet->CreateComponent("TIntImage", *grid);
+    sheet->SetProperty(*grid, "ControlCollection",
+                       QVariantList{QVariantMap{{"Control", image->Name()}, {"Column", 0}, {"Row", 0}}});
+    client::TCommand set(FServer.Connection, true);
+    QVERIFY(set.Run(client::SetFileRequest("Studio\\Picture", sheet->ToText().toStdString())));
+    designer::test::TUiProcess studio;
+    QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
+                         {"HOST=127.0.0.1", "PORT=" + QString::number(FServer.Server->Port()), "USER=Sys",
+                          QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "WORKSHEET=Picture"},
+                         FHome.path() + "/ui-picture"));
+    QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
+    QVERIFY(studio.TreeHolds("\"name\":\"" + image->Name().toUtf8() + "\""));
+    QVERIFY(studio.Ok("click DesignPageControl/" + image->Name() + " double"));
+    QVERIFY(studio.TreeHolds("\"name\":\"EditorImageForm\""));
+    QVERIFY(studio.Ok("trigger MenuLoad"));
+    QVERIFY(studio.TreeHolds("\"name\":\"OpenDialog\""));
+    QVERIFY(studio.Ok("type OpenDialog/fileNameEdit " + file));
+    QVERIFY(studio.Ok("key OpenDialog/fileNameEdit Return"));
+    QVERIFY(studio.Ok("idle"));
+    const QJsonObject size = studio.Node("LabelSize");
+    QVERIFY2(size.value("visible").toBool() && size.value("text").toString().startsWith("4000 × 3000 ("),
+             QJsonDocument(size).toJson(QJsonDocument::Compact).constData());
+    const QSize dialog = studio.SizeOf("EditorImageForm");
+    QVERIFY2(dialog.width() < 1000 && dialog.height() < 800, qPrintable(QString("%1x%2").arg(dialog.width()).arg(dialog.height())));
+    const QString shot = designer::test::ShotPath("UiTestImageDialogLarge");
+    QVERIFY(studio.Ok("grab EditorImageForm " + shot));
+    QJsonArray at;
+    for (const QJsonValue& c : studio.Node("EditorImageForm").value("children").toArray())
+      if (c.toObject().value("name") == "Image") at = c.toObject().value("geometry").toArray();
+    QCOMPARE(at.size(), 4);
+    const QImage grabbed(shot);
+    int red = 0, blue = 0;
+    const int y = at[1].toInt() + at[3].toInt() / 2;
+    for (int x = at[0].toInt(); x < at[0].toInt() + at[2].toInt(); ++x) {
+      const QRgb p = grabbed.pixel(x, y);
+      red += qRed(p) > 200 && qBlue(p) < 60 ? 1 : 0;
+      blue += qBlue(p) > 200 && qRed(p) < 60 ? 1 : 0;
+    }
+    QVERIFY2(red > 20 && blue > 20 && std::abs(red - blue) <= 2, qPrintable(QString("%1 red, %2 blue").arg(red).arg(blue)));
+    QVERIFY(studio.Ok("click EditorImageForm/ButtonCancel"));
+    QVERIFY(studio.Ok("idle"));
+  }
+
   // An entry of a context menu that acts closes its menu, as a click on it does: the designer's
   // menu on a component and the inspector's.
   void uiTestPopupClosesWhenAnEntryActs() {

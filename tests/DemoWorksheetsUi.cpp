@@ -388,6 +388,39 @@ private slots:
     QVERIFY(studio.QuitCleanly());
   }
 
+  // A filter's choice in run mode is the user's view, not an edit: the start worksheet stays
+  // unmodified through a button's, each filter dialog's and a table row's choice, and the studio
+  // then ends without a question.
+  void studioFilterChoicesAreNoEdits() {
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("choices")));
+    QVERIFY(studio.Ok("trigger MenuViewDesigner"));
+    QVERIFY(studio.Ok("idle"));
+    const struct {
+      const char* Steps;  // joined by ";"
+      const char* Filter;
+      const char* Line;  // the filter's line afterwards
+    } cases[] = {
+        {"click ButtonGermany", "FilterRegion", "FILTER=[Region].[Germany]"},
+        {"click FilterStorage;type WinAttributesFilterForm/EditStorage Shelf;click WinAttributesFilterForm/ButtonOK",
+         "FilterStorage", "FILTERATTRIBUTE=[Product].[Storage].[Shelf]"},
+        {"click FilterRevenue;type WinFieldFilterForm/EditNumber 1000;select WinFieldFilterForm/EditOperator 2;"
+         "click WinFieldFilterForm/ButtonOK",
+         "FilterRevenue", "FILTERFIELD=[Revenue].[Greater].[1000]"},
+        {"key PageControlTour Ctrl+Tab;key PageControlTour Ctrl+Tab;key PageControlTour Ctrl+Tab;"
+         "key PageControlTour Ctrl+Tab;click TableSales/Records 150 30",
+         "FilterGroups", "FILTER=[Product].[Carrot]"},
+    };
+    for (const auto& c : cases) {
+      for (const QString& step : QString(c.Steps).split(';')) QVERIFY2(studio.OkSoon(step), qPrintable(step));
+      QVERIFY(studio.Ok("idle"));
+      QVERIFY(Settled(studio));
+      QCOMPARE(studio.Ask(QString("query ") + c.Filter).value("lines").toArray(), Strings({c.Line}));
+      QCOMPARE(studio.Node("DesignPageControl").value("tabs").toArray(), Strings({"Start"}));
+    }
+    QVERIFY(studio.QuitCleanly());
+  }
+
   void studioTourPages() {
     TUiProcess studio;
     QVERIFY(StartStudio(studio, Home("tour")));

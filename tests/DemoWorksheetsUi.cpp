@@ -228,7 +228,9 @@ class DemoWorksheetsUi : public QObject {
     QStringList bare;
     for (const QJsonValue& c : bar.value("children").toArray()) {
       const QJsonObject b = c.toObject();
-      if (b.value("class") == "QToolButton" && b.value("visible").toBool() && !b.value("text").toString().isEmpty() &&
+      const QJsonValue kind = b.value("class");
+      if ((kind == "QToolButton" || kind == "QPushButton") && b.value("visible").toBool() &&
+          !b.value("text").toString().isEmpty() &&
           !b.value("icon").toBool())
         bare << b.value("text").toString();
     }
@@ -386,6 +388,18 @@ private slots:
       QVERIFY(studio.Ok("idle"));
     }
     QVERIFY(studio.QuitCleanly());
+  }
+
+  // The phone's tool bars of 48-high buttons show their pictures too: the customize window's.
+  void phoneToolBarsShowPictures() {
+    TUiProcess calverin;
+    QVERIFY(StartPresenter(calverin, Home("phonebars"), {"--form-factor=phone"}));
+    QVERIFY(calverin.Ok("click StartForm/TableSales 40 60 right"));
+    QVERIFY(calverin.Ok("idle"));
+    QVERIFY(calverin.Ok("trigger PopupMenuCustomize"));
+    QVERIFY(calverin.OkSoon("grab AppTableForm " + ShotPath("PhoneBarAppTableForm")));
+    QCOMPARE(BareButtons(calverin, "AppTableForm", "ToolBar"), QStringList());
+    QVERIFY(calverin.Quit());
   }
 
   // A filter's choice in run mode is the user's view, not an edit: the start worksheet stays

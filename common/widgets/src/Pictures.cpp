@@ -151,12 +151,13 @@ void AssignBarImages(QToolBar& iBar) {
     given = true;
   };
   for (QAction* a : iBar.actions()) give(*a, a->icon(), [a](const QIcon& i) { a->setIcon(i); });
-  for (QToolButton* b : iBar.findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+  for (QAbstractButton* b : iBar.findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
     // A button of an action shows the action's picture; a chooser (a button with a menu) shows its choice.
-    if (b->defaultAction() || b->menu()) continue;
-    give(*b, b->icon(), [b](const QIcon& i) {
+    auto* tool = qobject_cast<QToolButton*>(b);
+    if (tool && (tool->defaultAction() || tool->menu())) continue;
+    give(*b, b->icon(), [b, tool](const QIcon& i) {
       b->setIcon(i);
-      b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+      if (tool) tool->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     });
   }
   if (!given || (iBar.toolButtonStyle() != Qt::ToolButtonTextOnly && iBar.toolButtonStyle() != Qt::ToolButtonIconOnly))

@@ -406,8 +406,10 @@ private slots:
   // unmodified through a button's, each filter dialog's and a table row's choice, and the studio
   // then ends without a question.
   void studioFilterChoicesAreNoEdits() {
+    // A worksheet that keeps its view settings: the choices go there.
+    QVERIFY(PutWorksheet("Studio", "Choices"));
     TUiProcess studio;
-    QVERIFY(StartStudio(studio, Home("choices")));
+    QVERIFY(StartStudio(studio, Home("choices"), "Choices"));
     QVERIFY(studio.Ok("trigger MenuViewDesigner"));
     QVERIFY(studio.Ok("idle"));
     const struct {
@@ -430,7 +432,7 @@ private slots:
       QVERIFY(studio.Ok("idle"));
       QVERIFY(Settled(studio));
       QCOMPARE(studio.Ask(QString("query ") + c.Filter).value("lines").toArray(), Strings({c.Line}));
-      QCOMPARE(studio.Node("DesignPageControl").value("tabs").toArray(), Strings({"Start"}));
+      QCOMPARE(studio.Node("DesignPageControl").value("tabs").toArray(), Strings({"Choices"}));
     }
     QVERIFY(studio.QuitCleanly());
   }

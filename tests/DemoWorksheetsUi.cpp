@@ -230,8 +230,7 @@ class DemoWorksheetsUi : public QObject {
       const QJsonObject b = c.toObject();
       const QJsonValue kind = b.value("class");
       if ((kind == "QToolButton" || kind == "QPushButton") && b.value("visible").toBool() &&
-          !b.value("text").toString().isEmpty() &&
-          !b.value("icon").toBool())
+          !b.value("text").toString().isEmpty() && !b.value("icon").toBool())
         bare << b.value("text").toString();
     }
     return bare;

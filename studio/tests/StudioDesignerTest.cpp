@@ -23,9 +23,9 @@
 #include "DesignSheets.h"
 #include "DesignerServer.h"
 #include "DriveDialogs.h"
+#include "PageControl/PageControl.h"
 #include "UiDesignFlow.h"
 #include "UiProcess.h"
-#include "PageControl/PageControl.h"
 #include "zelq/client/ClipboardText.h"
 #include "zelq/client/Requests.h"
 #include "zelq/data/RequestRunner.h"
@@ -425,7 +425,8 @@ private slots:
     QVERIFY2(size.value("visible").toBool() && size.value("text").toString().startsWith("4000 × 3000 ("),
              QJsonDocument(size).toJson(QJsonDocument::Compact).constData());
     const QSize dialog = studio.SizeOf("EditorImageForm");
-    QVERIFY2(dialog.width() < 1000 && dialog.height() < 800, qPrintable(QString("%1x%2").arg(dialog.width()).arg(dialog.height())));
+    QVERIFY2(dialog.width() < 1000 && dialog.height() < 800,
+             qPrintable(QString("%1x%2").arg(dialog.width()).arg(dialog.height())));
     const QString shot = designer::test::ShotPath("UiTestImageDialogLarge");
     QVERIFY(studio.Ok("grab EditorImageForm " + shot));
     QJsonArray at;
@@ -440,7 +441,8 @@ private slots:
       red += qRed(p) > 200 && qBlue(p) < 60 ? 1 : 0;
       blue += qBlue(p) > 200 && qRed(p) < 60 ? 1 : 0;
     }
-    QVERIFY2(red > 20 && blue > 20 && std::abs(red - blue) <= 2, qPrintable(QString("%1 red, %2 blue").arg(red).arg(blue)));
+    QVERIFY2(red > 20 && blue > 20 && std::abs(red - blue) <= 2,
+             qPrintable(QString("%1 red, %2 blue").arg(red).arg(blue)));
     QVERIFY(studio.Ok("click EditorImageForm/ButtonCancel"));
     QVERIFY(studio.Ok("idle"));
   }

@@ -468,7 +468,8 @@ QJsonObject TUiTestDriver::Run(const QString& iLine) {
       QCoreApplication::quit();
       bool open = false;
       for (QWidget* top : QApplication::topLevelWidgets()) open = open || top->isVisible();
-      if (FQuitPending) Answer(open ? Fail("The program did not end: a window refused to close") : QJsonObject{{"ok", true}});
+      if (FQuitPending)
+        Answer(open ? Fail("The program did not end: a window refused to close") : QJsonObject{{"ok", true}});
     });
     return {};
   }

@@ -127,7 +127,8 @@ inline int PdfPages(const QString& iPdf) {
 }
 // A PDF's title as pdfinfo reads it; empty when it has none.
 inline QString PdfTitle(const QString& iPdf) {
-  const QRegularExpressionMatch m = QRegularExpression("(^|\n)Title:\\s+([^\n]*)").match(ProgramOutput("pdfinfo", {iPdf}));
+  const QRegularExpressionMatch m =
+      QRegularExpression("(^|\n)Title:\\s+([^\n]*)").match(ProgramOutput("pdfinfo", {iPdf}));
   return m.hasMatch() ? m.captured(2).trimmed() : QString();
 }
 inline QString PdfText(const QString& iPdf) { return ProgramOutput("pdftotext", {"-layout", iPdf, "-"}); }

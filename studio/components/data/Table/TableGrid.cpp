@@ -307,7 +307,8 @@ void PreviewTable(TIntTable& iTable, QWidget* iParent,
                   const std::function<void(const widgets::IPageSource&, widgets::TPageSetup&)>& iShow) {
   if (!iTable.GetView()) return;
   TTablePrint print(iTable);
-  if (print.Link) widgets::PreviewLink(*print.Link, print.Printer, iParent, widgets::ComponentPrintTexts(iTable.Name()), iShow);
+  if (print.Link)
+    widgets::PreviewLink(*print.Link, print.Printer, iParent, widgets::ComponentPrintTexts(iTable.Name()), iShow);
 }
 
 bool TablePdf(TIntTable& iTable, const QString& iFile, const QString& iOptions, QString* oError) {

@@ -512,7 +512,8 @@ TTreePrint PrintOf(TIntTree& iTree, QTreeView* iView) {
 
 void TIntTree::Preview(const std::function<void(const widgets::IPageSource&, widgets::TPageSetup&)>& iShow) {
   TTreePrint p = PrintOf(*this, FView);
-  widgets::PreviewLink(*p.Link, p.Printer, FView ? FView->window() : nullptr, widgets::ComponentPrintTexts(Name()), iShow);
+  widgets::PreviewLink(*p.Link, p.Printer, FView ? FView->window() : nullptr, widgets::ComponentPrintTexts(Name()),
+                       iShow);
 }
 
 void TIntTree::PrintComponent(bool) { Preview(); }
@@ -521,7 +522,8 @@ bool TIntTree::PDF(const QString& iFile, const QString& iOptions) {
   if (QFile::exists(iFile)) QFile::remove(iFile);
   TTreePrint p = PrintOf(*this, FView);
   QString error;
-  if (widgets::PdfLink(*p.Link, p.Printer, iFile, widgets::TPdfOptions::FromText(iOptions), &error, widgets::ComponentPrintTexts(Name())))
+  if (widgets::PdfLink(*p.Link, p.Printer, iFile, widgets::TPdfOptions::FromText(iOptions), &error,
+                       widgets::ComponentPrintTexts(Name())))
     return true;
   ShowInfo(error);
   return false;

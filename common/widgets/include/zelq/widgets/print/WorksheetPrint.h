@@ -36,8 +36,7 @@ class TEditorPrinterForm : public QDialog {
   Q_OBJECT
 public:
   TEditorPrinterForm(QWidget* iParent = nullptr, std::function<client::TIniStore()> iLoad = {},
-                     std::function<void(const client::TIniStore&)> iSave = {},
-                     TPictureList iPictures = plStudioMenus);
+                     std::function<void(const client::TIniStore&)> iSave = {}, TPictureList iPictures = plStudioMenus);
   void LoadFrame(model::TFrame* iFrame);
   // The selected source rows appended (each name once); the first appended one focused.
   void AddSelected();

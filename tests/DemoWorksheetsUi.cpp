@@ -216,27 +216,7 @@ class DemoWorksheetsUi : public QObject {
     QVERIFY(ioProgram.Ok("idle"));
   }
 
-  // The texts of the buttons of a window's tool bar that show no picture; "no bar" when it has none.
-  QStringList BareButtons(TUiProcess& ioProgram, const QString& iWindow, const QString& iBar) {
-    QJsonObject bar;
-    std::function<void(const QJsonObject&)> find = [&](const QJsonObject& o) {
-      if (o.value("name") == iBar && bar.isEmpty()) bar = o;
-      for (const QJsonValue& c : o.value("children").toArray()) find(c.toObject());
-    };
-    find(ioProgram.Node(iWindow));
-    if (bar.isEmpty()) return {"no bar"};
-    QStringList bare;
-    for (const QJsonValue& c : bar.value("children").toArray()) {
-      const QJsonObject b = c.toObject();
-      const QJsonValue kind = b.value("class");
-      if ((kind == "QToolButton" || kind == "QPushButton") && b.value("visible").toBool() &&
-          !b.value("text").toString().isEmpty() && !b.value("icon").toBool())
-        bare << b.value("text").toString();
-    }
-    return bare;
-  }
-
-  // File > Close closes the start worksheet without asking whether to save it.
+    // File > Close closes the start worksheet without asking whether to save it.
   void CloseStartWorksheet(TUiProcess& ioProgram) {
     QVERIFY(ioProgram.Ok("trigger MenuFileClose"));
     QVERIFY(ioProgram.Ok("idle"));
@@ -374,7 +354,7 @@ private slots:
     for (const auto& c : cases) {
       for (const QString& step : QString(c.Open).split(';')) QVERIFY(studio.Ok(step));
       QVERIFY(studio.OkSoon(QString("grab %1 %2").arg(c.Window, ShotPath(QString("StudioBar") + c.Window))));
-      QCOMPARE(BareButtons(studio, c.Window, c.Bar), QStringList());
+      QCOMPARE(studio.BareButtons(c.Window, c.Bar), QStringList());
       if (QString(c.Window) == "EditorPrinterForm")
         for (const char* grid : {"GridSourceView", "GridDestinationView"}) {
           const QJsonArray rows = studio.Ask(QString("rows EditorPrinterForm/") + grid).value("rows").toArray();
@@ -397,7 +377,7 @@ private slots:
     QVERIFY(calverin.Ok("idle"));
     QVERIFY(calverin.Ok("trigger PopupMenuCustomize"));
     QVERIFY(calverin.OkSoon("grab AppTableForm " + ShotPath("PhoneBarAppTableForm")));
-    QCOMPARE(BareButtons(calverin, "AppTableForm", "ToolBar"), QStringList());
+    QCOMPARE(calverin.BareButtons("AppTableForm", "ToolBar"), QStringList());
     QVERIFY(calverin.Quit());
   }
 

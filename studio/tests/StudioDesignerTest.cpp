@@ -556,6 +556,8 @@ private slots:
     QVERIFY(studio.Ok("idle"));
     QCOMPARE(studio.Ask("rows EditorGridForm/GridColumnsView").value("rows").toArray().size(), 4);
     QVERIFY(studio.Ok("grab EditorGridForm " + designer::test::ShotPath("UiTestEditorGridForm")));
+    // Each command of its bar shows a picture.
+    QCOMPARE(studio.BareButtons("EditorGridForm", "BarColumns"), QStringList());
     QVERIFY(studio.Ok("click EditorGridForm/ButtonClose"));
     QVERIFY(studio.Ok("idle"));
     QVERIFY(!studio.Tree().contains("\"name\":\"EditorGridForm\""));

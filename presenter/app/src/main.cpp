@@ -2,14 +2,12 @@
 #include <QApplication>
 
 #include "zelq/presenter/PresenterWindows.h"
-#include "zelq/widgets/Pictures.h"
 #include "zelq/widgets/UiTestDriver.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("CalverinApp");
   const bool uiTest = QApplication::arguments().contains("--ui-test");
-  zelq::widgets::AssignToolBarImagesOnShow();
   zelq::presenter::TStartForm window;
   zelq::widgets::TUiTestDriver driver;
   // The designer keeps a clipboard of its own: the driver reads that one.

@@ -2,7 +2,6 @@
 #include <QApplication>
 
 #include "zelq/studio/StudioWindows.h"
-#include "zelq/widgets/Pictures.h"
 #include "zelq/widgets/UiTestDriver.h"
 
 int main(int argc, char** argv) {
@@ -10,7 +9,6 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("CalverinStudio");
   QStringList arguments = QApplication::arguments().mid(1);
   const bool uiTest = arguments.removeAll("--ui-test") > 0;
-  zelq::widgets::AssignToolBarImagesOnShow();
   zelq::studio::TWinStartForm window(arguments);
   zelq::widgets::TUiTestDriver driver;
   if (uiTest) driver.Start();

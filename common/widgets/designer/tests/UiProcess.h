@@ -100,6 +100,26 @@ public:
     }
     return {};
   }
+  // The texts of the shown buttons of a window's tool bar that show no picture; "no bar" when
+  // the window has no bar of that name.
+  QStringList BareButtons(const QString& iWindow, const QString& iBar) {
+    QJsonObject bar;
+    std::function<void(const QJsonObject&)> find = [&](const QJsonObject& o) {
+      if (o.value("name") == iBar && bar.isEmpty()) bar = o;
+      for (const QJsonValue& c : o.value("children").toArray()) find(c.toObject());
+    };
+    find(Node(iWindow));
+    if (bar.isEmpty()) return {"no bar"};
+    QStringList bare;
+    for (const QJsonValue& c : bar.value("children").toArray()) {
+      const QJsonObject b = c.toObject();
+      const QJsonValue kind = b.value("class");
+      if ((kind == "QToolButton" || kind == "QPushButton") && b.value("visible").toBool() &&
+          !b.value("text").toString().isEmpty() && !b.value("icon").toBool())
+        bare << b.value("text").toString();
+    }
+    return bare;
+  }
   bool Quit() { return Ok("quit") && FProcess.waitForFinished(20000); }
   // The program ended by itself (after the last answer it was asked for) with exit code 0.
   bool Ended() {

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
+#include <functional>
 
 #include "E2E.h"
 #include "UiProcess.h"
@@ -215,7 +216,7 @@ class DemoWorksheetsUi : public QObject {
     QVERIFY(ioProgram.Ok("idle"));
   }
 
-  // File > Close closes the start worksheet without asking whether to save it.
+    // File > Close closes the start worksheet without asking whether to save it.
   void CloseStartWorksheet(TUiProcess& ioProgram) {
     QVERIFY(ioProgram.Ok("trigger MenuFileClose"));
     QVERIFY(ioProgram.Ok("idle"));
@@ -273,6 +274,33 @@ private slots:
     QVERIFY(calverin.Quit());
   }
 
+  // The value boxes of the presenter's filter dialogs are framed alike: the attributes dialog's
+  // rows (a grid without lines) as the field filter's number.
+  void presenterFilterBoxesAreFramed() {
+    TUiProcess calverin;
+    QVERIFY(StartPresenter(calverin, Home("framed"), {}));
+    QVERIFY(calverin.Ok("trigger MenuViewDesigner"));
+    QVERIFY(calverin.Ok("idle"));
+    const struct {
+      const char* Face;
+      const char* Dialog;
+      const char* Box;
+    } cases[] = {
+        {"FilterStorage", "DesktopAttributesFilterForm", "EditStorage"},
+        {"FilterRevenue", "DesktopFieldFilterForm", "EditDouble"},
+    };
+    for (const auto& c : cases) {
+      QVERIFY(calverin.Ok(QString("click ") + c.Face));
+      QVERIFY(calverin.OkSoon(QString("grab %1 %2").arg(c.Dialog, ShotPath(QString("PresenterFramed") + c.Face))));
+      const QJsonObject box = calverin.Node(c.Box);
+      QVERIFY2(box.value("visible").toBool() && box.value("frame").toBool(),
+               QJsonDocument(box).toJson(QJsonDocument::Compact).constData());
+      QVERIFY(calverin.Ok(QString("click %1/ButtonCancel").arg(c.Dialog)));
+      QVERIFY(calverin.Ok("idle"));
+    }
+    QVERIFY(calverin.QuitCleanly());
+  }
+
   void phoneButtons() {
     TUiProcess calverin;
     QVERIFY(StartPresenter(calverin, Home("phone"), {"--form-factor=phone"}));
@@ -306,6 +334,88 @@ private slots:
   // Every page of the studio's tour in room enough to be read, its component with the server's
   // figures; a focused table row drills its product into the tree and the vertical table, which
   // ask again with the filter; grouping asks nothing; the program then ends cleanly.
+  // Every button of the studio's dialogs' tool bars shows its picture (the text beside it where
+  // the bar has the room), and Printer Settings shows the pictures of the components' kinds.
+  void studioToolBarsShowPictures() {
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("bars")));
+    const struct {
+      const char* Open;  // a command, or several joined by ";"
+      const char* Window;
+      const char* Bar;
+      const char* Close;
+    } cases[] = {
+        {"trigger MenuFilePrinterSettings", "EditorPrinterForm", "BarDestination", "ButtonCancel"},
+        {"click PageControlTour 12 8 double", "EditorPageControlForm", "BarPages", "ButtonClose"},
+        {"trigger MenuViewDesigner;idle;click FilterRegion", "WinItemsFilterForm", "BarItems", "ButtonCancel"},
+        {"click FilterGroups", "WinTreeFilterForm", "BarItems", "ButtonCancel"},
+        {"click FilterStorage", "WinAttributesFilterForm", "BarAttributes", "ButtonCancel"},
+    };
+    for (const auto& c : cases) {
+      for (const QString& step : QString(c.Open).split(';')) QVERIFY(studio.Ok(step));
+      QVERIFY(studio.OkSoon(QString("grab %1 %2").arg(c.Window, ShotPath(QString("StudioBar") + c.Window))));
+      QCOMPARE(studio.BareButtons(c.Window, c.Bar), QStringList());
+      if (QString(c.Window) == "EditorPrinterForm")
+        for (const char* grid : {"GridSourceView", "GridDestinationView"}) {
+          const QJsonArray rows = studio.Ask(QString("rows EditorPrinterForm/") + grid).value("rows").toArray();
+          QVERIFY(!rows.isEmpty());
+          for (const QJsonValue& r : rows)
+            QVERIFY2(r.toObject().value("pictures").toArray() == QJsonArray{1},
+                     QJsonDocument(r.toObject()).toJson(QJsonDocument::Compact).constData());
+        }
+      QVERIFY(studio.Ok(QString("click %1/%2").arg(c.Window, c.Close)));
+      QVERIFY(studio.Ok("idle"));
+    }
+    QVERIFY(studio.QuitCleanly());
+  }
+
+  // The phone's tool bars of 48-high buttons show their pictures too: the customize window's.
+  void phoneToolBarsShowPictures() {
+    TUiProcess calverin;
+    QVERIFY(StartPresenter(calverin, Home("phonebars"), {"--form-factor=phone"}));
+    QVERIFY(calverin.Ok("click StartForm/TableSales 40 60 right"));
+    QVERIFY(calverin.Ok("idle"));
+    QVERIFY(calverin.Ok("trigger PopupMenuCustomize"));
+    QVERIFY(calverin.OkSoon("grab AppTableForm " + ShotPath("PhoneBarAppTableForm")));
+    QCOMPARE(calverin.BareButtons("AppTableForm", "ToolBar"), QStringList());
+    QVERIFY(calverin.Quit());
+  }
+
+  // A filter's choice in run mode is the user's view, not an edit: the start worksheet stays
+  // unmodified through a button's, each filter dialog's and a table row's choice, and the studio
+  // then ends without a question.
+  void studioFilterChoicesAreNoEdits() {
+    // A worksheet that keeps its view settings: the choices go there.
+    QVERIFY(PutWorksheet("Studio", "Choices"));
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("choices"), "Choices"));
+    QVERIFY(studio.Ok("trigger MenuViewDesigner"));
+    QVERIFY(studio.Ok("idle"));
+    const struct {
+      const char* Steps;  // joined by ";"
+      const char* Filter;
+      const char* Line;  // the filter's line afterwards
+    } cases[] = {
+        {"click ButtonGermany", "FilterRegion", "FILTER=[Region].[Germany]"},
+        {"click FilterStorage;type WinAttributesFilterForm/EditStorage Shelf;click WinAttributesFilterForm/ButtonOK",
+         "FilterStorage", "FILTERATTRIBUTE=[Product].[Storage].[Shelf]"},
+        {"click FilterRevenue;type WinFieldFilterForm/EditNumber 1000;select WinFieldFilterForm/EditOperator 2;"
+         "click WinFieldFilterForm/ButtonOK",
+         "FilterRevenue", "FILTERFIELD=[Revenue].[Greater].[1000]"},
+        {"key PageControlTour Ctrl+Tab;key PageControlTour Ctrl+Tab;key PageControlTour Ctrl+Tab;"
+         "key PageControlTour Ctrl+Tab;click TableSales/Records 150 30",
+         "FilterGroups", "FILTER=[Product].[Carrot]"},
+    };
+    for (const auto& c : cases) {
+      for (const QString& step : QString(c.Steps).split(';')) QVERIFY2(studio.OkSoon(step), qPrintable(step));
+      QVERIFY(studio.Ok("idle"));
+      QVERIFY(Settled(studio));
+      QCOMPARE(studio.Ask(QString("query ") + c.Filter).value("lines").toArray(), Strings({c.Line}));
+      QCOMPARE(studio.Node("DesignPageControl").value("tabs").toArray(), Strings({"Choices"}));
+    }
+    QVERIFY(studio.QuitCleanly());
+  }
+
   void studioTourPages() {
     TUiProcess studio;
     QVERIFY(StartStudio(studio, Home("tour")));

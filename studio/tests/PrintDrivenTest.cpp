@@ -52,19 +52,21 @@ class PrintDrivenTest : public QObject {
 
   // A studio on the worksheet "Printing", logged on, its table filled.
   // iPdf: where its prints go (ZELQ_PRINT_TO); empty: to the preview.
-  bool StartStudio(designer::test::TUiProcess& ioStudio, const QString& iHome, const QString& iPdf = {}) {
+  // iWorksheet and the component of it whose rows are waited for (three of them).
+  bool StartStudio(designer::test::TUiProcess& ioStudio, const QString& iHome, const QString& iPdf = {},
+                   const QString& iWorksheet = "Printing", const QString& iFilled = "TableTrade") {
     if (!iPdf.isEmpty()) qputenv("ZELQ_PRINT_TO", iPdf.toUtf8());
     const bool started =
         ioStudio.Start(ZELQ_STUDIO_PATH,
                        {"HOST=127.0.0.1", "PORT=" + QString::number(FServer.Server->Port()), "USER=Sys",
-                        QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "WORKSHEET=Printing"},
+                        QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "WORKSHEET=" + iWorksheet},
                        iHome);
     qunsetenv("ZELQ_PRINT_TO");
     if (!started) return false;
     if (!ioStudio.OkSoon("click WinLogonForm/ButtonOK")) return false;
-    if (!ioStudio.TreeHolds("\"name\":\"TableTrade\"")) return false;
+    if (!ioStudio.TreeHolds("\"name\":\"" + iFilled.toUtf8() + "\"")) return false;
     for (int i = 0; i < 300; ++i) {
-      if (ioStudio.Ask("rows DesignPageControl/TableTrade").value("rows").toArray().size() == 3) return true;
+      if (ioStudio.Ask("rows DesignPageControl/" + iFilled).value("rows").toArray().size() >= 3) return true;
       QTest::qWait(100);
     }
     return false;
@@ -144,6 +146,27 @@ private slots:
     button("ButtonExportSpark", 440, "baExport", "SparkTrade");
     client::TCommand set(FServer.Connection, true);
     QVERIFY(set.Run(client::SetFileRequest("Studio\\Printing", sheet->ToText().toStdString())));
+
+    // A worksheet and a tree without printer captions, and their buttons.
+    auto plain = NewStudioFrame();
+    plain->SetName("Frame_00112233445566778899AABBCCDDEE02");
+    plain->SetValue("PrinterObjects", QStringList{"TreePlain"});
+    auto* plainTree = qobject_cast<TIntTree*>(plain->CreateComponent("TIntTree", *plain, "TreePlain"));
+    QVERIFY(plainTree);
+    plainTree->Init(host);
+    Place(*plainTree, 8, 8, 300, 160);
+    plainTree->SetValue("Table", "Trade");
+    plainTree->SetValue("Tree", "Area=World");
+    plainTree->AddColumn(client::fkDouble, client::fcSum, "Amount", {});
+    plainTree->SetValue("Active", true);
+    for (const auto& [name, target] : {std::pair{"ButtonPrintSheet", ""}, std::pair{"ButtonPrintTree", "TreePlain"}}) {
+      model::TComponent* b = plain->CreateComponent("TIntButton", *plain, name);
+      Place(*b, target[0] ? 116 : 8, 180, 100, 25);
+      b->SetValue("Caption", name);
+      b->SetValue("Action", "baPrint");
+      b->SetValue("Parameter1", target);
+    }
+    QVERIFY(set.Run(client::SetFileRequest("Studio\\Untitled", plain->ToText().toStdString())));
   }
   void cleanupTestCase() { FServer.Stop(); }
 
@@ -274,6 +297,41 @@ private slots:
     QVERIFY(ProgramOutput("pdfimages", {"-list", pdf}).count('\n') >= 3);  // two heading lines and the picture
     ProgramOutput("pdftoppm",
                   {"-png", "-r", "50", "-singlefile", pdf, ShotPath("UiTestWorksheetPicturePrint").chopped(4)});
+  }
+
+  // Every PDF has a title: the worksheet's printer caption or, without one, its name for the
+  // worksheet's print; a component's printer caption or its name for the component's print (by
+  // its button or its menu's Print).
+  void printsAreTitled() {
+    const struct {
+      const char* Worksheet;
+      const char* Filled;
+      const char* Open;  // the button, or the component whose menu prints
+      const char* Title;
+    } cases[] = {
+        {"Printing", "TableTrade", "ButtonPrintSheet", "Trade Report"},
+        {"Printing", "TableTrade", "ButtonPrintTree", "Tree of areas"},
+        {"Untitled", "TreePlain", "ButtonPrintSheet", "Untitled"},
+        {"Untitled", "TreePlain", "ButtonPrintTree", "TreePlain"},
+        {"Untitled", "TreePlain", "TreePlain", "TreePlain"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+      designer::test::TUiProcess studio;
+      const QString pdf = FHome.path() + QString("/Titled%1.pdf").arg(++n);
+      QVERIFY(StartStudio(studio, FHome.path() + QString("/ui-titled%1").arg(n), pdf, c.Worksheet, c.Filled));
+      if (QString(c.Open).startsWith("Button")) {
+        // As the worksheet's users see it: the buttons run their actions.
+        QVERIFY(studio.Ok("trigger MenuViewDesigner"));
+        QVERIFY(studio.Ok("idle"));
+        QVERIFY(studio.Ok(QString("click DesignPageControl/") + c.Open));
+      } else {
+        QVERIFY(studio.Ok(QString("click DesignPageControl/") + c.Open + " 40 60 right"));
+        QVERIFY(studio.Ok("trigger MenuPopupObjectPrint"));
+      }
+      QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(pdf), qPrintable(c.Worksheet + QString(" ") + c.Open), 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(PdfTitle(pdf), QString(c.Title), 10000);
+    }
   }
 
   void printOpensThePreview() {

@@ -23,6 +23,7 @@
 #include "DesignSheets.h"
 #include "DesignerServer.h"
 #include "DriveDialogs.h"
+#include "PageControl/PageControl.h"
 #include "UiDesignFlow.h"
 #include "UiProcess.h"
 #include "zelq/client/ClipboardText.h"
@@ -310,6 +311,194 @@ private slots:
     QVERIFY(studio.Quit());
   }
 
+  // Quit closes the windows as a user does: a worksheet only looked at (a page chosen by its tab
+  // in design mode is no edit) ends at once; a modified one asks to save, quit answers with the
+  // question, and the answer decides: Yes saves and ends, No ends, Cancel keeps the program.
+  void uiTestQuitAsksToSaveAModifiedWorksheet() {
+    struct TCase {
+      const char* Name;
+      bool Modify;            // the label deleted
+      QStringList Answers;    // pressed in the save question, one a quit
+      bool LabelStaysStored;  // what the server's file holds at the end
+    };
+    const TCase cases[] = {
+        {"TabOnly", false, {}, true},
+        {"No", true, {"ButtonNo"}, true},
+        {"Yes", true, {"ButtonYes"}, false},
+        {"CancelThenNo", true, {"ButtonCancel", "ButtonNo"}, true},
+    };
+    for (const TCase& c : cases) {
+      const QString file = QString("Quit") + c.Name;
+      auto sheet = studio::NewStudioFrame();
+      sheet->SetName("Frame_00112233445566778899AABBCCDDEE00");
+      studio::InitWorksheet(*sheet, 3, 2);
+      model::TComponent* grid = sheet->FindComponent("GridWorksheet");
+      model::TRecordingDesignHost host;
+      auto* tabs = qobject_cast<components::TIntPageControl*>(sheet->CreateComponent("TIntPageControl", *grid));
+      QVERIFY(tabs);
+      tabs->Init(host);
+      tabs->CreatePage(host, "Second");
+      QVERIFY(sheet->SetProperty(*tabs, "ActivePage", tabs->Pages().front()->Name()));
+      model::TComponent* label = sheet->CreateComponent("TIntLabel", *grid);
+      sheet->SetProperty(*grid, "ControlCollection",
+                         QVariantList{QVariantMap{{"Control", tabs->Name()}, {"Column", 0}, {"Row", 0}},
+                                      QVariantMap{{"Control", label->Name()}, {"Column", 1}, {"Row", 0}}});
+
+      client::TCommand set(FServer.Connection, true);
+      QVERIFY(set.Run(client::SetFileRequest(("Studio\\" + file).toStdString(), sheet->ToText().toStdString())));
+      designer::test::TUiProcess studio;
+      QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
+                           {"HOST=127.0.0.1", "PORT=" + QString::number(FServer.Server->Port()), "USER=Sys",
+                            QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "WORKSHEET=" + file},
+                           FHome.path() + "/ui-quit-" + c.Name));
+      QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
+      QVERIFY(studio.TreeHolds("\"name\":\"" + label->Name().toUtf8() + "\""));
+      // The second page by a click on its tab, the last one of the bar.
+      QJsonObject bar;
+      for (const QJsonValue& child : studio.Node("PageControl").value("children").toArray())
+        if (child.toObject().value("name") == "qt_tabwidget_tabbar") bar = child.toObject();
+      const QJsonArray barRect = bar.value("geometry").toArray();
+      QVERIFY(studio.Ok(QString("click PageControl/qt_tabwidget_tabbar %1 %2")
+                            .arg(barRect[2].toInt() - 8)
+                            .arg(barRect[3].toInt() / 2)));
+      QVERIFY(studio.Ok("idle"));
+      QCOMPARE(studio.Node("PageControl").value("currentIndex").toInt(), 1);
+      QCOMPARE(studio.Node("DesignPageControl").value("tabs").toArray(), QJsonArray{file});
+      if (c.Modify) {
+        QVERIFY(studio.Ok("click DesignPageControl/" + label->Name()));
+        QVERIFY(studio.Ok("key DesignPageControl/" + label->Name() + " Delete"));
+        QVERIFY(studio.Ok("idle"));
+        QCOMPARE(studio.Node("DesignPageControl").value("tabs").toArray(), QJsonArray{file + "*"});
+      }
+      for (const QString& answer : c.Answers) {
+        const QJsonObject quit = studio.Ask("quit");
+        QCOMPARE(quit.value("error").toString(), QString("WinAskForm asks: Save form?"));
+        if (answer == c.Answers.front())
+          QVERIFY(studio.Ok("grab WinAskForm " + designer::test::ShotPath(QString("UiTestQuitAsks") + c.Name)));
+        QVERIFY(studio.Ok("click WinAskForm/" + answer));
+        // Cancel keeps the program and the change.
+        if (answer == "ButtonCancel")
+          QCOMPARE(studio.Node("DesignPageControl").value("tabs").toArray(), QJsonArray{file + "*"});
+      }
+      if (c.Answers.isEmpty())
+        QVERIFY2(studio.QuitCleanly(), c.Name);
+      else
+        QVERIFY2(studio.Ended(), c.Name);
+      const QString stored = QString::fromStdString(FServer.Text("Studio\\" + file));
+      QVERIFY2(stored.contains("object " + label->Name() + ": TIntLabel") == c.LabelStaysStored, c.Name);
+    }
+  }
+
+  // The picture dialog with a picture far larger than itself: the picture is shown whole, made
+  // smaller (both of its halves in sight), and the status bar gives its size.
+  void uiTestImageDialogFitsALargePicture() {
+    QImage large(4000, 3000, QImage::Format_RGB32);
+    large.fill(Qt::red);
+    for (int y = 0; y < large.height(); ++y)
+      for (int x = large.width() / 2; x < large.width(); ++x) large.setPixel(x, y, qRgb(0, 0, 255));
+    const QString file = FHome.path() + "/large.png";
+    QVERIFY(large.save(file));
+    auto sheet = studio::NewStudioFrame();
+    sheet->SetName("Frame_00112233445566778899AABBCCDDEE03");
+    studio::InitWorksheet(*sheet, 3, 2);
+    model::TComponent* grid = sheet->FindComponent("GridWorksheet");
+    model::TComponent* image = sheet->CreateComponent("TIntImage", *grid);
+    sheet->SetProperty(*grid, "ControlCollection",
+                       QVariantList{QVariantMap{{"Control", image->Name()}, {"Column", 0}, {"Row", 0}}});
+    client::TCommand set(FServer.Connection, true);
+    QVERIFY(set.Run(client::SetFileRequest("Studio\\Picture", sheet->ToText().toStdString())));
+    designer::test::TUiProcess studio;
+    QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
+                         {"HOST=127.0.0.1", "PORT=" + QString::number(FServer.Server->Port()), "USER=Sys",
+                          QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "WORKSHEET=Picture"},
+                         FHome.path() + "/ui-picture"));
+    QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
+    QVERIFY(studio.TreeHolds("\"name\":\"" + image->Name().toUtf8() + "\""));
+    QVERIFY(studio.Ok("click DesignPageControl/" + image->Name() + " double"));
+    QVERIFY(studio.TreeHolds("\"name\":\"EditorImageForm\""));
+    QVERIFY(studio.Ok("trigger MenuLoad"));
+    QVERIFY(studio.TreeHolds("\"name\":\"OpenDialog\""));
+    QVERIFY(studio.Ok("type OpenDialog/fileNameEdit " + file));
+    QVERIFY(studio.Ok("key OpenDialog/fileNameEdit Return"));
+    QVERIFY(studio.Ok("idle"));
+    const QJsonObject size = studio.Node("LabelSize");
+    QVERIFY2(size.value("visible").toBool() && size.value("text").toString().startsWith("4000 × 3000 ("),
+             QJsonDocument(size).toJson(QJsonDocument::Compact).constData());
+    const QSize dialog = studio.SizeOf("EditorImageForm");
+    QVERIFY2(dialog.width() < 1000 && dialog.height() < 800,
+             qPrintable(QString("%1x%2").arg(dialog.width()).arg(dialog.height())));
+    const QString shot = designer::test::ShotPath("UiTestImageDialogLarge");
+    QVERIFY(studio.Ok("grab EditorImageForm " + shot));
+    QJsonArray at;
+    for (const QJsonValue& c : studio.Node("EditorImageForm").value("children").toArray())
+      if (c.toObject().value("name") == "Image") at = c.toObject().value("geometry").toArray();
+    QCOMPARE(at.size(), 4);
+    const QImage grabbed(shot);
+    int red = 0, blue = 0;
+    const int y = at[1].toInt() + at[3].toInt() / 2;
+    for (int x = at[0].toInt(); x < at[0].toInt() + at[2].toInt(); ++x) {
+      const QRgb p = grabbed.pixel(x, y);
+      red += qRed(p) > 200 && qBlue(p) < 60 ? 1 : 0;
+      blue += qBlue(p) > 200 && qRed(p) < 60 ? 1 : 0;
+    }
+    QVERIFY2(red > 20 && blue > 20 && std::abs(red - blue) <= 2,
+             qPrintable(QString("%1 red, %2 blue").arg(red).arg(blue)));
+    QVERIFY(studio.Ok("click EditorImageForm/ButtonCancel"));
+    QVERIFY(studio.Ok("idle"));
+  }
+
+  // An entry of a context menu that acts closes its menu, as a click on it does: the designer's
+  // menu on a component and the inspector's.
+  void uiTestPopupClosesWhenAnEntryActs() {
+    auto sheet = studio::NewStudioFrame();
+    sheet->SetName("Frame_00112233445566778899AABBCCDDEE01");
+    studio::InitWorksheet(*sheet, 3, 2);
+    model::TComponent* grid = sheet->FindComponent("GridWorksheet");
+    model::TComponent* label = sheet->CreateComponent("TIntLabel", *grid);
+    sheet->SetProperty(*grid, "ControlCollection",
+                       QVariantList{QVariantMap{{"Control", label->Name()}, {"Column", 0}, {"Row", 0}}});
+    client::TCommand set(FServer.Connection, true);
+    QVERIFY(set.Run(client::SetFileRequest("Studio\\Popups", sheet->ToText().toStdString())));
+    designer::test::TUiProcess studio;
+    QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
+                         {"HOST=127.0.0.1", "PORT=" + QString::number(FServer.Server->Port()), "USER=Sys",
+                          QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "WORKSHEET=Popups"},
+                         FHome.path() + "/ui-popups"));
+    QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
+    QVERIFY(studio.TreeHolds("\"name\":\"" + label->Name().toUtf8() + "\""));
+    QVERIFY(studio.Ok("click DesignPageControl/" + label->Name()));
+    QVERIFY(studio.Ok("idle"));
+    const QPoint caption = studio.RowSoon("InspectorTree", 0, "Caption", 20);
+    QVERIFY(!caption.isNull());
+    auto windows = [&studio] {
+      QStringList names;
+      for (const QJsonValue& w : studio.Ask("tree").value("windows").toArray())
+        names << w.toObject().value("name").toString();
+      names.sort();
+      return names;
+    };
+    struct TCase {
+      QString Click;  // the right click that opens the menu
+      const char* Menu;
+      const char* Entry;
+    };
+    const TCase cases[] = {
+        {"DesignPageControl/" + label->Name(), "DesignPopupMenu", "MenuPopupEditCopy"},
+        {QString("InspectorTree %1 %2").arg(caption.x()).arg(caption.y()), "PopupInspector", "MenuInspectorAll"},
+    };
+    for (const TCase& c : cases) {
+      QVERIFY(studio.Ok("click " + c.Click + " right"));
+      QVERIFY(studio.Ok("idle"));
+      QVERIFY2(windows().contains(c.Menu), qPrintable(windows().join(",")));
+      QVERIFY(studio.Ok(QString("trigger ") + c.Entry));
+      QVERIFY(studio.Ok("idle"));
+      QCOMPARE(windows(), QStringList{"WinStartForm"});
+    }
+    // The copy acted after its menu closed.
+    QVERIFY(studio.Ask("clipboard").value("text").toString().startsWith("ControlCount=1\r\nobject " + label->Name()));
+    QVERIFY(studio.QuitCleanly());
+  }
+
   // A new worksheet built with the mouse from outside (--ui-test), logged on without a start
   // worksheet: containers, a label and an image placed and handled, the clipboard commands, an
   // inspector edit, saved and opened again unchanged.
@@ -367,6 +556,8 @@ private slots:
     QVERIFY(studio.Ok("idle"));
     QCOMPARE(studio.Ask("rows EditorGridForm/GridColumnsView").value("rows").toArray().size(), 4);
     QVERIFY(studio.Ok("grab EditorGridForm " + designer::test::ShotPath("UiTestEditorGridForm")));
+    // Each command of its bar shows a picture.
+    QCOMPARE(studio.BareButtons("EditorGridForm", "BarColumns"), QStringList());
     QVERIFY(studio.Ok("click EditorGridForm/ButtonClose"));
     QVERIFY(studio.Ok("idle"));
     QVERIFY(!studio.Tree().contains("\"name\":\"EditorGridForm\""));

@@ -1,11 +1,17 @@
 #include "zelq/widgets/Pictures.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QColor>
+#include <QEvent>
 #include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
+#include <QToolBar>
+#include <QToolButton>
+#include <functional>
 #include <map>
 
 // The resources live in this static library; naming them keeps the linker from dropping them.
@@ -108,6 +114,93 @@ std::vector<int> PictureIndexes(TPictureList iList) {
   std::vector<int> indexes;
   for (const auto& [index, entry] : Table(iList)) indexes.push_back(index);
   return indexes;
+}
+
+namespace {
+
+// The tool bars' table: the last word of a command's name and its icon.
+const std::vector<std::pair<QString, TEntry>>& CommandTable() {
+  static std::vector<std::pair<QString, TEntry>> table;
+  static bool read = false;
+  if (read) return table;
+  read = true;
+  InitPictureResources();
+  QFile file(":/pictures/ToolButtons.txt");
+  if (!file.open(QIODevice::ReadOnly)) return table;
+  for (const QByteArray& raw : file.readAll().split('\n')) {
+    const QList<QByteArray> parts = raw.simplified().split(' ');
+    if (parts.size() < 2 || parts[0].startsWith('#')) continue;
+    table.emplace_back(QString::fromLatin1(parts[0]), TEntry{QString::fromLatin1(parts[1]), {}});
+  }
+  return table;
+}
+
+// The command's name ends with the word, and the word is a word of it ("MenuGroupUp", not "MenuSetup").
+bool LastWord(const QString& iName, const QString& iWord) {
+  return iName.endsWith(iWord) && iName.size() > iWord.size() &&
+         (iName[iName.size() - iWord.size() - 1].isLower() || iName[iName.size() - iWord.size() - 1].isDigit());
+}
+
+void AssignBarImages(QToolBar& iBar) {
+  bool given = false;
+  auto give = [&given](QObject& iCommand, const QIcon& iNow, const std::function<void(const QIcon&)>& iSet) {
+    if (!iNow.isNull() || iCommand.objectName().isEmpty()) return;
+    const QIcon icon = CommandPicture(iCommand.objectName());
+    if (icon.isNull()) return;
+    iSet(icon);
+    given = true;
+  };
+  for (QAction* a : iBar.actions()) give(*a, a->icon(), [a](const QIcon& i) { a->setIcon(i); });
+  for (QAbstractButton* b : iBar.findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+    // A button of an action shows the action's picture; a chooser (a button with a menu) shows its choice.
+    auto* tool = qobject_cast<QToolButton*>(b);
+    if (tool && (tool->defaultAction() || tool->menu())) continue;
+    give(*b, b->icon(), [b, tool](const QIcon& i) {
+      b->setIcon(i);
+      if (tool) tool->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    });
+  }
+  if (!given || (iBar.toolButtonStyle() != Qt::ToolButtonTextOnly && iBar.toolButtonStyle() != Qt::ToolButtonIconOnly))
+    return;
+  // The texts stay beside the pictures where the bar has the room; a narrow bar keeps them as hints.
+  iBar.setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  if (iBar.width() > 0 && iBar.sizeHint().width() > iBar.width()) iBar.setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
+class TToolBarImages : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject* iObject, QEvent* iEvent) override {
+    if (iEvent->type() == QEvent::Show)
+      if (auto* bar = qobject_cast<QToolBar*>(iObject)) AssignBarImages(*bar);
+    return false;
+  }
+};
+
+}  // namespace
+
+QIcon CommandPicture(const QString& iName) {
+  for (const auto& [word, entry] : CommandTable())
+    if (LastWord(iName, word)) {
+      static QHash<QString, QIcon> cache[2];
+      auto cached = cache[gDark].constFind(word);
+      if (cached == cache[gDark].constEnd()) cached = cache[gDark].insert(word, Build(entry, gDark));
+      return *cached;
+    }
+  return {};
+}
+
+void AssignFormImages(QWidget* iForm) {
+  if (!iForm) return;
+  for (QToolBar* bar : iForm->findChildren<QToolBar*>()) AssignBarImages(*bar);
+  if (auto* bar = qobject_cast<QToolBar*>(iForm)) AssignBarImages(*bar);
+}
+
+void AssignToolBarImagesOnShow() {
+  static TToolBarImages* filter = nullptr;
+  if (filter || !qApp) return;
+  filter = new TToolBarImages(qApp);
+  qApp->installEventFilter(filter);
 }
 
 void SetDarkPictures(bool iDark) { gDark = iDark; }

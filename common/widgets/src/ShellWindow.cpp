@@ -11,6 +11,7 @@
 
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/Language.h"
+#include "zelq/widgets/Pictures.h"
 #include "zelq/widgets/Shell.h"
 #include "zelq/widgets/SmallDialogs.h"
 
@@ -26,6 +27,8 @@ TShellWindow::TShellWindow(std::unique_ptr<TShellGlobals> iGlobals, TShellOption
       FFiles(std::make_unique<TNoWorksheetFiles>()) {
   Named(this, FOptions.FormName, FOptions.Caption);
   setWindowTitle(FOptions.Caption);
+  // The tool bars of every window of the program get their commands' pictures.
+  AssignToolBarImagesOnShow();
 }
 
 TShellWindow::~TShellWindow() {

@@ -3,18 +3,21 @@
 #include <unistd.h>
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
+#include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMetaProperty>
 #include <QMimeData>
 #include <QPointer>
@@ -32,6 +35,10 @@
 #include "zelq/model/Filter.h"
 
 namespace zelq::widgets {
+
+namespace {
+QJsonObject Fail(const QString& iWhy) { return {{"ok", false}, {"error", iWhy}}; }
+}  // namespace
 
 TUiTestDriver::TUiTestDriver(QObject* iParent) : QObject(iParent), FSettleTimer(new QTimer(this)) {
   FSettleTimer->setInterval(10);
@@ -75,8 +82,13 @@ void TUiTestDriver::RunAct(const std::function<void()>& iAct) {
 }
 
 bool TUiTestDriver::MustWait() {
+  // A quit whose close asks a question answers with it; the commands after it answer the question.
+  if (FQuitPending && !FActPending) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != FQuitModal) Answer(Fail(QuestionText(modal)));
+  }
   // An act waits for its request, or for another's: the next command reads what the act brought.
-  if (!FActPending && data::RequestsWaiting() == 0) return false;
+  if (!FActPending && !FQuitPending && data::RequestsWaiting() == 0) return false;
   QTimer::singleShot(10, this, &TUiTestDriver::Serve);
   return true;
 }
@@ -115,9 +127,10 @@ void TUiTestDriver::Serve() {
     if (line.isEmpty()) continue;
     FDeferred = false;
     FBusy = true;
-    const QByteArray answer = QJsonDocument(Run(line)).toJson(QJsonDocument::Compact) + "\n";
+    const QJsonObject answer = Run(line);
     FBusy = false;
-    if (::write(STDOUT_FILENO, answer.constData(), size_t(answer.size())) < 0) break;
+    // An empty answer comes later (quit's).
+    if (!answer.isEmpty() && !Write(answer)) break;
     if (FDeferred) {
       // The rest after the act: posted behind it, so it runs inside a dialog the act opens.
       QMetaObject::invokeMethod(this, &TUiTestDriver::Serve, Qt::QueuedConnection);
@@ -128,9 +141,26 @@ void TUiTestDriver::Serve() {
   if (FEnd && FBuffer.indexOf('\n') < 0) QCoreApplication::quit();
 }
 
-namespace {
+bool TUiTestDriver::Write(const QJsonObject& iAnswer) {
+  const QByteArray line = QJsonDocument(iAnswer).toJson(QJsonDocument::Compact) + "\n";
+  return ::write(STDOUT_FILENO, line.constData(), size_t(line.size())) >= 0;
+}
 
-QJsonObject Fail(const QString& iWhy) { return {{"ok", false}, {"error", iWhy}}; }
+void TUiTestDriver::Answer(const QJsonObject& iAnswer) {
+  FQuitPending = false;
+  FQuitModal = nullptr;
+  Write(iAnswer);
+  QMetaObject::invokeMethod(this, &TUiTestDriver::Serve, Qt::QueuedConnection);
+}
+
+// The modal window by its name and what it asks: "WinAskForm asks: Save form?".
+QString TUiTestDriver::QuestionText(QWidget* iModal) {
+  QString text;
+  if (auto* box = qobject_cast<QMessageBox*>(iModal)) text = box->text();
+  return iModal->objectName() + (text.isEmpty() ? " is open" : " asks: " + text);
+}
+
+namespace {
 
 QString TextOf(QWidget* w) {
   if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
@@ -310,15 +340,19 @@ QJsonObject RowsOf(QAbstractItemView* iView, QWidget* iFrame, int iFirst, int iC
   }
   QJsonArray list;
   for (const auto& [index, level] : ShownRowsOf(iView, iFirst, iCount)) {
-    QJsonArray texts;
+    QJsonArray texts, pictures;
     QRect rect;
     for (int c : shown) {
       const QModelIndex cell = index.siblingAtColumn(c);
       texts.append(cell.data().toString());
       rect = rect.united(iView->visualRect(cell));
+      const QVariant picture = cell.data(Qt::DecorationRole);
+      if (picture.isValid() && !(picture.canConvert<QIcon>() && picture.value<QIcon>().isNull()))
+        pictures.append(int(texts.size()) - 1);
     }
     const QPoint offset = iView->viewport()->mapTo(iFrame, QPoint(0, 0));
     QJsonObject row{{"level", level}, {"texts", texts}, {"rect", RectArray(rect.translated(offset))}};
+    if (!pictures.isEmpty()) row["pictures"] = pictures;
     const QVariant check = index.data(Qt::CheckStateRole);
     if (check.isValid()) {
       QStyleOptionViewItem option;
@@ -373,6 +407,8 @@ QJsonObject TUiTestDriver::Describe(QWidget* w) {
                 {"enabled", w->isEnabled()}};
   if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) o["checked"] = b->isChecked();
   if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->icon().isNull()) o["icon"] = true;
+  if (auto* e = qobject_cast<QLineEdit*>(w)) o["frame"] = e->hasFrame();
+  if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) o["frame"] = s->hasFrame();
   if (!w->toolTip().isEmpty()) o["hint"] = w->toolTip();
   if (auto* t = qobject_cast<QTabWidget*>(w)) {
     o["currentIndex"] = t->currentIndex();
@@ -423,8 +459,19 @@ QJsonObject TUiTestDriver::Run(const QString& iLine) {
   }
   if (command == "idle") return {{"ok", true}};  // Settle let the events through
   if (command == "quit") {
-    QCoreApplication::quit();
-    return {{"ok", true}};
+    // As a user ends the program: every window is asked to close, on the next loop turn. A
+    // question asked on the way (a modified worksheet's) stays open for the next commands to
+    // answer, and quit answers that it asks; without one it answers once the windows closed.
+    FQuitPending = true;
+    FQuitModal = QApplication::activeModalWidget();
+    Later([this] {
+      QCoreApplication::quit();
+      bool open = false;
+      for (QWidget* top : QApplication::topLevelWidgets()) open = open || top->isVisible();
+      if (FQuitPending)
+        Answer(open ? Fail("The program did not end: a window refused to close") : QJsonObject{{"ok", true}});
+    });
+    return {};
   }
   if (command == "trigger") {
     for (QWidget* top : QApplication::topLevelWidgets())
@@ -433,6 +480,10 @@ QJsonObject TUiTestDriver::Run(const QString& iLine) {
           // What a user cannot reach while a modal window is open, the driver does not trigger.
           if (QWidget* modal = BlockingModal(qobject_cast<QWidget*>(a->parent()))) return Behind(rest, modal);
           Later([action = QPointer<QAction>(a)] {
+            // As a click on an entry does: the open popups (the entry's own and those it came
+            // from) close before the entry acts.
+            for (QWidget* top : QApplication::topLevelWidgets())
+              if (auto* menu = qobject_cast<QMenu*>(top); menu && menu->isVisible()) menu->hide();
             if (action) action->trigger();
           });
           return {{"ok", true}};

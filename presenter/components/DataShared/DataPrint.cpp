@@ -313,9 +313,8 @@ namespace {
 bool PrintComponent(TDataComponent& iComponent, bool iDialog) {
   if (DataHost().Phone || !iComponent.IsActive()) return false;
   const std::unique_ptr<widgets::IPageSource> source = PageSource(iComponent);
-  widgets::TPrintTexts texts;
-  texts.Page = LnStr("Page");
-  return widgets::Print(*source, PageSetupOf(iComponent), iDialog, DataHost().Window, texts);
+  return widgets::Print(*source, PageSetupOf(iComponent), iDialog, DataHost().Window,
+                        widgets::ComponentPrintTexts(iComponent.Name()));
 }
 
 bool ShareComponent(TDataComponent& iComponent) {

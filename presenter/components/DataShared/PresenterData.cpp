@@ -47,6 +47,7 @@ void RemoveDataHost(const widgets::TShellGlobals& iGlobals) {
 
 widgets::TPrintRules PresenterPrintRules(widgets::TShellGlobals& iGlobals, QWidget* iWindow) {
   widgets::TPrintRules r;
+  r.Pictures = widgets::plPresenterMenus;
   r.Order = [](model::TFrame& iFrame) {
     std::vector<model::TComponent*> list;
     for (model::TComponent* c : widgets::PrintableComponents(iFrame))

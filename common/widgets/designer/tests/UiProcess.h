@@ -100,7 +100,31 @@ public:
     }
     return {};
   }
+  // The texts of the shown buttons of a window's tool bar that show no picture; "no bar" when
+  // the window has no bar of that name.
+  QStringList BareButtons(const QString& iWindow, const QString& iBar) {
+    QJsonObject bar;
+    std::function<void(const QJsonObject&)> find = [&](const QJsonObject& o) {
+      if (o.value("name") == iBar && bar.isEmpty()) bar = o;
+      for (const QJsonValue& c : o.value("children").toArray()) find(c.toObject());
+    };
+    find(Node(iWindow));
+    if (bar.isEmpty()) return {"no bar"};
+    QStringList bare;
+    for (const QJsonValue& c : bar.value("children").toArray()) {
+      const QJsonObject b = c.toObject();
+      const QJsonValue kind = b.value("class");
+      if ((kind == "QToolButton" || kind == "QPushButton") && b.value("visible").toBool() &&
+          !b.value("text").toString().isEmpty() && !b.value("icon").toBool())
+        bare << b.value("text").toString();
+    }
+    return bare;
+  }
   bool Quit() { return Ok("quit") && FProcess.waitForFinished(20000); }
+  // The program ended by itself (after the last answer it was asked for) with exit code 0.
+  bool Ended() {
+    return FProcess.waitForFinished(20000) && FProcess.exitStatus() == QProcess::NormalExit && FProcess.exitCode() == 0;
+  }
   // Quit, and the program ended by itself with exit code 0 (no sanitizer's or signal's end).
   bool QuitCleanly() { return Quit() && FProcess.exitStatus() == QProcess::NormalExit && FProcess.exitCode() == 0; }
 
@@ -120,6 +144,12 @@ inline QString ProgramOutput(const QString& iProgram, const QStringList& iArgume
 inline int PdfPages(const QString& iPdf) {
   const QRegularExpressionMatch m = QRegularExpression("Pages:\\s+(\\d+)").match(ProgramOutput("pdfinfo", {iPdf}));
   return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+// A PDF's title as pdfinfo reads it; empty when it has none.
+inline QString PdfTitle(const QString& iPdf) {
+  const QRegularExpressionMatch m =
+      QRegularExpression("(^|\n)Title:\\s+([^\n]*)").match(ProgramOutput("pdfinfo", {iPdf}));
+  return m.hasMatch() ? m.captured(2).trimmed() : QString();
 }
 inline QString PdfText(const QString& iPdf) { return ProgramOutput("pdftotext", {"-layout", iPdf, "-"}); }
 

@@ -110,7 +110,8 @@ void FillAttributeRows(QTableWidget& ioGrid, TAttributesFilterController& iContr
     ioGrid.setItem(r, 0, name);
     auto* edit = widgets::Named(new TValueEdit(&ioGrid), "Edit" + row.Attribute, row.Attribute);
     edit->setText(row.Value);
-    edit->setFrame(false);
+    // The grid's lines frame the box; a grid without lines leaves the box its own frame.
+    edit->setFrame(!ioGrid.showGrid());
     ioGrid.setCellWidget(r, 1, edit);
   }
   if (ioGrid.rowCount() > 0) ioGrid.setCurrentCell(0, 1);

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <limits>
@@ -323,9 +324,16 @@ TEditorImageForm::TEditorImageForm(TDialogProgram iProgram, model::IUserPrompt& 
   Image->setAlignment(Qt::AlignCenter);
   Image->setMinimumSize(1, 1);
   Image->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  // A picture larger than its room is shown whole, made smaller, whenever the room changes.
+  Image->installEventFilter(this);
   layout()->setMenuBar(BarImage);
-  layout()->addWidget(Image);
+  static_cast<QVBoxLayout*>(layout())->addWidget(Image, 1);
   AddButtons(this, ButtonOK, ButtonCancel);
+  StatusBar = Named(new QStatusBar(this), "StatusBar", "Status");
+  StatusBar->setSizeGripEnabled(false);
+  LabelSize = Named(new QLabel, "LabelSize", "Size");
+  StatusBar->addWidget(LabelSize);
+  layout()->addWidget(StatusBar);
   setMinimumSize(400, 300);
   resize(480, 360);
   setSizeGripEnabled(true);
@@ -356,12 +364,25 @@ bool TEditorImageForm::LoadFile(const QString& iFile) {
   return true;
 }
 
+bool TEditorImageForm::eventFilter(QObject* iObject, QEvent* iEvent) {
+  if (iObject == Image && iEvent->type() == QEvent::Resize) ShowPicture();
+  return TValueDialog::eventFilter(iObject, iEvent);
+}
+
 void TEditorImageForm::ShowPicture() {
   if (Picture.isNull()) {
     Image->clear();
+    LabelSize->clear();
     return;
   }
-  Image->setPixmap(QPixmap::fromImage(Picture));
+  const QSize room = Image->contentsRect().size();
+  const bool smaller = Picture.width() > room.width() || Picture.height() > room.height();
+  const QImage shown =
+      smaller && !room.isEmpty() ? Picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation) : Picture;
+  Image->setPixmap(QPixmap::fromImage(shown));
+  QString size = QString("%1 × %2").arg(Picture.width()).arg(Picture.height());
+  if (shown.width() != Picture.width()) size += QString(" (%1 %)").arg(qRound(100.0 * shown.width() / Picture.width()));
+  LabelSize->setText(size);
 }
 
 void TEditorImageForm::DoOK() {

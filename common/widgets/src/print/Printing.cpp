@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "zelq/model/Language.h"
+
 namespace zelq::widgets {
 
 TRowViewPageSource::TRowViewPageSource(const data::TRowView& iView, std::vector<data::TExportColumn> iColumns,
@@ -313,12 +315,25 @@ bool PostProcessPdf(const QString& iFile, const TPdfOptions& iOptions, QString* 
   return true;
 }
 
+TPrintTexts ComponentPrintTexts(const QString& iName) {
+  TPrintTexts texts;
+  texts.Page = model::LnStr("Page");
+  texts.Name = iName;
+  return texts;
+}
+
+QString DocumentTitle(const IPageSource& iFirst, const TPrintTexts& iTexts) {
+  for (const QString& title : {iTexts.Title, iFirst.Caption(), iTexts.Name})
+    if (!title.trimmed().isEmpty()) return title.trimmed();
+  return {};
+}
+
 bool WritePdf(const IPageSource& iSource, const QString& iFile, const TPageSetup& iSetup, const TPdfOptions& iOptions,
               QString* oError, const TPrintTexts& iTexts) {
   const QString temporary = iFile + ".writing";
   {
     QPdfWriter writer(temporary);
-    writer.setTitle(iOptions.Title.isEmpty() ? iSource.Caption() : iOptions.Title);
+    writer.setTitle(iOptions.Title.isEmpty() ? DocumentTitle(iSource, iTexts) : iOptions.Title);
     writer.setCreator(iOptions.Creator.isEmpty() ? QString("Zelq") : iOptions.Creator);
     writer.setResolution(300);
     writer.setDocumentXmpMetadata(Xmp(iOptions));
@@ -352,6 +367,7 @@ bool Print(const IPageSource& iSource, const TPageSetup& iSetup, bool iDialog, Q
   }
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageLayout(iSetup.PageLayout());
+  printer.setDocName(DocumentTitle(iSource, iTexts));
   if (iDialog) {
     QPrintDialog dialog(&printer, iParent);
     if (dialog.exec() != QDialog::Accepted) return false;
@@ -369,7 +385,7 @@ bool PrintToFile(const std::vector<const IPageSource*>& iSources, const std::vec
   const QString temporary = to + ".writing";
   {
     QPdfWriter writer(temporary);
-    writer.setTitle(iSources[0]->Caption());
+    writer.setTitle(DocumentTitle(*iSources[0], iTexts));
     writer.setCreator("Zelq");
     writer.setResolution(300);
     if (RenderPageSources(iSources, writer, iSetups, iPageBreak, iTexts) == 0) {
@@ -389,6 +405,7 @@ bool PrintAll(const std::vector<const IPageSource*>& iSources, const std::vector
   if (!qEnvironmentVariableIsEmpty("ZELQ_PRINT_TO")) return PrintToFile(iSources, iSetups, iPageBreak, iTexts);
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageLayout(iSetups[0].PageLayout());
+  printer.setDocName(DocumentTitle(*iSources[0], iTexts));
   if (iDialog) {
     QPrintDialog dialog(&printer, iParent);
     if (dialog.exec() != QDialog::Accepted) return false;
@@ -415,6 +432,7 @@ void PreviewAll(const std::vector<const IPageSource*>& iSources, std::vector<TPa
   };
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageLayout(ioSetups[0].PageLayout());
+  printer.setDocName(DocumentTitle(*iSources[0], iTexts));
   QPrintPreviewDialog dialog(&printer, iParent);
   dialog.setObjectName("PrintPreview");
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* iPrinter) {

@@ -102,8 +102,8 @@ QTreeWidget* Grid(QWidget* iParent, const QString& iName, const QStringList& iHe
 }  // namespace
 
 TEditorPrinterForm::TEditorPrinterForm(QWidget* iParent, std::function<client::TIniStore()> iLoad,
-                                       std::function<void(const client::TIniStore&)> iSave)
-    : QDialog(iParent), FLoad(std::move(iLoad)), FSave(std::move(iSave)) {
+                                       std::function<void(const client::TIniStore&)> iSave, TPictureList iPictures)
+    : QDialog(iParent), FPictures(iPictures), FLoad(std::move(iLoad)), FSave(std::move(iSave)) {
   Named(this, "EditorPrinterForm", LnStr("Printer Settings"));
   setWindowTitle(LnStr("Printer Settings"));
   auto* layout = new QVBoxLayout(this);
@@ -168,11 +168,17 @@ void TEditorPrinterForm::LoadFrame(model::TFrame* iFrame) {
   GridDestinationView->clear();
   if (!iFrame) return;
   setWindowTitle(LnStr("Printer Settings") + ": " + iFrame->FileCaption());
-  for (TComponent* c : PrintableComponents(*iFrame)) new QTreeWidgetItem(GridSourceView, {c->Name(), c->ClassName()});
+  for (TComponent* c : PrintableComponents(*iFrame)) AddRow(GridSourceView, c->Name(), c->ClassName(), c);
   EditCaption->setText(iFrame->Value("PrinterCaption").toString());
   EditPageBreak->setChecked(iFrame->Value("PrinterPageBreak").toBool());
-  for (TComponent* c : PrinterObjectsOrder(*iFrame))
-    new QTreeWidgetItem(GridDestinationView, {c->Name(), c->Class().Caption});
+  for (TComponent* c : PrinterObjectsOrder(*iFrame)) AddRow(GridDestinationView, c->Name(), c->Class().Caption, c);
+}
+
+QTreeWidgetItem* TEditorPrinterForm::AddRow(QTreeWidget* iGrid, const QString& iName, const QString& iKind,
+                                            const TComponent* iOf) {
+  auto* row = new QTreeWidgetItem(iGrid, {iName, iKind});
+  if (iOf) row->setIcon(1, Picture(FPictures, iOf->Class().Image));
+  return row;
 }
 
 QStringList TEditorPrinterForm::Destination() const {
@@ -189,7 +195,7 @@ void TEditorPrinterForm::AddSelected() {
     if (!s->isSelected() && s != GridSourceView->currentItem()) continue;
     if (Destination().contains(s->text(0).trimmed(), Qt::CaseInsensitive)) continue;
     const TComponent* c = FFrame ? FFrame->FindComponent(s->text(0)) : nullptr;
-    auto* d = new QTreeWidgetItem(GridDestinationView, {s->text(0), c ? c->Class().Caption : s->text(1)});
+    QTreeWidgetItem* d = AddRow(GridDestinationView, s->text(0), c ? c->Class().Caption : s->text(1), c);
     if (!first) first = d;
   }
   if (first) FocusGridRecord(*GridDestinationView, GridDestinationView->indexOfTopLevelItem(first));
@@ -216,6 +222,9 @@ void TEditorPrinterForm::MoveFocused(int iHow) {
     const QString t = focused->text(c);
     focused->setText(c, other->text(c));
     other->setText(c, t);
+    const QIcon icon = focused->icon(c);
+    focused->setIcon(c, other->icon(c));
+    other->setIcon(c, icon);
   }
   FocusGridRecord(*GridDestinationView, to);
 }
@@ -246,7 +255,7 @@ void TEditorPrinterForm::done(int iResult) {
 // ---- the printing commands ----
 
 void TWorksheetPrinting::PrinterSettings(model::TFrame& iFrame) {
-  TEditorPrinterForm form(FRules.Window, FRules.LoadStore, FRules.SaveStore);
+  TEditorPrinterForm form(FRules.Window, FRules.LoadStore, FRules.SaveStore, FRules.Pictures);
   form.LoadFrame(&iFrame);
   form.exec();
 }
@@ -274,12 +283,16 @@ void TWorksheetPrinting::Print(model::TFrame& iFrame) {
     return;
   }
   const bool pageBreak = FRules.PageBreak ? FRules.PageBreak(iFrame) : true;
+  // The document is the worksheet: its printer caption, else its name.
+  TPrintTexts texts = FRules.Texts;
+  texts.Title = iFrame.Value("PrinterCaption").toString().trimmed();
+  if (texts.Title.isEmpty()) texts.Title = iFrame.FileCaption();
   if (!FRules.Preview) {
-    PrintAll(list, setups, pageBreak, true, FRules.Window, FRules.Texts);
+    PrintAll(list, setups, pageBreak, true, FRules.Window, texts);
     return;
   }
   QPointer<model::TFrame> frame(&iFrame);
-  PreviewAll(list, setups, pageBreak, FRules.Window, FRules.Texts);
+  PreviewAll(list, setups, pageBreak, FRules.Window, texts);
   if (frame && FRules.KeepSetup) FRules.KeepSetup(*frame, setups.front());
 }
 

@@ -141,12 +141,6 @@ widgets::TPageSetup SetupOf(const TIntSpark& iSpark) {
   return setup;
 }
 
-widgets::TPrintTexts Texts() {
-  widgets::TPrintTexts t;
-  t.Page = LnStr("Page");
-  return t;
-}
-
 }  // namespace
 
 std::unique_ptr<widgets::IPageSource> SparkPageSource(TIntSparkView& iView) {
@@ -162,7 +156,7 @@ bool TIntSpark::Print() {
   if (!view) return false;
   const std::unique_ptr<widgets::IPageSource> pages = SparkPageSource(*view);
   widgets::TPageSetup setup = SetupOf(*this);
-  widgets::Preview(*pages, setup, DataViewHost().Window, Texts());
+  widgets::Preview(*pages, setup, DataViewHost().Window, widgets::ComponentPrintTexts(Name()));
   // Kept as the user left it: the setup is part of the worksheet.
   TEditScope edit(*this);
   TComponent::SetValue("Printer", QString::fromStdString(setup.ToText()));
@@ -175,7 +169,7 @@ bool TIntSpark::PDF(const QString& iFile, const QString& iOptions) {
   if (!view) return false;
   QString error;
   if (widgets::WritePdf(*SparkPageSource(*view), iFile, SetupOf(*this), widgets::TPdfOptions::FromText(iOptions),
-                        &error, Texts()))
+                        &error, widgets::ComponentPrintTexts(Name())))
     return true;
   TDataView::ShowInfo(error);
   return false;

@@ -279,12 +279,6 @@ void TTableGrid::TakeFilter() {
 
 namespace {
 
-widgets::TPrintTexts PageTexts() {
-  widgets::TPrintTexts texts;
-  texts.Page = LnStr("Page");
-  return texts;
-}
-
 // The link over a grid of the view, and the table's Printer text.
 struct TTablePrint {
   explicit TTablePrint(TIntTable& iTable)
@@ -314,14 +308,15 @@ void PreviewTable(TIntTable& iTable, QWidget* iParent,
                   const std::function<void(const widgets::IPageSource&, widgets::TPageSetup&)>& iShow) {
   if (!iTable.GetView()) return;
   TTablePrint print(iTable);
-  if (print.Link) widgets::PreviewLink(*print.Link, print.Printer, iParent, PageTexts(), iShow);
+  if (print.Link)
+    widgets::PreviewLink(*print.Link, print.Printer, iParent, widgets::ComponentPrintTexts(iTable.Name()), iShow);
 }
 
 bool TablePdf(TIntTable& iTable, const QString& iFile, const QString& iOptions, QString* oError) {
   if (!iTable.GetView()) return false;
   TTablePrint print(iTable);
   return print.Link && widgets::PdfLink(*print.Link, print.Printer, iFile, widgets::TPdfOptions::FromText(iOptions),
-                                        oError, PageTexts());
+                                        oError, widgets::ComponentPrintTexts(iTable.Name()));
 }
 
 data::TExportStatus ExportTable(TIntTable& iTable, const QString& iFile) {

@@ -506,17 +506,12 @@ TTreePrint PrintOf(TIntTree& iTree, QTreeView* iView) {
   return p;
 }
 
-widgets::TPrintTexts Texts() {
-  widgets::TPrintTexts t;
-  t.Page = model::LnStr("Page");
-  return t;
-}
-
 }  // namespace
 
 void TIntTree::Preview(const std::function<void(const widgets::IPageSource&, widgets::TPageSetup&)>& iShow) {
   TTreePrint p = PrintOf(*this, FView);
-  widgets::PreviewLink(*p.Link, p.Printer, FView ? FView->window() : nullptr, Texts(), iShow);
+  widgets::PreviewLink(*p.Link, p.Printer, FView ? FView->window() : nullptr, widgets::ComponentPrintTexts(Name()),
+                       iShow);
 }
 
 void TIntTree::PrintComponent(bool) { Preview(); }
@@ -525,7 +520,8 @@ bool TIntTree::PDF(const QString& iFile, const QString& iOptions) {
   if (QFile::exists(iFile)) QFile::remove(iFile);
   TTreePrint p = PrintOf(*this, FView);
   QString error;
-  if (widgets::PdfLink(*p.Link, p.Printer, iFile, widgets::TPdfOptions::FromText(iOptions), &error, Texts()))
+  if (widgets::PdfLink(*p.Link, p.Printer, iFile, widgets::TPdfOptions::FromText(iOptions), &error,
+                       widgets::ComponentPrintTexts(Name())))
     return true;
   ShowInfo(error);
   return false;

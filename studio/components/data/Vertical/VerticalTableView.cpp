@@ -305,8 +305,7 @@ void TIntVerticalTable::Print() {
   const TVerticalReportGrid grid(*this);
   const std::unique_ptr<widgets::TReportLink> link = LinkOf(grid);
   if (!link) return;
-  widgets::TPrintTexts texts;
-  texts.Page = LnStr("Page");
+  const widgets::TPrintTexts texts = widgets::ComponentPrintTexts(Name());
   widgets::PreviewLink(*link, PrinterText(), DataViewHost().Window, texts);
 }
 
@@ -337,8 +336,7 @@ void TIntVerticalTable::ExportWithDialog() {
 bool TIntVerticalTable::PDF(const QString& iFile, const QString& iOptions, QString* oError) {
   const TVerticalReportGrid grid(*this);
   const std::unique_ptr<widgets::TReportLink> link = LinkOf(grid);
-  widgets::TPrintTexts texts;
-  texts.Page = LnStr("Page");
+  const widgets::TPrintTexts texts = widgets::ComponentPrintTexts(Name());
   QString error;
   const bool ok =
       link && widgets::PdfLink(*link, PrinterText(), iFile, widgets::TPdfOptions::FromText(iOptions), &error, texts);

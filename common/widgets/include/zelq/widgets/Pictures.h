@@ -19,6 +19,15 @@ QIcon Picture(TPictureList iList, int iIndex);
 QString PictureName(TPictureList iList, int iIndex);
 // Every index the list holds, ascending.
 std::vector<int> PictureIndexes(TPictureList iList);
+// The picture of a tool bar's command by the last word of its name ("MenuColumnsNew": New; the
+// words of pictures/ToolButtons.txt), null when no word fits.
+QIcon CommandPicture(const QString& iName);
+// Every command of iForm's tool bars (their actions and tool buttons) that shows no picture gets
+// the one its name calls for; a bar that showed texts only shows them beside the pictures.
+void AssignFormImages(QWidget* iForm);
+// From now on every tool bar of the program is given its pictures when it is shown.
+void AssignToolBarImagesOnShow();
+
 // The dark set (light strokes for a dark look) from now on; icons handed out before keep theirs.
 void SetDarkPictures(bool iDark);
 bool DarkPictures();

@@ -2,9 +2,12 @@
 // The --ui-test mode: one command a line on standard input, one JSON line on standard output
 // for each. Commands: tree [all]; click PATH [X Y] [right|double] [shift|ctrl]; type PATH TEXT;
 // key PATH KEYS; select PATH ROW COL; trigger ACTION; drag PATH X Y TARGET X Y [ctrl];
-// rows PATH [FIRST COUNT] (a table's hidden columns listed as "hiddenColumns"); query PATH; header PATH COL (a click on
+// rows PATH [FIRST COUNT] (a table's hidden columns listed as "hiddenColumns", a row's cells that
+// show a picture as its "pictures", by their place among the shown columns); query PATH; header PATH COL (a click on
 // a column's header); edit PATH ROW COL TEXT (typed into the cell's editor, ended by Return in
-// it); clipboard; sent; grab PATH FILE.png; idle; quit. select and edit count the shown rows as
+// it); clipboard; sent; grab PATH FILE.png; idle; quit (the windows closed as a user closes them: a
+// question asked on the way answers quit as an error naming it and stays open for the commands
+// after it, which may answer it). select and edit count the shown rows as
 // rows does and take the component holding the view; select also chooses a combo box's entry
 // (select PATH ROW) and type fills a number box. What a user could not do (a read-only or
 // disabled cell, a press outside the source) answers an error. A PATH is
@@ -88,6 +91,10 @@ private:
   // Runs iAct on the next loop turn; the commands after it wait for it.
   void Later(std::function<void()> iAct);
   void RunAct(const std::function<void()>& iAct);
+  bool Write(const QJsonObject& iAnswer);
+  // The answer of a command that answers later (quit), and the commands after it served.
+  void Answer(const QJsonObject& iAnswer);
+  static QString QuestionText(QWidget* iModal);
   QSocketNotifier* FNotifier = nullptr;
   QByteArray FBuffer;
   bool FBusy = false;
@@ -97,6 +104,8 @@ private:
   bool FDeferred = false;
   bool FActPending = false;  // an act of Later has not started yet
   bool FEnd = false;
+  bool FQuitPending = false;     // quit has not answered yet
+  QPointer<QWidget> FQuitModal;  // the modal window that was open when quit came
   std::function<QString()> FClipboard;
 };
 

@@ -157,7 +157,16 @@ struct TPrintTexts {
   QString PageOf;
   // Texts at the left and the right of the page footer (the page setup's Footer stays left).
   QString FooterLeft, FooterRight;
+  // The document's title (a PDF's, a print job's name): Title before the pages' caption (a
+  // worksheet's), Name after it (a component's), so a print is never untitled.
+  QString Title, Name;
 };
+
+// What the pages of a component are printed with: "Page" translated, the component's name as the
+// document's name where its pages have no caption.
+TPrintTexts ComponentPrintTexts(const QString& iName);
+// The title of a document of iFirst's pages (the first of them) printed with iTexts.
+QString DocumentTitle(const IPageSource& iFirst, const TPrintTexts& iTexts);
 
 // Lays the source out on the device's pages; gives the number of pages (at least 1).
 int RenderPages(const IPageSource& iSource, QPagedPaintDevice& iDevice, const TPageSetup& iSetup,

@@ -14,6 +14,7 @@
 #include "zelq/model/Frame.h"
 #include "zelq/model/UserPrompt.h"
 #include "zelq/widgets/DesignerCommands.h"
+#include "zelq/widgets/Pictures.h"
 #include "zelq/widgets/print/Printing.h"
 
 class QCheckBox;
@@ -21,6 +22,7 @@ class QLineEdit;
 class QPushButton;
 class QToolBar;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace zelq::widgets {
 
@@ -34,7 +36,7 @@ class TEditorPrinterForm : public QDialog {
   Q_OBJECT
 public:
   TEditorPrinterForm(QWidget* iParent = nullptr, std::function<client::TIniStore()> iLoad = {},
-                     std::function<void(const client::TIniStore&)> iSave = {});
+                     std::function<void(const client::TIniStore&)> iSave = {}, TPictureList iPictures = plStudioMenus);
   void LoadFrame(model::TFrame* iFrame);
   // The selected source rows appended (each name once); the first appended one focused.
   void AddSelected();
@@ -55,7 +57,10 @@ protected:
   void done(int iResult) override;
 
 private:
+  // A row of a grid: the component's name and, in its Kind column, its kind's picture and iKind.
+  QTreeWidgetItem* AddRow(QTreeWidget* iGrid, const QString& iName, const QString& iKind, const model::TComponent* iOf);
   QPointer<model::TFrame> FFrame;
+  TPictureList FPictures;
   std::function<client::TIniStore()> FLoad;
   std::function<void(const client::TIniStore&)> FSave;
 };
@@ -73,6 +78,7 @@ struct TPrintRules {
   std::function<client::TIniStore()> LoadStore;
   std::function<void(const client::TIniStore&)> SaveStore;
   TPrintTexts Texts;
+  TPictureList Pictures = plStudioMenus;  // the kinds' pictures in Printer Settings
   // What prints when the order gives nothing (the worksheet itself); null: "Nothing to print.".
   std::function<std::unique_ptr<IPageSource>(model::TFrame&)> Whole;
   // Lines above every component's own (the worksheet's caption and filters); none when empty.

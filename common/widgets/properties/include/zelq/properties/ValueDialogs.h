@@ -19,6 +19,7 @@
 
 class QDoubleSpinBox;
 class QLabel;
+class QStatusBar;
 class QLineEdit;
 class QListWidget;
 class QMenu;
@@ -142,7 +143,12 @@ public:
   QLabel* Image;
   QToolBar* BarImage;
   QAction* MenuLoad;
+  QStatusBar* StatusBar;
+  QLabel* LabelSize;  // the picture's size in pixels, and how much smaller it is shown
   QImage Picture;
+
+protected:
+  bool eventFilter(QObject* iObject, QEvent* iEvent) override;
 
 private:
   void ShowPicture();

@@ -181,6 +181,47 @@ constexpr TDropRow kPresenterDrops[] = {
     {"Value", 0, "", "AfterDropData"},
 };
 
+// The database nodes a drop on a grid makes into a component of the class, by program: node
+// kind, size mode, settings, follow-up, whether an empty frame takes it.
+struct TNodeRow {
+  const char* Class;
+  model::TDatabaseDrop Drop;
+};
+
+const std::vector<TNodeRow>& StudioNodeRows() {
+  static const std::vector<TNodeRow> rows = {
+      {"TIntButton",
+       {"Calculation",
+        {},
+        3,
+        {{"Action", "baDatabaseCalculation"}, {"Caption", "{Name}"}, {"Parameter1", "{Name}"}},
+        ""}},
+      {"TIntButton",
+       {"Script", {}, 0, {{"Action", "baDatabaseScript"}, {"Caption", "{Name}"}, {"Parameter1", "{Name}"}}, ""}},
+      {"TIntItemsFilter", {"Dimension", {}, 0, {{"Reference", "{Name}"}}, "UpdateActual"}},
+      {"TIntFieldFilter", {"Double", {}, 0, {{"FilterKind", "fkNumber"}, {"Reference", "{Name}"}}, ""}},
+      {"TIntFieldFilter", {"String", {}, 0, {{"FilterKind", "fkText"}, {"Reference", "{Name}"}}, ""}},
+      {"TIntTable", {"Subtable", {}, 3, {{"Table", "{Owner}"}, {"Subtable", "{Name}"}}, "TableConnect"}},
+      {"TIntTable", {"Table", {}, 3, {{"Table", "{Name}"}}, "TableConnect"}},
+      {"TIntTreeFilter", {"Subtree", {}, 0, {{"Reference", "{OwnerOwner}={Owner}"}, {"Subtree", "{Name}"}}, ""}},
+      {"TIntTreeFilter", {"Tree", {}, 0, {{"Reference", "{Owner}={Name}"}}, ""}},
+  };
+  return rows;
+}
+
+const std::vector<TNodeRow>& PresenterNodeRows() {
+  static const std::vector<TNodeRow> rows = {
+      {"TIntItemsFilter", {"Dimension", {}, 0, {{"Reference", "{Name}"}}, "UpdateActual", true}},
+      {"TIntFieldFilter", {"Double", {}, 0, {{"Reference", "{Name}"}, {"FilterKind", "fkNumber"}}, "", false}},
+      {"TIntFieldFilter", {"String", {}, 0, {{"Reference", "{Name}"}, {"FilterKind", "fkText"}}, "", false}},
+      {"TIntTable", {"Subtable", {}, 3, {{"Table", "{Owner}"}, {"Subtable", "{Name}"}}, "TableConnect", true}},
+      {"TIntTable", {"Table", {}, 3, {{"Table", "{Name}"}}, "TableConnect", true}},
+      {"TIntTreeFilter", {"Subtree", {}, 0, {{"Reference", "{OwnerOwner}={Owner}"}, {"Subtree", "{Name}"}}, "", true}},
+      {"TIntTreeFilter", {"Tree", {}, 0, {{"Reference", "{Owner}={Name}"}}, "", true}},
+  };
+  return rows;
+}
+
 template <std::size_t N>
 void AddDrop(model::TPaletteEntry& ioEntry, const TDropRow (&iRows)[N]) {
   for (const TDropRow& d : iRows)
@@ -230,6 +271,15 @@ bool AnswersAction(widgets::TProgram iProgram, const model::TComponentClass& iCl
   for (const QString& a : iClass.Ancestors)
     if (ButtonTargets(iProgram, a).contains(iAction)) return true;
   return false;
+}
+
+std::vector<model::TDatabaseDrop> DatabaseDrops(widgets::TProgram iProgram) {
+  std::vector<model::TDatabaseDrop> drops;
+  for (const TNodeRow& r : iProgram == widgets::prStudio ? StudioNodeRows() : PresenterNodeRows()) {
+    drops.push_back(r.Drop);
+    drops.back().ClassName = r.Class;
+  }
+  return drops;
 }
 
 void AddCatalogue(widgets::TKindTable& ioTable) {

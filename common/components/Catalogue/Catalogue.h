@@ -18,4 +18,8 @@ QStringList ButtonTargets(widgets::TProgram iProgram, const QString& iClass);
 // names; no action lists classes.
 bool AnswersAction(widgets::TProgram iProgram, const model::TComponentClass& iClass, const QString& iAction);
 
+// What a node of the database tree dropped on a grid makes, as the catalogue rows of the program's
+// classes name the node kinds they are made from: the designers list no classes.
+std::vector<model::TDatabaseDrop> DatabaseDrops(widgets::TProgram iProgram);
+
 }  // namespace zelq::components

@@ -166,6 +166,20 @@ private:
   std::vector<std::unique_ptr<TComponentClass>> FClasses;
 };
 
+// A node of the database tree dropped on a grid (or an empty frame) makes a component of the
+// class whose kind's row names the node's kind: how far it spreads from its cell (TSizeMode),
+// the properties it is given ("{Name}", "{Owner}", "{OwnerOwner}" stand for the node's names),
+// the design command after it is selected ("UpdateActual", "TableConnect") and whether an empty
+// worksheet frame takes it too.
+struct TDatabaseDrop {
+  QString NodeKind;  // "Table", "Dimension", "Double" ...
+  QString ClassName;
+  int Size = 0;
+  std::vector<std::pair<QString, QString>> Settings;
+  QString FollowUp;
+  bool FrameTakes = true;
+};
+
 // Where something dropped on a container comes from.
 enum TDropKind { dkComponent, dkPalette, dkDatabaseObject, dkServerFile };
 struct TDropSource {

@@ -7,7 +7,8 @@
 
 namespace zelq::components {
 
-// The studio's 49 classes of the kinds table and the presenter's 31 worksheet classes.
+// Every worksheet class of the studio and of the presenter, the built ones too (their own rows
+// replace these when the programs add them).
 void AddCatalogue(widgets::TKindTable& ioTable);
 
 // The button actions of the program that its catalogue row says reach a component of the class

@@ -27,6 +27,7 @@ void TKindTable::Install(TProgram iProgram, model::TClassRegistry& oClasses, TGu
     if (c.ClassName.isEmpty()) c.ClassName = row.ClassName;
     oClasses.Register(std::move(c));
     if (row.View) oGui.Register(row.ClassName, row.View);
+    if (row.ReportLink.Make) TReportLinks::Instance().Register(row.ClassName, row.ReportLink);
   }
 }
 

@@ -140,6 +140,9 @@ struct TComponentClass {
   // A control that holds one view: the class of the child that stands for it, which the
   // inspector shows and which takes what is dropped on the control (empty: none).
   QString HeldView{};
+  // The context menu's Insert commands ("InsertFlowChart") that put a data component's content
+  // into a component of this kind: each entry shows while the worksheet holds one.
+  QStringList InsertTargets{};
 
   const TPropertyInfo* Find(const QString& iName) const;
   // The class itself or one of its ancestors is iClassName.

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "zelq/widgets/WorksheetView.h"
+#include "zelq/widgets/print/ReportLinks.h"
 
 namespace zelq::widgets {
 
@@ -35,6 +36,9 @@ struct TKindDescriptor {
   std::optional<model::TComponentClass> Studio;
   std::optional<model::TComponentClass> Presenter;
   TWidgetFactory View;  // null: a plain frame stands in
+  // The report link its grid prints through (none: it prints no grid), put in the link registry
+  // when the row is installed.
+  TReportLinkClass ReportLink{};
 };
 
 class TKindTable {

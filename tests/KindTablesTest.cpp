@@ -10,7 +10,6 @@
 #include "Catalogue/Catalogue.h"
 #include "zelq/designer/DesignPopup.h"
 #include "zelq/model/PropertyLists.h"
-#include "zelq/pickers/FieldPickers.h"
 #include "zelq/presenter/PresenterDesigner.h"
 #include "zelq/presenter/PresenterEditors.h"
 #include "zelq/presenter/PresenterKinds.h"
@@ -109,9 +108,6 @@ QStringList InspectorClasses(std::span<const model::TInspectorListRow> iRows) {
   return classes;
 }
 
-QStringList PickerClasses(inspector::TDialogProgram iProgram) {
-  return ClassesOf(pickers::FieldClassRows(iProgram), [](const pickers::TFieldClassRow& r) { return r.Class; });
-}
 
 }  // namespace
 
@@ -123,8 +119,7 @@ private slots:
     studio::RegisterStudioEditors(gui);
     const auto& registration = studio::StudioRegistrationTables();
     const QStringList missing = Missing(
-        {{"field pickers", PickerClasses(inspector::dpStudio)},
-         {"report links", widgets::TReportLinks::Instance().Classes()},
+        {{"report links", widgets::TReportLinks::Instance().Classes()},
          {"print links", ClassesOf(registration.PrintLinks, [](const auto& r) { return r.Component; })},
          {"database drops", DropClasses(studio::StudioDatabaseDrops())},
          {"inspector rows", InspectorClasses(model::StudioInspectorRows())},
@@ -149,8 +144,7 @@ private slots:
     widgets::TGuiRegistry gui;
     presenter::RegisterPresenterEditors(gui);
     const QStringList missing =
-        Missing({{"field pickers", PickerClasses(inspector::dpPresenter)},
-                 {"database drops", DropClasses(presenter::PresenterDatabaseDrops())},
+        Missing({{"database drops", DropClasses(presenter::PresenterDatabaseDrops())},
                  {"inspector rows", InspectorClasses(model::PresenterInspectorRows())},
                  {"editors", EditorClasses(gui)}},
                 [] {
@@ -165,8 +159,8 @@ private slots:
   }
 
   // Every kind a program registers is a row of its catalogue, and a built kind keeps the facts its
-  // catalogue row holds for the designer: the drop of its palette entry, the Insert commands it
-  // takes, the database nodes it is made from. A kind whose own row drops them would quietly
+  // catalogue row holds for the designer and the pickers: the drop of its palette entry, the
+  // Insert commands it takes, the field picker's rule, the database nodes it is made from. A kind whose own row drops them would quietly
   // lose its menu entries and drops.
   void builtKindsAreCatalogueRowsAndKeepTheirFacts() {
     widgets::TKindTable catalogue;
@@ -187,6 +181,9 @@ private slots:
             (c->Palette.Size != listed->Palette.Size || c->Palette.FollowUp != listed->Palette.FollowUp))
           wrong << c->ClassName + ": palette drop";
         if (c->InsertTargets != listed->InsertTargets) wrong << c->ClassName + ": insert commands";
+        if (c->Fields.has_value() != listed->Fields.has_value() ||
+            (c->Fields && (c->Fields->Add != listed->Fields->Add || c->Fields->Connect != listed->Fields->Connect)))
+          wrong << c->ClassName + ": field rule";
       }
       QVERIFY(built > 10);
       // The database drops make only classes the program registers.

@@ -240,6 +240,44 @@ const std::vector<TNodeRow>& PresenterNodeRows() {
   return rows;
 }
 
+// What the field picker offers a component of the class and how it adds a field, by program.
+struct TFieldRow {
+  const char* Class;
+  model::TFieldRule Rule;
+};
+using model::faColumn, model::faColumnOrValue, model::faField, model::faRow, model::faValue;
+
+constexpr TFieldRow kStudioFields[] = {
+    {"TIntChartView", {true, true, false, true, faField, true}},
+    {"TIntGauge", {false, true, false, false, faField, true}},
+    {"TIntMap", {false, true, false, false, faValue, true}},
+    {"TIntMapChart", {false, true, false, false, faValue, false}},
+    {"TIntMultiChart", {true, true, false, true, faField, true}},
+    {"TIntPivot", {true, true, true, true, faField, true}},
+    {"TIntScheduler", {true, true, true, true, faField, true}},
+    {"TIntSparkView", {true, true, false, true, faColumnOrValue, true}},
+    {"TIntTableView", {true, true, true, true, faColumn, true}},
+    {"TIntTree", {false, true, true, false, faColumn, true}},
+    {"TIntValue", {false, true, false, false, faValue, true}},
+    {"TIntVerticalTable", {true, true, true, true, faRow, true}},
+};
+
+constexpr TFieldRow kPresenterFields[] = {
+    {"TIntChart", {true, true, false, true, faField, true}},
+    {"TIntMapChart", {false, true, false, false, faValue, false}},
+    {"TIntSpark", {true, true, false, true, faColumnOrValue, false}},
+    {"TIntTable", {true, true, true, true, faColumn, true}},
+    {"TIntTree", {false, true, true, false, faColumn, true}},
+    {"TIntValue", {false, true, false, false, faValue, true}},
+};
+
+template <std::size_t N>
+std::optional<model::TFieldRule> FieldRuleOf(const QString& iClass, const TFieldRow (&iRows)[N]) {
+  for (const TFieldRow& r : iRows)
+    if (iClass == QLatin1String(r.Class)) return r.Rule;
+  return std::nullopt;
+}
+
 template <std::size_t N>
 void AddDrop(model::TPaletteEntry& ioEntry, const TDropRow (&iRows)[N]) {
   for (const TDropRow& d : iRows)
@@ -314,12 +352,14 @@ void AddCatalogue(widgets::TKindTable& ioTable) {
     TComponentClass c = ClassOf(r);
     c.InspectorList = model::StudioListColumn(c.ClassName);
     AddDrop(c.Palette, kStudioDrops);
+    c.Fields = FieldRuleOf(c.ClassName, kStudioFields);
     RowOf(ioTable, r.Class).Studio = std::move(c);
   }
   for (const TRow& r : kPresenter) {
     TComponentClass c = ClassOf(r);
     c.InspectorList = model::PresenterListColumn(c.ClassName);
     AddDrop(c.Palette, kPresenterDrops);
+    c.Fields = FieldRuleOf(c.ClassName, kPresenterFields);
     RowOf(ioTable, r.Class).Presenter = std::move(c);
   }
 }

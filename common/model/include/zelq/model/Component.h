@@ -28,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zelq::model {
@@ -117,6 +118,17 @@ enum TDesignRole {
               // selected, not counted when the frame's emptiness is asked
 };
 
+// How the field picker offers a table's fields to a component of the kind and adds the picked
+// ones through its IFieldTarget: which lists it shows (dimensions, numbers, texts, and the dates
+// and times as dimensions), which call adds a field, and whether the component connects after
+// adding (asking first when its Filters are empty).
+enum TFieldAdd { faField, faValue, faColumn, faRow, faColumnOrValue };
+struct TFieldRule {
+  bool Dimensions = false, Numbers = false, Texts = false, Converts = false;
+  TFieldAdd Add = faField;
+  bool Connect = false;
+};
+
 struct TComponentClass {
   QString ClassName;
   QString Caption;     // the kind's caption in lists
@@ -143,6 +155,7 @@ struct TComponentClass {
   // The context menu's Insert commands ("InsertFlowChart") that put a data component's content
   // into a component of this kind: each entry shows while the worksheet holds one.
   QStringList InsertTargets{};
+  std::optional<TFieldRule> Fields{};  // none: the field picker offers it nothing
 
   const TPropertyInfo* Find(const QString& iName) const;
   // The class itself or one of its ancestors is iClassName.

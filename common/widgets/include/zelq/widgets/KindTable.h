@@ -43,7 +43,8 @@ struct TKindDescriptor {
 
 class TKindTable {
 public:
-  // A row of the same class name replaces the earlier one (a catalogue row by the built kind).
+  // A row of the same class name replaces the earlier one (a catalogue row by the built kind),
+  // keeping the earlier class's field rule and Insert commands where the new class has none.
   void Add(TKindDescriptor iRow);
   const TKindDescriptor* Find(const QString& iClassName) const;
   const std::vector<TKindDescriptor>& Rows() const { return FRows; }
